@@ -167,6 +167,16 @@ struct Run {
     NodeRecord nodeTemplate;
     ElementRecord elementTemplate;
     bool loadedSurface = false;
+    // The working state of one run, filled as it goes.
+    BoundaryRecord work{};
+    SurfaceRecord surface{};
+    bool stored = false;  // the loops come from a stored boundary
+    bool report = false;
+    int32_t first = 0;
+    int32_t loops = 0;
+    int32_t boundaryNodes = 0;
+    int32_t spare = 0;
+    int32_t meshingSurface = 0;
 };
 
 void EndRun(Run& run, BoundaryMeshOptions* previous)
@@ -175,6 +185,222 @@ void EndRun(Run& run, BoundaryMeshOptions* previous)
     BMesh_FreeLoops();
     if (run.loadedSurface) Surf_FreeDefinition(&run.options.surfaceDefinition);
     Mesh_SetCurrentBoundaryOptions(previous);
+}
+
+// The run's copy of the caller's options, with its templates, empty extents and no scaling.
+void StartOptions(Run& run, const BoundaryMeshOptions* options)
+{
+    run.options = *options;
+    BoundaryMeshOptions& o = run.options;
+    Mesh_SetCurrentBoundaryOptions(&o);
+    if (o.parameterSet == 0) {
+        o.parameterSet = 1;
+        Db_DeleteSet(PARAM_RECORD, 1);
+    }
+    o.nodeTemplate = &run.nodeTemplate;
+    o.elementTemplate = &run.elementTemplate;
+    o.maxX = o.maxY = -DBL_MAX;
+    o.minX = o.minY = DBL_MAX;
+    o.extentSum = DBL_MAX;
+    o.coordinateScale = 1.0;
+    o.scaled = 0;
+    o.inMemory = !o.fastTri && Core_Settings().MeshMem ? 1 : 0;
+}
+
+// Node list, element list and a spare list, written back to the caller.
+void ReserveRunLists(Run& run, BoundaryMeshOptions* options)
+{
+    BoundaryMeshOptions& o = run.options;
+    o.nodeListSet = FreeBitsAfter(2);
+    o.elementListSet = FreeBitsAfter(o.nodeListSet + 1);
+    run.spare = FreeBitsAfter(o.elementListSet + 1);
+    options->nodeListSet = o.nodeListSet;
+    options->elementListSet = o.elementListSet;
+    IdList_Reserve(DBT_ID_BITS, o.nodeListSet);
+    IdList_Reserve(DBT_ID_BITS, o.elementListSet);
+}
+
+// The loops to mesh: the caller's, or those built from a stored boundary. False when the stored
+// boundary cannot be read or attached to its geometry.
+bool ReadBoundaryLoops(Run& run, const BoundaryRecord* boundary)
+{
+    BoundaryMeshOptions& o = run.options;
+    if (!run.stored) {
+        std::memcpy(&run.work, boundary, sizeof run.work);
+        run.meshingSurface = run.work.mappingSurface;
+        return true;
+    }
+    // The loops and their nodes come from the stored boundary's curves, from loop 1 on.
+    int32_t key = run.first;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &run.work, sizeof run.work))
+        return false;
+    if (run.boundaryNodes == 0) run.boundaryNodes = run.spare;
+    const bool hadDefinition = o.surfaceDefinition != nullptr;
+    const bool attached = BMesh_AttachToGeometry(&run.work, run.first, 1, run.boundaryNodes, run.report, &run.loops);
+    run.loadedSurface = !hadDefinition && o.surfaceDefinition != nullptr;
+    if (!attached) return false;
+    run.meshingSurface = run.first;
+    run.first = 1;
+    return true;
+}
+
+void PlaceLoops(Run& run)
+{
+    BoundaryMeshOptions& o = run.options;
+    if (o.inMemory && !BMesh_LoadLoopsToMemory(run.first, run.loops)) {
+        // Only the memory blocks go: the model's loop records serve this run instead.
+        BMesh_Reset();
+        o.inMemory = 0;
+    }
+    if (o.projectToSurface) BMesh_ParamLoopsToPlane(&o, &run.work, run.first, run.loops);
+}
+
+void InitTemplates(Run& run)
+{
+    Ent_InitNewRecord(DBT_NODE, &run.nodeTemplate);
+    Ent_InitRecord(DBT_ELEMENT, &run.elementTemplate);
+    const ModelHeader* h = Db_Header();
+    run.elementTemplate.property = h ? h->activeId[DBT_PROPERTY] : 0;
+    if (run.elementTemplate.property != 0) {
+        // The elements take the type of the property they name.
+        PropertyRecord prop;
+        int32_t key = run.elementTemplate.property;
+        if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
+            run.elementTemplate.elemType = prop.propType & 0xff;
+    }
+    run.elementTemplate.attachTo = run.meshingSurface;
+    run.options.meshingSurface = run.meshingSurface;
+}
+
+// The meshing surface's record and definition; false when either cannot be read.
+bool LoadMeshingSurface(Run& run)
+{
+    BoundaryMeshOptions& o = run.options;
+    if (run.meshingSurface == 0) return true;
+    int32_t key = run.meshingSurface;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &run.surface, sizeof run.surface))
+        return false;
+    if (!o.surfaceDefinition) {
+        if (!Surf_LoadDefinition(nullptr, run.meshingSurface, &run.surface, &o.surfaceDefinition, false, false, false))
+            return false;
+        run.loadedSurface = true;
+    }
+    return true;
+}
+
+void ChooseSurfaceSizing(Run& run)
+{
+    BoundaryMeshOptions& o = run.options;
+    if (run.work.mappingKind == BND_MAP_PLANAR) o.surfacePlanar = 1;
+    else if (run.work.mappingKind == BND_MAP_SURFACE)
+        o.surfacePlanar = run.meshingSurface != 0 && SurfacePlanar(run.meshingSurface) ? 1 : 0;
+    else o.surfacePlanar = 0;
+    o.interiorSize = run.surface.meshSize;
+    o.refinementRatio = run.surface.refineRatio;
+}
+
+// The fast triangulator, when asked for triangles; *meshed tells whether it made the mesh. False
+// when its triangles cannot be stored.
+bool TriangulateFast(Run& run, bool* meshed)
+{
+    BoundaryMeshOptions& o = run.options;
+    *meshed = false;
+    if (!(o.fastTri && o.elementShape == 3)) return true;
+    double largest = 0, mean = 0;
+    if (o.interiorSize >= 0) {
+        BMesh_BoundarySpacing(run.first, &largest, &mean);
+        o.interiorSize = o.interiorSize != 0 ? o.interiorSize * largest : mean;
+    }
+    Db_DeleteAllSets(DBT_MESH_TRIANGLE);
+    const int32_t set =
+        Mesh_Triangulate2D(run.first, run.loops, &run.work, o.surfacePlanar != 0, o.interiorSize, o.refinementRatio);
+    if (set == 0) return true;
+    const bool stored = StoreTriangles(&run.work, set, &o);
+    Db_DeleteSet(DBT_MESH_TRIANGLE, set);
+    if (!stored) return false;
+    *meshed = true;
+    return true;
+}
+
+// The decomposition; false when the loops cannot be prepared for it. *failed tells whether a
+// decomposition step failed (the run still finishes).
+bool DecomposeLoops(Run& run, bool* failed)
+{
+    BoundaryMeshOptions& o = run.options;
+    double largest = 0, mean = 0;
+    BMesh_BoundarySpacing(run.first, &largest, &mean);
+    o.interiorSize = o.interiorSize > 0 ? o.interiorSize * largest : 0;
+    if (run.report) Msg_Print(MSGF_HILITE, MSG_WORKING);
+    if ((run.loops > 1 && !BMesh_ConnectHoles(&run.work, 1, run.first, run.loops - 1, run.boundaryNodes, run.report)) ||
+        !BMesh_CheckBoundary(run.first))
+        return false;
+    BMesh_LoopExtent(run.first);
+    BMesh_NormaliseScale(run.first);
+    if (!BMesh_FitPointSizes(run.first)) return false;
+    if (run.report) Msg_Print(MSGF_HILITE, MSG_MESHING);
+    int32_t loop = run.first;
+    while (loop >= run.first && loop <= LOOP_NUMBER_LIMIT)
+        if (!BMesh_DecomposeStep(&run.work, &loop)) {
+            *failed = true;
+            break;
+        }
+    if (o.elementShape == 4) BMesh_MergeFlatQuads(FLAT_QUAD_TOLERANCE, o.elementListSet, o.nodeListSet);
+    return true;
+}
+
+void SmoothMesh(Run& run, HWND window)
+{
+    BoundaryMeshOptions& o = run.options;
+    if (o.smoothIterations == 0) return;
+    if (run.report) Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
+    // The fixed nodes are those of the boundary: the caller's boundary-node list.
+    uint8_t method = o.laplacian;
+    double tolerance = o.smoothTolerance;
+    int32_t iterations = o.smoothIterations;
+    const int32_t stay = run.surface.kind == SURF_BOUNDARY ? run.meshingSurface : run.work.mappingSurface;
+    const bool param = run.work.mappingKind == BND_MAP_SURFACE;
+    // Without a boundary-node list the fixed nodes come from the free edges; that call deletes
+    // the element list it is given, so it gets a copy.
+    int32_t elements = o.elementListSet, fixed = run.boundaryNodes;
+    if (run.boundaryNodes == 0) {
+        elements = run.spare;
+        IdList_Assign(DBT_ID_BITS, o.elementListSet, run.spare);
+        fixed = -1;
+    }
+    Mesh_SmoothCmd(window, elements, fixed, 1, 0, &method, &tolerance, &iterations, param ? stay : 0,
+                   param ? &run.surface : nullptr, 0, o.parameterSet, run.report ? 1 : 0);
+}
+
+void InsertHardPoints(Run& run)
+{
+    BoundaryMeshOptions& o = run.options;
+    if (!g_hardPoints) return;
+    const bool mapped = run.work.mappingKind == BND_MAP_SURFACE;
+    g_hardPoints(&run.work, run.meshingSurface, o.elementListSet, run.boundaryNodes, mapped ? o.parameterSet : 0,
+                 o.quadAngleTolerance, &o, mapped ? &run.surface : nullptr, run.work.mappingKind, o.elementShape);
+}
+
+// A parabolic planar property makes the elements parabolic.
+void MatchPropertyOrder(Run& run)
+{
+    const BoundaryMeshOptions& o = run.options;
+    const int32_t type = run.elementTemplate.elemType;
+    if (run.elementTemplate.property != 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC &&
+        type % 2 == 0)
+        Elem_ConvertOrder(0, true, o.midsideOnGeometry != 0, o.limitDistortion ? o.maxDistortionAngle : -1.0,
+                          o.elementListSet, o.nodeListSet);
+}
+
+void ReportCounts(const Run& run)
+{
+    const BoundaryMeshOptions& o = run.options;
+    if (!run.report) return;
+    char name[21];
+    long nodes = IdList_Count(DBT_ID_BITS, o.nodeListSet, 0, false);
+    if (run.stored) nodes += IdList_Count(DBT_ID_BITS, run.boundaryNodes, 0, false);
+    Msg_Print(MSGF_HILITE, MSG_CREATED, nodes, Entities_TypeName(DBT_NODE, name));
+    Msg_Print(MSGF_HILITE, MSG_CREATED, static_cast<long>(IdList_Count(DBT_ID_BITS, o.elementListSet, 0, false)),
+              Entities_TypeName(DBT_ELEMENT, name));
 }
 
 }  // namespace
@@ -258,187 +484,39 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     Run run;
     BMesh_Reset();  // the memory blocks only: the caller's loops may be model records
     BMesh_RestartFreeIds();
-    run.options = *options;
-    BoundaryMeshOptions& o = run.options;
-    Mesh_SetCurrentBoundaryOptions(&o);
-    if (o.parameterSet == 0) {
-        o.parameterSet = 1;
-        Db_DeleteSet(PARAM_RECORD, 1);
+    StartOptions(run, options);
+    ReserveRunLists(run, options);
+    run.stored = boundary == nullptr;
+    run.report = report;
+    run.first = first;
+    run.loops = count;
+    run.boundaryNodes = boundaryNodes;
+    if (!ReadBoundaryLoops(run, boundary)) {
+        EndRun(run, previous);
+        return false;
     }
-    o.nodeTemplate = &run.nodeTemplate;
-    o.elementTemplate = &run.elementTemplate;
-    o.maxX = o.maxY = -DBL_MAX;
-    o.minX = o.minY = DBL_MAX;
-    o.extentSum = DBL_MAX;
-    o.coordinateScale = 1.0;
-    o.scaled = 0;
-    o.inMemory = !o.fastTri && Core_Settings().MeshMem ? 1 : 0;
-
-    // Node list, element list and a spare list, written back to the caller.
-    o.nodeListSet = FreeBitsAfter(2);
-    o.elementListSet = FreeBitsAfter(o.nodeListSet + 1);
-    const int32_t spare = FreeBitsAfter(o.elementListSet + 1);
-    options->nodeListSet = o.nodeListSet;
-    options->elementListSet = o.elementListSet;
-    IdList_Reserve(DBT_ID_BITS, o.nodeListSet);
-    IdList_Reserve(DBT_ID_BITS, o.elementListSet);
-
-    BoundaryRecord work{};
-    const bool stored = boundary == nullptr;
-    int32_t loops = count;
-    int32_t meshingSurface = 0;
-    if (stored) {
-        // The loops and their nodes come from the stored boundary's curves, from loop 1 on.
-        int32_t key = first;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &work, sizeof work)) {
-            EndRun(run, previous);
-            return false;
-        }
-        if (boundaryNodes == 0) boundaryNodes = spare;
-        const bool hadDefinition = o.surfaceDefinition != nullptr;
-        if (!BMesh_AttachToGeometry(&work, first, 1, boundaryNodes, report, &loops)) {
-            run.loadedSurface = !hadDefinition && o.surfaceDefinition != nullptr;
-            EndRun(run, previous);
-            return false;
-        }
-        run.loadedSurface = !hadDefinition && o.surfaceDefinition != nullptr;
-        meshingSurface = first;
-        first = 1;
-    } else {
-        std::memcpy(&work, boundary, sizeof work);
-        meshingSurface = work.mappingSurface;
+    PlaceLoops(run);
+    InitTemplates(run);
+    if (!LoadMeshingSurface(run)) {
+        EndRun(run, previous);
+        return false;
     }
-
-    if (o.inMemory && !BMesh_LoadLoopsToMemory(first, loops)) {
-        // Only the memory blocks go: the model's loop records serve this run instead.
-        BMesh_Reset();
-        o.inMemory = 0;
-    }
-    if (o.projectToSurface) BMesh_ParamLoopsToPlane(&o, &work, first, loops);
-    Ent_InitNewRecord(DBT_NODE, &run.nodeTemplate);
-    Ent_InitRecord(DBT_ELEMENT, &run.elementTemplate);
-    const ModelHeader* h = Db_Header();
-    run.elementTemplate.property = h ? h->activeId[DBT_PROPERTY] : 0;
-    if (run.elementTemplate.property != 0) {
-        // The elements take the type of the property they name.
-        PropertyRecord prop;
-        int32_t key = run.elementTemplate.property;
-        if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
-            run.elementTemplate.elemType = prop.propType & 0xff;
-    }
-    run.elementTemplate.attachTo = meshingSurface;
-    o.meshingSurface = meshingSurface;
-    SurfaceRecord surface{};
-    if (meshingSurface != 0) {
-        int32_t key = meshingSurface;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &surface, sizeof surface)) {
-            EndRun(run, previous);
-            return false;
-        }
-        if (!o.surfaceDefinition) {
-            if (!Surf_LoadDefinition(nullptr, meshingSurface, &surface, &o.surfaceDefinition, false, false, false)) {
-                EndRun(run, previous);
-                return false;
-            }
-            run.loadedSurface = true;
-        }
-    }
-    if (work.mappingKind == BND_MAP_PLANAR) o.surfacePlanar = 1;
-    else if (work.mappingKind == BND_MAP_SURFACE)
-        o.surfacePlanar = meshingSurface != 0 && SurfacePlanar(meshingSurface) ? 1 : 0;
-    else o.surfacePlanar = 0;
-    o.interiorSize = surface.meshSize;
-    o.refinementRatio = surface.refineRatio;
+    ChooseSurfaceSizing(run);
 
     bool failed = false;
     bool meshed = false;
-    if (o.fastTri && o.elementShape == 3) {
-        double largest = 0, mean = 0;
-        if (o.interiorSize >= 0) {
-            BMesh_BoundarySpacing(first, &largest, &mean);
-            o.interiorSize = o.interiorSize != 0 ? o.interiorSize * largest : mean;
-        }
-        Db_DeleteAllSets(DBT_MESH_TRIANGLE);
-        const int32_t set =
-            Mesh_Triangulate2D(first, loops, &work, o.surfacePlanar != 0, o.interiorSize, o.refinementRatio);
-        if (set != 0) {
-            const bool stored = StoreTriangles(&work, set, &o);
-            Db_DeleteSet(DBT_MESH_TRIANGLE, set);
-            if (!stored) {
-                EndRun(run, previous);
-                return false;
-            }
-            meshed = true;
-        }
+    if (!TriangulateFast(run, &meshed) || (!meshed && !DecomposeLoops(run, &failed))) {
+        EndRun(run, previous);
+        return false;
     }
-    if (!meshed) {
-        double largest = 0, mean = 0;
-        BMesh_BoundarySpacing(first, &largest, &mean);
-        o.interiorSize = o.interiorSize > 0 ? o.interiorSize * largest : 0;
-        if (report) Msg_Print(MSGF_HILITE, MSG_WORKING);
-        if ((loops > 1 && !BMesh_ConnectHoles(&work, 1, first, loops - 1, boundaryNodes, report)) ||
-            !BMesh_CheckBoundary(first)) {
-            EndRun(run, previous);
-            return false;
-        }
-        BMesh_LoopExtent(first);
-        BMesh_NormaliseScale(first);
-        if (!BMesh_FitPointSizes(first)) {
-            EndRun(run, previous);
-            return false;
-        }
-        if (report) Msg_Print(MSGF_HILITE, MSG_MESHING);
-        int32_t loop = first;
-        while (loop >= first && loop <= LOOP_NUMBER_LIMIT)
-            if (!BMesh_DecomposeStep(&work, &loop)) {
-                failed = true;
-                break;
-            }
-        if (o.elementShape == 4) BMesh_MergeFlatQuads(FLAT_QUAD_TOLERANCE, o.elementListSet, o.nodeListSet);
-    }
-
-    if (o.projectToSurface) BMesh_ProjectNodesToSurface(&o, &work, o.parameterSet, o.nodeListSet, boundaryNodes);
-
-    if (o.smoothIterations != 0) {
-        if (report) Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
-        // The fixed nodes are those of the boundary: the caller's boundary-node list.
-        uint8_t method = o.laplacian;
-        double tolerance = o.smoothTolerance;
-        int32_t iterations = o.smoothIterations;
-        const int32_t stay = surface.kind == SURF_BOUNDARY ? meshingSurface : work.mappingSurface;
-        const bool param = work.mappingKind == BND_MAP_SURFACE;
-        // Without a boundary-node list the fixed nodes come from the free edges; that call deletes
-        // the element list it is given, so it gets a copy.
-        int32_t elements = o.elementListSet, fixed = boundaryNodes;
-        if (boundaryNodes == 0) {
-            elements = spare;
-            IdList_Assign(DBT_ID_BITS, o.elementListSet, spare);
-            fixed = -1;
-        }
-        Mesh_SmoothCmd(window, elements, fixed, 1, 0, &method, &tolerance, &iterations, param ? stay : 0,
-                       param ? &surface : nullptr, 0, o.parameterSet, report ? 1 : 0);
-    }
-    if (g_hardPoints) {
-        const bool mapped = work.mappingKind == BND_MAP_SURFACE;
-        g_hardPoints(&work, meshingSurface, o.elementListSet, boundaryNodes, mapped ? o.parameterSet : 0,
-                     o.quadAngleTolerance, &o, mapped ? &surface : nullptr, work.mappingKind, o.elementShape);
-    }
+    BoundaryMeshOptions& o = run.options;
+    if (o.projectToSurface)
+        BMesh_ProjectNodesToSurface(&o, &run.work, o.parameterSet, o.nodeListSet, run.boundaryNodes);
+    SmoothMesh(run, window);
+    InsertHardPoints(run);
     if (o.elementShape == 4) Mesh_SplitBadQuads(o.quadAngleTolerance * DEG_TO_RAD, o.elementListSet);
-    // A parabolic planar property makes the elements parabolic.
-    const int32_t type = run.elementTemplate.elemType;
-    if (run.elementTemplate.property != 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC &&
-        type % 2 == 0)
-        Elem_ConvertOrder(0, true, o.midsideOnGeometry != 0, o.limitDistortion ? o.maxDistortionAngle : -1.0,
-                          o.elementListSet, o.nodeListSet);
-
-    if (report) {
-        char name[21];
-        long nodes = IdList_Count(DBT_ID_BITS, o.nodeListSet, 0, false);
-        if (stored) nodes += IdList_Count(DBT_ID_BITS, boundaryNodes, 0, false);
-        Msg_Print(MSGF_HILITE, MSG_CREATED, nodes, Entities_TypeName(DBT_NODE, name));
-        Msg_Print(MSGF_HILITE, MSG_CREATED, static_cast<long>(IdList_Count(DBT_ID_BITS, o.elementListSet, 0, false)),
-                  Entities_TypeName(DBT_ELEMENT, name));
-    }
+    MatchPropertyOrder(run);
+    ReportCounts(run);
     EndRun(run, previous);
     return !failed;
 }

@@ -366,161 +366,216 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
     return true;
 }
 
+namespace {
+
+// The elements picked by the user, in ID list 1, and whether they are planar or solid. False
+// (with the list deleted) when nothing is picked or the kinds are mixed or unknown.
+bool SelectSmoothElements(HWND parent, int32_t* kind)
+{
+    if (MeshUi_SelectEntities(parent, MESH_SELECT_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_ELEMENT),
+                              DBT_ELEMENT, PROMPT_SELECT_SMOOTH, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1) <= 0)
+        return false;
+    bool planar = false, solid = false;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) {
+        ElementRecord e;
+        if (!Mesh_ReadElement(id, &e)) continue;
+        planar = planar || IsPlanarType(e.elemType);
+        solid = solid || IsSolidType(e.elemType);
+    }
+    if (planar && solid) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MIXED_KINDS);
+        Db_DeleteSet(DBT_ID_BITS, 1);
+        return false;
+    }
+    if (!planar && !solid) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_KIND);
+        Db_DeleteSet(DBT_ID_BITS, 1);
+        return false;
+    }
+    *kind = planar ? KIND_PLANAR : KIND_SOLID;
+    return true;
+}
+
+// The fixed nodes: those on the free edges (planar) or free faces (solid). False when a list
+// cannot be built or grown.
+bool CollectFixedNodes(int32_t kind, int32_t elementList, int32_t fixedList)
+{
+    int32_t table = 1;
+    while (Db_RecordExists(VIEW_RECORD, SET_MAIN, table)) table++;
+    bool ok = true;
+    if (kind == KIND_PLANAR) {
+        ok = ElemFree_BuildEdges(elementList, table) >= 0;
+        for (int32_t id = 1; ok; id++) {
+            FreeEdgeRecord r;
+            if (!Record(DB_OP_READ, SMOOTH_FREE_EDGES, table, id, &r, sizeof r)) break;
+            ok = IdList_Add(DBT_ID_BITS, fixedList, r.node[0]) && IdList_Add(DBT_ID_BITS, fixedList, r.node[1]);
+        }
+        Db_DeleteSet(SMOOTH_FREE_EDGES, table);
+    } else {
+        ok = ElemFree_BuildFaces(elementList, table) >= 0;
+        for (int32_t id = 1; ok; id++) {
+            FreeFaceRecord r;
+            ElementRecord e;
+            if (!Record(DB_OP_READ, SMOOTH_FREE_FACES, table, id, &r, sizeof r)) break;
+            if (!Mesh_ReadElement(r.element, &e)) continue;
+            int32_t nodes[ELEM_FACE_NODES];
+            uint8_t edge, tri, mid;
+            if (!Gdi_ElementFaceNodes(e, r.face, nodes, 0, 0, &edge, &tri, &mid)) continue;
+            for (int32_t k = 0; ok && k < ELEM_FACE_NODES; k++)
+                if (nodes[k] != 0) ok = IdList_Add(DBT_ID_BITS, fixedList, nodes[k]);
+        }
+        Db_DeleteSet(SMOOTH_FREE_FACES, table);
+    }
+    return ok;
+}
+
+// Element and fixed-node lists the command builds itself when it is not given both: the picked
+// elements and the nodes on their free boundary. *built tells whether they are the command's to
+// delete. False when the user cancels or a list cannot be built.
+bool BuildSmoothLists(HWND parent, int32_t* elementList, int32_t* fixedList, bool* built)
+{
+    int32_t kind = KIND_NONE;
+    if (*elementList != 0) {
+        kind = *fixedList == 0 ? KIND_SOLID : KIND_PLANAR;
+    } else {
+        if (!SelectSmoothElements(parent, &kind)) return false;
+        *elementList = 1;
+    }
+    *fixedList = FirstUnusedBits(2);
+    if (*fixedList == *elementList) *fixedList = FirstUnusedBits(*elementList + 1);
+    *built = true;
+    if (!CollectFixedNodes(kind, *elementList, *fixedList)) {
+        Db_DeleteSet(DBT_ID_BITS, *fixedList);
+        Db_DeleteSet(DBT_ID_BITS, *elementList);
+        return false;
+    }
+    return true;
+}
+
+// The given options or those asked in the dialog, handed back when asked; false when cancelled.
+bool ChooseSmoothOptions(HWND parent, uint8_t useGiven, uint8_t returnOptions, uint8_t* method, double* tolerance,
+                         int32_t* iterations, SmoothingOptions* options)
+{
+    bool proceed = true;
+    if (useGiven) {
+        options->method = *method;
+        options->tolerance = *tolerance;
+        options->iterations = *iterations;
+    } else {
+        proceed = MeshUi_SmoothOptions(parent, options);
+    }
+    if (proceed && returnOptions) {
+        *method = options->method;
+        *tolerance = options->tolerance;
+        *iterations = options->iterations;
+    }
+    return proceed;
+}
+
+// The nodes move to their parameter-plane points; fixed nodes keep their model position in the
+// point record and every node's old record is kept in *original. False when a write fails.
+bool MoveNodesToParameterPlane(int32_t paramSet, int32_t fixedList, std::map<int32_t, NodeRecord>* original)
+{
+    bool ok = true;
+    for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, SMOOTH_SET, ID_MIN, 1); ok && Id_IsValid(id);
+         id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
+        NodeRecord n;
+        PointListRecord p;
+        if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p)) continue;
+        (*original)[id] = n;
+        if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
+            double xyz[3] = {n.x, n.y, n.z};
+            std::memcpy(p.unused24, xyz, sizeof xyz);
+            ok = Record(DB_OP_WRITE, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p);
+        }
+        n.x = p.x;
+        n.y = p.y;
+        n.z = 0;
+        ok = ok && WriteSmoothNode(id, &n);
+    }
+    return ok;
+}
+
+// The smoothed parameter-plane points go back onto the surface (fixed nodes to their kept
+// position); false when the surface cannot be loaded or a node cannot be written.
+bool MapNodesToSurface(int32_t surfaceId, const SurfaceRecord* surface, int32_t paramSet, int32_t fixedList,
+                       const std::map<int32_t, NodeRecord>& original)
+{
+    SurfaceDefinition* def = nullptr;
+    if (!Surf_LoadDefinition(nullptr, surfaceId, surface, &def, false, false, false)) {
+        // Without the surface the nodes cannot be mapped back: they return where they were.
+        for (auto [id, n] : original) WriteSmoothNode(id, &n);
+        return false;
+    }
+    bool result = true;
+    for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, SMOOTH_SET, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
+        NodeRecord n;
+        PointListRecord p;
+        if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p)) continue;
+        if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
+            double xyz[3];
+            std::memcpy(xyz, p.unused24, sizeof xyz);
+            n.x = xyz[0];
+            n.y = xyz[1];
+            n.z = xyz[2];
+        } else {
+            PointListRecord q{};
+            q.x = n.x;
+            q.y = n.y;
+            Record(DB_OP_WRITE, PARAM_SMOOTH_RECORD, paramSet, id, &q, sizeof q);
+            double xyz[3];
+            Surf_EvalDefinition(def, true, n.x, n.y, xyz);
+            n.x = xyz[0];
+            n.y = xyz[1];
+            n.z = xyz[2];
+        }
+        if (!WriteSmoothNode(id, &n)) {
+            result = false;
+            break;
+        }
+    }
+    Surf_FreeDefinition(&def);
+    return result;
+}
+
+// The smoothing passes over the neighbour records, with the element list guarded against
+// inversion, then midside nodes and the mapping back to the surface.
+bool SmoothGivenNodes(const SmoothingOptions& options, int32_t elementList, int32_t fixedList, int32_t surfaceId,
+                      const SurfaceRecord* surface, int32_t paramSet, bool hasMidside, uint8_t detailed)
+{
+    const bool parameterPlane = surfaceId != 0 && surface != nullptr;
+    std::map<int32_t, NodeRecord> original;  // free nodes before the parameter-plane pass
+    bool ok = true;
+    if (parameterPlane) ok = MoveNodesToParameterPlane(paramSet, fixedList, &original);
+    const int32_t guard = g_smooth.guardList;
+    g_smooth.guardList = elementList;
+    ok = ok && Mesh_SmoothNodes(&options, SMOOTH_SET, fixedList, detailed);
+    g_smooth.guardList = guard;
+    bool result = ok;
+    if (ok && hasMidside) Elem_UpdateMidsideNodes(elementList, fixedList);
+    if (ok && parameterPlane && !MapNodesToSurface(surfaceId, surface, paramSet, fixedList, original)) result = false;
+    return result;
+}
+
+}  // namespace
+
 bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t useGiven, uint8_t returnOptions,
                     uint8_t* method, double* tolerance, int32_t* iterations, int32_t surfaceId,
                     const SurfaceRecord* surface, int32_t /*unused*/, int32_t paramSet, uint8_t detailed)
 {
     bool deleteLists = false;
-    int32_t kind = KIND_NONE;
     if (elementList == 0 || fixedList == 0 || fixedList == -1) {
-        if (elementList != 0) {
-            kind = fixedList == 0 ? KIND_SOLID : KIND_PLANAR;
-        } else {
-            if (MeshUi_SelectEntities(parent, MESH_SELECT_IDS_GROUPS, SELECT_METHOD_IDS,
-                                      Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT, PROMPT_SELECT_SMOOTH, DBT_ID_RANGES,
-                                      1, 1, DBT_ID_BITS, 1, 1, 1) <= 0)
-                return false;
-            elementList = 1;
-            bool planar = false, solid = false;
-            for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) {
-                ElementRecord e;
-                if (!Mesh_ReadElement(id, &e)) continue;
-                planar = planar || IsPlanarType(e.elemType);
-                solid = solid || IsSolidType(e.elemType);
-            }
-            if (planar && solid) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MIXED_KINDS);
-                Db_DeleteSet(DBT_ID_BITS, 1);
-                return false;
-            }
-            if (!planar && !solid) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_KIND);
-                Db_DeleteSet(DBT_ID_BITS, 1);
-                return false;
-            }
-            kind = planar ? KIND_PLANAR : KIND_SOLID;
-        }
-        fixedList = FirstUnusedBits(2);
-        if (fixedList == elementList) fixedList = FirstUnusedBits(elementList + 1);
-        deleteLists = true;
-        // The fixed nodes: those on the free edges (planar) or free faces (solid).
-        int32_t table = 1;
-        while (Db_RecordExists(VIEW_RECORD, SET_MAIN, table)) table++;
-        bool ok = true;
-        if (kind == KIND_PLANAR) {
-            ok = ElemFree_BuildEdges(elementList, table) >= 0;
-            for (int32_t id = 1; ok; id++) {
-                FreeEdgeRecord r;
-                if (!Record(DB_OP_READ, SMOOTH_FREE_EDGES, table, id, &r, sizeof r)) break;
-                ok = IdList_Add(DBT_ID_BITS, fixedList, r.node[0]) && IdList_Add(DBT_ID_BITS, fixedList, r.node[1]);
-            }
-            Db_DeleteSet(SMOOTH_FREE_EDGES, table);
-        } else {
-            ok = ElemFree_BuildFaces(elementList, table) >= 0;
-            for (int32_t id = 1; ok; id++) {
-                FreeFaceRecord r;
-                ElementRecord e;
-                if (!Record(DB_OP_READ, SMOOTH_FREE_FACES, table, id, &r, sizeof r)) break;
-                if (!Mesh_ReadElement(r.element, &e)) continue;
-                int32_t nodes[ELEM_FACE_NODES];
-                uint8_t edge, tri, mid;
-                if (!Gdi_ElementFaceNodes(e, r.face, nodes, 0, 0, &edge, &tri, &mid)) continue;
-                for (int32_t k = 0; ok && k < ELEM_FACE_NODES; k++)
-                    if (nodes[k] != 0) ok = IdList_Add(DBT_ID_BITS, fixedList, nodes[k]);
-            }
-            Db_DeleteSet(SMOOTH_FREE_FACES, table);
-        }
-        if (!ok) {
-            Db_DeleteSet(DBT_ID_BITS, fixedList);
-            Db_DeleteSet(DBT_ID_BITS, elementList);
-            return false;
-        }
+        if (!BuildSmoothLists(parent, &elementList, &fixedList, &deleteLists)) return false;
     }
     IdList_ToRanges(DBT_ID_BITS, fixedList, DBT_ID_RANGES, fixedList, 1);
 
     SmoothingOptions options{1, 0.001, 10, fixedList};
     bool result = false;
-    bool proceed = true;
-    if (useGiven) {
-        options.method = *method;
-        options.tolerance = *tolerance;
-        options.iterations = *iterations;
-    } else {
-        proceed = MeshUi_SmoothOptions(parent, &options);
-    }
-    if (proceed && returnOptions) {
-        *method = options.method;
-        *tolerance = options.tolerance;
-        *iterations = options.iterations;
-    }
+    const bool proceed = ChooseSmoothOptions(parent, useGiven, returnOptions, method, tolerance, iterations, &options);
     bool hasMidside = false;
-    const bool parameterPlane = surfaceId != 0 && surface != nullptr;
-    std::map<int32_t, NodeRecord> original;  // free nodes before the parameter-plane pass
     if (proceed && Mesh_BuildSmoothingNeighbours(SMOOTH_SET, elementList, options.method, &hasMidside)) {
-        bool ok = true;
-        if (parameterPlane) {
-            for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, SMOOTH_SET, ID_MIN, 1);
-                 ok && Id_IsValid(id); id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
-                NodeRecord n;
-                PointListRecord p;
-                if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p))
-                    continue;
-                original[id] = n;
-                if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
-                    double xyz[3] = {n.x, n.y, n.z};
-                    std::memcpy(p.unused24, xyz, sizeof xyz);
-                    ok = Record(DB_OP_WRITE, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p);
-                }
-                n.x = p.x;
-                n.y = p.y;
-                n.z = 0;
-                ok = ok && WriteSmoothNode(id, &n);
-            }
-        }
-        const int32_t guard = g_smooth.guardList;
-        g_smooth.guardList = elementList;
-        ok = ok && Mesh_SmoothNodes(&options, SMOOTH_SET, fixedList, detailed);
-        g_smooth.guardList = guard;
-        result = ok;
-        if (ok && hasMidside) Elem_UpdateMidsideNodes(elementList, fixedList);
-        if (ok && parameterPlane) {
-            SurfaceDefinition* def = nullptr;
-            if (!Surf_LoadDefinition(nullptr, surfaceId, surface, &def, false, false, false)) {
-                // Without the surface the nodes cannot be mapped back: they return where they were.
-                for (auto& [id, n] : original) WriteSmoothNode(id, &n);
-                result = false;
-            } else {
-                for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, SMOOTH_SET, ID_MIN, 1);
-                     Id_IsValid(id); id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
-                    NodeRecord n;
-                    PointListRecord p;
-                    if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p))
-                        continue;
-                    if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
-                        double xyz[3];
-                        std::memcpy(xyz, p.unused24, sizeof xyz);
-                        n.x = xyz[0];
-                        n.y = xyz[1];
-                        n.z = xyz[2];
-                    } else {
-                        PointListRecord q{};
-                        q.x = n.x;
-                        q.y = n.y;
-                        Record(DB_OP_WRITE, PARAM_SMOOTH_RECORD, paramSet, id, &q, sizeof q);
-                        double xyz[3];
-                        Surf_EvalDefinition(def, true, n.x, n.y, xyz);
-                        n.x = xyz[0];
-                        n.y = xyz[1];
-                        n.z = xyz[2];
-                    }
-                    if (!WriteSmoothNode(id, &n)) {
-                        result = false;
-                        break;
-                    }
-                }
-                Surf_FreeDefinition(&def);
-            }
-        }
+        result = SmoothGivenNodes(options, elementList, fixedList, surfaceId, surface, paramSet, hasMidside, detailed);
         Display_InvalidateAllCaches(true, true, true, false, true, true);
     }
     Db_DeleteSet(DBT_ID_RANGES, fixedList);
