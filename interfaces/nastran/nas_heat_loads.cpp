@@ -258,6 +258,205 @@ void WriteRamp(int32_t rampLoad)
     NasCard_Write(&t);
 }
 
+void WriteNodalFlux(int32_t sid, int32_t id, const LoadRecord& l)
+{
+    NasCard c;
+    NasCard_Begin(&c, "QHBDY", DBT_LOAD, id);
+    NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
+    NasCard_Text(&c, "POINT");
+    NasCard_Real(&c, l.value[0]);
+    NasCard_Real(&c, 1.0);
+    NasCard_Int(&c, l.entity);
+    NasCard_Write(&c);
+}
+
+void WriteNodalGeneration(int32_t sid, int32_t id, const LoadRecord& l)
+{
+    NasCard c;
+    NasCard_Begin(&c, "SLOAD", DBT_LOAD, id);
+    NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
+    NasCard_Int(&c, l.entity);
+    NasCard_Real(&c, l.value[0]);
+    NasCard_Write(&c);
+}
+
+void WriteElementGeneration(int32_t sid, int32_t id, const LoadRecord& l)
+{
+    NasCard c;
+    NasCard_Begin(&c, "QVOL", DBT_LOAD, id);
+    NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
+    NasCard_Real(&c, l.value[0]);
+    NasCard_Blank(&c);
+    NasCard_Int(&c, l.entity);
+    NasCard_Write(&c);
+}
+
+// Surface flux on a boundary face: QVECT when the flux comes from a direction, else QBDY1.
+void WriteHeatFluxLoad(int32_t sid, int32_t id, const LoadRecord& l)
+{
+    const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
+    if (!bf) return;
+    const int32_t lsid = HeatLoadSid(l.function[0], sid);
+    NasCard c;
+    if (l.option[0]) {
+        NasCard_Begin(&c, "QVECT", DBT_LOAD, id);
+        NasCard_Line(&c, 0, "QV", nullptr);
+        NasCard_Int(&c, lsid);
+        NasCard_Real(&c, l.value[0]);
+        NasCard_Real(&c, l.value[2]);
+        NasCard_Blank(&c);
+        if (l.function2[0] != 0) {
+            for (int i = 0; i < 3; ++i) {
+                NasCard_Opt(&c, l.function2[i]);
+                if (l.function2[i]) Nas_WriteFunctionTable(l.function2[i], 0, nullptr, 0);
+            }
+        } else {
+            const double* v = l.value2;
+            const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            for (int i = 0; i < 3; ++i) NasCard_Real(&c, n > 0.0 ? v[i] / n : 0.0);
+        }
+        NasCard_Blank(&c);
+        NasCard_Int(&c, bf->elementId);
+    } else {
+        NasCard_Begin(&c, "QBDY1", DBT_LOAD, id);
+        NasCard_Int(&c, lsid);
+        NasCard_Real(&c, l.value[0]);
+        NasCard_Int(&c, bf->elementId);
+    }
+    NasCard_Write(&c);
+}
+
+// Forced convection on a planar element goes to its tube; any other convection is written as a
+// surface convection.
+void WriteConvectionLoad(int32_t sid, int32_t setId, const LoadRecord& l, bool transient)
+{
+    if (l.option[0] && l.dir[0] != 0) {
+        ElementRecord e{};
+        int32_t ek = l.entity;
+        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ek, &e, sizeof e) &&
+            ((e.elemType >= 11 && e.elemType <= 24) || e.elemType == ELEM_PLOT_PLANAR)) {
+            Nas_WriteTubeConvection(sid, setId, &l);
+            return;
+        }
+    }
+    if (transient) HeatLoadSid(l.function[0], sid);
+    WriteConvection(sid, setId, l);
+}
+
+void WriteRadiationLoad(int32_t sid, int32_t id, const LoadRecord& l)
+{
+    if (l.option[0]) return;
+    const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
+    if (!bf) return;
+    const int32_t amb = AmbientPoint(sid, l.value[2]);
+    NasCard c;
+    NasCard_Begin(&c, "RADBC", DBT_LOAD, id);
+    NasCard_Opt(&c, amb);
+    NasCard_Real(&c, l.value[3]);
+    NasCard_Opt(&c, 0);
+    NasCard_Int(&c, bf->elementId);
+    NasCard_Write(&c);
+}
+
+void WriteHeatLoadCards(int32_t sid, int32_t setId, bool transient)
+{
+    NastranWriterState* s = Nas_State();
+    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
+        LoadRecord l{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &l, sizeof l)) continue;
+        switch (l.kind) {
+        case NAS_LOAD_NODAL_FLUX:
+            ++s->loadLabelId;
+            WriteNodalFlux(sid, id, l);
+            break;
+        case NAS_LOAD_NODAL_GENERATION:
+            ++s->loadLabelId;
+            WriteNodalGeneration(sid, id, l);
+            break;
+        case NAS_LOAD_ELEM_GENERATION:
+            ++s->loadLabelId;
+            WriteElementGeneration(sid, id, l);
+            break;
+        case NAS_LOAD_HEAT_FLUX:
+            ++s->loadLabelId;
+            WriteHeatFluxLoad(sid, id, l);
+            break;
+        case NAS_LOAD_CONVECTION:
+            ++s->loadLabelId;
+            WriteConvectionLoad(sid, setId, l, transient);
+            break;
+        case NAS_LOAD_RADIATION:
+            ++s->loadLabelId;
+            WriteRadiationLoad(sid, id, l);
+            break;
+        default: break;
+        }
+    }
+}
+
+void WriteFixedTemperatures(int32_t sid, int32_t setId)
+{
+    NastranWriterState* s = Nas_State();
+    for (int32_t node = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(node);
+         node = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, setId, node, 1)) {
+        TemperatureRecord t{};
+        int32_t key = node;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, 0, setId, &key, &t, sizeof t)) continue;
+        NasCard c;
+        NasCard_Begin(&c, "SPC", DBT_NODAL_TEMP, node);
+        NasCard_Int(&c, sid);
+        NasCard_Int(&c, node);
+        NasCard_Int(&c, 1);
+        NasCard_Real(&c, t.temperature);
+        NasCard_Write(&c);
+        if (sid == 1) s->heatSpcOneUsed = 1;
+    }
+}
+
+// The DLOAD of a transient run: the ramp of the constant loads, if any, and each time function's
+// TLOAD1.
+void WriteTransientDload(int32_t sid)
+{
+    const NastranWriterState* s = Nas_State();
+    int32_t ramp = 0;
+    if (s->heatStaticLoadSeen) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_HEAT_RAMP,
+                  Txt_FormatReal(4.0 * s->nlTimeIncrement, s->fieldWidth, s->fieldPrecision));
+        ramp = FreeDynamicId(Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1));
+        WriteRamp(ramp);
+    }
+    if (!g_hl.timeLoads.empty() || ramp) {
+        NasCard c;
+        NasCard_Begin(&c, "DLOAD", DBT_LOAD_SET, sid);
+        NasCard_Int(&c, sid);
+        NasCard_Real(&c, 1.0);
+        if (ramp) {
+            NasCard_Real(&c, 1.0);
+            NasCard_Int(&c, ramp);
+        }
+        for (const auto& [fn, tl] : g_hl.timeLoads) {
+            NasCard_Real(&c, 1.0);
+            NasCard_Int(&c, tl);
+        }
+        NasCard_Write(&c);
+    }
+    if (g_hl.timeLoads.empty()) Msg_Print(MSGF_ERROR, NAS_MSG_NO_TIME_DEPENDENCE);
+}
+
+// No fixed temperature under SPC set 1: the case control's "SPC = 1" becomes a comment.
+void CommentUnusedSpcOne()
+{
+    const NastranWriterState* s = Nas_State();
+    if (!s->heatSpcOneUsed && s->heatCaseOffset > 0) {
+        const int64_t end = OutFile_Tell();
+        OutFile_Seek(s->heatCaseOffset);
+        OutFile_Write("$", 1);
+        OutFile_Seek(end);
+    }
+}
+
 }  // namespace
 
 int32_t Nas_WriteFluidMaterial(const LoadSetRecord* record, const LoadRecord* load, int32_t materialId)
@@ -310,151 +509,11 @@ void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
     const bool transient = s->analysisType == ATYPE_TRANSIENT_HEAT;
     Expand_RemoveExpanded(setId, true);
     Expand_GeometricLoads(setId, 0, false, true);
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
-        LoadRecord l{};
-        int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &l, sizeof l)) continue;
-        NasCard c;
-        switch (l.kind) {
-        case NAS_LOAD_NODAL_FLUX: {
-            ++s->loadLabelId;
-            NasCard_Begin(&c, "QHBDY", DBT_LOAD, id);
-            NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
-            NasCard_Text(&c, "POINT");
-            NasCard_Real(&c, l.value[0]);
-            NasCard_Real(&c, 1.0);
-            NasCard_Int(&c, l.entity);
-            NasCard_Write(&c);
-            break;
-        }
-        case NAS_LOAD_NODAL_GENERATION:
-            ++s->loadLabelId;
-            NasCard_Begin(&c, "SLOAD", DBT_LOAD, id);
-            NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
-            NasCard_Int(&c, l.entity);
-            NasCard_Real(&c, l.value[0]);
-            NasCard_Write(&c);
-            break;
-        case NAS_LOAD_ELEM_GENERATION:
-            ++s->loadLabelId;
-            NasCard_Begin(&c, "QVOL", DBT_LOAD, id);
-            NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
-            NasCard_Real(&c, l.value[0]);
-            NasCard_Blank(&c);
-            NasCard_Int(&c, l.entity);
-            NasCard_Write(&c);
-            break;
-        case NAS_LOAD_HEAT_FLUX: {
-            ++s->loadLabelId;
-            const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
-            if (!bf) break;
-            const int32_t lsid = HeatLoadSid(l.function[0], sid);
-            if (l.option[0]) {
-                NasCard_Begin(&c, "QVECT", DBT_LOAD, id);
-                NasCard_Line(&c, 0, "QV", nullptr);
-                NasCard_Int(&c, lsid);
-                NasCard_Real(&c, l.value[0]);
-                NasCard_Real(&c, l.value[2]);
-                NasCard_Blank(&c);
-                if (l.function2[0] != 0) {
-                    for (int i = 0; i < 3; ++i) {
-                        NasCard_Opt(&c, l.function2[i]);
-                        if (l.function2[i]) Nas_WriteFunctionTable(l.function2[i], 0, nullptr, 0);
-                    }
-                } else {
-                    const double* v = l.value2;
-                    const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-                    for (int i = 0; i < 3; ++i) NasCard_Real(&c, n > 0.0 ? v[i] / n : 0.0);
-                }
-                NasCard_Blank(&c);
-                NasCard_Int(&c, bf->elementId);
-            } else {
-                NasCard_Begin(&c, "QBDY1", DBT_LOAD, id);
-                NasCard_Int(&c, lsid);
-                NasCard_Real(&c, l.value[0]);
-                NasCard_Int(&c, bf->elementId);
-            }
-            NasCard_Write(&c);
-            break;
-        }
-        case NAS_LOAD_CONVECTION:
-            ++s->loadLabelId;
-            if (l.option[0] && l.dir[0] != 0) {
-                ElementRecord e{};
-                int32_t ek = l.entity;
-                if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ek, &e, sizeof e) &&
-                    ((e.elemType >= 11 && e.elemType <= 24) || e.elemType == ELEM_PLOT_PLANAR)) {
-                    Nas_WriteTubeConvection(sid, setId, &l);
-                    break;
-                }
-            }
-            if (transient) HeatLoadSid(l.function[0], sid);
-            WriteConvection(sid, setId, l);
-            break;
-        case NAS_LOAD_RADIATION: {
-            ++s->loadLabelId;
-            if (l.option[0]) break;
-            const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
-            if (!bf) break;
-            const int32_t amb = AmbientPoint(sid, l.value[2]);
-            NasCard_Begin(&c, "RADBC", DBT_LOAD, id);
-            NasCard_Opt(&c, amb);
-            NasCard_Real(&c, l.value[3]);
-            NasCard_Opt(&c, 0);
-            NasCard_Int(&c, bf->elementId);
-            NasCard_Write(&c);
-            break;
-        }
-        default: break;
-        }
-    }
-    // Fixed temperatures of the set.
-    for (int32_t node = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(node);
-         node = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, setId, node, 1)) {
-        TemperatureRecord t{};
-        int32_t key = node;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, 0, setId, &key, &t, sizeof t)) continue;
-        NasCard c;
-        NasCard_Begin(&c, "SPC", DBT_NODAL_TEMP, node);
-        NasCard_Int(&c, sid);
-        NasCard_Int(&c, node);
-        NasCard_Int(&c, 1);
-        NasCard_Real(&c, t.temperature);
-        NasCard_Write(&c);
-        if (sid == 1) s->heatSpcOneUsed = 1;
-    }
+    WriteHeatLoadCards(sid, setId, transient);
+    WriteFixedTemperatures(sid, setId);
     if (transient) {
-        int32_t ramp = 0;
-        if (s->heatStaticLoadSeen) {
-            Msg_Print(MSGF_ERROR, NAS_MSG_HEAT_RAMP,
-                      Txt_FormatReal(4.0 * s->nlTimeIncrement, s->fieldWidth, s->fieldPrecision));
-            ramp = FreeDynamicId(Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1));
-            WriteRamp(ramp);
-        }
-        if (!g_hl.timeLoads.empty() || ramp) {
-            NasCard c;
-            NasCard_Begin(&c, "DLOAD", DBT_LOAD_SET, sid);
-            NasCard_Int(&c, sid);
-            NasCard_Real(&c, 1.0);
-            if (ramp) {
-                NasCard_Real(&c, 1.0);
-                NasCard_Int(&c, ramp);
-            }
-            for (const auto& [fn, tl] : g_hl.timeLoads) {
-                NasCard_Real(&c, 1.0);
-                NasCard_Int(&c, tl);
-            }
-            NasCard_Write(&c);
-        }
-        if (g_hl.timeLoads.empty()) Msg_Print(MSGF_ERROR, NAS_MSG_NO_TIME_DEPENDENCE);
-        // No fixed temperature under SPC set 1: the case control's "SPC = 1" becomes a comment.
-        if (!s->heatSpcOneUsed && s->heatCaseOffset > 0) {
-            const int64_t end = OutFile_Tell();
-            OutFile_Seek(s->heatCaseOffset);
-            OutFile_Write("$", 1);
-            OutFile_Seek(end);
-        }
+        WriteTransientDload(sid);
+        CommentUnusedSpcOne();
     }
     Expand_RemoveExpanded(setId, true);
 }

@@ -171,176 +171,199 @@ void WriteCreep(NasCard* c, const MaterialRecord& m, int32_t id)
         for (int32_t k = 6; k <= 8; ++k) WriteTable(m.function[k], 9, id);
 }
 
-void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t type)
+// The structural damping field; the Genesis dialect leaves it blank.
+void WriteDampingField(NasCard* c, double ge)
 {
-    const NastranWriterState* s = Nas_State();
-    const bool genesis = s->programCode == PROG_GENESIS;
+    if (Nas_State()->programCode == PROG_GENESIS) NasCard_Blank(c);
+    else NasCard_RealZ(c, ge);
+}
+
+void WriteMat1(NasCard* c, const MaterialRecord& m, int32_t id)
+{
     const double* v = m.value;
-    auto geField = [&](double ge) {
-        if (genesis) NasCard_Blank(c);
-        else NasCard_RealZ(c, ge);
-    };
-    switch (type) {
-    case MATL_ISOTROPIC: {
-        NasCard_Begin(c, "MAT1", DBT_MATERIAL, id);
-        NasCard_Line(c, 0, "M1", "MT");
-        NasCard_Int(c, id);
-        NasCard_RealZ(c, v[0]);
-        NasCard_RealZ(c, v[3]);
-        NasCard_RealZ(c, v[6]);
-        NasCard_Real(c, v[49]);
-        NasCard_Real(c, v[36]);
-        NasCard_Real(c, v[51]);
-        geField(v[50]);
-        if (v[52] != 0.0 || v[54] != 0.0 || v[56] != 0.0) {
-            NasCard_RealZ(c, v[52]);
-            NasCard_RealZ(c, v[54]);
-            NasCard_RealZ(c, v[56]);
-        }
-        break;
-    }
-    case MATL_ORTHO_2D: {
-        NasCard_Begin(c, "MAT8", DBT_MATERIAL, id);
-        NasCard_Line(c, 0, "M1", "MT");
-        NasCard_Line(c, 1, "M2", "MA");
-        NasCard_Int(c, id);
-        NasCard_Real(c, v[0]);
-        NasCard_Real(c, v[1]);
-        NasCard_Real(c, v[6]);
-        NasCard_Real(c, v[3]);
-        NasCard_Real(c, v[5]);
-        NasCard_Real(c, v[4]);
-        NasCard_Real(c, v[49]);
-        NasCard_Real(c, v[36]);
-        NasCard_Real(c, v[39]);
-        NasCard_Real(c, v[51]);
-        NasCard_RealZ(c, v[52]);
-        NasCard_RealZ(c, v[54]);
-        NasCard_RealZ(c, v[53]);
-        NasCard_RealZ(c, v[55]);
-        NasCard_RealZ(c, v[56]);
-        if (!genesis) {
-            NasCard_RealZ(c, v[50]);
-            NasCard_RealZ(c, v[57]);
-            const bool strnOk = s->programCode != PROG_COSMIC_NASTRAN && s->programCode != PROG_VYR_NASTRAN;
-            if (m.flag[0] && strnOk) NasCard_Real(c, 1.0);
-        }
-        break;
-    }
-    case MATL_ORTHO_3D: {
-        const double nuzx = std::fabs(v[0]) > 1e-15 ? v[8] * v[2] / v[0] : v[8];
-        NasCard_Begin(c, "MAT3", DBT_MATERIAL, id);
-        NasCard_Line(c, 0, "M1", "MT");
-        NasCard_Line(c, 1, "M2", nullptr);
-        NasCard_Int(c, id);
-        NasCard_Real(c, v[0]);
-        NasCard_Real(c, v[1]);
-        NasCard_Real(c, v[2]);
-        NasCard_Real(c, v[6]);
-        NasCard_Real(c, v[7]);
-        NasCard_Real(c, nuzx);
-        NasCard_Real(c, v[49]);
-        NasCard_Blank(c, 2);
-        NasCard_Real(c, v[5]);
-        NasCard_Real(c, v[36]);
-        NasCard_Real(c, v[39]);
-        NasCard_Real(c, v[41]);
-        NasCard_Real(c, v[51]);
-        geField(v[50]);
-        break;
-    }
-    case MATL_ANISO_2D: {
-        NasCard_Begin(c, "MAT2", DBT_MATERIAL, id);
-        NasCard_Line(c, 0, "M1", "MT");
-        NasCard_Line(c, 1, "M2", nullptr);
-        NasCard_Int(c, id);
-        for (int32_t k = 30; k <= 35; ++k) NasCard_Real(c, v[k]);
-        NasCard_Real(c, v[49]);
-        NasCard_Real(c, v[36]);
-        NasCard_Real(c, v[39]);
-        NasCard_Real(c, v[37]);
-        NasCard_Real(c, v[51]);
-        geField(v[50]);
+    NasCard_Begin(c, "MAT1", DBT_MATERIAL, id);
+    NasCard_Line(c, 0, "M1", "MT");
+    NasCard_Int(c, id);
+    NasCard_RealZ(c, v[0]);
+    NasCard_RealZ(c, v[3]);
+    NasCard_RealZ(c, v[6]);
+    NasCard_Real(c, v[49]);
+    NasCard_Real(c, v[36]);
+    NasCard_Real(c, v[51]);
+    WriteDampingField(c, v[50]);
+    if (v[52] != 0.0 || v[54] != 0.0 || v[56] != 0.0) {
         NasCard_RealZ(c, v[52]);
         NasCard_RealZ(c, v[54]);
         NasCard_RealZ(c, v[56]);
-        break;
-    }
-    case MATL_ANISO_3D: {
-        NasCard_Begin(c, s->programCode == PROG_COSMIC_NASTRAN ? "MAT6" : "MAT9", DBT_MATERIAL, id);
-        NasCard_Line(c, 0, "M1", "MT");
-        NasCard_Line(c, 1, "M2", "MA");
-        NasCard_Line(c, 2, "M3", "MB");
-        NasCard_Line(c, 3, "M4", nullptr);
-        NasCard_Int(c, id);
-        for (int32_t k = 9; k <= 29; ++k) NasCard_Real(c, v[k]);
-        NasCard_Real(c, v[49]);
-        const int32_t alpha[6] = {36, 39, 41, 37, 40, 38};
-        for (int32_t k : alpha) NasCard_Real(c, v[k]);
-        NasCard_Real(c, v[51]);
-        geField(v[50]);
-        break;
-    }
-    case MATL_HYPERELASTIC: {
-        // Polynomial coefficients Aij (values 59-78: A01..A05, A10..A14, A20..A23, A30..A32, A40,
-        // A41, A50) and D1..D5 (79-83), then the test-data tables; TABD follows TAB4.
-        auto a = [&](int i, int j) {
-            static const int BASE[6] = {59, 64, 69, 73, 76, 78};
-            return v[BASE[i] + j - (i == 0 ? 1 : 0)];
-        };
-        NasCard_Begin(c, "MATHP", DBT_MATERIAL, id);
-        static const char* const BREAKS[7] = {"M1", "M2", "M3", "M4", "M5", "M6", "M2"};
-        for (int32_t line = 0; line < 7; ++line) NasCard_Line(c, line, BREAKS[line], nullptr);
-        NasCard_Int(c, id);
-        NasCard_Real(c, a(1, 0));
-        NasCard_Real(c, a(0, 1));
-        NasCard_Real(c, v[79]);
-        NasCard_Real(c, v[49]);
-        NasCard_Real(c, v[36]);
-        NasCard_Real(c, v[51]);
-        NasCard_Real(c, v[50]);
-        NasCard_Blank(c);
-        NasCard_Int(c, m.intSetting[0]);
-        NasCard_Int(c, m.intSetting[1]);
-        NasCard_Blank(c, 5);
-        NasCard_Real(c, a(2, 0));
-        NasCard_Real(c, a(1, 1));
-        NasCard_Real(c, a(0, 2));
-        NasCard_Real(c, v[80]);
-        NasCard_Blank(c, 4);
-        NasCard_Real(c, a(3, 0));
-        NasCard_Real(c, a(2, 1));
-        NasCard_Real(c, a(1, 2));
-        NasCard_Real(c, a(0, 3));
-        NasCard_Real(c, v[81]);
-        NasCard_Blank(c, 3);
-        NasCard_Real(c, a(4, 0));
-        NasCard_Real(c, a(3, 1));
-        NasCard_Real(c, a(2, 2));
-        NasCard_Real(c, a(1, 3));
-        NasCard_Real(c, a(0, 4));
-        NasCard_Real(c, v[82]);
-        NasCard_Blank(c, 2);
-        NasCard_Real(c, a(5, 0));
-        NasCard_Real(c, a(4, 1));
-        NasCard_Real(c, a(3, 2));
-        NasCard_Real(c, a(2, 3));
-        NasCard_Real(c, a(1, 4));
-        NasCard_Real(c, a(0, 5));
-        NasCard_Real(c, v[83]);
-        NasCard_Blank(c);
-        for (int32_t k = 0; k < 5; ++k) NasCard_Opt(c, m.function[k]);
-        NasCard_Write(c);
-        for (int32_t k = 0; k < 5; ++k)
-            WriteTable(m.function[k], MaterialFunctionType(m.function[k]) == FUNC_VS_STRESS ? 2 : 9, id);
-        return;
-    }
-    default: return;
     }
     NasCard_Write(c);
-    if (type == MATL_ORTHO_2D && m.flag[0] &&
-        (s->programCode == PROG_COSMIC_NASTRAN || s->programCode == PROG_VYR_NASTRAN))
+}
+
+void WriteMat8(NasCard* c, const MaterialRecord& m, int32_t id)
+{
+    const NastranWriterState* s = Nas_State();
+    const double* v = m.value;
+    NasCard_Begin(c, "MAT8", DBT_MATERIAL, id);
+    NasCard_Line(c, 0, "M1", "MT");
+    NasCard_Line(c, 1, "M2", "MA");
+    NasCard_Int(c, id);
+    NasCard_Real(c, v[0]);
+    NasCard_Real(c, v[1]);
+    NasCard_Real(c, v[6]);
+    NasCard_Real(c, v[3]);
+    NasCard_Real(c, v[5]);
+    NasCard_Real(c, v[4]);
+    NasCard_Real(c, v[49]);
+    NasCard_Real(c, v[36]);
+    NasCard_Real(c, v[39]);
+    NasCard_Real(c, v[51]);
+    NasCard_RealZ(c, v[52]);
+    NasCard_RealZ(c, v[54]);
+    NasCard_RealZ(c, v[53]);
+    NasCard_RealZ(c, v[55]);
+    NasCard_RealZ(c, v[56]);
+    const bool strnOk = s->programCode != PROG_COSMIC_NASTRAN && s->programCode != PROG_VYR_NASTRAN;
+    if (s->programCode != PROG_GENESIS) {
+        NasCard_RealZ(c, v[50]);
+        NasCard_RealZ(c, v[57]);
+        if (m.flag[0] && strnOk) NasCard_Real(c, 1.0);
+    }
+    NasCard_Write(c);
+    if (m.flag[0] && !strnOk)
         Msg_Print(MSGF_ERROR, NAS_MSG_STRAIN_LIMITS, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
+}
+
+void WriteMat3(NasCard* c, const MaterialRecord& m, int32_t id)
+{
+    const double* v = m.value;
+    const double nuzx = std::fabs(v[0]) > 1e-15 ? v[8] * v[2] / v[0] : v[8];
+    NasCard_Begin(c, "MAT3", DBT_MATERIAL, id);
+    NasCard_Line(c, 0, "M1", "MT");
+    NasCard_Line(c, 1, "M2", nullptr);
+    NasCard_Int(c, id);
+    NasCard_Real(c, v[0]);
+    NasCard_Real(c, v[1]);
+    NasCard_Real(c, v[2]);
+    NasCard_Real(c, v[6]);
+    NasCard_Real(c, v[7]);
+    NasCard_Real(c, nuzx);
+    NasCard_Real(c, v[49]);
+    NasCard_Blank(c, 2);
+    NasCard_Real(c, v[5]);
+    NasCard_Real(c, v[36]);
+    NasCard_Real(c, v[39]);
+    NasCard_Real(c, v[41]);
+    NasCard_Real(c, v[51]);
+    WriteDampingField(c, v[50]);
+    NasCard_Write(c);
+}
+
+void WriteMat2(NasCard* c, const MaterialRecord& m, int32_t id)
+{
+    const double* v = m.value;
+    NasCard_Begin(c, "MAT2", DBT_MATERIAL, id);
+    NasCard_Line(c, 0, "M1", "MT");
+    NasCard_Line(c, 1, "M2", nullptr);
+    NasCard_Int(c, id);
+    for (int32_t k = 30; k <= 35; ++k) NasCard_Real(c, v[k]);
+    NasCard_Real(c, v[49]);
+    NasCard_Real(c, v[36]);
+    NasCard_Real(c, v[39]);
+    NasCard_Real(c, v[37]);
+    NasCard_Real(c, v[51]);
+    WriteDampingField(c, v[50]);
+    NasCard_RealZ(c, v[52]);
+    NasCard_RealZ(c, v[54]);
+    NasCard_RealZ(c, v[56]);
+    NasCard_Write(c);
+}
+
+// MAT9, or MAT6 in the Cosmic dialect.
+void WriteMat9(NasCard* c, const MaterialRecord& m, int32_t id)
+{
+    const double* v = m.value;
+    NasCard_Begin(c, Nas_State()->programCode == PROG_COSMIC_NASTRAN ? "MAT6" : "MAT9", DBT_MATERIAL, id);
+    NasCard_Line(c, 0, "M1", "MT");
+    NasCard_Line(c, 1, "M2", "MA");
+    NasCard_Line(c, 2, "M3", "MB");
+    NasCard_Line(c, 3, "M4", nullptr);
+    NasCard_Int(c, id);
+    for (int32_t k = 9; k <= 29; ++k) NasCard_Real(c, v[k]);
+    NasCard_Real(c, v[49]);
+    const int32_t alpha[6] = {36, 39, 41, 37, 40, 38};
+    for (int32_t k : alpha) NasCard_Real(c, v[k]);
+    NasCard_Real(c, v[51]);
+    WriteDampingField(c, v[50]);
+    NasCard_Write(c);
+}
+
+void WriteMathp(NasCard* c, const MaterialRecord& m, int32_t id)
+{
+    const double* v = m.value;
+    // Polynomial coefficients Aij (values 59-78: A01..A05, A10..A14, A20..A23, A30..A32, A40,
+    // A41, A50) and D1..D5 (79-83), then the test-data tables; TABD follows TAB4.
+    auto a = [&](int i, int j) {
+        static const int BASE[6] = {59, 64, 69, 73, 76, 78};
+        return v[BASE[i] + j - (i == 0 ? 1 : 0)];
+    };
+    NasCard_Begin(c, "MATHP", DBT_MATERIAL, id);
+    static const char* const BREAKS[7] = {"M1", "M2", "M3", "M4", "M5", "M6", "M2"};
+    for (int32_t line = 0; line < 7; ++line) NasCard_Line(c, line, BREAKS[line], nullptr);
+    NasCard_Int(c, id);
+    NasCard_Real(c, a(1, 0));
+    NasCard_Real(c, a(0, 1));
+    NasCard_Real(c, v[79]);
+    NasCard_Real(c, v[49]);
+    NasCard_Real(c, v[36]);
+    NasCard_Real(c, v[51]);
+    NasCard_Real(c, v[50]);
+    NasCard_Blank(c);
+    NasCard_Int(c, m.intSetting[0]);
+    NasCard_Int(c, m.intSetting[1]);
+    NasCard_Blank(c, 5);
+    NasCard_Real(c, a(2, 0));
+    NasCard_Real(c, a(1, 1));
+    NasCard_Real(c, a(0, 2));
+    NasCard_Real(c, v[80]);
+    NasCard_Blank(c, 4);
+    NasCard_Real(c, a(3, 0));
+    NasCard_Real(c, a(2, 1));
+    NasCard_Real(c, a(1, 2));
+    NasCard_Real(c, a(0, 3));
+    NasCard_Real(c, v[81]);
+    NasCard_Blank(c, 3);
+    NasCard_Real(c, a(4, 0));
+    NasCard_Real(c, a(3, 1));
+    NasCard_Real(c, a(2, 2));
+    NasCard_Real(c, a(1, 3));
+    NasCard_Real(c, a(0, 4));
+    NasCard_Real(c, v[82]);
+    NasCard_Blank(c, 2);
+    NasCard_Real(c, a(5, 0));
+    NasCard_Real(c, a(4, 1));
+    NasCard_Real(c, a(3, 2));
+    NasCard_Real(c, a(2, 3));
+    NasCard_Real(c, a(1, 4));
+    NasCard_Real(c, a(0, 5));
+    NasCard_Real(c, v[83]);
+    NasCard_Blank(c);
+    for (int32_t k = 0; k < 5; ++k) NasCard_Opt(c, m.function[k]);
+    NasCard_Write(c);
+    for (int32_t k = 0; k < 5; ++k)
+        WriteTable(m.function[k], MaterialFunctionType(m.function[k]) == FUNC_VS_STRESS ? 2 : 9, id);
+}
+
+void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t type)
+{
+    switch (type) {
+    case MATL_ISOTROPIC: WriteMat1(c, m, id); return;
+    case MATL_ORTHO_2D: WriteMat8(c, m, id); return;
+    case MATL_ORTHO_3D: WriteMat3(c, m, id); return;
+    case MATL_ANISO_2D: WriteMat2(c, m, id); return;
+    case MATL_ANISO_3D: WriteMat9(c, m, id); return;
+    case MATL_HYPERELASTIC: WriteMathp(c, m, id); return;
+    default: return;
+    }
 }
 
 void WriteNasThermal(NasCard* c, const MaterialRecord& m, int32_t id, int32_t writtenType)

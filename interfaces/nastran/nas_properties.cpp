@@ -265,145 +265,222 @@ void WriteSolidProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
     NasCard_Write(c);
 }
 
+void WriteRodProperty(NasCard* c, PropertyRecord& p, int32_t pid)
+{
+    const double* v = p.value;
+    Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
+    NasCard_Begin(c, "PROD", DBT_PROPERTY, pid);
+    NasCard_Int(c, pid);
+    MaterialField(c, p.material, pid);
+    NasCard_Real(c, v[0]);
+    if (Nas_State()->programCode == PROG_GENESIS) {
+        NasCard_Blank(c, 2);
+    } else {
+        NasCard_Real(c, v[4]);
+        NasCard_Real(c, v[5]);
+    }
+    NasCard_Real(c, v[7]);
+    NasCard_Write(c);
+    if (v[8] != 0.0) Msg_Print(MSGF_ERROR, NAS_MSG_CABLE_TENSION);
+}
+
+void WriteTubeProperty(NasCard* c, PropertyRecord& p, int32_t pid)
+{
+    const NastranWriterState* s = Nas_State();
+    const double* v = p.value;
+    if (s->programCode == PROG_KZW_NASTRAN && s->heatTransfer && v[0] == 0.0 && v[1] == 0.0) {
+        Msg_Print(MSGF_HILITE, NAS_MSG_TUBE_SKIPPED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
+        return;
+    }
+    Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
+    NasCard_Begin(c, "PTUBE", DBT_PROPERTY, pid);
+    NasCard_Int(c, pid);
+    MaterialField(c, p.material, pid);
+    NasCard_Real(c, v[0]);
+    NasCard_Real(c, (v[0] - v[1]) / 2.0);
+    NasCard_Real(c, v[7]);
+    NasCard_Write(c);
+}
+
+void WriteBendProperty(NasCard* c, PropertyRecord& p, int32_t pid, int32_t type)
+{
+    const int32_t code = Nas_State()->programCode;
+    const double* v = p.value;
+    if (code == PROG_VYR_NASTRAN || code == PROG_COSMIC_NASTRAN) {
+        PropertyNotSupported(pid);
+        return;
+    }
+    Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
+    NasCard_Begin(c, "PBEND", DBT_PROPERTY, pid);
+    NasCard_Line(c, 0, "P1", "PR");
+    NasCard_Line(c, 1, "P2", "PA");
+    NasCard_Int(c, pid);
+    MaterialField(c, p.material, pid);
+    if (type == ELEM_CURVED_TUBE) {
+        // Pipe form: FSI 1, mean radius, wall thickness, pressure (none), bend radius, THETAB
+        // (none); the second line opens with NSM, as the pipe form of the card has it.
+        NasCard_Int(c, 1);
+        NasCard_Real(c, (v[0] + v[1]) / 4.0);
+        NasCard_Real(c, (v[0] - v[1]) / 2.0);
+        NasCard_Blank(c);
+        NasCard_Real(c, v[17]);
+        NasCard_Blank(c);
+        NasCard_Real(c, v[7]);
+    } else {
+        NasCard_Real(c, v[0]);
+        NasCard_Real(c, v[1]);
+        NasCard_Real(c, v[2]);
+        NasCard_Real(c, v[4]);
+        NasCard_Real(c, v[17]);
+        NasCard_Blank(c);
+        WriteBarStressPoints(c, v + 8);
+        ShearFactor(c, v[5], v[0], false);
+        ShearFactor(c, v[6], v[0], false);
+        NasCard_Real(c, v[7]);
+    }
+    NasCard_Write(c);
+}
+
+void WriteGapProperty(NasCard* c, PropertyRecord& p, int32_t pid)
+{
+    const int32_t code = Nas_State()->programCode;
+    const double* v = p.value;
+    if (code == PROG_COSMIC_NASTRAN) {
+        PropertyNotSupported(pid);
+        return;
+    }
+    Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
+    NasCard_Begin(c, "PGAP", DBT_PROPERTY, pid);
+    NasCard_Line(c, 0, "P1", nullptr);
+    NasCard_Line(c, 1, "P2", nullptr);
+    NasCard_Int(c, pid);
+    for (int32_t k : {0, 6, 1, 2, 3, 4, 5}) NasCard_Real(c, v[k]);
+    if (code == PROG_KZW_NASTRAN) {
+        NasCard_RealZ(c, v[11]);
+        NasCard_RealZ(c, v[12]);
+        NasCard_RealZ(c, v[13]);
+    }
+    NasCard_Write(c);
+}
+
+// A spring property with no stiffness is a viscous damper.
+void WriteDamperProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
+{
+    const double* v = p.value;
+    NasCard_Begin(c, "PVISC", DBT_PROPERTY, pid);
+    NasCard_Int(c, pid);
+    if (p.optionB) {
+        NasCard_Real(c, v[1]);
+    } else {
+        NasCard_Blank(c);
+        NasCard_Real(c, v[1]);
+    }
+    NasCard_Write(c);
+}
+
+void WriteDofSpringProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
+{
+    const double* v = p.value;
+    if (Nas_State()->programCode != PROG_GENESIS) return;
+    NasCard_Begin(c, "PELAS", DBT_PROPERTY, pid);
+    NasCard_Int(c, pid);
+    NasCard_Real(c, v[0]);
+    NasCard_Write(c);
+    if (v[1] != 0.0)
+        Msg_Print(MSGF_ERROR, NAS_MSG_DAMPING_UNSUPPORTED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
+}
+
+void WriteShearProperty(NasCard* c, PropertyRecord& p, int32_t pid)
+{
+    const double* v = p.value;
+    Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
+    NasCard_Begin(c, "PSHEAR", DBT_PROPERTY, pid);
+    NasCard_Int(c, pid);
+    MaterialField(c, p.material, pid);
+    NasCard_Real(c, v[0]);
+    NasCard_Real(c, v[7]);
+    if (Nas_State()->programCode != PROG_COSMIC_NASTRAN) {
+        NasCard_Real(c, v[8]);
+        NasCard_Real(c, v[9]);
+    }
+    NasCard_Write(c);
+}
+
+// A hyperelastic plane property gets the PLPLANE card on the programs that have it; false when
+// the property is not written that way.
+bool WriteHyperelasticPlaneProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
+{
+    const int32_t code = Nas_State()->programCode;
+    if ((code != PROG_KZW_NASTRAN && code != PROG_JEL_NASTRAN) || !Nas_IsHyperelastic(DBT_PROPERTY, pid)) return false;
+    NasCard_Begin(c, "PLPLANE", DBT_PROPERTY, pid);
+    NasCard_Int(c, pid);
+    MaterialField(c, p.material, pid);
+    NasCard_Write(c);
+    return true;
+}
+
+void WritePlaneStrainProperty(NasCard* c, PropertyRecord& p, int32_t pid, int32_t type)
+{
+    const int32_t code = Nas_State()->programCode;
+    if (code == PROG_VYR_NASTRAN || code == PROG_COSMIC_NASTRAN) {
+        PropertyNotSupported(pid);
+        return;
+    }
+    if (WriteHyperelasticPlaneProperty(c, p, pid)) return;
+    MaterialRecord m;
+    int32_t key = p.material;
+    if (p.material > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m) &&
+        m.matlType != MATL_ISOTROPIC)
+        Msg_Print(MSGF_ERROR, NAS_MSG_PLANE_STRAIN_MATL, static_cast<long>(pid));
+    Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
+    WritePshell(c, p, pid, type);
+}
+
+void WriteSlideLineProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
+{
+    const int32_t code = Nas_State()->programCode;
+    const double* v = p.value;
+    if (code != PROG_KZW_NASTRAN && code != PROG_JEL_NASTRAN) return;
+    if (v[1] != 0.0 || v[4] != 0.0) {
+        // Friction card: ID, stick stiffness, a field left blank by the card, then the
+        // coefficient of friction.
+        NasCard_Begin(c, "BFRIC", DBT_PROPERTY, pid);
+        NasCard_Int(c, pid);
+        NasCard_RealZ(c, v[1]);
+        NasCard_Blank(c);
+        NasCard_Real(c, v[4]);
+        NasCard_Write(c);
+    }
+}
+
 // Writes the card of one property; false when its type has no card (not counted).
 bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
 {
     const NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
     const int32_t type = p.propType & 0xff;
-    const double* v = p.value;
-    const bool cosmicOrGenesis = code == PROG_COSMIC_NASTRAN || code == PROG_GENESIS;
-    const bool vyrOrCosmic = code == PROG_VYR_NASTRAN || code == PROG_COSMIC_NASTRAN;
     switch (type) {
-    case ELEM_ROD:
-        Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
-        NasCard_Begin(c, "PROD", DBT_PROPERTY, pid);
-        NasCard_Int(c, pid);
-        MaterialField(c, p.material, pid);
-        NasCard_Real(c, v[0]);
-        if (code == PROG_GENESIS) {
-            NasCard_Blank(c, 2);
-        } else {
-            NasCard_Real(c, v[4]);
-            NasCard_Real(c, v[5]);
-        }
-        NasCard_Real(c, v[7]);
-        NasCard_Write(c);
-        if (v[8] != 0.0) Msg_Print(MSGF_ERROR, NAS_MSG_CABLE_TENSION);
-        return true;
+    case ELEM_ROD: WriteRodProperty(c, p, pid); return true;
     case ELEM_BAR:
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
         WritePbar(c, p, pid);
         return true;
     case ELEM_BEAM:
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
-        if (cosmicOrGenesis) WritePbar(c, p, pid);
+        if (code == PROG_COSMIC_NASTRAN || code == PROG_GENESIS) WritePbar(c, p, pid);
         else WritePbeam(c, p, pid);
         return true;
-    case ELEM_TUBE:
-        if (code == PROG_KZW_NASTRAN && s->heatTransfer && v[0] == 0.0 && v[1] == 0.0) {
-            Msg_Print(MSGF_HILITE, NAS_MSG_TUBE_SKIPPED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
-            return true;
-        }
-        Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
-        NasCard_Begin(c, "PTUBE", DBT_PROPERTY, pid);
-        NasCard_Int(c, pid);
-        MaterialField(c, p.material, pid);
-        NasCard_Real(c, v[0]);
-        NasCard_Real(c, (v[0] - v[1]) / 2.0);
-        NasCard_Real(c, v[7]);
-        NasCard_Write(c);
-        return true;
+    case ELEM_TUBE: WriteTubeProperty(c, p, pid); return true;
     case ELEM_CURVED_TUBE:
-    case ELEM_CURVED_BEAM:
-        if (vyrOrCosmic) {
-            PropertyNotSupported(pid);
-            return true;
-        }
-        Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
-        NasCard_Begin(c, "PBEND", DBT_PROPERTY, pid);
-        NasCard_Line(c, 0, "P1", "PR");
-        NasCard_Line(c, 1, "P2", "PA");
-        NasCard_Int(c, pid);
-        MaterialField(c, p.material, pid);
-        if (type == ELEM_CURVED_TUBE) {
-            // Pipe form: FSI 1, mean radius, wall thickness, pressure (none), bend radius, THETAB
-            // (none); the second line opens with NSM, as the pipe form of the card has it.
-            NasCard_Int(c, 1);
-            NasCard_Real(c, (v[0] + v[1]) / 4.0);
-            NasCard_Real(c, (v[0] - v[1]) / 2.0);
-            NasCard_Blank(c);
-            NasCard_Real(c, v[17]);
-            NasCard_Blank(c);
-            NasCard_Real(c, v[7]);
-        } else {
-            NasCard_Real(c, v[0]);
-            NasCard_Real(c, v[1]);
-            NasCard_Real(c, v[2]);
-            NasCard_Real(c, v[4]);
-            NasCard_Real(c, v[17]);
-            NasCard_Blank(c);
-            WriteBarStressPoints(c, v + 8);
-            ShearFactor(c, v[5], v[0], false);
-            ShearFactor(c, v[6], v[0], false);
-            NasCard_Real(c, v[7]);
-        }
-        NasCard_Write(c);
-        return true;
-    case ELEM_GAP:
-        if (code == PROG_COSMIC_NASTRAN) {
-            PropertyNotSupported(pid);
-            return true;
-        }
-        Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
-        NasCard_Begin(c, "PGAP", DBT_PROPERTY, pid);
-        NasCard_Line(c, 0, "P1", nullptr);
-        NasCard_Line(c, 1, "P2", nullptr);
-        NasCard_Int(c, pid);
-        for (int32_t k : {0, 6, 1, 2, 3, 4, 5}) NasCard_Real(c, v[k]);
-        if (code == PROG_KZW_NASTRAN) {
-            NasCard_RealZ(c, v[11]);
-            NasCard_RealZ(c, v[12]);
-            NasCard_RealZ(c, v[13]);
-        }
-        NasCard_Write(c);
-        return true;
+    case ELEM_CURVED_BEAM: WriteBendProperty(c, p, pid, type); return true;
+    case ELEM_GAP: WriteGapProperty(c, p, pid); return true;
     case ELEM_SPRING:
-        if (v[0] != 0.0) return false;
-        NasCard_Begin(c, "PVISC", DBT_PROPERTY, pid);
-        NasCard_Int(c, pid);
-        if (p.optionB) {
-            NasCard_Real(c, v[1]);
-        } else {
-            NasCard_Blank(c);
-            NasCard_Real(c, v[1]);
-        }
-        NasCard_Write(c);
+        if (p.value[0] != 0.0) return false;
+        WriteDamperProperty(c, p, pid);
         return true;
-    case ELEM_DOF_SPRING:
-        if (code != PROG_GENESIS) return true;
-        NasCard_Begin(c, "PELAS", DBT_PROPERTY, pid);
-        NasCard_Int(c, pid);
-        NasCard_Real(c, v[0]);
-        NasCard_Write(c);
-        if (v[1] != 0.0)
-            Msg_Print(MSGF_ERROR, NAS_MSG_DAMPING_UNSUPPORTED, Shell_EntityTypeName(DBT_PROPERTY),
-                      static_cast<long>(pid));
-        return true;
+    case ELEM_DOF_SPRING: WriteDofSpringProperty(c, p, pid); return true;
     case ELEM_SHEAR:
-    case ELEM_SHEAR_PARABOLIC:
-        Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
-        NasCard_Begin(c, "PSHEAR", DBT_PROPERTY, pid);
-        NasCard_Int(c, pid);
-        MaterialField(c, p.material, pid);
-        NasCard_Real(c, v[0]);
-        NasCard_Real(c, v[7]);
-        if (code != PROG_COSMIC_NASTRAN) {
-            NasCard_Real(c, v[8]);
-            NasCard_Real(c, v[9]);
-        }
-        NasCard_Write(c);
-        return true;
+    case ELEM_SHEAR_PARABOLIC: WriteShearProperty(c, p, pid); return true;
     case ELEM_MEMBRANE:
     case ELEM_MEMBRANE_PARABOLIC:
     case ELEM_BENDING_PLATE:
@@ -414,61 +491,21 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         WritePshell(c, p, pid, type);
         return true;
     case ELEM_PLANE_STRAIN:
-    case ELEM_PLANE_STRAIN_PARABOLIC: {
-        if (vyrOrCosmic) {
-            PropertyNotSupported(pid);
-            return true;
-        }
-        if ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && Nas_IsHyperelastic(DBT_PROPERTY, pid)) {
-            NasCard_Begin(c, "PLPLANE", DBT_PROPERTY, pid);
-            NasCard_Int(c, pid);
-            MaterialField(c, p.material, pid);
-            NasCard_Write(c);
-            return true;
-        }
-        MaterialRecord m;
-        int32_t key = p.material;
-        if (p.material > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m) &&
-            m.matlType != MATL_ISOTROPIC)
-            Msg_Print(MSGF_ERROR, NAS_MSG_PLANE_STRAIN_MATL, static_cast<long>(pid));
-        Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
-        WritePshell(c, p, pid, type);
-        return true;
-    }
+    case ELEM_PLANE_STRAIN_PARABOLIC: WritePlaneStrainProperty(c, p, pid, type); return true;
     case ELEM_LAMINATE:
     case ELEM_LAMINATE_PARABOLIC:
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
         WritePcomp(c, p, pid);
         return true;
     case ELEM_AXISYMMETRIC:
-    case ELEM_AXISYMMETRIC_PARABOLIC:
-        if ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && Nas_IsHyperelastic(DBT_PROPERTY, pid)) {
-            NasCard_Begin(c, "PLPLANE", DBT_PROPERTY, pid);
-            NasCard_Int(c, pid);
-            MaterialField(c, p.material, pid);
-            NasCard_Write(c);
-            return true;
-        }
-        return false;
+    case ELEM_AXISYMMETRIC_PARABOLIC: return WriteHyperelasticPlaneProperty(c, p, pid);
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
         if (code == PROG_COSMIC_NASTRAN && s->cosmicSolidType != 2) return true;
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
         WriteSolidProperty(c, p, pid);
         return true;
-    case ELEM_SLIDE_LINE:
-        if (code != PROG_KZW_NASTRAN && code != PROG_JEL_NASTRAN) return true;
-        if (v[1] != 0.0 || v[4] != 0.0) {
-            // Friction card: ID, stick stiffness, a field left blank by the card, then the
-            // coefficient of friction.
-            NasCard_Begin(c, "BFRIC", DBT_PROPERTY, pid);
-            NasCard_Int(c, pid);
-            NasCard_RealZ(c, v[1]);
-            NasCard_Blank(c);
-            NasCard_Real(c, v[4]);
-            NasCard_Write(c);
-        }
-        return true;
+    case ELEM_SLIDE_LINE: WriteSlideLineProperty(c, p, pid); return true;
     default: return false;
     }
 }
