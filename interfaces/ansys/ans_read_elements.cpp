@@ -346,6 +346,239 @@ void ElementAttribute(int32_t value, int32_t* current, uint8_t* given)
     }
 }
 
+// The ids of the line's nodes that are given must name nodes of the model.
+bool NodesExist(const AnsElementLine& l)
+{
+    AnsReaderState* s = Ans_State();
+    for (int32_t i = 1; i <= 20; ++i) {
+        if (l.nodes[i] == 0) continue;
+        if (l.nodes[i] < 0 || !Db_RecordExists(DBT_NODE, SET_MAIN, l.nodes[i])) {
+            Msg_Print(MSGF_ERROR, ANS_MSG_MISSING_NODE, Shell_EntityTypeName(DBT_ELEMENT), 1L * l.number,
+                      Shell_EntityTypeName(DBT_NODE), 1L * l.nodes[i]);
+            ++s->nSkippedElements;
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetLineNodes(ElementRecord* e, const int32_t* n)
+{
+    e->topology = TOPO_LINE2;
+    e->node[0] = n[1];
+    e->node[1] = n[2];
+}
+
+// A gap's orientation vector: normal to its axis, in the global XY plane where it can be.
+void OrientGap(ElementRecord* e, const int32_t* n)
+{
+    double p1[3], p2[3], d[3], v[3] = {0, 1, 0};
+    if (NodePosition(n[1], p1) && NodePosition(n[2], p2)) {
+        SubElementVectors(p2, p1, d);
+        if (Vec_Length(d[0], d[1], d[2]) > 1e-15) {
+            const double z[3] = {0, 0, 1}, y[3] = {0, 1, 0};
+            Vec_Cross(z, d, &v[0], &v[1], &v[2]);
+            if (!Unit(v)) {
+                Vec_Cross(y, d, &v[0], &v[1], &v[2]);
+                Unit(v);
+            }
+        }
+    }
+    for (int32_t i = 0; i < 3; ++i) e->orient[i] = v[i];
+}
+
+// A bar, beam or curved tube: end releases from the beam's KEYOPT(3) and (4), then its orientation
+// and, for a beam, its offsets.
+void BuildBeamLike(ElementRecord* e, int32_t t, const AnsElementLine& l)
+{
+    AnsReaderState* s = Ans_State();
+    const int32_t* n = l.nodes;
+    SetLineNodes(e, n);
+    if (t == ELEM_BEAM) {
+        auto it = s->elementTypes.find(s->type);
+        if (it != s->elementTypes.end() && (it->second.keyopt3 != 0 || it->second.keyopt4 != 0)) {
+            Ans_SetReleaseFlags(0, it->second.keyopt3, e);
+            Ans_SetReleaseFlags(1, it->second.keyopt4, e);
+        }
+    }
+    double axes[3][3];
+    const int32_t saved = e->node[0];
+    e->node[0] = l.number;  // the message names the element
+    const bool oriented = LineOrientation(e, t, n, axes);
+    e->node[0] = saved;
+    if (oriented && t == ELEM_BEAM) BeamOffsets(e, l.number, n, axes);
+}
+
+// A mass takes KEYOPT(3) 0 or 2 only.
+bool MassKeyoptAccepted(int32_t number)
+{
+    AnsReaderState* s = Ans_State();
+    auto it = s->elementTypes.find(s->type);
+    const int32_t k3 = it != s->elementTypes.end() ? it->second.keyopt3 : 0;
+    if (k3 != 0 && k3 != 2) {
+        Msg_Print(MSGF_ERROR, ANS_MSG_WRONG_KEYOPT, 3, Shell_EntityTypeName(DBT_ELEMENT), 1L * number);
+        return false;
+    }
+    return true;
+}
+
+void SetSolidNodes(ElementRecord* e, int32_t variant, const int32_t* n)
+{
+    if (variant == 1) {
+        e->topology = TOPO_TETRA4;
+        e->node[0] = n[1];
+        e->node[1] = n[2];
+        e->node[2] = n[3];
+        e->node[4] = n[4];
+    } else if (n[3] == n[4]) {
+        if (n[5] == n[6]) {
+            e->topology = TOPO_TETRA4;
+            e->node[0] = n[1];
+            e->node[1] = n[2];
+            e->node[2] = n[3];
+            e->node[4] = n[5];
+        } else {
+            e->topology = TOPO_WEDGE6;
+            e->node[0] = n[1];
+            e->node[1] = n[2];
+            e->node[2] = n[3];
+            e->node[4] = n[5];
+            e->node[5] = n[6];
+            e->node[6] = n[7];
+        }
+    } else {
+        e->topology = TOPO_BRICK8;
+        for (int32_t i = 0; i < 8; ++i) e->node[i] = n[i + 1];
+    }
+}
+
+// Returns whether the element is complete; an E or EN line leaves its midside nodes to EMORE.
+bool SetParabolicSolidNodes(ElementRecord* e, int32_t variant, const AnsElementLine& l)
+{
+    AnsReaderState* s = Ans_State();
+    const int32_t* n = l.nodes;
+    bool check = true;
+    if (variant == 1) {
+        e->topology = TOPO_TETRA10;
+        e->node[0] = n[1];
+        e->node[1] = n[2];
+        e->node[2] = n[3];
+        e->node[4] = n[4];
+        const int32_t slots[6] = {8, 9, 10, 12, 13, 14};
+        for (int32_t i = 0; i < 6; ++i) e->node[slots[i]] = n[5 + i];
+        if (l.single) {
+            check = false;
+            s->emoreSlots = 8;
+        }
+    } else if (l.single) {
+        e->topology = TOPO_BRICK20;
+        for (int32_t i = 0; i < 8; ++i) e->node[i] = n[i + 1];
+        check = false;
+        s->emoreSlots = 8;
+    } else {
+        int32_t nodes[21];
+        std::memcpy(nodes, n, sizeof nodes);
+        SettleBrick20(e, nodes, l.reordered);
+    }
+    return check;
+}
+
+void SetLinearPlanarNodes(ElementRecord* e, const int32_t* n)
+{
+    if (n[3] == n[4]) {
+        e->topology = TOPO_TRIA3;
+        for (int32_t i = 0; i < 3; ++i) e->node[i] = n[i + 1];
+    } else {
+        e->topology = TOPO_QUAD4;
+        for (int32_t i = 0; i < 4; ++i) e->node[i] = n[i + 1];
+    }
+}
+
+void SetParabolicPlanarNodes(ElementRecord* e, int32_t variant, const int32_t* n)
+{
+    if (variant == 1) {
+        e->topology = TOPO_TRIA6;
+        for (int32_t i = 0; i < 3; ++i) e->node[i] = n[i + 1];
+        e->node[4] = n[4];
+        e->node[5] = n[5];
+        e->node[6] = n[6];
+    } else if (n[3] == n[4]) {
+        e->topology = TOPO_TRIA6;
+        for (int32_t i = 0; i < 3; ++i) e->node[i] = n[i + 1];
+        e->node[4] = n[5];
+        e->node[5] = n[6];
+        e->node[6] = n[8];
+    } else {
+        e->topology = TOPO_QUAD8;
+        for (int32_t i = 0; i < 8; ++i) e->node[i] = n[i + 1];
+    }
+}
+
+// A planar element: its nodes, its formulation word and its material angle.
+bool BuildPlanar(ElementRecord* e, int32_t t, int32_t variant, int32_t form, const int32_t* n)
+{
+    if (IsLinearPlanar(t)) {
+        SetLinearPlanarNodes(e, n);
+        if (form != 0) Elem_SetFormulationWord(t, form);
+        MaterialAngle(e, t, variant);
+    } else if (IsParabolicPlanar(t)) {
+        SetParabolicPlanarNodes(e, variant, n);
+        if (form != 0) {
+            Elem_SetFormulationWord(t, form);
+            e->formulation = 0x400000;
+        }
+        MaterialAngle(e, t, variant);
+    } else {
+        Ans_SkipLine(true);
+        return false;
+    }
+    return true;
+}
+
+// The topology and nodes for the model type t; false when the element is not to be stored.
+// *check tells whether the element is complete enough to be checked now.
+bool BuildTopology(ElementRecord* e, int32_t t, int32_t variant, int32_t form, const AnsElementLine& l, bool* check)
+{
+    const int32_t* n = l.nodes;
+    *check = true;
+    switch (t) {
+    case ELEM_ROD:
+    case ELEM_TUBE:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING: SetLineNodes(e, n); break;
+    case ELEM_GAP:
+        SetLineNodes(e, n);
+        OrientGap(e, n);
+        break;
+    case ELEM_BAR:
+    case ELEM_BEAM:
+    case ELEM_CURVED_TUBE: BuildBeamLike(e, t, l); break;
+    case ELEM_MASS:
+        if (!MassKeyoptAccepted(l.number)) return false;
+        e->topology = TOPO_POINT1;
+        e->node[0] = n[1];
+        break;
+    case ELEM_MASS_MATRIX:
+        e->topology = TOPO_POINT1;
+        e->node[0] = n[1];
+        break;
+    case ELEM_STIFFNESS_MATRIX: SetLineNodes(e, n); break;
+    case ELEM_SOLID: SetSolidNodes(e, variant, n); break;
+    case ELEM_SOLID_PARABOLIC: *check = SetParabolicSolidNodes(e, variant, l); break;
+    default: return BuildPlanar(e, t, variant, form, n);
+    }
+    return true;
+}
+
+// An element still waiting for its EMORE line.
+void RememberEmoreElement(const AnsElementLine& l, int32_t variant)
+{
+    AnsReaderState* s = Ans_State();
+    s->emoreElement = l.number;
+    s->emoreVariant = variant;
+    std::memcpy(s->emoreNodes, l.nodes, sizeof s->emoreNodes);
+}
+
 // Builds and stores one element of a line already read into l.
 void MakeElement(AnsElementLine& l)
 {
@@ -363,15 +596,7 @@ void MakeElement(AnsElementLine& l)
         ++s->nSkippedElements;
         return;
     }
-    for (int32_t i = 1; i <= 20; ++i) {
-        if (l.nodes[i] == 0) continue;
-        if (l.nodes[i] < 0 || !Db_RecordExists(DBT_NODE, SET_MAIN, l.nodes[i])) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_MISSING_NODE, Shell_EntityTypeName(DBT_ELEMENT), 1L * l.number,
-                      Shell_EntityTypeName(DBT_NODE), 1L * l.nodes[i]);
-            ++s->nSkippedElements;
-            return;
-        }
-    }
+    if (!NodesExist(l)) return;
     if (l.nodes[1] == 0) {
         Ans_SkipLine(true);
         return;
@@ -381,175 +606,11 @@ void MakeElement(AnsElementLine& l)
     const int32_t property = ChooseProperty(t, variant, l.nodes);
     if (!s->ok) return;
     e.property = property;
-    const int32_t* n = l.nodes;
     bool check = true;
-    switch (t) {
-    case ELEM_ROD:
-    case ELEM_TUBE:
-    case ELEM_SPRING:
-    case ELEM_DOF_SPRING:
-        e.topology = TOPO_LINE2;
-        e.node[0] = n[1];
-        e.node[1] = n[2];
-        break;
-    case ELEM_GAP: {
-        e.topology = TOPO_LINE2;
-        e.node[0] = n[1];
-        e.node[1] = n[2];
-        double p1[3], p2[3], d[3], v[3] = {0, 1, 0};
-        if (NodePosition(n[1], p1) && NodePosition(n[2], p2)) {
-            SubElementVectors(p2, p1, d);
-            if (Vec_Length(d[0], d[1], d[2]) > 1e-15) {
-                const double z[3] = {0, 0, 1}, y[3] = {0, 1, 0};
-                Vec_Cross(z, d, &v[0], &v[1], &v[2]);
-                if (!Unit(v)) {
-                    Vec_Cross(y, d, &v[0], &v[1], &v[2]);
-                    Unit(v);
-                }
-            }
-        }
-        for (int32_t i = 0; i < 3; ++i) e.orient[i] = v[i];
-        break;
-    }
-    case ELEM_BAR:
-    case ELEM_BEAM:
-    case ELEM_CURVED_TUBE: {
-        e.topology = TOPO_LINE2;
-        e.node[0] = n[1];
-        e.node[1] = n[2];
-        if (t == ELEM_BEAM) {
-            auto it = s->elementTypes.find(s->type);
-            if (it != s->elementTypes.end() && (it->second.keyopt3 != 0 || it->second.keyopt4 != 0)) {
-                Ans_SetReleaseFlags(0, it->second.keyopt3, &e);
-                Ans_SetReleaseFlags(1, it->second.keyopt4, &e);
-            }
-        }
-        double axes[3][3];
-        const int32_t saved = e.node[0];
-        e.node[0] = l.number;  // the message names the element
-        const bool oriented = LineOrientation(&e, t, n, axes);
-        e.node[0] = saved;
-        if (oriented && t == ELEM_BEAM) BeamOffsets(&e, l.number, n, axes);
-        break;
-    }
-    case ELEM_MASS: {
-        auto it = s->elementTypes.find(s->type);
-        const int32_t k3 = it != s->elementTypes.end() ? it->second.keyopt3 : 0;
-        if (k3 != 0 && k3 != 2) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_WRONG_KEYOPT, 3, Shell_EntityTypeName(DBT_ELEMENT), 1L * l.number);
-            return;
-        }
-        e.topology = TOPO_POINT1;
-        e.node[0] = n[1];
-        break;
-    }
-    case ELEM_MASS_MATRIX:
-        e.topology = TOPO_POINT1;
-        e.node[0] = n[1];
-        break;
-    case ELEM_STIFFNESS_MATRIX:
-        e.topology = TOPO_LINE2;
-        e.node[0] = n[1];
-        e.node[1] = n[2];
-        break;
-    case ELEM_SOLID:
-        if (variant == 1) {
-            e.topology = TOPO_TETRA4;
-            e.node[0] = n[1];
-            e.node[1] = n[2];
-            e.node[2] = n[3];
-            e.node[4] = n[4];
-        } else if (n[3] == n[4]) {
-            if (n[5] == n[6]) {
-                e.topology = TOPO_TETRA4;
-                e.node[0] = n[1];
-                e.node[1] = n[2];
-                e.node[2] = n[3];
-                e.node[4] = n[5];
-            } else {
-                e.topology = TOPO_WEDGE6;
-                e.node[0] = n[1];
-                e.node[1] = n[2];
-                e.node[2] = n[3];
-                e.node[4] = n[5];
-                e.node[5] = n[6];
-                e.node[6] = n[7];
-            }
-        } else {
-            e.topology = TOPO_BRICK8;
-            for (int32_t i = 0; i < 8; ++i) e.node[i] = n[i + 1];
-        }
-        break;
-    case ELEM_SOLID_PARABOLIC:
-        if (variant == 1) {
-            e.topology = TOPO_TETRA10;
-            e.node[0] = n[1];
-            e.node[1] = n[2];
-            e.node[2] = n[3];
-            e.node[4] = n[4];
-            const int32_t slots[6] = {8, 9, 10, 12, 13, 14};
-            for (int32_t i = 0; i < 6; ++i) e.node[slots[i]] = n[5 + i];
-            if (l.single) {
-                check = false;
-                s->emoreSlots = 8;
-            }
-        } else if (l.single) {
-            e.topology = TOPO_BRICK20;
-            for (int32_t i = 0; i < 8; ++i) e.node[i] = n[i + 1];
-            check = false;
-            s->emoreSlots = 8;
-        } else {
-            int32_t nodes[21];
-            std::memcpy(nodes, n, sizeof nodes);
-            SettleBrick20(&e, nodes, l.reordered);
-        }
-        break;
-    default:
-        if (IsLinearPlanar(t)) {
-            if (n[3] == n[4]) {
-                e.topology = TOPO_TRIA3;
-                for (int32_t i = 0; i < 3; ++i) e.node[i] = n[i + 1];
-            } else {
-                e.topology = TOPO_QUAD4;
-                for (int32_t i = 0; i < 4; ++i) e.node[i] = n[i + 1];
-            }
-            if (form != 0) Elem_SetFormulationWord(t, form);
-            MaterialAngle(&e, t, variant);
-        } else if (IsParabolicPlanar(t)) {
-            if (variant == 1) {
-                e.topology = TOPO_TRIA6;
-                for (int32_t i = 0; i < 3; ++i) e.node[i] = n[i + 1];
-                e.node[4] = n[4];
-                e.node[5] = n[5];
-                e.node[6] = n[6];
-            } else if (n[3] == n[4]) {
-                e.topology = TOPO_TRIA6;
-                for (int32_t i = 0; i < 3; ++i) e.node[i] = n[i + 1];
-                e.node[4] = n[5];
-                e.node[5] = n[6];
-                e.node[6] = n[8];
-            } else {
-                e.topology = TOPO_QUAD8;
-                for (int32_t i = 0; i < 8; ++i) e.node[i] = n[i + 1];
-            }
-            if (form != 0) {
-                Elem_SetFormulationWord(t, form);
-                e.formulation = 0x400000;
-            }
-            MaterialAngle(&e, t, variant);
-        } else {
-            Ans_SkipLine(true);
-            return;
-        }
-        break;
-    }
+    if (!BuildTopology(&e, t, variant, form, l, &check)) return;
     if (!StoreAnsElement(l.number, &e, check)) return;
     ++s->nElements;
-    if (!check) {
-        s->emoreElement = l.number;
-        s->emoreVariant = variant;
-        std::memcpy(s->emoreNodes, n, sizeof s->emoreNodes);
-    }
+    if (!check) RememberEmoreElement(l, variant);
 }
 
 void ClearLine(AnsElementLine* l, bool single)

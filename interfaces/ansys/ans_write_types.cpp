@@ -321,176 +321,207 @@ void Ans_ClearElementTypes()
     g_ansTypes.properties.clear();
 }
 
+namespace {
+
+// What one ET card is written from: the type number, its keys and the writer's choices.
+struct EtCard {
+    long n, k1, k2;
+    int32_t kind, key1, key2, elementId;
+    bool r5, heat, restricted;
+};
+
+// An ET card naming the element by revision 5's name or the older one.
+void WriteEt(const EtCard& c, const char* name5, const char* name4)
+{
+    OutFile_Printf("ET,%ld,%s\n", c.n, c.r5 ? name5 : name4);
+}
+
+void WriteBeamType(const EtCard& c)
+{
+    if (c.heat) {
+        WriteEt(c, "LINK33", "LINK33");
+    } else if (!c.r5) {
+        OutFile_Printf("ET,%ld,%s,,,%ld,%ld,4\n", c.n, "44", c.k1, c.k2);
+    } else {
+        OutFile_Printf("ET,%ld,%s\n", c.n, "BEAM44");
+        OutFile_Printf("KEYOPT,%ld,%i,%ld\n", c.n, 7, c.k1);
+        OutFile_Printf("KEYOPT,%ld,%i,%ld\n", c.n, 8, c.k2);
+    }
+}
+
+void WritePlateType(const EtCard& c)
+{
+    if (c.heat) WriteEt(c, "SHELL57", "SHELL57");
+    else if (!c.r5) WriteEt(c, "63", "63");
+    else if (AnyTypeUses(c.key2, ANS_FORM_STANDARD | ANS_FORM_REDUCED))
+        OutFile_Printf("ET,%ld,%s, , ,%ld\n", c.n, "SHELL181", AnyTypeUses(c.key2, ANS_FORM_STANDARD) ? 2L : 0L);
+    else if (Ans_UsesNonlinearMaterial(c.elementId)) WriteEt(c, "SHELL43", "SHELL43");
+    else WriteEt(c, "SHELL63", "SHELL63");
+}
+
+// Revision 5's plane element chosen from the formulation word; last is the card's last field.
+void WritePlaneChoice(const EtCard& c, long last)
+{
+    long k = 0;
+    const char* name = PlaneChoice(c.kind, c.key1, c.key2, &k);
+    OutFile_Printf("ET,%ld,%s,%ld, ,%ld\n", c.n, name, k, last);
+}
+
+void WritePlaneStrainType(const EtCard& c)
+{
+    if (c.heat) OutFile_Printf("ET,%ld,%s,,,1,1\n", c.n, "PLANE55");
+    else if (c.r5 && c.key1 == 10 && !c.restricted) OutFile_Printf("ET,%ld,%s,,,2,1\n", c.n, "HYPER56");
+    else if (!c.r5) OutFile_Printf("ET,%ld,%s,1,,%ld\n", c.n, "42", c.k1);
+    else WritePlaneChoice(c, c.k1);
+}
+
+bool WritePlaneStrainParabolicType(const EtCard& c)
+{
+    if (c.heat) OutFile_Printf("ET,%ld,%s,,,0\n", c.n, "PLANE77");
+    else if (c.restricted) return false;
+    else if (c.r5 && c.key1 == 10) OutFile_Printf("ET,%ld,%s,,,2,1\n", c.n, "HYPER74");
+    else if (!c.r5) OutFile_Printf("ET,%ld,%s,,,%ld\n", c.n, "82", c.k1);
+    else WritePlaneChoice(c, c.k1);
+    return true;
+}
+
+bool WriteLaminateType(const EtCard& c)
+{
+    if (!c.r5) {
+        OutFile_Printf("ET,%ld,%s,,,%ld\n", c.n, "53", c.k1);
+        return true;
+    }
+    Msg_Print(MSGF_ERROR, ANS_MSG_LAMINATE_MIDSIDE);
+    Unsupported(c.elementId);
+    return false;
+}
+
+bool WriteLaminateParabolicType(const EtCard& c, int32_t laminateElement)
+{
+    if (c.restricted) return false;
+    if (laminateElement == 91) OutFile_Printf("ET,%ld,%s,,,%ld\n", c.n, c.r5 ? "SHELL91" : "91", c.k1);
+    else OutFile_Printf("ET,%ld,%s,,0\n", c.n, c.r5 ? "SHELL99" : "99");
+    OutFile_Printf("KEYOPT,%ld,8,1\n", c.n);
+    return true;
+}
+
+void WriteAxisymmetricType(const EtCard& c)
+{
+    if (c.heat) OutFile_Printf("ET,%ld,%s,,,0,1\n", c.n, "PLANE55");
+    else if (c.r5 && c.key1 == 10 && !c.restricted) OutFile_Printf("ET,%ld,%s,,,1,1\n", c.n, "HYPER56");
+    else if (!c.r5) OutFile_Printf("ET,%ld,%s,,,1\n", c.n, "42");
+    else WritePlaneChoice(c, 1);
+}
+
+bool WriteAxisymmetricParabolicType(const EtCard& c)
+{
+    if (c.heat) OutFile_Printf("ET,%ld,%s,,,1\n", c.n, "PLANE77");
+    else if (c.restricted) return false;
+    else if (c.r5 && c.key1 == 10) OutFile_Printf("ET,%ld,%s,,,1,1\n", c.n, "HYPER74");
+    else if (!c.r5) OutFile_Printf("ET,%ld,%s,,,1\n", c.n, "82");
+    else WritePlaneChoice(c, 1);
+    return true;
+}
+
+// Revision 5's linear solid chosen from the formulation word.
+void WriteSolidChoice(const EtCard& c)
+{
+    const char* name = "SOLID45";
+    int k = 0;
+    if (AnyTypeUses(c.key2, ANS_FORM_STANDARD)) name = "SOLID185";
+    else if (AnyTypeUses(c.key2, ANS_FORM_SIX_DOF)) name = "SOLID73";
+    else if (AnyTypeUses(c.key2, ANS_FORM_REDUCED)) {
+        name = "SOLID185";
+        k = 1;
+    } else if (AnyTypeUses(c.key2, ANS_FORM_INCOMPATIBLE) && AnyTypeUses(c.key2, ANS_FORM_HYBRID)) name = "VISCO107";
+    OutFile_Printf("ET,%ld,%s", c.n, name);
+    if (k != 0) OutFile_Printf(", ,%1i", k);
+    OutFile_Printf("\n");
+}
+
+void WriteSolidType(const EtCard& c, int32_t linearSolidChoice)
+{
+    if (c.heat) OutFile_Printf("ET,%ld,%s,,,,1\n", c.n, "SOLID70");
+    else if (c.r5 && c.key1 == 10 && !c.restricted) WriteEt(c, "HYPER58", "HYPER58");
+    else if (c.r5) WriteSolidChoice(c);
+    else if (linearSolidChoice == 73) WriteEt(c, "73", "73");
+    else OutFile_Printf("ET,%ld,%s,,,,1\n", c.n, "45");
+}
+
+bool WriteSolidParabolicType(const EtCard& c)
+{
+    if (c.heat) {
+        WriteEt(c, c.key1 != 0 ? "SOLID87" : "SOLID90", c.key1 != 0 ? "SOLID87" : "SOLID90");
+    } else if (c.restricted) {
+        return false;
+    } else if (c.key1 != 0) {
+        if (!c.r5) WriteEt(c, "92", "92");
+        else if (c.key1 == 10) WriteEt(c, "HYPER158", "HYPER158");
+        else if (AnyTypeUses(c.key2, ANS_FORM_STANDARD | ANS_FORM_REDUCED)) WriteEt(c, "SOLID187", "SOLID187");
+        else WriteEt(c, "SOLID92", "SOLID92");
+    } else {
+        WriteEt(c, AnyTypeUses(c.key2, ANS_FORM_REDUCED) ? "SOLID186" : "SOLID95", "95");
+        if (Ans_UsesHyperelasticMaterial(DBT_ELEMENT, c.elementId)) Msg_Print(MSGF_ERROR, ANS_MSG_HYPER_PARABOLIC);
+    }
+    return true;
+}
+
+void WriteMassType(const EtCard& c)
+{
+    if (c.r5) OutFile_Printf("ET,%ld,%s,,%ld,%ld\n", c.n, "MASS21", c.k1, c.k2);
+    else OutFile_Printf("ET,%ld,%s,,,%ld\n", c.n, "21", c.k2);
+}
+
+}  // namespace
+
 bool Ans_WriteElementType(int32_t number, int32_t key1, int32_t key2, int32_t kind, int32_t elementId)
 {
-    bool card = true;
     const AnsysWriterState* s = AnsysActiveWriter;
-    const long n = number, k1 = key1, k2 = key2;
-    const bool r5 = s->revision == 5, heat = s->heatTransfer != 0, restricted = s->restrictedForm != 0;
-    auto et = [&](const char* name5, const char* name4) { OutFile_Printf("ET,%ld,%s\n", n, r5 ? name5 : name4); };
+    const EtCard c{.n = number,
+                   .k1 = key1,
+                   .k2 = key2,
+                   .kind = kind,
+                   .key1 = key1,
+                   .key2 = key2,
+                   .elementId = elementId,
+                   .r5 = s->revision == 5,
+                   .heat = s->heatTransfer != 0,
+                   .restricted = s->restrictedForm != 0};
     switch (kind) {
-    case ELEM_ROD: et("LINK8", "8"); break;
+    case ELEM_ROD: WriteEt(c, "LINK8", "8"); break;
     case ELEM_BAR:
-        if (heat) et("LINK33", "LINK33");
-        else et("BEAM4", "4");
+        if (c.heat) WriteEt(c, "LINK33", "LINK33");
+        else WriteEt(c, "BEAM4", "4");
         break;
-    case ELEM_TUBE: et("PIPE16", "16"); break;
-    case ELEM_BEAM:
-        if (heat) {
-            et("LINK33", "LINK33");
-        } else if (!r5) {
-            OutFile_Printf("ET,%ld,%s,,,%ld,%ld,4\n", n, "44", k1, k2);
-        } else {
-            OutFile_Printf("ET,%ld,%s\n", n, "BEAM44");
-            OutFile_Printf("KEYOPT,%ld,%i,%ld\n", n, 7, k1);
-            OutFile_Printf("KEYOPT,%ld,%i,%ld\n", n, 8, k2);
-        }
-        break;
+    case ELEM_TUBE: WriteEt(c, "PIPE16", "16"); break;
+    case ELEM_BEAM: WriteBeamType(c); break;
     case ELEM_SPRING:
-    case ELEM_DOF_SPRING: OutFile_Printf("ET,%ld,%s,0,%ld,%ld\n", n, r5 ? "COMBIN14" : "14", k1, k2); break;
-    case ELEM_GAP: OutFile_Printf("ET,%ld,%s,1\n", n, r5 ? "CONTAC52" : "52"); break;
-    case ELEM_SHEAR: et("SHELL28", "28"); break;
-    case ELEM_MEMBRANE: OutFile_Printf("ET,%ld,%s,1\n", n, r5 ? "SHELL63" : "63"); break;
-    case ELEM_BENDING_PLATE: OutFile_Printf("ET,%ld,%s,2\n", n, r5 ? "SHELL63" : "63"); break;
-    case ELEM_PLATE:
-        if (heat) et("SHELL57", "SHELL57");
-        else if (!r5) et("63", "63");
-        else if (AnyTypeUses(key2, ANS_FORM_STANDARD | ANS_FORM_REDUCED))
-            OutFile_Printf("ET,%ld,%s, , ,%ld\n", n, "SHELL181", AnyTypeUses(key2, ANS_FORM_STANDARD) ? 2L : 0L);
-        else if (Ans_UsesNonlinearMaterial(elementId)) et("SHELL43", "SHELL43");
-        else et("SHELL63", "SHELL63");
-        break;
+    case ELEM_DOF_SPRING: OutFile_Printf("ET,%ld,%s,0,%ld,%ld\n", c.n, c.r5 ? "COMBIN14" : "14", c.k1, c.k2); break;
+    case ELEM_GAP: OutFile_Printf("ET,%ld,%s,1\n", c.n, c.r5 ? "CONTAC52" : "52"); break;
+    case ELEM_SHEAR: WriteEt(c, "SHELL28", "28"); break;
+    case ELEM_MEMBRANE: OutFile_Printf("ET,%ld,%s,1\n", c.n, c.r5 ? "SHELL63" : "63"); break;
+    case ELEM_BENDING_PLATE: OutFile_Printf("ET,%ld,%s,2\n", c.n, c.r5 ? "SHELL63" : "63"); break;
+    case ELEM_PLATE: WritePlateType(c); break;
     case ELEM_PLATE_PARABOLIC:
-        if (!restricted) et("SHELL93", "93");
-        else card = false;
+        if (c.restricted) return false;
+        WriteEt(c, "SHELL93", "93");
         break;
-    case ELEM_PLANE_STRAIN:
-        if (heat) {
-            OutFile_Printf("ET,%ld,%s,,,1,1\n", n, "PLANE55");
-        } else if (r5 && key1 == 10 && !restricted) {
-            OutFile_Printf("ET,%ld,%s,,,2,1\n", n, "HYPER56");
-        } else if (!r5) {
-            OutFile_Printf("ET,%ld,%s,1,,%ld\n", n, "42", k1);
-        } else {
-            long k = 0;
-            const char* name = PlaneChoice(kind, key1, key2, &k);
-            OutFile_Printf("ET,%ld,%s,%ld, ,%ld\n", n, name, k, k1);
-        }
-        break;
-    case ELEM_PLANE_STRAIN_PARABOLIC:
-        if (heat) {
-            OutFile_Printf("ET,%ld,%s,,,0\n", n, "PLANE77");
-        } else if (restricted) {
-            card = false;
-        } else if (r5 && key1 == 10) {
-            OutFile_Printf("ET,%ld,%s,,,2,1\n", n, "HYPER74");
-        } else if (!r5) {
-            OutFile_Printf("ET,%ld,%s,,,%ld\n", n, "82", k1);
-        } else {
-            long k = 0;
-            const char* name = PlaneChoice(kind, key1, key2, &k);
-            OutFile_Printf("ET,%ld,%s,%ld, ,%ld\n", n, name, k, k1);
-        }
-        break;
-    case ELEM_LAMINATE:
-        if (!r5) {
-            OutFile_Printf("ET,%ld,%s,,,%ld\n", n, "53", k1);
-        } else {
-            Msg_Print(MSGF_ERROR, ANS_MSG_LAMINATE_MIDSIDE);
-            Unsupported(elementId);
-            card = false;
-        }
-        break;
-    case ELEM_LAMINATE_PARABOLIC:
-        if (restricted) {
-            card = false;
-            break;
-        }
-        if (s->laminateElement == 91) OutFile_Printf("ET,%ld,%s,,,%ld\n", n, r5 ? "SHELL91" : "91", k1);
-        else OutFile_Printf("ET,%ld,%s,,0\n", n, r5 ? "SHELL99" : "99");
-        OutFile_Printf("KEYOPT,%ld,8,1\n", n);
-        break;
-    case ELEM_AXISYMMETRIC:
-        if (heat) {
-            OutFile_Printf("ET,%ld,%s,,,0,1\n", n, "PLANE55");
-        } else if (r5 && key1 == 10 && !restricted) {
-            OutFile_Printf("ET,%ld,%s,,,1,1\n", n, "HYPER56");
-        } else if (!r5) {
-            OutFile_Printf("ET,%ld,%s,,,1\n", n, "42");
-        } else {
-            long k = 0;
-            const char* name = PlaneChoice(kind, key1, key2, &k);
-            OutFile_Printf("ET,%ld,%s,%ld, ,1\n", n, name, k);
-        }
-        break;
-    case ELEM_AXISYMMETRIC_PARABOLIC:
-        if (heat) {
-            OutFile_Printf("ET,%ld,%s,,,1\n", n, "PLANE77");
-        } else if (restricted) {
-            card = false;
-        } else if (r5 && key1 == 10) {
-            OutFile_Printf("ET,%ld,%s,,,1,1\n", n, "HYPER74");
-        } else if (!r5) {
-            OutFile_Printf("ET,%ld,%s,,,1\n", n, "82");
-        } else {
-            long k = 0;
-            const char* name = PlaneChoice(kind, key1, key2, &k);
-            OutFile_Printf("ET,%ld,%s,%ld, ,1\n", n, name, k);
-        }
-        break;
-    case ELEM_SOLID:
-        if (heat) {
-            OutFile_Printf("ET,%ld,%s,,,,1\n", n, "SOLID70");
-        } else if (r5 && key1 == 10 && !restricted) {
-            et("HYPER58", "HYPER58");
-        } else if (r5) {
-            const char* name = "SOLID45";
-            int k = 0;
-            if (AnyTypeUses(key2, ANS_FORM_STANDARD)) name = "SOLID185";
-            else if (AnyTypeUses(key2, ANS_FORM_SIX_DOF)) name = "SOLID73";
-            else if (AnyTypeUses(key2, ANS_FORM_REDUCED)) {
-                name = "SOLID185";
-                k = 1;
-            } else if (AnyTypeUses(key2, ANS_FORM_INCOMPATIBLE) && AnyTypeUses(key2, ANS_FORM_HYBRID))
-                name = "VISCO107";
-            OutFile_Printf("ET,%ld,%s", n, name);
-            if (k != 0) OutFile_Printf(", ,%1i", k);
-            OutFile_Printf("\n");
-        } else if (s->linearSolidChoice == 73) {
-            et("73", "73");
-        } else {
-            OutFile_Printf("ET,%ld,%s,,,,1\n", n, "45");
-        }
-        break;
-    case ELEM_SOLID_PARABOLIC:
-        if (heat) {
-            et(key1 != 0 ? "SOLID87" : "SOLID90", key1 != 0 ? "SOLID87" : "SOLID90");
-        } else if (restricted) {
-            card = false;
-        } else if (key1 != 0) {
-            if (!r5) et("92", "92");
-            else if (key1 == 10) et("HYPER158", "HYPER158");
-            else if (AnyTypeUses(key2, ANS_FORM_STANDARD | ANS_FORM_REDUCED)) et("SOLID187", "SOLID187");
-            else et("SOLID92", "SOLID92");
-        } else {
-            et(AnyTypeUses(key2, ANS_FORM_REDUCED) ? "SOLID186" : "SOLID95", "95");
-            if (Ans_UsesHyperelasticMaterial(DBT_ELEMENT, elementId)) Msg_Print(MSGF_ERROR, ANS_MSG_HYPER_PARABOLIC);
-        }
-        break;
-    case ELEM_MASS:
-        if (r5) OutFile_Printf("ET,%ld,%s,,%ld,%ld\n", n, "MASS21", k1, k2);
-        else OutFile_Printf("ET,%ld,%s,,,%ld\n", n, "21", k2);
-        break;
+    case ELEM_PLANE_STRAIN: WritePlaneStrainType(c); break;
+    case ELEM_PLANE_STRAIN_PARABOLIC: return WritePlaneStrainParabolicType(c);
+    case ELEM_LAMINATE: return WriteLaminateType(c);
+    case ELEM_LAMINATE_PARABOLIC: return WriteLaminateParabolicType(c, s->laminateElement);
+    case ELEM_AXISYMMETRIC: WriteAxisymmetricType(c); break;
+    case ELEM_AXISYMMETRIC_PARABOLIC: return WriteAxisymmetricParabolicType(c);
+    case ELEM_SOLID: WriteSolidType(c, s->linearSolidChoice); break;
+    case ELEM_SOLID_PARABOLIC: return WriteSolidParabolicType(c);
+    case ELEM_MASS: WriteMassType(c); break;
     case ELEM_MASS_MATRIX:
     case ELEM_STIFFNESS_MATRIX:
-        if (!restricted) OutFile_Printf("ET,%ld,%s,,,%ld\n", n, r5 ? "MATRIX27" : "27", k1);
-        else card = false;
+        if (c.restricted) return false;
+        OutFile_Printf("ET,%ld,%s,,,%ld\n", c.n, c.r5 ? "MATRIX27" : "27", c.k1);
         break;
-    case ELEM_CURVED_TUBE: et("PIPE18", "18"); break;
-    default:
-        Unsupported(elementId);
-        card = false;
-        break;
+    case ELEM_CURVED_TUBE: WriteEt(c, "PIPE18", "18"); break;
+    default: Unsupported(elementId); return false;
     }
-    return card;
+    return true;
 }
