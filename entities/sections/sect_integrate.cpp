@@ -135,6 +135,258 @@ struct Sums {
     double area = 0, qy = 0, qz = 0, syy = 0, szz = 0, syz = 0;
 };
 
+// Corner numbers must all name a node of the mesh.
+bool CheckMesh(const SectionMesh& mesh)
+{
+    const int32_t n = mesh.nodes, m = mesh.elements;
+    if (mesh.yz.size() < 2 * static_cast<size_t>(n) || mesh.corners.size() < 4 * static_cast<size_t>(m)) return false;
+    for (int32_t e = 0; e < 4 * m; e++)
+        if (mesh.corners[static_cast<size_t>(e)] < 1 || mesh.corners[static_cast<size_t>(e)] > n) return false;
+    return true;
+}
+
+void LoadCoordinates(Solver& s, const SectionMesh& mesh)
+{
+    const int32_t n = s.n;
+    s.y.assign(static_cast<size_t>(n) + 1, 0);
+    s.z.assign(static_cast<size_t>(n) + 1, 0);
+    for (int32_t i = 0; i < n; i++) {
+        s.y[static_cast<size_t>(i)] = mesh.yz[2 * static_cast<size_t>(i)];
+        s.z[static_cast<size_t>(i)] = mesh.yz[2 * static_cast<size_t>(i) + 1];
+    }
+}
+
+// Area and first and second moments about the origin; clockwise elements are turned round.
+Sums SumGeometry(Solver& s)
+{
+    Sums g;
+    for (int32_t e = 0; e < s.m; e++) {
+        Element el = LoadElement(s, e);
+        OrientElement(s, e, &el);
+        CentreNode(s, el);
+        for (int32_t k = 0; k < 4; k++) {
+            const SubTriangle t = SubTri(s, el, k);
+            if (k == 0 && t.area < 0) Msg_Print(0x40, MSG_BAD_ELEMENT, static_cast<long>(e + 1));
+            g.area += t.area;
+            g.qy += t.area * t.yb;
+            g.qz += t.area * t.zb;
+            g.syy += t.syy;
+            g.szz += t.szz;
+            g.syz += t.syz;
+        }
+    }
+    return g;
+}
+
+struct Geometry {
+    double A, cy, cz, Iyy, Izz, Iyz, Ip, theta, IyyP, IzzP, IyzP, I1, I2;
+};
+
+// Centroid, centroidal and principal moments from the sums about the origin.
+Geometry ComputeGeometry(const Sums& g)
+{
+    Geometry r;
+    const double A = g.area, cy = g.qy / A, cz = g.qz / A;
+    const double Iyy = g.szz - A * cz * cz, Izz = g.syy - A * cy * cy, Iyz = g.syz - A * cy * cz;
+    r.A = A;
+    r.cy = cy;
+    r.cz = cz;
+    r.Iyy = Iyy;
+    r.Izz = Izz;
+    r.Iyz = Iyz;
+    r.Ip = Iyy + Izz;
+    const double theta = std::fabs(Iyz) <= 1e-13 ? 0 : std::atan2(2 * Iyz, Izz - Iyy) / 2;
+    const double cs = std::cos(theta), sn = std::sin(theta);
+    r.theta = theta;
+    r.IyyP = Iyy * cs * cs + Izz * sn * sn - 2 * Iyz * sn * cs;
+    r.IzzP = Iyy * sn * sn + Izz * cs * cs + 2 * Iyz * sn * cs;
+    r.IyzP = Iyz * std::cos(2 * theta) + (Iyy - Izz) / 2 * std::sin(2 * theta);
+    if (std::fabs(r.IyzP) < 1e-12) r.IyzP = 0;
+    const double rad = std::sqrt(Iyz * Iyz + (Iyy - Izz) * (Iyy - Izz) / 4);
+    r.I1 = (Iyy + Izz) / 2 + rad;
+    r.I2 = (Iyy + Izz) / 2 - rad;
+    return r;
+}
+
+void MoveToCentroid(SectionMesh* mesh, const Geometry& g)
+{
+    for (int32_t i = 0; i < mesh->nodes; i++) {
+        mesh->yz[2 * static_cast<size_t>(i)] -= g.cy;
+        mesh->yz[2 * static_cast<size_t>(i) + 1] -= g.cz;
+    }
+}
+
+void MoveBackFromCentroid(SectionMesh* mesh, const Geometry& g)
+{
+    for (int32_t i = 0; i < mesh->nodes; i++) {
+        mesh->yz[2 * static_cast<size_t>(i)] += g.cy;
+        mesh->yz[2 * static_cast<size_t>(i) + 1] += g.cz;
+    }
+}
+
+struct ShearTerms {
+    double D, GA, ay0, az0, ayz;
+};
+
+// Constants of the flexural shear problems; the load coefficients go into the solver.
+ShearTerms SetShearTerms(Solver& s, const Geometry& g)
+{
+    const double Iyy = g.Iyy, Izz = g.Izz, Iyz = g.Iyz;
+    ShearTerms h;
+    const double D = Iyy * Izz - Iyz * Iyz;
+    const double Ny = NU * Izz, Nz = NU * Iyy, Nyz = NU * Iyz;
+    h.D = D;
+    h.GA = G_MOD * g.A;
+    h.ay0 = -((Ny - Nz) * Iyy / 2 - Iyz * Nyz) / D / TWO_ONE_NU;
+    h.az0 = -((Nz - Ny) * Izz / 2 - Iyz * Nyz) / D / TWO_ONE_NU;
+    h.ayz = (Izz * Nyz - (Ny - Nz) * Iyz / 2) / D / TWO_ONE_NU;
+    s.c0 = VY * Iyy / D / E_MOD;
+    s.c1 = -VY * Iyz / D / E_MOD;
+    s.c2 = -VZ * Iyz / D / E_MOD;
+    s.c3 = VZ * Izz / D / E_MOD;
+    return h;
+}
+
+// Element matrices with the centre node condensed out, added into the upper band.
+void AssembleBand(Solver& s, int32_t b, std::vector<double>& band, std::vector<double>& rhs)
+{
+    double K[5][5], F[5][3];
+    for (int32_t e = 0; e < s.m; e++) {
+        const Element el = LoadElement(s, e);
+        CentreNode(s, el);
+        ElementMatrix(s, el, K, F);
+        const double k55 = K[4][4];
+        for (int32_t r = 0; r < 4; r++) {
+            const int32_t gr = el.node[r];
+            for (int32_t f = 0; f < 3; f++)
+                rhs[3 * static_cast<size_t>(gr) + f] += F[r][f] - (k55 != 0 ? K[r][4] * F[4][f] / k55 : 0);
+            for (int32_t c = 0; c < 4; c++) {
+                const int32_t gc = el.node[c];
+                if (gc < gr) continue;
+                band[static_cast<size_t>(gr) * b + (gc - gr)] += K[r][c] - (k55 != 0 ? K[r][4] * K[4][c] / k55 : 0);
+            }
+        }
+    }
+}
+
+// Each problem is fixed only up to a constant: hold node 1 at zero so the matrix is regular.
+void FixFirstNode(std::vector<double>& band, std::vector<double>& rhs, int32_t b)
+{
+    for (int32_t j = 0; j < b; j++) band[static_cast<size_t>(j)] = 0;
+    band[0] = 1;
+    rhs[0] = rhs[1] = rhs[2] = 0;
+}
+
+struct Integrals {
+    double iu[3] = {}, iu2[3] = {}, iuy[3] = {}, iuz[3] = {};
+    double J = 0, SCy = 0, SCz = 0;
+};
+
+// Corner values of the three solutions, and the condensed centre value recovered from them.
+void RecoverElementValues(const Element& el, const std::vector<double>& rhs, const double K[5][5], const double F[5][3],
+                          double u[5][3])
+{
+    for (int32_t k = 0; k < 4; k++)
+        for (int32_t f = 0; f < 3; f++) u[k][f] = rhs[3 * static_cast<size_t>(el.node[k]) + f];
+    for (int32_t f = 0; f < 3; f++) {
+        double v = F[4][f];
+        for (int32_t k = 0; k < 4; k++) v -= K[4][k] * u[k][f];
+        u[4][f] = K[4][4] != 0 ? v / K[4][4] : 0;
+    }
+}
+
+// Integrals of the solutions over one element, the torsion constant and the shear centre terms.
+void IntegrateElement(const Solver& s, const Element& el, const double u[5][3], Integrals* in)
+{
+    const double ym = s.y[static_cast<size_t>(s.n)], zm = s.z[static_cast<size_t>(s.n)];
+    const double r = (ym * ym - zm * zm) / 2;
+    const double share = el.triangle ? 3 : 4;
+    double tyPsi = 0, tzPsi = 0, tyPhi = 0, tzPhi = 0, Ae = 0;
+    for (int32_t k = 0; k < 4; k++) {
+        const SubTriangle t = SubTri(s, el, k);
+        Ae += t.area;
+        double cc[3], bb[3], dd[3];
+        for (int32_t f = 0; f < 3; f++) {
+            cc[f] = bb[f] = dd[f] = 0;
+            for (int32_t i = 0; i < 3; i++) {
+                const double ui = u[t.local[i]][f];
+                cc[f] += t.a[i] * ui;
+                bb[f] += t.b[i] * ui;
+                dd[f] += t.d[i] * ui;
+            }
+            const double c = cc[f], bv = bb[f], dv = dd[f];
+            in->iu[f] += c * t.area + bv * t.yb * t.area + dv * t.zb * t.area;
+            in->iu2[f] += c * c * t.area + 2 * c * bv * t.yb * t.area + 2 * c * dv * t.zb * t.area + bv * bv * t.syy +
+                          2 * bv * dv * t.syz + dv * dv * t.szz;
+            in->iuy[f] += c * t.yb * t.area + bv * t.syy + dv * t.syz;
+            in->iuz[f] += c * t.zb * t.area + bv * t.syz + dv * t.szz;
+        }
+        in->J += (dd[2] * t.yb - bb[2] * t.zb) * t.area + t.syy + t.szz;
+        if (el.node[t.local[0]] != el.node[t.local[1]]) {
+            tyPsi += G_MOD * (bb[0] - NU * (s.c1 * ym * zm + s.c0 * r)) / share;
+            tzPsi += G_MOD * (dd[0] - NU * (s.c0 * ym * zm - s.c1 * r)) / share;
+            tyPhi += G_MOD * (bb[1] - NU * (s.c3 * ym * zm + s.c2 * r)) / share;
+            tzPhi += G_MOD * (dd[1] - NU * (s.c2 * ym * zm - s.c3 * r)) / share;
+        }
+    }
+    in->SCz += (tyPsi * zm - tzPsi * ym) * Ae / VY;
+    in->SCy += (tzPhi * ym - tyPhi * zm) * Ae / VZ;
+}
+
+// Results element by element.
+Integrals IntegrateSolutions(Solver& s, const std::vector<double>& rhs)
+{
+    Integrals in;
+    double K[5][5], F[5][3];
+    for (int32_t e = 0; e < s.m; e++) {
+        const Element el = LoadElement(s, e);
+        CentreNode(s, el);
+        ElementMatrix(s, el, K, F);
+        double u[5][3];
+        RecoverElementValues(el, rhs, K, F, u);
+        IntegrateElement(s, el, u, &in);
+    }
+    return in;
+}
+
+void WriteResults(const Geometry& g, const ShearTerms& h, const Integrals& in, double* result)
+{
+    const double A = g.A, cy = g.cy, cz = g.cz, Iyy = g.Iyy, Izz = g.Izz, Iyz = g.Iyz, D = h.D;
+    const double ay = (Iyy * in.iuy[0] - Iyz * in.iuz[0]) * h.GA / VY / D + h.ay0;
+    const double az = (Izz * in.iuz[1] - Iyz * in.iuy[1]) * h.GA / VZ / D + h.az0;
+    const double SCy = in.SCy + cy, SCz = in.SCz + cz;
+    // Warping constant about the shear centre: the warping function less its mean and linear parts.
+    const double W =
+        in.iu2[2] - ((in.iuz[2] * in.iuz[2] * Izz + in.iuy[2] * in.iuy[2] * Iyy - 2 * in.iuy[2] * in.iuz[2] * Iyz) / D +
+                     in.iu[2] * in.iu[2] / A);
+
+    std::fill(result, result + SR_COUNT, 0.0);
+    result[SR_AREA] = A;
+    result[SR_CY] = cy;
+    result[SR_CZ] = cz;
+    result[SR_IYY] = Iyy;
+    result[SR_IZZ] = Izz;
+    result[SR_IYZ] = std::fabs(Iyz) < 1e-8 * std::min(std::fabs(Iyy), std::fabs(Izz)) ? 0 : Iyz;
+    result[SR_ANGLE] = g.theta * 180 / INTEGRATE_PI;
+    result[SR_RY] = std::sqrt(Iyy / A);
+    result[SR_RZ] = std::sqrt(Izz / A);
+    result[SR_IP] = g.Ip;
+    result[SR_I1] = g.I1;
+    result[SR_I2] = g.I2;
+    result[SR_IYY_P] = g.IyyP;
+    result[SR_IZZ_P] = g.IzzP;
+    result[SR_IYZ_P] = g.IyzP;
+    result[SR_SCY] = SCy;
+    result[SR_SCZ] = SCz;
+    result[SR_SCY_C] = std::fabs(SCy - cy) < 1e-6 * std::fabs(cy) ? 0 : SCy - cy;
+    result[SR_SCZ_C] = std::fabs(SCz - cz) < 1e-6 * std::fabs(cz) ? 0 : SCz - cz;
+    result[SR_ASY] = std::fabs(ay) > 1e-15 ? A / ay : 0;
+    result[SR_ASZ] = std::fabs(az) > 1e-15 ? A / az : 0;
+    result[SR_ASYZ] = std::fabs(h.ayz) > 1e-15 ? A / h.ayz : 0;
+    result[SR_WARP] = W;
+    result[SR_J] = in.J;
+}
+
 }  // namespace
 
 bool SectFE_BandSolve(std::vector<double>& band, std::vector<double>& rhs, int32_t n, int32_t b)
@@ -271,196 +523,42 @@ bool Section_IntegrateMesh(SectionMesh* mesh, double* result)
 {
     const int32_t n = mesh->nodes, m = mesh->elements;
     if (n < 1 || m < 1) return true;
-    if (mesh->yz.size() < 2 * static_cast<size_t>(n) || mesh->corners.size() < 4 * static_cast<size_t>(m)) return false;
-    for (int32_t e = 0; e < 4 * m; e++)
-        if (mesh->corners[static_cast<size_t>(e)] < 1 || mesh->corners[static_cast<size_t>(e)] > n) return false;
+    if (!CheckMesh(*mesh)) return false;
 
     Solver s;
     s.n = n;
     s.m = m;
     s.corners = &mesh->corners;
-    auto loadCoords = [&]() {
-        s.y.assign(static_cast<size_t>(n) + 1, 0);
-        s.z.assign(static_cast<size_t>(n) + 1, 0);
-        for (int32_t i = 0; i < n; i++) {
-            s.y[static_cast<size_t>(i)] = mesh->yz[2 * static_cast<size_t>(i)];
-            s.z[static_cast<size_t>(i)] = mesh->yz[2 * static_cast<size_t>(i) + 1];
-        }
-    };
-    loadCoords();
+    LoadCoordinates(s, *mesh);
 
     // Geometric values.
-    Sums g;
-    for (int32_t e = 0; e < m; e++) {
-        Element el = LoadElement(s, e);
-        OrientElement(s, e, &el);
-        CentreNode(s, el);
-        for (int32_t k = 0; k < 4; k++) {
-            const SubTriangle t = SubTri(s, el, k);
-            if (k == 0 && t.area < 0) Msg_Print(0x40, MSG_BAD_ELEMENT, static_cast<long>(e + 1));
-            g.area += t.area;
-            g.qy += t.area * t.yb;
-            g.qz += t.area * t.zb;
-            g.syy += t.syy;
-            g.szz += t.szz;
-            g.syz += t.syz;
-        }
-    }
-    if (!(g.area >= 1e-15)) {
+    const Sums sums = SumGeometry(s);
+    if (!(sums.area >= 1e-15)) {
         Msg_Print(0x140, MSG_AREA_TOO_SMALL);
         return true;
     }
-    const double A = g.area, cy = g.qy / A, cz = g.qz / A;
-    const double Iyy = g.szz - A * cz * cz, Izz = g.syy - A * cy * cy, Iyz = g.syz - A * cy * cz;
-    const double Ip = Iyy + Izz;
-    const double theta = std::fabs(Iyz) <= 1e-13 ? 0 : std::atan2(2 * Iyz, Izz - Iyy) / 2;
-    const double cs = std::cos(theta), sn = std::sin(theta);
-    const double IyyP = Iyy * cs * cs + Izz * sn * sn - 2 * Iyz * sn * cs;
-    const double IzzP = Iyy * sn * sn + Izz * cs * cs + 2 * Iyz * sn * cs;
-    double IyzP = Iyz * std::cos(2 * theta) + (Iyy - Izz) / 2 * std::sin(2 * theta);
-    if (std::fabs(IyzP) < 1e-12) IyzP = 0;
-    const double rad = std::sqrt(Iyz * Iyz + (Iyy - Izz) * (Iyy - Izz) / 4);
-    const double I1 = (Iyy + Izz) / 2 + rad, I2 = (Iyy + Izz) / 2 - rad;
+    const Geometry g = ComputeGeometry(sums);
 
     // Centroidal coordinates from here on.
-    for (int32_t i = 0; i < n; i++) {
-        mesh->yz[2 * static_cast<size_t>(i)] -= cy;
-        mesh->yz[2 * static_cast<size_t>(i) + 1] -= cz;
-    }
+    MoveToCentroid(mesh, g);
     const int32_t b = std::max<int32_t>(1, SectFE_ReduceBandwidth(mesh));
-    loadCoords();
+    LoadCoordinates(s, *mesh);
 
-    const double D = Iyy * Izz - Iyz * Iyz;
-    const double Ny = NU * Izz, Nz = NU * Iyy, Nyz = NU * Iyz;
-    const double GA = G_MOD * A;
-    const double ay0 = -((Ny - Nz) * Iyy / 2 - Iyz * Nyz) / D / TWO_ONE_NU;
-    const double az0 = -((Nz - Ny) * Izz / 2 - Iyz * Nyz) / D / TWO_ONE_NU;
-    const double ayz = (Izz * Nyz - (Ny - Nz) * Iyz / 2) / D / TWO_ONE_NU;
-    s.c0 = VY * Iyy / D / E_MOD;
-    s.c1 = -VY * Iyz / D / E_MOD;
-    s.c2 = -VZ * Iyz / D / E_MOD;
-    s.c3 = VZ * Izz / D / E_MOD;
-
-    auto restore = [&]() {
-        for (int32_t i = 0; i < n; i++) {
-            mesh->yz[2 * static_cast<size_t>(i)] += cy;
-            mesh->yz[2 * static_cast<size_t>(i) + 1] += cz;
-        }
-    };
-    if (!(D > 0) || !std::isfinite(D)) {
-        restore();
+    const ShearTerms h = SetShearTerms(s, g);
+    if (!(h.D > 0) || !std::isfinite(h.D)) {
+        MoveBackFromCentroid(mesh, g);
         return false;
     }
 
     std::vector<double> band((static_cast<size_t>(n) + 10) * static_cast<size_t>(b), 0.0);
     std::vector<double> rhs(3 * static_cast<size_t>(n) + 30, 0.0);
-    double K[5][5], F[5][3];
-    for (int32_t e = 0; e < m; e++) {
-        const Element el = LoadElement(s, e);
-        CentreNode(s, el);
-        ElementMatrix(s, el, K, F);
-        const double k55 = K[4][4];
-        for (int32_t r = 0; r < 4; r++) {
-            const int32_t gr = el.node[r];
-            for (int32_t f = 0; f < 3; f++)
-                rhs[3 * static_cast<size_t>(gr) + f] += F[r][f] - (k55 != 0 ? K[r][4] * F[4][f] / k55 : 0);
-            for (int32_t c = 0; c < 4; c++) {
-                const int32_t gc = el.node[c];
-                if (gc < gr) continue;
-                band[static_cast<size_t>(gr) * b + (gc - gr)] += K[r][c] - (k55 != 0 ? K[r][4] * K[4][c] / k55 : 0);
-            }
-        }
-    }
-    // Each problem is fixed only up to a constant: hold node 1 at zero so the matrix is regular.
-    for (int32_t j = 0; j < b; j++) band[static_cast<size_t>(j)] = 0;
-    band[0] = 1;
-    rhs[0] = rhs[1] = rhs[2] = 0;
+    AssembleBand(s, b, band, rhs);
+    FixFirstNode(band, rhs, b);
     if (!SectFE_BandSolve(band, rhs, n, b)) {
-        restore();
+        MoveBackFromCentroid(mesh, g);
         return false;
     }
 
-    // Results element by element.
-    double iu[3] = {}, iu2[3] = {}, iuy[3] = {}, iuz[3] = {};
-    double J = 0, SCy = 0, SCz = 0;
-    for (int32_t e = 0; e < m; e++) {
-        const Element el = LoadElement(s, e);
-        CentreNode(s, el);
-        ElementMatrix(s, el, K, F);
-        double u[5][3];
-        for (int32_t k = 0; k < 4; k++)
-            for (int32_t f = 0; f < 3; f++) u[k][f] = rhs[3 * static_cast<size_t>(el.node[k]) + f];
-        for (int32_t f = 0; f < 3; f++) {
-            double v = F[4][f];
-            for (int32_t k = 0; k < 4; k++) v -= K[4][k] * u[k][f];
-            u[4][f] = K[4][4] != 0 ? v / K[4][4] : 0;
-        }
-        const double ym = s.y[static_cast<size_t>(n)], zm = s.z[static_cast<size_t>(n)];
-        const double r = (ym * ym - zm * zm) / 2;
-        const double share = el.triangle ? 3 : 4;
-        double tyPsi = 0, tzPsi = 0, tyPhi = 0, tzPhi = 0, Ae = 0;
-        for (int32_t k = 0; k < 4; k++) {
-            const SubTriangle t = SubTri(s, el, k);
-            Ae += t.area;
-            double cc[3], bb[3], dd[3];
-            for (int32_t f = 0; f < 3; f++) {
-                cc[f] = bb[f] = dd[f] = 0;
-                for (int32_t i = 0; i < 3; i++) {
-                    const double ui = u[t.local[i]][f];
-                    cc[f] += t.a[i] * ui;
-                    bb[f] += t.b[i] * ui;
-                    dd[f] += t.d[i] * ui;
-                }
-                const double c = cc[f], bv = bb[f], dv = dd[f];
-                iu[f] += c * t.area + bv * t.yb * t.area + dv * t.zb * t.area;
-                iu2[f] += c * c * t.area + 2 * c * bv * t.yb * t.area + 2 * c * dv * t.zb * t.area + bv * bv * t.syy +
-                          2 * bv * dv * t.syz + dv * dv * t.szz;
-                iuy[f] += c * t.yb * t.area + bv * t.syy + dv * t.syz;
-                iuz[f] += c * t.zb * t.area + bv * t.syz + dv * t.szz;
-            }
-            J += (dd[2] * t.yb - bb[2] * t.zb) * t.area + t.syy + t.szz;
-            if (el.node[t.local[0]] != el.node[t.local[1]]) {
-                tyPsi += G_MOD * (bb[0] - NU * (s.c1 * ym * zm + s.c0 * r)) / share;
-                tzPsi += G_MOD * (dd[0] - NU * (s.c0 * ym * zm - s.c1 * r)) / share;
-                tyPhi += G_MOD * (bb[1] - NU * (s.c3 * ym * zm + s.c2 * r)) / share;
-                tzPhi += G_MOD * (dd[1] - NU * (s.c2 * ym * zm - s.c3 * r)) / share;
-            }
-        }
-        SCz += (tyPsi * zm - tzPsi * ym) * Ae / VY;
-        SCy += (tzPhi * ym - tyPhi * zm) * Ae / VZ;
-    }
-    const double ay = (Iyy * iuy[0] - Iyz * iuz[0]) * GA / VY / D + ay0;
-    const double az = (Izz * iuz[1] - Iyz * iuy[1]) * GA / VZ / D + az0;
-    SCy += cy;
-    SCz += cz;
-    // Warping constant about the shear centre: the warping function less its mean and linear parts.
-    const double W =
-        iu2[2] - ((iuz[2] * iuz[2] * Izz + iuy[2] * iuy[2] * Iyy - 2 * iuy[2] * iuz[2] * Iyz) / D + iu[2] * iu[2] / A);
-
-    std::fill(result, result + SR_COUNT, 0.0);
-    result[SR_AREA] = A;
-    result[SR_CY] = cy;
-    result[SR_CZ] = cz;
-    result[SR_IYY] = Iyy;
-    result[SR_IZZ] = Izz;
-    result[SR_IYZ] = std::fabs(Iyz) < 1e-8 * std::min(std::fabs(Iyy), std::fabs(Izz)) ? 0 : Iyz;
-    result[SR_ANGLE] = theta * 180 / INTEGRATE_PI;
-    result[SR_RY] = std::sqrt(Iyy / A);
-    result[SR_RZ] = std::sqrt(Izz / A);
-    result[SR_IP] = Ip;
-    result[SR_I1] = I1;
-    result[SR_I2] = I2;
-    result[SR_IYY_P] = IyyP;
-    result[SR_IZZ_P] = IzzP;
-    result[SR_IYZ_P] = IyzP;
-    result[SR_SCY] = SCy;
-    result[SR_SCZ] = SCz;
-    result[SR_SCY_C] = std::fabs(SCy - cy) < 1e-6 * std::fabs(cy) ? 0 : SCy - cy;
-    result[SR_SCZ_C] = std::fabs(SCz - cz) < 1e-6 * std::fabs(cz) ? 0 : SCz - cz;
-    result[SR_ASY] = std::fabs(ay) > 1e-15 ? A / ay : 0;
-    result[SR_ASZ] = std::fabs(az) > 1e-15 ? A / az : 0;
-    result[SR_ASYZ] = std::fabs(ayz) > 1e-15 ? A / ayz : 0;
-    result[SR_WARP] = W;
-    result[SR_J] = J;
+    WriteResults(g, h, IntegrateSolutions(s, rhs), result);
     return true;
 }

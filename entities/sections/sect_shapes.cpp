@@ -24,197 +24,235 @@ struct Writer {
     void Extra(double x, double y) { Put(x, y, SPT_EXTRA); }
 };
 
+void WriteRectBar(Writer& o, const double d[6])
+{
+    const double H = d[0], W = d[1];
+    o.Put(0, 0);
+    o.Put(W, 0);
+    o.Put(W, H);
+    o.End(0, H);
+    o.Extra(W / 2, 0);
+    o.Extra(W, H / 2);
+    o.Extra(W / 2, H);
+    o.Extra(0, H / 2);
+    o.Extra(W / 2, H / 2);
+}
+
+void WriteRectTube(Writer& o, const double d[6])
+{
+    const double H = d[0], W = d[1], t = d[5];
+    o.Put(0, 0);
+    o.Put(W, 0);
+    o.Put(W, H);
+    o.End(0, H);
+    o.Put(t, t);
+    o.Put(W - t, t);
+    o.Put(W - t, H - t);
+    o.End(t, H - t);
+    o.Extra(W / 2, 0);
+    o.Extra(W, H / 2);
+    o.Extra(W / 2, H);
+    o.Extra(0, H / 2);
+    o.Extra(W / 2, H / 2);
+}
+
+void WriteTrapezoid(Writer& o, int32_t shape, const double d[6])
+{
+    const double H = d[0], Wt = d[1], Wb = d[2], t = d[5];
+    const double u = (Wb - Wt) / 2;
+    o.Put(0, 0);
+    o.Put(Wb, 0);
+    o.Put(Wb - u, H);
+    o.End(u, H);
+    if (shape == SHAPE_TRAP_TUBE) {
+        const double s = std::sqrt(H * H + u * u);
+        const double a = (t * s + t * u) / H, b = (t * s + (H - t) * u) / H;
+        o.Put(a, t);
+        o.Put(Wb - a, t);
+        o.Put(Wb - b, H - t);
+        o.End(b, H - t);
+    }
+    o.Extra(Wb / 2, 0);
+    o.Extra(Wb - u / 2, H / 2);
+    o.Extra(Wb / 2, H);
+    o.Extra(u / 2, H / 2);
+    o.Extra(Wb / 2, H / 2);
+}
+
+void WriteCircle(Writer& o, int32_t shape, const double d[6])
+{
+    const double R = d[0], t = d[5];
+    const double c = R * COS45;
+    o.Put(R, 0);
+    o.Put(2 * R, R);
+    o.Put(R, 2 * R);
+    o.End(0, R);
+    if (shape == SHAPE_CIRC_TUBE) {
+        o.Put(R, t);
+        o.Put(2 * R - t, R);
+        o.Put(R, 2 * R - t);
+        o.End(t, R);
+    }
+    o.Extra(R + c, R - c);
+    o.Extra(R + c, R + c);
+    o.Extra(R - c, R + c);
+    o.Extra(R - c, R - c);
+    if (shape == SHAPE_CIRC_TUBE) {
+        const double e = (R - t) * COS45;
+        o.Extra(R + e, R - e);
+        o.Extra(R + e, R + e);
+        o.Extra(R - e, R + e);
+        o.Extra(R - e, R - e);
+    }
+    o.Extra(R, R);
+}
+
+void WriteHexagon(Writer& o, int32_t shape, const double d[6])
+{
+    const double R = d[0], t = d[5];
+    const double h = R * COS30;
+    o.Put(R / 2, 0);
+    o.Put(3 * R / 2, 0);
+    o.Put(2 * R, h);
+    o.Put(3 * R / 2, 2 * h);
+    o.Put(R / 2, 2 * h);
+    o.End(0, h);
+    if (shape == SHAPE_HEX_TUBE) {
+        const double r = R - t / COS30;
+        o.Put(R - r / 2, t);
+        o.Put(R + r / 2, t);
+        o.Put(R + r, h);
+        o.Put(R + r / 2, 2 * h - t);
+        o.Put(R - r / 2, 2 * h - t);
+        o.End(R - r, h);
+    }
+    o.Extra(R, h);
+    o.Extra(R, 2 * h);
+    o.Extra(R, 0);
+}
+
+void WriteIBeam(Writer& o, const double d[6])
+{
+    const double H = d[0], Wt = d[1], Wb = d[2], Tt = d[3], Tb = d[4], tw = d[5];
+    o.Put(0, 0);
+    o.Put(Wb, 0);
+    o.Put(Wb, Tb);
+    o.Put((Wb + tw) / 2, Tb);
+    o.Put((Wb + tw) / 2, H - Tt);
+    o.Put((Wb + Wt) / 2, H - Tt);
+    o.Put((Wb + Wt) / 2, H);
+    o.Put((Wb - Wt) / 2, H);
+    o.Put((Wb - Wt) / 2, H - Tt);
+    o.Put((Wb - tw) / 2, H - Tt);
+    o.Put((Wb - tw) / 2, Tb);
+    o.End(0, Tb);
+    o.Extra(Wb / 2, 0);
+    o.Extra(Wb / 2, H);
+    o.Extra(Wb / 2, H / 2);
+}
+
+void WriteChannel(Writer& o, const double d[6])
+{
+    const double H = d[0], Wt = d[1], Wb = d[2], Tt = d[3], Tb = d[4], tw = d[5];
+    o.Put(0, 0);
+    o.Put(Wb, 0);
+    o.Put(Wb, Tb);
+    o.Put(tw, Tb);
+    o.Put(tw, H - Tt);
+    o.Put(Wt, H - Tt);
+    o.Put(Wt, H);
+    o.End(0, H);
+    o.Extra(Wb / 2, 0);
+    o.Extra(Wt / 2, H);
+    o.Extra(0, H / 2);
+}
+
+void WriteAngle(Writer& o, const double d[6])
+{
+    const double H = d[0], W = d[1], Tb = d[4], t = d[5];
+    o.Put(0, 0);
+    o.Put(W, 0);
+    o.Put(W, Tb);
+    o.Put(t, Tb);
+    o.Put(t, H);
+    o.End(0, H);
+    o.Extra(W / 2, 0);
+    o.Extra(0, H / 2);
+}
+
+void WriteTee(Writer& o, const double d[6])
+{
+    const double H = d[0], W = d[1], Tt = d[3], tw = d[5];
+    o.Put((W - tw) / 2, 0);
+    o.Put((W + tw) / 2, 0);
+    o.Put((W + tw) / 2, H - Tt);
+    o.Put(W, H - Tt);
+    o.Put(W, H);
+    o.Put(0, H);
+    o.Put(0, H - Tt);
+    o.End((W - tw) / 2, H - Tt);
+    o.Extra(W / 2, H);
+    o.Extra(0, H - Tt / 2);
+    o.Extra(W / 2, 0);
+    o.Extra(W, H - Tt / 2);
+}
+
+void WriteZed(Writer& o, const double d[6])
+{
+    const double H = d[0], Wt = d[1], Wb = d[2], Tt = d[3], Tb = d[4], tw = d[5];
+    const double e = Wt - tw;
+    o.Put(e, 0);
+    o.Put(e + Wb, 0);
+    o.Put(e + Wb, Tb);
+    o.Put(Wt, Tb);
+    o.Put(Wt, H);
+    o.Put(0, H);
+    o.Put(0, H - Tt);
+    o.End(e, H - Tt);
+    o.Extra(e + Wb / 2, 0);
+    o.Extra(Wt / 2, H);
+    o.Extra(e, H / 2);
+    o.Extra(Wt, H / 2);
+}
+
+void WriteHat(Writer& o, const double d[6])
+{
+    const double H = d[0], Wt = d[1], Wb = d[2], t = d[5];
+    const double m = (Wb - Wt) / 2;
+    o.Put(0, 0);
+    o.Put(m + t, 0);
+    o.Put(m + t, H - t);
+    o.Put(m + Wt - t, H - t);
+    o.Put(m + Wt - t, 0);
+    o.Put(Wb, 0);
+    o.Put(Wb, t);
+    o.Put(m + Wt, t);
+    o.Put(m + Wt, H);
+    o.Put(m, H);
+    o.Put(m, t);
+    o.End(0, t);
+    o.Extra(Wb / 2, H);
+    o.Extra(Wb, t / 2);
+    o.Extra(0, t / 2);
+}
+
 void WriteOutline(Writer& o, int32_t shape, const double d[6])
 {
-    const double H = d[0], W = d[1], Wt = d[1], Wb = d[2], Tt = d[3], Tb = d[4], t = d[5], tw = d[5], R = d[0];
     switch (shape) {
-    case SHAPE_RECT_BAR:
-        o.Put(0, 0);
-        o.Put(W, 0);
-        o.Put(W, H);
-        o.End(0, H);
-        o.Extra(W / 2, 0);
-        o.Extra(W, H / 2);
-        o.Extra(W / 2, H);
-        o.Extra(0, H / 2);
-        o.Extra(W / 2, H / 2);
-        break;
-    case SHAPE_RECT_TUBE:
-        o.Put(0, 0);
-        o.Put(W, 0);
-        o.Put(W, H);
-        o.End(0, H);
-        o.Put(t, t);
-        o.Put(W - t, t);
-        o.Put(W - t, H - t);
-        o.End(t, H - t);
-        o.Extra(W / 2, 0);
-        o.Extra(W, H / 2);
-        o.Extra(W / 2, H);
-        o.Extra(0, H / 2);
-        o.Extra(W / 2, H / 2);
-        break;
+    case SHAPE_RECT_BAR: WriteRectBar(o, d); break;
+    case SHAPE_RECT_TUBE: WriteRectTube(o, d); break;
     case SHAPE_TRAP_BAR:
-    case SHAPE_TRAP_TUBE: {
-        const double u = (Wb - Wt) / 2;
-        o.Put(0, 0);
-        o.Put(Wb, 0);
-        o.Put(Wb - u, H);
-        o.End(u, H);
-        if (shape == SHAPE_TRAP_TUBE) {
-            const double s = std::sqrt(H * H + u * u);
-            const double a = (t * s + t * u) / H, b = (t * s + (H - t) * u) / H;
-            o.Put(a, t);
-            o.Put(Wb - a, t);
-            o.Put(Wb - b, H - t);
-            o.End(b, H - t);
-        }
-        o.Extra(Wb / 2, 0);
-        o.Extra(Wb - u / 2, H / 2);
-        o.Extra(Wb / 2, H);
-        o.Extra(u / 2, H / 2);
-        o.Extra(Wb / 2, H / 2);
-        break;
-    }
+    case SHAPE_TRAP_TUBE: WriteTrapezoid(o, shape, d); break;
     case SHAPE_CIRC_BAR:
-    case SHAPE_CIRC_TUBE: {
-        const double c = R * COS45;
-        o.Put(R, 0);
-        o.Put(2 * R, R);
-        o.Put(R, 2 * R);
-        o.End(0, R);
-        if (shape == SHAPE_CIRC_TUBE) {
-            o.Put(R, t);
-            o.Put(2 * R - t, R);
-            o.Put(R, 2 * R - t);
-            o.End(t, R);
-        }
-        o.Extra(R + c, R - c);
-        o.Extra(R + c, R + c);
-        o.Extra(R - c, R + c);
-        o.Extra(R - c, R - c);
-        if (shape == SHAPE_CIRC_TUBE) {
-            const double e = (R - t) * COS45;
-            o.Extra(R + e, R - e);
-            o.Extra(R + e, R + e);
-            o.Extra(R - e, R + e);
-            o.Extra(R - e, R - e);
-        }
-        o.Extra(R, R);
-        break;
-    }
+    case SHAPE_CIRC_TUBE: WriteCircle(o, shape, d); break;
     case SHAPE_HEX_BAR:
-    case SHAPE_HEX_TUBE: {
-        const double h = R * COS30;
-        o.Put(R / 2, 0);
-        o.Put(3 * R / 2, 0);
-        o.Put(2 * R, h);
-        o.Put(3 * R / 2, 2 * h);
-        o.Put(R / 2, 2 * h);
-        o.End(0, h);
-        if (shape == SHAPE_HEX_TUBE) {
-            const double r = R - t / COS30;
-            o.Put(R - r / 2, t);
-            o.Put(R + r / 2, t);
-            o.Put(R + r, h);
-            o.Put(R + r / 2, 2 * h - t);
-            o.Put(R - r / 2, 2 * h - t);
-            o.End(R - r, h);
-        }
-        o.Extra(R, h);
-        o.Extra(R, 2 * h);
-        o.Extra(R, 0);
-        break;
-    }
-    case SHAPE_I_BEAM:
-        o.Put(0, 0);
-        o.Put(Wb, 0);
-        o.Put(Wb, Tb);
-        o.Put((Wb + tw) / 2, Tb);
-        o.Put((Wb + tw) / 2, H - Tt);
-        o.Put((Wb + Wt) / 2, H - Tt);
-        o.Put((Wb + Wt) / 2, H);
-        o.Put((Wb - Wt) / 2, H);
-        o.Put((Wb - Wt) / 2, H - Tt);
-        o.Put((Wb - tw) / 2, H - Tt);
-        o.Put((Wb - tw) / 2, Tb);
-        o.End(0, Tb);
-        o.Extra(Wb / 2, 0);
-        o.Extra(Wb / 2, H);
-        o.Extra(Wb / 2, H / 2);
-        break;
-    case SHAPE_CHANNEL:
-        o.Put(0, 0);
-        o.Put(Wb, 0);
-        o.Put(Wb, Tb);
-        o.Put(tw, Tb);
-        o.Put(tw, H - Tt);
-        o.Put(Wt, H - Tt);
-        o.Put(Wt, H);
-        o.End(0, H);
-        o.Extra(Wb / 2, 0);
-        o.Extra(Wt / 2, H);
-        o.Extra(0, H / 2);
-        break;
-    case SHAPE_ANGLE:
-        o.Put(0, 0);
-        o.Put(W, 0);
-        o.Put(W, Tb);
-        o.Put(t, Tb);
-        o.Put(t, H);
-        o.End(0, H);
-        o.Extra(W / 2, 0);
-        o.Extra(0, H / 2);
-        break;
-    case SHAPE_TEE:
-        o.Put((W - tw) / 2, 0);
-        o.Put((W + tw) / 2, 0);
-        o.Put((W + tw) / 2, H - Tt);
-        o.Put(W, H - Tt);
-        o.Put(W, H);
-        o.Put(0, H);
-        o.Put(0, H - Tt);
-        o.End((W - tw) / 2, H - Tt);
-        o.Extra(W / 2, H);
-        o.Extra(0, H - Tt / 2);
-        o.Extra(W / 2, 0);
-        o.Extra(W, H - Tt / 2);
-        break;
-    case SHAPE_ZED: {
-        const double e = Wt - tw;
-        o.Put(e, 0);
-        o.Put(e + Wb, 0);
-        o.Put(e + Wb, Tb);
-        o.Put(Wt, Tb);
-        o.Put(Wt, H);
-        o.Put(0, H);
-        o.Put(0, H - Tt);
-        o.End(e, H - Tt);
-        o.Extra(e + Wb / 2, 0);
-        o.Extra(Wt / 2, H);
-        o.Extra(e, H / 2);
-        o.Extra(Wt, H / 2);
-        break;
-    }
-    case SHAPE_HAT: {
-        const double m = (Wb - Wt) / 2;
-        o.Put(0, 0);
-        o.Put(m + t, 0);
-        o.Put(m + t, H - t);
-        o.Put(m + Wt - t, H - t);
-        o.Put(m + Wt - t, 0);
-        o.Put(Wb, 0);
-        o.Put(Wb, t);
-        o.Put(m + Wt, t);
-        o.Put(m + Wt, H);
-        o.Put(m, H);
-        o.Put(m, t);
-        o.End(0, t);
-        o.Extra(Wb / 2, H);
-        o.Extra(Wb, t / 2);
-        o.Extra(0, t / 2);
-        break;
-    }
+    case SHAPE_HEX_TUBE: WriteHexagon(o, shape, d); break;
+    case SHAPE_I_BEAM: WriteIBeam(o, d); break;
+    case SHAPE_CHANNEL: WriteChannel(o, d); break;
+    case SHAPE_ANGLE: WriteAngle(o, d); break;
+    case SHAPE_TEE: WriteTee(o, d); break;
+    case SHAPE_ZED: WriteZed(o, d); break;
+    case SHAPE_HAT: WriteHat(o, d); break;
     default: break;
     }
 }
