@@ -80,195 +80,274 @@ bool Abq_PrescanGeneralBeam()
     return false;
 }
 
-bool Abq_ReadBeamSection(bool general)
-{
-    AbqInputReader* r = Abq_Reader();
+namespace {
+
+// The working state of one *BEAM SECTION or *BEAM GENERAL SECTION while it is read.
+struct BeamSection {
     PropertyRecord p;
-    Ent_InitRecord(DBT_PROPERTY, &p);
     std::array<double, 6> data{0, 0, -1, 0, 0, 0};
-    p.propType = ELEM_BEAM;
     int32_t id = -1, materialId = -1;
     uint8_t seen = 0;
-    const char* name = nullptr;
     char elset[FLD_FIELD_CHARS] = "";
     double density = 0.0, poisson = 0.0, zero = 0.0;
     bool zeroGiven = false;
+    bool general = false;
     int32_t kind = SEC_NONE;
     const Shape* shape = nullptr;
+};
+
+void ReadSectionShape(BeamSection* s, const char* f)
+{
+    const char letter = Abq_ParamValue(f)[0];
+    s->kind = SEC_UNSUPPORTED;
+    for (const Shape& shape : SHAPES)
+        if (shape.letter == letter) s->shape = &shape, s->kind = SEC_STANDARD;
+    if (letter == 'I' || letter == 'T') Msg_Print(MSGF_ERROR, ABQ_MSG_SHAPE_OFFSET, 1L * s->id);
+    if (letter == 'P') s->kind = SEC_PIPE, s->p.propType = ELEM_TUBE;
+    if (letter == 'E') s->kind = SEC_ELBOW, s->p.propType = ELEM_CURVED_TUBE;
+    if (letter == 'G') s->kind = SEC_GENERAL;
+    if (letter == 'N') s->kind = SEC_NONLINEAR;
+}
+
+void ReadSectionParameters(BeamSection* s)
+{
     for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
         const char* f = Abq_Field(i);
         if (Abq_ParamIs(f, "ELSET")) {
-            id = Abq_SectionElset(i, &p, &name, &seen);
-            std::snprintf(elset, sizeof elset, "%s", name);
+            const char* name = nullptr;
+            s->id = Abq_SectionElset(i, &s->p, &name, &s->seen);
+            std::snprintf(s->elset, sizeof s->elset, "%s", name);
         } else if (Abq_ParamIs(f, "MATE")) {
-            p.material = Abq_FindName(ABQ_NAMES_MATERIAL, Abq_ParamValue(f));
-            general = false;
+            s->p.material = Abq_FindName(ABQ_NAMES_MATERIAL, Abq_ParamValue(f));
+            s->general = false;
         } else if (Abq_ParamIs(f, "DENS")) {
-            density = std::atof(Abq_ParamValue(f));
+            s->density = std::atof(Abq_ParamValue(f));
         } else if (Abq_ParamIs(f, "POIS")) {
-            poisson = std::atof(Abq_ParamValue(f));
+            s->poisson = std::atof(Abq_ParamValue(f));
         } else if (Abq_ParamIs(f, "ZERO")) {
-            zero = std::atof(Abq_ParamValue(f));
-            zeroGiven = true;
+            s->zero = std::atof(Abq_ParamValue(f));
+            s->zeroGiven = true;
         } else if (Abq_ParamIs(f, "SECT")) {
-            const char letter = Abq_ParamValue(f)[0];
-            kind = SEC_UNSUPPORTED;
-            for (const Shape& s : SHAPES)
-                if (s.letter == letter) shape = &s, kind = SEC_STANDARD;
-            if (letter == 'I' || letter == 'T') Msg_Print(MSGF_ERROR, ABQ_MSG_SHAPE_OFFSET, 1L * id);
-            if (letter == 'P') kind = SEC_PIPE, p.propType = ELEM_TUBE;
-            if (letter == 'E') kind = SEC_ELBOW, p.propType = ELEM_CURVED_TUBE;
-            if (letter == 'G') kind = SEC_GENERAL;
-            if (letter == 'N') kind = SEC_NONLINEAR;
+            ReadSectionShape(s, f);
         }
     }
-    if (general && seen) materialId = Abq_FindName(ABQ_NAMES_BEAM_MATERIAL, elset);
-    if (!seen) return false;
+}
+
+// Pipes and elbows: outer and inner diameter; an elbow also its bend radius and a line with the
+// bend's direction data.
+bool ReadTubeSection(BeamSection* s, AbqInputReader* r)
+{
+    Abq_DataColumns({10, 10, 10});
+    const double radius = Abq_FieldReal(0, 0.0), wall = Abq_FieldReal(1, 0.0);
+    s->p.value[0] = 2.0 * radius;
+    s->p.value[1] = 2.0 * radius - 2.0 * wall;
+    if (s->kind == SEC_PIPE) return Abq_WriteProperty(s->id, &s->p);
+    s->p.value[17] = Abq_FieldReal(2, 0.0);
+    int32_t got = Abq_NextDataLine();
+    if (got > 0) {
+        Abq_DataColumns({10, 10, 10});
+        s->data = {Abq_FieldReal(0, 0.0), Abq_FieldReal(1, 0.0), Abq_FieldReal(2, 0.0), 0, 0, 0};
+        r->sectionData[s->id] = s->data;
+        got = Abq_NextDataLine();
+    }
+    if (got < 0) return false;
+    return Abq_WriteProperty(s->id, &s->p);
+}
+
+void ReadStandardShape(BeamSection* s, AbqInputReader* r)
+{
+    s->p.optionB = s->shape->code;
+    std::initializer_list<int32_t> widths = {10, 10, 10, 10, 10, 10, 10};
+    Abq_SetColumns(widths);
+    if (!r->freeFormat) Abq_SplitColumns(r->line, s->shape->columns);
+    StandardDimensions(&s->p, s->shape->code, s->id);
+    r->standardBeams.insert(s->id);
+}
+
+void ReadSectionConstants(PropertyRecord* p)
+{
+    Abq_DataColumns({10, 10, 10, 10, 10});
+    p->value[0] = Abq_FieldReal(0, 0.0);
+    p->value[2] = Abq_FieldReal(1, 0.0);
+    p->value[3] = Abq_FieldReal(2, 0.0);
+    p->value[1] = Abq_FieldReal(3, 0.0);
+    p->value[4] = Abq_FieldReal(4, 0.0);
+}
+
+// An unsupported shape is reported and its dimension lines skipped; true when the section ends there.
+bool SkipUnsupportedShape(int32_t id, int32_t* got)
+{
+    Msg_Print(MSGF_ERROR, ABQ_MSG_ARBITRARY_BEAM, 1L * id);
+    Abq_DataColumns({5});
+    const int32_t lines = Abq_FieldInt(0, 1);
+    for (int32_t k = 1; k<lines&& * got> 0; ++k) *got = Abq_NextDataLine();
+    return *got == 0;
+}
+
+// The direction line; false when reading fails.
+bool ReadDirectionLine(BeamSection* s, int32_t* got)
+{
+    *got = *got > 0 ? Abq_NextDataLine() : *got;
+    if (*got < 0) return false;
+    if (*got > 0) {
+        Abq_DataColumns({10, 10, 10});
+        s->data[0] = Abq_FieldReal(0, 0.0), s->data[1] = Abq_FieldReal(1, 0.0), s->data[2] = Abq_FieldReal(2, 0.0);
+        *got = Abq_NextDataLine();
+    }
+    return true;
+}
+
+using TemperatureRows = std::vector<std::array<double, 4>>;
+
+// The section's own elastic data: E, G, expansion (and the reference temperature). Further lines are
+// further temperatures, returned as rows of E, G, expansion and temperature.
+TemperatureRows ReadSectionElastic(const BeamSection& s, MaterialRecord* m, int32_t* got)
+{
+    Ent_InitRecord(DBT_MATERIAL, m);
+    std::snprintf(m->title, sizeof m->title, "%.25s", s.elset);
+    Abq_DataColumns({10, 10, 10, 10});
+    m->value[0] = Abq_FieldReal(0, 0.0);
+    m->value[3] = Abq_FieldReal(1, 0.0);
+    m->value[36] = Abq_FieldReal(2, 0.0);
+    m->value[6] = s.poisson;
+    m->value[49] = s.density;
+    m->value[51] = s.zeroGiven ? s.zero : Abq_FieldReal(3, 0.0);
+    TemperatureRows rows{{m->value[0], m->value[3], m->value[36], Abq_FieldReal(3, 0.0)}};
+    while ((*got = Abq_NextDataLine()) > 0) {
+        Abq_DataColumns({10, 10, 10, 10});
+        rows.push_back({Abq_FieldReal(0, 0.0), Abq_FieldReal(1, 0.0), Abq_FieldReal(2, 0.0), Abq_FieldReal(3, 0.0)});
+    }
+    return rows;
+}
+
+// E, G and the expansion as functions of temperature, each slot of the material marked as such.
+void WriteTemperatureFunctions(AbqInputReader* r, int32_t materialId, const TemperatureRows& rows, MaterialRecord* m,
+                               MaterialFunctionRecord* functions)
+{
+    const int32_t slots[3] = {0, 3, 36};
+    for (int32_t k = 0; k < 3; ++k) {
+        const int32_t fid = r->nextFunctionId + k;
+        FunctionRecord fr;
+        Ent_InitRecord(DBT_FUNCTION, &fr);
+        fr.funcType = FUNC_VS_TEMPERATURE;
+        std::snprintf(fr.title, sizeof fr.title, "Temp Depend Mat %ld", 1L * materialId);
+        int32_t key = fid;
+        bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &fr, sizeof fr);
+        for (size_t row = 0; ok && row < rows.size(); ++row) {
+            FunctionPointRecord point{rows[row][3], rows[row][k]};
+            int32_t pointId = static_cast<int32_t>(row) + 1;
+            ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, fid, &pointId, &point, sizeof point);
+        }
+        if (!ok) r->goOn = 0;
+        functions->function[slots[k]] = fid;
+        m->value[slots[k]] = 1.0;
+    }
+    r->nextFunctionId += 3;
+}
+
+void StoreSectionMaterial(BeamSection* s, AbqInputReader* r, MaterialRecord* m, const MaterialFunctionRecord& functions,
+                          bool withFunctions)
+{
+    int32_t key = s->materialId;
+    if (Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, m, sizeof *m)) {
+        ++r->materialCount;
+        s->p.material = s->materialId;
+        if (withFunctions)
+            Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &functions,
+                            sizeof functions);
+    } else {
+        r->goOn = 0;
+    }
+}
+
+void ReadSectionMaterial(BeamSection* s, AbqInputReader* r, int32_t* got)
+{
+    MaterialRecord m;
+    const TemperatureRows rows = ReadSectionElastic(*s, &m, got);
+    MaterialFunctionRecord functions{};
+    if (rows.size() > 1) WriteTemperatureFunctions(r, s->materialId, rows, &m, &functions);
+    StoreSectionMaterial(s, r, &m, functions, rows.size() > 1);
+}
+
+// *SECTION POINTS: up to four pairs of coordinates, over as many lines as they take.
+void ReadSectionPoints(PropertyRecord* p, int32_t* got)
+{
+    Abq_DataColumns({10, 10, 10, 10, 10, 10, 10, 10});
+    int32_t at = 8;
+    for (int32_t k = 0; k < Abq_FieldCount() && at < 16; ++k) p->value[at++] = Abq_FieldReal(k, 0.0);
+    while ((*got = Abq_NextDataLine()) > 0) {
+        Abq_DataColumns({10, 10, 10, 10, 10, 10});
+        for (int32_t k = 0; k < Abq_FieldCount() && at < 16; ++k) p->value[at++] = Abq_FieldReal(k, 0.0);
+    }
+}
+
+// Centroid and section points are taken relative to the shear centre.
+void MoveToShearCentre(PropertyRecord* p, double sx, double sy)
+{
+    p->value[16] -= sx, p->value[36] -= sx;
+    p->value[17] -= sy, p->value[37] -= sy;
+    for (int32_t k = 0; k < 4; ++k) p->value[8 + 2 * k] += p->value[16], p->value[9 + 2 * k] += p->value[17];
+}
+
+// The sub-keywords of the general section.
+void ReadGeneralSubKeywords(PropertyRecord* p, AbqInputReader* r, int32_t* got)
+{
+    double sx = 0.0, sy = 0.0;
+    bool moved = false;
+    for (int32_t sub = Abq_BeamSubKeyword(Abq_Field(0)); sub != 0 && *got == 0;
+         sub = Abq_BeamSubKeyword(Abq_Field(0))) {
+        r->linePending = 0;
+        *got = Abq_NextDataLine();
+        if (*got <= 0) break;
+        if (sub == 1) {
+            ReadSectionPoints(p, got);
+            continue;
+        }
+        Abq_DataColumns({10, 10});
+        if (sub == 2) {
+            p->value[16] = p->value[36] = Abq_FieldReal(0, 0.0);
+            p->value[17] = p->value[37] = Abq_FieldReal(1, 0.0);
+            moved = true;
+        } else if (sub == 3) {
+            sx = Abq_FieldReal(0, 0.0);
+            sy = Abq_FieldReal(1, 0.0);
+            moved = true;
+        }
+        *got = Abq_NextDataLine();
+    }
+    if (moved) MoveToShearCentre(p, sx, sy);
+}
+
+bool WriteBeamSection(BeamSection* s, AbqInputReader* r)
+{
+    r->sectionData[s->id] = s->data;
+    return Abq_WriteProperty(s->id, &s->p);
+}
+
+}  // namespace
+
+bool Abq_ReadBeamSection(bool general)
+{
+    AbqInputReader* r = Abq_Reader();
+    BeamSection s;
+    Ent_InitRecord(DBT_PROPERTY, &s.p);
+    s.p.propType = ELEM_BEAM;
+    s.general = general;
+    ReadSectionParameters(&s);
+    if (s.general && s.seen) s.materialId = Abq_FindName(ABQ_NAMES_BEAM_MATERIAL, s.elset);
+    if (!s.seen) return false;
     int32_t got = Abq_NextDataLine();
     if (got < 0) return false;
     if (got == 0) return true;
-    if (kind == SEC_PIPE || kind == SEC_ELBOW) {
-        Abq_DataColumns({10, 10, 10});
-        const double radius = Abq_FieldReal(0, 0.0), wall = Abq_FieldReal(1, 0.0);
-        p.value[0] = 2.0 * radius;
-        p.value[1] = 2.0 * radius - 2.0 * wall;
-        if (kind == SEC_PIPE) return Abq_WriteProperty(id, &p);
-        p.value[17] = Abq_FieldReal(2, 0.0);
-        got = Abq_NextDataLine();
-        if (got > 0) {
-            Abq_DataColumns({10, 10, 10});
-            data = {Abq_FieldReal(0, 0.0), Abq_FieldReal(1, 0.0), Abq_FieldReal(2, 0.0), 0, 0, 0};
-            r->sectionData[id] = data;
-            got = Abq_NextDataLine();
-        }
-        if (got < 0) return false;
-        return Abq_WriteProperty(id, &p);
-    }
-    if (kind == SEC_STANDARD) {
-        p.optionB = shape->code;
-        std::initializer_list<int32_t> widths = {10, 10, 10, 10, 10, 10, 10};
-        Abq_SetColumns(widths);
-        if (!r->freeFormat) Abq_SplitColumns(r->line, shape->columns);
-        StandardDimensions(&p, shape->code, id);
-        r->standardBeams.insert(id);
-    } else if (kind == SEC_GENERAL || kind == SEC_NONLINEAR) {
-        Abq_DataColumns({10, 10, 10, 10, 10});
-        p.value[0] = Abq_FieldReal(0, 0.0);
-        p.value[2] = Abq_FieldReal(1, 0.0);
-        p.value[3] = Abq_FieldReal(2, 0.0);
-        p.value[1] = Abq_FieldReal(3, 0.0);
-        p.value[4] = Abq_FieldReal(4, 0.0);
-    } else {
-        Msg_Print(MSGF_ERROR, ABQ_MSG_ARBITRARY_BEAM, 1L * id);
-        Abq_DataColumns({5});
-        const int32_t lines = Abq_FieldInt(0, 1);
-        for (int32_t k = 1; k < lines && got > 0; ++k) got = Abq_NextDataLine();
-        if (got == 0) {
-            r->sectionData[id] = data;
-            return Abq_WriteProperty(id, &p);
-        }
-    }
-    // the direction line
-    got = got > 0 ? Abq_NextDataLine() : got;
-    if (got < 0) return false;
-    if (got > 0) {
-        Abq_DataColumns({10, 10, 10});
-        data[0] = Abq_FieldReal(0, 0.0), data[1] = Abq_FieldReal(1, 0.0), data[2] = Abq_FieldReal(2, 0.0);
-        got = Abq_NextDataLine();
-    }
-    if (general && kind != SEC_NONLINEAR && materialId >= 1 && got > 0) {
-        // The section's own elastic data: E, G, expansion (and the reference temperature).
-        MaterialRecord m;
-        Ent_InitRecord(DBT_MATERIAL, &m);
-        std::snprintf(m.title, sizeof m.title, "%.25s", elset);
-        Abq_DataColumns({10, 10, 10, 10});
-        m.value[0] = Abq_FieldReal(0, 0.0);
-        m.value[3] = Abq_FieldReal(1, 0.0);
-        m.value[36] = Abq_FieldReal(2, 0.0);
-        m.value[6] = poisson;
-        m.value[49] = density;
-        m.value[51] = zeroGiven ? zero : Abq_FieldReal(3, 0.0);
-        // Further lines are further temperatures: E, G and the expansion become functions of it.
-        std::vector<std::array<double, 4>> rows{{m.value[0], m.value[3], m.value[36], Abq_FieldReal(3, 0.0)}};
-        while ((got = Abq_NextDataLine()) > 0) {
-            Abq_DataColumns({10, 10, 10, 10});
-            rows.push_back(
-                {Abq_FieldReal(0, 0.0), Abq_FieldReal(1, 0.0), Abq_FieldReal(2, 0.0), Abq_FieldReal(3, 0.0)});
-        }
-        MaterialFunctionRecord functions{};
-        if (rows.size() > 1) {
-            const int32_t slots[3] = {0, 3, 36};
-            for (int32_t k = 0; k < 3; ++k) {
-                const int32_t fid = r->nextFunctionId + k;
-                FunctionRecord fr;
-                Ent_InitRecord(DBT_FUNCTION, &fr);
-                fr.funcType = FUNC_VS_TEMPERATURE;
-                std::snprintf(fr.title, sizeof fr.title, "Temp Depend Mat %ld", 1L * materialId);
-                int32_t key = fid;
-                bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &fr, sizeof fr);
-                for (size_t row = 0; ok && row < rows.size(); ++row) {
-                    FunctionPointRecord point{rows[row][3], rows[row][k]};
-                    int32_t pointId = static_cast<int32_t>(row) + 1;
-                    ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, fid, &pointId, &point,
-                                         sizeof point);
-                }
-                if (!ok) r->goOn = 0;
-                functions.function[slots[k]] = fid;
-                m.value[slots[k]] = 1.0;
-            }
-            r->nextFunctionId += 3;
-        }
-        int32_t key = materialId;
-        if (Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m)) {
-            ++r->materialCount;
-            p.material = materialId;
-            if (rows.size() > 1)
-                Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &functions,
-                                sizeof functions);
-        } else {
-            r->goOn = 0;
-        }
-    }
-    if (kind == SEC_GENERAL && got == 0) {
-        // sub-keywords of the general section
-        double sx = 0.0, sy = 0.0;
-        bool moved = false;
-        for (int32_t sub = Abq_BeamSubKeyword(Abq_Field(0)); sub != 0 && got == 0;
-             sub = Abq_BeamSubKeyword(Abq_Field(0))) {
-            r->linePending = 0;
-            got = Abq_NextDataLine();
-            if (got <= 0) break;
-            if (sub == 1) {
-                Abq_DataColumns({10, 10, 10, 10, 10, 10, 10, 10});
-                int32_t at = 8;
-                for (int32_t k = 0; k < Abq_FieldCount() && at < 16; ++k) p.value[at++] = Abq_FieldReal(k, 0.0);
-                while ((got = Abq_NextDataLine()) > 0) {
-                    Abq_DataColumns({10, 10, 10, 10, 10, 10});
-                    for (int32_t k = 0; k < Abq_FieldCount() && at < 16; ++k) p.value[at++] = Abq_FieldReal(k, 0.0);
-                }
-                continue;
-            }
-            Abq_DataColumns({10, 10});
-            if (sub == 2) {
-                p.value[16] = p.value[36] = Abq_FieldReal(0, 0.0);
-                p.value[17] = p.value[37] = Abq_FieldReal(1, 0.0);
-                moved = true;
-            } else if (sub == 3) {
-                sx = Abq_FieldReal(0, 0.0);
-                sy = Abq_FieldReal(1, 0.0);
-                moved = true;
-            }
-            got = Abq_NextDataLine();
-        }
-        if (moved) {
-            p.value[16] -= sx, p.value[36] -= sx;
-            p.value[17] -= sy, p.value[37] -= sy;
-            for (int32_t k = 0; k < 4; ++k) p.value[8 + 2 * k] += p.value[16], p.value[9 + 2 * k] += p.value[17];
-        }
-    }
+    if (s.kind == SEC_PIPE || s.kind == SEC_ELBOW) return ReadTubeSection(&s, r);
+    if (s.kind == SEC_STANDARD) ReadStandardShape(&s, r);
+    else if (s.kind == SEC_GENERAL || s.kind == SEC_NONLINEAR) ReadSectionConstants(&s.p);
+    else if (SkipUnsupportedShape(s.id, &got)) return WriteBeamSection(&s, r);
+    if (!ReadDirectionLine(&s, &got)) return false;
+    if (s.general && s.kind != SEC_NONLINEAR && s.materialId >= 1 && got > 0) ReadSectionMaterial(&s, r, &got);
+    if (s.kind == SEC_GENERAL && got == 0) ReadGeneralSubKeywords(&s.p, r, &got);
     if (got == 0) r->linePending = 1;
-    r->sectionData[id] = data;
-    return Abq_WriteProperty(id, &p);
+    return WriteBeamSection(&s, r);
 }
 
 bool Abq_ReadOrientation(int32_t pass)

@@ -93,174 +93,237 @@ bool Abq_PlasticPoint(double e, double x, double y, double* yield, int32_t funcT
     return (*stress - *yield) / *yield > 1e-8 && *plasticStrain > 1e-15;
 }
 
-bool Abq_WritePlasticity(const MaterialRecord& m)
-{
-    const AbqWriteOptions* o = ActiveWriterOptions;
-    const int32_t ssId = m.function[ABQM_SLOT_STRESS_STRAIN], ydId = m.function[ABQM_SLOT_YIELD];
+namespace {
+
+// The functions a material's plasticity is written from, read once.
+struct PlasticData {
+    int32_t ssId = 0, ydId = 0;
     int32_t ssType = -1, ydType = -1;
     std::vector<FunctionPointRecord> ss, yd;
-    const bool ssRead = ssId != 0 && Abq_ReadFunction(ssId, &ssType, &ss);
-    const bool ydRead = ydId != 0 && Abq_ReadFunction(ydId, &ydType, &yd);
-    // 1. Function types.
-    if (ssId != 0 && ydId != 0) {
-        if (ssRead && ydRead) {
-            const bool ok = Curve(ssType) || (ssType == FUNC_FUNCTION_VS_TEMP && ydType == FUNC_VS_TEMPERATURE) ||
-                            (ssType == FUNC_FUNCTION_VS_STRAIN_RATE &&
-                             (ydType == FUNC_VS_TEMPERATURE || ydType == FUNC_VS_STRAIN_RATE ||
-                              ydType == FUNC_FUNCTION_VS_STRAIN_RATE));
-            if (!ok) return false;
+    bool ssRead = false, ydRead = false;
+    double e = 0.0, y0 = 0.0;
+    bool mohr = false, kinematic = false;
+    Header h{};
+};
+
+// Whether the stress-strain and yield functions are of types that can be combined.
+bool FunctionTypesFit(const PlasticData& d)
+{
+    if (d.ssId != 0 && d.ydId != 0) {
+        if (d.ssRead && d.ydRead) {
+            return Curve(d.ssType) || (d.ssType == FUNC_FUNCTION_VS_TEMP && d.ydType == FUNC_VS_TEMPERATURE) ||
+                   (d.ssType == FUNC_FUNCTION_VS_STRAIN_RATE &&
+                    (d.ydType == FUNC_VS_TEMPERATURE || d.ydType == FUNC_VS_STRAIN_RATE ||
+                     d.ydType == FUNC_FUNCTION_VS_STRAIN_RATE));
         }
-    } else if (ydId != 0) {
-        if (ydRead && ydType != FUNC_VS_TEMPERATURE && ydType != FUNC_VS_STRAIN_RATE &&
-            ydType != FUNC_FUNCTION_VS_STRAIN_RATE)
+    } else if (d.ydId != 0) {
+        if (d.ydRead && d.ydType != FUNC_VS_TEMPERATURE && d.ydType != FUNC_VS_STRAIN_RATE &&
+            d.ydType != FUNC_FUNCTION_VS_STRAIN_RATE)
             return false;
-    } else if (ssId != 0) {
-        if (ssRead && !Curve(ssType) && ssType != FUNC_FUNCTION_VS_TEMP && ssType != FUNC_FUNCTION_VS_STRAIN_RATE)
+    } else if (d.ssId != 0) {
+        if (d.ssRead && !Curve(d.ssType) && d.ssType != FUNC_FUNCTION_VS_TEMP &&
+            d.ssType != FUNC_FUNCTION_VS_STRAIN_RATE)
             return false;
     }
-    // 2. Keyword by criterion.
+    return true;
+}
+
+// The keyword by criterion, into d->h. Drucker-Prager and Mohr-Coulomb are written whole here when
+// there is no stress-strain function: true then, nothing more follows.
+bool WriteYieldCriterion(const MaterialRecord& m, const AbqWriteOptions* o, PlasticData* d)
+{
     const double* v = m.value;
-    const double y0 = v[ABQM_V_YIELD], beta = v[ABQM_V_FRICTION], psi = v[ABQM_V_DILATION],
-                 kRatio = v[ABQM_V_FLOW_RATIO];
+    const double beta = v[ABQM_V_FRICTION], psi = v[ABQM_V_DILATION], kRatio = v[ABQM_V_FLOW_RATIO];
     const int32_t criterion = m.intSetting[ABQM_SET_CRITERION];
     const int32_t hardening = m.intSetting[ABQM_SET_HARDENING];
-    const bool mohr = criterion == 2;
-    const bool kinematic = !mohr && criterion != 3 && hardening == 1;
-    Header h{};
     if (criterion == 3) {
         OutFile_Printf("*DRUCKER PRAGER\n%10s,%10s", PlasticReal(beta), PlasticReal(kRatio));
         OutFile_Printf(",%10s\n", PlasticReal(psi != 0 ? psi : beta));
-        if (ssId == 0) {
-            OutFile_Printf("*DRUCKER PRAGER HARDENING, TYPE = SHEAR\n%10s, 0.0\n", PlasticReal(y0));
+        if (d->ssId == 0) {
+            OutFile_Printf("*DRUCKER PRAGER HARDENING, TYPE = SHEAR\n%10s, 0.0\n", PlasticReal(d->y0));
             return true;
         }
         const int32_t dp = m.intSetting[ABQM_SET_DP_HARDENING];
-        h = {o->pre54Format ? "YIELD" : "DRUCKER PRAGER HARDENING", "TYPE",
-             dp == 1   ? "COMPRESSION"
-             : dp == 2 ? "TENSION"
-                       : "SHEAR"};
-    } else if (mohr) {
+        d->h = {o->pre54Format ? "YIELD" : "DRUCKER PRAGER HARDENING", "TYPE",
+                dp == 1   ? "COMPRESSION"
+                : dp == 2 ? "TENSION"
+                          : "SHEAR"};
+    } else if (d->mohr) {
         OutFile_Printf("*MOHR COULOMB\n%10s", PlasticReal(beta));
         OutFile_Printf(",%10s\n", PlasticReal(psi != 0 ? psi : beta));
-        if (ssId == 0) {
-            OutFile_Printf("*MOHR COULOMB HARDENING\n%10s, 0.0\n", PlasticReal(y0));
+        if (d->ssId == 0) {
+            OutFile_Printf("*MOHR COULOMB HARDENING\n%10s, 0.0\n", PlasticReal(d->y0));
             return true;
         }
-        h = {"MOHR COULOMB HARDENING", nullptr, nullptr};
+        d->h = {"MOHR COULOMB HARDENING", nullptr, nullptr};
     } else {
-        h = {"PLASTIC", "HARDENING", hardening == 1 ? "KINEMATIC" : hardening == 2 ? "COMBINED" : "ISOTROPIC"};
+        d->h = {"PLASTIC", "HARDENING", hardening == 1 ? "KINEMATIC" : hardening == 2 ? "COMBINED" : "ISOTROPIC"};
     }
-    const double e = v[0];
-    // 3. From the stress-strain function.
-    if (ssId != 0) {
-        if (!ssRead) return true;
-        if (Curve(ssType)) {
-            h.Write();
-            double y = RaiseYield(y0);
+    return false;
+}
+
+void WriteCurveHardening(const PlasticData& d)
+{
+    d.h.Write();
+    double y = RaiseYield(d.y0);
+    OutFile_Printf("%10s,       0.0\n", PlasticReal(y));
+    CurvePoints(d.e, d.ss, d.ssType, &y, d.kinematic, d.ssId, false, 0);
+}
+
+// One curve per temperature, each starting at the yield stress at that temperature.
+void WriteTemperatureHardening(const PlasticData& d)
+{
+    d.h.Write();
+    for (const FunctionPointRecord& p : d.ss) {
+        double y = Func_Interpolate(static_cast<float>(p.x), d.y0, d.ydId);
+        OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(y), PlasticReal(p.x));
+        int32_t ct = 0;
+        std::vector<FunctionPointRecord> curve;
+        const int32_t cid = Nearest(p.y);
+        if (!Abq_ReadFunction(cid, &ct, &curve)) continue;
+        CurvePoints(d.e, curve, ct, &y, d.kinematic, cid, true, p.x);
+    }
+}
+
+// The yield stress at rate r and temperature t from a yield function of rate whose points name
+// yield functions of temperature.
+double YieldAtRateAndTemperature(const PlasticData& d, double r, double t)
+{
+    const std::vector<FunctionPointRecord>& yd = d.yd;
+    // The two rates that bracket r, each with its yield function of temperature.
+    size_t hi = 0;
+    while (hi < yd.size() && yd[hi].x < r) ++hi;
+    if (hi == 0 || hi >= yd.size()) {
+        const FunctionPointRecord& n = hi == 0 ? yd.front() : yd.back();
+        return Func_Interpolate(static_cast<float>(t), d.y0, Nearest(n.y));
+    }
+    const FunctionPointRecord& a = yd[hi - 1];
+    const FunctionPointRecord& b = yd[hi];
+    const double y1 = Func_Interpolate(static_cast<float>(t), d.y0, Nearest(a.y));
+    const double y2 = Func_Interpolate(static_cast<float>(t), d.y0, Nearest(b.y));
+    return b.x != a.x ? y1 + (y2 - y1) * (r - a.x) / (b.x - a.x) : y1;
+}
+
+// At rate r, one curve per temperature of the function of temperature `curve`.
+void WriteRateTemperatureCurves(const PlasticData& d, double r, double yRate,
+                                const std::vector<FunctionPointRecord>& curve)
+{
+    for (const FunctionPointRecord& q : curve) {
+        const double t = q.x;
+        double y = yRate;
+        if (d.ydRead) {
+            if (d.ydType == FUNC_VS_TEMPERATURE) {
+                y = Func_Interpolate(static_cast<float>(t), d.y0, d.ydId);
+            } else if (d.ydType == FUNC_VS_STRAIN_RATE) {
+                y = Func_Interpolate(static_cast<float>(r), d.y0, d.ydId);
+            } else if (d.ydType == FUNC_FUNCTION_VS_STRAIN_RATE && !d.yd.empty()) {
+                y = YieldAtRateAndTemperature(d, r, t);
+            }
+        }
+        y = RaiseYield(y);
+        OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(y), PlasticReal(t));
+        int32_t it = 0;
+        std::vector<FunctionPointRecord> inner;
+        const int32_t iid = Nearest(q.y);
+        if (!Abq_ReadFunction(iid, &it, &inner)) continue;
+        CurvePoints(d.e, inner, it, &y, false, iid, true, t);
+    }
+}
+
+// One block per strain rate; neither kinematic hardening nor Mohr-Coulomb takes rates.
+bool WriteRateHardening(const PlasticData& d)
+{
+    if (d.kinematic) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_KINEMATIC_RATE);
+        return false;
+    }
+    if (d.mohr) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MOHR_RATE);
+        return false;
+    }
+    for (const FunctionPointRecord& p : d.ss) {
+        const double r = p.x;
+        double yRate = Func_Interpolate(static_cast<float>(r), d.y0, d.ydId);
+        if (yRate == 0) yRate = 9e-16;
+        d.h.WriteRate(r);
+        int32_t ct = 0;
+        std::vector<FunctionPointRecord> curve;
+        const int32_t cid = Nearest(p.y);
+        if (!Abq_ReadFunction(cid, &ct, &curve)) continue;
+        if (Curve(ct)) {
+            double y = yRate;
             OutFile_Printf("%10s,       0.0\n", PlasticReal(y));
-            CurvePoints(e, ss, ssType, &y, kinematic, ssId, false, 0);
-            return true;
+            CurvePoints(d.e, curve, ct, &y, false, cid, false, 0);
+        } else if (ct == FUNC_FUNCTION_VS_TEMP) {
+            WriteRateTemperatureCurves(d, r, yRate, curve);
         }
-        if (ssType == FUNC_FUNCTION_VS_TEMP) {
-            h.Write();
-            for (const FunctionPointRecord& p : ss) {
-                double y = Func_Interpolate(static_cast<float>(p.x), y0, ydId);
-                OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(y), PlasticReal(p.x));
-                int32_t ct = 0;
-                std::vector<FunctionPointRecord> curve;
-                const int32_t cid = Nearest(p.y);
-                if (!Abq_ReadFunction(cid, &ct, &curve)) continue;
-                CurvePoints(e, curve, ct, &y, kinematic, cid, true, p.x);
-            }
-            return true;
-        }
-        if (ssType == FUNC_FUNCTION_VS_STRAIN_RATE) {
-            if (kinematic) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_KINEMATIC_RATE);
-                return false;
-            }
-            if (mohr) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MOHR_RATE);
-                return false;
-            }
-            for (const FunctionPointRecord& p : ss) {
-                const double r = p.x;
-                double yRate = Func_Interpolate(static_cast<float>(r), y0, ydId);
-                if (yRate == 0) yRate = 9e-16;
-                h.WriteRate(r);
-                int32_t ct = 0;
-                std::vector<FunctionPointRecord> curve;
-                const int32_t cid = Nearest(p.y);
-                if (!Abq_ReadFunction(cid, &ct, &curve)) continue;
-                if (Curve(ct)) {
-                    double y = yRate;
-                    OutFile_Printf("%10s,       0.0\n", PlasticReal(y));
-                    CurvePoints(e, curve, ct, &y, false, cid, false, 0);
-                } else if (ct == FUNC_FUNCTION_VS_TEMP) {
-                    for (const FunctionPointRecord& q : curve) {
-                        const double t = q.x;
-                        double y = yRate;
-                        if (ydRead) {
-                            if (ydType == FUNC_VS_TEMPERATURE) {
-                                y = Func_Interpolate(static_cast<float>(t), y0, ydId);
-                            } else if (ydType == FUNC_VS_STRAIN_RATE) {
-                                y = Func_Interpolate(static_cast<float>(r), y0, ydId);
-                            } else if (ydType == FUNC_FUNCTION_VS_STRAIN_RATE && !yd.empty()) {
-                                // The two rates that bracket r, each with its yield function of temperature.
-                                size_t hi = 0;
-                                while (hi < yd.size() && yd[hi].x < r) ++hi;
-                                if (hi == 0 || hi >= yd.size()) {
-                                    const FunctionPointRecord& n = hi == 0 ? yd.front() : yd.back();
-                                    y = Func_Interpolate(static_cast<float>(t), y0, Nearest(n.y));
-                                } else {
-                                    const FunctionPointRecord& a = yd[hi - 1];
-                                    const FunctionPointRecord& b = yd[hi];
-                                    const double y1 = Func_Interpolate(static_cast<float>(t), y0, Nearest(a.y));
-                                    const double y2 = Func_Interpolate(static_cast<float>(t), y0, Nearest(b.y));
-                                    y = b.x != a.x ? y1 + (y2 - y1) * (r - a.x) / (b.x - a.x) : y1;
-                                }
-                            }
-                        }
-                        y = RaiseYield(y);
-                        OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(y), PlasticReal(t));
-                        int32_t it = 0;
-                        std::vector<FunctionPointRecord> inner;
-                        const int32_t iid = Nearest(q.y);
-                        if (!Abq_ReadFunction(iid, &it, &inner)) continue;
-                        CurvePoints(e, inner, it, &y, false, iid, true, t);
-                    }
-                }
-            }
-            return true;
-        }
+    }
+    return true;
+}
+
+bool WriteFromStressStrain(const PlasticData& d)
+{
+    if (!d.ssRead) return true;
+    if (Curve(d.ssType)) {
+        WriteCurveHardening(d);
         return true;
     }
-    // 4. Without a stress-strain function (von Mises).
-    if (kinematic) {
+    if (d.ssType == FUNC_FUNCTION_VS_TEMP) {
+        WriteTemperatureHardening(d);
+        return true;
+    }
+    if (d.ssType == FUNC_FUNCTION_VS_STRAIN_RATE) return WriteRateHardening(d);
+    return true;
+}
+
+// Without a stress-strain function (von Mises): the yield stress alone, scaled by temperature or rate.
+bool WriteFromYieldData(const PlasticData& d)
+{
+    if (d.kinematic) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_KINEMATIC_NO_FUNCTION);
         return false;
     }
-    if (ydId == 0) {
-        h.Write();
-        OutFile_Printf("%10s,       0.0\n", PlasticReal(y0));
+    if (d.ydId == 0) {
+        d.h.Write();
+        OutFile_Printf("%10s,       0.0\n", PlasticReal(d.y0));
         return true;
     }
-    if (!ydRead) return true;
-    if (ydType == FUNC_VS_TEMPERATURE) {
-        h.Write();
-        OutFile_Printf("%10s,       0.0\n", PlasticReal(y0));
-        for (const FunctionPointRecord& p : yd)
-            OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(y0 * p.y), PlasticReal(p.x));
+    if (!d.ydRead) return true;
+    if (d.ydType == FUNC_VS_TEMPERATURE) {
+        d.h.Write();
+        OutFile_Printf("%10s,       0.0\n", PlasticReal(d.y0));
+        for (const FunctionPointRecord& p : d.yd)
+            OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(d.y0 * p.y), PlasticReal(p.x));
         return true;
     }
-    if (ydType == FUNC_VS_STRAIN_RATE) {
-        for (const FunctionPointRecord& p : yd) {
-            h.WriteRate(p.x);
-            OutFile_Printf("%10s,       0.0\n", PlasticReal(y0 * p.y));
+    if (d.ydType == FUNC_VS_STRAIN_RATE) {
+        for (const FunctionPointRecord& p : d.yd) {
+            d.h.WriteRate(p.x);
+            OutFile_Printf("%10s,       0.0\n", PlasticReal(d.y0 * p.y));
         }
         return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool Abq_WritePlasticity(const MaterialRecord& m)
+{
+    PlasticData d;
+    d.ssId = m.function[ABQM_SLOT_STRESS_STRAIN];
+    d.ydId = m.function[ABQM_SLOT_YIELD];
+    d.ssRead = d.ssId != 0 && Abq_ReadFunction(d.ssId, &d.ssType, &d.ss);
+    d.ydRead = d.ydId != 0 && Abq_ReadFunction(d.ydId, &d.ydType, &d.yd);
+    if (!FunctionTypesFit(d)) return false;
+    const int32_t criterion = m.intSetting[ABQM_SET_CRITERION];
+    d.y0 = m.value[ABQM_V_YIELD];
+    d.mohr = criterion == 2;
+    d.kinematic = !d.mohr && criterion != 3 && m.intSetting[ABQM_SET_HARDENING] == 1;
+    if (WriteYieldCriterion(m, ActiveWriterOptions, &d)) return true;
+    d.e = m.value[0];
+    if (d.ssId != 0) return WriteFromStressStrain(d);
+    return WriteFromYieldData(d);
 }
 
 bool Abq_WriteCreep(const MaterialRecord& m)

@@ -250,6 +250,55 @@ TEST_F(AbqAnalysisDeckTest, PlasticityRefusalsAndCreepLaws)
     EXPECT_NE(Messages().find("Non-zero Creep parameters a, b, c, d skipped."), std::string::npos);
 }
 
+// Hardening curves by temperature and by strain rate: each block starts at the yield stress the
+// yield function gives for its temperature or rate, the rate blocks' yield interpolated between
+// the two bracketing rates' functions of temperature.
+TEST_F(AbqAnalysisDeckTest, PlasticCurvesByTemperatureAndByRate)
+{
+    Function(6, FUNC_STRESS_VS_STRAIN, {{0.001, 200}, {0.01, 300}});
+    Function(8, FUNC_STRESS_VS_STRAIN, {{0.002, 400}, {0.02, 500}});
+    Function(10, FUNC_VS_TEMPERATURE, {{20, 1.0}, {300, 0.8}});
+    Function(11, FUNC_VS_TEMPERATURE, {{20, 1.2}, {300, 1.0}});
+    Function(5, FUNC_FUNCTION_VS_TEMP, {{20, 6}, {300, 8}});
+    MaterialRecord m = Material();
+    m.value[0] = 200000;
+    m.intSetting[ABQM_SET_NONLINEAR] = 2;
+    m.value[ABQM_V_YIELD] = 250;
+    m.function[ABQM_SLOT_STRESS_STRAIN] = 5;
+    m.function[ABQM_SLOT_YIELD] = 10;
+    const std::string byTemperature = MaterialBlock(m);
+    EXPECT_NE(byTemperature.find("*PLASTIC, HARDENING = ISOTROPIC\n"
+                                 "      250.,       0.0,       20.\n"
+                                 "      300.,    0.0085,       20.\n"
+                                 "      200.,       0.0,      300.\n"
+                                 "      500.,    0.0175,      300.\n"),
+              std::string::npos)
+        << byTemperature;
+
+    Function(7, FUNC_FUNCTION_VS_TEMP, {{20, 6}, {300, 8}});
+    Function(9, FUNC_FUNCTION_VS_STRAIN_RATE, {{0, 10}, {10, 11}});
+    Function(12, FUNC_FUNCTION_VS_STRAIN_RATE, {{0, 6}, {5, 7}, {20, 8}});
+    m.function[ABQM_SLOT_STRESS_STRAIN] = 12;
+    m.function[ABQM_SLOT_YIELD] = 9;
+    const std::string byRate = MaterialBlock(m);
+    EXPECT_NE(byRate.find("*PLASTIC, HARDENING = ISOTROPIC, RATE = 0.\n"
+                          "     2500.,       0.0\n"
+                          "*PLASTIC, HARDENING = ISOTROPIC, RATE = 5.\n"
+                          "      275.,       0.0,       20.\n"
+                          "      300.,    0.0085,       20.\n"
+                          "      225.,       0.0,      300.\n"
+                          "      500.,    0.0175,      300.\n"
+                          "*PLASTIC, HARDENING = ISOTROPIC, RATE = 20.\n"
+                          "     3000.,       0.0\n"),
+              std::string::npos)
+        << byRate;
+
+    m.intSetting[ABQM_SET_CRITERION] = 2;  // Mohr-Coulomb takes no rates
+    MaterialBlock(m);
+    EXPECT_NE(Messages().find("Mohr Coulomb Hardening Data cannot be Strain Rate Dependent."), std::string::npos)
+        << Messages();
+}
+
 TEST_F(AbqAnalysisDeckTest, HyperelasticForms)
 {
     MaterialRecord m = Material();
