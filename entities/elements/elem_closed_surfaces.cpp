@@ -140,14 +140,38 @@ void FaceOrientationOf(const Face& f, const std::vector<int32_t>& nodes, double 
     }
 }
 
-}  // namespace
-
-bool Elem_FindClosedSurfaces(HWND, int32_t list, uint8_t orientation, uint8_t* freeEdges, int32_t resultBase,
-                             uint8_t keepFaceRecords, uint8_t checkCorners)
+bool HasRepeatedCorner(const Face& f)
 {
-    Db_DeleteSet(DBT_ELEMENT_FACE, SET_MAIN);
-    uint8_t freeFlag = 0;
-    Sorter s;
+    bool repeated = false;
+    for (int k = 0; k < f.corners; k++) {
+        if (f.corners == 3) {
+            for (int j = k + 1; j < 3; j++) repeated |= f.corner[k] == f.corner[j];
+        } else {
+            repeated |= f.corner[k] == f.corner[(k + 1) % 4];
+        }
+    }
+    return repeated;
+}
+
+// Reads the coordinates of the face's corners; false (reported) on a missing or out-of-range node.
+bool ReadFaceCorners(int32_t id, const Face& f, Sorter& s)
+{
+    for (int k = 0; k < f.corners; k++) {
+        const int32_t n = f.corner[k];
+        double p[3];
+        if (n < 1 || n > NODE_ID_LIMIT || !ReadNodePoint(n, p)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_NODE, static_cast<long>(id), static_cast<long>(n));
+            return false;
+        }
+        s.coords[n] = {p[0], p[1], p[2]};
+    }
+    return true;
+}
+
+// Reads the planar elements of the list; those with repeated corners are dropped from it when
+// checked. False when a corner node cannot be read.
+bool ReadPlanarFaces(int32_t list, uint8_t checkCorners, Sorter& s)
+{
     int32_t dropped = 0;
     bool fault = false;
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
@@ -158,39 +182,30 @@ bool Elem_FindClosedSurfaces(HWND, int32_t list, uint8_t orientation, uint8_t* f
         const int32_t t = f.rec.topology;
         if (t != TOPO_TRIA3 && t != TOPO_TRIA6 && t != TOPO_QUAD4 && t != TOPO_QUAD8) continue;
         Corners(f);
-        bool repeated = false;
-        for (int k = 0; k < f.corners; k++) {
-            if (f.corners == 3) {
-                for (int j = k + 1; j < 3; j++) repeated |= f.corner[k] == f.corner[j];
-            } else {
-                repeated |= f.corner[k] == f.corner[(k + 1) % 4];
-            }
-        }
-        if (checkCorners && repeated) {
+        if (checkCorners && HasRepeatedCorner(f)) {
             Msg_Print(MSGF_ERROR, MSG_REPEATED_NODE, static_cast<long>(id));
             IdList_Remove(DBT_ID_BITS, list, id);
             dropped++;
             continue;
         }
-        for (int k = 0; k < f.corners && !fault; k++) {
-            const int32_t n = f.corner[k];
-            double p[3];
-            if (n < 1 || n > NODE_ID_LIMIT || !ReadNodePoint(n, p)) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_NODE, static_cast<long>(id), static_cast<long>(n));
-                fault = true;
-                break;
-            }
-            s.coords[n] = {p[0], p[1], p[2]};
+        if (!ReadFaceCorners(id, f, s)) {
+            fault = true;
+            break;
         }
-        if (fault) break;
         s.faces.push_back(f);
     }
     if (dropped > 0) Msg_Print(MSGF_ERROR, MSG_DEGENERATE, static_cast<long>(dropped));
+    return !fault;
+}
 
-    // Edges keyed by (lower node, higher node).
-    std::map<std::pair<int32_t, int32_t>, EdgeUse> edges;
-    for (size_t i = 0; i < s.faces.size() && !fault; i++) {
-        Face& f = s.faces[i];
+// Edges keyed by (lower node, higher node).
+using EdgeMap = std::map<std::pair<int32_t, int32_t>, EdgeUse>;
+
+// Records which faces use each edge; false (reported) when a third face meets an edge.
+bool CollectEdgeUses(const Sorter& s, EdgeMap& edges)
+{
+    for (size_t i = 0; i < s.faces.size(); i++) {
+        const Face& f = s.faces[i];
         for (int k = 0; k < f.corners; k++) {
             const int32_t a = f.corner[k], b = f.corner[(k + 1) % f.corners];
             const std::pair<int32_t, int32_t> key{std::min(a, b), std::max(a, b)};
@@ -199,15 +214,21 @@ bool Elem_FindClosedSurfaces(HWND, int32_t list, uint8_t orientation, uint8_t* f
             if (slot == 2) {
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY, static_cast<long>(key.first),
                           static_cast<long>(key.second));
-                fault = true;
-                break;
+                return false;
             }
             e.face[slot] = static_cast<int32_t>(i);
             e.local[slot] = k;
             e.forward[slot] = a < b ? 1 : 0;
         }
     }
-    if (fault) s.faces.clear();
+    return true;
+}
+
+// Links the faces across their shared edges (negated when they run the same way along it);
+// returns 1 when some edge has a single face.
+uint8_t LinkNeighbours(const EdgeMap& edges, Sorter& s)
+{
+    uint8_t freeFlag = 0;
     for (auto& [key, e] : edges) {
         if (e.face[1] < 0) {
             freeFlag = 1;
@@ -217,94 +238,154 @@ bool Elem_FindClosedSurfaces(HWND, int32_t list, uint8_t orientation, uint8_t* f
         s.faces[e.face[0]].neighbour[e.local[0]] = consistent ? e.face[1] + 1 : -(e.face[1] + 1);
         s.faces[e.face[1]].neighbour[e.local[1]] = consistent ? e.face[0] + 1 : -(e.face[0] + 1);
     }
+    return freeFlag;
+}
 
-    // Shells: flood fill from the lowest unsorted element, carrying the orientation across edges.
+// Flood fill from the seed, carrying the orientation across edges; returns the shell's faces sorted.
+std::vector<int32_t> FloodShell(Sorter& s, size_t seed, int32_t number)
+{
+    std::vector<int32_t> shell;
+    s.faces[seed].shell = number;
+    std::vector<int32_t> wave{static_cast<int32_t>(seed)};
+    while (!wave.empty()) {
+        std::vector<int32_t> next;
+        for (int32_t f : wave) {
+            shell.push_back(f);
+            for (int k = 0; k < 4; k++) {
+                const int32_t n = s.faces[f].neighbour[k];
+                if (n == 0) continue;
+                Face& g = s.faces[std::abs(n) - 1];
+                if (g.shell != 0) continue;
+                g.shell = number;
+                g.flip = n > 0 ? s.faces[f].flip : static_cast<uint8_t>(1 - s.faces[f].flip);
+                next.push_back(std::abs(n) - 1);
+            }
+        }
+        wave.swap(next);
+    }
+    std::sort(shell.begin(), shell.end());
+    return shell;
+}
+
+// Makes the shell's orientation consistent in memory, then turns it outward by its volume.
+void OrientShellOutward(Sorter& s, const std::vector<int32_t>& shell)
+{
+    for (int32_t f : shell)
+        if (s.faces[f].flip) std::reverse(s.faces[f].corner + 1, s.faces[f].corner + s.faces[f].corners);
+    if (s.SignedVolume(shell) < 0)
+        for (int32_t f : shell) {
+            s.faces[f].flip ^= 1;
+            std::reverse(s.faces[f].corner + 1, s.faces[f].corner + s.faces[f].corners);
+        }
+}
+
+// Shells: flood fill from the lowest unsorted element, each shell oriented outward.
+std::vector<std::vector<int32_t>> SortShells(Sorter& s)
+{
     std::vector<std::vector<int32_t>> shells;
     for (size_t seed = 0; seed < s.faces.size(); seed++) {
         if (s.faces[seed].shell != 0) continue;
-        shells.emplace_back();
-        std::vector<int32_t>& shell = shells.back();
-        const int32_t number = static_cast<int32_t>(shells.size());
-        s.faces[seed].shell = number;
-        std::vector<int32_t> wave{static_cast<int32_t>(seed)};
-        while (!wave.empty()) {
-            std::vector<int32_t> next;
-            for (int32_t f : wave) {
-                shell.push_back(f);
-                for (int k = 0; k < 4; k++) {
-                    const int32_t n = s.faces[f].neighbour[k];
-                    if (n == 0) continue;
-                    Face& g = s.faces[std::abs(n) - 1];
-                    if (g.shell != 0) continue;
-                    g.shell = number;
-                    g.flip = n > 0 ? s.faces[f].flip : static_cast<uint8_t>(1 - s.faces[f].flip);
-                    next.push_back(std::abs(n) - 1);
-                }
-            }
-            wave.swap(next);
-        }
-        std::sort(shell.begin(), shell.end());
-        // Make the shell's orientation consistent in memory, then turn it outward by its volume.
-        for (int32_t f : shell)
-            if (s.faces[f].flip) std::reverse(s.faces[f].corner + 1, s.faces[f].corner + s.faces[f].corners);
-        if (s.SignedVolume(shell) < 0)
-            for (int32_t f : shell) {
-                s.faces[f].flip ^= 1;
-                std::reverse(s.faces[f].corner + 1, s.faces[f].corner + s.faces[f].corners);
-            }
+        shells.push_back(FloodShell(s, seed, static_cast<int32_t>(shells.size() + 1)));
+        OrientShellOutward(s, shells.back());
     }
+    return shells;
+}
 
-    // Voids: a shell inside an odd number of earlier shells; its region is the last of them.
+// How many earlier shells enclose shell n; `enclosing` gets the last of them (1-based).
+int32_t CountEnclosingShells(Sorter& s, const std::vector<std::vector<int32_t>>& shells, size_t n, int32_t& enclosing)
+{
+    int32_t inside = 0;
+    enclosing = 0;
+    for (size_t k = 0; k < n; k++) {
+        for (int32_t f : shells[n]) {
+            const double w = s.Winding(shells[k], s.At(s.faces[f].corner[0]));
+            if (std::fabs(w) < 0.25) break;
+            if (std::fabs(w) > 0.75) {
+                inside++;
+                enclosing = static_cast<int32_t>(k + 1);
+                break;
+            }
+        }
+    }
+    return inside;
+}
+
+void WriteFaceRecord(Sorter& s, const Face& face, uint8_t want, int32_t set)
+{
+    ElementFaceRecord r{};
+    double normal[3], centroid[3];
+    FaceOrientationOf(face, {}, normal, centroid, s);
+    std::memcpy(r.normal, normal, sizeof normal);
+    std::memcpy(r.centroid, centroid, sizeof centroid);
+    // Corners as read, so that neighbour k stays the one across corners k and k + 1.
+    for (int k = 0; k < 4; k++) r.corner[k] = k < face.corners ? face.original[k] : 0;
+    for (int k = 0; k < 4; k++) {
+        const int32_t m = face.neighbour[k];
+        r.neighbour[k] = m == 0 ? 0 : (m > 0 ? 1 : -1) * s.faces[std::abs(m) - 1].id;
+    }
+    r.outward = want;
+    int32_t key = face.id;
+    Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT_FACE, DB_SEEK_NONE, set, &key, &r, sizeof r);
+}
+
+struct ShellOutput {
+    int32_t resultBase = 0;
+    uint8_t keepFaceRecords = 0;
+};
+
+// Turns the shell's records to the wanted flag and files them under their region.
+void WriteShell(Sorter& s, const std::vector<std::vector<int32_t>>& shells, size_t n, uint8_t want, int32_t region,
+                const ShellOutput& out)
+{
+    for (int32_t f : shells[n]) {
+        Face& face = s.faces[f];
+        const uint8_t outward = static_cast<uint8_t>(1 - face.flip);
+        if (outward != want) {
+            Elem_ReverseNodeOrder(&face.rec, false);
+            int32_t key = face.id;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &face.rec, sizeof face.rec))
+                continue;
+        }
+        if (want == 0) std::reverse(face.corner + 1, face.corner + face.corners);
+        if (out.resultBase != 0) IdList_Add(DBT_ID_BITS, out.resultBase + region, face.id);
+        if (out.keepFaceRecords) {
+            const int32_t set = n + 1 == shells.size() ? SET_MAIN : SET_MAIN + static_cast<int32_t>(n + 1);
+            WriteFaceRecord(s, face, want, set);
+        }
+    }
+}
+
+// Voids: a shell inside an odd number of earlier shells; its region is the last of them.
+// Returns the number of voids.
+int32_t WriteShells(Sorter& s, const std::vector<std::vector<int32_t>>& shells, uint8_t orientation,
+                    const ShellOutput& out)
+{
     int32_t voids = 0;
     for (size_t n = 0; n < shells.size(); n++) {
-        int32_t inside = 0, enclosing = 0;
-        for (size_t k = 0; k < n; k++) {
-            for (int32_t f : shells[n]) {
-                const double w = s.Winding(shells[k], s.At(s.faces[f].corner[0]));
-                if (std::fabs(w) < 0.25) break;
-                if (std::fabs(w) > 0.75) {
-                    inside++;
-                    enclosing = static_cast<int32_t>(k + 1);
-                    break;
-                }
-            }
-        }
-        const bool isVoid = inside % 2 == 1;
+        int32_t enclosing = 0;
+        const bool isVoid = CountEnclosingShells(s, shells, n, enclosing) % 2 == 1;
         if (isVoid) voids++;
         // Outward now (flip set = the record runs inward); the wanted flag per shell kind.
         const uint8_t want = isVoid ? static_cast<uint8_t>(1 - orientation) : orientation;
         const int32_t region = isVoid ? enclosing : static_cast<int32_t>(n + 1);
-        for (int32_t f : shells[n]) {
-            Face& face = s.faces[f];
-            const uint8_t outward = static_cast<uint8_t>(1 - face.flip);
-            if (outward != want) {
-                Elem_ReverseNodeOrder(&face.rec, false);
-                int32_t key = face.id;
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &face.rec,
-                                     sizeof face.rec))
-                    continue;
-            }
-            if (want == 0) std::reverse(face.corner + 1, face.corner + face.corners);
-            if (resultBase != 0) IdList_Add(DBT_ID_BITS, resultBase + region, face.id);
-            if (keepFaceRecords) {
-                ElementFaceRecord r{};
-                double normal[3], centroid[3];
-                FaceOrientationOf(face, {}, normal, centroid, s);
-                std::memcpy(r.normal, normal, sizeof normal);
-                std::memcpy(r.centroid, centroid, sizeof centroid);
-                // Corners as read, so that neighbour k stays the one across corners k and k + 1.
-                for (int k = 0; k < 4; k++) r.corner[k] = k < face.corners ? face.original[k] : 0;
-                for (int k = 0; k < 4; k++) {
-                    const int32_t m = face.neighbour[k];
-                    r.neighbour[k] = m == 0 ? 0 : (m > 0 ? 1 : -1) * s.faces[std::abs(m) - 1].id;
-                }
-                r.outward = want;
-                int32_t key = face.id;
-                const int32_t set = n + 1 == shells.size() ? SET_MAIN : SET_MAIN + static_cast<int32_t>(n + 1);
-                Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT_FACE, DB_SEEK_NONE, set, &key, &r, sizeof r);
-            }
-        }
+        WriteShell(s, shells, n, want, region, out);
     }
+    return voids;
+}
+
+}  // namespace
+
+bool Elem_FindClosedSurfaces(HWND, int32_t list, uint8_t orientation, uint8_t* freeEdges, int32_t resultBase,
+                             uint8_t keepFaceRecords, uint8_t checkCorners)
+{
+    Db_DeleteSet(DBT_ELEMENT_FACE, SET_MAIN);
+    Sorter s;
+    EdgeMap edges;
+    const bool read = ReadPlanarFaces(list, checkCorners, s);
+    if (!read || !CollectEdgeUses(s, edges)) s.faces.clear();
+    const uint8_t freeFlag = LinkNeighbours(edges, s);
+    const std::vector<std::vector<int32_t>> shells = SortShells(s);
+    const int32_t voids = WriteShells(s, shells, orientation, ShellOutput{resultBase, keepFaceRecords});
     if (freeEdges) *freeEdges = freeFlag;
     if (freeFlag) Msg_Print(MSGF_WARNING, MSG_FREE_EDGES);
     if (shells.size() > 1)

@@ -178,160 +178,201 @@ void MatrixEntries(const Conv& c, double* v, int32_t a, int32_t b, int32_t d)
     for (int32_t i : {21, 22, 23, 28, 29, 35}) c.By(d, v + i);
 }
 
-void ConvertProperty(const Conv& c, PropertyRecord& p)
+void ConvertRod(const Conv& c, double* v)
 {
-    double* v = p.value;
-    const int32_t type = p.propType & 0xFF;
-    switch (type) {
-    case ELEM_ROD:
-        c.By(UD_AREA, v + 0);
-        c.By(UD_INERTIA, v + 4);
-        c.By(UD_LENGTH, v + 5);
-        c.By(UD_MASS_PER_LEN, v + 7);
-        c.By(UD_FORCE, v + 8);
-        c.By(UD_LENGTH, v + 19);
-        break;
-    case ELEM_BAR:
-        c.By(UD_AREA, v + 0);
-        c.ByN(UD_INERTIA, v + 1, 4);
-        c.ByN(UD_AREA, v + 5, 2);
-        c.By(UD_MASS_PER_LEN, v + 7);
-        c.ByN(UD_LENGTH, v + 8, 8);
-        c.By(UD_LENGTH, v + 19);
-        break;
-    case ELEM_TUBE:
-        c.ByN(UD_LENGTH, v, 2);
-        c.By(UD_MASS_PER_LEN, v + 7);
-        break;
-    case ELEM_LINK:
-        c.ByN(UD_SPRING, v, 3);
-        c.ByN(UD_SPRING_ROT, v + 3, 3);
-        c.ByN(UD_SPRING, v + 6, 3);
-        c.ByN(UD_SPRING_ROT, v + 9, 3);
-        c.PowerPerDegree(v + 21);
-        c.By(UD_AREA, v + 22);
-        c.By(UD_LENGTH, v + 23);
-        c.By(UD_CONDUCTIVITY, v + 24);
-        c.By(UD_AREA, v + 30);
-        c.PowerPerAreaDegree(v + 31);
-        c.MassRate(v + 35);
-        c.By(UD_SPECIFIC_HEAT, v + 36);
-        c.By(UD_AREA, v + 42);
-        break;
-    case ELEM_BEAM:
-        c.By(UD_AREA, v + 0);
-        c.ByN(UD_INERTIA, v + 1, 4);
-        c.ByN(UD_AREA, v + 5, 2);
-        c.By(UD_MASS_PER_LEN, v + 7);
-        c.ByN(UD_LENGTH, v + 8, 10);
-        c.Warping(v + 18);
-        c.By(UD_LENGTH, v + 19);
-        c.ByN(UD_LENGTH, v + 36, 2);
-        if (p.optionA != 0) {
-            c.By(UD_AREA, v + 20);
-            c.ByN(UD_INERTIA, v + 21, 4);
-            c.ByN(UD_AREA, v + 25, 2);
-            c.By(UD_MASS_PER_LEN, v + 27);
-            c.ByN(UD_LENGTH, v + 28, 8);
-            c.Warping(v + 38);
-            c.By(UD_LENGTH, v + 39);
-        }
-        break;
-    case ELEM_SPRING:
-        if (p.optionB == 0) {
-            c.By(UD_SPRING_ROT, v + 0);
-            c.By(UD_DAMPING_ROT, v + 1);
-        } else {
-            c.By(UD_SPRING, v + 0);
-            c.By(UD_DAMPING, v + 1);
-        }
-        break;
-    case ELEM_DOF_SPRING:
-        if (p.optionC < 4) {
-            c.By(UD_SPRING, v + 0);
-            c.By(UD_DAMPING, v + 1);
-        } else {
-            c.By(UD_SPRING_ROT, v + 0);
-            c.By(UD_DAMPING_ROT, v + 1);
-        }
-        break;
-    case ELEM_CURVED_BEAM:
-        c.By(UD_AREA, v + 0);
-        c.ByN(UD_INERTIA, v + 1, 4);
-        c.ByN(UD_AREA, v + 5, 2);
-        c.By(UD_MASS_PER_LEN, v + 7);
-        c.ByN(UD_LENGTH, v + 8, 8);
-        c.By(UD_LENGTH, v + 17);
-        c.By(UD_LENGTH, v + 19);
-        break;
-    case ELEM_GAP:
-        // Gap stiffnesses are force per length.
-        c.By(UD_LENGTH, v + 0);
-        c.ByN(UD_SPRING, v + 1, 3);
-        c.By(UD_FORCE, v + 6);
+    c.By(UD_AREA, v + 0);
+    c.By(UD_INERTIA, v + 4);
+    c.By(UD_LENGTH, v + 5);
+    c.By(UD_MASS_PER_LEN, v + 7);
+    c.By(UD_FORCE, v + 8);
+    c.By(UD_LENGTH, v + 19);
+}
+
+void ConvertBar(const Conv& c, double* v)
+{
+    c.By(UD_AREA, v + 0);
+    c.ByN(UD_INERTIA, v + 1, 4);
+    c.ByN(UD_AREA, v + 5, 2);
+    c.By(UD_MASS_PER_LEN, v + 7);
+    c.ByN(UD_LENGTH, v + 8, 8);
+    c.By(UD_LENGTH, v + 19);
+}
+
+void ConvertTube(const Conv& c, double* v)
+{
+    c.ByN(UD_LENGTH, v, 2);
+    c.By(UD_MASS_PER_LEN, v + 7);
+}
+
+void ConvertLink(const Conv& c, double* v)
+{
+    c.ByN(UD_SPRING, v, 3);
+    c.ByN(UD_SPRING_ROT, v + 3, 3);
+    c.ByN(UD_SPRING, v + 6, 3);
+    c.ByN(UD_SPRING_ROT, v + 9, 3);
+    c.PowerPerDegree(v + 21);
+    c.By(UD_AREA, v + 22);
+    c.By(UD_LENGTH, v + 23);
+    c.By(UD_CONDUCTIVITY, v + 24);
+    c.By(UD_AREA, v + 30);
+    c.PowerPerAreaDegree(v + 31);
+    c.MassRate(v + 35);
+    c.By(UD_SPECIFIC_HEAT, v + 36);
+    c.By(UD_AREA, v + 42);
+}
+
+void ConvertBeam(const Conv& c, const PropertyRecord& p, double* v)
+{
+    c.By(UD_AREA, v + 0);
+    c.ByN(UD_INERTIA, v + 1, 4);
+    c.ByN(UD_AREA, v + 5, 2);
+    c.By(UD_MASS_PER_LEN, v + 7);
+    c.ByN(UD_LENGTH, v + 8, 10);
+    c.Warping(v + 18);
+    c.By(UD_LENGTH, v + 19);
+    c.ByN(UD_LENGTH, v + 36, 2);
+    if (p.optionA != 0) {
+        c.By(UD_AREA, v + 20);
+        c.ByN(UD_INERTIA, v + 21, 4);
+        c.ByN(UD_AREA, v + 25, 2);
+        c.By(UD_MASS_PER_LEN, v + 27);
+        c.ByN(UD_LENGTH, v + 28, 8);
+        c.Warping(v + 38);
+        c.By(UD_LENGTH, v + 39);
+    }
+}
+
+// Stiffness and damping of a spring, translational or rotational.
+void ConvertSpringValues(const Conv& c, double* v, bool translational)
+{
+    if (translational) {
+        c.By(UD_SPRING, v + 0);
+        c.By(UD_DAMPING, v + 1);
+    } else {
+        c.By(UD_SPRING_ROT, v + 0);
+        c.By(UD_DAMPING_ROT, v + 1);
+    }
+}
+
+void ConvertCurvedBeam(const Conv& c, double* v)
+{
+    c.By(UD_AREA, v + 0);
+    c.ByN(UD_INERTIA, v + 1, 4);
+    c.ByN(UD_AREA, v + 5, 2);
+    c.By(UD_MASS_PER_LEN, v + 7);
+    c.ByN(UD_LENGTH, v + 8, 8);
+    c.By(UD_LENGTH, v + 17);
+    c.By(UD_LENGTH, v + 19);
+}
+
+void ConvertGap(const Conv& c, double* v)
+{
+    // Gap stiffnesses are force per length.
+    c.By(UD_LENGTH, v + 0);
+    c.ByN(UD_SPRING, v + 1, 3);
+    c.By(UD_FORCE, v + 6);
+    c.By(UD_LENGTH, v + 10);
+}
+
+void ConvertMembrane(const Conv& c, double* v)
+{
+    c.By(UD_LENGTH, v + 0);
+    c.By(UD_MASS_PER_AREA, v + 7);
+}
+
+void ConvertBendingPlate(const Conv& c, double* v)
+{
+    c.By(UD_LENGTH, v + 0);
+    c.By(UD_MASS_PER_AREA, v + 7);
+    c.ByN(UD_LENGTH, v + 8, 2);
+}
+
+void ConvertPlate(const Conv& c, double* v)
+{
+    c.ByN(UD_LENGTH, v, 4);
+    c.By(UD_MASS_PER_AREA, v + 7);
+    c.ByN(UD_LENGTH, v + 8, 2);
+}
+
+void ConvertLaminate(const Conv& c, const PropertyRecord& p, double* v)
+{
+    c.By(UD_LENGTH, v + 0);
+    c.By(UD_MASS_PER_AREA, v + 1);
+    c.By(UD_PRESSURE, v + 2);
+    c.By(UD_TEMPERATURE, v + 3);
+    for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k)
+        if (p.materialSlot[k - 1] != 0) c.By(UD_LENGTH, v + 8 + 2 * k);
+}
+
+// Offsets of a mass follow the kind of its coordinate system.
+void ConvertMass(const Conv& c, const PropertyRecord& p, double* v)
+{
+    c.ByN(UD_MASS_INERTIA, v + 1, 6);
+    c.By(UD_MASS, v + 7);
+    c.By(UD_MASS, v + 11);
+    c.By(UD_MASS, v + 12);
+    const int32_t kind = Csys_Type(p.csys);
+    if (kind == 0) c.ByN(UD_LENGTH, v + 8, 3);
+    else if (kind == 1) {
+        c.By(UD_LENGTH, v + 8);
         c.By(UD_LENGTH, v + 10);
-        break;
-    case ELEM_SHEAR:
-    case ELEM_SHEAR_PARABOLIC:
-    case ELEM_MEMBRANE:
-    case ELEM_MEMBRANE_PARABOLIC:
-        c.By(UD_LENGTH, v + 0);
-        c.By(UD_MASS_PER_AREA, v + 7);
-        break;
-    case ELEM_BENDING_PLATE:
-    case ELEM_BENDING_PLATE_PARABOLIC:
-    case ELEM_PLANE_STRAIN:
-    case ELEM_PLANE_STRAIN_PARABOLIC:
-        c.By(UD_LENGTH, v + 0);
-        c.By(UD_MASS_PER_AREA, v + 7);
-        c.ByN(UD_LENGTH, v + 8, 2);
-        break;
-    case ELEM_PLATE:
-    case ELEM_PLATE_PARABOLIC:
-        c.ByN(UD_LENGTH, v, 4);
-        c.By(UD_MASS_PER_AREA, v + 7);
-        c.ByN(UD_LENGTH, v + 8, 2);
-        break;
-    case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC:
-        c.By(UD_LENGTH, v + 0);
-        c.By(UD_MASS_PER_AREA, v + 1);
-        c.By(UD_PRESSURE, v + 2);
-        c.By(UD_TEMPERATURE, v + 3);
-        for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k)
-            if (p.materialSlot[k - 1] != 0) c.By(UD_LENGTH, v + 8 + 2 * k);
-        break;
-    case ELEM_MASS: {
-        c.ByN(UD_MASS_INERTIA, v + 1, 6);
-        c.By(UD_MASS, v + 7);
-        c.By(UD_MASS, v + 11);
-        c.By(UD_MASS, v + 12);
-        const int32_t kind = Csys_Type(p.csys);
-        if (kind == 0) c.ByN(UD_LENGTH, v + 8, 3);
-        else if (kind == 1) {
-            c.By(UD_LENGTH, v + 8);
-            c.By(UD_LENGTH, v + 10);
-        } else if (kind == 2) c.By(UD_LENGTH, v + 8);
-        break;
-    }
-    case ELEM_MASS_MATRIX: MatrixEntries(c, v, UD_MASS, UD_MASS_LEN, UD_MASS_INERTIA); break;
-    case ELEM_STIFFNESS_MATRIX: MatrixEntries(c, v, UD_SPRING, UD_FORCE, UD_MOMENT); break;
-    case ELEM_CURVED_TUBE:
-        c.ByN(UD_LENGTH, v, 2);
-        c.By(UD_MASS_PER_LEN, v + 7);
-        c.By(UD_LENGTH, v + 17);
-        break;
-    case ELEM_CONTACT_PAIR:
-        if (v[100] == 1.0 || v[100] == 3.0) c.PowerPerAreaDegree(v + 101);
-        break;
-    default: break;
-    }
+    } else if (kind == 2) c.By(UD_LENGTH, v + 8);
+}
+
+void ConvertCurvedTube(const Conv& c, double* v)
+{
+    c.ByN(UD_LENGTH, v, 2);
+    c.By(UD_MASS_PER_LEN, v + 7);
+    c.By(UD_LENGTH, v + 17);
+}
+
+// Section dimensions of bars and beams, and the outline the section is drawn from.
+void ConvertSectionShape(const Conv& c, int32_t type, const PropertyRecord& p, double* v)
+{
     if ((type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM) && p.optionB != 0) {
         c.ByN(UD_LENGTH, v + 40, 6);
         const double outline = std::nearbyint(v[54]);
         if (outline >= 1.0 && outline <= ID_MAX && s_hooks.scaleSectionOutline != nullptr)
             s_hooks.scaleSectionOutline(static_cast<int32_t>(outline), c.t->Factor(UD_LENGTH));
     }
+}
+
+void ConvertProperty(const Conv& c, PropertyRecord& p)
+{
+    double* v = p.value;
+    const int32_t type = p.propType & 0xFF;
+    switch (type) {
+    case ELEM_ROD: ConvertRod(c, v); break;
+    case ELEM_BAR: ConvertBar(c, v); break;
+    case ELEM_TUBE: ConvertTube(c, v); break;
+    case ELEM_LINK: ConvertLink(c, v); break;
+    case ELEM_BEAM: ConvertBeam(c, p, v); break;
+    case ELEM_SPRING: ConvertSpringValues(c, v, p.optionB != 0); break;
+    case ELEM_DOF_SPRING: ConvertSpringValues(c, v, p.optionC < 4); break;
+    case ELEM_CURVED_BEAM: ConvertCurvedBeam(c, v); break;
+    case ELEM_GAP: ConvertGap(c, v); break;
+    case ELEM_SHEAR:
+    case ELEM_SHEAR_PARABOLIC:
+    case ELEM_MEMBRANE:
+    case ELEM_MEMBRANE_PARABOLIC: ConvertMembrane(c, v); break;
+    case ELEM_BENDING_PLATE:
+    case ELEM_BENDING_PLATE_PARABOLIC:
+    case ELEM_PLANE_STRAIN:
+    case ELEM_PLANE_STRAIN_PARABOLIC: ConvertBendingPlate(c, v); break;
+    case ELEM_PLATE:
+    case ELEM_PLATE_PARABOLIC: ConvertPlate(c, v); break;
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC: ConvertLaminate(c, p, v); break;
+    case ELEM_MASS: ConvertMass(c, p, v); break;
+    case ELEM_MASS_MATRIX: MatrixEntries(c, v, UD_MASS, UD_MASS_LEN, UD_MASS_INERTIA); break;
+    case ELEM_STIFFNESS_MATRIX: MatrixEntries(c, v, UD_SPRING, UD_FORCE, UD_MOMENT); break;
+    case ELEM_CURVED_TUBE: ConvertCurvedTube(c, v); break;
+    case ELEM_CONTACT_PAIR:
+        if (v[100] == 1.0 || v[100] == 3.0) c.PowerPerAreaDegree(v + 101);
+        break;
+    default: break;
+    }
+    ConvertSectionShape(c, type, p, v);
 }
 
 // Values 2 and 3 of a load with a thermostat are temperatures.
