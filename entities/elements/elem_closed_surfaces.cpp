@@ -234,6 +234,8 @@ uint8_t LinkNeighbours(const EdgeMap& edges, Sorter& s)
             freeFlag = 1;
             continue;
         }
+        // After a refused edge the faces are dropped: nothing is left to link.
+        if (s.faces.empty()) continue;
         const bool consistent = e.forward[0] != e.forward[1];
         s.faces[e.face[0]].neighbour[e.local[0]] = consistent ? e.face[1] + 1 : -(e.face[1] + 1);
         s.faces[e.face[1]].neighbour[e.local[1]] = consistent ? e.face[0] + 1 : -(e.face[0] + 1);

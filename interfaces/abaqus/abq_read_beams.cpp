@@ -252,9 +252,10 @@ void StoreSectionMaterial(BeamSection* s, AbqInputReader* r, MaterialRecord* m, 
     if (Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, m, sizeof *m)) {
         ++r->materialCount;
         s->p.material = s->materialId;
-        if (withFunctions)
-            Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &functions,
-                            sizeof functions);
+        if (withFunctions) {
+            MaterialFunctionRecord record = functions;  // the store takes a writable buffer
+            Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &record, sizeof record);
+        }
     } else {
         r->goOn = 0;
     }
