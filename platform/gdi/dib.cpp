@@ -45,6 +45,7 @@ bool ParseHeader(const uint8_t* p, size_t len, HeaderInfo* hi)
     if (hs == 12) {
         hi->w = U16(p + 4);
         hi->h = U16(p + 6);
+        if (hi->w == 0 || hi->h == 0) return false;  // an empty picture has no pixels to hold
         if (U16(p + 8) != 1) return false;
         hi->bc = U16(p + 10);
         if (hi->bc != 1 && hi->bc != 4 && hi->bc != 8 && hi->bc != 24) return false;

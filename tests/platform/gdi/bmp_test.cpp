@@ -237,6 +237,15 @@ TEST(GdiBmp, DamagedFilesAreRefused)
         c.change(bad, put32);
         EXPECT_FALSE(Dib_ReadBmp(bad.data(), bad.size(), &pic)) << c.what;
     }
+    // An old-style (12-byte) header that declares no rows or no columns holds no picture.
+    for (int zero : {0, 1}) {
+        std::vector<uint8_t> core = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 26, 0,  0,
+                                     0,   12,  0, 0, 0, 4, 0, 1, 0, 1, 0,  24, 0};
+        core.resize(26 + 12);  // one row of four pixels
+        EXPECT_TRUE(Dib_ReadBmp(core.data(), core.size(), &pic));
+        core[18 + 2 * zero] = 0;
+        EXPECT_FALSE(Dib_ReadBmp(core.data(), core.size(), &pic)) << (zero ? "no rows" : "no columns");
+    }
     // Every truncation of a valid file is refused or decoded without reading past it.
     for (size_t n = 0; n < good.size(); n += 97) Dib_ReadBmp(good.data(), n, &pic);
     EXPECT_FALSE(Dib_ReadFile((Gdi_TestDir() + "/no-such.bmp").c_str(), &pic));
