@@ -24,8 +24,7 @@ void App_InstallAnsysHooks()
         if (View_WindowCount() <= 0) return false;
         int32_t id = View_IdOfSlot(0);
         ViewRecord view;
-        if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &view, sizeof view))
-            return false;
+        if (id <= 0 || !Db_Read(id, &view)) return false;
         for (int k = 0; k < 3; ++k) angles[k] = view.rotation[k];
         return true;
     };

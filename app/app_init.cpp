@@ -96,7 +96,7 @@ bool OpenViewWindows(const PreferencesRecord&)
     View_InitDefault(&view, 1);
     int32_t id = Db_NextId(1, DBT_VIEW, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
     if (id < 1) id = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &view, DB_ALL_RECORD)) return false;
+    if (!Db_Write(id, &view)) return false;
     return View_CreateWindow(main, true, 0, 0, 0, 0, view.title, view.window_titlebar != 0, view.window_border, id);
 }
 

@@ -136,9 +136,7 @@ void InsertVariable(HWND dlg)
         std::snprintf(key, sizeof key, "%s", name.c_str());
         int32_t id = 0;
         VariableRecord v{};
-        if (Expr_VariableId(key, &id) &&
-            Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, 1, &id, &v, DB_ALL_RECORD))
-            InsertAtCaret(dlg, v.definition, 0);
+        if (Expr_VariableId(key, &id) && Db_Read(id, &v, 1)) InsertAtCaret(dlg, v.definition, 0);
         return;
     }
     InsertAtCaret(dlg, (Win_IsDlgButtonChecked(dlg, EQU_CURRENT) == 1 ? "@" : "!") + name, 0);
@@ -184,14 +182,14 @@ bool StoreAndClose(HWND dlg)
         }
         VariableRecord old{};
         int32_t oldId = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, 1, &oldId, &old, DB_ALL_RECORD) &&
-            strcasecmp(old.name, name) != 0 && Msg_Ask(MB_YESNO, EQU_MSG_REPLACE, old.name, name) != 1)
+        if (Db_Read(oldId, &old, 1) && strcasecmp(old.name, name) != 0 &&
+            Msg_Ask(MB_YESNO, EQU_MSG_REPLACE, old.name, name) != 1)
             return false;
         VariableRecord v{};
         v.value = value;
         std::snprintf(v.name, sizeof v.name, "%s", name);
         std::snprintf(v.definition, sizeof v.definition, "%s", expression);
-        Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, 1, &id, &v, DB_ALL_RECORD);
+        Db_Write(id, &v, 1);
     }
     if (g_Equ.targetField != 0) Win_SetWindowText(g_Equ.targetField, expression);
     Win_EndDialog(dlg, IDOK);

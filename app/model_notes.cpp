@@ -38,7 +38,7 @@ bool WritePiece(int32_t set, int32_t id, NotesRecord* rec)
 {
     if (s_notes.writeHook != nullptr) return s_notes.writeHook(set, id, rec);
     int32_t rid = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_NOTES, DB_SEEK_NONE, set, &rid, rec, DB_ALL_RECORD);
+    return Db_Write(rid, rec, set);
 }
 
 // The lines of a text: CRs removed, split at LF; a final empty line (after the last LF) is none.
@@ -70,7 +70,7 @@ std::string App_JoinNotes(int32_t set)
          id = Db_NextId(0, DBT_NOTES, DB_SEEK_NEXT, set, id, 1)) {
         NotesRecord rec{};
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NOTES, DB_SEEK_NONE, set, &rid, &rec, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &rec, set)) continue;
         // A damaged model may carry any length: never read past the piece.
         int32_t n = rec.length;
         if (n < 0) n = 0;

@@ -130,7 +130,7 @@ bool App_StoreParameters(HWND dlg, bool store)
     const int32_t property = h->activeId[DBT_PROPERTY];
     PropertyRecord prop{};
     int32_t pid = property;
-    if (property != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, 1, &pid, &prop, DB_ALL_RECORD))
+    if (property != 0 && Db_Read(pid, &prop, 1))
         h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(prop.propType & 0xFF);
     Db_SetModified(true);
     return true;

@@ -92,7 +92,7 @@ template <typename R> bool Read(int32_t type, int32_t id, R* r)
 {
     if (id <= 0) return false;
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, r, DB_ALL_RECORD);
+    return Db_ReadBytes(type, at, r, DB_ALL_RECORD);
 }
 
 int32_t HeaderActiveId(int32_t type)
@@ -190,7 +190,7 @@ template <typename R> bool ReadTable(int32_t table, int32_t viewId, int32_t key,
 {
     if (key <= 0 || viewId <= 0) return false;
     int32_t at = key;
-    return Db_AccessRecord(DB_OP_READ, table, DB_SEEK_NONE, viewId, &at, r, DB_ALL_RECORD);
+    return Db_ReadBytes(table, at, r, DB_ALL_RECORD, viewId);
 }
 
 // The title of a vector of the view's output set, or the word when it has none (or is missing).
@@ -633,7 +633,7 @@ void StoreTextEntity(char (*L)[QUICK_INFO_CHARS], int32_t count, POINT at)
     }
     int32_t id = Db_NextId(1, DBT_TEXT, DB_SEEK_NEXT, SET_MAIN, 0, 1);
     if (id <= 0) return;
-    Db_AccessRecord(DB_OP_WRITE, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &id, &t, DB_ALL_RECORD);
+    Db_Write(id, &t);
 }
 
 HWND OwnerWindow(const QuickInfoRecord& r)

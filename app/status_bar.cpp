@@ -74,7 +74,7 @@ bool ReadActiveView(ViewRecord* v)
 {
     if (View_WindowCount() <= 0) return false;
     int32_t id = View_IdOfSlot(0);
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, v, DB_ALL_RECORD);
+    return id > 0 && Db_Read(id, v);
 }
 
 // The output set the active view names; 0 without a view window or when it names none.
@@ -213,7 +213,7 @@ bool ActiveViewShowsActiveGroup()
     if (slot < 0) return false;
     int32_t id = View_IdOfSlot(slot);
     static ViewRecord v;
-    return Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &v, DB_ALL_RECORD) && v.group == -1;
+    return Db_Read(id, &v) && v.group == -1;
 }
 
 void FieldMenu(HWND h, int32_t field)

@@ -44,13 +44,13 @@ template <typename T> bool Read(int32_t type, int32_t set, int32_t id, T* rec)
     if (!Api_ModelOpen() || !Api_IdOk(id) || !Api_IdOk(set)) return false;
     std::memset(rec, 0, sizeof *rec);
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, rec, DB_ALL_RECORD);
+    return Db_ReadBytes(type, at, rec, DB_ALL_RECORD, set);
 }
 
 template <typename T> bool Write(int32_t type, int32_t id, T* rec)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
+    return Db_WriteBytes(type, at, rec, DB_ALL_RECORD);
 }
 
 // Moves one reference: the old target's counter down, the new one's up.
@@ -279,8 +279,7 @@ const char* GetTitle(BasArg* a, double* result)
         if (size < t.offset + t.length) return nullptr;
         std::vector<char> rec((size_t)size, '\0');
         int32_t at = a[1].l;
-        if (!Db_AccessRecord(DB_OP_READ, t.type, DB_SEEK_NONE, SET_MAIN, &at, rec.data(), DB_ALL_RECORD))
-            return nullptr;
+        if (!Db_ReadBytes(t.type, at, rec.data(), DB_ALL_RECORD)) return nullptr;
         const char* text = rec.data() + t.offset;
         title->assign(text, strnlen(text, (size_t)t.length));
         *result = -1;

@@ -163,7 +163,7 @@ const char* SelectGroup(BasArg* a, double* result)
     if (!Grp_Evaluate(group, 0, &evaluated)) return nullptr;
     GroupRecord g{};
     int32_t at = group;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, &g, DB_ALL_RECORD)) return nullptr;
+    if (!Db_Read(at, &g)) return nullptr;
     const int32_t members = g.listSet[category];
     if (!Api_IdOk(members)) return nullptr;
     int32_t added = 0;

@@ -70,7 +70,7 @@ std::string ReadNotes()
     for (int32_t id = 1;; ++id) {
         NotesRecord rec{};
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NOTES, DB_SEEK_NONE, MISC_NOTES_SET, &at, &rec, DB_ALL_RECORD)) break;
+        if (!Db_Read(at, &rec, MISC_NOTES_SET)) break;
         if (rec.length < 0 || rec.length > NOTES_PIECE_CHARS) break;  // a damaged piece ends the text
         text.append(rec.text, (size_t)rec.length);
     }
@@ -91,8 +91,7 @@ const char* SaveNotes(BasArg* a, double* result)
         rec.length = (int32_t)n;
         std::memcpy(rec.text, text.data() + at, n);
         int32_t rid = id++;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_NOTES, DB_SEEK_NONE, MISC_NOTES_SET, &rid, &rec, DB_ALL_RECORD))
-            return nullptr;
+        if (!Db_Write(rid, &rec, MISC_NOTES_SET)) return nullptr;
         at += n;
         if (n < (size_t)NOTES_PIECE_CHARS) break;  // a full last piece is followed by an empty one
     }

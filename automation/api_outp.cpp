@@ -137,7 +137,7 @@ const char* OutpCreateSet(BasArg* a, double* result)
     s.sourceCode = *Long(&a[2]);
     TakeTitle(s.title, a[4].text);
     int32_t at = set;
-    if (Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_SET, DB_SEEK_NONE, SET_MAIN, &at, &s, DB_ALL_RECORD)) *result = -1;
+    if (Db_Write(at, &s)) *result = -1;
     return nullptr;
 }
 

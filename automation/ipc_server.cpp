@@ -138,7 +138,7 @@ bool DbRequest(const Item& it, std::vector<uint8_t>* block, size_t base)
         if ((int64_t)(at - base) + 4 + size > s_ipc.answerCap) return false;
         block->resize(at + 4 + (size_t)size);
         int32_t id32 = k;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id32, block->data() + at + 4, DB_ALL_RECORD)) {
+        if (!Db_ReadBytes(type, id32, block->data() + at + 4, DB_ALL_RECORD, set)) {
             block->resize(at);
             continue;
         }
@@ -173,8 +173,7 @@ bool DbDelRequest(const Item& it, std::vector<uint8_t>* block)
         ok = Api_IdOk(set) && Db_DeleteSet(type, set);
     } else {
         int32_t at = id;
-        ok = Api_IdOk(set) && Api_IdOk(id) &&
-             Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &at, nullptr, DB_ALL_RECORD);
+        ok = Api_IdOk(set) && Api_IdOk(id) && Db_Delete(type, at, set);
     }
     Ipc_PutU32(block, ok ? 1 : 0);
     return true;
@@ -194,7 +193,7 @@ bool GroupMembers(int32_t group, std::vector<uint8_t>* block)
     GroupRecord g{};
     int32_t at = group;
     if (Api_IdOk(group) && Db_RecordExists(DBT_GROUP, SET_MAIN, group) && Grp_Evaluate(group, 0, &evaluated) &&
-        Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, &g, DB_ALL_RECORD)) {
+        Db_Read(at, &g)) {
         for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) {
             if (!Api_IdOk(g.listSet[c])) continue;
             const int32_t type = Grp_CategoryToType(c);
@@ -248,7 +247,7 @@ bool DbPoke(const Item& it, const IpcFrame& f)
         const uint8_t* e = f.data + (size_t)k * entry;
         int32_t id = (int32_t)Ipc_GetU32(e);
         std::memcpy(rec.data(), e + 4, (size_t)size);
-        ok = Api_IdOk(id) && Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, rec.data(), DB_ALL_RECORD);
+        ok = Api_IdOk(id) && Db_WriteBytes(type, id, rec.data(), DB_ALL_RECORD, set);
         if (!ok) break;
     }
     return ok;

@@ -25,11 +25,11 @@ template <typename R> bool Zub_ReadRecord(int32_t type, int32_t id, R* r)
 {
     std::memset(r, 0, sizeof *r);
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return id > 0 && Db_ReadBytes(type, key, r, DB_ALL_RECORD);
 }
 
 template <typename R> bool Zub_WriteRecord(int32_t type, int32_t id, R* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return Db_WriteBytes(type, key, r, DB_ALL_RECORD);
 }

@@ -160,10 +160,10 @@ const char* CircleTangentTangent(BasArg* a, double* result)
     if (!Curve_ApplyCircleTangent(a[2].l, a[3].l, nearLoc, radius)) return nullptr;
     CurveRecord c;
     int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &at, &c, DB_ALL_RECORD)) return nullptr;
+    if (!Db_Read(at, &c)) return nullptr;
     c.color = (uint16_t)(a[0].l & 0xFFFF);
     c.layer = a[1].l;
-    Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &at, &c, DB_ALL_RECORD);
+    Db_Write(at, &c);
     Msg_Print(MSGF_HILITE, MSG_CREATED, Shell_EntityTypeName(DBT_CURVE), (long)id);
     *result = id;
     return nullptr;

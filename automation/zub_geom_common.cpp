@@ -103,7 +103,7 @@ void Geom_RemovePoints(int32_t count, const int32_t* ids)
 {
     for (int32_t k = count - 1; k >= 0; --k) {
         int32_t id = ids[k];
-        if (id > 0) Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+        if (id > 0) Db_Delete(DBT_POINT, id);
     }
 }
 
@@ -134,8 +134,7 @@ bool Geom_ReadPoint(int32_t id, double out[3])
 {
     PointRecord p;
     std::memset(&p, 0, sizeof p);
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD))
-        return false;
+    if (id <= 0 || !Db_Read(id, &p)) return false;
     out[0] = p.x;
     out[1] = p.y;
     out[2] = p.z;

@@ -176,9 +176,7 @@ const char* CoordOntoSurface(BasArg* a, double* result)
     *result = 0;
     SurfaceRecord s;
     int32_t id = a[0].l;
-    if (id <= 0 || !Geom_Finite(Geom_Loc(a[1]), 3) ||
-        !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, DB_ALL_RECORD))
-        return nullptr;
+    if (id <= 0 || !Geom_Finite(Geom_Loc(a[1]), 3) || !Db_Read(id, &s)) return nullptr;
     double p[3];
     if (!Surf_ProjectPoint(Geom_Loc(a[1]), COORD_FINE, a[0].l, &s, p)) return nullptr;
     Set(Out(a[2]), p);
@@ -228,8 +226,7 @@ const char* CoordOnNode(BasArg* a, double* result)
     *result = 0;
     NodeRecord n;
     int32_t id = a[0].l;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, DB_ALL_RECORD))
-        return nullptr;
+    if (id <= 0 || !Db_Read(id, &n)) return nullptr;
     const double p[3] = {n.x, n.y, n.z};
     Set(Out(a[1]), p);
     *result = -1;

@@ -32,10 +32,7 @@ typedef bool (*ProjectFn)(const int32_t* curves, int32_t body, int32_t count, ui
 typedef bool (*XyzToUvFn)(int32_t face, const double xyz[3], double uv[2]);
 typedef bool (*IsoCurveFn)(int32_t face, uint8_t doU, uint8_t doV, double u, double v, uint8_t imprint);
 
-bool ReadSolidRecord(int32_t id, SolidRecord* s)
-{
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, s, DB_ALL_RECORD);
-}
+bool ReadSolidRecord(int32_t id, SolidRecord* s) { return id > 0 && Db_Read(id, s); }
 
 const char* CurveFSIntersect(BasArg* a, double* result)
 {
@@ -107,8 +104,7 @@ const char* CurveFSParametric(BasArg* a, double* result)
     if (!Geom_Finite(xyz, 3) || !Kernel_Ensure(true)) return nullptr;
     SurfaceRecord s;
     int32_t id = a[2].l;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, DB_ALL_RECORD))
-        return nullptr;
+    if (id <= 0 || !Db_Read(id, &s)) return nullptr;
     if (s.kind != CURVE_SOLID_FACE) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_SOLID_FACE);
         return nullptr;

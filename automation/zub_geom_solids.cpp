@@ -50,10 +50,7 @@ template <class F> F Entry(int32_t ordinal)
     return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
 }
 
-bool ReadSolid(int32_t id, SolidRecord* s)
-{
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, s, DB_ALL_RECORD);
-}
+bool ReadSolid(int32_t id, SolidRecord* s) { return id > 0 && Db_Read(id, s); }
 
 // A boundary of one circle extruded along its axis: the cylinder primitive of its radius, the
 // signed length its height. False (nothing made) for any other boundary or direction.
@@ -61,13 +58,11 @@ bool CylinderOfCircle(int32_t boundaryId, const double dir[3], double length, in
 {
     static BoundaryRecord b;
     int32_t key = boundaryId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &b, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &b)) return false;
     if (b.curve[0] == 0 || b.curve[1] != 0) return false;
     CurveRecord c;
     int32_t cid = b.curve[0];
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &cid, &c, DB_ALL_RECORD) ||
-        c.kind != CURVE_CIRCLE)
-        return false;
+    if (!Db_Read(cid, &c) || c.kind != CURVE_CIRCLE) return false;
     double centre[3], start[3], quarter[3], radial[3], radial90[3], axis[3] = {dir[0], dir[1], dir[2]}, ydir[3];
     if (!Geom_ReadPoint(c.point[0], centre) || !Geom_ReadPoint(c.point[1], start) ||
         !Geom_ReadPoint(c.point[2], quarter))
@@ -98,8 +93,7 @@ int32_t SweepProfile(bool revolve, int32_t surfaceId, int32_t mode, const double
     if (!Kernel_Ensure(true)) return 0;
     SurfaceRecord s;
     int32_t key = surfaceId;
-    if (surfaceId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD))
-        return 0;
+    if (surfaceId <= 0 || !Db_Read(key, &s)) return 0;
     if (!std::isfinite(value) || std::fabs(value) < SOLID_ZERO) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ZERO_LENGTH);
         return 0;

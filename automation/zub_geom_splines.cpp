@@ -105,7 +105,7 @@ const char* SplineAddPoint(BasArg* a, double* result)
     rec.y = l[1];
     rec.z = l[2];
     int32_t id = s_input.count + 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, s_input.set, &id, &rec, DB_ALL_RECORD)) {
+    if (!Db_Write(id, &rec, s_input.set)) {
         if (s_input.count == 0) CloseInput(false);
         return nullptr;
     }
@@ -119,7 +119,7 @@ const char* SplineAddPoint(BasArg* a, double* result)
 bool ReadEntry(int32_t set, int32_t id, double out[3])
 {
     PointListRecord rec;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, set, &id, &rec, DB_ALL_RECORD)) return false;
+    if (!Db_Read(id, &rec, set)) return false;
     out[0] = rec.x;
     out[1] = rec.y;
     out[2] = rec.z;
@@ -438,10 +438,10 @@ const char* SplineMidspline(BasArg* a, double* result)
     if (!Curve_ApplyMidspline(a[2].l, a[3].l)) return nullptr;
     CurveRecord c;
     int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &at, &c, DB_ALL_RECORD)) return nullptr;
+    if (!Db_Read(at, &c)) return nullptr;
     c.color = (uint16_t)(a[0].l & 0xFFFF);
     c.layer = a[1].l;
-    Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &at, &c, DB_ALL_RECORD);
+    Db_Write(at, &c);
     *result = id;
     return nullptr;
 }

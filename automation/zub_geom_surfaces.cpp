@@ -145,10 +145,7 @@ const char* SurfCorners(BasArg* a, double* result)
     return nullptr;
 }
 
-bool ReadSurface(int32_t id, SurfaceRecord* s)
-{
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, s, DB_ALL_RECORD);
-}
+bool ReadSurface(int32_t id, SurfaceRecord* s) { return id > 0 && Db_Read(id, s); }
 
 const char* SurfOffset(BasArg* a, double* result)
 {

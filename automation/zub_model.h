@@ -37,10 +37,10 @@ template <typename T> bool ZubModel_Read(int32_t type, int32_t id, T* rec)
     if (!Api_ModelOpen() || !ZubModel_IdOk(id)) return false;
     std::memset(rec, 0, sizeof *rec);
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
+    return Db_ReadBytes(type, at, rec, DB_ALL_RECORD);
 }
 template <typename T> bool ZubModel_Write(int32_t type, int32_t id, T* rec)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
+    return Db_WriteBytes(type, at, rec, DB_ALL_RECORD);
 }

@@ -57,7 +57,7 @@ const char* FuncCreate(BasArg* a, double* result)
     SetTitle(rec.title, sizeof rec.title, a[1].text);
     rec.funcType = type;
     int32_t at = id;
-    if (Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD)) *result = -1;
+    if (Db_Write(at, &rec)) *result = -1;
     return nullptr;
 }
 
@@ -176,7 +176,7 @@ bool AppendRange(int32_t set, int32_t from, int32_t to)
     r.step = 1;
     r.mode = ZUB_RULE_ADD;
     int32_t at = Db_NextId(1, DBT_GROUP_RULE, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1);
-    return ZubModel_IdOk(at) && Db_AccessRecord(DB_OP_WRITE, DBT_GROUP_RULE, DB_SEEK_NONE, set, &at, &r, DB_ALL_RECORD);
+    return ZubModel_IdOk(at) && Db_Write(at, &r, set);
 }
 
 const char* GrpSelectModel(BasArg*, double* result)
@@ -440,7 +440,7 @@ bool WriteOneRuleGroup(int32_t* next, int32_t rule, int32_t from, const char* ti
     r.step = 1;
     r.mode = ZUB_RULE_ADD;
     int32_t at = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_GROUP_RULE, DB_SEEK_NONE, rs, &at, &r, DB_ALL_RECORD)) return false;
+    if (!Db_Write(at, &r, rs)) return false;
     g.ruleSet[rule] = rs;
     const int32_t id = Db_NextId(1, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, *next, 1);
     if (!ZubModel_IdOk(id) || !WriteGroup(id, &g)) {
@@ -467,7 +467,7 @@ const char* Generate(GenerateKind kind, BasArg* a, double* result)
         if (kind == GEN_ELEM_TYPE) {
             ElementRecord e;
             int32_t at = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD)) continue;
+            if (!Db_Read(at, &e)) continue;
             if (e.elemType < 0 || e.elemType >= ELEM_TYPE_COUNT || typeSeen[e.elemType]) continue;
             typeSeen[e.elemType] = true;
             rule = GRULE_ELEM_TYPE;
@@ -480,11 +480,11 @@ const char* Generate(GenerateKind kind, BasArg* a, double* result)
             int32_t at = id;
             if (kind == GEN_PROPERTY) {
                 PropertyRecord p;
-                if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, &p, DB_ALL_RECORD)) continue;
+                if (!Db_ReadBytes(type, at, &p, DB_ALL_RECORD)) continue;
                 std::memcpy(name, p.title, sizeof name - 1);
             } else {
                 MaterialRecord m;
-                if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, &m, DB_ALL_RECORD)) continue;
+                if (!Db_ReadBytes(type, at, &m, DB_ALL_RECORD)) continue;
                 std::memcpy(name, m.title, sizeof name - 1);
             }
             std::snprintf(title, sizeof title, Res_String(MSG_ENTITY_TITLE), Entities_TypeName(type, typeName),
@@ -548,9 +548,7 @@ const char* GrpPeel(BasArg* a, double* result)
              ZubModel_IdOk(f); f = Db_NextId(0, DBT_PEEL_FREE_FACES, DB_SEEK_NEXT, ZUB_PEEL_FACE_SET, f, 1)) {
             FreeFaceRecord face;
             int32_t at = f;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_PEEL_FREE_FACES, DB_SEEK_NONE, ZUB_PEEL_FACE_SET, &at, &face,
-                                 DB_ALL_RECORD))
-                continue;
+            if (!Db_Read(at, &face, ZUB_PEEL_FACE_SET)) continue;
             IdList_Remove(DBT_ID_BITS, left, face.element);
             IdList_Add(DBT_ID_BITS, layer, face.element);
         }

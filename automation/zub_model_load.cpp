@@ -118,14 +118,14 @@ const char* CreateSet(int32_t type, BasArg* a, double* result)
         std::memset(rec.title, 0, sizeof rec.title);
         std::memcpy(rec.title, title, std::min(std::strlen(title), ZUB_SET_TITLE));
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD)) return nullptr;
+        if (!Db_WriteBytes(type, at, &rec, DB_ALL_RECORD)) return nullptr;
     } else {
         ConstraintSetRecord rec;
         Ent_InitRecord(DBT_CONSTRAINT_SET, &rec);
         std::memset(rec.title, 0, sizeof rec.title);
         std::memcpy(rec.title, title, std::min(std::strlen(title), ZUB_SET_TITLE));
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD)) return nullptr;
+        if (!Db_WriteBytes(type, at, &rec, DB_ALL_RECORD)) return nullptr;
     }
     Db_Header()->activeId[type] = id;
     *result = -1;
@@ -329,15 +329,15 @@ const char* BCNode(BasArg* a, double* result)
         const bool had = Db_RecordExists(DBT_CONSTRAINT, set, id);
         int32_t at = id;
         NodalConstraintRecord r = rec;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, DB_SEEK_NONE, set, &at, &r, DB_ALL_RECORD)) return nullptr;
+        if (!Db_Write(at, &r, set)) return nullptr;
         if (!had) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, id, 0, 1, DBT_CONSTRAINT, 1);
         NodeRecord n;
         at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD)) return nullptr;
+        if (!Db_Read(at, &n)) return nullptr;
         if (n.outCsys != csys) {
             const int32_t old = n.outCsys;
             n.outCsys = csys;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD)) return nullptr;
+            if (!Db_Write(at, &n)) return nullptr;
             Db_AdjustRefCounts(DBT_CSYS, SET_MAIN, old, 0, 1, DBT_NODE, -1);
             Db_AdjustRefCounts(DBT_CSYS, SET_MAIN, csys, 0, 1, DBT_NODE, 1);
         }
@@ -362,11 +362,10 @@ const char* BCOn(int32_t type, BasArg* a, double* result)
          c = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, set, c, 1)) {
         GeometryConstraintRecord g;
         int32_t at = c;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, set, &at, &g, DB_ALL_RECORD)) continue;
+        if (!Db_Read(at, &g, set)) continue;
         if (g.entityType != type || !IdList_Contains(DBT_SCRIPT_LIST, a[0].l, g.entity)) continue;
         at = c;
-        if (!Db_AccessRecord(DB_OP_DELETE, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, set, &at, &g, DB_ALL_RECORD))
-            return nullptr;
+        if (!Db_Delete(DBT_GEOM_CONSTRAINT, at, set)) return nullptr;
         Db_AdjustRefCounts(type, SET_MAIN, g.entity, 0, 1, DBT_GEOM_CONSTRAINT, -1);
     }
     GeometryConstraintRecord rec;
@@ -379,9 +378,7 @@ const char* BCOn(int32_t type, BasArg* a, double* result)
         GeometryConstraintRecord r = rec;
         r.entity = id;
         int32_t at = Db_NextId(1, DBT_GEOM_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1);
-        if (!ZubModel_IdOk(at) ||
-            !Db_AccessRecord(DB_OP_WRITE, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, set, &at, &r, DB_ALL_RECORD))
-            return nullptr;
+        if (!ZubModel_IdOk(at) || !Db_Write(at, &r, set)) return nullptr;
         Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_GEOM_CONSTRAINT, 1);
     }
     *result = -1;

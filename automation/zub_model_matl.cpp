@@ -294,7 +294,7 @@ bool TmgRead(int32_t type, int32_t id, uint8_t* buf)
     std::memset(buf, 0, TMG_MAX_SIZE);
     if (!Api_ModelOpen() || !ZubModel_IdOk(id)) return false;
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, buf, DB_ALL_RECORD);
+    return Db_ReadBytes(type, at, buf, DB_ALL_RECORD);
 }
 
 // A type that has no values of the kind, an index outside them or a missing record answers 0:
@@ -343,7 +343,7 @@ const char* TmgPut(TmgKind kind, BasArg* a, double* result)
     case TK_CHAR: buf[offset] = (uint8_t)(a[3].l & 0xFF); break;
     }
     int32_t at = a[0].l;
-    if (Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, buf, DB_ALL_RECORD)) *result = -1;
+    if (Db_WriteBytes(type, at, buf, DB_ALL_RECORD)) *result = -1;
     return nullptr;
 }
 

@@ -332,7 +332,7 @@ void OrderByOwner(int32_t owner, int32_t* a, int32_t* b)
 {
     ElementRecord e;
     int32_t at = owner;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD)) return;
+    if (!Db_Read(at, &e)) return;
     int32_t corners = 0;
     switch (e.topology) {
     case TOPO_TRIA3:
@@ -381,9 +381,7 @@ const char* MeshEdgeMembersFn(BasArg* a, double* result)
              ok && ZubModel_IdOk(f); f = Db_NextId(0, DBT_FREE_EDGE_TABLE, DB_SEEK_NEXT, ZUB_FREE_TABLE_SET, f, 1)) {
             FreeEdgeRecord edge;
             int32_t at = f;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE_TABLE, DB_SEEK_NONE, ZUB_FREE_TABLE_SET, &at, &edge,
-                                 DB_ALL_RECORD))
-                continue;
+            if (!Db_Read(at, &edge, ZUB_FREE_TABLE_SET)) continue;
             if (!InNodeList(edge.node[0]) && !InNodeList(edge.node[1])) continue;
             ElementRecord e = tmpl;
             e.node[0] = edge.node[0];
@@ -398,10 +396,7 @@ const char* MeshEdgeMembersFn(BasArg* a, double* result)
             FreeFaceRecord face;
             ElementRecord owner;
             int32_t at = f;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE_TABLE, DB_SEEK_NONE, ZUB_FREE_TABLE_SET, &at, &face,
-                                 DB_ALL_RECORD) ||
-                !ZubModel_Read(DBT_ELEMENT, face.element, &owner))
-                continue;
+            if (!Db_Read(at, &face, ZUB_FREE_TABLE_SET) || !ZubModel_Read(DBT_ELEMENT, face.element, &owner)) continue;
             int32_t nodes[ELEM_FACE_NODES];
             uint8_t edgeFlag = 0, tri = 0, mid = 0;
             if (!Gdi_ElementFaceNodes(owner, face.face, nodes, 0, 0, &edgeFlag, &tri, &mid)) continue;

@@ -41,7 +41,7 @@ bool WriteProp(int32_t id, const PropertyRecord* rec, const PropertyRecord* old)
 {
     PropertyRecord r = *rec;
     int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD)) return false;
+    if (!Db_Write(at, &r)) return false;
     if (old) Prop_AdjustReferences(old, -1);
     Prop_AdjustReferences(&r, 1);
     return true;

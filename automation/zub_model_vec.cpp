@@ -71,7 +71,7 @@ const char* VarCreate(BasArg* a, double* result)
     if (eq[0] != '\0') std::snprintf(rec.definition, sizeof rec.definition, "%s", eq);
     else std::snprintf(rec.definition, sizeof rec.definition, "%.7g", a[1].d);
     int32_t at = id;
-    if (Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD)) *result = -1;
+    if (Db_Write(at, &rec)) *result = -1;
     return nullptr;
 }
 
@@ -85,7 +85,7 @@ const char* VarGet(BasArg* a, double* result)
          id = Db_NextId(0, DBT_VARIABLE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         VariableRecord rec;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD)) continue;
+        if (!Db_Read(at, &rec)) continue;
         rec.name[sizeof rec.name - 1] = '\0';
         rec.definition[sizeof rec.definition - 1] = '\0';
         if (std::strcmp(rec.name, want) != 0) continue;
@@ -215,7 +215,7 @@ const char* VecNormSurf(BasArg* a, double* result)
     if (!Api_ModelOpen() || !ZubModel_IdOk(a[0].l) || !ZubModel_IdOk(a[1].l)) return nullptr;
     PointRecord p;
     int32_t at = a[0].l;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &at, &p, DB_ALL_RECORD)) return nullptr;
+    if (!Db_Read(at, &p)) return nullptr;
     double loc[3] = {p.x, p.y, p.z}, n[3];
     if (!Surf_NormalNearPoint(a[1].l, true, loc, n)) return nullptr;
     if (a[2].l == 0)
@@ -235,8 +235,7 @@ const char* VecNormView(BasArg* a, double* result)
         const int32_t view = Db_Header()->activeId[DBT_VIEW];
         ViewRecord rec;
         int32_t at = view;
-        if (ZubModel_IdOk(view) &&
-            Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD)) {
+        if (ZubModel_IdOk(view) && Db_Read(at, &rec)) {
             double m[3][3];
             Vec_RotationFromAngles(rec.rotation[0], rec.rotation[1], rec.rotation[2], m);
             for (int32_t k = 0; k < 3; ++k) d[k] = m[k][2];

@@ -28,13 +28,13 @@ static_assert(ZUB_VIEW_ITEMS == VIEW_DRAW_ITEMS);
 bool ReadView(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
+    return id > 0 && Db_Read(key, v);
 }
 
 void WriteView(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
-    Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
+    Db_Write(key, v);
     View_Redraw(id);
 }
 
@@ -330,9 +330,7 @@ const char* XYEntityID(BasArg* a, double* r)
     OutputVectorRecord vec{};
     int32_t key = v.xy_vector[k];
     int32_t kind = 0;
-    if (v.xy_output_set[k] > 0 && key > 0 &&
-        Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, v.xy_output_set[k], &key, &vec, DB_ALL_RECORD))
-        kind = vec.entityKind;
+    if (v.xy_output_set[k] > 0 && key > 0 && Db_Read(key, &vec, v.xy_output_set[k])) kind = vec.entityKind;
     const bool node = Db_RecordExists(DBT_NODE, SET_MAIN, id), elem = Db_RecordExists(DBT_ELEMENT, SET_MAIN, id);
     const bool ok = kind == DBT_NODE ? node : kind == DBT_ELEMENT ? elem : (node || elem);
     if (!ok) return nullptr;
@@ -365,7 +363,7 @@ const char* RotateByAngle(BasArg* a, double* r)
     v.rotation[1] += a[2].d;
     v.rotation[2] += a[3].d;
     int32_t key = a[0].l;
-    Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD);
+    Db_Write(key, &v);
     DropDepthList(a[0].l);
     View_Redraw(a[0].l);
     *r = YES;
@@ -380,7 +378,7 @@ const char* ZoomByFactor(BasArg* a, double* r)
     if (!(a[1].d > 0) || !std::isfinite(a[1].d) || !ReadView(a[0].l, &v)) return nullptr;
     v.scale *= a[1].d;
     int32_t key = a[0].l;
-    Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD);
+    Db_Write(key, &v);
     DropDepthList(a[0].l);
     View_Redraw(a[0].l);
     *r = YES;

@@ -32,13 +32,7 @@ ZubViewLibraryHooks s_library{};
 bool ReadViewRecord(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
-}
-
-bool WriteViewRecord(int32_t id, ViewRecord* v)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
+    return id > 0 && Db_Read(key, v);
 }
 
 HWND WindowOfView(int32_t id)
@@ -75,7 +69,7 @@ const char* AutoScale(BasArg* a, double* r)
     } else {
         View_CenterOnModel(&v);
     }
-    if (!WriteViewRecord(a[0].l, &v)) return nullptr;
+    if (!Db_Write(a[0].l, &v)) return nullptr;
     View_Redraw(a[0].l);
     *r = YES;
     return nullptr;
@@ -113,7 +107,7 @@ const char* Load(BasArg* a, double* r)
     ViewRecord loaded;
     if (!s_library.read(a[0].l, &loaded)) return nullptr;
     View_SanitizeRecord(&loaded);
-    if (!WriteViewRecord(id, &loaded)) return nullptr;
+    if (!Db_Write(id, &loaded)) return nullptr;
     View_InvalidateCaches(id, true, true, true, true, true, true);
     Gl_MarkDirty(id, false, false, 0xFF);
     if (HWND w = WindowOfView(id)) {
@@ -185,7 +179,7 @@ double SetShown(int32_t view, int32_t active, int32_t id, int32_t type, int32_t 
     if (!ReadViewRecord(view, &v)) return NO;
     const bool exists = id > 0 && Db_RecordExists(type, SET_MAIN, id);
     v.*field = active != 0 ? -1 : exists ? id : 0;
-    if (!WriteViewRecord(view, &v)) return NO;
+    if (!Db_Write(view, &v)) return NO;
     if (View_AllViews()) {
         for (int32_t slot = View_WindowCount() - 1; slot >= 1; --slot) {
             HWND w = View_WindowOfSlot(slot);
@@ -193,7 +187,7 @@ double SetShown(int32_t view, int32_t active, int32_t id, int32_t type, int32_t 
             if (w == 0 || Win_IsIconic(w) || !ReadViewRecord(other, &v)) continue;
             if (active == 0 && !exists) continue;
             v.*field = active != 0 ? -1 : id;
-            WriteViewRecord(other, &v);
+            Db_Write(other, &v);
         }
     }
     return YES;
@@ -221,7 +215,7 @@ const char* LayerShow(BasArg* a, double* r)
     if (!ReadViewRecord(a[0].l, &v)) return nullptr;
     v.show_all_layers = (uint8_t)a[1].l;
     IdList_Add(DBT_VIEW_LAYER_LIST, a[0].l, a[2].l);
-    WriteViewRecord(a[0].l, &v);
+    Db_Write(a[0].l, &v);
     View_Redraw(a[0].l);
     *r = YES;
     return nullptr;
@@ -233,7 +227,7 @@ const char* LayerHide(BasArg* a, double* r)
     *r = NO;
     if (!ReadViewRecord(a[0].l, &v)) return nullptr;
     IdList_Remove(DBT_VIEW_LAYER_LIST, a[0].l, a[1].l);
-    WriteViewRecord(a[0].l, &v);
+    Db_Write(a[0].l, &v);
     View_Redraw(a[0].l);
     *r = YES;
     return nullptr;

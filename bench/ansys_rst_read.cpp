@@ -96,7 +96,7 @@ bool NewModel(const std::string& model, int32_t nodes, int32_t elements)
         Ent_InitRecord(DBT_NODE, &n);
         n.x = id;
         int32_t at = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, 0);
+        Db_Write(at, &n);
     }
     for (int32_t id = 1; id <= elements; id++) {
         ElementRecord e;
@@ -105,7 +105,7 @@ bool NewModel(const std::string& model, int32_t nodes, int32_t elements)
         e.topology = TOPO_BRICK8;
         for (int32_t i = 0; i < 8; i++) e.node[i] = (id - 1) % (nodes - 8) + 1 + i;
         int32_t at = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, 0);
+        Db_Write(at, &e);
     }
     return true;
 }

@@ -127,7 +127,7 @@ void BM_OursFit(benchmark::State& state)
             r.y = g_fitPoints[i][1];
             r.z = g_fitPoints[i][2];
             int32_t id = i + 1;
-            Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, BENCH_LIST_SET, &id, &r, 0);
+            Db_Write(id, &r, BENCH_LIST_SET);
         }
         BsplineRecord b{};
         b.order = 4;

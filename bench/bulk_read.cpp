@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     Ent_InitRecord(DBT_PROPERTY, &solid);
     solid.propType = ELEM_SOLID;
     int32_t key = 1;
-    Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &solid, sizeof solid);
+    Db_Write(key, &solid);
     auto t = std::chrono::steady_clock::now();
     // The deck is read as a program file would give it: no questions, no display.
     Nas_ReadBulk(0, deck.c_str());

@@ -82,12 +82,12 @@ void DbWrite(benchmark::State& state)
         for (int32_t id = 1; id <= kCount; id++) {
             Fill(node, kNodeSize, id);
             int32_t i = id;
-            if (!Db_AccessRecord(DB_OP_WRITE, 7, 0, 1, &i, node, 0)) state.SkipWithError("node write failed");
+            if (!Db_WriteBytes(7, i, node, 0, 1)) state.SkipWithError("node write failed");
         }
         for (int32_t id = 1; id <= kCount; id++) {
             Fill(element, kElementSize, id);
             int32_t i = id;
-            if (!Db_AccessRecord(DB_OP_WRITE, 8, 0, 1, &i, element, 0)) state.SkipWithError("element write failed");
+            if (!Db_WriteBytes(8, i, element, 0, 1)) state.SkipWithError("element write failed");
         }
         if (!ModelDirect_Save()) state.SkipWithError("save failed");
         g_rates.dbWrite[cfg] = 2.0 * kCount / Seconds(t0);
@@ -106,12 +106,12 @@ void DbRead(benchmark::State& state)
         auto t0 = std::chrono::steady_clock::now();
         for (int32_t id = 1; id <= kCount; id++) {
             int32_t i = id;
-            if (!Db_AccessRecord(DB_OP_READ, 7, 0, 1, &i, node, 0)) state.SkipWithError("node missing");
+            if (!Db_ReadBytes(7, i, node, 0, 1)) state.SkipWithError("node missing");
             sum += node[5];
         }
         for (int32_t id = 1; id <= kCount; id++) {
             int32_t i = id;
-            if (!Db_AccessRecord(DB_OP_READ, 8, 0, 1, &i, element, 0)) state.SkipWithError("element missing");
+            if (!Db_ReadBytes(8, i, element, 0, 1)) state.SkipWithError("element missing");
             sum += element[9];
         }
         g_rates.dbRead[cfg] = 2.0 * kCount / Seconds(t0);

@@ -62,15 +62,15 @@ bool BuildModel()
     p.material = 1;
     p.propType = ELEM_PLATE;
     int32_t one = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, 0, 1, &one, &m, 0)) return false;
+    if (!Db_Write(one, &m, 1)) return false;
     one = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, 1, &one, &p, 0)) return false;
+    if (!Db_Write(one, &p, 1)) return false;
     NodeRecord n{};
     for (int32_t j = 0; j < kNodesPerRow; ++j)
         for (int32_t i = 0; i < kNodesPerRow; ++i) {
             n.x = i, n.y = j;
             int32_t id = NodeId(i, j);
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, 1, &id, &n, 0)) return false;
+            if (!Db_Write(id, &n, 1)) return false;
         }
     ElementRecord e{};
     e.elemType = ELEM_PLATE;
@@ -80,7 +80,7 @@ bool BuildModel()
         for (int32_t i = 0; i < kSide; ++i) {
             Corners(i, j, e.node);
             int32_t id = 1 + i + kSide * j;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, 1, &id, &e, 0)) return false;
+            if (!Db_Write(id, &e, 1)) return false;
         }
     if (!Model_UpdateDatabase(false)) return false;  // the counters, as a loaded model holds them
     Db_BuildDirectIndexes();

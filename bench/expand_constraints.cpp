@@ -46,23 +46,23 @@ bool BuildModel()
     for (int32_t id = 1; id <= kNodes; ++id) {
         n.x = id * 0.01;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, 1, &at, &n, 0)) return false;
+        if (!Db_Write(at, &n, 1)) return false;
         if (!IdList_AddGeomLink(DBT_SURFACE, 1, id)) return false;
         at = id;
-        if (id % 2 == 0 && !Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, 0, 1, &at, &user, 0)) return false;
+        if (id % 2 == 0 && !Db_Write(at, &user, 1)) return false;
     }
     SurfaceRecord surface{};
     int32_t one = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, 0, 1, &one, &surface, 0)) return false;
+    if (!Db_Write(one, &surface, 1)) return false;
     ConstraintSetRecord set{};
     one = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_SET, 0, 1, &one, &set, 0)) return false;
+    if (!Db_Write(one, &set, 1)) return false;
     GeometryConstraintRecord g{};
     g.dof[2] = 1;
     g.entity = 1;
     g.entityType = DBT_SURFACE;
     one = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_GEOM_CONSTRAINT, 0, 1, &one, &g, 0)) return false;
+    if (!Db_Write(one, &g, 1)) return false;
     Db_BuildDirectIndexes();
     return true;
 }
@@ -103,23 +103,23 @@ void Expand(benchmark::State& state)
         for (int32_t id = 1; id <= kNodes; ++id) {
             NodalConstraintRecord c{};
             int32_t at = id;
-            const bool existed = Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, 1, &at, &c, sizeof c);
+            const bool existed = Db_Read(at, &c, 1);
             c.dof[2] = 1;
             c.expansionMark = existed ? 0x83 : 1;
             at = id;
-            Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, 0, 1, &at, &c, sizeof c);
+            Db_Write(at, &c, 1);
         }
         for (int32_t id = 1; id <= kNodes; ++id) {
             NodalConstraintRecord c{};
             int32_t at = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, 1, &at, &c, sizeof c)) continue;
+            if (!Db_Read(at, &c, 1)) continue;
             at = id;
             if (c.expansionMark == 1) {
-                Db_AccessRecord(DB_OP_DELETE, DBT_CONSTRAINT, 0, 1, &at, nullptr, 0);
+                Db_Delete(DBT_CONSTRAINT, at, 1);
             } else {
                 c.dof[2] = 0;
                 c.expansionMark = 0;
-                Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, 0, 1, &at, &c, sizeof c);
+                Db_Write(at, &c, 1);
             }
         }
         const double ms = Ms(t0);

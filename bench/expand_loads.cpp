@@ -56,7 +56,7 @@ bool BuildModel()
         for (int32_t i = 0; i < kNodesPerRow; ++i) {
             n.x = i * 0.01, n.y = j * 0.01;
             int32_t id = NodeId(i, j);
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, 1, &id, &n, 0)) return false;
+            if (!Db_Write(id, &n, 1)) return false;
             if (!IdList_AddGeomLink(DBT_SURFACE, 1, id)) return false;
         }
     ElementRecord e{};
@@ -68,14 +68,14 @@ bool BuildModel()
             e.node[0] = NodeId(i, j), e.node[1] = NodeId(i + 1, j);
             e.node[2] = NodeId(i + 1, j + 1), e.node[3] = NodeId(i, j + 1);
             int32_t id = 1 + i + kSide * j;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, 1, &id, &e, 0)) return false;
+            if (!Db_Write(id, &e, 1)) return false;
         }
     SurfaceRecord surface{};
     int32_t one = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, 0, 1, &one, &surface, 0)) return false;
+    if (!Db_Write(one, &surface, 1)) return false;
     LoadSetRecord set{};
     one = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, 0, 1, &one, &set, 0)) return false;
+    if (!Db_Write(one, &set, 1)) return false;
     GeometryLoadRecord g{};
     g.load.kind = 162;
     g.load.entity = 1;
@@ -107,7 +107,7 @@ void Expand(benchmark::State& state)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, 1, id, 1)) {
         LoadRecord r;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, 1, &at, &r, sizeof r)) g_expandTotal += r.value[2];
+        if (Db_Read(at, &r, 1)) g_expandTotal += r.value[2];
         ++g_loads;
     }
 
@@ -119,12 +119,12 @@ void Expand(benchmark::State& state)
              id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, 1, id, 1)) {
             ElementRecord el;
             int32_t at = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, 1, &at, &el, sizeof el)) continue;
+            if (!Db_Read(at, &el, 1)) continue;
             double p[4][3];
             for (int k = 0; k < 4; ++k) {
                 NodeRecord nd;
                 int32_t nid = el.node[k];
-                Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &nid, &nd, sizeof nd);
+                Db_Read(nid, &nd, 1);
                 p[k][0] = nd.x, p[k][1] = nd.y, p[k][2] = nd.z;
             }
             area += (Elem_HeronArea(p[2], p[0], p[1]) + Elem_HeronArea(p[3], p[0], p[2]) +

@@ -42,17 +42,14 @@ bool BuildPlate(const std::string& dir, int32_t n)
     PropertyRecord plate{}, solid{};
     plate.material = solid.material = 1;
     plate.propType = ELEM_PLATE, solid.propType = ELEM_SOLID;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, 0, SET_MAIN, &one, &m, 0) ||
-        !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &one, &plate, 0) ||
-        !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &two, &solid, 0))
-        return false;
+    if (!Db_Write(one, &m) || !Db_Write(one, &plate) || !Db_Write(two, &solid)) return false;
     const int32_t row = n + 1;
     for (int32_t j = 0; j <= n; ++j)
         for (int32_t i = 0; i <= n; ++i) {
             NodeRecord nd{};
             nd.x = i, nd.y = j;
             int32_t id = 1 + i + row * j;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &nd, 0)) return false;
+            if (!Db_Write(id, &nd)) return false;
         }
     ElementRecord e{};
     e.elemType = ELEM_PLATE, e.topology = TOPO_QUAD4, e.property = 1;
@@ -61,7 +58,7 @@ bool BuildPlate(const std::string& dir, int32_t n)
             const int32_t a = 1 + i + row * j;
             e.node[0] = a, e.node[1] = a + 1, e.node[2] = a + 1 + row, e.node[3] = a + row;
             int32_t id = 1 + i + n * j;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &id, &e, 0)) return false;
+            if (!Db_Write(id, &e)) return false;
         }
     Db_BuildDirectIndexes();
     return IdList_AddAllOfType(DBT_ID_BITS, 1, DBT_ELEMENT) && IdList_AddAllOfType(DBT_ID_BITS, 2, DBT_NODE);

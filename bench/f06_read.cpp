@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         NodeRecord n{};
         n.x = g;
         int32_t id = g;
-        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n);
+        Db_Write(id, &n);
     }
     t = std::chrono::steady_clock::now();
     uint8_t unattended = 1;

@@ -87,7 +87,7 @@ int main()
         for (int32_t i = 0; i <= kSide; i++) {
             n.x = i, n.y = j, n.z = Warp(i, j);
             int32_t key = NodeId(i, j);
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD)) return 1;
+            if (!Db_Write(key, &n)) return 1;
         }
     ElementRecord e{};
     e.elemType = ELEM_PLATE, e.topology = TOPO_QUAD4, e.layer = 1, e.color = 60;
@@ -96,7 +96,7 @@ int main()
             e.node[0] = NodeId(i, j), e.node[1] = NodeId(i + 1, j);
             e.node[2] = NodeId(i + 1, j + 1), e.node[3] = NodeId(i, j + 1);
             int32_t key = j * kSide + i + 1;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return 1;
+            if (!Db_Write(key, &e)) return 1;
         }
     Db_ClearChangeLog();
 

@@ -53,7 +53,7 @@ bool BuildModel()
         for (int32_t i = 0; i < kNodesPerRow; ++i) {
             n.x = i, n.y = j;
             int32_t id = NodeId(i, j);
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, 1, &id, &n, 0)) return false;
+            if (!Db_Write(id, &n, 1)) return false;
         }
     ElementRecord e{};
     e.elemType = ELEM_PLATE;
@@ -64,7 +64,7 @@ bool BuildModel()
             e.node[0] = NodeId(i, j), e.node[1] = NodeId(i + 1, j);
             e.node[2] = NodeId(i + 1, j + 1), e.node[3] = NodeId(i, j + 1);
             int32_t id = 1 + i + kSide * j;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, 1, &id, &e, 0)) return false;
+            if (!Db_Write(id, &e, 1)) return false;
         }
     IdRangeRecord r{1, NodeId(kSide, kSide), kStep, IDRANGE_ADD, 0};
     int32_t at = 1;

@@ -52,7 +52,7 @@ inline bool BuildModel(const std::string& path, int n)
     p.propType = ELEM_SOLID;
     p.refCount[1] = n * n * n;
     int32_t key = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &key, &p, 0)) return false;
+    if (!Db_Write(key, &p)) return false;
     NodeRecord node{};
     for (int k = 0; k <= n; ++k)
         for (int j = 0; j <= n; ++j)
@@ -61,7 +61,7 @@ inline bool BuildModel(const std::string& path, int n)
                 node.y = 0.01 * j;
                 node.z = 0.01 * k;
                 key = NodeId(n, i, j, k);
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &node, 0)) return false;
+                if (!Db_Write(key, &node)) return false;
             }
     ElementRecord e{};
     e.property = 1;
@@ -73,7 +73,7 @@ inline bool BuildModel(const std::string& path, int n)
             for (int i = 0; i < n; ++i) {
                 Corners(n, i, j, k, e.node);
                 key = ++id;
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) return false;
+                if (!Db_Write(key, &e)) return false;
             }
     return true;
 }

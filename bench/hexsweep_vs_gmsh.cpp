@@ -43,9 +43,7 @@ bool BuildShell(const std::string& dir, int32_t n)
     PropertyRecord solid{};
     solid.material = 1;
     solid.propType = ELEM_SOLID;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, 0, SET_MAIN, &one, &m, 0) ||
-        !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &one, &solid, 0))
-        return false;
+    if (!Db_Write(one, &m) || !Db_Write(one, &solid)) return false;
     Db_Header()->activeId[DBT_PROPERTY] = 1;
     const int32_t row = n + 1;
     auto id = [&](int32_t i, int32_t j, int32_t k) { return 1 + i + row * (j + row * k); };
@@ -56,7 +54,7 @@ bool BuildShell(const std::string& dir, int32_t n)
                 NodeRecord nd{};
                 nd.x = i, nd.y = j, nd.z = k;
                 int32_t key = id(i, j, k);
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &nd, 0)) return false;
+                if (!Db_Write(key, &nd)) return false;
             }
     ElementRecord e{};
     e.elemType = ELEM_PLOT_PLANAR, e.topology = TOPO_QUAD4;
@@ -64,8 +62,7 @@ bool BuildShell(const std::string& dir, int32_t n)
     auto quad = [&](int32_t a, int32_t b, int32_t c, int32_t d, int32_t set) {
         e.node[0] = a, e.node[1] = b, e.node[2] = c, e.node[3] = d;
         int32_t key = next++;
-        return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0) &&
-               IdList_Add(DBT_ID_BITS, set, key) && IdList_Add(DBT_ID_BITS, 3, key);
+        return Db_Write(key, &e) && IdList_Add(DBT_ID_BITS, set, key) && IdList_Add(DBT_ID_BITS, 3, key);
     };
     bool ok = true;
     for (int32_t j = 0; ok && j < n; j++)

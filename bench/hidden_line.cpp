@@ -99,7 +99,7 @@ int main()
             for (int32_t i = 0; i <= kSide; i++) {
                 n.x = i, n.y = j, n.z = Warp(i, j) + 3.0 * k;
                 int32_t key = NodeId(i, j, k);
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD)) return 1;
+                if (!Db_Write(key, &n)) return 1;
             }
     ElementRecord e{};
     e.elemType = ELEM_SOLID, e.topology = TOPO_BRICK8, e.layer = 1, e.color = 60;
@@ -109,7 +109,7 @@ int main()
                                   NodeId(i, j, 1), NodeId(i + 1, j, 1), NodeId(i + 1, j + 1, 1), NodeId(i, j + 1, 1)};
             for (int32_t s = 0; s < 8; s++) e.node[s] = c[s];
             int32_t key = j * kSide + i + 1;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return 1;
+            if (!Db_Write(key, &e)) return 1;
         }
     Db_ClearChangeLog();
 
@@ -158,17 +158,17 @@ int main()
     for (int32_t k = 1; k <= faces; k++) {
         FreeFaceRecord f;
         int32_t key = k;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, 1, &key, &f, sizeof f)) break;
+        if (!Db_Read(key, &f, 1)) break;
         ElementRecord r;
         key = f.element;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return 1;
+        if (!Db_Read(key, &r)) return 1;
         int32_t ids[ELEM_FACE_NODES];
         uint8_t edge, tri, mid;
         if (!Gdi_ElementFaceNodes(r, f.face, ids, 0, 0, &edge, &tri, &mid)) continue;
         for (int32_t t : {0, 1, 2, 0, 2, 3}) {
             NodeRecord p;
             key = ids[t];
-            if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) return 1;
+            if (!Db_Read(key, &p)) return 1;
             v.push_back(static_cast<float>(p.x - kSide / 2.0)), v.push_back(static_cast<float>(p.y - kSide / 2.0));
             v.push_back(static_cast<float>(p.z));
         }

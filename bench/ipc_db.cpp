@@ -68,7 +68,7 @@ int main()
         NodeRecord n{};
         n.x = id, n.y = id * 0.5, n.z = -id;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD)) return 1;
+        if (!Db_Write(at, &n)) return 1;
     }
     Dde_Start();
     if (!Dde_Running()) return 1;
@@ -120,7 +120,7 @@ int main()
         for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= kNodes;
              id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             int32_t at = id;
-            Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, rec.data(), DB_ALL_RECORD);
+            Db_ReadBytes(DBT_NODE, at, rec.data(), DB_ALL_RECORD);
         }
         const double t = Now() - t0;
         if (dbBest == 0 || t < dbBest) dbBest = t;

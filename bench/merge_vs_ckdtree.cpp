@@ -77,7 +77,7 @@ int main()
             NodeRecord r{};
             r.x = xyz[3 * n], r.y = xyz[3 * n + 1], r.z = xyz[3 * n + 2];
             int32_t id = n + 1;
-            Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &r, sizeof r);
+            Db_Write(id, &r);
             IdList_Add(DBT_ID_BITS, LIST, id);
         }
     };
@@ -89,7 +89,7 @@ int main()
     for (int32_t id = IdList_Next(DBT_ID_BITS, LIST, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, LIST, id)) {
         NodeRecord r;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) sum += r.x;
+        if (Db_Read(key, &r)) sum += r.x;
     }
     const double reading = Seconds(r0);
 

@@ -196,7 +196,7 @@ Ours Full(const std::vector<Loop>& loops, const std::string& dir)
             n.x = loops[l][i].first;
             n.y = loops[l][i].second;
             int32_t id = node;
-            Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, 0);
+            Db_Write(id, &n);
             IdList_Add(DBT_ID_BITS, 40, node);
             BoundaryPointRecord p{};
             p.x = n.x;
@@ -204,7 +204,7 @@ Ours Full(const std::vector<Loop>& loops, const std::string& dir)
             p.nodeId = node++;
             p.boundary = 1;
             int32_t pos = static_cast<int32_t>(i + 1);
-            Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, static_cast<int32_t>(l + 1), &pos, &p, 0);
+            Db_Write(pos, &p, static_cast<int32_t>(l + 1));
         }
     BoundaryRecord b{};
     b.mappingKind = BND_MAP_PLANAR;

@@ -68,7 +68,7 @@ bool BuildModelAndFile()
                 n.x = i, n.y = j, n.z = k;
                 n.refCount[1] = 1;
                 int32_t id = NodeId(i, j, k);
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &n, 0)) return false;
+                if (!Db_Write(id, &n)) return false;
                 msh << id << " " << i << " " << j << " " << k << "\n";
             }
     msh << "$EndNodes\n$Elements\n" << 6LL * kCells * kCells * kCells << "\n";
@@ -86,7 +86,7 @@ bool BuildModelAndFile()
                     ++id;
                     e.node[0] = t[0], e.node[1] = t[1], e.node[2] = t[2], e.node[4] = t[3];
                     int32_t key = id;
-                    if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) return false;
+                    if (!Db_Write(key, &e)) return false;
                     IdList_Add(DBT_ID_BITS, kList, id);
                     msh << id << " 4 2 1 1 " << t[0] << " " << t[1] << " " << t[2] << " " << t[3] << "\n";
                 }

@@ -56,9 +56,9 @@ bool Prepare()
     e.topology = TOPO_QUAD4;
     for (int32_t id = 1; id <= 1000000; id++) {
         n.x = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &n, 0)) return false;
+        if (!Db_Write(id, &n)) return false;
         for (int32_t k = 0; k < 4; k++) e.node[k] = (id + k - 1) % 1000000 + 1;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &id, &e, 0)) return false;
+        if (!Db_Write(id, &e)) return false;
     }
     Model_SetTitle(g_fx.model.c_str(), false);
     if (!Model_Save(true)) return false;
@@ -81,9 +81,9 @@ void BM_SaveAndReopen(benchmark::State& state)
     for (auto _ : state) {
         int32_t id = 1;
         NodeRecord n;
-        Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, 0);
+        Db_Read(id, &n);
         n.y += 1;
-        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &n, 0);
+        Db_Write(id, &n);
         auto t0 = std::chrono::steady_clock::now();
         bool saved = Model_Save(true);
         auto t1 = std::chrono::steady_clock::now();

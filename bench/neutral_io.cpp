@@ -40,7 +40,7 @@ bool BuildModel()
         r.x = (n - 1) % row * 0.5;
         r.y = (n - 1) / row * 0.25;
         int32_t id = n;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &r, 0)) return false;
+        if (!Db_Write(id, &r)) return false;
     }
     // The plates' property, so that the read's database update finds a whole model.
     PropertyRecord p;
@@ -48,7 +48,7 @@ bool BuildModel()
     p.propType = ELEM_PLATE;
     p.value[0] = 1.0;
     int32_t pid = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &pid, &p, 0)) return false;
+    if (!Db_Write(pid, &p)) return false;
     for (int32_t e = 1; e <= COUNT; ++e) {
         ElementRecord r;
         Ent_InitRecord(DBT_ELEMENT, &r);
@@ -61,7 +61,7 @@ bool BuildModel()
         r.node[2] = base + row + 1;
         r.node[3] = base + row;
         int32_t id = e;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &id, &r, 0)) return false;
+        if (!Db_Write(id, &r)) return false;
     }
     return ModelDirect_Close(true);
 }

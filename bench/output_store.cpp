@@ -182,7 +182,7 @@ void BM_DbWrite(benchmark::State& state)
             for (int32_t v = 0; v < kVectors; v++) {
                 float f = (float)g.values[(size_t)n * kVectors + v];
                 int32_t id = n + 1;
-                if (!Db_AccessRecord(DB_OP_WRITE, 30, 0, g.ds[v], &id, &f, 0)) state.SkipWithError("write failed");
+                if (!Db_WriteBytes(30, id, &f, 0, g.ds[v])) state.SkipWithError("write failed");
             }
         }
         Keep(T_DB_WRITE, Now() - t0);
@@ -199,7 +199,7 @@ void BM_DbRead(benchmark::State& state)
             for (int32_t n = 1; n <= kNodes; n++) {
                 float f;
                 int32_t id = n;
-                if (!Db_AccessRecord(DB_OP_READ, 30, 0, g.ds[v], &id, &f, 0)) state.SkipWithError("read failed");
+                if (!Db_ReadBytes(30, id, &f, 0, g.ds[v])) state.SkipWithError("read failed");
                 sum += f;
             }
         }

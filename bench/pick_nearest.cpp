@@ -63,7 +63,7 @@ int main()
         p[1] = n.y;
         p[2] = n.z;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return 1;
+        if (!Db_Write(key, &n)) return 1;
     }
     Db_ClearChangeLog();
     Db_BuildDirectIndexes();  // as before every command

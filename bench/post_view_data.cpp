@@ -46,7 +46,7 @@ bool Fill(int32_t m, int32_t* set)
             std::memset(&n, 0, sizeof n);
             n.x = i, n.y = j;
             int32_t id = 1 + i + side * j;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, DB_ALL_RECORD)) return false;
+            if (!Db_Write(id, &n)) return false;
         }
     for (int32_t j = 0; j < m; j++)
         for (int32_t i = 0; i < m; i++) {
@@ -57,8 +57,7 @@ bool Fill(int32_t m, int32_t* set)
             const int32_t a = 1 + i + side * j;
             e.node[0] = a, e.node[1] = a + 1, e.node[2] = a + 1 + side, e.node[3] = a + side;
             int32_t id = 1 + i + m * j;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, DB_ALL_RECORD))
-                return false;
+            if (!Db_Write(id, &e)) return false;
         }
     *set = Out_CreateSet(0, 1, 0.0, "bench");
     const int32_t nodes = side * side, plates = m * m;
@@ -100,8 +99,7 @@ double Walk(int32_t dataSet, bool elements)
         if (elements) {
             ElementRecord e;
             int32_t at = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD))
-                sum += e.node[0];
+            if (Db_Read(at, &e)) sum += e.node[0];
         }
     }
     return sum;

@@ -130,7 +130,7 @@ void BM_OursEvaluate(benchmark::State& state)
     }
     SurfaceRecord r;
     int32_t key = id;
-    Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD);
+    Db_Read(key, &r);
     SurfaceDefinition* d = nullptr;
     if (!Surf_LoadDefinition(nullptr, id, &r, &d, false, false, false)) {
         state.SkipWithError("load failed");
@@ -191,7 +191,7 @@ void BM_OursProject(benchmark::State& state)
     }
     SurfaceRecord r;
     int32_t key = id;
-    Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD);
+    Db_Read(key, &r);
     std::vector<double> loc(3 * BENCH_PROJECTIONS);
     for (int32_t i = 0; i < BENCH_PROJECTIONS; i++) Location(i, &loc[3 * i]);
     double sum = 0;

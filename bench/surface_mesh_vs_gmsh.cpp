@@ -147,14 +147,12 @@ std::pair<long, double> ModelTriangles(int32_t surfaceId)
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) ||
-            e.attachTo != surfaceId || e.topology != TOPO_TRIA3)
-            continue;
+        if (!Db_Read(key, &e) || e.attachTo != surfaceId || e.topology != TOPO_TRIA3) continue;
         polygons.emplace_back();
         for (int k = 0; k < 3; k++) {
             NodeRecord n;
             key = e.node[k];
-            Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
+            Db_Read(key, &n);
             polygons.back().push_back({n.x, n.y, n.z});
         }
     }

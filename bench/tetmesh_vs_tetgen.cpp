@@ -64,7 +64,7 @@ bool OurRun(const TriShell& s, const std::string& dir, double* seconds, long* te
         NodeRecord n{};
         n.x = s.points[i][0], n.y = s.points[i][1], n.z = s.points[i][2];
         int32_t id = static_cast<int32_t>(i) + 1;
-        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n);
+        Db_Write(id, &n);
     }
     for (size_t i = 0; i < s.triangles.size(); i++) {
         ElementRecord e{};
@@ -72,7 +72,7 @@ bool OurRun(const TriShell& s, const std::string& dir, double* seconds, long* te
         e.topology = TOPO_TRIA3;
         for (int k = 0; k < 3; k++) e.node[k] = s.triangles[i][k] + 1;
         int32_t id = static_cast<int32_t>(i) + 1;
-        Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e);
+        Db_Write(id, &e);
         IdList_Add(DBT_ID_BITS, SHELL_LIST, id);
     }
     TetMeshOptions o;

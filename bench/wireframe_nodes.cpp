@@ -60,7 +60,7 @@ int main()
         n.y = j + 0.21 * i / 1000.0;
         n.z = 0;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD)) return 1;
+        if (!Db_Write(key, &n)) return 1;
     }
     Db_ClearChangeLog();
     if (!Color_CreatePalette("", "")) return 1;
@@ -88,7 +88,7 @@ int main()
     int32_t firstX = -1, firstY = -1;
     for (int32_t id = 1; id <= kNodes; id++) {
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD)) return 1;
+        if (!Db_Read(key, &n)) return 1;
         double p[3];
         if (!View_ProjectEntity(&ds, DBT_NODE, id, p, &n.x, &n.y, &n.z)) return 1;
         int32_t x, y;

@@ -46,7 +46,7 @@ int32_t Entities_Ask(int32_t style, int32_t msgId, ...)
 bool Entities_WriteRecord(int32_t type, int32_t id, const void* record)
 {
     if (g_entities.hooks.writeRecord) return g_entities.hooks.writeRecord(type, id, record);
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, const_cast<void*>(record), DB_ALL_RECORD);
+    return Db_WriteBytes(type, id, const_cast<void*>(record), DB_ALL_RECORD);
 }
 
 const char* Entities_TypeName(int32_t type, char out[21])

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<uint8_t> blank(static_cast<size_t>(Db_RecordSize(type)), 0);
         for (int32_t id = 1; id <= 2; id++) {
             int32_t i = id;
-            Db_AccessRecord(DB_OP_WRITE, type, 0, SET_MAIN, &i, blank.data(), 0);
+            Db_WriteBytes(type, i, blank.data(), 0);
         }
     }
     const uint8_t o = data[0];

@@ -65,7 +65,7 @@ bool OpenScratch()
     return open;
 }
 
-void Write(int32_t type, int32_t id, void* rec) { Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, 1, &id, rec, 0); }
+void Write(int32_t type, int32_t id, void* rec) { Db_WriteBytes(type, id, rec, 0, 1); }
 
 }  // namespace
 

@@ -66,10 +66,7 @@ bool OpenScratch()
     return open;
 }
 
-void Write(int32_t type, int32_t id, void* rec)
-{
-    Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, rec, 0);
-}
+void Write(int32_t type, int32_t id, void* rec) { Db_WriteBytes(type, id, rec, 0); }
 
 }  // namespace
 

@@ -32,7 +32,7 @@ bool OpenScratch()
         NodeRecord n{};
         n.x = id;
         int32_t at = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD);
+        Db_Write(at, &n);
     }
     return true;
 }

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
                 for (int32_t id = Db_NextId(0, type, 3, set, 1, 1); id <= ID_MAX && n < 500;
                      id = Db_NextId(0, type, 1, set, id, 1), n++) {
                     int32_t rid = id;
-                    Db_AccessRecord(0, type, 0, set, &rid, buf.data(), 0);
+                    Db_ReadBytes(type, rid, buf.data(), 0, set);
                 }
                 Db_NextId(1, type, 3, set, 1, 7);
                 Db_NextSet(1, type, 3, set);
@@ -81,11 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         memset(buf.data(), 0x5A, buf.size());
         for (int32_t id : {1, 2, 1000, ID_MAX}) {
             int32_t rid = id;
-            Db_AccessRecord(1, 7, 0, 1, &rid, buf.data(), 0);
-            Db_AccessRecord(1, 8, 0, 3, &rid, buf.data(), 10);
+            Db_WriteBytes(7, rid, buf.data(), 0, 1);
+            Db_WriteBytes(8, rid, buf.data(), 10, 3);
         }
         int32_t rid = 2;
-        Db_AccessRecord(2, 7, 0, 1, &rid, nullptr, 0);
+        Db_Delete(7, rid, 1);
         Db_DeleteSet(8, 3);
         Db_DeleteAllSets(33);
         ModelDirect_Close(false);

@@ -25,10 +25,7 @@ namespace {
 char g_model[64];
 char g_file[64];
 
-void Put(int32_t type, int32_t id, void* rec)
-{
-    Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, rec, 0);
-}
+void Put(int32_t type, int32_t id, void* rec) { Db_WriteBytes(type, id, rec, 0); }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         memcpy(&rec, data + at, n);
         at += n;
         int32_t id = chunk;
-        if (present >> (chunk - 1) & 1) Db_AccessRecord(DB_OP_WRITE, DBT_SECTION_OUTLINE, 0, 3, &id, &rec, sizeof rec);
+        if (present >> (chunk - 1) & 1) Db_Write(id, &rec, 3);
     }
     int32_t count = -1;
     std::vector<SectionPoint> points;

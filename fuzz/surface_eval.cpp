@@ -69,10 +69,7 @@ bool OpenScratch()
     return open;
 }
 
-void Write(int32_t type, int32_t set, int32_t id, void* rec)
-{
-    Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, rec, 0);
-}
+void Write(int32_t type, int32_t set, int32_t id, void* rec) { Db_WriteBytes(type, id, rec, 0, set); }
 
 }  // namespace
 
@@ -131,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     for (int32_t id = 1; id <= SURFACES; id++) {
         SurfaceRecord s{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, 1, &key, &s, 0)) continue;
+        if (!Db_Read(key, &s, 1)) continue;
         SurfaceDefinition* d = nullptr;
         if (Surf_LoadDefinition(nullptr, id, &s, &d, true, true, false)) {
             double p[3], tu[3], tv[3], n[3];

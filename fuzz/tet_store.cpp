@@ -59,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         NodeRecord n{};
         n.x = corner[i][0], n.y = corner[i][1], n.z = corner[i][2];
         int32_t id = i + 1;
-        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n);
+        Db_Write(id, &n);
         ElementRecord e{};
         e.elemType = ELEM_PLOT_PLANAR;
         e.topology = TOPO_TRIA3;
         for (int k = 0; k < 3; k++) e.node[k] = faces[i][k];
         id = 10 + i;
-        Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e);
+        Db_Write(id, &e);
         IdList_Add(DBT_ID_BITS, SHELL, id);
     }
     TetMeshOptions options;
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
              id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             ElementRecord e;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) std::abort();
+            if (!Db_Read(key, &e)) std::abort();
             for (int32_t n : e.node)
                 if (n != 0 && !Db_RecordExists(DBT_NODE, SET_MAIN, n)) std::abort();
         }

@@ -19,16 +19,6 @@ constexpr double MAPPED_MARK = 1.0;
 constexpr double MAPPED_CLOSE_MARK = 999.0;
 constexpr double EXTENT_START = 9.99e30;
 
-bool ReadSample(int32_t entry, int32_t set, BoundarySample* s)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, set, &entry, s, DB_ALL_RECORD);
-}
-
-bool WriteSample(int32_t entry, int32_t set, BoundarySample* s)
-{
-    return Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, set, &entry, s, DB_ALL_RECORD);
-}
-
 // Raw plane coordinates of a location projected along the normal.
 void PlaneCoords(const BoundaryFrame* f, const double p[3], double* u, double* v)
 {
@@ -64,16 +54,16 @@ bool Surf_SampleBoundaryLoops(const BoundaryRecord* boundary, int32_t set, bool 
                 s.y = p[1];
                 s.z = p[2];
                 if (loopFirst == 0) loopFirst = next;
-                if (!WriteSample(next, set, &s)) return false;
+                if (!Db_Write(next, &s, set)) return false;
                 next++;
             }
         }
         if (flags & BND_LOOP_LAST) {
             BoundarySample first;
-            if (loopFirst != 0 && ReadSample(loopFirst, set, &first)) {
+            if (loopFirst != 0 && Db_Read(loopFirst, &first, set)) {
                 first.u = first.v = 0;
                 first.marker = LOOP_CLOSE_MARK;
-                if (!WriteSample(next, set, &first)) return false;
+                if (!Db_Write(next, &first, set)) return false;
                 next++;
             }
             loopFirst = 0;
@@ -96,20 +86,19 @@ void Surf_PlanarBoundaryToUV(const BoundaryFrame* frame, bool normalised, const 
 bool Surf_BoundarySampleUV(int32_t entry, int32_t set, const BoundaryFrame* frame, double uv[4], bool* loopEnd)
 {
     BoundarySample s;
-    if (!ReadSample(entry, set, &s)) return false;
+    if (!Db_Read(entry, &s, set)) return false;
     if (!(s.marker > 0)) {
         const double p[3] = {s.x, s.y, s.z};
         if (frame->mappingSurface != 0) {
             SurfaceRecord m;
             int32_t key = frame->mappingSurface;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &m, DB_ALL_RECORD))
-                return false;
+            if (!Db_Read(key, &m)) return false;
             if (!Surf_ProjectOnDefinition(frame->mappingSurface, &m, p, SURF_TOL_FINE, &s.u, &s.v)) return false;
         } else {
             Surf_PlanarBoundaryToUV(frame, true, p, &s.u, &s.v);
         }
         s.marker = s.marker == 0 ? MAPPED_MARK : MAPPED_CLOSE_MARK;
-        WriteSample(entry, set, &s);
+        Db_Write(entry, &s, set);
     }
     uv[0] = s.u;
     uv[1] = s.v;
@@ -183,7 +172,7 @@ bool Surf_LoadPlanarBoundary(const BoundaryRecord* boundary, BoundaryFrame* fram
     double n[3] = {0, 0, 1};
     ok = ok && Geom_FitPlane(set, n);
     BoundarySample s1, s2;
-    ok = ok && ReadSample(1, set, &s1) && ReadSample(2, set, &s2);
+    ok = ok && Db_Read(1, &s1, set) && Db_Read(2, &s2, set);
     if (!ok) {
         Db_DeleteSet(DBT_POINT_LIST, set);
         return false;
@@ -205,7 +194,7 @@ bool Surf_LoadPlanarBoundary(const BoundaryRecord* boundary, BoundaryFrame* fram
     frame->uRange[0] = frame->vRange[0] = EXTENT_START;
     frame->uRange[1] = frame->vRange[1] = -EXTENT_START;
     BoundarySample s;
-    for (int32_t e = 1; ReadSample(e, set, &s); e++) {
+    for (int32_t e = 1; Db_Read(e, &s, set); e++) {
         const double p[3] = {s.x, s.y, s.z};
         double u, v;
         PlaneCoords(frame, p, &u, &v);
@@ -217,7 +206,7 @@ bool Surf_LoadPlanarBoundary(const BoundaryRecord* boundary, BoundaryFrame* fram
     // Orientation: the first turn that is not straight and whether the middle of its chord lies
     // inside decide whether the outer loop runs counter-clockwise about the normal.
     BoundarySample sa, sb, sc;
-    for (int32_t k = 1; ReadSample(k, set, &sa) && ReadSample(k + 1, set, &sb) && ReadSample(k + 2, set, &sc); k++) {
+    for (int32_t k = 1; Db_Read(k, &sa, set) && Db_Read(k + 1, &sb, set) && Db_Read(k + 2, &sc, set); k++) {
         const double A[3] = {sa.x, sa.y, sa.z}, B[3] = {sb.x, sb.y, sb.z}, C[3] = {sc.x, sc.y, sc.z};
         if (Vec_Collinear(A, B, C)) continue;
         double ab[3], ac[3], c[3];

@@ -45,8 +45,7 @@ double EndSize(int32_t pointId, double base, bool* own)
 {
     PointRecord p;
     int32_t id = pointId;
-    if (pointId != 0 && Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD) &&
-        p.meshSize > 1e-15) {
+    if (pointId != 0 && Db_Read(id, &p) && p.meshSize > 1e-15) {
         *own = true;
         return p.meshSize;
     }
@@ -157,8 +156,7 @@ bool Curve_MeshDivisions(int32_t curveId, const CurveRecord* c, const BsplineRec
             *n = 0;
             static CurveMeshSegmentsRecord seg;
             int32_t id = curveId;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, &seg, DB_ALL_RECORD))
-                return true;
+            if (!Db_Read(id, &seg)) return true;
             byLength = (seg.word[0] & CURVE_MESH_BY_LENGTH) != 0;
             const int32_t segments = Curve_CustomSegmentCount(&seg);
             if (segments == 0) return true;  // damaged: read as no spacing at all
@@ -217,13 +215,12 @@ int32_t Curve_DivisionCount(int32_t curveId, bool countCustom)
 {
     CurveRecord c;
     int32_t id = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, &c, DB_ALL_RECORD)) return 0;
+    if (!Db_Read(id, &c)) return 0;
     if ((c.meshDivisions & CURVE_MESH_CUSTOM) == 0) return c.meshDivisions & CURVE_MESH_COUNT_MASK;
     if (!countCustom) return 1;
     static CurveMeshSegmentsRecord seg;
     id = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, &seg, DB_ALL_RECORD))
-        return 0;
+    if (!Db_Read(id, &seg)) return 0;
     const int32_t segments = Curve_CustomSegmentCount(&seg);
     int32_t total = 0;
     for (int32_t s = 0; s < segments; s++) total += seg.word[s] & CURVE_MESH_COUNT_MASK;

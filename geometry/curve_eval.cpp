@@ -58,7 +58,7 @@ bool EdgePoint(const CurveRecord* c, double t, double out[3])
 bool Curve_ReadPoint(int32_t id, double out[3])
 {
     PointRecord p;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD)) return false;
+    if (!Db_Read(id, &p)) return false;
     out[0] = p.x;
     out[1] = p.y;
     out[2] = p.z;
@@ -69,11 +69,10 @@ bool Curve_ReadById(int32_t curveId, CurveRecord* curve, BsplineRecord* bspline)
 {
     std::memset(bspline, 0, sizeof *bspline);
     int32_t id = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, curve, DB_ALL_RECORD)) return false;
+    if (!Db_Read(id, curve)) return false;
     if (curve->kind == CURVE_BSPLINE) {
         id = curveId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &id, bspline, DB_ALL_RECORD))
-            std::memset(bspline, 0, sizeof *bspline);
+        if (!Db_Read(id, bspline)) std::memset(bspline, 0, sizeof *bspline);
     }
     return true;
 }
@@ -237,7 +236,7 @@ bool Curve_EvalBlock(const CurveEvalBlock* block, double t, double out[3])
     case CURVE_SOLID_EDGE: {
         CurveRecord c;
         int32_t id = block->curveId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, &c, DB_ALL_RECORD)) return false;
+        if (!Db_Read(id, &c)) return false;
         return EdgePoint(&c, t, out);
     }
     case CURVE_ARC:

@@ -38,8 +38,7 @@ void DropOffsetPoints(const CurveRecord& c, const BsplineRecord& b)
     const int32_t n = c.kind == CURVE_BSPLINE ? b.count : CURVE_POINT_SLOTS;
     for (int32_t i = 0; i < n && i < BSPLINE_MAX_POINTS; i++) {
         int32_t id = ids[i];
-        if (id != 0 && Db_IsUnreferenced(DBT_POINT, SET_MAIN, id))
-            Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+        if (id != 0 && Db_IsUnreferenced(DBT_POINT, SET_MAIN, id)) Db_Delete(DBT_POINT, id);
     }
 }
 

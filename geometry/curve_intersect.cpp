@@ -235,7 +235,7 @@ bool Surf_IntersectCurve(int32_t surfaceId, int32_t curveId, const double refere
 {
     SurfaceRecord s;
     int32_t id = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, DB_ALL_RECORD)) return false;
+    if (!Db_Read(id, &s)) return false;
     if (s.kind != SURF_SOLID_FACE) return false;
     Kernel_Select(s.engineIndex);
     const SolidEngine* e = Kernel_Current();
@@ -313,8 +313,7 @@ bool Surf_IntersectCurve(int32_t surfaceId, int32_t curveId, const double refere
         if (Kernel_IsCurrent(c.engineIndex) && c.edgeHandle != 0 && e->getBodyUsing != nullptr) {
             SolidRecord solid;
             int32_t sid = e->getBodyUsing(c.edgeHandle);
-            if (sid >= 1 &&
-                Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &sid, &solid, DB_ALL_RECORD)) {
+            if (sid >= 1 && Db_Read(sid, &solid)) {
                 if (e->isBodyWire != nullptr && e->isBodyWire(solid.bodyHandle)) {
                     handle = c.edgeHandle;
                     t0 = 0.0;

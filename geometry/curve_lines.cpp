@@ -291,8 +291,7 @@ bool Curve_ApplyLineFromPoints(int32_t from, int32_t to)
     }
     PointRecord p[2];
     int32_t ids[2] = {from, to};
-    const bool read = Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &ids[0], &p[0], 0) &&
-                      Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &ids[1], &p[1], 0);
+    const bool read = Db_Read(ids[0], &p[0]) && Db_Read(ids[1], &p[1]);
     if (!read) return false;
     if (p[0].pointKind == POINT_SOLID_VERTEX || p[1].pointKind == POINT_SOLID_VERTEX) {
         // Points of a solid's vertices are not shared with the program's own curves: copy them.

@@ -50,9 +50,7 @@ bool EndDirections(const BsplineRecord& b, double start[3], double end[3])
 bool TurnLeg(int32_t fixedId, int32_t movedId, const double m[3])
 {
     PointRecord fixed, moved;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &fixedId, &fixed, 0) ||
-        !Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &movedId, &moved, 0))
-        return false;
+    if (!Db_Read(fixedId, &fixed) || !Db_Read(movedId, &moved)) return false;
     const double p0[3] = {fixed.x, fixed.y, fixed.z}, p1[3] = {moved.x, moved.y, moved.z};
     double t[3];
     UnitBetween(p0, p1, t);
@@ -61,7 +59,7 @@ bool TurnLeg(int32_t fixedId, int32_t movedId, const double m[3])
     double axis[3];
     Vec_Cross(t, m, &axis[0], &axis[1], &axis[2]);
     Vec_RotateAboutAxis(alpha, p0, axis, p1, &moved.x, &moved.y, &moved.z);
-    return Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &movedId, &moved, 0);
+    return Db_Write(movedId, &moved);
 }
 
 // Removes the control points stored so far (they have no curve yet).
@@ -69,7 +67,7 @@ void DropPoints(const BsplineRecord& b, int32_t stored)
 {
     for (int32_t i = 0; i < stored; i++) {
         int32_t id = b.point[i];
-        Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+        Db_Delete(DBT_POINT, id);
     }
 }
 
@@ -112,7 +110,7 @@ bool Curve_ApplyMidspline(int32_t curve1, int32_t curve2)
         r.y = 0.5 * (p[1] + q[1]);
         r.z = 0.5 * (p[2] + q[2]);
         int32_t entry = i + 1;
-        ok = ok && Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, set, &entry, &r, 0);
+        ok = ok && Db_Write(entry, &r, set);
     }
     BsplineRecord nb{};
     nb.order = Curve_SplineOrderSetting();
@@ -122,7 +120,7 @@ bool Curve_ApplyMidspline(int32_t curve1, int32_t curve2)
     for (int32_t i = 0; i < SAMPLES && ok; i++) {
         PointListRecord r;
         int32_t entry = i + 1;
-        ok = Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, set, &entry, &r, 0);
+        ok = Db_Read(entry, &r, set);
         PointRecord pt;
         Ent_InitPoint(&pt, r.x, r.y, r.z);
         const int32_t id = Db_Header()->nextFreeId[DBT_POINT];

@@ -42,8 +42,7 @@ bool StoreNewCurve(const CurveRecord* c, const BsplineRecord* b)
 
 void DeleteIfUnreferenced(int32_t id)
 {
-    if (id != 0 && Db_IsUnreferenced(DBT_POINT, SET_MAIN, id))
-        Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+    if (id != 0 && Db_IsUnreferenced(DBT_POINT, SET_MAIN, id)) Db_Delete(DBT_POINT, id);
 }
 
 // The slots of a kind that must name readable points; false for kinds these edits cannot change.
@@ -87,7 +86,7 @@ void DropNewPoints(const BsplineRecord& original, std::initializer_list<const Bs
         for (int32_t i = 0; i < p->count; i++)
             if (kept.count(p->point[i]) == 0) {
                 int32_t id = p->point[i];
-                Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+                Db_Delete(DBT_POINT, id);
             }
 }
 

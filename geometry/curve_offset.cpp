@@ -152,8 +152,7 @@ struct OffsetScratch {
         }
         for (int32_t id : copies) {
             int32_t x = id;
-            if (Db_RecordExists(DBT_POINT, SET_MAIN, id))
-                Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &x, nullptr, DB_ALL_RECORD);
+            if (Db_RecordExists(DBT_POINT, SET_MAIN, id)) Db_Delete(DBT_POINT, x);
         }
         copies.clear();
         std::memset(&work, 0, sizeof work);
@@ -229,7 +228,7 @@ bool Curve_OffsetBSpline(const CurveRecord* c, const BsplineRecord* in, BsplineR
         for (int32_t i = 0; i < n; i++) {
             PointRecord p;
             int32_t id = in->point[i];
-            if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD)) {
+            if (!Db_Read(id, &p)) {
                 sc.DropPass();
                 return false;
             }
@@ -240,8 +239,7 @@ bool Curve_OffsetBSpline(const CurveRecord* c, const BsplineRecord* in, BsplineR
             p.defCsys = 0;
             p.meshProperty = 0;
             int32_t cid = Db_Header()->nextFreeId[DBT_POINT];
-            if (Id_IsNone(cid) ||
-                !Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &cid, &p, DB_ALL_RECORD)) {
+            if (Id_IsNone(cid) || !Db_Write(cid, &p)) {
                 sc.DropPass();
                 return false;
             }

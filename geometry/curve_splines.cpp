@@ -41,13 +41,13 @@ bool WriteEntry(int32_t set, int32_t entry, const double p[3])
 {
     PointListRecord r{};
     r.x = p[0], r.y = p[1], r.z = p[2];
-    return Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, set, &entry, &r, 0);
+    return Db_Write(entry, &r, set);
 }
 
 bool ReadEntry(int32_t set, int32_t entry, double p[3])
 {
     PointListRecord r;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, set, &entry, &r, 0)) return false;
+    if (!Db_Read(entry, &r, set)) return false;
     p[0] = r.x, p[1] = r.y, p[2] = r.z;
     return true;
 }
@@ -78,8 +78,7 @@ bool StoreFromList(int32_t set, int32_t count, BsplineRecord* b)
     if (!ok)
         for (int32_t k = 0; k < stored; k++) {
             int32_t id = b->point[k];
-            if (Db_IsUnreferenced(DBT_POINT, SET_MAIN, id))
-                Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+            if (Db_IsUnreferenced(DBT_POINT, SET_MAIN, id)) Db_Delete(DBT_POINT, id);
         }
     return ok;
 }

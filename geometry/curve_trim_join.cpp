@@ -71,12 +71,12 @@ void ShareDivisions(int32_t id, int32_t next, const std::vector<std::vector<doub
         const int32_t centre = static_cast<int32_t>(static_cast<uint32_t>(word) & CURVE_MESH_CENTER_MASK);
         if (have1) {
             c1.meshDivisions = k | centre;
-            Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, &c1, 0);
+            Db_Write(id, &c1);
         }
         if (have2) {
             c2.meshDivisions = (n - 1 - k) | centre;
             if (have1) c2.meshBias = c1.meshBias;
-            Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &next, &c2, 0);
+            Db_Write(next, &c2);
         }
         return;
     }
@@ -89,10 +89,10 @@ void ShareDivisions(int32_t id, int32_t next, const std::vector<std::vector<doub
     for (Piece& p : pieces) {
         if (!p.have) continue;
         int32_t pid = p.id;
-        Db_AccessRecord(DB_OP_DELETE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &pid, nullptr, 0);
+        Db_Delete(DBT_CURVE_MESH_SEGMENTS, pid);
         p.c->meshDivisions = 0;
         p.c->meshBias = 1.0f;
-        Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &pid, p.c, 0);
+        Db_Write(pid, p.c);
     }
     for (int32_t i = 0; i < n; i++) {
         if (i == k) continue;

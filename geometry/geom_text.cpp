@@ -59,9 +59,7 @@ bool Geom_StoreText(int32_t id, const TextRecord* r, bool isNew)
         if (r->drawPointer) Display_GrowModelExtents(r->pointer[0], r->pointer[1], r->pointer[2]);
     }
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &key, const_cast<TextRecord*>(r),
-                         DB_ALL_RECORD))
-        return false;
+    if (!Db_Write(key, r)) return false;
     if (isNew) {
         g_defaults.modelText = r->modelText;
         g_defaults.justifyH = r->justifyH;

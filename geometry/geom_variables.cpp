@@ -23,12 +23,6 @@ constexpr int32_t ASK_REPLACE = 15002;
 constexpr int32_t VARIABLE_SET = 1;
 constexpr int32_t BASE = 36;
 
-bool ReadVariable(int32_t id, VariableRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, VARIABLE_SET, &key, r, DB_ALL_RECORD);
-}
-
 bool SameIgnoringCase(const char* a, const char* b)
 {
     for (; *a != 0 && *b != 0; a++, b++)
@@ -71,7 +65,7 @@ GeomVariableRead Geom_ReadVariable(const char* name, const char* definition, boo
     }
     clean[EXPR_VARIABLE_CHARS] = 0;  // longer names are cut to 19 characters
     VariableRecord old;
-    if (askReplace && ReadVariable(*id, &old) && !SameIgnoringCase(old.name, clean) &&
+    if (askReplace && Db_Read(*id, &old, VARIABLE_SET) && !SameIgnoringCase(old.name, clean) &&
         Msg_Ask(MB_YESNO, ASK_REPLACE, old.name, clean) != 1)
         return GEOM_VAR_DECLINED;
     char def[VARIABLE_DEFINITION_CHARS];
@@ -98,9 +92,7 @@ GeomVariableRead Geom_ReadVariable(const char* name, const char* definition, boo
 bool Geom_StoreVariable(int32_t id, const VariableRecord* record)
 {
     int32_t key = id;
-    if (Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, VARIABLE_SET, &key,
-                        const_cast<VariableRecord*>(record), DB_ALL_RECORD))
-        return true;
+    if (Db_Write(key, record, VARIABLE_SET)) return true;
     Msg_Print(MSGF_ERROR | MSGF_SYSTEM_BOX, MSG_WRITE, "Variable", static_cast<long>(VARIABLE_SET),
               static_cast<long>(id));
     return false;

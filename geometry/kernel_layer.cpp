@@ -29,11 +29,11 @@ void SetPointLayer(int32_t pointId, int32_t layer)
     if (pointId <= 0) return;
     PointRecord p;
     int32_t key = pointId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD)) return;
+    if (!Db_Read(key, &p)) return;
     if (p.layer == layer) return;
     p.layer = layer;
     key = pointId;
-    Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD);
+    Db_Write(key, &p);
 }
 
 }  // namespace
@@ -51,14 +51,14 @@ bool Kernel_SetCurveLayer(int32_t curveId, bool construction)
 {
     CurveRecord c;
     int32_t key = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &c)) return false;
     if (c.kind == CURVE_SOLID_EDGE) return false;
     const int32_t layer = TargetLayer(construction);
     if (construction) Db_EnsureLayer(layer);
     for (int32_t p : c.point) SetPointLayer(p, layer);
     c.layer = layer;
     key = curveId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD);
+    return Db_Write(key, &c);
 }
 
 bool Kernel_SetSurfaceLayer(int32_t surfaceId, bool construction)
@@ -71,10 +71,10 @@ bool Kernel_SetSurfaceLayer(int32_t surfaceId, bool construction)
     Surf_FreeCurves(engineFlag, list);
     SurfaceRecord s;
     int32_t key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &s)) return false;
     const int32_t layer = TargetLayer(construction);
     if (construction) Db_EnsureLayer(layer);
     s.layer = layer;
     key = surfaceId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+    return Db_Write(key, &s);
 }

@@ -239,8 +239,7 @@ bool Spline_SplitAt(BsplineRecord* a, BsplineRecord* second, double t)
     for (int32_t i = 0; i < n; i++) {
         PointRecord p;
         int32_t id = a->point[i];
-        if (Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD))
-            saved[id] = p.refCount[1];
+        if (Db_Read(id, &p)) saved[id] = p.refCount[1];
     }
     for (int32_t i = 0; i < inserts; i++) {
         const int32_t before = a->count;
@@ -280,10 +279,10 @@ bool Spline_SplitAt(BsplineRecord* a, BsplineRecord* second, double t)
         for (int32_t i = 0; i < part->count; i++) {
             PointRecord p;
             int32_t id = part->point[i];
-            if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD)) continue;
+            if (!Db_Read(id, &p)) continue;
             auto it = saved.find(id);
             p.refCount[1] = it != saved.end() ? it->second : 1;
-            Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD);
+            Db_Write(id, &p);
         }
     return true;
 }

@@ -300,7 +300,7 @@ bool Spline_ReadControlPoints(const BsplineRecord* b, double (*out)[3])
     for (int32_t i = 0; i < b->count; i++) {
         PointRecord p;
         int32_t id = b->point[i];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD)) return false;
+        if (!Db_Read(id, &p)) return false;
         out[i][0] = p.x;
         out[i][1] = p.y;
         out[i][2] = p.z;

@@ -113,7 +113,7 @@ bool Spline_FitThroughPoints(int32_t n, int32_t count, BsplineRecord* b, int32_t
     for (int32_t j = 0; j < n && ok; j++) {
         PointListRecord rec;
         int32_t id = j + 1;
-        ok = Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, listSet, &id, &rec, DB_ALL_RECORD);
+        ok = Db_Read(id, &rec, listSet);
         if (ok) {
             P[j][0] = rec.x;
             P[j][1] = rec.y;
@@ -148,11 +148,11 @@ bool Spline_FitThroughPoints(int32_t n, int32_t count, BsplineRecord* b, int32_t
     for (int32_t i = 0; i < n && ok; i++) {
         PointListRecord rec{};
         int32_t id = i + 1;
-        Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, listSet, &id, &rec, DB_ALL_RECORD);
+        Db_Read(id, &rec, listSet);
         rec.x = Q[i][0];
         rec.y = Q[i][1];
         rec.z = Q[i][2];
-        ok = Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, listSet, &id, &rec, DB_ALL_RECORD);
+        ok = Db_Write(id, &rec, listSet);
     }
     Spline_LockWorkArrays(0);
     return ok;

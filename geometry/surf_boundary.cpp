@@ -250,7 +250,7 @@ bool Surf_BoundaryPlane(const BoundaryRecord* record, double origin[3], double n
         r.y = p[1];
         r.z = p[2];
         int32_t key = entry++;
-        Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, set, &key, &r, DB_ALL_RECORD);
+        Db_Write(key, &r, set);
         box.Add(p.data());
     }
     if (all.size() < 2) {
@@ -302,7 +302,7 @@ bool Surf_FillBoundaryLoops(const std::vector<std::vector<int32_t>>& loops, Boun
     const bool mapped = record->mappingSurface != 0;
     if (mapped) {
         int32_t key = record->mappingSurface;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &map, DB_ALL_RECORD)) return false;
+        if (!Db_Read(key, &map)) return false;
     }
     int32_t count = 0;
     bool firstLoop = true;
@@ -372,7 +372,7 @@ bool Surf_BoundaryFromScratch(int32_t set, int32_t scratchId)
 {
     BoundaryRecord record;
     int32_t key = scratchId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, set, &key, &record, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &record, set)) return false;
     std::vector<int32_t> all;
     for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && record.curve[i] != 0; i++) all.push_back(record.curve[i]);
     if (all.empty()) return false;
@@ -387,7 +387,7 @@ bool Surf_ApplyBoundaryMapping(const std::vector<int32_t>& boundaries, int32_t s
     if (surfaceId != 0) {
         SurfaceRecord s;
         int32_t key = surfaceId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) return false;
+        if (!Db_Read(key, &s)) return false;
         if (s.kind == SURF_BOUNDARY) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MAP_BOUNDARY);
             return false;
@@ -396,13 +396,13 @@ bool Surf_ApplyBoundaryMapping(const std::vector<int32_t>& boundaries, int32_t s
     for (int32_t id : boundaries) {
         BoundaryRecord r;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &r)) continue;
         if (surfaceId == id) continue;  // a boundary never maps onto itself
         const int32_t old = r.mappingSurface;
         r.mappingSurface = surfaceId;
         r.mappingKind = surfaceId != 0 ? BND_MAP_SURFACE : BND_MAP_PLANAR;
         key = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) return false;
+        if (!Db_Write(key, &r)) return false;
         if (old != 0) Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, old, old, 1, DBT_BOUNDARY, -1);
         if (surfaceId != 0) Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, surfaceId, surfaceId, 1, DBT_BOUNDARY, 1);
     }

@@ -26,30 +26,6 @@ namespace {
 constexpr int32_t MSG_BSURF_TOO_MANY = 10436, MSG_NOT_SAME_SOLID = 11282, MSG_NO_UNDERLYING = 11284;
 constexpr uint16_t UNDERLYING_STYLE = 0x2000, COLOR_MASK = 0xFFF;
 
-bool ReadSurfaceRecord(int32_t id, SurfaceRecord* s)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
-
-bool WriteSurface(int32_t id, SurfaceRecord* s)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
-
-bool ReadBoundary(int32_t set, int32_t id, BoundaryRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
-}
-
-bool WriteBoundary(int32_t set, int32_t id, BoundaryRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
-}
-
 // The solid a face belongs to, through the face's own engine; -1 when none.
 int32_t BodyOfFace(const SurfaceRecord& s)
 {
@@ -62,7 +38,7 @@ int32_t BodyOfFace(const SurfaceRecord& s)
 void DeleteScratch(int32_t id)
 {
     int32_t key = id;
-    Db_AccessRecord(DB_OP_DELETE, DBT_BOUNDARY, DB_SEEK_NONE, SET_SCRATCH_FIRST, &key, nullptr, DB_ALL_RECORD);
+    Db_Delete(DBT_BOUNDARY, key, SET_SCRATCH_FIRST);
 }
 
 }  // namespace
@@ -99,8 +75,7 @@ std::vector<int32_t> Surf_UnderlyingSurfaces(int32_t boundaryId)
          e = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, boundaryId, e, 1)) {
         BoundarySurfaceEntry entry{};
         int32_t key = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_SURFACES, DB_SEEK_NONE, boundaryId, &key, &entry, DB_ALL_RECORD))
-            continue;
+        if (!Db_Read(key, &entry, boundaryId)) continue;
         if (Db_RecordExists(DBT_SURFACE, SET_MAIN, entry.surface)) out.push_back(entry.surface);
     }
     return out;
@@ -112,15 +87,14 @@ bool Surf_AttachUnderlying(int32_t boundaryId, const std::vector<int32_t>& surfa
     int32_t entryId = 1;
     for (int32_t id : surfaces) {
         SurfaceRecord s;
-        if (!ReadSurfaceRecord(id, &s)) continue;
+        if (!Db_Read(id, &s)) continue;
         s.underlying = 1;
         s.color = static_cast<uint16_t>((h->defaultColor[DBT_BOUNDARY] & COLOR_MASK) | UNDERLYING_STYLE);
-        if (!WriteSurface(id, &s)) return false;
+        if (!Db_Write(id, &s)) return false;
         Kernel_SetSurfaceLayer(id, true);
         BoundarySurfaceEntry entry{id};
         int32_t key = entryId++;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_SURFACES, DB_SEEK_NONE, boundaryId, &key, &entry, DB_ALL_RECORD))
-            return false;
+        if (!Db_Write(key, &entry, boundaryId)) return false;
         Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, id, id, 1, DBT_BOUNDARY, 1);
     }
     return true;
@@ -133,10 +107,10 @@ void Surf_DetachUnderlying(int32_t boundaryId)
         Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, id, id, 1, DBT_BOUNDARY, -1);
         Kernel_SetSurfaceLayer(id, false);
         SurfaceRecord s;
-        if (!ReadSurfaceRecord(id, &s)) continue;
+        if (!Db_Read(id, &s)) continue;
         s.underlying = 0;
         s.color = h->defaultColor[DBT_SURFACE];
-        WriteSurface(id, &s);
+        Db_Write(id, &s);
     }
     Db_DeleteSet(DBT_BOUNDARY_SURFACES, boundaryId);
 }
@@ -147,7 +121,7 @@ bool Surf_ApplyBoundaryFromSurfaces(const std::vector<int32_t>& surfaces, int32_
     int32_t body = -1, engine = -1;
     for (int32_t id : surfaces) {
         SurfaceRecord s;
-        const bool face = ReadSurfaceRecord(id, &s) && s.kind == SURF_SOLID_FACE;
+        const bool face = Db_Read(id, &s) && s.kind == SURF_SOLID_FACE;
         const int32_t b = face ? BodyOfFace(s) : -1;
         if (b < 0 || (body >= 0 && (b != body || s.engineIndex != engine))) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_SAME_SOLID);
@@ -159,7 +133,7 @@ bool Surf_ApplyBoundaryFromSurfaces(const std::vector<int32_t>& surfaces, int32_
     BoundaryRecord record;
     if (!Surf_BoundaryCurvesFromSurfaces(surfaces, &record)) return false;
     const int32_t scratch = Db_NextId(1, DBT_BOUNDARY, DB_SEEK_AT_OR_BEFORE, SET_SCRATCH_FIRST, ID_MAX, 1);
-    if (Id_IsNone(scratch) || !WriteBoundary(SET_SCRATCH_FIRST, scratch, &record)) return false;
+    if (Id_IsNone(scratch) || !Db_Write(scratch, &record, SET_SCRATCH_FIRST)) return false;
     const int32_t id = Db_Header()->nextFreeId[DBT_SURFACE];
     const bool made = Surf_BoundaryFromScratch(SET_SCRATCH_FIRST, scratch);
     DeleteScratch(scratch);
@@ -177,14 +151,14 @@ bool Surf_ApplyUpdateBoundary(int32_t boundaryId)
         return false;
     }
     BoundaryRecord before, copy;
-    if (!ReadBoundary(SET_MAIN, boundaryId, &before)) return false;
+    if (!Db_Read(boundaryId, &before, SET_MAIN)) return false;
     BoundaryRecord curves;
     if (!Surf_BoundaryCurvesFromSurfaces(surfaces, &curves)) return false;
     copy = before;
     std::memcpy(copy.curve, curves.curve, sizeof copy.curve);
     std::memcpy(copy.curveFlags, curves.curveFlags, sizeof copy.curveFlags);
     const int32_t scratch = Db_NextId(1, DBT_BOUNDARY, DB_SEEK_AT_OR_BEFORE, SET_SCRATCH_FIRST, ID_MAX, 1);
-    if (Id_IsNone(scratch) || !WriteBoundary(SET_SCRATCH_FIRST, scratch, &copy)) return false;
+    if (Id_IsNone(scratch) || !Db_Write(scratch, &copy, SET_SCRATCH_FIRST)) return false;
     // The build stores under the next free surface ID: the boundary's own for its duration.
     ModelHeader* h = Db_Header();
     const int32_t next = h->nextFreeId[DBT_SURFACE];

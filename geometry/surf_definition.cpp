@@ -341,13 +341,11 @@ bool Surf_LoadDefinition(const ViewDrawState* view, int32_t surfaceId, const Sur
         case SURF_BOUNDARY: {
             BoundaryRecord* b = new (std::nothrow) BoundaryRecord;
             int32_t key = surfaceId;
-            ok = b != nullptr &&
-                 Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b, DB_ALL_RECORD);
+            ok = b != nullptr && Db_Read(key, b);
             if (ok && b->mappingSurface != 0) {
                 SurfaceRecord m;
                 key = b->mappingSurface;
-                ok = Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &m, DB_ALL_RECORD) &&
-                     m.kind >= SURF_BILINEAR && m.kind <= SURF_BEZIER;
+                ok = Db_Read(key, &m) && m.kind >= SURF_BILINEAR && m.kind <= SURF_BEZIER;
                 if (ok) {
                     d->mappingSurface = b->mappingSurface;
                     d->kindInEffect = m.kind;
@@ -442,7 +440,7 @@ bool Surf_EvalPoint(int32_t surfaceId, bool normalised, double u, double v, doub
 {
     SurfaceRecord s;
     int32_t key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &s)) return false;
     SurfaceDefinition* d = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, &s, &d, false, false, false)) return false;
     Surf_EvalDefinition(d, normalised, u, v, out);
@@ -454,7 +452,7 @@ bool Surf_FaceCentroid(int32_t surfaceId, double out[3])
 {
     SurfaceRecord s;
     int32_t key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &s)) return false;
     if (s.kind != SURF_SOLID_FACE) return false;
     Kernel_Select(s.engineIndex);
     const SolidEngine* e = Kernel_Current();
@@ -491,7 +489,7 @@ bool Surf_IsPlanar(int32_t surfaceId, double corners[4][3])
 {
     SurfaceRecord s;
     int32_t key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &s)) return false;
     static const double CORNER_UV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     if (s.kind == SURF_SOLID_FACE) {
         Kernel_Select(s.engineIndex);

@@ -68,6 +68,7 @@ double Curve_BiasedParamOriented(bool sideDirection, bool reversed, int32_t i, i
 // Boundary loops. Samples are point-list entries (type 71) 1, 2, ... of a set: X, Y, Z, u, v and a
 // marker (0 a sample, -1 the repeat that closes a loop; 1 and 999 once mapped to (u, v)).
 struct BoundarySample {
+    static constexpr int32_t DB_TYPE = 71;  // DBT_POINT_LIST
     double x, y, z, u, v, marker;
 };
 static_assert(sizeof(BoundarySample) == 48);

@@ -113,7 +113,7 @@ bool Surf_ApplyEdgeSurface(const EdgeCurvesInput* b)
         if (b->curve[i] == 0) continue;
         CurveRecord c;
         int32_t key = b->curve[i];
-        kinds[i] = Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD) ? c.kind : 0;
+        kinds[i] = Db_Read(key, &c) ? c.kind : 0;
     }
     auto line = [&](int i) { return kinds[i] == CURVE_LINE; };
     int32_t kind = SURF_COONS;
@@ -206,20 +206,20 @@ double Surf_FacetPerimeterSum(int32_t surfaceId)
     if (size <= 0) return 0;
     std::vector<uint8_t> buf(static_cast<size_t>(size) + 8, 0);
     int32_t key = 1;
-    if (!Db_AccessRecord(DB_OP_READ, TRIANGLES, DB_SEEK_NONE, surfaceId, &key, buf.data(), DB_ALL_RECORD)) return 0;
+    if (!Db_ReadBytes(TRIANGLES, key, buf.data(), DB_ALL_RECORD, surfaceId)) return 0;
     int32_t end = 0;
     std::memcpy(&end, buf.data(), sizeof end);
     double sum = 0;
     for (int32_t t = 2; t < end; t++) {
         key = t;
-        if (!Db_AccessRecord(DB_OP_READ, TRIANGLES, DB_SEEK_NONE, surfaceId, &key, buf.data(), DB_ALL_RECORD)) continue;
+        if (!Db_ReadBytes(TRIANGLES, key, buf.data(), DB_ALL_RECORD, surfaceId)) continue;
         int32_t v[3];
         std::memcpy(v, buf.data(), sizeof v);
         double p[3][3];
         bool ok = true;
         for (int k = 0; k < 3 && ok; k++) {
             key = v[k];
-            ok = Db_AccessRecord(DB_OP_READ, VERTICES, DB_SEEK_NONE, surfaceId, &key, buf.data(), DB_ALL_RECORD);
+            ok = Db_ReadBytes(VERTICES, key, buf.data(), DB_ALL_RECORD, surfaceId);
             if (ok) std::memcpy(p[k], buf.data(), sizeof p[k]);
         }
         if (!ok) continue;

@@ -18,11 +18,6 @@ namespace {
 
 constexpr int32_t SEARCH_MAX_PASSES = 200;  // the window shrinks to a third a pass: far more than enough
 
-bool ReadProjectSurface(int32_t id, SurfaceRecord* r)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, r, DB_ALL_RECORD);
-}
-
 double PointDistance(const double a[3], const double b[3])
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
@@ -114,7 +109,7 @@ void Surf_NormalOnDefinition(const SurfaceDefinition* d, double u, double v, dou
 bool Surf_NormalNearPoint(int32_t surfaceId, bool coarse, const double location[3], double normal[3])
 {
     SurfaceRecord s;
-    if (!ReadProjectSurface(surfaceId, &s)) return false;
+    if (!Db_Read(surfaceId, &s)) return false;
     SurfaceDefinition* d = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, &s, &d, false, false, false)) return false;
     double u = 0, v = 0;
@@ -131,7 +126,7 @@ bool Surf_NormalNearPoint(int32_t surfaceId, bool coarse, const double location[
 bool Surf_NormalAtParam(int32_t surfaceId, double u, double v, double normal[3])
 {
     SurfaceRecord s;
-    if (!ReadProjectSurface(surfaceId, &s)) return false;
+    if (!Db_Read(surfaceId, &s)) return false;
     SurfaceDefinition* d = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, &s, &d, false, false, false)) return false;
     Surf_NormalOnDefinition(d, u, v, normal);
@@ -169,10 +164,9 @@ bool Surf_ProjectOntoUnderlying(const double location[3], int32_t boundaryId, do
          id = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, boundaryId, id, 1)) {
         BoundarySurfaceEntry entry;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_SURFACES, DB_SEEK_NONE, boundaryId, &key, &entry, DB_ALL_RECORD))
-            continue;
+        if (!Db_Read(key, &entry, boundaryId)) continue;
         SurfaceRecord s;
-        if (!ReadProjectSurface(entry.surface, &s) || s.kind != SURF_SOLID_FACE) continue;
+        if (!Db_Read(entry.surface, &s) || s.kind != SURF_SOLID_FACE) continue;
         Kernel_Select(s.engineIndex);
         faces.push_back(s.faceHandle);
     }

@@ -63,7 +63,7 @@ int32_t MovePoint(int32_t id, bool extrude, const double base[3], const double d
 {
     PointRecord src;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &src, DB_ALL_RECORD)) return 0;
+    if (!Db_Read(key, &src)) return 0;
     PointRecord p;
     std::memset(&p, 0, sizeof p);
     Ent_InitRecord(DBT_POINT, &p);
@@ -143,7 +143,7 @@ bool Surf_RejectSolidCurves(const int32_t* ids, int32_t count)
         if (ids[i] == 0) continue;
         CurveRecord c;
         int32_t key = ids[i];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &c)) continue;
         if (c.kind != CURVE_SOLID_EDGE) continue;
         Msg_Print(MSGF_ERROR | MSGF_BOX, c.engineIndex == 1 ? MSG_SOLID_INDIVIDUAL : MSG_SOLID_STANDARD);
         return true;
@@ -326,8 +326,7 @@ bool Surf_CurvesInEntryOrder(int32_t rangeSet, std::vector<int32_t>* curves)
          entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, order, entry, 1)) {
         IdOrderEntryRecord r;
         int32_t key = entry;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, order, &key, &r, DB_ALL_RECORD))
-            curves->push_back(r.entity);
+        if (Db_Read(key, &r, order)) curves->push_back(r.entity);
     }
     Db_DeleteSet(DBT_ID_ORDER, order);
     Db_DeleteSet(DBT_ID_ORDER, scratch);

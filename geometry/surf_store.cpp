@@ -56,10 +56,7 @@ void EdgeAngle(int32_t curveId, bool* straight, double* angle)
     }
 }
 
-bool ReadSurface(int32_t id, SurfaceRecord* r)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, r, DB_ALL_RECORD);
-}
+bool ReadSurface(int32_t id, SurfaceRecord* r) { return Db_Read(id, r); }
 
 }  // namespace
 
@@ -95,9 +92,7 @@ void Surf_InitFromCurves(SurfaceRecord* record, int32_t kind, const int32_t curv
 bool Surf_Store(int32_t id, const SurfaceRecord* record, int32_t pointListSet, bool announce)
 {
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, const_cast<SurfaceRecord*>(record),
-                         DB_ALL_RECORD))
-        return false;
+    if (!Db_Write(key, record)) return false;
     for (int32_t c : record->curve)
         if (c != 0) Db_AdjustRefCounts(DBT_CURVE, SET_MAIN, c, c, 1, DBT_SURFACE, 1);
     if (pointListSet > 0) {
@@ -106,7 +101,7 @@ bool Surf_Store(int32_t id, const SurfaceRecord* record, int32_t pointListSet, b
             if (c == 0) continue;
             CurveRecord cr;
             int32_t cid = c;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &cid, &cr, DB_ALL_RECORD)) continue;
+            if (!Db_Read(cid, &cr)) continue;
             for (int32_t p : cr.point)
                 if (p != 0) IdList_Add(DBT_ID_BITS, pointListSet, p);
         }
@@ -127,12 +122,10 @@ bool Surf_StoreBoundary(int32_t id, const BoundaryRecord* record, bool announce)
         s.color = Db_Header()->defaultColor[DBT_BOUNDARY];
         s.layer = Db_Header()->activeId[DBT_LAYER];
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) return false;
+        if (!Db_Write(key, &s)) return false;
     }
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, const_cast<BoundaryRecord*>(record),
-                         DB_ALL_RECORD))
-        return false;
+    if (!Db_Write(key, record)) return false;
     for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && record->curve[i] != 0; i++)
         Db_AdjustRefCounts(DBT_CURVE, SET_MAIN, record->curve[i], record->curve[i], 1, DBT_BOUNDARY, 1);
     if (record->mappingSurface != 0)
@@ -153,18 +146,14 @@ bool Vol_StoreVolume(int32_t id, const VolumeRecord* record, bool announce)
 {
     SolidVolumeEntry entry{};
     int32_t key = id;
-    const bool existed =
-        Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &entry, DB_ALL_RECORD);
+    const bool existed = Db_Read(key, &entry);
     if (existed && entry.ownerType != DBT_VOLUME) return false;
     key = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, const_cast<VolumeRecord*>(record),
-                         DB_ALL_RECORD))
-        return false;
+    if (!Db_Write(key, record)) return false;
     // A rewrite keeps the volume's mesh property: its property counter was raised when it was set.
     SolidVolumeEntry next{DBT_VOLUME, existed ? entry.meshProperty : 0};
     key = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &next, DB_ALL_RECORD))
-        return false;
+    if (!Db_Write(key, &next)) return false;
     for (int32_t s : record->surface)
         if (s != 0) Db_AdjustRefCounts(DBT_SURFACE, SET_MAIN, s, s, 1, DBT_VOLUME, 1);
     if (announce) Announce(DBT_VOLUME, id);
@@ -191,5 +180,5 @@ bool Surf_RotateEdges(int32_t surfaceId)
     s.curve[2] = c0;
     s.reversed[2] = r0;
     int32_t key = surfaceId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+    return Db_Write(key, &s);
 }

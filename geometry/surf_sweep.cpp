@@ -148,14 +148,13 @@ bool TrimOnto(const std::vector<int32_t>& curves, const double q[3], const doubl
         for (int32_t pid : points) {
             PointRecord pr;
             int32_t key = pid;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &pr, DB_ALL_RECORD)) return false;
+            if (!Db_Read(key, &pr)) return false;
             const double at[3] = {pr.x, pr.y, pr.z};
             double moved[3];
             if (!Vec_IntersectLinePlane(at, dir, q, normal, &moved[0], &moved[1], &moved[2])) continue;
             pr.x = moved[0], pr.y = moved[1], pr.z = moved[2];
             key = pid;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &pr, DB_ALL_RECORD))
-                return false;
+            if (!Db_Write(key, &pr)) return false;
         }
     }
     return true;

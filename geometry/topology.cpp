@@ -40,16 +40,6 @@ void FreeList(int32_t engineFlag, int32_t* list)
     if (e != nullptr && e->free != nullptr) e->free(list);
 }
 
-bool ReadTopologySurface(int32_t id, SurfaceRecord* r)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, r, DB_ALL_RECORD);
-}
-
-bool ReadBoundaryRecord(int32_t id, BoundaryRecord* r)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &id, r, DB_ALL_RECORD);
-}
-
 using EngineList = bool (*)(int32_t, int32_t*, int32_t**);
 
 // Asks engine `engine` for a list about handle; on success the list is engine memory.
@@ -91,21 +81,6 @@ bool CopyScratch(int32_t set, int32_t* flag, int32_t* count, int32_t** list)
 // A free bit-set list below the fixed scratch lists, taken and deleted within one call.
 int32_t ScratchSet() { return Db_NextSet(1, DBT_ID_BITS, DB_SEEK_PREV, SET_SCRATCH_FIRST); }
 
-bool ReadSolidVolume(int32_t id, SolidVolumeEntry* e)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &id, e, DB_ALL_RECORD);
-}
-
-bool ReadVolume(int32_t id, VolumeRecord* v)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_VOLUME, DB_SEEK_NONE, SET_MAIN, &id, v, DB_ALL_RECORD);
-}
-
-bool ReadSolid(int32_t id, SolidRecord* s)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, s, DB_ALL_RECORD);
-}
-
 // End positions of a curve for the join test; false when an end has no point.
 bool EndPositions(const CurveRecord* c, int32_t curveId, double s[3], double e[3])
 {
@@ -117,7 +92,7 @@ bool EndPositions(const CurveRecord* c, int32_t curveId, double s[3], double e[3
         std::memset(&bs, 0, sizeof bs);
         if (c->kind == CURVE_BSPLINE) {
             int32_t key = curveId;
-            Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &bs, DB_ALL_RECORD);
+            Db_Read(key, &bs);
         }
         a = Curve_EndPointsOfRecord(c, &bs, true);
         b = Curve_EndPointsOfRecord(c, &bs, false);
@@ -135,12 +110,12 @@ double Separation(const double a[3], const double b[3])
 bool Surf_GetCurves(int32_t surfaceId, int32_t* engineFlag, int32_t* count, int32_t** list)
 {
     SurfaceRecord s;
-    if (!ReadTopologySurface(surfaceId, &s)) return false;
+    if (!Db_Read(surfaceId, &s)) return false;
     if (s.kind == SURF_SOLID_FACE)
         return FromEngine(s.engineIndex, &SolidEngine::getCurveList, s.faceHandle, engineFlag, count, list);
     if (s.kind == SURF_BOUNDARY) {
         BoundaryRecord* b = new BoundaryRecord;
-        if (!ReadBoundaryRecord(surfaceId, b)) {
+        if (!Db_Read(surfaceId, b)) {
             delete b;
             return false;
         }
@@ -178,7 +153,7 @@ void Vol_FreeCurves(int32_t engineFlag, int32_t* list) { FreeList(engineFlag, li
 bool Surf_GetOrientedCurves(int32_t surfaceId, int32_t* engineFlag, int32_t* loops, int32_t* count, int32_t** list)
 {
     SurfaceRecord s;
-    if (!ReadTopologySurface(surfaceId, &s)) return false;
+    if (!Db_Read(surfaceId, &s)) return false;
     if (s.kind == SURF_SOLID_FACE) {
         Kernel_Select(s.engineIndex);
         const SolidEngine* e = Kernel_Current();
@@ -194,7 +169,7 @@ bool Surf_GetOrientedCurves(int32_t surfaceId, int32_t* engineFlag, int32_t* loo
     }
     if (s.kind == SURF_BOUNDARY) {
         BoundaryRecord* b = new BoundaryRecord;
-        if (!ReadBoundaryRecord(surfaceId, b)) {
+        if (!Db_Read(surfaceId, b)) {
             delete b;
             return false;
         }
@@ -256,7 +231,7 @@ bool Surf_BoundaryPointList(int32_t surfaceId, int32_t* engineFlag, int32_t* cou
 bool Surf_GetPoints(int32_t surfaceId, bool centres, int32_t* engineFlag, int32_t* count, int32_t** list)
 {
     SurfaceRecord s;
-    if (!ReadTopologySurface(surfaceId, &s)) return false;
+    if (!Db_Read(surfaceId, &s)) return false;
     if (s.kind == SURF_SOLID_FACE)
         return FromEngine(s.engineIndex, &SolidEngine::getPointList, s.faceHandle, engineFlag, count, list);
     int32_t flag = 0, n = 0;
@@ -280,7 +255,7 @@ bool Curve_GetPoints(int32_t curveId, bool centres, int32_t* engineFlag, int32_t
 {
     CurveRecord c;
     int32_t key = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &c)) return false;
     if (c.kind == CURVE_SOLID_EDGE)
         return FromEngine(c.engineIndex, &SolidEngine::getPointList, c.edgeHandle, engineFlag, count, list);
     int32_t* out = Alloc(BSPLINE_MAX_POINTS);
@@ -289,7 +264,7 @@ bool Curve_GetPoints(int32_t curveId, bool centres, int32_t* engineFlag, int32_t
     if (c.kind == CURVE_BSPLINE) {
         BsplineRecord b;
         key = curveId;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &b, DB_ALL_RECORD)) {
+        if (Db_Read(key, &b)) {
             const int32_t n = std::clamp(b.count, 0, BSPLINE_MAX_POINTS);
             for (int32_t i = 0; i < n; i++)
                 if (b.point[i] != 0) out[k++] = b.point[i];
@@ -334,8 +309,7 @@ bool Curve_EndPoints(int32_t curveId, int32_t* start, int32_t* end)
     if (!Curve_ReadById(curveId, &c, &b)) return false;
     if (c.kind == CURVE_BSPLINE) {
         int32_t key = curveId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &b, DB_ALL_RECORD))
-            return false;
+        if (!Db_Read(key, &b)) return false;
     }
     if (c.kind == CURVE_SOLID_EDGE) {
         Kernel_Select(c.engineIndex);
@@ -354,10 +328,10 @@ bool Curve_EndPoints(int32_t curveId, int32_t* start, int32_t* end)
 bool Vol_GetSurfaces(int32_t id, int32_t* engineFlag, int32_t* count, int32_t** list)
 {
     SolidVolumeEntry e;
-    if (!ReadSolidVolume(id, &e)) return false;
+    if (!Db_Read(id, &e)) return false;
     if (e.ownerType == DBT_VOLUME) {
         VolumeRecord v;
-        if (!ReadVolume(id, &v)) return false;
+        if (!Db_Read(id, &v)) return false;
         int32_t* out = Alloc(6);
         if (out == nullptr) return false;
         int32_t k = 0;
@@ -370,7 +344,7 @@ bool Vol_GetSurfaces(int32_t id, int32_t* engineFlag, int32_t* count, int32_t** 
     }
     if (e.ownerType == DBT_SOLID) {
         SolidRecord s;
-        if (!ReadSolid(id, &s)) return false;
+        if (!Db_Read(id, &s)) return false;
         return FromEngine(s.engineIndex, &SolidEngine::getFaceList, s.bodyHandle, engineFlag, count, list);
     }
     return false;
@@ -379,10 +353,10 @@ bool Vol_GetSurfaces(int32_t id, int32_t* engineFlag, int32_t* count, int32_t** 
 bool Vol_GetCurves(int32_t id, int32_t* engineFlag, int32_t* count, int32_t** list)
 {
     SolidVolumeEntry e;
-    if (!ReadSolidVolume(id, &e)) return false;
+    if (!Db_Read(id, &e)) return false;
     if (e.ownerType == DBT_VOLUME) {
         VolumeRecord v;
-        if (!ReadVolume(id, &v)) return false;
+        if (!Db_Read(id, &v)) return false;
         int32_t total = 0;
         for (int32_t s : v.surface) {
             if (s == 0) continue;
@@ -412,7 +386,7 @@ bool Vol_GetCurves(int32_t id, int32_t* engineFlag, int32_t* count, int32_t** li
     }
     if (e.ownerType == DBT_SOLID) {
         SolidRecord s;
-        if (!ReadSolid(id, &s)) return false;
+        if (!Db_Read(id, &s)) return false;
         return FromEngine(s.engineIndex, &SolidEngine::getCurveList, s.bodyHandle, engineFlag, count, list);
     }
     return false;
@@ -427,11 +401,11 @@ bool Curve_JoinEnds(const CurveRecord* a, const CurveRecord* b, bool* aAtStart, 
     std::memset(&bb, 0, sizeof bb);
     if (a->kind == CURVE_BSPLINE) {
         int32_t key = curveA;
-        Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &ba, DB_ALL_RECORD);
+        Db_Read(key, &ba);
     }
     if (b->kind == CURVE_BSPLINE) {
         int32_t key = curveB;
-        Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &bb, DB_ALL_RECORD);
+        Db_Read(key, &bb);
     }
     const double la = Curve_Length(a, &ba, false), lb = Curve_Length(b, &bb, false);
     double as[3], ae[3], bs[3], be[3];

@@ -42,7 +42,7 @@ constexpr double MATCH = 0.0004;
 bool ReadSurfaceIfAny(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
-    return id != 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
+    return id != 0 && Db_Read(key, s);
 }
 
 bool Triangular(const SurfaceRecord& s) { return s.curve[3] == 0; }
@@ -106,8 +106,7 @@ bool MergeCoincidentEdges(const VolumeRecord& v)
         for (int32_t c : s.curve) {
             CurveRecord cr;
             int32_t key = c;
-            if (c == 0 || !Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &cr, DB_ALL_RECORD))
-                continue;
+            if (c == 0 || !Db_Read(key, &cr)) continue;
             for (int32_t p : cr.point)
                 if (p != 0) IdList_Add(DBT_ID_BITS, set, p);
         }

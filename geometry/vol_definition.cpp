@@ -66,8 +66,7 @@ bool Vol_LoadDefinition(const VolumeRecord* record, VolumeDefinition* definition
         SurfaceRecord s;
         int32_t key = record->surface[f];
         // Volume faces are program surfaces: a solid face or a boundary cannot span the cube.
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD) ||
-            s.kind < SURF_BILINEAR || s.kind > SURF_BEZIER ||
+        if (!Db_Read(key, &s) || s.kind < SURF_BILINEAR || s.kind > SURF_BEZIER ||
             !Surf_LoadDefinition(nullptr, record->surface[f], &s, &definition->surface[slot], false, false, false)) {
             Vol_FreeDefinition(definition);
             return false;

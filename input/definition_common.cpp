@@ -137,12 +137,12 @@ bool Def_EntityPosition(int32_t type, int32_t id, double out[3])
     int32_t key = id;
     if (type == DBT_POINT) {
         PointRecord r{};
-        if (!Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, &r, sizeof r)) return false;
+        if (!Db_ReadAs(type, key, &r)) return false;
         out[0] = r.x, out[1] = r.y, out[2] = r.z;
         return true;
     }
     NodeRecord r{};
-    if (!Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, &r, sizeof r)) return false;
+    if (!Db_ReadAs(type, key, &r)) return false;
     out[0] = r.x, out[1] = r.y, out[2] = r.z;
     return true;
 }
@@ -153,7 +153,7 @@ bool Def_FrontViewMatrix(double m[3][3])
     if (viewId <= 0) return false;
     ViewRecord v{};
     int32_t key = viewId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, 0, SET_MAIN, &key, &v, sizeof v)) return false;
+    if (!Db_Read(key, &v)) return false;
     Vec_RotationFromAngles(v.rotation[0], v.rotation[1], v.rotation[2], m);
     return true;
 }

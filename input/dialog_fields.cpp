@@ -187,7 +187,7 @@ bool Dlg_FormatEntityTitle(char* out, int32_t type, int32_t set, int32_t entityI
         if (size <= 0 || static_cast<size_t>(size) < field->offset + DLG_TITLE_CHARS) return false;
         std::vector<unsigned char> rec(static_cast<size_t>(size));
         int32_t at = entityId;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, rec.data(), size)) return false;
+        if (!Db_ReadBytes(type, at, rec.data(), size, set)) return false;
         std::memcpy(title, rec.data() + field->offset, DLG_TITLE_CHARS);
         title[DLG_TITLE_CHARS] = '\0';
         if (type == DBT_TEXT) {

@@ -65,7 +65,7 @@ void FillVariables(HWND c)
          id = Db_NextId(0, DBT_VARIABLE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         VariableRecord v;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &at, &v, sizeof v)) continue;
+        if (!Db_Read(at, &v)) continue;
         char name[VARIABLE_NAME_CHARS + 1];
         std::memcpy(name, v.name, VARIABLE_NAME_CHARS);
         name[VARIABLE_NAME_CHARS] = '\0';
@@ -80,7 +80,7 @@ void FillVectors(HWND c, int32_t outputSet, int32_t outputType, int32_t first, i
          !Id_IsNone(id) && id <= last; id = Db_NextId(0, DBT_OUTPUT_VECTOR, DB_SEEK_NEXT, outputSet, id, 1)) {
         OutputVectorRecord v;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, outputSet, &at, &v, sizeof v)) continue;
+        if (!Db_Read(at, &v, outputSet)) continue;
         if (outputType != 0 && v.outputType != outputType) continue;
         if (!allVectors && reinterpret_cast<const uint8_t*>(&v)[VECTOR_LIST_FLAG] == 0) continue;
         char line[DLG_TEXT_SIZE];

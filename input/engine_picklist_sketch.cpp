@@ -126,7 +126,7 @@ void SketchGone()
     s_sketch.window = 0;
     if (s_sketch.boundaryId != 0 && Db_Header() != nullptr) {
         int32_t id = s_sketch.boundaryId;
-        Db_AccessRecord(DB_OP_DELETE, DBT_BOUNDARY, 0, SKETCH_BOUNDARY_SET, &id, nullptr, 0);
+        Db_Delete(DBT_BOUNDARY, id, SKETCH_BOUNDARY_SET);
     }
     s_sketch.boundaryId = 0;
     if (s_sketch.hooks.registerSketch != nullptr) s_sketch.hooks.registerSketch(0);
@@ -248,7 +248,7 @@ void Pick_ShowSketchDialog(HWND owner, bool solidLayout)
         std::vector<uint8_t> record(static_cast<size_t>(size), 0);
         Ent_InitRecord(DBT_BOUNDARY, record.data());
         int32_t id = Db_NextId(1, DBT_BOUNDARY, DB_SEEK_AT_OR_BEFORE, SKETCH_BOUNDARY_SET, ID_MAX, 1);
-        if (!Id_IsNone(id) && Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY, 0, SKETCH_BOUNDARY_SET, &id, record.data(), 0))
+        if (!Id_IsNone(id) && Db_WriteBytes(DBT_BOUNDARY, id, record.data(), 0, SKETCH_BOUNDARY_SET))
             s_sketch.boundaryId = id;
     }
     Dlg_PlaceWindow(dlg, 2, 2, true, false);

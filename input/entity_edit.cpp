@@ -69,7 +69,7 @@ int32_t StartId(int32_t type, int32_t id, bool* exists)
 template <typename Rec> bool ReadEntityRecord(int32_t type, int32_t id, Rec* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, r, sizeof *r);
+    return Db_ReadAs(type, key, r);
 }
 
 // Runs Locate over the edited entity and edits the record; the entity-specific parts are passed in.

@@ -201,7 +201,7 @@ template <typename Rec> void TakeRecord(int32_t type, int32_t id)
 {
     Rec r{};
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, &r, sizeof r)) return;
+    if (!Db_ReadAs(type, key, &r)) return;
     *s_loc.current->loc[0] = r.x;
     *s_loc.current->loc[1] = r.y;
     *s_loc.current->loc[2] = r.z;
@@ -212,9 +212,9 @@ template <typename Rec> void TakeRecord(int32_t type, int32_t id)
 bool ReadCurve(int32_t id, CurveRecord* c, BsplineRecord* b)
 {
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, c, sizeof *c)) return false;
+    if (!Db_Read(key, c)) return false;
     key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, 0, SET_MAIN, &key, b, sizeof *b)) *b = BsplineRecord{};
+    if (!Db_Read(key, b)) *b = BsplineRecord{};
     return true;
 }
 
@@ -409,9 +409,7 @@ bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
             c.surface = surface;
             SurfaceRecord sr{};
             int32_t key = surface;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &sr, sizeof sr) ||
-                !Surf_ProjectPoint(base, 1e-8, surface, &sr, p))
-                return false;
+            if (!Db_Read(key, &sr) || !Surf_ProjectPoint(base, 1e-8, surface, &sr, p)) return false;
         }
         SetLocation(p);
         return true;

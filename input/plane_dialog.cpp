@@ -261,8 +261,8 @@ bool SurfaceNormal(HWND dlg, double origin[3], double normal[3], double axis[3])
         SurfaceRecord rec{};
         int32_t key = surface;
         SurfaceDefinition* def = nullptr;
-        if (Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &rec, sizeof rec) &&
-            Surf_LoadDefinition(nullptr, surface, &rec, &def, false, false, false) && def != nullptr) {
+        if (Db_Read(key, &rec) && Surf_LoadDefinition(nullptr, surface, &rec, &def, false, false, false) &&
+            def != nullptr) {
             double y[3], s[3];
             Vec3_Cross(normal, axis, y);
             Surf_EvalDefinition(def, true, 0.5, 0.5, s);
@@ -284,7 +284,7 @@ bool AlignToCurve(HWND dlg, double origin[3], double normal[3], double axis[3])
     CurveRecord cr{};
     BsplineRecord br{};
     int32_t key = curve;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &cr, sizeof cr)) return false;
+    if (!Db_Read(key, &cr)) return false;
     auto straight = [&]() {
         Msg_Print(PLANE_ERR_BOX, MSG_STRAIGHT);
         Dlg_RequestFocus(dlg, F_PLANE_CURVE);
@@ -305,7 +305,7 @@ bool AlignToCurve(HWND dlg, double origin[3], double normal[3], double axis[3])
     case CURVE_BSPLINE:
     case CURVE_SOLID_EDGE: {
         key = curve;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, 0, SET_MAIN, &key, &br, sizeof br)) br = BsplineRecord{};
+        if (!Db_Read(key, &br)) br = BsplineRecord{};
         const double sets[2][3] = {{0.0, 0.5, 1.0}, {0.0, 0.25, 0.75}};
         for (const auto& t : sets) {
             double p[3][3];

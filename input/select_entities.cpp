@@ -263,7 +263,7 @@ bool Sel_CopyRanges(int32_t fromType, int32_t fromSet, int32_t toType, int32_t t
          id = Db_NextId(0, fromType, DB_SEEK_NEXT, fromSet, id, 1)) {
         IdRangeRecord r{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, fromType, 0, fromSet, &key, &r, sizeof r)) return false;
+        if (!Db_ReadAs(fromType, key, &r, fromSet)) return false;
         int32_t to = keepIds ? id : -1;
         if (!IdList_Append(toType, toSet, &to, &r)) return false;
         if (*first == 0) *first = to;

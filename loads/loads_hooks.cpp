@@ -52,7 +52,7 @@ bool Loads_EnterId(uint32_t parent, int32_t type, int32_t promptMsg, int32_t* id
 bool Loads_WriteRecord(int32_t type, int32_t set, int32_t id, const void* record)
 {
     if (g_loadsHooks.hooks.writeRecord) return g_loadsHooks.hooks.writeRecord(type, set, id, record);
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record), DB_ALL_RECORD);
+    return Db_WriteBytes(type, id, const_cast<void*>(record), DB_ALL_RECORD, set);
 }
 
 void Loads_Reset()

@@ -41,7 +41,7 @@ bool ReadNodeAt(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -138,8 +138,7 @@ bool BMesh_AttachToGeometry(BoundaryRecord* boundary, int32_t boundaryId, int32_
     SurfaceRecord surface{};
     if (mapped) {
         int32_t key = boundary->mappingSurface;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &surface, sizeof surface))
-            return fail();
+        if (!Db_Read(key, &surface)) return fail();
         if (!o->surfaceDefinition && !Surf_LoadDefinition(nullptr, boundary->mappingSurface, &surface,
                                                           &o->surfaceDefinition, false, false, false))
             return fail();
@@ -193,8 +192,7 @@ bool BMesh_AttachToGeometry(BoundaryRecord* boundary, int32_t boundaryId, int32_
                 r.x = u;
                 r.y = w;
                 int32_t key = nodeId;
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, o->parameterSet, &key, &r, sizeof r))
-                    return fail();
+                if (!Db_Write(key, &r, o->parameterSet)) return fail();
                 pt.x = u;
                 pt.y = w;
             }

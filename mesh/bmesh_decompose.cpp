@@ -362,7 +362,7 @@ bool BMesh_AddPoint(const BoundaryRecord* boundary, int32_t loop, int32_t* posit
             r.y = v;
             int32_t key = id;
             const int32_t set = o->parameterSet != 0 ? o->parameterSet : SET_MAIN;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, set, &key, &r, sizeof r)) return false;
+            if (!Db_Write(key, &r, set)) return false;
         }
         NodeRecord node{};
         if (o->nodeTemplate) node = *o->nodeTemplate;

@@ -54,7 +54,7 @@ bool ReadNode(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -138,7 +138,7 @@ bool StoreTriangles(const BoundaryRecord* boundary, int32_t triangleSet, Boundar
          id = Db_NextId(0, DBT_MESH_TRIANGLE, DB_SEEK_NEXT, triangleSet, id, 1)) {
         MeshTriangleRecord t;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MESH_TRIANGLE, DB_SEEK_NONE, triangleSet, &key, &t, sizeof t)) continue;
+        if (!Db_Read(key, &t, triangleSet)) continue;
         ElementRecord e = *o->elementTemplate;
         for (int k = 0; k < 3; k++) {
             const int32_t loop = t.cornerId[k][1], position = t.cornerId[k][0];
@@ -232,8 +232,7 @@ bool ReadBoundaryLoops(Run& run, const BoundaryRecord* boundary)
     }
     // The loops and their nodes come from the stored boundary's curves, from loop 1 on.
     int32_t key = run.first;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &run.work, sizeof run.work))
-        return false;
+    if (!Db_Read(key, &run.work)) return false;
     if (run.boundaryNodes == 0) run.boundaryNodes = run.spare;
     const bool hadDefinition = o.surfaceDefinition != nullptr;
     const bool attached = BMesh_AttachToGeometry(&run.work, run.first, 1, run.boundaryNodes, run.report, &run.loops);
@@ -265,8 +264,7 @@ void InitTemplates(Run& run)
         // The elements take the type of the property they name.
         PropertyRecord prop;
         int32_t key = run.elementTemplate.property;
-        if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
-            run.elementTemplate.elemType = prop.propType & 0xff;
+        if (Db_Read(key, &prop)) run.elementTemplate.elemType = prop.propType & 0xff;
     }
     run.elementTemplate.attachTo = run.meshingSurface;
     run.options.meshingSurface = run.meshingSurface;
@@ -278,8 +276,7 @@ bool LoadMeshingSurface(Run& run)
     BoundaryMeshOptions& o = run.options;
     if (run.meshingSurface == 0) return true;
     int32_t key = run.meshingSurface;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &run.surface, sizeof run.surface))
-        return false;
+    if (!Db_Read(key, &run.surface)) return false;
     if (!o.surfaceDefinition) {
         if (!Surf_LoadDefinition(nullptr, run.meshingSurface, &run.surface, &o.surfaceDefinition, false, false, false))
             return false;

@@ -53,7 +53,7 @@ void DeleteNodes(int32_t nodeList)
     for (int32_t id = IdList_Next(DBT_ID_BITS, nodeList, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, nodeList, id)) {
         int32_t key = id;
-        Db_AccessRecord(DB_OP_DELETE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);
+        Db_Delete(DBT_NODE, key);
     }
 }
 

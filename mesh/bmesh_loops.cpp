@@ -127,7 +127,7 @@ bool BMesh_ReadPoint(int32_t loop, int32_t position, BoundaryPointRecord* point)
     }
     if (!Id_IsValid(position)) return false;
     int32_t key = position;
-    return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_POINT, DB_SEEK_NONE, loop, &key, point, sizeof *point);
+    return Db_Read(key, point, loop);
 }
 
 bool BMesh_PointExists(int32_t loop, int32_t position)
@@ -155,7 +155,7 @@ bool BMesh_WritePoint(int32_t loop, int32_t position, const BoundaryPointRecord*
     if (!Id_IsValid(position) || !Id_IsValid(loop)) return false;
     int32_t key = position;
     BoundaryPointRecord copy = *point;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, loop, &key, &copy, sizeof copy);
+    return Db_Write(key, &copy, loop);
 }
 
 bool BMesh_CopyPoints(int32_t fromLoop, int32_t first, int32_t last, int32_t toLoop, int32_t* position)
@@ -197,7 +197,7 @@ bool BMesh_DeletePoint(int32_t loop, int32_t position)
     }
     if (!Id_IsValid(position)) return false;
     int32_t key = position;
-    return Db_AccessRecord(DB_OP_DELETE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, loop, &key, nullptr, 0);
+    return Db_Delete(DBT_BOUNDARY_POINT, key, loop);
 }
 
 void BMesh_ClearLoop(int32_t loop)
@@ -229,7 +229,7 @@ bool BMesh_LoadLoopsToMemory(int32_t firstLoop, int32_t count)
              id = Db_NextId(0, DBT_BOUNDARY_POINT, DB_SEEK_NEXT, loop, id, 1)) {
             BoundaryPointRecord pt;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_POINT, DB_SEEK_NONE, loop, &key, &pt, sizeof pt)) continue;
+            if (!Db_Read(key, &pt, loop)) continue;
             LoopBlock* b = InRange(id) ? NeedBlock(loop) : nullptr;
             if (!b) return false;
             b->points[id] = pt;

@@ -144,7 +144,7 @@ void BMesh_ProjectNodesToSurface(const BoundaryMeshOptions* o, BoundaryRecord* b
     boundary->mappingKind = BND_MAP_SURFACE;
     SurfaceRecord surface;
     int32_t key = o->projectionSurface;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &surface, sizeof surface)) return;
+    if (!Db_Read(key, &surface)) return;
     SurfaceDefinition* d = nullptr;
     if (!Surf_LoadDefinition(nullptr, o->projectionSurface, &surface, &d, false, false, false)) return;
     // A solid face answers in its engine's own parameters; every other surface in [0, 1].
@@ -154,7 +154,7 @@ void BMesh_ProjectNodesToSurface(const BoundaryMeshOptions* o, BoundaryRecord* b
         if (boundaryNodes != 0 && IdList_Contains(DBT_ID_BITS, boundaryNodes, id)) continue;
         NodeRecord n;
         key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
+        if (!Db_Read(key, &n)) continue;
         const double at[3] = {n.x, n.y, n.z};
         double u = 0, v = 0;
         if (!Surf_ProjectOnDefinition(o->projectionSurface, &surface, at, SURF_TOL_FINE, &u, &v)) continue;
@@ -164,12 +164,12 @@ void BMesh_ProjectNodesToSurface(const BoundaryMeshOptions* o, BoundaryRecord* b
         n.y = p[1];
         n.z = p[2];
         key = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
+        if (!Db_Write(key, &n)) continue;
         PointListRecord r{};
         r.x = u;
         r.y = v;
         key = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, parameterSet, &key, &r, sizeof r);
+        Db_Write(key, &r, parameterSet);
     }
     Surf_FreeDefinition(&d);
 }

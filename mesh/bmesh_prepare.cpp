@@ -39,8 +39,7 @@ bool ReadPrepareNode(int32_t id, double out[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (!Id_IsValid(id) || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n))
-        return false;
+    if (!Id_IsValid(id) || !Db_Read(key, &n)) return false;
     out[0] = n.x;
     out[1] = n.y;
     out[2] = n.z;

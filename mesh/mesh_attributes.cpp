@@ -22,7 +22,7 @@ constexpr int32_t ASK_SKIP_WITHOUT = 15157;
 bool ReadSurface(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
+    return Db_Read(key, s);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ bool Mesh_CheckSlaveLinks(int32_t slave, int32_t master, bool report)
         s.meshApproach = APPROACH_NOT_SPECIFIED;
         for (int32_t& c : s.meshCorner) c = 0;
         int32_t key = current;
-        Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+        Db_Write(key, &s);
         break;
     }
     Db_DeleteSet(DBT_ID_BITS, list);
@@ -79,13 +79,13 @@ bool Mesh_EntityProperty(int32_t entityType, int32_t id, int32_t* property)
     switch (entityType) {
     case DBT_POINT: {
         PointRecord p;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD)) return false;
+        if (!Db_Read(key, &p)) return false;
         *property = p.meshProperty;
         return true;
     }
     case DBT_CURVE: {
         CurveRecord c;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) return false;
+        if (!Db_Read(key, &c)) return false;
         *property = c.meshProperty;
         return true;
     }
@@ -97,8 +97,7 @@ bool Mesh_EntityProperty(int32_t entityType, int32_t id, int32_t* property)
     }
     case DBT_SOLID_VOLUME: {
         SolidVolumeEntry e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD))
-            return false;
+        if (!Db_Read(key, &e)) return false;
         *property = e.meshProperty;
         return true;
     }

@@ -196,12 +196,11 @@ bool Mesh_WriteGradedCurveMesh(int32_t curveId, double S, double r, double hS, d
     for (int32_t k = 1; k < slot; k++)
         if (!(rec.end[k] > rec.end[k - 1])) return false;  // a degenerate split: keep the old size
     int32_t key = curveId;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD))
-        return false;
+    if (!Db_Write(key, &rec)) return false;
     c.meshDivisions = 1 | CURVE_MESH_CUSTOM;
     c.meshBias = 1.0f;
     key = curveId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD);
+    return Db_Write(key, &c);
 }
 
 namespace {
@@ -230,7 +229,7 @@ bool ReadEnds(int32_t id, CurveEnds* out)
     for (int k = 0; k < 2; k++) {
         PointRecord p;
         int32_t key = out->point[k];
-        out->ok[k] = Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD);
+        out->ok[k] = Db_Read(key, &p);
         if (!out->ok[k]) continue;
         const double xyz[3] = {p.x, p.y, p.z};
         out->atStart[k] = Dist(xyz, d[0]) < Dist(xyz, d[3]);
@@ -243,7 +242,7 @@ bool ReadScratch(int32_t set, int32_t point, double* v)
 {
     int32_t key = point;
     double buf[64];
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT_SCRATCH, DB_SEEK_NONE, set, &key, buf, DB_ALL_RECORD)) return false;
+    if (!Db_ReadBytes(DBT_POINT_SCRATCH, key, buf, DB_ALL_RECORD, set)) return false;
     *v = buf[0];
     return true;
 }
@@ -252,7 +251,7 @@ void WriteScratch(int32_t set, int32_t point, double v)
 {
     double buf[64] = {v};
     int32_t key = point;
-    Db_AccessRecord(DB_OP_WRITE, DBT_POINT_SCRATCH, DB_SEEK_NONE, set, &key, buf, DB_ALL_RECORD);
+    Db_WriteBytes(DBT_POINT_SCRATCH, key, buf, DB_ALL_RECORD, set);
 }
 
 }  // namespace

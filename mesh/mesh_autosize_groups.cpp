@@ -45,7 +45,7 @@ void SetCount(int32_t curveId, int64_t n)
 {
     CurveRecord c;
     int32_t key = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) return;
+    if (!Db_Read(key, &c)) return;
     int32_t count = 0;
     Mesh_ClampCount(n, &count);
     Mesh_SetCurveSize(curveId, count | (c.meshDivisions & KEPT_BITS), c.meshBias == 0.0f ? 1.0 : c.meshBias);

@@ -86,10 +86,10 @@ void Mesh_ReportHexFailure(int32_t solid, int32_t message, const std::vector<int
     for (int32_t id : faces) {
         SurfaceRecord s;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &s)) continue;
         s.color = REFUSED_COLOUR;
         key = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+        Db_Write(key, &s);
     }
 }
 
@@ -199,10 +199,10 @@ void Mesh_LinkSweepFaces(const std::vector<int32_t>& pairs, const std::vector<Sw
     auto edit = [](int32_t id, auto change) {
         SurfaceRecord s;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) return;
+        if (!Db_Read(key, &s)) return;
         change(&s);
         key = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+        Db_Write(key, &s);
     };
     for (const SweepLink& l : links)
         for (int32_t id : {l.first, l.second})

@@ -33,24 +33,6 @@ constexpr double NO_RADIUS = 9.99e30;
 constexpr int32_t STAGE_KEPT_BITS =
     CURVE_MESH_BY_LENGTH | static_cast<int32_t>(CURVE_MESH_CENTER_MASK) | CURVE_MESH_KIND_MASK;
 
-bool ReadStageSurface(int32_t id, SurfaceRecord* s)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
-
-bool ReadCurveRecord(int32_t id, CurveRecord* c)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, c, DB_ALL_RECORD);
-}
-
-bool WriteCurveRecord(int32_t id, CurveRecord* c)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, c, DB_ALL_RECORD);
-}
-
 double ElementRatio(double phiDegrees)
 {
     if (phiDegrees > 179.9) return 0.5;
@@ -74,11 +56,11 @@ void Mesh_SetSurfaceGrowth(int32_t surfaceSet, double growthFactor, double refin
     for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP;
          id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
         SurfaceRecord s;
-        if (!ReadStageSurface(id, &s)) continue;
+        if (!Db_Read(id, &s)) continue;
         s.meshSize = static_cast<float>(growthFactor);  // the growth factor field
         s.refineRatio = static_cast<float>(refinementRatio);
         int32_t key = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+        Db_Write(key, &s);
     }
 }
 
@@ -214,13 +196,12 @@ void RefineSampled(int32_t id, const CurveRecord& c, const BsplineRecord& b, dou
         slot++;
     }
     int32_t key = id;
-    Db_AccessRecord(DB_OP_DELETE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, nullptr, DB_ALL_RECORD);
+    Db_Delete(DBT_CURVE_MESH_SEGMENTS, key);
     key = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD))
-        return;
+    if (!Db_Write(key, &rec)) return;
     CurveRecord w = c;
     w.meshDivisions = (kept - 1) | CURVE_MESH_CUSTOM;
-    WriteCurveRecord(id, &w);
+    Db_Write(id, &w);
 }
 
 }  // namespace
@@ -260,7 +241,7 @@ void Mesh_LimitSmallFeatures(int32_t surfaceSet, int32_t maxElements, double max
     for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP;
          id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
         SurfaceRecord s;
-        if (!ReadStageSurface(id, &s) || s.kind != SURF_SOLID_FACE) continue;
+        if (!Db_Read(id, &s) || s.kind != SURF_SOLID_FACE) continue;
         Kernel_Select(s.engineIndex);
         const SolidEngine* e = Kernel_Current();
         int32_t loops = 0, count = 0, *list = nullptr;
@@ -304,7 +285,7 @@ void Mesh_LimitSmallFeatures(int32_t surfaceSet, int32_t maxElements, double max
             }
             for (size_t k = 0; k < ids.size(); k++) {
                 CurveRecord c;
-                if (!ReadCurveRecord(ids[k], &c)) continue;
+                if (!Db_Read(ids[k], &c)) continue;
                 Mesh_SetCurveSize(ids[k], WordWithCount(c.meshDivisions, counts[k]),
                                   c.meshBias == 0.0f ? 1.0 : c.meshBias);
             }
@@ -315,13 +296,12 @@ void Mesh_LimitSmallFeatures(int32_t surfaceSet, int32_t maxElements, double max
 void Mesh_SetCurveCount(int32_t curveId, int32_t n)
 {
     CurveRecord c;
-    if (!ReadCurveRecord(curveId, &c)) return;
+    if (!Db_Read(curveId, &c)) return;
     CurveMeshSegmentsRecord rec;
     int32_t key = curveId;
-    if ((c.meshDivisions & CURVE_MESH_CUSTOM) == 0 ||
-        !Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD)) {
+    if ((c.meshDivisions & CURVE_MESH_CUSTOM) == 0 || !Db_Read(key, &rec)) {
         c.meshDivisions = WordWithCount(c.meshDivisions, n);
-        WriteCurveRecord(curveId, &c);
+        Db_Write(curveId, &c);
         return;
     }
     static BsplineRecord b;
@@ -366,8 +346,7 @@ void Mesh_SetCurveCount(int32_t curveId, int32_t n)
         if (count >= MESHSIZE_MAX_COUNT) return;
         rec.word[slot] = (count + 1) | (rec.word[slot] & STAGE_KEPT_BITS);
         key = curveId;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD))
-            return;
+        if (!Db_Write(key, &rec)) return;
     }
 }
 
@@ -404,7 +383,7 @@ bool ThreeCornerExtras(Side* s)
 void BalanceSurface(int32_t surfaceId, double elementSize)
 {
     SurfaceRecord s;
-    if (!ReadStageSurface(surfaceId, &s)) return;
+    if (!Db_Read(surfaceId, &s)) return;
     const bool mapped = Mesh_IsMappedApproach(&s);
     if (s.kind == SURF_BOUNDARY && !mapped) return;
     int32_t flag = 0, loops = 0, count = 0, *list = nullptr;

@@ -25,12 +25,6 @@ namespace {
 
 constexpr double SWEEP_CORNER_DEGREES = 15.0;
 
-bool ReadSweepSurface(int32_t id, SurfaceRecord* s)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
-
 // The faces of the solid holding each curve (indices into the face list).
 using CurveFaces = std::map<int32_t, std::vector<size_t>>;
 
@@ -323,7 +317,7 @@ bool FaceLoops(int32_t id, double degrees, std::vector<std::vector<int32_t>>* lo
     sides->clear();
     *outerGone = false;
     SurfaceRecord s;
-    if (!ReadSweepSurface(id, &s)) return false;
+    if (!Db_Read(id, &s)) return false;
     int32_t flag = 0, nLoops = 0, count = 0, *raw = nullptr;
     if (!Surf_GetOrientedCurves(id, &flag, &nLoops, &count, &raw)) return false;
     std::vector<int32_t> list(raw, raw + count);
@@ -409,7 +403,7 @@ bool Mesh_FindSweepFaces(int32_t solid, const std::vector<int32_t>& pairs, bool 
     }
     // A top that already carries its own approach, or a link to another face, serves as base.
     SurfaceRecord t;
-    if (ReadSweepSurface(*top, &t) && t.meshApproach != APPROACH_NOT_SPECIFIED &&
+    if (Db_Read(*top, &t) && t.meshApproach != APPROACH_NOT_SPECIFIED &&
         (t.meshApproach != APPROACH_LINK_TO_SURFACE || t.meshCorner[0] != *base))
         std::swap(*base, *top);
     return true;
@@ -423,7 +417,7 @@ bool Mesh_BuildSweepEdgeGroups(int32_t solid, int32_t base, int32_t top, EdgeGro
     std::vector<std::vector<int32_t>> loops5;
     std::vector<int32_t> sides5;
     int32_t approach = 0;
-    if (ReadSweepSurface(base, &s)) {
+    if (Db_Read(base, &s)) {
         approach = s.meshApproach;
         bool gone = false;
         if (approach == APPROACH_MAPPED_FOUR_CORNER || approach == APPROACH_MAPPED_THREE_CORNER)
@@ -442,7 +436,7 @@ bool Mesh_CheckSweepMapping(const std::vector<SweepFaces>& records)
         // The edge chains walked from each base vertex to its top partner carry one total.
         SurfaceRecord bs, ts;
         std::map<int32_t, int32_t> pointMap, edgeMap;
-        if (ReadSweepSurface(r.base, &bs) && ReadSweepSurface(r.top, &ts) &&
+        if (Db_Read(r.base, &bs) && Db_Read(r.top, &ts) &&
             Link_MatchFaceVertices(r.solid, r.base, &bs, r.top, &ts, &pointMap, &edgeMap)) {
             std::map<int32_t, int32_t> totals;
             for (const auto& [edge, from] : edgeMap) totals[from] += Curve_DivisionCount(edge, true);
@@ -452,7 +446,7 @@ bool Mesh_CheckSweepMapping(const std::vector<SweepFaces>& records)
             if (!ok) break;
             if (f.surface == r.base || f.surface == r.top) continue;
             SurfaceRecord s;
-            if (ReadSweepSurface(f.surface, &s) && s.underlying != 0) continue;
+            if (Db_Read(f.surface, &s) && s.underlying != 0) continue;
             if (f.outerGone) return false;
             if (!FourSided(f)) {
                 ok = false;

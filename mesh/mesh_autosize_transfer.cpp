@@ -182,11 +182,10 @@ bool SplitCurve(const CurveChainEntry& entry, double t, int32_t needed, int32_t*
         *carried = word - k;
     }
     int32_t key = entry.curve;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD))
-        return false;
+    if (!Db_Write(key, &rec)) return false;
     c.meshDivisions = (c.meshDivisions & ~CURVE_MESH_COUNT_MASK) | CURVE_MESH_CUSTOM | 1;
     key = entry.curve;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD);
+    return Db_Write(key, &c);
 }
 
 void TransferRuns(const std::vector<int32_t>& fCurves, const std::vector<int32_t>& eCurves)

@@ -62,7 +62,7 @@ bool ReadCorner(const BetweenRequest& r, int32_t g, Corners* c, int32_t s)
     if (r.cornerNode[g] != 0) {
         NodeRecord n;
         int32_t key = r.cornerNode[g];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+        if (!Db_Read(key, &n)) return false;
         x = n.x;
         y = n.y;
         z = n.z;
@@ -321,7 +321,7 @@ bool PutGrid(int32_t index, int32_t node)
     IdOrderEntryRecord e{};
     e.entity = node;
     int32_t key = index;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, GRID_SET, &key, &e, sizeof e);
+    return Db_Write(key, &e, GRID_SET);
 }
 
 // Elements-only mode: grid positions take existing node IDs in a regular pattern.
@@ -426,8 +426,7 @@ int32_t Mesh_ActiveElementType()
     const ModelHeader* h = Db_Header();
     PropertyRecord p;
     int32_t key = h->activeId[DBT_PROPERTY];
-    if (key > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
-        return p.propType & 0xff;
+    if (key > 0 && Db_Read(key, &p)) return p.propType & 0xff;
     return h->defaultSubKind[DBT_ELEMENT];
 }
 

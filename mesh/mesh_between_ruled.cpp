@@ -33,7 +33,7 @@ bool IdOf(int32_t set, int32_t entry, int32_t* node)
 {
     IdOrderEntryRecord r;
     int32_t key = entry;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, &r, sizeof r)) return false;
+    if (!Db_Read(key, &r, set)) return false;
     *node = r.entity;
     return true;
 }
@@ -42,7 +42,7 @@ bool NodeIn(int32_t id, int32_t csys, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -104,8 +104,7 @@ bool Ruled_Generate(HWND window, RuledOptions* o, int32_t firstList, int32_t sec
             IdOrderEntryRecord g{};
             g.entity = id;
             int32_t key = ++grid;
-            ok = Ent_StoreNode(id, &node, false) &&
-                 Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, GRID_RULED_SET, &key, &g, sizeof g);
+            ok = Ent_StoreNode(id, &node, false) && Db_Write(key, &g, GRID_RULED_SET);
             next = id + step;
             h->nextFreeId[DBT_NODE] = next;
         }

@@ -91,7 +91,7 @@ bool Mesh_BetweenSplit(HWND window, const BetweenRequest& r)
         if (r.cornerNode[g] != 0) {
             NodeRecord n;
             int32_t key = r.cornerNode[g];
-            if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+            if (!Db_Read(key, &n)) return false;
             c[g] = {{n.x, n.y, n.z}};
         }
     }

@@ -65,12 +65,10 @@ std::vector<std::array<double, 3>> Collect(int32_t entityType, int32_t listOrSet
             int32_t key = id;
             if (entityType == DBT_NODE) {
                 NodeRecord n;
-                if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n))
-                    pts.push_back({n.x, n.y, n.z});
+                if (Db_Read(key, &n)) pts.push_back({n.x, n.y, n.z});
             } else {
                 PointRecord r;
-                if (Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r))
-                    pts.push_back({r.x, r.y, r.z});
+                if (Db_Read(key, &r)) pts.push_back({r.x, r.y, r.z});
             }
         }
         return pts;
@@ -79,8 +77,7 @@ std::vector<std::array<double, 3>> Collect(int32_t entityType, int32_t listOrSet
          id = Db_NextId(0, entityType, DB_SEEK_NEXT, listOrSet, id, 1)) {
         PointListRecord r;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, entityType, DB_SEEK_NONE, listOrSet, &key, &r, DB_ALL_RECORD))
-            pts.push_back({r.x, r.y, r.z});
+        if (Db_ReadBytes(entityType, key, &r, DB_ALL_RECORD, listOrSet)) pts.push_back({r.x, r.y, r.z});
     }
     return pts;
 }

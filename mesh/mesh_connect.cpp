@@ -26,7 +26,7 @@ namespace {
 bool ReadConnectNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+    return id > 0 && Db_Read(key, n);
 }
 
 bool NeedsOrientation(int32_t type) { return type == 2 || type == 5 || type == 8 || type == 9 || type == 31; }
@@ -95,7 +95,7 @@ bool Conn_Make(const ConnectionOptions& o, int32_t a, int32_t b, int32_t* made)
         row.node = b;
         int32_t key = 1;
         e.nodeListA = set;
-        ok = Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, set, &key, &row, sizeof row) && StoreElement(&e);
+        ok = Db_Write(key, &row, set) && StoreElement(&e);
         if (!ok) Db_DeleteSet(DBT_ID_TABLE, set);
         break;
     }
@@ -155,7 +155,7 @@ bool Conn_CoincidentLink(const ConnectionOptions& o, int32_t* made)
          id = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, MERGE_PAIR_SET, id + 1, 1)) {
         IdSortRecord r;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_SORT, DB_SEEK_NONE, MERGE_PAIR_SET, &key, &r, sizeof r)) continue;
+        if (!Db_Read(key, &r, MERGE_PAIR_SET)) continue;
         ok = Conn_Make(o, id, r.entity, made);
     }
     Db_DeleteSet(DBT_ID_SORT, MERGE_PAIR_SET);
@@ -189,15 +189,13 @@ bool Conn_Unzip(const ConnectionOptions& o, int32_t* made)
         IdOrderEntryRecord r{};
         r.entity = id;
         int32_t key = n;
-        ok = Id_IsValid(id) && Ent_StoreNode(id, &copy, false) &&
-             Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, map, &key, &r, sizeof r);
+        ok = Id_IsValid(id) && Ent_StoreNode(id, &copy, false) && Db_Write(key, &r, map);
         if (ok) h->nextFreeId[DBT_NODE] = id + 1;
     }
     auto mapped = [&](int32_t node, int32_t* to) {
         IdOrderEntryRecord r;
         int32_t key = node;
-        if (node <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, map, &key, &r, sizeof r))
-            return false;
+        if (node <= 0 || !Db_Read(key, &r, map)) return false;
         *to = r.entity;
         return true;
     };
@@ -206,7 +204,7 @@ bool Conn_Unzip(const ConnectionOptions& o, int32_t* made)
         if (IdList_Contains(DBT_ID_BITS, o.list1, id)) continue;
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         bool changed = false;
         for (int32_t k = 0; k < 20; k++) {
             int32_t to = 0;
@@ -216,7 +214,7 @@ bool Conn_Unzip(const ConnectionOptions& o, int32_t* made)
             e.node[k] = to;
             changed = true;
         }
-        if (changed) ok = Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+        if (changed) ok = Db_Write(key, &e);
         for (int32_t list : {e.nodeListA, e.nodeListB}) {
             if (list <= 0) continue;
             for (int32_t row = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, list, 1, 1); Id_IsValid(row) && ok;
@@ -224,13 +222,11 @@ bool Conn_Unzip(const ConnectionOptions& o, int32_t* made)
                 IdTableRecord t;
                 int32_t rk = row;
                 int32_t to = 0;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, list, &rk, &t, sizeof t) ||
-                    !mapped(t.node, &to))
-                    continue;
+                if (!Db_Read(rk, &t, list) || !mapped(t.node, &to)) continue;
                 Db_AdjustRefCounts(DBT_NODE, SET_MAIN, t.node, t.node, 1, DBT_ELEMENT, -1);
                 Db_AdjustRefCounts(DBT_NODE, SET_MAIN, to, to, 1, DBT_ELEMENT, 1);
                 t.node = to;
-                ok = Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, list, &rk, &t, sizeof t);
+                ok = Db_Write(rk, &t, list);
             }
         }
     }

@@ -40,13 +40,13 @@ bool PointXyz(int32_t id, double xyz[3])
 bool MeshAttr_ReadMain(int32_t type, int32_t id, void* rec)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
+    return Db_ReadBytes(type, key, rec, DB_ALL_RECORD);
 }
 
 bool MeshAttr_WriteMain(int32_t type, int32_t id, void* rec)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
+    return Db_WriteBytes(type, key, rec, DB_ALL_RECORD);
 }
 
 bool Mesh_MappedCurves(int32_t surfaceId, int32_t curves[4], bool reversed[4], int32_t* count, bool* silent)
@@ -139,15 +139,14 @@ bool Mesh_SetSurfaceMeshPoints(int32_t surfaceId, const int32_t* pointIds, int32
     }
     int32_t key = surfaceId;
     if (count <= 0) {
-        if (Db_RecordExists(DBT_HARD_POINTS, SET_MAIN, surfaceId))
-            Db_AccessRecord(DB_OP_DELETE, DBT_HARD_POINTS, DB_SEEK_NONE, SET_MAIN, &key, nullptr, DB_ALL_RECORD);
+        if (Db_RecordExists(DBT_HARD_POINTS, SET_MAIN, surfaceId)) Db_Delete(DBT_HARD_POINTS, key);
         return true;
     }
     HardPointsRecord rec;
     std::memset(&rec, 0, sizeof rec);
     std::copy(pointIds, pointIds + count, rec.point);
     std::sort(rec.point, rec.point + count);
-    return Db_AccessRecord(DB_OP_WRITE, DBT_HARD_POINTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD);
+    return Db_Write(key, &rec);
 }
 
 bool Mesh_SetApproach(int32_t surfaceId, const SurfaceRecord& edited, int32_t* skipped)

@@ -28,29 +28,10 @@ constexpr int32_t MSG_CUSTOM_DAMAGED = 10481;
 constexpr double SAME_LOCATION = 0.00001;
 constexpr int32_t LAST = CURVE_MESH_SEGMENTS_MAX - 1;
 
-bool ReadCurve(int32_t curveId, CurveRecord* c)
-{
-    int32_t id = curveId;
-    return Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, c, DB_ALL_RECORD);
-}
-
-bool WriteCurve(int32_t curveId, CurveRecord* c)
-{
-    int32_t id = curveId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, c, DB_ALL_RECORD);
-}
-
-bool WriteCustom(int32_t curveId, CurveMeshSegmentsRecord* rec)
-{
-    int32_t id = curveId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, rec, DB_ALL_RECORD);
-}
-
 void DeleteCustom(int32_t curveId)
 {
     int32_t id = curveId;
-    if (Db_RecordExists(DBT_CURVE_MESH_SEGMENTS, SET_MAIN, id))
-        Db_AccessRecord(DB_OP_DELETE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, nullptr, DB_ALL_RECORD);
+    if (Db_RecordExists(DBT_CURVE_MESH_SEGMENTS, SET_MAIN, id)) Db_Delete(DBT_CURVE_MESH_SEGMENTS, id);
 }
 
 // The single interval a curve without a custom mesh stands for.
@@ -74,7 +55,7 @@ int32_t FinalSlot(const CurveMeshSegmentsRecord& rec)
 bool SetCustomBit(int32_t curveId, CurveRecord* c)
 {
     c->meshDivisions |= CURVE_MESH_CUSTOM;
-    return WriteCurve(curveId, c);
+    return Db_Write(curveId, c);
 }
 
 }  // namespace
@@ -82,10 +63,10 @@ bool SetCustomBit(int32_t curveId, CurveRecord* c)
 bool Mesh_SetCurveSize(int32_t curveId, int32_t word, double bias)
 {
     CurveRecord c;
-    if (!ReadCurve(curveId, &c)) return false;
+    if (!Db_Read(curveId, &c)) return false;
     c.meshDivisions = word & ~CURVE_MESH_CUSTOM;
     c.meshBias = static_cast<float>(bias);
-    if (!WriteCurve(curveId, &c)) return false;
+    if (!Db_Write(curveId, &c)) return false;
     DeleteCustom(curveId);
     return true;
 }
@@ -93,8 +74,7 @@ bool Mesh_SetCurveSize(int32_t curveId, int32_t word, double bias)
 bool Mesh_ReadCustomMesh(int32_t curveId, CurveMeshSegmentsRecord* rec)
 {
     int32_t id = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, rec, DB_ALL_RECORD))
-        return false;
+    if (!Db_Read(id, rec)) return false;
     const bool ok = Curve_CustomSegmentCount(rec) > 0;
     if (!ok) Msg_Print(MSGF_ERROR, MSG_CUSTOM_DAMAGED, static_cast<long>(curveId));
     return ok;
@@ -104,7 +84,7 @@ bool Mesh_AddMeshPoint(int32_t curveId, double x, int32_t count, int32_t spacing
                        int32_t geometric, int32_t* index)
 {
     CurveRecord c;
-    if (!ReadCurve(curveId, &c)) return false;
+    if (!Db_Read(curveId, &c)) return false;
     CurveMeshSegmentsRecord rec;
     if (!((c.meshDivisions & CURVE_MESH_CUSTOM) && Mesh_ReadCustomMesh(curveId, &rec))) DefaultInterval(c, &rec);
     int32_t slot = -1;
@@ -134,7 +114,7 @@ bool Mesh_AddMeshPoint(int32_t curveId, double x, int32_t count, int32_t spacing
     // All intervals share one spacing.
     const int32_t final = FinalSlot(rec);
     for (int32_t s = 0; s <= final; s++) rec.word[s] = (rec.word[s] & ~0x000F0000) | (spacing & CURVE_MESH_BY_LENGTH);
-    if (!WriteCustom(curveId, &rec)) return false;
+    if (!Db_Write(curveId, &rec)) return false;
     if (!SetCustomBit(curveId, &c)) return false;
     *index = slot;
     return true;
@@ -144,7 +124,7 @@ bool Mesh_DeleteMeshPoint(int32_t curveId, int32_t index)
 {
     CurveRecord c;
     CurveMeshSegmentsRecord rec;
-    if (index < 0 || index > LAST || !ReadCurve(curveId, &c) || !Mesh_ReadCustomMesh(curveId, &rec)) return false;
+    if (index < 0 || index > LAST || !Db_Read(curveId, &c) || !Mesh_ReadCustomMesh(curveId, &rec)) return false;
     if (rec.end[index] < 1.0f) {
         std::memmove(&rec.word[index], &rec.word[index + 1], sizeof(int32_t) * (LAST - index));
         std::memmove(&rec.bias[index], &rec.bias[index + 1], sizeof(float) * (LAST - index));
@@ -152,14 +132,14 @@ bool Mesh_DeleteMeshPoint(int32_t curveId, int32_t index)
         rec.word[LAST] = 0;
         rec.bias[LAST] = 0.0f;
         rec.end[LAST] = 0.0f;
-        return WriteCustom(curveId, &rec);
+        return Db_Write(curveId, &rec);
     }
     if (index != 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DELETE_FINAL);
         return false;
     }
     c.meshDivisions = 0;
-    if (!WriteCurve(curveId, &c)) return false;
+    if (!Db_Write(curveId, &c)) return false;
     DeleteCustom(curveId);
     return true;
 }
@@ -180,7 +160,7 @@ bool Mesh_EqualCustomMesh(int32_t curveId, int32_t n)
         rec.bias[k] = 1.0f;
         rec.end[k] = k == n - 1 ? 1.0f : static_cast<float>(params[k + 1]);
     }
-    if (!WriteCustom(curveId, &rec)) return false;
+    if (!Db_Write(curveId, &rec)) return false;
     return SetCustomBit(curveId, &c);
 }
 
@@ -204,10 +184,10 @@ int32_t Mesh_SetPointSizes(const int32_t* pointIds, int32_t count, double size)
     for (int32_t k = 0; k < count; k++) {
         PointRecord p;
         int32_t id = pointIds[k];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD)) continue;
+        if (!Db_Read(id, &p)) continue;
         p.meshSize = size;
         id = pointIds[k];
-        if (Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD)) written++;
+        if (Db_Write(id, &p)) written++;
     }
     return written;
 }
@@ -236,11 +216,11 @@ bool Mesh_CurveNodeParams(int32_t curveId, std::vector<double>* params)
 bool Mesh_ExpandCustomMesh(int32_t curveId)
 {
     CurveRecord c;
-    if (!ReadCurve(curveId, &c)) return false;
+    if (!Db_Read(curveId, &c)) return false;
     CurveMeshSegmentsRecord rec;
     if ((c.meshDivisions & CURVE_MESH_CUSTOM) == 0 || !Mesh_ReadCustomMesh(curveId, &rec)) {
         DefaultInterval(c, &rec);
-        if (!WriteCustom(curveId, &rec) || !SetCustomBit(curveId, &c)) return false;
+        if (!Db_Write(curveId, &rec) || !SetCustomBit(curveId, &c)) return false;
     }
     std::vector<double> nodes;
     if (!Mesh_CurveNodeParams(curveId, &nodes)) return false;
@@ -255,7 +235,7 @@ bool Mesh_ExpandCustomMesh(int32_t curveId)
         rec.bias[k] = 1.0f;
         rec.end[k] = k == elements - 1 ? 1.0f : static_cast<float>(nodes[static_cast<size_t>(k) + 1]);
     }
-    return WriteCustom(curveId, &rec);
+    return Db_Write(curveId, &rec);
 }
 
 bool Mesh_FillCustomMesh(int32_t curveId, double h)
@@ -277,7 +257,7 @@ bool Mesh_FillCustomMesh(int32_t curveId, double h)
         if (rec.end[s] >= 1.0f) break;
         from = to;
     }
-    if (!WriteCustom(curveId, &rec)) return false;
+    if (!Db_Write(curveId, &rec)) return false;
     return SetCustomBit(curveId, &c);
 }
 
@@ -288,7 +268,7 @@ bool Mesh_MatchCurveMesh(int32_t curveId, int32_t sourceList)
     if (!Curve_ReadById(curveId, &target, &tb)) return false;
     const BsplineRecord* tbp = target.kind == CURVE_BSPLINE ? &tb : nullptr;
     target.meshDivisions |= CURVE_MESH_CUSTOM;
-    if (!WriteCurve(curveId, &target)) return false;
+    if (!Db_Write(curveId, &target)) return false;
     bool cleared = false;
     for (int32_t src = IdList_Next(DBT_ID_BITS, sourceList, -1); Id_IsValid(src);
          src = IdList_Next(DBT_ID_BITS, sourceList, src)) {
@@ -337,5 +317,5 @@ bool Mesh_ConvertCustomSpacing(int32_t curveId, int32_t byLength)
         rec.end[s] = s == final ? 1.0f : static_cast<float>(values[s]);
     }
     for (int32_t s = 0; s <= final; s++) rec.word[s] = (rec.word[s] & ~CURVE_MESH_BY_LENGTH) | wanted;
-    return WriteCustom(curveId, &rec);
+    return Db_Write(curveId, &rec);
 }

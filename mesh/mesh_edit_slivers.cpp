@@ -33,15 +33,14 @@ constexpr int32_t MAX_PASSES = 7;
 bool WriteElement(int32_t id, const ElementRecord& e)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, const_cast<ElementRecord*>(&e),
-                           sizeof e);
+    return Db_Write(key, &e);
 }
 
 bool NodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (id <= 0 || !Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -120,7 +119,7 @@ int32_t Weight(int32_t set, int32_t node, bool* has)
 {
     IdOrderEntryRecord r;
     int32_t key = node;
-    *has = set > 0 && Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, &r, sizeof r);
+    *has = set > 0 && Db_Read(key, &r, set);
     return *has ? r.entity : 0;
 }
 
@@ -177,7 +176,7 @@ bool Mesh_FeatureNodeWeights(HWND, int32_t elementList, int32_t* weightSet)
         IdOrderEntryRecord r{};
         r.entity = w;
         int32_t key = node;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, *weightSet, &key, &r, sizeof r)) return false;
+        if (!Db_Write(key, &r, *weightSet)) return false;
     }
     return true;
 }

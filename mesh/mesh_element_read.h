@@ -11,5 +11,5 @@
 inline bool Mesh_ReadElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+    return Db_Read(key, e);
 }

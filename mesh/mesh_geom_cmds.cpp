@@ -66,8 +66,7 @@ int32_t GeomPropertyType(int32_t property)
 {
     PropertyRecord p;
     int32_t key = property;
-    if (property <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
-        return -1;
+    if (property <= 0 || !Db_Read(key, &p)) return -1;
     return p.propType & 0xff;
 }
 
@@ -119,7 +118,7 @@ bool GeomNodeAt(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -182,7 +181,7 @@ void ApplyCurveAttributes(ElementRecord* e, const CurveRecord& c, const BsplineR
             double s800 = 0, s808 = 0;
             PropertyRecord prop;
             int32_t key = e->property;
-            if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop)) {
+            if (Db_Read(key, &prop)) {
                 std::memcpy(&s800, reinterpret_cast<const char*>(&prop) + 800, sizeof s800);
                 std::memcpy(&s808, reinterpret_cast<const char*>(&prop) + 808, sizeof s808);
             }
@@ -265,7 +264,7 @@ void MeshOneCurve(CurveRun& run, int32_t curveId, bool reversed, bool skipFirst,
             r.entity = node;
             r.zero[0] = i > 0 ? 1 : 0;
             int32_t key = ++run.orderEntry;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, run.orderSet, &key, &r, sizeof r)) break;
+            if (!Db_Write(key, &r, run.orderSet)) break;
         }
         if (i == 0) *firstNode = node;
         if (run.elements && i > 0) {
@@ -301,8 +300,7 @@ bool Mesh_PointsCmd(HWND parent)
     for (int32_t id : points) {
         PointRecord p;
         int32_t key = id;
-        all = all && Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p) &&
-              p.meshProperty != 0;
+        all = all && Db_Read(key, &p) && p.meshProperty != 0;
     }
     o.attributesPresent = all ? 1 : 0;
     if (!Mesh_GeomOptionsDlg(parent, &o)) return false;
@@ -314,7 +312,7 @@ bool Mesh_PointsCmd(HWND parent)
     for (int32_t pointId : points) {
         PointRecord p;
         int32_t key = pointId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) continue;
+        if (!Db_Read(key, &p)) continue;
         const double at[3] = {p.x, p.y, p.z};
         int32_t node = 0;
         if (!StoreTiedNode(ids, at, DBT_POINT, pointId, &node)) return false;

@@ -80,7 +80,7 @@ bool ReadGrid(const Grid& g, int32_t index, int32_t* node)
 {
     IdOrderEntryRecord r;
     int32_t key = index;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, g.set, &key, &r, sizeof r)) return false;
+    if (!Db_Read(key, &r, g.set)) return false;
     *node = r.entity;
     return true;
 }
@@ -89,7 +89,7 @@ bool GridNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -244,8 +244,7 @@ int32_t ActiveElementType()
     const int32_t property = h ? h->activeId[DBT_PROPERTY] : 0;
     PropertyRecord prop;
     int32_t key = property;
-    if (property != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
-        type = prop.propType & 0xff;
+    if (property != 0 && Db_Read(key, &prop)) type = prop.propType & 0xff;
     if (g_linearTwin && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC && type % 2 == 0)
         Elem_SetParabolic(&type, false);
     return type;

@@ -40,7 +40,7 @@ bool Pos(int32_t node, double p[3])
 {
     NodeRecord n;
     int32_t key = node;
-    if (node == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (node == 0 || !Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -240,12 +240,10 @@ bool Mesh_InsertHardPoints(HWND parent, int32_t surfaceId, int32_t elementList, 
     (void)parent;
     HardPointsRecord points;
     int32_t key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_HARD_POINTS, DB_SEEK_NONE, SET_MAIN, &key, &points, sizeof points) ||
-        points.point[0] == 0)
-        return false;
+    if (!Db_Read(key, &points) || points.point[0] == 0) return false;
     SurfaceRecord surface;
     key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &surface, sizeof surface)) return false;
+    if (!Db_Read(key, &surface)) return false;
     // The fixed nodes: a copy of the caller's list, or the nodes on the elements' free edges.
     const int32_t fixed = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 2);
     if (!Id_IsValid(fixed)) return false;
@@ -273,7 +271,7 @@ bool Mesh_InsertHardPoints(HWND parent, int32_t surfaceId, int32_t elementList, 
     for (int32_t k = 0; k < 150 && points.point[k] != 0; k++) {
         PointRecord pr;
         int32_t pk = points.point[k];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &pk, &pr, sizeof pr)) {
+        if (!Db_Read(pk, &pr)) {
             Db_DeleteSet(DBT_ID_BITS, fixed);
             return false;
         }
@@ -321,11 +319,11 @@ bool Mesh_InsertHardPoints(HWND parent, int32_t surfaceId, int32_t elementList, 
         if (candidate != 0 && CanMoveNode(elementList, candidate, p)) {
             NodeRecord n;
             int32_t nk = candidate;
-            if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &nk, &n, sizeof n)) {
+            if (Db_Read(nk, &n)) {
                 n.x = p[0];
                 n.y = p[1];
                 n.z = p[2];
-                ok = Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &nk, &n, sizeof n);
+                ok = Db_Write(nk, &n);
                 IdList_Add(DBT_ID_BITS, fixed, candidate);
             }
         } else {

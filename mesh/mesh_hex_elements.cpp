@@ -45,7 +45,7 @@ bool HexNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;

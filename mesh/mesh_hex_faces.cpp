@@ -60,9 +60,7 @@ bool Hex_IsMappedFaceMesh(int32_t surfaceId)
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) ||
-            e.attachTo != surfaceId)
-            continue;
+        if (!Db_Read(key, &e) || e.attachTo != surfaceId) continue;
         const bool planar = e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8;
         if (!planar) continue;  // solid elements meshed on the same ID are not the face's
         if (e.topology != TOPO_QUAD4 && e.topology != TOPO_QUAD8) return false;

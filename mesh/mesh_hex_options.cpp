@@ -15,7 +15,7 @@ bool Hex_ActiveTypeIsSolid()
     const int32_t id = h ? h->activeId[DBT_PROPERTY] : 0;
     PropertyRecord p;
     int32_t key = id;
-    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) return false;
+    if (id == 0 || !Db_Read(key, &p)) return false;
     const int32_t type = p.propType & 0xff;
     return type == ELEM_SOLID || type == ELEM_SOLID_PARABOLIC;
 }

@@ -39,7 +39,7 @@ struct GridPositions {
         for (size_t i = 0; i < p.size(); i++) {
             NodeRecord n;
             int32_t key = g->grid[i];
-            if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+            if (!Db_Read(key, &n)) return false;
             p[i] = {{n.x, n.y, n.z}};
         }
         columnElems.assign(g->H, {});
@@ -58,11 +58,11 @@ struct GridPositions {
                 const size_t i = static_cast<size_t>(r) * g->H + c;
                 NodeRecord n;
                 int32_t key = g->grid[i];
-                if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
+                if (!Db_Read(key, &n)) continue;
                 n.x = p[i].v[0];
                 n.y = p[i].v[1];
                 n.z = p[i].v[2];
-                Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
+                Db_Write(key, &n);
             }
     }
     HexP3& At(int32_t r, int32_t c) { return p[static_cast<size_t>(r) * g->H + c]; }
@@ -121,7 +121,7 @@ bool Hex_ColumnsStraight(const HexSweepGrid& g)
         for (int32_t r = 0; r < g.L; r++) {
             NodeRecord n;
             int32_t key = g.grid[static_cast<size_t>(r) * g.H + c];
-            if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+            if (!Db_Read(key, &n)) return false;
             col[r] = {{n.x, n.y, n.z}};
         }
         auto unit = [&](int32_t a, int32_t b, double u[3]) {
@@ -305,7 +305,7 @@ bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g)
     auto position = [&](int32_t node, double p[3]) {
         NodeRecord n;
         int32_t key = node;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+        if (!Db_Read(key, &n)) return false;
         p[0] = n.x;
         p[1] = n.y;
         p[2] = n.z;
@@ -356,8 +356,7 @@ bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g)
             const int32_t id = g->elements[static_cast<size_t>(i) * g->E + s];
             ElementRecord e;
             int32_t key = id;
-            if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e))
-                continue;
+            if (id == 0 || !Db_Read(key, &e)) continue;
             const int32_t* c = &g->conn[static_cast<size_t>(s) * 4];
             const int32_t per = c[3] < 0 ? 3 : 4;
             const bool rev = g->reversed[static_cast<size_t>(i) * g->E + s] != 0;
@@ -380,7 +379,7 @@ bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g)
             }
             e.topology = per == 4 ? TOPO_BRICK20 : TOPO_WEDGE15;
             if (e.elemType == ELEM_SOLID) e.elemType = ELEM_SOLID_PARABOLIC;
-            Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+            Db_Write(key, &e);
         }
         below.swap(above);
     }

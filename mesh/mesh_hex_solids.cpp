@@ -237,8 +237,7 @@ bool Hex_SolidFaceElements(int32_t solidId, std::vector<std::pair<int32_t, int32
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) &&
-            e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8 && e.attachTo > 0 &&
+        if (Db_Read(key, &e) && e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8 && e.attachTo > 0 &&
             std::binary_search(faces.begin(), faces.end(), e.attachTo))
             elements->push_back({id, e.attachTo});
     }
@@ -297,7 +296,7 @@ void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside
     for (const auto& [id, face] : elements) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         const int32_t corners = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 ? 3 : 4;
         for (int32_t k = 0; k < corners; k++) {
             const int32_t a = e.node[k], b = e.node[(k + 1) % corners];
@@ -317,7 +316,7 @@ void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside
     };
     auto read = [](int32_t id, NodeRecord* n) {
         int32_t key = id;
-        return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+        return Db_Read(key, n);
     };
     for (const HexMidside& m : midsides) {
         const auto at = edgeFace.find({std::min(m.a, m.b), std::max(m.a, m.b)});
@@ -342,7 +341,7 @@ void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside
         n.y = p[1];
         n.z = p[2];
         int32_t key = m.node;
-        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
+        Db_Write(key, &n);
         IdList_AddGeomLink(type, geometry, m.node);
     }
 }

@@ -35,12 +35,6 @@ constexpr uint16_t HEX_FAILED_COLOR = 4;
 
 HexMeshOptions* g_hexSweepOptions = nullptr;
 
-bool ReadHexSweepNode(int32_t id, NodeRecord* n)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
-}
-
 // The corners of a planar element (3 or 4), empty for any other topology.
 std::vector<int32_t> PlanarCorners(const ElementRecord& e)
 {
@@ -345,7 +339,7 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
     for (int32_t r = 0; r < L; r++)
         for (int32_t c = 0; c < H; c++) {
             const size_t i = static_cast<size_t>(r) * H + c;
-            if ((r == 0 || r == L - 1 || c < G) && !ReadHexSweepNode(g->grid[i], &pos[i])) return false;
+            if ((r == 0 || r == L - 1 || c < G) && !Db_Read(g->grid[i], &pos[i])) return false;
         }
     for (int32_t r = 1; r < L - 1; r++) {
         const double f = static_cast<double>(r) / (L - 1);
@@ -374,9 +368,7 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
     int32_t type = ELEM_SOLID;
     PropertyRecord prop;
     int32_t key = tmpl.property;
-    if (tmpl.property != 0 &&
-        Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop) &&
-        HexSweepSolidType(prop.propType & 0xff))
+    if (tmpl.property != 0 && Db_Read(key, &prop) && HexSweepSolidType(prop.propType & 0xff))
         type = ELEM_SOLID;  // linear until the midside nodes are added
     tmpl.elemType = type;
     tmpl.attachTo = solidId;
@@ -465,7 +457,7 @@ void Hex_FinishSurfaceElements(int32_t solidId, int32_t elementList, bool succes
             int32_t key = id;
             if (!Mesh_ReadElement(id, &e) || e.topology < TOPO_TRIA3 || e.topology > TOPO_QUAD8) continue;
             e.color = HEX_FAILED_COLOR;
-            Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+            Db_Write(key, &e);
         }
     }
     Db_DeleteSet(DBT_ID_BITS, HEX_DELETE_SET);

@@ -46,7 +46,7 @@ constexpr double NOWHERE = 9.99e30;
 bool ReadLinkSurface(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
+    return id > 0 && Db_Read(key, s);
 }
 
 double LinkDist(const double a[3], const double b[3])
@@ -167,12 +167,6 @@ bool DivisionTable(const std::vector<int32_t>& curves, std::vector<Division>* ta
     return !table->empty();
 }
 
-bool ReadLinkNode(int32_t id, NodeRecord* n)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, DB_ALL_RECORD);
-}
-
 // Element normals turned to agree with the slave surface's normal.
 void OrientElements(int32_t surfaceId, int32_t elements)
 {
@@ -180,10 +174,10 @@ void OrientElements(int32_t surfaceId, int32_t elements)
     if (first == ID_NONE_UP) return;
     ElementRecord e;
     int32_t key = first;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return;
+    if (!Db_Read(key, &e)) return;
     NodeRecord n[3];
     for (int i = 0; i < 3; i++)
-        if (!ReadLinkNode(e.node[i], &n[i])) return;
+        if (!Db_Read(e.node[i], &n[i])) return;
     const double p0[3] = {n[0].x, n[0].y, n[0].z};
     double normal[3];
     if (!Surf_NormalNearPoint(surfaceId, false, p0, normal)) return;
@@ -193,10 +187,10 @@ void OrientElements(int32_t surfaceId, int32_t elements)
     if (c[0] * normal[0] + c[1] * normal[1] + c[2] * normal[2] >= 0.0) return;
     for (int32_t id = first; id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, elements, id)) {
         key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &e)) continue;
         Elem_ReverseNodeOrder(&e, false);
         key = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD);
+        Db_Write(key, &e);
     }
 }
 
@@ -207,7 +201,7 @@ bool ProjectNodes(int32_t nodes, int32_t excluded, int32_t surfaceId, const Surf
     for (int32_t id = IdList_Next(DBT_ID_BITS, nodes, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, nodes, id)) {
         if (IdList_Contains(DBT_ID_BITS, excluded, id)) continue;
         NodeRecord n;
-        if (!ReadLinkNode(id, &n)) continue;
+        if (!Db_Read(id, &n)) continue;
         const double p[3] = {n.x, n.y, n.z};
         double q[3];
         if (!Surf_ProjectPoint(p, 1e-8, surfaceId, surface, q)) return false;
@@ -215,7 +209,7 @@ bool ProjectNodes(int32_t nodes, int32_t excluded, int32_t surfaceId, const Surf
         n.y = q[1];
         n.z = q[2];
         int32_t key = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD);
+        Db_Write(key, &n);
     }
     return true;
 }
@@ -241,7 +235,7 @@ std::vector<int32_t> BoundaryNodes(int32_t elements)
          e = IdList_Next(DBT_ID_BITS, elements, e)) {
         ElementRecord r;
         int32_t key = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &r)) continue;
         const bool quad = r.topology == TOPO_QUAD4 || r.topology == TOPO_QUAD8;
         const bool midside = r.topology == TOPO_QUAD8 || r.topology == TOPO_TRIA6;
         const int corners = quad ? 4 : 3;
@@ -271,8 +265,7 @@ void CollectSurfaceElements(int32_t surfaceId, int32_t set)
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD) &&
-            e.attachTo == surfaceId &&
+        if (Db_Read(key, &e) && e.attachTo == surfaceId &&
             (e.topology == TOPO_TRIA3 || e.topology == TOPO_QUAD4 || e.topology == TOPO_TRIA6 ||
              e.topology == TOPO_QUAD8))
             IdList_Add(DBT_ID_BITS, set, id);
@@ -314,7 +307,7 @@ static bool CopyInterior(int32_t masterId, int32_t slaveId, const SurfaceRecord*
          n = IdList_Next(DBT_ID_BITS, masterNodes, n)) {
         if (nodeMap->count(n)) continue;
         NodeRecord mn;
-        if (!ReadLinkNode(n, &mn)) return false;
+        if (!Db_Read(n, &mn)) return false;
         const double p[3] = {mn.x, mn.y, mn.z};
         const int32_t id = Link_CopyNode(mn, p);
         if (id == 0) return false;
@@ -326,7 +319,7 @@ static bool CopyInterior(int32_t masterId, int32_t slaveId, const SurfaceRecord*
          e = IdList_Next(DBT_ID_BITS, masterElems, e)) {
         ElementRecord r;
         int32_t key = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &r)) continue;
         for (int32_t& n : r.node) {
             const auto it = nodeMap->find(n);
             if (n > 0 && it != nodeMap->end()) n = it->second;
@@ -379,7 +372,7 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
          e = IdList_Next(DBT_ID_BITS, masterElems, e)) {
         ElementRecord r;
         int32_t key = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &r)) continue;
         for (int32_t n : r.node)
             if (n > 0) IdList_Add(DBT_ID_BITS, masterNodes, n);
     }
@@ -412,7 +405,7 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
         const double tol = GroupTolerance(masterRun);
         for (int32_t n : boundary) {
             NodeRecord mn;
-            if (!ReadLinkNode(n, &mn)) return false;
+            if (!Db_Read(n, &mn)) return false;
             const double p[3] = {mn.x, mn.y, mn.z};
             if (Link_DistanceToCurves(masterRun, p) > tol) continue;
             Division* best = nullptr;
@@ -428,7 +421,7 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
             best->taken = true;
             const auto placed = nodeMap.find(n);
             NodeRecord sn;
-            if (placed != nodeMap.end() && ReadLinkNode(placed->second, &sn)) {
+            if (placed != nodeMap.end() && Db_Read(placed->second, &sn)) {
                 const double q[3] = {sn.x, sn.y, sn.z};
                 if (LinkDist(q, best->xyz) <= GroupTolerance(slaveRun)) continue;
             }

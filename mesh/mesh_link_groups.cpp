@@ -99,8 +99,7 @@ bool LoadLoops(int32_t id, LinkGroupFaceLoops* f)
 {
     f->id = id;
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &f->rec, DB_ALL_RECORD) &&
-           Link_OrientedLoops(id, &f->list, &f->loops) && !f->list.empty();
+    return id > 0 && Db_Read(key, &f->rec) && Link_OrientedLoops(id, &f->list, &f->loops) && !f->list.empty();
 }
 
 // The vertices at the ends of both faces' curves (see g_curveEnds) and their positions.

@@ -30,16 +30,10 @@ constexpr int32_t MSG_LINKING = 22554;
 constexpr uint16_t COLOUR_RUN = 0x0C37;
 constexpr uint16_t COLOUR_MATCHED = 120;
 
-bool ReadMatchSurface(int32_t id, SurfaceRecord* s)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
-
 void WriteSurface(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
-    Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
+    Db_Write(key, s);
 }
 
 std::vector<int32_t> CurvesOf(int32_t surfaceId)
@@ -148,7 +142,7 @@ bool Mesh_BoxesMayCoincide(const double a[6], const double b[6])
 bool Mesh_FacesCoincide(int32_t a, int32_t b)
 {
     SurfaceRecord sa, sb;
-    if (!ReadMatchSurface(a, &sa) || !ReadMatchSurface(b, &sb)) return false;
+    if (!Db_Read(a, &sa) || !Db_Read(b, &sb)) return false;
     double na[3] = {0, 0, 0}, nb[3] = {0, 0, 0};
     Kernel_Select(sa.engineIndex);
     const SolidEngine* ea = Kernel_Current();
@@ -175,7 +169,7 @@ uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, u
     for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP;
          id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
         SurfaceRecord s;
-        if (!ReadMatchSurface(id, &s) || s.kind != SURF_SOLID_FACE) continue;
+        if (!Db_Read(id, &s) || s.kind != SURF_SOLID_FACE) continue;
         Kernel_Select(s.engineIndex);
         const SolidEngine* e = Kernel_Current();
         if (removeSlaving && s.meshApproach == APPROACH_LINK_TO_SURFACE) {
@@ -203,13 +197,13 @@ uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, u
             pairs.push_back(faces[p].surface);
             pairs.push_back(faces[q].surface);
             SurfaceRecord s;
-            if (ReadMatchSurface(faces[p].surface, &s)) {
+            if (Db_Read(faces[p].surface, &s)) {
                 s.meshApproach = APPROACH_LINK_TO_SURFACE;
                 s.meshCorner[0] = faces[q].surface;
                 if (adjustColours) s.color = COLOUR_MATCHED;
                 WriteSurface(faces[p].surface, &s);
             }
-            if (adjustColours && ReadMatchSurface(faces[q].surface, &s)) {
+            if (adjustColours && Db_Read(faces[q].surface, &s)) {
                 s.color = COLOUR_MATCHED;
                 WriteSurface(faces[q].surface, &s);
             }

@@ -41,12 +41,6 @@ bool PlanarUnit(double a[3])
     return true;
 }
 
-bool ReadPlanarNode(int32_t id, NodeRecord* n)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, DB_ALL_RECORD);
-}
-
 void Local(const double frame[3][3], const double origin[3], const double p[3], double out[3])
 {
     const double d[3] = {p[0] - origin[0], p[1] - origin[1], p[2] - origin[2]};
@@ -63,7 +57,7 @@ bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pair
     std::vector<PlanarPair> pairs;
     for (const auto& [m, s] : nodeMap) {
         NodeRecord a, b;
-        if (!ReadPlanarNode(m, &a) || !ReadPlanarNode(s, &b)) return false;
+        if (!Db_Read(m, &a) || !Db_Read(s, &b)) return false;
         pairs.push_back({IdList_Contains(DBT_ID_BITS, pairedSet, m), m, s, {a.x, a.y, a.z}, {b.x, b.y, b.z}, {}, {}});
     }
     double nA[3], nB[3], x[3];
@@ -129,7 +123,7 @@ bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pair
         if (p.paired) continue;
         const double local[3] = {scale[0] * p.masterLocal[0], scale[1] * p.masterLocal[1], p.masterLocal[2]};
         NodeRecord n;
-        if (!ReadPlanarNode(p.slaveId, &n)) continue;
+        if (!Db_Read(p.slaveId, &n)) continue;
         double xyz[3];
         for (int c = 0; c < 3; c++)
             xyz[c] = slaveOrigin[c] + slaveFrame[0][c] * local[0] + slaveFrame[1][c] * local[1] +
@@ -138,7 +132,7 @@ bool Link_MapPlanarNodes(const std::map<int32_t, int32_t>& nodeMap, int32_t pair
         n.y = xyz[1];
         n.z = xyz[2];
         int32_t key = p.slaveId;
-        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD);
+        Db_Write(key, &n);
     }
     return true;
 }

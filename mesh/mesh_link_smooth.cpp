@@ -111,21 +111,15 @@ void SmoothStage(std::vector<LinkSmoothNode>* nodes, const std::vector<LinkSmoot
     }
 }
 
-bool ReadLinkSmoothNode(int32_t id, NodeRecord* n)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, DB_ALL_RECORD);
-}
-
 void WriteNode(int32_t id, const double xyz[3])
 {
     NodeRecord n;
-    if (!ReadLinkSmoothNode(id, &n)) return;
+    if (!Db_Read(id, &n)) return;
     n.x = xyz[0];
     n.y = xyz[1];
     n.z = xyz[2];
     int32_t key = id;
-    Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD);
+    Db_Write(key, &n);
 }
 
 }  // namespace
@@ -209,7 +203,7 @@ bool Link_SmoothSlaveMesh(const LinkSmoothParams* params)
     for (int32_t id = IdList_Next(DBT_ID_BITS, params->nodes, -1); id != ID_NONE_UP;
          id = IdList_Next(DBT_ID_BITS, params->nodes, id)) {
         NodeRecord r;
-        if (!ReadLinkSmoothNode(id, &r)) continue;
+        if (!Db_Read(id, &r)) continue;
         LinkSmoothNode n{IdList_Contains(DBT_ID_BITS, fixedSet, id), {r.x, r.y, r.z}, {r.x, r.y, r.z}, id};
         for (int c = 0; c < 3; c++) {
             lo[c] = std::min(lo[c], n.pos[c]);
@@ -230,7 +224,7 @@ bool Link_SmoothSlaveMesh(const LinkSmoothParams* params)
          id = IdList_Next(DBT_ID_BITS, params->elements, id)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &e)) continue;
         int32_t corners = 0;
         if (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) corners = 3;
         if (e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8) corners = 4;
@@ -262,8 +256,7 @@ bool Link_SmoothSlaveMesh(const LinkSmoothParams* params)
     bool inParams = false;
     SurfaceRecord s{};
     int32_t key = params->surface;
-    if (params->paramPasses > 0 &&
-        Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) {
+    if (params->paramPasses > 0 && Db_Read(key, &s)) {
         double corners[4][3];
         if (!Surf_IsPlanar(params->surface, corners)) {
             bool projected = true;

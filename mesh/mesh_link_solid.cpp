@@ -54,12 +54,6 @@ bool ReadLinkSolidCurve(int32_t id, CurveRecord* c)
     return Curve_ReadById(std::abs(id), c, &b);
 }
 
-bool ReadPoint(int32_t id, PointRecord* p)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, p, DB_ALL_RECORD);
-}
-
 bool LinkSolidEndPointsOf(int32_t curve, int32_t* first, int32_t* second)
 {
     return Curve_EndPoints(std::abs(curve), first, second);
@@ -79,7 +73,7 @@ std::vector<int32_t> EdgesAt(const SolidEngine* e, int32_t point, bool* ok)
 {
     std::vector<int32_t> out;
     PointRecord p;
-    *ok = ReadPoint(point, &p) && EngineList(e, &SolidEngine::getCurveList, p.vertexHandle, &out);
+    *ok = Db_Read(point, &p) && EngineList(e, &SolidEngine::getCurveList, p.vertexHandle, &out);
     return out;
 }
 
@@ -116,7 +110,7 @@ bool Link_FollowFaceSide(int32_t vertex, int32_t* edge, const int32_t faces[2])
         int32_t loops = 0;
         SurfaceRecord s;
         int32_t key = faces[k];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &s)) continue;
         if (!Link_OrientedLoops(faces[k], &loop, &loops) || loops != 1 || loop.size() < 4) continue;
         int32_t* table = nullptr;
         const int32_t count = static_cast<int32_t>(loop.size());
@@ -234,8 +228,7 @@ bool Link_MatchFaceVertices(int32_t solid, int32_t masterId, const SurfaceRecord
                     SurfaceRecord s;
                     int32_t key = f;
                     std::vector<int32_t> fe;
-                    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD) ||
-                        !EngineList(e, &SolidEngine::getCurveList, s.faceHandle, &fe))
+                    if (!Db_Read(key, &s) || !EngineList(e, &SolidEngine::getCurveList, s.faceHandle, &fe))
                         return false;
                     for (int32_t x : fe) forbidden.insert(std::abs(x));
                 }
@@ -347,8 +340,7 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
                     if (seen.count(n) || !IdList_Contains(DBT_ID_BITS, masterNodes, n)) continue;
                     NodeRecord nr;
                     int32_t key = n;
-                    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &nr, DB_ALL_RECORD))
-                        continue;
+                    if (!Db_Read(key, &nr)) continue;
                     const double xyz[3] = {nr.x, nr.y, nr.z};
                     double f = std::clamp(Curve_NearestEvenParam(&c, &b, xyz), 0.0, 1.0);
                     if (mChain[k] < 0) f = 1.0 - f;
@@ -384,8 +376,7 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
                     // A point that cannot be computed fails the slave: its master node would
                     // otherwise be copied as an interior node in the master's place.
                     const bool placed =
-                        Curve_DivisionPoint(&c, &b, index, n, bias, centre, kind, params, xyz) &&
-                        Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &mn, DB_ALL_RECORD);
+                        Curve_DivisionPoint(&c, &b, index, n, bias, centre, kind, params, xyz) && Db_Read(key, &mn);
                     const int32_t id = placed ? Link_CopyNode(mn, xyz) : 0;
                     if (id == 0) {
                         Curve_FreeDivisions(&params);

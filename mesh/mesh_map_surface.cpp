@@ -52,20 +52,15 @@ struct MappedGrid {
     GridEntry& at(int32_t i, int32_t j) { return e[static_cast<size_t>(j * (w + 1) + i)]; }
 };
 
-bool ReadMappedPoint(int32_t key, BoundaryPointRecord* p)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_POINT, DB_SEEK_NONE, OUTER_LOOP, &key, p, sizeof *p);
-}
-
 bool WriteNodePosition(int32_t id, const double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     n.x = p[0];
     n.y = p[1];
     n.z = p[2];
-    return Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
+    return Db_Write(key, &n);
 }
 
 void MappedSub(const double a[3], const double b[3], double out[3])
@@ -116,7 +111,7 @@ bool GenerateRegion(HWND parent, MappedGrid& g, int32_t orderSet, int32_t kind, 
             IdOrderEntryRecord r{};
             r.entity = g.at(i, j).node;
             int32_t key = Mesh_GridIndex(i + 1, j + 1, 1, g.w + 1, g.h + 1);
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, orderSet, &key, &r, sizeof r)) return false;
+            if (!Db_Write(key, &r, orderSet)) return false;
         }
     // A parabolic type is generated as its linear twin and converted once the mesh is kept.
     Mesh_GridUseLinearTwin(true);
@@ -134,7 +129,7 @@ void WriteParams(const MappedGrid& g, int32_t set)
         r.x = e.u;
         r.y = e.v;
         int32_t key = e.node;
-        Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, set, &key, &r, sizeof r);
+        Db_Write(key, &r, set);
     }
 }
 
@@ -252,7 +247,7 @@ bool Mesh_MapFourCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t 
     const int32_t count = threeSided ? 2 * w + h : 2 * (w + h);
     std::vector<BoundaryPointRecord> pts(static_cast<size_t>(count) + 1);
     for (int32_t k = 1; k <= count; k++)
-        if (!ReadMappedPoint(k, &pts[static_cast<size_t>(k)])) return false;
+        if (!Db_Read(k, &pts[static_cast<size_t>(k)], OUTER_LOOP)) return false;
     if (hasPole) {
         auto c = [&](const BoundaryPointRecord& p) { return poleInU ? p.x : p.y; };
         auto other = [&](BoundaryPointRecord& p) -> double& { return poleInU ? p.y : p.x; };
@@ -314,7 +309,7 @@ bool Mesh_MapThreeCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t
     const int32_t count = c + d + e;
     std::vector<BoundaryPointRecord> pts(static_cast<size_t>(count) + 2);
     for (int32_t k = 1; k <= count; k++)
-        if (!ReadMappedPoint(k, &pts[static_cast<size_t>(k)])) return false;
+        if (!Db_Read(k, &pts[static_cast<size_t>(k)], OUTER_LOOP)) return false;
     pts[static_cast<size_t>(count) + 1] = pts[1];  // the loop closes on its first point
     auto at = [&](int32_t k) {
         const BoundaryPointRecord& b = pts[static_cast<size_t>(k)];
@@ -519,8 +514,7 @@ bool Mesh_SmoothMappedMesh(int32_t nodeList, int32_t elementList, int32_t surfac
     // A curved face: the smoothed positions go back onto the face.
     SurfaceRecord s{};
     int32_t key = surfaceId;
-    const bool face = Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) &&
-                      s.kind == SURF_SOLID_FACE;
+    const bool face = Db_Read(key, &s) && s.kind == SURF_SOLID_FACE;
     const SolidEngine* engine = nullptr;
     if (face) {
         Kernel_Select(s.engineIndex);

@@ -42,16 +42,10 @@ struct Edge {
     int32_t p, q, loop;
 };
 
-bool ReadRefineNode(int32_t id, NodeRecord* n)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
-}
-
 bool RefineNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
-    if (!ReadRefineNode(id, &n)) return false;
+    if (!Db_Read(id, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -66,12 +60,12 @@ bool ChainEdges(int32_t set, std::vector<Edge>* chain)
          id = Db_NextId(0, DBT_FREE_EDGE_TABLE, DB_SEEK_AT_OR_AFTER, set, id + 1, 1)) {
         FreeEdgeRecord r;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE_TABLE, DB_SEEK_NONE, set, &key, &r, sizeof r)) return false;
+        if (!Db_Read(key, &r, set)) return false;
         Edge e{r.node[0], r.node[1], 0};
         // Orient by the owning element's node order.
         ElementRecord el;
         key = r.element;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &el, sizeof el))
+        if (Db_Read(key, &el))
             for (int32_t k = 0; k < 20; k++) {
                 if (el.node[k] == e.p) break;
                 if (el.node[k] == e.q) {
@@ -164,7 +158,7 @@ struct PointWriter {
 bool InsertNode(int32_t p, int32_t q, int32_t k, int32_t ratio, int32_t* id)
 {
     NodeRecord a, b;
-    if (!ReadRefineNode(p, &a) || !ReadRefineNode(q, &b)) return false;
+    if (!Db_Read(p, &a) || !Db_Read(q, &b)) return false;
     NodeRecord n = a;
     std::memset(n.refCount, 0, sizeof n.refCount);
     const double t = static_cast<double>(k) / ratio;
@@ -194,7 +188,7 @@ bool WritePoints(const RefineOptions& o, const std::vector<Edge>& chain, const P
             previous = 0;
         }
         NodeRecord pn;
-        if (IdList_Contains(DBT_ID_BITS, REFINE_EXCLUDED, e.p) || !ReadRefineNode(e.p, &pn)) continue;
+        if (IdList_Contains(DBT_ID_BITS, REFINE_EXCLUDED, e.p) || !Db_Read(e.p, &pn)) continue;
         if (o.mode == REFINE_UNREFINE) {
             count++;
             bool add = true;
@@ -352,7 +346,7 @@ bool Refine_Remesh(HWND window, const RefineOptions& o, BoundaryMeshOptions* mes
              id = IdList_Next(DBT_ID_BITS, REFINE_ELEMENTS, id)) {
             ElementRecord e;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+            if (!Db_Read(key, &e)) continue;
             for (int32_t k = 0; k < 20; k++)
                 if (e.node[k] > 0) IdList_Add(DBT_ID_BITS, REFINE_CHOSEN_NODES, e.node[k]);
         }

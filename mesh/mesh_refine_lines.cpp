@@ -26,7 +26,7 @@ bool IsLineType(int32_t type) { return (type >= 1 && type <= 10) || type == 30 |
 bool ReadRefineLineNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+    return id > 0 && Db_Read(key, n);
 }
 
 // A beam whose property gives its two ends different shear-centre offsets.
@@ -34,8 +34,7 @@ bool VaryingOffsets(int32_t property)
 {
     PropertyRecord p;
     int32_t key = property;
-    if (property <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
-        return false;
+    if (property <= 0 || !Db_Read(key, &p)) return false;
     const uint8_t* raw = reinterpret_cast<const uint8_t*>(&p);
     double a[2], b[2];
     std::memcpy(a, raw + 512, sizeof a);
@@ -67,7 +66,7 @@ bool Refine_SplitLineElements(HWND window, int32_t listType, int32_t list, int32
     for (int32_t id = IdList_Next(listType, list, -1); Id_IsValid(id); id = IdList_Next(listType, list, id)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         if (!IsLineType(e.elemType)) continue;
         if (e.refCount[0] != 0) Msg_Print(MSGF_ERROR, MSG_LOADS, name, static_cast<long>(id));
         if (e.elemType == ELEM_BEAM && VaryingOffsets(e.property))

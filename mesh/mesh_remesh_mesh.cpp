@@ -41,7 +41,7 @@ bool RemeshNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (id <= 0 || !Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -95,15 +95,13 @@ bool ChainLoops(const std::vector<std::pair<int32_t, int32_t>>& segments, std::v
     for (size_t k = 0; ok && k < segments.size(); ++k) {
         int32_t words[4] = {segments[k].first, segments[k].second, 0, 0};
         int32_t key = static_cast<int32_t>(k) + 1;
-        ok = Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, words, sizeof words);
+        ok = Db_WriteBytes(DBT_ID_ORDER, key, words, sizeof words, set);
     }
-    auto take = [&](int32_t key) {
-        return Db_AccessRecord(DB_OP_DELETE, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, nullptr, 0);
-    };
+    auto take = [&](int32_t key) { return Db_Delete(DBT_ID_ORDER, key, set); };
     for (int32_t first = ok ? Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, set, 1, 1) : 0; ok && Id_IsValid(first);
          first = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, set, 1, 1)) {
         int32_t words[4] = {0, 0, 0, 0}, key = first;
-        ok = Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, words, sizeof words) && take(first);
+        ok = Db_ReadBytes(DBT_ID_ORDER, key, words, sizeof words, set) && take(first);
         std::vector<int32_t> loop = {words[0]};
         int32_t current = words[1];
         while (ok && current != loop.front()) {
@@ -219,7 +217,7 @@ double Remesh_DefaultMeshSize()
          id = Db_NextId(0, DBT_REMESH_FACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, id + 1, 1)) {
         RemeshFaceRecord f;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f)) continue;
+        if (!Db_Read(key, &f)) continue;
         bool right = false, sharp = false;
         int32_t flat = 0;
         for (int32_t k = 0; k < 3; k++) {
@@ -240,8 +238,7 @@ bool Remesh_MeshRegions(HWND window, double h, BoundaryMeshOptions* options, int
          id = Db_NextId(0, DBT_REMESH_FACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, id + 1, 1)) {
         RemeshFaceRecord f;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f))
-            regions[f.region].push_back(f);
+        if (Db_Read(key, &f)) regions[f.region].push_back(f);
     }
     // The new elements are plot-planar, on a property of their own.
     ModelHeader* h0 = Db_Header();
@@ -250,9 +247,7 @@ bool Remesh_MeshRegions(HWND window, double h, BoundaryMeshOptions* options, int
     prop.propType = ELEM_PLOT_PLANAR;
     const int32_t propId = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
     int32_t pk = propId;
-    if (!Id_IsValid(propId) ||
-        !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &pk, &prop, sizeof prop))
-        return false;
+    if (!Id_IsValid(propId) || !Db_Write(pk, &prop)) return false;
     h0->activeId[DBT_PROPERTY] = propId;
     h0->defaultSubKind[DBT_ELEMENT] = ELEM_PLOT_PLANAR;
     EdgeNodes cache;
@@ -262,8 +257,7 @@ bool Remesh_MeshRegions(HWND window, double h, BoundaryMeshOptions* options, int
         number++;
         ElementRecord first;
         int32_t fk = faces.front().element;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &fk, &first, sizeof first))
-            h0->activeId[DBT_LAYER] = first.layer;
+        if (Db_Read(fk, &first)) h0->activeId[DBT_LAYER] = first.layer;
         if (!MeshRegion(window, faces, h, &cache, options)) {
             Msg_Print(MSGF_ERROR, MSG_REGION_FAILED, static_cast<long>(number));
             ++*failed;
@@ -274,11 +268,10 @@ bool Remesh_MeshRegions(HWND window, double h, BoundaryMeshOptions* options, int
         for (const RemeshFaceRecord& f : faces) {
             ElementRecord e;
             int32_t key = f.element;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) &&
-                e.refCount[0] != 0)
+            if (Db_Read(key, &e) && e.refCount[0] != 0)
                 Msg_Print(MSGF_WARNING, MSG_REFERENCED, static_cast<long>(f.element), static_cast<long>(number));
             IdList_Add(DBT_ID_BITS, LIST_OLD, f.element);
-            Db_AccessRecord(DB_OP_DELETE, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);
+            Db_Delete(DBT_REMESH_FACE, key);
         }
         Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, LIST_OLD, 0, false, false);
         Db_DeleteSet(DBT_ID_BITS, LIST_OLD);

@@ -40,7 +40,7 @@ bool RegionNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (id <= 0 || !Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -50,8 +50,7 @@ bool RegionNodePos(int32_t id, double p[3])
 bool RegionWriteFace(const RemeshFaceRecord& f)
 {
     int32_t key = f.element;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &key,
-                           const_cast<RemeshFaceRecord*>(&f), sizeof f);
+    return Db_Write(key, &f);
 }
 
 Faces ReadFaces()
@@ -61,7 +60,7 @@ Faces ReadFaces()
          id = Db_NextId(0, DBT_REMESH_FACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, id + 1, 1)) {
         RemeshFaceRecord f;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f)) faces[id] = f;
+        if (Db_Read(key, &f)) faces[id] = f;
     }
     return faces;
 }
@@ -80,13 +79,13 @@ bool AssignLayer(int32_t element, int32_t region, int32_t base)
         std::snprintf(l.title, sizeof l.title, "Automesh Face %ld", static_cast<long>(region - 1));
         l.color = static_cast<uint16_t>((7 * layer - 3) % 124);
         int32_t key = layer;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &key, &l, sizeof l)) return false;
+        if (!Db_Write(key, &l)) return false;
     }
     ElementRecord e;
     int32_t key = element;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) return false;
+    if (!Db_Read(key, &e)) return false;
     e.layer = layer;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+    return Db_Write(key, &e);
 }
 
 }  // namespace
@@ -174,9 +173,7 @@ bool Remesh_LoadFaces(int32_t elementList, int32_t* freeEdges)
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) ||
-            e.topology != TOPO_TRIA3)
-            continue;
+        if (!Db_Read(key, &e) || e.topology != TOPO_TRIA3) continue;
         RemeshFaceRecord f{};
         f.element = id;
         for (int32_t k = 0; k < 3; k++) f.corner[k] = e.node[k];
@@ -321,7 +318,7 @@ int32_t Remesh_CheckFaceTable()
          id = Db_NextId(0, DBT_REMESH_FACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, id + 1, 1)) {
         RemeshFaceRecord f;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f)) return id;
+        if (!Db_Read(key, &f)) return id;
         bool ok = f.element == id && f.region >= 0;
         for (int32_t k = 0; k < 3 && ok; k++)
             ok = f.corner[k] > 0 && f.neighbour[k] >= 0 && f.neighbour[k] != id && f.edgeKind[k] >= REMESH_EDGE_NONE &&

@@ -50,24 +50,6 @@ struct SmoothModule {
 };
 SmoothModule g_smooth;
 
-bool ReadSmoothNode(int32_t id, NodeRecord* n)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
-}
-
-bool WriteSmoothNode(int32_t id, NodeRecord* n)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
-}
-
-bool Record(int32_t op, int32_t type, int32_t set, int32_t id, void* buffer, int32_t size)
-{
-    int32_t key = id;
-    return Db_AccessRecord(op, type, DB_SEEK_NONE, set, &key, buffer, size);
-}
-
 bool IsPlanarType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
 bool IsSolidType(int32_t t) { return t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC; }
 
@@ -158,7 +140,7 @@ bool ReadPositions(GuardElement* g)
         g->pos[s][0] = g->pos[s][1] = g->pos[s][2] = 0;
         if (g->e.node[s] == 0) continue;
         NodeRecord n;
-        if (!ReadSmoothNode(g->e.node[s], &n)) return false;
+        if (!Db_Read(g->e.node[s], &n)) return false;
         g->pos[s][0] = n.x;
         g->pos[s][1] = n.y;
         g->pos[s][2] = n.z;
@@ -248,13 +230,13 @@ void Mesh_SmoothReset() { g_smooth = SmoothModule{}; }
 bool Mesh_AddSmoothingNeighbour(int32_t set, int32_t nodeId, int32_t entry)
 {
     SmoothNodeRecord r;
-    if (!Record(DB_OP_READ, DBT_SMOOTH_NODE, set, nodeId, &r, sizeof r)) std::memset(&r, 0, sizeof r);
+    if (!Db_ReadAs(DBT_SMOOTH_NODE, nodeId, &r, set)) std::memset(&r, 0, sizeof r);
     int32_t k = 0;
     for (; k < SMOOTH_MAX_NEIGHBOURS && r.neighbour[k] != 0; k++)
         if (r.neighbour[k] == entry) return true;
     if (k == SMOOTH_MAX_NEIGHBOURS) return false;
     r.neighbour[k] = entry;
-    return Record(DB_OP_WRITE, DBT_SMOOTH_NODE, set, nodeId, &r, sizeof r);
+    return Db_WriteAs(DBT_SMOOTH_NODE, nodeId, &r, set);
 }
 
 bool Mesh_BuildSmoothingNeighbours(int32_t set, int32_t elementList, uint8_t method, bool* hasMidside)
@@ -301,12 +283,12 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
              id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, set, id, 1)) {
             if (fixed(id)) continue;
             SmoothNodeRecord r;
-            if (!Record(DB_OP_READ, DBT_SMOOTH_NODE, set, id, &r, sizeof r)) continue;
+            if (!Db_ReadAs(DBT_SMOOTH_NODE, id, &r, set)) continue;
             double sum[3] = {0, 0, 0}, weight = 0;
             for (int32_t k = 0; k < SMOOTH_MAX_NEIGHBOURS && r.neighbour[k] != 0; k++) {
                 if (options->method == 1) {
                     NodeRecord n;
-                    if (!ReadSmoothNode(r.neighbour[k], &n)) continue;
+                    if (!Db_Read(r.neighbour[k], &n)) continue;
                     sum[0] += n.x;
                     sum[1] += n.y;
                     sum[2] += n.z;
@@ -325,14 +307,14 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
             if (!(weight > 0)) {
                 // No new position: the node keeps its own.
                 NodeRecord n;
-                if (!ReadSmoothNode(id, &n)) continue;
+                if (!Db_Read(id, &n)) continue;
                 r.position[0] = n.x;
                 r.position[1] = n.y;
                 r.position[2] = n.z;
             } else {
                 for (int i = 0; i < 3; i++) r.position[i] = sum[i] / weight;
             }
-            if (!Record(DB_OP_WRITE, DBT_SMOOTH_NODE, set, id, &r, sizeof r)) return false;
+            if (!Db_WriteAs(DBT_SMOOTH_NODE, id, &r, set)) return false;
         }
         // Second half: the moves.
         largest = 0;
@@ -341,7 +323,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
             if (fixed(id)) continue;
             SmoothNodeRecord r;
             NodeRecord n;
-            if (!Record(DB_OP_READ, DBT_SMOOTH_NODE, set, id, &r, sizeof r) || !ReadSmoothNode(id, &n)) continue;
+            if (!Db_ReadAs(DBT_SMOOTH_NODE, id, &r, set) || !Db_Read(id, &n)) continue;
             if (!MoveKeepsOrientation(guard, id, r.position)) continue;
             if (largest <= options->tolerance) {
                 const double d = std::sqrt((n.x - r.position[0]) * (n.x - r.position[0]) +
@@ -352,7 +334,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
             n.x = r.position[0];
             n.y = r.position[1];
             n.z = r.position[2];
-            if (!WriteSmoothNode(id, &n)) return false;
+            if (!Db_Write(id, &n)) return false;
         }
         if (largest <= options->tolerance) {
             if (detailed)
@@ -407,7 +389,7 @@ bool CollectFixedNodes(int32_t kind, int32_t elementList, int32_t fixedList)
         ok = ElemFree_BuildEdges(elementList, table) >= 0;
         for (int32_t id = 1; ok; id++) {
             FreeEdgeRecord r;
-            if (!Record(DB_OP_READ, SMOOTH_FREE_EDGES, table, id, &r, sizeof r)) break;
+            if (!Db_ReadAs(SMOOTH_FREE_EDGES, id, &r, table)) break;
             ok = IdList_Add(DBT_ID_BITS, fixedList, r.node[0]) && IdList_Add(DBT_ID_BITS, fixedList, r.node[1]);
         }
         Db_DeleteSet(SMOOTH_FREE_EDGES, table);
@@ -416,7 +398,7 @@ bool CollectFixedNodes(int32_t kind, int32_t elementList, int32_t fixedList)
         for (int32_t id = 1; ok; id++) {
             FreeFaceRecord r;
             ElementRecord e;
-            if (!Record(DB_OP_READ, SMOOTH_FREE_FACES, table, id, &r, sizeof r)) break;
+            if (!Db_ReadAs(SMOOTH_FREE_FACES, id, &r, table)) break;
             if (!Mesh_ReadElement(r.element, &e)) continue;
             int32_t nodes[ELEM_FACE_NODES];
             uint8_t edge, tri, mid;
@@ -481,17 +463,17 @@ bool MoveNodesToParameterPlane(int32_t paramSet, int32_t fixedList, std::map<int
          id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
         NodeRecord n;
         PointListRecord p;
-        if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p)) continue;
+        if (!Db_Read(id, &n) || !Db_ReadAs(PARAM_SMOOTH_RECORD, id, &p, paramSet)) continue;
         (*original)[id] = n;
         if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
             double xyz[3] = {n.x, n.y, n.z};
             std::memcpy(p.unused24, xyz, sizeof xyz);
-            ok = Record(DB_OP_WRITE, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p);
+            ok = Db_WriteAs(PARAM_SMOOTH_RECORD, id, &p, paramSet);
         }
         n.x = p.x;
         n.y = p.y;
         n.z = 0;
-        ok = ok && WriteSmoothNode(id, &n);
+        ok = ok && Db_Write(id, &n);
     }
     return ok;
 }
@@ -504,7 +486,7 @@ bool MapNodesToSurface(int32_t surfaceId, const SurfaceRecord* surface, int32_t 
     SurfaceDefinition* def = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, surface, &def, false, false, false)) {
         // Without the surface the nodes cannot be mapped back: they return where they were.
-        for (auto [id, n] : original) WriteSmoothNode(id, &n);
+        for (auto [id, n] : original) Db_Write(id, &n);
         return false;
     }
     bool result = true;
@@ -512,7 +494,7 @@ bool MapNodesToSurface(int32_t surfaceId, const SurfaceRecord* surface, int32_t 
          id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
         NodeRecord n;
         PointListRecord p;
-        if (!ReadSmoothNode(id, &n) || !Record(DB_OP_READ, PARAM_SMOOTH_RECORD, paramSet, id, &p, sizeof p)) continue;
+        if (!Db_Read(id, &n) || !Db_ReadAs(PARAM_SMOOTH_RECORD, id, &p, paramSet)) continue;
         if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
             double xyz[3];
             std::memcpy(xyz, p.unused24, sizeof xyz);
@@ -523,14 +505,14 @@ bool MapNodesToSurface(int32_t surfaceId, const SurfaceRecord* surface, int32_t 
             PointListRecord q{};
             q.x = n.x;
             q.y = n.y;
-            Record(DB_OP_WRITE, PARAM_SMOOTH_RECORD, paramSet, id, &q, sizeof q);
+            Db_WriteAs(PARAM_SMOOTH_RECORD, id, &q, paramSet);
             double xyz[3];
             Surf_EvalDefinition(def, true, n.x, n.y, xyz);
             n.x = xyz[0];
             n.y = xyz[1];
             n.z = xyz[2];
         }
-        if (!WriteSmoothNode(id, &n)) {
+        if (!Db_Write(id, &n)) {
             result = false;
             break;
         }

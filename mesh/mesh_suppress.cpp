@@ -34,7 +34,7 @@ const SolidEngine* SelectBody(int32_t solidId, int32_t* body)
 {
     SolidRecord r;
     int32_t key = solidId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) return nullptr;
+    if (!Db_Read(key, &r)) return nullptr;
     Kernel_Select(r.engineIndex);
     *body = r.bodyHandle;
     return Kernel_Current();
@@ -62,18 +62,6 @@ bool FaceList(const SolidEngine* e, int32_t body, std::vector<int32_t>* out)
     return true;
 }
 
-bool ReadSuppressCurve(int32_t id, CurveRecord* c)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, c, DB_ALL_RECORD);
-}
-
-bool ReadSuppressSurface(int32_t id, SurfaceRecord* s)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
-
 // Marks every entity of a feature table (curves positive, surfaces negated, 0 ends).
 int32_t MarkFeature(const int32_t* table, const FeatureSuppressionOptions& o)
 {
@@ -88,21 +76,21 @@ int32_t MarkFeature(const int32_t* table, const FeatureSuppressionOptions& o)
 bool Mesh_MarkCurve(int32_t curveId, const FeatureSuppressionOptions& o)
 {
     CurveRecord c;
-    if (!ReadSuppressCurve(curveId, &c) || c.fileFlag == o.mode) return false;
+    if (!Db_Read(curveId, &c) || c.fileFlag == o.mode) return false;
     c.fileFlag = o.mode;
     if (o.colourCurves) c.color = o.curveColour;
     int32_t key = curveId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD);
+    return Db_Write(key, &c);
 }
 
 bool Mesh_MarkSurface(int32_t surfaceId, const FeatureSuppressionOptions& o)
 {
     SurfaceRecord s;
-    if (!ReadSuppressSurface(surfaceId, &s) || s.underlying == o.mode) return false;
+    if (!Db_Read(surfaceId, &s) || s.underlying == o.mode) return false;
     s.underlying = o.mode;
     if (o.colourSurfaces) s.color = o.surfaceColour;
     int32_t key = surfaceId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+    return Db_Write(key, &s);
 }
 
 double Mesh_SuppressMeanEdgeLength(int32_t solidId)
@@ -159,7 +147,7 @@ int32_t Mesh_SuppressAutomatic(int32_t solidId, const FeatureSuppressionOptions&
         if (e != nullptr && e->areaFace != nullptr && FaceList(e, body, &faces)) {
             for (int32_t id : faces) {
                 SurfaceRecord s;
-                if (!ReadSuppressSurface(id, &s) || s.underlying == o.mode) continue;
+                if (!Db_Read(id, &s) || s.underlying == o.mode) continue;
                 if (e->areaFace(s.faceHandle, 0) < o.faceArea && Mesh_MarkSurface(id, o)) surfaces++;
             }
         }
@@ -171,7 +159,7 @@ int32_t Mesh_SuppressAutomatic(int32_t solidId, const FeatureSuppressionOptions&
         if (e != nullptr && e->lengthCurve != nullptr && CurveList(e, body, &curves)) {
             for (int32_t id : curves) {
                 CurveRecord c;
-                if (!ReadSuppressCurve(id, &c) || c.fileFlag == o.mode) continue;
+                if (!Db_Read(id, &c) || c.fileFlag == o.mode) continue;
                 if (e->lengthCurve(c.edgeHandle) < o.edgeLength && Mesh_MarkCurve(id, o)) edges++;
             }
         }
@@ -214,7 +202,7 @@ int32_t Mesh_SuppressSelected(int32_t solidId, const FeatureSuppressionOptions& 
         (void)solidId;
         for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
             CurveRecord c;
-            if (!ReadSuppressCurve(id, &c)) continue;
+            if (!Db_Read(id, &c)) continue;
             Kernel_Select(c.engineIndex);
             const SolidEngine* e = Kernel_Current();
             int32_t loop = 0;

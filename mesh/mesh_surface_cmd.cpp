@@ -159,8 +159,7 @@ bool MeshGrid(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceDefi
                 IdOrderEntryRecord r{};
                 r.entity = node;
                 int32_t key = Mesh_GridIndex(i + 1, j + 1, 1, nu + 1, nv + 1);
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, run.orderSet, &key, &r, sizeof r))
-                    return false;
+                if (!Db_Write(key, &r, run.orderSet)) return false;
             }
         }
     }
@@ -261,8 +260,7 @@ bool MeshEdgeBoundary(HWND parent, SurfaceRun& run, int32_t surfaceId, const Sur
             r.x = u;
             r.y = v;
             int32_t key = node;
-            ok = Db_AccessRecord(DB_OP_WRITE, PARAM_SURFACE_CMD_RECORD, DB_SEEK_NONE, 1, &key, &r, sizeof r) &&
-                 IdList_Add(DBT_ID_BITS, boundaryNodes, node);
+            ok = Db_WriteAs(PARAM_SURFACE_CMD_RECORD, key, &r, 1) && IdList_Add(DBT_ID_BITS, boundaryNodes, node);
             BoundaryPointRecord b{};
             b.x = u;
             b.y = v;
@@ -279,8 +277,7 @@ bool MeshEdgeBoundary(HWND parent, SurfaceRun& run, int32_t surfaceId, const Sur
     }
     for (size_t k = 0; ok && k < locations.size(); k++) {
         int32_t key = static_cast<int32_t>(k + 1);
-        ok =
-            Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, 1, &key, &locations[k], sizeof locations[k]);
+        ok = Db_Write(key, &locations[k], 1);
     }
     o.parameterSet = 1;
     if (ok) ok = Mesh_MeshBoundaries(parent, image, 1, 1, boundaryNodes, &o, false);
@@ -300,7 +297,7 @@ void AskAboutBoundaries(std::vector<int32_t>* surfaces)
     for (int32_t id : *surfaces) {
         SurfaceRecord s;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) continue;
+        if (!Db_Read(key, &s)) continue;
         // A boundary of solid faces counts as one of the others.
         (s.kind == SURF_BOUNDARY && !Id_IsValid(Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_AT_OR_AFTER, id, 1, 1))
              ? boundary
@@ -311,8 +308,7 @@ void AskAboutBoundaries(std::vector<int32_t>* surfaces)
     std::erase_if(*surfaces, [](int32_t id) {
         SurfaceRecord s;
         int32_t key = id;
-        return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) &&
-               s.kind == SURF_BOUNDARY;
+        return Db_Read(key, &s) && s.kind == SURF_BOUNDARY;
     });
 }
 
@@ -325,7 +321,7 @@ void ChooseRoad(const std::vector<int32_t>& surfaces, bool* solidFaces, bool* fr
     for (int32_t id : surfaces) {
         SurfaceRecord s;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) continue;
+        if (!Db_Read(key, &s)) continue;
         if (s.kind == SURF_SOLID_FACE) {
             *solidFaces = true;
             return;
@@ -348,8 +344,7 @@ bool BoundaryHasMappingSurface(int32_t surfaceId)
 {
     BoundaryRecord* b = new BoundaryRecord{};
     int32_t key = surfaceId;
-    const bool has =
-        Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b, sizeof *b) && b->mappingSurface != 0;
+    const bool has = Db_Read(key, b) && b->mappingSurface != 0;
     delete b;
     return has;
 }
@@ -370,7 +365,7 @@ int32_t UseSurfaceAttributes(SurfaceRun& run, int32_t surfaceId, const SurfaceRe
     if (!run.useAttributes || s.meshProperty == 0) return 0;
     PropertyRecord prop;
     int32_t key = s.meshProperty;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop)) return 0;
+    if (!Db_Read(key, &prop)) return 0;
     ModelHeader* h = Db_Header();
     if (h != nullptr) h->activeId[DBT_PROPERTY] = s.meshProperty;
     if (std::fabs(s.meshOffset) <= 1e-15) return 0;
@@ -387,9 +382,7 @@ void ApplyPlateOffset(SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s
     if (before == 0) return;
     PropertyRecord prop;
     int32_t key = s.meshProperty;
-    const int32_t type = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop)
-                             ? prop.propType & 0xff
-                             : 0;
+    const int32_t type = Db_Read(key, &prop) ? prop.propType & 0xff : 0;
     const int32_t after = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, before + 1);
     if (type >= 13 && type <= 22 && Id_IsValid(after) &&
         IdList_CollectGeomElements(DBT_SURFACE, surfaceId, DBT_ID_BITS, after, true, false, false)) {
@@ -398,9 +391,9 @@ void ApplyPlateOffset(SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s
             if (IdList_Contains(DBT_ID_BITS, before, id)) continue;
             ElementRecord e;
             key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+            if (!Db_Read(key, &e)) continue;
             e.offsetA[0] = s.meshOffset;
-            Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+            Db_Write(key, &e);
         }
     }
     if (Id_IsValid(after)) Db_DeleteSet(DBT_ID_BITS, after);
@@ -512,10 +505,7 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
         for (int32_t surfaceId : surfaces) {
             SurfaceRecord s;
             int32_t key = surfaceId;
-            if (done.count(surfaceId) ||
-                !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
-                s.underlying != 0)
-                continue;
+            if (done.count(surfaceId) || !Db_Read(key, &s) || s.underlying != 0) continue;
             const bool linked = s.meshApproach == APPROACH_LINK_TO_SURFACE;
             if (pass == 0 && linked) {
                 linkedPending = true;

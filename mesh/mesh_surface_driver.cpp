@@ -104,11 +104,7 @@ void RotateLeft(int32_t* list, int32_t n)
 bool WritePoint(int32_t loop, int32_t key, const BoundaryPointRecord& p)
 {
     BoundaryPointRecord r = p;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, loop, &key, &r, sizeof r);
-}
-bool ReadSurfacePoint(int32_t loop, int32_t key, BoundaryPointRecord* p)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_POINT, DB_SEEK_NONE, loop, &key, p, sizeof *p);
+    return Db_Write(key, &r, loop);
 }
 void WriteParam(int32_t node, double u, double v)
 {
@@ -116,7 +112,7 @@ void WriteParam(int32_t node, double u, double v)
     r.x = u;
     r.y = v;
     int32_t key = node;
-    Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, PARAM_SET, &key, &r, sizeof r);
+    Db_Write(key, &r, PARAM_SET);
 }
 
 struct DriverRun {
@@ -140,7 +136,7 @@ bool RecordBoundaryNode(DriverRun& r, int32_t node, const double p[3], int32_t l
             return false;
         }
         BoundaryPointRecord previous;
-        if (*points > 0 && r.engine->adjustClosedParam != nullptr && ReadSurfacePoint(loop, *points, &previous)) {
+        if (*points > 0 && r.engine->adjustClosedParam != nullptr && Db_Read(*points, &previous, loop)) {
             int32_t changed = 0;
             r.engine->adjustClosedParam(r.surface->faceHandle, previous.x, previous.y, &u, &v, &changed);
             *seam = changed != 0;
@@ -166,10 +162,10 @@ void CloseLoopParams(DriverRun& r, int32_t loop, int32_t last)
 {
     if (r.engine == nullptr || r.engine->adjustClosedParam == nullptr || last < 2) return;
     BoundaryPointRecord previous;
-    if (!ReadSurfacePoint(loop, last, &previous)) return;
+    if (!Db_Read(last, &previous, loop)) return;
     for (int32_t k = 1; k < last; k++) {
         BoundaryPointRecord p;
-        if (!ReadSurfacePoint(loop, k, &p)) return;
+        if (!Db_Read(k, &p, loop)) return;
         int32_t changed = 0;
         r.engine->adjustClosedParam(r.surface->faceHandle, previous.x, previous.y, &p.x, &p.y, &changed);
         if (!changed) return;
@@ -192,7 +188,7 @@ void ShiftInnerLoops(DriverRun& r, int32_t loops, const std::vector<int32_t>& po
         *hi = -9.99e30;
         for (int32_t k = 1; k <= pointCounts[static_cast<size_t>(loop)]; k++) {
             BoundaryPointRecord p;
-            if (!ReadSurfacePoint(loop, k, &p)) continue;
+            if (!Db_Read(k, &p, loop)) continue;
             const double x = axis == 0 ? p.x : p.y;
             *lo = std::fmin(*lo, x);
             *hi = std::fmax(*hi, x);
@@ -209,7 +205,7 @@ void ShiftInnerLoops(DriverRun& r, int32_t loops, const std::vector<int32_t>& po
             if (shift == 0) continue;
             for (int32_t k = 1; k <= pointCounts[static_cast<size_t>(loop)]; k++) {
                 BoundaryPointRecord p;
-                if (!ReadSurfacePoint(loop, k, &p)) continue;
+                if (!Db_Read(k, &p, loop)) continue;
                 (axis == 0 ? p.x : p.y) += shift;
                 WritePoint(loop, k, p);
                 WriteParam(p.nodeId, p.x, p.y);
@@ -247,8 +243,7 @@ bool PlanarElementType()
     int32_t type = 32;
     PropertyRecord prop;
     int32_t key = h ? h->activeId[DBT_PROPERTY] : 0;
-    if (key != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
-        type = prop.propType & 0xff;
+    if (key != 0 && Db_Read(key, &prop)) type = prop.propType & 0xff;
     return (type >= 11 && type <= 24) || type == 32;
 }
 
@@ -296,7 +291,7 @@ bool Mesh_ReparamFaceForAspect(DriverRun& r, int32_t loops, double aspect, const
         std::vector<BoundaryPointRecord> p(static_cast<size_t>(n));
         double lo[2] = {9.99e30, 9.99e30}, hi[2] = {-9.99e30, -9.99e30};
         for (int32_t k = 0; k < n; k++) {
-            if (!ReadSurfacePoint(loop, k + 1, &p[static_cast<size_t>(k)])) return false;
+            if (!Db_Read(k + 1, &p[static_cast<size_t>(k)], loop)) return false;
             const double uv[2] = {p[static_cast<size_t>(k)].x, p[static_cast<size_t>(k)].y};
             for (int a = 0; a < 2; a++) {
                 lo[a] = std::fmin(lo[a], uv[a]);

@@ -53,7 +53,7 @@ bool IsTetCmdPlanarType(int32_t t)
 bool ReadProperty(int32_t id, PropertyRecord* p)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, p, sizeof *p);
+    return id > 0 && Db_Read(key, p);
 }
 
 void SetActiveElementType(int32_t type)
@@ -96,7 +96,7 @@ void EnsurePlanarProperty()
     Ent_InitRecord(DBT_PROPERTY, &p);
     p.propType = ELEM_PLOT_PLANAR;
     int32_t key = id;
-    if (Id_IsValid(id) && Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) {
+    if (Id_IsValid(id) && Db_Write(key, &p)) {
         h->activeId[DBT_PROPERTY] = id;
         SetActiveElementType(ELEM_PLOT_PLANAR);
     }
@@ -135,9 +135,7 @@ std::set<int32_t> FacesCarryingElements()
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) && e.attachTo > 0 &&
-            IsTetCmdPlanarType(e.elemType))
-            faces.insert(e.attachTo);
+        if (Db_Read(key, &e) && e.attachTo > 0 && IsTetCmdPlanarType(e.elemType)) faces.insert(e.attachTo);
     }
     return faces;
 }
@@ -151,9 +149,7 @@ void Mesh_AddFaceEdgeNodes(int32_t surfaceId, int32_t list)
 {
     SurfaceRecord s;
     int32_t key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
-        s.kind != SURF_SOLID_FACE)
-        return;
+    if (!Db_Read(key, &s) || s.kind != SURF_SOLID_FACE) return;
     Kernel_Select(s.engineIndex);
     const SolidEngine* e = Kernel_Current();
     if (e == nullptr) return;
@@ -276,7 +272,7 @@ bool AddSolidFaces(int32_t solid, int32_t list)
 {
     SolidRecord r;
     int32_t key = solid;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return false;
+    if (!Db_Read(key, &r)) return false;
     Kernel_Select(r.engineIndex);
     if (!Kernel_EnsureInterface()) return false;
     const SolidEngine* e = Kernel_Current();
@@ -299,9 +295,7 @@ int32_t FindOwningSolid(int32_t surfaceList, bool* several)
          id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
         SurfaceRecord s;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
-            s.kind != SURF_SOLID_FACE)
-            return 0;
+        if (!Db_Read(key, &s) || s.kind != SURF_SOLID_FACE) return 0;
         Kernel_Select(s.engineIndex);
         const SolidEngine* e = Kernel_Current();
         const int32_t body = e && e->getBodyUsing ? e->getBodyUsing(s.faceHandle) : -1;
@@ -323,9 +317,7 @@ void CollectOwningSolids(int32_t surfaceList)
          id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
         SurfaceRecord s;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
-            s.kind != SURF_SOLID_FACE)
-            continue;
+        if (!Db_Read(key, &s) || s.kind != SURF_SOLID_FACE) continue;
         Kernel_Select(s.engineIndex);
         const SolidEngine* e = Kernel_Current();
         const int32_t body = e && e->getBodyUsing ? e->getBodyUsing(s.faceHandle) : -1;
@@ -388,9 +380,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
              id = IdList_Next(DBT_ID_BITS, MAIN_LIST, id)) {
             ElementRecord e;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) ||
-                !IsTetCmdPlanarType(e.elemType))
-                drop.push_back(id);
+            if (!Db_Read(key, &e) || !IsTetCmdPlanarType(e.elemType)) drop.push_back(id);
         }
         for (int32_t id : drop) IdList_Remove(DBT_ID_BITS, MAIN_LIST, id);
         if (!Id_IsValid(IdList_Next(DBT_ID_BITS, MAIN_LIST, -1))) return false;
@@ -400,7 +390,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
              id = IdList_Next(DBT_ID_BITS, MAIN_LIST, id)) {
             ElementRecord e;
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) {
+            if (Db_Read(key, &e)) {
                 if (e.attachTo > 0) IdList_Add(DBT_ID_BITS, MAIN_LIST + 1, e.attachTo);
                 else allOnSurfaces = false;
             }

@@ -94,16 +94,10 @@ int32_t NextFreeId(int32_t type, int32_t from)
 
 int32_t FirstUnusedList(int32_t from) { return Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, from); }
 
-bool ReadTetRunNode(int32_t id, NodeRecord* n)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
-}
-
 bool DeleteRecord(int32_t type, int32_t id)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);
+    return Db_Delete(type, key);
 }
 
 struct EdgeKey {
@@ -192,7 +186,7 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
             tmpl.y = p[1];
             tmpl.z = p[2];
             int32_t key = nextId;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &tmpl, sizeof tmpl)) return false;
+            if (!Db_Write(key, &tmpl)) return false;
             written.push_back(nextId);
             if (surface != 0) links.push_back({surface, nextId});
             current = nextId++;
@@ -407,7 +401,7 @@ bool Mesh_BuildSurfaceTriangulation(uint8_t adjustPrecision, int32_t shell, uint
     for (int32_t id = IdList_Next(DBT_ID_BITS, shell, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, shell, id)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         elements.push_back(id);
         const int32_t corners = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6   ? 3
                                 : e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8 ? 4
@@ -423,7 +417,7 @@ bool Mesh_BuildSurfaceTriangulation(uint8_t adjustPrecision, int32_t shell, uint
     present.reserve(nodes.size());
     for (int32_t id : nodes) {
         NodeRecord n;
-        if (id > 0 && ReadTetRunNode(id, &n)) {
+        if (id > 0 && Db_Read(id, &n)) {
             present.push_back(id);
             records.push_back(n);
         }
@@ -457,7 +451,7 @@ bool Mesh_BuildSurfaceTriangulation(uint8_t adjustPrecision, int32_t shell, uint
     for (int32_t id : elements) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         const int32_t* c = e.node;
         if (c[0] <= 0 || c[1] <= 0 || c[2] <= 0) {
             Msg_Print(MSGF_ERROR, MSG_BAD_NODE, static_cast<long>(id));
@@ -568,8 +562,7 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
         tmpl.y = coords[3 * static_cast<size_t>(i) + 1];
         tmpl.z = coords[3 * static_cast<size_t>(i) + 2];
         int32_t key = nextId;
-        ok = Id_IsValid(nextId) &&
-             Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &tmpl, sizeof tmpl);
+        ok = Id_IsValid(nextId) && Db_Write(key, &tmpl);
         if (ok) {
             map[i] = nextId;
             writtenNodes.push_back(nextId);
@@ -607,8 +600,7 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
             for (int k = 0; k < 6; k++) e.node[MID_SLOT[k]] = midside[static_cast<size_t>(t) * 6 + k];
         elemId = NextFreeId(DBT_ELEMENT, elemId);
         int32_t key = elemId;
-        ok =
-            Id_IsValid(elemId) && Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+        ok = Id_IsValid(elemId) && Db_Write(key, &e);
         if (ok) {
             writtenElements.push_back(elemId);
             elemId++;
@@ -736,12 +728,12 @@ void Mesh_ProjectNodeOnSurface(const float a[3], const float b[3], double p[3], 
     if (geometryType == DBT_SURFACE) {
         SurfaceRecord s;
         int32_t key = geometryId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) return;
+        if (!Db_Read(key, &s)) return;
         if (!Surf_ProjectPoint(p, 1e-8, geometryId, &s, q)) return;
     } else if (geometryType == DBT_CURVE) {
         CurveRecord c;
         int32_t key = geometryId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c)) return;
+        if (!Db_Read(key, &c)) return;
         if (!Curve_EvalPoint(&c, nullptr, Curve_NearestParam(&c, nullptr, p), q)) return;
     } else {
         return;

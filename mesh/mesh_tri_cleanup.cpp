@@ -22,17 +22,11 @@ namespace {
 constexpr double FLAT_ANGLE = 140.0;
 constexpr int32_t MAX_CLEANUP_PASSES = 3;
 
-bool WriteCleanupElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
-
 bool CleanupPos(int32_t node, double p[3])
 {
     NodeRecord n;
     int32_t key = node;
-    if (node == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (node == 0 || !Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -260,7 +254,7 @@ bool Mesh_SwapObtuseTriangles(HWND parent, int32_t elementList)
             e2.node[0] = C;
             e2.node[1] = D;
             e2.node[2] = B;
-            if (!WriteCleanupElement(s.id, &e1) || !WriteCleanupElement(partner->id, &e2)) continue;
+            if (!Db_Write(s.id, &e1) || !Db_Write(partner->id, &e2)) continue;
             s.marked = partner->marked = true;
             swapped = true;
         }

@@ -38,7 +38,7 @@ int32_t FaceDivisions(int32_t surfaceId, int32_t edge)
 {
     SurfaceRecord s;
     int32_t key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) return -1;
+    if (!Db_Read(key, &s)) return -1;
     SurfaceDefinition* d = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, &s, &d, true, true, false)) {
         Surf_FreeDefinition(&d);
@@ -116,7 +116,7 @@ bool MeshVolume(HWND parent, int32_t volumeId, const VolumeRecord& rec, const Ge
                     IdOrderEntryRecord r{};
                     r.entity = id;
                     int32_t key = Mesh_GridIndex(i + 1, j + 1, k + 1, nu + 1, nv + 1);
-                    ok = Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, ORDER_SET, &key, &r, sizeof r);
+                    ok = Db_Write(key, &r, ORDER_SET);
                 }
             }
         }
@@ -159,7 +159,7 @@ bool Mesh_VolumesCmd(HWND parent, int32_t rangeType, int32_t listSet)
     for (int32_t id : volumes) {
         VolumeRecord rec;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec)) continue;
+        if (!Db_Read(key, &rec)) continue;
         counted++;
         bool degenerate = false;
         if (!MeshVolume(parent, id, rec, o, &nextNode, &degenerate)) {

@@ -102,7 +102,7 @@ int32_t Mesh_Triangulate2D(int32_t firstLoopSet, int32_t loopCount, const Bounda
                     r.cornerId[k][1] = s->vertices[tr.corner[k]].recordSet;
                 }
                 int32_t key = id;
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_MESH_TRIANGLE, DB_SEEK_NONE, set, &key, &r, sizeof r)) {
+                if (!Db_Write(key, &r, set)) {
                     Msg_PrintText(MSGF_NEWLINE, 0, "Error Storing Triangle %ld", static_cast<long>(id));
                     written = false;
                 }

@@ -82,7 +82,7 @@ bool Gdi_DrawCsys(ViewDrawState* ds, int32_t id, int32_t)
 {
     CsysRecord c;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &c)) return false;
     if (!Gdi_LayerVisible(ds, c.layer)) return true;
     uint16_t word = c.color;
     if (ds->view->item_color_mode[VIEW_ITEM_CSYS] == 1) word = Gdi_ItemWord(ds, VIEW_ITEM_CSYS);

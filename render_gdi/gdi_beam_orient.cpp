@@ -38,7 +38,7 @@ ArcRefs s_arc;
 template <typename Record> bool ReadOrientRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return id > 0 && Db_ReadBytes(type, key, r, DB_ALL_RECORD);
 }
 
 bool OrientNodeAt(int32_t id, double out[3])

@@ -72,7 +72,7 @@ void Recovery(const double* v, int32_t first, double nu, double nv, Outline& o, 
 bool ReadProperty(int32_t id, PropertyRecord* p)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, p, DB_ALL_RECORD);
+    return id > 0 && Db_Read(key, p);
 }
 
 bool Finite3(const double p[3]) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
@@ -252,8 +252,7 @@ void Gdi_DrawBeamSection(ViewDrawState* ds, const ElementRecord* e, const double
                 NodeRecord nr{};
                 int32_t key = e->node[0];
                 double c[3] = {0, 0, 0};
-                if (key > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &nr, DB_ALL_RECORD))
-                    c[0] = nr.x, c[1] = nr.y, c[2] = nr.z;
+                if (key > 0 && Db_Read(key, &nr)) c[0] = nr.x, c[1] = nr.y, c[2] = nr.z;
                 for (int32_t k = 0; k < 3; k++) c[k] += e->orient[k];
                 if (!View_ProjectEntity(ds, DBT_CSYS, 0, tip, &c[0], &c[1], &c[2])) return;
                 // The first node is projected by ID, so a deformed display moves it.

@@ -122,8 +122,7 @@ uint16_t Gdi_ElementColor(const ViewDrawState* ds, int32_t elementId, const Elem
         const int32_t limits = Gdi_ItemOption(ds, GDI_ITEM_CRIT_LIMITS);
         float value = 0;
         int32_t key = elementId;
-        const bool found = ds->viewId > 0 && Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, ds->viewId,
-                                                             &key, &value, sizeof value);
+        const bool found = ds->viewId > 0 && Db_ReadAs(DBT_POST_CONTOUR, key, &value, ds->viewId);
         const uint16_t bg = static_cast<uint16_t>(v->background_color);
         auto levelColor = [&](uint32_t* c, int32_t* st, int32_t* pat) {
             Gdi_PostLevelColor(ds, Gdi_PostValueToLevel(ds, value), c, st, pat);

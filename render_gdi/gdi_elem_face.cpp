@@ -20,6 +20,7 @@ namespace {
 
 // Elemental contour values of one element: centre values of both sides, corner values by slot.
 struct ElemContourValues {
+    static constexpr int32_t DB_TYPE = 84;  // DBT_POST_CORNER
     float center[2];
     float corner[8];
 };
@@ -29,8 +30,7 @@ bool FaceNodePoint(const ViewDrawState* ds, int32_t node, double p[3])
 {
     NodeRecord n;
     int32_t key = node;
-    if (node == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD))
-        return false;
+    if (node == 0 || !Db_Read(key, &n)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     if (Gdi_Deformed(ds)) View_DeformedPosition(ds, node, &p[0], &p[1], &p[2]);
     return true;
@@ -154,9 +154,7 @@ void Gdi_FillElementFace(ViewDrawState* ds, int32_t elementId, uint8_t facing, i
         const int32_t side = planar && facing == 0 && Gdi_ItemOn(ds, GDI_ITEM_CONTOUR_TYPE) ? 1 : 0;
         if (elemental) {
             int32_t key = elementId;
-            if (ds->viewId <= 0 ||
-                !Db_AccessRecord(DB_OP_READ, DBT_POST_CORNER, DB_SEEK_NONE, ds->viewId, &key, &ev, sizeof ev))
-                ev = ElemContourValues{};
+            if (ds->viewId <= 0 || !Db_Read(key, &ev, ds->viewId)) ev = ElemContourValues{};
         }
         for (int32_t k = 0; k < n; k++) {
             const int32_t slot = faceList[k];
@@ -167,9 +165,7 @@ void Gdi_FillElementFace(ViewDrawState* ds, int32_t elementId, uint8_t facing, i
             if (!elemental) {
                 float f = 0;
                 int32_t key = nodeIds[slot];
-                if (ds->viewId > 0 &&
-                    Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, ds->viewId, &key, &f, sizeof f))
-                    val[k] = f;
+                if (ds->viewId > 0 && Db_ReadAs(DBT_POST_CONTOUR, key, &f, ds->viewId)) val[k] = f;
             } else if (n > 4 && (k % 2) == 1) {
                 missing[k] = true;
             } else {

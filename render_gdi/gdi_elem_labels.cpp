@@ -45,8 +45,7 @@ bool FirstThree(const ElementRecord* e, double p[3][3], double n[3])
     for (int32_t i = 0; i < 3; i++) {
         NodeRecord r;
         int32_t key = e->node[i];
-        if (key == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD))
-            return false;
+        if (key == 0 || !Db_Read(key, &r)) return false;
         p[i][0] = r.x, p[i][1] = r.y, p[i][2] = r.z;
     }
     const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
@@ -70,8 +69,7 @@ void Gdi_DrawElementLabels(ViewDrawState* ds, int32_t elementId, uint16_t colorW
     auto material = [&](int32_t ly) {
         PropertyRecord p;
         int32_t key = e->property;
-        if (!NoMaterialLabel(e->elemType) &&
-            Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD)) {
+        if (!NoMaterialLabel(e->elemType) && Db_Read(key, &p)) {
             label('M', p.material, ly);
             return true;
         }

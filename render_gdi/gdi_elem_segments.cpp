@@ -31,8 +31,7 @@ void Entry(int32_t list, int32_t id, int32_t* node)
 {
     NodeListEntry e;
     int32_t key = id;
-    if (list != 0 && Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, list, &key, &e, DB_ALL_RECORD))
-        *node = e.node;
+    if (list != 0 && Db_Read(key, &e, list)) *node = e.node;
 }
 
 }  // namespace

@@ -320,7 +320,7 @@ void DrawRigid(Draw& d)
     for (int32_t k = d.face > 0 ? d.face : 1;; k++) {
         NodeListEntry entry;
         int32_t key = k;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, list, &key, &entry, DB_ALL_RECORD)) break;
+        if (!Db_Read(key, &entry, list)) break;
         Gdi_DrawNodePairSegment(d.ds, d.e->node[0], entry.node, d.look.edgeColor, d.look.edgeStyle, d.dirColor,
                                 d.dirStyle);
         if (d.face > 0) break;
@@ -445,7 +445,7 @@ void Gdi_DrawLinkArrow(ViewDrawState* ds, int32_t propertyId, const double a[3],
 {
     PropertyRecord p;
     int32_t key = propertyId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD)) return;
+    if (!Db_Read(key, &p)) return;
     if (p.value[15] != 4.0) return;
     const double m[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
     Sym_Arrow3D(ds, Vec_Round(p.value[37]) == 2 ? b : a, m, color, style, 1, 2.0);
@@ -507,7 +507,7 @@ bool Gdi_DrawElement(ViewDrawState* ds, int32_t id, int32_t face)
 {
     ElementRecord e;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &e)) return false;
     if (!Gdi_LayerVisible(ds, e.layer)) return true;
     ds->facesTried = ds->facesCulled = 0;
     int32_t lastSlot = Elem_NodeSlots(e.topology) - 1;

@@ -32,12 +32,6 @@ constexpr int32_t FREE_FACE_RECORD = 69;  // scratch face records of the databas
 bool s_failMemory = false;
 int32_t s_freeWriteLimit = -1;  // tests: writes allowed before they fail, -1 no limit
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
-
 bool IsSolidTopology(int32_t topology)
 {
     return topology == TOPO_TETRA4 || topology == TOPO_TETRA10 || topology == TOPO_WEDGE6 || topology == TOPO_WEDGE15 ||
@@ -49,7 +43,7 @@ bool Write(int32_t type, int32_t set, int32_t id, const void* r, int32_t size)
     if (s_freeWriteLimit == 0) return false;
     if (s_freeWriteLimit > 0) s_freeWriteLimit--;
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &key, const_cast<void*>(r), size);
+    return Db_WriteBytes(type, key, const_cast<void*>(r), size, set);
 }
 
 void EmptyType(int32_t type)
@@ -76,7 +70,7 @@ template <typename Visit> bool ForEachSelected(const GdiFreeSelection& s, int32_
             }
         }
         ElementRecord e;
-        if (!ReadElement(id, &e)) return 1;
+        if (!Db_Read(id, &e)) return 1;
         if (!s.allLayers && !IdList_Contains(DBT_VIEW_LAYER_LIST, s.targetSet, e.layer)) return 1;
         return visit(id, e) ? 1 : 0;
     };

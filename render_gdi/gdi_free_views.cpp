@@ -89,10 +89,10 @@ bool Gdi_DrawFreeEdge(ViewDrawState* ds, int32_t recordId, int32_t)
 {
     FreeEdgeRecord r;
     int32_t key = recordId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, ds->viewId, &key, &r, sizeof r)) return false;
+    if (!Db_Read(key, &r, ds->viewId)) return false;
     ElementRecord e;
     key = r.element;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) return false;
+    if (!Db_Read(key, &e)) return false;
     uint16_t word;
     uint32_t color;
     int32_t style;
@@ -141,14 +141,14 @@ bool Gdi_DrawFreeFaceView(HWND, ViewDrawState* ds)
     for (int32_t id = 1;; id++) {
         FreeFaceRecord f;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, ds->viewId, &key, &f, sizeof f)) break;
+        if (!Db_Read(key, &f, ds->viewId)) break;
         if (id > 1 && (id - 1) % FREE_VIEW_POLL_EVERY == 0 && View_PollAbort(&ds->abortFlag, ds->pollMode)) return true;
         if (!Gdi_DrawElement(ds, f.element, f.face)) return false;
         if (ds->facesTried != 0 && ds->facesTried == ds->facesCulled) continue;
         if (!nodes && !constraints) continue;
         ElementRecord e;
         key = f.element;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         int32_t faceNodes[ELEM_FACE_NODES];
         uint8_t edge = 0, tri = 0, mid = 0;
         if (!Gdi_ElementFaceNodes(e, f.face, faceNodes, 0, 0, &edge, &tri, &mid)) continue;

@@ -51,7 +51,7 @@ bool ShowArrows(const ViewDrawState* ds) { return Gdi_ItemMode(ds, GDI_ITEM_ACCU
 bool ReadCurveEntity(int32_t type, int32_t id, void* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return Db_ReadBytes(type, key, r, DB_ALL_RECORD);
 }
 
 bool ProjectCurvePoint(const ViewDrawState* ds, const double p[3], double out[3])
@@ -226,8 +226,7 @@ void Gdi_DrawCurveSolidEdge(ViewDrawState* ds, const CurveRecord*, int32_t curve
     auto record = std::make_unique<EdgePolylineRecord>();
     for (int32_t chunk = 1; chunk <= ID_MAX; chunk++) {
         int32_t key = curveId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_EDGE_POLYLINE, DB_SEEK_NONE, chunk, &key, record.get(), DB_ALL_RECORD))
-            break;
+        if (!Db_Read(key, record.get(), chunk)) break;
         const int32_t n = std::clamp(record->count, 0, EDGE_POLYLINE_POINTS);
         for (int32_t i = 0; i < n; i++) {
             double q[3];

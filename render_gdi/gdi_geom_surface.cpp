@@ -36,7 +36,7 @@ bool Gdi_DrawSurface(ViewDrawState* ds, int32_t surfaceId, int32_t cell)
 {
     SurfaceRecord s;
     int32_t key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &s)) return false;
     if (s.kind == SURF_BOUNDARY) return ds->changesOnly ? Gdi_DrawBoundary(ds, surfaceId, cell) : true;
     if (!Gdi_LayerVisible(ds, s.layer)) return true;
     const int32_t divMode = Gdi_ItemOption(ds, GDI_ITEM_ACCURACY);
@@ -169,8 +169,7 @@ bool Gdi_DrawSolidEntry(ViewDrawState* ds, int32_t id, int32_t extra)
 {
     SolidVolumeEntry entry;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &entry, DB_ALL_RECORD))
-        return false;
+    if (!Db_Read(key, &entry)) return false;
     if (entry.ownerType == DBT_VOLUME) return Gdi_DrawVolume(ds, id, extra);
     if (entry.ownerType != DBT_SOLID) return false;
     // A body's edges come from its engine's curve list; with no engine loaded there is none.

@@ -29,7 +29,7 @@ bool Gdi_DrawTextEntity(ViewDrawState* ds, int32_t textId, int32_t)
 {
     TextRecord t;
     int32_t key = textId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &key, &t, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &t)) return false;
     const ViewRecord* v = ds->view;
     const bool model = t.modelText != 0;
     const int32_t only = Gdi_ItemOption(ds, VIEW_ITEM_TEXT);

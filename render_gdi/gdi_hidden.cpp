@@ -51,7 +51,7 @@ bool WriteRecord(int32_t type, int32_t set, int32_t id, const void* r, int32_t s
     if (s_depthWriteLimit == 0) return false;
     if (s_depthWriteLimit > 0) s_depthWriteLimit--;
     s_writes++;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &key, const_cast<void*>(r), size);
+    return Db_WriteBytes(type, key, const_cast<void*>(r), size, set);
 }
 
 void FreshPlane(DepthPlaneRecord* r)
@@ -147,7 +147,7 @@ bool PaintElement(ViewDrawState* ds, int32_t id, int32_t piece)
     if (!nodes && !constraints) return true;
     ElementRecord e;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) return true;
+    if (!Db_Read(key, &e)) return true;
     const int32_t slots = std::min(Elem_NodeSlots(e.topology), ELEM_NODE_SLOTS);
     for (int32_t s = 0; s < slots; s++) {
         const int32_t n = e.node[s];
@@ -360,7 +360,7 @@ bool Gdi_DrawHiddenView(HWND, ViewDrawState* ds)
     for (int32_t k = 1; Id_IsValid(last) && k <= last; k++) {
         DepthEntryRecord e;
         int32_t key = k;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, view, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e, view)) continue;
         if (++read >= HIDDEN_POLL_EVERY) {
             read = 0;
             if (HiddenAborted(ds)) return true;  // the complete list stays for the next paint

@@ -597,5 +597,5 @@ bool Gdi_DrawHiddenSurface(ViewDrawState*, int32_t surfaceId, int32_t)
     // entry without them paints nothing.
     int32_t key = surfaceId;
     uint8_t probe[8];
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, probe, sizeof probe);
+    return Db_ReadBytes(DBT_SURFACE, key, probe, sizeof probe);
 }

@@ -45,9 +45,9 @@ bool ReadEntry(const DepthImages& im, int32_t position, DepthEntryRecord* e, Dep
         return true;
     }
     int32_t key = position;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, im.ds->viewId, &key, e, sizeof *e)) return false;
+    if (!Db_Read(key, e, im.ds->viewId)) return false;
     key = e->entry;
-    return Db_AccessRecord(DB_OP_READ, DBT_DEPTH_PLANE, DB_SEEK_NONE, im.ds->viewId, &key, p, sizeof *p);
+    return Db_Read(key, p, im.ds->viewId);
 }
 
 bool SwapEntries(const DepthImages& im, int32_t i, int32_t j, const DepthEntryRecord& a, const DepthEntryRecord& b)
@@ -58,12 +58,9 @@ bool SwapEntries(const DepthImages& im, int32_t i, int32_t j, const DepthEntryRe
         return true;
     }
     int32_t key = i;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_DEPTH_LIST, DB_SEEK_NONE, im.ds->viewId, &key,
-                         const_cast<DepthEntryRecord*>(&b), sizeof b))
-        return false;
+    if (!Db_Write(key, &b, im.ds->viewId)) return false;
     key = j;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_DEPTH_LIST, DB_SEEK_NONE, im.ds->viewId, &key,
-                           const_cast<DepthEntryRecord*>(&a), sizeof a);
+    return Db_Write(key, &a, im.ds->viewId);
 }
 
 // Memory mode when the sort kept its block and the plane image fits; else database mode.
@@ -81,8 +78,8 @@ void LoadImages(DepthImages* im, IdSortBlock* block)
     im->list = block;
     for (int32_t e = 1; e <= im->n; e++) {
         int32_t key = e;
-        Db_AccessRecord(DB_OP_READ, DBT_DEPTH_PLANE, DB_SEEK_NONE, im->ds->viewId, &key,
-                        im->planes + static_cast<size_t>(e) * PLANE_SLOT, sizeof(DepthPlaneRecord));
+        Db_ReadBytes(DBT_DEPTH_PLANE, key, im->planes + static_cast<size_t>(e) * PLANE_SLOT, sizeof(DepthPlaneRecord),
+                     im->ds->viewId);
     }
 }
 
@@ -95,8 +92,8 @@ bool StoreImages(DepthImages* im)
         Db_DeleteSet(DBT_DEPTH_LIST, im->ds->viewId);
         for (int32_t k = 1; ok && k <= im->n; k++) {
             int32_t key = k;
-            ok = Db_AccessRecord(DB_OP_WRITE, DBT_DEPTH_LIST, DB_SEEK_NONE, im->ds->viewId, &key,
-                                 im->list->slots + k * ENTRY_SLOT, sizeof(DepthEntryRecord));
+            ok = Db_WriteBytes(DBT_DEPTH_LIST, key, im->list->slots + k * ENTRY_SLOT, sizeof(DepthEntryRecord),
+                               im->ds->viewId);
         }
     }
     IdList_FreeSortBlock(im->list);

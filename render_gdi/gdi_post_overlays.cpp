@@ -62,8 +62,7 @@ void NodeArrows(ViewDrawState* ds, int32_t node, uint32_t color, int32_t style)
     if (!View_ProjectEntity(ds, DBT_NODE, node, u, nullptr, nullptr, nullptr)) return;
     DeformValueRecord rec{};
     int32_t key = node;
-    const bool readOk = Db_AccessRecord(DB_OP_READ, DBT_POST_DEFORM, DB_SEEK_NONE, ds->viewId, &key, &rec,
-                                        static_cast<int32_t>(sizeof rec));
+    const bool readOk = Db_ReadBytes(DBT_POST_DEFORM, key, &rec, static_cast<int32_t>(sizeof rec), ds->viewId);
     const double d[3] = {readOk ? rec.x : 0.0, readOk ? rec.y : 0.0, readOk ? rec.z : 0.0};
     const int32_t* comp = ds->deformVector.component;
     auto* view = const_cast<ViewRecord*>(ds->view);
@@ -83,8 +82,7 @@ void NodeArrows(ViewDrawState* ds, int32_t node, uint32_t color, int32_t style)
     }
     NodeRecord n;
     key = node;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, static_cast<int32_t>(sizeof n)))
-        return;
+    if (!Db_ReadBytes(DBT_NODE, key, &n, static_cast<int32_t>(sizeof n))) return;
     ds->frameFactor *= 1.5;
     const double m[3] = {n.x, n.y, n.z};
     double dp[3] = {n.x, n.y, n.z};
@@ -138,9 +136,7 @@ void Gdi_DrawBeamDiagram(ViewDrawState* ds, int32_t id, const ElementRecord* e, 
     for (double& c : n) c *= length / a;
     BeamEndRecord ends{};
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POST_BEAM, DB_SEEK_NONE, ds->viewId, &key, &ends,
-                         static_cast<int32_t>(sizeof ends)))
-        return;
+    if (!Db_ReadBytes(DBT_POST_BEAM, key, &ends, static_cast<int32_t>(sizeof ends), ds->viewId)) return;
     double va = ends.endA, vb = ends.endB;
     const int32_t deform = v->deform_style;
     if ((deform == 2 || deform == 3 || deform == 5) && v->item_draw[ITEM_CONTOUR_LEVELS] != 0)

@@ -8,17 +8,17 @@
 template <typename Record> bool Gdi_ReadRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
+    return Db_ReadBytes(type, key, r, DB_ALL_RECORD, set);
 }
 
 template <typename Record> bool Gdi_ReadRecordSized(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));
+    return Db_ReadBytes(type, key, r, static_cast<int32_t>(sizeof *r), set);
 }
 
 inline bool Gdi_ReadRecordBytes(int32_t type, int32_t set, int32_t id, void* r, int32_t size)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, size);
+    return Db_ReadBytes(type, key, r, size, set);
 }

@@ -47,7 +47,7 @@ void SlotPositions(const ViewDrawState* ds, const ElementRecord& e, GdiSectionSl
         if (e.node[k] == 0) continue;
         NodeRecord n;
         int32_t at = e.node[k];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD)) continue;
+        if (!Db_Read(at, &n)) continue;
         double* q = slots->position[k];
         q[0] = n.x, q[1] = n.y, q[2] = n.z;
         if (deformed) View_DeformedPosition(ds, e.node[k], &q[0], &q[1], &q[2]);
@@ -99,7 +99,7 @@ bool Gdi_BuildSectionCutTable(ViewDrawState* ds)
         }
         ElementRecord e;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD)) return;
+        if (!Db_Read(at, &e)) return;
         if ((e.elemType != ELEM_SOLID && e.elemType != ELEM_SOLID_PARABOLIC) || !Gdi_LayerVisible(ds, e.layer)) return;
         double p[8][3];
         const int32_t count = CornerPositions(ds, e, p);
@@ -111,7 +111,7 @@ bool Gdi_BuildSectionCutTable(ViewDrawState* ds)
             if (!Crosses(p, count, base, v->section_normal)) continue;
             SectionCutRecord r{id, static_cast<uint16_t>(k), {0, 0}};
             int32_t key = next++;
-            ok = Db_AccessRecord(DB_OP_WRITE, DBT_POST_SECTION, DB_SEEK_NONE, ds->viewId, &key, &r, sizeof r);
+            ok = Db_Write(key, &r, ds->viewId);
         }
     };
     if (ds->groupShown != 0 && ds->group != nullptr) {
@@ -199,7 +199,7 @@ bool Gdi_SectionPolygon(ViewDrawState* ds, int32_t elementId, uint16_t plane, do
     *count = 0;
     ElementRecord e;
     int32_t at = elementId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD)) return false;
+    if (!Db_Read(at, &e)) return false;
     const ViewRecord* v = ds->view;
     GdiSectionSlots s{};
     PlaneBase(v, plane, s.base);
@@ -218,16 +218,14 @@ bool Gdi_SectionPolygon(ViewDrawState* ds, int32_t elementId, uint16_t plane, do
             float corner[10];
             static_assert(sizeof corner == 40);
             at = elementId;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_POST_CORNER, DB_SEEK_NONE, ds->viewId, &at, corner, sizeof corner))
-                return false;
+            if (!Db_ReadBytes(DBT_POST_CORNER, at, corner, sizeof corner, ds->viewId)) return false;
             for (int32_t k = 0; k < 8; k++) s.value[k] = corner[2 + k];
         } else {
             for (int32_t k = 0; k < 8; k++) {
                 if (e.node[k] == 0) continue;
                 float value = 0;
                 at = e.node[k];
-                if (!Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, ds->viewId, &at, &value, sizeof value))
-                    return false;
+                if (!Db_ReadAs(DBT_POST_CONTOUR, at, &value, ds->viewId)) return false;
                 s.value[k] = value;
             }
         }
@@ -334,7 +332,7 @@ bool Gdi_DrawSectionCuts(ViewDrawState* ds)
              id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, ds->viewId, id, 1)) {
             SectionCutRecord r;
             int32_t at = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_POST_SECTION, DB_SEEK_NONE, ds->viewId, &at, &r, sizeof r)) continue;
+            if (!Db_Read(at, &r, ds->viewId)) continue;
             if (r.plane != k) continue;
             if (painted >= SECTION_POLL_EVERY) {
                 if (View_PollAbort(&ds->abortFlag, ds->pollMode)) return true;

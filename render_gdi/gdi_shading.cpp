@@ -65,7 +65,7 @@ namespace {
 bool ReadPosition(int32_t set, int32_t node, double p[3])
 {
     int32_t key = node;
-    return Db_AccessRecord(DB_OP_READ, DBT_POST_TRACE, DB_SEEK_NONE, set, &key, p, 3 * sizeof(double));
+    return Db_ReadBytes(DBT_POST_TRACE, key, p, 3 * sizeof(double), set);
 }
 
 }  // namespace
@@ -118,8 +118,7 @@ void Gdi_DrawTraceMarker(ViewDrawState* ds, int32_t frameSet, const double posit
     } else {
         OutputSetRecord r;
         int32_t key = set;
-        if (set >= ID_MIN && set <= ID_MAX &&
-            Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_SET, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD))
+        if (set >= ID_MIN && set <= ID_MAX && Db_Read(key, &r))
             View_DrawValueLabel(ds, r.value, 8, 5, x + s, y + s, labelWord, nodeWord, font, 1, 2);
     }
 }

@@ -21,7 +21,7 @@ namespace {
 template <typename Record> bool ReadThickRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return Db_ReadBytes(type, key, r, DB_ALL_RECORD);
 }
 
 // Extents of the stress recovery points C, D, E, F at values[first..first+7] less the offsets.

@@ -111,8 +111,7 @@ void ToGlobal(int32_t csys, bool nodal, int32_t id, double v[3])
     } else if (csys < 0 && nodal) {
         NodeRecord n;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD) && n.outCsys != 0)
-            Csys_NodeVectorToGlobal(n.outCsys, id, v);
+        if (Db_Read(at, &n) && n.outCsys != 0) Csys_NodeVectorToGlobal(n.outCsys, id, v);
     }
 }
 

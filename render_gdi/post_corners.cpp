@@ -113,8 +113,7 @@ struct ClassMaker {
         if (found != materialOf.end()) return lastMaterial = found->second;
         PropertyRecord p;
         int32_t at = property;
-        const int32_t material =
-            Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, DB_ALL_RECORD) ? p.material : 0;
+        const int32_t material = Db_Read(at, &p) ? p.material : 0;
         materialOf.emplace(property, material);
         return lastMaterial = material;
     }

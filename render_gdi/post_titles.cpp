@@ -109,14 +109,14 @@ std::vector<std::string> Post_ViewLegendEntries(const ViewDrawState* ds)
     if (load > 0) {
         LoadSetRecord r;
         int32_t at = load;
-        const bool ok = Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD);
+        const bool ok = Db_Read(at, &r);
         out.push_back(NamedEntry('L', load, ok ? PostTitle(r.title, sizeof r.title) : "", titles));
     }
     const int32_t constraint = Active(v->constraint_set, DBT_CONSTRAINT_SET);
     if (constraint > 0) {
         ConstraintSetRecord r;
         int32_t at = constraint;
-        const bool ok = Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD);
+        const bool ok = Db_Read(at, &r);
         out.push_back(NamedEntry('C', constraint, ok ? PostTitle(r.title, sizeof r.title) : "", titles));
     }
     const int32_t group = Active(v->group, DBT_GROUP);

@@ -274,9 +274,7 @@ bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, co
     NodeRecord n;
     for (int32_t k = 0; k < 2; k++) {
         int32_t key = element.node[k];
-        if (key == 0 ||
-            !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, static_cast<int32_t>(sizeof n)))
-            return false;
+        if (key == 0 || !Db_ReadBytes(DBT_NODE, key, &n, static_cast<int32_t>(sizeof n))) return false;
         double* p = k == 0 ? a : b;
         p[0] = n.x, p[1] = n.y, p[2] = n.z;
         if (Gdi_Deformed(ds)) View_DeformedPosition(ds, element.node[k], &p[0], &p[1], &p[2]);
@@ -461,9 +459,7 @@ void Sym_DrawElementFaceLoad(ViewDrawState* ds, const ElementRecord& element, co
     for (int32_t k = 0; k < (tria ? 3 : 4); k++) {
         NodeRecord r;
         int32_t key = element.node[k];
-        if (key == 0 ||
-            !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &r, static_cast<int32_t>(sizeof r)))
-            return;
+        if (key == 0 || !Db_ReadBytes(DBT_NODE, key, &r, static_cast<int32_t>(sizeof r))) return;
         n[k][0] = r.x, n[k][1] = r.y, n[k][2] = r.z;
         if (Gdi_Deformed(ds)) View_DeformedPosition(ds, element.node[k], &n[k][0], &n[k][1], &n[k][2]);
     }

@@ -68,7 +68,7 @@ bool Gl_BuildBeamDiagrams(ViewDrawState* ds, bool frame, int32_t outputSet)
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         if (e.topology != TOPO_LINE2 && e.topology != TOPO_LINE3) continue;
         lines.push_back(e);
         ids.push_back(id);
@@ -108,7 +108,7 @@ bool Gl_BuildBeamDiagrams(ViewDrawState* ds, bool frame, int32_t outputSet)
         for (double& c : u) c *= s;
         BeamEndRecord ends{};
         int32_t key = ids[i];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POST_BEAM, 0, ds->viewId, &key, &ends, sizeof ends)) continue;
+        if (!Db_Read(key, &ends, ds->viewId)) continue;
         double va = ends.endA, vb = ends.endB;
         if (animated && v->item_draw[BEAM_ITEM_ANIMATE_CONTOURS] != 0)
             va = Post_ScaleContourValue(ds, va), vb = Post_ScaleContourValue(ds, vb);

@@ -173,7 +173,7 @@ void BuildFromDatabase(ViewDrawState* ds, GlModelCache& c)
     for (int32_t id = 1;; id++) {
         FreeFaceRecord f;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, table, &key, &f, sizeof f)) break;
+        if (!Db_Read(key, &f, table)) break;
         if (c.faceCount >= (static_cast<int64_t>(c.rowCount) + 1) * 6) break;
         AppendFace(c, f.element, f.face - 1);
     }

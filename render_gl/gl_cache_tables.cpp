@@ -30,7 +30,7 @@ constexpr int32_t TABLES_PALETTE_ENTRIES = 150;
 template <typename Record> bool ReadTableRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return Id_IsValid(id) && Db_ReadBytes(type, key, r, DB_ALL_RECORD);
 }
 
 uint16_t NodeColor(const ViewRecord* v, const NodeRecord& n)

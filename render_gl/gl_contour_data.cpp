@@ -49,7 +49,7 @@ bool ContourValue(int32_t dataSet, int32_t id, float* v)
 void WriteTable(int32_t type, int32_t set, int32_t id, const void* record, int32_t size)
 {
     int32_t key = id;
-    if (set > 0) Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &key, const_cast<void*>(record), size);
+    if (set > 0) Db_WriteBytes(type, key, const_cast<void*>(record), size, set);
 }
 
 // Sorted element IDs of the group (false when it cannot be evaluated).
@@ -378,8 +378,7 @@ bool Gl_BuildContourData(ViewDrawState* ds, double, int32_t outputSet)
             for (int32_t r = 0; r < c.rowCount && c.cornerValues != nullptr; r++) {
                 CornerValueRecord rec{};
                 int32_t key = c.rows[static_cast<int64_t>(r) * GL_ROW_CELLS + GL_ROW_ID];
-                if (!Db_AccessRecord(DB_OP_READ, DBT_POST_CORNER, DB_SEEK_NONE, ds->viewId, &key, &rec, sizeof rec))
-                    continue;
+                if (!Db_Read(key, &rec, ds->viewId)) continue;
                 for (int32_t k = 0; k < GL_CORNER_CELLS; k++)
                     c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS + k] =
                         std::isfinite(rec.corner[k]) ? rec.corner[k] : UNDEFINED;

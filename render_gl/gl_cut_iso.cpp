@@ -30,6 +30,7 @@ constexpr int32_t ISO_DBT_VIEW_LAYERS = 23;
 
 // Element corner values of a view: both centre values, then the values by node slot.
 struct CornerValuesRecord {
+    static constexpr int32_t DB_TYPE = DBT_POST_CORNER;
     float center[2];
     float corner[8];
 };
@@ -58,7 +59,7 @@ bool Candidate(const ViewDrawState* ds, const int32_t* row, ElementRecord* e)
         if (list <= 0 || !IdList_Contains(DBT_GROUP_LIST, list, row[GL_ROW_ID])) return false;
     }
     int32_t id = row[GL_ROW_ID];
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e)) return false;
+    if (!Db_Read(id, e)) return false;
     if (ds->view->show_all_layers == 0 &&
         (ds->viewId <= 0 || !IdList_Contains(ISO_DBT_VIEW_LAYERS, ds->viewId, e->layer)))
         return false;
@@ -144,7 +145,7 @@ void Gl_DrawIsoSurface(ViewDrawState* ds, double value)
         const int32_t* row = c.rows + static_cast<int64_t>(r) * GL_ROW_CELLS;
         ElementRecord e;
         int32_t id = row[GL_ROW_ID];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e)) continue;
+        if (!Db_Read(id, &e)) continue;
         const int32_t corners = std::min(Gl_SolidCorners(e.topology), Gl_SolidCorners(row[GL_ROW_CODE]));
         const int8_t(*tets)[4] = nullptr;
         const GlCutCentre* centres = nullptr;
@@ -155,7 +156,7 @@ void Gl_DrawIsoSurface(ViewDrawState* ds, double value)
         bool haveCorners = false;
         if (s_color.valid && s_color.cornerMode && ds->viewId > 0) {
             int32_t key = row[GL_ROW_ID];
-            haveCorners = Db_AccessRecord(DB_OP_READ, DBT_POST_CORNER, DB_SEEK_NONE, ds->viewId, &key, &cv, sizeof cv);
+            haveCorners = Db_Read(key, &cv, ds->viewId);
         }
         GlCutPoint pts[15] = {};
         for (int32_t k = 0; k < corners; k++) {

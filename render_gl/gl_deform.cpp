@@ -145,7 +145,7 @@ bool Gl_BuildDeformData(ViewDrawState* ds, int32_t outputSet)
                 else if (sets[a] != 0 && DeformValue(sets[a], id, &value)) table[a][i] = value, *parts[a] = value;
             }
             int32_t key = id;
-            Db_AccessRecord(DB_OP_WRITE, DBT_POST_DEFORM, DB_SEEK_NONE, ds->viewId, &key, &rec, sizeof rec);
+            Db_Write(key, &rec, ds->viewId);
         }
     }
     if (v->item_label_mode[VIEW_ITEM_DEFORMED_STYLE] == 1) {

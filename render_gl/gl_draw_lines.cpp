@@ -30,7 +30,7 @@ enum : int32_t { LINE_ITEM_OFFSETS = 11, LINE_ITEM_UNDEFORMED = 45 };
 template <typename Record> bool ReadLineRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return Id_IsValid(id) && Db_ReadBytes(type, key, r, DB_ALL_RECORD);
 }
 
 const int32_t* RowOf(int32_t row) { return Gl_Cache()->rows + static_cast<int64_t>(row) * GL_ROW_CELLS; }
@@ -182,7 +182,7 @@ void DrawRigid(const int32_t* row, GlFlatFlags* f)
              id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, id, 1)) {
             IdTableRecord t;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, e.nodeListA, &key, &t, DB_ALL_RECORD)) break;
+            if (!Db_Read(key, &t, e.nodeListA)) break;
             LineNodePosition(Gl_NodeIndex(t.node), f, pb);
             gl.GL_Begin(GLC_LINES);
             Segment(pa, pb, f);

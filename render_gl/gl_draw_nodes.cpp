@@ -31,7 +31,7 @@ enum : int32_t { NODE_CAT_NODE = 7, NODE_ITEM_SHADING = 28 };
 template <typename Record> bool ReadNodeRecord(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return Id_IsValid(id) && Db_ReadBytes(type, key, r, DB_ALL_RECORD);
 }
 
 // Outline positions (element node numbering: 0..9 the row cells, 10..19 the extra row) of each
@@ -212,7 +212,7 @@ void Gl_DrawFreeEdges(ViewDrawState* ds, bool setColor)
          id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, table, id, 1)) {
         FreeEdgeRecord f;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, table, &key, &f, sizeof f)) break;
+        if (!Db_Read(key, &f, table)) break;
         ElementRecord e;
         NodeRecord a, b;
         if (!ReadNodeRecord(DBT_ELEMENT, f.element, &e) || !ReadNodeRecord(DBT_NODE, f.node[0], &a) ||

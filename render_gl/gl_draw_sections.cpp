@@ -99,8 +99,7 @@ bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, 
     const int32_t shape = view->item_label_mode[PRISM_ITEM_ELEMENT_SHAPE];
     PropertyRecord p;
     int32_t key = e->property;
-    if (Id_IsNone(key) || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD))
-        return true;
+    if (Id_IsNone(key) || !Db_Read(key, &p)) return true;
     const int32_t type = e->elemType;
     const bool beamLike = type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM;
     double* v = p.value;
@@ -164,9 +163,7 @@ bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, 
     double orient[3] = {base[0] + e->orient[0], base[1] + e->orient[1], base[2] + e->orient[2]};
     NodeRecord node;
     int32_t nodeKey = e->orientNode;
-    if (e->orientNode != 0 &&
-        Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &nodeKey, &node, DB_ALL_RECORD))
-        orient[0] = node.x, orient[1] = node.y, orient[2] = node.z;
+    if (e->orientNode != 0 && Db_Read(nodeKey, &node)) orient[0] = node.x, orient[1] = node.y, orient[2] = node.z;
     double od[3] = {orient[0] - base[0], orient[1] - base[1], orient[2] - base[2]};
     Vec_Normalize(&od[0], &od[1], &od[2], true);
     const double* a = ends;

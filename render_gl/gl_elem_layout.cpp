@@ -91,8 +91,7 @@ void Gl_ShellFibreOffsets(int32_t row, double top[8], double bottom[8])
     if (c.rows == nullptr || row < 0 || row >= c.rowCount) return;
     ElementRecord e;
     int32_t key = c.rows[static_cast<int64_t>(row) * GL_ROW_CELLS + GL_ROW_ID];
-    if (Id_IsNone(key) || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD))
-        return;
+    if (Id_IsNone(key) || !Db_Read(key, &e)) return;
     if (!Gdi_PlateFiberDistances(&e, top, bottom))
         for (int32_t k = 0; k < 8; k++) top[k] = bottom[k] = 0;
 }

@@ -136,8 +136,7 @@ void DrawEdgePolyline(int32_t curveId)
     gl.GL_Begin(GLC_LINE_STRIP);
     for (int32_t chunk = 1; chunk <= ID_MAX; chunk++) {
         int32_t key = curveId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_EDGE_POLYLINE, DB_SEEK_NONE, chunk, &key, record.get(), DB_ALL_RECORD))
-            break;
+        if (!Db_Read(key, record.get(), chunk)) break;
         const int32_t n = std::clamp(record->count, 0, EDGE_POLYLINE_POINTS);
         for (int32_t i = 0; i < n; i++)
             gl.GL_Vertex3f(static_cast<float>(record->point[i][0]), static_cast<float>(record->point[i][1]),
@@ -240,7 +239,7 @@ bool Gl_DrawCoordSystems(const ViewDrawState* ds)
          id = Db_NextId(0, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         CsysRecord c;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &c)) continue;
         if (!Gl_GeometryVisible(ds, GROUP_CSYS, id, c.layer)) continue;
         double m[3][3];
         Vec_RotationFromAngles(c.angles[0], c.angles[1], c.angles[2], m);

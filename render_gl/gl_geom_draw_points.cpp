@@ -39,7 +39,7 @@ void Gl_DrawPoints(const ViewDrawState* ds)
         for (int32_t i = 0; i < g.pointCount; i++) {
             PointRecord p;
             int32_t key = g.pointId[i];
-            if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) continue;
+            if (!Db_Read(key, &p)) continue;
             if (!Gl_GeometryVisible(ds, GROUP_POINTS, g.pointId[i], p.layer)) continue;
             const int32_t c = g.pointColor[i];
             float r, gr, b;

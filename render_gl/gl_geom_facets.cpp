@@ -26,7 +26,7 @@ bool PutPoint(int32_t surfaceId, int32_t id, const SurfaceGridPoint& p)
 {
     int32_t key = id;
     SurfaceGridPoint copy = p;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_GRID_POINT, DB_SEEK_NONE, surfaceId, &key, &copy, sizeof copy);
+    return Db_Write(key, &copy, surfaceId);
 }
 
 void PutFacet(int32_t surfaceId, int32_t id, int32_t a, int32_t b, int32_t c, bool e0, bool e1, bool e2)
@@ -35,7 +35,7 @@ void PutFacet(int32_t surfaceId, int32_t id, int32_t a, int32_t b, int32_t c, bo
     f.point[0] = a, f.point[1] = b, f.point[2] = c;
     f.boundary[0] = e0 ? 1 : 0, f.boundary[1] = e1 ? 1 : 0, f.boundary[2] = e2 ? 1 : 0;
     int32_t key = id;
-    Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_FACET, DB_SEEK_NONE, surfaceId, &key, &f, sizeof f);
+    Db_Write(key, &f, surfaceId);
 }
 
 // Sum of the unit normals of the neighbour pairs (right, up), (up, left), (left, down),

@@ -31,17 +31,11 @@ constexpr double NORMAL_FLOOR = 1e-6;              // normal components below th
 
 GlGeomCache s_geom;
 
-bool ReadFacet(int32_t set, int32_t id, SurfaceFacetRecord* f)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE_FACET, DB_SEEK_NONE, set, &key, f, sizeof *f);
-}
-
 bool ReadVertex(int32_t set, int32_t id, SurfaceGridPoint* p)
 {
     if (id < 1) return false;
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE_GRID_POINT, DB_SEEK_NONE, set, &key, p, sizeof *p);
+    return Db_Read(key, p, set);
 }
 
 // The visible surfaces in ascending order: the clipping group's list, or all, less hidden
@@ -56,7 +50,7 @@ template <typename Fn> void EachSurface(const ViewDrawState* ds, Fn fn)
     for (int32_t id = next(list >= 0 ? -1 : 0); !Id_IsNone(id); id = next(id)) {
         SurfaceRecord s;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) continue;
+        if (!Db_Read(key, &s)) continue;
         if (s.kind == SURF_BOUNDARY) continue;
         if (!Gl_GeometryVisible(ds, -1, id, s.layer)) continue;  // the group list is walked already
         fn(id, s);
@@ -74,7 +68,7 @@ FacetRun FirstFacetRun(int32_t set)
 {
     FacetRun r;
     SurfaceFacetRecord h;
-    if (!ReadFacet(set, 1, &h) || h.point[0] < 2) return r;
+    if (!Db_Read(1, &h, set) || h.point[0] < 2) return r;
     r.first = h.point[0];
     r.ok = true;
     return r;
@@ -85,7 +79,7 @@ template <typename Fn> void EachFacetRecord(int32_t set, int32_t from, int32_t t
     for (int32_t id = Db_NextId(0, DBT_SURFACE_FACET, DB_SEEK_AT_OR_AFTER, set, from, 1); !Id_IsNone(id) && id <= to;
          id = Db_NextId(0, DBT_SURFACE_FACET, DB_SEEK_NEXT, set, id, 1)) {
         SurfaceFacetRecord f;
-        if (ReadFacet(set, id, &f)) fn(f);
+        if (Db_Read(id, &f, set)) fn(f);
     }
 }
 
@@ -272,8 +266,7 @@ struct SurfaceColorCursor {
         const int32_t mode = v != nullptr ? v->item_color_mode[SURFACE_ITEM_SURFACE] : 0;
         SurfaceRecord s;
         int32_t key = surfaceId;
-        if (mode == 1 || !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s))
-            word = viewWord;
+        if (mode == 1 || !Db_Read(key, &s)) word = viewWord;
         else word = mode == 2 ? Gdi_LayerColor(s.layer, s.color) : s.color;
         return word;
     }

@@ -82,7 +82,7 @@ void Gl_BuildPointTable(ViewDrawState* ds)
          id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         PointRecord p;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) continue;
+        if (!Db_Read(key, &p)) continue;
         g.px[n] = static_cast<float>(p.x), g.py[n] = static_cast<float>(p.y), g.pz[n] = static_cast<float>(p.z);
         g.pointColor[n] = ColorIndex(ItemWord(ds, GEOM_ITEM_POINT, p.color, p.layer));
         g.pointId[n] = id;

@@ -35,7 +35,7 @@ bool CurveShown(const ViewDrawState* ds, int32_t id, CurveRecord* c)
         if (list <= 0 || !IdList_Contains(DBT_GROUP_LIST, list, id)) return false;
     }
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, c, sizeof *c)) return false;
+    if (!Db_Read(key, c)) return false;
     if (ds->view != nullptr && ds->view->show_all_layers == 0 &&
         (ds->viewId <= 0 || !IdList_Contains(NODE_CURVE_DBT_VIEW_LAYERS, ds->viewId, c->layer)))
         return false;
@@ -77,14 +77,13 @@ void Gl_DrawCurvesThroughNodes(ViewDrawState* ds)
         if (!CurveShown(ds, id, &curve)) continue;
         BsplineRecord spline{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &spline, sizeof spline))
-            spline = BsplineRecord{};
+        if (!Db_Read(key, &spline)) spline = BsplineRecord{};
         if (!IdList_CollectGeomLinks(DBT_CURVE, id, DBT_ID_BITS, list, true, true, false)) continue;
         nodes.clear();
         for (int32_t n = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(n); n = IdList_Next(DBT_ID_BITS, list, n)) {
             NodeRecord rec{};
             int32_t nk = n;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &nk, &rec, sizeof rec)) continue;
+            if (!Db_Read(nk, &rec)) continue;
             const double at[3] = {rec.x, rec.y, rec.z};
             nodes.push_back(GlCurveNode{n, std::fabs(Curve_NearestParam(&curve, &spline, at))});
         }

@@ -76,7 +76,7 @@ bool Gl_SymNodePosition(const ViewDrawState* ds, int32_t nodeId, bool deformed, 
 {
     NodeRecord n;
     int32_t key = nodeId;
-    if (nodeId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (nodeId <= 0 || !Db_Read(key, &n)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     if (deformed) View_DeformedPosition(ds, nodeId, &p[0], &p[1], &p[2]);
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
@@ -107,13 +107,12 @@ int32_t Gl_SymSurfacePoints(const ViewDrawState* ds, int32_t surfaceId, double (
     if (!Sym_SurfaceSymbolPoints(ds, surfaceId)) return 0;
     int32_t head[4] = {0, 0, 0, 0};
     int32_t key = 1;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS_HEAD, DB_SEEK_NONE, surfaceId, &key, head, sizeof head))
-        return 0;
+    if (!Db_ReadBytes(DBT_SURFACE_POINTS_HEAD, key, head, sizeof head, surfaceId)) return 0;
     int32_t count = 0;
     for (int32_t id = head[1]; id > 0 && count < room; id++) {
         double place[6];  // x, y, z, u, v and a spare
         key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS, DB_SEEK_NONE, surfaceId, &key, place, sizeof place)) break;
+        if (!Db_ReadBytes(DBT_SURFACE_POINTS, key, place, sizeof place, surfaceId)) break;
         if (!std::isfinite(place[0]) || !std::isfinite(place[1]) || !std::isfinite(place[2])) continue;
         for (int i = 0; i < 3; i++) points[count][i] = place[i];
         count++;

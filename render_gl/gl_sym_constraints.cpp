@@ -27,7 +27,7 @@ constexpr int32_t OPTION_CONSTRAINT = 20, OPTION_EQUATION = 21;
 template <typename Record> bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));
+    return Db_ReadBytes(type, key, r, static_cast<int32_t>(sizeof *r), set);
 }
 
 bool ConstraintGroupShown(const ViewDrawState* ds) { return ds->groupShown != 0 && ds->group != nullptr; }

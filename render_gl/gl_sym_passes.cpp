@@ -42,7 +42,7 @@ constexpr int32_t CURVE_PLACES = 10;
 template <typename Record> bool ReadLoadRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));
+    return Db_ReadBytes(type, key, r, static_cast<int32_t>(sizeof *r), set);
 }
 
 template <typename Fn> void ForEachLoadId(int32_t type, int32_t set, Fn fn)

@@ -164,7 +164,7 @@ bool Out_CheckReferences(int32_t setId)
         const int32_t first = Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, rec.dataSet, ID_MIN, 1);
         if (Id_IsNone(first)) {
             int32_t id = v;
-            if (!Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, setId, &id, nullptr, 0)) return false;
+            if (!Db_Delete(DBT_OUTPUT_VECTOR, id, setId)) return false;
             continue;
         }
         if (!Out_FinishVector(setId, v, true, &rec)) return false;

@@ -32,7 +32,7 @@ bool OutCmd_CreateSetLike(int32_t setId, int32_t likeSet, const char* title)
     }
     OutCmd_SetTitle(rec.title, title);
     int32_t at = setId;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_SET, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD)) return false;
+    if (!Db_Write(at, &rec)) return false;
     return true;
 }
 

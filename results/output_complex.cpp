@@ -62,7 +62,7 @@ bool MakePhaseSet(int32_t setId, int32_t sourceSet, double phase)
     OutCmd_SetTitle(rec.title, title);
     Msg_Print(MSGF_HILITE, OUTCMD_MSG_CREATING, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)setId);
     int32_t at = setId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_SET, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD);
+    return Db_Write(at, &rec);
 }
 
 void FillPending(int32_t setId, bool expand, std::set<int32_t>* pending)

@@ -123,12 +123,6 @@ bool CollectElements(int32_t groupId, std::vector<int32_t>* ids)
     return true;
 }
 
-bool ReadConvertElement(int32_t id, ElementRecord* element)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, element, DB_ALL_RECORD);
-}
-
 int32_t FirstFreeVectorId(int32_t setId) { return Out_FirstFreeVectorId(setId, OUT_ID_FIRST_FREE); }
 
 void PrintConverting(int32_t fromType, int32_t toType)
@@ -183,7 +177,7 @@ bool ElementalToNodal(int32_t setId, int32_t groupId, const OutputVectorRecord& 
     for (int32_t id : elements) {
         ElementRecord element;
         float v = 0.0f;
-        if (!ReadConvertElement(id, &element) || !Out_GetValue(source.dataSet, id, &v)) continue;
+        if (!Db_Read(id, &element) || !Out_GetValue(source.dataSet, id, &v)) continue;
         for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) {
             const int32_t node = element.node[k];
             if (node <= 0) continue;
@@ -227,7 +221,7 @@ bool NodalToElemental(int32_t groupId, const OutputVectorRecord& source, int32_t
     const Combine combine = CombineOf(method);
     for (int32_t id : elements) {
         ElementRecord element;
-        if (!ReadConvertElement(id, &element)) continue;
+        if (!Db_Read(id, &element)) continue;
         double current = combine == Combine::Smallest ? NO_MINIMUM : 0.0;
         int32_t n = 0;
         for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) {

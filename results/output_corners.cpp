@@ -216,7 +216,7 @@ bool BuildBoundary(bool planar, int32_t segmentList, int32_t boundaryList, int32
              k = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, tableSet, k, 1)) {
             FreeEdgeRecord r{};
             int32_t at = k;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &at, &r, sizeof r)) continue;
+            if (!Db_Read(at, &r, tableSet)) continue;
             ok = IdList_Add(DBT_ID_BITS, boundaryList, r.node[0]) && IdList_Add(DBT_ID_BITS, boundaryList, r.node[1]);
         }
         Db_DeleteSet(DBT_FREE_EDGE, tableSet);
@@ -228,9 +228,7 @@ bool BuildBoundary(bool planar, int32_t segmentList, int32_t boundaryList, int32
         FreeFaceRecord r{};
         int32_t at = k;
         ElementRecord e{};
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, tableSet, &at, &r, sizeof r) ||
-            !ReadElement(r.element, &e))
-            continue;
+        if (!Db_Read(at, &r, tableSet) || !ReadElement(r.element, &e)) continue;
         int32_t faceNodes[ELEM_FACE_NODES] = {};
         uint8_t edge = 0, triangle = 0, midside = 0;
         if (!Gdi_ElementFaceNodes(e, r.face, faceNodes, 0, 0, &edge, &triangle, &midside)) continue;

@@ -212,7 +212,7 @@ void Lst_PrintOutputFormat(int32_t formatId)
 {
     OutputFormatRecord f{};
     int32_t id = formatId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &id, &f, sizeof f)) return;
+    if (!Db_Read(id, &f)) return;
     std::string title(f.title, strnlen(f.title, sizeof f.title));
     if (title.empty()) {
         char buf[64] = "";

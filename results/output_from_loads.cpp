@@ -120,7 +120,7 @@ int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, c
     }
     LoadSetRecord ls{};
     int32_t at = loadSet;
-    if (loadSet <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, DB_ALL_RECORD)) {
+    if (loadSet <= 0 || !Db_Read(at, &ls)) {
         Msg_Print(MSGF_ERROR, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_LOAD_SET), (long)loadSet);
         return -1;
     }
@@ -165,8 +165,7 @@ int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, c
             TemperatureRecord t{};
             int32_t tid = id;
             double value;
-            if (Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, loadSet, &tid, &t, DB_ALL_RECORD))
-                value = t.temperature;
+            if (Db_ReadBytes(type, tid, &t, DB_ALL_RECORD, loadSet)) value = t.temperature;
             else if (ls.thermalBodyLoad) value = ls.defaultTemperature;
             else continue;
             vectors[0].used = true;
@@ -183,7 +182,7 @@ int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, c
              lid = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, lid, 1)) {
             LoadRecord r{};
             int32_t l = lid;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &l, &r, DB_ALL_RECORD)) continue;
+            if (!Db_Read(l, &r, loadSet)) continue;
             if (!HasLoadKind(*row, r.kind) || r.entity <= 0 || r.entity > highest ||
                 !listed[static_cast<size_t>(r.entity)])
                 continue;
@@ -227,7 +226,7 @@ int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, c
         if (v.id == 0) continue;
         if (row->form == FORM_FACES && !v.used) {
             int32_t del = v.id;
-            Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, outputSet, &del, nullptr, 0);
+            Db_Delete(DBT_OUTPUT_VECTOR, del, outputSet);
             continue;
         }
         if (Out_FinishVector(outputSet, v.id, true, &v.rec)) kept++;

@@ -259,7 +259,7 @@ std::vector<ListedCornerEntry> BuildCornerIndex(const std::vector<int32_t>& node
          e = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, e, 1)) {
         ElementRecord r{};
         int32_t id = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &r, sizeof r)) continue;
+        if (!Db_Read(id, &r)) continue;
         if (r.topology == TOPO_RIGID || r.topology == TOPO_MASTER_SLAVE || r.topology == TOPO_CONTACT) continue;
         for (int32_t c = 0; c < 20; c++)
             if (r.node[c] != 0 && std::binary_search(nodes.begin(), nodes.end(), r.node[c]))

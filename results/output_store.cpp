@@ -26,11 +26,11 @@ constexpr float OUT_PAIR_ID_LIMIT = 16777216.0f;
 
 bool ReadRec(int32_t type, int32_t set, int32_t id, void* buf)
 {
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, buf, DB_ALL_RECORD);
+    return Db_ReadBytes(type, id, buf, DB_ALL_RECORD, set);
 }
 bool WriteRec(int32_t type, int32_t set, int32_t id, const void* buf)
 {
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(buf), DB_ALL_RECORD);
+    return Db_WriteBytes(type, id, const_cast<void*>(buf), DB_ALL_RECORD, set);
 }
 
 // Doubles beyond the float range become infinities of their sign, as the hardware would give.
@@ -307,13 +307,13 @@ bool Out_NextValue(int32_t dataSet, int32_t* entityId, float* value)
     // page lookup where the search for the next used ID and its read cost two.
     if (*entityId >= 0 && *entityId < ID_MAX) {
         int32_t next = *entityId + 1;
-        if (Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &next, &r, DB_ALL_RECORD)) {
+        if (Db_Read(next, &r, dataSet)) {
             *entityId = next;
             *value = r.value;
             return true;
         }
     }
-    if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NEXT, dataSet, entityId, &r, DB_ALL_RECORD)) return false;
+    if (!Db_ReadNext(entityId, &r, dataSet)) return false;
     *value = r.value;
     return true;
 }

@@ -12,6 +12,7 @@ constexpr int32_t POST_COPY_DEFORM = 1;
 constexpr int32_t POST_COPY_CONTOUR = 2;
 
 struct DeformValueRecord {
+    static constexpr int32_t DB_TYPE = DBT_POST_DEFORM;
     float value;  // 0: the deformation vector's own value
     float x;      // 4: component values, 0 where a component is missing
     float y;      // 8
@@ -22,11 +23,13 @@ static_assert(offsetof(DeformValueRecord, x) == 4);
 static_assert(offsetof(DeformValueRecord, z) == 12);
 
 struct ContourValueRecord {
+    static constexpr int32_t DB_TYPE = DBT_POST_CONTOUR;
     float value;  // 0
 };
 static_assert(sizeof(ContourValueRecord) == 4);
 
 struct CornerValueRecord {
+    static constexpr int32_t DB_TYPE = DBT_POST_CORNER;
     float sideA;      // 0
     float sideB;      // 4
     float corner[8];  // 8: corners 0-3 side A and 4-7 side B of a plate; corners 0-7 of a solid
@@ -36,6 +39,7 @@ static_assert(offsetof(CornerValueRecord, sideB) == 4);
 static_assert(offsetof(CornerValueRecord, corner) == 8);
 
 struct BeamEndRecord {
+    static constexpr int32_t DB_TYPE = DBT_POST_BEAM;
     float endA;  // 0
     float endB;  // 4
 };
@@ -43,6 +47,7 @@ static_assert(sizeof(BeamEndRecord) == 8);
 static_assert(offsetof(BeamEndRecord, endB) == 4);
 
 struct IsoFacetRecord {
+    static constexpr int32_t DB_TYPE = DBT_POST_ISO;
     float point[4][3];  // 0: the fourth is zero for a triangle
     int16_t level;      // 48: 1 for a single isosurface
     uint8_t reserved50[2];
@@ -83,6 +88,7 @@ static_assert(offsetof(CornerKeyRecord, upperNode) == 32);
 static_assert(offsetof(CornerKeyRecord, normal) == 32);
 
 struct FreebodyNodeRecord {
+    static constexpr int32_t DB_TYPE = DBT_POST_ARROWS;
     uint16_t color;        // 0: colour word of the summed arrows
     uint8_t reserved2[2];  // 2
     float force[3];        // 4: summed force X, Y, Z

@@ -35,14 +35,14 @@ void Post_GroupNodes(const GroupRecord* group, std::vector<int32_t>* ids)
 bool Post_ReadElement(int32_t id, ElementRecord* element)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, element, DB_ALL_RECORD);
+    return Db_Read(at, element);
 }
 
 bool Post_ReadNodePosition(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD)) return false;
+    if (!Db_Read(at, &n)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     return true;
 }
@@ -50,13 +50,13 @@ bool Post_ReadNodePosition(int32_t id, double p[3])
 bool Post_ReadTable(int32_t type, int32_t set, int32_t id, void* record, int32_t size)
 {
     int32_t at = id;
-    return set > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, record, size);
+    return set > 0 && Db_ReadBytes(type, at, record, size, set);
 }
 
 bool Post_WriteTable(int32_t type, int32_t set, int32_t id, const void* record, int32_t size)
 {
     int32_t at = id;
-    return set > 0 && Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &at, const_cast<void*>(record), size);
+    return set > 0 && Db_WriteBytes(type, at, const_cast<void*>(record), size, set);
 }
 
 bool Post_IsPlanarType(int32_t t)

@@ -28,7 +28,7 @@ bool ReadMessage(int32_t category, int32_t key, SolverMessageRecord* r)
 {
     std::memset(r, 0, sizeof *r);
     int32_t id = key;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLVER_MESSAGE, 0, category, &id, r, sizeof *r)) return false;
+    if (!Db_Read(id, r, category)) return false;
     r->text[SOLVER_MESSAGE_CHARS - 1] = '\0';
     return true;
 }
@@ -61,7 +61,7 @@ bool Out_StoreMessage(int32_t category, const char* line)
     r.fileOffset = start > 0x7fffffff ? 0x7fffffff : static_cast<int32_t>(start);
     std::snprintf(r.text, sizeof r.text, "%s", line);
     int32_t key = HighestKey(category) + 1;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_SOLVER_MESSAGE, 0, category, &key, &r, sizeof r);
+    return Db_Write(key, &r, category);
 }
 
 int32_t Out_MessageCount(int32_t category) { return HighestKey(category); }

@@ -26,12 +26,12 @@ typedef bool (*FacetFn)(int32_t body, double quality, const void* hatch);
 bool Kernel_ReadSolidRecord(int32_t id, SolidRecord* r)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
+    return id > 0 && Db_Read(key, r);
 }
 bool Kernel_ReadSurfaceRecord(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
+    return id > 0 && Db_Read(key, s);
 }
 std::vector<int32_t> Kernel_SelectedIds(int32_t type)
 {
@@ -69,8 +69,7 @@ int32_t Kernel_OnlyFaceOf(int32_t solid, int32_t* surfaceId)
     if (count == 1 && list != nullptr && list[0] > 0) {
         SurfaceRecord s;
         int32_t key = list[0];
-        if (Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD) &&
-            s.kind == SURF_SOLID_FACE) {
+        if (Db_Read(key, &s) && s.kind == SURF_SOLID_FACE) {
             face = s.faceHandle;
             if (surfaceId != nullptr) *surfaceId = list[0];
         }

@@ -66,8 +66,7 @@ bool EdgeCurve(const CurveRecord& c, TrimCurveEntry* e)
     const int32_t solid = usingOf != nullptr ? usingOf(c.edgeHandle) : -1;
     SolidRecord r;
     int32_t key = solid;
-    if (solid <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD))
-        return false;
+    if (solid <= 0 || !Db_Read(key, &r)) return false;
     auto wire = KernelEntry<BodyTestFn>(SOLID_ORD_IS_BODY_WIRE);
     const int32_t body = r.bodyHandle;
     if (body == 0) return false;
@@ -128,9 +127,7 @@ bool Kernel_BoundaryToFace(int32_t boundaryId, int32_t* sheet, int32_t* face)
 {
     static BoundaryRecord record;
     int32_t key = boundaryId;
-    if (boundaryId <= 0 ||
-        !Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD))
-        return false;
+    if (boundaryId <= 0 || !Db_Read(key, &record)) return false;
     double scale = ModelHeader_GeomScale(Db_Header());
     if (!(scale > 0)) scale = 1.0;
     std::vector<TrimCurveEntry> entries;

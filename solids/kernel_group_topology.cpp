@@ -33,7 +33,7 @@ template <class Record> bool IsKind(int32_t type, int32_t id, int32_t kind)
 {
     Record r;
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD) && r.kind == kind;
+    return Db_ReadBytes(type, key, &r, DB_ALL_RECORD) && r.kind == kind;
 }
 
 int32_t FaceCurves(int32_t surfaceId, int32_t* ids, int32_t capacity)

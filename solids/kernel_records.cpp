@@ -33,17 +33,17 @@ KernelRecordState s_records;
 bool Read(int32_t type, int32_t set, int32_t id, void* record)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, record, 0);
+    return Db_ReadBytes(type, at, record, 0, set);
 }
 bool Write(int32_t type, int32_t set, int32_t id, const void* record)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &at, const_cast<void*>(record), 0);
+    return Db_WriteBytes(type, at, const_cast<void*>(record), 0, set);
 }
 bool Delete(int32_t type, int32_t set, int32_t id)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &at, nullptr, 0);
+    return Db_Delete(type, at, set);
 }
 
 int32_t EngineIndex() { return Kernel_Selected() == 1 ? 1 : 0; }

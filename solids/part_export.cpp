@@ -35,8 +35,7 @@ bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path)
          id = IdList_Next(DBT_ID_BITS, EXPORT_LIST, id)) {
         SolidRecord r;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &at, &r, 0) && r.bodyHandle != 0)
-            bodies.push_back(r.bodyHandle);
+        if (Db_Read(at, &r) && r.bodyHandle != 0) bodies.push_back(r.bodyHandle);
     }
     Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
     Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);

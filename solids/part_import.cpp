@@ -94,11 +94,11 @@ void NameLayer(int32_t layer, const char* name)
     if (!Db_EnsureLayer(layer)) return;
     LayerRecord r;
     int32_t at = layer;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &at, &r, 0)) return;  // keeps its default title
+    if (!Db_Read(at, &r)) return;  // keeps its default title
     std::memset(r.title, 0, sizeof r.title);
     std::strncpy(r.title, name, sizeof r.title - 1);
     at = layer;
-    Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &at, &r, 0);
+    Db_Write(at, &r);
 }
 
 // Gives the engine back the bodies of a load that is not kept.

@@ -37,7 +37,7 @@ double s_lastBlend = 1.0;
 template <class T> bool ReadRecord(int32_t type, int32_t id, T* r)
 {
     int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
+    return !Id_IsNone(id) && Db_ReadAs(type, key, r);
 }
 
 // Handles copied into a block of the engine's own heap, freed on every path.

@@ -54,20 +54,19 @@ int32_t s_lastLengthMode = EXTRUDE_TO_DEPTH;
 bool ReadSolidAt(int32_t id, SolidRecord* r)
 {
     int32_t key = id;
-    return id > 0 && !Id_IsNone(id) &&
-           Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return id > 0 && !Id_IsNone(id) && Db_Read(key, r);
 }
 
 bool ReadBoundary(int32_t id, BoundaryRecord* b)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b, DB_ALL_RECORD);
+    return id > 0 && Db_Read(key, b);
 }
 
 bool ReadSurface(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
+    return id > 0 && Db_Read(key, s);
 }
 
 double Norm(const double v[3]) { return std::sqrt(Vec_Dot(v, v)); }

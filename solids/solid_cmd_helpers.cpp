@@ -32,15 +32,11 @@ int32_t Kernel_ConvertWireEdges()
          id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         CurveRecord c;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD) ||
-            c.kind != CURVE_SOLID_EDGE || c.edgeHandle == 0 || c.engineIndex != 0)
-            continue;
+        if (!Db_Read(key, &c) || c.kind != CURVE_SOLID_EDGE || c.edgeHandle == 0 || c.engineIndex != 0) continue;
         const int32_t solid = usingOf(c.edgeHandle);
         SolidRecord r;
         key = solid;
-        if (solid <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD) ||
-            !isWire(r.bodyHandle))
-            continue;
+        if (solid <= 0 || !Db_Read(key, &r) || !isWire(r.bodyHandle)) continue;
         if (Kernel_EdgeToCurve(0, c.edgeHandle) && IdList_Add(DBT_ID_BITS, WIRE_LIST, solid)) any = true;
     }
     const int32_t deleted = any ? Del_DeleteSelected(DBT_SOLID, DBT_ID_BITS, WIRE_LIST, 0, false, false) : 0;

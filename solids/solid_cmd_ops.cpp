@@ -39,8 +39,7 @@ bool BodyOf(int32_t solid, Body* b)
 {
     SolidRecord r;
     int32_t key = solid;
-    if (Id_IsNone(solid) || !Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r))
-        return false;
+    if (Id_IsNone(solid) || !Db_Read(key, &r)) return false;
     if (r.bodyHandle == 0) return false;
     *b = {solid, r.bodyHandle, r.engineIndex};
     return true;

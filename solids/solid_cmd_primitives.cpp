@@ -33,7 +33,7 @@ PrimitiveMemory s_remembered;
 bool ReadExistingSolid(int32_t id, SolidRecord* r)
 {
     int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
+    return !Id_IsNone(id) && Db_Read(key, r);
 }
 
 bool SaveNewSolid(int32_t body, const char* title, int32_t* activeSolid)

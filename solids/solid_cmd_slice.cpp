@@ -31,9 +31,7 @@ bool SliceWith(bool matching, const int32_t* solids, int32_t count, const double
     for (int32_t i = 0; i < count; ++i) {
         SolidRecord r;
         int32_t key = solids[i];
-        if (Id_IsNone(key) || !Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r) ||
-            r.bodyHandle == 0)
-            continue;
+        if (Id_IsNone(key) || !Db_Read(key, &r) || r.bodyHandle == 0) continue;
         // A body of the other engine is never handed to the current one.
         if (matching && !Kernel_IsCurrent(r.engineIndex)) continue;
         if (!matching) Kernel_Select(r.engineIndex);

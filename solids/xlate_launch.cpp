@@ -351,7 +351,7 @@ bool Xlate_ExportStep(HWND window, int32_t)
          id = IdList_Next(DBT_ID_BITS, XLATE_EXPORT_LIST, id)) {
         SolidRecord r;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &at, &r, 0)) continue;
+        if (!Db_Read(at, &r)) continue;
         if (r.engineIndex == ENGINE_ACIS) {
             Msg_Print(MSGF_ERROR, MSG_ACIS_SKIPPED, static_cast<long>(id));
             continue;

@@ -114,7 +114,7 @@ int Fill(const char* path, const char* kind, int32_t count)
             n.z = (double)(id / 1000000);
             n.layer = 1;
             n.color = h->defaultColor[DBT_NODE];
-            ok = Db_AccessRecord(DB_OP_WRITE, type, 0, SET_MAIN, &id, &n, 0);
+            ok = Db_WriteBytes(type, id, &n, 0);
         } else {
             ElementRecord e;
             memset(&e, 0, sizeof e);
@@ -125,7 +125,7 @@ int Fill(const char* path, const char* kind, int32_t count)
             for (int32_t k = 0; k < 4; k++) e.node[k] = base + k;
             e.layer = 1;
             e.color = h->defaultColor[DBT_ELEMENT];
-            ok = Db_AccessRecord(DB_OP_WRITE, type, 0, SET_MAIN, &id, &e, 0);
+            ok = Db_WriteBytes(type, id, &e, 0);
         }
         if (!ok) {
             fprintf(stderr, "dbtool: writing record %d failed\n", id);
@@ -260,25 +260,23 @@ int DumpSolids(const char* path)
     each(DBT_SOLID, 1, [](int32_t id) {
         SolidRecord r{};
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, 1, &at, &r, 0))
+        if (Db_Read(at, &r, 1))
             printf("solid %d engine %d layer %d title \"%.25s\"\n", id, r.engineIndex, r.layer, r.title);
     });
     each(DBT_SURFACE, 1, [&](int32_t id) {
         SurfaceRecord r{};
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, 1, &at, &r, 0) || r.kind != SURF_SOLID_FACE) return;
+        if (!Db_Read(at, &r, 1) || r.kind != SURF_SOLID_FACE) return;
         printf("face %d layer %d\n", id, r.layer);
         each(42, id, [&](int32_t v) {
             double p[6] = {};
             int32_t a = v;
-            if (Db_AccessRecord(DB_OP_READ, 42, DB_SEEK_NONE, id, &a, p, 0))
-                printf("vertex %d %d %.17g %.17g %.17g\n", id, v, p[0], p[1], p[2]);
+            if (Db_ReadBytes(42, a, p, 0, id)) printf("vertex %d %d %.17g %.17g %.17g\n", id, v, p[0], p[1], p[2]);
         });
         each(43, id, [&](int32_t f) {
             int32_t t[4] = {};
             int32_t a = f;
-            if (Db_AccessRecord(DB_OP_READ, 43, DB_SEEK_NONE, id, &a, t, 0))
-                printf("facet %d %d %d %d %d\n", id, f, t[0], t[1], t[2]);
+            if (Db_ReadBytes(43, a, t, 0, id)) printf("facet %d %d %d %d %d\n", id, f, t[0], t[1], t[2]);
         });
     });
     ModelDirect_Close(false);
@@ -303,9 +301,9 @@ int Save(const char* path)
     NodeRecord n;
     memset(&n, 0, sizeof n);
     if (id > ID_MAX) id = 1;
-    else if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, 0)) id = 1;
+    else if (!Db_Read(id, &n)) id = 1;
     n.x += 1.0;
-    bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &n, 0) && Model_Save(false);
+    bool ok = Db_Write(id, &n) && Model_Save(false);
     Model_CloseFile(false);
     if (!ok) {
         fprintf(stderr, "dbtool: saving %s failed\n", path);
@@ -346,7 +344,7 @@ int Output(const char* path, bool values, int32_t viewId)
                  id = Db_NextId(0, t.type, DB_SEEK_NEXT, viewId, id, 1)) {
                 float f[12] = {};
                 int32_t at = id;
-                if (!Db_AccessRecord(DB_OP_READ, t.type, DB_SEEK_NONE, viewId, &at, f, t.floats * 4)) continue;
+                if (!Db_ReadBytes(t.type, at, f, t.floats * 4, viewId)) continue;
                 printf("%s %" PRId32, t.name, id);
                 for (int32_t k = 0; k < t.floats; k++) printf(" %.9g", f[k]);
                 printf("\n");
@@ -356,7 +354,7 @@ int Output(const char* path, bool values, int32_t viewId)
         for (int32_t copySet = POST_COPY_DEFORM; copySet <= POST_COPY_CONTOUR; copySet++) {
             OutputVectorRecord r;
             int32_t at = viewId;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_POST_VECTOR_COPY, DB_SEEK_NONE, copySet, &at, &r, sizeof r)) continue;
+            if (!Db_ReadAs(DBT_POST_VECTOR_COPY, at, &r, copySet)) continue;
             printf("summary %s absmax %.9g max %.9g min %.9g maxid %" PRId32 " minid %" PRId32 "\n",
                    copySet == POST_COPY_DEFORM ? "deform" : "contour", r.absMax, r.maxValue, r.minValue, r.maxId,
                    r.minId);
@@ -365,7 +363,7 @@ int Output(const char* path, bool values, int32_t viewId)
              id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, viewId, id, 1)) {
             IsoFacetRecord r;
             int32_t at = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_POST_ISO, DB_SEEK_NONE, viewId, &at, &r, sizeof r)) continue;
+            if (!Db_Read(at, &r, viewId)) continue;
             printf("iso %" PRId32 " level %d element %" PRId32 " points %d", id, r.level, r.elementId,
                    r.vertexCode == 4 ? 4 : 3);
             for (int32_t p = 0; p < (r.vertexCode == 4 ? 4 : 3); p++)

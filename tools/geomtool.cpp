@@ -121,8 +121,7 @@ int SampleSurface(int32_t id, int32_t n, const char* out)
     SurfaceRecord s;
     int32_t key = id;
     SurfaceDefinition* d = nullptr;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD) ||
-        !Surf_LoadDefinition(nullptr, id, &s, &d, false, false, false)) {
+    if (!Db_Read(key, &s) || !Surf_LoadDefinition(nullptr, id, &s, &d, false, false, false)) {
         std::fprintf(stderr, "geomtool: surface %d cannot be loaded\n", id);
         return 1;
     }
@@ -147,8 +146,7 @@ int SampleVolume(int32_t id, int32_t n, const char* out)
     VolumeRecord v;
     int32_t key = id;
     VolumeDefinition d{};
-    if (!Db_AccessRecord(DB_OP_READ, DBT_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD) ||
-        !Vol_LoadDefinition(&v, &d)) {
+    if (!Db_Read(key, &v) || !Vol_LoadDefinition(&v, &d)) {
         std::fprintf(stderr, "geomtool: volume %d cannot be loaded\n", id);
         return 1;
     }
@@ -180,8 +178,7 @@ int Inside(int32_t id, double u, double v)
     SurfaceRecord s;
     SurfaceDefinition* d = nullptr;
     int32_t surfaceKey = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b.get(), DB_ALL_RECORD) ||
-        !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &surfaceKey, &s, DB_ALL_RECORD) ||
+    if (!Db_Read(key, b.get()) || !Db_Read(surfaceKey, &s) ||
         !Surf_LoadDefinition(nullptr, id, &s, &d, false, false, false)) {
         std::fprintf(stderr, "geomtool: boundary %d cannot be loaded\n", id);
         return 1;

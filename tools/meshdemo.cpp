@@ -66,7 +66,7 @@ bool WriteModelMesh(const char* path)
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
+        if (!Db_Read(key, &n)) continue;
         number[id] = static_cast<int32_t>(number.size()) + 1;
         xyz.insert(xyz.end(), {n.x, n.y, n.z});
     }
@@ -75,7 +75,7 @@ bool WriteModelMesh(const char* path)
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         if (e.topology == TOPO_TETRA4 || e.topology == TOPO_TETRA10) {
             types.push_back(4);
             for (int k : {0, 1, 2, 4}) conn.push_back(number[e.node[k]]);
@@ -123,10 +123,7 @@ int TetElements(const std::string& modelPath, const char* out)
     return written ? 0 : 1;
 }
 
-bool Put(int32_t type, int32_t set, int32_t id, void* record)
-{
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, record, 0);
-}
+bool Put(int32_t type, int32_t set, int32_t id, void* record) { return Db_WriteBytes(type, id, record, 0, set); }
 
 }  // namespace
 
@@ -243,10 +240,10 @@ int main(int argc, char** argv)
             if (IdList_Contains(DBT_ID_BITS, BOUNDARY_NODES, id)) continue;
             NodeRecord n;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
+            if (!Db_Read(key, &n)) continue;
             n.x += distort * spacing * std::sin(id * 12.9898);
             n.y += distort * spacing * std::cos(id * 78.233);
-            Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
+            Db_Write(key, &n);
         }
     }
     const bool written = WriteModelMesh(files[1].c_str());

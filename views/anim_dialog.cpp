@@ -36,13 +36,13 @@ AnimDialogState s_animDlg;
 bool ReadAnimView(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
+    return id > 0 && Db_Read(key, v);
 }
 
 bool WriteAnimView(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
+    return id > 0 && Db_Write(key, v);
 }
 
 bool FullMode(int32_t mode) { return mode == 0 || mode == 1 || mode == 4 || mode == 5; }

@@ -305,8 +305,7 @@ void Anim_Resume()
         if (View_PaintState(h) != 2 || Win_GetUpdateRect(h, &update)) return;
         ViewRecord v;
         int32_t key = View_IdOfSlot(slot);
-        if (key > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD))
-            Anim_CaptureWindow(h, View_WindowDC(h), &v, true);
+        if (key > 0 && Db_Read(key, &v)) Anim_CaptureWindow(h, View_WindowDC(h), &v, true);
     });
     Anim_StartTimer(false);
 }

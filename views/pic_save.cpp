@@ -41,8 +41,7 @@ bool DrawnThroughGl(HWND window)
     const int32_t slot = View_SlotOfWindow(window);
     int32_t key = slot >= 0 ? View_IdOfSlot(slot) : 0;
     ViewRecord record;
-    if (key <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD))
-        return false;
+    if (key <= 0 || !Db_Read(key, &record)) return false;
     return record.render_mode == 1;
 }
 

@@ -562,8 +562,7 @@ void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
              r = Db_NextId(0, sel.rangeType, DB_SEEK_NEXT, sel.rangeList, r, 1)) {
             IdRangeRecord rec{};
             int32_t key = r;
-            if (!Db_AccessRecord(DB_OP_READ, sel.rangeType, DB_SEEK_NONE, sel.rangeList, &key, &rec, sizeof rec))
-                continue;
+            if (!Db_ReadAs(sel.rangeType, key, &rec, sel.rangeList)) continue;
             char line[96];
             std::snprintf(line, sizeof line, "<A-I>%ld<A-T>%ld<A-B>%ld<A-M>", static_cast<long>(rec.from),
                           static_cast<long>(rec.to), static_cast<long>(rec.step));

@@ -55,7 +55,7 @@ bool Complete(int32_t type, int32_t set, int32_t id) { return type != 0 && set !
 void LogChange(int32_t record, int32_t type, int32_t set, int32_t id)
 {
     DbChangeEntry e{type, set, id, 0, {0, 0, 0}};
-    Db_AccessRecord(DB_OP_WRITE, DBT_CHANGE_LOG, DB_SEEK_NONE, SET_MAIN, &record, &e, sizeof e);
+    Db_Write(record, &e);
 }
 
 bool NewerMouseMove(HWND view)
@@ -82,7 +82,7 @@ template <typename Record, typename Visit> void ForEachRecord(int32_t type, int3
          id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
         Record r{};
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, &r, sizeof r)) visit(id, r);
+        if (Db_ReadAs(type, key, &r, set)) visit(id, r);
     }
 }
 
@@ -261,7 +261,7 @@ bool Pick_BuildFilterList(int32_t entityType, int32_t viewId, bool freeEdge, boo
                 }
                 ElementRecord e;
                 int32_t key = r.element;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) return;
+                if (!Db_Read(key, &e)) return;
                 int32_t slots[4];
                 const int32_t n = Pick_ElementFaceSlots(e.topology, r.face, slots);
                 for (int32_t i = 0; i < n; i++)

@@ -30,18 +30,12 @@ namespace {
 
 constexpr int32_t MODEL_HEADER_SHOW_COLOR = 4618;  // the View Show colour word
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
-
 bool ProjectNode(const ViewDrawState* ds, int32_t node, double out[3])
 {
     if (node <= 0) return false;
     NodeRecord n;
     int32_t key = node;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     return View_ProjectEntity(ds, DBT_NODE, node, out, nullptr, nullptr, nullptr);
 }
 
@@ -56,8 +50,7 @@ int32_t ElementValue(const ElementRecord& e, int32_t id, int32_t kind)
             return 0;
         PropertyRecord p;
         int32_t key = e.property;
-        if (e.property <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
-            return 0;
+        if (e.property <= 0 || !Db_Read(key, &p)) return 0;
         return p.material > 0 ? p.material : 0;
     }
     if (t == 10 || t == 29 || t == 32) return 0;
@@ -154,7 +147,7 @@ template <typename Visit> bool ForEachElement(const ViewDrawState* ds, int32_t g
     for (int32_t id = next(0); !Id_IsNone(id); id = next(id)) {
         if (hover && ++walked % 100 == 0 && Pick_ShouldAbort(ds)) return false;
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Db_Read(id, &e)) continue;
         if (!Pick_LayerPickable(ds, e.layer)) continue;
         visit(id, e);
     }
@@ -215,7 +208,7 @@ bool Pick_ElementScreenCentroid(const ViewDrawState* ds, const ElementRecord* e,
         if ((gap && s == 3) || e->node[s] <= 0) continue;
         NodeRecord nd;
         int32_t key = e->node[s];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &nd, sizeof nd)) continue;
+        if (!Db_Read(key, &nd)) continue;
         if (deformed) {
             double uvw[3];
             View_ProjectEntity(ds, DBT_NODE, e->node[s], uvw, nullptr, nullptr, nullptr);
@@ -364,7 +357,7 @@ int32_t Pick_Element(ViewDrawState* ds, int32_t groupLimit, double x, double y, 
         result = Pick_ChooseCandidate(DBT_ELEMENT, &resultElement, hover);
         ElementRecord e;
         double c[3];
-        if (result > 0 && !hover && ReadElement(resultElement, &e) && Pick_ElementScreenCentroid(ds, &e, c))
+        if (result > 0 && !hover && Db_Read(resultElement, &e) && Pick_ElementScreenCentroid(ds, &e, c))
             Pick_DrawMarker(ds, c[0], c[1]);
     } else if (result > 0 && !hover) {
         Pick_DrawMarker(ds, resultUv[0], resultUv[1]);
@@ -448,27 +441,27 @@ int32_t Pick_HitAttribute(bool shapeField, int32_t kind, int32_t id)
     int32_t key = id;
     if (shapeField) {
         ElementRecord e;
-        if (kind != DBT_ELEMENT || !ReadElement(id, &e)) return -1;
+        if (kind != DBT_ELEMENT || !Db_Read(id, &e)) return -1;
         return e.topology >= 0 && e.topology <= 12 ? e.topology + 1 : -1;
     }
     switch (kind) {
     case DBT_ELEMENT: {
         ElementRecord e;
-        return ReadElement(id, &e) ? e.elemType : -1;
+        return Db_Read(id, &e) ? e.elemType : -1;
     }
     case DBT_CSYS: {
         CsysRecord c;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c)) return -1;
+        if (!Db_Read(key, &c)) return -1;
         return c.kind + 1;
     }
     case DBT_MATERIAL: {
         MaterialRecord m;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m)) return -1;
+        if (!Db_Read(key, &m)) return -1;
         return m.matlType + 1;
     }
     case DBT_PROPERTY: {
         PropertyRecord p;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) return -1;
+        if (!Db_Read(key, &p)) return -1;
         return p.propType & 0xFF;
     }
     default: return -1;

@@ -35,7 +35,7 @@ namespace {
 template <typename Record> bool Read(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
+    return Db_ReadAs(type, key, r);
 }
 
 bool ProjectPoint(const ViewDrawState* ds, int32_t pointId, double out[3])
@@ -75,7 +75,7 @@ bool EdgeFacets(const ViewDrawState* ds, int32_t curveId, std::vector<std::array
     for (int32_t chunk = 1; chunk <= 100000; chunk++) {
         EdgePolylineRecord r;
         int32_t key = curveId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_EDGE_POLYLINE, DB_SEEK_NONE, chunk, &key, &r, sizeof r)) break;
+        if (!Db_Read(key, &r, chunk)) break;
         const int32_t n = std::clamp(r.count, 0, EDGE_POLYLINE_POINTS);
         for (int32_t i = 0; i < n; i++) {
             std::array<double, 3> p{};

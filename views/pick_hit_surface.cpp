@@ -39,7 +39,7 @@ constexpr int32_t DBT_FACET_VERTEX = 42, DBT_FACET_TRIANGLE = 43;
 template <typename Record> bool ReadSetRecord(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, sizeof *r);
+    return Db_ReadAs(type, key, r, set);
 }
 
 void Project(const ViewDrawState* ds, const double p[3], double out[3])

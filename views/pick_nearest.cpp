@@ -48,7 +48,7 @@ bool ReadPosition(int32_t type, int32_t id, double p[3], int32_t* layer)
     int32_t key = id;
     if (type == DBT_NODE) {
         NodeRecord n;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+        if (!Db_Read(key, &n)) return false;
         p[0] = n.x;
         p[1] = n.y;
         p[2] = n.z;
@@ -56,7 +56,7 @@ bool ReadPosition(int32_t type, int32_t id, double p[3], int32_t* layer)
         return true;
     }
     PointRecord r;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return false;
+    if (!Db_Read(key, &r)) return false;
     p[0] = r.x;
     p[1] = r.y;
     p[2] = r.z;

@@ -95,7 +95,7 @@ bool Pick_BuildSelectionState(int32_t rangeType, int32_t rangeSet)
          rid = Db_NextId(0, rangeType, DB_SEEK_NEXT, rangeSet, rid, 1)) {
         IdRangeRecord r{};
         int32_t key = rid;
-        if (!Db_AccessRecord(DB_OP_READ, rangeType, DB_SEEK_NONE, rangeSet, &key, &r, sizeof r)) continue;
+        if (!Db_ReadAs(rangeType, key, &r, rangeSet)) continue;
         const int32_t last = r.to == 0 ? r.from : r.to;
         const int32_t step = r.step < 1 ? 1 : r.step;
         for (int64_t id = r.from; id <= last && id >= 0; id += step) {
@@ -120,7 +120,7 @@ bool Pick_PassesSelectionState(int32_t id, int32_t rangeType, int32_t rangeSet, 
              rid = Db_NextId(0, rangeType, DB_SEEK_NEXT, rangeSet, rid, 1)) {
             IdRangeRecord r{};
             int32_t key = rid;
-            if (!Db_AccessRecord(DB_OP_READ, rangeType, DB_SEEK_NONE, rangeSet, &key, &r, sizeof r)) continue;
+            if (!Db_ReadAs(rangeType, key, &r, rangeSet)) continue;
             const int32_t last = r.to == 0 ? r.from : r.to;
             const int32_t step = r.step < 1 ? 1 : r.step;
             if (id >= r.from && id <= last && (id - r.from) % step == 0) {

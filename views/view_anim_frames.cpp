@@ -44,7 +44,7 @@ void StoreNode(ViewDrawState* ds, int32_t set, int32_t node)
     double p[3];
     if (!View_ProjectEntity(ds, DBT_NODE, node, p, nullptr, nullptr, nullptr)) return;
     int32_t key = node;
-    Db_AccessRecord(DB_OP_WRITE, DBT_POST_TRACE, DB_SEEK_NONE, set, &key, p, static_cast<int32_t>(sizeof p));
+    Db_WriteBytes(DBT_POST_TRACE, key, p, static_cast<int32_t>(sizeof p), set);
 }
 
 }  // namespace

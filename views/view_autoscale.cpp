@@ -38,24 +38,12 @@ namespace {
 // One record buffer for the table copy; the program has one thread.
 ViewRecord s_copyBuffer;
 
-bool ReadSetView(int32_t set, int32_t viewId, ViewRecord* out)
-{
-    int32_t key = viewId;
-    return Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, set, &key, out, DB_ALL_RECORD);
-}
-
-bool WriteSetView(int32_t set, int32_t viewId, ViewRecord* view)
-{
-    int32_t key = viewId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, set, &key, view, DB_ALL_RECORD);
-}
-
 bool AutoscaleIsXyPlot(const ViewRecord& v) { return v.display_style >= VIEW_STYLE_XY_VS_ID; }
 
 template <typename Record> bool ReadEntity(int32_t type, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return Db_ReadBytes(type, key, r, DB_ALL_RECORD);
 }
 
 bool AutoscaleLayerShown(const ViewDrawState* ds, int32_t layer)
@@ -110,7 +98,7 @@ bool SlotView(int32_t slot, HWND* window, int32_t* viewId, ViewRecord* view)
     *window = View_WindowOfSlot(slot);
     *viewId = View_IdOfSlot(slot);
     if (*window == 0 || *viewId <= 0 || Win_IsIconic(*window)) return false;
-    return ReadSetView(SET_MAIN, *viewId, view);
+    return Db_Read(*viewId, view, SET_MAIN);
 }
 
 int32_t FirstSlot() { return View_AllViews() ? View_WindowCount() - 1 : 0; }
@@ -123,8 +111,8 @@ bool View_CopyViewTable(int32_t destinationSet, int32_t sourceSet)
     for (int32_t slot = 0; slot < count; slot++) {
         const int32_t viewId = View_IdOfSlot(slot);
         if (viewId <= 0) continue;
-        if (!ReadSetView(sourceSet, viewId, &s_copyBuffer)) return false;
-        if (!WriteSetView(destinationSet, viewId, &s_copyBuffer)) return false;
+        if (!Db_Read(viewId, &s_copyBuffer, sourceSet)) return false;
+        if (!Db_Write(viewId, &s_copyBuffer, destinationSet)) return false;
     }
     return true;
 }
@@ -134,7 +122,7 @@ void View_DropViewTableCopy(int32_t set)
     const int32_t count = View_WindowCount();
     for (int32_t slot = 0; slot < count; slot++) {
         int32_t key = View_IdOfSlot(slot);
-        if (key > 0) Db_AccessRecord(DB_OP_DELETE, DBT_VIEW, DB_SEEK_NONE, set, &key, nullptr, DB_ALL_RECORD);
+        if (key > 0) Db_Delete(DBT_VIEW, key, set);
     }
 }
 
@@ -146,7 +134,7 @@ bool View_Autoscale(bool regenerate)
         View_InvalidateAllCaches(false, true, false, false, false, false);
     }
     ViewRecord active;
-    const bool xyTouched = ReadSetView(SET_MAIN, View_IdOfSlot(0), &active) && AutoscaleIsXyPlot(active);
+    const bool xyTouched = Db_Read(View_IdOfSlot(0), &active, SET_MAIN) && AutoscaleIsXyPlot(active);
     for (int32_t slot = FirstSlot(); slot >= 0; slot--) {
         HWND window;
         int32_t viewId;
@@ -159,7 +147,7 @@ bool View_Autoscale(bool regenerate)
             v.item_label_mode[VIEW_ITEM_XY_X_RANGE] = XY_RANGE_AUTOMATIC;
             v.item_label_mode[VIEW_ITEM_XY_Y_RANGE] = XY_RANGE_AUTOMATIC;
         }
-        WriteSetView(SET_MAIN, viewId, &v);
+        Db_Write(viewId, &v, SET_MAIN);
     }
     View_Redraw(View_IdOfSlot(0), View_AllViews(), false);
     return true;
@@ -179,7 +167,7 @@ void View_AutoscaleVisible()
             View_FitVisible(slot, &v);
             View_DropPerspectiveCaches(&v, viewId);
         }
-        WriteSetView(SET_MAIN, viewId, &v);
+        Db_Write(viewId, &v, SET_MAIN);
     }
     if (View_WindowCount() > 0) View_Redraw(View_IdOfSlot(0), View_AllViews(), false);
 }

@@ -16,6 +16,7 @@ namespace {
 
 // Header record of a surface's display tables.
 struct SurfaceHead {
+    static constexpr int32_t DB_TYPE = 43;  // DBT_SURFACE_POINTS_HEAD
     int32_t firstPolyline;
     int32_t firstSymbolPoint;
     int32_t unused[2];
@@ -26,19 +27,16 @@ void DropSurface(int32_t surface)
 {
     SurfaceHead head;
     int32_t one = 1;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS_HEAD, DB_SEEK_NONE, surface, &one, &head,
-                         static_cast<int32_t>(sizeof head)))
-        return;
+    if (!Db_ReadBytes(DBT_SURFACE_POINTS_HEAD, one, &head, static_cast<int32_t>(sizeof head), surface)) return;
     const int32_t first = head.firstSymbolPoint;
     if (first == 0) return;
     head.firstSymbolPoint = 0;
     one = 1;
-    Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_POINTS_HEAD, DB_SEEK_NONE, surface, &one, &head,
-                    static_cast<int32_t>(sizeof head));
+    Db_WriteBytes(DBT_SURFACE_POINTS_HEAD, one, &head, static_cast<int32_t>(sizeof head), surface);
     for (int32_t id = Db_NextId(0, DBT_SURFACE_POINTS, DB_SEEK_AT_OR_AFTER, surface, first, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_SURFACE_POINTS, DB_SEEK_AT_OR_AFTER, surface, id, 1)) {
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_DELETE, DBT_SURFACE_POINTS, DB_SEEK_NONE, surface, &key, nullptr, 0)) break;
+        if (!Db_Delete(DBT_SURFACE_POINTS, key, surface)) break;
     }
 }
 
@@ -69,8 +67,7 @@ void View_InvalidateCaches(int32_t viewId, bool model, bool depth, bool post, bo
         for (int32_t t : kPost) Db_DeleteSet(t, viewId);
         for (int32_t set = 1; set <= 2; set++) {
             int32_t key = viewId;
-            if (Db_RecordExists(DBT_POST_VECTOR_COPY, set, viewId))
-                Db_AccessRecord(DB_OP_DELETE, DBT_POST_VECTOR_COPY, DB_SEEK_NONE, set, &key, nullptr, 0);
+            if (Db_RecordExists(DBT_POST_VECTOR_COPY, set, viewId)) Db_Delete(DBT_POST_VECTOR_COPY, key, set);
         }
     }
     if (free) {

@@ -90,8 +90,7 @@ int32_t View_BeginDraw(HWND window, ViewDrawState* ds, ViewRecord* record, bool 
     int32_t viewId = View_IdOfSlot(slot);
     if (read) {
         int32_t key = viewId;
-        if (viewId <= 0 ||
-            !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, record, DB_ALL_RECORD)) {
+        if (viewId <= 0 || !Db_Read(key, record)) {
             View_InitDefault(record, 1);
             viewId = 0;
         }
@@ -138,8 +137,7 @@ void View_SetupDrawState(HWND window, HDC dc, ViewDrawState* ds, int32_t viewId,
     ds->groupShown = record->group != 0 ? 1 : 0;
     if (ds->groupShown) {
         int32_t key = record->group;
-        if (Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &s_draw.group, DB_ALL_RECORD))
-            ds->group = &s_draw.group;
+        if (Db_Read(key, &s_draw.group)) ds->group = &s_draw.group;
         else ds->groupShown = 0;  // a group that does not read shows the whole model
     }
     if (dc != 0) {

@@ -66,7 +66,7 @@ bool AddElement(ViewDrawState* ds, int32_t id, int32_t)
     if (w->full) return false;
     ElementRecord e;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return true;
+    if (!Db_Read(key, &e)) return true;
     if (!View_LayerVisible(ds, e.layer)) return true;
     static constexpr int32_t kSlots[4] = {0, 1, 2, 3};
     int32_t count = 0;
@@ -119,7 +119,7 @@ bool AddElementFace(DynamicWireframe* w, const ViewDrawState* ds, int32_t elemen
 {
     ElementRecord e;
     int32_t key = element;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return true;
+    if (!Db_Read(key, &e)) return true;
     int32_t slots[4], count = 0, nodes[4];
     if (!FaceSlots(e.topology, face, slots, &count) || !ElementNodes(e, slots, count, nodes)) return true;
     return Dyn_AddPolyline(w, ds, DYN_ITEMS_NODES, count, nodes, nullptr, false);
@@ -135,7 +135,7 @@ bool AddFreeFaces(DynamicWireframe* w, ViewDrawState* ds)
     for (int32_t id = 1;; id++) {
         FreeFaceRecord f;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, ds->viewId, &key, &f, sizeof f)) break;
+        if (!Db_Read(key, &f, ds->viewId)) break;
         if (!AddElementFace(w, ds, f.element, f.face)) break;
     }
     return true;
@@ -151,7 +151,7 @@ bool AddFreeEdges(DynamicWireframe* w, ViewDrawState* ds)
          id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, ds->viewId, id, 1)) {
         FreeEdgeRecord r;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, ds->viewId, &key, &r, sizeof r)) continue;
+        if (!Db_Read(key, &r, ds->viewId)) continue;
         if (!Dyn_AddPolyline(w, ds, DYN_ITEMS_NODES, 2, r.node, nullptr, false)) break;
     }
     return true;
@@ -206,12 +206,12 @@ bool ModelPosition(const ViewDrawState* ds, int32_t type, int32_t id, double p[3
     int32_t key = id;
     if (type == DBT_POINT) {
         PointRecord r;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) return false;
+        if (!Db_Read(key, &r)) return false;
         p[0] = r.x, p[1] = r.y, p[2] = r.z;
         return true;
     }
     NodeRecord r;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &r)) return false;
     p[0] = r.x, p[1] = r.y, p[2] = r.z;
     const ViewRecord* v = ds->view;
     if (v != nullptr &&

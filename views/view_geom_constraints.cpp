@@ -38,7 +38,7 @@ constexpr int32_t SYMBOL_PLACES = 10;
 template <typename Record> bool Read(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
+    return Db_ReadBytes(type, key, r, DB_ALL_RECORD, set);
 }
 
 bool InGroupList(const ViewDrawState* ds, int32_t category, int32_t id)
@@ -96,12 +96,14 @@ bool Sym_CurveSymbolPoints(const ViewDrawState* ds, int32_t curveId, int32_t* co
 namespace {
 
 struct SurfacePointRecord {
+    static constexpr int32_t DB_TYPE = 42;  // DBT_SURFACE_POINTS
     double x, y, z, u, v;
     uint8_t zero[8];
 };
 static_assert(sizeof(SurfacePointRecord) == 48);
 
 struct SurfacePointsHead {
+    static constexpr int32_t DB_TYPE = 43;  // DBT_SURFACE_POINTS_HEAD
     int32_t reserved;
     int32_t firstPoint;
     uint8_t zero[8];
@@ -114,8 +116,7 @@ int32_t FirstSurfacePoint(int32_t surfaceId)
 {
     SurfacePointsHead head{};
     int32_t key = 1;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS_HEAD, DB_SEEK_NONE, surfaceId, &key, &head, DB_ALL_RECORD))
-        return 0;
+    if (!Db_Read(key, &head, surfaceId)) return 0;
     return head.firstPoint;
 }
 
@@ -177,15 +178,12 @@ bool Sym_SurfaceSymbolPoints(const ViewDrawState* ds, int32_t surfaceId)
                 if (bounded && Surf_PointInBoundary(def.sampleSet, def.d, true, p) == 0) continue;
                 r.x = p[0], r.y = p[1], r.z = p[2], r.u = u, r.v = v;
                 int32_t key = next + stored;
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_POINTS, DB_SEEK_NONE, surfaceId, &key, &r, DB_ALL_RECORD))
-                    return false;
+                if (!Db_Write(key, &r, surfaceId)) return false;
                 if (stored == 0) {
                     SurfacePointsHead head{};
                     head.firstPoint = next;
                     int32_t one = 1;
-                    if (!Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_POINTS_HEAD, DB_SEEK_NONE, surfaceId, &one, &head,
-                                         DB_ALL_RECORD))
-                        return false;
+                    if (!Db_Write(one, &head, surfaceId)) return false;
                 }
                 stored++;
             }

@@ -72,7 +72,7 @@ bool View_NewViews(int32_t viewId, int32_t copySource, int32_t layout, const cha
     ViewRecord user;
     if (copySource > 0) {
         int32_t key = copySource;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &user, DB_ALL_RECORD)) return false;
+        if (!Db_Read(key, &user)) return false;
         View_SanitizeRecord(&user);
     } else {
         View_InitDefault(&user, 1);
@@ -98,7 +98,7 @@ bool View_NewViews(int32_t viewId, int32_t copySource, int32_t layout, const cha
     };
     if (lay.count > 1) {
         int32_t key = viewId;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &user, DB_ALL_RECORD)) return false;
+        if (!Db_Write(key, &user)) return false;
         for (int32_t i = 0; i + 1 < lay.count; i++) {
             const LayoutView& lv = lay.views[i];
             ViewRecord std = user;

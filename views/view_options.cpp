@@ -299,14 +299,14 @@ void View_SetWorkingCopy(ViewRecord* record, int32_t viewId)
 bool View_ReadRecord(int32_t viewId, ViewRecord* out)
 {
     int32_t key = viewId;
-    return viewId > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, out, DB_ALL_RECORD);
+    return viewId > 0 && Db_Read(key, out);
 }
 
 bool View_WriteRecord(int32_t viewId, const ViewRecord* view)
 {
     int32_t key = viewId;
     ViewRecord copy = *view;
-    return viewId > 0 && Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &copy, DB_ALL_RECORD);
+    return viewId > 0 && Db_Write(key, &copy);
 }
 
 void View_ShowDialogHeader(HWND dlg, int32_t viewId, const ViewRecord* view)

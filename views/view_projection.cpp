@@ -142,7 +142,7 @@ bool View_ProjectEntity(const ViewDrawState* ds, int32_t type, int32_t id, doubl
         if (type == DBT_POINT) {
             PointRecord r;
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) {
+            if (Db_Read(key, &r)) {
                 p[0] = r.x;
                 p[1] = r.y;
                 p[2] = r.z;
@@ -150,7 +150,7 @@ bool View_ProjectEntity(const ViewDrawState* ds, int32_t type, int32_t id, doubl
         } else if (type == DBT_NODE) {
             NodeRecord r;
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) {
+            if (Db_Read(key, &r)) {
                 p[0] = r.x;
                 p[1] = r.y;
                 p[2] = r.z;
@@ -255,14 +255,14 @@ void View_ScreenToModel3D(const ViewDrawState* ds, bool snap, int32_t wx, int32_
             int32_t key = *pickedId;
             if (type == DBT_POINT) {
                 PointRecord r;
-                if (key > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) {
+                if (key > 0 && Db_ReadBytes(type, key, &r, DB_ALL_RECORD)) {
                     *x = r.x;
                     *y = r.y;
                     *z = r.z;
                 }
             } else {
                 NodeRecord r;
-                if (key > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) {
+                if (key > 0 && Db_ReadBytes(type, key, &r, DB_ALL_RECORD)) {
                     *x = r.x;
                     *y = r.y;
                     *z = r.z;
@@ -301,8 +301,7 @@ void View_DeformedPosition(const ViewDrawState* ds, int32_t nodeId, double* x, d
     NodeDeformation rec;
     int32_t key = nodeId;
     float d[3];
-    if (Db_AccessRecord(DB_OP_READ, DBT_NODE_DEFORMATION, DB_SEEK_NONE, ds->viewId, &key, &rec,
-                        static_cast<int32_t>(sizeof rec))) {
+    if (Db_ReadBytes(DBT_NODE_DEFORMATION, key, &rec, static_cast<int32_t>(sizeof rec), ds->viewId)) {
         std::memcpy(d, rec.d, sizeof d);
     } else if (v->render_mode != 0 && s_proj.hooks.glDeformation != nullptr && s_proj.hooks.glDeformation(nodeId, d)) {
     } else {

@@ -322,9 +322,7 @@ void View_ValidateSettings(ViewRecord* v, bool quickDraw, bool keepDeform)
         if (keepDeform) {
             int32_t id = 0;
             DbChangeEntry first;
-            if (Db_AccessRecord(DB_OP_READ, DBT_CHANGE_LOG, DB_SEEK_AT_OR_AFTER, SET_MAIN, &id, &first,
-                                static_cast<int32_t>(sizeof first)) &&
-                (first.type == DBT_NODE || first.type == DBT_ELEMENT))
+            if (Db_ReadNext(&id, &first) && (first.type == DBT_NODE || first.type == DBT_ELEMENT))
                 keep = v->deform_style == DEFORM_STYLE_DEFORM ||
                        (v->deform_style == DEFORM_STYLE_TRACE && v->skip_deformation == 0);
         }
@@ -408,7 +406,7 @@ template <typename Record, typename Fn> void ForEachRecord(int32_t type, Fn fn)
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         Record r;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) fn(r);
+        if (Db_ReadBytes(type, key, &r, DB_ALL_RECORD)) fn(r);
     }
 }
 

@@ -171,9 +171,7 @@ void View_Redraw(int32_t viewId, bool allViews, bool axesOnly)
                 if (h == 0 || Win_IsIconic(h)) continue;
                 ViewRecord v;
                 int32_t key = View_IdOfSlot(slot);
-                if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD) ||
-                    v.background_solid != 0)
-                    continue;
+                if (!Db_Read(key, &v) || v.background_solid != 0) continue;
                 // A transparent background shows what lies behind: blank every window first.
                 s_redraw.bringToFront = true;
                 for (int32_t k = 0; k < View_WindowCount(); k++) {
@@ -286,8 +284,7 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
                 ViewRecord record;
                 int32_t viewId = View_IdOfSlot(slot);
                 int32_t key = viewId;
-                if (viewId <= 0 ||
-                    !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) {
+                if (viewId <= 0 || !Db_Read(key, &record)) {
                     View_InitDefault(&record, 1);
                     viewId = 0;
                 }

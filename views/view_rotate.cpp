@@ -183,7 +183,7 @@ bool View_AlignToCsysId(int32_t csysId, bool allViews)
     if (csysId > CSYS_GLOBAL_SPH) {
         CsysRecord r;
         int32_t key = csysId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) return false;
+        if (!Db_Read(key, &r)) return false;
         std::memcpy(c, r.angles, sizeof c);
     }
     double angles[3];

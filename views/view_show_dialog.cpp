@@ -108,7 +108,7 @@ void Paint(int32_t entityType, int32_t list)
          id = IdList_Next(DBT_ID_BITS, list, id)) {
         DbChangeEntry e{entityType, SET_MAIN, id, 0, {0, 0, 0}};
         ++record;
-        Db_AccessRecord(DB_OP_WRITE, DBT_CHANGE_LOG, DB_SEEK_NONE, SET_MAIN, &record, &e, sizeof e);
+        Db_Write(record, &e);
     }
     if (record == 0 || View_WindowCount() <= 0) return;
     const ViewShowSettings& s = *View_ShowSettings();

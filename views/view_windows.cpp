@@ -85,7 +85,7 @@ bool StartsAndEnds(const char* s, size_t n)
 bool ReadWindowView(int32_t id, ViewRecord* v)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
+    return id > 0 && Db_Read(key, v);
 }
 
 void Place(HWND h, const RECT& r, UINT flags)
@@ -323,7 +323,7 @@ void View_StoreWindowPlacement(HWND window)
     v.window_place[2] = static_cast<float>(View_PixelsToFraction(r.right, false));
     v.window_place[3] = static_cast<float>(View_PixelsToFraction(r.bottom, true));
     int32_t key = id;
-    Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD);
+    Db_Write(key, &v);
 }
 
 void View_Tile()
@@ -431,7 +431,7 @@ bool View_CreateWithWindow(const ViewRecord* view, int32_t viewId, int32_t copyS
 {
     ViewRecord v = *view;
     int32_t key = viewId;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD)) return false;
+    if (!Db_Write(key, &v)) return false;
     if (copySource > 0) {
         Db_DeleteSet(DBT_VIEW_LAYER_LIST, viewId);
         Db_CopySet(DBT_VIEW_LAYER_LIST, copySource, DBT_VIEW_LAYER_LIST, viewId);

@@ -290,10 +290,10 @@ void SetDrawWorkplane(bool on)
         if (key <= 0) continue;
         ViewRecord v{};
         const int32_t id = key;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, 0, SET_MAIN, &key, &v, sizeof v)) continue;
+        if (!Db_Read(key, &v)) continue;
         v.item_draw[VIEW_ITEM_WORKPLANE] = on ? 1 : 0;
         key = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, 0, SET_MAIN, &key, &v, sizeof v);
+        Db_Write(key, &v);
     }
 }
 
@@ -304,7 +304,7 @@ intptr_t WorkplaneDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_InitPlacement(dlg, 0, 2);
         int32_t key = View_IdOfSlot(0);
         ViewRecord v{};
-        if (key > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, 0, SET_MAIN, &key, &v, sizeof v))
+        if (key > 0 && Db_Read(key, &v))
             Win_CheckDlgButton(dlg, W_DRAW, v.item_draw[VIEW_ITEM_WORKPLANE] ? BST_CHECKED : BST_UNCHECKED);
         return 1;
     }

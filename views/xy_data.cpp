@@ -83,7 +83,7 @@ struct Gather {
         XyPointRecord rec;
         if (!View_XyStorePoint(ds, &rec, points + 1, entity, kind, x, y, ranges)) return true;
         int32_t key = points + 1;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_SORT, DB_SEEK_NONE, tableSet, &key, &rec, DB_ALL_RECORD)) {
+        if (!Db_Write(key, &rec, tableSet)) {
             failed = true;
             return false;
         }
@@ -161,7 +161,7 @@ void GatherById(Gather* g, int32_t curve, bool nodeStyle, bool* nodeFlag, bool* 
         if (kind == OUT_KIND_NODAL) {
             NodeRecord n;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD)) return true;
+            if (!Db_Read(key, &n)) return true;
             p[0] = n.x, p[1] = n.y, p[2] = n.z;
         } else if (!Elem_Centroid(id, nullptr, &p[0], &p[1], &p[2])) {
             return true;
@@ -225,7 +225,7 @@ void GatherFunction(Gather* g)
         if (g->Poll()) return;
         FunctionPointRecord p;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, func, &key, &p, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &p, func)) continue;
         if (maxMin && (p.x < v->xy_x_min || p.x > v->xy_x_max)) continue;
         if (!g->Store(func, XY_KIND_FUNCTION_POINT, p.x, p.y)) return;
     }

@@ -120,7 +120,7 @@ bool CurveVector(const ViewRecord* v, int32_t c, OutputVectorRecord* out)
 bool ReadPoint(int32_t tableSet, int32_t id, double* x, double* y, XyPointRecord* rec)
 {
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ID_SORT, DB_SEEK_NONE, tableSet, &key, rec, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, rec, tableSet)) return false;
     float fx, fy;
     std::memcpy(&fx, rec->key1, sizeof fx);
     std::memcpy(&fy, rec->key2, sizeof fy);
@@ -217,9 +217,7 @@ std::string View_XyAxisTitle(const ViewDrawState* ds, bool nodeFlag, bool elemen
     case VIEW_STYLE_XY_OF_FUNCTION: {
         FunctionRecord f;
         int32_t key = v->function_id;
-        if (Id_IsNone(key) ||
-            !Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &f, DB_ALL_RECORD))
-            return "";
+        if (Id_IsNone(key) || !Db_Read(key, &f)) return "";
         return Bounded(f.title, sizeof f.title);
     }
     default: return "";
@@ -500,8 +498,7 @@ bool View_DrawXyPlot(HWND window, ViewDrawState* ds)
     const double w = static_cast<double>(area.right) - area.left, h = static_cast<double>(area.bottom) - area.top;
     ViewRecord stored;
     int32_t key = ds->viewId;
-    if (ds->deviceKind == 0 && w > 0 && h > 0 && !Id_IsNone(key) &&
-        Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &stored, DB_ALL_RECORD)) {
+    if (ds->deviceKind == 0 && w > 0 && h > 0 && !Id_IsNone(key) && Db_Read(key, &stored)) {
         const double frame[8] = {(plot.left - area.left) / w * 100,
                                  (plot.top - area.top) / h * 100,
                                  (plot.right - area.left) / w * 100,
@@ -512,7 +509,7 @@ bool View_DrawXyPlot(HWND window, ViewDrawState* ds)
                                  r.yMax};
         for (int32_t i = 0; i < 8; i++) stored.xy_plot_ranges[i] = static_cast<float>(frame[i]);
         key = ds->viewId;
-        Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &stored, DB_ALL_RECORD);
+        Db_Write(key, &stored);
     }
     return true;
 }

@@ -413,7 +413,7 @@ bool ActiveView(ViewRecord* view)
     if (!Model_IsOpen() || View_WindowCount() <= 0) return false;
     int32_t id = View_IdOfSlot(0);
     if (id <= 0) return false;
-    return Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, 1, &id, view, DB_ALL_RECORD);
+    return Db_Read(id, view, 1);
 }
 
 template <typename T> T ViewField(const ViewRecord& view, size_t offset)

@@ -113,3 +113,5 @@ bool Db_EnsureLayer(int32_t layer);
 bool Db_Compact();
 // Walks the directory and the cache, prints a line for every inconsistency; returns their number.
 int32_t Db_Audit();
+
+#include "core/db/db_typed.h"  // Db_Read, Db_Write, Db_Ids: the typed forms of the record calls

@@ -71,6 +71,7 @@ static_assert(offsetof(DbPageHeader, useBits) == 20);
 
 // One change-log record (type 72, main set, keyed by the running change number).
 struct DbChangeEntry {
+    static constexpr int32_t DB_TYPE = 72;  // DBT_CHANGE_LOG
     int32_t type;
     int32_t set;
     int32_t id;

@@ -9,6 +9,7 @@
 
 // One node-to-geometry record (DBT_ID_ORDER, keyed by node ID).
 struct GeomMapRecord {
+    static constexpr int32_t DB_TYPE = DBT_ID_ORDER;
     int32_t geomType;   // 0: 3, 4, 5 or 53
     int32_t geomId;     // 4
     int32_t movedDown;  // 8: 1 when an earlier mapping of the node moved one set down

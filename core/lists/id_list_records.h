@@ -2,6 +2,7 @@
 // sequences, sort lists, ID tables and the run-length node lists of geometry. All are database
 // records written to the model file as they stand; the set number names the list.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -30,6 +31,7 @@ enum : int16_t { IDRANGE_EXCLUDE = -1, IDRANGE_REMOVE = 0, IDRANGE_ADD = 1 };
 
 // Range: what the user entered, numbered 1, 2, 3 ... in the order of entry.
 struct IdRangeRecord {
+    static constexpr int32_t DB_TYPE = DBT_GROUP_RULE;
     int32_t from;      // 0
     int32_t to;        // 4: 0 = the single ID from
     int32_t step;      // 8: at least 1
@@ -45,12 +47,14 @@ static_assert(offsetof(IdRangeRecord, reserved) == 14);
 
 // Entry-order list, entity-keyed form (record ID = entity ID).
 struct IdOrderRecord {
+    static constexpr int32_t DB_TYPE = DBT_ID_ORDER;
     int32_t entry;    // 0: entry number in the order the IDs were first added
     int32_t present;  // 4: 1 member, 0 excluded
     int32_t zero[2];  // 8
 };
 // Entry-order list, entry-keyed form (record ID = entry number).
 struct IdOrderEntryRecord {
+    static constexpr int32_t DB_TYPE = DBT_ID_ORDER;
     int32_t entity;   // 0
     int32_t zero[3];  // 4
 };
@@ -65,6 +69,7 @@ static_assert(sizeof(IdSequenceRecord) == 4);
 
 // Sort list entry (record ID = entry number 1 .. n). The keys are int32 or float as the caller decides.
 struct IdSortRecord {
+    static constexpr int32_t DB_TYPE = DBT_ID_SORT;
     uint8_t key1[4];     // 0
     uint8_t key2[4];     // 4
     int32_t entity;      // 8
@@ -77,6 +82,7 @@ static_assert(offsetof(IdSortRecord, carried) == 12);
 
 // ID-table row (record ID = row number from 1): the node list of a rigid or master-slave element.
 struct IdTableRecord {
+    static constexpr int32_t DB_TYPE = DBT_ID_TABLE;
     int32_t node;       // 0
     int32_t reserved4;  // 4: zero
     double factor;      // 8: weighting factor of the row

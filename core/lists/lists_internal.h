@@ -9,16 +9,13 @@ constexpr int32_t LISTS_TYPE_NAME_CHARS = 21;
 
 inline bool Lists_Read(int32_t type, int32_t set, int32_t id, void* buf, int32_t len = 0)
 {
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, buf, len);
+    return Db_ReadBytes(type, id, buf, len, set);
 }
 inline bool Lists_Write(int32_t type, int32_t set, int32_t id, const void* buf, int32_t len = 0)
 {
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(buf), len);
+    return Db_WriteBytes(type, id, const_cast<void*>(buf), len, set);
 }
-inline bool Lists_Delete(int32_t type, int32_t set, int32_t id)
-{
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, 0);
-}
+inline bool Lists_Delete(int32_t type, int32_t set, int32_t id) { return Db_Delete(type, id, set); }
 // The used ID after id (mode 1) or the first at or after id (mode 3), step 1.
 inline int32_t Lists_NextUsed(int32_t type, int32_t set, int32_t id)
 {

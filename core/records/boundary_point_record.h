@@ -7,6 +7,7 @@
 constexpr int32_t DBT_BOUNDARY_POINT = 74;
 
 struct BoundaryPointRecord {
+    static constexpr int32_t DB_TYPE = DBT_BOUNDARY_POINT;
     double x;           // 0: first mesh coordinate
     double y;           // 8: second mesh coordinate
     int32_t nodeId;     // 16: 0 while no node exists

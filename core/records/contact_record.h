@@ -1,12 +1,14 @@
 // Contact segments (DBT_CONTACT_SEGMENT, 58, main set) and their entries (DBT_CONTACT_ENTRY, 59,
 // in the set numbered by the segment, IDs 1, 2, 3 ... without gaps).
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
 constexpr int32_t DBT_CONTACT_ENTRY = 59;
 
 struct ContactSegmentRecord {
+    static constexpr int32_t DB_TYPE = DBT_CONTACT_SEGMENT;
     int32_t refCount[2];    // 0: [0] recounted by Update Database, [1] elements (kind 8)
     int32_t refNode;        // 8: reference node of a rigid segment, 0 = deformable
     int32_t outputType;     // 12: 7 nodes, 8 elements, 11 property/part contact
@@ -32,6 +34,7 @@ static_assert(offsetof(ContactSegmentRecord, boxMin) == 56);
 static_assert(offsetof(ContactSegmentRecord, boxMax) == 80);
 
 struct ContactSegmentEntry {
+    static constexpr int32_t DB_TYPE = DBT_CONTACT_ENTRY;
     int32_t entityType;     // 0: 4 curve, 5 surface, 7 node, 8 element, 11 property
     int32_t entity;         // 4
     int32_t side;           // 8: curve/surface 1 positive, 2 negative; element face 1-6

@@ -1,12 +1,14 @@
 // Coordinate-system records (DBT_CSYS, 9): user systems from ID 3 in the main set; 0, 1 and 2
 // are built in and have no record. The transforms read origin, angles and kind.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
 enum : uint8_t { CSYS_RECT = 0, CSYS_CYL = 1, CSYS_SPH = 2 };
 
 struct CsysRecord {
+    static constexpr int32_t DB_TYPE = DBT_CSYS;
     int32_t refCount[7];    // 0: [0] loads, geometric loads and constraints, [1] nodes (and curve,
                             //    surface, volume, element kinds), [2] constraints and equations,
                             //    [3] systems defined in this one, [4] properties, [5] points,

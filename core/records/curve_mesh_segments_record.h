@@ -17,6 +17,7 @@ constexpr uint32_t CURVE_MESH_CENTER_MASK = 0xF0000000u;
 constexpr int32_t CURVE_MESH_CENTER = 0x10000000;
 
 struct CurveMeshSegmentsRecord {
+    static constexpr int32_t DB_TYPE = DBT_CURVE_MESH_SEGMENTS;
     int32_t word[CURVE_MESH_SEGMENTS_MAX];  // 0: elements, first word's by-length bit, kind, centre
     float bias[CURVE_MESH_SEGMENTS_MAX];    // 640
     float end[CURVE_MESH_SEGMENTS_MAX];     // 1280: increasing fractions; the first >= 1.0 ends the list

@@ -1,6 +1,7 @@
 // Curve records (DBT_CURVE, 4) and the B-spline data of curves of kind 4 (DBT_ENGINE_CURVE, 38,
 // same ID as the curve). Stored by Ent_StoreCurve; surfaces, boundaries and loads count on them.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +19,7 @@ enum : int32_t {
 constexpr int32_t CURVE_POINT_SLOTS = 5;
 
 struct CurveRecord {
+    static constexpr int32_t DB_TYPE = DBT_CURVE;
     int32_t refCount[4];               // 0: [0] reserved counter (cleared by Update Database),
                                        //    [1] surfaces using the curve (kind 5), [2] boundaries (kind 32),
                                        //    [3] loads and constraints on the curve (kinds 13, 14, 19)
@@ -73,6 +75,7 @@ constexpr int32_t BSPLINE_MAX_POINTS = 110;
 constexpr int32_t BSPLINE_MAX_KNOTS = 121;
 
 struct BsplineRecord {
+    static constexpr int32_t DB_TYPE = DBT_ENGINE_CURVE;
     uint8_t planar;                     // 0: set by the geometry readers
     uint8_t closed;                     // 1: set by the geometry readers
     uint8_t rational;                   // 2: nonzero: the weights apply

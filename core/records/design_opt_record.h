@@ -9,6 +9,7 @@ constexpr int32_t DBT_DESIGN_OPT = 45;
 enum : int32_t { OPT_KIND_GOAL = 1, OPT_KIND_VARIABLE = 2, OPT_KIND_CONSTRAINT = 3 };
 
 struct DesignOptRecord {
+    static constexpr int32_t DB_TYPE = DBT_DESIGN_OPT;
     int32_t kind;           // 0: OPT_KIND_*
     int32_t objective;      // 4: goal: 1 minimize weight, 0 none
     int32_t attribute;      // 8: variable: attribute code 1-7

@@ -8,6 +8,7 @@
 constexpr int32_t DBT_ELEMENT_FACE = 91;
 
 struct ElementFaceRecord {
+    static constexpr int32_t DB_TYPE = DBT_ELEMENT_FACE;
     double normal[3];      // 0: unit normal of the element as it is after the sorting (reversed or not)
     double centroid[3];    // 24
     int32_t corner[4];     // 48: slots 0 to 3 as read before any reversal; the fourth is 0 for a triangle

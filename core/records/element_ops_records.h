@@ -26,6 +26,7 @@ static_assert(offsetof(FaceLoadRecord, node) == 16);
 
 // One split quad: the diagonal taken (0: corners 0-2, 1: corners 1-3) and its second triangle.
 struct QuadSplitRecord {
+    static constexpr int32_t DB_TYPE = DBT_QUAD_SPLIT;
     int32_t diagonal;    // 0
     int32_t newElement;  // 4
     int32_t spare[2];    // 8
@@ -38,6 +39,7 @@ static_assert(offsetof(QuadSplitRecord, spare) == 8);
 // An element's plate thickness per corner (keyed by element ID), or a combination already made
 // into a property (keyed 1, 2, ...; value[0] then holds the new property's ID).
 struct CornerThicknessRecord {
+    static constexpr int32_t DB_TYPE = DBT_CORNER_THICKNESS;
     double value[6];  // 0: property ID, corners 1 to 4, spare
 };
 static_assert(sizeof(CornerThicknessRecord) == 48);
@@ -46,9 +48,10 @@ static_assert(offsetof(CornerThicknessRecord, value) == 0);
 // An edge of the midside-node table (type 68, keyed by the lower node; the n-th edge of one
 // lower node in set n).
 struct MidsideEdgeRecord {
-    int32_t higherNode;   // 0
-    int32_t midsideNode;  // 4
-    int32_t spare[2];     // 8
+    static constexpr int32_t DB_TYPE = 68;  // DBT_ID_ORDER
+    int32_t higherNode;                     // 0
+    int32_t midsideNode;                    // 4
+    int32_t spare[2];                       // 8
 };
 static_assert(sizeof(MidsideEdgeRecord) == 16);
 static_assert(offsetof(MidsideEdgeRecord, higherNode) == 0);

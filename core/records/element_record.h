@@ -1,6 +1,7 @@
 // Element records (DBT_ELEMENT, 8): one per element in the main set, keyed by element ID, with the
 // element type and topology codes. Node lists of rigid and slide-line elements are ID tables (37).
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -69,6 +70,7 @@ enum : int32_t {
 constexpr int32_t ELEM_NODE_SLOTS = 20;
 
 struct ElementRecord {
+    static constexpr int32_t DB_TYPE = DBT_ELEMENT;
     int32_t refCount[2];            // 0: [0] loads, temperatures and geometric conditions naming it,
                                     //    [1] curve, surface, volume, node and element kinds
     int32_t reserved8;              // 8

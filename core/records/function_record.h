@@ -2,6 +2,7 @@
 // properties and load sets. The points are records of type 36 in the set numbered by the function;
 // the function dialog edits a working list of type 71.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -9,6 +10,7 @@ constexpr int32_t DBT_FUNCTION_POINT = 36;
 constexpr int32_t DBT_POINT_LIST = 71;
 
 struct FunctionRecord {
+    static constexpr int32_t DB_TYPE = DBT_FUNCTION;
     int32_t refCount[3];     // 0: [0] loads and temperatures (kinds 13-16), [1] materials (10),
                              //    [2] properties (11)
     uint8_t reserved12[12];  // 12
@@ -24,6 +26,7 @@ static_assert(offsetof(FunctionRecord, reserved50) == 50);
 static_assert(offsetof(FunctionRecord, funcType) == 52);
 
 struct FunctionPointRecord {
+    static constexpr int32_t DB_TYPE = DBT_FUNCTION_POINT;
     double x;  // 0
     double y;  // 8
 };
@@ -32,6 +35,7 @@ static_assert(offsetof(FunctionPointRecord, y) == 8);
 
 // One point of a working list (type 71): the function dialog's points, or the X, Y, Z of a point list.
 struct PointListRecord {
+    static constexpr int32_t DB_TYPE = DBT_POINT_LIST;
     double x;              // 0
     double y;              // 8
     double z;              // 16

@@ -2,6 +2,7 @@
 // The rules are range lists (DBT_GROUP_RULE, 25) and the evaluated members bit sets
 // (DBT_GROUP_LIST, 26), each in a set that the group record names.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,7 @@ constexpr int32_t GROUP_CATEGORIES = 23;
 enum : uint8_t { GRP_EVAL_PENDING = 1, GRP_EVAL_ALWAYS = 2 };
 
 struct GroupRecord {
+    static constexpr int32_t DB_TYPE = DBT_GROUP;
     int32_t ruleSet[GROUP_RULES];       // 0: set of the rule's range records, 0 = unused
     int32_t reserved360[2];             // 360
     int32_t listSet[GROUP_CATEGORIES];  // 368: set of the category's member bit set, 0 = none

@@ -2,10 +2,12 @@
 // (DBT_GEOM_LOAD, 14) and temperatures (DBT_NODAL_TEMP 15, DBT_ELEM_TEMP 16). All live in the set
 // numbered by their load set.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
 struct LoadRecord {
+    static constexpr int32_t DB_TYPE = DBT_LOAD;
     int32_t entity;          // 0: node (kinds 1-22), element (41-47), or geometry in a geometry load
     int32_t entity2;         // 4: sensor node or point, material, or first based-on node
     int32_t entity3;         // 8: second based-on node of a nonlinear force
@@ -61,6 +63,7 @@ enum : int32_t {
 enum : int32_t { LOAD_MULT_NONE = 0, LOAD_MULT_EQUATION = 1, LOAD_MULT_FUNCTION = 2, LOAD_MULT_INTERPOLATION = 3 };
 
 struct GeometryLoadRecord {
+    static constexpr int32_t DB_TYPE = DBT_GEOM_LOAD;
     LoadRecord load;         // 0: the load, on a point, curve or surface
     int32_t dirMethod;       // 144: LOAD_DIR_*
     uint8_t reserved148[4];  // 148
@@ -97,6 +100,7 @@ static_assert(offsetof(GeometryLoadRecord, reserved522) == 522);
 
 // A temperature, keyed by its node (type 15) or element (type 16) ID.
 struct TemperatureRecord {
+    static constexpr int32_t DB_TYPE = DBT_NODAL_TEMP;
     double temperature;     // 0
     double phase;           // 8: -1.0 when not periodic
     uint16_t color;         // 16

@@ -2,10 +2,12 @@
 // Its loads live in the set of the same number; this record holds the title, body loads, heat
 // transfer constants and the nonlinear and dynamic analysis options.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
 struct LoadSetRecord {
+    static constexpr int32_t DB_TYPE = DBT_LOAD_SET;
     int32_t reserved0;                // 0
     int32_t psdFunction;              // 4: PSD (frequency) or spectrum damping (transient) function
     double defaultTemperature;        // 8

@@ -1,6 +1,7 @@
 // Material records (DBT_MATERIAL, 10) and their optional function companions (DBT_MATERIAL_FUNCTIONS,
 // 34, same ID). Main set, keyed by material ID; properties count on the material.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +24,7 @@ constexpr int32_t MATL_VALUES = 200;
 constexpr int32_t MATL_FLAGS = 10;
 
 struct MaterialRecord {
+    static constexpr int32_t DB_TYPE = DBT_MATERIAL;
     int32_t refCount;                       // 0: properties that name this material
     int32_t matlType;                       // 4: MATL_*
     int32_t librarySubType;                 // 8: section of the material definition file (type 6)
@@ -64,6 +66,7 @@ static_assert(offsetof(MaterialRecord, reserved1954) == 1954);
 // Functions that make material values depend on a variable: slot k (0 to 56) for value k, 57 for
 // value 100, 58 to 60 for values 116 to 118; 61 to 69 reserved.
 struct MaterialFunctionRecord {
+    static constexpr int32_t DB_TYPE = DBT_MATERIAL_FUNCTIONS;
     int32_t function[70];  // 0: function IDs, 0 = the value is a constant
 };
 static_assert(sizeof(MaterialFunctionRecord) == 280);

@@ -7,6 +7,7 @@
 constexpr int32_t DBT_MESH_TRIANGLE = 69;
 
 struct MeshTriangleRecord {
+    static constexpr int32_t DB_TYPE = DBT_MESH_TRIANGLE;
     int32_t cornerId[3][2];  // 0: (record ID, set) of each corner's boundary point record
     uint8_t unused[32];      // 24: zero
 };

@@ -1,12 +1,14 @@
 // Node records (DBT_NODE, 7): one per node of the model in the main set, keyed by node ID.
 // Stored by Ent_StoreNode; loads, elements and constraints raise the counters at the start.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
 enum : int32_t { NODE_KIND_NODE = 0, NODE_KIND_SCALAR = 1, NODE_KIND_EXTRA = 2 };
 
 struct NodeRecord {
+    static constexpr int32_t DB_TYPE = DBT_NODE;
     int32_t refCount[3];        // 0: [0] loads and temperatures (kinds 13, 15), [1] elements and contact
                                 //    segments (kind 8), [2] constraints and equations (kinds 18, 20)
     int32_t reserved12[2];      // 12: zero

@@ -11,6 +11,7 @@ constexpr int32_t NOTES_SET_TRANSLATION = 2;
 constexpr int32_t NOTES_PIECE_CHARS = 1960;
 
 struct NotesRecord {
+    static constexpr int32_t DB_TYPE = DBT_NOTES;
     int32_t length;                // 0: bytes of the piece
     char text[NOTES_PIECE_CHARS];  // 4
 };

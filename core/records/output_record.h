@@ -2,6 +2,7 @@
 // their output set), values (30, one float per node or element in the vector's data set), and the
 // report formats that list them (DBT_OUTPUT_FORMAT, 31, main set).
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +19,7 @@ enum : int32_t {
 };
 
 struct OutputSetRecord {
+    static constexpr int32_t DB_TYPE = DBT_OUTPUT_SET;
     double value;            // 0: time, frequency, eigenvalue or load factor
     int32_t sourceCode;      // 8: OutputSourceCode, 1 = this program
     int32_t analysisType;    // 12: AnalysisType, 0 none
@@ -34,6 +36,7 @@ static_assert(offsetof(OutputSetRecord, notes) == 42);
 static_assert(offsetof(OutputSetRecord, reserved298) == 298);
 
 struct OutputVectorRecord {
+    static constexpr int32_t DB_TYPE = DBT_OUTPUT_VECTOR;
     int32_t dataSet;         // 0: set number of the vector's values
     int32_t component[20];   // 4: related vector IDs of the same output set
     int32_t outputType;      // 84: OTYPE_*
@@ -68,6 +71,7 @@ static_assert(offsetof(OutputVectorRecord, title) == 116);
 static_assert(offsetof(OutputVectorRecord, reserved142) == 142);
 
 struct OutputDataRecord {
+    static constexpr int32_t DB_TYPE = DBT_OUTPUT_DATA;
     float value;  // 0
 };
 static_assert(sizeof(OutputDataRecord) == 4);
@@ -76,6 +80,7 @@ constexpr int32_t OUTPUT_FORMAT_LINES = 7;
 constexpr int32_t OUTPUT_FORMAT_LINE_CHARS = 133;
 
 struct OutputFormatRecord {
+    static constexpr int32_t DB_TYPE = DBT_OUTPUT_FORMAT;
     int32_t entityKind;                                        // 0: 7 or 8; 0 until the format check has set it
     uint8_t title1Centered;                                    // 4
     uint8_t title2Centered;                                    // 5
@@ -101,6 +106,7 @@ constexpr int32_t DBT_SOLVER_MESSAGE = 93;
 constexpr int32_t SOLVER_MESSAGE_CHARS = 160;
 
 struct SolverMessageRecord {
+    static constexpr int32_t DB_TYPE = DBT_SOLVER_MESSAGE;
     int32_t fileOffset;               // 0: start of the message's line in the file
     char text[SOLVER_MESSAGE_CHARS];  // 4: NUL-terminated, at most 159 characters
 };

@@ -1,6 +1,7 @@
 // Point records (DBT_POINT, 3): one per point of the model in the main set, keyed by point ID.
 // Stored by Ent_StorePoint; curves, loads and constraints raise the counters at the start.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +9,7 @@
 enum : int32_t { POINT_ORDINARY = 0, POINT_SOLID_VERTEX = 1 };
 
 struct PointRecord {
+    static constexpr int32_t DB_TYPE = DBT_POINT;
     int32_t refCount[4];   // 0: [0] counted by no kind (cleared by Update Database, blocks deletion),
                            //    [1] curves using the point (kind 4), [2] reserved counter,
                            //    [3] loads and constraints on the point (kinds 13, 14, 19)

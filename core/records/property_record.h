@@ -1,6 +1,7 @@
 // Property records (DBT_PROPERTY, 11): what an element needs besides its nodes. Main set, keyed by
 // property ID; elements and the meshing attributes of geometry count on them.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +9,7 @@ constexpr int32_t PROP_MATERIAL_SLOTS = 90;
 constexpr int32_t PROP_VALUES = 190;
 
 struct PropertyRecord {
+    static constexpr int32_t DB_TYPE = DBT_PROPERTY;
     int32_t refCount[2];                        // 0: [0] meshing attributes of geometry, [1] elements
     int32_t csys;                               // 8: 0 = global rectangular
     int32_t material;                           // 12: 0 = none

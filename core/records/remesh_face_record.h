@@ -8,6 +8,7 @@ constexpr int32_t DBT_REMESH_FACE = 98;
 constexpr int32_t REMESH_EDGE_NONE = 0, REMESH_EDGE_FLAT = 1, REMESH_EDGE_FOLD_IN = 2, REMESH_EDGE_FOLD_OUT = 3;
 
 struct RemeshFaceRecord {
+    static constexpr int32_t DB_TYPE = DBT_REMESH_FACE;
     int32_t element;         // 0
     int32_t corner[3];       // 4
     int32_t neighbour[3];    // 16: the face across edge k (corner k to k + 1), 0 none

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 struct SectionCutRecord {
-    int32_t elementId;     // 0
-    uint16_t plane;        // 4: index k of the plane base + k * spacing * normal
-    uint8_t reserved6[2];  // 6: not written
+    static constexpr int32_t DB_TYPE = 88;  // DBT_POST_SECTION
+    int32_t elementId;                      // 0
+    uint16_t plane;                         // 4: index k of the plane base + k * spacing * normal
+    uint8_t reserved6[2];                   // 6: not written
 };
 static_assert(sizeof(SectionCutRecord) == 8);
 static_assert(offsetof(SectionCutRecord, plane) == 4);

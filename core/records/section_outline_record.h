@@ -23,6 +23,7 @@ static_assert(offsetof(SectionPoint, kind) == 16);
 static_assert(offsetof(SectionPoint, reserved) == 17);
 
 struct SectionOutlineRecord {
+    static constexpr int32_t DB_TYPE = DBT_SECTION_OUTLINE;
     int32_t count;                           // 0: points of the whole outline, same in every chunk
     int32_t reserved;                        // 4: zero
     SectionPoint points[SECT_CHUNK_POINTS];  // 8: points 80(k-1)+1 .. 80k of chunk k

@@ -2,6 +2,7 @@
 // a solid's kernel body. The tessellated polylines of solid edges (DBT_EDGE_POLYLINE, 41) are kept
 // in chunks: the curve's ID as record ID, the chunk number from 1 as set.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +11,7 @@ constexpr int32_t DBT_EDGE_POLYLINE = 41;
 enum : uint8_t { ENGINE_PARASOLID = 0, ENGINE_ACIS = 1 };
 
 struct SolidRecord {
+    static constexpr int32_t DB_TYPE = DBT_SOLID;
     int32_t reserved0;      // 0
     int32_t bodyHandle;     // 4: engine body handle, 0 while the body is not loaded
     uint8_t engineIndex;    // 8: ENGINE_PARASOLID or ENGINE_ACIS
@@ -30,6 +32,7 @@ static_assert(offsetof(SolidRecord, reserved42) == 42);
 constexpr int32_t EDGE_POLYLINE_POINTS = 27;
 
 struct EdgePolylineRecord {
+    static constexpr int32_t DB_TYPE = DBT_EDGE_POLYLINE;
     int32_t count;                          // 0: points used, 1 to 27
     uint8_t pad4[4];                        // 4
     double point[EDGE_POLYLINE_POINTS][3];  // 8: X, Y, Z in model units

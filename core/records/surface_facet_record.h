@@ -10,6 +10,7 @@ constexpr int32_t DBT_SURFACE_FACET = 43;
 
 // Key = point ID 1, 2, ...
 struct SurfaceGridPoint {
+    static constexpr int32_t DB_TYPE = DBT_SURFACE_GRID_POINT;
     double xyz[3];     // 0
     double normal[3];  // 24: unit normal, 0 0 0 when none could be worked out
 };
@@ -20,6 +21,7 @@ static_assert(offsetof(SurfaceGridPoint, normal) == 24);
 // boundary[k] set when the edge from corner k to corner k+1 (2 to 0) lies on the surface
 // boundary. Records F, F+1, ...: lines through every point ID from point[0] to point[1].
 struct SurfaceFacetRecord {
+    static constexpr int32_t DB_TYPE = DBT_SURFACE_FACET;
     int32_t point[3];     // 0
     uint8_t boundary[3];  // 12
     uint8_t pad15;        // 15

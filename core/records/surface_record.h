@@ -2,6 +2,7 @@
 // small records that hang off them: the solid/volume entry (53), the underlying surfaces of a
 // boundary (48) and the hard points of a surface (56). All in the main set unless noted.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -21,6 +22,7 @@ enum : int32_t {
 enum : int32_t { VOL_BRICK = 0, VOL_WEDGE = 1, VOL_PYRAMID = 2, VOL_TETRA = 3 };
 
 struct SurfaceRecord {
+    static constexpr int32_t DB_TYPE = DBT_SURFACE;
     int32_t refCount[4];    // 0: [0] reserved (blocks deletion), [1] volumes using it as a face,
                             //    [2] boundaries (mapping or underlying surface), [3] loads and constraints
     int32_t curve[6];       // 16: edge curve IDs, slots 0 to 5, 0 = empty
@@ -74,6 +76,7 @@ static_assert(offsetof(SurfaceRecord, kind) == 112);
 static_assert(offsetof(SurfaceRecord, pad116) == 116);
 
 struct VolumeRecord {
+    static constexpr int32_t DB_TYPE = DBT_VOLUME;
     int32_t refCount[4];       // 0: [0] loads and constraints on the volume, [1]-[3] reserved
     int32_t surface[6];        // 16: face surface IDs, 0 = empty
     uint8_t faceOrient[6][3];  // 40: per face: [0] first parameter reversed, [1] second reversed,
@@ -95,6 +98,7 @@ static_assert(offsetof(VolumeRecord, kind) == 64);
 // The solid/volume entry (DBT_SOLID_VOLUME, 53): one per solid or volume, same ID, so that solids
 // and volumes share one ID space.
 struct SolidVolumeEntry {
+    static constexpr int32_t DB_TYPE = DBT_SOLID_VOLUME;
     int32_t ownerType;     // 0: 6 for a volume, 39 for a solid
     int32_t meshProperty;  // 4: 0 = none
 };
@@ -117,6 +121,7 @@ enum : uint8_t { BND_MAP_PLANAR = 0, BND_MAP_SURFACE = 3 };
 
 // Boundary record (DBT_BOUNDARY, 32): same ID as its surface of kind 7; one record per page.
 struct BoundaryRecord {
+    static constexpr int32_t DB_TYPE = DBT_BOUNDARY;
     int32_t mappingSurface;                   // 0: 0 = none
     int32_t reserved4;                        // 4: carried through the neutral file
     int32_t curve[BOUNDARY_MAX_CURVES];       // 8: loop order, ends at the first 0
@@ -143,12 +148,14 @@ static_assert(offsetof(BoundaryRecord, planeOffset) == 3832);
 
 // One underlying surface of a boundary (DBT_BOUNDARY_SURFACES, 48), in the set numbered by the boundary.
 struct BoundarySurfaceEntry {
+    static constexpr int32_t DB_TYPE = DBT_BOUNDARY_SURFACES;
     int32_t surface;  // 0
 };
 static_assert(sizeof(BoundarySurfaceEntry) == 4);
 
 // Hard points of a surface (DBT_HARD_POINTS, 56), same ID as the surface.
 struct HardPointsRecord {
+    static constexpr int32_t DB_TYPE = DBT_HARD_POINTS;
     int32_t point[150];  // 0: point IDs, 0 = empty
 };
 static_assert(sizeof(HardPointsRecord) == 600);

@@ -11,6 +11,7 @@ constexpr int32_t SWEEP_VECTOR_SET = 1;
 constexpr int32_t SWEEP_LAYER_SET = 4;
 
 struct NodeVectorRecord {
+    static constexpr int32_t DB_TYPE = DBT_SWEEP_VECTOR;
     double vector[3];  // 0: the node's (mean, unit) extrusion vector
     double count;      // 24: elements that contributed to it
     double spare[2];   // 32
@@ -21,6 +22,7 @@ static_assert(offsetof(NodeVectorRecord, count) == 24);
 static_assert(offsetof(NodeVectorRecord, spare) == 32);
 
 struct LayerShiftRecord {
+    static constexpr int32_t DB_TYPE = DBT_SWEEP_VECTOR;
     double shift[3];  // 0: translation of the layer from the source nodes
     double spare[3];  // 24
 };

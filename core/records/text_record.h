@@ -1,6 +1,7 @@
 // Text annotations (DBT_TEXT, 21): notes drawn in the views, at a model position or at a place
 // in a view, optionally with a border and a pointer. Main set, keyed by text ID; no counters.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +11,7 @@ enum : uint8_t { TEXT_VJUSTIFY_CENTER = 0, TEXT_VJUSTIFY_TOP = 1, TEXT_VJUSTIFY_
 constexpr int32_t TEXT_MAX_CHARS = 256;
 
 struct TextRecord {
+    static constexpr int32_t DB_TYPE = DBT_TEXT;
     uint8_t modelText;          // 0: 1 model coordinates, 0 percent of the view
     uint8_t pad1[7];            // 1
     double origin[3];           // 8

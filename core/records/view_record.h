@@ -2,6 +2,7 @@
 // shown in one graphics window. Bytes no field names are reserved: zero in a new view and copied
 // unchanged whenever a record is read and written back.
 #pragma once
+#include "core/entity_types.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -43,6 +44,7 @@ enum : int32_t {
 };
 
 struct ViewRecord {
+    static constexpr int32_t DB_TYPE = DBT_VIEW;
     char title[28];                            // 0
     int32_t display_style;                     // 28
     int32_t deform_style;                      // 32

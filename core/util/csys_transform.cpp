@@ -28,7 +28,7 @@ bool LoadCsysRecord(int32_t id, CsysRecord* record)
     if (id < CSYS_FIRST_USER || id > ID_MAX) return false;
     std::memset(record, 0, sizeof *record);
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, record, sizeof *record);
+    return Db_Read(at, record);
 }
 
 // The kind of a system and, for user systems, its record; false when the system does not exist.
@@ -77,7 +77,7 @@ bool ReadNode(int32_t id, double p[3])
     if (Id_IsNone(id)) return false;
     NodeRecord n;
     int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+    if (!Db_Read(at, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -90,7 +90,7 @@ bool LineElemAxes(int32_t elemId, double axes[3][3])
     if (Id_IsNone(elemId)) return false;
     ElementRecord e;
     int32_t at = elemId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) return false;
+    if (!Db_Read(at, &e)) return false;
     switch (e.elemType) {
     case ELEM_BAR:
     case ELEM_BEAM:
@@ -181,7 +181,7 @@ int32_t Ent_FunctionType(int32_t functionId)
     if (Id_IsNone(functionId)) return 0;
     FunctionRecord f;
     int32_t at = functionId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &f, sizeof f)) return 0;
+    if (!Db_Read(at, &f)) return 0;
     return f.funcType;
 }
 

@@ -219,7 +219,7 @@ bool Missing(int32_t type, int32_t id)
 bool ReadRecord(int32_t type, int32_t id, void* buf, int32_t length)
 {
     int32_t at = id;
-    if (Id_IsNone(id) || !Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, buf, length)) {
+    if (Id_IsNone(id) || !Db_ReadBytes(type, at, buf, length)) {
         return Missing(type, id);
     }
     return true;
@@ -304,15 +304,13 @@ bool OutputValue(double setArg, double vectorArg, double idArg, double* out)
     int32_t id = Vec_Round(idArg);
     OutputVectorRecord v;
     int32_t at = vector;
-    if (Id_IsNone(set) || Id_IsNone(vector) ||
-        !Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, set, &at, &v, sizeof v)) {
+    if (Id_IsNone(set) || Id_IsNone(vector) || !Db_Read(at, &v, set)) {
         Msg_Print(ERR, MSG_VECTOR_MISSING, static_cast<long>(set), static_cast<long>(vector));
         return false;
     }
     OutputDataRecord d;
     *out = 0.0;
-    if (!Id_IsNone(id) && !Id_IsNone(v.dataSet) &&
-        Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NONE, v.dataSet, &id, &d, sizeof d)) {
+    if (!Id_IsNone(id) && !Id_IsNone(v.dataSet) && Db_Read(id, &d, v.dataSet)) {
         *out = d.value;
     }
     return true;
@@ -435,7 +433,7 @@ bool VariableOperand(const std::string& op, ExprRun&, double* v)
         return false;
     }
     VariableRecord rec;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &id, &rec, sizeof rec)) {
+    if (!Db_Read(id, &rec)) {
         Msg_Print(ERR, MSG_VARIABLE_UNDEFINED, op.c_str());
         return false;
     }

@@ -19,7 +19,7 @@ bool NodeAt(const ElementRecord* e, int32_t slot, double p[3])
     if (slot < 0 || slot >= ELEM_NODE_SLOTS || e->node[slot] == 0) return false;
     NodeRecord n;
     int32_t key = e->node[slot];
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     return true;
 }
@@ -178,7 +178,7 @@ bool Check_ElementDistortion(int32_t elementId, const bool enabled[CHECK_MEASURE
 {
     ElementRecord e;
     int32_t key = elementId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) return false;
+    if (!Db_Read(key, &e)) return false;
     static constexpr int32_t TET[][4] = {{0, 1, 2, -1}, {0, 1, 4, -1}, {1, 2, 4, -1}, {2, 0, 4, -1}};
     static constexpr int32_t WEDGE[][4] = {{0, 1, 2, -1}, {4, 5, 6, -1}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 0, 4, 6}};
     static constexpr int32_t BRICK[][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},

@@ -26,6 +26,7 @@ constexpr int32_t DBT_ARC_OFFSET = 71;
 constexpr int32_t MSG_RADIAL_ARCS = 10852;
 
 struct ArcOffsetRecord {
+    static constexpr int32_t DB_TYPE = DBT_ARC_OFFSET;
     double centre;     // 0: ID of the arc's centre point
     double offset[3];  // 8: the point's offset from the centre
     double unused[2];  // 32
@@ -35,14 +36,14 @@ static_assert(sizeof(ArcOffsetRecord) == 48);
 bool ReadCurvePoint(int32_t id, PointRecord* p)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, p, sizeof *p);
+    return id > 0 && Db_Read(key, p);
 }
 
 bool ReadCurveBspline(int32_t curveId, BsplineRecord* b)
 {
     std::memset(b, 0, sizeof *b);
     int32_t key = curveId;
-    return Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, 0, SET_MAIN, &key, b, sizeof *b);
+    return Db_Read(key, b);
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ bool Copy_AddCurvePoints(int32_t curveId, int32_t pointList)
 {
     CurveRecord c{};
     int32_t key = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, sizeof c)) return true;
+    if (!Db_Read(key, &c)) return true;
     for (int32_t p : c.point)
         if (p > 0 && !IdList_Add(DBT_ID_BITS, pointList, p)) return false;
     BsplineRecord b;
@@ -69,7 +70,7 @@ bool Copy_CopyCurves(int32_t list, int32_t pointMapSet, bool useCurrent, int32_t
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         CurveRecord c{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, sizeof c)) continue;
+        if (!Db_Read(key, &c)) continue;
         for (int32_t& p : c.point)
             if (p != 0) p = Copy_MapLookup(pointMapSet, p);
         BsplineRecord b;
@@ -88,9 +89,9 @@ bool Copy_CopyCurves(int32_t list, int32_t pointMapSet, bool useCurrent, int32_t
         if (newId <= 0 || !Ent_StoreCurve(newId, &c, &b, false)) return false;
         CurveMeshSegmentsRecord segments{};
         key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, 0, SET_MAIN, &key, &segments, sizeof segments)) {
+        if (Db_Read(key, &segments)) {
             key = newId;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, 0, SET_MAIN, &key, &segments, 0)) return false;
+            if (!Db_Write(key, &segments)) return false;
         }
         if (curveMapSet > 0 && !Copy_MapWrite(curveMapSet, id, newId)) return false;
     }
@@ -104,7 +105,7 @@ bool Copy_RecordArcOffsets(int32_t kind, const double centre[3], int32_t curveLi
          id = IdList_Next(DBT_ID_BITS, curveList, id)) {
         CurveRecord c{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, sizeof c)) continue;
+        if (!Db_Read(key, &c)) continue;
         if (c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) continue;
         PointRecord mid{};
         if (!ReadCurvePoint(c.point[0], &mid)) continue;
@@ -120,7 +121,7 @@ bool Copy_RecordArcOffsets(int32_t kind, const double centre[3], int32_t curveLi
             if (c.point[k] == 0 || !ReadCurvePoint(c.point[k], &p)) continue;
             ArcOffsetRecord r{static_cast<double>(c.point[0]), {p.x - mid.x, p.y - mid.y, p.z - mid.z}, {0, 0}};
             int32_t rk = c.point[k];
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ARC_OFFSET, 0, arcSet, &rk, &r, 0)) return false;
+            if (!Db_Write(rk, &r, arcSet)) return false;
         }
     }
     return true;
@@ -132,7 +133,7 @@ void Copy_RestoreArcOffsets(int32_t pointMapSet, int32_t arcSet)
          p = Db_NextId(0, DBT_ARC_OFFSET, DB_SEEK_NEXT, arcSet, p, 1)) {
         ArcOffsetRecord r{};
         int32_t key = p;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ARC_OFFSET, 0, arcSet, &key, &r, sizeof r)) continue;
+        if (!Db_Read(key, &r, arcSet)) continue;
         const int32_t centre = static_cast<int32_t>(std::lround(r.centre));
         const int32_t centreCopy = Copy_MapLookup(pointMapSet, centre), pointCopy = Copy_MapLookup(pointMapSet, p);
         if (centreCopy == centre || pointCopy == p) continue;
@@ -142,7 +143,7 @@ void Copy_RestoreArcOffsets(int32_t pointMapSet, int32_t arcSet)
         if (std::hypot(moved.x - src.x, moved.y - src.y, moved.z - src.z) <= 1e-15) continue;
         copy.x = moved.x + r.offset[0], copy.y = moved.y + r.offset[1], copy.z = moved.z + r.offset[2];
         key = pointCopy;
-        Db_AccessRecord(DB_OP_WRITE, DBT_POINT, 0, SET_MAIN, &key, &copy, 0);
+        Db_Write(key, &copy);
     }
 }
 
@@ -152,12 +153,12 @@ bool Copy_CopySurfaces(int32_t list, int32_t curveMapSet, bool useCurrent, int32
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         SurfaceRecord s{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &s, sizeof s)) continue;
+        if (!Db_Read(key, &s)) continue;
         BoundaryRecord b{};
         const bool boundary = s.kind == SURF_BOUNDARY;
         if (boundary) {
             key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, 0, SET_MAIN, &key, &b, sizeof b)) return false;
+            if (!Db_Read(key, &b)) return false;
             for (int32_t& c : b.curve)
                 if (c != 0) c = Copy_MapLookup(curveMapSet, c);
         } else {
@@ -188,7 +189,7 @@ bool Copy_CopyVolumes(int32_t list, int32_t surfaceMapSet, bool useCurrent, int3
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         VolumeRecord v{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_VOLUME, 0, SET_MAIN, &key, &v, sizeof v)) continue;
+        if (!Db_Read(key, &v)) continue;
         for (int32_t& f : v.surface)
             if (f != 0) f = Copy_MapLookup(surfaceMapSet, f);
         if (useCurrent) {
@@ -210,11 +211,11 @@ bool Copy_AddSurfaceCurves(int32_t surfaceList, int32_t curveList)
          id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
         SurfaceRecord s{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &s, sizeof s)) return false;
+        if (!Db_Read(key, &s)) return false;
         if (s.kind == SURF_BOUNDARY) {
             BoundaryRecord b{};
             key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, 0, SET_MAIN, &key, &b, sizeof b)) return false;
+            if (!Db_Read(key, &b)) return false;
             for (int32_t c : b.curve)
                 if (c > 0 && !IdList_Add(DBT_ID_BITS, curveList, c)) return false;
         } else {
@@ -231,7 +232,7 @@ bool Copy_AddVolumeSurfaces(int32_t volumeList, int32_t surfaceList)
          id = IdList_Next(DBT_ID_BITS, volumeList, id)) {
         VolumeRecord v{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_VOLUME, 0, SET_MAIN, &key, &v, sizeof v)) return false;
+        if (!Db_Read(key, &v)) return false;
         for (int32_t f : v.surface)
             if (f > 0 && !IdList_Add(DBT_ID_BITS, surfaceList, f)) return false;
     }

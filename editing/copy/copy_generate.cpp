@@ -50,7 +50,7 @@ bool CollectElementNodes(int32_t elements, int32_t nodes)
          id = IdList_Next(DBT_ID_BITS, elements, id)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) return false;
+        if (!Db_Read(key, &e)) return false;
         for (int32_t n : e.node)
             if (n > 0 && !IdList_Add(DBT_ID_BITS, nodes, n)) return false;
     }
@@ -128,8 +128,7 @@ bool ConvertSolidEdges(int32_t operation)
     for (int32_t id : ListMembers(LIST_SELECTION)) {
         CurveRecord c{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, sizeof c) || c.kind != CURVE_SOLID_EDGE)
-            continue;
+        if (!Db_Read(key, &c) || c.kind != CURVE_SOLID_EDGE) continue;
         IdList_Remove(DBT_ID_BITS, LIST_SELECTION, id);
         if (operation == COPY_RADIAL) {
             Msg_PrintText(0x100, 0, "Curves from Solids or Surfaces cannot be copied radially.");
@@ -159,7 +158,7 @@ bool ConvertSolidFaces(int32_t operation)
     for (int32_t id : ListMembers(LIST_SELECTION)) {
         SurfaceRecord s{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &s, sizeof s)) continue;
+        if (!Db_Read(key, &s)) continue;
         if (s.kind == SURF_SOLID_FACE) {
             if (operation == COPY_RADIAL) {
                 Msg_PrintText(0x100, 0, "Advanced Geometry Surfaces cannot be copied radially.");
@@ -180,13 +179,11 @@ bool ConvertSolidFaces(int32_t operation)
         } else if (s.kind == SURF_BOUNDARY) {
             BoundaryRecord b{};
             key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, 0, SET_MAIN, &key, &b, sizeof b)) continue;
+            if (!Db_Read(key, &b)) continue;
             for (int32_t c : b.curve) {
                 CurveRecord r{};
                 int32_t at = c;
-                if (c <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &at, &r, sizeof r) ||
-                    r.kind != CURVE_SOLID_EDGE)
-                    continue;
+                if (c <= 0 || !Db_Read(at, &r) || r.kind != CURVE_SOLID_EDGE) continue;
                 Msg_PrintText(0x100, 0, "Boundary Surface %ld containing Solid Curves cannot be copied.",
                               static_cast<long>(id));
                 IdList_Remove(DBT_ID_BITS, LIST_SELECTION, id);

@@ -35,12 +35,6 @@ template <class F> F Entry(int32_t engine, int32_t ordinal)
     return reinterpret_cast<F>(Kernel_EngineEntry(engine, ordinal));
 }
 
-bool ReadSolid(int32_t id, SolidRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
-
 double BodyScale(int32_t engine, int32_t body)
 {
     auto scaleOf = Entry<SolidFindScaleFn>(engine, SOLID_ORD_FIND_SCALE);
@@ -103,7 +97,7 @@ template <class Make> bool CopyEach(int32_t list, const char* title, Make make)
     bool made = false;
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         SolidRecord r;
-        if (!ReadSolid(id, &r) || r.bodyHandle == 0) continue;
+        if (!Db_Read(id, &r) || r.bodyHandle == 0) continue;
         const int32_t engine = r.engineIndex;
         Kernel_Select(engine);
         const double s = BodyScale(engine, r.bodyHandle);
@@ -160,21 +154,20 @@ void ScaleDisplay(int32_t engine, int32_t body, const double centre[3], double f
              !Id_IsNone(key); key = Db_NextId(0, SOLID_KIND_FACET_VERTEX, DB_SEEK_NEXT, surface, key, 1)) {
             SolidFacetVertexPayload v;
             int32_t k = key;
-            if (!Db_AccessRecord(DB_OP_READ, SOLID_KIND_FACET_VERTEX, DB_SEEK_NONE, surface, &k, &v, sizeof v))
-                continue;
+            if (!Db_ReadAs(SOLID_KIND_FACET_VERTEX, k, &v, surface)) continue;
             scaled(v.xyz);
-            Db_AccessRecord(DB_OP_WRITE, SOLID_KIND_FACET_VERTEX, DB_SEEK_NONE, surface, &k, &v, sizeof v);
+            Db_WriteAs(SOLID_KIND_FACET_VERTEX, k, &v, surface);
         }
     });
     each(SOLID_ORD_GET_CURVE_LIST, [&](int32_t curve) { Db_DeleteFromAllSets(DBT_EDGE_POLYLINE, curve); });
     each(SOLID_ORD_GET_POINT_LIST, [&](int32_t point) {
         PointRecord p;
         int32_t key = point;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) return;
+        if (!Db_Read(key, &p)) return;
         double xyz[3] = {p.x, p.y, p.z};
         scaled(xyz);
         p.x = xyz[0], p.y = xyz[1], p.z = xyz[2];
-        Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p);
+        Db_Write(key, &p);
     });
 }
 
@@ -224,7 +217,7 @@ bool Copy_ScaleSolids(int32_t list, bool asCopies, bool, const double centre[3],
     bool handled = false;
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         SolidRecord r;
-        if (!ReadSolid(id, &r) || r.bodyHandle == 0) continue;
+        if (!Db_Read(id, &r) || r.bodyHandle == 0) continue;
         Kernel_Select(r.engineIndex);
         if (!Kernel_Ensure(true)) return false;
         const double s = BodyScale(r.engineIndex, r.bodyHandle);
@@ -243,16 +236,14 @@ void Copy_CopySolidAttribute(int32_t sourceSolid, int32_t copyBody)
 {
     SolidVolumeEntry source{};
     int32_t key = sourceSolid;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &source, sizeof source) ||
-        source.meshProperty == 0)
-        return;
+    if (!Db_Read(key, &source) || source.meshProperty == 0) return;
     auto bodyUsing = Entry<BodyUsingFn>(Kernel_Selected(), SOLID_ORD_GET_BODY_USING);
     const int32_t copy = bodyUsing != nullptr ? bodyUsing(copyBody) : 0;
     if (copy <= 0) return;
     SolidVolumeEntry target{};
     key = copy;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &target, sizeof target)) return;
+    if (!Db_Read(key, &target)) return;
     target.meshProperty = source.meshProperty;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &target, sizeof target)) return;
+    if (!Db_Write(key, &target)) return;
     Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, source.meshProperty, source.meshProperty, 1, MESH_ATTR_REF_KIND, 1);
 }

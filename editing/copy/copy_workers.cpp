@@ -30,6 +30,7 @@ namespace {
 constexpr int32_t V_MASS_OFFSET = 8;  // MASS property: offset vector in values 8..10
 
 struct MapRecord {
+    static constexpr int32_t DB_TYPE = DBT_ID_ORDER;
     int32_t copy;
     int32_t unused[3];
 };
@@ -61,7 +62,7 @@ bool CopyPositions(int32_t type, int32_t list, bool useCurrent, int32_t mapSet, 
         NodeRecord n{};
         void* rec = type == DBT_POINT ? static_cast<void*>(&p) : static_cast<void*>(&n);
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, rec, 0)) continue;
+        if (!Db_ReadBytes(type, key, rec, 0)) continue;
         double* xyz = type == DBT_POINT ? &p.x : &n.x;
         const double in[3] = {xyz[0], xyz[1], xyz[2]};
         double out[3];
@@ -98,14 +99,14 @@ bool Copy_MapWrite(int32_t mapSet, int32_t source, int32_t copy)
 {
     MapRecord r{copy, {0, 0, 0}};
     int32_t key = source;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, 0, mapSet, &key, &r, 0);
+    return Db_Write(key, &r, mapSet);
 }
 
 int32_t Copy_MapLookup(int32_t mapSet, int32_t source)
 {
     MapRecord r{};
     int32_t key = source;
-    if (mapSet <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, 0, mapSet, &key, &r, sizeof r)) return source;
+    if (mapSet <= 0 || !Db_Read(key, &r, mapSet)) return source;
     return r.copy;
 }
 
@@ -159,7 +160,7 @@ bool Copy_CopyByVectorTable(int32_t type, int32_t list, int32_t vectorSet, doubl
     return CopyPositions(type, list, useCurrent, mapSet, [&](int32_t id, const double in[3], double out[3]) -> int {
         NodeVectorRecord v{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SWEEP_VECTOR, 0, vectorSet, &key, &v, sizeof v)) return PLACE_SKIP;
+        if (!Db_Read(key, &v, vectorSet)) return PLACE_SKIP;
         for (int k = 0; k < 3; ++k) out[k] = in[k] + s * v.vector[k];
         return PLACE_MOVED;
     });
@@ -239,7 +240,7 @@ bool Copy_CopyElements(int32_t operation, double angle, const double axis[3], in
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) continue;
+        if (!Db_Read(key, &e)) continue;
         for (int32_t& n : e.node)
             if (n != 0) n = moveNode(n);
         if (e.orientNode != 0) e.orientNode = moveNode(e.orientNode);
@@ -252,10 +253,10 @@ bool Copy_CopyElements(int32_t operation, double angle, const double axis[3], in
                  r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, from, r, 1)) {
                 IdTableRecord row{};
                 int32_t rk = r;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, from, &rk, &row, sizeof row)) continue;
+                if (!Db_Read(rk, &row, from)) continue;
                 if (row.node != 0) row.node = moveNode(row.node);
                 rk = r;
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, 0, to, &rk, &row, 0)) return false;
+                if (!Db_Write(rk, &row, to)) return false;
             }
         }
         if (useCurrent) {
@@ -263,8 +264,7 @@ bool Copy_CopyElements(int32_t operation, double angle, const double axis[3], in
             const int32_t topo = Elem_DefaultTopology(e.elemType);
             PropertyRecord ap{};
             int32_t pk = h->activeId[DBT_PROPERTY];
-            if (pk > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &ap, 0) &&
-                Elem_DefaultTopology(ap.propType & 0xff) == topo)
+            if (pk > 0 && Db_Read(pk, &ap) && Elem_DefaultTopology(ap.propType & 0xff) == topo)
                 e.property = h->activeId[DBT_PROPERTY];
             const int32_t activeType = h->defaultSubKind[DBT_ELEMENT];
             if (activeType > 0 && Elem_DefaultTopology(activeType) == topo) e.elemType = activeType;
@@ -283,14 +283,13 @@ bool Copy_CopyElements(int32_t operation, double angle, const double axis[3], in
                 // Any nonzero component of the offset changes under a reflection, not only a full one.
                 PropertyRecord p{};
                 int32_t pk = e.property;
-                if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &p, 0)) {
+                if (Db_Read(pk, &p)) {
                     double* off = &p.value[V_MASS_OFFSET];
                     if (off[0] != 0 || off[1] != 0 || off[2] != 0) {
                         Copy_ReflectVector(axis, off[0], off[1], off[2]);
                         std::memset(p.refCount, 0, sizeof p.refCount);
                         int32_t newProp = Copy_NewId(DBT_PROPERTY);
-                        if (newProp > 0 && Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &newProp, &p, 0))
-                            e.property = newProp;
+                        if (newProp > 0 && Db_Write(newProp, &p)) e.property = newProp;
                     }
                 }
             }
@@ -308,7 +307,7 @@ bool Copy_HasUnsupportedElements(int32_t list, bool report)
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) return false;
+        if (!Db_Read(key, &e)) return false;
         if (e.topology == TOPO_CONTACT) {
             if (report) Msg_PrintText(0x140, 0, "Invalid %s Type Selected for this operation.", "Element");
             return true;
@@ -322,7 +321,7 @@ bool Copy_AddOrientationNodes(int32_t listType, int32_t list, int32_t nodeListTy
     for (int32_t id = IdList_Next(listType, list, -1); !Id_IsNone(id); id = IdList_Next(listType, list, id)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) continue;
+        if (!Db_Read(key, &e)) continue;
         if (HasOrientation(e.elemType & 0xff) && e.orientNode > 0 && !IdList_Add(nodeListType, nodeList, e.orientNode))
             return false;
     }

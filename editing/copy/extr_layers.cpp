@@ -88,9 +88,7 @@ bool Extr_CollapseEdge(ElementRecord* e, int32_t a, int32_t b, int32_t collapseL
     NodeRecord na{}, nb{};
     int32_t ka = e->node[a], kb = e->node[b];
     if (ka == 0 || kb == 0) return false;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &ka, &na, sizeof na) ||
-        !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &kb, &nb, sizeof nb))
-        return false;
+    if (!Db_Read(ka, &na) || !Db_Read(kb, &nb)) return false;
     if (std::hypot(na.x - nb.x, na.y - nb.y, na.z - nb.z) > 1e-8) return false;
     if (collapseList > 0) {
         IdList_Add(DBT_ID_BITS, collapseList, e->node[a]);
@@ -208,7 +206,7 @@ bool Extr_MakeElementLayers(bool advanced, bool revolve, int32_t collapseList, i
 {
     PropertyRecord prop{};
     int32_t pk = property;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &prop, sizeof prop)) return false;
+    if (!Db_Read(pk, &prop)) return false;
     const int32_t newType = prop.propType & 0xff;
     g_made = 0;
     bool ok = true;
@@ -217,7 +215,7 @@ bool Extr_MakeElementLayers(bool advanced, bool revolve, int32_t collapseList, i
              id = IdList_Next(listType, elementList, id)) {
             ElementRecord src{};
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &src, sizeof src)) continue;
+            if (!Db_Read(key, &src)) continue;
             ElementRecord e = src;
             e.property = property;
             e.elemType = newType;
@@ -276,7 +274,7 @@ bool Extr_MakeCurveElements(bool advanced, int32_t orderSet, bool revolve, int32
 {
     PropertyRecord prop{};
     int32_t pk = property;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &prop, sizeof prop)) return false;
+    if (!Db_Read(pk, &prop)) return false;
     ElementRecord base{};
     Ent_InitRecord(DBT_ELEMENT, &base);
     base.property = property;
@@ -289,7 +287,7 @@ bool Extr_MakeCurveElements(bool advanced, int32_t orderSet, bool revolve, int32
     IdOrderEntryRecord r{};
     for (int32_t key = 1;; ++key) {
         int32_t k = key;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, 0, orderSet, &k, &r, sizeof r)) break;
+        if (!Db_Read(k, &r, orderSet)) break;
         order.emplace_back(r.entity, r.zero[0] != 0);
     }
     // The simple sweep's layer k spans the order itself (k = 1) or map k - 1 and map k; the

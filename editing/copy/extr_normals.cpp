@@ -27,20 +27,14 @@ bool ReadVector(int32_t set, int32_t node, NodeVectorRecord* v)
 {
     *v = NodeVectorRecord{};
     int32_t key = node;
-    return Db_AccessRecord(DB_OP_READ, DBT_SWEEP_VECTOR, 0, set, &key, v, sizeof *v);
-}
-
-bool WriteVector(int32_t set, int32_t node, NodeVectorRecord* v)
-{
-    int32_t key = node;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_SWEEP_VECTOR, 0, set, &key, v, 0);
+    return Db_Read(key, v, set);
 }
 
 bool ReadNodeAt(int32_t id, double p[3])
 {
     NodeRecord n{};
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     return true;
 }
@@ -73,12 +67,12 @@ bool AddNormal(int32_t vectorSet, bool keep, int32_t node, const double normal[3
         NodeVectorRecord own{};
         for (int k = 0; k < 3; ++k) own.vector[k] = normal[k];
         own.count = 1.0;
-        if (!WriteVector(vectorSet + static_cast<int32_t>(c), node, &own)) return false;
+        if (!Db_Write(node, &own, vectorSet + static_cast<int32_t>(c))) return false;
     }
     for (int k = 0; k < 3; ++k) v.vector[k] = ((c - 1.0) * v.vector[k] + normal[k]) / c;
     Normalize(v.vector);
     v.count = c;
-    return WriteVector(vectorSet, node, &v);
+    return Db_Write(node, &v, vectorSet);
 }
 
 // The correction at one node: the offset planes of its distinct element normals (at most three;
@@ -114,7 +108,7 @@ bool CorrectNode(int32_t vectorSet, int32_t node, double thickness)
     double meet[3];
     if (!Vec_IntersectThreePlanes(p[0], n[0], p[1], n[1], p[2], n[2], meet)) return true;
     for (int k = 0; k < 3; ++k) v.vector[k] = (meet[k] - at[k]) / thickness;
-    return WriteVector(vectorSet, node, &v);
+    return Db_Write(node, &v, vectorSet);
 }
 
 struct OffsetContext {
@@ -154,7 +148,7 @@ bool Extr_NodeNormals(int32_t listType, int32_t elementList, int32_t vectorSet, 
          id = IdList_Next(listType, elementList, id)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         const int32_t corners = Corners(e.topology);
         if (corners == 0) continue;
         double cornerNormal[4][3] = {};

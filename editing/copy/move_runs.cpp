@@ -26,7 +26,7 @@ template <typename R> bool ReadMovedRecord(int32_t type, int32_t id, R* r)
 {
     std::memset(r, 0, sizeof *r);
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, r, sizeof *r);
+    return Db_ReadAs(type, key, r);
 }
 
 // An edge or face of a solid body leaves the selection when it is expanded: dropped with a line,

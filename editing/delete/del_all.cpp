@@ -76,9 +76,9 @@ template <typename T, typename F> void RewriteEach(int32_t type, F change)
         T r;
         std::memset(&r, 0, sizeof r);
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD) || !change(&r)) continue;
+        if (!Db_ReadBytes(type, at, &r, DB_ALL_RECORD) || !change(&r)) continue;
         at = id;
-        Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD);
+        Db_WriteBytes(type, at, &r, DB_ALL_RECORD);
     }
 }
 
@@ -173,12 +173,11 @@ void Del_DeleteCurveWithPoints(int32_t curveId)
     CurveRecord c;
     std::memset(&c, 0, sizeof c);
     int32_t at = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &at, &c, DB_ALL_RECORD)) return;
+    if (!Db_Read(at, &c)) return;
     std::vector<uint8_t> buffer(sizeof(BsplineRecord), 0);
     BsplineRecord* b = reinterpret_cast<BsplineRecord*>(buffer.data());
     at = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &at, b, DB_ALL_RECORD))
-        std::memset(b, 0, sizeof *b);
+    if (!Db_Read(at, b)) std::memset(b, 0, sizeof *b);
     Del_DeleteSelected(DBT_CURVE, 0, 0, curveId, false, false);
     for (int32_t p : c.point)
         if (p != 0) Del_DeleteSelected(DBT_POINT, 0, 0, p, false, false);

@@ -116,10 +116,7 @@ void Del_ClearLists(int32_t first, int32_t last)
     }
 }
 
-bool Del_DeleteRecord(int32_t type, int32_t set, int32_t id)
-{
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
-}
+bool Del_DeleteRecord(int32_t type, int32_t set, int32_t id) { return Db_Delete(type, id, set); }
 
 LoadTypeMask Del_LoadKindBit(int32_t kind)
 {
@@ -234,7 +231,7 @@ void Del_Mesh(int32_t elements, bool propertiesAndMaterials)
     {
         int32_t head[7] = {};
         int32_t at = n;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, head, sizeof head)) continue;
+        if (!Db_ReadBytes(DBT_NODE, at, head, sizeof head)) continue;
         for (int32_t c : {head[5], head[6]})  // output and definition systems
             if (c > 2) IdList_Add(DBT_ID_BITS, csys, c);
     }

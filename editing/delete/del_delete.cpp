@@ -59,15 +59,12 @@ enum Outcome { DELETED, SKIPPED, NOT_COUNTED, FAILED };
 
 void Release(int32_t type, int32_t id, int32_t kind) { Del_Release(type, id, kind); }
 
-bool DeleteEntityRecord(int32_t type, int32_t set, int32_t id)
-{
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
-}
+bool DeleteEntityRecord(int32_t type, int32_t set, int32_t id) { return Db_Delete(type, id, set); }
 
 template <typename T> bool ReadEntityRecord(int32_t type, int32_t set, int32_t id, T* record)
 {
     std::memset(record, 0, sizeof *record);
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
+    return Db_ReadBytes(type, id, record, DB_ALL_RECORD, set);
 }
 
 #define FOR_EACH(id, type, set)                                                                                        \
@@ -117,7 +114,7 @@ bool ReleaseSurface(int32_t id, const SurfaceRecord& s)
         combined.color = h->defaultColor[DBT_SURFACE];
         if (h->activeId[DBT_LAYER] > 0) combined.layer = h->activeId[DBT_LAYER];
         int32_t at = entry.surface;
-        Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &at, &combined, DB_ALL_RECORD);
+        Db_Write(at, &combined);
     }
     Db_DeleteSet(DBT_BOUNDARY_SURFACES, id);
     return DeleteEntityRecord(DBT_BOUNDARY, SET_MAIN, id);
@@ -339,8 +336,7 @@ Outcome DeleteOne(int32_t type, int32_t id, int32_t nodeList, std::vector<uint8_
     if (size <= 0) return NOT_COUNTED;
     record->assign(static_cast<size_t>(size), 0);
     int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, record->data(), DB_ALL_RECORD))
-        return NOT_COUNTED;
+    if (!Db_ReadBytes(type, at, record->data(), DB_ALL_RECORD)) return NOT_COUNTED;
     if (type == DBT_CURVE) {
         const CurveRecord* c = reinterpret_cast<const CurveRecord*>(record->data());
         if (c->kind == CURVE_SOLID_EDGE && c->edgeHandle != 0) return DeleteSolidEdge(*c);
@@ -409,9 +405,7 @@ void Del_Release(int32_t type, int32_t id, int32_t kind)
     // makes it worse.
     int32_t counters[7] = {};
     int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, counters,
-                         static_cast<int32_t>(sizeof counters)))
-        return;
+    if (!Db_ReadBytes(type, at, counters, static_cast<int32_t>(sizeof counters))) return;
     const int32_t slot = Db_CounterIndex(kind, type);
     if (slot >= 0 && slot < 7 && counters[slot] <= 0) return;
     Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, kind, -1);

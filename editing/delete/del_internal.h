@@ -22,7 +22,7 @@ void Del_Release(int32_t type, int32_t id, int32_t kind);
 template <typename T> bool Del_ReadRecord(int32_t type, int32_t set, int32_t id, T* record)
 {
     std::memset(record, 0, sizeof *record);
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
+    return Db_ReadBytes(type, id, record, DB_ALL_RECORD, set);
 }
 // Deletes record (type, set, id); true when the store deleted it.
 bool Del_DeleteRecord(int32_t type, int32_t set, int32_t id);

@@ -45,11 +45,11 @@ void Del_ClearElementGeometryRefs()
         ElementRecord e;
         std::memset(&e, 0, sizeof e);
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD)) continue;
+        if (!Db_Read(at, &e)) continue;
         const int32_t type = AssociationType(e.elemType);
         if (e.attachTo == 0 || type == 0 || Db_RecordExists(type, SET_MAIN, e.attachTo)) continue;
         e.attachTo = 0;
         at = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD);
+        Db_Write(at, &e);
     }
 }

@@ -26,15 +26,12 @@ constexpr int32_t DBT_SOLID_FACE_FACETS_A = 42;
 constexpr int32_t DBT_SOLID_FACE_FACETS_B = 43;
 const char* const BODY_STREAM_EXTENSIONS[KERNEL_ENGINES] = {"x_t", "sat"};
 
-bool DeleteMainRecord(int32_t type, int32_t id)
-{
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, SET_MAIN, &id, nullptr, DB_ALL_RECORD);
-}
+bool DeleteMainRecord(int32_t type, int32_t id) { return Db_Delete(type, id); }
 
 template <typename T> bool ReadMainRecord(int32_t type, int32_t id, T* record)
 {
     std::memset(record, 0, sizeof *record);
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &id, record, DB_ALL_RECORD);
+    return Db_ReadBytes(type, id, record, DB_ALL_RECORD);
 }
 
 void DeleteEdge(int32_t curve)

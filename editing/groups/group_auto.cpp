@@ -37,12 +37,6 @@ int32_t CategoryOfGeomLoadKind(int32_t kind)
     return GCAT_NONE;
 }
 
-bool ReadLog(int32_t n, DbChangeEntry* e)
-{
-    int32_t key = n;
-    return Db_AccessRecord(DB_OP_READ, DBT_CHANGE_LOG, 0, 1, &key, e, sizeof *e);
-}
-
 int32_t NextLog(int32_t n) { return Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_NEXT, 1, n, 1); }
 
 // Names one ID range of the category in the group: a rule range, and a member while evaluated.
@@ -80,7 +74,7 @@ int32_t Grp_AutoAddNewEntities(int32_t value)
     DbChangeEntry e{};
     for (int32_t n = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Grp_IdValid(n) && n <= last;
          n = NextLog(n)) {
-        if (!ReadLog(n, &e) || e.existed != 0) continue;
+        if (!Db_Read(n, &e, 1) || e.existed != 0) continue;
         int32_t category = GCAT_NONE;
         int32_t named[CONSTRAINT_EQ_TERMS];
         int32_t namedCount = 0;
@@ -91,7 +85,7 @@ int32_t Grp_AutoAddNewEntities(int32_t value)
             LoadRecord load{};
             int32_t key = e.id;
             keyedByMember = false;
-            if (!Db_AccessRecord(DB_OP_READ, e.type, 0, e.set, &key, &load, sizeof load)) break;
+            if (!Db_ReadAs(e.type, key, &load, e.set)) break;
             category = e.type == DBT_LOAD ? CategoryOfLoadKind(load.kind) : CategoryOfGeomLoadKind(load.kind);
             named[namedCount++] = load.entity;
             break;
@@ -103,7 +97,7 @@ int32_t Grp_AutoAddNewEntities(int32_t value)
             GeometryConstraintRecord c{};
             int32_t key = e.id;
             keyedByMember = false;
-            if (!Db_AccessRecord(DB_OP_READ, e.type, 0, e.set, &key, &c, sizeof c)) break;
+            if (!Db_ReadAs(e.type, key, &c, e.set)) break;
             if (c.entityType == DBT_POINT) category = GCAT_POINT_CONSTRAINT;
             else if (c.entityType == DBT_CURVE) category = GCAT_CURVE_CONSTRAINT;
             else if (c.entityType == DBT_SURFACE) category = GCAT_SURFACE_CONSTRAINT;
@@ -114,7 +108,7 @@ int32_t Grp_AutoAddNewEntities(int32_t value)
             ConstraintEquationRecord c{};
             int32_t key = e.id;
             keyedByMember = false;
-            if (!Db_AccessRecord(DB_OP_READ, e.type, 0, e.set, &key, &c, sizeof c)) break;
+            if (!Db_ReadAs(e.type, key, &c, e.set)) break;
             category = GCAT_CONSTRAINT_EQ;
             for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t)
                 if (c.node[t] != 0) named[namedCount++] = c.node[t];
@@ -138,7 +132,7 @@ int32_t Grp_AutoAddNewEntities(int32_t value)
         int32_t to = e.id;
         for (int32_t m = NextLog(n); Grp_IdValid(m) && m <= last; m = NextLog(m)) {
             DbChangeEntry f{};
-            if (!ReadLog(m, &f)) break;
+            if (!Db_Read(m, &f, 1)) break;
             if (f.existed != 0) {
                 n = m;
                 continue;

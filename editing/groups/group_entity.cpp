@@ -28,7 +28,7 @@ bool Grp_ReadEntity(int32_t type, int32_t id, GrpRecordBuffer* buffer)
 {
     const int32_t size = Db_RecordSize(type);
     if (size <= 0 || size > GRP_RECORD_BUFFER || !Grp_IdValid(id)) return false;
-    return Db_AccessRecord(DB_OP_READ, type, 0, 1, &id, buffer->bytes, 0);
+    return Db_ReadBytes(type, id, buffer->bytes, 0, 1);
 }
 
 bool Grp_EntityLayer(int32_t type, const GrpRecordBuffer* b, int32_t* layer)
@@ -78,7 +78,7 @@ bool Grp_ReadNextEntity(int32_t type, int32_t* id, GrpRecordBuffer* buffer, int3
     if (size <= 0 || size > GRP_RECORD_BUFFER) return false;
     if (*id >= ID_MIN && *id < ID_MAX) {
         int32_t next = *id + 1;
-        if (Db_AccessRecord(DB_OP_READ, type, 0, 1, &next, buffer->bytes, length)) {
+        if (Db_ReadBytes(type, next, buffer->bytes, length, 1)) {
             *id = next;
             return true;
         }
@@ -86,7 +86,7 @@ bool Grp_ReadNextEntity(int32_t type, int32_t* id, GrpRecordBuffer* buffer, int3
     for (int32_t c = *id < ID_MIN ? Grp_FirstEntity(type) : Grp_NextEntity(type, *id); Grp_IdValid(c);
          c = Grp_NextEntity(type, c)) {
         int32_t key = c;
-        if (Db_AccessRecord(DB_OP_READ, type, 0, 1, &key, buffer->bytes, length)) {
+        if (Db_ReadBytes(type, key, buffer->bytes, length, 1)) {
             *id = c;
             return true;
         }
@@ -141,7 +141,7 @@ bool Grp_EvalSelection(int32_t inputType, int32_t rangeType, int32_t rangeSet, G
          r = Db_NextId(0, rangeType, DB_SEEK_NEXT, rangeSet, r, 1)) {
         IdRangeRecord rec{};
         int32_t key = r;
-        if (!Db_AccessRecord(DB_OP_READ, rangeType, 0, rangeSet, &key, &rec, sizeof rec)) continue;
+        if (!Db_ReadAs(rangeType, key, &rec, rangeSet)) continue;
         const int32_t from = rec.from;
         const int32_t to = rec.to == 0 ? rec.from : rec.to;
         const int32_t step = rec.step < 1 ? 1 : rec.step;
@@ -177,10 +177,10 @@ bool GrpBitsBatch::Flush()
     if (record_ != 0 && changed_) {
         int32_t key = record_;
         if (member_ == 0 && exclude_ == 0) {
-            Db_AccessRecord(DB_OP_DELETE, type_, 0, set_, &key, nullptr, 0);
+            Db_Delete(type_, key, set_);
         } else {
             IdBitsRecord rec{member_, exclude_};
-            if (!Db_AccessRecord(DB_OP_WRITE, type_, 0, set_, &key, &rec, 0)) ok_ = false;
+            if (!Db_WriteBytes(type_, key, &rec, 0, set_)) ok_ = false;
         }
     }
     record_ = 0;
@@ -198,7 +198,7 @@ bool GrpBitsBatch::Apply(int32_t mode, int32_t id)
         record_ = k;
         IdBitsRecord rec{};
         int32_t key = k;
-        if (!Db_AccessRecord(DB_OP_READ, type_, 0, set_, &key, &rec, sizeof rec)) rec = IdBitsRecord{};
+        if (!Db_ReadAs(type_, key, &rec, set_)) rec = IdBitsRecord{};
         member_ = rec.member;
         exclude_ = rec.exclude;
     }

@@ -117,8 +117,7 @@ int32_t ElementNodes(const ElementRecord* e, int32_t* ids, int32_t capacity)
              Grp_IdValid(r) && count < capacity; r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, table, r, 1)) {
             IdTableRecord row{};
             int32_t key = r;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, table, &key, &row, sizeof row) && row.node != 0)
-                ids[count++] = row.node;
+            if (Db_Read(key, &row, table) && row.node != 0) ids[count++] = row.node;
         }
     }
     return count;
@@ -140,7 +139,7 @@ int32_t ReferencedIds(int32_t rule, int32_t id, const GrpRecordBuffer* b, int32_
         GrpRecordBuffer spline;
         int32_t key = id;
         if (Db_RecordSize(DBT_BSPLINE_RECORD) <= GRP_RECORD_BUFFER &&
-            Db_AccessRecord(DB_OP_READ, DBT_BSPLINE_RECORD, 0, 1, &key, spline.bytes, 0)) {
+            Db_ReadBytes(DBT_BSPLINE_RECORD, key, spline.bytes, 0, 1)) {
             const BsplineRecord* s = reinterpret_cast<const BsplineRecord*>(spline.bytes);
             const int32_t count = s->count < 0 ? 0 : (s->count > BSPLINE_MAX_POINTS ? BSPLINE_MAX_POINTS : s->count);
             n += Slots(s->point, count, ids + n, capacity - n);
@@ -158,7 +157,7 @@ int32_t ReferencedIds(int32_t rule, int32_t id, const GrpRecordBuffer* b, int32_
             GrpRecordBuffer boundary;
             int32_t key = id;
             if (Db_RecordSize(DBT_BOUNDARY) > GRP_RECORD_BUFFER ||
-                !Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, 0, 1, &key, boundary.bytes, 0))
+                !Db_ReadBytes(DBT_BOUNDARY, key, boundary.bytes, 0, 1))
                 return 0;
             const BoundaryRecord* br = reinterpret_cast<const BoundaryRecord*>(boundary.bytes);
             int32_t n = 0;
@@ -198,7 +197,7 @@ int32_t ReferencedIds(int32_t rule, int32_t id, const GrpRecordBuffer* b, int32_
     case 83: {
         SolidVolumeEntry entry{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, 0, 1, &key, &entry, sizeof entry)) return 0;
+        if (!Db_Read(key, &entry, 1)) return 0;
         ids[0] = entry.meshProperty;
         return 1;
     }
@@ -236,13 +235,13 @@ bool Grp_Read(int32_t groupId, GroupRecord* group)
 {
     std::memset(group, 0, sizeof *group);
     if (!Grp_IdValid(groupId)) return false;
-    return Db_AccessRecord(DB_OP_READ, DBT_GROUP, 0, 1, &groupId, group, sizeof *group);
+    return Db_Read(groupId, group, 1);
 }
 
 bool Grp_Write(int32_t groupId, GroupRecord* group)
 {
     if (!Grp_IdValid(groupId)) return false;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_GROUP, 0, 1, &groupId, group, 0);
+    return Db_Write(groupId, group, 1);
 }
 
 int32_t Grp_ActiveGroup()
@@ -299,7 +298,7 @@ bool Grp_ApplyIdRangeRule(const GroupRecord* group, int32_t inputType, int32_t r
          r = Db_NextId(0, rangeType, DB_SEEK_NEXT, rangeSet, r, 1)) {
         IdRangeRecord rec{};
         int32_t key = r;
-        if (!Db_AccessRecord(DB_OP_READ, rangeType, 0, rangeSet, &key, &rec, sizeof rec)) continue;
+        if (!Db_ReadAs(rangeType, key, &rec, rangeSet)) continue;
         const int32_t to = rec.to == 0 ? rec.from : rec.to;
         const int32_t step = rec.step < 1 ? 1 : rec.step;
         if (rec.from < 0 || to < rec.from) continue;
@@ -590,7 +589,7 @@ bool Grp_CheckGroup(int32_t groupId, const GroupRecord* g)
              r = Db_NextId(0, DBT_GROUP_RULE, DB_SEEK_NEXT, set, r, 1)) {
             IdRangeRecord rec{};
             int32_t key = r;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP_RULE, 0, set, &key, &rec, sizeof rec)) continue;
+            if (!Db_Read(key, &rec, set)) continue;
             const bool ok = rec.from >= 0 && rec.from <= ID_MAX && rec.to >= 0 && rec.to <= ID_MAX &&
                             (rec.to == 0 || rec.to >= rec.from) && rec.step >= 1 && rec.mode >= -1 && rec.mode <= 1;
             if (!ok) {

@@ -83,7 +83,7 @@ bool NodePosition(int32_t id, double p[3])
 {
     NodeRecord n{};
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n, 1)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     return true;
 }
@@ -252,13 +252,13 @@ bool Grp_SegmentToNewLayer(int32_t list)
     layer.color = static_cast<uint16_t>((top * 7 + 4) % 124);
     std::snprintf(layer.title, sizeof layer.title, "AutoGenerate %ld", static_cast<long>(list - 2));
     int32_t id = top + 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, 0, 1, &id, &layer, 0)) return false;
+    if (!Db_Write(id, &layer, 1)) return false;
     GrpRecordBuffer b;
     for (int32_t e = IdList_Next(DBT_ID_BITS, list, -1); Grp_IdValid(e); e = IdList_Next(DBT_ID_BITS, list, e)) {
         if (!Grp_ReadEntity(DBT_ELEMENT, e, &b)) continue;
         reinterpret_cast<ElementRecord*>(b.bytes)->layer = top + 1;
         int32_t key = e;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, 1, &key, b.bytes, 0)) return false;
+        if (!Db_WriteBytes(DBT_ELEMENT, key, b.bytes, 0, 1)) return false;
     }
     return true;
 }
@@ -411,7 +411,7 @@ bool Grp_GenerateBySolidCmd()
         SolidVolumeEntry entry{};
         int32_t key = id;
         selected++, only = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, 0, 1, &key, &entry, sizeof entry)) continue;
+        if (!Db_Read(key, &entry, 1)) continue;
         IdList_Add(DBT_ID_BITS, entry.ownerType == DBT_SOLID ? 2 : 3, id);
         const int32_t surfaces = Grp_SolidTopology(false, entry.ownerType, id, ids.data(), 800);
         for (int32_t k = 0; k < surfaces; ++k) IdList_Add(DBT_ID_BITS, 4, ids[k]);

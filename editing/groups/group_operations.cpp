@@ -130,14 +130,14 @@ bool Grp_AddByEntityCmd()
     for (int32_t seg = IdList_Next(DBT_ID_BITS, 1, -1); Grp_IdValid(seg); seg = IdList_Next(DBT_ID_BITS, 1, seg)) {
         ContactSegmentRecord rec{};
         int32_t key = seg;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, 0, 1, &key, &rec, sizeof rec)) continue;
+        if (!Db_Read(key, &rec, 1)) continue;
         IdList_Add(DBT_ID_BITS, 6, seg);
         if (rec.refNode != 0) IdList_Add(DBT_ID_BITS, 2, rec.refNode);
         for (int32_t e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, seg, ID_MIN, 1); Grp_IdValid(e);
              e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, seg, e, 1)) {
             ContactSegmentEntry entry{};
             int32_t ek = e;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, 0, seg, &ek, &entry, sizeof entry)) continue;
+            if (!Db_Read(ek, &entry, seg)) continue;
             int32_t list = 0;
             switch (entry.entityType) {
             case DBT_CURVE: list = 5; break;

@@ -30,7 +30,7 @@ constexpr int32_t MSG_KIND_PLURAL = 20380, MSG_CONSTRAINTS_ON = 21995, MSG_NODAL
 template <typename T> bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
+    return Db_ReadAs(type, key, r, set);
 }
 
 bool NoDofs(const uint8_t dof[6])

@@ -19,16 +19,10 @@ constexpr int32_t IDD_OPTIONS = 41;
 constexpr int32_t MSG_OUTPUT_CSYS = 20027, MSG_HEADING = 20047, MSG_ROW_X = 20048, MSG_ROW_Y = 20049, MSG_ROW_Z = 20050,
                   MSG_ROW_LD = 20051, MSG_KIND_FIRST = 20052;
 
-bool ReadCsys(int32_t set, int32_t id, CsysRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, set, &key, r, sizeof *r);
-}
-
 void CsysKey(int32_t id, int32_t key, LstKey* out)
 {
     CsysRecord r;
-    if (!ReadCsys(1, id, &r)) return;
+    if (!Db_Read(id, &r, 1)) return;
     switch (key) {
     case SORT_COLOR: *out = {true, false, r.color, 0.0}; break;
     case SORT_LAYER: *out = {true, false, r.layer, 0.0}; break;
@@ -52,7 +46,7 @@ void Lst_BlankHeading(int32_t, int32_t) { Msg_PrintText(MSGF_NEWLINE, 0, "%s", "
 void Lst_CoordSysBlock(int32_t set, int32_t id, int32_t listCsys)
 {
     CsysRecord r;
-    if (!ReadCsys(set, id, &r)) return;
+    if (!Db_Read(id, &r, set)) return;
     Lst_PrintEntityHeader(DBT_CSYS, id, r.title, static_cast<int32_t>(sizeof r.title));
     if (listCsys >= 0) {
         Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", "__________________");

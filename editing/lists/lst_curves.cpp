@@ -30,7 +30,7 @@ constexpr int32_t MSG_CURVE_HEADING = 20907, MSG_CURVE_MAIN = 20908, MSG_MORE_PO
 template <typename T> bool ReadCurveRecordIn(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
+    return Db_ReadAs(type, key, r, set);
 }
 
 // The B-spline data of a curve of that kind with its counts brought into the record's room, so

@@ -63,12 +63,6 @@ bool OneOf(int32_t type, std::initializer_list<int32_t> types)
     return false;
 }
 
-bool ReadListedElement(int32_t set, int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, set, &key, e, sizeof *e);
-}
-
 // The entries of a node list in ascending entry ID; an entry that cannot be read has node 0.
 std::vector<NodeListEntry> NodeList(int32_t set)
 {
@@ -78,7 +72,7 @@ std::vector<NodeListEntry> NodeList(int32_t set)
          id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, id, 1)) {
         NodeListEntry e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, set, &key, &e, sizeof e)) e = NodeListEntry{};
+        if (!Db_Read(key, &e, set)) e = NodeListEntry{};
         out.push_back(e);
     }
     return out;
@@ -132,7 +126,7 @@ void PrintListRows(int32_t set, int32_t firstMsg)
 void ElementKey(int32_t id, int32_t key, LstKey* out)
 {
     ElementRecord e;
-    if (!ReadListedElement(1, id, &e)) return;
+    if (!Db_Read(id, &e, 1)) return;
     switch (key) {
     case SORT_COLOR: *out = {true, false, e.color, 0.0}; break;
     case SORT_LAYER: *out = {true, false, e.layer, 0.0}; break;
@@ -162,7 +156,7 @@ void ElementKey(int32_t id, int32_t key, LstKey* out)
 void Lst_ElementBlock(int32_t set, int32_t id)
 {
     ElementRecord e;
-    if (!ReadListedElement(set, id, &e)) return;
+    if (!Db_Read(id, &e, set)) return;
     const int32_t type = e.elemType;
     const int32_t topo = e.topology;
     char typeName[40] = "", parabolic[40] = "";

@@ -320,7 +320,7 @@ bool Lst_GroupRules(int32_t groupId)
              id = Db_NextId(0, DBT_GROUP_RULE, DB_SEEK_NEXT, set, id, 1)) {
             IdRangeRecord r;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP_RULE, 0, set, &key, &r, sizeof r)) continue;
+            if (!Db_Read(key, &r, set)) continue;
             const char* mode = r.mode == IDRANGE_ADD       ? "Add"
                                : r.mode == IDRANGE_REMOVE  ? "Remove"
                                : r.mode == IDRANGE_EXCLUDE ? "Exclude"

@@ -190,14 +190,8 @@ bool ReadLoad(int32_t type, int32_t set, int32_t id, GeometryLoadRecord* g)
 {
     *g = GeometryLoadRecord{};
     int32_t key = id;
-    if (type == DBT_GEOM_LOAD) return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, g, sizeof *g);
-    return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, &g->load, sizeof g->load);
-}
-
-bool ReadLoadSet(int32_t set, LoadSetRecord* r)
-{
-    int32_t key = set;
-    return Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, 1, &key, r, sizeof *r);
+    if (type == DBT_GEOM_LOAD) return Db_ReadAs(type, key, g, set);
+    return Db_ReadAs(type, key, &g->load, set);
 }
 
 // The stored record's numbered slots: function 0 to 7, flag 0 to 5, value 0 to 7.
@@ -550,7 +544,7 @@ bool Lst_LoadKindInfo(int32_t kind, int32_t* titleMsg, int32_t* headerMsg, int32
 void Lst_LoadPageHeader(int32_t set, int32_t kind)
 {
     LoadSetRecord s;
-    if (ReadLoadSet(set, &s)) Lst_PrintEntityHeader(DBT_LOAD_SET, set, s.title, static_cast<int32_t>(sizeof s.title));
+    if (Db_Read(set, &s, 1)) Lst_PrintEntityHeader(DBT_LOAD_SET, set, s.title, static_cast<int32_t>(sizeof s.title));
     int32_t title, header, type;
     if (!Lst_LoadKindInfo(kind, &title, &header, &type)) return;
     char text[80] = "";
@@ -623,7 +617,7 @@ void Lst_TemperatureLine(int32_t kind, int32_t set, int32_t id)
 {
     TemperatureRecord t;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, kind == 9 ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, 0, set, &key, &t, sizeof t)) return;
+    if (!Db_ReadAs(kind == 9 ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, key, &t, set)) return;
     Txt_ResetRing();
     LoadLine(" %8ld %5u %8ld             %-12s %s", static_cast<long>(id), static_cast<unsigned>(t.color),
              static_cast<long>(t.layer), LoadReal(t.temperature), Ref(t.function, REF_WIDE));
@@ -649,7 +643,7 @@ bool Lst_TemperatureLoads(int32_t recordType, int32_t kind, int32_t list, int32_
 void Lst_BodyLoads(int32_t set)
 {
     LoadSetRecord s;
-    if (!ReadLoadSet(set, &s)) return;
+    if (!Db_Read(set, &s, 1)) return;
     Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", "Body Loads");
     LoadLine("%s", "");
     auto xyz = [](const char* format, const double* v) {
@@ -672,7 +666,7 @@ void Lst_BodyLoads(int32_t set)
         FunctionRecord f;
         int32_t key = fn;
         char title[sizeof f.title + 1] = "None";
-        if (fn != 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, 1, &key, &f, sizeof f)) {
+        if (fn != 0 && Db_Read(key, &f, 1)) {
             std::memcpy(title, f.title, sizeof f.title);  // a title may fill its field
             title[sizeof f.title] = '\0';
             if (title[0] == '\0') Msg_LoadString(MSG_UNTITLED_LOAD_SET, title, sizeof title);
@@ -700,7 +694,7 @@ void Lst_BodyLoads(int32_t set)
 void Lst_AnalysisOptions(int32_t set)
 {
     LoadSetRecord s;
-    if (!ReadLoadSet(set, &s)) return;
+    if (!Db_Read(set, &s, 1)) return;
     Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", "Nonlinear Analysis Options");
     LoadLine("%s", "");
     const auto L = [](int32_t v) { return static_cast<long>(v); };

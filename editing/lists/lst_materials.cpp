@@ -228,7 +228,7 @@ void MaterialKey(int32_t id, int32_t key, LstKey* out)
 {
     MaterialRecord m;
     int32_t k = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, 1, &k, &m, sizeof m)) return;
+    if (!Db_Read(k, &m, 1)) return;
     switch (key) {
     case SORT_COLOR: *out = {true, false, m.color, 0.0}; break;
     case SORT_LAYER: *out = {true, false, m.layer, 0.0}; break;
@@ -246,7 +246,7 @@ const char* Lst_FormatFunctionRef(int32_t functionId, int32_t width)
     out[0] = '\0';
     FunctionRecord f;
     int32_t key = functionId;
-    if (functionId == 0 || !Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, 1, &key, &f, sizeof f)) return out;
+    if (functionId == 0 || !Db_Read(key, &f, 1)) return out;
     char title[sizeof f.title + 1];
     std::memcpy(title, f.title, sizeof f.title);  // a title may fill its field without a NUL
     title[sizeof f.title] = '\0';
@@ -260,9 +260,9 @@ void Lst_Material(int32_t set, int32_t id)
 {
     Block b{};
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, set, &key, &b.m, sizeof b.m)) return;
+    if (!Db_Read(key, &b.m, set)) return;
     key = id;
-    b.hasFunctions = Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, 0, set, &key, &b.f, sizeof b.f);
+    b.hasFunctions = Db_Read(key, &b.f, set);
     const MaterialRecord& m = b.m;
     const int32_t type = m.matlType;
     Lst_PrintEntityHeader(DBT_MATERIAL, id, m.title, sizeof m.title);

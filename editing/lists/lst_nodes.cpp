@@ -17,16 +17,10 @@ namespace {
 constexpr int32_t IDD_NODE_OPTIONS = 41;
 constexpr int32_t NODE_HEADER_LINES = 3;
 
-bool ReadListedNode(int32_t set, int32_t id, NodeRecord* node)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, set, &key, node, sizeof *node);
-}
-
 void NodeKey(int32_t id, int32_t key, LstKey* out)
 {
     NodeRecord n;
-    if (!ReadListedNode(1, id, &n)) return;
+    if (!Db_Read(id, &n, 1)) return;
     const int32_t listCsys = Lst_SortOptions().listCsys;
     switch (key) {
     case SORT_COLOR: *out = {true, false, n.color, 0.0}; break;
@@ -55,7 +49,7 @@ void Lst_NodePageHeader(int32_t, int32_t listCsys)
 void Lst_NodeLine(int32_t set, int32_t nodeId, int32_t listCsys)
 {
     NodeRecord n;
-    if (!ReadListedNode(set, nodeId, &n)) return;
+    if (!Db_Read(nodeId, &n, set)) return;
     double x = n.x, y = n.y, z = n.z;
     Csys_PointFromGlobal(listCsys >= 0 ? listCsys : n.defCsys, &x, &y, &z);
     char dofs[7];

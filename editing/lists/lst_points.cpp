@@ -18,16 +18,10 @@ namespace {
 constexpr int32_t IDD_POINT_OPTIONS = 41;
 constexpr int32_t POINT_HEADER_LINES = 3;
 
-bool ReadListedPoint(int32_t id, PointRecord* p)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, 1, &key, p, sizeof *p);
-}
-
 void PointKey(int32_t id, int32_t key, LstKey* out)
 {
     PointRecord p;
-    if (!ReadListedPoint(id, &p)) return;
+    if (!Db_Read(id, &p, 1)) return;
     const int32_t listCsys = Lst_SortOptions().listCsys;
     switch (key) {
     case SORT_COLOR: *out = {true, false, p.color, 0.0}; break;
@@ -54,7 +48,7 @@ void Lst_PointPageHeader(int32_t, int32_t listCsys)
 void Lst_PointLine(int32_t pointId, int32_t listCsys)
 {
     PointRecord p;
-    if (!ReadListedPoint(pointId, &p)) return;
+    if (!Db_Read(pointId, &p, 1)) return;
     double x = p.x, y = p.y, z = p.z;
     Csys_PointFromGlobal(listCsys >= 0 ? listCsys : p.defCsys, &x, &y, &z);
     char size[32] = "";

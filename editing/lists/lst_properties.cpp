@@ -21,16 +21,10 @@ namespace {
 
 constexpr int32_t IDD_PROPERTY_OPTIONS = 150;
 
-bool ReadProperty(int32_t id, PropertyRecord* p)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, 1, &key, p, sizeof *p);
-}
-
 void PropertyKey(int32_t id, int32_t key, LstKey* out)
 {
     PropertyRecord p;
-    if (!ReadProperty(id, &p)) return;
+    if (!Db_Read(id, &p, 1)) return;
     switch (key) {
     case SORT_COLOR: *out = {true, false, p.color, 0.0}; break;
     case SORT_LAYER: *out = {true, false, p.layer, 0.0}; break;
@@ -70,7 +64,7 @@ std::string FunctionText(int32_t id)
 {
     FunctionRecord f{};
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, 1, &key, &f, sizeof f)) return "";
+    if (id <= 0 || !Db_Read(key, &f, 1)) return "";
     std::string title(f.title, strnlen(f.title, sizeof f.title));
     if (title.empty()) {
         char buf[64] = "";
@@ -453,7 +447,7 @@ void TypeLines(const PropertyRecord& p, int32_t type)
 void Lst_PropertyBlock(int32_t propertyId)
 {
     PropertyRecord p;
-    if (!ReadProperty(propertyId, &p)) return;
+    if (!Db_Read(propertyId, &p, 1)) return;
     Lst_PrintEntityHeader(DBT_PROPERTY, propertyId, p.title, sizeof p.title);
     const int32_t type = p.propType & 0xff;
     char name[64] = "";

@@ -41,7 +41,7 @@ void Lst_SolidLine(int32_t solidId)
 {
     SolidRecord r;
     int32_t key = solidId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, 0, 1, &key, &r, sizeof r)) return;
+    if (!Db_Read(key, &r, 1)) return;
     char untitled[32] = "";
     Msg_LoadString(MSG_UNTITLED_SOLID, untitled, sizeof untitled);
     char title[sizeof r.title + 1];
@@ -54,7 +54,7 @@ void Lst_SolidLine(int32_t solidId)
                 engine != nullptr ? engine : untitled, static_cast<long>(r.bodyHandle), scale);
     SolidVolumeEntry e;
     key = solidId;
-    if (Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, 0, 1, &key, &e, sizeof e) && e.meshProperty != 0)
+    if (Db_Read(key, &e, 1) && e.meshProperty != 0)
         Msg_PrintId(MSGF_NEWLINE, 0, MSG_SOLID_PROPERTY, static_cast<long>(e.meshProperty));
 }
 

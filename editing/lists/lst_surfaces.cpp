@@ -31,7 +31,7 @@ constexpr int32_t HARD_POINTS_MAX = 150;
 template <typename T> bool ReadSurfaceRecordIn(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
+    return Db_ReadAs(type, key, r, set);
 }
 
 struct IdText {

@@ -26,7 +26,7 @@ constexpr int32_t MSG_FUNCTION_HEADER = 21358, MSG_POINTS_HEADING = 21359, MSG_P
 template <typename T> bool ReadTableRecord(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, 0, set, &key, r, sizeof *r);
+    return Db_ReadAs(type, key, r, set);
 }
 
 // A text field that may fill its room without a NUL.

@@ -65,7 +65,7 @@ void Lst_TextBlock(int32_t set, int32_t textId)
 {
     TextRecord t;
     int32_t key = textId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_TEXT, 0, set, &key, &t, sizeof t)) return;
+    if (!Db_Read(key, &t, set)) return;
     static const char* const kH[] = {"H_Center", "Left", "Right"};
     static const char* const kV[] = {"V_Center", "Top", "Bottom"};
     char views[16] = "All";

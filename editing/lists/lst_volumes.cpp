@@ -17,16 +17,10 @@ namespace {
 constexpr int32_t IDD_VOLUME_OPTIONS = 218;
 constexpr int32_t MSG_VOLUME_HEADING = 21078, MSG_LINE_1 = 21079, MSG_LINE_2 = 21080, MSG_VOLUME_PROPERTY = 22369;
 
-bool ReadVolume(int32_t set, int32_t id, VolumeRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_VOLUME, 0, set, &key, r, sizeof *r);
-}
-
 void VolumeKey(int32_t id, int32_t key, LstKey* out)
 {
     VolumeRecord r;
-    if (!ReadVolume(1, id, &r)) return;
+    if (!Db_Read(id, &r, 1)) return;
     switch (key) {
     case SORT_COLOR: *out = {true, false, r.color, 0.0}; break;
     case SORT_LAYER: *out = {true, false, r.layer, 0.0}; break;
@@ -87,7 +81,7 @@ void Lst_VolumeHeading(int32_t, int32_t)
 void Lst_VolumeBlock(int32_t set, int32_t volumeId)
 {
     VolumeRecord r;
-    if (!ReadVolume(set, volumeId, &r)) return;
+    if (!Db_Read(volumeId, &r, set)) return;
     static const char* const kKinds[] = {"Brick", "Wedge", "Pyramid", "Tetra"};
     const char* kind = r.kind >= 0 && r.kind <= 3 ? kKinds[r.kind] : "Unknown";
     VolumeFace f[6];
@@ -99,7 +93,7 @@ void Lst_VolumeBlock(int32_t set, int32_t volumeId)
                 f[4].flag[1], f[4].flag[2], f[5].id, f[5].flag[0], f[5].flag[1], f[5].flag[2]);
     SolidVolumeEntry e;
     int32_t key = volumeId;
-    if (Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, 0, set, &key, &e, sizeof e) && e.meshProperty != 0)
+    if (Db_Read(key, &e, set) && e.meshProperty != 0)
         Msg_PrintId(MSGF_NEWLINE, 0, MSG_VOLUME_PROPERTY, static_cast<long>(e.meshProperty));
 }
 

@@ -27,17 +27,17 @@ template <typename T> bool Merge_Read(int32_t type, int32_t set, int32_t id, T* 
 {
     std::memset(out, 0, sizeof *out);
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, out, sizeof *out);
+    return Db_ReadAs(type, key, out, set);
 }
 template <typename T> bool Merge_Write(int32_t type, int32_t set, int32_t id, const T& record)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &key, const_cast<T*>(&record), sizeof record);
+    return Db_WriteBytes(type, key, const_cast<T*>(&record), sizeof record, set);
 }
 inline bool Merge_Delete(int32_t type, int32_t set, int32_t id)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &key, nullptr, 0);
+    return Db_Delete(type, key, set);
 }
 
 // The entity-type name without trailing blanks ("Node", "Point", "Curve", ...).

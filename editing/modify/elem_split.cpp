@@ -55,9 +55,7 @@ bool SplitOne(int32_t id, ElementRecord* quad, int32_t newElementList)
     NodeRecord corner[4];
     for (int32_t k = 0; k < 4; ++k) {
         int32_t n = quad->node[k];
-        if (Id_IsNone(n) ||
-            !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &n, &corner[k], sizeof corner[k]))
-            return false;
+        if (Id_IsNone(n) || !Db_Read(n, &corner[k])) return false;
     }
     double angles[4];
     Elem_CornerAngles(4, corner, angles);
@@ -106,12 +104,7 @@ bool SplitOne(int32_t id, ElementRecord* quad, int32_t newElementList)
     if (newElementList != 0) IdList_Add(DBT_ID_BITS, newElementList, newId);
     QuadSplitRecord r{diagonal, newId, {0, 0}};
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_QUAD_SPLIT, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r);
-}
-
-bool ReadSplit(int32_t element, QuadSplitRecord* r)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_QUAD_SPLIT, DB_SEEK_NONE, SET_MAIN, &element, r, sizeof *r);
+    return Db_Write(key, &r);
 }
 
 // Temperatures and face-bound loads of the split quads follow their faces onto the triangles.
@@ -124,10 +117,9 @@ bool CarryLoads()
             QuadSplitRecord s;
             TemperatureRecord t;
             int32_t key = q;
-            if (!ReadSplit(q, &s) || !Db_AccessRecord(DB_OP_READ, DBT_ELEM_TEMP, DB_SEEK_NONE, ls, &key, &t, sizeof t))
-                continue;
+            if (!Db_Read(q, &s) || !Db_ReadAs(DBT_ELEM_TEMP, key, &t, ls)) continue;
             key = s.newElement;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEM_TEMP, DB_SEEK_NONE, ls, &key, &t, sizeof t)) return false;
+            if (!Db_WriteAs(DBT_ELEM_TEMP, key, &t, ls)) return false;
             Count(DBT_ELEMENT, s.newElement, DBT_ELEM_TEMP, 1);
             Count(DBT_FUNCTION, t.function, DBT_ELEM_TEMP, 1);
         }
@@ -139,18 +131,17 @@ bool CarryLoads()
         for (int32_t id : loads) {
             LoadRecord load;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, ls, &key, &load, sizeof load)) continue;
+            if (!Db_Read(key, &load, ls)) continue;
             if (load.kind < 41 || load.kind > 47 || load.kind == 43) continue;
             QuadSplitRecord s;
-            if (!ReadSplit(load.entity, &s)) continue;
+            if (!Db_Read(load.entity, &s)) continue;
             const int32_t face = load.dir[0];
             if (face <= 2) {
                 LoadRecord c = load;
                 c.entity = s.newElement;
                 copyId = Db_NextId(1, DBT_LOAD, DB_SEEK_AT_OR_AFTER, ls, copyId + 1, 1);
                 key = copyId;
-                if (Id_IsNone(copyId) || !Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, ls, &key, &c, sizeof c))
-                    return false;
+                if (Id_IsNone(copyId) || !Db_Write(key, &c, ls)) return false;
                 Model_ForEachLoadReference(c, false, RaiseLoadRefs, nullptr);
                 continue;
             }
@@ -162,7 +153,7 @@ bool CarryLoads()
             if (s.diagonal == 1 && face == 6) {
                 load.dir[0] = 5;  // the edge 3-0 is the first triangle's third edge now
                 key = id;
-                Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, ls, &key, &load, sizeof load);
+                Db_Write(key, &load, ls);
                 continue;
             }
             if (moveTo == 0) continue;
@@ -171,7 +162,7 @@ bool CarryLoads()
             load.entity = s.newElement;
             load.dir[0] = static_cast<uint8_t>(moveTo);
             key = id;
-            Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, ls, &key, &load, sizeof load);
+            Db_Write(key, &load, ls);
         }
     }
     return true;

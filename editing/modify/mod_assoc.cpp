@@ -28,16 +28,6 @@ std::vector<int32_t> Listed(int32_t listSet)
     return ids;
 }
 
-bool ReadAssocElement(int32_t id, ElementRecord* e)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, DB_ALL_RECORD);
-}
-
-bool WriteAssocElement(int32_t id, ElementRecord* e)
-{
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, DB_ALL_RECORD);
-}
-
 // Every node of a rigid or slide-line element's node list.
 void LinkNodeList(int32_t set, int32_t geometryType, int32_t geometryId)
 {
@@ -46,8 +36,7 @@ void LinkNodeList(int32_t set, int32_t geometryType, int32_t geometryId)
          r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, r, 1)) {
         IdTableRecord row{};
         int32_t key = r;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, set, &key, &row, DB_ALL_RECORD) && row.node > 0)
-            IdList_AddGeomLink(geometryType, geometryId, row.node);
+        if (Db_Read(key, &row, set) && row.node > 0) IdList_AddGeomLink(geometryType, geometryId, row.node);
     }
 }
 
@@ -72,11 +61,11 @@ int32_t AttachElements(const AssocOptions& o, int32_t listSet, bool attachNodes,
     int32_t attached = 0;
     for (int32_t id : Listed(listSet)) {
         ElementRecord e{};
-        if (!ReadAssocElement(id, &e)) continue;
+        if (!Db_Read(id, &e)) continue;
         ++*counted;
         if (e.attachTo != 0 || !Mod_AssocAccepts(o.geometryType, e.elemType & 0xFF)) continue;
         e.attachTo = o.geometryId;
-        if (!WriteAssocElement(id, &e)) continue;
+        if (!Db_Write(id, &e)) continue;
         if (attachNodes) {
             for (int32_t node : e.node)
                 if (node != 0) IdList_AddGeomLink(o.geometryType, o.geometryId, node);
@@ -111,11 +100,11 @@ int32_t DetachElements(const AssocOptions& o, int32_t listSet)
     int32_t detached = 0;
     for (int32_t id : Listed(listSet)) {
         ElementRecord e{};
-        if (!ReadAssocElement(id, &e) || e.attachTo == 0) continue;
+        if (!Db_Read(id, &e) || e.attachTo == 0) continue;
         if (o.geometryType != 0 && (e.attachTo != o.geometryId || !Mod_AssocAccepts(o.geometryType, e.elemType & 0xFF)))
             continue;
         e.attachTo = 0;
-        if (WriteAssocElement(id, &e)) ++detached;
+        if (Db_Write(id, &e)) ++detached;
     }
     return detached;
 }

@@ -47,7 +47,7 @@ constexpr FieldRow FIELDS[] = {
 
 bool WriteRaw(int32_t type, int32_t set, int32_t id, uint8_t* record)
 {
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
+    return Db_WriteBytes(type, id, record, DB_ALL_RECORD, set);
 }
 
 // Rewrites the layer of one record of the main set.
@@ -83,7 +83,7 @@ bool Mod_ReadRawRecord(int32_t type, int32_t set, int32_t id, uint8_t* record)
 {
     std::memset(record, 0, MOD_ATTR_MAX_RECORD);
     return Db_RecordSize(type) > 0 && Db_RecordSize(type) <= MOD_ATTR_MAX_RECORD &&
-           Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
+           Db_ReadBytes(type, id, record, DB_ALL_RECORD, set);
 }
 
 bool Mod_AttributeFields(int32_t recordType, int32_t* colorAt, int32_t* layerAt)
@@ -179,7 +179,7 @@ void Mod_SetSolidLayer(const std::vector<int32_t>& solids, int32_t layer)
         SolidRecord s;
         std::memset(&s, 0, sizeof s);
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &at, &s, DB_ALL_RECORD)) continue;
+        if (!Db_Read(at, &s)) continue;
         Kernel_Select(s.engineIndex);
         const SolidEngine* e = Kernel_Current();
         int32_t flag = 0, count = 0;
@@ -237,7 +237,7 @@ int32_t Mod_NextGeomConstraint(int32_t entityType, int32_t listSet, int32_t afte
         GeometryConstraintRecord r;
         std::memset(&r, 0, sizeof r);
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, set, &at, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(at, &r, set)) continue;
         if (r.entityType == entityType && IdList_Contains(DBT_ID_BITS, listSet, r.entity)) return id;
     }
     return ID_NONE_UP;

@@ -55,18 +55,18 @@ template <typename Change> void ForEachPosition(int32_t type, int32_t list, Chan
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         std::memset(&g_record, 0, sizeof g_record);
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, recordType, 0, SET_MAIN, &key, rec, 0)) continue;
+        if (!Db_ReadBytes(recordType, key, rec, 0)) continue;
         change(id, x, y, z);
         Display_GrowModelExtents(*x, *y, *z);
         key = id;
-        Db_AccessRecord(DB_OP_WRITE, recordType, 0, SET_MAIN, &key, rec, 0);
+        Db_WriteBytes(recordType, key, rec, 0);
     }
 }
 
 bool ReadMoveCsys(int32_t id, CsysRecord* c)
 {
     int32_t key = id;
-    return id > 2 && Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, SET_MAIN, &key, c, sizeof *c);
+    return id > 2 && Db_Read(key, c);
 }
 
 // The frame of a dependent system: its nearest ancestor in the moved list, else a basic one. The
@@ -92,11 +92,11 @@ bool AddDefinedIn(int32_t type, int32_t listA, int32_t listB, int32_t out)
         int32_t key = id;
         if (type == DBT_POINT) {
             PointRecord p{};
-            if (!Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, &p, sizeof p)) continue;
+            if (!Db_ReadAs(type, key, &p)) continue;
             def = p.defCsys;
         } else {
             NodeRecord n{};
-            if (!Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, &n, sizeof n)) continue;
+            if (!Db_ReadAs(type, key, &n)) continue;
             def = n.defCsys;
         }
         if (def > 2 && (IdList_Contains(DBT_ID_BITS, listA, def) || IdList_Contains(DBT_ID_BITS, listB, def)) &&
@@ -250,7 +250,7 @@ void Mod_RotateOrientations(int32_t elementList, const double axis[3], double an
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) continue;
+        if (!Db_Read(key, &e)) continue;
         const int32_t t = e.elemType & 0xff;
         const bool line =
             t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM || t == ELEM_GAP || t == ELEM_CURVED_TUBE;
@@ -260,7 +260,7 @@ void Mod_RotateOrientations(int32_t elementList, const double axis[3], double an
             for (double* off : {e.offsetA, e.offsetB})
                 if (off[0] != 0 || off[1] != 0 || off[2] != 0) RotateVector(angle, axis, off[0], off[1], off[2]);
         key = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0);
+        Db_Write(key, &e);
     }
 }
 

@@ -11,7 +11,7 @@ bool Mod_FindPairedId(int32_t set, int32_t value, int32_t* other, int32_t* key)
          id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, set, id, 1)) {
         int32_t words[4] = {0, 0, 0, 0};
         int32_t k = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &k, words, sizeof words)) continue;
+        if (!Db_ReadBytes(DBT_ID_ORDER, k, words, sizeof words, set)) continue;
         if (words[0] != value && words[1] != value) continue;
         if (other != nullptr) *other = words[0] == value ? words[1] : words[0];
         if (key != nullptr) *key = id;

@@ -52,7 +52,7 @@ void ModProject_ClearSelection()
 bool ModProject_ReadSurface(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, s, sizeof *s);
+    return id > 0 && Db_Read(key, s);
 }
 
 bool Mod_ProjectListOntoCurve(int32_t listType, int32_t listSet, int32_t type, int32_t curve)

@@ -41,25 +41,22 @@ std::vector<uint8_t> RecordBufferOf(int32_t type)
 
 bool ReadRecordBytes(int32_t type, int32_t set, int32_t id, std::vector<uint8_t>* buf)
 {
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, buf->data(), DB_ALL_RECORD);
+    return Db_ReadBytes(type, id, buf->data(), DB_ALL_RECORD, set);
 }
 
 bool WriteRecord(int32_t type, int32_t set, int32_t id, std::vector<uint8_t>* buf)
 {
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, buf->data(), DB_ALL_RECORD);
+    return Db_WriteBytes(type, id, buf->data(), DB_ALL_RECORD, set);
 }
 
-void DeleteRenumberedRecord(int32_t type, int32_t set, int32_t id)
-{
-    Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
-}
+void DeleteRenumberedRecord(int32_t type, int32_t set, int32_t id) { Db_Delete(type, id, set); }
 
 // The new ID of old, or 0 when the map does not name it.
 int32_t MappedId(int32_t old)
 {
     if (Id_IsNone(old)) return 0;
     IdOrderRecord r{};
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, RENUM_MAP_SET, &old, &r, DB_ALL_RECORD)) return 0;
+    if (!Db_Read(old, &r, RENUM_MAP_SET)) return 0;
     return r.entry;
 }
 
@@ -243,7 +240,7 @@ bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t list
         r.entry = newIds[i];
         r.present = 1;
         int32_t key = order[i];
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, RENUM_MAP_SET, &key, &r, DB_ALL_RECORD)) {
+        if (!Db_Write(key, &r, RENUM_MAP_SET)) {
             Db_DeleteSet(DBT_ID_ORDER, RENUM_MAP_SET);
             Renum_RestoreFromScratch(entityType, SET_MAIN, RENUM_SCRATCH_SET);
             SetActiveId(entityType, o.activeId);

@@ -24,8 +24,7 @@ IdMap LoadMap()
          id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, RENUM_MAP_SET, id, 1)) {
         IdOrderRecord r{};
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, RENUM_MAP_SET, &key, &r, DB_ALL_RECORD))
-            m[id] = r.entry;
+        if (Db_Read(key, &r, RENUM_MAP_SET)) m[id] = r.entry;
     }
     return m;
 }
@@ -51,17 +50,15 @@ void MoveValues(int32_t dataSet, const IdMap& m)
     for (const auto& [from, to] : m) {
         OutputDataRecord v{};
         int32_t key = from;
-        if (Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &key, &v, DB_ALL_RECORD))
-            moving.emplace_back(to, v);
+        if (Db_Read(key, &v, dataSet)) moving.emplace_back(to, v);
     }
     for (const auto& [from, to] : m) {
         int32_t key = from;
-        if (Db_RecordExists(DBT_OUTPUT_DATA, dataSet, from))
-            Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &key, nullptr, DB_ALL_RECORD);
+        if (Db_RecordExists(DBT_OUTPUT_DATA, dataSet, from)) Db_Delete(DBT_OUTPUT_DATA, key, dataSet);
     }
     for (auto& [to, v] : moving) {
         int32_t key = to;
-        Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &key, &v, DB_ALL_RECORD);
+        Db_Write(key, &v, dataSet);
     }
 }
 
@@ -75,7 +72,7 @@ std::map<int32_t, int16_t> EvaluateRule(int32_t type, int32_t ruleSet, const IdM
     ForEachCarriedId(DBT_GROUP_RULE, ruleSet, [&](int32_t rid) {
         IdRangeRecord r{};
         int32_t key = rid;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP_RULE, DB_SEEK_NONE, ruleSet, &key, &r, DB_ALL_RECORD)) return;
+        if (!Db_Read(key, &r, ruleSet)) return;
         const int32_t step = r.step < 1 ? 1 : r.step;
         const int32_t last = r.to == 0 ? r.from : r.to;
         for (int64_t id = r.from; id <= last && id <= ID_MAX; id += step) {
@@ -100,7 +97,7 @@ void RebuildRule(int32_t ruleSet, const std::map<int32_t, int16_t>& marks)
     auto flush = [&]() {
         if (n == 0) return;
         int32_t key = n;
-        Db_AccessRecord(DB_OP_WRITE, DBT_GROUP_RULE, DB_SEEK_NONE, ruleSet, &key, &cur, DB_ALL_RECORD);
+        Db_Write(key, &cur, ruleSet);
     };
     for (const auto& [id, mode] : marks) {
         const int32_t end = cur.to == 0 ? cur.from : cur.to;
@@ -128,13 +125,13 @@ void Renum_MapOutputData(int32_t entityKind)
         ForEachCarriedId(DBT_OUTPUT_VECTOR, outSet, [&](int32_t vid) {
             OutputVectorRecord v{};
             int32_t key = vid;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, outSet, &key, &v, DB_ALL_RECORD)) return;
+            if (!Db_Read(key, &v, outSet)) return;
             if (v.entityKind != entityKind) return;
             const int32_t maxId = Mapped(m, v.maxId), minId = Mapped(m, v.minId);
             if (maxId != v.maxId || minId != v.minId) {
                 v.maxId = maxId;
                 v.minId = minId;
-                Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, outSet, &key, &v, DB_ALL_RECORD);
+                Db_Write(key, &v, outSet);
             }
             if (v.dataSet > 0) MoveValues(v.dataSet, m);
         });
@@ -150,7 +147,7 @@ void Renum_FixGroupRules(int32_t type)
     ForEachCarriedId(DBT_GROUP, SET_MAIN, [&](int32_t gid) {
         GroupRecord g{};
         int32_t key = gid;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, DB_ALL_RECORD)) return;
+        if (!Db_Read(key, &g)) return;
         if (g.noRenumber != 0) return;
         bool rebuilt = false;
         for (int32_t rule = 0; rule < GROUP_RULES; ++rule) {
@@ -169,6 +166,6 @@ void Renum_FixGroupRules(int32_t type)
         }
         if (!rebuilt) return;
         g.evalFlags = GRP_EVAL_PENDING;
-        Db_AccessRecord(DB_OP_WRITE, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, DB_ALL_RECORD);
+        Db_Write(key, &g);
     });
 }

@@ -37,8 +37,7 @@ std::vector<MapEntry> MapEntries()
          id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, RENUM_MAP_SET, id, 1)) {
         IdOrderRecord r{};
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, RENUM_MAP_SET, &key, &r, DB_ALL_RECORD))
-            out.push_back({id, r.entry});
+        if (Db_Read(key, &r, RENUM_MAP_SET)) out.push_back({id, r.entry});
     }
     return out;
 }

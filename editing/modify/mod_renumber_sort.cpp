@@ -17,7 +17,7 @@ namespace {
 
 template <typename R> bool ReadSortRecord(int32_t type, int32_t id, R* r)
 {
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &id, r, DB_ALL_RECORD);
+    return Db_ReadBytes(type, id, r, DB_ALL_RECORD);
 }
 
 double Coordinate(const RenumberOptions* o, double x, double y, double z)

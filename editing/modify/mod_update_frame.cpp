@@ -57,10 +57,10 @@ void Mod_MoveReference(int32_t type, int32_t oldId, int32_t newId, int32_t refer
 
 bool Mod_ReadRecord(int32_t type, int32_t id, void* record, int32_t size)
 {
-    return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &id, record, size);
+    return Id_IsValid(id) && Db_ReadBytes(type, id, record, size);
 }
 
 bool Mod_WriteRecord(int32_t type, int32_t id, void* record, int32_t size)
 {
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, record, size);
+    return Db_WriteBytes(type, id, record, size);
 }

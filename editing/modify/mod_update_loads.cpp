@@ -40,7 +40,7 @@ template <typename Visit> bool ForEachLoad(int32_t categoryKind, int32_t entityT
         GeometryLoadRecord g{};
         int32_t key = id;
         const int32_t size = type == DBT_GEOM_LOAD ? sizeof g : sizeof g.load;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, &g, size)) continue;
+        if (!Db_ReadBytes(type, key, &g, size, set)) continue;
         if (!Edit_LoadKindMatches(g.load.kind, categoryKind, entityType)) continue;
         if (!IdList_Contains(DBT_ID_BITS, MOD_SELECTION, g.load.entity)) continue;
         const bool expanded = type == DBT_GEOM_LOAD ? g.expanded != 0 : g.load.expanded != 0;
@@ -53,7 +53,7 @@ bool WriteLoad(int32_t type, int32_t id, GeometryLoadRecord* g)
 {
     int32_t key = id;
     const int32_t size = type == DBT_GEOM_LOAD ? sizeof *g : sizeof g->load;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, ActiveLoadSet(), &key, g, size);
+    return Db_WriteBytes(type, key, g, size, ActiveLoadSet());
 }
 
 // Temperatures of the selected nodes or elements.
@@ -64,7 +64,7 @@ template <typename Visit> bool ForEachTemperature(int32_t entityType, Visit visi
     for (int32_t id : Mod_ListMembers(MOD_SELECTION)) {
         TemperatureRecord t;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, &t, sizeof t)) continue;
+        if (!Db_ReadAs(type, key, &t, set)) continue;
         if (!visit(type, id, &t)) return false;
     }
     return true;
@@ -73,7 +73,7 @@ template <typename Visit> bool ForEachTemperature(int32_t entityType, Visit visi
 bool WriteTemperature(int32_t type, int32_t id, TemperatureRecord* t)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, ActiveLoadSet(), &key, t, sizeof *t);
+    return Db_WriteAs(type, key, t, ActiveLoadSet());
 }
 
 bool TemperatureCategory(int32_t kind, int32_t entityType)
@@ -194,7 +194,7 @@ bool Mod_SetLoadPhase(int32_t entityType, double phase, bool thermal)
         GeometryLoadRecord g{};
         int32_t key = id;
         const int32_t size = type == DBT_GEOM_LOAD ? sizeof g : sizeof g.load;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, &g, size)) continue;
+        if (!Db_ReadBytes(type, key, &g, size, set)) continue;
         if (type == DBT_GEOM_LOAD ? g.expanded != 0 : g.load.expanded != 0) {
             skipped = true;
             continue;

@@ -74,7 +74,7 @@ bool Mod_SetThicknessVariable(const char* name, double value)
     if (!Expr_VariableId(key, &id)) return false;
     v.value = value;
     std::snprintf(v.definition, sizeof v.definition, "%.17g", value);
-    return Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &id, &v, sizeof v);
+    return Db_Write(id, &v);
 }
 
 void Mod_ExpandVariableThickness(int32_t set, double tolerance)
@@ -89,7 +89,7 @@ void Mod_ExpandVariableThickness(int32_t set, double tolerance)
          el = Db_NextId(0, DBT_CORNER_THICKNESS, DB_SEEK_NEXT, set, el, 1)) {
         CornerThicknessRecord c;
         int32_t key = el;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CORNER_THICKNESS, DB_SEEK_NONE, set, &key, &c, sizeof c)) continue;
+        if (!Db_Read(key, &c, set)) continue;
         const int32_t p = static_cast<int32_t>(c.value[0]);
         ElementRecord e;
         if (p <= 0 || !Mod_ReadRecord(DBT_ELEMENT, el, &e, sizeof e)) continue;
@@ -106,9 +106,7 @@ void Mod_ExpandVariableThickness(int32_t set, double tolerance)
             last = k;
             CornerThicknessRecord r;
             int32_t rk = k;
-            if (target != 0 ||
-                !Db_AccessRecord(DB_OP_READ, DBT_CORNER_THICKNESS, DB_SEEK_NONE, comboSet, &rk, &r, sizeof r))
-                continue;
+            if (target != 0 || !Db_Read(rk, &r, comboSet)) continue;
             bool same = true;
             for (int i = 1; i <= 4; ++i) same = same && std::fabs(r.value[i] - c.value[i]) <= tolerance;
             if (same) target = static_cast<int32_t>(r.value[0]);
@@ -122,7 +120,7 @@ void Mod_ExpandVariableThickness(int32_t set, double tolerance)
             CornerThicknessRecord made = c;
             made.value[0] = target;
             int32_t mk = last + 1;
-            Db_AccessRecord(DB_OP_WRITE, DBT_CORNER_THICKNESS, DB_SEEK_NONE, comboSet, &mk, &made, sizeof made);
+            Db_Write(mk, &made, comboSet);
             prop.refCount[0] = 0;
             prop.refCount[1] = 0;
             for (int i = 0; i < 4; ++i) prop.value[i] = c.value[i + 1];
@@ -194,7 +192,7 @@ bool Mod_ApplyVariableThickness(const VariableThicknessParams& p)
                 c.value[k + 1] = Clamp(RoundToGrid(c.value[k + 1], p.tolerance), p, minimum);
             }
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_CORNER_THICKNESS, DB_SEEK_NONE, 1, &key, &c, sizeof c)) break;
+            if (!Db_Write(key, &c, 1)) break;
         }
         Mod_ExpandVariableThickness(1, p.tolerance - 1e-15);
         return true;

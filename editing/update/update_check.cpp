@@ -69,8 +69,7 @@ void CompareCounters()
              id = Update_Next(kind.type, SET_MAIN, id)) {
             int32_t stored[MAX_COUNTERS] = {};
             int32_t at = id;
-            if (!Db_AccessRecord(DB_OP_READ, kind.type, DB_SEEK_NONE, SET_MAIN, &at, stored, kind.counters * 4))
-                continue;
+            if (!Db_ReadBytes(kind.type, at, stored, kind.counters * 4)) continue;
             const auto found = g_check.expected.find({kind.type, id});
             for (int32_t c = 0; c < kind.counters; ++c) {
                 const int64_t want = found == g_check.expected.end() ? 0 : found->second[static_cast<size_t>(c)];

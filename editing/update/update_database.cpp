@@ -207,10 +207,7 @@ void FindOrphans(Orphans* o)
     }
 }
 
-bool DeleteUpdatedRecord(int32_t type, int32_t set, int32_t id)
-{
-    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, 0);
-}
+bool DeleteUpdatedRecord(int32_t type, int32_t set, int32_t id) { return Db_Delete(type, id, set); }
 
 enum { LIST_UPD_POINTS, LIST_UPD_CURVES, LIST_UPD_SURFACES, LIST_SOLIDS };
 

@@ -44,7 +44,7 @@ inline int32_t Update_Next(int32_t type, int32_t set, int32_t id)
 template <typename T> bool Update_Read(int32_t type, int32_t set, int32_t id, T* record)
 {
     std::memset(record, 0, sizeof *record);
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, sizeof *record);
+    return Db_ReadAs(type, id, record, set);
 }
 
 // The recount walks, in the order the update runs them.

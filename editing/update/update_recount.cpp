@@ -47,10 +47,10 @@ void ClearLeading(int32_t type, int32_t counters, int32_t from)
     std::vector<uint8_t> record(static_cast<size_t>(size));
     for (int32_t id = Update_First(type, SET_MAIN, from); !Id_IsNone(id); id = Update_Next(type, SET_MAIN, id)) {
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, record.data(), size)) continue;
+        if (!Db_ReadBytes(type, at, record.data(), size)) continue;
         std::memset(record.data(), 0, static_cast<size_t>(counters) * 4);
         at = id;
-        Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, record.data(), size);
+        Db_WriteBytes(type, at, record.data(), size);
     }
 }
 

@@ -13,7 +13,7 @@ void Position(int32_t id, double p[3])
 {
     NodeRecord n;
     p[0] = p[1] = p[2] = 0;
-    if (Id_IsNone(id) || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n)) return;
+    if (Id_IsNone(id) || !Db_Read(id, &n)) return;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -39,5 +39,5 @@ void Elem_DefaultBeamOrientation(int32_t id, ElementRecord* r, bool write)
         v[2] = 0;
     }
     for (int i = 0; i < 3; ++i) r->orient[i] = v[i];
-    if (write) Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, r, sizeof *r);
+    if (write) Db_Write(id, r);
 }

@@ -54,7 +54,7 @@ bool ReadNodePosition(int32_t nodeId, double p[3])
     if (Id_IsNone(nodeId)) return false;
     NodeRecord node;
     int32_t at = nodeId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &node, sizeof node)) return false;
+    if (!Db_Read(at, &node)) return false;
     p[0] = node.x;
     p[1] = node.y;
     p[2] = node.z;
@@ -98,7 +98,7 @@ void ReadNodeList(int32_t listSet, std::vector<int32_t>* nodes, std::vector<int3
          e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, e, 1)) {
         NodeListEntry entry;
         int32_t at = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, listSet, &at, &entry, sizeof entry)) continue;
+        if (!Db_Read(at, &entry, listSet)) continue;
         nodes->push_back(entry.node);
         if (entries) entries->push_back(e);
     }
@@ -447,9 +447,7 @@ bool CheckOrientation(const ElementRecord* rec, bool box)
     case ELEM_GAP: {
         PropertyRecord prop;
         int32_t at = rec->property;
-        if (!Id_IsNone(at) &&
-            Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &prop, sizeof prop) &&
-            prop.optionA != 0)
+        if (!Id_IsNone(at) && Db_Read(at, &prop) && prop.optionA != 0)
             return true;  // the gap is oriented by its property's coordinate system
         break;
     }
@@ -509,12 +507,8 @@ bool CheckMasterSlave(int32_t elemId, const ElementRecord* rec, bool box, bool f
     while (lo < hi) {
         NodeListEntry a, b;
         int32_t ida = slaveEntries[lo], idb = slaveEntries[hi];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, rec->nodeListB, &ida, &a, sizeof a) ||
-            !Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, rec->nodeListB, &idb, &b, sizeof b))
-            return false;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, rec->nodeListB, &ida, &b, sizeof b) ||
-            !Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, rec->nodeListB, &idb, &a, sizeof a))
-            return false;
+        if (!Db_Read(ida, &a, rec->nodeListB) || !Db_Read(idb, &b, rec->nodeListB)) return false;
+        if (!Db_Write(ida, &b, rec->nodeListB) || !Db_Write(idb, &a, rec->nodeListB)) return false;
         ++lo;
         --hi;
     }
@@ -578,9 +572,7 @@ bool Elem_CheckDefinition(uint32_t window, int32_t elemId, ElementRecord* record
     if (checkProperty && type != ELEM_PLOT_ONLY && type != ELEM_RIGID && type != ELEM_PLOT_PLANAR) {
         PropertyRecord prop;
         int32_t at = record->property;
-        if (Id_IsNone(at) ||
-            !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &prop, sizeof prop))
-            return false;
+        if (Id_IsNone(at) || !Db_Read(at, &prop)) return false;
         if (!Elem_TypesCompatible(prop.propType, type, box, false)) return false;
     }
     const int32_t topo = record->topology;
@@ -611,8 +603,7 @@ bool Elem_Centroid(int32_t elemId, const ElementRecord* record, double* x, doubl
         rec = *record;
     } else {
         int32_t at = elemId;
-        if (Id_IsNone(at) || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &rec, sizeof rec))
-            return false;
+        if (Id_IsNone(at) || !Db_Read(at, &rec)) return false;
     }
     double sum[3] = {0, 0, 0};
     int32_t count = 0;

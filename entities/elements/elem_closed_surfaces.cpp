@@ -47,7 +47,7 @@ bool ReadNodePoint(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (!Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -178,7 +178,7 @@ bool ReadPlanarFaces(int32_t list, uint8_t checkCorners, Sorter& s)
         Face f;
         f.id = id;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &f.rec, sizeof f.rec)) continue;
+        if (!Db_Read(key, &f.rec)) continue;
         const int32_t t = f.rec.topology;
         if (t != TOPO_TRIA3 && t != TOPO_TRIA6 && t != TOPO_QUAD4 && t != TOPO_QUAD8) continue;
         Corners(f);
@@ -327,7 +327,7 @@ void WriteFaceRecord(Sorter& s, const Face& face, uint8_t want, int32_t set)
     }
     r.outward = want;
     int32_t key = face.id;
-    Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT_FACE, DB_SEEK_NONE, set, &key, &r, sizeof r);
+    Db_Write(key, &r, set);
 }
 
 struct ShellOutput {
@@ -345,8 +345,7 @@ void WriteShell(Sorter& s, const std::vector<std::vector<int32_t>>& shells, size
         if (outward != want) {
             Elem_ReverseNodeOrder(&face.rec, false);
             int32_t key = face.id;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &face.rec, sizeof face.rec))
-                continue;
+            if (!Db_Write(key, &face.rec)) continue;
         }
         if (want == 0) std::reverse(face.corner + 1, face.corner + face.corners);
         if (out.resultBase != 0) IdList_Add(DBT_ID_BITS, out.resultBase + region, face.id);

@@ -92,7 +92,7 @@ bool ReadPos(int32_t nodeId, double out[3])
 {
     NodeRecord n;
     int32_t at = nodeId;
-    if (nodeId == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) {
+    if (nodeId == 0 || !Db_Read(at, &n)) {
         out[0] = out[1] = out[2] = 0;
         return false;
     }
@@ -256,7 +256,7 @@ void Elem_EdgeAreaCentroid(const ElementRecord* e, int32_t i, int32_t j, int32_t
     double thickness = 0;
     PropertyRecord prop;
     int32_t at = e->property;
-    if (e->property != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &prop, sizeof prop))
+    if (e->property != 0 && Db_Read(at, &prop))
         thickness = Elem_LoadMeasureProperty(&prop, e->topology == TOPO_TRIA3 || e->topology == TOPO_TRIA6);
     *area = Elem_EdgeLength(e, i, j) * thickness;
 }
@@ -266,7 +266,7 @@ bool Elem_FaceGeometry(int32_t elemId, int32_t face, int32_t* topology, double c
 {
     ElementRecord e;
     int32_t at = elemId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) return false;
+    if (!Db_Read(at, &e)) return false;
     *topology = e.topology;
     ElemFaceSlots s;
     if (!Elem_FaceSlots(e.topology, face, &s)) return false;

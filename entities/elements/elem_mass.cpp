@@ -27,14 +27,14 @@ constexpr int32_t PLY_COUNT = 90;
 bool ReadProperty(int32_t id, PropertyRecord* p)
 {
     int32_t at = id;
-    return id != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
+    return id != 0 && Db_Read(at, p);
 }
 
 bool ReadDensity(int32_t id, double* density)
 {
     MaterialRecord m;
     int32_t at = id;
-    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m)) return false;
+    if (id == 0 || !Db_Read(at, &m)) return false;
     *density = m.value[MATL_DENSITY];
     return true;
 }
@@ -160,7 +160,7 @@ bool Elem_ReadNodeXyz(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t at = id;
-    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+    if (id == 0 || !Db_Read(at, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -272,7 +272,7 @@ bool Elem_MassProperties(int32_t elemId, ElementMeasures* m)
 {
     ElementRecord r;
     int32_t at = elemId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &r, sizeof r)) return false;
+    if (!Db_Read(at, &r)) return false;
     std::memset(m, 0, sizeof *m);
     PropertyRecord p;
     std::memset(&p, 0, sizeof p);

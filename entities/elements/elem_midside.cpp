@@ -72,17 +72,7 @@ namespace {
 bool ReadNode(int32_t id, NodeRecord* n)
 {
     if (Id_IsNone(id)) return false;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, n, sizeof *n);
-}
-
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e);
-}
-
-bool WriteElement(int32_t id, ElementRecord* e)
-{
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e);
+    return Db_Read(id, n);
 }
 
 int32_t NextFreeNode()
@@ -108,8 +98,7 @@ void ProjectOnGeometry(const double a[3], const double b[3], double p[3], int32_
         // The projection works on the surface's record: read it first (a missing one moves nothing).
         SurfaceRecord surface;
         int32_t key = geomId;
-        ok = Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &surface, sizeof surface) &&
-             Surf_ProjectPoint(p, 1e-8, geomId, &surface, q);
+        ok = Db_Read(key, &surface) && Surf_ProjectPoint(p, 1e-8, geomId, &surface, q);
     }
     if (!ok) return;
     if (angleLimit > 0) {
@@ -136,7 +125,7 @@ bool MapElementNodes(int32_t elementList, bool chained)
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); ok && Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Db_Read(id, &e)) continue;
         for (int32_t n : e.node)
             if (n != 0 && !IdList_Add(DBT_ID_BITS, bits, n)) ok = false;
     }
@@ -164,7 +153,7 @@ bool Elem_CreateMidsideNodes(int32_t elementList, int32_t newNodeList, bool move
         for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
              id = IdList_Next(DBT_ID_BITS, elementList, id)) {
             ElementRecord e;
-            if (!ReadElement(id, &e)) continue;
+            if (!Db_Read(id, &e)) continue;
             int32_t count = 0, parabolic = 0;
             const ElemLinearEdge* def = Elem_LinearEdges(e.topology, &count, &parabolic);
             for (int32_t k = 0; k < count; ++k) {
@@ -233,7 +222,7 @@ bool Elem_CreateMidsideNodes(int32_t elementList, int32_t newNodeList, bool move
         while (j < edges.size() && edges[j].element == edges[i].element) ++j;
         ElementRecord e;
         const int32_t id = edges[i].element;
-        if (ReadElement(id, &e)) {
+        if (Db_Read(id, &e)) {
             bool complete = true;
             for (size_t k = i; k < j; ++k) complete = complete && edges[k].midside != 0;
             if (complete) {
@@ -242,7 +231,7 @@ bool Elem_CreateMidsideNodes(int32_t elementList, int32_t newNodeList, bool move
                 e.topology = parabolic;
                 Elem_SetParabolic(&e.elemType, true);
                 for (size_t k = i; k < j; ++k) e.node[edges[k].slot] = edges[k].midside;
-                WriteElement(id, &e);
+                Db_Write(id, &e);
             } else {
                 // A parabolic element with an empty midside slot is not a valid element: it stays
                 // linear, and the nodes made for its other edges no longer count it.
@@ -269,7 +258,7 @@ bool Elem_MidsideNodeOnEdge(int32_t newNodeList, const ElementRecord& element, i
     for (;; ++set) {
         MidsideEdgeRecord r;
         int32_t key = low;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, &r, sizeof r)) break;
+        if (!Db_Read(key, &r, set)) break;
         if (r.higherNode == high) {
             *midside = r.midsideNode;
             return true;
@@ -291,7 +280,7 @@ bool Elem_MidsideNodeOnEdge(int32_t newNodeList, const ElementRecord& element, i
     *midside = id;
     MidsideEdgeRecord r{high, id, {0, 0}};
     int32_t key = low;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, &r, sizeof r);
+    return Db_Write(key, &r, set);
 }
 
 bool Elem_MapNodesForOrder(int32_t elementList) { return MapElementNodes(elementList, false); }
@@ -302,7 +291,7 @@ bool Elem_UpdateMidsideNodes(int32_t elementList, int32_t fixedList, int32_t* mo
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Db_Read(id, &e)) continue;
         int32_t count = 0;
         bool moved = false;
         const ElemEdgeEntry* edges = Elem_EdgeTable(e.topology, &count);
@@ -321,7 +310,7 @@ bool Elem_UpdateMidsideNodes(int32_t elementList, int32_t fixedList, int32_t* mo
             mid.y = y;
             mid.z = z;
             int32_t key = m;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &mid, sizeof mid)) return false;
+            if (!Db_Write(key, &mid)) return false;
             moved = true;
         }
         if (moved && movedElements != nullptr) ++*movedElements;

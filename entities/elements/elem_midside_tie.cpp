@@ -47,7 +47,7 @@ bool ReadMap(int32_t set, int32_t node, GeomMapRecord* m)
 {
     if (set < ID_MIN) return false;
     int32_t key = node;
-    return Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, m, sizeof *m);
+    return Db_Read(key, m, set);
 }
 
 bool Tie(int32_t type, int32_t id, int32_t midside, int32_t* outType, int32_t* outId)

@@ -46,7 +46,7 @@ bool ReadPosition(int32_t id, double p[3])
 {
     if (Id_IsNone(id)) return false;
     NodeRecord n;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n)) return false;
+    if (!Db_Read(id, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -154,16 +154,15 @@ bool Elem_SaveFaceLoads(int32_t set)
              id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, ls, id, 1)) {
             LoadRecord load;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, ls, &key, &load, sizeof load)) continue;
+            if (!Db_Read(key, &load, ls)) continue;
             if (!IsFaceLoadKind(load.kind)) continue;
             ElementRecord e;
             key = load.entity;
-            if (Id_IsNone(key) || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e))
-                continue;
+            if (Id_IsNone(key) || !Db_Read(key, &e)) continue;
             if (!IsPlanarTopology(e.topology)) continue;
             FaceLoadRecord f{ls, id, load.entity, load.dir[0], {e.node[0], e.node[1], e.node[2], e.node[3]}};
             key = ++next;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_FACE_LOAD, DB_SEEK_NONE, set, &key, &f, sizeof f)) return false;
+            if (!Db_WriteAs(DBT_FACE_LOAD, key, &f, set)) return false;
         }
     }
     return true;
@@ -175,15 +174,15 @@ bool Elem_RemapFaceLoads(int32_t set)
          id = Db_NextId(0, DBT_FACE_LOAD, DB_SEEK_NEXT, set, id, 1)) {
         FaceLoadRecord f;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FACE_LOAD, DB_SEEK_NONE, set, &key, &f, sizeof f)) continue;
+        if (!Db_ReadAs(DBT_FACE_LOAD, key, &f, set)) continue;
         ElementRecord e;
         key = f.element;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         if (e.node[0] == f.node[0] && e.node[1] == f.node[1] && e.node[2] == f.node[2] && e.node[3] == f.node[3])
             continue;
         LoadRecord load;
         key = f.loadId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, f.loadSet, &key, &load, sizeof load)) continue;
+        if (!Db_Read(key, &load, f.loadSet)) continue;
         int32_t face = f.face;
         if (face == 1 || face == 2) {
             face = 3 - face;
@@ -201,7 +200,7 @@ bool Elem_RemapFaceLoads(int32_t set)
         }
         load.dir[0] = static_cast<uint8_t>(face);
         key = f.loadId;
-        Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, f.loadSet, &key, &load, sizeof load);
+        Db_Write(key, &load, f.loadSet);
     }
     Db_DeleteSet(DBT_FACE_LOAD, set);
     return true;

@@ -98,7 +98,7 @@ int32_t Elem_CheckReferences(int32_t listSet, int32_t delta, bool check, int32_t
         NodeListEntry entry;
         std::memset(&entry, 0, sizeof entry);
         int32_t at = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, listSet, &at, &entry, sizeof entry)) continue;
+        if (!Db_Read(at, &entry, listSet)) continue;
         ++count;
         if (check && !Db_RecordExists(DBT_NODE, SET_MAIN, entry.node)) {
             char node[21], elem[21];
@@ -119,9 +119,9 @@ int32_t Elem_CopyNodeList(int32_t source, int32_t* target, bool newSet)
          e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, source, e, 1)) {
         NodeListEntry entry;
         int32_t at = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, source, &at, &entry, sizeof entry)) continue;
+        if (!Db_Read(at, &entry, source)) continue;
         at = e;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, *target, &at, &entry, sizeof entry)) break;
+        if (!Db_Write(at, &entry, *target)) break;
         ++count;
     }
     return count;

@@ -22,7 +22,7 @@ void AdjustSlots(const int32_t* functions, int32_t count, int32_t delta)
 template <typename T> bool Read(int32_t type, int32_t id, T* out)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, out, sizeof *out);
+    return Db_ReadAs(type, at, out);
 }
 
 }  // namespace
@@ -57,8 +57,7 @@ bool Matl_Store(int32_t id, const MaterialRecord* record, const MaterialFunction
             if (!Entities_WriteRecord(DBT_MATERIAL_FUNCTIONS, id, funcRecord)) return false;
         } else if (hadOldFunc) {
             int32_t at = id;
-            if (!Db_AccessRecord(DB_OP_DELETE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, nullptr, 0))
-                return false;
+            if (!Db_Delete(DBT_MATERIAL_FUNCTIONS, at)) return false;
         }
         if (hadOldFunc) AdjustSlots(oldFunc.function, MATL_EXTRA_FUNCTION_SLOTS, -1);
         if (writeFuncRecord) AdjustSlots(funcRecord->function, MATL_EXTRA_FUNCTION_SLOTS, 1);

@@ -70,7 +70,7 @@ bool ResponseFits(int32_t response, int32_t type)
 bool ReadRecord(int32_t id, DesignOptRecord* r)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_DESIGN_OPT, DB_SEEK_NONE, SET_MAIN, &at, r, sizeof *r);
+    return Db_Read(at, r);
 }
 
 }  // namespace
@@ -87,13 +87,11 @@ bool Opt_CheckItem(const DesignOptRecord* r)
     if (r->kind == OPT_KIND_VARIABLE) {
         property = r->varProperty;
         at = property;
-        fits = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p) &&
-               AttributeFits(r->attribute, p.propType & 0xFF);
+        fits = Db_Read(at, &p) && AttributeFits(r->attribute, p.propType & 0xFF);
     } else if (r->kind == OPT_KIND_CONSTRAINT && r->conEntityType == DBT_PROPERTY) {
         property = r->conEntity;
         at = property;
-        fits = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p) &&
-               ResponseFits(r->response, p.propType & 0xFF);
+        fits = Db_Read(at, &p) && ResponseFits(r->response, p.propType & 0xFF);
     }
     if (!fits) {
         char name[21];

@@ -32,9 +32,7 @@ void Prop_UpdateSection(int32_t id, bool shearCentre, bool warping, bool storedO
     PropertyRecord p;
     memset(&p, 0, sizeof p);
     int32_t at = id;
-    if (!Db_RecordExists(DBT_PROPERTY, SET_MAIN, id) ||
-        !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p))
-        return;
+    if (!Db_RecordExists(DBT_PROPERTY, SET_MAIN, id) || !Db_Read(at, &p)) return;
     const int32_t shape = p.optionB;
     if (shape == SHAPE_NONE || shape == SHAPE_GENERAL || shape > SHAPE_GENERAL) return;
     memcpy(&w.prop, &p, sizeof p);
@@ -46,5 +44,5 @@ void Prop_UpdateSection(int32_t id, bool shearCentre, bool warping, bool storedO
     Section_BuildShapeOutline(&w, shape, &p.value[SECT_V_DIM], Whole(p.value[SECT_V_ORIENT]));
     Section_ComputeShapeValues(&w, 0, &w.prop, true);
     at = id;
-    Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &w.prop, sizeof w.prop);
+    Db_Write(at, &w.prop);
 }

@@ -17,14 +17,7 @@ bool ReadChunk(int32_t set, int32_t chunk, SectionOutlineRecord* rec)
 {
     int32_t id = chunk;
     memset(rec, 0, sizeof *rec);
-    return Db_RecordExists(DBT_SECTION_OUTLINE, set, chunk) &&
-           Db_AccessRecord(DB_OP_READ, DBT_SECTION_OUTLINE, DB_SEEK_NONE, set, &id, rec, sizeof *rec);
-}
-
-bool WriteChunk(int32_t set, int32_t chunk, SectionOutlineRecord* rec)
-{
-    int32_t id = chunk;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_SECTION_OUTLINE, DB_SEEK_NONE, set, &id, rec, sizeof *rec);
+    return Db_RecordExists(DBT_SECTION_OUTLINE, set, chunk) && Db_Read(id, rec, set);
 }
 
 int32_t FreeSet()
@@ -39,15 +32,14 @@ int32_t CopyChunks(int32_t from, int32_t to)
     SectionOutlineRecord rec;
     int32_t chunk = 1;
     for (; ReadChunk(from, chunk, &rec); chunk++)
-        if (!WriteChunk(to, chunk, &rec)) break;
+        if (!Db_Write(chunk, &rec, to)) break;
     return chunk - 1;
 }
 
 bool ReadExistingProperty(int32_t id, PropertyRecord* p)
 {
     memset(p, 0, sizeof *p);
-    return Db_RecordExists(DBT_PROPERTY, SET_MAIN, id) &&
-           Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &id, p, sizeof *p);
+    return Db_RecordExists(DBT_PROPERTY, SET_MAIN, id) && Db_Read(id, p);
 }
 
 int32_t OutlineSetOf(const PropertyRecord& p)
@@ -75,7 +67,7 @@ int32_t Sect_StoreOutline(int32_t set, int32_t count, const SectionPoint* points
         rec.count = count;
         const int32_t n = std::min(SECT_CHUNK_POINTS, count - done);
         memcpy(rec.points, points + done, sizeof(SectionPoint) * static_cast<size_t>(n));
-        if (!WriteChunk(set, chunk, &rec)) return 0;
+        if (!Db_Write(chunk, &rec, set)) return 0;
     }
     return set;
 }

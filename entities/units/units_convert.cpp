@@ -92,10 +92,10 @@ template <class Rec, class Fn> void ForEach(int32_t type, int32_t set, Fn fn)
         Rec r;
         std::memset(&r, 0, sizeof r);
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, &r, sizeof r)) continue;
+        if (!Db_ReadAs(type, at, &r, set)) continue;
         if (!fn(id, r)) continue;
         at = id;
-        Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &at, &r, sizeof r);
+        Db_WriteAs(type, at, &r, set);
     }
 }
 
@@ -577,7 +577,7 @@ void ConvertThermalData(const Conv& c)
         for (int32_t id : {2, 3}) {
             std::vector<uint8_t> r(static_cast<size_t>(size));
             int32_t at = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_THERMAL_DATA, DB_SEEK_NONE, set, &at, r.data(), size)) continue;
+            if (!Db_ReadBytes(DBT_THERMAL_DATA, at, r.data(), size, set)) continue;
             auto field = [&](int32_t off, auto convert) {
                 double x;
                 std::memcpy(&x, r.data() + off, sizeof x);
@@ -597,7 +597,7 @@ void ConvertThermalData(const Conv& c)
                 for (int32_t i = 0; i < 9; ++i) field(216 + 8 * i, by(kinds[i]));
             }
             at = id;
-            Db_AccessRecord(DB_OP_WRITE, DBT_THERMAL_DATA, DB_SEEK_NONE, set, &at, r.data(), size);
+            Db_WriteBytes(DBT_THERMAL_DATA, at, r.data(), size, set);
         }
     }
 }

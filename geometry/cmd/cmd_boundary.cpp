@@ -140,8 +140,7 @@ bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId)
     std::vector<std::vector<int32_t>> loops;
     if (editId != 0) {
         int32_t key = editId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD))
-            return false;
+        if (!Db_Read(key, &record)) return false;
         loops = LoopsOf(&record);
     } else if (scratchId != 0) {
         return Surf_BoundaryFromScratch(SET_SCRATCH_FIRST, scratchId);
@@ -191,7 +190,7 @@ void Surf_EditBoundaryCmd(HWND owner)
     for (int32_t id : ids) {
         BoundaryRecord before;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &before, DB_ALL_RECORD)) break;
+        if (!Db_Read(key, &before)) break;
         // The store counts the new record's references; the old ones go after it succeeded.
         if (!Surf_BoundaryCmd(owner, id, 0)) break;
         Surf_ReleaseBoundary(&before);
@@ -211,8 +210,7 @@ void Surf_MapBoundaryCmd(HWND owner)
             if (surface < 0) return;
             SurfaceRecord s;
             int32_t key = surface;
-            if (Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD) &&
-                s.kind == SURF_BOUNDARY) {
+            if (Db_Read(key, &s) && s.kind == SURF_BOUNDARY) {
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MAP_BOUNDARY);
                 continue;
             }

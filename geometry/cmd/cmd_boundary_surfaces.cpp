@@ -31,18 +31,6 @@ constexpr int32_t MSG_SKETCH_FULL = 10983;
 constexpr int32_t ASK_REMOVE_UNDERLYING = 15199, ASK_UPDATE_FROM_UNDERLYING = 15200;
 constexpr int32_t P_COMBINE = 22793, P_UPDATE = 22795, P_COMBINE_OR_REMOVE = 22796, T_EDIT_ONE = 22435;
 
-bool ReadBoundary(int32_t set, int32_t id, BoundaryRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
-}
-
-bool WriteBoundary(int32_t set, int32_t id, BoundaryRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
-}
-
 }  // namespace
 
 bool Surf_SelectWithStart(HWND owner, int32_t type, int32_t prompt, const std::vector<int32_t>& start,
@@ -110,13 +98,13 @@ void Surf_SketchAddCurve(int32_t curveId)
     const int32_t id = Pick_SketchBoundaryId();
     if (id == 0 || curveId <= 0) return;
     BoundaryRecord r;
-    if (!ReadBoundary(SKETCH_BOUNDARY_SET, id, &r)) return;
+    if (!Db_Read(id, &r, SKETCH_BOUNDARY_SET)) return;
     int32_t slot = 0;
     for (; slot < BOUNDARY_MAX_CURVES && r.curve[slot] != 0; slot++)
         if (r.curve[slot] == curveId) return;
     if (slot == BOUNDARY_MAX_CURVES) return;
     r.curve[slot] = curveId;
-    if (!WriteBoundary(SKETCH_BOUNDARY_SET, id, &r)) return;
+    if (!Db_Write(id, &r, SKETCH_BOUNDARY_SET)) return;
     if (slot == BOUNDARY_MAX_CURVES - 1) {
         Msg_Print(MSGF_ERROR, MSG_SKETCH_FULL);
         const HWND w = Pick_SketchWindow();

@@ -201,8 +201,7 @@ bool Geom_TextCmd(HWND owner, int32_t textId, const char* initial)
     g_text = TextDialog{};
     if (Id_IsValid(textId) && Db_RecordExists(DBT_TEXT, SET_MAIN, textId)) {
         int32_t key = textId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &key, &g_text.record, DB_ALL_RECORD))
-            return false;
+        if (!Db_Read(key, &g_text.record)) return false;
         g_text.id = textId;
         g_text.editing = true;
     } else {

@@ -28,12 +28,6 @@ constexpr int32_t VARIABLE_SET = 1;
 
 VariableRecord g_variableRecord;
 
-bool ReadVariable(int32_t id, VariableRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, VARIABLE_SET, &key, r, DB_ALL_RECORD);
-}
-
 }  // namespace
 
 bool Geom_VariableReadFields(HWND dlg, bool askReplace, bool full)
@@ -62,7 +56,7 @@ void ShowNamed(HWND dlg)
     Dlg_GetText(dlg, F_NAME, name, VARIABLE_NAME_CHARS);
     int32_t id = 0;
     VariableRecord r;
-    if (Expr_VariableId(name, &id) && ReadVariable(id, &r)) {
+    if (Expr_VariableId(name, &id) && Db_Read(id, &r, VARIABLE_SET)) {
         Win_SetDlgItemText(dlg, F_DEFINITION, r.definition);
         Win_SetDlgItemText(dlg, F_RESULT, Txt_FormatRealFirst(r.value, 15, 10, true));
     } else {

@@ -47,7 +47,7 @@ constexpr int32_t ASK_CANCEL = 15070, ASK_CREATE_WITH = 15080;
 bool ReadSurfaceIfAny(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
-    return id != 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
+    return id != 0 && Db_Read(key, s);
 }
 
 bool Triangular(const SurfaceRecord& s) { return s.curve[3] == 0; }

@@ -77,13 +77,7 @@ bool ReadVariable(int32_t id, VariableRecord* rec)
 {
     std::memset(rec, 0, sizeof *rec);
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
-}
-
-bool WriteVariable(int32_t id, VariableRecord* rec)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
+    return Db_Read(key, rec);
 }
 
 int32_t ColourOf(const char* name, size_t base)
@@ -313,7 +307,7 @@ PrgResult AskCommand(char* arg, int32_t offset)
         Prg_Stop(true);
         return PRG_END;
     }
-    if (!WriteVariable(id, &rec)) {
+    if (!Db_Write(id, &rec)) {
         VariableError(offset);
         return PRG_END;
     }
@@ -339,7 +333,7 @@ PrgResult DefCommand(char* arg, int32_t offset)
     rec.value = v;
     std::memset(rec.name, 0, sizeof rec.name);
     std::snprintf(rec.name, sizeof rec.name, "%s", name);
-    if (!WriteVariable(id, &rec)) {
+    if (!Db_Write(id, &rec)) {
         VariableError(offset);
         return PRG_END;
     }

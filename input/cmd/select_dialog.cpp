@@ -88,7 +88,7 @@ bool ListFrom(HWND dlg, int32_t first)
          !Id_IsNone(id); id = Db_NextId(0, s.rangeType, DB_SEEK_NEXT, s.rangeList, id, 1)) {
         IdRangeRecord r{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, s.rangeType, 0, s.rangeList, &key, &r, sizeof r)) continue;
+        if (!Db_ReadAs(s.rangeType, key, &r, s.rangeList)) continue;
         if (!ListRecord(dlg, r)) return false;
     }
     return true;
@@ -324,12 +324,11 @@ void DeleteEntry(HWND dlg)
     for (int32_t id = static_cast<int32_t>(k) + 1; id < last; id++) {
         IdRangeRecord r{};
         int32_t from = id + 1, to = id;
-        if (!Db_AccessRecord(DB_OP_READ, s.rangeType, 0, s.rangeList, &from, &r, sizeof r) ||
-            !Db_AccessRecord(DB_OP_WRITE, s.rangeType, 0, s.rangeList, &to, &r, sizeof r))
+        if (!Db_ReadAs(s.rangeType, from, &r, s.rangeList) || !Db_WriteAs(s.rangeType, to, &r, s.rangeList))
             return FailSelection(dlg);
     }
     int32_t gone = last;
-    if (last >= 1) Db_AccessRecord(DB_OP_DELETE, s.rangeType, 0, s.rangeList, &gone, nullptr, 0);
+    if (last >= 1) Db_Delete(s.rangeType, gone, s.rangeList);
     Win_SendDlgItemMessage(dlg, ENTRY_LIST, LB_DELETESTRING, static_cast<WPARAM>(k), 0);
     const LRESULT count = Win_SendDlgItemMessage(dlg, ENTRY_LIST, LB_GETCOUNT, 0, 0);
     if (count > 0)

@@ -373,7 +373,7 @@ void Abq_ReadElementHeader()
     if (s->header[H_LOCATION] == 3) return;
     int32_t id = s->header[H_ELEMENT];
     if (id < ID_MIN || id > ID_MAX) return;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &s->element, sizeof s->element)) return;
+    if (!Db_Read(id, &s->element)) return;
     s->elementFound = 1;
     s->elementType = s->element.elemType;
     s->topology = s->element.topology;

@@ -23,15 +23,9 @@ namespace {
 constexpr int32_t RULE_NODES_BY_ID = 17, RULE_ELEMENTS_BY_ID = 21;
 constexpr int32_t SET_MEMBERS = SET_MAIN;  // the scratch bit set that gathers a set's members
 
-bool Write(int32_t type, int32_t id, void* record)
-{
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, record, 0);
-}
+bool Write(int32_t type, int32_t id, void* record) { return Db_WriteBytes(type, id, record, 0); }
 
-bool Read(int32_t type, int32_t id, void* record, int32_t size)
-{
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &id, record, size);
-}
+bool Read(int32_t type, int32_t id, void* record, int32_t size) { return Db_ReadBytes(type, id, record, size); }
 
 struct NamePattern {
     const char* pattern;

@@ -95,8 +95,7 @@ int32_t OutputSystemOf(int32_t node)
              id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             NodeRecord n;
             int32_t at = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n) && n.outCsys != 0)
-                s_systems.outCsys[id] = n.outCsys;
+            if (Db_Read(at, &n) && n.outCsys != 0) s_systems.outCsys[id] = n.outCsys;
         }
     }
     const auto it = s_systems.outCsys.find(node);

@@ -232,11 +232,11 @@ void WriteTemperatureFunctions(AbqInputReader* r, int32_t materialId, const Temp
         fr.funcType = FUNC_VS_TEMPERATURE;
         std::snprintf(fr.title, sizeof fr.title, "Temp Depend Mat %ld", 1L * materialId);
         int32_t key = fid;
-        bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &fr, sizeof fr);
+        bool ok = Db_Write(key, &fr);
         for (size_t row = 0; ok && row < rows.size(); ++row) {
             FunctionPointRecord point{rows[row][3], rows[row][k]};
             int32_t pointId = static_cast<int32_t>(row) + 1;
-            ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, fid, &pointId, &point, sizeof point);
+            ok = Db_Write(pointId, &point, fid);
         }
         if (!ok) r->goOn = 0;
         functions->function[slots[k]] = fid;
@@ -249,12 +249,12 @@ void StoreSectionMaterial(BeamSection* s, AbqInputReader* r, MaterialRecord* m, 
                           bool withFunctions)
 {
     int32_t key = s->materialId;
-    if (Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, m, sizeof *m)) {
+    if (Db_Write(key, m)) {
         ++r->materialCount;
         s->p.material = s->materialId;
         if (withFunctions) {
             MaterialFunctionRecord record = functions;  // the store takes a writable buffer
-            Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &record, sizeof record);
+            Db_Write(key, &record);
         }
     } else {
         r->goOn = 0;

@@ -28,7 +28,7 @@ bool ReadNode(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (id < 1 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (id < 1 || !Db_Read(key, &n)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     return true;
 }
@@ -112,8 +112,7 @@ void CompleteLaminate(ElementRecord* e, int32_t elemId, int32_t* nextProperty)
     AbqInputReader* r = Abq_Reader();
     PropertyRecord p;
     int32_t key = e->property;
-    if (e->property < 1 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
-        return;
+    if (e->property < 1 || !Db_Read(key, &p)) return;
     PropertyRecord copy = p;
     bool marksReplaced = false, differs = false;
     const double own = e->orient[0];
@@ -137,11 +136,10 @@ void CompleteLaminate(ElementRecord* e, int32_t elemId, int32_t* nextProperty)
     e->orient[0] = own;
     e->materialAngleSet = ownSet;
     if (marksReplaced) {
-        Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p);
+        Db_Write(key, &p);
     } else if (differs) {
         int32_t id = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, *nextProperty, 1);
-        if (!Id_IsNone(id) &&
-            Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &id, &copy, sizeof copy)) {
+        if (!Id_IsNone(id) && Db_Write(id, &copy)) {
             e->property = id;
             *nextProperty = id + 1;
             ++r->propertyCount;
@@ -196,7 +194,7 @@ int32_t Abq_OrientationCsys(int32_t orientation, int32_t system, int32_t definit
     } else {
         id = r->nextCsysId < CSYS_FIRST_USER ? CSYS_FIRST_USER : r->nextCsysId;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c)) {
+        if (!Db_Write(key, &c)) {
             r->goOn = 0;
             return 0;
         }
@@ -214,7 +212,7 @@ void Abq_CompleteProperties()
         PropertyRecord p;
         int32_t key = id;
         if (id < 1) continue;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) {
+        if (!Db_Read(key, &p)) {
             // An element set that no section names: its elements keep a property of their type,
             // titled after the set, instead of referring to none.
             Ent_InitRecord(DBT_PROPERTY, &p);
@@ -254,7 +252,7 @@ void Abq_CompleteProperties()
                 changed = true;
             }
         }
-        if (changed) Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p);
+        if (changed) Db_Write(key, &p);
     }
     // A material that sections name but no *MATERIAL defines: an empty material of that name,
     // so that no property refers to a material that does not exist.
@@ -264,7 +262,7 @@ void Abq_CompleteProperties()
         Ent_InitRecord(DBT_MATERIAL, &m);
         std::snprintf(m.title, sizeof m.title, "%.25s", n.name);
         int32_t key = n.id;
-        if (Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m)) {
+        if (Db_Write(key, &m)) {
             ++r->materialCount;
             Msg_Print(MSGF_WARNING, ABQ_MSG_EMPTY_MATERIAL, n.name);
         }
@@ -281,7 +279,7 @@ void Abq_CompleteElements()
     for (const int32_t id : r->elementsRead) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         const ElementRecord before = e;
         const auto sd = r->sectionData.find(e.property);
         const int32_t type = e.elemType;
@@ -290,7 +288,7 @@ void Abq_CompleteElements()
                 const auto& d = sd->second;
                 if (e.orientNode == 0) e.orient[0] = d[0], e.orient[1] = d[1], e.orient[2] = d[2];
                 if (std::fabs(d[4]) > 1e-15 || std::fabs(d[5]) > 1e-15) {
-                    if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) {
+                    if (!Db_Write(key, &e)) {
                         r->goOn = 0;
                         continue;
                     }
@@ -346,15 +344,13 @@ void Abq_CompleteElements()
                 for (int32_t k = 0; k < 2; ++k) {
                     NodeRecord n;
                     int32_t nk = e.node[k];
-                    if (nk > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &nk, &n, sizeof n) &&
-                        n.outCsys != made->second) {
+                    if (nk > 0 && Db_Read(nk, &n) && n.outCsys != made->second) {
                         n.outCsys = made->second;
-                        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &nk, &n, sizeof n);
+                        Db_Write(nk, &n);
                     }
                 }
         }
-        if (std::memcmp(&before, &e, sizeof e) != 0)
-            Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+        if (std::memcmp(&before, &e, sizeof e) != 0) Db_Write(key, &e);
     }
     r->nextElementId = LastUsed(DBT_ELEMENT) + 1;
 }

@@ -34,7 +34,7 @@ double ParamReal(const char* field)
 bool WriteContactProperty(int32_t id, PropertyRecord* p)
 {
     int32_t key = id;
-    if (id > 0 && Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, p, sizeof *p)) return true;
+    if (id > 0 && Db_Write(key, p)) return true;
     Abq_Reader()->goOn = 0;
     return false;
 }
@@ -108,7 +108,7 @@ void RigidSurfaceContact(int32_t groupId, const char* master, const char* slave,
 {
     GroupRecord g;
     int32_t key = groupId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g)) return;
+    if (!Db_Read(key, &g)) return;
     if (g.listSet[LIST_CONTACT_SEGMENTS] <= 0) g.listSet[LIST_CONTACT_SEGMENTS] = Abq_FreeGroupSet(DBT_GROUP_LIST);
     if (g.listSet[LIST_PROPERTIES] <= 0) g.listSet[LIST_PROPERTIES] = Abq_FreeGroupSet(DBT_GROUP_LIST);
     if (g.ruleSet[RULE_CONTACT_SEGMENTS] <= 0) g.ruleSet[RULE_CONTACT_SEGMENTS] = Abq_FreeGroupSet(DBT_GROUP_RULE);
@@ -118,7 +118,7 @@ void RigidSurfaceContact(int32_t groupId, const char* master, const char* slave,
     Abq_ListToRules(DBT_GROUP_LIST, g.listSet[LIST_CONTACT_SEGMENTS], g.ruleSet[RULE_CONTACT_SEGMENTS]);
     Abq_ListToRules(DBT_GROUP_LIST, g.listSet[LIST_PROPERTIES], g.ruleSet[RULE_PROPERTIES]);
     key = groupId;
-    Db_AccessRecord(DB_OP_WRITE, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g);
+    Db_Write(key, &g);
     Msg_Print(MSGF_WARNING, ABQ_MSG_RIGID_CONTACT, 1L * groupId, std::string(master).substr(0, 8).c_str(),
               std::string(slave).substr(0, 8).c_str(), 1L * slaveId);
 }
@@ -143,8 +143,7 @@ bool Abq_ReadAmplitude(int32_t pass)
         std::snprintf(f.title, sizeof f.title, "%.25s", name.c_str());
         f.funcType = r->amplitudeFunctionType;
         int32_t key = id;
-        const bool made =
-            id > 0 && Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
+        const bool made = id > 0 && Db_Write(key, &f);
         if (id > 0 && !made) {
             r->goOn = 0;
             return false;
@@ -246,8 +245,7 @@ bool Abq_ReadContactPair()
         }
         PropertyRecord p;
         int32_t key = propertyId;
-        const bool named =
-            propertyId > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p);
+        const bool named = propertyId > 0 && Db_Read(key, &p);
         if (!named) {
             Ent_InitRecord(DBT_PROPERTY, &p);
             p.propType = ELEM_CONTACT_PAIR;
@@ -282,7 +280,7 @@ bool Abq_ReadContactPair()
                 const int32_t group = Abq_FindName(ABQ_NAMES_RIGID_SURFACE, master.c_str());
                 GroupRecord g;
                 int32_t gk = group;
-                if (group > 0 && Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &gk, &g, sizeof g)) {
+                if (group > 0 && Db_Read(gk, &g)) {
                     RigidSurfaceContact(group, master.c_str(), slave.c_str(), slaveId);
                     continue;
                 }
@@ -298,8 +296,7 @@ bool Abq_ReadContactPair()
             e.slaveSegment = slaveId;
             int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN,
                                    r->nextElementId < ID_MIN ? ID_MIN : r->nextElementId, 1);
-            if (Id_IsNone(id) ||
-                !Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e)) {
+            if (Id_IsNone(id) || !Db_Write(id, &e)) {
                 r->goOn = 0;
                 return false;
             }

@@ -129,8 +129,7 @@ void MakePlotProperty(int32_t id, int32_t type)
     std::memset(&p, 0, sizeof p);
     p.propType = type;
     int32_t key = id;
-    if (Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
-        Abq_Reader()->madeProperties.push_back(id);
+    if (Db_Write(key, &p)) Abq_Reader()->madeProperties.push_back(id);
 }
 
 // One data line's element: ID and nodes from the fields (free format) or columns (fixed format).
@@ -350,8 +349,7 @@ bool Abq_ReadElements(int32_t pass)
             int32_t key = id;
             if (refused) {
                 // nothing made
-            } else if (!Id_IsNone(id) &&
-                       Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &templ, sizeof templ)) {
+            } else if (!Id_IsNone(id) && Db_Write(key, &templ)) {
                 ++r->elementCount;
                 r->elementsRead.push_back(id);
             } else {

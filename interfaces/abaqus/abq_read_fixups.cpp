@@ -28,12 +28,6 @@ namespace {
 
 constexpr int32_t LIST_ELEMENTS = 8;
 
-bool WriteElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
-
 void Release(int32_t elementId, const std::array<uint8_t, 12>& flags)
 {
     ElementRecord e;
@@ -42,7 +36,7 @@ void Release(int32_t elementId, const std::array<uint8_t, 12>& flags)
         if (flags[d]) e.releaseA[d] = 1;
         if (flags[6 + d]) e.releaseB[d] = 1;
     }
-    WriteElement(elementId, &e);
+    Db_Write(elementId, &e);
 }
 
 std::vector<int32_t> GroupElements(int32_t group)
@@ -50,7 +44,7 @@ std::vector<int32_t> GroupElements(int32_t group)
     std::vector<int32_t> ids;
     GroupRecord g;
     int32_t key = group;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g)) return ids;
+    if (!Db_Read(key, &g)) return ids;
     const int32_t list = g.listSet[LIST_ELEMENTS];
     if (list <= 0) return ids;
     for (int32_t n = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(n); n = IdList_Next(DBT_GROUP_LIST, list, n))
@@ -65,7 +59,7 @@ std::vector<ContactSegmentEntry> Entries(int32_t segment)
          id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, id, 1)) {
         ContactSegmentEntry e;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &key, &e, sizeof e)) out.push_back(e);
+        if (Db_Read(key, &e, segment)) out.push_back(e);
     }
     return out;
 }
@@ -79,7 +73,7 @@ void WriteEntries(int32_t segment, const std::vector<ContactSegmentEntry>& entri
         ++key;
         int32_t k = key;
         ContactSegmentEntry copy = e;
-        Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &k, &copy, sizeof copy);
+        Db_Write(k, &copy, segment);
     }
 }
 
@@ -143,8 +137,7 @@ void Abq_FixRigidBodies()
              s = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, s, 1)) {
             ContactSegmentRecord seg;
             int32_t key = s;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &key, &seg, sizeof seg))
-                continue;
+            if (!Db_Read(key, &seg)) continue;
             const std::vector<ContactSegmentEntry> entries = Entries(s);
             bool taken = false;
             for (const ContactSegmentEntry& e : entries) {
@@ -161,7 +154,7 @@ void Abq_FixRigidBodies()
             seg.rigid = 1;
             seg.refNode = body[2];
             key = s;
-            Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &key, &seg, sizeof seg);
+            Db_Write(key, &seg);
             break;
         }
     }
@@ -180,9 +173,7 @@ void Abq_FixSurfaceEdges()
             FreeEdgeRecord fe;
             int32_t key = id;
             ElementRecord e;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, table, &key, &fe, sizeof fe) ||
-                !Abq_ReadElementRecord(fe.element, &e))
-                continue;
+            if (!Db_Read(key, &fe, table) || !Abq_ReadElementRecord(fe.element, &e)) continue;
             // Edge k (1 to F) runs from corner k - 1 to corner k (F back to corner 0): face k + 2.
             const int32_t corners = (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) ? 3 : 4;
             for (int32_t k = 1; k <= corners; ++k) {
@@ -215,8 +206,7 @@ void Abq_FixSurfaceFaces()
              id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, table, id, 1)) {
             FreeFaceRecord ff;
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, table, &key, &ff, sizeof ff))
-                freeFaces[ff.element].push_back(ff.face);
+            if (Db_Read(key, &ff, table)) freeFaces[ff.element].push_back(ff.face);
         }
         for (auto& f : freeFaces) std::sort(f.second.begin(), f.second.end());
     }
@@ -255,7 +245,7 @@ void Abq_FixNodalThickness()
         if (made == 0) {
             PropertyRecord p;
             int32_t key = e.property;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) continue;
+            if (!Db_Read(key, &p)) continue;
             for (int32_t k = 0; k < 4; ++k) p.value[k] = v[k];
             made = r->nextPropertyId < ID_MIN ? ID_MIN : r->nextPropertyId;
             if (!Abq_WriteProperty(made, &p)) return;
@@ -263,7 +253,7 @@ void Abq_FixNodalThickness()
             variants.push_back({v, made});
         }
         e.property = made;
-        WriteElement(id, &e);
+        Db_Write(id, &e);
     }
 }
 

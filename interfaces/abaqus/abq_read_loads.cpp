@@ -45,7 +45,7 @@ bool BodyLoad(const char* label, double value)
     if (!Abq_MakeStepLoadSet()) return false;
     LoadSetRecord s;
     int32_t key = r->stepLoadSet;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) {
+    if (!Db_Read(key, &s)) {
         r->goOn = 0;
         return false;
     }
@@ -69,7 +69,7 @@ bool BodyLoad(const char* label, double value)
         }
     }
     key = r->stepLoadSet;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) {
+    if (!Db_Write(key, &s)) {
         r->goOn = 0;
         return false;
     }
@@ -259,7 +259,7 @@ bool Abq_ReadSystem()
         return true;
     }
     int32_t id = r->nextCsysId;
-    if (Id_IsNone(id) || !Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &id, &c, sizeof c)) {
+    if (Id_IsNone(id) || !Db_Write(id, &c)) {
         r->goOn = 0;
         return false;
     }

@@ -231,15 +231,13 @@ void StoreMaterial(MaterialWork* w)
     AbqInputReader* r = Abq_Reader();
     Matl_DeriveConstants(&w->m);
     int32_t key = w->id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &w->m, sizeof w->m)) {
+    if (!Db_Write(key, &w->m)) {
         r->goOn = 0;
         return;
     }
     if (w->extraUsed) {
         key = w->id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &w->extra,
-                             sizeof w->extra))
-            r->goOn = 0;
+        if (!Db_Write(key, &w->extra)) r->goOn = 0;
         w->extraUsed = false;
     }
     ++r->materialCount;
@@ -277,7 +275,7 @@ int32_t Abq_MakeFunction(const char* title, int32_t funcType)
     std::snprintf(f.title, sizeof f.title, "%.25s", title);
     f.funcType = funcType;
     int32_t id = r->nextFunctionId < ID_MIN ? ID_MIN : r->nextFunctionId;
-    if (Id_IsNone(id) || !Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &f, sizeof f)) {
+    if (Id_IsNone(id) || !Db_Write(id, &f)) {
         r->goOn = 0;
         return 0;
     }
@@ -292,7 +290,7 @@ bool Abq_AddFunctionPoint(int32_t function, double x, double y)
     AbqInputReader* r = Abq_Reader();
     FunctionPointRecord p{x, y};
     int32_t key = ++r->functionPoints[function];
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &key, &p, sizeof p)) {
+    if (!Db_Write(key, &p, function)) {
         r->goOn = 0;
         return false;
     }
@@ -302,13 +300,13 @@ bool Abq_AddFunctionPoint(int32_t function, double x, double y)
 bool Abq_ReadNodeRecord(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+    return !Id_IsNone(id) && Db_Read(key, n);
 }
 
 bool Abq_ReadElementRecord(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+    return !Id_IsNone(id) && Db_Read(key, e);
 }
 
 bool Abq_FieldIsInt(int32_t i, int32_t* value)
@@ -336,7 +334,7 @@ bool Abq_SetMembers(int32_t table, const char* name, std::vector<int32_t>* ids)
     }
     GroupRecord g;
     int32_t key = Abq_FindName(table, name);
-    if (key < 1 || !Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g)) return false;
+    if (key < 1 || !Db_Read(key, &g)) return false;
     const int32_t list = g.listSet[table == ABQ_NAMES_NSET ? 7 : 8];
     if (list <= 0) return true;
     for (int32_t n = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(n); n = IdList_Next(DBT_GROUP_LIST, list, n))

@@ -74,7 +74,7 @@ bool WriteRigid(ElementRecord* e, const std::vector<int32_t>& nodes)
         IdTableRecord t{};
         t.node = n;
         int32_t key = row++;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, set, &key, &t, sizeof t)) {
+        if (!Db_Write(key, &t, set)) {
             r->goOn = 0;
             return false;
         }
@@ -82,7 +82,7 @@ bool WriteRigid(ElementRecord* e, const std::vector<int32_t>& nodes)
     e->nodeListA = nodes.empty() ? 0 : set;
     int32_t id =
         Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, r->nextElementId < 1 ? 1 : r->nextElementId, 1);
-    if (Id_IsNone(id) || !Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e)) {
+    if (Id_IsNone(id) || !Db_Write(id, e)) {
         r->goOn = 0;
         return false;
     }

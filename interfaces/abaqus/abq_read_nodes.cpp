@@ -79,9 +79,7 @@ bool Abq_ReadNodes()
             node.y = y;
             node.z = z;
             int32_t key = id;
-            if (!Id_IsNone(id) &&
-                Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &node, sizeof node))
-                ++r->nodeCount;
+            if (!Id_IsNone(id) && Db_Write(key, &node)) ++r->nodeCount;
             else r->goOn = 0;
         }
         if (!Abq_KeywordIs(Abq_Field(0), "*NODE", true) || !r->goOn) return true;
@@ -130,7 +128,7 @@ bool Abq_ReadTransform(int32_t pass)
         // Without NSET= no ID was reserved for the transform: nothing refers to it, none is made.
         if (id >= CSYS_FIRST_USER) {
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c)) ++r->csysCount;
+            if (Db_Write(key, &c)) ++r->csysCount;
             else r->goOn = 0;
         }
         const int32_t next = Abq_NextDataLine();

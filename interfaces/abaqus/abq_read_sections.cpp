@@ -77,7 +77,7 @@ bool Abq_WriteProperty(int32_t id, PropertyRecord* p)
 {
     AbqInputReader* r = Abq_Reader();
     int32_t key = id;
-    if (!Id_IsNone(id) && Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, p, sizeof *p)) {
+    if (!Id_IsNone(id) && Db_Write(key, p)) {
         ++r->propertyCount;
         return true;
     }
@@ -348,8 +348,7 @@ bool Abq_ReadNodalThickness()
             }
             GroupRecord g;
             int32_t key = Abq_FindName(ABQ_NAMES_NSET, Abq_Field(0));
-            if (key < 1 || !Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g))
-                continue;
+            if (key < 1 || !Db_Read(key, &g)) continue;
             if (g.listSet[ABQ_SECTION_LIST_NODES] <= 0) continue;
             for (int32_t n = IdList_Next(DBT_GROUP_LIST, g.listSet[ABQ_SECTION_LIST_NODES], -1); !Id_IsNone(n);
                  n = IdList_Next(DBT_GROUP_LIST, g.listSet[ABQ_SECTION_LIST_NODES], n))

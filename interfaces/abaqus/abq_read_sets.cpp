@@ -37,13 +37,13 @@ int32_t FreeSet(int32_t type)
 bool ReadGroup(int32_t id, GroupRecord* g)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, g, sizeof *g);
+    return id > 0 && Db_Read(key, g);
 }
 
 bool WriteGroup(int32_t id, GroupRecord* g)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, g, sizeof *g);
+    return Db_Write(key, g);
 }
 
 void AppendRule(int32_t set, int32_t from, int32_t to, int32_t step)
@@ -55,7 +55,7 @@ void AppendRule(int32_t set, int32_t from, int32_t to, int32_t step)
     rule.mode = IDRANGE_ADD;
     int32_t id = Db_NextId(0, DBT_GROUP_RULE, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
     id = Id_IsNone(id) ? 1 : id + 1;
-    Db_AccessRecord(DB_OP_WRITE, DBT_GROUP_RULE, DB_SEEK_NONE, set, &id, &rule, sizeof rule);
+    Db_Write(id, &rule, set);
 }
 
 // Appends the runs of consecutive IDs of a bit-set list as rules (a run of one has to = 0).

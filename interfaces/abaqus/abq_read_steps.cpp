@@ -46,12 +46,12 @@ bool StepSet(int32_t which)
         LoadSetRecord s;
         Ent_InitRecord(DBT_LOAD_SET, &s);
         std::snprintf(s.title, sizeof s.title, "Step %ld Load Set", 1L * r->stepNumber);
-        ok = !Id_IsNone(id) && Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, &s, sizeof s);
+        ok = !Id_IsNone(id) && Db_WriteAs(type, id, &s);
     } else {
         ConstraintSetRecord s;
         Ent_InitRecord(DBT_CONSTRAINT_SET, &s);
         std::snprintf(s.title, sizeof s.title, "Step %ld Constraint Set", 1L * r->stepNumber);
-        ok = !Id_IsNone(id) && Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, &s, sizeof s);
+        ok = !Id_IsNone(id) && Db_WriteAs(type, id, &s);
     }
     if (!ok) {
         r->goOn = 0;
@@ -84,7 +84,7 @@ bool WriteTemperature(int32_t node, double value, int32_t amplitude)
     if (!StepSet(0)) return false;
     TemperatureRecord t;
     int32_t key = node;
-    if (Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, DB_SEEK_NONE, r->stepLoadSet, &key, &t, sizeof t))
+    if (Db_Read(key, &t, r->stepLoadSet))
         Msg_Print(MSGF_ERROR, ABQ_MSG_REPEATED_TEMPERATURE, 1L * node, 1L * r->stepLoadSet);
     Ent_InitRecord(DBT_NODAL_TEMP, &t);
     t.temperature = value;
@@ -141,12 +141,11 @@ bool WriteConstraint(int32_t node, const uint8_t dofs[6])
     if (!StepSet(1)) return false;
     NodalConstraintRecord c;
     int32_t key = node;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, r->stepConstraintSet, &key, &c, sizeof c))
-        Ent_InitRecord(DBT_CONSTRAINT, &c);
+    if (!Db_Read(key, &c, r->stepConstraintSet)) Ent_InitRecord(DBT_CONSTRAINT, &c);
     for (int32_t k = 0; k < 6; ++k)
         if (dofs[k]) c.dof[k] = 1;
     key = node;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, DB_SEEK_NONE, r->stepConstraintSet, &key, &c, sizeof c)) {
+    if (!Db_Write(key, &c, r->stepConstraintSet)) {
         r->goOn = 0;
         return false;
     }
@@ -297,8 +296,7 @@ bool Abq_ReadEquation()
     auto write = [&]() -> bool {
         if (!dropped && !missing && terms > 0) {
             int32_t key = nextId;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, r->stepConstraintSet, &key, &eq,
-                                 sizeof eq)) {
+            if (!Db_Write(key, &eq, r->stepConstraintSet)) {
                 r->goOn = 0;
                 return false;
             }

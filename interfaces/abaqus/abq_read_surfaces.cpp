@@ -119,8 +119,7 @@ bool StartRigid(RigidWork* w)
         return false;
     }
     int32_t key = w->group;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &w->g, sizeof w->g))
-        Ent_InitRecord(DBT_GROUP, &w->g);
+    if (!Db_Read(key, &w->g)) Ent_InitRecord(DBT_GROUP, &w->g);
     GroupRecord& g = w->g;
     if (g.listSet[LIST_NODES] <= 0) g.listSet[LIST_NODES] = Abq_FreeGroupSet(DBT_GROUP_LIST);
     if (g.listSet[LIST_CURVES] <= 0) g.listSet[LIST_CURVES] = Abq_FreeGroupSet(DBT_GROUP_LIST);
@@ -145,7 +144,7 @@ bool StartRigid(RigidWork* w)
     Ent_InitRecord(DBT_CSYS, &c);
     Abq_DefineCsys(3, p, &c);
     int32_t id = r->nextCsysId;
-    if (Id_IsNone(id) || !Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &id, &c, sizeof c)) {
+    if (Id_IsNone(id) || !Db_Write(id, &c)) {
         r->goOn = 0;
         return false;
     }
@@ -164,7 +163,7 @@ void WriteRigidGroup(RigidWork* w)
     Abq_ListToRules(DBT_GROUP_LIST, g.listSet[LIST_CURVES], g.ruleSet[RULE_CURVES]);
     if (g.listSet[LIST_CSYS] > 0) Abq_ListToRules(DBT_GROUP_LIST, g.listSet[LIST_CSYS], g.ruleSet[RULE_CSYS]);
     int32_t key = w->group;
-    Db_AccessRecord(DB_OP_WRITE, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g);
+    Db_Write(key, &g);
 }
 
 // The profile lines after START: 1 at a keyword line (pending), -1 at the end, 0 refused.
@@ -259,7 +258,7 @@ void AddEntry(int32_t segment, int32_t type, int32_t id, int32_t face)
     e.entity = id;
     e.side = face;
     int32_t key = NextEntry(segment);
-    Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &key, &e, sizeof e);
+    Db_Write(key, &e, segment);
 }
 
 bool PlanarSurface(const ElementRecord& e) { return e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8; }
@@ -279,7 +278,7 @@ void SurfaceLine(int32_t segment, ContactSegmentRecord* s, int32_t modelLevel)
             AddEntry(segment, 11, property, 0);
             s->outputType = 11;
             int32_t key = segment;
-            Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &key, s, sizeof *s);
+            Db_Write(key, s);
             return;
         }
         if (!Abq_SetMembers(ABQ_NAMES_ELSET, Abq_Field(0), &elements)) return;
@@ -432,12 +431,12 @@ bool Abq_ReadSurface(int32_t pass, int32_t kind, int32_t modelLevel)
             return false;
         }
         int32_t key = segment;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) {
+        if (!Db_Read(key, &s)) {
             std::snprintf(s.title, sizeof s.title, "%.25s", name.c_str());
             s.outputType = kind;
         }
         key = segment;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) {
+        if (!Db_Write(key, &s)) {
             r->goOn = 0;
             return false;
         }

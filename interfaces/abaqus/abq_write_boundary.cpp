@@ -50,7 +50,7 @@ void ExpandGeometryConstraints(int32_t setId)
 bool ReadFunction(int32_t id, FunctionRecord* f)
 {
     int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, f, sizeof *f);
+    return id > 0 && Db_Read(at, f);
 }
 
 std::vector<FunctionPointRecord> FunctionPoints(int32_t id)
@@ -60,7 +60,7 @@ std::vector<FunctionPointRecord> FunctionPoints(int32_t id)
          p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, id, p, 1)) {
         FunctionPointRecord r;
         int32_t at = p;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, id, &at, &r, sizeof r)) points.push_back(r);
+        if (Db_Read(at, &r, id)) points.push_back(r);
     }
     return points;
 }
@@ -102,13 +102,12 @@ void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPend
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (!Db_Read(at, &n)) continue;
         uint8_t fixed[6];
         std::memcpy(fixed, n.permConstraint, sizeof fixed);
         NodalConstraintRecord c;
         at = id;
-        if (constraintSet > 0 &&
-            Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, constraintSet, &at, &c, sizeof c))
+        if (constraintSet > 0 && Db_Read(at, &c, constraintSet))
             for (int k = 0; k < 6; ++k) fixed[k] = static_cast<uint8_t>(fixed[k] | c.dof[k]);
         for (int k = 0; k < 6; ++k) {
             if (*headerPending) {
@@ -125,7 +124,7 @@ void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPend
          id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, constraintSet, id, 1)) {
         ConstraintEquationRecord eq;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, constraintSet, &at, &eq, sizeof eq)) continue;
+        if (!Db_Read(at, &eq, constraintSet)) continue;
         int32_t terms = 0;
         for (int k = 0; k < CONSTRAINT_EQ_TERMS; ++k)
             if (eq.node[k] != 0) ++terms;
@@ -164,8 +163,7 @@ void Abq_WriteInitialConditions(int32_t loadSet)
 {
     LoadSetRecord ls;
     int32_t at = loadSet;
-    if (loadSet > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls) &&
-        ls.thermalBodyLoad) {
+    if (loadSet > 0 && Db_Read(at, &ls) && ls.thermalBodyLoad) {
         OutFile_Printf("*PHYSICAL CONSTANTS, ABSOLUTE ZERO = %s", BoundaryReal(ls.absoluteOffset));
         if (std::fabs(ls.stefanBoltzmann) > 1e-15)
             OutFile_Printf(", STEFAN BOLTZMANN = %s", BoundaryReal(ls.stefanBoltzmann));
@@ -180,7 +178,7 @@ void Abq_WriteInitialConditions(int32_t loadSet)
          id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, loadSet, id, 1)) {
         TemperatureRecord t;
         at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, DB_SEEK_NONE, loadSet, &at, &t, sizeof t)) continue;
+        if (!Db_Read(at, &t, loadSet)) continue;
         if (first) OutFile_Printf("*INITIAL CONDITIONS, TYPE=TEMPERATURE\n");
         first = false;
         OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), BoundaryReal(t.temperature));
@@ -190,7 +188,7 @@ void Abq_WriteInitialConditions(int32_t loadSet)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         LoadRecord l;
         at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, &l, sizeof l)) continue;
+        if (!Db_Read(at, &l, loadSet)) continue;
         if (l.kind != LOAD_NODAL_VELOCITY && l.kind != LOAD_NODAL_ROT_VELOCITY) continue;
         double v[3];
         for (int k = 0; k < 3; ++k) v[k] = l.dir[k] ? l.value[k] : 0.0;
@@ -219,7 +217,7 @@ void Abq_WriteReleases()
          id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, ABQ_ORDER_RELEASES, id, 1)) {
         IdOrderRecord r;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_RELEASES, &at, &r, sizeof r)) continue;
+        if (!Db_Read(at, &r, ABQ_ORDER_RELEASES)) continue;
         const int32_t codes[2] = {r.entry, r.present};
         for (int32_t end = 0; end < 2; ++end) {
             if (codes[end] <= 0) continue;

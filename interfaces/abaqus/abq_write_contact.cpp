@@ -121,19 +121,19 @@ std::vector<int32_t> Abq_GroupMembers(const GroupRecord& g, int32_t entityType)
 bool Abq_ReadGroup(int32_t id, GroupRecord* g)
 {
     int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, g, sizeof *g);
+    return id > 0 && Db_Read(at, g);
 }
 
 bool Abq_ReadElement(int32_t id, ElementRecord* e)
 {
     int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
+    return id > 0 && Db_Read(at, e);
 }
 
 bool Abq_ReadProperty(int32_t id, PropertyRecord* p)
 {
     int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
+    return id > 0 && Db_Read(at, p);
 }
 
 bool Abq_TriangularTopology(int32_t topo)
@@ -167,8 +167,7 @@ bool Abq_GroupRuleOrder(const GroupRecord& g, int32_t entityType, std::vector<in
              entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, ORDER, entry, 1)) {
             IdOrderEntryRecord r;
             int32_t key = entry;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, ORDER, &key, &r, sizeof r))
-                ids->push_back(r.entity);
+            if (Db_Read(key, &r, ORDER)) ids->push_back(r.entity);
         }
     Db_DeleteSet(DBT_ID_ORDER, ORDER);
     Db_DeleteSet(DBT_ID_ORDER, SCRATCH);
@@ -274,7 +273,7 @@ void Abq_WriteContactSegments()
         Db_DeleteSet(DBT_ID_BITS, ABQ_SET_SCRATCH);
         ContactSegmentRecord s;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s)) continue;
+        if (!Db_Read(at, &s)) continue;
         if (s.outputType == 7) {
             std::set<int32_t> nodes;
             Expand_ContactSegmentNodes(id, &nodes);
@@ -349,8 +348,7 @@ void Abq_WriteGroupContactPairs()
          !Id_IsNone(pair); pair = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, ABQ_ORDER_CONTACT_PAIRS, pair, 1)) {
         IdOrderRecord r;
         int32_t at = pair;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_CONTACT_PAIRS, &at, &r, sizeof r))
-            continue;
+        if (!Db_Read(at, &r, ABQ_ORDER_CONTACT_PAIRS)) continue;
         const int32_t m = r.entry, s = r.present, prop = r.zero[0];
         GroupRecord g;
         // A group deleted after the dialog leaves nothing to pair: the pair is reported and left out.

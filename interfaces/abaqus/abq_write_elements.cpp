@@ -52,7 +52,7 @@ constexpr Connector CONNECTORS[19] = {
 bool Property(int32_t id, PropertyRecord* p)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
+    return Db_Read(at, p);
 }
 
 void Set(char* name, const char* text) { Txt_CopyBounded(name, text, ABQ_ELEMENT_NAME_SIZE); }
@@ -413,7 +413,7 @@ template <typename F> void ForEachTableNode(int32_t tableSet, F f)
          r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, tableSet, r, 1)) {
         IdTableRecord t;
         int32_t at = r;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, tableSet, &at, &t, sizeof t)) f(t.node);
+        if (Db_Read(at, &t, tableSet)) f(t.node);
     }
 }
 
@@ -545,7 +545,7 @@ void Abq_WriteElements()
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
+        if (!Db_Read(at, &e)) continue;
         char name[ABQ_ELEMENT_NAME_SIZE];
         int32_t count = 0;
         const bool rigidBody = anyRigidBody && IdList_Contains(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS, id) &&
@@ -638,7 +638,7 @@ void Abq_WriteElements()
                 r.entry = code[0];
                 r.present = code[1];
                 int32_t key = id;
-                Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_RELEASES, &key, &r, sizeof r);
+                Db_Write(key, &r, ABQ_ORDER_RELEASES);
             }
         }
         if (e.elemType == ELEM_PLATE || e.elemType == ELEM_PLATE_PARABOLIC) IdList_Add(DBT_ID_BITS, ABQ_SET_PLATES, id);
@@ -657,7 +657,7 @@ void Abq_ScanElementKinds()
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
+        if (!Db_Read(at, &e)) continue;
         if (e.elemType == ELEM_PLANE_STRAIN || e.elemType == ELEM_PLANE_STRAIN_PARABOLIC) {
             o->planarModel = 1;
             return;

@@ -34,14 +34,14 @@ bool Regenerate(int32_t groupId, GroupRecord* g)
     uint8_t evaluated = 0;
     Grp_Evaluate(groupId, 1, &evaluated);
     int32_t at = groupId;
-    return Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, g, sizeof *g);
+    return Db_Read(at, g);
 }
 
 int32_t ElementType(int32_t id)
 {
     ElementRecord e;
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e) ? e.elemType : -1;
+    return Db_Read(at, &e) ? e.elemType : -1;
 }
 
 void Accept(int32_t msg, int32_t groupId)
@@ -200,9 +200,7 @@ bool Abq_CheckSlideLineGroup(int32_t groupId)
     for (int32_t id : properties) {
         PropertyRecord p;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p) ||
-            p.propType != ELEM_GAP)
-            gap = false;
+        if (!Db_Read(at, &p) || p.propType != ELEM_GAP) gap = false;
     }
     if (!gap) {
         Msg_Print(BOX, MSG_SLIDE_GAP);

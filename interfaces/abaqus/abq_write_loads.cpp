@@ -70,7 +70,7 @@ template <typename Fn> void EachLoad(int32_t loadSet, Fn fn)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         LoadRecord r;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, &r, sizeof r)) continue;
+        if (!Db_Read(at, &r, loadSet)) continue;
         if (!fn(id, r)) return;
     }
 }
@@ -78,7 +78,7 @@ template <typename Fn> void EachLoad(int32_t loadSet, Fn fn)
 bool ReadLoadNode(int32_t id, NodeRecord* n)
 {
     int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, n, sizeof *n);
+    return id > 0 && Db_Read(at, n);
 }
 bool FiniteLoad(int32_t id, int32_t loadSet, const LoadRecord& r)
 {
@@ -309,7 +309,7 @@ void Abq_WriteNodalTemperatures(int32_t loadSet, uint8_t* pending)
          id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, loadSet, id, 1)) {
         TemperatureRecord t;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, DB_SEEK_NONE, loadSet, &at, &t, sizeof t)) continue;
+        if (!Db_Read(at, &t, loadSet)) continue;
         if (!std::isfinite(t.temperature)) {
             Msg_Print(MSGF_ERROR, ABQ_MSG_NOT_FINITE_TEMPERATURE, static_cast<long>(id), static_cast<long>(loadSet));
             continue;
@@ -483,7 +483,7 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
         case 46: {
             LoadSetRecord ls;
             int32_t at = loadSet;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls)) return true;
+            if (!Db_Read(at, &ls)) return true;
             *radiationPending = 0;
             // The deck's ZERO is the absolute zero on the model's temperature scale.
             const double zero = -ls.absoluteOffset;

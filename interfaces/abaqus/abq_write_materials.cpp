@@ -301,7 +301,7 @@ void Abq_WriteMaterials()
          !Id_IsNone(id) && id <= 99999999; id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         MaterialRecord m;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m)) continue;
+        if (!Db_Read(at, &m)) continue;
         char title[26];
         std::memcpy(title, m.title, sizeof title);
         title[25] = '\0';
@@ -317,8 +317,7 @@ void Abq_WriteMaterials()
         }
         MaterialFunctionRecord f{};
         at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, &f, sizeof f))
-            f = MaterialFunctionRecord{};
+        if (!Db_Read(at, &f)) f = MaterialFunctionRecord{};
         switch (m.matlType) {
         case MATL_ISOTROPIC:
             WriteIsotropicElastic(m, f);
@@ -349,14 +348,13 @@ bool Abq_ReadFunction(int32_t functionId, int32_t* funcType, std::vector<Functio
     if (functionId <= 0) return false;
     FunctionRecord fr;
     int32_t at = functionId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &fr, sizeof fr)) return false;
+    if (!Db_Read(at, &fr)) return false;
     *funcType = fr.funcType;
     for (int32_t p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, functionId, ID_MIN, 1); !Id_IsNone(p);
          p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, functionId, p, 1)) {
         FunctionPointRecord r;
         int32_t k = p;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, functionId, &k, &r, sizeof r))
-            points->push_back(r);
+        if (Db_Read(k, &r, functionId)) points->push_back(r);
     }
     return true;
 }
@@ -384,7 +382,7 @@ void Abq_TemperatureTable(const std::vector<double>& values, const std::vector<i
          r = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, SET_TABLE_TEMPS, r, 1)) {
         IdSortRecord s;
         int32_t at = r;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_SORT, DB_SEEK_NONE, SET_TABLE_TEMPS, &at, &s, sizeof s)) continue;
+        if (!Db_Read(at, &s, SET_TABLE_TEMPS)) continue;
         float t;
         std::memcpy(&t, s.key1, sizeof t);
         temps.push_back(t);

@@ -42,31 +42,31 @@ bool ReadModelTitle(int32_t type, int32_t id, char* title)
     switch (type) {
     case DBT_CSYS: {
         CsysRecord r;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return false;
+        if (!Db_ReadAs(type, key, &r)) return false;
         std::memcpy(title, r.title, TITLE_SIZE);
         break;
     }
     case DBT_MATERIAL: {
         MaterialRecord r;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return false;
+        if (!Db_ReadAs(type, key, &r)) return false;
         std::memcpy(title, r.title, TITLE_SIZE);
         break;
     }
     case DBT_PROPERTY: {
         PropertyRecord r;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return false;
+        if (!Db_ReadAs(type, key, &r)) return false;
         std::memcpy(title, r.title, TITLE_SIZE);
         break;
     }
     case DBT_GROUP: {
         GroupRecord r;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return false;
+        if (!Db_ReadAs(type, key, &r)) return false;
         std::memcpy(title, r.title, TITLE_SIZE);
         break;
     }
     case DBT_FUNCTION: {
         FunctionRecord r;
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return false;
+        if (!Db_ReadAs(type, key, &r)) return false;
         std::memcpy(title, r.title, TITLE_SIZE);
         break;
     }

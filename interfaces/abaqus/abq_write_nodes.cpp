@@ -74,7 +74,7 @@ void Abq_WriteNodes()
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (!Db_Read(at, &n)) continue;
         if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
             // A coordinate that is not a number cannot be written; the deck would be wrong.
             Msg_Print(MSGF_ERROR, MSG_NODE_NOT_A_NUMBER, static_cast<long>(id));
@@ -106,7 +106,7 @@ void Abq_WriteNodes()
             IdOrderRecord entry{};
             entry.entry = csys;
             int32_t key = id;
-            Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_NODE_CSYS, &key, &entry, sizeof entry);
+            Db_Write(key, &entry, ABQ_ORDER_NODE_CSYS);
             IdList_Add(DBT_ID_BITS, ABQ_USED_CSYS_SET, csys);
         }
         ++written;
@@ -130,7 +130,7 @@ void Abq_WriteSets()
             if (!Grp_Evaluate(g, 1, &evaluated)) continue;
             GroupRecord rec;
             int32_t at = g;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, &rec, sizeof rec)) continue;
+            if (!Db_Read(at, &rec)) continue;
             char title[27];
             std::memcpy(title, rec.title, 26);
             title[26] = '\0';

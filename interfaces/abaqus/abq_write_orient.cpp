@@ -53,17 +53,11 @@ bool ReadNodePosition(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t at = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+    if (id <= 0 || !Db_Read(at, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
-
-bool ReadProperty(int32_t id, PropertyRecord* p)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
 }
 
 void Sub(const double a[3], const double b[3], double out[3])
@@ -167,7 +161,7 @@ int32_t Abq_SpringOrientation(int32_t nodeId, int32_t propertyId)
 {
     IdOrderRecord r;
     int32_t at = nodeId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_NODE_CSYS, &at, &r, sizeof r)) return 0;
+    if (!Db_Read(at, &r, ABQ_ORDER_NODE_CSYS)) return 0;
     const int32_t csys = r.entry;
     if (csys == 0) return 0;
     std::vector<PlanarEntry>& table = g_abqOrient.perProperty[propertyId];
@@ -324,7 +318,7 @@ int32_t Abq_ElbowOrientation(int32_t elementId, const ElementRecord* e)
     double point[3] = {0, 0, 0};
     PropertyRecord p;
     double n1[3], n2[3];
-    if (ReadProperty(e->property, &p) && ReadNodePosition(e->node[0], n1) && ReadNodePosition(e->node[1], n2)) {
+    if (Db_Read(e->property, &p) && ReadNodePosition(e->node[0], n1) && ReadNodePosition(e->node[1], n2)) {
         const double r = p.value[17];
         double chord[3];
         Sub(n2, n1, chord);

@@ -28,18 +28,6 @@ struct AbqRigidModule {
 };
 AbqRigidModule g_abqRigid;
 
-bool ReadSegment(int32_t id, ContactSegmentRecord* s)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, s, sizeof *s);
-}
-
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
-}
-
 // Calls f(entry) for every entry of a segment, in entry order.
 template <typename F> void ForEachEntry(int32_t segment, F f)
 {
@@ -47,7 +35,7 @@ template <typename F> void ForEachEntry(int32_t segment, F f)
          r = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, r, 1)) {
         ContactSegmentEntry entry;
         int32_t at = r;
-        if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, &entry, sizeof entry)) f(entry);
+        if (Db_Read(at, &entry, segment)) f(entry);
     }
 }
 
@@ -60,7 +48,7 @@ void CollectPropertyElements(int32_t segment, int32_t listSet)
         for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             ElementRecord e;
-            if (ReadElement(id, &e) && e.property == entry.entity) IdList_Add(DBT_ID_BITS, listSet, id);
+            if (Db_Read(id, &e) && e.property == entry.entity) IdList_Add(DBT_ID_BITS, listSet, id);
         }
     });
 }
@@ -73,7 +61,7 @@ void Take(int32_t elementId, int32_t segment)
         return;
     }
     ElementRecord e;
-    if (!ReadElement(elementId, &e)) return;
+    if (!Db_Read(elementId, &e)) return;
     const int32_t t = e.topology;
     if (o->explicitDeck || t == TOPO_LINE2 || t == TOPO_TRIA3 || t == TOPO_QUAD4) {
         IdList_Add(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS, elementId);
@@ -92,7 +80,7 @@ void Abq_CollectRigidBodies()
     for (int32_t seg = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(seg);
          seg = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, seg, 1)) {
         ContactSegmentRecord s;
-        if (!ReadSegment(seg, &s) || !s.rigid) continue;
+        if (!Db_Read(seg, &s) || !s.rigid) continue;
         if (s.outputType == ENTRY_NODES) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NODE_RIGID_BODY, static_cast<long>(seg));
             continue;
@@ -145,7 +133,7 @@ void Abq_WriteContactSegmentSurface(int32_t listSet, int32_t segmentId)
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
     ContactSegmentRecord s;
-    if (!ReadSegment(segmentId, &s)) return;
+    if (!Db_Read(segmentId, &s)) return;
     char title[27];
     std::memcpy(title, s.title, 26);
     title[26] = '\0';
@@ -174,7 +162,7 @@ void Abq_WriteContactSegmentSurface(int32_t listSet, int32_t segmentId)
         OutFile_Printf("*SURFACE DEFINITION, NAME=CS%ld\n", seg);
         ForEachEntry(segmentId, [&](const ContactSegmentEntry& entry) {
             ElementRecord e;
-            if (entry.entityType != ENTRY_ELEMENTS || !ReadElement(entry.entity, &e)) return;
+            if (entry.entityType != ENTRY_ELEMENTS || !Db_Read(entry.entity, &e)) return;
             const long id = entry.entity;
             const int32_t face = entry.side;
             switch (e.elemType) {

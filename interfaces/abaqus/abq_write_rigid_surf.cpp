@@ -165,7 +165,7 @@ void BezierSurface(const GroupRecord& g)
     if (surfaces.empty()) return;
     SurfaceRecord s;
     int32_t at = surfaces.front();
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s)) return;
+    if (!Db_Read(at, &s)) return;
     SurfaceDefinition* def = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaces.front(), &s, &def, false, false, false) || def == nullptr) return;
     const int32_t nu = s.divisionsS < 1 ? 10 : s.divisionsS, nv = s.divisionsT < 1 ? 10 : s.divisionsT;
@@ -231,7 +231,7 @@ void Abq_WriteRigidSurfaces()
                     double angles[3] = {0, 0, 0};
                     CsysRecord cs{};
                     int32_t at = systems.empty() ? 0 : systems.front();
-                    if (at > 0 && Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, &cs, sizeof cs))
+                    if (at > 0 && Db_Read(at, &cs))
                         for (int i = 0; i < 3; ++i) {
                             origin[i] = cs.origin[i];
                             angles[i] = cs.angles[i];

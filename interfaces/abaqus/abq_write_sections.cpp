@@ -47,7 +47,7 @@ AbqSectionsModule g_abqSections;
 bool ReadMaterial(int32_t id, MaterialRecord* m)
 {
     int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, m, sizeof *m);
+    return id > 0 && Db_Read(at, m);
 }
 
 const char* SectionReal(double v) { return Txt_FormatReal(v, 10, 6); }
@@ -282,12 +282,6 @@ void PipeSections(const PropertyRecord& p, int32_t id)
                        SectionReal(radius), SectionReal(wall), SectionReal(1.0), SectionReal(0.0), SectionReal(0.0));
 }
 
-bool HasFunctions(int32_t materialId, MaterialFunctionRecord* f)
-{
-    int32_t at = materialId;
-    return Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, f, sizeof *f);
-}
-
 void ElasticLines(const MaterialRecord& m, bool withFunctions, const MaterialFunctionRecord& f)
 {
     const double e = m.value[MATL_V_E1], g = m.value[MATL_V_G12], nu = m.value[MATL_V_NU12], a = m.value[MATL_V_A11];
@@ -305,7 +299,7 @@ void ElasticLines(const MaterialRecord& m, bool withFunctions, const MaterialFun
          r = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, ABQ_SET_SCRATCH, r, 1)) {
         IdSortRecord s;
         int32_t at = r;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_SORT, DB_SEEK_NONE, ABQ_SET_SCRATCH, &at, &s, sizeof s)) continue;
+        if (!Db_Read(at, &s, ABQ_SET_SCRATCH)) continue;
         float t;
         std::memcpy(&t, s.key1, sizeof t);
         double et[3] = {Func_Interpolate(t, e, fe), 0, 0};
@@ -328,7 +322,7 @@ void Abq_WriteBeamGeneralSection(int32_t propertyId, int32_t entry, const Proper
     MaterialRecord m{};
     ReadMaterial(p->material, &m);
     MaterialFunctionRecord f{};
-    const bool functions = p->material > 0 && HasFunctions(p->material, &f);
+    const bool functions = p->material > 0 && Db_Read(p->material, &f);
     if (!functions) {
         double e[3] = {m.value[MATL_V_E1], 0, 0}, g[3] = {m.value[MATL_V_G12], 0, 0},
                nu[3] = {m.value[MATL_V_NU12], 0, 0};
@@ -465,7 +459,7 @@ void Abq_WriteSections()
          id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         PropertyRecord p;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p)) continue;
+        if (!Db_Read(at, &p)) continue;
         if (p.refCount[1] <= 0) continue;
         char title[27];
         std::memcpy(title, p.title, 26);
@@ -537,7 +531,7 @@ void Abq_WriteNodalThickness()
          id = IdList_Next(DBT_ID_BITS, ABQ_SET_PLATES, id)) {
         ElementRecord e;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
+        if (!Db_Read(at, &e)) continue;
         const auto corners = g_abqSections.cornerThickness.find(e.property);
         if (corners == g_abqSections.cornerThickness.end()) continue;
         int32_t count = 0;

@@ -34,8 +34,7 @@ LoadSetRecord ReadLoadSet(int32_t id)
 {
     LoadSetRecord ls{};
     int32_t at = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls))
-        ls = LoadSetRecord{};
+    if (id <= 0 || !Db_Read(at, &ls)) ls = LoadSetRecord{};
     return ls;
 }
 

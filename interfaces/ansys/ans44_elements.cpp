@@ -475,7 +475,7 @@ int32_t Ans44_LaminatePlyCount()
     for (int32_t id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
          id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &rid, &p, sizeof p)) continue;
+        if (!Db_Read(rid, &p)) continue;
         const int32_t type = p.propType & 0xFF;
         if (type != 21 && type != 22) continue;
         int32_t plies = 0;

@@ -393,7 +393,7 @@ bool Ans5_ReadElementSolution(int32_t position, int32_t elements, int32_t)
         if (id < ID_MIN || id > ID_MAX) continue;
         ElementRecord e;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &rid, &e, sizeof e)) continue;
+        if (!Db_Read(rid, &e)) continue;
         const int32_t p = s->resultIndex[(size_t)k];
         if (p <= 0 || !Ans5_SeekWord(p, true)) {
             if (s->stop) return false;

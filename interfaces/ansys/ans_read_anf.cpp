@@ -81,7 +81,7 @@ bool FreeId(int32_t type, int32_t id)
 bool WriteRecord(int32_t type, int32_t id, void* record, int32_t size)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, record, size);
+    return Db_WriteBytes(type, key, record, size);
 }
 
 // The node block: the line after the keyword is a heading; then node lines up to "*end".

@@ -97,7 +97,7 @@ void Ans_ReadComponent()
             g.evalFlags = GRP_EVAL_PENDING;
             g.ruleSet[kind == DBT_NODE ? ANS_RULE_NODE_IDS : ANS_RULE_ELEMENT_IDS] = ruleSet;
             int32_t key = groupId;
-            Db_AccessRecord(DB_OP_WRITE, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g);
+            Db_Write(key, &g);
         }
     }
     Db_DeleteSet(DBT_ID_BITS, ANS_COMPONENT_LIST);

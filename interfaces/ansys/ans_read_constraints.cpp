@@ -38,9 +38,7 @@ bool WriteAnsRigid(const ElementRecord* e)
         Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->lastRigidElement < 1 ? 1 : s->lastRigidElement, 1);
     if (Id_IsNone(id)) return false;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, const_cast<ElementRecord*>(e),
-                         sizeof *e))
-        return false;
+    if (!Db_Write(key, e)) return false;
     s->lastRigidElement = id;
     ++s->nElements;
     return true;
@@ -58,7 +56,7 @@ bool AddToList(int32_t set, int32_t row, int32_t node)
     r.node = node;
     r.factor = 1.0;
     int32_t key = row;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, set, &key, &r, sizeof r);
+    return Db_Write(key, &r, set);
 }
 
 void RigidElement(ElementRecord* e, int32_t master)
@@ -84,7 +82,7 @@ bool Ans_NewConstraintSet(bool master)
     Ent_InitRecord(DBT_CONSTRAINT_SET, &c);
     std::snprintf(c.title, sizeof c.title, "%s", master ? "ANSYS Master DOF Set" : "ANSYS Constraint Set");
     int32_t key = id;
-    s->ok = Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_SET, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c) ? 1 : 0;
+    s->ok = Db_Write(key, &c) ? 1 : 0;
     if (!s->ok) return false;
     Db_Header()->activeId[DBT_CONSTRAINT_SET] = id;
     if (master) {
@@ -145,11 +143,10 @@ void Ans_ReadConstraint(bool master)
         const int32_t set = master ? s->masterSet : s->constraintSet;
         NodalConstraintRecord c;
         int32_t key = node;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, set, &key, &c, sizeof c))
-            Ent_InitRecord(DBT_CONSTRAINT, &c);
+        if (!Db_Read(key, &c, set)) Ent_InitRecord(DBT_CONSTRAINT, &c);
         for (int32_t d = from; d <= to; ++d) c.dof[slot[d] - 1] = 1;
         key = node;
-        s->ok = Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, DB_SEEK_NONE, set, &key, &c, sizeof c) ? 1 : 0;
+        s->ok = Db_Write(key, &c, set) ? 1 : 0;
         return;
     }
     if (s->loadSetNeeded && !Ans_NewLoadSet()) return;
@@ -267,8 +264,7 @@ void Ans_ReadConstraintEquation()
     if (equation > s->highestEquation) s->highestEquation = equation;
     ConstraintEquationRecord eq;
     int32_t key = equation;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, s->constraintSet, &key, &eq, sizeof eq))
-        Ent_InitRecord(DBT_CONSTRAINT_EQ, &eq);
+    if (!Db_Read(key, &eq, s->constraintSet)) Ent_InitRecord(DBT_CONSTRAINT_EQ, &eq);
     int32_t slot = 0;
     while (slot < CONSTRAINT_EQ_TERMS && eq.node[slot] != 0) ++slot;
     if (slot >= CONSTRAINT_EQ_TERMS) {
@@ -295,8 +291,7 @@ void Ans_ReadConstraintEquation()
         ++slot;
     }
     key = equation;
-    s->ok =
-        Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, s->constraintSet, &key, &eq, sizeof eq) ? 1 : 0;
+    s->ok = Db_Write(key, &eq, s->constraintSet) ? 1 : 0;
 }
 
 void Ans_CreateRigidElements()
@@ -356,7 +351,7 @@ void Ans_CheckEquations()
              id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, id, 1)) {
             ConstraintEquationRecord eq;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, set, &key, &eq, sizeof eq)) continue;
+            if (!Db_Read(key, &eq, set)) continue;
             if (eq.node[0] != 0 && eq.node[1] == 0)
                 Msg_Print(MSGF_WARNING, ANS_MSG_CE_ONE_TERM, 1L * id, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
                           1L * set);

@@ -79,7 +79,7 @@ bool PropertyFits(int32_t id, int32_t t, int32_t variant)
     if (!s->builtProperties.count(id)) return false;  // the model's own properties are left as they are
     PropertyRecord p;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) return false;
+    if (!Db_Read(key, &p)) return false;
     if ((p.propType & 0xff) != t) return false;
     if (t == ELEM_DOF_SPRING && (p.optionC != variant || p.optionD != variant)) return false;
     if (p.material != s->mat && !MaterialFree(t)) return false;
@@ -197,7 +197,7 @@ void BeamOffsets(ElementRecord* e, int32_t number, const int32_t* nodes, const d
     }
     PropertyRecord prop;
     int32_t key = e->property;
-    if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop)) {
+    if (Db_Read(key, &prop)) {
         d[0][1] -= prop.value[16];
         d[0][2] -= prop.value[17];
         d[1][1] -= prop.value[36];
@@ -334,7 +334,7 @@ bool StoreAnsElement(int32_t number, ElementRecord* e, bool check)
         s->correctionFailed = 1;
     }
     int32_t key = number;
-    s->ok = Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e) ? 1 : 0;
+    s->ok = Db_Write(key, e) ? 1 : 0;
     return s->ok != 0;
 }
 
@@ -773,7 +773,7 @@ void Ans_ReadEmore()
     }
     ElementRecord e;
     int32_t key = s->emoreElement;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) {
+    if (!Db_Read(key, &e)) {
         s->emoreElement = 0;
         return;
     }

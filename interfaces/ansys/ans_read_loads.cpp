@@ -43,7 +43,7 @@ LoadRecord NewLoad(int32_t entity, int32_t kind)
 bool ReadLoadElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+    return !Id_IsNone(id) && Db_Read(key, e);
 }
 
 // The four values of a face load: from the next logical line when field 5 holds a revision tag,
@@ -70,12 +70,6 @@ bool IsPlaneKind(int32_t t)
            t == ELEM_AXISYMMETRIC_PARABOLIC;
 }
 
-bool WriteLoadSet(int32_t id, LoadSetRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
-
 }  // namespace
 
 bool Ans_NewLoadSet()
@@ -89,7 +83,7 @@ bool Ans_NewLoadSet()
     LoadSetRecord r;
     Ent_InitRecord(DBT_LOAD_SET, &r);
     std::snprintf(r.title, sizeof r.title, "%s", "ANSYS Load Case");
-    s->ok = WriteLoadSet(id, &r) ? 1 : 0;
+    s->ok = Db_Write(id, &r) ? 1 : 0;
     if (!s->ok) return false;
     Db_Header()->activeId[DBT_LOAD_SET] = id;
     s->loadSetNeeded = 0;
@@ -108,7 +102,7 @@ bool Ans_StoreLoad(void* load)
         return false;
     }
     int32_t key = id;
-    s->ok = Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, set, &key, load, sizeof(LoadRecord)) ? 1 : 0;
+    s->ok = Db_WriteBytes(DBT_LOAD, key, load, sizeof(LoadRecord), set) ? 1 : 0;
     if (s->ok) s->nextLoad = id;
     return s->ok != 0;
 }
@@ -194,10 +188,7 @@ void Ans_ReadTemperature(int32_t form, int32_t recordType)
     Ent_InitRecord(recordType, &t);
     t.temperature = first;
     int32_t key = id;
-    s->ok =
-        Db_AccessRecord(DB_OP_WRITE, recordType, DB_SEEK_NONE, Db_Header()->activeId[DBT_LOAD_SET], &key, &t, sizeof t)
-            ? 1
-            : 0;
+    s->ok = Db_WriteAs(recordType, key, &t, Db_Header()->activeId[DBT_LOAD_SET]) ? 1 : 0;
 }
 
 void Ans_ReadHeatGeneration(int32_t kind)
@@ -387,7 +378,7 @@ void Ans_ReadBodyLoad(int32_t selector)
     const int32_t id = Db_Header()->activeId[DBT_LOAD_SET];
     LoadSetRecord r;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) {
+    if (!Db_Read(key, &r)) {
         s->ok = 0;
         return;
     }
@@ -419,5 +410,5 @@ void Ans_ReadBodyLoad(int32_t selector)
         break;
     default: break;
     }
-    s->ok = WriteLoadSet(id, &r) ? 1 : 0;
+    s->ok = Db_Write(id, &r) ? 1 : 0;
 }

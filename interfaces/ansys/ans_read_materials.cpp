@@ -25,7 +25,7 @@ void Ans_ReadMaterialProperty(int32_t kind, int32_t place)
     }
     MaterialRecord m;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m)) {
+    if (!Db_Read(key, &m)) {
         Ent_InitRecord(DBT_MATERIAL, &m);
         m.matlType = kind;
         m.value[MATL_V_NU12] = 0.3;
@@ -40,7 +40,7 @@ void Ans_ReadMaterialProperty(int32_t kind, int32_t place)
             break;
         }
     key = id;
-    s->ok = Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m) ? 1 : 0;
+    s->ok = Db_Write(key, &m) ? 1 : 0;
     if (s->ok) s->materialsRead.insert(id);
 }
 
@@ -82,7 +82,7 @@ void Ans_CompleteMaterials()
     for (int32_t id : s->materialsRead) {
         MaterialRecord m;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m)) continue;
+        if (!Db_Read(key, &m)) continue;
         double* v = m.value;
         if (m.matlType != MATL_ISOTROPIC) {
             if (std::fabs(v[MATL_V_E2]) > 1e-15) v[MATL_V_NU12] = v[MATL_V_E1] / v[MATL_V_E2] * v[MATL_V_NU12];
@@ -96,7 +96,7 @@ void Ans_CompleteMaterials()
         if (std::fabs(v[50]) > 1e-15) v[50] *= 2.0;
         Matl_DeriveConstants(&m);
         key = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m)) {
+        if (!Db_Write(key, &m)) {
             s->ok = 0;
             return;
         }

@@ -36,17 +36,11 @@ void ModelAngles(const double m[3][3], double angles[3])
     Vec_AnglesFromRotation(m, &angles[0], &angles[1], &angles[2]);
 }
 
-bool WriteCsys(int32_t id, const CsysRecord* c)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, const_cast<CsysRecord*>(c), sizeof *c);
-}
-
 bool WriteNode(int32_t id, const NodeRecord* n)
 {
     if (Id_IsNone(id)) return false;
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, const_cast<NodeRecord*>(n), sizeof *n);
+    return Db_Write(key, n);
 }
 
 bool Rotated(double a) { return std::fabs(Vec_WrapAngle(a)) > 1e-15; }
@@ -101,7 +95,7 @@ bool Ans_SphericalActive(int32_t csys)
 bool Ans_ReadNodeRecord(int32_t id, NodeRecord* node)
 {
     int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, node, sizeof *node);
+    return !Id_IsNone(id) && Db_Read(key, node);
 }
 
 void Ans_AnglesToModel5(double a[3])
@@ -161,7 +155,7 @@ bool Ans_CreateNodeCsys(double x, double y, double z, double aboutX, double abou
     c.origin[1] = y;
     c.origin[2] = z;
     for (int32_t i = 0; i < 3; ++i) c.angles[i] = a[i];
-    s->ok = WriteCsys(free, &c) ? 1 : 0;
+    s->ok = Db_Write(free, &c) ? 1 : 0;
     *id = free;
     return s->ok != 0;
 }
@@ -241,7 +235,7 @@ void Ans_ReadLocal()
         c.origin[i] = origin[i];
         c.angles[i] = a[i];
     }
-    s->ok = WriteCsys(id, &c) ? 1 : 0;
+    s->ok = Db_Write(id, &c) ? 1 : 0;
     if (s->ok) ++s->nCsys;
 }
 
@@ -404,7 +398,7 @@ void Ans_ReadEsys()
     }
     CsysRecord c;
     int32_t key = s->esys;
-    if (Id_IsNone(key) || !Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c)) {
+    if (Id_IsNone(key) || !Db_Read(key, &c)) {
         Ans_SkipLine(true);
         return;
     }

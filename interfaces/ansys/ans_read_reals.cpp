@@ -405,7 +405,7 @@ bool Ans_BuildProperty(int32_t id, int32_t realSet, int32_t material, int32_t el
     default: break;
     }
     int32_t key = id;
-    s->ok = Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p) ? 1 : 0;
+    s->ok = Db_Write(key, &p) ? 1 : 0;
     if (s->ok) {
         s->builtProperties.insert(id);
         ++s->nProperties;

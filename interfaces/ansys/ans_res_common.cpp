@@ -14,7 +14,7 @@ int32_t Ans_NodeOutputSystem(int32_t nodeId)
     if (nodeId < ID_MIN || nodeId > ID_MAX) return -1;
     NodeRecord node;
     int32_t id = nodeId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &node, sizeof node)) return -1;
+    if (!Db_Read(id, &node)) return -1;
     return node.outCsys;
 }
 

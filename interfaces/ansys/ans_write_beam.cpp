@@ -37,7 +37,7 @@ bool Ans_ReadNodeAt(int32_t id, double xyz[3])
 {
     NodeRecord n;
     int32_t at = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+    if (id <= 0 || !Db_Read(at, &n)) return false;
     xyz[0] = n.x;
     xyz[1] = n.y;
     xyz[2] = n.z;

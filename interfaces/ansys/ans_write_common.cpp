@@ -174,8 +174,7 @@ std::vector<FunctionPointRecord> Ans_FunctionPoints(int32_t function)
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, function, id, 1)) {
         FunctionPointRecord p;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &at, &p, sizeof p))
-            out.push_back(p);
+        if (Db_Read(at, &p, function)) out.push_back(p);
     }
     return out;
 }

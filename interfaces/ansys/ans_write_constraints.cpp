@@ -41,7 +41,7 @@ void WritePermanentOnly(int32_t set)
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t at = id;
-        if (master || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (master || !Db_Read(at, &n)) continue;
         if (!Any(n.permConstraint)) continue;
         if (!told)
             Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
@@ -73,7 +73,7 @@ void WriteEquations(int32_t set)
          id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, id, 1)) {
         ConstraintEquationRecord ce;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, set, &at, &ce, sizeof ce)) continue;
+        if (!Db_Read(at, &ce, set)) continue;
         bool finite = true;
         for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t)
             if (ce.node[t] != 0 && !std::isfinite(ce.coefficient[t])) finite = false;
@@ -107,7 +107,7 @@ bool DependentNodes(const ElementRecord& e, std::vector<int32_t>* nodes)
          id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, id, 1)) {
         NodeListEntry entry;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, e.nodeListA, &at, &entry, sizeof entry)) continue;
+        if (!Db_Read(at, &entry, e.nodeListA)) continue;
         if (entry.node != 0) nodes->push_back(entry.node);
     }
     return !nodes->empty();
@@ -150,7 +150,7 @@ bool Ans_WriteConstraintSet(bool select, int32_t set)
     if (!s->masterDofPass) s->constraintSetInForce = set;
     ConstraintSetRecord cs;
     int32_t at = set;
-    if (set <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, DB_SEEK_NONE, SET_MAIN, &at, &cs, sizeof cs)) {
+    if (set <= 0 || !Db_Read(at, &cs)) {
         WritePermanentOnly(set);
         return true;
     }
@@ -162,13 +162,12 @@ bool Ans_WriteConstraintSet(bool select, int32_t set)
         uint8_t dof[6] = {};
         NodalConstraintRecord c;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, set, &key, &c, sizeof c))
+        if (Db_Read(key, &c, set))
             for (int32_t k = 0; k < 6; ++k) dof[k] = c.dof[k] != 0;
         if (!s->masterDofPass) {
             NodeRecord n;
             key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n) &&
-                Any(n.permConstraint)) {
+            if (Db_Read(key, &n) && Any(n.permConstraint)) {
                 if (!told)
                     Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
                               static_cast<long>(set));

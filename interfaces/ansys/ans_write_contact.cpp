@@ -89,8 +89,8 @@ std::vector<ContactSegmentEntry> ElementEntries(int32_t segment)
          id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, id, 1)) {
         ContactSegmentEntry e;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, &e, sizeof e) &&
-            e.entityType == DBT_ELEMENT && e.side > 0 && seen.insert({e.entity, e.side}).second)
+        if (Db_Read(at, &e, segment) && e.entityType == DBT_ELEMENT && e.side > 0 &&
+            seen.insert({e.entity, e.side}).second)
             out.push_back(e);
     }
     return out;
@@ -338,9 +338,7 @@ void Ans_WriteContactPairs()
         if (!WriteTargets(m, id, target, nullptr)) continue;
         ContactSegmentRecord seg{};
         int32_t at = target;
-        if (target > 0 &&
-            Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &seg, sizeof seg) &&
-            seg.rigid && seg.refNode > 0) {
+        if (target > 0 && Db_Read(at, &seg) && seg.rigid && seg.refNode > 0) {
             OutFile_Printf("TSHAP,PILOT\n");
             OutFile_Printf("%s%ld, %ld\n", "EN,", static_cast<long>(m.next), static_cast<long>(seg.refNode));
             ++m.next;

@@ -422,8 +422,7 @@ bool ChooseLoadSet(DeckRun& run, bool dialogs)
         run.loadSetId = chosen;
     }
     int32_t at = run.loadSetId;
-    run.haveLoadSet =
-        Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &run.loadSet, sizeof run.loadSet);
+    run.haveLoadSet = Db_Read(at, &run.loadSet);
     if (!run.haveLoadSet) return true;
     if (type == 7) return DynamicOptions(dialogs);
     switch (run.loadSet.dynFormulation) {

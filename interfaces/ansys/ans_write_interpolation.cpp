@@ -25,8 +25,7 @@ std::vector<IdTableRecord> InterpolationEntries(int32_t list)
          id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, list, id, 1)) {
         IdTableRecord r;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, list, &at, &r, sizeof r) && r.node != 0)
-            out.push_back(r);
+        if (Db_Read(at, &r, list) && r.node != 0) out.push_back(r);
     }
     return out;
 }

@@ -27,12 +27,6 @@ namespace {
 
 constexpr double ANS_TWO_PI = 6.283185307179586;
 
-bool ReadLoad(int32_t set, int32_t id, LoadRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, set, &key, r, sizeof *r);
-}
-
 bool NodeExists(int32_t id)
 {
     return id > 0 && !Id_IsNone(id) && Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, id, 1) == id;
@@ -149,14 +143,14 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         LoadRecord r;
-        if (!ReadLoad(loadSet, id, &r) || (r.kind != kind && r.kind != kind + 1) || !NodeExists(r.entity)) continue;
+        if (!Db_Read(id, &r, loadSet) || (r.kind != kind && r.kind != kind + 1) || !NodeExists(r.entity)) continue;
         if (!FiniteValues(r.value, 3) || !std::isfinite(r.value[4])) {
             NotFinite(DBT_NODE, r.entity);
             continue;
         }
         NodeRecord n;
         int32_t at = r.entity;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (!Db_Read(at, &n)) continue;
         bool active[3];
         ActiveComponents(r, n.outCsys, active);
         double v[3] = {r.dir[0] ? r.value[0] : 0.0, r.dir[1] ? r.value[1] : 0.0, r.dir[2] ? r.value[2] : 0.0};
@@ -229,7 +223,7 @@ void Ans_WritePressures(int32_t loadSet)
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         LoadRecord r;
-        if (!ReadLoad(loadSet, id, &r) || (r.kind != 41 && r.kind != 42)) continue;
+        if (!Db_Read(id, &r, loadSet) || (r.kind != 41 && r.kind != 42)) continue;
         ElementRecord e;
         if (!Ans_ReadElement(r.entity, &e)) continue;
         if (!FiniteValues(r.value, 4)) {
@@ -304,7 +298,7 @@ void Ans_WriteTemperatures(int32_t loadSet, int32_t recordType, bool ktemp)
          id = Db_NextId(0, recordType, DB_SEEK_NEXT, loadSet, id, 1)) {
         TemperatureRecord t;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, recordType, DB_SEEK_NONE, loadSet, &key, &t, sizeof t)) continue;
+        if (!Db_ReadAs(recordType, key, &t, loadSet)) continue;
         if (!std::isfinite(t.temperature)) {
             NotFinite(recordType == DBT_NODAL_TEMP ? DBT_NODE : DBT_ELEMENT, id);
             continue;
@@ -338,7 +332,7 @@ void Ans_WriteHeatLoads(int32_t loadSet)
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         LoadRecord r;
-        if (!ReadLoad(loadSet, id, &r)) continue;
+        if (!Db_Read(id, &r, loadSet)) continue;
         if (r.kind != 10 && r.kind != 11 && (r.kind < 44 || r.kind > 47)) continue;
         if (!FiniteValues(r.value, 3)) {
             NotFinite(r.kind < 40 ? DBT_NODE : DBT_ELEMENT, r.entity);
@@ -375,7 +369,7 @@ bool Ans_WriteTemperatureConstraints(int32_t loadSet)
          id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         GeometryLoadRecord g;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_LOAD, DB_SEEK_NONE, loadSet, &key, &g, sizeof g)) continue;
+        if (!Db_Read(key, &g, loadSet)) continue;
         if (g.load.kind == 89 || g.load.kind == 133 || g.load.kind == 173)
             expanded = Expand_GeometricLoads(loadSet, id, false, false) || expanded;
     }
@@ -383,7 +377,7 @@ bool Ans_WriteTemperatureConstraints(int32_t loadSet)
          id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, loadSet, id, 1)) {
         TemperatureRecord t;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, DB_SEEK_NONE, loadSet, &key, &t, sizeof t)) continue;
+        if (!Db_Read(key, &t, loadSet)) continue;
         if (!std::isfinite(t.temperature)) {
             NotFinite(DBT_NODE, id);
             continue;

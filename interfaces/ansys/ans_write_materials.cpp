@@ -28,7 +28,7 @@ using Point = FunctionPointRecord;
 bool ReadMaterialFunction(int32_t id, FunctionRecord* f)
 {
     int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, f, sizeof *f);
+    return id > 0 && Db_Read(at, f);
 }
 
 std::vector<Point> Points(int32_t function) { return Ans_FunctionPoints(function); }
@@ -401,15 +401,14 @@ void Ans_WriteMaterials()
         any = true;
         MaterialRecord m;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m)) continue;
+        if (!Db_Read(at, &m)) continue;
         if (!AllFinite(m)) {
             Msg_Print(MSGF_ERROR, ANS_MSG_NOT_FINITE, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
             continue;
         }
         MaterialFunctionRecord fr{};
         at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, &fr, sizeof fr))
-            fr = MaterialFunctionRecord{};
+        if (!Db_Read(at, &fr)) fr = MaterialFunctionRecord{};
         // The material under its own ID, then under each copy the pre-pass made for another
         // failure theory.
         int32_t copies[3];

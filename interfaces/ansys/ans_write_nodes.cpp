@@ -60,7 +60,7 @@ void Ans_WriteLocalCsys()
         }
         CsysRecord c;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, &c, sizeof c)) continue;
+        if (!Db_Read(at, &c)) continue;
         ++count;
         Ans_WriteEntityComment(DBT_CSYS, id, c.title);
         double m[3][3];
@@ -86,7 +86,7 @@ void Ans_WriteNodes()
     NodeRecord n;
     for (int32_t id = NextNode(ID_MIN, true); !Id_IsNone(id); id = NextNode(id, false)) {
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (!Db_Read(at, &n)) continue;
         if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
             // A node without a position cannot be written; its elements are left out as well.
             Msg_Print(MSGF_ERROR, ANS_MSG_BAD_COORDINATE, Shell_EntityTypeName(DBT_NODE), static_cast<long>(id));

@@ -160,8 +160,7 @@ void Ans_ElementPrePass()
             if (!Ans_ReadProperty(e.property, &p) || p.csys == 0 || PointMass(p)) break;
             NodeRecord n;
             int32_t at = e.node[0];
-            if (at > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n) &&
-                n.outCsys != p.csys) {
+            if (at > 0 && Db_Read(at, &n) && n.outCsys != p.csys) {
                 g_ansPre.csysOverride[e.node[0]] = p.csys;
                 Msg_Print(MSGF_ERROR, ANS_MSG_MASS_NODE_CSYS, static_cast<long>(id), static_cast<long>(e.node[0]));
             }

@@ -25,12 +25,6 @@ namespace {
 constexpr int32_t SELECT_LIST = 1;                             // DBT_ID_BITS scratch list of the chosen load sets
 constexpr int32_t CATEGORY_PLAIN = 23, SELECT_RULE_NONE = 90;  // the selection dialog's plain ID mode
 
-bool ReadStepLoadSet(int32_t id, LoadSetRecord* ls)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, ls, sizeof *ls);
-}
-
 bool HasRecords(int32_t type, int32_t set)
 {
     return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
@@ -141,7 +135,7 @@ void Ans_WriteExpansion(int32_t loadSet)
     AnsysWriterState* s = AnsysActiveWriter;
     const char* results = s->elementResults ? "YES" : "NO";
     LoadSetRecord ls{};
-    if (loadSet > 0) ReadStepLoadSet(loadSet, &ls);
+    if (loadSet > 0) Db_Read(loadSet, &ls);
     switch (s->analysisType) {
     case 2:
     case 7:
@@ -190,7 +184,7 @@ bool Ans_WriteStaticLoadSteps(int32_t loadSet, bool* firstStep)
         Expand_RemoveExpanded(set, true);
         const bool expanded = Expand_GeometricLoads(set, -1, false, true);
         LoadSetRecord ls{};
-        ReadStepLoadSet(set, &ls);
+        Db_Read(set, &ls);
         auto undo = [&]() {
             if (expanded) Expand_RemoveExpanded(set, true);
         };
@@ -249,11 +243,11 @@ bool Ans_WriteRandomLoadSteps()
     std::set<std::pair<int32_t, int32_t>> enforced;  // (node, DOF) enforced by the previous set
     for (int32_t set : sets) {
         LoadSetRecord ls{};
-        ReadStepLoadSet(set, &ls);
+        Db_Read(set, &ls);
         const int32_t table = ls.psdFunction;
         FunctionRecord f{};
         int32_t at = table;
-        if (table <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &f, sizeof f)) {
+        if (table <= 0 || !Db_Read(at, &f)) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_PSD, Shell_EntityTypeName(DBT_LOAD_SET),
                       static_cast<long>(set));
             continue;
@@ -302,8 +296,7 @@ bool Ans_WriteRandomLoadSteps()
                  id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
                 LoadRecord r;
                 int32_t key = id;
-                if (Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, set, &key, &r, sizeof r) &&
-                    (r.kind == 3 || r.kind == 4))
+                if (Db_Read(key, &r, set) && (r.kind == 3 || r.kind == 4))
                     for (int32_t p = 0; p < 3; ++p)
                         if (r.dir[p]) enforced.insert({r.entity, p + (r.kind == 4 ? 3 : 0)});
             }

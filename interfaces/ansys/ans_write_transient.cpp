@@ -104,7 +104,7 @@ void SumNodal(const LoadRecord& r, std::map<int32_t, TransientSlots>& into, bool
 {
     NodeRecord n;
     int32_t at = r.entity;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return;
+    if (!Db_Read(at, &n)) return;
     double v[3] = {r.dir[0] ? r.value[0] : 0.0, r.dir[1] ? r.value[1] : 0.0, r.dir[2] ? r.value[2] : 0.0};
     if (r.csys != n.outCsys) {
         Csys_NodeVectorToGlobal(r.csys, r.entity, v);
@@ -151,7 +151,7 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         LoadRecord r;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, &r, sizeof r)) continue;
+        if (!Db_Read(at, &r, loadSet)) continue;
         const bool nodal = r.kind >= 1 && r.kind <= 4;
         if (!nodal && r.kind != 41 && r.kind != 42) continue;
         if (!FiniteValue(r.value, 4)) {
@@ -279,7 +279,7 @@ bool Ans_WriteDynamicLoadStep(int32_t loadSet)
     if (loadSet <= 0) return false;
     LoadSetRecord ls{};
     int32_t at = loadSet;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls)) return false;
+    if (!Db_Read(at, &ls)) return false;
     Expand_RemoveExpanded(loadSet, true);
     const bool expanded = Expand_GeometricLoads(loadSet, -1, false, true);
     const bool full = ls.dynFormulation != 2;

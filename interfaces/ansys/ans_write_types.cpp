@@ -47,7 +47,7 @@ bool ReadMaterialOf(int32_t entityType, int32_t id, MaterialRecord* m)
         material = p.material;
     }
     int32_t at = material;
-    return material > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, m, sizeof *m);
+    return material > 0 && Db_Read(at, m);
 }
 
 int32_t ReleaseCode(const uint8_t r[6], int32_t elementId, int32_t end)
@@ -106,13 +106,13 @@ const char* PlaneChoice(int32_t kind, int32_t key1, int32_t word, long* k)
 bool Ans_ReadElement(int32_t id, ElementRecord* e)
 {
     int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
+    return id > 0 && Db_Read(at, e);
 }
 
 bool Ans_ReadProperty(int32_t id, PropertyRecord* p)
 {
     int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
+    return id > 0 && Db_Read(at, p);
 }
 
 bool Ans_UsesHyperelasticMaterial(int32_t entityType, int32_t id)

@@ -82,8 +82,7 @@ int32_t Ans_ElemTempValueCount(int32_t elemId, bool report, bool uniform)
 {
     ElementRecord e;
     int32_t key = elemId;
-    if (Id_IsNone(elemId) || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e))
-        return -1;
+    if (Id_IsNone(elemId) || !Db_Read(key, &e)) return -1;
     int32_t n = -1;
     switch (e.elemType & 0xff) {
     case ELEM_ROD:
@@ -106,8 +105,7 @@ int32_t Ans_ElemTempValueCount(int32_t elemId, bool report, bool uniform)
     case ELEM_LAMINATE_PARABOLIC: {
         PropertyRecord p;
         int32_t pk = e.property;
-        if (Id_IsNone(pk) || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &pk, &p, sizeof p))
-            return -1;
+        if (Id_IsNone(pk) || !Db_Read(pk, &p)) return -1;
         n = 1;
         for (int32_t k = 0; k < PROP_MATERIAL_SLOTS; ++k)
             if (p.materialSlot[k] != 0) ++n;

@@ -394,15 +394,13 @@ bool EnsurePlateProperty(DxfReadState& s)
     MaterialRecord m;
     Ent_InitRecord(DBT_MATERIAL, &m);
     int32_t mid = Db_NextId(1, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
-    if (!Id_IsValid(mid) || !Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &mid, &m, sizeof m))
-        return false;
+    if (!Id_IsValid(mid) || !Db_Write(mid, &m)) return false;
     PropertyRecord p;
     Ent_InitRecord(DBT_PROPERTY, &p);
     p.propType = ELEM_PLATE;
     p.material = mid;
     int32_t pid = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
-    if (!Id_IsValid(pid) || !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &pid, &p, sizeof p))
-        return false;
+    if (!Id_IsValid(pid) || !Db_Write(pid, &p)) return false;
     if (ModelHeader* h = Db_Header()) h->defaultSubKind[DBT_ELEMENT] = ELEM_PLATE;
     s.plateProperty = pid;
     return true;
@@ -758,7 +756,7 @@ bool ReadDxfText(DxfReadState& s)
     memcpy(t.text, out.data(), std::min(out.size(), sizeof t.text - 1));
     const int32_t last = Db_NextId(0, DBT_TEXT, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     int32_t id = Id_IsValid(last) ? last + 1 : 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &id, &t, sizeof t)) return false;
+    if (!Db_Write(id, &t)) return false;
     s.counts.texts++;
     return true;
 }
@@ -987,7 +985,7 @@ void FinishDxf(DxfReadState& s)
         LayerRecord l{};
         memcpy(l.title, s.layers[k].name.data(), std::min<size_t>(s.layers[k].name.size(), 25));
         l.color = s.layers[k].color;
-        if (Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &id, &l, sizeof l)) s.counts.layers++;
+        if (Db_Write(id, &l)) s.counts.layers++;
     }
     Model_UpdateDatabase(false);
     if (s.o.mergePoints) {

@@ -43,7 +43,7 @@ FILE* s_out;
 bool ReadExportNode(int32_t id, double p[3])
 {
     NodeRecord n;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n)) return false;
+    if (id <= 0 || !Db_Read(id, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -78,7 +78,7 @@ void WriteElementFace(int32_t elementId, int32_t face, bool outward)
 {
     ElementRecord e;
     int32_t key = elementId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) return;
+    if (!Db_Read(key, &e)) return;
     int32_t nodes[ELEM_FACE_NODES];
     uint8_t edge = 0, triangle = 0, midside = 0;
     if (!Gdi_ElementFaceNodes(e, face, nodes, 0, 0, &edge, &triangle, &midside)) return;
@@ -112,8 +112,7 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e))
-            solid = IsSolidType(e.elemType);
+        if (Db_Read(key, &e)) solid = IsSolidType(e.elemType);
     }
     if (solid) {
         const int32_t table = Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
@@ -122,8 +121,7 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
                  id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, table, id, 1)) {
                 FreeFaceRecord r;
                 int32_t key = id;
-                if (Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, table, &key, &r, sizeof r))
-                    WriteElementFace(r.element, r.face, true);
+                if (Db_Read(key, &r, table)) WriteElementFace(r.element, r.face, true);
             }
         }
         Db_DeleteSet(DBT_FREE_FACE, table);
@@ -132,9 +130,7 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
              id = IdList_Next(DBT_ID_BITS, elementList, id)) {
             ElementRecord e;
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) &&
-                IsFacetType(e.elemType))
-                WriteElementFace(id, 1, false);
+            if (Db_Read(key, &e) && IsFacetType(e.elemType)) WriteElementFace(id, 1, false);
         }
     }
     fputs("endsolid TARKO\n", s_out);

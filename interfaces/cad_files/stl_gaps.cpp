@@ -55,7 +55,7 @@ struct GapTable {
 bool ReadGapNode(int32_t id, double p[3])
 {
     NodeRecord n;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n)) return false;
+    if (!Db_Read(id, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -90,7 +90,7 @@ int32_t SplitTriangle(GapTable& t, int32_t element, int32_t c, int32_t far, int3
 {
     ElementRecord e;
     int32_t key = element;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) return 0;
+    if (!Db_Read(key, &e)) return 0;
     const int32_t sc = Stl_SlotOf(e.node, c, 3), sf = Stl_SlotOf(e.node, far, 3);
     if (e.node[sc] != c || e.node[sf] != far) return 0;
     ElementRecord copy = e;
@@ -99,8 +99,8 @@ int32_t SplitTriangle(GapTable& t, int32_t element, int32_t c, int32_t far, int3
     int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, t.nextElement, 1);
     if (!Id_IsValid(id)) return 0;
     t.nextElement = id + 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &copy, sizeof copy)) return 0;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) return 0;
+    if (!Db_Write(id, &copy)) return 0;
+    if (!Db_Write(key, &e)) return 0;
     return id;
 }
 
@@ -114,7 +114,7 @@ int32_t Stl_CloseGaps(int32_t tableSet)
          id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, tableSet, id, 1)) {
         GapEdge g{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &key, &g.r, sizeof g.r)) continue;
+        if (!Db_Read(key, &g.r, tableSet)) continue;
         g.alive = true;
         ids.push_back(id);
         t.edges.push_back(g);
@@ -175,10 +175,8 @@ int32_t Stl_CloseGaps(int32_t tableSet)
     // The table as it now stands: closed edges removed, changed ones rewritten.
     for (size_t k = 0; k < t.edges.size(); k++) {
         int32_t key = ids[k];
-        if (!t.edges[k].alive) Db_AccessRecord(DB_OP_DELETE, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &key, nullptr, 0);
-        else
-            Db_AccessRecord(DB_OP_WRITE, DBT_FREE_EDGE, DB_SEEK_NONE, tableSet, &key, &t.edges[k].r,
-                            sizeof t.edges[k].r);
+        if (!t.edges[k].alive) Db_Delete(DBT_FREE_EDGE, key, tableSet);
+        else Db_Write(key, &t.edges[k].r, tableSet);
     }
     return splits;
 }

@@ -120,8 +120,7 @@ void StoreFacet(StlImportState& s)
         s.nextNode = id + 1;
         s.element.node[v] = id;
         IdList_Add(DBT_ID_BITS, NODE_LIST, id);
-        if (Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &s.node, sizeof s.node))
-            s.counts.nodes++;
+        if (Db_Write(id, &s.node)) s.counts.nodes++;
         if (v >= 1 && !TestEdge(s, v - 1, v)) return;
         if (v == 2 && !TestEdge(s, 2, 0)) return;
     }
@@ -129,8 +128,7 @@ void StoreFacet(StlImportState& s)
     if (!Id_IsValid(id)) return;
     s.nextElement = id + 1;
     IdList_Add(DBT_ID_BITS, ELEMENT_LIST, id);
-    if (Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &s.element, sizeof s.element))
-        s.counts.elements++;
+    if (Db_Write(id, &s.element)) s.counts.elements++;
 }
 
 void ClearLists()

@@ -130,7 +130,7 @@ bool ReadHead(int32_t surface, int32_t head[4])
 {
     int32_t one = 1;
     memset(head, 0, 16);
-    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE_FACET, DB_SEEK_NONE, surface, &one, head, 16);
+    return Db_ReadBytes(DBT_SURFACE_FACET, one, head, 16, surface);
 }
 
 void WriteFacetCoords(VrmlRun& r)
@@ -147,7 +147,7 @@ void WriteFacetCoords(VrmlRun& r)
             if (head[1] > 0 && v > head[1]) break;
             double p[6];
             int32_t key = v;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_GRID_POINT, DB_SEEK_NONE, s, &key, p, sizeof p)) continue;
+            if (!Db_ReadBytes(DBT_SURFACE_GRID_POINT, key, p, sizeof p, s)) continue;
             if (index.size() <= size_t(v)) index.resize(size_t(v) + 1, -1);
             index[v] = int32_t(r.facetVertex.size() / 6);
             r.facetVertex.insert(r.facetVertex.end(), p, p + 6);
@@ -178,14 +178,12 @@ void WriteFacetFaces(VrmlRun& r)
         SurfaceRecord surface;
         int32_t key = s, head[4];
         auto it = r.surfaceIndex.find(s);
-        if (it == r.surfaceIndex.end() || !ReadHead(s, head) ||
-            !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &surface, sizeof surface))
-            continue;
+        if (it == r.surfaceIndex.end() || !ReadHead(s, head) || !Db_Read(key, &surface)) continue;
         const std::vector<int32_t>& index = it->second;
         for (int32_t t = 2; t < head[0]; t++) {
             int32_t tri[4];
             int32_t tk = t;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_FACET, DB_SEEK_NONE, s, &tk, tri, sizeof tri)) continue;
+            if (!Db_ReadBytes(DBT_SURFACE_FACET, tk, tri, sizeof tri, s)) continue;
             int32_t out[3];
             bool ok = true;
             for (int k = 0; k < 3 && ok; k++) {
@@ -212,7 +210,7 @@ void WriteNodeCoords(VrmlRun& r)
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
+        if (!Db_Read(key, &n)) continue;
         double p[3] = {n.x, n.y, n.z};
         if (r.o->deformed && r.o->ds && g_vrmlView.deformedPosition)
             g_vrmlView.deformedPosition(r.o->ds, id, &p[0], &p[1], &p[2]);
@@ -245,8 +243,7 @@ void WriteTextureCoords(const VrmlRun& r)
         if (r.o->ds) {
             std::vector<unsigned char> rec(size_t(std::max<int32_t>(Db_RecordSize(DBT_POST_CONTOUR), 4)), 0);
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, DrawnViewId(r.o->ds), &key, rec.data(),
-                                DB_ALL_RECORD))
+            if (Db_ReadBytes(DBT_POST_CONTOUR, key, rec.data(), DB_ALL_RECORD, DrawnViewId(r.o->ds)))
                 memcpy(&v, rec.data(), sizeof v);
         }
         // A range of zero width maps every value to the start of the texture.
@@ -258,11 +255,6 @@ void WriteTextureCoords(const VrmlRun& r)
     }
     OutFile_Printf("      ]\n");
     OutFile_Printf("    }\n");
-}
-
-bool ReadVrmlElement(int32_t id, ElementRecord* e)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e);
 }
 
 bool IsSolidTopology(int32_t t)
@@ -295,7 +287,7 @@ void WriteElements(VrmlRun& r)
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
-        if (!ReadVrmlElement(id, &e)) continue;
+        if (!Db_Read(id, &e)) continue;
         const int32_t t = e.elemType & 0xFF;
         if ((t >= 1 && t <= 10) || t == 30 || t == 31) lines = true;
         else if ((t >= 11 && t <= 24) || t == 32) planar = true;
@@ -322,7 +314,7 @@ void WriteElements(VrmlRun& r)
             for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); planar && Id_IsValid(id);
                  id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
                 ElementRecord e;
-                if (!ReadVrmlElement(id, &e)) continue;
+                if (!Db_Read(id, &e)) continue;
                 const int32_t t = e.elemType & 0xFF;
                 if (!((t >= 11 && t <= 24) || t == 32)) continue;
                 int32_t count = 0;
@@ -338,9 +330,7 @@ void WriteElements(VrmlRun& r)
                 FreeFaceRecord ff;
                 int32_t key = f;
                 ElementRecord e;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, faceSet, &key, &ff, sizeof ff) ||
-                    !ReadVrmlElement(ff.element, &e) || !IsSolidTopology(e.topology))
-                    continue;
+                if (!Db_Read(key, &ff, faceSet) || !Db_Read(ff.element, &e) || !IsSolidTopology(e.topology)) continue;
                 int32_t faces = 0;
                 bool midside = false;
                 const ElemFaceEntry* table = Elem_FaceTable(e.topology, &faces, &midside);
@@ -367,7 +357,7 @@ void WriteElements(VrmlRun& r)
              id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             ElementRecord e;
             long idx[2];
-            if (!ReadVrmlElement(id, &e) || e.topology != TOPO_LINE2 || !Indices(r, e.node, 2, idx)) continue;
+            if (!Db_Read(id, &e) || e.topology != TOPO_LINE2 || !Indices(r, e.node, 2, idx)) continue;
             const int32_t t = e.elemType & 0xFF;
             if (!((t >= 1 && t <= 10) || t == 30 || t == 31)) continue;
             WriteIndexLine(idx, 2);

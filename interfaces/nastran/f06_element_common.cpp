@@ -18,7 +18,7 @@ int32_t F06_ElementNodePosition(int32_t elementId, int32_t nodeId)
 {
     ElementRecord e{};
     int32_t id = elementId;
-    if (nodeId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e)) return -1;
+    if (nodeId <= 0 || !Db_Read(id, &e)) return -1;
     for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
         if (e.node[k] == nodeId) return k + 1;
     return -1;

@@ -18,7 +18,7 @@ int32_t F06_CreateFunction(int32_t funcType, const char* title)
     Ent_InitRecord(DBT_FUNCTION, &f);
     std::snprintf(f.title, sizeof f.title, "%s", title != nullptr ? title : "");
     f.funcType = funcType;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &f, DB_ALL_RECORD)) return 0;
+    if (!Db_Write(id, &f)) return 0;
     Db_DeleteSet(DBT_FUNCTION_POINT, id);  // points left behind by a function once under this ID
     return id;
 }
@@ -28,17 +28,17 @@ bool F06_PutFunctionPoint(int32_t funcId, int32_t key, double x, double y)
     if (funcId <= 0 || key <= 0) return false;
     FunctionPointRecord p{x, y};
     int32_t id = key;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, funcId, &id, &p, DB_ALL_RECORD);
+    return Db_Write(id, &p, funcId);
 }
 
 bool F06_AppendFunctionTitle(int32_t funcId, const char* text)
 {
     FunctionRecord f;
     int32_t id = funcId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &f, DB_ALL_RECORD)) return false;
+    if (!Db_Read(id, &f)) return false;
     char title[sizeof f.title];
     std::memcpy(title, f.title, sizeof title);
     title[sizeof title - 1] = '\0';
     std::snprintf(f.title, sizeof f.title, "%s%s", title, text);
-    return Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &f, DB_ALL_RECORD);
+    return Db_Write(id, &f);
 }

@@ -189,10 +189,10 @@ int32_t PlyCount(int32_t elementId)
 {
     ElementRecord e;
     int32_t key = elementId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return 0;
+    if (!Db_Read(key, &e)) return 0;
     PropertyRecord p;
     key = e.property;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p)) return 0;
+    if (!Db_Read(key, &p)) return 0;
     int32_t n = 0;
     for (int32_t k = 0; k < PROP_MATERIAL_SLOTS; ++k)
         if (p.materialSlot[k] != 0) ++n;

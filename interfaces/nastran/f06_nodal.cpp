@@ -33,7 +33,7 @@ void NodalToGlobal(const F06ReaderState* s, int32_t grid, double* values)
 {
     NodeRecord node;
     int32_t id = grid;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &node, sizeof node)) return;
+    if (!Db_Read(id, &node)) return;
     if (node.outCsys <= 0) return;
     if (!s->complex) {
         Rotate(node.outCsys, grid, values);

@@ -177,7 +177,7 @@ bool IsPlaneStrain(int32_t elementId)
 {
     ElementRecord e{};
     int32_t id = elementId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e)) return false;
+    if (!Db_Read(id, &e)) return false;
     return e.elemType == ELEM_PLANE_STRAIN || e.elemType == ELEM_PLANE_STRAIN_PARABOLIC;
 }
 

@@ -359,8 +359,7 @@ void F06_ReadIhexStresses()
             position = -1;
             ElementRecord e{};
             int32_t id = element;
-            if (!s->skipSolidCorners &&
-                Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e))
+            if (!s->skipSolidCorners && Db_Read(id, &e))
                 for (int32_t k = 0; k < 8 && position < 0; ++k)
                     if (e.node[k] == point) position = k + 1;
         }

@@ -160,8 +160,7 @@ int32_t ElementSubKind(int32_t element, int32_t code, int32_t dialect)
 {
     ElementRecord e;
     int32_t id = element;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, DB_ALL_RECORD))
-        return XY_ANY_ELEMENT;
+    if (!Db_Read(id, &e)) return XY_ANY_ELEMENT;
     const bool vyr = dialect == PROG_VYR_NASTRAN;
     const int32_t type = e.elemType & 0xff;
     switch (type) {

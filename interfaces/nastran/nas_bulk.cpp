@@ -141,7 +141,7 @@ void Nas_WriteCoordSystems()
          id = Db_NextId(0, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         CsysRecord cs;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, SET_MAIN, &key, &cs, sizeof cs)) continue;
+        if (!Db_Read(key, &cs)) continue;
         double m[3][3];
         Vec_RotationFromAngles(cs.angles[0], cs.angles[1], cs.angles[2], m);
         const double len = Vec_Length(cs.origin[0], cs.origin[1], cs.origin[2]);
@@ -175,7 +175,7 @@ void Nas_WriteGrids()
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) continue;
+        if (!Db_Read(key, &n)) continue;
         ++count;
         if (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA) {
             Nas_Printf("%-8s%*ld\n", Nas_CardName(n.nodeKind == NODE_KIND_SCALAR ? "SPOINT" : "EPOINT"), w,
@@ -283,8 +283,7 @@ void Nas_WriteBulk()
     if (at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT) {
         LoadSetRecord ls{};
         int32_t key = s->heatLoadSetId;
-        if (Nas_PrepareHeatBoundaries() &&
-            Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
+        if (Nas_PrepareHeatBoundaries() && Db_Read(key, &ls)) {
             if (ls.stefanBoltzmann == 0.0) Msg_Print(MSGF_ERROR, NAS_MSG_NO_SIGMA);
             Nas_Printf("PARAM,SIGMA,%s\n", Txt_FormatReal(ls.stefanBoltzmann, w, p));
             Nas_Printf("PARAM,TABS,%s\n", Txt_FormatReal(ls.absoluteOffset, w, p));

@@ -49,7 +49,7 @@ void Nas_WriteConstraintSets()
          set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
         ConstraintSetRecord rec;
         int32_t key = set;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &rec, sizeof rec)) continue;
+        if (!Db_Read(key, &rec)) continue;
         ExpandNasGeometryConstraints(set);
         ++sets;
         char title[26];
@@ -65,7 +65,7 @@ void Nas_WriteConstraintSets()
              node = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, set, node, 1)) {
             NodalConstraintRecord c;
             int32_t nk = node;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, set, &nk, &c, sizeof c)) continue;
+            if (!Db_Read(nk, &c, set)) continue;
             if (!Db_RecordExists(DBT_NODE, SET_MAIN, node)) {
                 // A constraint on a node that no longer exists would make the solver fail.
                 Msg_Print(MSGF_ERROR, NAS_MSG_MISSING_NODE, static_cast<long>(node),
@@ -109,7 +109,7 @@ void Nas_WriteConstraintEquations()
              eq = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, eq, 1)) {
             ConstraintEquationRecord r;
             int32_t key = eq;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, 0, set, &key, &r, sizeof r)) continue;
+            if (!Db_Read(key, &r, set)) continue;
             ++s->eqnCount;
             int32_t k = 0;
             for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t) {

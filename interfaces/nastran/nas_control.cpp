@@ -114,7 +114,7 @@ bool Nas_LoadSetHasKind(int32_t loadSet, int32_t loadKind)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         LoadRecord l;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, loadSet, &key, &l, sizeof l)) continue;
+        if (!Db_Read(key, &l, loadSet)) continue;
         if (l.kind == loadKind) return true;
         for (const auto& p : pairs)
             if (l.kind >= p[0] && l.kind <= p[1] && loadKind >= p[0] && loadKind <= p[1]) return true;
@@ -274,7 +274,7 @@ void ReadLoadSet(ControlWork& w)
 {
     if (w.c->loadSet > 0) {
         int32_t key = w.c->loadSet;
-        w.haveLoadSet = Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &w.ls, sizeof w.ls);
+        w.haveLoadSet = Db_Read(key, &w.ls);
     }
 }
 

@@ -51,7 +51,7 @@ bool CurrentValue(const DesignOptRecord& v, double* out)
     if (index < 0) return false;
     PropertyRecord p{};
     int32_t key = v.varProperty;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p)) return false;
+    if (!Db_Read(key, &p)) return false;
     *out = p.value[index];
     return true;
 }
@@ -62,7 +62,7 @@ void WriteVariable(int32_t n, DesignOptRecord v, int32_t code)
     // A variable of a property that is gone would give cards naming it: reported and left out.
     PropertyRecord p{};
     int32_t key = v.varProperty;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p)) {
+    if (!Db_Read(key, &p)) {
         Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_PROPERTY),
                   static_cast<long>(v.varProperty), NAS_DESIGN_TYPE_NAME, static_cast<long>(n));
         return;
@@ -169,7 +169,7 @@ template <typename F> void ForEachRecord(F f)
          id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         DesignOptRecord r{};
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_DESIGN_OPT, 0, SET_MAIN, &key, &r, sizeof r)) f(id, r);
+        if (Db_Read(key, &r)) f(id, r);
     }
 }
 
@@ -201,7 +201,7 @@ void Nas_MarkPlateOrders()
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         if (e.topology == TOPO_TRIA3 || e.topology == TOPO_QUAD4) g_design.plateOrders[e.property].linear = true;
         else if (e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD8)
             g_design.plateOrders[e.property].parabolic = true;

@@ -41,7 +41,7 @@ void WriteFunctionFrequencies(int32_t sid, int32_t f)
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, f, id, 1)) {
         FunctionPointRecord p;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, f, &key, &p, sizeof p)) NasCard_Real(&g_card, p.x);
+        if (Db_Read(key, &p, f)) NasCard_Real(&g_card, p.x);
     }
     NasCard_Write(&g_card);
 }
@@ -56,7 +56,7 @@ void Nas_WriteFrequencies(int32_t setId)
     LoadSetRecord ls;
     int32_t key = setId;
     bool written = false;
-    if (setId > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
+    if (setId > 0 && Db_Read(key, &ls)) {
         const int32_t at = s->analysisType;
         NasCard* c = &g_card;
         if (at == ATYPE_FREQUENCY || at == ATYPE_RANDOM) {
@@ -154,14 +154,14 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
     std::map<int32_t, Initial> initial;
     LoadSetRecord ls;
     int32_t key = setId;
-    if (setId > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
+    if (setId > 0 && Db_Read(key, &ls)) {
         Expand_RemoveExpanded(setId, true);
         Expand_GeometricLoads(setId, 0, false, true);
         for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
             LoadRecord r;
             int32_t lk = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &lk, &r, sizeof r)) continue;
+            if (!Db_Read(lk, &r, setId)) continue;
             if (r.kind < 3 || r.kind > 6 || (!r.dir[0] && !r.dir[1] && !r.dir[2])) continue;
             if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1]) || !std::isfinite(r.value[2])) {
                 Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_NOT_FINITE, static_cast<long>(id), static_cast<long>(setId));
@@ -175,8 +175,7 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
             NodeRecord n;
             int32_t nk = r.entity;
-            if (Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &nk, &n, sizeof n) && n.outCsys != 0)
-                Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
+            if (Db_Read(nk, &n) && n.outCsys != 0) Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
             const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
             for (int i = 0; i < 3; ++i)
                 if (std::fabs(v[i]) < 1e-8 * len) v[i] = 0.0;
@@ -192,8 +191,7 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
     for (const auto& [node, at] : initial) {
         NodeRecord n;
         int32_t nk = node;
-        const bool point = Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &nk, &n, sizeof n) &&
-                           (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA);
+        const bool point = Db_Read(nk, &n) && (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA);
         for (int k = 0; k < 6; ++k) {
             if (at.u[k] == 0.0 && at.v[k] == 0.0) continue;
             NasCard_Begin(c, "TIC", DBT_LOAD, -1);

@@ -141,8 +141,7 @@ void Nas_WriteResponseSpectrum()
     // damping (x); each table is written after the selection card.
     FunctionRecord f;
     int32_t key = s->spectrumFuncId;
-    if (s->spectrumFuncId > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &f, sizeof f) &&
-        f.funcType == FUNC_FUNCTION_VS_CRIT_DAMP) {
+    if (s->spectrumFuncId > 0 && Db_Read(key, &f) && f.funcType == FUNC_FUNCTION_VS_CRIT_DAMP) {
         std::vector<int32_t> tables;
         NasCard c;
         NasCard_Begin(&c, "DTI", DBT_FUNCTION, s->spectrumFuncId);
@@ -154,7 +153,7 @@ void Nas_WriteResponseSpectrum()
              !Id_IsNone(id); id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, s->spectrumFuncId, id, 1)) {
             FunctionPointRecord pt;
             int32_t pk = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, s->spectrumFuncId, &pk, &pt, sizeof pt)) continue;
+            if (!Db_Read(pk, &pt, s->spectrumFuncId)) continue;
             const int32_t tid = static_cast<int32_t>(pt.x < 0 ? pt.x - 0.5 : pt.x + 0.5);
             NasCard_Int(&c, tid);
             NasCard_Real(&c, pt.y);

@@ -118,15 +118,14 @@ bool ReadElementProperty(int32_t pid)
     if (g_pass.propOk && g_pass.propId == pid) return true;
     int32_t key = pid;
     g_pass.propId = pid;
-    g_pass.propOk =
-        pid > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &g_pass.prop, sizeof g_pass.prop);
+    g_pass.propOk = pid > 0 && Db_Read(key, &g_pass.prop);
     return g_pass.propOk;
 }
 
 bool ReadElementNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, n, sizeof *n);
+    return id > 0 && Db_Read(key, n);
 }
 
 void UnsupportedElement(int32_t eid) { Msg_Print(MSGF_ERROR, NAS_MSG_ELEM_UNSUPPORTED, static_cast<long>(eid)); }
@@ -651,7 +650,7 @@ void WriteNasRigid(const ElementRecord& e, int32_t eid)
              id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, id, 1)) {
             IdTableRecord r;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, e.nodeListA, &key, &r, sizeof r)) continue;
+            if (!Db_Read(key, &r, e.nodeListA)) continue;
             if (rbe3) {
                 const int32_t code = DofCode(r.dof);
                 if (r.factor != weight || code != dofs) {
@@ -856,7 +855,7 @@ int32_t Nas_WriteSlideSegment(int32_t listSet, double width)
              n = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, n, 1)) {
             IdTableRecord r;
             int32_t key = n;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, listSet, &key, &r, sizeof r)) AddId(r.node);
+            if (Db_Read(key, &r, listSet)) AddId(r.node);
         }
     Emit();
     if (std::fabs(width) > 1e-15) {
@@ -891,7 +890,7 @@ void Nas_WriteElements()
              id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             ElementRecord e;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+            if (!Db_Read(key, &e)) continue;
             ++visited;
             WriteNasElement(e, id);
         }

@@ -194,16 +194,16 @@ bool Nas_IsHyperelastic(int32_t entityType, int32_t id)
     if (entityType == DBT_ELEMENT) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
+        if (!Db_Read(key, &e)) return false;
         propId = e.property;
     } else if (entityType != DBT_PROPERTY) {
         return false;
     }
     PropertyRecord p;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &propId, &p, sizeof p)) return false;
+    if (!Db_Read(propId, &p)) return false;
     MaterialRecord m;
     int32_t matId = p.material;
-    if (matId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &matId, &m, sizeof m)) return false;
+    if (matId <= 0 || !Db_Read(matId, &m)) return false;
     return m.matlType == MATL_HYPERELASTIC;
 }
 
@@ -211,9 +211,7 @@ int32_t Nas_PointComponent(int32_t nodeId, int32_t component)
 {
     NodeRecord n;
     int32_t key = nodeId;
-    if (nodeId > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n) &&
-        (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA))
-        return 0;
+    if (nodeId > 0 && Db_Read(key, &n) && (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA)) return 0;
     return component;
 }
 

@@ -55,12 +55,6 @@ bool NearPoint(double a, double b) { return std::fabs(a - b) <= NAS_HEAT_TOL; }
 
 bool IsPlanarHeatType(int32_t type) { return (type >= 11 && type <= 24) || type == ELEM_PLOT_PLANAR; }
 
-bool ReadHeatElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, e, sizeof *e);
-}
-
 bool ModelHasOutput() { return !Id_IsNone(Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
 
 void ClearList(int32_t set)
@@ -81,7 +75,7 @@ void DeleteEarlierPlotElements()
     for (int32_t id = IdList_Next(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, id)) {
         ElementRecord e{};
-        if (!ReadHeatElement(id, &e) || (e.elemType != ELEM_PLOT_ONLY && e.elemType != ELEM_PLOT_PLANAR) ||
+        if (!Db_Read(id, &e) || (e.elemType != ELEM_PLOT_ONLY && e.elemType != ELEM_PLOT_PLANAR) ||
             e.refCount[0] != 0 || e.refCount[1] != 0)
             continue;
         if (!asked) {
@@ -218,7 +212,7 @@ bool Nas_PrepareHeatBoundaries()
     const int32_t set = s->heatLoadSetId;
     LoadSetRecord ls{};
     int32_t key = set;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) ls = LoadSetRecord{};
+    if (!Db_Read(key, &ls)) ls = LoadSetRecord{};
     Expand_RemoveExpanded(set, true);
     Expand_GeometricLoads(set, 0, false, true);
     bool radiation = false;
@@ -226,12 +220,12 @@ bool Nas_PrepareHeatBoundaries()
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
         LoadRecord l{};
         key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, set, &key, &l, sizeof l)) continue;
+        if (!Db_Read(key, &l, set)) continue;
         if (l.kind != NAS_LOAD_HEAT_FLUX && l.kind != NAS_LOAD_CONVECTION && l.kind != NAS_LOAD_RADIATION) continue;
         int32_t face = l.dir[0];
         const bool forced = l.kind == NAS_LOAD_CONVECTION && l.option[0] != 0;
         ElementRecord e{};
-        const bool haveElement = ReadHeatElement(l.entity, &e);
+        const bool haveElement = Db_Read(l.entity, &e);
         if (forced) {
             if (haveElement && IsPlanarHeatType(e.elemType)) continue;  // flow-tube convection, written with the loads
             face = 1;
@@ -244,8 +238,7 @@ bool Nas_PrepareHeatBoundaries()
                    ((e.elemType >= 11 && e.elemType <= 22) || e.elemType == ELEM_PLOT_PLANAR)) {
             PropertyRecord p{};
             int32_t pk = e.property;
-            const double thickness =
-                Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &p, sizeof p) ? p.value[0] : 0.0;
+            const double thickness = Db_Read(pk, &p) ? p.value[0] : 0.0;
             f.property = Nas_FindOrAddBoundaryProperty(&l, f.property, false, thickness);
         }
         if ((l.kind == NAS_LOAD_HEAT_FLUX && l.option[0] != 0) || l.kind == NAS_LOAD_RADIATION) {
@@ -277,7 +270,7 @@ void Nas_WriteHeatBoundaryElements()
     for (const auto& [where, f] : g_heat.faces) {
         const int32_t face = where.first;
         ElementRecord e{};
-        if (!ReadHeatElement(where.second, &e)) continue;
+        if (!Db_Read(where.second, &e)) continue;
         const int32_t eid = f.elementId;
         if (f.property > 0) {
             if (f.property > static_cast<int32_t>(g_heat.properties.size())) continue;

@@ -62,7 +62,7 @@ bool HeatNodePosition(int32_t id, double out[3])
 {
     NodeRecord n{};
     int32_t key = id;
-    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (id == 0 || !Db_Read(key, &n)) return false;
     out[0] = n.x;
     out[1] = n.y;
     out[2] = n.z;
@@ -73,7 +73,7 @@ int32_t FunctionType(int32_t id)
 {
     FunctionRecord f{};
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &f, sizeof f) ? f.funcType : 0;
+    return id > 0 && Db_Read(key, &f) ? f.funcType : 0;
 }
 
 // An ID no load set uses and no TLOAD1 of the deck took, from `from` up.
@@ -176,7 +176,7 @@ void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
         g_hl.convection.push_back(row);
         LoadSetRecord ls{};
         int32_t k = setId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &k, &ls, sizeof ls)) ls = LoadSetRecord{};
+        if (!Db_Read(k, &ls)) ls = LoadSetRecord{};
         if (forced) {
             if (!(ls.forcedConvCoefficient > 0.0)) Msg_Print(MSGF_ERROR, NAS_MSG_FORCED_COEF);
             const int32_t m = Nas_WriteFluidMaterial(&ls, &l, prop);
@@ -333,8 +333,7 @@ void WriteConvectionLoad(int32_t sid, int32_t setId, const LoadRecord& l, bool t
     if (l.option[0] && l.dir[0] != 0) {
         ElementRecord e{};
         int32_t ek = l.entity;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ek, &e, sizeof e) &&
-            ((e.elemType >= 11 && e.elemType <= 24) || e.elemType == ELEM_PLOT_PLANAR)) {
+        if (Db_Read(ek, &e) && ((e.elemType >= 11 && e.elemType <= 24) || e.elemType == ELEM_PLOT_PLANAR)) {
             Nas_WriteTubeConvection(sid, setId, &l);
             return;
         }
@@ -365,7 +364,7 @@ void WriteHeatLoadCards(int32_t sid, int32_t setId, bool transient)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
         LoadRecord l{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &l, sizeof l)) continue;
+        if (!Db_Read(key, &l, setId)) continue;
         switch (l.kind) {
         case NAS_LOAD_NODAL_FLUX:
             ++s->loadLabelId;
@@ -403,7 +402,7 @@ void WriteFixedTemperatures(int32_t sid, int32_t setId)
          node = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, setId, node, 1)) {
         TemperatureRecord t{};
         int32_t key = node;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, 0, setId, &key, &t, sizeof t)) continue;
+        if (!Db_Read(key, &t, setId)) continue;
         NasCard c;
         NasCard_Begin(&c, "SPC", DBT_NODAL_TEMP, node);
         NasCard_Int(&c, sid);
@@ -524,7 +523,7 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
     LoadRecord l = *load;
     ElementRecord e{};
     int32_t key = l.entity;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
+    if (!Db_Read(key, &e)) return false;
     const bool tria = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6;
     const bool quad = e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8;
     if (!tria && !quad) return false;
@@ -541,9 +540,7 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord t{};
         int32_t tk = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &tk, &t, sizeof t) || t.elemType != ELEM_TUBE ||
-            t.layer != l.layer)
-            continue;
+        if (!Db_Read(tk, &t) || t.elemType != ELEM_TUBE || t.layer != l.layer) continue;
         for (int n = 0; n < 2; ++n) {
             double p[3];
             if (t.node[n] == 0 || !HeatNodePosition(t.node[n], p)) continue;
@@ -566,7 +563,7 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
     if (!(l.value[3] > 0.0)) l.value[3] = 1.0;
     LoadSetRecord ls{};
     int32_t lk = setId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &lk, &ls, sizeof ls)) ls = LoadSetRecord{};
+    if (!Db_Read(lk, &ls)) ls = LoadSetRecord{};
     // The tube lengths first: a tube of no surface is reported before any card is written.
     double perimeter[2];
     for (int i = 0; i < 2; ++i) {

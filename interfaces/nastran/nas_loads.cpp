@@ -149,7 +149,7 @@ void CheckEnforcedFreedom(int32_t node, int32_t component)
          set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
         NodalConstraintRecord r;
         int32_t key = node;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, set, &key, &r, sizeof r)) continue;
+        if (!Db_Read(key, &r, set)) continue;
         if (r.dof[component - 1] == 0) {
             Msg_Print(MSGF_WARNING, NAS_MSG_SPCD_FREE_DOF, Shell_EntityTypeName(DBT_NODE), static_cast<long>(node),
                       static_cast<int>(component), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
@@ -365,7 +365,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
         LoadRecord r;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &r, sizeof r)) continue;
+        if (!Db_Read(key, &r, setId)) continue;
         if (r.kind < 1 || r.kind > 4 || (!r.dir[0] && !r.dir[1] && !r.dir[2])) continue;
         if (!Finite3(r.value)) {
             NotFiniteLoad(id, setId);
@@ -396,8 +396,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
         Csys_NodeVectorToGlobal(r.csys, r.entity, v);
         NodeRecord n;
         int32_t nkey = r.entity;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &nkey, &n, sizeof n) && n.outCsys != 0)
-            Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
+        if (Db_Read(nkey, &n) && n.outCsys != 0) Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
         SnapSmall(v);
         for (int i = 0; i < 3; ++i) {
             if (v[i] == 0.0) continue;
@@ -439,10 +438,10 @@ struct ElementLoad {
 bool ReadElementLoad(int32_t setId, int32_t id, ElementLoad* l)
 {
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &l->r, sizeof l->r)) return false;
+    if (!Db_Read(key, &l->r, setId)) return false;
     if (l->r.kind != 41 && l->r.kind != 42) return false;
     int32_t ekey = l->r.entity;
-    return l->r.entity > 0 && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ekey, &l->e, sizeof l->e);
+    return l->r.entity > 0 && Db_Read(ekey, &l->e);
 }
 
 bool FiniteElementLoadValues(const LoadRecord& r)
@@ -675,7 +674,7 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
          id = Db_NextId(0, recordType, DB_SEEK_NEXT, setId, id, 1)) {
         TemperatureRecord t;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, recordType, 0, setId, &key, &t, sizeof t)) continue;
+        if (!Db_ReadAs(recordType, key, &t, setId)) continue;
         if (!std::isfinite(t.temperature)) {
             NotFiniteLoad(id, setId);
             continue;
@@ -695,7 +694,7 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
         }
         ElementRecord e;
         int32_t ekey = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ekey, &e, sizeof e)) continue;
+        if (!Db_Read(ekey, &e)) continue;
         if (e.topology == TOPO_LINE2) {
             NasCard_Begin(c, "TEMPRB", DBT_ELEM_TEMP, id);
             NasCard_Int(c, cardSid);
@@ -730,7 +729,7 @@ void Nas_WriteStaticLoadSets()
          setId = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, setId, 1)) {
         LoadSetRecord ls;
         int32_t key = setId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) continue;
+        if (!Db_Read(key, &ls)) continue;
         Expand_RemoveExpanded(setId, true);
         Expand_GeometricLoads(setId, 0, false, true);
         ++count;
@@ -804,8 +803,7 @@ bool IsScalarPoint(int32_t node)
 {
     NodeRecord n;
     int32_t key = node;
-    return node > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n) &&
-           (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA);
+    return node > 0 && Db_Read(key, &n) && (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA);
 }
 
 }  // namespace
@@ -816,15 +814,14 @@ void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
     if (!s) return;
     LoadSetRecord ls{};
     int32_t key = setId;
-    const bool modal =
-        Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls) && ls.dynFormulation == 2;
+    const bool modal = Db_Read(key, &ls) && ls.dynFormulation == 2;
     const bool vyr = s->programCode == PROG_VYR_NASTRAN;
     NasCard* c = &g_load.card;
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
         LoadRecord r;
         int32_t lk = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &lk, &r, sizeof r) || r.kind != 12) continue;
+        if (!Db_Read(lk, &r, setId) || r.kind != 12) continue;
         if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1])) {
             NotFiniteLoad(id, setId);
             continue;
@@ -924,7 +921,7 @@ void Nas_WriteDynamicLoadSets(int32_t setId)
     for (bool first = true;; first = false) {
         LoadSetRecord ls;
         int32_t key = setId;
-        if (setId > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
+        if (setId > 0 && Db_Read(key, &ls)) {
             Expand_RemoveExpanded(setId, true);
             Expand_GeometricLoads(setId, 0, false, true);
             ++count;

@@ -36,14 +36,14 @@ void ClearUse() { g_matl.use.clear(); }
 bool ReadNasMaterial(int32_t id, MaterialRecord* m)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, m, sizeof *m);
+    return id > 0 && Db_Read(key, m);
 }
 
 int32_t MaterialFunctionType(int32_t id)
 {
     FunctionRecord f;
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &f, sizeof f) ? f.funcType : -1;
+    return id > 0 && Db_Read(key, &f) ? f.funcType : -1;
 }
 
 // A table a material names: a missing function is reported and the card keeps its ID field.
@@ -440,7 +440,7 @@ void WriteTemperatureDependence(NasCard* c, const MaterialRecord& m, int32_t id,
     const NastranWriterState* s = Nas_State();
     MaterialFunctionRecord f;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, 0, SET_MAIN, &key, &f, sizeof f)) return;
+    if (!Db_Read(key, &f)) return;
     if (Nas_QueueMaterialTempTables(&f) == 0) {
         Msg_Print(MSGF_ERROR, NAS_MSG_MATL_FUNC_NOT_TEMP, static_cast<long>(id));
         return;

@@ -24,7 +24,7 @@ NasNonlinearModule g_nl;
 bool ReadNonlinearLoadSet(int32_t id, LoadSetRecord* out)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, out, sizeof *out);
+    return id > 0 && Db_Read(key, out);
 }
 
 void ConvLetters(uint8_t u, uint8_t p, uint8_t w, char lastLetter, char* out)

@@ -48,17 +48,17 @@ template <typename R, typename F> void Update(int32_t type, int32_t set, int32_t
 {
     R rec;
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, type, 0, set, &key, &rec, sizeof rec)) return;
+    if (!Db_ReadAs(type, key, &rec, set)) return;
     change(&rec);
     key = id;
-    Db_AccessRecord(DB_OP_WRITE, type, 0, set, &key, &rec, 0);
+    Db_WriteBytes(type, key, &rec, 0, set);
 }
 
 bool ReadNodePos(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (id <= 0 || !Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -69,7 +69,7 @@ bool UserOutputSystem(int32_t nodeId)
 {
     NodeRecord n;
     int32_t key = nodeId;
-    return nodeId > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n) && n.outCsys >= 3;
+    return nodeId > 0 && Db_Read(key, &n) && n.outCsys >= 3;
 }
 
 // θ of the material-angle conversions and the side of the element's normal; false when a node is missing.
@@ -189,7 +189,7 @@ bool Nas_CheckPlanarModel(HWND owner, bool* flipped, bool axiLinear, bool axiPar
     ForEach(DBT_ELEMENT, SET_MAIN, ID_MIN, [&](int32_t id) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return;
+        if (!Db_Read(key, &e)) return;
         bool enabled = false;
         switch (e.elemType) {
         case ELEM_AXISYMMETRIC:

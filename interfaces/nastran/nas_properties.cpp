@@ -22,7 +22,7 @@ void NoteOne(int32_t materialId, int32_t propType)
 {
     MaterialRecord m;
     int32_t key = materialId;
-    if (materialId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m)) return;
+    if (materialId <= 0 || !Db_Read(key, &m)) return;
     const int32_t type = m.matlType;
     if (type < MATL_ORTHO_2D || type > MATL_ANISO_3D) return;
     int32_t written = 0, msg = 0, seen = 0;
@@ -429,8 +429,7 @@ void WritePlaneStrainProperty(NasCard* c, PropertyRecord& p, int32_t pid, int32_
     if (WriteHyperelasticPlaneProperty(c, p, pid)) return;
     MaterialRecord m;
     int32_t key = p.material;
-    if (p.material > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m) &&
-        m.matlType != MATL_ISOTROPIC)
+    if (p.material > 0 && Db_Read(key, &m) && m.matlType != MATL_ISOTROPIC)
         Msg_Print(MSGF_ERROR, NAS_MSG_PLANE_STRAIN_MATL, static_cast<long>(pid));
     Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
     WritePshell(c, p, pid, type);
@@ -549,7 +548,7 @@ void Nas_WriteProperties()
          id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         PropertyRecord p;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p)) continue;
+        if (!Db_Read(key, &p)) continue;
         Nas_NoteMaterialUse(id, &p);
         if (WriteOne(&card, p, id)) ++count;
     }

@@ -23,7 +23,7 @@ constexpr int32_t NAS_TABLE_PSD = 8;
 bool ReadRandomLoadSet(int32_t id, LoadSetRecord* out)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, out, sizeof *out);
+    return id > 0 && Db_Read(key, out);
 }
 
 void WriteRandps(int32_t j, int32_t k, double x, double y, int32_t table)

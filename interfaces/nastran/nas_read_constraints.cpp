@@ -33,7 +33,7 @@ bool WriteSet(int32_t id, const char* title)
     Ent_InitRecord(DBT_CONSTRAINT_SET, &rec);
     Txt_CopyBounded(rec.title, title, sizeof rec.title);
     int32_t key = id;
-    const bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_SET, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec);
+    const bool ok = Db_Write(key, &rec);
     s->continueRead = ok ? 1 : 0;
     if (!ok) return false;
     ++s->nConstraintSets;
@@ -46,12 +46,11 @@ bool AddDofs(int32_t set, int32_t node, const uint8_t flags[6], bool keepGoing =
 {
     NodalConstraintRecord rec;
     int32_t key = node;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, set, &key, &rec, sizeof rec))
-        Ent_InitRecord(DBT_CONSTRAINT, &rec);
+    if (!Db_Read(key, &rec, set)) Ent_InitRecord(DBT_CONSTRAINT, &rec);
     for (int32_t i = 0; i < 6; ++i)
         if (flags[i]) rec.dof[i] = 1;
     key = node;
-    const bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, DB_SEEK_NONE, set, &key, &rec, sizeof rec);
+    const bool ok = Db_Write(key, &rec, set);
     if (keepGoing) Bulk_State()->continueRead = ok ? 1 : 0;
     return ok;
 }
@@ -101,9 +100,9 @@ bool CopyEquations(int32_t from, int32_t to, int32_t* next)
          id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, from, id, 1)) {
         ConstraintEquationRecord eq;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, from, &key, &eq, sizeof eq)) continue;
+        if (!Db_Read(key, &eq, from)) continue;
         key = (*next)++;
-        Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, to, &key, &eq, sizeof eq);
+        Db_Write(key, &eq, to);
     }
     return true;
 }
@@ -114,8 +113,7 @@ void MergeConstraints(int32_t from, int32_t to)
          id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, from, id, 1)) {
         NodalConstraintRecord rec;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, from, &key, &rec, sizeof rec))
-            AddDofs(to, id, rec.dof, false);
+        if (Db_Read(key, &rec, from)) AddDofs(to, id, rec.dof, false);
     }
 }
 
@@ -219,8 +217,7 @@ void Bulk_ReadMpcCard()
     }
     if (n == 0) return;  // an equation without terms constrains nothing
     int32_t key = Db_NextId(1, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, 1, 1);
-    const bool ok =
-        !Id_IsNone(key) && Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, set, &key, &eq, sizeof eq);
+    const bool ok = !Id_IsNone(key) && Db_Write(key, &eq, set);
     s->continueRead = ok ? 1 : 0;
 }
 
@@ -266,7 +263,7 @@ void Bulk_DeleteCombinedConstraintSets()
         if (s->spcCombined.count(set)) Db_DeleteSet(DBT_CONSTRAINT, set);
         if (SetIsEmpty(set)) {
             int32_t key = set;
-            Db_AccessRecord(DB_OP_DELETE, DBT_CONSTRAINT_SET, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);
+            Db_Delete(DBT_CONSTRAINT_SET, key);
         }
     }
 }

@@ -28,7 +28,7 @@ bool WriteNasCsys(int32_t id, const BulkPendingCsys& p)
     rec.kind = p.kind;
     rec.refCsys = p.grid[0] != 0 ? 0 : p.refCsys;
     int32_t key = id;
-    const bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec);
+    const bool ok = Db_Write(key, &rec);
     s->continueRead = ok ? 1 : 0;
     if (!ok) return false;
     ++s->nCsys;
@@ -58,13 +58,13 @@ int32_t MoveDeckSystem(int32_t from)
 {
     CsysRecord rec;
     int32_t key = from;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec)) return 0;
+    if (!Db_Read(key, &rec)) return 0;
     int32_t to = Db_NextId(1, DBT_CSYS, DB_SEEK_AT_OR_AFTER, SET_MAIN, 3, 1);
     if (Id_IsNone(to)) return 0;
     key = to;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec)) return 0;
+    if (!Db_Write(key, &rec)) return 0;
     key = from;
-    Db_AccessRecord(DB_OP_DELETE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);
+    Db_Delete(DBT_CSYS, key);
     for (BulkPendingCsys& c : Bulk_State()->pendingCsys)
         if (c.id == from) c.id = to;
     Msg_Print(MSGF_WARNING, BULK_MSG_RENUMBERING, Shell_EntityTypeName(DBT_CSYS), 1L * from, 1L * to);
@@ -72,12 +72,6 @@ int32_t MoveDeckSystem(int32_t from)
 }
 
 int32_t Follow(int32_t id, int32_t c1, int32_t c2) { return id == 1 ? c1 : id == 2 ? c2 : id; }
-
-bool ReadCsysNode(int32_t id, NodeRecord* node)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, node, sizeof *node);
-}
 
 bool IsPendingCsys(int32_t id)
 {
@@ -110,12 +104,12 @@ bool FinishCsys(BulkPendingCsys& c)
     Vec_PointsToAxes(rows);
     CsysRecord rec;
     int32_t key = c.id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec)) return false;
+    if (!Db_Read(key, &rec)) return false;
     for (int i = 0; i < 3; ++i) rec.origin[i] = c.pa[i];
     Vec_AnglesFromRotation(rows, &rec.angles[0], &rec.angles[1], &rec.angles[2]);
     rec.kind = c.kind;
     rec.refCsys = c.refCsys;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec);
+    return Db_Write(key, &rec);
 }
 
 }  // namespace
@@ -210,12 +204,12 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
             if (c.grid[0] == 0) c.refCsys = Follow(c.refCsys, c1, c2);
         for (int32_t id : nodes) {
             NodeRecord node;
-            if (!ReadCsysNode(id, &node)) continue;
+            if (!Db_Read(id, &node)) continue;
             if (node.defCsys != 1 && node.defCsys != 2 && node.outCsys != 1 && node.outCsys != 2) continue;
             node.defCsys = Follow(node.defCsys, c1, c2);
             node.outCsys = Follow(node.outCsys, c1, c2);
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &node, sizeof node)) {
+            if (!Db_Write(key, &node)) {
                 *continueRead = 0;
                 return false;
             }
@@ -236,7 +230,7 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
                 NodeRecord g[3];
                 bool waits = false;
                 for (int32_t k = 0; k < 3; ++k) {
-                    if (!ReadCsysNode(c.grid[k], &g[k])) {
+                    if (!Db_Read(c.grid[k], &g[k])) {
                         Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * c.grid[k]);
                         return false;
                     }
@@ -282,7 +276,7 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
         pendingNodes.clear();
         for (int32_t id : *todo) {
             NodeRecord node;
-            if (!ReadCsysNode(id, &node)) continue;
+            if (!Db_Read(id, &node)) continue;
             const int32_t cp = node.defCsys;
             if (cp > 2 || cp < 0) {
                 if (cp < 0 || !Db_RecordExists(DBT_CSYS, SET_MAIN, cp)) {
@@ -298,7 +292,7 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
             if (cp == 0) continue;  // already global
             Csys_PointToGlobal(cp, &node.x, &node.y, &node.z);
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &node, sizeof node)) {
+            if (!Db_Write(key, &node)) {
                 *continueRead = 0;
                 return false;
             }

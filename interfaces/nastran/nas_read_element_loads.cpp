@@ -52,8 +52,7 @@ bool ElementExists(int32_t id) { return id >= ID_MIN && id <= ID_MAX && Db_Recor
 bool ReadLoadedElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
-    return id >= ID_MIN && id <= ID_MAX &&
-           Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+    return id >= ID_MIN && id <= ID_MAX && Db_Read(key, e);
 }
 
 void ElementMissing(int32_t id)
@@ -295,8 +294,7 @@ bool WriteElementTemperature(int32_t setId, int32_t deckId, int32_t elementClass
     Ent_InitRecord(DBT_ELEM_TEMP, &t);
     t.temperature = temperature;
     int32_t key = Mapped(deckId, elementClass);
-    const bool ok = key >= ID_MIN && key <= ID_MAX &&
-                    Db_AccessRecord(DB_OP_WRITE, DBT_ELEM_TEMP, DB_SEEK_NONE, setId, &key, &t, sizeof t);
+    const bool ok = key >= ID_MIN && key <= ID_MAX && Db_WriteAs(DBT_ELEM_TEMP, key, &t, setId);
     Bulk_State()->continueRead = ok ? 1 : 0;
     return ok;
 }

@@ -303,19 +303,19 @@ bool ReadSolid(ElementRecord* e, int32_t variant)
 bool Bulk_ReadNode(int32_t id, NodeRecord* node)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, node, sizeof *node);
+    return id > 0 && Db_Read(key, node);
 }
 
 bool Bulk_ReadProperty(int32_t id, PropertyRecord* p)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, p, sizeof *p);
+    return id > 0 && Db_Read(key, p);
 }
 
 bool Bulk_WriteProperty(int32_t id, PropertyRecord* p)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, p, sizeof *p);
+    return Db_Write(key, p);
 }
 
 int32_t Bulk_WriteNewProperty(PropertyRecord* p, bool count)

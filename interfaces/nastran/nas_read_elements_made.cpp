@@ -44,7 +44,7 @@ bool AddListRow(int32_t set, int32_t* row, int32_t node, double weight, const ui
     r.factor = weight;
     if (dof) std::memcpy(r.dof, dof, sizeof r.dof);
     int32_t key = ++*row;
-    const bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, set, &key, &r, sizeof r);
+    const bool ok = Db_Write(key, &r, set);
     Bulk_State()->continueRead = ok ? 1 : 0;
     return ok;
 }
@@ -308,7 +308,7 @@ int32_t Bulk_MakeGroundNode(int32_t nodeId)
     std::memset(n.permConstraint, 1, sizeof n.permConstraint);
     n.refCount[0] = n.refCount[1] = n.refCount[2] = 0;
     int32_t key = id;
-    const bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
+    const bool ok = Db_Write(key, &n);
     s->continueRead = ok ? 1 : 0;
     return ok ? id : 0;
 }

@@ -28,7 +28,7 @@ bool WriteGridNode(int32_t id, NodeRecord* node)
 {
     BulkReaderState* s = Bulk_State();
     int32_t key = id;
-    const bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, node, sizeof *node);
+    const bool ok = Db_Write(key, node);
     s->continueRead = ok ? 1 : 0;
     if (ok) ++s->nNodes;
     return ok;

@@ -100,15 +100,14 @@ bool StoreId(int32_t type, int32_t set, int32_t deckId, void* record, int32_t le
     BulkReaderState* s = Bulk_State();
     int32_t key = deckId;
     if (storedId) *storedId = deckId;
-    if (!Db_RecordExists(type, SET_MAIN, deckId))
-        return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, record, length);
+    if (!Db_RecordExists(type, SET_MAIN, deckId)) return Db_WriteBytes(type, key, record, length);
     const int64_t above = static_cast<int64_t>(*highest > floor ? *highest : floor) + 1;
     if (s->idMap.find(MapKey(set, deckId)) == s->idMap.end() && s->renumber && above <= ID_MAX) {
         // The first ID above the deck's that the model does not use yet: nothing unrelated is replaced.
         const int32_t newId = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, static_cast<int32_t>(above), 1);
         if (!Id_IsNone(newId)) {
             key = newId;
-            if (!Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, record, length)) return false;
+            if (!Db_WriteBytes(type, key, record, length)) return false;
             *highest = newId;
             s->idMap[MapKey(set, deckId)] = newId;
             if (storedId) *storedId = newId;
@@ -116,7 +115,7 @@ bool StoreId(int32_t type, int32_t set, int32_t deckId, void* record, int32_t le
         }
     }
     Msg_Print(MSGF_ERROR, BULK_MSG_OVERWRITING, Shell_EntityTypeName(type), 1L * deckId);
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, record, length);
+    return Db_WriteBytes(type, key, record, length);
 }
 
 }  // namespace

@@ -36,8 +36,7 @@ bool UseCardSet(int32_t* setId)
 bool ReadBulkLoadNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
-    return id >= ID_MIN && id <= ID_MAX &&
-           Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+    return id >= ID_MIN && id <= ID_MAX && Db_Read(key, n);
 }
 
 void NodeMissing(int32_t id)
@@ -45,16 +44,10 @@ void NodeMissing(int32_t id)
     Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * id);
 }
 
-bool ReadBulkLoadSet(int32_t id, LoadSetRecord* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
-
 bool WriteBulkLoadSet(int32_t id, LoadSetRecord* r)
 {
     int32_t key = id;
-    const bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
+    const bool ok = Db_Write(key, r);
     Bulk_State()->continueRead = ok ? 1 : 0;
     return ok;
 }
@@ -151,8 +144,7 @@ bool Bulk_StoreLoad(int32_t setId, void* record)
     BulkReaderState* s = Bulk_State();
     const int32_t last = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_BEFORE, setId, ID_MAX, 1);
     int32_t key = Id_IsNone(last) ? 1 : last + 1;
-    const bool ok =
-        key <= ID_MAX && Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, setId, &key, record, sizeof(LoadRecord));
+    const bool ok = key <= ID_MAX && Db_WriteBytes(DBT_LOAD, key, record, sizeof(LoadRecord), setId);
     s->continueRead = ok ? 1 : 0;
     if (ok) ++s->nLoads;
     return ok;
@@ -267,8 +259,7 @@ void Bulk_ReadTempCard()
         Ent_InitRecord(DBT_NODAL_TEMP, &t);
         t.temperature = Bulk_FieldReal(f + 1, 0.0);
         int32_t key = g;
-        const bool ok =
-            g <= ID_MAX && Db_AccessRecord(DB_OP_WRITE, DBT_NODAL_TEMP, DB_SEEK_NONE, setId, &key, &t, sizeof t);
+        const bool ok = g <= ID_MAX && Db_Write(key, &t, setId);
         s->continueRead = ok ? 1 : 0;
         if (!ok) return;
         ++s->nTemps;
@@ -282,7 +273,7 @@ void Bulk_ReadTempdCard()
         if (sid <= 0) continue;
         if (!Bulk_UseLoadSet(sid)) return;
         LoadSetRecord r;
-        if (!ReadBulkLoadSet(sid, &r)) continue;
+        if (!Db_Read(sid, &r)) continue;
         r.defaultTemperature = Bulk_FieldReal(f + 1, 0.0);
         r.thermalBodyLoad = 1;
         if (!WriteBulkLoadSet(sid, &r)) return;
@@ -295,7 +286,7 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
     int32_t setId = 0;
     if (!UseCardSet(&setId)) return;
     LoadSetRecord r;
-    if (!ReadBulkLoadSet(setId, &r)) return;
+    if (!Db_Read(setId, &r)) return;
     const double origin[3] = {0.0, 0.0, 0.0};
     if (kind == 0) {
         const int32_t deckCsys = Bulk_FieldIntOr(3, 0);

@@ -203,8 +203,7 @@ void Bulk_ReadMaterialCard(int32_t kind)
     const int32_t id = Bulk_FieldIntOr(2, -1);
     const bool completes = kind == KIND_MAT4 || kind == KIND_MAT5 || kind == KIND_MATS1 || kind == KIND_CREEP;
     int32_t key = id;
-    const bool existed = completes && ValidId(id) &&
-                         Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m);
+    const bool existed = completes && ValidId(id) && Db_Read(key, &m);
     switch (kind) {
     case KIND_MAT1: m.matlType = MATL_ISOTROPIC; break;
     case KIND_MAT2: m.matlType = MATL_ANISO_2D; break;
@@ -228,8 +227,7 @@ void Bulk_ReadMaterialCard(int32_t kind)
         ReadMaterialLine(&m, kind, map, line);
     if (kind != KIND_MAT4 && kind != KIND_MAT5 && kind != KIND_MATS1) Matl_DeriveConstants(&m);
     key = id;
-    const bool ok =
-        ValidId(id) && Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m);
+    const bool ok = ValidId(id) && Db_Write(key, &m);
     s->continueRead = ok ? 1 : 0;
     if (ok) s->materialsRead.insert(id);
     // A card that completes a material read before made no new one: it is not counted again.
@@ -242,8 +240,7 @@ void Bulk_ReadMaterialTableCard(int32_t kind)
     MaterialFunctionRecord f{};
     const int32_t id = Bulk_FieldIntOr(2, -1);
     int32_t key = id;
-    if ((kind == 4 || kind == 5) && ValidId(id))
-        Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
+    if ((kind == 4 || kind == 5) && ValidId(id)) Db_Read(key, &f);
     const CardMap map = TableMap(kind);
     if (map.slots == nullptr) return;
     const int32_t last = LastLine(map);
@@ -253,8 +250,7 @@ void Bulk_ReadMaterialTableCard(int32_t kind)
             if (map.slots[i].line == line) f.function[map.slots[i].slot] = Bulk_FieldIntOr(map.slots[i].field, 0);
     }
     key = id;
-    const bool ok =
-        ValidId(id) && Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
+    const bool ok = ValidId(id) && Db_Write(key, &f);
     s->continueRead = ok ? 1 : 0;
     if (ok) s->materialsRead.insert(id);
 }
@@ -265,10 +261,10 @@ void Bulk_RetypeCreepFunctions()
     for (int32_t id : s->creepFunctions) {
         FunctionRecord f;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f)) continue;
+        if (!Db_Read(key, &f)) continue;
         f.funcType = FUNC_VS_STRESS;
         key = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
+        Db_Write(key, &f);
     }
     s->creepFunctions.clear();
 }
@@ -296,17 +292,15 @@ void Bulk_CheckMaterialTables()
     for (int32_t id : s->materialsRead) {
         MaterialRecord m;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m) &&
-            ClearMissing(id, m.function, MATL_FUNCTION_SLOTS)) {
+        if (Db_Read(key, &m) && ClearMissing(id, m.function, MATL_FUNCTION_SLOTS)) {
             key = id;
-            Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m);
+            Db_Write(key, &m);
         }
         MaterialFunctionRecord f{};
         key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f) &&
-            ClearMissing(id, f.function, 70)) {
+        if (Db_Read(key, &f) && ClearMissing(id, f.function, 70)) {
             key = id;
-            Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
+            Db_Write(key, &f);
         }
     }
     s->materialsRead.clear();

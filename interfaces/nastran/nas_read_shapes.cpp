@@ -294,8 +294,7 @@ void Bulk_UpdateShapeSections()
     for (auto it = s->shapeProperties.begin(); it != s->shapeProperties.end();) {
         PropertyRecord p;
         int32_t key = *it;
-        const bool shaped = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p) &&
-                            p.optionB != 0 && p.optionB != 15;
+        const bool shaped = Db_Read(key, &p) && p.optionB != 0 && p.optionB != 15;
         if (shaped) Prop_UpdateSection(*it, p.propType != ELEM_BAR, false, true);
         it = shaped ? std::next(it) : s->shapeProperties.erase(it);
     }

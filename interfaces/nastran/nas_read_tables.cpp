@@ -24,7 +24,7 @@ bool WritePoint(int32_t function, int32_t* next, double x, double y)
 {
     FunctionPointRecord p{x, y};
     int32_t key = (*next)++;
-    const bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &key, &p, sizeof p);
+    const bool ok = Db_Write(key, &p, function);
     Bulk_State()->continueRead = ok ? 1 : 0;
     return ok;
 }
@@ -47,8 +47,7 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form)
         else if (Bulk_FieldHolds(field, "Q")) f.funcType = FUNC_Q_DAMP_VS_FREQ;
     }
     int32_t key = id;
-    const bool ok = id >= ID_MIN && id <= ID_MAX &&
-                    Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
+    const bool ok = id >= ID_MIN && id <= ID_MAX && Db_Write(key, &f);
     s->continueRead = ok ? 1 : 0;
     if (!ok) return;
     double x1 = 0.0, x2 = 1.0;

@@ -50,7 +50,7 @@ const KindRule KIND_RULES[] = {
 bool ReadTableFunction(int32_t id, FunctionRecord* f)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, f, sizeof *f);
+    return id > 0 && Db_Read(key, f);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, funcId, id, 1)) {
         FunctionPointRecord p;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, funcId, &key, &p, sizeof p)) pts.push_back(p);
+        if (Db_Read(key, &p, funcId)) pts.push_back(p);
     }
     Nas_MarkTableWritten(funcId);
     if (tablest) {

@@ -217,7 +217,7 @@ void Nas_PrepareAxisymmetric(HWND window)
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         if (e.elemType != ELEM_AXISYMMETRIC && e.elemType != ELEM_AXISYMMETRIC_PARABOLIC) {
             Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_CONVERT_LIST);
             Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST);

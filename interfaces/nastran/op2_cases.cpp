@@ -80,7 +80,7 @@ bool Op2_AppendSetNotes(int32_t setId, const char* text)
         memcpy(rec.notes + used + len, "\r\n", 3);
     }
     int32_t id = setId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_SET, DB_SEEK_NONE, SET_MAIN, &id, &rec, DB_ALL_RECORD);
+    return Db_Write(id, &rec);
 }
 
 void Op2_FixJelIdent(int32_t* ident, int32_t mode)

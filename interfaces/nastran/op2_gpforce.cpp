@@ -39,7 +39,7 @@ void Op2_ListNodeOutputCsys()
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord node;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &node, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &node)) continue;
         if (node.outCsys == 0) continue;
         s->nodeOutputCsys[id] = node.outCsys;
         s->rotateToGlobal = 1;
@@ -99,7 +99,7 @@ void Op2_StoreGridPointForces(GridPointForceItem* items, int32_t count)
         if (item.element != lastElement) {
             lastElement = item.element;
             int32_t key = item.element;
-            haveElement = Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &elem, DB_ALL_RECORD);
+            haveElement = Db_Read(key, &elem);
         }
         if (!haveElement) continue;
         int32_t corner = -1;

@@ -27,7 +27,7 @@ bool WriteFunction(int32_t id, const char* title)
     Ent_InitRecord(DBT_FUNCTION, &f);
     snprintf(f.title, sizeof f.title, "%s", title);
     f.funcType = FUNC_DIMENSIONLESS;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &f, DB_ALL_RECORD)) return false;
+    if (!Db_Write(id, &f)) return false;
     Db_DeleteSet(DBT_FUNCTION_POINT, id);  // points left behind by a function once under this ID
     return true;
 }
@@ -36,7 +36,7 @@ bool WriteHistoryPoint(int32_t function, int32_t cycle, float y)
 {
     FunctionPointRecord p{(double)(cycle - 1), (double)y};
     int32_t key = cycle;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &key, &p, DB_ALL_RECORD);
+    return Db_Write(key, &p, function);
 }
 
 float HistoryWordFloat(const int32_t* w)

@@ -354,7 +354,7 @@ bool Zyt_ReadCaseHeader(bool nodalFile)
     if (Out_ReadSet(set, &record)) {
         std::snprintf(record.notes, sizeof record.notes, "%s", notes.c_str());
         int32_t id = set;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_SET, DB_SEEK_NONE, SET_MAIN, &id, &record, sizeof record)) {
+        if (!Db_Write(id, &record)) {
             s->goOn = false;
             return false;
         }
@@ -387,8 +387,7 @@ void Zyt_ReadNodalRecords(int32_t kind)
         std::memcpy(values, record + 16, sizeof values);
         NodeRecord node{};
         int32_t id = point;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &node, sizeof node) &&
-            node.outCsys > 0) {
+        if (Db_Read(id, &node) && node.outCsys > 0) {
             Csys_NodeVectorToGlobal(node.outCsys, point, values);
             Csys_NodeVectorToGlobal(node.outCsys, point, values + 3);
         }

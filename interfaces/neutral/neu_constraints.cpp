@@ -143,7 +143,7 @@ void WriteNodal(int32_t set)
         NodalConstraintRecord r;
         int32_t rid = node;
         if (!Neu_GroupAllows(GCAT_NODAL_CONSTRAINT, node)) continue;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r, set)) continue;
         Neu_WriteId(node);
         if (v40) {
             Neu_WriteShort(r.color);
@@ -170,7 +170,7 @@ void WriteOnGeometry(int32_t set, bool geometry)
              Neu_ValidId(id); id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, set, id, 1)) {
             GeometryConstraintRecord r;
             int32_t rid = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD)) continue;
+            if (!Db_Read(rid, &r, set)) continue;
             if (r.entityType != kind) continue;
             if (!Neu_GroupAllows(GCAT_POINT_CONSTRAINT + (kind - 3), r.entity)) continue;
             Neu_WriteId(r.entity);
@@ -195,7 +195,7 @@ void WriteNeutralEquations(int32_t set)
          id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, id, 1)) {
         ConstraintEquationRecord r;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r, set)) continue;
         int32_t slots[CONSTRAINT_EQ_TERMS];
         int32_t terms = 0;
         bool member = !Neu_GroupOnly();
@@ -249,7 +249,7 @@ void Neu_WriteConstraints()
     for (int32_t id = Neu_NextWriteId(DBT_CONSTRAINT_SET, 0); id != 0; id = Neu_NextWriteId(DBT_CONSTRAINT_SET, id)) {
         ConstraintSetRecord s;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, DB_SEEK_NONE, SET_MAIN, &rid, &s, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &s)) continue;
         s.title[sizeof s.title - 1] = '\0';
         Neu_WriteId(id);
         Neu_EndLine();

@@ -92,7 +92,7 @@ void Neu_WriteCoordSystems()
     for (int32_t id = Neu_NextWriteId(DBT_CSYS, 2); id != 0; id = Neu_NextWriteId(DBT_CSYS, id)) {
         CsysRecord r;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r)) continue;
         r.title[sizeof r.title - 1] = '\0';
         Neu_WriteId(id);
         Neu_WriteId(r.refCsys);
@@ -141,7 +141,7 @@ void Neu_WriteLayers()
     for (int32_t id = Neu_NextWriteId(DBT_LAYER, 0); id != 0; id = Neu_NextWriteId(DBT_LAYER, id)) {
         LayerRecord r;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r)) continue;
         r.title[sizeof r.title - 1] = '\0';
         Neu_WriteId(id);
         Neu_WriteShort(r.color);
@@ -214,7 +214,7 @@ void Neu_WriteVariables()
     for (int32_t id = Neu_NextWriteId(DBT_VARIABLE, 0); id != 0; id = Neu_NextWriteId(DBT_VARIABLE, id)) {
         VariableRecord r;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r)) continue;
         r.name[sizeof r.name - 1] = '\0';
         r.definition[sizeof r.definition - 1] = '\0';
         Neu_WriteInt(1);

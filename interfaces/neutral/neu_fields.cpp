@@ -592,8 +592,7 @@ bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id)
 bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record)
 {
     NeutralReadContext* c = g_neu.read;
-    c->running =
-        Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record), DB_ALL_RECORD) ? 1 : 0;
+    c->running = Db_WriteBytes(type, id, const_cast<void*>(record), DB_ALL_RECORD, set) ? 1 : 0;
     return c->running != 0;
 }
 

@@ -29,6 +29,7 @@ constexpr int32_t SOLID_VOLUME_KIND_VOLUME = 6;
 
 // The colour and layer an older file gives a boundary, parked until its surface is made.
 struct ParkedBoundary {
+    static constexpr int32_t DB_TYPE = DBT_ID_ORDER;
     uint16_t color;
     uint8_t pad[2];
     int32_t layer;
@@ -63,7 +64,7 @@ bool StoreMain(int32_t type, int32_t id, bool offsetOk, const void* r, int32_t* 
 template <typename R> bool ReadMain(int32_t type, int32_t id, R* r)
 {
     int32_t rid = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &rid, r, DB_ALL_RECORD);
+    return Db_ReadBytes(type, rid, r, DB_ALL_RECORD);
 }
 
 // ---- B-spline data and custom mesh locations of a curve
@@ -665,10 +666,7 @@ void Neu_WriteSurfaces()
                      k = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, id, k, 1)) {
                     BoundarySurfaceEntry e{0};
                     int32_t rid = k;
-                    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_SURFACES, DB_SEEK_NONE, id, &rid, &e,
-                                         DB_ALL_RECORD) ||
-                        e.surface <= 0)
-                        continue;
+                    if (!Db_Read(rid, &e, id) || e.surface <= 0) continue;
                     Neu_WriteId(e.surface);
                     Neu_EndLine();
                 }
@@ -837,7 +835,7 @@ template <typename Move> bool TwoPasses(int32_t parkedType, int32_t parkedSet, i
             if (target == 0) return false;
             if (!move(id, target)) return false;
             int32_t rid = id;
-            Db_AccessRecord(DB_OP_DELETE, parkedType, DB_SEEK_NONE, parkedSet, &rid, nullptr, 0);
+            Db_Delete(parkedType, rid, parkedSet);
         }
     }
     return true;
@@ -854,12 +852,10 @@ bool Neu_ConvertOldBoundaries()
         ok = TwoPasses(DBT_ID_ORDER, orderSet, DBT_SURFACE, [&](int32_t id, int32_t target) {
             ParkedBoundary p{};
             int32_t rid = id;
-            Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, orderSet, &rid, &p, DB_ALL_RECORD);
+            Db_Read(rid, &p, orderSet);
             BoundaryRecord b;
             rid = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, ID_MAX, &rid, &b, DB_ALL_RECORD) &&
-                !Neu_StoreRecord(DBT_BOUNDARY, SET_MAIN, target, &b))
-                return false;
+            if (Db_Read(rid, &b, ID_MAX) && !Neu_StoreRecord(DBT_BOUNDARY, SET_MAIN, target, &b)) return false;
             SurfaceRecord s;
             Ent_InitRecord(DBT_SURFACE, &s);
             s.kind = SURF_BOUNDARY;
@@ -878,7 +874,7 @@ bool Neu_ConvertOldVolumes()
     const bool ok = TwoPasses(DBT_VOLUME, ID_MAX, DBT_SOLID_VOLUME, [](int32_t id, int32_t target) {
         VolumeRecord v;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_VOLUME, DB_SEEK_NONE, ID_MAX, &rid, &v, DB_ALL_RECORD)) return true;
+        if (!Db_Read(rid, &v, ID_MAX)) return true;
         const SolidVolumeEntry e{SOLID_VOLUME_KIND_VOLUME, 0};
         return Neu_StoreRecord(DBT_VOLUME, SET_MAIN, target, &v) &&
                Neu_StoreRecord(DBT_SOLID_VOLUME, SET_MAIN, target, &e);

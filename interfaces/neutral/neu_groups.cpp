@@ -217,7 +217,7 @@ void Neu_WriteGroups()
          id = Db_NextId(0, DBT_GROUP, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         GroupRecord g;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &rid, &g, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &g)) continue;
         Neu_WriteId(id);
         Neu_WriteByte(g.evalFlags);
         if (renumber) Neu_WriteBool(g.noRenumber);
@@ -260,9 +260,7 @@ void Neu_WriteGroups()
                  r = Db_NextId(0, DBT_GROUP_RULE, DB_SEEK_NEXT, set, r, 1)) {
                 IdRangeRecord range;
                 int32_t rr = r;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP_RULE, DB_SEEK_NONE, set, &rr, &range, DB_ALL_RECORD) ||
-                    range.from < 0)
-                    continue;
+                if (!Db_Read(rr, &range, set) || range.from < 0) continue;
                 Neu_WriteInt(range.from);
                 Neu_WriteInt(range.to);
                 Neu_WriteInt(range.step);

@@ -374,7 +374,7 @@ void WriteStructuralLoads(int32_t set)
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
         LoadRecord l;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, set, &rid, &l, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &l, set)) continue;
         if (!Neu_GroupAllows(LoadCategory(l.kind), l.entity)) continue;
         Neu_WriteId(l.entity);
         RunLoadLines(true, false, &l);
@@ -389,7 +389,7 @@ void WriteGeometricLoads(int32_t set)
              id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_NEXT, set, id, 1)) {
             GeometryLoadRecord g;
             int32_t rid = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &rid, &g, DB_ALL_RECORD)) continue;
+            if (!Db_Read(rid, &g, set)) continue;
             if (!Neu_GroupAllows(LoadCategory(g.load.kind), g.load.entity)) continue;
             if (Neu_WriteState()->programCode == PROG_LIST_LINK && g.load.option[0] != 0 && g.expanded != 0) {
                 if (g.load.kind == 142) g_targetCurves.insert(g.load.entity);
@@ -413,7 +413,7 @@ void WriteTemperatures(int32_t set)
              id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
             TemperatureRecord t;
             int32_t rid = id;
-            if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &rid, &t, DB_ALL_RECORD)) continue;
+            if (!Db_ReadBytes(type, rid, &t, DB_ALL_RECORD, set)) continue;
             if (!Neu_GroupAllows(type == DBT_NODAL_TEMP ? GCAT_NODAL_LOAD : GCAT_ELEM_LOAD, id)) continue;
             Neu_WriteId(id);
             Neu_WriteShort(t.color);
@@ -796,7 +796,7 @@ void Neu_WriteLoadSets()
     for (int32_t id = Neu_NextWriteId(DBT_LOAD_SET, 0); id != 0; id = Neu_NextWriteId(DBT_LOAD_SET, id)) {
         LoadSetRecord s;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &rid, &s, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &s)) continue;
         s.title[sizeof s.title - 1] = '\0';
         Neu_WriteId(id);
         RunHead(true, version, &s);
@@ -810,7 +810,7 @@ void Neu_WriteLoadSets()
                 LoadRecord r;
                 int32_t lid = l;
                 OldLoad o;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, id, &lid, &r, DB_ALL_RECORD)) continue;
+                if (!Db_Read(lid, &r, id)) continue;
                 if (!Neu_GroupAllows(LoadCategory(r.kind), r.entity)) continue;
                 if (Neu_ToOldLoadLayout(&o, r)) WriteOldLoad(o);
             }

@@ -212,7 +212,7 @@ void WriteNeutralFunction(int32_t numberInFile, int32_t id, const FunctionRecord
          p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, id, p, 1)) {
         FunctionPointRecord pt;
         int32_t pid = p;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, id, &pid, &pt, DB_ALL_RECORD)) continue;
+        if (!Db_Read(pid, &pt, id)) continue;
         Neu_WriteInt(p);
         Neu_WriteReal(pt.x);
         Neu_WriteReal(pt.y);
@@ -267,7 +267,7 @@ bool StoreNeutralMaterial(int32_t id, MaterialRecord* m, const MaterialFunctionR
     if (!Neu_StoreRecord(DBT_MATERIAL, SET_MAIN, id, m)) return false;
     if (withExtra) return Neu_StoreRecord(DBT_MATERIAL_FUNCTIONS, SET_MAIN, id, &x);
     // A material read again without its extra functions loses the earlier ones.
-    Db_AccessRecord(DB_OP_DELETE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+    Db_Delete(DBT_MATERIAL_FUNCTIONS, id);
     return true;
 }
 
@@ -460,7 +460,7 @@ void WriteOneMaterial(int32_t id, MaterialRecord m, MaterialFunctionRecord x, bo
     for (size_t i = 0; i < map.ids.size(); ++i) {
         FunctionRecord f;
         int32_t fid = map.ids[i];
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &fid, &f, DB_ALL_RECORD)) {
+        if (!Db_Read(fid, &f)) {
             // A missing function still takes its number, with no points.
             Ent_InitRecord(DBT_FUNCTION, &f);
         }
@@ -483,11 +483,10 @@ void Neu_WriteMaterials(const MaterialRecord* material, const MaterialFunctionRe
     for (int32_t id = Neu_NextWriteId(DBT_MATERIAL, 0); id != 0; id = Neu_NextWriteId(DBT_MATERIAL, id)) {
         MaterialRecord m;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &rid, &m, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &m)) continue;
         MaterialFunctionRecord x{};
         rid = id;
-        const bool hasExtra =
-            Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &rid, &x, DB_ALL_RECORD);
+        const bool hasExtra = Db_Read(rid, &x);
         WriteOneMaterial(id, m, x, hasExtra, false);
         ++count;
     }
@@ -533,8 +532,7 @@ void Neu_WriteFunctions(int32_t functionId)
     if (functionId > 0) {
         FunctionRecord f;
         int32_t rid = functionId;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &rid, &f, DB_ALL_RECORD))
-            WriteNeutralFunction(functionId, functionId, f);
+        if (Db_Read(rid, &f)) WriteNeutralFunction(functionId, functionId, f);
         Neu_EndBlock();
         return;
     }
@@ -542,7 +540,7 @@ void Neu_WriteFunctions(int32_t functionId)
     for (int32_t id = Neu_NextWriteId(DBT_FUNCTION, 0); id != 0; id = Neu_NextWriteId(DBT_FUNCTION, id)) {
         FunctionRecord f;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &rid, &f, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &f)) continue;
         WriteNeutralFunction(id, id, f);
         ++count;
     }

@@ -73,7 +73,7 @@ void WriteNodeList(int32_t set)
          id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, id, 1)) {
         IdTableRecord e;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, set, &rid, &e, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &e, set)) continue;
         Neu_WriteId(e.node);
         if (values) {
             Neu_WriteShort(static_cast<int16_t>(e.reserved4));
@@ -139,7 +139,7 @@ void Neu_WriteNodes()
     for (int32_t id = Neu_NextWriteId(DBT_NODE, 0); id != 0; id = Neu_NextWriteId(DBT_NODE, id)) {
         NodeRecord r;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r)) continue;
         Neu_WriteId(id);
         Neu_WriteId(r.defCsys);
         Neu_WriteId(r.outCsys);
@@ -200,7 +200,7 @@ void Neu_CheckOldElementFormat(int32_t id, ElementRecord* r)
          e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, r->nodeListA, e, 1)) {
         IdTableRecord t;
         int32_t rid = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, r->nodeListA, &rid, &t, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &t, r->nodeListA)) continue;
         if (slot >= ELEM_NODE_SLOTS) {
             tooMany = true;
             break;
@@ -297,7 +297,7 @@ void Neu_WriteElements()
     for (int32_t id = Neu_NextWriteId(DBT_ELEMENT, 0); id != 0; id = Neu_NextWriteId(DBT_ELEMENT, id)) {
         ElementRecord r;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r)) continue;
         if (r.elemType == ELEM_RIGID && !v45) Neu_CheckOldElementFormat(id, &r);
         if (!v44) {
             r.nodeListA = 0;
@@ -494,7 +494,7 @@ int32_t NextSegment(int32_t id, ContactSegmentRecord* r)
 {
     for (id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id); id != 0; id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id)) {
         int32_t rid = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &rid, r, DB_ALL_RECORD)) return id;
+        if (Db_Read(rid, r)) return id;
     }
     return 0;
 }
@@ -523,7 +523,7 @@ void Neu_WriteContactSegments()
              e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, id, e, 1)) {
             ContactSegmentEntry t;
             int32_t tid = e;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, id, &tid, &t, DB_ALL_RECORD)) continue;
+            if (!Db_Read(tid, &t, id)) continue;
             Neu_WriteInt(t.entity);
             Neu_WriteInt(t.side);
             Neu_WriteShort(t.entityType);
@@ -663,8 +663,7 @@ void Neu_WriteGeometryAssociativity()
             for (; Neu_ValidId(r); r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_NEXT, ranges, r, 1)) {
                 IdRangeRecord range;
                 int32_t rid = r;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_ID_RANGES, DB_SEEK_NONE, ranges, &rid, &range, sizeof range))
-                    continue;
+                if (!Db_ReadAs(DBT_ID_RANGES, rid, &range, ranges)) continue;
                 Neu_WriteId(range.from);
                 Neu_WriteId(range.to == range.from ? 0 : range.to);
                 Neu_EndLine();

@@ -27,7 +27,7 @@ std::string NotesText(int32_t set)
          id = Db_NextId(0, DBT_NOTES, DB_SEEK_NEXT, set, id, 1)) {
         NotesRecord r;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NOTES, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r, set)) continue;
         const int32_t n = std::clamp(r.length, 0, NOTES_PIECE_CHARS);
         text.append(r.text, static_cast<size_t>(n));
     }
@@ -47,7 +47,7 @@ bool AppendNotes(int32_t set, const std::string& text)
     if (Neu_ValidId(last)) {
         NotesRecord r;
         int32_t rid = last;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NOTES, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD)) {
+        if (Db_Read(rid, &r, set)) {
             int32_t own = std::clamp(r.length, 0, NOTES_PIECE_CHARS);
             const void* nul = std::memchr(r.text, '\0', static_cast<size_t>(own));
             if (nul != nullptr) own = static_cast<int32_t>(static_cast<const char*>(nul) - r.text);
@@ -173,7 +173,7 @@ void Neu_WriteDesignOptimization()
     for (; Neu_ValidId(id); id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         DesignOptRecord r;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_DESIGN_OPT, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r)) continue;
         Neu_WriteShort(r.kind);
         Neu_WriteShort(r.objective);
         Neu_WriteShort(r.attribute);
@@ -311,7 +311,7 @@ void Neu_WriteTmgData(int32_t blockId)
              id = Db_NextId(0, l->type, DB_SEEK_NEXT, set, id, 1)) {
             std::vector<uint8_t> rec(static_cast<size_t>(size), 0);
             int32_t rid = id;
-            if (!Db_AccessRecord(DB_OP_READ, l->type, DB_SEEK_NONE, set, &rid, rec.data(), DB_ALL_RECORD)) continue;
+            if (!Db_ReadBytes(l->type, rid, rec.data(), DB_ALL_RECORD, set)) continue;
             Neu_WriteInt(set);
             Neu_WriteInt(id);
             Neu_EndLine();

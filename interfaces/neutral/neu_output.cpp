@@ -138,7 +138,7 @@ void Neu_WriteOutputFormats(const OutputFormatRecord* format)
     for (int32_t id = Neu_NextWriteId(DBT_OUTPUT_FORMAT, 0); id != 0; id = Neu_NextWriteId(DBT_OUTPUT_FORMAT, id)) {
         OutputFormatRecord r;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_FORMAT, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r)) continue;
         WriteOneFormat(id, r);
         ++count;
     }
@@ -361,8 +361,7 @@ void Neu_WriteOutputVectors()
                      e = Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_NEXT, r.dataSet, e, 1)) {
                     OutputDataRecord d{};
                     int32_t rid = e;
-                    if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NONE, r.dataSet, &rid, &d, DB_ALL_RECORD))
-                        continue;
+                    if (!Db_Read(rid, &d, r.dataSet)) continue;
                     Neu_WriteId(e);
                     Neu_WriteFloat(d.value);
                     Neu_EndLine();

@@ -224,7 +224,7 @@ void Neu_WriteProperties(const PropertyRecord* property)
     for (int32_t id = Neu_NextWriteId(DBT_PROPERTY, 0); id != 0; id = Neu_NextWriteId(DBT_PROPERTY, id)) {
         PropertyRecord r;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &r)) continue;
         WriteProperty(id, r);
         ++count;
     }
@@ -310,11 +310,10 @@ bool Neu_ExpandOldSprings()
             OldSpringValues old;
             PropertyRecord p;
             int32_t rid = id;
-            if (!Db_AccessRecord(DB_OP_READ, NEU_DBT_SCRATCH_VALUES, DB_SEEK_NONE, set, &rid, scratch, DB_ALL_RECORD))
-                continue;
+            if (!Db_ReadBytes(NEU_DBT_SCRATCH_VALUES, rid, scratch, DB_ALL_RECORD, set)) continue;
             std::memcpy(&old, scratch, sizeof old);
             rid = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &rid, &p, DB_ALL_RECORD)) continue;
+            if (!Db_Read(rid, &p)) continue;
             SpringExpansion x{};
             bool first = true;
             for (int32_t d = 1; d <= 6; ++d) {
@@ -342,13 +341,11 @@ bool Neu_ExpandOldSprings()
         for (int32_t e = IdList_Next(DBT_ID_BITS, set, -1); Neu_ValidId(e); e = IdList_Next(DBT_ID_BITS, set, e)) {
             ElementRecord el;
             int32_t rid = e;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &rid, &el, DB_ALL_RECORD)) continue;
+            if (!Db_Read(rid, &el)) continue;
             uint8_t expand[56];
             SpringExpansion x{};
             rid = el.property;
-            if (!Neu_ValidId(rid) ||
-                !Db_AccessRecord(DB_OP_READ, NEU_DBT_SCRATCH_EXPAND, DB_SEEK_NONE, set, &rid, expand, DB_ALL_RECORD))
-                continue;
+            if (!Neu_ValidId(rid) || !Db_ReadBytes(NEU_DBT_SCRATCH_EXPAND, rid, expand, DB_ALL_RECORD, set)) continue;
             std::memcpy(&x, expand, sizeof x);
             const int32_t own = el.property;
             for (int32_t d = 0; d < 6; ++d) {

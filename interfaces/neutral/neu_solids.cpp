@@ -100,12 +100,12 @@ void Neu_WriteSolids()
          id = Db_NextId(0, DBT_SOLID_VOLUME, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         SolidVolumeEntry e;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &rid, &e, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &e)) continue;
         if (e.ownerType == KIND_VOLUME) {
             if (!Neu_GroupAllows(GCAT_VOLUME, id)) continue;
             VolumeRecord v;
             rid = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_VOLUME, DB_SEEK_NONE, SET_MAIN, &rid, &v, DB_ALL_RECORD)) continue;
+            if (!Db_Read(rid, &v)) continue;
             Neu_WriteId(id);
             Neu_WriteShort(v.color);
             Neu_WriteShort(v.kind);
@@ -123,7 +123,7 @@ void Neu_WriteSolids()
             if (!Neu_GroupAllows(GCAT_SOLID, id)) continue;
             SolidRecord s;
             rid = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &rid, &s, DB_ALL_RECORD)) continue;
+            if (!Db_Read(rid, &s)) continue;
             Neu_WriteId(id);
             Neu_WriteShort(s.color);
             Neu_WriteShort(0);
@@ -306,7 +306,7 @@ void Neu_LoadSolidBodies()
         if (c->statusMessages) Msg_Print(MSGF_WARNING, MSG_LOADING, Neu_TypeName(DBT_SOLID), static_cast<long>(id));
         SolidRecord s;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &rid, &s, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &s)) continue;
         if (s.bodyHandle != 0) {
             s.bodyHandle = 0;
             Neu_StoreRecord(DBT_SOLID, SET_MAIN, id, &s);

@@ -425,7 +425,7 @@ void Neu_WriteViews(const ViewRecord* view, int32_t layerSet)
          id = Db_NextId(0, DBT_VIEW, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ViewRecord v;
         int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &rid, &v, DB_ALL_RECORD)) continue;
+        if (!Db_Read(rid, &v)) continue;
         Neu_WriteViewRecord(id, &v, id);
         ++count;
     }

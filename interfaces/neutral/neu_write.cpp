@@ -401,7 +401,7 @@ void WriteViewRecords(int32_t blockId, int32_t recordType)
         for (; id >= 1 && id <= ID_MAX; id = Db_NextId(0, recordType, DB_SEEK_NEXT, view, id, 1)) {
             int32_t r[64] = {};  // larger than either record
             int32_t rid = id;
-            if (!Db_AccessRecord(DB_OP_READ, recordType, DB_SEEK_NONE, view, &rid, r, 0)) continue;
+            if (!Db_ReadBytes(recordType, rid, r, 0, view)) continue;
             if (recordType == FREE_EDGE_TABLE) {
                 Neu_WriteInt(r[2]);
                 Neu_WriteInt(r[0]);

@@ -28,8 +28,7 @@ void AddNodeList(int32_t listSet, std::set<int32_t>* nodes)
          e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, e, 1)) {
         IdTableRecord row;
         int32_t at = e;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, listSet, &at, &row, sizeof row) && row.node > 0)
-            nodes->insert(row.node);
+        if (Db_Read(at, &row, listSet) && row.node > 0) nodes->insert(row.node);
     }
 }
 
@@ -41,7 +40,7 @@ std::set<int32_t> ElementNodes()
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
+        if (!Db_Read(at, &e)) continue;
         for (int32_t n : e.node)
             if (n > 0) nodes.insert(n);
         if (e.nodeListA != 0) AddNodeList(e.nodeListA, &nodes);
@@ -76,14 +75,13 @@ bool Bc_ConstraintFactors(int32_t constraintSet, bool permanent, BcCheckFactors*
     for (int32_t id : nodes) {
         NodeRecord n;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (!Db_Read(at, &n)) continue;
         uint8_t fixed[6] = {0, 0, 0, 0, 0, 0};
         if (permanent)
             for (int k = 0; k < 6; ++k) fixed[k] = n.permConstraint[k];
         NodalConstraintRecord c;
         at = id;
-        if (constraintSet > 0 &&
-            Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, constraintSet, &at, &c, sizeof c))
+        if (constraintSet > 0 && Db_Read(at, &c, constraintSet))
             for (int k = 0; k < 6; ++k) fixed[k] = static_cast<uint8_t>(fixed[k] | c.dof[k]);
         double t[3], r[3];
         ToGlobal(n, id, fixed, t);

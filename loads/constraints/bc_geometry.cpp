@@ -48,7 +48,7 @@ bool Bc_ApplyGeometry(int32_t entityType, const std::vector<int32_t>& entities)
             continue;
         Bc_CountMember(DBT_GEOM_CONSTRAINT, id, &g, -1);
         int32_t at = id;
-        Db_AccessRecord(DB_OP_DELETE, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, set, &at, nullptr, DB_ALL_RECORD);
+        Db_Delete(DBT_GEOM_CONSTRAINT, at, set);
     }
     int32_t id = ID_MIN - 1;
     for (int32_t entity : chosen) {

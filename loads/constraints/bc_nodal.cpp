@@ -40,7 +40,7 @@ BcNodalState s_nodal;
 bool ReadNodeRecord(int32_t id, NodeRecord* n)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, n, sizeof n[0]);
+    return Db_ReadBytes(DBT_NODE, at, n, sizeof n[0]);
 }
 
 bool Constrained(const NodeRecord& n)
@@ -103,7 +103,7 @@ bool Bc_ApplyNodal(const std::vector<int32_t>& nodes)
             n.outCsys = s_nodal.csys;
             CountCsys(n.outCsys, 1);
             int32_t at = node;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+            if (!Db_Write(at, &n)) return false;
         }
     }
     return true;

@@ -22,17 +22,10 @@ constexpr int32_t ENTRY_ADDED = 1;
 
 std::vector<int32_t> EntryIds(int32_t segment) { return Expand_RecordIds(DBT_CONTACT_ENTRY, segment); }
 
-bool ReadEntry(int32_t segmentId, int32_t id, ContactSegmentEntry* e)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segmentId, &at, e, sizeof *e);
-}
-
 void DeleteSegment(int32_t segmentId)
 {
     int32_t at = segmentId;
-    if (Db_RecordExists(DBT_CONTACT_SEGMENT, SET_MAIN, segmentId))
-        Db_AccessRecord(DB_OP_DELETE, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, nullptr, DB_ALL_RECORD);
+    if (Db_RecordExists(DBT_CONTACT_SEGMENT, SET_MAIN, segmentId)) Db_Delete(DBT_CONTACT_SEGMENT, at);
     Db_DeleteSet(DBT_CONTACT_ENTRY, segmentId);
 }
 
@@ -40,7 +33,7 @@ bool ReadPosition(int32_t node, double p[3])
 {
     NodeRecord n;
     int32_t at = node;
-    if (node <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+    if (node <= 0 || !Db_Read(at, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -54,11 +47,10 @@ void Bc_CountContactSegmentRefs(bool raise, int32_t segmentId)
     const int32_t delta = raise ? 1 : -1;
     ContactSegmentRecord s;
     int32_t at = segmentId;
-    if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s) && s.refNode > 0)
-        Db_AdjustRefCounts(DBT_NODE, SET_MAIN, s.refNode, 0, 1, DBT_ELEMENT, delta);
+    if (Db_Read(at, &s) && s.refNode > 0) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, s.refNode, 0, 1, DBT_ELEMENT, delta);
     for (int32_t id : EntryIds(segmentId)) {
         ContactSegmentEntry e;
-        if (!ReadEntry(segmentId, id, &e) || e.entity <= 0) continue;
+        if (!Db_Read(id, &e, segmentId) || e.entity <= 0) continue;
         switch (e.entityType) {
         case DBT_CURVE:
         case DBT_SURFACE:
@@ -78,16 +70,16 @@ bool Bc_CopyContactSegment(int32_t sourceId, int32_t targetId, bool deleteSource
     if (sourceId == 0) return true;
     ContactSegmentRecord s;
     int32_t at = sourceId;
-    if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s)) {
+    if (Db_Read(at, &s)) {
         at = targetId;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s)) return false;
+        if (!Db_Write(at, &s)) return false;
     }
     int32_t next = 1;
     for (int32_t id : EntryIds(sourceId)) {
         ContactSegmentEntry e;
-        if (!ReadEntry(sourceId, id, &e)) continue;
+        if (!Db_Read(id, &e, sourceId)) continue;
         at = next++;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, targetId, &at, &e, sizeof e)) return false;
+        if (!Db_Write(at, &e, targetId)) return false;
     }
     if (deleteSource) DeleteSegment(sourceId);
     return true;
@@ -113,7 +105,7 @@ bool Bc_AppendContactEntry(int32_t segmentId, const ContactSegmentEntry& entry)
     int32_t last = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_BEFORE, segmentId, ID_MAX, 1);
     int32_t at = Id_IsNone(last) ? 1 : last + 1;
     ContactSegmentEntry e = entry;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segmentId, &at, &e, sizeof e);
+    return Db_Write(at, &e, segmentId);
 }
 
 bool Bc_ContactSegmentCentroid(int32_t segmentId, double* x, double* y, double* z)
@@ -121,7 +113,7 @@ bool Bc_ContactSegmentCentroid(int32_t segmentId, double* x, double* y, double* 
     std::set<int32_t> nodes;
     for (int32_t id : EntryIds(segmentId)) {
         ContactSegmentEntry e;
-        if (!ReadEntry(segmentId, id, &e)) continue;
+        if (!Db_Read(id, &e, segmentId)) continue;
         if (e.entityType == DBT_NODE) {
             nodes.insert(e.entity);
         } else if (e.entityType == DBT_CURVE || e.entityType == DBT_SURFACE) {
@@ -134,7 +126,7 @@ bool Bc_ContactSegmentCentroid(int32_t segmentId, double* x, double* y, double* 
                 if (e.entityType == DBT_ELEMENT && el != e.entity) break;
                 ElementRecord r;
                 int32_t at = el;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &r, sizeof r)) continue;
+                if (!Db_Read(at, &r)) continue;
                 if (e.entityType == DBT_PROPERTY && r.property != e.entity) continue;
                 int32_t face[ELEM_FACE_NODES];
                 uint8_t edge = 0, tri = 0, mid = 0;

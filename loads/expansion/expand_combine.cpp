@@ -57,7 +57,7 @@ bool Expand_CombineNodalLoads(int32_t loadSet)
     for (int32_t id : ids) {
         LoadRecord r;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, &r, sizeof r)) continue;
+        if (!Db_Read(at, &r, loadSet)) continue;
         if (r.expanded == 0 || !IsCombinable(r.kind)) continue;
         auto& list = lists[r.kind];
         auto it = list.find(r.entity);
@@ -116,7 +116,7 @@ bool Expand_CombineNodalLoads(int32_t loadSet)
     for (int32_t id : ids) {
         LoadRecord r;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, &r, sizeof r)) continue;
+        if (!Db_Read(at, &r, loadSet)) continue;
         if (r.expanded != 0) {
             color = r.color;
             layer = r.layer;

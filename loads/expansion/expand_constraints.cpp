@@ -24,13 +24,13 @@ std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(
 template <typename T> bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, T* out)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
+    return Db_ReadAs(type, at, out, set);
 }
 
 void Delete(int32_t type, int32_t set, int32_t id)
 {
     int32_t at = id;
-    Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &at, nullptr, DB_ALL_RECORD);
+    Db_Delete(type, at, set);
 }
 
 void Report(int32_t flags, int32_t msg, int32_t geomType, int32_t geomId, bool twice)
@@ -126,14 +126,14 @@ bool Expand_RestoreConstraints(int32_t constraintSet)
         for (int k = 0; k < 6; ++k) c.dof[k] = (c.expansionMark & (0x02 << k)) != 0 ? 1 : 0;
         c.expansionMark = 0;
         int32_t at = node;
-        Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, DB_SEEK_NONE, constraintSet, &at, &c, sizeof c);
+        Db_Write(at, &c, constraintSet);
     }
     for (int32_t id : IdsOf(DBT_GEOM_CONSTRAINT, constraintSet)) {
         GeometryConstraintRecord g;
         if (!ReadConstraintRecord(DBT_GEOM_CONSTRAINT, constraintSet, id, &g) || g.expanded == 0) continue;
         g.expanded = 0;
         int32_t at = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, constraintSet, &at, &g, sizeof g);
+        Db_Write(at, &g, constraintSet);
     }
     return true;
 }

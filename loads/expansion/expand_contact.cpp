@@ -38,18 +38,13 @@ std::vector<int32_t> ContactSetIds(int32_t type, int32_t set) { return Expand_Re
 template <typename T> bool ReadContactRecord(int32_t type, int32_t set, int32_t id, T* out)
 {
     int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
+    return id > 0 && Db_ReadAs(type, at, out, set);
 }
 // The expansion writes through the loads' record writer (tests make it fail); the restore, which
 // must always succeed in undoing, writes to the database directly.
 bool WriteEntry(int32_t segment, int32_t id, ContactSegmentEntry* e)
 {
     return Loads_WriteRecord(DBT_CONTACT_ENTRY, segment, id, e);
-}
-bool RestoreEntry(int32_t segment, int32_t id, ContactSegmentEntry* e)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, e, sizeof *e);
 }
 
 bool PlanarTopology(int32_t t) { return t == TOPO_TRIA3 || t == TOPO_TRIA6 || t == TOPO_QUAD4 || t == TOPO_QUAD8; }
@@ -176,7 +171,7 @@ bool ExpandSegment(int32_t segment, bool properties)
         if (drop) {
             dropped = true;
             int32_t at = id;
-            Db_AccessRecord(DB_OP_DELETE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, nullptr, DB_ALL_RECORD);
+            Db_Delete(DBT_CONTACT_ENTRY, at, segment);
             continue;
         }
         e.expansionMark = CONTACT_ENTRY_PROCESSED;
@@ -253,11 +248,11 @@ bool Expand_RestoreContactSegments(int32_t segmentId, bool all)
             if (!ReadContactRecord(DBT_CONTACT_ENTRY, s, id, &e)) continue;
             if (e.expansionMark == CONTACT_ENTRY_ADDED) {
                 int32_t at = id;
-                Db_AccessRecord(DB_OP_DELETE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, s, &at, nullptr, DB_ALL_RECORD);
+                Db_Delete(DBT_CONTACT_ENTRY, at, s);
             } else if (e.expansionMark == CONTACT_ENTRY_PROCESSED) {
                 walked = true;
                 e.expansionMark = CONTACT_ENTRY_RESTORED;
-                if (!RestoreEntry(s, id, &e)) ok = false;
+                if (!Db_Write(id, &e, s)) ok = false;
             }
         }
     return ok && walked;

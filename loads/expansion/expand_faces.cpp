@@ -63,12 +63,6 @@ std::vector<int32_t> SolidSlots(int32_t t)
     return s;
 }
 
-bool ReadFaceElement(int32_t id, ElementRecord* e)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
-}
-
 const char* FaceTypeName(int32_t type, char out[21]) { return Entities_TypeName(type, out); }
 
 }  // namespace
@@ -89,7 +83,7 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
     char name[21];
     for (size_t i = 0; i < faces->size(); ++i) {
         ElementRecord e;
-        if (!ReadFaceElement((*faces)[i].element, &e)) continue;
+        if (!Db_Read((*faces)[i].element, &e)) continue;
         if (e.elemType == ELEM_PLOT_PLANAR) {
             Msg_Print(MSGF_ERROR, MSG_PLOT_ONLY, static_cast<long>((*faces)[i].element), FaceTypeName(geomType, name),
                       static_cast<long>(geomId));
@@ -104,7 +98,7 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
         // The nodes of the planar elements: their corners and midside nodes.
         for (size_t i = 0; i < faces->size(); ++i) {
             ElementRecord e;
-            if (dropped[i] || !ReadFaceElement((*faces)[i].element, &e)) continue;
+            if (dropped[i] || !Db_Read((*faces)[i].element, &e)) continue;
             const int32_t t = e.topology;
             const int32_t corners = t == TOPO_TRIA3 || t == TOPO_TRIA6 ? 3 : t == TOPO_QUAD4 || t == TOPO_QUAD8 ? 4 : 0;
             const int32_t mids = t == TOPO_TRIA6 ? 3 : t == TOPO_QUAD8 ? 4 : 0;
@@ -113,7 +107,7 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
         }
         for (size_t i = 0; i < faces->size(); ++i) {
             ElementRecord e;
-            if (dropped[i] || !ReadFaceElement((*faces)[i].element, &e)) continue;
+            if (dropped[i] || !Db_Read((*faces)[i].element, &e)) continue;
             if (e.elemType != ELEM_SOLID && e.elemType != ELEM_SOLID_PARABOLIC) continue;
             int32_t nodes[ELEM_FACE_NODES] = {0};
             uint8_t edgeFlag = 0, triFlag = 0, midFlag = 0;
@@ -131,7 +125,7 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
         const ExpandNodeSet on(onGeometry.begin(), onGeometry.end());
         for (size_t i = 0; i < faces->size(); ++i) {
             ElementRecord e;
-            if (dropped[i] || !ReadFaceElement((*faces)[i].element, &e)) continue;
+            if (dropped[i] || !Db_Read((*faces)[i].element, &e)) continue;
             bool all = true;
             if (IsSolid(e.topology))
                 for (int32_t s : SolidSlots(e.topology))
@@ -145,7 +139,7 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
     if (marked && geomType == DBT_SURFACE) {
         SurfaceRecord s;
         int32_t at = geomId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s)) return false;
+        if (!Db_Read(at, &s)) return false;
         SurfaceDefinition* d = nullptr;
         if (!Surf_LoadDefinition(nullptr, geomId, &s, &d, false, false, false)) return false;
         bool ok = true;

@@ -55,7 +55,7 @@ bool SetVariable(const char* name, double value)
     v.value = value;
     std::snprintf(v.name, sizeof v.name, "%s", name);
     std::snprintf(v.definition, sizeof v.definition, "%.0f", std::round(value));
-    return Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_VARIABLES, &id, &v, sizeof v);
+    return Db_Write(id, &v, SET_VARIABLES);
 }
 
 }  // namespace
@@ -79,8 +79,7 @@ bool Expand_FunctionFactor(int32_t curveId, int32_t functionId, const double pos
     *factor = 0.0;
     FunctionRecord f;
     int32_t at = functionId;
-    if (functionId == 0 || !Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &f, sizeof f))
-        return true;
+    if (functionId == 0 || !Db_Read(at, &f)) return true;
     double s;
     double place[3] = {position[0], position[1], position[2]};
     if (f.funcType == FUNC_VS_CURVE_LENGTH) {
@@ -100,7 +99,7 @@ bool Expand_FunctionFactor(int32_t curveId, int32_t functionId, const double pos
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, functionId, id, 1)) {
         FunctionPointRecord p;
         int32_t pid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, functionId, &pid, &p, sizeof p)) continue;
+        if (!Db_Read(pid, &p, functionId)) continue;
         if (first && s + 1e-15 < p.x) return true;
         first = false;
         if (p.x > s - 1e-15) {
@@ -135,7 +134,7 @@ bool Expand_VariableFactor(int32_t entityId, int32_t geomId, ExpandFactorCache* 
     if (IsNodeKind(kind) || (kind == 178 && load->load.option[0] != 0)) {
         NodeRecord n;
         int32_t at = entityId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) {
+        if (!Db_Read(at, &n)) {
             PlaceError(DBT_NODE, entityId);
             return false;
         }

@@ -103,21 +103,11 @@ void NothingAttached(int32_t geomType, int32_t geomId, int32_t what, bool box)
               static_cast<long>(geomId), LoadTypeName(what, w));
 }
 
-bool ReadGeomLoad(int32_t set, int32_t id, GeometryLoadRecord* g)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &at, g, sizeof *g);
-}
-bool WriteGeomLoad(int32_t set, int32_t id, GeometryLoadRecord* g)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &at, g, sizeof *g);
-}
 void DeleteGeomLoad(int32_t set, int32_t id, const GeometryLoadRecord& g)
 {
     Del_ReleaseReferences(&g.load, true);
     int32_t at = id;
-    Db_AccessRecord(DB_OP_DELETE, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &at, nullptr, DB_ALL_RECORD);
+    Db_Delete(DBT_GEOM_LOAD, at, set);
 }
 
 std::vector<int32_t> LoadSetIds(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
@@ -342,8 +332,7 @@ bool Expansion::StoreTemperature(int32_t type, int32_t entity, double temperatur
     std::memset(&t, 0, sizeof t);
     // A temperature the user put on this node or element stays; the expansion does not replace it.
     int32_t at = entity;
-    if (!permanent_ && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set_, &at, &t, sizeof t) && t.expanded == 0)
-        return true;
+    if (!permanent_ && Db_ReadAs(type, at, &t, set_) && t.expanded == 0) return true;
     std::memset(&t, 0, sizeof t);
     t.temperature = temperature;
     t.phase = g_.load.option[1] != 0 ? g_.load.value[4] : -1.0;
@@ -364,7 +353,7 @@ bool Expansion::FaceLoop()
         r.load.dir[0] = static_cast<uint8_t>(face.face);
         ElementRecord e;
         int32_t at = face.element;
-        const bool haveElement = Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e);
+        const bool haveElement = Db_Read(at, &e);
         if (Loads_Settings().ThermOnly == 2 && (k == 181 || k == 182) && g_.load.dir[0] == 2 && face.face == 1 &&
             haveElement &&
             (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD4 ||
@@ -416,7 +405,7 @@ int32_t Expand_SensorNode(int32_t pointId)
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (!Db_Read(at, &n)) continue;
         const double d =
             std::sqrt((n.x - p[0]) * (n.x - p[0]) + (n.y - p[1]) * (n.y - p[1]) + (n.z - p[2]) * (n.z - p[2]));
         if (d < best) {
@@ -434,7 +423,7 @@ bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool
     bool result = true;
     for (int32_t id : ids) {
         GeometryLoadRecord g;
-        if (!ReadGeomLoad(loadSet, id, &g)) continue;
+        if (!Db_Read(id, &g, loadSet)) continue;
         if (g.expanded != 0) continue;  // already on the mesh: expanded once only
         const int32_t geomType = Load_KindEntityType(g.load.kind);
         char name[21];
@@ -461,9 +450,9 @@ bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool
         if (all && !Expand_CombineNodalLoads(loadSet)) result = false;
         for (int32_t id : expanded) {
             GeometryLoadRecord g;
-            if (!ReadGeomLoad(loadSet, id, &g)) continue;
+            if (!Db_Read(id, &g, loadSet)) continue;
             g.expanded = 1;
-            WriteGeomLoad(loadSet, id, &g);
+            Db_Write(id, &g, loadSet);
         }
     }
     return result;
@@ -474,29 +463,27 @@ void Expand_RemoveExpanded(int32_t loadSet, bool full)
     for (int32_t id : LoadSetIds(DBT_LOAD, loadSet)) {
         LoadRecord r;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, &r, sizeof r) || r.expanded == 0)
-            continue;
+        if (!Db_Read(at, &r, loadSet) || r.expanded == 0) continue;
         if (!full && !(KindIn(r.kind, 1, 8) || r.kind == 10 || r.kind == 11 || KindIn(r.kind, 13, 20))) continue;
         Del_ReleaseReferences(&r, false);
         at = id;
-        Db_AccessRecord(DB_OP_DELETE, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, nullptr, DB_ALL_RECORD);
+        Db_Delete(DBT_LOAD, at, loadSet);
     }
     if (!full) return;
     for (int32_t type : {DBT_NODAL_TEMP, DBT_ELEM_TEMP}) {
         for (int32_t id : LoadSetIds(type, loadSet)) {
             TemperatureRecord t;
             int32_t at = id;
-            if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, loadSet, &at, &t, sizeof t) || t.expanded == 0)
-                continue;
+            if (!Db_ReadAs(type, at, &t, loadSet) || t.expanded == 0) continue;
             Load_AdjustTemperatureRefs(type, id, &t, -1);
             at = id;
-            Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, loadSet, &at, nullptr, DB_ALL_RECORD);
+            Db_Delete(type, at, loadSet);
         }
     }
     for (int32_t id : LoadSetIds(DBT_GEOM_LOAD, loadSet)) {
         GeometryLoadRecord g;
-        if (!ReadGeomLoad(loadSet, id, &g) || g.expanded == 0) continue;
+        if (!Db_Read(id, &g, loadSet) || g.expanded == 0) continue;
         g.expanded = 0;
-        WriteGeomLoad(loadSet, id, &g);
+        Db_Write(id, &g, loadSet);
     }
 }

@@ -53,7 +53,7 @@ bool ReadPos(int32_t nodeId, double out[3])
 {
     NodeRecord n;
     int32_t at = nodeId;
-    if (nodeId == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+    if (nodeId == 0 || !Db_Read(at, &n)) return false;
     out[0] = n.x;
     out[1] = n.y;
     out[2] = n.z;
@@ -79,7 +79,7 @@ bool Expand_ClassifyAttached(int32_t geomType, const std::vector<int32_t>& nodes
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
+        if (!Db_Read(at, &e)) continue;
         bool uses = false;
         for (int32_t s = 0; !uses && s < ELEM_NODE_SLOTS; ++s) uses = e.node[s] != 0 && member(e.node[s]);
         if (!uses) continue;
@@ -204,7 +204,7 @@ bool Expand_SurfaceNodeShares(const std::vector<ExpandFace>& faces, ExpandShareL
     for (const ExpandFace& f : faces) {
         ElementRecord e;
         int32_t at = f.element;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
+        if (!Db_Read(at, &e)) continue;
         int32_t nodes[ELEM_FACE_NODES] = {0};
         uint8_t edgeFlag = 0, triFlag = 0, midFlag = 0;
         if (!Gdi_ElementFaceNodes(e, f.face, nodes, 1, 0, &edgeFlag, &triFlag, &midFlag)) return false;

@@ -39,7 +39,7 @@ int32_t Func_BuildFreqTable(int32_t first, int32_t last, int32_t n, double sprea
          !Id_IsNone(set) && set <= last; set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
         OutputSetRecord out;
         int32_t at = set;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_SET, DB_SEEK_NONE, SET_MAIN, &at, &out, sizeof out)) continue;
+        if (!Db_Read(at, &out)) continue;
         const double freq = out.value;
         if (freq > FREQ_ZERO && std::fabs(freq - prev) > FREQ_SAME) {
             const int32_t h = (n - 1) / 2;

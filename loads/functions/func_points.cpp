@@ -21,12 +21,12 @@ constexpr int32_t POINT_RECORD_MAX = static_cast<int32_t>(sizeof(PointListRecord
 bool ReadPoint(const PointList& l, int32_t id, uint8_t* buf)
 {
     std::memset(buf, 0, POINT_RECORD_MAX);
-    return Db_AccessRecord(DB_OP_READ, l.type, DB_SEEK_NONE, l.set, &id, buf, l.size);
+    return Db_ReadBytes(l.type, id, buf, l.size, l.set);
 }
 
 bool WritePoint(const PointList& l, int32_t id, const uint8_t* buf)
 {
-    return Db_AccessRecord(DB_OP_WRITE, l.type, DB_SEEK_NONE, l.set, &id, const_cast<uint8_t*>(buf), l.size);
+    return Db_WriteBytes(l.type, id, const_cast<uint8_t*>(buf), l.size, l.set);
 }
 
 double XOf(const uint8_t* buf)
@@ -63,7 +63,7 @@ bool Insert(const PointList& l, double x, double y, int32_t* pointId, bool appen
             if (!ReadPoint(l, id, buf) || !WritePoint(l, id + 1, buf)) return false;
             if (id > target && !Db_RecordExists(l.type, l.set, id - 1)) {
                 int32_t at = id;
-                Db_AccessRecord(DB_OP_DELETE, l.type, DB_SEEK_NONE, l.set, &at, nullptr, 0);
+                Db_Delete(l.type, at, l.set);
             }
         }
     }

@@ -21,7 +21,7 @@ void ReadPoints(int32_t funcId, std::vector<FunctionPointRecord>* pts)
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, funcId, id, 1)) {
         FunctionPointRecord p;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, funcId, &at, &p, sizeof p)) pts->push_back(p);
+        if (Db_Read(at, &p, funcId)) pts->push_back(p);
     }
 }
 
@@ -43,7 +43,7 @@ void Func_CollectAbscissae(int32_t listType, int32_t sortType, int32_t listSet, 
             std::memcpy(rec.key2, &y, sizeof y);
             rec.entity = ++entry;
             int32_t at = entry;
-            if (!Db_AccessRecord(DB_OP_WRITE, sortType, DB_SEEK_NONE, outSet, &at, &rec, sizeof rec)) return;
+            if (!Db_WriteAs(sortType, at, &rec, outSet)) return;
         }
     }
     if (entry == 0) return;
@@ -61,7 +61,7 @@ void Func_CollectAbscissae(int32_t listType, int32_t sortType, int32_t listSet, 
             const double scale = x != 0.0f ? std::fabs(x) : (lastKept != 0.0f ? std::fabs(lastKept) : 1.0);
             if (std::fabs((static_cast<double>(lastKept) - x) / scale) < tolerance) {
                 int32_t at = e;
-                Db_AccessRecord(DB_OP_DELETE, sortType, DB_SEEK_NONE, outSet, &at, nullptr, 0);
+                Db_Delete(sortType, at, outSet);
                 continue;
             }
         }

@@ -27,8 +27,7 @@ std::vector<WorkPoint> ReadAll()
     for (int32_t id = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p))
-            out.push_back({p.x, p.y});
+        if (Db_Read(at, &p)) out.push_back({p.x, p.y});
     }
     return out;
 }
@@ -42,7 +41,7 @@ bool WriteAll(const std::vector<WorkPoint>& pts)
         p.x = pts[i].x;
         p.y = pts[i].y;
         int32_t id = static_cast<int32_t>(i + 1);
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, SET_MAIN, &id, &p, sizeof p)) return false;
+        if (!Db_Write(id, &p)) return false;
     }
     return true;
 }
@@ -70,7 +69,7 @@ void Func_ClearWorkList()
     for (int32_t id = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)) {
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_DELETE, DBT_POINT_LIST, DB_SEEK_NONE, SET_MAIN, &at, nullptr, 0)) break;
+        if (!Db_Delete(DBT_POINT_LIST, at)) break;
     }
 }
 
@@ -80,7 +79,7 @@ bool Func_ReadWorkPoint(int32_t pointId, double* x, double* y)
 {
     PointListRecord p;
     int32_t at = pointId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p)) return false;
+    if (!Db_Read(at, &p)) return false;
     *x = p.x;
     *y = p.y;
     return true;

@@ -135,7 +135,7 @@ void Load_CombineCoincident(int32_t set, int32_t kind, int32_t entity, int32_t f
     }
     for (auto& [id, b] : joined) {
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_DELETE, DBT_LOAD, DB_SEEK_NONE, set, &at, nullptr, 0)) {
+        if (!Db_Delete(DBT_LOAD, at, set)) {
             *failed = true;
             continue;
         }

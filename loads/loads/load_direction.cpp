@@ -21,7 +21,7 @@ bool NodePosition(int32_t nodeId, double out[3])
 {
     NodeRecord n;
     int32_t at = nodeId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+    if (!Db_Read(at, &n)) return false;
     out[0] = n.x;
     out[1] = n.y;
     out[2] = n.z;
@@ -41,7 +41,7 @@ bool SurfaceNormal(int32_t surfaceId, const SurfaceDefinition* given, const doub
 {
     SurfaceRecord s;
     int32_t id = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, sizeof s)) return false;
+    if (!Db_Read(id, &s)) return false;
     SurfaceDefinition* own = nullptr;
     const SurfaceDefinition* d = given;
     if (d == nullptr) {

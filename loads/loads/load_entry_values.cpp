@@ -29,7 +29,7 @@ void Load_SetIdVariable(const char* variableName, int32_t id)
     v.value = id;
     std::snprintf(v.name, sizeof v.name, "%s", name);
     std::snprintf(v.definition, sizeof v.definition, "%ld", static_cast<long>(id));
-    Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &key, &v, sizeof v);
+    Db_Write(key, &v);
 }
 
 bool Load_IsThermostatKind(int32_t k)

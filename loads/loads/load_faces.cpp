@@ -31,16 +31,11 @@ constexpr int32_t MSG_NO_FACE = 10214, MSG_NOT_LINE = 10665;
 constexpr double SURFACE_TOLERANCE = 1e-8;
 constexpr size_t MAX_MARKS = 6;
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
-}
 bool ReadNode(int32_t id, double p[3])
 {
     int32_t at = id;
     NodeRecord n{};
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+    if (!Db_Read(at, &n)) return false;
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     return true;
 }
@@ -143,7 +138,7 @@ void EdgeWalk(const std::vector<int32_t>& planar, const FaceSearch& s, FaceMarks
     std::map<std::pair<int32_t, int32_t>, std::vector<Edge>> byKey;
     for (int32_t id : planar) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Db_Read(id, &e)) continue;
         for (int32_t f = 3; f <= FaceCount(e.topology); ++f) {
             const std::vector<int32_t> c = FaceCorners(e, f);
             if (c.size() != 2) continue;
@@ -154,7 +149,7 @@ void EdgeWalk(const std::vector<int32_t>& planar, const FaceSearch& s, FaceMarks
     for (auto& [key, edges] : byKey)
         if (edges.size() == 1) free.push_back(edges[0]);
     ElementRecord start;
-    if (!ReadElement(s.startElement, &start)) return;
+    if (!Db_Read(s.startElement, &start)) return;
     const std::vector<int32_t> c = FaceCorners(start, s.code);
     if (c.size() != 2) return;
     auto it = std::find_if(free.begin(), free.end(),
@@ -178,8 +173,7 @@ void EdgeWalk(const std::vector<int32_t>& planar, const FaceSearch& s, FaceMarks
                 const double v2[3] = {qp[0] - n[0], qp[1] - n[1], qp[2] - n[2]};
                 ElementRecord er;
                 int32_t face = 0;
-                if (Angle(v1, v2) < s.tolerance && ReadElement(e->element, &er) &&
-                    Elem_EdgeFace(er, e->a, e->b, &face)) {
+                if (Angle(v1, v2) < s.tolerance && Db_Read(e->element, &er) && Elem_EdgeFace(er, e->a, e->b, &face)) {
                     next = e;
                     other = q;
                     break;
@@ -209,7 +203,7 @@ void FaceGrowth(const std::vector<int32_t>& planar, const std::vector<int32_t>& 
     std::vector<Face> candidates;
     for (int32_t id : solids) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Db_Read(id, &e)) continue;
         for (int32_t f = 1; f <= FaceCount(e.topology); ++f) {
             Face x{id, f, FaceCorners(e, f), {0, 0, 0}};
             if (x.corners.size() < 3) continue;
@@ -226,7 +220,7 @@ void FaceGrowth(const std::vector<int32_t>& planar, const std::vector<int32_t>& 
     }
     for (int32_t id : planar) {
         ElementRecord e;
-        if (ReadElement(id, &e)) faces.push_back({id, 1, FaceCorners(e, 1), {0, 0, 0}});
+        if (Db_Read(id, &e)) faces.push_back({id, 1, FaceCorners(e, 1), {0, 0, 0}});
     }
     int32_t start = -1;
     for (size_t i = 0; i < faces.size(); ++i) {
@@ -302,14 +296,13 @@ bool Load_SelectElementFaces(const std::vector<int32_t>& elements, const FaceSea
     SurfaceRecord surface{};
     if (s.method == FACE_METHOD_NEAR_SURFACE) {
         int32_t at = s.surface;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &at, &surface, sizeof surface))
-            return false;
+        if (!Db_Read(at, &surface)) return false;
     }
     std::map<int32_t, bool> nodeMarks;
     std::vector<int32_t> planar, solids;
     for (int32_t id : elements) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Db_Read(id, &e)) continue;
         switch (s.method) {
         case FACE_METHOD_DISTRIBUTED:
             if (e.topology == TOPO_LINE2) {
@@ -334,7 +327,7 @@ bool Load_SelectElementFaces(const std::vector<int32_t>& elements, const FaceSea
     }
     if (s.method == FACE_METHOD_ADJACENT) {
         ElementRecord start;
-        const bool planarStart = ReadElement(s.startElement, &start) && Planar(start.topology);
+        const bool planarStart = Db_Read(s.startElement, &start) && Planar(start.topology);
         if (s.code > 2 && planarStart) EdgeWalk(planar, s, marks);
         else FaceGrowth(planar, solids, s, marks);
     }

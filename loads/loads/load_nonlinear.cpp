@@ -66,7 +66,7 @@ bool Load_BuildEnforcedMotion(int32_t set, int32_t baseNode, const double base[3
         IdTableRecord e{};
         e.node = nodes[k];
         int32_t at = k + 1;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, list, &at, &e, sizeof e)) return false;
+        if (!Db_Write(at, &e, list)) return false;
     }
     rigid.nodeListA = list;
     if (!Elem_Store(NextFree(DBT_ELEMENT), &rigid, false, false)) return false;
@@ -77,8 +77,7 @@ bool Load_BuildEnforcedMotion(int32_t set, int32_t baseNode, const double base[3
     p.propType = PROP_MASS;
     p.value[7] = p.value[11] = p.value[12] = scale;
     int32_t propId = NextFree(DBT_PROPERTY);
-    if (propId == 0 || !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &propId, &p, sizeof p))
-        return false;
+    if (propId == 0 || !Db_Write(propId, &p)) return false;
 
     ElementRecord point;
     Ent_InitRecord(DBT_ELEMENT, &point);

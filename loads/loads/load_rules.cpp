@@ -112,18 +112,17 @@ double Load_ElementTemperature(int32_t loadSet, int32_t elemId, double defaultTe
 {
     TemperatureRecord t;
     int32_t at = elemId;
-    if (Db_AccessRecord(DB_OP_READ, DBT_ELEM_TEMP, DB_SEEK_NONE, loadSet, &at, &t, sizeof t)) return t.temperature;
+    if (Db_ReadAs(DBT_ELEM_TEMP, at, &t, loadSet)) return t.temperature;
     LoadSetRecord set;
     at = loadSet;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &set, sizeof set))
-        return defaultTemperature;
+    if (!Db_Read(at, &set)) return defaultTemperature;
     double sum = 0.0;
     int32_t n = 0;
     for (int32_t s = 0; s < ELEM_NODE_SLOTS; ++s) {
         const int32_t node = elem->node[s];
         if (node == 0) continue;
         at = node;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, DB_SEEK_NONE, loadSet, &at, &t, sizeof t)) sum += t.temperature;
+        if (Db_Read(at, &t, loadSet)) sum += t.temperature;
         else if (set.thermalBodyLoad != 0) sum += set.defaultTemperature;
         else return defaultTemperature;
         ++n;

@@ -58,7 +58,7 @@ void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta)
 template <typename T> bool ReadOld(int32_t type, int32_t set, int32_t id, T* out)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
+    return Db_ReadAs(type, at, out, set);
 }
 
 // ID below 1: one more than the highest ID of the set, or the lowest free ID after the last ID.

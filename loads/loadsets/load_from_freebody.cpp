@@ -60,7 +60,7 @@ int32_t NodeAt(const double p[3])
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (!Db_Read(at, &n)) continue;
         const double d[3] = {n.x - p[0], n.y - p[1], n.z - p[2]};
         if (Length(d) <= TINY) return id;
     }

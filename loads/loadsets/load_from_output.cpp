@@ -115,8 +115,7 @@ void NoData(bool element, int32_t id)
 bool ReadOutputValue(int32_t dataSet, int32_t entityId, float* value)
 {
     OutputDataRecord r;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &entityId, &r, DB_ALL_RECORD))
-        return false;
+    if (!Db_Read(entityId, &r, dataSet)) return false;
     *value = r.value;
     return true;
 }

@@ -11,7 +11,7 @@ int32_t LoadSet_Next(int32_t type, int32_t set, int32_t id);
 template <typename T> bool LoadSet_Read(int32_t type, int32_t set, int32_t id, T* out)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
+    return Db_ReadAs(type, at, out, set);
 }
 
 // Copies the loads, geometric loads, element and nodal temperatures of set from into set to under

@@ -34,7 +34,7 @@ bool ReadNodeAt(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+    if (!Db_Read(at, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;
@@ -54,7 +54,7 @@ void AddDistributed(const LoadRecord& r, const double l[3], SumForcesTotals* t)
 {
     ElementRecord e;
     int32_t at = r.entity;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) return;
+    if (!Db_Read(at, &e)) return;
     double a[3], b[3], dir[3] = {0, 0, 0};
     if (!ReadNodeAt(e.node[0], a) || !ReadNodeAt(e.node[1], b)) return;
     const int32_t code = r.dir[0];
@@ -113,7 +113,7 @@ void Load_SumForces(int32_t loadSet, const double location[3], bool expand, cons
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
         LoadRecord r;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, &r, sizeof r)) continue;
+        if (!Db_Read(at, &r, loadSet)) continue;
         if ((r.kind == 1 || r.kind == 2) && nodes && !nodeSet.count(r.entity)) continue;
         if ((r.kind == 41 || r.kind == 42) && elements && !elementSet.count(r.entity)) continue;
         if (r.kind == 1 || r.kind == 2) {

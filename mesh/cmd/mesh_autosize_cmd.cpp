@@ -40,7 +40,7 @@ uint8_t Mesh_SizeOnSolidsCmd(HWND parent)
     for (int32_t id : ids) {
         SolidRecord s;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &s)) continue;
         read++;
         Kernel_Select(s.engineIndex);
         if (!Kernel_EnsureInterface()) return 0;

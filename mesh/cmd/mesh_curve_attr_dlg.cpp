@@ -302,16 +302,16 @@ bool Mesh_CurveAttributesCmd(HWND parent)
     if (!MeshAttr_SelectIds(parent, DBT_CURVE, TITLE_CURVE_ATTR_SELECT_ATTR, &ids)) return false;
     std::memset(&s_curve, 0, sizeof s_curve);
     int32_t key = ids[0];
-    Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &s_curve.curve, DB_ALL_RECORD);
+    Db_Read(key, &s_curve.curve);
     if (Dlg_Modal(parent, DLG_CURVE_ATTR, CurveAttrProc) != IDOK) return false;
     for (int32_t id : ids) {
         CurveRecord c;
         key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &c)) continue;
         Mesh_MovePropertyCount(c.meshProperty, s_curve.curve.meshProperty);
         std::memcpy(reinterpret_cast<uint8_t*>(&c) + 40, reinterpret_cast<const uint8_t*>(&s_curve.curve) + 40, 96);
         key = id;
-        Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD);
+        Db_Write(key, &c);
     }
     return true;
 }

@@ -43,7 +43,7 @@ CustomState s_custom;
 bool ReadCustomCurve(CurveRecord* c)
 {
     int32_t key = s_custom.curve;
-    return Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, c, DB_ALL_RECORD);
+    return Db_Read(key, c);
 }
 
 // The intervals as the dialog shows them: the record, or the curve's single default interval.
@@ -249,18 +249,15 @@ bool Mesh_CustomSizeAlongCurveCmd(HWND parent)
     CurveRecord keptCurve;
     static CurveMeshSegmentsRecord keptCustom;
     int32_t key = curve;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &keptCurve, DB_ALL_RECORD)) return false;
+    if (!Db_Read(key, &keptCurve)) return false;
     key = curve;
-    const bool hadCustom =
-        Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &keptCustom, DB_ALL_RECORD);
+    const bool hadCustom = Db_Read(key, &keptCustom);
     s_custom.curve = curve;
     if (Dlg_Modal(parent, DLG_CUSTOM, CustomProc) == IDOK) return true;
     key = curve;
-    Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &keptCurve, DB_ALL_RECORD);
+    Db_Write(key, &keptCurve);
     key = curve;
-    if (hadCustom)
-        Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &keptCustom, DB_ALL_RECORD);
-    else if (Db_RecordExists(DBT_CURVE_MESH_SEGMENTS, SET_MAIN, curve))
-        Db_AccessRecord(DB_OP_DELETE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, nullptr, DB_ALL_RECORD);
+    if (hadCustom) Db_Write(key, &keptCustom);
+    else if (Db_RecordExists(DBT_CURVE_MESH_SEGMENTS, SET_MAIN, curve)) Db_Delete(DBT_CURVE_MESH_SEGMENTS, key);
     return false;
 }

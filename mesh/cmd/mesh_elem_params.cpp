@@ -26,8 +26,7 @@ int32_t PropertyType(int32_t id)
 {
     PropertyRecord p;
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD))
-        return -1;
+    if (id <= 0 || !Db_Read(key, &p)) return -1;
     return p.propType & 0xFF;
 }
 

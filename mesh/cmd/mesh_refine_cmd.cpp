@@ -97,7 +97,7 @@ uint8_t Mesh_RefineCmd(HWND parent, int32_t mode)
          id = IdList_Next(DBT_ID_BITS, REFINE_ELEMENTS, id)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         const int32_t type = e.elemType & 0xff;
         if ((type >= 1 && type <= 10) || type == 30 || type == 31)
             return Refine_SplitLineElements(parent, DBT_ID_BITS, REFINE_ELEMENTS, 0) ? 1 : 0;

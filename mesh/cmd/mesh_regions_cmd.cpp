@@ -94,17 +94,12 @@ intptr_t EditRegionProcImpl(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 if (move == target) {
                     Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REGION_SAME_TWICE, name);
                     Win_SetFocus(Win_GetDlgItem(dlg, IDC_REGION_MOVE));
-                } else if (Db_AccessRecord(DB_OP_READ, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &k1, &f, sizeof f) &&
-                           Db_AccessRecord(DB_OP_READ, DBT_REMESH_FACE, DB_SEEK_NONE, SET_MAIN, &k2, &g, sizeof g) &&
-                           Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &k3, &te, sizeof te)) {
+                } else if (Db_Read(k1, &f) && Db_Read(k2, &g) && Db_Read(k3, &te)) {
                     bool adjacent = false;
                     for (int32_t k = 0; k < 3 && !adjacent; k++) {
                         ElementRecord ne;
                         int32_t nk = f.neighbour[k];
-                        adjacent =
-                            nk > 0 &&
-                            Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &nk, &ne, sizeof ne) &&
-                            ne.layer == te.layer;
+                        adjacent = nk > 0 && Db_Read(nk, &ne) && ne.layer == te.layer;
                     }
                     if (!adjacent) {
                         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_ADJACENT, name, static_cast<long>(move), name,
@@ -114,10 +109,9 @@ intptr_t EditRegionProcImpl(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                         f.region = g.region;
                         ElementRecord me;
                         int32_t mk = move;
-                        if (Remesh_WriteFace(f) &&
-                            Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &mk, &me, sizeof me)) {
+                        if (Remesh_WriteFace(f) && Db_Read(mk, &me)) {
                             me.layer = te.layer;
-                            Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &mk, &me, sizeof me);
+                            Db_Write(mk, &me);
                         }
                         Win_EndDialog(dlg, IDOK);
                     }

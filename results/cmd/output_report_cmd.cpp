@@ -175,7 +175,7 @@ bool ReadReportDialog(HWND dlg)
         if (number < 0 || s_library.readEntry == nullptr || !s_library.readEntry(number, &f)) return false;
     } else {
         int32_t id = number;
-        if (number <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &id, &f, sizeof f)) {
+        if (number <= 0 || !Db_Read(id, &f)) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_FORMAT), (long)number);
             Dlg_RequestFocus(dlg, IDC_FORMATS);
             return false;
@@ -193,7 +193,7 @@ void ModifyFormat(HWND dlg)
 {
     int32_t id = SelectedNumber(dlg);
     OutputFormatRecord f{};
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &id, &f, sizeof f)) return;
+    if (id <= 0 || !Db_Read(id, &f)) return;
     if (DefineFormat(dlg, id, &f)) FillFormats(dlg);
     EnableModify(dlg);
 }
@@ -341,7 +341,7 @@ intptr_t DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             const int32_t from = Dlg_SelectEntity(dlg, DBT_OUTPUT_FORMAT, STR_SELECT_TO_COPY, 0, 0, 1);
             OutputFormatRecord f{};
             int32_t key = from;
-            if (from > 0 && Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &key, &f, sizeof f)) {
+            if (from > 0 && Db_Read(key, &f)) {
                 *s_editing = f;
                 ShowFormat(dlg, s_editing);
             }
@@ -376,7 +376,7 @@ bool DefineFormat(HWND owner, int32_t id, OutputFormatRecord* f)
     s_editing = nullptr;
     if (end != IDOK) return false;
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &key, f, sizeof *f);
+    return Db_Write(key, f);
 }
 
 }  // namespace

@@ -433,7 +433,7 @@ bool Kernel_MidsurfaceAssignAttributes(const int32_t* surfaces, int32_t count, i
         Mesh_MovePropertyCount(s.meshProperty, id);
         s.meshProperty = id;
         int32_t key = surfaces[i];
-        Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+        Db_Write(key, &s);
         any = true;
     }
     Status_ShowProgress(false, 0);

@@ -38,8 +38,7 @@ typedef int32_t (*BodyUsingFn)(int32_t handle);
 bool ReadFace(int32_t id, SurfaceRecord* s)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD) &&
-           s->kind == SURF_SOLID_FACE;
+    return id > 0 && Db_Read(key, s) && s->kind == SURF_SOLID_FACE;
 }
 // The solid of a face of the current engine and whether its body is a sheet.
 int32_t SolidOfFace(int32_t face, SolidRecord* r, bool* sheet)
@@ -126,15 +125,13 @@ bool Kernel_MidsurfaceCleanup(const int32_t* surfaces, int32_t count)
             std::strncpy(l.title, "Mid-Surfaces to Delete", sizeof l.title - 1);
             l.color = LAYER_COLOR;
             int32_t key = id;
-            if (!Id_IsValid(id) ||
-                !Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &key, &l, DB_ALL_RECORD))
-                break;
+            if (!Id_IsValid(id) || !Db_Write(key, &l)) break;
             layer = id;
             Msg_PrintText(MSGF_NEWLINE, 0, "Removable surfaces being moved to Layer %ld", (long)layer);
         }
         s.layer = layer;
         int32_t key = surfaces[i];
-        Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+        Db_Write(key, &s);
     }
     Status_ShowProgress(false, 0);
     View_Regenerate();

@@ -318,8 +318,7 @@ bool ReadPoint(int32_t id, double out[3])
 {
     PointRecord p;
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD))
-        return false;
+    if (id <= 0 || !Db_Read(key, &p)) return false;
     out[0] = p.x, out[1] = p.y, out[2] = p.z;
     return true;
 }

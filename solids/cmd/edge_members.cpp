@@ -43,11 +43,6 @@ void DeleteTables()
     Db_DeleteSet(DBT_FREE_FACE, EDGE_MEMBERS_TABLE_SET);
 }
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e);
-}
-
 // The element's boundary loop: corners, with the midside nodes between them for parabolic ones.
 int32_t EdgeLoop(const ElementRecord& e, int32_t loop[8])
 {
@@ -84,7 +79,7 @@ int32_t EdgeLoop(const ElementRecord& e, int32_t loop[8])
 bool RunsForward(int32_t owner, int32_t a, int32_t b)
 {
     ElementRecord e;
-    if (!ReadElement(owner, &e)) return true;
+    if (!Db_Read(owner, &e)) return true;
     int32_t loop[8];
     const int32_t n = EdgeLoop(e, loop);
     for (int32_t k = 0; k < n; k++)
@@ -134,9 +129,7 @@ int32_t Mesh_MakeEdgeMembers(int32_t elementList, int32_t nodeList, const Elemen
                  Id_IsValid(id); id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, EDGE_MEMBERS_TABLE_SET, id, 1)) {
                 FreeEdgeRecord r;
                 int32_t key = id;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, EDGE_MEMBERS_TABLE_SET, &key, &r,
-                                     sizeof r))
-                    continue;
+                if (!Db_Read(key, &r, EDGE_MEMBERS_TABLE_SET)) continue;
                 if (!IdList_Contains(DBT_ID_BITS, nodeList, r.node[0]) &&
                     !IdList_Contains(DBT_ID_BITS, nodeList, r.node[1]))
                     continue;
@@ -156,10 +149,7 @@ int32_t Mesh_MakeEdgeMembers(int32_t elementList, int32_t nodeList, const Elemen
                 FreeFaceRecord r;
                 ElementRecord owner;
                 int32_t key = id;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, EDGE_MEMBERS_TABLE_SET, &key, &r,
-                                     sizeof r) ||
-                    !ReadElement(r.element, &owner))
-                    continue;
+                if (!Db_Read(key, &r, EDGE_MEMBERS_TABLE_SET) || !Db_Read(r.element, &owner)) continue;
                 int32_t nodes[ELEM_FACE_NODES];
                 uint8_t edge = 0, triangle = 0, midside = 0;
                 if (!Gdi_ElementFaceNodes(owner, r.face, nodes, 0, 0, &edge, &triangle, &midside)) continue;
@@ -205,7 +195,7 @@ bool Mesh_EdgeMembersCmd(HWND owner)
                 break;
             PropertyRecord p;
             int32_t key = property;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) break;
+            if (!Db_Read(key, &p)) break;
             const int32_t kind = Mesh_EdgeMemberKind(p.propType);
             if (kind == 0) {
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_INVALID_PROPERTY);

@@ -31,10 +31,10 @@ int32_t Kernel_MarkFreeEdges(int32_t id)
         if (n != 1) continue;
         CurveRecord c;
         int32_t key = curve;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &c)) continue;
         c.color = colour;
         key = curve;
-        if (Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) ++marked;
+        if (Db_Write(key, &c)) ++marked;
     }
     return marked;
 }

@@ -79,7 +79,7 @@ void ShowSolidTitle(HWND dlg, int32_t solid)
 {
     SolidRecord r;
     int32_t key = solid;
-    if (!Id_IsNone(solid) && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) {
+    if (!Id_IsNone(solid) && Db_Read(key, &r)) {
         char title[26];
         std::memcpy(title, r.title, sizeof title);
         title[25] = '\0';
@@ -242,10 +242,7 @@ intptr_t Kernel_PrimitiveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             SolidRecord r;
             const int32_t active = Db_Header()->activeId[DBT_SOLID];
             int32_t key = active;
-            o->activeSolid =
-                !Id_IsNone(active) && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)
-                    ? active
-                    : 0;
+            o->activeSolid = !Id_IsNone(active) && Db_Read(key, &r) ? active : 0;
             Kernel_PrimitiveUpdateControls(dlg, *o);
         } else if (id == IDC_PATTERN) {
             Dlg_ModalParam(dlg, IDD_PATTERNS, Kernel_PatternDlgProc, reinterpret_cast<LPARAM>(&o->pattern));

@@ -70,7 +70,7 @@ void ShowLabels(HWND dlg, const ExtrudeOptions& o)
 {
     SolidRecord r;
     int32_t key = o.activeSolid;
-    if (o.activeSolid > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) {
+    if (o.activeSolid > 0 && Db_Read(key, &r)) {
         char text[48];
         char title[26];
         std::memcpy(title, r.title, sizeof title);
@@ -188,8 +188,7 @@ intptr_t Kernel_ExtrudeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             SolidRecord r;
             const int32_t active = Db_Header()->activeId[DBT_SOLID];
             int32_t key = active;
-            const bool found = !Id_IsNone(active) &&
-                               Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r);
+            const bool found = !Id_IsNone(active) && Db_Read(key, &r);
             o->activeSolid = found ? active : 0;
             if (found) Win_CheckRadioButton(dlg, IDC_NEW, IDC_REMOVE, Kernel_AddMaterial() ? IDC_ADD : IDC_REMOVE);
         } else if (id == IDC_VECTOR) {
@@ -219,10 +218,7 @@ intptr_t Kernel_ExtrudeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 SurfaceRecord s;
                 int32_t key = picked;
                 // A boundary surface stands for the boundary of its ID.
-                if (type == DBT_SURFACE &&
-                    Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD) &&
-                    s.kind == SURF_BOUNDARY)
-                    o->profileType = DBT_BOUNDARY;
+                if (type == DBT_SURFACE && Db_Read(key, &s) && s.kind == SURF_BOUNDARY) o->profileType = DBT_BOUNDARY;
                 if (!o->revolve) std::memset(o->direction, 0, sizeof o->direction);
             }
         } else if (id == IDC_EXTRUDE_PATTERN) {

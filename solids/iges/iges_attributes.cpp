@@ -113,7 +113,7 @@ bool Iges_MatricesToCsys()
                 c.angles[k] = a[k];
             }
             int32_t wid = id;
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &wid, &c, sizeof c)) return false;
+            if (!Db_Write(wid, &c)) return false;
             it = s.matrices.erase(it);
         }
     }

@@ -40,13 +40,13 @@ bool MovePoint(int32_t id, const double at[3])
 {
     PointRecord p{};
     int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) return false;
+    if (!Db_Read(key, &p)) return false;
     if (p.defCsys != 0) return true;
     p.x = at[0];
     p.y = at[1];
     p.z = at[2];
     key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p);
+    return Db_Write(key, &p);
 }
 }  // namespace
 

@@ -85,7 +85,7 @@ void MergePoints()
          id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         PointRecord p;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) continue;
+        if (!Db_Read(key, &p)) continue;
         if (p.pointKind != POINT_SOLID_VERTEX) IdList_Add(DBT_ID_BITS, MERGE_LIST, id);
     }
     const IgesReaderState& s = *g_iges;

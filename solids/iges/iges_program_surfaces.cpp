@@ -91,7 +91,7 @@ bool Iges_ReadRuledSurface()
     r.reversed[2] = dirflg == 0 ? 1 : 0;
     s.counts.n[IGES_CNT_RULED]++;
     int32_t id = Iges_NextFreeId(DBT_SURFACE);
-    return Id_IsValid(id) && Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &r, sizeof r);
+    return Id_IsValid(id) && Db_Write(id, &r);
 }
 
 namespace {
@@ -108,13 +108,12 @@ bool TurnedCopy(int32_t curveId, double degrees, const double base[3], const dou
         if (*pointId == 0) return true;
         PointRecord p{};
         int32_t key = *pointId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) return false;
+        if (!Db_Read(key, &p)) return false;
         const double at[3] = {p.x, p.y, p.z};
         Vec_RotateAboutAxis(degrees, base, axis, at, &p.x, &p.y, &p.z);
         p.refCount[0] = p.refCount[1] = p.refCount[2] = p.refCount[3] = 0;
         int32_t id = Iges_NextFreeId(DBT_POINT);
-        if (!Id_IsValid(id) || !Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, sizeof p))
-            return false;
+        if (!Id_IsValid(id) || !Db_Write(id, &p)) return false;
         *pointId = id;
         return true;
     };
@@ -204,5 +203,5 @@ bool Iges_MakeRevolvedSurface(int32_t axisDe, int32_t generatrixDe, double sa, d
     r.reversed[2] = 1;
     s.counts.n[IGES_CNT_REVOLVED]++;
     int32_t id = Iges_NextFreeId(DBT_SURFACE);
-    return Id_IsValid(id) && Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &r, sizeof r);
+    return Id_IsValid(id) && Db_Write(id, &r);
 }

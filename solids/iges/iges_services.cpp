@@ -87,7 +87,7 @@ bool WritePoint(PointRecord* p, double x, double y, double z)
     p->y = y;
     p->z = z;
     int32_t id = Iges_NextFreeId(DBT_POINT);
-    return Id_IsValid(id) && Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, p, sizeof *p);
+    return Id_IsValid(id) && Db_Write(id, p);
 }
 }  // namespace
 
@@ -108,7 +108,7 @@ bool Iges_CreateModelPoint(int32_t layer, double x, double y, double z)
     p.y = y;
     p.z = z;
     int32_t id = Iges_NextFreeId(DBT_POINT);
-    return Id_IsValid(id) && Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, sizeof p);
+    return Id_IsValid(id) && Db_Write(id, &p);
 }
 
 // A point of its own (entity 116): the entity's colour as well as its layer.
@@ -124,7 +124,7 @@ bool Iges_CreateColoredPoint(double x, double y, double z)
 bool Iges_WriteCurve(CurveRecord* curve, int32_t* id)
 {
     *id = Iges_NextFreeId(DBT_CURVE);
-    return Id_IsValid(*id) && Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, id, curve, sizeof *curve);
+    return Id_IsValid(*id) && Db_Write(*id, curve);
 }
 
 void Iges_RegisterCurve(int32_t curveId, int32_t kind)

@@ -133,7 +133,7 @@ void Iges_RemoveConstructionGeometry()
     }
     auto deletePoint = [](int32_t id) {
         int32_t key = id;
-        Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);
+        Db_Delete(DBT_POINT, key);
     };
     for (auto it = s.curves.begin(); it != s.curves.end();) {
         if (it->second.dependent || used.count(it->first) != 0) {

@@ -36,9 +36,9 @@ template <typename T, typename F> void EachRecord(int32_t type, F visit)
         T r;
         std::memset(&r, 0, sizeof r);
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, &r, 0) && visit(id, &r)) {
+        if (Db_ReadBytes(type, at, &r, 0) && visit(id, &r)) {
             at = id;
-            Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, &r, 0);
+            Db_WriteBytes(type, at, &r, 0);
         }
     }
 }
@@ -53,16 +53,6 @@ std::vector<int32_t> SolidIds()
     return ids;
 }
 
-bool ReadSolid(int32_t id, SolidRecord* r)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &at, r, 0);
-}
-bool WriteSolid(int32_t id, SolidRecord* r)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &at, r, 0);
-}
 }  // namespace
 
 bool Kernel_AnyEngineLoaded()
@@ -99,7 +89,7 @@ void ClearStaleHandles()
 bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset)
 {
     SolidRecord r;
-    if (!ReadSolid(solidId, &r)) return false;
+    if (!Db_Read(solidId, &r)) return false;
     const int32_t engine = r.engineIndex == ENGINE_PARASOLID ? 0 : 1;
     Kernel_Select(engine);
     if (r.bodyHandle != 0) {
@@ -123,10 +113,10 @@ bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset)
         return false;
     }
     s_solids.unavailable.erase(solidId);
-    if (!ReadSolid(solidId, &r)) return false;  // the callback has rewritten it
+    if (!Db_Read(solidId, &r)) return false;  // the callback has rewritten it
     r.bodyHandle = body;
     *handle = body;
-    return WriteSolid(solidId, &r);
+    return Db_Write(solidId, &r);
 }
 
 bool Kernel_LoadAllBodies()
@@ -142,10 +132,10 @@ bool Kernel_LoadAllBodies()
     bool told = false;
     for (int32_t id : solids) {
         SolidRecord r;
-        if (!ReadSolid(id, &r)) continue;
+        if (!Db_Read(id, &r)) continue;
         if (r.bodyHandle != 0) {
             r.bodyHandle = 0;
-            WriteSolid(id, &r);
+            Db_Write(id, &r);
         }
         // A solid whose engine cannot be loaded keeps its records (without handles) and its
         // stream exactly as read; it is marked unavailable for this session, and the next
@@ -175,7 +165,7 @@ bool Kernel_SaveBody(int32_t solidId, bool write, bool unload)
 {
     SolidRecord r;
     if (!write && !unload) return false;
-    if (!ReadSolid(solidId, &r) || r.bodyHandle == 0) return false;
+    if (!Db_Read(solidId, &r) || r.bodyHandle == 0) return false;
     const int32_t engine = r.engineIndex == ENGINE_PARASOLID ? 0 : 1;
     if (!Kernel_LibraryLoaded(engine)) return false;
     Kernel_Select(engine);
@@ -198,7 +188,7 @@ bool Kernel_SaveBody(int32_t solidId, bool write, bool unload)
     }
     if (unload) {
         r.bodyHandle = 0;
-        WriteSolid(solidId, &r);
+        Db_Write(solidId, &r);
     }
     return ok;
 }
@@ -213,7 +203,7 @@ bool Kernel_UnloadAll(bool save, bool unload, bool endEngines)
     for (int32_t id : solids) {
         SolidRecord r;
         // Solids of an engine that is not loaded have no body here: their streams stay as read.
-        if (!ReadSolid(id, &r) || r.bodyHandle == 0 || Kernel_EngineEntry(r.engineIndex, SOLID_ORD_START) == nullptr)
+        if (!Db_Read(id, &r) || r.bodyHandle == 0 || Kernel_EngineEntry(r.engineIndex, SOLID_ORD_START) == nullptr)
             continue;
         if (!Kernel_SaveBody(id, save, unload)) {
             ok = false;
@@ -271,7 +261,7 @@ bool Kernel_StorePolyline(int32_t curveId, const double* points, int32_t count)
         std::memcpy(r.point, points + 3 * first, sizeof(double) * 3 * static_cast<size_t>(r.count));
         r.last = first + r.count >= count ? 1 : 0;
         int32_t at = curveId;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_EDGE_POLYLINE, DB_SEEK_NONE, chunk, &at, &r, 0)) return false;
+        if (!Db_Write(at, &r, chunk)) return false;
     }
     return true;
 }

@@ -31,8 +31,7 @@ template <class Move> bool EachSolid(int32_t list, Move move)
     for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         SolidRecord r;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r) || r.bodyHandle == 0)
-            continue;
+        if (!Db_Read(key, &r) || r.bodyHandle == 0) continue;
         const int32_t engine = r.engineIndex;
         Kernel_Select(engine);
         if (!Kernel_Ensure(true)) return moved;

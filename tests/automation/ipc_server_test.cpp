@@ -149,7 +149,7 @@ protected:
     {
         std::vector<uint8_t> rec((size_t)Db_RecordSize(DBT_NODE));
         int32_t at = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &at, rec.data(), 0));
+        EXPECT_TRUE(Db_ReadBytes(DBT_NODE, at, rec.data(), 0));
         return rec;
     }
 };

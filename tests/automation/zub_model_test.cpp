@@ -50,7 +50,7 @@ protected:
                  id = Db_NextId(0, r.type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
                 int32_t c[7] = {0};
                 int32_t at = id;
-                Db_AccessRecord(DB_OP_READ, r.type, 0, SET_MAIN, &at, c, r.counters * 4);
+                Db_ReadBytes(r.type, at, c, r.counters * 4);
                 out[{r.type, id}] = std::vector<int32_t>(c, c + r.counters);
             }
         return out;
@@ -362,7 +362,7 @@ std::vector<int32_t> GroupNodes(int32_t group)
     std::vector<int32_t> out;
     GroupRecord g{};
     int32_t at = group;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, 0, SET_MAIN, &at, &g, 0) || g.listSet[7] == 0) return out;
+    if (!Db_Read(at, &g) || g.listSet[7] == 0) return out;
     for (int32_t id = IdList_Next(DBT_GROUP_LIST, g.listSet[7], -1); id >= 1 && id <= 99999999;
          id = IdList_Next(DBT_GROUP_LIST, g.listSet[7], id))
         out.push_back(id);
@@ -377,7 +377,7 @@ int32_t UnownedSets()
          id = Db_NextId(0, DBT_GROUP, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         GroupRecord g{};
         int32_t at = id;
-        Db_AccessRecord(DB_OP_READ, DBT_GROUP, 0, SET_MAIN, &at, &g, 0);
+        Db_Read(at, &g);
         for (int32_t r : g.ruleSet) named.push_back(r);
         for (int32_t l : g.listSet) named.push_back(-l);
     }

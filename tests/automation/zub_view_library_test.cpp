@@ -27,7 +27,7 @@ protected:
     {
         ViewRecord v{};
         int32_t key = View_IdOfSlot(0);
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD));
+        EXPECT_TRUE(Db_Read(key, &v));
         return v;
     }
     int32_t RunScript(const std::string& text)

@@ -38,7 +38,7 @@ TEST_F(CsysCommandTest, WorkplaneSystemIsStoredWithItsFields)
     ASSERT_TRUE(Csys_DefineCmd(0, -1));
     CsysRecord c{};
     int32_t at = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, 1, &at, &c, sizeof c));
+    ASSERT_TRUE(Db_Read(at, &c, 1));
     EXPECT_STREQ(c.title, "Pivot");
     EXPECT_EQ(c.kind, CSYS_CYL);
     EXPECT_EQ(c.layer, 1);
@@ -59,7 +59,7 @@ TEST_F(CsysCommandTest, WorkplaneSystemIsStoredWithItsFields)
     Press(VK_ESCAPE);
     EXPECT_FALSE(Csys_DefineCmd(0, -1));
     at = 4;
-    EXPECT_FALSE(Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, 1, &at, &c, sizeof c));
+    EXPECT_FALSE(Db_Read(at, &c, 1));
 }
 
 }  // namespace

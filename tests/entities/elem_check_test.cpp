@@ -201,7 +201,7 @@ TEST_F(ElemCheckTest, StraySlotAndMissingNodeAreRepairedOnlyWhenTheUserAgrees)
         n.y = 0;
         n.z = 2;
         *id = Db_Header()->nextFreeId[DBT_NODE];
-        return Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, 1, id, &n, 0);
+        return Db_Write(*id, &n, 1);
     };
     hooks.setDialogInt = [](uint32_t, int32_t control, int32_t value) {
         shownField = control;
@@ -318,7 +318,7 @@ TEST_F(ElemCheckTest, RigidSlideLineAndContactPairLists)
     slide.nodeListB = 42;
     EXPECT_FALSE(ReaderCheck(&slide));
     int32_t third = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_ID_TABLE, 0, 42, &third, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_ID_TABLE, third, 42));
     InstallHooks();
     answers() = {ENT_ASK_YES};
     EXPECT_TRUE(Elem_CheckDefinition(0, 1, &slide, true, false, true, true, true, false));

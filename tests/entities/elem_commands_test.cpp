@@ -55,13 +55,13 @@ protected:
     {
         ElementRecord e{};
         int32_t at = id;
-        Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, 1, &at, &e, sizeof e);
+        Db_Read(at, &e, 1);
         return e;
     }
     static int32_t ElementCounter(int32_t type, int32_t id)
     {
         int32_t c[2] = {};
-        Db_AccessRecord(DB_OP_READ, type, 0, 1, &id, c, sizeof c);
+        Db_ReadBytes(type, id, c, sizeof c, 1);
         return c[1];
     }
     // Alt+key, then the text, into the field the mnemonic names.
@@ -119,7 +119,7 @@ TEST_F(ElemCommandTest, MissingPropertyIsCreatedFromTheElementDialog)
     EXPECT_EQ(Read(1).property, 9);
     PropertyRecord p{};
     int32_t at = 9;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, 1, &at, &p, sizeof p));
+    ASSERT_TRUE(Db_Read(at, &p, 1));
     EXPECT_EQ(p.propType, ELEM_PLATE);
     EXPECT_EQ(ElementCounter(DBT_PROPERTY, 9), 1);
 }

@@ -34,7 +34,7 @@ public:
     static bool Write(int32_t type, int32_t id, const void* rec)
     {
         if (failWrites()) return false;
-        return Db_AccessRecord(DB_OP_WRITE, type, 0, 1, &id, const_cast<void*>(rec), 0);
+        return Db_WriteBytes(type, id, const_cast<void*>(rec), 0, 1);
     }
     // Installs the question answerer and the writer that fails on demand (plus any extra hooks).
     static void InstallHooks(EntityHooks extra = EntityHooks{})
@@ -62,7 +62,7 @@ public:
     static int32_t Counter(int32_t type, int32_t id, int32_t counter)
     {
         int32_t c[7] = {};
-        Db_AccessRecord(DB_OP_READ, type, 0, 1, &id, c, sizeof c);
+        Db_ReadBytes(type, id, c, sizeof c, 1);
         return c[counter];
     }
     // Colour flags of the newest line of the messages window (0x10 highlight, 0x20 warning, 0x40 error).

@@ -58,7 +58,7 @@ protected:
     {
         MaterialRecord m{};
         int32_t at = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &at, &m, sizeof m));
+        EXPECT_TRUE(Db_Read(at, &m));
         return m;
     }
 };

@@ -41,7 +41,7 @@ TEST(MaterialEndToEnd, MenuRowsCreateAndEditAMaterial)
     ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
     MaterialRecord m{};
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &at, &m, sizeof m));
+    ASSERT_TRUE(Db_Read(at, &m));
     EXPECT_STREQ(m.title, "Steel S355");
     EXPECT_EQ(m.matlType, MATL_ISOTROPIC);
     EXPECT_EQ(m.value[0], 200000.0);

@@ -201,7 +201,7 @@ TEST_F(MatlLibraryTypeTest, ThermalModeCreatesALibraryTypeMaterial)
     ASSERT_TRUE(Matl_CreateEditCmd(0, -1, &id));
     MaterialRecord m{};
     int32_t at = id;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &at, &m, sizeof m));
+    ASSERT_TRUE(Db_Read(at, &m));
     EXPECT_EQ(m.matlType, MATL_OTHER);
     EXPECT_EQ(m.librarySubType, 5) << "a sub-type the file lacks opens on its first type";
 
@@ -212,7 +212,7 @@ TEST_F(MatlLibraryTypeTest, ThermalModeCreatesALibraryTypeMaterial)
     ASSERT_TRUE(Matl_CreateEditCmd(0, id, nullptr));
     MaterialRecord back{};
     at = id;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &at, &back, sizeof back));
+    ASSERT_TRUE(Db_Read(at, &back));
     EXPECT_EQ(std::memcmp(&back, &m, sizeof m), 0);
 }
 

@@ -57,7 +57,7 @@ protected:
         while (!Id_IsNone(id)) {
             DesignOptRecord r{};
             int32_t at = id;
-            Db_AccessRecord(DB_OP_READ, DBT_DESIGN_OPT, 0, set, &at, &r, sizeof r);
+            Db_Read(at, &r, set);
             out.emplace_back(id, r);
             id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_NEXT, set, id, 1);
         }

@@ -59,13 +59,13 @@ protected:
     {
         PropertyRecord p{};
         int32_t at = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &at, &p, sizeof p));
+        EXPECT_TRUE(Db_Read(at, &p));
         return p;
     }
     static int32_t Counter(int32_t type, int32_t id, int32_t index)
     {
         int32_t c[3] = {};
-        Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, c, sizeof c);
+        Db_ReadBytes(type, id, c, sizeof c);
         return c[index];
     }
     static PropertyRecord Base(int32_t type)

@@ -46,13 +46,13 @@ TEST(PropertyEndToEnd, MenuRowsCreateAndEditAMaterialAndAPlate)
     ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
     MaterialRecord m{};
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &at, &m, sizeof m));
+    ASSERT_TRUE(Db_Read(at, &m));
     EXPECT_STREQ(m.title, "Steel");
     EXPECT_EQ(m.value[0], 200000.0);
     EXPECT_EQ(m.value[50], 0.02);
     PropertyRecord p{};
     at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &at, &p, sizeof p));
+    ASSERT_TRUE(Db_Read(at, &p));
     EXPECT_STREQ(p.title, "Plate 6mm");
     EXPECT_EQ(p.propType, ELEM_PLATE);
     EXPECT_EQ(p.material, 1);
@@ -60,7 +60,7 @@ TEST(PropertyEndToEnd, MenuRowsCreateAndEditAMaterialAndAPlate)
     EXPECT_EQ(p.value[7], 0.001);
     int32_t counters[2] = {};
     at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &at, counters, sizeof counters));
+    ASSERT_TRUE(Db_ReadBytes(DBT_MATERIAL, at, counters, sizeof counters));
     EXPECT_EQ(counters[0], 1) << "one property names the material, also after its edit";
     EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 2));
     ModelDirect_Reset();

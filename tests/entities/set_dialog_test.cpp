@@ -51,7 +51,7 @@ TEST_F(SetDialogTest, RestraintButtonsPrefixTheTitleOfANewConstraintSet)
         ASSERT_TRUE(Set_CreateActivateDlg(0, DBT_CONSTRAINT_SET)) << c.want;
         ConstraintSetRecord r{};
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, 0, SET_MAIN, &at, &r, sizeof r));
+        ASSERT_TRUE(Db_Read(at, &r));
         EXPECT_STREQ(r.title, c.want);  // a new title is trimmed
         EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], id);
         ++id;

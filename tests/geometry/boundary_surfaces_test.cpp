@@ -170,7 +170,7 @@ int32_t StoreFace(int32_t handle, const std::vector<int32_t>& curves)
     s.faceHandle = handle;
     s.engineIndex = 0;
     int32_t id = Db_Header()->nextFreeId[DBT_SURFACE];
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, 0, SET_MAIN, &id, &s, 0));
+    EXPECT_TRUE(Db_Write(id, &s));
     return id;
 }
 
@@ -234,7 +234,7 @@ TEST_F(BoundarySurfacesTest, SketchCollectsStoredCurvesAndBuildsItsBoundary)
     ASSERT_TRUE(Get(DBT_BOUNDARY, SKETCH_BOUNDARY_SET, again, &scratch));
     for (int32_t i = 0; i < BOUNDARY_MAX_CURVES - 1; i++) scratch.curve[i] = 100000 + i;
     int32_t key = again;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY, 0, SKETCH_BOUNDARY_SET, &key, &scratch, 0));
+    ASSERT_TRUE(Db_Write(key, &scratch, SKETCH_BOUNDARY_SET));
     Line({9, 9, 0}, {9, 8, 0});
     EXPECT_NE(LastLine().find("Maximum number of curves exceeded"), std::string::npos) << LastLine();
     Win_PumpMessages();

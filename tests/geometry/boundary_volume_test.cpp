@@ -36,7 +36,7 @@ std::vector<int32_t> Square(double x0, double y0, double x1, double y1)
 BoundarySample Sample(int32_t entry)
 {
     BoundarySample s{};
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, 0, SET, &entry, &s, 0));
+    EXPECT_TRUE(Db_Read(entry, &s, SET));
     return s;
 }
 
@@ -44,7 +44,7 @@ int32_t SampleCount()
 {
     int32_t n = 0;
     BoundarySample s;
-    for (int32_t e = 1; Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, 0, SET, &e, &s, 0); e = n + 1) n++;
+    for (int32_t e = 1; Db_Read(e, &s, SET); e = n + 1) n++;
     return n;
 }
 
@@ -331,7 +331,7 @@ TEST_F(SurfaceTest, EngineListsGoBackToTheEngineThatMadeThem)
     face.faceHandle = 9;
     face.engineIndex = 1;
     int32_t id = 70;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, 0, SET_MAIN, &id, &face, 0));
+    ASSERT_TRUE(Db_Write(id, &face));
     Kernel_Select(0);
     int32_t f = 0, n = 0;
     int32_t* list = nullptr;
@@ -346,11 +346,11 @@ TEST_F(SurfaceTest, EngineListsGoBackToTheEngineThatMadeThem)
     g_log.clear();
     SolidVolumeEntry entry{DBT_SOLID, 0};
     id = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID_VOLUME, 0, SET_MAIN, &id, &entry, 0));
+    ASSERT_TRUE(Db_Write(id, &entry));
     SolidRecord solid{};
     solid.bodyHandle = 5;
     solid.engineIndex = 0;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID, 0, SET_MAIN, &id, &solid, 0));
+    ASSERT_TRUE(Db_Write(id, &solid));
     Kernel_Select(1);
     ASSERT_TRUE(Vol_GetSurfaces(3, &f, &n, &list));
     Kernel_Select(1);
@@ -374,7 +374,7 @@ TEST_F(SurfaceTest, SolidFacesGoToTheirOwnEngine)
     face.faceHandle = FakeEngine::FACE;
     face.engineIndex = 1;
     int32_t id = 71;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, 0, SET_MAIN, &id, &face, 0));
+    ASSERT_TRUE(Db_Write(id, &face));
     double p[3];
     ASSERT_TRUE(Surf_EvalPoint(71, false, 2, 3, p));
     EXPECT_EQ(p[1], 3.0);

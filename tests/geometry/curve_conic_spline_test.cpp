@@ -239,7 +239,7 @@ TEST_F(ConicSplineTest, SplineAlongChainedCurves)
         Read(mid, &c, &b);
         c.meshDivisions = 60;
         int32_t at = mid;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, 0, SET_MAIN, &at, &c, 0));
+        ASSERT_TRUE(Db_Write(at, &c));
     }
     const auto before = Counters();
     const int32_t pair[2] = {m1, m2};

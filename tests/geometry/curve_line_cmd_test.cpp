@@ -235,17 +235,17 @@ TEST_F(LineCmdTest, LineFromPointsSharesPointsRefusesOneTwiceAndCopiesSolidVerti
 
     PointRecord vertex;
     int32_t vid = q;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &vid, &vertex, 0));
+    ASSERT_TRUE(Db_Read(vid, &vertex));
     vertex.pointKind = POINT_SOLID_VERTEX;
     vertex.vertexHandle = 77;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POINT, 0, SET_MAIN, &vid, &vertex, 0));
+    ASSERT_TRUE(Db_Write(vid, &vertex));
     ASSERT_TRUE(Curve_ApplyLineFromPoints(p, q));
     Read(Created(id), &c, &b);
     EXPECT_NE(c.point[0], p);
     EXPECT_NE(c.point[1], q);
     EXPECT_EQ(PointCount(), points + 2);
     PointRecord copy;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &c.point[1], &copy, 0));
+    ASSERT_TRUE(Db_Read(c.point[1], &copy));
     EXPECT_EQ(copy.pointKind, POINT_ORDINARY);
     EXPECT_EQ(copy.vertexHandle, 0);
     EXPECT_EQ(copy.z, 3.0);

@@ -40,7 +40,7 @@ public:
         for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             PointRecord p;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &id, &p, 0));
+            ASSERT_TRUE(Db_Read(id, &p));
             EXPECT_GT(p.refCount[1], 0) << "point " << id << " has no curve";
         }
     }
@@ -237,7 +237,7 @@ TEST_F(ModifyEndsTest, BreakSharesTheDivisionsAndMakesACircleTwoArcs)
         c.meshDivisions = 10;
         c.meshBias = 1.0f;
         int32_t id = line;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, 0, SET_MAIN, &id, &c, 0));
+        ASSERT_TRUE(Db_Write(id, &c));
         const int32_t next = NextCurve();
         const double at[3] = {k.x, 1, 0};
         ASSERT_TRUE(Curve_ApplyBreak(&line, 1, at));

@@ -189,7 +189,7 @@ TEST_F(CurveOffsetTest, BSplineAtTheLimitAndFailuresLeaveNothing)
     // A control point that cannot be read: the offset fails, stores nothing, leaves the record.
     b = keep;
     int32_t gone = b.point[60];
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_POINT, 0, SET_MAIN, &gone, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_POINT, gone));
     points = PointCount();
     EXPECT_FALSE(Curve_Offset(&c, &b, side, 0.01));
     EXPECT_EQ(std::memcmp(&b, &keep, sizeof b), 0);

@@ -88,7 +88,7 @@ public:
     static void Read(int32_t id, CurveRecord* c, BsplineRecord* b) { ASSERT_TRUE(Curve_ReadById(id, c, b)); }
     static void WriteBack(int32_t id, const BsplineRecord* b)
     {
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ENGINE_CURVE, 0, SET_MAIN, &id, const_cast<BsplineRecord*>(b), 0));
+        ASSERT_TRUE(Db_WriteBytes(DBT_ENGINE_CURVE, id, const_cast<BsplineRecord*>(b), 0));
     }
     static int32_t PointCount()
     {
@@ -105,7 +105,7 @@ public:
             for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
                  id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
                 int32_t c[4] = {0};
-                Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, c, 16);
+                Db_ReadBytes(type, id, c, 16);
                 out[{type, id}] = std::vector<int32_t>(c, c + 4);
             }
         return out;

@@ -50,7 +50,7 @@ public:
         c.engineIndex = static_cast<uint8_t>(engine);
         c.edgeHandle = FakeEngine::EDGE;
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, 0, SET_MAIN, &key, &c, 0));
+        EXPECT_TRUE(Db_Write(key, &c));
         return id;
     }
 };

@@ -44,7 +44,7 @@ public:
     static SurfaceRecord ReadSurface(int32_t id)
     {
         SurfaceRecord s{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &id, &s, 0));
+        EXPECT_TRUE(Db_Read(id, &s));
         return s;
     }
     static std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> AllCounters()
@@ -53,7 +53,7 @@ public:
         for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             int32_t c[4] = {0};
-            Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &id, c, 16);
+            Db_ReadBytes(DBT_SURFACE, id, c, 16);
             out[{DBT_SURFACE, id}] = std::vector<int32_t>(c, c + 4);
         }
         return out;

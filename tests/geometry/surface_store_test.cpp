@@ -122,7 +122,7 @@ TEST_F(SurfaceTest, VolumeStoreKeepsSolidIdsAndTheVolumeProperty)
 {
     SolidVolumeEntry solid{DBT_SOLID, 3};
     int32_t id = 5;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID_VOLUME, 0, SET_MAIN, &id, &solid, 0));
+    ASSERT_TRUE(Db_Write(id, &solid));
     VolumeRecord v{};
     EXPECT_FALSE(Vol_StoreVolume(5, &v, false));
     EXPECT_FALSE(Db_RecordExists(DBT_VOLUME, SET_MAIN, 5));
@@ -130,14 +130,14 @@ TEST_F(SurfaceTest, VolumeStoreKeepsSolidIdsAndTheVolumeProperty)
     ASSERT_TRUE(Vol_StoreVolume(6, &v, false));
     SolidVolumeEntry e{};
     id = 6;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, 0, SET_MAIN, &id, &e, 0));
+    ASSERT_TRUE(Db_Read(id, &e));
     EXPECT_EQ(e.ownerType, DBT_VOLUME);
     EXPECT_EQ(e.meshProperty, 0);
     // A property set on the volume survives a rewrite of the volume.
     e.meshProperty = 4;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID_VOLUME, 0, SET_MAIN, &id, &e, 0));
+    ASSERT_TRUE(Db_Write(id, &e));
     ASSERT_TRUE(Vol_StoreVolume(6, &v, false));
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, 0, SET_MAIN, &id, &e, 0));
+    ASSERT_TRUE(Db_Read(id, &e));
     EXPECT_EQ(e.meshProperty, 4);
 }
 

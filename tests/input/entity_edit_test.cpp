@@ -29,7 +29,7 @@ protected:
     {
         NodeRecord r{};
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &r, sizeof r)) << id;
+        EXPECT_TRUE(Db_Read(key, &r)) << id;
         return r;
     }
 };
@@ -63,7 +63,7 @@ TEST_F(EntityEditTest, ExistingNodeMovesAndTheDefaultsComeBack)
     before.color = 12;
     before.layer = 0;
     int32_t key = 5;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &before, sizeof before));
+    ASSERT_TRUE(Db_Write(key, &before));
     Db_Header()->defaultColor[DBT_NODE] = 46;
     Db_Header()->activeId[DBT_CSYS] = 0;
     // the ID field is locked: the three coordinates are the only fields typed
@@ -90,7 +90,7 @@ TEST_F(EntityEditTest, NewPointAtTheTypedLocation)
     EXPECT_EQ(id, next);
     PointRecord p{};
     int32_t key = id;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, &p, sizeof p));
+    ASSERT_TRUE(Db_Read(key, &p));
     EXPECT_DOUBLE_EQ(p.y, 5.0);
 }
 

@@ -97,7 +97,7 @@ protected:
 public:
     static bool Put(int32_t type, int32_t set, int32_t id, const void* rec)
     {
-        return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
+        return Db_WriteBytes(type, id, const_cast<void*>(rec), 0, set);
     }
     // The newest line of the messages window, and its colour flags.
     static std::string LastLine()

@@ -25,7 +25,7 @@ protected:
     {
         uint8_t record[256] = {};
         int32_t one = 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &one, record, 0));
+        ASSERT_TRUE(Db_ReadBytes(DBT_NODE, one, record, 0, 1));
         ASSERT_TRUE(Put(DBT_NODE, 1, id, record));
     }
 };

@@ -312,7 +312,7 @@ TEST_F(PickTest, RegionBoxesEitherWayAndRemoveMode)
          r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_NEXT, 1, r, 1)) {
         IdRangeRecord rec{};
         int32_t key = r;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ID_RANGES, 0, 1, &key, &rec, sizeof rec));
+        ASSERT_TRUE(Db_ReadAs(DBT_ID_RANGES, key, &rec, 1));
         if (rec.mode == 0) {
             EXPECT_EQ(rec.from, 8);  // 3, 4 and 9 were never selected
         }
@@ -503,7 +503,7 @@ void CollectPaint()
          r = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_NEXT, SET_MAIN, r, 1)) {
         int32_t e[4] = {};
         int32_t key = r;
-        if (Db_AccessRecord(DB_OP_READ, DBT_CHANGE_LOG, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof e)) ids.push_back(e[2]);
+        if (Db_ReadBytes(DBT_CHANGE_LOG, key, e, sizeof e)) ids.push_back(e[2]);
     }
     s_painted.push_back(ids);
     Db_ClearChangeLog();

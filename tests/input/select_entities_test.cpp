@@ -359,7 +359,7 @@ TEST_F(SelectTest, MethodValuesBecomeIdRanges)
 {
     NodeRecord node{};
     int32_t one = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &one, &node, sizeof node));
+    ASSERT_TRUE(Db_Read(one, &node, 1));
     node.color = 77;
     for (int32_t id : {6, 9}) ASSERT_TRUE(Put(DBT_NODE, 1, id, &node));
     SelectUiHooks hooks{};

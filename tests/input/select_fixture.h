@@ -55,8 +55,7 @@ protected:
              id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
             IdRangeRecord r{};
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, type, 0, set, &key, &r, sizeof r))
-                out.push_back({id, r.from, r.to, r.step, r.mode});
+            if (Db_ReadAs(type, key, &r, set)) out.push_back({id, r.from, r.to, r.step, r.mode});
         }
         return out;
     }

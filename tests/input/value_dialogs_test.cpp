@@ -154,7 +154,7 @@ TEST_F(ParamTest, GeometryParametersAreCheckedInOrder)
     EXPECT_EQ(d.divisions[0], 254);
     uint8_t layer[36] = {};
     int32_t id = 9999;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_LAYER, 0, 1, &id, layer, sizeof layer));
+    ASSERT_TRUE(Db_ReadBytes(DBT_LAYER, id, layer, sizeof layer, 1));
     EXPECT_STREQ(reinterpret_cast<const char*>(layer) + 8, "Construction Layer");
     Win_DestroyWindow(dlg);
 }

@@ -56,7 +56,7 @@ TEST_F(BcCheckTest, FactorsAndSeparationsMatchHandMadeTable)
         SCOPED_TRACE(c.name);
         for (int32_t id : LoadTest::Ids(DBT_CONSTRAINT, 1)) {
             int32_t at = id;
-            Db_AccessRecord(DB_OP_DELETE, DBT_CONSTRAINT, 0, 1, &at, nullptr, 0);
+            Db_Delete(DBT_CONSTRAINT, at, 1);
         }
         for (int32_t n : c.nodes) Fix(n, {0, 1, 2});
         Fix(12, {0, 1, 2, 3, 4, 5});  // used by no element: never checked
@@ -70,7 +70,7 @@ TEST_F(BcCheckTest, FactorsAndSeparationsMatchHandMadeTable)
     }
     for (int32_t id : {1, 2, 5, 12}) {
         int32_t at = id;
-        Db_AccessRecord(DB_OP_DELETE, DBT_CONSTRAINT, 0, 1, &at, nullptr, 0);
+        Db_Delete(DBT_CONSTRAINT, at, 1);
     }
     const BcCheckFactors none = Factors();
     EXPECT_FALSE(none.found);

@@ -54,7 +54,7 @@ TEST_F(ContactDialogEndToEnd, CreateThenCancelledResetRestoresEntries)
     EXPECT_EQ(e.side, 2);
     int32_t counters[4] = {};
     int32_t at = surface;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &at, counters, sizeof counters));
+    ASSERT_TRUE(Db_ReadBytes(DBT_SURFACE, at, counters, sizeof counters));
     EXPECT_EQ(counters[Db_CounterIndex(74, DBT_SURFACE)], 2);
 }
 

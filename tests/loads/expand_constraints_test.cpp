@@ -74,7 +74,7 @@ public:
             for (int32_t id : LoadTest::Ids(type, set)) {
                 std::string bytes(static_cast<size_t>(Db_RecordSize(type)), '\0');
                 int32_t at = id;
-                EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, set, &at, bytes.data(), 0));
+                EXPECT_TRUE(Db_ReadBytes(type, at, bytes.data(), 0, set));
                 out[{type * 1000 + set, id}] = bytes;
             }
         };
@@ -220,7 +220,7 @@ TEST_F(ExpandConstraintsTest, FailedWriteEndsTheWalkAndTheRestoreUndoesIt)
         LoadsHooks h{};
         h.writeRecord = [](int32_t type, int32_t set, int32_t id, const void* rec) {
             if (left-- <= 0) return false;
-            return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
+            return Db_WriteBytes(type, id, const_cast<void*>(rec), 0, set);
         };
         Loads_SetHooks(&h);
         const int32_t first = Msg_LineCount() + 1;

@@ -91,7 +91,7 @@ TEST_F(ExpandContactTest, FailedWriteEndsTheExpansionAndTheRestoreRemovesWhatItA
         LoadsHooks h{};
         h.writeRecord = [](int32_t type, int32_t set, int32_t id, const void* rec) {
             if (left-- <= 0) return false;
-            return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
+            return Db_WriteBytes(type, id, const_cast<void*>(rec), 0, set);
         };
         Loads_SetHooks(&h);
         EXPECT_FALSE(Expand_ContactSegmentOnMesh(-1, 0, true, true)) << writes;
@@ -183,7 +183,7 @@ TEST_F(ExpandContactTest, CopyRenumbersEntriesAndRestoresABackup)
     // The user deletes the middle and last entries, then cancels: the backup comes back.
     for (int32_t id : {2, 3}) {
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_CONTACT_ENTRY, 0, 7, &at, nullptr, 0));
+        ASSERT_TRUE(Db_Delete(DBT_CONTACT_ENTRY, at, 7));
     }
     ASSERT_TRUE(Bc_CopyContactSegment(8, 7, true));
     EXPECT_EQ(Entries(7), (std::vector<std::string>{"7:4:0:0", "7:5:0:0", "7:6:0:0"}));
@@ -192,7 +192,7 @@ TEST_F(ExpandContactTest, CopyRenumbersEntriesAndRestoresABackup)
     // Counting raises and lowers the nodes' element counters alike.
     auto counter = [](int32_t node) {
         int32_t c[7] = {};
-        Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &node, c, 12);
+        Db_ReadBytes(DBT_NODE, node, c, 12);
         return c[Db_CounterIndex(DBT_ELEMENT, DBT_NODE)];
     };
     const int32_t before = counter(5);

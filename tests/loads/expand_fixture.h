@@ -140,7 +140,7 @@ public:
             for (int32_t id : LoadTest::Ids(type, 1)) {
                 std::string bytes(static_cast<size_t>(Db_RecordSize(type)), '\0');
                 int32_t at = id;
-                EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, 1, &at, bytes.data(), 0));
+                EXPECT_TRUE(Db_ReadBytes(type, at, bytes.data(), 0, 1));
                 out[{type, id}] = bytes;
             }
         return out;

@@ -141,7 +141,7 @@ TEST_F(ExpandLoadsTest, BadLoadsFailAloneAndTheRestExpands)
     const int32_t good = StoreGeom(GeomLoad(161, right, 0, 6.0, 0));
     // The curve goes without its load (as a deletion that forgot it would leave it).
     int32_t cid = gone;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_CURVE, 0, SET_MAIN, &cid, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_CURVE, cid));
     const auto before = Dump();
 
     const int32_t first = Msg_LineCount() + 1;
@@ -339,7 +339,7 @@ TEST_F(ExpandLoadsTest, LoadsMeetingOnANodeCombine)
             GeometryLoadRecord g;
             ASSERT_TRUE(Get(DBT_GEOM_LOAD, 1, id, &g));
             Load_AdjustRefs(&g.load, DBT_GEOM_LOAD, -1);
-            Db_AccessRecord(DB_OP_DELETE, DBT_GEOM_LOAD, 0, 1, &at, nullptr, 0);
+            Db_Delete(DBT_GEOM_LOAD, at, 1);
         }
         StoreGeom(GeomLoad(167, left, 0.01, 0, 0));
         StoreGeom(GeomLoad(167, right, c.second, 0, 0));

@@ -57,7 +57,7 @@ protected:
              id = Db_NextId(0, DBT_FUNCTION_POINT, 1, f, id, 1)) {
             FunctionPointRecord p{};
             int32_t at = id;
-            Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, f, &at, &p, sizeof p);
+            Db_Read(at, &p, f);
             out.emplace_back(p.x, p.y);
         }
         return out;
@@ -228,13 +228,13 @@ TEST_F(FuncDialogTest, FrequencyTableMatchesNumpyReference)
         OutputSetRecord o{};
         o.value = modes[i];
         int32_t id = i + 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_SET, 0, SET_MAIN, &id, &o, sizeof o));
+        ASSERT_TRUE(Db_Write(id, &o));
     }
     const int32_t f = Func_BuildFreqTable(1, 5, 5, 8.0);
     ASSERT_EQ(f, 1);
     FunctionRecord rec{};
     int32_t at = f;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &at, &rec, sizeof rec));
+    ASSERT_TRUE(Db_Read(at, &rec));
     EXPECT_EQ(rec.funcType, FUNC_VS_FREQUENCY);
     EXPECT_STREQ(rec.title, "Modal Frequency Table");
 

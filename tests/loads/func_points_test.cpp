@@ -41,7 +41,7 @@ protected:
         for (int32_t id = Db_NextId(0, type, 3, set, 1, 1); id <= 99999999; id = Db_NextId(0, type, 1, set, id, 1)) {
             PointListRecord r{};
             int32_t at = id;
-            Db_AccessRecord(DB_OP_READ, type, 0, set, &at, &r, type == DBT_FUNCTION_POINT ? 16 : 48);
+            Db_ReadBytes(type, at, &r, type == DBT_FUNCTION_POINT ? 16 : 48, set);
             out.emplace_back(id, r.x, r.y);
         }
         return out;
@@ -72,7 +72,7 @@ TEST_F(FuncPointsTest, GapsLeaveNoStalePoints)
     for (auto [pid, x] : {std::pair{1, 1.0}, {2, 2.0}, {5, 5.0}}) {
         FunctionPointRecord r{x, x * 10};
         int32_t at = pid;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, 0, 7, &at, &r, 0));
+        ASSERT_TRUE(Db_Write(at, &r, 7));
     }
     int32_t id = 0;
     ASSERT_TRUE(Func_InsertPoint(7, 1.5, 15, &id));

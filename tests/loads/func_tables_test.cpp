@@ -45,12 +45,12 @@ protected:
         FunctionRecord f;
         memset(&f, 0, sizeof f);
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, 0, 1, &at, &f, 0));
+        ASSERT_TRUE(Db_Write(at, &f, 1));
         int32_t n = 1;
         for (auto [x, y] : pts) {
             FunctionPointRecord p{x, y};
             at = n++;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, 0, id, &at, &p, 0));
+            ASSERT_TRUE(Db_Write(at, &p, id));
         }
     }
     // Keys of the surviving sort entries in entry order.

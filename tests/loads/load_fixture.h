@@ -73,7 +73,7 @@ public:
     {
         if (failAfter() == 0) return false;
         if (failAfter() > 0) --failAfter();
-        return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
+        return Db_WriteBytes(type, id, const_cast<void*>(rec), 0, set);
     }
     // The ID box: the next queued ID, Cancel when none is left.
     static bool EnterId(uint32_t, int32_t, int32_t, int32_t* id)
@@ -125,7 +125,7 @@ public:
     static int32_t Counter(int32_t type, int32_t id, int32_t counter)
     {
         int32_t c[7] = {};
-        Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, c, sizeof c);
+        Db_ReadBytes(type, id, c, sizeof c);
         return c[counter];
     }
     static std::vector<int32_t> Ids(int32_t type, int32_t set)
@@ -148,7 +148,7 @@ public:
             for (int32_t id : Ids(r.type, SET_MAIN)) {
                 int32_t c[7] = {0};
                 int32_t at = id;
-                Db_AccessRecord(DB_OP_READ, r.type, 0, SET_MAIN, &at, c, r.counters * 4);
+                Db_ReadBytes(r.type, at, c, r.counters * 4);
                 out[{r.type, id}] = std::vector<int32_t>(c, c + r.counters);
             }
         return out;

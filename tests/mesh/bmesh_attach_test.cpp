@@ -78,7 +78,7 @@ protected:
     static NodeRecord Node(int32_t id)
     {
         NodeRecord n{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n));
+        EXPECT_TRUE(Db_Read(id, &n));
         return n;
     }
     static bool AnyNode() { return Id_IsValid(Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
@@ -164,7 +164,7 @@ TEST_F(AttachTest, StoredBoundaryWithAHoleMeshesOnBothRoads)
             for (int32_t e = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(e);
                  e = IdList_Next(DBT_ID_BITS, opts.elementListSet, e)) {
                 ElementRecord r;
-                ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &e, &r, sizeof r));
+                ASSERT_TRUE(Db_Read(e, &r));
                 EXPECT_EQ(r.attachTo, id);
                 const int k = r.topology == TOPO_QUAD4 ? 4 : 3;
                 double a = 0;
@@ -202,7 +202,7 @@ TEST_F(AttachTest, MappedBoundaryMeshesInTheSurfaceParameters)
     for (int32_t e = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(e);
          e = IdList_Next(DBT_ID_BITS, opts.elementListSet, e)) {
         ElementRecord r;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &e, &r, sizeof r));
+        ASSERT_TRUE(Db_Read(e, &r));
         double a = 0;
         for (int i = 0; i < 3; i++) {
             const NodeRecord p = Node(r.node[i]), q = Node(r.node[(i + 1) % 3]);
@@ -217,7 +217,7 @@ TEST_F(AttachTest, MappedBoundaryMeshesInTheSurfaceParameters)
     for (int32_t n = 1; n <= 18; n++) {
         PointListRecord uv;
         int32_t key = n;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, 1, &key, &uv, sizeof uv)) continue;
+        if (!Db_Read(key, &uv, 1)) continue;
         double at[3];
         ASSERT_TRUE(Surf_EvalPoint(surface, true, uv.x, uv.y, at));
         const NodeRecord node = Node(n);
@@ -273,7 +273,7 @@ TEST_F(AttachTest, ParabolicMidsidesGoOntoTheBoundaryCurves)
         PropertyRecord prop{};
         prop.propType = ELEM_PLATE_PARABOLIC;
         int32_t key = 5;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop));
+        ASSERT_TRUE(Db_Write(key, &prop));
         Db_Header()->activeId[DBT_PROPERTY] = 5;
         BoundaryRecord b{};
         int32_t slot = 0;
@@ -290,7 +290,7 @@ TEST_F(AttachTest, ParabolicMidsidesGoOntoTheBoundaryCurves)
         for (int32_t e = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(e);
              e = IdList_Next(DBT_ID_BITS, opts.elementListSet, e)) {
             ElementRecord r;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &e, &r, sizeof r));
+            ASSERT_TRUE(Db_Read(e, &r));
             ASSERT_EQ(r.topology, TOPO_TRIA6);
             for (int k = 0; k < 3; k++) {
                 const NodeRecord a = Node(r.node[k]), c = Node(r.node[(k + 1) % 3]), m = Node(r.node[4 + k]);
@@ -331,13 +331,13 @@ TEST_F(AttachTest, InteriorNodesAreProjectedOntoTheSurface)
     EXPECT_EQ(kept.z, 0.0);
     PointListRecord uv;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, 3, &key, &uv, sizeof uv));
+    ASSERT_TRUE(Db_Read(key, &uv, 3));
     double at[3];
     ASSERT_TRUE(Surf_EvalPoint(surface, true, uv.x, uv.y, at));
     EXPECT_NEAR(at[0], 0.25, 1e-6);
     EXPECT_NEAR(at[1], 0.75, 1e-6);
     key = 2;
-    EXPECT_FALSE(Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, 3, &key, &uv, sizeof uv));
+    EXPECT_FALSE(Db_Read(key, &uv, 3));
 }
 
 }  // namespace

@@ -24,20 +24,20 @@ public:
         SurfaceRecord s = ReadSurface(id);
         s.meshApproach = code;
         s.meshCorner[0] = master;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, 0, SET_MAIN, &id, &s, 0));
+        ASSERT_TRUE(Db_Write(id, &s));
     }
     static int32_t Property(int32_t id, int32_t type)
     {
         PropertyRecord p;
         std::memset(&p, 0, sizeof p);
         p.propType = type;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &id, &p, 0));
+        EXPECT_TRUE(Db_Write(id, &p));
         return id;
     }
     static int32_t AttrCount(int32_t property)
     {
         PropertyRecord p;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &property, &p, 0));
+        EXPECT_TRUE(Db_Read(property, &p));
         return p.refCount[0];
     }
     // Four lines around a rectangle that share their corner points, as a bilinear surface.
@@ -57,7 +57,7 @@ public:
     static CurveRecord ReadCurve(int32_t id)
     {
         CurveRecord c{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &id, &c, 0));
+        EXPECT_TRUE(Db_Read(id, &c));
         return c;
     }
 };
@@ -134,7 +134,7 @@ TEST_F(MeshAttrTest, AttributesPresentAsksOnlyForAMix)
     CurveRecord c = ReadCurve(c1);
     c.meshProperty = prop;
     int32_t key = c1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, 0, SET_MAIN, &key, &c, 0));
+    ASSERT_TRUE(Db_Write(key, &c));
     uint8_t result = 9;
     IdList_Add(DBT_ID_BITS, 5, c2);
     IdList_Add(DBT_ID_BITS, 5, c3);
@@ -239,14 +239,14 @@ TEST_F(MeshAttrTest, SurfaceMeshPointsLimitAndRemoval)
     ASSERT_TRUE(Mesh_SetSurfaceMeshPoints(quad, reversedOrder.data(), 2));
     HardPointsRecord rec{};
     int32_t key = quad;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_HARD_POINTS, 0, SET_MAIN, &key, &rec, 0));
+    ASSERT_TRUE(Db_Read(key, &rec));
     EXPECT_EQ(rec.point[0], ids[0]);
     EXPECT_EQ(rec.point[1], ids[1]);
     EXPECT_EQ(rec.point[2], 0);
     std::vector<int32_t> many(151, ids[0]);
     EXPECT_FALSE(Mesh_SetSurfaceMeshPoints(quad, many.data(), 151));
     key = quad;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_HARD_POINTS, 0, SET_MAIN, &key, &rec, 0));
+    ASSERT_TRUE(Db_Read(key, &rec));
     EXPECT_EQ(rec.point[1], ids[1]) << "the old record stays";
     ASSERT_TRUE(Mesh_SetSurfaceMeshPoints(quad, nullptr, 0));
     EXPECT_FALSE(Db_RecordExists(DBT_HARD_POINTS, SET_MAIN, quad));

@@ -157,7 +157,7 @@ TEST_F(HexReportTest, SweepLinksWrittenAndOldLinksDropped)
     s.meshApproach = APPROACH_LINK_TO_SURFACE;
     s.meshCorner[0] = c;
     int32_t key = a;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+    ASSERT_TRUE(Db_Write(key, &s));
     Mesh_LinkSweepFaces({}, {{b, c, 5}});
     EXPECT_EQ(ReadSurface(a).meshApproach, APPROACH_LINK_TO_SURFACE);  // a is in no link: kept
     EXPECT_EQ(ReadSurface(c).meshApproach, APPROACH_LINK_TO_SURFACE);

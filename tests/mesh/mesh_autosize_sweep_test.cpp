@@ -277,7 +277,7 @@ protected:
     {
         SurfaceRecord s{};
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD));
+        EXPECT_TRUE(Db_Read(key, &s));
         return s;
     }
     static const SweepTopoFace* Find(const std::vector<SweepTopoFace>& faces, int32_t id)
@@ -318,14 +318,14 @@ TEST_P(HexSweepEngine, BlockTopLinkedToBaseAndRingsEqualised)
         SurfaceRecord ts = Surface(top);
         ts.meshApproach = APPROACH_MAPPED_FOUR_CORNER;
         int32_t key = top;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &ts, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(key, &ts));
         int32_t b2 = 0, t2 = 0;
         ASSERT_TRUE(Mesh_FindSweepFaces(solid, {}, false, true, &b2, &t2));
         EXPECT_EQ(b2, top);
         EXPECT_EQ(t2, base);
         ts.meshApproach = 0;
         key = top;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &ts, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(key, &ts));
     }
 
     // Uneven counts: one curve of the sweep direction 7, one base curve 5, the rest 3.
@@ -453,7 +453,7 @@ TEST_P(HexSweepEngine, TopMeshedAsACopyOfTheBaseAcrossTheSolid)
         ts.meshApproach = APPROACH_LINK_TO_SURFACE;
         ts.meshCorner[0] = base;
         int32_t key = top;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &ts, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(key, &ts));
         Db_DeleteSet(DBT_ID_BITS, 1);
         IdList_Add(DBT_ID_BITS, 1, top);  // the master is meshed first on the slave's call
         uint8_t failed = 0;

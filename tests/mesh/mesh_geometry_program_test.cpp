@@ -151,7 +151,7 @@ protected:
         IdOrderEntryRecord r;
         for (int32_t key = 1;; key++) {
             int32_t k = key;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &k, &r, sizeof r)) break;
+            if (!Db_Read(k, &r, set)) break;
             nodes.push_back(r.entity);
         }
         return nodes;
@@ -190,7 +190,7 @@ TEST_F(CurveCommandTest, CurveAttributesGiveOffsetsReleasesAndDirection)
 {
     CurveRecord c;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c));
+    ASSERT_TRUE(Db_Read(key, &c));
     c.meshProperty = 3;
     c.meshOrient[2] = 1;
     c.meshOffsetA[0] = 1;
@@ -199,7 +199,7 @@ TEST_F(CurveCommandTest, CurveAttributesGiveOffsetsReleasesAndDirection)
     c.orientMode = 2;  // elements run against the curve
     c.releaseA[5] = 1;
     c.releaseB[4] = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c));
+    ASSERT_TRUE(Db_Write(key, &c));
     // Without attributes on every curve the automation refuses.
     EXPECT_EQ(MeshCurve(List({1, 2})), 0);
     EXPECT_EQ(MeshCurve(List({1})), -1);

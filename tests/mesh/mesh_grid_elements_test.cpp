@@ -172,7 +172,7 @@ TEST_F(GridTest, MissingGridPositionFailsKeepingEarlierElements)
 {
     Grid(3, 2, 1);
     int32_t missing = 6;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_ID_ORDER, DB_SEEK_NONE, 1, &missing, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_ID_ORDER, missing, 1));
     int32_t made = 0;
     EXPECT_FALSE(Mesh_GenerateGridElements(0, 1, TOPO_QUAD4, 1, 0, GRID_QUAD, 3, 2, 1, 0, 0, false, false, &made));
     EXPECT_EQ(made, 1);

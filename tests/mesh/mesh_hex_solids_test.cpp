@@ -153,7 +153,7 @@ protected:
             SurfaceRecord s;
             int32_t key = f;
             double n[3];
-            EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+            EXPECT_TRUE(Db_Read(key, &s));
             if (!e->faceIsPlanar(s.faceHandle, n) || std::fabs(std::fabs(n[axis]) - 1) > 1e-9) continue;
             double p[3];
             double u = 0, v = 0;
@@ -169,10 +169,10 @@ protected:
     {
         SurfaceRecord s;
         int32_t key = top;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+        ASSERT_TRUE(Db_Read(key, &s));
         s.meshApproach = APPROACH_LINK_TO_SURFACE;
         s.meshCorner[0] = base;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+        ASSERT_TRUE(Db_Write(key, &s));
     }
     static void MeshFaces(const std::vector<int32_t>& faces, int32_t shape)
     {
@@ -377,8 +377,8 @@ TEST_F(HexSolids, UnmappedLateralFacesKeepTheSurfaceMesh)
         ASSERT_TRUE(e->getCurveEndpoints(c.edgeHandle, ends));
         PointRecord p, q;
         int32_t k0 = ends[0], k1 = ends[1];
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &k0, &p, sizeof p));
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &k1, &q, sizeof q));
+        ASSERT_TRUE(Db_Read(k0, &p));
+        ASSERT_TRUE(Db_ReadAs(DBT_POINT, k1, &q));
         if (std::fabs(p.z - q.z) > 1 && std::fabs(p.x) < 1e-9 && std::fabs(p.y) < 1e-9) {
             ASSERT_TRUE(Mesh_SetCurveSize(id, 3, 1.0));
             break;
@@ -550,7 +550,7 @@ TEST_F(HexSolids, OptionsMakeASolidPropertyActive)
     ASSERT_NE(made, 1);
     PropertyRecord p;
     int32_t key = made;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+    ASSERT_TRUE(Db_Read(key, &p));
     EXPECT_EQ(p.propType & 0xff, ELEM_SOLID);
     EXPECT_EQ(p.material, 7);
     Hex_SetOptions(nullptr);

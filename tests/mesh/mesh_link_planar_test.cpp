@@ -29,7 +29,7 @@ protected:
     {
         NodeRecord n{};
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD));
+        EXPECT_TRUE(Db_Read(key, &n));
         return n;
     }
     // Master plate z = 0 over 4 x 2; slave plate z = 3 over 8 x 2 facing the other way. Corner

@@ -50,7 +50,7 @@ protected:
     {
         NodeRecord n{};
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD));
+        EXPECT_TRUE(Db_Read(key, &n));
         return n;
     }
     static bool Smooth()

@@ -41,7 +41,7 @@ protected:
         s.meshApproach = APPROACH_LINK_TO_SURFACE;
         s.meshCorner[0] = master;
         int32_t key = slave;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+        ASSERT_TRUE(Db_Write(key, &s));
     }
     static uint8_t Mesh(std::initializer_list<int32_t> ids)
     {

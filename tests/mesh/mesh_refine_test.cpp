@@ -119,7 +119,7 @@ protected:
         for (int32_t id = 1; id <= s.freeEdges; id++) {
             int32_t nodes[3];
             int32_t key = id;
-            EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, 65, DB_SEEK_NONE, 31, &key, nodes, sizeof nodes));
+            EXPECT_TRUE(Db_ReadBytes(65, key, nodes, sizeof nodes, 31));
             for (int32_t k = 0; k < 2; k++) {
                 const NodeRecord n = At(nodes[k]);
                 if (!(std::fabs(n.x) < 1e-9 || std::fabs(n.y) < 1e-9 || std::fabs(n.x - 4) < 1e-9 ||

@@ -101,9 +101,9 @@ TEST(MeshSizesProgram, SizesAlongCurvesReachTheSavedModel)
     EXPECT_EQ(rec.end[1], 1.0f);
     CurveRecord c3{}, c4{};
     key3 = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key3, &c3, 0));
+    ASSERT_TRUE(Db_Read(key3, &c3));
     key3 = 4;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key3, &c4, 0));
+    ASSERT_TRUE(Db_ReadBytes(DBT_CURVE, key3, &c4, 0));
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(c3.meshBias));
     const std::string bias3 = text;
@@ -111,7 +111,7 @@ TEST(MeshSizesProgram, SizesAlongCurvesReachTheSavedModel)
     const std::string bias4 = text;
     SurfaceRecord surface;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &surface, 0));
+    ASSERT_TRUE(Db_Read(key, &surface));
     EXPECT_EQ(surface.meshApproach, APPROACH_MAPPED_FOUR_CORNER);
     EXPECT_EQ(std::vector<int32_t>(surface.meshCorner, surface.meshCorner + 4), (std::vector<int32_t>{1, 2, 3, 4}));
     ModelDirect_Reset();
@@ -165,7 +165,7 @@ int32_t AttrCount(int32_t property)
 {
     PropertyRecord p{};
     int32_t key = property;
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, 0));
+    EXPECT_TRUE(Db_Read(key, &p));
     return p.refCount[0];
 }
 
@@ -189,29 +189,29 @@ TEST(MeshSizesProgram, AttributesPointSizesDivisionsAndMeshPoints)
     ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
     PointRecord p{};
     int32_t key = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, &p, 0));
+    ASSERT_TRUE(Db_Read(key, &p));
     EXPECT_EQ(p.meshSize, 0.5);
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, &p, 0));
+    ASSERT_TRUE(Db_Read(key, &p));
     EXPECT_EQ(p.meshProperty, 3);
     const int32_t words[4] = {4, 3, 4, 3};
     const float biases[4] = {2.0f, 1.0f, 0.5f, 1.0f};
     for (int32_t id = 1; id <= 4; id++) {
         CurveRecord c{};
         key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, 0));
+        ASSERT_TRUE(Db_Read(key, &c));
         EXPECT_EQ(c.meshDivisions, words[id - 1]) << id;
         EXPECT_EQ(c.meshBias, biases[id - 1]) << id;
         EXPECT_EQ(c.meshProperty, id <= 2 ? 2 : 0) << id;
     }
     SurfaceRecord surface{};
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &surface, 0));
+    ASSERT_TRUE(Db_Read(key, &surface));
     EXPECT_EQ(surface.meshProperty, 1);
     EXPECT_EQ(surface.meshOffset, 0.5);
     HardPointsRecord points{};
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_HARD_POINTS, 0, SET_MAIN, &key, &points, 0));
+    ASSERT_TRUE(Db_Read(key, &points));
     EXPECT_EQ(points.point[0], 3);
     EXPECT_EQ(points.point[1], 4);
     EXPECT_EQ(points.point[2], 0);

@@ -243,7 +243,7 @@ TEST_F(CustomMeshTest, DamagedRecordsRefused)
         bad.end[0] = k.end0;
         bad.end[1] = k.end1;
         int32_t x = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &x, &bad, 0));
+        ASSERT_TRUE(Db_Write(x, &bad));
         CurveMeshSegmentsRecord got;
         EXPECT_FALSE(Mesh_ReadCustomMesh(id, &got)) << k.word0 << ' ' << k.end0 << ' ' << k.end1;
     }

@@ -40,29 +40,29 @@ protected:
         SolidRecord r{};
         r.bodyHandle = FakeBoxWithHole::BODY;
         r.engineIndex = 0;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID, 0, SET_MAIN, &solid, &r, 0));
+        ASSERT_TRUE(Db_Write(solid, &r));
         Kernel_RegisterEngine(0, FakeBoxWithHole::Table());
         Kernel_Select(1);  // a path that forgets to select the body's engine finds none
     }
     void SetEdge(int32_t id, int32_t handle, double length)
     {
         CurveRecord c{};
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &id, &c, 0));
+        ASSERT_TRUE(Db_Read(id, &c));
         c.edgeHandle = handle;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, 0, SET_MAIN, &id, &c, 0));
+        ASSERT_TRUE(Db_Write(id, &c));
         FakeBoxWithHole::Get().lengths.push_back({handle, length});
     }
     void SetFace(int32_t id, int32_t handle, double area)
     {
         SurfaceRecord s = ReadSurface(id);
         s.faceHandle = handle;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, 0, SET_MAIN, &id, &s, 0));
+        ASSERT_TRUE(Db_Write(id, &s));
         FakeBoxWithHole::Get().areas.push_back({handle, area});
     }
     static CurveRecord C(int32_t id)
     {
         CurveRecord c{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &id, &c, 0));
+        EXPECT_TRUE(Db_Read(id, &c));
         return c;
     }
 };

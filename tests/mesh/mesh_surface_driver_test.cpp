@@ -405,7 +405,7 @@ TEST_F(SurfaceDriverTest, ParabolicPropertyGetsItsMappedGridConvertedAfterwards)
     PropertyRecord prop{};
     prop.propType = ELEM_PLATE_PARABOLIC;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop));
+    ASSERT_TRUE(Db_Write(key, &prop));
     Db_Header()->activeId[DBT_PROPERTY] = 1;
     const int32_t id = Face(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {6, 3, 6, 3});
     ASSERT_TRUE(MeshSurfaces({id}, 4));
@@ -457,7 +457,7 @@ TEST_F(SurfaceDriverTest, AttributesGiveTheirPropertyAndOffsetAndLinkedSurfacesC
     PropertyRecord prop{};
     prop.propType = ELEM_PLATE;
     int32_t key = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop));
+    ASSERT_TRUE(Db_Write(key, &prop));
     auto plate = [](double x0) {
         const int32_t id = Quad(0, {x0, 0, 0}, {x0 + 4, 0, 0}, {x0 + 4, 2, 0}, {x0, 2, 0});
         SurfaceRecord s = ReadSurface(id);
@@ -465,7 +465,7 @@ TEST_F(SurfaceDriverTest, AttributesGiveTheirPropertyAndOffsetAndLinkedSurfacesC
         s.meshProperty = 2;
         s.meshOffset = 2.5;
         int32_t k = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &k, &s, sizeof s));
+        EXPECT_TRUE(Db_Write(k, &s));
         return id;
     };
     const int32_t plain = plate(0), linked = plate(10);
@@ -473,7 +473,7 @@ TEST_F(SurfaceDriverTest, AttributesGiveTheirPropertyAndOffsetAndLinkedSurfacesC
     l.meshApproach = APPROACH_LINK_TO_SURFACE;
     l.meshCorner[0] = plain;
     key = linked;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &l, sizeof l));
+    ASSERT_TRUE(Db_Write(key, &l));
 
     // A first mesh without attributes keeps no offset; the second takes the surface's.
     Db_DeleteSet(DBT_ID_BITS, 1);
@@ -532,9 +532,9 @@ TEST_F(SurfaceDriverTest, SuppressedHoleIsMeshedOverAndSuppressedOutlineFails)
         for (int32_t curve : c.hole ? hole : c.outline ? outline : std::vector<int32_t>{}) {
             CurveRecord r{};
             int32_t key = curve;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
+            ASSERT_TRUE(Db_Read(key, &r));
             r.fileFlag = 1;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
+            ASSERT_TRUE(Db_Write(key, &r));
         }
         EXPECT_EQ(MeshSurfaces({id}, 2), c.area != 0);
         MeshSnapshot m = MeshTest_Read();
@@ -571,9 +571,9 @@ int32_t SquareBoundary(bool hole, int32_t elements, uint8_t approach)
     delete b;
     SurfaceRecord s{};
     int32_t key = id;
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+    EXPECT_TRUE(Db_Read(key, &s));
     s.meshApproach = approach;
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+    EXPECT_TRUE(Db_Write(key, &s));
     return id;
 }
 

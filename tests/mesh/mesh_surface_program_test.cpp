@@ -168,7 +168,7 @@ TEST(SurfaceMeshHardPoints, GridHonoursMovedAndInsertedPoints)
     hard.point[1] = 9;
     hard.point[2] = 10;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_HARD_POINTS, DB_SEEK_NONE, SET_MAIN, &key, &hard, sizeof hard));
+    ASSERT_TRUE(Db_Write(key, &hard));
     Db_DeleteSet(DBT_ID_BITS, 1);
     IdList_Add(DBT_ID_BITS, 1, 1);
     EXPECT_EQ(MeshSurface(1, 1), -1);

@@ -217,7 +217,7 @@ TEST(TetMeshSolids, TheModelsOnlySolidIsMeshedWithoutASelection)
     SolidRecord r{};
     r.bodyHandle = BODY;
     int32_t id = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, &r, sizeof r));
+    ASSERT_TRUE(Db_Write(id, &r));
     ASSERT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
     EXPECT_EQ(MeshSolid(0, 2), -1);  // no list: the only solid is taken
     const MeshSnapshot m = MeshTest_Read();

@@ -154,12 +154,9 @@ protected:
     }
     static bool Write(int32_t type, int32_t set, int32_t id, const void* rec)
     {
-        return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
+        return Db_WriteBytes(type, id, const_cast<void*>(rec), 0, set);
     }
-    static bool Read(int32_t type, int32_t set, int32_t id, void* rec)
-    {
-        return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, rec, 0);
-    }
+    static bool Read(int32_t type, int32_t set, int32_t id, void* rec) { return Db_ReadBytes(type, id, rec, 0, set); }
 };
 
 TEST_F(RecordFileTest, RegisteredSizesAreTheLayoutSizes)

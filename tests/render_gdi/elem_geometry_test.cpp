@@ -368,7 +368,7 @@ TEST_F(ElemGeometryTest, SectionClipKeepsTheRemainingSideOfEveryRun)
     for (int32_t k = 0; k < 8; k += 2) {
         NodeRecord n{};
         int32_t key = k + 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Read(key, &n));
         n.z = 5;
         ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, k + 1, &n));
     }
@@ -619,7 +619,7 @@ TEST_F(ElemGeometryTest, SectionCutListsEverySolidAndPlaneThatCross)
          id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, 1, id, 1)) {
         SectionCutRecord r{};
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POST_SECTION, DB_SEEK_NONE, 1, &at, &r, sizeof r));
+        ASSERT_TRUE(Db_Read(at, &r, 1));
         EXPECT_EQ(id, static_cast<int32_t>(got.size()) + 1) << "records numbered from 1";
         got.push_back({r.elementId, r.plane});
     }

@@ -88,7 +88,7 @@ protected:
     {
         Record r{};
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD));
+        EXPECT_TRUE(Db_ReadBytes(type, key, &r, DB_ALL_RECORD));
         return r;
     }
 };

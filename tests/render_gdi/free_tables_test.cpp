@@ -73,10 +73,10 @@ protected:
         for (int32_t k = 1;; k++) {
             FreeFaceRecord f;
             int32_t key = k;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, TABLE, &key, &f, sizeof f)) break;
+            if (!Db_Read(key, &f, TABLE)) break;
             ElementRecord e;
             key = f.element;
-            EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e));
+            EXPECT_TRUE(Db_Read(key, &e));
             int32_t nodes[ELEM_FACE_NODES];
             uint8_t edge, tri, mid;
             EXPECT_TRUE(Gdi_ElementFaceNodes(e, f.face, nodes, 0, 0, &edge, &tri, &mid));
@@ -93,7 +93,7 @@ protected:
         for (int32_t k = 1;; k++) {
             FreeEdgeRecord r;
             int32_t key = k;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, TABLE, &key, &r, sizeof r)) break;
+            if (!Db_Read(key, &r, TABLE)) break;
             out.push_back(r);
         }
         return out;

@@ -147,7 +147,7 @@ protected:
         s.kind = SURF_BOUNDARY;
         s.color = 60;
         int32_t id = 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(id, &s));
         static BoundaryRecord b;
         std::memset(&b, 0, sizeof b);
         const int32_t curves[5] = {9, 1, 2, 3, 4};
@@ -155,7 +155,7 @@ protected:
         b.curveFlags[0] = BND_LOOP_FIRST;
         b.curveFlags[4] = BND_LOOP_LAST;
         id = 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &id, &b, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(id, &b));
         Command(1001, [] {});
     }
 };

@@ -110,7 +110,7 @@ protected:
     {
         PropertyRecord p{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Read(key, &p));
         p.optionB = static_cast<uint8_t>(code);
         int k = 40;
         for (double d : dims) p.value[k++] = d;
@@ -118,7 +118,7 @@ protected:
         const double c[8] = {0.3, 0.3, 0.3, -0.3, -0.3, -0.3, -0.3, 0.3};
         for (int i = 0; i < 8; i++) p.value[8 + i] = c[i];
         key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(key, &p));
     }
 };
 
@@ -180,10 +180,10 @@ TEST_F(GeomPictureTest, CurvedBeamArcIsAHalfCircleOrNothing)
          "element 1 CURVED_BEAM Line2 1 1 2 orient=0,1,0\n");
     PropertyRecord p{};
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Read(key, &p));
     ElementRecord e{};
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Read(key, &e));
     ViewRecord v = PlainView(0, 0, 0);
     struct Case {
         double radius;
@@ -193,7 +193,7 @@ TEST_F(GeomPictureTest, CurvedBeamArcIsAHalfCircleOrNothing)
         SCOPED_TRACE(c.radius);
         p.value[17] = c.radius;
         key = 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(key, &p));
         bool drawn = false;
         double label[3] = {0, 0, 0}, mid[3], refA[3] = {7, 7, 7}, refB[3];
         int32_t window[2];
@@ -231,7 +231,7 @@ TEST_F(GeomPictureTest, CurveSheetWithDirectionArrowsAndMeshSizeMarks)
         int k = 0;
         for (int32_t p : points) c.point[k++] = p;
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(key, &c));
     };
     curve(4, CURVE_SPLINE, {9, 10, 11, 12});
     curve(5, CURVE_CIRCLE, {13, 14, 15, 0, 21});
@@ -244,13 +244,13 @@ TEST_F(GeomPictureTest, CurveSheetWithDirectionArrowsAndMeshSizeMarks)
     for (int i = 0; i < 8; i++) b->knot[i] = knots[i];
     b->domainEnd = 1;
     int32_t key = 6;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, b.get(), DB_ALL_RECORD));
+    ASSERT_TRUE(Db_WriteBytes(DBT_ENGINE_CURVE, key, b.get(), DB_ALL_RECORD));
     auto facets = std::make_unique<EdgePolylineRecord>();
     facets->count = 5;
     for (int i = 0; i < 5; i++) facets->point[i][0] = 6 + 0.5 * i, facets->point[i][1] = 7.5 + 0.3 * (i % 2);
     facets->last = 1;
     key = 7;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_EDGE_POLYLINE, DB_SEEK_NONE, 1, &key, facets.get(), DB_ALL_RECORD));
+    ASSERT_TRUE(Db_WriteBytes(DBT_EDGE_POLYLINE, key, facets.get(), DB_ALL_RECORD, 1));
     ViewRecord v = PlainView(0, 0, 0);
     v.item_draw[VIEW_ITEM_CURVE] = 1;
     v.item_color_mode[VIEW_ITEM_CURVE] = 1;
@@ -315,7 +315,7 @@ TEST_F(GeomPictureTest, SurfaceSymbolPlacesFillACacheOnce)
     for (int32_t id = 1;; id++) {
         Place p{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS, DB_SEEK_NONE, 1, &key, &p, DB_ALL_RECORD)) break;
+        if (!Db_ReadBytes(DBT_SURFACE_POINTS, key, &p, DB_ALL_RECORD, 1)) break;
         places.push_back(p);
     }
     ASSERT_EQ(places.size(), 36u);  // 6 by 6 cell centres
@@ -325,7 +325,7 @@ TEST_F(GeomPictureTest, SurfaceSymbolPlacesFillACacheOnce)
     Raster(&v, 100, 100, [](ViewDrawState* ds) { ASSERT_TRUE(Sym_SurfaceSymbolPoints(ds, 1)); });
     int32_t key = 37;
     Place extra{};
-    EXPECT_FALSE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS, DB_SEEK_NONE, 1, &key, &extra, DB_ALL_RECORD));
+    EXPECT_FALSE(Db_ReadBytes(DBT_SURFACE_POINTS, key, &extra, DB_ALL_RECORD, 1));
 }
 
 ViewWorkplane s_plane;
@@ -508,7 +508,7 @@ void PutText(int32_t id, bool model, double x, double y, const char* text, bool 
     std::snprintf(t.text, sizeof t.text, "%s", text);
     t.textColor = 124, t.borderColor = 10, t.backgroundColor = 0;
     int32_t key = id;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &key, &t, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(key, &t));
 }
 
 // Texts: one in the middle of the window with a border and a pointer to its left, one at a model
@@ -551,9 +551,9 @@ TEST_F(GeomPictureTest, CurvedBeamElementDrawsItsArcAndEndSections)
          "node 1 0 0 0\nnode 2 10 0 0\nelement 1 CURVED_BEAM Line2 1 1 2 orient=0,1,0\n");
     PropertyRecord p{};
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Read(key, &p));
     p.value[17] = 6;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(key, &p));
     ViewRecord v = PlainView(-20, 0, 0);
     v.item_draw[VIEW_ITEM_ELEMENT] = 1;
     v.item_color_mode[VIEW_ITEM_ELEMENT] = 1;
@@ -564,7 +564,7 @@ TEST_F(GeomPictureTest, CurvedBeamElementDrawsItsArcAndEndSections)
         Raster(&v, 240, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     ExpectPicture(arc, 240, 160, "geom_curved_beam.png");
     p.value[17] = 4.9;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(key, &p));
     const std::vector<uint32_t> straight =
         Raster(&v, 240, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     EXPECT_NE(straight, arc);
@@ -605,15 +605,14 @@ TEST_F(GeomPictureTest, DegenerateCurvesDrawWhatIsDefinedAndEnd)
         r.kind = c.kind;
         for (size_t k = 0; k < c.points.size(); k++) r.point[k] = c.points[k];
         int32_t key = ++id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(key, &r));
         if (c.kind == CURVE_BSPLINE) {
             auto b = std::make_unique<BsplineRecord>();
             b->order = c.order, b->count = c.count;
             for (int32_t k = 0; k < BSPLINE_MAX_POINTS; k++) b->point[k] = k % 2 == 0 ? 1 : 5, b->weight[k] = 1;
             for (size_t k = 0; k < c.knots.size(); k++) b->knot[k] = c.knots[k];
             key = id;
-            ASSERT_TRUE(
-                Db_AccessRecord(DB_OP_WRITE, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, b.get(), DB_ALL_RECORD));
+            ASSERT_TRUE(Db_WriteBytes(DBT_ENGINE_CURVE, key, b.get(), DB_ALL_RECORD));
         }
         Raster(&v, 80, 80, [id](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawCurve(ds, id, 0)); });
     }

@@ -289,7 +289,7 @@ TEST_F(HiddenLineTest, SectionCutDisplayListsTheCutPolygons)
          id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
         DepthEntryRecord e;
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+        ASSERT_TRUE(Db_Read(key, &e, 1));
         cuts += e.entityType == GDI_DEPTH_SECTION;
         faces += e.entityType == GDI_DEPTH_ELEMENT;
     }
@@ -325,7 +325,7 @@ TEST_F(HiddenLineTest, SymbolsEnterWithTheirPieces)
          id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
         DepthEntryRecord e;
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+        ASSERT_TRUE(Db_Read(key, &e, 1));
         got.push_back({e.entityType, e.entityId, e.piece});
     }
     std::sort(got.begin(), got.end());
@@ -353,7 +353,7 @@ TEST_F(HiddenLineTest, PlatesShownAsSlabsEnterAsTheirFacingFaces)
              id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
             DepthEntryRecord e;
             int32_t key = id;
-            EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+            EXPECT_TRUE(Db_Read(key, &e, 1));
             if (e.piece >= 0 && e.piece <= 6) pieces[e.piece]++;
         }
         return pieces;
@@ -427,7 +427,7 @@ TEST_F(HiddenLineTest, CyclicOverlapEndsAtTheRememberedPair)
             for (int32_t k = 1; k <= 3; k++) {
                 DepthEntryRecord e{};
                 int32_t key = k;
-                EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+                EXPECT_TRUE(Db_Read(key, &e, 1));
                 ids.push_back(e.entityId);
             }
             return ids;
@@ -512,7 +512,7 @@ TEST_F(HiddenLineTest, RigidSpokePastTwoHundredFiftyFiveKeepsItsPiece)
          id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
         DepthEntryRecord e;
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+        ASSERT_TRUE(Db_Read(key, &e, 1));
         pieces[e.entityId].push_back(e.piece);
     }
     for (auto& [id, list] : pieces) std::sort(list.begin(), list.end());

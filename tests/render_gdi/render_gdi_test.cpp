@@ -236,11 +236,11 @@ TEST_F(RenderTest, ModelExtentsPaddingAndStep)
     n.layer = 1;
     int32_t id = 1;
     n.x = 0, n.y = 0;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(id, &n));
     id = 2, n.x = 100, n.y = 50;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(id, &n));
     id = 3, n.x = NAN;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(id, &n));
     View_ComputeModelExtents();
     EXPECT_DOUBLE_EQ(Db_Header()->extents[4], -1.0);  // flat in z: widened by 1 on each side
     EXPECT_DOUBLE_EQ(Db_Header()->extents[5], 1.0);
@@ -261,7 +261,7 @@ TEST_F(RenderTest, WalkStopsAtThePollAfterAnAbort)
     for (int32_t id = 1; id <= 1000; id++) {
         int32_t key = id;
         n.x = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(key, &n));
     }
     g_calls = 0;
     EXPECT_TRUE(View_ForEachInSet(&ds, DBT_NODE, SET_MAIN, CountAndPostAt450));
@@ -288,12 +288,12 @@ TEST_F(RenderTest, RedrawPaintsNodesIntoTheViewWindowAndSkipsBrokenOnes)
         int32_t key = i + 1;
         n.x = xs[i];
         n.y = i < 3 ? xs[i] : 0;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(key, &n));
     }
     int32_t four = 4, five = 5;
     NodeRecord broken[2];
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &four, &broken[0], DB_ALL_RECORD));
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &five, &broken[1], DB_ALL_RECORD));
+    ASSERT_TRUE(Db_ReadBytes(DBT_NODE, four, &broken[0], DB_ALL_RECORD));
+    ASSERT_TRUE(Db_ReadBytes(DBT_NODE, five, &broken[1], DB_ALL_RECORD));
     broken[0].x = 1e30;
     broken[1].x = NAN;
     // The view is centred on the three sound nodes; the broken ones come afterwards.
@@ -301,13 +301,13 @@ TEST_F(RenderTest, RedrawPaintsNodesIntoTheViewWindowAndSkipsBrokenOnes)
         NodeRecord sound = broken[0];
         sound.x = 1;
         int32_t k = key;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &k, &sound, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(k, &sound));
     }
     View_ComputeModelExtents();
     ASSERT_TRUE(View_NewViews(1, 0, 0, "v"));
     for (int32_t i = 0; i < 2; i++) {
         int32_t k = 4 + i;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &k, &broken[i], DB_ALL_RECORD));
+        ASSERT_TRUE(Db_WriteBytes(DBT_NODE, k, &broken[i], DB_ALL_RECORD));
     }
     HWND w = View_ActiveWindow();
     ASSERT_NE(w, 0);

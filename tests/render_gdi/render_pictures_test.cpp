@@ -90,7 +90,7 @@ protected:
     {
         ViewRecord v;
         int32_t key = 1;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD));
+        EXPECT_TRUE(Db_Read(key, &v));
         return v;
     }
     // Draws with the renderer into a new black raster and gives its pixels.

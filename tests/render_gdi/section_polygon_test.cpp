@@ -105,7 +105,7 @@ protected:
                  id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, ds.viewId, id, 1)) {
                 SectionCutRecord r;
                 int32_t key = id;
-                EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POST_SECTION, DB_SEEK_NONE, ds.viewId, &key, &r, sizeof r));
+                EXPECT_TRUE(Db_Read(key, &r, ds.viewId));
                 double c[12][3];
                 int32_t count = 0;
                 if (!Gdi_SectionPolygon(&ds, r.elementId, r.plane, c, nullptr, 12, &count)) continue;

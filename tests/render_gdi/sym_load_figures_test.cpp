@@ -377,7 +377,7 @@ TEST_F(SymLoadFiguresTest, HiddenLineDepthListTakesLoadsAndTemperatures)
          id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
         DepthEntryRecord e;
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+        ASSERT_TRUE(Db_Read(key, &e, 1));
         if (e.entityType >= GDI_DEPTH_LOAD && e.entityType <= GDI_DEPTH_ELEM_TEMP)
             symbols.emplace_back(e.entityType, e.entityId);
     }

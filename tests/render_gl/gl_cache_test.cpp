@@ -39,12 +39,12 @@ using Face = std::vector<int32_t>;  // sorted node IDs
 template <typename T> bool Get(int32_t type, int32_t id, T* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
+    return Db_ReadBytes(type, key, r, DB_ALL_RECORD);
 }
 template <typename T> bool Put(int32_t type, int32_t set, int32_t id, T* r)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &key, r, sizeof *r);
+    return Db_WriteAs(type, key, r, set);
 }
 
 // Corner cells of the cache faces, in the cache layout (read here only to name the nodes).

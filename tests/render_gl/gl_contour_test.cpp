@@ -154,7 +154,7 @@ TEST_F(GlContourTest, ElementalVectorSpreadByEachConversion)
             EXPECT_NEAR(NodeValue(n), c.expect[n - 1], 1e-6) << "conversion " << c.conversion << " node " << n;
             ContourValueRecord rec{};
             int32_t key = n;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, ds.viewId, &key, &rec, sizeof rec));
+            ASSERT_TRUE(Db_Read(key, &rec, ds.viewId));
             EXPECT_FLOAT_EQ(rec.value, NodeValue(n));
         }
     }
@@ -163,8 +163,7 @@ TEST_F(GlContourTest, ElementalVectorSpreadByEachConversion)
     EXPECT_DOUBLE_EQ(view.contour_level_values[11], -5.0);
     OutputVectorRecord summary{};
     int32_t key = ds.viewId;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POST_VECTOR_COPY, DB_SEEK_NONE, POST_COPY_CONTOUR, &key, &summary,
-                                sizeof summary));
+    ASSERT_TRUE(Db_ReadAs(DBT_POST_VECTOR_COPY, key, &summary, POST_COPY_CONTOUR));
     EXPECT_FLOAT_EQ(summary.maxValue, 3.0f);
     EXPECT_FLOAT_EQ(summary.minValue, -5.0f);
     EXPECT_EQ(summary.maxId, 5);  // the first of the two nodes at the maximum (last conversion: 5)
@@ -316,7 +315,7 @@ TEST_F(GlContourTest, DeformationTablesAndScale)
     EXPECT_DOUBLE_EQ(d[1], 0.5);
     DeformValueRecord rec{};
     int32_t key = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POST_DEFORM, DB_SEEK_NONE, ds.viewId, &key, &rec, sizeof rec));
+    ASSERT_TRUE(Db_Read(key, &rec, ds.viewId));
     EXPECT_FLOAT_EQ(rec.value, 4.0f);
     EXPECT_FLOAT_EQ(rec.x, 2.0f);
     EXPECT_FLOAT_EQ(rec.y, 0.5f);
@@ -500,7 +499,7 @@ TEST_F(GlContourTest, BeamDiagramBandsCrossAtTheZeroPoint)
     BeamEndRecord ends[] = {{2.0f, -2.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
     for (int32_t i = 0; i < 3; i++) {
         int32_t key = 10 + i;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_BEAM, 0, ds.viewId, &key, &ends[i], 0));
+        ASSERT_TRUE(Db_WriteBytes(DBT_POST_BEAM, key, &ends[i], 0, ds.viewId));
     }
     ASSERT_TRUE(Gl_BuildBeamDiagrams(&ds, false, set));
     EXPECT_DOUBLE_EQ(view.contour_level_values[0], 2.0);

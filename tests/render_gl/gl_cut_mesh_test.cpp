@@ -159,7 +159,7 @@ TEST_P(GlCutMesh, CutAndIsoSurfaceOfTheLinearField)
     NodeRecord n{};
     std::string fValues, ones;
     int32_t nodes = 0;
-    while (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, &id, &n, sizeof n)) {
+    while (Db_ReadNext(&id, &n)) {
         const double f = n.x + 2 * n.y + 3 * n.z;
         ASSERT_TRUE(Out_PutValueRange(1, id, data, &f));
         char line[64];

@@ -253,7 +253,7 @@ TEST_F(GlCurvesTest, SolidEdgesDrawStoredPolylinesChunkByChunk)
         c.kind = CURVE_SOLID_EDGE;
         if (!ends) c.point[0] = c.point[1] = 0;
         c.engineIndex = 0;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, &c, sizeof c));
+        EXPECT_TRUE(Db_Write(id, &c));
         return id;
     };
     const int32_t withEnds = edge(true), stored = edge(false), damaged = edge(false), bare = edge(false);
@@ -266,7 +266,7 @@ TEST_F(GlCurvesTest, SolidEdgesDrawStoredPolylinesChunkByChunk)
         rec->count = set == 1 ? 40 : 5;
         rec->last = set == 2 ? 1 : 0;
         int32_t key = damaged;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_EDGE_POLYLINE, DB_SEEK_NONE, set, &key, rec.get(), sizeof *rec));
+        ASSERT_TRUE(Db_WriteBytes(DBT_EDGE_POLYLINE, key, rec.get(), sizeof *rec, set));
     }
     Gl_BuildPointTable(&ds);
     Gl_BuildCurveTable(&ds);
@@ -324,7 +324,7 @@ TEST_F(GlCurvesTest, CoordSystemsDrawThreeColouredAxesOnShownLayers)
         CsysRecord c{};
         c.origin[0] = x;
         c.layer = layer;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &id, &c, sizeof c));
+        EXPECT_TRUE(Db_Write(id, &c));
     };
     put(3, 1.0, 1);
     put(4, 7.0, 77);

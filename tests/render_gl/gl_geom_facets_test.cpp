@@ -42,17 +42,17 @@ Facets ReadFacets(int32_t surfaceId)
          id = Db_NextId(0, DBT_SURFACE_GRID_POINT, DB_SEEK_NEXT, surfaceId, id, 1)) {
         SurfaceGridPoint p;
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE_GRID_POINT, DB_SEEK_NONE, surfaceId, &key, &p, sizeof p));
+        EXPECT_TRUE(Db_Read(key, &p, surfaceId));
         f.points[id] = p;
     }
     SurfaceFacetRecord head{};
     int32_t key = 1;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_FACET, DB_SEEK_NONE, surfaceId, &key, &head, sizeof head)) return f;
+    if (!Db_Read(key, &head, surfaceId)) return f;
     f.first = head.point[0];
     for (int32_t id = 2;; id++) {
         SurfaceFacetRecord r;
         key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_FACET, DB_SEEK_NONE, surfaceId, &key, &r, sizeof r)) break;
+        if (!Db_Read(key, &r, surfaceId)) break;
         (id < f.first ? f.triangles : f.lines).push_back(r);
     }
     return f;
@@ -81,7 +81,7 @@ protected:
         SurfaceRecord rec = ReadSurface(id);
         rec.divisionsS = s, rec.divisionsT = r;
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec));
+        EXPECT_TRUE(Db_Write(key, &rec));
         return id;
     }
     void Build(int32_t id, int32_t counters[3])
@@ -278,14 +278,14 @@ void PutFacetRecord(int32_t set, int32_t id, int32_t a, int32_t b, int32_t c, ui
 {
     SurfaceFacetRecord f{{a, b, c}, {f0, f1, f2}, 0};
     int32_t key = id;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_FACET, DB_SEEK_NONE, set, &key, &f, sizeof f));
+    ASSERT_TRUE(Db_Write(key, &f, set));
 }
 
 void PutVertex(int32_t set, int32_t id, double x, double y, double z)
 {
     SurfaceGridPoint p{{x, y, z}, {0, 0, 1e-9}};
     int32_t key = id;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_GRID_POINT, DB_SEEK_NONE, set, &key, &p, sizeof p));
+    ASSERT_TRUE(Db_Write(key, &p, set));
 }
 
 }  // namespace
@@ -299,14 +299,14 @@ TEST_F(GlFacetsTest, SurfaceTableReadsProgramSurfacesAndSolidFaces)
     SurfaceRecord rec = ReadSurface(sq);
     rec.color = static_cast<uint16_t>(3 << 8 | 5);  // pattern 3: translucent
     int32_t key = sq;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec));
+    ASSERT_TRUE(Db_Write(key, &rec));
 
     SurfaceRecord face{};
     face.kind = SURF_SOLID_FACE;
     face.color = 9;
     const int32_t fid = sq + 10;
     key = fid;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &face, sizeof face));
+    ASSERT_TRUE(Db_Write(key, &face));
     for (int i = 1; i <= 4; i++) PutVertex(fid, i, i, 0, 5);
     PutFacetRecord(fid, 1, 5, 0, 0);            // F = 5: triangles 2 ... 4
     PutFacetRecord(fid, 2, 1, 2, 3, 1, 0, 0);   // sound, one flagged edge
@@ -350,7 +350,7 @@ TEST_F(GlFacetsTest, PointAndCurveTablesGrowForLargeBsplines)
     BsplineRecord none;
     Read(brokenId, &broken, &none);
     broken.point[1] = 999999;  // a damaged model: the end point is missing
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &brokenId, &broken, sizeof broken));
+    ASSERT_TRUE(Db_Write(brokenId, &broken));
     std::vector<Vec3> ctrl;
     for (int i = 0; i < 110; i++) ctrl.push_back({double(i), std::sin(i * 0.1), 0});
     const int32_t big = BSpline(ctrl, 11);
@@ -453,7 +453,7 @@ TEST_F(GlFacetsTest, TranslucentRunsAreDrawnAfterOpaqueOnesWithoutDepthWrites)
     auto colour = [](int32_t id, uint16_t word) {
         SurfaceRecord rec = ReadSurface(id);
         rec.color = word;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &rec, sizeof rec));
+        ASSERT_TRUE(Db_Write(id, &rec));
     };
     const int32_t a = Square(2, 2), b = Square(1, 1), c = Square(1, 2);
     struct Case {
@@ -584,15 +584,15 @@ TEST_F(GlFacetsTest, PointsFollowLayersAndTheClippingGroup)
     const int32_t a = Pt(0, 0), b = Pt(1, 0), c = Pt(2, 0);
     PointRecord p;
     int32_t key = c;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+    ASSERT_TRUE(Db_Read(key, &p));
     p.layer = 77;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+    ASSERT_TRUE(Db_Write(key, &p));
     Gl_BuildPointTable(&ds);
     view.show_all_layers = 0;
     ds.viewId = 1;
     PointRecord pa;
     int32_t ka = a;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &ka, &pa, sizeof pa));
+    ASSERT_TRUE(Db_Read(ka, &pa));
     ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, ds.viewId, pa.layer));
     {
         GlGeomFacetsRecordingModule module;

@@ -239,9 +239,9 @@ TEST_F(GlRenderTest, PlatesShowTheirThicknessWhenTheShapeOptionAsks)
     Open("plate_4x4.txt");
     PropertyRecord p{};
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Read(key, &p));
     p.value[0] = 20;  // 20 % of the plate's width
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+    ASSERT_TRUE(Db_Write(key, &p));
     ViewRecord v = MeshView(-90, 0, 0);  // edge on
     v.display_style = VIEW_STYLE_FULL_HIDDEN;
     v.item_draw[25] = 1;
@@ -310,7 +310,7 @@ TEST_F(GlRenderTest, BeamSectionsSweepTheirOutlines)
     for (const Case& c : cases) {
         PropertyRecord p{};
         int32_t key = 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Read(key, &p));
         p.optionB = static_cast<uint8_t>(c.code);
         p.value[40] = c.h, p.value[41] = p.value[42] = c.w, p.value[43] = p.value[44] = p.value[45] = c.t;
         if (c.code == 15) {
@@ -319,12 +319,12 @@ TEST_F(GlRenderTest, BeamSectionsSweepTheirOutlines)
             p.value[54] = Sect_StoreOutline(0, 4, square);
             ASSERT_GT(p.value[54], 0);
         }
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+        ASSERT_TRUE(Db_Write(key, &p));
         ElementRecord e{};
         key = 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Read(key, &e));
         e.orientNode = c.orientNode;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e));
+        ASSERT_TRUE(Db_Write(key, &e));
         const std::vector<uint32_t> px = Draw(&v, true);
         int rows = 0;
         for (int r = 0; r < kGlRenderH; r++) rows += (px[r * kGlRenderW + kGlRenderW / 2] & 0xFFFFFF) != 0;

@@ -26,7 +26,7 @@ public:
         n.y = y;
         n.z = z;
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(at, &n));
     }
     static void Element(int32_t id, int32_t type, int32_t topology, const std::vector<int32_t>& nodes)
     {
@@ -36,7 +36,7 @@ public:
         e.topology = topology;
         for (size_t k = 0; k < nodes.size(); k++) e.node[k] = nodes[k];
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(at, &e));
     }
     // Every value of a vector as id -> value.
     static std::map<int32_t, double> Values(int32_t set, int32_t vectorId)

@@ -36,7 +36,7 @@ public:
         std::vector<uint8_t> blank(static_cast<size_t>(Db_RecordSize(type)), 0);
         for (int32_t id : ids) {
             int32_t i = id;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, 0, 1, &i, blank.data(), 0));
+            ASSERT_TRUE(Db_WriteBytes(type, i, blank.data(), 0, 1));
         }
     }
     static void MakeRange(int32_t type, int32_t first, int32_t last)

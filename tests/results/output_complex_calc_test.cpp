@@ -142,7 +142,7 @@ TEST_F(ComplexCalcTest, FromLoadsSumsMatchNumpy)
     ls.thermalBodyLoad = 1;
     ls.defaultTemperature = 21.0;
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(at, &ls));
     struct L {
         int32_t kind, entity;
         uint8_t dir[3];
@@ -164,7 +164,7 @@ TEST_F(ComplexCalcTest, FromLoadsSumsMatchNumpy)
             r.value[k] = l.v[k];
         }
         int32_t key = ++lid;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, 1, &key, &r, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(key, &r, 1));
         list << l.kind << " " << l.entity << " " << int(l.dir[0]) << " " << int(l.dir[1]) << " " << int(l.dir[2]) << " "
              << l.v[0] << " " << l.v[1] << " " << l.v[2] << "\n";
     }
@@ -173,7 +173,7 @@ TEST_F(ComplexCalcTest, FromLoadsSumsMatchNumpy)
     std::memset(&t, 0, sizeof t);
     t.temperature = 80.0;
     at = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODAL_TEMP, DB_SEEK_NONE, 1, &at, &t, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(at, &t, 1));
     // Without an output set nothing is written.
     EXPECT_EQ(Output_FromLoads(1, 1, 16, {1, 2, 3, 4}), -1);
     EXPECT_EQ(Db_NextId(0, DBT_OUTPUT_VECTOR, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1), ID_NONE_UP);

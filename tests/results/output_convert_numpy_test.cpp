@@ -53,7 +53,7 @@ TEST_F(ConvertNumpyTest, AllMethodsMatchNumpy)
         e.topology = f.topology;
         for (int32_t k = 0; k < 20; k++) e.node[k] = f.slots[static_cast<size_t>(k)];
         int32_t at = f.id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(at, &e));
     }
     const int32_t set = Out_CreateSet(0, 0, 0.0, "s");
     std::vector<std::pair<int32_t, double>> values;

@@ -29,7 +29,7 @@ public:
         e.topology = topology;
         for (size_t k = 0; k < nodes.size(); k++) e.node[k] = nodes[k];
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(at, &e));
     }
     static double At(int32_t dataSet, int32_t id)
     {

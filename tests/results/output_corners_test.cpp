@@ -74,13 +74,13 @@ protected:
                  n = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, n, 1)) {
                 NodeRecord r{};
                 int32_t at = n;
-                Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD);
+                Db_Read(at, &r);
                 nodes << n << " " << r.x << " " << r.y << " " << r.z << "\n";
             }
             for (auto [e, v] : Values(set, source)) {
                 ElementRecord r{};
                 int32_t at = e;
-                Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD);
+                Db_Read(at, &r);
                 elems << e << " " << v;
                 for (int32_t k = 0; k < corners; k++) elems << " " << r.node[k];
                 elems << "\n";

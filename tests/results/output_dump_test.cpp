@@ -29,7 +29,7 @@ TEST(OutputDump, SetsVectorsValuesAndViewTables)
     ASSERT_TRUE(Out_FinishVector(set, 1, true, &r));
     DeformValueRecord d{1, 2, 3, 4};
     int32_t node = 7;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_DEFORM, DB_SEEK_NONE, 3, &node, &d, sizeof d));
+    ASSERT_TRUE(Db_Write(node, &d, 3));
     ASSERT_TRUE(ModelDirect_Close(true));
     ModelDirect_Reset();
 

@@ -100,7 +100,7 @@ TEST_F(EstimateTest, VectorTransformIntoACylindricalSystemAddsUpToTheSource)
     c.kind = CSYS_CYL;
     c.origin[2] = 0.5;
     int32_t at = 5;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, &c, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(at, &c));
     Out_CreateSet(0, 0, 0.0, "s");
     const double v[4][3] = {{1, 2, 3}, {-1, 0.5, 2}, {0.3, -0.7, 1}, {2, 2, -2}};
     for (int32_t j = 0; j < 3; j++) {
@@ -202,9 +202,9 @@ TEST_F(EstimateTest, PlateOutputTurnsIntoTheMaterialDirection)
     Element(2, ELEM_PLATE, TOPO_QUAD4, {2, 3, 7, 6});
     ElementRecord e{};
     int32_t at = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Read(at, &e));
     e.orient[0] = 90.0;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(at, &e));
     const int32_t set = Out_CreateSet(0, 0, 0.0, "plate");
     Put(set, 7020, OTYPE_STRESS, {{1, 10.0}, {2, 10.0}});
     Put(set, 7021, OTYPE_STRESS, {{1, -4.0}, {2, -4.0}});

@@ -123,7 +123,7 @@ TEST_F(OutputFormatTest, FormatListingPrintsFlagsAndLines)
     f.title1Centered = 1;
     f.title2Blank = 1;
     int32_t id = 4;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &id, &f, sizeof f));
+    ASSERT_TRUE(Db_Write(id, &f));
     Msg_PrintId(MSGF_NEWLINE, 0, 20210, "--");
     Lst_PrintOutputFormat(4);
     Lst_PrintOutputFormat(5);  // no such format: nothing

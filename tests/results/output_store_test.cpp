@@ -28,8 +28,7 @@ TEST_F(OutTest, SetsAreNumberedFromTheHighestAndBecomeActive)
     EXPECT_EQ(s.value, 2.5);
     EXPECT_STREQ(s.title, "a title longer than twent");
     for (int i = 2; i <= 7; i++) EXPECT_EQ(Out_CreateSet(0, 1, 0, "x"), i);
-    for (int32_t id = 1; id <= 6; id++)
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_SET, 0, 1, &id, nullptr, 0));
+    for (int32_t id = 1; id <= 6; id++) ASSERT_TRUE(Db_Delete(DBT_OUTPUT_SET, id, 1));
     EXPECT_EQ(Out_CreateSet(0, 1, 0, "next"), 8);
     EXPECT_EQ(Db_Header()->activeId[DBT_OUTPUT_SET], 8);
 

@@ -54,7 +54,7 @@ protected:
             std::memset(&r, 0, sizeof r);
             r.x = pos[n][0] = u(rng), r.y = pos[n][1] = u(rng), r.z = pos[n][2] = u(rng);
             int32_t at = n;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &r, DB_ALL_RECORD));
+            ASSERT_TRUE(Db_Write(at, &r));
             for (int32_t j = 0; j < 6; j++) {
                 applied[n][j] = n <= 8 ? std::round(u(rng) * 1000) / 1000 : 0.0;   // nodes 9-12 unloaded
                 reaction[n][j] = n >= 5 ? std::round(u(rng) * 1000) / 1000 : 0.0;  // nodes 1-4 applied only
@@ -81,7 +81,7 @@ protected:
     {
         FreebodyNodeRecord r{};
         int32_t at = n;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POST_ARROWS, DB_SEEK_NONE, VIEW, &at, &r, sizeof r)) << n;
+        EXPECT_TRUE(Db_Read(at, &r, VIEW)) << n;
         return r;
     }
 };
@@ -145,7 +145,7 @@ TEST_F(FreebodyTest, ColoursByKind)
     FreebodyNodeRecord r = Node(2);
     r.force[0] = 1234;
     int32_t at = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_ARROWS, DB_SEEK_NONE, VIEW, &at, &r, sizeof r));
+    ASSERT_TRUE(Db_Write(at, &r, VIEW));
     ASSERT_TRUE(Post_BuildVectorDisplayData(&ds));
     EXPECT_FLOAT_EQ(Node(2).force[0], 1234.0f);
 }

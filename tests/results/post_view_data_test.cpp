@@ -67,7 +67,7 @@ public:
         std::memset(&n, 0, sizeof n);
         n.x = x, n.y = y, n.z = z;
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(at, &n));
     }
     static void Element(int32_t id, int32_t type, int32_t topology, const std::vector<int32_t>& slots)
     {
@@ -77,7 +77,7 @@ public:
         e.topology = topology;
         for (size_t k = 0; k < slots.size(); k++) e.node[k] = slots[k];
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(at, &e));
     }
     void PutKind(int32_t vectorId, const std::vector<std::pair<int32_t, double>>& values, int32_t kind,
                  int32_t outputType = OTYPE_STRESS)
@@ -90,7 +90,7 @@ public:
     template <typename T> static bool Table(int32_t type, int32_t id, T* out, int32_t tableSet = POST_VIEW_DATA_VIEW)
     {
         int32_t at = id;
-        return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, tableSet, &at, out, sizeof *out);
+        return Db_ReadAs(type, at, out, tableSet);
     }
     static int32_t DataSetCount()
     {
@@ -427,8 +427,8 @@ protected:
                     Node(NodeId(i, j, k), double(i) / N, double(j) / N, double(k) / N);
                     const float x = static_cast<float>(double(i) / N);
                     int32_t at = NodeId(i, j, k);
-                    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, POST_VIEW_DATA_VIEW, &at,
-                                                const_cast<float*>(&x), sizeof x));
+                    ASSERT_TRUE(
+                        Db_WriteBytes(DBT_POST_CONTOUR, at, const_cast<float*>(&x), sizeof x, POST_VIEW_DATA_VIEW));
                 }
         view.contour_style = CONTOUR_STYLE_ISOSURFACE;
         view.item_label_mode[POST_ITEM_ISOSURFACE] = 1;
@@ -521,8 +521,7 @@ TEST_F(ViewDataTest, AutoGroupRangeOverTheGroupsNodes)
         Node(n, n, 0, 0);
         const float value = n <= 4 ? static_cast<float>(n) : 10.0f * n;
         int32_t at = n;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, POST_VIEW_DATA_VIEW, &at,
-                                    const_cast<float*>(&value), sizeof value));
+        ASSERT_TRUE(Db_WriteBytes(DBT_POST_CONTOUR, at, const_cast<float*>(&value), sizeof value, POST_VIEW_DATA_VIEW));
     }
     Element(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
     Element(2, ELEM_PLATE, TOPO_QUAD4, {2, 5, 6, 3});
@@ -570,8 +569,8 @@ TEST_F(IsoTest, BrickFacetsMatchNumpyMarchingTetrahedra)
                     const double x = double(ii) / N, y = double(jj) / N, z = double(kk) / N;
                     const float value = static_cast<float>(x + 0.6 * y * y - 0.3 * z);
                     int32_t at = n;
-                    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, POST_VIEW_DATA_VIEW, &at,
-                                                const_cast<float*>(&value), sizeof value));
+                    ASSERT_TRUE(Db_WriteBytes(DBT_POST_CONTOUR, at, const_cast<float*>(&value), sizeof value,
+                                              POST_VIEW_DATA_VIEW));
                     char line[128];
                     std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.9g ", x, y, z, value);
                     bricks << line;
@@ -725,7 +724,7 @@ protected:
     static bool Position(int32_t frame, int32_t node, double p[3])
     {
         int32_t at = node;
-        return Db_AccessRecord(DB_OP_READ, DBT_POST_TRACE, DB_SEEK_NONE, frame + 1, &at, p, 3 * sizeof(double));
+        return Db_ReadBytes(DBT_POST_TRACE, at, p, 3 * sizeof(double), frame + 1);
     }
 };
 
@@ -733,7 +732,7 @@ TEST_F(TraceTest, EveryFrameKeepsTheDeformedNodePositionsOfItsOutputSet)
 {
     double stale[3] = {7, 7, 7};
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_TRACE, DB_SEEK_NONE, 9, &at, stale, sizeof stale));
+    ASSERT_TRUE(Db_WriteBytes(DBT_POST_TRACE, at, stale, sizeof stale, 9));
     ASSERT_TRUE(Post_PrepareViewData(&ds, &view, 0));
     EXPECT_EQ(ds.traceData, 1);
     EXPECT_EQ(view.deform_style, DEFORM_STYLE_ANIMATE_MULTISET);

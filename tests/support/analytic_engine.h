@@ -311,7 +311,7 @@ struct AnalyticEngine {
         c.meshDivisions = divisions;
         c.meshBias = 1.0f;
         int32_t id = Db_Header()->nextFreeId[DBT_CURVE];
-        Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, &c, sizeof c);
+        Db_Write(id, &c);
         return id;
     }
     // A face record; the loop is filled by the caller through Get().faces[handle].loop.
@@ -325,7 +325,7 @@ struct AnalyticEngine {
         s.engineIndex = 0;
         s.meshApproach = approach;
         int32_t id = Db_Header()->nextFreeId[DBT_SURFACE];
-        Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, sizeof s);
+        Db_Write(id, &s);
         return id;
     }
 };

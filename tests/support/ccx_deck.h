@@ -119,7 +119,7 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
+        if (!Db_Read(at, &n)) return false;
         out << id << ", " << Num(n.x) << ", " << Num(n.y) << ", " << Num(n.z) << "\n";
     }
     // (property, element type) -> element lines
@@ -128,7 +128,7 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) return false;
+        if (!Db_Read(at, &e)) return false;
         std::string type;
         std::vector<int32_t> nodes;
         if (!ccx_detail::ElementLine(e, &type, &nodes)) return false;
@@ -150,7 +150,7 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
     for (auto& [prop, sectionType] : sectionOf) {
         PropertyRecord p;
         int32_t at = prop;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p)) return false;
+        if (!Db_Read(at, &p)) return false;
         materials[p.material] = true;
         if (sectionType == "S4" || sectionType == "S3")
             out << "*SHELL SECTION, ELSET=P" << prop << ", MATERIAL=M" << p.material << "\n" << Num(p.value[0]) << "\n";
@@ -159,7 +159,7 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
     for (auto& [mat, used] : materials) {
         MaterialRecord m;
         int32_t at = mat;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m)) return false;
+        if (!Db_Read(at, &m)) return false;
         out << "*MATERIAL, NAME=M" << mat << "\n*ELASTIC\n" << Num(m.value[0]) << ", " << Num(m.value[6]) << "\n";
         out << "*DENSITY\n" << Num(m.value[49]) << "\n";
     }

@@ -52,12 +52,12 @@ protected:
 public:
     static bool Put(int32_t type, int32_t set, int32_t id, const void* rec)
     {
-        return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
+        return Db_WriteBytes(type, id, const_cast<void*>(rec), 0, set);
     }
     template <typename T> static bool Get(int32_t type, int32_t set, int32_t id, T* rec)
     {
         memset(rec, 0, sizeof *rec);
-        return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, rec, sizeof *rec);
+        return Db_ReadAs(type, id, rec, set);
     }
     // Line n of the messages window, without its colour bytes.
     static std::string Line(int32_t n)

@@ -37,7 +37,7 @@ inline RecordDump DumpAllRecords()
                  id = Db_NextId(0, type, DB_SEEK_NEXT, s, id, 1)) {
                 std::vector<uint8_t> b(static_cast<size_t>(Db_RecordSize(type)));
                 int32_t key = id;
-                if (Db_AccessRecord(DB_OP_READ, type, 0, s, &key, b.data(), 0)) d[{type, s, id}] = b;
+                if (Db_ReadBytes(type, key, b.data(), 0, s)) d[{type, s, id}] = b;
             }
         }
     }

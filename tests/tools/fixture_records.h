@@ -29,8 +29,7 @@ inline RecordMap ReadOpenModel()
                  id = Db_NextId(0, t, DB_SEEK_NEXT, s, id, 1)) {
                 std::vector<uint8_t> rec(static_cast<size_t>(size));
                 int32_t at = id;
-                if (Db_AccessRecord(DB_OP_READ, t, DB_SEEK_NONE, s, &at, rec.data(), size))
-                    all[RecordKey(t, s, id)] = rec;
+                if (Db_ReadBytes(t, at, rec.data(), size, s)) all[RecordKey(t, s, id)] = rec;
             }
         }
     }

@@ -175,8 +175,7 @@ TEST(PicEndToEnd, AnimationControlStoresTheDelayAndCancelRestoresIt)
     for (int32_t id = 1; id <= 4; id++) {
         ViewRecord v;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD))
-            delays.push_back(static_cast<uint16_t>(v.anim_delay));
+        if (Db_Read(key, &v)) delays.push_back(static_cast<uint16_t>(v.anim_delay));
     }
     ModelDirect_Reset();
     Cfb_Reset();

@@ -184,7 +184,7 @@ TEST_F(ViewDynamicTest, AFloodOfMovesIsCoalescedAndAnEmptyModelRefuses)
 
     int32_t key = 1;
     CurveRecord c{};
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c));
+    ASSERT_TRUE(Db_Delete(DBT_CURVE, key));
     EXPECT_EQ(View_DynamicDisplayDialog(0), 1);
     EXPECT_TRUE(Printed("No Geometry or Mesh"));
 }

@@ -99,7 +99,7 @@ TEST_F(ViewShowDialogTest, PreviewShowsTheCallersListInTheShowColour)
     EXPECT_EQ(IdList_Next(DBT_ID_BITS, list, -1), 1);
     int32_t key = 1;
     DbChangeEntry e;
-    EXPECT_FALSE(Db_AccessRecord(DB_OP_READ, DBT_CHANGE_LOG, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e));
+    EXPECT_FALSE(Db_Read(key, &e));
     // A type outside the seven kinds shows nothing.
     EXPECT_FALSE(View_ShowDialog(0, DBT_MATERIAL, list));
     EXPECT_EQ(View_ShowSettings()->kind, 5);

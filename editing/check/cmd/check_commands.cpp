@@ -75,17 +75,6 @@ std::string CheckTypeName(int32_t type)
     return text;
 }
 
-bool ReadCheckedElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
-bool WriteCheckedElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
-
 bool IsPlanarType(int32_t type)
 {
     return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR;
@@ -293,7 +282,7 @@ void Check_NormalsCmd()
          id = IdList_Next(DBT_ID_BITS, LIST_SET, id)) {
         if (List_PollAbort()) break;
         ElementRecord e;
-        if (!ReadCheckedElement(id, &e) || !IsPlanarType(e.elemType)) continue;
+        if (!Db_Read(id, &e) || !IsPlanarType(e.elemType)) continue;
         if (!haveReference) {
             Elem_PlaneNormal(&e, csys, reference);
             haveReference = true;
@@ -301,7 +290,7 @@ void Check_NormalsCmd()
         if (Elem_AlignNormal(&e, reference, csys, update)) continue;
         if (reported++ == 0) Msg_PrintText(MSGF_NEWLINE, 0, "");
         Msg_PrintId(MSGF_NEWLINE, 0, STR_REVERSED, static_cast<long>(id), update ? "was" : "is");
-        if (update && !WriteCheckedElement(id, &e)) break;
+        if (update && !Db_Write(id, &e)) break;
     }
     if (reported == 0) Msg_Print(MSGF_WARNING, MSG_NO_REVERSED);
     List_End();
@@ -359,7 +348,7 @@ void Check_CoincidentElementsCmd()
     for (int32_t id = IdList_Next(DBT_ID_BITS, LIST_SET, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, LIST_SET, id)) {
         ElementRecord e;
-        if (ReadCheckedElement(id, &e) && (o.mass || e.elemType != ELEM_MASS)) elements.emplace_back(id, e);
+        if (Db_Read(id, &e) && (o.mass || e.elemType != ELEM_MASS)) elements.emplace_back(id, e);
     }
     int32_t found = 0;
     bool aborted = false;

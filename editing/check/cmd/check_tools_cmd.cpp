@@ -50,7 +50,7 @@ template <typename T> bool ReadToolRecord(int32_t type, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, out, sizeof *out);
+    return Db_ReadAs(type, key, out);
 }
 
 int32_t SelectToolList(HWND parent, int32_t category, int32_t type, int32_t prompt)

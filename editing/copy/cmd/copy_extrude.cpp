@@ -71,7 +71,7 @@ int32_t SelectionClass()
          id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, id)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return -2;
+        if (!Db_Read(key, &e)) return -2;
         const int32_t c = Elem_DefaultTopology(e.elemType & 0xff);
         if (shape == -3) shape = c;
         else if (shape != c) return -1;
@@ -149,8 +149,7 @@ intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             const int32_t property = std::atoi(text);
             PropertyRecord p{};
             int32_t key = property;
-            const bool exists =
-                property > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p);
+            const bool exists = property > 0 && Db_Read(key, &p);
             if (!exists || (o != nullptr && Elem_DefaultTopology(p.propType & 0xff) != o->requiredClass)) {
                 Msg_Print(0x140, MSG_EXTRUDE_BAD_PROPERTY);
                 Dlg_FocusField(dlg, IDC_EXTRUDE_PROPERTY, 0);
@@ -224,7 +223,7 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
              id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, id)) {
             ElementRecord e{};
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
+            if (!Db_Read(key, &e)) return false;
             if (e.topology != TOPO_TRIA6 && e.topology != TOPO_QUAD8) continue;
             parabolic = true;
             for (int32_t c = 0; c < (e.topology == TOPO_TRIA6 ? 3 : 4); ++c)
@@ -260,7 +259,7 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
         IdOrderEntryRecord r{};
         for (int32_t key = 1;; ++key) {
             int32_t k = key;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, 0, orderSet, &k, &r, sizeof r)) break;
+            if (!Db_Read(k, &r, orderSet)) break;
             if (!IdList_Add(DBT_ID_BITS, L_EXTRUDE_NODES, r.entity)) return false;
         }
     } else {
@@ -268,7 +267,7 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
              id = IdList_Next(DBT_ID_BITS, L_EXTRUDE_SEL, id)) {
             ElementRecord e{};
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
+            if (!Db_Read(key, &e)) return false;
             for (int32_t n : e.node)
                 if (n > 0 && !IdList_Add(DBT_ID_BITS, L_EXTRUDE_NODES, n)) return false;
             // A parabolic source also sweeps its corners to the half layers (the vertical midside
@@ -289,7 +288,7 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
     } else {
         PropertyRecord p{};
         int32_t pk = options.property;
-        if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &p, sizeof p)) {
+        if (Db_Read(pk, &p)) {
             Db_Header()->activeId[DBT_PROPERTY] = options.property;
             Db_Header()->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(p.propType & 0xff);
         }

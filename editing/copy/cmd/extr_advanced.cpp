@@ -119,7 +119,7 @@ bool LayerShifts(const ExtrudeOptions& o, int32_t nodeList, std::vector<std::arr
              id = IdList_Next(DBT_ID_BITS, nodeList, id)) {
             NodeRecord node{};
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &node, sizeof node)) continue;
+            if (!Db_Read(key, &node)) continue;
             const double at[3] = {node.x, node.y, node.z};
             auto dist = [&](const std::array<double, 3>& p) {
                 return std::hypot(p[0] - at[0], p[1] - at[1], p[2] - at[2]);
@@ -238,8 +238,7 @@ intptr_t Extr_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             const int32_t property = std::atoi(text);
             PropertyRecord p{};
             int32_t key = property;
-            if (property <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p) ||
-                Elem_DefaultTopology(p.propType & 0xff) != o->requiredClass) {
+            if (property <= 0 || !Db_Read(key, &p) || Elem_DefaultTopology(p.propType & 0xff) != o->requiredClass) {
                 Msg_Print(0x140, MSG_ADVANCED_BAD_PROPERTY);
                 Dlg_FocusField(dlg, IDC_ADVANCED_PROPERTY, 0);
                 return 1;
@@ -315,7 +314,7 @@ bool Extr_AdvancedExtrusion(HWND parent, ExtrudeOptions* o, bool parabolic, int3
                 IdOrderEntryRecord r{};
                 for (int32_t key = 1;; ++key) {
                     int32_t k = key;
-                    if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, 0, CURVE_ORDER_SET, &k, &r, sizeof r)) break;
+                    if (!Db_Read(k, &r, CURVE_ORDER_SET)) break;
                     order.push_back(r);
                     if (!IdList_Add(DBT_ID_BITS, L_ADVANCED_NODES, r.entity)) return false;
                 }
@@ -323,7 +322,7 @@ bool Extr_AdvancedExtrusion(HWND parent, ExtrudeOptions* o, bool parabolic, int3
             }
             for (size_t i = 0; i < order.size(); ++i) {
                 int32_t key = static_cast<int32_t>(i + 1);
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, 0, CURVE_ORDER_SET, &key, &order[i], 0)) return false;
+                if (!Db_Write(key, &order[i], CURVE_ORDER_SET)) return false;
             }
         } else {
             Db_DeleteSet(DBT_ID_BITS, L_ADVANCED_NODES);
@@ -331,7 +330,7 @@ bool Extr_AdvancedExtrusion(HWND parent, ExtrudeOptions* o, bool parabolic, int3
                  id = IdList_Next(DBT_ID_BITS, L_ADVANCED_SEL, id)) {
                 ElementRecord e{};
                 int32_t key = id;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
+                if (!Db_Read(key, &e)) return false;
                 for (int32_t n : e.node)
                     if (n > 0 && !IdList_Add(DBT_ID_BITS, L_ADVANCED_NODES, n)) return false;
             }
@@ -344,13 +343,13 @@ bool Extr_AdvancedExtrusion(HWND parent, ExtrudeOptions* o, bool parabolic, int3
             LayerShiftRecord r{};
             std::memcpy(r.shift, L[u].data(), sizeof r.shift);
             int32_t key = static_cast<int32_t>(u + 1);
-            if (!Db_AccessRecord(DB_OP_WRITE, DBT_SWEEP_VECTOR, 0, SWEEP_LAYER_SET, &key, &r, 0)) return false;
+            if (!Db_Write(key, &r, SWEEP_LAYER_SET)) return false;
         }
         const int32_t N = static_cast<int32_t>(L.size()) - 1;
         // 4. The property becomes the active one.
         PropertyRecord p{};
         int32_t pk = o->property;
-        if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &p, sizeof p)) {
+        if (Db_Read(pk, &p)) {
             Db_Header()->activeId[DBT_PROPERTY] = o->property;
             Db_Header()->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(p.propType & 0xff);
         }

@@ -123,7 +123,7 @@ void Del_BodyLoadsCmd()
     r->accelBodyLoad = 0;
     r->velocityBodyLoad = 0;
     int32_t at = set;
-    Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, r, DB_ALL_RECORD);
+    Db_Write(at, r);
 }
 
 void Del_VariableCmd()

@@ -181,7 +181,7 @@ bool Lst_ViewBlock(int32_t set, int32_t viewId, bool detailed)
 {
     ViewRecord v;
     int32_t key = viewId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, 0, set, &key, &v, sizeof v)) return true;
+    if (!Db_Read(key, &v, set)) return true;
     if (List_PollAbort()) return false;
     Lst_PrintEntityHeader(DBT_VIEW, viewId, v.title, static_cast<int32_t>(sizeof v.title));
     return !detailed || Detail(v, viewId);

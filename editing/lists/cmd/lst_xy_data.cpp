@@ -58,7 +58,7 @@ void Lst_XYCurvePoints()
         if (List_PollAbort()) return;
         IdSortRecord r;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_SORT, DB_SEEK_NONE, LST_SCRATCH, &key, &r, DB_ALL_RECORD)) continue;
+        if (!Db_Read(key, &r, LST_SCRATCH)) continue;
         float x, y;
         std::memcpy(&x, r.key1, sizeof x);
         std::memcpy(&y, r.key2, sizeof y);
@@ -75,7 +75,7 @@ int32_t Lst_XYDataCmd()
     if (h == nullptr || h->windowViews[0] <= 0 || window == 0) return 0;
     ViewRecord record;
     int32_t key = h->windowViews[0];
-    if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) return 0;
+    if (!Db_Read(key, &record)) return 0;
     if (record.display_style < VIEW_STYLE_XY_VS_ID) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_XY_PLOT);
         return 0;

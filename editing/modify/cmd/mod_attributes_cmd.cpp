@@ -56,7 +56,7 @@ uint16_t ActiveBackground()
     ViewRecord v;
     std::memset(&v, 0, sizeof v);
     int32_t id = h->windowViews[0];
-    if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &v, DB_ALL_RECORD)) return 0;
+    if (!Db_Read(id, &v)) return 0;
     return static_cast<uint16_t>(v.background_color);
 }
 
@@ -74,9 +74,7 @@ void PassColorToFaces(int32_t id, int32_t field)
          e = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, id, e, 1)) {
         BoundarySurfaceEntry entry{};
         int32_t key = e;
-        if (Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_SURFACES, DB_SEEK_NONE, id, &key, &entry, DB_ALL_RECORD) &&
-            entry.surface > 0)
-            faces.push_back(entry.surface);
+        if (Db_Read(key, &entry, id) && entry.surface > 0) faces.push_back(entry.surface);
     }
     Mod_ApplyAttribute(MOD_ATTR_COLOR, DBT_SURFACE, SET_MAIN, faces, field, faceWord, false, 0);
 }

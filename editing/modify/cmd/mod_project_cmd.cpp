@@ -90,8 +90,7 @@ std::vector<int32_t> FacesOf(int32_t surfaceSet)
              e = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, id, e, 1)) {
             BoundarySurfaceEntry entry{};
             int32_t key = e;
-            if (Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_SURFACES, DB_SEEK_NONE, id, &key, &entry, sizeof entry))
-                add(entry.surface);
+            if (Db_Read(key, &entry, id)) add(entry.surface);
         }
     }
     return faces;
@@ -113,7 +112,7 @@ int32_t SmoothKind(int32_t elementList)
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         return e.topology >= TOPO_TETRA4 && e.topology != TOPO_POINT1 && e.topology <= TOPO_BRICK20 ? 0 : -1;
     }
     return -1;
@@ -241,7 +240,7 @@ bool Mod_ProjectOntoSolidCmd(HWND owner, int32_t type, int32_t listSet, int32_t 
     if (options.solid > 0) {
         SolidRecord s{};
         int32_t key = options.solid;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, 0, SET_MAIN, &key, &s, sizeof s)) return false;
+        if (!Db_Read(key, &s)) return false;
         Kernel_Select(s.engineIndex);
         options.solid = s.bodyHandle;
     }

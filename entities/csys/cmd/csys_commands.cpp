@@ -203,8 +203,7 @@ bool Csys_DefineCmd(HWND window, int32_t id)
         s_cmd.id = Id_IsNone(next) ? CSYS_FIRST_USER : next;
     } else {
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, &s_cmd.rec, sizeof s_cmd.rec))
-            return false;
+        if (!Db_Read(at, &s_cmd.rec)) return false;
         h->defaultSubKind[DBT_CSYS] = s_cmd.rec.kind;
         oldRef = s_cmd.rec.refCsys;
         s_cmd.id = id;

@@ -104,8 +104,7 @@ std::vector<NodeListEntry> ReadList(int32_t set)
          e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, e, 1)) {
         NodeListEntry entry;
         int32_t at = e;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, set, &at, &entry, sizeof entry))
-            out.push_back(entry);
+        if (Db_Read(at, &entry, set)) out.push_back(entry);
     }
     return out;
 }
@@ -117,7 +116,7 @@ void WriteList(int32_t set, const std::vector<NodeListEntry>& entries)
     for (size_t k = 0; k < entries.size(); ++k) {
         int32_t at = static_cast<int32_t>(k) + 1;
         NodeListEntry e = entries[k];
-        Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, set, &at, &e, sizeof e);
+        Db_Write(at, &e, set);
     }
 }
 
@@ -789,8 +788,7 @@ int32_t Elem_CreateEditCmd(HWND window, int32_t id)
         if (ActiveType() == ELEM_RIGID) std::memcpy(s_elem.rec.releaseA, d.rigidDofs, 6);
     } else {
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &s_elem.rec, sizeof s_elem.rec))
-            return 0;
+        if (!Db_Read(at, &s_elem.rec)) return 0;
         s_elem.id = id;
         old = s_elem.rec;
         SetActiveType(s_elem.rec.elemType);
@@ -849,8 +847,7 @@ int32_t Elem_CreateEditCmd(HWND window, int32_t id)
     if (copyB != 0) Db_DeleteSet(DBT_ID_TABLE, copyB);
     PropertyRecord p;
     int32_t at = h->activeId[DBT_PROPERTY];
-    if (at != 0 && (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p) ||
-                    Elem_DefaultTopology(p.propType & 0xFF) != Elem_DefaultTopology(ActiveType())))
+    if (at != 0 && (!Db_Read(at, &p) || Elem_DefaultTopology(p.propType & 0xFF) != Elem_DefaultTopology(ActiveType())))
         h->activeId[DBT_PROPERTY] = 0;
     if (result == 0 || !s_settings.AutoRepeatCreate) d.singleRigid = false;
     return result;

@@ -222,13 +222,12 @@ void CopyMaterial(HWND dlg)
     if (from < 1) return;
     MaterialRecord scratch;
     int32_t at = from;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &scratch, sizeof scratch)) return;
+    if (!Db_Read(at, &scratch)) return;
     Matl_FillEditDlg(dlg, S().id, &scratch);
     TakeOptions(scratch, false);
     MaterialFunctionRecord func;
     at = from;
-    if (Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, &func, sizeof func) &&
-        Msg_Ask(MB_YESNO, MSG_COPY_FUNCTIONS) == 1) {
+    if (Db_Read(at, &func) && Msg_Ask(MB_YESNO, MSG_COPY_FUNCTIONS) == 1) {
         S().func = func;
         S().hasFunc = AnyFunction(func);
     }
@@ -483,10 +482,9 @@ bool Matl_CreateEditCmd(HWND window, int32_t id, int32_t* storedId)
     MatlEditState& s = S();
     s = MatlEditState{.id = 0, .rec = {}, .func = {}, .hasFunc = false, .editing = false, .subType = s.subType};
     int32_t at = id;
-    if (id > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &s.rec, sizeof s.rec)) {
+    if (id > 0 && Db_Read(at, &s.rec)) {
         at = id;
-        s.hasFunc =
-            Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, &s.func, sizeof s.func);
+        s.hasFunc = Db_Read(at, &s.func);
         if (!s.hasFunc) s.func = MaterialFunctionRecord{};
         Matl_SetCurrentType(s.rec.matlType);
         if (s.rec.matlType == MATL_OTHER) s.subType = s.rec.librarySubType;

@@ -268,8 +268,7 @@ intptr_t Matl_LibraryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (from < 1) break;
             MaterialRecord scratch;
             int32_t at = from;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &scratch, sizeof scratch))
-                break;
+            if (!Db_Read(at, &scratch)) break;
             if ((scratch.matlType == MATL_OTHER && scratch.librarySubType == LibraryEditState().subType) ||
                 Msg_Ask(MB_YESNO, MSG_LIB_TYPES_DISAGREE) == 1) {
                 LibraryEditState().rec = scratch;

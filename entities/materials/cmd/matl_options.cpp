@@ -218,7 +218,7 @@ bool Matl_CheckFunctionRef(int32_t* funcType, HWND dlg, int32_t control, int32_t
         if (!Dlg_GetEntityId(0, DBT_FUNCTION, SET_MAIN, dlg, control, &value)) return false;
         FunctionRecord f;
         int32_t at = value;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &f, sizeof f)) {
+        if (Db_Read(at, &f)) {
             if (*funcType < 0) {
                 *funcType = f.funcType;
             } else if (*funcType != f.funcType) {

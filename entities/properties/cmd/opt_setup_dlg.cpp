@@ -42,7 +42,7 @@ constexpr int32_t DEFAULT_CYCLES = 5;
 bool ReadRecord(int32_t id, DesignOptRecord* r)
 {
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_DESIGN_OPT, DB_SEEK_NONE, SET_MAIN, &at, r, sizeof *r);
+    return Db_Read(at, r);
 }
 
 // Record IDs of one kind in increasing order.
@@ -68,14 +68,14 @@ bool Write(int32_t id, const DesignOptRecord& r)
 {
     int32_t at = id;
     DesignOptRecord copy = r;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_DESIGN_OPT, DB_SEEK_NONE, SET_MAIN, &at, &copy, sizeof copy);
+    return Db_Write(at, &copy);
 }
 
 void Remove(int32_t id)
 {
     int32_t at = id;
     DesignOptRecord r{};
-    Db_AccessRecord(DB_OP_DELETE, DBT_DESIGN_OPT, DB_SEEK_NONE, SET_MAIN, &at, &r, sizeof r);
+    Db_Delete(DBT_DESIGN_OPT, at);
 }
 
 struct OptDialog {

@@ -165,7 +165,7 @@ void CopyProperty(HWND page)
     if (from < 1) return;
     PropertyRecord src{};
     int32_t at = from;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &src, sizeof src)) return;
+    if (!Db_Read(at, &src)) return;
     const int32_t active = Prop_ActiveType();
     if (!Agree(src.propType, active) && Msg_Ask(MB_YESNO, MSG_PROP_TYPES_DISAGREE) != 1) return;
     std::memcpy(src.refCount, PropState().rec.refCount, sizeof src.refCount);
@@ -391,7 +391,7 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId)
     s = PropEditState{};
     s.firstPly = 1;
     int32_t at = id;
-    if (id > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &s.rec, sizeof s.rec)) {
+    if (id > 0 && Db_Read(at, &s.rec)) {
         s.id = id;
         s.editing = true;
         s.old = s.rec;
@@ -433,8 +433,7 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId)
     }
     PropertyRecord active{};
     at = h->activeId[DBT_PROPERTY];
-    if (at != 0 && (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &active, sizeof active) ||
-                    (active.propType & 0xFF) != Prop_ActiveType()))
+    if (at != 0 && (!Db_Read(at, &active) || (active.propType & 0xFF) != Prop_ActiveType()))
         h->activeId[DBT_PROPERTY] = 0;
     if (s.outlineBackup != 0) {
         if (end != IDOK) {
@@ -484,7 +483,7 @@ bool Prop_ActivateCmd(HWND window, bool createNew)
     }
     PropertyRecord r{};
     int32_t at = chosen;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &r, sizeof r)) return false;
+    if (!Db_Read(at, &r)) return false;
     h->activeId[DBT_PROPERTY] = chosen;
     Prop_SetActiveType(r.propType & 0xFF);
     return true;

@@ -58,15 +58,10 @@ bool Normalise(double v[3])
 
 bool ReadExistingElement(int32_t id, ElementRecord* e)
 {
-    return Db_RecordExists(DBT_ELEMENT, SET_MAIN, id) &&
-           Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e);
+    return Db_RecordExists(DBT_ELEMENT, SET_MAIN, id) && Db_Read(id, e);
 }
 
-bool ReadExistingNode(int32_t id, NodeRecord* n)
-{
-    return Db_RecordExists(DBT_NODE, SET_MAIN, id) &&
-           Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, n, sizeof *n);
-}
+bool ReadExistingNode(int32_t id, NodeRecord* n) { return Db_RecordExists(DBT_NODE, SET_MAIN, id) && Db_Read(id, n); }
 
 int32_t CornerCount(const ElementRecord& e)
 {
@@ -201,13 +196,9 @@ struct TempMesh {
 
     static bool ReadCurve(int32_t id, CurveRecord* c)
     {
-        return Db_RecordExists(DBT_CURVE, SET_MAIN, id) &&
-               Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, c, sizeof *c);
+        return Db_RecordExists(DBT_CURVE, SET_MAIN, id) && Db_Read(id, c);
     }
-    static void WriteCurve(int32_t id, CurveRecord* c)
-    {
-        Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, c, sizeof *c);
-    }
+    static void WriteCurve(int32_t id, CurveRecord* c) { Db_Write(id, c); }
 
     bool Make(bool quiet, bool keepSize)
     {
@@ -258,8 +249,7 @@ struct TempMesh {
                 p.propType = ELEM_PLOT_PLANAR;
                 property = FreeId(DBT_PROPERTY, 1);
                 int32_t id = property;
-                if (property == 0 ||
-                    !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &id, &p, sizeof p)) {
+                if (property == 0 || !Db_Write(id, &p)) {
                     property = 0;
                     return false;
                 }
@@ -292,7 +282,7 @@ struct TempMesh {
         ModelHeader* h = Db_Header();
         if (property != 0) {
             int32_t id = property;
-            Db_AccessRecord(DB_OP_DELETE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+            Db_Delete(DBT_PROPERTY, id);
             h->activeId[DBT_PROPERTY] = activeProperty;
             Prop_SetActiveType(activeType);
             property = 0;

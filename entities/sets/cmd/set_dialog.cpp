@@ -73,7 +73,7 @@ bool ReadMember(int32_t id, std::vector<uint8_t>* buf)
 {
     buf->assign(static_cast<size_t>(Db_RecordSize(s_set.layout->type)), 0);
     int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, s_set.layout->type, DB_SEEK_NONE, SET_MAIN, &at, buf->data(), 0);
+    return Db_ReadBytes(s_set.layout->type, at, buf->data(), 0);
 }
 
 // Replaces a text field's text. When the field has the focus (the live reading runs after the

@@ -221,11 +221,9 @@ void Set_ApplyActiveOutputSet()
     for (int32_t slot = 0; slot < windows; ++slot) {
         int32_t viewId = View_IdOfSlot(slot);
         ViewRecord view;
-        if (viewId <= 0 ||
-            !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &viewId, &view, DB_ALL_RECORD))
-            break;
+        if (viewId <= 0 || !Db_Read(viewId, &view)) break;
         view.output_set = active;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &viewId, &view, DB_ALL_RECORD)) break;
+        if (!Db_Write(viewId, &view)) break;
         // The post-processing tables were built from the output shown before.
         View_InvalidateCaches(viewId, false, false, true, false, false, true);
         if (!all) break;

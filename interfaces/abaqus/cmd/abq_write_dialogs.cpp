@@ -157,8 +157,7 @@ void ChooseContactPair(HWND dlg)
     pair.present = slave;
     pair.zero[0] = property;
     int32_t number = o->contactPairCount + 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_CONTACT_PAIRS, &number, &pair, sizeof pair))
-        return;
+    if (!Db_Write(number, &pair, ABQ_ORDER_CONTACT_PAIRS)) return;
     o->contactPairCount = number;
     Dlg_Enable(dlg, IDE_GROUPS, false);
     Dlg_Enable(dlg, IDE_PRE54, false);

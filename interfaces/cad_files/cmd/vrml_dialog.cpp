@@ -198,7 +198,7 @@ void Vrml_Export()
     if (h == nullptr || h->windowViews[0] <= 0) return;
     ViewRecord record;
     int32_t key = h->windowViews[0];
-    if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) return;
+    if (!Db_Read(key, &record)) return;
     ViewDrawState ds;
     if (View_BeginDraw(window, &ds, &record, true) < 0) return;
     s_current = &s_vrmlOptions;

@@ -197,14 +197,14 @@ bool Nas_EstimateTimeSteps(HWND dlg, int32_t countId, int32_t incrementId, int32
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         if (!((e.elemType >= 1 && e.elemType <= 26) || (e.elemType >= 30 && e.elemType <= 32))) continue;
         PropertyRecord p;
         MaterialRecord m;
         key = e.property;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p) || p.material <= 0) continue;
+        if (!Db_Read(key, &p) || p.material <= 0) continue;
         key = p.material;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m)) continue;
+        if (!Db_Read(key, &m)) continue;
         const double rho = m.value[49], c = m.value[48], k = m.value[42];
         if (std::fabs(rho) < 1e-15 || std::fabs(c) < 1e-15 || std::fabs(k) < 1e-15) continue;
         const double size = Nas_ElementSize(e);
@@ -217,15 +217,13 @@ bool Nas_EstimateTimeSteps(HWND dlg, int32_t countId, int32_t incrementId, int32
          f = Db_NextId(0, DBT_FUNCTION, DB_SEEK_NEXT, SET_MAIN, f, 1)) {
         FunctionRecord fr;
         int32_t key = f;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &fr, sizeof fr) ||
-            (fr.refCount[0] == 0 && fr.refCount[1] == 0 && fr.refCount[2] == 0) || fr.funcType != FUNC_VS_TIME)
+        if (!Db_Read(key, &fr) || (fr.refCount[0] == 0 && fr.refCount[1] == 0 && fr.refCount[2] == 0) ||
+            fr.funcType != FUNC_VS_TIME)
             continue;
         const int32_t last = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_BEFORE, f, ID_MAX, 1);
         FunctionPointRecord pt;
         key = last;
-        if (!Id_IsNone(last) && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, f, &key, &pt, sizeof pt) &&
-            pt.x < end)
-            end = pt.x;
+        if (!Id_IsNone(last) && Db_Read(key, &pt, f) && pt.x < end) end = pt.x;
     }
     if (end > 4.995e30) end = 1.0;
     if (increment >= 9.99e30 || increment <= 1e-15) {
@@ -355,7 +353,7 @@ bool NodeAt(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t key = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) return false;
+    if (id <= 0 || !Db_Read(key, &n)) return false;
     p[0] = n.x;
     p[1] = n.y;
     p[2] = n.z;

@@ -239,7 +239,7 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
     LoadSetRecord ls{};
     if (loadSet > 0) {
         int32_t key = loadSet;
-        Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls);
+        Db_Read(key, &ls);
     }
     if (Nas_IsOneOf(at, {3, 4, 5}) && loadSet > 0 && ls.dynFormulation != s->dynMethod) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DYNAMIC_MISMATCH, "Load Set", static_cast<long>(loadSet));

@@ -284,8 +284,7 @@ bool StoreSpectrum(HWND dlg)
         if (!Dlg_GetEntityId(0, DBT_FUNCTION, SET_MAIN, dlg, IDC_SPEC_FUNC, &func)) return false;
         FunctionRecord f;
         int32_t key = func;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &f, sizeof f) ||
-            f.funcType != FUNC_FUNCTION_VS_CRIT_DAMP) {
+        if (!Db_Read(key, &f) || f.funcType != FUNC_FUNCTION_VS_CRIT_DAMP) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SPECTRUM_TYPE);
             Dlg_FocusControl(dlg, IDC_SPEC_FUNC);
             return false;

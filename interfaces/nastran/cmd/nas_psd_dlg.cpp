@@ -40,7 +40,7 @@ NasPsdDialog g_psd;
 bool ReadPsdLoadSet(int32_t id, LoadSetRecord* out)
 {
     int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, out, sizeof *out);
+    return id > 0 && Db_Read(key, out);
 }
 
 LRESULT PsdSend(HWND dlg, int32_t id, UINT msg, WPARAM w, LPARAM l)

@@ -47,7 +47,7 @@ bool SelectRandomLoadSets(HWND owner)
     }
     LoadSetRecord ls{};
     int32_t key = first;
-    if (Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) s->dynMethod = ls.dynFormulation;
+    if (Db_Read(key, &ls)) s->dynMethod = ls.dynFormulation;
     return s->dynMethod != 2 || MethodDialog(owner);
 }
 
@@ -57,7 +57,7 @@ bool GenesisHasSolids()
          id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         PropertyRecord p;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p)) continue;
+        if (!Db_Read(key, &p)) continue;
         const int32_t type = p.propType & 0xFF;
         if (type == 25 || type == 26) return true;
     }

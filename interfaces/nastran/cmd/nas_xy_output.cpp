@@ -97,7 +97,7 @@ void Nas_WriteRandomXyLines(int32_t box, int32_t listSet)
         }
         ElementRecord e;
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         const int32_t item = StressItem(box, e.elemType, vyr);
         if (item != 0) Nas_Printf("  %s STRESS PSDF / %ld(%i)\n", verb, static_cast<long>(id), item);
     }

@@ -210,7 +210,7 @@ void Bc_EditCmd(HWND parent)
             if (!LoadSet_Read(DBT_CONSTRAINT, set, node, &c)) continue;
             NodeRecord n{};
             int32_t at = node;
-            Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n);
+            Db_Read(at, &n);
             st = BcNodalState{};
             std::memcpy(st.dof, c.dof, 6);
             st.color = c.color;

@@ -56,12 +56,6 @@ SegmentState s_segment;
 
 std::vector<int32_t> SegmentEntryIds(int32_t segment) { return Expand_RecordIds(DBT_CONTACT_ENTRY, segment); }
 
-bool ReadSegmentEntry(int32_t segment, int32_t id, ContactSegmentEntry* e)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, e, sizeof *e);
-}
-
 int32_t Kind(HWND dlg) { return Dlg_GetRadio(dlg, IDC_BY_FIRST, IDC_BY_PROPERTY, 0); }
 
 void SetKind(HWND dlg, int32_t k) { Win_CheckRadioButton(dlg, IDC_BY_FIRST, IDC_BY_PROPERTY, IDC_BY_FIRST + k); }
@@ -76,7 +70,7 @@ void RefillList(HWND dlg)
     Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_RESETCONTENT, 0, 0);
     for (int32_t id : SegmentEntryIds(s_segment.current)) {
         ContactSegmentEntry e;
-        if (ReadSegmentEntry(s_segment.current, id, &e)) Bc_ListContactEntry(dlg, IDC_SEGMENT_LIST, e, false);
+        if (Db_Read(id, &e, s_segment.current)) Bc_ListContactEntry(dlg, IDC_SEGMENT_LIST, e, false);
     }
 }
 
@@ -87,12 +81,12 @@ void DeleteRow(HWND dlg, int32_t row)
     if (row < 0 || row >= static_cast<int32_t>(ids.size())) return;
     for (size_t k = static_cast<size_t>(row); k + 1 < ids.size(); ++k) {
         ContactSegmentEntry e;
-        if (!ReadSegmentEntry(s_segment.current, ids[k + 1], &e)) continue;
+        if (!Db_Read(ids[k + 1], &e, s_segment.current)) continue;
         int32_t at = ids[k];
-        Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, s_segment.current, &at, &e, sizeof e);
+        Db_Write(at, &e, s_segment.current);
     }
     int32_t last = ids.back();
-    Db_AccessRecord(DB_OP_DELETE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, s_segment.current, &last, nullptr, DB_ALL_RECORD);
+    Db_Delete(DBT_CONTACT_ENTRY, last, s_segment.current);
     Win_SendDlgItemMessage(dlg, IDC_SEGMENT_LIST, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
     const int32_t rows = ListRows(dlg);
     if (rows > 0)
@@ -106,8 +100,7 @@ void InitSegmentDialog(HWND dlg)
     const ModelHeader* h = Db_Header();
     ContactSegmentRecord s{};
     int32_t at = s_segment.current;
-    const bool exists =
-        !s_segment.isNew && Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s);
+    const bool exists = !s_segment.isNew && Db_Read(at, &s);
     if (exists) {
         Dlg_Enable(dlg, IDC_SEGMENT_ID, false);
         std::memcpy(s_segment.box, s.boxMin, sizeof s.boxMin);
@@ -151,7 +144,7 @@ bool Store(HWND dlg)
     if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, dlg, IDC_SEGMENT_LAYER, &layer)) return false;
     ContactSegmentRecord s{};
     int32_t at = s_segment.current;
-    if (!s_segment.isNew) Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s);
+    if (!s_segment.isNew) Db_Read(at, &s);
     s.rigid = rigid ? 1 : 0;
     s.refNode = refNode;
     s.outputType = Kind(dlg) == 4 ? 11 : Win_IsDlgButtonChecked(dlg, IDC_OUT_NODES) ? DBT_NODE : DBT_ELEMENT;
@@ -165,15 +158,15 @@ bool Store(HWND dlg)
         // A new segment takes the ID entered: its entries move with it.
         for (int32_t e : SegmentEntryIds(s_segment.current)) {
             ContactSegmentEntry entry;
-            if (!ReadSegmentEntry(s_segment.current, e, &entry)) continue;
+            if (!Db_Read(e, &entry, s_segment.current)) continue;
             int32_t to = e;
-            Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, id, &to, &entry, sizeof entry);
+            Db_Write(to, &entry, id);
         }
         Db_DeleteSet(DBT_CONTACT_ENTRY, s_segment.current);
         s_segment.current = id;
     }
     at = id;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s)) return false;
+    if (!Db_Write(at, &s)) return false;
     Db_EnsureLayer(layer);
     return true;
 }
@@ -252,10 +245,10 @@ void Bc_ContactSegmentControls(HWND dlg)
     bool anyNode = false;
     for (int32_t id : ids) {
         ContactSegmentEntry e;
-        if (ReadSegmentEntry(s_segment.current, id, &e) && e.entityType == DBT_NODE) anyNode = true;
+        if (Db_Read(id, &e, s_segment.current) && e.entityType == DBT_NODE) anyNode = true;
     }
     ContactSegmentEntry first{};
-    if (!ids.empty() && ReadSegmentEntry(s_segment.current, ids.front(), &first) && first.entityType == DBT_PROPERTY) {
+    if (!ids.empty() && Db_Read(ids.front(), &first, s_segment.current) && first.entityType == DBT_PROPERTY) {
         SetKind(dlg, 4);
         for (int32_t c = IDC_BY_FIRST; c < IDC_BY_PROPERTY; ++c) Dlg_Enable(dlg, c, false);
     } else if (!ids.empty() || thermal) {

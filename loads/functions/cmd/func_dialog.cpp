@@ -113,7 +113,7 @@ bool WriteVariable(const char* name, int32_t varId, double x)
     Txt_Trim(text);
     std::snprintf(v.definition, sizeof v.definition, "%s", text);
     int32_t at = varId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &at, &v, sizeof v);
+    return Db_Write(at, &v);
 }
 
 bool AddEquation(HWND dlg, int32_t* last)
@@ -175,7 +175,7 @@ bool LoadPoints(int32_t funcId)
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, funcId, id, 1)) {
         FunctionPointRecord p;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, funcId, &at, &p, sizeof p)) continue;
+        if (!Db_Read(at, &p, funcId)) continue;
         int32_t point = 0;
         if (!Func_InsertWorkPoint(p.x, p.y, &point)) return false;
     }
@@ -187,7 +187,7 @@ bool DeleteFunctionPoints(int32_t funcId)
     for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, funcId, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, funcId, ID_MIN, 1)) {
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_DELETE, DBT_FUNCTION_POINT, DB_SEEK_NONE, funcId, &at, nullptr, 0)) return false;
+        if (!Db_Delete(DBT_FUNCTION_POINT, at, funcId)) return false;
     }
     return true;
 }
@@ -201,12 +201,12 @@ void DeleteSelected(HWND dlg)
     for (int32_t id = static_cast<int32_t>(row) + 1; id < count; id++) {
         PointListRecord p;
         int32_t at = id + 1;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p)) return;
+        if (!Db_Read(at, &p)) return;
         at = id;
-        if (!Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p)) return;
+        if (!Db_Write(at, &p)) return;
     }
     int32_t last = count;
-    Db_AccessRecord(DB_OP_DELETE, DBT_POINT_LIST, DB_SEEK_NONE, SET_MAIN, &last, nullptr, 0);
+    Db_Delete(DBT_POINT_LIST, last);
     const int32_t select = static_cast<int32_t>(row) + 1 < count ? static_cast<int32_t>(row) + 1 : count - 1;
     Func_FillPointList(dlg, select);
 }
@@ -244,12 +244,11 @@ void SaveToLibrary(HWND dlg)
     if (StoreUnder(dlg, temp)) {
         FunctionRecord rec;
         int32_t at = temp;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &rec, sizeof rec))
-            s_library->write(&rec, temp);
+        if (Db_Read(at, &rec)) s_library->write(&rec, temp);
     }
     DeleteFunctionPoints(temp);
     int32_t at = temp;
-    Db_AccessRecord(DB_OP_DELETE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, nullptr, 0);
+    Db_Delete(DBT_FUNCTION, at);
 }
 
 void OnCommand(HWND dlg, int32_t id, int32_t code)
@@ -287,7 +286,7 @@ void OnCommand(HWND dlg, int32_t id, int32_t code)
         const int32_t other = Dlg_SelectEntity(dlg, DBT_FUNCTION, MSG_SELECT, 0, 0, 0);
         FunctionRecord rec;
         int32_t at = other;
-        if (other > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &rec, sizeof rec)) {
+        if (other > 0 && Db_Read(at, &rec)) {
             Func_ShowFunction(dlg, other, &rec, true, true);
             Func_UpdateEntryControls(dlg);
         }
@@ -544,8 +543,7 @@ int32_t Func_DefineCmd(HWND parent, int32_t funcId)
     Func_ClearWorkList();
     s_fd = FuncDialogState{};
     int32_t at = funcId;
-    if (funcId > 0 &&
-        Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &s_fd.rec, sizeof s_fd.rec)) {
+    if (funcId > 0 && Db_Read(at, &s_fd.rec)) {
         s_fd.funcId = funcId;
         s_fd.edit = true;
     } else {

@@ -45,7 +45,7 @@ bool MarkForcedConvection(std::vector<int32_t>* ids, FaceMarks* marks)
     for (int32_t id : *ids) {
         ElementRecord e;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
+        if (!Db_Read(at, &e)) continue;
         if (e.topology == TOPO_LINE2) {
             (*marks)[id] = {0};
         } else if (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD4 ||
@@ -68,7 +68,7 @@ bool ReadEdited(LoadEntryState* b, int32_t set, int32_t recordType, int32_t load
     LoadRecord& r = b->rec.load;
     int32_t at = loadId;
     if (recordType == DBT_LOAD) {
-        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, set, &at, &r, sizeof r)) return false;
+        if (!Db_Read(at, &r, set)) return false;
         if (r.kind >= 1 && r.kind <= 8 && r.csys != 0) {
             // Shown back in the system the load was entered in.
             double p[3];
@@ -76,11 +76,11 @@ bool ReadEdited(LoadEntryState* b, int32_t set, int32_t recordType, int32_t load
         }
         ids->push_back(r.entity);
     } else if (recordType == DBT_GEOM_LOAD) {
-        if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &at, &b->rec, sizeof b->rec)) return false;
+        if (!Db_Read(at, &b->rec, set)) return false;
         ids->push_back(r.entity);
     } else {
         TemperatureRecord t;
-        if (!Db_AccessRecord(DB_OP_READ, recordType, DB_SEEK_NONE, set, &at, &t, sizeof t)) return false;
+        if (!Db_ReadAs(recordType, at, &t, set)) return false;
         r.kind = recordType == DBT_NODAL_TEMP ? 9 : 43;
         r.value[2] = t.temperature;
         r.color = t.color;

@@ -151,8 +151,7 @@ void InitDialog(HWND dlg, LoadEntryState* b)
     Dlg_SetInt(dlg, IDC_SET_ID, set);
     LoadSetRecord ls{};
     int32_t at = set;
-    if (Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls))
-        Dlg_SetTitle(dlg, IDC_SET_TITLE, ls.title);
+    if (Db_Read(at, &ls)) Dlg_SetTitle(dlg, IDC_SET_TITLE, ls.title);
     Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
     Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, r.csys);
     FillFunctions(dlg, b);

@@ -40,12 +40,6 @@ constexpr int32_t IDC_METHOD = 14001, IDC_ELEMENT = 11141, IDC_SURFACE = 11251, 
 constexpr int32_t IDC_FACES_FACE = 11710, IDC_TOLERANCE = 10501, IDC_FACES_CSYS = 19501;
 constexpr int32_t IDC_FACES_AXIS = 14101, IDC_ELEMENT_LABEL = 17000;
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
-}
-
 void EnableFaceDlg(HWND dlg, bool resetTolerance)
 {
     const int32_t m = Dlg_GetRadio(dlg, IDC_METHOD, IDC_METHOD + 3, 0);
@@ -98,8 +92,7 @@ intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_GetText(dlg, IDC_FACES_CSYS, text, sizeof text);
             CsysRecord c{};
             int32_t at = std::atoi(text);
-            const int32_t kind =
-                at > 0 && Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, &c, sizeof c) ? c.kind : 0;
+            const int32_t kind = at > 0 && Db_Read(at, &c) ? c.kind : 0;
             Dlg_SetCoordLabels(dlg, IDC_FACES_AXIS, IDC_FACES_AXIS + 1, IDC_FACES_AXIS + 2, kind, false);
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -202,7 +195,7 @@ bool Load_SelectFaceNodes(HWND parent, std::vector<int32_t>* nodes)
     std::set<int32_t> out;
     for (const auto& [element, faces] : marks) {
         ElementRecord e;
-        if (!ReadElement(element, &e)) continue;
+        if (!Db_Read(element, &e)) continue;
         for (uint8_t f : faces) {
             int32_t ids[ELEM_FACE_NODES];
             uint8_t edge = 0, tri = 0, mid = 0;

@@ -60,7 +60,7 @@ bool ReadDisplay(int32_t viewId, ViewRecord* view, double total[6], std::vector<
              node = Db_NextId(0, DBT_POST_ARROWS, DB_SEEK_NEXT, viewId, node, 1)) {
             FreebodyNodeRecord r;
             int32_t at = node;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_POST_ARROWS, DB_SEEK_NONE, viewId, &at, &r, sizeof r)) continue;
+            if (!Db_Read(at, &r, viewId)) continue;
             FreebodyNodeLoad n{node, {r.force[0], r.force[1], r.force[2]}, {r.moment[0], r.moment[1], r.moment[2]}};
             nodes->push_back(n);
         }
@@ -77,9 +77,7 @@ bool Load_FromFreebodyCmd(HWND parent)
     const int32_t loadSet = Db_Header()->activeId[DBT_LOAD_SET];
     int32_t viewId = Db_Header()->windowViews[0];
     ViewRecord view;
-    if (loadSet == 0 || viewId <= 0 ||
-        !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &viewId, &view, sizeof view))
-        return false;
+    if (loadSet == 0 || viewId <= 0 || !Db_Read(viewId, &view)) return false;
     if (view.freebody_flags[POST_FB_SHOW] == 0) return false;
     if (!Option(view, POST_FBO_SUMMATION)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEED_SUMMATION);

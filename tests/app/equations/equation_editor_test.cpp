@@ -208,7 +208,7 @@ TEST_F(EquationEditor, CtrlLAndCtrlFPickIdsIntoTheField)
     LayerRecord layer{};
     std::snprintf(layer.title, sizeof layer.title, "Ribs");
     int32_t id = 7;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &id, &layer, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(id, &layer));
     HWND dlg = OpenWithKeys(42);
     ASSERT_NE(dlg, 0u);
     Win_SetDlgItemText(dlg, 11503, "");
@@ -225,7 +225,7 @@ TEST_F(EquationEditor, CtrlLAndCtrlFPickIdsIntoTheField)
         FunctionRecord function{};
         std::snprintf(function.title, sizeof function.title, "Ramp %d", f);
         id = f;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &function, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(id, &function));
     }
     Key(VK_RETURN);
     Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 6, 0);

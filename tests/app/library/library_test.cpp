@@ -310,7 +310,7 @@ TEST_F(LibraryDialog, PropertiesAndFunctionsGoInAndComeBack)
     f.funcType = 1;
     std::snprintf(f.title, sizeof f.title, "Ramp");
     int32_t id = 4;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &f, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(id, &f));
     WinNull_InputKeystroke(VK_RETURN, 0);
     ASSERT_TRUE(Lib_WriteEntry(LIB_KIND_FUNCTION, &f, nullptr, 4));
     FunctionRecord fBack{};

@@ -52,7 +52,7 @@ Backup ReadBackup(const std::string& path)
         b.audit = Db_Audit();
         int32_t id = 0;
         VariableRecord rec;
-        while (Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NEXT, SET_MAIN, &id, &rec, DB_ALL_RECORD))
+        while (Db_ReadNext(&id, &rec))
             b.variables[std::string(rec.name, strnlen(rec.name, sizeof rec.name))] = rec.value;
     }
     ModelDirect_Close(false);

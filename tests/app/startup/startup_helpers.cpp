@@ -22,7 +22,7 @@ bool WriteMarkerPoint(int32_t pointId)
     uint8_t rec[80] = {};
     std::memcpy(rec + 4, "marker", 6);
     int32_t id = pointId;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, rec, DB_ALL_RECORD);
+    return Db_WriteBytes(DBT_POINT, id, rec, DB_ALL_RECORD);
 }
 
 bool WriteMarkerModel(const std::string& path, int32_t pointId)

@@ -52,7 +52,7 @@ protected:
     template <typename R> static void Write(int32_t type, int32_t id, const R& r)
     {
         R copy = r;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, &copy, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_WriteBytes(type, id, &copy, DB_ALL_RECORD));
     }
     static std::vector<std::string> Describe(int32_t type, int32_t id)
     {
@@ -171,7 +171,7 @@ TEST_F(QuickInfo, ClicksCopyTheTextAsATextEntityInTheView)
     Status_QuickInfoText(lines, heights, nullptr, nullptr, false, true, 0, at);
     int32_t id = 1;
     TextRecord t{};
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &id, &t, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Read(id, &t));
     EXPECT_STREQ(t.text, "Curve 1\r\nMeshElem = 4\r\nBias = 2. Linear End");
     EXPECT_EQ(t.modelText, 0);
     EXPECT_EQ(t.view, View_IdOfSlot(0));
@@ -183,7 +183,7 @@ TEST_F(QuickInfo, ClicksCopyTheTextAsATextEntityInTheView)
     // A second copy takes the next free ID; a point outside every view goes to the middle.
     Status_QuickInfoText(lines, heights, nullptr, nullptr, false, true, 0, POINT{-500, -500});
     id = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &id, &t, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Read(id, &t));
     EXPECT_EQ(t.origin[0], 50.0);
     EXPECT_EQ(t.origin[1], 50.0);
 }
@@ -310,7 +310,7 @@ protected:
     {
         int32_t id = viewId;
         ViewRecord v{};
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &v, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Read(id, &v));
         v.output_set = 1;
         v.deform_style = deformStyle;
         v.deform_vector = 1;
@@ -318,12 +318,12 @@ protected:
         v.contour_vector = contourVector;
         v.item_label_mode[80] = elemental ? 1 : 0;
         v.item_draw[80] = pairs ? 1 : 0;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &v, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Write(id, &v));
     }
     template <typename R> void Table(int32_t table, int32_t key, const R& r)
     {
         R copy = r;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, table, DB_SEEK_NONE, viewId, &key, &copy, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_WriteBytes(table, key, &copy, DB_ALL_RECORD, viewId));
     }
     std::vector<std::string> DescribeInView(int32_t type, int32_t id)
     {

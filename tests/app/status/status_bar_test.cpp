@@ -117,7 +117,7 @@ TEST_F(StatusBar, ShiftAndCtrlClicksStepTheActiveLoadSet)
     std::vector<char> rec(4096, 0);
     for (int32_t id : {1, 5, 9}) {
         int32_t i = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, 0, SET_MAIN, &i, rec.data(), 0));
+        ASSERT_TRUE(Db_WriteBytes(DBT_LOAD_SET, i, rec.data(), 0));
     }
     Db_Header()->activeId[DBT_LOAD_SET] = 5;
     ClickWith(VK_SHIFT, 4);
@@ -188,9 +188,9 @@ TEST_F(StatusBar, FieldMenuCommandsChooseTheKthSetAndTheQuickInfoType)
     std::vector<char> rec(4096, 0);
     for (int32_t id = 1; id <= 12; id++) {
         int32_t i = id * 10;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, 0, SET_MAIN, &i, rec.data(), 0));
+        ASSERT_TRUE(Db_WriteBytes(DBT_LOAD_SET, i, rec.data(), 0));
         i = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &i, rec.data(), 0));
+        ASSERT_TRUE(Db_WriteBytes(DBT_PROPERTY, i, rec.data(), 0));
     }
     // The third item of the load-set menu is the third load set in ID order.
     Win_SendMessage(Status_Window(), WM_COMMAND, 2703, 0);

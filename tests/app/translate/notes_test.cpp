@@ -24,7 +24,7 @@ bool FailingWrite(int32_t set, int32_t id, const void* record)
 {
     if (id == g_failId) return false;
     int32_t rid = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_NOTES, DB_SEEK_NONE, set, &rid, const_cast<void*>(record), DB_ALL_RECORD);
+    return Db_WriteBytes(DBT_NOTES, rid, const_cast<void*>(record), DB_ALL_RECORD, set);
 }
 
 std::vector<int32_t> PieceLengths(int32_t set)
@@ -33,8 +33,7 @@ std::vector<int32_t> PieceLengths(int32_t set)
     for (int32_t id = 1; id < 10; id++) {
         NotesRecord rec{};
         int32_t rid = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NOTES, DB_SEEK_NONE, set, &rid, &rec, DB_ALL_RECORD))
-            lengths.push_back(rec.length);
+        if (Db_Read(rid, &rec, set)) lengths.push_back(rec.length);
     }
     return lengths;
 }
@@ -131,10 +130,10 @@ TEST_F(Notes, DamagedPieceLengthsAreClamped)
     std::memset(rec.text, 'z', sizeof rec.text);
     rec.length = 100000;
     int32_t id = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NOTES, DB_SEEK_NONE, 2, &id, &rec, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(id, &rec, 2));
     rec.length = -5;
     id = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NOTES, DB_SEEK_NONE, 2, &id, &rec, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(id, &rec, 2));
     EXPECT_EQ(App_JoinNotes(2), std::string(1960, 'z'));
     Db_Header()->notesInDecks = 1;
     EXPECT_EQ(Deck("damaged.nas"), std::string(159, 'z') + "\r\n");
@@ -167,7 +166,7 @@ TEST_F(Parameters, ChecksAndStores)
 {
     NodeRecord node{};
     int32_t nid = 5;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, 1, &nid, &node, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(nid, &node, 1));
     HWND dlg = Open(165, App_ParametersDlgProc);
     ASSERT_NE(dlg, 0u);
     ASSERT_TRUE(App_StoreParameters(dlg, false));  // what the dialog shows passes

@@ -63,7 +63,7 @@ protected:
         r.origin[0] = ox;
         r.origin[1] = oy;
         r.origin[2] = oz;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, 0, 1, &id, &r, 0));
+        ASSERT_TRUE(Db_Write(id, &r, 1));
     }
     // A system defined in parent: its origin in the parent's coordinates and angles in the parent's axes.
     static void Nested(int32_t id, uint8_t kind, int32_t parent, const double angles[3], const double origin[3])
@@ -78,7 +78,7 @@ protected:
     {
         CsysRecord r;
         memset(&r, 0, sizeof r);
-        Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, 1, &id, &r, 0);
+        Db_Read(id, &r, 1);
         return r;
     }
     static void Node(int32_t id, double x, double y, double z)
@@ -88,7 +88,7 @@ protected:
         n.x = x;
         n.y = y;
         n.z = z;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, 1, &id, &n, 0));
+        ASSERT_TRUE(Db_Write(id, &n, 1));
     }
     static void LineElement(int32_t id, int32_t type, int32_t n1, int32_t n2, int32_t orientNode, double vx, double vy,
                             double vz)
@@ -103,7 +103,7 @@ protected:
         e.orient[0] = vx;
         e.orient[1] = vy;
         e.orient[2] = vz;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, 1, &id, &e, 0));
+        ASSERT_TRUE(Db_Write(id, &e, 1));
     }
 };
 
@@ -418,7 +418,7 @@ TEST_F(CsysTest, FunctionType)
     memset(&fn, 0, sizeof fn);
     fn.funcType = FUNC_VS_TEMPERATURE;
     int32_t id = 6;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, 0, 1, &id, &fn, 0));
+    ASSERT_TRUE(Db_Write(id, &fn, 1));
     EXPECT_EQ(Ent_FunctionType(6), FUNC_VS_TEMPERATURE);
     EXPECT_EQ(Ent_FunctionType(7), 0);
     EXPECT_EQ(Ent_FunctionType(0), 0);

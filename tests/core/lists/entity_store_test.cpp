@@ -42,7 +42,7 @@ protected:
     static int32_t Counter(int32_t type, int32_t id, int32_t counter)
     {
         int32_t c[7] = {};
-        Db_AccessRecord(DB_OP_READ, type, 0, 1, &id, c, sizeof c);
+        Db_ReadBytes(type, id, c, sizeof c, 1);
         return c[counter];
     }
 };

@@ -25,7 +25,7 @@ protected:
         int32_t type = IdList_GeomLinkType(geomType);
         Ids v(static_cast<size_t>(geomType == DBT_POINT ? 5 : 35), 0);
         int32_t id = geomId;
-        if (!Db_AccessRecord(DB_OP_READ, type, 0, set, &id, v.data(), 0)) return {};
+        if (!Db_ReadBytes(type, id, v.data(), 0, set)) return {};
         return v;
     }
     // Writes a list given as its entries 0 .. d.

@@ -47,7 +47,7 @@ TEST_F(JournalTest, StampsUsedUpLeaveCommandsUnjournalled)
     EXPECT_FALSE(Undo());
     std::vector<uint8_t> r(Db_RecordSize(DBT_NODE));
     int32_t id = 1;
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, r.data(), 0));
+    EXPECT_TRUE(Db_ReadBytes(DBT_NODE, id, r.data(), 0));
     // One past the last stamp (set by hand) leaves no step for the sandboxed redraw either.
     static int32_t painted;
     painted = 0;

@@ -74,10 +74,10 @@ TEST_F(KillSaveTest, PreviousModelAlwaysOpensIntact)
         EXPECT_TRUE(Db_ValidateDirectory(&bad)) << round;
         NodeRecord n;
         int32_t id = 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, 0)) << round;
+        ASSERT_TRUE(Db_Read(id, &n)) << round;
         *x = n.x;
         id = count;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, 0)) << round;
+        EXPECT_TRUE(Db_Read(id, &n)) << round;
         ModelDirect_Close(false);
         Db_RegisterAllRecordSizes();
     };

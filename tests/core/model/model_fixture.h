@@ -144,12 +144,9 @@ protected:
     static bool Write(int32_t type, int32_t id, uint32_t salt, int32_t set = SET_MAIN)
     {
         std::vector<uint8_t> r = Pattern(type, id, salt);
-        return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, r.data(), 0);
+        return Db_WriteBytes(type, id, r.data(), 0, set);
     }
-    static bool Delete(int32_t type, int32_t id, int32_t set = SET_MAIN)
-    {
-        return Db_AccessRecord(DB_OP_DELETE, type, 0, set, &id, nullptr, 0);
-    }
+    static bool Delete(int32_t type, int32_t id, int32_t set = SET_MAIN) { return Db_Delete(type, id, set); }
 
     // Every record of every type and set, with the header's per-type statistics.
     typedef std::map<std::string, std::vector<uint8_t>> Snapshot;
@@ -164,7 +161,7 @@ protected:
                      id = Db_NextId(0, t, DB_SEEK_NEXT, set, id, 1)) {
                     std::vector<uint8_t> r((size_t)Db_RecordSize(t));
                     int32_t i = id;
-                    if (!Db_AccessRecord(DB_OP_READ, t, 0, set, &i, r.data(), 0)) r.clear();
+                    if (!Db_ReadBytes(t, i, r.data(), 0, set)) r.clear();
                     s[std::to_string(t) + "/" + std::to_string(set) + "/" + std::to_string(id)] = r;
                 }
             }

@@ -71,7 +71,7 @@ TEST(CheckProgram, SeamNodesMergeAndMeasuresPrint)
     EXPECT_EQ(Ids(DBT_NODE), (std::vector<int32_t>{1, 2, 3, 4, 6, 7}));
     ElementRecord e{};
     int32_t key = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+    ASSERT_TRUE(Db_Read(key, &e));
     EXPECT_EQ(std::vector<int32_t>(e.node, e.node + 4), (std::vector<int32_t>{2, 6, 7, 3}));
     ModelDirect_Reset();
 }
@@ -136,7 +136,7 @@ TEST(CheckProgram, EveryCheckRowRunsHeadless)
     for (int32_t id : Ids(DBT_GROUP)) {
         GroupRecord g{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_GROUP, 0, SET_MAIN, &key, &g, 0));
+        ASSERT_TRUE(Db_Read(key, &g));
         titles.emplace_back(g.title, strnlen(g.title, sizeof g.title));
     }
     EXPECT_EQ(titles,

@@ -32,11 +32,11 @@ namespace {
 template <typename T> bool Get(int32_t type, int32_t set, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
-    return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, out, sizeof *out);
+    return Db_ReadAs(type, id, out, set);
 }
 template <typename T> bool Put(int32_t type, int32_t set, int32_t id, const T& r)
 {
-    return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<T*>(&r), sizeof r);
+    return Db_WriteBytes(type, id, const_cast<T*>(&r), sizeof r, set);
 }
 std::vector<int32_t> CheckIds(int32_t type)
 {
@@ -108,7 +108,7 @@ TEST_F(CheckTest, DistortionMeasuresOfKnownElements)
     Open(kElements);
     // Element 8 loses its apex: the check reads 9.99e30 and does not fail.
     int32_t gone = 15;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_NODE, 0, SET_MAIN, &gone, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_NODE, gone));
     const double skip = -1;
     struct Row {
         int32_t element;

@@ -50,12 +50,12 @@ bool MassProp(int32_t body, double* volume, double cg[3], double* inertia, doubl
 
 template <typename T> bool CheckToolsPut(int32_t type, int32_t id, const T& r)
 {
-    return Db_AccessRecord(DB_OP_WRITE, type, 0, SET_MAIN, &id, const_cast<T*>(&r), sizeof r);
+    return Db_WriteBytes(type, id, const_cast<T*>(&r), sizeof r);
 }
 template <typename T> bool CheckToolsGet(int32_t type, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
-    return Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, out, sizeof *out);
+    return Db_ReadAs(type, id, out);
 }
 
 class CheckToolsTest : public ::testing::Test {

@@ -67,7 +67,7 @@ TEST(CopyProgram, ElementsCopiedThreeTimesAlongAVectorAndANodeMoved)
     for (int32_t id : nodes) {
         NodeRecord n{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+        ASSERT_TRUE(Db_Read(key, &n));
         const int level = static_cast<int>(n.z / 2 + 0.5);
         ASSERT_NEAR(n.z, 2.0 * level, 1e-12) << id;
         ASSERT_LT(level, 4) << id;
@@ -79,12 +79,12 @@ TEST(CopyProgram, ElementsCopiedThreeTimesAlongAVectorAndANodeMoved)
     for (int32_t id : CopyProgramIds(DBT_ELEMENT)) {
         ElementRecord e{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+        ASSERT_TRUE(Db_Read(key, &e));
         double z0 = -1;
         for (int k = 0; k < 4; ++k) {
             NodeRecord n{};
             int32_t nk = e.node[k];
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &nk, &n, sizeof n));
+            ASSERT_TRUE(Db_Read(nk, &n));
             if (k == 0) z0 = n.z;
             EXPECT_NEAR(n.z, z0, 1e-12) << "element " << id;
         }
@@ -122,7 +122,7 @@ TEST(CopyProgram, PlateExtrudedToBricksThenCopiedByRotation)
     for (int32_t id : CopyProgramIds(DBT_ELEMENT)) {
         ElementRecord e{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+        ASSERT_TRUE(Db_Read(key, &e));
         bricks += e.topology == TOPO_BRICK8;
     }
     EXPECT_EQ(bricks, 4 + 4 * 4);
@@ -159,14 +159,14 @@ TEST(CopyProgram, NewPropertyMadeFromTheSweepOptions)
     ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
     PropertyRecord p{};
     int32_t key = 7;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p));
+    ASSERT_TRUE(Db_Read(key, &p));
     EXPECT_EQ(p.propType & 0xff, ELEM_SOLID);
     EXPECT_EQ(p.material, 1);
     int bricks = 0;
     for (int32_t id : CopyProgramIds(DBT_ELEMENT)) {
         ElementRecord e{};
         key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+        ASSERT_TRUE(Db_Read(key, &e));
         if (e.topology != TOPO_BRICK8) continue;
         ++bricks;
         EXPECT_EQ(e.property, 7) << id;
@@ -206,7 +206,7 @@ TEST(CopyProgram, SurfaceCopiedWithItsCurvesAndPoints)
     for (int32_t id : points) {
         PointRecord p{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, &p, sizeof p));
+        ASSERT_TRUE(Db_Read(key, &p));
         maxY = std::max(maxY, p.y);
     }
     EXPECT_NEAR(maxY, 14.0, 1e-12);
@@ -244,7 +244,7 @@ TEST(CopyProgram, FoldOffsetAlongNormalsAndSquareOfCurvesExtruded)
     ASSERT_TRUE(ModelDirect_Open(dir.File("fold.mod").c_str(), &s));
     auto node = [](int32_t id) {
         NodeRecord n{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, sizeof n));
+        EXPECT_TRUE(Db_Read(id, &n));
         return n;
     };
     for (int32_t id : {1, 2, 3, 4}) EXPECT_NEAR(node(id).z, 2.0, 1e-9) << "node " << id;
@@ -287,12 +287,12 @@ TEST(CopyProgram, AdvancedExtrusionOffsetsThenExtrudesInSteps)
     for (int32_t id : CopyProgramIds(DBT_ELEMENT)) {
         ElementRecord e{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+        ASSERT_TRUE(Db_Read(key, &e));
         if (e.topology != TOPO_BRICK8) continue;
         NodeRecord b{}, t{};
         int32_t kb = e.node[0], kt = e.node[4];
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &kb, &b, sizeof b));
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &kt, &t, sizeof t));
+        ASSERT_TRUE(Db_Read(kb, &b));
+        ASSERT_TRUE(Db_ReadAs(DBT_NODE, kt, &t));
         heights.push_back(b.z), heights.push_back(t.z);
     }
     std::sort(heights.begin(), heights.end());

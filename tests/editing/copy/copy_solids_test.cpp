@@ -80,7 +80,7 @@ protected:
     {
         SolidRecord r{};
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) << id;
+        EXPECT_TRUE(Db_Read(key, &r)) << id;
         return r;
     }
     static std::vector<double> Box(int32_t id)
@@ -172,9 +172,9 @@ TEST_F(CopySolids, CopiedSolidTakesTheMeshPropertyOfItsSource)
     ASSERT_NE(source, 0);
     SolidVolumeEntry e{};
     int32_t key = source;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e));
+    ASSERT_TRUE(Db_Read(key, &e));
     e.meshProperty = 7;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e));
+    ASSERT_TRUE(Db_Write(key, &e));
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, source));
     const std::vector<int32_t> before = SolidIds();
     const double p[3] = {0, 0, 0}, n[3] = {0, 0, 1};
@@ -182,7 +182,7 @@ TEST_F(CopySolids, CopiedSolidTakesTheMeshPropertyOfItsSource)
     const int32_t copy = OnlyNewSolid(before);
     SolidVolumeEntry c{};
     key = copy;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c));
+    ASSERT_TRUE(Db_Read(key, &c));
     EXPECT_EQ(c.meshProperty, 7);
     ExpectBox(copy, {0, 0, -1, 2, 4, 0});
 }
@@ -203,7 +203,7 @@ TEST_F(CopySolids, InPlaceScaleMovesBodyAndVertexPoints)
          id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         PointRecord p{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+        ASSERT_TRUE(Db_Read(key, &p));
         EXPECT_TRUE(p.x == 0 || p.x == 4) << p.x;
         EXPECT_TRUE(p.y == 0 || p.y == 8) << p.y;
         EXPECT_TRUE(p.z == 0 || p.z == 2) << p.z;
@@ -242,7 +242,7 @@ TEST_F(CopySolids, MovedAndTurnedSolidsCarryTheirPoints)
          id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         PointRecord p{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+        ASSERT_TRUE(Db_Read(key, &p));
         EXPECT_TRUE(std::fabs(p.x) < 1e-9 || std::fabs(p.x + 4) < 1e-9) << p.x;
         EXPECT_TRUE(std::fabs(p.y) < 1e-9 || std::fabs(p.y - 2) < 1e-9) << p.y;
         EXPECT_TRUE(std::fabs(p.z - 3) < 1e-9 || std::fabs(p.z - 4) < 1e-9) << p.z;
@@ -263,13 +263,11 @@ int32_t OwnedEntity(int32_t type, int32_t solid)
         int32_t key = id, handle = 0;
         if (type == DBT_CURVE) {
             CurveRecord c{};
-            if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, sizeof c) || c.kind != CURVE_SOLID_EDGE)
-                continue;
+            if (!Db_Read(key, &c) || c.kind != CURVE_SOLID_EDGE) continue;
             handle = c.edgeHandle;
         } else {
             SurfaceRecord s{};
-            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &s, sizeof s) || s.kind != SURF_SOLID_FACE)
-                continue;
+            if (!Db_Read(key, &s) || s.kind != SURF_SOLID_FACE) continue;
             handle = s.faceHandle;
         }
         if (handle != 0 && e->getBodyUsing(handle) == solid) return id;
@@ -377,11 +375,11 @@ TEST_F(CopySolids, FacesAndEdgesOfBodiesCopiedAsSheetsAndCurves)
          id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1))
         last = id;
     CurveRecord copy{};
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &last, &copy, sizeof copy));
+    ASSERT_TRUE(Db_Read(last, &copy));
     EXPECT_EQ(copy.kind, CURVE_LINE);
     for (int32_t p : {copy.point[0], copy.point[1]}) {
         PointRecord r{};
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &p, &r, sizeof r)) << p;
+        ASSERT_TRUE(Db_Read(p, &r)) << p;
         EXPECT_GE(r.x, 10 - 1e-6) << p;
         EXPECT_LE(r.x, 12 + 1e-6) << p;
     }

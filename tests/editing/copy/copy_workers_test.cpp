@@ -37,7 +37,7 @@ constexpr int32_t COPY_WORKERS_LIST = 4, MAP = 5;
 template <typename T> T CopyWorkersGet(int32_t type, int32_t id)
 {
     T r{};
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, &r, sizeof r)) << type << " " << id;
+    EXPECT_TRUE(Db_ReadAs(type, id, &r)) << type << " " << id;
     return r;
 }
 

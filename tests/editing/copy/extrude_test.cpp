@@ -50,14 +50,14 @@ std::vector<int32_t> ExtrudeIds(int32_t type)
 ElementRecord Element(int32_t id)
 {
     ElementRecord e{};
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, sizeof e));
+    EXPECT_TRUE(Db_Read(id, &e));
     return e;
 }
 
 NodeRecord NodeAt(int32_t id)
 {
     NodeRecord n{};
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, sizeof n));
+    EXPECT_TRUE(Db_Read(id, &n));
     return n;
 }
 
@@ -161,7 +161,7 @@ TEST_F(Sweep, ThreeQuadsInFourLayersMakeTwelveBricksThatCalculixSolves)
     for (int32_t id : ExtrudeIds(DBT_NODE)) {
         NodeRecord n{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+        ASSERT_TRUE(Db_Read(key, &n));
         if (std::fabs(n.z) < 1e-12) supports.push_back({id, 1, 3});
         if (std::fabs(n.z - 4) < 1e-12) loads.push_back({id, 3, 10.0});
     }
@@ -415,7 +415,7 @@ TEST_F(Sweep, CurvesSweptIntoPlatesFollowTheirChains)
         IdOrderEntryRecord r{};
         for (int32_t key = 1;; key++) {
             int32_t k = key;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, 0, order, &k, &r, sizeof r)) break;
+            if (!Db_Read(k, &r, order)) break;
             IdList_Add(DBT_ID_BITS, NODES, r.entity);
         }
         const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};

@@ -81,7 +81,7 @@ TEST(DeleteProgram, RenumberRecolourAttachAndDeleteLeaveACleanSavedModel)
     EXPECT_EQ(DeleteProgramIds(DBT_ELEMENT, SET_MAIN), std::vector<int32_t>{2});
     ElementRecord e{};
     int32_t key = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+    ASSERT_TRUE(Db_Read(key, &e));
     EXPECT_EQ(std::vector<int32_t>(e.node, e.node + 4), (std::vector<int32_t>{1, 2, 3, 4}));
     EXPECT_EQ((e.color >> 8) & 0xF, 4) << "100 % transparency";
     EXPECT_TRUE(DeleteProgramIds(DBT_LOAD, 1).empty()) << "both forces";
@@ -91,7 +91,7 @@ TEST(DeleteProgram, RenumberRecolourAttachAndDeleteLeaveACleanSavedModel)
     EXPECT_EQ(DeleteProgramIds(DBT_OUTPUT_VECTOR, 1), std::vector<int32_t>{1});
     OutputVectorRecord v{};
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_VECTOR, 0, 1, &key, &v, 0));
+    ASSERT_TRUE(Db_Read(key, &v, 1));
     // Values follow the renumbered nodes; those of element 4's nodes went with Delete Mesh.
     EXPECT_EQ(DeleteProgramIds(DBT_OUTPUT_DATA, v.dataSet), (std::vector<int32_t>{1, 4}));
     for (int32_t n : {1, 2, 3, 4}) EXPECT_GT(IdList_FindGeomLink(DBT_POINT, 1, n, false, nullptr, nullptr), 0) << n;

@@ -57,17 +57,17 @@ const char* kDeleteFixture =
 template <typename T> bool Read(int32_t type, int32_t set, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
-    return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, out, 0);
+    return Db_ReadBytes(type, id, out, 0, set);
 }
 template <typename T> bool Write(int32_t type, int32_t set, int32_t id, const T& record)
 {
-    return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<T*>(&record), sizeof record);
+    return Db_WriteBytes(type, id, const_cast<T*>(&record), sizeof record, set);
 }
 bool Exists(int32_t type, int32_t id) { return Db_RecordExists(type, SET_MAIN, id); }
 int32_t Counter(int32_t type, int32_t id, int32_t slot)
 {
     int32_t c[7] = {};
-    Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, c, 28);
+    Db_ReadBytes(type, id, c, 28);
     return c[slot];
 }
 bool SetHasRecords(int32_t type, int32_t set) { return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1)); }
@@ -134,7 +134,7 @@ TEST_F(DeleteTest, CheckerFindsWrongCountersMissingRecordsAndScratchAndChangesNo
     ASSERT_TRUE(Read(DBT_NODE, SET_MAIN, 5, &before));
     Db_AdjustRefCounts(DBT_NODE, SET_MAIN, 7, 0, 1, DBT_ELEMENT, 1);  // one reference too many
     int32_t gone = 20;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_NODE, 0, SET_MAIN, &gone, nullptr, 0));  // element 4 dangles
+    ASSERT_TRUE(Db_Delete(DBT_NODE, gone));  // element 4 dangles
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 99999999, 3));
     const ModelHeader header = *Db_Header();
     std::vector<std::string> problems;
@@ -211,7 +211,7 @@ TEST_F(DeleteTest, SetsGroupsViewsAndOutputTakeTheirDependentsAlong)
     ASSERT_TRUE(Read(DBT_LOAD_SET, SET_MAIN, 1, ls));
     ls->psdFunction = 8;
     int32_t lsid = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, 0, SET_MAIN, &lsid, ls, 0));
+    ASSERT_TRUE(Db_Write(lsid, ls));
     Db_AdjustRefCounts(DBT_FUNCTION, SET_MAIN, 8, 0, 1, DBT_LOAD, 1);
     std::vector<uint8_t> gBuffer(sizeof(GroupRecord));
     GroupRecord* g = reinterpret_cast<GroupRecord*>(gBuffer.data());
@@ -219,14 +219,14 @@ TEST_F(DeleteTest, SetsGroupsViewsAndOutputTakeTheirDependentsAlong)
     g->ruleSet[3] = 41;
     g->listSet[7] = 42;
     int32_t gid = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_GROUP, 0, SET_MAIN, &gid, g, 0));
+    ASSERT_TRUE(Db_Write(gid, g));
     IdRangeRecord range{};
     int32_t at = -1;
     ASSERT_TRUE(IdList_Append(DBT_GROUP_RULE, 41, &at, &range));
     ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 42, 5));
     std::vector<uint8_t> view(static_cast<size_t>(Db_RecordSize(DBT_VIEW)), 0);
     int32_t vid = 6;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, 0, SET_MAIN, &vid, view.data(), 0));
+    ASSERT_TRUE(Db_WriteBytes(DBT_VIEW, vid, view.data(), 0));
     ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, 6, 1));
     ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, 6, 2));
     ASSERT_TRUE(Write(DBT_OUTPUT_SET, SET_MAIN, 1, OutputSetRecord{}));

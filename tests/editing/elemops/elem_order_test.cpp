@@ -107,7 +107,7 @@ TEST_F(ElemOpsTest, AnElementWithAMissingCornerStaysLinearAndIsReported)
 {
     Load(kMixed);
     int32_t gone = 3;  // a corner of quad 2 only
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_NODE, 0, SET_MAIN, &gone, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_NODE, gone));
     const int32_t list = List({1, 2});
     ASSERT_TRUE(Elem_ConvertOrder(0, true, false, 0, list, 0));
     EXPECT_EQ(Element(1).topology, TOPO_QUAD8);

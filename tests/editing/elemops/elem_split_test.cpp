@@ -69,7 +69,7 @@ TEST_F(ElemOpsTest, TwoQuadsBecomeFourTrianglesAlongTheShorterDiagonalsWithTheir
     TemperatureRecord t{};
     t.temperature = 80;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEM_TEMP, 0, 1, &key, &t, sizeof t));
+    ASSERT_TRUE(Db_WriteAs(DBT_ELEM_TEMP, key, &t, 1));
     Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 1, 1, 1, DBT_ELEM_TEMP, 1);
     ElementRecord q2 = Element(2);
     q2.materialAngleSet = 1;
@@ -82,9 +82,9 @@ TEST_F(ElemOpsTest, TwoQuadsBecomeFourTrianglesAlongTheShorterDiagonalsWithTheir
     EXPECT_EQ(Count(DBT_ELEMENT), 5);
     QuadSplitRecord s1{}, s2{};
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_QUAD_SPLIT, 0, SET_MAIN, &key, &s1, sizeof s1));
+    ASSERT_TRUE(Db_Read(key, &s1));
     key = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_QUAD_SPLIT, 0, SET_MAIN, &key, &s2, sizeof s2));
+    ASSERT_TRUE(Db_ReadAs(DBT_QUAD_SPLIT, key, &s2));
     EXPECT_EQ(s1.diagonal, 1);
     EXPECT_EQ(s2.diagonal, 1);
     EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, made, s1.newElement));
@@ -107,8 +107,7 @@ TEST_F(ElemOpsTest, TwoQuadsBecomeFourTrianglesAlongTheShorterDiagonalsWithTheir
     for (int32_t id = 4; id <= 10; ++id) {
         LoadRecord l{};
         int32_t k = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, 1, &k, &l, sizeof l) && l.entity == s1.newElement &&
-            l.kind == 42 && l.dir[0] == 1 && l.value[0] == 5.0)
+        if (Db_Read(k, &l, 1) && l.entity == s1.newElement && l.kind == 42 && l.dir[0] == 1 && l.value[0] == 5.0)
             copied = true;
     }
     EXPECT_TRUE(copied) << "the pressure on quad 1 was not copied to its second triangle";
@@ -118,7 +117,7 @@ TEST_F(ElemOpsTest, TwoQuadsBecomeFourTrianglesAlongTheShorterDiagonalsWithTheir
     EXPECT_EQ(edge2.dir[0], 5);
     TemperatureRecord t2{};
     key = s1.newElement;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEM_TEMP, 0, 1, &key, &t2, sizeof t2));
+    ASSERT_TRUE(Db_ReadAs(DBT_ELEM_TEMP, key, &t2, 1));
     EXPECT_EQ(t2.temperature, 80);
 
     Db_DeleteSet(DBT_ID_BITS, list);
@@ -133,7 +132,7 @@ TEST_F(ElemOpsTest, ASplitThatFailsPartWayStillCarriesTheLoadsOfTheQuadsAlreadyS
     PutFaceLoad(1, 1, 42, 1, 6, 5.0);  // edge 4-1 of quad 1
     PutFaceLoad(1, 2, 42, 1, 1, 3.0);
     int32_t gone = 10;  // a corner of quad 3
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_NODE, 0, SET_MAIN, &gone, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_NODE, gone));
     const int32_t list = List({1, 3});
     EXPECT_FALSE(Elem_SplitQuads(0, list, 0, false));
     EXPECT_EQ(Element(1).topology, TOPO_TRIA3);
@@ -153,7 +152,7 @@ TEST_F(ElemOpsTest, AQuad8SplitsIntoTwoTria6SharingANewCentreNode)
     ASSERT_TRUE(Elem_SplitQuads(0, list, 0, false));
     QuadSplitRecord s{};
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_QUAD_SPLIT, 0, SET_MAIN, &key, &s, sizeof s));
+    ASSERT_TRUE(Db_Read(key, &s));
     const ElementRecord a = Element(1), b = Element(s.newElement);
     EXPECT_EQ(a.topology, TOPO_TRIA6);
     EXPECT_EQ(b.topology, TOPO_TRIA6);

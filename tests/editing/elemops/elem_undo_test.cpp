@@ -77,9 +77,9 @@ TEST_F(ElemUndoTest, EachOperationIsTakenBackWhole)
              for (int32_t id : {2, 4}) {
                  ElementRecord e;
                  int32_t key = id;
-                 Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e);
+                 Db_Read(key, &e);
                  Elem_ReverseNodeOrder(&e, true);
-                 Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e);
+                 Db_Write(key, &e);
              }
          }},
         {"references",
@@ -92,9 +92,9 @@ TEST_F(ElemUndoTest, EachOperationIsTakenBackWhole)
          [] {
              ElementRecord e;
              int32_t key = 4;
-             Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e);
+             Db_Read(key, &e);
              Mod_OrientLineElement(&e, MOD_ORIENT_NODE, 9, nullptr);
-             Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e);
+             Db_Write(key, &e);
              Db_AdjustRefCounts(DBT_NODE, SET_MAIN, 9, 9, 1, DBT_ELEMENT, 1);
          }},
         {"scale loads",

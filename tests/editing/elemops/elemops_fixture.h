@@ -55,18 +55,18 @@ public:
     static ElementRecord Element(int32_t id)
     {
         ElementRecord e{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, sizeof e)) << "element " << id;
+        EXPECT_TRUE(Db_Read(id, &e)) << "element " << id;
         return e;
     }
     static void PutElement(int32_t id, const ElementRecord& e)
     {
         ElementRecord c = e;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &id, &c, sizeof c));
+        ASSERT_TRUE(Db_Write(id, &c));
     }
     static NodeRecord Node(int32_t id)
     {
         NodeRecord n{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, sizeof n)) << "node " << id;
+        EXPECT_TRUE(Db_Read(id, &n)) << "node " << id;
         return n;
     }
     static int32_t Count(int32_t type)
@@ -85,13 +85,13 @@ public:
         l.entity = element;
         l.dir[0] = static_cast<uint8_t>(face);
         l.value[0] = value;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, set, &id, &l, sizeof l));
+        ASSERT_TRUE(Db_Write(id, &l, set));
         Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, element, element, 1, DBT_LOAD, 1);
     }
     static LoadRecord Load(int32_t set, int32_t id)
     {
         LoadRecord l{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, set, &id, &l, sizeof l)) << "load " << id;
+        EXPECT_TRUE(Db_Read(id, &l, set)) << "load " << id;
         return l;
     }
     static std::string Problems()

@@ -40,7 +40,7 @@ const char* kModUpdateModel =
 CsysRecord Csys(int32_t id)
 {
     CsysRecord c{};
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, SET_MAIN, &id, &c, sizeof c));
+    EXPECT_TRUE(Db_Read(id, &c));
     return c;
 }
 
@@ -91,7 +91,7 @@ TEST_F(ElemOpsTest, PropertyAndMaterialUpdatesCheckTheTypes)
     int32_t id = 2;
     EXPECT_FALSE(Mod_SetPropertyReference(DBT_PROPERTY, 2, 2, 0));  // a GAP takes no material
     EXPECT_NE(LastLine().find("No Material is required"), std::string::npos) << LastLine();
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &id, &p, sizeof p));
+    ASSERT_TRUE(Db_Read(id, &p));
     EXPECT_EQ(p.material, 0);
     EXPECT_TRUE(Mod_SetPropertyReference(DBT_PROPERTY, 1, 2, 0));
     EXPECT_FALSE(Mod_SetPropertyReference(DBT_ELEMENT, 1, 3, ELEM_BEAM));  // a plate element, a beam property
@@ -174,7 +174,7 @@ TEST_F(ElemOpsTest, ForceScalingActsOnTheLengthAlongTheLoadedComponents)
     LoadRecord l = Load(1, 1);
     l.expanded = 1;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &key, &l, sizeof l));
+    ASSERT_TRUE(Db_Write(key, &l, 1));
     bool skipped = false;
     ASSERT_TRUE(Mod_ScaleLoads(1, DBT_NODE, -1, 0, 1, &skipped));
     EXPECT_TRUE(skipped);
@@ -185,7 +185,7 @@ TEST_F(ElemOpsTest, ForceScalingActsOnTheLengthAlongTheLoadedComponents)
     ASSERT_TRUE(Mod_ScaleLoads(9, DBT_NODE, -1, 2, 1, &skipped));
     TemperatureRecord t{};
     key = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, 0, 1, &key, &t, sizeof t));
+    ASSERT_TRUE(Db_Read(key, &t, 1));
     EXPECT_EQ(t.temperature, 101);
     Mod_EndUpdate();
     EXPECT_EQ(Problems(), "");
@@ -223,7 +223,7 @@ TEST_F(ElemOpsTest, CornerThicknessesBecomeOnePropertyPerCombination)
         c.value[0] = 99999990;
         for (int k = 1; k <= 4; ++k) c.value[k] = el <= 4 ? 1.0 + 1e-12 * el : 2.0;
         int32_t key = el;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CORNER_THICKNESS, 0, 1, &key, &c, sizeof c));
+        ASSERT_TRUE(Db_Write(key, &c, 1));
     }
     Mod_ExpandVariableThickness(1, 1e-8);
     EXPECT_NE(LastLine().find("Updated 10 "), std::string::npos) << LastLine();
@@ -233,7 +233,7 @@ TEST_F(ElemOpsTest, CornerThicknessesBecomeOnePropertyPerCombination)
     EXPECT_NE(Element(1).property, Element(10).property);
     PropertyRecord p{};
     int32_t id = Element(10).property;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &id, &p, sizeof p));
+    ASSERT_TRUE(Db_Read(id, &p));
     EXPECT_EQ(p.value[2], 2.0);
     EXPECT_EQ(p.refCount[1], 6);
     EXPECT_EQ(Db_NextSet(0, DBT_CORNER_THICKNESS, DB_SEEK_AT_OR_AFTER, ID_MIN) <= ID_MAX, false);
@@ -250,7 +250,7 @@ TEST_F(ElemOpsTest, CornerThicknessesBecomeOnePropertyPerCombination)
     v.maximum = 9.99e30;
     ASSERT_TRUE(Mod_ApplyVariableThickness(v));
     id = Element(3).property;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &id, &p, sizeof p));
+    ASSERT_TRUE(Db_Read(id, &p));
     const double expected[4] = {1.0, 1.1, 2.1, 2.0};
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(p.value[k], expected[k], 1e-9) << k;
     Mod_EndUpdate();
@@ -281,20 +281,20 @@ TEST_F(ElemOpsTest, CurveReversalAndSplineOrderRefuseWhatTheyCannotDo)
     EXPECT_NE(LastLine().find("Curve 1. Curves can only be reversed"), std::string::npos);
     CurveRecord line{};
     int32_t key = 5;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &line, sizeof line));
+    ASSERT_TRUE(Db_Read(key, &line));
     EXPECT_EQ(line.point[0], 6);
     BsplineRecord reversed{};
     key = 6;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, 0, SET_MAIN, &key, &reversed, sizeof reversed));
+    ASSERT_TRUE(Db_Read(key, &reversed));
     EXPECT_EQ(reversed.point[0], 8);
 
     const int32_t spline[] = {6, 5};
     EXPECT_EQ(Mod_SetSplineOrder(spline, 2, 5), 1);  // the line has no B-spline
     EXPECT_NE(LastLine().find("Set to 4 for Curve 6"), std::string::npos) << LastLine();
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, 0, SET_MAIN, &key, &reversed, sizeof reversed));
+    ASSERT_TRUE(Db_Read(key, &reversed));
     EXPECT_EQ(reversed.order, 4);
     EXPECT_EQ(Mod_SetSplineOrder(spline, 1, 3), 1);
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, 0, SET_MAIN, &key, &reversed, sizeof reversed));
+    ASSERT_TRUE(Db_Read(key, &reversed));
     EXPECT_EQ(reversed.order, 3);
     EXPECT_EQ(reversed.knot[0], 0.0);
     EXPECT_EQ(reversed.knot[6], 1.0);

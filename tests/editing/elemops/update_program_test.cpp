@@ -54,7 +54,7 @@ bool Open(const std::string& path)
 ElementRecord UpdateProgramRead(int32_t id)
 {
     ElementRecord e{};
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, sizeof e)) << id;
+    EXPECT_TRUE(Db_Read(id, &e)) << id;
     return e;
 }
 
@@ -95,11 +95,11 @@ TEST(UpdateProgram, OrientationOffsetsReleasesPropertyAndOrderOfABeamModel)
     for (int32_t k = 4; k < 7; ++k) EXPECT_NE(plate.node[k], 0) << k;
     NodeRecord n{};
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+    ASSERT_TRUE(Db_Read(key, &n));
     EXPECT_EQ((std::vector<int>(n.permConstraint, n.permConstraint + 6)), (std::vector<int>{1, 0, 0, 0, 0, 1}));
     LoadRecord force{};
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, 1, &key, &force, sizeof force));
+    ASSERT_TRUE(Db_Read(key, &force, 1));
     EXPECT_NEAR(force.value[0], 6, 1e-12);
     EXPECT_NEAR(force.value[1], 8, 1e-12);
     ModelDirect_Reset();

@@ -30,7 +30,7 @@ std::vector<std::vector<int32_t>> Ranges(int32_t set)
          r = Db_NextId(0, DBT_GROUP_RULE, DB_SEEK_NEXT, set, r, 1)) {
         IdRangeRecord rec{};
         int32_t key = r;
-        Db_AccessRecord(DB_OP_READ, DBT_GROUP_RULE, 0, set, &key, &rec, sizeof rec);
+        Db_Read(key, &rec, set);
         out.push_back({rec.from, rec.to, rec.step, rec.mode});
     }
     return out;
@@ -156,7 +156,7 @@ protected:
         NodeRecord n{};
         n.x = id;
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, 1, &key, &n, 0));
+        ASSERT_TRUE(Db_Write(key, &n, 1));
     }
 };
 
@@ -197,7 +197,7 @@ TEST_F(GroupAutoAdd, EquationsNameEachNodeAndAlwaysGroupsWaitForEvaluation)
     eq.node[1] = 5;
     eq.node[2] = 7;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, 0, 1, &key, &eq, 0));
+    ASSERT_TRUE(Db_Write(key, &eq, 1));
     NewNode(40);
     EXPECT_EQ(Grp_AutoAddNewEntities(0), 1);
     ASSERT_TRUE(Grp_Read(2, &g));

@@ -126,9 +126,9 @@ public:
     {
         T rec;
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, 1, &key, &rec, sizeof rec));
+        ASSERT_TRUE(Db_ReadAs(type, key, &rec, 1));
         change(&rec);
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, 0, 1, &key, &rec, 0));
+        ASSERT_TRUE(Db_WriteBytes(type, key, &rec, 0, 1));
     }
     static std::string LastLine()
     {

@@ -56,7 +56,7 @@ bool BrickFreeFaces(int32_t set, int32_t owners)
     for (int32_t e = IdList_Next(DBT_ID_BITS, set, -1); e <= 99999999; e = IdList_Next(DBT_ID_BITS, set, e)) {
         ElementRecord r;
         int32_t key = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, 1, &key, &r, sizeof r)) return false;
+        if (!Db_Read(key, &r, 1)) return false;
         for (const auto& f : kFaces) faces[{r.node[f[0]], r.node[f[1]], r.node[f[2]], r.node[f[3]]}].push_back(e);
     }
     for (const auto& [face, owner] : faces)

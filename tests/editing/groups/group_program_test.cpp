@@ -23,7 +23,7 @@ Records GroupRecords()
                  id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
                 std::string bytes(static_cast<size_t>(size), '\0');
                 int32_t key = id;
-                if (Db_AccessRecord(DB_OP_READ, type, 0, set, &key, bytes.data(), 0)) out[{type, set, id}] = bytes;
+                if (Db_ReadBytes(type, key, bytes.data(), 0, set)) out[{type, set, id}] = bytes;
             }
         }
     }

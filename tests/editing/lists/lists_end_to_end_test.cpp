@@ -17,7 +17,7 @@ TEST_F(ListsTest, ProgramFileListsTheModelToAFile)
     Db_Header()->recordCount[DBT_GROUP] = 1;
     PutMaterials();
     int32_t steel = 1;  // the fixture's own material: the listing covers the eight written by hand
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_MATERIAL, 0, 1, &steel, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_MATERIAL, steel, 1));
     Db_Header()->recordCount[DBT_MATERIAL] = 8;
     PutConstraints();
     PutLoads();  // after the constraints: its point 1 replaces theirs

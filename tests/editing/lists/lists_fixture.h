@@ -72,12 +72,12 @@ inline void ExpectSameLines(const std::string& got, const std::string& want)
 template <typename T> bool ReadRecord(int32_t type, int32_t id, T* rec)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, 0, 1, &key, rec, sizeof *rec);
+    return Db_ReadAs(type, key, rec, 1);
 }
 template <typename T> bool WriteRecord(int32_t type, int32_t set, int32_t id, const T* rec)
 {
     int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &key, const_cast<T*>(rec), 0);
+    return Db_WriteBytes(type, key, const_cast<T*>(rec), 0, set);
 }
 
 // Colours, layers, output systems, a fixed node and a scalar point, element details and a rigid

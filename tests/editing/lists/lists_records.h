@@ -13,7 +13,7 @@ inline void DeleteAll(int32_t type, int32_t set)
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1)) {
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, type, 0, set, &key, nullptr, 0));
+        ASSERT_TRUE(Db_Delete(type, key, set));
     }
 }
 

@@ -177,7 +177,7 @@ TEST_F(ListsTest, MissingAndDamagedRecordsPrintWhatTheyCan)
     // A node list entry that cannot be read leaves its column empty; a missing element prints
     // nothing; an unknown topology without node slots walks its node lists.
     int32_t row = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_ID_TABLE, 0, 50, &row, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_ID_TABLE, row, 50));
     ElementRecord e;
     ASSERT_TRUE(ReadRecord(DBT_ELEMENT, 6, &e));
     e.topology = 99;

@@ -52,11 +52,11 @@ void MergeKeepLines(const char*, const char* text)
 template <typename T> bool MergeGet(int32_t type, int32_t set, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
-    return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, out, sizeof *out);
+    return Db_ReadAs(type, id, out, set);
 }
 template <typename T> bool MergePut(int32_t type, int32_t set, int32_t id, const T& r)
 {
-    return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<T*>(&r), sizeof r);
+    return Db_WriteBytes(type, id, const_cast<T*>(&r), sizeof r, set);
 }
 
 std::vector<int32_t> MergeIds(int32_t type, int32_t set = SET_MAIN)

@@ -79,7 +79,7 @@ protected:
     static int32_t AttachedTo(int32_t element)
     {
         ElementRecord e{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &element, &e, 0));
+        EXPECT_TRUE(Db_Read(element, &e));
         return e.attachTo;
     }
     static std::string LastLine()

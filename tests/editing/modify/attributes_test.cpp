@@ -92,23 +92,23 @@ TEST_F(ModAttributeModel, ColourLayerAndTransparencyLandInTheirFields)
     EXPECT_EQ(Mod_ApplyAttribute(MOD_ATTR_COLOR, DBT_MATERIAL, SET_MAIN, {1, 2, 3, 99}, colorAt, 0x2A17, false, 0), 3);
     MaterialRecord m{};
     int32_t id = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &id, &m, 0));
+    ASSERT_TRUE(Db_Read(id, &m));
     EXPECT_EQ(m.color, 0x2A17);  // fill pattern and line style kept whole
 
     ASSERT_TRUE(Mod_AttributeFields(DBT_NODE, &colorAt, &layerAt));
     EXPECT_EQ(Mod_ApplyAttribute(MOD_ATTR_LAYER, DBT_NODE, SET_MAIN, {2}, layerAt, 5, false, 0), 1);
     NodeRecord n{};
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, 0));
+    ASSERT_TRUE(Db_Read(id, &n));
     EXPECT_EQ(n.layer, 5);
 
     Mod_SetTransparency(DBT_ELEMENT, {1}, 100);
     ElementRecord e{};
     id = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, 0));
+    ASSERT_TRUE(Db_Read(id, &e));
     EXPECT_EQ((e.color >> 8) & 0xF, 4);
     const uint16_t low = e.color & 0xF0FF;
     Mod_SetTransparency(DBT_ELEMENT, {1}, 8);
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, 0));
+    ASSERT_TRUE(Db_Read(id, &e));
     EXPECT_EQ(e.color, low);
 
     std::vector<std::string> problems;

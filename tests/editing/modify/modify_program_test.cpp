@@ -52,7 +52,7 @@ const char* kModifyProgram = "{~1485}<@13002><ON><@14001><ON><@13504><ON><OK><@1
 template <typename R> R ModifyProgramRead(int32_t type, int32_t set, int32_t id)
 {
     R r{};
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, set, &id, &r, 0)) << type << " " << set << " " << id;
+    EXPECT_TRUE(Db_ReadBytes(type, id, &r, 0, set)) << type << " " << set << " " << id;
     return r;
 }
 
@@ -83,7 +83,7 @@ TEST(ModifyProgram, LayersByTypeRandomColoursDeletionByTypeAndOffsetRenumbering)
     LayerRecord layer{};
     std::strcpy(layer.title, "Loads");
     int32_t key = 7;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, 0, SET_MAIN, &key, &layer, 0));
+    ASSERT_TRUE(Db_Write(key, &layer));
     const int32_t temperatureLayer = ModifyProgramRead<TemperatureRecord>(DBT_NODAL_TEMP, 1, 9).layer;
     ASSERT_NE(temperatureLayer, 7);
     ASSERT_TRUE(ModelDirect_Close(true));
@@ -149,7 +149,7 @@ TEST(ModifyProgram, NodesProjectedOntoACurveAndASurface)
     for (int32_t id = 1; id <= 5; id++) {
         NodeRecord n{};
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+        ASSERT_TRUE(Db_Read(key, &n));
         EXPECT_NEAR(n.x, expect[id - 1][0], 1e-9) << "node " << id;
         EXPECT_NEAR(n.y, expect[id - 1][1], 1e-9) << "node " << id;
         EXPECT_NEAR(n.z, expect[id - 1][2], 1e-9) << "node " << id;

@@ -56,7 +56,7 @@ TEST(MoveProgram, MoveToRotateToRotateByAndAlignOfNodes)
     for (const auto& e : expect) {
         NodeRecord n{};
         int32_t key = e.id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) << e.id;
+        ASSERT_TRUE(Db_Read(key, &n)) << e.id;
         EXPECT_NEAR(n.x, e.x, 1e-9) << "node " << e.id;
         EXPECT_NEAR(n.y, e.y, 1e-9) << "node " << e.id;
         EXPECT_NEAR(n.z, e.z, 1e-9) << "node " << e.id;

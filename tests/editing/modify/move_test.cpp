@@ -40,14 +40,14 @@ void MoveListOf(int32_t set, const std::vector<int32_t>& ids)
 std::vector<double> MoveNodeAt(int32_t id)
 {
     NodeRecord n{};
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, sizeof n)) << id;
+    EXPECT_TRUE(Db_Read(id, &n)) << id;
     return {n.x, n.y, n.z};
 }
 
 CsysRecord CsysOf(int32_t id)
 {
     CsysRecord c{};
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, SET_MAIN, &id, &c, sizeof c)) << id;
+    EXPECT_TRUE(Db_Read(id, &c)) << id;
     return c;
 }
 
@@ -187,9 +187,9 @@ TEST_F(MoveInPlace, ScaleInACylindricalSystemScalesRadiusAndAngle)
          " 4\n");
     NodeRecord n{};
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+    ASSERT_TRUE(Db_Read(key, &n));
     n.x = r * std::cos(t), n.y = r * std::sin(t);
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+    ASSERT_TRUE(Db_Write(key, &n));
     MoveListOf(MOVE_LIST, {1});
     const double centre[3] = {0, 0, 0}, factors[3] = {3, 2, 1};
     Mod_ScaleCoords(DBT_NODE, MOVE_LIST, 5, centre, factors);
@@ -237,7 +237,7 @@ TEST_F(MoveInPlace, AReferenceCycleEndsTheExpansion)
     CsysRecord c = CsysOf(6);
     c.refCsys = 7;  // 6 -> 7 -> 6, both hanging off nothing that is moved
     int32_t key = 6;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, 0, SET_MAIN, &key, &c, sizeof c));
+    ASSERT_TRUE(Db_Write(key, &c));
     MoveListOf(MOVE_LIST, {7});
     ASSERT_TRUE(Mod_ExpandMoveSelection(MOVE_LIST, SYSTEMS, POINTS, MOVE_NODES, S1, S2));
     EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, SYSTEMS, 6));
@@ -256,7 +256,7 @@ TEST_F(MoveInPlace, PairedIdsFoundByEitherMemberInKeyOrder)
     for (const auto& p : pairs) {
         int32_t words[4] = {p[1], p[2], 0, 0};
         int32_t key = p[0];
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, 0, PAIRS, &key, words, sizeof words));
+        ASSERT_TRUE(Db_WriteBytes(DBT_ID_ORDER, key, words, sizeof words, PAIRS));
     }
     const struct {
         int32_t value;
@@ -270,7 +270,7 @@ TEST_F(MoveInPlace, PairedIdsFoundByEitherMemberInKeyOrder)
         EXPECT_EQ(key, c.key) << c.value;
     }
     int32_t other = 0, key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_ID_ORDER, 0, PAIRS, &key, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_ID_ORDER, key, PAIRS));
     ASSERT_TRUE(Mod_FindPairedId(PAIRS, 5, &other, &key));
     EXPECT_EQ(other, 9);
     EXPECT_EQ(key, 4);
@@ -316,7 +316,7 @@ TEST_F(MoveInPlace, RotateAndAlignAgreeWithScipyRotationMatrices)
         for (int32_t id = 1; id <= 3; ++id) {
             PointRecord p{};
             int32_t key = id;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, &p, sizeof p));
+            ASSERT_TRUE(Db_Read(key, &p));
             cases_out << " " << p.x << " " << p.y << " " << p.z;
         }
         cases_out << "\n";

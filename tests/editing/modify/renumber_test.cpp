@@ -101,13 +101,13 @@ protected:
     static ElementRecord Element(int32_t id)
     {
         ElementRecord e{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, 0));
+        EXPECT_TRUE(Db_Read(id, &e));
         return e;
     }
     static LoadRecord Load(int32_t set, int32_t id)
     {
         LoadRecord l{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, set, &id, &l, 0));
+        EXPECT_TRUE(Db_Read(id, &l, set));
         return l;
     }
     // Every record of the model types a renumbering may touch, in every set.
@@ -121,7 +121,7 @@ protected:
                 for (int32_t id : Ids(type, s)) {
                     std::vector<uint8_t> b(static_cast<size_t>(Db_RecordSize(type)));
                     int32_t key = id;
-                    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, s, &key, b.data(), 0));
+                    EXPECT_TRUE(Db_ReadBytes(type, key, b.data(), 0, s));
                     d[{type, s, id}] = b;
                 }
             }
@@ -144,12 +144,12 @@ protected:
     template <typename R> static R Read(int32_t type, int32_t set, int32_t id)
     {
         R r{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, set, &id, &r, 0)) << type << " " << set << " " << id;
+        EXPECT_TRUE(Db_ReadBytes(type, id, &r, 0, set)) << type << " " << set << " " << id;
         return r;
     }
     template <typename R> static void Write(int32_t type, int32_t set, int32_t id, const R& r)
     {
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<R*>(&r), 0));
+        ASSERT_TRUE(Db_WriteBytes(type, id, const_cast<R*>(&r), 0, set));
     }
     static bool HistoryHas(const char* text)
     {
@@ -184,7 +184,7 @@ TEST_F(RenumberTest, NodesGetNewIdsFromTheStartAndEveryReferenceFollows)
         const NodeRecord before5 = [] {
             NodeRecord n{};
             int32_t k = 5;
-            Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &k, &n, 0);
+            Db_Read(k, &n, 1);
             return n;
         }();
         List(c.list);
@@ -200,7 +200,7 @@ TEST_F(RenumberTest, NodesGetNewIdsFromTheStartAndEveryReferenceFollows)
         // The record moved whole, counters and all.
         NodeRecord n5{};
         int32_t k = to(5);
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &k, &n5, 0));
+        ASSERT_TRUE(Db_Read(k, &n5));
         EXPECT_EQ(std::memcmp(&n5, &before5, sizeof n5), 0);
         const ElementRecord e2 = Element(2), e4 = Element(4);
         EXPECT_EQ(std::vector<int32_t>(e2.node, e2.node + 4), (std::vector<int32_t>{to(5), to(7), to(9), to(10)}));
@@ -222,11 +222,11 @@ TEST_F(RenumberTest, ElementsRenumberAndOnlyElementLoadsFollow)
     l.kind = 45;
     l.entity = 2;
     int32_t id = 10;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
+    ASSERT_TRUE(Db_Write(id, &l, 1));
     Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);  // as the load stores count it
     l.kind = 60;
     id = 11;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
+    ASSERT_TRUE(Db_Write(id, &l, 1));
     List({2, 4});
     ASSERT_TRUE(Mod_RenumberCmd(0, DBT_ELEMENT, Renum_FixElementRefs, RENUMBER_LIST, 100));
     EXPECT_EQ(Ids(DBT_ELEMENT, SET_MAIN), (std::vector<int32_t>{100, 101}));
@@ -244,7 +244,7 @@ TEST_F(RenumberTest, MaterialsRenumberAndPropertiesAndConvectionLoadsFollow)
     l.entity2 = 1;
     l.option[2] = 0x02;  // the second ID names a material
     int32_t id = 10;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
+    ASSERT_TRUE(Db_Write(id, &l, 1));
     Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);
     Db_AdjustRefCounts(DBT_MATERIAL, SET_MAIN, 1, 0, 1, DBT_PROPERTY, 1);
     List({1});
@@ -252,7 +252,7 @@ TEST_F(RenumberTest, MaterialsRenumberAndPropertiesAndConvectionLoadsFollow)
     EXPECT_EQ(Ids(DBT_MATERIAL, SET_MAIN), (std::vector<int32_t>{40}));
     PropertyRecord p{};
     id = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &id, &p, 0));
+    ASSERT_TRUE(Db_Read(id, &p));
     EXPECT_EQ(p.material, 40);
     EXPECT_EQ(Load(1, 10).entity2, 40);
     ExpectNoScratchLeft(DBT_MATERIAL);

@@ -83,12 +83,9 @@ protected:
 public:
     static void Put(int32_t type, int32_t set, int32_t id, const void* rec)
     {
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0));
+        ASSERT_TRUE(Db_WriteBytes(type, id, const_cast<void*>(rec), 0, set));
     }
-    static void Del(int32_t type, int32_t set, int32_t id)
-    {
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, type, 0, set, &id, nullptr, 0));
-    }
+    static void Del(int32_t type, int32_t set, int32_t id) { ASSERT_TRUE(Db_Delete(type, id, set)); }
     // What a store of a record of kind `kind` does for one reference.
     static void Raise(int32_t type, int32_t id, int32_t kind) { Db_AdjustRefCounts(type, 1, id, 0, 1, kind, 1); }
 
@@ -281,7 +278,7 @@ public:
             for (int32_t id = Db_NextId(0, r.type, DB_SEEK_AT_OR_AFTER, 1, r.from, 1); id <= ID_MAX;
                  id = Db_NextId(0, r.type, DB_SEEK_NEXT, 1, id, 1)) {
                 int32_t c[7] = {0};
-                Db_AccessRecord(DB_OP_READ, r.type, 0, 1, &id, c, r.counters * 4);
+                Db_ReadBytes(r.type, id, c, r.counters * 4, 1);
                 out[{r.type, id}] = std::vector<int32_t>(c, c + r.counters);
             }
         return out;
@@ -294,7 +291,7 @@ public:
                  id = Db_NextId(0, r.type, DB_SEEK_NEXT, 1, id, 1)) {
                 int32_t c[7];
                 for (int32_t& v : c) v = salt = salt * 31 % 1009 - 300;
-                Db_AccessRecord(DB_OP_WRITE, r.type, 0, 1, &id, c, r.counters * 4);
+                Db_WriteBytes(r.type, id, c, r.counters * 4, 1);
             }
     }
     static std::vector<std::string> LinesFrom(int32_t first)

@@ -63,7 +63,7 @@ bool BeamPropertyAfter(const char* program, PropertyRecord* p, std::string* why)
     DbCacheSettings s;
     if (!ModelDirect_Open(dir.File("beam.mod").c_str(), &s)) return false;
     int32_t at = 1;
-    const bool ok = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &at, p, sizeof *p);
+    const bool ok = Db_Read(at, p);
     ModelDirect_Reset();
     Cfb_Reset();
     return ok;

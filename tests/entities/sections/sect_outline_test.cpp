@@ -53,7 +53,7 @@ TEST_F(SectOutlineTest, StoredOutlinesLoadBackEqual)
         if (n == 81) {
             SectionOutlineRecord rec;
             int32_t id = 2;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SECTION_OUTLINE, 0, set, &id, &rec, sizeof rec));
+            ASSERT_TRUE(Db_Read(id, &rec, set));
             EXPECT_EQ(rec.count, 81);
             EXPECT_EQ(rec.points[1].kind, SPT_UNUSED);
         }
@@ -97,11 +97,11 @@ TEST_F(SectOutlineTest, DamagedOutlinesLoadOnlyWhatIsThere)
             // Garbage in the reserved bytes must not survive.
             rec.points[0].reserved[3] = 0xAB;
             int32_t id = chunk;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SECTION_OUTLINE, 0, set, &id, &rec, sizeof rec));
+            ASSERT_TRUE(Db_Write(id, &rec, set));
         }
         if (c.gapAfter2) {
             int32_t id = 3;
-            Db_AccessRecord(DB_OP_DELETE, DBT_SECTION_OUTLINE, 0, set, &id, nullptr, 0);
+            Db_Delete(DBT_SECTION_OUTLINE, id, set);
         }
         int32_t count = -1;
         std::vector<SectionPoint> out;
@@ -124,7 +124,7 @@ TEST_F(SectOutlineTest, CopyAndReplaceFollowTheProperty)
     memset(&p, 0, sizeof p);
     p.value[SECT_V_OUTLINE_SET] = set;
     int32_t id = 4;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, 1, &id, &p, sizeof p));
+    ASSERT_TRUE(Db_WriteBytes(DBT_PROPERTY, id, const_cast<PropertyRecord*>(&p), sizeof p, 1));
 
     const int32_t copy = Sect_CopyOutline(4);
     ASSERT_NE(copy, 0);
@@ -242,13 +242,10 @@ protected:
     static PropertyRecord Read(int32_t id)
     {
         PropertyRecord p;
-        Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, 1, &id, &p, sizeof p);
+        Db_Read(id, &p, 1);
         return p;
     }
-    static void Write(int32_t id, const PropertyRecord& p)
-    {
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, 1, &id, const_cast<PropertyRecord*>(&p), sizeof p));
-    }
+    static void Write(int32_t id, const PropertyRecord& p) { ASSERT_TRUE(Db_Write(id, &p, 1)); }
 };
 
 TEST_F(PropSectionTest, UpdateRecomputesStandardShapesOnly)

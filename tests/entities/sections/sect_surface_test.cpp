@@ -50,7 +50,7 @@ TEST_F(SectSurfaceTest, TemporaryMeshIsIntegratedAndRemoved)
          id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         CurveRecord c;
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &at, &c, sizeof c));
+        ASSERT_TRUE(Db_Read(at, &c));
         curves.emplace_back(id, c);
     }
     const int32_t activeType = Prop_ActiveType();
@@ -90,7 +90,7 @@ TEST_F(SectSurfaceTest, TemporaryMeshIsIntegratedAndRemoved)
     for (const auto& [id, before] : curves) {
         CurveRecord c;
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &at, &c, sizeof c));
+        ASSERT_TRUE(Db_Read(at, &c));
         EXPECT_EQ(c.meshDivisions, before.meshDivisions) << id;
         EXPECT_EQ(c.meshBias, before.meshBias) << id;
     }

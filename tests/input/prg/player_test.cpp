@@ -27,7 +27,7 @@ double VariableValue(const char* name, bool* found = nullptr)
     std::snprintf(key, sizeof key, "%s", name);
     int32_t id = 0;
     if (!Expr_VariableId(key, &id)) return -1e300;
-    const bool ok = Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &id, &rec, DB_ALL_RECORD);
+    const bool ok = Db_Read(id, &rec);
     if (found != nullptr) *found = ok;
     return ok ? rec.value : 0.0;
 }

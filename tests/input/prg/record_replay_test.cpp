@@ -30,7 +30,7 @@ void WriteVariable(const char* name, double value, const char* definition)
     std::snprintf(key, sizeof key, "%s", name);
     int32_t id = 0;
     ASSERT_TRUE(Expr_VariableId(key, &id));
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &id, &rec, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(id, &rec));
 }
 
 // A command of the test: a dialog whose field is stored as text and number, then a question.
@@ -65,8 +65,7 @@ std::map<int32_t, std::string> DumpVariables()
     std::map<int32_t, std::string> out;
     int32_t id = 0;
     VariableRecord rec{};
-    while (Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NEXT, SET_MAIN, &id, &rec, DB_ALL_RECORD))
-        out[id] = std::string(reinterpret_cast<const char*>(&rec), sizeof rec);
+    while (Db_ReadNext(&id, &rec)) out[id] = std::string(reinterpret_cast<const char*>(&rec), sizeof rec);
     return out;
 }
 
@@ -105,9 +104,9 @@ TEST_F(RecordReplay, ReplayingARecordedSessionGivesTheSameModel)
 
     int32_t id = 0;
     VariableRecord rec{};
-    while (Db_AccessRecord(DB_OP_READ, DBT_VARIABLE, DB_SEEK_NEXT, SET_MAIN, &id, &rec, DB_ALL_RECORD)) {
+    while (Db_ReadNext(&id, &rec)) {
         int32_t del = id;
-        Db_AccessRecord(DB_OP_DELETE, DBT_VARIABLE, DB_SEEK_NONE, SET_MAIN, &del, nullptr, DB_ALL_RECORD);
+        Db_Delete(DBT_VARIABLE, del);
     }
     ASSERT_TRUE(DumpVariables().empty());
 

@@ -63,7 +63,7 @@ protected:
     {
         MaterialRecord m{};
         int32_t at = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m));
+        EXPECT_TRUE(Db_Read(at, &m));
         return m;
     }
     std::string Run(void (*writer)(), int analysisType = 1, AbqWriteOptions* tune = nullptr)
@@ -505,7 +505,7 @@ TEST_F(AbqAnalysisDeckTest, BodyLoads)
     const std::string text = Run([] {
         LoadSetRecord r{};
         int32_t at = 2;
-        Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &r, sizeof r);
+        Db_Read(at, &r);
         uint8_t pending = 1;
         Abq_WriteBodyLoads(r, &pending);
     });
@@ -525,7 +525,7 @@ TEST_F(AbqAnalysisDeckTest, DistributedLoadsRefuseWhatTheyCannotName)
     Put(DBT_LOAD, 3, 1, l);
     ElementRecord e{};
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e));
+    ASSERT_TRUE(Db_Read(at, &e));
     const std::string text = Run([] {
         uint8_t pending = 1;
         Abq_WriteDistributedLoads(3, &pending);
@@ -748,7 +748,7 @@ TEST_F(AbqCantileverDeckTest, FrequencyBucklingAndSteadyHeatSolve)
     // Steady heat: the two ends held at 0 and 100, the temperature along the bar is linear.
     MaterialRecord m{};
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m));
+    ASSERT_TRUE(Db_Read(at, &m));
     m.value[42] = 50;
     Put(DBT_MATERIAL, SET_MAIN, 1, m);
     LoadSetRecord ends{};

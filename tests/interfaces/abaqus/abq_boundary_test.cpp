@@ -101,7 +101,7 @@ TEST_F(AbqBoundaryTest, FixedFreedomsJoinPermanentAndSetConstraintsAndEquationsB
     EXPECT_FALSE(Db_RecordExists(DBT_CONSTRAINT, 1, 3));
     GeometryConstraintRecord kept{};
     int32_t at = 2;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, 0, 1, &at, &kept, sizeof kept));
+    ASSERT_TRUE(Db_Read(at, &kept, 1));
     EXPECT_EQ(kept.expanded, 0);
 }
 

@@ -145,7 +145,7 @@ TEST_F(AbqContactDeckTest, ContactPairsNameTheirSurfaces)
         Put(DBT_ID_ORDER, ABQ_ORDER_CONTACT_PAIRS, number, pair);
     }
     int32_t at = 30;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, nullptr, 0));
+    ASSERT_TRUE(Db_Delete(DBT_GROUP, at));
     const std::string text = Run(Abq_WriteGroupContactPairs);
     EXPECT_EQ(text, "*SURFACE DEFINITION, NAME=CP1\n1,SPOS\n");
     const std::string msgs = Messages();

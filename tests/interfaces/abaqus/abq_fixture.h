@@ -91,15 +91,15 @@ protected:
     {
         T r{};
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, &r, sizeof r)) << type << " " << id;
+        ASSERT_TRUE(Db_ReadAs(type, at, &r, set)) << type << " " << id;
         change(r);
         at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &at, &r, sizeof r));
+        ASSERT_TRUE(Db_WriteAs(type, at, &r, set));
     }
     template <typename T> void Put(int32_t type, int32_t set, int32_t id, T r)
     {
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &at, &r, sizeof r)) << type << " " << id;
+        ASSERT_TRUE(Db_WriteAs(type, at, &r, set)) << type << " " << id;
     }
     // Every line of the messages window so far, each ended by a line feed.
     static std::string Messages()
@@ -114,9 +114,9 @@ protected:
     {
         NodeRecord n;
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n));
+        ASSERT_TRUE(Db_Read(at, &n));
         n.outCsys = outCsys;
         at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n));
+        ASSERT_TRUE(Db_Write(at, &n));
     }
 };

@@ -337,10 +337,10 @@ TEST_F(AbqMeshTest, CoordinateThatIsNotANumberStopsTheDeck)
 {
     NodeRecord n;
     int32_t at = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n));
+    ASSERT_TRUE(Db_Read(at, &n));
     n.y = std::nan("");
     at = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n));
+    ASSERT_TRUE(Db_Write(at, &n));
     const std::string path = dir + "/nan.inp";
     EXPECT_FALSE(Abq_WriteMeshDeck(path.c_str(), 1, nullptr));
     const std::string text = Read(path);

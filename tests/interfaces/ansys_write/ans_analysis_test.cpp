@@ -47,18 +47,18 @@ protected:
         FunctionRecord f{};
         f.funcType = type;
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &f, sizeof f));
+        ASSERT_TRUE(Db_Write(at, &f));
         for (size_t i = 0; i < points.size(); ++i) {
             FunctionPointRecord p{points[i].first, points[i].second};
             at = static_cast<int32_t>(i + 1);
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, id, &at, &p, sizeof p));
+            ASSERT_TRUE(Db_Write(at, &p, id));
         }
     }
     static void PutLoad(int32_t set, int32_t id, const LoadRecord& r)
     {
         LoadRecord copy = r;
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, DB_SEEK_NONE, set, &at, &copy, sizeof copy));
+        ASSERT_TRUE(Db_Write(at, &copy, set));
     }
     static LoadRecord Pressure(int32_t element, int32_t face, double value)
     {
@@ -81,7 +81,7 @@ TEST_F(AnsAnalysisTest, MaterialPropertiesConstantAndAsTemperatureTables)
     fr.function[6] = 5;   // nu: the same table, written once
     fr.function[49] = 6;  // density on a function of time: dropped with a message
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, &fr, sizeof fr));
+    ASSERT_TRUE(Db_Write(at, &fr));
     Edit<MaterialRecord>(DBT_MATERIAL, 1, [](MaterialRecord& m) { m.value[51] = 20.0; });
     state.revision = 5;
     const std::string text = Cards([] { Ans_WriteMaterials(); });
@@ -116,7 +116,7 @@ TEST_F(AnsAnalysisTest, FailureCriteriaOfPlyMaterialsAndTheirCopies)
         p.optionA = static_cast<uint8_t>(k == 0 ? 3 : 4);
         p.value[8] = 0.1;
         int32_t at = 3 + k;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p));
+        ASSERT_TRUE(Db_Write(at, &p));
         ElementRecord e{};
         e.elemType = ELEM_LAMINATE;
         e.topology = TOPO_QUAD4;
@@ -126,7 +126,7 @@ TEST_F(AnsAnalysisTest, FailureCriteriaOfPlyMaterialsAndTheirCopies)
         e.node[2] = 3;
         e.node[3] = 4;
         at = 10 + k;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e));
+        ASSERT_TRUE(Db_Write(at, &e));
     }
     state.revision = 5;
     const std::string text = Cards([] {
@@ -184,7 +184,7 @@ TEST_F(AnsAnalysisTest, MaterialsNotNumbersOrMissingFunctionsAreReported)
     MaterialFunctionRecord fr{};
     fr.function[0] = 99;  // no such function
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &at, &fr, sizeof fr));
+    ASSERT_TRUE(Db_Write(at, &fr));
     state.revision = 5;
     std::string text = Cards([] { Ans_WriteMaterials(); });
     EXPECT_TRUE(Has(text, "EX,1,200000.\n")) << text;
@@ -279,11 +279,11 @@ TEST_F(AnsAnalysisTest, PressureFacesAgreeWithTheModelFaces)
         m.y = (a.y + b.y) / 2;
         m.z = (a.z + b.z) / 2;
         int32_t at = 20 + k;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m));
+        ASSERT_TRUE(Db_Write(at, &m));
         tet10.node[midSlots[k]] = 20 + k;
     }
     int32_t at = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &tet10, sizeof tet10));
+    ASSERT_TRUE(Db_Write(at, &tet10));
     ClearLoads(1);
     std::ofstream list(dir + "/pressures.txt");
     int32_t id = 1;
@@ -322,10 +322,10 @@ TEST_F(AnsAnalysisTest, ElementTemperaturesByRevision)
     TemperatureRecord t{};
     t.temperature = 75.0;
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEM_TEMP, DB_SEEK_NONE, 1, &at, &t, sizeof t));
+    ASSERT_TRUE(Db_WriteAs(DBT_ELEM_TEMP, at, &t, 1));
     t.temperature = 30.0;
     at = 5;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODAL_TEMP, DB_SEEK_NONE, 1, &at, &t, sizeof t));
+    ASSERT_TRUE(Db_Write(at, &t, 1));
     state.revision = 5;
     std::string text = Cards([] {
         Ans_WriteTemperatures(1, DBT_NODAL_TEMP, true);
@@ -345,7 +345,7 @@ TEST_F(AnsAnalysisTest, PhasedForcesAndHeatLoads)
 {
     LoadRecord f{};
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, 2, &at, &f, sizeof f));
+    ASSERT_TRUE(Db_Read(at, &f, 2));
     f.value[4] = 90.0;
     PutLoad(2, 1, f);
     state.analysisType = 4;
@@ -355,7 +355,7 @@ TEST_F(AnsAnalysisTest, PhasedForcesAndHeatLoads)
     TemperatureRecord t{};
     t.temperature = 30.0;
     at = 5;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODAL_TEMP, DB_SEEK_NONE, 1, &at, &t, sizeof t));
+    ASSERT_TRUE(Db_Write(at, &t, 1));
     LoadRecord flux{};
     flux.entity = 3;
     flux.kind = 10;
@@ -452,7 +452,7 @@ TEST_F(AnsAnalysisTest, TransientLoadsFollowTheirTables)
     ASSERT_TRUE(Get(DBT_NODE, 7, &n));
     n.x = 3.0;
     int32_t at = 100;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n));
+    ASSERT_TRUE(Db_Write(at, &n));
     PutFunction(40, FUNC_VS_TIME, {{0.0, 0.0}, {1.0, 2.0}});
     LoadRecord r{};
     r.entity = 100;
@@ -501,7 +501,7 @@ TEST_F(AnsAnalysisTest, InterpolationElementsWithReferenceMass)
             row.factor = 0.5 + i;
             row.dof[0] = row.dof[1] = row.dof[2] = 1;
             int32_t at = i + 1;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, list, &at, &row, sizeof row));
+            ASSERT_TRUE(Db_Write(at, &row, list));
         }
         ElementRecord e{};
         e.elemType = ELEM_RIGID;
@@ -511,23 +511,23 @@ TEST_F(AnsAnalysisTest, InterpolationElementsWithReferenceMass)
         e.releaseA[0] = e.releaseA[1] = e.releaseA[2] = 1;
         e.releaseB[0] = 1;
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e));
+        ASSERT_TRUE(Db_Write(at, &e));
     };
     NodeRecord free{};
     ASSERT_TRUE(Get(DBT_NODE, 9, &free));
     free.z = 5.0;
     int32_t at = 50;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &free, sizeof free));
+    ASSERT_TRUE(Db_Write(at, &free));
     rbe3(3, 50, 600);  // free reference node: a point mass as element 4
     rbe3(4, 7, 601);   // node of the brick: no mass
     rbe3(8, 7, 602);   // weights all zero: reported and left out
     for (int32_t row = 1; row <= 2; ++row) {
         IdTableRecord r{};
         int32_t key = row;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, 602, &key, &r, sizeof r));
+        ASSERT_TRUE(Db_Read(key, &r, 602));
         r.factor = 0.0;
         key = row;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, 602, &key, &r, sizeof r));
+        ASSERT_TRUE(Db_Write(key, &r, 602));
     }
     state.revision = 5;
     const std::string deck = Deck();
@@ -553,16 +553,16 @@ TEST_F(AnsAnalysisTest, ContactPairAsTargetAndContactElements)
         seg.refNode = rigid ? 9 : 0;
         seg.outputType = 8;
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &seg, sizeof seg));
+        ASSERT_TRUE(Db_Write(at, &seg));
         ContactSegmentEntry entry{};
         entry.entityType = DBT_ELEMENT;
         entry.entity = element;
         entry.side = face;
         at = 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, id, &at, &entry, sizeof entry));
+        ASSERT_TRUE(Db_Write(at, &entry, id));
         entry.entity = 77;  // a deleted element: passed over
         at = 2;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, id, &at, &entry, sizeof entry));
+        ASSERT_TRUE(Db_Write(at, &entry, id));
     };
     segment(1, 1, 2, true);
     segment(2, 2, 1, false);
@@ -571,7 +571,7 @@ TEST_F(AnsAnalysisTest, ContactPairAsTargetAndContactElements)
     p.value[0] = 0.2;
     p.value[125] = 1.0;  // contact detection at the nodes
     int32_t at = 5;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p));
+    ASSERT_TRUE(Db_Write(at, &p));
     ElementRecord pair{};
     pair.elemType = ELEM_CONTACT_PAIR;
     pair.topology = TOPO_CONTACT;
@@ -579,7 +579,7 @@ TEST_F(AnsAnalysisTest, ContactPairAsTargetAndContactElements)
     pair.masterSegment = 1;
     pair.slaveSegment = 2;
     at = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &pair, sizeof pair));
+    ASSERT_TRUE(Db_Write(at, &pair));
     state.revision = 5;
     const std::string deck = Deck();
     EXPECT_TRUE(Has(deck, "MAT,2\nMPDATA,MU,2, ,0.2\nR,5,0.,0.,,,,\nRMODIF,5,7,,,,,\nREAL, 5\n"
@@ -608,7 +608,7 @@ TEST_F(AnsAnalysisTest, ConstraintEquationsThreeTermsToALine)
         ce.coefficient[t] = t + 1.0;
     }
     int32_t at = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, 1, &at, &ce, sizeof ce));
+    ASSERT_TRUE(Db_Write(at, &ce, 1));
     Edit<NodeRecord>(DBT_NODE, 2, [](NodeRecord& n) { n.permConstraint[5] = 1; });
     state.revision = 5;
     state.inPrep7 = 1;
@@ -642,7 +642,7 @@ TEST_F(AnsAnalysisTest, RigidElementsAsCoupledSets)
             row.node = nodes[i];
             row.factor = 1.0;
             int32_t at = static_cast<int32_t>(i + 1);
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, list, &at, &row, sizeof row));
+            ASSERT_TRUE(Db_Write(at, &row, list));
         }
         ElementRecord e{};
         e.elemType = ELEM_RIGID;
@@ -651,7 +651,7 @@ TEST_F(AnsAnalysisTest, RigidElementsAsCoupledSets)
         e.nodeListA = list;
         e.releaseA[0] = e.releaseA[1] = 1;
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e));
+        ASSERT_TRUE(Db_Write(at, &e));
     };
     rigid(10, 500, {2, 3});
     rigid(11, 501, {5});
@@ -671,7 +671,7 @@ TEST_F(AnsAnalysisTest, RigidElementsAsCerig)
         IdTableRecord row{};
         row.node = 2 + i;
         int32_t at = i + 1;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, 500, &at, &row, sizeof row));
+        ASSERT_TRUE(Db_Write(at, &row, 500));
     }
     ElementRecord e{};
     e.elemType = ELEM_RIGID;
@@ -680,7 +680,7 @@ TEST_F(AnsAnalysisTest, RigidElementsAsCerig)
     e.nodeListA = 500;
     e.releaseA[0] = e.releaseA[1] = e.releaseA[2] = 1;
     int32_t at = 10;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e));
+    ASSERT_TRUE(Db_Write(at, &e));
     state.rigidPresent = 1;
     for (int32_t revision : {5, 4}) {
         state.revision = revision;
@@ -735,7 +735,7 @@ TEST_F(AnsAnalysisTest, RoundTripThroughThePrep7Reader)
     for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
          set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
         at = 4;
-        if (Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, set, &at, &c, sizeof c)) found = true;
+        if (Db_Read(at, &c, set)) found = true;
     }
     ASSERT_TRUE(found) << Messages();
     EXPECT_EQ(c.dof[0] && c.dof[1] && c.dof[2] && !c.dof[3], true);
@@ -747,7 +747,7 @@ TEST_F(AnsAnalysisTest, RoundTripThroughThePrep7Reader)
              id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
             LoadRecord r;
             at = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, set, &at, &r, sizeof r)) continue;
+            if (!Db_Read(at, &r, set)) continue;
             if (r.entity == 7 && r.dir[0]) fx.push_back(r.value[0]);
             if (r.entity == 8 && r.dir[1]) fy.push_back(r.value[1]);
         }

@@ -27,14 +27,13 @@ Snapshot Take()
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n))
-            s.nodes[id] = {n.x, n.y, n.z};
+        if (Db_Read(at, &n)) s.nodes[id] = {n.x, n.y, n.z};
     }
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
+        if (!Db_Read(at, &e)) continue;
         std::set<int32_t> nodes;
         for (int32_t k : e.node)
             if (k != 0) nodes.insert(k);
@@ -44,7 +43,7 @@ Snapshot Take()
          id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         PropertyRecord p;
         int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p))
+        if (Db_Read(at, &p))
             // Masses keep their values at 7, 11 and 12.
             s.properties[id] = (p.propType & 0xff) == ELEM_MASS ? std::vector<double>{p.value[7]}
                                                                 : std::vector<double>{p.value[0], p.value[1]};
@@ -62,7 +61,7 @@ void AnsRoundTripWriteDump(const std::string& path)
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
+        if (!Db_Read(at, &e)) continue;
         out << "E " << id << " " << e.topology;
         for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) out << " " << e.node[k];
         out << "\n";

@@ -131,16 +131,16 @@ protected:
     template <typename T> static bool Get(int32_t type, int32_t id, T* r)
     {
         int32_t at = id;
-        return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, r, sizeof *r);
+        return Db_ReadAs(type, at, r);
     }
     template <typename T, typename F> void Edit(int32_t type, int32_t id, F change)
     {
         T r{};
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, &r, sizeof r)) << type << " " << id;
+        ASSERT_TRUE(Db_ReadAs(type, at, &r)) << type << " " << id;
         change(r);
         at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, &r, sizeof r));
+        ASSERT_TRUE(Db_WriteAs(type, at, &r));
     }
     static std::string Messages()
     {

@@ -479,8 +479,7 @@ TEST_F(DxfTest, EzdxfWorldCoordinatesMatchOurPoints)
         EXPECT_EQ(c.inserts, 4);
         const std::vector<P3> ours = Points();
         for (const P3& q : expected) EXPECT_TRUE(Has(ours, q)) << q[0] << " " << q[1] << " " << q[2];
-        for (int32_t id : Ids(DBT_POINT))
-            Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+        for (int32_t id : Ids(DBT_POINT)) Db_Delete(DBT_POINT, id);
     }
 }
 

@@ -29,8 +29,7 @@ protected:
     static void PutDesign(int32_t id, const DesignOptRecord& r)
     {
         int32_t key = id;
-        ASSERT_TRUE(
-            Db_AccessRecord(DB_OP_WRITE, DBT_DESIGN_OPT, 0, SET_MAIN, &key, const_cast<DesignOptRecord*>(&r), 0));
+        ASSERT_TRUE(Db_WriteBytes(DBT_DESIGN_OPT, key, const_cast<DesignOptRecord*>(&r), 0));
     }
     template <typename F> std::string Capture(int32_t analysis, int32_t code, int32_t setting, F body)
     {
@@ -340,9 +339,9 @@ void GiveConductivity()
 {
     MaterialRecord m{};
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m));
+    ASSERT_TRUE(Db_Read(key, &m));
     m.value[42] = 45.0;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, 0, SET_MAIN, &key, &m, 0));
+    ASSERT_TRUE(Db_Write(key, &m));
 }
 
 std::set<int32_t> ElementIds()
@@ -447,7 +446,7 @@ TEST_F(NasAnalysisCardsTest, TransientHeatRampAndTheCaseSpcLine)
             TemperatureRecord t{};
             t.temperature = 100.0;
             int32_t key = 3;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODAL_TEMP, 0, 1, &key, &t, 0));
+            ASSERT_TRUE(Db_Write(key, &t, 1));
         }
         const std::string deck = dir + "/th" + std::to_string(withTemp) + ".nas";
         ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 21, 0, 0, 1, 0));
@@ -478,16 +477,16 @@ TEST_F(NasAnalysisCardsTest, ForcedConvectionAlongAFlowTube)
     PutLoadSet(1, ls);
     ElementRecord quad{};
     int32_t key = 6;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &quad, sizeof quad));
+    ASSERT_TRUE(Db_Read(key, &quad));
     // Tube points beside the quad's corners 14/17 (one end) and 15/16 (the other).
     const int32_t corners[4] = {14, 17, 15, 16};
     for (int i = 0; i < 4; ++i) {
         NodeRecord n{};
         int32_t nk = corners[i];
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &nk, &n, sizeof n));
+        ASSERT_TRUE(Db_Read(nk, &n));
         n.z += 0.01;
         nk = 201 + i;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &nk, &n, 0));
+        ASSERT_TRUE(Db_Write(nk, &n));
     }
     const auto tubeElement = [](int32_t id, int32_t a, int32_t b, int32_t layer) {
         ElementRecord t{};

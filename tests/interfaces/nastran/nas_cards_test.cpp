@@ -32,12 +32,12 @@ protected:
     static void PutProperty(int32_t id, const PropertyRecord& p)
     {
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &key, const_cast<PropertyRecord*>(&p), 0));
+        ASSERT_TRUE(Db_WriteBytes(DBT_PROPERTY, key, const_cast<PropertyRecord*>(&p), 0));
     }
     static void PutMaterial(int32_t id, const MaterialRecord& m)
     {
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, 0, SET_MAIN, &key, const_cast<MaterialRecord*>(&m), 0));
+        ASSERT_TRUE(Db_WriteBytes(DBT_MATERIAL, key, const_cast<MaterialRecord*>(&m), 0));
     }
     // Writes what the body does between an opened state (static analysis) and deck file.
     template <typename F> std::string Capture(int32_t code, int32_t setting, F body)
@@ -283,7 +283,7 @@ TEST_F(NasCardsTest, SpringWrittenAsRodKeepsItsStiffness)
     e.node[0] = 1;
     e.node[1] = 7;
     int32_t key = 60;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+    ASSERT_TRUE(Db_Write(key, &e));
     const auto lines = Lines(Write(0, 3));
     double len = 0.0;
     {
@@ -419,7 +419,7 @@ TEST_F(NasCardsTest, PlasticAndTemperatureDependentMaterialsWriteTheirTablesOnce
         MaterialFunctionRecord f{};
         f.function[0] = 9;  // E versus temperature
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, 0, SET_MAIN, &key, &f, 0));
+        ASSERT_TRUE(Db_Write(key, &f));
     }
     const std::string deck = dir + "/plastic.nas";
     ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 10, 0, 0, 0, 0));
@@ -474,11 +474,11 @@ TEST_F(NasCardsTest, CosmicBrickPressureCornersTurnIntoTheElementLikePload4)
     for (int k = 0; k < 8; ++k) {
         NodeRecord n{};
         int32_t key = 61 + k;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+        ASSERT_TRUE(Db_Read(key, &n));
         n.x = box[k][0];
         n.y = box[k][1];
         n.z = box[k][2];
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &n, 0));
+        ASSERT_TRUE(Db_Write(key, &n));
     }
     LoadSetRecord ls{};
     PutLoadSet(1, ls);
@@ -562,11 +562,11 @@ TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsReportedAndConstraintsS
 {
     ConstraintSetRecord cs{};
     int32_t key = 5;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &cs, 0));
+    ASSERT_TRUE(Db_Write(key, &cs));
     NodalConstraintRecord nc{};
     nc.dof[0] = 1;  // X fixed only
     key = 4;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, 0, 5, &key, &nc, 0));
+    ASSERT_TRUE(Db_Write(key, &nc, 5));
     auto count = [](int32_t set) {
         int n = 0;
         for (int32_t id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
@@ -709,7 +709,7 @@ TEST_F(NasCardsTest, AxisymmetricEdgePressureByDialect)
     const int32_t nodes[4] = {1, 2, 3, 4};
     std::copy(nodes, nodes + 4, e.node);
     int32_t key = 900;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+    ASSERT_TRUE(Db_Write(key, &e));
     PutLoadSet(8, LoadSetRecord{});
     PutLoad(8, 1, Pressure(900, 4, 2.5));
     PutLoad(8, 2, Pressure(900, 6, 1.5));
@@ -734,7 +734,7 @@ TEST_F(NasCardsTest, ElementLoadCardsByKindAndDialect)
         e.property = 1;
         for (int32_t k = 0; k < nodes; ++k) e.node[k] = id * 10 + k + 1;
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+        ASSERT_TRUE(Db_Write(key, &e));
     };
     put(91, ELEM_BAR, TOPO_LINE2, 2);
     put(92, ELEM_SHEAR, TOPO_QUAD4, 4);

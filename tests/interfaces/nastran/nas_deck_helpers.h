@@ -44,12 +44,12 @@ protected:
     static void PutLoadSet(int32_t id, const LoadSetRecord& ls)
     {
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, 0, SET_MAIN, &key, const_cast<LoadSetRecord*>(&ls), 0));
+        ASSERT_TRUE(Db_WriteBytes(DBT_LOAD_SET, key, const_cast<LoadSetRecord*>(&ls), 0));
     }
     static void PutLoad(int32_t set, int32_t id, const LoadRecord& r)
     {
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, set, &key, const_cast<LoadRecord*>(&r), 0));
+        ASSERT_TRUE(Db_WriteBytes(DBT_LOAD, key, const_cast<LoadRecord*>(&r), 0, set));
     }
     static void PutFunction(int32_t id, int32_t type, const std::vector<std::pair<double, double>>& pts)
     {
@@ -57,12 +57,12 @@ protected:
         f.funcType = type;
         std::snprintf(f.title, sizeof f.title, "F%d", id);
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, 0, SET_MAIN, &key, &f, 0));
+        ASSERT_TRUE(Db_Write(key, &f));
         int32_t n = 0;
         for (const auto& [x, y] : pts) {
             FunctionPointRecord p{x, y};
             key = ++n;
-            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, 0, id, &key, &p, 0));
+            ASSERT_TRUE(Db_Write(key, &p, id));
         }
     }
     // Runs body inside an export state of this analysis type and dialect; the text without comments.

@@ -202,14 +202,14 @@ TEST_F(NasDeckTest, ConstraintOnGeometryIsWrittenThroughItsExpansionAndUndoneAft
     // RZ on a point meshed at node 3, merged with nothing; the deck's set 1 gains node 3.
     uint8_t point[512] = {0};
     int32_t key = 7;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POINT, 0, SET_MAIN, &key, point, 0));
+    ASSERT_TRUE(Db_WriteBytes(DBT_POINT, key, point, 0));
     ASSERT_TRUE(IdList_AddGeomLink(DBT_POINT, 7, 3));
     GeometryConstraintRecord g{};
     g.dof[5] = 1;
     g.entity = 7;
     g.entityType = DBT_POINT;
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_GEOM_CONSTRAINT, 0, 1, &key, &g, 0));
+    ASSERT_TRUE(Db_Write(key, &g, 1));
     const std::string deck = dir + "/geom.nas";
     ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 0, 0));
     const auto spc = Cards(Lines(ReadText(deck)), "SPC");
@@ -217,7 +217,7 @@ TEST_F(NasDeckTest, ConstraintOnGeometryIsWrittenThroughItsExpansionAndUndoneAft
     EXPECT_EQ(spc[2], "SPC            1       3       6      0.");
     EXPECT_FALSE(Db_RecordExists(DBT_CONSTRAINT, 1, 3));
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, 0, 1, &key, &g, sizeof g));
+    ASSERT_TRUE(Db_Read(key, &g, 1));
     EXPECT_EQ(g.expanded, 0);
 }
 
@@ -232,23 +232,23 @@ TEST_F(NasDeckTest, BadModelDataIsReportedAndTheDeckGoesOn)
     e.property = 1;
     e.node[0] = 1;
     e.node[1] = 999;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+    ASSERT_TRUE(Db_Write(key, &e));
     NodeRecord n{};
     key = 3;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+    ASSERT_TRUE(Db_Read(key, &n));
     n.y = std::nan("");
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &n, 0));
+    ASSERT_TRUE(Db_Write(key, &n));
     NodalConstraintRecord c{};
     c.dof[0] = 1;
     key = 888;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, 0, 1, &key, &c, 0));
+    ASSERT_TRUE(Db_Write(key, &c, 1));
     ConstraintSetRecord cs{};
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &cs, sizeof cs));
+    ASSERT_TRUE(Db_Read(key, &cs));
     std::snprintf(cs.title, sizeof cs.title,
                   "a\tb\x01"
                   "c");
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &cs, 0));
+    ASSERT_TRUE(Db_Write(key, &cs));
 
     const std::string deck = dir + "/bad.nas";
     Msg_SetErrorOccurred(false);
@@ -278,7 +278,7 @@ TEST_F(NasDeckTest, ConstraintEquationsPackTheirTerms)
     r.dof[4] = 3;
     r.coefficient[4] = 2.0;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_EQ, 0, 1, &key, &r, 0));
+    ASSERT_TRUE(Db_Write(key, &r, 1));
     const std::string deck = dir + "/mpc.nas";
     ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 0, 0));
     const auto mpc = Cards(Lines(ReadText(deck)), "MPC");

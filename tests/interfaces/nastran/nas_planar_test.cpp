@@ -64,7 +64,7 @@ TEST_F(NasPlanarModelTest, PlaneFromFirstNonCollinearNodesAndFlip)
     ASSERT_TRUE(Nas_FlipModel(3, 2, false, false, 1.0));
     NodeRecord n;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+    ASSERT_TRUE(Db_Read(key, &n));
     EXPECT_EQ(n.x, 5);
     EXPECT_EQ(n.y, 0);
     EXPECT_EQ(n.z, 2);
@@ -72,7 +72,7 @@ TEST_F(NasPlanarModelTest, PlaneFromFirstNonCollinearNodesAndFlip)
     // TY and RX from plane 3 to plane 2: Y goes to Z, X stays.
     NodalConstraintRecord c;
     key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, 1, &key, &c, sizeof c));
+    ASSERT_TRUE(Db_Read(key, &c, 1));
     const uint8_t want[6] = {0, 0, 1, 1, 0, 0};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(c.dof[i] != 0, want[i] != 0) << i;
 }
@@ -82,7 +82,7 @@ TEST_F(NasPlanarModelTest, MaterialAngleExportAndImportAreInverse)
     ASSERT_TRUE(Nas_FlipModel(3, 2, false, false, 1.0));
     ElementRecord e;
     int32_t key = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+    ASSERT_TRUE(Db_Read(key, &e));
     const double a[3] = {1, 0, 0}, s[3] = {0, 0, 1}, r[3] = {0, -1, 0};
     e.materialAngleSet = 1;
     e.orient[0] = 30.0;
@@ -111,7 +111,7 @@ protected:
     {
         ElementRecord e{};
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+        EXPECT_TRUE(Db_Read(key, &e));
         return e;
     }
     static void PutFaceLoad(int32_t id, int32_t kind, int32_t element, int32_t face)
@@ -122,13 +122,13 @@ protected:
         l.dir[0] = static_cast<uint8_t>(face);
         l.value[0] = 1.0;
         int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &key, &l, sizeof l));
+        ASSERT_TRUE(Db_Write(key, &l, 1));
     }
     static LoadRecord Load(int32_t id)
     {
         LoadRecord l{};
         int32_t key = id;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, 1, &key, &l, sizeof l));
+        EXPECT_TRUE(Db_Read(key, &l, 1));
         return l;
     }
     static double NormalY(const ElementRecord& e)
@@ -136,7 +136,7 @@ protected:
         NodeRecord n[3];
         for (int i = 0; i < 3; ++i) {
             int32_t key = e.node[i];
-            EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n[i], sizeof n[i]));
+            EXPECT_TRUE(Db_ReadAs(DBT_NODE, key, &n[i]));
         }
         const double a[3] = {n[1].x - n[0].x, n[1].y - n[0].y, n[1].z - n[0].z};
         const double b[3] = {n[2].x - n[0].x, n[2].y - n[0].y, n[2].z - n[0].z};

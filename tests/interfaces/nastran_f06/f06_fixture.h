@@ -94,7 +94,7 @@ protected:
         Db_DeleteAllSets(DBT_OUTPUT_VECTOR);
         for (const auto& [id, s] : Sets()) {
             int32_t at = id;
-            Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_SET, 0, SET_MAIN, &at, nullptr, 0);
+            Db_Delete(DBT_OUTPUT_SET, at);
         }
     }
     static std::string VectorTitle(int32_t set, int32_t vector)

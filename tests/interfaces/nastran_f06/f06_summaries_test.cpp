@@ -26,7 +26,7 @@ std::map<int32_t, Function> Functions()
          id = Db_NextId(0, DBT_FUNCTION, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         FunctionRecord f{};
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &f, DB_ALL_RECORD)) continue;
+        if (!Db_Read(at, &f)) continue;
         Function& fn = out[id];
         fn.title = std::string(f.title, strnlen(f.title, sizeof f.title));
         fn.type = f.funcType;
@@ -34,8 +34,7 @@ std::map<int32_t, Function> Functions()
              p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, id, p, 1)) {
             FunctionPointRecord r{};
             int32_t pid = p;
-            if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, id, &pid, &r, DB_ALL_RECORD))
-                fn.points.emplace_back(r.x, r.y);
+            if (Db_Read(pid, &r, id)) fn.points.emplace_back(r.x, r.y);
         }
     }
     return out;

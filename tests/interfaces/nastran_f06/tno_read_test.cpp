@@ -75,7 +75,7 @@ protected:
     {
         FunctionRecord f{};
         int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &f, sizeof f)) return "<none>";
+        if (!Db_Read(at, &f)) return "<none>";
         *type = f.funcType;
         return std::string(f.title, strnlen(f.title, sizeof f.title));
     }
@@ -83,7 +83,7 @@ protected:
     {
         FunctionPointRecord p{};
         int32_t at = key;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, func, &at, &p, sizeof p)) return -999;
+        if (!Db_Read(at, &p, func)) return -999;
         return y ? p.y : p.x;
     }
     // The whole output as text, for comparing two reads.
@@ -162,7 +162,7 @@ TEST_F(TnoReadTest, BothByteOrdersReadAlikeAndListsAreShared)
     Db_DeleteAllSets(DBT_FUNCTION_POINT);
     for (int32_t f = 1; f <= 2; ++f) {
         int32_t at = f;
-        Db_AccessRecord(DB_OP_DELETE, DBT_FUNCTION, 0, SET_MAIN, &at, nullptr, 0);
+        Db_Delete(DBT_FUNCTION, at);
     }
     Read(Write("big.tno", Sample(true).Bytes()), 26);
     EXPECT_EQ(Dump(), little);

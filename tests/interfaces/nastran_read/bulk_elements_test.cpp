@@ -41,7 +41,7 @@ std::vector<IdTableRecord> NodeList(int32_t set)
          id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, id, 1)) {
         IdTableRecord r{};
         int32_t key = id;
-        Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, set, &key, &r, sizeof r);
+        Db_Read(key, &r, set);
         rows.push_back(r);
     }
     return rows;

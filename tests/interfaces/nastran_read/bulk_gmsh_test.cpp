@@ -27,7 +27,7 @@ std::map<int32_t, Position> AllNodes()
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
         int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n)) out[id] = {n.x, n.y, n.z};
+        if (Db_Read(key, &n)) out[id] = {n.x, n.y, n.z};
     }
     return out;
 }
@@ -122,7 +122,7 @@ std::map<int32_t, std::vector<int32_t>> Connectivity(int32_t* misplaced, int32_t
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e{};
         int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (!Db_Read(key, &e)) continue;
         out[id] = std::vector<int32_t>(e.node, e.node + ELEM_NODE_SLOTS);
         const int32_t firstMid = e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD8 ? 4 : 8;
         if (e.topology != TOPO_TRIA6 && e.topology != TOPO_QUAD8 && e.topology != TOPO_TETRA10 &&
@@ -139,7 +139,7 @@ std::map<int32_t, std::vector<int32_t>> Connectivity(int32_t* misplaced, int32_t
             if (e.node[i] == 0) continue;
             NodeRecord n;
             key = e.node[i];
-            if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n) ||
+            if (!Db_Read(key, &n) ||
                 std::fabs(n.x - mid.x[i]) + std::fabs(n.y - mid.y[i]) + std::fabs(n.z - mid.z[i]) > 1e-4) {
                 ++*misplaced;
                 break;

@@ -66,7 +66,7 @@ template <typename T> std::map<int32_t, T> All(int32_t type)
          id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         T r{};
         int32_t key = id;
-        Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r);
+        Db_ReadAs(type, key, &r);
         out[id] = r;
     }
     return out;
@@ -82,7 +82,7 @@ BulkRoundTripSnapshot BulkRoundTripTake()
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
         LoadRecord r{};
         int32_t key = id;
-        Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, set, &key, &r, sizeof r);
+        Db_Read(key, &r, set);
         s.loads.push_back(r);
     }
     return s;

@@ -426,14 +426,12 @@ TEST_F(Op2ReadTest, DesignHistoryBlockGivesOnePointPerCycleAndIsReadToItsEnd)
     auto title = [](int32_t id) {
         FunctionRecord f;
         int32_t at = id;
-        return Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &f, DB_ALL_RECORD)
-                   ? std::string(f.title)
-                   : std::string("<none>");
+        return Db_Read(at, &f) ? std::string(f.title) : std::string("<none>");
     };
     auto point = [](int32_t function, int32_t key) {
         FunctionPointRecord p{-1, -1};
         int32_t at = key;
-        Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &at, &p, DB_ALL_RECORD);
+        Db_Read(at, &p, function);
         return p;
     };
     EXPECT_EQ(title(5), "Design Objective");
@@ -445,7 +443,7 @@ TEST_F(Op2ReadTest, DesignHistoryBlockGivesOnePointPerCycleAndIsReadToItsEnd)
     for (int32_t f = 5; f <= 9; f++) {
         int32_t points = 0, key = 0;
         FunctionPointRecord p;
-        while (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NEXT, f, &key, &p, DB_ALL_RECORD)) points++;
+        while (Db_ReadNext(&key, &p, f)) points++;
         EXPECT_EQ(points, cycles) << "function " << f;
     }
     EXPECT_EQ(point(5, 1).x, 0.0);

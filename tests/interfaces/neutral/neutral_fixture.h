@@ -153,7 +153,7 @@ protected:
                      id = Db_NextId(0, t, DB_SEEK_NEXT, set, id, 1)) {
                     std::vector<uint8_t> rec(static_cast<size_t>(Db_RecordSize(t)));
                     int32_t rid = id;
-                    if (Db_AccessRecord(DB_OP_READ, t, 0, set, &rid, rec.data(), 0)) d[{t, set, id}] = rec;
+                    if (Db_ReadBytes(t, rid, rec.data(), 0, set)) d[{t, set, id}] = rec;
                 }
             }
         }

@@ -247,7 +247,7 @@ protected:
 
     static bool GetWhole(int32_t type, int32_t set, int32_t id, void* rec)
     {
-        return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, rec, DB_ALL_RECORD);
+        return Db_ReadBytes(type, id, rec, DB_ALL_RECORD, set);
     }
 
     static int32_t CountRecords(int32_t type, int32_t set)

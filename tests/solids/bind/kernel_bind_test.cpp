@@ -101,7 +101,7 @@ protected:
     {
         SolidRecord r;
         int32_t key = solid;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
+        EXPECT_TRUE(Db_Read(key, &r));
         return r.bodyHandle;
     }
     static std::vector<Face> Faces()
@@ -111,9 +111,7 @@ protected:
              id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             SurfaceRecord s;
             int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD) &&
-                s.kind == SURF_SOLID_FACE)
-                out.push_back({id, s.faceHandle});
+            if (Db_Read(key, &s) && s.kind == SURF_SOLID_FACE) out.push_back({id, s.faceHandle});
         }
         return out;
     }

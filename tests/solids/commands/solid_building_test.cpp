@@ -199,16 +199,12 @@ std::vector<int32_t> EntitiesInBox(int32_t type, const double want[6])
         if (type == DBT_CURVE) {
             CurveRecord c;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c) ||
-                c.kind != CURVE_SOLID_EDGE)
-                continue;
+            if (!Db_ReadAs(type, key, &c) || c.kind != CURVE_SOLID_EDGE) continue;
             handle = c.edgeHandle;
         } else {
             SurfaceRecord s;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
-                s.kind != SURF_SOLID_FACE)
-                continue;
+            if (!Db_ReadAs(type, key, &s) || s.kind != SURF_SOLID_FACE) continue;
             handle = s.faceHandle;
         }
         double box[6];

@@ -119,12 +119,12 @@ TEST_F(SolidExtrude, PlateWithAHoleExtrudedOneWayAndBoth)
     // The boundary went to the construction layer with its curves.
     SurfaceRecord s;
     int32_t key = plate;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+    ASSERT_TRUE(Db_Read(key, &s));
     EXPECT_EQ(s.layer, Kernel_ConstructionLayer());
     char title[26];
     SolidRecord r;
     key = one;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
+    ASSERT_TRUE(Db_Read(key, &r));
     std::memcpy(title, r.title, sizeof title);
     title[25] = '\0';
     EXPECT_EQ(std::string(title).rfind("Extruded ", 0), 0u) << title;
@@ -253,7 +253,7 @@ TEST_F(SolidExtrude, ArcTestAndBoundaryReach)
     const int32_t plate = Plate();
     static BoundaryRecord record;
     int32_t key = plate;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Read(key, &record));
     const struct {
         double from[3];
         double reach;
@@ -435,7 +435,7 @@ TEST_F(SolidExtrude, SecondEngineExtrudesAPlateWithAHole)
     ASSERT_GT(id, 0);
     SolidRecord r;
     int32_t key = id;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
+    ASSERT_TRUE(Db_Read(key, &r));
     EXPECT_EQ(r.engineIndex, 1);
     double amount = 0, c[3], inertia[9], periphery = 0;
     auto mass = reinterpret_cast<MassFn>(Kernel_EngineEntry(1, SOLID_ORD_MASS_PROP));

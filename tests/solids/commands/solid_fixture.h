@@ -72,7 +72,7 @@ protected:
     {
         SolidRecord r;
         int32_t key = solid;
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) << solid;
+        EXPECT_TRUE(Db_Read(key, &r)) << solid;
         return r.bodyHandle;
     }
     static double Volume(int32_t solid)

@@ -128,7 +128,7 @@ TEST_F(EdgeMembersTest, PlatePropertyMakesFreeFacesOfSolids)
     EXPECT_TRUE(faces.count({1, 2, 3, 4}));
 
     for (int32_t id : Ids(DBT_ELEMENT))
-        if (id > 1) Db_AccessRecord(DB_OP_DELETE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+        if (id > 1) Db_Delete(DBT_ELEMENT, id);
     ASSERT_TRUE(IdList_Remove(DBT_ID_BITS, 2, 7));
     EXPECT_EQ(Mesh_MakeEdgeMembers(1, 2, Template(ELEM_PLATE), 3), 3);
     EXPECT_FALSE(Id_IsValid(Db_NextSet(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1)));

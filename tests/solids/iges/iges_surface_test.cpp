@@ -128,7 +128,7 @@ protected:
              id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             SolidRecord r;
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) continue;
+            if (!Db_Read(key, &r)) continue;
             double amount = 0, c[3], inertia[9], periphery = 0;
             EXPECT_TRUE(mass != nullptr && mass(r.bodyHandle, &amount, c, inertia, &periphery));
             // A sheet: its area and the centroid of its area.

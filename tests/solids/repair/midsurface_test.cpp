@@ -78,7 +78,7 @@ TEST_P(Midsurfaces, PlateGivesOneMidSheetWhosePropertyCarriesItsThickness)
         if (s.meshProperty == 0) continue;
         PropertyRecord p;
         int32_t key = s.meshProperty;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+        ASSERT_TRUE(Db_Read(key, &p));
         EXPECT_EQ(p.propType & 0xff, ELEM_PLATE);
         EXPECT_NEAR(p.value[0], 2.0, 1e-9);
         ++assigned;

@@ -113,13 +113,13 @@ protected:
     static SurfaceRecord Surface(int32_t id)
     {
         SurfaceRecord s{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, DB_ALL_RECORD));
+        EXPECT_TRUE(Db_Read(id, &s));
         return s;
     }
     static SolidRecord Solid(int32_t id)
     {
         SolidRecord r{};
-        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, &r, sizeof r));
+        EXPECT_TRUE(Db_Read(id, &r));
         return r;
     }
     // Volume of a solid body through the engine's mass properties.

@@ -160,7 +160,7 @@ TEST_P(StitchExplode, ReferencedSolidIsNotExploded)
     int32_t face = Ids(DBT_SURFACE).front();
     SurfaceRecord s = Surface(face);
     s.refCount[3] = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &face, &s, DB_ALL_RECORD));
+    ASSERT_TRUE(Db_Write(face, &s));
     ASSERT_GT(block, 0);
     const Counts before = Count();
     EXPECT_FALSE(Kernel_ExplodeSolid(block));
