@@ -157,8 +157,7 @@ const char* Activate(BasArg* a, double* r)
 
 const char* ViewCloseAll(BasArg*, double* r)
 {
-    for (int32_t id = Db_NextId(0, DBT_VIEW, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_VIEW, DB_SEEK_NEXT, SET_MAIN, id, 1))
+    for (int32_t id : Db_Ids(DBT_VIEW))
         if (HWND w = WindowOfView(id)) Win_SendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
     *r = YES;
     return nullptr;

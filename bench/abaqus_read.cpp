@@ -38,9 +38,7 @@ double Since(std::chrono::steady_clock::time_point t)
 long long CountRecords(int32_t type)
 {
     long long n = 0;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        ++n;
+    for (int32_t id : Db_Ids(type)) ++n;
     return n;
 }
 

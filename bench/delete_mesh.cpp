@@ -103,9 +103,7 @@ void Ours(benchmark::State& state)
         if (g_oursMs == 0 || ms < g_oursMs) g_oursMs = ms;
         int64_t left = 0;
         for (int32_t type : {DBT_NODE, DBT_ELEMENT})
-            for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, 1, 1, 1); !Id_IsNone(id);
-                 id = Db_NextId(0, type, DB_SEEK_NEXT, 1, id, 1))
-                ++left;
+            for (int32_t id : Db_Ids(type, 1)) ++left;
         g_oursLeft = left;
     }
     ModelDirect_Reset();

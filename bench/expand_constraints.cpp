@@ -70,9 +70,7 @@ bool BuildModel()
 int32_t Count()
 {
     int32_t count = 0;
-    for (int32_t id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, 1, id, 1))
-        ++count;
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT, 1)) ++count;
     return count;
 }
 

@@ -103,8 +103,7 @@ void Expand(benchmark::State& state)
     }
     g_loads = 0;
     g_expandTotal = 0;
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, 1, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, 1)) {
         LoadRecord r;
         int32_t at = id;
         if (Db_Read(at, &r, 1)) g_expandTotal += r.value[2];
@@ -115,8 +114,7 @@ void Expand(benchmark::State& state)
     for (int run = 0; run < kRuns; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
         double area = 0;
-        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, 1, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_ELEMENT, 1)) {
             ElementRecord el;
             int32_t at = id;
             if (!Db_Read(at, &el, 1)) continue;

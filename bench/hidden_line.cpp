@@ -127,16 +127,12 @@ int main()
     view.display_style = VIEW_STYLE_QUICK_HIDDEN;
     if (!PaintGdi(&view)) return 1;
     int32_t faces = 0;
-    for (int32_t id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, 1, id, 1))
-        faces++;
+    for (int32_t id : Db_Ids(DBT_FREE_FACE, 1)) faces++;
     const double quick = TimeGdi(&view, VIEW_STYLE_QUICK_HIDDEN);
     const double full = TimeGdi(&view, VIEW_STYLE_FULL_HIDDEN);
     if (quick <= 0 || full <= 0) return 1;
     int32_t entries = 0;
-    for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1))
-        entries++;
+    for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) entries++;
 
     // Mesa: one frame of the OpenGL view renderer makes the window's context, then the skin's
     // triangles are drawn from vertex arrays with the depth test.

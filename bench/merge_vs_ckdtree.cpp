@@ -129,9 +129,7 @@ int main()
     Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, LIST, LIST, TOLERANCE, true, false, false, false, false, false);
     const double full = Seconds(t0);
     int32_t left = 0;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        ++left;
+    for (int32_t id : Db_Ids(DBT_NODE)) ++left;
 
     std::printf("nodes %d, tolerance %g\n", count, TOLERANCE);
     std::printf("ours: search %.3f s (reading the nodes %.3f s of it), %zu pairs to merge\n", ours, reading, found);

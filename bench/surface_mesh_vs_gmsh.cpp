@@ -143,8 +143,7 @@ double MinAngleOf(const std::vector<std::vector<std::array<double, 3>>>& polygon
 std::pair<long, double> ModelTriangles(int32_t surfaceId)
 {
     std::vector<std::vector<std::array<double, 3>>> polygons;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t key = id;
         if (!Db_Read(key, &e) || e.attachTo != surfaceId || e.topology != TOPO_TRIA3) continue;

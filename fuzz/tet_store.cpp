@@ -29,9 +29,7 @@ constexpr int32_t SHELL = 3, MAX_EXTRA_NODES = 16, MAX_TETS = 24;
 int32_t Count(int32_t type)
 {
     int32_t n = 0;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        n++;
+    for (int32_t id : Db_Ids(type)) n++;
     return n;
 }
 
@@ -91,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ctx.failed) {
         if (Count(DBT_NODE) != nodesBefore || Count(DBT_ELEMENT) != elementsBefore) std::abort();
     } else {
-        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
             ElementRecord e;
             int32_t key = id;
             if (!Db_Read(key, &e)) std::abort();

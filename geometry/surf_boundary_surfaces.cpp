@@ -71,8 +71,7 @@ bool Surf_BoundaryCurvesFromSurfaces(const std::vector<int32_t>& surfaces, Bound
 std::vector<int32_t> Surf_UnderlyingSurfaces(int32_t boundaryId)
 {
     std::vector<int32_t> out;
-    for (int32_t e = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_AT_OR_AFTER, boundaryId, 1, 1); Id_IsValid(e);
-         e = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, boundaryId, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_BOUNDARY_SURFACES, boundaryId)) {
         BoundarySurfaceEntry entry{};
         int32_t key = e;
         if (!Db_Read(key, &entry, boundaryId)) continue;

@@ -160,8 +160,7 @@ bool Surf_ProjectPoint(const double location[3], double tolerance, int32_t surfa
 bool Surf_ProjectOntoUnderlying(const double location[3], int32_t boundaryId, double out[3])
 {
     std::vector<int32_t> faces;
-    for (int32_t id = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_AT_OR_AFTER, boundaryId, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, boundaryId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_BOUNDARY_SURFACES, boundaryId)) {
         BoundarySurfaceEntry entry;
         int32_t key = id;
         if (!Db_Read(key, &entry, boundaryId)) continue;

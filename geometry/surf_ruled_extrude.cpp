@@ -322,8 +322,7 @@ bool Surf_CurvesInEntryOrder(int32_t rangeSet, std::vector<int32_t>* curves)
     const int32_t order = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
     const int32_t scratch = Id_IsValid(order) ? Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, order + 1) : order;
     if (Id_IsNone(scratch) || !IdList_RangesToOrder(DBT_CURVE, DBT_ID_RANGES, rangeSet, order, scratch)) return false;
-    for (int32_t entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, order, 1, 1); Id_IsValid(entry);
-         entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, order, entry, 1)) {
+    for (int32_t entry : Db_Ids(DBT_ID_ORDER, order)) {
         IdOrderEntryRecord r;
         int32_t key = entry;
         if (Db_Read(key, &r, order)) curves->push_back(r.entity);

@@ -61,8 +61,7 @@ void FillEntities(HWND c, int32_t type)
 
 void FillVariables(HWND c)
 {
-    for (int32_t id = Db_NextId(0, DBT_VARIABLE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_VARIABLE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_VARIABLE)) {
         VariableRecord v;
         int32_t at = id;
         if (!Db_Read(at, &v)) continue;

@@ -259,8 +259,7 @@ const char* Sel_TypeName(int32_t entityType) { return Shell_EntityTypeName(entit
 bool Sel_CopyRanges(int32_t fromType, int32_t fromSet, int32_t toType, int32_t toSet, bool keepIds, int32_t* first)
 {
     *first = 0;
-    for (int32_t id = Db_NextId(0, fromType, DB_SEEK_AT_OR_AFTER, fromSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, fromType, DB_SEEK_NEXT, fromSet, id, 1)) {
+    for (int32_t id : Db_Ids(fromType, fromSet)) {
         IdRangeRecord r{};
         int32_t key = id;
         if (!Db_ReadAs(fromType, key, &r, fromSet)) return false;

@@ -134,8 +134,7 @@ int32_t FreeBitsAfter(int32_t from)
 // their nodes. False when an element cannot be stored.
 bool StoreTriangles(const BoundaryRecord* boundary, int32_t triangleSet, BoundaryMeshOptions* o)
 {
-    for (int32_t id = Db_NextId(0, DBT_MESH_TRIANGLE, DB_SEEK_AT_OR_AFTER, triangleSet, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_MESH_TRIANGLE, DB_SEEK_NEXT, triangleSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_MESH_TRIANGLE, triangleSet)) {
         MeshTriangleRecord t;
         int32_t key = id;
         if (!Db_Read(key, &t, triangleSet)) continue;

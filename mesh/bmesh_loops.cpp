@@ -225,8 +225,7 @@ void BMesh_FreeLoops()
 bool BMesh_LoadLoopsToMemory(int32_t firstLoop, int32_t count)
 {
     for (int32_t loop = firstLoop; loop < firstLoop + count; loop++) {
-        for (int32_t id = Db_NextId(0, DBT_BOUNDARY_POINT, DB_SEEK_AT_OR_AFTER, loop, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_BOUNDARY_POINT, DB_SEEK_NEXT, loop, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_BOUNDARY_POINT, loop)) {
             BoundaryPointRecord pt;
             int32_t key = id;
             if (!Db_Read(key, &pt, loop)) continue;

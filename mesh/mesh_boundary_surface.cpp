@@ -73,8 +73,7 @@ std::vector<std::array<double, 3>> Collect(int32_t entityType, int32_t listOrSet
         }
         return pts;
     }
-    for (int32_t id = Db_NextId(0, entityType, DB_SEEK_AT_OR_AFTER, listOrSet, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, entityType, DB_SEEK_NEXT, listOrSet, id, 1)) {
+    for (int32_t id : Db_Ids(entityType, listOrSet)) {
         PointListRecord r;
         int32_t key = id;
         if (Db_ReadBytes(entityType, key, &r, DB_ALL_RECORD, listOrSet)) pts.push_back({r.x, r.y, r.z});

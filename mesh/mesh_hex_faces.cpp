@@ -56,8 +56,7 @@ bool Hex_MarkCapFaces(int32_t start, std::vector<HexFaceEntry>* faces, int32_t* 
 bool Hex_IsMappedFaceMesh(int32_t surfaceId)
 {
     std::map<int32_t, int32_t> uses;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t key = id;
         if (!Db_Read(key, &e) || e.attachTo != surfaceId) continue;

@@ -233,8 +233,7 @@ bool Hex_SolidFaceElements(int32_t solidId, std::vector<std::pair<int32_t, int32
     std::sort(faces.begin(), faces.end());
     // Read from the elements themselves: the nodes on a face's edges belong to the edges, so a
     // face's own node links miss the elements along its boundary.
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t key = id;
         if (Db_Read(key, &e) && e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8 && e.attachTo > 0 &&

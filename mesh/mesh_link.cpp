@@ -261,8 +261,7 @@ void CollectSurfaceElements(int32_t surfaceId, int32_t set)
 {
     Db_DeleteSet(DBT_ID_BITS, set);
     IdList_Reserve(DBT_ID_BITS, set);
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t key = id;
         if (Db_Read(key, &e) && e.attachTo == surfaceId &&

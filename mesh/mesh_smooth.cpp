@@ -279,8 +279,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
     double largest = 0;
     for (int32_t pass = 1; pass <= options->iterations; pass++) {
         // First half: every new position from the positions before the pass.
-        for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, set, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_SMOOTH_NODE, set)) {
             if (fixed(id)) continue;
             SmoothNodeRecord r;
             if (!Db_ReadAs(DBT_SMOOTH_NODE, id, &r, set)) continue;
@@ -318,8 +317,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixe
         }
         // Second half: the moves.
         largest = 0;
-        for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, set, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_SMOOTH_NODE, set)) {
             if (fixed(id)) continue;
             SmoothNodeRecord r;
             NodeRecord n;
@@ -490,8 +488,7 @@ bool MapNodesToSurface(int32_t surfaceId, const SurfaceRecord* surface, int32_t 
         return false;
     }
     bool result = true;
-    for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, SMOOTH_SET, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_SMOOTH_NODE, SMOOTH_SET)) {
         NodeRecord n;
         PointListRecord p;
         if (!Db_Read(id, &n) || !Db_ReadAs(PARAM_SMOOTH_RECORD, id, &p, paramSet)) continue;

@@ -131,8 +131,7 @@ void DeleteShellElements(int32_t shell)
 std::set<int32_t> FacesCarryingElements()
 {
     std::set<int32_t> faces;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t key = id;
         if (Db_Read(key, &e) && e.attachTo > 0 && IsTetCmdPlanarType(e.elemType)) faces.insert(e.attachTo);

@@ -147,8 +147,7 @@ bool Gdi_DrawContactSegment(ViewDrawState* ds, int32_t id, int32_t)
     if (ok && properties > 0) {
         double sum[3] = {0, 0, 0};
         int32_t count = 0;
-        for (int32_t el = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(el);
-             el = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, el, 1)) {
+        for (int32_t el : Db_Ids(DBT_ELEMENT)) {
             ElementRecord e;
             if (!Gdi_ReadRecord(DBT_ELEMENT, SET_MAIN, el, &e) || !IdList_Contains(DBT_ID_BITS, properties, e.property))
                 continue;

@@ -330,9 +330,7 @@ bool FacesInDatabase(const GdiFreeSelection& s)
 int32_t CountRecords(int32_t type, int32_t set)
 {
     int32_t n = 0;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        n++;
+    for (int32_t id : Db_Ids(type, set)) n++;
     return n;
 }
 

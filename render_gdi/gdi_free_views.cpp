@@ -124,8 +124,7 @@ bool Gdi_DrawFreeEdgeView(HWND, ViewDrawState* ds)
     bool aborted = false;
     if (!Gdi_EnsureFreeTable(ds, false, &aborted)) return false;
     if (aborted) return true;
-    for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, ds->viewId, id, 1))
+    for (int32_t id : Db_Ids(DBT_FREE_EDGE, ds->viewId))
         if (!Gdi_DrawFreeEdge(ds, id, 0)) return false;
     return true;
 }

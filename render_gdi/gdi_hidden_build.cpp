@@ -105,8 +105,7 @@ template <typename Visit> bool ForEach(Build* b, int32_t type, int32_t set, int3
         }
         return true;
     }
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(type, set)) {
         if (poll && Poll(b)) return true;
         if (!visit(id)) return false;
     }
@@ -450,8 +449,7 @@ bool AddLoads(Build* b)
 bool AddSectionPolygons(Build* b)
 {
     ViewDrawState* ds = b->ds;
-    for (int32_t id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, ds->viewId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_POST_SECTION, ds->viewId)) {
         SectionCutRecord r;
         if (!Gdi_ReadRecordBytes(DBT_POST_SECTION, ds->viewId, id, &r, sizeof r)) continue;
         double corners[4][3];
@@ -467,8 +465,7 @@ bool AddSectionPolygons(Build* b)
 bool AddIsoPolygons(Build* b)
 {
     ViewDrawState* ds = b->ds;
-    for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, ds->viewId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_POST_ISO, ds->viewId)) {
         IsoFacetRecord r;
         if (!Gdi_ReadRecordBytes(DBT_POST_ISO, ds->viewId, id, &r, sizeof r)) continue;
         const int32_t n = r.vertexCode == 2 ? 3 : 4;

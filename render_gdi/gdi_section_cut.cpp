@@ -328,8 +328,7 @@ bool Gdi_DrawSectionCuts(ViewDrawState* ds)
     for (int32_t step = 0; step < std::max(planes, 1); step++) {
         const int32_t k = planes < 2 ? 0 : (upward ? step : planes - 1 - step);
         if (planes < 2 && step > 0) break;
-        for (int32_t id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, ds->viewId, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_POST_SECTION, ds->viewId)) {
             SectionCutRecord r;
             int32_t at = id;
             if (!Db_Read(at, &r, ds->viewId)) continue;

@@ -269,8 +269,7 @@ bool Gdi_DrawVectorPlot(ViewDrawState* ds)
             if (Gdi_ReadRecordSized(DBT_POST_CONTOUR_VECTOR, set, id, &r) && !PlotOne(ds, nodal, id, r)) return false;
         return true;
     }
-    for (int32_t id = Db_NextId(0, DBT_POST_CONTOUR_VECTOR, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_POST_CONTOUR_VECTOR, DB_SEEK_NEXT, set, id, 1))
+    for (int32_t id : Db_Ids(DBT_POST_CONTOUR_VECTOR, set))
         if (Gdi_ReadRecordSized(DBT_POST_CONTOUR_VECTOR, set, id, &r) && !PlotOne(ds, nodal, id, r)) return false;
     return true;
 }

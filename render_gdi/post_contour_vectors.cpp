@@ -124,8 +124,7 @@ bool Post_BuildBeamDiagramData(ViewDrawState* ds)
     PostRange range;
     const bool reverseB = v->item_color_mode[POST_ITEM_BEAM_DIAGRAMS] >= 5;
     if (copy.entityKind == DBT_NODE) {
-        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
             ElementRecord e;
             if (!Post_ReadElement(id, &e) || e.topology != TOPO_LINE2) continue;
             float a = 0, b = 0;

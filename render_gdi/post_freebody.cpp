@@ -262,16 +262,13 @@ bool Post_BuildVectorDisplayData(ViewDrawState* ds)
         return node > 0 && static_cast<size_t>(node) < list.size() && list[static_cast<size_t>(node)] != 0;
     };
     if (s_fb.haveGroup) {
-        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
             ElementRecord e;
             if (!Post_ReadElement(id, &e) || SkippedTopology(e.topology)) continue;
             for (int32_t node : e.node) mark(InGroupElements(id) ? inside : outside, node);
         }
     } else {
-        for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            mark(inside, id);
+        for (int32_t id : Db_Ids(DBT_NODE)) mark(inside, id);
     }
     const uint16_t vectorStyle = ItemColor(ds, POST_ITEM_VECTOR_STYLE);
     for (size_t node = 1; node < inside.size(); node++) {
@@ -312,8 +309,7 @@ bool Post_BuildVectorDisplayData(ViewDrawState* ds)
             for (int32_t j = 0; j < 6; j++) sets[k][j] = Post_DataSetOf(setId, ids[j]);
         }
         if (s_fb.haveGroup || Flag(ds, POST_FB_INTERNAL)) {
-            for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-                 id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            for (int32_t id : Db_Ids(DBT_ELEMENT)) {
                 ElementRecord e;
                 if (!Post_ReadElement(id, &e) || SkippedTopology(e.topology)) continue;
                 const bool internal = InGroupElements(id);
@@ -403,8 +399,7 @@ void Post_DrawNodeMarks(ViewDrawState* ds, bool sumOnly)
     const uint32_t color = Color_ToDevice(ds->deviceKind, ds->palette, word);
     const bool wholeVector = !Option(ds, POST_FBO_COMPONENTS) ||
                              (Option(ds, POST_FBO_X) && Option(ds, POST_FBO_Y) && Option(ds, POST_FBO_Z));
-    for (int32_t node = Db_NextId(0, DBT_POST_ARROWS, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); !Id_IsNone(node);
-         node = Db_NextId(0, DBT_POST_ARROWS, DB_SEEK_NEXT, ds->viewId, node, 1)) {
+    for (int32_t node : Db_Ids(DBT_POST_ARROWS, ds->viewId)) {
         if (haveGroup &&
             (group.listSet[GCAT_NODE] == 0 || !IdList_Contains(DBT_GROUP_LIST, group.listSet[GCAT_NODE], node)))
             continue;

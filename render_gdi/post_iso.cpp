@@ -40,9 +40,7 @@ void VisitedElements(const ViewDrawState* ds, std::vector<int32_t>* ids)
             ids->push_back(id);
         return;
     }
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        ids->push_back(id);
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) ids->push_back(id);
 }
 
 constexpr double ISO_TINY = 1e-15;

@@ -97,12 +97,10 @@ void Sym_LoadScales(ViewDrawState* ds)
     const int32_t set = ds->view->load_set;
     if (set <= 0) return;
     LoadRecord l;
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1))
+    for (int32_t id : Db_Ids(DBT_LOAD, set))
         if (Gdi_ReadRecordBytes(DBT_LOAD, set, id, &l, static_cast<int32_t>(sizeof l))) TakeLoad(ds, l);
     GeometryLoadRecord g;
-    for (int32_t id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_NEXT, set, id, 1))
+    for (int32_t id : Db_Ids(DBT_GEOM_LOAD, set))
         if (Gdi_ReadRecordBytes(DBT_GEOM_LOAD, set, id, &g, static_cast<int32_t>(sizeof g))) TakeLoad(ds, g.load);
 }
 

@@ -251,8 +251,7 @@ bool Gl_BuildNodeTable(ViewDrawState* ds)
     }
     c.overflow[0] = 2;
     int32_t next = 1;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         if (!ReadTableRecord(DBT_NODE, id, &n)) continue;
         if (next > count) break;  // more records than the header counts: the tables have no room
@@ -284,8 +283,7 @@ bool Gl_BuildElementTable(ViewDrawState* ds)
         !Gl_AllocTable(&c.cornerTexCoords, &c.cornerTexCoordsHandle, count + 1, GL_CORNER_CELLS) ||
         !Gl_AllocTable(&c.rows, &c.rowsHandle, count + 1, GL_ROW_CELLS))
         return false;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         if (c.rowCount >= count) break;  // more records than the header counts
         int32_t* row = c.rows + static_cast<int64_t>(c.rowCount) * GL_ROW_CELLS;
         c.rowCount++;

@@ -208,8 +208,7 @@ void Gl_DrawFreeEdges(ViewDrawState* ds, bool setColor)
         }
     }
     const ViewRecord* v = ds->view;
-    for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, table, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, table, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FREE_EDGE, table)) {
         FreeEdgeRecord f;
         int32_t key = id;
         if (!Db_Read(key, &f, table)) break;

@@ -235,8 +235,7 @@ bool Gl_DrawCoordSystems(const ViewDrawState* ds)
     const GlModuleTable& gl = g_glModule;
     const double scale = ds->symbolLength;
     gl.GL_Disable(GLC_LIGHTING);
-    for (int32_t id = Db_NextId(0, DBT_CSYS, DB_SEEK_AT_OR_AFTER, SET_MAIN, FIXED_CSYS + 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CSYS, SET_MAIN, FIXED_CSYS + 1)) {
         CsysRecord c;
         int32_t key = id;
         if (!Db_Read(key, &c)) continue;

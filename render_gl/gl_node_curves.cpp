@@ -71,8 +71,7 @@ void Gl_DrawCurvesThroughNodes(ViewDrawState* ds)
     gl.GL_Disable(GLC_LIGHTING);
     std::vector<GlCurveNode> nodes;
     std::vector<double> xyz;
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CURVE)) {
         CurveRecord curve{};
         if (!CurveShown(ds, id, &curve)) continue;
         BsplineRecord spline{};

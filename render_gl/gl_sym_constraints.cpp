@@ -71,9 +71,7 @@ void DrawTetra(const ViewDrawState* ds, const double P[3], double size, bool cen
 
 template <typename Fn> void ForEachConstraintId(int32_t type, int32_t set, Fn fn)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        fn(id);
+    for (int32_t id : Db_Ids(type, set)) fn(id);
 }
 
 void NodalConstraints(const ViewDrawState* ds, int32_t set, double size)

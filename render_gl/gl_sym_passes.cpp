@@ -47,9 +47,7 @@ template <typename Record> bool ReadLoadRecord(int32_t type, int32_t set, int32_
 
 template <typename Fn> void ForEachLoadId(int32_t type, int32_t set, Fn fn)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        fn(id);
+    for (int32_t id : Db_Ids(type, set)) fn(id);
 }
 
 bool Drawn(const ViewDrawState* ds, int32_t option) { return ds->view->item_draw[option] != 0; }

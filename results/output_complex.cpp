@@ -216,8 +216,7 @@ bool Output_ExpandComplexSets(ComplexExpandOptions* o)
     if (o->firstNewSet > 0) {
         bool& principal = Core_Settings().ComputePrinStress;
         const bool old = principal;
-        for (int32_t s = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, o->firstNewSet, 1); !Id_IsNone(s);
-             s = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, s, 1)) {
+        for (int32_t s : Db_Ids(DBT_OUTPUT_SET, SET_MAIN, o->firstNewSet)) {
             principal = true;
             Out_RunCleanup(s, true, true, true);
             principal = old;

@@ -255,8 +255,7 @@ std::vector<ListedCornerEntry> BuildCornerIndex(const std::vector<int32_t>& node
 {
     std::vector<ListedCornerEntry> index;
     if (nodes.empty()) return index;
-    for (int32_t e = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(e);
-         e = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_ELEMENT)) {
         ElementRecord r{};
         int32_t id = e;
         if (!Db_Read(id, &r)) continue;

@@ -36,8 +36,7 @@ bool Kernel_ReadSurfaceRecord(int32_t id, SurfaceRecord* s)
 std::vector<int32_t> Kernel_SelectedIds(int32_t type)
 {
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+    for (int32_t id : Db_Ids(type))
         if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
     return ids;
 }
@@ -103,8 +102,7 @@ void Kernel_DeleteSolids(const std::vector<int32_t>& solids)
 std::vector<int32_t> Kernel_SolidsOfEngine(int32_t engine)
 {
     std::vector<int32_t> out;
-    for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_SOLID)) {
         SolidRecord r;
         if (Kernel_ReadSolidRecord(id, &r) && r.engineIndex == engine) out.push_back(id);
     }

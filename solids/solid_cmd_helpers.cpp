@@ -28,8 +28,7 @@ int32_t Kernel_ConvertWireEdges()
     auto isWire = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE);
     if (usingOf == nullptr || isWire == nullptr) return 0;
     bool any = false;
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CURVE)) {
         CurveRecord c;
         int32_t key = id;
         if (!Db_Read(key, &c) || c.kind != CURVE_SOLID_EDGE || c.edgeHandle == 0 || c.engineIndex != 0) continue;

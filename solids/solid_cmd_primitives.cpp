@@ -57,8 +57,7 @@ bool SaveNewSolid(int32_t body, const char* title, int32_t* activeSolid)
 int32_t Kernel_SolidOfBody(int32_t engine, int32_t body)
 {
     if (body == 0) return 0;
-    for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_SOLID)) {
         SolidRecord r;
         if (ReadExistingSolid(id, &r) && r.bodyHandle == body && r.engineIndex == engine) return id;
     }

@@ -340,8 +340,7 @@ int Output(const char* path, bool values, int32_t viewId)
                       {DBT_POST_BEAM, "beam", 2},
                       {DBT_POST_CONTOUR_VECTOR, "vector", 12}};
         for (const auto& t : tables) {
-            for (int32_t id = Db_NextId(0, t.type, DB_SEEK_AT_OR_AFTER, viewId, ID_MIN, 1); !Id_IsNone(id);
-                 id = Db_NextId(0, t.type, DB_SEEK_NEXT, viewId, id, 1)) {
+            for (int32_t id : Db_Ids(t.type, viewId)) {
                 float f[12] = {};
                 int32_t at = id;
                 if (!Db_ReadBytes(t.type, at, f, t.floats * 4, viewId)) continue;
@@ -359,8 +358,7 @@ int Output(const char* path, bool values, int32_t viewId)
                    copySet == POST_COPY_DEFORM ? "deform" : "contour", r.absMax, r.maxValue, r.minValue, r.maxId,
                    r.minId);
         }
-        for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, viewId, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, viewId, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_POST_ISO, viewId)) {
             IsoFacetRecord r;
             int32_t at = id;
             if (!Db_Read(at, &r, viewId)) continue;

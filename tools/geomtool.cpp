@@ -96,8 +96,7 @@ int SampleCurves(int32_t n, const char* out)
         nodes.emplace(key, number);
         return number;
     };
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CURVE)) {
         CurveRecord c;
         BsplineRecord b;
         if (!Curve_ReadById(id, &c, &b)) continue;

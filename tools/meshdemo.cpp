@@ -62,8 +62,7 @@ bool WriteModelMesh(const char* path)
 {
     std::map<int32_t, int32_t> number;
     std::vector<double> xyz;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t key = id;
         if (!Db_Read(key, &n)) continue;
@@ -71,8 +70,7 @@ bool WriteModelMesh(const char* path)
         xyz.insert(xyz.end(), {n.x, n.y, n.z});
     }
     std::vector<int32_t> types, conn;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t key = id;
         if (!Db_Read(key, &e)) continue;
@@ -101,9 +99,7 @@ int TetElements(const std::string& modelPath, const char* out)
     }
     constexpr int32_t LIST = 1;
     Db_DeleteSet(DBT_SCRIPT_LIST, LIST);
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        IdList_Add(DBT_SCRIPT_LIST, LIST, id);
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) IdList_Add(DBT_SCRIPT_LIST, LIST, id);
     ModelHeader* h = Db_Header();
     if (h->activeId[DBT_MATERIAL] == 0)
         h->activeId[DBT_MATERIAL] = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
@@ -235,8 +231,7 @@ int main(int argc, char** argv)
                 spacing += std::hypot(loop[j] - loop[i], loop[j + 1] - loop[i + 1]);
             }
         spacing /= segments > 0 ? segments : 1;
-        for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_NODE)) {
             if (IdList_Contains(DBT_ID_BITS, BOUNDARY_NODES, id)) continue;
             NodeRecord n;
             int32_t key = id;

@@ -558,8 +558,7 @@ void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
     IdList_ToRanges(DBT_ID_BITS, PICK_SET_RESULT, sel.rangeType, sel.rangeList, sel.addMode);
     if (Prg_Recording()) {
         const int32_t start = Id_IsNone(before) ? ID_MIN : before + 1;
-        for (int32_t r = Db_NextId(0, sel.rangeType, DB_SEEK_AT_OR_AFTER, sel.rangeList, start, 1); !Id_IsNone(r);
-             r = Db_NextId(0, sel.rangeType, DB_SEEK_NEXT, sel.rangeList, r, 1)) {
+        for (int32_t r : Db_Ids(sel.rangeType, sel.rangeList, start)) {
             IdRangeRecord rec{};
             int32_t key = r;
             if (!Db_ReadAs(sel.rangeType, key, &rec, sel.rangeList)) continue;

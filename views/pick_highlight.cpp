@@ -71,15 +71,12 @@ template <typename Visit> void ForEachSet(int32_t setType, bool all, int32_t cho
         if (chosen > 0) visit(chosen);
         return;
     }
-    for (int32_t s = Db_NextId(0, setType, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(s);
-         s = Db_NextId(0, setType, DB_SEEK_NEXT, SET_MAIN, s, 1))
-        visit(s);
+    for (int32_t s : Db_Ids(setType)) visit(s);
 }
 
 template <typename Record, typename Visit> void ForEachRecord(int32_t type, int32_t set, Visit visit)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(type, set)) {
         Record r{};
         int32_t key = id;
         if (Db_ReadAs(type, key, &r, set)) visit(id, r);

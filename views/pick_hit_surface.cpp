@@ -254,8 +254,7 @@ int32_t Pick_Surface(ViewDrawState* ds, int32_t groupLimit, double x, double y, 
 int32_t Pick_VolumeOfSurface(int32_t surfaceId, int32_t shape)
 {
     const SelectionState& sel = Sel_State();
-    for (int32_t v = Db_NextId(0, DBT_VOLUME, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(v);
-         v = Db_NextId(0, DBT_VOLUME, DB_SEEK_NEXT, SET_MAIN, v, 1)) {
+    for (int32_t v : Db_Ids(DBT_VOLUME)) {
         VolumeRecord r;
         if (!ReadSetRecord(DBT_VOLUME, SET_MAIN, v, &r)) continue;
         for (int32_t f : r.surface)
@@ -423,8 +422,7 @@ bool Pick_SegmentCentroid(const ViewDrawState* ds, int32_t segmentId, double out
 {
     double sum[3] = {0, 0, 0};
     int32_t count = 0;
-    for (int32_t e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segmentId, ID_MIN, 1); !Id_IsNone(e);
-         e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segmentId, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_CONTACT_ENTRY, segmentId)) {
         ContactSegmentEntry entry;
         double c[3];
         if (!ReadSetRecord(DBT_CONTACT_ENTRY, segmentId, e, &entry) || !Pick_SegmentEntryCentre(ds, &entry, c))
@@ -444,13 +442,11 @@ int32_t Pick_ContactSegment(ViewDrawState* ds, double x, double y, int32_t shape
     const bool allInside = Pick_AllInside();
     double best = PICK_FAR, mark[2] = {0, 0};
     int32_t result = -1;
-    for (int32_t id = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CONTACT_SEGMENT)) {
         ContactSegmentRecord seg;
         if (!ReadSetRecord(DBT_CONTACT_SEGMENT, SET_MAIN, id, &seg) || !Pick_LayerPickable(ds, seg.layer)) continue;
         int32_t in = 0, total = 0;
-        for (int32_t e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); !Id_IsNone(e);
-             e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, id, e, 1)) {
+        for (int32_t e : Db_Ids(DBT_CONTACT_ENTRY, id)) {
             ContactSegmentEntry entry;
             double c[3], uvw[3];
             total++;
@@ -537,8 +533,7 @@ bool Pick_BoundaryUnderCursor(const ViewDrawState* ds, int32_t boundaryId, doubl
         // the loops projected into the view plane, each closed by its repeat sample
         std::vector<std::array<double, 3>> pts;
         std::vector<int32_t> loopEnds;
-        for (int32_t e = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(e);
-             e = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_NEXT, set, e, 1)) {
+        for (int32_t e : Db_Ids(DBT_POINT_LIST, set)) {
             BoundarySample smp;
             if (!ReadSetRecord(DBT_POINT_LIST, set, e, &smp)) continue;
             const double m[3] = {smp.x, smp.y, smp.z};
@@ -602,8 +597,7 @@ int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y,
     int32_t result = -1;
     std::vector<int32_t> resultCurves;
     int32_t walked = 0;
-    for (int32_t id = Db_NextId(0, DBT_BOUNDARY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_BOUNDARY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_BOUNDARY)) {
         if (hover && ++walked % 100 == 0 && Pick_ShouldAbort(ds)) return -1;
         BoundaryRecord b;
         if (!ReadSetRecord(DBT_BOUNDARY, SET_MAIN, id, &b)) continue;

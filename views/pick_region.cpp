@@ -91,8 +91,7 @@ bool Pick_BuildSelectionState(int32_t rangeType, int32_t rangeSet)
 {
     Db_DeleteSet(DBT_ID_BITS, PICK_SET_SELECTED);
     Db_DeleteSet(DBT_ID_BITS, PICK_SET_EXCLUDED);
-    for (int32_t rid = Db_NextId(0, rangeType, DB_SEEK_AT_OR_AFTER, rangeSet, ID_MIN, 1); !Id_IsNone(rid);
-         rid = Db_NextId(0, rangeType, DB_SEEK_NEXT, rangeSet, rid, 1)) {
+    for (int32_t rid : Db_Ids(rangeType, rangeSet)) {
         IdRangeRecord r{};
         int32_t key = rid;
         if (!Db_ReadAs(rangeType, key, &r, rangeSet)) continue;
@@ -116,8 +115,7 @@ bool Pick_PassesSelectionState(int32_t id, int32_t rangeType, int32_t rangeSet, 
         if (IdList_Contains(DBT_ID_BITS, PICK_SET_EXCLUDED, id)) status = -1;
         else if (IdList_Contains(DBT_ID_BITS, PICK_SET_SELECTED, id)) status = 1;
     } else {
-        for (int32_t rid = Db_NextId(0, rangeType, DB_SEEK_AT_OR_AFTER, rangeSet, ID_MIN, 1); !Id_IsNone(rid);
-             rid = Db_NextId(0, rangeType, DB_SEEK_NEXT, rangeSet, rid, 1)) {
+        for (int32_t rid : Db_Ids(rangeType, rangeSet)) {
             IdRangeRecord r{};
             int32_t key = rid;
             if (!Db_ReadAs(rangeType, key, &r, rangeSet)) continue;

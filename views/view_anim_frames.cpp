@@ -71,9 +71,7 @@ void View_StoreTraceFrame(ViewDrawState* ds, int32_t frame)
                     StoreNode(ds, set, n);
         }
     } else {
-        for (int32_t n = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(n);
-             n = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, n, 1))
-            StoreNode(ds, set, n);
+        for (int32_t n : Db_Ids(DBT_NODE)) StoreNode(ds, set, n);
     }
     v->skip_deformation = skip;
 }

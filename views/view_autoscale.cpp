@@ -64,9 +64,7 @@ template <typename Visit> void ForEachCandidate(const ViewDrawState* ds, int32_t
             visit(id);
         return;
     }
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        visit(id);
+    for (int32_t id : Db_Ids(type)) visit(id);
 }
 
 void Grow(double box[6], double x, double y, double z, bool* found)

@@ -89,9 +89,7 @@ void View_InvalidateCaches(int32_t viewId, bool model, bool depth, bool post, bo
 
 void View_InvalidateAllCaches(bool model, bool depth, bool post, bool free, bool sectionCut, bool gl)
 {
-    for (int32_t id = Db_NextId(0, DBT_VIEW, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_VIEW, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        View_InvalidateCaches(id, model, depth, post, free, sectionCut, gl);
+    for (int32_t id : Db_Ids(DBT_VIEW)) View_InvalidateCaches(id, model, depth, post, free, sectionCut, gl);
 }
 
 void View_DropSurfaceSymbolPoints(int32_t surfaceId, int32_t listId)

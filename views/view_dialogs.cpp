@@ -131,8 +131,7 @@ void EnableActivateButtons(HWND dlg)
 void FillActivateLists(HWND dlg)
 {
     char line[DLG_TEXT_SIZE];
-    for (int32_t id = Db_NextId(0, DBT_VIEW, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_VIEW, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_VIEW)) {
         if (View_SlotOfView(id) >= 0 || !Dlg_FormatEntityTitle(line, DBT_VIEW, SET_MAIN, id)) continue;
         if (Win_SendDlgItemMessage(dlg, IDC_INACTIVE, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line)) < 0) break;
     }

@@ -147,8 +147,7 @@ bool AddFreeEdges(DynamicWireframe* w, ViewDrawState* ds)
     bool aborted = false;
     if (!DynEnsureFreeTable(ds, false, &aborted)) return false;
     if (aborted) return true;
-    for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, ds->viewId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FREE_EDGE, ds->viewId)) {
         FreeEdgeRecord r;
         int32_t key = id;
         if (!Db_Read(key, &r, ds->viewId)) continue;

@@ -402,8 +402,7 @@ void TakeIntoBox(double box[6], bool* any, const double p[3])
 
 template <typename Record, typename Fn> void ForEachRecord(int32_t type, Fn fn)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(type)) {
         Record r;
         int32_t key = id;
         if (Db_ReadBytes(type, key, &r, DB_ALL_RECORD)) fn(r);

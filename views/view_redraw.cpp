@@ -352,8 +352,7 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
 bool View_ForEachInSet(ViewDrawState* ds, int32_t type, int32_t set, ViewDrawCallback callback)
 {
     int32_t done = 0;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(type, set)) {
         if (PollDue(ds, done)) return true;
         if (!callback(ds, id, 0)) return false;
         done++;
@@ -394,8 +393,7 @@ bool View_ForEachFiltered(ViewDrawState* ds, int32_t type, int32_t set, ViewDraw
                           ViewDrawCallback callback)
 {
     int32_t done = 0;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(type, set)) {
         if (!filter(set, id, ds)) continue;
         if (PollDue(ds, done)) return true;
         callback(ds, id, 0);

@@ -106,8 +106,7 @@ template <typename Visit> void WalkEntities(const ViewDrawState* ds, int32_t kin
         return;
     }
     const int32_t from = after + 1 < ID_MIN ? ID_MIN : after + 1;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+    for (int32_t id : Db_Ids(type, SET_MAIN, from))
         if (!visit(id)) return;
 }
 
@@ -220,8 +219,7 @@ void GatherFunction(Gather* g)
     const bool maxMin = v->item_label_mode[VIEW_ITEM_XY_X_RANGE] == XY_RANGE_MAX_MIN;
     const int32_t func = v->function_id;
     if (Id_IsNone(func)) return;
-    for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, func, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, func, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, func)) {
         if (g->Poll()) return;
         FunctionPointRecord p;
         int32_t key = id;

@@ -111,8 +111,7 @@ bool CurveVector(const ViewRecord* v, int32_t c, OutputVectorRecord* out)
     if (Out_ReadVector(v->xy_output_set[c], v->xy_vector[c], out)) return true;
     if (v->display_style != VIEW_STYLE_XY_VS_SET && v->display_style != VIEW_STYLE_XY_VS_SET_VALUE) return false;
     const int32_t from = std::max(ID_MIN, v->xy_first_set);
-    for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1); !Id_IsNone(set);
-         set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1))
+    for (int32_t set : Db_Ids(DBT_OUTPUT_SET, SET_MAIN, from))
         if (Out_ReadVector(set, v->xy_vector[c], out)) return true;
     return false;
 }
@@ -132,8 +131,7 @@ bool ReadPoint(int32_t tableSet, int32_t id, double* x, double* y, XyPointRecord
 template <typename Fn> void ForEachPoint(ViewDrawState* ds, int32_t tableSet, const RECT& p, const XyRanges& r, Fn fn)
 {
     int32_t visited = 0;
-    for (int32_t id = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, tableSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, tableSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_SORT, tableSet)) {
         if (Aborted(ds, &visited)) return;
         double x, y;
         XyPointRecord rec;

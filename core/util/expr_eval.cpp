@@ -274,8 +274,7 @@ bool FaceCoordinate(double elemArg, double faceArg, int32_t axis, double* out)
 int32_t CountUsed(int32_t type)
 {
     int32_t n = 0;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(type)) {
         n++;
     }
     return n;

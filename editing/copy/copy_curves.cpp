@@ -129,8 +129,7 @@ bool Copy_RecordArcOffsets(int32_t kind, const double centre[3], int32_t curveLi
 
 void Copy_RestoreArcOffsets(int32_t pointMapSet, int32_t arcSet)
 {
-    for (int32_t p = Db_NextId(0, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, arcSet, ID_MIN, 1); Id_IsValid(p);
-         p = Db_NextId(0, DBT_ARC_OFFSET, DB_SEEK_NEXT, arcSet, p, 1)) {
+    for (int32_t p : Db_Ids(DBT_ARC_OFFSET, arcSet)) {
         ArcOffsetRecord r{};
         int32_t key = p;
         if (!Db_Read(key, &r, arcSet)) continue;

@@ -150,8 +150,7 @@ void ScaleDisplay(int32_t engine, int32_t body, const double centre[3], double f
         for (int a = 0; a < 3; ++a) p[a] = centre[a] + (p[a] - centre[a]) * factor;
     };
     each(SOLID_ORD_GET_FACE_LIST, [&](int32_t surface) {
-        for (int32_t key = Db_NextId(0, SOLID_KIND_FACET_VERTEX, DB_SEEK_AT_OR_AFTER, surface, ID_MIN, 1);
-             !Id_IsNone(key); key = Db_NextId(0, SOLID_KIND_FACET_VERTEX, DB_SEEK_NEXT, surface, key, 1)) {
+        for (int32_t key : Db_Ids(SOLID_KIND_FACET_VERTEX, surface)) {
             SolidFacetVertexPayload v;
             int32_t k = key;
             if (!Db_ReadAs(SOLID_KIND_FACET_VERTEX, k, &v, surface)) continue;

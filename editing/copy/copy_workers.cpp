@@ -249,8 +249,7 @@ bool Copy_CopyElements(int32_t operation, double angle, const double axis[3], in
             const int32_t from = *table, to = NewTableSet();
             if (to == 0) return false;
             *table = to;
-            for (int32_t r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, from, 1, 1); !Id_IsNone(r);
-                 r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, from, r, 1)) {
+            for (int32_t r : Db_Ids(DBT_ID_TABLE, from)) {
                 IdTableRecord row{};
                 int32_t rk = r;
                 if (!Db_Read(rk, &row, from)) continue;

@@ -40,8 +40,7 @@ void Del_ReleaseGeomConstraintRefs(const GeometryConstraintRecord* constraint)
 
 void Del_ClearElementGeometryRefs()
 {
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         std::memset(&e, 0, sizeof e);
         int32_t at = id;

@@ -44,8 +44,7 @@ bool NoDofs(const uint8_t dof[6])
 // each; false when the user stopped.
 template <typename F> bool WalkSet(int32_t type, int32_t set, F each)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(type, set)) {
         if (List_CheckAbort()) return false;
         each(id);
         if (List_PollAbort()) return false;
@@ -169,8 +168,7 @@ void Lst_ContactSegmentBlock(int32_t set, int32_t id)
     Lst_PrintEntityHeader(DBT_CONTACT_SEGMENT, id, r.title, static_cast<int32_t>(sizeof r.title));
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_SEGMENT, static_cast<unsigned>(r.color), static_cast<long>(r.layer),
                 static_cast<long>(r.refNode), EntityType_Name(r.outputType), r.rigid != 0 ? 'Y' : 'N');
-    for (int32_t e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); !Id_IsNone(e);
-         e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, id, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_CONTACT_ENTRY, id)) {
         ContactSegmentEntry c;
         if (!ReadConstraintRecord(DBT_CONTACT_ENTRY, id, e, &c)) continue;
         const char* name = EntityType_Name(c.entityType);

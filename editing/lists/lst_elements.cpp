@@ -68,8 +68,7 @@ std::vector<NodeListEntry> NodeList(int32_t set)
 {
     std::vector<NodeListEntry> out;
     if (set <= 0) return out;
-    for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_TABLE, set)) {
         NodeListEntry e{};
         int32_t key = id;
         if (!Db_Read(key, &e, set)) e = NodeListEntry{};

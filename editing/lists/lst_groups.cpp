@@ -316,8 +316,7 @@ bool Lst_GroupRules(int32_t groupId)
         if (set == 0) continue;
         Lst_GroupSectionHeading(25, code);
         Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_RULE_HEADER);
-        for (int32_t id = Db_NextId(0, DBT_GROUP_RULE, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_GROUP_RULE, DB_SEEK_NEXT, set, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_GROUP_RULE, set)) {
             IdRangeRecord r;
             int32_t key = id;
             if (!Db_Read(key, &r, set)) continue;

@@ -562,8 +562,7 @@ bool Lst_ScanLoadKinds(int32_t set, uint32_t options, uint32_t* present)
         Db_DeleteSet(DBT_ID_BITS, list + LST_LOAD_FOUND_OFFSET);
     GeometryLoadRecord g;
     for (int32_t type : {DBT_LOAD, DBT_GEOM_LOAD}) {
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+        for (int32_t id : Db_Ids(type, set)) {
             if (!ReadLoad(type, set, id, &g)) continue;
             const uint32_t bit = Del_LoadKindBit(g.load.kind) & FLAGGED_OPTIONS;
             if (bit != 0) {
@@ -583,8 +582,7 @@ bool Lst_LoadKindLines(int32_t recordType, int32_t kind, int32_t set, int32_t fo
     // Sorted by the loaded entity as an integer; loads on one entity keep their record order.
     std::vector<std::pair<int32_t, int32_t>> entries;
     GeometryLoadRecord g;
-    for (int32_t id = Db_NextId(0, recordType, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, recordType, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(recordType, set)) {
         if (!ReadLoad(recordType, set, id, &g)) continue;
         if (g.load.kind == kind && IdList_Contains(DBT_ID_BITS, foundList, g.load.entity))
             entries.emplace_back(g.load.entity, id);

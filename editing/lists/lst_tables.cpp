@@ -86,8 +86,7 @@ void Lst_FunctionValues(int32_t id)
     const bool yIds = f.funcType == 5 || f.funcType == 10 || f.funcType == 15;
     const bool xIds = f.funcType == 16;
     bool first = true;
-    for (int32_t p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); !Id_IsNone(p);
-         p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, id, p, 1)) {
+    for (int32_t p : Db_Ids(DBT_FUNCTION_POINT, id)) {
         FunctionPointRecord pt;
         if (!ReadTableRecord(DBT_FUNCTION_POINT, id, p, &pt)) continue;
         if (first) Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_POINTS_HEADING);
@@ -139,8 +138,7 @@ namespace {
 void ListAll(int32_t type, ListPageCallback heading, void (*line)(int32_t))
 {
     if (!List_Begin(heading, 1, 0, 0)) return;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, 1, id, 1)) {
+    for (int32_t id : Db_Ids(type, 1)) {
         if (List_CheckAbort()) break;
         line(id);
         if (List_PollAbort()) break;

@@ -37,8 +37,7 @@ bool Map(const PairMap& pairs, int32_t* id)
 
 template <typename Visit> void ForEachId(int32_t type, int32_t set, Visit visit)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
+    for (int32_t id : Db_Ids(type, set))
         if (!visit(id)) return;
 }
 

@@ -35,9 +35,7 @@ constexpr int32_t REF_CURVE_MESH_ATTRIBUTE = 74;
 
 template <typename Visit> void ForEachCurveMergeId(int32_t type, int32_t set, Visit visit)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        visit(id);
+    for (int32_t id : Db_Ids(type, set)) visit(id);
 }
 
 void MoveCount(int32_t kept, int32_t removed, int32_t kind, int32_t count)

@@ -27,16 +27,14 @@ template <typename Visit> void ForEachElementNode(const ElementRecord& e, Visit 
         if (n != 0) visit(n);
     for (int32_t table : {e.nodeListA, e.nodeListB}) {
         if (table == 0) continue;
-        for (int32_t row = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, table, ID_MIN, 1); Id_IsValid(row);
-             row = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, table, row, 1)) {
+        for (int32_t row : Db_Ids(DBT_ID_TABLE, table)) {
             IdTableRecord r{};
             if (Merge_Read(DBT_ID_TABLE, table, row, &r) && r.node != 0) visit(r.node);
         }
     }
     for (int32_t segment : {e.masterSegment, e.slaveSegment}) {
         if (segment <= 0) continue;
-        for (int32_t k = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segment, ID_MIN, 1); Id_IsValid(k);
-             k = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, k, 1)) {
+        for (int32_t k : Db_Ids(DBT_CONTACT_ENTRY, segment)) {
             ContactSegmentEntry c{};
             if (Merge_Read(DBT_CONTACT_ENTRY, segment, k, &c) && c.entityType == DBT_NODE) visit(c.entity);
         }
@@ -91,11 +89,9 @@ void Merge_MapThroughPairs(int32_t pairSet, int32_t* id)
 
 int32_t Merge_SharedContactSegment(int32_t nodeA, int32_t nodeB)
 {
-    for (int32_t s = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(s);
-         s = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, s, 1)) {
+    for (int32_t s : Db_Ids(DBT_CONTACT_SEGMENT)) {
         bool a = false, b = false;
-        for (int32_t k = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, s, ID_MIN, 1); Id_IsValid(k);
-             k = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, s, k, 1)) {
+        for (int32_t k : Db_Ids(DBT_CONTACT_ENTRY, s)) {
             ContactSegmentEntry c{};
             if (!Merge_Read(DBT_CONTACT_ENTRY, s, k, &c) || c.entityType != DBT_NODE) continue;
             a = a || c.entity == nodeA;
@@ -168,8 +164,7 @@ bool Merge_BuildNodeElementIndex(int32_t listSet, MergeNodeIndex* index)
         // (node position, element) for every reference, then grouped by node.
         std::vector<std::pair<int32_t, int32_t>> refs;
         std::vector<int32_t> named;
-        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
             ElementRecord e;
             if (!Merge_Read(DBT_ELEMENT, SET_MAIN, id, &e)) continue;
             named.clear();

@@ -97,8 +97,7 @@ bool FillSearchList(int32_t type, int32_t bitsSet, int32_t set, const Pos& ancho
                     std::vector<SortEntry>* out)
 {
     if (!IdList_ToSortList(DBT_ID_SORT, DBT_ID_BITS, bitsSet, set)) return false;
-    for (int32_t e = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(e);
-         e = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, set, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_ID_SORT, set)) {
         IdSortRecord r{};
         if (!Merge_Read(DBT_ID_SORT, set, e, &r)) return false;
         Pos p;
@@ -109,8 +108,7 @@ bool FillSearchList(int32_t type, int32_t bitsSet, int32_t set, const Pos& ancho
     }
     IdList_Sort(DBT_ID_SORT, set, false, true, true, true, nullptr);
     out->clear();
-    for (int32_t e = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(e);
-         e = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, set, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_ID_SORT, set)) {
         IdSortRecord r{};
         if (!Merge_Read(DBT_ID_SORT, set, e, &r)) return false;
         SortEntry s{};

@@ -110,10 +110,8 @@ bool SplitOne(int32_t id, ElementRecord* quad, int32_t newElementList)
 // Temperatures and face-bound loads of the split quads follow their faces onto the triangles.
 bool CarryLoads()
 {
-    for (int32_t ls = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(ls);
-         ls = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, ls, 1)) {
-        for (int32_t q = Db_NextId(0, DBT_QUAD_SPLIT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(q);
-             q = Db_NextId(0, DBT_QUAD_SPLIT, DB_SEEK_NEXT, SET_MAIN, q, 1)) {
+    for (int32_t ls : Db_Ids(DBT_LOAD_SET)) {
+        for (int32_t q : Db_Ids(DBT_QUAD_SPLIT)) {
             QuadSplitRecord s;
             TemperatureRecord t;
             int32_t key = q;
@@ -124,9 +122,7 @@ bool CarryLoads()
             Count(DBT_FUNCTION, t.function, DBT_ELEM_TEMP, 1);
         }
         std::vector<int32_t> loads;
-        for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, ls, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, ls, id, 1))
-            loads.push_back(id);
+        for (int32_t id : Db_Ids(DBT_LOAD, ls)) loads.push_back(id);
         int32_t copyId = 0;
         for (int32_t id : loads) {
             LoadRecord load;

@@ -32,8 +32,7 @@ std::vector<int32_t> Listed(int32_t listSet)
 void LinkNodeList(int32_t set, int32_t geometryType, int32_t geometryId)
 {
     if (set <= 0) return;
-    for (int32_t r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(r);
-         r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, r, 1)) {
+    for (int32_t r : Db_Ids(DBT_ID_TABLE, set)) {
         IdTableRecord row{};
         int32_t key = r;
         if (Db_Read(key, &row, set) && row.node > 0) IdList_AddGeomLink(geometryType, geometryId, row.node);

@@ -86,8 +86,7 @@ int32_t FrameOf(int32_t moved, int32_t refCsys)
 // Adds to out every entity of the type whose defining system is in one of the two lists.
 bool AddDefinedIn(int32_t type, int32_t listA, int32_t listB, int32_t out)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(type)) {
         int32_t def = 0;
         int32_t key = id;
         if (type == DBT_POINT) {
@@ -136,8 +135,7 @@ bool Mod_ExpandMoveSelection(int32_t moved, int32_t systems, int32_t points, int
     bool grew = true;
     while (grew) {
         grew = false;
-        for (int32_t id = Db_NextId(0, DBT_CSYS, DB_SEEK_AT_OR_AFTER, SET_MAIN, 3, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_CSYS, SET_MAIN, 3)) {
             if (IdList_Contains(DBT_ID_BITS, moved, id) || IdList_Contains(DBT_ID_BITS, systems, id)) continue;
             CsysRecord c{};
             if (!ReadMoveCsys(id, &c) || c.refCsys <= 2) continue;

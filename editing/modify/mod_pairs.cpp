@@ -7,8 +7,7 @@
 
 bool Mod_FindPairedId(int32_t set, int32_t value, int32_t* other, int32_t* key)
 {
-    for (int32_t id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, set, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_ORDER, set)) {
         int32_t words[4] = {0, 0, 0, 0};
         int32_t k = id;
         if (!Db_ReadBytes(DBT_ID_ORDER, k, words, sizeof words, set)) continue;

@@ -72,9 +72,7 @@ template <typename F> void ForEachUsedSet(int32_t type, int32_t firstSet, int32_
 
 template <typename F> void ForEachRenumberId(int32_t type, int32_t set, F f)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        f(id);
+    for (int32_t id : Db_Ids(type, set)) f(id);
 }
 
 // Old IDs of the map in ascending order.

@@ -20,8 +20,7 @@ using IdMap = std::map<int32_t, int32_t>;
 IdMap LoadMap()
 {
     IdMap m;
-    for (int32_t id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, RENUM_MAP_SET, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, RENUM_MAP_SET, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_ORDER, RENUM_MAP_SET)) {
         IdOrderRecord r{};
         int32_t key = id;
         if (Db_Read(key, &r, RENUM_MAP_SET)) m[id] = r.entry;
@@ -37,9 +36,7 @@ int32_t Mapped(const IdMap& m, int32_t id)
 
 template <typename F> void ForEachCarriedId(int32_t type, int32_t set, F f)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        f(id);
+    for (int32_t id : Db_Ids(type, set)) f(id);
 }
 
 // The values of the renumbered IDs leave their old keys before any is written under a new one,

@@ -33,8 +33,7 @@ struct MapEntry {
 std::vector<MapEntry> MapEntries()
 {
     std::vector<MapEntry> out;
-    for (int32_t id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, RENUM_MAP_SET, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, RENUM_MAP_SET, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_ORDER, RENUM_MAP_SET)) {
         IdOrderRecord r{};
         int32_t key = id;
         if (Db_Read(key, &r, RENUM_MAP_SET)) out.push_back({id, r.entry});

@@ -35,8 +35,7 @@ template <typename Visit> bool ForEachLoad(int32_t categoryKind, int32_t entityT
 {
     const int32_t set = ActiveLoadSet();
     const int32_t type = IsGeometry(entityType) ? DBT_GEOM_LOAD : DBT_LOAD;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(type, set)) {
         GeometryLoadRecord g{};
         int32_t key = id;
         const int32_t size = type == DBT_GEOM_LOAD ? sizeof g : sizeof g.load;
@@ -189,8 +188,7 @@ bool Mod_SetLoadPhase(int32_t entityType, double phase, bool thermal)
     bool skipped = false;
     const int32_t set = ActiveLoadSet();
     const int32_t type = IsGeometry(entityType) ? DBT_GEOM_LOAD : DBT_LOAD;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(type, set)) {
         GeometryLoadRecord g{};
         int32_t key = id;
         const int32_t size = type == DBT_GEOM_LOAD ? sizeof g : sizeof g.load;

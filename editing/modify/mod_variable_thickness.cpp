@@ -85,8 +85,7 @@ void Mod_ExpandVariableThickness(int32_t set, double tolerance)
     // (a set number formed from the property ID could pass the highest set number).
     std::map<int32_t, int32_t> combinations;
     int32_t updated = 0, created = 0;
-    for (int32_t el = Db_NextId(0, DBT_CORNER_THICKNESS, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(el);
-         el = Db_NextId(0, DBT_CORNER_THICKNESS, DB_SEEK_NEXT, set, el, 1)) {
+    for (int32_t el : Db_Ids(DBT_CORNER_THICKNESS, set)) {
         CornerThicknessRecord c;
         int32_t key = el;
         if (!Db_Read(key, &c, set)) continue;
@@ -101,8 +100,7 @@ void Mod_ExpandVariableThickness(int32_t set, double tolerance)
         }
         const int32_t comboSet = found->second;
         int32_t target = 0, last = 0;
-        for (int32_t k = Db_NextId(0, DBT_CORNER_THICKNESS, DB_SEEK_AT_OR_AFTER, comboSet, ID_MIN, 1); Id_IsValid(k);
-             k = Db_NextId(0, DBT_CORNER_THICKNESS, DB_SEEK_NEXT, comboSet, k, 1)) {
+        for (int32_t k : Db_Ids(DBT_CORNER_THICKNESS, comboSet)) {
             last = k;
             CornerThicknessRecord r;
             int32_t rk = k;

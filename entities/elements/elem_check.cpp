@@ -94,8 +94,7 @@ void ReadNodeList(int32_t listSet, std::vector<int32_t>* nodes, std::vector<int3
     nodes->clear();
     if (entries) entries->clear();
     if (Id_IsNone(listSet)) return;
-    for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, listSet, ID_MIN, 1); !Id_IsNone(e);
-         e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_ID_TABLE, listSet)) {
         NodeListEntry entry;
         int32_t at = e;
         if (!Db_Read(at, &entry, listSet)) continue;

@@ -148,10 +148,8 @@ void Elem_AlignFirstEdge(ElementRecord* r, const double v[3])
 bool Elem_SaveFaceLoads(int32_t set)
 {
     int32_t next = 0;
-    for (int32_t ls = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(ls);
-         ls = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, ls, 1)) {
-        for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, ls, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, ls, id, 1)) {
+    for (int32_t ls : Db_Ids(DBT_LOAD_SET)) {
+        for (int32_t id : Db_Ids(DBT_LOAD, ls)) {
             LoadRecord load;
             int32_t key = id;
             if (!Db_Read(key, &load, ls)) continue;
@@ -170,8 +168,7 @@ bool Elem_SaveFaceLoads(int32_t set)
 
 bool Elem_RemapFaceLoads(int32_t set)
 {
-    for (int32_t id = Db_NextId(0, DBT_FACE_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_FACE_LOAD, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FACE_LOAD, set)) {
         FaceLoadRecord f;
         int32_t key = id;
         if (!Db_ReadAs(DBT_FACE_LOAD, key, &f, set)) continue;

@@ -93,8 +93,7 @@ int32_t Elem_CheckReferences(int32_t listSet, int32_t delta, bool check, int32_t
 {
     if (Id_IsNone(listSet)) return 0;
     int32_t count = 0;
-    for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, listSet, ID_MIN, 1); !Id_IsNone(e);
-         e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_ID_TABLE, listSet)) {
         NodeListEntry entry;
         std::memset(&entry, 0, sizeof entry);
         int32_t at = e;
@@ -115,8 +114,7 @@ int32_t Elem_CopyNodeList(int32_t source, int32_t* target, bool newSet)
     if (newSet) *target = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, SET_MAIN);
     if (Id_IsNone(source) || Id_IsNone(*target)) return 0;
     int32_t count = 0;
-    for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, source, ID_MIN, 1); !Id_IsNone(e);
-         e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, source, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_ID_TABLE, source)) {
         NodeListEntry entry;
         int32_t at = e;
         if (!Db_Read(at, &entry, source)) continue;

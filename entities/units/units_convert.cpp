@@ -85,9 +85,7 @@ struct Conv {
 template <class Rec, class Fn> void ForEach(int32_t type, int32_t set, Fn fn)
 {
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        ids.push_back(id);
+    for (int32_t id : Db_Ids(type, set)) ids.push_back(id);
     for (int32_t id : ids) {
         Rec r;
         std::memset(&r, 0, sizeof r);
@@ -102,9 +100,7 @@ template <class Rec, class Fn> void ForEach(int32_t type, int32_t set, Fn fn)
 std::vector<int32_t> Ids(int32_t type, int32_t set)
 {
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        ids.push_back(id);
+    for (int32_t id : Db_Ids(type, set)) ids.push_back(id);
     return ids;
 }
 

@@ -84,8 +84,7 @@ bool ListRecord(HWND dlg, const IdRangeRecord& r)
 bool ListFrom(HWND dlg, int32_t first)
 {
     const SelectionState& s = Sel_State();
-    for (int32_t id = Db_NextId(0, s.rangeType, DB_SEEK_AT_OR_AFTER, s.rangeList, first < ID_MIN ? ID_MIN : first, 1);
-         !Id_IsNone(id); id = Db_NextId(0, s.rangeType, DB_SEEK_NEXT, s.rangeList, id, 1)) {
+    for (int32_t id : Db_Ids(s.rangeType, s.rangeList, first < ID_MIN ? ID_MIN : first)) {
         IdRangeRecord r{};
         int32_t key = id;
         if (!Db_ReadAs(s.rangeType, key, &r, s.rangeList)) continue;

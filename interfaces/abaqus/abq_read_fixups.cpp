@@ -55,8 +55,7 @@ std::vector<int32_t> GroupElements(int32_t group)
 std::vector<ContactSegmentEntry> Entries(int32_t segment)
 {
     std::vector<ContactSegmentEntry> out;
-    for (int32_t id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segment, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CONTACT_ENTRY, segment)) {
         ContactSegmentEntry e;
         int32_t key = id;
         if (Db_Read(key, &e, segment)) out.push_back(e);
@@ -133,8 +132,7 @@ void Abq_FixRigidBodies()
         } else {
             for (const int32_t id : GroupElements(body[1])) elements.insert(id);
         }
-        for (int32_t s = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(s);
-             s = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, s, 1)) {
+        for (int32_t s : Db_Ids(DBT_CONTACT_SEGMENT)) {
             ContactSegmentRecord seg;
             int32_t key = s;
             if (!Db_Read(key, &seg)) continue;
@@ -168,8 +166,7 @@ void Abq_FixSurfaceEdges()
     const int32_t table = Db_NextSet(1, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, 1);
     std::map<int32_t, std::vector<int32_t>> freeEdges;
     if (!Id_IsNone(table) && ElemFree_BuildEdges(list, table) > 0) {
-        for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, table, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, table, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_FREE_EDGE, table)) {
             FreeEdgeRecord fe;
             int32_t key = id;
             ElementRecord e;
@@ -202,8 +199,7 @@ void Abq_FixSurfaceFaces()
     const int32_t table = Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
     std::map<int32_t, std::vector<int32_t>> freeFaces;
     if (!Id_IsNone(table) && ElemFree_BuildFaces(list, table) > 0) {
-        for (int32_t id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, table, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, table, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_FREE_FACE, table)) {
             FreeFaceRecord ff;
             int32_t key = id;
             if (Db_Read(key, &ff, table)) freeFaces[ff.element].push_back(ff.face);

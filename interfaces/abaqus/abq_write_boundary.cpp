@@ -56,8 +56,7 @@ bool ReadFunction(int32_t id, FunctionRecord* f)
 std::vector<FunctionPointRecord> FunctionPoints(int32_t id)
 {
     std::vector<FunctionPointRecord> points;
-    for (int32_t p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); !Id_IsNone(p);
-         p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, id, p, 1)) {
+    for (int32_t p : Db_Ids(DBT_FUNCTION_POINT, id)) {
         FunctionPointRecord r;
         int32_t at = p;
         if (Db_Read(at, &r, id)) points.push_back(r);
@@ -98,8 +97,7 @@ namespace {
 void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending)
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t at = id;
         if (!Db_Read(at, &n)) continue;
@@ -120,8 +118,7 @@ void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPend
     }
     if (!equations || constraintSet <= 0) return;
     bool started = false;
-    for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, constraintSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, constraintSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, constraintSet)) {
         ConstraintEquationRecord eq;
         int32_t at = id;
         if (!Db_Read(at, &eq, constraintSet)) continue;
@@ -174,8 +171,7 @@ void Abq_WriteInitialConditions(int32_t loadSet)
     }
     if (loadSet <= 0) return;
     bool first = true;
-    for (int32_t id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODAL_TEMP, loadSet)) {
         TemperatureRecord t;
         at = id;
         if (!Db_Read(at, &t, loadSet)) continue;
@@ -184,8 +180,7 @@ void Abq_WriteInitialConditions(int32_t loadSet)
         OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), BoundaryReal(t.temperature));
     }
     std::map<int32_t, std::array<double, 6>> velocity;
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord l;
         at = id;
         if (!Db_Read(at, &l, loadSet)) continue;
@@ -213,8 +208,7 @@ void Abq_WriteInitialConditions(int32_t loadSet)
 void Abq_WriteReleases()
 {
     bool started = false;
-    for (int32_t id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, ABQ_ORDER_RELEASES, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, ABQ_ORDER_RELEASES, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_ORDER, ABQ_ORDER_RELEASES)) {
         IdOrderRecord r;
         int32_t at = id;
         if (!Db_Read(at, &r, ABQ_ORDER_RELEASES)) continue;
@@ -239,8 +233,7 @@ bool Abq_AmplitudeWritten(int32_t functionId)
 
 void Abq_WriteAmplitudes()
 {
-    for (int32_t id = Db_NextId(0, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_FUNCTION, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FUNCTION)) {
         FunctionRecord f;
         if (!ReadFunction(id, &f)) continue;
         if (f.funcType != FUNC_VS_TIME && f.funcType != FUNC_VS_FREQUENCY) continue;

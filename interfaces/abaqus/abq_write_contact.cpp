@@ -163,8 +163,7 @@ bool Abq_GroupRuleOrder(const GroupRecord& g, int32_t entityType, std::vector<in
     Db_DeleteSet(DBT_ID_ORDER, SCRATCH);
     bool ok = set > 0 && IdList_RangesToOrder(entityType, DBT_GROUP_RULE, set, ORDER, SCRATCH);
     if (ok)
-        for (int32_t entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, ORDER, 1, 1); Id_IsValid(entry);
-             entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, ORDER, entry, 1)) {
+        for (int32_t entry : Db_Ids(DBT_ID_ORDER, ORDER)) {
             IdOrderEntryRecord r;
             int32_t key = entry;
             if (Db_Read(key, &r, ORDER)) ids->push_back(r.entity);
@@ -268,8 +267,7 @@ void Abq_WriteGapFriction(const double* v)
 
 void Abq_WriteContactSegments()
 {
-    for (int32_t id = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CONTACT_SEGMENT)) {
         Db_DeleteSet(DBT_ID_BITS, ABQ_SET_SCRATCH);
         ContactSegmentRecord s;
         int32_t at = id;
@@ -344,8 +342,7 @@ void Abq_WriteSurfaceInteractions()
 
 void Abq_WriteGroupContactPairs()
 {
-    for (int32_t pair = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, ABQ_ORDER_CONTACT_PAIRS, ID_MIN, 1);
-         !Id_IsNone(pair); pair = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, ABQ_ORDER_CONTACT_PAIRS, pair, 1)) {
+    for (int32_t pair : Db_Ids(DBT_ID_ORDER, ABQ_ORDER_CONTACT_PAIRS)) {
         IdOrderRecord r;
         int32_t at = pair;
         if (!Db_Read(at, &r, ABQ_ORDER_CONTACT_PAIRS)) continue;

@@ -409,8 +409,7 @@ void AddToOutputSet(int32_t elemType, int32_t id)
 template <typename F> void ForEachTableNode(int32_t tableSet, F f)
 {
     if (tableSet <= 0) return;
-    for (int32_t r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, tableSet, ID_MIN, 1); !Id_IsNone(r);
-         r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, tableSet, r, 1)) {
+    for (int32_t r : Db_Ids(DBT_ID_TABLE, tableSet)) {
         IdTableRecord t;
         int32_t at = r;
         if (Db_Read(at, &t, tableSet)) f(t.node);
@@ -541,8 +540,7 @@ void Abq_WriteElements()
     char previousName[ABQ_ELEMENT_NAME_SIZE] = "";
     int32_t previousProperty = -1;
     bool inMpc = false;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t at = id;
         if (!Db_Read(at, &e)) continue;
@@ -653,8 +651,7 @@ void Abq_WriteElements()
 void Abq_ScanElementKinds()
 {
     AbqWriteOptions* o = ActiveWriterOptions;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t at = id;
         if (!Db_Read(at, &e)) continue;

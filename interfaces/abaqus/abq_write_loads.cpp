@@ -66,8 +66,7 @@ struct KeywordState {
 
 template <typename Fn> void EachLoad(int32_t loadSet, Fn fn)
 {
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         int32_t at = id;
         if (!Db_Read(at, &r, loadSet)) continue;
@@ -305,8 +304,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
 void Abq_WriteNodalTemperatures(int32_t loadSet, uint8_t* pending)
 {
     KeywordState k;
-    for (int32_t id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODAL_TEMP, loadSet)) {
         TemperatureRecord t;
         int32_t at = id;
         if (!Db_Read(at, &t, loadSet)) continue;

@@ -350,8 +350,7 @@ bool Abq_ReadFunction(int32_t functionId, int32_t* funcType, std::vector<Functio
     int32_t at = functionId;
     if (!Db_Read(at, &fr)) return false;
     *funcType = fr.funcType;
-    for (int32_t p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, functionId, ID_MIN, 1); !Id_IsNone(p);
-         p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, functionId, p, 1)) {
+    for (int32_t p : Db_Ids(DBT_FUNCTION_POINT, functionId)) {
         FunctionPointRecord r;
         int32_t k = p;
         if (Db_Read(k, &r, functionId)) points->push_back(r);
@@ -378,8 +377,7 @@ void Abq_TemperatureTable(const std::vector<double>& values, const std::vector<i
     }
     Func_CollectAbscissae(DBT_ID_BITS, DBT_ID_SORT, SET_TABLE_FUNCS, SET_TABLE_TEMPS, 1e-8);
     std::vector<float> temps;
-    for (int32_t r = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, SET_TABLE_TEMPS, ID_MIN, 1); !Id_IsNone(r);
-         r = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, SET_TABLE_TEMPS, r, 1)) {
+    for (int32_t r : Db_Ids(DBT_ID_SORT, SET_TABLE_TEMPS)) {
         IdSortRecord s;
         int32_t at = r;
         if (!Db_Read(at, &s, SET_TABLE_TEMPS)) continue;

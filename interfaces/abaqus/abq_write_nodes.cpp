@@ -70,8 +70,7 @@ void Abq_WriteNodes()
     Db_DeleteSet(DBT_ID_BITS, ABQ_USED_CSYS_SET);
     int32_t written = 0;
     int32_t previousCsys = -1;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t at = id;
         if (!Db_Read(at, &n)) continue;
@@ -124,8 +123,7 @@ void Abq_WriteSets()
 {
     AbqWriteOptions* o = ActiveWriterOptions;
     if (o->groupsAsSets) {
-        for (int32_t g = Db_NextId(0, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(g);
-             g = Db_NextId(0, DBT_GROUP, DB_SEEK_NEXT, SET_MAIN, g, 1)) {
+        for (int32_t g : Db_Ids(DBT_GROUP)) {
             uint8_t evaluated = 0;
             if (!Grp_Evaluate(g, 1, &evaluated)) continue;
             GroupRecord rec;

@@ -31,8 +31,7 @@ AbqRigidModule g_abqRigid;
 // Calls f(entry) for every entry of a segment, in entry order.
 template <typename F> void ForEachEntry(int32_t segment, F f)
 {
-    for (int32_t r = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segment, ID_MIN, 1); !Id_IsNone(r);
-         r = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, r, 1)) {
+    for (int32_t r : Db_Ids(DBT_CONTACT_ENTRY, segment)) {
         ContactSegmentEntry entry;
         int32_t at = r;
         if (Db_Read(at, &entry, segment)) f(entry);
@@ -45,8 +44,7 @@ void CollectPropertyElements(int32_t segment, int32_t listSet)
     Db_DeleteSet(DBT_ID_BITS, listSet);
     ForEachEntry(segment, [&](const ContactSegmentEntry& entry) {
         if (entry.entityType != ENTRY_PROPERTIES) return;
-        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
             ElementRecord e;
             if (Db_Read(id, &e) && e.property == entry.entity) IdList_Add(DBT_ID_BITS, listSet, id);
         }
@@ -77,8 +75,7 @@ void Abq_CollectRigidBodies()
 {
     g_abqRigid.segmentOf.clear();
     Db_DeleteSet(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS);
-    for (int32_t seg = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(seg);
-         seg = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, seg, 1)) {
+    for (int32_t seg : Db_Ids(DBT_CONTACT_SEGMENT)) {
         ContactSegmentRecord s;
         if (!Db_Read(seg, &s) || !s.rigid) continue;
         if (s.outputType == ENTRY_NODES) {

@@ -295,8 +295,7 @@ void ElasticLines(const MaterialRecord& m, bool withFunctions, const MaterialFun
     for (int32_t fn : {fe, fg, fa})
         if (fn > 0) IdList_Add(DBT_ID_BITS, ABQ_SET_SCRATCH, fn);
     Func_CollectAbscissae(DBT_ID_BITS, DBT_ID_SORT, ABQ_SET_SCRATCH, ABQ_SET_SCRATCH, 1e-8);
-    for (int32_t r = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, ABQ_SET_SCRATCH, ID_MIN, 1); !Id_IsNone(r);
-         r = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, ABQ_SET_SCRATCH, r, 1)) {
+    for (int32_t r : Db_Ids(DBT_ID_SORT, ABQ_SET_SCRATCH)) {
         IdSortRecord s;
         int32_t at = r;
         if (!Db_Read(at, &s, ABQ_SET_SCRATCH)) continue;
@@ -455,8 +454,7 @@ void Abq_WriteSections()
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
     g_abqSections.cornerThickness.clear();
-    for (int32_t id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
         PropertyRecord p;
         int32_t at = id;
         if (!Db_Read(at, &p)) continue;

@@ -347,8 +347,7 @@ void Ans_CheckEquations()
 {
     const AnsReaderState* s = Ans_State();
     for (int32_t set : s->constraintSets)
-        for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, set)) {
             ConstraintEquationRecord eq;
             int32_t key = id;
             if (!Db_Read(key, &eq, set)) continue;

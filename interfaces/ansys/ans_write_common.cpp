@@ -170,8 +170,7 @@ std::vector<FunctionPointRecord> Ans_FunctionPoints(int32_t function)
 {
     std::vector<FunctionPointRecord> out;
     if (function <= 0) return out;
-    for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, function, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, function, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, function)) {
         FunctionPointRecord p;
         int32_t at = id;
         if (Db_Read(at, &p, function)) out.push_back(p);

@@ -37,8 +37,7 @@ void WritePermanentOnly(int32_t set)
 {
     const bool master = AnsysActiveWriter->masterDofPass != 0;
     bool told = false;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t at = id;
         if (master || !Db_Read(at, &n)) continue;
@@ -69,8 +68,7 @@ void WriteEquations(int32_t set)
         s->ceSizeWritten = 1;
     }
     s->ceSet = set;
-    for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, set)) {
         ConstraintEquationRecord ce;
         int32_t at = id;
         if (!Db_Read(at, &ce, set)) continue;
@@ -103,8 +101,7 @@ bool DependentNodes(const ElementRecord& e, std::vector<int32_t>* nodes)
 {
     nodes->clear();
     if (e.nodeListA <= 0) return false;
-    for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, e.nodeListA, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
         NodeListEntry entry;
         int32_t at = id;
         if (!Db_Read(at, &entry, e.nodeListA)) continue;
@@ -157,8 +154,7 @@ bool Ans_WriteConstraintSet(bool select, int32_t set)
     Expand_RestoreConstraints(set);
     Expand_GeometricConstraints(set, -1, false, true);
     bool told = false;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         uint8_t dof[6] = {};
         NodalConstraintRecord c;
         int32_t key = id;
@@ -193,8 +189,7 @@ void Ans_WriteRigidCoupling()
     };
     std::map<int32_t, Coupled> table[6];  // per DOF: independent node -> its coupled set
     int32_t nextSet = 0, cpSize = 10;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Ans_ReadElement(id, &e) || e.elemType != ELEM_RIGID || e.releaseB[0] != 0) continue;
         std::vector<int32_t> nodes;

@@ -85,8 +85,7 @@ std::vector<ContactSegmentEntry> ElementEntries(int32_t segment)
     std::vector<ContactSegmentEntry> out;
     std::set<std::pair<int32_t, int32_t>> seen;
     if (segment <= 0) return out;
-    for (int32_t id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segment, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CONTACT_ENTRY, segment)) {
         ContactSegmentEntry e;
         int32_t at = id;
         if (Db_Read(at, &e, segment) && e.entityType == DBT_ELEMENT && e.side > 0 &&
@@ -296,8 +295,7 @@ void Ans_WriteContactPairs()
     m.next = std::max(Id_IsNone(highest) ? 0 : highest, s->lastExtraElementId) + 1;
     m.lastType = s->currentType;
     bool expanded = false;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         int32_t target = 0, contact = 0, property = 0, real = 0;
         if (!Ans_ContactPairOf(id, &target, &contact, &property, &real)) continue;
         if (!expanded) {

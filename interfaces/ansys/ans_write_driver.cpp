@@ -464,8 +464,7 @@ bool Ans_CheckIdLimits(uint8_t* modelChanged, int32_t revision)
         if (modelChanged != nullptr) *modelChanged = 1;
         Db_DeleteSet(DBT_ID_BITS, RENUMBER_LIST);
         bool any = false;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        for (int32_t id : Db_Ids(type))
             if (NeedsNewId(type, id, maxCsys)) any = IdList_Add(DBT_ID_BITS, RENUMBER_LIST, id) || any;
         if (any &&
             !Mod_RenumberCmd(Shell_MainWindow(), type, Renum_FixupOf(type), RENUMBER_LIST, type == DBT_CSYS ? 11 : 1)) {

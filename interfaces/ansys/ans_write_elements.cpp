@@ -391,8 +391,7 @@ void Ans_WriteElements()
     s->currentType = 0;
     int32_t count = 0;
     ElementRecord e;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         if (Ans_IsRigidContactElement(id) || !Ans_ReadElement(id, &e)) continue;
         int32_t kind = e.elemType & 0xff;
         if (s->heatTransfer && !Ans_IsElementTypeWritable(kind)) continue;

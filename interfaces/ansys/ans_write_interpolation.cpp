@@ -21,8 +21,7 @@ std::vector<IdTableRecord> InterpolationEntries(int32_t list)
 {
     std::vector<IdTableRecord> out;
     if (list <= 0) return out;
-    for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, list, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, list, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_TABLE, list)) {
         IdTableRecord r;
         int32_t at = id;
         if (Db_Read(at, &r, list) && r.node != 0) out.push_back(r);
@@ -33,8 +32,7 @@ std::vector<IdTableRecord> InterpolationEntries(int32_t list)
 // Whether an element the deck writes, other than rigid and interpolation elements, holds the node.
 bool HeldByStructure(int32_t node)
 {
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Ans_ReadElement(id, &e) || e.elemType == ELEM_RIGID || !Ans_IsElementTypeWritable(e.elemType)) continue;
         for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
@@ -73,8 +71,7 @@ void Ans_WriteInterpolationElements()
         Msg_Print(MSGF_ERROR, ANS_MSG_INTERPOLATION_V4);
         return;
     }
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Ans_ReadElement(id, &e) || e.elemType != ELEM_RIGID || e.releaseB[0] == 0) continue;
         const std::vector<IdTableRecord> entries = InterpolationEntries(e.nodeListA);

@@ -140,8 +140,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
         double phase[6] = {};
     };
     std::map<int32_t, Slot> sums;
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         if (!Db_Read(id, &r, loadSet) || (r.kind != kind && r.kind != kind + 1) || !NodeExists(r.entity)) continue;
         if (!FiniteValues(r.value, 3) || !std::isfinite(r.value[4])) {
@@ -220,8 +219,7 @@ void Ans_WritePressures(int32_t loadSet)
     std::vector<std::pair<int32_t, int32_t>> order;  // (element, face) in the order first met
     std::map<std::pair<int32_t, int32_t>, Entry> entries;
     std::map<int32_t, std::array<double, 6>> beams;  // faces 1-3 at end I, then at end J
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         if (!Db_Read(id, &r, loadSet) || (r.kind != 41 && r.kind != 42)) continue;
         ElementRecord e;
@@ -294,8 +292,7 @@ void Ans_WriteTemperatures(int32_t loadSet, int32_t recordType, bool ktemp)
 {
     AnsysWriterState* s = AnsysActiveWriter;
     bool first = true;
-    for (int32_t id = Db_NextId(0, recordType, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, recordType, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(recordType, loadSet)) {
         TemperatureRecord t;
         int32_t key = id;
         if (!Db_ReadAs(recordType, key, &t, loadSet)) continue;
@@ -329,8 +326,7 @@ void Ans_WriteTemperatures(int32_t loadSet, int32_t recordType, bool ktemp)
 
 void Ans_WriteHeatLoads(int32_t loadSet)
 {
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         if (!Db_Read(id, &r, loadSet)) continue;
         if (r.kind != 10 && r.kind != 11 && (r.kind < 44 || r.kind > 47)) continue;
@@ -365,16 +361,14 @@ bool Ans_WriteTemperatureConstraints(int32_t loadSet)
     if (loadSet <= 0) return true;
     Expand_RemoveExpanded(loadSet, true);
     bool expanded = false;
-    for (int32_t id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_GEOM_LOAD, loadSet)) {
         GeometryLoadRecord g;
         int32_t key = id;
         if (!Db_Read(key, &g, loadSet)) continue;
         if (g.load.kind == 89 || g.load.kind == 133 || g.load.kind == 173)
             expanded = Expand_GeometricLoads(loadSet, id, false, false) || expanded;
     }
-    for (int32_t id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODAL_TEMP, loadSet)) {
         TemperatureRecord t;
         int32_t key = id;
         if (!Db_Read(key, &t, loadSet)) continue;

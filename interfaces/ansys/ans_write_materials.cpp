@@ -396,8 +396,7 @@ void Ans_WriteMaterials()
     long count = 0;
     bool firstMaterial = true;
     bool any = false;
-    for (int32_t id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) {
         any = true;
         MaterialRecord m;
         int32_t at = id;

@@ -51,8 +51,7 @@ void Ans_WriteLocalCsys()
 {
     AnsysWriterState* s = AnsysActiveWriter;
     int32_t count = 0;
-    for (int32_t id = Db_NextId(0, DBT_CSYS, DB_SEEK_AT_OR_AFTER, SET_MAIN, 3, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CSYS, SET_MAIN, 3)) {
         if (OutOfRange(id)) {
             Msg_Print(MSGF_ERROR, ANS_MSG_ID_RANGE, Shell_EntityTypeName(DBT_CSYS), static_cast<long>(id), 11L,
                       static_cast<long>(s->maxCsysId));

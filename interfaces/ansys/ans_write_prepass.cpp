@@ -134,8 +134,7 @@ void Ans_ElementPrePass()
     std::set<int32_t> laminatesDone, massesDone, contactProperties;
     bool tetraAsked = false;
     ElementRecord e;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         if (!Ans_ReadElement(id, &e)) continue;
         const int32_t kind = e.elemType & 0xff;
         switch (kind) {

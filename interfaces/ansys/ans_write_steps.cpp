@@ -47,15 +47,12 @@ std::vector<int32_t> ChooseSets(int32_t loadSet)
             DBT_ID_RANGES, SELECT_LIST, 1, DBT_ID_BITS, SELECT_LIST, 1, 1);
         Db_DeleteSet(DBT_ID_RANGES, SELECT_LIST);
         if (chosen <= 0) return sets;
-        for (int32_t id = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        for (int32_t id : Db_Ids(DBT_LOAD_SET))
             if (IdList_Contains(DBT_ID_BITS, SELECT_LIST, id)) sets.push_back(id);
         Db_DeleteSet(DBT_ID_BITS, SELECT_LIST);
         return sets;
     }
-    for (int32_t id = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        sets.push_back(id);
+    for (int32_t id : Db_Ids(DBT_LOAD_SET)) sets.push_back(id);
     return sets;
 }
 
@@ -292,8 +289,7 @@ bool Ans_WriteRandomLoadSteps()
         const bool nodal = Ans_WriteNodalLoads(set, 1, nullptr);
         const bool base = Ans_WriteNodalLoads(set, 3, nullptr);
         if (base)
-            for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-                 id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
+            for (int32_t id : Db_Ids(DBT_LOAD, set)) {
                 LoadRecord r;
                 int32_t key = id;
                 if (Db_Read(key, &r, set) && (r.kind == 3 || r.kind == 4))

@@ -147,8 +147,7 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
     g_tr.displacements.clear();
     g_tr.pressures.clear();
     g_tr.beams.clear();
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         int32_t at = id;
         if (!Db_Read(at, &r, loadSet)) continue;

@@ -117,8 +117,7 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
     if (solid) {
         const int32_t table = Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
         if (ElemFree_BuildFaces(elementList, table) >= 0) {
-            for (int32_t id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, table, 1, 1); Id_IsValid(id);
-                 id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, table, id, 1)) {
+            for (int32_t id : Db_Ids(DBT_FREE_FACE, table)) {
                 FreeFaceRecord r;
                 int32_t key = id;
                 if (Db_Read(key, &r, table)) WriteElementFace(r.element, r.face, true);

@@ -110,8 +110,7 @@ int32_t Stl_CloseGaps(int32_t tableSet)
 {
     GapTable t;
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, tableSet, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, tableSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FREE_EDGE, tableSet)) {
         GapEdge g{};
         int32_t key = id;
         if (!Db_Read(key, &g.r, tableSet)) continue;

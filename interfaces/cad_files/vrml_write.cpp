@@ -206,8 +206,7 @@ void WriteNodeCoords(VrmlRun& r)
 {
     OutFile_Printf("    Coordinate3 {\n");
     OutFile_Printf("      point [\n");
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t key = id;
         if (!Db_Read(key, &n)) continue;
@@ -284,8 +283,7 @@ void WriteIndexLine(const long* idx, int32_t count)
 void WriteElements(VrmlRun& r)
 {
     bool lines = false, planar = false, solid = false;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Db_Read(id, &e)) continue;
         const int32_t t = e.elemType & 0xFF;
@@ -353,8 +351,7 @@ void WriteElements(VrmlRun& r)
     if (lines) {
         OutFile_Printf("    IndexedLineSet {\n");
         OutFile_Printf("      coordIndex [\n");
-        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
             ElementRecord e;
             long idx[2];
             if (!Db_Read(id, &e) || e.topology != TOPO_LINE2 || !Indices(r, e.node, 2, idx)) continue;

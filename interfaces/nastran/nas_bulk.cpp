@@ -68,9 +68,7 @@ void WriteCord2(const char* name, int32_t id, int32_t ref, const double a[3], co
 int32_t CountElements()
 {
     int32_t n = 0;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        ++n;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) ++n;
     return n;
 }
 
@@ -137,8 +135,7 @@ void Nas_WriteCoordSystems()
         WriteCord2(id == 1 ? "CORD2C" : "CORD2S", id, 0, a, b, c, prefix);
         ++count;
     }
-    for (int32_t id = Db_NextId(0, DBT_CSYS, DB_SEEK_AT_OR_AFTER, SET_MAIN, 3, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CSYS, SET_MAIN, 3)) {
         CsysRecord cs;
         int32_t key = id;
         if (!Db_Read(key, &cs)) continue;
@@ -171,8 +168,7 @@ void Nas_WriteGrids()
     Nas_SetFieldMode(NAS_CLASS_NODE);
     const int32_t w = s->fieldWidth;
     int32_t count = 0;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t key = id;
         if (!Db_Read(key, &n)) continue;

@@ -45,8 +45,7 @@ void Nas_WriteConstraintSets()
     Nas_SetFieldMode(NAS_CLASS_CONSTRAINT);
     const int32_t w = s->fieldWidth;
     int32_t sets = 0;
-    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
-         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) {
         ConstraintSetRecord rec;
         int32_t key = set;
         if (!Db_Read(key, &rec)) continue;
@@ -61,8 +60,7 @@ void Nas_WriteConstraintSets()
                 kind = k;
                 break;
             }
-        for (int32_t node = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(node);
-             node = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, set, node, 1)) {
+        for (int32_t node : Db_Ids(DBT_CONSTRAINT, set)) {
             NodalConstraintRecord c;
             int32_t nk = node;
             if (!Db_Read(nk, &c, set)) continue;
@@ -102,11 +100,9 @@ void Nas_WriteConstraintEquations()
     Nas_SetFieldMode(NAS_CLASS_CONSTRAINT);
     const int32_t w = s->fieldWidth;
     const char* b = s->blankField;
-    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
-         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) {
         if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, set)) continue;
-        for (int32_t eq = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(eq);
-             eq = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, eq, 1)) {
+        for (int32_t eq : Db_Ids(DBT_CONSTRAINT_EQ, set)) {
             ConstraintEquationRecord r;
             int32_t key = eq;
             if (!Db_Read(key, &r, set)) continue;

@@ -110,8 +110,7 @@ bool Nas_WriteSet(const int32_t* ids, int32_t count, int32_t setId)
 bool Nas_LoadSetHasKind(int32_t loadSet, int32_t loadKind)
 {
     static const int32_t pairs[][2] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {13, 14}, {15, 18}};
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord l;
         int32_t key = id;
         if (!Db_Read(key, &l, loadSet)) continue;

@@ -165,8 +165,7 @@ void WriteDesignConstraint(int32_t n, const DesignOptRecord& r, bool cornerOutpu
 
 template <typename F> void ForEachRecord(F f)
 {
-    for (int32_t id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_DESIGN_OPT)) {
         DesignOptRecord r{};
         int32_t key = id;
         if (Db_Read(key, &r)) f(id, r);
@@ -197,8 +196,7 @@ void Nas_MarkPlateOrders()
 {
     Nas_RegisterScratch(ClearDesignScratch);
     g_design.plateOrders.clear();
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e{};
         int32_t key = id;
         if (!Db_Read(key, &e)) continue;

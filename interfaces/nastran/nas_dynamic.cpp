@@ -37,8 +37,7 @@ void WriteFunctionFrequencies(int32_t sid, int32_t f)
 {
     NasCard_Begin(&g_card, "FREQ", DBT_FUNCTION, f);
     NasCard_Int(&g_card, sid);
-    for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, f, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, f, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, f)) {
         FunctionPointRecord p;
         int32_t key = id;
         if (Db_Read(key, &p, f)) NasCard_Real(&g_card, p.x);
@@ -157,8 +156,7 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
     if (setId > 0 && Db_Read(key, &ls)) {
         Expand_RemoveExpanded(setId, true);
         Expand_GeometricLoads(setId, 0, false, true);
-        for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_LOAD, setId)) {
             LoadRecord r;
             int32_t lk = id;
             if (!Db_Read(lk, &r, setId)) continue;

@@ -149,8 +149,7 @@ void Nas_WriteResponseSpectrum()
         NasCard_Int(&c, 1);
         NasCard_Blank(&c, 1);
         NasCard_Text(&c, s->spectrumKind == 1 ? "A" : s->spectrumKind == 2 ? "V" : "D");
-        for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, s->spectrumFuncId, ID_MIN, 1);
-             !Id_IsNone(id); id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, s->spectrumFuncId, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, s->spectrumFuncId)) {
             FunctionPointRecord pt;
             int32_t pk = id;
             if (!Db_Read(pk, &pt, s->spectrumFuncId)) continue;

@@ -646,8 +646,7 @@ void WriteNasRigid(const ElementRecord& e, int32_t eid)
     double weight = 0.0;
     int32_t dofs = 0;
     if (e.nodeListA > 0) {
-        for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, e.nodeListA, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
             IdTableRecord r;
             int32_t key = id;
             if (!Db_Read(key, &r, e.nodeListA)) continue;
@@ -851,8 +850,7 @@ int32_t Nas_WriteSlideSegment(int32_t listSet, double width)
     Begin("BLSEG", id, "");
     AddId(id);
     if (listSet > 0)
-        for (int32_t n = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, listSet, ID_MIN, 1); !Id_IsNone(n);
-             n = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, n, 1)) {
+        for (int32_t n : Db_Ids(DBT_ID_TABLE, listSet)) {
             IdTableRecord r;
             int32_t key = n;
             if (Db_Read(key, &r, listSet)) AddId(r.node);
@@ -876,8 +874,7 @@ void Nas_WriteElements()
     g_pass.propId = 0;
     g_pass.propOk = false;
     g_pass.nodeBits.clear();
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         const size_t word = static_cast<size_t>(id) >> 6;
         if (word >= g_pass.nodeBits.size()) g_pass.nodeBits.resize(word + 1024, 0);
         g_pass.nodeBits[word] |= uint64_t{1} << (id & 63);
@@ -886,8 +883,7 @@ void Nas_WriteElements()
     int32_t visited = 0;
     const ModelHeader* h = Db_Header();
     if (!h || h->highestId[DBT_ELEMENT] >= h->lowestId[DBT_ELEMENT]) {
-        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
             ElementRecord e;
             int32_t key = id;
             if (!Db_Read(key, &e)) continue;

@@ -216,8 +216,7 @@ bool Nas_PrepareHeatBoundaries()
     Expand_RemoveExpanded(set, true);
     Expand_GeometricLoads(set, 0, false, true);
     bool radiation = false;
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, set)) {
         LoadRecord l{};
         key = id;
         if (!Db_Read(key, &l, set)) continue;

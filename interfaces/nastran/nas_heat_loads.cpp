@@ -360,8 +360,7 @@ void WriteRadiationLoad(int32_t sid, int32_t id, const LoadRecord& l)
 void WriteHeatLoadCards(int32_t sid, int32_t setId, bool transient)
 {
     NastranWriterState* s = Nas_State();
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, setId)) {
         LoadRecord l{};
         int32_t key = id;
         if (!Db_Read(key, &l, setId)) continue;
@@ -398,8 +397,7 @@ void WriteHeatLoadCards(int32_t sid, int32_t setId, bool transient)
 void WriteFixedTemperatures(int32_t sid, int32_t setId)
 {
     NastranWriterState* s = Nas_State();
-    for (int32_t node = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(node);
-         node = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, setId, node, 1)) {
+    for (int32_t node : Db_Ids(DBT_NODAL_TEMP, setId)) {
         TemperatureRecord t{};
         int32_t key = node;
         if (!Db_Read(key, &t, setId)) continue;
@@ -536,8 +534,7 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
     // The nearest tube node of the load's flow (layer) to each end node.
     int32_t tube[2][2] = {};
     double best[2][2] = {{9.99e30, 9.99e30}, {9.99e30, 9.99e30}};
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord t{};
         int32_t tk = id;
         if (!Db_Read(tk, &t) || t.elemType != ELEM_TUBE || t.layer != l.layer) continue;

@@ -134,8 +134,7 @@ void ClearExcitations() { g_load.excitations.clear(); }
 // Constraints on geometry of every constraint set expanded onto nodes (expand) or restored.
 void ExpandAllConstraints(bool expand)
 {
-    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
-         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) {
         Expand_RestoreConstraints(set);
         if (expand) Expand_GeometricConstraints(set, -1, false, true);
     }
@@ -145,8 +144,7 @@ void ExpandAllConstraints(bool expand)
 // nothing in that set: said once per component.
 void CheckEnforcedFreedom(int32_t node, int32_t component)
 {
-    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
-         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) {
         NodalConstraintRecord r;
         int32_t key = node;
         if (!Db_Read(key, &r, set)) continue;
@@ -361,8 +359,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
     NastranWriterState* s = Nas_State();
     NasCard* c = &g_load.card;
     bool constraintsExpanded = false;
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, setId)) {
         LoadRecord r;
         int32_t key = id;
         if (!Db_Read(key, &r, setId)) continue;
@@ -652,8 +649,7 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
 {
     NasCard* c = &g_load.card;
     const int32_t code = Nas_State()->programCode;
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, setId)) {
         ElementLoad l{id, sid, {}, {}};
         if (!ReadElementLoad(setId, id, &l)) continue;
         if (!FiniteElementLoadValues(l.r)) {
@@ -670,8 +666,7 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
 void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
 {
     NasCard* c = &g_load.card;
-    for (int32_t id = Db_NextId(0, recordType, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, recordType, DB_SEEK_NEXT, setId, id, 1)) {
+    for (int32_t id : Db_Ids(recordType, setId)) {
         TemperatureRecord t;
         int32_t key = id;
         if (!Db_ReadAs(recordType, key, &t, setId)) continue;
@@ -817,8 +812,7 @@ void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
     const bool modal = Db_Read(key, &ls) && ls.dynFormulation == 2;
     const bool vyr = s->programCode == PROG_VYR_NASTRAN;
     NasCard* c = &g_load.card;
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, setId)) {
         LoadRecord r;
         int32_t lk = id;
         if (!Db_Read(lk, &r, setId) || r.kind != 12) continue;

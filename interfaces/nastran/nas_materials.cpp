@@ -541,8 +541,7 @@ void Nas_WriteMaterials()
     Nas_SetFieldMode(NAS_CLASS_MATERIAL);
     static NasCard card;
     long count = 0;
-    for (int32_t id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) {
         MaterialRecord m;
         if (!ReadNasMaterial(id, &m)) continue;
         ++count;

@@ -39,9 +39,7 @@ enum : int32_t {
 
 template <typename F> void ForEach(int32_t type, int32_t set, int32_t first, F f)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, first, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        f(id);
+    for (int32_t id : Db_Ids(type, set, first)) f(id);
 }
 
 template <typename R, typename F> void Update(int32_t type, int32_t set, int32_t id, F change)

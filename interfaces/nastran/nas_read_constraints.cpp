@@ -96,8 +96,7 @@ int32_t SetIdField()
 
 bool CopyEquations(int32_t from, int32_t to, int32_t* next)
 {
-    for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, from, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, from, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, from)) {
         ConstraintEquationRecord eq;
         int32_t key = id;
         if (!Db_Read(key, &eq, from)) continue;
@@ -109,8 +108,7 @@ bool CopyEquations(int32_t from, int32_t to, int32_t* next)
 
 void MergeConstraints(int32_t from, int32_t to)
 {
-    for (int32_t id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, from, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, from, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT, from)) {
         NodalConstraintRecord rec;
         int32_t key = id;
         if (Db_Read(key, &rec, from)) AddDofs(to, id, rec.dof, false);

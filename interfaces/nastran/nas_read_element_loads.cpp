@@ -206,8 +206,7 @@ void BuildFaceIndex()
 {
     BulkReaderState* s = Bulk_State();
     s->faceIndex.clear();
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!ReadLoadedElement(id, &e)) continue;
         for (const FaceTable& t : FACES) {

@@ -388,8 +388,7 @@ bool Bulk_ReadMaterialAxisymmetricCard(ElementRecord* e, int32_t code)
         for (int32_t i = 0; i < 6; ++i) Bulk_FieldInt(4 + i, 0, &e->node[SLOTS[i]]);
     }
     e->property = 0;
-    for (int32_t id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
         PropertyRecord p;
         if (Bulk_ReadProperty(id, &p) && p.material == material &&
             Elem_TypesCompatible(p.propType & 0xFF, ELEM_AXISYMMETRIC, false, true)) {

@@ -90,8 +90,7 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
     const bool tablest = kind == 3 && t == FUNC_FUNCTION_VS_TEMP;
     // Each (temperature, curve) point of a TABLEST names a stress-strain table, written first.
     std::vector<FunctionPointRecord> pts;
-    for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, funcId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, funcId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, funcId)) {
         FunctionPointRecord p;
         int32_t key = id;
         if (Db_Read(key, &p, funcId)) pts.push_back(p);

@@ -213,8 +213,7 @@ void Nas_PrepareAxisymmetric(HWND window)
     Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_CONVERT_LIST);
     Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST);
     int32_t marked = 0, toConvert = 0;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t key = id;
         if (!Db_Read(key, &e)) continue;

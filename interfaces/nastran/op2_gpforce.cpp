@@ -35,8 +35,7 @@ void Op2_ListNodeOutputCsys()
     Op2ReaderState* s = g_Op2;
     s->rotateToGlobal = 0;
     s->nodeOutputCsys.clear();
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord node;
         int32_t key = id;
         if (!Db_Read(key, &node)) continue;

@@ -24,8 +24,7 @@ constexpr double SMALL_COMPONENT = 1e-8;
 
 void AddNodeList(int32_t listSet, std::set<int32_t>* nodes)
 {
-    for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, listSet, ID_MIN, 1); !Id_IsNone(e);
-         e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_ID_TABLE, listSet)) {
         IdTableRecord row;
         int32_t at = e;
         if (Db_Read(at, &row, listSet) && row.node > 0) nodes->insert(row.node);
@@ -36,8 +35,7 @@ void AddNodeList(int32_t listSet, std::set<int32_t>* nodes)
 std::set<int32_t> ElementNodes()
 {
     std::set<int32_t> nodes;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t at = id;
         if (!Db_Read(at, &e)) continue;

@@ -51,9 +51,7 @@ bool Expand_CombineNodalLoads(int32_t loadSet)
     std::vector<LoadRecord> setAside;
     bool combined = false;
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1))
-        ids.push_back(id);
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) ids.push_back(id);
     for (int32_t id : ids) {
         LoadRecord r;
         int32_t at = id;

@@ -95,8 +95,7 @@ bool Expand_FunctionFactor(int32_t curveId, int32_t functionId, const double pos
     }
     double px = 0.0, py = 0.0;
     bool first = true;
-    for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, functionId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, functionId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, functionId)) {
         FunctionPointRecord p;
         int32_t pid = id;
         if (!Db_Read(pid, &p, functionId)) continue;

@@ -44,9 +44,7 @@ void Expand_InstallFaceLookup()
 std::vector<int32_t> Expand_RecordIds(int32_t type, int32_t set)
 {
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        ids.push_back(id);
+    for (int32_t id : Db_Ids(type, set)) ids.push_back(id);
     return ids;
 }
 

@@ -401,8 +401,7 @@ int32_t Expand_SensorNode(int32_t pointId)
     }
     double best = 1e20;
     int32_t node = 0;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t at = id;
         if (!Db_Read(at, &n)) continue;

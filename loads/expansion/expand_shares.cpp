@@ -75,8 +75,7 @@ bool Expand_ClassifyAttached(int32_t geomType, const std::vector<int32_t>& nodes
     auto member = [&](int32_t n) { return std::binary_search(nodes.begin(), nodes.end(), n); };
     bool parabolic = false, lin = false, other = false;
     std::vector<int32_t> slots;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t at = id;
         if (!Db_Read(at, &e)) continue;

@@ -17,8 +17,7 @@ void ReadPoints(int32_t funcId, std::vector<FunctionPointRecord>* pts)
 {
     pts->clear();
     if (Id_IsNone(funcId)) return;
-    for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, funcId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, funcId, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, funcId)) {
         FunctionPointRecord p;
         int32_t at = id;
         if (Db_Read(at, &p, funcId)) pts->push_back(p);

@@ -24,8 +24,7 @@ std::vector<WorkPoint> ReadAll()
 {
     std::vector<WorkPoint> out;
     PointListRecord p;
-    for (int32_t id = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_POINT_LIST)) {
         int32_t at = id;
         if (Db_Read(at, &p)) out.push_back({p.x, p.y});
     }

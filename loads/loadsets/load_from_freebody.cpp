@@ -56,8 +56,7 @@ LoadRecord NodalLoad(int32_t kind, int32_t node, const double value[3])
 // The node at the summation location (within 1e-15), or a new one there; 0 when none can be made.
 int32_t NodeAt(const double p[3])
 {
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t at = id;
         if (!Db_Read(at, &n)) continue;

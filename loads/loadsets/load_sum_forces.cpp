@@ -109,8 +109,7 @@ void Load_SumForces(int32_t loadSet, const double location[3], bool expand, cons
         Expand_RemoveExpanded(loadSet, true);
         Expand_GeometricLoads(loadSet, -1, false, true);
     }
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         int32_t at = id;
         if (!Db_Read(at, &r, loadSet)) continue;

@@ -129,8 +129,7 @@ void Out_CornerOutputCmd(int32_t preset)
     const intptr_t end = Dlg_Modal(Shell_MainWindow(), IDD_CORNERS, Out_CornerDlgProc);
     s_corner = nullptr;
     if (end != IDOK) return;
-    for (int32_t e = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(e);
-         e = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_ELEMENT)) {
         ElementRecord rec{};
         if (!Post_ReadElement(e, &rec)) continue;
         const int32_t t = rec.elemType & 0xFF;

@@ -49,9 +49,7 @@ bool Out_FromLoadsCmd(HWND owner)
     std::vector<int32_t> entities;
     constexpr int32_t LIST = 1;
     if (all) {
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            entities.push_back(id);
+        for (int32_t id : Db_Ids(type)) entities.push_back(id);
     } else {
         if (Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
                                OUTCMD_TITLE_SELECT, DBT_ID_RANGES, LIST, 1, DBT_ID_BITS, LIST, 1, 1) <= 0)

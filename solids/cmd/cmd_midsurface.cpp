@@ -80,9 +80,7 @@ bool SelectSurfaces(HWND owner, int32_t title, std::vector<int32_t>* ids)
 std::vector<int32_t> AllIds(int32_t type)
 {
     std::vector<int32_t> out;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        out.push_back(id);
+    for (int32_t id : Db_Ids(type)) out.push_back(id);
     return out;
 }
 bool IsAmong(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }

@@ -125,8 +125,7 @@ int32_t Mesh_MakeEdgeMembers(int32_t elementList, int32_t nodeList, const Elemen
     int32_t made = 0;
     if (kind == 1 || kind == 2) {
         if (Gdi_BuildFreeEdges(elementList, EDGE_MEMBERS_TABLE_SET) >= 0) {
-            for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, EDGE_MEMBERS_TABLE_SET, 1, 1);
-                 Id_IsValid(id); id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, EDGE_MEMBERS_TABLE_SET, id, 1)) {
+            for (int32_t id : Db_Ids(DBT_FREE_EDGE, EDGE_MEMBERS_TABLE_SET)) {
                 FreeEdgeRecord r;
                 int32_t key = id;
                 if (!Db_Read(key, &r, EDGE_MEMBERS_TABLE_SET)) continue;
@@ -144,8 +143,7 @@ int32_t Mesh_MakeEdgeMembers(int32_t elementList, int32_t nodeList, const Elemen
         }
     } else if (kind == 3) {
         if (Gdi_BuildFreeFaces(elementList, EDGE_MEMBERS_TABLE_SET) >= 0) {
-            for (int32_t id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, EDGE_MEMBERS_TABLE_SET, 1, 1);
-                 Id_IsValid(id); id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, EDGE_MEMBERS_TABLE_SET, id, 1)) {
+            for (int32_t id : Db_Ids(DBT_FREE_FACE, EDGE_MEMBERS_TABLE_SET)) {
                 FreeFaceRecord r;
                 ElementRecord owner;
                 int32_t key = id;

@@ -43,8 +43,7 @@ enum : int32_t {
 std::vector<int32_t> Selected(int32_t type)
 {
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+    for (int32_t id : Db_Ids(type))
         if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
     return ids;
 }
@@ -59,8 +58,7 @@ bool PickAndSlice(HWND owner, bool matching)
     Pick_SetSolidFilter(false);
     if (picked <= 0) return false;
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
+    for (int32_t id : Db_Ids(DBT_SOLID))
         if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) ids.push_back(id);
     if (ids.empty()) return false;
     double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1}, axis[3] = {1, 0, 0};
@@ -98,8 +96,7 @@ bool Kernel_BooleanCmd(HWND owner, int32_t operation)
                                SOLIDS_SELECTION_LIST, 1, DBT_ID_BITS, SOLIDS_SELECTION_LIST, 1, 1);
         Pick_SetSolidFilter(false);
         if (picked <= 0) return false;
-        for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        for (int32_t id : Db_Ids(DBT_SOLID))
             if (IdList_Contains(DBT_ID_BITS, SOLIDS_SELECTION_LIST, id)) tools.push_back(id);
     }
     if (tools.empty()) return false;

@@ -81,8 +81,7 @@ void MergePoints()
 {
     Msg_Print(MSGF_WARNING, MSG_MERGING);
     Db_DeleteSet(DBT_ID_BITS, MERGE_LIST);
-    for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_POINT)) {
         PointRecord p;
         int32_t key = id;
         if (!Db_Read(key, &p)) continue;

@@ -31,8 +31,7 @@ SolidBodiesState s_solids;
 
 template <typename T, typename F> void EachRecord(int32_t type, F visit)
 {
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(type)) {
         T r;
         std::memset(&r, 0, sizeof r);
         int32_t at = id;

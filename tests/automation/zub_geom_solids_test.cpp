@@ -186,9 +186,7 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
     // Explode turns the plate into one sheet per face; stitching those sheets closes it again.
     const auto countSolids = [] {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            ++n;
+        for (int32_t id : Db_Ids(DBT_SOLID)) ++n;
         return n;
     };
     const int32_t solidsBefore = countSolids();
@@ -197,17 +195,14 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
     EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidExplode(" + std::to_string(solid) + ")\n")), -1) << LastLine();
     EXPECT_EQ(FaceCount(), plateFaces);
     std::string script;
-    for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_SURFACE)) {
         SurfaceRecord sr;
         if (id >= firstSheetFace && Get(DBT_SURFACE, SET_MAIN, id, &sr) && sr.kind == SURF_SOLID_FACE)  // the sheets
             script += "r = zub_ListAdd(5, " + std::to_string(id) + ")\n";
     }
     EXPECT_EQ(Result(Run(script + "Print \"R=\"; zub_SolidStitch(5)\n")), -1) << LastLine();
     int32_t last = 0;
-    for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        last = id;
+    for (int32_t id : Db_Ids(DBT_SOLID)) last = id;
     EXPECT_EQ(countSolids(), solidsBefore);
     EXPECT_NEAR(Volume(last), (100 - 5 * PI - (4 - PI)) * 5, 1e-6 * 500);
 }

@@ -308,8 +308,7 @@ TEST_F(PickTest, RegionBoxesEitherWayAndRemoveMode)
     Drag(Pixel(1.5, -0.5, 0), Pixel(3.5, 1.5, 0), VIEW_MK_SHIFT);  // nodes 3, 4, 8, 9
     EXPECT_EQ(Selected(), (std::vector<int32_t>{7, 12, 13}));
     int32_t records = 0;
-    for (int32_t r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(r);
-         r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_NEXT, 1, r, 1)) {
+    for (int32_t r : Db_Ids(DBT_ID_RANGES, 1)) {
         IdRangeRecord rec{};
         int32_t key = r;
         ASSERT_TRUE(Db_ReadAs(DBT_ID_RANGES, key, &rec, 1));
@@ -499,8 +498,7 @@ std::vector<std::vector<int32_t>> s_painted;  // change-log records at each high
 void CollectPaint()
 {
     std::vector<int32_t> ids;
-    for (int32_t r = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(r);
-         r = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_NEXT, SET_MAIN, r, 1)) {
+    for (int32_t r : Db_Ids(DBT_CHANGE_LOG)) {
         int32_t e[4] = {};
         int32_t key = r;
         if (Db_ReadBytes(DBT_CHANGE_LOG, key, e, sizeof e)) ids.push_back(e[2]);

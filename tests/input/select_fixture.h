@@ -51,8 +51,7 @@ protected:
     static std::vector<std::vector<int32_t>> Ranges(int32_t type, int32_t set)
     {
         std::vector<std::vector<int32_t>> out;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+        for (int32_t id : Db_Ids(type, set)) {
             IdRangeRecord r{};
             int32_t key = id;
             if (Db_ReadAs(type, key, &r, set)) out.push_back({id, r.from, r.to, r.step, r.mode});

@@ -132,8 +132,7 @@ protected:
     static void SizeEdges(double perUnit, int32_t minimum)
     {
         const SolidEngine* e = Kernel_Current();
-        for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_CURVE)) {
             CurveRecord c;
             BsplineRecord b;
             if (!Curve_ReadById(id, &c, &b) || c.kind != CURVE_SOLID_EDGE) continue;
@@ -368,8 +367,7 @@ TEST_F(HexSolids, UnmappedLateralFacesKeepTheSurfaceMesh)
     SizeEdges(1.0, 1);
     // One vertical edge of the box gets three divisions instead of four.
     const SolidEngine* e = Kernel_Current();
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CURVE)) {
         CurveRecord c;
         BsplineRecord b;
         if (!Curve_ReadById(id, &c, &b) || c.kind != CURVE_SOLID_EDGE) continue;

@@ -33,13 +33,11 @@ struct MeshSnapshot {
 inline MeshSnapshot MeshTest_Read()
 {
     MeshSnapshot m;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         int32_t key = id;
         Db_ReadBytes(DBT_NODE, key, &m.nodes[id], sizeof(NodeRecord));
     }
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         int32_t key = id;
         Db_ReadBytes(DBT_ELEMENT, key, &m.elements[id], sizeof(ElementRecord));
     }

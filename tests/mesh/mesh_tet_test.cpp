@@ -93,8 +93,7 @@ protected:
     static std::vector<Tet> Tets()
     {
         std::vector<Tet> out;
-        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
             ElementRecord e{};
             if (!Get(DBT_ELEMENT, SET_MAIN, id, &e)) continue;
             if (e.topology != TOPO_TETRA4 && e.topology != TOPO_TETRA10) continue;

@@ -615,8 +615,7 @@ TEST_F(ElemGeometryTest, SectionCutListsEverySolidAndPlaneThatCross)
     ASSERT_TRUE(Gdi_BuildSectionCutTable(&ds));
     EXPECT_DOUBLE_EQ(view.section_normal[0], 1.0) << "the normal is normalised in the view";
     std::vector<std::pair<int32_t, int32_t>> got;
-    for (int32_t id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, 1, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_POST_SECTION, 1)) {
         SectionCutRecord r{};
         int32_t at = id;
         ASSERT_TRUE(Db_Read(at, &r, 1));

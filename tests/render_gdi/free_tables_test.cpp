@@ -101,9 +101,7 @@ protected:
     static int32_t Count(int32_t type)
     {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, TABLE, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, TABLE, id, 1))
-            n++;
+        for (int32_t id : Db_Ids(type, TABLE)) n++;
         return n;
     }
     // Faces by both methods must agree; gives the in-memory result.

@@ -285,8 +285,7 @@ TEST_F(HiddenLineTest, SectionCutDisplayListsTheCutPolygons)
     View_EndDraw(0, &ds);
     DeleteDC(dc);
     int32_t cuts = 0, faces = 0;
-    for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) {
         DepthEntryRecord e;
         int32_t key = id;
         ASSERT_TRUE(Db_Read(key, &e, 1));
@@ -321,8 +320,7 @@ TEST_F(HiddenLineTest, SymbolsEnterWithTheirPieces)
     Paint(&v, &ok);
     EXPECT_TRUE(ok);
     std::vector<std::array<int32_t, 3>> got;
-    for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) {
         DepthEntryRecord e;
         int32_t key = id;
         ASSERT_TRUE(Db_Read(key, &e, 1));
@@ -349,8 +347,7 @@ TEST_F(HiddenLineTest, PlatesShownAsSlabsEnterAsTheirFacingFaces)
         View_InvalidateCaches(1, false, true, false, true, false, false);
         Paint(&v);
         std::vector<int32_t> pieces(7, 0);
-        for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) {
             DepthEntryRecord e;
             int32_t key = id;
             EXPECT_TRUE(Db_Read(key, &e, 1));
@@ -508,8 +505,7 @@ TEST_F(HiddenLineTest, RigidSpokePastTwoHundredFiftyFiveKeepsItsPiece)
     ViewRecord v = MeshView(VIEW_STYLE_QUICK_HIDDEN, 0, 0, 0);
     Paint(&v);
     std::map<int32_t, std::vector<int32_t>> pieces;
-    for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) {
         DepthEntryRecord e;
         int32_t key = id;
         ASSERT_TRUE(Db_Read(key, &e, 1));

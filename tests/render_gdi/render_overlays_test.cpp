@@ -388,8 +388,7 @@ TEST_F(RenderOverlaysTest, LoadsOnCurvesDrawAtEachPlaceOrOnlyTheAskedPiece)
     std::vector<int32_t> pieces;
     const std::vector<uint32_t> seen = DrawRaster(&hidden, 200, 160, [&](ViewDrawState* ds) {
         ASSERT_TRUE(Gdi_BuildDepthList(ds));
-        for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) {
             DepthEntryRecord e;
             ASSERT_TRUE(Get(DBT_DEPTH_LIST, 1, id, &e));
             if (e.entityType == GDI_DEPTH_GEOM_LOAD) pieces.push_back(e.piece);

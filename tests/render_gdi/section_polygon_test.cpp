@@ -101,8 +101,7 @@ protected:
             f.precision(17);
             const double* M = ds.matrix;
             const double* n = view.section_normal;
-            for (int32_t id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, ds.viewId, ID_MIN, 1); Id_IsValid(id);
-                 id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, ds.viewId, id, 1)) {
+            for (int32_t id : Db_Ids(DBT_POST_SECTION, ds.viewId)) {
                 SectionCutRecord r;
                 int32_t key = id;
                 EXPECT_TRUE(Db_Read(key, &r, ds.viewId));

@@ -373,8 +373,7 @@ TEST_F(SymLoadFiguresTest, HiddenLineDepthListTakesLoadsAndTemperatures)
     View_EndDraw(0, &ds);
     DeleteDC(dc);
     std::vector<std::pair<int32_t, int32_t>> symbols;  // (type, id) of the load and temperature entries
-    for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) {
         DepthEntryRecord e;
         int32_t key = id;
         ASSERT_TRUE(Db_Read(key, &e, 1));

@@ -254,8 +254,7 @@ TEST_P(GlCacheMesh, ExteriorFacesMatchMeshio)
     // shared with the rest become exterior.
     std::vector<int32_t> right;
     const int32_t groupList = 5;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         ASSERT_TRUE(Get(DBT_ELEMENT, id, &e));
         const bool solid = e.topology >= TOPO_TETRA4 && e.topology != TOPO_POINT1;

@@ -70,8 +70,7 @@ protected:
             std::ofstream nodes(dir.File("nodes.txt")), elems(dir.File("elems.txt"));
             nodes.precision(12);
             elems.precision(9);
-            for (int32_t n = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(n);
-                 n = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, n, 1)) {
+            for (int32_t n : Db_Ids(DBT_NODE)) {
                 NodeRecord r{};
                 int32_t at = n;
                 Db_Read(at, &r);

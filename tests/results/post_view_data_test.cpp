@@ -439,8 +439,7 @@ protected:
     {
         double area = 0;
         *facets = 0;
-        for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, POST_VIEW_DATA_VIEW, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, POST_VIEW_DATA_VIEW, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_POST_ISO, POST_VIEW_DATA_VIEW)) {
             IsoFacetRecord r{};
             EXPECT_TRUE(Table(DBT_POST_ISO, id, &r));
             const int32_t n = r.vertexCode == 4 ? 4 : 3;
@@ -581,8 +580,7 @@ TEST_F(IsoTest, BrickFacetsMatchNumpyMarchingTetrahedra)
     ASSERT_TRUE(Post_BuildIsoSurfaces(&ds));
     int32_t facets = 0;
     double area = 0;
-    for (int32_t f = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, POST_VIEW_DATA_VIEW, 1, 1); !Id_IsNone(f);
-         f = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, POST_VIEW_DATA_VIEW, f, 1)) {
+    for (int32_t f : Db_Ids(DBT_POST_ISO, POST_VIEW_DATA_VIEW)) {
         IsoFacetRecord r{};
         ASSERT_TRUE(Table(DBT_POST_ISO, f, &r));
         const int32_t n = r.vertexCode == 4 ? 4 : 3;

@@ -115,8 +115,7 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
     using ccx_detail::Num;
     std::ostringstream out;
     out << "*NODE, NSET=NALL\n";
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t at = id;
         if (!Db_Read(at, &n)) return false;
@@ -124,8 +123,7 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
     }
     // (property, element type) -> element lines
     std::map<std::pair<int32_t, std::string>, std::vector<std::string>> groups;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t at = id;
         if (!Db_Read(at, &e)) return false;

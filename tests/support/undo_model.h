@@ -33,8 +33,7 @@ inline RecordDump DumpAllRecords()
         if (type == DBT_CHANGE_LOG || Db_RecordSize(type) <= 0) continue;
         for (int32_t s = Db_NextSet(0, type, DB_SEEK_AT_OR_AFTER, 0); s >= 0 && s <= ID_MAX;
              s = Db_NextSet(0, type, DB_SEEK_NEXT, s)) {
-            for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, s, ID_MIN, 1); !Id_IsNone(id);
-                 id = Db_NextId(0, type, DB_SEEK_NEXT, s, id, 1)) {
+            for (int32_t id : Db_Ids(type, s)) {
                 std::vector<uint8_t> b(static_cast<size_t>(Db_RecordSize(type)));
                 int32_t key = id;
                 if (Db_ReadBytes(type, key, b.data(), 0, s)) d[{type, s, id}] = b;

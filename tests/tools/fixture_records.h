@@ -25,8 +25,7 @@ inline RecordMap ReadOpenModel()
         if (size <= 0 || t == DBT_CHANGE_LOG) continue;
         for (int32_t s = Db_NextSet(0, t, DB_SEEK_AT_OR_AFTER, 1); !Id_IsNone(s);
              s = Db_NextSet(0, t, DB_SEEK_NEXT, s)) {
-            for (int32_t id = Db_NextId(0, t, DB_SEEK_AT_OR_AFTER, s, ID_MIN, 1); !Id_IsNone(id);
-                 id = Db_NextId(0, t, DB_SEEK_NEXT, s, id, 1)) {
+            for (int32_t id : Db_Ids(t, s)) {
                 std::vector<uint8_t> rec(static_cast<size_t>(size));
                 int32_t at = id;
                 if (Db_ReadBytes(t, at, rec.data(), size, s)) all[RecordKey(t, s, id)] = rec;

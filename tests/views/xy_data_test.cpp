@@ -51,8 +51,7 @@ double Key(const uint8_t k[4])
 std::vector<Point> Table(int32_t set)
 {
     std::vector<Point> out;
-    for (int32_t id = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_SORT, set)) {
         XyPointRecord r;
         EXPECT_TRUE(ScratchModelTest::Get(DBT_ID_SORT, set, id, &r));
         out.push_back({Key(r.key1), Key(r.key2), r.entity, r.carried[0], r.carried[2]});
@@ -256,8 +255,7 @@ TEST_F(XyGatherTest, FunctionCurveIsTheFunctionsPoints)
     view.function_id = 6;
     const std::vector<Point> got = Gather(0, 1);
     std::vector<FunctionPointRecord> want;
-    for (int32_t p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, 6, 1, 1); !Id_IsNone(p);
-         p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, 6, p, 1)) {
+    for (int32_t p : Db_Ids(DBT_FUNCTION_POINT, 6)) {
         FunctionPointRecord r;
         ASSERT_TRUE(Get(DBT_FUNCTION_POINT, 6, p, &r));
         want.push_back(r);

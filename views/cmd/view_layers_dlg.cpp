@@ -67,8 +67,7 @@ void FillLists(HWND dlg)
     if (!Id_IsNone(active)) Dlg_SetEntityTitle(dlg, IDC_LAYERS_ACTIVE, DBT_LAYER, SET_MAIN, active);
     Dlg_FillEntityComboNone(dlg, IDC_NOPICK, DBT_LAYER, IDS_NONE, View_NoPickLayer());
     char line[DLG_TEXT_SIZE];
-    for (int32_t id = Db_NextId(0, DBT_LAYER, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LAYER, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LAYER)) {
         if (!Dlg_FormatEntityTitle(line, DBT_LAYER, SET_MAIN, id)) continue;
         const int32_t list =
             IdList_Contains(DBT_VIEW_LAYER_LIST, s_layers.workList, id) ? IDC_VISIBLE : IDC_LAYERS_HIDDEN;

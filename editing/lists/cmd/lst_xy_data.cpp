@@ -53,8 +53,7 @@ void Lst_XYCurveHeader(const ViewRecord* v, int32_t c)
 
 void Lst_XYCurvePoints()
 {
-    for (int32_t id = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, LST_SCRATCH, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, LST_SCRATCH, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_SORT, LST_SCRATCH)) {
         if (List_PollAbort()) return;
         IdSortRecord r;
         int32_t key = id;

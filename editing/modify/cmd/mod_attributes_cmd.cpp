@@ -70,8 +70,7 @@ void PassColorToFaces(int32_t id, int32_t field)
     std::memcpy(&word, record + field, sizeof word);
     const uint16_t faceWord = static_cast<uint16_t>((word & 0xFFFu) + 0x2000u);
     std::vector<int32_t> faces;
-    for (int32_t e = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); !Id_IsNone(e);
-         e = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, id, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_BOUNDARY_SURFACES, id)) {
         BoundarySurfaceEntry entry{};
         int32_t key = e;
         if (Db_Read(key, &entry, id) && entry.surface > 0) faces.push_back(entry.surface);

@@ -86,8 +86,7 @@ std::vector<int32_t> FacesOf(int32_t surfaceSet)
             add(id);
             continue;
         }
-        for (int32_t e = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); Id_IsValid(e);
-             e = Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_NEXT, id, e, 1)) {
+        for (int32_t e : Db_Ids(DBT_BOUNDARY_SURFACES, id)) {
             BoundarySurfaceEntry entry{};
             int32_t key = e;
             if (Db_Read(key, &entry, id)) add(entry.surface);

@@ -100,8 +100,7 @@ std::vector<NodeListEntry> ReadList(int32_t set)
 {
     std::vector<NodeListEntry> out;
     if (set == 0) return out;
-    for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(e);
-         e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, e, 1)) {
+    for (int32_t e : Db_Ids(DBT_ID_TABLE, set)) {
         NodeListEntry entry;
         int32_t at = e;
         if (Db_Read(at, &entry, set)) out.push_back(entry);

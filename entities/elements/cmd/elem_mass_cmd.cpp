@@ -100,9 +100,7 @@ double Elem_MassPropertiesCmd(bool interactive)
     std::vector<int32_t> ids;
     MassTotals t;
     if (!interactive) {
-        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            ids.push_back(id);
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) ids.push_back(id);
         Elem_SumMassProperties(ids, 0, false, nullptr, &t);
         return t.mass[2];
     }

@@ -193,8 +193,7 @@ bool Nas_ReadAnalysisType(HWND dlg)
 bool Nas_EstimateTimeSteps(HWND dlg, int32_t countId, int32_t incrementId, int32_t intervalId)
 {
     double increment = 9.99e30;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t key = id;
         if (!Db_Read(key, &e)) continue;
@@ -213,8 +212,7 @@ bool Nas_EstimateTimeSteps(HWND dlg, int32_t countId, int32_t incrementId, int32
         if (dt < increment) increment = dt;
     }
     double end = 9.99e30;
-    for (int32_t f = Db_NextId(0, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(f);
-         f = Db_NextId(0, DBT_FUNCTION, DB_SEEK_NEXT, SET_MAIN, f, 1)) {
+    for (int32_t f : Db_Ids(DBT_FUNCTION)) {
         FunctionRecord fr;
         int32_t key = f;
         if (!Db_Read(key, &fr) || (fr.refCount[0] == 0 && fr.refCount[1] == 0 && fr.refCount[2] == 0) ||

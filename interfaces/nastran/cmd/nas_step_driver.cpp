@@ -53,8 +53,7 @@ bool SelectRandomLoadSets(HWND owner)
 
 bool GenesisHasSolids()
 {
-    for (int32_t id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
         PropertyRecord p;
         int32_t key = id;
         if (!Db_Read(key, &p)) continue;

@@ -195,9 +195,7 @@ void Bc_EditCmd(HWND parent)
                                                    : DBT_SURFACE;
     std::vector<int32_t> ids;
     if (all) {
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            ids.push_back(id);
+        for (int32_t id : Db_Ids(type)) ids.push_back(id);
     } else if (CmdInput_SelectEntities(parent, type, STR_SELECT_TO_EDIT, &ids) < 1) {
         return;
     }

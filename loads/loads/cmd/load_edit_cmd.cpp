@@ -46,9 +46,7 @@ bool Load_EditCmd(HWND parent)
 
     std::vector<int32_t> entities;
     if (all) {
-        for (int32_t id = Db_NextId(0, entityType, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, entityType, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            entities.push_back(id);
+        for (int32_t id : Db_Ids(entityType)) entities.push_back(id);
     } else if (CmdInput_SelectEntities(parent, entityType, STR_SELECT_EDIT, &entities) < 1) {
         return false;
     }

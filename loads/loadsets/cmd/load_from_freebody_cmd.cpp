@@ -56,8 +56,7 @@ bool ReadDisplay(int32_t viewId, ViewRecord* view, double total[6], std::vector<
     if (ok) {
         Post_DrawNodeMarks(&ds, true);
         std::memcpy(total, Post_DrawData()->freebodyTotal, 6 * sizeof(double));
-        for (int32_t node = Db_NextId(0, DBT_POST_ARROWS, DB_SEEK_AT_OR_AFTER, viewId, ID_MIN, 1); !Id_IsNone(node);
-             node = Db_NextId(0, DBT_POST_ARROWS, DB_SEEK_NEXT, viewId, node, 1)) {
+        for (int32_t node : Db_Ids(DBT_POST_ARROWS, viewId)) {
             FreebodyNodeRecord r;
             int32_t at = node;
             if (!Db_Read(at, &r, viewId)) continue;

@@ -36,9 +36,7 @@ const char* kCopyProgram = "{~1306}<@11701>1<@11702>2<OK><@11002>3<OK>"
 std::vector<int32_t> CopyProgramIds(int32_t type)
 {
     std::vector<int32_t> out;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        out.push_back(id);
+    for (int32_t id : Db_Ids(type)) out.push_back(id);
     return out;
 }
 

@@ -71,9 +71,7 @@ protected:
     static std::vector<int32_t> SolidIds()
     {
         std::vector<int32_t> ids;
-        for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            ids.push_back(id);
+        for (int32_t id : Db_Ids(DBT_SOLID)) ids.push_back(id);
         return ids;
     }
     static SolidRecord Solid(int32_t id)
@@ -199,8 +197,7 @@ TEST_F(CopySolids, InPlaceScaleMovesBodyAndVertexPoints)
     ExpectBox(source, {0, 0, 0, 4, 8, 2});
     // Every solid vertex point now lies on a corner of the doubled block.
     int32_t vertices = 0;
-    for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_POINT)) {
         PointRecord p{};
         int32_t key = id;
         ASSERT_TRUE(Db_Read(key, &p));
@@ -238,8 +235,7 @@ TEST_F(CopySolids, MovedAndTurnedSolidsCarryTheirPoints)
     EXPECT_EQ(SolidIds(), before);
     ExpectBox(source, {-4, 0, 3, 0, 2, 4});
     int32_t vertices = 0;
-    for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_POINT)) {
         PointRecord p{};
         int32_t key = id;
         ASSERT_TRUE(Db_Read(key, &p));
@@ -258,8 +254,7 @@ namespace {
 int32_t OwnedEntity(int32_t type, int32_t solid)
 {
     const SolidEngine* e = Kernel_Current();
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(type)) {
         int32_t key = id, handle = 0;
         if (type == DBT_CURVE) {
             CurveRecord c{};
@@ -334,9 +329,7 @@ TEST_F(CopySolids, FacesAndEdgesOfBodiesCopiedAsSheetsAndCurves)
     const int32_t block = Block();
     auto count = [](int32_t type) {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            ++n;
+        for (int32_t id : Db_Ids(type)) ++n;
         return n;
     };
     const CopyTransform along{{0, 0, 0}, {1, 0, 0}, 10, 0, 0, 0};
@@ -371,9 +364,7 @@ TEST_F(CopySolids, FacesAndEdgesOfBodiesCopiedAsSheetsAndCurves)
     EXPECT_EQ(count(DBT_CURVE), curves + 1) << "the copy stays, the converted edge goes";
     EXPECT_EQ(count(DBT_POINT), points + 2);
     int32_t last = 0;
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        last = id;
+    for (int32_t id : Db_Ids(DBT_CURVE)) last = id;
     CurveRecord copy{};
     ASSERT_TRUE(Db_Read(last, &copy));
     EXPECT_EQ(copy.kind, CURVE_LINE);

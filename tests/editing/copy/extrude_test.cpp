@@ -41,9 +41,7 @@ constexpr int32_t ELEMS = 1, NODES = 2, COLLAPSED = 3;
 std::vector<int32_t> ExtrudeIds(int32_t type)
 {
     std::vector<int32_t> out;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        out.push_back(id);
+    for (int32_t id : Db_Ids(type)) out.push_back(id);
     return out;
 }
 

@@ -49,9 +49,7 @@ const char* kDeleteProgram = "{~1488}#OPT(Y)<@11701>5<@11702>10<OK><@11001>1<OK>
 std::vector<int32_t> DeleteProgramIds(int32_t type, int32_t set)
 {
     std::vector<int32_t> out;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        out.push_back(id);
+    for (int32_t id : Db_Ids(type, set)) out.push_back(id);
     return out;
 }
 

@@ -55,8 +55,7 @@ Solution Solve(const std::string& dir, const std::string& name)
 {
     std::vector<CcxSupport> supports;
     std::vector<int32_t> tip;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         const NodeRecord n = ElemOpsTest::Node(id);
         if (n.x < 1e-9) supports.push_back({id, 1, 3});
         if (n.x > LENGTH - 1e-9 && n.refCount[1] > 0) tip.push_back(id);

@@ -72,9 +72,7 @@ public:
     static int32_t Count(int32_t type)
     {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            ++n;
+        for (int32_t id : Db_Ids(type)) ++n;
         return n;
     }
     // A face load (kind 41 to 47) of the load set on an element face, counted on the element.

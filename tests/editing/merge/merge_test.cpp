@@ -62,9 +62,7 @@ template <typename T> bool MergePut(int32_t type, int32_t set, int32_t id, const
 std::vector<int32_t> MergeIds(int32_t type, int32_t set = SET_MAIN)
 {
     std::vector<int32_t> out;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        out.push_back(id);
+    for (int32_t id : Db_Ids(type, set)) out.push_back(id);
     return out;
 }
 

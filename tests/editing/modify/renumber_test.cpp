@@ -93,9 +93,7 @@ protected:
     static std::vector<int32_t> Ids(int32_t type, int32_t set)
     {
         std::vector<int32_t> out;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-            out.push_back(id);
+        for (int32_t id : Db_Ids(type, set)) out.push_back(id);
         return out;
     }
     static ElementRecord Element(int32_t id)

@@ -57,9 +57,7 @@ TEST(ScaleProgram, SeparateFactorsInTheChosenSystemForModifyAndCopy)
         double x, y, z;
     } expect[] = {{1, c60, s60, 1}, {2, 2, 2, 1}, {3, 5, 5, 5}, {4, 3, 4, 1}};
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        ids.push_back(id);
+    for (int32_t id : Db_Ids(DBT_NODE)) ids.push_back(id);
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 4})) << "one copy, under the next free ID";
     for (const auto& e : expect) {
         NodeRecord n{};

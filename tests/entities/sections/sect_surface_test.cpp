@@ -34,9 +34,7 @@ protected:
     static int32_t Count(int32_t type)
     {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            n++;
+        for (int32_t id : Db_Ids(type)) n++;
         return n;
     }
 };
@@ -46,8 +44,7 @@ TEST_F(SectSurfaceTest, TemporaryMeshIsIntegratedAndRemoved)
     const int32_t surface = Rectangle();
     ASSERT_GE(surface, 1);
     std::vector<std::pair<int32_t, CurveRecord>> curves;
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CURVE)) {
         CurveRecord c;
         int32_t at = id;
         ASSERT_TRUE(Db_Read(at, &c));

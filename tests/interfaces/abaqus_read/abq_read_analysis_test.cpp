@@ -25,8 +25,7 @@ class AbqAnalysisTest : public AbqReadTest {
 protected:
     template <typename T> static int32_t Titled(int32_t type, const std::string& title)
     {
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(type)) {
             T r;
             if (Get(type, SET_MAIN, id, &r) && title == r.title) return id;
         }
@@ -41,8 +40,7 @@ protected:
     static std::vector<std::pair<double, double>> Points(int32_t function)
     {
         std::vector<std::pair<double, double>> out;
-        for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, function, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, function, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, function)) {
             FunctionPointRecord p;
             Get(DBT_FUNCTION_POINT, function, id, &p);
             out.push_back({p.x, p.y});
@@ -53,8 +51,7 @@ protected:
     static std::vector<LoadRecord> Loads(int32_t set)
     {
         std::vector<LoadRecord> out;
-        for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_LOAD, set)) {
             LoadRecord l;
             Get(DBT_LOAD, set, id, &l);
             out.push_back(l);
@@ -64,8 +61,7 @@ protected:
     static std::vector<ContactSegmentEntry> Entries(int32_t segment)
     {
         std::vector<ContactSegmentEntry> out;
-        for (int32_t id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segment, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_CONTACT_ENTRY, segment)) {
             ContactSegmentEntry e;
             Get(DBT_CONTACT_ENTRY, segment, id, &e);
             out.push_back(e);
@@ -403,8 +399,7 @@ TEST_F(AbqAnalysisTest, ContactPairsAndSurfaces)
     EXPECT_DOUBLE_EQ(Property(stick).value[23], 3.0);
 
     std::vector<ElementRecord> pairs;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
+    for (int32_t id : Db_Ids(DBT_ELEMENT))
         if (Element(id).elemType == ELEM_CONTACT_PAIR) pairs.push_back(Element(id));
     ASSERT_EQ(pairs.size(), 4u) << "every data line makes its pair; the unknown slave makes none";
     const int32_t faces = Titled<ContactSegmentRecord>(DBT_CONTACT_SEGMENT, "FACES");
@@ -469,9 +464,7 @@ TEST_F(AbqAnalysisTest, RigidSurfaceProfileAndRigidBody)
     const int32_t group = GroupTitled("Rigid Surface DIE");
     ASSERT_GT(group, 0);
     std::vector<CurveRecord> curves;
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        curves.push_back(Rec<CurveRecord>(DBT_CURVE, id));
+    for (int32_t id : Db_Ids(DBT_CURVE)) curves.push_back(Rec<CurveRecord>(DBT_CURVE, id));
     ASSERT_EQ(curves.size(), 2u) << "a line, an arc; the zero-length line, the arc about its start and the "
                                     "unknown segment are skipped";
     EXPECT_EQ(curves[0].kind, CURVE_LINE);
@@ -493,9 +486,7 @@ TEST_F(AbqAnalysisTest, RigidSurfaceProfileAndRigidBody)
     EXPECT_TRUE(Printed("Rigid Surface Type Revolution and Users Not Supported."));
 
     // A rigid-surface master makes no element: the slave segment joins the surface's group.
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        EXPECT_NE(Element(id).elemType, ELEM_CONTACT_PAIR);
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) EXPECT_NE(Element(id).elemType, ELEM_CONTACT_PAIR);
     EXPECT_TRUE(Printed("Group " + std::to_string(group) +
                         " Contains Contact Information for Contact between Analytical Rigid Surface DIE and Contact "
                         "Segment LIDS, No. " +

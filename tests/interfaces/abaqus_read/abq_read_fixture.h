@@ -84,9 +84,7 @@ protected:
     static int32_t Count(int32_t type, int32_t set = SET_MAIN)
     {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-            ++n;
+        for (int32_t id : Db_Ids(type, set)) ++n;
         return n;
     }
     template <typename T> static T Rec(int32_t type, int32_t id, int32_t set = SET_MAIN)
@@ -101,8 +99,7 @@ protected:
     // The group titled title, or 0.
     static int32_t GroupTitled(const std::string& title)
     {
-        for (int32_t id = Db_NextId(0, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_GROUP, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_GROUP)) {
             GroupRecord g;
             if (Get(DBT_GROUP, SET_MAIN, id, &g) && title == g.title) return id;
         }
@@ -111,8 +108,7 @@ protected:
     // The property titled title, or 0.
     static int32_t PropertyTitled(const std::string& title)
     {
-        for (int32_t id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_PROPERTY)) {
             PropertyRecord p;
             if (Get(DBT_PROPERTY, SET_MAIN, id, &p) && title == p.title) return id;
         }

@@ -81,9 +81,7 @@ protected:
     static int32_t Count(int32_t type, int32_t set = SET_MAIN)
     {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-            ++n;
+        for (int32_t id : Db_Ids(type, set)) ++n;
         return n;
     }
     template <typename T> static T Rec(int32_t type, int32_t id, int32_t set = SET_MAIN)

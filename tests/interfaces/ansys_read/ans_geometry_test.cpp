@@ -16,14 +16,12 @@ void WriteDump(const std::string& path)
 {
     std::ofstream out(path);
     out.precision(17);
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         ScratchModelTest::Get(DBT_NODE, SET_MAIN, id, &n);
         out << "N " << id << " " << n.x << " " << n.y << " " << n.z << "\n";
     }
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         ScratchModelTest::Get(DBT_ELEMENT, SET_MAIN, id, &e);
         if (e.elemType == ELEM_RIGID) continue;

@@ -732,8 +732,7 @@ TEST_F(AnsAnalysisTest, RoundTripThroughThePrep7Reader)
     NodalConstraintRecord c{};
     int32_t at = 4;
     bool found = false;
-    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
-         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) {
         at = 4;
         if (Db_Read(at, &c, set)) found = true;
     }
@@ -741,10 +740,8 @@ TEST_F(AnsAnalysisTest, RoundTripThroughThePrep7Reader)
     EXPECT_EQ(c.dof[0] && c.dof[1] && c.dof[2] && !c.dof[3], true);
     // Both load steps come back with their forces.
     std::vector<double> fx, fy;
-    for (int32_t set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
-         set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, set, 1))
-        for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t set : Db_Ids(DBT_LOAD_SET))
+        for (int32_t id : Db_Ids(DBT_LOAD, set)) {
             LoadRecord r;
             at = id;
             if (!Db_Read(at, &r, set)) continue;

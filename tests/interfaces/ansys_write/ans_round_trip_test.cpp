@@ -23,14 +23,12 @@ struct Snapshot {
 Snapshot Take()
 {
     Snapshot s;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t at = id;
         if (Db_Read(at, &n)) s.nodes[id] = {n.x, n.y, n.z};
     }
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t at = id;
         if (!Db_Read(at, &e)) continue;
@@ -39,8 +37,7 @@ Snapshot Take()
             if (k != 0) nodes.insert(k);
         s.elements[id] = {e.topology, nodes};
     }
-    for (int32_t id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
         PropertyRecord p;
         int32_t at = id;
         if (Db_Read(at, &p))
@@ -57,8 +54,7 @@ void AnsRoundTripWriteDump(const std::string& path)
     out.precision(17);
     for (const auto& [id, xyz] : Take().nodes)
         out << "N " << id << " " << xyz[0] << " " << xyz[1] << " " << xyz[2] << "\n";
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         int32_t at = id;
         if (!Db_Read(at, &e)) continue;

@@ -153,9 +153,7 @@ protected:
     static int32_t Count(int32_t type)
     {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            ++n;
+        for (int32_t id : Db_Ids(type)) ++n;
         return n;
     }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -78,9 +78,7 @@ protected:
     static int32_t Count(int32_t type)
     {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            n++;
+        for (int32_t id : Db_Ids(type)) n++;
         return n;
     }
     static void PutNode(int32_t id, double x, double y, double z)
@@ -104,9 +102,7 @@ protected:
     static std::vector<int32_t> Ids(int32_t type)
     {
         std::vector<int32_t> out;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            out.push_back(id);
+        for (int32_t id : Db_Ids(type)) out.push_back(id);
         return out;
     }
 };

@@ -347,9 +347,7 @@ void GiveConductivity()
 std::set<int32_t> ElementIds()
 {
     std::set<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        ids.insert(id);
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) ids.insert(id);
     return ids;
 }
 

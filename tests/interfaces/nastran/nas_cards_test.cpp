@@ -569,9 +569,7 @@ TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsReportedAndConstraintsS
     ASSERT_TRUE(Db_Write(key, &nc, 5));
     auto count = [](int32_t set) {
         int n = 0;
-        for (int32_t id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, set, id, 1))
-            ++n;
+        for (int32_t id : Db_Ids(DBT_CONSTRAINT, set)) ++n;
         return n;
     };
     const int before1 = count(1), before5 = count(5);

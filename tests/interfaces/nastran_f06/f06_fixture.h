@@ -80,8 +80,7 @@ protected:
     static std::map<int32_t, SetInfo> Sets()
     {
         std::map<int32_t, SetInfo> out;
-        for (int32_t id = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_OUTPUT_SET)) {
             OutputSetRecord r{};
             if (!Out_ReadSet(id, &r)) continue;
             out[id] = {std::string(r.title, strnlen(r.title, sizeof r.title)), r.analysisType, r.sourceCode, r.value};

@@ -22,16 +22,14 @@ struct Function {
 std::map<int32_t, Function> Functions()
 {
     std::map<int32_t, Function> out;
-    for (int32_t id = Db_NextId(0, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_FUNCTION, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_FUNCTION)) {
         FunctionRecord f{};
         int32_t at = id;
         if (!Db_Read(at, &f)) continue;
         Function& fn = out[id];
         fn.title = std::string(f.title, strnlen(f.title, sizeof f.title));
         fn.type = f.funcType;
-        for (int32_t p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, id, 1, 1); !Id_IsNone(p);
-             p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, id, p, 1)) {
+        for (int32_t p : Db_Ids(DBT_FUNCTION_POINT, id)) {
             FunctionPointRecord r{};
             int32_t pid = p;
             if (Db_Read(pid, &r, id)) fn.points.emplace_back(r.x, r.y);

@@ -30,9 +30,7 @@ std::string Fixed(int32_t set, int32_t node)
 int32_t CountIn(int32_t type, int32_t set)
 {
     int32_t n = 0;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        ++n;
+    for (int32_t id : Db_Ids(type, set)) ++n;
     return n;
 }
 

@@ -37,8 +37,7 @@ PropertyRecord Prop(int32_t id)
 std::vector<IdTableRecord> NodeList(int32_t set)
 {
     std::vector<IdTableRecord> rows;
-    for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ID_TABLE, set)) {
         IdTableRecord r{};
         int32_t key = id;
         Db_Read(key, &r, set);

@@ -97,9 +97,7 @@ protected:
     static int32_t Count(int32_t type)
     {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            ++n;
+        for (int32_t id : Db_Ids(type)) ++n;
         return n;
     }
     static NodeRecord Node(int32_t id)

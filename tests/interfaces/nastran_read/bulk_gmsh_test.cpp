@@ -23,8 +23,7 @@ struct Position {
 std::map<int32_t, Position> AllNodes()
 {
     std::map<int32_t, Position> out;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         int32_t key = id;
         if (Db_Read(key, &n)) out[id] = {n.x, n.y, n.z};
@@ -118,8 +117,7 @@ std::map<int32_t, std::vector<int32_t>> Connectivity(int32_t* misplaced, int32_t
 {
     std::map<int32_t, std::vector<int32_t>> out;
     *misplaced = *parabolic = 0;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e{};
         int32_t key = id;
         if (!Db_Read(key, &e)) continue;

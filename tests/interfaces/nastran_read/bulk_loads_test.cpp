@@ -14,8 +14,7 @@ namespace {
 std::vector<LoadRecord> Loads(int32_t set)
 {
     std::vector<LoadRecord> out;
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, set)) {
         LoadRecord r{};
         ScratchModelTest::Get(DBT_LOAD, set, id, &r);
         out.push_back(r);

@@ -27,8 +27,7 @@ FunctionRecord Func(int32_t id)
 std::vector<std::pair<double, double>> Points(int32_t id)
 {
     std::vector<std::pair<double, double>> out;
-    for (int32_t k = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, id, 1, 1); !Id_IsNone(k);
-         k = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, id, k, 1)) {
+    for (int32_t k : Db_Ids(DBT_FUNCTION_POINT, id)) {
         FunctionPointRecord p{};
         ScratchModelTest::Get(DBT_FUNCTION_POINT, id, k, &p);
         out.emplace_back(p.x, p.y);

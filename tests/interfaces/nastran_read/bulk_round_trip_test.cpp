@@ -62,8 +62,7 @@ struct BulkRoundTripSnapshot {
 template <typename T> std::map<int32_t, T> All(int32_t type)
 {
     std::map<int32_t, T> out;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(type)) {
         T r{};
         int32_t key = id;
         Db_ReadAs(type, key, &r);
@@ -78,8 +77,7 @@ BulkRoundTripSnapshot BulkRoundTripTake()
     s.properties = All<PropertyRecord>(DBT_PROPERTY);
     s.materials = All<MaterialRecord>(DBT_MATERIAL);
     const int32_t set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_LOAD, set)) {
         LoadRecord r{};
         int32_t key = id;
         Db_Read(key, &r, set);

@@ -52,8 +52,7 @@ protected:
     static std::vector<int32_t> FacesFrom(int32_t first)
     {
         std::vector<int32_t> out;
-        for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, first, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_SURFACE, SET_MAIN, first)) {
             SurfaceRecord s = ReadSurface(id);
             if (s.kind == SURF_SOLID_FACE) out.push_back(s.faceHandle);
         }
@@ -255,8 +254,7 @@ TEST_P(KernelSheets, SolidEdgesAsProfileAndPath)
     const double z[3] = {0, 0, 1}, origin[3] = {0, 0, 0};
     ASSERT_TRUE(Surf_EngineExtrudeRevolve(false, {Line({1, 0, 0}, {1, 0, 2})}, origin, z, 90));
     int32_t arc = 0, straight = 0;
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CURVE)) {
         CurveRecord c;
         BsplineRecord b;
         double p0[3], p1[3];
@@ -287,8 +285,7 @@ TEST_P(KernelSheets, SolidEdgesAsProfileAndPath)
     int32_t lines = 0;
     auto countLines = [&] {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_CURVE)) {
             CurveRecord r;
             BsplineRecord rb;
             n += Curve_ReadById(id, &r, &rb) && r.kind == CURVE_LINE;

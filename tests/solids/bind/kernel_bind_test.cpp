@@ -107,8 +107,7 @@ protected:
     static std::vector<Face> Faces()
     {
         std::vector<Face> out;
-        for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_SURFACE)) {
             SurfaceRecord s;
             int32_t key = id;
             if (Db_Read(key, &s) && s.kind == SURF_SOLID_FACE) out.push_back({id, s.faceHandle});
@@ -118,8 +117,7 @@ protected:
     static std::vector<Edge> Edges()
     {
         std::vector<Edge> out;
-        for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_CURVE)) {
             CurveRecord c;
             BsplineRecord b;
             if (Curve_ReadById(id, &c, &b) && c.kind == CURVE_SOLID_EDGE) out.push_back({id, c.edgeHandle});

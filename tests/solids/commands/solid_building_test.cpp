@@ -193,8 +193,7 @@ namespace {
 std::vector<int32_t> EntitiesInBox(int32_t type, const double want[6])
 {
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(type)) {
         int32_t handle = 0;
         if (type == DBT_CURVE) {
             CurveRecord c;

@@ -63,9 +63,7 @@ protected:
     static std::vector<int32_t> SolidIds()
     {
         std::vector<int32_t> ids;
-        for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            ids.push_back(id);
+        for (int32_t id : Db_Ids(DBT_SOLID)) ids.push_back(id);
         return ids;
     }
     static int32_t Handle(int32_t solid)

@@ -124,8 +124,7 @@ protected:
     {
         std::vector<Sheet> out;
         auto mass = reinterpret_cast<IgesSurfaceMassFn>(Kernel_EngineEntry(0, SOLID_ORD_MASS_PROP));
-        for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_SOLID)) {
             SolidRecord r;
             int32_t key = id;
             if (!Db_Read(key, &r)) continue;
@@ -167,9 +166,7 @@ protected:
     static int32_t Count(int32_t type)
     {
         int32_t n = 0;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            n++;
+        for (int32_t id : Db_Ids(type)) n++;
         return n;
     }
 };
@@ -379,8 +376,7 @@ TEST_F(IgesSurfaceTest, TrimmedPlateWithAHole)
         // the free line's points and the plate's four control points (made as points because the
         // surface is entity 1).
         int32_t points = 0, corners = 0;
-        for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_POINT)) {
             PointRecord p{};
             if (!Get(DBT_POINT, SET_MAIN, id, &p) || p.pointKind == POINT_SOLID_VERTEX) continue;
             if (p.z == 5.0) points++;
@@ -548,8 +544,7 @@ TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
         }
         EXPECT_TRUE(HasMessage("Created Trimmed Surface 23"));
         // The parameter-space curves served the surface only.
-        for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_CURVE)) {
             CurveRecord k{};
             ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, id, &k));
             EXPECT_EQ(k.kind, CURVE_SOLID_EDGE) << id;  // the sheet's edges only
@@ -616,8 +611,7 @@ TEST_F(IgesSurfaceTest, ConicArcsAsEngineCurves)
         EXPECT_NEAR(sheets[0].centroid[1], 1.0, 1e-3);
         // Left: the independent point and the plate's corners.
         int32_t free = 0;
-        for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        for (int32_t id : Db_Ids(DBT_POINT)) {
             PointRecord p{};
             if (!Get(DBT_POINT, SET_MAIN, id, &p) || p.pointKind == POINT_SOLID_VERTEX) continue;
             if (p.z == 7.0) {
@@ -644,8 +638,7 @@ TEST_F(IgesSurfaceTest, SweptSurfacesTakeTheirCurvesAlong)
                    {110, ",0.,0.,5.,1.,0.,5."}}));
     EXPECT_EQ(Sheets().size(), 2u);
     std::vector<int32_t> kept;
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+    for (int32_t id : Db_Ids(DBT_CURVE)) {
         CurveRecord k{};
         ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, id, &k));
         if (k.kind != CURVE_SOLID_EDGE) kept.push_back(k.kind);

@@ -101,9 +101,7 @@ protected:
     static std::vector<int32_t> Ids(int32_t type)
     {
         std::vector<int32_t> out;
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            out.push_back(id);
+        for (int32_t id : Db_Ids(type)) out.push_back(id);
         return out;
     }
     static Counts Count()
