@@ -38,7 +38,7 @@ double Since(std::chrono::steady_clock::time_point t)
 long long CountRecords(int32_t type)
 {
     long long n = 0;
-    for (int32_t id : Db_Ids(type)) ++n;
+    n += Db_CountRecords(type);
     return n;
 }
 

@@ -55,7 +55,7 @@ long long CountCards(const std::string& path, const char* name)
 long long CountRecords(int32_t type)
 {
     long long n = 0;
-    for (int32_t id : Db_Ids(type)) ++n;
+    n += Db_CountRecords(type);
     return n;
 }
 

@@ -102,8 +102,7 @@ void Ours(benchmark::State& state)
         const double ms = Ms(t0);
         if (g_oursMs == 0 || ms < g_oursMs) g_oursMs = ms;
         int64_t left = 0;
-        for (int32_t type : {DBT_NODE, DBT_ELEMENT})
-            for (int32_t id : Db_Ids(type, 1)) ++left;
+        for (int32_t type : {DBT_NODE, DBT_ELEMENT}) left += Db_CountRecords(type, 1);
         g_oursLeft = left;
     }
     ModelDirect_Reset();

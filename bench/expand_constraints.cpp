@@ -67,12 +67,7 @@ bool BuildModel()
     return true;
 }
 
-int32_t Count()
-{
-    int32_t count = 0;
-    for (int32_t id : Db_Ids(DBT_CONSTRAINT, 1)) ++count;
-    return count;
-}
+int32_t Count() { return Db_CountRecords(DBT_CONSTRAINT, 1); }
 
 void Expand(benchmark::State& state)
 {

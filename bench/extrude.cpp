@@ -80,7 +80,7 @@ int main(int argc, char** argv)
                     Extr_MakeElementLayers(false, false, 3, DBT_ID_BITS, 1, false, LAYERS, 2);
     const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     long bricks = 0;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) ++bricks;
+    bricks += Db_CountRecords(DBT_ELEMENT);
     bricks -= static_cast<long>(n) * n;
     ModelDirect_Reset();
     const double gmsh = Bench_GmshExtrudeSquare(dir, n, LAYERS);

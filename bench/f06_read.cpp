@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     Nas_ReadF06(&unattended, 0, listing.c_str());
     const double readerSeconds = Since(t);
     long long sets = 0;
-    for (int32_t id : Db_Ids(DBT_OUTPUT_SET)) ++sets;
+    sets += Db_CountRecords(DBT_OUTPUT_SET);
     // The finish of one set again, timed alone: what the output store's clean-up costs per set.
     t = std::chrono::steady_clock::now();
     Out_RunCleanup(1, true, true, true);

@@ -126,13 +126,11 @@ int main()
     // The skin, built once by the first paint.
     view.display_style = VIEW_STYLE_QUICK_HIDDEN;
     if (!PaintGdi(&view)) return 1;
-    int32_t faces = 0;
-    for (int32_t id : Db_Ids(DBT_FREE_FACE, 1)) faces++;
+    int32_t faces = Db_CountRecords(DBT_FREE_FACE, 1);
     const double quick = TimeGdi(&view, VIEW_STYLE_QUICK_HIDDEN);
     const double full = TimeGdi(&view, VIEW_STYLE_FULL_HIDDEN);
     if (quick <= 0 || full <= 0) return 1;
-    int32_t entries = 0;
-    for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) entries++;
+    int32_t entries = Db_CountRecords(DBT_DEPTH_LIST, 1);
 
     // Mesa: one frame of the OpenGL view renderer makes the window's context, then the skin's
     // triangles are drawn from vertex arrays with the depth test.

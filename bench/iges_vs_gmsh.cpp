@@ -127,12 +127,7 @@ bool WriteWireframe(const std::string& path, int entities)
 // The read options dialog answered with what it shows when it opens.
 int32_t AskDefaults(IgesReadOptions*, double) { return 1; }
 
-int32_t Count(int32_t type)
-{
-    int32_t n = 0;
-    for (int32_t id : Db_Ids(type)) n++;
-    return n;
-}
+int32_t Count(int32_t type) { return Db_CountRecords(type); }
 
 }  // namespace
 

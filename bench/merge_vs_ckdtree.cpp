@@ -128,8 +128,7 @@ int main()
     const auto t0 = std::chrono::steady_clock::now();
     Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, LIST, LIST, TOLERANCE, true, false, false, false, false, false);
     const double full = Seconds(t0);
-    int32_t left = 0;
-    for (int32_t id : Db_Ids(DBT_NODE)) ++left;
+    int32_t left = Db_CountRecords(DBT_NODE);
 
     std::printf("nodes %d, tolerance %g\n", count, TOLERANCE);
     std::printf("ours: search %.3f s (reading the nodes %.3f s of it), %zu pairs to merge\n", ours, reading, found);

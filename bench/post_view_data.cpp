@@ -80,12 +80,7 @@ bool Fill(int32_t m, int32_t* set)
            Out_FinishVector(*set, 3001, true, &s);
 }
 
-int32_t Count(int32_t type, int32_t set)
-{
-    int32_t n = 0;
-    for (int32_t id : Db_Ids(type, set)) n++;
-    return n;
-}
+int32_t Count(int32_t type, int32_t set) { return Db_CountRecords(type, set); }
 
 double Walk(int32_t dataSet, bool elements)
 {

@@ -26,12 +26,7 @@ namespace {
 char g_path[64];
 constexpr int32_t SHELL = 3, MAX_EXTRA_NODES = 16, MAX_TETS = 24;
 
-int32_t Count(int32_t type)
-{
-    int32_t n = 0;
-    for (int32_t id : Db_Ids(type)) n++;
-    return n;
-}
+int32_t Count(int32_t type) { return Db_CountRecords(type); }
 
 }  // namespace
 

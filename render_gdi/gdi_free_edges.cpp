@@ -327,12 +327,7 @@ bool FacesInDatabase(const GdiFreeSelection& s)
     return ok;
 }
 
-int32_t CountRecords(int32_t type, int32_t set)
-{
-    int32_t n = 0;
-    for (int32_t id : Db_Ids(type, set)) n++;
-    return n;
-}
+int32_t CountRecords(int32_t type, int32_t set) { return Db_CountRecords(type, set); }
 
 }  // namespace
 

@@ -80,6 +80,13 @@ inline DbIdRange Db_Ids(int32_t type, int32_t set = SET_MAIN, int32_t first = ID
 {
     return {type, set, first, last};
 }
+// The number of records of a type in a set.
+inline int32_t Db_CountRecords(int32_t type, int32_t set = SET_MAIN)
+{
+    int32_t n = 0;
+    for (DbIdRange::Iter it = Db_Ids(type, set).begin(); Id_IsValid(it.id); ++it) n++;
+    return n;
+}
 template <DbRecord R> inline DbIdRange Db_Ids(int32_t set = SET_MAIN, int32_t first = ID_MIN, int32_t last = ID_MAX)
 {
     return {R::DB_TYPE, set, first, last};

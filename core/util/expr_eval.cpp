@@ -271,14 +271,7 @@ bool FaceCoordinate(double elemArg, double faceArg, int32_t axis, double* out)
     return true;
 }
 
-int32_t CountUsed(int32_t type)
-{
-    int32_t n = 0;
-    for (int32_t id : Db_Ids(type)) {
-        n++;
-    }
-    return n;
-}
+int32_t CountUsed(int32_t type) { return Db_CountRecords(type); }
 
 // ACTID, MINID, MAXID, NEXTID, COUNT of the type that code names; 0 for a code without a type.
 double IdStatistic(const char* name, double codeArg)

@@ -65,12 +65,7 @@ void WriteCord2(const char* name, int32_t id, int32_t ref, const double a[3], co
                Nas_Real(c[1], DBT_CSYS, id), w, Nas_Real(c[2], DBT_CSYS, id));
 }
 
-int32_t CountElements()
-{
-    int32_t n = 0;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) ++n;
-    return n;
-}
+int32_t CountElements() { return Db_CountRecords(DBT_ELEMENT); }
 
 }  // namespace
 

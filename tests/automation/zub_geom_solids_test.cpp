@@ -184,11 +184,7 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
     EXPECT_EQ(Line(Msg_LineCount() - 1), "Solid " + std::to_string(solid) + " passes Geometry Checking");
 
     // Explode turns the plate into one sheet per face; stitching those sheets closes it again.
-    const auto countSolids = [] {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(DBT_SOLID)) ++n;
-        return n;
-    };
+    const auto countSolids = [] { return Db_CountRecords(DBT_SOLID); };
     const int32_t solidsBefore = countSolids();
     const int32_t plateFaces = FaceCount();
     const int32_t firstSheetFace = Db_Header()->nextFreeId[DBT_SURFACE];

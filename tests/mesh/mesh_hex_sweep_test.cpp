@@ -105,12 +105,7 @@ public:
                 Face({id(n, t, k), id(n, t + 1, k), id(n, t + 1, k + 1), id(n, t, k + 1)}, &bound);
             }
     }
-    static int32_t Count(int32_t type)
-    {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(type)) n++;
-        return n;
-    }
+    static int32_t Count(int32_t type) { return Db_CountRecords(type); }
     // Smallest corner Jacobian over the solid elements of the model.
     static double MinJacobian(const MeshSnapshot& m, int32_t* solids)
     {

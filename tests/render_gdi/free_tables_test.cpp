@@ -98,12 +98,7 @@ protected:
         }
         return out;
     }
-    static int32_t Count(int32_t type)
-    {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(type, TABLE)) n++;
-        return n;
-    }
+    static int32_t Count(int32_t type) { return Db_CountRecords(type, TABLE); }
     // Faces by both methods must agree; gives the in-memory result.
     static std::multiset<Tuple> BothMethods(const GdiFreeSelection& s)
     {

@@ -182,9 +182,7 @@ TEST_F(ViewDynamicTest, AFloodOfMovesIsCoalescedAndAnEmptyModelRefuses)
     EXPECT_EQ(View_DynamicDisplayDialog(0), IDOK);
     EXPECT_NEAR(View().rotation[1], 90.0, 360.0 / w);
 
-    int32_t key = 1;
-    CurveRecord c{};
-    ASSERT_TRUE(Db_Delete(DBT_CURVE, key));
+    ASSERT_TRUE(Db_Delete(DBT_CURVE, 1));
     EXPECT_EQ(View_DynamicDisplayDialog(0), 1);
     EXPECT_TRUE(Printed("No Geometry or Mesh"));
 }

@@ -71,12 +71,7 @@ bool Write(int32_t id, const DesignOptRecord& r)
     return Db_Write(at, &copy);
 }
 
-void Remove(int32_t id)
-{
-    int32_t at = id;
-    DesignOptRecord r{};
-    Db_Delete(DBT_DESIGN_OPT, at);
-}
+void Remove(int32_t id) { Db_Delete(DBT_DESIGN_OPT, id); }
 
 struct OptDialog {
     int32_t page;  // OPT_KIND_GOAL, _VARIABLE, _CONSTRAINT

@@ -327,11 +327,7 @@ TEST_F(CopySolids, EdgesAndFacesMoveTheirSheetBodiesOrAreDropped)
 TEST_F(CopySolids, FacesAndEdgesOfBodiesCopiedAsSheetsAndCurves)
 {
     const int32_t block = Block();
-    auto count = [](int32_t type) {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(type)) ++n;
-        return n;
-    };
+    auto count = [](int32_t type) { return Db_CountRecords(type); };
     const CopyTransform along{{0, 0, 0}, {1, 0, 0}, 10, 0, 0, 0};
 
     const int32_t face = OwnedEntity(DBT_SURFACE, block);

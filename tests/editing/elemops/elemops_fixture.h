@@ -69,12 +69,7 @@ public:
         EXPECT_TRUE(Db_Read(id, &n)) << "node " << id;
         return n;
     }
-    static int32_t Count(int32_t type)
-    {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(type)) ++n;
-        return n;
-    }
+    static int32_t Count(int32_t type) { return Db_CountRecords(type); }
     // A face load (kind 41 to 47) of the load set on an element face, counted on the element.
     static void PutFaceLoad(int32_t set, int32_t id, int32_t kind, int32_t element, int32_t face, double value)
     {

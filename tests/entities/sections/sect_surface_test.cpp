@@ -31,12 +31,7 @@ protected:
         return id;
     }
     static int32_t Line(Vec3 a, Vec3 b) { return Curve(CURVE_LINE, {a, b}); }
-    static int32_t Count(int32_t type)
-    {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(type)) n++;
-        return n;
-    }
+    static int32_t Count(int32_t type) { return Db_CountRecords(type); }
 };
 
 TEST_F(SectSurfaceTest, TemporaryMeshIsIntegratedAndRemoved)

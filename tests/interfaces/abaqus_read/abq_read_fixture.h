@@ -81,12 +81,7 @@ protected:
         for (int32_t i = 1; i <= Msg_LineCount(); ++i) all += Line(i) + "\n";
         return all;
     }
-    static int32_t Count(int32_t type, int32_t set = SET_MAIN)
-    {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(type, set)) ++n;
-        return n;
-    }
+    static int32_t Count(int32_t type, int32_t set = SET_MAIN) { return Db_CountRecords(type, set); }
     template <typename T> static T Rec(int32_t type, int32_t id, int32_t set = SET_MAIN)
     {
         T r;

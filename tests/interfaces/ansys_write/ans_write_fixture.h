@@ -150,11 +150,6 @@ protected:
             if (Msg_ReadHistoryLine(n, buf)) out += std::string(buf) + "\n";
         return out;
     }
-    static int32_t Count(int32_t type)
-    {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(type)) ++n;
-        return n;
-    }
+    static int32_t Count(int32_t type) { return Db_CountRecords(type); }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };

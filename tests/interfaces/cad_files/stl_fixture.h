@@ -75,12 +75,7 @@ protected:
         return s + "endsolid test\n";
     }
 
-    static int32_t Count(int32_t type)
-    {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(type)) n++;
-        return n;
-    }
+    static int32_t Count(int32_t type) { return Db_CountRecords(type); }
     static void PutNode(int32_t id, double x, double y, double z)
     {
         NodeRecord n;

@@ -569,7 +569,7 @@ TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsReportedAndConstraintsS
     ASSERT_TRUE(Db_Write(key, &nc, 5));
     auto count = [](int32_t set) {
         int n = 0;
-        for (int32_t id : Db_Ids(DBT_CONSTRAINT, set)) ++n;
+        n += Db_CountRecords(DBT_CONSTRAINT, set);
         return n;
     };
     const int before1 = count(1), before5 = count(5);

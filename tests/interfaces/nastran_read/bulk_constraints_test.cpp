@@ -27,12 +27,7 @@ std::string Fixed(int32_t set, int32_t node)
     return out;
 }
 
-int32_t CountIn(int32_t type, int32_t set)
-{
-    int32_t n = 0;
-    for (int32_t id : Db_Ids(type, set)) ++n;
-    return n;
-}
+int32_t CountIn(int32_t type, int32_t set) { return Db_CountRecords(type, set); }
 
 std::string Title(int32_t set)
 {

@@ -94,12 +94,7 @@ protected:
             if (Line(i).find(text) != std::string::npos) ++n;
         return n;
     }
-    static int32_t Count(int32_t type)
-    {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(type)) ++n;
-        return n;
-    }
+    static int32_t Count(int32_t type) { return Db_CountRecords(type); }
     static NodeRecord Node(int32_t id)
     {
         NodeRecord n;

@@ -163,12 +163,7 @@ protected:
             if (Line(i).find(text) != std::string::npos) return true;
         return false;
     }
-    static int32_t Count(int32_t type)
-    {
-        int32_t n = 0;
-        for (int32_t id : Db_Ids(type)) n++;
-        return n;
-    }
+    static int32_t Count(int32_t type) { return Db_CountRecords(type); }
 };
 
 // Each case is one surface entity followed by a line: whether the line is still read tells
