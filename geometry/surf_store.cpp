@@ -56,8 +56,6 @@ void EdgeAngle(int32_t curveId, bool* straight, double* angle)
     }
 }
 
-bool ReadSurface(int32_t id, SurfaceRecord* r) { return Db_Read(id, r); }
-
 }  // namespace
 
 int32_t Surf_DisplayDivisions(int32_t edgeA, int32_t edgeB, int32_t linear, int32_t curved)
@@ -115,7 +113,7 @@ bool Surf_Store(int32_t id, const SurfaceRecord* record, int32_t pointListSet, b
 bool Surf_StoreBoundary(int32_t id, const BoundaryRecord* record, bool announce)
 {
     SurfaceRecord s;
-    if (!ReadSurface(id, &s)) {
+    if (!Db_Read(id, &s)) {
         std::memset(&s, 0, sizeof s);
         Ent_InitRecord(DBT_SURFACE, &s);
         s.kind = SURF_BOUNDARY;
@@ -170,7 +168,7 @@ bool Vol_CheckSurfaceKind(int32_t surfaceId, int32_t kind, bool box)
 bool Surf_RotateEdges(int32_t surfaceId)
 {
     SurfaceRecord s;
-    if (!ReadSurface(surfaceId, &s) || s.kind == SURF_REVOLVED) return false;
+    if (!Db_Read(surfaceId, &s) || s.kind == SURF_REVOLVED) return false;
     const int32_t c0 = s.curve[0];
     const uint8_t r0 = s.reversed[0];
     s.curve[0] = s.curve[1];

@@ -19,12 +19,6 @@ namespace {
 constexpr int32_t MSG_CIRCULAR = 11214, MSG_MASTER_MISSING = 11264, MSG_SKIP_NO_ATTR = 11148;
 constexpr int32_t ASK_SKIP_WITHOUT = 15157;
 
-bool ReadSurface(int32_t id, SurfaceRecord* s)
-{
-    int32_t key = id;
-    return Db_Read(key, s);
-}
-
 }  // namespace
 
 void Mesh_MovePropertyCount(int32_t oldProperty, int32_t newProperty)
@@ -55,7 +49,7 @@ bool Mesh_CheckSlaveLinks(int32_t slave, int32_t master, bool report)
             break;
         }
         SurfaceRecord s;
-        if (!ReadSurface(current, &s) || s.meshApproach != APPROACH_LINK_TO_SURFACE) break;
+        if (!Db_Read(current, &s) || s.meshApproach != APPROACH_LINK_TO_SURFACE) break;
         IdList_Add(DBT_ID_BITS, list, current);
         const int32_t next = s.meshCorner[0];
         if (Db_RecordExists(DBT_SURFACE, SET_MAIN, next)) {
@@ -91,7 +85,7 @@ bool Mesh_EntityProperty(int32_t entityType, int32_t id, int32_t* property)
     }
     case DBT_SURFACE: {
         SurfaceRecord s;
-        if (!ReadSurface(id, &s)) return false;
+        if (!Db_Read(id, &s)) return false;
         *property = s.meshProperty;
         return true;
     }

@@ -30,12 +30,6 @@ constexpr int32_t MSG_CHECKING = 10783, MSG_REMOVING = 10745;
 constexpr double SLIVER_BIG = 9.99e30;
 constexpr int32_t MAX_PASSES = 7;
 
-bool WriteElement(int32_t id, const ElementRecord& e)
-{
-    int32_t key = id;
-    return Db_Write(key, &e);
-}
-
 bool NodePos(int32_t id, double p[3])
 {
     NodeRecord n;
@@ -291,7 +285,7 @@ bool Mesh_CollapseEdge(int32_t elementList, int32_t weightSet, int32_t elementId
         for (; k < 3; k++) r.node[k] = r.node[k + 1];
         r.node[3] = 0;
         r.topology = TOPO_TRIA3;
-        WriteElement(id, r);
+        Db_Write(id, &r);
     }
     for (auto& [id, r] : going == nodeA ? onlyA : onlyB) {
         for (int32_t k = 0; k < 20; k++)
@@ -300,7 +294,7 @@ bool Mesh_CollapseEdge(int32_t elementList, int32_t weightSet, int32_t elementId
                 Db_AdjustRefCounts(DBT_NODE, SET_MAIN, going, going, 1, DBT_ELEMENT, -1);
                 Db_AdjustRefCounts(DBT_NODE, SET_MAIN, staying, staying, 1, DBT_ELEMENT, 1);
             }
-        WriteElement(id, r);
+        Db_Write(id, &r);
     }
     return true;
 }

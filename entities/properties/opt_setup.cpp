@@ -67,12 +67,6 @@ bool ResponseFits(int32_t response, int32_t type)
     return PlateLike(type);
 }
 
-bool ReadRecord(int32_t id, DesignOptRecord* r)
-{
-    int32_t at = id;
-    return Db_Read(at, r);
-}
-
 }  // namespace
 
 int32_t Opt_AttributeText(int32_t attribute) { return kAttributes[attribute - 1].text; }
@@ -110,7 +104,7 @@ void Prop_DesignVariableName(const char* label, char* out, int32_t outSize)
         char* end = nullptr;
         const long id = std::strtol(text + 1, &end, 10);
         DesignOptRecord r{};
-        if (*end == '\0' && id >= ID_MIN && id <= ID_MAX && ReadRecord(static_cast<int32_t>(id), &r) &&
+        if (*end == '\0' && id >= ID_MIN && id <= ID_MAX && Db_Read(static_cast<int32_t>(id), &r) &&
             r.kind == OPT_KIND_VARIABLE && r.attribute >= 1 && r.attribute <= OPT_ATTRIBUTE_COUNT) {
             std::snprintf(out, static_cast<size_t>(outSize), kAttributes[r.attribute - 1].name,
                           static_cast<long>(r.varProperty));

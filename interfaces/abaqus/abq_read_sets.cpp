@@ -40,12 +40,6 @@ bool ReadGroup(int32_t id, GroupRecord* g)
     return id > 0 && Db_Read(key, g);
 }
 
-bool WriteGroup(int32_t id, GroupRecord* g)
-{
-    int32_t key = id;
-    return Db_Write(key, g);
-}
-
 void AppendRule(int32_t set, int32_t from, int32_t to, int32_t step)
 {
     IdRangeRecord rule{};
@@ -174,12 +168,12 @@ bool ReadOne(const SetKind& k, bool nodes)
     }
     if (generate || elsetMode) {
         g.evalFlags = GRP_EVAL_PENDING;
-        WriteGroup(groupId, &g);
+        Db_Write(groupId, &g);
         uint8_t evaluated = 0;
         Grp_Evaluate(groupId, 1, &evaluated);
     } else {
         ListToRules(DBT_GROUP_LIST, listSet, g.ruleSet[k.rule]);
-        WriteGroup(groupId, &g);
+        Db_Write(groupId, &g);
     }
     return !ended;
 }

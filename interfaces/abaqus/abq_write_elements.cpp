@@ -49,12 +49,6 @@ constexpr Connector CONNECTORS[19] = {
     {"LINEAR", 2},   {"QUADRATIC", 3},  {"BILINEAR", 4},     {"C BIQUAD", 8},
 };
 
-bool Property(int32_t id, PropertyRecord* p)
-{
-    int32_t at = id;
-    return Db_Read(at, p);
-}
-
 void Set(char* name, const char* text) { Txt_CopyBounded(name, text, ABQ_ELEMENT_NAME_SIZE); }
 void Append(char* name, const char* text) { std::strncat(name, text, ABQ_ELEMENT_NAME_SIZE - 1 - std::strlen(name)); }
 
@@ -74,7 +68,7 @@ void Exchange(ElementRecord* e, int32_t a, int32_t b, int32_t n)
 bool SpringName(const ElementRecord* e, char* name, const char* spring, const char* dashpot)
 {
     PropertyRecord p;
-    if (!Property(e->property, &p)) return false;
+    if (!Db_Read(e->property, &p)) return false;
     if (p.value[0] != 0.0) Set(name, spring);
     else if (p.value[1] != 0.0) Set(name, dashpot);
     else return false;
@@ -84,7 +78,7 @@ bool SpringName(const ElementRecord* e, char* name, const char* spring, const ch
 bool MassName(const ElementRecord* e, char* name)
 {
     PropertyRecord p;
-    if (!Property(e->property, &p)) return false;
+    if (!Db_Read(e->property, &p)) return false;
     Set(name, p.value[0] != 0.0 ? "MASS" : "ROTARYI");
     return true;
 }
@@ -263,7 +257,7 @@ bool ExplicitName(ElementRecord* e, char* name, int32_t* count, int32_t elementI
         // The explicit beam section is a standard shape; the unsymmetric ones only upright or
         // upside down, as the section writer can give them.
         PropertyRecord p;
-        if (!Property(e->property, &p)) return false;
+        if (!Db_Read(e->property, &p)) return false;
         const int32_t shape = p.optionB;
         const long turn = std::lround(p.value[50]);
         const bool plain = shape == 1 || shape == 2 || shape == 5 || shape == 6;

@@ -39,12 +39,6 @@ constexpr int32_t IDC_CON_MIN = 10505, IDC_LOCATION_LABEL = 17010, IDC_PCT_MAX =
 constexpr int32_t STR_MINIMIZE = 22188, STR_SELECT_VARIABLES = 22203, STR_SELECT_CONSTRAINTS = 22204;
 constexpr int32_t DEFAULT_CYCLES = 5;
 
-bool ReadRecord(int32_t id, DesignOptRecord* r)
-{
-    int32_t at = id;
-    return Db_Read(at, r);
-}
-
 // Record IDs of one kind in increasing order.
 std::vector<int32_t> IdsOfKind(int32_t kind)
 {
@@ -52,7 +46,7 @@ std::vector<int32_t> IdsOfKind(int32_t kind)
     int32_t id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     while (!Id_IsNone(id)) {
         DesignOptRecord r{};
-        if (ReadRecord(id, &r) && r.kind == kind) ids.push_back(id);
+        if (Db_Read(id, &r) && r.kind == kind) ids.push_back(id);
         id = Db_NextId(0, DBT_DESIGN_OPT, DB_SEEK_NEXT, SET_MAIN, id, 1);
     }
     return ids;
@@ -91,7 +85,7 @@ void FillRecords(HWND d, int32_t select)
     const std::vector<int32_t> ids = IdsOfKind(g_opt.page);
     for (int32_t id : ids) {
         DesignOptRecord r{};
-        if (!ReadRecord(id, &r)) continue;
+        if (!Db_Read(id, &r)) continue;
         char line[DLG_TEXT_SIZE];
         Opt_ListLine(&r, line, sizeof line);
         Dlg_AddListItem(d, IDC_OPT_LIST, -1, line, false, false);
@@ -148,7 +142,7 @@ void EnterPage(HWND d, int32_t page)
             Dlg_SetInt(d, IDC_CYCLES, DEFAULT_CYCLES);
             const std::vector<int32_t> goals = IdsOfKind(OPT_KIND_GOAL);
             DesignOptRecord g{};
-            if (!goals.empty() && ReadRecord(goals.front(), &g)) {
+            if (!goals.empty() && Db_Read(goals.front(), &g)) {
                 Win_SendDlgItemMessage(d, IDC_OBJECTIVE, CB_SETCURSEL, g.objective == 1 ? 0 : static_cast<WPARAM>(-1),
                                        0);
                 Dlg_SetInt(d, IDC_CYCLES, g.maxCycles);
@@ -327,7 +321,7 @@ intptr_t Opt_DlgProc(HWND d, UINT msg, WPARAM w, LPARAM l)
             const std::vector<int32_t> ids = IdsOfKind(g_opt.page);
             const int32_t line = Selected(d);
             DesignOptRecord r{};
-            if (line >= 0 && line < static_cast<int32_t>(ids.size()) && ReadRecord(ids[line], &r)) ShowRecord(d, r);
+            if (line >= 0 && line < static_cast<int32_t>(ids.size()) && Db_Read(ids[line], &r)) ShowRecord(d, r);
             break;
         }
         default: break;
