@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 
 void lsn_RegisterFrustrum()
 {

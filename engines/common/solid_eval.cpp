@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_eval.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_eval.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engines/common/solid_io.h"
 #include "engines/common/solid_midsurf_fit.h"
 #include "engines/common/solid_prims.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_eval.h"
-#include "platform/kernel/kernel_measure.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_eval.h"
+#include "platform/occ/occ_measure.h"
 
 namespace {
 

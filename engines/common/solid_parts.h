@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 struct CfbStorage;
 

@@ -8,7 +8,7 @@
 #include "engines/common/solid_ids.h"
 #include "engines/common/solid_scales.h"
 #include "engines/common/solid_sheets.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 #define SOLID_SHEET_EXPORT extern "C" __attribute__((visibility("default")))
 
