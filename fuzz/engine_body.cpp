@@ -1,4 +1,4 @@
-// Fuzz target for the body container reader of the solid kernel layer: the input is read as a part
+// Fuzz target for the body container reader of the geometry library layer: the input is read as a part
 // file from outside is (its shape section in a child process). A clean refusal is the expected answer to damage; any crash,
 // sanitizer report or abort is a fault. A body that is read must pass through a write and a second
 // read with the same number of bodies.

@@ -1,4 +1,4 @@
-// The listener's kernel session over the kernel layer and its file layer.
+// The listener's kernel session over the geometry library layer and its file layer.
 #include "listener/lsn_session.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-// The body builder over the kernel layer: checks each face's NURBS data, puts it in the kernel's
+// The body builder over the geometry library layer: checks each face's NURBS data, puts it in the kernel's
 // form (v index fastest, lengths scaled, knots merged), decides whether the outer loop of a surface
 // without boundary is dropped, makes the trimmed sheet and writes the assembly at the end.
 #include "listener/lsn_sheet_builder.h"

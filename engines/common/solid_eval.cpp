@@ -1,5 +1,5 @@
-// Face and edge evaluation of both engines: the program's parameters and units over the kernel
-// layer's queries.
+// Face and edge evaluation of both engines: the program's parameters and units over the
+// geometry library layer's queries.
 #include "engines/common/solid_eval.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Part files of the exchange front ends over the kernel layer's container.
+// Part files of the exchange front ends over the geometry library layer's container.
 #include "frontends/xchg/fe_parts.h"
 
 #include <BRepCheck_Analyzer.hxx>

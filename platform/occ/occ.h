@@ -1,4 +1,4 @@
-// The solid kernel layer: bodies, their faces, edges and vertices as 32-bit handles of one session,
+// The geometry library layer: bodies, their faces, edges and vertices as 32-bit handles of one session,
 // the program's attributes on them, roll-back marks and the body container of part files and body
 // streams. Built once over the geometry kit and linked into the engine libraries and the programs
 // that read or write bodies; this header shows none of the kit's types.

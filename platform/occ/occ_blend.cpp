@@ -1,4 +1,4 @@
-// The kernel layer's local changes of bodies: edge fillets and chamfers, hollowing into shells,
+// The geometry library layer's local changes of bodies: edge fillets and chamfers, hollowing into shells,
 // offset faces, sewing sheets into shells and solids, and the removal of faces from solids (the
 // gap healed) and from sheets. Every result is a new body that passes the kit's validity check;
 // the inputs stay as they were. Attributes follow each operation's history.

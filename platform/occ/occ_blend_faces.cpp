@@ -1,4 +1,4 @@
-// The kernel layer's one-face sheets bounded by curves: a planar face inside loops of curves and
+// The geometry library layer's one-face sheets bounded by curves: a planar face inside loops of curves and
 // a face on a surface fitted to (or given for) one closed loop. Every result is a new body that
 // passes the validity check; the curves stay as they were.
 #include <BRepBuilderAPI_MakeEdge.hxx>

@@ -1,4 +1,4 @@
-// The kernel layer's Booleans and cuts: unite, subtract and intersect with a fuzzy tolerance, the
+// The geometry library layer's Booleans and cuts: unite, subtract and intersect with a fuzzy tolerance, the
 // splitting of a body by a cutting sheet, the cutting sheets themselves (a square or a disc in a
 // plane, a face's surface or outline) and the separation of a body into its lumps. Every result
 // is a new body; the inputs stay as they were. Attributes follow each operation's history.

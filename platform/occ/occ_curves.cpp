@@ -1,6 +1,7 @@
-// The kernel layer's free curves and B-spline surfaces: B-spline curves from knot-and-vertex forms, lines, circles, arcs
-// and Bezier segments, each held as a bounded edge under a KN_CLASS_CURVE handle; cutting,
-// reversing and evaluating them. Every input is checked before the kit sees it.
+// The geometry library layer's free curves and B-spline surfaces: B-spline curves from
+// knot-and-vertex forms, lines, circles, arcs and Bezier segments, each held as a bounded edge
+// under a KN_CLASS_CURVE handle; cutting, reversing and evaluating them. Every input is checked
+// before the kit sees it.
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>

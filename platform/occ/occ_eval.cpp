@@ -1,4 +1,4 @@
-// Evaluation and topology queries of the kernel layer, in the kit's parameters and kernel units.
+// Evaluation and topology queries of the geometry library layer, in the kit's parameters and kernel units.
 #include "platform/occ/occ_eval.h"
 
 #include <BRepAdaptor_Curve.hxx>

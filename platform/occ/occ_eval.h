@@ -1,4 +1,4 @@
-// The kernel layer's evaluation and topology queries on faces, edges and loops, in the kit's own
+// The geometry library layer's evaluation and topology queries on faces, edges and loops, in the kit's own
 // parameters and kernel units: points, derivatives, normals, projections, parameter boxes, closure,
 // poles, containment, planarity, edge intervals and the loops of faces. The engines put their
 // parameter conventions and the program's units on top (engines/common/solid_eval.h).

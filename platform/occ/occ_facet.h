@@ -1,4 +1,4 @@
-// The kernel layer's tessellation, in kernel units: triangles of faces with their nodes' normals and
+// The geometry library layer's tessellation, in kernel units: triangles of faces with their nodes' normals and
 // parameters, polylines of edges within a chord tolerance and iso-parameter lines clipped to faces.
 // The engines turn them into the program's facet records (engines/common/solid_facet.h).
 #pragma once

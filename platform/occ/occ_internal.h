@@ -1,4 +1,4 @@
-// Inside the kernel layer: the session's handle table and attribute maps over the kit's shapes.
+// Inside the geometry library layer: the session's handle table and attribute maps over the kit's shapes.
 // Only the layer's own sources include this header.
 #pragma once
 #include <functional>

@@ -1,4 +1,4 @@
-// The kernel layer's makers and body operations: primitives, subtraction, transforms, copies,
+// The geometry library layer's makers and body operations: primitives, subtraction, transforms, copies,
 // the validity check and the splitting of closed faces; attributes follow each operation's history.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAdaptor_Curve.hxx>

@@ -1,4 +1,4 @@
-// The kernel layer's measures and nearest points, in kernel units: lengths of edge curves, mass
+// The geometry library layer's measures and nearest points, in kernel units: lengths of edge curves, mass
 // properties of bodies, faces and edges (unit density), boxes, and the nearest point of a set of
 // entities to a point. The engines put the program's scale factors and conventions on top
 // (engines/common/solid_measure.h).

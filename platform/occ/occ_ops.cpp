@@ -1,4 +1,4 @@
-// The kernel layer's further body operations: unite, cleanup, conversion to splines, the distance
+// The geometry library layer's further body operations: unite, cleanup, conversion to splines, the distance
 // of two bodies and the free-edge test.
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>

@@ -1,4 +1,4 @@
-// The kernel layer's primitives in a frame, sheets from faces, and the sweeps that make solids:
+// The geometry library layer's primitives in a frame, sheets from faces, and the sweeps that make solids:
 // prisms, revolutions, pipes along a path and thickened sheets. Every result is a new body; the
 // inputs stay as they were. Attributes follow each operation's history.
 #include <BRepBuilderAPI_Copy.hxx>

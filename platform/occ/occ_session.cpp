@@ -1,4 +1,4 @@
-// The kernel layer's session: handle table, attribute maps, entity queries and roll-back marks.
+// The geometry library layer's session: handle table, attribute maps, entity queries and roll-back marks.
 #include <Standard_Failure.hxx>
 #include <Standard_Version.hxx>
 #include <TopAbs.hxx>

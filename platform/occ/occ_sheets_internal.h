@@ -1,4 +1,4 @@
-// Inside the kernel layer's sheet sources: the guard every sheet routine runs in, and the curve of
+// Inside the geometry library layer's sheet sources: the guard every sheet routine runs in, and the curve of
 // a curve handle or an edge.
 #pragma once
 #include <cmath>

@@ -1,7 +1,7 @@
 // Stand-in for a header the Debian 7.6.3 development package of the geometry kit leaves out:
 // the kit's triangulation headers include it, so nothing that builds topology compiles without it.
 // It declares the fixed-stride byte array those headers derive from, with the members they use.
-// The kernel layer never reads triangulation nodes itself; only the declarations must agree.
+// The geometry library layer never reads triangulation nodes itself; only the declarations must agree.
 #ifndef TARKO_KIT_COMPAT_ALIASED_ARRAY
 #define TARKO_KIT_COMPAT_ALIASED_ARRAY
 
