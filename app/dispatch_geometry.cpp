@@ -12,7 +12,7 @@
 #include "solids/geometry_import.h"
 // Part files of the solid engines.
 #include "app/preferences.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/part_import.h"
 // The translator front ends.
 #include "solids/xlate_launch.h"

@@ -29,7 +29,7 @@
 #include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 #include "views/view_redraw.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_help.h"
 #include "render_gl/gl_module.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/solid_bodies.h"
 #include "views/color_palette.h"
 #include "views/view_windows.h"
 

@@ -15,7 +15,7 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_paint.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "engines/common/solid_engine.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "engines/common/solid_engine.h"
 #include "geometry/surface_commands.h"
 #include "geometry/cmd/surface_cmd.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "views/view_redraw.h"
 
 namespace {

@@ -35,8 +35,8 @@
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "mesh/mesh_tet_cmd.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

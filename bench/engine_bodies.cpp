@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/cfb/cfb.h"
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel_internal.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_internal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engines/common/solid_eval.h"
-#include "platform/kernel/kernel_eval.h"
-#include "platform/kernel/kernel_internal.h"
+#include "platform/occ/occ_eval.h"
+#include "platform/occ/occ_internal.h"
 
 namespace {
 

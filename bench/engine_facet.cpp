@@ -13,8 +13,8 @@
 #include "engines/common/solid_eval.h"
 #include "engines/common/solid_facet.h"
 #include "engines/common/solid_io.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_internal.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_internal.h"
 
 extern const SolidEvalRules SOLID_ENGINE_EVAL_RULES;
 const SolidEvalRules SOLID_ENGINE_EVAL_RULES = SOLID_EVAL_FIRST_ENGINE;

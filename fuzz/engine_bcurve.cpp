@@ -14,7 +14,7 @@
 
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_sheets.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 extern "C" bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve);
 extern "C" bool Solid_ConvertEdgeToTARKOCurve(int32_t edge, BCurveData* out);

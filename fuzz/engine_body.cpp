@@ -1,4 +1,4 @@
-// Fuzz target for the body container reader of the solid kernel layer: the input is read as a part
+// Fuzz target for the body container reader of the geometry library layer: the input is read as a part
 // file from outside is (its shape section in a child process). A clean refusal is the expected answer to damage; any crash,
 // sanitizer report or abort is a fault. A body that is read must pass through a write and a second
 // read with the same number of bodies.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -15,7 +15,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "solids/iges/iges_reader.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 
 namespace {
 char g_model[64];

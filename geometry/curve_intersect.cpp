@@ -13,8 +13,8 @@
 #include "geometry/curve_length.h"
 #include "geometry/curve_offset.h"
 #include "geometry/point_vectors.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "geometry/curve_eval.h"
 #include "geometry/point_vectors.h"
 #include "geometry/spline_math.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "geometry/topology.h"
 #include "core/msg/message_ask.h"
 #include "platform/win/win.h"
-#include "geometry/kernel_layer.h"
-#include "solids/kernel/solid_engine.h"
+#include "geometry/construction_layer.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_length.h"
 #include "geometry/spline_math.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

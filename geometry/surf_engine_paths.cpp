@@ -18,10 +18,10 @@
 #include "geometry/topology.h"
 #include "engines/common/solid_sheets.h"
 #include "core/msg/message_ask.h"
-#include "solids/kernel/kernel_binding.h"
-#include "geometry/kernel_layer.h"
-#include "geometry/kernel_curves.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "geometry/construction_layer.h"
+#include "geometry/engine_curves.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

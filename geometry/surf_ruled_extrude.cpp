@@ -22,7 +22,7 @@
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-// The listener's kernel session over the kernel layer and its file layer.
+// The listener's kernel session over the geometry library layer and its file layer.
 #include "listener/lsn_session.h"
 
 #include <cstdio>
 
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 
 void lsn_RegisterFrustrum()
 {

@@ -1,4 +1,4 @@
-// The body builder over the kernel layer: checks each face's NURBS data, puts it in the kernel's
+// The body builder over the geometry library layer: checks each face's NURBS data, puts it in the kernel's
 // form (v index fastest, lengths scaled, knots merged), decides whether the outer loop of a surface
 // without boundary is dropped, makes the trimmed sheet and writes the assembly at the end.
 #include "listener/lsn_sheet_builder.h"
@@ -8,7 +8,7 @@
 
 #include "listener/lsn_geometry_check.h"
 #include "listener/lsn_session.h"
-#include "platform/kernel/frustrum.h"
+#include "platform/occ/frustrum.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "listener/lsn_body_builder.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 // Outcome of finish(): the file was written with sheets, written empty, or not written.
 enum : int { LSN_WROTE_SHEETS = 1, LSN_WROTE_EMPTY = 2, LSN_NOT_WRITTEN = 3 };

@@ -23,8 +23,8 @@
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_size_word.h"
 #include "mesh/mesh_surface_driver.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

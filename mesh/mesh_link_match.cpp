@@ -21,8 +21,8 @@
 #include "mesh/mesh_autosize_sweep.h"
 #include "mesh/mesh_autosize_transfer.h"
 #include "mesh/mesh_link.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

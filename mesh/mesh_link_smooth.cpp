@@ -17,7 +17,7 @@
 #include "core/records/surface_record.h"
 #include "entities/elements/elem_midside.h"
 #include "geometry/surf_definition.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

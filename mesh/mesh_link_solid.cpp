@@ -27,8 +27,8 @@
 #include "mesh/mesh_autosize_hex.h"
 #include "mesh/mesh_link_loops.h"
 #include "mesh/mesh_surface_driver.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "mesh/mesh_element_read.h"
 #include "mesh/mesh_grid_elements.h"
 #include "mesh/mesh_hard_points.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

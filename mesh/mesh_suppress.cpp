@@ -16,8 +16,8 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "core/shell.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_link.h"
 #include "mesh/mesh_map_surface.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

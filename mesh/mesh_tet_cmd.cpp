@@ -33,8 +33,8 @@
 #include "mesh/mesh_tet_run.h"
 #include "mesh/mesh_ui_hooks.h"
 #include "platform/win/win.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_setup.h"
 #include "render_gl/gl_slots.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 #include "views/view_draw_state.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "render_gl/gl_geom_cache.h"
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_slots.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "views/view_draw_state.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "core/records/surface_record.h"
 #include "editing/delete/del_delete.h"
 #include "engines/common/solid_engine.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/win/win_defs.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/kernel_entries.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_entries.h"
 
 struct SolidRecord;
 struct SurfaceRecord;

@@ -11,7 +11,7 @@
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "core/group_codes.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/part_import.h"
 #include "solids/xlate_dialog_hooks.h"
 

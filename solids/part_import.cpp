@@ -17,8 +17,8 @@
 #include "core/settings.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/kernel_entries.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_entries.h"
 #include "solids/translator_params.h"
 #include "solids/xlate_dialog_hooks.h"
 

@@ -15,9 +15,9 @@
 #include "core/records/surface_record.h"
 #include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/selection_args.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 #include "solids/solid_cmd.h"
 
 namespace {

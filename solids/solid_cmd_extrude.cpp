@@ -21,10 +21,10 @@
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "geometry/surface_commands.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel_boundary_face.h"
-#include "solids/kernel/kernel_entries.h"
-#include "geometry/kernel_layer.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/engine_boundary_face.h"
+#include "solids/binding/engine_entries.h"
+#include "geometry/construction_layer.h"
 #include "solids/solid_cmd.h"
 
 namespace {

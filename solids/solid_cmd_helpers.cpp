@@ -9,9 +9,9 @@
 #include "core/records/solid_record.h"
 #include "editing/delete/del_delete.h"
 #include "engines/common/solid_engine.h"
-#include "geometry/kernel_curves.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/kernel_entries.h"
+#include "geometry/engine_curves.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_entries.h"
 
 namespace {
 

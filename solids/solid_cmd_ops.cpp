@@ -12,7 +12,7 @@
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
 #include "core/group_codes.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
 

@@ -5,8 +5,8 @@
 
 #include "engines/common/solid_engine.h"
 #include "core/workplane_state.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/kernel_entries.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_entries.h"
 
 namespace {
 

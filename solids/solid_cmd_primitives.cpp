@@ -12,8 +12,8 @@
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
 #include "core/workplane_state.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/kernel_entries.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_entries.h"
 #include "solids/solid_cmd.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/records/solid_record.h"
 #include "core/group_codes.h"
 #include "engines/common/solid_engine.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
 

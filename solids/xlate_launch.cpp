@@ -22,7 +22,7 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/group_codes.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/part_import.h"
 #include "solids/translator_params.h"
 #include "solids/xlate_dialog_hooks.h"

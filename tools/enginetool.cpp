@@ -29,11 +29,11 @@
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "engines/common/solid_engine.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 #include "tools/fixture/fixture.h"
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
 namespace {

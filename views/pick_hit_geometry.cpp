@@ -15,7 +15,7 @@
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
 #include "core/records/solid_record.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 #include "core/records/text_record.h"
 #include "core/records/view_record.h"
 #include "core/group_codes.h"

@@ -23,7 +23,7 @@
 #include "geometry/topology.h"
 #include "core/records/solid_record.h"
 #include "input/pick_solid_filter.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 #include "views/pick_hit.h"
 #include "views/pick_nearest.h"
 #include "views/pick_region.h"

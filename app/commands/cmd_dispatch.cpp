@@ -35,7 +35,7 @@
 #include "views/view_redraw.h"
 #include "render_gl/gl_module.h"
 #include "views/view_windows.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/solid_bodies.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // items it sets and a condition over the model's counts and the windows, written as a small
 // expression: kinds ("curve", "2curve" for at least two), "&", "|" and parentheses.
 #include "app/commands/cmd_menu_state.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/cmd/cmd_surface_curves.h"
 #include "solids/solid_cmd.h"
 

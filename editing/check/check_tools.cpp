@@ -25,8 +25,8 @@
 #include "entities/elements/elem_store.h"
 #include "entities/entity_hooks.h"
 #include "entities/properties/prop_store.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

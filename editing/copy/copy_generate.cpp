@@ -3,7 +3,7 @@
 #include "editing/copy/copy_generate.h"
 #include "editing/copy/copy_generate_internal.h"
 #include "editing/copy/copy_solids.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,7 @@
 #include "platform/win/win.h"
 #include "solids/cmd_repair_sheet.h"
 #include "solids/solid_cmd_helpers.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

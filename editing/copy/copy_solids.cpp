@@ -16,7 +16,7 @@
 #include "core/records/surface_record.h"
 #include "engines/common/solid_engine.h"
 #include "mesh/mesh_attributes.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 
 namespace {
 

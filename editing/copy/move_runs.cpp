@@ -16,9 +16,9 @@
 #include "editing/copy/copy_curves.h"
 #include "editing/copy/copy_solids.h"
 #include "editing/copy/copy_workers.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
-#include "solids/kernel/solid_move.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
+#include "solids/binding/solid_move.h"
 
 namespace {
 

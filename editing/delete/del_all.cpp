@@ -15,7 +15,7 @@
 #include "editing/groups/group_eval.h"
 #include "editing/update/update_database.h"
 #include "entities/entity_hooks.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/solid_bodies.h"
 #include "core/display.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "editing/delete/del_delete.h"
 #include "editing/delete/del_internal.h"
 #include "geometry/topology.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "core/display.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/records/surface_record.h"
 #include "core/util/txt_format.h"
 #include "editing/lists/lst_frame.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "entities/entity_hooks.h"
 #include "geometry/topology.h"
 #include "core/msg/message_ask.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "core/util/color_words.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "platform/win/win.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "core/display.h"
 
 namespace {

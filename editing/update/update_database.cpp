@@ -18,8 +18,8 @@
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
 #include "core/records/solid_record.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engines/acisengine/acis_internal.h"
 #include "engines/common/solid_ids.h"
 #include "engines/common/solid_scales.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 namespace {
 double RealOr(int32_t entity, KnAttr attr, double absent)

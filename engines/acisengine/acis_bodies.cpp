@@ -8,7 +8,7 @@
 #include "engines/acisengine/acis_internal.h"
 #include "engines/common/solid_ids.h"
 #include "engines/common/solid_parts.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engines/acisengine/acis_internal.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 // The IDs are restored whatever the cleaning gave, so the records follow the body as it is left.
 // The body is reported again but not faceted; that is the caller's.

@@ -4,7 +4,7 @@
 #include "engines/acisengine/acis_internal.h"
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_scales.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 extern const SolidCurveRules SOLID_ENGINE_CURVE_RULES = {
     /*readsRange*/ false,

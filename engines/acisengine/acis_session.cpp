@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engines/acisengine/acis_internal.h"
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engines/acisengine/acis_internal.h"
 #include "engines/common/solid_sheets.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_eval.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_eval.h"
 
 extern "C" int32_t Solid_SetScale(int32_t body, double scale);
 

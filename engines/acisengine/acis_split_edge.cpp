@@ -5,7 +5,7 @@
 
 #include "engines/acisengine/acis_internal.h"
 #include "engines/common/solid_prims.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 extern "C" int32_t Solid_SetScale(int32_t body, double scale);
 

@@ -10,7 +10,7 @@
 #include "engines/common/solid_ids.h"
 #include "engines/common/solid_io.h"
 #include "engines/common/solid_prims.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 extern const SolidIdRules SOLID_ENGINE_ID_RULES;
 

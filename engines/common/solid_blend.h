@@ -1,5 +1,5 @@
 // Fillets, chamfers, shells, offset faces, stitching and face removal of both engines over the
-// kernel layer. Each operation builds its result first and changes a body only when that worked,
+// geometry library layer. Each operation builds its result first and changes a body only when that worked,
 // inside the program-ID bracket, so that a refusal leaves the body and its records as they were.
 // Where the engines differ is one rule table; shared exports are in solid_blend_exports.cpp.
 #pragma once

@@ -7,7 +7,7 @@
 
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 #define SOLID_CURVE_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,13 +1,13 @@
-// Face and edge evaluation of both engines: the program's parameters and units over the kernel
-// layer's queries.
+// Face and edge evaluation of both engines: the program's parameters and units over the
+// geometry library layer's queries.
 #include "engines/common/solid_eval.h"
 
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_eval.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_eval.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Face, edge and loop queries of both engines over the kernel layer: the program's parameters
+// Face, edge and loop queries of both engines over the geometry library layer: the program's parameters
 // (the face parameter factor zub_rp, each engine's exchange of u and v by surface kind), model
 // units (the body's scale factor) and program IDs. Each engine states where it differs in one
 // rule table; the exports themselves are in solid_eval_exports.cpp.

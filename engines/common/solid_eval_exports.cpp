@@ -2,7 +2,7 @@
 // the engine's own rule table (SOLID_ENGINE_EVAL_RULES, defined by each engine).
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_eval.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 extern const SolidEvalRules SOLID_ENGINE_EVAL_RULES;
 

@@ -7,10 +7,10 @@
 #include "engines/common/solid_eval.h"
 #include "engines/common/solid_io.h"
 #include "engines/common/solid_measure.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_eval.h"
-#include "platform/kernel/kernel_facet.h"
-#include "platform/kernel/kernel_measure.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_eval.h"
+#include "platform/occ/occ_facet.h"
+#include "platform/occ/occ_measure.h"
 
 extern const SolidEvalRules SOLID_ENGINE_EVAL_RULES;
 

@@ -1,4 +1,4 @@
-// Faceting of both engines over the kernel layer (platform/kernel/kernel_facet.h): the triangles of
+// Faceting of both engines over the geometry library layer (platform/occ/occ_facet.h): the triangles of
 // each face, its hatch or iso lines and (first engine) its edges' polylines become facet records
 // in the face's set through the record callback, in model units; and the polyline of one edge.
 // Each engine states where it differs in one rule table; the exports are in solid_facet_exports.cpp.

@@ -10,7 +10,7 @@
 
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_io.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 namespace {
 

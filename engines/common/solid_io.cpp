@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 namespace {
 SolidRegistration s_registration;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engines/common/solid_eval.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_eval.h"
-#include "platform/kernel/kernel_measure.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_eval.h"
+#include "platform/occ/occ_measure.h"
 
 namespace {
 

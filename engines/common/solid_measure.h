@@ -1,4 +1,4 @@
-// Measures and projections of both engines over the kernel layer (platform/kernel/kernel_measure.h):
+// Measures and projections of both engines over the geometry library layer (platform/occ/occ_measure.h):
 // lengths, areas, mass properties and boxes, and the nearest points of faces, bodies and edges, in
 // model units by the owning body's scale factor. Each engine states where it differs in one rule
 // table; the exports are in solid_measure_exports.cpp.

@@ -1,5 +1,5 @@
 // Mid-surface sheets between opposite faces of thin walls, the opposite-face search and the
-// mid-sheet test, over the kernel layer's ray picks. Everything here is measured in kernel units
+// mid-sheet test, over the geometry library layer's ray picks. Everything here is measured in kernel units
 // and converted with the body's scale factor only where the model sees it.
 #include "engines/common/solid_midsurf.h"
 
@@ -10,9 +10,9 @@
 #include "engines/common/solid_io.h"
 #include "engines/common/solid_midsurf_fit.h"
 #include "engines/common/solid_prims.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_eval.h"
-#include "platform/kernel/kernel_measure.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_eval.h"
+#include "platform/occ/occ_measure.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/util/vec_math.h"
-#include "platform/kernel/kernel_eval.h"
+#include "platform/occ/occ_eval.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/kernel/frustrum.h"
+#include "platform/occ/frustrum.h"
 
 namespace {
 

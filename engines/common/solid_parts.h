@@ -1,12 +1,12 @@
 // Body files and body streams, one code for both engines: a part file or a stream of the model
-// storage holds the kernel layer's body container behind the file layer's header; files from
+// storage holds the geometry library layer's body container behind the file layer's header; files from
 // outside are read in isolation, the model's own streams rely on their checksum.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
 
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 struct CfbStorage;
 

@@ -8,8 +8,8 @@
 #include "core/model_header.h"
 #include "engines/common/solid_ids.h"
 #include "engines/common/solid_io.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_measure.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_measure.h"
 
 extern const SolidIdRules SOLID_ENGINE_ID_RULES;
 extern "C" bool Solid_SaveBody(int32_t body, const char* title, int32_t idOffset);

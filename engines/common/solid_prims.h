@@ -1,4 +1,4 @@
-// Primitives, Booleans, cuts, sweeps and rigid transforms of both engines over the kernel layer:
+// Primitives, Booleans, cuts, sweeps and rigid transforms of both engines over the geometry library layer:
 // every operation that changes an existing body builds its result first and changes the body only
 // when that worked, inside the program-ID bracket, then reports and facets the bodies it made or
 // changed. Each engine states where it differs in one rule table; the exports shared by both are

@@ -5,7 +5,7 @@
 
 #include "core/model_header.h"
 #include "engines/common/solid_io.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 namespace {
 

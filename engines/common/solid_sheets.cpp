@@ -6,7 +6,7 @@
 #include "core/model_header.h"
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_io.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 extern "C" bool Solid_SaveBody(int32_t body, const char* title, int32_t idOffset);
 extern "C" bool Solid_FacetBody(int32_t entity, double quality, const void* hatch);

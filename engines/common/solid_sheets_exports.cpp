@@ -1,4 +1,4 @@
-// The sheet entries both engines build, over the kernel layer's sheet makers and imprints with
+// The sheet entries both engines build, over the geometry library layer's sheet makers and imprints with
 // the engine's own rule table (SOLID_ENGINE_SHEET_RULES): planar, cylindrical and spherical
 // sheets, extruded, revolved, ruled and lofted sheets, and the intersection, projection and plane
 // imprints. Every new sheet goes to the model through SolidSheet_HandOver.
@@ -8,7 +8,7 @@
 #include "engines/common/solid_ids.h"
 #include "engines/common/solid_scales.h"
 #include "engines/common/solid_sheets.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 #define SOLID_SHEET_EXPORT extern "C" __attribute__((visibility("default")))
 

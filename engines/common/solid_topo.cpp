@@ -5,8 +5,8 @@
 
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_eval.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_eval.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_eval.h"
 
 extern "C" bool Solid_Alloc(int32_t size, void** block);
 extern "C" bool Solid_Free(void* block);

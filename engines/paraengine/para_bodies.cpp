@@ -9,8 +9,8 @@
 #include "engines/common/solid_parts.h"
 #include "engines/paraengine/para_internal.h"
 #include "platform/cfb/cfb.h"
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engines/common/solid_scales.h"
 #include "engines/paraengine/para_internal.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 namespace {
 // How far a split point may lie from its edge (kernel units).

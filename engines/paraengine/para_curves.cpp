@@ -9,7 +9,7 @@
 #include "core/model_header.h"
 #include "engines/common/solid_curves.h"
 #include "engines/paraengine/para_internal.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 extern const SolidCurveRules SOLID_ENGINE_CURVE_RULES = {
     /*readsRange*/ true,

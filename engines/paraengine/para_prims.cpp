@@ -8,7 +8,7 @@
 #include "engines/common/solid_ids.h"
 #include "engines/common/solid_prims.h"
 #include "engines/paraengine/para_internal.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 extern "C" bool Solid_SaveBody(int32_t body, const char* title, int32_t idOffset);
 extern const SolidPrimsRules SOLID_ENGINE_PRIMS_RULES;

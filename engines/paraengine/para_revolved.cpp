@@ -6,8 +6,8 @@
 
 #include "core/util/vec_math.h"
 #include "engines/paraengine/para_internal.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_measure.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_measure.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "engines/paraengine/para_internal.h"
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 
 namespace {
 ParaSession s_para;

@@ -8,8 +8,8 @@
 
 #include "engines/common/solid_sheets.h"
 #include "engines/paraengine/para_internal.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_eval.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_eval.h"
 
 extern "C" int32_t Solid_SetScale(int32_t body, double scale);
 

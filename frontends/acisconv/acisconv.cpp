@@ -19,7 +19,7 @@
 #include "frontends/common/fe_frame.h"
 #include "frontends/common/fe_keys.h"
 #include "frontends/xchg/fe_parts.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "frontends/common/fe_frame.h"
 #include "frontends/ugextract/ug_prt_reader.h"
 #include "frontends/xchg/fe_parts.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 namespace {
 

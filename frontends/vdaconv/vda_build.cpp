@@ -24,8 +24,8 @@
 
 #include "frontends/vdaconv/vda_binomial.h"
 #include "frontends/xchg/fe_parts.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_internal.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/occ_internal.h"
 
 namespace {
 

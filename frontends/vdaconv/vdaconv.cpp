@@ -17,7 +17,7 @@
 #include "frontends/vdaconv/vda_reader.h"
 #include "frontends/vdaconv/vda_writer.h"
 #include "frontends/xchg/fe_parts.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Part files of the exchange front ends over the kernel layer's container.
+// Part files of the exchange front ends over the geometry library layer's container.
 #include "frontends/xchg/fe_parts.h"
 
 #include <BRepCheck_Analyzer.hxx>
@@ -13,9 +13,9 @@
 
 #include "engines/common/solid_parts.h"
 #include "frontends/common/fe_frame.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel_internal.h"
+#include "platform/occ/occ.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_internal.h"
 
 namespace {
 constexpr uint64_t FE_MAX_PART_FILE = uint64_t(1) << 31;  // larger part files are refused

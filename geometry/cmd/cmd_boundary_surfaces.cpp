@@ -22,8 +22,8 @@
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "platform/win/win.h"
-#include "geometry/kernel_layer.h"
-#include "solids/kernel/solid_engine.h"
+#include "geometry/construction_layer.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

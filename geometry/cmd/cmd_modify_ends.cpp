@@ -33,8 +33,8 @@
 #include "mesh/mesh_curve_sizes.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "views/view_redraw.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
 #include "input/vector_dialog.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "platform/cfb/cfb.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/records/solid_record.h"
 #include "entities/cmd/entity_cmd_input.h"
 #include "mesh/mesh_autosize.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

@@ -30,9 +30,9 @@
 #include "mesh/mesh_attributes.h"
 #include "solids/cmd_repair_sheet.h"
 #include "solids/cmd/select_ids_cmd.h"
-#include "solids/kernel/kernel_binding.h"
-#include "geometry/kernel_layer.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "geometry/construction_layer.h"
+#include "solids/binding/engine_table.h"
 #include "views/view_redraw.h"
 
 namespace {

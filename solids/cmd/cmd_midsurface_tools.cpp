@@ -21,7 +21,7 @@
 #include "solids/cmd/cmd_midsurface.h"
 #include "solids/cmd_repair_sheet.h"
 #include "solids/cmd/select_ids_cmd.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "views/view_redraw.h"
 
 namespace {

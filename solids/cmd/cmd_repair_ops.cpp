@@ -26,8 +26,8 @@
 #include "solids/cmd/cmd_repair.h"
 #include "solids/cmd_repair_sheet.h"
 #include "solids/cmd/select_ids_cmd.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 #include "views/view_redraw.h"
 #include "views/view_temp_draw.h"
 

@@ -12,7 +12,7 @@
 #include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/part_import.h"
 #include "solids/cmd/xlate_dialogs.h"
 #include "views/color_palette.h"

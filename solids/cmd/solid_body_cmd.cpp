@@ -14,7 +14,7 @@
 #include "input/pick_solid_filter.h"
 #include "input/plane_dialog.h"
 #include "input/select_entities.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
 

@@ -14,7 +14,7 @@
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/solid_cmd.h"
 #include "solids/cmd/solid_body_cmd.h"
 #include "solids/cmd/solid_cmd_dialogs.h"

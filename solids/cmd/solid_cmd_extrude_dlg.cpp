@@ -21,7 +21,7 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/solid_cmd.h"
 #include "solids/cmd/solid_cmd_dialogs.h"
 #include "solids/solid_cmd_extrude.h"

@@ -11,8 +11,8 @@
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
 #include "solids/iges/iges_state.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/kernel_entries.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_entries.h"
 
 namespace {
 // Engine coordinates beyond this (after the geometry scale factor) are outside the engine's box.

@@ -10,7 +10,7 @@
 #include "engines/common/solid_engine.h"
 #include "geometry/curve_eval.h"
 #include "solids/iges/iges_state.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 
 namespace {
 typedef bool (*MakeEllipseFn)(double centre[3], double major[3], double second[3], double majorRadius,

@@ -15,8 +15,8 @@
 #include "engines/common/solid_sheets.h"
 #include "geometry/curve_eval.h"
 #include "solids/iges/iges_state.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 typedef bool (*BestFitFn)(const TrimmedFaceData* data, int32_t* body, int32_t* face, double tolerance,

@@ -8,7 +8,7 @@
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
 #include "solids/iges/iges_state.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 
 namespace {
 typedef bool (*MakeBCurveFn)(const BCurveData* data, int32_t* curve);

@@ -14,8 +14,8 @@
 #include "editing/delete/del_delete.h"
 #include "engines/common/solid_engine.h"
 #include "solids/iges/iges_state.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/kernel_entries.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_entries.h"
 
 namespace {
 typedef bool (*BodyFromBSurfFn)(int32_t surface, double box[4], int32_t* body);

@@ -9,9 +9,9 @@
 #include "engines/common/solid_engine.h"
 #include "geometry/curve_eval.h"
 #include "solids/iges/iges_state.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/kernel_entries.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_entries.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 typedef bool (*RevSurfFn)(int32_t profile, const double point[3], const double dir[3], int32_t* surface);

@@ -13,9 +13,9 @@
 #include "engines/common/solid_sheets.h"
 #include "geometry/curve_eval.h"
 #include "solids/iges/iges_state.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/kernel_entries.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_entries.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 typedef bool (*SPCurveFn)(int32_t surface, int32_t curve, int32_t* count, int32_t* curves);

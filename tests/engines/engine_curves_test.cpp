@@ -12,8 +12,8 @@
 
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
 namespace {

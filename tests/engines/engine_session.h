@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "engines/common/solid_engine.h"
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
 struct EngineCase {

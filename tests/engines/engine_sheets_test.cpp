@@ -16,8 +16,8 @@
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_sheets.h"
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 #include "tests/engines/engine_session.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/kernel/frustrum.h"
+#include "platform/occ/frustrum.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engines/common/solid_ids.h"
 #include "engines/common/solid_io.h"
 #include "engines/common/solid_scales.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/occ.h"
 
 // The engine side the scale matching calls: the second engine's rules and a report that notes
 // which bodies were reported.

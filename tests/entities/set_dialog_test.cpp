@@ -8,7 +8,7 @@
 #include "core/records/solid_record.h"
 #include "entities/sets/cmd/set_dialog.h"
 #include "input/pick_solid_filter.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/solid_bodies.h"
 #include "tests/input/input_fixture.h"
 
 namespace {

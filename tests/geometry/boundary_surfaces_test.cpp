@@ -12,9 +12,9 @@
 #include "geometry/cmd/surface_cmd.h"
 #include "input/engine_picklist_sketch.h"
 #include "platform/win/win.h"
-#include "solids/kernel/kernel_binding.h"
-#include "geometry/kernel_layer.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "geometry/construction_layer.h"
+#include "solids/binding/engine_table.h"
 #include "tests/geometry/surface_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/records/function_record.h"
 #include "core/records/solid_record.h"
 #include "core/util/vec_math.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/solid_bodies.h"
 #include "tests/geometry/surface_fixture.h"
 #include "tests/support/fake_engine.h"
 

@@ -19,7 +19,7 @@
 #include "editing/update/update_database.h"
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 #include "tests/support/scratch_model.h"
 
 using Vec3 = std::array<double, 3>;

@@ -9,8 +9,8 @@
 #include "geometry/surface_commands.h"
 #include "geometry/cmd/surface_cmd.h"
 #include "platform/win/win_backend.h"
-#include "solids/kernel/kernel_binding.h"
-#include "geometry/kernel_layer.h"
+#include "solids/binding/engine_binding.h"
+#include "geometry/construction_layer.h"
 #include "tests/geometry/surface_fixture.h"
 #include "tests/support/fake_engine.h"
 

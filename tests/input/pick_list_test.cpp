@@ -8,7 +8,7 @@
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "input/engine_picklist_sketch.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/solid_bodies.h"
 #include "tests/input/select_fixture.h"
 #include "tests/support/tarko_child.h"
 

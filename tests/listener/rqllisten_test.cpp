@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 
 namespace {
 

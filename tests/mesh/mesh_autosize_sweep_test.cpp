@@ -32,11 +32,11 @@
 #include "geometry/curve_eval.h"
 #include "geometry/topology.h"
 #include "tests/mesh/mesh_readback.h"
-#include "platform/kernel/kernel.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_bodies.h"
+#include "platform/occ/occ.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 #include "solids/solid_cmd.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 #include "tests/support/scratch_model.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include "mesh/mesh_hex_sweep.h"
 #include "mesh/mesh_tet_cmd.h"
 #include "solids/cmd_repair_sheet.h"
-#include "geometry/kernel_layer.h"
+#include "geometry/construction_layer.h"
 #include "solids/solid_cmd_extrude.h"
 #include "tests/mesh/mesh_readback.h"
 #include "tests/solids/commands/solid_fixture.h"

@@ -21,7 +21,7 @@
 #include "tests/mesh/mesh_readback.h"
 #include "tests/support/analytic_engine.h"
 #include "geometry/curve_length.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

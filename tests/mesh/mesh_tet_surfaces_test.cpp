@@ -184,8 +184,8 @@ TEST(TetMeshDemo, AnOutsideSphereShellIsFilledAndPassesMeshqa)
 
 #include "core/model_header.h"
 #include "core/records/solid_record.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

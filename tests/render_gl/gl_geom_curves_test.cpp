@@ -21,7 +21,7 @@
 #include "render_gl/gl_geom_cache.h"
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_setup.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/solid_bodies.h"
 #include "tests/geometry/surface_fixture.h"
 #include "tests/render_gl/gl_fixture.h"
 #include "tests/support/tarko_child.h"

@@ -14,8 +14,8 @@
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/surface_record.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 
 struct AnalyticEngine {
     enum Shape { PLANE, QUARTER_CYLINDER, CYLINDER, SPHERE_OCTANT, CONE };

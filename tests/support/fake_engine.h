@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/solid_bodies.h"
 #include "engines/common/solid_sheets.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 
 struct FakeEngine {
     static FakeEngine& Get()

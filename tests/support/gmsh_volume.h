@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/kernel/frustrum.h"
-#include "platform/kernel/kernel.h"
+#include "platform/occ/frustrum.h"
+#include "platform/occ/occ.h"
 #include "solids/part_import.h"
 
 // Whether /usr/bin/python3 has the gmsh module.

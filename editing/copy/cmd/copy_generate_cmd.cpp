@@ -29,7 +29,7 @@
 #include "input/vector_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "views/view_caches.h"
 
 namespace {

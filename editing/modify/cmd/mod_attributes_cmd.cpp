@@ -27,8 +27,8 @@
 #include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "views/color_palette.h"
 
 namespace {

@@ -40,9 +40,9 @@
 #include "input/vector_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_engine.h"
-#include "solids/kernel/solid_move.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
+#include "solids/binding/solid_move.h"
 #include "views/view_caches.h"
 
 namespace {

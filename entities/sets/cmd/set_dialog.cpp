@@ -23,7 +23,7 @@
 #include "input/pick_solid_filter.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/solid_bodies.h"
 #include "views/color_palette.h"
 
 namespace {

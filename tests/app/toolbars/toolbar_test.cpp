@@ -20,7 +20,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_paint.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 

@@ -21,8 +21,8 @@
 #include "core/records/surface_record.h"
 #include "editing/check/check_tools.h"
 #include "platform/cfb/cfb.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "tests/support/fixture_model.h"
 
 namespace {

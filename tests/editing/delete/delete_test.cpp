@@ -30,7 +30,7 @@
 #include "editing/delete/del_delete.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 #include "tests/support/fixture_model.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "editing/lists/lst_curves.h"
 #include "editing/lists/lst_solids.h"
 #include "editing/lists/lst_surfaces.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 

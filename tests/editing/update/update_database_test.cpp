@@ -39,8 +39,8 @@
 #include "platform/cfb/cfb.h"
 #include "results/output_store.h"
 #include "core/records/solid_record.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "tests/support/scratch_model.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "core/records/point_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "tests/support/scratch_model.h"
 
 class RecordCallback : public ScratchModelTest {

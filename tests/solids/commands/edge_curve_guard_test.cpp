@@ -10,9 +10,9 @@
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "geometry/curve_eval.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/solid_cmd_helpers.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 #include "tests/support/scratch_model.h"
 
 class EdgeCurveGuard : public ScratchModelTest {

@@ -18,10 +18,10 @@
 #include "core/records/surface_record.h"
 #include "engines/common/solid_engine.h"
 #include "views/workplane.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_bodies.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 #include "solids/solid_cmd.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_table.h"
 #include "tests/support/scratch_model.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "core/msg/message_output.h"
 #include "solids/iges/iges_reader.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "tests/interfaces/cad_files/stl_fixture.h"
 #include "tests/solids/iges/iges_fixture.h"
 #include "tests/solids/iges/iges_trim_engine.h"

@@ -16,9 +16,9 @@
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
 #include "solids/iges/iges_reader.h"
-#include "solids/kernel/kernel_binding.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "tests/interfaces/cad_files/stl_fixture.h"
 #include "tests/solids/iges/iges_fixture.h"
 

@@ -13,10 +13,10 @@
 #include "core/records/solid_record.h"
 #include "core/settings.h"
 #include "core/util/file_util.h"
-#include "solids/kernel/kernel_binding.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/part_import.h"
-#include "solids/kernel/solid_bodies.h"
-#include "solids/kernel/solid_engine.h"
+#include "solids/binding/solid_bodies.h"
+#include "solids/binding/engine_table.h"
 #include "tests/support/scratch_model.h"
 #include "tests/support/tarko_child.h"
 

@@ -9,8 +9,8 @@
 #include "geometry/curve_eval.h"
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
-#include "solids/kernel_group_topology.h"
-#include "geometry/kernel_layer.h"
+#include "solids/engine_group_topology.h"
+#include "geometry/construction_layer.h"
 #include "tests/solids/repair/repair_fixture.h"
 
 namespace {

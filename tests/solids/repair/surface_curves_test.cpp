@@ -2,7 +2,7 @@
 // points lie on both; a constant-u curve on a cylinder side runs its height; a circle projected
 // along z onto a tilted face becomes an ellipse; the refusals change nothing.
 #include "solids/cmd/cmd_surface_curves.h"
-#include "geometry/kernel_layer.h"
+#include "geometry/construction_layer.h"
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
 #include "core/records/curve_record.h"

@@ -1,0 +1,233 @@
+// The geometry library layer's Booleans and cuts: unite, subtract and intersect with a fuzzy tolerance, the
+// splitting of a body by a cutting sheet, the cutting sheets themselves (a square or a disc in a
+// plane, a face's surface or outline) and the separation of a body into its lumps. Every result
+// is a new body; the inputs stay as they were. Attributes follow each operation's history.
+#include <BOPAlgo_Options.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Surface.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+
+#include "platform/occ/occ_internal.h"
+
+namespace {
+
+bool FiniteVec(const double v[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+double Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// Copies of result parts that two bodies would otherwise share: the attribute and handle tables
+// are keyed by shape, so no two live bodies may hold one face, edge or vertex.
+TopoDS_Shape Detached(const TopoDS_Shape& piece)
+{
+    BRepBuilderAPI_Copy cp(piece, Standard_True);
+    if (!cp.IsDone()) return TopoDS_Shape();
+    const TopoDS_Shape r = cp.Shape();
+    Kn_CarryAttributes(piece, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+        Kn_ImagesIn(p, r, cp.Modified(p), false, out);
+    });
+    return r;
+}
+
+// The body-level attributes of `from` given to `to`, replacing what it had.
+void CopyBodyAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to)
+{
+    for (int32_t k = 0; k < KN_ATTR_COUNT; ++k) {
+        KnAttrMap& map = Kn_Tables().attrs[k];
+        const KnAttrValue* v = map.Seek(from);
+        if (v != nullptr) {
+            const KnAttrValue copy = *v;
+            map.Bind(to, copy);
+        } else {
+            map.UnBind(to);
+        }
+    }
+}
+
+// One argument and one tool with the fuzzy tolerance (0 none), then the build.
+void Run(BRepAlgoAPI_BuilderAlgo& algo, const TopoDS_Shape& argument, const TopoDS_Shape& tool, double fuzzy)
+{
+    TopTools_ListOfShape args, tools;
+    args.Append(argument);
+    tools.Append(tool);
+    algo.SetArguments(args);
+    if (auto* withTools = dynamic_cast<BRepAlgoAPI_BooleanOperation*>(&algo)) withTools->SetTools(tools);
+    if (auto* splitter = dynamic_cast<BRepAlgoAPI_Splitter*>(&algo)) splitter->SetTools(tools);
+    if (fuzzy > 0.0) algo.SetFuzzyValue(fuzzy);
+    algo.Build();
+}
+
+int32_t CountOf(const TopoDS_Shape& s, TopAbs_ShapeEnum kind)
+{
+    int32_t n = 0;
+    for (TopExp_Explorer ex(s, kind); ex.More(); ex.Next()) ++n;
+    return n;
+}
+
+}  // namespace
+
+int32_t Kn_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int32_t* result)
+{
+    if (Kn_Class(target) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    if (op != KN_BOOL_UNITE && op != KN_BOOL_SUBTRACT && op != KN_BOOL_INTERSECT) return KN_FAILED;
+    try {
+        const TopoDS_Shape a = Kn_Shape(target), b = Kn_Shape(tool);
+        BRepAlgoAPI_Fuse fuse;
+        BRepAlgoAPI_Cut cut;
+        BRepAlgoAPI_Common common;
+        BRepAlgoAPI_BooleanOperation* algo = &common;
+        if (op == KN_BOOL_UNITE) algo = &fuse;
+        if (op == KN_BOOL_SUBTRACT) algo = &cut;
+        Run(*algo, a, b, fuzzy);
+        if (!algo->IsDone() || algo->HasErrors()) return KN_FAILED;
+        const TopoDS_Shape r = algo->Shape();
+        // Nothing left (a tool that takes the whole target, bodies that do not meet) is a failure.
+        if (r.IsNull() || CountOf(r, TopAbs_FACE) == 0) return KN_FAILED;
+        auto image = [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Kn_ImagesIn(p, r, algo->Modified(p), algo->IsDeleted(p), out);
+        };
+        // The target's parts first: a part of both keeps the target's values; the body-level
+        // values are the target's alone.
+        Kn_CarryAttributes(a, r, image);
+        Kn_CarryAttributes(b, r, image);
+        CopyBodyAttributes(a, r);
+        return Kn_Finish(r, result);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_Lumps(int32_t body, std::vector<int32_t>* pieces)
+{
+    pieces->clear();
+    if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    try {
+        const TopoDS_Shape s = Kn_Shape(body);
+        TopAbs_ShapeEnum kind = CountOf(s, TopAbs_SOLID) > 0 ? TopAbs_SOLID : TopAbs_SHELL;
+        if (CountOf(s, kind) < 2) return KN_OK;
+        for (TopExp_Explorer ex(s, kind); ex.More(); ex.Next()) {
+            const TopoDS_Shape piece = Detached(ex.Current());
+            if (piece.IsNull()) {
+                for (int32_t p : *pieces) Kn_Delete(p);
+                pieces->clear();
+                return KN_FAILED;
+            }
+            CopyBodyAttributes(s, piece);
+            pieces->push_back(Kn_NewBody(piece));
+        }
+        return KN_OK;
+    } catch (const Standard_Failure&) {
+        for (int32_t p : *pieces) Kn_Delete(p);
+        pieces->clear();
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_Split(int32_t body, int32_t tool, double fuzzy, std::vector<int32_t>* pieces)
+{
+    pieces->clear();
+    if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    try {
+        const TopoDS_Shape a = Kn_Shape(body);
+        BRepAlgoAPI_Splitter split;
+        Run(split, a, Kn_Shape(tool), fuzzy);
+        if (!split.IsDone() || split.HasErrors()) return KN_FAILED;
+        const TopoDS_Shape r = split.Shape();
+        if (r.IsNull()) return KN_FAILED;
+        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Kn_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
+        });
+        const TopAbs_ShapeEnum kind = CountOf(a, TopAbs_SOLID) > 0 ? TopAbs_SOLID : TopAbs_FACE;
+        for (TopExp_Explorer ex(r, kind); ex.More(); ex.Next()) {
+            // Each piece stands alone: the faces along the cut are not shared between pieces.
+            TopoDS_Shape piece = Detached(ex.Current());
+            if (piece.IsNull()) throw Standard_Failure("copy");
+            if (kind == TopAbs_FACE) piece = Kn_SheetOfFace(TopoDS::Face(piece));
+            CopyBodyAttributes(a, piece);
+            pieces->push_back(Kn_NewBody(piece));
+        }
+        if (pieces->empty()) return KN_FAILED;
+        return KN_OK;
+    } catch (const Standard_Failure&) {
+        for (int32_t p : *pieces) Kn_Delete(p);
+        pieces->clear();
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_MakeCutSheet(const double point[3], const double normal[3], const double xdir[3], double half, bool disc,
+                        int32_t* body)
+{
+    if (!FiniteVec(point) || !FiniteVec(normal) || !std::isfinite(half) || !(half > 0.0) || Norm(normal) < 1e-12)
+        return KN_FAILED;
+    try {
+        const gp_Pnt p(point[0], point[1], point[2]);
+        const gp_Dir n(normal[0], normal[1], normal[2]);
+        gp_Ax2 frame(p, n);
+        if (xdir != nullptr && FiniteVec(xdir)) {
+            gp_Vec x(xdir[0], xdir[1], xdir[2]);
+            x -= gp_Vec(n) * x.Dot(gp_Vec(n));
+            if (x.Magnitude() > 1e-12) frame.SetXDirection(gp_Dir(x));
+        }
+        TopoDS_Face face;
+        if (disc) {
+            const TopoDS_Edge e = BRepBuilderAPI_MakeEdge(gp_Circ(frame, half));
+            face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(frame)), BRepBuilderAPI_MakeWire(e).Wire());
+        } else {
+            face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(frame)), -half, half, -half, half);
+        }
+        if (face.IsNull()) return KN_FAILED;
+        return Kn_Finish(Kn_SheetOfFace(face), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_FaceCutter(int32_t face, bool wholeSurface, int32_t* body, int32_t* loops)
+{
+    if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
+    try {
+        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        if (loops != nullptr) *loops = CountOf(f, TopAbs_WIRE);
+        const Handle(Geom_Surface) surf = BRep_Tool::Surface(f);
+        if (surf.IsNull()) return KN_FAILED;
+        TopoDS_Face cutter;
+        if (wholeSurface) {
+            double u0, u1, v0, v1;
+            BRepTools::UVBounds(f, u0, u1, v0, v1);
+            cutter = BRepBuilderAPI_MakeFace(surf, u0, u1, v0, v1, 1e-7);
+        } else {
+            const TopoDS_Face ff = TopoDS::Face(f.Oriented(TopAbs_FORWARD));
+            const TopoDS_Wire outer = BRepTools::OuterWire(ff);
+            if (outer.IsNull()) return KN_FAILED;
+            BRepBuilderAPI_MakeFace mk(TopoDS::Face(ff.EmptyCopied()), outer);
+            if (!mk.IsDone()) return KN_FAILED;
+            // The outline's edges belong to the face's body: the cutter takes copies.
+            BRepBuilderAPI_Copy cp(mk.Face(), Standard_True);
+            if (!cp.IsDone()) return KN_FAILED;
+            cutter = TopoDS::Face(cp.Shape());
+        }
+        if (cutter.IsNull()) return KN_FAILED;
+        return Kn_Finish(Kn_SheetOfFace(cutter), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}

@@ -1,0 +1,622 @@
+// Evaluation and topology queries of the geometry library layer, in the kit's parameters and kernel units.
+#include "platform/occ/occ_eval.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <GeomLib_IsPlanarSurface.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Cone.hxx>
+#include <gp_Pnt2d.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/occ/occ_internal.h"
+
+namespace {
+
+bool Finite(double a) { return std::isfinite(a) && std::fabs(a) < 1e100; }
+bool Finite3(const double p[3]) { return Finite(p[0]) && Finite(p[1]) && Finite(p[2]); }
+
+// The face of a handle with its surface; false for another kind or a face without one.
+bool FaceSurface(int32_t face, TopoDS_Face* f, Handle(Geom_Surface) * s, TopLoc_Location* loc)
+{
+    if (Kn_Class(face) != KN_CLASS_FACE) return false;
+    *f = TopoDS::Face(Kn_Shape(face));
+    *s = BRep_Tool::Surface(*f, *loc);
+    return !s->IsNull();
+}
+
+void Out(const gp_XYZ& p, double out[3])
+{
+    out[0] = p.X();
+    out[1] = p.Y();
+    out[2] = p.Z();
+}
+
+// A point of the kit moved into the located frame of a face or an edge and back.
+gp_Pnt ToLocal(const double xyz[3], const TopLoc_Location& loc)
+{
+    gp_Pnt p(xyz[0], xyz[1], xyz[2]);
+    if (!loc.IsIdentity()) p.Transform(loc.Transformation().Inverted());
+    return p;
+}
+
+// Parameters of the point of a located surface nearest to xyz.
+bool ProjectOnSurface(const Handle(Geom_Surface) & s, const TopLoc_Location& loc, const double xyz[3], double uv[2])
+{
+    GeomAPI_ProjectPointOnSurf proj(ToLocal(xyz, loc), s);
+    if (!proj.IsDone() || proj.NbPoints() == 0) return false;
+    proj.LowerDistanceParameters(uv[0], uv[1]);
+    return true;
+}
+
+template <class R, class F> R Guard(R failure, F work)
+{
+    try {
+        return work();
+    } catch (const Standard_Failure&) {
+        return failure;
+    }
+}
+
+int32_t OwnedHandle(const TopoDS_Shape& s, int32_t cls, int32_t body)
+{
+    const int32_t h = Kn_HandleOf(s, cls);
+    Kn_BindOwner(h, body);
+    return h;
+}
+
+// The face shape that holds a wire within the wire's body (null when none).
+TopoDS_Face FaceOfWire(int32_t loop, int32_t* faceHandle)
+{
+    *faceHandle = 0;
+    if (Kn_Class(loop) != KN_CLASS_LOOP) return TopoDS_Face();
+    const int32_t body = Kn_OwningBody(loop);
+    if (body == 0) return TopoDS_Face();
+    const TopoDS_Shape w = Kn_Shape(loop);
+    for (TopExp_Explorer f(Kn_Shape(body), TopAbs_FACE); f.More(); f.Next())
+        for (TopExp_Explorer x(f.Current(), TopAbs_WIRE); x.More(); x.Next())
+            if (x.Current().IsSame(w)) {
+                *faceHandle = OwnedHandle(f.Current(), KN_CLASS_FACE, body);
+                return TopoDS::Face(f.Current());
+            }
+    return TopoDS_Face();
+}
+
+double BoxDiagonal2(const TopoDS_Shape& s)
+{
+    Bnd_Box b;
+    BRepBndLib::Add(s, b);
+    if (b.IsVoid()) return -1.0;
+    double x0, y0, z0, x1, y1, z1;
+    b.Get(x0, y0, z0, x1, y1, z1);
+    return (x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0);
+}
+
+}  // namespace
+
+namespace {
+// The last face evaluated: its shape (which fixes its geometry), an adaptor that keeps the
+// surface's span cache between calls, and its placement. A mesher asks one face many times.
+struct FaceCache {
+    TopoDS_Shape shape;
+    GeomAdaptor_Surface surface;
+    gp_Trsf placement;
+    bool located = false;
+    int32_t kind = 0;
+};
+FaceCache s_faceCache;
+
+int32_t KindOf(GeomAbs_SurfaceType t)
+{
+    switch (t) {
+    case GeomAbs_Plane: return 1;
+    case GeomAbs_Cylinder: return 2;
+    case GeomAbs_Cone: return 3;
+    case GeomAbs_Sphere: return 4;
+    case GeomAbs_Torus: return 5;
+    case GeomAbs_SurfaceOfRevolution: return 6;
+    case GeomAbs_BSplineSurface: return 7;
+    default: return 0;
+    }
+}
+
+// The cached face of a handle (one look-up when it is the last face); null for another kind.
+const FaceCache* CachedFace(int32_t face)
+{
+    const TopoDS_Shape* found = Kn_Tables().shapes.Seek(face);  // no copy: this runs for every point
+    if (found == nullptr || found->IsNull() || found->ShapeType() != TopAbs_FACE) return nullptr;
+    const TopoDS_Shape& s = *found;
+    if (s_faceCache.shape.IsEqual(s)) return &s_faceCache;
+    TopLoc_Location loc;
+    const Handle(Geom_Surface) g = BRep_Tool::Surface(TopoDS::Face(s), loc);
+    if (g.IsNull()) return nullptr;
+    s_faceCache.shape = s;
+    s_faceCache.surface.Load(g);
+    s_faceCache.located = !loc.IsIdentity();
+    s_faceCache.placement = loc.Transformation();
+    s_faceCache.kind = KindOf(s_faceCache.surface.GetType());
+    return &s_faceCache;
+}
+}  // namespace
+
+int32_t Kn_FaceSurfaceKind(int32_t face)
+{
+    const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
+    return c != nullptr ? c->kind : 0;
+}
+
+bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale)
+{
+    const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
+    if (c == nullptr) return false;
+    *kind = c->kind;
+    // Straight from the tables: this runs once for every point a mesher evaluates.
+    const KnTables& t = Kn_Tables();
+    const KnAttrValue* r = t.attrs[KN_ATTR_RP].Seek(c->shape);
+    *rp = r != nullptr && Finite(r->r) && r->r > 0.0 ? r->r : 1.0;
+    *scale = 1.0;
+    const int32_t body = Kn_OwnerOf(face);
+    // Owners are only ever bodies; a dead one has no shape.
+    if (const TopoDS_Shape* b = body != 0 ? t.shapes.Seek(body) : nullptr) {
+        const KnAttrValue* sc = t.attrs[KN_ATTR_SC].Seek(*b);
+        if (sc != nullptr && Finite(sc->r) && sc->r > 0.0) *scale = sc->r;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- faces
+
+bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], double dv[3])
+{
+    if (!Finite(u) || !Finite(v)) return false;
+    return Guard(false, [&] {
+        const FaceCache* c = CachedFace(face);
+        if (c == nullptr) return false;
+        gp_Pnt p;
+        gp_Vec d1u, d1v;
+        if (du != nullptr || dv != nullptr) c->surface.D1(u, v, p, d1u, d1v);
+        else c->surface.D0(u, v, p);
+        if (c->located) {
+            p.Transform(c->placement);
+            d1u.Transform(c->placement);
+            d1v.Transform(c->placement);
+        }
+        Out(p.XYZ(), xyz);
+        if (du != nullptr) Out(d1u.XYZ(), du);
+        if (dv != nullptr) Out(d1v.XYZ(), dv);
+        return true;
+    });
+}
+
+bool Kn_FaceNormal(int32_t face, double u, double v, double n[3])
+{
+    if (!Finite(u) || !Finite(v)) return false;
+    return Guard(false, [&] {
+        const FaceCache* c = CachedFace(face);
+        if (c == nullptr) return false;
+        gp_Pnt p;
+        gp_Vec du, dv;
+        c->surface.D1(u, v, p, du, dv);
+        gp_Vec nv = du.Crossed(dv);
+        if (nv.Magnitude() < 1e-300) {
+            // A pole: the normal of a point just inside the parameter box.
+            double box[4];
+            if (!Kn_FaceUVBox(face, box)) return false;
+            const double eu = 1e-7 * (box[1] - box[0]), ev = 1e-7 * (box[3] - box[2]);
+            c->surface.D1(std::clamp(u, box[0] + eu, box[1] - eu), std::clamp(v, box[2] + ev, box[3] - ev), p, du, dv);
+            nv = du.Crossed(dv);
+            if (nv.Magnitude() < 1e-300) return false;
+        }
+        nv.Normalize();
+        if (c->located) nv.Transform(c->placement);
+        if (c->shape.Orientation() == TopAbs_REVERSED) nv.Reverse();
+        Out(nv.XYZ(), n);
+        return true;
+    });
+}
+
+bool Kn_FaceUVBox(int32_t face, double box[4])
+{
+    return Guard(false, [&] {
+        if (Kn_Class(face) != KN_CLASS_FACE) return false;
+        double b[4];
+        BRepTools::UVBounds(TopoDS::Face(Kn_Shape(face)), b[0], b[1], b[2], b[3]);
+        for (double x : b)
+            if (!Finite(x)) return false;
+        std::copy(b, b + 4, box);
+        return true;
+    });
+}
+
+bool Kn_SurfaceProject(int32_t face, const double xyz[3], double uv[2])
+{
+    if (!Finite3(xyz)) return false;
+    return Guard(false, [&] {
+        TopoDS_Face f;
+        Handle(Geom_Surface) s;
+        TopLoc_Location loc;
+        return FaceSurface(face, &f, &s, &loc) && ProjectOnSurface(s, loc, xyz, uv);
+    });
+}
+
+bool Kn_FaceProject(int32_t face, const double xyz[3], double uv[2])
+{
+    if (!Finite3(xyz)) return false;
+    return Guard(false, [&] {
+        TopoDS_Face f;
+        Handle(Geom_Surface) s;
+        TopLoc_Location loc;
+        if (!FaceSurface(face, &f, &s, &loc)) return false;
+        BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(gp_Pnt(xyz[0], xyz[1], xyz[2])).Vertex(), f);
+        if (!dist.IsDone() || dist.NbSolution() == 0) return false;
+        if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace) {
+            dist.ParOnFaceS2(1, uv[0], uv[1]);
+            return true;
+        }
+        // On an edge or a vertex of the face: the parameters of that foot on the surface.
+        const gp_Pnt foot = dist.PointOnShape2(1);
+        const double p[3] = {foot.X(), foot.Y(), foot.Z()};
+        return ProjectOnSurface(s, loc, p, uv);
+    });
+}
+
+bool Kn_FaceClosed(int32_t face, bool closed[2], double range[4])
+{
+    closed[0] = closed[1] = false;
+    return Guard(false, [&] {
+        if (Kn_Class(face) != KN_CLASS_FACE) return false;
+        double box[4];
+        if (!Kn_FaceUVBox(face, box)) return false;
+        BRepAdaptor_Surface ad(TopoDS::Face(Kn_Shape(face)), Standard_False);
+        const double periods[2] = {ad.IsUPeriodic() ? ad.UPeriod()
+                                   : ad.IsUClosed() ? ad.LastUParameter() - ad.FirstUParameter()
+                                                    : 0.0,
+                                   ad.IsVPeriodic() ? ad.VPeriod()
+                                   : ad.IsVClosed() ? ad.LastVParameter() - ad.FirstVParameter()
+                                                    : 0.0};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = box[2 * k], span = box[2 * k + 1] - lo, p = periods[k];
+            closed[k] = p > 0.0 && span >= p * (1.0 - 1e-9);
+            range[2 * k] = lo;
+            range[2 * k + 1] = closed[k] ? lo + p : box[2 * k + 1];
+        }
+        return true;
+    });
+}
+
+bool Kn_FacePole(int32_t face, double* value, int32_t* dir)
+{
+    return Guard(false, [&] {
+        double box[4];
+        if (!Kn_FaceUVBox(face, box)) return false;
+        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        BRepAdaptor_Surface ad(f, Standard_False);
+        switch (ad.GetType()) {
+        case GeomAbs_Cone: {
+            const gp_Cone c = ad.Cone();
+            const double apex = -c.RefRadius() / std::sin(c.SemiAngle());
+            const double tol = 1e-8 * (1.0 + std::fabs(apex));
+            if (apex < box[2] - tol || apex > box[3] + tol) return false;
+            if (std::fabs(apex - box[2]) > tol && std::fabs(apex - box[3]) > tol) return false;
+            *value = apex;
+            *dir = 1;
+            return true;
+        }
+        case GeomAbs_Sphere: {
+            bool found = false;
+            if (std::fabs(box[2] + M_PI / 2) < 1e-8) *value = -M_PI / 2, found = true;
+            if (std::fabs(box[3] - M_PI / 2) < 1e-8) *value = M_PI / 2, found = true;
+            *dir = 1;
+            return found;
+        }
+        case GeomAbs_SurfaceOfRevolution: {
+            const gp_Ax1 axis = ad.AxeOfRevolution();
+            const gp_Lin line(axis);
+            TopTools_IndexedMapOfShape vertices;
+            TopExp::MapShapes(f, TopAbs_VERTEX, vertices);
+            for (int32_t i = 1; i <= vertices.Extent(); ++i) {
+                const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(i)));
+                if (line.Distance(p) > 1e-7 * (1.0 + p.Distance(axis.Location()))) continue;
+                const double xyz[3] = {p.X(), p.Y(), p.Z()};
+                double uv[2];
+                if (!Kn_SurfaceProject(face, xyz, uv)) return false;
+                *value = uv[1];
+                *dir = 1;
+                return true;
+            }
+            return false;
+        }
+        default: return false;
+        }
+    });
+}
+
+bool Kn_FaceContains(int32_t face, double u, double v)
+{
+    if (!Finite(u) || !Finite(v)) return false;
+    return Guard(false, [&] {
+        if (Kn_Class(face) != KN_CLASS_FACE) return false;
+        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        BRepClass_FaceClassifier c(f, gp_Pnt2d(u, v), 1e-9);
+        return c.State() == TopAbs_IN || c.State() == TopAbs_ON;
+    });
+}
+
+bool Kn_FacePlanar(int32_t face, double normal[3])
+{
+    return Guard(false, [&] {
+        TopoDS_Face f;
+        Handle(Geom_Surface) s;
+        TopLoc_Location loc;
+        if (!FaceSurface(face, &f, &s, &loc)) return false;
+        if (!GeomLib_IsPlanarSurface(s, 1e-9).IsPlanar()) return false;
+        double box[4];
+        if (!Kn_FaceUVBox(face, box)) return false;
+        return Kn_FaceNormal(face, 0.5 * (box[0] + box[1]), 0.5 * (box[2] + box[3]), normal);
+    });
+}
+
+// ---------------------------------------------------------------- edges
+
+bool Kn_EdgeInterval(int32_t edge, double* t0, double* t1, bool* reversed)
+{
+    return Guard(false, [&] {
+        if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
+        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        TopLoc_Location loc;
+        double f = 0, l = 0;
+        if (BRep_Tool::Curve(e, loc, f, l).IsNull()) return false;
+        *t0 = f;
+        *t1 = l;
+        *reversed = e.Orientation() == TopAbs_REVERSED;
+        return true;
+    });
+}
+
+bool Kn_EdgeCurveEval(int32_t edge, double t, double xyz[3], double tangent[3])
+{
+    if (!Finite(t)) return false;
+    return Guard(false, [&] {
+        if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
+        TopLoc_Location loc;
+        double f = 0, l = 0;
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(Kn_Shape(edge)), loc, f, l);
+        if (c.IsNull()) return false;
+        gp_Pnt p;
+        gp_Vec d;
+        c->D1(t, p, d);
+        if (!loc.IsIdentity()) {
+            p.Transform(loc.Transformation());
+            d.Transform(loc.Transformation());
+        }
+        if (tangent != nullptr) {
+            if (d.Magnitude() < 1e-300) return false;
+            Out(d.Normalized().XYZ(), tangent);
+        }
+        if (xyz != nullptr) Out(p.XYZ(), xyz);
+        return true;
+    });
+}
+
+bool Kn_EdgeNearest(int32_t edge, const double xyz[3], double* t, double* period)
+{
+    if (!Finite3(xyz)) return false;
+    return Guard(false, [&] {
+        if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
+        TopLoc_Location loc;
+        double f = 0, l = 0;
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(Kn_Shape(edge)), loc, f, l);
+        if (c.IsNull()) return false;
+        GeomAPI_ProjectPointOnCurve proj(ToLocal(xyz, loc), c);
+        if (proj.NbPoints() == 0) return false;
+        *t = proj.LowerDistanceParameter();
+        *period = c->IsPeriodic() ? c->Period() : 0.0;
+        return true;
+    });
+}
+
+double Kn_EdgeLength(int32_t edge)
+{
+    return Guard(0.0, [&] {
+        if (Kn_Class(edge) != KN_CLASS_EDGE) return 0.0;
+        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        if (BRep_Tool::Degenerated(e)) return 0.0;
+        TopLoc_Location loc;
+        double f = 0, l = 0;
+        if (BRep_Tool::Curve(e, loc, f, l).IsNull()) return 0.0;
+        return GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(e));
+    });
+}
+
+// ---------------------------------------------------------------- loops
+
+int32_t Kn_FaceLoops(int32_t face, std::vector<int32_t>* loops)
+{
+    loops->clear();
+    if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
+    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
+        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        const int32_t body = Kn_OwningBody(face);
+        std::vector<TopoDS_Shape> wires;
+        for (TopExp_Explorer x(f, TopAbs_WIRE); x.More(); x.Next()) wires.push_back(x.Current());
+        size_t outer = 0;
+        if (wires.size() > 1) {
+            const TopoDS_Wire w = BRepTools::OuterWire(f);
+            bool found = false;
+            for (size_t i = 0; i < wires.size() && !w.IsNull(); ++i)
+                if (wires[i].IsSame(w)) outer = i, found = true;
+            if (!found) {
+                // The loop with the largest box; ties keep the earlier loop.
+                double best = 0.0;
+                for (size_t i = 0; i < wires.size(); ++i) {
+                    const double d = BoxDiagonal2(wires[i]);
+                    if (d > best) best = d, outer = i;
+                }
+            }
+        }
+        if (!wires.empty()) loops->push_back(OwnedHandle(wires[outer], KN_CLASS_LOOP, body));
+        for (size_t i = 0; i < wires.size(); ++i)
+            if (i != outer) loops->push_back(OwnedHandle(wires[i], KN_CLASS_LOOP, body));
+        return static_cast<int32_t>(KN_OK);
+    });
+}
+
+int32_t Kn_LoopFace(int32_t loop)
+{
+    int32_t face = 0;
+    Guard(false, [&] { return !FaceOfWire(loop, &face).IsNull(); });
+    return face;
+}
+
+bool Kn_LoopIsInner(int32_t loop)
+{
+    const int32_t face = Kn_LoopFace(loop);
+    if (face == 0) return false;
+    std::vector<int32_t> loops;
+    if (Kn_FaceLoops(face, &loops) != KN_OK) return false;
+    return loops.size() > 1 && loops[0] != loop;
+}
+
+int32_t Kn_LoopEdges(int32_t loop, std::vector<int32_t>* edges, std::vector<bool>* reversed)
+{
+    edges->clear();
+    reversed->clear();
+    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
+        int32_t face = 0;
+        const TopoDS_Face f = FaceOfWire(loop, &face);
+        if (f.IsNull()) return static_cast<int32_t>(KN_BAD_HANDLE);
+        const int32_t body = Kn_OwningBody(loop);
+        const TopoDS_Shape target = Kn_Shape(loop);
+        for (TopExp_Explorer x(f, TopAbs_WIRE); x.More(); x.Next()) {
+            if (!x.Current().IsSame(target)) continue;
+            for (BRepTools_WireExplorer w(TopoDS::Wire(x.Current()), f); w.More(); w.Next()) {
+                const TopoDS_Edge& e = w.Current();
+                const int32_t h = OwnedHandle(e, KN_CLASS_EDGE, body);
+                edges->push_back(h);
+                reversed->push_back(e.Orientation() != Kn_Shape(h).Orientation());
+            }
+            break;
+        }
+        return static_cast<int32_t>(KN_OK);
+    });
+}
+
+namespace {
+// Distinct ancestors of one kind of a part within its body, in the body's order.
+int32_t Ancestors(int32_t part, int32_t partClass, TopAbs_ShapeEnum partKind, TopAbs_ShapeEnum kind, int32_t cls,
+                  std::vector<int32_t>* out)
+{
+    out->clear();
+    if (Kn_Class(part) != partClass) return KN_BAD_HANDLE;
+    const int32_t body = Kn_OwningBody(part);
+    if (body == 0) return KN_BAD_HANDLE;
+    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
+        const TopoDS_Shape s = Kn_Shape(part);
+        TopTools_IndexedMapOfShape seen;
+        for (TopExp_Explorer a(Kn_Shape(body), kind); a.More(); a.Next()) {
+            if (seen.Contains(a.Current())) continue;
+            for (TopExp_Explorer x(a.Current(), partKind); x.More(); x.Next())
+                if (x.Current().IsSame(s)) {
+                    seen.Add(a.Current());
+                    out->push_back(OwnedHandle(a.Current(), cls, body));
+                    break;
+                }
+        }
+        return static_cast<int32_t>(KN_OK);
+    });
+}
+}  // namespace
+
+int32_t Kn_EdgeFaces(int32_t edge, std::vector<int32_t>* faces)
+{
+    return Ancestors(edge, KN_CLASS_EDGE, TopAbs_EDGE, TopAbs_FACE, KN_CLASS_FACE, faces);
+}
+
+int32_t Kn_EdgeLoops(int32_t edge, std::vector<int32_t>* loops)
+{
+    return Ancestors(edge, KN_CLASS_EDGE, TopAbs_EDGE, TopAbs_WIRE, KN_CLASS_LOOP, loops);
+}
+
+int32_t Kn_EdgeUseCount(int32_t edge)
+{
+    if (Kn_Class(edge) != KN_CLASS_EDGE) return 0;
+    const int32_t body = Kn_OwningBody(edge);
+    if (body == 0) return 0;
+    return Guard(0, [&] {
+        const TopoDS_Shape e = Kn_Shape(edge);
+        int32_t uses = 0;
+        for (TopExp_Explorer f(Kn_Shape(body), TopAbs_FACE); f.More(); f.Next())
+            for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More(); x.Next()) uses += x.Current().IsSame(e) ? 1 : 0;
+        return uses;
+    });
+}
+
+int32_t Kn_FaceEdges(int32_t face, std::vector<int32_t>* edges)
+{
+    edges->clear();
+    if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
+    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
+        const int32_t body = Kn_OwningBody(face);
+        TopTools_IndexedMapOfShape map;
+        TopExp::MapShapes(Kn_Shape(face), TopAbs_EDGE, map);
+        for (int32_t i = 1; i <= map.Extent(); ++i) edges->push_back(OwnedHandle(map(i), KN_CLASS_EDGE, body));
+        return static_cast<int32_t>(KN_OK);
+    });
+}
+
+int32_t Kn_BodyLoops(int32_t body, std::vector<int32_t>* loops)
+{
+    loops->clear();
+    std::vector<int32_t> faces, one;
+    if (Kn_Class(body) == KN_CLASS_FACE) faces.push_back(body);
+    else if (Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK) return KN_BAD_HANDLE;
+    for (int32_t f : faces) {
+        if (Kn_FaceLoops(f, &one) != KN_OK) return KN_FAILED;
+        loops->insert(loops->end(), one.begin(), one.end());
+    }
+    return KN_OK;
+}
+
+int32_t Kn_PartsOf(int32_t entity, int32_t cls, std::vector<int32_t>* out)
+{
+    out->clear();
+    const int32_t own = Kn_Class(entity);
+    if (own == KN_CLASS_BODY) return Kn_Parts(entity, cls, out);
+    if (own == KN_CLASS_VERTEX && cls == KN_CLASS_EDGE)
+        return Ancestors(entity, KN_CLASS_VERTEX, TopAbs_VERTEX, TopAbs_EDGE, KN_CLASS_EDGE, out);
+    if (own == KN_CLASS_EDGE && cls == KN_CLASS_FACE) return Kn_EdgeFaces(entity, out);
+    const bool inside = (own == KN_CLASS_FACE && (cls == KN_CLASS_EDGE || cls == KN_CLASS_VERTEX)) ||
+                        (own == KN_CLASS_EDGE && cls == KN_CLASS_VERTEX);
+    if (!inside) return KN_BAD_HANDLE;
+    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
+        const int32_t body = Kn_OwningBody(entity);
+        TopTools_IndexedMapOfShape map;
+        TopExp::MapShapes(Kn_Shape(entity), cls == KN_CLASS_EDGE ? TopAbs_EDGE : TopAbs_VERTEX, map);
+        for (int32_t i = 1; i <= map.Extent(); ++i) out->push_back(OwnedHandle(map(i), cls, body));
+        return static_cast<int32_t>(KN_OK);
+    });
+}

@@ -1,0 +1,280 @@
+#include "platform/occ/occ_facet.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Pnt2d.hxx>
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "platform/occ/occ_internal.h"
+
+namespace {
+
+bool PositiveTol(double a) { return std::isfinite(a) && a > 0.0 && a < 1e100; }
+
+// Samples per iso-parameter line before its ends are refined at the face's boundary.
+constexpr int32_t KN_ISO_SAMPLES = 64;
+constexpr int32_t KN_ISO_REFINE = 20;  // halvings of a run end's step
+
+bool Inside(const TopoDS_Face& f, double u, double v, double tol)
+{
+    BRepClass_FaceClassifier c(f, gp_Pnt2d(u, v), tol);
+    return c.State() == TopAbs_IN || c.State() == TopAbs_ON;
+}
+
+}  // namespace
+
+bool Kn_Facet(int32_t entity, double angular, double linear)
+{
+    const int32_t cls = Kn_Class(entity);
+    if ((cls != KN_CLASS_BODY && cls != KN_CLASS_FACE) || !PositiveTol(angular) || !PositiveTol(linear)) return false;
+    try {
+        const TopoDS_Shape s = Kn_Shape(entity);
+        BRepTools::Clean(s);
+        BRepMesh_IncrementalMesh mesh(s, linear, false, angular, false);
+        return mesh.IsDone();
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool Kn_FaceMesh(int32_t face, KnFaceMesh* out)
+{
+    if (Kn_Class(face) != KN_CLASS_FACE) return false;
+    try {
+        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f, loc);
+        if (t.IsNull() || t->NbTriangles() == 0) return false;
+        const bool reversed = f.Orientation() == TopAbs_REVERSED;
+        const gp_Trsf tr = loc.Transformation();
+        const int32_t n = t->NbNodes();
+        *out = KnFaceMesh();
+        out->xyz.reserve(3 * n);
+        out->uv.reserve(2 * n);
+        for (int32_t i = 1; i <= n; ++i) {
+            const gp_Pnt p = t->Node(i).Transformed(tr);
+            out->xyz.insert(out->xyz.end(), {p.X(), p.Y(), p.Z()});
+            const gp_Pnt2d uv = t->HasUVNodes() ? t->UVNode(i) : gp_Pnt2d(0, 0);
+            out->uv.insert(out->uv.end(), {uv.X(), uv.Y()});
+        }
+        // Triangles turned with the face; sides used by one triangle only lie on the boundary.
+        // Triangles without area (two nodes at one pole) are left out.
+        std::map<std::pair<int32_t, int32_t>, int32_t> uses;
+        for (int32_t k = 1; k <= t->NbTriangles(); ++k) {
+            int32_t a = 0, b = 0, c = 0;
+            t->Triangle(k).Get(a, b, c);
+            if (reversed) std::swap(b, c);
+            const gp_Pnt pa = t->Node(a), pb = t->Node(b), pc = t->Node(c);
+            const gp_Vec ab(pa, pb), ac(pa, pc);
+            if (ab.Crossed(ac).Magnitude() <= 1e-12 * ab.SquareMagnitude() + 1e-300 || pa.Distance(pb) == 0 ||
+                pb.Distance(pc) == 0 || pa.Distance(pc) == 0)
+                continue;
+            out->tri.insert(out->tri.end(), {a - 1, b - 1, c - 1});
+            const int32_t v[3] = {a - 1, b - 1, c - 1};
+            for (int32_t s = 0; s < 3; ++s) ++uses[std::minmax(v[s], v[(s + 1) % 3])];
+        }
+        // Normals of the surface at the nodes; where it has none (a pole) the mean of the
+        // triangles' normals around the node.
+        std::vector<double> mean(3 * n, 0.0);
+        for (size_t k = 0; k < out->tri.size(); k += 3) {
+            const double* p0 = &out->xyz[3 * out->tri[k]];
+            const double* p1 = &out->xyz[3 * out->tri[k + 1]];
+            const double* p2 = &out->xyz[3 * out->tri[k + 2]];
+            const gp_Vec e1(p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]);
+            const gp_Vec e2(p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]);
+            const gp_Vec c = e1.Crossed(e2);
+            for (int32_t s = 0; s < 3; ++s) {
+                double* m = &mean[3 * out->tri[k + s]];
+                m[0] += c.X(), m[1] += c.Y(), m[2] += c.Z();
+            }
+            for (int32_t s = 0; s < 3; ++s) {
+                const int32_t a = out->tri[k + s], b = out->tri[k + (s + 1) % 3];
+                out->boundary.push_back(uses[std::minmax(a, b)] == 1 ? 1 : 0);
+            }
+        }
+        const BRepAdaptor_Surface surf(f);  // located and oriented like the face's surface
+        out->normal.resize(3 * n);
+        for (int32_t i = 0; i < n; ++i) {
+            gp_Vec nv(0, 0, 0);
+            bool good = false;
+            if (t->HasUVNodes()) {
+                gp_Pnt p;
+                gp_Vec du, dv;
+                surf.D1(out->uv[2 * i], out->uv[2 * i + 1], p, du, dv);
+                nv = du.Crossed(dv);
+                good = nv.Magnitude() > 1e-9 * du.Magnitude() * dv.Magnitude() && nv.Magnitude() > 0;
+                if (reversed) nv.Reverse();
+            }
+            if (!good) nv = gp_Vec(mean[3 * i], mean[3 * i + 1], mean[3 * i + 2]);
+            if (nv.Magnitude() > 0) nv.Normalize();
+            out->normal[3 * i] = nv.X();
+            out->normal[3 * i + 1] = nv.Y();
+            out->normal[3 * i + 2] = nv.Z();
+        }
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool Kn_EdgePolyline(int32_t edge, double angular, double chord, int32_t max, std::vector<double>* xyz,
+                     std::vector<double>* params)
+{
+    if (Kn_Class(edge) != KN_CLASS_EDGE || !PositiveTol(angular) || !PositiveTol(chord) || max < 2) return false;
+    try {
+        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        double t0 = 0, t1 = 0;
+        if (BRep_Tool::Degenerated(e) || BRep_Tool::Curve(e, t0, t1).IsNull()) return false;
+        const BRepAdaptor_Curve c(e);
+        GCPnts_TangentialDeflection d(c, angular, chord, 2);
+        const int32_t n = d.NbPoints();
+        if (n < 2 || n > max) return false;
+        xyz->clear();
+        if (params != nullptr) params->clear();
+        const bool reversed = e.Orientation() == TopAbs_REVERSED;
+        for (int32_t k = 1; k <= n; ++k) {
+            const int32_t i = reversed ? n + 1 - k : k;
+            const gp_Pnt p = d.Value(i);
+            xyz->insert(xyz->end(), {p.X(), p.Y(), p.Z()});
+            if (params != nullptr) params->push_back(d.Parameter(i));
+        }
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool Kn_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vector<double>>* lines)
+{
+    lines->clear();
+    if (Kn_Class(face) != KN_CLASS_FACE) return false;
+    try {
+        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        double box[4];
+        BRepTools::UVBounds(f, box[0], box[1], box[2], box[3]);
+        const BRepAdaptor_Surface surf(f);
+        const double tol = 1e-9 * (std::fabs(box[1] - box[0]) + std::fabs(box[3] - box[2]));
+        for (int32_t dir = 0; dir < 2; ++dir) {
+            if (count[dir] < 2) continue;  // no interior line (and no division by a zero count)
+            const double c0 = box[2 * dir], c1 = box[2 * dir + 1];
+            const double a0 = box[2 * (1 - dir)], a1 = box[2 * (1 - dir) + 1];
+            for (int32_t k = 1; k < count[dir]; ++k) {
+                const double c = c0 + (c1 - c0) * k / count[dir];
+                auto uvOf = [&](double a, double* u, double* v) {
+                    *u = dir == 0 ? c : a;
+                    *v = dir == 0 ? a : c;
+                };
+                auto in = [&](double a) {
+                    double u, v;
+                    uvOf(a, &u, &v);
+                    return Inside(f, u, v, tol);
+                };
+                // The crossing between an inside and an outside parameter, by halving.
+                auto edgeOf = [&](double inA, double outA) {
+                    for (int32_t r = 0; r < KN_ISO_REFINE; ++r) {
+                        const double m = 0.5 * (inA + outA);
+                        (in(m) ? inA : outA) = m;
+                    }
+                    return inA;
+                };
+                std::vector<double> run;
+                auto add = [&](double a) {
+                    double u, v;
+                    uvOf(a, &u, &v);
+                    const gp_Pnt p = surf.Value(u, v);
+                    run.insert(run.end(), {p.X(), p.Y(), p.Z()});
+                };
+                auto flush = [&] {
+                    if (run.size() >= 6) lines->push_back(run);
+                    run.clear();
+                };
+                bool wasIn = false;
+                double prev = a0;
+                for (int32_t s = 0; s <= KN_ISO_SAMPLES; ++s) {
+                    const double a = a0 + (a1 - a0) * s / KN_ISO_SAMPLES;
+                    const bool now = in(a);
+                    if (now && !wasIn && s > 0) add(edgeOf(a, prev));
+                    if (!now && wasIn) {
+                        add(edgeOf(prev, a));
+                        flush();
+                    }
+                    if (now) add(a);
+                    wasIn = now;
+                    prev = a;
+                }
+                flush();
+            }
+        }
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool Kn_EdgeSample(int32_t edge, int32_t n, std::vector<double>* xyz, std::vector<double>* params)
+{
+    if (Kn_Class(edge) != KN_CLASS_EDGE || n < 2) return false;
+    try {
+        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        double t0 = 0, t1 = 0;
+        if (BRep_Tool::Degenerated(e) || BRep_Tool::Curve(e, t0, t1).IsNull()) return false;
+        const BRepAdaptor_Curve c(e);
+        if (e.Orientation() == TopAbs_REVERSED) std::swap(t0, t1);
+        xyz->clear();
+        if (params != nullptr) params->clear();
+        for (int32_t k = 0; k < n; ++k) {
+            const double t = k == n - 1 ? t1 : t0 + (t1 - t0) * k / (n - 1);
+            const gp_Pnt p = c.Value(t);
+            xyz->insert(xyz->end(), {p.X(), p.Y(), p.Z()});
+            if (params != nullptr) params->push_back(t);
+        }
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool Kn_EdgeMinRadius(int32_t edge, double* radius)
+{
+    if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
+    try {
+        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        double t0 = 0, t1 = 0;
+        if (BRep_Tool::Degenerated(e) || BRep_Tool::Curve(e, t0, t1).IsNull()) return false;
+        const BRepAdaptor_Curve c(e);
+        if (c.GetType() == GeomAbs_Line) return false;
+        if (c.GetType() == GeomAbs_Circle) {
+            *radius = c.Circle().Radius();
+            return true;
+        }
+        // Greatest curvature over samples of the interval.
+        double most = 0;
+        constexpr int32_t samples = 200;
+        for (int32_t k = 0; k <= samples; ++k) {
+            gp_Pnt p;
+            gp_Vec d1, d2;
+            c.D2(t0 + (t1 - t0) * k / samples, p, d1, d2);
+            const double s = d1.Magnitude();
+            if (s <= 0) continue;
+            most = std::fmax(most, d1.Crossed(d2).Magnitude() / (s * s * s));
+        }
+        if (!(most > 0)) return false;
+        *radius = 1.0 / most;
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}

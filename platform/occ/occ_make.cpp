@@ -1,0 +1,308 @@
+// The geometry library layer's makers and body operations: primitives, subtraction, transforms, copies,
+// the validity check and the splitting of closed faces; attributes follow each operation's history.
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_Surface.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeExtend.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <ShapeUpgrade_FaceDivide.hxx>
+#include <ShapeUpgrade_ShapeDivide.hxx>
+#include <ShapeUpgrade_SplitSurface.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_HSequenceOfReal.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cmath>
+
+#include "platform/occ/occ_internal.h"
+
+void Kn_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
+                 bool deleted, std::vector<TopoDS_Shape>* out)
+{
+    if (deleted) return;
+    if (!modified.IsEmpty()) {
+        for (TopTools_ListOfShape::Iterator it(modified); it.More(); it.Next())
+            if (it.Value().ShapeType() == part.ShapeType()) out->push_back(it.Value());
+        return;
+    }
+    for (TopExp_Explorer ex(result, part.ShapeType()); ex.More(); ex.Next())
+        if (ex.Current().IsSame(part)) {
+            out->push_back(ex.Current());
+            return;
+        }
+}
+
+int32_t Kn_Finish(const TopoDS_Shape& shape, int32_t* body)
+{
+    if (shape.IsNull()) return KN_FAILED;
+    *body = Kn_NewBody(shape);
+    return KN_OK;
+}
+
+namespace {
+
+// Splits a closed face's surface: a direction whose face spans the whole period is cut in two;
+// a sphere is cut into quarters round its axis and at its equator.
+class KnSplitClosed : public ShapeUpgrade_SplitSurface {
+public:
+    void Compute(const Standard_Boolean) override
+    {
+        if (mySurface.IsNull() || myUSplitValues.IsNull() || myVSplitValues.IsNull()) return;
+        const double u0 = myUSplitValues->First(), u1 = myUSplitValues->Last();
+        const double v0 = myVSplitValues->First(), v1 = myVSplitValues->Last();
+        const bool sphere = GeomAdaptor_Surface(mySurface).GetType() == GeomAbs_Sphere;
+        auto spans = [](bool periodic, double period, double a, double b) {
+            return periodic && (b - a) >= period - 1e-9;
+        };
+        const bool closedU =
+            spans(mySurface->IsUPeriodic(), mySurface->IsUPeriodic() ? mySurface->UPeriod() : 0, u0, u1);
+        const bool closedV =
+            spans(mySurface->IsVPeriodic(), mySurface->IsVPeriodic() ? mySurface->VPeriod() : 0, v0, v1);
+        const bool sphereV = sphere && !closedV && std::fabs(v0 + M_PI / 2) < 1e-8 && std::fabs(v1 - M_PI / 2) < 1e-8;
+        Handle(TColStd_HSequenceOfReal) us = new TColStd_HSequenceOfReal, vs = new TColStd_HSequenceOfReal;
+        us->Append(u0);
+        if (closedU) {
+            if (sphereV) {
+                for (int k = 1; k < 4; ++k) us->Append(u0 + (u1 - u0) * k / 4);
+            } else {
+                us->Append((u0 + u1) / 2);
+            }
+        }
+        us->Append(u1);
+        vs->Append(v0);
+        if (closedV) vs->Append((v0 + v1) / 2);
+        else if (sphereV && closedU) vs->Append(0.0);
+        vs->Append(v1);
+        myUSplitValues = us;
+        myVSplitValues = vs;
+        if (us->Length() > 2 || vs->Length() > 2) myStatus = ShapeExtend::EncodeStatus(ShapeExtend_DONE1);
+    }
+};
+
+class KnShapeSplit : public ShapeUpgrade_ShapeDivide {
+public:
+    explicit KnShapeSplit(const TopoDS_Shape& s) : ShapeUpgrade_ShapeDivide(s)
+    {
+        Handle(ShapeUpgrade_FaceDivide) faces = new ShapeUpgrade_FaceDivide;
+        faces->SetSplitSurfaceTool(new KnSplitClosed);
+        SetSplitFaceTool(faces);
+    }
+};
+
+}  // namespace
+
+int32_t Kn_MakeBlock(const double c[3], const double d[3], int32_t* body)
+{
+    try {
+        if (!(d[0] > 0 && d[1] > 0 && d[2] > 0)) return KN_FAILED;
+        BRepPrimAPI_MakeBox mk(gp_Pnt(c[0], c[1], c[2]), d[0], d[1], d[2]);
+        return Kn_Finish(mk.Solid(), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_MakeCylinder(const double b[3], const double a[3], double radius, double height, int32_t* body)
+{
+    try {
+        if (!(radius > 0 && height > 0)) return KN_FAILED;
+        BRepPrimAPI_MakeCylinder mk(gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(a[0], a[1], a[2])), radius, height);
+        return Kn_Finish(mk.Solid(), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_MakeCone(const double b[3], const double a[3], double r1, double r2, double height, int32_t* body)
+{
+    try {
+        if (!(r1 >= 0 && r2 >= 0 && r1 != r2 && height > 0)) return KN_FAILED;
+        BRepPrimAPI_MakeCone mk(gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(a[0], a[1], a[2])), r1, r2, height);
+        return Kn_Finish(mk.Solid(), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_MakeTorus(const double c[3], const double a[3], double major, double minor, int32_t* body)
+{
+    try {
+        if (!(minor > 0 && major > minor)) return KN_FAILED;
+        BRepPrimAPI_MakeTorus mk(gp_Ax2(gp_Pnt(c[0], c[1], c[2]), gp_Dir(a[0], a[1], a[2])), major, minor);
+        return Kn_Finish(mk.Solid(), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_MakeSphere(const double c[3], double radius, int32_t* body)
+{
+    try {
+        if (!(radius > 0)) return KN_FAILED;
+        BRepPrimAPI_MakeSphere mk(gp_Pnt(c[0], c[1], c[2]), radius);
+        return Kn_Finish(mk.Solid(), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_Subtract(int32_t target, int32_t tool, int32_t* result)
+{
+    if (Kn_Class(target) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    try {
+        const TopoDS_Shape a = Kn_Shape(target), b = Kn_Shape(tool);
+        BRepAlgoAPI_Cut cut(a, b);
+        if (!cut.IsDone() || cut.HasErrors()) return KN_FAILED;
+        const TopoDS_Shape r = cut.Shape();
+        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Kn_ImagesIn(p, r, cut.Modified(p), cut.IsDeleted(p), out);
+        });
+        return Kn_Finish(r, result);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_Transform(int32_t body, const double m[12], int32_t* result)
+{
+    if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    try {
+        gp_Trsf t;
+        t.SetValues(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
+        const TopoDS_Shape a = Kn_Shape(body);
+        BRepBuilderAPI_Transform tr(a, t, Standard_True);
+        if (!tr.IsDone()) return KN_FAILED;
+        const TopoDS_Shape r = tr.Shape();
+        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Kn_ImagesIn(p, r, tr.Modified(p), false, out);
+        });
+        return Kn_Finish(r, result);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_Copy(int32_t handle, int32_t* copy)
+{
+    const int32_t cls = Kn_Class(handle);
+    if (cls == KN_CLASS_NONE) return KN_BAD_HANDLE;
+    try {
+        const TopoDS_Shape a = Kn_Shape(handle);
+        BRepBuilderAPI_Copy cp(a, Standard_True);
+        if (!cp.IsDone()) return KN_FAILED;
+        const TopoDS_Shape r = cp.Shape();
+        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Kn_ImagesIn(p, r, cp.Modified(p), false, out);
+        });
+        // A copied face, edge or vertex stands alone: it becomes a body of its own.
+        return Kn_Finish(r, copy);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+bool Kn_Check(int32_t body)
+{
+    if (Kn_Class(body) != KN_CLASS_BODY) return false;
+    try {
+        BRepCheck_Analyzer check(Kn_Shape(body), Standard_True);
+        return check.IsValid() == Standard_True;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool Kn_EdgeIsStraight(int32_t edge)
+{
+    if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
+    try {
+        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        if (BRep_Tool::Degenerated(e)) return false;
+        return BRepAdaptor_Curve(e).GetType() == GeomAbs_Line;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+int32_t Kn_VertexPoint(int32_t vertex, double out[3])
+{
+    if (Kn_Class(vertex) != KN_CLASS_VERTEX) return KN_BAD_HANDLE;
+    const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(Kn_Shape(vertex)));
+    out[0] = p.X();
+    out[1] = p.Y();
+    out[2] = p.Z();
+    return KN_OK;
+}
+
+double Kn_Volume(int32_t body)
+{
+    if (Kn_Class(body) != KN_CLASS_BODY) return 0.0;
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(Kn_Shape(body), props);
+    return props.Mass();
+}
+
+int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
+{
+    *warnings = 0;
+    if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    try {
+        const TopoDS_Shape a = Kn_Shape(body);
+        KnShapeSplit split(a);
+        if (!split.Perform()) {
+            // Nothing was closed: the body stays as it is, under a new handle like any result.
+            const int32_t rc = Kn_Finish(a, result);
+            return rc;
+        }
+        // The pieces' new seams and poles are made consistent with their faces.
+        ShapeFix_Shape fix(split.Result());
+        fix.Perform();
+        const TopoDS_Shape r = fix.Shape();
+        Handle(ShapeBuild_ReShape) ctx = split.GetContext();
+        Handle(ShapeBuild_ReShape) fixed = fix.Context();
+        // A part's pieces after the split, each followed through the fix; only shapes the result
+        // holds are images (a piece the fix rebuilt is found under its new shape).
+        TopTools_IndexedMapOfShape held;
+        for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) TopExp::MapShapes(r, kind, held);
+        auto pieces = [](const TopoDS_Shape& s, TopAbs_ShapeEnum kind, std::vector<TopoDS_Shape>* out) {
+            if (s.IsNull()) return;
+            if (s.ShapeType() == kind) out->push_back(s);
+            else
+                for (TopExp_Explorer ex(s, kind); ex.More(); ex.Next()) out->push_back(ex.Current());
+        };
+        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            std::vector<TopoDS_Shape> split, fixedPieces;
+            pieces(ctx->Value(p), p.ShapeType(), &split);
+            for (const TopoDS_Shape& piece : split)
+                pieces(fixed.IsNull() ? piece : fixed->Value(piece), p.ShapeType(), &fixedPieces);
+            for (const TopoDS_Shape& f : fixedPieces)
+                if (held.Contains(f)) out->push_back(f);
+        });
+        return Kn_Finish(r, result);
+    } catch (const Standard_Failure&) {
+        ++*warnings;
+        return KN_FAILED;
+    }
+}

@@ -1,0 +1,325 @@
+// Curves meeting sheets: intersection curves of two bodies, curves projected and imprinted on a
+// body's faces, and plane sections imprinted.
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <BRep_Builder.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+#include <TopoDS_Shell.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <gp_Lin.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom2d_Curve.hxx>
+#include <BRepLib.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <ShapeFix_Face.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <map>
+
+#include "platform/occ/occ_sheets_internal.h"
+
+namespace {
+
+// The edges of a section of a body's shape with a tool (a shape or a plane).
+template <class Tool> bool Section(const TopoDS_Shape& body, const Tool& tool, TopTools_ListOfShape* edges)
+{
+    BRepAlgoAPI_Section sec(body, tool, Standard_False);
+    sec.Approximation(Standard_True);
+    sec.Build();
+    if (!sec.IsDone() || sec.HasErrors()) return false;
+    for (TopExp_Explorer ex(sec.Shape(), TopAbs_EDGE); ex.More(); ex.Next()) edges->Append(ex.Current());
+    return true;
+}
+
+// The body split along the tools into a new body; newEdges the result's edges that come of the
+// tools and were no edge of the body before.
+int32_t Imprint(int32_t body, const TopTools_ListOfShape& tools, int32_t* result, std::vector<int32_t>* newEdges)
+{
+    if (tools.IsEmpty()) return KN_SILENT_IMPRINT;
+    const TopoDS_Shape whole = Kn_Shape(body);
+    TopTools_ListOfShape args;
+    args.Append(whole);
+    BRepAlgoAPI_Splitter split;
+    split.SetArguments(args);
+    split.SetTools(tools);
+    split.SetFuzzyValue(1e-7);
+    split.Build();
+    if (!split.IsDone() || split.HasErrors()) return KN_FAILED;
+    const TopoDS_Shape r = split.Shape();
+    TopTools_IndexedMapOfShape before, after;
+    TopExp::MapShapes(whole, TopAbs_EDGE, before);
+    TopExp::MapShapes(r, TopAbs_EDGE, after);
+    TopTools_IndexedMapOfShape images;
+    for (TopTools_ListOfShape::Iterator t(tools); t.More(); t.Next())
+        for (TopExp_Explorer ex(t.Value(), TopAbs_EDGE); ex.More(); ex.Next()) {
+            const TopTools_ListOfShape& mod = split.Modified(ex.Current());
+            if (mod.IsEmpty()) {
+                if (after.Contains(ex.Current())) images.Add(ex.Current());
+            } else {
+                for (TopTools_ListOfShape::Iterator m(mod); m.More(); m.Next())
+                    if (after.Contains(m.Value())) images.Add(m.Value());
+            }
+        }
+    bool added = false;
+    for (int i = 1; i <= images.Extent(); ++i) added = added || !before.Contains(images(i));
+    if (!added) return KN_SILENT_IMPRINT;
+    Kn_CarryAttributes(whole, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+        Kn_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
+    });
+    const int32_t rc = Kn_Finish(r, result);
+    if (rc != KN_OK) return rc;
+    if (newEdges != nullptr) {
+        newEdges->clear();
+        std::vector<int32_t> edges;
+        Kn_Parts(*result, KN_CLASS_EDGE, &edges);
+        for (int32_t e : edges) {
+            const TopoDS_Shape s = Kn_Shape(e);
+            if (images.Contains(s) && !before.Contains(s)) newEdges->push_back(e);
+        }
+    }
+    return KN_OK;
+}
+
+// The diagonal of a shape's box: a length that reaches across it from anywhere on it.
+double Reach(const TopoDS_Shape& s)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(s, box);
+    if (box.IsVoid()) return 1.0;
+    return std::sqrt(box.SquareExtent()) + 1.0;
+}
+
+}  // namespace
+
+int32_t Kn_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves)
+{
+    return KnSheet_Run(nullptr, [&]() -> int32_t {
+        if (Kn_Class(a) != KN_CLASS_BODY || Kn_Class(b) != KN_CLASS_BODY || curves == nullptr) return KN_BAD_HANDLE;
+        curves->clear();
+        TopTools_ListOfShape edges;
+        if (!Section(Kn_Shape(a), Kn_Shape(b), &edges)) return KN_FAILED;
+        for (TopTools_ListOfShape::Iterator it(edges); it.More(); it.Next()) {
+            // A copy: the free curve shares nothing with the section's result.
+            const TopoDS_Shape e = BRepBuilderAPI_Copy(it.Value()).Shape();
+            const int32_t h = Kn_HandleOf(e, KN_CLASS_CURVE);
+            if (h != 0) curves->push_back(h);
+        }
+        return KN_OK;
+    });
+}
+
+int32_t Kn_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, const double* vec, double tolerance,
+                            int32_t* result, std::vector<int32_t>* newEdges)
+{
+    return KnSheet_Run(result, [&]() -> int32_t {
+        if (Kn_Class(body) != KN_CLASS_BODY || curves == nullptr || count < 1) return KN_BAD_HANDLE;
+        if (vec != nullptr &&
+            (!KnSheet_Finite3(vec) || std::sqrt(vec[0] * vec[0] + vec[1] * vec[1] + vec[2] * vec[2]) < 1e-12))
+            return KN_FAILED;
+        const TopoDS_Shape whole = Kn_Shape(body);
+        const double reach = Reach(whole);
+        TopTools_ListOfShape tools;
+        for (int32_t i = 0; i < count; ++i) {
+            double t0 = 0, t1 = 0;
+            Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
+            if (c.IsNull()) return KN_BAD_HANDLE;
+            Handle(Geom_Curve) bounded = new Geom_TrimmedCurve(c, t0, t1);
+            if (vec != nullptr) {
+                // Along the vector: where the curve's sweep both ways meets the body.
+                const gp_Vec v(vec[0], vec[1], vec[2]);
+                Handle(Geom_Surface) sweep = new Geom_SurfaceOfLinearExtrusion(bounded, gp_Dir(v));
+                BRepBuilderAPI_MakeFace band(sweep, t0, t1, -reach, reach, 1e-7);
+                if (!band.IsDone()) return KN_FAILED;
+                TopTools_ListOfShape cut;
+                if (!Section(whole, band.Face(), &cut)) return KN_FAILED;
+                // Only where the curve, looking along the vector, meets the body first.
+                IntCurvesFace_ShapeIntersector hits;
+                hits.Load(whole, 1e-7);
+                for (TopTools_ListOfShape::Iterator it(cut); it.More(); it.Next()) {
+                    double a = 0, b = 0;
+                    Handle(Geom_Curve) ec = BRep_Tool::Curve(TopoDS::Edge(it.Value()), a, b);
+                    if (ec.IsNull()) continue;
+                    const gp_Pnt mid = ec->Value((a + b) / 2);
+                    GeomAPI_ProjectPointOnSurf onBand(mid, sweep);
+                    if (onBand.NbPoints() < 1) continue;
+                    double t = 0, w = 0;
+                    onBand.LowerDistanceParameters(t, w);
+                    const gp_Pnt from = bounded->Value(t);
+                    hits.Perform(gp_Lin(from, gp_Dir(v)), -reach, reach);
+                    if (!hits.IsDone()) continue;
+                    double forward = 1e300, any = 1e300;
+                    for (int k = 1; k <= hits.NbPnt(); ++k) {
+                        const double p = hits.WParameter(k);
+                        if (p >= -1e-7) forward = std::min(forward, p);
+                        if (std::fabs(p) < std::fabs(any)) any = p;
+                    }
+                    const double first = forward < 1e299 ? forward : any;
+                    if (first < 1e299 && std::fabs(first - w) <= 1e-6 * reach) tools.Append(it.Value());
+                }
+            } else {
+                // Along the normal: the curve's foot on each surface of the faces, made an edge
+                // through its curve in the surface's parameters so that it lies on the surface.
+                // Faces on one surface give one foot: a foot already taken is skipped. Of the
+                // feet, the nearest to the curve are kept (a closed surface has one behind too).
+                struct Foot {
+                    TopoDS_Edge edge;
+                    gp_Pnt mid;
+                    double distance;
+                };
+                std::vector<Foot> feet;
+                for (TopExp_Explorer ex(whole, TopAbs_FACE); ex.More(); ex.Next()) {
+                    Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(ex.Current()));
+                    if (s.IsNull()) continue;
+                    Handle(Geom_Curve) foot = GeomProjLib::Project(bounded, s);
+                    if (foot.IsNull()) continue;
+                    const gp_Pnt mid = foot->Value((foot->FirstParameter() + foot->LastParameter()) / 2);
+                    if (std::any_of(feet.begin(), feet.end(),
+                                    [&](const Foot& f) { return f.mid.Distance(mid) < 1e-6; }))
+                        continue;
+                    Handle(Geom2d_Curve) on = GeomProjLib::Curve2d(foot, s);
+                    if (on.IsNull()) continue;
+                    BRepBuilderAPI_MakeEdge edge(on, s);
+                    if (!edge.IsDone()) continue;
+                    TopoDS_Edge e = edge.Edge();
+                    BRepLib::BuildCurves3d(e);
+                    // The edge must run where the foot runs (a curve of a closed surface's
+                    // parameters may land a period away).
+                    double a = 0, b = 0;
+                    Handle(Geom_Curve) c3 = BRep_Tool::Curve(e, a, b);
+                    if (c3.IsNull() || c3->Value((a + b) / 2).Distance(mid) > std::max(tolerance, 1e-5)) continue;
+                    GeomAPI_ProjectPointOnCurve back(mid, bounded);
+                    if (back.NbPoints() < 1) continue;
+                    feet.push_back({e, mid, back.LowerDistance()});
+                }
+                double nearest = 1e300;
+                for (const Foot& f : feet) nearest = std::min(nearest, f.distance);
+                for (const Foot& f : feet)
+                    if (f.distance <= nearest + std::max(tolerance, 1e-6 * (1.0 + nearest))) tools.Append(f.edge);
+            }
+        }
+        return Imprint(body, tools, result, newEdges);
+    });
+}
+
+int32_t Kn_ImprintBody(int32_t body, int32_t tool, int32_t* result, std::vector<int32_t>* newEdges)
+{
+    return KnSheet_Run(result, [&]() -> int32_t {
+        if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+        TopTools_ListOfShape tools;
+        if (!Section(Kn_Shape(body), Kn_Shape(tool), &tools)) return KN_FAILED;
+        return Imprint(body, tools, result, newEdges);
+    });
+}
+
+int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal[3], int32_t* result,
+                        std::vector<int32_t>* newEdges)
+{
+    return KnSheet_Run(result, [&]() -> int32_t {
+        if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+        if (!KnSheet_Finite3(point) || !KnSheet_Finite3(normal)) return KN_FAILED;
+        const gp_Vec n(normal[0], normal[1], normal[2]);
+        if (n.Magnitude() < 1e-12) return KN_FAILED;
+        TopTools_ListOfShape tools;
+        if (!Section(Kn_Shape(body), gp_Pln(gp_Pnt(point[0], point[1], point[2]), gp_Dir(n)), &tools)) return KN_FAILED;
+        return Imprint(body, tools, result, newEdges);
+    });
+}
+
+int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1, double tolerance,
+                              int32_t* out)
+{
+    return KnSheet_Run(out, [&]() -> int32_t {
+        const int32_t cls = Kn_Class(surface);
+        if (cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) return KN_BAD_HANDLE;
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
+        double a = 0, b = 0;
+        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
+        if (s.IsNull() || c.IsNull()) return KN_FAILED;
+        if (!(tolerance > 0.0) || !std::isfinite(tolerance)) tolerance = 1e-6;
+        Handle(Geom2d_Curve) on;
+        if (inParameters) {
+            // The plane curve of the curve's x and y.
+            Handle(Geom_BSplineCurve) bs = Handle(Geom_BSplineCurve)::DownCast(c);
+            if (bs.IsNull()) return KN_FAILED;
+            TColgp_Array1OfPnt2d poles(1, bs->NbPoles());
+            for (int i = 1; i <= bs->NbPoles(); ++i) poles.SetValue(i, gp_Pnt2d(bs->Pole(i).X(), bs->Pole(i).Y()));
+            TColStd_Array1OfReal knots(1, bs->NbKnots());
+            TColStd_Array1OfInteger mults(1, bs->NbKnots());
+            bs->Knots(knots);
+            bs->Multiplicities(mults);
+            if (bs->IsRational()) {
+                TColStd_Array1OfReal weights(1, bs->NbPoles());
+                bs->Weights(weights);
+                on = new Geom2d_BSplineCurve(poles, weights, knots, mults, bs->Degree(), bs->IsPeriodic());
+            } else {
+                on = new Geom2d_BSplineCurve(poles, knots, mults, bs->Degree(), bs->IsPeriodic());
+            }
+            on = new Geom2d_TrimmedCurve(on, a, b);
+        } else {
+            if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return KN_FAILED;
+            if (!c->IsPeriodic() && (t0 < a - 1e-9 || t1 > b + 1e-9)) return KN_FAILED;
+            Handle(Geom_Curve) span = new Geom_TrimmedCurve(c, t0, t1);
+            on = GeomProjLib::Curve2d(span, s);
+            if (on.IsNull()) return KN_FAILED;
+            // The curve must lie on the surface within the tolerance.
+            for (int k = 0; k <= 8; ++k) {
+                const double t = t0 + (t1 - t0) * k / 8;
+                GeomAPI_ProjectPointOnSurf foot(span->Value(t), s);
+                if (foot.NbPoints() < 1 || foot.LowerDistance() > tolerance) return KN_FAILED;
+            }
+        }
+        BRepBuilderAPI_MakeEdge edge(on, s);
+        if (!edge.IsDone()) return KN_FAILED;
+        TopoDS_Edge e = edge.Edge();
+        BRepLib::BuildCurves3d(e);
+        *out = Kn_HandleOf(e, KN_CLASS_CURVE);
+        return *out != 0 ? KN_OK : KN_FAILED;
+    });
+}
+
+int32_t Kn_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body)
+{
+    return KnSheet_Run(body, [&]() -> int32_t {
+        if (faces == nullptr || count < 1) return KN_BAD_HANDLE;
+        BRep_Builder b;
+        TopoDS_Shell shell;
+        b.MakeShell(shell);
+        for (int32_t i = 0; i < count; ++i) {
+            if (Kn_Class(faces[i]) != KN_CLASS_FACE) return KN_BAD_HANDLE;
+            b.Add(shell, Kn_Shape(faces[i]));
+        }
+        const TopoDS_Shape copy = BRepBuilderAPI_Copy(shell).Shape();
+        return Kn_Finish(copy, body);
+    });
+}

@@ -1,0 +1,617 @@
+// Sheets built from geometry: analytic, swept, spun, lofted and point-grid surfaces as free
+// surfaces, one-face sheets over parameter boxes, sheets bounded by loops of curves, the sphere
+// patch, sewing sheets together and sweeping a sheet into a solid.
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <GeomConvert.hxx>
+#include <GeomFill.hxx>
+#include <GeomFill_AppSurf.hxx>
+#include <GeomFill_BSplineCurves.hxx>
+#include <GeomFill_Line.hxx>
+#include <GeomFill_SectionGenerator.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <ShapeAnalysis.hxx>
+#include <ShapeFix_Wire.hxx>
+#include <Standard_Failure.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+#include <exception>
+
+#include "platform/occ/occ_sheets_internal.h"
+
+namespace {
+
+constexpr double KN_SHEET_TOL = 1e-7;
+constexpr double KN_SHEET_BIG = 1e7;  // bounds of the face that holds an unbounded surface
+
+bool Dir(const double* v, gp_Dir* d)
+{
+    if (!KnSheet_Finite3(v)) return false;
+    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!(len > 1e-12)) return false;
+    *d = gp_Dir(v[0] / len, v[1] / len, v[2] / len);
+    return true;
+}
+gp_Pnt Pnt(const double* p) { return gp_Pnt(p[0], p[1], p[2]); }
+
+// A frame on loc with main direction axis and x direction the part of ref across it (any
+// direction across when ref is parallel or missing).
+bool SheetFrame(const double* loc, const double* axis, const double* ref, gp_Ax3* out)
+{
+    gp_Dir n;
+    if (!KnSheet_Finite3(loc) || !Dir(axis, &n)) return false;
+    gp_Dir x;
+    if (ref != nullptr && Dir(ref, &x) && !x.IsParallel(n, 1e-9)) {
+        *out = gp_Ax3(Pnt(loc), n, x);
+    } else {
+        *out = gp_Ax3(Pnt(loc), n);
+    }
+    return true;
+}
+
+// A surface handle: a face of the surface over its bounds, clipped where they are unbounded.
+int32_t HoldSurface(const Handle(Geom_Surface) & s, int32_t* surface)
+{
+    if (s.IsNull()) return KN_FAILED;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    u0 = std::max(u0, -KN_SHEET_BIG);
+    u1 = std::min(u1, KN_SHEET_BIG);
+    v0 = std::max(v0, -KN_SHEET_BIG);
+    v1 = std::min(v1, KN_SHEET_BIG);
+    BRepBuilderAPI_MakeFace face(s, u0, u1, v0, v1, KN_SHEET_TOL);
+    if (!face.IsDone()) return KN_FAILED;
+    *surface = Kn_HandleOf(face.Face(), KN_CLASS_SURFACE);
+    return *surface != 0 ? KN_OK : KN_FAILED;
+}
+
+// A one-face sheet of s over the box, the face checked.
+int32_t SheetOver(const Handle(Geom_Surface) & s, double u0, double u1, double v0, double v1, int32_t* body)
+{
+    if (!(u1 > u0) || !(v1 > v0)) return KN_FAILED;
+    BRepBuilderAPI_MakeFace face(s, u0, u1, v0, v1, KN_SHEET_TOL);
+    if (!face.IsDone()) return KN_FAILED;
+    if (!BRepCheck_Analyzer(face.Face()).IsValid()) return KN_FAILED;
+    return Kn_Finish(Kn_SheetOfFace(face.Face()), body);
+}
+
+// A face of s bounded by wires, the first the outer: each wire gets its curves on the surface and
+// runs so that the outer bounds the face and the others cut holes from it. Null when the kit's
+// check refuses the face.
+TopoDS_Face FaceOfWires(const Handle(Geom_Surface) & s, const std::vector<TopoDS_Wire>& wires, double tolerance)
+{
+    if (wires.empty()) return TopoDS_Face();
+    BRepBuilderAPI_MakeFace first(s, wires[0], Standard_True);
+    if (!first.IsDone()) return TopoDS_Face();
+    const TopoDS_Face bare = TopoDS::Face(first.Face().EmptyCopied());
+    TopoDS_Face face = TopoDS::Face(bare.EmptyCopied());
+    BRep_Builder b;
+    for (size_t i = 0; i < wires.size(); ++i) {
+        ShapeFix_Wire fix(wires[i], bare, tolerance);
+        fix.Perform();
+        TopoDS_Wire w = fix.Wire();
+        TopoDS_Face alone = TopoDS::Face(bare.EmptyCopied());
+        b.Add(alone, w);
+        if (ShapeAnalysis::IsOuterBound(alone) != (i == 0)) w.Reverse();
+        b.Add(face, w);
+    }
+    if (!BRepCheck_Analyzer(face).IsValid()) return TopoDS_Face();
+    return face;
+}
+
+}  // namespace
+
+int32_t Kn_MakePlaneSurface(const double origin[3], const double normal[3], const double ref[3], int32_t* surface)
+{
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        gp_Ax3 ax;
+        if (!SheetFrame(origin, normal, ref, &ax)) return KN_FAILED;
+        return HoldSurface(new Geom_Plane(ax), surface);
+    });
+}
+
+int32_t Kn_MakeCylinderSurface(const double base[3], const double axis[3], const double ref[3], double radius,
+                               int32_t* surface)
+{
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        gp_Ax3 ax;
+        if (!SheetFrame(base, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
+        return HoldSurface(new Geom_CylindricalSurface(ax, radius), surface);
+    });
+}
+
+int32_t Kn_MakeConeSurface(const double base[3], const double axis[3], const double ref[3], double radius,
+                           double halfAngle, int32_t* surface)
+{
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        gp_Ax3 ax;
+        if (!SheetFrame(base, axis, ref, &ax) || !(radius >= 0.0) || !std::isfinite(radius)) return KN_FAILED;
+        if (!(halfAngle > 1e-9) || !(halfAngle < M_PI / 2 - 1e-9)) return KN_FAILED;
+        return HoldSurface(new Geom_ConicalSurface(ax, halfAngle, radius), surface);
+    });
+}
+
+int32_t Kn_MakeSphereSurface(const double centre[3], const double axis[3], const double ref[3], double radius,
+                             int32_t* surface)
+{
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        gp_Ax3 ax;
+        if (!SheetFrame(centre, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
+        return HoldSurface(new Geom_SphericalSurface(ax, radius), surface);
+    });
+}
+
+int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double major, double minor, int32_t* surface)
+{
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        gp_Ax3 ax;
+        if (!SheetFrame(centre, axis, nullptr, &ax) || !(minor > 0.0) || !(major > minor) || !std::isfinite(major))
+            return KN_FAILED;
+        return HoldSurface(new Geom_ToroidalSurface(ax, major, minor), surface);
+    });
+}
+
+int32_t Kn_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface)
+{
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        double t0 = 0, t1 = 0;
+        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &t0, &t1);
+        gp_Dir d;
+        if (c.IsNull() || !Dir(vec, &d)) return KN_FAILED;
+        Handle(Geom_Surface) s = new Geom_SurfaceOfLinearExtrusion(new Geom_TrimmedCurve(c, t0, t1), d);
+        const double len = std::sqrt(vec[0] * vec[0] + vec[1] * vec[1] + vec[2] * vec[2]);
+        BRepBuilderAPI_MakeFace face(s, t0, t1, 0.0, len, KN_SHEET_TOL);
+        if (!face.IsDone()) return KN_FAILED;
+        *surface = Kn_HandleOf(face.Face(), KN_CLASS_SURFACE);
+        return *surface != 0 ? KN_OK : KN_FAILED;
+    });
+}
+
+int32_t Kn_MakeSpunSurface(int32_t curve, const double point[3], const double dir[3], int32_t* surface)
+{
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        double t0 = 0, t1 = 0;
+        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &t0, &t1);
+        gp_Dir d;
+        if (c.IsNull() || !KnSheet_Finite3(point) || !Dir(dir, &d)) return KN_FAILED;
+        return HoldSurface(new Geom_SurfaceOfRevolution(new Geom_TrimmedCurve(c, t0, t1), gp_Ax1(Pnt(point), d)),
+                           surface);
+    });
+}
+
+namespace {
+
+// A surface lofted through B-spline sections in order (ruled between two when ruled), u along
+// the sections: the first section's ends are the corners at v low.
+Handle(Geom_Surface) Loft(std::vector<Handle(Geom_BSplineCurve)>& cs, bool ruled)
+{
+    const int32_t count = static_cast<int32_t>(cs.size());
+    Handle(Geom_Surface) s;
+    if (ruled && count == 2) {
+        s = GeomFill::Surface(cs[0], cs[1]);
+    } else {
+        GeomFill_SectionGenerator sections;
+        for (const auto& b : cs) sections.AddCurve(b);
+        sections.Perform(1e-9);
+        Handle(GeomFill_Line) line = new GeomFill_Line(count);
+        const int32_t degree = ruled ? 1 : std::min(count - 1, 8);
+        GeomFill_AppSurf app(std::min(2, degree), degree, 1e-7, 1e-7, 0);
+        app.SetContinuity(ruled ? GeomAbs_C0 : GeomAbs_C2);
+        app.PerformSmoothing(line, sections);
+        if (!app.IsDone()) return nullptr;
+        s = new Geom_BSplineSurface(app.SurfPoles(), app.SurfWeights(), app.SurfUKnots(), app.SurfVKnots(),
+                                    app.SurfUMults(), app.SurfVMults(), app.UDegree(), app.VDegree());
+    }
+    if (s.IsNull()) return nullptr;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    const gp_Pnt a = cs[0]->Value(cs[0]->FirstParameter()), b = cs[0]->Value(cs[0]->LastParameter());
+    if (a.Distance(b) > 1e-7 && s->Value(u1, v0).Distance(b) > 1e-5 && s->Value(u0, v1).Distance(b) <= 1e-5) {
+        Handle(Geom_BSplineSurface) bs = Handle(Geom_BSplineSurface)::DownCast(s);
+        if (bs.IsNull()) return nullptr;
+        bs->ExchangeUV();
+    }
+    return s;
+}
+
+}  // namespace
+
+int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int32_t* surface)
+{
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        if (curves == nullptr || count < 2) return KN_FAILED;
+        std::vector<Handle(Geom_BSplineCurve)> cs;
+        for (int32_t i = 0; i < count; ++i) {
+            double t0 = 0, t1 = 0;
+            Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
+            if (c.IsNull() || !(t1 > t0)) return KN_FAILED;
+            Handle(Geom_BSplineCurve) b = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, t0, t1));
+            if (b.IsNull()) return KN_FAILED;
+            if (b->IsPeriodic()) b->SetNotPeriodic();
+            cs.push_back(b);
+        }
+        return HoldSurface(Loft(cs, ruled), surface);
+    });
+}
+
+int32_t Kn_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_t runCount, const double apex[3],
+                               int32_t* surface)
+{
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        if (points == nullptr || runs == nullptr || runCount < 1 || !KnSheet_Finite3(apex)) return KN_FAILED;
+        std::vector<Handle(Geom_BSplineCurve)> cs;
+        size_t at = 0;
+        for (int32_t r = 0; r < runCount; ++r) {
+            if (runs[r] < 2) return KN_FAILED;
+            Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, runs[r]);
+            for (int32_t i = 0; i < runs[r]; ++i, at += 3) {
+                if (!KnSheet_Finite3(points + at)) return KN_FAILED;
+                pts->SetValue(i + 1, Pnt(points + at));
+                if (i > 0 && pts->Value(i).Distance(pts->Value(i + 1)) <= 1e-9) return KN_FAILED;
+            }
+            GeomAPI_Interpolate through(pts, Standard_False, 1e-9);
+            through.Perform();
+            if (!through.IsDone()) return KN_FAILED;
+            cs.push_back(through.Curve());
+        }
+        // The apex: a section shrunk to a point.
+        TColgp_Array1OfPnt tip(1, 2);
+        tip.SetValue(1, Pnt(apex));
+        tip.SetValue(2, Pnt(apex));
+        TColStd_Array1OfReal knots(1, 2);
+        TColStd_Array1OfInteger mults(1, 2);
+        knots.SetValue(1, 0.0);
+        knots.SetValue(2, 1.0);
+        mults.SetValue(1, 2);
+        mults.SetValue(2, 2);
+        cs.push_back(new Geom_BSplineCurve(tip, knots, mults, 1));
+        return HoldSurface(Loft(cs, false), surface);
+    });
+}
+
+int32_t Kn_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t* surface)
+{
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        if (points == nullptr || nu < 2 || nv < 2 || static_cast<int64_t>(nu) * nv > (1 << 20)) return KN_FAILED;
+        TColgp_Array2OfPnt grid(1, nu, 1, nv);
+        for (int32_t i = 0; i < nu; ++i)
+            for (int32_t j = 0; j < nv; ++j) {
+                const double* p = points + 3 * (static_cast<size_t>(i) * nv + j);
+                if (!KnSheet_Finite3(p)) return KN_FAILED;
+                grid.SetValue(i + 1, j + 1, Pnt(p));
+            }
+        // Coinciding neighbours (a repeated row or column) give no surface.
+        for (int32_t i = 1; i <= nu; ++i)
+            for (int32_t j = 1; j <= nv; ++j) {
+                if (i < nu && grid(i, j).Distance(grid(i + 1, j)) <= 1e-9) return KN_FAILED;
+                if (j < nv && grid(i, j).Distance(grid(i, j + 1)) <= 1e-9) return KN_FAILED;
+            }
+        GeomAPI_PointsToBSplineSurface fit;
+        fit.Interpolate(grid);
+        if (!fit.IsDone()) return KN_FAILED;
+        return HoldSurface(fit.Surface(), surface);
+    });
+}
+
+int32_t Kn_SurfaceBox(int32_t surface, double box[4])
+{
+    return KnSheet_Run(nullptr, [&]() -> int32_t {
+        const int32_t cls = Kn_Class(surface);
+        if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || box == nullptr) return KN_BAD_HANDLE;
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
+        if (s.IsNull()) return KN_FAILED;
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        s->Bounds(u0, u1, v0, v1);
+        box[0] = u0;
+        box[1] = v0;
+        box[2] = u1;
+        box[3] = v1;
+        return KN_OK;
+    });
+}
+
+int32_t Kn_SurfaceEval(int32_t surface, double u, double v, double xyz[3])
+{
+    return KnSheet_Run(nullptr, [&]() -> int32_t {
+        const int32_t cls = Kn_Class(surface);
+        if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || xyz == nullptr) return KN_BAD_HANDLE;
+        if (!std::isfinite(u) || !std::isfinite(v)) return KN_FAILED;
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
+        if (s.IsNull()) return KN_FAILED;
+        const gp_Pnt p = s->Value(u, v);
+        xyz[0] = p.X(), xyz[1] = p.Y(), xyz[2] = p.Z();
+        return KN_OK;
+    });
+}
+
+int32_t Kn_MakeRectangleSheet(const double origin[3], const double normal[3], const double ref[3], double width,
+                              double height, int32_t* body)
+{
+    return KnSheet_Run(body, [&]() -> int32_t {
+        gp_Ax3 ax;
+        if (!SheetFrame(origin, normal, ref, &ax) || !(width > 0.0) || !(height > 0.0) || !std::isfinite(width) ||
+            !std::isfinite(height))
+            return KN_FAILED;
+        return SheetOver(new Geom_Plane(ax), -width / 2, width / 2, -height / 2, height / 2, body);
+    });
+}
+
+int32_t Kn_MakeSweptSheet(int32_t curve, double t0, double t1, const double dir[3], double length, int32_t* body)
+{
+    return KnSheet_Run(body, [&]() -> int32_t {
+        double a = 0, b = 0;
+        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
+        gp_Dir d;
+        if (c.IsNull() || !Dir(dir, &d) || !std::isfinite(length) || !std::isfinite(t0) || !std::isfinite(t1))
+            return KN_FAILED;
+        if (t0 < a - 1e-9 || t1 > b + 1e-9) return KN_FAILED;
+        Handle(Geom_Surface) s = new Geom_SurfaceOfLinearExtrusion(c, d);
+        return length > 0 ? SheetOver(s, t0, t1, 0.0, length, body) : SheetOver(s, t0, t1, length, 0.0, body);
+    });
+}
+
+int32_t Kn_MakeSpunSheet(int32_t curve, double t0, double t1, const double point[3], const double dir[3], double angle,
+                         int32_t* body)
+{
+    return KnSheet_Run(body, [&]() -> int32_t {
+        double a = 0, b = 0;
+        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
+        gp_Dir d;
+        if (c.IsNull() || !KnSheet_Finite3(point) || !Dir(dir, &d) || !std::isfinite(t0) || !std::isfinite(t1))
+            return KN_FAILED;
+        if (t0 < a - 1e-9 || t1 > b + 1e-9 || !(std::fabs(angle) > 1e-12) || std::fabs(angle) > 2 * M_PI + 1e-9)
+            return KN_FAILED;
+        Handle(Geom_Surface) s = new Geom_SurfaceOfRevolution(c, gp_Ax1(Pnt(point), d));
+        // The kit's surface takes the angle as u: the face spans the angle across the profile's span.
+        return angle > 0 ? SheetOver(s, 0.0, angle, t0, t1, body) : SheetOver(s, angle, 0.0, t0, t1, body);
+    });
+}
+
+int32_t Kn_MakeSpherePatch(const double centre[3], const double axis[3], const double ref[3], double radius,
+                           int32_t* body)
+{
+    return KnSheet_Run(body, [&]() -> int32_t {
+        gp_Dir a, b;
+        if (!KnSheet_Finite3(centre) || !Dir(axis, &a) || !Dir(ref, &b) || !(radius > 0.0) || !std::isfinite(radius))
+            return KN_FAILED;
+        if (std::fabs(a.Dot(b)) > 1e-6) return KN_FAILED;
+        const gp_Pnt o = Pnt(centre);
+        const gp_Dir w = b.Crossed(a);
+        const double h = radius / 2;
+        const gp_Vec vw(w), va(a), vb(b);
+        const gp_Vec corner[4] = {h * vw - h * va + h * vb, -h * vw - h * va + h * vb, -h * vw + h * va + h * vb,
+                                  h * vw + h * va + h * vb};
+        auto onSphere = [&](const gp_Vec& v) { return o.Translated(v.Normalized() * radius); };
+        // The sphere's seam runs opposite the patch, which so lies inside one period and off the poles.
+        Handle(Geom_SphericalSurface) sphere = new Geom_SphericalSurface(gp_Ax3(o, a, b.Reversed()), radius);
+        BRepBuilderAPI_MakeWire wire;
+        for (int i = 0; i < 4; ++i) {
+            const gp_Vec &p = corner[i], &q = corner[(i + 1) % 4];
+            GC_MakeArcOfCircle arc(onSphere(p), onSphere((p + q) / 2), onSphere(q));
+            if (!arc.IsDone()) return KN_FAILED;
+            BRepBuilderAPI_MakeEdge edge(arc.Value());
+            if (!edge.IsDone()) return KN_FAILED;
+            wire.Add(edge.Edge());
+            if (!wire.IsDone()) return KN_FAILED;
+        }
+        const TopoDS_Face face = FaceOfWires(sphere, {wire.Wire()}, 1e-7);
+        if (face.IsNull()) return KN_FAILED;
+        return Kn_Finish(Kn_SheetOfFace(face), body);
+    });
+}
+
+int32_t Kn_SewSheets(const int32_t* bodies, int32_t count, double tolerance, int32_t* body, bool* closed)
+{
+    if (closed != nullptr) *closed = false;
+    return KnSheet_Run(body, [&]() -> int32_t {
+        if (bodies == nullptr || count < 2 || !(tolerance > 0.0)) return KN_FAILED;
+        BRepBuilderAPI_Sewing sew(tolerance);
+        int32_t faces = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            if (Kn_Class(bodies[i]) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+            const TopoDS_Shape s = Kn_Shape(bodies[i]);
+            for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) ++faces;
+            sew.Add(s);
+        }
+        sew.Perform();
+        const TopoDS_Shape r = sew.SewedShape();
+        if (r.IsNull() || sew.NbContigousEdges() < 1) return KN_FAILED;
+        TopoDS_Shell shell;
+        int32_t shells = 0;
+        for (TopExp_Explorer ex(r, TopAbs_SHELL); ex.More(); ex.Next()) {
+            shell = TopoDS::Shell(ex.Current());
+            ++shells;
+        }
+        if (shells != 1) return KN_FAILED;
+        int32_t kept = 0;
+        for (TopExp_Explorer ex(shell, TopAbs_FACE); ex.More(); ex.Next()) ++kept;
+        if (kept != faces) return KN_FAILED;  // a face left out of the one shell
+        if (closed != nullptr) *closed = BRep_Tool::IsClosed(shell);
+        return Kn_Finish(shell, body);
+    });
+}
+
+int32_t Kn_EncloseVolume(int32_t sheet, int32_t* body)
+{
+    return KnSheet_Run(body, [&]() -> int32_t {
+        if (Kn_Class(sheet) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+        const TopoDS_Shape s = Kn_Shape(sheet);
+        if (s.ShapeType() != TopAbs_SHELL || !BRep_Tool::IsClosed(s)) return KN_FAILED;
+        BRepBuilderAPI_MakeSolid make(TopoDS::Shell(s));
+        if (!make.IsDone()) return KN_FAILED;
+        TopoDS_Solid solid = make.Solid();
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(solid, props);
+        if (props.Mass() < 0) solid.Reverse();  // the shell faced inward
+        if (!BRepCheck_Analyzer(solid).IsValid()) return KN_FAILED;
+        return Kn_Finish(solid, body);
+    });
+}
+
+int32_t Kn_SweepIntoSolid(int32_t sheetOrFace, const double vec[3], int32_t* body)
+{
+    return KnSheet_Run(body, [&]() -> int32_t {
+        const int32_t cls = Kn_Class(sheetOrFace);
+        if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE) return KN_BAD_HANDLE;
+        gp_Dir d;
+        if (!Dir(vec, &d)) return KN_FAILED;
+        TopoDS_Shape s = Kn_Shape(sheetOrFace);
+        if (cls == KN_CLASS_BODY && Kn_BodyType(sheetOrFace) != KN_BODY_SHEET) return KN_FAILED;
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(s, TopAbs_FACE, faces);
+        if (faces.Extent() == 1) s = faces(1);
+        BRepPrimAPI_MakePrism prism(s, gp_Vec(vec[0], vec[1], vec[2]));
+        if (!prism.IsDone()) return KN_FAILED;
+        TopoDS_Shape r = prism.Shape();
+        TopTools_IndexedMapOfShape solids;
+        TopExp::MapShapes(r, TopAbs_SOLID, solids);
+        if (solids.Extent() < 1) return KN_FAILED;
+        if (solids.Extent() == 1) r = solids(1);
+        if (!BRepCheck_Analyzer(r).IsValid()) return KN_FAILED;
+        return Kn_Finish(r, body);
+    });
+}
+
+int32_t Kn_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_t* loopOf, int32_t count,
+                            double tolerance, int32_t* body)
+{
+    return KnSheet_Run(body, [&]() -> int32_t {
+        const int32_t cls = Kn_Class(surface);
+        if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || curves == nullptr || loopOf == nullptr || count < 1)
+            return KN_BAD_HANDLE;
+        if (!(tolerance > 0.0) || !std::isfinite(tolerance) || tolerance > 1.0) tolerance = 1e-6;
+        Handle(Geom_Surface) surf = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
+        if (surf.IsNull()) return KN_FAILED;
+        std::vector<TopoDS_Wire> wires;
+        for (int32_t i = 0; i < count;) {
+            const int32_t loop = loopOf[i];
+            BRepBuilderAPI_MakeWire wire;
+            for (; i < count && loopOf[i] == loop; ++i) {
+                double t0 = 0, t1 = 0;
+                Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
+                if (c.IsNull()) return KN_BAD_HANDLE;
+                BRepBuilderAPI_MakeEdge edge(c, t0, t1);
+                if (!edge.IsDone()) return KN_FAILED;
+                wire.Add(edge.Edge());
+                if (!wire.IsDone()) return KN_FAILED;  // a curve that meets no end of the loop so far
+            }
+            const TopoDS_Wire w = wire.Wire();
+            TopoDS_Vertex first, last;
+            TopExp::Vertices(w, first, last);
+            if (first.IsNull() || last.IsNull()) return KN_FAILED;
+            if (!first.IsSame(last) && BRep_Tool::Pnt(first).Distance(BRep_Tool::Pnt(last)) > tolerance)
+                return KN_FAILED;  // the loop does not close
+            wires.push_back(w);
+        }
+        const TopoDS_Face face = FaceOfWires(surf, wires, tolerance);
+        if (face.IsNull()) return KN_FAILED;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(face, props);
+        if (!(props.Mass() > 0.0)) return KN_FAILED;
+        return Kn_Finish(Kn_SheetOfFace(face), body);
+    });
+}
+
+int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double tolerance, int32_t* body)
+{
+    return KnSheet_Run(body, [&]() -> int32_t {
+        if (curves == nullptr || count < 2 || count > 4) return KN_BAD_HANDLE;
+        if (!(tolerance > 0.0) || !std::isfinite(tolerance) || tolerance > 1.0) tolerance = 1e-6;
+        BRepBuilderAPI_MakeWire wire;
+        std::vector<Handle(Geom_BSplineCurve)> cs;
+        for (int32_t i = 0; i < count; ++i) {
+            double t0 = 0, t1 = 0;
+            Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
+            if (c.IsNull()) return KN_BAD_HANDLE;
+            BRepBuilderAPI_MakeEdge edge(c, t0, t1);
+            if (!edge.IsDone()) return KN_FAILED;
+            wire.Add(edge.Edge());
+            if (!wire.IsDone()) return KN_FAILED;
+            cs.push_back(GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, t0, t1)));
+        }
+        const TopoDS_Wire w = wire.Wire();
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(w, first, last);
+        if (!first.IsSame(last) && BRep_Tool::Pnt(first).Distance(BRep_Tool::Pnt(last)) > tolerance) return KN_FAILED;
+        BRepBuilderAPI_MakeFace flat(w, Standard_True);
+        if (flat.IsDone() && BRepCheck_Analyzer(flat.Face()).IsValid())
+            return Kn_Finish(Kn_SheetOfFace(flat.Face()), body);
+        // Not in one plane: the curves in loop order, each running on from the last.
+        std::vector<Handle(Geom_BSplineCurve)> loop;
+        std::vector<bool> used(cs.size(), false);
+        loop.push_back(cs[0]);
+        used[0] = true;
+        for (size_t k = 1; k < cs.size(); ++k) {
+            const gp_Pnt end = loop.back()->EndPoint();
+            bool found = false;
+            for (size_t j = 0; j < cs.size() && !found; ++j) {
+                if (used[j]) continue;
+                Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(cs[j]->Copy());
+                if (c->StartPoint().Distance(end) <= tolerance) {
+                    found = true;
+                } else if (c->EndPoint().Distance(end) <= tolerance) {
+                    c->Reverse();
+                    found = true;
+                }
+                if (found) {
+                    loop.push_back(c);
+                    used[j] = true;
+                }
+            }
+            if (!found) return KN_FAILED;
+        }
+        Handle(Geom_Surface) s;
+        if (loop.size() == 4) {
+            GeomFill_BSplineCurves fill(loop[0], loop[1], loop[2], loop[3], GeomFill_StretchStyle);
+            s = fill.Surface();
+        } else if (loop.size() == 3) {
+            GeomFill_BSplineCurves fill(loop[0], loop[1], loop[2], GeomFill_StretchStyle);
+            s = fill.Surface();
+        } else {
+            GeomFill_BSplineCurves fill(loop[0], loop[1], GeomFill_StretchStyle);
+            s = fill.Surface();
+        }
+        if (s.IsNull()) return KN_FAILED;
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        s->Bounds(u0, u1, v0, v1);
+        return SheetOver(s, u0, u1, v0, v1, body);
+    });
+}
