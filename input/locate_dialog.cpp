@@ -265,198 +265,270 @@ bool ArcPoint(const CurveRecord* c, bool fromEnd, double fraction, double out[3]
     return true;
 }
 
-bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
+// The centre of an arc, a circle or a solid's circular edge.
+bool Locate_ArcCentre(HWND dlg, bool validate)
 {
     LocateContext& c = *s_loc.current;
-    const int32_t m = LocateMethod();
+    int32_t curve = 0;
+    CurveRecord cr{};
+    BsplineRecord br{};
+    if (!validate) return true;
+    if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)) return false;
+    c.curve = curve;
+    if (!ReadCurve(curve, &cr, &br)) return true;
+    double p[3];
+    if (cr.kind == CURVE_ARC || cr.kind == CURVE_CIRCLE) {
+        if (!Curve_ReadPoint(cr.point[0], p)) return false;
+    } else if (cr.kind == CURVE_SOLID_EDGE) {
+        if (!SolidEdgeCentre(dlg, curve, &cr, p)) return false;
+    } else {
+        return NotArc(dlg, curve);
+    }
+    SetLocation(p);
+    return true;
+}
+
+// The mesh division point of a curve nearest a point; false when the curve has none.
+bool Locate_NearestMeshDivision(int32_t curve, const CurveRecord* cr, const BsplineRecord* br,
+                                const double nearPoint[3], double p[3])
+{
+    int32_t n = 0, centre = 0, kind = 0;
+    double bias = 1.0, best = 9.99e30;
+    double* params = nullptr;
+    if (!Curve_MeshDivisions(curve, cr, br, false, &n, &bias, &centre, &kind, &params)) return false;
+    bool found = false;
+    for (int32_t i = 0; i < n; i++) {
+        double q[3];
+        if (!Curve_DivisionPoint(cr, br, i, n, bias, centre, kind, params, q)) break;
+        const double d = Distance(q, nearPoint);
+        if (d < best) best = d, p[0] = q[0], p[1] = q[1], p[2] = q[2], found = true;
+    }
+    Curve_FreeDivisions(&params);
+    return found;
+}
+
+// A share of a curve's length, measured from the end nearer a point.
+bool Locate_PercentAlong(const CurveRecord* cr, const BsplineRecord* br, const double nearPoint[3], double pct,
+                         double p[3])
+{
+    if (cr->kind == CURVE_LINE) {
+        double a[3], b[3];
+        if (!Curve_ReadPoint(cr->point[0], a) || !Curve_ReadPoint(cr->point[1], b)) return false;
+        const bool fromSecond = Distance(b, nearPoint) < Distance(a, nearPoint);
+        const double* st = fromSecond ? b : a;
+        const double* en = fromSecond ? a : b;
+        for (int32_t i = 0; i < 3; i++) p[i] = st[i] + (en[i] - st[i]) * pct / 100.0;
+    } else if (cr->kind == CURVE_ARC || cr->kind == CURVE_CIRCLE) {
+        double n[3], pc[3], st[3], en[3], angle = 0;
+        if (!Curve_ArcGeometry(cr, n, pc, st, en, &angle, nullptr)) return false;
+        const bool fromEnd = cr->kind == CURVE_ARC && Distance(st, nearPoint) > Distance(en, nearPoint);
+        if (!ArcPoint(cr, fromEnd, pct / 100.0, p)) return false;
+    } else if (cr->kind == CURVE_SPLINE || cr->kind == CURVE_BSPLINE || cr->kind == CURVE_SOLID_EDGE) {
+        double p0[3], p1[3];
+        if (!Curve_EvalPoint(cr, br, 0.0, p0) || !Curve_EvalPoint(cr, br, 1.0, p1)) return false;
+        const double f = Distance(p1, nearPoint) < Distance(p0, nearPoint) ? 1.0 - pct / 100.0 : pct / 100.0;
+        if (!Curve_PointAtFraction(cr, br, f, p)) return false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A point along a curve: a percentage of it, a length along it, or its mesh location nearest a point.
+bool Locate_AlongCurve(HWND dlg, bool validate, int32_t csys, int32_t m)
+{
+    LocateContext& c = *s_loc.current;
     double nearPoint[3] = {0, 0, 0};
+    int32_t curve = 0;
+    CurveRecord cr{};
+    BsplineRecord br{};
+    double pct = s_loc.method.percentage, length = 0;
+    if (!Def_GetTriple(dlg, F_LOC_NEAR, nearPoint)) return false;
+    if (m == LOC_ALONG_CURVE && !Dlg_GetRealInRange(0.0, 100.0, dlg, F_PERCENT, &pct)) return false;
+    if (m == LOC_LENGTH_ALONG && !Dlg_GetReal(dlg, F_LOC_LENGTH, &length)) return false;
+    if (!validate) return true;
+    if (m == LOC_ALONG_CURVE) s_loc.method.percentage = pct;
+    if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)) return false;
+    c.curve = curve;
+    Csys_PointToGlobal(csys, &nearPoint[0], &nearPoint[1], &nearPoint[2]);
+    if (!ReadCurve(curve, &cr, &br)) return true;
+    double p[3];
+    if (m == LOC_MESH_LOCATION) {
+        if (!Locate_NearestMeshDivision(curve, &cr, &br, nearPoint, p)) return false;
+    } else if (m == LOC_LENGTH_ALONG) {
+        const bool fromStart = Curve_NearestParam(&cr, &br, nearPoint) <= 0.5;
+        if (!Curve_EvalPoint(&cr, &br, Curve_ParamAtDistance(&cr, &br, fromStart, length), p)) return false;
+    } else if (!Locate_PercentAlong(&cr, &br, nearPoint, pct, p)) {
+        return false;
+    }
+    SetLocation(p);
+    return true;
+}
+
+// Where two curves cross, the crossing nearest a point.
+bool Locate_CurvesIntersection(HWND dlg, bool validate, int32_t csys)
+{
+    LocateContext& c = *s_loc.current;
+    double nearPoint[3] = {0, 0, 0};
+    int32_t curve = 0;
+    if (!validate) return true;
+    int32_t second = 0;
+    if (!Def_GetTriple(dlg, F_NEAREST, nearPoint)) return false;
+    Csys_PointToGlobal(csys, &nearPoint[0], &nearPoint[1], &nearPoint[2]);
+    if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve) ||
+        !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE2, &second))
+        return false;
+    c.curve = curve;
+    c.secondCurve = second;
+    const char* name = Shell_EntityTypeName(DBT_CURVE);
+    if (curve == second) {
+        Msg_Print(LOC_ERR_BOX, MSG_SAME_TWICE, name);
+        return false;
+    }
+    double r1[3], r2[3];
+    if (!Curve_IntersectCurves(curve, second, nearPoint, r1, r2)) {
+        Msg_Print(LOC_ERR_BOX, MSG_NO_INTERSECTION, name, static_cast<long>(curve), static_cast<long>(second));
+        return false;
+    }
+    SetLocation(r1);
+    return true;
+}
+
+// The middle of a curve.
+bool Locate_Midpoint(HWND dlg, bool validate)
+{
+    LocateContext& c = *s_loc.current;
+    int32_t curve = 0;
+    CurveRecord cr{};
+    BsplineRecord br{};
+    if (!validate) return true;
+    if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)) return false;
+    c.curve = curve;
+    if (!ReadCurve(curve, &cr, &br)) return true;
+    double p[3];
+    if (cr.kind == CURVE_LINE) {
+        double a[3], b[3];
+        if (!Curve_ReadPoint(cr.point[0], a) || !Curve_ReadPoint(cr.point[1], b)) return false;
+        for (int32_t i = 0; i < 3; i++) p[i] = (a[i] + b[i]) / 2.0;
+    } else if (cr.kind == CURVE_ARC || cr.kind == CURVE_CIRCLE) {
+        if (!ArcPoint(&cr, false, 0.5, p)) return false;
+    } else if (cr.kind == CURVE_SPLINE || cr.kind == CURVE_BSPLINE || cr.kind == CURVE_SOLID_EDGE) {
+        if (!Curve_PointAtFraction(&cr, &br, 0.5, p)) return false;
+    } else {
+        return false;
+    }
+    SetLocation(p);
+    return true;
+}
+
+// A base point projected onto a curve or a surface.
+bool Locate_Projected(HWND dlg, bool validate, int32_t csys, int32_t m)
+{
+    LocateContext& c = *s_loc.current;
     int32_t curve = 0, surface = 0;
     CurveRecord cr{};
     BsplineRecord br{};
-    switch (m) {
-    case LOC_CENTER: {
-        if (!validate) return true;
-        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)) return false;
-        c.curve = curve;
-        if (!ReadCurve(curve, &cr, &br)) return true;
-        double p[3];
-        if (cr.kind == CURVE_ARC || cr.kind == CURVE_CIRCLE) {
-            if (!Curve_ReadPoint(cr.point[0], p)) return false;
-        } else if (cr.kind == CURVE_SOLID_EDGE) {
-            if (!SolidEdgeCentre(dlg, curve, &cr, p)) return false;
-        } else {
-            return NotArc(dlg, curve);
-        }
-        SetLocation(p);
+    double base[3];
+    if (!Def_GetTriple(dlg, F_LOC_BASE, base)) return false;
+    if (!validate) {
+        Csys_PointToGlobal(csys, &base[0], &base[1], &base[2]);
+        SetLocation(base);
         return true;
     }
+    const bool onCurve = m == LOC_ONTO_CURVE;
+    if (onCurve ? !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)
+                : !Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_SURF_ONTO, &surface))
+        return false;
+    Csys_PointToGlobal(csys, &base[0], &base[1], &base[2]);
+    double p[3];
+    if (onCurve) {
+        c.curve = curve;
+        if (!ReadCurve(curve, &cr, &br) || !Curve_NearestPoint(base, &cr, &br, p)) return false;
+    } else {
+        c.surface = surface;
+        SurfaceRecord sr{};
+        int32_t key = surface;
+        if (!Db_Read(key, &sr) || !Surf_ProjectPoint(base, 1e-8, surface, &sr, p)) return false;
+    }
+    SetLocation(p);
+    return true;
+}
+
+// The point of a surface at parametric u and v.
+bool Locate_InSurface(HWND dlg, bool validate)
+{
+    LocateContext& c = *s_loc.current;
+    int32_t surface = 0;
+    double u = 0, v = 0;
+    if (!Dlg_GetRealInRange(0.0, 1.0, dlg, F_U, &u) || !Dlg_GetRealInRange(0.0, 1.0, dlg, F_V, &v)) return false;
+    c.u = u;
+    c.v = v;
+    if (!validate) return true;
+    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_LOC_SURF, &surface)) return false;
+    c.surface = surface;
+    double p[3];
+    if (!Surf_EvalPoint(surface, true, u, v, p)) return false;
+    SetLocation(p);
+    return true;
+}
+
+// Where a curve pierces a surface, nearest a point.
+bool Locate_CurveSurfaceIntersection(HWND dlg, bool validate, int32_t csys)
+{
+    LocateContext& c = *s_loc.current;
+    double nearPoint[3] = {0, 0, 0};
+    int32_t curve = 0, surface = 0;
+    if (!validate) return true;
+    if (!Def_GetTriple(dlg, F_NEAREST, nearPoint)) return false;
+    Csys_PointToGlobal(csys, &nearPoint[0], &nearPoint[1], &nearPoint[2]);
+    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_LOC_SURF, &surface) ||
+        !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE2, &curve))
+        return false;
+    c.surface = surface;
+    c.secondCurve = curve;
+    double p[3];
+    if (!Surf_IntersectCurve(surface, curve, nearPoint, p)) {
+        Msg_Print(LOC_ERR_BOX, MSG_NO_SURFACE_INTERSECTION, Shell_EntityTypeName(DBT_SURFACE),
+                  static_cast<long>(surface), Shell_EntityTypeName(DBT_CURVE), static_cast<long>(curve));
+        return false;
+    }
+    SetLocation(p);
+    return true;
+}
+
+// The centre of gravity of a surface.
+bool Locate_SurfaceCentroid(HWND dlg, bool validate)
+{
+    LocateContext& c = *s_loc.current;
+    int32_t surface = 0;
+    if (!validate) return true;
+    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_LOC_SURF, &surface)) return false;
+    c.surface = surface;
+    double p[3];
+    if (!Surf_FaceCentroid(surface, p)) {
+        Msg_Print(LOC_ERR_BOX, MSG_NO_CG, Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(surface));
+        return false;
+    }
+    SetLocation(p);
+    return true;
+}
+
+// A location found from geometry by the chosen method.
+bool GeometryMethod(HWND dlg, bool validate, int32_t csys)
+{
+    const int32_t m = LocateMethod();
+    switch (m) {
+    case LOC_CENTER: return Locate_ArcCentre(dlg, validate);
     case LOC_ALONG_CURVE:
     case LOC_MESH_LOCATION:
-    case LOC_LENGTH_ALONG: {
-        double pct = s_loc.method.percentage, length = 0;
-        if (!Def_GetTriple(dlg, F_LOC_NEAR, nearPoint)) return false;
-        if (m == LOC_ALONG_CURVE && !Dlg_GetRealInRange(0.0, 100.0, dlg, F_PERCENT, &pct)) return false;
-        if (m == LOC_LENGTH_ALONG && !Dlg_GetReal(dlg, F_LOC_LENGTH, &length)) return false;
-        if (!validate) return true;
-        if (m == LOC_ALONG_CURVE) s_loc.method.percentage = pct;
-        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)) return false;
-        c.curve = curve;
-        Csys_PointToGlobal(csys, &nearPoint[0], &nearPoint[1], &nearPoint[2]);
-        if (!ReadCurve(curve, &cr, &br)) return true;
-        double p[3];
-        if (m == LOC_MESH_LOCATION) {
-            int32_t n = 0, centre = 0, kind = 0;
-            double bias = 1.0, best = 9.99e30;
-            double* params = nullptr;
-            if (!Curve_MeshDivisions(curve, &cr, &br, false, &n, &bias, &centre, &kind, &params)) return false;
-            bool found = false;
-            for (int32_t i = 0; i < n; i++) {
-                double q[3];
-                if (!Curve_DivisionPoint(&cr, &br, i, n, bias, centre, kind, params, q)) break;
-                const double d = Distance(q, nearPoint);
-                if (d < best) best = d, p[0] = q[0], p[1] = q[1], p[2] = q[2], found = true;
-            }
-            Curve_FreeDivisions(&params);
-            if (!found) return false;
-        } else if (m == LOC_LENGTH_ALONG) {
-            const bool fromStart = Curve_NearestParam(&cr, &br, nearPoint) <= 0.5;
-            if (!Curve_EvalPoint(&cr, &br, Curve_ParamAtDistance(&cr, &br, fromStart, length), p)) return false;
-        } else if (cr.kind == CURVE_LINE) {
-            double a[3], b[3];
-            if (!Curve_ReadPoint(cr.point[0], a) || !Curve_ReadPoint(cr.point[1], b)) return false;
-            const bool fromSecond = Distance(b, nearPoint) < Distance(a, nearPoint);
-            const double* st = fromSecond ? b : a;
-            const double* en = fromSecond ? a : b;
-            for (int32_t i = 0; i < 3; i++) p[i] = st[i] + (en[i] - st[i]) * pct / 100.0;
-        } else if (cr.kind == CURVE_ARC || cr.kind == CURVE_CIRCLE) {
-            double n[3], pc[3], st[3], en[3], angle = 0;
-            if (!Curve_ArcGeometry(&cr, n, pc, st, en, &angle, nullptr)) return false;
-            const bool fromEnd = cr.kind == CURVE_ARC && Distance(st, nearPoint) > Distance(en, nearPoint);
-            if (!ArcPoint(&cr, fromEnd, pct / 100.0, p)) return false;
-        } else if (cr.kind == CURVE_SPLINE || cr.kind == CURVE_BSPLINE || cr.kind == CURVE_SOLID_EDGE) {
-            double p0[3], p1[3];
-            if (!Curve_EvalPoint(&cr, &br, 0.0, p0) || !Curve_EvalPoint(&cr, &br, 1.0, p1)) return false;
-            const double f = Distance(p1, nearPoint) < Distance(p0, nearPoint) ? 1.0 - pct / 100.0 : pct / 100.0;
-            if (!Curve_PointAtFraction(&cr, &br, f, p)) return false;
-        } else {
-            return false;
-        }
-        SetLocation(p);
-        return true;
-    }
-    case LOC_INTERSECT_CURVES: {
-        if (!validate) return true;
-        int32_t second = 0;
-        if (!Def_GetTriple(dlg, F_NEAREST, nearPoint)) return false;
-        Csys_PointToGlobal(csys, &nearPoint[0], &nearPoint[1], &nearPoint[2]);
-        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve) ||
-            !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE2, &second))
-            return false;
-        c.curve = curve;
-        c.secondCurve = second;
-        const char* name = Shell_EntityTypeName(DBT_CURVE);
-        if (curve == second) {
-            Msg_Print(LOC_ERR_BOX, MSG_SAME_TWICE, name);
-            return false;
-        }
-        double r1[3], r2[3];
-        if (!Curve_IntersectCurves(curve, second, nearPoint, r1, r2)) {
-            Msg_Print(LOC_ERR_BOX, MSG_NO_INTERSECTION, name, static_cast<long>(curve), static_cast<long>(second));
-            return false;
-        }
-        SetLocation(r1);
-        return true;
-    }
-    case LOC_MIDPOINT: {
-        if (!validate) return true;
-        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)) return false;
-        c.curve = curve;
-        if (!ReadCurve(curve, &cr, &br)) return true;
-        double p[3];
-        if (cr.kind == CURVE_LINE) {
-            double a[3], b[3];
-            if (!Curve_ReadPoint(cr.point[0], a) || !Curve_ReadPoint(cr.point[1], b)) return false;
-            for (int32_t i = 0; i < 3; i++) p[i] = (a[i] + b[i]) / 2.0;
-        } else if (cr.kind == CURVE_ARC || cr.kind == CURVE_CIRCLE) {
-            if (!ArcPoint(&cr, false, 0.5, p)) return false;
-        } else if (cr.kind == CURVE_SPLINE || cr.kind == CURVE_BSPLINE || cr.kind == CURVE_SOLID_EDGE) {
-            if (!Curve_PointAtFraction(&cr, &br, 0.5, p)) return false;
-        } else {
-            return false;
-        }
-        SetLocation(p);
-        return true;
-    }
+    case LOC_LENGTH_ALONG: return Locate_AlongCurve(dlg, validate, csys, m);
+    case LOC_INTERSECT_CURVES: return Locate_CurvesIntersection(dlg, validate, csys);
+    case LOC_MIDPOINT: return Locate_Midpoint(dlg, validate);
     case LOC_ONTO_CURVE:
-    case LOC_ONTO_SURFACE: {
-        double base[3];
-        if (!Def_GetTriple(dlg, F_LOC_BASE, base)) return false;
-        if (!validate) {
-            Csys_PointToGlobal(csys, &base[0], &base[1], &base[2]);
-            SetLocation(base);
-            return true;
-        }
-        const bool onCurve = m == LOC_ONTO_CURVE;
-        if (onCurve ? !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_LOC_CURVE, &curve)
-                    : !Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_SURF_ONTO, &surface))
-            return false;
-        Csys_PointToGlobal(csys, &base[0], &base[1], &base[2]);
-        double p[3];
-        if (onCurve) {
-            c.curve = curve;
-            if (!ReadCurve(curve, &cr, &br) || !Curve_NearestPoint(base, &cr, &br, p)) return false;
-        } else {
-            c.surface = surface;
-            SurfaceRecord sr{};
-            int32_t key = surface;
-            if (!Db_Read(key, &sr) || !Surf_ProjectPoint(base, 1e-8, surface, &sr, p)) return false;
-        }
-        SetLocation(p);
-        return true;
-    }
-    case LOC_IN_SURFACE: {
-        double u = 0, v = 0;
-        if (!Dlg_GetRealInRange(0.0, 1.0, dlg, F_U, &u) || !Dlg_GetRealInRange(0.0, 1.0, dlg, F_V, &v)) return false;
-        c.u = u;
-        c.v = v;
-        if (!validate) return true;
-        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_LOC_SURF, &surface)) return false;
-        c.surface = surface;
-        double p[3];
-        if (!Surf_EvalPoint(surface, true, u, v, p)) return false;
-        SetLocation(p);
-        return true;
-    }
-    case LOC_INTERSECT_CURVE_SURFACE: {
-        if (!validate) return true;
-        if (!Def_GetTriple(dlg, F_NEAREST, nearPoint)) return false;
-        Csys_PointToGlobal(csys, &nearPoint[0], &nearPoint[1], &nearPoint[2]);
-        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_LOC_SURF, &surface) ||
-            !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE2, &curve))
-            return false;
-        c.surface = surface;
-        c.secondCurve = curve;
-        double p[3];
-        if (!Surf_IntersectCurve(surface, curve, nearPoint, p)) {
-            Msg_Print(LOC_ERR_BOX, MSG_NO_SURFACE_INTERSECTION, Shell_EntityTypeName(DBT_SURFACE),
-                      static_cast<long>(surface), Shell_EntityTypeName(DBT_CURVE), static_cast<long>(curve));
-            return false;
-        }
-        SetLocation(p);
-        return true;
-    }
-    case LOC_CG_OF_SURFACE: {
-        if (!validate) return true;
-        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_LOC_SURF, &surface)) return false;
-        c.surface = surface;
-        double p[3];
-        if (!Surf_FaceCentroid(surface, p)) {
-            Msg_Print(LOC_ERR_BOX, MSG_NO_CG, Shell_EntityTypeName(DBT_SURFACE), static_cast<long>(surface));
-            return false;
-        }
-        SetLocation(p);
-        return true;
-    }
+    case LOC_ONTO_SURFACE: return Locate_Projected(dlg, validate, csys, m);
+    case LOC_IN_SURFACE: return Locate_InSurface(dlg, validate);
+    case LOC_INTERSECT_CURVE_SURFACE: return Locate_CurveSurfaceIntersection(dlg, validate, csys);
+    case LOC_CG_OF_SURFACE: return Locate_SurfaceCentroid(dlg, validate);
     default: return false;
     }
 }

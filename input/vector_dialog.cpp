@@ -182,200 +182,252 @@ bool ReadLength(HWND dlg, bool validate, double* length)
     return true;
 }
 
+// How a method's reading of the fields ended: a failure either shows the feedback so far or not.
+enum VectorOutcome { VECTOR_DONE, VECTOR_FAILED, VECTOR_FAILED_TRACKED };
+
+// The vector a method builds: fields are read in the system that was active (csys), base and
+// direction are global, length is what the fields ask for.
+struct VectorDraft {
+    int32_t method;
+    int32_t csys;
+    bool validate;
+    double base[3], dir[3], length;
+};
+
+// A length typed beside a direction must not be zero; the field is flagged when validating.
+bool Vector_NonZeroWanted(HWND dlg, bool validate, double wanted)
+{
+    if (wanted != 0.0) return true;
+    if (validate) {
+        Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
+        Dlg_RequestFocus(dlg, F_LENGTH);
+    }
+    return false;
+}
+
+// From the base to a tip location; the length is their distance or typed.
+VectorOutcome Vector_ToLocation(HWND dlg, VectorDraft& v)
+{
+    VectorContext& c = *s_vec.current;
+    double tip[3];
+    if (!ReadPoint(dlg, F_T1, v.csys, tip)) return VECTOR_FAILED;
+    if (Dlg_AreCoincident(v.base, tip, v.validate)) return VECTOR_FAILED_TRACKED;
+    for (int32_t i = 0; i < 3; i++) v.dir[i] = tip[i] - v.base[i];
+    if (!c.directionOnly) {
+        if (v.method == VEC_LOCATE) v.length = Size(v.dir);
+        else if (!ReadLength(dlg, v.validate, &v.length)) return VECTOR_FAILED_TRACKED;
+    }
+    Vec3_Unit(v.dir);
+    return VECTOR_DONE;
+}
+
+// From one point or node to another; the length is their distance.
+VectorOutcome Vector_BetweenEntities(HWND dlg, VectorDraft& v)
+{
+    VectorContext& c = *s_vec.current;
+    const bool points = v.method == VEC_POINTS;
+    const int32_t type = points ? DBT_POINT : DBT_NODE, field = points ? F_POINT : F_NODE;
+    int32_t b = 0, t = 0;
+    double pb[3], pt[3];
+    if (!Dlg_GetEntityId(0, type, SET_MAIN, dlg, field, &b) || !Def_EntityPosition(type, b, pb)) return VECTOR_FAILED;
+    (points ? c.basePoint : c.baseNode) = b;
+    if (!Dlg_GetEntityId(0, type, SET_MAIN, dlg, field + 1, &t) || !Def_EntityPosition(type, t, pt))
+        return VECTOR_FAILED_TRACKED;
+    (points ? c.tipPoint : c.tipNode) = t;
+    Vec3_Copy(v.base, pb);
+    Vec3_Copy(c.base, v.base);
+    if (Dlg_AreCoincident(pb, pt, v.validate)) return VECTOR_FAILED_TRACKED;
+    for (int32_t i = 0; i < 3; i++) v.dir[i] = pt[i] - pb[i];
+    if (!c.directionOnly) v.length = Size(v.dir);
+    Vec3_Unit(v.dir);
+    return VECTOR_DONE;
+}
+
+// Typed components; the length is theirs or typed.
+VectorOutcome Vector_FromComponents(HWND dlg, VectorDraft& v)
+{
+    VectorContext& c = *s_vec.current;
+    double d[3];
+    if (!Def_GetTriple(dlg, F_DELTA, d)) return VECTOR_FAILED;
+    if (Dlg_IsZeroVector(d[0], d[1], d[2], v.validate)) return VECTOR_FAILED;
+    Csys_VectorToGlobal(v.csys, v.base, d);
+    if (!c.directionOnly) {
+        if (v.method == VEC_COMPONENTS) v.length = Size(d);
+        else if (!ReadLength(dlg, v.validate, &v.length)) return VECTOR_FAILED_TRACKED;
+    }
+    Vec3_Copy(v.dir, d);
+    Vec3_Unit(v.dir);
+    return VECTOR_DONE;
+}
+
+// Along a curve's tangent at the point of it nearest a location, reversed on request.
+VectorOutcome Vector_AlongTangent(HWND dlg, VectorDraft& v)
+{
+    VectorContext& c = *s_vec.current;
+    if (!c.directionOnly && !ReadLength(dlg, v.validate, &v.length)) return VECTOR_FAILED;
+    double nearPoint[3];
+    if (!ReadPoint(dlg, F_NEAR, v.csys, nearPoint)) return VECTOR_FAILED;
+    Vec3_Copy(v.base, nearPoint);
+    int32_t curve = 0;
+    if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE, &curve)) return VECTOR_FAILED;
+    c.curve = curve;
+    double t[3];
+    if (!Curve_TangentById(false, curve, v.base, t)) return VECTOR_FAILED;
+    Vec3_Copy(v.dir, t);
+    c.reverse = Win_IsDlgButtonChecked(dlg, B_REVERSE) == BST_CHECKED;
+    if (c.reverse) v.dir[0] = -v.dir[0], v.dir[1] = -v.dir[1], v.dir[2] = -v.dir[2];
+    return VECTOR_DONE;
+}
+
+// Along a surface's normal at the point of it nearest a point, reversed on request.
+VectorOutcome Vector_NormalToSurface(HWND dlg, VectorDraft& v)
+{
+    VectorContext& c = *s_vec.current;
+    if (!c.directionOnly && !ReadLength(dlg, v.validate, &v.length)) return VECTOR_FAILED;
+    if (!v.validate) return VECTOR_DONE;
+    int32_t surface = 0, point = 0;
+    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_SURF, &surface)) return VECTOR_FAILED;
+    c.surface = surface;
+    double p[3], n[3];
+    if (!Dlg_GetEntityId(0, DBT_POINT, SET_MAIN, dlg, F_POINT, &point) || !Def_EntityPosition(DBT_POINT, point, p))
+        return VECTOR_FAILED;
+    c.basePoint = point;
+    if (!Surf_NormalNearPoint(surface, false, p, n)) return VECTOR_FAILED;
+    Vec3_Copy(v.base, p);
+    Vec3_Copy(v.dir, n);
+    c.reverse = Win_IsDlgButtonChecked(dlg, B_REVERSE) == BST_CHECKED;
+    if (c.reverse) v.dir[0] = -v.dir[0], v.dir[1] = -v.dir[1], v.dir[2] = -v.dir[2];
+    return VECTOR_DONE;
+}
+
+// From the base and two tips: the bisector of the two directions or the normal to their plane.
+VectorOutcome Vector_FromTwoTips(HWND dlg, VectorDraft& v)
+{
+    VectorContext& c = *s_vec.current;
+    double wanted = 1.0;
+    if (!c.directionOnly && !Dlg_GetReal(dlg, F_LENGTH, &wanted)) return VECTOR_FAILED;
+    double t1[3], t2[3];
+    if (!ReadPoint(dlg, F_T1, v.csys, t1)) return VECTOR_FAILED;
+    if (Dlg_AreCoincident(v.base, t1, v.validate)) return VECTOR_FAILED_TRACKED;
+    if (!ReadPoint(dlg, F_T2, v.csys, t2)) return VECTOR_FAILED;
+    if (Dlg_AreCoincident(v.base, t2, v.validate)) return VECTOR_FAILED_TRACKED;
+    double d1[3] = {t1[0] - v.base[0], t1[1] - v.base[1], t1[2] - v.base[2]};
+    double d2[3] = {t2[0] - v.base[0], t2[1] - v.base[1], t2[2] - v.base[2]};
+    if (v.method == VEC_BISECT) {
+        Vec3_Unit(d1);
+        Vec3_Unit(d2);
+        for (int32_t i = 0; i < 3; i++) v.dir[i] = d1[i] + d2[i];
+    } else {
+        Vec3_Cross(d1, d2, v.dir);
+    }
+    if (ExactZero(v.dir)) {
+        if (v.validate) Msg_Print(VEC_ERR_BOX, MSG_COLINEAR);
+        return VECTOR_FAILED_TRACKED;
+    }
+    Vec3_Unit(v.dir);
+    if (!c.directionOnly) {
+        if (!Vector_NonZeroWanted(dlg, v.validate, wanted)) return VECTOR_FAILED_TRACKED;
+        v.length = wanted;
+    }
+    return VECTOR_DONE;
+}
+
+// Along the checked axes of the active or the global system, negative on request.
+VectorOutcome Vector_AlongAxis(HWND dlg, VectorDraft& v)
+{
+    VectorContext& c = *s_vec.current;
+    double wanted = 1.0;
+    if (!c.directionOnly && !Dlg_GetReal(dlg, F_LENGTH, &wanted)) return VECTOR_FAILED;
+    v.dir[0] = v.dir[1] = v.dir[2] = 0;
+    const double s = Win_IsDlgButtonChecked(dlg, R_NEGATIVE) == BST_CHECKED ? -1.0 : 1.0;
+    bool any = false;
+    for (int32_t i = 0; i < 3; i++)
+        if (Win_IsDlgButtonChecked(dlg, R_AXIS + i) == BST_CHECKED) v.dir[i] = s, any = true;
+    if (!any) {
+        if (v.validate) {
+            Msg_Print(VEC_ERR_BOX, MSG_NO_DIRECTION);
+            Dlg_RequestFocus(dlg, R_AXIS);
+        }
+        return VECTOR_FAILED;
+    }
+    if (v.method == VEC_AXIS) {
+        Csys_VectorToGlobal(v.csys, v.base, v.dir);
+        Vec3_Unit(v.dir);
+    }
+    if (!c.directionOnly) {
+        if (!Vector_NonZeroWanted(dlg, v.validate, wanted)) return VECTOR_FAILED_TRACKED;
+        v.length = wanted;
+    }
+    return VECTOR_DONE;
+}
+
+// Out of the screen of the front view (or along global Z without one), negative on request.
+VectorOutcome Vector_NormalToView(HWND dlg, VectorDraft& v)
+{
+    VectorContext& c = *s_vec.current;
+    double wanted = 1.0;
+    if (!c.directionOnly && !Dlg_GetReal(dlg, F_LENGTH, &wanted)) return VECTOR_FAILED_TRACKED;
+    v.dir[0] = 0, v.dir[1] = 0, v.dir[2] = 1;
+    double r[3][3];
+    if (Def_FrontViewMatrix(r))
+        for (int32_t i = 0; i < 3; i++) v.dir[i] = r[i][2];
+    if (Win_IsDlgButtonChecked(dlg, R_NEGATIVE) == BST_CHECKED)
+        v.dir[0] = -v.dir[0], v.dir[1] = -v.dir[1], v.dir[2] = -v.dir[2];
+    if (!c.directionOnly) {
+        if (!Vector_NonZeroWanted(dlg, v.validate, wanted)) return VECTOR_FAILED;
+        v.length = wanted;
+    }
+    return VECTOR_DONE;
+}
+
+// The vector the chosen method builds from the fields.
+VectorOutcome Vector_ByMethod(HWND dlg, VectorDraft& v)
+{
+    switch (v.method) {
+    case VEC_LOCATE:
+    case VEC_LOCATE_LENGTH: return Vector_ToLocation(dlg, v);
+    case VEC_POINTS:
+    case VEC_NODES: return Vector_BetweenEntities(dlg, v);
+    case VEC_COMPONENTS:
+    case VEC_DIRECTION: return Vector_FromComponents(dlg, v);
+    case VEC_TANGENT: return Vector_AlongTangent(dlg, v);
+    case VEC_NORMAL_TO_SURFACE: return Vector_NormalToSurface(dlg, v);
+    case VEC_BISECT:
+    case VEC_NORMAL: return Vector_FromTwoTips(dlg, v);
+    case VEC_AXIS:
+    case VEC_GLOBAL_AXIS: return Vector_AlongAxis(dlg, v);
+    case VEC_NORMAL_TO_VIEW: return Vector_NormalToView(dlg, v);
+    default: return VECTOR_DONE;
+    }
+}
+
 bool Vector_Compute(HWND dlg, bool validate)
 {
     VectorContext& c = *s_vec.current;
     int32_t csys = 0;
     if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, DEF_CSYS, &csys)) return false;
     const int32_t old = Def_ActiveCsys();
-    const int32_t m = Method();
-    double base[3], dir[3], length = *c.length;
-    Vec3_Copy(base, c.base);
-    Vec3_Copy(dir, c.direction);
+    VectorDraft v{Method(), old, validate, {}, {}, *c.length};
+    Vec3_Copy(v.base, c.base);
+    Vec3_Copy(v.dir, c.direction);
     auto fail = [&](bool track) {
-        if (track) Vector_TrackFeedback(dlg, m);
+        if (track) Vector_TrackFeedback(dlg, v.method);
         Def_FailCsys(true, csys);
         c.direction[0] = c.direction[1] = c.direction[2] = 0;
         return false;
     };
+    const int32_t m = v.method;
     if (m != VEC_POINTS && m != VEC_NODES && m != VEC_TANGENT && m != VEC_NORMAL_TO_SURFACE) {
-        if (!ReadPoint(dlg, F_BASE, old, base)) return fail(false);
-        Vec3_Copy(c.base, base);
+        if (!ReadPoint(dlg, F_BASE, v.csys, v.base)) return fail(false);
+        Vec3_Copy(c.base, v.base);
     }
-    if (c.directionOnly) length = 1.0;
-    switch (m) {
-    case VEC_LOCATE:
-    case VEC_LOCATE_LENGTH: {
-        double tip[3];
-        if (!ReadPoint(dlg, F_T1, old, tip)) return fail(false);
-        if (Dlg_AreCoincident(base, tip, validate)) return fail(true);
-        for (int32_t i = 0; i < 3; i++) dir[i] = tip[i] - base[i];
-        if (!c.directionOnly) {
-            if (m == VEC_LOCATE) length = Size(dir);
-            else if (!ReadLength(dlg, validate, &length)) return fail(true);
-        }
-        Vec3_Unit(dir);
-        break;
-    }
-    case VEC_POINTS:
-    case VEC_NODES: {
-        const bool points = m == VEC_POINTS;
-        const int32_t type = points ? DBT_POINT : DBT_NODE, field = points ? F_POINT : F_NODE;
-        int32_t b = 0, t = 0;
-        double pb[3], pt[3];
-        if (!Dlg_GetEntityId(0, type, SET_MAIN, dlg, field, &b) || !Def_EntityPosition(type, b, pb)) return fail(false);
-        (points ? c.basePoint : c.baseNode) = b;
-        if (!Dlg_GetEntityId(0, type, SET_MAIN, dlg, field + 1, &t) || !Def_EntityPosition(type, t, pt))
-            return fail(true);
-        (points ? c.tipPoint : c.tipNode) = t;
-        Vec3_Copy(base, pb);
-        Vec3_Copy(c.base, base);
-        if (Dlg_AreCoincident(pb, pt, validate)) return fail(true);
-        for (int32_t i = 0; i < 3; i++) dir[i] = pt[i] - pb[i];
-        if (!c.directionOnly) length = Size(dir);
-        Vec3_Unit(dir);
-        break;
-    }
-    case VEC_COMPONENTS:
-    case VEC_DIRECTION: {
-        double v[3];
-        if (!Def_GetTriple(dlg, F_DELTA, v)) return fail(false);
-        if (Dlg_IsZeroVector(v[0], v[1], v[2], validate)) return fail(false);
-        Csys_VectorToGlobal(old, base, v);
-        if (!c.directionOnly) {
-            if (m == VEC_COMPONENTS) length = Size(v);
-            else if (!ReadLength(dlg, validate, &length)) return fail(true);
-        }
-        Vec3_Copy(dir, v);
-        Vec3_Unit(dir);
-        break;
-    }
-    case VEC_TANGENT: {
-        if (!c.directionOnly && !ReadLength(dlg, validate, &length)) return fail(false);
-        double nearPoint[3];
-        if (!ReadPoint(dlg, F_NEAR, old, nearPoint)) return fail(false);
-        Vec3_Copy(base, nearPoint);
-        int32_t curve = 0;
-        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE, &curve)) return fail(false);
-        c.curve = curve;
-        double t[3];
-        if (!Curve_TangentById(false, curve, base, t)) return fail(false);
-        Vec3_Copy(dir, t);
-        c.reverse = Win_IsDlgButtonChecked(dlg, B_REVERSE) == BST_CHECKED;
-        if (c.reverse) dir[0] = -dir[0], dir[1] = -dir[1], dir[2] = -dir[2];
-        break;
-    }
-    case VEC_NORMAL_TO_SURFACE: {
-        if (!c.directionOnly && !ReadLength(dlg, validate, &length)) return fail(false);
-        if (!validate) break;
-        int32_t surface = 0, point = 0;
-        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_SURF, &surface)) return fail(false);
-        c.surface = surface;
-        double p[3], n[3];
-        if (!Dlg_GetEntityId(0, DBT_POINT, SET_MAIN, dlg, F_POINT, &point) || !Def_EntityPosition(DBT_POINT, point, p))
-            return fail(false);
-        c.basePoint = point;
-        if (!Surf_NormalNearPoint(surface, false, p, n)) return fail(false);
-        Vec3_Copy(base, p);
-        Vec3_Copy(dir, n);
-        c.reverse = Win_IsDlgButtonChecked(dlg, B_REVERSE) == BST_CHECKED;
-        if (c.reverse) dir[0] = -dir[0], dir[1] = -dir[1], dir[2] = -dir[2];
-        break;
-    }
-    case VEC_BISECT:
-    case VEC_NORMAL: {
-        double wanted = 1.0;
-        if (!c.directionOnly && !Dlg_GetReal(dlg, F_LENGTH, &wanted)) return fail(false);
-        double t1[3], t2[3];
-        if (!ReadPoint(dlg, F_T1, old, t1)) return fail(false);
-        if (Dlg_AreCoincident(base, t1, validate)) return fail(true);
-        if (!ReadPoint(dlg, F_T2, old, t2)) return fail(false);
-        if (Dlg_AreCoincident(base, t2, validate)) return fail(true);
-        double d1[3] = {t1[0] - base[0], t1[1] - base[1], t1[2] - base[2]};
-        double d2[3] = {t2[0] - base[0], t2[1] - base[1], t2[2] - base[2]};
-        if (m == VEC_BISECT) {
-            Vec3_Unit(d1);
-            Vec3_Unit(d2);
-            for (int32_t i = 0; i < 3; i++) dir[i] = d1[i] + d2[i];
-        } else {
-            Vec3_Cross(d1, d2, dir);
-        }
-        if (ExactZero(dir)) {
-            if (validate) Msg_Print(VEC_ERR_BOX, MSG_COLINEAR);
-            return fail(true);
-        }
-        Vec3_Unit(dir);
-        if (!c.directionOnly) {
-            if (wanted == 0.0) {
-                if (validate) {
-                    Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
-                    Dlg_RequestFocus(dlg, F_LENGTH);
-                }
-                return fail(true);
-            }
-            length = wanted;
-        }
-        break;
-    }
-    case VEC_AXIS:
-    case VEC_GLOBAL_AXIS: {
-        double wanted = 1.0;
-        if (!c.directionOnly && !Dlg_GetReal(dlg, F_LENGTH, &wanted)) return fail(false);
-        dir[0] = dir[1] = dir[2] = 0;
-        const double s = Win_IsDlgButtonChecked(dlg, R_NEGATIVE) == BST_CHECKED ? -1.0 : 1.0;
-        bool any = false;
-        for (int32_t i = 0; i < 3; i++)
-            if (Win_IsDlgButtonChecked(dlg, R_AXIS + i) == BST_CHECKED) dir[i] = s, any = true;
-        if (!any) {
-            if (validate) {
-                Msg_Print(VEC_ERR_BOX, MSG_NO_DIRECTION);
-                Dlg_RequestFocus(dlg, R_AXIS);
-            }
-            return fail(false);
-        }
-        if (m == VEC_AXIS) {
-            Csys_VectorToGlobal(old, base, dir);
-            Vec3_Unit(dir);
-        }
-        if (!c.directionOnly) {
-            if (wanted == 0.0) {
-                if (validate) {
-                    Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
-                    Dlg_RequestFocus(dlg, F_LENGTH);
-                }
-                return fail(true);
-            }
-            length = wanted;
-        }
-        break;
-    }
-    case VEC_NORMAL_TO_VIEW: {
-        double wanted = 1.0;
-        if (!c.directionOnly && !Dlg_GetReal(dlg, F_LENGTH, &wanted)) return fail(true);
-        dir[0] = 0, dir[1] = 0, dir[2] = 1;
-        double r[3][3];
-        if (Def_FrontViewMatrix(r))
-            for (int32_t i = 0; i < 3; i++) dir[i] = r[i][2];
-        if (Win_IsDlgButtonChecked(dlg, R_NEGATIVE) == BST_CHECKED)
-            dir[0] = -dir[0], dir[1] = -dir[1], dir[2] = -dir[2];
-        if (!c.directionOnly) {
-            if (wanted == 0.0) {
-                if (validate) {
-                    Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
-                    Dlg_RequestFocus(dlg, F_LENGTH);
-                }
-                return fail(false);
-            }
-            length = wanted;
-        }
-        break;
-    }
-    default: break;
-    }
+    if (c.directionOnly) v.length = 1.0;
+    const VectorOutcome outcome = Vector_ByMethod(dlg, v);
+    if (outcome != VECTOR_DONE) return fail(outcome == VECTOR_FAILED_TRACKED);
     Def_SetActiveCsys(csys);
-    Vec3_Copy(c.base, base);
-    Vec3_Copy(c.direction, dir);
-    *c.length = c.directionOnly ? 1.0 : length;
+    Vec3_Copy(c.base, v.base);
+    Vec3_Copy(c.direction, v.dir);
+    *c.length = c.directionOnly ? 1.0 : v.length;
     Vector_TrackFeedback(dlg, m);
     return true;
 }

@@ -85,9 +85,9 @@ int lsn_ModelAdapter::push(Kind kind, void* entity)
     return ANSWER_TAKE;
 }
 
-int lsn_ModelAdapter::begin(int callback, csr_RqlEvent* ev)
+// The package, its part, node leaf and representation, and the representation's geometry and topology.
+int lsn_ModelAdapter::beginStructure(int callback, const csr_RqlRecord* r)
 {
-    const auto* r = static_cast<const csr_RqlRecord*>(ev);
     switch (callback) {
     case 3601: {
         const int version = r->intAt(2);
@@ -128,6 +128,14 @@ int lsn_ModelAdapter::begin(int callback, csr_RqlEvent* ev)
         if (!inside(K_REP)) return ANSWER_REFUSE;
         m_rep->topology = std::make_unique<lsn_Topology>();
         return push(K_TOPO, m_rep->topology.get());
+    default: return ANSWER_TAKE;
+    }
+}
+
+// The geometry's lists: faces and their surfaces, vertices, edges and their curves, edge uses.
+int lsn_ModelAdapter::beginGeometry(int callback, const csr_RqlRecord* r)
+{
+    switch (callback) {
     case 2005: {
         if (!inside(K_GEOM)) return ANSWER_REFUSE;
         auto* g = static_cast<lsn_Geometry*>(top());
@@ -203,6 +211,14 @@ int lsn_ModelAdapter::begin(int callback, csr_RqlEvent* ev)
         u->kept2 = r->intAt(1);
         return push(K_EDGEUSE, u);
     }
+    default: return ANSWER_TAKE;
+    }
+}
+
+// The topology's lists: user edges, user faces with their faces, loops and edge uses, regions and shells.
+int lsn_ModelAdapter::beginTopology(int callback, const csr_RqlRecord* r)
+{
+    switch (callback) {
     case 2037: {
         if (!inside(K_TOPO)) return ANSWER_REFUSE;
         auto* t = static_cast<lsn_Topology*>(top());
@@ -293,6 +309,40 @@ int lsn_ModelAdapter::begin(int callback, csr_RqlEvent* ev)
         }
         return push(K_FACEUSES, s->faceUses.get());
     }
+    default: return ANSWER_TAKE;
+    }
+}
+
+int lsn_ModelAdapter::begin(int callback, csr_RqlEvent* ev)
+{
+    const auto* r = static_cast<const csr_RqlRecord*>(ev);
+    switch (callback) {
+    case 3601:
+    case 3101:
+    case 2901:
+    case 2001:
+    case 2003:
+    case 2017: return beginStructure(callback, r);
+    case 2005:
+    case 2007:
+    case 3321:
+    case 2043:
+    case 2009:
+    case 2011:
+    case 3319:
+    case 2013:
+    case 2015: return beginGeometry(callback, r);
+    case 2037:
+    case 2039:
+    case 2041:
+    case 2027:
+    case 2029:
+    case 2031:
+    case 2033:
+    case 2035:
+    case 2019:
+    case 2021:
+    case 2023: return beginTopology(callback, r);
     default: return ANSWER_TAKE;
     }
 }

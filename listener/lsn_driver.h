@@ -8,6 +8,7 @@
 #include "listener/reader/rql_adapter.h"
 
 class lsn_BodyBuilder;
+class csr_RqlRecord;
 
 constexpr int LSN_CLASS_COUNT = 27;
 extern const int LSN_CLASSES[LSN_CLASS_COUNT];
@@ -65,6 +66,10 @@ private:
     bool inside(Kind parent) const { return !m_open.empty() && m_open.back().kind == parent; }
     void* top() const { return m_open.back().entity; }
     int push(Kind kind, void* entity);
+    // The begin handlers by what they open; each takes the record only inside its parent.
+    int beginStructure(int callback, const csr_RqlRecord* r);
+    int beginGeometry(int callback, const csr_RqlRecord* r);
+    int beginTopology(int callback, const csr_RqlRecord* r);
     void runBuild();
 
     lsn_BodyBuilder* m_builder;

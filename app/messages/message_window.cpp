@@ -619,19 +619,20 @@ void Msg_SetHeightCmd()
     Msg_DockWindow(false);
 }
 
-LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+namespace {
+
+// Destroy, move and size: the window's frame and where it sits.
+LRESULT List_OnFrameMessage(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
-    if (s_win.window == 0) s_win.window = h;
-    const bool running = Cmd_CommandRunning();
     switch (msg) {
     case WM_DESTROY:
         if (Win_GetMenu(h) != 0) Win_SetMenu(h, 0);
         Msg_CloseHistoryFile();
         if (s_win.window == h) s_win.window = 0;
-        return Win_DefWindowProc(h, msg, w, l);
+        break;
     case WM_MOVE:
         if (!Win_IsIconic(h)) Msg_SavePlacement();
-        return Win_DefWindowProc(h, msg, w, l);
+        break;
     case WM_SIZE:
         if (w == SIZE_MINIMIZED) {
             Win_SetActiveWindow(App_MainWindow());
@@ -642,7 +643,162 @@ LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         } else if (w == SIZE_RESTORED) {
             Msg_SavePlacement();
         }
+        break;
+    }
+    return Win_DefWindowProc(h, msg, w, l);
+}
+
+// F1 and Escape enter and leave help mode, Return hands the focus back, the rest scroll the list.
+LRESULT List_OnKeyDown(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    const bool ctrl = (Win_GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    switch (w) {
+    case VK_F1:
+        if (Win_GetKeyState(VK_SHIFT) & 0x8000) {
+            s_win.helpMode = true;
+            Win_SetCursor(CURSOR_CONTEXT_HELP);
+        } else {
+            Help_Show(false, HELP_FINDER, 0, true);
+        }
+        return 0;
+    case VK_ESCAPE:
+        if (s_win.helpMode) {
+            s_win.helpMode = false;
+            Win_SetCursor(IDC_ARROW);
+        }
+        return 0;
+    case VK_RETURN:
+        if (Win_GetMenu(h) == 0) Win_SetActiveWindow(App_MainWindow());
+        return 0;
+    case VK_PRIOR: Msg_Scroll(!ctrl, SB_PAGEUP, 0); return 0;
+    case VK_NEXT: Msg_Scroll(!ctrl, SB_PAGEDOWN, 0); return 0;
+    case VK_HOME: Msg_Scroll(ctrl, SB_TOP, 0); return 0;
+    case VK_END: Msg_Scroll(ctrl, SB_BOTTOM, 0); return 0;
+    case VK_UP: Msg_Scroll(true, SB_LINEUP, 0); return 0;
+    case VK_DOWN: Msg_Scroll(true, SB_LINEDOWN, 0); return 0;
+    case VK_LEFT: Msg_Scroll(false, SB_LINELEFT, 0); return 0;
+    case VK_RIGHT: Msg_Scroll(false, SB_LINERIGHT, 0); return 0;
+    default: return Win_DefWindowProc(h, msg, w, l);
+    }
+}
+
+// A menu command: in help mode it shows the command's help, otherwise the popup or the main menu runs it.
+LRESULT List_OnCommand(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    const int32_t id = static_cast<int32_t>(LOWORD(w));
+    if (s_win.helpMode) {
+        s_win.helpMode = false;
+        Win_SetCursor(IDC_ARROW);
+        Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(id), true);
+        return 0;
+    }
+    bool handled = id >= POPUP_CMD_FIRST && id <= POPUP_CMD_LAST ? Cmd_DispatchPopup(id, Cmd_CurrentPopup())
+                                                                 : Cmd_Dispatch(id, App_MainMenu());
+    return handled ? 0 : Win_DefWindowProc(h, msg, w, l);
+}
+
+// The system menu: its own two commands run here; sizing, moving and the rest drop the borrowed menu bar.
+LRESULT List_OnSysCommand(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    const UINT sc = static_cast<UINT>(w) & 0xFFF0;
+    if (w == CMD_ORIGINAL_SIZE || w == CMD_SHOW_ICONS_SYS) {
+        Cmd_Dispatch(static_cast<int32_t>(w), App_MainMenu());
+        return 0;
+    }
+    if (sc == SC_SIZE) {
+        Win_SetMenu(h, 0);
+    } else if (sc == SC_MOVE || sc == SC_MINIMIZE || sc == SC_CLOSE || sc == SC_RESTORE) {
+        Win_SetMenu(h, 0);
+        Win_SetActiveWindow(App_MainWindow());
+    } else if (sc == SC_MAXIMIZE) {
+        s_win.maximizing = true;
+    }
+    return Win_DefWindowProc(h, msg, w, l);
+}
+
+// Opening a popup, highlighting an item (its help on the status bar) and idling in a menu.
+LRESULT List_OnMenuMessage(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITMENUPOPUP: Cmd_UpdateMenuState(h, msg, static_cast<HMENU>(w), l); return 0;
+    case WM_MENUSELECT:
+        if (Pref_Record().MenuHelp) {
+            // Items above 2200 of a tracked popup belong to that popup; everything else to the menu bar.
+            const bool popupItem = LOWORD(w) > 2200 && Cmd_PopupShowing();
+            const int32_t id = Cmd_MenuSelectId(popupItem ? Cmd_CurrentPopup() : App_MainMenu(), h, w, l);
+            if (id > 0) Status_Update(h, false, popupItem, false, false, id, 0, 0, 0);
+            else if (id == 0) Status_Update(h, false, false, false, false, -1, 0, 0, 0);
+        }
         return Win_DefWindowProc(h, msg, w, l);
+    default:  // WM_ENTERIDLE
+        // F1 held on a highlighted menu item: the item's command shows its help.
+        if (w == IDLE_FROM_MENU && (Win_GetKeyState(VK_F1) & 0x8000)) {
+            Help_SetOnMenuArmed(true);
+            Win_PostMessage(h, WM_KEYDOWN, VK_RETURN, 0);
+        }
+        return 0;
+    }
+}
+
+// The left button selects lines by dragging; a double click docks or undocks the window.
+LRESULT List_OnLeftMouse(HWND h, UINT msg, WPARAM w, LPARAM l, bool running)
+{
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        Status_HideQuickInfo(h, msg, w, l, false);
+        if (s_win.dragging) Msg_TrackSelection(false, static_cast<int16_t>(HIWORD(l)));
+        return Win_DefWindowProc(h, msg, w, l);
+    case WM_LBUTTONDOWN:
+        s_win.dragging = true;
+        Msg_TrackSelection(true, static_cast<int16_t>(HIWORD(l)));
+        Win_SetCapture(h);
+        return 0;
+    case WM_LBUTTONUP:
+        s_win.dragging = false;
+        Win_ReleaseCapture();
+        Repaint();
+        return 0;
+    default:  // WM_LBUTTONDBLCLK
+        if (!running) Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_DOCK, 0);
+        return 0;
+    }
+}
+
+// Shift-right docks or shows the title bar; while a command runs it cancels the pick; otherwise the popup.
+LRESULT List_OnRightButtonDown(HWND h, WPARAM w, LPARAM l, bool running)
+{
+    const bool shift = (w & MK_SHIFT) != 0;
+    if (shift) {
+        if (running) return 0;
+        if (Status_Window() != 0) Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_DOCK, 0);
+        else if (!Win_IsZoomed(h)) Dlg_ToggleTitleBar(h, true);
+        return 0;
+    }
+    if (running) {
+        Pick_IntoDialogField(false, 0, false);  // cancels the dialog waiting for a pick
+        return 0;
+    }
+    Msg_ClearSelection();
+    if (!Cmd_PopupShowing()) {
+        const int32_t x = static_cast<int16_t>(LOWORD(l)), y = static_cast<int16_t>(HIWORD(l));
+        RECT client;
+        Win_GetClientRect(h, &client);
+        if (x >= client.left && x < client.right && y >= client.top && y < client.bottom)
+            Cmd_ShowWindowPopup(h, x, y, false);
+    }
+    return 0;
+}
+
+}  // namespace
+
+LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (s_win.window == 0) s_win.window = h;
+    const bool running = Cmd_CommandRunning();
+    switch (msg) {
+    case WM_DESTROY:
+    case WM_MOVE:
+    case WM_SIZE: return List_OnFrameMessage(h, msg, w, l);
     case WM_PAINT: PaintMessages(h); return 0;
     case WM_SETCURSOR:
         if (s_win.helpMode) {
@@ -661,128 +817,24 @@ LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_NCMBUTTONDBLCLK:
         if (running) return 0;
         return Win_DefWindowProc(h, msg, w, l);
-    case WM_KEYDOWN: {
-        const bool ctrl = (Win_GetKeyState(VK_CONTROL) & 0x8000) != 0;
-        switch (w) {
-        case VK_F1:
-            if (Win_GetKeyState(VK_SHIFT) & 0x8000) {
-                s_win.helpMode = true;
-                Win_SetCursor(CURSOR_CONTEXT_HELP);
-            } else {
-                Help_Show(false, HELP_FINDER, 0, true);
-            }
-            return 0;
-        case VK_ESCAPE:
-            if (s_win.helpMode) {
-                s_win.helpMode = false;
-                Win_SetCursor(IDC_ARROW);
-            }
-            return 0;
-        case VK_RETURN:
-            if (Win_GetMenu(h) == 0) Win_SetActiveWindow(App_MainWindow());
-            return 0;
-        case VK_PRIOR: Msg_Scroll(!ctrl, SB_PAGEUP, 0); return 0;
-        case VK_NEXT: Msg_Scroll(!ctrl, SB_PAGEDOWN, 0); return 0;
-        case VK_HOME: Msg_Scroll(ctrl, SB_TOP, 0); return 0;
-        case VK_END: Msg_Scroll(ctrl, SB_BOTTOM, 0); return 0;
-        case VK_UP: Msg_Scroll(true, SB_LINEUP, 0); return 0;
-        case VK_DOWN: Msg_Scroll(true, SB_LINEDOWN, 0); return 0;
-        case VK_LEFT: Msg_Scroll(false, SB_LINELEFT, 0); return 0;
-        case VK_RIGHT: Msg_Scroll(false, SB_LINERIGHT, 0); return 0;
-        default: return Win_DefWindowProc(h, msg, w, l);
-        }
-    }
+    case WM_KEYDOWN: return List_OnKeyDown(h, msg, w, l);
     case WM_CHAR:
         if (!running && App_MainWindow() != 0) return Win_SendMessage(App_MainWindow(), msg, w, l);
         return 0;
-    case WM_COMMAND: {
-        const int32_t id = static_cast<int32_t>(LOWORD(w));
-        if (s_win.helpMode) {
-            s_win.helpMode = false;
-            Win_SetCursor(IDC_ARROW);
-            Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(id), true);
-            return 0;
-        }
-        bool handled = id >= POPUP_CMD_FIRST && id <= POPUP_CMD_LAST ? Cmd_DispatchPopup(id, Cmd_CurrentPopup())
-                                                                     : Cmd_Dispatch(id, App_MainMenu());
-        return handled ? 0 : Win_DefWindowProc(h, msg, w, l);
-    }
-    case WM_SYSCOMMAND: {
-        const UINT sc = static_cast<UINT>(w) & 0xFFF0;
-        if (w == CMD_ORIGINAL_SIZE || w == CMD_SHOW_ICONS_SYS) {
-            Cmd_Dispatch(static_cast<int32_t>(w), App_MainMenu());
-            return 0;
-        }
-        if (sc == SC_SIZE) {
-            Win_SetMenu(h, 0);
-        } else if (sc == SC_MOVE || sc == SC_MINIMIZE || sc == SC_CLOSE || sc == SC_RESTORE) {
-            Win_SetMenu(h, 0);
-            Win_SetActiveWindow(App_MainWindow());
-        } else if (sc == SC_MAXIMIZE) {
-            s_win.maximizing = true;
-        }
-        return Win_DefWindowProc(h, msg, w, l);
-    }
+    case WM_COMMAND: return List_OnCommand(h, msg, w, l);
+    case WM_SYSCOMMAND: return List_OnSysCommand(h, msg, w, l);
     case WM_HSCROLL:
     case WM_VSCROLL:
         Msg_Scroll(msg == WM_VSCROLL, static_cast<int32_t>(LOWORD(w)), static_cast<int16_t>(HIWORD(w)));
         return 0;
-    case WM_INITMENUPOPUP: Cmd_UpdateMenuState(h, msg, static_cast<HMENU>(w), l); return 0;
+    case WM_INITMENUPOPUP:
     case WM_MENUSELECT:
-        if (Pref_Record().MenuHelp) {
-            // Items above 2200 of a tracked popup belong to that popup; everything else to the menu bar.
-            const bool popupItem = LOWORD(w) > 2200 && Cmd_PopupShowing();
-            const int32_t id = Cmd_MenuSelectId(popupItem ? Cmd_CurrentPopup() : App_MainMenu(), h, w, l);
-            if (id > 0) Status_Update(h, false, popupItem, false, false, id, 0, 0, 0);
-            else if (id == 0) Status_Update(h, false, false, false, false, -1, 0, 0, 0);
-        }
-        return Win_DefWindowProc(h, msg, w, l);
-    case WM_ENTERIDLE:
-        // F1 held on a highlighted menu item: the item's command shows its help.
-        if (w == IDLE_FROM_MENU && (Win_GetKeyState(VK_F1) & 0x8000)) {
-            Help_SetOnMenuArmed(true);
-            Win_PostMessage(h, WM_KEYDOWN, VK_RETURN, 0);
-        }
-        return 0;
+    case WM_ENTERIDLE: return List_OnMenuMessage(h, msg, w, l);
     case WM_MOUSEMOVE:
-        Status_HideQuickInfo(h, msg, w, l, false);
-        if (s_win.dragging) Msg_TrackSelection(false, static_cast<int16_t>(HIWORD(l)));
-        return Win_DefWindowProc(h, msg, w, l);
     case WM_LBUTTONDOWN:
-        s_win.dragging = true;
-        Msg_TrackSelection(true, static_cast<int16_t>(HIWORD(l)));
-        Win_SetCapture(h);
-        return 0;
     case WM_LBUTTONUP:
-        s_win.dragging = false;
-        Win_ReleaseCapture();
-        Repaint();
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        if (!running) Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_DOCK, 0);
-        return 0;
-    case WM_RBUTTONDOWN: {
-        const bool shift = (w & MK_SHIFT) != 0;
-        if (shift) {
-            if (running) return 0;
-            if (Status_Window() != 0) Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_DOCK, 0);
-            else if (!Win_IsZoomed(h)) Dlg_ToggleTitleBar(h, true);
-            return 0;
-        }
-        if (running) {
-            Pick_IntoDialogField(false, 0, false);  // cancels the dialog waiting for a pick
-            return 0;
-        }
-        Msg_ClearSelection();
-        if (!Cmd_PopupShowing()) {
-            const int32_t x = static_cast<int16_t>(LOWORD(l)), y = static_cast<int16_t>(HIWORD(l));
-            RECT client;
-            Win_GetClientRect(h, &client);
-            if (x >= client.left && x < client.right && y >= client.top && y < client.bottom)
-                Cmd_ShowWindowPopup(h, x, y, false);
-        }
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK: return List_OnLeftMouse(h, msg, w, l, running);
+    case WM_RBUTTONDOWN: return List_OnRightButtonDown(h, w, l, running);
     default: return Win_DefWindowProc(h, msg, w, l);
     }
 }

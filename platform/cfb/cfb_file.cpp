@@ -85,13 +85,42 @@ static void CfbFile_InitEmpty(CfbFile* f)
     f->metaDirty = true;
 }
 
-// Reads and checks everything: every sector number in range, every sector in at most one chain
-// (which also rules out cycles), every chain as long as its stream needs.
-static int32_t CfbFile_Load(CfbFile* f)
+// What loading knows about the file: its size in sectors, where the header says the tables and the
+// directory start, and which sectors a chain already holds (every sector is in at most one chain,
+// which also rules out cycles).
+struct CfbLoad {
+    uint32_t fileSectors;
+    uint32_t numFat, firstDir, firstMiniFat, firstDifat;
+    uint32_t perSector;
+    std::vector<uint8_t> used;
+    std::vector<uint8_t> buf;  // one sector
+};
+
+static bool CfbFile_Claim(CfbLoad* ld, uint32_t s)
 {
-    uint8_t h[CFB_HEADER_SIZE];
+    if (s >= ld->fileSectors || ld->used[s]) return false;
+    ld->used[s] = 1;
+    return true;
+}
+
+// Follows a chain through the allocation table, claiming each of its sectors.
+static int32_t CfbFile_WalkChain(CfbFile* f, CfbLoad* ld, uint32_t start, std::vector<uint32_t>* out)
+{
+    uint32_t s = start;
+    while (s != CFB_ENDOFCHAIN) {
+        if (s >= f->fat.size() || !CfbFile_Claim(ld, s)) return CFB_E_CORRUPT;
+        out->push_back(s);
+        s = f->fat[s];
+    }
+    return CFB_OK;
+}
+
+// The header: signature, version with its sector size, the fixed mini-stream values, and where
+// everything else starts.
+static int32_t CfbFile_LoadHeader(CfbFile* f, uint8_t h[CFB_HEADER_SIZE], CfbLoad* ld)
+{
     if (f->physSize < CFB_HEADER_SIZE) return CFB_E_CORRUPT;
-    int32_t rc = CfbIo_Read(f, 0, h, sizeof h);
+    int32_t rc = CfbIo_Read(f, 0, h, CFB_HEADER_SIZE);
     if (rc != CFB_OK) return rc;
     if (memcmp(h, kCfbSignature, 8) != 0) return CFB_E_CORRUPT;
     f->major = CfbFile_Get16(h + 26);
@@ -103,47 +132,53 @@ static int32_t CfbFile_Load(CfbFile* f)
     f->ssize = 1u << f->shift;
     if (f->physSize < f->ssize) return CFB_E_CORRUPT;
     uint64_t fileSectors64 = (f->physSize - f->ssize + f->ssize - 1) >> f->shift;
-    uint32_t fileSectors = fileSectors64 > CFB_MAXREGSECT ? CFB_MAXREGSECT : uint32_t(fileSectors64);
-    uint32_t numFat = CfbFile_Get32(h + 44);
-    uint32_t firstDir = CfbFile_Get32(h + 48);
-    uint32_t firstMiniFat = CfbFile_Get32(h + 60);
-    uint32_t firstDifat = CfbFile_Get32(h + 68);
-    uint32_t perSector = f->ssize / 4;
-    if (numFat == 0 || numFat > fileSectors) return CFB_E_CORRUPT;
-
-    std::vector<uint8_t> used;
-    std::vector<uint8_t> buf;
+    ld->fileSectors = fileSectors64 > CFB_MAXREGSECT ? CFB_MAXREGSECT : uint32_t(fileSectors64);
+    ld->numFat = CfbFile_Get32(h + 44);
+    ld->firstDir = CfbFile_Get32(h + 48);
+    ld->firstMiniFat = CfbFile_Get32(h + 60);
+    ld->firstDifat = CfbFile_Get32(h + 68);
+    ld->perSector = f->ssize / 4;
+    if (ld->numFat == 0 || ld->numFat > ld->fileSectors) return CFB_E_CORRUPT;
     try {
-        used.assign(fileSectors, 0);
-        buf.resize(f->ssize);
-        f->fatSectors.reserve(numFat);
+        ld->used.assign(ld->fileSectors, 0);
+        ld->buf.resize(f->ssize);
+        f->fatSectors.reserve(ld->numFat);
     } catch (...) {
         return CFB_E_NOMEM;
     }
-    auto claim = [&](uint32_t s) {
-        if (s >= fileSectors || used[s]) return false;
-        used[s] = 1;
-        return true;
-    };
+    return CFB_OK;
+}
+
+// Where the allocation table lies: the header's own list, then the chain of list sectors.
+static int32_t CfbFile_LoadFatSectorList(CfbFile* f, const uint8_t h[CFB_HEADER_SIZE], CfbLoad* ld)
+{
+    const uint32_t numFat = ld->numFat, perSector = ld->perSector;
     for (uint32_t i = 0; i < numFat && i < CFB_HEADER_DIFAT; i++) {
         uint32_t s = CfbFile_Get32(h + 76 + 4 * i);
-        if (!claim(s)) return CFB_E_CORRUPT;
+        if (!CfbFile_Claim(ld, s)) return CFB_E_CORRUPT;
         f->fatSectors.push_back(s);
     }
-    uint32_t next = firstDifat;
+    uint32_t next = ld->firstDifat;
     while (f->fatSectors.size() < numFat) {
-        if (!claim(next)) return CFB_E_CORRUPT;
+        if (!CfbFile_Claim(ld, next)) return CFB_E_CORRUPT;
         f->difatSectors.push_back(next);
-        rc = CfbIo_Read(f, CfbIo_SectorOffset(f, next), buf.data(), f->ssize);
+        int32_t rc = CfbIo_Read(f, CfbIo_SectorOffset(f, next), ld->buf.data(), f->ssize);
         if (rc != CFB_OK) return rc;
         for (uint32_t k = 0; k + 1 < perSector && f->fatSectors.size() < numFat; k++) {
-            uint32_t s = CfbFile_Get32(buf.data() + 4 * k);
-            if (!claim(s)) return CFB_E_CORRUPT;
+            uint32_t s = CfbFile_Get32(ld->buf.data() + 4 * k);
+            if (!CfbFile_Claim(ld, s)) return CFB_E_CORRUPT;
             f->fatSectors.push_back(s);
         }
-        next = CfbFile_Get32(buf.data() + 4 * (perSector - 1));
+        next = CfbFile_Get32(ld->buf.data() + 4 * (perSector - 1));
     }
+    return CFB_OK;
+}
 
+// The allocation table itself, which must describe its own sectors as such, or they could be
+// handed out as free.
+static int32_t CfbFile_LoadFat(CfbFile* f, CfbLoad* ld)
+{
+    const uint32_t numFat = ld->numFat, perSector = ld->perSector;
     try {
         f->fat.resize(size_t(numFat) * perSector);
         f->fatDirty.assign(numFat, 0);
@@ -151,28 +186,23 @@ static int32_t CfbFile_Load(CfbFile* f)
         return CFB_E_NOMEM;
     }
     for (uint32_t i = 0; i < numFat; i++) {
-        rc = CfbIo_Read(f, CfbIo_SectorOffset(f, f->fatSectors[i]), buf.data(), f->ssize);
+        int32_t rc = CfbIo_Read(f, CfbIo_SectorOffset(f, f->fatSectors[i]), ld->buf.data(), f->ssize);
         if (rc != CFB_OK) return rc;
-        for (uint32_t k = 0; k < perSector; k++) f->fat[size_t(i) * perSector + k] = CfbFile_Get32(buf.data() + 4 * k);
+        for (uint32_t k = 0; k < perSector; k++)
+            f->fat[size_t(i) * perSector + k] = CfbFile_Get32(ld->buf.data() + 4 * k);
     }
     f->metaDirty = false;  // from here on, every change to the tables is marked to be written
-    // The table must describe its own sectors as such, or they could be handed out as free.
     for (uint32_t s : f->fatSectors)
         if (s >= f->fat.size() || f->fat[s] != CFB_FATSECT) CfbAlloc_SetFat(f, s, CFB_FATSECT);
     for (uint32_t s : f->difatSectors)
         if (s >= f->fat.size() || f->fat[s] != CFB_DIFSECT) CfbAlloc_SetFat(f, s, CFB_DIFSECT);
+    return CFB_OK;
+}
 
-    auto walk = [&](uint32_t start, std::vector<uint32_t>* out) -> int32_t {
-        uint32_t s = start;
-        while (s != CFB_ENDOFCHAIN) {
-            if (s >= f->fat.size() || !claim(s)) return CFB_E_CORRUPT;
-            out->push_back(s);
-            s = f->fat[s];
-        }
-        return CFB_OK;
-    };
-
-    rc = walk(firstDir, &f->dirChain);
+// The directory's chain, read whole and decoded into the entries.
+static int32_t CfbFile_LoadDirectory(CfbFile* f, CfbLoad* ld)
+{
+    int32_t rc = CfbFile_WalkChain(f, ld, ld->firstDir, &f->dirChain);
     if (rc != CFB_OK) return rc;
     if (f->dirChain.empty()) return CFB_E_CORRUPT;
     std::vector<uint8_t> dir;
@@ -185,11 +215,15 @@ static int32_t CfbFile_Load(CfbFile* f)
         rc = CfbIo_Read(f, CfbIo_SectorOffset(f, f->dirChain[i]), dir.data() + i * f->ssize, f->ssize);
         if (rc != CFB_OK) return rc;
     }
-    rc = CfbDir_Decode(f, dir.data(), dir.size());
-    if (rc != CFB_OK) return rc;
+    return CfbDir_Decode(f, dir.data(), dir.size());
+}
 
-    if (firstMiniFat != CFB_FREESECT) {
-        rc = walk(firstMiniFat, &f->minifatChain);
+// The mini allocation table, when the file has one.
+static int32_t CfbFile_LoadMiniFat(CfbFile* f, CfbLoad* ld)
+{
+    const uint32_t perSector = ld->perSector;
+    if (ld->firstMiniFat != CFB_FREESECT) {
+        int32_t rc = CfbFile_WalkChain(f, ld, ld->firstMiniFat, &f->minifatChain);
         if (rc != CFB_OK) return rc;
     }
     try {
@@ -198,21 +232,27 @@ static int32_t CfbFile_Load(CfbFile* f)
         return CFB_E_NOMEM;
     }
     for (size_t i = 0; i < f->minifatChain.size(); i++) {
-        rc = CfbIo_Read(f, CfbIo_SectorOffset(f, f->minifatChain[i]), buf.data(), f->ssize);
+        int32_t rc = CfbIo_Read(f, CfbIo_SectorOffset(f, f->minifatChain[i]), ld->buf.data(), f->ssize);
         if (rc != CFB_OK) return rc;
-        for (uint32_t k = 0; k < perSector; k++) f->minifat[i * perSector + k] = CfbFile_Get32(buf.data() + 4 * k);
+        for (uint32_t k = 0; k < perSector; k++) f->minifat[i * perSector + k] = CfbFile_Get32(ld->buf.data() + 4 * k);
     }
+    return CFB_OK;
+}
 
+// Every stream's chain, the mini stream's (the root's) first: each as long as its stream needs, a
+// stray tail dropped. Marks the mini sectors the streams hold in miniUsed, sized to the usable ones.
+static int32_t CfbFile_LoadStreamChains(CfbFile* f, CfbLoad* ld, std::vector<uint8_t>* miniUsed)
+{
     CfbEntry& root = f->entries[0];
     if (root.size > 0) {
-        rc = walk(root.start, &root.chain);
+        int32_t rc = CfbFile_WalkChain(f, ld, root.start, &root.chain);
         if (rc != CFB_OK) return rc;
         if (root.chain.size() < CfbAlloc_SectorsFor(f, root.size, false)) return CFB_E_CORRUPT;
     }
     root.mini = false;
     // Mini sectors are usable as far as both the mini table and the mini stream reach.
     size_t miniLimit = std::min(f->minifat.size(), CfbAlloc_SectorsFor(f, root.size, true));
-    std::vector<uint8_t> miniUsed(miniLimit, 0);
+    miniUsed->assign(miniLimit, 0);
     for (size_t i = 1; i < f->entries.size(); i++) {
         CfbEntry& e = f->entries[i];
         if (e.type != CFB_TYPE_STREAM) continue;
@@ -222,28 +262,52 @@ static int32_t CfbFile_Load(CfbFile* f)
         if (e.mini) {
             uint32_t s = e.start;
             while (s != CFB_ENDOFCHAIN) {
-                if (s >= miniLimit || miniUsed[s]) return CFB_E_CORRUPT;
-                miniUsed[s] = 1;
+                if (s >= miniLimit || (*miniUsed)[s]) return CFB_E_CORRUPT;
+                (*miniUsed)[s] = 1;
                 e.chain.push_back(s);
                 s = f->minifat[s];
             }
         } else {
-            rc = walk(e.start, &e.chain);
+            int32_t rc = CfbFile_WalkChain(f, ld, e.start, &e.chain);
             if (rc != CFB_OK) return rc;
         }
         if (e.chain.size() < need) return CFB_E_CORRUPT;
         if (e.chain.size() > need) CfbAlloc_ResizeChain(f, &e.chain, need, e.mini, false);  // drop a stray tail
     }
-    // Sectors the tables call in use that no chain holds are lost space (or lie past the end of
-    // the file): they become free, so that they are used again and never make the file grow.
+    return CFB_OK;
+}
+
+// Sectors the tables call in use that no chain holds are lost space (or lie past the end of the
+// file): they become free, so that they are used again and never make the file grow.
+static void CfbFile_FreeLostSectors(CfbFile* f, const CfbLoad& ld, const std::vector<uint8_t>& miniUsed)
+{
+    const size_t miniLimit = miniUsed.size();
     for (size_t i = 0; i < f->fat.size(); i++)
-        if (f->fat[i] != CFB_FREESECT && (i >= fileSectors || !used[i])) CfbAlloc_SetFat(f, uint32_t(i), CFB_FREESECT);
+        if (f->fat[i] != CFB_FREESECT && (i >= ld.fileSectors || !ld.used[i]))
+            CfbAlloc_SetFat(f, uint32_t(i), CFB_FREESECT);
     for (size_t i = 0; i < f->minifat.size(); i++) {
         if (f->minifat[i] != CFB_FREESECT && (i >= miniLimit || !miniUsed[i])) {
             f->minifat[i] = CFB_FREESECT;
             f->metaDirty = true;
         }
     }
+}
+
+// Reads and checks everything: every sector number in range, every sector in at most one chain
+// (which also rules out cycles), every chain as long as its stream needs.
+static int32_t CfbFile_Load(CfbFile* f)
+{
+    uint8_t h[CFB_HEADER_SIZE];
+    CfbLoad ld{};
+    int32_t rc = CfbFile_LoadHeader(f, h, &ld);
+    if (rc == CFB_OK) rc = CfbFile_LoadFatSectorList(f, h, &ld);
+    if (rc == CFB_OK) rc = CfbFile_LoadFat(f, &ld);
+    if (rc == CFB_OK) rc = CfbFile_LoadDirectory(f, &ld);
+    if (rc == CFB_OK) rc = CfbFile_LoadMiniFat(f, &ld);
+    std::vector<uint8_t> miniUsed;
+    if (rc == CFB_OK) rc = CfbFile_LoadStreamChains(f, &ld, &miniUsed);
+    if (rc != CFB_OK) return rc;
+    CfbFile_FreeLostSectors(f, ld, miniUsed);
     f->freeHint = 0;
     while (f->freeHint < f->fat.size() && f->fat[f->freeHint] != CFB_FREESECT) f->freeHint++;
     f->miniFreeHint = 0;

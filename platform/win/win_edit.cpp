@@ -99,6 +99,170 @@ void Paste(HWND h)
 
 void DeleteSelection(HWND h) { Replace(h, "", true); }
 
+// New text: the selection goes to the start and the text counts as unmodified.
+LRESULT Edit_OnSetText(HWND h, LPARAM l)
+{
+    const char* t = (const char*)l;
+    EditText(h) = t ? t : "";
+    EditModel& m = es.edits[h];
+    m.anchor = m.caret = 0;
+    m.modified = false;
+    Win_Changed(h, WINCHG_TEXT);
+    Win_NotifyParent(h, EN_UPDATE);
+    if (Win_IsWindow(h)) Win_NotifyParent(h, EN_CHANGE);
+    return 1;
+}
+
+// Setting the selection (-1 as the start drops it at the caret) and reading it back in order.
+LRESULT Edit_OnSelection(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    EditModel& m = es.edits[h];
+    if (msg == EM_GETSEL) {
+        int32_t a = m.anchor < m.caret ? m.anchor : m.caret, b = m.anchor < m.caret ? m.caret : m.anchor;
+        if (w) *(uint32_t*)w = (uint32_t)a;
+        if (l) *(uint32_t*)l = (uint32_t)b;
+        return (LRESULT)MAKELPARAM((uint32_t)a, (uint32_t)b);
+    }
+    int32_t a = (int32_t)(intptr_t)w, b = (int32_t)l;
+    if (a == -1) {
+        m.anchor = m.caret;
+    } else {
+        if (b == -1 || b > Len(h)) b = Len(h);
+        if (a > Len(h)) a = Len(h);
+        m.anchor = a;
+        m.caret = b;
+    }
+    Clamp(h, m);
+    Win_Changed(h, WINCHG_STATE);
+    return 0;
+}
+
+// Cut, copy, paste and clear; a read-only field only copies.
+LRESULT Edit_OnClipboard(HWND h, UINT msg)
+{
+    const bool readOnly = (Win_StyleBits(h) & ES_READONLY) != 0;
+    switch (msg) {
+    case WM_CUT:
+        if (!readOnly) {
+            Copy(h);
+            DeleteSelection(h);
+        }
+        break;
+    case WM_COPY: Copy(h); break;
+    case WM_PASTE:
+        if (!readOnly) Paste(h);
+        break;
+    default:  // WM_CLEAR
+        if (!readOnly) DeleteSelection(h);
+        break;
+    }
+    return 0;
+}
+
+// A typed character: the control keys for copy, paste, cut, backspace and return, then printable
+// characters (digits only in a number field); a refused one beeps.
+LRESULT Edit_OnChar(HWND h, WPARAM w)
+{
+    uint32_t ch = (uint32_t)w & 0xFF;
+    bool ro = (Win_StyleBits(h) & ES_READONLY) != 0;
+    if (ch == 3) {
+        Copy(h);
+        return 0;
+    }
+    if (ro) {
+        Win_MessageBeep(0);
+        return 0;
+    }
+    if (ch == 22) {
+        Paste(h);
+        return 0;
+    }
+    if (ch == 24) {
+        Copy(h);
+        DeleteSelection(h);
+        return 0;
+    }
+    EditModel& m = es.edits[h];
+    if (ch == 8) {
+        if (m.anchor == m.caret) {
+            if (m.caret == 0) return 0;
+            m.anchor = m.caret - 1;
+        }
+        DeleteSelection(h);
+        return 0;
+    }
+    if (ch == 13) {
+        if (Win_StyleBits(h) & ES_MULTILINE) Replace(h, "\r\n", true);
+        return 0;
+    }
+    if (ch < 32 || ch == 127) return 0;
+    if ((Win_StyleBits(h) & ES_NUMBER) && !isdigit((int)ch)) {
+        Win_MessageBeep(0);
+        return 0;
+    }
+    if (!Replace(h, std::string(1, (char)ch), true)) Win_MessageBeep(0);
+    return 0;
+}
+
+// A key: in a combo box the list keys go to the box; otherwise the caret moves (Shift extends the
+// selection), Delete deletes and Insert copies or pastes.
+LRESULT Edit_OnKeyDown(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    bool shift = (Win_GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    bool ctrl = (Win_GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    bool alt = msg == WM_SYSKEYDOWN;
+    if (InCombo(h) && (w == VK_UP || w == VK_DOWN || w == VK_PRIOR || w == VK_NEXT || w == VK_F4 ||
+                       ((w == VK_RETURN || w == VK_ESCAPE || w == VK_CANCEL) &&
+                        Win_SendMessage(Win_GetParent(h), CB_GETDROPPEDSTATE, 0, 0)))) {
+        return Win_SendMessage(Win_GetParent(h), msg, w, l);
+    }
+    if (alt) return Win_DefWindowProc(h, msg, w, l);
+    EditModel& m = es.edits[h];
+    switch (w) {
+    case VK_LEFT:
+        if (m.caret > 0 && (shift || m.anchor == m.caret)) m.caret--;
+        else if (!shift) m.caret = m.anchor < m.caret ? m.anchor : m.caret;
+        break;
+    case VK_RIGHT:
+        if (m.caret < Len(h) && (shift || m.anchor == m.caret)) m.caret++;
+        else if (!shift) m.caret = m.anchor > m.caret ? m.anchor : m.caret;
+        break;
+    case VK_HOME: m.caret = 0; break;
+    case VK_END: m.caret = Len(h); break;
+    case VK_DELETE:
+        if (Win_StyleBits(h) & ES_READONLY) return 0;
+        if (shift) {
+            Copy(h);
+            DeleteSelection(h);
+            return 0;
+        }
+        if (m.anchor == m.caret) {
+            if (m.caret >= Len(h)) return 0;
+            m.anchor = m.caret + 1;
+        }
+        DeleteSelection(h);
+        return 0;
+    case VK_INSERT:
+        if (ctrl) Copy(h);
+        else if (shift && !(Win_StyleBits(h) & ES_READONLY)) Paste(h);
+        return 0;
+    default: return 0;
+    }
+    if (!shift) m.anchor = m.caret;
+    Win_Changed(h, WINCHG_STATE);
+    return 0;
+}
+
+// Gaining or losing the focus: a combo box's edit tells the box, any other its parent.
+LRESULT Edit_OnFocus(HWND h, UINT msg, WPARAM w)
+{
+    const bool gained = msg == WM_SETFOCUS;
+    Win_Changed(h, WINCHG_FOCUS);
+    if (InCombo(h)) Win_SendMessage(Win_GetParent(h), WIN_CBX_EDITFOCUS, gained ? 1 : 0, (LPARAM)w);
+    else Win_NotifyParent(h, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+    return 0;
+}
+
 }  // namespace
 
 LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l)
@@ -114,39 +278,9 @@ LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             code |= DLGC_WANTMESSAGE;
         return code;
     }
-    case WM_SETTEXT: {
-        const char* t = (const char*)l;
-        EditText(h) = t ? t : "";
-        EditModel& m = es.edits[h];
-        m.anchor = m.caret = 0;
-        m.modified = false;
-        Win_Changed(h, WINCHG_TEXT);
-        Win_NotifyParent(h, EN_UPDATE);
-        if (Win_IsWindow(h)) Win_NotifyParent(h, EN_CHANGE);
-        return 1;
-    }
-    case EM_SETSEL: {
-        EditModel& m = es.edits[h];
-        int32_t a = (int32_t)(intptr_t)w, b = (int32_t)l;
-        if (a == -1) {
-            m.anchor = m.caret;
-        } else {
-            if (b == -1 || b > Len(h)) b = Len(h);
-            if (a > Len(h)) a = Len(h);
-            m.anchor = a;
-            m.caret = b;
-        }
-        Clamp(h, m);
-        Win_Changed(h, WINCHG_STATE);
-        return 0;
-    }
-    case EM_GETSEL: {
-        EditModel& m = es.edits[h];
-        int32_t a = m.anchor < m.caret ? m.anchor : m.caret, b = m.anchor < m.caret ? m.caret : m.anchor;
-        if (w) *(uint32_t*)w = (uint32_t)a;
-        if (l) *(uint32_t*)l = (uint32_t)b;
-        return (LRESULT)MAKELPARAM((uint32_t)a, (uint32_t)b);
-    }
+    case WM_SETTEXT: return Edit_OnSetText(h, l);
+    case EM_SETSEL:
+    case EM_GETSEL: return Edit_OnSelection(h, msg, w, l);
     case EM_REPLACESEL: Replace(h, l ? (const char*)l : "", true); return 0;
     case EM_LIMITTEXT: es.edits[h].limit = w == 0 ? 0x7FFFFFFE : (int32_t)(w > 0x7FFFFFFE ? 0x7FFFFFFE : w); return 0;
     case EM_GETLIMITTEXT: return es.edits[h].limit;
@@ -162,115 +296,14 @@ LRESULT Win_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     }
     case EM_CANUNDO: return 0;
     case WM_CUT:
-        if (!(Win_StyleBits(h) & ES_READONLY)) {
-            Copy(h);
-            DeleteSelection(h);
-        }
-        return 0;
-    case WM_COPY: Copy(h); return 0;
+    case WM_COPY:
     case WM_PASTE:
-        if (!(Win_StyleBits(h) & ES_READONLY)) Paste(h);
-        return 0;
-    case WM_CLEAR:
-        if (!(Win_StyleBits(h) & ES_READONLY)) DeleteSelection(h);
-        return 0;
-    case WM_CHAR: {
-        uint32_t ch = (uint32_t)w & 0xFF;
-        bool ro = (Win_StyleBits(h) & ES_READONLY) != 0;
-        if (ch == 3) {
-            Copy(h);
-            return 0;
-        }
-        if (ro) {
-            Win_MessageBeep(0);
-            return 0;
-        }
-        if (ch == 22) {
-            Paste(h);
-            return 0;
-        }
-        if (ch == 24) {
-            Copy(h);
-            DeleteSelection(h);
-            return 0;
-        }
-        EditModel& m = es.edits[h];
-        if (ch == 8) {
-            if (m.anchor == m.caret) {
-                if (m.caret == 0) return 0;
-                m.anchor = m.caret - 1;
-            }
-            DeleteSelection(h);
-            return 0;
-        }
-        if (ch == 13) {
-            if (Win_StyleBits(h) & ES_MULTILINE) Replace(h, "\r\n", true);
-            return 0;
-        }
-        if (ch < 32 || ch == 127) return 0;
-        if ((Win_StyleBits(h) & ES_NUMBER) && !isdigit((int)ch)) {
-            Win_MessageBeep(0);
-            return 0;
-        }
-        if (!Replace(h, std::string(1, (char)ch), true)) Win_MessageBeep(0);
-        return 0;
-    }
+    case WM_CLEAR: return Edit_OnClipboard(h, msg);
+    case WM_CHAR: return Edit_OnChar(h, w);
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-        bool shift = (Win_GetKeyState(VK_SHIFT) & 0x8000) != 0;
-        bool ctrl = (Win_GetKeyState(VK_CONTROL) & 0x8000) != 0;
-        bool alt = msg == WM_SYSKEYDOWN;
-        if (InCombo(h) && (w == VK_UP || w == VK_DOWN || w == VK_PRIOR || w == VK_NEXT || w == VK_F4 ||
-                           ((w == VK_RETURN || w == VK_ESCAPE || w == VK_CANCEL) &&
-                            Win_SendMessage(Win_GetParent(h), CB_GETDROPPEDSTATE, 0, 0)))) {
-            return Win_SendMessage(Win_GetParent(h), msg, w, l);
-        }
-        if (alt) break;
-        EditModel& m = es.edits[h];
-        switch (w) {
-        case VK_LEFT:
-            if (m.caret > 0 && (shift || m.anchor == m.caret)) m.caret--;
-            else if (!shift) m.caret = m.anchor < m.caret ? m.anchor : m.caret;
-            break;
-        case VK_RIGHT:
-            if (m.caret < Len(h) && (shift || m.anchor == m.caret)) m.caret++;
-            else if (!shift) m.caret = m.anchor > m.caret ? m.anchor : m.caret;
-            break;
-        case VK_HOME: m.caret = 0; break;
-        case VK_END: m.caret = Len(h); break;
-        case VK_DELETE:
-            if (Win_StyleBits(h) & ES_READONLY) return 0;
-            if (shift) {
-                Copy(h);
-                DeleteSelection(h);
-                return 0;
-            }
-            if (m.anchor == m.caret) {
-                if (m.caret >= Len(h)) return 0;
-                m.anchor = m.caret + 1;
-            }
-            DeleteSelection(h);
-            return 0;
-        case VK_INSERT:
-            if (ctrl) Copy(h);
-            else if (shift && !(Win_StyleBits(h) & ES_READONLY)) Paste(h);
-            return 0;
-        default: return 0;
-        }
-        if (!shift) m.anchor = m.caret;
-        Win_Changed(h, WINCHG_STATE);
-        return 0;
-    }
+    case WM_SYSKEYDOWN: return Edit_OnKeyDown(h, msg, w, l);
     case WM_SETFOCUS:
-        Win_Changed(h, WINCHG_FOCUS);
-        if (InCombo(h)) Win_SendMessage(Win_GetParent(h), WIN_CBX_EDITFOCUS, 1, (LPARAM)w);
-        else Win_NotifyParent(h, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        Win_Changed(h, WINCHG_FOCUS);
-        if (InCombo(h)) Win_SendMessage(Win_GetParent(h), WIN_CBX_EDITFOCUS, 0, (LPARAM)w);
-        else Win_NotifyParent(h, EN_KILLFOCUS);
-        return 0;
+    case WM_KILLFOCUS: return Edit_OnFocus(h, msg, w);
     case WM_LBUTTONDOWN: Win_SetFocus(h); return 0;
     }
     return Win_DefWindowProc(h, msg, w, l);

@@ -381,46 +381,55 @@ void ComboDrop(HWND h, ListModel& m, bool drop, bool accept)
 
 bool Inside(HWND combo, HWND other) { return other == combo || Win_IsChild(combo, other); }
 
-}  // namespace
-
-LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+// The box as a whole gains or loses the focus: the parent hears it once.
+void ComboGainFocus(HWND h, ListModel& m)
 {
-    if (msg == WM_CREATE) {
-        ListModel m;
-        RECT r{};
-        Win_GetClientRect(h, &r);
-        if (ComboType(h) != CBS_SIMPLE && r.bottom > COMBO_CLOSED_HEIGHT) {
-            // The template's height includes the dropped list; the window is the closed box.
-            Win_SetWindowPos(h, 0, 0, 0, r.right, COMBO_CLOSED_HEIGHT,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-            r.bottom = COMBO_CLOSED_HEIGHT;
-        }
-        if (ComboType(h) != CBS_DROPDOWNLIST) {
-            int32_t ht = r.bottom < COMBO_CLOSED_HEIGHT ? r.bottom : COMBO_CLOSED_HEIGHT;
-            // A drop-down combo keeps room for its button at the right of the field.
-            int32_t wd =
-                ComboType(h) == CBS_DROPDOWN && r.right > COMBO_BUTTON_ROOM * 2 ? r.right - COMBO_BUTTON_ROOM : r.right;
-            ls.lists[h] = m;
-            HWND e = Win_CreateWindow(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, wd, ht, h,
-                                      COMBO_EDIT_ID, nullptr);
-            if (!e) return -1;
-            ls.lists[h].edit = e;
-        } else {
-            ls.lists[h] = m;
-        }
-        return 0;
+    if (!m.hasFocus) {
+        m.hasFocus = true;
+        Win_NotifyParent(h, CBN_SETFOCUS);
     }
-    if (msg == WM_NCDESTROY) {
-        ls.lists.erase(h);
-        return Win_DefWindowProc(h, msg, w, l);
+}
+
+void ComboLoseFocus(HWND h, ListModel& m)
+{
+    if (m.hasFocus) {
+        m.hasFocus = false;
+        Win_NotifyParent(h, CBN_KILLFOCUS);
     }
-    auto found = ls.lists.find(h);
-    if (found == ls.lists.end()) return Win_DefWindowProc(h, msg, w, l);
-    ListModel& m = found->second;
-    LRESULT r;
-    if (ItemMessage(m, h, msg, w, l, true, &r)) return r;
+}
+
+// A new box: the closed height, and for the kinds that type an edit field of that height.
+LRESULT ComboCreate(HWND h)
+{
+    ListModel m;
+    RECT r{};
+    Win_GetClientRect(h, &r);
+    if (ComboType(h) != CBS_SIMPLE && r.bottom > COMBO_CLOSED_HEIGHT) {
+        // The template's height includes the dropped list; the window is the closed box.
+        Win_SetWindowPos(h, 0, 0, 0, r.right, COMBO_CLOSED_HEIGHT,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        r.bottom = COMBO_CLOSED_HEIGHT;
+    }
+    if (ComboType(h) != CBS_DROPDOWNLIST) {
+        int32_t ht = r.bottom < COMBO_CLOSED_HEIGHT ? r.bottom : COMBO_CLOSED_HEIGHT;
+        // A drop-down combo keeps room for its button at the right of the field.
+        int32_t wd =
+            ComboType(h) == CBS_DROPDOWN && r.right > COMBO_BUTTON_ROOM * 2 ? r.right - COMBO_BUTTON_ROOM : r.right;
+        ls.lists[h] = m;
+        HWND e = Win_CreateWindow(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, wd, ht, h, COMBO_EDIT_ID,
+                                  nullptr);
+        if (!e) return -1;
+        ls.lists[h].edit = e;
+    } else {
+        ls.lists[h] = m;
+    }
+    return 0;
+}
+
+// Emptying the list and choosing its current item by index or by text.
+LRESULT ComboOnSelection(HWND h, ListModel& m, UINT msg, WPARAM w, LPARAM l)
+{
     switch (msg) {
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | (m.edit ? DLGC_HASSETSEL : DLGC_WANTCHARS);
     case CB_RESETCONTENT:
         m.items.clear();
         m.cur = -1;
@@ -433,11 +442,18 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         ComboSelect(h, m, i, false);
         return i < 0 ? CB_ERR : i;
     }
-    case CB_SELECTSTRING: {
+    default: {  // CB_SELECTSTRING
         int32_t i = Find(m, (int32_t)(intptr_t)w, (const char*)l, false);
         if (i >= 0) ComboSelect(h, m, i, false);
         return i;
     }
+    }
+}
+
+// The edit field's limit and selection, passed on to the field; a box without one has none.
+LRESULT ComboOnEditField(ListModel& m, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
     case CB_LIMITTEXT:
         if (m.edit) Win_SendMessage(m.edit, EM_LIMITTEXT, w, 0);
         return 1;
@@ -449,11 +465,16 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case EM_SETSEL:
         if (m.edit) return Win_SendMessage(m.edit, EM_SETSEL, w, l);
         return 0;
-    case CB_GETEDITSEL:
+    default:  // CB_GETEDITSEL
         if (!m.edit) return CB_ERR;
         return Win_SendMessage(m.edit, EM_GETSEL, w, l);
-    case CB_SHOWDROPDOWN: ComboDrop(h, m, w != 0, true); return 1;
-    case CB_GETDROPPEDSTATE: return m.dropped;
+    }
+}
+
+// The text: the edit field's where there is one; a list-only box selects the item of that text.
+LRESULT ComboOnText(HWND h, ListModel& m, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
     case WM_SETTEXT:
         if (m.edit) {
             m.settingText = true;
@@ -468,34 +489,22 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             ComboSelect(h, m, i, false);
             return 1;
         }
-    case WM_GETTEXT:
-        if (m.edit) return Win_SendMessage(m.edit, WM_GETTEXT, w, l);
-        break;
-    case WM_GETTEXTLENGTH:
-        if (m.edit) return Win_SendMessage(m.edit, WM_GETTEXTLENGTH, w, l);
-        break;
-    case WM_ENABLE:
-        if (m.edit) Win_EnableWindow(m.edit, w != 0);
-        return 0;
-    case WM_COMMAND:
-        // Notifications of the edit field become the combo box's own.
-        if ((HWND)l == m.edit && m.edit && !m.settingText) {
-            if (HIWORD(w) == EN_CHANGE) Win_NotifyParent(h, CBN_EDITCHANGE);
-            else if (HIWORD(w) == EN_UPDATE) Win_NotifyParent(h, CBN_EDITUPDATE);
-        }
-        return 0;
+    default:  // WM_GETTEXT, WM_GETTEXTLENGTH
+        if (m.edit) return Win_SendMessage(m.edit, msg, w, l);
+        return Win_DefWindowProc(h, msg, w, l);
+    }
+}
+
+// The focus, of the box or of its edit field: leaving the box closes the list.
+LRESULT ComboOnFocus(HWND h, ListModel& m, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
     case WIN_CBX_EDITFOCUS:
         if (w) {
-            if (!m.hasFocus) {
-                m.hasFocus = true;
-                Win_NotifyParent(h, CBN_SETFOCUS);
-            }
+            ComboGainFocus(h, m);
         } else if (!Inside(h, (HWND)l)) {
             ComboDrop(h, m, false, false);
-            if (m.hasFocus) {
-                m.hasFocus = false;
-                Win_NotifyParent(h, CBN_KILLFOCUS);
-            }
+            ComboLoseFocus(h, m);
         }
         return 0;
     case WM_SETFOCUS:
@@ -504,26 +513,28 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             return 0;
         }
         Win_Changed(h, WINCHG_FOCUS);
-        if (!m.hasFocus) {
-            m.hasFocus = true;
-            Win_NotifyParent(h, CBN_SETFOCUS);
-        }
+        ComboGainFocus(h, m);
         return 0;
-    case WM_KILLFOCUS:
+    default:  // WM_KILLFOCUS
         if (m.edit || Inside(h, (HWND)w)) return 0;
         Win_Changed(h, WINCHG_FOCUS);
         ComboDrop(h, m, false, false);
-        if (m.hasFocus) {
-            m.hasFocus = false;
-            Win_NotifyParent(h, CBN_KILLFOCUS);
-        }
+        ComboLoseFocus(h, m);
         return 0;
+    }
+}
+
+// Keys: Alt+arrow and F4 open or close the list, Return and Escape close it, the rest move the
+// selection; a typed character selects the next item it starts.
+LRESULT ComboOnKey(HWND h, ListModel& m, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
     case WM_SYSKEYDOWN:
         if (w == VK_DOWN || w == VK_UP) {
             ComboDrop(h, m, !m.dropped, true);
             return 0;
         }
-        break;
+        return Win_DefWindowProc(h, msg, w, l);
     case WM_KEYDOWN: {
         if (w == VK_F4) {
             ComboDrop(h, m, !m.dropped, true);
@@ -542,13 +553,60 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         if (t >= 0) ComboSelect(h, m, t, true);
         return 0;
     }
-    case WM_CHAR: {
+    default: {  // WM_CHAR
         if (m.edit || w <= ' ') return 0;
         char prefix[2] = {(char)w, 0};
         int32_t i = Find(m, m.cur, prefix, false);
         if (i >= 0) ComboSelect(h, m, i, true);
         return 0;
     }
+    }
+}
+
+}  // namespace
+
+LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_CREATE) return ComboCreate(h);
+    if (msg == WM_NCDESTROY) {
+        ls.lists.erase(h);
+        return Win_DefWindowProc(h, msg, w, l);
+    }
+    auto found = ls.lists.find(h);
+    if (found == ls.lists.end()) return Win_DefWindowProc(h, msg, w, l);
+    ListModel& m = found->second;
+    LRESULT r;
+    if (ItemMessage(m, h, msg, w, l, true, &r)) return r;
+    switch (msg) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | (m.edit ? DLGC_HASSETSEL : DLGC_WANTCHARS);
+    case CB_RESETCONTENT:
+    case CB_SETCURSEL:
+    case CB_SELECTSTRING: return ComboOnSelection(h, m, msg, w, l);
+    case CB_LIMITTEXT:
+    case CB_SETEDITSEL:
+    case EM_SETSEL:
+    case CB_GETEDITSEL: return ComboOnEditField(m, msg, w, l);
+    case CB_SHOWDROPDOWN: ComboDrop(h, m, w != 0, true); return 1;
+    case CB_GETDROPPEDSTATE: return m.dropped;
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: return ComboOnText(h, m, msg, w, l);
+    case WM_ENABLE:
+        if (m.edit) Win_EnableWindow(m.edit, w != 0);
+        return 0;
+    case WM_COMMAND:
+        // Notifications of the edit field become the combo box's own.
+        if ((HWND)l == m.edit && m.edit && !m.settingText) {
+            if (HIWORD(w) == EN_CHANGE) Win_NotifyParent(h, CBN_EDITCHANGE);
+            else if (HIWORD(w) == EN_UPDATE) Win_NotifyParent(h, CBN_EDITUPDATE);
+        }
+        return 0;
+    case WIN_CBX_EDITFOCUS:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return ComboOnFocus(h, m, msg, w, l);
+    case WM_SYSKEYDOWN:
+    case WM_KEYDOWN:
+    case WM_CHAR: return ComboOnKey(h, m, msg, w, l);
     case WM_LBUTTONDOWN:
         Win_SetFocus(h);
         ComboDrop(h, m, !m.dropped, true);

@@ -225,14 +225,10 @@ bool ReadFunction(HWND dlg, int32_t id, int32_t* function)
     return Dlg_GetEntityId(0, DBT_FUNCTION, SET_MAIN, dlg, id, function);
 }
 
-}  // namespace
-
-void Load_DefineDlgEnable(HWND dlg, int32_t entityType)
+// Every row, component, option and extra control hidden, the headings shown and the hint cleared:
+// what a kind shows is then switched on from nothing.
+void LoadDlg_HideEntryControls(HWND dlg)
 {
-    const int32_t kind = Load_SelectedKind(dlg);
-    const int32_t twin = Load_KindTwin(kind);
-    const bool thermal = Thermal();
-    const bool geometry = entityType == DBT_POINT || entityType == DBT_CURVE || entityType == DBT_SURFACE;
     for (int32_t i = 0; i < LOAD_VALUE_ROWS; ++i) {
         ShowControl(dlg, IDC_LABEL + i, false);
         ShowControl(dlg, IDC_VALUE + i, false);
@@ -245,10 +241,11 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType)
     ShowControl(dlg, IDC_HEAD_VALUE, true);
     ShowControl(dlg, IDC_HEAD_FUNCTION, true);
     Win_SetDlgItemText(dlg, IDC_HINT, "");
-    const bool separator = kind == LOAD_KIND_SEPARATOR || kind < 0;
-    Dlg_Enable(dlg, IDOK, !separator);
+}
 
-    // Direction: components or a method for directional kinds, one fixed choice for the others.
+// Direction: components or a method for directional kinds, one fixed choice for the others.
+void LoadDlg_EnableDirection(HWND dlg, int32_t kind, int32_t twin)
+{
     if (Directional(twin)) {
         Label(dlg, IDC_DIR, STR_COMPONENTS);
         Dlg_Enable(dlg, IDC_DIR, true);
@@ -264,7 +261,12 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType)
         Win_CheckRadioButton(dlg, IDC_DIR, IDC_DIR + 4, IDC_DIR);
         for (int32_t i = 1; i < 5; ++i) Dlg_Enable(dlg, IDC_DIR + i, false);
     }
-    const int32_t method = CheckedDirection(dlg);
+}
+
+// The direction's specify button and system, constant or variable, and the midside choice.
+void LoadDlg_EnableMethodControls(HWND dlg, int32_t kind, int32_t entityType, bool separator, int32_t method)
+{
+    const bool geometry = entityType == DBT_POINT || entityType == DBT_CURVE || entityType == DBT_SURFACE;
     const bool components = method == LOAD_DIR_COMPONENTS;
     Dlg_Enable(dlg, IDC_SPECIFY,
                !separator && !components && !(entityType == DBT_CURVE && method == LOAD_DIR_CURVE) &&
@@ -278,159 +280,212 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType)
         ShowControl(dlg, IDC_MIDSIDE, true);
         Dlg_Enable(dlg, IDC_MIDSIDE, true);
     }
-    if (separator) return;
+}
 
-    const bool o1 = IsButtonSet(dlg, IDC_OPTION), o2 = IsButtonSet(dlg, IDC_OPTION + 1),
-               o3 = IsButtonSet(dlg, IDC_OPTION + 2);
-    auto headingsOff = [&] {
-        ShowControl(dlg, IDC_HEAD_VALUE, false);
-        ShowControl(dlg, IDC_HEAD_FUNCTION, false);
-    };
-    // Periodic and thermostat of the thermal mode: each hides the other.
-    auto periodicThermostat = [&] {
-        if (!thermal) return;
-        if (!o3) ShowOptionBox(dlg, 1, STR_PERIODIC);
-        if (!o2) ShowOptionBox(dlg, 2, STR_THERMOSTAT);
-        if (o2 && !o3) Row(dlg, 4, STR_PHASE, true);
-    };
-    if (Directional(twin)) {
-        if (components) {
-            for (int32_t i = 0; i < 3; ++i) {
-                ShowControl(dlg, IDC_COMPONENT + i, true);
-                Dlg_Enable(dlg, IDC_COMPONENT + i, true);
-                Label(dlg, IDC_COMPONENT + i, STR_COMPONENT_LABELS + 3 * (twin - 1) + i);
-                ShowControl(dlg, IDC_VALUE + i, true);
-                Dlg_Enable(dlg, IDC_VALUE + i, IsButtonSet(dlg, IDC_COMPONENT + i));
-                ShowControl(dlg, IDC_FUNCTION + i, true);
-                Dlg_Enable(dlg, IDC_FUNCTION + i, IsButtonSet(dlg, IDC_COMPONENT + i));
-            }
-        } else {
-            Row(dlg, 0, STR_MAGNITUDE, true);
+// The three option boxes as checked when the rows are laid out.
+struct LoadDlgOptions {
+    bool o1, o2, o3;
+};
+
+void LoadDlg_HideValueHeadings(HWND dlg)
+{
+    ShowControl(dlg, IDC_HEAD_VALUE, false);
+    ShowControl(dlg, IDC_HEAD_FUNCTION, false);
+}
+
+// Periodic and thermostat of the thermal mode: each hides the other.
+void LoadDlg_ShowPeriodicThermostat(HWND dlg, bool thermal, const LoadDlgOptions& o)
+{
+    if (!thermal) return;
+    if (!o.o3) ShowOptionBox(dlg, 1, STR_PERIODIC);
+    if (!o.o2) ShowOptionBox(dlg, 2, STR_THERMOSTAT);
+    if (o.o2 && !o.o3) Row(dlg, 4, STR_PHASE, true);
+}
+
+// A directional kind: three components each switched on by its box, or one magnitude; then the phase.
+void LoadDlg_ShowDirectionalRows(HWND dlg, int32_t twin, bool components)
+{
+    if (components) {
+        for (int32_t i = 0; i < 3; ++i) {
+            ShowControl(dlg, IDC_COMPONENT + i, true);
+            Dlg_Enable(dlg, IDC_COMPONENT + i, true);
+            Label(dlg, IDC_COMPONENT + i, STR_COMPONENT_LABELS + 3 * (twin - 1) + i);
+            ShowControl(dlg, IDC_VALUE + i, true);
+            Dlg_Enable(dlg, IDC_VALUE + i, IsButtonSet(dlg, IDC_COMPONENT + i));
+            ShowControl(dlg, IDC_FUNCTION + i, true);
+            Dlg_Enable(dlg, IDC_FUNCTION + i, IsButtonSet(dlg, IDC_COMPONENT + i));
         }
-        Row(dlg, 4, STR_PHASE, true);
+    } else {
+        Row(dlg, 0, STR_MAGNITUDE, true);
+    }
+    Row(dlg, 4, STR_PHASE, true);
+}
+
+// A heat flux on elements: optionally directional with absorptivity and temperature.
+void LoadDlg_ShowHeatFluxRows(HWND dlg, bool thermal, const LoadDlgOptions& o)
+{
+    Row(dlg, 0, STR_FLUX, true);
+    if (!(thermal && o.o3)) ShowOptionBox(dlg, 0, STR_DIRECTIONAL);
+    if (o.o1 && !(thermal && o.o3)) {
+        Row(dlg, 1, STR_ABSORPTIVITY, true);
+        Row(dlg, 2, STR_TEMPERATURE, false);
+    }
+    if (thermal) {
+        if (!o.o3) ShowOptionBox(dlg, 1, STR_PERIODIC);
+        if (!o.o1 && !o.o2) ShowOptionBox(dlg, 2, STR_THERMOSTAT);
+        if (o.o2 && !o.o3) Row(dlg, 4, STR_PHASE, true);
+    }
+}
+
+// Convection: coefficient and temperature, forced flow outside the thermal mode, a fluid material in it.
+void LoadDlg_ShowConvectionRows(HWND dlg, int32_t kind, bool thermal, const LoadDlgOptions& o)
+{
+    if (!thermal && kind == 45) {
+        ShowOptionBox(dlg, 0, STR_FORCED);
+        if (o.o1) {
+            Row(dlg, 0, STR_FLOW_RATE, false);
+            Row(dlg, 1, STR_DIAMETER, false);
+            if (!o.o2) Row(dlg, 2, STR_TEMPERATURE, true);
+            else Row(dlg, 3, STR_AREA_FACTOR, false);
+            ShowOptionBox(dlg, 1, STR_NO_ADVECTION);
+            ShowOptionBox(dlg, 2, STR_NO_CONVECTION);
+            Dlg_SetResText(dlg, IDC_HINT, STR_FLOW_HINT);
+        } else {
+            Row(dlg, 0, STR_COEFFICIENT, true);
+            Row(dlg, 2, STR_TEMPERATURE, true);
+        }
+        return;
+    }
+    Row(dlg, 0, STR_COEFFICIENT, true);
+    Row(dlg, 2, STR_TEMPERATURE, true);
+    if (!thermal) return;
+    ShowOptionBox(dlg, 1, STR_PERIODIC_TEMP);
+    ShowOptionBox(dlg, 2, STR_FLUID_MATERIAL);
+    if (o.o2) Row(dlg, 4, STR_PHASE, true);
+    if (o.o3) {
+        ShowControl(dlg, IDC_VALUE, false);
+        ShowControl(dlg, IDC_FUNCTION, false);
+        ShowControl(dlg, IDC_MATERIAL, true);
+        Dlg_Enable(dlg, IDC_MATERIAL, true);
+        Label(dlg, IDC_LABEL, STR_FLUID_MATERIAL);
+    }
+    if (kind == 181) {
+        ShowControl(dlg, IDC_BACK_FACE, true);
+        Dlg_Enable(dlg, IDC_BACK_FACE, true);
+    }
+}
+
+// Radiation: emissivity, absorptivity, temperature and view factor; an enclosure outside the thermal
+// mode, a coating material in it.
+void LoadDlg_ShowRadiationRows(HWND dlg, int32_t kind, bool thermal, const LoadDlgOptions& o)
+{
+    Row(dlg, 0, STR_EMISSIVITY, true);
+    if (!o.o1 || thermal) Row(dlg, 1, STR_ABSORPTIVITY, !thermal);
+    if (!o.o1) {
+        Row(dlg, 2, STR_TEMPERATURE, true);
+        Row(dlg, 3, STR_VIEW_FACTOR, true);
+    }
+    if (!thermal) {
+        ShowOptionBox(dlg, 0, STR_ENCLOSURE);
+        if (o.o1) {
+            ShowOptionBox(dlg, 1, STR_CAN_SHADE);
+            ShowOptionBox(dlg, 2, STR_CAN_BE_SHADED);
+            Dlg_SetResText(dlg, IDC_HINT, STR_CAVITY_HINT);
+        }
+        return;
+    }
+    ShowOptionBox(dlg, 0, STR_SOLVE_RADIATION);
+    ShowOptionBox(dlg, 1, STR_PERIODIC_TEMP);
+    ShowOptionBox(dlg, 2, STR_COATING_MATERIAL);
+    if (o.o2) Row(dlg, 4, STR_PHASE, true);
+    if (o.o3) {
+        for (int32_t i = 0; i < 2; ++i) {
+            ShowControl(dlg, IDC_VALUE + i, false);
+            ShowControl(dlg, IDC_FUNCTION + i, false);
+            ShowControl(dlg, IDC_LABEL + i, false);
+        }
+        ShowControl(dlg, IDC_LABEL, true);
+        Label(dlg, IDC_LABEL, STR_COATING);
+        ShowControl(dlg, IDC_MATERIAL, true);
+        Dlg_Enable(dlg, IDC_MATERIAL, true);
+    }
+    if (kind == 182) {
+        ShowControl(dlg, IDC_BACK_FACE, true);
+        Dlg_Enable(dlg, IDC_BACK_FACE, true);
+    }
+}
+
+// The value rows, option boxes and extra controls the kind asks for.
+void LoadDlg_ShowValueRows(HWND dlg, int32_t kind, int32_t twin, bool thermal, bool components)
+{
+    const LoadDlgOptions o{IsButtonSet(dlg, IDC_OPTION), IsButtonSet(dlg, IDC_OPTION + 1),
+                           IsButtonSet(dlg, IDC_OPTION + 2)};
+    if (Directional(twin)) {
+        LoadDlg_ShowDirectionalRows(dlg, twin, components);
     } else if (twin == 9 || twin == 43) {
         Row(dlg, 2, STR_TEMPERATURE, true);
         if (twin == 9 && thermal) {
             ShowOptionBox(dlg, 1, STR_PERIODIC);
-            if (o2) Row(dlg, 4, STR_PHASE, true);
+            if (o.o2) Row(dlg, 4, STR_PHASE, true);
         }
     } else if (twin == 10) {
         Row(dlg, 0, STR_FLUX, true);
-        periodicThermostat();
+        LoadDlg_ShowPeriodicThermostat(dlg, thermal, o);
     } else if (twin == 11) {
         Row(dlg, 0, STR_GENERATION, true);
     } else if (KindIn(twin, 13, 15)) {
         Row(dlg, 0, STR_VALUE, true);
     } else if (twin == 16 || twin == 17) {
         Row(dlg, 0, STR_VALUE, false);
-        headingsOff();
+        LoadDlg_HideValueHeadings(dlg);
     } else if (KindIn(twin, 18, 20)) {
-        headingsOff();
+        LoadDlg_HideValueHeadings(dlg);
     } else if (twin == 21) {
         Row(dlg, 0, STR_CURVE_ID, false);
-        headingsOff();
+        LoadDlg_HideValueHeadings(dlg);
     } else if (twin == 22) {
         for (int32_t id : {IDC_MASTER, IDC_SLAVE, IDC_AXIS, IDC_AXIS + 1, IDC_AXIS + 2}) {
             ShowControl(dlg, id, true);
             Dlg_Enable(dlg, id, true);
         }
-        headingsOff();
+        LoadDlg_HideValueHeadings(dlg);
     } else if (twin == 41) {
         Row(dlg, 0, STR_END_A, true);
         Row(dlg, 1, STR_END_B, false);
         Row(dlg, 4, STR_PHASE, true);
     } else if (twin == 42) {
         ShowOptionBox(dlg, 0, STR_AT_CORNERS);
-        if (kind == 42 && o1)
+        if (kind == 42 && o.o1)
             for (int32_t i = 0; i < 4; ++i) Row(dlg, i, STR_CORNER + i, i == 0);
         else Row(dlg, 0, STR_PRESSURE, true);
         Row(dlg, 4, STR_PHASE, true);
     } else if (twin == 44) {
-        Row(dlg, 0, STR_FLUX, true);
-        if (!(thermal && o3)) ShowOptionBox(dlg, 0, STR_DIRECTIONAL);
-        if (o1 && !(thermal && o3)) {
-            Row(dlg, 1, STR_ABSORPTIVITY, true);
-            Row(dlg, 2, STR_TEMPERATURE, false);
-        }
-        if (thermal) {
-            if (!o3) ShowOptionBox(dlg, 1, STR_PERIODIC);
-            if (!o1 && !o2) ShowOptionBox(dlg, 2, STR_THERMOSTAT);
-            if (o2 && !o3) Row(dlg, 4, STR_PHASE, true);
-        }
+        LoadDlg_ShowHeatFluxRows(dlg, thermal, o);
     } else if (twin == 45) {
-        if (!thermal && kind == 45) {
-            ShowOptionBox(dlg, 0, STR_FORCED);
-            if (o1) {
-                Row(dlg, 0, STR_FLOW_RATE, false);
-                Row(dlg, 1, STR_DIAMETER, false);
-                if (!o2) Row(dlg, 2, STR_TEMPERATURE, true);
-                else Row(dlg, 3, STR_AREA_FACTOR, false);
-                ShowOptionBox(dlg, 1, STR_NO_ADVECTION);
-                ShowOptionBox(dlg, 2, STR_NO_CONVECTION);
-                Dlg_SetResText(dlg, IDC_HINT, STR_FLOW_HINT);
-            } else {
-                Row(dlg, 0, STR_COEFFICIENT, true);
-                Row(dlg, 2, STR_TEMPERATURE, true);
-            }
-        } else {
-            Row(dlg, 0, STR_COEFFICIENT, true);
-            Row(dlg, 2, STR_TEMPERATURE, true);
-            if (thermal) {
-                ShowOptionBox(dlg, 1, STR_PERIODIC_TEMP);
-                ShowOptionBox(dlg, 2, STR_FLUID_MATERIAL);
-                if (o2) Row(dlg, 4, STR_PHASE, true);
-                if (o3) {
-                    ShowControl(dlg, IDC_VALUE, false);
-                    ShowControl(dlg, IDC_FUNCTION, false);
-                    ShowControl(dlg, IDC_MATERIAL, true);
-                    Dlg_Enable(dlg, IDC_MATERIAL, true);
-                    Label(dlg, IDC_LABEL, STR_FLUID_MATERIAL);
-                }
-                if (kind == 181) {
-                    ShowControl(dlg, IDC_BACK_FACE, true);
-                    Dlg_Enable(dlg, IDC_BACK_FACE, true);
-                }
-            }
-        }
+        LoadDlg_ShowConvectionRows(dlg, kind, thermal, o);
     } else if (twin == 46) {
-        Row(dlg, 0, STR_EMISSIVITY, true);
-        if (!o1 || thermal) Row(dlg, 1, STR_ABSORPTIVITY, !thermal);
-        if (!o1) {
-            Row(dlg, 2, STR_TEMPERATURE, true);
-            Row(dlg, 3, STR_VIEW_FACTOR, true);
-        }
-        if (!thermal) {
-            ShowOptionBox(dlg, 0, STR_ENCLOSURE);
-            if (o1) {
-                ShowOptionBox(dlg, 1, STR_CAN_SHADE);
-                ShowOptionBox(dlg, 2, STR_CAN_BE_SHADED);
-                Dlg_SetResText(dlg, IDC_HINT, STR_CAVITY_HINT);
-            }
-        } else {
-            ShowOptionBox(dlg, 0, STR_SOLVE_RADIATION);
-            ShowOptionBox(dlg, 1, STR_PERIODIC_TEMP);
-            ShowOptionBox(dlg, 2, STR_COATING_MATERIAL);
-            if (o2) Row(dlg, 4, STR_PHASE, true);
-            if (o3) {
-                for (int32_t i = 0; i < 2; ++i) {
-                    ShowControl(dlg, IDC_VALUE + i, false);
-                    ShowControl(dlg, IDC_FUNCTION + i, false);
-                    ShowControl(dlg, IDC_LABEL + i, false);
-                }
-                ShowControl(dlg, IDC_LABEL, true);
-                Label(dlg, IDC_LABEL, STR_COATING);
-                ShowControl(dlg, IDC_MATERIAL, true);
-                Dlg_Enable(dlg, IDC_MATERIAL, true);
-            }
-            if (kind == 182) {
-                ShowControl(dlg, IDC_BACK_FACE, true);
-                Dlg_Enable(dlg, IDC_BACK_FACE, true);
-            }
-        }
+        LoadDlg_ShowRadiationRows(dlg, kind, thermal, o);
     } else if (twin == 47) {
         Row(dlg, 0, STR_GENERATION, true);
-        periodicThermostat();
+        LoadDlg_ShowPeriodicThermostat(dlg, thermal, o);
     }
+}
+
+}  // namespace
+
+void Load_DefineDlgEnable(HWND dlg, int32_t entityType)
+{
+    const int32_t kind = Load_SelectedKind(dlg);
+    const int32_t twin = Load_KindTwin(kind);
+    const bool thermal = Thermal();
+    LoadDlg_HideEntryControls(dlg);
+    const bool separator = kind == LOAD_KIND_SEPARATOR || kind < 0;
+    Dlg_Enable(dlg, IDOK, !separator);
+    LoadDlg_EnableDirection(dlg, kind, twin);
+    const int32_t method = CheckedDirection(dlg);
+    LoadDlg_EnableMethodControls(dlg, kind, entityType, separator, method);
+    if (separator) return;
+    LoadDlg_ShowValueRows(dlg, kind, twin, thermal, method == LOAD_DIR_COMPONENTS);
 }
 
 bool Load_ReadDefineDlg(HWND dlg)
