@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -143,7 +144,7 @@ void InitCase(HWND dlg)
 
     Win_CheckDlgButton(dlg, IDC_CORNER, 1);
     if (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) Dlg_ShowEnable(dlg, IDC_CORNER, false);
-    if (at == 4 || at == 6) {
+    if (at == ATYPE_FREQUENCY || at == ATYPE_RANDOM) {
         Win_CheckRadioButton(dlg, IDC_MAG_PHASE, IDC_REAL_IMAG, IDC_MAG_PHASE);
     } else {
         Dlg_Enable(dlg, IDC_MAG_PHASE, false);
@@ -162,15 +163,15 @@ void InitCase(HWND dlg)
         SetRequestRow(dlg, REQUESTS[9], false, false);
         SetRequestRow(dlg, REQUESTS[10], false, false);
     }
-    if (at == 20) {
+    if (at == ATYPE_SS_HEAT) {
         SetRequestRow(dlg, REQUESTS[4], false, false);
         SetRequestRow(dlg, REQUESTS[5], false, false);
-    } else if (at == 21) {
+    } else if (at == ATYPE_TRANSIENT_HEAT) {
         SetRequestRow(dlg, REQUESTS[5], true, true);
     } else if (Nas_IsOneOf(at, {3, 4, 6, 12})) {
         SetRequestRow(dlg, REQUESTS[3], false, true);
         SetRequestRow(dlg, REQUESTS[4], false, true);
-    } else if (at == 5) {
+    } else if (at == ATYPE_RESPONSE_SPECTRUM) {
         SetRequestRow(dlg, REQUESTS[7], true, true);
         SetRequestRow(dlg, REQUESTS[3], false, true);
         SetRequestRow(dlg, REQUESTS[4], false, true);
@@ -245,7 +246,7 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DYNAMIC_MISMATCH, "Load Set", static_cast<long>(loadSet));
         return false;
     }
-    if (at == 12 && loadSet > 0 && ls.dynFormulation != 1) {
+    if (at == ATYPE_NL_TRANSIENT && loadSet > 0 && ls.dynFormulation != 1) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NL_TRANSIENT_MODAL, "Load Set", static_cast<long>(loadSet));
         return false;
     }
@@ -288,7 +289,7 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
         Nas_Printf("ANALYSIS = STATICS\n");
         Nas_Printf("DESOBJ(MIN) = 1\n");
     }
-    if (code == PROG_VYR_NASTRAN && at != 1 && at != 2) Nas_Printf("SORT = SORT1\n");
+    if (code == PROG_VYR_NASTRAN && at != ATYPE_STATIC && at != ATYPE_MODES) Nas_Printf("SORT = SORT1\n");
     if (subcase != 0) Nas_Printf("SUBCASE %ld\n", static_cast<long>(subcase));
     auto line = [&](const char* format, const char* text) {
         Nas_CleanText(text, clean, sizeof clean);
@@ -299,7 +300,7 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
     line("  SUBTITLE = %s\n", subtitle);
     line("  LABEL = %s\n", label);
     if (at == ATYPE_DESIGN_OPT) Nas_Printf(subcase ? "  DESSUB = 1\n" : "  DESGLB = 1\n");
-    if (code == PROG_VYR_NASTRAN && at != 7) Nas_WritePostNoGeometry();
+    if (code == PROG_VYR_NASTRAN && at != ATYPE_BUCKLING) Nas_WritePostNoGeometry();
 
     const bool post = code == PROG_GENESIS && Win_IsChecked(dlg, IDC_POST);
     const bool corner = s->cornerOutput != 0;
@@ -338,7 +339,7 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
         if (s->kzwStatics && (modes[5] > 0 || modes[9] > 0)) s->gpforceOn = 1;
     }
     if (heat) {
-        if (second > 0) Nas_Printf(at == 20 ? "  TEMP(INIT) = %ld\n" : "  IC = %ld\n", 2L);
+        if (second > 0) Nas_Printf(at == ATYPE_SS_HEAT ? "  TEMP(INIT) = %ld\n" : "  IC = %ld\n", 2L);
         if (mpc > 0) Nas_Printf("  MPC  = %ld\n", static_cast<long>(mpc));
     } else {
         if (second > 0) {
@@ -359,11 +360,11 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
     const bool firstCase = s->subcaseCount == 0;
     const bool withLoads = loadSet > 0 && (loadsBox || at == ATYPE_RANDOM);
     if (withLoads) {
-        if (at == 20) {
+        if (at == ATYPE_SS_HEAT) {
             Nas_Printf("  LOAD = %ld\n", 1L);
             s->heatCaseOffset = OutFile_Tell();
             Nas_Printf("  SPC  = %ld\n", 1L);
-        } else if (at == 21) {
+        } else if (at == ATYPE_TRANSIENT_HEAT) {
             s->heatCaseOffset = OutFile_Tell();
             Nas_Printf("  SPC = %ld\n", 1L);
             Nas_Printf("  DLOAD = %ld\n", 1L);
@@ -413,7 +414,8 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
                 Nas_NoteSubcaseLoadSet(loadSet);
             }
         }
-        if ((at == 3 || at == 12 || at == 21) && Nas_LoadSetHasKind(loadSet, NONLINEAR_FORCE)) {
+        if ((at == ATYPE_TRANSIENT || at == ATYPE_NL_TRANSIENT || at == ATYPE_TRANSIENT_HEAT) &&
+            Nas_LoadSetHasKind(loadSet, NONLINEAR_FORCE)) {
             Nas_Printf("  NONLINEAR = %ld\n", static_cast<long>(loadSet));
             if (ls.dynFormulation == 2) Nas_Printf("  TFL = %ld\n", 1L);
         }
