@@ -51,7 +51,7 @@ void Nas_WriteOutputRequest(const char* name, int32_t mode, int32_t setId, bool 
     char d[96] = "(";
     const int32_t at = s->analysisType;
     if (s->randomNewForm) std::strcat(d, "SORT2,");
-    else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) std::strcat(d, "SORT1,");
+    else if (Nas_DynamicAnalysis(at)) std::strcat(d, "SORT1,");
     if (s->outputDest == 1)
         std::strcat(d,
                     (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) ? "PLOT," : "NOPRINT,");
@@ -209,7 +209,7 @@ void Nas_WriteDynamicCase(const LoadSetRecord& ls, int32_t loadSet, bool direct)
     const NastranWriterState* s = Nas_State();
     const int32_t at = s->analysisType;
     const int32_t code = s->programCode;
-    if (Nas_IsOneOf(at, {3, 4, 5, 12})) {
+    if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM, ATYPE_NL_TRANSIENT})) {
         Nas_Printf("  DLOAD = %ld\n", 1L);
         Nas_Printf("  LOADSET = %ld\n", 1L);
         if (at == ATYPE_FREQUENCY) FrequencyLine(ls, loadSet, code);
@@ -283,7 +283,7 @@ void ReadLoadSet(ControlWork& w)
 // Dynamic solutions need the load set's dynamic options: they choose the direct or the modal form.
 bool ChooseDynamicForm(ControlWork& w)
 {
-    if (!Nas_IsOneOf(w.at, {3, 4, 5, 6, 12})) return true;
+    if (!Nas_DynamicAnalysis(w.at)) return true;
     const int32_t method = w.haveLoadSet ? w.ls.dynFormulation : 0;
     if (method != 1 && method != 2) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_DYNAMIC_NOT_SET, static_cast<long>(w.c->loadSet));
@@ -323,7 +323,7 @@ void StoreSolutionSets(const ControlWork& w)
         s->heatLoadSetId = c->loadSet;
         s->heatConstraintSetId = c->constraintSet;
         s->heatInitialSetId = c->initialSet;
-    } else if (Nas_IsOneOf(w.at, {3, 4, 5, 6, 12})) {
+    } else if (Nas_DynamicAnalysis(w.at)) {
         s->dynLoadSetId = c->loadSet;
         s->dynSpcSetId = c->constraintSet;
         s->initialCondSetId = c->initialSet;
@@ -409,8 +409,10 @@ void WriteDynamicRequests(int32_t ot, int32_t at, int32_t code)
     WriteModelRequest(ot, "MPCFORCE", {3}, false, -1);
     if (at == ATYPE_MODES || at == ATYPE_BUCKLING) WriteModelRequest(ot, "GPFORCE", {3}, false, -1);
     if (at == ATYPE_RESPONSE_SPECTRUM) WriteModelRequest(ot, "VELOCITY", {0, 3}, false, -1);
-    else if (Nas_IsOneOf(at, {3, 4, 6, 12})) WriteModelRequest(ot, "VELOCITY", {3}, false, -1);
-    if (Nas_IsOneOf(at, {3, 4, 5, 6})) WriteModelRequest(ot, "ACCELERATION", {0, 3}, false, -1);
+    else if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RANDOM, ATYPE_NL_TRANSIENT}))
+        WriteModelRequest(ot, "VELOCITY", {3}, false, -1);
+    if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM, ATYPE_RANDOM}))
+        WriteModelRequest(ot, "ACCELERATION", {0, 3}, false, -1);
     else if (at == ATYPE_MODES || at == ATYPE_NL_TRANSIENT) WriteModelRequest(ot, "ACCELERATION", {3}, false, -1);
     WriteModelRequest(ot, "FORCE", {3}, true, 1);
     if (code == PROG_KZW_NASTRAN && at == ATYPE_NL_STATIC) WriteModelRequest(ot, "NLSTRESS", {2, 3}, false, -1);
@@ -435,7 +437,9 @@ void WriteModelOutputRequests(const ControlWork& w)
 {
     const int32_t ot = w.c->outputType;
     if (w.at == ATYPE_STATIC || w.at == ATYPE_DESIGN_OPT) WriteStaticRequests(ot);
-    else if (Nas_IsOneOf(w.at, {2, 3, 4, 5, 6, 7, 10, 12})) WriteDynamicRequests(ot, w.at, w.code);
+    else if (Nas_IsOneOf(w.at, {ATYPE_MODES, ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM, ATYPE_RANDOM,
+                                ATYPE_BUCKLING, ATYPE_NL_STATIC, ATYPE_NL_TRANSIENT}))
+        WriteDynamicRequests(ot, w.at, w.code);
     else if (w.s->heatTransfer) WriteHeatRequests(ot);
 }
 
@@ -530,8 +534,9 @@ void WriteLoadRequests(ControlWork& w)
 {
     if (w.c->loadSet <= 0) return;
     if (w.at == ATYPE_TRANSIENT_HEAT || w.at == ATYPE_SS_HEAT) WriteHeatLoadRequests(w);
-    else if (Nas_IsOneOf(w.at, {1, 2, 7, 8, 10})) WriteStaticLoadRequests(w);
-    else if (Nas_IsOneOf(w.at, {3, 4, 5, 6, 12})) Nas_WriteDynamicCase(w.ls, w.c->loadSet, w.direct);
+    else if (Nas_IsOneOf(w.at, {ATYPE_STATIC, ATYPE_MODES, ATYPE_BUCKLING, ATYPE_DESIGN_OPT, ATYPE_NL_STATIC}))
+        WriteStaticLoadRequests(w);
+    else if (Nas_DynamicAnalysis(w.at)) Nas_WriteDynamicCase(w.ls, w.c->loadSet, w.direct);
 }
 
 void WriteHeatInitialRequest(const ControlWork& w)
