@@ -47,6 +47,7 @@ enum AnalysisProgramCode : int32_t {
 };
 
 enum AnalysisType : int32_t {
+    ATYPE_NONE = 0,  // not known yet: an output set read before its analysis was recognised
     ATYPE_STATIC = 1,
     ATYPE_MODES = 2,
     ATYPE_TRANSIENT = 3,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "core/analysis_codes.h"
 #include "core/analysis_job.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -117,47 +118,47 @@ void ReadIncrementStart(int32_t)
     switch (procedure) {
     case 1:
     case 2:
-        s->analysisType = 1;
+        s->analysisType = ATYPE_STATIC;
         std::snprintf(title, sizeof title, "Step %ld, Inc %ld", (long)step, (long)increment);
         break;
     case 11:
     case 12:
     case 13:
     case 92:
-        s->analysisType = 3;
+        s->analysisType = ATYPE_TRANSIENT;
         value = stepTime;
         break;
     case 17:
     case 98:
-        s->analysisType = 9;
+        s->analysisType = ATYPE_EXPLICIT;
         value = stepTime;
         s->centroidMode = 1;
         break;
     case 31:
-        s->analysisType = 20;
+        s->analysisType = ATYPE_SS_HEAT;
         std::snprintf(title, sizeof title, "Step %ld, Inc %ld", (long)step, (long)increment);
         break;
     case 32:
-    case 33: s->analysisType = 21; break;
-    case 41: s->analysisType = 2; return;  // each eigenvalue record makes its set
-    case 42: s->analysisType = 7; return;
+    case 33: s->analysisType = ATYPE_TRANSIENT_HEAT; break;
+    case 41: s->analysisType = ATYPE_MODES; return;  // each eigenvalue record makes its set
+    case 42: s->analysisType = ATYPE_BUCKLING; return;
     case 91:
-        s->analysisType = 5;
+        s->analysisType = ATYPE_RESPONSE_SPECTRUM;
         value = frequency;
         break;
     case 93:
     case 95:
-        s->analysisType = 4;
+        s->analysisType = ATYPE_FREQUENCY;
         value = frequency;
         FormatReal(frequency, 8, 5, number);
         std::snprintf(title, sizeof title, "Step %ld, Freq %s", (long)step, number);
         title[26] = '\0';
         break;
     case 94:
-        s->analysisType = 6;
+        s->analysisType = ATYPE_RANDOM;
         value = frequency;
         break;
-    default: s->analysisType = 0; break;
+    default: s->analysisType = ATYPE_NONE; break;
     }
     CreateOutputSet(value, title, true);
 }
@@ -173,7 +174,7 @@ void ReadEigenvalue(int32_t)
     char number[TXT_RING_CHARS];
     char title[64];
     double value = eigenvalue;
-    if (s->analysisType == 2) {
+    if (s->analysisType == ATYPE_MODES) {
         value = std::sqrt(std::fabs(eigenvalue)) / 2.0 / M_PI;
         if (eigenvalue < 0.0) value = -value;
         FormatReal(value, 10, 7, number);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -41,9 +42,13 @@ constexpr double TWO_PI = 6.283185307179586;
 const char* LoadReal(double v) { return Abq_Real(v); }
 const char* Op() { return ActiveWriterOptions->loadOp == 1 ? "MOD" : "NEW"; }
 const char* ConstraintOp() { return ActiveWriterOptions->constraintOp == 1 ? "MOD" : "NEW"; }
-bool Frequency() { return ActiveWriterOptions->analysisType == 4; }
+bool Frequency() { return ActiveWriterOptions->analysisType == ATYPE_FREQUENCY; }
 bool TwoDLoads() { return ActiveWriterOptions->planarModel || ActiveWriterOptions->axisymmetricModel; }
-bool Heat() { return ActiveWriterOptions->analysisType == 20 || ActiveWriterOptions->analysisType == 21; }
+bool Heat()
+{
+    return ActiveWriterOptions->analysisType == ATYPE_SS_HEAT ||
+           ActiveWriterOptions->analysisType == ATYPE_TRANSIENT_HEAT;
+}
 const char* Amp(int32_t f) { return Abq_EntityName(DBT_FUNCTION, f, 0); }
 // The amplitude a load names: none for a function that is not written as an amplitude.
 int32_t AmpOf(int32_t f) { return f > 0 && Abq_AmplitudeWritten(f) ? f : 0; }
@@ -263,7 +268,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
     });
     static const char* const TYPE[3] = {"DISPLACEMENT", "VELOCITY", "ACCELERATION"};
     for (int32_t kind = 0; kind < 3; ++kind) {
-        if (kind == 2 && o->analysisType == 1 && !kinds[2].empty()) {
+        if (kind == 2 && o->analysisType == ATYPE_STATIC && !kinds[2].empty()) {
             Msg_Print(MSGF_ERROR, MSG_STATIC_ACCELERATION);
             continue;
         }

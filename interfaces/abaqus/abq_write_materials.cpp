@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -28,7 +29,6 @@ constexpr int32_t MSG_CREEP_ERROR = 10905;
 constexpr int32_t MSG_TABULAR_CREEP = 10900;
 constexpr int32_t SET_TABLE_FUNCS = 5;  // DBT_ID_BITS: the functions of the table being written
 constexpr int32_t SET_TABLE_TEMPS = 6;  // DBT_ID_BITS and DBT_ID_SORT: the collected temperatures
-constexpr int32_t ATYPE_EXPLICIT = 9;
 
 const char* MaterialReal(double v) { return Txt_FormatReal(v, 10, 6); }
 

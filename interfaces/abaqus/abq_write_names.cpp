@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -121,19 +122,20 @@ void Abq_InitOptions(AbqWriteOptions* o, int32_t analysisType, int32_t activeCon
     o->stepNumber = 1;
     o->keepGoing = 1;
     for (int32_t k = 0; k < ABQ_OUTPUT_SETS; ++k) o->outputSets[k] = ABQ_SET_OUT_FIRST + k;
-    const bool structural = (analysisType >= 1 && analysisType <= 7) || analysisType == 10 || analysisType == 9;
+    const bool structural = (analysisType >= ATYPE_STATIC && analysisType <= ATYPE_BUCKLING) ||
+                            analysisType == ATYPE_NL_STATIC || analysisType == ATYPE_EXPLICIT;
     if (structural) {
         o->stepConstraints = 1;
         o->stepConstraintSet = activeConstraintSet;
         o->outputDestination = 0;
         o->outAppliedLoads = o->outReactions = o->outDisplacement = o->outSectionForces = o->outStress = 1;
     }
-    if (analysisType == 9) {
+    if (analysisType == ATYPE_EXPLICIT) {
         o->explicitDeck = 1;
         o->outputIntervals = 5;
         o->nlgeom = 1;
     }
-    if (analysisType == 20 || analysisType == 21)
+    if (analysisType == ATYPE_SS_HEAT || analysisType == ATYPE_TRANSIENT_HEAT)
         o->outNodalTemperature = o->outNodalHeatFlux = o->outElementTemperature = o->outElementHeatFlux = 1;
 }
 

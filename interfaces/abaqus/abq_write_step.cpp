@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_strings.h"
@@ -61,7 +62,7 @@ void Abq_WriteStepHeader(const char* title, int32_t loadSet, uint8_t firstStep)
         OutFile_Printf(", INC=%ld", static_cast<long>(ls.nlIncrements != 0 ? ls.nlIncrements : 100));
         if (o->amplitude == 1) OutFile_Printf(", AMPLITUDE=STEP");
         else if (o->amplitude == 2) OutFile_Printf(", AMPLITUDE=RAMP");
-        if (o->analysisType != 20 && o->analysisType != 21) {
+        if (o->analysisType != ATYPE_SS_HEAT && o->analysisType != ATYPE_TRANSIENT_HEAT) {
             if (o->nlgeom) OutFile_Printf(", NLGEOM");
             if (o->linearPerturbation) OutFile_Printf(", PERTURBATION");
         }
@@ -74,7 +75,7 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
     AbqWriteOptions* o = ActiveWriterOptions;
     const LoadSetRecord ls = ReadLoadSet(loadSet);
     switch (o->analysisType) {
-    case 1:
+    case ATYPE_STATIC:
         if (o->linearPerturbation ||
             (o->timePeriod == 0 && o->initialIncrement == 0 && o->minIncrement == 0 && o->maxIncrement == 0))
             OutFile_Printf("*STATIC\n\n");
@@ -84,12 +85,12 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
         }
         o->modalStep = 0;
         break;
-    case 2:
+    case ATYPE_MODES:
         OutFile_Printf("*FREQUENCY\n%5s,%10s,%10s\n", Txt_FormatInt(o->eigenCount), Opt(o->maxFrequency),
                        Opt(o->shiftFrequency));
         o->modalStep = 0;
         break;
-    case 3:
+    case ATYPE_TRANSIENT:
         if (ls.dynFormulation == 2) {
             OutFile_Printf("*MODAL DYNAMIC");
             if (o->initialConditionLoadSet != 0) OutFile_Printf(", CONTINUE = YES");
@@ -103,7 +104,7 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
             o->modalStep = 0;
         }
         break;
-    case 4: {
+    case ATYPE_FREQUENCY: {
         OutFile_Printf("*STEADY STATE DYNAMICS");
         if (ls.dynFormulation == 1) OutFile_Printf(", DIRECT");
         if (o->minFrequency != 0 || o->maxFrequency != 0) {
@@ -118,25 +119,25 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
         o->modalStep = ls.dynFormulation == 1 ? 0 : 1;
         break;
     }
-    case 7:
+    case ATYPE_BUCKLING:
         OutFile_Printf("*BUCKLE\n%5s,%10s\n", Txt_FormatInt(o->eigenCount), Opt(o->maxFrequency));
         o->modalStep = 0;
         break;
-    case 9:
+    case ATYPE_EXPLICIT:
         OutFile_Printf("*DYNAMIC, EXPLICIT");
         if (o->initialIncrement != 0) OutFile_Printf(",SCALE FACTOR = %s", StepReal(o->initialIncrement));
         OutFile_Printf("\n         ,%10s", StepReal(o->timePeriod));
         if (o->maxIncrement > 1e-15) OutFile_Printf(",         ,%10s", StepReal(o->maxIncrement));
         OutFile_Printf("\n");
         break;
-    case 10:
+    case ATYPE_NL_STATIC:
         OutFile_Printf("*VISCO\n");
         FourIncrements();
         o->modalStep = 0;
         break;
-    case 20:
-    case 21:
-        OutFile_Printf(o->analysisType == 20 ? "*HEAT TRANSFER, STEADY STATE" : "*HEAT TRANSFER");
+    case ATYPE_SS_HEAT:
+    case ATYPE_TRANSIENT_HEAT:
+        OutFile_Printf(o->analysisType == ATYPE_SS_HEAT ? "*HEAT TRANSFER, STEADY STATE" : "*HEAT TRANSFER");
         if (ls.nlUseDispTol) OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlDispTol));
         else if (ls.nlUseLoadTol) OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlLoadTol));
         else if (ls.nlUseWorkTol) OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlWorkTol));
@@ -420,7 +421,7 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
     if (o->stepNumber > 1 && o->loadOp == 0) {
         if (cload) OutFile_Printf("*CLOAD, OP=NEW\n");
         if (dload) OutFile_Printf("*DLOAD, OP=NEW\n");
-        if (o->analysisType == 20 || o->analysisType == 21) {
+        if (o->analysisType == ATYPE_SS_HEAT || o->analysisType == ATYPE_TRANSIENT_HEAT) {
             if (dflux) OutFile_Printf("*DFLUX, OP=NEW\n");
             if (cflux) OutFile_Printf("*CFLUX, OP=NEW\n");
             if (film) OutFile_Printf("*FILM, OP=NEW\n");

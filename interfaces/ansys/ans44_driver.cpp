@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -195,9 +196,9 @@ bool Ans44_EnsureOutputSet(int32_t step, int32_t iteration, double value)
     const char* p = number;
     while (*p == ' ') p++;
     char title[96];
-    if (s->analysisType == 1)
+    if (s->analysisType == ATYPE_STATIC)
         std::snprintf(title, sizeof title, "Load Step %ld, Iter %ld", (long)step, (long)iteration);
-    else if (s->analysisType == 2) std::snprintf(title, sizeof title, "Mode %ld, %s Hz.", (long)step, p);
+    else if (s->analysisType == ATYPE_MODES) std::snprintf(title, sizeof title, "Mode %ld, %s Hz.", (long)step, p);
     else std::snprintf(title, sizeof title, "Step %ld, Iter %ld - %s", (long)step, (long)iteration, p);
     const int32_t set = Out_CreateSet(s->analysisType, ANS5_PROGRAM, value, title);
     if (set == 0) return false;
@@ -349,11 +350,11 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
         for (int32_t k = 0; k < 100; k++) header[k] = Ans44_Int(k);
         Msg_Print(MSGF_HILITE, ANS44_MSG_HEADER1, (long)header[1], (long)header[2], (long)header[3], (long)header[15]);
         switch (header[15]) {
-        case 0: s->analysisType = 1; break;
-        case 2: s->analysisType = 2; break;
-        case 5: s->analysisType = 3; break;
-        case 6: s->analysisType = 4; break;
-        default: s->analysisType = 0; break;
+        case 0: s->analysisType = ATYPE_STATIC; break;
+        case 2: s->analysisType = ATYPE_MODES; break;
+        case 5: s->analysisType = ATYPE_TRANSIENT; break;
+        case 6: s->analysisType = ATYPE_FREQUENCY; break;
+        default: s->analysisType = ATYPE_NONE; break;
         }
         if (!Ans44_ReadRecord(1, ANS44_REALS, 0, 200)) break;
         Msg_Print(MSGF_HILITE, ANS44_MSG_HEADER2, (long)header[28], (long)header[29], Ans44_Real(6));

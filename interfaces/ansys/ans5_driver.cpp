@@ -7,6 +7,7 @@
 #include <map>
 #include <new>
 
+#include "core/analysis_codes.h"
 #include "core/analysis_job.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -107,7 +108,7 @@ bool ReadHeaders(bool pathGiven, bool* again, int32_t* header)
 
     if (!Ans5_ReadRecord(1, 40, false)) return false;
     std::memcpy(header, s->words, sizeof(int32_t) * 41);
-    s->analysisType = 0;
+    s->analysisType = ATYPE_NONE;
     s->complexFile = 0;
     for (const KindRow& r : kKinds)
         if (r.kind == header[8]) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
 #include "core/msg/progress.h"
 #include "core/util/txt_format.h"
@@ -217,11 +218,13 @@ bool Ans5_StartOutputSet(int32_t step, int32_t substep, double value)
     char number[TXT_RING_CHARS];
     FormatValue(value, number);
     char title[96];
-    if (s->analysisType == 2 && step >= 2) s->analysisType = 6;  // spectrum steps of a modal file
+    if (s->analysisType == ATYPE_MODES && step >= 2) s->analysisType = ATYPE_RANDOM;  // spectrum steps of a modal file
     switch (s->analysisType) {
-    case 1: std::snprintf(title, sizeof title, "Step %ld, Sub %ld, - %s", (long)step, (long)substep, number); break;
-    case 2: std::snprintf(title, sizeof title, "Mode %ld, %s Hz.", (long)substep, number); break;
-    case 6:
+    case ATYPE_STATIC:
+        std::snprintf(title, sizeof title, "Step %ld, Sub %ld, - %s", (long)step, (long)substep, number);
+        break;
+    case ATYPE_MODES: std::snprintf(title, sizeof title, "Mode %ld, %s Hz.", (long)substep, number); break;
+    case ATYPE_RANDOM:
         switch (step) {
         case 2: std::snprintf(title, sizeof title, "BASE STATIC, Sub %ld", (long)substep); break;
         case 3: std::snprintf(title, sizeof title, "1 SIGMA DISPLACEMENT SOL"); break;
@@ -230,8 +233,8 @@ bool Ans5_StartOutputSet(int32_t step, int32_t substep, double value)
         default: std::snprintf(title, sizeof title, "Step %ld, Sub %ld - %s", (long)step, (long)substep, number); break;
         }
         break;
-    case 3: std::snprintf(title, sizeof title, "Step %ld, Time %s", (long)substep, number); break;
-    case 4: std::snprintf(title, sizeof title, "Case %ld, Freq %s Hz.", (long)substep, number); break;
+    case ATYPE_TRANSIENT: std::snprintf(title, sizeof title, "Step %ld, Time %s", (long)substep, number); break;
+    case ATYPE_FREQUENCY: std::snprintf(title, sizeof title, "Case %ld, Freq %s Hz.", (long)substep, number); break;
     default: std::snprintf(title, sizeof title, "Step %ld, Sub %ld - %s", (long)step, (long)substep, number); break;
     }
     const int32_t set = Out_CreateSet(s->analysisType, ANS5_PROGRAM, value, title);

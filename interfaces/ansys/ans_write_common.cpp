@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
@@ -65,17 +66,17 @@ void Ans_InitWriterState(AnsysWriterState* s, uint8_t restricted, int32_t analys
     s->autoSolve = 1;
     s->revision = 5;
     switch (analysisType) {
-    case 10: s->nonlinear = 1; break;
-    case 3:
-    case 4:
-    case 6:
-    case 7: s->dynamic = 1; break;
-    case 12:
+    case ATYPE_NL_STATIC: s->nonlinear = 1; break;
+    case ATYPE_TRANSIENT:
+    case ATYPE_FREQUENCY:
+    case ATYPE_RANDOM:
+    case ATYPE_BUCKLING: s->dynamic = 1; break;
+    case ATYPE_NL_TRANSIENT:
         s->nonlinear = 1;
         s->dynamic = 1;
         break;
-    case 20:
-    case 21: s->heatTransfer = 1; break;
+    case ATYPE_SS_HEAT:
+    case ATYPE_TRANSIENT_HEAT: s->heatTransfer = 1; break;
     default: break;
     }
     s->maxCsysId = 999999;

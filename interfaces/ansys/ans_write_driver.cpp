@@ -48,7 +48,7 @@ struct DeckRun {
     int32_t loadSetId = 0;
     bool haveLoadSet = false;
     bool modeSuperposition = false;
-    int32_t rememberedType = 0;
+    int32_t rememberedType = ATYPE_NONE;
     bool dialogs = true;  // false: the record's options serve, no dialog is shown
 };
 
@@ -86,19 +86,19 @@ bool WriteAnalysisBlock(DeckRun& run)
     AnsysWriterState* s = AnsysActiveWriter;
     const int32_t type = s->analysisType;
     if (s->revision == 4) {
-        if (type == 1) OutFile_Printf("KAN,0\n");
-        if (type == 2) OutFile_Printf("KAN,2\n");
+        if (type == ATYPE_STATIC) OutFile_Printf("KAN,0\n");
+        if (type == ATYPE_MODES) OutFile_Printf("KAN,2\n");
         OutFile_Printf("ITER,,1\n");
         return true;
     }
     const int32_t method = run.haveLoadSet ? run.loadSet.dynFormulation : 0;
     const long set = run.loadSetId;
     auto dynamicChecks = [&](int32_t wantedKind) {
-        if (type == 12 && method == 2) {
+        if (type == ATYPE_NL_TRANSIENT && method == 2) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NONLINEAR_NEEDS_DIRECT, Shell_EntityTypeName(DBT_LOAD_SET), set);
             return false;
         }
-        if (type == 12 && (!run.haveLoadSet || run.loadSet.nlSolutionType == 0)) {
+        if (type == ATYPE_NL_TRANSIENT && (!run.haveLoadSet || run.loadSet.nlSolutionType == 0)) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NONLINEAR_OPTIONS, set);
             return false;
         }
@@ -113,21 +113,21 @@ bool WriteAnalysisBlock(DeckRun& run)
         else OutFile_Printf("\n");
     };
     switch (type) {
-    case 1:
-    case 7:
-    case 10:
-    case 20:
+    case ATYPE_STATIC:
+    case ATYPE_BUCKLING:
+    case ATYPE_NL_STATIC:
+    case ATYPE_SS_HEAT:
         OutFile_Printf("ANTYPE,STATIC,NEW\n");
-        if (type == 7) OutFile_Printf("PSTRES,ON\n");
+        if (type == ATYPE_BUCKLING) OutFile_Printf("PSTRES,ON\n");
         break;
-    case 2:
+    case ATYPE_MODES:
         OutFile_Printf("ANTYPE,MODAL,NEW\n");
         OutFile_Printf("MODOPT,SUBSP,%ld,%s", static_cast<long>(s->modeCount), Ans_Real(s->lowFrequency));
         if (std::fabs(s->highFrequency) > 1e-15) OutFile_Printf(",%s", Ans_Real(s->highFrequency));
         OutFile_Printf("\n");
         break;
-    case 3:
-    case 12:
+    case ATYPE_TRANSIENT:
+    case ATYPE_NL_TRANSIENT:
         if (!dynamicChecks(1)) return false;
         if (method == 2) {
             OutFile_Printf("/SOLU\n");
@@ -139,7 +139,7 @@ bool WriteAnalysisBlock(DeckRun& run)
             OutFile_Printf("TRNOPT,FULL\n");
         }
         break;
-    case 4:
+    case ATYPE_FREQUENCY:
         if (!dynamicChecks(2)) return false;
         if (method == 2) {
             OutFile_Printf("/SOLU\n");
@@ -152,7 +152,7 @@ bool WriteAnalysisBlock(DeckRun& run)
         }
         OutFile_Printf("HROUT,ON\n");
         break;
-    case 6:
+    case ATYPE_RANDOM:
         OutFile_Printf("/SOLU\n");
         OutFile_Printf("ANTYPE,SPECTR\n");
         OutFile_Printf("SPOPT, PSD");
@@ -161,7 +161,7 @@ bool WriteAnalysisBlock(DeckRun& run)
         break;
     default: break;
     }
-    if (type == 3 || type == 12) {
+    if (type == ATYPE_TRANSIENT || type == ATYPE_NL_TRANSIENT) {
         const int32_t interval = run.loadSet.transientOutputInterval;
         if (interval != 0) {
             OutFile_Printf("OUTPR,ALL,%ld\n", static_cast<long>(interval));
@@ -171,7 +171,7 @@ bool WriteAnalysisBlock(DeckRun& run)
             OutFile_Printf("OUTPR,ALL,ALL\n");
             OutFile_Printf("OUTRES,ALL,ALL\n");
         }
-    } else if (type != 6) {
+    } else if (type != ATYPE_RANDOM) {
         OutFile_Printf("OUTPR,ALL,ALL\n");
         OutFile_Printf("OUTRES,ALL,ALL\n");
     }
@@ -236,7 +236,7 @@ bool WriteBoundaryConditions(const DeckRun& run)
         }
         return Ans_WriteTemperatureConstraints(set);
     }
-    if (run.modeSuperposition && s->analysisType != 2) return true;
+    if (run.modeSuperposition && s->analysisType != ATYPE_MODES) return true;
     return Ans_WriteConstraintSet(true, ActiveSetOrZero(DBT_CONSTRAINT_SET));
 }
 
@@ -245,22 +245,22 @@ bool WriteStepLoads(const DeckRun& run, bool* firstStep)
 {
     AnsysWriterState* s = AnsysActiveWriter;
     switch (s->analysisType) {
-    case 1:
-    case 10:
-    case 20: return Ans_WriteStaticLoadSteps(0, firstStep);
-    case 2: {
+    case ATYPE_STATIC:
+    case ATYPE_NL_STATIC:
+    case ATYPE_SS_HEAT: return Ans_WriteStaticLoadSteps(0, firstStep);
+    case ATYPE_MODES: {
         if (!run.modeSuperposition) {
             bool first = *firstStep;
             return Ans_WriteStaticLoadSteps(0, &first);
         }
-        if (run.rememberedType == 6 || !run.haveLoadSet) return true;
+        if (run.rememberedType == ATYPE_RANDOM || !run.haveLoadSet) return true;
         return Ans_WriteStaticLoadSteps(run.loadSetId, nullptr);
     }
-    case 7: return !run.haveLoadSet || Ans_WriteStaticLoadSteps(run.loadSetId, nullptr);
-    case 6: return Ans_WriteRandomLoadSteps();
-    case 3:
-    case 4:
-    case 12: return !run.haveLoadSet || Ans_WriteDynamicLoadStep(run.loadSetId);
+    case ATYPE_BUCKLING: return !run.haveLoadSet || Ans_WriteStaticLoadSteps(run.loadSetId, nullptr);
+    case ATYPE_RANDOM: return Ans_WriteRandomLoadSteps();
+    case ATYPE_TRANSIENT:
+    case ATYPE_FREQUENCY:
+    case ATYPE_NL_TRANSIENT: return !run.haveLoadSet || Ans_WriteDynamicLoadStep(run.loadSetId);
     default: return true;
     }
 }
@@ -274,7 +274,8 @@ bool WriteLoadSteps(const DeckRun& run)
     for (;;) {
         if (!WriteBoundaryConditions(run) || !ContinueCheck()) return false;
         if (!WriteStepLoads(run, &firstStep) || !ContinueCheck()) return false;
-        const bool mayRepeat = type == 1 || type == 10 || type == 20 || (type == 2 && !run.modeSuperposition);
+        const bool mayRepeat = type == ATYPE_STATIC || type == ATYPE_NL_STATIC || type == ATYPE_SS_HEAT ||
+                               (type == ATYPE_MODES && !run.modeSuperposition);
         // Without dialogs every load set was written in the one pass of the loop.
         if (!run.dialogs || !mayRepeat || (CountOf(DBT_LOAD_SET) < 2 && CountOf(DBT_CONSTRAINT_SET) < 2)) return true;
         const int32_t answer = Msg_Ask(MB_YESNOCANCEL, ANS_ASK_MORE_SETS);
@@ -292,12 +293,12 @@ bool WriteClosing(DeckRun& run, bool* again)
     OutFile_Printf("IMMED,ON\n");
     OutFile_Printf("EPLOT\n");
     switch (s->analysisType) {
-    case 1:
-    case 2:
-    case 10:
-    case 20: {
+    case ATYPE_STATIC:
+    case ATYPE_MODES:
+    case ATYPE_NL_STATIC:
+    case ATYPE_SS_HEAT: {
         OutFile_Printf("/GOPR\n");
-        const bool modalPass = run.modeSuperposition && s->analysisType == 2;
+        const bool modalPass = run.modeSuperposition && s->analysisType == ATYPE_MODES;
         if (!s->restrictedForm && s->autoSolve) {
             if (s->revision == 4) {
                 for (const char* line : {"AFWRITE\n", "FINISH\n", "/EXEC\n", "/INPUT,27\n", "FINISH\n", "/AUX1\n",
@@ -317,14 +318,14 @@ bool WriteClosing(DeckRun& run, bool* again)
         }
         return true;
     }
-    case 3:
-    case 4:
-    case 12:
+    case ATYPE_TRANSIENT:
+    case ATYPE_FREQUENCY:
+    case ATYPE_NL_TRANSIENT:
         OutFile_Printf("FINISH\n");
         if (!s->nonlinear) Ans_WriteExpansion(run.loadSetId);
         OutFile_Printf("/EXIT,SOLU\n");
         return true;
-    case 6:
+    case ATYPE_RANDOM:
         if (!run.dialogs || IfacePrompt_RunDialog(Shell_MainWindow(), ANS_IDD_RANDOM_OUTPUT) == IDOK) {
             auto psd = [](uint8_t on, uint8_t relative) { return !on ? "NONE" : relative ? "REL" : "ABS"; };
             OutFile_Printf("PSDRES,DISP,%s\n", psd(s->psdDisplacement, s->psdDisplacementRelative));
@@ -335,7 +336,7 @@ bool WriteClosing(DeckRun& run, bool* again)
             return true;
         }
         return false;
-    case 7:
+    case ATYPE_BUCKLING:
         OutFile_Printf("FINISH\n");
         OutFile_Printf("/SOLU\n");
         Ans_WriteSolve();
@@ -366,14 +367,14 @@ bool WriteDeckBody(DeckRun& run)
     Ans_WriteHeader();
     bool modelWritten = false;
     for (;;) {
-        if (s->analysisType == 4 && !DynamicOptions(run.dialogs)) return false;
+        if (s->analysisType == ATYPE_FREQUENCY && !DynamicOptions(run.dialogs)) return false;
         if (!WriteAnalysisBlock(run)) return false;
         if (!modelWritten) {
             if (!WriteModelBlock()) return false;
             modelWritten = true;
-            if (s->analysisType == 2 && s->autoDofEnabled)
+            if (s->analysisType == ATYPE_MODES && s->autoDofEnabled)
                 OutFile_Printf("TOTAL,%ld,%i\n", static_cast<long>(s->masterDofCount), s->excludeRotationalDof ? 1 : 0);
-            if (s->analysisType == 2 && s->masterDofEnabled) {
+            if (s->analysisType == ATYPE_MODES && s->masterDofEnabled) {
                 s->masterDofPass = 1;
                 Ans_WriteConstraintSet(false, s->masterDofSet);
                 s->masterDofPass = 0;
@@ -400,14 +401,15 @@ bool ChooseLoadSet(DeckRun& run, bool dialogs)
 {
     AnsysWriterState* s = AnsysActiveWriter;
     const int32_t type = s->analysisType;
-    if (type == 2) return DynamicOptions(dialogs);
-    if (type == 6) {
-        run.rememberedType = 6;
-        s->analysisType = 2;
+    if (type == ATYPE_MODES) return DynamicOptions(dialogs);
+    if (type == ATYPE_RANDOM) {
+        run.rememberedType = ATYPE_RANDOM;
+        s->analysisType = ATYPE_MODES;
         run.modeSuperposition = true;
         return DynamicOptions(dialogs);
     }
-    if (type != 3 && type != 4 && type != 7 && type != 12) return true;
+    if (type != ATYPE_TRANSIENT && type != ATYPE_FREQUENCY && type != ATYPE_BUCKLING && type != ATYPE_NL_TRANSIENT)
+        return true;
     run.loadSetId = ActiveSetOrZero(DBT_LOAD_SET);
     if (run.loadSetId == 0) run.loadSetId = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     if (Id_IsNone(run.loadSetId)) {
@@ -424,11 +426,11 @@ bool ChooseLoadSet(DeckRun& run, bool dialogs)
     int32_t at = run.loadSetId;
     run.haveLoadSet = Db_Read(at, &run.loadSet);
     if (!run.haveLoadSet) return true;
-    if (type == 7) return DynamicOptions(dialogs);
+    if (type == ATYPE_BUCKLING) return DynamicOptions(dialogs);
     switch (run.loadSet.dynFormulation) {
     case 2:
         run.rememberedType = type;
-        s->analysisType = 2;
+        s->analysisType = ATYPE_MODES;
         run.modeSuperposition = true;
         return DynamicOptions(dialogs);
     case 0: Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_DYNAMIC_NOT_SET, static_cast<long>(run.loadSetId)); return false;

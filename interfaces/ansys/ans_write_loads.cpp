@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -134,7 +135,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
 {
     AnsysWriterState* s = AnsysActiveWriter;
     const int32_t type = s->analysisType;
-    if (type == 3 || type == 12) return true;
+    if (type == ATYPE_TRANSIENT || type == ATYPE_NL_TRANSIENT) return true;
     struct Slot {
         double value[6] = {};
         double phase[6] = {};
@@ -157,7 +158,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
             Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
         }
-        if (kind == 3 && type != 6) {
+        if (kind == 3 && type != ATYPE_RANDOM) {
             bool zero = false;
             for (int32_t p = 0; p < 3; ++p)
                 if (active[p] && std::fabs(v[p]) < 1e-15) zero = true;
@@ -171,7 +172,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
         for (int32_t p = 0; p < 3; ++p) {
             if (!active[p]) continue;
             slot.value[base + p] += v[p];
-            if (type == 4) {
+            if (type == ATYPE_FREQUENCY) {
                 const double phase = r.value[4];
                 if (std::fabs(slot.phase[base + p]) > 1e-15 && std::fabs(phase) > 1e-15 &&
                     slot.phase[base + p] != phase)
@@ -192,17 +193,19 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
             if (std::fabs(sine) < 1e-12) sine = 0.0;
             if (kind == 1) {
                 OutFile_Printf("F,%ld,%s", static_cast<long>(node), FORCE_LABELS[k]);
-                if (type == 4) OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
+                if (type == ATYPE_FREQUENCY)
+                    OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
                 else OutFile_Printf(",%s\n", Ans_Real(value));
             } else {
                 char label[8];
                 Ans_DofLabel(k, label);
                 OutFile_Printf("D,%ld,", static_cast<long>(node));
                 OutFile_Printf("%-4s", label);
-                if (type == 6) OutFile_Printf(",1.0\n");
-                else if (type == 4) OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
+                if (type == ATYPE_RANDOM) OutFile_Printf(",1.0\n");
+                else if (type == ATYPE_FREQUENCY)
+                    OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
                 else OutFile_Printf(",%s\n", Ans_Real(value));
-                if (type != 6 && displacementWritten != nullptr) *displacementWritten = true;
+                if (type != ATYPE_RANDOM && displacementWritten != nullptr) *displacementWritten = true;
             }
         }
     }

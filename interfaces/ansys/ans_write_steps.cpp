@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -134,14 +135,14 @@ void Ans_WriteExpansion(int32_t loadSet)
     LoadSetRecord ls{};
     if (loadSet > 0) Db_Read(loadSet, &ls);
     switch (s->analysisType) {
-    case 2:
-    case 7:
+    case ATYPE_MODES:
+    case ATYPE_BUCKLING:
         if (s->revision != 5) return;
-        if (s->analysisType == 7) OutFile_Printf("EXPASS,ON\n");
+        if (s->analysisType == ATYPE_BUCKLING) OutFile_Printf("EXPASS,ON\n");
         OutFile_Printf("MXPAND,%ld,%s,%s,%s\n", static_cast<long>(s->modeCount), Ans_Real(s->lowFrequency),
                        Ans_Real(s->highFrequency), results);
         return;
-    case 3: {
+    case ATYPE_TRANSIENT: {
         OutFile_Printf("/SOLU\n");
         if (ls.dynFormulation == 2) {
             const long steps = ls.transientSteps;
@@ -154,7 +155,7 @@ void Ans_WriteExpansion(int32_t loadSet)
         OutFile_Printf("FINISH\n");
         return;
     }
-    case 4:
+    case ATYPE_FREQUENCY:
         OutFile_Printf("/SOLU\n");
         OutFile_Printf("EXPASS,ON\n");
         if (s->modeCount == 1) OutFile_Printf("EXPSOL,,%s,%s\n", Ans_Real(s->lowFrequency), results);
@@ -175,7 +176,7 @@ bool Ans_WriteStaticLoadSteps(int32_t loadSet, bool* firstStep)
     if (Id_IsNone(Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1))) return true;
     const std::vector<int32_t> sets = ChooseSets(loadSet);
     if (sets.empty()) return false;
-    const bool modalPassLoads = loadSet > 0 && s->analysisType == 2;
+    const bool modalPassLoads = loadSet > 0 && s->analysisType == ATYPE_MODES;
     for (size_t i = 0; i < sets.size(); ++i) {
         const int32_t set = sets[i];
         Expand_RemoveExpanded(set, true);
@@ -185,7 +186,7 @@ bool Ans_WriteStaticLoadSteps(int32_t loadSet, bool* firstStep)
         auto undo = [&]() {
             if (expanded) Expand_RemoveExpanded(set, true);
         };
-        if (s->nonlinear && s->analysisType == 10 && firstStep != nullptr && *firstStep) {
+        if (s->nonlinear && s->analysisType == ATYPE_NL_STATIC && firstStep != nullptr && *firstStep) {
             if (ls.nlSolutionType == 0) {
                 Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NONLINEAR_OPTIONS, static_cast<long>(set));
                 undo();

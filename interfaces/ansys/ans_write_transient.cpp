@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -285,7 +286,7 @@ bool Ans_WriteDynamicLoadStep(int32_t loadSet)
     const int32_t type = s->analysisType;
     const double g = ls.structuralDamping;
     bool loop = false;
-    if (type == 3) {
+    if (type == ATYPE_TRANSIENT) {
         if (g != 0.0) {
             if (ls.dampingW3 != 0.0) OutFile_Printf("BETAD,%s\n", Ans_Real(g / ls.dampingW3));
             if (ls.dampingW4 != 0.0) OutFile_Printf("ALPHAD,%s\n", Ans_Real(g * ls.dampingW4));
@@ -308,7 +309,7 @@ bool Ans_WriteDynamicLoadStep(int32_t loadSet)
             OutFile_Printf("TIMINT,ON\n");
         }
         if (!full) OutFile_Printf("LVSCALE,1.0\n");
-    } else if (type == 4) {
+    } else if (type == ATYPE_FREQUENCY) {
         if (full) OutFile_Printf("/SOLU\n");
         OutFile_Printf("/GOPR\n");
         const double low = s->lowFrequency, high = s->highFrequency;
@@ -327,7 +328,7 @@ bool Ans_WriteDynamicLoadStep(int32_t loadSet)
             if (g != 0.0 && low != 0.0) OutFile_Printf("BETAD,%s\n", Ans_Real(g / low));
         }
         if (!full) OutFile_Printf("LVSCALE,1.0\n");
-    } else if (type == 12) {
+    } else if (type == ATYPE_NL_TRANSIENT) {
         Ans_GatherTransientLoads(loadSet, full);
         Ans_WriteNonlinearOptions(ls);
         const double dt = ls.transientTimeStep >= 1e-15 ? ls.transientTimeStep : ls.nlTimeIncrement;
@@ -345,7 +346,7 @@ bool Ans_WriteDynamicLoadStep(int32_t loadSet)
         }
     }
     bool displacementWritten = false;
-    if (type == 3 || type == 12) {
+    if (type == ATYPE_TRANSIENT || type == ATYPE_NL_TRANSIENT) {
         Ans_WriteTransientNodalLoads(&displacementWritten);
         Ans_WriteBodyLoads(ls);
         if (full) Ans_WriteTransientElementLoads();

@@ -117,10 +117,10 @@ struct F06Title {
 };
 
 // A choice without words matches every line (the "else" of a title).
-const F06Choice DISPLACEMENT[] = {{{}, C_SORT2_PENDING, {R_NODAL_SORT2, 5, 0}, {R_NODAL, 1, 1}}};
-const F06Choice VELOCITY[] = {{{}, C_SORT2_PENDING, {R_NODAL_SORT2, 8, 0}, {R_NODAL, 1, 2}}};
-const F06Choice ACCELERATION[] = {{{}, C_SORT2_PENDING, {R_NODAL_SORT2, 9, 0}, {R_NODAL, 1, 3}}};
-const F06Choice EIGENVECTOR[] = {{{}, C_ALWAYS, {R_NODAL, 2, 1}, {}}};
+const F06Choice DISPLACEMENT[] = {{{}, C_SORT2_PENDING, {R_NODAL_SORT2, 5, 0}, {R_NODAL, ATYPE_STATIC, 1}}};
+const F06Choice VELOCITY[] = {{{}, C_SORT2_PENDING, {R_NODAL_SORT2, 8, 0}, {R_NODAL, ATYPE_STATIC, 2}}};
+const F06Choice ACCELERATION[] = {{{}, C_SORT2_PENDING, {R_NODAL_SORT2, 9, 0}, {R_NODAL, ATYPE_STATIC, 3}}};
+const F06Choice EIGENVECTOR[] = {{{}, C_ALWAYS, {R_NODAL, ATYPE_MODES, 1}, {}}};
 const F06Choice TEMPERATURE[] = {
     {{"V E C T O R"}, C_SORT2_PENDING, {R_NODAL_SORT2, 0, 0}, {R_TEMPERATURE, 0, 0}},
     {{"G R A D I E N T S"}, C_SORT2_PENDING, {R_THERMAL_SORT2, 1, 0}, {R_GRADIENT, 0, 0}},

@@ -104,13 +104,13 @@ void F06_ReadSpringStresses()
         if (s->complex) F06_SlashesToBlanks(s->line);
         F06_Split(s->line);
         const int32_t group = s->complex ? 3 : 2;
-        for (int32_t at = 1; at < 1 + (s->complex ? 6 : 8); at += group) {
+        for (int32_t field = 1; field < 1 + (s->complex ? 6 : 8); field += group) {
             int32_t element = 0;
-            if (!F06_FieldInt(at, &element) || element <= 0) {
-                if (at == 1) break;  // a line without a first element stores nothing
+            if (!F06_FieldInt(field, &element) || element <= 0) {
+                if (field == 1) break;  // a line without a first element stores nothing
                 continue;
             }
-            const double values[2] = {F06_FieldReal(at + 1), F06_FieldReal(at + 2)};
+            const double values[2] = {F06_FieldReal(field + 1), F06_FieldReal(field + 2)};
             if (!StoreStress(group - 1, element, slots, values)) return;
         }
     } while (NextStressLine());

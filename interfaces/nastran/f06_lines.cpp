@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
@@ -72,7 +73,7 @@ bool F06_DetectComplex(bool keepLine, bool lookForOption, bool* optionFound)
         return true;
     }
     s->complex = 1;
-    if (s->analysisType == 1) s->analysisType = 4;
+    if (s->analysisType == ATYPE_STATIC) s->analysisType = ATYPE_FREQUENCY;
     char next[F06_LINE_MAX];
     Txt_ReadLine(next);
     s->magnitudePhase = std::strstr(next, "MAGNITUDE") != nullptr ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -115,7 +116,7 @@ void F06_PrintReading(int32_t msgId, int32_t firstVector)
 void F06_ReadNodalTable(int32_t analysisType, int32_t kind)
 {
     F06ReaderState* s = F06_State();
-    if (s->analysisType == 0) s->analysisType = analysisType;
+    if (s->analysisType == ATYPE_NONE) s->analysisType = analysisType;
     F06_DetectComplex(true, false, nullptr);
     char title[F06_LINE_MAX];
     std::memcpy(title, s->line, sizeof title);

@@ -289,8 +289,7 @@ void Nas_WriteBulk()
         return;
     }
     Nas_WriteCoordSystems();
-    const bool dynamic = at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM ||
-                         at == ATYPE_RANDOM || at == ATYPE_NL_TRANSIENT;
+    const bool dynamic = Nas_DynamicAnalysis(at);
     if (!s->heatTransfer && dynamic) Nas_WriteDynamicLoadSets(s->dynLoadSetId);
     else if (!s->heatTransfer && at == ATYPE_MODES && s->spectrumKind != 0) Nas_WriteResponseSpectrum();
     else if (!s->heatTransfer) Nas_WriteStaticLoadSets();

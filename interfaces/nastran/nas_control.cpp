@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <strings.h>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/lists/id_list.h"
@@ -50,15 +51,16 @@ void Nas_WriteOutputRequest(const char* name, int32_t mode, int32_t setId, bool 
     char d[96] = "(";
     const int32_t at = s->analysisType;
     if (s->randomNewForm) std::strcat(d, "SORT2,");
-    else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) std::strcat(d, "SORT1,");
+    else if (Nas_DynamicAnalysis(at)) std::strcat(d, "SORT1,");
     if (s->outputDest == 1)
         std::strcat(d,
                     (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) ? "PLOT," : "NOPRINT,");
     else if (s->outputDest == 3 || s->outputDest == 4) std::strcat(d, "PUNCH,");
-    if (at == 4 || at == 6) std::strcat(d, s->complexForm == 1 ? "REAL," : "PHASE,");
+    if (at == ATYPE_FREQUENCY || at == ATYPE_RANDOM) std::strcat(d, s->complexForm == 1 ? "REAL," : "PHASE,");
     if (fiber) std::strcat(d, "FIBER,");
     if (corner) std::strcat(d, "CORNER,");
-    if (s->programCode == PROG_KZW_NASTRAN && at == 6 && s->randomNewForm && (psdIndex == 0 || psdIndex == 1)) {
+    if (s->programCode == PROG_KZW_NASTRAN && at == ATYPE_RANDOM && s->randomNewForm &&
+        (psdIndex == 0 || psdIndex == 1)) {
         const int32_t k = psdIndex == 0 ? s->randomNodalOutput : s->randomElemOutput;
         if (k == 1) std::strcat(d, "PSDF,");
         else if (k == 2) std::strcat(d, "ATOC,");
@@ -156,22 +158,22 @@ const char* SolutionLine(int32_t code, int32_t at, bool direct)
 {
     const bool jel = code == PROG_JEL_NASTRAN;
     switch (at) {
-    case 1: return jel ? "SOL SUPERELEMENT STATICS\n" : "SOL SESTATICS\n";
-    case 2: return jel ? "SOL SUPERELEMENT NORMAL MODES\n" : "SOL SEMODES\n";
-    case 3:
-    case 5:
+    case ATYPE_STATIC: return jel ? "SOL SUPERELEMENT STATICS\n" : "SOL SESTATICS\n";
+    case ATYPE_MODES: return jel ? "SOL SUPERELEMENT NORMAL MODES\n" : "SOL SEMODES\n";
+    case ATYPE_TRANSIENT:
+    case ATYPE_RESPONSE_SPECTRUM:
         if (jel) return direct ? "SOL SUPERELEMENT DIRECT TRANSIENT\n" : "SOL SUPERELEMENT MODAL TRANSIENT\n";
         return direct ? "SOL SEDTRAN\n" : "SOL SEMTRAN\n";
-    case 4:
-    case 6:
+    case ATYPE_FREQUENCY:
+    case ATYPE_RANDOM:
         if (jel) return direct ? "SOL SUPERELEMENT DIRECT FREQUENCY\n" : "SOL SUPERELEMENT MODAL FREQUENCY\n";
         return direct ? "SOL SEDFREQ\n" : "SOL SEMFREQ\n";
-    case 7: return jel ? "SOL SUPERELEMENT BUCKLING\n" : "SOL SEBUCKL\n";
-    case 8: return jel ? "SOL SUPERELEMENT STATICS\n" : "SOL DESOPT\n";
-    case 10: return "SOL NLSTATIC\n";
-    case 12: return "SOL NLTRAN\n";
-    case 20: return jel ? "SOL STEADY STATE\nAPP HEAT\n" : "SOL NLSCSH\n";
-    case 21: return jel ? "SOL TRANSIENT\nAPP HEAT\n" : "SOL NLTCSH\n";
+    case ATYPE_BUCKLING: return jel ? "SOL SUPERELEMENT BUCKLING\n" : "SOL SEBUCKL\n";
+    case ATYPE_DESIGN_OPT: return jel ? "SOL SUPERELEMENT STATICS\n" : "SOL DESOPT\n";
+    case ATYPE_NL_STATIC: return "SOL NLSTATIC\n";
+    case ATYPE_NL_TRANSIENT: return "SOL NLTRAN\n";
+    case ATYPE_SS_HEAT: return jel ? "SOL STEADY STATE\nAPP HEAT\n" : "SOL NLSCSH\n";
+    case ATYPE_TRANSIENT_HEAT: return jel ? "SOL TRANSIENT\nAPP HEAT\n" : "SOL NLTCSH\n";
     default: return nullptr;
     }
 }
@@ -207,21 +209,22 @@ void Nas_WriteDynamicCase(const LoadSetRecord& ls, int32_t loadSet, bool direct)
     const NastranWriterState* s = Nas_State();
     const int32_t at = s->analysisType;
     const int32_t code = s->programCode;
-    if (Nas_IsOneOf(at, {3, 4, 5, 12})) {
+    if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM, ATYPE_NL_TRANSIENT})) {
         Nas_Printf("  DLOAD = %ld\n", 1L);
         Nas_Printf("  LOADSET = %ld\n", 1L);
-        if (at == 4) FrequencyLine(ls, loadSet, code);
+        if (at == ATYPE_FREQUENCY) FrequencyLine(ls, loadSet, code);
         if (!direct) {
             Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
             if (ls.modalDampingFunction) Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
         }
-        if (at == 3 || at == 5) Nas_Printf("  TSTEP = %ld\n", 1L);
-        if (at == 12) {
+        if (at == ATYPE_TRANSIENT || at == ATYPE_RESPONSE_SPECTRUM) Nas_Printf("  TSTEP = %ld\n", 1L);
+        if (at == ATYPE_NL_TRANSIENT) {
             Nas_Printf("  TSTEPNL = %ld\n", static_cast<long>(loadSet));
             Nas_NoteSubcaseLoadSet(loadSet);
         }
-        if ((at == 3 || at == 12) && direct && s->initialCondSetId) Nas_Printf("  IC = %ld\n", 1L);
-    } else if (at == 6) {
+        if ((at == ATYPE_TRANSIENT || at == ATYPE_NL_TRANSIENT) && direct && s->initialCondSetId)
+            Nas_Printf("  IC = %ld\n", 1L);
+    } else if (at == ATYPE_RANDOM) {
         FrequencyLine(ls, loadSet, code);
         if (!direct) {
             Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
@@ -249,7 +252,7 @@ namespace {
 struct ControlWork {
     NastranWriterState* s = nullptr;
     const NasControlChoices* c = nullptr;
-    int32_t at = 0;
+    int32_t at = ATYPE_NONE;
     int32_t code = 0;
     LoadSetRecord ls{};
     bool haveLoadSet = false;
@@ -263,7 +266,7 @@ void ApplyOptions(const ControlWork& w)
 {
     NastranWriterState* s = w.s;
     s->cornerOutput = 1;
-    s->heatTransfer = (w.at == 20 || w.at == 21) ? 1 : 0;
+    s->heatTransfer = (w.at == ATYPE_SS_HEAT || w.at == ATYPE_TRANSIENT_HEAT) ? 1 : 0;
     s->runAnalysis = w.c->runAnalysis ? 1 : 0;
     s->lgdispOn = w.c->largeDisp ? 1 : 0;
     s->iterativeSolver = w.c->iterativeSolver ? 1 : 0;
@@ -280,7 +283,7 @@ void ReadLoadSet(ControlWork& w)
 // Dynamic solutions need the load set's dynamic options: they choose the direct or the modal form.
 bool ChooseDynamicForm(ControlWork& w)
 {
-    if (!Nas_IsOneOf(w.at, {3, 4, 5, 6, 12})) return true;
+    if (!Nas_DynamicAnalysis(w.at)) return true;
     const int32_t method = w.haveLoadSet ? w.ls.dynFormulation : 0;
     if (method != 1 && method != 2) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_DYNAMIC_NOT_SET, static_cast<long>(w.c->loadSet));
@@ -296,12 +299,12 @@ void StoreRanges(const ControlWork& w)
 {
     NastranWriterState* s = w.s;
     const NasControlChoices* c = w.c;
-    if (w.at == 2 || w.at == 7 || !w.direct) {
+    if (w.at == ATYPE_MODES || w.at == ATYPE_BUCKLING || !w.direct) {
         s->rootsDesired = c->count;
         s->freqFrom = c->from;
         s->freqTo = c->to;
     }
-    if (w.at == 20 || w.at == 21) {
+    if (w.at == ATYPE_SS_HEAT || w.at == ATYPE_TRANSIENT_HEAT) {
         s->nlSteps = c->count;
         s->nlTimeIncrement = c->from;
         s->nlOutputInterval = c->interval;
@@ -315,18 +318,18 @@ void StoreSolutionSets(const ControlWork& w)
     NastranWriterState* s = w.s;
     const NasControlChoices* c = w.c;
     s->plateRForm = 0;
-    s->autoSpc = w.at != 21;
+    s->autoSpc = w.at != ATYPE_TRANSIENT_HEAT;
     if (s->heatTransfer) {
         s->heatLoadSetId = c->loadSet;
         s->heatConstraintSetId = c->constraintSet;
         s->heatInitialSetId = c->initialSet;
-    } else if (Nas_IsOneOf(w.at, {3, 4, 5, 6, 12})) {
+    } else if (Nas_DynamicAnalysis(w.at)) {
         s->dynLoadSetId = c->loadSet;
         s->dynSpcSetId = c->constraintSet;
         s->initialCondSetId = c->initialSet;
     }
     s->eigenMethod = 6;
-    s->normMethod = w.at == 7 ? 1 : 0;
+    s->normMethod = w.at == ATYPE_BUCKLING ? 1 : 0;
 }
 
 // The SOL line: the user's own solution when one is set, else the one of the analysis type.
@@ -362,14 +365,14 @@ void WriteExecutiveControl(const ControlWork& w)
 void WriteCaseHeading(const ControlWork& w)
 {
     if (w.code == PROG_JEL_NASTRAN) Nas_Printf("MAXLINES=999999999\n");
-    if (w.code == PROG_VYR_NASTRAN && w.at != 7) Nas_WritePostNoGeometry();
+    if (w.code == PROG_VYR_NASTRAN && w.at != ATYPE_BUCKLING) Nas_WritePostNoGeometry();
     if (w.s->heatTransfer) Nas_Printf("ANALYSIS = HEAT\n");
-    if (w.at == 8) {
+    if (w.at == ATYPE_DESIGN_OPT) {
         Nas_Printf("ANALYSIS = STATICS\n");
         Nas_Printf("DESOBJ(MIN) = 1\n");
         Nas_Printf("DESGLB = 1\n");
     }
-    if (w.at == 2) Nas_Printf("METHOD = %ld\n", static_cast<long>(w.s->methodId));
+    if (w.at == ATYPE_MODES) Nas_Printf("METHOD = %ld\n", static_cast<long>(w.s->methodId));
     Nas_Printf("  ECHO = NONE\n");
 }
 
@@ -404,17 +407,19 @@ void WriteDynamicRequests(int32_t ot, int32_t at, int32_t code)
     WriteModelRequest(ot, "SPCFORCE", {0, 3}, false, -1);
     WriteModelRequest(ot, "OLOAD", {3}, false, -1);
     WriteModelRequest(ot, "MPCFORCE", {3}, false, -1);
-    if (at == 2 || at == 7) WriteModelRequest(ot, "GPFORCE", {3}, false, -1);
-    if (at == 5) WriteModelRequest(ot, "VELOCITY", {0, 3}, false, -1);
-    else if (Nas_IsOneOf(at, {3, 4, 6, 12})) WriteModelRequest(ot, "VELOCITY", {3}, false, -1);
-    if (Nas_IsOneOf(at, {3, 4, 5, 6})) WriteModelRequest(ot, "ACCELERATION", {0, 3}, false, -1);
-    else if (at == 2 || at == 12) WriteModelRequest(ot, "ACCELERATION", {3}, false, -1);
+    if (at == ATYPE_MODES || at == ATYPE_BUCKLING) WriteModelRequest(ot, "GPFORCE", {3}, false, -1);
+    if (at == ATYPE_RESPONSE_SPECTRUM) WriteModelRequest(ot, "VELOCITY", {0, 3}, false, -1);
+    else if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RANDOM, ATYPE_NL_TRANSIENT}))
+        WriteModelRequest(ot, "VELOCITY", {3}, false, -1);
+    if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM, ATYPE_RANDOM}))
+        WriteModelRequest(ot, "ACCELERATION", {0, 3}, false, -1);
+    else if (at == ATYPE_MODES || at == ATYPE_NL_TRANSIENT) WriteModelRequest(ot, "ACCELERATION", {3}, false, -1);
     WriteModelRequest(ot, "FORCE", {3}, true, 1);
-    if (code == PROG_KZW_NASTRAN && at == 10) WriteModelRequest(ot, "NLSTRESS", {2, 3}, false, -1);
+    if (code == PROG_KZW_NASTRAN && at == ATYPE_NL_STATIC) WriteModelRequest(ot, "NLSTRESS", {2, 3}, false, -1);
     WriteModelRequest(ot, "STRESS", {2, 3}, true, 1);
     WriteModelRequest(ot, "STRAIN", {3}, true, 1);
-    if (at == 2) WriteModelRequest(ot, "ESE", {0, 3}, false, -1);
-    else if (at == 7) WriteModelRequest(ot, "ESE", {3}, false, -1);
+    if (at == ATYPE_MODES) WriteModelRequest(ot, "ESE", {0, 3}, false, -1);
+    else if (at == ATYPE_BUCKLING) WriteModelRequest(ot, "ESE", {3}, false, -1);
 }
 
 void WriteHeatRequests(int32_t ot)
@@ -431,8 +436,10 @@ void WriteHeatRequests(int32_t ot)
 void WriteModelOutputRequests(const ControlWork& w)
 {
     const int32_t ot = w.c->outputType;
-    if (w.at == 1 || w.at == 8) WriteStaticRequests(ot);
-    else if (Nas_IsOneOf(w.at, {2, 3, 4, 5, 6, 7, 10, 12})) WriteDynamicRequests(ot, w.at, w.code);
+    if (w.at == ATYPE_STATIC || w.at == ATYPE_DESIGN_OPT) WriteStaticRequests(ot);
+    else if (Nas_IsOneOf(w.at, {ATYPE_MODES, ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM, ATYPE_RANDOM,
+                                ATYPE_BUCKLING, ATYPE_NL_STATIC, ATYPE_NL_TRANSIENT}))
+        WriteDynamicRequests(ot, w.at, w.code);
     else if (w.s->heatTransfer) WriteHeatRequests(ot);
 }
 
@@ -444,10 +451,12 @@ void NoteStrainRequests(const ControlWork& w)
     if (ot == 3) {
         s->strainRequested = 1;
         s->strainEnergyRequested = 1;
-    } else if (w.at == 2 && ot == 0) {
+    } else if (w.at == ATYPE_MODES && ot == 0) {
         s->strainEnergyRequested = 1;
     }
-    if ((w.at == 1 || w.at == 8) && s->kzwStatics && (s->strainRequested || s->strainEnergyRequested)) s->gpforceOn = 1;
+    if ((w.at == ATYPE_STATIC || w.at == ATYPE_DESIGN_OPT) && s->kzwStatics &&
+        (s->strainRequested || s->strainEnergyRequested))
+        s->gpforceOn = 1;
 }
 
 void WriteConstraintRequests(const ControlWork& w)
@@ -472,7 +481,7 @@ void OpenSubcase(long n, int32_t code)
 void WriteHeatLoadRequests(const ControlWork& w)
 {
     NastranWriterState* s = w.s;
-    if (w.at == 21) {
+    if (w.at == ATYPE_TRANSIENT_HEAT) {
         s->heatCaseOffset = OutFile_Tell();
         Nas_Printf("  SPC = %ld\n", 1L);
         Nas_Printf("  DLOAD = %ld\n", 1L);
@@ -515,7 +524,7 @@ void WriteStaticLoadRequests(ControlWork& w)
         Nas_WriteTempRequest(w.tempSet);
         w.hadTemp = true;
     }
-    if (w.at == 10) {
+    if (w.at == ATYPE_NL_STATIC) {
         Nas_Printf("  %s = %ld\n", w.code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(set));
         Nas_NoteSubcaseLoadSet(set);
     }
@@ -524,15 +533,16 @@ void WriteStaticLoadRequests(ControlWork& w)
 void WriteLoadRequests(ControlWork& w)
 {
     if (w.c->loadSet <= 0) return;
-    if (w.at == 21 || w.at == 20) WriteHeatLoadRequests(w);
-    else if (Nas_IsOneOf(w.at, {1, 2, 7, 8, 10})) WriteStaticLoadRequests(w);
-    else if (Nas_IsOneOf(w.at, {3, 4, 5, 6, 12})) Nas_WriteDynamicCase(w.ls, w.c->loadSet, w.direct);
+    if (w.at == ATYPE_TRANSIENT_HEAT || w.at == ATYPE_SS_HEAT) WriteHeatLoadRequests(w);
+    else if (Nas_IsOneOf(w.at, {ATYPE_STATIC, ATYPE_MODES, ATYPE_BUCKLING, ATYPE_DESIGN_OPT, ATYPE_NL_STATIC}))
+        WriteStaticLoadRequests(w);
+    else if (Nas_DynamicAnalysis(w.at)) Nas_WriteDynamicCase(w.ls, w.c->loadSet, w.direct);
 }
 
 void WriteHeatInitialRequest(const ControlWork& w)
 {
     if (!w.s->heatTransfer || w.c->initialSet <= 0) return;
-    if (w.at == 21) Nas_Printf("  IC = %ld\n", 2L);
+    if (w.at == ATYPE_TRANSIENT_HEAT) Nas_Printf("  IC = %ld\n", 2L);
     else Nas_Printf("  TEMP(INIT) = %ld\n", 2L);
 }
 
@@ -578,10 +588,10 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
     WriteModelOutputRequests(w);
     NoteStrainRequests(w);
     WriteConstraintRequests(w);
-    if (w.at == 7) OpenSubcase(1, w.code);
+    if (w.at == ATYPE_BUCKLING) OpenSubcase(1, w.code);
     WriteLoadRequests(w);
     WriteHeatInitialRequest(w);
-    if (w.at == 7) WriteBucklingSubcase(w);
+    if (w.at == ATYPE_BUCKLING) WriteBucklingSubcase(w);
     if (s->heatTransfer) Nas_Printf("  NLPARM = 100\n");
 
     WriteBulkData(s);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/record_address.h"
 #include "platform/win/win_defs.h"
 
@@ -54,6 +55,13 @@ inline bool Nas_IsOneOf(int32_t v, std::initializer_list<int32_t> set)
     for (int32_t x : set)
         if (x == v) return true;
     return false;
+}
+// Transient, frequency, response-spectrum, random and nonlinear-transient runs: the analyses whose
+// loads are dynamic load cases.
+inline bool Nas_DynamicAnalysis(int32_t at)
+{
+    return at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM || at == ATYPE_RANDOM ||
+           at == ATYPE_NL_TRANSIENT;
 }
 // The deck was damaged or cut short: it must not be handed to a solver.
 bool Nas_DeckComplete();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/lists/id_list.h"
@@ -177,18 +178,18 @@ bool Nas_GetUserSolution(char* text)
     if (!s || !g_nas.hooks.userString) return false;
     int32_t offset = -1;
     switch (s->analysisType) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8: offset = s->analysisType - 1; break;
-    case 10: offset = 8; break;
-    case 12: offset = 9; break;
-    case 20: offset = 10; break;
-    case 21: offset = 11; break;
+    case ATYPE_STATIC:
+    case ATYPE_MODES:
+    case ATYPE_TRANSIENT:
+    case ATYPE_FREQUENCY:
+    case ATYPE_RESPONSE_SPECTRUM:
+    case ATYPE_RANDOM:
+    case ATYPE_BUCKLING:
+    case ATYPE_DESIGN_OPT: offset = s->analysisType - 1; break;
+    case ATYPE_NL_STATIC: offset = 8; break;
+    case ATYPE_NL_TRANSIENT: offset = 9; break;
+    case ATYPE_SS_HEAT: offset = 10; break;
+    case ATYPE_TRANSIENT_HEAT: offset = 11; break;
     default: return false;
     }
     char value[NAS_PATH_SIZE] = "";

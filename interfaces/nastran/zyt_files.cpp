@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/analysis_codes.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/records/node_record.h"
@@ -323,14 +324,14 @@ bool Zyt_ReadCaseHeader(bool nodalFile)
         }
     }
     char title[64];
-    int32_t type = 0;
+    int32_t type = ATYPE_NONE;
     const long n = s->caseNumber;
     const char* v = Txt_FormatRealFirst(value, 10, 7, true);
     switch (kind) {
-    case 1: type = 1, std::snprintf(title, sizeof title, "ZYT/NASTRAN Case %ld", n); break;
-    case 2: type = 2, std::snprintf(title, sizeof title, "Mode %ld %s Hz", n, v); break;
-    case 5: type = 4, std::snprintf(title, sizeof title, "Case %ld %s Hz", n, v); break;
-    case 6: type = 3, std::snprintf(title, sizeof title, "Case %ld Time %s", n, v); break;
+    case 1: type = ATYPE_STATIC, std::snprintf(title, sizeof title, "ZYT/NASTRAN Case %ld", n); break;
+    case 2: type = ATYPE_MODES, std::snprintf(title, sizeof title, "Mode %ld %s Hz", n, v); break;
+    case 5: type = ATYPE_FREQUENCY, std::snprintf(title, sizeof title, "Case %ld %s Hz", n, v); break;
+    case 6: type = ATYPE_TRANSIENT, std::snprintf(title, sizeof title, "Case %ld Time %s", n, v); break;
     default: std::snprintf(title, sizeof title, "ZYT/NASTRAN Case %ld", n); break;
     }
     const int32_t set = Out_CreateSet(type, PROG_ZYT, value, title);

@@ -114,6 +114,182 @@ int32_t StoredOptions(int32_t n)
     return n < limit ? n : limit;
 }
 
+// The title, the display styles, orientation, scale and window, and the sets and vectors shown.
+void ReadViewSettings(Reader& r)
+{
+    r.Line();
+    r.RText(0);
+    r.Line();
+    r.R16u32(28), r.R16u32(32), r.R16u32(36);
+    r.Line();
+    for (size_t at : {40, 48, 56}) r.RR(at);
+    r.Line();
+    for (size_t at : {64, 72, 80}) r.RR(at);
+    r.Line();
+    r.RR(88), r.RR(96);
+    if (Neu_ReadFrom(7.1)) {
+        r.RFlag(1480);
+        for (size_t at = 1488; at <= 1528; at += 8) r.RR(at);
+    }
+    r.Line();
+    if (Neu_ReadFrom(4.1)) {
+        for (size_t at : {1128, 1136, 1144}) r.RR(at);
+        r.Line();
+        r.RR(1152);
+        r.Line();
+    }
+    for (size_t at : {104, 108, 112, 116}) r.RF(at);
+    r.Line();
+    r.R16(122), r.R16(126), r.RFlag(120), r.RFlag(124);
+    if (Neu_ReadFrom(4.4)) r.RFlag(1236);
+    r.Line();
+    for (size_t at : {128, 132, 136, 140, 144}) r.R32(at);
+    r.R32(1104), r.R32(148), r.R32(152);
+    if (Neu_ReadFrom(4.2)) r.R32(1228), r.R32(1232);
+    r.Line();
+}
+
+// The XY slots: output set, vector and entity of each curve.
+void ReadViewXySlots(Reader& r)
+{
+    int16_t count = 0;
+    r.ok &= Neu_ReadShort(&count);
+    r.Line();
+    for (size_t k = 0; k < SLOTS; k++) {
+        r.R32(156 + 4 * k), r.R32(192 + 4 * k), r.R32(228 + 4 * k);
+        r.Line();
+    }
+}
+
+// Vector lengths, section cuts, perspective, lighting, axes, deformation and animation; a file
+// before version 4.1 carries no vector lengths and takes the defaults.
+void ReadViewDisplayOptions(Reader& r, ViewRecord* view)
+{
+    if (Neu_ReadFrom(4.1)) {
+        r.RF(1116), r.RF(1120), r.RFlag(1160), r.RB(1108);
+        r.Line();
+        r.RB(1226), r.R16(1224), r.RR(1216);
+        r.Line();
+        for (size_t at : {1168, 1176, 1184}) r.RR(at);
+        r.Line();
+        for (size_t at : {1192, 1200, 1208}) r.RR(at);
+        r.Line();
+    } else {
+        view->load_vector_length = view->other_vector_length = 100;
+        view->show_all_layers = 1;
+        view->surface_divisions = 7;
+    }
+    for (size_t at : {264, 268, 272, 276}) r.RF(at);
+    r.Line();
+    for (size_t at : {280, 284, 288, 292, 296}) r.RF(at);
+    if (Neu_ReadFrom(5.0)) {
+        r.RFlag(1304);
+        for (size_t at : {1348, 1308, 1312, 1316, 1320}) r.RF(at);
+    }
+    r.Line();
+    for (size_t at : {300, 304, 308, 312, 316}) r.RF(at);
+    r.Line();
+    r.R16(320), r.R16(322);
+    if (Neu_ReadFrom(4.41)) {
+        r.R16(1248), r.R32(1252), r.RFlag(1256), r.R16(1258), r.R32(1272);
+        for (size_t at : {1260, 1264, 1268}) r.R32(at);
+        for (size_t at : {1280, 1288, 1296}) r.RR(at);
+    }
+    r.Line();
+    if (Neu_ReadFrom(6.0)) {
+        for (size_t at = 1352; at <= 1372; at += 4) r.R32(at);
+        r.R16(1376), r.R16(1378);
+        r.Line();
+        for (size_t at = 1380; at <= 1386; at++) r.RFlag(at);
+        for (size_t at = 1392; at <= 1403; at++) r.RFlag(at);
+        r.Line();
+        r.R32(1388), r.R32(1404);
+        for (size_t at : {1408, 1416, 1432, 1424, 1440}) r.RR(at);
+        r.R16(1456);
+        r.Line();
+        for (size_t at = 1464; at <= 1469; at++) r.RFlag(at);
+        r.RR(1472), r.R32(1460);
+        r.Line();
+    }
+}
+
+// The contour levels and criteria, the XY plot ranges, titles and axes.
+void ReadViewContoursAndXyPlot(Reader& r)
+{
+    int16_t count = 0;
+    r.ok &= Neu_ReadShort(&count);
+    r.Line();
+    for (size_t k = 0; k < VALUES; k++) {
+        r.R16(424 + 2 * k), r.RR(328 + 8 * k);
+        r.Line();
+    }
+    r.R16(448), r.R16(450), r.R16(452);
+    if (Neu_ReadFrom(5.0)) r.R32(1324), r.R32(1328), r.RR(1336), r.RF(1344);
+    r.Line();
+    for (size_t at = 454; at <= 464; at += 2) r.R16(at);
+    r.Line();
+    r.RR(472), r.RR(480);
+    r.Line();
+    for (size_t at : {488, 496, 504, 512}) r.RR(at);
+    r.Line();
+    r.ok &= Neu_ReadShort(&count);
+    r.Line();
+    for (size_t k = 0; k < FACTORS; k++) {
+        r.RF(520 + 4 * k);
+        r.Line();
+    }
+    r.ok &= Neu_ReadShort(&count);
+    r.Line();
+    r.RText(556);
+    r.Line();
+    r.RText(582);
+    r.Line();
+    r.R32(608), r.RB(612), r.R16(614), r.R16(616);
+    r.Line();
+    for (size_t at : {620, 624, 628, 632}) r.RF(at);
+    r.Line();
+    for (size_t at : {636, 644, 640, 648}) r.RF(at);
+    r.Line();
+}
+
+// The option table: color mode, color, label mode and drawing of each item, with the
+// conversions of older versions.
+void ReadViewItemOptions(Reader& r, ViewRecord* view)
+{
+    int16_t options = 0;
+    r.ok &= Neu_ReadShort(&options) && options >= 0;
+    const int32_t stored = StoredOptions(options);
+    for (int32_t k = 0; k < options && r.ok; k++) {
+        uint8_t mode = 0, label = 0, draw = 0;
+        uint16_t color = 0;
+        r.ok &= Neu_ReadByte(&mode) && Neu_ReadUShort(&color) && Neu_ReadByte(&label) && Neu_ReadBool(&draw);
+        r.Line();
+        if (k >= stored) continue;  // options beyond the record or the version are read over
+        Neu_ConvertOldColor(&color);
+        if (!Neu_ReadFrom(4.1) && k >= 1 && k <= 21 && mode > 1) mode++;
+        view->item_color_mode[k] = mode;
+        view->item_color[k] = static_cast<int16_t>(color);
+        view->item_label_mode[k] = label;
+        view->item_draw[k] = draw;
+    }
+    if (!Neu_ReadFrom(4.4)) view->item_label_mode[54] = 0;
+    if (!Neu_ReadFrom(5.0)) view->item_color[28] = 124;
+}
+
+// The visible layers, into the view's layer list set (none kept when layerSet is 0).
+void ReadViewLayers(Reader& r, int32_t layerSet)
+{
+    if (r.ok && Neu_ReadFrom(4.2)) {
+        if (layerSet > 0) Db_DeleteSet(DBT_VIEW_LAYER_LIST, layerSet);
+        for (int32_t n = 0; n <= ID_MAX && !Neu_Exhausted(); n++) {
+            int32_t layer = 0;
+            if (!Neu_ReadInt(&layer) || layer <= 0) break;
+            if (layerSet > 0 && !Id_IsNone(layer)) IdList_Add(DBT_VIEW_LAYER_LIST, layerSet, layer);
+            Neu_NextLine();
+        }
+    }
+}
+
 }  // namespace
 
 void Neu_WriteViewRecord(int32_t id, const ViewRecord* view, int32_t layerSet)
@@ -265,149 +441,12 @@ bool Neu_ReadViewRecord(ViewRecord* view, int32_t* id, int32_t layerSet)
         Neu_ApplyIdOffset(false, id);
         layerSet = Neu_ValidId(*id) ? *id : 0;
     }
-    r.Line();
-    r.RText(0);
-    r.Line();
-    r.R16u32(28), r.R16u32(32), r.R16u32(36);
-    r.Line();
-    for (size_t at : {40, 48, 56}) r.RR(at);
-    r.Line();
-    for (size_t at : {64, 72, 80}) r.RR(at);
-    r.Line();
-    r.RR(88), r.RR(96);
-    if (Neu_ReadFrom(7.1)) {
-        r.RFlag(1480);
-        for (size_t at = 1488; at <= 1528; at += 8) r.RR(at);
-    }
-    r.Line();
-    if (Neu_ReadFrom(4.1)) {
-        for (size_t at : {1128, 1136, 1144}) r.RR(at);
-        r.Line();
-        r.RR(1152);
-        r.Line();
-    }
-    for (size_t at : {104, 108, 112, 116}) r.RF(at);
-    r.Line();
-    r.R16(122), r.R16(126), r.RFlag(120), r.RFlag(124);
-    if (Neu_ReadFrom(4.4)) r.RFlag(1236);
-    r.Line();
-    for (size_t at : {128, 132, 136, 140, 144}) r.R32(at);
-    r.R32(1104), r.R32(148), r.R32(152);
-    if (Neu_ReadFrom(4.2)) r.R32(1228), r.R32(1232);
-    r.Line();
-    int16_t count = 0;
-    r.ok &= Neu_ReadShort(&count);
-    r.Line();
-    for (size_t k = 0; k < SLOTS; k++) {
-        r.R32(156 + 4 * k), r.R32(192 + 4 * k), r.R32(228 + 4 * k);
-        r.Line();
-    }
-    if (Neu_ReadFrom(4.1)) {
-        r.RF(1116), r.RF(1120), r.RFlag(1160), r.RB(1108);
-        r.Line();
-        r.RB(1226), r.R16(1224), r.RR(1216);
-        r.Line();
-        for (size_t at : {1168, 1176, 1184}) r.RR(at);
-        r.Line();
-        for (size_t at : {1192, 1200, 1208}) r.RR(at);
-        r.Line();
-    } else {
-        view->load_vector_length = view->other_vector_length = 100;
-        view->show_all_layers = 1;
-        view->surface_divisions = 7;
-    }
-    for (size_t at : {264, 268, 272, 276}) r.RF(at);
-    r.Line();
-    for (size_t at : {280, 284, 288, 292, 296}) r.RF(at);
-    if (Neu_ReadFrom(5.0)) {
-        r.RFlag(1304);
-        for (size_t at : {1348, 1308, 1312, 1316, 1320}) r.RF(at);
-    }
-    r.Line();
-    for (size_t at : {300, 304, 308, 312, 316}) r.RF(at);
-    r.Line();
-    r.R16(320), r.R16(322);
-    if (Neu_ReadFrom(4.41)) {
-        r.R16(1248), r.R32(1252), r.RFlag(1256), r.R16(1258), r.R32(1272);
-        for (size_t at : {1260, 1264, 1268}) r.R32(at);
-        for (size_t at : {1280, 1288, 1296}) r.RR(at);
-    }
-    r.Line();
-    if (Neu_ReadFrom(6.0)) {
-        for (size_t at = 1352; at <= 1372; at += 4) r.R32(at);
-        r.R16(1376), r.R16(1378);
-        r.Line();
-        for (size_t at = 1380; at <= 1386; at++) r.RFlag(at);
-        for (size_t at = 1392; at <= 1403; at++) r.RFlag(at);
-        r.Line();
-        r.R32(1388), r.R32(1404);
-        for (size_t at : {1408, 1416, 1432, 1424, 1440}) r.RR(at);
-        r.R16(1456);
-        r.Line();
-        for (size_t at = 1464; at <= 1469; at++) r.RFlag(at);
-        r.RR(1472), r.R32(1460);
-        r.Line();
-    }
-    r.ok &= Neu_ReadShort(&count);
-    r.Line();
-    for (size_t k = 0; k < VALUES; k++) {
-        r.R16(424 + 2 * k), r.RR(328 + 8 * k);
-        r.Line();
-    }
-    r.R16(448), r.R16(450), r.R16(452);
-    if (Neu_ReadFrom(5.0)) r.R32(1324), r.R32(1328), r.RR(1336), r.RF(1344);
-    r.Line();
-    for (size_t at = 454; at <= 464; at += 2) r.R16(at);
-    r.Line();
-    r.RR(472), r.RR(480);
-    r.Line();
-    for (size_t at : {488, 496, 504, 512}) r.RR(at);
-    r.Line();
-    r.ok &= Neu_ReadShort(&count);
-    r.Line();
-    for (size_t k = 0; k < FACTORS; k++) {
-        r.RF(520 + 4 * k);
-        r.Line();
-    }
-    r.ok &= Neu_ReadShort(&count);
-    r.Line();
-    r.RText(556);
-    r.Line();
-    r.RText(582);
-    r.Line();
-    r.R32(608), r.RB(612), r.R16(614), r.R16(616);
-    r.Line();
-    for (size_t at : {620, 624, 628, 632}) r.RF(at);
-    r.Line();
-    for (size_t at : {636, 644, 640, 648}) r.RF(at);
-    r.Line();
-    int16_t options = 0;
-    r.ok &= Neu_ReadShort(&options) && options >= 0;
-    const int32_t stored = StoredOptions(options);
-    for (int32_t k = 0; k < options && r.ok; k++) {
-        uint8_t mode = 0, label = 0, draw = 0;
-        uint16_t color = 0;
-        r.ok &= Neu_ReadByte(&mode) && Neu_ReadUShort(&color) && Neu_ReadByte(&label) && Neu_ReadBool(&draw);
-        r.Line();
-        if (k >= stored) continue;  // options beyond the record or the version are read over
-        Neu_ConvertOldColor(&color);
-        if (!Neu_ReadFrom(4.1) && k >= 1 && k <= 21 && mode > 1) mode++;
-        view->item_color_mode[k] = mode;
-        view->item_color[k] = static_cast<int16_t>(color);
-        view->item_label_mode[k] = label;
-        view->item_draw[k] = draw;
-    }
-    if (!Neu_ReadFrom(4.4)) view->item_label_mode[54] = 0;
-    if (!Neu_ReadFrom(5.0)) view->item_color[28] = 124;
-    if (r.ok && Neu_ReadFrom(4.2)) {
-        if (layerSet > 0) Db_DeleteSet(DBT_VIEW_LAYER_LIST, layerSet);
-        for (int32_t n = 0; n <= ID_MAX && !Neu_Exhausted(); n++) {
-            int32_t layer = 0;
-            if (!Neu_ReadInt(&layer) || layer <= 0) break;
-            if (layerSet > 0 && !Id_IsNone(layer)) IdList_Add(DBT_VIEW_LAYER_LIST, layerSet, layer);
-            Neu_NextLine();
-        }
-    }
+    ReadViewSettings(r);
+    ReadViewXySlots(r);
+    ReadViewDisplayOptions(r, view);
+    ReadViewContoursAndXyPlot(r);
+    ReadViewItemOptions(r, view);
+    ReadViewLayers(r, layerSet);
     return r.ok;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -296,15 +297,15 @@ struct StepType {
     const char* name;
 };
 constexpr StepType STEP_TYPES[] = {
-    {1, "Static"},
-    {2, "Modes"},
-    {3, "Transient Dynamic/Time History"},
-    {4, "Steady-State Dynamics/Freq Resp"},
-    {7, "Buckling"},
-    {9, "Explicit Transient Dynamics"},
-    {10, "Visco (Creep)"},
-    {20, "Steady-State Heat Transfer"},
-    {21, "Transient Heat Transfer"},
+    {ATYPE_STATIC, "Static"},
+    {ATYPE_MODES, "Modes"},
+    {ATYPE_TRANSIENT, "Transient Dynamic/Time History"},
+    {ATYPE_FREQUENCY, "Steady-State Dynamics/Freq Resp"},
+    {ATYPE_BUCKLING, "Buckling"},
+    {ATYPE_EXPLICIT, "Explicit Transient Dynamics"},
+    {ATYPE_NL_STATIC, "Visco (Creep)"},
+    {ATYPE_SS_HEAT, "Steady-State Heat Transfer"},
+    {ATYPE_TRANSIENT_HEAT, "Transient Heat Transfer"},
 };
 
 int32_t SelectedType(HWND dlg)
@@ -314,17 +315,27 @@ int32_t SelectedType(HWND dlg)
     return static_cast<int32_t>(Win_SendDlgItemMessage(dlg, IDS_TYPE, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
 }
 
+// Steps whose four fields are the time period and the time increments (an explicit step shows its
+// output intervals in the third instead).
+bool TimeIncrementedStep(int32_t type)
+{
+    return type == ATYPE_STATIC || type == ATYPE_TRANSIENT || type == ATYPE_NL_STATIC || type == ATYPE_SS_HEAT ||
+           type == ATYPE_TRANSIENT_HEAT;
+}
+
 void SetLabel(HWND dlg, int32_t id, const char* text) { Win_SetWindowText(Win_GetDlgItem(dlg, id), text); }
 
 void FillTypes(HWND dlg)
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
     Win_SendDlgItemMessage(dlg, IDS_TYPE, CB_RESETCONTENT, 0, 0);
-    int32_t wanted = o->analysisType == 5 || o->analysisType == 6 ? 2 : o->analysisType;
+    int32_t wanted =
+        o->analysisType == ATYPE_RESPONSE_SPECTRUM || o->analysisType == ATYPE_RANDOM ? ATYPE_MODES : o->analysisType;
     for (const StepType& t : STEP_TYPES) {
-        const bool offered = o->analysisType == 9                               ? t.type == 9
-                             : (o->analysisType == 20 || o->analysisType == 21) ? (t.type == 20 || t.type == 21)
-                                                                                : (t.type != 9 && t.type < 20);
+        const bool offered = o->analysisType == ATYPE_EXPLICIT ? t.type == ATYPE_EXPLICIT
+                             : (o->analysisType == ATYPE_SS_HEAT || o->analysisType == ATYPE_TRANSIENT_HEAT)
+                                 ? (t.type == ATYPE_SS_HEAT || t.type == ATYPE_TRANSIENT_HEAT)
+                                 : (t.type != ATYPE_EXPLICIT && t.type < ATYPE_SS_HEAT);
         if (!offered) continue;
         char text[DLG_TEXT_SIZE];
         std::snprintf(text, sizeof text, "%ld..%s", static_cast<long>(t.type), t.name);
@@ -341,24 +352,25 @@ void FillNumbers(HWND dlg)
     const AbqWriteOptions* o = ActiveWriterOptions;
     const int32_t t = o->analysisType;
     for (int32_t id : {IDS_FIELD1, IDS_FIELD2, IDS_FIELD3, IDS_FIELD4}) Dlg_ClearField(dlg, id);
-    if (t == 1 || t == 3 || t == 10 || t == 20 || t == 21) {
+    if (TimeIncrementedStep(t)) {
         const bool any = o->timePeriod != 0 || o->initialIncrement != 0 || o->minIncrement != 0 || o->maxIncrement != 0;
-        if (t != 1 || (!o->linearPerturbation && any)) {
+        if (t != ATYPE_STATIC || (!o->linearPerturbation && any)) {
             ShowNumber(dlg, IDS_FIELD1, o->timePeriod);
             ShowNumber(dlg, IDS_FIELD2, o->initialIncrement);
             ShowNumber(dlg, IDS_FIELD3, o->minIncrement);
             ShowNumber(dlg, IDS_FIELD4, o->maxIncrement);
         }
-    } else if (t == 9) {
+    } else if (t == ATYPE_EXPLICIT) {
         ShowNumber(dlg, IDS_FIELD1, o->timePeriod);
         ShowNumber(dlg, IDS_FIELD2, o->initialIncrement);
         Dlg_SetInt(dlg, IDS_FIELD3, o->outputIntervals);
         ShowNumber(dlg, IDS_FIELD4, o->maxIncrement);
     } else {
         if (o->eigenCount != 0) Dlg_SetInt(dlg, IDS_FIELD1, o->eigenCount);
-        if (o->minFrequency != 0 && t != 2 && t != 7) ShowNumber(dlg, IDS_FIELD2, o->minFrequency);
+        if (o->minFrequency != 0 && t != ATYPE_MODES && t != ATYPE_BUCKLING)
+            ShowNumber(dlg, IDS_FIELD2, o->minFrequency);
         if (o->maxFrequency != 0) ShowNumber(dlg, IDS_FIELD3, o->maxFrequency);
-        if (o->shiftFrequency != 0 && t == 2) ShowNumber(dlg, IDS_FIELD4, o->shiftFrequency);
+        if (o->shiftFrequency != 0 && t == ATYPE_MODES) ShowNumber(dlg, IDS_FIELD4, o->shiftFrequency);
     }
 }
 
@@ -512,9 +524,9 @@ void Abq_UpdateStepFields(HWND dlg)
                                                    "Max Time Increment"};
     static const char* const FREQUENCY_LABELS[4] = {"No. of Eigenvectors/Points", "Min Frequency", "Max Frequency",
                                                     "Shift Frequency"};
-    const char* const* labels = t == 9                                                ? EXPLICIT_LABELS
-                                : (t == 1 || t == 3 || t == 10 || t == 20 || t == 21) ? TIME_LABELS
-                                                                                      : FREQUENCY_LABELS;
+    const char* const* labels = t == ATYPE_EXPLICIT      ? EXPLICIT_LABELS
+                                : TimeIncrementedStep(t) ? TIME_LABELS
+                                                         : FREQUENCY_LABELS;
     const int32_t fields[4] = {IDS_FIELD1, IDS_FIELD2, IDS_FIELD3, IDS_FIELD4};
     for (int32_t k = 0; k < 4; ++k) {
         SetLabel(dlg, IDS_LABEL1 + k, labels[k]);
@@ -531,41 +543,41 @@ void Abq_UpdateStepFields(HWND dlg)
         Dlg_Enable(dlg, IDC_LOAD_SETS, true);
     };
     switch (t) {
-    case 1:
+    case ATYPE_STATIC:
         if (Win_IsChecked(dlg, IDS_PERTURBATION))
             for (int32_t f : fields) Dlg_Enable(dlg, f, false);
         break;
-    case 2:
+    case ATYPE_MODES:
         Dlg_Enable(dlg, IDS_FIELD2, false);
         contactBoxes = false;
         break;
-    case 3:
-    case 10:
+    case ATYPE_TRANSIENT:
+    case ATYPE_NL_STATIC:
         Dlg_Enable(dlg, IDS_NO_LOADS, false);
         forceLoad();
         break;
-    case 4:
-    case 5:
-    case 6:
+    case ATYPE_FREQUENCY:
+    case ATYPE_RESPONSE_SPECTRUM:
+    case ATYPE_RANDOM:
         Dlg_Enable(dlg, IDS_FIELD4, false);
         Dlg_Enable(dlg, IDS_ALL_LOADS, false);
         Dlg_Enable(dlg, IDS_NO_LOADS, false);
         forceLoad();
         contactBoxes = false;
         break;
-    case 7:
+    case ATYPE_BUCKLING:
         Dlg_Enable(dlg, IDS_FIELD2, false);
         Dlg_Enable(dlg, IDS_FIELD4, false);
         contactBoxes = false;
         break;
-    case 9:
+    case ATYPE_EXPLICIT:
         for (int32_t id : {IDS_AT_INTEGRATION, IDS_AT_NODES, IDS_NODAL_HEAT, IDS_ELEMENT_HEAT, IDS_CONTACT_OUT,
                            IDS_ZERO_INCREMENT, IDS_PERTURBATION, IDS_ELEMENT_LOCATION})
             Dlg_Enable(dlg, id, false);
         contactBoxes = false;
         break;
-    case 20:
-    case 21: contactBoxes = false; break;
+    case ATYPE_SS_HEAT:
+    case ATYPE_TRANSIENT_HEAT: contactBoxes = false; break;
     default: break;
     }
     Dlg_ShowEnable(dlg, IDS_AUTO_CONTACT, contactBoxes);
@@ -577,7 +589,7 @@ bool Abq_ReadStepDialog(HWND dlg, bool validate)
     AbqWriteOptions* o = ActiveWriterOptions;
     o->stepConstraints = Win_IsChecked(dlg, IDS_CONSTRAINT) ? 1 : 0;
     const int32_t type = SelectedType(dlg);
-    if (type == 0) return false;
+    if (type == ATYPE_NONE) return false;
     o->analysisType = type;
     if (validate && o->stepConstraints &&
         !Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_CONSTRAINT_SETS, &o->stepConstraintSet))
@@ -598,14 +610,14 @@ bool Abq_ReadStepDialog(HWND dlg, bool validate)
     if (o->outSectionForces || o->outStress || o->outStrain || o->outEnergyDensity || o->outElementTemperature ||
         o->outElementHeatFlux)
         o->anyElementOutput = 1;
-    if (type == 2) o->modesAvailable = 1;
+    if (type == ATYPE_MODES) o->modesAvailable = 1;
     else if (o->stepNumber == 1) o->modesAvailable = 0;
-    const bool timed = type == 1 || type == 3 || type == 9 || type == 10 || type == 20 || type == 21;
+    const bool timed = type == ATYPE_EXPLICIT || TimeIncrementedStep(type);
     if (timed) {
-        if (type == 1 && o->linearPerturbation) return true;
+        if (type == ATYPE_STATIC && o->linearPerturbation) return true;
         if (!Dlg_GetReal(dlg, IDS_FIELD1, &o->timePeriod) || !Dlg_GetReal(dlg, IDS_FIELD2, &o->initialIncrement))
             return false;
-        if (type == 9) {
+        if (type == ATYPE_EXPLICIT) {
             if (!Dlg_GetInt(dlg, IDS_FIELD3, &o->outputIntervals)) return false;
         } else if (!Dlg_GetReal(dlg, IDS_FIELD3, &o->minIncrement)) {
             return false;

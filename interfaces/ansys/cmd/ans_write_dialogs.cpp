@@ -2,6 +2,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/analysis_codes.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
@@ -95,7 +96,7 @@ intptr_t AnsOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 void EnableDynamic(HWND dlg)
 {
     const AnsysWriterState* s = AnsysActiveWriter;
-    const bool modal = s->analysisType == 2;
+    const bool modal = s->analysisType == ATYPE_MODES;
     Dlg_Enable(dlg, IDD_SET, modal && Win_IsChecked(dlg, IDD_MASTER));
     const bool autoOn = modal && Win_IsChecked(dlg, IDD_AUTO);
     for (int32_t id : {IDD_COUNT_LABEL, IDD_COUNT, IDD_EXCLUDE}) Dlg_Enable(dlg, id, autoOn);
@@ -111,19 +112,19 @@ intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         char text[DLG_TEXT_SIZE];
         if (s->masterDofSet > 0 && Dlg_FormatEntityTitle(text, DBT_CONSTRAINT_SET, SET_MAIN, s->masterDofSet))
             Dlg_SelectComboString(dlg, IDD_SET, text);
-        DlgButton_SetChecked(dlg, IDD_MASTER, s->analysisType == 2);
+        DlgButton_SetChecked(dlg, IDD_MASTER, s->analysisType == ATYPE_MODES);
         DlgButton_SetChecked(dlg, IDD_EXCLUDE, true);
         if (s->revision == 5) {
-            Dlg_SetInt(dlg, IDD_MODES, s->analysisType == 7 ? 1 : 10);
+            Dlg_SetInt(dlg, IDD_MODES, s->analysisType == ATYPE_BUCKLING ? 1 : 10);
         } else {
             for (int32_t id : {IDD_GROUP_MODAL, IDD_MODES_LABEL, IDD_LOW_LABEL, IDD_HIGH_LABEL, IDD_MODES, IDD_LOW,
                                IDD_HIGH, IDD_ELEMENT_RESULTS})
                 Dlg_Enable(dlg, id, false);
         }
-        if (s->analysisType != 2) {
+        if (s->analysisType != ATYPE_MODES) {
             for (int32_t id : {IDD_MASTER, IDD_AUTO, IDD_EXCLUDE, IDD_COUNT, IDD_GROUP_AUTO, IDD_GROUP_MODAL, IDD_SET})
                 Dlg_Enable(dlg, id, false);
-            if (s->analysisType == 7)
+            if (s->analysisType == ATYPE_BUCKLING)
                 for (int32_t id : {IDD_LOW, IDD_HIGH, IDD_LOW_LABEL, IDD_HIGH_LABEL}) Dlg_Enable(dlg, id, false);
         }
         EnableDynamic(dlg);
@@ -231,7 +232,7 @@ bool Ans_ReadDynamicOptions(HWND dlg, bool validate)
         s->excludeRotationalDof = Win_IsChecked(dlg, IDD_EXCLUDE) ? 1 : 0;
     }
     if (s->revision == 4) return true;
-    if (s->analysisType == 4) {
+    if (s->analysisType == ATYPE_FREQUENCY) {
         if (!Dlg_GetIntInRange(1, INT_HIGHEST, dlg, IDD_MODES, &s->modeCount)) return false;
         if (!Dlg_GetRealInRange(1e-15, 9.99e30, dlg, IDD_LOW, &s->lowFrequency)) return false;
         if (s->modeCount == 1) {

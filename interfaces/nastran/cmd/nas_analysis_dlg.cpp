@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -83,8 +84,8 @@ void Nas_SelectEntityInCombo(HWND dlg, int32_t control, int32_t type, int32_t id
 void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
 {
     NastranWriterState* s = Nas_State();
-    const int32_t at = s ? s->analysisType : 1;
-    const bool heat = at == 20 || at == 21;
+    const int32_t at = s ? s->analysisType : ATYPE_STATIC;
+    const bool heat = at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT;
     if (reset) {
         for (int32_t id : {IDC_LOADS_BOX, IDC_CONSTR_BOX, IDC_INITIAL_BOX}) {
             Dlg_Enable(dlg, id, true);
@@ -102,16 +103,17 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
         Dlg_ShowEnable(dlg, IDC_LOADS_BUTTON, true);
     }
     const bool kzwEdition = Nas_KzwEdition();
-    Dlg_ShowEnable(dlg, IDC_DISK_TEXT, kzwEdition && at == 1);
-    Dlg_ShowEnable(dlg, IDC_DISK_VALUE, kzwEdition && at == 1);
+    Dlg_ShowEnable(dlg, IDC_DISK_TEXT, kzwEdition && at == ATYPE_STATIC);
+    Dlg_ShowEnable(dlg, IDC_DISK_VALUE, kzwEdition && at == ATYPE_STATIC);
     SetAnalysisLabel(dlg, IDC_LOADS_BOX, heat ? "&Loads / Constraints" : "&Loads");
     SetAnalysisLabel(dlg, IDC_CONSTR_BOX, heat ? "&Constraint Equations" : "&Constraints");
-    SetAnalysisLabel(dlg, IDC_INITIAL_BOX, at == 10 ? "I&nitial Temp" : "I&nitial Conditions");
+    SetAnalysisLabel(dlg, IDC_INITIAL_BOX, at == ATYPE_NL_STATIC ? "I&nitial Temp" : "I&nitial Conditions");
 
     Dlg_FillEntityCombo(dlg, IDC_LOADS, DBT_LOAD_SET);
     // A box is checked only when there is a set to show: a checked box with an empty combo would
     // refuse OK on a model without sets.
-    const bool loadsOn = heat || at == 1 || (at >= 3 && at <= 8) || at == 10 || at == 12;
+    const bool loadsOn = heat || at == ATYPE_STATIC || (at >= ATYPE_TRANSIENT && at <= ATYPE_DESIGN_OPT) ||
+                         at == ATYPE_NL_STATIC || at == ATYPE_NL_TRANSIENT;
     const int32_t activeLoads = Nas_ActiveSetOrZero(DBT_LOAD_SET);
     Win_CheckDlgButton(dlg, IDC_LOADS_BOX, loadsOn && activeLoads ? 1 : 0);
     Dlg_Enable(dlg, IDC_LOADS, loadsOn);
@@ -131,7 +133,8 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
         Nas_SelectEntityInCombo(dlg, IDC_CONSTR, DBT_CONSTRAINT_SET, activeConstraints);
     }
 
-    const bool initial = heat || at == 3 || at == 5 || at == 10 || at == 12;
+    const bool initial = heat || at == ATYPE_TRANSIENT || at == ATYPE_RESPONSE_SPECTRUM || at == ATYPE_NL_STATIC ||
+                         at == ATYPE_NL_TRANSIENT;
     Dlg_Enable(dlg, IDC_INITIAL_BOX, initial);
     if (initial) {
         Dlg_FillEntityCombo(dlg, IDC_INITIAL, DBT_LOAD_SET);
@@ -154,36 +157,37 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
     Win_CheckDlgButton(dlg, IDC_RUN, s && s->runRequested ? 1 : 0);
     for (int32_t id : {IDC_ESTIMATE, IDC_LARGE_DISP, IDC_ITERATIVE}) Dlg_ShowEnable(dlg, id, false);
 
-    if (at == 1 || at == 8 || at == 10 || at == 12 || heat) {
+    if (at == ATYPE_STATIC || at == ATYPE_DESIGN_OPT || at == ATYPE_NL_STATIC || at == ATYPE_NL_TRANSIENT || heat) {
         SetAnalysisLabel(dlg, IDC_COUNT_LABEL, "Number of Time Steps");
         SetAnalysisLabel(dlg, IDC_FROM_LABEL, "Initial Time Increment");
         SetAnalysisLabel(dlg, IDC_TO_LABEL, "Output Step Interval");
         Dlg_SetInt(dlg, IDC_COUNT, 10);
         Dlg_SetInt(dlg, IDC_FROM, 1);
         Dlg_SetInt(dlg, IDC_TO, 1);
-        if (at != 21)
+        if (at != ATYPE_TRANSIENT_HEAT)
             for (int32_t id : {IDC_COUNT, IDC_FROM, IDC_TO, IDC_COUNT_LABEL, IDC_FROM_LABEL, IDC_TO_LABEL})
                 Dlg_Enable(dlg, id, false);
-        if (at == 10 || at == 12) {
+        if (at == ATYPE_NL_STATIC || at == ATYPE_NL_TRANSIENT) {
             Dlg_ShowEnable(dlg, IDC_LARGE_DISP, true);
             Win_CheckDlgButton(dlg, IDC_LARGE_DISP, 1);
         }
-        if (at == 21) Dlg_ShowEnable(dlg, IDC_ESTIMATE, true);
+        if (at == ATYPE_TRANSIENT_HEAT) Dlg_ShowEnable(dlg, IDC_ESTIMATE, true);
     } else {
-        const bool buckling = at == 7;
+        const bool buckling = at == ATYPE_BUCKLING;
         SetAnalysisLabel(dlg, IDC_COUNT_LABEL, buckling ? "Number of Eigenvalues" : "Number of Modes");
         SetAnalysisLabel(dlg, IDC_FROM_LABEL, buckling ? "From" : "From (Hz)");
         SetAnalysisLabel(dlg, IDC_TO_LABEL, buckling ? "To" : "To (Hz)");
         Dlg_SetInt(dlg, IDC_COUNT, buckling && !(s && s->neDialect) ? 1 : 10);
     }
-    if (s && s->programCode == PROG_KZW_NASTRAN && (at == 1 || at == 4 || at == 10 || at == 20))
+    if (s && s->programCode == PROG_KZW_NASTRAN &&
+        (at == ATYPE_STATIC || at == ATYPE_FREQUENCY || at == ATYPE_NL_STATIC || at == ATYPE_SS_HEAT))
         Dlg_ShowEnable(dlg, IDC_ITERATIVE, true);
 }
 
 bool Nas_ReadAnalysisType(HWND dlg)
 {
     NastranWriterState* s = Nas_State();
-    int32_t at = 0;
+    int32_t at = ATYPE_NONE;
     if (!s || !Dlg_GetInt(dlg, IDC_TYPE, &at)) return false;
     s->analysisType = at;
     s->heatTransfer = (at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT) ? 1 : 0;
@@ -262,12 +266,12 @@ bool WriteFromDialog(HWND dlg, uint8_t* hidden)
     c.largeDisp = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_LARGE_DISP)) && Win_IsChecked(dlg, IDC_LARGE_DISP);
     c.iterativeSolver = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_ITERATIVE)) && Win_IsChecked(dlg, IDC_ITERATIVE);
     const int32_t at = s->analysisType;
-    if (at == 20 || at == 21) {
+    if (at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT) {
         if (!Dlg_GetIntInRange(4, 99999999, dlg, IDC_COUNT, &c.count) ||
             !Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDC_FROM, &c.from) ||
             !Dlg_GetIntInRange(1, 99999999, dlg, IDC_TO, &c.interval))
             return false;
-    } else if (!(at == 1 || at == 8 || at == 10 || at == 12)) {
+    } else if (!(at == ATYPE_STATIC || at == ATYPE_DESIGN_OPT || at == ATYPE_NL_STATIC || at == ATYPE_NL_TRANSIENT)) {
         if (!Dlg_GetInt(dlg, IDC_COUNT, &c.count)) return false;
         if (!Dlg_IsBlank(dlg, IDC_FROM) && !Dlg_GetReal(dlg, IDC_FROM, &c.from)) return false;
         if (!Dlg_IsBlank(dlg, IDC_TO) && !Dlg_GetReal(dlg, IDC_TO, &c.to)) return false;

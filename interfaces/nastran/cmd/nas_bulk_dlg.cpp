@@ -3,6 +3,7 @@
 // options; OK and Write Bulk store them and write the bulk data, OK and ENDDATA end the deck.
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -91,20 +92,20 @@ void InitBulk(HWND dlg)
         else Dlg_ShowEnable(dlg, IDC_MULTBC + i, false);
     }
     DlgButton_SetChecked(dlg, IDC_NDAMP, s->ndampOn);
-    Dlg_Enable(dlg, IDC_NDAMP, at == 12 || at == 21);
+    Dlg_Enable(dlg, IDC_NDAMP, at == ATYPE_NL_TRANSIENT || at == ATYPE_TRANSIENT_HEAT);
     DlgButton_SetChecked(dlg, IDC_INREL, s->inrelOn);
-    Dlg_Enable(dlg, IDC_INREL, at == 1 || at == 8);
-    if (at == 10 || at == 12) {
+    Dlg_Enable(dlg, IDC_INREL, at == ATYPE_STATIC || at == ATYPE_DESIGN_OPT);
+    if (at == ATYPE_NL_STATIC || at == ATYPE_NL_TRANSIENT) {
         DlgButton_SetChecked(dlg, IDC_LANGLE, s->langleOn);
         DlgButton_SetChecked(dlg, IDC_LGDISP, true);
-    } else if (at == 20 || at == 21) {
+    } else if (at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT) {
         DlgButton_SetChecked(dlg, IDC_LANGLE, false);
         DlgButton_SetChecked(dlg, IDC_LGDISP, false);
     } else {
         Dlg_Enable(dlg, IDC_LANGLE, false);
         Dlg_Enable(dlg, IDC_LGDISP, false);
     }
-    if (at == 21) Dlg_ShowEnable(dlg, IDC_PRGPST, false);
+    if (at == ATYPE_TRANSIENT_HEAT) Dlg_ShowEnable(dlg, IDC_PRGPST, false);
     else DlgButton_SetChecked(dlg, IDC_PRGPST, s->prgpstOn);
     Dlg_SetInt(dlg, IDC_GRDPNT_NODE, s->grdpntNode);
     const double values[] = {s->wtmass, s->k6rot, s->maxratio, s->ndamp};

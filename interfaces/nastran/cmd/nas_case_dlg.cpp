@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -114,7 +115,9 @@ void InitCase(HWND dlg)
 
     Dlg_FillEntityCombo(dlg, IDC_CASE_LOADS, DBT_LOAD_SET);
     const int32_t activeLoads = Nas_ActiveSetOrZero(DBT_LOAD_SET);
-    const bool loadsOn = heat || Nas_IsOneOf(at, {1, 3, 4, 5, 7, 8, 10, 12});
+    const bool loadsOn =
+        heat || Nas_IsOneOf(at, {ATYPE_STATIC, ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM,
+                                 ATYPE_BUCKLING, ATYPE_DESIGN_OPT, ATYPE_NL_STATIC, ATYPE_NL_TRANSIENT});
     Win_CheckDlgButton(dlg, IDC_CASE_LOADS_BOX, loadsOn && activeLoads ? 1 : 0);
     Dlg_Enable(dlg, IDC_CASE_LOADS, loadsOn && activeLoads);
     if (at == ATYPE_RANDOM) Dlg_Enable(dlg, IDC_CASE_LOADS_BOX, false);
@@ -137,13 +140,14 @@ void InitCase(HWND dlg)
     Win_CheckDlgButton(dlg, IDC_MPC_BOX, equations ? 1 : 0);
     Dlg_Enable(dlg, IDC_MPC, equations);
     Nas_SelectEntityInCombo(dlg, IDC_MPC, DBT_CONSTRAINT_SET, activeConstraints);
-    if (Nas_IsOneOf(at, {3, 5, 10, 12})) Dlg_FillEntityCombo(dlg, IDC_CASE_INITIAL, DBT_LOAD_SET);
+    if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_RESPONSE_SPECTRUM, ATYPE_NL_STATIC, ATYPE_NL_TRANSIENT}))
+        Dlg_FillEntityCombo(dlg, IDC_CASE_INITIAL, DBT_LOAD_SET);
     else Dlg_Enable(dlg, IDC_CASE_INITIAL_BOX, false);
     Dlg_Enable(dlg, IDC_CASE_INITIAL, false);
 
     Win_CheckDlgButton(dlg, IDC_CORNER, 1);
     if (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) Dlg_ShowEnable(dlg, IDC_CORNER, false);
-    if (at == 4 || at == 6) {
+    if (at == ATYPE_FREQUENCY || at == ATYPE_RANDOM) {
         Win_CheckRadioButton(dlg, IDC_MAG_PHASE, IDC_REAL_IMAG, IDC_MAG_PHASE);
     } else {
         Dlg_Enable(dlg, IDC_MAG_PHASE, false);
@@ -158,25 +162,26 @@ void InitCase(HWND dlg)
         Win_CheckRadioButton(dlg, REQUESTS[i].radio, REQUESTS[i].radio + 2, REQUESTS[i].radio + 1);
         SetRequestRow(dlg, REQUESTS[i], i <= 4, true);
     }
-    if (!Nas_IsOneOf(at, {1, 2, 7, 8})) {
+    if (!Nas_IsOneOf(at, {ATYPE_STATIC, ATYPE_MODES, ATYPE_BUCKLING, ATYPE_DESIGN_OPT})) {
         SetRequestRow(dlg, REQUESTS[9], false, false);
         SetRequestRow(dlg, REQUESTS[10], false, false);
     }
-    if (at == 20) {
+    if (at == ATYPE_SS_HEAT) {
         SetRequestRow(dlg, REQUESTS[4], false, false);
         SetRequestRow(dlg, REQUESTS[5], false, false);
-    } else if (at == 21) {
+    } else if (at == ATYPE_TRANSIENT_HEAT) {
         SetRequestRow(dlg, REQUESTS[5], true, true);
-    } else if (Nas_IsOneOf(at, {3, 4, 6, 12})) {
+    } else if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RANDOM, ATYPE_NL_TRANSIENT})) {
         SetRequestRow(dlg, REQUESTS[3], false, true);
         SetRequestRow(dlg, REQUESTS[4], false, true);
-    } else if (at == 5) {
+    } else if (at == ATYPE_RESPONSE_SPECTRUM) {
         SetRequestRow(dlg, REQUESTS[7], true, true);
         SetRequestRow(dlg, REQUESTS[3], false, true);
         SetRequestRow(dlg, REQUESTS[4], false, true);
     }
     Dlg_SetInt(dlg, IDC_SET_ID, 1);
-    if (Nas_IsOneOf(at, {3, 4, 5, 6, 7, 12, 20, 21})) {
+    if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM, ATYPE_RANDOM, ATYPE_BUCKLING,
+                         ATYPE_NL_TRANSIENT, ATYPE_SS_HEAT, ATYPE_TRANSIENT_HEAT})) {
         for (int32_t id : {static_cast<int32_t>(NAS_BTN_WRITE), static_cast<int32_t>(IDC_SUBCASE),
                            static_cast<int32_t>(IDC_SUBCASE_LABEL)})
             Dlg_ShowEnable(dlg, id, false);
@@ -214,99 +219,129 @@ int32_t NewTemperatureSet(int32_t loadSet)
     return next;
 }
 
-// Writes one case from the dialog; false (nothing written) on a field error.
-bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
+// What one case of the dialog holds once every field was read.
+struct CaseFields {
+    int32_t subcase = 0;
+    char echo[160] = "", title[160] = "", subtitle[160] = "", label[160] = "";
+    int32_t loadSet = 0;
+    bool loadsBox = false;
+    LoadSetRecord ls{};
+    int32_t second = 0, mpc = 0, initial = 0;  // second: initial temperatures in heat transfer, else SPC
+    int32_t modes[11] = {}, setIds[11] = {};   // per request row: 0 off, else 1 + radio; set ID of radio 3
+};
+
+// What the loads of a case wrote, for the buckling subcase that repeats them.
+struct CaseLoads {
+    bool hadLoad = false, hadTemp = false;
+    int32_t tempSet = 0;
+};
+
+// Reads the case fields and checks the load set against the dynamic method; false on a field error.
+bool ReadCaseFields(HWND dlg, CaseFields* f)
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType;
+    const bool heat = s->heatTransfer != 0;
+    if (DlgButton_IsEnabled(dlg, IDC_SUBCASE) && !Dlg_GetInt(dlg, IDC_SUBCASE, &f->subcase)) return false;
+    Dlg_GetText(dlg, IDC_ECHO, f->echo, sizeof f->echo);
+    if (Win_IsChecked(dlg, IDC_TITLE_BOX)) Dlg_GetText(dlg, IDC_TITLE, f->title, sizeof f->title);
+    if (Win_IsChecked(dlg, IDC_SUBTITLE_BOX)) Dlg_GetText(dlg, IDC_SUBTITLE, f->subtitle, sizeof f->subtitle);
+    if (Win_IsChecked(dlg, IDC_LABEL_BOX) && DlgButton_IsEnabled(dlg, IDC_LABEL_BOX))
+        Dlg_GetText(dlg, IDC_LABEL, f->label, sizeof f->label);
+
+    f->loadsBox = Win_IsChecked(dlg, IDC_CASE_LOADS_BOX) && DlgButton_IsEnabled(dlg, IDC_CASE_LOADS_BOX);
+    if (!ReadCaseSet(dlg, IDC_CASE_LOADS_BOX, IDC_CASE_LOADS, DBT_LOAD_SET, &f->loadSet)) return false;
+    if (!f->loadsBox && at == ATYPE_RANDOM) {
+        f->loadSet = FirstSelectedLoadSet();
+        if (f->loadSet == 0) f->loadSet = s->dynLoadSetId;
+    }
+    if (f->loadSet > 0) {
+        int32_t key = f->loadSet;
+        Db_Read(key, &f->ls);
+    }
+    if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM}) && f->loadSet > 0 &&
+        f->ls.dynFormulation != s->dynMethod) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DYNAMIC_MISMATCH, "Load Set", static_cast<long>(f->loadSet));
+        return false;
+    }
+    if (at == ATYPE_NL_TRANSIENT && f->loadSet > 0 && f->ls.dynFormulation != 1) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NL_TRANSIENT_MODAL, "Load Set", static_cast<long>(f->loadSet));
+        return false;
+    }
+    if (!ReadCaseSet(dlg, IDC_SECOND_BOX, IDC_SECOND, heat ? DBT_LOAD_SET : DBT_CONSTRAINT_SET, &f->second) ||
+        !ReadCaseSet(dlg, IDC_MPC_BOX, IDC_MPC, DBT_CONSTRAINT_SET, &f->mpc) ||
+        !ReadCaseSet(dlg, IDC_CASE_INITIAL_BOX, IDC_CASE_INITIAL, DBT_LOAD_SET, &f->initial))
+        return false;
+    for (int32_t i = 0; i < 11; ++i) {
+        const Request& r = REQUESTS[i];
+        f->setIds[i] = 0;
+        f->modes[i] = (Win_IsChecked(dlg, r.box) && DlgButton_IsEnabled(dlg, r.box))
+                          ? 1 + Dlg_GetRadio(dlg, r.radio, r.radio + 2, 1)
+                          : 0;
+        if (f->modes[i] == 3 && !Dlg_GetInt(dlg, r.field, &f->setIds[i])) return false;
+    }
+    return true;
+}
+
+// Keeps the case's sets and output choices in the writer state for the bulk data.
+void StoreCaseChoices(HWND dlg, const CaseFields& f)
 {
     NastranWriterState* s = Nas_State();
     const int32_t at = s->analysisType, code = s->programCode;
-    const bool heat = s->heatTransfer != 0;
-    int32_t subcase = 0;
-    if (DlgButton_IsEnabled(dlg, IDC_SUBCASE) && !Dlg_GetInt(dlg, IDC_SUBCASE, &subcase)) return false;
-    char echo[160] = "", title[160] = "", subtitle[160] = "", label[160] = "";
-    Dlg_GetText(dlg, IDC_ECHO, echo, sizeof echo);
-    if (Win_IsChecked(dlg, IDC_TITLE_BOX)) Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
-    if (Win_IsChecked(dlg, IDC_SUBTITLE_BOX)) Dlg_GetText(dlg, IDC_SUBTITLE, subtitle, sizeof subtitle);
-    if (Win_IsChecked(dlg, IDC_LABEL_BOX) && DlgButton_IsEnabled(dlg, IDC_LABEL_BOX))
-        Dlg_GetText(dlg, IDC_LABEL, label, sizeof label);
-
-    int32_t loadSet = 0;
-    const bool loadsBox = Win_IsChecked(dlg, IDC_CASE_LOADS_BOX) && DlgButton_IsEnabled(dlg, IDC_CASE_LOADS_BOX);
-    if (!ReadCaseSet(dlg, IDC_CASE_LOADS_BOX, IDC_CASE_LOADS, DBT_LOAD_SET, &loadSet)) return false;
-    if (!loadsBox && at == ATYPE_RANDOM) {
-        loadSet = FirstSelectedLoadSet();
-        if (loadSet == 0) loadSet = s->dynLoadSetId;
-    }
-    LoadSetRecord ls{};
-    if (loadSet > 0) {
-        int32_t key = loadSet;
-        Db_Read(key, &ls);
-    }
-    if (Nas_IsOneOf(at, {3, 4, 5}) && loadSet > 0 && ls.dynFormulation != s->dynMethod) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DYNAMIC_MISMATCH, "Load Set", static_cast<long>(loadSet));
-        return false;
-    }
-    if (at == 12 && loadSet > 0 && ls.dynFormulation != 1) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NL_TRANSIENT_MODAL, "Load Set", static_cast<long>(loadSet));
-        return false;
-    }
-    int32_t second = 0, mpc = 0, initial = 0;
-    if (!ReadCaseSet(dlg, IDC_SECOND_BOX, IDC_SECOND, heat ? DBT_LOAD_SET : DBT_CONSTRAINT_SET, &second) ||
-        !ReadCaseSet(dlg, IDC_MPC_BOX, IDC_MPC, DBT_CONSTRAINT_SET, &mpc) ||
-        !ReadCaseSet(dlg, IDC_CASE_INITIAL_BOX, IDC_CASE_INITIAL, DBT_LOAD_SET, &initial))
-        return false;
-    int32_t modes[11], setIds[11];
-    for (int32_t i = 0; i < 11; ++i) {
-        const Request& r = REQUESTS[i];
-        setIds[i] = 0;
-        modes[i] = (Win_IsChecked(dlg, r.box) && DlgButton_IsEnabled(dlg, r.box))
-                       ? 1 + Dlg_GetRadio(dlg, r.radio, r.radio + 2, 1)
-                       : 0;
-        if (modes[i] == 3 && !Dlg_GetInt(dlg, r.field, &setIds[i])) return false;
-    }
-    // Every field was read: store and write.
-    const bool strBuckling = at == ATYPE_BUCKLING;
-    if (s->kzwStatics && (ls.accelBodyLoad || ls.velocityBodyLoad)) s->bodyloadOn = 1;
-    if (heat) {
-        if (loadsBox) s->heatLoadSetId = loadSet;
-        if (Win_IsChecked(dlg, IDC_SECOND_BOX)) s->heatInitialSetId = second;
-        if (Win_IsChecked(dlg, IDC_MPC_BOX)) s->heatConstraintSetId = mpc;
-    } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
-        if (loadsBox) s->dynLoadSetId = loadSet;
-        if (Win_IsChecked(dlg, IDC_SECOND_BOX)) s->dynSpcSetId = second;
-        if (Win_IsChecked(dlg, IDC_CASE_INITIAL_BOX)) s->initialCondSetId = initial;
+    if (s->kzwStatics && (f.ls.accelBodyLoad || f.ls.velocityBodyLoad)) s->bodyloadOn = 1;
+    if (s->heatTransfer != 0) {
+        if (f.loadsBox) s->heatLoadSetId = f.loadSet;
+        if (Win_IsChecked(dlg, IDC_SECOND_BOX)) s->heatInitialSetId = f.second;
+        if (Win_IsChecked(dlg, IDC_MPC_BOX)) s->heatConstraintSetId = f.mpc;
+    } else if (Nas_DynamicAnalysis(at)) {
+        if (f.loadsBox) s->dynLoadSetId = f.loadSet;
+        if (Win_IsChecked(dlg, IDC_SECOND_BOX)) s->dynSpcSetId = f.second;
+        if (Win_IsChecked(dlg, IDC_CASE_INITIAL_BOX)) s->initialCondSetId = f.initial;
     }
     s->cornerOutput = (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) ? 0 : Win_IsChecked(dlg, IDC_CORNER);
     s->complexForm = Win_IsChecked(dlg, IDC_REAL_IMAG) ? 1 : 0;
     const LRESULT dest = Win_SendDlgItemMessage(dlg, IDC_DEST, CB_GETCURSEL, 0, 0);
     if (dest >= 0 && dest <= 4) s->outputDest = static_cast<int32_t>(dest);
+}
 
+// The lines that open the case: the analysis, SUBCASE and the ECHO and title lines.
+void WriteCaseHeading(const CaseFields& f)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType, code = s->programCode;
     char clean[160];
     if (code == PROG_JEL_NASTRAN) Nas_Printf("MAXLINES=999999999\n");
-    if (heat) {
+    if (s->heatTransfer != 0) {
         Nas_Printf("ANALYSIS = HEAT\n");
     } else if (at == ATYPE_DESIGN_OPT) {
         Nas_Printf("ANALYSIS = STATICS\n");
         Nas_Printf("DESOBJ(MIN) = 1\n");
     }
-    if (code == PROG_VYR_NASTRAN && at != 1 && at != 2) Nas_Printf("SORT = SORT1\n");
-    if (subcase != 0) Nas_Printf("SUBCASE %ld\n", static_cast<long>(subcase));
+    if (code == PROG_VYR_NASTRAN && at != ATYPE_STATIC && at != ATYPE_MODES) Nas_Printf("SORT = SORT1\n");
+    if (f.subcase != 0) Nas_Printf("SUBCASE %ld\n", static_cast<long>(f.subcase));
     auto line = [&](const char* format, const char* text) {
         Nas_CleanText(text, clean, sizeof clean);
         if (!Txt_IsEmpty(clean)) Nas_Printf(format, clean);
     };
-    line("  ECHO = %s\n", echo);
-    line("  TITLE = %s\n", title);
-    line("  SUBTITLE = %s\n", subtitle);
-    line("  LABEL = %s\n", label);
-    if (at == ATYPE_DESIGN_OPT) Nas_Printf(subcase ? "  DESSUB = 1\n" : "  DESGLB = 1\n");
-    if (code == PROG_VYR_NASTRAN && at != 7) Nas_WritePostNoGeometry();
+    line("  ECHO = %s\n", f.echo);
+    line("  TITLE = %s\n", f.title);
+    line("  SUBTITLE = %s\n", f.subtitle);
+    line("  LABEL = %s\n", f.label);
+    if (at == ATYPE_DESIGN_OPT) Nas_Printf(f.subcase ? "  DESSUB = 1\n" : "  DESGLB = 1\n");
+    if (code == PROG_VYR_NASTRAN && at != ATYPE_BUCKLING) Nas_WritePostNoGeometry();
+}
 
+// The output requests of the eleven rows, heat-transfer or structural.
+void WriteCaseOutputRequests(HWND dlg, const CaseFields& f)
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType, code = s->programCode;
     const bool post = code == PROG_GENESIS && Win_IsChecked(dlg, IDC_POST);
     const bool corner = s->cornerOutput != 0;
     auto req = [&](const char* name, int32_t row, bool fiber, bool withCorner, int32_t psd) {
-        Nas_WriteOutputRequest(name, modes[row], setIds[row], post, fiber, withCorner && corner, psd);
+        Nas_WriteOutputRequest(name, f.modes[row], f.setIds[row], post, fiber, withCorner && corner, psd);
     };
-    if (heat) {
+    if (s->heatTransfer != 0) {
         req("THERMAL", 0, false, false, -1);
         req("OLOAD", 1, false, false, 0);
         req("SPCFORCE", 2, false, false, 0);
@@ -314,127 +349,192 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
         req("FLUX", 3, false, false, -1);
         req("ENTHALPY", 4, false, false, -1);
         req("HDOT", 5, false, false, -1);
+        return;
+    }
+    req("DISPLACEMENT", 0, false, false, 0);
+    req("VELOCITY", 7, false, false, 0);
+    req("ACCELERATION", 8, false, false, 0);
+    req("OLOAD", 1, false, false, 0);
+    req("SPCFORCE", 2, false, false, 0);
+    req("MPCFORCE", 6, false, false, 0);
+    req("GPFORCE", 10, false, false, 0);
+    req("FORCE", 3, false, true, 1);
+    if (at == ATYPE_NL_STATIC && code == PROG_VYR_NASTRAN) {
+        req("NLSTRESS", 4, false, false, -1);
     } else {
-        req("DISPLACEMENT", 0, false, false, 0);
-        req("VELOCITY", 7, false, false, 0);
-        req("ACCELERATION", 8, false, false, 0);
-        req("OLOAD", 1, false, false, 0);
-        req("SPCFORCE", 2, false, false, 0);
-        req("MPCFORCE", 6, false, false, 0);
-        req("GPFORCE", 10, false, false, 0);
-        req("FORCE", 3, false, true, 1);
-        if (at == ATYPE_NL_STATIC && code == PROG_VYR_NASTRAN) {
-            req("NLSTRESS", 4, false, false, -1);
-        } else {
-            if (at == ATYPE_NL_STATIC && code == PROG_KZW_NASTRAN) req("NLSTRESS", 4, false, false, -1);
-            req("STRESS", 4, false, true, 1);
-        }
-        req("ESE", 9, false, false, -1);
-        if (code == PROG_GENESIS && s->genesisHasSolids) req("GSTRESS", 4, false, false, -1);
-        if (at == ATYPE_NL_STATIC && code == PROG_VYR_NASTRAN) req("NLSTRAIN", 5, false, false, -1);
-        else req("STRAIN", 5, true, true, 1);
-        if (modes[5] > 0) s->strainRequested = 1;
-        if (modes[9] > 0) s->strainEnergyRequested = 1;
-        if (s->kzwStatics && (modes[5] > 0 || modes[9] > 0)) s->gpforceOn = 1;
+        if (at == ATYPE_NL_STATIC && code == PROG_KZW_NASTRAN) req("NLSTRESS", 4, false, false, -1);
+        req("STRESS", 4, false, true, 1);
     }
-    if (heat) {
-        if (second > 0) Nas_Printf(at == 20 ? "  TEMP(INIT) = %ld\n" : "  IC = %ld\n", 2L);
-        if (mpc > 0) Nas_Printf("  MPC  = %ld\n", static_cast<long>(mpc));
-    } else {
-        if (second > 0) {
-            Nas_Printf("  SPC  = %ld\n", static_cast<long>(second));
-            if (at == ATYPE_MODES && subcase != 0) Nas_Printf("  BC  = %ld\n", static_cast<long>(subcase));
-        }
-        if (mpc > 0) {
-            Nas_Printf("  MPC  = %ld\n", static_cast<long>(mpc));
-            if (s->kzwStatics) s->mpcforceOn = 1;
-        }
+    req("ESE", 9, false, false, -1);
+    if (code == PROG_GENESIS && s->genesisHasSolids) req("GSTRESS", 4, false, false, -1);
+    if (at == ATYPE_NL_STATIC && code == PROG_VYR_NASTRAN) req("NLSTRAIN", 5, false, false, -1);
+    else req("STRAIN", 5, true, true, 1);
+    if (f.modes[5] > 0) s->strainRequested = 1;
+    if (f.modes[9] > 0) s->strainEnergyRequested = 1;
+    if (s->kzwStatics && (f.modes[5] > 0 || f.modes[9] > 0)) s->gpforceOn = 1;
+}
+
+// The initial-temperature or SPC set and the MPC set of the case.
+void WriteCaseConstraintSets(const CaseFields& f)
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType;
+    if (s->heatTransfer != 0) {
+        if (f.second > 0) Nas_Printf(at == ATYPE_SS_HEAT ? "  TEMP(INIT) = %ld\n" : "  IC = %ld\n", 2L);
+        if (f.mpc > 0) Nas_Printf("  MPC  = %ld\n", static_cast<long>(f.mpc));
+        return;
     }
-    if (strBuckling) {
-        Nas_Printf("SUBCASE 1\n");
-        if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
+    if (f.second > 0) {
+        Nas_Printf("  SPC  = %ld\n", static_cast<long>(f.second));
+        if (at == ATYPE_MODES && f.subcase != 0) Nas_Printf("  BC  = %ld\n", static_cast<long>(f.subcase));
     }
-    bool hadLoad = false, hadTemp = false;
-    int32_t tempSet = 0;
+    if (f.mpc > 0) {
+        Nas_Printf("  MPC  = %ld\n", static_cast<long>(f.mpc));
+        if (s->kzwStatics) s->mpcforceOn = 1;
+    }
+}
+
+// The dynamic load case, with the XY output requests that follow it; the case dialog steps aside
+// while they are asked for.
+void WriteDynamicCaseLoads(HWND dlg, const CaseFields& f)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType;
+    Nas_WriteDynamicCase(f.ls, f.loadSet, s->dynMethod == 1);
+    const bool randomXy = at == ATYPE_RANDOM && !(s->randomNewForm && !s->randomXyPlot);
+    if (randomXy || at == ATYPE_RESPONSE_SPECTRUM) {
+        Win_ShowWindow(dlg, SW_HIDE);
+        if (randomXy && Dlg_Modal(dlg, NAS_IDD_RANDOM_OUTPUT, Nas_RandomOutputDlgProc) == IDOK)
+            Nas_WriteRandomXyOutput(dlg);
+        if (at == ATYPE_RESPONSE_SPECTRUM && Dlg_Modal(dlg, NAS_IDD_SPECTRUM_OUTPUT, Nas_SpectrumOutputDlgProc) == IDOK)
+            Nas_WriteSpectrumXyOutput(dlg);
+        Win_ShowWindow(dlg, SW_SHOWNORMAL);
+    }
+}
+
+// The load requests of a GENESIS case: loads on geometry count once expanded onto nodes and elements.
+void WriteGenesisCaseLoads(const CaseFields& f)
+{
+    const int32_t loadSet = f.loadSet;
+    const LoadSetRecord& ls = f.ls;
+    Expand_RemoveExpanded(loadSet, true);
+    Expand_GeometricLoads(loadSet, 0, false, true);
+    const long id = static_cast<long>(loadSet);
+    if (SetHolds(DBT_LOAD, loadSet)) Nas_Printf("  LOAD = %ld\n", id);
+    if (NonZero(ls.accel) && ls.accelBodyLoad) Nas_Printf("  GRAV = %ld\n", id);
+    if ((NonZero(ls.rotAccel) && ls.accelBodyLoad) || (NonZero(ls.rotVelocity) && ls.velocityBodyLoad))
+        Nas_Printf("  CENT = %ld\n", id);
+    if (ls.thermalBodyLoad || SetHolds(DBT_NODAL_TEMP, loadSet) || SetHolds(DBT_ELEM_TEMP, loadSet))
+        Nas_Printf("  TEMP = %ld\n", id);
+    Expand_RemoveExpanded(loadSet, true);
+}
+
+// The LOAD and TEMP requests of a static case, and the nonlinear parameters of a nonlinear static one.
+CaseLoads WriteStaticCaseLoads(const CaseFields& f, bool firstCase)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType, code = s->programCode;
+    const int32_t loadSet = f.loadSet;
+    const LoadSetRecord& ls = f.ls;
+    CaseLoads out;
+    const bool body = ls.accelBodyLoad || ls.velocityBodyLoad;
+    if (body || SetHolds(DBT_LOAD, loadSet) || SetHolds(DBT_GEOM_LOAD, loadSet)) {
+        Nas_Printf("  LOAD = %ld\n", static_cast<long>(loadSet));
+        out.hadLoad = true;
+    }
+    if (ls.thermalBodyLoad || SetHolds(DBT_NODAL_TEMP, loadSet) || SetHolds(DBT_ELEM_TEMP, loadSet)) {
+        out.tempSet = out.hadLoad ? NewTemperatureSet(loadSet) : loadSet;
+        Nas_WriteTempRequest(out.tempSet);
+        out.hadTemp = true;
+    }
+    if (at == ATYPE_NL_STATIC) {
+        if (f.initial > 0 && firstCase) {
+            const int32_t set = (f.initial == loadSet && out.tempSet > 0) ? out.tempSet : NewTemperatureSet(f.initial);
+            Nas_Printf("  TEMP(INIT) = %ld\n", static_cast<long>(set));
+        }
+        Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(loadSet));
+        Nas_NoteSubcaseLoadSet(loadSet);
+    }
+    return out;
+}
+
+// The load requests of the case by analysis type, and the initial temperatures of a first
+// nonlinear static case without loads.
+CaseLoads WriteCaseLoads(HWND dlg, const CaseFields& f)
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType, code = s->programCode;
+    const int32_t loadSet = f.loadSet;
+    CaseLoads out;
     const bool firstCase = s->subcaseCount == 0;
-    const bool withLoads = loadSet > 0 && (loadsBox || at == ATYPE_RANDOM);
+    const bool withLoads = loadSet > 0 && (f.loadsBox || at == ATYPE_RANDOM);
     if (withLoads) {
-        if (at == 20) {
+        if (at == ATYPE_SS_HEAT) {
             Nas_Printf("  LOAD = %ld\n", 1L);
             s->heatCaseOffset = OutFile_Tell();
             Nas_Printf("  SPC  = %ld\n", 1L);
-        } else if (at == 21) {
+        } else if (at == ATYPE_TRANSIENT_HEAT) {
             s->heatCaseOffset = OutFile_Tell();
             Nas_Printf("  SPC = %ld\n", 1L);
             Nas_Printf("  DLOAD = %ld\n", 1L);
             Nas_Printf("  TSTEPNL = %ld\n", 1L);
-        } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
-            Nas_WriteDynamicCase(ls, loadSet, s->dynMethod == 1);
-            // The XY output requests follow; the case dialog steps aside meanwhile.
-            const bool randomXy = at == ATYPE_RANDOM && !(s->randomNewForm && !s->randomXyPlot);
-            if (randomXy || at == ATYPE_RESPONSE_SPECTRUM) {
-                Win_ShowWindow(dlg, SW_HIDE);
-                if (randomXy && Dlg_Modal(dlg, NAS_IDD_RANDOM_OUTPUT, Nas_RandomOutputDlgProc) == IDOK)
-                    Nas_WriteRandomXyOutput(dlg);
-                if (at == ATYPE_RESPONSE_SPECTRUM &&
-                    Dlg_Modal(dlg, NAS_IDD_SPECTRUM_OUTPUT, Nas_SpectrumOutputDlgProc) == IDOK)
-                    Nas_WriteSpectrumXyOutput(dlg);
-                Win_ShowWindow(dlg, SW_SHOWNORMAL);
-            }
+        } else if (Nas_DynamicAnalysis(at)) {
+            WriteDynamicCaseLoads(dlg, f);
         } else if (code == PROG_GENESIS) {
-            // Loads on geometry count once expanded onto nodes and elements.
-            Expand_RemoveExpanded(loadSet, true);
-            Expand_GeometricLoads(loadSet, 0, false, true);
-            const long id = static_cast<long>(loadSet);
-            if (SetHolds(DBT_LOAD, loadSet)) Nas_Printf("  LOAD = %ld\n", id);
-            if (NonZero(ls.accel) && ls.accelBodyLoad) Nas_Printf("  GRAV = %ld\n", id);
-            if ((NonZero(ls.rotAccel) && ls.accelBodyLoad) || (NonZero(ls.rotVelocity) && ls.velocityBodyLoad))
-                Nas_Printf("  CENT = %ld\n", id);
-            if (ls.thermalBodyLoad || SetHolds(DBT_NODAL_TEMP, loadSet) || SetHolds(DBT_ELEM_TEMP, loadSet))
-                Nas_Printf("  TEMP = %ld\n", id);
-            Expand_RemoveExpanded(loadSet, true);
+            WriteGenesisCaseLoads(f);
         } else {
-            const bool body = ls.accelBodyLoad || ls.velocityBodyLoad;
-            if (body || SetHolds(DBT_LOAD, loadSet) || SetHolds(DBT_GEOM_LOAD, loadSet)) {
-                Nas_Printf("  LOAD = %ld\n", static_cast<long>(loadSet));
-                hadLoad = true;
-            }
-            if (ls.thermalBodyLoad || SetHolds(DBT_NODAL_TEMP, loadSet) || SetHolds(DBT_ELEM_TEMP, loadSet)) {
-                tempSet = hadLoad ? NewTemperatureSet(loadSet) : loadSet;
-                Nas_WriteTempRequest(tempSet);
-                hadTemp = true;
-            }
-            if (at == ATYPE_NL_STATIC) {
-                if (initial > 0 && firstCase) {
-                    const int32_t set = (initial == loadSet && tempSet > 0) ? tempSet : NewTemperatureSet(initial);
-                    Nas_Printf("  TEMP(INIT) = %ld\n", static_cast<long>(set));
-                }
-                Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(loadSet));
-                Nas_NoteSubcaseLoadSet(loadSet);
-            }
+            out = WriteStaticCaseLoads(f, firstCase);
         }
-        if ((at == 3 || at == 12 || at == 21) && Nas_LoadSetHasKind(loadSet, NONLINEAR_FORCE)) {
+        if ((at == ATYPE_TRANSIENT || at == ATYPE_NL_TRANSIENT || at == ATYPE_TRANSIENT_HEAT) &&
+            Nas_LoadSetHasKind(loadSet, NONLINEAR_FORCE)) {
             Nas_Printf("  NONLINEAR = %ld\n", static_cast<long>(loadSet));
-            if (ls.dynFormulation == 2) Nas_Printf("  TFL = %ld\n", 1L);
+            if (f.ls.dynFormulation == 2) Nas_Printf("  TFL = %ld\n", 1L);
         }
-    } else if (at == ATYPE_NL_STATIC && initial > 0 && firstCase) {
-        Nas_Printf("  TEMP(INIT) = %ld\n", static_cast<long>(NewTemperatureSet(initial)));
+    } else if (at == ATYPE_NL_STATIC && f.initial > 0 && firstCase) {
+        Nas_Printf("  TEMP(INIT) = %ld\n", static_cast<long>(NewTemperatureSet(f.initial)));
     }
+    return out;
+}
+
+// The second subcase of a buckling run: the eigenvalue method and, for KZW, the loads again.
+void WriteBucklingCase(const CaseFields& f, const CaseLoads& loads)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t code = s->programCode;
+    Nas_Printf("SUBCASE 2\n");
+    if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
+    Nas_Printf("  LABEL = BUCKLING CASE\n");
+    Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
+    if (code == PROG_KZW_NASTRAN) {
+        if (loads.hadLoad) Nas_Printf("  LOAD = %ld\n", static_cast<long>(f.loadSet));
+        if (loads.hadTemp) Nas_WriteTempRequest(loads.tempSet);
+    }
+}
+
+// Writes one case from the dialog; false (nothing written) on a field error.
+bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType, code = s->programCode;
+    CaseFields f;
+    if (!ReadCaseFields(dlg, &f)) return false;
+    // Every field was read: store and write.
+    const bool strBuckling = at == ATYPE_BUCKLING;
+    StoreCaseChoices(dlg, f);
+    WriteCaseHeading(f);
+    WriteCaseOutputRequests(dlg, f);
+    WriteCaseConstraintSets(f);
+    if (strBuckling) {
+        Nas_Printf("SUBCASE 1\n");
+        if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
+    }
+    const CaseLoads loads = WriteCaseLoads(dlg, f);
     if (at == ATYPE_MODES && s->spectrumKind) {
         Nas_Printf("  SDAMP = %ld\n", static_cast<long>(s->dampingFuncId));
         Nas_Printf("  DLOAD = %ld\n", 1L);
     }
-    if (strBuckling) {
-        Nas_Printf("SUBCASE 2\n");
-        if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
-        Nas_Printf("  LABEL = BUCKLING CASE\n");
-        Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
-        if (code == PROG_KZW_NASTRAN) {
-            if (hadLoad) Nas_Printf("  LOAD = %ld\n", static_cast<long>(loadSet));
-            if (hadTemp) Nas_WriteTempRequest(tempSet);
-        }
-    }
-    *subcaseOut = subcase;
+    if (strBuckling) WriteBucklingCase(f, loads);
+    *subcaseOut = f.subcase;
     return true;
 }
 

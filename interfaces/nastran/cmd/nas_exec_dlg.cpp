@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/analysis_codes.h"
 #include "core/db/model_file.h"
 #include "core/msg/message_output.h"
 #include "core/shell.h"
@@ -58,24 +59,24 @@ const char* DefaultSolution(int32_t code, int32_t at, bool direct)
 {
     const bool kzw = code == PROG_KZW_NASTRAN, jel = code == PROG_JEL_NASTRAN;
     switch (at) {
-    case 1: return kzw ? "SESTATICS" : jel ? "SUPERELEMENT STATICS" : "STATICS";
-    case 2: return kzw ? "SEMODES" : jel ? "SUPERELEMENT NORMAL MODES" : "MODES";
-    case 3:
-    case 5:
+    case ATYPE_STATIC: return kzw ? "SESTATICS" : jel ? "SUPERELEMENT STATICS" : "STATICS";
+    case ATYPE_MODES: return kzw ? "SEMODES" : jel ? "SUPERELEMENT NORMAL MODES" : "MODES";
+    case ATYPE_TRANSIENT:
+    case ATYPE_RESPONSE_SPECTRUM:
         if (kzw) return direct ? "SEDTRAN" : "SEMTRAN";
         if (jel) return direct ? "SUPERELEMENT DIRECT TRANSIENT" : "SUPERELEMENT MODAL TRANSIENT";
         return direct ? "DIRECT TRANSIENT RESPONSE" : "MODAL TRANSIENT RESPONSE";
-    case 4:
-    case 6:
+    case ATYPE_FREQUENCY:
+    case ATYPE_RANDOM:
         if (kzw) return direct ? "SEDFREQ" : "SEMFREQ";
         if (jel) return direct ? "SUPERELEMENT DIRECT FREQUENCY" : "SUPERELEMENT MODAL FREQUENCY";
         return direct ? "DIRECT FREQUENCY RESPONSE" : "MODAL FREQUENCY RESPONSE";
-    case 7: return kzw ? "SEBUCKL" : jel ? "SUPERELEMENT BUCKLING" : "5";
-    case 8: return kzw ? "DESOPT" : jel ? "SUPERELEMENT STATICS" : "";
-    case 10: return kzw || jel ? "NLSTATIC" : "STATICS";
-    case 12: return kzw || jel ? "NLTRAN" : "";
-    case 20: return kzw ? "NLSCSH" : jel ? "STEADY STATE" : "153";
-    case 21: return kzw ? "NLTCSH" : jel ? "TRANSIENT" : "159";
+    case ATYPE_BUCKLING: return kzw ? "SEBUCKL" : jel ? "SUPERELEMENT BUCKLING" : "5";
+    case ATYPE_DESIGN_OPT: return kzw ? "DESOPT" : jel ? "SUPERELEMENT STATICS" : "";
+    case ATYPE_NL_STATIC: return kzw || jel ? "NLSTATIC" : "STATICS";
+    case ATYPE_NL_TRANSIENT: return kzw || jel ? "NLTRAN" : "";
+    case ATYPE_SS_HEAT: return kzw ? "NLSCSH" : jel ? "STEADY STATE" : "153";
+    case ATYPE_TRANSIENT_HEAT: return kzw ? "NLTCSH" : jel ? "TRANSIENT" : "159";
     default: return "";
     }
 }
@@ -124,12 +125,13 @@ bool WriteExec(HWND dlg)
     if (Txt_IsEmpty(clean)) Txt_CopyBounded(clean, caption, sizeof clean);
     clean[8] = '\0';
     if (!std::isalpha(static_cast<unsigned char>(clean[0]))) clean[0] = caption[0];
-    if (code == PROG_JEL_NASTRAN && (s->analysisType == 20 || s->analysisType == 21)) Nas_Printf("APP HEAT\n");
+    if (code == PROG_JEL_NASTRAN && (s->analysisType == ATYPE_SS_HEAT || s->analysisType == ATYPE_TRANSIENT_HEAT))
+        Nas_Printf("APP HEAT\n");
     char timeText[24] = "";
     const double rounded = std::round(maxTime);
     if (rounded != 0.0 && std::fabs(rounded) < 1e15) std::snprintf(timeText, sizeof timeText, "%.0f", rounded);
     Nas_Printf("ID %s,%s\nSOL %s\nTIME %s\n", clean, caption, solution, timeText);
-    if (code == PROG_VYR_NASTRAN && s->analysisType == 10) Nas_Printf("APP NONLINEAR\n");
+    if (code == PROG_VYR_NASTRAN && s->analysisType == ATYPE_NL_STATIC) Nas_Printf("APP NONLINEAR\n");
     if (!Txt_IsEmpty(s->diagText) && strcasecmp(s->diagText, "NONE") != 0) {
         Nas_CleanText(s->diagText, clean, sizeof clean);
         Nas_Printf("DIAG %s\n", clean);
@@ -169,7 +171,8 @@ void InitExec(HWND dlg)
     Dlg_Enable(dlg, IDC_PROCS, false);
     if (code == PROG_KZW_NASTRAN) {
         const int32_t at = s->analysisType;
-        Dlg_Enable(dlg, IDC_EXEC_ITERATIVE, at == 1 || at == 4 || at == 10 || at == 20);
+        Dlg_Enable(dlg, IDC_EXEC_ITERATIVE,
+                   at == ATYPE_STATIC || at == ATYPE_FREQUENCY || at == ATYPE_NL_STATIC || at == ATYPE_SS_HEAT);
         Dlg_Enable(dlg, IDC_PROCS_BOX, !Nas_KzwEdition());
         Win_SetDlgItemText(dlg, IDC_OUTPUT_TO, s->outputPath);
     } else {

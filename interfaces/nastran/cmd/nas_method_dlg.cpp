@@ -1,6 +1,7 @@
 // The solution-method dialogs of the step-by-step path: 105 "NASTRAN Dynamic Analysis" (254
 // "GENESIS Modal Analysis"; "NASTRAN Buckling Analysis" for buckling), 403 "NASTRAN Response
 // Spectrum Application" and 259 "Nonlinear Control Options". They change the writer state on OK.
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -109,7 +110,7 @@ void InitMethod(HWND dlg)
         Win_CheckRadioButton(dlg, IDC_NORM, IDC_NORM + 1, IDC_NORM);
         return;
     }
-    const bool dynamic = at == 3 || at == 4 || at == 5;
+    const bool dynamic = at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM;
     if (dynamic) {
         Win_CheckRadioButton(dlg, IDC_DIRECT, IDC_MODAL, s->dynMethod == 2 ? IDC_MODAL : IDC_DIRECT);
         Dlg_ShowEnable(dlg, IDC_SPECTRUM, false);
@@ -117,7 +118,7 @@ void InitMethod(HWND dlg)
         for (int32_t id : {IDC_DIRECT, IDC_MODAL, IDC_SOLUTION_GROUP}) Dlg_ShowEnable(dlg, id, false);
         Dlg_ShowEnable(dlg, IDC_SPECTRUM, at == ATYPE_MODES);
     }
-    if (at == 2 || at == 7) Win_CheckRadioButton(dlg, IDC_MASS, IDC_MASS + 2, IDC_MASS);
+    if (at == ATYPE_MODES || at == ATYPE_BUCKLING) Win_CheckRadioButton(dlg, IDC_MASS, IDC_MASS + 2, IDC_MASS);
     else
         for (int32_t id : {IDC_MASS, IDC_MASS + 1, IDC_MASS + 2, IDC_MASS_GROUP}) Dlg_ShowEnable(dlg, id, false);
     auto disable = [&](std::initializer_list<int32_t> radios) {
@@ -186,7 +187,8 @@ bool Nas_StoreMethodOptions(HWND dlg, bool full)
     const bool genesis = Genesis();
     int32_t methodId = 0, estimated = s->rootsEstimated, desired = s->rootsDesired;
     double from = 0.0, to = 0.0;
-    const bool modal = !(at == 3 || at == 4 || at == 5) || genesis || Win_IsChecked(dlg, IDC_MODAL);
+    const bool modal = !(at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM) || genesis ||
+                       Win_IsChecked(dlg, IDC_MODAL);
     if (modal) {
         if (!Dlg_GetIntInRange(1, 99999999, dlg, IDC_METHOD_ID, &methodId)) return false;
         if (!Dlg_IsBlank(dlg, IDC_METHOD_FROM) && !Dlg_GetReal(dlg, IDC_METHOD_FROM, &from)) return false;
@@ -202,8 +204,10 @@ bool Nas_StoreMethodOptions(HWND dlg, bool full)
         if (!Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NODE, &node)) return false;
         if (!Dlg_GetIntInRange(1, 6, dlg, IDC_DOF, &dof)) return false;
     }
-    if (at == 3 || at == 4 || at == 5) s->dynMethod = Win_IsChecked(dlg, IDC_DIRECT) ? 1 : 2;
-    if (at == 2 || at == 7) s->massForm = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_MASS, IDC_MASS + 2, 0));
+    if (at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM)
+        s->dynMethod = Win_IsChecked(dlg, IDC_DIRECT) ? 1 : 2;
+    if (at == ATYPE_MODES || at == ATYPE_BUCKLING)
+        s->massForm = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_MASS, IDC_MASS + 2, 0));
     s->eigenMethod = 0;
     if (modal) {
         s->methodId = methodId;
@@ -358,7 +362,7 @@ intptr_t Nas_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
-        const bool steady = s->analysisType == 20;
+        const bool steady = s->analysisType == ATYPE_SS_HEAT;
         if (steady) {
             for (int32_t id : {IDC_STEPS, IDC_INCREMENT, IDC_INTERVAL, IDC_ITERATIONS, 17001, 17002, 17003, 17004})
                 Dlg_Enable(dlg, id, false);
@@ -385,7 +389,7 @@ intptr_t Nas_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             int32_t steps = s->nlSteps, interval = s->nlOutputInterval, iterations = s->nlMaxIterations;
             double increment = s->nlTimeIncrement;
             bool ok = true;
-            if (s->analysisType != 20)
+            if (s->analysisType != ATYPE_SS_HEAT)
                 ok = Dlg_GetIntInRange(4, 99999999, dlg, IDC_STEPS, &steps) &&
                      Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDC_INCREMENT, &increment) &&
                      Dlg_GetIntInRange(1, 99999999, dlg, IDC_INTERVAL, &interval) &&
