@@ -159,44 +159,28 @@ bool BoundaryOf(const Mesh& m, GeoBoundary* out)
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The positions of an element's corners; false when a node is not in the mesh.
+bool CornersOf(const Mesh& m, const long* ids, int n, V* p)
 {
-    double size = 0;
-    const char* path = nullptr;
-    const char* geo = nullptr;
-    for (int i = 1; i < argc; i++) {
-        if (!std::strcmp(argv[i], "--size") && i + 1 < argc) size = std::atof(argv[++i]);
-        else if (!std::strcmp(argv[i], "--geo") && i + 1 < argc) geo = argv[++i];
-        else path = argv[i];
-    }
-    Mesh m;
-    if (!path || !Read(path, &m)) {
-        std::fprintf(stderr, "usage: meshqa [--size h] [--geo out.geo] file.msh (a readable format-2 mesh file)\n");
-        return 2;
-    }
-    if (geo) {
-        GeoBoundary b;
-        std::ofstream f(geo);
-        if (!BoundaryOf(m, &b) || !Geo_WriteBoundary(b, 0, f)) {
-            std::fprintf(stderr, "meshqa: %s has no closed planar boundary to write\n", path);
-            return 2;
-        }
-    }
-    auto at = [&](long id, V* p) {
-        const auto it = m.nodes.find(id);
+    for (int k = 0; k < n; k++) {
+        const auto it = m.nodes.find(ids[k]);
         if (it == m.nodes.end()) return false;
-        *p = it->second;
-        return true;
-    };
+        p[k] = it->second;
+    }
+    return true;
+}
+
+// Triangles: angles, the share below 20 and 30 degrees, radius ratios, the normalised shape
+// measure and, for a wanted size, edges against it.
+void ReportTriangles(const Mesh& m, double size, long* missing)
+{
     double minAngle = 180, maxAngle = 0, maxRatio = 0, minGamma = 1e300, minEdge = 1e300, maxEdge = 0;
     double minIcn = 1e300, sumIcn = 0;
-    long below20 = 0, below30 = 0, missing = 0;
+    long below20 = 0, below30 = 0;
     for (const auto& t : m.tri) {
         V p[3];
-        if (!at(t[0], &p[0]) || !at(t[1], &p[1]) || !at(t[2], &p[2])) {
-            missing++;
+        if (!CornersOf(m, t.data(), 3, p)) {
+            (*missing)++;
             continue;
         }
         double least = 180;
@@ -234,11 +218,16 @@ int main(int argc, char** argv)
     if (!m.tri.empty()) std::printf(" min_icn=%.6f mean_icn=%.6f", minIcn, sumIcn / n);
     if (size > 0 && !m.tri.empty())
         std::printf(" edge_over_size_min=%.4f edge_over_size_max=%.4f", minEdge / size, maxEdge / size);
+}
+
+// Quadrilaterals: corner angles against 90 degrees, the scaled Jacobian and the Jacobian ratio.
+void ReportQuads(const Mesh& m, long* missing)
+{
     double quadDev = 0, minJac = 1, minJacRatio = 1;
     for (const auto& q : m.quad) {
         V p[4];
-        if (!at(q[0], &p[0]) || !at(q[1], &p[1]) || !at(q[2], &p[2]) || !at(q[3], &p[3])) {
-            missing++;
+        if (!CornersOf(m, q.data(), 4, p)) {
+            (*missing)++;
             continue;
         }
         V normal = {0, 0, 0};
@@ -263,12 +252,17 @@ int main(int argc, char** argv)
     if (!m.quad.empty())
         std::printf(" quads=%zu max_angle_dev=%.4f min_scaled_jacobian=%.6f min_jacobian_ratio=%.6f", m.quad.size(),
                     quadDev, minJac, minJacRatio);
+}
+
+// Tetrahedra: dihedral angles (slivers below 5 degrees), the radius-edge ratio and inverted ones.
+void ReportTets(const Mesh& m, long* missing)
+{
     double minDihedral = 180, maxRadiusEdge = 0;
     long slivers = 0, negative = 0;
     for (const auto& t : m.tet) {
         V p[4];
-        if (!at(t[0], &p[0]) || !at(t[1], &p[1]) || !at(t[2], &p[2]) || !at(t[3], &p[3])) {
-            missing++;
+        if (!CornersOf(m, t.data(), 4, p)) {
+            (*missing)++;
             continue;
         }
         const double vol = Dot(Cross(Sub(p[1], p[0]), Sub(p[2], p[0])), Sub(p[3], p[0])) / 6;
@@ -297,8 +291,12 @@ int main(int argc, char** argv)
     if (!m.tet.empty())
         std::printf(" tets=%zu min_dihedral=%.4f max_radius_edge=%.6g slivers=%ld negative_volumes=%ld", m.tet.size(),
                     minDihedral, maxRadiusEdge, slivers, negative);
-    // Hexahedra and prisms: the smallest scaled Jacobian over the corners (the determinant of the
-    // three unit edge vectors at a corner, 1 for a right corner, <= 0 for an inverted one).
+}
+
+// Hexahedra and prisms: the smallest scaled Jacobian over the corners (the determinant of the
+// three unit edge vectors at a corner, 1 for a right corner, <= 0 for an inverted one).
+void ReportHexesAndPrisms(const Mesh& m, long* missing)
+{
     for (int kind = 0; kind < 2; kind++) {
         const auto& list = kind == 0 ? m.hex : m.prism;
         const int per = kind == 0 ? 4 : 3;
@@ -306,10 +304,8 @@ int main(int argc, char** argv)
         long bad = 0;
         for (const auto& e : list) {
             V p[8];
-            bool ok = true;
-            for (int k = 0; k < 2 * per; k++) ok = ok && at(e[k], &p[k]);
-            if (!ok) {
-                missing++;
+            if (!CornersOf(m, e.data(), 2 * per, p)) {
+                (*missing)++;
                 continue;
             }
             double worst = 1e300;
@@ -330,6 +326,38 @@ int main(int argc, char** argv)
             std::printf(" %s=%zu min_scaled_jacobian_%s=%.6f inverted_%s=%ld", kind == 0 ? "hexes" : "prisms",
                         list.size(), kind == 0 ? "hex" : "prism", least, kind == 0 ? "hex" : "prism", bad);
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    double size = 0;
+    const char* path = nullptr;
+    const char* geo = nullptr;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--size") && i + 1 < argc) size = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--geo") && i + 1 < argc) geo = argv[++i];
+        else path = argv[i];
+    }
+    Mesh m;
+    if (!path || !Read(path, &m)) {
+        std::fprintf(stderr, "usage: meshqa [--size h] [--geo out.geo] file.msh (a readable format-2 mesh file)\n");
+        return 2;
+    }
+    if (geo) {
+        GeoBoundary b;
+        std::ofstream f(geo);
+        if (!BoundaryOf(m, &b) || !Geo_WriteBoundary(b, 0, f)) {
+            std::fprintf(stderr, "meshqa: %s has no closed planar boundary to write\n", path);
+            return 2;
+        }
+    }
+    long missing = 0;
+    ReportTriangles(m, size, &missing);
+    ReportQuads(m, &missing);
+    ReportTets(m, &missing);
+    ReportHexesAndPrisms(m, &missing);
     if (missing) std::printf(" missing_nodes=%ld", missing);
     std::printf("\n");
     return missing ? 1 : 0;

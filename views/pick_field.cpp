@@ -376,140 +376,167 @@ int32_t Pick_AttributeOfEntity(bool shapeField, int32_t kind, int32_t id)
     return Pick_HitAttribute(shapeField, kind, id);
 }
 
-void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
+namespace {
+
+// The entry field that had the focus, and its dialog; false when there is none to fill. Without
+// proceed the pick cancels the dialog; a control that takes no pick says so (not on hover).
+bool FocusedEntryField(bool proceed, bool hover, HWND* dlg, int32_t* id)
 {
-    s_field.filled = 0;
-    HWND dlg = 0, control = 0;
-    int32_t id = 0;
-    Target target;
-    const int32_t quickInfoType = Pick_QuickInfoType();
-    const bool quickInfo = !Shell_CommandRunning() && quickInfoType != 0;
-    if (quickInfo) {
-        id = PICKCTL_ENTITY_ID;
-        target.entityType = quickInfoType;
-    } else {
-        control = Dlg_FindEntryControl(s_field.focus);
-        dlg = control != 0 ? Win_GetParent(control) : 0;
-        if (control == 0 || !Win_IsWindow(control) || dlg == 0 || !Win_IsWindow(dlg)) return;
-        if (!proceed) {
-            if (Win_GetDlgItem(dlg, IDCANCEL) != 0) Win_PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
-            return;
-        }
-        const int32_t kind = Ui_ControlKind(control);
-        if (kind != CTL_EDIT && kind != CTL_COMBOBOX) {
-            if (!hover) PrintCannotPick();
-            return;
-        }
-        id = Win_GetDlgCtrlID(control);
+    HWND control = Dlg_FindEntryControl(s_field.focus);
+    *dlg = control != 0 ? Win_GetParent(control) : 0;
+    if (control == 0 || !Win_IsWindow(control) || *dlg == 0 || !Win_IsWindow(*dlg)) return false;
+    if (!proceed) {
+        if (Win_GetDlgItem(*dlg, IDCANCEL) != 0) Win_PostMessage(*dlg, WM_COMMAND, IDCANCEL, 0);
+        return false;
     }
-    Pick_SetServedDialog(dlg);
+    const int32_t kind = Ui_ControlKind(control);
+    if (kind != CTL_EDIT && kind != CTL_COMBOBOX) {
+        if (!hover) PrintCannotPick();
+        return false;
+    }
+    *id = Win_GetDlgCtrlID(control);
+    return true;
+}
+
+// A coordinate triplet from its first field: the axes the coordinate flags ask for, as numbers or
+// (full precision on a snapped point or node) as references; hovering only highlights the snap.
+// Then the focus moves on once all three are written, or the flags turn to the next axis.
+void IntoCoordinateTriplet(HWND dlg, int32_t id, int32_t first, int32_t shape, bool hover, HWND view)
+{
     PickCursor& c = Pick_Cursor();
-    double local[3] = {c.x, c.y, c.z};
-    Csys_PointFromGlobal(Def_ActiveCsys(), &local[0], &local[1], &local[2]);
-    HWND view = View_WindowOfSlot(View_SlotOfView(c.viewId));
-    const SelectionState& sel = Sel_State();
-    if (shape != 0) {
-        Db_DeleteSet(DBT_ID_BITS, PICK_SET_RESULT);
-        Db_DeleteSet(DBT_ID_RANGES, PICK_SET_RESULT);
-        Pick_BuildSelectionState(sel.rangeType, sel.rangeList);
-    }
     uint8_t advance = 0, pressMore = 0, regionResult = 0;
     int32_t lastWritten = id;
     CoordPickFlags* flags = Pick_CoordFlags();
     const WorkplaneState* wp = Pick_Workplane();
+    if (hover) {
+        if ((wp->snap_mode == SNAP_POINT || wp->snap_mode == SNAP_NODE) && c.snappedId > 0)
+            Pick_WriteField(dlg, id, 0, c.snappedId, 0, true, wp->snap_mode == SNAP_NODE ? DBT_NODE : DBT_POINT,
+                            c.snappedId, view, false, false, 0, &advance, &pressMore, &regionResult);
+        return;
+    }
+    if (shape != 0 || !PrepareSnappedPosition(view)) return;
+    double pos[3] = {c.x, c.y, c.z};
+    Csys_PointFromGlobal(Def_ActiveCsys(), &pos[0], &pos[1], &pos[2]);
+    const uint8_t on[3] = {flags->x, flags->y, flags->z};
+    static const char* const kPoint[3] = {"XPT", "YPT", "ZPT"};
+    static const char* const kNode[3] = {"XND", "YND", "ZND"};
+    for (int32_t a = 0; a < 3; a++) {
+        if (!on[a]) continue;
+        const int32_t field = first + a;
+        if (wp->full_precision && wp->snap_mode == SNAP_POINT) Pick_WriteCoordRef(dlg, field, kPoint[a], c.snappedId);
+        else if (wp->full_precision && wp->snap_mode == SNAP_NODE)
+            Pick_WriteCoordRef(dlg, field, kNode[a], c.snappedId);
+        else Dlg_SetReal(dlg, field, pos[a], 12, 9);
+        s_field.filled = 1;
+        lastWritten = field;
+        RecordEntry(dlg, field, id);
+    }
+    if (flags->x && flags->y && flags->z) {
+        advance = 1;
+    } else if (flags->singleCoordinate) {
+        const uint8_t x = flags->x, y = flags->y, z = flags->z;
+        flags->x = z;
+        flags->y = x;
+        flags->z = y;
+    } else {
+        flags->x = !flags->x;
+        flags->y = !flags->y;
+        flags->z = !flags->z;
+    }
+    if (!advance) {
+        Dlg_FocusControl(dlg, id);
+        return;
+    }
+    AdvanceFocus(dlg, lastWritten);
+}
 
-    if (const int32_t first = Pick_TripletOf(id); first != 0) {
-        if (hover) {
-            if ((wp->snap_mode == SNAP_POINT || wp->snap_mode == SNAP_NODE) && c.snappedId > 0)
-                Pick_WriteField(dlg, id, 0, c.snappedId, 0, true, wp->snap_mode == SNAP_NODE ? DBT_NODE : DBT_POINT,
-                                c.snappedId, view, false, false, 0, &advance, &pressMore, &regionResult);
+// Fields filled from the cursor's position other than a triplet: workplane coordinates, offsets
+// from a base, percentages of the view, and a point on a curve.
+bool IsPositionField(int32_t id)
+{
+    return id == PICKCTL_WORKPLANE_X || id == PICKCTL_WORKPLANE_Y || InRange(id, 10401, 10403) ||
+           InRange(id, PICKCTL_PERCENT_FIRST, PICKCTL_PERCENT_LAST) || InRange(id, 10211, 10213);
+}
+
+void IntoPositionField(HWND dlg, int32_t id, HWND view)
+{
+    PickCursor& c = Pick_Cursor();
+    int32_t lastWritten = id;
+    if (InRange(id, PICKCTL_PERCENT_FIRST, PICKCTL_PERCENT_LAST)) {
+        const int32_t firstOfPair = id - ((id - PICKCTL_PERCENT_FIRST) % 2);
+        Pick_DrawMarkerAt(view, c.px, c.py, 0);
+        Dlg_SetReal(dlg, firstOfPair, Pick_ClampPercent(c.percentX), 12, 9);
+        Dlg_SetReal(dlg, firstOfPair + 1, Pick_ClampPercent(c.percentY), 12, 9);
+        RecordEntry(dlg, firstOfPair, id);
+        RecordEntry(dlg, firstOfPair + 1, id);
+        lastWritten = firstOfPair + 1;
+    } else if (InRange(id, 10211, 10213)) {
+        int32_t curve = 0;
+        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, PICKCTL_CURVE_FIRST, &curve)) return;
+        PickView v(c.viewId, false);
+        if (!v.ok || !Pick_NearestCurvePoint(&v.ds, curve, &c)) {
+            Win_MessageBeep(MB_OK);
             return;
         }
-        if (shape != 0 || !PrepareSnappedPosition(view)) return;
         double pos[3] = {c.x, c.y, c.z};
         Csys_PointFromGlobal(Def_ActiveCsys(), &pos[0], &pos[1], &pos[2]);
-        const uint8_t on[3] = {flags->x, flags->y, flags->z};
-        static const char* const kPoint[3] = {"XPT", "YPT", "ZPT"};
-        static const char* const kNode[3] = {"XND", "YND", "ZND"};
         for (int32_t a = 0; a < 3; a++) {
-            if (!on[a]) continue;
-            const int32_t field = first + a;
-            if (wp->full_precision && wp->snap_mode == SNAP_POINT)
-                Pick_WriteCoordRef(dlg, field, kPoint[a], c.snappedId);
-            else if (wp->full_precision && wp->snap_mode == SNAP_NODE)
-                Pick_WriteCoordRef(dlg, field, kNode[a], c.snappedId);
-            else Dlg_SetReal(dlg, field, pos[a], 12, 9);
-            s_field.filled = 1;
-            lastWritten = field;
-            RecordEntry(dlg, field, id);
+            Dlg_SetReal(dlg, 10211 + a, pos[a], 12, 9);
+            RecordEntry(dlg, 10211 + a, id);
         }
-        if (flags->x && flags->y && flags->z) {
-            advance = 1;
-        } else if (flags->singleCoordinate) {
-            const uint8_t x = flags->x, y = flags->y, z = flags->z;
-            flags->x = z;
-            flags->y = x;
-            flags->z = y;
-        } else {
-            flags->x = !flags->x;
-            flags->y = !flags->y;
-            flags->z = !flags->z;
-        }
-        if (!advance) {
-            Dlg_FocusControl(dlg, id);
-            return;
-        }
-        AdvanceFocus(dlg, lastWritten);
-        return;
+        lastWritten = 10213;
+    } else if (id == PICKCTL_WORKPLANE_X || id == PICKCTL_WORKPLANE_Y) {
+        if (!PrepareSnappedPosition(view)) return;
+        double g[3] = {c.x, c.y, c.z};
+        double u, v, w;
+        Csys_GlobalToWorkplane(g[0], g[1], g[2], &u, &v, &w);
+        Dlg_SetReal(dlg, PICKCTL_WORKPLANE_X, u, 12, 9);
+        Dlg_SetReal(dlg, PICKCTL_WORKPLANE_Y, v, 12, 9);
+        RecordEntry(dlg, PICKCTL_WORKPLANE_X, id);
+        RecordEntry(dlg, PICKCTL_WORKPLANE_Y, id);
+        lastWritten = PICKCTL_WORKPLANE_Y;
+    } else {
+        if (!PrepareSnappedPosition(view)) return;
+        double base = 0;
+        if (!Dlg_GetReal(dlg, id - 390, &base)) return;
+        double pos[3] = {c.x, c.y, c.z};
+        Csys_PointFromGlobal(Def_ActiveCsys(), &pos[0], &pos[1], &pos[2]);
+        Dlg_SetReal(dlg, id, pos[id - 10401] - base, 12, 9);
     }
-    if (id == PICKCTL_WORKPLANE_X || id == PICKCTL_WORKPLANE_Y || InRange(id, 10401, 10403) ||
-        InRange(id, PICKCTL_PERCENT_FIRST, PICKCTL_PERCENT_LAST) || InRange(id, 10211, 10213)) {
-        if (hover || shape != 0) return;
-        if (InRange(id, PICKCTL_PERCENT_FIRST, PICKCTL_PERCENT_LAST)) {
-            const int32_t firstOfPair = id - ((id - PICKCTL_PERCENT_FIRST) % 2);
-            Pick_DrawMarkerAt(view, c.px, c.py, 0);
-            Dlg_SetReal(dlg, firstOfPair, Pick_ClampPercent(c.percentX), 12, 9);
-            Dlg_SetReal(dlg, firstOfPair + 1, Pick_ClampPercent(c.percentY), 12, 9);
-            RecordEntry(dlg, firstOfPair, id);
-            RecordEntry(dlg, firstOfPair + 1, id);
-            lastWritten = firstOfPair + 1;
-        } else if (InRange(id, 10211, 10213)) {
-            int32_t curve = 0;
-            if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, PICKCTL_CURVE_FIRST, &curve)) return;
-            PickView v(c.viewId, false);
-            if (!v.ok || !Pick_NearestCurvePoint(&v.ds, curve, &c)) {
-                Win_MessageBeep(MB_OK);
-                return;
-            }
-            double pos[3] = {c.x, c.y, c.z};
-            Csys_PointFromGlobal(Def_ActiveCsys(), &pos[0], &pos[1], &pos[2]);
-            for (int32_t a = 0; a < 3; a++) {
-                Dlg_SetReal(dlg, 10211 + a, pos[a], 12, 9);
-                RecordEntry(dlg, 10211 + a, id);
-            }
-            lastWritten = 10213;
-        } else if (id == PICKCTL_WORKPLANE_X || id == PICKCTL_WORKPLANE_Y) {
-            if (!PrepareSnappedPosition(view)) return;
-            double g[3] = {c.x, c.y, c.z};
-            double u, v, w;
-            Csys_GlobalToWorkplane(g[0], g[1], g[2], &u, &v, &w);
-            Dlg_SetReal(dlg, PICKCTL_WORKPLANE_X, u, 12, 9);
-            Dlg_SetReal(dlg, PICKCTL_WORKPLANE_Y, v, 12, 9);
-            RecordEntry(dlg, PICKCTL_WORKPLANE_X, id);
-            RecordEntry(dlg, PICKCTL_WORKPLANE_Y, id);
-            lastWritten = PICKCTL_WORKPLANE_Y;
-        } else {
-            if (!PrepareSnappedPosition(view)) return;
-            double base = 0;
-            if (!Dlg_GetReal(dlg, id - 390, &base)) return;
-            double pos[3] = {c.x, c.y, c.z};
-            Csys_PointFromGlobal(Def_ActiveCsys(), &pos[0], &pos[1], &pos[2]);
-            Dlg_SetReal(dlg, id, pos[id - 10401] - base, 12, 9);
+    s_field.filled = 1;
+    AdvanceFocus(dlg, lastWritten);
+}
+
+// A region pick: the picked ids become ranges of the selection (recorded when a program is being
+// recorded), and the dialog refreshes its list.
+void StorePickedRegion(HWND dlg, const SelectionState& sel)
+{
+    if (IdList_Next(DBT_ID_BITS, PICK_SET_RESULT, -1) > ID_MAX) return;
+    const int32_t before = Db_NextId(0, sel.rangeType, DB_SEEK_AT_OR_BEFORE, sel.rangeList, ID_MAX, 1);
+    IdList_ToRanges(DBT_ID_BITS, PICK_SET_RESULT, sel.rangeType, sel.rangeList, sel.addMode);
+    if (Prg_Recording()) {
+        const int32_t start = Id_IsNone(before) ? ID_MIN : before + 1;
+        for (int32_t r : Db_Ids(sel.rangeType, sel.rangeList, start)) {
+            IdRangeRecord rec{};
+            int32_t key = r;
+            if (!Db_ReadAs(sel.rangeType, key, &rec, sel.rangeList)) continue;
+            char line[96];
+            std::snprintf(line, sizeof line, "<A-I>%ld<A-T>%ld<A-B>%ld<A-M>", static_cast<long>(rec.from),
+                          static_cast<long>(rec.to), static_cast<long>(rec.step));
+            Prg_WriteText(line);
+            Prg_WriteNewLine();
         }
-        s_field.filled = 1;
-        AdvanceFocus(dlg, lastWritten);
-        return;
     }
+    Win_SendMessage(dlg, WM_COMMAND, PICKCTL_REFRESH, 0);
+}
+
+// An entity field: the entity under the cursor (or in the region shape) is searched and written,
+// a face field also takes the element or segment; hovering only highlights. A curve pick also
+// fills the triplet after its field, then the focus moves on or the More button takes the pick.
+void IntoEntityField(HWND dlg, int32_t id, Target target, bool quickInfo, int32_t shape, bool hover, HWND view,
+                     const double local[3])
+{
+    uint8_t advance = 0, pressMore = 0, regionResult = 0;
     if (!quickInfo && !EntityTarget(id, &target)) {
         if (!hover) Win_MessageBeep(MB_OK);
         return;
@@ -553,23 +580,46 @@ void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
         }
         return;
     }
-    if (!regionResult || IdList_Next(DBT_ID_BITS, PICK_SET_RESULT, -1) > ID_MAX) return;
-    const int32_t before = Db_NextId(0, sel.rangeType, DB_SEEK_AT_OR_BEFORE, sel.rangeList, ID_MAX, 1);
-    IdList_ToRanges(DBT_ID_BITS, PICK_SET_RESULT, sel.rangeType, sel.rangeList, sel.addMode);
-    if (Prg_Recording()) {
-        const int32_t start = Id_IsNone(before) ? ID_MIN : before + 1;
-        for (int32_t r : Db_Ids(sel.rangeType, sel.rangeList, start)) {
-            IdRangeRecord rec{};
-            int32_t key = r;
-            if (!Db_ReadAs(sel.rangeType, key, &rec, sel.rangeList)) continue;
-            char line[96];
-            std::snprintf(line, sizeof line, "<A-I>%ld<A-T>%ld<A-B>%ld<A-M>", static_cast<long>(rec.from),
-                          static_cast<long>(rec.to), static_cast<long>(rec.step));
-            Prg_WriteText(line);
-            Prg_WriteNewLine();
-        }
+    if (regionResult) StorePickedRegion(dlg, Sel_State());
+}
+
+}  // namespace
+
+void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
+{
+    s_field.filled = 0;
+    HWND dlg = 0;
+    int32_t id = 0;
+    Target target;
+    const int32_t quickInfoType = Pick_QuickInfoType();
+    const bool quickInfo = !Shell_CommandRunning() && quickInfoType != 0;
+    if (quickInfo) {
+        id = PICKCTL_ENTITY_ID;
+        target.entityType = quickInfoType;
+    } else if (!FocusedEntryField(proceed, hover, &dlg, &id)) {
+        return;
     }
-    Win_SendMessage(dlg, WM_COMMAND, PICKCTL_REFRESH, 0);
+    Pick_SetServedDialog(dlg);
+    PickCursor& c = Pick_Cursor();
+    double local[3] = {c.x, c.y, c.z};
+    Csys_PointFromGlobal(Def_ActiveCsys(), &local[0], &local[1], &local[2]);
+    HWND view = View_WindowOfSlot(View_SlotOfView(c.viewId));
+    const SelectionState& sel = Sel_State();
+    if (shape != 0) {
+        Db_DeleteSet(DBT_ID_BITS, PICK_SET_RESULT);
+        Db_DeleteSet(DBT_ID_RANGES, PICK_SET_RESULT);
+        Pick_BuildSelectionState(sel.rangeType, sel.rangeList);
+    }
+    if (const int32_t first = Pick_TripletOf(id); first != 0) {
+        IntoCoordinateTriplet(dlg, id, first, shape, hover, view);
+        return;
+    }
+    if (IsPositionField(id)) {
+        if (hover || shape != 0) return;
+        IntoPositionField(dlg, id, view);
+        return;
+    }
+    IntoEntityField(dlg, id, target, quickInfo, shape, hover, view, local);
 }
 
 void Pick_FieldReset()

@@ -117,22 +117,9 @@ void Modes(ViewOptionLayout* l, const char* caption, const char* const* entries)
     l->modeEntries = entries;
 }
 
-}  // namespace
-
-bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
+// Labels, geometry, nodes and elements, and the element symbols.
+bool LayoutEntityItem(int32_t item, ViewOptionLayout* l)
 {
-    if (item < 0 || item > 85 || item == 70) return false;
-    *l = ViewOptionLayout{};
-    l->checkCaption = "&Draw Entity";
-    l->labelCaption = "&Label Mode";
-    l->labelEntries = kNoLabels;
-    l->modeCaption = "Color Mode";
-    l->modeEntries = kEntityView;
-    l->colorCaption = "View &Color";
-    l->colorPalette = true;
-    l->colorMin = 0;
-    l->colorMax = 30588;
-    const uint8_t R4 = VIEW_FIELD_F32, R8 = VIEW_FIELD_F64;
     switch (item) {
     case 0:
         l->checkCaption = "Label Prefi&x";
@@ -162,11 +149,6 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->labelEntries = kNodeLabels;
         l->modeEntries = kNodeColors;
         break;
-    case 8:
-    case 20:
-        l->labelEntries = kDofLabels;
-        l->modeEntries = kEntityViewLayer;
-        break;
     case 9:
         l->labelEntries = kElementLabels;
         l->modeEntries = kElementColors;
@@ -186,6 +168,21 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
     case 13:
         l->checkCaption = "Show Y Axis";
         l->labelCaption = nullptr;
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+// Constraints, loads and their vectors, and constraint equations.
+bool LayoutLoadItem(int32_t item, ViewOptionLayout* l)
+{
+    const uint8_t R4 = VIEW_FIELD_F32;
+    switch (item) {
+    case 8:
+    case 20:
+        l->labelEntries = kDofLabels;
+        l->modeEntries = kEntityViewLayer;
         break;
     case 14:
     case 15:
@@ -213,6 +210,24 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->labelEntries = kEquationLabels;
         l->modeEntries = kEntityViewLayer;
         break;
+    case 78:
+        l->checkCaption = nullptr;
+        Labels(l, "Vector Length", kVectorLengths);
+        l->modeCaption = l->colorCaption = nullptr;
+        l->fields[0] = RealIn("Load Len", F(load_vector_length), R4, 0.01, 1000);
+        l->fields[1] = RealIn("Min Scale", F(load_vector_min_scale), R4, 0, 100);
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+// Display styles (free edges, shrink, fill, shading, perspective, stereo), legends, axes,
+// symbols, aspect, curve and surface drawing.
+bool LayoutDisplayItem(int32_t item, ViewOptionLayout* l)
+{
+    const uint8_t R4 = VIEW_FIELD_F32, R8 = VIEW_FIELD_F64;
+    switch (item) {
     case 22:
         l->checkCaption = "All Elements";
         Labels(l, "Parabolic Edge/Face", kMidnodes);
@@ -296,6 +311,24 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->fields[0] = RealIn("Max % Error", F(curve_error), R4, 1e-8, 30);
         l->fields[1] = IntIn("Divisions", F(surface_divisions), VIEW_FIELD_U8, 1, 254);
         break;
+    case 77:
+        l->checkCaption = "Curve Transparency";
+        Labels(l, "Surface Hatch", kHatch);
+        Modes(l, "Parabolic Edge/Face", kMidnodes);
+        l->colorCaption = nullptr;
+        l->fields[0] = RealIn("Curve Offset", F(curve_offset), R4, 0, 200);
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+// Post-processing: deformation, vectors, animation, contours and their legend, criteria, beam
+// diagrams, traces, isosurfaces and rendered contours.
+bool LayoutPostItem(int32_t item, ViewOptionLayout* l)
+{
+    const uint8_t R4 = VIEW_FIELD_F32, R8 = VIEW_FIELD_F64;
+    switch (item) {
     case 41:
         l->checkCaption = "% of Model (Actual)";
         Labels(l, "Deformed Scale", kDeformScale);
@@ -369,6 +402,40 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->modeCaption = nullptr;
         l->button = "Titles...";
         break;
+    case 74:
+        l->checkCaption = "Trace Locations";
+        l->labelEntries = kTraceLabels;
+        Modes(l, "Trace Length", kTraceLengths);
+        break;
+    case 75:
+        l->checkCaption = "Adjust Length";
+        Labels(l, "Vector Style", kVectorStyles);
+        l->modeEntries = kContourView;
+        break;
+    case 76:
+        l->checkCaption = "Contour Deformed";
+        Labels(l, "Level Mode", kIsoModes);
+        Modes(l, "Dynamic Color Mode", kContourView);
+        l->colorCaption = "IsoSurface Color";
+        l->fields[0] = AnyReal("IsoSurface At", F(isosurface_value), R8);
+        break;
+    case 80:
+        l->checkCaption = "Double-Sided";
+        Labels(l, "Contour Type", kContourTypes);
+        Modes(l, "Rendered Contours", kRendered);
+        l->colorCaption = nullptr;
+        l->button = "Contour Options...";
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+// XY plots: the plot and its axes, and the curves.
+bool LayoutXyPlotItem(int32_t item, ViewOptionLayout* l)
+{
+    const uint8_t R4 = VIEW_FIELD_F32, R8 = VIEW_FIELD_F64;
+    switch (item) {
     case 54:
         l->checkCaption = nullptr;
         Labels(l, "Plot Type", kPlotTypes);
@@ -401,46 +468,30 @@ bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
         l->colorCaption = "Curve Color";
         l->fields[0] = AnyReal("Scale", OFF(offsetof(ViewRecord, xy_curve_factor) + (item - 57) * sizeof(float)), R4);
         break;
-    case 74:
-        l->checkCaption = "Trace Locations";
-        l->labelEntries = kTraceLabels;
-        Modes(l, "Trace Length", kTraceLengths);
-        break;
-    case 75:
-        l->checkCaption = "Adjust Length";
-        Labels(l, "Vector Style", kVectorStyles);
-        l->modeEntries = kContourView;
-        break;
-    case 76:
-        l->checkCaption = "Contour Deformed";
-        Labels(l, "Level Mode", kIsoModes);
-        Modes(l, "Dynamic Color Mode", kContourView);
-        l->colorCaption = "IsoSurface Color";
-        l->fields[0] = AnyReal("IsoSurface At", F(isosurface_value), R8);
-        break;
-    case 77:
-        l->checkCaption = "Curve Transparency";
-        Labels(l, "Surface Hatch", kHatch);
-        Modes(l, "Parabolic Edge/Face", kMidnodes);
-        l->colorCaption = nullptr;
-        l->fields[0] = RealIn("Curve Offset", F(curve_offset), R4, 0, 200);
-        break;
-    case 78:
-        l->checkCaption = nullptr;
-        Labels(l, "Vector Length", kVectorLengths);
-        l->modeCaption = l->colorCaption = nullptr;
-        l->fields[0] = RealIn("Load Len", F(load_vector_length), R4, 0.01, 1000);
-        l->fields[1] = RealIn("Min Scale", F(load_vector_min_scale), R4, 0, 100);
-        break;
-    case 80:
-        l->checkCaption = "Double-Sided";
-        Labels(l, "Contour Type", kContourTypes);
-        Modes(l, "Rendered Contours", kRendered);
-        l->colorCaption = nullptr;
-        l->button = "Contour Options...";
-        break;
-    default: break;  // the defaults throughout
+    default: return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool View_OptionLayout(int32_t item, ViewOptionLayout* l)
+{
+    if (item < 0 || item > 85 || item == 70) return false;
+    *l = ViewOptionLayout{};
+    l->checkCaption = "&Draw Entity";
+    l->labelCaption = "&Label Mode";
+    l->labelEntries = kNoLabels;
+    l->modeCaption = "Color Mode";
+    l->modeEntries = kEntityView;
+    l->colorCaption = "View &Color";
+    l->colorPalette = true;
+    l->colorMin = 0;
+    l->colorMax = 30588;
+    // Each group lays out its own items; an item of none keeps the defaults.
+    if (!LayoutEntityItem(item, l) && !LayoutLoadItem(item, l) && !LayoutDisplayItem(item, l) &&
+        !LayoutPostItem(item, l))
+        LayoutXyPlotItem(item, l);
     return true;
 }
 #undef F

@@ -493,19 +493,12 @@ void SetHelpMode(bool on)
 {
     if (View_ShellHooks().setHelpMode != nullptr) View_ShellHooks().setHelpMode(on);
 }
-}  // namespace
 
-LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+// Moving, sizing and activating a view window: its placement is stored and its drawing redone
+// after a delay; activation is recorded into a program being recorded.
+LRESULT WndOnPlacement(HWND h, int32_t slot, UINT msg, WPARAM w, LPARAM l)
 {
-    const int32_t slot = View_SlotOfWindow(h);
-    const bool running = Shell_CommandRunning();
     switch (msg) {
-    case WM_TIMER:
-        if (w == VIEW_TIMER_REDRAW_DELAY) {
-            Shell_EndViewRedrawDelay(h);
-            return 0;
-        }
-        break;
     case WM_MOVE:
         if (slot >= 0) {
             if (s_views.slots[slot].frameState == 17) {
@@ -527,7 +520,7 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             if (w != SIZE_MINIMIZED) StartRedrawDelay(h);
         }
         break;
-    case WM_ACTIVATE:
+    default:  // WM_ACTIVATE
         Pick_HighlightUnderCursor(h, 0, 0, 0, true);
         if (Prg_Recording() && slot >= 0) {
             char text[24];
@@ -539,23 +532,114 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             View_ActivateWindow(h);
         }
         break;
-    case WM_SYSCOMMAND: {
-        const UINT sc = static_cast<UINT>(w) & 0xFFF0;
-        if (sc == VIEW_SC_SIZE) {
-            Win_SetMenu(h, 0);
-        } else if (sc == VIEW_SC_MOVE || sc == SC_MINIMIZE || sc == SC_RESTORE) {
-            Win_SetMenu(h, 0);
-            if (Shell_MainWindow() != 0) Win_SetActiveWindow(Shell_MainWindow());
-        } else if (sc == SC_MAXIMIZE) {
-            s_maximizing = h;
-        } else if (sc == SC_CLOSE) {
-            // restored first, so that the main window gets its menu bar back
-            Win_SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
-            Win_DestroyWindow(h);
+    }
+    return Win_DefWindowProc(h, msg, w, l);
+}
+
+// The system menu: sizing, moving and the rest drop the borrowed menu bar; Close restores first.
+LRESULT WndOnSysCommand(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    const UINT sc = static_cast<UINT>(w) & 0xFFF0;
+    if (sc == VIEW_SC_SIZE) {
+        Win_SetMenu(h, 0);
+    } else if (sc == VIEW_SC_MOVE || sc == SC_MINIMIZE || sc == SC_RESTORE) {
+        Win_SetMenu(h, 0);
+        if (Shell_MainWindow() != 0) Win_SetActiveWindow(Shell_MainWindow());
+    } else if (sc == SC_MAXIMIZE) {
+        s_maximizing = h;
+    } else if (sc == SC_CLOSE) {
+        // restored first, so that the main window gets its menu bar back
+        Win_SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+        Win_DestroyWindow(h);
+        return 0;
+    }
+    return Win_DefWindowProc(h, msg, w, l);
+}
+
+// F1 shows help (Shift+F1 enters help mode), Escape leaves help mode, Return hands back the focus.
+LRESULT WndOnKeyDown(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (w == VK_F1) {
+        if (Win_GetKeyState(VK_SHIFT) & 0x8000) {
+            SetHelpMode(true);
+        } else if (View_ShellHooks().helpContents != nullptr) {
+            View_ShellHooks().helpContents();
+        }
+        return 0;
+    }
+    if (w == VK_ESCAPE && HelpMode()) {
+        SetHelpMode(false);
+        return 0;
+    }
+    if (w == VK_RETURN && Win_GetMenu(h) == 0 && Shell_MainWindow() != 0) {
+        Win_SetActiveWindow(Shell_MainWindow());
+        return 0;
+    }
+    return Win_DefWindowProc(h, msg, w, l);
+}
+
+// Menus and their commands go to the shell; F1 held on a menu item arms its help.
+LRESULT WndOnMenuMessage(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_ENTERIDLE:
+        if (w == 2 && (Win_GetKeyState(VK_F1) & 0x8000)) {
+            if (View_ShellHooks().armMenuHelp != nullptr) View_ShellHooks().armMenuHelp();
+            SetHelpMode(true);
+            Win_PostMessage(h, WM_KEYDOWN, VK_RETURN, 0);
+        }
+        return 0;
+    case WM_COMMAND:
+        if (View_ShellHooks().command != nullptr && View_ShellHooks().command(h, w, l)) return 0;
+        break;
+    case WM_INITMENUPOPUP:
+        if (View_ShellHooks().initMenuPopup != nullptr) {
+            View_ShellHooks().initMenuPopup(h, w, l);
             return 0;
         }
         break;
+    default:  // WM_MENUSELECT
+        if (View_ShellHooks().menuSelect != nullptr) View_ShellHooks().menuSelect(h, w, l);
+        break;
     }
+    return Win_DefWindowProc(h, msg, w, l);
+}
+
+// The mouse in the view: dynamic rotation (the dialog's or an OpenGL drag) first, then picking.
+LRESULT WndOnMouse(HWND h, UINT msg, WPARAM w, LPARAM l, bool running)
+{
+    if (msg == WM_RBUTTONDOWN && !running && View_DynamicGlDragRuns()) {
+        // a right press ends an OpenGL drag, then opens the menu as it always does
+        View_DynamicDragGl(h, msg, w, l, false);
+    } else if (View_DynamicDrag(h, msg, w, l)) {
+        return 0;  // the Dynamic Display dialog runs, or an OpenGL drag takes its moves and release
+    }
+    // Outside a command a left press turns a view drawn through OpenGL at once, unless the
+    // window plays stored (not live) animation frames.
+    if (msg == WM_LBUTTONDOWN && !running && (!Anim_IsAnimating(false) || Anim_HasGlFrames(h)) &&
+        View_DynamicDragGl(h, msg, w, l, true))
+        return 0;
+    if (View_PickMouse(h, msg, w, l)) return 0;
+    return Win_DefWindowProc(h, msg, w, l);
+}
+
+}  // namespace
+
+LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    const int32_t slot = View_SlotOfWindow(h);
+    const bool running = Shell_CommandRunning();
+    switch (msg) {
+    case WM_TIMER:
+        if (w == VIEW_TIMER_REDRAW_DELAY) {
+            Shell_EndViewRedrawDelay(h);
+            return 0;
+        }
+        break;
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_ACTIVATE: return WndOnPlacement(h, slot, msg, w, l);
+    case WM_SYSCOMMAND: return WndOnSysCommand(h, msg, w, l);
     case WM_PAINT: {
         // a full paint wipes the highlight's XOR marks: forget it, so that no later change
         // draws a stale one
@@ -573,46 +657,14 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             return 1;
         }
         break;
-    case WM_KEYDOWN:
-        if (w == VK_F1) {
-            if (Win_GetKeyState(VK_SHIFT) & 0x8000) {
-                SetHelpMode(true);
-            } else if (View_ShellHooks().helpContents != nullptr) {
-                View_ShellHooks().helpContents();
-            }
-            return 0;
-        }
-        if (w == VK_ESCAPE && HelpMode()) {
-            SetHelpMode(false);
-            return 0;
-        }
-        if (w == VK_RETURN && Win_GetMenu(h) == 0 && Shell_MainWindow() != 0) {
-            Win_SetActiveWindow(Shell_MainWindow());
-            return 0;
-        }
-        break;
+    case WM_KEYDOWN: return WndOnKeyDown(h, msg, w, l);
     case WM_CHAR:
         if (!running && Shell_MainWindow() != 0) return Win_SendMessage(Shell_MainWindow(), msg, w, l);
         return 0;
     case WM_ENTERIDLE:
-        if (w == 2 && (Win_GetKeyState(VK_F1) & 0x8000)) {
-            if (View_ShellHooks().armMenuHelp != nullptr) View_ShellHooks().armMenuHelp();
-            SetHelpMode(true);
-            Win_PostMessage(h, WM_KEYDOWN, VK_RETURN, 0);
-        }
-        return 0;
     case WM_COMMAND:
-        if (View_ShellHooks().command != nullptr && View_ShellHooks().command(h, w, l)) return 0;
-        break;
     case WM_INITMENUPOPUP:
-        if (View_ShellHooks().initMenuPopup != nullptr) {
-            View_ShellHooks().initMenuPopup(h, w, l);
-            return 0;
-        }
-        break;
-    case WM_MENUSELECT:
-        if (View_ShellHooks().menuSelect != nullptr) View_ShellHooks().menuSelect(h, w, l);
-        break;
+    case WM_MENUSELECT: return WndOnMenuMessage(h, msg, w, l);
     case WM_NCRBUTTONDOWN:
         if (!running && Shell_MainWindow() != 0) {
             Win_PostMessage(Shell_MainWindow(), WM_COMMAND, VIEW_CMD_WINDOW_DIALOG, 0);
@@ -629,20 +681,7 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-        if (msg == WM_RBUTTONDOWN && !running && View_DynamicGlDragRuns()) {
-            // a right press ends an OpenGL drag, then opens the menu as it always does
-            View_DynamicDragGl(h, msg, w, l, false);
-        } else if (View_DynamicDrag(h, msg, w, l)) {
-            return 0;  // the Dynamic Display dialog runs, or an OpenGL drag takes its moves and release
-        }
-        // Outside a command a left press turns a view drawn through OpenGL at once, unless the
-        // window plays stored (not live) animation frames.
-        if (msg == WM_LBUTTONDOWN && !running && (!Anim_IsAnimating(false) || Anim_HasGlFrames(h)) &&
-            View_DynamicDragGl(h, msg, w, l, true))
-            return 0;
-        if (View_PickMouse(h, msg, w, l)) return 0;
-        break;
+    case WM_RBUTTONUP: return WndOnMouse(h, msg, w, l, running);
     case WM_DESTROY:
         if (Win_GetMenu(h) != 0) Win_SetMenu(h, 0);
         if (h == s_maximizing) s_maximizing = 0;

@@ -207,54 +207,51 @@ bool Kernel_MidsurfaceTrimToSolidCmd(HWND owner)
 
 namespace {
 
-// Automatic (a solid of the current engine, then imprint, clean-up and save) or Generate (faces
-// of either engine's body, the mid-surfaces alone).
-bool Extract(const int32_t* surfaces, int32_t count, double target, bool automatic)
+// A solid face waiting for its opposite, with its size (the larger are paired first).
+struct MidFace {
+    int32_t id, handle;
+    double size;
+};
+
+// The engine of the first solid face given becomes the current one.
+void Midsurf_SelectEngineOfFaces(const int32_t* surfaces, int32_t count)
 {
-    if (automatic && (!(target > 0.0) || !std::isfinite(target))) {
-        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_THICKNESS);
-        return false;
-    }
-    if (!std::isfinite(target)) return false;
-    const double thickness = target * MIDSURFACE_THICKNESS_FACTOR;
-    if (!automatic)
-        for (int32_t i = 0; surfaces != nullptr && i < count; ++i) {
-            SurfaceRecord s;
-            if (IsSolidFace(surfaces[i], &s)) {
-                Kernel_Select(s.engineIndex);
-                break;
-            }
+    for (int32_t i = 0; surfaces != nullptr && i < count; ++i) {
+        SurfaceRecord s;
+        if (IsSolidFace(surfaces[i], &s)) {
+            Kernel_Select(s.engineIndex);
+            break;
         }
-    const int32_t engine = Kernel_Selected();
-    const SolidEngine* e = Kernel_EngineTable(engine);
-    // The solid faces of the current engine on the first such face's body.
-    struct Face {
-        int32_t id, handle;
-        double size;
-    };
-    std::vector<Face> kept;
-    int32_t body = 0;
+    }
+}
+
+// The solid faces of the current engine on the first such face's body; body is that body.
+std::vector<MidFace> Midsurf_FacesOfFirstBody(const int32_t* surfaces, int32_t count, int32_t engine, int32_t* body)
+{
+    std::vector<MidFace> kept;
     for (int32_t i = 0; surfaces != nullptr && i < count; ++i) {
         SurfaceRecord s;
         SolidRecord r;
         if (!IsSolidFace(surfaces[i], &s) || s.engineIndex != engine || OwnerOf(s.faceHandle, &r) == 0) continue;
-        if (body == 0) body = r.bodyHandle;
-        if (r.bodyHandle == body) kept.push_back({surfaces[i], s.faceHandle, 0.0});
+        if (*body == 0) *body = r.bodyHandle;
+        if (r.bodyHandle == *body) kept.push_back({surfaces[i], s.faceHandle, 0.0});
     }
-    if (kept.empty() || e == nullptr) return false;
-    auto isSolid = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
-    if (automatic && (isSolid == nullptr || !isSolid(body))) {
-        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_A_SOLID);
-        return false;
-    }
-    Progress("Examining Surfaces...");
-    for (Face& f : kept) {
+    return kept;
+}
+
+// A face's size: the perimeters of its facets, or the engine's area where it has none.
+void Midsurf_MeasureFaces(std::vector<MidFace>* faces, const SolidEngine* e)
+{
+    for (MidFace& f : *faces) {
         f.size = Surf_FacetPerimeterSum(f.id);
         if (!(f.size > 0.0) && e->areaFace != nullptr) f.size = e->areaFace(f.handle, 1);
     }
-    const std::vector<int32_t> oldSurfaces = AllIds(DBT_SURFACE), oldSolids = AllIds(DBT_SOLID);
+}
 
-    Progress("Extracting Mid-Surfaces...");
+// Largest face first, each face and the face across the thickness from it make one mid-surface;
+// a face without a partner among the rest is dropped.
+void Midsurf_PairOppositeFaces(std::vector<MidFace> kept, double thickness)
+{
     auto opposite = KernelEntry<SolidFindOppositeFaceFn>(SOLID_ORD_FIND_OPPOSITE_FACE);
     auto mid = KernelEntry<SolidCreateMidFaceFn>(SOLID_ORD_CREATE_MID_FACE);
     const int32_t total = static_cast<int32_t>(kept.size());
@@ -264,7 +261,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         size_t largest = 0;
         for (size_t i = 1; i < kept.size(); ++i)
             if (kept[i].size > kept[largest].size) largest = i;
-        const Face f = kept[largest];
+        const MidFace f = kept[largest];
         const int32_t across = opposite(f.handle, thickness);
         size_t other = kept.size();
         for (size_t i = 0; i < kept.size(); ++i)
@@ -277,20 +274,29 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         }
     }
     Status_ShowProgress(false, 0);
-    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+}
+
+// The sheet bodies made since oldSolids was taken.
+std::vector<int32_t> Midsurf_NewSheets(const std::vector<int32_t>& oldSolids, SolidBodyTestFn isSheet)
+{
     std::vector<int32_t> sheets;
     for (int32_t id : AllIds(DBT_SOLID)) {
         SolidRecord r;
         if (!IsAmong(oldSolids, id) && Kernel_ReadSolidRecord(id, &r) && isSheet != nullptr && isSheet(r.bodyHandle))
             sheets.push_back(id);
     }
+    return sheets;
+}
 
-    Progress("Removing Duplicates...");
+// Sheets of the same area about the same centre are one mid-surface made twice: the later ones
+// are deleted. Gives the sheets kept (those the engine measures).
+std::vector<int32_t> Midsurf_RemoveDuplicates(const std::vector<int32_t>& sheets, const SolidEngine* e)
+{
     struct Measure {
         int32_t id;
         double area, centre[3];
     };
-    std::vector<Measure> kept2;
+    std::vector<Measure> kept;
     for (int32_t id : sheets) {
         SolidRecord r;
         Measure m{id, 0.0, {0, 0, 0}};
@@ -300,30 +306,34 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
             continue;
         m.area = SheetArea(r.bodyHandle);
         bool duplicate = false;
-        for (const Measure& k : kept2)
+        for (const Measure& k : kept)
             duplicate = duplicate || (std::fabs(k.area - m.area) < MIDSURFACE_DUPLICATE_TOLERANCE &&
                                       std::fabs(k.centre[0] - m.centre[0]) < MIDSURFACE_DUPLICATE_TOLERANCE &&
                                       std::fabs(k.centre[1] - m.centre[1]) < MIDSURFACE_DUPLICATE_TOLERANCE &&
                                       std::fabs(k.centre[2] - m.centre[2]) < MIDSURFACE_DUPLICATE_TOLERANCE);
         if (duplicate) Del_DeleteSolid(id);
-        else kept2.push_back(m);
+        else kept.push_back(m);
     }
-    sheets.clear();
-    for (const Measure& m : kept2) sheets.push_back(m.id);
-    if (!automatic) {
-        View_Regenerate();
-        return !sheets.empty();
-    }
+    std::vector<int32_t> ids;
+    for (const Measure& m : kept) ids.push_back(m.id);
+    return ids;
+}
 
-    Progress("Intersecting Mid-Surfaces...");
+// Every pair of sheets imprinted on each other, so that they meet along shared edges.
+void Midsurf_ImprintSheets(const std::vector<int32_t>& sheets)
+{
     for (size_t i = 0; i < sheets.size(); ++i)
         for (size_t j = i + 1; j < sheets.size(); ++j) {
             SolidRecord a, b;
             if (Kernel_ReadSolidRecord(sheets[i], &a) && Kernel_ReadSolidRecord(sheets[j], &b))
                 Kernel_ImprintEachOther(a.bodyHandle, b.bodyHandle);
         }
+}
 
-    Progress("Identifying Unnecessary Mid-Surfaces...");
+// The new faces of sheet bodies that the engine does not count as mid-sheet faces.
+std::vector<int32_t> Midsurf_UnnecessaryFaces(const std::vector<int32_t>& oldSurfaces, int32_t engine,
+                                              SolidBodyTestFn isSheet)
+{
     auto midSheet = KernelEntry<SolidIsFaceMidSheetFn>(SOLID_ORD_IS_FACE_MID_SHEET);
     std::vector<int32_t> unnecessary;
     for (int32_t id : AllIds(DBT_SURFACE)) {
@@ -334,15 +344,24 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
             continue;
         if (midSheet != nullptr && !midSheet(s.faceHandle)) unnecessary.push_back(id);
     }
-    Progress("Deleting Unnecessary Mid-Surfaces...");
+    return unnecessary;
+}
+
+// Removing a face can leave another removable, so the removal makes several passes.
+void Midsurf_DeleteFaces(const std::vector<int32_t>& unnecessary)
+{
     auto removeFace = KernelEntry<DeleteSheetFaceFn>(SOLID_ORD_DELETE_FACE_FROM_SHEET_BODY);
     for (int32_t pass = 0; pass < DELETE_PASSES && removeFace != nullptr; ++pass)
         for (int32_t id : unnecessary) {
             SurfaceRecord s;
             if (IsSolidFace(id, &s)) removeFace(s.faceHandle, 0);
         }
+}
 
-    // The new sheets take the model's scale, the title "Mid-Surface" and fresh facets.
+// The new sheets take the model's scale, the title "Mid-Surface" and fresh facets; false when
+// there are none.
+bool Midsurf_FinishNewBodies(const std::vector<int32_t>& oldSolids)
+{
     auto setScale = KernelEntry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE);
     auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
     auto facet = KernelEntry<FacetFn>(SOLID_ORD_FACET_BODY);
@@ -359,10 +378,65 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
             facet(r.bodyHandle, ModelHeader_FacetQuality(h),
                   reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
     }
+    return any;
+}
+
+// The surfaces made since oldSurfaces was taken go into the mid-surface group.
+void Midsurf_GroupNewSurfaces(const std::vector<int32_t>& oldSurfaces)
+{
     std::vector<int32_t> madeSurfaces;
     for (int32_t id : AllIds(DBT_SURFACE))
         if (!IsAmong(oldSurfaces, id)) madeSurfaces.push_back(id);
     if (!madeSurfaces.empty()) Kernel_MidsurfaceGroup(madeSurfaces.data(), static_cast<int32_t>(madeSurfaces.size()));
+}
+
+// Automatic (a solid of the current engine, then imprint, clean-up and save) or Generate (faces
+// of either engine's body, the mid-surfaces alone).
+bool Extract(const int32_t* surfaces, int32_t count, double target, bool automatic)
+{
+    if (automatic && (!(target > 0.0) || !std::isfinite(target))) {
+        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_THICKNESS);
+        return false;
+    }
+    if (!std::isfinite(target)) return false;
+    const double thickness = target * MIDSURFACE_THICKNESS_FACTOR;
+    if (!automatic) Midsurf_SelectEngineOfFaces(surfaces, count);
+    const int32_t engine = Kernel_Selected();
+    const SolidEngine* e = Kernel_EngineTable(engine);
+    int32_t body = 0;
+    std::vector<MidFace> kept = Midsurf_FacesOfFirstBody(surfaces, count, engine, &body);
+    if (kept.empty() || e == nullptr) return false;
+    auto isSolid = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
+    if (automatic && (isSolid == nullptr || !isSolid(body))) {
+        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_A_SOLID);
+        return false;
+    }
+    Progress("Examining Surfaces...");
+    Midsurf_MeasureFaces(&kept, e);
+    const std::vector<int32_t> oldSurfaces = AllIds(DBT_SURFACE), oldSolids = AllIds(DBT_SOLID);
+
+    Progress("Extracting Mid-Surfaces...");
+    Midsurf_PairOppositeFaces(std::move(kept), thickness);
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    std::vector<int32_t> sheets = Midsurf_NewSheets(oldSolids, isSheet);
+
+    Progress("Removing Duplicates...");
+    sheets = Midsurf_RemoveDuplicates(sheets, e);
+    if (!automatic) {
+        View_Regenerate();
+        return !sheets.empty();
+    }
+
+    Progress("Intersecting Mid-Surfaces...");
+    Midsurf_ImprintSheets(sheets);
+
+    Progress("Identifying Unnecessary Mid-Surfaces...");
+    const std::vector<int32_t> unnecessary = Midsurf_UnnecessaryFaces(oldSurfaces, engine, isSheet);
+    Progress("Deleting Unnecessary Mid-Surfaces...");
+    Midsurf_DeleteFaces(unnecessary);
+
+    const bool any = Midsurf_FinishNewBodies(oldSolids);
+    Midsurf_GroupNewSurfaces(oldSurfaces);
     View_Regenerate();
     return any;
 }
