@@ -22,7 +22,7 @@ bool lsn_StartModeler()
 {
     lsn_RegisterFrustrum();
     int rc = Fru_Start();
-    if (rc == FRU_OK) rc = Kn_Start();
+    if (rc == FRU_OK) rc = Occ_Start();
     if (rc != 0) {
         std::printf("** can't start Parasolid modeler %i**\n", rc);
         return false;
@@ -34,14 +34,14 @@ int lsn_StartKernel() { return lsn_StartModeler() ? 0 : 1; }
 
 int lsn_StopModeler()
 {
-    const bool running = Kn_Running();
-    Kn_End();
+    const bool running = Occ_Running();
+    Occ_End();
     const int code = Fru_Stop();
     if (running && code == FRU_OK) {
         std::printf("\n--Parasolid Modeler Stopped--\n");
         return 0;
     }
     std::printf("\n**Cannot Stop Par Modeler**\n");
-    std::printf("Err:%d\n", running ? code : KN_NOT_STARTED);
+    std::printf("Err:%d\n", running ? code : OCC_NOT_STARTED);
     return 1;
 }

@@ -127,7 +127,7 @@ protected:
                                      (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
-        Kn_Start();
+        Occ_Start();
         Fru_Start();
     }
     void TearDown() override
@@ -135,7 +135,7 @@ protected:
         for (void* p : owned) Get<SolidFreeFn>(SOLID_ORD_FREE)(p);
         Get<SolidEndFn>(SOLID_ORD_END)();
         Fru_Reset();
-        Kn_End();
+        Occ_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
@@ -160,13 +160,13 @@ protected:
     {
         const double c[3] = {0, 0, 0}, d[3] = {10, 20, 30};
         int32_t b = 0;
-        EXPECT_EQ(Kn_MakeBlock(c, d, &b), KN_OK);
+        EXPECT_EQ(Occ_MakeBlock(c, d, &b), OCC_OK);
         return Open(b);
     }
     int32_t Open(int32_t b)
     {
         std::string data;
-        EXPECT_EQ(Kn_WriteContainer(&b, 1, false, false, &data), KN_OK);
+        EXPECT_EQ(Occ_WriteContainer(&b, 1, false, false, &data), OCC_OK);
         const std::string path = dir + "/block.part";
         EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
         int32_t handle = 0;
@@ -624,7 +624,7 @@ TEST_P(EngineCurves, ConstantParameterCurvesOfACylinder)
     const bool second = GetParam().second;
     const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
     int32_t made = 0;
-    ASSERT_EQ(Kn_MakeCylinder(base, axis, 2.0, 5.0, &made), KN_OK);
+    ASSERT_EQ(Occ_MakeCylinder(base, axis, 2.0, 5.0, &made), OCC_OK);
     const int32_t body = Open(made);
     int32_t side = 0;
     for (int32_t f : g_faces) {

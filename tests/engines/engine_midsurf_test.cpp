@@ -145,13 +145,13 @@ protected:
         std::string data;
         ASSERT_EQ(Fru_ReadPart(part.c_str(), &data), FRU_OK);
         std::vector<int32_t> bodies;
-        ASSERT_EQ(Kn_ReadContainer(data.data(), data.size(), &bodies, true), KN_OK);
+        ASSERT_EQ(Occ_ReadContainer(data.data(), data.size(), &bodies, true), OCC_OK);
         ASSERT_EQ(bodies.size(), 1u);
-        EXPECT_TRUE(Kn_Check(bodies[0]));
+        EXPECT_TRUE(Occ_Check(bodies[0]));
         *f1 = *f2 = -9;
-        Kn_AttrGetInt(bodies[0], KN_ATTR_F1, f1);
-        Kn_AttrGetInt(bodies[0], KN_ATTR_F2, f2);
-        if (brep != nullptr) ASSERT_TRUE(Kn_ContainerToBrep(data.data(), data.size(), brep));
+        Occ_AttrGetInt(bodies[0], OCC_ATTR_F1, f1);
+        Occ_AttrGetInt(bodies[0], OCC_ATTR_F2, f2);
+        if (brep != nullptr) ASSERT_TRUE(Occ_ContainerToBrep(data.data(), data.size(), brep));
     }
 };
 

@@ -43,7 +43,7 @@ protected:
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         SetModelScale(1.0);
         header[4608 / 8] = quality;
-        Kn_Start();
+        Occ_Start();
         Fru_Start();
         Get<SolidIOFn>(SOLID_ORD_IO)(EngineSilentText, message, record, header, (dir + "/model").c_str());
         uint8_t rollback = 0;
@@ -53,7 +53,7 @@ protected:
     {
         if (lib != nullptr) Get<SolidEndFn>(SOLID_ORD_END)();
         Fru_Reset();
-        Kn_End();
+        Occ_End();
         const std::string cmd = "rm -rf " + dir;
         if (!dir.empty() && std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
@@ -61,7 +61,7 @@ protected:
     int32_t OpenPart(int32_t body, const std::string& name)
     {
         std::string data;
-        EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
+        EXPECT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
         const std::string path = dir + "/" + name + ".part";
         EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
         int32_t handle = 0;

@@ -67,18 +67,18 @@ std::vector<double> Judge(const std::string& path, const char* clmax)
 int SheetsReadBack(const std::string& path)
 {
     Fru_Reset();
-    Kn_Reset();
+    Occ_Reset();
     Fru_Start();
-    Kn_Start();
+    Occ_Start();
     std::string data;
     std::vector<int32_t> bodies;
     int count = -1;
     if (Fru_ReadPart(path.c_str(), &data) == FRU_OK &&
-        Kn_ReadContainer(data.data(), data.size(), &bodies, true) == KN_OK) {
+        Occ_ReadContainer(data.data(), data.size(), &bodies, true) == OCC_OK) {
         count = 0;
-        for (int32_t b : bodies) count += Kn_BodyType(b) == KN_BODY_SHEET ? 1 : 0;
+        for (int32_t b : bodies) count += Occ_BodyType(b) == OCC_BODY_SHEET ? 1 : 0;
     }
-    Kn_Reset();
+    Occ_Reset();
     Fru_Reset();
     return count;
 }

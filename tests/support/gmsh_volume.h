@@ -23,7 +23,7 @@ inline double GmshBodyVolume(int32_t body, const std::string& folder, std::strin
     Fru_Start();
     std::string data, text;
     const bool read =
-        Fru_ReadPart(part.c_str(), &data) == FRU_OK && Kn_ContainerToBrep(data.data(), data.size(), &text);
+        Fru_ReadPart(part.c_str(), &data) == FRU_OK && Occ_ContainerToBrep(data.data(), data.size(), &text);
     Fru_Stop();
     if (!read) return *why = "part not read back", -1.0;
     std::ofstream(brep, std::ios::binary) << text;

@@ -429,13 +429,13 @@ TEST_P(KernelBind, CylinderSidesCirclesAndMass)
 // across it to the side of a previous point.
 TEST_P(KernelBind, ClosedCylinderSideFromAPartFile)
 {
-    ASSERT_EQ(Kn_Start(), KN_OK);
+    ASSERT_EQ(Occ_Start(), OCC_OK);
     ASSERT_EQ(Fru_Start(), FRU_OK);
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     int32_t body = 0;
-    ASSERT_EQ(Kn_MakeCylinder(o, z, 1, 2, &body), KN_OK);
+    ASSERT_EQ(Occ_MakeCylinder(o, z, 1, 2, &body), OCC_OK);
     std::string data;
-    ASSERT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
+    ASSERT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
     const std::string path = dir + "/cylinder.part";
     ASSERT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
     int32_t handle = 0;
@@ -490,7 +490,7 @@ TEST_P(KernelBind, ClosedCylinderSideFromAPartFile)
             EXPECT_LT(std::hypot(p.x - q.x, p.y - q.y, p.z - q.z), 0.8) << "element " << id;
         }
     }
-    Kn_End();
+    Occ_End();
     Fru_Reset();
 }
 
