@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/cfb/cfb.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ_internal.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 
 void lsn_RegisterFrustrum()

@@ -8,7 +8,7 @@
 
 #include "listener/lsn_geometry_check.h"
 #include "listener/lsn_session.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/solid_bodies.h"
 #include "tools/fixture/fixture.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engines/acisengine/acis_internal.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engines/common/solid_parts.h"
 #include "engines/paraengine/para_internal.h"
 #include "platform/cfb/cfb.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "engines/paraengine/para_internal.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 
 namespace {

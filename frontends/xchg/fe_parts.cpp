@@ -14,7 +14,7 @@
 #include "engines/common/solid_parts.h"
 #include "frontends/common/fe_frame.h"
 #include "platform/occ/occ.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ_internal.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_midsurf_fit.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 #include "tests/engines/engine_session.h"

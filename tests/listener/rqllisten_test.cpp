@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 
 namespace {

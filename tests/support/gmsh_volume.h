@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "solids/part_import.h"
 

@@ -32,7 +32,7 @@
 #include "views/workplane.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_surface_cmd.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "solids/binding/engine_bind_thunks.h"
 #include "solids/binding/engine_binding.h"

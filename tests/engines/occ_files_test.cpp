@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 
 namespace {
 

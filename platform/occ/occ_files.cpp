@@ -1,5 +1,5 @@
 // The engines' file layer: the stream table, file names, header lines and the storage mode.
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 
 #include <cctype>
 #include <cstdio>
