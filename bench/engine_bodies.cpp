@@ -54,7 +54,7 @@ std::vector<int32_t> MakeBodies()
 void RoundTrip(benchmark::State& state, bool binary)
 {
     Occ_Start();
-    Fru_Start();
+    OccFile_Start();
     const std::vector<int32_t> bodies = MakeBodies();
     char path[] = "/tmp/enginebenchXXXXXX";
     const int fd = mkstemp(path);
@@ -62,26 +62,26 @@ void RoundTrip(benchmark::State& state, bool binary)
     CfbStorage* root = nullptr;
     if (Cfb_CreateFile(path, &root) != 0) state.SkipWithError("no storage");
     for (auto _ : state) {
-        Fru_SetStorage(root);
+        OccFile_SetStorage(root);
         for (int32_t i = 0; i < BODIES && root != nullptr; ++i) {
             std::string data;
             Occ_WriteContainer(&bodies[i], 1, false, binary, &data);
             const std::string key = std::to_string(i + 1) + ".x_t";
-            Fru_WritePart(key.c_str(), FRU_FORMAT_TEXT, data, "SCH=BENCH;");
+            OccFile_WritePart(key.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=BENCH;");
         }
         for (int32_t i = 0; i < BODIES && root != nullptr; ++i) {
             std::string data;
             const std::string key = std::to_string(i + 1) + ".x_t";
-            Fru_ReadPart(key.c_str(), &data);
+            OccFile_ReadPart(key.c_str(), &data);
             std::vector<int32_t> read;
             Occ_ReadContainer(data.data(), data.size(), &read, false);
             for (int32_t b : read) Occ_Delete(b);
         }
-        Fru_SetStorage(nullptr);
+        OccFile_SetStorage(nullptr);
     }
     if (root != nullptr) Cfb_CloseStorage(root);
     std::remove(path);
-    Fru_Reset();
+    OccFile_Reset();
     Occ_End();
 }
 

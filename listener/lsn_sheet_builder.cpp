@@ -195,7 +195,8 @@ int lsn_ParasolidBuilder::finish()
     if (m_ready && !m_output.empty()) {
         std::string data;
         if (Occ_WriteContainer(m_bodies.data(), static_cast<int32_t>(m_bodies.size()), true, false, &data) == OCC_OK &&
-            Fru_WritePart(m_output.c_str(), FRU_FORMAT_TEXT, data, "SCH=TARKO_LISTENER_1;USFLD_SIZE=0;") == FRU_OK)
+            OccFile_WritePart(m_output.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TARKO_LISTENER_1;USFLD_SIZE=0;") ==
+                OCC_FILE_OK)
             m_result = m_bodies.empty() ? LSN_WROTE_EMPTY : LSN_WROTE_SHEETS;
     }
     lsn_StopModeler();

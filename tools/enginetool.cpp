@@ -153,7 +153,7 @@ void Summary()
 bool WritePrimitive(const std::string& shape, const std::vector<double>& d, const std::string& part)
 {
     Occ_Start();
-    Fru_Start();
+    OccFile_Start();
     const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
     int32_t body = 0, rc = OCC_FAILED;
     if (shape == "block" && d.size() == 3) rc = Occ_MakeBlock(origin, d.data(), &body);
@@ -162,18 +162,21 @@ bool WritePrimitive(const std::string& shape, const std::vector<double>& d, cons
     std::string data;
     if (rc == OCC_OK) rc = Occ_WriteContainer(&body, 1, false, false, &data);
     if (rc == OCC_OK)
-        rc = Fru_WritePart(part.c_str(), FRU_FORMAT_TEXT, data, "SCH=TARKO_BODY_1;") == FRU_OK ? OCC_OK : OCC_FAILED;
-    Fru_Stop();
+        rc = OccFile_WritePart(part.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TARKO_BODY_1;") == OCC_FILE_OK
+                 ? OCC_OK
+                 : OCC_FAILED;
+    OccFile_Stop();
     Occ_End();
     return rc == OCC_OK;
 }
 
 bool WriteBrep(const char* part, const char* out)
 {
-    Fru_Start();
+    OccFile_Start();
     std::string data, brep;
-    const bool ok = Fru_ReadPart(part, &data) == FRU_OK && Occ_ContainerToBrep(data.data(), data.size(), &brep);
-    Fru_Stop();
+    const bool ok =
+        OccFile_ReadPart(part, &data) == OCC_FILE_OK && Occ_ContainerToBrep(data.data(), data.size(), &brep);
+    OccFile_Stop();
     if (!ok) return false;
     FILE* f = std::fopen(out, "wb");
     if (f == nullptr) return false;

@@ -59,7 +59,7 @@ ACIS_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t)
     return Acis_Guard(false, [&] {
         ForgetStates();
         if (Occ_Start() != OCC_OK) return false;
-        Fru_Start();
+        OccFile_Start();
         s_acis.started = true;
         s_acis.logging = rollback != nullptr && *rollback != 0;
         return true;
@@ -73,7 +73,7 @@ ACIS_EXPORT bool Solid_End()
         if (!s_acis.started) return false;
         ForgetStates();
         Occ_End();
-        Fru_Stop();
+        OccFile_Stop();
         s_acis.started = false;
         s_acis.logging = false;
         return true;

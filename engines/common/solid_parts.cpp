@@ -21,9 +21,11 @@ std::string HeaderData(double version)
            std::to_string(minor) + "." + std::to_string(point) + ";VERSION=" + std::to_string(written) + ";";
 }
 
-int32_t ReadCode(int32_t fru)
+int32_t ReadCode(int32_t code)
 {
-    return fru == FRU_CANNOT_READ || fru == FRU_BAD_NAME ? OCC_RECEIVE_IO : fru == FRU_OK ? OCC_OK : OCC_ROLLBACK_IO;
+    return code == OCC_FILE_CANNOT_READ || code == OCC_FILE_BAD_NAME ? OCC_RECEIVE_IO
+           : code == OCC_FILE_OK                                     ? OCC_OK
+                                                                     : OCC_ROLLBACK_IO;
 }
 
 }  // namespace
@@ -32,10 +34,10 @@ int32_t SolidParts_Read(const char* key, CfbStorage* storage, std::vector<int32_
 {
     if (key == nullptr) return OCC_RECEIVE_IO;
     std::string data;
-    Fru_SetStorage(storage);
-    const int32_t fru = Fru_ReadPart(key, &data);
-    Fru_SetStorage(nullptr);
-    if (fru != FRU_OK) return ReadCode(fru);
+    OccFile_SetStorage(storage);
+    const int32_t code = OccFile_ReadPart(key, &data);
+    OccFile_SetStorage(nullptr);
+    if (code != OCC_FILE_OK) return ReadCode(code);
     // Files come from outside (users, translators): their shape section is read in isolation.
     // Body streams of the model are read in bulk at every opening and rely on their checksum.
     return Occ_ReadContainer(data.data(), data.size(), bodies, storage == nullptr);
@@ -48,10 +50,10 @@ int32_t SolidParts_Write(const char* key, CfbStorage* storage, const int32_t* bo
     std::string data;
     const int32_t rc = Occ_WriteContainer(bodies, count, assembly, binary, &data);
     if (rc != OCC_OK) return rc;
-    Fru_SetStorage(storage);
-    const int32_t fru = Fru_WritePart(key, FRU_FORMAT_TEXT, data, HeaderData(version).c_str());
-    Fru_SetStorage(nullptr);
-    return fru == FRU_OK ? OCC_OK : OCC_FAILED;
+    OccFile_SetStorage(storage);
+    const int32_t code = OccFile_WritePart(key, OCC_FILE_FORMAT_TEXT, data, HeaderData(version).c_str());
+    OccFile_SetStorage(nullptr);
+    return code == OCC_FILE_OK ? OCC_OK : OCC_FAILED;
 }
 
 int32_t SolidParts_StrippedCopy(int32_t body, std::initializer_list<OccAttr> attrs)

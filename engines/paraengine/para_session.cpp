@@ -31,11 +31,11 @@ int32_t OpenJournal(std::string* name)
         *name = "tarkojou";
         return OCC_JOURNAL_NOT_WRITABLE;
     }
-    Fru_FileName(FRU_GUISE_JOURNAL, FRU_FORMAT_TEXT, key.c_str(), static_cast<int32_t>(key.size()), name);
+    OccFile_FileName(OCC_FILE_GUISE_JOURNAL, OCC_FILE_FORMAT_TEXT, key.c_str(), static_cast<int32_t>(key.size()), name);
     const char data[] = "KIND=operation log;";
     int32_t id = 0;
-    if (Fru_OpenWrite(FRU_GUISE_JOURNAL, FRU_FORMAT_TEXT, key.c_str(), static_cast<int32_t>(key.size()), data,
-                      static_cast<int32_t>(sizeof data - 1), &id) != FRU_OK)
+    if (OccFile_OpenWrite(OCC_FILE_GUISE_JOURNAL, OCC_FILE_FORMAT_TEXT, key.c_str(), static_cast<int32_t>(key.size()),
+                          data, static_cast<int32_t>(sizeof data - 1), &id) != OCC_FILE_OK)
         return OCC_JOURNAL_NOT_WRITABLE;
     s_para.journal = id;
     return OCC_OK;
@@ -43,7 +43,7 @@ int32_t OpenJournal(std::string* name)
 
 void CloseJournal()
 {
-    if (s_para.journal != 0) Fru_Close(FRU_GUISE_JOURNAL, s_para.journal, FRU_CLOSE_KEEP);
+    if (s_para.journal != 0) OccFile_Close(OCC_FILE_GUISE_JOURNAL, s_para.journal, OCC_FILE_CLOSE_KEEP);
     s_para.journal = 0;
 }
 
@@ -63,7 +63,7 @@ void Para_Log(const char* format, ...)
     if (n < 0) return;
     size_t len = std::strlen(line);
     line[len++] = '\n';
-    Fru_Write(FRU_GUISE_JOURNAL, s_para.journal, static_cast<int32_t>(len), line);
+    OccFile_Write(OCC_FILE_GUISE_JOURNAL, s_para.journal, static_cast<int32_t>(len), line);
 }
 
 int32_t Para_GetId(int32_t handle)
@@ -76,7 +76,7 @@ void Para_SetId(int32_t handle, int32_t id) { Occ_AttrSetInt(handle, OCC_ATTR_ID
 PARA_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t journal)
 {
     try {
-        Fru_Start();
+        OccFile_Start();
         int32_t rc = Occ_Start();
         std::string journalName = "tarkojou";
         if (rc == OCC_OK && journal) {
@@ -87,7 +87,7 @@ PARA_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t journal)
             if (rc == OCC_JOURNAL_NOT_WRITABLE) Para_Message(0x140, 11042, journalName.c_str());
             else Para_Message(0x140, 11041, static_cast<long>(rc));
             Occ_End();
-            Fru_Stop();
+            OccFile_Stop();
             return false;
         }
         for (int32_t& m : s_para.marks) m = 0;
@@ -107,7 +107,7 @@ PARA_EXPORT bool Solid_End()
     Para_Log("Solid_End");
     CloseJournal();
     Occ_End();
-    Fru_Stop();
+    OccFile_Stop();
     s_para.started = false;
     s_para.rollback = false;
     s_para.journalOn = false;

@@ -79,10 +79,10 @@ int32_t Fe_WritePartBodies(const std::vector<int32_t>& bodies, const char* final
     if (!Fe_BeginOutput(finalPath, temp)) return OCC_RECEIVE_IO;
     // The engines' own writer: the same header and container as the part files the program
     // writes, in the text form.
-    Fru_Start();
+    OccFile_Start();
     const int32_t rc = SolidParts_Write(temp, nullptr, bodies.data(), static_cast<int32_t>(bodies.size()),
                                         bodies.size() > 1, false, 0.0);
-    Fru_Stop();
+    OccFile_Stop();
     if (!Fe_FinishOutput(temp, finalPath, rc == OCC_OK)) return rc == OCC_OK ? OCC_RECEIVE_IO : rc;
     return OCC_OK;
 }
@@ -97,9 +97,9 @@ bool Fe_ReadPartFile(const char* path, std::vector<TopoDS_Shape>* shapes)
     // The engines' own reader: a part file with or without the file layer's header, its shape
     // section read in a child process.
     std::vector<int32_t> bodies;
-    Fru_Start();
+    OccFile_Start();
     const int32_t rc = SolidParts_Read(path, nullptr, &bodies);
-    Fru_Stop();
+    OccFile_Stop();
     if (rc != OCC_OK) return false;
     for (int32_t b : bodies) {
         const TopoDS_Shape s = Occ_Shape(b);

@@ -11,12 +11,12 @@
 
 #include "platform/cfb/cfb.h"
 
-const char* const FRU_ORGANISATION = "TARKO Engineering";
-const char* const FRU_SITE = "TARKO Build";
+const char* const OCC_FILE_ORGANISATION = "TARKO Engineering";
+const char* const OCC_FILE_SITE = "TARKO Build";
 
 namespace {
 
-struct FruStream {
+struct OccFileStream {
     int32_t id = 0;
     int32_t guise = 0;
     int32_t format = 0;
@@ -29,63 +29,64 @@ struct FruStream {
     std::string staged;  // written under this name, renamed to name when closed complete
 };
 
-struct FruState {
+struct OccFileState {
     int32_t starts = 0;
-    bool used[FRU_MAX_STREAMS] = {};
-    std::list<FruStream> streams;
+    bool used[OCC_FILE_MAX_STREAMS] = {};
+    std::list<OccFileStream> streams;
     std::string lineBuffer;
     std::string header[3];
     CfbStorage* storage = nullptr;
-    FruPolicy policy;
+    OccFilePolicy policy;
 };
-FruState s_fru;
+OccFileState s_files;
 
 const char* GuiseName(int32_t guise)
 {
     switch (guise) {
-    case FRU_GUISE_ROLLBACK: return "rollback";
-    case FRU_GUISE_SNAPSHOT: return "snapshot";
-    case FRU_GUISE_JOURNAL: return "journal";
-    case FRU_GUISE_TRANSMIT: return "transmit";
-    case FRU_GUISE_SCHEMA: return "schema";
-    case FRU_GUISE_PARTITION: return "transmit_partition";
-    case FRU_GUISE_DELTAS: return "transmit_deltas";
+    case OCC_FILE_GUISE_ROLLBACK: return "rollback";
+    case OCC_FILE_GUISE_SNAPSHOT: return "snapshot";
+    case OCC_FILE_GUISE_JOURNAL: return "journal";
+    case OCC_FILE_GUISE_TRANSMIT: return "transmit";
+    case OCC_FILE_GUISE_SCHEMA: return "schema";
+    case OCC_FILE_GUISE_PARTITION: return "transmit_partition";
+    case OCC_FILE_GUISE_DELTAS: return "transmit_deltas";
     default: return "unknown";
     }
 }
 const char* LongGuiseExtension(int32_t guise)
 {
     switch (guise) {
-    case FRU_GUISE_SNAPSHOT: return ".snp";
-    case FRU_GUISE_JOURNAL: return ".jnl";
-    case FRU_GUISE_UNKNOWN: return ".xmt";
-    case FRU_GUISE_SCHEMA: return ".sch";
-    case FRU_GUISE_PARTITION: return ".xmp";
-    case FRU_GUISE_DELTAS: return ".xmd";
+    case OCC_FILE_GUISE_SNAPSHOT: return ".snp";
+    case OCC_FILE_GUISE_JOURNAL: return ".jnl";
+    case OCC_FILE_GUISE_UNKNOWN: return ".xmt";
+    case OCC_FILE_GUISE_SCHEMA: return ".sch";
+    case OCC_FILE_GUISE_PARTITION: return ".xmp";
+    case OCC_FILE_GUISE_DELTAS: return ".xmd";
     default: return "";
     }
 }
 const char* GuiseExtension(int32_t guise)
 {
-    if (s_fru.policy.longNames) return LongGuiseExtension(guise);
+    if (s_files.policy.longNames) return LongGuiseExtension(guise);
     switch (guise) {
-    case FRU_GUISE_SNAPSHOT: return ".N";
-    case FRU_GUISE_JOURNAL: return ".J";
-    case FRU_GUISE_UNKNOWN: return ".xmt";
-    case FRU_GUISE_SCHEMA: return ".S";
-    case FRU_GUISE_PARTITION: return ".P";
-    case FRU_GUISE_DELTAS: return ".D";
+    case OCC_FILE_GUISE_SNAPSHOT: return ".N";
+    case OCC_FILE_GUISE_JOURNAL: return ".J";
+    case OCC_FILE_GUISE_UNKNOWN: return ".xmt";
+    case OCC_FILE_GUISE_SCHEMA: return ".S";
+    case OCC_FILE_GUISE_PARTITION: return ".P";
+    case OCC_FILE_GUISE_DELTAS: return ".D";
     default: return "";
     }
 }
 const char* FormatName(int32_t format)
 {
-    return format == FRU_FORMAT_BINARY ? "binary" : format == FRU_FORMAT_TEXT ? "text" : "unknown";
+    return format == OCC_FILE_FORMAT_BINARY ? "binary" : format == OCC_FILE_FORMAT_TEXT ? "text" : "unknown";
 }
 const char* FormatSuffix(int32_t format)
 {
-    if (s_fru.policy.longNames) return format == FRU_FORMAT_BINARY ? "_bin" : format == FRU_FORMAT_TEXT ? "_txt" : "";
-    return format == FRU_FORMAT_BINARY ? "_B" : format == FRU_FORMAT_TEXT ? "_T" : "";
+    if (s_files.policy.longNames)
+        return format == OCC_FILE_FORMAT_BINARY ? "_bin" : format == OCC_FILE_FORMAT_TEXT ? "_txt" : "";
+    return format == OCC_FILE_FORMAT_BINARY ? "_B" : format == OCC_FILE_FORMAT_TEXT ? "_T" : "";
 }
 
 void BuildHeaderLines()
@@ -93,22 +94,22 @@ void BuildHeaderLines()
     std::string punct;
     for (int c = '!'; c <= '~'; ++c)
         if (std::ispunct(c)) punct += static_cast<char>(c);
-    s_fru.header[0] = "**ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz" + std::string(26, '*');
-    s_fru.header[1] = "**PARASOLID " + punct + "0123456789" + std::string(26, '*');
-    s_fru.header[2] = "**END_OF_HEADER" + std::string(65, '*');
+    s_files.header[0] = "**ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz" + std::string(26, '*');
+    s_files.header[1] = "**PARASOLID " + punct + "0123456789" + std::string(26, '*');
+    s_files.header[2] = "**END_OF_HEADER" + std::string(65, '*');
 }
 
-FruStream* Find(int32_t id)
+OccFileStream* Find(int32_t id)
 {
-    for (FruStream& s : s_fru.streams)
+    for (OccFileStream& s : s_files.streams)
         if (s.id == id) return &s;
     return nullptr;
 }
 
 int32_t FreeSlot()
 {
-    for (int32_t i = 0; i < FRU_MAX_STREAMS; ++i)
-        if (!s_fru.used[i]) return i;
+    for (int32_t i = 0; i < OCC_FILE_MAX_STREAMS; ++i)
+        if (!s_files.used[i]) return i;
     return -1;
 }
 
@@ -116,13 +117,13 @@ int32_t FreeSlot()
 std::string PartHeader(int32_t guise, int32_t format, const std::string& key, const std::string& file, const char* data,
                        int32_t dataLength)
 {
-    std::string h = s_fru.header[0] + "\n" + s_fru.header[1] + "\n**PART1;\n";
+    std::string h = s_files.header[0] + "\n" + s_files.header[1] + "\n**PART1;\n";
     h += "MC=unknown;\nMC_MODEL=unknown;\nMC_ID=unknown;\nOS=unknown;\nOS_RELEASE=unknown;\n";
-    h += std::string("FRU=") + FRU_ORGANISATION + ";\n";
+    h += std::string("FRU=") + OCC_FILE_ORGANISATION + ";\n";
     char appl[64];
-    std::snprintf(appl, sizeof appl, "APPL=TARKO Version %4.2lf;\n", s_fru.policy.applVersion);
+    std::snprintf(appl, sizeof appl, "APPL=TARKO Version %4.2lf;\n", s_files.policy.applVersion);
     h += appl;
-    h += std::string("SITE=") + FRU_SITE + ";\nUSER=unknown;\n";
+    h += std::string("SITE=") + OCC_FILE_SITE + ";\nUSER=unknown;\n";
     h += std::string("FORMAT=") + FormatName(format) + ";\nGUISE=" + GuiseName(guise) + ";\nKEY=" + key +
          ";\nFILE=" + file + ";\n";
     const time_t now = std::time(nullptr);
@@ -142,7 +143,7 @@ std::string PartHeader(int32_t guise, int32_t format, const std::string& key, co
             item.clear();
         }
     }
-    h += "**PART3;\n" + s_fru.header[2] + "\n";
+    h += "**PART3;\n" + s_files.header[2] + "\n";
     return h;
 }
 
@@ -155,7 +156,7 @@ bool ValidName(const std::string& name)
 }
 
 // Positions a read stream after its header; a file without the first fixed line is read whole.
-void SkipHeader(FruStream* s)
+void SkipHeader(OccFileStream* s)
 {
     if (s->cfb != nullptr) {
         char buf[10000];
@@ -171,7 +172,7 @@ void SkipHeader(FruStream* s)
     char line[288];
     bool first = true;
     while (std::fgets(line, sizeof line, s->file) != nullptr) {
-        if (first && std::strncmp(line, s_fru.header[0].c_str(), s_fru.header[0].size()) != 0) break;
+        if (first && std::strncmp(line, s_files.header[0].c_str(), s_files.header[0].size()) != 0) break;
         first = false;
         if (std::strncmp(line, "**END_OF_HEADER", 15) == 0) {
             // The rest of an over-long header line belongs to it.
@@ -184,168 +185,168 @@ void SkipHeader(FruStream* s)
 
 }  // namespace
 
-const char* Fru_HeaderLine(int32_t index)
+const char* OccFile_HeaderLine(int32_t index)
 {
-    if (s_fru.header[0].empty()) BuildHeaderLines();
-    return index >= 0 && index < 3 ? s_fru.header[index].c_str() : "";
+    if (s_files.header[0].empty()) BuildHeaderLines();
+    return index >= 0 && index < 3 ? s_files.header[index].c_str() : "";
 }
 
-int32_t Fru_Start()
+int32_t OccFile_Start()
 {
-    if (s_fru.starts == 0) {
-        for (bool& u : s_fru.used) u = false;
+    if (s_files.starts == 0) {
+        for (bool& u : s_files.used) u = false;
         BuildHeaderLines();
     }
-    ++s_fru.starts;
-    return FRU_OK;
+    ++s_files.starts;
+    return OCC_FILE_OK;
 }
 
-int32_t Fru_Stop()
+int32_t OccFile_Stop()
 {
-    if (s_fru.starts == 0) return FRU_REFUSED;
-    --s_fru.starts;
-    s_fru.lineBuffer.clear();
-    s_fru.lineBuffer.shrink_to_fit();
-    if (s_fru.starts == 0) {
-        for (FruStream& s : s_fru.streams) {
+    if (s_files.starts == 0) return OCC_FILE_REFUSED;
+    --s_files.starts;
+    s_files.lineBuffer.clear();
+    s_files.lineBuffer.shrink_to_fit();
+    if (s_files.starts == 0) {
+        for (OccFileStream& s : s_files.streams) {
             if (s.file != nullptr) std::fclose(s.file);
             if (s.cfb != nullptr) Cfb_CloseStream(s.cfb);
         }
-        s_fru.streams.clear();
-        for (bool& u : s_fru.used) u = false;
+        s_files.streams.clear();
+        for (bool& u : s_files.used) u = false;
     }
-    return FRU_OK;
+    return OCC_FILE_OK;
 }
 
-int32_t Fru_Abort() { return FRU_OK; }
+int32_t OccFile_Abort() { return OCC_FILE_OK; }
 
-int32_t Fru_Alloc(size_t size, void** out)
+int32_t OccFile_Alloc(size_t size, void** out)
 {
-    if (s_fru.starts == 0) return FRU_REFUSED;
+    if (s_files.starts == 0) return OCC_FILE_REFUSED;
     *out = std::malloc(size == 0 ? 1 : size);
-    return *out != nullptr ? FRU_OK : FRU_NO_MEMORY;
+    return *out != nullptr ? OCC_FILE_OK : OCC_FILE_NO_MEMORY;
 }
 
-int32_t Fru_Free(void* block)
+int32_t OccFile_Free(void* block)
 {
-    if (s_fru.starts == 0) return FRU_REFUSED;
+    if (s_files.starts == 0) return OCC_FILE_REFUSED;
     std::free(block);
-    return FRU_OK;
+    return OCC_FILE_OK;
 }
 
-int32_t Fru_FileName(int32_t guise, int32_t format, const char* key, int32_t keyLength, std::string* name)
+int32_t OccFile_FileName(int32_t guise, int32_t format, const char* key, int32_t keyLength, std::string* name)
 {
-    if (key == nullptr || keyLength <= 0) return FRU_BAD_NAME;
+    if (key == nullptr || keyLength <= 0) return OCC_FILE_BAD_NAME;
     std::string n(key, strnlen(key, static_cast<size_t>(keyLength)));
     // A name the layer makes from a key (journal, snapshot ...) has its last component in upper
     // case; a transmit key is the user's own path and is used as given.
-    if (guise != FRU_GUISE_TRANSMIT) {
+    if (guise != OCC_FILE_GUISE_TRANSMIT) {
         const size_t slash = n.find_last_of('/');
-        for (size_t i = slash == std::string::npos ? 0 : slash + 1; !s_fru.policy.keepKeyCase && i < n.size(); ++i)
+        for (size_t i = slash == std::string::npos ? 0 : slash + 1; !s_files.policy.keepKeyCase && i < n.size(); ++i)
             n[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(n[i])));
         n += GuiseExtension(guise);
-        if (guise != FRU_GUISE_UNKNOWN) n += FormatSuffix(format);
+        if (guise != OCC_FILE_GUISE_UNKNOWN) n += FormatSuffix(format);
     }
-    if (!ValidName(n)) return FRU_BAD_NAME;
+    if (!ValidName(n)) return OCC_FILE_BAD_NAME;
     *name = n;
-    return FRU_OK;
+    return OCC_FILE_OK;
 }
 
-int32_t Fru_OpenRead(int32_t guise, int32_t format, const char* key, int32_t keyLength, int32_t skipHeader,
-                     int32_t* stream)
+int32_t OccFile_OpenRead(int32_t guise, int32_t format, const char* key, int32_t keyLength, int32_t skipHeader,
+                         int32_t* stream)
 {
-    if (s_fru.starts == 0) return FRU_REFUSED;
+    if (s_files.starts == 0) return OCC_FILE_REFUSED;
     // Schema files and roll-back files have no user in this layer.
-    if (guise == FRU_GUISE_SCHEMA || guise == FRU_GUISE_ROLLBACK) return FRU_REFUSED;
+    if (guise == OCC_FILE_GUISE_SCHEMA || guise == OCC_FILE_GUISE_ROLLBACK) return OCC_FILE_REFUSED;
     const int32_t slot = FreeSlot();
-    if (slot < 0) return FRU_NO_STREAM_SLOT;
-    FruStream s;
+    if (slot < 0) return OCC_FILE_NO_STREAM_SLOT;
+    OccFileStream s;
     s.guise = guise;
     s.format = format;
     s.mode = 1;
     s.key.assign(key != nullptr ? key : "",
                  key != nullptr ? strnlen(key, static_cast<size_t>(keyLength > 0 ? keyLength : 0)) : 0);
-    if (guise == FRU_GUISE_TRANSMIT && s_fru.storage != nullptr) {
-        if (s.key.empty() || s.key.size() > 260) return FRU_BAD_NAME;
-        if (Cfb_OpenStream(s_fru.storage, s.key.c_str(), &s.cfb) != 0) return FRU_CANNOT_READ;
+    if (guise == OCC_FILE_GUISE_TRANSMIT && s_files.storage != nullptr) {
+        if (s.key.empty() || s.key.size() > 260) return OCC_FILE_BAD_NAME;
+        if (Cfb_OpenStream(s_files.storage, s.key.c_str(), &s.cfb) != 0) return OCC_FILE_CANNOT_READ;
         s.name = s.key;
     } else {
-        const int32_t rc = Fru_FileName(guise, format, key, keyLength, &s.name);
-        if (rc != FRU_OK) return rc;
-        s.file = std::fopen(s.name.c_str(), format == FRU_FORMAT_BINARY ? "rb" : "r");
-        if (s.file == nullptr) return FRU_CANNOT_READ;
+        const int32_t rc = OccFile_FileName(guise, format, key, keyLength, &s.name);
+        if (rc != OCC_FILE_OK) return rc;
+        s.file = std::fopen(s.name.c_str(), format == OCC_FILE_FORMAT_BINARY ? "rb" : "r");
+        if (s.file == nullptr) return OCC_FILE_CANNOT_READ;
     }
     if (skipHeader == 1) SkipHeader(&s);
     s.id = slot + 1;
-    s_fru.used[slot] = true;
-    s_fru.streams.push_back(s);
+    s_files.used[slot] = true;
+    s_files.streams.push_back(s);
     *stream = s.id;
-    return FRU_OK;
+    return OCC_FILE_OK;
 }
 
-int32_t Fru_OpenWrite(int32_t guise, int32_t format, const char* key, int32_t keyLength, const char* headerData,
-                      int32_t headerLength, int32_t* stream)
+int32_t OccFile_OpenWrite(int32_t guise, int32_t format, const char* key, int32_t keyLength, const char* headerData,
+                          int32_t headerLength, int32_t* stream)
 {
-    if (s_fru.starts == 0) return FRU_REFUSED;
-    if (guise == FRU_GUISE_SCHEMA || guise == FRU_GUISE_ROLLBACK) return FRU_REFUSED;
+    if (s_files.starts == 0) return OCC_FILE_REFUSED;
+    if (guise == OCC_FILE_GUISE_SCHEMA || guise == OCC_FILE_GUISE_ROLLBACK) return OCC_FILE_REFUSED;
     const int32_t slot = FreeSlot();
-    if (slot < 0) return FRU_NO_STREAM_SLOT;
-    FruStream s;
+    if (slot < 0) return OCC_FILE_NO_STREAM_SLOT;
+    OccFileStream s;
     s.guise = guise;
     s.format = format;
     s.mode = 2;
     s.key.assign(key != nullptr ? key : "",
                  key != nullptr ? strnlen(key, static_cast<size_t>(keyLength > 0 ? keyLength : 0)) : 0);
     std::string header;
-    if (guise == FRU_GUISE_TRANSMIT && s_fru.storage != nullptr) {
-        if (s.key.empty() || s.key.size() > 260) return FRU_BAD_NAME;
-        if (Cfb_CreateStream(s_fru.storage, s.key.c_str(), &s.cfb) != 0) return FRU_CANNOT_CREATE;
+    if (guise == OCC_FILE_GUISE_TRANSMIT && s_files.storage != nullptr) {
+        if (s.key.empty() || s.key.size() > 260) return OCC_FILE_BAD_NAME;
+        if (Cfb_CreateStream(s_files.storage, s.key.c_str(), &s.cfb) != 0) return OCC_FILE_CANNOT_CREATE;
         s.name = s.key;
-        header = PartHeader(guise, FRU_FORMAT_TEXT, "Solid", "Solid", headerData, headerLength);
+        header = PartHeader(guise, OCC_FILE_FORMAT_TEXT, "Solid", "Solid", headerData, headerLength);
         if (Cfb_WriteStream(s.cfb, 0, header.data(), header.size()) != 0) {
             Cfb_CloseStream(s.cfb);
-            return FRU_WRITE_FAILED;
+            return OCC_FILE_WRITE_FAILED;
         }
         s.offset = header.size();
     } else {
-        const int32_t rc = Fru_FileName(guise, format, key, keyLength, &s.name);
-        if (rc != FRU_OK) return rc;
+        const int32_t rc = OccFile_FileName(guise, format, key, keyLength, &s.name);
+        if (rc != OCC_FILE_OK) return rc;
         // Staged transmit files are written beside their name and renamed when complete, so a
         // failed or cut write never leaves a partial file under the name.
-        if (guise == FRU_GUISE_TRANSMIT && s_fru.policy.stagedWrite)
+        if (guise == OCC_FILE_GUISE_TRANSMIT && s_files.policy.stagedWrite)
             s.staged = s.name + ".part" + std::to_string(getpid());
         const std::string& open = s.staged.empty() ? s.name : s.staged;
         s.file = std::fopen(open.c_str(), "wb");
-        if (s.file == nullptr) return FRU_CANNOT_CREATE;
+        if (s.file == nullptr) return OCC_FILE_CANNOT_CREATE;
         header = PartHeader(guise, format, s.key, s.name, headerData, headerLength);
         if (std::fwrite(header.data(), 1, header.size(), s.file) != header.size()) {
             std::fclose(s.file);
             std::remove(open.c_str());
-            return FRU_WRITE_FAILED;
+            return OCC_FILE_WRITE_FAILED;
         }
     }
     s.id = slot + 1;
-    s_fru.used[slot] = true;
-    s_fru.streams.push_back(s);
+    s_files.used[slot] = true;
+    s_files.streams.push_back(s);
     *stream = s.id;
-    return FRU_OK;
+    return OCC_FILE_OK;
 }
 
-int32_t Fru_Read(int32_t guise, int32_t stream, int32_t maximum, char* buffer, int32_t* count)
+int32_t OccFile_Read(int32_t guise, int32_t stream, int32_t maximum, char* buffer, int32_t* count)
 {
     *count = 0;
-    FruStream* s = Find(stream);
-    if (s == nullptr || s->guise != guise || s->mode != 1 || maximum <= 0) return FRU_REFUSED;
+    OccFileStream* s = Find(stream);
+    if (s == nullptr || s->guise != guise || s->mode != 1 || maximum <= 0) return OCC_FILE_REFUSED;
     if (s->cfb != nullptr) {
         size_t got = 0;
-        if (Cfb_ReadStream(s->cfb, s->offset, buffer, static_cast<size_t>(maximum), &got) != 0) return FRU_REFUSED;
-        if (got == 0) return FRU_END_OF_FILE;
+        if (Cfb_ReadStream(s->cfb, s->offset, buffer, static_cast<size_t>(maximum), &got) != 0) return OCC_FILE_REFUSED;
+        if (got == 0) return OCC_FILE_END_OF_FILE;
         s->offset += got;
         *count = static_cast<int32_t>(got);
-        return FRU_OK;
+        return OCC_FILE_OK;
     }
     size_t got = 0;
-    if (s->format == FRU_FORMAT_BINARY || maximum == 1) {
+    if (s->format == OCC_FILE_FORMAT_BINARY || maximum == 1) {
         got = std::fread(buffer, 1, static_cast<size_t>(maximum), s->file);
     } else {
         // One line of at most maximum characters, its line feed included.
@@ -356,85 +357,87 @@ int32_t Fru_Read(int32_t guise, int32_t stream, int32_t maximum, char* buffer, i
             if (c == '\n') break;
         }
     }
-    if (got == 0) return std::feof(s->file) ? FRU_END_OF_FILE : FRU_READ_FAILED;
+    if (got == 0) return std::feof(s->file) ? OCC_FILE_END_OF_FILE : OCC_FILE_READ_FAILED;
     *count = static_cast<int32_t>(got);
-    return FRU_OK;
+    return OCC_FILE_OK;
 }
 
-int32_t Fru_Write(int32_t guise, int32_t stream, int32_t count, const char* buffer)
+int32_t OccFile_Write(int32_t guise, int32_t stream, int32_t count, const char* buffer)
 {
-    FruStream* s = Find(stream);
-    if (s == nullptr || s->guise != guise || s->mode != 2 || count < 0) return FRU_REFUSED;
+    OccFileStream* s = Find(stream);
+    if (s == nullptr || s->guise != guise || s->mode != 2 || count < 0) return OCC_FILE_REFUSED;
     if (s->cfb != nullptr) {
-        if (Cfb_WriteStream(s->cfb, s->offset, buffer, static_cast<size_t>(count)) != 0) return FRU_WRITE_FAILED;
+        if (Cfb_WriteStream(s->cfb, s->offset, buffer, static_cast<size_t>(count)) != 0) return OCC_FILE_WRITE_FAILED;
         s->offset += static_cast<uint64_t>(count);
-        return FRU_OK;
+        return OCC_FILE_OK;
     }
-    return std::fwrite(buffer, 1, static_cast<size_t>(count), s->file) == static_cast<size_t>(count) ? FRU_OK
-                                                                                                     : FRU_WRITE_FAILED;
+    return std::fwrite(buffer, 1, static_cast<size_t>(count), s->file) == static_cast<size_t>(count)
+               ? OCC_FILE_OK
+               : OCC_FILE_WRITE_FAILED;
 }
 
-int32_t Fru_Close(int32_t guise, int32_t stream, int32_t action)
+int32_t OccFile_Close(int32_t guise, int32_t stream, int32_t action)
 {
-    for (auto it = s_fru.streams.begin(); it != s_fru.streams.end(); ++it) {
+    for (auto it = s_files.streams.begin(); it != s_files.streams.end(); ++it) {
         if (it->id != stream) continue;
-        if (it->guise != guise) return FRU_REFUSED;
+        if (it->guise != guise) return OCC_FILE_REFUSED;
         bool failed = false;
         if (it->cfb != nullptr) {
             failed = Cfb_CloseStream(it->cfb) != 0;
         } else {
             failed = std::fclose(it->file) != 0;
             const std::string& written = it->staged.empty() ? it->name : it->staged;
-            if (it->mode == 2 && (action == FRU_CLOSE_DELETE || (failed && !it->staged.empty()))) {
+            if (it->mode == 2 && (action == OCC_FILE_CLOSE_DELETE || (failed && !it->staged.empty()))) {
                 if (std::remove(written.c_str()) != 0) failed = true;
             } else if (!it->staged.empty() && std::rename(written.c_str(), it->name.c_str()) != 0) {
                 std::remove(written.c_str());
                 failed = true;
             }
         }
-        s_fru.used[it->id - 1] = false;
-        s_fru.streams.erase(it);
-        return failed ? FRU_NOT_FOUND : FRU_OK;
+        s_files.used[it->id - 1] = false;
+        s_files.streams.erase(it);
+        return failed ? OCC_FILE_NOT_FOUND : OCC_FILE_OK;
     }
-    return FRU_NOT_FOUND;
+    return OCC_FILE_NOT_FOUND;
 }
 
-void Fru_SetStorage(CfbStorage* storage) { s_fru.storage = storage; }
-void Fru_SetPolicy(const FruPolicy& policy) { s_fru.policy = policy; }
+void OccFile_SetStorage(CfbStorage* storage) { s_files.storage = storage; }
+void OccFile_SetPolicy(const OccFilePolicy& policy) { s_files.policy = policy; }
 
-int32_t Fru_WritePart(const char* key, int32_t format, const std::string& data, const char* headerData)
+int32_t OccFile_WritePart(const char* key, int32_t format, const std::string& data, const char* headerData)
 {
     int32_t id = 0;
     const int32_t keyLength = static_cast<int32_t>(std::strlen(key));
-    int32_t rc = Fru_OpenWrite(FRU_GUISE_TRANSMIT, format, key, keyLength, headerData,
-                               static_cast<int32_t>(std::strlen(headerData)), &id);
-    if (rc != FRU_OK) return rc;
-    rc = Fru_Write(FRU_GUISE_TRANSMIT, id, static_cast<int32_t>(data.size()), data.data());
+    int32_t rc = OccFile_OpenWrite(OCC_FILE_GUISE_TRANSMIT, format, key, keyLength, headerData,
+                                   static_cast<int32_t>(std::strlen(headerData)), &id);
+    if (rc != OCC_FILE_OK) return rc;
+    rc = OccFile_Write(OCC_FILE_GUISE_TRANSMIT, id, static_cast<int32_t>(data.size()), data.data());
     // A failed part file is not left behind half written.
-    const int32_t closed = Fru_Close(FRU_GUISE_TRANSMIT, id, rc == FRU_OK ? FRU_CLOSE_KEEP : FRU_CLOSE_DELETE);
-    return rc != FRU_OK ? rc : closed;
+    const int32_t closed =
+        OccFile_Close(OCC_FILE_GUISE_TRANSMIT, id, rc == OCC_FILE_OK ? OCC_FILE_CLOSE_KEEP : OCC_FILE_CLOSE_DELETE);
+    return rc != OCC_FILE_OK ? rc : closed;
 }
 
-int32_t Fru_ReadPart(const char* key, std::string* data)
+int32_t OccFile_ReadPart(const char* key, std::string* data)
 {
     data->clear();
     int32_t id = 0;
-    int32_t rc =
-        Fru_OpenRead(FRU_GUISE_TRANSMIT, FRU_FORMAT_BINARY, key, static_cast<int32_t>(std::strlen(key)), 1, &id);
-    if (rc != FRU_OK) return rc;
+    int32_t rc = OccFile_OpenRead(OCC_FILE_GUISE_TRANSMIT, OCC_FILE_FORMAT_BINARY, key,
+                                  static_cast<int32_t>(std::strlen(key)), 1, &id);
+    if (rc != OCC_FILE_OK) return rc;
     char buf[65536];
     for (;;) {
         int32_t got = 0;
-        rc = Fru_Read(FRU_GUISE_TRANSMIT, id, sizeof buf, buf, &got);
-        if (rc != FRU_OK) break;
+        rc = OccFile_Read(OCC_FILE_GUISE_TRANSMIT, id, sizeof buf, buf, &got);
+        if (rc != OCC_FILE_OK) break;
         data->append(buf, static_cast<size_t>(got));
     }
-    Fru_Close(FRU_GUISE_TRANSMIT, id, FRU_CLOSE_KEEP);
-    return rc == FRU_END_OF_FILE ? FRU_OK : rc;
+    OccFile_Close(OCC_FILE_GUISE_TRANSMIT, id, OCC_FILE_CLOSE_KEEP);
+    return rc == OCC_FILE_END_OF_FILE ? OCC_FILE_OK : rc;
 }
 
-void Fru_Reset()
+void OccFile_Reset()
 {
-    while (s_fru.starts > 0) Fru_Stop();
-    s_fru = FruState{};
+    while (s_files.starts > 0) OccFile_Stop();
+    s_files = OccFileState{};
 }

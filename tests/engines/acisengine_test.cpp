@@ -81,12 +81,12 @@ protected:
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         EXPECT_EQ(rollback, 1);
         Occ_Start();
-        Fru_Start();
+        OccFile_Start();
     }
     void TearDown() override
     {
         Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
+        OccFile_Reset();
         Occ_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
@@ -100,7 +100,7 @@ protected:
             Occ_WriteContainer(bodies.data(), static_cast<int32_t>(bodies.size()), bodies.size() > 1, false, &data),
             OCC_OK);
         const std::string path = dir + "/" + name;
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        EXPECT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
         return path;
     }
     std::string BlockPart(double x = 0, double dx = 10, const char* name = "block.part")

@@ -87,12 +87,12 @@ protected:
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Occ_Start();
-        Fru_Start();
+        OccFile_Start();
     }
     void TearDown() override
     {
         Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
+        OccFile_Reset();
         Occ_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
@@ -103,7 +103,7 @@ protected:
         std::string data;
         EXPECT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
         const std::string path = dir + "/" + name + ".part";
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        EXPECT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
         g_engine_measure_r.faces.clear();
         g_engine_measure_r.edges.clear();
         int32_t handle = 0;

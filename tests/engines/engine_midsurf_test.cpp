@@ -143,7 +143,7 @@ protected:
         const std::string part = dir + "/sheet.part";
         ASSERT_TRUE(Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(part.c_str(), body, 0, 0, 0, nullptr));
         std::string data;
-        ASSERT_EQ(Fru_ReadPart(part.c_str(), &data), FRU_OK);
+        ASSERT_EQ(OccFile_ReadPart(part.c_str(), &data), OCC_FILE_OK);
         std::vector<int32_t> bodies;
         ASSERT_EQ(Occ_ReadContainer(data.data(), data.size(), &bodies, true), OCC_OK);
         ASSERT_EQ(bodies.size(), 1u);

@@ -585,7 +585,7 @@ TEST_P(EnginePrims, GmshMeshesTheSubtraction)
     const std::string part = dir + "/holed.part";
     ASSERT_TRUE(Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(part.c_str(), body, 0, 1, 0, nullptr));
     std::string data, brep;
-    ASSERT_EQ(Fru_ReadPart(part.c_str(), &data), FRU_OK);
+    ASSERT_EQ(OccFile_ReadPart(part.c_str(), &data), OCC_FILE_OK);
     ASSERT_TRUE(Occ_ContainerToBrep(data.data(), data.size(), &brep));
     {
         std::ofstream f(dir + "/holed.brep");

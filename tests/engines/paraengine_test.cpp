@@ -84,12 +84,12 @@ protected:
         uint8_t rollback = 1;
         ASSERT_TRUE(eng.Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Occ_Start();
-        Fru_Start();
+        OccFile_Start();
     }
     void TearDown() override
     {
         eng.Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
+        OccFile_Reset();
         Occ_End();
         std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
@@ -108,7 +108,7 @@ protected:
         std::string data;
         EXPECT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
         const std::string path = dir + "/" + shape + ".x_t";
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        EXPECT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
         return path;
     }
     int32_t Load(const std::string& path, double scale = 1.0)
@@ -221,7 +221,7 @@ TEST_F(ParaEngine, ClosedFacesAreSplitOnRead)
         const std::string out = dir + "/split.x_t";
         ASSERT_TRUE(eng.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(out.c_str(), body, 0.0, 0, 0, nullptr));
         std::string data;
-        ASSERT_EQ(Fru_ReadPart(out.c_str(), &data), FRU_OK);
+        ASSERT_EQ(OccFile_ReadPart(out.c_str(), &data), OCC_FILE_OK);
         std::vector<int32_t> bodies;
         ASSERT_EQ(Occ_ReadContainer(data.data(), data.size(), &bodies, true), OCC_OK);
         std::vector<int32_t> faces;
@@ -341,8 +341,8 @@ TEST_F(ParaEngine, BodyStreamInTheModelStorage)
     ASSERT_EQ(Cfb_ReadStream(s, 0, buf, sizeof buf, &got), 0);
     Cfb_CloseStream(s);
     const std::string text(buf, got);
-    EXPECT_EQ(text.compare(0, 80, Fru_HeaderLine(0)), 0);
-    EXPECT_EQ(text.compare(81, 80, Fru_HeaderLine(1)), 0);
+    EXPECT_EQ(text.compare(0, 80, OccFile_HeaderLine(0)), 0);
+    EXPECT_EQ(text.compare(81, 80, OccFile_HeaderLine(1)), 0);
     EXPECT_NE(text.find("\nKEY=Solid;\nFILE=Solid;\n"), std::string::npos);
     EXPECT_NE(text.find("\nAPPL=TARKO Version 7.10;\n"), std::string::npos);
     g_paraengine_h.records.clear();

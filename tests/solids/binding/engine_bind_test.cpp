@@ -430,14 +430,14 @@ TEST_P(KernelBind, CylinderSidesCirclesAndMass)
 TEST_P(KernelBind, ClosedCylinderSideFromAPartFile)
 {
     ASSERT_EQ(Occ_Start(), OCC_OK);
-    ASSERT_EQ(Fru_Start(), FRU_OK);
+    ASSERT_EQ(OccFile_Start(), OCC_FILE_OK);
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     int32_t body = 0;
     ASSERT_EQ(Occ_MakeCylinder(o, z, 1, 2, &body), OCC_OK);
     std::string data;
     ASSERT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
     const std::string path = dir + "/cylinder.part";
-    ASSERT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+    ASSERT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
     int32_t handle = 0;
     auto open = reinterpret_cast<SolidOpenBodyFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_OPEN_BODY));
     ASSERT_NE(open, nullptr);
@@ -491,7 +491,7 @@ TEST_P(KernelBind, ClosedCylinderSideFromAPartFile)
         }
     }
     Occ_End();
-    Fru_Reset();
+    OccFile_Reset();
 }
 
 // The surface mesh command on the six faces of a real engine's 2 x 4 x 1 block with one element
