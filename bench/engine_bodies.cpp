@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/cfb/cfb.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ_internal.h"
 
 namespace {
@@ -28,24 +28,24 @@ std::vector<int32_t> MakeBodies()
     for (int32_t i = 0; i < BODIES; ++i) {
         const double corner[3] = {0, 0, 0}, size[3] = {10, 20, 5 + i * 0.01};
         int32_t block = 0;
-        Kn_MakeBlock(corner, size, &block);
+        Occ_MakeBlock(corner, size, &block);
         for (int32_t h = 0; h < 3; ++h) {
             const double base[3] = {2.5 + h * 2.5, 10, -1}, axis[3] = {0, 0, 1};
             int32_t hole = 0, cut = 0;
-            Kn_MakeCylinder(base, axis, 1.0, 10 + i * 0.01, &hole);
-            if (Kn_Subtract(block, hole, &cut) == KN_OK) {
-                Kn_Delete(block);
+            Occ_MakeCylinder(base, axis, 1.0, 10 + i * 0.01, &hole);
+            if (Occ_Subtract(block, hole, &cut) == OCC_OK) {
+                Occ_Delete(block);
                 block = cut;
             }
-            Kn_Delete(hole);
+            Occ_Delete(hole);
         }
         std::vector<int32_t> parts;
         int32_t id = 1;
-        for (int32_t cls : {KN_CLASS_FACE, KN_CLASS_EDGE, KN_CLASS_VERTEX}) {
-            Kn_Parts(block, cls, &parts);
-            for (int32_t p : parts) Kn_AttrSetInt(p, KN_ATTR_ID, id++, true);
+        for (int32_t cls : {OCC_CLASS_FACE, OCC_CLASS_EDGE, OCC_CLASS_VERTEX}) {
+            Occ_Parts(block, cls, &parts);
+            for (int32_t p : parts) Occ_AttrSetInt(p, OCC_ATTR_ID, id++, true);
         }
-        Kn_AttrSetInt(block, KN_ATTR_ID, i + 1, true);
+        Occ_AttrSetInt(block, OCC_ATTR_ID, i + 1, true);
         bodies.push_back(block);
     }
     return bodies;
@@ -53,8 +53,8 @@ std::vector<int32_t> MakeBodies()
 
 void RoundTrip(benchmark::State& state, bool binary)
 {
-    Kn_Start();
-    Fru_Start();
+    Occ_Start();
+    OccFile_Start();
     const std::vector<int32_t> bodies = MakeBodies();
     char path[] = "/tmp/enginebenchXXXXXX";
     const int fd = mkstemp(path);
@@ -62,27 +62,27 @@ void RoundTrip(benchmark::State& state, bool binary)
     CfbStorage* root = nullptr;
     if (Cfb_CreateFile(path, &root) != 0) state.SkipWithError("no storage");
     for (auto _ : state) {
-        Fru_SetStorage(root);
+        OccFile_SetStorage(root);
         for (int32_t i = 0; i < BODIES && root != nullptr; ++i) {
             std::string data;
-            Kn_WriteContainer(&bodies[i], 1, false, binary, &data);
+            Occ_WriteContainer(&bodies[i], 1, false, binary, &data);
             const std::string key = std::to_string(i + 1) + ".x_t";
-            Fru_WritePart(key.c_str(), FRU_FORMAT_TEXT, data, "SCH=BENCH;");
+            OccFile_WritePart(key.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=BENCH;");
         }
         for (int32_t i = 0; i < BODIES && root != nullptr; ++i) {
             std::string data;
             const std::string key = std::to_string(i + 1) + ".x_t";
-            Fru_ReadPart(key.c_str(), &data);
+            OccFile_ReadPart(key.c_str(), &data);
             std::vector<int32_t> read;
-            Kn_ReadContainer(data.data(), data.size(), &read, false);
-            for (int32_t b : read) Kn_Delete(b);
+            Occ_ReadContainer(data.data(), data.size(), &read, false);
+            for (int32_t b : read) Occ_Delete(b);
         }
-        Fru_SetStorage(nullptr);
+        OccFile_SetStorage(nullptr);
     }
     if (root != nullptr) Cfb_CloseStorage(root);
     std::remove(path);
-    Fru_Reset();
-    Kn_End();
+    OccFile_Reset();
+    Occ_End();
 }
 
 void BM_BodyStreamsText(benchmark::State& state) { RoundTrip(state, false); }
@@ -90,18 +90,18 @@ void BM_BodyStreamsBinary(benchmark::State& state) { RoundTrip(state, true); }
 
 void BM_KitBinaryAlone(benchmark::State& state)
 {
-    Kn_Start();
+    Occ_Start();
     const std::vector<int32_t> bodies = MakeBodies();
     for (auto _ : state) {
         for (int32_t b : bodies) {
             std::stringstream s;
-            BinTools::Write(Kn_Shape(b), s);
+            BinTools::Write(Occ_Shape(b), s);
             TopoDS_Shape back;
             BinTools::Read(back, s);
             benchmark::DoNotOptimize(back);
         }
     }
-    Kn_End();
+    Occ_End();
 }
 
 }  // namespace

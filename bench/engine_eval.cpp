@@ -22,21 +22,21 @@ int32_t SplineFace(double box[4])
 {
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     int32_t cyl = 0, spline = 0;
-    Kn_MakeCylinder(o, z, 5, 12, &cyl);
-    Kn_ConvertToSpline(cyl, &spline);
+    Occ_MakeCylinder(o, z, 5, 12, &cyl);
+    Occ_ConvertToSpline(cyl, &spline);
     std::vector<int32_t> faces;
-    Kn_Parts(spline, KN_CLASS_FACE, &faces);
+    Occ_Parts(spline, OCC_CLASS_FACE, &faces);
     for (int32_t f : faces)
-        if (Kn_FaceSurfaceKind(f) == 7 && Kn_FaceUVBox(f, box)) {
+        if (Occ_FaceSurfaceKind(f) == 7 && Occ_FaceUVBox(f, box)) {
             double n[3];
-            if (!Kn_FacePlanar(f, n)) return f;
+            if (!Occ_FacePlanar(f, n)) return f;
         }
     return 0;
 }
 
 void BM_SolidUVtoXYZ(benchmark::State& state)
 {
-    Kn_Start();
+    Occ_Start();
     double box[4];
     const int32_t face = SplineFace(box);
     if (face == 0) state.SkipWithError("no spline face");
@@ -50,16 +50,16 @@ void BM_SolidUVtoXYZ(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    Kn_End();
+    Occ_End();
 }
 
 void BM_KitD0Alone(benchmark::State& state)
 {
-    Kn_Start();
+    Occ_Start();
     double box[4];
     const int32_t face = SplineFace(box);
     if (face == 0) state.SkipWithError("no spline face");
-    const BRepAdaptor_Surface surface(TopoDS::Face(Kn_Shape(face)));
+    const BRepAdaptor_Surface surface(TopoDS::Face(Occ_Shape(face)));
     for (auto _ : state) {
         double sum = 0.0;
         gp_Pnt p;
@@ -70,7 +70,7 @@ void BM_KitD0Alone(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    Kn_End();
+    Occ_End();
 }
 
 }  // namespace

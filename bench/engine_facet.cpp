@@ -42,30 +42,30 @@ int32_t Plate()
 {
     const double o[3] = {0, 0, 0}, d[3] = {200, 100, 10}, z[3] = {0, 0, 1};
     int32_t body = 0;
-    Kn_MakeBlock(o, d, &body);
+    Occ_MakeBlock(o, d, &body);
     for (int32_t i = 0; i < 8; ++i)
         for (int32_t j = 0; j < 5; ++j) {
             const double x = 12.5 + 25 * i, y = 10 + 20 * j;
             const double corner[3] = {x - 2, y - 2, -1}, size[3] = {4, 4, 12}, top[3] = {x, y, 7};
             int32_t square = 0, bore = 0, cut = 0;
-            Kn_MakeBlock(corner, size, &square);
-            if (Kn_Subtract(body, square, &cut) == KN_OK) body = cut;
-            Kn_MakeCylinder(top, z, 4, 4, &bore);
-            if (Kn_Subtract(body, bore, &cut) == KN_OK) body = cut;
+            Occ_MakeBlock(corner, size, &square);
+            if (Occ_Subtract(body, square, &cut) == OCC_OK) body = cut;
+            Occ_MakeCylinder(top, z, 4, 4, &bore);
+            if (Occ_Subtract(body, bore, &cut) == OCC_OK) body = cut;
         }
     std::vector<int32_t> faces;
-    Kn_Parts(body, KN_CLASS_FACE, &faces);
-    for (size_t k = 0; k < faces.size(); ++k) Kn_AttrSetInt(faces[k], KN_ATTR_ID, static_cast<int32_t>(k) + 1, true);
+    Occ_Parts(body, OCC_CLASS_FACE, &faces);
+    for (size_t k = 0; k < faces.size(); ++k) Occ_AttrSetInt(faces[k], OCC_ATTR_ID, static_cast<int32_t>(k) + 1, true);
     return body;
 }
 
 void BM_SolidFacetBody(benchmark::State& state)
 {
-    Kn_Start();
+    Occ_Start();
     Solid_Registration().record = Store;
     const int32_t body = Plate();
     std::vector<int32_t> faces;
-    Kn_Parts(body, KN_CLASS_FACE, &faces);
+    Occ_Parts(body, OCC_CLASS_FACE, &faces);
     const int32_t none[2] = {0, 0};
     for (auto _ : state) {
         g_stored = Stored();
@@ -74,23 +74,23 @@ void BM_SolidFacetBody(benchmark::State& state)
     }
     state.counters["faces"] = static_cast<double>(faces.size());
     state.counters["facets"] = static_cast<double>(g_stored.facets.size());
-    Kn_End();
+    Occ_End();
 }
 
 void BM_KitMeshAlone(benchmark::State& state)
 {
-    Kn_Start();
+    Occ_Start();
     const int32_t body = Plate();
     double box[6] = {0, 0, 0, 200, 100, 10};
     const double linear = 1e-3 * std::hypot(box[3] - box[0], box[4] - box[1], box[5] - box[2]);
     const double angle = 2.0 * std::acos(1.0 - QUALITY / 100.0);
-    const TopoDS_Shape shape = Kn_Shape(body);
+    const TopoDS_Shape shape = Occ_Shape(body);
     for (auto _ : state) {
         BRepTools::Clean(shape);
         BRepMesh_IncrementalMesh mesh(shape, linear, false, angle, false);
         benchmark::DoNotOptimize(mesh.IsDone());
     }
-    Kn_End();
+    Occ_End();
 }
 
 }  // namespace

@@ -83,13 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     d.vertices = v.data();
     d.knots = k.data();
 
-    Kn_Start();
+    Occ_Start();
     if ((mode & 0xE0) == 0xE0) {
         // A trimmed-face record: up to 8 curves, each a line between two input points (or a
         // handle from the input), on the plane z = 0.
         const double o[3] = {0, 0, 0}, n[3] = {0, 0, 1}, x[3] = {1, 0, 0};
         TrimmedFaceData t{};
-        Kn_MakePlaneSurface(o, n, x, &t.surface);
+        Occ_MakePlaneSurface(o, n, x, &t.surface);
         if (r.Byte() & 1) t.surface = static_cast<int8_t>(r.Byte());
         t.outerLoops = static_cast<int8_t>(r.Byte()) % 3;
         t.innerLoops = static_cast<int8_t>(r.Byte()) % 4;
@@ -101,13 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const double a[3] = {static_cast<double>(r.Byte() % 8), static_cast<double>(r.Byte() % 8), 0};
             const double b[3] = {static_cast<double>(r.Byte() % 8), static_cast<double>(r.Byte() % 8), 0};
             if (r.Byte() & 1) e.curve = static_cast<int8_t>(r.Byte());
-            else Kn_MakeLineCurve(a, b, &e.curve);
+            else Occ_MakeLineCurve(a, b, &e.curve);
         }
         t.curveCount = count;
         t.curves = entries.data();
         int32_t body = 0, face = 0;
         Solid_MakeTrimmedFace(&t, &body, &face, plain ? 1e-6 : r.Real());
-        Kn_End();
+        Occ_End();
         return 0;
     }
     if (mode & 16) {
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int32_t surf = 0, sheet = 0;
         double box[4] = {r.Real(), r.Real(), r.Real(), r.Real()};
         if (Solid_MakeBSurf(&sd, &surf)) Solid_MakeBodyFromBSurf(surf, box, &sheet);
-        Kn_End();
+        Occ_End();
         return 0;
     }
     int32_t curve = 0;
@@ -150,6 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         Solid_ReverseBCurve(curve);
     }
-    Kn_End();
+    Occ_End();
     return 0;
 }

@@ -12,18 +12,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Kn_SetReadLimit(2);
-    Kn_Start();
+    Occ_SetReadLimit(2);
+    Occ_Start();
     std::vector<int32_t> bodies;
-    if (Kn_ReadContainer(reinterpret_cast<const char*>(data), size, &bodies, true) == KN_OK) {
+    if (Occ_ReadContainer(reinterpret_cast<const char*>(data), size, &bodies, true) == OCC_OK) {
         std::string again;
-        if (Kn_WriteContainer(bodies.data(), static_cast<int32_t>(bodies.size()), bodies.size() > 1, false, &again) ==
-            KN_OK) {
+        if (Occ_WriteContainer(bodies.data(), static_cast<int32_t>(bodies.size()), bodies.size() > 1, false, &again) ==
+            OCC_OK) {
             std::vector<int32_t> second;
-            if (Kn_ReadContainer(again.data(), again.size(), &second, false) != KN_OK || second.size() != bodies.size())
+            if (Occ_ReadContainer(again.data(), again.size(), &second, false) != OCC_OK ||
+                second.size() != bodies.size())
                 std::abort();
         }
     }
-    Kn_End();
+    Occ_End();
     return 0;
 }

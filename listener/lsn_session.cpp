@@ -3,26 +3,26 @@
 
 #include <cstdio>
 
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 
 void lsn_RegisterFrustrum()
 {
     // The listener's form of the file layer: its own version in the header, keys used with their
     // case and the long extensions, and transmit files that appear only when complete.
-    FruPolicy policy;
+    OccFilePolicy policy;
     policy.applVersion = 6.0;
     policy.keepKeyCase = true;
     policy.longNames = true;
     policy.stagedWrite = true;
-    Fru_SetPolicy(policy);
+    OccFile_SetPolicy(policy);
 }
 
 bool lsn_StartModeler()
 {
     lsn_RegisterFrustrum();
-    int rc = Fru_Start();
-    if (rc == FRU_OK) rc = Kn_Start();
+    int rc = OccFile_Start();
+    if (rc == OCC_FILE_OK) rc = Occ_Start();
     if (rc != 0) {
         std::printf("** can't start Parasolid modeler %i**\n", rc);
         return false;
@@ -34,14 +34,14 @@ int lsn_StartKernel() { return lsn_StartModeler() ? 0 : 1; }
 
 int lsn_StopModeler()
 {
-    const bool running = Kn_Running();
-    Kn_End();
-    const int code = Fru_Stop();
-    if (running && code == FRU_OK) {
+    const bool running = Occ_Running();
+    Occ_End();
+    const int code = OccFile_Stop();
+    if (running && code == OCC_FILE_OK) {
         std::printf("\n--Parasolid Modeler Stopped--\n");
         return 0;
     }
     std::printf("\n**Cannot Stop Par Modeler**\n");
-    std::printf("Err:%d\n", running ? code : KN_NOT_STARTED);
+    std::printf("Err:%d\n", running ? code : OCC_NOT_STARTED);
     return 1;
 }

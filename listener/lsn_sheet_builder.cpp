@@ -8,11 +8,11 @@
 
 #include "listener/lsn_geometry_check.h"
 #include "listener/lsn_session.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 
 namespace {
 
-void Bind(KnNurbsForm* f, std::vector<double>& v, std::vector<double>* k, std::vector<int32_t>* m)
+void Bind(OccNurbsForm* f, std::vector<double>& v, std::vector<double>* k, std::vector<int32_t>* m)
 {
     f->vertices = v.data();
     for (int d = 0; d < 2; ++d) {
@@ -65,7 +65,7 @@ void lsn_ParasolidBuilder::addSurface(int uDegree, int vDegree, int uCount, int 
     }
     const bool rat = rational == 1;
     Form& s = m_surface;
-    s.form = KnNurbsForm();
+    s.form = OccNurbsForm();
     s.form.degree[0] = uDegree;
     s.form.degree[1] = vDegree;
     s.form.count[0] = uCount;
@@ -163,7 +163,7 @@ void lsn_ParasolidBuilder::finishFace()
         size_t outer = 0;
         if (m_boundaryFree && m_dropOuter && !m_curves.empty())
             while (outer < m_loopOf.size() && m_loopOf[outer] == 0) ++outer;
-        std::vector<KnNurbsForm> forms;
+        std::vector<OccNurbsForm> forms;
         for (size_t i = outer; i < m_curves.size(); ++i) {
             Bind(&m_curves[i].form, m_curves[i].vertices, m_curves[i].knots, m_curves[i].mults);
             forms.push_back(m_curves[i].form);
@@ -173,9 +173,9 @@ void lsn_ParasolidBuilder::finishFace()
         int32_t body = 0;
         bool fellBack = false;
         const int32_t rc =
-            Kn_MakeTrimmedSheet(m_surface.form, forms.data(), loops.data(), static_cast<int32_t>(forms.size()),
-                                m_tolerance * m_scale, &body, &fellBack);
-        if (rc != KN_OK) {
+            Occ_MakeTrimmedSheet(m_surface.form, forms.data(), loops.data(), static_cast<int32_t>(forms.size()),
+                                 m_tolerance * m_scale, &body, &fellBack);
+        if (rc != OCC_OK) {
             std::printf("PK_BSURF_create error %ld.\n\r", static_cast<long>(rc));
         } else {
             if (fellBack) std::printf("Face %d: trim failed, the sheet covers the whole parameter box\n", m_faceId);
@@ -194,8 +194,9 @@ int lsn_ParasolidBuilder::finish()
     m_finished = true;
     if (m_ready && !m_output.empty()) {
         std::string data;
-        if (Kn_WriteContainer(m_bodies.data(), static_cast<int32_t>(m_bodies.size()), true, false, &data) == KN_OK &&
-            Fru_WritePart(m_output.c_str(), FRU_FORMAT_TEXT, data, "SCH=TARKO_LISTENER_1;USFLD_SIZE=0;") == FRU_OK)
+        if (Occ_WriteContainer(m_bodies.data(), static_cast<int32_t>(m_bodies.size()), true, false, &data) == OCC_OK &&
+            OccFile_WritePart(m_output.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TARKO_LISTENER_1;USFLD_SIZE=0;") ==
+                OCC_FILE_OK)
             m_result = m_bodies.empty() ? LSN_WROTE_EMPTY : LSN_WROTE_SHEETS;
     }
     lsn_StopModeler();

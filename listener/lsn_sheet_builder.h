@@ -36,7 +36,7 @@ public:
 
 private:
     struct Form {  // a kernel form with the storage its pointers name
-        KnNurbsForm form;
+        OccNurbsForm form;
         std::vector<double> vertices, knots[2];
         std::vector<int32_t> mults[2];
     };

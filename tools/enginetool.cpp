@@ -32,7 +32,7 @@
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/solid_bodies.h"
 #include "tools/fixture/fixture.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
@@ -152,28 +152,31 @@ void Summary()
 // Writes a primitive made in this program's own kernel session as a part file.
 bool WritePrimitive(const std::string& shape, const std::vector<double>& d, const std::string& part)
 {
-    Kn_Start();
-    Fru_Start();
+    Occ_Start();
+    OccFile_Start();
     const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
-    int32_t body = 0, rc = KN_FAILED;
-    if (shape == "block" && d.size() == 3) rc = Kn_MakeBlock(origin, d.data(), &body);
-    else if (shape == "cylinder" && d.size() == 2) rc = Kn_MakeCylinder(origin, axis, d[0], d[1], &body);
-    else if (shape == "sphere" && d.size() == 1) rc = Kn_MakeSphere(origin, d[0], &body);
+    int32_t body = 0, rc = OCC_FAILED;
+    if (shape == "block" && d.size() == 3) rc = Occ_MakeBlock(origin, d.data(), &body);
+    else if (shape == "cylinder" && d.size() == 2) rc = Occ_MakeCylinder(origin, axis, d[0], d[1], &body);
+    else if (shape == "sphere" && d.size() == 1) rc = Occ_MakeSphere(origin, d[0], &body);
     std::string data;
-    if (rc == KN_OK) rc = Kn_WriteContainer(&body, 1, false, false, &data);
-    if (rc == KN_OK)
-        rc = Fru_WritePart(part.c_str(), FRU_FORMAT_TEXT, data, "SCH=TARKO_BODY_1;") == FRU_OK ? KN_OK : KN_FAILED;
-    Fru_Stop();
-    Kn_End();
-    return rc == KN_OK;
+    if (rc == OCC_OK) rc = Occ_WriteContainer(&body, 1, false, false, &data);
+    if (rc == OCC_OK)
+        rc = OccFile_WritePart(part.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TARKO_BODY_1;") == OCC_FILE_OK
+                 ? OCC_OK
+                 : OCC_FAILED;
+    OccFile_Stop();
+    Occ_End();
+    return rc == OCC_OK;
 }
 
 bool WriteBrep(const char* part, const char* out)
 {
-    Fru_Start();
+    OccFile_Start();
     std::string data, brep;
-    const bool ok = Fru_ReadPart(part, &data) == FRU_OK && Kn_ContainerToBrep(data.data(), data.size(), &brep);
-    Fru_Stop();
+    const bool ok =
+        OccFile_ReadPart(part, &data) == OCC_FILE_OK && Occ_ContainerToBrep(data.data(), data.size(), &brep);
+    OccFile_Stop();
     if (!ok) return false;
     FILE* f = std::fopen(out, "wb");
     if (f == nullptr) return false;

@@ -8,10 +8,10 @@
 #include "platform/occ/occ.h"
 
 namespace {
-double RealOr(int32_t entity, KnAttr attr, double absent)
+double RealOr(int32_t entity, OccAttr attr, double absent)
 {
     double v = absent;
-    return Kn_AttrGetReal(entity, attr, &v) ? v : absent;
+    return Occ_AttrGetReal(entity, attr, &v) ? v : absent;
 }
 }  // namespace
 
@@ -28,30 +28,30 @@ void Acis_SetEntityId(int32_t entity, int32_t id)
 }
 double Acis_GetScaleAttr(int32_t body)
 {
-    return Acis_Guard(1.0, [&] { return RealOr(body, KN_ATTR_SC, 1.0); });
+    return Acis_Guard(1.0, [&] { return RealOr(body, OCC_ATTR_SC, 1.0); });
 }
 void Acis_SetScaleAttr(int32_t body, double factor)
 {
-    Acis_Guard(0, [&] { return Kn_AttrSetReal(body, KN_ATTR_SC, factor, true); });
+    Acis_Guard(0, [&] { return Occ_AttrSetReal(body, OCC_ATTR_SC, factor, true); });
 }
 double Acis_GetReparamAttr(int32_t face)
 {
-    return Acis_Guard(1.0, [&] { return RealOr(face, KN_ATTR_RP, 1.0); });
+    return Acis_Guard(1.0, [&] { return RealOr(face, OCC_ATTR_RP, 1.0); });
 }
 void Acis_SetReparamAttr(int32_t face, double ratio)
 {
-    Acis_Guard(0, [&] { return Kn_AttrSetReal(face, KN_ATTR_RP, ratio, false); });
+    Acis_Guard(0, [&] { return Occ_AttrSetReal(face, OCC_ATTR_RP, ratio, false); });
 }
 double Acis_GetThickAttr(int32_t entity)
 {
-    return Acis_Guard(0.0, [&] { return RealOr(entity, KN_ATTR_TH, 0.0); });
+    return Acis_Guard(0.0, [&] { return RealOr(entity, OCC_ATTR_TH, 0.0); });
 }
 bool Acis_GetBoxAttr(int32_t face, double box[4])
 {
     return Acis_Guard(false, [&] {
-        const KnAttr names[4] = {KN_ATTR_BOX0, KN_ATTR_BOX1, KN_ATTR_BOX2, KN_ATTR_BOX3};
+        const OccAttr names[4] = {OCC_ATTR_BOX0, OCC_ATTR_BOX1, OCC_ATTR_BOX2, OCC_ATTR_BOX3};
         for (int k = 0; k < 4; ++k)
-            if (!Kn_AttrGetReal(face, names[k], &box[k])) return false;
+            if (!Occ_AttrGetReal(face, names[k], &box[k])) return false;
         return true;
     });
 }
@@ -69,11 +69,11 @@ int32_t Acis_KindNameToType(const char* name)
 // The layer's classes by the kernel's type names; a vertex stands for its point.
 int32_t Acis_KindOf(int32_t entity)
 {
-    switch (Kn_Class(entity)) {
-    case KN_CLASS_BODY: return Acis_KindNameToType("body");
-    case KN_CLASS_FACE: return Acis_KindNameToType("face");
-    case KN_CLASS_EDGE: return Acis_KindNameToType("edge");
-    case KN_CLASS_VERTEX: return Acis_KindNameToType("point");
+    switch (Occ_Class(entity)) {
+    case OCC_CLASS_BODY: return Acis_KindNameToType("body");
+    case OCC_CLASS_FACE: return Acis_KindNameToType("face");
+    case OCC_CLASS_EDGE: return Acis_KindNameToType("edge");
+    case OCC_CLASS_VERTEX: return Acis_KindNameToType("point");
     default: return 0;
     }
 }
@@ -93,7 +93,7 @@ ACIS_EXPORT double Solid_FindScale(int32_t entity, int32_t)
         const int32_t kind = Acis_KindOf(entity);
         if (kind == 0) return 1.0;
         if (kind == SOLID_KIND_SOLID) return Acis_GetScaleAttr(entity);
-        const int32_t owner = Kn_OwningBody(entity);
+        const int32_t owner = Occ_OwningBody(entity);
         return owner != 0 ? Acis_GetScaleAttr(owner) : Acis_GetScaleAttr(entity);
     });
 }
@@ -108,7 +108,7 @@ ACIS_EXPORT int32_t Solid_FaceSetReparam(int32_t face, double ratio)
 
 ACIS_EXPORT int32_t Solid_FaceDeleteReparam(int32_t face)
 {
-    if (Acis_KindOf(face) == SOLID_KIND_SURFACE) Acis_Guard(0, [&] { return Kn_AttrDelete(face, KN_ATTR_RP); });
+    if (Acis_KindOf(face) == SOLID_KIND_SURFACE) Acis_Guard(0, [&] { return Occ_AttrDelete(face, OCC_ATTR_RP); });
     return 0;
 }
 

@@ -31,8 +31,8 @@ bool ReportEntity(int32_t kind, int32_t entity, int32_t offset, void* data)
 // The program's copy of a body for other programs: no program attribute on it or below it.
 int32_t StrippedCopy(int32_t body)
 {
-    return SolidParts_StrippedCopy(body,
-                                   {KN_ATTR_ID, KN_ATTR_SC, KN_ATTR_BOX0, KN_ATTR_BOX1, KN_ATTR_BOX2, KN_ATTR_BOX3});
+    return SolidParts_StrippedCopy(
+        body, {OCC_ATTR_ID, OCC_ATTR_SC, OCC_ATTR_BOX0, OCC_ATTR_BOX1, OCC_ATTR_BOX2, OCC_ATTR_BOX3});
 }
 
 }  // namespace
@@ -51,13 +51,13 @@ bool Acis_StripProgramAttribs(int32_t entity, bool subtree, bool all)
 {
     return Acis_Guard(false, [&] {
         if (Acis_KindOf(entity) == 0) return false;
-        if (subtree) Kn_AttrStrip(entity, KN_ATTR_ID);
-        else Kn_AttrDelete(entity, KN_ATTR_ID);
+        if (subtree) Occ_AttrStrip(entity, OCC_ATTR_ID);
+        else Occ_AttrDelete(entity, OCC_ATTR_ID);
         if (all) {
-            Kn_AttrDelete(entity, KN_ATTR_SC);
-            for (KnAttr box : {KN_ATTR_BOX0, KN_ATTR_BOX1, KN_ATTR_BOX2, KN_ATTR_BOX3}) {
-                if (subtree) Kn_AttrStrip(entity, box);
-                else Kn_AttrDelete(entity, box);
+            Occ_AttrDelete(entity, OCC_ATTR_SC);
+            for (OccAttr box : {OCC_ATTR_BOX0, OCC_ATTR_BOX1, OCC_ATTR_BOX2, OCC_ATTR_BOX3}) {
+                if (subtree) Occ_AttrStrip(entity, box);
+                else Occ_AttrDelete(entity, box);
             }
         }
         return true;
@@ -73,13 +73,13 @@ bool Acis_SaveBody(int32_t body, const char* title, int32_t offset)
         if (Acis_KindOf(body) != SOLID_KIND_SOLID) return false;
         const double scale = Acis_GetScaleAttr(body);
         std::vector<int32_t> vertices, edges, faces;
-        if (Kn_Parts(body, KN_CLASS_VERTEX, &vertices) != KN_OK || Kn_Parts(body, KN_CLASS_EDGE, &edges) != KN_OK ||
-            Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK)
+        if (Occ_Parts(body, OCC_CLASS_VERTEX, &vertices) != OCC_OK ||
+            Occ_Parts(body, OCC_CLASS_EDGE, &edges) != OCC_OK || Occ_Parts(body, OCC_CLASS_FACE, &faces) != OCC_OK)
             return false;
         bool ok = true;
         for (int32_t v : vertices) {
             SolidPointPayload p;
-            if (Kn_VertexPoint(v, p.xyz) != KN_OK) {
+            if (Occ_VertexPoint(v, p.xyz) != OCC_OK) {
                 ok = false;
                 continue;
             }
@@ -87,11 +87,11 @@ bool Acis_SaveBody(int32_t body, const char* title, int32_t offset)
             ok = ReportEntity(SOLID_KIND_POINT, v, offset, &p) && ok;
         }
         for (int32_t e : edges) {
-            if (!Kn_EdgeHasCurve(e)) continue;
+            if (!Occ_EdgeHasCurve(e)) continue;
             SolidCurvePayload c = {{0, 0}};
             int32_t ends[2];
             bool named = false;
-            if (Kn_EdgeIsStraight(e) && Kn_EdgeVertices(e, ends) == KN_OK) {
+            if (Occ_EdgeIsStraight(e) && Occ_EdgeVertices(e, ends) == OCC_OK) {
                 c.points[0] = Acis_GetEntityId(ends[0]);
                 c.points[1] = Acis_GetEntityId(ends[1]);
                 named = c.points[0] != -1 && c.points[1] != -1;
@@ -113,18 +113,18 @@ ACIS_EXPORT bool Solid_SaveBody(int32_t body, const char* title, int32_t idOffse
 // The program's records are not touched.
 ACIS_EXPORT bool Solid_DeleteEntity(int32_t entity)
 {
-    return Acis_Guard(false, [&] { return Kn_Delete(entity) == KN_OK; });
+    return Acis_Guard(false, [&] { return Occ_Delete(entity) == OCC_OK; });
 }
 
-ACIS_EXPORT bool Solid_IsBodySolid(int32_t body) { return Kn_BodyType(body) == KN_BODY_SOLID; }
-ACIS_EXPORT bool Solid_IsBodyWire(int32_t body) { return Kn_BodyType(body) == KN_BODY_WIRE; }
+ACIS_EXPORT bool Solid_IsBodySolid(int32_t body) { return Occ_BodyType(body) == OCC_BODY_SOLID; }
+ACIS_EXPORT bool Solid_IsBodyWire(int32_t body) { return Occ_BodyType(body) == OCC_BODY_WIRE; }
 
 // A body with faces some edge of which bounds one face only.
 ACIS_EXPORT bool Solid_IsBodySheet(int32_t body)
 {
     return Acis_Guard(false, [&] {
-        const int32_t type = Kn_BodyType(body);
-        return type != 0 && type != KN_BODY_WIRE && Kn_HasFreeEdge(body);
+        const int32_t type = Occ_BodyType(body);
+        return type != 0 && type != OCC_BODY_WIRE && Occ_HasFreeEdge(body);
     });
 }
 
@@ -138,8 +138,8 @@ ACIS_EXPORT bool Solid_LoadModel(const char* file, uint8_t convert, double scale
         Acis_Message(SOLID_MSG_HIGHLIGHT, 10721);
         std::vector<int32_t> read;
         const int32_t rc = SolidParts_Read(file, nullptr, &read);
-        if (rc != KN_OK) {
-            Acis_Message(0x140, 10737, static_cast<int>(rc), Kn_ErrorText(rc));
+        if (rc != OCC_OK) {
+            Acis_Message(0x140, 10737, static_cast<int>(rc), Occ_ErrorText(rc));
             return false;
         }
         if (read.size() > 1) Acis_Message(SOLID_MSG_HIGHLIGHT, 10826, static_cast<long>(read.size()));
@@ -149,21 +149,21 @@ ACIS_EXPORT bool Solid_LoadModel(const char* file, uint8_t convert, double scale
             int32_t body = read[next];
             if (std::fabs(scale - 1.0) > 1e-8) Acis_SetScaleAttr(body, scale);
             int32_t split = 0, warnings = 0;
-            const int32_t sc = Kn_SplitClosedFaces(body, &split, &warnings);
-            if (sc == KN_OK) {
-                Kn_Adopt(body, split);
+            const int32_t sc = Occ_SplitClosedFaces(body, &split, &warnings);
+            if (sc == OCC_OK) {
+                Occ_Adopt(body, split);
             } else {
-                Acis_Message(0x140, 10738, static_cast<int>(sc), Kn_ErrorText(sc));
+                Acis_Message(0x140, 10738, static_cast<int>(sc), Occ_ErrorText(sc));
             }
             if (convert) {
                 int32_t spline = 0;
-                const int32_t cc = Kn_ConvertToSpline(body, &spline);
-                if (cc != KN_OK) {
-                    Acis_Message(0x140, 10739, static_cast<int>(cc), Kn_ErrorText(cc));
+                const int32_t cc = Occ_ConvertToSpline(body, &spline);
+                if (cc != OCC_OK) {
+                    Acis_Message(0x140, 10739, static_cast<int>(cc), Occ_ErrorText(cc));
                     whole = false;
                     break;
                 }
-                Kn_Adopt(body, spline);
+                Occ_Adopt(body, spline);
             }
             bodies[(*count)++] = body;
             if (*count == SOLID_MAX_LOADED_BODIES) {
@@ -174,7 +174,7 @@ ACIS_EXPORT bool Solid_LoadModel(const char* file, uint8_t convert, double scale
             }
         }
         // Bodies not handed back would be out of everyone's reach.
-        for (; next < read.size(); ++next) Kn_Delete(read[next]);
+        for (; next < read.size(); ++next) Occ_Delete(read[next]);
         return whole;
     });
 }
@@ -186,8 +186,8 @@ ACIS_EXPORT bool Solid_OpenBody(const char* key, int32_t* body, int32_t idOffset
     if (body == nullptr) return false;
     return Acis_Guard(false, [&] {
         std::vector<int32_t> read;
-        if (SolidParts_Read(key, static_cast<CfbStorage*>(storage), &read) != KN_OK || read.empty()) return false;
-        for (size_t i = 1; i < read.size(); ++i) Kn_Delete(read[i]);
+        if (SolidParts_Read(key, static_cast<CfbStorage*>(storage), &read) != OCC_OK || read.empty()) return false;
+        for (size_t i = 1; i < read.size(); ++i) Occ_Delete(read[i]);
         *body = read[0];
         return Acis_SaveBody(read[0], nullptr, idOffset);
     });
@@ -206,9 +206,9 @@ ACIS_EXPORT bool Solid_CloseBody(const char* key, int32_t body, double version, 
             if (written == 0) return false;
         }
         const int32_t rc = SolidParts_Write(key, static_cast<CfbStorage*>(storage), &written, 1, false, false, version);
-        if (strip) Kn_Delete(written);
-        if (rc != KN_OK) return false;
-        return del ? Kn_Delete(body) == KN_OK : true;
+        if (strip) Occ_Delete(written);
+        if (rc != OCC_OK) return false;
+        return del ? Occ_Delete(body) == OCC_OK : true;
     });
 }
 
@@ -224,8 +224,8 @@ ACIS_EXPORT bool Solid_CloseAssembly(const char* file, const int32_t* bodies, in
             if (c == 0) return false;
             copies.push_back(c);
         }
-        return SolidParts_Write(file, nullptr, copies.data(), count, true, false, version) == KN_OK;
+        return SolidParts_Write(file, nullptr, copies.data(), count, true, false, version) == OCC_OK;
     });
-    for (int32_t c : copies) Kn_Delete(c);
+    for (int32_t c : copies) Occ_Delete(c);
     return ok;
 }

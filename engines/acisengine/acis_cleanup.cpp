@@ -14,13 +14,13 @@ ACIS_EXPORT bool Solid_CleanupBody(int32_t body)
     Acis_SnapshotEntityIds(body, 0);
     const bool cleaned = Acis_Guard(false, [&] {
         int32_t clean = 0;
-        return Kn_Cleanup(body, &clean) == KN_OK && Kn_Adopt(body, clean) == KN_OK;
+        return Occ_Cleanup(body, &clean) == OCC_OK && Occ_Adopt(body, clean) == OCC_OK;
     });
     Acis_RestoreEntityIds();
     if (!cleaned) return false;
     const bool split = Acis_Guard(false, [&] {
         int32_t pieces = 0, warnings = 0;
-        return Kn_SplitClosedFaces(body, &pieces, &warnings) == KN_OK && Kn_Adopt(body, pieces) == KN_OK;
+        return Occ_SplitClosedFaces(body, &pieces, &warnings) == OCC_OK && Occ_Adopt(body, pieces) == OCC_OK;
     });
     if (!split) return false;
     return Acis_SaveBody(body, nullptr, 0);
@@ -33,10 +33,10 @@ ACIS_EXPORT bool Solid_DebugBody(int32_t body)
         const struct {
             int32_t cls;
             const char* word;
-        } kinds[3] = {{KN_CLASS_FACE, "Face"}, {KN_CLASS_EDGE, "Edge"}, {KN_CLASS_VERTEX, "Vert"}};
+        } kinds[3] = {{OCC_CLASS_FACE, "Face"}, {OCC_CLASS_EDGE, "Edge"}, {OCC_CLASS_VERTEX, "Vert"}};
         for (const auto& k : kinds) {
             std::vector<int32_t> parts;
-            if (Kn_Parts(body, k.cls, &parts) != KN_OK) continue;
+            if (Occ_Parts(body, k.cls, &parts) != OCC_OK) continue;
             for (int32_t h : parts)
                 Acis_Message(SOLID_MSG_HIGHLIGHT, 11104, k.word, static_cast<long>(Acis_GetEntityId(h)),
                              static_cast<long>(h));
@@ -47,5 +47,5 @@ ACIS_EXPORT bool Solid_DebugBody(int32_t body)
 
 ACIS_EXPORT bool Solid_CheckBody(int32_t body)
 {
-    return Acis_Guard(false, [&] { return Acis_KindOf(body) == SOLID_KIND_SOLID && Kn_Check(body); });
+    return Acis_Guard(false, [&] { return Acis_KindOf(body) == SOLID_KIND_SOLID && Occ_Check(body); });
 }

@@ -17,22 +17,22 @@ extern const SolidCurveRules SOLID_ENGINE_CURVE_RULES = {
 ACIS_EXPORT bool Solid_MakeConstantParameterCurve(int32_t face, uint8_t uIso, uint8_t vIso, double u, double v,
                                                   uint8_t imprint)
 {
-    if (!imprint || Kn_Class(face) != KN_CLASS_FACE) return false;
-    const int32_t body = Kn_OwningBody(face);
-    if (Kn_Class(body) != KN_CLASS_BODY) return false;
+    if (!imprint || Occ_Class(face) != OCC_CLASS_FACE) return false;
+    const int32_t body = Occ_OwningBody(face);
+    if (Occ_Class(body) != OCC_CLASS_BODY) return false;
     int32_t curves[2] = {0, 0};
-    if (uIso && Kn_FaceIsoCurve(face, false, v, &curves[0]) != KN_OK) curves[0] = 0;
-    if (vIso && Kn_FaceIsoCurve(face, true, u, &curves[1]) != KN_OK) curves[1] = 0;
+    if (uIso && Occ_FaceIsoCurve(face, false, v, &curves[0]) != OCC_OK) curves[0] = 0;
+    if (vIso && Occ_FaceIsoCurve(face, true, u, &curves[1]) != OCC_OK) curves[1] = 0;
     bool any = false;
     for (int32_t c : curves) {
         if (c == 0) continue;  // a failed query skips its direction
         Acis_SnapshotEntityIds(body, 0);
         int32_t result = 0;
-        const bool ok = Kn_ImprintCurve(body, c, &result) == KN_OK && Kn_Adopt(body, result) == KN_OK;
-        if (!ok && result != 0 && Kn_Class(result) == KN_CLASS_BODY) Kn_Delete(result);
+        const bool ok = Occ_ImprintCurve(body, c, &result) == OCC_OK && Occ_Adopt(body, result) == OCC_OK;
+        if (!ok && result != 0 && Occ_Class(result) == OCC_CLASS_BODY) Occ_Delete(result);
         Acis_RestoreEntityIds();
         if (ok) any = Solid_SaveBody(body, nullptr, 0) || any;
-        Kn_Delete(c);
+        Occ_Delete(c);
     }
     return any;
 }

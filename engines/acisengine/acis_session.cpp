@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engines/acisengine/acis_internal.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 
 namespace {
@@ -30,7 +30,7 @@ bool SlotValid(int32_t slot) { return slot >= 0 && slot < SOLID_CHECKPOINT_SLOTS
 void DropState(size_t index)
 {
     const RollState st = s_acis.history[index];
-    Kn_MarkDrop(st.mark);
+    Occ_MarkDrop(st.mark);
     if (SlotValid(st.slot) && s_acis.slots[st.slot] == st.mark) s_acis.slots[st.slot] = 0;
     s_acis.history.erase(s_acis.history.begin() + static_cast<long>(index));
     if (s_acis.current >= static_cast<int32_t>(index)) --s_acis.current;
@@ -38,7 +38,7 @@ void DropState(size_t index)
 
 void ForgetStates()
 {
-    for (const RollState& st : s_acis.history) Kn_MarkDrop(st.mark);
+    for (const RollState& st : s_acis.history) Occ_MarkDrop(st.mark);
     s_acis.history.clear();
     s_acis.current = -1;
     for (int32_t& m : s_acis.slots) m = 0;
@@ -49,7 +49,7 @@ void ForgetStates()
 bool Acis_CheckOutcome(AcisOutcome outcome)
 {
     if (outcome.ok()) return true;
-    Acis_Message(SOLID_MSG_ERROR, 11105, static_cast<long>(outcome.error), Kn_ErrorText(outcome.error));
+    Acis_Message(SOLID_MSG_ERROR, 11105, static_cast<long>(outcome.error), Occ_ErrorText(outcome.error));
     return false;
 }
 
@@ -58,8 +58,8 @@ ACIS_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t)
 {
     return Acis_Guard(false, [&] {
         ForgetStates();
-        if (Kn_Start() != KN_OK) return false;
-        Fru_Start();
+        if (Occ_Start() != OCC_OK) return false;
+        OccFile_Start();
         s_acis.started = true;
         s_acis.logging = rollback != nullptr && *rollback != 0;
         return true;
@@ -72,8 +72,8 @@ ACIS_EXPORT bool Solid_End()
     return Acis_Guard(false, [] {
         if (!s_acis.started) return false;
         ForgetStates();
-        Kn_End();
-        Fru_Stop();
+        Occ_End();
+        OccFile_Stop();
         s_acis.started = false;
         s_acis.logging = false;
         return true;
@@ -109,7 +109,7 @@ ACIS_EXPORT bool Solid_Checkpoint(int32_t slot, int32_t keep)
         // States after the current one (undone) cannot be gone forward to any more.
         while (s_acis.current + 1 < static_cast<int32_t>(s_acis.history.size())) DropState(s_acis.history.size() - 1);
         int32_t mark = 0;
-        if (!s_acis.started || !s_acis.logging || Kn_MarkMake(&mark) != KN_OK) {
+        if (!s_acis.started || !s_acis.logging || Occ_MarkMake(&mark) != OCC_OK) {
             s_acis.slots[slot] = 0;
             return true;
         }
@@ -130,10 +130,10 @@ ACIS_EXPORT bool Solid_GoToCheckpoint(int32_t, int32_t checkpoint, int32_t other
     return Acis_Guard(false, [&] {
         if (!s_acis.started) return false;
         // Changes since the last state are discarded first.
-        if (s_acis.current >= 0) Acis_CheckOutcome({Kn_MarkGoTo(s_acis.history[s_acis.current].mark)});
+        if (s_acis.current >= 0) Acis_CheckOutcome({Occ_MarkGoTo(s_acis.history[s_acis.current].mark)});
         const int32_t mark = s_acis.slots[slot];
         if (mark == 0) return true;
-        if (!Acis_CheckOutcome({Kn_MarkGoTo(mark)})) return false;
+        if (!Acis_CheckOutcome({Occ_MarkGoTo(mark)})) return false;
         for (size_t i = 0; i < s_acis.history.size(); ++i)
             if (s_acis.history[i].mark == mark) s_acis.current = static_cast<int32_t>(i);
         return true;

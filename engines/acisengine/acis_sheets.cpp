@@ -22,28 +22,28 @@ extern const SolidSheetRules SOLID_ENGINE_SHEET_RULES = {
 ACIS_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceRecord* record, int32_t* body, int32_t* face, double)
 {
     if (record == nullptr || body == nullptr || face == nullptr) return false;
-    if (Kn_Class(record->face) != KN_CLASS_FACE || Kn_FaceSurfaceKind(record->face) != 1) return false;
+    if (Occ_Class(record->face) != OCC_CLASS_FACE || Occ_FaceSurfaceKind(record->face) != 1) return false;
     std::vector<int32_t> curves, loopOf;
     if (!SolidSheet_Loops(record->outerLoops, record->innerLoops, record->curveCount, record->curves, &curves, &loopOf))
         return false;
     // The curves cut the face: a curve that leaves it divides nothing.
     for (int32_t c : curves) {
         double t0 = 0, t1 = 0;
-        if (Kn_CurveInterval(c, &t0, &t1) != KN_OK) return false;
+        if (Occ_CurveInterval(c, &t0, &t1) != OCC_OK) return false;
         for (int k = 0; k <= 4; ++k) {
             double xyz[3], uv[2];
-            if (Kn_CurveEval(c, t0 + (t1 - t0) * k / 4, xyz) != KN_OK || !Kn_SurfaceProject(record->face, xyz, uv) ||
-                !Kn_FaceContains(record->face, uv[0], uv[1]))
+            if (Occ_CurveEval(c, t0 + (t1 - t0) * k / 4, xyz) != OCC_OK || !Occ_SurfaceProject(record->face, xyz, uv) ||
+                !Occ_FaceContains(record->face, uv[0], uv[1]))
                 return false;
         }
     }
     int32_t sheet = 0;
-    if (Kn_MakeBoundedSheet(record->face, curves.data(), loopOf.data(), static_cast<int32_t>(curves.size()), 1e-6,
-                            &sheet) != KN_OK)
+    if (Occ_MakeBoundedSheet(record->face, curves.data(), loopOf.data(), static_cast<int32_t>(curves.size()), 1e-6,
+                             &sheet) != OCC_OK)
         return false;
     std::vector<int32_t> faces;
-    if (Kn_Parts(sheet, KN_CLASS_FACE, &faces) != KN_OK || faces.empty()) {
-        Kn_Delete(sheet);
+    if (Occ_Parts(sheet, OCC_CLASS_FACE, &faces) != OCC_OK || faces.empty()) {
+        Occ_Delete(sheet);
         return false;
     }
     Solid_SetScale(sheet, SolidSheet_ModelScale());
@@ -64,10 +64,10 @@ ACIS_EXPORT bool Solid_MakeBestFitFace(const TrimmedFaceRecord* record, int32_t*
     for (int32_t i = 0; i < record->curveCount; ++i)
         if (record->curves[i].curve != 0) curves.push_back(record->curves[i].curve);
     int32_t sheet = 0;
-    if (Kn_MakeCoveredSheet(curves.data(), static_cast<int32_t>(curves.size()), 1e-6, &sheet) != KN_OK) return false;
+    if (Occ_MakeCoveredSheet(curves.data(), static_cast<int32_t>(curves.size()), 1e-6, &sheet) != OCC_OK) return false;
     std::vector<int32_t> faces;
-    if (Kn_Parts(sheet, KN_CLASS_FACE, &faces) != KN_OK || faces.empty()) {
-        Kn_Delete(sheet);
+    if (Occ_Parts(sheet, OCC_CLASS_FACE, &faces) != OCC_OK || faces.empty()) {
+        Occ_Delete(sheet);
         return false;
     }
     Solid_SetScale(sheet, SolidSheet_ModelScale());
@@ -80,14 +80,14 @@ ACIS_EXPORT bool Solid_MakeBestFitFace(const TrimmedFaceRecord* record, int32_t*
 // body, faceted; not reported as a solid (the caller does that when it keeps it).
 ACIS_EXPORT bool Solid_ConvertFaceToBody(int32_t face, int32_t* body)
 {
-    if (body == nullptr || Kn_Class(face) != KN_CLASS_FACE) return false;
+    if (body == nullptr || Occ_Class(face) != OCC_CLASS_FACE) return false;
     double s = 1.0;
-    if (!Kn_AttrGetReal(Kn_OwningBody(face), KN_ATTR_SC, &s) || !(s > 0.0)) s = 1.0;
+    if (!Occ_AttrGetReal(Occ_OwningBody(face), OCC_ATTR_SC, &s) || !(s > 0.0)) s = 1.0;
     int32_t sheet = 0;
-    if (Kn_SheetOfFaces(&face, 1, &sheet) != KN_OK) return false;
+    if (Occ_SheetOfFaces(&face, 1, &sheet) != OCC_OK) return false;
     int32_t clean = 0;
-    if (Kn_Cleanup(sheet, &clean) == KN_OK && Kn_Adopt(sheet, clean) != KN_OK) Kn_Delete(clean);
-    for (int32_t a = 0; a < KN_ATTR_COUNT; ++a) Kn_AttrStrip(sheet, static_cast<KnAttr>(a));
+    if (Occ_Cleanup(sheet, &clean) == OCC_OK && Occ_Adopt(sheet, clean) != OCC_OK) Occ_Delete(clean);
+    for (int32_t a = 0; a < OCC_ATTR_COUNT; ++a) Occ_AttrStrip(sheet, static_cast<OccAttr>(a));
     Solid_SetScale(sheet, s);
     SolidSheet_Facet(sheet);
     *body = sheet;

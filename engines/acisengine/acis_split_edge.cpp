@@ -16,17 +16,17 @@ ACIS_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3])
 {
     return Acis_Guard(false, [&] {
         if (xyz == nullptr || !std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) return false;
-        if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
-        const int32_t body = Kn_OwningBody(edge);
-        if (Kn_Class(body) != KN_CLASS_BODY) return false;
+        if (Occ_Class(edge) != OCC_CLASS_EDGE) return false;
+        const int32_t body = Occ_OwningBody(edge);
+        if (Occ_Class(body) != OCC_CLASS_BODY) return false;
         const double s = SolidPrims_ScaleOf(body);
         if (!(s > 0.0) || !std::isfinite(s)) return false;
         const double p[3] = {xyz[0] / s, xyz[1] / s, xyz[2] / s};
         if (!Acis_SnapshotEntityIds(body, 0)) return false;
         int32_t split = 0;
-        const bool ok = Kn_SplitEdge(edge, p, std::numeric_limits<double>::max(), &split) == KN_OK &&
-                        Kn_Adopt(body, split) == KN_OK;
-        if (!ok && split != 0 && Kn_Class(split) == KN_CLASS_BODY) Kn_Delete(split);
+        const bool ok = Occ_SplitEdge(edge, p, std::numeric_limits<double>::max(), &split) == OCC_OK &&
+                        Occ_Adopt(body, split) == OCC_OK;
+        if (!ok && split != 0 && Occ_Class(split) == OCC_CLASS_BODY) Occ_Delete(split);
         Acis_RestoreEntityIds();
         if (!ok) return false;
         Solid_SetScale(body, s);

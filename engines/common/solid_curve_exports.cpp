@@ -51,7 +51,7 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve)
     std::vector<double> knots;
     std::vector<int32_t> mult;
     SolidCurve_CompressKnots(d.knots, d.knotCount, &knots, &mult);
-    KnNurbsForm form;
+    OccNurbsForm form;
     form.degree[0] = d.degree;
     form.count[0] = d.vertexCount;
     form.dim = d.vertexDim;
@@ -61,12 +61,12 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve)
     form.knot[0] = knots.data();
     form.mult[0] = mult.data();
     int32_t made = 0;
-    if (Kn_MakeBCurve(form, &made) != KN_OK) return false;
+    if (Occ_MakeBCurve(form, &made) != OCC_OK) return false;
     const bool whole = std::fabs(d.start) <= 1e-8 && std::fabs(d.end - 1.0) <= 1e-8;
     if (CurveRules().readsRange && !whole) {
         // The wanted range as a curve of its own; the whole curve stays in the session.
         int32_t cut = 0;
-        if (!std::isfinite(d.start) || !std::isfinite(d.end) || Kn_CurveToBCurve(made, d.start, d.end, &cut) != KN_OK)
+        if (!std::isfinite(d.start) || !std::isfinite(d.end) || Occ_CurveToBCurve(made, d.start, d.end, &cut) != OCC_OK)
             return false;
         made = cut;
     }
@@ -77,7 +77,7 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve)
 SOLID_CURVE_EXPORT bool Solid_ReverseBCurve(int32_t curve)
 {
     // Only a free curve turns; an edge of a body is left alone.
-    return Kn_Class(curve) == KN_CLASS_CURVE && Kn_CurveReverse(curve) == KN_OK;
+    return Occ_Class(curve) == OCC_CLASS_CURVE && Occ_CurveReverse(curve) == OCC_OK;
 }
 
 SOLID_CURVE_EXPORT bool Solid_BCurveGetInterval(int32_t curve, double* t0, double* t1)
@@ -88,16 +88,16 @@ SOLID_CURVE_EXPORT bool Solid_BCurveGetInterval(int32_t curve, double* t0, doubl
         *t1 = 1.0;
         return true;
     }
-    return Kn_CurveInterval(curve, t0, t1) == KN_OK;
+    return Occ_CurveInterval(curve, t0, t1) == OCC_OK;
 }
 
 SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromLine(const double points[6], int32_t* curve)
 {
     if (curve == nullptr || !FiniteValues(points, 6)) return false;
     int32_t made = 0;
-    const int32_t rc = CurveRules().straightLine ? Kn_MakeLineCurve(points, points + 3, &made)
-                                                 : Kn_MakeLineBCurve(points, points + 3, &made);
-    if (rc != KN_OK) return false;
+    const int32_t rc = CurveRules().straightLine ? Occ_MakeLineCurve(points, points + 3, &made)
+                                                 : Occ_MakeLineBCurve(points, points + 3, &made);
+    if (rc != OCC_OK) return false;
     *curve = made;
     return true;
 }
@@ -117,7 +117,7 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromArc(const double centre[3], const do
     }
     double a = 0.0, b = 0.0;
     int32_t made = 0;
-    if (Kn_MakeArcBCurve(centre, normal, radius, start, end, &a, &b, &made) != KN_OK) return false;
+    if (Occ_MakeArcBCurve(centre, normal, radius, start, end, &a, &b, &made) != OCC_OK) return false;
     *t0 = a;
     *t1 = b;
     *curve = made;
@@ -136,7 +136,7 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromCircle(const double centre[3], doubl
     const double radius = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     int32_t made = 0;
     // The reference direction is the in-plane part of d: the circle starts at the point's angle.
-    if (Kn_MakeCircleCurve(centre, normal, d, radius, &made) != KN_OK) return false;
+    if (Occ_MakeCircleCurve(centre, normal, d, radius, &made) != OCC_OK) return false;
     *curve = made;
     return true;
 }
@@ -152,7 +152,7 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromBezier(const double p0[3], const dou
     for (int i = 0; i < 4; ++i)
         for (int k = 0; k < 3; ++k) pts[3 * i + k] = ps[i][k];
     int32_t made = 0;
-    if (Kn_MakeBezierCurve(pts, &made) != KN_OK) return false;
+    if (Occ_MakeBezierCurve(pts, &made) != OCC_OK) return false;
     *curve = made;
     return true;
 }
@@ -163,12 +163,12 @@ SOLID_CURVE_EXPORT bool Solid_CopyBCurve(int32_t source, int32_t* bcurve, double
     if (bcurve == nullptr || t0 == nullptr || t1 == nullptr) return false;
     double a = 0.0, b = 0.0;
     int32_t made = 0;
-    if (Kn_CurveInterval(source, &a, &b) != KN_OK || Kn_CurveToBCurve(source, a, b, &made) != KN_OK) return false;
+    if (Occ_CurveInterval(source, &a, &b) != OCC_OK || Occ_CurveToBCurve(source, a, b, &made) != OCC_OK) return false;
     if (CurveRules().unitInterval) {
         a = 0.0;
         b = 1.0;
-    } else if (Kn_Class(source) == KN_CLASS_EDGE && Kn_CurveInterval(made, &a, &b) != KN_OK) {
-        Kn_Delete(made);
+    } else if (Occ_Class(source) == OCC_CLASS_EDGE && Occ_CurveInterval(made, &a, &b) != OCC_OK) {
+        Occ_Delete(made);
         return false;  // an edge's copy reports its own interval, a curve's the source's
     }
     *bcurve = made;
@@ -181,7 +181,7 @@ SOLID_CURVE_EXPORT bool Solid_JoinBCurves(int32_t a, int32_t b, int32_t* curve)
 {
     if (curve == nullptr) return false;
     int32_t made = 0;
-    if (Kn_JoinCurves(a, b, SOLID_JOIN_GAP, &made) != KN_OK) return false;
+    if (Occ_JoinCurves(a, b, SOLID_JOIN_GAP, &made) != OCC_OK) return false;
     *curve = made;
     return true;
 }
@@ -189,8 +189,8 @@ SOLID_CURVE_EXPORT bool Solid_JoinBCurves(int32_t a, int32_t b, int32_t* curve)
 SOLID_CURVE_EXPORT bool Solid_ConvertEdgeToTARKOCurve(int32_t edge, BCurveData* out)
 {
     if (out == nullptr) return false;
-    KnBCurveOut c;
-    if (Kn_CurveToNurbs(edge, CurveRules().maxPoles, CurveRules().refitLarger ? SOLID_REFIT_POINTS : 0, &c) != KN_OK)
+    OccBCurveOut c;
+    if (Occ_CurveToNurbs(edge, CurveRules().maxPoles, CurveRules().refitLarger ? SOLID_REFIT_POINTS : 0, &c) != OCC_OK)
         return false;
     if (c.line) {
         double* v = EngineCopy(c.vertices);

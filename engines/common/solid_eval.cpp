@@ -22,7 +22,7 @@ void Swap2(bool swap, double a[2])
 bool EngineBox(const SolidFaceFrame& f, double box[4])
 {
     double kit[4];
-    if (!Kn_FaceUVBox(f.face, kit)) return false;
+    if (!Occ_FaceUVBox(f.face, kit)) return false;
     const int a = f.swap ? 2 : 0, b = f.swap ? 0 : 2;
     box[0] = kit[a], box[1] = kit[a + 1], box[2] = kit[b], box[3] = kit[b + 1];
     return true;
@@ -48,14 +48,14 @@ void Scaled(const double p[3], double s, double out[3])
 double SolidEval_Scale(int32_t entity)
 {
     double s = 1.0;
-    const int32_t body = Kn_OwningBody(entity);
-    return body != 0 && Kn_AttrGetReal(body, KN_ATTR_SC, &s) && Finite(s) && s > 0.0 ? s : 1.0;
+    const int32_t body = Occ_OwningBody(entity);
+    return body != 0 && Occ_AttrGetReal(body, OCC_ATTR_SC, &s) && Finite(s) && s > 0.0 ? s : 1.0;
 }
 
 bool SolidEval_Frame(const SolidEvalRules& rules, int32_t face, SolidFaceFrame* frame)
 {
     int32_t kind = 0;
-    if (!Kn_FaceFacts(face, &kind, &frame->rp, &frame->scale)) return false;
+    if (!Occ_FaceFacts(face, &kind, &frame->rp, &frame->scale)) return false;
     frame->face = face;
     frame->swap = kind > 0 && kind < 32 && (rules.swapKinds & (1u << kind)) != 0;
     return true;
@@ -83,10 +83,10 @@ void SolidEval_FromKit(const SolidFaceFrame& f, const double kit[2], double uv[2
 bool SolidEval_RationalBox(const SolidEvalRules& rules, const SolidFaceFrame& f, double box[4])
 {
     if (rules.storedBox) {
-        const KnAttr names[4] = {KN_ATTR_BOX0, KN_ATTR_BOX1, KN_ATTR_BOX2, KN_ATTR_BOX3};
+        const OccAttr names[4] = {OCC_ATTR_BOX0, OCC_ATTR_BOX1, OCC_ATTR_BOX2, OCC_ATTR_BOX3};
         double b[4];
         bool all = true;
-        for (int k = 0; k < 4 && all; ++k) all = Kn_AttrGetReal(f.face, names[k], &b[k]) && Finite(b[k]);
+        for (int k = 0; k < 4 && all; ++k) all = Occ_AttrGetReal(f.face, names[k], &b[k]) && Finite(b[k]);
         if (all) {
             for (int k = 0; k < 4; ++k) box[k] = b[k];
             return true;
@@ -103,7 +103,7 @@ bool SolidEval_UVtoXYZ(const SolidEvalRules& r, int32_t face, const double uv[2]
     if (!SolidEval_Frame(r, face, &f) || !Finite(uv[0]) || !Finite(uv[1])) return false;
     double k[2], p[3];
     SolidEval_ToKit(f, uv[0], uv[1], k);
-    if (!Kn_FaceEval(face, k[0], k[1], p, nullptr, nullptr)) return false;
+    if (!Occ_FaceEval(face, k[0], k[1], p, nullptr, nullptr)) return false;
     Scaled(p, f.scale, xyz);
     return true;
 }
@@ -114,7 +114,7 @@ bool SolidEval_SurfaceXYZtoUV(const SolidEvalRules& r, int32_t face, const doubl
     if (!SolidEval_Frame(r, face, &f)) return false;
     const double p[3] = {xyz[0] / f.scale, xyz[1] / f.scale, xyz[2] / f.scale};
     double k[2];
-    if (!Kn_SurfaceProject(face, p, k) && !Kn_FaceProject(face, p, k)) return false;
+    if (!Occ_SurfaceProject(face, p, k) && !Occ_FaceProject(face, p, k)) return false;
     SolidEval_FromKit(f, k, uv);
     return true;
 }
@@ -125,7 +125,7 @@ bool SolidEval_XYZtoUV(const SolidEvalRules& r, int32_t face, const double xyz[3
     if (!SolidEval_Frame(r, face, &f)) return false;
     const double p[3] = {xyz[0] / f.scale, xyz[1] / f.scale, xyz[2] / f.scale};
     double k[2];
-    if (!Kn_FaceProject(face, p, k) && !(r.surfaceFallback && Kn_SurfaceProject(face, p, k))) return false;
+    if (!Occ_FaceProject(face, p, k) && !(r.surfaceFallback && Occ_SurfaceProject(face, p, k))) return false;
     SolidEval_FromKit(f, k, uv);
     return true;
 }
@@ -146,7 +146,7 @@ bool SolidEval_RationalUVtoXYZ(const SolidEvalRules& r, int32_t face, const doub
     double k[2], p[3];
     if (!SolidEval_Frame(r, face, &f) || !AtFractions(r, f, fr, k)) return false;
     Swap2(f.swap, k);
-    if (!Kn_FaceEval(face, k[0], k[1], p, nullptr, nullptr)) return false;
+    if (!Occ_FaceEval(face, k[0], k[1], p, nullptr, nullptr)) return false;
     Scaled(p, f.scale, xyz);
     return true;
 }
@@ -157,7 +157,7 @@ bool SolidEval_FaceNormal(const SolidEvalRules& r, int32_t face, const double uv
     if (!SolidEval_Frame(r, face, &f)) return false;
     double k[2];
     SolidEval_ToKit(f, uv[0], uv[1], k);
-    return Kn_FaceNormal(face, k[0], k[1], n);
+    return Occ_FaceNormal(face, k[0], k[1], n);
 }
 
 bool SolidEval_FaceTangents(const SolidEvalRules& r, int32_t face, const double uv[2], double du[3], double dv[3])
@@ -166,7 +166,7 @@ bool SolidEval_FaceTangents(const SolidEvalRules& r, int32_t face, const double 
     if (!SolidEval_Frame(r, face, &f)) return false;
     double k[2], p[3], a[3], b[3];
     SolidEval_ToKit(f, uv[0], uv[1], k);
-    if (!Kn_FaceEval(face, k[0], k[1], p, a, b)) return false;
+    if (!Occ_FaceEval(face, k[0], k[1], p, a, b)) return false;
     for (int i = 0; i < 3; ++i) {
         du[i] = f.swap ? b[i] : a[i];
         dv[i] = f.swap ? a[i] : b[i];
@@ -185,9 +185,9 @@ bool SolidEval_FaceContainment(const SolidEvalRules& r, int32_t face, int32_t n,
         double k[2], p[3];
         if (!AtFractions(r, f, fr + 2 * i, k)) continue;
         Swap2(f.swap, k);
-        if (!Kn_FaceContains(face, k[0], k[1])) continue;
+        if (!Occ_FaceContains(face, k[0], k[1])) continue;
         inside[i] = 1;
-        if (Kn_FaceEval(face, k[0], k[1], p, nullptr, nullptr)) Scaled(p, f.scale, xyz + 3 * i);
+        if (Occ_FaceEval(face, k[0], k[1], p, nullptr, nullptr)) Scaled(p, f.scale, xyz + 3 * i);
     }
     return true;
 }
@@ -198,7 +198,7 @@ bool ClosedRange(const SolidEvalRules& r, int32_t face, SolidFaceFrame* f, bool 
 {
     bool kc[2];
     double kr[4];
-    if (!SolidEval_Frame(r, face, f) || !Kn_FaceClosed(face, kc, kr)) return false;
+    if (!SolidEval_Frame(r, face, f) || !Occ_FaceClosed(face, kc, kr)) return false;
     const int a = f->swap ? 1 : 0;
     closed[0] = kc[a];
     closed[1] = kc[1 - a];
@@ -261,7 +261,7 @@ bool SolidEval_FaceHasPole(const SolidEvalRules& r, int32_t face, double* pole, 
     SolidFaceFrame f;
     double value = 0.0;
     int32_t dir = 0;
-    if (!SolidEval_Frame(r, face, &f) || !Kn_FacePole(face, &value, &dir)) return false;
+    if (!SolidEval_Frame(r, face, &f) || !Occ_FacePole(face, &value, &dir)) return false;
     const bool inU = (dir == 0) != f.swap;
     if (r.poleInUOnly && !inU) return false;
     if (f.rp < SOLID_RP_LOW) value *= f.rp;
@@ -274,17 +274,17 @@ bool SolidEval_FaceIsFourSided(int32_t face, int32_t ids[4])
 {
     std::vector<int32_t> loops, edges;
     std::vector<bool> reversed;
-    if (Kn_FaceLoops(face, &loops) != KN_OK || loops.size() != 1) return false;
-    if (Kn_LoopEdges(loops[0], &edges, &reversed) != KN_OK || edges.size() != 4) return false;
+    if (Occ_FaceLoops(face, &loops) != OCC_OK || loops.size() != 1) return false;
+    if (Occ_LoopEdges(loops[0], &edges, &reversed) != OCC_OK || edges.size() != 4) return false;
     for (int i = 0; i < 4; ++i) {
         int32_t id = -1;
-        Kn_AttrGetInt(edges[i], KN_ATTR_ID, &id);
+        Occ_AttrGetInt(edges[i], OCC_ATTR_ID, &id);
         ids[i] = reversed[i] ? -id : id;
     }
     return true;
 }
 
-bool SolidEval_FaceIsPlanar(int32_t face, double normal[3]) { return Kn_FacePlanar(face, normal); }
+bool SolidEval_FaceIsPlanar(int32_t face, double normal[3]) { return Occ_FacePlanar(face, normal); }
 
 // ---------------------------------------------------------------- edges
 
@@ -292,7 +292,7 @@ namespace {
 bool CurveParam(int32_t edge, double t, double* s, bool* reversed)
 {
     double t0, t1;
-    if (!Finite(t) || !Kn_EdgeInterval(edge, &t0, &t1, reversed)) return false;
+    if (!Finite(t) || !Occ_EdgeInterval(edge, &t0, &t1, reversed)) return false;
     *s = *reversed ? t1 + t * (t0 - t1) : t0 + t * (t1 - t0);
     return true;
 }
@@ -305,20 +305,20 @@ void Negate(bool on, double d[3])
 
 bool SolidEval_EvalCurve(const SolidEvalRules& r, int32_t edge, double t, double xyz[3])
 {
-    if (!Finite(t) || Kn_Class(edge) != KN_CLASS_EDGE) return false;
+    if (!Finite(t) || Occ_Class(edge) != OCC_CLASS_EDGE) return false;
     const double scale = SolidEval_Scale(edge);
     double p[3];
     if (r.vertexEnds && (t == 0.0 || t == 1.0)) {
         int32_t ends[2];
-        if (Kn_EdgeVertices(edge, ends) == KN_OK && ends[0] != 0 && ends[1] != 0 &&
-            Kn_VertexPoint(ends[t == 0.0 ? 0 : 1], p) == KN_OK) {
+        if (Occ_EdgeVertices(edge, ends) == OCC_OK && ends[0] != 0 && ends[1] != 0 &&
+            Occ_VertexPoint(ends[t == 0.0 ? 0 : 1], p) == OCC_OK) {
             Scaled(p, scale, xyz);
             return true;
         }
     }
     double s;
     bool reversed;
-    if (!CurveParam(edge, t, &s, &reversed) || !Kn_EdgeCurveEval(edge, s, p, nullptr)) return false;
+    if (!CurveParam(edge, t, &s, &reversed) || !Occ_EdgeCurveEval(edge, s, p, nullptr)) return false;
     Scaled(p, scale, xyz);
     return true;
 }
@@ -327,7 +327,7 @@ bool SolidEval_EvalCurveTangent(int32_t edge, double t, double dir[3])
 {
     double s;
     bool reversed;
-    if (!CurveParam(edge, t, &s, &reversed) || !Kn_EdgeCurveEval(edge, s, nullptr, dir)) return false;
+    if (!CurveParam(edge, t, &s, &reversed) || !Occ_EdgeCurveEval(edge, s, nullptr, dir)) return false;
     Negate(reversed, dir);
     return true;
 }
@@ -336,9 +336,9 @@ bool SolidEval_EvalCurveEndTangent(int32_t edge, uint8_t atStart, double dir[3])
 {
     double t0, t1;
     bool reversed;
-    if (!Kn_EdgeInterval(edge, &t0, &t1, &reversed)) return false;
+    if (!Occ_EdgeInterval(edge, &t0, &t1, &reversed)) return false;
     const double s = (atStart != 0) != reversed ? t0 : t1;
-    if (!Kn_EdgeCurveEval(edge, s, nullptr, dir)) return false;
+    if (!Occ_EdgeCurveEval(edge, s, nullptr, dir)) return false;
     Negate(reversed, dir);
     return true;
 }
@@ -347,14 +347,14 @@ bool SolidEval_XYZtoS(const SolidEvalRules& r, int32_t edge, const double xyz[3]
 {
     double t0, t1, s, period;
     bool reversed;
-    if (!Kn_EdgeInterval(edge, &t0, &t1, &reversed)) return false;
+    if (!Occ_EdgeInterval(edge, &t0, &t1, &reversed)) return false;
     const double scale = SolidEval_Scale(edge);
     const double p[3] = {xyz[0] / scale, xyz[1] / scale, xyz[2] / scale};
     if (std::fabs(t1 - t0) < 1e-15) {
         *t = 0.0;
         return false;
     }
-    if (!Kn_EdgeNearest(edge, p, &s, &period)) return false;
+    if (!Occ_EdgeNearest(edge, p, &s, &period)) return false;
     if (period > 0.0 && Finite(period)) {
         // Whole periods at once: a parameter far away takes one step, not a loop.
         const double lo = std::fmin(t0, t1) - r.periodTol, hi = std::fmax(t0, t1) + r.periodTol;

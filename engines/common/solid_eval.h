@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct SolidEvalRules {
-    // Bit k set: faces whose surface kind (Kn_FaceSurfaceKind) is k present the kit's u as v and
+    // Bit k set: faces whose surface kind (Occ_FaceSurfaceKind) is k present the kit's u as v and
     // its v as u, so that poles and closed directions fall where the engine promises them.
     uint32_t swapKinds = 0;
     // Rational parameters span the face's stored box (zub_box0 to 3) when it has one; otherwise,

@@ -87,7 +87,7 @@ SOLID_EVAL_EXPORT bool Solid_XYZtoS(int32_t edge, const double xyz[3], double* t
 SOLID_EVAL_EXPORT bool Solid_EdgeIsStraight(int32_t edge)
 {
     try {
-        return Kn_EdgeHasCurve(edge) && Kn_EdgeIsStraight(edge);
+        return Occ_EdgeHasCurve(edge) && Occ_EdgeIsStraight(edge);
     } catch (...) {
         return false;
     }
@@ -95,15 +95,15 @@ SOLID_EVAL_EXPORT bool Solid_EdgeIsStraight(int32_t edge)
 
 SOLID_EVAL_EXPORT bool Solid_GetPointList(int32_t entity, int32_t* count, int32_t** ids)
 {
-    return SolidTopo_List(entity, KN_CLASS_VERTEX, count, ids);
+    return SolidTopo_List(entity, OCC_CLASS_VERTEX, count, ids);
 }
 SOLID_EVAL_EXPORT bool Solid_GetCurveList(int32_t entity, int32_t* count, int32_t** ids)
 {
-    return SolidTopo_List(entity, KN_CLASS_EDGE, count, ids);
+    return SolidTopo_List(entity, OCC_CLASS_EDGE, count, ids);
 }
 SOLID_EVAL_EXPORT bool Solid_GetFaceList(int32_t entity, int32_t* count, int32_t** ids)
 {
-    return SolidTopo_List(entity, KN_CLASS_FACE, count, ids);
+    return SolidTopo_List(entity, OCC_CLASS_FACE, count, ids);
 }
 SOLID_EVAL_EXPORT bool Solid_GetCurveEndpoints(int32_t edge, int32_t ids[2])
 {

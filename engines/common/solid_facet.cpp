@@ -26,7 +26,7 @@ struct FaceOutput {
     int32_t face = 0;
     int32_t id = 0;
     double scale = 1.0;
-    KnFaceMesh mesh;
+    OccFaceMesh mesh;
     std::vector<std::vector<double>> lines;  // hatch lines then edge polylines, kernel units
 };
 
@@ -84,7 +84,8 @@ void WriteFace(const SolidFacetRules& r, SolidRecordCallback rec, const FaceOutp
                 box[0] = std::min(box[0], uv[0]), box[1] = std::max(box[1], uv[0]);
                 box[2] = std::min(box[2], uv[1]), box[3] = std::max(box[3], uv[1]);
             }
-            for (int32_t k = 0; k < 4; ++k) Kn_AttrSetReal(o.face, static_cast<KnAttr>(KN_ATTR_BOX0 + k), box[k], true);
+            for (int32_t k = 0; k < 4; ++k)
+                Occ_AttrSetReal(o.face, static_cast<OccAttr>(OCC_ATTR_BOX0 + k), box[k], true);
         }
     }
 }
@@ -96,19 +97,19 @@ double SolidFacet_Angle(double quality) { return 2.0 * std::acos(1.0 - quality /
 bool SolidFacet_Body(const SolidFacetRules& r, int32_t entity, double quality, const int32_t hatch[2])
 {
     const SolidRecordCallback rec = Solid_Registration().record;
-    const int32_t cls = Kn_Class(entity);
-    if (rec == nullptr || (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE)) return false;
+    const int32_t cls = Occ_Class(entity);
+    if (rec == nullptr || (cls != OCC_CLASS_BODY && cls != OCC_CLASS_FACE)) return false;
     if (!std::isfinite(quality) || quality < 0.0 || quality > 100.0) return false;
     const int32_t counts[2] = {hatch != nullptr ? hatch[0] : 0, hatch != nullptr ? hatch[1] : 0};
     std::vector<int32_t> faces;
-    if (cls == KN_CLASS_FACE) {
+    if (cls == OCC_CLASS_FACE) {
         faces.push_back(entity);
-    } else if (Kn_Parts(entity, KN_CLASS_FACE, &faces) != KN_OK) {
+    } else if (Occ_Parts(entity, OCC_CLASS_FACE, &faces) != OCC_OK) {
         return false;
     }
-    const int32_t body = cls == KN_CLASS_BODY ? entity : Kn_OwningBody(entity);
+    const int32_t body = cls == OCC_CLASS_BODY ? entity : Occ_OwningBody(entity);
     double box[6];
-    if (!Kn_Box(body != 0 ? body : entity, box)) return false;
+    if (!Occ_Box(body != 0 ? body : entity, box)) return false;
     const double diagonal = std::hypot(box[3] - box[0], box[4] - box[1], box[5] - box[2]);
     const double angle = std::max(SolidFacet_Angle(quality), SOLID_FACET_MIN_ANGLE);
     const double linear = std::max(diagonal, 1e-9) * SOLID_FACET_LINEAR_FRACTION;
@@ -119,19 +120,19 @@ bool SolidFacet_Body(const SolidFacetRules& r, int32_t entity, double quality, c
     for (size_t i = 0; i < faces.size(); ++i) {
         FaceOutput& o = out[i];
         o.face = faces[i];
-        if (!Kn_AttrGetInt(o.face, KN_ATTR_ID, &o.id) || o.id <= 0) return false;
+        if (!Occ_AttrGetInt(o.face, OCC_ATTR_ID, &o.id) || o.id <= 0) return false;
         o.scale = SolidEval_Scale(o.face);
     }
-    if (!Kn_Facet(entity, angle, linear)) return false;
+    if (!Occ_Facet(entity, angle, linear)) return false;
     for (FaceOutput& o : out) {
-        if (!Kn_FaceMesh(o.face, &o.mesh)) return false;
-        Kn_FaceIsolines(o.face, counts, &o.lines);
+        if (!Occ_FaceMesh(o.face, &o.mesh)) return false;
+        Occ_FaceIsolines(o.face, counts, &o.lines);
         if (r.edgeLines) {
             std::vector<int32_t> edges;
-            Kn_FaceEdges(o.face, &edges);
+            Occ_FaceEdges(o.face, &edges);
             for (int32_t e : edges) {
                 std::vector<double> line;
-                if (Kn_EdgePolyline(e, angle, linear, SOLID_FACET_MAX_POINTS, &line, nullptr)) o.lines.push_back(line);
+                if (Occ_EdgePolyline(e, angle, linear, SOLID_FACET_MAX_POINTS, &line, nullptr)) o.lines.push_back(line);
             }
         }
     }
@@ -142,7 +143,7 @@ bool SolidFacet_Body(const SolidFacetRules& r, int32_t entity, double quality, c
 bool SolidFacet_Curve(const SolidFacetRules& r, int32_t edge, double value, double size, int32_t max, double* points,
                       double* params, int32_t* count)
 {
-    if (points == nullptr || count == nullptr || max < 2 || Kn_Class(edge) != KN_CLASS_EDGE) return false;
+    if (points == nullptr || count == nullptr || max < 2 || Occ_Class(edge) != OCC_CLASS_EDGE) return false;
     if (!std::isfinite(value) || value < 0.0) return false;
     const double s = SolidEval_Scale(edge);
     std::vector<double> xyz, t;
@@ -151,28 +152,28 @@ bool SolidFacet_Curve(const SolidFacetRules& r, int32_t edge, double value, doub
         if (value > 100.0 || !std::isfinite(size)) return false;
         const double angle = std::max(SolidFacet_Angle(value), SOLID_FACET_MIN_ANGLE);
         const double chord = (value / 100.0) * size / 3.0 / s;
-        made = chord > 0 && Kn_EdgePolyline(edge, angle, chord, max, &xyz, &t);
+        made = chord > 0 && Occ_EdgePolyline(edge, angle, chord, max, &xyz, &t);
         if (!made) {
             // Uniform samples: steps of the angle along the tightest radius, 2 on a straight curve.
             int32_t n = 2;
             double radius = 0;
-            if (Kn_EdgeMinRadius(edge, &radius)) {
+            if (Occ_EdgeMinRadius(edge, &radius)) {
                 const double step = angle * radius;
                 double length = 0;
-                Kn_CurveLength(edge, 0.0, 1.0, &length);
+                Occ_CurveLength(edge, 0.0, 1.0, &length);
                 n = step > 0 ? std::max(2, std::min(static_cast<int32_t>(std::lround(length / step)) + 1, max)) : max;
             }
-            made = Kn_EdgeSample(edge, n, &xyz, &t);
+            made = Occ_EdgeSample(edge, n, &xyz, &t);
         }
     } else {
         double chord = value;
-        if (!Kn_EdgeIsStraight(edge)) {
+        if (!Occ_EdgeIsStraight(edge)) {
             double length = 0;
-            if (!Kn_CurveLength(edge, 0.0, 1.0, &length)) return false;
+            if (!Occ_CurveLength(edge, 0.0, 1.0, &length)) return false;
             chord = length * value / 350.0;
         }
-        made = chord > 0 && Kn_EdgePolyline(edge, 0.5, chord, max, &xyz, &t);
-        if (!made && chord > 0) made = Kn_EdgeSample(edge, max, &xyz, &t);
+        made = chord > 0 && Occ_EdgePolyline(edge, 0.5, chord, max, &xyz, &t);
+        if (!made && chord > 0) made = Occ_EdgeSample(edge, max, &xyz, &t);
     }
     if (!made) return false;
     const int32_t n = std::min(static_cast<int32_t>(xyz.size() / 3), max);

@@ -47,7 +47,7 @@ void EndIds(int32_t edge, int32_t out[2])
 {
     out[0] = out[1] = 0;
     int32_t v[2];
-    if (!Kn_EdgeIsStraight(edge) || Kn_EdgeVertices(edge, v) != KN_OK || v[0] == 0 || v[1] == 0) return;
+    if (!Occ_EdgeIsStraight(edge) || Occ_EdgeVertices(edge, v) != OCC_OK || v[0] == 0 || v[1] == 0) return;
     const int32_t a = SolidIds_Get(v[0]), b = SolidIds_Get(v[1]);
     if (a < 0 || b < 0) return;
     out[0] = a;
@@ -57,7 +57,7 @@ void EndIds(int32_t edge, int32_t out[2])
 double BodyScale(int32_t body)
 {
     double scale = 1.0;
-    return Kn_AttrGetReal(body, KN_ATTR_SC, &scale) ? scale : 1.0;
+    return Occ_AttrGetReal(body, OCC_ATTR_SC, &scale) ? scale : 1.0;
 }
 
 void ReportEdge(int32_t edge, int32_t id, const int32_t ends[2])
@@ -82,8 +82,8 @@ struct Parts {
 bool ListParts(int32_t body, Parts* p)
 {
     p->body = body;
-    if (Kn_Parts(body, KN_CLASS_FACE, &p->faces) != KN_OK || Kn_Parts(body, KN_CLASS_EDGE, &p->edges) != KN_OK ||
-        Kn_Parts(body, KN_CLASS_VERTEX, &p->vertices) != KN_OK)
+    if (Occ_Parts(body, OCC_CLASS_FACE, &p->faces) != OCC_OK || Occ_Parts(body, OCC_CLASS_EDGE, &p->edges) != OCC_OK ||
+        Occ_Parts(body, OCC_CLASS_VERTEX, &p->vertices) != OCC_OK)
         return false;
     p->faceDone.assign(p->faces.size(), false);
     p->edgeDone.assign(p->edges.size(), false);
@@ -120,7 +120,7 @@ template <class E> E* MatchByHandle(std::vector<E>& table, int32_t handle)
     if (e == nullptr) return nullptr;
     const int32_t now = SolidIds_Get(handle);
     if (now != -1 && now != e->id) return nullptr;
-    if (now == -1 && e->id != -1) Kn_AttrSetInt(handle, KN_ATTR_ID, e->id, true);
+    if (now == -1 && e->id != -1) Occ_AttrSetInt(handle, OCC_ATTR_ID, e->id, true);
     e->handle = 0;
     return e;
 }
@@ -144,7 +144,7 @@ void PassByHandle(const SolidIdRules& rules, Parts& p)
         if (e == nullptr) continue;
         p.vertexDone[i] = true;
         double xyz[3];
-        if (Kn_VertexPoint(vertex, xyz) != KN_OK) continue;
+        if (Occ_VertexPoint(vertex, xyz) != OCC_OK) continue;
         bool moved = false;
         for (int k = 0; k < 3; ++k) moved = moved || std::fabs(xyz[k] - e->xyz[k]) > 1e-15;
         if (moved && e->id != -1) ReportVertex(rules, p.body, vertex, e->id, xyz);
@@ -160,7 +160,7 @@ template <class E, class F> void MatchById(std::vector<E>& table, int32_t handle
     E* e = ById(table, id);
     if (e == nullptr) return;
     if (e->handle == 0) {
-        Kn_AttrDelete(handle, KN_ATTR_ID);
+        Occ_AttrDelete(handle, OCC_ATTR_ID);
         return;
     }
     e->handle = 0;
@@ -184,7 +184,7 @@ void PassById(const SolidIdRules& rules, Parts& p)
         if (!p.vertexDone[i])
             MatchById(s_bracket.vertices, p.vertices[i], [&](int32_t id) {
                 double xyz[3];
-                if (Kn_VertexPoint(p.vertices[i], xyz) == KN_OK) ReportVertex(rules, p.body, p.vertices[i], id, xyz);
+                if (Occ_VertexPoint(p.vertices[i], xyz) == OCC_OK) ReportVertex(rules, p.body, p.vertices[i], id, xyz);
             });
 }
 
@@ -199,7 +199,7 @@ void DropDuplicates(std::vector<Parts>& work)
             for (int32_t h : *lists[k]) {
                 const int32_t id = SolidIds_Get(h);
                 if (id == -1) continue;
-                if (seen[k].count(id) != 0) Kn_AttrDelete(h, KN_ATTR_ID);
+                if (seen[k].count(id) != 0) Occ_AttrDelete(h, OCC_ATTR_ID);
                 else seen[k][id] = true;
             }
     }
@@ -210,10 +210,10 @@ void DropDuplicates(std::vector<Parts>& work)
 int32_t SolidIds_Get(int32_t handle)
 {
     int32_t id = -1;
-    return Kn_AttrGetInt(handle, KN_ATTR_ID, &id) ? id : -1;
+    return Occ_AttrGetInt(handle, OCC_ATTR_ID, &id) ? id : -1;
 }
 
-void SolidIds_SetIfAbsent(int32_t handle, int32_t id) { Kn_AttrSetInt(handle, KN_ATTR_ID, id, false); }
+void SolidIds_SetIfAbsent(int32_t handle, int32_t id) { Occ_AttrSetInt(handle, OCC_ATTR_ID, id, false); }
 
 bool SolidIds_Open() { return s_bracket.open; }
 
@@ -244,7 +244,7 @@ bool SolidIds_Snapshot(int32_t body, int32_t tool)
             }
             for (int32_t v : p.vertices) {
                 VertexEntry entry = {v, SolidIds_Get(v), {0, 0, 0}};
-                Kn_VertexPoint(v, entry.xyz);
+                Occ_VertexPoint(v, entry.xyz);
                 s_bracket.vertices.push_back(entry);
             }
         }
@@ -280,7 +280,7 @@ bool SolidIds_Reconcile(const SolidIdRules& rules, int32_t count, const int32_t*
         std::vector<Parts> work;
         for (int32_t b : candidates) {
             const int slot = b == s_bracket.bodies[0] ? 0 : b == s_bracket.bodies[1] ? 1 : -1;
-            if (Kn_Class(b) != KN_CLASS_BODY) {
+            if (Occ_Class(b) != OCC_CLASS_BODY) {
                 if (rules.targetOnly) {
                     Close();
                     return true;
@@ -296,7 +296,7 @@ bool SolidIds_Reconcile(const SolidIdRules& rules, int32_t count, const int32_t*
                 return true;
             }
             if (slot >= 0 && s_bracket.bodyIds[slot] != -1 && SolidIds_Get(b) == -1)
-                Kn_AttrSetInt(b, KN_ATTR_ID, s_bracket.bodyIds[slot], true);
+                Occ_AttrSetInt(b, OCC_ATTR_ID, s_bracket.bodyIds[slot], true);
             work.push_back(std::move(p));
         }
         for (Parts& p : work) PassByHandle(rules, p);
@@ -304,7 +304,7 @@ bool SolidIds_Reconcile(const SolidIdRules& rules, int32_t count, const int32_t*
             const int32_t id = SolidIds_Get(work[w].body);
             for (size_t earlier = 0; id != -1 && earlier < w; ++earlier)
                 if (SolidIds_Get(work[earlier].body) == id) {
-                    Kn_AttrDelete(work[w].body, KN_ATTR_ID);
+                    Occ_AttrDelete(work[w].body, OCC_ATTR_ID);
                     break;
                 }
             PassById(rules, work[w]);

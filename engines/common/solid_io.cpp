@@ -30,6 +30,6 @@ extern "C" __attribute__((visibility("default"))) bool Solid_Version(double* ver
                                                                      int32_t* point)
 {
     *version = SOLID_INTERFACE_VERSION;
-    Kn_KitVersion(major, minor, point);
+    Occ_KitVersion(major, minor, point);
     return true;
 }

@@ -65,7 +65,7 @@ void AnyPerpendicular(const double n[3], double out[3])
 int32_t IdOf(int32_t handle)
 {
     int32_t id = -1;
-    return Kn_AttrGetInt(handle, KN_ATTR_ID, &id) ? id : -1;
+    return Occ_AttrGetInt(handle, OCC_ATTR_ID, &id) ? id : -1;
 }
 
 // The inset n x n parameter grid of a face: the box pulled in by a twentieth at the low ends, then
@@ -74,14 +74,14 @@ int32_t IdOf(int32_t handle)
 bool InsetGrid(int32_t face, int n, const std::function<bool(double, double)>& visit)
 {
     double box[4];
-    if (!Kn_FaceUVBox(face, box)) return false;
+    if (!Occ_FaceUVBox(face, box)) return false;
     const double uLo = box[0] + 0.05 * (box[1] - box[0]), vLo = box[2] + 0.05 * (box[3] - box[2]);
     const double uHi = box[1] - 0.05 * (box[1] - uLo), vHi = box[3] - 0.05 * (box[3] - vLo);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             const double u = uLo + (static_cast<double>(i) / n) * (uHi - uLo);
             const double v = vLo + (static_cast<double>(j) / n) * (vHi - vLo);
-            if (Kn_FaceContains(face, u, v) && visit(u, v)) return true;
+            if (Occ_FaceContains(face, u, v) && visit(u, v)) return true;
         }
     return true;
 }
@@ -91,7 +91,7 @@ bool InteriorPoint(int32_t face, double p[3])
 {
     bool found = false;
     InsetGrid(face, 10, [&](double u, double v) {
-        found = Kn_FaceEval(face, u, v, p, nullptr, nullptr);
+        found = Occ_FaceEval(face, u, v, p, nullptr, nullptr);
         return found;
     });
     return found;
@@ -101,7 +101,7 @@ bool InteriorPoint(int32_t face, double p[3])
 bool InwardRay(int32_t face, double u, double v, double p[3], double d[3])
 {
     double n[3];
-    if (!Kn_FaceEval(face, u, v, p, nullptr, nullptr) || !Kn_FaceNormal(face, u, v, n)) return false;
+    if (!Occ_FaceEval(face, u, v, p, nullptr, nullptr) || !Occ_FaceNormal(face, u, v, n)) return false;
     for (int k = 0; k < 3; ++k) d[k] = -n[k];
     return Unit(d);
 }
@@ -109,8 +109,8 @@ bool InwardRay(int32_t face, double u, double v, double p[3], double d[3])
 // The nearest face a ray meets when no other face is met at the same distance; 0 otherwise.
 int32_t FirstHit(int32_t body, const double p[3], const double d[3], double t0, double t1, double hit[3])
 {
-    std::vector<KnRayHit> hits;
-    if (Kn_RayPick(body, p, d, t0, t1, &hits) != KN_OK || hits.empty()) return 0;
+    std::vector<OccRayHit> hits;
+    if (Occ_RayPick(body, p, d, t0, t1, &hits) != OCC_OK || hits.empty()) return 0;
     if (hits.size() > 1 && std::fabs(hits[1].t - hits[0].t) <= 1e-9) return 0;
     for (int k = 0; k < 3; ++k) hit[k] = hits[0].xyz[k];
     return hits[0].face;
@@ -118,8 +118,8 @@ int32_t FirstHit(int32_t body, const double p[3], const double d[3], double t0, 
 
 double FaceArea(int32_t face)
 {
-    KnMassProps m;
-    return Kn_MassProps(face, 2, &m) ? m.amount : 0.0;
+    OccMassProps m;
+    return Occ_MassProps(face, 2, &m) ? m.amount : 0.0;
 }
 
 // ---------------------------------------------------------------- sheet builders
@@ -132,7 +132,7 @@ int32_t MidPlaneSheet(int32_t body, const double pA[3], const double nA[3], cons
         for (int k = 0; k < 3; ++k) nB[k] = -nB[k];
     double s[3] = {nA[0] + nB[0], nA[1] + nB[1], nA[2] + nB[2]};
     double box[6];
-    if (!Unit(s) || !Kn_Box(body, box)) return 0;
+    if (!Unit(s) || !Occ_Box(body, box)) return 0;
     const double lo[3] = {box[0], box[1], box[2]}, hi[3] = {box[3], box[4], box[5]};
     const double diag = Dist(lo, hi);
     const double o[3] = {0.5 * (lo[0] + hi[0]), 0.5 * (lo[1] + hi[1]), 0.5 * (lo[2] + hi[2])};
@@ -164,7 +164,7 @@ int32_t MidPlaneSheet(int32_t body, const double pA[3], const double nA[3], cons
     double ref[3];
     AnyPerpendicular(s, ref);
     int32_t sheet = 0;
-    if (diag <= 0 || Kn_MakeRectangleSheet(m, s, ref, diag, diag, &sheet) != KN_OK) return 0;
+    if (diag <= 0 || Occ_MakeRectangleSheet(m, s, ref, diag, diag, &sheet) != OCC_OK) return 0;
     return sheet;
 }
 
@@ -186,12 +186,12 @@ bool Extent(const int32_t* faces, int n, const double g[3], const double d[3], c
     *zHi = *aHi = -FAR_AWAY;
     for (int f = 0; f < n; ++f) {
         double box[4];
-        if (!Kn_FaceUVBox(faces[f], box)) return false;
+        if (!Occ_FaceUVBox(faces[f], box)) return false;
         for (int i = 0; i <= 10; ++i)
             for (int j = 0; j <= 10; ++j) {
                 const double u = box[0] + i * (box[1] - box[0]) / 10, v = box[2] + j * (box[3] - box[2]) / 10;
                 double p[3], z, a;
-                if (!Kn_FaceEval(faces[f], u, v, p, nullptr, nullptr)) return false;
+                if (!Occ_FaceEval(faces[f], u, v, p, nullptr, nullptr)) return false;
                 AxialAngle(p, g, d, ref, &z, &a);
                 *zLo = std::fmin(*zLo, z), *zHi = std::fmax(*zHi, z);
                 *aLo = std::fmin(*aLo, a), *aHi = std::fmax(*aHi, a);
@@ -232,7 +232,7 @@ int32_t MidRevolvedSheet(int32_t a, int32_t b, const double g[3], const double d
     double box[4] = {0, 0, aHi - aLo, 0};
     if (std::fabs(slope) <= 1e-9) {
         for (int k = 0; k < 3; ++k) base[k] = g[k] + z0 * d[k];
-        if (Kn_MakeCylinderSurface(base, axis, start, radiusAt(z0), &surface) != KN_OK) return 0;
+        if (Occ_MakeCylinderSurface(base, axis, start, radiusAt(z0), &surface) != OCC_OK) return 0;
         box[3] = z1 - z0;
     } else {
         // The cone grows along its axis from the narrow end.
@@ -243,13 +243,13 @@ int32_t MidRevolvedSheet(int32_t a, int32_t b, const double g[3], const double d
         if (!(radiusAt(z0) > 0) || !(radiusAt(z1) > 0)) return 0;
         for (int k = 0; k < 3; ++k) base[k] = g[k] + z0 * d[k];
         const double half = std::atan(std::fabs(slope));
-        if (Kn_MakeConeSurface(base, axis, start, radiusAt(z0), half, &surface) != KN_OK) return 0;
+        if (Occ_MakeConeSurface(base, axis, start, radiusAt(z0), half, &surface) != OCC_OK) return 0;
         // The kit measures the cone's v along its generatrix.
         box[3] = std::fabs(z1 - z0) / std::cos(half);
     }
-    const int32_t rc = Kn_SurfaceSheet(surface, box, &sheet);
-    Kn_Delete(surface);
-    return rc == KN_OK ? sheet : 0;
+    const int32_t rc = Occ_SurfaceSheet(surface, box, &sheet);
+    Occ_Delete(surface);
+    return rc == OCC_OK ? sheet : 0;
 }
 
 // ---------------------------------------------------------------- the cases
@@ -264,7 +264,7 @@ Made PlanePair(int32_t body, int32_t a, int32_t b)
 {
     Made m;
     double nA[3], nB[3], pA[3], pB[3];
-    if (!Kn_FacePlanar(a, nA) || !Kn_FacePlanar(b, nB)) return m;
+    if (!Occ_FacePlanar(a, nA) || !Occ_FacePlanar(b, nB)) return m;
     if (!InteriorPoint(a, pA) || !InteriorPoint(b, pB)) return m;
     // The two sides of a wall face away from each other, B behind A.
     const double w[3] = {pB[0] - pA[0], pB[1] - pA[1], pB[2] - pA[2]};
@@ -331,22 +331,22 @@ Made OffsetPair(int32_t a, int32_t b)
     double half = 0;
     if (!SolidMid_MeasureHalfThickness(a, b, &half) || !(half > 0)) return m;
     int32_t sa = 0, sb = 0;
-    if (Kn_OffsetFace(a, -half, &sa) != KN_OK) sa = 0;
-    if (Kn_OffsetFace(b, -half, &sb) != KN_OK) sb = 0;
+    if (Occ_OffsetFace(a, -half, &sa) != OCC_OK) sa = 0;
+    if (Occ_OffsetFace(b, -half, &sb) != OCC_OK) sb = 0;
     auto area = [](int32_t sheet) {
         std::vector<int32_t> faces;
-        Kn_Parts(sheet, KN_CLASS_FACE, &faces);
+        Occ_Parts(sheet, OCC_CLASS_FACE, &faces);
         return faces.empty() ? 0.0 : FaceArea(faces[0]);
     };
     if (sa != 0 && sb != 0) {
         const bool keepA = area(sa) >= area(sb);
-        Kn_Delete(keepA ? sb : sa);
+        Occ_Delete(keepA ? sb : sa);
         m.sheet = keepA ? sa : sb;
     } else {
         m.sheet = sa != 0 ? sa : sb;
     }
     if (m.sheet != 0) {
-        Kn_AttrStrip(m.sheet, KN_ATTR_ID);
+        Occ_AttrStrip(m.sheet, OCC_ATTR_ID);
         m.thick = 2 * half;
     }
     return m;
@@ -357,18 +357,18 @@ Made OffsetPair(int32_t a, int32_t b)
 int32_t TrimToSolid(int32_t sheet, int32_t body, int32_t a)
 {
     int32_t copy = 0, cut = 0;
-    if (Kn_Copy(body, &copy) != KN_OK) {
-        Kn_Delete(sheet);
+    if (Occ_Copy(body, &copy) != OCC_OK) {
+        Occ_Delete(sheet);
         return 0;
     }
-    Kn_AttrStrip(copy, KN_ATTR_ID);
-    const int32_t rc = Kn_Boolean(sheet, copy, KN_BOOL_INTERSECT, 0.0, &cut);
-    Kn_Delete(copy);
-    Kn_Delete(sheet);
-    if (rc != KN_OK || cut == 0) return 0;
+    Occ_AttrStrip(copy, OCC_ATTR_ID);
+    const int32_t rc = Occ_Boolean(sheet, copy, OCC_BOOL_INTERSECT, 0.0, &cut);
+    Occ_Delete(copy);
+    Occ_Delete(sheet);
+    if (rc != OCC_OK || cut == 0) return 0;
     std::vector<int32_t> pieces;
-    if (Kn_Lumps(cut, &pieces) != KN_OK || pieces.empty()) return cut;
-    Kn_Delete(cut);
+    if (Occ_Lumps(cut, &pieces) != OCC_OK || pieces.empty()) return cut;
+    Occ_Delete(cut);
     double p[3];
     int32_t best = 0;
     double bestDist = FAR_AWAY;
@@ -376,15 +376,15 @@ int32_t TrimToSolid(int32_t sheet, int32_t body, int32_t a)
         for (int32_t piece : pieces) {
             std::vector<int32_t> faces;
             double uv[2], q[3];
-            if (Kn_Parts(piece, KN_CLASS_FACE, &faces) != KN_OK || faces.empty()) continue;
-            if (!Kn_SurfaceProject(faces[0], p, uv) || !Kn_FaceEval(faces[0], uv[0], uv[1], q, nullptr, nullptr))
+            if (Occ_Parts(piece, OCC_CLASS_FACE, &faces) != OCC_OK || faces.empty()) continue;
+            if (!Occ_SurfaceProject(faces[0], p, uv) || !Occ_FaceEval(faces[0], uv[0], uv[1], q, nullptr, nullptr))
                 continue;
             const double dd = Dist(p, q);
             if (dd < bestDist) bestDist = dd, best = piece;
         }
     }
     for (int32_t piece : pieces)
-        if (piece != best) Kn_Delete(piece);
+        if (piece != best) Occ_Delete(piece);
     return best;
 }
 
@@ -393,7 +393,7 @@ int32_t TrimToSolid(int32_t sheet, int32_t body, int32_t a)
 bool SolidMid_MeasureHalfThickness(int32_t a, int32_t b, double* half)
 {
     const int32_t s = FaceArea(b) < FaceArea(a) ? b : a, o = s == a ? b : a;
-    const int32_t body = Kn_OwningBody(s);
+    const int32_t body = Occ_OwningBody(s);
     if (body == 0) return false;
     int counted = 0;
     double d = 0;
@@ -421,9 +421,9 @@ bool SolidMid_MeasureHalfThickness(int32_t a, int32_t b, double* half)
 
 bool SolidMid_CreateMidFace(const SolidMidRules& r, int32_t a, int32_t b, bool inSolid)
 {
-    if (a == b || Kn_Class(a) != KN_CLASS_FACE || Kn_Class(b) != KN_CLASS_FACE) return false;
-    const int32_t body = Kn_OwningBody(a);
-    if (body == 0 || Kn_OwningBody(b) != body || Kn_BodyType(body) != KN_BODY_SOLID) return false;
+    if (a == b || Occ_Class(a) != OCC_CLASS_FACE || Occ_Class(b) != OCC_CLASS_FACE) return false;
+    const int32_t body = Occ_OwningBody(a);
+    if (body == 0 || Occ_OwningBody(b) != body || Occ_BodyType(body) != OCC_BODY_SOLID) return false;
     const double s = SolidPrims_ScaleOf(a);
     const int32_t idA = IdOf(a), idB = IdOf(b);
 
@@ -440,13 +440,13 @@ bool SolidMid_CreateMidFace(const SolidMidRules& r, int32_t a, int32_t b, bool i
         if (sheet == 0) return false;
     }
     int32_t split = 0, warnings = 0;
-    if (Kn_HasSeams(sheet) && Kn_SplitClosedFaces(sheet, &split, &warnings) == KN_OK) Kn_Adopt(sheet, split);
-    Kn_AttrSetReal(sheet, KN_ATTR_SC, s, true);
-    Kn_AttrSetInt(sheet, KN_ATTR_F1, idA, false);
-    Kn_AttrSetInt(sheet, KN_ATTR_F2, idB, false);
-    if (m.thick > 0 && (inSolid || !r.thickOnlyInSolid)) Kn_AttrSetReal(sheet, KN_ATTR_TH, m.thick * s, true);
+    if (Occ_HasSeams(sheet) && Occ_SplitClosedFaces(sheet, &split, &warnings) == OCC_OK) Occ_Adopt(sheet, split);
+    Occ_AttrSetReal(sheet, OCC_ATTR_SC, s, true);
+    Occ_AttrSetInt(sheet, OCC_ATTR_F1, idA, false);
+    Occ_AttrSetInt(sheet, OCC_ATTR_F2, idB, false);
+    if (m.thick > 0 && (inSolid || !r.thickOnlyInSolid)) Occ_AttrSetReal(sheet, OCC_ATTR_TH, m.thick * s, true);
     if (!SolidPrims_Report(sheet, r.title)) {
-        Kn_Delete(sheet);
+        Occ_Delete(sheet);
         return false;
     }
     return true;
@@ -454,13 +454,13 @@ bool SolidMid_CreateMidFace(const SolidMidRules& r, int32_t a, int32_t b, bool i
 
 int32_t SolidMid_FindOppositeFace(const SolidMidRules& r, int32_t face, double thickness)
 {
-    if (Kn_Class(face) != KN_CLASS_FACE || !std::isfinite(thickness) || !(thickness > 0)) return 0;
-    const int32_t body = Kn_OwningBody(face);
+    if (Occ_Class(face) != OCC_CLASS_FACE || !std::isfinite(thickness) || !(thickness > 0)) return 0;
+    const int32_t body = Occ_OwningBody(face);
     if (body == 0) return 0;
     const double s = SolidPrims_ScaleOf(face);
     const double tk = s == 1.0 ? thickness : thickness / s;
     std::vector<int32_t> faces;
-    if (Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK) return 0;
+    if (Occ_Parts(body, OCC_CLASS_FACE, &faces) != OCC_OK) return 0;
     std::vector<PsTallyEntry> table(faces.size());
     for (size_t i = 0; i < faces.size(); ++i) table[i] = {faces[i], 0, FAR_AWAY, -FAR_AWAY};
     const bool grid = InsetGrid(face, 10, [&](double u, double v) {
@@ -480,20 +480,20 @@ int32_t SolidMid_FindOppositeFace(const SolidMidRules& r, int32_t face, double t
 
 bool SolidMid_IsFaceMidSheet(const SolidMidRules& r, int32_t face)
 {
-    if (Kn_Class(face) != KN_CLASS_FACE) return false;
-    const int32_t sheetBody = Kn_OwningBody(face);
+    if (Occ_Class(face) != OCC_CLASS_FACE) return false;
+    const int32_t sheetBody = Occ_OwningBody(face);
     int32_t id[2] = {-1, -1};
-    if (sheetBody == 0 || !Kn_AttrGetInt(sheetBody, KN_ATTR_F1, &id[0]) ||
-        !Kn_AttrGetInt(sheetBody, KN_ATTR_F2, &id[1]))
+    if (sheetBody == 0 || !Occ_AttrGetInt(sheetBody, OCC_ATTR_F1, &id[0]) ||
+        !Occ_AttrGetInt(sheetBody, OCC_ATTR_F2, &id[1]))
         return false;
     const SolidRecordCallback record = Solid_Registration().record;
     if (record == nullptr) return false;
     int32_t src[2] = {0, 0};
     for (int k = 0; k < 2; ++k)
         if (id[k] < 0 || !record(SOLID_OP_QUERY, SOLID_KIND_SURFACE, id[k], SOLID_MODEL_SET, &src[k], nullptr) ||
-            Kn_Class(src[k]) != KN_CLASS_FACE)
+            Occ_Class(src[k]) != OCC_CLASS_FACE)
             return false;
-    const int32_t body = Kn_OwningBody(src[0]);
+    const int32_t body = Occ_OwningBody(src[0]);
     if (body == 0) return false;
     // Each source described: planar (normal) or cylindrical (axis and radius).
     struct Source {
@@ -502,8 +502,8 @@ bool SolidMid_IsFaceMidSheet(const SolidMidRules& r, int32_t face)
     } desc[2];
     for (int k = 0; k < 2; ++k) {
         double uv[4];
-        if (Kn_FacePlanar(src[k], desc[k].n) && Kn_FaceUVBox(src[k], uv) &&
-            Kn_FaceEval(src[k], uv[0], uv[2], desc[k].p, nullptr, nullptr))
+        if (Occ_FacePlanar(src[k], desc[k].n) && Occ_FaceUVBox(src[k], uv) &&
+            Occ_FaceEval(src[k], uv[0], uv[2], desc[k].p, nullptr, nullptr))
             desc[k].planar = true;
         else desc[k].round = Ps_FitCylinderToFace(src[k], desc[k].p, desc[k].d, &desc[k].r);
     }
@@ -511,8 +511,8 @@ bool SolidMid_IsFaceMidSheet(const SolidMidRules& r, int32_t face)
         if (j == src[k]) return true;
         if (desc[0].planar && desc[1].planar) {
             double n[3], uv[4], q[3];
-            if (!Kn_FacePlanar(j, n) || !SameOrOpposite(n, desc[k].n, 1e-8)) return false;
-            if (!Kn_FaceUVBox(j, uv) || !Kn_FaceEval(j, uv[0], uv[2], q, nullptr, nullptr)) return false;
+            if (!Occ_FacePlanar(j, n) || !SameOrOpposite(n, desc[k].n, 1e-8)) return false;
+            if (!Occ_FaceUVBox(j, uv) || !Occ_FaceEval(j, uv[0], uv[2], q, nullptr, nullptr)) return false;
             const double w[3] = {q[0] - desc[k].p[0], q[1] - desc[k].p[1], q[2] - desc[k].p[2]};
             return std::fabs(DotProduct(w, desc[k].n)) <= 1e-8;
         }
@@ -529,7 +529,7 @@ bool SolidMid_IsFaceMidSheet(const SolidMidRules& r, int32_t face)
     bool mid = false;
     InsetGrid(face, 5, [&](double u, double v) {
         double p[3], n[3];
-        if (!Kn_FaceEval(face, u, v, p, nullptr, nullptr) || !Kn_FaceNormal(face, u, v, n)) return false;
+        if (!Occ_FaceEval(face, u, v, p, nullptr, nullptr) || !Occ_FaceNormal(face, u, v, n)) return false;
         for (double sign : {1.0, -1.0}) {
             const double d[3] = {sign * n[0], sign * n[1], sign * n[2]};
             double hit[3];

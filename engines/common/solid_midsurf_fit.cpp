@@ -110,8 +110,8 @@ int ConePass(const SolidMidSampler& eval, const double box[4], bool swap, double
 
 bool FaceSampler(int32_t face, SolidMidSampler* eval, double box[4])
 {
-    if (!Kn_FaceUVBox(face, box)) return false;
-    *eval = [face](double u, double v, double xyz[3]) { return Kn_FaceEval(face, u, v, xyz, nullptr, nullptr); };
+    if (!Occ_FaceUVBox(face, box)) return false;
+    *eval = [face](double u, double v, double xyz[3]) { return Occ_FaceEval(face, u, v, xyz, nullptr, nullptr); };
     return true;
 }
 

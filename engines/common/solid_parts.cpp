@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 
 namespace {
 
@@ -13,51 +13,53 @@ namespace {
 std::string HeaderData(double version)
 {
     int32_t major = 0, minor = 0, point = 0;
-    Kn_KitVersion(&major, &minor, &point);
+    Occ_KitVersion(&major, &minor, &point);
     const int32_t running = major * 10 + minor;
     const long asked = std::lround(version * 10.0);
     const long written = version > 0.0 && asked < running ? asked : 0;
-    return "SCH=TARKO_BODY_" + std::to_string(KN_CONTAINER_LAYOUT) + ";KERNEL=" + std::to_string(major) + "." +
+    return "SCH=TARKO_BODY_" + std::to_string(OCC_CONTAINER_LAYOUT) + ";KERNEL=" + std::to_string(major) + "." +
            std::to_string(minor) + "." + std::to_string(point) + ";VERSION=" + std::to_string(written) + ";";
 }
 
-int32_t ReadCode(int32_t fru)
+int32_t ReadCode(int32_t code)
 {
-    return fru == FRU_CANNOT_READ || fru == FRU_BAD_NAME ? KN_RECEIVE_IO : fru == FRU_OK ? KN_OK : KN_ROLLBACK_IO;
+    return code == OCC_FILE_CANNOT_READ || code == OCC_FILE_BAD_NAME ? OCC_RECEIVE_IO
+           : code == OCC_FILE_OK                                     ? OCC_OK
+                                                                     : OCC_ROLLBACK_IO;
 }
 
 }  // namespace
 
 int32_t SolidParts_Read(const char* key, CfbStorage* storage, std::vector<int32_t>* bodies)
 {
-    if (key == nullptr) return KN_RECEIVE_IO;
+    if (key == nullptr) return OCC_RECEIVE_IO;
     std::string data;
-    Fru_SetStorage(storage);
-    const int32_t fru = Fru_ReadPart(key, &data);
-    Fru_SetStorage(nullptr);
-    if (fru != FRU_OK) return ReadCode(fru);
+    OccFile_SetStorage(storage);
+    const int32_t code = OccFile_ReadPart(key, &data);
+    OccFile_SetStorage(nullptr);
+    if (code != OCC_FILE_OK) return ReadCode(code);
     // Files come from outside (users, translators): their shape section is read in isolation.
     // Body streams of the model are read in bulk at every opening and rely on their checksum.
-    return Kn_ReadContainer(data.data(), data.size(), bodies, storage == nullptr);
+    return Occ_ReadContainer(data.data(), data.size(), bodies, storage == nullptr);
 }
 
 int32_t SolidParts_Write(const char* key, CfbStorage* storage, const int32_t* bodies, int32_t count, bool assembly,
                          bool binary, double version)
 {
-    if (key == nullptr || count < 1) return KN_FAILED;
+    if (key == nullptr || count < 1) return OCC_FAILED;
     std::string data;
-    const int32_t rc = Kn_WriteContainer(bodies, count, assembly, binary, &data);
-    if (rc != KN_OK) return rc;
-    Fru_SetStorage(storage);
-    const int32_t fru = Fru_WritePart(key, FRU_FORMAT_TEXT, data, HeaderData(version).c_str());
-    Fru_SetStorage(nullptr);
-    return fru == FRU_OK ? KN_OK : KN_FAILED;
+    const int32_t rc = Occ_WriteContainer(bodies, count, assembly, binary, &data);
+    if (rc != OCC_OK) return rc;
+    OccFile_SetStorage(storage);
+    const int32_t code = OccFile_WritePart(key, OCC_FILE_FORMAT_TEXT, data, HeaderData(version).c_str());
+    OccFile_SetStorage(nullptr);
+    return code == OCC_FILE_OK ? OCC_OK : OCC_FAILED;
 }
 
-int32_t SolidParts_StrippedCopy(int32_t body, std::initializer_list<KnAttr> attrs)
+int32_t SolidParts_StrippedCopy(int32_t body, std::initializer_list<OccAttr> attrs)
 {
     int32_t copy = 0;
-    if (Kn_Copy(body, &copy) != KN_OK) return 0;
-    for (KnAttr a : attrs) Kn_AttrStrip(copy, a);
+    if (Occ_Copy(body, &copy) != OCC_OK) return 0;
+    for (OccAttr a : attrs) Occ_AttrStrip(copy, a);
     return copy;
 }

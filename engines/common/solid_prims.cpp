@@ -22,12 +22,12 @@ bool FiniteVector(const double v[3])
     return v != nullptr && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 double Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-bool IsBody(int32_t h) { return Kn_Class(h) == KN_CLASS_BODY; }
+bool IsBody(int32_t h) { return Occ_Class(h) == OCC_CLASS_BODY; }
 
 void DeleteAll(const std::vector<int32_t>& bodies)
 {
     for (int32_t b : bodies)
-        if (b != 0) Kn_Delete(b);
+        if (b != 0) Occ_Delete(b);
 }
 
 // Closed faces of a body split; a body without any is left alone, its parts and their facets
@@ -35,13 +35,13 @@ void DeleteAll(const std::vector<int32_t>& bodies)
 void SplitSeams(int32_t body)
 {
     int32_t split = 0, warnings = 0;
-    if (Kn_HasSeams(body) && Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK) Kn_Adopt(body, split);
+    if (Occ_HasSeams(body) && Occ_SplitClosedFaces(body, &split, &warnings) == OCC_OK) Occ_Adopt(body, split);
 }
 
 // The body takes over result (result's handle goes); the closed faces of the new shape split.
 bool AdoptSplit(int32_t body, int32_t result)
 {
-    if (Kn_Adopt(body, result) != KN_OK) return false;
+    if (Occ_Adopt(body, result) != OCC_OK) return false;
     SplitSeams(body);
     return true;
 }
@@ -50,9 +50,9 @@ bool AdoptSplit(int32_t body, int32_t result)
 int32_t StrippedCopy(int32_t body, double scale)
 {
     int32_t copy = 0;
-    if (Kn_Copy(body, &copy) != KN_OK) return 0;
-    Kn_AttrStrip(copy, KN_ATTR_ID);
-    Kn_AttrSetReal(copy, KN_ATTR_SC, scale, true);
+    if (Occ_Copy(body, &copy) != OCC_OK) return 0;
+    Occ_AttrStrip(copy, OCC_ATTR_ID);
+    Occ_AttrSetReal(copy, OCC_ATTR_SC, scale, true);
     return copy;
 }
 
@@ -64,7 +64,7 @@ int32_t AtScale(int32_t tool, double from, double to)
     const double f = from / to;
     const double m[12] = {f, 0, 0, 0, 0, f, 0, 0, 0, 0, f, 0};
     int32_t scaled = 0;
-    return Kn_Transform(tool, m, &scaled) == KN_OK ? scaled : 0;
+    return Occ_Transform(tool, m, &scaled) == OCC_OK ? scaled : 0;
 }
 
 // The target changed into pieces[keep] and the other pieces made new bodies, inside the bracket
@@ -74,7 +74,7 @@ bool Commit(int32_t target, int32_t consumed, std::vector<int32_t> pieces, size_
     std::vector<int32_t> results;
     const bool targetOnly = SOLID_ENGINE_ID_RULES.targetOnly;
     for (size_t i = 0; i < pieces.size(); ++i)
-        if (i != keep && targetOnly) Kn_AttrStrip(pieces[i], KN_ATTR_ID);  // new records for new bodies
+        if (i != keep && targetOnly) Occ_AttrStrip(pieces[i], OCC_ATTR_ID);  // new records for new bodies
     const int32_t tool = consumed != 0 && SolidIds_Get(consumed) != -1 ? consumed : 0;
     SolidIds_Snapshot(target, tool);
     if (!AdoptSplit(target, pieces[keep])) {
@@ -89,11 +89,11 @@ bool Commit(int32_t target, int32_t consumed, std::vector<int32_t> pieces, size_
         SplitSeams(pieces[i]);
         results.push_back(pieces[i]);
     }
-    if (consumed != 0) Kn_Delete(consumed);
+    if (consumed != 0) Occ_Delete(consumed);
     SolidIds_Reconcile(SOLID_ENGINE_ID_RULES, static_cast<int32_t>(results.size()), results.data());
     bool any = false;
     for (size_t i = 0; i < results.size(); ++i) {
-        if (i > 0 || scale != 1.0) Kn_AttrSetReal(results[i], KN_ATTR_SC, scale, true);
+        if (i > 0 || scale != 1.0) Occ_AttrSetReal(results[i], OCC_ATTR_SC, scale, true);
         any = SolidPrims_Report(results[i], title) || any;
     }
     return any;
@@ -103,8 +103,8 @@ bool Commit(int32_t target, int32_t consumed, std::vector<int32_t> pieces, size_
 std::vector<int32_t> LumpsOf(int32_t result)
 {
     std::vector<int32_t> pieces;
-    if (Kn_Lumps(result, &pieces) == KN_OK && pieces.size() > 1) {
-        Kn_Delete(result);
+    if (Occ_Lumps(result, &pieces) == OCC_OK && pieces.size() > 1) {
+        Occ_Delete(result);
         return pieces;
     }
     return {result};
@@ -115,7 +115,7 @@ size_t BehindPlane(const std::vector<int32_t>& pieces, const double p[3], const 
 {
     for (size_t i = 0; i < pieces.size(); ++i) {
         double box[6];
-        if (!Kn_Box(pieces[i], box)) continue;
+        if (!Occ_Box(pieces[i], box)) continue;
         double side = 0.0;
         for (int k = 0; k < 3; ++k) side += ((box[k] + box[k + 3]) / 2 - p[k]) * n[k];
         if (side < 0.0) return i;
@@ -128,7 +128,7 @@ size_t Largest(const std::vector<int32_t>& pieces)
     size_t best = 0;
     double most = -1.0;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const double v = std::fabs(Kn_Volume(pieces[i]));
+        const double v = std::fabs(Occ_Volume(pieces[i]));
         if (v > most) most = v, best = i;
     }
     return best;
@@ -138,9 +138,9 @@ size_t Largest(const std::vector<int32_t>& pieces)
 template <class Keep> bool SplitBy(int32_t body, int32_t cutter, int32_t consumed, const char* title, Keep keep)
 {
     std::vector<int32_t> pieces;
-    const int32_t rc = Kn_Split(body, cutter, SOLID_BOOLEAN_FUZZY, &pieces);
-    Kn_Delete(cutter);
-    if (rc != KN_OK || pieces.size() < 2) {  // a cutter that misses the body changes nothing
+    const int32_t rc = Occ_Split(body, cutter, SOLID_BOOLEAN_FUZZY, &pieces);
+    Occ_Delete(cutter);
+    if (rc != OCC_OK || pieces.size() < 2) {  // a cutter that misses the body changes nothing
         DeleteAll(pieces);
         return false;
     }
@@ -152,9 +152,9 @@ bool Apply(int32_t body, const double m[12])
     for (int k = 0; k < 12; ++k)
         if (!std::isfinite(m[k])) return false;
     int32_t moved = 0;
-    if (Kn_Transform(body, m, &moved) != KN_OK) return false;
-    if (Kn_Adopt(body, moved) != KN_OK) {
-        Kn_Delete(moved);
+    if (Occ_Transform(body, m, &moved) != OCC_OK) return false;
+    if (Occ_Adopt(body, moved) != OCC_OK) {
+        Occ_Delete(moved);
         return false;
     }
     return true;
@@ -164,9 +164,9 @@ bool Apply(int32_t body, const double m[12])
 
 double SolidPrims_ScaleOf(int32_t entity)
 {
-    const int32_t body = Kn_Class(entity) == KN_CLASS_BODY ? entity : Kn_OwningBody(entity);
+    const int32_t body = Occ_Class(entity) == OCC_CLASS_BODY ? entity : Occ_OwningBody(entity);
     double scale = 1.0;
-    return body != 0 && Kn_AttrGetReal(body, KN_ATTR_SC, &scale) ? scale : 1.0;
+    return body != 0 && Occ_AttrGetReal(body, OCC_ATTR_SC, &scale) ? scale : 1.0;
 }
 
 double SolidPrims_ModelScale()
@@ -191,16 +191,16 @@ bool SolidPrims_MakePrimitive(const SolidPrimsRules& r, int32_t kind, const doub
 {
     if (body == nullptr || !FiniteVector(d) || !FiniteVector(origin) || !FiniteVector(xdir) || !FiniteVector(ydir))
         return false;
-    if (kind < KN_PRIM_BLOCK_CENTRED || kind > KN_PRIM_SPHERE) {
+    if (kind < OCC_PRIM_BLOCK_CENTRED || kind > OCC_PRIM_SPHERE) {
         if (!r.otherKindCentredBlock) return false;
-        kind = KN_PRIM_BLOCK_CENTRED;
+        kind = OCC_PRIM_BLOCK_CENTRED;
     }
     const double g = SolidPrims_ModelScale();
     const double dims[3] = {d[0] / g, d[1] / g, d[2] / g}, at[3] = {origin[0] / g, origin[1] / g, origin[2] / g};
     int32_t made = 0;
-    if (Kn_MakePrimitive(kind, dims, at, xdir, ydir, &made) != KN_OK) return false;
-    if (kind != KN_PRIM_BLOCK_CENTRED && kind != KN_PRIM_BLOCK) SplitSeams(made);
-    Kn_AttrSetReal(made, KN_ATTR_SC, g, true);
+    if (Occ_MakePrimitive(kind, dims, at, xdir, ydir, &made) != OCC_OK) return false;
+    if (kind != OCC_PRIM_BLOCK_CENTRED && kind != OCC_PRIM_BLOCK) SplitSeams(made);
+    Occ_AttrSetReal(made, OCC_ATTR_SC, g, true);
     *body = made;
     return true;
 }
@@ -208,7 +208,7 @@ bool SolidPrims_MakePrimitive(const SolidPrimsRules& r, int32_t kind, const doub
 bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, int32_t op)
 {
     if (!IsBody(target) || !IsBody(tool) || target == tool) return false;
-    if (Kn_BodyType(target) == KN_BODY_WIRE || Kn_BodyType(tool) == KN_BODY_WIRE) return false;
+    if (Occ_BodyType(target) == OCC_BODY_WIRE || Occ_BodyType(tool) == OCC_BODY_WIRE) return false;
     if (op < SOLID_BOOL_UNITE || op > SOLID_BOOL_EMBED) {
         if (!r.otherOpUnites) return false;
         op = SOLID_BOOL_UNITE;
@@ -219,10 +219,10 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
     std::vector<int32_t> temps;
     if (work != tool) temps.push_back(work);
     const bool subtracts = op == SOLID_BOOL_SUBTRACT || op == SOLID_BOOL_EMBED;
-    if (subtracts && Kn_BodyType(tool) == KN_BODY_SHEET) {
+    if (subtracts && Occ_BodyType(tool) == OCC_BODY_SHEET) {
         // A sheet tool splits the target along it; the sheet is used up.
         int32_t cutter = 0;
-        if (Kn_Copy(work, &cutter) != KN_OK) {
+        if (Occ_Copy(work, &cutter) != OCC_OK) {
             DeleteAll(temps);
             return false;
         }
@@ -230,15 +230,15 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
         DeleteAll(temps);
         return ok;
     }
-    const int32_t kop = op == SOLID_BOOL_UNITE       ? KN_BOOL_UNITE
-                        : op == SOLID_BOOL_INTERSECT ? KN_BOOL_INTERSECT
-                                                     : KN_BOOL_SUBTRACT;
+    const int32_t kop = op == SOLID_BOOL_UNITE       ? OCC_BOOL_UNITE
+                        : op == SOLID_BOOL_INTERSECT ? OCC_BOOL_INTERSECT
+                                                     : OCC_BOOL_SUBTRACT;
     // Embedding: the shared volume as a body of its own, from copies without program IDs, made
     // before the target changes so that a failure leaves both bodies as they were.
     int32_t inner = 0;
     if (op == SOLID_BOOL_EMBED) {
         const int32_t a = StrippedCopy(target, st), b = StrippedCopy(work, st);
-        if (a == 0 || b == 0 || Kn_Boolean(a, b, KN_BOOL_INTERSECT, SOLID_BOOLEAN_FUZZY, &inner) != KN_OK) inner = 0;
+        if (a == 0 || b == 0 || Occ_Boolean(a, b, OCC_BOOL_INTERSECT, SOLID_BOOLEAN_FUZZY, &inner) != OCC_OK) inner = 0;
         DeleteAll({a, b});
         if (inner == 0) {
             DeleteAll(temps);
@@ -246,13 +246,13 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
         }
     }
     int32_t result = 0;
-    const int32_t rc = Kn_Boolean(target, work, kop, SOLID_BOOLEAN_FUZZY, &result);
-    if (rc != KN_OK) {
+    const int32_t rc = Occ_Boolean(target, work, kop, SOLID_BOOLEAN_FUZZY, &result);
+    if (rc != OCC_OK) {
         const SolidMessagePrinter message = Solid_Registration().message;
         if (r.reportFailedBoolean && message != nullptr)
-            message(SOLID_MSG_ERROR, 11105, static_cast<long>(rc), Kn_ErrorText(rc));
+            message(SOLID_MSG_ERROR, 11105, static_cast<long>(rc), Occ_ErrorText(rc));
         DeleteAll(temps);
-        if (inner != 0) Kn_Delete(inner);
+        if (inner != 0) Occ_Delete(inner);
         return false;
     }
     DeleteAll(temps);
@@ -260,7 +260,7 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
     if (inner != 0) {
         for (int32_t piece : LumpsOf(inner)) {
             SplitSeams(piece);
-            Kn_AttrSetReal(piece, KN_ATTR_SC, st, true);
+            Occ_AttrSetReal(piece, OCC_ATTR_SC, st, true);
             any = SolidPrims_Report(piece, nullptr) || any;
         }
     }
@@ -278,18 +278,18 @@ bool SolidPrims_CutWithPlane(const SolidPrimsRules& r, int32_t body, const doubl
     const double p[3] = {point[0] / s, point[1] / s, point[2] / s};
     const double n[3] = {normal[0] / len, normal[1] / len, normal[2] / len};
     int32_t cutter = 0;
-    if (Kn_MakeCutSheet(p, n, r.discCutter ? nullptr : xdir, size / s, r.discCutter, &cutter) != KN_OK) return false;
+    if (Occ_MakeCutSheet(p, n, r.discCutter ? nullptr : xdir, size / s, r.discCutter, &cutter) != OCC_OK) return false;
     return SplitBy(body, cutter, 0, nullptr,
                    [&](const std::vector<int32_t>& pieces) { return BehindPlane(pieces, p, n); });
 }
 
 bool SolidPrims_CutWithFace(const SolidPrimsRules& r, int32_t body, int32_t face)
 {
-    if (!IsBody(body) || Kn_Class(face) != KN_CLASS_FACE || Kn_OwningBody(face) != body) return false;
+    if (!IsBody(body) || Occ_Class(face) != OCC_CLASS_FACE || Occ_OwningBody(face) != body) return false;
     int32_t cutter = 0, loops = 0;
-    if (Kn_FaceCutter(face, r.faceCutWholeSurface, &cutter, &loops) != KN_OK) return false;
+    if (Occ_FaceCutter(face, r.faceCutWholeSurface, &cutter, &loops) != OCC_OK) return false;
     if (!r.faceCutWholeSurface && loops < 2) {  // nothing stands inside a face without holes
-        Kn_Delete(cutter);
+        Occ_Delete(cutter);
         return false;
     }
     return SplitBy(body, cutter, 0, r.faceCutTitle, Largest);
@@ -351,52 +351,52 @@ bool SolidPrims_Scale(int32_t body, const double centre[3], double factor)
 bool SolidPrims_Revolve(const SolidPrimsRules& r, int32_t body, const double point[3], const double axis[3],
                         double angle)
 {
-    if (!IsBody(body) || Kn_BodyType(body) != KN_BODY_SHEET || !FiniteVector(point) || !FiniteVector(axis))
+    if (!IsBody(body) || Occ_BodyType(body) != OCC_BODY_SHEET || !FiniteVector(point) || !FiniteVector(axis))
         return false;
     if (r.revolvePlanarOnly) {
         std::vector<int32_t> faces;
-        if (Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK || faces.empty() || Kn_FaceSurfaceKind(faces[0]) != 1)
+        if (Occ_Parts(body, OCC_CLASS_FACE, &faces) != OCC_OK || faces.empty() || Occ_FaceSurfaceKind(faces[0]) != 1)
             return false;
     }
     const double scale = SolidPrims_ScaleOf(body);
     double marked = 0.0;
-    const bool hadMark = Kn_AttrGetReal(body, KN_ATTR_SC, &marked);
+    const bool hadMark = Occ_AttrGetReal(body, OCC_ATTR_SC, &marked);
     int32_t result = 0;
-    if (Kn_Revolve(body, point, axis, angle, &result) != KN_OK) return false;
+    if (Occ_Revolve(body, point, axis, angle, &result) != OCC_OK) return false;
     int32_t clean = 0;
-    if (Kn_Cleanup(result, &clean) == KN_OK) Kn_Adopt(result, clean);
+    if (Occ_Cleanup(result, &clean) == OCC_OK) Occ_Adopt(result, clean);
     if (!AdoptSplit(body, result)) {
-        Kn_Delete(result);
+        Occ_Delete(result);
         return false;
     }
-    Kn_AttrSetReal(body, KN_ATTR_SC, hadMark ? scale : SolidPrims_ModelScale(), true);
+    Occ_AttrSetReal(body, OCC_ATTR_SC, hadMark ? scale : SolidPrims_ModelScale(), true);
     return true;
 }
 
 bool SolidPrims_Extrude(int32_t body, const double v[3])
 {
-    if (!IsBody(body) || Kn_BodyType(body) != KN_BODY_SHEET || !FiniteVector(v)) return false;
+    if (!IsBody(body) || Occ_BodyType(body) != OCC_BODY_SHEET || !FiniteVector(v)) return false;
     const double scale = SolidPrims_ScaleOf(body);
     int32_t result = 0;
-    if (Kn_Extrude(body, v, &result) != KN_OK) return false;
+    if (Occ_Extrude(body, v, &result) != OCC_OK) return false;
     if (!AdoptSplit(body, result)) {
-        Kn_Delete(result);
+        Occ_Delete(result);
         return false;
     }
-    Kn_AttrSetReal(body, KN_ATTR_SC, scale, true);
+    Occ_AttrSetReal(body, OCC_ATTR_SC, scale, true);
     return true;
 }
 
 bool SolidPrims_Sweep(const SolidPrimsRules& r, int32_t profile, int32_t path, bool reversePath)
 {
     int32_t body = 0;
-    int32_t rc = Kn_Sweep(profile, path, reversePath, r.sweepFromNearEnd, &body);
-    if (rc == KN_SWEEP_RETRY && !r.sweepFromNearEnd) rc = Kn_Sweep(profile, path, !reversePath, false, &body);
-    if (rc != KN_OK) return false;
+    int32_t rc = Occ_Sweep(profile, path, reversePath, r.sweepFromNearEnd, &body);
+    if (rc == OCC_SWEEP_RETRY && !r.sweepFromNearEnd) rc = Occ_Sweep(profile, path, !reversePath, false, &body);
+    if (rc != OCC_OK) return false;
     SplitSeams(body);
-    Kn_AttrSetReal(body, KN_ATTR_SC, SolidPrims_ModelScale(), true);
+    Occ_AttrSetReal(body, OCC_ATTR_SC, SolidPrims_ModelScale(), true);
     if (!SolidPrims_Report(body, r.sweepTitle)) {
-        Kn_Delete(body);
+        Occ_Delete(body);
         return false;
     }
     return true;
@@ -405,5 +405,5 @@ bool SolidPrims_Sweep(const SolidPrimsRules& r, int32_t profile, int32_t path, b
 bool SolidPrims_Clash(int32_t a, int32_t b)
 {
     double distance = 0.0;
-    return Kn_Distance(a, b, &distance) == KN_OK && std::fabs(distance) < SOLID_CLASH_DISTANCE;
+    return Occ_Distance(a, b, &distance) == OCC_OK && std::fabs(distance) < SOLID_CLASH_DISTANCE;
 }

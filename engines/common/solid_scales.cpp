@@ -12,7 +12,7 @@ namespace {
 double ScaleOf(int32_t body)
 {
     double scale = 1.0;
-    return Kn_AttrGetReal(body, KN_ATTR_SC, &scale) ? scale : 1.0;
+    return Occ_AttrGetReal(body, OCC_ATTR_SC, &scale) ? scale : 1.0;
 }
 
 // Rescaled inside the bracket, given the model's factor and reported again.
@@ -22,7 +22,7 @@ void Rescale(int32_t body, double factor, double model)
     const bool moved = SolidScale_Rescale(body, factor);
     SolidIds_Reconcile(SOLID_ENGINE_ID_RULES, 0, nullptr);
     if (!moved) return;
-    Kn_AttrSetReal(body, KN_ATTR_SC, model, true);
+    Occ_AttrSetReal(body, OCC_ATTR_SC, model, true);
     Solid_SaveBody(body, nullptr, 0);
 }
 
@@ -30,10 +30,10 @@ void Rescale(int32_t body, double factor, double model)
 
 bool SolidScale_Rescale(int32_t body, double factor)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY || !(factor > 0.0) || !std::isfinite(factor)) return false;
+    if (Occ_Class(body) != OCC_CLASS_BODY || !(factor > 0.0) || !std::isfinite(factor)) return false;
     const double m[12] = {factor, 0, 0, 0, 0, factor, 0, 0, 0, 0, factor, 0};
     int32_t moved = 0;
-    return Kn_Transform(body, m, &moved) == KN_OK && Kn_Adopt(body, moved) == KN_OK;
+    return Occ_Transform(body, m, &moved) == OCC_OK && Occ_Adopt(body, moved) == OCC_OK;
 }
 
 void Ps_MatchBodyScales(int32_t a, int32_t b)

@@ -64,9 +64,9 @@ bool SolidSheet_Profile(int32_t handle, double start, double end, int32_t* copy,
     *copy = 0;
     *closed = start == -1.0 && end == -1.0;
     double a = 0.0, b = 0.0;
-    if (Kn_CurveInterval(handle, &a, &b) != KN_OK || Kn_CurveTrim(handle, a, b, copy) != KN_OK) return false;
-    if (Kn_CurveInterval(*copy, t0, t1) != KN_OK) {
-        Kn_Delete(*copy);
+    if (Occ_CurveInterval(handle, &a, &b) != OCC_OK || Occ_CurveTrim(handle, a, b, copy) != OCC_OK) return false;
+    if (Occ_CurveInterval(*copy, t0, t1) != OCC_OK) {
+        Occ_Delete(*copy);
         *copy = 0;
         return false;
     }
@@ -76,17 +76,17 @@ bool SolidSheet_Profile(int32_t handle, double start, double end, int32_t* copy,
 void SolidSheet_DeleteAll(const std::vector<int32_t>& handles)
 {
     for (int32_t h : handles)
-        if (h != 0 && Kn_Class(h) != KN_CLASS_NONE) Kn_Delete(h);
+        if (h != 0 && Occ_Class(h) != OCC_CLASS_NONE) Occ_Delete(h);
 }
 
 void SolidSheet_SplitRings(int32_t body, const std::vector<int32_t>& edges)
 {
     for (int32_t e : edges) {
         int32_t v[2] = {0, 0};
-        if (Kn_Class(e) != KN_CLASS_EDGE || Kn_EdgeVertices(e, v) != KN_OK || v[0] != v[1]) continue;
+        if (Occ_Class(e) != OCC_CLASS_EDGE || Occ_EdgeVertices(e, v) != OCC_OK || v[0] != v[1]) continue;
         double t0 = 0, t1 = 0, mid[3];
-        if (Kn_CurveInterval(e, &t0, &t1) != KN_OK || Kn_CurveEval(e, (t0 + t1) / 2, mid) != KN_OK) continue;
+        if (Occ_CurveInterval(e, &t0, &t1) != OCC_OK || Occ_CurveEval(e, (t0 + t1) / 2, mid) != OCC_OK) continue;
         int32_t split = 0;
-        if (Kn_SplitEdge(e, mid, 1e-6, &split) == KN_OK && Kn_Adopt(body, split) != KN_OK) Kn_Delete(split);
+        if (Occ_SplitEdge(e, mid, 1e-6, &split) == OCC_OK && Occ_Adopt(body, split) != OCC_OK) Occ_Delete(split);
     }
 }

@@ -110,7 +110,7 @@ bool SolidSheet_Facet(int32_t body);
 bool SolidSheet_Loops(int32_t outer, int32_t inner, int32_t count, const TrimCurveEntry* curves,
                       std::vector<int32_t>* handles, std::vector<int32_t>* loopOf);
 // A profile copy: the curve or edge over its own interval as a new free curve (the caller's
-// handle untouched); *closed when the span marks it closed. Delete the copy with Kn_Delete.
+// handle untouched); *closed when the span marks it closed. Delete the copy with Occ_Delete.
 bool SolidSheet_Profile(int32_t handle, double start, double end, int32_t* copy, double* t0, double* t1, bool* closed);
 // Ring edges (closed on one vertex) among edges get a second vertex half-way round, in place.
 void SolidSheet_SplitRings(int32_t body, const std::vector<int32_t>& edges);

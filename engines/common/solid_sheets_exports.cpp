@@ -31,16 +31,16 @@ void CrossProduct(const double a[3], const double b[3], double out[3])
 double PositiveBodyScale(int32_t body)
 {
     double s = 1.0;
-    return Kn_AttrGetReal(body, KN_ATTR_SC, &s) && s > 0.0 ? s : 1.0;
+    return Occ_AttrGetReal(body, OCC_ATTR_SC, &s) && s > 0.0 ? s : 1.0;
 }
 
 // The splitting of a new body's closed faces, in place.
 bool SplitClosed(int32_t body)
 {
     int32_t split = 0, warnings = 0;
-    if (Kn_SplitClosedFaces(body, &split, &warnings) != KN_OK) return false;
-    if (Kn_Adopt(body, split) != KN_OK) {
-        Kn_Delete(split);
+    if (Occ_SplitClosedFaces(body, &split, &warnings) != OCC_OK) return false;
+    if (Occ_Adopt(body, split) != OCC_OK) {
+        Occ_Delete(split);
         return false;
     }
     return true;
@@ -52,9 +52,9 @@ bool KnitHalves(int32_t a, int32_t b, std::vector<int32_t>* out)
 {
     const int32_t halves[2] = {a, b};
     int32_t knit = 0;
-    if (Kn_SewSheets(halves, 2, SHEET_KNIT_TOLERANCE, &knit, nullptr) == KN_OK) {
-        Kn_Delete(a);
-        Kn_Delete(b);
+    if (Occ_SewSheets(halves, 2, SHEET_KNIT_TOLERANCE, &knit, nullptr) == OCC_OK) {
+        Occ_Delete(a);
+        Occ_Delete(b);
         out->push_back(knit);
     } else {
         out->push_back(a);
@@ -68,17 +68,17 @@ bool KnitHalves(int32_t a, int32_t b, std::vector<int32_t>* out)
 bool SheetsOfSurface(int32_t surface, bool halves, bool knit, std::vector<int32_t>* out)
 {
     double box[4] = {0, 0, 0, 0};
-    if (Kn_SurfaceBox(surface, box) != KN_OK) return false;
+    if (Occ_SurfaceBox(surface, box) != OCC_OK) return false;
     if (!halves) {
         int32_t s = 0;
-        if (Kn_SurfaceSheet(surface, box, &s) != KN_OK) return false;
+        if (Occ_SurfaceSheet(surface, box, &s) != OCC_OK) return false;
         out->push_back(s);
         return true;
     }
     const double mid = (box[0] + box[2]) / 2;
     const double lower[4] = {box[0], box[1], mid, box[3]}, upper[4] = {mid, box[1], box[2], box[3]};
     int32_t a = 0, b = 0;
-    if (Kn_SurfaceSheet(surface, lower, &a) != KN_OK || Kn_SurfaceSheet(surface, upper, &b) != KN_OK) {
+    if (Occ_SurfaceSheet(surface, lower, &a) != OCC_OK || Occ_SurfaceSheet(surface, upper, &b) != OCC_OK) {
         SolidSheet_DeleteAll({a, b});
         return false;
     }
@@ -102,21 +102,21 @@ bool SweepProfile(int32_t profile, double start, double end, bool closedCurve, c
     if (closed && SheetRules().closedInHalves) {
         const double mid = (t0 + t1) / 2;
         int32_t a = 0, b = 0;
-        if (maker(copy, t0, mid, &a) == KN_OK && maker(copy, mid, t1, &b) == KN_OK) {
+        if (maker(copy, t0, mid, &a) == OCC_OK && maker(copy, mid, t1, &b) == OCC_OK) {
             ok = KnitHalves(a, b, &sheets);
         } else {
             SolidSheet_DeleteAll({a, b});  // one half alone is no sheet of the profile
         }
     } else {
         int32_t s = 0;
-        ok = maker(copy, t0, t1, &s) == KN_OK;
+        ok = maker(copy, t0, t1, &s) == OCC_OK;
         if (ok && closed && !SplitClosed(s)) {
-            Kn_Delete(s);
+            Occ_Delete(s);
             ok = false;
         }
         if (ok) sheets.push_back(s);
     }
-    Kn_Delete(copy);
+    Occ_Delete(copy);
     for (int32_t s : sheets) SolidSheet_HandOver(s, title, true);
     return ok;
 }
@@ -125,8 +125,8 @@ bool SweepProfile(int32_t profile, double start, double end, bool closedCurve, c
 bool EndsMeet(int32_t curve)
 {
     double t0 = 0, t1 = 0, a[3], b[3];
-    if (Kn_CurveInterval(curve, &t0, &t1) != KN_OK || Kn_CurveEval(curve, t0, a) != KN_OK ||
-        Kn_CurveEval(curve, t1, b) != KN_OK)
+    if (Occ_CurveInterval(curve, &t0, &t1) != OCC_OK || Occ_CurveEval(curve, t0, a) != OCC_OK ||
+        Occ_CurveEval(curve, t1, b) != OCC_OK)
         return false;
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return SolidSheet_Norm(d) < 1e-9;
@@ -136,7 +136,7 @@ bool EndsMeet(int32_t curve)
 int32_t Rotated(int32_t body, const double centre[3], const double axis[3], double angle, int32_t* out)
 {
     double k[3] = {axis[0], axis[1], axis[2]};
-    if (!SolidSheet_Unit(k)) return KN_FAILED;
+    if (!SolidSheet_Unit(k)) return OCC_FAILED;
     const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
     const double r[3][3] = {{t * k[0] * k[0] + c, t * k[0] * k[1] - s * k[2], t * k[0] * k[2] + s * k[1]},
                             {t * k[0] * k[1] + s * k[2], t * k[1] * k[1] + c, t * k[1] * k[2] - s * k[0]},
@@ -146,7 +146,7 @@ int32_t Rotated(int32_t body, const double centre[3], const double axis[3], doub
         for (int j = 0; j < 3; ++j) m[4 * i + j] = r[i][j];
         m[4 * i + 3] = centre[i] - (r[i][0] * centre[0] + r[i][1] * centre[1] + r[i][2] * centre[2]);
     }
-    return Kn_Transform(body, m, out);
+    return Occ_Transform(body, m, out);
 }
 
 // Wire bodies of new edges' curves, each marked with scale and handed over with the title.
@@ -156,9 +156,9 @@ bool WiresOfEdges(const std::vector<int32_t>& edges, double scale, const char* t
     for (int32_t e : edges) {
         int32_t curve = 0, wire = 0;
         double t0 = 0, t1 = 0;
-        if (Kn_CurveInterval(e, &t0, &t1) != KN_OK || Kn_CurveTrim(e, t0, t1, &curve) != KN_OK) continue;
-        const bool made = Kn_MakeWireBody(curve, &wire) == KN_OK;
-        Kn_Delete(curve);
+        if (Occ_CurveInterval(e, &t0, &t1) != OCC_OK || Occ_CurveTrim(e, t0, t1, &curve) != OCC_OK) continue;
+        const bool made = Occ_MakeWireBody(curve, &wire) == OCC_OK;
+        Occ_Delete(curve);
         if (!made) continue;
         Solid_SetScale(wire, scale);
         SolidSheet_HandOver(wire, title, false);
@@ -174,8 +174,8 @@ template <class Op> bool ImprintInPlace(int32_t body, Op&& op, std::vector<int32
     if (!SolidIds_Snapshot(body, 0)) return false;
     int32_t result = 0;
     std::vector<int32_t> edges;
-    const bool ok = op(&result, &edges) == KN_OK && Kn_Adopt(body, result) == KN_OK;
-    if (!ok && result != 0 && Kn_Class(result) == KN_CLASS_BODY) Kn_Delete(result);
+    const bool ok = op(&result, &edges) == OCC_OK && Occ_Adopt(body, result) == OCC_OK;
+    if (!ok && result != 0 && Occ_Class(result) == OCC_CLASS_BODY) Occ_Delete(result);
     SolidIds_Reconcile(SOLID_ENGINE_ID_RULES, 1, &body);
     if (ok && newEdges != nullptr) *newEdges = edges;
     return ok;
@@ -199,7 +199,7 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
             width /= g;
             height /= g;
             int32_t body = 0;
-            if (Kn_MakeRectangleSheet(origin, normal, dir, width, height, &body) != KN_OK) return false;
+            if (Occ_MakeRectangleSheet(origin, normal, dir, width, height, &body) != OCC_OK) return false;
             SolidSheet_HandOver(body, "Planar Surface", true);
             return true;
         }
@@ -207,7 +207,7 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
         double across[3], ref[3];
         CrossProduct(normal, dir, across);
         CrossProduct(across, normal, ref);  // the part of dir across the normal
-        return Kn_MakePlaneSurface(origin, normal, ref, plane) == KN_OK;
+        return Occ_MakePlaneSurface(origin, normal, ref, plane) == OCC_OK;
     }
     // In-plane directions u and v derived from the normal alone.
     double u[3], v[3];
@@ -237,14 +237,14 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
     }
     int32_t body = 0;
     // Width along v, height along u (n x v).
-    if (Kn_MakeRectangleSheet(centre, n, v, w, h, &body) != KN_OK) return false;
+    if (Occ_MakeRectangleSheet(centre, n, v, w, h, &body) != OCC_OK) return false;
     if (sheet) {
         SolidSheet_HandOver(body, "Planar Surface", true);
         return true;
     }
     std::vector<int32_t> faces;
-    if (Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK || faces.size() != 1) {
-        Kn_Delete(body);
+    if (Occ_Parts(body, OCC_CLASS_FACE, &faces) != OCC_OK || faces.size() != 1) {
+        Occ_Delete(body);
         return false;
     }
     *plane = faces[0];
@@ -262,15 +262,15 @@ SOLID_SHEET_EXPORT bool Solid_MakeCylindricalFace(double base[3], const double a
     double d[3] = {point[0] - base[0], point[1] - base[1], point[2] - base[2]};
     const double radius = SolidSheet_Norm(d);
     int32_t surface = 0, body = 0;
-    if (!(height > 0.0) || Kn_MakeCylinderSurface(base, axis, d, radius, &surface) != KN_OK) return false;
+    if (!(height > 0.0) || Occ_MakeCylinderSurface(base, axis, d, radius, &surface) != OCC_OK) return false;
     double box[4] = {0, 0, 0, 0};
-    bool made = Kn_SurfaceBox(surface, box) == KN_OK;
+    bool made = Occ_SurfaceBox(surface, box) == OCC_OK;
     const double over[4] = {0.0, 0.0, box[2], height};
-    made = made && Kn_SurfaceSheet(surface, over, &body) == KN_OK;
-    Kn_Delete(surface);
+    made = made && Occ_SurfaceSheet(surface, over, &body) == OCC_OK;
+    Occ_Delete(surface);
     if (!made) return false;
     if (!SplitClosed(body)) {
-        Kn_Delete(body);
+        Occ_Delete(body);
         return false;
     }
     SolidSheet_HandOver(body, "Cylindrical Surface", true);
@@ -300,23 +300,23 @@ SOLID_SHEET_EXPORT bool Solid_MakeSphericalSurface(const double centre[3], const
         SolidSheet_DeleteAll(std::vector<int32_t>(patches, patches + 6));
         return false;
     };
-    if (Kn_MakeSpherePatch(c, a, b, r, &patches[0]) != KN_OK) return false;
+    if (Occ_MakeSpherePatch(c, a, b, r, &patches[0]) != OCC_OK) return false;
     for (int k = 1; k <= 3; ++k)
-        if (Rotated(patches[0], c, a, k * M_PI / 2, &patches[k]) != KN_OK) return fail();
-    if (Rotated(patches[0], c, third, M_PI / 2, &patches[4]) != KN_OK ||
-        Rotated(patches[0], c, third, 3 * M_PI / 2, &patches[5]) != KN_OK)
+        if (Rotated(patches[0], c, a, k * M_PI / 2, &patches[k]) != OCC_OK) return fail();
+    if (Rotated(patches[0], c, third, M_PI / 2, &patches[4]) != OCC_OK ||
+        Rotated(patches[0], c, third, 3 * M_PI / 2, &patches[5]) != OCC_OK)
         return fail();
     int32_t sphere = 0;
     bool closed = false;
-    if (Kn_SewSheets(patches, 6, SHEET_SEW_TOLERANCE * r, &sphere, &closed) != KN_OK || !closed) return fail();
+    if (Occ_SewSheets(patches, 6, SHEET_SEW_TOLERANCE * r, &sphere, &closed) != OCC_OK || !closed) return fail();
     SolidSheet_DeleteAll(std::vector<int32_t>(patches, patches + 6));
     if (SheetRules().sphereEnclosed) {
         int32_t solid = 0;
-        if (Kn_EncloseVolume(sphere, &solid) != KN_OK) {
-            Kn_Delete(sphere);
+        if (Occ_EncloseVolume(sphere, &solid) != OCC_OK) {
+            Occ_Delete(sphere);
             return false;
         }
-        Kn_Delete(sphere);
+        Occ_Delete(sphere);
         sphere = solid;
     }
     SolidSheet_HandOver(sphere, "Spherical Surface", SheetRules().sphereScaled);
@@ -333,7 +333,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeExtrudedFace(int32_t profile, double start, do
     if (SheetRules().closedInHalves) closedCurve = EndsMeet(profile);
     return SweepProfile(
         profile, start, end, closedCurve, SheetRules().extrudedTitle,
-        [&](int32_t c, double t0, double t1, int32_t* body) { return Kn_MakeSweptSheet(c, t0, t1, dir, l, body); });
+        [&](int32_t c, double t0, double t1, int32_t* body) { return Occ_MakeSweptSheet(c, t0, t1, dir, l, body); });
 }
 
 SOLID_SHEET_EXPORT bool Solid_MakeRevolvedFace(int32_t profile, double start, double end, const double point[3],
@@ -347,7 +347,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeRevolvedFace(int32_t profile, double start, do
     const double radians = angle * SOLID_SHEET_DEG;
     return SweepProfile(profile, start, end, false, "Revolved Surface",
                         [&](int32_t c, double t0, double t1, int32_t* body) {
-                            return Kn_MakeSpunSheet(c, t0, t1, p, dir, radians, body);
+                            return Occ_MakeSpunSheet(c, t0, t1, p, dir, radians, body);
                         });
 }
 
@@ -363,14 +363,14 @@ SOLID_SHEET_EXPORT bool Solid_MakeRuledFace(int32_t first, int32_t second, uint8
         SolidSheet_DeleteAll({c[0], c[1]});
         return false;
     }
-    if ((reverseFirst && Kn_CurveReverse(c[0]) != KN_OK) || (!keepSecond && Kn_CurveReverse(c[1]) != KN_OK)) {
+    if ((reverseFirst && Occ_CurveReverse(c[0]) != OCC_OK) || (!keepSecond && Occ_CurveReverse(c[1]) != OCC_OK)) {
         SolidSheet_DeleteAll({c[0], c[1]});
         return false;
     }
     int32_t surface = 0;
-    if (Kn_MakeLoftSurface(c, 2, true, &surface) != KN_OK) {
+    if (Occ_MakeLoftSurface(c, 2, true, &surface) != OCC_OK) {
         // Refused: tried once more with the first profile turned.
-        if (Kn_CurveReverse(c[0]) != KN_OK || Kn_MakeLoftSurface(c, 2, true, &surface) != KN_OK) {
+        if (Occ_CurveReverse(c[0]) != OCC_OK || Occ_MakeLoftSurface(c, 2, true, &surface) != OCC_OK) {
             SolidSheet_DeleteAll({c[0], c[1]});
             return false;
         }
@@ -378,7 +378,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeRuledFace(int32_t first, int32_t second, uint8
     SolidSheet_DeleteAll({c[0], c[1]});
     std::vector<int32_t> sheets;
     const bool ok = SheetsOfSurface(surface, closed[0] || closed[1], true, &sheets);
-    Kn_Delete(surface);
+    Occ_Delete(surface);
     for (int32_t s : sheets) SolidSheet_HandOver(s, "Ruled Surface", true);
     return ok;
 }
@@ -400,12 +400,12 @@ SOLID_SHEET_EXPORT bool Solid_MakeLoftedFace(const CurveSpan* spans, int32_t cou
         closed = closed || cl;
     }
     int32_t surface = 0;
-    const bool lofted = Kn_MakeLoftSurface(curves.data(), count, false, &surface) == KN_OK;
+    const bool lofted = Occ_MakeLoftSurface(curves.data(), count, false, &surface) == OCC_OK;
     SolidSheet_DeleteAll(curves);
     if (!lofted) return false;
     std::vector<int32_t> sheets;
     const bool ok = SheetsOfSurface(surface, closed && SheetRules().closedInHalves, false, &sheets);
-    Kn_Delete(surface);
+    Occ_Delete(surface);
     for (int32_t s : sheets) SolidSheet_HandOver(s, "Lofted Surface", true);
     return ok;
 }
@@ -414,7 +414,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeLoftedFace(const CurveSpan* spans, int32_t cou
 // or new wire bodies of the intersection curves.
 SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t b, int32_t, uint8_t inPlace)
 {
-    if (a == b || Kn_Class(a) != KN_CLASS_BODY || Kn_Class(b) != KN_CLASS_BODY) return false;
+    if (a == b || Occ_Class(a) != OCC_CLASS_BODY || Occ_Class(b) != OCC_CLASS_BODY) return false;
     if (SheetRules().imprintOnly && !inPlace) return false;
     Ps_MatchBodyScales(a, b);
     const double s = PositiveBodyScale(a);
@@ -422,10 +422,10 @@ SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t 
         auto imprint = [](int32_t body, int32_t tool) {
             // The tool is a copy: the imprint reads it while the body changes.
             int32_t copy = 0;
-            if (Kn_Copy(tool, &copy) != KN_OK) return false;
+            if (Occ_Copy(tool, &copy) != OCC_OK) return false;
             const bool ok = ImprintInPlace(
-                body, [&](int32_t* r, std::vector<int32_t>* e) { return Kn_ImprintBody(body, copy, r, e); }, nullptr);
-            Kn_Delete(copy);
+                body, [&](int32_t* r, std::vector<int32_t>* e) { return Occ_ImprintBody(body, copy, r, e); }, nullptr);
+            Occ_Delete(copy);
             return ok;
         };
         const bool first = imprint(a, b);
@@ -443,16 +443,16 @@ SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t 
         return first;
     }
     std::vector<int32_t> curves;
-    if (Kn_IntersectionCurves(a, b, &curves) != KN_OK) return false;
+    if (Occ_IntersectionCurves(a, b, &curves) != OCC_OK) return false;
     bool any = false;
     for (int32_t c : curves) {
         int32_t wire = 0;
-        if (Kn_MakeWireBody(c, &wire) == KN_OK) {
+        if (Occ_MakeWireBody(c, &wire) == OCC_OK) {
             Solid_SetScale(wire, s);
             SolidSheet_HandOver(wire, "Intersection Curve", false);
             any = true;
         }
-        Kn_Delete(c);
+        Occ_Delete(c);
     }
     return any;
 }
@@ -462,7 +462,7 @@ SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t 
 SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32_t body, int32_t count, uint8_t inPlace,
                                                     uint8_t alongVector, const double vec[3])
 {
-    if (curves == nullptr || count < 1 || Kn_Class(body) != KN_CLASS_BODY) return false;
+    if (curves == nullptr || count < 1 || Occ_Class(body) != OCC_CLASS_BODY) return false;
     if (SheetRules().imprintOnly) {
         if (count > SHEET_MAX_PROJECTED) return false;
         inPlace = 1;
@@ -489,7 +489,7 @@ SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32
         ok = ImprintInPlace(
             body,
             [&](int32_t* r, std::vector<int32_t>* e) {
-                return Kn_ImprintProjected(body, copies.data(), count, along, tolerance, r, e);
+                return Occ_ImprintProjected(body, copies.data(), count, along, tolerance, r, e);
             },
             &edges);
         if (ok && !SheetRules().imprintOnly) {
@@ -502,8 +502,8 @@ SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32
     } else {
         int32_t copy = 0, result = 0;
         std::vector<int32_t> edges;
-        if (Kn_Copy(body, &copy) == KN_OK) {
-            if (Kn_ImprintProjected(copy, copies.data(), count, along, tolerance, &result, &edges) == KN_OK)
+        if (Occ_Copy(body, &copy) == OCC_OK) {
+            if (Occ_ImprintProjected(copy, copies.data(), count, along, tolerance, &result, &edges) == OCC_OK)
                 ok = WiresOfEdges(edges, s, "Imprinted Curve");
             SolidSheet_DeleteAll({copy, result});
         }
@@ -516,21 +516,24 @@ SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32
 SOLID_SHEET_EXPORT bool Solid_CutSurfaceWithPlane(int32_t body, const double point[3], const double normal[3],
                                                   const double*, uint8_t inPlace)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(normal, 3)) return false;
+    if (Occ_Class(body) != OCC_CLASS_BODY || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(normal, 3))
+        return false;
     if (SheetRules().imprintOnly && !inPlace) return false;
     const double s = PositiveBodyScale(body);
     const double p[3] = {point[0] / s, point[1] / s, point[2] / s};
     if (inPlace) {
         const bool ok = ImprintInPlace(
-            body, [&](int32_t* r, std::vector<int32_t>* e) { return Kn_ImprintPlane(body, p, normal, r, e); }, nullptr);
+            body, [&](int32_t* r, std::vector<int32_t>* e) { return Occ_ImprintPlane(body, p, normal, r, e); },
+            nullptr);
         if (ok) SolidSheet_HandOver(body, nullptr, false);
         return ok;
     }
     int32_t copy = 0, result = 0;
     std::vector<int32_t> edges;
     bool ok = false;
-    if (Kn_Copy(body, &copy) == KN_OK) {
-        if (Kn_ImprintPlane(copy, p, normal, &result, &edges) == KN_OK) ok = WiresOfEdges(edges, s, "Imprinted Curve");
+    if (Occ_Copy(body, &copy) == OCC_OK) {
+        if (Occ_ImprintPlane(copy, p, normal, &result, &edges) == OCC_OK)
+            ok = WiresOfEdges(edges, s, "Imprinted Curve");
         SolidSheet_DeleteAll({copy, result});
     }
     return ok;

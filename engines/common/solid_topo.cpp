@@ -16,7 +16,7 @@ namespace {
 int32_t Id(int32_t handle)
 {
     int32_t id = -1;
-    return handle != 0 && Kn_AttrGetInt(handle, KN_ATTR_ID, &id) ? id : -1;
+    return handle != 0 && Occ_AttrGetInt(handle, OCC_ATTR_ID, &id) ? id : -1;
 }
 
 // An engine-heap array of count IDs (at least one slot, so that an empty list is still a block).
@@ -33,12 +33,12 @@ int32_t* NewList(size_t count)
 bool SolidTopo_List(int32_t entity, int32_t cls, int32_t* count, int32_t** ids)
 {
     std::vector<int32_t> parts;
-    if (cls == KN_CLASS_VERTEX && Kn_Class(entity) == KN_CLASS_EDGE) {
+    if (cls == OCC_CLASS_VERTEX && Occ_Class(entity) == OCC_CLASS_EDGE) {
         // An edge always gives two: its start and its end (-1 where there is none).
         int32_t ends[2];
-        if (Kn_EdgeVertices(entity, ends) != KN_OK) return false;
+        if (Occ_EdgeVertices(entity, ends) != OCC_OK) return false;
         parts.assign(ends, ends + 2);
-    } else if (Kn_PartsOf(entity, cls, &parts) != KN_OK) {
+    } else if (Occ_PartsOf(entity, cls, &parts) != OCC_OK) {
         return false;
     }
     int32_t* list = NewList(parts.size());
@@ -52,7 +52,7 @@ bool SolidTopo_List(int32_t entity, int32_t cls, int32_t* count, int32_t** ids)
 bool SolidTopo_CurveEndpoints(int32_t edge, int32_t ids[2])
 {
     int32_t ends[2];
-    if (Kn_EdgeVertices(edge, ends) != KN_OK || ends[0] == 0 || ends[1] == 0) return false;
+    if (Occ_EdgeVertices(edge, ends) != OCC_OK || ends[0] == 0 || ends[1] == 0) return false;
     ids[0] = Id(ends[0]);
     if (ids[0] == -1) return false;
     ids[1] = Id(ends[1]);
@@ -61,9 +61,9 @@ bool SolidTopo_CurveEndpoints(int32_t edge, int32_t ids[2])
 
 int32_t SolidTopo_BodyUsing(int32_t entity)
 {
-    const int32_t cls = Kn_Class(entity);
-    if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE && cls != KN_CLASS_EDGE && cls != KN_CLASS_VERTEX) return -1;
-    const int32_t body = Kn_OwningBody(entity);
+    const int32_t cls = Occ_Class(entity);
+    if (cls != OCC_CLASS_BODY && cls != OCC_CLASS_FACE && cls != OCC_CLASS_EDGE && cls != OCC_CLASS_VERTEX) return -1;
+    const int32_t body = Occ_OwningBody(entity);
     return body == 0 ? -1 : Id(body);
 }
 
@@ -73,20 +73,20 @@ bool SolidTopo_AttachedFaces(int32_t entity, int32_t* count, uint8_t* twoSided, 
     *count = 0;
     std::vector<int32_t> edges, faces;
     size_t capacity = 4;
-    const bool isEdge = Kn_Class(entity) == KN_CLASS_EDGE;
+    const bool isEdge = Occ_Class(entity) == OCC_CLASS_EDGE;
     if (isEdge) {
         edges.push_back(entity);
     } else {
-        if (Kn_FaceEdges(entity, &edges) != KN_OK) return false;
+        if (Occ_FaceEdges(entity, &edges) != OCC_OK) return false;
         capacity = 2 * edges.size();
     }
     int32_t* list = NewList(capacity);
     if (list == nullptr) return false;
     int32_t n = 0;
     for (int32_t e : edges) {
-        if (Kn_EdgeFaces(e, &faces) != KN_OK) continue;
+        if (Occ_EdgeFaces(e, &faces) != OCC_OK) continue;
         // A seam bounds its one face on both sides.
-        if (Kn_EdgeUseCount(e) != 2) *twoSided = 0;
+        if (Occ_EdgeUseCount(e) != 2) *twoSided = 0;
         for (int32_t f : faces) {
             if (!isEdge && f == entity) continue;
             const int32_t id = Id(f);
@@ -103,13 +103,13 @@ bool SolidTopo_AttachedFaces(int32_t entity, int32_t* count, uint8_t* twoSided, 
 bool SolidTopo_OrderedFaceCurves(int32_t face, int32_t* loops, int32_t* entries, int32_t** ids)
 {
     std::vector<int32_t> faceLoops;
-    if (Kn_FaceLoops(face, &faceLoops) != KN_OK || faceLoops.empty()) return false;
+    if (Occ_FaceLoops(face, &faceLoops) != OCC_OK || faceLoops.empty()) return false;
     std::vector<std::vector<int32_t>> runs(faceLoops.size());
     size_t total = 0;
     for (size_t i = 0; i < faceLoops.size(); ++i) {
         std::vector<int32_t> edges;
         std::vector<bool> reversed;
-        if (Kn_LoopEdges(faceLoops[i], &edges, &reversed) != KN_OK || edges.empty()) return false;
+        if (Occ_LoopEdges(faceLoops[i], &edges, &reversed) != OCC_OK || edges.empty()) return false;
         for (size_t k = 0; k < edges.size(); ++k) {
             const int32_t id = Id(edges[k]);
             runs[i].push_back(reversed[k] ? -id : id);
@@ -135,17 +135,17 @@ bool SolidTopo_SmallLoops(int32_t entity, uint8_t innerOnly, double size, int32_
     if (!std::isfinite(size)) return false;
     std::vector<int32_t> all, edges;
     std::vector<bool> reversed;
-    if (Kn_BodyLoops(entity, &all) != KN_OK) return false;
+    if (Occ_BodyLoops(entity, &all) != OCC_OK) return false;
     int32_t* list = NewList(all.size());
     if (list == nullptr) return false;
     const double limit = 3.141592653589793 * size;
     const double scale = SolidEval_Scale(entity);
     int32_t n = 0;
     for (int32_t loop : all) {
-        if (innerOnly != 0 && !Kn_LoopIsInner(loop)) continue;
+        if (innerOnly != 0 && !Occ_LoopIsInner(loop)) continue;
         double sum = 0.0;
-        if (Kn_LoopEdges(loop, &edges, &reversed) == KN_OK)
-            for (size_t k = 0; k < edges.size() && sum < limit; ++k) sum += Kn_EdgeLength(edges[k]) * scale;
+        if (Occ_LoopEdges(loop, &edges, &reversed) == OCC_OK)
+            for (size_t k = 0; k < edges.size() && sum < limit; ++k) sum += Occ_EdgeLength(edges[k]) * scale;
         if (sum < limit) list[n++] = loop;
     }
     *count = n;
@@ -162,10 +162,10 @@ bool SolidTopo_SmallLoops(int32_t entity, uint8_t innerOnly, double size, int32_
 bool SolidTopo_EdgeInternalLoop(int32_t edge, int32_t* loop)
 {
     std::vector<int32_t> loops;
-    if (Kn_EdgeLoops(edge, &loops) != KN_OK || loops.size() != 2) return false;
+    if (Occ_EdgeLoops(edge, &loops) != OCC_OK || loops.size() != 2) return false;
     int32_t holes = 0;
     for (int32_t l : loops)
-        if (Kn_LoopIsInner(l)) {
+        if (Occ_LoopIsInner(l)) {
             *loop = l;
             ++holes;
         }
@@ -174,8 +174,8 @@ bool SolidTopo_EdgeInternalLoop(int32_t edge, int32_t* loop)
 
 bool SolidTopo_LoopFeature(int32_t loop, int32_t capacity, int32_t* ids)
 {
-    if (capacity < 0 || ids == nullptr || !Kn_LoopIsInner(loop)) return false;
-    const int32_t start = Kn_LoopFace(loop);
+    if (capacity < 0 || ids == nullptr || !Occ_LoopIsInner(loop)) return false;
+    const int32_t start = Occ_LoopFace(loop);
     if (start == 0) return false;
     int32_t visited[SOLID_FEATURE_LIST] = {}, wave[SOLID_FEATURE_LIST] = {};
     int32_t nVisited = 1, nWave = 0;
@@ -184,15 +184,15 @@ bool SolidTopo_LoopFeature(int32_t loop, int32_t capacity, int32_t* ids)
     std::vector<bool> reversed;
     while (!frontier.empty()) {
         for (int32_t l : frontier) {
-            const bool hole = Kn_LoopIsInner(l);
-            if (Kn_LoopEdges(l, &edges, &reversed) != KN_OK) return false;
+            const bool hole = Occ_LoopIsInner(l);
+            if (Occ_LoopEdges(l, &edges, &reversed) != OCC_OK) return false;
             for (int32_t e : edges) {
                 // The neighbouring use of the edge: the other loop through it (a seam stays in its face).
-                if (Kn_EdgeLoops(e, &edgeLoops) != KN_OK) return false;
+                if (Occ_EdgeLoops(e, &edgeLoops) != OCC_OK) return false;
                 for (int32_t other : edgeLoops) {
                     if (other == l) continue;
-                    if (!hole && Kn_LoopIsInner(other)) continue;
-                    const int32_t face = Kn_LoopFace(other);
+                    if (!hole && Occ_LoopIsInner(other)) continue;
+                    const int32_t face = Occ_LoopFace(other);
                     if (face == 0 || Ps_ListContains(visited, nVisited, face)) continue;
                     if (!Ps_ListAddUnique(visited, SOLID_FEATURE_LIST, &nVisited, face, 0)) return false;
                     if (!Ps_ListAddUnique(wave, SOLID_FEATURE_LIST, &nWave, face, 0)) return false;
@@ -201,7 +201,7 @@ bool SolidTopo_LoopFeature(int32_t loop, int32_t capacity, int32_t* ids)
         }
         frontier.clear();
         for (int32_t i = 0; i < nWave; ++i) {
-            if (Kn_FaceLoops(wave[i], &faceLoops) != KN_OK) return false;
+            if (Occ_FaceLoops(wave[i], &faceLoops) != OCC_OK) return false;
             for (int32_t l : faceLoops) {
                 frontier.push_back(l);
                 if (frontier.size() >= SOLID_FEATURE_LIST) return false;
@@ -213,9 +213,9 @@ bool SolidTopo_LoopFeature(int32_t loop, int32_t capacity, int32_t* ids)
     int32_t n = 0;
     for (int32_t i = 1; i < nVisited; ++i) {
         if (!Ps_ListAddUnique(ids, capacity, &n, Id(visited[i]), 1)) return false;
-        if (Kn_FaceLoops(visited[i], &faceLoops) != KN_OK) return false;
+        if (Occ_FaceLoops(visited[i], &faceLoops) != OCC_OK) return false;
         for (int32_t l : faceLoops) {
-            if (Kn_LoopEdges(l, &edges, &reversed) != KN_OK) return false;
+            if (Occ_LoopEdges(l, &edges, &reversed) != OCC_OK) return false;
             for (int32_t e : edges)
                 if (!Ps_ListAddUnique(ids, capacity, &n, Id(e), 0)) return false;
         }

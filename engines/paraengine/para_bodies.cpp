@@ -9,7 +9,7 @@
 #include "engines/common/solid_parts.h"
 #include "engines/paraengine/para_internal.h"
 #include "platform/cfb/cfb.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 
 namespace {
@@ -18,15 +18,15 @@ namespace {
 void ReportReadFailure(int32_t code)
 {
     switch (code) {
-    case KN_RECEIVE_CORRUPT: Para_Message(0x140, 11067); break;
-    case KN_RECEIVE_NEWER: Para_Message(0x140, 11066); break;
-    case KN_RECEIVE_IO:
-    case KN_ROLLBACK_IO: Para_Message(0x140, 11068); break;
+    case OCC_RECEIVE_CORRUPT: Para_Message(0x140, 11067); break;
+    case OCC_RECEIVE_NEWER: Para_Message(0x140, 11066); break;
+    case OCC_RECEIVE_IO:
+    case OCC_ROLLBACK_IO: Para_Message(0x140, 11068); break;
     default: Para_Message(0x140, 10926, static_cast<int>(code)); break;
     }
 }
 
-int32_t StrippedCopy(int32_t body) { return SolidParts_StrippedCopy(body, {KN_ATTR_ID, KN_ATTR_SC}); }
+int32_t StrippedCopy(int32_t body) { return SolidParts_StrippedCopy(body, {OCC_ATTR_ID, OCC_ATTR_SC}); }
 
 bool Store(int32_t kind, int32_t handle, int32_t* id, void* data)
 {
@@ -36,12 +36,12 @@ bool Store(int32_t kind, int32_t handle, int32_t* id, void* data)
 
 bool SaveBody(int32_t body, const char* title, int32_t offset)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY) return false;
+    if (Occ_Class(body) != OCC_CLASS_BODY) return false;
     const double scale = Para_BodyScale(body);
     std::vector<int32_t> vertices, edges, faces;
-    Kn_Parts(body, KN_CLASS_VERTEX, &vertices);
-    Kn_Parts(body, KN_CLASS_EDGE, &edges);
-    Kn_Parts(body, KN_CLASS_FACE, &faces);
+    Occ_Parts(body, OCC_CLASS_VERTEX, &vertices);
+    Occ_Parts(body, OCC_CLASS_EDGE, &edges);
+    Occ_Parts(body, OCC_CLASS_FACE, &faces);
     auto shifted = [offset](int32_t id) { return id == -1 ? -1 : id + offset; };
     if (offset != 0)
         for (int32_t v : vertices) {
@@ -51,12 +51,12 @@ bool SaveBody(int32_t body, const char* title, int32_t offset)
     bool ok = true;
     for (int32_t e : edges) {
         int32_t ends[2];
-        if (Kn_EdgeVertices(e, ends) != KN_OK) continue;
+        if (Occ_EdgeVertices(e, ends) != OCC_OK) continue;
         int32_t pointIds[2] = {-1, -1};
         for (int k = 0; k < 2; ++k) {
             if (ends[k] == 0) continue;
             SolidPointPayload p;
-            Kn_VertexPoint(ends[k], p.xyz);
+            Occ_VertexPoint(ends[k], p.xyz);
             for (double& c : p.xyz) c *= scale;
             int32_t id = Para_GetId(ends[k]);
             if (!Store(SOLID_KIND_POINT, ends[k], &id, &p)) {
@@ -67,7 +67,7 @@ bool SaveBody(int32_t body, const char* title, int32_t offset)
             pointIds[k] = id;
         }
         SolidCurvePayload c = {{0, 0}};
-        if (Kn_EdgeIsStraight(e) && pointIds[0] > 0 && pointIds[1] > 0) {
+        if (Occ_EdgeIsStraight(e) && pointIds[0] > 0 && pointIds[1] > 0) {
             c.points[0] = pointIds[0];
             c.points[1] = pointIds[1];
         }
@@ -100,7 +100,7 @@ bool SaveBody(int32_t body, const char* title, int32_t offset)
 double Para_BodyScale(int32_t body)
 {
     double scale = 1.0;
-    return Kn_AttrGetReal(body, KN_ATTR_SC, &scale) ? scale : 1.0;
+    return Occ_AttrGetReal(body, OCC_ATTR_SC, &scale) ? scale : 1.0;
 }
 
 // A stored record the callback refuses makes the result false: the caller must not take the
@@ -122,22 +122,22 @@ PARA_EXPORT bool Solid_LoadModel(const char* file, uint8_t, double scale, int32_
     try {
         std::vector<int32_t> read;
         const int32_t rc = SolidParts_Read(file, nullptr, &read);
-        if (rc != KN_OK) {
+        if (rc != OCC_OK) {
             ReportReadFailure(rc);
             return false;
         }
         bool whole = true;
         if (static_cast<int32_t>(read.size()) > SOLID_MAX_LOADED_BODIES) {
-            for (size_t i = SOLID_MAX_LOADED_BODIES; i < read.size(); ++i) Kn_Delete(read[i]);
+            for (size_t i = SOLID_MAX_LOADED_BODIES; i < read.size(); ++i) Occ_Delete(read[i]);
             read.resize(SOLID_MAX_LOADED_BODIES);
             Para_Message(0x10, 10953, static_cast<long>(SOLID_MAX_LOADED_BODIES));
             whole = false;
         }
         for (int32_t body : read) {
-            if (std::fabs(scale - 1.0) > 1e-8) Kn_AttrSetReal(body, KN_ATTR_SC, scale, true);
+            if (std::fabs(scale - 1.0) > 1e-8) Occ_AttrSetReal(body, OCC_ATTR_SC, scale, true);
             int32_t split = 0, warnings = 0;
-            if (Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK) {
-                Kn_Delete(body);
+            if (Occ_SplitClosedFaces(body, &split, &warnings) == OCC_OK) {
+                Occ_Delete(body);
                 body = split;
             } else {
                 Para_Message(0x20, 10931, 0);
@@ -156,7 +156,7 @@ PARA_EXPORT bool Solid_OpenBody(const char* key, int32_t* body, int32_t idOffset
     try {
         std::vector<int32_t> read;
         const int32_t rc = SolidParts_Read(key, static_cast<CfbStorage*>(storage), &read);
-        if (rc != KN_OK) {
+        if (rc != OCC_OK) {
             Para_Message(0x40, 11079, key, static_cast<long>(rc));
             return false;
         }
@@ -175,7 +175,7 @@ PARA_EXPORT bool Solid_CloseBody(const char* key, int32_t body, double version, 
                                  void* storage)
 {
     try {
-        if (Kn_Class(body) != KN_CLASS_BODY) return false;
+        if (Occ_Class(body) != OCC_CLASS_BODY) return false;
         int32_t written = body;
         if (strip) {
             written = StrippedCopy(body);
@@ -185,10 +185,10 @@ PARA_EXPORT bool Solid_CloseBody(const char* key, int32_t body, double version, 
         // part files for people and other programs use its text form.
         const int32_t rc =
             SolidParts_Write(key, static_cast<CfbStorage*>(storage), &written, 1, false, storage != nullptr, version);
-        if (strip) Kn_Delete(written);
-        if (rc != KN_OK) return false;
+        if (strip) Occ_Delete(written);
+        if (rc != OCC_OK) return false;
         Para_Log("Solid_CloseBody %s %d", key, body);
-        return del ? Kn_Delete(body) == KN_OK : true;
+        return del ? Occ_Delete(body) == OCC_OK : true;
     } catch (const std::exception&) {
         return false;
     }
@@ -205,8 +205,8 @@ PARA_EXPORT bool Solid_CloseAssembly(const char* file, const int32_t* bodies, in
         if (copies.empty()) return false;
         const int32_t rc =
             SolidParts_Write(file, nullptr, copies.data(), static_cast<int32_t>(copies.size()), true, false, version);
-        for (int32_t c : copies) Kn_Delete(c);
-        return rc == KN_OK;
+        for (int32_t c : copies) Occ_Delete(c);
+        return rc == OCC_OK;
     } catch (const std::exception&) {
         return false;
     }
@@ -216,8 +216,8 @@ PARA_EXPORT bool Solid_CopyEntity(const int32_t* entity, int32_t* copy, uint8_t 
 {
     try {
         if (entity == nullptr || copy == nullptr) return false;
-        if (Kn_Copy(*entity, copy) != KN_OK) return false;
-        if (removeIds) Kn_AttrStrip(*copy, KN_ATTR_ID);
+        if (Occ_Copy(*entity, copy) != OCC_OK) return false;
+        if (removeIds) Occ_AttrStrip(*copy, OCC_ATTR_ID);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -227,7 +227,7 @@ PARA_EXPORT bool Solid_CopyEntity(const int32_t* entity, int32_t* copy, uint8_t 
 PARA_EXPORT bool Solid_CheckBody(int32_t body)
 {
     try {
-        return Kn_Check(body);
+        return Occ_Check(body);
     } catch (const std::exception&) {
         return false;
     }

@@ -21,22 +21,22 @@ bool FinitePoint(const double* p)
 // the edge is refused and the body stays as it was.
 PARA_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3])
 {
-    if (!FinitePoint(xyz) || Kn_Class(edge) != KN_CLASS_EDGE) return false;
-    const int32_t body = Kn_OwningBody(edge);
-    if (Kn_Class(body) != KN_CLASS_BODY) return false;
+    if (!FinitePoint(xyz) || Occ_Class(edge) != OCC_CLASS_EDGE) return false;
+    const int32_t body = Occ_OwningBody(edge);
+    if (Occ_Class(body) != OCC_CLASS_BODY) return false;
     const double s = Para_BodyScale(body);
     if (!(s > 0.0)) return false;
     const double p[3] = {xyz[0] / s, xyz[1] / s, xyz[2] / s};
     if (!Ps_SnapshotIds(body, 0)) return false;
     int32_t split = 0;
-    const bool ok = Kn_SplitEdge(edge, p, PARA_SPLIT_TOLERANCE, &split) == KN_OK && Kn_Adopt(body, split) == KN_OK;
+    const bool ok = Occ_SplitEdge(edge, p, PARA_SPLIT_TOLERANCE, &split) == OCC_OK && Occ_Adopt(body, split) == OCC_OK;
     if (!ok) {
-        if (split != 0 && Kn_Class(split) == KN_CLASS_BODY) Kn_Delete(split);
+        if (split != 0 && Occ_Class(split) == OCC_CLASS_BODY) Occ_Delete(split);
         Ps_ReconcileIds(1, &body);  // closes the bracket; nothing changed
         return false;
     }
     Ps_ReconcileIds(1, &body);
-    if (std::fabs(s - 1.0) > 1e-8) Kn_AttrSetReal(body, KN_ATTR_SC, s, true);
+    if (std::fabs(s - 1.0) > 1e-8) Occ_AttrSetReal(body, OCC_ATTR_SC, s, true);
     return Solid_SaveBody(body, nullptr, 0);
 }
 
@@ -46,10 +46,10 @@ PARA_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3])
 PARA_EXPORT bool Solid_MakeConstantParameterCurve(int32_t face, uint8_t doU, uint8_t doV, double u, double v,
                                                   uint8_t imprint)
 {
-    if (Kn_Class(face) != KN_CLASS_FACE) return false;
-    const int32_t body = Kn_OwningBody(face);
-    const int32_t type = Kn_BodyType(body);
-    if (type != KN_BODY_SOLID && type != KN_BODY_SHEET) return false;
+    if (Occ_Class(face) != OCC_CLASS_FACE) return false;
+    const int32_t body = Occ_OwningBody(face);
+    const int32_t type = Occ_BodyType(body);
+    if (type != OCC_BODY_SOLID && type != OCC_BODY_SHEET) return false;
     const double s = Para_BodyScale(body);
     const bool scaled = std::fabs(s - 1.0) > 1e-8;
     struct Iso {
@@ -60,7 +60,7 @@ PARA_EXPORT bool Solid_MakeConstantParameterCurve(int32_t face, uint8_t doU, uin
     } isos[2] = {{doU != 0, true, u, "Constant U-Curve", 0}, {doV != 0, false, v, "Constant V-Curve", 0}};
     // Both curves first: an imprint splits the face.
     for (Iso& iso : isos)
-        if (iso.on && Kn_FaceIsoCurve(face, iso.constantU, iso.value, &iso.curve) != KN_OK) iso.curve = 0;
+        if (iso.on && Occ_FaceIsoCurve(face, iso.constantU, iso.value, &iso.curve) != OCC_OK) iso.curve = 0;
     bool any = false, failed = false;
     for (Iso& iso : isos) {
         if (!iso.on) continue;
@@ -73,11 +73,12 @@ PARA_EXPORT bool Solid_MakeConstantParameterCurve(int32_t face, uint8_t doU, uin
                 failed = true;
             } else {
                 int32_t result = 0;
-                const bool ok = Kn_ImprintCurve(body, iso.curve, &result) == KN_OK && Kn_Adopt(body, result) == KN_OK;
-                if (!ok && result != 0 && Kn_Class(result) == KN_CLASS_BODY) Kn_Delete(result);
+                const bool ok =
+                    Occ_ImprintCurve(body, iso.curve, &result) == OCC_OK && Occ_Adopt(body, result) == OCC_OK;
+                if (!ok && result != 0 && Occ_Class(result) == OCC_CLASS_BODY) Occ_Delete(result);
                 Ps_ReconcileIds(1, &body);
                 if (ok) {
-                    if (scaled) Kn_AttrSetReal(body, KN_ATTR_SC, s, true);
+                    if (scaled) Occ_AttrSetReal(body, OCC_ATTR_SC, s, true);
                     any = Solid_SaveBody(body, nullptr, 0) || any;
                 } else {
                     failed = true;
@@ -85,8 +86,8 @@ PARA_EXPORT bool Solid_MakeConstantParameterCurve(int32_t face, uint8_t doU, uin
             }
         } else {
             int32_t wire = 0;
-            if (Kn_MakeWireBody(iso.curve, &wire) == KN_OK) {
-                if (scaled) Kn_AttrSetReal(wire, KN_ATTR_SC, s, true);
+            if (Occ_MakeWireBody(iso.curve, &wire) == OCC_OK) {
+                if (scaled) Occ_AttrSetReal(wire, OCC_ATTR_SC, s, true);
                 any = Solid_SaveBody(wire, iso.name, 0) || any;
             } else {
                 failed = true;
@@ -94,6 +95,6 @@ PARA_EXPORT bool Solid_MakeConstantParameterCurve(int32_t face, uint8_t doU, uin
         }
     }
     for (Iso& iso : isos)
-        if (iso.curve != 0) Kn_Delete(iso.curve);
+        if (iso.curve != 0) Occ_Delete(iso.curve);
     return any;
 }

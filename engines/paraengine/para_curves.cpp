@@ -21,7 +21,7 @@ PARA_EXPORT bool Solid_MakeLine(int32_t* curve, const double start[3], const dou
 {
     if (curve == nullptr || start == nullptr || end == nullptr) return false;
     int32_t made = 0;
-    if (Kn_MakeLineCurve(start, end, &made) != KN_OK) return false;
+    if (Occ_MakeLineCurve(start, end, &made) != OCC_OK) return false;
     *curve = made;
     return true;
 }
@@ -48,11 +48,11 @@ PARA_EXPORT bool Solid_MakeArc(const double centre[3], const double normal[3], d
         return false;
     const double ref[3] = {start[0] - centre[0], start[1] - centre[1], start[2] - centre[2]};
     int32_t circle = 0, arc = 0;
-    if (Kn_MakeCircleCurve(centre, normal, ref, radius, &circle) != KN_OK) return false;
+    if (Occ_MakeCircleCurve(centre, normal, ref, radius, &circle) != OCC_OK) return false;
     double t = 0.0;
     const bool ok =
-        Kn_CurveParameter(circle, end, &t) == KN_OK && t > 1e-12 && Kn_CurveTrim(circle, 0.0, t, &arc) == KN_OK;
-    Kn_Delete(circle);
+        Occ_CurveParameter(circle, end, &t) == OCC_OK && t > 1e-12 && Occ_CurveTrim(circle, 0.0, t, &arc) == OCC_OK;
+    Occ_Delete(circle);
     if (!ok) return false;
     *t0 = 0.0;
     *t1 = t;
@@ -84,19 +84,19 @@ PARA_EXPORT bool Solid_MakeEllipse(double centre[3], double major[3], double sec
                         major[0] * second[1] - major[1] * second[0]};
     if (!Normalise(normal)) return false;
     int32_t ellipse = 0;
-    if (Kn_MakeEllipseCurve(centre, normal, major, majorRadius, minorRadius, &ellipse) != KN_OK) return false;
+    if (Occ_MakeEllipseCurve(centre, normal, major, majorRadius, minorRadius, &ellipse) != OCC_OK) return false;
     double a = 0.0, b = 2.0 * M_PI;
     const double gap = std::sqrt((start[0] - end[0]) * (start[0] - end[0]) + (start[1] - end[1]) * (start[1] - end[1]) +
                                  (start[2] - end[2]) * (start[2] - end[2]));
     bool ok = true;
     if (gap > 1e-8) {
-        ok = Kn_CurveParameter(ellipse, start, &a) == KN_OK && Kn_CurveParameter(ellipse, end, &b) == KN_OK &&
-             Kn_CurveEval(ellipse, a, start) == KN_OK && Kn_CurveEval(ellipse, b, end) == KN_OK;
+        ok = Occ_CurveParameter(ellipse, start, &a) == OCC_OK && Occ_CurveParameter(ellipse, end, &b) == OCC_OK &&
+             Occ_CurveEval(ellipse, a, start) == OCC_OK && Occ_CurveEval(ellipse, b, end) == OCC_OK;
         if (a > b) std::swap(a, b);  // the arc that does not cross the seam
     }
     int32_t made = 0;
-    ok = ok && b - a > 1e-12 && Kn_CurveToBCurve(ellipse, a, b, &made) == KN_OK;
-    Kn_Delete(ellipse);
+    ok = ok && b - a > 1e-12 && Occ_CurveToBCurve(ellipse, a, b, &made) == OCC_OK;
+    Occ_Delete(ellipse);
     if (!ok) return false;
     *curve = made;
     return true;
@@ -105,10 +105,10 @@ PARA_EXPORT bool Solid_MakeEllipse(double centre[3], double major[3], double sec
 // The curve replaced by its copy scaled about the origin (no unit conversion of its own).
 PARA_EXPORT bool Solid_ScaleBCurve(int32_t* curve, double factor, double)
 {
-    if (curve == nullptr || Kn_Class(*curve) != KN_CLASS_CURVE) return false;
+    if (curve == nullptr || Occ_Class(*curve) != OCC_CLASS_CURVE) return false;
     int32_t scaled = 0;
-    if (Kn_CurveScale(*curve, factor, &scaled) != KN_OK) return false;
-    Kn_Delete(*curve);
+    if (Occ_CurveScale(*curve, factor, &scaled) != OCC_OK) return false;
+    Occ_Delete(*curve);
     *curve = scaled;
     return true;
 }
@@ -131,7 +131,7 @@ PARA_EXPORT bool Solid_MakeBSurf(BSurfData* data, int32_t* surface)
     }
     std::copy(uk.begin(), uk.end(), d.uKnots);
     std::copy(vk.begin(), vk.end(), d.vKnots);
-    KnNurbsForm form;
+    OccNurbsForm form;
     form.degree[0] = d.uDegree;
     form.degree[1] = d.vDegree;
     form.count[0] = d.uCount;
@@ -146,7 +146,7 @@ PARA_EXPORT bool Solid_MakeBSurf(BSurfData* data, int32_t* surface)
     form.mult[0] = um.data();
     form.mult[1] = vm.data();
     int32_t made = 0;
-    if (Kn_MakeBSurface(form, &made) != KN_OK) return false;
+    if (Occ_MakeBSurface(form, &made) != OCC_OK) return false;
     *surface = made;
     return true;
 }
@@ -159,7 +159,7 @@ PARA_EXPORT bool Solid_MakeBodyFromBSurf(int32_t surface, double box[4], int32_t
     if (box[0] > box[2]) std::swap(box[0], box[2]);
     if (box[1] > box[3]) std::swap(box[1], box[3]);
     int32_t made = 0;
-    if (Kn_SurfaceSheet(surface, box, &made) != KN_OK) return false;
+    if (Occ_SurfaceSheet(surface, box, &made) != OCC_OK) return false;
     *body = made;
     return true;
 }

@@ -23,8 +23,8 @@ template <class F> bool InBracket(int32_t body, F step)
 {
     Ps_SnapshotIds(body, 0);
     int32_t result = 0;
-    const bool ok = step(&result) == KN_OK && Kn_Adopt(body, result) == KN_OK;
-    if (!ok && result != 0) Kn_Delete(result);
+    const bool ok = step(&result) == OCC_OK && Occ_Adopt(body, result) == OCC_OK;
+    if (!ok && result != 0) Occ_Delete(result);
     Ps_ReconcileIds(0, nullptr);
     return ok;
 }
@@ -36,10 +36,10 @@ PARA_EXPORT bool Solid_ConvertFaceToBody(int32_t face, int32_t* sheet)
     return SolidPrims_Guarded([&] {
         if (sheet == nullptr) return false;
         int32_t made = 0;
-        if (Kn_FaceToSheet(face, false, &made) != KN_OK) return false;
-        Kn_AttrStrip(made, KN_ATTR_ID);
+        if (Occ_FaceToSheet(face, false, &made) != OCC_OK) return false;
+        Occ_AttrStrip(made, OCC_ATTR_ID);
         const double scale = SolidPrims_ScaleOf(face);
-        if (scale != 1.0) Kn_AttrSetReal(made, KN_ATTR_SC, scale, true);
+        if (scale != 1.0) Occ_AttrSetReal(made, OCC_ATTR_SC, scale, true);
         *sheet = made;
         return true;
     });
@@ -49,10 +49,10 @@ PARA_EXPORT bool Solid_ConvertFaceToBody(int32_t face, int32_t* sheet)
 PARA_EXPORT bool Solid_CleanupBody(int32_t body)
 {
     return SolidPrims_Guarded([&] {
-        if (Kn_Class(body) != KN_CLASS_BODY) return false;
-        InBracket(body, [&](int32_t* r) { return Kn_Cleanup(body, r); });
+        if (Occ_Class(body) != OCC_CLASS_BODY) return false;
+        InBracket(body, [&](int32_t* r) { return Occ_Cleanup(body, r); });
         int32_t warnings = 0;
-        InBracket(body, [&](int32_t* r) { return Kn_SplitClosedFaces(body, r, &warnings); });
+        InBracket(body, [&](int32_t* r) { return Occ_SplitClosedFaces(body, r, &warnings); });
         return Solid_SaveBody(body, nullptr, 0);
     });
 }
@@ -62,39 +62,39 @@ PARA_EXPORT bool Solid_CleanupBody(int32_t body)
 PARA_EXPORT bool Solid_SheetSolidIntersect(int32_t sheet, int32_t solid)
 {
     return SolidPrims_Guarded([&] {
-        if (Kn_BodyType(sheet) != KN_BODY_SHEET || Kn_BodyType(solid) != KN_BODY_SOLID) return false;
+        if (Occ_BodyType(sheet) != OCC_BODY_SHEET || Occ_BodyType(solid) != OCC_BODY_SOLID) return false;
         const double ss = SolidPrims_ScaleOf(sheet), sv = SolidPrims_ScaleOf(solid);
         int32_t copy = 0;
-        if (Kn_Copy(solid, &copy) != KN_OK) return false;
-        Kn_AttrStrip(copy, KN_ATTR_ID);
+        if (Occ_Copy(solid, &copy) != OCC_OK) return false;
+        Occ_AttrStrip(copy, OCC_ATTR_ID);
         if (std::fabs(ss - sv) > 1e-8) {
             const double f = ss / sv;
             const double m[12] = {f, 0, 0, 0, 0, f, 0, 0, 0, 0, f, 0};
-            if (!InBracket(sheet, [&](int32_t* r) { return Kn_Transform(sheet, m, r); })) {
-                Kn_Delete(copy);
+            if (!InBracket(sheet, [&](int32_t* r) { return Occ_Transform(sheet, m, r); })) {
+                Occ_Delete(copy);
                 return false;
             }
         }
         int32_t trimmed = 0;
-        const int32_t rc = Kn_Boolean(sheet, copy, KN_BOOL_INTERSECT, SOLID_BOOLEAN_FUZZY, &trimmed);
+        const int32_t rc = Occ_Boolean(sheet, copy, OCC_BOOL_INTERSECT, SOLID_BOOLEAN_FUZZY, &trimmed);
         double gap = 0.0;
-        const bool apart = rc != KN_OK && Kn_Distance(sheet, copy, &gap) == KN_OK && gap > SOLID_CLASH_DISTANCE;
-        Kn_Delete(copy);
-        if (rc != KN_OK) return apart;
+        const bool apart = rc != OCC_OK && Occ_Distance(sheet, copy, &gap) == OCC_OK && gap > SOLID_CLASH_DISTANCE;
+        Occ_Delete(copy);
+        if (rc != OCC_OK) return apart;
         std::vector<int32_t> pieces;
-        if (Kn_Lumps(trimmed, &pieces) == KN_OK && pieces.size() > 1) {
-            Kn_Delete(trimmed);
+        if (Occ_Lumps(trimmed, &pieces) == OCC_OK && pieces.size() > 1) {
+            Occ_Delete(trimmed);
         } else {
             pieces.assign(1, trimmed);
         }
-        for (size_t i = 1; i < pieces.size(); ++i) Kn_AttrStrip(pieces[i], KN_ATTR_ID);
+        for (size_t i = 1; i < pieces.size(); ++i) Occ_AttrStrip(pieces[i], OCC_ATTR_ID);
         Ps_SnapshotIds(sheet, 0);
-        const bool adopted = Kn_Adopt(sheet, pieces[0]) == KN_OK;
+        const bool adopted = Occ_Adopt(sheet, pieces[0]) == OCC_OK;
         pieces[0] = sheet;
         Ps_ReconcileIds(static_cast<int32_t>(pieces.size()), pieces.data());
         if (!adopted) return false;
         for (int32_t p : pieces) {
-            Kn_AttrSetReal(p, KN_ATTR_SC, sv, true);
+            Occ_AttrSetReal(p, OCC_ATTR_SC, sv, true);
             SolidPrims_Report(p, PARA_TRIM_TITLE);
         }
         return true;
@@ -106,30 +106,30 @@ PARA_EXPORT bool Solid_SheetSolidIntersect(int32_t sheet, int32_t solid)
 PARA_EXPORT bool Solid_FaceSplit(int32_t face, const double dir[3], double dist, int32_t allCurves, int32_t mode)
 {
     return SolidPrims_Guarded([&] {
-        if (Kn_Class(face) != KN_CLASS_FACE || !std::isfinite(dist) || dist == 0.0) return false;
-        const int32_t body = Kn_OwningBody(face);
+        if (Occ_Class(face) != OCC_CLASS_FACE || !std::isfinite(dist) || dist == 0.0) return false;
+        const int32_t body = Occ_OwningBody(face);
         if (body == 0) return false;
         const double s = SolidPrims_ScaleOf(body);
         int32_t sheet = 0;
-        if (Kn_FaceToSheet(face, allCurves == 0, &sheet) != KN_OK) return false;
-        Kn_AttrStrip(sheet, KN_ATTR_ID);
-        const bool sweep = mode == 1 || (mode == 0 && Kn_FaceSurfaceKind(face) == 1);
+        if (Occ_FaceToSheet(face, allCurves == 0, &sheet) != OCC_OK) return false;
+        Occ_AttrStrip(sheet, OCC_ATTR_ID);
+        const bool sweep = mode == 1 || (mode == 0 && Occ_FaceSurfaceKind(face) == 1);
         int32_t tool = 0;
-        int32_t rc = KN_FAILED;
+        int32_t rc = OCC_FAILED;
         if (sweep) {
             if (dir != nullptr) {
                 const double v[3] = {dir[0] * dist / s, dir[1] * dist / s, dir[2] * dist / s};
-                rc = Kn_Extrude(sheet, v, &tool);
+                rc = Occ_Extrude(sheet, v, &tool);
             }
         } else {
-            rc = Kn_Thicken(sheet, dist / s, &tool);
+            rc = Occ_Thicken(sheet, dist / s, &tool);
         }
-        Kn_Delete(sheet);
-        if (rc != KN_OK) return false;
-        Kn_AttrStrip(tool, KN_ATTR_ID);
-        Kn_AttrSetReal(tool, KN_ATTR_SC, s, true);
+        Occ_Delete(sheet);
+        if (rc != OCC_OK) return false;
+        Occ_AttrStrip(tool, OCC_ATTR_ID);
+        Occ_AttrSetReal(tool, OCC_ATTR_SC, s, true);
         const bool ok = SolidPrims_Boolean(SOLID_ENGINE_PRIMS_RULES, body, tool, SOLID_BOOL_EMBED);
-        if (!ok && Kn_Class(tool) == KN_CLASS_BODY) Kn_Delete(tool);
+        if (!ok && Occ_Class(tool) == OCC_CLASS_BODY) Occ_Delete(tool);
         return ok;
     });
 }

@@ -41,34 +41,34 @@ struct Isos {
     ~Isos()
     {
         for (int32_t c : curve)
-            if (c != 0) Kn_Delete(c);
+            if (c != 0) Occ_Delete(c);
     }
     int32_t Get(int k)
     {
         if (curve[k] == 0) {
             const bool constantU = k < 2;
             const double value = constantU ? (k == 0 ? box[0] : box[2]) : (k == 2 ? box[1] : box[3]);
-            if (Kn_FaceIsoCurve(surface, constantU, value, &curve[k]) != KN_OK) curve[k] = 0;
+            if (Occ_FaceIsoCurve(surface, constantU, value, &curve[k]) != OCC_OK) curve[k] = 0;
         }
         return curve[k];
     }
 };
 
-bool At(int32_t curve, double t, double p[3]) { return Kn_CurveEval(curve, t, p) == KN_OK; }
+bool At(int32_t curve, double t, double p[3]) { return Occ_CurveEval(curve, t, p) == OCC_OK; }
 
 }  // namespace
 
 bool Ps_CurveIsArc(int32_t curve)
 {
     double t0 = 0, t1 = 0;
-    if (Kn_CurveInterval(curve, &t0, &t1) != KN_OK) return false;
+    if (Occ_CurveInterval(curve, &t0, &t1) != OCC_OK) return false;
     const double d = t1 - t0, a = t0 + 0.05 * d, b = t1 - 0.05 * d;
     double p[10][3];
     for (int i = 0; i < 10; ++i)
         if (!At(curve, a + i * (b - a) / 9, p[i])) return false;
     double c0[3], ci[3], length = 0;
     if (!Vec_Circumcenter(p[0], p[1], p[2], c0)) return false;
-    if (!Kn_CurveLength(curve, 0.0, 1.0, &length)) return false;
+    if (!Occ_CurveLength(curve, 0.0, 1.0, &length)) return false;
     const double tol = std::max(0.01 * length, 1e-8);
     for (int i = 1; i <= 6; ++i) {
         if (!Vec_Circumcenter(p[i], p[i + 1], p[i + 2], ci)) return false;
@@ -82,7 +82,7 @@ bool Ps_CurveIsArc(int32_t curve)
 bool Ps_ArcFrame(int32_t curve, double centre[3], double start[3], double end[3], double axis[3])
 {
     double t0 = 0, t1 = 0;
-    if (Kn_CurveInterval(curve, &t0, &t1) != KN_OK) return false;
+    if (Occ_CurveInterval(curve, &t0, &t1) != OCC_OK) return false;
     const double d = t1 - t0, a = t0 + 0.05 * d, b = t1 - 0.05 * d, m = (a + b) / 2;
     double pa[3], pm[3], pb[3], ra[3], rm[3];
     if (!At(curve, a, pa) || !At(curve, m, pm) || !At(curve, b, pb)) return false;
@@ -120,7 +120,7 @@ bool CentresInLine(int32_t surface, const double box[4], bool acrossU)
             if (c == 0) across += (r / 50.0) * dAcross;
             if (c == 2) across -= (r / 50.0) * dAcross;
             const double u = acrossU ? across : along, v = acrossU ? along : across;
-            if (Kn_SurfaceEval(surface, u, v, p[c]) != KN_OK) return false;
+            if (Occ_SurfaceEval(surface, u, v, p[c]) != OCC_OK) return false;
         }
         if (!Vec_Circumcenter(p[0], p[1], p[2], k[r])) return false;
     }
@@ -143,18 +143,18 @@ bool CentresInLine(int32_t surface, const double box[4], bool acrossU)
 bool Ps_CircleCentresInLineV(int32_t surface)
 {
     double box[4];
-    return Kn_SurfaceBox(surface, box) == KN_OK && CentresInLine(surface, box, true);
+    return Occ_SurfaceBox(surface, box) == OCC_OK && CentresInLine(surface, box, true);
 }
 bool Ps_CircleCentresInLineU(int32_t surface)
 {
     double box[4];
-    return Kn_SurfaceBox(surface, box) == KN_OK && CentresInLine(surface, box, false);
+    return Occ_SurfaceBox(surface, box) == OCC_OK && CentresInLine(surface, box, false);
 }
 
 bool Ps_LineProfileEnds(int32_t curve, double first[3], double second[3])
 {
-    KnBCurveOut c;
-    if (Kn_CurveToNurbs(curve, 1 << 20, 0, &c) != KN_OK || c.poles != 2) return false;
+    OccBCurveOut c;
+    if (Occ_CurveToNurbs(curve, 1 << 20, 0, &c) != OCC_OK || c.poles != 2) return false;
     const int dim = c.rational ? 4 : 3;
     for (int i = 0; i < 3; ++i) {
         first[i] = c.vertices[i] / (c.rational ? c.vertices[3] : 1.0);
@@ -174,18 +174,18 @@ void Ps_LengthenLineProfile(int32_t* curve)
     double s2[3], e2[3];
     for (int i = 0; i < 3; ++i) s2[i] = s[i] - 0.05 * l * d[i], e2[i] = e[i] + 0.05 * l * d[i];
     int32_t longer = 0;
-    if (Kn_MakeLineBCurve(s2, e2, &longer) != KN_OK) return;
-    Kn_Delete(*curve);
+    if (Occ_MakeLineBCurve(s2, e2, &longer) != OCC_OK) return;
+    Occ_Delete(*curve);
     *curve = longer;
 }
 
 PARA_EXPORT bool Solid_ConvertBSurfToRevolvedBSurf(int32_t* surface, double box[4], uint8_t* fullTurn)
 {
-    if (surface == nullptr || box == nullptr || fullTurn == nullptr || Kn_Class(*surface) != KN_CLASS_SURFACE)
+    if (surface == nullptr || box == nullptr || fullTurn == nullptr || Occ_Class(*surface) != OCC_CLASS_SURFACE)
         return false;
     Isos iso;
     iso.surface = *surface;
-    if (Kn_SurfaceBox(*surface, iso.box) != KN_OK) return false;
+    if (Occ_SurfaceBox(*surface, iso.box) != OCC_OK) return false;
     // The arcs of a pair of opposite boundary curves about one axis through both centres.
     double c[3], n[3], theta[2] = {0, 0};
     auto pair = [&](int k0, int k1) {
@@ -229,8 +229,8 @@ PARA_EXPORT bool Solid_ConvertBSurfToRevolvedBSurf(int32_t* surface, double box[
     int32_t profile = 0;
     double t0 = 0, t1 = 0;
     const int32_t across = iso.Get(alongU ? 0 : 2);
-    if (across == 0 || Kn_CurveInterval(across, &t0, &t1) != KN_OK ||
-        Kn_CurveToBCurve(across, t0, t1, &profile) != KN_OK)
+    if (across == 0 || Occ_CurveInterval(across, &t0, &t1) != OCC_OK ||
+        Occ_CurveToBCurve(across, t0, t1, &profile) != OCC_OK)
         return false;
     double s[3], e[3];
     if (Ps_LineProfileEnds(profile, s, e)) {
@@ -239,14 +239,15 @@ PARA_EXPORT bool Solid_ConvertBSurfToRevolvedBSurf(int32_t* surface, double box[
         if (Ps_DirectionsParallel(d, axis)) Ps_LengthenLineProfile(&profile);
     }
     int32_t spun = 0;
-    const bool made = Kn_MakeSpunSurface(profile, c, n, &spun) == KN_OK && Kn_CurveInterval(profile, &t0, &t1) == KN_OK;
-    Kn_Delete(profile);
+    const bool made =
+        Occ_MakeSpunSurface(profile, c, n, &spun) == OCC_OK && Occ_CurveInterval(profile, &t0, &t1) == OCC_OK;
+    Occ_Delete(profile);
     if (!made) {
-        if (spun != 0) Kn_Delete(spun);
+        if (spun != 0) Occ_Delete(spun);
         return false;
     }
     // The kit's spun surface takes the angle as u and the profile's parameter as v.
-    Kn_Delete(*surface);
+    Occ_Delete(*surface);
     *surface = spun;
     box[0] = 0.0;
     box[1] = t0;

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "engines/paraengine/para_internal.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 
 namespace {
@@ -29,21 +29,21 @@ int32_t OpenJournal(std::string* name)
     std::string key;
     if (!JournalKey(&key)) {
         *name = "tarkojou";
-        return KN_JOURNAL_NOT_WRITABLE;
+        return OCC_JOURNAL_NOT_WRITABLE;
     }
-    Fru_FileName(FRU_GUISE_JOURNAL, FRU_FORMAT_TEXT, key.c_str(), static_cast<int32_t>(key.size()), name);
+    OccFile_FileName(OCC_FILE_GUISE_JOURNAL, OCC_FILE_FORMAT_TEXT, key.c_str(), static_cast<int32_t>(key.size()), name);
     const char data[] = "KIND=operation log;";
     int32_t id = 0;
-    if (Fru_OpenWrite(FRU_GUISE_JOURNAL, FRU_FORMAT_TEXT, key.c_str(), static_cast<int32_t>(key.size()), data,
-                      static_cast<int32_t>(sizeof data - 1), &id) != FRU_OK)
-        return KN_JOURNAL_NOT_WRITABLE;
+    if (OccFile_OpenWrite(OCC_FILE_GUISE_JOURNAL, OCC_FILE_FORMAT_TEXT, key.c_str(), static_cast<int32_t>(key.size()),
+                          data, static_cast<int32_t>(sizeof data - 1), &id) != OCC_FILE_OK)
+        return OCC_JOURNAL_NOT_WRITABLE;
     s_para.journal = id;
-    return KN_OK;
+    return OCC_OK;
 }
 
 void CloseJournal()
 {
-    if (s_para.journal != 0) Fru_Close(FRU_GUISE_JOURNAL, s_para.journal, FRU_CLOSE_KEEP);
+    if (s_para.journal != 0) OccFile_Close(OCC_FILE_GUISE_JOURNAL, s_para.journal, OCC_FILE_CLOSE_KEEP);
     s_para.journal = 0;
 }
 
@@ -63,31 +63,31 @@ void Para_Log(const char* format, ...)
     if (n < 0) return;
     size_t len = std::strlen(line);
     line[len++] = '\n';
-    Fru_Write(FRU_GUISE_JOURNAL, s_para.journal, static_cast<int32_t>(len), line);
+    OccFile_Write(OCC_FILE_GUISE_JOURNAL, s_para.journal, static_cast<int32_t>(len), line);
 }
 
 int32_t Para_GetId(int32_t handle)
 {
     int32_t id = -1;
-    return Kn_AttrGetInt(handle, KN_ATTR_ID, &id) ? id : -1;
+    return Occ_AttrGetInt(handle, OCC_ATTR_ID, &id) ? id : -1;
 }
-void Para_SetId(int32_t handle, int32_t id) { Kn_AttrSetInt(handle, KN_ATTR_ID, id, true); }
+void Para_SetId(int32_t handle, int32_t id) { Occ_AttrSetInt(handle, OCC_ATTR_ID, id, true); }
 
 PARA_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t journal)
 {
     try {
-        Fru_Start();
-        int32_t rc = Kn_Start();
+        OccFile_Start();
+        int32_t rc = Occ_Start();
         std::string journalName = "tarkojou";
-        if (rc == KN_OK && journal) {
+        if (rc == OCC_OK && journal) {
             rc = OpenJournal(&journalName);
-            s_para.journalOn = rc == KN_OK;
+            s_para.journalOn = rc == OCC_OK;
         }
-        if (rc != KN_OK) {
-            if (rc == KN_JOURNAL_NOT_WRITABLE) Para_Message(0x140, 11042, journalName.c_str());
+        if (rc != OCC_OK) {
+            if (rc == OCC_JOURNAL_NOT_WRITABLE) Para_Message(0x140, 11042, journalName.c_str());
             else Para_Message(0x140, 11041, static_cast<long>(rc));
-            Kn_End();
-            Fru_Stop();
+            Occ_End();
+            OccFile_Stop();
             return false;
         }
         for (int32_t& m : s_para.marks) m = 0;
@@ -106,8 +106,8 @@ PARA_EXPORT bool Solid_End()
     if (!s_para.started) return false;
     Para_Log("Solid_End");
     CloseJournal();
-    Kn_End();
-    Fru_Stop();
+    Occ_End();
+    OccFile_Stop();
     s_para.started = false;
     s_para.rollback = false;
     s_para.journalOn = false;
@@ -119,7 +119,7 @@ PARA_EXPORT bool Solid_EnableJournal(uint8_t on)
     if (!s_para.started) return false;
     if (on && s_para.journal == 0) {
         std::string name;
-        if (OpenJournal(&name) != KN_OK) return false;
+        if (OpenJournal(&name) != OCC_OK) return false;
     }
     s_para.journalOn = on != 0;
     return true;
@@ -141,55 +141,58 @@ PARA_EXPORT bool Solid_Free(void* block)
 PARA_EXPORT bool Solid_DeleteEntity(int32_t handle)
 {
     Para_Log("Solid_DeleteEntity %d", handle);
-    return Kn_Delete(handle) == KN_OK;
+    return Occ_Delete(handle) == OCC_OK;
 }
 
-PARA_EXPORT bool Solid_IsBodySolid(int32_t body) { return Kn_BodyType(body) == KN_BODY_SOLID; }
-PARA_EXPORT bool Solid_IsBodySheet(int32_t body) { return Kn_BodyType(body) == KN_BODY_SHEET; }
-PARA_EXPORT bool Solid_IsBodyWire(int32_t body) { return Kn_BodyType(body) == KN_BODY_WIRE; }
+PARA_EXPORT bool Solid_IsBodySolid(int32_t body) { return Occ_BodyType(body) == OCC_BODY_SOLID; }
+PARA_EXPORT bool Solid_IsBodySheet(int32_t body) { return Occ_BodyType(body) == OCC_BODY_SHEET; }
+PARA_EXPORT bool Solid_IsBodyWire(int32_t body) { return Occ_BodyType(body) == OCC_BODY_WIRE; }
 
-PARA_EXPORT int32_t Solid_SetScale(int32_t body, double scale) { return Kn_AttrSetReal(body, KN_ATTR_SC, scale, true); }
+PARA_EXPORT int32_t Solid_SetScale(int32_t body, double scale)
+{
+    return Occ_AttrSetReal(body, OCC_ATTR_SC, scale, true);
+}
 
 PARA_EXPORT double Solid_FindScale(int32_t entity, int32_t kind)
 {
     if (kind == SOLID_SCALE_UNKNOWN) {
-        switch (Kn_Class(entity)) {
-        case KN_CLASS_BODY: kind = SOLID_SCALE_BODY; break;
-        case KN_CLASS_FACE: kind = SOLID_SCALE_FACE; break;
-        case KN_CLASS_EDGE: kind = SOLID_SCALE_EDGE; break;
-        case KN_CLASS_VERTEX: kind = SOLID_SCALE_VERTEX; break;
+        switch (Occ_Class(entity)) {
+        case OCC_CLASS_BODY: kind = SOLID_SCALE_BODY; break;
+        case OCC_CLASS_FACE: kind = SOLID_SCALE_FACE; break;
+        case OCC_CLASS_EDGE: kind = SOLID_SCALE_EDGE; break;
+        case OCC_CLASS_VERTEX: kind = SOLID_SCALE_VERTEX; break;
         default: return 1.0;
         }
     }
     int32_t body = 0;
     if (kind == SOLID_SCALE_BODY) body = entity;
-    else if (kind >= SOLID_SCALE_FACE && kind <= SOLID_SCALE_VERTEX) body = Kn_OwningBody(entity);
+    else if (kind >= SOLID_SCALE_FACE && kind <= SOLID_SCALE_VERTEX) body = Occ_OwningBody(entity);
     else return 1.0;
     double scale = 1.0;
-    return body != 0 && Kn_AttrGetReal(body, KN_ATTR_SC, &scale) ? scale : 1.0;
+    return body != 0 && Occ_AttrGetReal(body, OCC_ATTR_SC, &scale) ? scale : 1.0;
 }
 
 PARA_EXPORT double Solid_GetThick(int32_t entity)
 {
     double t = 0.0;
-    return Kn_AttrGetReal(entity, KN_ATTR_TH, &t) ? t : 0.0;
+    return Occ_AttrGetReal(entity, OCC_ATTR_TH, &t) ? t : 0.0;
 }
 
 PARA_EXPORT int32_t Solid_FaceSetReparam(int32_t face, double factor)
 {
-    return Kn_AttrSetReal(face, KN_ATTR_RP, factor, false);
+    return Occ_AttrSetReal(face, OCC_ATTR_RP, factor, false);
 }
 
-PARA_EXPORT int32_t Solid_FaceDeleteReparam(int32_t face) { return Kn_AttrDelete(face, KN_ATTR_RP); }
+PARA_EXPORT int32_t Solid_FaceDeleteReparam(int32_t face) { return Occ_AttrDelete(face, OCC_ATTR_RP); }
 
 PARA_EXPORT bool Solid_Checkpoint(int32_t slot, int32_t)
 {
     if (!s_para.started || !s_para.rollback || !SlotValid(slot)) return false;
     s_para.currentSlot = slot;
     int32_t mark = 0;
-    if (Kn_MarkMake(&mark) != KN_OK) return false;
+    if (Occ_MarkMake(&mark) != OCC_OK) return false;
     // The ring reuses slots: the slot's older mark goes.
-    if (s_para.marks[slot] != 0) Kn_MarkDrop(s_para.marks[slot]);
+    if (s_para.marks[slot] != 0) Occ_MarkDrop(s_para.marks[slot]);
     s_para.marks[slot] = mark;
     Para_Log("Solid_Checkpoint %d", slot);
     return true;
@@ -202,7 +205,7 @@ PARA_EXPORT bool Solid_GoToCheckpoint(int32_t slotA, int32_t, int32_t slotC, uin
     s_para.currentSlot = slot;
     if (s_para.marks[slot] == 0) return false;
     Para_Log("Solid_GoToCheckpoint %d", slot);
-    return Kn_MarkGoTo(s_para.marks[slot]) == KN_OK;
+    return Occ_MarkGoTo(s_para.marks[slot]) == OCC_OK;
 }
 
 PARA_EXPORT bool Solid_KillCheckpoint(int32_t slot)

@@ -43,18 +43,18 @@ PARA_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* bod
     if (!SolidSheet_Loops(data->outerLoops, data->innerLoops, data->curveCount, data->curves, &curves, &loopOf))
         return false;
     int32_t sheet = 0;
-    if (Kn_MakeBoundedSheet(data->surface, curves.data(), loopOf.data(), static_cast<int32_t>(curves.size()), tolerance,
-                            &sheet) != KN_OK)
+    if (Occ_MakeBoundedSheet(data->surface, curves.data(), loopOf.data(), static_cast<int32_t>(curves.size()),
+                             tolerance, &sheet) != OCC_OK)
         return false;
-    if (!Kn_Check(sheet)) {
-        Kn_Delete(sheet);
+    if (!Occ_Check(sheet)) {
+        Occ_Delete(sheet);
         return false;
     }
     // A closed boundary curve gets a second vertex half-way round.
     std::vector<int32_t> edges, faces;
-    if (Kn_Parts(sheet, KN_CLASS_EDGE, &edges) == KN_OK) SolidSheet_SplitRings(sheet, edges);
-    if (Kn_Parts(sheet, KN_CLASS_FACE, &faces) != KN_OK || faces.size() != 1) {
-        Kn_Delete(sheet);
+    if (Occ_Parts(sheet, OCC_CLASS_EDGE, &edges) == OCC_OK) SolidSheet_SplitRings(sheet, edges);
+    if (Occ_Parts(sheet, OCC_CLASS_FACE, &faces) != OCC_OK || faces.size() != 1) {
+        Occ_Delete(sheet);
         return false;
     }
     *body = sheet;
@@ -90,21 +90,21 @@ PARA_EXPORT bool Solid_MakeConicalFace(double base[3], const double axis[3], dou
     }
     int32_t surface = 0;
     // Equal radii make no cone: the cylinder of that radius stands in.
-    const bool made = std::fabs(half) < 1e-9 ? Kn_MakeCylinderSurface(loc, dir, ref, radius, &surface) == KN_OK
-                                             : Kn_MakeConeSurface(loc, dir, ref, radius, half, &surface) == KN_OK;
+    const bool made = std::fabs(half) < 1e-9 ? Occ_MakeCylinderSurface(loc, dir, ref, radius, &surface) == OCC_OK
+                                             : Occ_MakeConeSurface(loc, dir, ref, radius, half, &surface) == OCC_OK;
     if (!made) return false;
     double box[4] = {0, 0, 0, 0};
-    if (Kn_SurfaceBox(surface, box) != KN_OK) {
-        Kn_Delete(surface);
+    if (Occ_SurfaceBox(surface, box) != OCC_OK) {
+        Occ_Delete(surface);
         return false;
     }
     // The kit's cone runs v along its slant: the sheet reaches the height along the axis.
     const double v1 = height / std::cos(half);
     const double lower[4] = {0.0, 0.0, box[2] / 2, v1}, upper[4] = {box[2] / 2, 0.0, box[2], v1};
     int32_t halves[2] = {0, 0};
-    const bool ok =
-        Kn_SurfaceSheet(surface, lower, &halves[0]) == KN_OK && Kn_SurfaceSheet(surface, upper, &halves[1]) == KN_OK;
-    Kn_Delete(surface);
+    const bool ok = Occ_SurfaceSheet(surface, lower, &halves[0]) == OCC_OK &&
+                    Occ_SurfaceSheet(surface, upper, &halves[1]) == OCC_OK;
+    Occ_Delete(surface);
     if (!ok) {
         SolidSheet_DeleteAll({halves[0], halves[1]});  // both halves or none
         return false;
@@ -119,9 +119,9 @@ PARA_EXPORT bool Solid_MakeRevSurf(int32_t profile, const double point[3], const
     if (surface == nullptr || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(dir, 3)) return false;
     int32_t s = 0;
     double box[4];
-    if (Kn_MakeSpunSurface(profile, point, dir, &s) != KN_OK) return false;
-    if (Kn_SurfaceBox(s, box) != KN_OK) {
-        Kn_Delete(s);
+    if (Occ_MakeSpunSurface(profile, point, dir, &s) != OCC_OK) return false;
+    if (Occ_SurfaceBox(s, box) != OCC_OK) {
+        Occ_Delete(s);
         return false;
     }
     *surface = s;
@@ -132,7 +132,7 @@ PARA_EXPORT bool Solid_MakeTabulatedSurf(int32_t curve, const double vec[3], int
 {
     if (surface == nullptr || !SolidSheet_Finite(vec, 3)) return false;
     int32_t s = 0;
-    if (Kn_MakeSweptSurface(curve, vec, &s) != KN_OK) return false;
+    if (Occ_MakeSweptSurface(curve, vec, &s) != OCC_OK) return false;
     *surface = s;
     return true;
 }
@@ -143,7 +143,7 @@ PARA_EXPORT bool Solid_MakeCylindricalBSurf(const double point[3], double dir[3]
     if (surface == nullptr || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(dir, 3) || !SolidSheet_Unit(dir))
         return false;
     int32_t s = 0;
-    if (Kn_MakeCylinderSurface(point, dir, nullptr, radius, &s) != KN_OK) return false;
+    if (Occ_MakeCylinderSurface(point, dir, nullptr, radius, &s) != OCC_OK) return false;
     *surface = s;
     return true;
 }
@@ -154,7 +154,7 @@ PARA_EXPORT bool Solid_MakeToroidalBSurf(const double centre[3], double dir[3], 
     if (surface == nullptr || !SolidSheet_Finite(centre, 3) || !SolidSheet_Finite(dir, 3) || !SolidSheet_Unit(dir))
         return false;
     int32_t s = 0;
-    if (Kn_MakeTorusSurface(centre, dir, major, minor, &s) != KN_OK) return false;
+    if (Occ_MakeTorusSurface(centre, dir, major, minor, &s) != OCC_OK) return false;
     *surface = s;
     return true;
 }
@@ -164,9 +164,9 @@ PARA_EXPORT bool Solid_MakeFaceFromPoints(const double* points, int32_t m, int32
     if (points == nullptr || m < 2 || n < 2 || static_cast<int64_t>(m) * n > (1 << 20)) return false;
     int32_t surface = 0, sheet = 0;
     double box[4] = {0, 0, 0, 0};
-    if (Kn_MakeGridSurface(points, m, n, &surface) != KN_OK) return false;
-    const bool ok = Kn_SurfaceBox(surface, box) == KN_OK && Kn_SurfaceSheet(surface, box, &sheet) == KN_OK;
-    Kn_Delete(surface);
+    if (Occ_MakeGridSurface(points, m, n, &surface) != OCC_OK) return false;
+    const bool ok = Occ_SurfaceBox(surface, box) == OCC_OK && Occ_SurfaceSheet(surface, box, &sheet) == OCC_OK;
+    Occ_Delete(surface);
     if (!ok) return false;
     SolidSheet_HandOver(sheet, "Coons Surface", true);
     return true;
@@ -176,18 +176,18 @@ PARA_EXPORT bool Solid_MakeFaceFromPoints(const double* points, int32_t m, int32
 PARA_EXPORT bool Solid_ExtrudeFaceIntoSolid(const double vec[3], int32_t entity)
 {
     if (!SolidSheet_Finite(vec, 3)) return false;
-    const int32_t body = Kn_Class(entity) == KN_CLASS_FACE ? Kn_OwningBody(entity) : entity;
-    if (Kn_Class(body) != KN_CLASS_BODY) return false;
+    const int32_t body = Occ_Class(entity) == OCC_CLASS_FACE ? Occ_OwningBody(entity) : entity;
+    if (Occ_Class(body) != OCC_CLASS_BODY) return false;
     int32_t solid = 0;
-    if (Kn_SweepIntoSolid(entity, vec, &solid) != KN_OK) return false;
-    if (Kn_Adopt(body, solid) != KN_OK) {
-        Kn_Delete(solid);
+    if (Occ_SweepIntoSolid(entity, vec, &solid) != OCC_OK) return false;
+    if (Occ_Adopt(body, solid) != OCC_OK) {
+        Occ_Delete(solid);
         return false;
     }
-    Kn_AttrStrip(body, KN_ATTR_ID);
+    Occ_AttrStrip(body, OCC_ATTR_ID);
     Solid_SetScale(body, SolidSheet_ModelScale());
     int32_t split = 0, warnings = 0;
-    if (Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK && Kn_Adopt(body, split) != KN_OK) Kn_Delete(split);
+    if (Occ_SplitClosedFaces(body, &split, &warnings) == OCC_OK && Occ_Adopt(body, split) != OCC_OK) Occ_Delete(split);
     return true;
 }
 
@@ -199,7 +199,7 @@ PARA_EXPORT bool Solid_MakeSPCurve(int32_t surface, int32_t bcurve, int32_t* cou
 {
     if (count == nullptr || curves == nullptr) return false;
     int32_t made = 0;
-    if (Kn_MakeCurveOnSurface(surface, bcurve, true, 0.0, 0.0, 1e-6, &made) != KN_OK) return false;
+    if (Occ_MakeCurveOnSurface(surface, bcurve, true, 0.0, 0.0, 1e-6, &made) != OCC_OK) return false;
     *count = 1;
     curves[0] = made;
     return true;
@@ -210,7 +210,7 @@ PARA_EXPORT bool Solid_MakeSPCurveFrom3D(int32_t surface, int32_t curve, int32_t
 {
     if (count == nullptr || curves == nullptr) return false;
     int32_t made = 0;
-    if (Kn_MakeCurveOnSurface(surface, curve, false, start, end, tolerance, &made) != KN_OK) return false;
+    if (Occ_MakeCurveOnSurface(surface, curve, false, start, end, tolerance, &made) != OCC_OK) return false;
     static_assert(PARA_MAX_SP_CURVES >= 1);
     *count = 1;
     curves[0] = made;
@@ -232,34 +232,34 @@ PARA_EXPORT bool Solid_MakeImprintTrimmedFace(const TrimmedFaceData* data, int32
     }
     const double box[4] = {data->uLow, data->vLow, data->uHigh, data->vHigh};
     int32_t sheet = 0;
-    if (Kn_SurfaceSheet(data->surface, box, &sheet) != KN_OK) {
+    if (Occ_SurfaceSheet(data->surface, box, &sheet) != OCC_OK) {
         // A box the surface does not hold: the surface's own box.
         double own[4];
-        if (Kn_SurfaceBox(data->surface, own) != KN_OK || Kn_SurfaceSheet(data->surface, own, &sheet) != KN_OK)
+        if (Occ_SurfaceBox(data->surface, own) != OCC_OK || Occ_SurfaceSheet(data->surface, own, &sheet) != OCC_OK)
             return false;
     }
-    if (!Kn_Check(sheet)) {
-        Kn_Delete(sheet);
+    if (!Occ_Check(sheet)) {
+        Occ_Delete(sheet);
         return false;
     }
     std::vector<int32_t> before, after, edges;
-    Kn_Parts(sheet, KN_CLASS_FACE, &before);
+    Occ_Parts(sheet, OCC_CLASS_FACE, &before);
     int32_t imprinted = 0;
-    const int32_t rc = Kn_ImprintProjected(sheet, curves.data(), n, nullptr, tolerance, &imprinted, &edges);
-    if (rc != KN_OK && rc != KN_SILENT_IMPRINT) {
-        Kn_Delete(sheet);
+    const int32_t rc = Occ_ImprintProjected(sheet, curves.data(), n, nullptr, tolerance, &imprinted, &edges);
+    if (rc != OCC_OK && rc != OCC_SILENT_IMPRINT) {
+        Occ_Delete(sheet);
         return false;
     }
     int32_t result = sheet;
-    if (rc == KN_OK) {
-        Kn_Delete(sheet);
-        Kn_Parts(imprinted, KN_CLASS_FACE, &after);
+    if (rc == OCC_OK) {
+        Occ_Delete(sheet);
+        Occ_Parts(imprinted, OCC_CLASS_FACE, &after);
         result = imprinted;
         if (after.size() != before.size()) {
             std::vector<int32_t> chosen;
             for (int32_t f : after) {
                 std::vector<int32_t> fe;
-                if (Kn_FaceEdges(f, &fe) != KN_OK || fe.size() != edges.size()) continue;
+                if (Occ_FaceEdges(f, &fe) != OCC_OK || fe.size() != edges.size()) continue;
                 if (std::all_of(fe.begin(), fe.end(),
                                 [&](int32_t e) { return std::find(edges.begin(), edges.end(), e) != edges.end(); })) {
                     chosen.push_back(f);
@@ -269,22 +269,24 @@ PARA_EXPORT bool Solid_MakeImprintTrimmedFace(const TrimmedFaceData* data, int32
             if (chosen.empty() && static_cast<int32_t>(edges.size()) != n) {
                 for (int32_t e : edges) {
                     std::vector<int32_t> ef;
-                    if (Kn_EdgeFaces(e, &ef) != KN_OK) continue;
+                    if (Occ_EdgeFaces(e, &ef) != OCC_OK) continue;
                     for (int32_t f : ef)
                         if (std::find(chosen.begin(), chosen.end(), f) == chosen.end()) chosen.push_back(f);
                 }
             }
             int32_t kept = 0;
-            if (chosen.empty() || Kn_SheetOfFaces(chosen.data(), static_cast<int32_t>(chosen.size()), &kept) != KN_OK) {
-                Kn_Delete(imprinted);
+            if (chosen.empty() ||
+                Occ_SheetOfFaces(chosen.data(), static_cast<int32_t>(chosen.size()), &kept) != OCC_OK) {
+                Occ_Delete(imprinted);
                 return false;
             }
-            Kn_Delete(imprinted);
+            Occ_Delete(imprinted);
             result = kept;
         }
     }
     int32_t split = 0, warnings = 0;
-    if (Kn_SplitClosedFaces(result, &split, &warnings) == KN_OK && Kn_Adopt(result, split) != KN_OK) Kn_Delete(split);
+    if (Occ_SplitClosedFaces(result, &split, &warnings) == OCC_OK && Occ_Adopt(result, split) != OCC_OK)
+        Occ_Delete(split);
     *body = result;
     return true;
 }
@@ -297,9 +299,9 @@ PARA_EXPORT bool Solid_MakeTriangularFaceFromPoints(const double* points)
     static const int32_t RUNS[5] = {10, 8, 6, 6, 4};
     int32_t surface = 0, sheet = 0;
     double box[4] = {0, 0, 0, 0};
-    if (Kn_MakeApexLoftSurface(points, RUNS, 5, points + 3 * 34, &surface) != KN_OK) return false;
-    const bool ok = Kn_SurfaceBox(surface, box) == KN_OK && Kn_SurfaceSheet(surface, box, &sheet) == KN_OK;
-    Kn_Delete(surface);
+    if (Occ_MakeApexLoftSurface(points, RUNS, 5, points + 3 * 34, &surface) != OCC_OK) return false;
+    const bool ok = Occ_SurfaceBox(surface, box) == OCC_OK && Occ_SurfaceSheet(surface, box, &sheet) == OCC_OK;
+    Occ_Delete(surface);
     if (!ok) return false;
     SolidSheet_HandOver(sheet, "3-Sided Surface", true);
     return true;

@@ -151,7 +151,7 @@ int Acisconv_Run(const AcisParams& p)
     Fe_SetLog(log);
     int result = ACISCONV_FAILED;
     try {
-        if (Kn_Start() != KN_OK) {
+        if (Occ_Start() != OCC_OK) {
             std::printf("Could not initialize Parasolid \n");
         } else {
             std::printf("\nInvoking ParacisLib (press Esc to abort)..... \n\n");

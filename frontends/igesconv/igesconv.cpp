@@ -102,7 +102,7 @@ int Import(const IgesParams& p)
         return IGESCONV_DONE;
     }
     if (!Fe_WritePartFile(bodies, p.outputPath)) {
-        std::printf("Error writing Parasolid file! Error code %d\n", static_cast<int>(KN_FAILED));
+        std::printf("Error writing Parasolid file! Error code %d\n", static_cast<int>(OCC_FAILED));
         Fe_Log("Error: cannot write the part file %s", p.outputPath);
         return IGESCONV_PART_FILE_FAILED;
     }
@@ -114,7 +114,7 @@ int Export(const IgesParams& p)
 {
     std::vector<TopoDS_Shape> bodies;
     if (!Fe_ReadPartFile(p.inputPath, &bodies)) {
-        std::printf("Error reading Parasolid file! Error code %d\n", static_cast<int>(KN_RECEIVE_CORRUPT));
+        std::printf("Error reading Parasolid file! Error code %d\n", static_cast<int>(OCC_RECEIVE_CORRUPT));
         Fe_Log("Error: cannot read the part file %s", p.inputPath);
         return IGESCONV_PART_FILE_FAILED;
     }
@@ -175,7 +175,7 @@ int Igesconv_Run(const IgesParams& p)
     IGESControl_Controller::Init();
     int result = IGESCONV_DONE;
     try {
-        if (Kn_Start() != KN_OK) {
+        if (Occ_Start() != OCC_OK) {
             Fe_Log("Error: the kernel did not start");
         } else {
             result = p.direction != 0 ? Import(p) : Export(p);

@@ -252,7 +252,7 @@ int Stepconv_Run(const StepParams& p)
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     int result = STEPCONV_FAILED;
     try {
-        if (Kn_Start() != KN_OK) {
+        if (Occ_Start() != OCC_OK) {
             Fe_Log("Error: the kernel did not start");
         } else {
             result = importing ? Import(p, output) : Export(p);

@@ -42,7 +42,7 @@ void Say(const char* form, ...)
 int32_t ReceiveSection(const char* path, std::vector<int32_t>* parts)
 {
     std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return KN_RECEIVE_IO;
+    if (f == nullptr) return OCC_RECEIVE_IO;
     std::string data;
     char buf[65536];
     size_t n;
@@ -50,8 +50,8 @@ int32_t ReceiveSection(const char* path, std::vector<int32_t>* parts)
     std::fclose(f);
     const size_t end = data.find("**END_OF_HEADER**");
     const size_t line = end == std::string::npos ? std::string::npos : data.find('\n', end);
-    if (line == std::string::npos) return KN_RECEIVE_CORRUPT;
-    return Kn_ReadContainer(data.data() + line + 1, data.size() - line - 1, parts, true);
+    if (line == std::string::npos) return OCC_RECEIVE_CORRUPT;
+    return Occ_ReadContainer(data.data() + line + 1, data.size() - line - 1, parts, true);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ int Ug_ExtractorMain(int argc, char** argv)
     s_log = Fe_OpenLog(p.head.logPath, nullptr);
     int exitCode = 0;
     try {
-        if (Kn_Start() != KN_OK) {
+        if (Occ_Start() != OCC_OK) {
             Say("Error initializing Parasolid. Exiting...\n");
         } else {
             std::printf("Reading file \"%s\"\n", p.head.inputPath);
@@ -100,9 +100,9 @@ int Ug_ExtractorMain(int argc, char** argv)
                 if (compressed)
                     Say("Warning: The file contained data in 'compressed' form, so all data was imported.\n");
                 Say("%d Parasolid entities read.\n", static_cast<int>(parts.size()));
-                int32_t code = KN_OK;
+                int32_t code = OCC_OK;
                 if (!parts.empty()) {
-                    if ((code = Fe_WritePartBodies(parts, p.head.outputPath)) == KN_OK) {
+                    if ((code = Fe_WritePartBodies(parts, p.head.outputPath)) == OCC_OK) {
                         Say("%d entities written\n", static_cast<int>(parts.size()));
                     } else {
                         std::printf("Error writing Parasolid file \"%s\". Error code: %d", p.head.outputPath,

@@ -63,9 +63,9 @@ struct Spline {
     std::vector<double> poles, knots;
     std::vector<int32_t> mults;
     int Count() const { return static_cast<int>(poles.size()) / dim; }
-    KnNurbsForm Form() const
+    OccNurbsForm Form() const
     {
-        KnNurbsForm f;
+        OccNurbsForm f;
         f.degree[0] = degree;
         f.count[0] = Count();
         f.dim = dim;
@@ -140,9 +140,9 @@ struct SurfaceSpline {
     std::vector<double> poles;
     std::vector<int32_t> mu, mv;
     std::vector<double> ku, kv;
-    KnNurbsForm Form() const
+    OccNurbsForm Form() const
     {
-        KnNurbsForm f;
+        OccNurbsForm f;
         f.degree[0] = du;
         f.degree[1] = dv;
         f.count[0] = nu;
@@ -260,13 +260,13 @@ TopoDS_Shape SheetOf(const VdaModel& m, int32_t surf, const VdaFace* face, bool*
                 loopOf.push_back(static_cast<int32_t>(l));
             }
     }
-    std::vector<KnNurbsForm> forms;
+    std::vector<OccNurbsForm> forms;
     for (const Spline& sp : splines) forms.push_back(sp.Form());
     int32_t body = 0;
-    if (Kn_MakeTrimmedSheet(ss.Form(), forms.data(), loopOf.data(), static_cast<int32_t>(forms.size()), 1e-6, &body,
-                            fellBack) != KN_OK)
+    if (Occ_MakeTrimmedSheet(ss.Form(), forms.data(), loopOf.data(), static_cast<int32_t>(forms.size()), 1e-6, &body,
+                             fellBack) != OCC_OK)
         return TopoDS_Shape();
-    return Kn_Shape(body);
+    return Occ_Shape(body);
 }
 
 TopoDS_Shape WireOf(const VdaCurve& c)

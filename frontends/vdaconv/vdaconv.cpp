@@ -152,7 +152,7 @@ int Vdaconv_Run(const VdaParams& p)
     Fe_SetLog(log);
     int result = VDACONV_FAILED;
     try {
-        if (Kn_Start() != KN_OK) {
+        if (Occ_Start() != OCC_OK) {
             Fe_Log("(FATAL ERROR): the kernel did not start");
         } else if (work == WORK_READ) {
             Fe_KeysBegin();

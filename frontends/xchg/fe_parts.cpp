@@ -14,7 +14,7 @@
 #include "engines/common/solid_parts.h"
 #include "frontends/common/fe_frame.h"
 #include "platform/occ/occ.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ_internal.h"
 
 namespace {
@@ -65,26 +65,26 @@ bool Fe_WritePartFile(const std::vector<TopoDS_Shape>& shapes, const char* final
 {
     std::vector<int32_t> bodies;
     for (const TopoDS_Shape& s : shapes) {
-        const TopoDS_Shape body = s.ShapeType() == TopAbs_FACE ? Kn_SheetOfFace(TopoDS::Face(s)) : s;
-        const int32_t h = Kn_NewBody(body);
+        const TopoDS_Shape body = s.ShapeType() == TopAbs_FACE ? Occ_SheetOfFace(TopoDS::Face(s)) : s;
+        const int32_t h = Occ_NewBody(body);
         if (h != 0) bodies.push_back(h);
     }
-    return Fe_WritePartBodies(bodies, finalPath) == KN_OK;
+    return Fe_WritePartBodies(bodies, finalPath) == OCC_OK;
 }
 
 int32_t Fe_WritePartBodies(const std::vector<int32_t>& bodies, const char* finalPath)
 {
-    if (bodies.empty()) return KN_FAILED;
+    if (bodies.empty()) return OCC_FAILED;
     char temp[FE_PATH_SIZE];
-    if (!Fe_BeginOutput(finalPath, temp)) return KN_RECEIVE_IO;
+    if (!Fe_BeginOutput(finalPath, temp)) return OCC_RECEIVE_IO;
     // The engines' own writer: the same header and container as the part files the program
     // writes, in the text form.
-    Fru_Start();
+    OccFile_Start();
     const int32_t rc = SolidParts_Write(temp, nullptr, bodies.data(), static_cast<int32_t>(bodies.size()),
                                         bodies.size() > 1, false, 0.0);
-    Fru_Stop();
-    if (!Fe_FinishOutput(temp, finalPath, rc == KN_OK)) return rc == KN_OK ? KN_RECEIVE_IO : rc;
-    return KN_OK;
+    OccFile_Stop();
+    if (!Fe_FinishOutput(temp, finalPath, rc == OCC_OK)) return rc == OCC_OK ? OCC_RECEIVE_IO : rc;
+    return OCC_OK;
 }
 
 bool Fe_ReadPartFile(const char* path, std::vector<TopoDS_Shape>* shapes)
@@ -97,12 +97,12 @@ bool Fe_ReadPartFile(const char* path, std::vector<TopoDS_Shape>* shapes)
     // The engines' own reader: a part file with or without the file layer's header, its shape
     // section read in a child process.
     std::vector<int32_t> bodies;
-    Fru_Start();
+    OccFile_Start();
     const int32_t rc = SolidParts_Read(path, nullptr, &bodies);
-    Fru_Stop();
-    if (rc != KN_OK) return false;
+    OccFile_Stop();
+    if (rc != OCC_OK) return false;
     for (int32_t b : bodies) {
-        const TopoDS_Shape s = Kn_Shape(b);
+        const TopoDS_Shape s = Occ_Shape(b);
         if (!s.IsNull()) shapes->push_back(s);
     }
     return !shapes->empty();

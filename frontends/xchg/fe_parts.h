@@ -23,7 +23,7 @@ bool Fe_ShapeValid(const TopoDS_Shape& shape);
 // Writes the shapes as bodies of a part file at finalPath, through a temporary name beside it:
 // nothing appears there unless the whole file was written. False with no bodies.
 bool Fe_WritePartFile(const std::vector<TopoDS_Shape>& shapes, const char* finalPath);
-// The same for bodies already in the geometry library layer; a KN_* code (KN_RECEIVE_IO when the file
+// The same for bodies already in the geometry library layer; a OCC_* code (OCC_RECEIVE_IO when the file
 // cannot be made or put in place).
 int32_t Fe_WritePartBodies(const std::vector<int32_t>& bodies, const char* finalPath);
 // Reads every body of a part file, with or without the file header (the container checked, its

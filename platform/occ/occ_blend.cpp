@@ -38,7 +38,7 @@ template <class F> int32_t GuardBlend(F work)
     try {
         return work();
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
@@ -78,10 +78,10 @@ bool PartsOf(const TopoDS_Shape& body, const int32_t* handles, int32_t n, int32_
              WorkCopy* work)
 {
     TopTools_IndexedMapOfShape parts;
-    TopExp::MapShapes(body, cls == KN_CLASS_FACE ? TopAbs_FACE : TopAbs_EDGE, parts);
+    TopExp::MapShapes(body, cls == OCC_CLASS_FACE ? TopAbs_FACE : TopAbs_EDGE, parts);
     for (int32_t i = 0; i < n; ++i) {
-        if (Kn_Class(handles[i]) != cls) return false;
-        const TopoDS_Shape s = Kn_Shape(handles[i]);
+        if (Occ_Class(handles[i]) != cls) return false;
+        const TopoDS_Shape s = Occ_Shape(handles[i]);
         if (!parts.Contains(s)) return false;
         const TopoDS_Shape part = work->Of(s);
         out->push_back(static_cast<const T&>(part));
@@ -92,9 +92,9 @@ bool PartsOf(const TopoDS_Shape& body, const int32_t* handles, int32_t n, int32_
 // Attributes of the body's parts carried through the copy and an operation's history.
 template <class Algo> void CarryHistory(const TopoDS_Shape& from, WorkCopy& work, const TopoDS_Shape& to, Algo& algo)
 {
-    Kn_CarryAttributes(from, to, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+    Occ_CarryAttributes(from, to, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
         const TopoDS_Shape q = work.Of(p);
-        Kn_ImagesIn(q, to, algo.Modified(q), algo.IsDeleted(q), out);
+        Occ_ImagesIn(q, to, algo.Modified(q), algo.IsDeleted(q), out);
     });
 }
 
@@ -112,15 +112,15 @@ TopoDS_Shape SolidOfShell(const TopoDS_Shell& shell)
 
 }  // namespace
 
-int32_t Kn_BlendEdges(int32_t body, const int32_t* edges, int32_t n, double size, bool chamfer, int32_t* result)
+int32_t Occ_BlendEdges(int32_t body, const int32_t* edges, int32_t n, double size, bool chamfer, int32_t* result)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY || edges == nullptr || n < 1 || result == nullptr) return KN_BAD_HANDLE;
-    if (!std::isfinite(size) || !(size > 0.0)) return KN_FAILED;
+    if (Occ_Class(body) != OCC_CLASS_BODY || edges == nullptr || n < 1 || result == nullptr) return OCC_BAD_HANDLE;
+    if (!std::isfinite(size) || !(size > 0.0)) return OCC_FAILED;
     return GuardBlend([&]() -> int32_t {
-        const TopoDS_Shape a = Kn_Shape(body);
+        const TopoDS_Shape a = Occ_Shape(body);
         WorkCopy work(a);
         std::vector<TopoDS_Edge> list;
-        if (!PartsOf(a, edges, n, KN_CLASS_EDGE, &list, &work)) return KN_BAD_HANDLE;
+        if (!PartsOf(a, edges, n, OCC_CLASS_EDGE, &list, &work)) return OCC_BAD_HANDLE;
         TopoDS_Shape r;
         if (chamfer) {
             BRepFilletAPI_MakeChamfer mk(work.shape);
@@ -128,42 +128,42 @@ int32_t Kn_BlendEdges(int32_t body, const int32_t* edges, int32_t n, double size
             TopExp::MapShapesAndAncestors(work.shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
             for (const TopoDS_Edge& e : list) {
                 const TopTools_ListOfShape& faces = edgeFaces.FindFromKey(e);
-                if (faces.IsEmpty()) return KN_FAILED;
+                if (faces.IsEmpty()) return OCC_FAILED;
                 mk.Add(size, size, e, TopoDS::Face(faces.First()));
             }
             mk.Build();
-            if (!mk.IsDone()) return KN_FAILED;
+            if (!mk.IsDone()) return OCC_FAILED;
             r = mk.Shape();
-            if (!Valid(r)) return KN_FAILED;
+            if (!Valid(r)) return OCC_FAILED;
             CarryHistory(a, work, r, mk);
         } else {
             BRepFilletAPI_MakeFillet mk(work.shape);
             for (const TopoDS_Edge& e : list) mk.Add(size, e);
             mk.Build();
-            if (!mk.IsDone() || mk.NbFaultyContours() > 0 || mk.NbFaultyVertices() > 0) return KN_FAILED;
+            if (!mk.IsDone() || mk.NbFaultyContours() > 0 || mk.NbFaultyVertices() > 0) return OCC_FAILED;
             r = mk.Shape();
-            if (!Valid(r)) return KN_FAILED;
+            if (!Valid(r)) return OCC_FAILED;
             CarryHistory(a, work, r, mk);
         }
         // A blend that split the solid or turned it inside out is no blend (a concave edge's
         // fillet adds material, a convex one's removes it: either may be).
         if (Count(r, TopAbs_SOLID) != Count(a, TopAbs_SOLID) || (Count(a, TopAbs_SOLID) > 0 && VolumeOf(r) <= 0.0))
-            return KN_FAILED;
-        return Kn_Finish(r, result);
+            return OCC_FAILED;
+        return Occ_Finish(r, result);
     });
 }
 
-int32_t Kn_Hollow(int32_t body, const int32_t* faces, int32_t n, double offset, int32_t* result)
+int32_t Occ_Hollow(int32_t body, const int32_t* faces, int32_t n, double offset, int32_t* result)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY || (n > 0 && faces == nullptr) || n < 0 || result == nullptr)
-        return KN_BAD_HANDLE;
-    if (!std::isfinite(offset) || std::fabs(offset) < 1e-12) return KN_FAILED;
+    if (Occ_Class(body) != OCC_CLASS_BODY || (n > 0 && faces == nullptr) || n < 0 || result == nullptr)
+        return OCC_BAD_HANDLE;
+    if (!std::isfinite(offset) || std::fabs(offset) < 1e-12) return OCC_FAILED;
     return GuardBlend([&]() -> int32_t {
-        const TopoDS_Shape a = Kn_Shape(body);
-        if (Count(a, TopAbs_SOLID) != 1) return KN_FAILED;
+        const TopoDS_Shape a = Occ_Shape(body);
+        if (Count(a, TopAbs_SOLID) != 1) return OCC_FAILED;
         WorkCopy work(a);
         std::vector<TopoDS_Face> open;
-        if (!PartsOf(a, faces, n, KN_CLASS_FACE, &open, &work)) return KN_BAD_HANDLE;
+        if (!PartsOf(a, faces, n, OCC_CLASS_FACE, &open, &work)) return OCC_BAD_HANDLE;
         TopoDS_Shape r;
         if (!open.empty()) {
             TopTools_ListOfShape list;
@@ -172,30 +172,30 @@ int32_t Kn_Hollow(int32_t body, const int32_t* faces, int32_t n, double offset, 
             thick.MakeThickSolidByJoin(work.shape, list, offset, 1e-6, BRepOffset_Skin, Standard_False, Standard_False,
                                        GeomAbs_Intersection);
             thick.Build();
-            if (!thick.IsDone()) return KN_FAILED;
+            if (!thick.IsDone()) return OCC_FAILED;
             r = thick.Shape();
-            if (!Valid(r)) return KN_FAILED;
+            if (!Valid(r)) return OCC_FAILED;
             CarryHistory(a, work, r, thick);
         } else {
             // A closed shell: the body's own faces outside, its offset surface (reversed) inside.
             BRepOffsetAPI_MakeOffsetShape inner;
             inner.PerformByJoin(work.shape, offset, 1e-6, BRepOffset_Skin, Standard_False, Standard_False,
                                 GeomAbs_Intersection);
-            if (!inner.IsDone()) return KN_FAILED;
+            if (!inner.IsDone()) return OCC_FAILED;
             TopoDS_Shell innerShell;
             for (TopExp_Explorer ex(inner.Shape(), TopAbs_SHELL); ex.More(); ex.Next()) {
-                if (!innerShell.IsNull()) return KN_FAILED;
+                if (!innerShell.IsNull()) return OCC_FAILED;
                 innerShell = TopoDS::Shell(ex.Current());
             }
             TopoDS_Shell outerShell;
             for (TopExp_Explorer ex(work.shape, TopAbs_SHELL); ex.More(); ex.Next())
                 outerShell = TopoDS::Shell(ex.Current());
-            if (innerShell.IsNull() || outerShell.IsNull() || !BRep_Tool::IsClosed(innerShell)) return KN_FAILED;
+            if (innerShell.IsNull() || outerShell.IsNull() || !BRep_Tool::IsClosed(innerShell)) return OCC_FAILED;
             const TopoDS_Shape core = SolidOfShell(innerShell);
-            if (core.IsNull()) return KN_FAILED;
+            if (core.IsNull()) return OCC_FAILED;
             // The wall inward: the core must lie inside the body.
             const double vb = VolumeOf(a), vc = VolumeOf(core);
-            if (!(vc > 0.0 && vc < vb)) return KN_FAILED;
+            if (!(vc > 0.0 && vc < vb)) return OCC_FAILED;
             TopoDS_Shell cavity;
             for (TopExp_Explorer ex(core, TopAbs_SHELL); ex.More(); ex.Next()) cavity = TopoDS::Shell(ex.Current());
             TopoDS_Solid solid;
@@ -204,64 +204,64 @@ int32_t Kn_Hollow(int32_t body, const int32_t* faces, int32_t n, double offset, 
             b.Add(solid, outerShell);
             b.Add(solid, cavity.Reversed());
             r = solid;
-            if (!Valid(r) || std::fabs(VolumeOf(r) - (vb - vc)) > 1e-6 * vb) return KN_FAILED;
+            if (!Valid(r) || std::fabs(VolumeOf(r) - (vb - vc)) > 1e-6 * vb) return OCC_FAILED;
             // The outer faces are the copy's: the body's attributes follow them there.
-            Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-                Kn_ImagesIn(work.Of(p), r, TopTools_ListOfShape(), false, out);
+            Occ_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+                Occ_ImagesIn(work.Of(p), r, TopTools_ListOfShape(), false, out);
             });
         }
-        if (VolumeOf(r) <= 0.0) return KN_FAILED;
-        return Kn_Finish(r, result);
+        if (VolumeOf(r) <= 0.0) return OCC_FAILED;
+        return Occ_Finish(r, result);
     });
 }
 
-int32_t Kn_OffsetFace(int32_t face, double distance, int32_t* sheet)
+int32_t Occ_OffsetFace(int32_t face, double distance, int32_t* sheet)
 {
-    if (Kn_Class(face) != KN_CLASS_FACE || sheet == nullptr) return KN_BAD_HANDLE;
-    if (!std::isfinite(distance)) return KN_FAILED;
+    if (Occ_Class(face) != OCC_CLASS_FACE || sheet == nullptr) return OCC_BAD_HANDLE;
+    if (!std::isfinite(distance)) return OCC_FAILED;
     return GuardBlend([&]() -> int32_t {
-        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        const TopoDS_Face f = TopoDS::Face(Occ_Shape(face));
         BRepBuilderAPI_Copy cp(f, Standard_True);
-        if (!cp.IsDone()) return KN_FAILED;
-        const TopoDS_Shape single = Kn_SheetOfFace(TopoDS::Face(cp.Shape()));
+        if (!cp.IsDone()) return OCC_FAILED;
+        const TopoDS_Shape single = Occ_SheetOfFace(TopoDS::Face(cp.Shape()));
         TopoDS_Shape r = single;
         if (std::fabs(distance) > 0.0) {
             BRepOffsetAPI_MakeOffsetShape off;
             off.PerformByJoin(single, distance, 1e-6, BRepOffset_Skin, Standard_False, Standard_False,
                               GeomAbs_Intersection);
-            if (!off.IsDone()) return KN_FAILED;
+            if (!off.IsDone()) return OCC_FAILED;
             r = off.Shape();
         }
         // A collapsed face (a cylinder offset through its axis) leaves no face or no area.
-        if (Count(r, TopAbs_FACE) != 1 || !Valid(r)) return KN_FAILED;
+        if (Count(r, TopAbs_FACE) != 1 || !Valid(r)) return OCC_FAILED;
         GProp_GProps props;
         BRepGProp::SurfaceProperties(r, props);
-        if (!(props.Mass() > 1e-12)) return KN_FAILED;
+        if (!(props.Mass() > 1e-12)) return OCC_FAILED;
         TopoDS_Face only;
         for (TopExp_Explorer ex(r, TopAbs_FACE); ex.More(); ex.Next()) only = TopoDS::Face(ex.Current());
-        return Kn_Finish(Kn_SheetOfFace(only), sheet);
+        return Occ_Finish(Occ_SheetOfFace(only), sheet);
     });
 }
 
-int32_t Kn_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSolids, std::vector<int32_t>* sewn,
-               std::vector<int32_t>* unsewn)
+int32_t Occ_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSolids, std::vector<int32_t>* sewn,
+                std::vector<int32_t>* unsewn)
 {
     sewn->clear();
     unsewn->clear();
-    if (bodies == nullptr || n < 1) return KN_BAD_HANDLE;
+    if (bodies == nullptr || n < 1) return OCC_BAD_HANDLE;
     for (int32_t i = 0; i < n; ++i)
-        if (Kn_Class(bodies[i]) != KN_CLASS_BODY) return KN_BAD_HANDLE;
-    if (!std::isfinite(tolerance) || !(tolerance > 0.0)) return KN_FAILED;
+        if (Occ_Class(bodies[i]) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
+    if (!std::isfinite(tolerance) || !(tolerance > 0.0)) return OCC_FAILED;
     return GuardBlend([&]() -> int32_t {
         BRepBuilderAPI_Sewing sew(tolerance);
         std::vector<TopoDS_Shape> inputs;
         for (int32_t i = 0; i < n; ++i) {
-            inputs.push_back(Kn_Shape(bodies[i]));
+            inputs.push_back(Occ_Shape(bodies[i]));
             sew.Add(inputs.back());
         }
         sew.Perform();
         const TopoDS_Shape all = sew.SewedShape();
-        if (all.IsNull()) return KN_FAILED;
+        if (all.IsNull()) return OCC_FAILED;
         // Each connected shell of the result a body of its own: sewn when it joins faces of more
         // than one input, else left unsewn. A closed shell becomes a solid when asked.
         std::vector<TopoDS_Shape> pieces, loose;
@@ -297,7 +297,7 @@ int32_t Kn_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSoli
             joined.push_back(sourcesOf(piece) > 1);
         }
         for (const TopoDS_Shape& f : loose) {
-            made.push_back(Kn_SheetOfFace(TopoDS::Face(f)));
+            made.push_back(Occ_SheetOfFace(TopoDS::Face(f)));
             joined.push_back(false);
         }
         for (size_t i = 0; i < made.size(); ++i) {
@@ -306,97 +306,97 @@ int32_t Kn_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSoli
             if (!cp.IsDone()) continue;
             const TopoDS_Shape r = cp.Shape();
             for (const TopoDS_Shape& in : inputs)
-                Kn_CarryAttributes(in, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+                Occ_CarryAttributes(in, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
                     if (p.ShapeType() != TopAbs_FACE) return;  // edges and vertices are new
                     const TopoDS_Shape img = sew.ModifiedSubShape(p);
                     std::vector<TopoDS_Shape> mid;
-                    Kn_ImagesIn(img, made[i], TopTools_ListOfShape(), false, &mid);
-                    for (const TopoDS_Shape& m : mid) Kn_ImagesIn(m, r, cp.Modified(m), false, out);
+                    Occ_ImagesIn(img, made[i], TopTools_ListOfShape(), false, &mid);
+                    for (const TopoDS_Shape& m : mid) Occ_ImagesIn(m, r, cp.Modified(m), false, out);
                 });
             int32_t h = 0;
-            if (Kn_Finish(r, &h) != KN_OK) continue;
+            if (Occ_Finish(r, &h) != OCC_OK) continue;
             (joined[i] ? sewn : unsewn)->push_back(h);
         }
-        return KN_OK;
+        return OCC_OK;
     });
 }
 
-int32_t Kn_DeleteFaces(int32_t body, const int32_t* faces, int32_t n, int32_t* result)
+int32_t Occ_DeleteFaces(int32_t body, const int32_t* faces, int32_t n, int32_t* result)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY || faces == nullptr || n < 1 || result == nullptr) return KN_BAD_HANDLE;
+    if (Occ_Class(body) != OCC_CLASS_BODY || faces == nullptr || n < 1 || result == nullptr) return OCC_BAD_HANDLE;
     return GuardBlend([&]() -> int32_t {
-        const TopoDS_Shape a = Kn_Shape(body);
+        const TopoDS_Shape a = Occ_Shape(body);
         WorkCopy work(a);
         std::vector<TopoDS_Face> list;
-        if (!PartsOf(a, faces, n, KN_CLASS_FACE, &list, &work)) return KN_BAD_HANDLE;
+        if (!PartsOf(a, faces, n, OCC_CLASS_FACE, &list, &work)) return OCC_BAD_HANDLE;
         BRepAlgoAPI_Defeaturing df;
         df.SetShape(work.shape);
         for (const TopoDS_Face& f : list) df.AddFaceToRemove(f);
         df.SetRunParallel(Standard_False);
         df.SetToFillHistory(Standard_True);
         df.Build();
-        if (!df.IsDone() || df.HasErrors()) return KN_FAILED;
+        if (!df.IsDone() || df.HasErrors()) return OCC_FAILED;
         const TopoDS_Shape r = df.Shape();
-        if (!Valid(r) || Count(r, TopAbs_FACE) == 0) return KN_FAILED;
+        if (!Valid(r) || Count(r, TopAbs_FACE) == 0) return OCC_FAILED;
         CarryHistory(a, work, r, df);
-        return Kn_Finish(r, result);
+        return Occ_Finish(r, result);
     });
 }
 
-int32_t Kn_RemoveSheetFace(int32_t face, int32_t* result)
+int32_t Occ_RemoveSheetFace(int32_t face, int32_t* result)
 {
-    if (Kn_Class(face) != KN_CLASS_FACE || result == nullptr) return KN_BAD_HANDLE;
-    const int32_t body = Kn_OwningBody(face);
-    if (Kn_BodyType(body) != KN_BODY_SHEET) return KN_FAILED;
+    if (Occ_Class(face) != OCC_CLASS_FACE || result == nullptr) return OCC_BAD_HANDLE;
+    const int32_t body = Occ_OwningBody(face);
+    if (Occ_BodyType(body) != OCC_BODY_SHEET) return OCC_FAILED;
     return GuardBlend([&]() -> int32_t {
-        const TopoDS_Shape a = Kn_Shape(body);
-        if (Count(a, TopAbs_FACE) < 2) return KN_FAILED;
+        const TopoDS_Shape a = Occ_Shape(body);
+        if (Count(a, TopAbs_FACE) < 2) return OCC_FAILED;
         Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape();
-        reshape->Remove(Kn_Shape(face));
+        reshape->Remove(Occ_Shape(face));
         const TopoDS_Shape r = reshape->Apply(a);
-        if (r.IsNull() || Count(r, TopAbs_FACE) != Count(a, TopAbs_FACE) - 1 || !Valid(r)) return KN_FAILED;
-        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            Kn_ImagesIn(p, r, TopTools_ListOfShape(), false, out);
+        if (r.IsNull() || Count(r, TopAbs_FACE) != Count(a, TopAbs_FACE) - 1 || !Valid(r)) return OCC_FAILED;
+        Occ_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Occ_ImagesIn(p, r, TopTools_ListOfShape(), false, out);
         });
-        return Kn_Finish(r, result);
+        return Occ_Finish(r, result);
     });
 }
 
-int32_t Kn_BlendSheetCorner(int32_t vertex, double radius, int32_t* result)
+int32_t Occ_BlendSheetCorner(int32_t vertex, double radius, int32_t* result)
 {
-    if (Kn_Class(vertex) != KN_CLASS_VERTEX || result == nullptr) return KN_BAD_HANDLE;
-    const int32_t body = Kn_OwningBody(vertex);
-    if (Kn_BodyType(body) != KN_BODY_SHEET) return KN_FAILED;
-    if (!std::isfinite(radius) || !(radius > 0.0)) return KN_FAILED;
+    if (Occ_Class(vertex) != OCC_CLASS_VERTEX || result == nullptr) return OCC_BAD_HANDLE;
+    const int32_t body = Occ_OwningBody(vertex);
+    if (Occ_BodyType(body) != OCC_BODY_SHEET) return OCC_FAILED;
+    if (!std::isfinite(radius) || !(radius > 0.0)) return OCC_FAILED;
     return GuardBlend([&]() -> int32_t {
-        const TopoDS_Shape a = Kn_Shape(body);
+        const TopoDS_Shape a = Occ_Shape(body);
         WorkCopy work(a);
         // The copy's vertex at the same place in the shapes' fixed enumeration order.
         TopTools_IndexedMapOfShape before, after;
         TopExp::MapShapes(a, TopAbs_VERTEX, before);
         TopExp::MapShapes(work.shape, TopAbs_VERTEX, after);
-        const int32_t at = before.FindIndex(Kn_Shape(vertex));
-        if (at < 1 || at > after.Extent()) return KN_FAILED;
+        const int32_t at = before.FindIndex(Occ_Shape(vertex));
+        if (at < 1 || at > after.Extent()) return OCC_FAILED;
         const TopoDS_Vertex v = TopoDS::Vertex(after(at));
         // The one planar face at the corner is rounded there; the sheet keeps its other faces.
         TopTools_IndexedDataMapOfShapeListOfShape vertexFaces;
         TopExp::MapShapesAndAncestors(work.shape, TopAbs_VERTEX, TopAbs_FACE, vertexFaces);
-        if (!vertexFaces.Contains(v)) return KN_FAILED;
+        if (!vertexFaces.Contains(v)) return OCC_FAILED;
         TopTools_IndexedMapOfShape faces;
         for (TopTools_ListOfShape::Iterator it(vertexFaces.FindFromKey(v)); it.More(); it.Next()) faces.Add(it.Value());
-        if (faces.Extent() != 1) return KN_FAILED;
+        if (faces.Extent() != 1) return OCC_FAILED;
         const TopoDS_Face f = TopoDS::Face(faces(1));
         BRepFilletAPI_MakeFillet2d round(f);
-        if (round.Status() != ChFi2d_Ready) return KN_FAILED;
+        if (round.Status() != ChFi2d_Ready) return OCC_FAILED;
         round.AddFillet(v, radius);
-        if (round.Status() != ChFi2d_IsDone) return KN_FAILED;
+        if (round.Status() != ChFi2d_IsDone) return OCC_FAILED;
         round.Build();
-        if (!round.IsDone()) return KN_FAILED;
+        if (!round.IsDone()) return OCC_FAILED;
         Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape();
         reshape->Replace(f, round.Shape());
         const TopoDS_Shape r = reshape->Apply(work.shape);
-        if (!Valid(r)) return KN_FAILED;
-        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+        if (!Valid(r)) return OCC_FAILED;
+        Occ_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
             const TopoDS_Shape q = work.Of(p);
             if (q.IsSame(f)) {
                 for (TopExp_Explorer ex(r, TopAbs_FACE); ex.More(); ex.Next())
@@ -412,8 +412,8 @@ int32_t Kn_BlendSheetCorner(int32_t vertex, double radius, int32_t* result)
                     images.Clear();
                 }
             }
-            Kn_ImagesIn(q, r, images, false, out);
+            Occ_ImagesIn(q, r, images, false, out);
         });
-        return Kn_Finish(r, result);
+        return Occ_Finish(r, result);
     });
 }

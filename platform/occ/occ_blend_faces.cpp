@@ -31,24 +31,24 @@
 namespace {
 
 // Ends of curves closer than this (kernel units) meet.
-constexpr double KN_LOOP_GAP = 1e-5;
+constexpr double OCC_LOOP_GAP = 1e-5;
 
 template <class F> int32_t GuardFaceBlend(F work)
 {
     try {
         return work();
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
 // An edge on a curve handle (or a body's edge) over [t0, t1]; its whole interval when the two are
 // equal or outside it.
-TopoDS_Edge SpanEdge(const KnCurveSpan& span)
+TopoDS_Edge SpanEdge(const OccCurveSpan& span)
 {
-    const int32_t cls = Kn_Class(span.curve);
-    if (cls != KN_CLASS_CURVE && cls != KN_CLASS_EDGE) return TopoDS_Edge();
-    const TopoDS_Shape s = Kn_Shape(span.curve);
+    const int32_t cls = Occ_Class(span.curve);
+    if (cls != OCC_CLASS_CURVE && cls != OCC_CLASS_EDGE) return TopoDS_Edge();
+    const TopoDS_Shape s = Occ_Shape(span.curve);
     if (s.IsNull() || s.ShapeType() != TopAbs_EDGE) return TopoDS_Edge();
     double a = 0.0, b = 0.0;
     const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(s), a, b);
@@ -79,7 +79,7 @@ TopoDS_Wire Loop(const std::vector<TopoDS_Edge>& edges)
     for (size_t i = 0; i < ends.size(); ++i) {
         int32_t meets = 0;
         for (size_t j = 0; j < ends.size(); ++j)
-            if (j != i && ends[i].Distance(ends[j]) <= KN_LOOP_GAP) ++meets;
+            if (j != i && ends[i].Distance(ends[j]) <= OCC_LOOP_GAP) ++meets;
         if (meets != 1) return TopoDS_Wire();
     }
     BRepBuilderAPI_MakeWire make;
@@ -103,7 +103,7 @@ TopoDS_Wire Loop(const std::vector<TopoDS_Edge>& edges)
     // The ends were found to meet above: the last joint closes the wire within the gap.
     ShapeFix_Wire fix;
     fix.Load(make.Wire());
-    fix.SetPrecision(KN_LOOP_GAP);
+    fix.SetPrecision(OCC_LOOP_GAP);
     fix.ClosedWireMode() = Standard_True;
     fix.FixConnected();
     return fix.Wire();
@@ -123,27 +123,27 @@ bool OnFace(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges, doub
 
 }  // namespace
 
-int32_t Kn_PlanarFaceFromLoops(const KnCurveSpan* spans, const int32_t* loopOf, int32_t n, double tolerance,
-                               int32_t* sheet)
+int32_t Occ_PlanarFaceFromLoops(const OccCurveSpan* spans, const int32_t* loopOf, int32_t n, double tolerance,
+                                int32_t* sheet)
 {
-    if (spans == nullptr || loopOf == nullptr || n < 1 || sheet == nullptr) return KN_BAD_HANDLE;
+    if (spans == nullptr || loopOf == nullptr || n < 1 || sheet == nullptr) return OCC_BAD_HANDLE;
     return GuardFaceBlend([&]() -> int32_t {
         // Loops in order of their numbers; the first the outer boundary.
         std::vector<std::vector<TopoDS_Edge>> loops;
         for (int32_t i = 0; i < n; ++i) {
             const int32_t k = loopOf[i] - loopOf[0];
-            if (k < 0 || k > n) return KN_FAILED;
+            if (k < 0 || k > n) return OCC_FAILED;
             if (static_cast<size_t>(k) >= loops.size()) loops.resize(static_cast<size_t>(k) + 1);
             loops[static_cast<size_t>(k)].push_back(SpanEdge(spans[i]));
         }
         std::vector<TopoDS_Wire> wires;
         for (const auto& edges : loops) {
             const TopoDS_Wire w = Loop(edges);
-            if (w.IsNull()) return KN_FAILED;
+            if (w.IsNull()) return OCC_FAILED;
             wires.push_back(w);
         }
         BRepBuilderAPI_MakeFace make(wires[0], Standard_True);
-        if (!make.IsDone()) return KN_FAILED;
+        if (!make.IsDone()) return OCC_FAILED;
         for (size_t i = 1; i < wires.size(); ++i) make.Add(wires[i]);
         // The holes get their curves on the plane and the orientation that makes them holes.
         ShapeFix_Shape fix(make.Face());
@@ -151,32 +151,32 @@ int32_t Kn_PlanarFaceFromLoops(const KnCurveSpan* spans, const int32_t* loopOf, 
         fix.Perform();
         TopoDS_Face f;
         for (TopExp_Explorer ex(fix.Shape(), TopAbs_FACE); ex.More(); ex.Next()) {
-            if (!f.IsNull()) return KN_FAILED;
+            if (!f.IsNull()) return OCC_FAILED;
             f = TopoDS::Face(ex.Current());
         }
-        if (!ShapeChecksValid(f)) return KN_FAILED;
-        return Kn_Finish(Kn_SheetOfFace(f), sheet);
+        if (!ShapeChecksValid(f)) return OCC_FAILED;
+        return Occ_Finish(Occ_SheetOfFace(f), sheet);
     });
 }
 
-int32_t Kn_FaceThroughLoop(const KnCurveSpan* spans, int32_t n, int32_t surface, int32_t* sheet)
+int32_t Occ_FaceThroughLoop(const OccCurveSpan* spans, int32_t n, int32_t surface, int32_t* sheet)
 {
-    if (spans == nullptr || n < 1 || sheet == nullptr) return KN_BAD_HANDLE;
+    if (spans == nullptr || n < 1 || sheet == nullptr) return OCC_BAD_HANDLE;
     return GuardFaceBlend([&]() -> int32_t {
         std::vector<TopoDS_Edge> edges;
         for (int32_t i = 0; i < n; ++i) edges.push_back(SpanEdge(spans[i]));
         const TopoDS_Wire w = Loop(edges);
-        if (w.IsNull()) return KN_FAILED;
+        if (w.IsNull()) return OCC_FAILED;
         TopoDS_Face f;
         if (surface != 0) {
             // The given surface (a free surface or a face's) bounded by the loop.
-            const int32_t cls = Kn_Class(surface);
-            const TopoDS_Shape s = Kn_Shape(surface);
-            if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || s.IsNull() || s.ShapeType() != TopAbs_FACE)
-                return KN_BAD_HANDLE;
+            const int32_t cls = Occ_Class(surface);
+            const TopoDS_Shape s = Occ_Shape(surface);
+            if ((cls != OCC_CLASS_SURFACE && cls != OCC_CLASS_FACE) || s.IsNull() || s.ShapeType() != TopAbs_FACE)
+                return OCC_BAD_HANDLE;
             const Handle(Geom_Surface) g = BRep_Tool::Surface(TopoDS::Face(s));
             BRepBuilderAPI_MakeFace make(g, w, Standard_True);
-            if (!make.IsDone()) return KN_FAILED;
+            if (!make.IsDone()) return OCC_FAILED;
             ShapeFix_Face fix(make.Face());
             fix.Perform();
             f = fix.Face();
@@ -185,11 +185,11 @@ int32_t Kn_FaceThroughLoop(const KnCurveSpan* spans, int32_t n, int32_t surface,
             for (TopExp_Explorer ex(w, TopAbs_EDGE); ex.More(); ex.Next())
                 fill.Add(TopoDS::Edge(ex.Current()), GeomAbs_C0);
             fill.Build();
-            if (!fill.IsDone()) return KN_FAILED;
+            if (!fill.IsDone()) return OCC_FAILED;
             f = TopoDS::Face(fill.Shape());
         }
         // The face must keep to its curves.
-        if (!ShapeChecksValid(f) || !OnFace(f, edges, 1e-4)) return KN_FAILED;
-        return Kn_Finish(Kn_SheetOfFace(f), sheet);
+        if (!ShapeChecksValid(f) || !OnFace(f, edges, 1e-4)) return OCC_FAILED;
+        return Occ_Finish(Occ_SheetOfFace(f), sheet);
     });
 }

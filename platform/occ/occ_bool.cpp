@@ -41,8 +41,8 @@ TopoDS_Shape Detached(const TopoDS_Shape& piece)
     BRepBuilderAPI_Copy cp(piece, Standard_True);
     if (!cp.IsDone()) return TopoDS_Shape();
     const TopoDS_Shape r = cp.Shape();
-    Kn_CarryAttributes(piece, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-        Kn_ImagesIn(p, r, cp.Modified(p), false, out);
+    Occ_CarryAttributes(piece, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+        Occ_ImagesIn(p, r, cp.Modified(p), false, out);
     });
     return r;
 }
@@ -50,11 +50,11 @@ TopoDS_Shape Detached(const TopoDS_Shape& piece)
 // The body-level attributes of `from` given to `to`, replacing what it had.
 void CopyBodyAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to)
 {
-    for (int32_t k = 0; k < KN_ATTR_COUNT; ++k) {
-        KnAttrMap& map = Kn_Tables().attrs[k];
-        const KnAttrValue* v = map.Seek(from);
+    for (int32_t k = 0; k < OCC_ATTR_COUNT; ++k) {
+        OccAttrMap& map = Occ_Tables().attrs[k];
+        const OccAttrValue* v = map.Seek(from);
         if (v != nullptr) {
-            const KnAttrValue copy = *v;
+            const OccAttrValue copy = *v;
             map.Bind(to, copy);
         } else {
             map.UnBind(to);
@@ -84,100 +84,100 @@ int32_t CountOf(const TopoDS_Shape& s, TopAbs_ShapeEnum kind)
 
 }  // namespace
 
-int32_t Kn_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int32_t* result)
+int32_t Occ_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int32_t* result)
 {
-    if (Kn_Class(target) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
-    if (op != KN_BOOL_UNITE && op != KN_BOOL_SUBTRACT && op != KN_BOOL_INTERSECT) return KN_FAILED;
+    if (Occ_Class(target) != OCC_CLASS_BODY || Occ_Class(tool) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
+    if (op != OCC_BOOL_UNITE && op != OCC_BOOL_SUBTRACT && op != OCC_BOOL_INTERSECT) return OCC_FAILED;
     try {
-        const TopoDS_Shape a = Kn_Shape(target), b = Kn_Shape(tool);
+        const TopoDS_Shape a = Occ_Shape(target), b = Occ_Shape(tool);
         BRepAlgoAPI_Fuse fuse;
         BRepAlgoAPI_Cut cut;
         BRepAlgoAPI_Common common;
         BRepAlgoAPI_BooleanOperation* algo = &common;
-        if (op == KN_BOOL_UNITE) algo = &fuse;
-        if (op == KN_BOOL_SUBTRACT) algo = &cut;
+        if (op == OCC_BOOL_UNITE) algo = &fuse;
+        if (op == OCC_BOOL_SUBTRACT) algo = &cut;
         Run(*algo, a, b, fuzzy);
-        if (!algo->IsDone() || algo->HasErrors()) return KN_FAILED;
+        if (!algo->IsDone() || algo->HasErrors()) return OCC_FAILED;
         const TopoDS_Shape r = algo->Shape();
         // Nothing left (a tool that takes the whole target, bodies that do not meet) is a failure.
-        if (r.IsNull() || CountOf(r, TopAbs_FACE) == 0) return KN_FAILED;
+        if (r.IsNull() || CountOf(r, TopAbs_FACE) == 0) return OCC_FAILED;
         auto image = [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            Kn_ImagesIn(p, r, algo->Modified(p), algo->IsDeleted(p), out);
+            Occ_ImagesIn(p, r, algo->Modified(p), algo->IsDeleted(p), out);
         };
         // The target's parts first: a part of both keeps the target's values; the body-level
         // values are the target's alone.
-        Kn_CarryAttributes(a, r, image);
-        Kn_CarryAttributes(b, r, image);
+        Occ_CarryAttributes(a, r, image);
+        Occ_CarryAttributes(b, r, image);
         CopyBodyAttributes(a, r);
-        return Kn_Finish(r, result);
+        return Occ_Finish(r, result);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_Lumps(int32_t body, std::vector<int32_t>* pieces)
+int32_t Occ_Lumps(int32_t body, std::vector<int32_t>* pieces)
 {
     pieces->clear();
-    if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    if (Occ_Class(body) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
     try {
-        const TopoDS_Shape s = Kn_Shape(body);
+        const TopoDS_Shape s = Occ_Shape(body);
         TopAbs_ShapeEnum kind = CountOf(s, TopAbs_SOLID) > 0 ? TopAbs_SOLID : TopAbs_SHELL;
-        if (CountOf(s, kind) < 2) return KN_OK;
+        if (CountOf(s, kind) < 2) return OCC_OK;
         for (TopExp_Explorer ex(s, kind); ex.More(); ex.Next()) {
             const TopoDS_Shape piece = Detached(ex.Current());
             if (piece.IsNull()) {
-                for (int32_t p : *pieces) Kn_Delete(p);
+                for (int32_t p : *pieces) Occ_Delete(p);
                 pieces->clear();
-                return KN_FAILED;
+                return OCC_FAILED;
             }
             CopyBodyAttributes(s, piece);
-            pieces->push_back(Kn_NewBody(piece));
+            pieces->push_back(Occ_NewBody(piece));
         }
-        return KN_OK;
+        return OCC_OK;
     } catch (const Standard_Failure&) {
-        for (int32_t p : *pieces) Kn_Delete(p);
+        for (int32_t p : *pieces) Occ_Delete(p);
         pieces->clear();
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_Split(int32_t body, int32_t tool, double fuzzy, std::vector<int32_t>* pieces)
+int32_t Occ_Split(int32_t body, int32_t tool, double fuzzy, std::vector<int32_t>* pieces)
 {
     pieces->clear();
-    if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    if (Occ_Class(body) != OCC_CLASS_BODY || Occ_Class(tool) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
     try {
-        const TopoDS_Shape a = Kn_Shape(body);
+        const TopoDS_Shape a = Occ_Shape(body);
         BRepAlgoAPI_Splitter split;
-        Run(split, a, Kn_Shape(tool), fuzzy);
-        if (!split.IsDone() || split.HasErrors()) return KN_FAILED;
+        Run(split, a, Occ_Shape(tool), fuzzy);
+        if (!split.IsDone() || split.HasErrors()) return OCC_FAILED;
         const TopoDS_Shape r = split.Shape();
-        if (r.IsNull()) return KN_FAILED;
-        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            Kn_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
+        if (r.IsNull()) return OCC_FAILED;
+        Occ_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Occ_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
         });
         const TopAbs_ShapeEnum kind = CountOf(a, TopAbs_SOLID) > 0 ? TopAbs_SOLID : TopAbs_FACE;
         for (TopExp_Explorer ex(r, kind); ex.More(); ex.Next()) {
             // Each piece stands alone: the faces along the cut are not shared between pieces.
             TopoDS_Shape piece = Detached(ex.Current());
             if (piece.IsNull()) throw Standard_Failure("copy");
-            if (kind == TopAbs_FACE) piece = Kn_SheetOfFace(TopoDS::Face(piece));
+            if (kind == TopAbs_FACE) piece = Occ_SheetOfFace(TopoDS::Face(piece));
             CopyBodyAttributes(a, piece);
-            pieces->push_back(Kn_NewBody(piece));
+            pieces->push_back(Occ_NewBody(piece));
         }
-        if (pieces->empty()) return KN_FAILED;
-        return KN_OK;
+        if (pieces->empty()) return OCC_FAILED;
+        return OCC_OK;
     } catch (const Standard_Failure&) {
-        for (int32_t p : *pieces) Kn_Delete(p);
+        for (int32_t p : *pieces) Occ_Delete(p);
         pieces->clear();
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_MakeCutSheet(const double point[3], const double normal[3], const double xdir[3], double half, bool disc,
-                        int32_t* body)
+int32_t Occ_MakeCutSheet(const double point[3], const double normal[3], const double xdir[3], double half, bool disc,
+                         int32_t* body)
 {
     if (!FiniteVec(point) || !FiniteVec(normal) || !std::isfinite(half) || !(half > 0.0) || Norm(normal) < 1e-12)
-        return KN_FAILED;
+        return OCC_FAILED;
     try {
         const gp_Pnt p(point[0], point[1], point[2]);
         const gp_Dir n(normal[0], normal[1], normal[2]);
@@ -194,21 +194,21 @@ int32_t Kn_MakeCutSheet(const double point[3], const double normal[3], const dou
         } else {
             face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(frame)), -half, half, -half, half);
         }
-        if (face.IsNull()) return KN_FAILED;
-        return Kn_Finish(Kn_SheetOfFace(face), body);
+        if (face.IsNull()) return OCC_FAILED;
+        return Occ_Finish(Occ_SheetOfFace(face), body);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_FaceCutter(int32_t face, bool wholeSurface, int32_t* body, int32_t* loops)
+int32_t Occ_FaceCutter(int32_t face, bool wholeSurface, int32_t* body, int32_t* loops)
 {
-    if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
+    if (Occ_Class(face) != OCC_CLASS_FACE) return OCC_BAD_HANDLE;
     try {
-        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        const TopoDS_Face f = TopoDS::Face(Occ_Shape(face));
         if (loops != nullptr) *loops = CountOf(f, TopAbs_WIRE);
         const Handle(Geom_Surface) surf = BRep_Tool::Surface(f);
-        if (surf.IsNull()) return KN_FAILED;
+        if (surf.IsNull()) return OCC_FAILED;
         TopoDS_Face cutter;
         if (wholeSurface) {
             double u0, u1, v0, v1;
@@ -217,17 +217,17 @@ int32_t Kn_FaceCutter(int32_t face, bool wholeSurface, int32_t* body, int32_t* l
         } else {
             const TopoDS_Face ff = TopoDS::Face(f.Oriented(TopAbs_FORWARD));
             const TopoDS_Wire outer = BRepTools::OuterWire(ff);
-            if (outer.IsNull()) return KN_FAILED;
+            if (outer.IsNull()) return OCC_FAILED;
             BRepBuilderAPI_MakeFace mk(TopoDS::Face(ff.EmptyCopied()), outer);
-            if (!mk.IsDone()) return KN_FAILED;
+            if (!mk.IsDone()) return OCC_FAILED;
             // The outline's edges belong to the face's body: the cutter takes copies.
             BRepBuilderAPI_Copy cp(mk.Face(), Standard_True);
-            if (!cp.IsDone()) return KN_FAILED;
+            if (!cp.IsDone()) return OCC_FAILED;
             cutter = TopoDS::Face(cp.Shape());
         }
-        if (cutter.IsNull()) return KN_FAILED;
-        return Kn_Finish(Kn_SheetOfFace(cutter), body);
+        if (cutter.IsNull()) return OCC_FAILED;
+        return Occ_Finish(Occ_SheetOfFace(cutter), body);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-const char KN_MAGIC[] = "TARKO_BODY;";
+const char OCC_MAGIC[] = "TARKO_BODY;";
 // Checksum of the boundary representation section (64-bit FNV-1a). The kit's readers do not
 // survive every damaged section, so damage is caught here before the kit sees the bytes.
 uint64_t SectionSum(const char* data, size_t size)
@@ -48,9 +48,9 @@ std::string SumText(uint64_t sum)
 }
 
 // Owner kinds of the trailer, in the order the trailer lists them.
-const TopAbs_ShapeEnum KN_TRAILER_KINDS[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
-constexpr int32_t KN_MAX_PARTS = 1000000;
-constexpr int64_t KN_MAX_ATTRS = 100000000;
+const TopAbs_ShapeEnum OCC_TRAILER_KINDS[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
+constexpr int32_t OCC_MAX_PARTS = 1000000;
+constexpr int64_t OCC_MAX_ATTRS = 100000000;
 
 // The value of "NAME=" within a ';'-separated line; false when absent.
 bool Field(const std::string& line, const char* name, std::string* out)
@@ -94,35 +94,35 @@ bool NextLine(const char* data, size_t size, size_t* pos, std::string* line)
 
 void AppendAttrs(const TopoDS_Shape& top, const std::vector<TopoDS_Shape>& parts, std::string* out)
 {
-    const KnTables& t = Kn_Tables();
+    const OccTables& t = Occ_Tables();
     std::ostringstream lines;
     lines.precision(17);
     int64_t count = 0;
-    auto put = [&](int32_t a, int32_t kind, int32_t index, const KnAttrValue& v) {
-        lines << Kn_AttrName(static_cast<KnAttr>(a)) << ' ' << kind << ' ' << index << ' ';
-        if (Kn_AttrIsReal(static_cast<KnAttr>(a))) lines << v.r;
+    auto put = [&](int32_t a, int32_t kind, int32_t index, const OccAttrValue& v) {
+        lines << Occ_AttrName(static_cast<OccAttr>(a)) << ' ' << kind << ' ' << index << ' ';
+        if (Occ_AttrIsReal(static_cast<OccAttr>(a))) lines << v.r;
         else lines << v.i;
         lines << '\n';
         ++count;
     };
     TopTools_IndexedMapOfShape maps[3];
-    for (int32_t k = 0; k < 3; ++k) TopExp::MapShapes(top, KN_TRAILER_KINDS[k], maps[k]);
-    for (int32_t a = 0; a < KN_ATTR_COUNT; ++a) {
+    for (int32_t k = 0; k < 3; ++k) TopExp::MapShapes(top, OCC_TRAILER_KINDS[k], maps[k]);
+    for (int32_t a = 0; a < OCC_ATTR_COUNT; ++a) {
         if (t.attrs[a].IsEmpty()) continue;
         for (size_t p = 0; p < parts.size(); ++p)
-            if (const KnAttrValue* v = t.attrs[a].Seek(parts[p])) put(a, 0, static_cast<int32_t>(p + 1), *v);
+            if (const OccAttrValue* v = t.attrs[a].Seek(parts[p])) put(a, 0, static_cast<int32_t>(p + 1), *v);
         for (int32_t k = 0; k < 3; ++k)
             for (int32_t i = 1; i <= maps[k].Extent(); ++i)
-                if (const KnAttrValue* v = t.attrs[a].Seek(maps[k](i))) put(a, k + 1, i, *v);
+                if (const OccAttrValue* v = t.attrs[a].Seek(maps[k](i))) put(a, k + 1, i, *v);
     }
     *out += "ATTRS=" + std::to_string(count) + ";\n" + lines.str() + "END;\n";
 }
 
-KnAttr AttrByName(const std::string& name)
+OccAttr AttrByName(const std::string& name)
 {
-    for (int32_t a = 0; a < KN_ATTR_COUNT; ++a)
-        if (name == Kn_AttrName(static_cast<KnAttr>(a))) return static_cast<KnAttr>(a);
-    return KN_ATTR_COUNT;
+    for (int32_t a = 0; a < OCC_ATTR_COUNT; ++a)
+        if (name == Occ_AttrName(static_cast<OccAttr>(a))) return static_cast<OccAttr>(a);
+    return OCC_ATTR_COUNT;
 }
 
 // Reads a shape section in a child process: the kit's readers can crash or loop on a crafted
@@ -189,9 +189,9 @@ bool ReadSection(const std::string& section, bool text, TopoDS_Shape* shape)
 }
 
 struct PendingAttr {
-    KnAttr attr;
+    OccAttr attr;
     int32_t kind, index;
-    KnAttrValue value;
+    OccAttrValue value;
 };
 
 // Parses the part of a container after its header; fills the shape, the part list and the
@@ -201,31 +201,31 @@ int32_t Parse(const char* data, size_t size, bool isolate, TopoDS_Shape* top, st
 {
     size_t pos = 0;
     std::string line;
-    if (!NextLine(data, size, &pos, &line)) return KN_RECEIVE_CORRUPT;
-    if (line.compare(0, sizeof KN_MAGIC - 1, KN_MAGIC) != 0) return KN_RECEIVE_CORRUPT;
+    if (!NextLine(data, size, &pos, &line)) return OCC_RECEIVE_CORRUPT;
+    if (line.compare(0, sizeof OCC_MAGIC - 1, OCC_MAGIC) != 0) return OCC_RECEIVE_CORRUPT;
     std::string v;
     int64_t layout = 0, nparts = 0, brepSize = 0, nattrs = 0;
-    if (!Field(line, "LAYOUT", &v) || !ToInt(v, 1, INT32_MAX, &layout)) return KN_RECEIVE_CORRUPT;
-    if (layout > KN_CONTAINER_LAYOUT) return KN_RECEIVE_NEWER;
+    if (!Field(line, "LAYOUT", &v) || !ToInt(v, 1, INT32_MAX, &layout)) return OCC_RECEIVE_CORRUPT;
+    if (layout > OCC_CONTAINER_LAYOUT) return OCC_RECEIVE_NEWER;
     std::string encoding, kind;
-    if (!Field(line, "ENCODING", &encoding) || (encoding != "text" && encoding != "binary")) return KN_RECEIVE_CORRUPT;
-    if (!Field(line, "KIND", &kind) || (kind != "body" && kind != "assembly")) return KN_RECEIVE_CORRUPT;
+    if (!Field(line, "ENCODING", &encoding) || (encoding != "text" && encoding != "binary")) return OCC_RECEIVE_CORRUPT;
+    if (!Field(line, "KIND", &kind) || (kind != "body" && kind != "assembly")) return OCC_RECEIVE_CORRUPT;
     // An assembly may be empty (a part without instances); a body is exactly one.
-    if (!Field(line, "PARTS", &v) || !ToInt(v, 0, KN_MAX_PARTS, &nparts)) return KN_RECEIVE_CORRUPT;
-    if (kind == "body" && nparts != 1) return KN_RECEIVE_CORRUPT;
+    if (!Field(line, "PARTS", &v) || !ToInt(v, 0, OCC_MAX_PARTS, &nparts)) return OCC_RECEIVE_CORRUPT;
+    if (kind == "body" && nparts != 1) return OCC_RECEIVE_CORRUPT;
     if (!NextLine(data, size, &pos, &line) || !Field(line, "BREP", &v) ||
         !ToInt(v, 1, static_cast<int64_t>(size - pos), &brepSize))
-        return KN_RECEIVE_CORRUPT;
+        return OCC_RECEIVE_CORRUPT;
     std::string sum;
     if (!Field(line, "SUM", &sum) || sum != SumText(SectionSum(data + pos, static_cast<size_t>(brepSize))))
-        return KN_RECEIVE_CORRUPT;
+        return OCC_RECEIVE_CORRUPT;
     const std::string brep(data + pos, static_cast<size_t>(brepSize));
     pos += static_cast<size_t>(brepSize);
     if (pos < size && data[pos] == '\n') ++pos;  // the line feed that ends the section
     try {
         TopoDS_Shape shape;
         if (isolate) {
-            if (!ReadSection(brep, encoding == "text", &shape)) return KN_RECEIVE_CORRUPT;
+            if (!ReadSection(brep, encoding == "text", &shape)) return OCC_RECEIVE_CORRUPT;
         } else {
             std::istringstream in(brep);
             if (encoding == "text") {
@@ -235,75 +235,75 @@ int32_t Parse(const char* data, size_t size, bool isolate, TopoDS_Shape* top, st
                 BinTools::Read(shape, in);
             }
         }
-        if (shape.IsNull()) return KN_RECEIVE_CORRUPT;
+        if (shape.IsNull()) return OCC_RECEIVE_CORRUPT;
         *top = shape;
     } catch (const Standard_Failure&) {
-        return KN_RECEIVE_CORRUPT;
+        return OCC_RECEIVE_CORRUPT;
     } catch (const std::exception&) {
-        return KN_RECEIVE_CORRUPT;
+        return OCC_RECEIVE_CORRUPT;
     }
     parts->clear();
     if (kind == "assembly") {
-        if (top->ShapeType() != TopAbs_COMPOUND) return KN_RECEIVE_CORRUPT;
+        if (top->ShapeType() != TopAbs_COMPOUND) return OCC_RECEIVE_CORRUPT;
         for (TopoDS_Iterator it(*top); it.More(); it.Next()) parts->push_back(it.Value());
     } else {
         parts->push_back(*top);
     }
-    if (static_cast<int64_t>(parts->size()) != nparts) return KN_RECEIVE_CORRUPT;
+    if (static_cast<int64_t>(parts->size()) != nparts) return OCC_RECEIVE_CORRUPT;
 
     // The trailer may only name owners that exist.
     int32_t extent[4] = {static_cast<int32_t>(nparts), 0, 0, 0};
     for (int32_t k = 0; k < 3; ++k) {
         TopTools_IndexedMapOfShape map;
-        TopExp::MapShapes(*top, KN_TRAILER_KINDS[k], map);
+        TopExp::MapShapes(*top, OCC_TRAILER_KINDS[k], map);
         extent[k + 1] = map.Extent();
     }
-    if (!NextLine(data, size, &pos, &line) || !Field(line, "ATTRS", &v) || !ToInt(v, 0, KN_MAX_ATTRS, &nattrs))
-        return KN_RECEIVE_CORRUPT;
+    if (!NextLine(data, size, &pos, &line) || !Field(line, "ATTRS", &v) || !ToInt(v, 0, OCC_MAX_ATTRS, &nattrs))
+        return OCC_RECEIVE_CORRUPT;
     attrs->clear();
     for (int64_t n = 0; n < nattrs; ++n) {
-        if (!NextLine(data, size, &pos, &line)) return KN_RECEIVE_CORRUPT;
+        if (!NextLine(data, size, &pos, &line)) return OCC_RECEIVE_CORRUPT;
         // "name kind index value", separated by single blanks.
         const size_t b1 = line.find(' '), b2 = b1 == std::string::npos ? b1 : line.find(' ', b1 + 1),
                      b3 = b2 == std::string::npos ? b2 : line.find(' ', b2 + 1);
-        if (b3 == std::string::npos) return KN_RECEIVE_CORRUPT;
+        if (b3 == std::string::npos) return OCC_RECEIVE_CORRUPT;
         int64_t k = -1, index = 0;
         if (!ToInt(line.substr(b1 + 1, b2 - b1 - 1), 0, 3, &k) ||
             !ToInt(line.substr(b2 + 1, b3 - b2 - 1), 1, INT32_MAX, &index))
-            return KN_RECEIVE_CORRUPT;
+            return OCC_RECEIVE_CORRUPT;
         const std::string value = line.substr(b3 + 1);
         PendingAttr p;
         p.attr = AttrByName(line.substr(0, b1));
-        if (p.attr == KN_ATTR_COUNT || index > extent[k]) return KN_RECEIVE_CORRUPT;
+        if (p.attr == OCC_ATTR_COUNT || index > extent[k]) return OCC_RECEIVE_CORRUPT;
         p.kind = static_cast<int32_t>(k);
         p.index = static_cast<int32_t>(index);
-        if (Kn_AttrIsReal(p.attr)) {
+        if (Occ_AttrIsReal(p.attr)) {
             char* end = nullptr;
             p.value.r = std::strtod(value.c_str(), &end);
-            if (value.empty() || end == nullptr || *end != '\0') return KN_RECEIVE_CORRUPT;
+            if (value.empty() || end == nullptr || *end != '\0') return OCC_RECEIVE_CORRUPT;
         } else {
             int64_t i = 0;
-            if (!ToInt(value, INT32_MIN, INT32_MAX, &i)) return KN_RECEIVE_CORRUPT;
+            if (!ToInt(value, INT32_MIN, INT32_MAX, &i)) return OCC_RECEIVE_CORRUPT;
             p.value.i = static_cast<int32_t>(i);
         }
         attrs->push_back(p);
     }
-    if (!NextLine(data, size, &pos, &line) || line != "END;") return KN_RECEIVE_CORRUPT;
-    return KN_OK;
+    if (!NextLine(data, size, &pos, &line) || line != "END;") return OCC_RECEIVE_CORRUPT;
+    return OCC_OK;
 }
 
 }  // namespace
 
-void Kn_SetReadLimit(unsigned seconds) { s_readSeconds = seconds > 0 ? seconds : 1; }
+void Occ_SetReadLimit(unsigned seconds) { s_readSeconds = seconds > 0 ? seconds : 1; }
 
-int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, bool binary, std::string* out)
+int32_t Occ_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, bool binary, std::string* out)
 {
     out->clear();
-    if (count < 0 || (count == 0 && !assembly) || (!assembly && count != 1)) return KN_FAILED;
+    if (count < 0 || (count == 0 && !assembly) || (!assembly && count != 1)) return OCC_FAILED;
     std::vector<TopoDS_Shape> parts;
     for (int32_t i = 0; i < count; ++i) {
-        if (Kn_Class(bodies[i]) != KN_CLASS_BODY) return KN_BAD_HANDLE;
-        parts.push_back(Kn_Shape(bodies[i]));
+        if (Occ_Class(bodies[i]) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
+        parts.push_back(Occ_Shape(bodies[i]));
     }
     try {
         TopoDS_Shape top = assembly ? TopoDS_Shape() : parts[0];
@@ -318,35 +318,35 @@ int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, b
         if (binary) BinTools::Write(top, brep);
         else BRepTools::Write(top, brep, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);
         const std::string section = brep.str();
-        *out = std::string(KN_MAGIC) + "LAYOUT=" + std::to_string(KN_CONTAINER_LAYOUT) +
+        *out = std::string(OCC_MAGIC) + "LAYOUT=" + std::to_string(OCC_CONTAINER_LAYOUT) +
                ";ENCODING=" + (binary ? "binary" : "text") + ";KIND=" + (assembly ? "assembly" : "body") +
                ";PARTS=" + std::to_string(count) + ";\nBREP=" + std::to_string(section.size()) +
                ";SUM=" + SumText(SectionSum(section.data(), section.size())) + ";\n" + section + "\n";
         AppendAttrs(top, parts, out);
-        return KN_OK;
+        return OCC_OK;
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     } catch (const std::exception&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies, bool isolate)
+int32_t Occ_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies, bool isolate)
 {
     bodies->clear();
-    if (!Kn_Running()) return KN_NOT_STARTED;
+    if (!Occ_Running()) return OCC_NOT_STARTED;
     TopoDS_Shape top;
     std::vector<TopoDS_Shape> parts;
     std::vector<PendingAttr> attrs;
     const int32_t rc = Parse(data, size, isolate, &top, &parts, &attrs);
-    if (rc != KN_OK) return rc;
-    if (parts.empty()) return KN_OK;  // an empty assembly gives no bodies
+    if (rc != OCC_OK) return rc;
+    if (parts.empty()) return OCC_OK;  // an empty assembly gives no bodies
     try {
         // Owners by kind and index, then the bodies; an assembly's instances are copied with their
         // placement so that each body stands alone.
         TopTools_IndexedMapOfShape maps[3];
-        for (int32_t k = 0; k < 3; ++k) TopExp::MapShapes(top, KN_TRAILER_KINDS[k], maps[k]);
-        KnTables& t = Kn_Tables();
+        for (int32_t k = 0; k < 3; ++k) TopExp::MapShapes(top, OCC_TRAILER_KINDS[k], maps[k]);
+        OccTables& t = Occ_Tables();
         const bool assembly = parts.size() > 1 || !parts[0].IsEqual(top);
         std::vector<TopoDS_Shape> placed = parts;
         std::vector<std::unique_ptr<BRepBuilderAPI_Copy>> copies;
@@ -372,19 +372,19 @@ int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bo
             if (t.attrs[a.attr].IsBound(owner)) t.attrs[a.attr].ChangeFind(owner) = a.value;
             else t.attrs[a.attr].Bind(owner, a.value);
         }
-        for (const TopoDS_Shape& s : placed) bodies->push_back(Kn_NewBody(s));
-        return KN_OK;
+        for (const TopoDS_Shape& s : placed) bodies->push_back(Occ_NewBody(s));
+        return OCC_OK;
     } catch (const Standard_Failure&) {
-        return KN_RECEIVE_CORRUPT;
+        return OCC_RECEIVE_CORRUPT;
     }
 }
 
-bool Kn_ContainerToBrep(const char* data, size_t size, std::string* brep)
+bool Occ_ContainerToBrep(const char* data, size_t size, std::string* brep)
 {
     TopoDS_Shape top;
     std::vector<TopoDS_Shape> parts;
     std::vector<PendingAttr> attrs;
-    if (Parse(data, size, true, &top, &parts, &attrs) != KN_OK) return false;
+    if (Parse(data, size, true, &top, &parts, &attrs) != OCC_OK) return false;
     try {
         std::ostringstream out;
         BRepTools::Write(top, out, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);

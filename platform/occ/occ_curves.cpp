@@ -1,6 +1,6 @@
 // The geometry library layer's free curves and B-spline surfaces: B-spline curves from
 // knot-and-vertex forms, lines, circles, arcs and Bezier segments, each held as a bounded edge
-// under a KN_CLASS_CURVE handle; cutting, reversing and evaluating them. Every input is checked
+// under a OCC_CLASS_CURVE handle; cutting, reversing and evaluating them. Every input is checked
 // before the kit sees it.
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -49,70 +49,70 @@
 
 namespace {
 
-constexpr double KN_CURVE_POINT_TOL = 1e-10;  // points closer than this are one point
+constexpr double OCC_CURVE_POINT_TOL = 1e-10;  // points closer than this are one point
 
 bool FinitePoint(const double* p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
 
-// Registers a bounded curve as a new curve handle; KN_FAILED when the kit makes no edge of it.
+// Registers a bounded curve as a new curve handle; OCC_FAILED when the kit makes no edge of it.
 int32_t Hold(const Handle(Geom_Curve) & c, double t0, double t1, int32_t* curve)
 {
-    if (c.IsNull() || !(t1 > t0)) return KN_FAILED;
+    if (c.IsNull() || !(t1 > t0)) return OCC_FAILED;
     BRepBuilderAPI_MakeEdge edge(c, t0, t1);
-    if (!edge.IsDone()) return KN_FAILED;
-    *curve = Kn_HandleOf(edge.Edge(), KN_CLASS_CURVE);
-    return *curve != 0 ? KN_OK : KN_FAILED;
+    if (!edge.IsDone()) return OCC_FAILED;
+    *curve = Occ_HandleOf(edge.Edge(), OCC_CLASS_CURVE);
+    return *curve != 0 ? OCC_OK : OCC_FAILED;
 }
 
 // The curve and interval of a curve handle or an edge (read only); null for anything else.
 Handle(Geom_Curve) Get(int32_t curve, double* t0, double* t1)
 {
-    if (Kn_Class(curve) != KN_CLASS_CURVE && Kn_Class(curve) != KN_CLASS_EDGE) return nullptr;
-    const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(curve));
+    if (Occ_Class(curve) != OCC_CLASS_CURVE && Occ_Class(curve) != OCC_CLASS_EDGE) return nullptr;
+    const TopoDS_Edge e = TopoDS::Edge(Occ_Shape(curve));
     return BRep_Tool::Curve(e, *t0, *t1);
 }
 
 template <class F> int32_t GuardCurve(int32_t* curve, F&& body)
 {
     if (curve != nullptr) *curve = 0;
-    if (!Kn_Running()) return KN_NOT_STARTED;
+    if (!Occ_Running()) return OCC_NOT_STARTED;
     try {
         return body();
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     } catch (const std::exception&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
 }  // namespace
 
-int32_t Kn_MakeBCurve(const KnNurbsForm& f, int32_t* curve)
+int32_t Occ_MakeBCurve(const OccNurbsForm& f, int32_t* curve)
 {
     return GuardCurve(curve, [&]() -> int32_t {
         const int32_t n = f.count[0], p = f.degree[0];
         if (p < 1 || p > Geom_BSplineCurve::MaxDegree() || n < p + 1 || f.dim != (f.rational ? 4 : 3) ||
             f.vertices == nullptr || f.knots[0] < 2 || f.knot[0] == nullptr || f.mult[0] == nullptr)
-            return KN_FAILED;
+            return OCC_FAILED;
         TColStd_Array1OfReal knots(1, f.knots[0]);
         TColStd_Array1OfInteger mults(1, f.knots[0]);
         int64_t sum = 0;
         for (int32_t i = 0; i < f.knots[0]; ++i) {
             const double k = f.knot[0][i];
             const int32_t m = f.mult[0][i];
-            if (!std::isfinite(k) || m < 1 || m > p + 1 || (i > 0 && !(k > f.knot[0][i - 1]))) return KN_FAILED;
+            if (!std::isfinite(k) || m < 1 || m > p + 1 || (i > 0 && !(k > f.knot[0][i - 1]))) return OCC_FAILED;
             // Interior knots of multiplicity above the degree break the curve apart.
-            if (i > 0 && i + 1 < f.knots[0] && m > p) return KN_FAILED;
+            if (i > 0 && i + 1 < f.knots[0] && m > p) return OCC_FAILED;
             knots.SetValue(i + 1, k);
             mults.SetValue(i + 1, m);
             sum += m;
         }
-        if (sum != static_cast<int64_t>(n) + p + 1) return KN_FAILED;
+        if (sum != static_cast<int64_t>(n) + p + 1) return OCC_FAILED;
         TColgp_Array1OfPnt poles(1, n);
         TColStd_Array1OfReal weights(1, n);
         for (int32_t i = 0; i < n; ++i) {
             const double* v = f.vertices + static_cast<size_t>(f.dim) * i;
             const double w = f.rational ? v[3] : 1.0;
-            if (!FinitePoint(v) || !std::isfinite(w) || !(w > 0.0)) return KN_FAILED;
+            if (!FinitePoint(v) || !std::isfinite(w) || !(w > 0.0)) return OCC_FAILED;
             poles.SetValue(i + 1, gp_Pnt(v[0] / w, v[1] / w, v[2] / w));
             weights.SetValue(i + 1, w);
         }
@@ -122,87 +122,87 @@ int32_t Kn_MakeBCurve(const KnNurbsForm& f, int32_t* curve)
     });
 }
 
-int32_t Kn_CurveInterval(int32_t curve, double* t0, double* t1)
+int32_t Occ_CurveInterval(int32_t curve, double* t0, double* t1)
 {
     return GuardCurve(nullptr, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
-        if (Get(curve, &a, &b).IsNull()) return KN_BAD_HANDLE;
+        if (Get(curve, &a, &b).IsNull()) return OCC_BAD_HANDLE;
         *t0 = a;
         *t1 = b;
-        return KN_OK;
+        return OCC_OK;
     });
 }
 
-int32_t Kn_CurveEval(int32_t curve, double t, double xyz[3])
+int32_t Occ_CurveEval(int32_t curve, double t, double xyz[3])
 {
     return GuardCurve(nullptr, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
-        if (c.IsNull()) return KN_BAD_HANDLE;
-        if (!std::isfinite(t)) return KN_FAILED;
+        if (c.IsNull()) return OCC_BAD_HANDLE;
+        if (!std::isfinite(t)) return OCC_FAILED;
         const gp_Pnt p = c->Value(t);
         xyz[0] = p.X();
         xyz[1] = p.Y();
         xyz[2] = p.Z();
-        return KN_OK;
+        return OCC_OK;
     });
 }
 
-int32_t Kn_CurveToBCurve(int32_t curve, double t0, double t1, int32_t* out)
+int32_t Occ_CurveToBCurve(int32_t curve, double t0, double t1, int32_t* out)
 {
     return GuardCurve(out, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
-        if (c.IsNull()) return KN_BAD_HANDLE;
+        if (c.IsNull()) return OCC_BAD_HANDLE;
         const double tol = 1e-9 * (1.0 + std::fabs(b - a));
-        if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0) || t0 < a - tol || t1 > b + tol) return KN_FAILED;
+        if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0) || t0 < a - tol || t1 > b + tol) return OCC_FAILED;
         Handle(Geom_TrimmedCurve) cut = new Geom_TrimmedCurve(c, std::max(t0, a), std::min(t1, b));
         Handle(Geom_BSplineCurve) bs = GeomConvert::CurveToBSplineCurve(cut);
-        if (bs.IsNull()) return KN_FAILED;
+        if (bs.IsNull()) return OCC_FAILED;
         return Hold(bs, bs->FirstParameter(), bs->LastParameter(), out);
     });
 }
 
-int32_t Kn_CurveReverse(int32_t curve)
+int32_t Occ_CurveReverse(int32_t curve)
 {
     return GuardCurve(nullptr, [&]() -> int32_t {
-        if (Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;  // an edge stays in its body
+        if (Occ_Class(curve) != OCC_CLASS_CURVE) return OCC_BAD_HANDLE;  // an edge stays in its body
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
-        if (c.IsNull()) return KN_BAD_HANDLE;
+        if (c.IsNull()) return OCC_BAD_HANDLE;
         Handle(Geom_Curve) r = c->Reversed();
         BRepBuilderAPI_MakeEdge edge(r, c->ReversedParameter(b), c->ReversedParameter(a));
-        if (!edge.IsDone()) return KN_FAILED;
+        if (!edge.IsDone()) return OCC_FAILED;
         // The handle now names the reversed edge.
-        KnTables& t = Kn_Tables();
-        t.handles.UnBind(Kn_Shape(curve));
+        OccTables& t = Occ_Tables();
+        t.handles.UnBind(Occ_Shape(curve));
         t.shapes.Bind(curve, edge.Edge());
         t.handles.Bind(edge.Edge(), curve);
-        return KN_OK;
+        return OCC_OK;
     });
 }
 
-int32_t Kn_MakeLineCurve(const double start[3], const double end[3], int32_t* curve)
+int32_t Occ_MakeLineCurve(const double start[3], const double end[3], int32_t* curve)
 {
     return GuardCurve(curve, [&]() -> int32_t {
-        if (!FinitePoint(start) || !FinitePoint(end)) return KN_FAILED;
+        if (!FinitePoint(start) || !FinitePoint(end)) return OCC_FAILED;
         const gp_Pnt s(start[0], start[1], start[2]), e(end[0], end[1], end[2]);
         const double len = s.Distance(e);
-        if (!(len > KN_CURVE_POINT_TOL)) return KN_FAILED;
+        if (!(len > OCC_CURVE_POINT_TOL)) return OCC_FAILED;
         GC_MakeSegment seg(s, e);
-        if (!seg.IsDone()) return KN_FAILED;
+        if (!seg.IsDone()) return OCC_FAILED;
         // The segment runs over its line's parameters 0 to the length.
         const Handle(Geom_TrimmedCurve)& t = seg.Value();
         return Hold(t->BasisCurve(), t->FirstParameter(), t->LastParameter(), curve);
     });
 }
 
-int32_t Kn_MakeLineBCurve(const double start[3], const double end[3], int32_t* curve)
+int32_t Occ_MakeLineBCurve(const double start[3], const double end[3], int32_t* curve)
 {
     return GuardCurve(curve, [&]() -> int32_t {
-        if (!FinitePoint(start) || !FinitePoint(end)) return KN_FAILED;
+        if (!FinitePoint(start) || !FinitePoint(end)) return OCC_FAILED;
         const gp_Pnt s(start[0], start[1], start[2]), e(end[0], end[1], end[2]);
-        if (!(s.Distance(e) > KN_CURVE_POINT_TOL)) return KN_FAILED;
+        if (!(s.Distance(e) > OCC_CURVE_POINT_TOL)) return OCC_FAILED;
         TColgp_Array1OfPnt poles(1, 2);
         poles.SetValue(1, s);
         poles.SetValue(2, e);
@@ -221,7 +221,7 @@ namespace {
 bool CircleFrame(const double centre[3], const double axis[3], const double ref[3], double radius, gp_Circ* circ)
 {
     if (!FinitePoint(centre) || !FinitePoint(axis) || !FinitePoint(ref) || !std::isfinite(radius) ||
-        !(radius > KN_CURVE_POINT_TOL))
+        !(radius > OCC_CURVE_POINT_TOL))
         return false;
     const gp_Vec n(axis[0], axis[1], axis[2]), x(ref[0], ref[1], ref[2]);
     if (n.Magnitude() < 1e-300 || x.Magnitude() < 1e-300) return false;
@@ -241,37 +241,37 @@ void Across(const double axis[3], double out[3])
 }
 }  // namespace
 
-int32_t Kn_MakeCircleCurve(const double centre[3], const double axis[3], const double ref[3], double radius,
-                           int32_t* curve)
+int32_t Occ_MakeCircleCurve(const double centre[3], const double axis[3], const double ref[3], double radius,
+                            int32_t* curve)
 {
     return GuardCurve(curve, [&]() -> int32_t {
         gp_Circ circ;
-        if (!CircleFrame(centre, axis, ref, radius, &circ)) return KN_FAILED;
+        if (!CircleFrame(centre, axis, ref, radius, &circ)) return OCC_FAILED;
         Handle(Geom_Circle) c = new Geom_Circle(circ);
         return Hold(c, 0.0, 2.0 * M_PI, curve);
     });
 }
 
-int32_t Kn_MakeArcBCurve(const double centre[3], const double normal[3], double radius, const double start[3],
-                         const double end[3], double* t0, double* t1, int32_t* curve)
+int32_t Occ_MakeArcBCurve(const double centre[3], const double normal[3], double radius, const double start[3],
+                          const double end[3], double* t0, double* t1, int32_t* curve)
 {
     return GuardCurve(curve, [&]() -> int32_t {
-        if (!FinitePoint(start) || !FinitePoint(end) || !FinitePoint(normal)) return KN_FAILED;
-        if (gp_Vec(normal[0], normal[1], normal[2]).Magnitude() < 1e-300) return KN_FAILED;
+        if (!FinitePoint(start) || !FinitePoint(end) || !FinitePoint(normal)) return OCC_FAILED;
+        if (gp_Vec(normal[0], normal[1], normal[2]).Magnitude() < 1e-300) return OCC_FAILED;
         double ref[3];
         Across(normal, ref);
         gp_Circ circ;
-        if (!CircleFrame(centre, normal, ref, radius, &circ)) return KN_FAILED;
+        if (!CircleFrame(centre, normal, ref, radius, &circ)) return OCC_FAILED;
         // Both points pulled onto the circle.
         const gp_Pnt s = ElCLib::Value(ElCLib::Parameter(circ, gp_Pnt(start[0], start[1], start[2])), circ);
         const gp_Pnt e = ElCLib::Value(ElCLib::Parameter(circ, gp_Pnt(end[0], end[1], end[2])), circ);
-        if (!(s.Distance(e) > KN_CURVE_POINT_TOL)) return KN_FAILED;
+        if (!(s.Distance(e) > OCC_CURVE_POINT_TOL)) return OCC_FAILED;
         GC_MakeArcOfCircle arc(circ, s, e, Standard_True);
-        if (!arc.IsDone()) return KN_FAILED;
+        if (!arc.IsDone()) return OCC_FAILED;
         Handle(Geom_BSplineCurve) bs = GeomConvert::CurveToBSplineCurve(arc.Value());
-        if (bs.IsNull()) return KN_FAILED;
+        if (bs.IsNull()) return OCC_FAILED;
         const int32_t rc = Hold(bs, bs->FirstParameter(), bs->LastParameter(), curve);
-        if (rc == KN_OK) {
+        if (rc == OCC_OK) {
             *t0 = bs->FirstParameter();
             *t1 = bs->LastParameter();
         }
@@ -279,17 +279,17 @@ int32_t Kn_MakeArcBCurve(const double centre[3], const double normal[3], double 
     });
 }
 
-int32_t Kn_MakeBezierCurve(const double points[12], int32_t* curve)
+int32_t Occ_MakeBezierCurve(const double points[12], int32_t* curve)
 {
     return GuardCurve(curve, [&]() -> int32_t {
         TColgp_Array1OfPnt poles(1, 4);
         for (int i = 0; i < 4; ++i) {
-            if (!FinitePoint(points + 3 * i)) return KN_FAILED;
+            if (!FinitePoint(points + 3 * i)) return OCC_FAILED;
             poles.SetValue(i + 1, gp_Pnt(points[3 * i], points[3 * i + 1], points[3 * i + 2]));
         }
-        if (poles(1).Distance(poles(4)) <= KN_CURVE_POINT_TOL && poles(1).Distance(poles(2)) <= KN_CURVE_POINT_TOL &&
-            poles(1).Distance(poles(3)) <= KN_CURVE_POINT_TOL)
-            return KN_FAILED;  // all four at one point
+        if (poles(1).Distance(poles(4)) <= OCC_CURVE_POINT_TOL && poles(1).Distance(poles(2)) <= OCC_CURVE_POINT_TOL &&
+            poles(1).Distance(poles(3)) <= OCC_CURVE_POINT_TOL)
+            return OCC_FAILED;  // all four at one point
         Handle(Geom_BezierCurve) c = new Geom_BezierCurve(poles);
         return Hold(c, 0.0, 1.0, curve);
     });
@@ -300,9 +300,9 @@ namespace {
 // *straight when the underlying curve is a line.
 Handle(Geom_BSplineCurve) AsBSpline(int32_t handle, bool* straight)
 {
-    const int32_t cls = Kn_Class(handle);
-    if (cls != KN_CLASS_CURVE && cls != KN_CLASS_EDGE) return nullptr;
-    const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(handle));
+    const int32_t cls = Occ_Class(handle);
+    if (cls != OCC_CLASS_CURVE && cls != OCC_CLASS_EDGE) return nullptr;
+    const TopoDS_Edge e = TopoDS::Edge(Occ_Shape(handle));
     double t0 = 0.0, t1 = 0.0;
     Handle(Geom_Curve) c = BRep_Tool::Curve(e, t0, t1);
     if (c.IsNull() || !(t1 > t0)) return nullptr;
@@ -317,25 +317,25 @@ Handle(Geom_BSplineCurve) AsBSpline(int32_t handle, bool* straight)
 }
 }  // namespace
 
-int32_t Kn_CurveToNurbs(int32_t handle, int32_t maxPoles, int32_t fitPoints, KnBCurveOut* out)
+int32_t Occ_CurveToNurbs(int32_t handle, int32_t maxPoles, int32_t fitPoints, OccBCurveOut* out)
 {
     return GuardCurve(nullptr, [&]() -> int32_t {
-        if (Kn_Class(handle) == KN_CLASS_NONE) return KN_BAD_HANDLE;
+        if (Occ_Class(handle) == OCC_CLASS_NONE) return OCC_BAD_HANDLE;
         bool straight = false;
         Handle(Geom_BSplineCurve) bs = AsBSpline(handle, &straight);
-        if (bs.IsNull()) return KN_FAILED;
+        if (bs.IsNull()) return OCC_FAILED;
         if (maxPoles > 0 && bs->NbPoles() > maxPoles) {
-            if (fitPoints < 2) return KN_FAILED;
+            if (fitPoints < 2) return OCC_FAILED;
             // An interpolating cubic through points evenly spaced in parameter.
             TColgp_Array1OfPnt pts(1, fitPoints);
             const double a = bs->FirstParameter(), b = bs->LastParameter();
             for (int32_t i = 0; i < fitPoints; ++i) pts.SetValue(i + 1, bs->Value(a + (b - a) * i / (fitPoints - 1)));
             GeomAPI_PointsToBSpline fit(pts, 3, 3, GeomAbs_C2, 1e-9);
-            if (!fit.IsDone() || fit.Curve().IsNull() || fit.Curve()->NbPoles() > maxPoles) return KN_FAILED;
+            if (!fit.IsDone() || fit.Curve().IsNull() || fit.Curve()->NbPoles() > maxPoles) return OCC_FAILED;
             bs = fit.Curve();
             straight = false;
         }
-        KnBCurveOut r;
+        OccBCurveOut r;
         r.degree = bs->Degree();
         r.poles = bs->NbPoles();
         r.rational = bs->IsRational();
@@ -354,38 +354,38 @@ int32_t Kn_CurveToNurbs(int32_t handle, int32_t maxPoles, int32_t fitPoints, KnB
         }
         const TColStd_Array1OfReal& flat = bs->KnotSequence();
         r.knots.assign(flat.begin(), flat.end());
-        if (static_cast<int32_t>(r.knots.size()) != r.poles + r.degree + 1) return KN_FAILED;
+        if (static_cast<int32_t>(r.knots.size()) != r.poles + r.degree + 1) return OCC_FAILED;
         if (r.line) {
             // A line's two ends, in the curve's own direction.
             const gp_Pnt s = bs->StartPoint(), e = bs->EndPoint();
             r.vertices = {s.X(), s.Y(), s.Z(), e.X(), e.Y(), e.Z()};
         }
         *out = std::move(r);
-        return KN_OK;
+        return OCC_OK;
     });
 }
 
-int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve)
+int32_t Occ_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve)
 {
     return GuardCurve(curve, [&]() -> int32_t {
-        if (!std::isfinite(gap) || gap < 0.0) return KN_FAILED;
+        if (!std::isfinite(gap) || gap < 0.0) return OCC_FAILED;
         Handle(Geom_BSplineCurve) ca = AsBSpline(a, nullptr), cb = AsBSpline(b, nullptr);
-        if (ca.IsNull() || cb.IsNull()) return KN_FAILED;
+        if (ca.IsNull() || cb.IsNull()) return OCC_FAILED;
         // Turn the first so that the shared point is its end, the second so that it is its start.
         if (ca->StartPoint().Distance(cb->StartPoint()) < gap || ca->StartPoint().Distance(cb->EndPoint()) < gap)
             ca->Reverse();
         if (!(ca->EndPoint().Distance(cb->StartPoint()) <= gap)) cb->Reverse();
         // Curves that do not meet are not joined across the gap.
-        if (!(ca->EndPoint().Distance(cb->StartPoint()) <= gap)) return KN_FAILED;
+        if (!(ca->EndPoint().Distance(cb->StartPoint()) <= gap)) return OCC_FAILED;
         cb->Translate(gp_Vec(cb->StartPoint(), ca->EndPoint()));  // closes the gap within tolerance
         GeomConvert_CompCurveToBSplineCurve join(ca);
-        if (!join.Add(cb, std::max(gap, 1e-12) * 2.0, Standard_True)) return KN_FAILED;
+        if (!join.Add(cb, std::max(gap, 1e-12) * 2.0, Standard_True)) return OCC_FAILED;
         Handle(Geom_BSplineCurve) j = join.BSplineCurve();
-        if (j.IsNull()) return KN_FAILED;
+        if (j.IsNull()) return OCC_FAILED;
         if (j->IsPeriodic()) j->SetNotPeriodic();
         if (j->IsRational() || j->Degree() > 3) {
             GeomConvert_ApproxCurve approx(j, 1e-6, GeomAbs_C1, 200, 3);
-            if (!approx.HasResult()) return KN_FAILED;
+            if (!approx.HasResult()) return OCC_FAILED;
             j = approx.Curve();
         } else if (j->Degree() < 3) {
             j->IncreaseDegree(3);
@@ -394,41 +394,41 @@ int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve)
     });
 }
 
-int32_t Kn_CurveParameter(int32_t curve, const double xyz[3], double* t)
+int32_t Occ_CurveParameter(int32_t curve, const double xyz[3], double* t)
 {
     return GuardCurve(nullptr, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
-        if (c.IsNull()) return KN_BAD_HANDLE;
-        if (!FinitePoint(xyz)) return KN_FAILED;
+        if (c.IsNull()) return OCC_BAD_HANDLE;
+        if (!FinitePoint(xyz)) return OCC_FAILED;
         GeomAPI_ProjectPointOnCurve proj(gp_Pnt(xyz[0], xyz[1], xyz[2]), c, a, b);
-        if (proj.NbPoints() < 1) return KN_FAILED;
+        if (proj.NbPoints() < 1) return OCC_FAILED;
         *t = proj.LowerDistanceParameter();
-        return KN_OK;
+        return OCC_OK;
     });
 }
 
-int32_t Kn_CurveTrim(int32_t curve, double t0, double t1, int32_t* out)
+int32_t Occ_CurveTrim(int32_t curve, double t0, double t1, int32_t* out)
 {
     return GuardCurve(out, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
-        if (c.IsNull()) return KN_BAD_HANDLE;
-        if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return KN_FAILED;
+        if (c.IsNull()) return OCC_BAD_HANDLE;
+        if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return OCC_FAILED;
         // A closed curve may run past its seam; an open one only within its bounds.
         const double tol = 1e-9 * (1.0 + std::fabs(b - a));
-        if (!c->IsPeriodic() && (t0 < c->FirstParameter() - tol || t1 > c->LastParameter() + tol)) return KN_FAILED;
+        if (!c->IsPeriodic() && (t0 < c->FirstParameter() - tol || t1 > c->LastParameter() + tol)) return OCC_FAILED;
         return Hold(Handle(Geom_Curve)::DownCast(c->Copy()), t0, t1, out);
     });
 }
 
-int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out)
+int32_t Occ_CurveScale(int32_t curve, double factor, int32_t* out)
 {
     return GuardCurve(out, [&]() -> int32_t {
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
-        if (c.IsNull()) return KN_BAD_HANDLE;
-        if (!std::isfinite(factor) || !(std::fabs(factor) > 1e-300)) return KN_FAILED;
+        if (c.IsNull()) return OCC_BAD_HANDLE;
+        if (!std::isfinite(factor) || !(std::fabs(factor) > 1e-300)) return OCC_FAILED;
         Handle(Geom_Curve) s = Handle(Geom_Curve)::DownCast(c->Copy());
         gp_Trsf scale;
         scale.SetScale(gp_Pnt(0, 0, 0), factor);
@@ -438,75 +438,75 @@ int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out)
     });
 }
 
-int32_t Kn_MakeEllipseCurve(const double centre[3], const double axis[3], const double major[3], double majorRadius,
-                            double minorRadius, int32_t* curve)
+int32_t Occ_MakeEllipseCurve(const double centre[3], const double axis[3], const double major[3], double majorRadius,
+                             double minorRadius, int32_t* curve)
 {
     return GuardCurve(curve, [&]() -> int32_t {
         if (!FinitePoint(centre) || !FinitePoint(axis) || !FinitePoint(major) || !std::isfinite(majorRadius) ||
-            !std::isfinite(minorRadius) || !(minorRadius > KN_CURVE_POINT_TOL) || majorRadius < minorRadius)
-            return KN_FAILED;
+            !std::isfinite(minorRadius) || !(minorRadius > OCC_CURVE_POINT_TOL) || majorRadius < minorRadius)
+            return OCC_FAILED;
         gp_Circ frame;
-        if (!CircleFrame(centre, axis, major, majorRadius, &frame)) return KN_FAILED;
+        if (!CircleFrame(centre, axis, major, majorRadius, &frame)) return OCC_FAILED;
         Handle(Geom_Ellipse) e = new Geom_Ellipse(gp_Elips(frame.Position(), majorRadius, minorRadius));
         return Hold(e, 0.0, 2.0 * M_PI, curve);
     });
 }
 
-int32_t Kn_MakeBSurface(const KnNurbsForm& form, int32_t* surface)
+int32_t Occ_MakeBSurface(const OccNurbsForm& form, int32_t* surface)
 {
     return GuardCurve(surface, [&]() -> int32_t {
         if (form.degree[0] < 1 || form.degree[1] < 1 || form.degree[0] > Geom_BSplineSurface::MaxDegree() ||
             form.degree[1] > Geom_BSplineSurface::MaxDegree())
-            return KN_FAILED;
+            return OCC_FAILED;
         const int64_t n = static_cast<int64_t>(form.count[0]) * form.count[1] * form.dim;
         for (int64_t i = 0; form.vertices != nullptr && i < n; ++i)
-            if (!std::isfinite(form.vertices[i])) return KN_FAILED;
-        Handle(Geom_BSplineSurface) surf = Kn_NurbsSurface(form);
-        if (surf.IsNull()) return KN_FAILED;
+            if (!std::isfinite(form.vertices[i])) return OCC_FAILED;
+        Handle(Geom_BSplineSurface) surf = Occ_NurbsSurface(form);
+        if (surf.IsNull()) return OCC_FAILED;
         BRepBuilderAPI_MakeFace face(surf, 1e-7);
-        if (!face.IsDone()) return KN_FAILED;
-        *surface = Kn_HandleOf(face.Face(), KN_CLASS_SURFACE);
-        return *surface != 0 ? KN_OK : KN_FAILED;
+        if (!face.IsDone()) return OCC_FAILED;
+        *surface = Occ_HandleOf(face.Face(), OCC_CLASS_SURFACE);
+        return *surface != 0 ? OCC_OK : OCC_FAILED;
     });
 }
 
-int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body)
+int32_t Occ_SurfaceSheet(int32_t surface, const double box[4], int32_t* body)
 {
     return GuardCurve(body, [&]() -> int32_t {
-        if (Kn_Class(surface) != KN_CLASS_SURFACE) return KN_BAD_HANDLE;
+        if (Occ_Class(surface) != OCC_CLASS_SURFACE) return OCC_BAD_HANDLE;
         for (int i = 0; i < 4; ++i)
-            if (!std::isfinite(box[i])) return KN_FAILED;
-        if (!(box[2] > box[0]) || !(box[3] > box[1])) return KN_FAILED;
-        Handle(Geom_Surface) surf = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
-        if (surf.IsNull()) return KN_FAILED;
+            if (!std::isfinite(box[i])) return OCC_FAILED;
+        if (!(box[2] > box[0]) || !(box[3] > box[1])) return OCC_FAILED;
+        Handle(Geom_Surface) surf = BRep_Tool::Surface(TopoDS::Face(Occ_Shape(surface)));
+        if (surf.IsNull()) return OCC_FAILED;
         // A box beyond the surface's own range crashes the kit's face maker: refused here.
         double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
         surf->Bounds(u0, u1, v0, v1);
         const double tu = 1e-9 * (1.0 + std::fabs(u1 - u0)), tv = 1e-9 * (1.0 + std::fabs(v1 - v0));
-        if (box[0] < u0 - tu || box[2] > u1 + tu || box[1] < v0 - tv || box[3] > v1 + tv) return KN_FAILED;
+        if (box[0] < u0 - tu || box[2] > u1 + tu || box[1] < v0 - tv || box[3] > v1 + tv) return OCC_FAILED;
         BRepBuilderAPI_MakeFace face(surf, box[0], box[2], box[1], box[3], 1e-7);
-        if (!face.IsDone()) return KN_FAILED;
-        return Kn_Finish(Kn_SheetOfFace(face.Face()), body);
+        if (!face.IsDone()) return OCC_FAILED;
+        return Occ_Finish(Occ_SheetOfFace(face.Face()), body);
     });
 }
 
-int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result)
+int32_t Occ_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result)
 {
     return GuardCurve(result, [&]() -> int32_t {
-        if (Kn_Class(edge) != KN_CLASS_EDGE) return KN_BAD_HANDLE;
-        const int32_t body = Kn_OwningBody(edge);
-        if (Kn_Class(body) != KN_CLASS_BODY || !FinitePoint(xyz) || !(tolerance >= 0.0)) return KN_FAILED;
+        if (Occ_Class(edge) != OCC_CLASS_EDGE) return OCC_BAD_HANDLE;
+        const int32_t body = Occ_OwningBody(edge);
+        if (Occ_Class(body) != OCC_CLASS_BODY || !FinitePoint(xyz) || !(tolerance >= 0.0)) return OCC_FAILED;
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(edge, &a, &b);
-        if (c.IsNull()) return KN_FAILED;
+        if (c.IsNull()) return OCC_FAILED;
         GeomAPI_ProjectPointOnCurve proj(gp_Pnt(xyz[0], xyz[1], xyz[2]), c, a, b);
-        if (proj.NbPoints() < 1 || proj.LowerDistance() > tolerance) return KN_FAILED;
+        if (proj.NbPoints() < 1 || proj.LowerDistance() > tolerance) return OCC_FAILED;
         const double t = proj.LowerDistanceParameter();
         const gp_Pnt at = c->Value(t);
-        if (at.Distance(c->Value(a)) <= 1e-7 || at.Distance(c->Value(b)) <= 1e-7) return KN_FAILED;
+        if (at.Distance(c->Value(a)) <= 1e-7 || at.Distance(c->Value(b)) <= 1e-7) return OCC_FAILED;
         TopoDS_Vertex v;
         BRep_Builder().MakeVertex(v, at, 1e-7);
-        const TopoDS_Shape whole = Kn_Shape(body);
+        const TopoDS_Shape whole = Occ_Shape(body);
         TopTools_ListOfShape args, tools;
         args.Append(whole);
         tools.Append(v);
@@ -514,75 +514,75 @@ int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_
         split.SetArguments(args);
         split.SetTools(tools);
         split.Build();
-        if (!split.IsDone() || split.HasErrors()) return KN_FAILED;
+        if (!split.IsDone() || split.HasErrors()) return OCC_FAILED;
         const TopoDS_Shape r = split.Shape();
         TopTools_IndexedMapOfShape before, after;
         TopExp::MapShapes(whole, TopAbs_EDGE, before);
         TopExp::MapShapes(r, TopAbs_EDGE, after);
-        if (after.Extent() != before.Extent() + 1) return KN_FAILED;  // the edge was not split in two
-        Kn_CarryAttributes(whole, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            Kn_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
+        if (after.Extent() != before.Extent() + 1) return OCC_FAILED;  // the edge was not split in two
+        Occ_CarryAttributes(whole, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Occ_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
         });
-        return Kn_Finish(r, result);
+        return Occ_Finish(r, result);
     });
 }
 
-int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve)
+int32_t Occ_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve)
 {
     return GuardCurve(curve, [&]() -> int32_t {
-        if (Kn_Class(face) != KN_CLASS_FACE && Kn_Class(face) != KN_CLASS_SURFACE) return KN_BAD_HANDLE;
-        if (!std::isfinite(value)) return KN_FAILED;
-        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        if (Occ_Class(face) != OCC_CLASS_FACE && Occ_Class(face) != OCC_CLASS_SURFACE) return OCC_BAD_HANDLE;
+        if (!std::isfinite(value)) return OCC_FAILED;
+        const TopoDS_Face f = TopoDS::Face(Occ_Shape(face));
         Handle(Geom_Surface) s = BRep_Tool::Surface(f);
-        if (s.IsNull()) return KN_FAILED;
+        if (s.IsNull()) return OCC_FAILED;
         double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
         BRepTools::UVBounds(f, u0, u1, v0, v1);
         const double lo = constantU ? u0 : v0, hi = constantU ? u1 : v1;
         const double tol = 1e-9 * (1.0 + std::fabs(hi - lo));
-        if (value < lo - tol || value > hi + tol) return KN_FAILED;
+        if (value < lo - tol || value > hi + tol) return OCC_FAILED;
         Handle(Geom_Curve) iso = constantU ? s->UIso(value) : s->VIso(value);
         const double a = constantU ? v0 : u0, b = constantU ? v1 : u1;
-        if (iso.IsNull() || !(b > a)) return KN_FAILED;
+        if (iso.IsNull() || !(b > a)) return OCC_FAILED;
         Handle(Geom_BSplineCurve) bs = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(iso, a, b));
-        if (bs.IsNull()) return KN_FAILED;
+        if (bs.IsNull()) return OCC_FAILED;
         return Hold(bs, bs->FirstParameter(), bs->LastParameter(), curve);
     });
 }
 
-int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result)
+int32_t Occ_ImprintCurve(int32_t body, int32_t curve, int32_t* result)
 {
     return GuardCurve(result, [&]() -> int32_t {
-        if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;
-        const TopoDS_Shape whole = Kn_Shape(body);
+        if (Occ_Class(body) != OCC_CLASS_BODY || Occ_Class(curve) != OCC_CLASS_CURVE) return OCC_BAD_HANDLE;
+        const TopoDS_Shape whole = Occ_Shape(body);
         TopTools_ListOfShape args, tools;
         args.Append(whole);
-        tools.Append(Kn_Shape(curve));
+        tools.Append(Occ_Shape(curve));
         BRepAlgoAPI_Splitter split;
         split.SetArguments(args);
         split.SetTools(tools);
         split.SetFuzzyValue(1e-7);
         split.Build();
-        if (!split.IsDone() || split.HasErrors()) return KN_FAILED;
+        if (!split.IsDone() || split.HasErrors()) return OCC_FAILED;
         const TopoDS_Shape r = split.Shape();
         TopTools_IndexedMapOfShape before, after;
         TopExp::MapShapes(whole, TopAbs_EDGE, before);
         TopExp::MapShapes(r, TopAbs_EDGE, after);
-        if (after.Extent() <= before.Extent()) return KN_FAILED;
-        Kn_CarryAttributes(whole, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            Kn_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
+        if (after.Extent() <= before.Extent()) return OCC_FAILED;
+        Occ_CarryAttributes(whole, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Occ_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
         });
-        return Kn_Finish(r, result);
+        return Occ_Finish(r, result);
     });
 }
 
-int32_t Kn_MakeWireBody(int32_t curve, int32_t* body)
+int32_t Occ_MakeWireBody(int32_t curve, int32_t* body)
 {
     return GuardCurve(body, [&]() -> int32_t {
-        if (Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;
+        if (Occ_Class(curve) != OCC_CLASS_CURVE) return OCC_BAD_HANDLE;
         // A copy: the wire body does not share its edge with the free curve.
-        const TopoDS_Shape edge = BRepBuilderAPI_Copy(Kn_Shape(curve)).Shape();
+        const TopoDS_Shape edge = BRepBuilderAPI_Copy(Occ_Shape(curve)).Shape();
         BRepBuilderAPI_MakeWire wire(TopoDS::Edge(edge));
-        if (!wire.IsDone()) return KN_FAILED;
-        return Kn_Finish(wire.Wire(), body);
+        if (!wire.IsDone()) return OCC_FAILED;
+        return Occ_Finish(wire.Wire(), body);
     });
 }

@@ -43,8 +43,8 @@ bool Finite3(const double p[3]) { return Finite(p[0]) && Finite(p[1]) && Finite(
 // The face of a handle with its surface; false for another kind or a face without one.
 bool FaceSurface(int32_t face, TopoDS_Face* f, Handle(Geom_Surface) * s, TopLoc_Location* loc)
 {
-    if (Kn_Class(face) != KN_CLASS_FACE) return false;
-    *f = TopoDS::Face(Kn_Shape(face));
+    if (Occ_Class(face) != OCC_CLASS_FACE) return false;
+    *f = TopoDS::Face(Occ_Shape(face));
     *s = BRep_Tool::Surface(*f, *loc);
     return !s->IsNull();
 }
@@ -84,8 +84,8 @@ template <class R, class F> R Guard(R failure, F work)
 
 int32_t OwnedHandle(const TopoDS_Shape& s, int32_t cls, int32_t body)
 {
-    const int32_t h = Kn_HandleOf(s, cls);
-    Kn_BindOwner(h, body);
+    const int32_t h = Occ_HandleOf(s, cls);
+    Occ_BindOwner(h, body);
     return h;
 }
 
@@ -93,14 +93,14 @@ int32_t OwnedHandle(const TopoDS_Shape& s, int32_t cls, int32_t body)
 TopoDS_Face FaceOfWire(int32_t loop, int32_t* faceHandle)
 {
     *faceHandle = 0;
-    if (Kn_Class(loop) != KN_CLASS_LOOP) return TopoDS_Face();
-    const int32_t body = Kn_OwningBody(loop);
+    if (Occ_Class(loop) != OCC_CLASS_LOOP) return TopoDS_Face();
+    const int32_t body = Occ_OwningBody(loop);
     if (body == 0) return TopoDS_Face();
-    const TopoDS_Shape w = Kn_Shape(loop);
-    for (TopExp_Explorer f(Kn_Shape(body), TopAbs_FACE); f.More(); f.Next())
+    const TopoDS_Shape w = Occ_Shape(loop);
+    for (TopExp_Explorer f(Occ_Shape(body), TopAbs_FACE); f.More(); f.Next())
         for (TopExp_Explorer x(f.Current(), TopAbs_WIRE); x.More(); x.Next())
             if (x.Current().IsSame(w)) {
-                *faceHandle = OwnedHandle(f.Current(), KN_CLASS_FACE, body);
+                *faceHandle = OwnedHandle(f.Current(), OCC_CLASS_FACE, body);
                 return TopoDS::Face(f.Current());
             }
     return TopoDS_Face();
@@ -147,7 +147,7 @@ int32_t KindOf(GeomAbs_SurfaceType t)
 // The cached face of a handle (one look-up when it is the last face); null for another kind.
 const FaceCache* CachedFace(int32_t face)
 {
-    const TopoDS_Shape* found = Kn_Tables().shapes.Seek(face);  // no copy: this runs for every point
+    const TopoDS_Shape* found = Occ_Tables().shapes.Seek(face);  // no copy: this runs for every point
     if (found == nullptr || found->IsNull() || found->ShapeType() != TopAbs_FACE) return nullptr;
     const TopoDS_Shape& s = *found;
     if (s_faceCache.shape.IsEqual(s)) return &s_faceCache;
@@ -163,26 +163,26 @@ const FaceCache* CachedFace(int32_t face)
 }
 }  // namespace
 
-int32_t Kn_FaceSurfaceKind(int32_t face)
+int32_t Occ_FaceSurfaceKind(int32_t face)
 {
     const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
     return c != nullptr ? c->kind : 0;
 }
 
-bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale)
+bool Occ_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale)
 {
     const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
     if (c == nullptr) return false;
     *kind = c->kind;
     // Straight from the tables: this runs once for every point a mesher evaluates.
-    const KnTables& t = Kn_Tables();
-    const KnAttrValue* r = t.attrs[KN_ATTR_RP].Seek(c->shape);
+    const OccTables& t = Occ_Tables();
+    const OccAttrValue* r = t.attrs[OCC_ATTR_RP].Seek(c->shape);
     *rp = r != nullptr && Finite(r->r) && r->r > 0.0 ? r->r : 1.0;
     *scale = 1.0;
-    const int32_t body = Kn_OwnerOf(face);
+    const int32_t body = Occ_OwnerOf(face);
     // Owners are only ever bodies; a dead one has no shape.
     if (const TopoDS_Shape* b = body != 0 ? t.shapes.Seek(body) : nullptr) {
-        const KnAttrValue* sc = t.attrs[KN_ATTR_SC].Seek(*b);
+        const OccAttrValue* sc = t.attrs[OCC_ATTR_SC].Seek(*b);
         if (sc != nullptr && Finite(sc->r) && sc->r > 0.0) *scale = sc->r;
     }
     return true;
@@ -190,7 +190,7 @@ bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale)
 
 // ---------------------------------------------------------------- faces
 
-bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], double dv[3])
+bool Occ_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], double dv[3])
 {
     if (!Finite(u) || !Finite(v)) return false;
     return Guard(false, [&] {
@@ -212,7 +212,7 @@ bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], 
     });
 }
 
-bool Kn_FaceNormal(int32_t face, double u, double v, double n[3])
+bool Occ_FaceNormal(int32_t face, double u, double v, double n[3])
 {
     if (!Finite(u) || !Finite(v)) return false;
     return Guard(false, [&] {
@@ -225,7 +225,7 @@ bool Kn_FaceNormal(int32_t face, double u, double v, double n[3])
         if (nv.Magnitude() < 1e-300) {
             // A pole: the normal of a point just inside the parameter box.
             double box[4];
-            if (!Kn_FaceUVBox(face, box)) return false;
+            if (!Occ_FaceUVBox(face, box)) return false;
             const double eu = 1e-7 * (box[1] - box[0]), ev = 1e-7 * (box[3] - box[2]);
             c->surface.D1(std::clamp(u, box[0] + eu, box[1] - eu), std::clamp(v, box[2] + ev, box[3] - ev), p, du, dv);
             nv = du.Crossed(dv);
@@ -239,12 +239,12 @@ bool Kn_FaceNormal(int32_t face, double u, double v, double n[3])
     });
 }
 
-bool Kn_FaceUVBox(int32_t face, double box[4])
+bool Occ_FaceUVBox(int32_t face, double box[4])
 {
     return Guard(false, [&] {
-        if (Kn_Class(face) != KN_CLASS_FACE) return false;
+        if (Occ_Class(face) != OCC_CLASS_FACE) return false;
         double b[4];
-        BRepTools::UVBounds(TopoDS::Face(Kn_Shape(face)), b[0], b[1], b[2], b[3]);
+        BRepTools::UVBounds(TopoDS::Face(Occ_Shape(face)), b[0], b[1], b[2], b[3]);
         for (double x : b)
             if (!Finite(x)) return false;
         std::copy(b, b + 4, box);
@@ -252,7 +252,7 @@ bool Kn_FaceUVBox(int32_t face, double box[4])
     });
 }
 
-bool Kn_SurfaceProject(int32_t face, const double xyz[3], double uv[2])
+bool Occ_SurfaceProject(int32_t face, const double xyz[3], double uv[2])
 {
     if (!Finite3(xyz)) return false;
     return Guard(false, [&] {
@@ -263,7 +263,7 @@ bool Kn_SurfaceProject(int32_t face, const double xyz[3], double uv[2])
     });
 }
 
-bool Kn_FaceProject(int32_t face, const double xyz[3], double uv[2])
+bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
 {
     if (!Finite3(xyz)) return false;
     return Guard(false, [&] {
@@ -284,14 +284,14 @@ bool Kn_FaceProject(int32_t face, const double xyz[3], double uv[2])
     });
 }
 
-bool Kn_FaceClosed(int32_t face, bool closed[2], double range[4])
+bool Occ_FaceClosed(int32_t face, bool closed[2], double range[4])
 {
     closed[0] = closed[1] = false;
     return Guard(false, [&] {
-        if (Kn_Class(face) != KN_CLASS_FACE) return false;
+        if (Occ_Class(face) != OCC_CLASS_FACE) return false;
         double box[4];
-        if (!Kn_FaceUVBox(face, box)) return false;
-        BRepAdaptor_Surface ad(TopoDS::Face(Kn_Shape(face)), Standard_False);
+        if (!Occ_FaceUVBox(face, box)) return false;
+        BRepAdaptor_Surface ad(TopoDS::Face(Occ_Shape(face)), Standard_False);
         const double periods[2] = {ad.IsUPeriodic() ? ad.UPeriod()
                                    : ad.IsUClosed() ? ad.LastUParameter() - ad.FirstUParameter()
                                                     : 0.0,
@@ -308,12 +308,12 @@ bool Kn_FaceClosed(int32_t face, bool closed[2], double range[4])
     });
 }
 
-bool Kn_FacePole(int32_t face, double* value, int32_t* dir)
+bool Occ_FacePole(int32_t face, double* value, int32_t* dir)
 {
     return Guard(false, [&] {
         double box[4];
-        if (!Kn_FaceUVBox(face, box)) return false;
-        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        if (!Occ_FaceUVBox(face, box)) return false;
+        const TopoDS_Face f = TopoDS::Face(Occ_Shape(face));
         BRepAdaptor_Surface ad(f, Standard_False);
         switch (ad.GetType()) {
         case GeomAbs_Cone: {
@@ -343,7 +343,7 @@ bool Kn_FacePole(int32_t face, double* value, int32_t* dir)
                 if (line.Distance(p) > 1e-7 * (1.0 + p.Distance(axis.Location()))) continue;
                 const double xyz[3] = {p.X(), p.Y(), p.Z()};
                 double uv[2];
-                if (!Kn_SurfaceProject(face, xyz, uv)) return false;
+                if (!Occ_SurfaceProject(face, xyz, uv)) return false;
                 *value = uv[1];
                 *dir = 1;
                 return true;
@@ -355,18 +355,18 @@ bool Kn_FacePole(int32_t face, double* value, int32_t* dir)
     });
 }
 
-bool Kn_FaceContains(int32_t face, double u, double v)
+bool Occ_FaceContains(int32_t face, double u, double v)
 {
     if (!Finite(u) || !Finite(v)) return false;
     return Guard(false, [&] {
-        if (Kn_Class(face) != KN_CLASS_FACE) return false;
-        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        if (Occ_Class(face) != OCC_CLASS_FACE) return false;
+        const TopoDS_Face f = TopoDS::Face(Occ_Shape(face));
         BRepClass_FaceClassifier c(f, gp_Pnt2d(u, v), 1e-9);
         return c.State() == TopAbs_IN || c.State() == TopAbs_ON;
     });
 }
 
-bool Kn_FacePlanar(int32_t face, double normal[3])
+bool Occ_FacePlanar(int32_t face, double normal[3])
 {
     return Guard(false, [&] {
         TopoDS_Face f;
@@ -375,18 +375,18 @@ bool Kn_FacePlanar(int32_t face, double normal[3])
         if (!FaceSurface(face, &f, &s, &loc)) return false;
         if (!GeomLib_IsPlanarSurface(s, 1e-9).IsPlanar()) return false;
         double box[4];
-        if (!Kn_FaceUVBox(face, box)) return false;
-        return Kn_FaceNormal(face, 0.5 * (box[0] + box[1]), 0.5 * (box[2] + box[3]), normal);
+        if (!Occ_FaceUVBox(face, box)) return false;
+        return Occ_FaceNormal(face, 0.5 * (box[0] + box[1]), 0.5 * (box[2] + box[3]), normal);
     });
 }
 
 // ---------------------------------------------------------------- edges
 
-bool Kn_EdgeInterval(int32_t edge, double* t0, double* t1, bool* reversed)
+bool Occ_EdgeInterval(int32_t edge, double* t0, double* t1, bool* reversed)
 {
     return Guard(false, [&] {
-        if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
-        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        if (Occ_Class(edge) != OCC_CLASS_EDGE) return false;
+        const TopoDS_Edge e = TopoDS::Edge(Occ_Shape(edge));
         TopLoc_Location loc;
         double f = 0, l = 0;
         if (BRep_Tool::Curve(e, loc, f, l).IsNull()) return false;
@@ -397,14 +397,14 @@ bool Kn_EdgeInterval(int32_t edge, double* t0, double* t1, bool* reversed)
     });
 }
 
-bool Kn_EdgeCurveEval(int32_t edge, double t, double xyz[3], double tangent[3])
+bool Occ_EdgeCurveEval(int32_t edge, double t, double xyz[3], double tangent[3])
 {
     if (!Finite(t)) return false;
     return Guard(false, [&] {
-        if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
+        if (Occ_Class(edge) != OCC_CLASS_EDGE) return false;
         TopLoc_Location loc;
         double f = 0, l = 0;
-        const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(Kn_Shape(edge)), loc, f, l);
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(Occ_Shape(edge)), loc, f, l);
         if (c.IsNull()) return false;
         gp_Pnt p;
         gp_Vec d;
@@ -422,14 +422,14 @@ bool Kn_EdgeCurveEval(int32_t edge, double t, double xyz[3], double tangent[3])
     });
 }
 
-bool Kn_EdgeNearest(int32_t edge, const double xyz[3], double* t, double* period)
+bool Occ_EdgeNearest(int32_t edge, const double xyz[3], double* t, double* period)
 {
     if (!Finite3(xyz)) return false;
     return Guard(false, [&] {
-        if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
+        if (Occ_Class(edge) != OCC_CLASS_EDGE) return false;
         TopLoc_Location loc;
         double f = 0, l = 0;
-        const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(Kn_Shape(edge)), loc, f, l);
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(Occ_Shape(edge)), loc, f, l);
         if (c.IsNull()) return false;
         GeomAPI_ProjectPointOnCurve proj(ToLocal(xyz, loc), c);
         if (proj.NbPoints() == 0) return false;
@@ -439,11 +439,11 @@ bool Kn_EdgeNearest(int32_t edge, const double xyz[3], double* t, double* period
     });
 }
 
-double Kn_EdgeLength(int32_t edge)
+double Occ_EdgeLength(int32_t edge)
 {
     return Guard(0.0, [&] {
-        if (Kn_Class(edge) != KN_CLASS_EDGE) return 0.0;
-        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        if (Occ_Class(edge) != OCC_CLASS_EDGE) return 0.0;
+        const TopoDS_Edge e = TopoDS::Edge(Occ_Shape(edge));
         if (BRep_Tool::Degenerated(e)) return 0.0;
         TopLoc_Location loc;
         double f = 0, l = 0;
@@ -454,13 +454,13 @@ double Kn_EdgeLength(int32_t edge)
 
 // ---------------------------------------------------------------- loops
 
-int32_t Kn_FaceLoops(int32_t face, std::vector<int32_t>* loops)
+int32_t Occ_FaceLoops(int32_t face, std::vector<int32_t>* loops)
 {
     loops->clear();
-    if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
-    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
-        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
-        const int32_t body = Kn_OwningBody(face);
+    if (Occ_Class(face) != OCC_CLASS_FACE) return OCC_BAD_HANDLE;
+    return Guard(static_cast<int32_t>(OCC_FAILED), [&] {
+        const TopoDS_Face f = TopoDS::Face(Occ_Shape(face));
+        const int32_t body = Occ_OwningBody(face);
         std::vector<TopoDS_Shape> wires;
         for (TopExp_Explorer x(f, TopAbs_WIRE); x.More(); x.Next()) wires.push_back(x.Current());
         size_t outer = 0;
@@ -478,50 +478,50 @@ int32_t Kn_FaceLoops(int32_t face, std::vector<int32_t>* loops)
                 }
             }
         }
-        if (!wires.empty()) loops->push_back(OwnedHandle(wires[outer], KN_CLASS_LOOP, body));
+        if (!wires.empty()) loops->push_back(OwnedHandle(wires[outer], OCC_CLASS_LOOP, body));
         for (size_t i = 0; i < wires.size(); ++i)
-            if (i != outer) loops->push_back(OwnedHandle(wires[i], KN_CLASS_LOOP, body));
-        return static_cast<int32_t>(KN_OK);
+            if (i != outer) loops->push_back(OwnedHandle(wires[i], OCC_CLASS_LOOP, body));
+        return static_cast<int32_t>(OCC_OK);
     });
 }
 
-int32_t Kn_LoopFace(int32_t loop)
+int32_t Occ_LoopFace(int32_t loop)
 {
     int32_t face = 0;
     Guard(false, [&] { return !FaceOfWire(loop, &face).IsNull(); });
     return face;
 }
 
-bool Kn_LoopIsInner(int32_t loop)
+bool Occ_LoopIsInner(int32_t loop)
 {
-    const int32_t face = Kn_LoopFace(loop);
+    const int32_t face = Occ_LoopFace(loop);
     if (face == 0) return false;
     std::vector<int32_t> loops;
-    if (Kn_FaceLoops(face, &loops) != KN_OK) return false;
+    if (Occ_FaceLoops(face, &loops) != OCC_OK) return false;
     return loops.size() > 1 && loops[0] != loop;
 }
 
-int32_t Kn_LoopEdges(int32_t loop, std::vector<int32_t>* edges, std::vector<bool>* reversed)
+int32_t Occ_LoopEdges(int32_t loop, std::vector<int32_t>* edges, std::vector<bool>* reversed)
 {
     edges->clear();
     reversed->clear();
-    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
+    return Guard(static_cast<int32_t>(OCC_FAILED), [&] {
         int32_t face = 0;
         const TopoDS_Face f = FaceOfWire(loop, &face);
-        if (f.IsNull()) return static_cast<int32_t>(KN_BAD_HANDLE);
-        const int32_t body = Kn_OwningBody(loop);
-        const TopoDS_Shape target = Kn_Shape(loop);
+        if (f.IsNull()) return static_cast<int32_t>(OCC_BAD_HANDLE);
+        const int32_t body = Occ_OwningBody(loop);
+        const TopoDS_Shape target = Occ_Shape(loop);
         for (TopExp_Explorer x(f, TopAbs_WIRE); x.More(); x.Next()) {
             if (!x.Current().IsSame(target)) continue;
             for (BRepTools_WireExplorer w(TopoDS::Wire(x.Current()), f); w.More(); w.Next()) {
                 const TopoDS_Edge& e = w.Current();
-                const int32_t h = OwnedHandle(e, KN_CLASS_EDGE, body);
+                const int32_t h = OwnedHandle(e, OCC_CLASS_EDGE, body);
                 edges->push_back(h);
-                reversed->push_back(e.Orientation() != Kn_Shape(h).Orientation());
+                reversed->push_back(e.Orientation() != Occ_Shape(h).Orientation());
             }
             break;
         }
-        return static_cast<int32_t>(KN_OK);
+        return static_cast<int32_t>(OCC_OK);
     });
 }
 
@@ -531,13 +531,13 @@ int32_t Ancestors(int32_t part, int32_t partClass, TopAbs_ShapeEnum partKind, To
                   std::vector<int32_t>* out)
 {
     out->clear();
-    if (Kn_Class(part) != partClass) return KN_BAD_HANDLE;
-    const int32_t body = Kn_OwningBody(part);
-    if (body == 0) return KN_BAD_HANDLE;
-    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
-        const TopoDS_Shape s = Kn_Shape(part);
+    if (Occ_Class(part) != partClass) return OCC_BAD_HANDLE;
+    const int32_t body = Occ_OwningBody(part);
+    if (body == 0) return OCC_BAD_HANDLE;
+    return Guard(static_cast<int32_t>(OCC_FAILED), [&] {
+        const TopoDS_Shape s = Occ_Shape(part);
         TopTools_IndexedMapOfShape seen;
-        for (TopExp_Explorer a(Kn_Shape(body), kind); a.More(); a.Next()) {
+        for (TopExp_Explorer a(Occ_Shape(body), kind); a.More(); a.Next()) {
             if (seen.Contains(a.Current())) continue;
             for (TopExp_Explorer x(a.Current(), partKind); x.More(); x.Next())
                 if (x.Current().IsSame(s)) {
@@ -546,77 +546,77 @@ int32_t Ancestors(int32_t part, int32_t partClass, TopAbs_ShapeEnum partKind, To
                     break;
                 }
         }
-        return static_cast<int32_t>(KN_OK);
+        return static_cast<int32_t>(OCC_OK);
     });
 }
 }  // namespace
 
-int32_t Kn_EdgeFaces(int32_t edge, std::vector<int32_t>* faces)
+int32_t Occ_EdgeFaces(int32_t edge, std::vector<int32_t>* faces)
 {
-    return Ancestors(edge, KN_CLASS_EDGE, TopAbs_EDGE, TopAbs_FACE, KN_CLASS_FACE, faces);
+    return Ancestors(edge, OCC_CLASS_EDGE, TopAbs_EDGE, TopAbs_FACE, OCC_CLASS_FACE, faces);
 }
 
-int32_t Kn_EdgeLoops(int32_t edge, std::vector<int32_t>* loops)
+int32_t Occ_EdgeLoops(int32_t edge, std::vector<int32_t>* loops)
 {
-    return Ancestors(edge, KN_CLASS_EDGE, TopAbs_EDGE, TopAbs_WIRE, KN_CLASS_LOOP, loops);
+    return Ancestors(edge, OCC_CLASS_EDGE, TopAbs_EDGE, TopAbs_WIRE, OCC_CLASS_LOOP, loops);
 }
 
-int32_t Kn_EdgeUseCount(int32_t edge)
+int32_t Occ_EdgeUseCount(int32_t edge)
 {
-    if (Kn_Class(edge) != KN_CLASS_EDGE) return 0;
-    const int32_t body = Kn_OwningBody(edge);
+    if (Occ_Class(edge) != OCC_CLASS_EDGE) return 0;
+    const int32_t body = Occ_OwningBody(edge);
     if (body == 0) return 0;
     return Guard(0, [&] {
-        const TopoDS_Shape e = Kn_Shape(edge);
+        const TopoDS_Shape e = Occ_Shape(edge);
         int32_t uses = 0;
-        for (TopExp_Explorer f(Kn_Shape(body), TopAbs_FACE); f.More(); f.Next())
+        for (TopExp_Explorer f(Occ_Shape(body), TopAbs_FACE); f.More(); f.Next())
             for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More(); x.Next()) uses += x.Current().IsSame(e) ? 1 : 0;
         return uses;
     });
 }
 
-int32_t Kn_FaceEdges(int32_t face, std::vector<int32_t>* edges)
+int32_t Occ_FaceEdges(int32_t face, std::vector<int32_t>* edges)
 {
     edges->clear();
-    if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
-    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
-        const int32_t body = Kn_OwningBody(face);
+    if (Occ_Class(face) != OCC_CLASS_FACE) return OCC_BAD_HANDLE;
+    return Guard(static_cast<int32_t>(OCC_FAILED), [&] {
+        const int32_t body = Occ_OwningBody(face);
         TopTools_IndexedMapOfShape map;
-        TopExp::MapShapes(Kn_Shape(face), TopAbs_EDGE, map);
-        for (int32_t i = 1; i <= map.Extent(); ++i) edges->push_back(OwnedHandle(map(i), KN_CLASS_EDGE, body));
-        return static_cast<int32_t>(KN_OK);
+        TopExp::MapShapes(Occ_Shape(face), TopAbs_EDGE, map);
+        for (int32_t i = 1; i <= map.Extent(); ++i) edges->push_back(OwnedHandle(map(i), OCC_CLASS_EDGE, body));
+        return static_cast<int32_t>(OCC_OK);
     });
 }
 
-int32_t Kn_BodyLoops(int32_t body, std::vector<int32_t>* loops)
+int32_t Occ_BodyLoops(int32_t body, std::vector<int32_t>* loops)
 {
     loops->clear();
     std::vector<int32_t> faces, one;
-    if (Kn_Class(body) == KN_CLASS_FACE) faces.push_back(body);
-    else if (Kn_Parts(body, KN_CLASS_FACE, &faces) != KN_OK) return KN_BAD_HANDLE;
+    if (Occ_Class(body) == OCC_CLASS_FACE) faces.push_back(body);
+    else if (Occ_Parts(body, OCC_CLASS_FACE, &faces) != OCC_OK) return OCC_BAD_HANDLE;
     for (int32_t f : faces) {
-        if (Kn_FaceLoops(f, &one) != KN_OK) return KN_FAILED;
+        if (Occ_FaceLoops(f, &one) != OCC_OK) return OCC_FAILED;
         loops->insert(loops->end(), one.begin(), one.end());
     }
-    return KN_OK;
+    return OCC_OK;
 }
 
-int32_t Kn_PartsOf(int32_t entity, int32_t cls, std::vector<int32_t>* out)
+int32_t Occ_PartsOf(int32_t entity, int32_t cls, std::vector<int32_t>* out)
 {
     out->clear();
-    const int32_t own = Kn_Class(entity);
-    if (own == KN_CLASS_BODY) return Kn_Parts(entity, cls, out);
-    if (own == KN_CLASS_VERTEX && cls == KN_CLASS_EDGE)
-        return Ancestors(entity, KN_CLASS_VERTEX, TopAbs_VERTEX, TopAbs_EDGE, KN_CLASS_EDGE, out);
-    if (own == KN_CLASS_EDGE && cls == KN_CLASS_FACE) return Kn_EdgeFaces(entity, out);
-    const bool inside = (own == KN_CLASS_FACE && (cls == KN_CLASS_EDGE || cls == KN_CLASS_VERTEX)) ||
-                        (own == KN_CLASS_EDGE && cls == KN_CLASS_VERTEX);
-    if (!inside) return KN_BAD_HANDLE;
-    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
-        const int32_t body = Kn_OwningBody(entity);
+    const int32_t own = Occ_Class(entity);
+    if (own == OCC_CLASS_BODY) return Occ_Parts(entity, cls, out);
+    if (own == OCC_CLASS_VERTEX && cls == OCC_CLASS_EDGE)
+        return Ancestors(entity, OCC_CLASS_VERTEX, TopAbs_VERTEX, TopAbs_EDGE, OCC_CLASS_EDGE, out);
+    if (own == OCC_CLASS_EDGE && cls == OCC_CLASS_FACE) return Occ_EdgeFaces(entity, out);
+    const bool inside = (own == OCC_CLASS_FACE && (cls == OCC_CLASS_EDGE || cls == OCC_CLASS_VERTEX)) ||
+                        (own == OCC_CLASS_EDGE && cls == OCC_CLASS_VERTEX);
+    if (!inside) return OCC_BAD_HANDLE;
+    return Guard(static_cast<int32_t>(OCC_FAILED), [&] {
+        const int32_t body = Occ_OwningBody(entity);
         TopTools_IndexedMapOfShape map;
-        TopExp::MapShapes(Kn_Shape(entity), cls == KN_CLASS_EDGE ? TopAbs_EDGE : TopAbs_VERTEX, map);
+        TopExp::MapShapes(Occ_Shape(entity), cls == OCC_CLASS_EDGE ? TopAbs_EDGE : TopAbs_VERTEX, map);
         for (int32_t i = 1; i <= map.Extent(); ++i) out->push_back(OwnedHandle(map(i), cls, body));
-        return static_cast<int32_t>(KN_OK);
+        return static_cast<int32_t>(OCC_OK);
     });
 }

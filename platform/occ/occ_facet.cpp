@@ -25,8 +25,8 @@ namespace {
 bool PositiveTol(double a) { return std::isfinite(a) && a > 0.0 && a < 1e100; }
 
 // Samples per iso-parameter line before its ends are refined at the face's boundary.
-constexpr int32_t KN_ISO_SAMPLES = 64;
-constexpr int32_t KN_ISO_REFINE = 20;  // halvings of a run end's step
+constexpr int32_t OCC_ISO_SAMPLES = 64;
+constexpr int32_t OCC_ISO_REFINE = 20;  // halvings of a run end's step
 
 bool Inside(const TopoDS_Face& f, double u, double v, double tol)
 {
@@ -36,12 +36,12 @@ bool Inside(const TopoDS_Face& f, double u, double v, double tol)
 
 }  // namespace
 
-bool Kn_Facet(int32_t entity, double angular, double linear)
+bool Occ_Facet(int32_t entity, double angular, double linear)
 {
-    const int32_t cls = Kn_Class(entity);
-    if ((cls != KN_CLASS_BODY && cls != KN_CLASS_FACE) || !PositiveTol(angular) || !PositiveTol(linear)) return false;
+    const int32_t cls = Occ_Class(entity);
+    if ((cls != OCC_CLASS_BODY && cls != OCC_CLASS_FACE) || !PositiveTol(angular) || !PositiveTol(linear)) return false;
     try {
-        const TopoDS_Shape s = Kn_Shape(entity);
+        const TopoDS_Shape s = Occ_Shape(entity);
         BRepTools::Clean(s);
         BRepMesh_IncrementalMesh mesh(s, linear, false, angular, false);
         return mesh.IsDone();
@@ -50,18 +50,18 @@ bool Kn_Facet(int32_t entity, double angular, double linear)
     }
 }
 
-bool Kn_FaceMesh(int32_t face, KnFaceMesh* out)
+bool Occ_FaceMesh(int32_t face, OccFaceMesh* out)
 {
-    if (Kn_Class(face) != KN_CLASS_FACE) return false;
+    if (Occ_Class(face) != OCC_CLASS_FACE) return false;
     try {
-        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        const TopoDS_Face f = TopoDS::Face(Occ_Shape(face));
         TopLoc_Location loc;
         const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f, loc);
         if (t.IsNull() || t->NbTriangles() == 0) return false;
         const bool reversed = f.Orientation() == TopAbs_REVERSED;
         const gp_Trsf tr = loc.Transformation();
         const int32_t n = t->NbNodes();
-        *out = KnFaceMesh();
+        *out = OccFaceMesh();
         out->xyz.reserve(3 * n);
         out->uv.reserve(2 * n);
         for (int32_t i = 1; i <= n; ++i) {
@@ -130,12 +130,12 @@ bool Kn_FaceMesh(int32_t face, KnFaceMesh* out)
     }
 }
 
-bool Kn_EdgePolyline(int32_t edge, double angular, double chord, int32_t max, std::vector<double>* xyz,
-                     std::vector<double>* params)
+bool Occ_EdgePolyline(int32_t edge, double angular, double chord, int32_t max, std::vector<double>* xyz,
+                      std::vector<double>* params)
 {
-    if (Kn_Class(edge) != KN_CLASS_EDGE || !PositiveTol(angular) || !PositiveTol(chord) || max < 2) return false;
+    if (Occ_Class(edge) != OCC_CLASS_EDGE || !PositiveTol(angular) || !PositiveTol(chord) || max < 2) return false;
     try {
-        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        const TopoDS_Edge e = TopoDS::Edge(Occ_Shape(edge));
         double t0 = 0, t1 = 0;
         if (BRep_Tool::Degenerated(e) || BRep_Tool::Curve(e, t0, t1).IsNull()) return false;
         const BRepAdaptor_Curve c(e);
@@ -157,12 +157,12 @@ bool Kn_EdgePolyline(int32_t edge, double angular, double chord, int32_t max, st
     }
 }
 
-bool Kn_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vector<double>>* lines)
+bool Occ_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vector<double>>* lines)
 {
     lines->clear();
-    if (Kn_Class(face) != KN_CLASS_FACE) return false;
+    if (Occ_Class(face) != OCC_CLASS_FACE) return false;
     try {
-        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        const TopoDS_Face f = TopoDS::Face(Occ_Shape(face));
         double box[4];
         BRepTools::UVBounds(f, box[0], box[1], box[2], box[3]);
         const BRepAdaptor_Surface surf(f);
@@ -184,7 +184,7 @@ bool Kn_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vect
                 };
                 // The crossing between an inside and an outside parameter, by halving.
                 auto edgeOf = [&](double inA, double outA) {
-                    for (int32_t r = 0; r < KN_ISO_REFINE; ++r) {
+                    for (int32_t r = 0; r < OCC_ISO_REFINE; ++r) {
                         const double m = 0.5 * (inA + outA);
                         (in(m) ? inA : outA) = m;
                     }
@@ -203,8 +203,8 @@ bool Kn_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vect
                 };
                 bool wasIn = false;
                 double prev = a0;
-                for (int32_t s = 0; s <= KN_ISO_SAMPLES; ++s) {
-                    const double a = a0 + (a1 - a0) * s / KN_ISO_SAMPLES;
+                for (int32_t s = 0; s <= OCC_ISO_SAMPLES; ++s) {
+                    const double a = a0 + (a1 - a0) * s / OCC_ISO_SAMPLES;
                     const bool now = in(a);
                     if (now && !wasIn && s > 0) add(edgeOf(a, prev));
                     if (!now && wasIn) {
@@ -224,11 +224,11 @@ bool Kn_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vect
     }
 }
 
-bool Kn_EdgeSample(int32_t edge, int32_t n, std::vector<double>* xyz, std::vector<double>* params)
+bool Occ_EdgeSample(int32_t edge, int32_t n, std::vector<double>* xyz, std::vector<double>* params)
 {
-    if (Kn_Class(edge) != KN_CLASS_EDGE || n < 2) return false;
+    if (Occ_Class(edge) != OCC_CLASS_EDGE || n < 2) return false;
     try {
-        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        const TopoDS_Edge e = TopoDS::Edge(Occ_Shape(edge));
         double t0 = 0, t1 = 0;
         if (BRep_Tool::Degenerated(e) || BRep_Tool::Curve(e, t0, t1).IsNull()) return false;
         const BRepAdaptor_Curve c(e);
@@ -247,11 +247,11 @@ bool Kn_EdgeSample(int32_t edge, int32_t n, std::vector<double>* xyz, std::vecto
     }
 }
 
-bool Kn_EdgeMinRadius(int32_t edge, double* radius)
+bool Occ_EdgeMinRadius(int32_t edge, double* radius)
 {
-    if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
+    if (Occ_Class(edge) != OCC_CLASS_EDGE) return false;
     try {
-        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        const TopoDS_Edge e = TopoDS::Edge(Occ_Shape(edge));
         double t0 = 0, t1 = 0;
         if (BRep_Tool::Degenerated(e) || BRep_Tool::Curve(e, t0, t1).IsNull()) return false;
         const BRepAdaptor_Curve c(e);

@@ -12,49 +12,49 @@
 
 #include "platform/occ/occ.h"
 
-struct KnAttrValue {
+struct OccAttrValue {
     int32_t i = 0;
     double r = 0.0;
 };
-typedef NCollection_DataMap<TopoDS_Shape, int32_t, TopTools_ShapeMapHasher> KnShapeIndex;
-typedef NCollection_DataMap<TopoDS_Shape, KnAttrValue, TopTools_ShapeMapHasher> KnAttrMap;
-typedef NCollection_DataMap<int32_t, TopoDS_Shape> KnHandleMap;
+typedef NCollection_DataMap<TopoDS_Shape, int32_t, TopTools_ShapeMapHasher> OccShapeIndex;
+typedef NCollection_DataMap<TopoDS_Shape, OccAttrValue, TopTools_ShapeMapHasher> OccAttrMap;
+typedef NCollection_DataMap<int32_t, TopoDS_Shape> OccHandleMap;
 
 // One moment of the session: what a roll-back mark keeps.
-struct KnTables {
-    KnHandleMap shapes;                           // handle -> shape
-    KnShapeIndex handles;                         // shape -> handle (same shape, any orientation)
-    NCollection_DataMap<int32_t, int32_t> kinds;  // handle -> KN_CLASS_*
-    KnAttrMap attrs[KN_ATTR_COUNT];
-    KnShapeIndex uses;  // live bodies holding a shape (itself or as a face, edge, vertex)
+struct OccTables {
+    OccHandleMap shapes;                          // handle -> shape
+    OccShapeIndex handles;                        // shape -> handle (same shape, any orientation)
+    NCollection_DataMap<int32_t, int32_t> kinds;  // handle -> OCC_CLASS_*
+    OccAttrMap attrs[OCC_ATTR_COUNT];
+    OccShapeIndex uses;  // live bodies holding a shape (itself or as a face, edge, vertex)
 };
 
-KnTables& Kn_Tables();
+OccTables& Occ_Tables();
 // The shape of a handle; null shape when unknown.
-TopoDS_Shape Kn_Shape(int32_t handle);
-// The handle of a shape, made when it has none; cls is its KN_CLASS_*.
-int32_t Kn_HandleOf(const TopoDS_Shape& shape, int32_t cls);
+TopoDS_Shape Occ_Shape(int32_t handle);
+// The handle of a shape, made when it has none; cls is its OCC_CLASS_*.
+int32_t Occ_HandleOf(const TopoDS_Shape& shape, int32_t cls);
 // The owner noted for a part's handle (0 when none; not checked to be a live body).
-int32_t Kn_OwnerOf(int32_t handle);
+int32_t Occ_OwnerOf(int32_t handle);
 // Notes body as the owner of a part's handle (nothing for 0).
-void Kn_BindOwner(int32_t handle, int32_t body);
+void Occ_BindOwner(int32_t handle, int32_t body);
 // A new handle for a new body shape.
-int32_t Kn_NewBody(const TopoDS_Shape& shape);
-// KN_CLASS_* of a shape by its kind (bodies are the shapes handed out as bodies).
-int32_t Kn_ClassOfShape(const TopoDS_Shape& shape);
+int32_t Occ_NewBody(const TopoDS_Shape& shape);
+// OCC_CLASS_* of a shape by its kind (bodies are the shapes handed out as bodies).
+int32_t Occ_ClassOfShape(const TopoDS_Shape& shape);
 
 // Copies every attribute of the parts of `from` to their images in `to`: image(part) lists the
 // shapes a part became (empty when it vanished).
-void Kn_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
-                        const std::function<void(const TopoDS_Shape&, std::vector<TopoDS_Shape>*)>& image);
+void Occ_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
+                         const std::function<void(const TopoDS_Shape&, std::vector<TopoDS_Shape>*)>& image);
 // Every image of part within a result shape: itself when the result still holds it, else the
 // shapes of its kind that the history lists as modified (none when deleted).
-void Kn_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
-                 bool deleted, std::vector<TopoDS_Shape>* out);
-// A new body handle for a result shape; KN_FAILED for a null shape.
-int32_t Kn_Finish(const TopoDS_Shape& shape, int32_t* body);
+void Occ_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
+                  bool deleted, std::vector<TopoDS_Shape>* out);
+// A new body handle for a result shape; OCC_FAILED for a null shape.
+int32_t Occ_Finish(const TopoDS_Shape& shape, int32_t* body);
 
 // A B-spline surface of a knot-and-vertex form (vertices homogeneous when rational); null when
 // the form is inconsistent. A sheet body shape of one face.
-Handle(Geom_BSplineSurface) Kn_NurbsSurface(const KnNurbsForm& form);
-TopoDS_Shape Kn_SheetOfFace(const TopoDS_Face& face);
+Handle(Geom_BSplineSurface) Occ_NurbsSurface(const OccNurbsForm& form);
+TopoDS_Shape Occ_SheetOfFace(const TopoDS_Face& face);

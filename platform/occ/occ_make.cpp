@@ -38,8 +38,8 @@
 
 #include "platform/occ/occ_internal.h"
 
-void Kn_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
-                 bool deleted, std::vector<TopoDS_Shape>* out)
+void Occ_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
+                  bool deleted, std::vector<TopoDS_Shape>* out)
 {
     if (deleted) return;
     if (!modified.IsEmpty()) {
@@ -54,18 +54,18 @@ void Kn_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const Top
         }
 }
 
-int32_t Kn_Finish(const TopoDS_Shape& shape, int32_t* body)
+int32_t Occ_Finish(const TopoDS_Shape& shape, int32_t* body)
 {
-    if (shape.IsNull()) return KN_FAILED;
-    *body = Kn_NewBody(shape);
-    return KN_OK;
+    if (shape.IsNull()) return OCC_FAILED;
+    *body = Occ_NewBody(shape);
+    return OCC_OK;
 }
 
 namespace {
 
 // Splits a closed face's surface: a direction whose face spans the whole period is cut in two;
 // a sphere is cut into quarters round its axis and at its equator.
-class KnSplitClosed : public ShapeUpgrade_SplitSurface {
+class OccSplitClosed : public ShapeUpgrade_SplitSurface {
 public:
     void Compute(const Standard_Boolean) override
     {
@@ -101,144 +101,144 @@ public:
     }
 };
 
-class KnShapeSplit : public ShapeUpgrade_ShapeDivide {
+class OccShapeSplit : public ShapeUpgrade_ShapeDivide {
 public:
-    explicit KnShapeSplit(const TopoDS_Shape& s) : ShapeUpgrade_ShapeDivide(s)
+    explicit OccShapeSplit(const TopoDS_Shape& s) : ShapeUpgrade_ShapeDivide(s)
     {
         Handle(ShapeUpgrade_FaceDivide) faces = new ShapeUpgrade_FaceDivide;
-        faces->SetSplitSurfaceTool(new KnSplitClosed);
+        faces->SetSplitSurfaceTool(new OccSplitClosed);
         SetSplitFaceTool(faces);
     }
 };
 
 }  // namespace
 
-int32_t Kn_MakeBlock(const double c[3], const double d[3], int32_t* body)
+int32_t Occ_MakeBlock(const double c[3], const double d[3], int32_t* body)
 {
     try {
-        if (!(d[0] > 0 && d[1] > 0 && d[2] > 0)) return KN_FAILED;
+        if (!(d[0] > 0 && d[1] > 0 && d[2] > 0)) return OCC_FAILED;
         BRepPrimAPI_MakeBox mk(gp_Pnt(c[0], c[1], c[2]), d[0], d[1], d[2]);
-        return Kn_Finish(mk.Solid(), body);
+        return Occ_Finish(mk.Solid(), body);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_MakeCylinder(const double b[3], const double a[3], double radius, double height, int32_t* body)
+int32_t Occ_MakeCylinder(const double b[3], const double a[3], double radius, double height, int32_t* body)
 {
     try {
-        if (!(radius > 0 && height > 0)) return KN_FAILED;
+        if (!(radius > 0 && height > 0)) return OCC_FAILED;
         BRepPrimAPI_MakeCylinder mk(gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(a[0], a[1], a[2])), radius, height);
-        return Kn_Finish(mk.Solid(), body);
+        return Occ_Finish(mk.Solid(), body);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_MakeCone(const double b[3], const double a[3], double r1, double r2, double height, int32_t* body)
+int32_t Occ_MakeCone(const double b[3], const double a[3], double r1, double r2, double height, int32_t* body)
 {
     try {
-        if (!(r1 >= 0 && r2 >= 0 && r1 != r2 && height > 0)) return KN_FAILED;
+        if (!(r1 >= 0 && r2 >= 0 && r1 != r2 && height > 0)) return OCC_FAILED;
         BRepPrimAPI_MakeCone mk(gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(a[0], a[1], a[2])), r1, r2, height);
-        return Kn_Finish(mk.Solid(), body);
+        return Occ_Finish(mk.Solid(), body);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_MakeTorus(const double c[3], const double a[3], double major, double minor, int32_t* body)
+int32_t Occ_MakeTorus(const double c[3], const double a[3], double major, double minor, int32_t* body)
 {
     try {
-        if (!(minor > 0 && major > minor)) return KN_FAILED;
+        if (!(minor > 0 && major > minor)) return OCC_FAILED;
         BRepPrimAPI_MakeTorus mk(gp_Ax2(gp_Pnt(c[0], c[1], c[2]), gp_Dir(a[0], a[1], a[2])), major, minor);
-        return Kn_Finish(mk.Solid(), body);
+        return Occ_Finish(mk.Solid(), body);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_MakeSphere(const double c[3], double radius, int32_t* body)
+int32_t Occ_MakeSphere(const double c[3], double radius, int32_t* body)
 {
     try {
-        if (!(radius > 0)) return KN_FAILED;
+        if (!(radius > 0)) return OCC_FAILED;
         BRepPrimAPI_MakeSphere mk(gp_Pnt(c[0], c[1], c[2]), radius);
-        return Kn_Finish(mk.Solid(), body);
+        return Occ_Finish(mk.Solid(), body);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_Subtract(int32_t target, int32_t tool, int32_t* result)
+int32_t Occ_Subtract(int32_t target, int32_t tool, int32_t* result)
 {
-    if (Kn_Class(target) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    if (Occ_Class(target) != OCC_CLASS_BODY || Occ_Class(tool) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
     try {
-        const TopoDS_Shape a = Kn_Shape(target), b = Kn_Shape(tool);
+        const TopoDS_Shape a = Occ_Shape(target), b = Occ_Shape(tool);
         BRepAlgoAPI_Cut cut(a, b);
-        if (!cut.IsDone() || cut.HasErrors()) return KN_FAILED;
+        if (!cut.IsDone() || cut.HasErrors()) return OCC_FAILED;
         const TopoDS_Shape r = cut.Shape();
-        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            Kn_ImagesIn(p, r, cut.Modified(p), cut.IsDeleted(p), out);
+        Occ_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Occ_ImagesIn(p, r, cut.Modified(p), cut.IsDeleted(p), out);
         });
-        return Kn_Finish(r, result);
+        return Occ_Finish(r, result);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_Transform(int32_t body, const double m[12], int32_t* result)
+int32_t Occ_Transform(int32_t body, const double m[12], int32_t* result)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    if (Occ_Class(body) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
     try {
         gp_Trsf t;
         t.SetValues(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
-        const TopoDS_Shape a = Kn_Shape(body);
+        const TopoDS_Shape a = Occ_Shape(body);
         BRepBuilderAPI_Transform tr(a, t, Standard_True);
-        if (!tr.IsDone()) return KN_FAILED;
+        if (!tr.IsDone()) return OCC_FAILED;
         const TopoDS_Shape r = tr.Shape();
-        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            Kn_ImagesIn(p, r, tr.Modified(p), false, out);
+        Occ_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Occ_ImagesIn(p, r, tr.Modified(p), false, out);
         });
-        return Kn_Finish(r, result);
+        return Occ_Finish(r, result);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-int32_t Kn_Copy(int32_t handle, int32_t* copy)
+int32_t Occ_Copy(int32_t handle, int32_t* copy)
 {
-    const int32_t cls = Kn_Class(handle);
-    if (cls == KN_CLASS_NONE) return KN_BAD_HANDLE;
+    const int32_t cls = Occ_Class(handle);
+    if (cls == OCC_CLASS_NONE) return OCC_BAD_HANDLE;
     try {
-        const TopoDS_Shape a = Kn_Shape(handle);
+        const TopoDS_Shape a = Occ_Shape(handle);
         BRepBuilderAPI_Copy cp(a, Standard_True);
-        if (!cp.IsDone()) return KN_FAILED;
+        if (!cp.IsDone()) return OCC_FAILED;
         const TopoDS_Shape r = cp.Shape();
-        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            Kn_ImagesIn(p, r, cp.Modified(p), false, out);
+        Occ_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Occ_ImagesIn(p, r, cp.Modified(p), false, out);
         });
         // A copied face, edge or vertex stands alone: it becomes a body of its own.
-        return Kn_Finish(r, copy);
+        return Occ_Finish(r, copy);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-bool Kn_Check(int32_t body)
+bool Occ_Check(int32_t body)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY) return false;
+    if (Occ_Class(body) != OCC_CLASS_BODY) return false;
     try {
-        BRepCheck_Analyzer check(Kn_Shape(body), Standard_True);
+        BRepCheck_Analyzer check(Occ_Shape(body), Standard_True);
         return check.IsValid() == Standard_True;
     } catch (const Standard_Failure&) {
         return false;
     }
 }
 
-bool Kn_EdgeIsStraight(int32_t edge)
+bool Occ_EdgeIsStraight(int32_t edge)
 {
-    if (Kn_Class(edge) != KN_CLASS_EDGE) return false;
+    if (Occ_Class(edge) != OCC_CLASS_EDGE) return false;
     try {
-        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        const TopoDS_Edge e = TopoDS::Edge(Occ_Shape(edge));
         if (BRep_Tool::Degenerated(e)) return false;
         return BRepAdaptor_Curve(e).GetType() == GeomAbs_Line;
     } catch (const Standard_Failure&) {
@@ -246,34 +246,34 @@ bool Kn_EdgeIsStraight(int32_t edge)
     }
 }
 
-int32_t Kn_VertexPoint(int32_t vertex, double out[3])
+int32_t Occ_VertexPoint(int32_t vertex, double out[3])
 {
-    if (Kn_Class(vertex) != KN_CLASS_VERTEX) return KN_BAD_HANDLE;
-    const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(Kn_Shape(vertex)));
+    if (Occ_Class(vertex) != OCC_CLASS_VERTEX) return OCC_BAD_HANDLE;
+    const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(Occ_Shape(vertex)));
     out[0] = p.X();
     out[1] = p.Y();
     out[2] = p.Z();
-    return KN_OK;
+    return OCC_OK;
 }
 
-double Kn_Volume(int32_t body)
+double Occ_Volume(int32_t body)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY) return 0.0;
+    if (Occ_Class(body) != OCC_CLASS_BODY) return 0.0;
     GProp_GProps props;
-    BRepGProp::VolumeProperties(Kn_Shape(body), props);
+    BRepGProp::VolumeProperties(Occ_Shape(body), props);
     return props.Mass();
 }
 
-int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
+int32_t Occ_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
 {
     *warnings = 0;
-    if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    if (Occ_Class(body) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
     try {
-        const TopoDS_Shape a = Kn_Shape(body);
-        KnShapeSplit split(a);
+        const TopoDS_Shape a = Occ_Shape(body);
+        OccShapeSplit split(a);
         if (!split.Perform()) {
             // Nothing was closed: the body stays as it is, under a new handle like any result.
-            const int32_t rc = Kn_Finish(a, result);
+            const int32_t rc = Occ_Finish(a, result);
             return rc;
         }
         // The pieces' new seams and poles are made consistent with their faces.
@@ -292,7 +292,7 @@ int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
             else
                 for (TopExp_Explorer ex(s, kind); ex.More(); ex.Next()) out->push_back(ex.Current());
         };
-        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+        Occ_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
             std::vector<TopoDS_Shape> split, fixedPieces;
             pieces(ctx->Value(p), p.ShapeType(), &split);
             for (const TopoDS_Shape& piece : split)
@@ -300,9 +300,9 @@ int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
             for (const TopoDS_Shape& f : fixedPieces)
                 if (held.Contains(f)) out->push_back(f);
         });
-        return Kn_Finish(r, result);
+        return Occ_Finish(r, result);
     } catch (const Standard_Failure&) {
         ++*warnings;
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }

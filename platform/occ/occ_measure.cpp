@@ -27,18 +27,18 @@ namespace {
 bool Bounded(double a) { return std::isfinite(a) && std::fabs(a) < 1e100; }
 
 // Relative accuracy of the adaptive integrations (the finest the program's measures ask for).
-constexpr double KN_MEASURE_EPS = 1e-9;
+constexpr double OCC_MEASURE_EPS = 1e-9;
 
 bool HasSub(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) { return TopExp_Explorer(s, kind).More(); }
 
 }  // namespace
 
-bool Kn_CurveLength(int32_t edge, double f0, double f1, double* length)
+bool Occ_CurveLength(int32_t edge, double f0, double f1, double* length)
 {
-    if (!Bounded(f0) || !Bounded(f1) || (Kn_Class(edge) != KN_CLASS_EDGE && Kn_Class(edge) != KN_CLASS_CURVE))
+    if (!Bounded(f0) || !Bounded(f1) || (Occ_Class(edge) != OCC_CLASS_EDGE && Occ_Class(edge) != OCC_CLASS_CURVE))
         return false;
     try {
-        const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+        const TopoDS_Edge e = TopoDS::Edge(Occ_Shape(edge));
         double t0 = 0, t1 = 0;
         if (BRep_Tool::Degenerated(e) || BRep_Tool::Curve(e, t0, t1).IsNull()) return false;
         const BRepAdaptor_Curve c(e);
@@ -49,7 +49,7 @@ bool Kn_CurveLength(int32_t edge, double f0, double f1, double* length)
             *length = 0.0;
             return true;
         }
-        const double l = GCPnts_AbscissaPoint::Length(c, a, b, KN_MEASURE_EPS);
+        const double l = GCPnts_AbscissaPoint::Length(c, a, b, OCC_MEASURE_EPS);
         if (!std::isfinite(l)) return false;
         *length = std::fabs(l);
         return true;
@@ -58,20 +58,20 @@ bool Kn_CurveLength(int32_t edge, double f0, double f1, double* length)
     }
 }
 
-bool Kn_MassProps(int32_t entity, int32_t dim, KnMassProps* out)
+bool Occ_MassProps(int32_t entity, int32_t dim, OccMassProps* out)
 {
-    const int32_t cls = Kn_Class(entity);
-    if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE && cls != KN_CLASS_EDGE) return false;
+    const int32_t cls = Occ_Class(entity);
+    if (cls != OCC_CLASS_BODY && cls != OCC_CLASS_FACE && cls != OCC_CLASS_EDGE) return false;
     try {
-        const TopoDS_Shape s = Kn_Shape(entity);
+        const TopoDS_Shape s = Occ_Shape(entity);
         GProp_GProps p;
         if (dim == 3) {
             if (!HasSub(s, TopAbs_SOLID) && !HasSub(s, TopAbs_SHELL)) return false;
             // Only closed shells count: an open one has no volume to report.
-            BRepGProp::VolumeProperties(s, p, KN_MEASURE_EPS, true);
+            BRepGProp::VolumeProperties(s, p, OCC_MEASURE_EPS, true);
         } else if (dim == 2) {
             if (!HasSub(s, TopAbs_FACE)) return false;
-            BRepGProp::SurfaceProperties(s, p, KN_MEASURE_EPS);
+            BRepGProp::SurfaceProperties(s, p, OCC_MEASURE_EPS);
         } else if (dim == 1) {
             if (!HasSub(s, TopAbs_EDGE)) return false;
             BRepGProp::LinearProperties(s, p);
@@ -94,13 +94,13 @@ bool Kn_MassProps(int32_t entity, int32_t dim, KnMassProps* out)
     }
 }
 
-bool Kn_Box(int32_t entity, double box[6])
+bool Occ_Box(int32_t entity, double box[6])
 {
-    const int32_t cls = Kn_Class(entity);
-    if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE && cls != KN_CLASS_EDGE) return false;
+    const int32_t cls = Occ_Class(entity);
+    if (cls != OCC_CLASS_BODY && cls != OCC_CLASS_FACE && cls != OCC_CLASS_EDGE) return false;
     try {
         Bnd_Box b;
-        BRepBndLib::AddOptimal(Kn_Shape(entity), b, false, false);
+        BRepBndLib::AddOptimal(Occ_Shape(entity), b, false, false);
         if (b.IsVoid()) return false;
         b.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
         return true;
@@ -109,7 +109,7 @@ bool Kn_Box(int32_t entity, double box[6])
     }
 }
 
-bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], double out[3], double* distance)
+bool Occ_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], double out[3], double* distance)
 {
     if (entities == nullptr || n < 1 || !Bounded(xyz[0]) || !Bounded(xyz[1]) || !Bounded(xyz[2])) return false;
     bool found = false;
@@ -117,10 +117,10 @@ bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], do
     try {
         const TopoDS_Shape v = BRepBuilderAPI_MakeVertex(gp_Pnt(xyz[0], xyz[1], xyz[2])).Shape();
         for (int32_t k = 0; k < n; ++k) {
-            const int32_t cls = Kn_Class(entities[k]);
-            if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE && cls != KN_CLASS_EDGE) continue;
+            const int32_t cls = Occ_Class(entities[k]);
+            if (cls != OCC_CLASS_BODY && cls != OCC_CLASS_FACE && cls != OCC_CLASS_EDGE) continue;
             try {
-                BRepExtrema_DistShapeShape d(v, Kn_Shape(entities[k]));
+                BRepExtrema_DistShapeShape d(v, Occ_Shape(entities[k]));
                 if (!d.IsDone()) continue;
                 const bool inner = d.InnerSolution();  // the point lies inside a solid
                 if (!inner && d.NbSolution() < 1) continue;
@@ -142,11 +142,11 @@ bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], do
     return found;
 }
 
-bool Kn_FaceCurveIntersect(int32_t face, int32_t curve, double t0, double t1, std::vector<double>* points)
+bool Occ_FaceCurveIntersect(int32_t face, int32_t curve, double t0, double t1, std::vector<double>* points)
 {
-    if (Kn_Class(face) != KN_CLASS_FACE || !Bounded(t0) || !Bounded(t1)) return false;
+    if (Occ_Class(face) != OCC_CLASS_FACE || !Bounded(t0) || !Bounded(t1)) return false;
     try {
-        const TopoDS_Shape c = Kn_Shape(curve);
+        const TopoDS_Shape c = Occ_Shape(curve);
         if (c.IsNull() || c.ShapeType() != TopAbs_EDGE) return false;
         TopLoc_Location loc;
         double f = 0, l = 0;
@@ -154,7 +154,7 @@ bool Kn_FaceCurveIntersect(int32_t face, int32_t curve, double t0, double t1, st
         if (g.IsNull()) return false;
         if (!loc.IsIdentity()) g = Handle(Geom_Curve)::DownCast(g->Transformed(loc.Transformation()));
         IntCurvesFace_ShapeIntersector x;
-        x.Load(Kn_Shape(face), 1e-7);
+        x.Load(Occ_Shape(face), 1e-7);
         x.Perform(new GeomAdaptor_Curve(g), std::fmin(t0, t1), std::fmax(t0, t1));
         if (!x.IsDone()) return false;
         x.SortResult();

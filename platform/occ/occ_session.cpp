@@ -13,93 +13,93 @@
 #include "platform/occ/occ_internal.h"
 
 namespace {
-struct KnSession {
+struct OccSession {
     bool running = false;
     int32_t nextHandle = 1;
     int32_t nextMark = 1;
-    KnTables tables;
+    OccTables tables;
     NCollection_DataMap<int32_t, int32_t> owners;  // sub-entity handle -> body handle
-    std::map<int32_t, KnTables> marks;
+    std::map<int32_t, OccTables> marks;
 };
-KnSession s_kn;
+OccSession s_kn;
 
-const char* const KN_ATTR_NAMES[KN_ATTR_COUNT] = {"zub_id", "zub_sc",   "zub_rp",   "zub_f1",   "zub_f2",
-                                                  "zub_th", "zub_box0", "zub_box1", "zub_box2", "zub_box3"};
+const char* const OCC_ATTR_NAMES[OCC_ATTR_COUNT] = {"zub_id", "zub_sc",   "zub_rp",   "zub_f1",   "zub_f2",
+                                                    "zub_th", "zub_box0", "zub_box1", "zub_box2", "zub_box3"};
 
 TopAbs_ShapeEnum KindOfClass(int32_t cls)
 {
     switch (cls) {
-    case KN_CLASS_VERTEX: return TopAbs_VERTEX;
-    case KN_CLASS_EDGE: return TopAbs_EDGE;
-    case KN_CLASS_FACE: return TopAbs_FACE;
-    case KN_CLASS_LOOP: return TopAbs_WIRE;
+    case OCC_CLASS_VERTEX: return TopAbs_VERTEX;
+    case OCC_CLASS_EDGE: return TopAbs_EDGE;
+    case OCC_CLASS_FACE: return TopAbs_FACE;
+    case OCC_CLASS_LOOP: return TopAbs_WIRE;
     default: return TopAbs_SHAPE;
     }
 }
 }  // namespace
 
-KnTables& Kn_Tables() { return s_kn.tables; }
+OccTables& Occ_Tables() { return s_kn.tables; }
 
-const char* Kn_ErrorText(int32_t code)
+const char* Occ_ErrorText(int32_t code)
 {
     switch (code) {
-    case KN_OK: return "";
-    case KN_NOT_STARTED: return "kernel not started";
-    case KN_BAD_HANDLE: return "no such entity, or an entity of another kind";
-    case KN_FAILED: return "the operation failed";
-    case KN_JOURNAL_NOT_WRITABLE: return "journal cannot be written";
-    case KN_RECEIVE_CORRUPT: return "not a body file, or a damaged one";
-    case KN_RECEIVE_NEWER: return "body file of a newer layout";
-    case KN_RECEIVE_IO: return "file cannot be opened or read";
-    case KN_WRONG_FORMAT: return "file of another format";
-    case KN_ROLLBACK_IO: return "file error";
-    case KN_ATTRIB_EXISTS: return "attribute exists";
+    case OCC_OK: return "";
+    case OCC_NOT_STARTED: return "kernel not started";
+    case OCC_BAD_HANDLE: return "no such entity, or an entity of another kind";
+    case OCC_FAILED: return "the operation failed";
+    case OCC_JOURNAL_NOT_WRITABLE: return "journal cannot be written";
+    case OCC_RECEIVE_CORRUPT: return "not a body file, or a damaged one";
+    case OCC_RECEIVE_NEWER: return "body file of a newer layout";
+    case OCC_RECEIVE_IO: return "file cannot be opened or read";
+    case OCC_WRONG_FORMAT: return "file of another format";
+    case OCC_ROLLBACK_IO: return "file error";
+    case OCC_ATTRIB_EXISTS: return "attribute exists";
     default: return "unknown error";
     }
 }
 
-bool Kn_AttrIsReal(KnAttr attr)
+bool Occ_AttrIsReal(OccAttr attr)
 {
-    return attr == KN_ATTR_SC || attr == KN_ATTR_RP || attr == KN_ATTR_TH || attr >= KN_ATTR_BOX0;
+    return attr == OCC_ATTR_SC || attr == OCC_ATTR_RP || attr == OCC_ATTR_TH || attr >= OCC_ATTR_BOX0;
 }
-const char* Kn_AttrName(KnAttr attr) { return attr >= 0 && attr < KN_ATTR_COUNT ? KN_ATTR_NAMES[attr] : ""; }
+const char* Occ_AttrName(OccAttr attr) { return attr >= 0 && attr < OCC_ATTR_COUNT ? OCC_ATTR_NAMES[attr] : ""; }
 
-int32_t Kn_Start()
+int32_t Occ_Start()
 {
-    s_kn = KnSession{};
+    s_kn = OccSession{};
     s_kn.running = true;
-    return KN_OK;
+    return OCC_OK;
 }
-void Kn_End() { s_kn = KnSession{}; }
-void Kn_Reset() { Kn_End(); }
-bool Kn_Running() { return s_kn.running; }
+void Occ_End() { s_kn = OccSession{}; }
+void Occ_Reset() { Occ_End(); }
+bool Occ_Running() { return s_kn.running; }
 
-void Kn_KitVersion(int32_t* major, int32_t* minor, int32_t* point)
+void Occ_KitVersion(int32_t* major, int32_t* minor, int32_t* point)
 {
     *major = OCC_VERSION_MAJOR;
     *minor = OCC_VERSION_MINOR;
     *point = OCC_VERSION_MAINTENANCE;
 }
 
-TopoDS_Shape Kn_Shape(int32_t handle)
+TopoDS_Shape Occ_Shape(int32_t handle)
 {
     const TopoDS_Shape* s = s_kn.tables.shapes.Seek(handle);
     return s != nullptr ? *s : TopoDS_Shape();
 }
 
-int32_t Kn_ClassOfShape(const TopoDS_Shape& shape)
+int32_t Occ_ClassOfShape(const TopoDS_Shape& shape)
 {
-    if (shape.IsNull()) return KN_CLASS_NONE;
+    if (shape.IsNull()) return OCC_CLASS_NONE;
     switch (shape.ShapeType()) {
-    case TopAbs_VERTEX: return KN_CLASS_VERTEX;
-    case TopAbs_EDGE: return KN_CLASS_EDGE;
-    case TopAbs_WIRE: return KN_CLASS_LOOP;
-    case TopAbs_FACE: return KN_CLASS_FACE;
-    default: return KN_CLASS_BODY;
+    case TopAbs_VERTEX: return OCC_CLASS_VERTEX;
+    case TopAbs_EDGE: return OCC_CLASS_EDGE;
+    case TopAbs_WIRE: return OCC_CLASS_LOOP;
+    case TopAbs_FACE: return OCC_CLASS_FACE;
+    default: return OCC_CLASS_BODY;
     }
 }
 
-int32_t Kn_HandleOf(const TopoDS_Shape& shape, int32_t cls)
+int32_t Occ_HandleOf(const TopoDS_Shape& shape, int32_t cls)
 {
     if (shape.IsNull()) return 0;
     if (const int32_t* h = s_kn.tables.handles.Seek(shape)) {
@@ -121,7 +121,7 @@ void BodyShapes(const TopoDS_Shape& body, TopTools_IndexedMapOfShape* out)
 }
 }  // namespace
 
-int32_t Kn_NewBody(const TopoDS_Shape& shape)
+int32_t Occ_NewBody(const TopoDS_Shape& shape)
 {
     TopTools_IndexedMapOfShape all;
     BodyShapes(shape, &all);
@@ -131,57 +131,57 @@ int32_t Kn_NewBody(const TopoDS_Shape& shape)
     }
     const int32_t h = s_kn.nextHandle++;
     s_kn.tables.shapes.Bind(h, shape);
-    s_kn.tables.kinds.Bind(h, KN_CLASS_BODY);
+    s_kn.tables.kinds.Bind(h, OCC_CLASS_BODY);
     // A body is named by its handle only: two bodies may share one shape after a copy-free read.
     return h;
 }
 
-int32_t Kn_HandleCount() { return s_kn.tables.shapes.Extent(); }
+int32_t Occ_HandleCount() { return s_kn.tables.shapes.Extent(); }
 
-int32_t Kn_Class(int32_t handle)
+int32_t Occ_Class(int32_t handle)
 {
     const int32_t* k = s_kn.tables.kinds.Seek(handle);
-    return k != nullptr && s_kn.tables.shapes.IsBound(handle) ? *k : KN_CLASS_NONE;
+    return k != nullptr && s_kn.tables.shapes.IsBound(handle) ? *k : OCC_CLASS_NONE;
 }
 
-int32_t Kn_BodyType(int32_t body)
+int32_t Occ_BodyType(int32_t body)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY) return 0;
-    const TopoDS_Shape s = Kn_Shape(body);
+    if (Occ_Class(body) != OCC_CLASS_BODY) return 0;
+    const TopoDS_Shape s = Occ_Shape(body);
     switch (s.ShapeType()) {
     case TopAbs_SOLID:
-    case TopAbs_COMPSOLID: return KN_BODY_SOLID;
+    case TopAbs_COMPSOLID: return OCC_BODY_SOLID;
     case TopAbs_SHELL:
-    case TopAbs_FACE: return KN_BODY_SHEET;
+    case TopAbs_FACE: return OCC_BODY_SHEET;
     case TopAbs_WIRE:
     case TopAbs_EDGE:
-    case TopAbs_VERTEX: return KN_BODY_WIRE;
+    case TopAbs_VERTEX: return OCC_BODY_WIRE;
     case TopAbs_COMPOUND: {
         TopExp_Explorer solids(s, TopAbs_SOLID);
-        if (solids.More()) return KN_BODY_SOLID;
+        if (solids.More()) return OCC_BODY_SOLID;
         TopExp_Explorer faces(s, TopAbs_FACE);
-        return faces.More() ? KN_BODY_SHEET : KN_BODY_WIRE;
+        return faces.More() ? OCC_BODY_SHEET : OCC_BODY_WIRE;
     }
     default: return 0;
     }
 }
 
-int32_t Kn_OwningBody(int32_t handle)
+int32_t Occ_OwningBody(int32_t handle)
 {
-    const int32_t cls = Kn_Class(handle);
-    if (cls == KN_CLASS_BODY) return handle;
-    if (cls == KN_CLASS_NONE) return 0;
+    const int32_t cls = Occ_Class(handle);
+    if (cls == OCC_CLASS_BODY) return handle;
+    if (cls == OCC_CLASS_NONE) return 0;
     const int32_t* owner = s_kn.owners.Seek(handle);
-    return owner != nullptr && Kn_Class(*owner) == KN_CLASS_BODY ? *owner : 0;
+    return owner != nullptr && Occ_Class(*owner) == OCC_CLASS_BODY ? *owner : 0;
 }
 
-int32_t Kn_OwnerOf(int32_t handle)
+int32_t Occ_OwnerOf(int32_t handle)
 {
     const int32_t* owner = s_kn.owners.Seek(handle);
     return owner != nullptr ? *owner : 0;
 }
 
-void Kn_BindOwner(int32_t handle, int32_t body)
+void Occ_BindOwner(int32_t handle, int32_t body)
 {
     if (handle != 0 && body != 0) s_kn.owners.Bind(handle, body);
 }
@@ -210,10 +210,11 @@ void ReleaseBodyShape(const TopoDS_Shape& s)
 }
 }  // namespace
 
-int32_t Kn_Adopt(int32_t body, int32_t result)
+int32_t Occ_Adopt(int32_t body, int32_t result)
 {
-    if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(result) != KN_CLASS_BODY || body == result) return KN_BAD_HANDLE;
-    const TopoDS_Shape old = Kn_Shape(body), s = Kn_Shape(result);
+    if (Occ_Class(body) != OCC_CLASS_BODY || Occ_Class(result) != OCC_CLASS_BODY || body == result)
+        return OCC_BAD_HANDLE;
+    const TopoDS_Shape old = Occ_Shape(body), s = Occ_Shape(result);
     // The result's uses move with its shape to the body's handle; the old shape's go.
     s_kn.tables.shapes.UnBind(result);
     s_kn.tables.kinds.UnBind(result);
@@ -221,15 +222,15 @@ int32_t Kn_Adopt(int32_t body, int32_t result)
     ReleaseBodyShape(old);
     for (NCollection_DataMap<int32_t, int32_t>::Iterator it(s_kn.owners); it.More(); it.Next())
         if (it.Value() == result) it.ChangeValue() = body;
-    return KN_OK;
+    return OCC_OK;
 }
 
-int32_t Kn_Delete(int32_t handle)
+int32_t Occ_Delete(int32_t handle)
 {
-    const int32_t cls = Kn_Class(handle);
-    if (cls == KN_CLASS_NONE) return KN_BAD_HANDLE;
-    const TopoDS_Shape s = Kn_Shape(handle);
-    if (cls == KN_CLASS_BODY) {
+    const int32_t cls = Occ_Class(handle);
+    if (cls == OCC_CLASS_NONE) return OCC_BAD_HANDLE;
+    const TopoDS_Shape s = Occ_Shape(handle);
+    if (cls == OCC_CLASS_BODY) {
         ReleaseBodyShape(s);
     } else {
         // A face, edge or vertex cannot leave its body in place: only its handle goes.
@@ -238,120 +239,120 @@ int32_t Kn_Delete(int32_t handle)
     }
     s_kn.tables.shapes.UnBind(handle);
     s_kn.tables.kinds.UnBind(handle);
-    return KN_OK;
+    return OCC_OK;
 }
 
-int32_t Kn_Parts(int32_t body, int32_t cls, std::vector<int32_t>* out)
+int32_t Occ_Parts(int32_t body, int32_t cls, std::vector<int32_t>* out)
 {
     out->clear();
-    if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    if (Occ_Class(body) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
     const TopAbs_ShapeEnum kind = KindOfClass(cls);
-    if (kind == TopAbs_SHAPE) return KN_FAILED;
+    if (kind == TopAbs_SHAPE) return OCC_FAILED;
     TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(Kn_Shape(body), kind, map);
+    TopExp::MapShapes(Occ_Shape(body), kind, map);
     for (int32_t i = 1; i <= map.Extent(); ++i) {
-        const int32_t h = Kn_HandleOf(map(i), cls);
+        const int32_t h = Occ_HandleOf(map(i), cls);
         s_kn.owners.Bind(h, body);
         out->push_back(h);
     }
-    return KN_OK;
+    return OCC_OK;
 }
 
-int32_t Kn_EdgeVertices(int32_t edge, int32_t out[2])
+int32_t Occ_EdgeVertices(int32_t edge, int32_t out[2])
 {
     out[0] = out[1] = 0;
-    if (Kn_Class(edge) != KN_CLASS_EDGE) return KN_BAD_HANDLE;
-    const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
+    if (Occ_Class(edge) != OCC_CLASS_EDGE) return OCC_BAD_HANDLE;
+    const TopoDS_Edge e = TopoDS::Edge(Occ_Shape(edge));
     TopoDS_Vertex v0, v1;
     TopExp::Vertices(e, v0, v1, Standard_True);
-    const int32_t body = Kn_OwningBody(edge);
-    out[0] = Kn_HandleOf(v0, KN_CLASS_VERTEX);
-    out[1] = Kn_HandleOf(v1, KN_CLASS_VERTEX);
+    const int32_t body = Occ_OwningBody(edge);
+    out[0] = Occ_HandleOf(v0, OCC_CLASS_VERTEX);
+    out[1] = Occ_HandleOf(v1, OCC_CLASS_VERTEX);
     for (int k = 0; k < 2; ++k)
         if (out[k] != 0 && body != 0) s_kn.owners.Bind(out[k], body);
-    return KN_OK;
+    return OCC_OK;
 }
 
 // ---------------------------------------------------------------- attributes
 
 namespace {
-int32_t AttrSet(int32_t handle, KnAttr attr, const KnAttrValue& v, bool replace)
+int32_t AttrSet(int32_t handle, OccAttr attr, const OccAttrValue& v, bool replace)
 {
-    if (attr < 0 || attr >= KN_ATTR_COUNT) return KN_FAILED;
-    if (Kn_Class(handle) == KN_CLASS_NONE) return KN_BAD_HANDLE;
-    const TopoDS_Shape s = Kn_Shape(handle);
-    KnAttrMap& map = s_kn.tables.attrs[attr];
-    if (map.IsBound(s) && !replace) return KN_ATTRIB_EXISTS;
+    if (attr < 0 || attr >= OCC_ATTR_COUNT) return OCC_FAILED;
+    if (Occ_Class(handle) == OCC_CLASS_NONE) return OCC_BAD_HANDLE;
+    const TopoDS_Shape s = Occ_Shape(handle);
+    OccAttrMap& map = s_kn.tables.attrs[attr];
+    if (map.IsBound(s) && !replace) return OCC_ATTRIB_EXISTS;
     if (map.IsBound(s)) map.ChangeFind(s) = v;
     else map.Bind(s, v);
-    return KN_OK;
+    return OCC_OK;
 }
-const KnAttrValue* AttrGet(int32_t handle, KnAttr attr)
+const OccAttrValue* AttrGet(int32_t handle, OccAttr attr)
 {
-    if (attr < 0 || attr >= KN_ATTR_COUNT || Kn_Class(handle) == KN_CLASS_NONE) return nullptr;
-    return s_kn.tables.attrs[attr].Seek(Kn_Shape(handle));
+    if (attr < 0 || attr >= OCC_ATTR_COUNT || Occ_Class(handle) == OCC_CLASS_NONE) return nullptr;
+    return s_kn.tables.attrs[attr].Seek(Occ_Shape(handle));
 }
 }  // namespace
 
-int32_t Kn_AttrSetInt(int32_t handle, KnAttr attr, int32_t value, bool replace)
+int32_t Occ_AttrSetInt(int32_t handle, OccAttr attr, int32_t value, bool replace)
 {
-    KnAttrValue v;
+    OccAttrValue v;
     v.i = value;
     return AttrSet(handle, attr, v, replace);
 }
-int32_t Kn_AttrSetReal(int32_t handle, KnAttr attr, double value, bool replace)
+int32_t Occ_AttrSetReal(int32_t handle, OccAttr attr, double value, bool replace)
 {
-    KnAttrValue v;
+    OccAttrValue v;
     v.r = value;
     return AttrSet(handle, attr, v, replace);
 }
-bool Kn_AttrGetInt(int32_t handle, KnAttr attr, int32_t* value)
+bool Occ_AttrGetInt(int32_t handle, OccAttr attr, int32_t* value)
 {
-    const KnAttrValue* v = AttrGet(handle, attr);
+    const OccAttrValue* v = AttrGet(handle, attr);
     if (v == nullptr) return false;
     *value = v->i;
     return true;
 }
-bool Kn_AttrGetReal(int32_t handle, KnAttr attr, double* value)
+bool Occ_AttrGetReal(int32_t handle, OccAttr attr, double* value)
 {
-    const KnAttrValue* v = AttrGet(handle, attr);
+    const OccAttrValue* v = AttrGet(handle, attr);
     if (v == nullptr) return false;
     *value = v->r;
     return true;
 }
-int32_t Kn_AttrDelete(int32_t handle, KnAttr attr)
+int32_t Occ_AttrDelete(int32_t handle, OccAttr attr)
 {
-    if (attr < 0 || attr >= KN_ATTR_COUNT) return KN_FAILED;
-    if (Kn_Class(handle) == KN_CLASS_NONE) return KN_BAD_HANDLE;
-    s_kn.tables.attrs[attr].UnBind(Kn_Shape(handle));
-    return KN_OK;
+    if (attr < 0 || attr >= OCC_ATTR_COUNT) return OCC_FAILED;
+    if (Occ_Class(handle) == OCC_CLASS_NONE) return OCC_BAD_HANDLE;
+    s_kn.tables.attrs[attr].UnBind(Occ_Shape(handle));
+    return OCC_OK;
 }
-void Kn_AttrStrip(int32_t body, KnAttr attr)
+void Occ_AttrStrip(int32_t body, OccAttr attr)
 {
-    if (attr < 0 || attr >= KN_ATTR_COUNT || Kn_Class(body) == KN_CLASS_NONE) return;
-    const TopoDS_Shape s = Kn_Shape(body);
-    KnAttrMap& map = s_kn.tables.attrs[attr];
+    if (attr < 0 || attr >= OCC_ATTR_COUNT || Occ_Class(body) == OCC_CLASS_NONE) return;
+    const TopoDS_Shape s = Occ_Shape(body);
+    OccAttrMap& map = s_kn.tables.attrs[attr];
     map.UnBind(s);
     for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX})
         for (TopExp_Explorer ex(s, kind); ex.More(); ex.Next()) map.UnBind(ex.Current());
 }
 
-void Kn_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
-                        const std::function<void(const TopoDS_Shape&, std::vector<TopoDS_Shape>*)>& image)
+void Occ_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
+                         const std::function<void(const TopoDS_Shape&, std::vector<TopoDS_Shape>*)>& image)
 {
-    for (int32_t a = 0; a < KN_ATTR_COUNT; ++a) {
-        KnAttrMap& map = s_kn.tables.attrs[a];
-        if (const KnAttrValue* v = map.Seek(from)) {
-            const KnAttrValue copy = *v;
+    for (int32_t a = 0; a < OCC_ATTR_COUNT; ++a) {
+        OccAttrMap& map = s_kn.tables.attrs[a];
+        if (const OccAttrValue* v = map.Seek(from)) {
+            const OccAttrValue copy = *v;
             map.Bind(to, copy);
         }
         for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
             TopTools_IndexedMapOfShape parts;
             TopExp::MapShapes(from, kind, parts);
             for (int32_t i = 1; i <= parts.Extent(); ++i) {
-                const KnAttrValue* v = map.Seek(parts(i));
+                const OccAttrValue* v = map.Seek(parts(i));
                 if (v == nullptr) continue;
-                const KnAttrValue copy = *v;
+                const OccAttrValue copy = *v;
                 std::vector<TopoDS_Shape> images;
                 image(parts(i), &images);
                 for (const TopoDS_Shape& s : images)
@@ -363,22 +364,22 @@ void Kn_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
 
 // ---------------------------------------------------------------- roll-back marks
 
-int32_t Kn_MarkMake(int32_t* mark)
+int32_t Occ_MarkMake(int32_t* mark)
 {
-    if (!s_kn.running) return KN_NOT_STARTED;
+    if (!s_kn.running) return OCC_NOT_STARTED;
     const int32_t m = s_kn.nextMark++;
     s_kn.marks[m] = s_kn.tables;
     *mark = m;
-    return KN_OK;
+    return OCC_OK;
 }
 
-int32_t Kn_MarkGoTo(int32_t mark)
+int32_t Occ_MarkGoTo(int32_t mark)
 {
     auto it = s_kn.marks.find(mark);
-    if (it == s_kn.marks.end()) return KN_FAILED;
+    if (it == s_kn.marks.end()) return OCC_FAILED;
     s_kn.tables = it->second;
-    return KN_OK;
+    return OCC_OK;
 }
 
-bool Kn_MarkExists(int32_t mark) { return s_kn.marks.count(mark) != 0; }
-void Kn_MarkDrop(int32_t mark) { s_kn.marks.erase(mark); }
+bool Occ_MarkExists(int32_t mark) { return s_kn.marks.count(mark) != 0; }
+void Occ_MarkDrop(int32_t mark) { s_kn.marks.erase(mark); }

@@ -27,7 +27,7 @@
 
 namespace {
 
-bool Knots(const KnNurbsForm& f, int d, TColStd_Array1OfReal* knots, TColStd_Array1OfInteger* mults)
+bool Knots(const OccNurbsForm& f, int d, TColStd_Array1OfReal* knots, TColStd_Array1OfInteger* mults)
 {
     if (f.knots[d] < 2 || f.knot[d] == nullptr || f.mult[d] == nullptr) return false;
     knots->Resize(1, f.knots[d], false);
@@ -42,7 +42,7 @@ bool Knots(const KnNurbsForm& f, int d, TColStd_Array1OfReal* knots, TColStd_Arr
     return sum == static_cast<int64_t>(f.count[d]) + f.degree[d] + 1;
 }
 
-Handle(Geom_BSplineSurface) Surface(const KnNurbsForm& f)
+Handle(Geom_BSplineSurface) Surface(const OccNurbsForm& f)
 {
     const int32_t nu = f.count[0], nv = f.count[1];
     if (f.dim != (f.rational ? 4 : 3) || nu < 2 || nv < 2 || f.vertices == nullptr) return nullptr;
@@ -63,7 +63,7 @@ Handle(Geom_BSplineSurface) Surface(const KnNurbsForm& f)
     return new Geom_BSplineSurface(poles, uk, vk, um, vm, f.degree[0], f.degree[1]);
 }
 
-Handle(Geom2d_BSplineCurve) Curve(const KnNurbsForm& f)
+Handle(Geom2d_BSplineCurve) Curve(const OccNurbsForm& f)
 {
     const int32_t n = f.count[0];
     if (f.dim != (f.rational ? 3 : 2) || n < 2 || f.vertices == nullptr) return nullptr;
@@ -93,7 +93,7 @@ TopoDS_Shape AsSheet(const TopoDS_Face& face)
 }
 
 // The trimmed face, or a null face when the loops do not make a valid one.
-TopoDS_Face Trimmed(const Handle(Geom_BSplineSurface) & surf, const KnNurbsForm* curves, const int32_t* loopOf,
+TopoDS_Face Trimmed(const Handle(Geom_BSplineSurface) & surf, const OccNurbsForm* curves, const int32_t* loopOf,
                     int32_t count, double tolerance)
 {
     std::vector<TopoDS_Wire> wires;
@@ -149,20 +149,20 @@ TopoDS_Face Trimmed(const Handle(Geom_BSplineSurface) & surf, const KnNurbsForm*
 
 }  // namespace
 
-Handle(Geom_BSplineSurface) Kn_NurbsSurface(const KnNurbsForm& form) { return Surface(form); }
-TopoDS_Shape Kn_SheetOfFace(const TopoDS_Face& face) { return AsSheet(face); }
+Handle(Geom_BSplineSurface) Occ_NurbsSurface(const OccNurbsForm& form) { return Surface(form); }
+TopoDS_Shape Occ_SheetOfFace(const TopoDS_Face& face) { return AsSheet(face); }
 
-int32_t Kn_MakeTrimmedSheet(const KnNurbsForm& surface, const KnNurbsForm* curves, const int32_t* loopOf, int32_t count,
-                            double tolerance, int32_t* body, bool* fellBack)
+int32_t Occ_MakeTrimmedSheet(const OccNurbsForm& surface, const OccNurbsForm* curves, const int32_t* loopOf,
+                             int32_t count, double tolerance, int32_t* body, bool* fellBack)
 {
     *body = 0;
     *fellBack = false;
-    if (!Kn_Running()) return KN_NOT_STARTED;
-    if (count < 0 || (count > 0 && (curves == nullptr || loopOf == nullptr))) return KN_FAILED;
+    if (!Occ_Running()) return OCC_NOT_STARTED;
+    if (count < 0 || (count > 0 && (curves == nullptr || loopOf == nullptr))) return OCC_FAILED;
     if (!(tolerance > 0.0) || !std::isfinite(tolerance)) tolerance = 1e-7;
     try {
         Handle(Geom_BSplineSurface) surf = Surface(surface);
-        if (surf.IsNull()) return KN_FAILED;
+        if (surf.IsNull()) return OCC_FAILED;
         TopoDS_Face face;
         if (count > 0) {
             face = Trimmed(surf, curves, loopOf, count, tolerance);
@@ -170,13 +170,13 @@ int32_t Kn_MakeTrimmedSheet(const KnNurbsForm& surface, const KnNurbsForm* curve
         }
         if (face.IsNull()) {
             BRepBuilderAPI_MakeFace whole(surf, tolerance);
-            if (!whole.IsDone()) return KN_FAILED;
+            if (!whole.IsDone()) return OCC_FAILED;
             face = whole.Face();
         }
-        return Kn_Finish(AsSheet(face), body);
+        return Occ_Finish(AsSheet(face), body);
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     } catch (const std::exception&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }

@@ -66,8 +66,8 @@ template <class Tool> bool Section(const TopoDS_Shape& body, const Tool& tool, T
 // tools and were no edge of the body before.
 int32_t Imprint(int32_t body, const TopTools_ListOfShape& tools, int32_t* result, std::vector<int32_t>* newEdges)
 {
-    if (tools.IsEmpty()) return KN_SILENT_IMPRINT;
-    const TopoDS_Shape whole = Kn_Shape(body);
+    if (tools.IsEmpty()) return OCC_SILENT_IMPRINT;
+    const TopoDS_Shape whole = Occ_Shape(body);
     TopTools_ListOfShape args;
     args.Append(whole);
     BRepAlgoAPI_Splitter split;
@@ -75,7 +75,7 @@ int32_t Imprint(int32_t body, const TopTools_ListOfShape& tools, int32_t* result
     split.SetTools(tools);
     split.SetFuzzyValue(1e-7);
     split.Build();
-    if (!split.IsDone() || split.HasErrors()) return KN_FAILED;
+    if (!split.IsDone() || split.HasErrors()) return OCC_FAILED;
     const TopoDS_Shape r = split.Shape();
     TopTools_IndexedMapOfShape before, after;
     TopExp::MapShapes(whole, TopAbs_EDGE, before);
@@ -93,22 +93,22 @@ int32_t Imprint(int32_t body, const TopTools_ListOfShape& tools, int32_t* result
         }
     bool added = false;
     for (int i = 1; i <= images.Extent(); ++i) added = added || !before.Contains(images(i));
-    if (!added) return KN_SILENT_IMPRINT;
-    Kn_CarryAttributes(whole, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-        Kn_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
+    if (!added) return OCC_SILENT_IMPRINT;
+    Occ_CarryAttributes(whole, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+        Occ_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
     });
-    const int32_t rc = Kn_Finish(r, result);
-    if (rc != KN_OK) return rc;
+    const int32_t rc = Occ_Finish(r, result);
+    if (rc != OCC_OK) return rc;
     if (newEdges != nullptr) {
         newEdges->clear();
         std::vector<int32_t> edges;
-        Kn_Parts(*result, KN_CLASS_EDGE, &edges);
+        Occ_Parts(*result, OCC_CLASS_EDGE, &edges);
         for (int32_t e : edges) {
-            const TopoDS_Shape s = Kn_Shape(e);
+            const TopoDS_Shape s = Occ_Shape(e);
             if (images.Contains(s) && !before.Contains(s)) newEdges->push_back(e);
         }
     }
-    return KN_OK;
+    return OCC_OK;
 }
 
 // The diagonal of a shape's box: a length that reaches across it from anywhere on it.
@@ -122,47 +122,48 @@ double Reach(const TopoDS_Shape& s)
 
 }  // namespace
 
-int32_t Kn_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves)
+int32_t Occ_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves)
 {
-    return KnSheet_Run(nullptr, [&]() -> int32_t {
-        if (Kn_Class(a) != KN_CLASS_BODY || Kn_Class(b) != KN_CLASS_BODY || curves == nullptr) return KN_BAD_HANDLE;
+    return OccSheet_Run(nullptr, [&]() -> int32_t {
+        if (Occ_Class(a) != OCC_CLASS_BODY || Occ_Class(b) != OCC_CLASS_BODY || curves == nullptr)
+            return OCC_BAD_HANDLE;
         curves->clear();
         TopTools_ListOfShape edges;
-        if (!Section(Kn_Shape(a), Kn_Shape(b), &edges)) return KN_FAILED;
+        if (!Section(Occ_Shape(a), Occ_Shape(b), &edges)) return OCC_FAILED;
         for (TopTools_ListOfShape::Iterator it(edges); it.More(); it.Next()) {
             // A copy: the free curve shares nothing with the section's result.
             const TopoDS_Shape e = BRepBuilderAPI_Copy(it.Value()).Shape();
-            const int32_t h = Kn_HandleOf(e, KN_CLASS_CURVE);
+            const int32_t h = Occ_HandleOf(e, OCC_CLASS_CURVE);
             if (h != 0) curves->push_back(h);
         }
-        return KN_OK;
+        return OCC_OK;
     });
 }
 
-int32_t Kn_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, const double* vec, double tolerance,
-                            int32_t* result, std::vector<int32_t>* newEdges)
+int32_t Occ_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, const double* vec, double tolerance,
+                             int32_t* result, std::vector<int32_t>* newEdges)
 {
-    return KnSheet_Run(result, [&]() -> int32_t {
-        if (Kn_Class(body) != KN_CLASS_BODY || curves == nullptr || count < 1) return KN_BAD_HANDLE;
+    return OccSheet_Run(result, [&]() -> int32_t {
+        if (Occ_Class(body) != OCC_CLASS_BODY || curves == nullptr || count < 1) return OCC_BAD_HANDLE;
         if (vec != nullptr &&
-            (!KnSheet_Finite3(vec) || std::sqrt(vec[0] * vec[0] + vec[1] * vec[1] + vec[2] * vec[2]) < 1e-12))
-            return KN_FAILED;
-        const TopoDS_Shape whole = Kn_Shape(body);
+            (!OccSheet_Finite3(vec) || std::sqrt(vec[0] * vec[0] + vec[1] * vec[1] + vec[2] * vec[2]) < 1e-12))
+            return OCC_FAILED;
+        const TopoDS_Shape whole = Occ_Shape(body);
         const double reach = Reach(whole);
         TopTools_ListOfShape tools;
         for (int32_t i = 0; i < count; ++i) {
             double t0 = 0, t1 = 0;
-            Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
-            if (c.IsNull()) return KN_BAD_HANDLE;
+            Handle(Geom_Curve) c = OccSheet_CurveOf(curves[i], &t0, &t1);
+            if (c.IsNull()) return OCC_BAD_HANDLE;
             Handle(Geom_Curve) bounded = new Geom_TrimmedCurve(c, t0, t1);
             if (vec != nullptr) {
                 // Along the vector: where the curve's sweep both ways meets the body.
                 const gp_Vec v(vec[0], vec[1], vec[2]);
                 Handle(Geom_Surface) sweep = new Geom_SurfaceOfLinearExtrusion(bounded, gp_Dir(v));
                 BRepBuilderAPI_MakeFace band(sweep, t0, t1, -reach, reach, 1e-7);
-                if (!band.IsDone()) return KN_FAILED;
+                if (!band.IsDone()) return OCC_FAILED;
                 TopTools_ListOfShape cut;
-                if (!Section(whole, band.Face(), &cut)) return KN_FAILED;
+                if (!Section(whole, band.Face(), &cut)) return OCC_FAILED;
                 // Only where the curve, looking along the vector, meets the body first.
                 IntCurvesFace_ShapeIntersector hits;
                 hits.Load(whole, 1e-7);
@@ -232,46 +233,47 @@ int32_t Kn_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, 
     });
 }
 
-int32_t Kn_ImprintBody(int32_t body, int32_t tool, int32_t* result, std::vector<int32_t>* newEdges)
+int32_t Occ_ImprintBody(int32_t body, int32_t tool, int32_t* result, std::vector<int32_t>* newEdges)
 {
-    return KnSheet_Run(result, [&]() -> int32_t {
-        if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
+    return OccSheet_Run(result, [&]() -> int32_t {
+        if (Occ_Class(body) != OCC_CLASS_BODY || Occ_Class(tool) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
         TopTools_ListOfShape tools;
-        if (!Section(Kn_Shape(body), Kn_Shape(tool), &tools)) return KN_FAILED;
+        if (!Section(Occ_Shape(body), Occ_Shape(tool), &tools)) return OCC_FAILED;
         return Imprint(body, tools, result, newEdges);
     });
 }
 
-int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal[3], int32_t* result,
-                        std::vector<int32_t>* newEdges)
+int32_t Occ_ImprintPlane(int32_t body, const double point[3], const double normal[3], int32_t* result,
+                         std::vector<int32_t>* newEdges)
 {
-    return KnSheet_Run(result, [&]() -> int32_t {
-        if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
-        if (!KnSheet_Finite3(point) || !KnSheet_Finite3(normal)) return KN_FAILED;
+    return OccSheet_Run(result, [&]() -> int32_t {
+        if (Occ_Class(body) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
+        if (!OccSheet_Finite3(point) || !OccSheet_Finite3(normal)) return OCC_FAILED;
         const gp_Vec n(normal[0], normal[1], normal[2]);
-        if (n.Magnitude() < 1e-12) return KN_FAILED;
+        if (n.Magnitude() < 1e-12) return OCC_FAILED;
         TopTools_ListOfShape tools;
-        if (!Section(Kn_Shape(body), gp_Pln(gp_Pnt(point[0], point[1], point[2]), gp_Dir(n)), &tools)) return KN_FAILED;
+        if (!Section(Occ_Shape(body), gp_Pln(gp_Pnt(point[0], point[1], point[2]), gp_Dir(n)), &tools))
+            return OCC_FAILED;
         return Imprint(body, tools, result, newEdges);
     });
 }
 
-int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1, double tolerance,
-                              int32_t* out)
+int32_t Occ_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1,
+                               double tolerance, int32_t* out)
 {
-    return KnSheet_Run(out, [&]() -> int32_t {
-        const int32_t cls = Kn_Class(surface);
-        if (cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) return KN_BAD_HANDLE;
-        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
+    return OccSheet_Run(out, [&]() -> int32_t {
+        const int32_t cls = Occ_Class(surface);
+        if (cls != OCC_CLASS_SURFACE && cls != OCC_CLASS_FACE) return OCC_BAD_HANDLE;
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Occ_Shape(surface)));
         double a = 0, b = 0;
-        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
-        if (s.IsNull() || c.IsNull()) return KN_FAILED;
+        Handle(Geom_Curve) c = OccSheet_CurveOf(curve, &a, &b);
+        if (s.IsNull() || c.IsNull()) return OCC_FAILED;
         if (!(tolerance > 0.0) || !std::isfinite(tolerance)) tolerance = 1e-6;
         Handle(Geom2d_Curve) on;
         if (inParameters) {
             // The plane curve of the curve's x and y.
             Handle(Geom_BSplineCurve) bs = Handle(Geom_BSplineCurve)::DownCast(c);
-            if (bs.IsNull()) return KN_FAILED;
+            if (bs.IsNull()) return OCC_FAILED;
             TColgp_Array1OfPnt2d poles(1, bs->NbPoles());
             for (int i = 1; i <= bs->NbPoles(); ++i) poles.SetValue(i, gp_Pnt2d(bs->Pole(i).X(), bs->Pole(i).Y()));
             TColStd_Array1OfReal knots(1, bs->NbKnots());
@@ -287,39 +289,39 @@ int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters,
             }
             on = new Geom2d_TrimmedCurve(on, a, b);
         } else {
-            if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return KN_FAILED;
-            if (!c->IsPeriodic() && (t0 < a - 1e-9 || t1 > b + 1e-9)) return KN_FAILED;
+            if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return OCC_FAILED;
+            if (!c->IsPeriodic() && (t0 < a - 1e-9 || t1 > b + 1e-9)) return OCC_FAILED;
             Handle(Geom_Curve) span = new Geom_TrimmedCurve(c, t0, t1);
             on = GeomProjLib::Curve2d(span, s);
-            if (on.IsNull()) return KN_FAILED;
+            if (on.IsNull()) return OCC_FAILED;
             // The curve must lie on the surface within the tolerance.
             for (int k = 0; k <= 8; ++k) {
                 const double t = t0 + (t1 - t0) * k / 8;
                 GeomAPI_ProjectPointOnSurf foot(span->Value(t), s);
-                if (foot.NbPoints() < 1 || foot.LowerDistance() > tolerance) return KN_FAILED;
+                if (foot.NbPoints() < 1 || foot.LowerDistance() > tolerance) return OCC_FAILED;
             }
         }
         BRepBuilderAPI_MakeEdge edge(on, s);
-        if (!edge.IsDone()) return KN_FAILED;
+        if (!edge.IsDone()) return OCC_FAILED;
         TopoDS_Edge e = edge.Edge();
         BRepLib::BuildCurves3d(e);
-        *out = Kn_HandleOf(e, KN_CLASS_CURVE);
-        return *out != 0 ? KN_OK : KN_FAILED;
+        *out = Occ_HandleOf(e, OCC_CLASS_CURVE);
+        return *out != 0 ? OCC_OK : OCC_FAILED;
     });
 }
 
-int32_t Kn_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body)
+int32_t Occ_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body)
 {
-    return KnSheet_Run(body, [&]() -> int32_t {
-        if (faces == nullptr || count < 1) return KN_BAD_HANDLE;
+    return OccSheet_Run(body, [&]() -> int32_t {
+        if (faces == nullptr || count < 1) return OCC_BAD_HANDLE;
         BRep_Builder b;
         TopoDS_Shell shell;
         b.MakeShell(shell);
         for (int32_t i = 0; i < count; ++i) {
-            if (Kn_Class(faces[i]) != KN_CLASS_FACE) return KN_BAD_HANDLE;
-            b.Add(shell, Kn_Shape(faces[i]));
+            if (Occ_Class(faces[i]) != OCC_CLASS_FACE) return OCC_BAD_HANDLE;
+            b.Add(shell, Occ_Shape(faces[i]));
         }
         const TopoDS_Shape copy = BRepBuilderAPI_Copy(shell).Shape();
-        return Kn_Finish(copy, body);
+        return Occ_Finish(copy, body);
     });
 }

@@ -12,31 +12,31 @@
 
 #include "platform/occ/occ_internal.h"
 
-// Runs body with *out cleared; a kit failure gives KN_FAILED, a stopped session KN_NOT_STARTED.
-template <class F> int32_t KnSheet_Run(int32_t* out, F&& body)
+// Runs body with *out cleared; a kit failure gives OCC_FAILED, a stopped session OCC_NOT_STARTED.
+template <class F> int32_t OccSheet_Run(int32_t* out, F&& body)
 {
     if (out != nullptr) *out = 0;
-    if (!Kn_Running()) return KN_NOT_STARTED;
+    if (!Occ_Running()) return OCC_NOT_STARTED;
     try {
         return body();
     } catch (const Standard_Failure&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     } catch (const std::exception&) {
-        return KN_FAILED;
+        return OCC_FAILED;
     }
 }
 
-inline bool KnSheet_Finite3(const double* p)
+inline bool OccSheet_Finite3(const double* p)
 {
     return p != nullptr && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 
 // The geometry of a curve handle or an edge and its interval; null for anything else.
-inline Handle(Geom_Curve) KnSheet_CurveOf(int32_t curve, double* t0, double* t1)
+inline Handle(Geom_Curve) OccSheet_CurveOf(int32_t curve, double* t0, double* t1)
 {
-    const int32_t cls = Kn_Class(curve);
-    if (cls != KN_CLASS_CURVE && cls != KN_CLASS_EDGE) return nullptr;
-    const TopoDS_Shape s = Kn_Shape(curve);
+    const int32_t cls = Occ_Class(curve);
+    if (cls != OCC_CLASS_CURVE && cls != OCC_CLASS_EDGE) return nullptr;
+    const TopoDS_Shape s = Occ_Shape(curve);
     if (s.ShapeType() != TopAbs_EDGE) return nullptr;
     return BRep_Tool::Curve(TopoDS::Edge(s), *t0, *t1);
 }

@@ -59,12 +59,12 @@
 
 namespace {
 
-constexpr double KN_SHEET_TOL = 1e-7;
-constexpr double KN_SHEET_BIG = 1e7;  // bounds of the face that holds an unbounded surface
+constexpr double OCC_SHEET_TOL = 1e-7;
+constexpr double OCC_SHEET_BIG = 1e7;  // bounds of the face that holds an unbounded surface
 
 bool Dir(const double* v, gp_Dir* d)
 {
-    if (!KnSheet_Finite3(v)) return false;
+    if (!OccSheet_Finite3(v)) return false;
     const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (!(len > 1e-12)) return false;
     *d = gp_Dir(v[0] / len, v[1] / len, v[2] / len);
@@ -77,7 +77,7 @@ gp_Pnt Pnt(const double* p) { return gp_Pnt(p[0], p[1], p[2]); }
 bool SheetFrame(const double* loc, const double* axis, const double* ref, gp_Ax3* out)
 {
     gp_Dir n;
-    if (!KnSheet_Finite3(loc) || !Dir(axis, &n)) return false;
+    if (!OccSheet_Finite3(loc) || !Dir(axis, &n)) return false;
     gp_Dir x;
     if (ref != nullptr && Dir(ref, &x) && !x.IsParallel(n, 1e-9)) {
         *out = gp_Ax3(Pnt(loc), n, x);
@@ -90,27 +90,27 @@ bool SheetFrame(const double* loc, const double* axis, const double* ref, gp_Ax3
 // A surface handle: a face of the surface over its bounds, clipped where they are unbounded.
 int32_t HoldSurface(const Handle(Geom_Surface) & s, int32_t* surface)
 {
-    if (s.IsNull()) return KN_FAILED;
+    if (s.IsNull()) return OCC_FAILED;
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     s->Bounds(u0, u1, v0, v1);
-    u0 = std::max(u0, -KN_SHEET_BIG);
-    u1 = std::min(u1, KN_SHEET_BIG);
-    v0 = std::max(v0, -KN_SHEET_BIG);
-    v1 = std::min(v1, KN_SHEET_BIG);
-    BRepBuilderAPI_MakeFace face(s, u0, u1, v0, v1, KN_SHEET_TOL);
-    if (!face.IsDone()) return KN_FAILED;
-    *surface = Kn_HandleOf(face.Face(), KN_CLASS_SURFACE);
-    return *surface != 0 ? KN_OK : KN_FAILED;
+    u0 = std::max(u0, -OCC_SHEET_BIG);
+    u1 = std::min(u1, OCC_SHEET_BIG);
+    v0 = std::max(v0, -OCC_SHEET_BIG);
+    v1 = std::min(v1, OCC_SHEET_BIG);
+    BRepBuilderAPI_MakeFace face(s, u0, u1, v0, v1, OCC_SHEET_TOL);
+    if (!face.IsDone()) return OCC_FAILED;
+    *surface = Occ_HandleOf(face.Face(), OCC_CLASS_SURFACE);
+    return *surface != 0 ? OCC_OK : OCC_FAILED;
 }
 
 // A one-face sheet of s over the box, the face checked.
 int32_t SheetOver(const Handle(Geom_Surface) & s, double u0, double u1, double v0, double v1, int32_t* body)
 {
-    if (!(u1 > u0) || !(v1 > v0)) return KN_FAILED;
-    BRepBuilderAPI_MakeFace face(s, u0, u1, v0, v1, KN_SHEET_TOL);
-    if (!face.IsDone()) return KN_FAILED;
-    if (!BRepCheck_Analyzer(face.Face()).IsValid()) return KN_FAILED;
-    return Kn_Finish(Kn_SheetOfFace(face.Face()), body);
+    if (!(u1 > u0) || !(v1 > v0)) return OCC_FAILED;
+    BRepBuilderAPI_MakeFace face(s, u0, u1, v0, v1, OCC_SHEET_TOL);
+    if (!face.IsDone()) return OCC_FAILED;
+    if (!BRepCheck_Analyzer(face.Face()).IsValid()) return OCC_FAILED;
+    return Occ_Finish(Occ_SheetOfFace(face.Face()), body);
 }
 
 // A face of s bounded by wires, the first the outer: each wire gets its curves on the surface and
@@ -139,79 +139,79 @@ TopoDS_Face FaceOfWires(const Handle(Geom_Surface) & s, const std::vector<TopoDS
 
 }  // namespace
 
-int32_t Kn_MakePlaneSurface(const double origin[3], const double normal[3], const double ref[3], int32_t* surface)
+int32_t Occ_MakePlaneSurface(const double origin[3], const double normal[3], const double ref[3], int32_t* surface)
 {
-    return KnSheet_Run(surface, [&]() -> int32_t {
+    return OccSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
-        if (!SheetFrame(origin, normal, ref, &ax)) return KN_FAILED;
+        if (!SheetFrame(origin, normal, ref, &ax)) return OCC_FAILED;
         return HoldSurface(new Geom_Plane(ax), surface);
     });
 }
 
-int32_t Kn_MakeCylinderSurface(const double base[3], const double axis[3], const double ref[3], double radius,
-                               int32_t* surface)
+int32_t Occ_MakeCylinderSurface(const double base[3], const double axis[3], const double ref[3], double radius,
+                                int32_t* surface)
 {
-    return KnSheet_Run(surface, [&]() -> int32_t {
+    return OccSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
-        if (!SheetFrame(base, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
+        if (!SheetFrame(base, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return OCC_FAILED;
         return HoldSurface(new Geom_CylindricalSurface(ax, radius), surface);
     });
 }
 
-int32_t Kn_MakeConeSurface(const double base[3], const double axis[3], const double ref[3], double radius,
-                           double halfAngle, int32_t* surface)
+int32_t Occ_MakeConeSurface(const double base[3], const double axis[3], const double ref[3], double radius,
+                            double halfAngle, int32_t* surface)
 {
-    return KnSheet_Run(surface, [&]() -> int32_t {
+    return OccSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
-        if (!SheetFrame(base, axis, ref, &ax) || !(radius >= 0.0) || !std::isfinite(radius)) return KN_FAILED;
-        if (!(halfAngle > 1e-9) || !(halfAngle < M_PI / 2 - 1e-9)) return KN_FAILED;
+        if (!SheetFrame(base, axis, ref, &ax) || !(radius >= 0.0) || !std::isfinite(radius)) return OCC_FAILED;
+        if (!(halfAngle > 1e-9) || !(halfAngle < M_PI / 2 - 1e-9)) return OCC_FAILED;
         return HoldSurface(new Geom_ConicalSurface(ax, halfAngle, radius), surface);
     });
 }
 
-int32_t Kn_MakeSphereSurface(const double centre[3], const double axis[3], const double ref[3], double radius,
-                             int32_t* surface)
+int32_t Occ_MakeSphereSurface(const double centre[3], const double axis[3], const double ref[3], double radius,
+                              int32_t* surface)
 {
-    return KnSheet_Run(surface, [&]() -> int32_t {
+    return OccSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
-        if (!SheetFrame(centre, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
+        if (!SheetFrame(centre, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return OCC_FAILED;
         return HoldSurface(new Geom_SphericalSurface(ax, radius), surface);
     });
 }
 
-int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double major, double minor, int32_t* surface)
+int32_t Occ_MakeTorusSurface(const double centre[3], const double axis[3], double major, double minor, int32_t* surface)
 {
-    return KnSheet_Run(surface, [&]() -> int32_t {
+    return OccSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!SheetFrame(centre, axis, nullptr, &ax) || !(minor > 0.0) || !(major > minor) || !std::isfinite(major))
-            return KN_FAILED;
+            return OCC_FAILED;
         return HoldSurface(new Geom_ToroidalSurface(ax, major, minor), surface);
     });
 }
 
-int32_t Kn_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface)
+int32_t Occ_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface)
 {
-    return KnSheet_Run(surface, [&]() -> int32_t {
+    return OccSheet_Run(surface, [&]() -> int32_t {
         double t0 = 0, t1 = 0;
-        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &t0, &t1);
+        Handle(Geom_Curve) c = OccSheet_CurveOf(curve, &t0, &t1);
         gp_Dir d;
-        if (c.IsNull() || !Dir(vec, &d)) return KN_FAILED;
+        if (c.IsNull() || !Dir(vec, &d)) return OCC_FAILED;
         Handle(Geom_Surface) s = new Geom_SurfaceOfLinearExtrusion(new Geom_TrimmedCurve(c, t0, t1), d);
         const double len = std::sqrt(vec[0] * vec[0] + vec[1] * vec[1] + vec[2] * vec[2]);
-        BRepBuilderAPI_MakeFace face(s, t0, t1, 0.0, len, KN_SHEET_TOL);
-        if (!face.IsDone()) return KN_FAILED;
-        *surface = Kn_HandleOf(face.Face(), KN_CLASS_SURFACE);
-        return *surface != 0 ? KN_OK : KN_FAILED;
+        BRepBuilderAPI_MakeFace face(s, t0, t1, 0.0, len, OCC_SHEET_TOL);
+        if (!face.IsDone()) return OCC_FAILED;
+        *surface = Occ_HandleOf(face.Face(), OCC_CLASS_SURFACE);
+        return *surface != 0 ? OCC_OK : OCC_FAILED;
     });
 }
 
-int32_t Kn_MakeSpunSurface(int32_t curve, const double point[3], const double dir[3], int32_t* surface)
+int32_t Occ_MakeSpunSurface(int32_t curve, const double point[3], const double dir[3], int32_t* surface)
 {
-    return KnSheet_Run(surface, [&]() -> int32_t {
+    return OccSheet_Run(surface, [&]() -> int32_t {
         double t0 = 0, t1 = 0;
-        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &t0, &t1);
+        Handle(Geom_Curve) c = OccSheet_CurveOf(curve, &t0, &t1);
         gp_Dir d;
-        if (c.IsNull() || !KnSheet_Finite3(point) || !Dir(dir, &d)) return KN_FAILED;
+        if (c.IsNull() || !OccSheet_Finite3(point) || !Dir(dir, &d)) return OCC_FAILED;
         return HoldSurface(new Geom_SurfaceOfRevolution(new Geom_TrimmedCurve(c, t0, t1), gp_Ax1(Pnt(point), d)),
                            surface);
     });
@@ -254,17 +254,17 @@ Handle(Geom_Surface) Loft(std::vector<Handle(Geom_BSplineCurve)>& cs, bool ruled
 
 }  // namespace
 
-int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int32_t* surface)
+int32_t Occ_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int32_t* surface)
 {
-    return KnSheet_Run(surface, [&]() -> int32_t {
-        if (curves == nullptr || count < 2) return KN_FAILED;
+    return OccSheet_Run(surface, [&]() -> int32_t {
+        if (curves == nullptr || count < 2) return OCC_FAILED;
         std::vector<Handle(Geom_BSplineCurve)> cs;
         for (int32_t i = 0; i < count; ++i) {
             double t0 = 0, t1 = 0;
-            Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
-            if (c.IsNull() || !(t1 > t0)) return KN_FAILED;
+            Handle(Geom_Curve) c = OccSheet_CurveOf(curves[i], &t0, &t1);
+            if (c.IsNull() || !(t1 > t0)) return OCC_FAILED;
             Handle(Geom_BSplineCurve) b = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, t0, t1));
-            if (b.IsNull()) return KN_FAILED;
+            if (b.IsNull()) return OCC_FAILED;
             if (b->IsPeriodic()) b->SetNotPeriodic();
             cs.push_back(b);
         }
@@ -272,24 +272,24 @@ int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int
     });
 }
 
-int32_t Kn_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_t runCount, const double apex[3],
-                               int32_t* surface)
+int32_t Occ_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_t runCount, const double apex[3],
+                                int32_t* surface)
 {
-    return KnSheet_Run(surface, [&]() -> int32_t {
-        if (points == nullptr || runs == nullptr || runCount < 1 || !KnSheet_Finite3(apex)) return KN_FAILED;
+    return OccSheet_Run(surface, [&]() -> int32_t {
+        if (points == nullptr || runs == nullptr || runCount < 1 || !OccSheet_Finite3(apex)) return OCC_FAILED;
         std::vector<Handle(Geom_BSplineCurve)> cs;
         size_t at = 0;
         for (int32_t r = 0; r < runCount; ++r) {
-            if (runs[r] < 2) return KN_FAILED;
+            if (runs[r] < 2) return OCC_FAILED;
             Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, runs[r]);
             for (int32_t i = 0; i < runs[r]; ++i, at += 3) {
-                if (!KnSheet_Finite3(points + at)) return KN_FAILED;
+                if (!OccSheet_Finite3(points + at)) return OCC_FAILED;
                 pts->SetValue(i + 1, Pnt(points + at));
-                if (i > 0 && pts->Value(i).Distance(pts->Value(i + 1)) <= 1e-9) return KN_FAILED;
+                if (i > 0 && pts->Value(i).Distance(pts->Value(i + 1)) <= 1e-9) return OCC_FAILED;
             }
             GeomAPI_Interpolate through(pts, Standard_False, 1e-9);
             through.Perform();
-            if (!through.IsDone()) return KN_FAILED;
+            if (!through.IsDone()) return OCC_FAILED;
             cs.push_back(through.Curve());
         }
         // The apex: a section shrunk to a point.
@@ -307,112 +307,112 @@ int32_t Kn_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_
     });
 }
 
-int32_t Kn_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t* surface)
+int32_t Occ_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t* surface)
 {
-    return KnSheet_Run(surface, [&]() -> int32_t {
-        if (points == nullptr || nu < 2 || nv < 2 || static_cast<int64_t>(nu) * nv > (1 << 20)) return KN_FAILED;
+    return OccSheet_Run(surface, [&]() -> int32_t {
+        if (points == nullptr || nu < 2 || nv < 2 || static_cast<int64_t>(nu) * nv > (1 << 20)) return OCC_FAILED;
         TColgp_Array2OfPnt grid(1, nu, 1, nv);
         for (int32_t i = 0; i < nu; ++i)
             for (int32_t j = 0; j < nv; ++j) {
                 const double* p = points + 3 * (static_cast<size_t>(i) * nv + j);
-                if (!KnSheet_Finite3(p)) return KN_FAILED;
+                if (!OccSheet_Finite3(p)) return OCC_FAILED;
                 grid.SetValue(i + 1, j + 1, Pnt(p));
             }
         // Coinciding neighbours (a repeated row or column) give no surface.
         for (int32_t i = 1; i <= nu; ++i)
             for (int32_t j = 1; j <= nv; ++j) {
-                if (i < nu && grid(i, j).Distance(grid(i + 1, j)) <= 1e-9) return KN_FAILED;
-                if (j < nv && grid(i, j).Distance(grid(i, j + 1)) <= 1e-9) return KN_FAILED;
+                if (i < nu && grid(i, j).Distance(grid(i + 1, j)) <= 1e-9) return OCC_FAILED;
+                if (j < nv && grid(i, j).Distance(grid(i, j + 1)) <= 1e-9) return OCC_FAILED;
             }
         GeomAPI_PointsToBSplineSurface fit;
         fit.Interpolate(grid);
-        if (!fit.IsDone()) return KN_FAILED;
+        if (!fit.IsDone()) return OCC_FAILED;
         return HoldSurface(fit.Surface(), surface);
     });
 }
 
-int32_t Kn_SurfaceBox(int32_t surface, double box[4])
+int32_t Occ_SurfaceBox(int32_t surface, double box[4])
 {
-    return KnSheet_Run(nullptr, [&]() -> int32_t {
-        const int32_t cls = Kn_Class(surface);
-        if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || box == nullptr) return KN_BAD_HANDLE;
-        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
-        if (s.IsNull()) return KN_FAILED;
+    return OccSheet_Run(nullptr, [&]() -> int32_t {
+        const int32_t cls = Occ_Class(surface);
+        if ((cls != OCC_CLASS_SURFACE && cls != OCC_CLASS_FACE) || box == nullptr) return OCC_BAD_HANDLE;
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Occ_Shape(surface)));
+        if (s.IsNull()) return OCC_FAILED;
         double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
         s->Bounds(u0, u1, v0, v1);
         box[0] = u0;
         box[1] = v0;
         box[2] = u1;
         box[3] = v1;
-        return KN_OK;
+        return OCC_OK;
     });
 }
 
-int32_t Kn_SurfaceEval(int32_t surface, double u, double v, double xyz[3])
+int32_t Occ_SurfaceEval(int32_t surface, double u, double v, double xyz[3])
 {
-    return KnSheet_Run(nullptr, [&]() -> int32_t {
-        const int32_t cls = Kn_Class(surface);
-        if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || xyz == nullptr) return KN_BAD_HANDLE;
-        if (!std::isfinite(u) || !std::isfinite(v)) return KN_FAILED;
-        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
-        if (s.IsNull()) return KN_FAILED;
+    return OccSheet_Run(nullptr, [&]() -> int32_t {
+        const int32_t cls = Occ_Class(surface);
+        if ((cls != OCC_CLASS_SURFACE && cls != OCC_CLASS_FACE) || xyz == nullptr) return OCC_BAD_HANDLE;
+        if (!std::isfinite(u) || !std::isfinite(v)) return OCC_FAILED;
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Occ_Shape(surface)));
+        if (s.IsNull()) return OCC_FAILED;
         const gp_Pnt p = s->Value(u, v);
         xyz[0] = p.X(), xyz[1] = p.Y(), xyz[2] = p.Z();
-        return KN_OK;
+        return OCC_OK;
     });
 }
 
-int32_t Kn_MakeRectangleSheet(const double origin[3], const double normal[3], const double ref[3], double width,
-                              double height, int32_t* body)
+int32_t Occ_MakeRectangleSheet(const double origin[3], const double normal[3], const double ref[3], double width,
+                               double height, int32_t* body)
 {
-    return KnSheet_Run(body, [&]() -> int32_t {
+    return OccSheet_Run(body, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!SheetFrame(origin, normal, ref, &ax) || !(width > 0.0) || !(height > 0.0) || !std::isfinite(width) ||
             !std::isfinite(height))
-            return KN_FAILED;
+            return OCC_FAILED;
         return SheetOver(new Geom_Plane(ax), -width / 2, width / 2, -height / 2, height / 2, body);
     });
 }
 
-int32_t Kn_MakeSweptSheet(int32_t curve, double t0, double t1, const double dir[3], double length, int32_t* body)
+int32_t Occ_MakeSweptSheet(int32_t curve, double t0, double t1, const double dir[3], double length, int32_t* body)
 {
-    return KnSheet_Run(body, [&]() -> int32_t {
+    return OccSheet_Run(body, [&]() -> int32_t {
         double a = 0, b = 0;
-        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
+        Handle(Geom_Curve) c = OccSheet_CurveOf(curve, &a, &b);
         gp_Dir d;
         if (c.IsNull() || !Dir(dir, &d) || !std::isfinite(length) || !std::isfinite(t0) || !std::isfinite(t1))
-            return KN_FAILED;
-        if (t0 < a - 1e-9 || t1 > b + 1e-9) return KN_FAILED;
+            return OCC_FAILED;
+        if (t0 < a - 1e-9 || t1 > b + 1e-9) return OCC_FAILED;
         Handle(Geom_Surface) s = new Geom_SurfaceOfLinearExtrusion(c, d);
         return length > 0 ? SheetOver(s, t0, t1, 0.0, length, body) : SheetOver(s, t0, t1, length, 0.0, body);
     });
 }
 
-int32_t Kn_MakeSpunSheet(int32_t curve, double t0, double t1, const double point[3], const double dir[3], double angle,
-                         int32_t* body)
+int32_t Occ_MakeSpunSheet(int32_t curve, double t0, double t1, const double point[3], const double dir[3], double angle,
+                          int32_t* body)
 {
-    return KnSheet_Run(body, [&]() -> int32_t {
+    return OccSheet_Run(body, [&]() -> int32_t {
         double a = 0, b = 0;
-        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
+        Handle(Geom_Curve) c = OccSheet_CurveOf(curve, &a, &b);
         gp_Dir d;
-        if (c.IsNull() || !KnSheet_Finite3(point) || !Dir(dir, &d) || !std::isfinite(t0) || !std::isfinite(t1))
-            return KN_FAILED;
+        if (c.IsNull() || !OccSheet_Finite3(point) || !Dir(dir, &d) || !std::isfinite(t0) || !std::isfinite(t1))
+            return OCC_FAILED;
         if (t0 < a - 1e-9 || t1 > b + 1e-9 || !(std::fabs(angle) > 1e-12) || std::fabs(angle) > 2 * M_PI + 1e-9)
-            return KN_FAILED;
+            return OCC_FAILED;
         Handle(Geom_Surface) s = new Geom_SurfaceOfRevolution(c, gp_Ax1(Pnt(point), d));
         // The kit's surface takes the angle as u: the face spans the angle across the profile's span.
         return angle > 0 ? SheetOver(s, 0.0, angle, t0, t1, body) : SheetOver(s, angle, 0.0, t0, t1, body);
     });
 }
 
-int32_t Kn_MakeSpherePatch(const double centre[3], const double axis[3], const double ref[3], double radius,
-                           int32_t* body)
+int32_t Occ_MakeSpherePatch(const double centre[3], const double axis[3], const double ref[3], double radius,
+                            int32_t* body)
 {
-    return KnSheet_Run(body, [&]() -> int32_t {
+    return OccSheet_Run(body, [&]() -> int32_t {
         gp_Dir a, b;
-        if (!KnSheet_Finite3(centre) || !Dir(axis, &a) || !Dir(ref, &b) || !(radius > 0.0) || !std::isfinite(radius))
-            return KN_FAILED;
-        if (std::fabs(a.Dot(b)) > 1e-6) return KN_FAILED;
+        if (!OccSheet_Finite3(centre) || !Dir(axis, &a) || !Dir(ref, &b) || !(radius > 0.0) || !std::isfinite(radius))
+            return OCC_FAILED;
+        if (std::fabs(a.Dot(b)) > 1e-6) return OCC_FAILED;
         const gp_Pnt o = Pnt(centre);
         const gp_Dir w = b.Crossed(a);
         const double h = radius / 2;
@@ -426,154 +426,154 @@ int32_t Kn_MakeSpherePatch(const double centre[3], const double axis[3], const d
         for (int i = 0; i < 4; ++i) {
             const gp_Vec &p = corner[i], &q = corner[(i + 1) % 4];
             GC_MakeArcOfCircle arc(onSphere(p), onSphere((p + q) / 2), onSphere(q));
-            if (!arc.IsDone()) return KN_FAILED;
+            if (!arc.IsDone()) return OCC_FAILED;
             BRepBuilderAPI_MakeEdge edge(arc.Value());
-            if (!edge.IsDone()) return KN_FAILED;
+            if (!edge.IsDone()) return OCC_FAILED;
             wire.Add(edge.Edge());
-            if (!wire.IsDone()) return KN_FAILED;
+            if (!wire.IsDone()) return OCC_FAILED;
         }
         const TopoDS_Face face = FaceOfWires(sphere, {wire.Wire()}, 1e-7);
-        if (face.IsNull()) return KN_FAILED;
-        return Kn_Finish(Kn_SheetOfFace(face), body);
+        if (face.IsNull()) return OCC_FAILED;
+        return Occ_Finish(Occ_SheetOfFace(face), body);
     });
 }
 
-int32_t Kn_SewSheets(const int32_t* bodies, int32_t count, double tolerance, int32_t* body, bool* closed)
+int32_t Occ_SewSheets(const int32_t* bodies, int32_t count, double tolerance, int32_t* body, bool* closed)
 {
     if (closed != nullptr) *closed = false;
-    return KnSheet_Run(body, [&]() -> int32_t {
-        if (bodies == nullptr || count < 2 || !(tolerance > 0.0)) return KN_FAILED;
+    return OccSheet_Run(body, [&]() -> int32_t {
+        if (bodies == nullptr || count < 2 || !(tolerance > 0.0)) return OCC_FAILED;
         BRepBuilderAPI_Sewing sew(tolerance);
         int32_t faces = 0;
         for (int32_t i = 0; i < count; ++i) {
-            if (Kn_Class(bodies[i]) != KN_CLASS_BODY) return KN_BAD_HANDLE;
-            const TopoDS_Shape s = Kn_Shape(bodies[i]);
+            if (Occ_Class(bodies[i]) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
+            const TopoDS_Shape s = Occ_Shape(bodies[i]);
             for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) ++faces;
             sew.Add(s);
         }
         sew.Perform();
         const TopoDS_Shape r = sew.SewedShape();
-        if (r.IsNull() || sew.NbContigousEdges() < 1) return KN_FAILED;
+        if (r.IsNull() || sew.NbContigousEdges() < 1) return OCC_FAILED;
         TopoDS_Shell shell;
         int32_t shells = 0;
         for (TopExp_Explorer ex(r, TopAbs_SHELL); ex.More(); ex.Next()) {
             shell = TopoDS::Shell(ex.Current());
             ++shells;
         }
-        if (shells != 1) return KN_FAILED;
+        if (shells != 1) return OCC_FAILED;
         int32_t kept = 0;
         for (TopExp_Explorer ex(shell, TopAbs_FACE); ex.More(); ex.Next()) ++kept;
-        if (kept != faces) return KN_FAILED;  // a face left out of the one shell
+        if (kept != faces) return OCC_FAILED;  // a face left out of the one shell
         if (closed != nullptr) *closed = BRep_Tool::IsClosed(shell);
-        return Kn_Finish(shell, body);
+        return Occ_Finish(shell, body);
     });
 }
 
-int32_t Kn_EncloseVolume(int32_t sheet, int32_t* body)
+int32_t Occ_EncloseVolume(int32_t sheet, int32_t* body)
 {
-    return KnSheet_Run(body, [&]() -> int32_t {
-        if (Kn_Class(sheet) != KN_CLASS_BODY) return KN_BAD_HANDLE;
-        const TopoDS_Shape s = Kn_Shape(sheet);
-        if (s.ShapeType() != TopAbs_SHELL || !BRep_Tool::IsClosed(s)) return KN_FAILED;
+    return OccSheet_Run(body, [&]() -> int32_t {
+        if (Occ_Class(sheet) != OCC_CLASS_BODY) return OCC_BAD_HANDLE;
+        const TopoDS_Shape s = Occ_Shape(sheet);
+        if (s.ShapeType() != TopAbs_SHELL || !BRep_Tool::IsClosed(s)) return OCC_FAILED;
         BRepBuilderAPI_MakeSolid make(TopoDS::Shell(s));
-        if (!make.IsDone()) return KN_FAILED;
+        if (!make.IsDone()) return OCC_FAILED;
         TopoDS_Solid solid = make.Solid();
         GProp_GProps props;
         BRepGProp::VolumeProperties(solid, props);
         if (props.Mass() < 0) solid.Reverse();  // the shell faced inward
-        if (!BRepCheck_Analyzer(solid).IsValid()) return KN_FAILED;
-        return Kn_Finish(solid, body);
+        if (!BRepCheck_Analyzer(solid).IsValid()) return OCC_FAILED;
+        return Occ_Finish(solid, body);
     });
 }
 
-int32_t Kn_SweepIntoSolid(int32_t sheetOrFace, const double vec[3], int32_t* body)
+int32_t Occ_SweepIntoSolid(int32_t sheetOrFace, const double vec[3], int32_t* body)
 {
-    return KnSheet_Run(body, [&]() -> int32_t {
-        const int32_t cls = Kn_Class(sheetOrFace);
-        if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE) return KN_BAD_HANDLE;
+    return OccSheet_Run(body, [&]() -> int32_t {
+        const int32_t cls = Occ_Class(sheetOrFace);
+        if (cls != OCC_CLASS_BODY && cls != OCC_CLASS_FACE) return OCC_BAD_HANDLE;
         gp_Dir d;
-        if (!Dir(vec, &d)) return KN_FAILED;
-        TopoDS_Shape s = Kn_Shape(sheetOrFace);
-        if (cls == KN_CLASS_BODY && Kn_BodyType(sheetOrFace) != KN_BODY_SHEET) return KN_FAILED;
+        if (!Dir(vec, &d)) return OCC_FAILED;
+        TopoDS_Shape s = Occ_Shape(sheetOrFace);
+        if (cls == OCC_CLASS_BODY && Occ_BodyType(sheetOrFace) != OCC_BODY_SHEET) return OCC_FAILED;
         TopTools_IndexedMapOfShape faces;
         TopExp::MapShapes(s, TopAbs_FACE, faces);
         if (faces.Extent() == 1) s = faces(1);
         BRepPrimAPI_MakePrism prism(s, gp_Vec(vec[0], vec[1], vec[2]));
-        if (!prism.IsDone()) return KN_FAILED;
+        if (!prism.IsDone()) return OCC_FAILED;
         TopoDS_Shape r = prism.Shape();
         TopTools_IndexedMapOfShape solids;
         TopExp::MapShapes(r, TopAbs_SOLID, solids);
-        if (solids.Extent() < 1) return KN_FAILED;
+        if (solids.Extent() < 1) return OCC_FAILED;
         if (solids.Extent() == 1) r = solids(1);
-        if (!BRepCheck_Analyzer(r).IsValid()) return KN_FAILED;
-        return Kn_Finish(r, body);
+        if (!BRepCheck_Analyzer(r).IsValid()) return OCC_FAILED;
+        return Occ_Finish(r, body);
     });
 }
 
-int32_t Kn_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_t* loopOf, int32_t count,
-                            double tolerance, int32_t* body)
+int32_t Occ_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_t* loopOf, int32_t count,
+                             double tolerance, int32_t* body)
 {
-    return KnSheet_Run(body, [&]() -> int32_t {
-        const int32_t cls = Kn_Class(surface);
-        if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || curves == nullptr || loopOf == nullptr || count < 1)
-            return KN_BAD_HANDLE;
+    return OccSheet_Run(body, [&]() -> int32_t {
+        const int32_t cls = Occ_Class(surface);
+        if ((cls != OCC_CLASS_SURFACE && cls != OCC_CLASS_FACE) || curves == nullptr || loopOf == nullptr || count < 1)
+            return OCC_BAD_HANDLE;
         if (!(tolerance > 0.0) || !std::isfinite(tolerance) || tolerance > 1.0) tolerance = 1e-6;
-        Handle(Geom_Surface) surf = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
-        if (surf.IsNull()) return KN_FAILED;
+        Handle(Geom_Surface) surf = BRep_Tool::Surface(TopoDS::Face(Occ_Shape(surface)));
+        if (surf.IsNull()) return OCC_FAILED;
         std::vector<TopoDS_Wire> wires;
         for (int32_t i = 0; i < count;) {
             const int32_t loop = loopOf[i];
             BRepBuilderAPI_MakeWire wire;
             for (; i < count && loopOf[i] == loop; ++i) {
                 double t0 = 0, t1 = 0;
-                Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
-                if (c.IsNull()) return KN_BAD_HANDLE;
+                Handle(Geom_Curve) c = OccSheet_CurveOf(curves[i], &t0, &t1);
+                if (c.IsNull()) return OCC_BAD_HANDLE;
                 BRepBuilderAPI_MakeEdge edge(c, t0, t1);
-                if (!edge.IsDone()) return KN_FAILED;
+                if (!edge.IsDone()) return OCC_FAILED;
                 wire.Add(edge.Edge());
-                if (!wire.IsDone()) return KN_FAILED;  // a curve that meets no end of the loop so far
+                if (!wire.IsDone()) return OCC_FAILED;  // a curve that meets no end of the loop so far
             }
             const TopoDS_Wire w = wire.Wire();
             TopoDS_Vertex first, last;
             TopExp::Vertices(w, first, last);
-            if (first.IsNull() || last.IsNull()) return KN_FAILED;
+            if (first.IsNull() || last.IsNull()) return OCC_FAILED;
             if (!first.IsSame(last) && BRep_Tool::Pnt(first).Distance(BRep_Tool::Pnt(last)) > tolerance)
-                return KN_FAILED;  // the loop does not close
+                return OCC_FAILED;  // the loop does not close
             wires.push_back(w);
         }
         const TopoDS_Face face = FaceOfWires(surf, wires, tolerance);
-        if (face.IsNull()) return KN_FAILED;
+        if (face.IsNull()) return OCC_FAILED;
         GProp_GProps props;
         BRepGProp::SurfaceProperties(face, props);
-        if (!(props.Mass() > 0.0)) return KN_FAILED;
-        return Kn_Finish(Kn_SheetOfFace(face), body);
+        if (!(props.Mass() > 0.0)) return OCC_FAILED;
+        return Occ_Finish(Occ_SheetOfFace(face), body);
     });
 }
 
-int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double tolerance, int32_t* body)
+int32_t Occ_MakeCoveredSheet(const int32_t* curves, int32_t count, double tolerance, int32_t* body)
 {
-    return KnSheet_Run(body, [&]() -> int32_t {
-        if (curves == nullptr || count < 2 || count > 4) return KN_BAD_HANDLE;
+    return OccSheet_Run(body, [&]() -> int32_t {
+        if (curves == nullptr || count < 2 || count > 4) return OCC_BAD_HANDLE;
         if (!(tolerance > 0.0) || !std::isfinite(tolerance) || tolerance > 1.0) tolerance = 1e-6;
         BRepBuilderAPI_MakeWire wire;
         std::vector<Handle(Geom_BSplineCurve)> cs;
         for (int32_t i = 0; i < count; ++i) {
             double t0 = 0, t1 = 0;
-            Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
-            if (c.IsNull()) return KN_BAD_HANDLE;
+            Handle(Geom_Curve) c = OccSheet_CurveOf(curves[i], &t0, &t1);
+            if (c.IsNull()) return OCC_BAD_HANDLE;
             BRepBuilderAPI_MakeEdge edge(c, t0, t1);
-            if (!edge.IsDone()) return KN_FAILED;
+            if (!edge.IsDone()) return OCC_FAILED;
             wire.Add(edge.Edge());
-            if (!wire.IsDone()) return KN_FAILED;
+            if (!wire.IsDone()) return OCC_FAILED;
             cs.push_back(GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, t0, t1)));
         }
         const TopoDS_Wire w = wire.Wire();
         TopoDS_Vertex first, last;
         TopExp::Vertices(w, first, last);
-        if (!first.IsSame(last) && BRep_Tool::Pnt(first).Distance(BRep_Tool::Pnt(last)) > tolerance) return KN_FAILED;
+        if (!first.IsSame(last) && BRep_Tool::Pnt(first).Distance(BRep_Tool::Pnt(last)) > tolerance) return OCC_FAILED;
         BRepBuilderAPI_MakeFace flat(w, Standard_True);
         if (flat.IsDone() && BRepCheck_Analyzer(flat.Face()).IsValid())
-            return Kn_Finish(Kn_SheetOfFace(flat.Face()), body);
+            return Occ_Finish(Occ_SheetOfFace(flat.Face()), body);
         // Not in one plane: the curves in loop order, each running on from the last.
         std::vector<Handle(Geom_BSplineCurve)> loop;
         std::vector<bool> used(cs.size(), false);
@@ -596,7 +596,7 @@ int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double toleran
                     used[j] = true;
                 }
             }
-            if (!found) return KN_FAILED;
+            if (!found) return OCC_FAILED;
         }
         Handle(Geom_Surface) s;
         if (loop.size() == 4) {
@@ -609,7 +609,7 @@ int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double toleran
             GeomFill_BSplineCurves fill(loop[0], loop[1], GeomFill_StretchStyle);
             s = fill.Surface();
         }
-        if (s.IsNull()) return KN_FAILED;
+        if (s.IsNull()) return OCC_FAILED;
         double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
         s->Bounds(u0, u1, v0, v1);
         return SheetOver(s, u0, u1, v0, v1, body);

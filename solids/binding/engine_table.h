@@ -1,6 +1,7 @@
-// The solid-engine interface: one table of entry pointers per engine, registered by the engine
-// that binds it, and the choice of the current engine. Every operation on a solid face, edge or
-// body goes to the engine made current here; lists it returns go back through its free entry.
+// The engine table, the program's form of the engine contract: one table of entry pointers per
+// engine, registered by the engine that binds it, and the choice of the current engine. Every
+// operation on a solid face, edge or body goes to the engine made current here; lists it returns
+// go back through its free entry.
 #pragma once
 #include <cstdint>
 

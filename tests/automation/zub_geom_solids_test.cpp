@@ -26,7 +26,7 @@
 #include "solids/binding/engine_binding.h"
 #include "solids/part_import.h"
 #include "solids/binding/solid_bodies.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "solids/binding/engine_table.h"
 #include "tests/automation/script_fixture.h"

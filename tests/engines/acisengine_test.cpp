@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engines/common/solid_engine.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
@@ -80,14 +80,14 @@ protected:
         uint8_t rollback = 1;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         EXPECT_EQ(rollback, 1);
-        Kn_Start();
-        Fru_Start();
+        Occ_Start();
+        OccFile_Start();
     }
     void TearDown() override
     {
         Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
+        OccFile_Reset();
+        Occ_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
@@ -97,17 +97,17 @@ protected:
     {
         std::string data;
         EXPECT_EQ(
-            Kn_WriteContainer(bodies.data(), static_cast<int32_t>(bodies.size()), bodies.size() > 1, false, &data),
-            KN_OK);
+            Occ_WriteContainer(bodies.data(), static_cast<int32_t>(bodies.size()), bodies.size() > 1, false, &data),
+            OCC_OK);
         const std::string path = dir + "/" + name;
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        EXPECT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
         return path;
     }
     std::string BlockPart(double x = 0, double dx = 10, const char* name = "block.part")
     {
         const double c[3] = {x, 0, 0}, d[3] = {dx, 20, 30};
         int32_t body = 0;
-        EXPECT_EQ(Kn_MakeBlock(c, d, &body), KN_OK);
+        EXPECT_EQ(Occ_MakeBlock(c, d, &body), OCC_OK);
         return Part({body}, name);
     }
     std::vector<int32_t> LoadAll(const std::string& path, double scale = 1.0, bool expect = true)
@@ -251,10 +251,10 @@ TEST_F(AcisEngine, ScaleMarksAndBodyKinds)
     // A free face in a part file loads as a one-face sheet body.
     const double c[3] = {0, 0, 0}, d[3] = {1, 2, 3};
     int32_t block = 0, face = 0;
-    ASSERT_EQ(Kn_MakeBlock(c, d, &block), KN_OK);
+    ASSERT_EQ(Occ_MakeBlock(c, d, &block), OCC_OK);
     std::vector<int32_t> faces;
-    Kn_Parts(block, KN_CLASS_FACE, &faces);
-    ASSERT_EQ(Kn_Copy(faces[0], &face), KN_OK);
+    Occ_Parts(block, OCC_CLASS_FACE, &faces);
+    ASSERT_EQ(Occ_Copy(faces[0], &face), OCC_OK);
     const int32_t loose = Load(Part({face}, "face.part"));
     EXPECT_TRUE(sheet(loose));
     EXPECT_FALSE(solid(loose));
@@ -304,8 +304,8 @@ TEST_F(AcisEngine, ForeignAndDamagedFilesAreRefused)
     {
         const double c[3] = {0, 0, 0}, d[3] = {1, 1, 1};
         int32_t body = 0;
-        ASSERT_EQ(Kn_MakeBlock(c, d, &body), KN_OK);
-        ASSERT_EQ(Kn_WriteContainer(&body, 1, false, false, &good), KN_OK);
+        ASSERT_EQ(Occ_MakeBlock(c, d, &body), OCC_OK);
+        ASSERT_EQ(Occ_WriteContainer(&body, 1, false, false, &good), OCC_OK);
     }
     const struct {
         const char* name;

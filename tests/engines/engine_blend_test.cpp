@@ -15,7 +15,7 @@
 
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_sheets.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 #include "tests/engines/engine_session.h"
@@ -257,7 +257,7 @@ TEST_P(EngineBlend, SheetCornerRounds)
 {
     const double at[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     int32_t made = 0;
-    ASSERT_EQ(Kn_MakeCutSheet(at, up, X, 1.0, false, &made), KN_OK);
+    ASSERT_EQ(Occ_MakeCutSheet(at, up, X, 1.0, false, &made), OCC_OK);
     const int32_t sheet = Open(made, "square");
     Faces(sheet);
     const double lx[3] = {-1, -1, 0}, hx[3] = {1, -1, 0}, ly[3] = {-1, -1, 0}, hy[3] = {-1, 1, 0};
@@ -375,7 +375,7 @@ int32_t CubeSide(int k, double shift = 0.0)
     const double n[6][3] = {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 0, 0}};
     const double at[3] = {p[k][0] + shift, p[k][1] + shift, p[k][2] + shift};
     int32_t sheet = 0;
-    EXPECT_EQ(Kn_MakeCutSheet(at, n[k], nullptr, 0.5, false, &sheet), KN_OK);
+    EXPECT_EQ(Occ_MakeCutSheet(at, n[k], nullptr, 0.5, false, &sheet), OCC_OK);
     return sheet;
 }
 // Three sides of the cube sewn into one open sheet body (this session).
@@ -383,7 +383,7 @@ int32_t HalfBox(const int sides[3], double shift)
 {
     const int32_t parts[3] = {CubeSide(sides[0], shift), CubeSide(sides[1], shift), CubeSide(sides[2], shift)};
     std::vector<int32_t> sewn, loose;
-    EXPECT_EQ(Kn_Sew(parts, 3, 1e-6, false, &sewn, &loose), KN_OK);
+    EXPECT_EQ(Occ_Sew(parts, 3, 1e-6, false, &sewn, &loose), OCC_OK);
     EXPECT_EQ(sewn.size(), 1u);
     EXPECT_TRUE(loose.empty());
     return sewn.empty() ? 0 : sewn[0];
@@ -421,7 +421,7 @@ TEST_P(EngineBlend, SixSheetsStitchIntoTheCube)
     std::vector<int32_t> faces, sheets;
     for (int k = 0; k < 6; ++k) {
         const int32_t side = CubeSide(k);
-        if (k == 2) Kn_AttrSetReal(side, KN_ATTR_TH, 0.25, true);  // a sheet with a wall thickness
+        if (k == 2) Occ_AttrSetReal(side, OCC_ATTR_TH, 0.25, true);  // a sheet with a wall thickness
         const int32_t sheet = Open(side, "side" + std::to_string(k));
         sheets.push_back(sheet);
         faces.push_back(Faces(sheet).begin()->first);

@@ -12,7 +12,7 @@
 
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
@@ -127,15 +127,15 @@ protected:
                                      (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
-        Kn_Start();
-        Fru_Start();
+        Occ_Start();
+        OccFile_Start();
     }
     void TearDown() override
     {
         for (void* p : owned) Get<SolidFreeFn>(SOLID_ORD_FREE)(p);
         Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
+        OccFile_Reset();
+        Occ_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
@@ -160,15 +160,15 @@ protected:
     {
         const double c[3] = {0, 0, 0}, d[3] = {10, 20, 30};
         int32_t b = 0;
-        EXPECT_EQ(Kn_MakeBlock(c, d, &b), KN_OK);
+        EXPECT_EQ(Occ_MakeBlock(c, d, &b), OCC_OK);
         return Open(b);
     }
     int32_t Open(int32_t b)
     {
         std::string data;
-        EXPECT_EQ(Kn_WriteContainer(&b, 1, false, false, &data), KN_OK);
+        EXPECT_EQ(Occ_WriteContainer(&b, 1, false, false, &data), OCC_OK);
         const std::string path = dir + "/block.part";
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        EXPECT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
         int32_t handle = 0;
         EXPECT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &handle, 0, nullptr));
         return handle;
@@ -624,7 +624,7 @@ TEST_P(EngineCurves, ConstantParameterCurvesOfACylinder)
     const bool second = GetParam().second;
     const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
     int32_t made = 0;
-    ASSERT_EQ(Kn_MakeCylinder(base, axis, 2.0, 5.0, &made), KN_OK);
+    ASSERT_EQ(Occ_MakeCylinder(base, axis, 2.0, 5.0, &made), OCC_OK);
     const int32_t body = Open(made);
     int32_t side = 0;
     for (int32_t f : g_faces) {

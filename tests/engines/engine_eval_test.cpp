@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engines/common/solid_engine.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
@@ -98,14 +98,14 @@ protected:
                                      (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
-        Kn_Start();
-        Fru_Start();
+        Occ_Start();
+        OccFile_Start();
     }
     void TearDown() override
     {
         Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
+        OccFile_Reset();
+        Occ_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
@@ -114,9 +114,9 @@ protected:
     int32_t Open(int32_t body, const char* name, double scale = 1.0)
     {
         std::string data;
-        EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
+        EXPECT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
         const std::string path = dir + "/" + name + ".part";
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        EXPECT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
         g_r.faces.clear();
         g_r.edges.clear();
         g_r.vertices.clear();
@@ -131,7 +131,7 @@ protected:
     {
         const double c[3] = {0, 0, 0}, d[3] = {10, 20, 30};
         int32_t b = 0;
-        EXPECT_EQ(Kn_MakeBlock(c, d, &b), KN_OK);
+        EXPECT_EQ(Occ_MakeBlock(c, d, &b), OCC_OK);
         return Open(b, name);
     }
     // A plate 40 x 20 x 2 with three through holes of diameter 2, 4 and 6.
@@ -139,13 +139,13 @@ protected:
     {
         const double c[3] = {0, 0, 0}, d[3] = {40, 20, 2}, axis[3] = {0, 0, 1};
         int32_t plate = 0;
-        EXPECT_EQ(Kn_MakeBlock(c, d, &plate), KN_OK);
+        EXPECT_EQ(Occ_MakeBlock(c, d, &plate), OCC_OK);
         const double radii[3] = {1, 2, 3}, xs[3] = {8, 20, 32};
         for (int i = 0; i < 3; ++i) {
             const double base[3] = {xs[i], 10, -1};
             int32_t tool = 0, cut = 0;
-            EXPECT_EQ(Kn_MakeCylinder(base, axis, radii[i], 4, &tool), KN_OK);
-            EXPECT_EQ(Kn_Subtract(plate, tool, &cut), KN_OK);
+            EXPECT_EQ(Occ_MakeCylinder(base, axis, radii[i], 4, &tool), OCC_OK);
+            EXPECT_EQ(Occ_Subtract(plate, tool, &cut), OCC_OK);
             plate = cut;
         }
         return Open(plate, "plate");
@@ -194,19 +194,19 @@ TEST_P(EngineEval, RoundTripsOnEveryFaceKind)
         const std::string n = s.name;
         if (n == "block") {
             const double d[3] = {10, 20, 30};
-            ASSERT_EQ(Kn_MakeBlock(o, d, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeBlock(o, d, &b), OCC_OK);
         } else if (n == "cylinder") {
-            ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeCylinder(o, z, 5, 12, &b), OCC_OK);
         } else if (n == "cone") {
-            ASSERT_EQ(Kn_MakeCone(o, z, 6, 0, 9, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeCone(o, z, 6, 0, 9, &b), OCC_OK);
         } else if (n == "sphere") {
-            ASSERT_EQ(Kn_MakeSphere(o, 7, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeSphere(o, 7, &b), OCC_OK);
         } else if (n == "torus") {
-            ASSERT_EQ(Kn_MakeTorus(o, z, 10, 3, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeTorus(o, z, 10, 3, &b), OCC_OK);
         } else {
             int32_t cyl = 0;
-            ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &cyl), KN_OK);
-            ASSERT_EQ(Kn_ConvertToSpline(cyl, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeCylinder(o, z, 5, 12, &cyl), OCC_OK);
+            ASSERT_EQ(Occ_ConvertToSpline(cyl, &b), OCC_OK);
         }
         Open(b, s.name, s.scale);
         ASSERT_FALSE(g_r.faces.empty()) << n;
@@ -260,7 +260,7 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions)
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     int32_t b = 0;
     // Sphere: poles at the latitude ends, in v for the first engine and in u for the second.
-    ASSERT_EQ(Kn_MakeSphere(o, 7, &b), KN_OK);
+    ASSERT_EQ(Occ_MakeSphere(o, 7, &b), OCC_OK);
     Open(b, "sphere");
     int32_t sphere = g_r.faces.begin()->first;
     double pole = 0, up = 0, vp = 0;
@@ -273,7 +273,7 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions)
     EXPECT_EQ(vc, second ? 1 : 0);
     EXPECT_NEAR(second ? vp : up, 2 * M_PI, 1e-12);
     // Cone down to its apex: a pole in the same direction as the sphere's.
-    ASSERT_EQ(Kn_MakeCone(o, z, 6, 0, 9, &b), KN_OK);
+    ASSERT_EQ(Occ_MakeCone(o, z, 6, 0, 9, &b), OCC_OK);
     Open(b, "cone");
     const int32_t cone = CurvedFace();
     ASSERT_NE(cone, 0);
@@ -286,12 +286,12 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions)
     const double top[3] = {0, 0, 9};
     EXPECT_LT(EngineEvalDist(apex, top), 1e-9);
     // A frustum has none.
-    ASSERT_EQ(Kn_MakeCone(o, z, 6, 2, 9, &b), KN_OK);
+    ASSERT_EQ(Occ_MakeCone(o, z, 6, 2, 9, &b), OCC_OK);
     Open(b, "frustum");
     EXPECT_FALSE(Get<PoleFn>(SOLID_ORD_FACE_HAS_POLE)(CurvedFace(), &pole, &inU));
     // Cylinder: u closed with period 2 pi, pi under a factor of 2; not planar, no pole, four-sided
     // (two circles and the seam twice); block faces planar with outward normals and four-sided.
-    ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &b), KN_OK);
+    ASSERT_EQ(Occ_MakeCylinder(o, z, 5, 12, &b), OCC_OK);
     Open(b, "cylinder");
     const int32_t side = CurvedFace();
     double nrm[3];
@@ -388,21 +388,21 @@ TEST_P(EngineEval, ParameterDirectionsPerSurfaceKind)
         const std::string n = k.name;
         int32_t b = 0;
         if (n == "cylinder") {
-            ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeCylinder(o, z, 5, 12, &b), OCC_OK);
         }
         if (n == "cone") {
-            ASSERT_EQ(Kn_MakeCone(o, z, 6, 0, 9, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeCone(o, z, 6, 0, 9, &b), OCC_OK);
         }
         if (n == "sphere") {
-            ASSERT_EQ(Kn_MakeSphere(o, 7, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeSphere(o, 7, &b), OCC_OK);
         }
         if (n == "torus") {
-            ASSERT_EQ(Kn_MakeTorus(o, z, 10, 3, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeTorus(o, z, 10, 3, &b), OCC_OK);
         }
         if (n == "spline") {
             int32_t cyl = 0;
-            ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &cyl), KN_OK);
-            ASSERT_EQ(Kn_ConvertToSpline(cyl, &b), KN_OK);
+            ASSERT_EQ(Occ_MakeCylinder(o, z, 5, 12, &cyl), OCC_OK);
+            ASSERT_EQ(Occ_ConvertToSpline(cyl, &b), OCC_OK);
         }
         Open(b, k.name);
         const int32_t f = CurvedFace();
@@ -440,7 +440,7 @@ TEST_P(EngineEval, EdgeFractionsTangentsAndNearestPoints)
     for (double scale : {1.0, 2.0}) {
         const double c[3] = {0, 0, 0}, d[3] = {10, 20, 30};
         int32_t made = 0;
-        ASSERT_EQ(Kn_MakeBlock(c, d, &made), KN_OK);
+        ASSERT_EQ(Occ_MakeBlock(c, d, &made), OCC_OK);
         Open(made, scale == 1.0 ? "block1" : "block2", scale);
         const int32_t body =
             g_r.faces.empty() ? 0 : Get<BodyUsingFn>(SOLID_ORD_GET_BODY_USING)(g_r.faces.begin()->first);
@@ -473,7 +473,7 @@ TEST_P(EngineEval, EdgeFractionsTangentsAndNearestPoints)
         }
     }
     int32_t b = 0;
-    ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &b), KN_OK);
+    ASSERT_EQ(Occ_MakeCylinder(o, z, 5, 12, &b), OCC_OK);
     Open(b, "cylinder");
     int32_t circles = 0;
     for (const auto& [edge, id] : g_r.edges) {
@@ -647,13 +647,13 @@ TEST_P(EngineEval, GmshNodesProjectOntoTheFaces)
     if (std::system("gmsh --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gmsh not found";
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     int32_t cyl = 0, hole = 0, body = 0;
-    ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &cyl), KN_OK);
+    ASSERT_EQ(Occ_MakeCylinder(o, z, 5, 12, &cyl), OCC_OK);
     const double base[3] = {0, 0, -1};
-    ASSERT_EQ(Kn_MakeCylinder(base, z, 2, 14, &hole), KN_OK);
-    ASSERT_EQ(Kn_Subtract(cyl, hole, &body), KN_OK);
+    ASSERT_EQ(Occ_MakeCylinder(base, z, 2, 14, &hole), OCC_OK);
+    ASSERT_EQ(Occ_Subtract(cyl, hole, &body), OCC_OK);
     std::string data, brep;
-    ASSERT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
-    ASSERT_TRUE(Kn_ContainerToBrep(data.data(), data.size(), &brep));
+    ASSERT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
+    ASSERT_TRUE(Occ_ContainerToBrep(data.data(), data.size(), &brep));
     {
         std::ofstream f(dir + "/tube.brep");
         f << brep;

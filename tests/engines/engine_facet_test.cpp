@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engines/common/solid_engine.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
@@ -102,23 +102,23 @@ protected:
                                      (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
-        Kn_Start();
-        Fru_Start();
+        Occ_Start();
+        OccFile_Start();
     }
     void TearDown() override
     {
         Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
+        OccFile_Reset();
+        Occ_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
     int32_t Open(int32_t body, const std::string& name, double scale)
     {
         std::string data;
-        EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
+        EXPECT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
         const std::string path = dir + "/" + name + ".part";
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        EXPECT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
         g_engine_facet_r.faces.clear();
         g_engine_facet_r.edges.clear();
         int32_t handle = 0;
@@ -133,11 +133,11 @@ protected:
         int32_t b = 0;
         if (kind == "block") {
             const double d[3] = {10 * k, 20 * k, 30 * k};
-            EXPECT_EQ(Kn_MakeBlock(o, d, &b), KN_OK);
+            EXPECT_EQ(Occ_MakeBlock(o, d, &b), OCC_OK);
         } else if (kind == "cylinder") {
-            EXPECT_EQ(Kn_MakeCylinder(o, z, 5 * k, 10 * k, &b), KN_OK);
+            EXPECT_EQ(Occ_MakeCylinder(o, z, 5 * k, 10 * k, &b), OCC_OK);
         } else {
-            EXPECT_EQ(Kn_MakeSphere(o, 10 * k, &b), KN_OK);
+            EXPECT_EQ(Occ_MakeSphere(o, 10 * k, &b), OCC_OK);
         }
         return Open(b, kind, scale);
     }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engines/common/solid_engine.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
@@ -86,14 +86,14 @@ protected:
                                      (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
-        Kn_Start();
-        Fru_Start();
+        Occ_Start();
+        OccFile_Start();
     }
     void TearDown() override
     {
         Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
+        OccFile_Reset();
+        Occ_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
@@ -101,9 +101,9 @@ protected:
     int32_t Open(int32_t body, const std::string& name, double scale = 1.0)
     {
         std::string data;
-        EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
+        EXPECT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
         const std::string path = dir + "/" + name + ".part";
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        EXPECT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
         g_engine_measure_r.faces.clear();
         g_engine_measure_r.edges.clear();
         int32_t handle = 0;
@@ -118,18 +118,18 @@ protected:
         int32_t b = 0;
         if (kind == "block") {
             const double d[3] = {10 * k, 20 * k, 30 * k};
-            EXPECT_EQ(Kn_MakeBlock(o, d, &b), KN_OK);
+            EXPECT_EQ(Occ_MakeBlock(o, d, &b), OCC_OK);
         } else if (kind == "cylinder") {
-            EXPECT_EQ(Kn_MakeCylinder(o, z, 5 * k, 10 * k, &b), KN_OK);
+            EXPECT_EQ(Occ_MakeCylinder(o, z, 5 * k, 10 * k, &b), OCC_OK);
         } else if (kind == "cone") {
-            EXPECT_EQ(Kn_MakeCone(o, z, 5 * k, 0, 12 * k, &b), KN_OK);
+            EXPECT_EQ(Occ_MakeCone(o, z, 5 * k, 0, 12 * k, &b), OCC_OK);
         } else if (kind == "sphere") {
-            EXPECT_EQ(Kn_MakeSphere(o, 3 * k, &b), KN_OK);
+            EXPECT_EQ(Occ_MakeSphere(o, 3 * k, &b), OCC_OK);
         } else {  // a flat sheet 4 x 4 in the xy plane
             const double v[12] = {0, 0, 0, 0, 4 * k, 0, 4 * k, 0, 0, 4 * k, 4 * k, 0};
             const double knot[2] = {0, 1};
             const int32_t mult[2] = {2, 2};
-            KnNurbsForm s;
+            OccNurbsForm s;
             s.degree[0] = s.degree[1] = 1;
             s.count[0] = s.count[1] = 2;
             s.dim = 3;
@@ -138,7 +138,7 @@ protected:
             s.knot[0] = s.knot[1] = knot;
             s.mult[0] = s.mult[1] = mult;
             bool fellBack = false;
-            EXPECT_EQ(Kn_MakeTrimmedSheet(s, nullptr, nullptr, 0, 1e-6, &b, &fellBack), KN_OK);
+            EXPECT_EQ(Occ_MakeTrimmedSheet(s, nullptr, nullptr, 0, 1e-6, &b, &fellBack), OCC_OK);
         }
         return Open(b, kind + std::to_string(static_cast<int>(scale * 10)), scale);
     }
@@ -211,8 +211,8 @@ TEST_P(EngineMeasure, ProductsOfInertiaAreTensorTerms)
     const double o[3] = {0, 0, 0}, d[3] = {10, 20, 30}, c = std::sqrt(0.5);
     const double turn[12] = {c, -c, 0, 0, c, c, 0, 0, 0, 0, 1, 0};
     int32_t block = 0, turned = 0;
-    ASSERT_EQ(Kn_MakeBlock(o, d, &block), KN_OK);
-    ASSERT_EQ(Kn_Transform(block, turn, &turned), KN_OK);
+    ASSERT_EQ(Occ_MakeBlock(o, d, &block), OCC_OK);
+    ASSERT_EQ(Occ_Transform(block, turn, &turned), OCC_OK);
     const int32_t body = Open(turned, "turned");
     double amount, cog[3], inertia[9], periphery;
     ASSERT_TRUE(Mass(body, &amount, cog, inertia, &periphery));
@@ -338,14 +338,14 @@ TEST_P(EngineMeasure, FaceCurveIntersectionNearestToReference)
 {
     const double corner[3] = {-20, 0, 0}, size[3] = {40, 1, 1};
     int32_t bar = 0;
-    ASSERT_EQ(Kn_MakeBlock(corner, size, &bar), KN_OK);
+    ASSERT_EQ(Occ_MakeBlock(corner, size, &bar), OCC_OK);
     Open(bar, "bar");
     const double a[3] = {-20, 0, 0}, b[3] = {20, 0, 0};
     const int32_t line = EdgeBetween(a, b);
     ASSERT_NE(line, 0);
     const double base[3] = {0, 0, -5}, z[3] = {0, 0, 1};
     int32_t cyl = 0;
-    ASSERT_EQ(Kn_MakeCylinder(base, z, 5, 10, &cyl), KN_OK);
+    ASSERT_EQ(Occ_MakeCylinder(base, z, 5, 10, &cyl), OCC_OK);
     Open(cyl, "cylinder");
     int32_t side = 0;
     for (const auto& [face, id] : g_engine_measure_r.faces) {

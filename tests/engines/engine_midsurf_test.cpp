@@ -14,7 +14,7 @@
 
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_midsurf_fit.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 #include "tests/engines/engine_session.h"
@@ -143,15 +143,15 @@ protected:
         const std::string part = dir + "/sheet.part";
         ASSERT_TRUE(Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(part.c_str(), body, 0, 0, 0, nullptr));
         std::string data;
-        ASSERT_EQ(Fru_ReadPart(part.c_str(), &data), FRU_OK);
+        ASSERT_EQ(OccFile_ReadPart(part.c_str(), &data), OCC_FILE_OK);
         std::vector<int32_t> bodies;
-        ASSERT_EQ(Kn_ReadContainer(data.data(), data.size(), &bodies, true), KN_OK);
+        ASSERT_EQ(Occ_ReadContainer(data.data(), data.size(), &bodies, true), OCC_OK);
         ASSERT_EQ(bodies.size(), 1u);
-        EXPECT_TRUE(Kn_Check(bodies[0]));
+        EXPECT_TRUE(Occ_Check(bodies[0]));
         *f1 = *f2 = -9;
-        Kn_AttrGetInt(bodies[0], KN_ATTR_F1, f1);
-        Kn_AttrGetInt(bodies[0], KN_ATTR_F2, f2);
-        if (brep != nullptr) ASSERT_TRUE(Kn_ContainerToBrep(data.data(), data.size(), brep));
+        Occ_AttrGetInt(bodies[0], OCC_ATTR_F1, f1);
+        Occ_AttrGetInt(bodies[0], OCC_ATTR_F2, f2);
+        if (brep != nullptr) ASSERT_TRUE(Occ_ContainerToBrep(data.data(), data.size(), brep));
     }
 };
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engines/common/solid_engine.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 #include "tests/engines/engine_session.h"
@@ -95,7 +95,7 @@ protected:
     int32_t Sheet(const double p[3], const double n[3], double half, const std::string& name)
     {
         int32_t sheet = 0;
-        EXPECT_EQ(Kn_MakeCutSheet(p, n, nullptr, half, false, &sheet), KN_OK);
+        EXPECT_EQ(Occ_MakeCutSheet(p, n, nullptr, half, false, &sheet), OCC_OK);
         return Open(sheet, name);
     }
     double Area(int32_t body)
@@ -478,11 +478,11 @@ TEST_P(EnginePrims, SheetsBecomeSolids)
     }
     // The second engine revolves planar faces only: a cylindrical sheet is refused, unchanged.
     int32_t cyl = 0, curved = 0;
-    ASSERT_EQ(Kn_MakeCylinder(EnginePrimsO, axis, 1, 2, &cyl), KN_OK);
+    ASSERT_EQ(Occ_MakeCylinder(EnginePrimsO, axis, 1, 2, &cyl), OCC_OK);
     std::vector<int32_t> faces;
-    ASSERT_EQ(Kn_Parts(cyl, KN_CLASS_FACE, &faces), KN_OK);
+    ASSERT_EQ(Occ_Parts(cyl, OCC_CLASS_FACE, &faces), OCC_OK);
     for (int32_t f : faces)
-        if (Kn_FaceSurfaceKind(f) == 2) ASSERT_EQ(Kn_FaceToSheet(f, false, &curved), KN_OK);
+        if (Occ_FaceSurfaceKind(f) == 2) ASSERT_EQ(Occ_FaceToSheet(f, false, &curved), OCC_OK);
     const int32_t tube = Open(curved, "tube");
     const double beside[3] = {5, 0, 0};
     EXPECT_FALSE(Get<RevolveFn>(SOLID_ORD_REVOLVE_FACE_INTO_SOLID)(beside, axis, ENGINE_PRIMS_PI, tube));
@@ -585,8 +585,8 @@ TEST_P(EnginePrims, GmshMeshesTheSubtraction)
     const std::string part = dir + "/holed.part";
     ASSERT_TRUE(Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(part.c_str(), body, 0, 1, 0, nullptr));
     std::string data, brep;
-    ASSERT_EQ(Fru_ReadPart(part.c_str(), &data), FRU_OK);
-    ASSERT_TRUE(Kn_ContainerToBrep(data.data(), data.size(), &brep));
+    ASSERT_EQ(OccFile_ReadPart(part.c_str(), &data), OCC_FILE_OK);
+    ASSERT_TRUE(Occ_ContainerToBrep(data.data(), data.size(), &brep));
     {
         std::ofstream f(dir + "/holed.brep");
         f << brep;

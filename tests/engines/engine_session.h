@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "engines/common/solid_engine.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
@@ -43,8 +43,8 @@ protected:
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         SetModelScale(1.0);
         header[4608 / 8] = quality;
-        Kn_Start();
-        Fru_Start();
+        Occ_Start();
+        OccFile_Start();
         Get<SolidIOFn>(SOLID_ORD_IO)(EngineSilentText, message, record, header, (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
@@ -52,8 +52,8 @@ protected:
     void TearDown() override
     {
         if (lib != nullptr) Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
+        OccFile_Reset();
+        Occ_End();
         const std::string cmd = "rm -rf " + dir;
         if (!dir.empty() && std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
@@ -61,9 +61,9 @@ protected:
     int32_t OpenPart(int32_t body, const std::string& name)
     {
         std::string data;
-        EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
+        EXPECT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
         const std::string path = dir + "/" + name + ".part";
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        EXPECT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
         int32_t handle = 0;
         EXPECT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &handle, 0, nullptr));
         return handle;

@@ -16,7 +16,7 @@
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_sheets.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 #include "tests/engines/engine_session.h"
@@ -148,7 +148,8 @@ protected:
                                                                  static_cast<int32_t>(bodies.size()), 7.1))
             return -1;
         std::string data, brep;
-        if (Fru_ReadPart(part.c_str(), &data) != FRU_OK || !Kn_ContainerToBrep(data.data(), data.size(), &brep))
+        if (OccFile_ReadPart(part.c_str(), &data) != OCC_FILE_OK ||
+            !Occ_ContainerToBrep(data.data(), data.size(), &brep))
             return -2;
         const std::string b = dir + "/" + name + ".brep", msh = dir + "/" + name + ".msh", py = dir + "/area.py";
         std::ofstream(b) << brep;

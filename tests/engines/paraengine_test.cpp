@@ -14,7 +14,7 @@
 
 #include "engines/common/solid_engine.h"
 #include "platform/cfb/cfb.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "platform/lib/library.h"
 
@@ -83,14 +83,14 @@ protected:
                                          (dir + "/model").c_str());
         uint8_t rollback = 1;
         ASSERT_TRUE(eng.Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
-        Kn_Start();
-        Fru_Start();
+        Occ_Start();
+        OccFile_Start();
     }
     void TearDown() override
     {
         eng.Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
+        OccFile_Reset();
+        Occ_End();
         std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
@@ -100,15 +100,15 @@ protected:
     {
         const double o[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
         int32_t body = 0;
-        int32_t rc = KN_FAILED;
-        if (std::string(shape) == "block") rc = Kn_MakeBlock(o, d.data(), &body);
-        else if (std::string(shape) == "cylinder") rc = Kn_MakeCylinder(o, axis, d[0], d[1], &body);
-        else rc = Kn_MakeSphere(o, d[0], &body);
-        EXPECT_EQ(rc, KN_OK);
+        int32_t rc = OCC_FAILED;
+        if (std::string(shape) == "block") rc = Occ_MakeBlock(o, d.data(), &body);
+        else if (std::string(shape) == "cylinder") rc = Occ_MakeCylinder(o, axis, d[0], d[1], &body);
+        else rc = Occ_MakeSphere(o, d[0], &body);
+        EXPECT_EQ(rc, OCC_OK);
         std::string data;
-        EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
+        EXPECT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
         const std::string path = dir + "/" + shape + ".x_t";
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        EXPECT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
         return path;
     }
     int32_t Load(const std::string& path, double scale = 1.0)
@@ -221,16 +221,16 @@ TEST_F(ParaEngine, ClosedFacesAreSplitOnRead)
         const std::string out = dir + "/split.x_t";
         ASSERT_TRUE(eng.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(out.c_str(), body, 0.0, 0, 0, nullptr));
         std::string data;
-        ASSERT_EQ(Fru_ReadPart(out.c_str(), &data), FRU_OK);
+        ASSERT_EQ(OccFile_ReadPart(out.c_str(), &data), OCC_FILE_OK);
         std::vector<int32_t> bodies;
-        ASSERT_EQ(Kn_ReadContainer(data.data(), data.size(), &bodies, true), KN_OK);
+        ASSERT_EQ(Occ_ReadContainer(data.data(), data.size(), &bodies, true), OCC_OK);
         std::vector<int32_t> faces;
-        Kn_Parts(bodies[0], KN_CLASS_FACE, &faces);
+        Occ_Parts(bodies[0], OCC_CLASS_FACE, &faces);
         EXPECT_EQ(static_cast<int32_t>(faces.size()), c.faces) << c.shape;
         int32_t curved = 0;
-        for (int32_t f : faces) curved += Kn_FaceSurfaceKind(f) == c.curvedKind;
+        for (int32_t f : faces) curved += Occ_FaceSurfaceKind(f) == c.curvedKind;
         EXPECT_EQ(curved, c.curved) << c.shape;
-        EXPECT_TRUE(Kn_Check(bodies[0])) << c.shape;
+        EXPECT_TRUE(Occ_Check(bodies[0])) << c.shape;
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F(ParaEngine, ScaleMarksAndAttributes)
     auto setRp = eng.Get<SolidFaceSetReparamFn>(SOLID_ORD_FACE_SET_REPARAM);
     auto delRp = eng.Get<SolidFaceDeleteReparamFn>(SOLID_ORD_FACE_DELETE_REPARAM);
     EXPECT_EQ(setRp(face, 3.0), 0);
-    EXPECT_EQ(setRp(face, 4.0), KN_ATTRIB_EXISTS);  // the old factor stays
+    EXPECT_EQ(setRp(face, 4.0), OCC_ATTRIB_EXISTS);  // the old factor stays
     EXPECT_EQ(delRp(face), 0);
     EXPECT_EQ(setRp(face, 4.0), 0);
     EXPECT_DOUBLE_EQ(eng.Get<SolidGetThickFn>(SOLID_ORD_GET_THICK)(face), 0.0);
@@ -341,8 +341,8 @@ TEST_F(ParaEngine, BodyStreamInTheModelStorage)
     ASSERT_EQ(Cfb_ReadStream(s, 0, buf, sizeof buf, &got), 0);
     Cfb_CloseStream(s);
     const std::string text(buf, got);
-    EXPECT_EQ(text.compare(0, 80, Fru_HeaderLine(0)), 0);
-    EXPECT_EQ(text.compare(81, 80, Fru_HeaderLine(1)), 0);
+    EXPECT_EQ(text.compare(0, 80, OccFile_HeaderLine(0)), 0);
+    EXPECT_EQ(text.compare(81, 80, OccFile_HeaderLine(1)), 0);
     EXPECT_NE(text.find("\nKEY=Solid;\nFILE=Solid;\n"), std::string::npos);
     EXPECT_NE(text.find("\nAPPL=TARKO Version 7.10;\n"), std::string::npos);
     g_paraengine_h.records.clear();
@@ -362,9 +362,9 @@ TEST_F(ParaEngine, BadPartFilesGiveTheReadMessageAndNoBody)
     {
         const double o[3] = {0, 0, 0}, d[3] = {1, 1, 1};
         int32_t body = 0;
-        ASSERT_EQ(Kn_MakeBlock(o, d, &body), KN_OK);
-        ASSERT_EQ(Kn_AttrSetInt(body, KN_ATTR_ID, 4, false), KN_OK);
-        ASSERT_EQ(Kn_WriteContainer(&body, 1, false, false, &good), KN_OK);
+        ASSERT_EQ(Occ_MakeBlock(o, d, &body), OCC_OK);
+        ASSERT_EQ(Occ_AttrSetInt(body, OCC_ATTR_ID, 4, false), OCC_OK);
+        ASSERT_EQ(Occ_WriteContainer(&body, 1, false, false, &good), OCC_OK);
     }
     std::string newer = good;
     newer.replace(newer.find("LAYOUT=1"), 8, "LAYOUT=2");

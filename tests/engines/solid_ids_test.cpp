@@ -53,16 +53,16 @@ int32_t Block(double x, double y, double z, double dx = 1, double dy = 1, double
 {
     const double c[3] = {x, y, z}, d[3] = {dx, dy, dz};
     int32_t body = 0;
-    EXPECT_EQ(Kn_MakeBlock(c, d, &body), KN_OK);
+    EXPECT_EQ(Occ_MakeBlock(c, d, &body), OCC_OK);
     return body;
 }
 
 // Gives the body and every part without an ID the next one, as a report of the body would.
 void Number(int32_t body)
 {
-    for (int32_t cls : {KN_CLASS_VERTEX, KN_CLASS_EDGE, KN_CLASS_FACE}) {
+    for (int32_t cls : {OCC_CLASS_VERTEX, OCC_CLASS_EDGE, OCC_CLASS_FACE}) {
         std::vector<int32_t> parts;
-        Kn_Parts(body, cls, &parts);
+        Occ_Parts(body, cls, &parts);
         for (int32_t h : parts)
             if (SolidIds_Get(h) == -1) SolidIds_SetIfAbsent(h, ++g_solid_ids_next);
     }
@@ -72,7 +72,7 @@ void Number(int32_t body)
 std::vector<int32_t> Parts(int32_t body, int32_t cls)
 {
     std::vector<int32_t> out;
-    Kn_Parts(body, cls, &out);
+    Occ_Parts(body, cls, &out);
     return out;
 }
 
@@ -86,7 +86,7 @@ std::multiset<int32_t> Ids(int32_t body, int32_t cls)
 
 void ExpectNoDuplicates(int32_t body)
 {
-    for (int32_t cls : {KN_CLASS_VERTEX, KN_CLASS_EDGE, KN_CLASS_FACE}) {
+    for (int32_t cls : {OCC_CLASS_VERTEX, OCC_CLASS_EDGE, OCC_CLASS_FACE}) {
         const std::multiset<int32_t> ids = Ids(body, cls);
         EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size()) << "class " << cls;
     }
@@ -114,13 +114,13 @@ struct Case {
 // Runs a case under one engine's rules in a fresh session; the traffic of the bracket.
 std::vector<std::string> RunCase(const Case& c, const SolidIdRules& rules)
 {
-    Kn_Start();
+    Occ_Start();
     g_solid_ids_next = 0;
     g_traffic.clear();
     int32_t tool = 0;
     const int32_t target = c.build(&tool);
     std::map<std::string, int32_t> noted;
-    const std::vector<int32_t> faces = Parts(target, KN_CLASS_FACE);
+    const std::vector<int32_t> faces = Parts(target, OCC_CLASS_FACE);
     for (size_t i = 0; i < faces.size(); ++i) noted["face" + std::to_string(i)] = SolidIds_Get(faces[i]);
     noted["body"] = SolidIds_Get(target);
     noted["tool"] = tool != 0 ? SolidIds_Get(tool) : -1;
@@ -131,10 +131,10 @@ std::vector<std::string> RunCase(const Case& c, const SolidIdRules& rules)
     EXPECT_FALSE(SolidIds_Open());
     EXPECT_EQ(SolidIds_Get(target), noted["body"]) << c.name;
     ExpectNoDuplicates(target);
-    EXPECT_TRUE(Kn_Check(target)) << c.name;
+    EXPECT_TRUE(Occ_Check(target)) << c.name;
     c.check(target, noted);
     std::vector<std::string> traffic = g_traffic;
-    Kn_End();
+    Occ_End();
     return traffic;
 }
 
@@ -144,7 +144,7 @@ protected:
     void TearDown() override
     {
         Solid_Registration().record = nullptr;
-        Kn_End();
+        Occ_End();
     }
 };
 
@@ -155,52 +155,52 @@ TEST_F(SolidIds, CorpusGivesTheSameTrafficUnderBothEnginesRules)
          [](int32_t*) {
              const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
              int32_t body = 0;
-             EXPECT_EQ(Kn_MakeCylinder(base, axis, 1.0, 2.0, &body), KN_OK);
+             EXPECT_EQ(Occ_MakeCylinder(base, axis, 1.0, 2.0, &body), OCC_OK);
              Number(body);
              return body;
          },
          [](int32_t target, int32_t) {
              int32_t split = 0, warnings = 0;
-             ASSERT_EQ(Kn_SplitClosedFaces(target, &split, &warnings), KN_OK);
-             ASSERT_EQ(Kn_Adopt(target, split), KN_OK);
+             ASSERT_EQ(Occ_SplitClosedFaces(target, &split, &warnings), OCC_OK);
+             ASSERT_EQ(Occ_Adopt(target, split), OCC_OK);
          },
          [](int32_t target, const std::map<std::string, int32_t>& noted) {
              // Every old face ID stays on exactly one face; the other half is left without one.
-             const std::multiset<int32_t> ids = Ids(target, KN_CLASS_FACE);
+             const std::multiset<int32_t> ids = Ids(target, OCC_CLASS_FACE);
              for (const auto& [key, id] : noted) {
                  if (key.rfind("face", 0) == 0) {
                      EXPECT_EQ(ids.count(id), 1u) << key;
                  }
              }
-             EXPECT_GT(Parts(target, KN_CLASS_FACE).size(), ids.size());
+             EXPECT_GT(Parts(target, OCC_CLASS_FACE).size(), ids.size());
              EXPECT_TRUE(Deleted(SOLID_KIND_SURFACE).empty());
-             EXPECT_TRUE(Kn_Check(target));
+             EXPECT_TRUE(Occ_Check(target));
          }},
         {"faces merged",
          [](int32_t*) {
              int32_t united = 0;
-             EXPECT_EQ(Kn_Unite(Block(0, 0, 0), Block(1, 0, 0), &united), KN_OK);
+             EXPECT_EQ(Occ_Unite(Block(0, 0, 0), Block(1, 0, 0), &united), OCC_OK);
              Number(united);
              return united;
          },
          [](int32_t target, int32_t) {
              int32_t clean = 0;
-             ASSERT_EQ(Kn_Cleanup(target, &clean), KN_OK);
-             ASSERT_EQ(Kn_Adopt(target, clean), KN_OK);
+             ASSERT_EQ(Occ_Cleanup(target, &clean), OCC_OK);
+             ASSERT_EQ(Occ_Adopt(target, clean), OCC_OK);
          },
          [](int32_t target, const std::map<std::string, int32_t>& noted) {
              // Ten faces become six: each merged face keeps one of its two IDs, the other's
              // record goes.
-             EXPECT_EQ(Parts(target, KN_CLASS_FACE).size(), 6u);
+             EXPECT_EQ(Parts(target, OCC_CLASS_FACE).size(), 6u);
              EXPECT_EQ(Deleted(SOLID_KIND_SURFACE).size(), 4u);
              std::set<int32_t> before;
              for (const auto& [key, id] : noted)
                  if (key.rfind("face", 0) == 0) before.insert(id);
-             for (int32_t id : Ids(target, KN_CLASS_FACE)) {
+             for (int32_t id : Ids(target, OCC_CLASS_FACE)) {
                  EXPECT_EQ(before.count(id), 1u) << id;
                  EXPECT_EQ(Deleted(SOLID_KIND_SURFACE).count(id), 0u) << id;
              }
-             EXPECT_TRUE(Kn_Check(target));
+             EXPECT_TRUE(Occ_Check(target));
          }},
         {"tool consumed, shared faces vanish, neighbours replaced",
          [](int32_t* tool) {
@@ -212,16 +212,16 @@ TEST_F(SolidIds, CorpusGivesTheSameTrafficUnderBothEnginesRules)
          },
          [](int32_t target, int32_t tool) {
              int32_t united = 0;
-             ASSERT_EQ(Kn_Unite(target, tool, &united), KN_OK);
-             ASSERT_EQ(Kn_Adopt(target, united), KN_OK);
-             ASSERT_EQ(Kn_Delete(tool), KN_OK);
+             ASSERT_EQ(Occ_Unite(target, tool, &united), OCC_OK);
+             ASSERT_EQ(Occ_Adopt(target, united), OCC_OK);
+             ASSERT_EQ(Occ_Delete(tool), OCC_OK);
          },
          [](int32_t target, const std::map<std::string, int32_t>& noted) {
              EXPECT_EQ(Deleted(SOLID_KIND_SOLID), std::set<int32_t>{noted.at("tool")});
              // The two touching faces vanish; the tool's other five faces stay with their IDs,
              // updated to their new faces.
              EXPECT_EQ(Deleted(SOLID_KIND_SURFACE).size(), 2u);
-             EXPECT_EQ(Ids(target, KN_CLASS_FACE).size(), 10u);
+             EXPECT_EQ(Ids(target, OCC_CLASS_FACE).size(), 10u);
              int updates = 0;
              for (const std::string& t : g_traffic) updates += t.rfind("op 1 kind 5 ", 0) == 0;
              EXPECT_GE(updates, 5);
@@ -233,17 +233,17 @@ TEST_F(SolidIds, CorpusGivesTheSameTrafficUnderBothEnginesRules)
              return a;
          },
          [](int32_t target, int32_t) {
-             std::vector<int32_t> v = Parts(target, KN_CLASS_VERTEX);
+             std::vector<int32_t> v = Parts(target, OCC_CLASS_VERTEX);
              double p[3];
              for (size_t i = 0; i < 2; ++i) {
-                 Kn_VertexPoint(v[i], p);
+                 Occ_VertexPoint(v[i], p);
                  p[0] += i == 0 ? 1e-16 : 1e-14;
-                 ASSERT_EQ(Kn_MoveVertex(v[i], p), KN_OK);
+                 ASSERT_EQ(Occ_MoveVertex(v[i], p), OCC_OK);
              }
          },
          [](int32_t target, const std::map<std::string, int32_t>&) {
              // Only the vertex moved by more than 1e-15 is reported again; nothing else is.
-             const std::vector<int32_t> v = Parts(target, KN_CLASS_VERTEX);
+             const std::vector<int32_t> v = Parts(target, OCC_CLASS_VERTEX);
              ASSERT_EQ(g_traffic.size(), 1u);
              EXPECT_EQ(g_traffic[0].rfind("op 1 kind 3 handle " + std::to_string(v[1]) + " set 1 id " +
                                               std::to_string(SolidIds_Get(v[1])) + " at ",
@@ -262,15 +262,15 @@ TEST_F(SolidIds, CorpusGivesTheSameTrafficUnderBothEnginesRules)
 
 TEST_F(SolidIds, EntitiesThatKeptTheirIdentityMakeNoTraffic)
 {
-    Kn_Start();
+    Occ_Start();
     const int32_t a = Block(0, 0, 0);
     Number(a);
     // Attributes dropped by an operation come back by identity, without a record call.
-    const std::vector<int32_t> faces = Parts(a, KN_CLASS_FACE);
+    const std::vector<int32_t> faces = Parts(a, OCC_CLASS_FACE);
     const int32_t id = SolidIds_Get(faces[2]);
     ASSERT_TRUE(SolidIds_Snapshot(a, 0));
-    Kn_AttrDelete(faces[2], KN_ATTR_ID);
-    Kn_AttrDelete(a, KN_ATTR_ID);
+    Occ_AttrDelete(faces[2], OCC_ATTR_ID);
+    Occ_AttrDelete(a, OCC_ATTR_ID);
     g_traffic.clear();
     ASSERT_TRUE(SolidIds_Reconcile(SOLID_IDS_SECOND_ENGINE, 0, nullptr));
     EXPECT_EQ(SolidIds_Get(faces[2]), id);
@@ -282,24 +282,24 @@ TEST_F(SolidIds, EntitiesThatKeptTheirIdentityMakeNoTraffic)
 TEST_F(SolidIds, NoTwoEntitiesKeepOneId)
 {
     for (const SolidIdRules& rules : {SOLID_IDS_FIRST_ENGINE, SOLID_IDS_SECOND_ENGINE}) {
-        Kn_Start();
+        Occ_Start();
         const int32_t a = Block(0, 0, 0);
         Number(a);
         ASSERT_TRUE(SolidIds_Snapshot(a, 0));
-        const std::vector<int32_t> faces = Parts(a, KN_CLASS_FACE), edges = Parts(a, KN_CLASS_EDGE);
-        for (int32_t f : {faces[1], faces[4]}) Kn_AttrSetInt(f, KN_ATTR_ID, 999, true);
-        for (int32_t e : {edges[0], edges[5], edges[7]}) Kn_AttrSetInt(e, KN_ATTR_ID, 998, true);
+        const std::vector<int32_t> faces = Parts(a, OCC_CLASS_FACE), edges = Parts(a, OCC_CLASS_EDGE);
+        for (int32_t f : {faces[1], faces[4]}) Occ_AttrSetInt(f, OCC_ATTR_ID, 999, true);
+        for (int32_t e : {edges[0], edges[5], edges[7]}) Occ_AttrSetInt(e, OCC_ATTR_ID, 998, true);
         ASSERT_TRUE(SolidIds_Reconcile(rules, 0, nullptr));
         ExpectNoDuplicates(a);
-        EXPECT_EQ(Ids(a, KN_CLASS_FACE).count(999), 1u);
-        EXPECT_EQ(Ids(a, KN_CLASS_EDGE).count(998), 1u);
-        Kn_End();
+        EXPECT_EQ(Ids(a, OCC_CLASS_FACE).count(999), 1u);
+        EXPECT_EQ(Ids(a, OCC_CLASS_EDGE).count(998), 1u);
+        Occ_End();
     }
 }
 
 TEST_F(SolidIds, ReconcileNeedsAnOpenSnapshot)
 {
-    Kn_Start();
+    Occ_Start();
     EXPECT_FALSE(SolidIds_Reconcile(SOLID_IDS_FIRST_ENGINE, 0, nullptr));
     EXPECT_FALSE(SolidIds_Reconcile(SOLID_IDS_SECOND_ENGINE, 0, nullptr));
     // A snapshot of no body leaves nothing to restore: false, nothing reported.
@@ -313,14 +313,14 @@ TEST_F(SolidIds, ReconcileNeedsAnOpenSnapshot)
 // a target face's ID takes it over, a second copy in it loses the ID.
 TEST_F(SolidIds, FirstEngineWalksResultBodies)
 {
-    Kn_Start();
+    Occ_Start();
     const int32_t a = Block(0, 0, 0);
     Number(a);
     const int32_t b = Block(5, 0, 0);
-    const std::vector<int32_t> fa = Parts(a, KN_CLASS_FACE), fb = Parts(b, KN_CLASS_FACE);
+    const std::vector<int32_t> fa = Parts(a, OCC_CLASS_FACE), fb = Parts(b, OCC_CLASS_FACE);
     const int32_t id = SolidIds_Get(fa[0]);
     ASSERT_TRUE(SolidIds_Snapshot(a, 0));
-    ASSERT_EQ(Kn_Delete(a), KN_OK);
+    ASSERT_EQ(Occ_Delete(a), OCC_OK);
     SolidIds_SetIfAbsent(fb[0], id);
     SolidIds_SetIfAbsent(fb[1], id);
     g_traffic.clear();
@@ -348,30 +348,30 @@ TEST_F(SolidIds, MatchBodyScalesRescalesTheBodyOffTheModelFactor)
         {1.0, 3.0, 3.000000001, 1.0, 1.0, 0},  // equal within 1e-8: nothing
     };
     for (const auto& c : cases) {
-        Kn_Start();
+        Occ_Start();
         header[4664 / 8] = c.model;
         const int32_t a = Block(0, 0, 0), b = Block(5, 0, 0);
         Number(a);
         Number(b);
-        if (c.a != 0) Kn_AttrSetReal(a, KN_ATTR_SC, c.a, true);
-        if (c.b != 0) Kn_AttrSetReal(b, KN_ATTR_SC, c.b, true);
-        const std::multiset<int32_t> faces = Ids(a, KN_CLASS_FACE);
+        if (c.a != 0) Occ_AttrSetReal(a, OCC_ATTR_SC, c.a, true);
+        if (c.b != 0) Occ_AttrSetReal(b, OCC_ATTR_SC, c.b, true);
+        const std::multiset<int32_t> faces = Ids(a, OCC_CLASS_FACE);
         g_saved.clear();
         g_traffic.clear();
         Ps_MatchBodyScales(a, b);
-        EXPECT_NEAR(Kn_Volume(a), c.volumeA, 1e-9) << c.a << " " << c.b;
-        EXPECT_NEAR(Kn_Volume(b), c.volumeB, 1e-9) << c.a << " " << c.b;
+        EXPECT_NEAR(Occ_Volume(a), c.volumeA, 1e-9) << c.a << " " << c.b;
+        EXPECT_NEAR(Occ_Volume(b), c.volumeB, 1e-9) << c.a << " " << c.b;
         EXPECT_EQ(g_saved.size(), c.reported);
         for (int32_t body : g_saved) {
             double sc = 0;
-            EXPECT_TRUE(Kn_AttrGetReal(body, KN_ATTR_SC, &sc));
+            EXPECT_TRUE(Occ_AttrGetReal(body, OCC_ATTR_SC, &sc));
             EXPECT_DOUBLE_EQ(sc, c.model);
         }
         // Rescaled faces keep their IDs; nothing is deleted.
-        EXPECT_EQ(Ids(a, KN_CLASS_FACE), faces);
+        EXPECT_EQ(Ids(a, OCC_CLASS_FACE), faces);
         EXPECT_TRUE(Deleted(SOLID_KIND_SURFACE).empty());
-        EXPECT_TRUE(Kn_Check(a) && Kn_Check(b));
-        Kn_End();
+        EXPECT_TRUE(Occ_Check(a) && Occ_Check(b));
+        Occ_End();
     }
     Solid_Registration().header = nullptr;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 
 namespace {
@@ -66,20 +66,20 @@ std::vector<double> Judge(const std::string& path, const char* clmax)
 
 int SheetsReadBack(const std::string& path)
 {
-    Fru_Reset();
-    Kn_Reset();
-    Fru_Start();
-    Kn_Start();
+    OccFile_Reset();
+    Occ_Reset();
+    OccFile_Start();
+    Occ_Start();
     std::string data;
     std::vector<int32_t> bodies;
     int count = -1;
-    if (Fru_ReadPart(path.c_str(), &data) == FRU_OK &&
-        Kn_ReadContainer(data.data(), data.size(), &bodies, true) == KN_OK) {
+    if (OccFile_ReadPart(path.c_str(), &data) == OCC_FILE_OK &&
+        Occ_ReadContainer(data.data(), data.size(), &bodies, true) == OCC_OK) {
         count = 0;
-        for (int32_t b : bodies) count += Kn_BodyType(b) == KN_BODY_SHEET ? 1 : 0;
+        for (int32_t b : bodies) count += Occ_BodyType(b) == OCC_BODY_SHEET ? 1 : 0;
     }
-    Kn_Reset();
-    Fru_Reset();
+    Occ_Reset();
+    OccFile_Reset();
     return count;
 }
 
@@ -159,7 +159,7 @@ TEST(RqlListen, ScaleDividesLengthsAndHeaderIsExact)
         "**PARASOLID !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~0123456789**************************\n"
         "**PART1;\nMC=unknown;\nMC_MODEL=unknown;\nMC_ID=unknown;\nOS=unknown;\nOS_RELEASE=unknown;\n"
         "FRU=" +
-        std::string(FRU_ORGANISATION) + ";\nAPPL=TARKO Version 6.00;\nSITE=" + FRU_SITE +
+        std::string(OCC_FILE_ORGANISATION) + ";\nAPPL=TARKO Version 6.00;\nSITE=" + OCC_FILE_SITE +
         ";\nUSER=unknown;\nFORMAT=text;\nGUISE=transmit;\nKEY=" + out + ";\nFILE=" + out + ";\nDATE=";
     EXPECT_EQ(text.substr(0, head.size()), head);
     const size_t part2 = text.find(";\n**PART2;\n");
@@ -212,19 +212,20 @@ TEST(RqlListen, FileLayerFormKeepsKeyCaseAndLongNames)
         const char* listener;  // the listener's form
     };
     const Case cases[] = {
-        {FRU_GUISE_SNAPSHOT, FRU_FORMAT_TEXT, "dir/Part_A", "dir/PART_A.N_T", "dir/Part_A.snp_txt"},
-        {FRU_GUISE_JOURNAL, FRU_FORMAT_BINARY, "Jr", "JR.J_B", "Jr.jnl_bin"},
-        {FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, "Out.X_t", "Out.X_t", "Out.X_t"},
+        {OCC_FILE_GUISE_SNAPSHOT, OCC_FILE_FORMAT_TEXT, "dir/Part_A", "dir/PART_A.N_T", "dir/Part_A.snp_txt"},
+        {OCC_FILE_GUISE_JOURNAL, OCC_FILE_FORMAT_BINARY, "Jr", "JR.J_B", "Jr.jnl_bin"},
+        {OCC_FILE_GUISE_TRANSMIT, OCC_FILE_FORMAT_TEXT, "Out.X_t", "Out.X_t", "Out.X_t"},
     };
     for (int form = 0; form < 2; ++form) {
-        Fru_Reset();
+        OccFile_Reset();
         if (form == 1) lsn_RegisterFrustrum();
-        Fru_Start();
+        OccFile_Start();
         for (const Case& c : cases) {
             std::string name;
-            ASSERT_EQ(Fru_FileName(c.guise, c.format, c.key, static_cast<int32_t>(std::strlen(c.key)), &name), FRU_OK);
+            ASSERT_EQ(OccFile_FileName(c.guise, c.format, c.key, static_cast<int32_t>(std::strlen(c.key)), &name),
+                      OCC_FILE_OK);
             EXPECT_EQ(name, form == 1 ? c.listener : c.engines);
         }
     }
-    Fru_Reset();
+    OccFile_Reset();
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "solids/part_import.h"
 
@@ -20,11 +20,11 @@ inline double GmshBodyVolume(int32_t body, const std::string& folder, std::strin
 {
     const std::string part = folder + "/body.x_t", brep = folder + "/body.brep";
     if (!Xlate_WriteBodies(part.c_str(), &body, 1, 0.0)) return *why = "part not written", -1.0;
-    Fru_Start();
+    OccFile_Start();
     std::string data, text;
     const bool read =
-        Fru_ReadPart(part.c_str(), &data) == FRU_OK && Kn_ContainerToBrep(data.data(), data.size(), &text);
-    Fru_Stop();
+        OccFile_ReadPart(part.c_str(), &data) == OCC_FILE_OK && Occ_ContainerToBrep(data.data(), data.size(), &text);
+    OccFile_Stop();
     if (!read) return *why = "part not read back", -1.0;
     std::ofstream(brep, std::ios::binary) << text;
     const std::string py = "/usr/bin/python3 -c \"import gmsh\n"

@@ -32,7 +32,7 @@
 #include "views/workplane.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_surface_cmd.h"
-#include "platform/occ/frustrum.h"
+#include "platform/occ/occ_files.h"
 #include "platform/occ/occ.h"
 #include "solids/binding/engine_bind_thunks.h"
 #include "solids/binding/engine_binding.h"
@@ -429,15 +429,15 @@ TEST_P(KernelBind, CylinderSidesCirclesAndMass)
 // across it to the side of a previous point.
 TEST_P(KernelBind, ClosedCylinderSideFromAPartFile)
 {
-    ASSERT_EQ(Kn_Start(), KN_OK);
-    ASSERT_EQ(Fru_Start(), FRU_OK);
+    ASSERT_EQ(Occ_Start(), OCC_OK);
+    ASSERT_EQ(OccFile_Start(), OCC_FILE_OK);
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     int32_t body = 0;
-    ASSERT_EQ(Kn_MakeCylinder(o, z, 1, 2, &body), KN_OK);
+    ASSERT_EQ(Occ_MakeCylinder(o, z, 1, 2, &body), OCC_OK);
     std::string data;
-    ASSERT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
+    ASSERT_EQ(Occ_WriteContainer(&body, 1, false, false, &data), OCC_OK);
     const std::string path = dir + "/cylinder.part";
-    ASSERT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+    ASSERT_EQ(OccFile_WritePart(path.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TEST;"), OCC_FILE_OK);
     int32_t handle = 0;
     auto open = reinterpret_cast<SolidOpenBodyFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_OPEN_BODY));
     ASSERT_NE(open, nullptr);
@@ -490,8 +490,8 @@ TEST_P(KernelBind, ClosedCylinderSideFromAPartFile)
             EXPECT_LT(std::hypot(p.x - q.x, p.y - q.y, p.z - q.z), 0.8) << "element " << id;
         }
     }
-    Kn_End();
-    Fru_Reset();
+    Occ_End();
+    OccFile_Reset();
 }
 
 // The surface mesh command on the six faces of a real engine's 2 x 4 x 1 block with one element
