@@ -158,7 +158,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
             Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
         }
-        if (kind == 3 && type != ATYPE_RANDOM) {
+        if (kind == LOAD_DISPLACEMENT && type != ATYPE_RANDOM) {
             bool zero = false;
             for (int32_t p = 0; p < 3; ++p)
                 if (active[p] && std::fabs(v[p]) < 1e-15) zero = true;
@@ -191,7 +191,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
             double cosine = std::cos(phase), sine = std::sin(phase);
             if (std::fabs(cosine) < 1e-12) cosine = 0.0;
             if (std::fabs(sine) < 1e-12) sine = 0.0;
-            if (kind == 1) {
+            if (kind == LOAD_FORCE) {
                 OutFile_Printf("F,%ld,%s", static_cast<long>(node), FORCE_LABELS[k]);
                 if (type == ATYPE_FREQUENCY)
                     OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));

@@ -198,12 +198,12 @@ bool Ans_WriteStaticLoadSteps(int32_t loadSet, bool* firstStep)
         bool displacementWritten = false;
         if (modalPassLoads) {
             Ans_WritePressures(set);
-            Ans_WriteNodalLoads(set, 3, &displacementWritten);
+            Ans_WriteNodalLoads(set, LOAD_DISPLACEMENT, &displacementWritten);
         } else {
             Ans_WriteBodyLoads(ls);
-            Ans_WriteNodalLoads(set, 1, nullptr);
+            Ans_WriteNodalLoads(set, LOAD_FORCE, nullptr);
             Ans_WritePressures(set);
-            Ans_WriteNodalLoads(set, 3, &displacementWritten);
+            Ans_WriteNodalLoads(set, LOAD_DISPLACEMENT, &displacementWritten);
             if (s->heatTransfer) {
                 Ans_WriteHeatLoads(set);
             } else {
@@ -287,8 +287,8 @@ bool Ans_WriteRandomLoadSteps()
         enforced.clear();
         Expand_RemoveExpanded(set, true);
         const bool expanded = Expand_GeometricLoads(set, -1, false, true);
-        const bool nodal = Ans_WriteNodalLoads(set, 1, nullptr);
-        const bool base = Ans_WriteNodalLoads(set, 3, nullptr);
+        const bool nodal = Ans_WriteNodalLoads(set, LOAD_FORCE, nullptr);
+        const bool base = Ans_WriteNodalLoads(set, LOAD_DISPLACEMENT, nullptr);
         if (base)
             for (int32_t id : Db_Ids(DBT_LOAD, set)) {
                 LoadRecord r;

@@ -573,15 +573,15 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
         return true;
     }
     case 5:
-        l.kind = 11;
+        l.kind = LOAD_NODAL_HEAT_GEN;
         l.value[0] = v1;
         return true;
     case 6:
-        l.kind = 10;
+        l.kind = LOAD_NODAL_HEAT_FLUX;
         l.value[0] = v1;
         return true;
     case 8:
-        l.kind = 12;
+        l.kind = LOAD_NONLINEAR_FORCE;
         for (int i = 0; i < 3; ++i) l.dir[i] = static_cast<uint8_t>(o.componentFlag[i]);
         l.option[0] = o.h[0];
         l.option[1] = o.h[1];
@@ -589,24 +589,24 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
         l.value[1] = o.b;
         return true;
     case 10:
-        l.kind = 41;
+        l.kind = LOAD_DISTRIBUTED;
         l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
         l.value[0] = v1;
         l.value[1] = o.c;
         l.value[4] = o.a;
         return true;
     case 11:
-        l.kind = 42;
+        l.kind = LOAD_PRESSURE;
         l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
         l.value[0] = v1;
         l.value[4] = o.a;
         return true;
     case 13:
-        l.kind = 47;
+        l.kind = LOAD_ELEM_HEAT_GEN;
         l.value[0] = v1;
         return true;
     case 14:
-        l.kind = 44;
+        l.kind = LOAD_ELEM_HEAT_FLUX;
         l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
         l.value[0] = v1;
         l.value[1] = o.c;
