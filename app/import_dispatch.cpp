@@ -148,38 +148,38 @@ bool App_ReadResultsCmd(HWND parent, bool given, int32_t code, const char* path)
     call.fileGiven = &fileGiven;
     int32_t slot = -1;
     switch (code) {
-    case 0:
-    case 13:
-    case 14:
-    case 22:
-    case 26: slot = APP_RESULTS_NASTRAN; break;
-    case 1: slot = APP_RESULTS_ZYT; break;
-    case 2:
-    case 19: slot = APP_RESULTS_TOVEL; break;
-    case 3: slot = APP_RESULTS_BRANTOR; break;
-    case 4:
-    case 5: {
+    case PROG_KZW_NASTRAN:
+    case PROG_VYR_NASTRAN:
+    case PROG_COSMIC_NASTRAN:
+    case PROG_ME_NASTRAN:
+    case PROG_JEL_NASTRAN: slot = APP_RESULTS_NASTRAN; break;
+    case PROG_ZYT_NASTRAN: slot = APP_RESULTS_ZYT; break;
+    case PROG_TOVEL2:
+    case PROG_SPRINT: slot = APP_RESULTS_TOVEL; break;
+    case PROG_BRANTOR: slot = APP_RESULTS_BRANTOR; break;
+    case PROG_ANSYS44:
+    case PROG_ANSYS5: {
         const int32_t revision = AskAnsysRevision();
         if (revision == 0) return false;
         slot = revision == 4 ? APP_RESULTS_ANSYS44 : APP_RESULTS_ANSYS;
         break;
     }
-    case 6: slot = APP_RESULTS_ALGOR; break;
-    case 7: slot = APP_RESULTS_VANDOR; break;
-    case 8: slot = APP_RESULTS_LUMBRA; break;
-    case 9:
-    case 20:
-    case 28:
-    case 33:
-    case 35: slot = APP_RESULTS_NEUTRAL; break;
-    case 12: slot = APP_RESULTS_CSV; break;
-    case 15: slot = APP_RESULTS_PONDREL; break;
-    case 16: slot = APP_RESULTS_ABAQUS; break;
-    case 17: slot = APP_RESULTS_OLMID; break;
-    case 18: slot = APP_RESULTS_SAP; break;
-    case 24: slot = APP_RESULTS_GENESIS; break;
-    case 31: slot = APP_RESULTS_DYNA; break;
-    case 32: slot = APP_RESULTS_MARC; break;
+    case PROG_ALGOR: slot = APP_RESULTS_ALGOR; break;
+    case PROG_VANDOR: slot = APP_RESULTS_VANDOR; break;
+    case PROG_LUMBRA: slot = APP_RESULTS_LUMBRA; break;
+    case PROG_NEUTRAL:
+    case PROG_CAEFEM:
+    case PROG_FLOWRIN:
+    case PROG_HARNIK:
+    case PROG_NE_NASTRAN: slot = APP_RESULTS_NEUTRAL; break;
+    case PROG_CSV: slot = APP_RESULTS_CSV; break;
+    case PROG_PONDREL: slot = APP_RESULTS_PONDREL; break;
+    case PROG_ABAQUS: slot = APP_RESULTS_ABAQUS; break;
+    case PROG_OLMID: slot = APP_RESULTS_OLMID; break;
+    case PROG_SAP4: slot = APP_RESULTS_SAP; break;
+    case PROG_GENESIS: slot = APP_RESULTS_GENESIS; break;
+    case PROG_LSDYNA: slot = APP_RESULTS_DYNA; break;
+    case PROG_MARC: slot = APP_RESULTS_MARC; break;
     default: return true;  // no interface for this program
     }
     Invoke(g_App_ResultsReaders[slot], call);
@@ -201,39 +201,39 @@ bool App_ReadModelCmd(HWND parent, bool given, int32_t code, const char* path)
     call.path = path;
     int32_t slot = -1;
     switch (code) {
-    case 0:
-    case 1:
-    case 13:
-    case 14:
-    case 22:
-    case 24:
-    case 26:
-    case 35: slot = APP_MODEL_NASTRAN; break;
-    case 2:
-    case 19: slot = APP_MODEL_TOVEL; break;
-    case 3: slot = APP_MODEL_BRANTOR; break;
-    case 4:
-    case 5:
+    case PROG_KZW_NASTRAN:
+    case PROG_ZYT_NASTRAN:
+    case PROG_VYR_NASTRAN:
+    case PROG_COSMIC_NASTRAN:
+    case PROG_ME_NASTRAN:
+    case PROG_GENESIS:
+    case PROG_JEL_NASTRAN:
+    case PROG_NE_NASTRAN: slot = APP_MODEL_NASTRAN; break;
+    case PROG_TOVEL2:
+    case PROG_SPRINT: slot = APP_MODEL_TOVEL; break;
+    case PROG_BRANTOR: slot = APP_MODEL_BRANTOR; break;
+    case PROG_ANSYS44:
+    case PROG_ANSYS5:
         call.variant = AskAnsysRevision();
         if (call.variant == 0) return false;
         slot = APP_MODEL_ANSYS;
         break;
-    case 6: slot = APP_MODEL_ALGOR; break;
-    case 7: slot = APP_MODEL_VANDOR; break;
-    case 8: slot = APP_MODEL_LUMBRA; break;
-    case 9:
-    case 20:
-    case 28:
-    case 33: slot = APP_MODEL_NEUTRAL; break;
-    case 15: slot = APP_MODEL_PONDREL; break;
-    case 16: slot = APP_MODEL_ABAQUS; break;
-    case 18: slot = APP_MODEL_SAP; break;
-    case 21: slot = APP_MODEL_ORVESSA; break;
-    case 31:
+    case PROG_ALGOR: slot = APP_MODEL_ALGOR; break;
+    case PROG_VANDOR: slot = APP_MODEL_VANDOR; break;
+    case PROG_LUMBRA: slot = APP_MODEL_LUMBRA; break;
+    case PROG_NEUTRAL:
+    case PROG_CAEFEM:
+    case PROG_FLOWRIN:
+    case PROG_HARNIK: slot = APP_MODEL_NEUTRAL; break;
+    case PROG_PONDREL: slot = APP_MODEL_PONDREL; break;
+    case PROG_ABAQUS: slot = APP_MODEL_ABAQUS; break;
+    case PROG_SAP4: slot = APP_MODEL_SAP; break;
+    case PROG_ORVESSA: slot = APP_MODEL_ORVESSA; break;
+    case PROG_LSDYNA:
         slot = APP_MODEL_DYNA;
         call.variant = 1;
         break;
-    case 32:
+    case PROG_MARC:
         slot = APP_MODEL_MARC;
         call.variant = 1;
         break;
@@ -256,38 +256,40 @@ bool App_WriteDeckCmd(HWND parent, bool given, bool* handOver)
     call.given = given;
     int32_t slot = -1;
     switch (code) {
-    case 0:
-    case 1:
-    case 13:
-    case 14:
-    case 22:
-    case 24:
-    case 26:
-    case 35: slot = code == PROG_KZW_NASTRAN && call.type == ATYPE_CFD ? APP_WRITE_FLOWRIN : APP_WRITE_NASTRAN; break;
-    case 2:
-    case 19: slot = APP_WRITE_TOVEL; break;
-    case 3: slot = APP_WRITE_BRANTOR; break;
-    case 4:
-    case 5:
+    case PROG_KZW_NASTRAN:
+    case PROG_ZYT_NASTRAN:
+    case PROG_VYR_NASTRAN:
+    case PROG_COSMIC_NASTRAN:
+    case PROG_ME_NASTRAN:
+    case PROG_GENESIS:
+    case PROG_JEL_NASTRAN:
+    case PROG_NE_NASTRAN:
+        slot = code == PROG_KZW_NASTRAN && call.type == ATYPE_CFD ? APP_WRITE_FLOWRIN : APP_WRITE_NASTRAN;
+        break;
+    case PROG_TOVEL2:
+    case PROG_SPRINT: slot = APP_WRITE_TOVEL; break;
+    case PROG_BRANTOR: slot = APP_WRITE_BRANTOR; break;
+    case PROG_ANSYS44:
+    case PROG_ANSYS5:
         slot = APP_WRITE_ANSYS;
         call.variant = code == PROG_ANSYS5 ? 1 : 0;
         break;
-    case 6: slot = APP_WRITE_ALGOR; break;
-    case 7: slot = APP_WRITE_VANDOR; break;
-    case 8: slot = APP_WRITE_LUMBRA; break;
-    case 9: slot = APP_WRITE_NEUTRAL; break;
-    case 12: slot = APP_WRITE_CSV; break;
-    case 15: slot = APP_WRITE_PONDREL; break;
-    case 16: slot = APP_WRITE_ABAQUS; break;
-    case 17: slot = APP_WRITE_OLMID; break;
-    case 18: slot = APP_WRITE_SAP; break;
-    case 20: slot = APP_WRITE_CAEFEM; break;
-    case 21: slot = APP_WRITE_ORVESSA; break;
-    case 28: slot = APP_WRITE_FLOWRIN; break;
-    case 31: slot = APP_WRITE_DYNA; break;
-    case 32: slot = APP_WRITE_MARC; break;
-    case 33: slot = APP_WRITE_HARNIK; break;
-    case 36: slot = APP_WRITE_FATIGUE; break;
+    case PROG_ALGOR: slot = APP_WRITE_ALGOR; break;
+    case PROG_VANDOR: slot = APP_WRITE_VANDOR; break;
+    case PROG_LUMBRA: slot = APP_WRITE_LUMBRA; break;
+    case PROG_NEUTRAL: slot = APP_WRITE_NEUTRAL; break;
+    case PROG_CSV: slot = APP_WRITE_CSV; break;
+    case PROG_PONDREL: slot = APP_WRITE_PONDREL; break;
+    case PROG_ABAQUS: slot = APP_WRITE_ABAQUS; break;
+    case PROG_OLMID: slot = APP_WRITE_OLMID; break;
+    case PROG_SAP4: slot = APP_WRITE_SAP; break;
+    case PROG_CAEFEM: slot = APP_WRITE_CAEFEM; break;
+    case PROG_ORVESSA: slot = APP_WRITE_ORVESSA; break;
+    case PROG_FLOWRIN: slot = APP_WRITE_FLOWRIN; break;
+    case PROG_LSDYNA: slot = APP_WRITE_DYNA; break;
+    case PROG_MARC: slot = APP_WRITE_MARC; break;
+    case PROG_HARNIK: slot = APP_WRITE_HARNIK; break;
+    case PROG_FATIGUE: slot = APP_WRITE_FATIGUE; break;
     default: return true;
     }
     Invoke(g_App_DeckWriters[slot], call);
@@ -308,27 +310,27 @@ bool App_RunAnalysisCmd(HWND parent, bool given, bool* handOver)
     call.run = 1;
     int32_t slot = -1;
     switch (code) {
-    case 0:
-    case 26:
-    case 35:
+    case PROG_KZW_NASTRAN:
+    case PROG_JEL_NASTRAN:
+    case PROG_NE_NASTRAN:
         slot = APP_WRITE_NASTRAN;
         call.run = 0;
         break;
-    case 4:
-    case 5:
+    case PROG_ANSYS44:
+    case PROG_ANSYS5:
         slot = APP_WRITE_ANSYS;
         call.variant = code == PROG_ANSYS5 ? 1 : 0;
         break;
-    case 16: slot = APP_WRITE_ABAQUS; break;
-    case 17: slot = APP_RUN_OLMID; break;
-    case 18: slot = APP_WRITE_SAP; break;
-    case 19:
-    case 20: slot = APP_WRITE_CAEFEM; break;
-    case 28: slot = APP_WRITE_FLOWRIN; break;
-    case 31: slot = APP_WRITE_DYNA; break;
-    case 32: slot = APP_WRITE_MARC; break;
-    case 33: slot = APP_WRITE_HARNIK; break;
-    case 36: slot = APP_RUN_FATIGUE; break;
+    case PROG_ABAQUS: slot = APP_WRITE_ABAQUS; break;
+    case PROG_OLMID: slot = APP_RUN_OLMID; break;
+    case PROG_SAP4: slot = APP_WRITE_SAP; break;
+    case PROG_SPRINT:
+    case PROG_CAEFEM: slot = APP_WRITE_CAEFEM; break;
+    case PROG_FLOWRIN: slot = APP_WRITE_FLOWRIN; break;
+    case PROG_LSDYNA: slot = APP_WRITE_DYNA; break;
+    case PROG_MARC: slot = APP_WRITE_MARC; break;
+    case PROG_HARNIK: slot = APP_WRITE_HARNIK; break;
+    case PROG_FATIGUE: slot = APP_RUN_FATIGUE; break;
     default:  // no solver to start: export only, with its own save offer
         App_WriteDeckCmd(parent, given, handOver);
         return true;

@@ -439,7 +439,7 @@ void ElementLines(char (*L)[QUICK_INFO_CHARS], const ElementRecord& e, int32_t i
         }
     }
     if (ElementResultLines(L, e, id)) return;
-    if (e.topology == 16) {
+    if (e.topology == TOPO_CONTACT) {
         std::snprintf(L[3], QUICK_INFO_CHARS, "Segments:");
         const int32_t lists[2] = {e.nodeListA, e.nodeListB};
         AppendIds(L[3], lists, 2);

@@ -43,6 +43,7 @@ enum AnalysisProgramCode : int32_t {
     PROG_PROE = 38,
     PROG_VDA = 39,
     PROG_SOLIDEDGE = 40,
+    PROG_LISTED_HEAT = 41,  // no button of its own: reached through a format list or the Translator preference
     PROG_UNIGRAPHICS = 42,
 };
 

@@ -2,6 +2,7 @@
 // hooks the mesh commands install.
 #include "mesh/mesh_geom_options.h"
 
+#include "core/records/element_record.h"
 #include "mesh/mesh_ui_hooks.h"
 
 void Mesh_DefaultGeomOptions(GeomMeshOptions* o, int32_t expectedTopology)
@@ -9,7 +10,7 @@ void Mesh_DefaultGeomOptions(GeomMeshOptions* o, int32_t expectedTopology)
     *o = GeomMeshOptions{};
     o->expectedTopology = expectedTopology;
     o->generateElements = 1;
-    o->elementShape = expectedTopology == 8 ? 8 : 4;
+    o->elementShape = expectedTopology == TOPO_BRICK8 ? TOPO_BRICK8 : TOPO_QUAD4;
     o->rightBias = 1;
 }
 

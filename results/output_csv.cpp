@@ -1,6 +1,7 @@
 // Comma-separated tables of output: the reader (file choice, dialog 223, columns, rows, the XYZ
 // magnitudes) and the writer (file choice, dialog 224, the selection, titles row and value rows).
 #include "results/output_csv.h"
+#include "core/analysis_codes.h"
 #include "results/output_csv_internal.h"
 
 #include <cerrno>
@@ -40,7 +41,6 @@ enum : int32_t {
     STR_MAGNITUDE = 11907,         // "Table XYZ Magnitude"
     STR_ROT_MAGNITUDE = 11908,     // "Table XYZ Rot Magnitude"
 };
-constexpr int32_t SOURCE_TABLE = 12;
 constexpr int32_t TITLE_CHARS = 25;
 
 // ---------------------------------------------------------------- reading
@@ -85,7 +85,7 @@ bool SetUpColumns(CsvReader* r)
             return false;
         }
     } else {
-        r->setId = Out_CreateSet(0, SOURCE_TABLE, 0.0, OutCmd_String(STR_SET_TITLE));
+        r->setId = Out_CreateSet(ATYPE_NONE, OSRC_CSV_TABLE, 0.0, OutCmd_String(STR_SET_TITLE));
         if (r->setId == 0) return false;
     }
     r->firstValueColumn = o->ids ? 1 : 0;

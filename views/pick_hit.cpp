@@ -442,7 +442,7 @@ int32_t Pick_HitAttribute(bool shapeField, int32_t kind, int32_t id)
     if (shapeField) {
         ElementRecord e;
         if (kind != DBT_ELEMENT || !Db_Read(id, &e)) return -1;
-        return e.topology >= 0 && e.topology <= 12 ? e.topology + 1 : -1;
+        return e.topology >= TOPO_LINE2 && e.topology <= TOPO_BRICK20 ? e.topology + 1 : -1;
     }
     switch (kind) {
     case DBT_ELEMENT: {

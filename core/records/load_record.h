@@ -53,6 +53,42 @@ static_assert(offsetof(LoadRecord, color) == 136);
 static_assert(offsetof(LoadRecord, expanded) == 138);
 static_assert(offsetof(LoadRecord, reserved139) == 139);
 
+// Load kinds (LoadRecord::kind). A kind on geometry has the meaning of its node or element twin;
+// the entity type of a kind follows from its range.
+enum LoadKind : int32_t {
+    LOAD_FORCE = 1,
+    LOAD_MOMENT = 2,
+    LOAD_DISPLACEMENT = 3,  // enforced displacement
+    LOAD_ROTATION = 4,      // enforced rotation
+    LOAD_VELOCITY = 5,
+    LOAD_ROT_VELOCITY = 6,
+    LOAD_ACCELERATION = 7,
+    LOAD_ROT_ACCELERATION = 8,
+    LOAD_NODAL_TEMPERATURE = 9,  // held in DBT_NODAL_TEMP
+    LOAD_NODAL_HEAT_FLUX = 10,   // entity2: sensor node
+    LOAD_NODAL_HEAT_GEN = 11,    // entity2: sensor node
+    LOAD_NONLINEAR_FORCE = 12,   // entity2, entity3: the based-on nodes
+    LOAD_FLUID_FIRST = 13,       // 13 to 22: fluid pressures and conditions on nodes
+    LOAD_FLUID_LAST = 22,
+    LOAD_DISTRIBUTED = 41,  // a distributed load on an element face or edge
+    LOAD_PRESSURE = 42,
+    LOAD_ELEM_TEMPERATURE = 43,  // held in DBT_ELEM_TEMP
+    LOAD_ELEM_HEAT_FLUX = 44,
+    LOAD_CONVECTION = 45,  // entity2: the fluid material
+    LOAD_RADIATION = 46,   // entity2: the coating material
+    LOAD_ELEM_HEAT_GEN = 47,
+    LOAD_NODE_FIRST = LOAD_FORCE,
+    LOAD_NODE_LAST = LOAD_FLUID_LAST,
+    LOAD_ELEMENT_FIRST = LOAD_DISTRIBUTED,
+    LOAD_ELEMENT_LAST = LOAD_ELEM_HEAT_GEN,
+    LOAD_POINT_FIRST = 81,  // 81 to 91: kinds 1 to 11 on a point, 92 to 101: the fluid kinds
+    LOAD_POINT_LAST = 101,
+    LOAD_CURVE_FIRST = 121,
+    LOAD_CURVE_LAST = 153,
+    LOAD_SURFACE_FIRST = 161,
+    LOAD_SURFACE_LAST = 193,
+};
+
 enum : int32_t {
     LOAD_DIR_COMPONENTS = 0,
     LOAD_DIR_VECTOR = 1,

@@ -67,12 +67,12 @@ int32_t ElementEdges(const ElementRecord* e, int32_t edges[12][2])
     const int32_t(*table)[2] = nullptr;
     int32_t n = 0;
     switch (e->topology) {
-    case 6:
-    case 10: table = kTet, n = 6; break;
-    case 7:
-    case 11: table = kWedge, n = 9; break;
-    case 8:
-    case 12: table = kBrick, n = 12; break;
+    case TOPO_TETRA4:
+    case TOPO_TETRA10: table = kTet, n = 6; break;
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: table = kWedge, n = 9; break;
+    case TOPO_BRICK8:
+    case TOPO_BRICK20: table = kBrick, n = 12; break;
     default: return 0;
     }
     for (int32_t i = 0; i < n; ++i) edges[i][0] = table[i][0], edges[i][1] = table[i][1];

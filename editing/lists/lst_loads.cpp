@@ -219,7 +219,10 @@ void PeriodicLine(double phase)
 
 void ThermostatLines(const LoadRecord& r)
 {
-    const char* sensor = r.kind == 10 || r.kind == 11 || r.kind == 44 || r.kind == 47 ? "Node " : "Point";
+    const char* sensor = r.kind == LOAD_NODAL_HEAT_FLUX || r.kind == LOAD_NODAL_HEAT_GEN ||
+                                 r.kind == LOAD_ELEM_HEAT_FLUX || r.kind == LOAD_ELEM_HEAT_GEN
+                             ? "Node "
+                             : "Point";
     const char* type;
     switch (Flag(r, 5)) {
     case 1: type = "On/Off      "; break;

@@ -133,11 +133,12 @@ bool RewriteLoads(const PairMap& pairs)
             LoadRecord l;
             if (!Merge_Read(DBT_LOAD, ls, id, &l)) return true;
             bool changed = false;
-            if (l.kind >= 1 && l.kind <= 22) changed = Map(pairs, &l.entity);
+            if (l.kind >= LOAD_NODE_FIRST && l.kind <= LOAD_NODE_LAST) changed = Map(pairs, &l.entity);
             // Second and third nodes: the sensor node and the based-on nodes.
-            if (l.kind == 10 || l.kind == 11 || l.kind == 12 || l.kind == 44 || l.kind == 47)
+            if (l.kind == LOAD_NODAL_HEAT_FLUX || l.kind == LOAD_NODAL_HEAT_GEN || l.kind == LOAD_NONLINEAR_FORCE ||
+                l.kind == LOAD_ELEM_HEAT_FLUX || l.kind == LOAD_ELEM_HEAT_GEN)
                 changed = Map(pairs, &l.entity2) || changed;
-            if (l.kind == 12) changed = Map(pairs, &l.entity3) || changed;
+            if (l.kind == LOAD_NONLINEAR_FORCE) changed = Map(pairs, &l.entity3) || changed;
             if (changed && !Merge_Write(DBT_LOAD, ls, id, l)) ok = false;
             return ok;
         });

@@ -128,7 +128,8 @@ bool CarryLoads()
             LoadRecord load;
             int32_t key = id;
             if (!Db_Read(key, &load, ls)) continue;
-            if (load.kind < 41 || load.kind > 47 || load.kind == 43) continue;
+            if (load.kind < LOAD_DISTRIBUTED || load.kind > LOAD_ELEM_HEAT_GEN || load.kind == LOAD_ELEM_TEMPERATURE)
+                continue;
             QuadSplitRecord s;
             if (!Db_Read(load.entity, &s)) continue;
             const int32_t face = load.dir[0];

@@ -217,7 +217,7 @@ int32_t Mod_NextLoadOfKind(int32_t recordType, int32_t listSet, int32_t after, i
         if (!Mod_ReadRawRecord(recordType, set, id, record)) continue;
         const LoadRecord* l = reinterpret_cast<const LoadRecord*>(record);
         int32_t on = DBT_NODE;
-        if (l->kind >= 41 && l->kind <= 47) on = DBT_NODE;  // elements count with nodes
+        if (l->kind >= LOAD_DISTRIBUTED && l->kind <= LOAD_ELEM_HEAT_GEN) on = DBT_NODE;  // elements count with nodes
         else if (l->kind >= 81 && l->kind <= 101) on = DBT_POINT;
         else if (l->kind >= 121 && l->kind <= 153) on = DBT_CURVE;
         else if (l->kind >= 161 && l->kind <= 193) on = DBT_SURFACE;

@@ -27,12 +27,8 @@ constexpr int32_t OFF_ID_TABLE_NODE = 0;  // first field of an ID-table row
 constexpr int32_t OFF_CONTACT_ENTRY_TYPE = offsetof(ContactSegmentEntry, entityType);
 constexpr int32_t OFF_CONTACT_ENTRY_ID = offsetof(ContactSegmentEntry, entity);
 
-// Load kinds whose fields name nodes or elements.
-constexpr int32_t LOAD_NODAL_FIRST = 1, LOAD_NODAL_LAST = 23;
-constexpr int32_t LOAD_NONLINEAR_FORCE = 12;                      // entity2, entity3: based-on nodes
-constexpr int32_t LOAD_SENSOR_FIRST = 10, LOAD_SENSOR_LAST = 11;  // entity2: sensor node
-constexpr int32_t LOAD_ELEM_SENSOR_A = 44, LOAD_ELEM_SENSOR_B = 47;
-constexpr int32_t LOAD_ELEMENT_FIRST = 41, LOAD_ELEMENT_LAST = 47;
+// The kinds whose entity field names a node: the node kinds and the code past them.
+constexpr int32_t LOAD_NODAL_FIRST = LOAD_NODE_FIRST, LOAD_NODAL_LAST = LOAD_NODE_LAST + 1;
 
 }  // namespace
 
@@ -51,12 +47,12 @@ void Renum_FixNodeRefs()
                       LOAD_NODAL_LAST);
     Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 2, OFF_LOAD_KIND,
                       LOAD_NONLINEAR_FORCE, LOAD_NONLINEAR_FORCE);
-    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_SENSOR_FIRST,
-                      LOAD_SENSOR_LAST);
-    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_SENSOR_A,
-                      LOAD_ELEM_SENSOR_A);
-    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_SENSOR_B,
-                      LOAD_ELEM_SENSOR_B);
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND,
+                      LOAD_NODAL_HEAT_FLUX, LOAD_NODAL_HEAT_GEN);
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_HEAT_FLUX,
+                      LOAD_ELEM_HEAT_FLUX);
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_HEAT_GEN,
+                      LOAD_ELEM_HEAT_GEN);
     Renum_MapIdFields(DBT_CONTACT_SEGMENT, SET_MAIN, SET_MAIN, offsetof(ContactSegmentRecord, refNode), 1,
                       FIXUP_NO_SELECTOR, 0, 0);
     Renum_MapIdFields(DBT_CONTACT_ENTRY, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_CONTACT_ENTRY_ID, 1,
@@ -91,7 +87,8 @@ void Renum_FixMaterialRefs()
         Renum_MapIdFields(DBT_PROPERTY, SET_MAIN, SET_MAIN, offsetof(PropertyRecord, materialSlot), PROP_MATERIAL_SLOTS,
                           type, t[0], t[1]);
     // Convection and radiation loads name their material in the second ID.
-    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, 45, 46);
+    Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_CONVECTION,
+                      LOAD_RADIATION);
     for (int32_t k : {141, 181})
         Renum_MapIdFields(DBT_GEOM_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, k, k + 1);
     Renum_FixGroupRules(DBT_MATERIAL);

@@ -115,11 +115,11 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
             static const char DIRECTIONS[] = "12XYZ";
             const char* d = p[1] ? std::strchr(DIRECTIONS, p[1]) : nullptr;
             if (d == nullptr) return true;
-            l.kind = 41;
+            l.kind = LOAD_DISTRIBUTED;
             l.dir[0] = static_cast<uint8_t>(d - DIRECTIONS + 2);
             l.value[0] = l.value[1] = value;
         } else {
-            l.kind = 42;
+            l.kind = LOAD_PRESSURE;
             l.dir[0] = static_cast<uint8_t>(LabelFace(p, e));
             l.value[0] = value;
         }
@@ -131,7 +131,7 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
     if (kind == 44) {
         l.value[0] = value;              // flux
         if (Abq_ParamIs(label, "BF")) {  // a body flux is heat generated in the element
-            l.kind = 47;
+            l.kind = LOAD_ELEM_HEAT_GEN;
             l.dir[0] = 0;
         }
     } else {  // *FILM: sink, film coefficient; *RADIATE: sink, emissivity
@@ -155,7 +155,7 @@ bool NodeLoad(int32_t nodeId, int32_t kind, int32_t amplitude)
     l.function[0] = amplitude;
     const double value = Abq_FieldReal(2, 1.0);
     if (kind == 10) {
-        l.kind = 10;
+        l.kind = LOAD_NODAL_HEAT_FLUX;
         l.dir[0] = 1;
         l.value[0] = value;
         return Store(&l);

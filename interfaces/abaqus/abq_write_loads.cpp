@@ -126,14 +126,14 @@ void Abq_WriteNodalForces(int32_t loadSet, uint8_t* pending)
 {
     KeywordState k;
     EachLoad(loadSet, [&](int32_t id, const LoadRecord& r) {
-        if (r.kind != 1 && r.kind != 2) return true;
+        if (r.kind != LOAD_FORCE && r.kind != LOAD_MOMENT) return true;
         NodeRecord n;
         if (!ReadLoadNode(r.entity, &n) || !FiniteLoad(id, loadSet, r)) return true;
         double v[3];
         bool acts[3];
         OutputComponents(r, n, v, acts);
         const int32_t f = AmpOf(r.function[0]);
-        const int32_t dofBase = r.kind == 1 ? 1 : 4;
+        const int32_t dofBase = r.kind == LOAD_FORCE ? 1 : 4;
         auto lines = [&](int32_t loadCase, double factor) {
             bool any = false;
             for (int i = 0; i < 3; ++i)
@@ -168,7 +168,7 @@ void Abq_WriteNodalHeatFluxes(int32_t loadSet, uint8_t* pending)
 {
     KeywordState k;
     EachLoad(loadSet, [&](int32_t id, const LoadRecord& r) {
-        if (r.kind != 10) return true;
+        if (r.kind != LOAD_NODAL_HEAT_FLUX) return true;
         NodeRecord n;
         if (!ReadLoadNode(r.entity, &n) || !FiniteLoad(id, loadSet, r)) return true;
         *pending = 0;
@@ -238,7 +238,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
     // One table per motion kind (displacement, velocity, acceleration), by node.
     std::map<int32_t, Accumulated> kinds[3];
     EachLoad(loadSet, [&](int32_t id, const LoadRecord& r) {
-        if (r.kind < 3 || r.kind > 8) return true;
+        if (r.kind < LOAD_DISPLACEMENT || r.kind > LOAD_ROT_ACCELERATION) return true;
         NodeRecord n;
         if (!ReadLoadNode(r.entity, &n) || !FiniteLoad(id, loadSet, r)) return true;
         *pending = 0;
@@ -338,7 +338,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
     KeywordState k;
     const char* elementName = Shell_EntityTypeName(DBT_ELEMENT);
     EachLoad(loadSet, [&](int32_t id, const LoadRecord& r) {
-        if (r.kind != 41 && r.kind != 42) return true;
+        if (r.kind != LOAD_DISTRIBUTED && r.kind != LOAD_PRESSURE) return true;
         ElementRecord e;
         if (!Abq_ReadElement(r.entity, &e) || !FiniteLoad(id, loadSet, r)) return true;
         *pending = 0;
@@ -366,7 +366,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
                 write(parts[c]);
             }
         };
-        if (r.kind == 42) {
+        if (r.kind == LOAD_PRESSURE) {
             double x = r.value[0];
             if (r.option[0] != 0) {
                 Msg_Print(MSGF_ERROR, MSG_CORNER_PRESSURE, el);
@@ -445,12 +445,12 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
     KeywordState k;
     const char* elementName = Shell_EntityTypeName(DBT_ELEMENT);
     EachLoad(loadSet, [&](int32_t id, const LoadRecord& r) {
-        if (r.kind < 44 || r.kind > 47) return true;
+        if (r.kind < LOAD_ELEM_HEAT_FLUX || r.kind > LOAD_ELEM_HEAT_GEN) return true;
         ElementRecord e;
         if (!Abq_ReadElement(r.entity, &e) || !FiniteLoad(id, loadSet, r)) return true;
         const long el = r.entity;
         long n = r.dir[0];
-        if (r.kind != 47 && FaceTopology(e.topology)) {
+        if (r.kind != LOAD_ELEM_HEAT_GEN && FaceTopology(e.topology)) {
             if (PlaneType(e.elemType)) {
                 n = r.dir[0] - 2;
             } else {
@@ -460,16 +460,16 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
         }
         const int32_t f1 = AmpOf(r.function[0]);
         switch (r.kind) {
-        case 44:
-        case 47:
+        case LOAD_ELEM_HEAT_FLUX:
+        case LOAD_ELEM_HEAT_GEN:
             *fluxPending = 0;
             if (k.Needs(f1, 44))
                 f1 ? OutFile_Printf("*DFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f1), Op())
                    : OutFile_Printf("*DFLUX, OP=%s\n", Op());
-            if (r.kind == 44) OutFile_Printf("%5ld,%1s%-4ld,%10s\n", el, "S", n, LoadReal(r.value[0]));
+            if (r.kind == LOAD_ELEM_HEAT_FLUX) OutFile_Printf("%5ld,%1s%-4ld,%10s\n", el, "S", n, LoadReal(r.value[0]));
             else OutFile_Printf("%5ld,%2s,%10s\n", el, "BF", LoadReal(r.value[0]));
             break;
-        case 45: {
+        case LOAD_CONVECTION: {
             *filmPending = 0;
             const int32_t f3 = AmpOf(r.function[2]);
             if (k.Needs(f1, 45, 0, f3)) {
@@ -483,7 +483,7 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
             OutFile_Printf("%5ld,%s%-4ld,%10s,%10s\n", el, "F", n, LoadReal(r.value[2]), LoadReal(r.value[0]));
             break;
         }
-        case 46: {
+        case LOAD_RADIATION: {
             LoadSetRecord ls;
             int32_t at = loadSet;
             if (!Db_Read(at, &ls)) return true;

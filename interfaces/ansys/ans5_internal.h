@@ -7,13 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/records/output_record.h"
 #include "core/util/file_util.h"
 
 constexpr int32_t ANS5_RECORD_BYTES = 12008;  // longest record body
 constexpr int32_t ANS5_RECORD_WORDS = ANS5_RECORD_BYTES / 4;
 constexpr int32_t ANS5_SLOTS = 1500;  // values of an element result record
 constexpr int32_t ANS5_MAX_DOFS = 29;
-constexpr int32_t ANS5_PROGRAM = 5;  // output sets carry the ANSYS program code
+constexpr int32_t ANS5_PROGRAM = OSRC_ANSYS;  // output sets carry the ANSYS program code
 constexpr int32_t ANS5_KIND_BRICK = 8, ANS5_KIND_TET = 6;
 
 // Messages and strings of the revision 5 and 4.4 readers.

@@ -6,6 +6,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/load_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
@@ -81,8 +82,8 @@ void SurfaceElement(int32_t)
 {
     switch (Ans_MatchLabel(Ans_Field(3), "PRES", "CONV", "HFLUX", true)) {
     case 1: Ans_ReadPressure(true); break;
-    case 2: Ans_ReadSurfaceLoad(45); break;
-    case 3: Ans_ReadSurfaceLoad(44); break;
+    case 2: Ans_ReadSurfaceLoad(LOAD_CONVECTION); break;
+    case 3: Ans_ReadSurfaceLoad(LOAD_ELEM_HEAT_FLUX); break;
     default: break;
     }
 }
@@ -94,7 +95,7 @@ void BodyForce(int32_t element)
 {
     switch (Ans_MatchLabel(Ans_Field(2), "TEMP", "HGEN", nullptr, true)) {
     case 1: Ans_ReadTemperature(1, element ? DBT_ELEM_TEMP : DBT_NODAL_TEMP); break;
-    case 2: Ans_ReadHeatGeneration(element ? 47 : 11); break;
+    case 2: Ans_ReadHeatGeneration(element ? LOAD_ELEM_HEAT_GEN : LOAD_NODAL_HEAT_GEN); break;
     default: break;
     }
 }

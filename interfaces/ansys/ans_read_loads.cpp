@@ -122,12 +122,12 @@ void Ans_ReadForce()
     if (!Ready()) return;
     const double value = Ans_FieldReal(3, 0.0);
     if (label == 6) {
-        LoadRecord l = NewLoad(node, 10);
+        LoadRecord l = NewLoad(node, LOAD_NODAL_HEAT_FLUX);
         l.value[0] = value;
         Ans_StoreLoad(&l);
         return;
     }
-    LoadRecord l = NewLoad(node, label < 3 ? 1 : 2);
+    LoadRecord l = NewLoad(node, label < 3 ? LOAD_FORCE : LOAD_MOMENT);
     NodeRecord n;
     const int32_t csys = Ans_ReadNodeRecord(node, &n) ? n.outCsys : 0;
     l.csys = csys;
@@ -200,7 +200,7 @@ void Ans_ReadHeatGeneration(int32_t kind)
         return;
     }
     double value = 0.0;
-    if (kind == 11) {
+    if (kind == LOAD_NODAL_HEAT_GEN) {
         value = Ans_FieldReal(3, 0.0);
     } else {
         value = Ans_FieldReal(4, 0.0);
@@ -267,7 +267,7 @@ void Ans_ReadPressure(bool sfe)
     const int32_t modelFace = Ans_MapFaceNumber(face, e.topology, e.elemType & 0xff);
     if (modelFace < 1 || modelFace > 6) return;
     if (!Ready()) return;
-    LoadRecord l = NewLoad(id, 42);
+    LoadRecord l = NewLoad(id, LOAD_PRESSURE);
     l.dir[0] = static_cast<uint8_t>(modelFace);
     l.value[0] = v[0];
     bool varying = false;
@@ -301,7 +301,7 @@ void Ans_ReadSurfaceLoad(int32_t kind)
             }
     };
     check(v);
-    if (kind == 44) {
+    if (kind == LOAD_ELEM_HEAT_FLUX) {
         Ans_SkipLine(true);
         return;
     }
@@ -326,7 +326,7 @@ void Ans_ReadSurfaceLoad(int32_t kind)
     const int32_t modelFace = Ans_MapFaceNumber(face, e.topology, e.elemType & 0xff);
     if (modelFace < 1 || modelFace > 6) return;
     if (!Ready()) return;
-    LoadRecord l = NewLoad(id, 45);
+    LoadRecord l = NewLoad(id, LOAD_CONVECTION);
     l.dir[0] = static_cast<uint8_t>(modelFace);
     l.value[0] = v[0];
     l.value[1] = bulk;
@@ -364,7 +364,7 @@ void Ans_ReadBeamPressure()
         vj = -vj;
     }
     if (!Ready()) return;
-    LoadRecord l = NewLoad(id, 41);
+    LoadRecord l = NewLoad(id, LOAD_DISTRIBUTED);
     l.dir[0] = static_cast<uint8_t>(direction);
     l.value[0] = vi;
     l.value[1] = vj;

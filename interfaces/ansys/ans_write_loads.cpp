@@ -158,7 +158,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
             Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
         }
-        if (kind == 3 && type != ATYPE_RANDOM) {
+        if (kind == LOAD_DISPLACEMENT && type != ATYPE_RANDOM) {
             bool zero = false;
             for (int32_t p = 0; p < 3; ++p)
                 if (active[p] && std::fabs(v[p]) < 1e-15) zero = true;
@@ -191,7 +191,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
             double cosine = std::cos(phase), sine = std::sin(phase);
             if (std::fabs(cosine) < 1e-12) cosine = 0.0;
             if (std::fabs(sine) < 1e-12) sine = 0.0;
-            if (kind == 1) {
+            if (kind == LOAD_FORCE) {
                 OutFile_Printf("F,%ld,%s", static_cast<long>(node), FORCE_LABELS[k]);
                 if (type == ATYPE_FREQUENCY)
                     OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
@@ -224,14 +224,14 @@ void Ans_WritePressures(int32_t loadSet)
     std::map<int32_t, std::array<double, 6>> beams;  // faces 1-3 at end I, then at end J
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
-        if (!Db_Read(id, &r, loadSet) || (r.kind != 41 && r.kind != 42)) continue;
+        if (!Db_Read(id, &r, loadSet) || (r.kind != LOAD_DISTRIBUTED && r.kind != LOAD_PRESSURE)) continue;
         ElementRecord e;
         if (!Ans_ReadElement(r.entity, &e)) continue;
         if (!FiniteValues(r.value, 4)) {
             NotFinite(DBT_ELEMENT, r.entity);
             continue;
         }
-        if (r.kind == 42) {
+        if (r.kind == LOAD_PRESSURE) {
             const int32_t face = Ans_FaceNumber(r.dir[0], e.topology, e.elemType, e.formulation);
             if (face < 1) {
                 Msg_Print(MSGF_ERROR, ANS_MSG_PRESSURE_FACE, static_cast<long>(r.dir[0]),
@@ -332,28 +332,32 @@ void Ans_WriteHeatLoads(int32_t loadSet)
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         if (!Db_Read(id, &r, loadSet)) continue;
-        if (r.kind != 10 && r.kind != 11 && (r.kind < 44 || r.kind > 47)) continue;
+        if (r.kind != LOAD_NODAL_HEAT_FLUX && r.kind != LOAD_NODAL_HEAT_GEN &&
+            (r.kind < LOAD_ELEM_HEAT_FLUX || r.kind > LOAD_ELEM_HEAT_GEN))
+            continue;
         if (!FiniteValues(r.value, 3)) {
             NotFinite(r.kind < 40 ? DBT_NODE : DBT_ELEMENT, r.entity);
             continue;
         }
         const long entity = r.entity;
         int32_t face = 0;
-        if (r.kind == 44 || r.kind == 45) {
+        if (r.kind == LOAD_ELEM_HEAT_FLUX || r.kind == LOAD_CONVECTION) {
             ElementRecord e;
             if (!Ans_ReadElement(r.entity, &e)) continue;
             face = Ans_FaceNumber(r.dir[0], e.topology, e.elemType, e.formulation);
         }
         switch (r.kind) {
-        case 10: OutFile_Printf("F,%ld,HEAT,%s\n", entity, Ans_Real(r.value[0])); break;
-        case 11: OutFile_Printf("BF,%ld,HGEN,%s\n", entity, Ans_Real(r.value[0])); break;
-        case 44: OutFile_Printf("SFE,%ld,%i,HFLUX,,%s\n", entity, static_cast<int>(face), Ans_Real(r.value[0])); break;
-        case 45:
+        case LOAD_NODAL_HEAT_FLUX: OutFile_Printf("F,%ld,HEAT,%s\n", entity, Ans_Real(r.value[0])); break;
+        case LOAD_NODAL_HEAT_GEN: OutFile_Printf("BF,%ld,HGEN,%s\n", entity, Ans_Real(r.value[0])); break;
+        case LOAD_ELEM_HEAT_FLUX:
+            OutFile_Printf("SFE,%ld,%i,HFLUX,,%s\n", entity, static_cast<int>(face), Ans_Real(r.value[0]));
+            break;
+        case LOAD_CONVECTION:
             OutFile_Printf("SFE,%ld,%i,CONV,,%s\n", entity, static_cast<int>(face), Ans_Real(r.value[0]));
             OutFile_Printf("SFE,%ld,%i,CONV,2,%s\n", entity, static_cast<int>(face), Ans_Real(r.value[2]));
             break;
-        case 46: Msg_Print(MSGF_ERROR, ANS_MSG_RADIATION); break;
-        case 47: OutFile_Printf("BFE,%ld,HGEN,1,%s\n", entity, Ans_Real(r.value[0])); break;
+        case LOAD_RADIATION: Msg_Print(MSGF_ERROR, ANS_MSG_RADIATION); break;
+        case LOAD_ELEM_HEAT_GEN: OutFile_Printf("BFE,%ld,HGEN,1,%s\n", entity, Ans_Real(r.value[0])); break;
         default: break;
         }
     }

@@ -198,12 +198,12 @@ bool Ans_WriteStaticLoadSteps(int32_t loadSet, bool* firstStep)
         bool displacementWritten = false;
         if (modalPassLoads) {
             Ans_WritePressures(set);
-            Ans_WriteNodalLoads(set, 3, &displacementWritten);
+            Ans_WriteNodalLoads(set, LOAD_DISPLACEMENT, &displacementWritten);
         } else {
             Ans_WriteBodyLoads(ls);
-            Ans_WriteNodalLoads(set, 1, nullptr);
+            Ans_WriteNodalLoads(set, LOAD_FORCE, nullptr);
             Ans_WritePressures(set);
-            Ans_WriteNodalLoads(set, 3, &displacementWritten);
+            Ans_WriteNodalLoads(set, LOAD_DISPLACEMENT, &displacementWritten);
             if (s->heatTransfer) {
                 Ans_WriteHeatLoads(set);
             } else {
@@ -287,15 +287,15 @@ bool Ans_WriteRandomLoadSteps()
         enforced.clear();
         Expand_RemoveExpanded(set, true);
         const bool expanded = Expand_GeometricLoads(set, -1, false, true);
-        const bool nodal = Ans_WriteNodalLoads(set, 1, nullptr);
-        const bool base = Ans_WriteNodalLoads(set, 3, nullptr);
+        const bool nodal = Ans_WriteNodalLoads(set, LOAD_FORCE, nullptr);
+        const bool base = Ans_WriteNodalLoads(set, LOAD_DISPLACEMENT, nullptr);
         if (base)
             for (int32_t id : Db_Ids(DBT_LOAD, set)) {
                 LoadRecord r;
                 int32_t key = id;
-                if (Db_Read(key, &r, set) && (r.kind == 3 || r.kind == 4))
+                if (Db_Read(key, &r, set) && (r.kind == LOAD_DISPLACEMENT || r.kind == LOAD_ROTATION))
                     for (int32_t p = 0; p < 3; ++p)
-                        if (r.dir[p]) enforced.insert({r.entity, p + (r.kind == 4 ? 3 : 0)});
+                        if (r.dir[p]) enforced.insert({r.entity, p + (r.kind == LOAD_ROTATION ? 3 : 0)});
             }
         if (expanded) Expand_RemoveExpanded(set, true);
         if (nodal) OutFile_Printf("PFACT, %ld, NODE\n", static_cast<long>(table));

@@ -118,7 +118,7 @@ void SumNodal(const LoadRecord& r, std::map<int32_t, TransientSlots>& into, bool
                 return;
             }
     TransientSlots& s = into[r.entity];
-    const int32_t base = (r.kind == 2 || r.kind == 4) ? 3 : 0;
+    const int32_t base = (r.kind == LOAD_MOMENT || r.kind == LOAD_ROTATION) ? 3 : 0;
     for (int32_t p = 0; p < 3; ++p) {
         if (v[p] == 0.0) continue;
         s.value[base + p] += v[p];
@@ -152,14 +152,14 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
         LoadRecord r;
         int32_t at = id;
         if (!Db_Read(at, &r, loadSet)) continue;
-        const bool nodal = r.kind >= 1 && r.kind <= 4;
-        if (!nodal && r.kind != 41 && r.kind != 42) continue;
+        const bool nodal = r.kind >= LOAD_FORCE && r.kind <= LOAD_ROTATION;
+        if (!nodal && r.kind != LOAD_DISTRIBUTED && r.kind != LOAD_PRESSURE) continue;
         if (!FiniteValue(r.value, 4)) {
             Msg_Print(MSGF_ERROR, ANS_MSG_NOT_FINITE, Shell_EntityTypeName(nodal ? DBT_NODE : DBT_ELEMENT),
                       static_cast<long>(r.entity));
             continue;
         }
-        if (r.kind <= 2) {
+        if (r.kind <= LOAD_MOMENT) {
             SumNodal(r, g_tr.forces, false);
             continue;
         }
@@ -170,7 +170,7 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
         }
         ElementRecord e;
         if (!Ans_ReadElement(r.entity, &e)) continue;
-        if (r.kind == 42) {
+        if (r.kind == LOAD_PRESSURE) {
             const int32_t face = Ans_FaceNumber(r.dir[0], e.topology, e.elemType, e.formulation);
             if (face < 1) {
                 Msg_Print(MSGF_ERROR, ANS_MSG_PRESSURE_FACE, static_cast<long>(r.dir[0]),

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/records/element_record.h"
+#include "core/records/load_record.h"
 #include "core/records/property_record.h"
 
 enum : int32_t { ANS_TITLE_SIZE = 160 };
@@ -147,7 +148,8 @@ void Ans_WriteMaterialProperty(const char* label, int32_t materialId, int32_t nu
 // Loads of one load set (the set's expansion is the caller's).
 int32_t Ans_FaceNumber(int32_t face, int32_t topology, int32_t elemType, int32_t formulation);  // 0: none
 void Ans_WriteBodyLoads(const LoadSetRecord& ls);
-// kind 1 forces and moments (F), 3 displacements and rotations (D); true when something was summed.
+// kind LOAD_FORCE: forces and moments (F), LOAD_DISPLACEMENT: displacements and rotations (D);
+// true when something was summed.
 bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritten);
 void Ans_WritePressures(int32_t loadSet);
 void Ans_WriteTemperatures(int32_t loadSet, int32_t recordType, bool ktemp);

@@ -8,6 +8,7 @@
 
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
+#include "core/records/output_record.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "results/output_messages.h"
@@ -23,10 +24,10 @@ void ReadNextLine() { F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
 int32_t SetProgramCode(int32_t dialect)
 {
     switch (dialect) {
-    case PROG_KZW_NASTRAN: return 4;
-    case PROG_VYR_NASTRAN: return 13;
-    case PROG_JEL_NASTRAN: return 26;
-    default: return 14;
+    case PROG_KZW_NASTRAN: return OSRC_KZW_NASTRAN;
+    case PROG_VYR_NASTRAN: return OSRC_VYR_NASTRAN;
+    case PROG_JEL_NASTRAN: return OSRC_JEL_NASTRAN;
+    default: return OSRC_COSMIC_NASTRAN;
     }
 }
 

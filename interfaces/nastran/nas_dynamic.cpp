@@ -160,7 +160,8 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
             LoadRecord r;
             int32_t lk = id;
             if (!Db_Read(lk, &r, setId)) continue;
-            if (r.kind < 3 || r.kind > 6 || (!r.dir[0] && !r.dir[1] && !r.dir[2])) continue;
+            if (r.kind < LOAD_DISPLACEMENT || r.kind > LOAD_ROT_VELOCITY || (!r.dir[0] && !r.dir[1] && !r.dir[2]))
+                continue;
             if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1]) || !std::isfinite(r.value[2])) {
                 Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_NOT_FINITE, static_cast<long>(id), static_cast<long>(setId));
                 continue;
@@ -178,8 +179,8 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
             for (int i = 0; i < 3; ++i)
                 if (std::fabs(v[i]) < 1e-8 * len) v[i] = 0.0;
             Initial& at = initial[r.entity];
-            double* slots = (r.kind == 3 || r.kind == 4) ? at.u : at.v;
-            const int first = (r.kind == 3 || r.kind == 5) ? 0 : 3;
+            double* slots = (r.kind == LOAD_DISPLACEMENT || r.kind == LOAD_ROTATION) ? at.u : at.v;
+            const int first = (r.kind == LOAD_DISPLACEMENT || r.kind == LOAD_VELOCITY) ? 0 : 3;
             for (int i = 0; i < 3; ++i) slots[first + i] = v[i];
         }
         Expand_RemoveExpanded(setId, true);

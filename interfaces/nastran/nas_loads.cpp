@@ -363,7 +363,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
         LoadRecord r;
         int32_t key = id;
         if (!Db_Read(key, &r, setId)) continue;
-        if (r.kind < 1 || r.kind > 4 || (!r.dir[0] && !r.dir[1] && !r.dir[2])) continue;
+        if (r.kind < LOAD_FORCE || r.kind > LOAD_ROTATION || (!r.dir[0] && !r.dir[1] && !r.dir[2])) continue;
         if (!Finite3(r.value)) {
             NotFiniteLoad(id, setId);
             continue;
@@ -372,14 +372,14 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
         Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
         for (int i = 0; i < 3; ++i)
             if (!r.dir[i]) v[i] = 0.0;
-        if (r.kind <= 2) {
+        if (r.kind <= LOAD_MOMENT) {
             if (!SnapSmall(v)) continue;
             ++s->loadLabelId;
             int32_t cardSid = sid;
             if (sid == -1)
                 Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
-                                           r.kind == 1 ? -1 : -2, false, v);
-            NasCard_Begin(c, r.kind == 1 ? "FORCE" : "MOMENT", DBT_LOAD, id);
+                                           r.kind == LOAD_FORCE ? -1 : -2, false, v);
+            NasCard_Begin(c, r.kind == LOAD_FORCE ? "FORCE" : "MOMENT", DBT_LOAD, id);
             NasCard_Line(c, 0, "L1", nullptr);
             NasCard_Int(c, cardSid);
             NasCard_Int(c, r.entity);
@@ -402,18 +402,18 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             if (sid == -1) Msg_Print(MSGF_ERROR, NAS_MSG_SPCD_DYNAMIC);
             if (sid == -1)
                 Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
-                                           (r.kind == 3 ? 1 : 4) + i, false, v);
+                                           (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i, false, v);
             NasCard_Begin(c, "SPCD", DBT_LOAD, id);
             NasCard_Int(c, cardSid);
             NasCard_Int(c, r.entity);
-            NasCard_Int(c, (r.kind == 3 ? 1 : 4) + i);
+            NasCard_Int(c, (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i);
             NasCard_Real(c, v[i]);
             NasCard_Write(c);
             if (!constraintsExpanded) {
                 ExpandAllConstraints(true);
                 constraintsExpanded = true;
             }
-            CheckEnforcedFreedom(r.entity, (r.kind == 3 ? 1 : 4) + i);
+            CheckEnforcedFreedom(r.entity, (r.kind == LOAD_DISPLACEMENT ? 1 : 4) + i);
         }
     }
     if (constraintsExpanded) ExpandAllConstraints(false);
@@ -815,7 +815,7 @@ void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
     for (int32_t id : Db_Ids(DBT_LOAD, setId)) {
         LoadRecord r;
         int32_t lk = id;
-        if (!Db_Read(lk, &r, setId) || r.kind != 12) continue;
+        if (!Db_Read(lk, &r, setId) || r.kind != LOAD_NONLINEAR_FORCE) continue;
         if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1])) {
             NotFiniteLoad(id, setId);
             continue;

@@ -302,9 +302,9 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNorma
         });
         ForEach(DBT_LOAD, set, ID_MIN, [&](int32_t id) {
             Update<LoadRecord>(DBT_LOAD, set, id, [&](LoadRecord* l) {
-                if (l->kind == 1 || l->kind == 2)
+                if (l->kind == LOAD_FORCE || l->kind == LOAD_MOMENT)
                     for (int32_t i = 0; i < 3; ++i) l->value[i] *= factor;
-                if (l->kind >= 1 && l->kind <= 8) {
+                if (l->kind >= LOAD_FORCE && l->kind <= LOAD_ROT_ACCELERATION) {
                     double v[3] = {l->value[0], l->value[1], l->value[2]};
                     Nas_RotateTriple(from, to, v);
                     l->value[0] = v[0];
@@ -315,7 +315,7 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNorma
                     l->dir[0] = f[0];
                     l->dir[1] = f[1];
                     l->dir[2] = f[2];
-                } else if (l->kind == 12) {
+                } else if (l->kind == LOAD_NONLINEAR_FORCE) {
                     l->dir[0] = static_cast<uint8_t>(Nas_RotateDofCode(from, to, l->entity, l->dir[0]));
                     l->dir[1] = static_cast<uint8_t>(Nas_RotateDofCode(from, to, l->entity2, l->dir[1]));
                     l->dir[2] = static_cast<uint8_t>(Nas_RotateDofCode(from, to, l->entity3, l->dir[2]));

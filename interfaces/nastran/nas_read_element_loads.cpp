@@ -22,7 +22,6 @@
 namespace {
 
 enum : int32_t { KIND_PLOAD2 = 0, KIND_PLOAD4, KIND_PLOAD3, KIND_PLOAD, KIND_PLOADX1, KIND_PLOAD1 };
-enum : int32_t { LOAD_DISTRIBUTED = 41, LOAD_PRESSURE = 42 };
 enum : int32_t {
     CLASS_PLOAD1 = 1,
     CLASS_PLOAD2,

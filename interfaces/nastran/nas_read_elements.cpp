@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
@@ -423,7 +424,7 @@ void Bulk_ReadMaterialAngle(int32_t elemType, ElementRecord* e, const char* fiel
     if (field[0] == '\0') {
         // The COSMIC dialect's shell property may give the angle or material system of its elements.
         const auto it = s->propertyAngles.find(e->property);
-        if (s->programCode != 14 || it == s->propertyAngles.end()) return;
+        if (s->programCode != PROG_COSMIC_NASTRAN || it == s->propertyAngles.end()) return;
         if (it->second.isAngle) SetMaterialAngle(elemType, e, it->second.value);
         else if (std::fabs(it->second.value) < 2.0e9)
             SetMaterialSystemAngle(e, static_cast<int32_t>(std::lround(it->second.value)));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
@@ -156,7 +157,8 @@ void ReadMaterialLine(MaterialRecord* m, int32_t kind, const CardMap& map, int32
         m->intSetting[SET_NA] = Bulk_FieldIntOr(3, 0);
         m->intSetting[SET_ND] = Bulk_FieldIntOr(4, 0);
     }
-    if ((kind == KIND_MAT4 || kind == KIND_MAT5) && line == 1 && s->programCode != 0 && m->value[SLOT_DENSITY] != 0.0)
+    if ((kind == KIND_MAT4 || kind == KIND_MAT5) && line == 1 && s->programCode != PROG_KZW_NASTRAN &&
+        m->value[SLOT_DENSITY] != 0.0)
         m->value[SLOT_SPECIFIC_HEAT] /= m->value[SLOT_DENSITY];
     if (kind == KIND_MATS1 && line == 1) {
         m->intSetting[NAS_SET_NONLINEAR] = Bulk_FieldHolds(4, "NLELAST") ? 1 : (!Bulk_FieldEmpty(5) ? 3 : 2);

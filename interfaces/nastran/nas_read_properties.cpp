@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
@@ -185,7 +186,8 @@ void ReadShear(Reading* r)
     const int32_t code = Bulk_State()->programCode;
     p.value[0] = Bulk_FieldReal(4, 0.0);
     p.value[NSM_SLOT] = Bulk_FieldReal(5, 0.0) * r->mass;
-    const bool two = (code == 14 || code == 26) && !Bulk_FieldEmpty(6) && std::strchr(Bulk_Field(6), '.') == nullptr;
+    const bool two = (code == PROG_COSMIC_NASTRAN || code == PROG_JEL_NASTRAN) && !Bulk_FieldEmpty(6) &&
+                     std::strchr(Bulk_Field(6), '.') == nullptr;
     if (!two) {
         p.value[8] = Bulk_FieldReal(6, 0.0);
         p.value[9] = Bulk_FieldReal(7, 0.0);
@@ -236,7 +238,7 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
         v[9] = Bulk_FieldReal(2, -v[0] / 2.0);
         v[8] = Bulk_FieldReal(3, v[0] / 2.0);
         if (pshell) mid4 = Bulk_FieldIntOr(4, 0);
-        if (pshell && s->programCode == 14 && !Bulk_FieldEmpty(5))
+        if (pshell && s->programCode == PROG_COSMIC_NASTRAN && !Bulk_FieldEmpty(5))
             s->propertyAngles[r->id] = {static_cast<uint8_t>(std::strchr(Bulk_Field(5), '.') ? 1 : 0),
                                         Bulk_FieldReal(5, 0.0)};
     }

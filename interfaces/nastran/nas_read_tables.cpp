@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -42,7 +43,7 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form)
     Title(card, f.title, sizeof f.title);
     f.funcType = funcType;
     if (funcType == FUNC_STRUCT_DAMP_VS_FREQ) {
-        const int32_t field = s->programCode == 13 ? 5 : 3;
+        const int32_t field = s->programCode == PROG_VYR_NASTRAN ? 5 : 3;
         if (Bulk_FieldHolds(field, "CRIT") || Bulk_FieldHolds(field, "FRACTION")) f.funcType = FUNC_CRIT_DAMP_VS_FREQ;
         else if (Bulk_FieldHolds(field, "Q")) f.funcType = FUNC_Q_DAMP_VS_FREQ;
     }

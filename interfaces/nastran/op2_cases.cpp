@@ -12,6 +12,7 @@
 #include "core/entity_type_names.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/records/output_record.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/op2_internal.h"
 #include "results/output_store.h"
@@ -33,10 +34,10 @@ float WordReal(int32_t word)
 int32_t SetOp2ProgramCode(int32_t dialect)
 {
     switch (dialect) {
-    case 0: return 4;
-    case 13: return 13;
-    case 26: return 26;
-    default: return 14;
+    case PROG_KZW_NASTRAN: return OSRC_KZW_NASTRAN;
+    case PROG_VYR_NASTRAN: return OSRC_VYR_NASTRAN;
+    case PROG_JEL_NASTRAN: return OSRC_JEL_NASTRAN;
+    default: return OSRC_COSMIC_NASTRAN;
     }
 }
 
@@ -85,7 +86,7 @@ bool Op2_AppendSetNotes(int32_t setId, const char* text)
 
 void Op2_FixJelIdent(int32_t* ident, int32_t mode)
 {
-    if (g_Op2->programCode != 26) return;
+    if (g_Op2->programCode != PROG_JEL_NASTRAN) return;
     int32_t first = 0, second = 0;
     if (mode == 0) {
         first = ident[3];

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
 #include "interfaces/nastran/op2_elements_table.h"
 #include "interfaces/nastran/op2_internal.h"
@@ -198,13 +199,13 @@ void Op2_PutKeys(Op2WordLayout* layout, const Op2LayoutQuery& q, int32_t start, 
 
 bool Op2_IsFiberStrain(const int32_t* ident)
 {
-    if (g_Op2->programCode == 26) return ident[47] != 0;
+    if (g_Op2->programCode == PROG_JEL_NASTRAN) return ident[47] != 0;
     return (ident[10] & 4) != 0;
 }
 
 bool Op2_IsVonMises(const int32_t* ident)
 {
-    if (g_Op2->programCode == 26) return ident[46] != 0;
+    if (g_Op2->programCode == PROG_JEL_NASTRAN) return ident[46] != 0;
     return (ident[10] & 1) != 0;
 }
 

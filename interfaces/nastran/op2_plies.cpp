@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/nastran/op2_internal.h"
@@ -92,7 +93,7 @@ bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear)
                         keys[6] = 7091;
                     } else {
                         const int32_t* table = kind == 4 ? kPlyStress : kPlyStrain;
-                        const int32_t last = s->programCode == 13 ? VYR_LAST_WORD : PLY_WIDTH - 1;
+                        const int32_t last = s->programCode == PROG_VYR_NASTRAN ? VYR_LAST_WORD : PLY_WIDTH - 1;
                         for (int32_t p = 2; p <= last; p++) keys[(size_t)p] = table[p];
                     }
                     Op2_CreateVectors(width, keys.data(), nullptr, layers.data(), corners.data());

@@ -45,7 +45,6 @@ enum : int32_t {
     STR_ZYT_DECK_FILTER = 21302,
 };
 
-constexpr int32_t PROG_ZYT = 11;
 constexpr int32_t NODAL_RECORD_BYTES = 64;
 constexpr int32_t FILE_HEADER_BYTES = 68;
 constexpr int32_t TITLE_LINE_CHARS = 128;
@@ -334,7 +333,7 @@ bool Zyt_ReadCaseHeader(bool nodalFile)
     case 6: type = ATYPE_TRANSIENT, std::snprintf(title, sizeof title, "Case %ld Time %s", n, v); break;
     default: std::snprintf(title, sizeof title, "ZYT/NASTRAN Case %ld", n); break;
     }
-    const int32_t set = Out_CreateSet(type, PROG_ZYT, value, title);
+    const int32_t set = Out_CreateSet(type, OSRC_ZYT_NASTRAN, value, title);
     if (set <= 0) return false;
     s->setId = set;
     s->createdSets.push_back(set);

@@ -573,15 +573,15 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
         return true;
     }
     case 5:
-        l.kind = 11;
+        l.kind = LOAD_NODAL_HEAT_GEN;
         l.value[0] = v1;
         return true;
     case 6:
-        l.kind = 10;
+        l.kind = LOAD_NODAL_HEAT_FLUX;
         l.value[0] = v1;
         return true;
     case 8:
-        l.kind = 12;
+        l.kind = LOAD_NONLINEAR_FORCE;
         for (int i = 0; i < 3; ++i) l.dir[i] = static_cast<uint8_t>(o.componentFlag[i]);
         l.option[0] = o.h[0];
         l.option[1] = o.h[1];
@@ -589,24 +589,24 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
         l.value[1] = o.b;
         return true;
     case 10:
-        l.kind = 41;
+        l.kind = LOAD_DISTRIBUTED;
         l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
         l.value[0] = v1;
         l.value[1] = o.c;
         l.value[4] = o.a;
         return true;
     case 11:
-        l.kind = 42;
+        l.kind = LOAD_PRESSURE;
         l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
         l.value[0] = v1;
         l.value[4] = o.a;
         return true;
     case 13:
-        l.kind = 47;
+        l.kind = LOAD_ELEM_HEAT_GEN;
         l.value[0] = v1;
         return true;
     case 14:
-        l.kind = 44;
+        l.kind = LOAD_ELEM_HEAT_FLUX;
         l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
         l.value[0] = v1;
         l.value[1] = o.c;
@@ -649,14 +649,14 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
         o->k[i] = l.value2[i];
     }
     switch (l.kind) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8: {
+    case LOAD_FORCE:
+    case LOAD_MOMENT:
+    case LOAD_DISPLACEMENT:
+    case LOAD_ROTATION:
+    case LOAD_VELOCITY:
+    case LOAD_ROT_VELOCITY:
+    case LOAD_ACCELERATION:
+    case LOAD_ROT_ACCELERATION: {
         static const int16_t OLD[9] = {0, 1, 1, 2, 2, 7, 7, 3, 3};
         o->kind = OLD[l.kind];
         const int base = (l.kind % 2 == 1) ? 0 : 3;
@@ -668,13 +668,13 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
         o->d[0] = l.function[4];
         return true;
     }
-    case 10:
-    case 11:
-    case 47:
-        o->kind = l.kind == 10 ? 6 : l.kind == 11 ? 5 : 13;
+    case LOAD_NODAL_HEAT_FLUX:
+    case LOAD_NODAL_HEAT_GEN:
+    case LOAD_ELEM_HEAT_GEN:
+        o->kind = l.kind == LOAD_NODAL_HEAT_FLUX ? 6 : l.kind == LOAD_NODAL_HEAT_GEN ? 5 : 13;
         o->componentValue[0] = l.value[0];
         return true;
-    case 12:
+    case LOAD_NONLINEAR_FORCE:
         o->kind = 8;
         for (int i = 0; i < 3; ++i) o->componentFlag[i] = static_cast<int8_t>(l.dir[i]);
         o->h[0] = l.option[0];
@@ -682,15 +682,15 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
         o->componentValue[0] = l.value[0];
         o->b = l.value[1];
         return true;
-    case 41:
-    case 42:
-        o->kind = l.kind == 41 ? 10 : 11;
+    case LOAD_DISTRIBUTED:
+    case LOAD_PRESSURE:
+        o->kind = l.kind == LOAD_DISTRIBUTED ? 10 : 11;
         o->componentFlag[0] = static_cast<int8_t>(l.dir[0]);
         o->componentValue[0] = l.value[0];
-        if (l.kind == 41) o->c = l.value[1];
+        if (l.kind == LOAD_DISTRIBUTED) o->c = l.value[1];
         o->a = l.value[4];
         return true;
-    case 44:
+    case LOAD_ELEM_HEAT_FLUX:
         o->kind = 14;
         o->componentFlag[0] = static_cast<int8_t>(l.dir[0]);
         o->componentValue[0] = l.value[0];
@@ -698,9 +698,9 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
         o->b = l.value[2];
         o->d[1] = l.function[1];
         return true;
-    case 45:
-    case 46:
-        o->kind = l.kind == 45 ? 15 : 16;
+    case LOAD_CONVECTION:
+    case LOAD_RADIATION:
+        o->kind = l.kind == LOAD_CONVECTION ? 15 : 16;
         o->componentFlag[0] = static_cast<int8_t>(l.dir[0]);
         o->componentValue[0] = l.value[0];
         o->c = l.value[1];
@@ -709,7 +709,7 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
         o->d[0] = l.function[2];
         o->e[0] = l.option[1];
         o->e[1] = l.option[2];
-        if (l.kind == 46) {
+        if (l.kind == LOAD_RADIATION) {
             o->d[1] = l.function[1];
             o->d[2] = l.function[3];
         }

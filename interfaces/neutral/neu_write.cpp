@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
@@ -60,17 +61,17 @@ void AutomaticOptions(int32_t programCode, const uint8_t* options, NeutralWriteO
     o->digits = LinkDigits();
     o->version = g_write.linkVersion;
     switch (programCode) {
-    case 19:
-    case 20:
+    case PROG_SPRINT:
+    case PROG_CAEFEM:
         o->analysis = 1;
         o->additionalInfo = 1;
         o->expandGeometricLoads = 1;
         break;
-    case 28:
+    case PROG_FLOWRIN:
         o->analysis = 1;
         o->expandGeometricLoads = 1;
         break;
-    case 33:
+    case PROG_HARNIK:
         if (options != nullptr && (*options & 0x20) != 0) {
             o->geometry = (*options & 0x01) != 0;
             o->analysis = (*options & 0x02) != 0;
@@ -126,7 +127,7 @@ void WriteBlocks(const NeutralWriteContext& c)
         Neu_WriteNodes();
         Neu_WriteElements();
         Neu_WriteContactSegments();
-        if (c.programCode == 33) Neu_WriteContactSegmentLists();
+        if (c.programCode == PROG_HARNIK) Neu_WriteContactSegmentLists();
         Neu_WriteGeometryAssociativity();
         Neu_WriteConstraints();
         Neu_WriteLoadSets();
@@ -269,7 +270,7 @@ bool Neu_Write(int32_t, int32_t programCode, const uint8_t* options, bool automa
         if (path == nullptr || path[0] == '\0') return false;
         AutomaticOptions(programCode, options, &o);
         std::snprintf(file, sizeof file, "%s", path);
-        if (programCode != 19 && programCode != 20) ReplaceExtension(file, ".neu");
+        if (programCode != PROG_SPRINT && programCode != PROG_CAEFEM) ReplaceExtension(file, ".neu");
     } else {
         bool append = false;
         const NeuDialogHooks& ask = Neu_DialogHooks();

@@ -90,7 +90,7 @@ bool Load_BuildEnforcedMotion(int32_t set, int32_t baseNode, const double base[3
     // The base acceleration's component flags and values; other direction methods are not resolved here.
     LoadRecord force = acceleration;
     force.entity = baseNode;
-    force.kind = acceleration.kind == 8 ? 2 : 1;
+    force.kind = acceleration.kind == LOAD_ROT_ACCELERATION ? 2 : 1;
     for (int32_t i = 0; i < 3; ++i)
         if (force.dir[i] != 0) force.value[i] *= scale;
     return Load_StoreRecord(set, -1, &force, true);

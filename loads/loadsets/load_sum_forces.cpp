@@ -113,23 +113,24 @@ void Load_SumForces(int32_t loadSet, const double location[3], bool expand, cons
         LoadRecord r;
         int32_t at = id;
         if (!Db_Read(at, &r, loadSet)) continue;
-        if ((r.kind == 1 || r.kind == 2) && nodes && !nodeSet.count(r.entity)) continue;
-        if ((r.kind == 41 || r.kind == 42) && elements && !elementSet.count(r.entity)) continue;
-        if (r.kind == 1 || r.kind == 2) {
+        if ((r.kind == LOAD_FORCE || r.kind == LOAD_MOMENT) && nodes && !nodeSet.count(r.entity)) continue;
+        if ((r.kind == LOAD_DISTRIBUTED || r.kind == LOAD_PRESSURE) && elements && !elementSet.count(r.entity))
+            continue;
+        if (r.kind == LOAD_FORCE || r.kind == LOAD_MOMENT) {
             double f[3] = {0, 0, 0};
             for (int i = 0; i < 3; ++i)
                 if (Load_ComponentInCsys(i, 0, &r)) f[i] = r.value[i];
-            double* sum = r.kind == 1 ? t->nodalForce : t->nodalMoment;
-            double* total = r.kind == 1 ? t->totalForce : t->totalMoment;
+            double* sum = r.kind == LOAD_FORCE ? t->nodalForce : t->nodalMoment;
+            double* total = r.kind == LOAD_FORCE ? t->totalForce : t->totalMoment;
             for (int i = 0; i < 3; ++i) {
                 sum[i] += f[i];
                 total[i] += f[i];
             }
             double p[3];
-            if (r.kind == 1 && ReadNodeAt(r.entity, p)) AddMoment(p, location, f, t->totalMoment);
-        } else if (r.kind == 41) {
+            if (r.kind == LOAD_FORCE && ReadNodeAt(r.entity, p)) AddMoment(p, location, f, t->totalMoment);
+        } else if (r.kind == LOAD_DISTRIBUTED) {
             AddDistributed(r, location, t);
-        } else if (r.kind == 42) {
+        } else if (r.kind == LOAD_PRESSURE) {
             int32_t topology = 0;
             double c[3], n[3], area = 0;
             if (!Elem_FaceGeometry(r.entity, r.dir[0], &topology, c, n, &area)) continue;

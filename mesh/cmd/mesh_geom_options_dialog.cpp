@@ -1,5 +1,6 @@
 // Dialog 207 "Geometry Mesh Options": the node and element parameter group, what to generate, the
 // element shape and the triangles' diagonal, and the merge at the end.
+#include "core/records/element_record.h"
 #include "mesh/cmd/mesh_option_dialogs.h"
 
 #include <initializer_list>
@@ -39,7 +40,7 @@ void InitGeomOptionsDialog(HWND dlg, const GeomMeshOptions& o)
                          o.rightBias ? IDC_GEOM_OPTIONS_RIGHT : IDC_GEOM_OPTIONS_LEFT);
     Win_CheckDlgButton(dlg, IDC_GEOM_OPTIONS_ALTERNATE, o.alternate);
     Win_CheckDlgButton(dlg, IDC_MERGE, 0);
-    const bool plane = o.expectedTopology == 4, solid = o.expectedTopology == 8;
+    const bool plane = o.expectedTopology == TOPO_QUAD4, solid = o.expectedTopology == TOPO_BRICK8;
     const bool shapes = plane || solid;
     Dlg_Enable(dlg, IDC_GEOM_OPTIONS_TRI, plane);
     Dlg_Enable(dlg, IDC_GEOM_OPTIONS_QUAD, plane);

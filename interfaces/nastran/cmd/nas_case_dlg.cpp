@@ -12,6 +12,7 @@
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
@@ -63,7 +64,6 @@ constexpr int32_t MSG_WROTE_SUBCASE = 28184;
 constexpr int32_t MSG_WROTE_MASTER = 28185;
 constexpr int32_t STR_SELECT_FOR_SET = 28182;
 constexpr int32_t CASE_CATEGORY_PLAIN = 23;  // the selection dialog without group categories
-constexpr int32_t NONLINEAR_FORCE = 12;      // load kind of nonlinear force loads
 
 // The eleven request rows: box, first radio, set field.
 struct Request {
@@ -486,7 +486,7 @@ CaseLoads WriteCaseLoads(HWND dlg, const CaseFields& f)
             out = WriteStaticCaseLoads(f, firstCase);
         }
         if ((at == ATYPE_TRANSIENT || at == ATYPE_NL_TRANSIENT || at == ATYPE_TRANSIENT_HEAT) &&
-            Nas_LoadSetHasKind(loadSet, NONLINEAR_FORCE)) {
+            Nas_LoadSetHasKind(loadSet, LOAD_NONLINEAR_FORCE)) {
             Nas_Printf("  NONLINEAR = %ld\n", static_cast<long>(loadSet));
             if (f.ls.dynFormulation == 2) Nas_Printf("  TFL = %ld\n", 1L);
         }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
@@ -122,7 +123,7 @@ void UpdateWriteControls(HWND dlg, bool expandRule)
     Dlg_Enable(dlg, IDC_FIELD, formatted);
     Dlg_Enable(dlg, 17000, formatted);
     Dlg_Enable(dlg, IDC_MINIMIZE, formatted);
-    if (g_dlg.programCode == 9) {
+    if (g_dlg.programCode == PROG_NEUTRAL) {
         if (expandRule)
             DlgButton_SetChecked(dlg, IDC_EXPAND,
                                  analysis && (SelectedVersion(dlg) < 5.0 - 1e-6 || !Win_IsChecked(dlg, IDC_GEOMETRY)));
@@ -185,7 +186,7 @@ intptr_t WriteDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         DlgButton_SetChecked(dlg, IDC_ANALYSIS, true);
         DlgButton_SetChecked(dlg, IDC_NEU_OUTPUT, true);
         DlgButton_SetChecked(dlg, IDC_STATUS_OR_INFO, false);
-        DlgButton_SetChecked(dlg, IDC_EXPAND, g_dlg.programCode != 9);
+        DlgButton_SetChecked(dlg, IDC_EXPAND, g_dlg.programCode != PROG_NEUTRAL);
         Win_CheckRadioButton(dlg, IDC_FULL, IDC_GROUP_ONLY, IDC_FULL);
         {
             const int32_t first = Db_NextId(0, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
@@ -243,19 +244,19 @@ bool Neu_ChooseReadFile(int32_t programCode, char* path)
     int32_t title = STR_NEUTRAL_TITLE;
     int32_t filter = STR_FILTER_NEUTRAL_READ;
     switch (programCode) {
-    case 20:
+    case PROG_CAEFEM:
         title = STR_CAEFEM;
         filter = STR_FILTER_CAEFEM;
         break;
-    case 28:
+    case PROG_FLOWRIN:
         title = STR_FLOWRIN;
         filter = STR_FILTER_FLOWRIN;
         break;
-    case 33:
+    case PROG_HARNIK:
         title = STR_HARNIK;
         filter = STR_FILTER_HARNIK;
         break;
-    case 35:
+    case PROG_NE_NASTRAN:
         title = STR_NE_NASTRAN;
         filter = STR_FILTER_NE_NASTRAN;
         break;
@@ -270,16 +271,16 @@ bool Neu_ChooseWriteFile(int32_t programCode, char* path, bool* append)
     int32_t title = STR_NEUTRAL_TITLE;
     int32_t filter = STR_FILTER_NEUTRAL;
     switch (programCode) {
-    case 19:
+    case PROG_SPRINT:
         title = STR_SPRINT;
         filter = STR_FILTER_SPRINT;
         break;
-    case 20:
+    case PROG_CAEFEM:
         title = STR_CAEFEM;
         filter = STR_FILTER_CAEFEM;
         break;
-    case 28: title = STR_FLOWRIN; break;
-    case 33: title = STR_HARNIK; break;
+    case PROG_FLOWRIN: title = STR_FLOWRIN; break;
+    case PROG_HARNIK: title = STR_HARNIK; break;
     default: break;
     }
     return Dlg_ChooseFile(Shell_MainWindow(), path, "*.NEU", STR_NEU_WRITE_TO, title, filter,
