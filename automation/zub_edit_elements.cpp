@@ -22,6 +22,7 @@
 #include "core/util/vec_math.h"
 #include "editing/modify/elem_order.h"
 #include "editing/modify/elem_split.h"
+#include "editing/modify/mod_messages.h"
 #include "editing/modify/mod_update_elements.h"
 #include "editing/modify/mod_update_line.h"
 #include "entities/elements/elem_beam_orientation.h"
@@ -32,10 +33,9 @@
 
 namespace {
 
-constexpr int32_t ZUB_MSG_NOT_UPDATED = 10212;        // "%s %ld not Updated."
-constexpr int32_t ZUB_MSG_TYPE_MISMATCH = 10411;      // "%s %ld not Updated. Selected %s does not match the %s Type."
-constexpr int32_t MSG_NON_PLANAR_DESELECTED = 10890;  // "%ld Non-Planar Elements Deselected."
-constexpr int32_t ZUB_MSG_OFFSETS_ONLY = 11149;       // "%ld Element(s) removed from selection. ..."
+constexpr int32_t ZUB_MSG_NOT_UPDATED = 10212;    // "%s %ld not Updated."
+constexpr int32_t ZUB_MSG_TYPE_MISMATCH = 10411;  // "%s %ld not Updated. Selected %s does not match the %s Type."
+constexpr int32_t ZUB_MSG_OFFSETS_ONLY = 11149;   // "%ld Element(s) removed from selection. ..."
 
 void MoveElementRef(int32_t type, int32_t from, int32_t to)
 {

@@ -18,6 +18,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "input/input_messages.h"
 #include "input/locate_dialog.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int32_t MSG_CSYS_UPDATED = 20028, MSG_ZERO_LENGTH = 27101, MSG_COLINEAR = 27103, MSG_NO_DIRECTION = 27104;
 constexpr int32_t VECTOR_MENU = 3101;
 constexpr int32_t F_BASE = 10011, F_T1 = 10021, F_T2 = 10031, F_NEAR = 10211, F_DELTA = 10301, F_LENGTH = 10501,
                   L_LENGTH = 17015, F_POINT = 11151, F_NODE = 11101, F_CURVE = 11201, F_SURF = 11251, B_REVERSE = 13001,
@@ -174,7 +174,7 @@ bool ReadLength(HWND dlg, bool validate, double* length)
     if (!Dlg_GetReal(dlg, F_LENGTH, length)) return false;
     if (*length == 0.0) {
         if (validate) {
-            Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
+            Msg_Print(VEC_ERR_BOX, MSG_DEF_ZERO_LENGTH);
             Dlg_RequestFocus(dlg, F_LENGTH);
         }
         return false;
@@ -301,14 +301,14 @@ bool Vector_Compute(HWND dlg, bool validate)
             Vec3_Cross(d1, d2, dir);
         }
         if (ExactZero(dir)) {
-            if (validate) Msg_Print(VEC_ERR_BOX, MSG_COLINEAR);
+            if (validate) Msg_Print(VEC_ERR_BOX, MSG_DEF_COLINEAR);
             return fail(true);
         }
         Vec3_Unit(dir);
         if (!c.directionOnly) {
             if (wanted == 0.0) {
                 if (validate) {
-                    Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
+                    Msg_Print(VEC_ERR_BOX, MSG_DEF_ZERO_LENGTH);
                     Dlg_RequestFocus(dlg, F_LENGTH);
                 }
                 return fail(true);
@@ -328,7 +328,7 @@ bool Vector_Compute(HWND dlg, bool validate)
             if (Win_IsDlgButtonChecked(dlg, R_AXIS + i) == BST_CHECKED) dir[i] = s, any = true;
         if (!any) {
             if (validate) {
-                Msg_Print(VEC_ERR_BOX, MSG_NO_DIRECTION);
+                Msg_Print(VEC_ERR_BOX, MSG_DEF_NO_DIRECTION);
                 Dlg_RequestFocus(dlg, R_AXIS);
             }
             return fail(false);
@@ -340,7 +340,7 @@ bool Vector_Compute(HWND dlg, bool validate)
         if (!c.directionOnly) {
             if (wanted == 0.0) {
                 if (validate) {
-                    Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
+                    Msg_Print(VEC_ERR_BOX, MSG_DEF_ZERO_LENGTH);
                     Dlg_RequestFocus(dlg, F_LENGTH);
                 }
                 return fail(true);
@@ -361,7 +361,7 @@ bool Vector_Compute(HWND dlg, bool validate)
         if (!c.directionOnly) {
             if (wanted == 0.0) {
                 if (validate) {
-                    Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
+                    Msg_Print(VEC_ERR_BOX, MSG_DEF_ZERO_LENGTH);
                     Dlg_RequestFocus(dlg, F_LENGTH);
                 }
                 return fail(false);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/settings.h"
 #include "core/db/db.h"
@@ -37,7 +38,7 @@ void Model_CheckVersion(char* path, char* neutralPath)
         path[0] = 0;  // a new model, which the caller fills from the neutral file
         return;
     }
-    Msg_Print(MSGF_BOX | MSGF_ERROR, 10299, MODEL_VERSION, version);
+    Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_BAD_MODEL_VERSION, MODEL_VERSION, version);
     path[0] = 0;
     neutralPath[0] = 0;
 }
@@ -59,7 +60,7 @@ bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version
     char converter[FILE_MAX_PATH];
     snprintf(converter, sizeof converter, "modconv_%ld", (long)std::lround(version * 10));
     if (!File_SetFolder(converter, File_ProgramFolder()) || !File_Exists(converter, nullptr, nullptr)) {
-        Msg_Print(MSGF_BOX | MSGF_ERROR, 11071, converter);
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_NO_CONVERTER, converter);
         return false;
     }
     char digits[16];
@@ -68,7 +69,7 @@ bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version
     int32_t exitCode = 0;
     File_RunProgram(argv, FILE_RUN_WAIT, "Mod2Neu", &exitCode);
     if (!File_Exists(neutral, nullptr, nullptr)) {
-        Msg_Print(MSGF_ERROR, 11072, converter);
+        Msg_Print(MSGF_ERROR, MSG_CONVERTER_FAILED, converter);
         return false;
     }
     snprintf(neutralPath, FILE_MAX_PATH, "%s", neutral);
