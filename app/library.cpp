@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/app_init.h"
+#include "app/app_messages.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr int32_t LIB_STR_CAPTION = 20001;
 constexpr int32_t LIB_MSG_DELETE_FAILED = 10266;
 constexpr int32_t LIB_MSG_OPEN_FAILED = 10004;
 constexpr int32_t LIB_MSG_RENAME_FAILED = 10267;
@@ -109,7 +109,7 @@ void Lib_FormatHeader(char* out, int32_t size, int32_t kind, double version)
 {
     if (out == nullptr || size <= 0) return;
     char caption[32] = "";
-    Msg_LoadString(LIB_STR_CAPTION, caption, sizeof caption);
+    Msg_LoadString(STR_CAPTION, caption, sizeof caption);
     std::snprintf(out, static_cast<size_t>(size), "%s Version %G %s Library", caption, version, HeaderWord(kind));
 }
 

@@ -8,6 +8,7 @@
 #include "app/app_messages.h"
 #include "app/import_dispatch.h"
 #include "app/main_window.h"
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/timed_save.h"

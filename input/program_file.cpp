@@ -15,7 +15,6 @@
 #include "input/dialog_runner.h"
 #include "core/util/expr_eval.h"
 #include "input/file_dialog.h"
-#include "input/input_messages.h"
 #include "input/prg_internal.h"
 #include "input/prg_recorder.h"
 #include "platform/win/win.h"

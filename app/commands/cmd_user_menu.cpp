@@ -16,6 +16,7 @@
 #include "automation/basic_script.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
+#include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
 #include "input/input_messages.h"
 #include "input/program_file.h"

@@ -21,3 +21,6 @@ constexpr int32_t MSG_INFO_WRITE_FAILED = 11246;
 constexpr int32_t MSG_SAVING_DB = 11247;
 constexpr int32_t MSG_OPENING_DB = 11248;
 constexpr int32_t MSG_SAVE_FAILED = 11268;
+constexpr int32_t MSG_ASK_CONVERT_VERSION = 15150;
+constexpr int32_t MSG_ASK_CONTINUE_SAVE = 15191;
+constexpr int32_t MSG_ASK_SAVE_NO_ROOM = 15196;

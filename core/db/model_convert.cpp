@@ -6,6 +6,7 @@
 
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/settings.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
@@ -46,7 +47,7 @@ void Model_CheckVersion(char* path, char* neutralPath)
 bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version)
 {
     neutralPath[0] = 0;
-    if (Model_Ask(MODEL_ASK_YESNO, 15150, path, version) != MODEL_ANSWER_YES) return false;
+    if (Model_Ask(MODEL_ASK_YESNO, MSG_ASK_CONVERT_VERSION, path, version) != MODEL_ANSWER_YES) return false;
     char model[FILE_MAX_PATH], neutral[FILE_MAX_PATH];
     snprintf(model, sizeof model, "%s", path);
     // An absolute path: the converter can never take it for one of its options.
@@ -54,7 +55,7 @@ bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version
     snprintf(neutral, sizeof neutral, "%s", model);
     if (!File_SetExtension(neutral, ".neu", true)) return false;
     if (File_Exists(neutral, nullptr, nullptr)) {
-        if (Model_Ask(MODEL_ASK_YESNO, 15030, neutral) != MODEL_ANSWER_YES) return false;
+        if (Model_Ask(MODEL_ASK_YESNO, MSG_OVERWRITE, neutral) != MODEL_ANSWER_YES) return false;
         File_Delete(neutral);
     }
     char converter[FILE_MAX_PATH];

@@ -301,7 +301,9 @@ bool Model_Save(bool quiet)
     // A read-only model (option -R, or a scratch file that could not be written) is never saved
     // over its model file.
     if (s_model.readOnly) return false;
-    if (!Model_UnloadBodies(true, false, false) && Model_Ask(MODEL_ASK_YESNO, 15191) != MODEL_ANSWER_YES) return false;
+    if (!Model_UnloadBodies(true, false, false) &&
+        Model_Ask(MODEL_ASK_YESNO, MSG_ASK_CONTINUE_SAVE) != MODEL_ANSWER_YES)
+        return false;
     if (!Db_FlushCache() || !Db_ReadWriteDirectory(false, false, true) || !Db_ReadWriteInfo(false, true)) return false;
     if (s_model.scratchInUse) {
         if (Db_IsModified()) {
@@ -341,7 +343,7 @@ bool Db_CheckDiskSpace(const char* path, bool quiet)
     int64_t size = 0;
     if (File_Size(path, &size) >= 0) avail += size;
     if (needed <= avail) return true;
-    return Model_Ask(MODEL_ASK_YESNO, 15196, path) == MODEL_ANSWER_YES;
+    return Model_Ask(MODEL_ASK_YESNO, MSG_ASK_SAVE_NO_ROOM, path) == MODEL_ANSWER_YES;
 }
 
 bool Model_CloseFile(bool saveFirst)

@@ -2,10 +2,10 @@
 // subsystem is named here once, and every user includes this header.
 #pragma once
 #include <cstdint>
-
 constexpr int32_t MSG_NO_SCROLL_BUFFER_FILE = 10001;
 constexpr int32_t MSG_DB_WRITE_FAILED = 10003;
 constexpr int32_t MSG_CANNOT_OPEN_FILE = 10004;
+constexpr int32_t MSG_FILE_READ_ERROR = 10010;
 constexpr int32_t MSG_FILE_WRITE_ERROR = 10011;
 constexpr int32_t MSG_DOES_NOT_EXIST = 10013;
 constexpr int32_t MSG_REAL_RANGE = 10014;
@@ -37,6 +37,7 @@ constexpr int32_t MSG_SAME_TWICE = 10793;
 constexpr int32_t MSG_MISSING_ENTRY = 10948;
 constexpr int32_t MSG_REPEATED_NODE = 11061;
 constexpr int32_t MSG_NO_FOLDER_ACCESS = 11263;
+constexpr int32_t MSG_OVERWRITE = 15030;
 constexpr int32_t MSG_ENTITY_HEADER = 20046;
 constexpr int32_t MSG_UNTITLED = 20110;
 constexpr int32_t MSG_PLAIN_TEXT = 20210;

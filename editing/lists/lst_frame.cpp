@@ -19,7 +19,6 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/group_codes.h"
-#include "editing/lists/lst_messages.h"
 
 namespace {
 
