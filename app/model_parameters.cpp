@@ -11,7 +11,6 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
-#include "input/input_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 

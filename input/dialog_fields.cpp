@@ -31,7 +31,6 @@
 #include "core/records/contact_record.h"
 #include "core/records/function_record.h"
 #include "core/records/load_set_record.h"
-#include "input/input_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "core/records/output_record.h"

@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t MSG_ALREADY_EXISTS = 10012;
 constexpr int32_t MSG_OPENING_FILE = 10177;
 constexpr int32_t MSG_COMMAND_UNAVAILABLE = 10883;
 constexpr int32_t MSG_CSYS_UPDATED = 20028;

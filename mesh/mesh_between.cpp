@@ -24,7 +24,6 @@
 #include "core/util/vec_math.h"
 #include "entities/entity_hooks.h"
 #include "mesh/mesh_grid_elements.h"
-#include "mesh/mesh_messages.h"
 #include "platform/win/win.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/util/csys_transform.h"
@@ -21,7 +22,6 @@
 #include "entities/entity_hooks.h"
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_grid_elements.h"
-#include "mesh/mesh_messages.h"
 #include "platform/win/win.h"
 
 namespace {

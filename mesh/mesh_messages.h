@@ -4,7 +4,6 @@
 
 constexpr int32_t MSG_PLANE_PROP_TYPE = 10190;
 constexpr int32_t MSG_SOLID_PROP_TYPE = 10191;
-constexpr int32_t MSG_WORKING = 10228;
 constexpr int32_t MSG_PARABOLIC_ODD = 10231;
 constexpr int32_t MSG_TYPE_UNSUPPORTED = 10234;
 constexpr int32_t MSG_NO_DECOMPOSITION = 10331;
