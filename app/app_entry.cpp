@@ -10,11 +10,13 @@
 #include <string>
 
 #include "app/app_init.h"
+#include "app/app_messages.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/command_line.h"
 #include "app/crash_save.h"
 #include "app/main_window.h"
 #include "app/messages/message_window.h"
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
@@ -138,7 +140,7 @@ void ClassifyModelArgument(StartupRequest* req)
             File_ChangeFolder(model);
         }
     } else if (inUse) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10484, model);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_IN_USE, model);
         model[0] = '\0';
     } else {
         std::snprintf(s_app.newModelName, sizeof s_app.newModelName, "%s", model);
@@ -170,7 +172,7 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     Model_SetReadOnly(opt.readOnly);
     if (opt.messageLines > 0) Pref_SetCommandLineLines(opt.messageLines);
 
-    Msg_LoadString(opt.translatorOnly ? 21594 : 20001, s_app.caption, sizeof s_app.caption);
+    Msg_LoadString(opt.translatorOnly ? STR_TRANSLATOR_CAPTION : STR_CAPTION, s_app.caption, sizeof s_app.caption);
     char title[FILE_MAX_PATH + 64];
     Model_FormatTitle(title, sizeof title, req.modelFile);
 
@@ -199,7 +201,7 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     Win_GetWindowRect(s_app.mainWindow, &r);
     const int32_t height = static_cast<int32_t>((r.bottom - r.top) / 4.5);
     char listTitle[APP_CAPTION_SIZE + 64], suffix[64];
-    Msg_LoadString(20888, suffix, sizeof suffix);
+    Msg_LoadString(MSG_MESSAGES_TITLE, suffix, sizeof suffix);
     std::snprintf(listTitle, sizeof listTitle, "%s%s", s_app.caption, suffix);
     s_app.messagesWindow =
         Win_CreateWindow(0, "TARKO_List", listTitle, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, r.left,

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "app/app_entry.h"
+#include "app/app_messages.h"
 #include "app/command_line.h"
 #include "app/commands/cmd_user_menu.h"
 #include "app/crash_save.h"
@@ -15,6 +16,7 @@
 #include "app/import_dispatch.h"
 #include "app/messages/message_window.h"
 #include "app/printing.h"
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
@@ -121,8 +123,8 @@ void RunStartupActions(const StartupRequest& req)
     }
     if (req.startupFile[0] != '\0') App_ReadModelCmd(App_MainWindow(), true, req.startupProgram, req.startupFile);
     if (req.resultsFile[0] != '\0') {
-        if (req.returnCode == 0 || Msg_Ask(MB_YESNO, 15118, req.returnCode) == 1) {
-            Msg_Print(MSGF_HILITE, 10698, req.resultsFile);
+        if (req.returnCode == 0 || Msg_Ask(MB_YESNO, MSG_ASK_RETRY_ANALYSIS, req.returnCode) == 1) {
+            Msg_Print(MSGF_HILITE, MSG_READING_RESULTS, req.resultsFile);
             App_ReadResultsCmd(App_MainWindow(), true, req.resultsFormat, req.resultsFile);
         }
     }
@@ -186,8 +188,8 @@ bool InitSteps(bool full, const StartupRequest* request)
     if (full) Equ_InstallFieldProcs();
     if (!Color_CreatePalette(pref.PaletteLib, pref.ContPalLib)) return false;
     App_InitSessionDefaults(full);
-    Msg_LoadString(22718, s_init.fontFaces[0], sizeof s_init.fontFaces[0]);
-    Msg_LoadString(22719, s_init.fontFaces[1], sizeof s_init.fontFaces[1]);
+    Msg_LoadString(STR_LOCAL_FACE_1, s_init.fontFaces[0], sizeof s_init.fontFaces[0]);
+    Msg_LoadString(STR_LOCAL_FACE_2, s_init.fontFaces[1], sizeof s_init.fontFaces[1]);
     if (!Msg_ApplyPreferences()) return false;
     if (!Spline_AllocWorkArrays()) return false;
     Win_SetActiveWindow(App_MainWindow());
@@ -220,7 +222,8 @@ bool InitSteps(bool full, const StartupRequest* request)
             // Only a neutral file that is there is read into the new model.
             if (File_Exists(neutralName, nullptr, nullptr)) std::snprintf(keptName, sizeof keptName, "%s", neutralName);
             if (keptName[0] != '\0') File_SetExtension(keptName, ".mod", true);
-        } else if (File_CompareDates(neutralName, model) == 1 && Msg_Ask(MB_YESNO, 15104, neutralName, model) == 1) {
+        } else if (File_CompareDates(neutralName, model) == 1 &&
+                   Msg_Ask(MB_YESNO, MSG_ASK_REPLACE_UPDATED, neutralName, model) == 1) {
             std::snprintf(keptName, sizeof keptName, "%s", model);
         }
         if (keptName[0] != '\0') Model_SetTitle("", false);
@@ -230,7 +233,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     if (!Model_Open()) return false;
     App_PrepareCrashSave();  // the backup folder and the working file's folder of this model
     if (Db_Header()->version != MODEL_VERSION) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10299, MODEL_VERSION, Db_Header()->version);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_MODEL_VERSION, MODEL_VERSION, Db_Header()->version);
         return false;
     }
     if (keptName[0] != '\0') {
@@ -255,9 +258,9 @@ bool InitSteps(bool full, const StartupRequest* request)
     if (App_TimedSave().TimedSaveOn && !Model_IsReadOnly()) App_StartTimedSave();
     Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);  // the views are open: their cursor follows
 
-    Msg_PrintId(MSGF_NEWLINE, 0, 20058, App_Caption(), TARKO_VERSION);
-    Msg_PrintId(MSGF_NEWLINE, 0, 20059);
-    Msg_PrintId(MSGF_NEWLINE, 0, 20060);
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_VERSION_LINE, App_Caption(), TARKO_VERSION);
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_PRODUCT_LINE);
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_READY);
 
     Db_SetModified(false);
     // A run without a display waits for the programs it left running (partners talking back).
@@ -267,7 +270,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     // 28: a model saved after a program error is offered a rebuild.
     if (Db_Header()->crashSaved) {
         Db_Header()->crashSaved = 0;
-        if (Msg_Ask(MB_YESNO, 15194) == 1) Model_UpdateDatabase(false);
+        if (Msg_Ask(MB_YESNO, MSG_ASK_REBUILD_CHECK) == 1) Model_UpdateDatabase(false);
     }
 
     RunStartupActions(*request);

@@ -11,6 +11,7 @@
 
 #include "app/commands/cmd_dispatch.h"
 #include "app/help.h"
+#include "core/msg/msg_common.h"
 #include "editing/check/check_tools.h"
 #include "editing/check/cmd/check_tools_cmd.h"
 #include "core/db/db.h"
@@ -52,7 +53,6 @@ enum : int32_t {
     EQU_SAVE_NAME = 11820,
     EQU_RESULT = 30000,
     EQU_EXPRESSION = 11801,
-    EQU_MSG_BAD_NAME = 10020,
     EQU_MSG_REPLACE = 15002,
     EQU_TITLE_SELECT_FUNCTION = 20148,
     EQU_TITLE_SELECT_ID = 20613,
@@ -176,7 +176,7 @@ bool StoreAndClose(HWND dlg)
         int32_t id = 0;
         if (*bad != '\0' || !Expr_VariableId(name, &id)) {
             // The message shows the first character that is not allowed and the one after it.
-            Msg_Print(MSGF_ERROR | MSGF_BOX, EQU_MSG_BAD_NAME, *bad, *bad != '\0' ? bad[1] : '\0');
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_VARIABLE, *bad, *bad != '\0' ? bad[1] : '\0');
             Dlg_RequestFocus(dlg, EQU_SAVE_NAME);
             return false;
         }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/app_entry.h"
+#include "app/app_messages.h"
 #include "core/msg/message_strings.h"
 #include "platform/win/win.h"
 #include "platform/win/win_paint.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int32_t FONT_FAMILIES = 11;
 constexpr int32_t FONT_GUI_FAMILY = 10;
-constexpr int32_t STR_LOCAL_FACE_1 = 22718, STR_LOCAL_FACE_2 = 22719;
 const int32_t kPoints[7] = {8, 10, 12, 14, 18, 24, 32};
 
 // A family's three faces; index -1 and -2 stand for the two localised faces of the string table.

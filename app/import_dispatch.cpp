@@ -18,6 +18,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/records/iges_params_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
@@ -27,6 +28,7 @@
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
 #include "core/msg/message_ask.h"
+#include "input/input_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/binding/engine_table.h"
@@ -39,9 +41,6 @@ enum : int32_t {
     IDD_ANSYS_REVISION = 206,
     IDD_EXPORT_GEOMETRY = 344,
     IDD_IGES_OPTIONS = 433,
-    MSG_IMPORT_UNAVAILABLE = 10883,
-    MSG_CANNOT_OPEN = 10004,
-    MSG_OPENING = 10177,
     MSG_SAVE_RENUMBERED = 15069,
     MSG_SAVE_ADDED = 15101,
     MSG_NO_MESH = 15088,
@@ -75,7 +74,7 @@ ImportDispatchState s_dispatch;
 bool Invoke(AppTranslateEntry entry, const AppTranslateCall& call)
 {
     if (entry == nullptr) {
-        Msg_Print(MSGF_ERROR, MSG_IMPORT_UNAVAILABLE);
+        Msg_Print(MSGF_ERROR, MSG_COMMAND_UNAVAILABLE);
         return false;
     }
     return entry(&call);
@@ -88,7 +87,7 @@ bool Readable(const char* path)
     if (path == nullptr || path[0] == '\0') return true;
     FileHandle h = File_Open(path, false, false);
     if (h == FILE_INVALID_HANDLE) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, Txt_SystemErrorText());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
         return false;
     }
     File_Close(h);
@@ -401,7 +400,7 @@ bool App_ImportGeometryCmd(HWND parent, const char* path, const char* scaleText,
     bool scaleGiven = false;
     char chosen[FILE_MAX_PATH] = "";
     if (path != nullptr && path[0] != '\0') {
-        Msg_Print(MSGF_HILITE, MSG_OPENING, path);
+        Msg_Print(MSGF_HILITE, MSG_OPENING_FILE, path);
         double scale = 0;
         if (scaleText != nullptr && scaleText[0] != '\0' && Fld_ParseReal(scaleText, 0.0, &scale) && scale > 1e-15) {
             Pref_Record().AMMGeomScale = scale;
@@ -569,7 +568,7 @@ void App_OnAnalysisExit(WPARAM completion, LPARAM l)
         for (int32_t k : kKindsWithReader) {
             if (k != kind) continue;
             if (g_App_AfterRunReaders[kind] != nullptr) g_App_AfterRunReaders[kind](completion, l);
-            else Msg_Print(MSGF_ERROR, MSG_IMPORT_UNAVAILABLE);
+            else Msg_Print(MSGF_ERROR, MSG_COMMAND_UNAVAILABLE);
         }
     }
     if (Job_Pending() == job) Job_Free();  // a reader may have started a new run

@@ -15,28 +15,30 @@
 #include <sstream>
 
 #include "app/app_init.h"
+#include "app/app_messages.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "entities/elements/elem_check.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
+#include "entities/materials/matl_messages.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
 #include "core/msg/message_ask.h"
+#include "input/input_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "core/util/line_reader.h"
 
 namespace {
 
-constexpr int32_t LIB_STR_CAPTION = 20001;
 constexpr int32_t LIB_MSG_DELETE_FAILED = 10266;
-constexpr int32_t LIB_MSG_OPEN_FAILED = 10004;
 constexpr int32_t LIB_MSG_RENAME_FAILED = 10267;
 constexpr int32_t LIB_TITLE_COLUMN = 20;    // the title starts in column 21
 constexpr int32_t LIB_VERSION_COLUMN = 10;  // the version fills columns 11 to 15
@@ -109,7 +111,7 @@ void Lib_FormatHeader(char* out, int32_t size, int32_t kind, double version)
 {
     if (out == nullptr || size <= 0) return;
     char caption[32] = "";
-    Msg_LoadString(LIB_STR_CAPTION, caption, sizeof caption);
+    Msg_LoadString(STR_CAPTION, caption, sizeof caption);
     std::snprintf(out, static_cast<size_t>(size), "%s Version %G %s Library", caption, version, HeaderWord(kind));
 }
 
@@ -277,7 +279,7 @@ bool Lib_DeleteEntryFromFile(const char* path, int32_t entry)
 
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_OPEN_FAILED, temp.c_str(), std::strerror(errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, temp.c_str(), std::strerror(errno));
         return false;
     }
     bool written = std::fwrite(kept.data(), 1, kept.size(), f) == kept.size();
@@ -315,11 +317,7 @@ constexpr int32_t LIB_ID_LIBRARY = 12507;
 constexpr int32_t LIB_STR_ENTRY = 20852;
 constexpr int32_t LIB_STR_FILE_TITLE = 21494;
 constexpr int32_t LIB_STR_FILE_FILTER = 21495;
-constexpr int32_t LIB_MSG_NOT_AVAILABLE = 10883;
-constexpr int32_t LIB_MSG_NO_LIBRARY = 10236;
-constexpr int32_t LIB_MSG_NOT_VALID = 10274;
 constexpr int32_t LIB_MSG_NO_ENTRIES = 10235;
-constexpr int32_t LIB_MSG_SELECT_ONE = 10230;
 constexpr int32_t LIB_MSG_NO_SEARCH = 10703;
 constexpr int32_t LIB_MSG_NOT_FOUND = 10704;
 constexpr int32_t LIB_MSG_SAVE_ASK = 15042;
@@ -358,18 +356,18 @@ bool OpenLibrary(int32_t kind, bool quiet)
     if (name == nullptr) return false;
     char found[FILE_MAX_PATH] = "";
     if (!File_FindOnPath(name, found)) {
-        if (!quiet) Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NO_LIBRARY, name);
+        if (!quiet) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_LIBRARY, name);
         return false;
     }
     if (!Txt_Open(found, 0, 0, LIB_HEADER_SIZE)) {
-        if (!quiet) Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NO_LIBRARY, found);
+        if (!quiet) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_LIBRARY, found);
         return false;
     }
     char line[LIB_HEADER_SIZE];
     if (!Lib_CheckHeader(line, kind)) {
         char expected[LIB_HEADER_SIZE];
         Lib_FormatHeader(expected, sizeof expected, kind, LIB_VERSION);
-        Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NOT_VALID, found, expected);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, found, expected);
         Txt_Close();
         return false;
     }
@@ -409,7 +407,7 @@ bool ChooseSelected(HWND dlg)
     }
     const int32_t number = index >= 0 ? Lib_RowEntryNumber(ListItem(dlg, index)) : -1;
     if (number < 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_SELECT_ONE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SELECT_OPTION);
         return false;
     }
     g_Lib.selected = number;
@@ -528,7 +526,7 @@ bool Lib_ReadEntryOfType(HWND owner, int32_t kind, void* record, void* companion
 {
     const LibBlockFunctions* blocks = Blocks(kind);
     if (blocks == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NOT_AVAILABLE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COMMAND_UNAVAILABLE);
         return false;
     }
     if (!OpenLibrary(kind, false)) return false;
@@ -561,7 +559,7 @@ bool Lib_WriteEntry(int32_t kind, const void* record, const void* companion, int
     const LibBlockFunctions* blocks = Blocks(kind);
     const char* name = Lib_PreferenceName(kind);
     if (blocks == nullptr || name == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NOT_AVAILABLE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COMMAND_UNAVAILABLE);
         return false;
     }
     // A function entry is written from the model's function: without one there is no block, and
@@ -577,14 +575,14 @@ bool Lib_WriteEntry(int32_t kind, const void* record, const void* companion, int
         if (!valid) {
             char expected[LIB_HEADER_SIZE];
             Lib_FormatHeader(expected, sizeof expected, kind, LIB_VERSION);
-            Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NOT_VALID, path, expected);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, expected);
             return false;
         }
         exists = true;
     }
     if (Msg_Ask(MB_YESNO, LIB_MSG_SAVE_ASK, App_EntityTypeNameForFiles(kind), path) != 1) return false;
     if (!OutFile_Open(path, true)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NO_LIBRARY, path);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_LIBRARY, path);
         return false;
     }
     if (!exists) Lib_WriteHeader(kind);

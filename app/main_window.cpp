@@ -6,12 +6,14 @@
 
 #include "app/app_entry.h"
 #include "app/app_init.h"
+#include "app/app_messages.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_menu_path.h"
 #include "app/commands/cmd_menu_state.h"
 #include "app/commands/cmd_status.h"
 #include "app/commands/cmd_user_menu.h"
 #include "app/help.h"
+#include "input/input_messages.h"
 #include "platform/win/win_help.h"
 #include "app/import_dispatch.h"
 #include "core/msg/message_output.h"
@@ -256,7 +258,7 @@ bool App_OnAnalysisNotify(int32_t position, int32_t character)
             s_main.notifyName[n + 1] = '\0';
         }
     } else {
-        Msg_Print(MSGF_BOX | MSGF_HILITE, 11132, s_main.notifyName);
+        Msg_Print(MSGF_BOX | MSGF_HILITE, MSG_ANALYSIS_COMPLETED, s_main.notifyName);
     }
     return true;
 }
@@ -319,7 +321,7 @@ void App_OnMainChar(HWND h, UINT msg, WPARAM w, LPARAM l)
     const MenuSearch found = menu != 0 ? FindMenuItem(menu, id, 1, &holder) : MENU_NOT_FOUND;
     if (found == MENU_STOP) return;
     if (found == MENU_FOUND && (Win_GetMenuState(holder, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED))) {
-        Msg_Print(MSGF_ERROR, 10883);
+        Msg_Print(MSGF_ERROR, MSG_COMMAND_UNAVAILABLE);
         return;
     }
     Win_PostMessage(h, WM_COMMAND, static_cast<WPARAM>(id), 0);

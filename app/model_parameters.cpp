@@ -4,6 +4,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/property_record.h"
 #include "core/settings.h"
 #include "core/shell.h"
@@ -22,8 +23,6 @@ enum : int32_t {
     IDC_INCREMENT = 11401,  // + row
     IDC_LAYER = 10518,
     IDC_MERGE_TOL = 10519,
-    MSG_ALREADY_EXISTS = 10012,
-    MSG_NOT_EXIST = 10013,
 };
 constexpr int32_t ROW_COLORED_LAST = 10;  // rows 0..10 have a colour
 constexpr int32_t ROW_BOUNDARY = 6;       // colour only
@@ -107,7 +106,7 @@ bool App_StoreParameters(HWND dlg, bool store)
         const ActiveList& list = kActiveLists[i];
         if (!Dlg_GetInt(dlg, list.control, &active[i])) return false;
         if (active[i] != 0 && !Db_RecordExists(list.type, 1, active[i])) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_EXIST, Shell_EntityTypeName(list.type),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(list.type),
                       static_cast<long>(active[i]));
             Dlg_RequestFocus(dlg, list.control);
             return false;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_messages.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/app_hooks.h"
@@ -27,7 +28,6 @@ constexpr const char* PREF_FILES_SECTION = "Files";
 constexpr int32_t PREF_KEY_NAME_SIZE = 20;  // key names: at most 19 characters
 constexpr int32_t PREF_INI_PATH_SIZE = 260;
 constexpr int32_t PREF_MSG_INI_LOCKED = 10610;
-constexpr int32_t PREF_STR_CAPTION = 20001;
 
 struct PrefState {
     PreferencesRecord record;
@@ -52,7 +52,7 @@ std::string Pref_FormatReal(double value)
 
 const char* Pref_Caption(char* buf)
 {
-    Msg_LoadString(PREF_STR_CAPTION, buf, PREF_CAPTION_SIZE);
+    Msg_LoadString(STR_CAPTION, buf, PREF_CAPTION_SIZE);
     return buf;
 }
 

@@ -16,6 +16,7 @@
 #include "app/preferences_table.h"
 #include "app/toolbars.h"
 #include "app/translate.h"
+#include "core/msg/msg_common.h"
 #include "views/color_palette.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
@@ -61,7 +62,6 @@ enum : int32_t {
     PREF_MSG_RESET = 15031,
     PREF_MSG_CACHE_HIGH = 15184,
     PREF_MSG_CACHE_TOO_HIGH = 15185,
-    PREF_MSG_BLANK = 10197,
     PREF_HELP_DATABASE = 3001,
 };
 
@@ -361,7 +361,7 @@ void ShowPage(HWND dlg, const PrefPage& page)
 
 bool RefuseBlank(HWND dlg, int32_t control)
 {
-    Msg_Print(MSGF_ERROR | MSGF_BOX, PREF_MSG_BLANK);
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BLANK_FIELD);
     Dlg_RequestFocus(dlg, control);
     return false;
 }

@@ -12,6 +12,7 @@
 #include "app/fonts.h"
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
@@ -23,11 +24,11 @@
 #include "views/color_palette.h"
 #include "views/pic_print.h"
 #include "views/view_draw.h"
+#include "views/view_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_NO_RESOURCES = 10335, MSG_NO_PRINTER = 10202, MSG_NO_ABORT = 10207, MSG_NO_COPIES = 10209,
-                  MSG_CANNOT_PRINT = 10206, MSG_NO_DIALOG = 10030;
+constexpr int32_t MSG_NO_ABORT = 10207, MSG_NO_COPIES = 10209, MSG_CANNOT_PRINT = 10206;
 constexpr int32_t DLG_ABORT_PRINT = 158, DLG_ABORT_LIST = 160;
 constexpr int32_t CURSOR_WAIT = 507;
 constexpr int32_t PRINTER_DPI = 600;
@@ -414,7 +415,7 @@ bool Print_BeginJob(const RECT* source, HGDIOBJ palette, bool listing)
     ls.abortFlag = false;
     ls.inCallback = false;
     if (palette == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_RESOURCES);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_PRINT_RESOURCES);
         return false;
     }
     HDC dc = Print_GetPrinterDC();
@@ -617,7 +618,6 @@ void Print_Reset()
 namespace {
 
 constexpr int32_t DLG_PAGE_SETUP = 156, BTN_RESET = 12504, BTN_PERMANENT = 12509, MSG_RESET_ASK = 15096;
-constexpr int32_t MSG_BLANK_FACE = 10197;
 constexpr int32_t ID_HEADER = 11001, ID_FOOTER = 11002, ID_TOP = 11003, ID_BOTTOM = 11004, ID_LEFT = 11005,
                   ID_RIGHT = 11006, ID_HEIGHT = 11007, ID_WIDTH = 11008, ID_RENDER = 11009, ID_PEN = 11010;
 constexpr int32_t ID_FILL = 14001, ID_CUSTOM = 14002, ID_VERT_TOP = 14003, ID_VERT_BOTTOM = 14005, ID_HORZ_LEFT = 14006,
@@ -769,7 +769,7 @@ bool ReadFace(HWND dlg, int32_t otherId, int32_t faceId, char* face)
     const char* p = text;
     while (*p == ' ') ++p;
     if (*p == '\0') {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BLANK_FACE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BLANK_FIELD);
         Dlg_RequestFocus(dlg, faceId);
         return false;
     }

@@ -5,14 +5,17 @@
 #include <cstring>
 
 #include "app/app_entry.h"
+#include "app/app_messages.h"
 #include "app/import_dispatch.h"
 #include "app/main_window.h"
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/timed_save.h"
 #include "automation/dde_server.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
+#include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
 #include "geometry/spline_math.h"
 #include "core/msg/message_ask.h"
@@ -51,12 +54,12 @@ bool CloseModel(bool exit, bool ask)
     if (ask && App_SaveQuestionDue()) {
         char name[FILE_MAX_PATH];
         if (Model_FileName()[0] != '\0') std::snprintf(name, sizeof name, "%s", Model_FileName());
-        else Msg_LoadString(20110, name, sizeof name);
-        const int32_t answer = Msg_Ask(MB_YESNOCANCEL, 15005, name);
+        else Msg_LoadString(MSG_UNTITLED, name, sizeof name);
+        const int32_t answer = Msg_Ask(MB_YESNOCANCEL, MSG_ASK_SAVE_CHANGED, name);
         if (answer < 0) return false;
         save = answer == 1;
     }
-    if (save && !Kernel_UnloadAll(true, false, false) && Msg_Ask(MB_YESNO, 15191) != 1) return false;
+    if (save && !Kernel_UnloadAll(true, false, false) && Msg_Ask(MB_YESNO, MSG_ASK_CONTINUE_SAVE) != 1) return false;
     Kernel_UnloadAll(false, true, true);
     if (exit) Kernel_FacetBuffers(false, true);
     CloseViewWindows();

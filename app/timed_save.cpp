@@ -2,6 +2,7 @@
 #include "app/timed_save.h"
 
 #include "app/app_entry.h"
+#include "app/app_messages.h"
 #include "app/commands/cmd_dispatch.h"
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
@@ -33,7 +34,7 @@ void App_StartTimedSave()
 {
     if (Win_SetTimer(App_MainWindow(), APP_TIMER_TIMED_SAVE, APP_TIMED_SAVE_PERIOD_MS, nullptr) == 0) {
         s_timed.TimedSaveOn = false;
-        Msg_Print(MSGF_BOX | MSGF_ERROR, 10048);
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_NO_TIMED_SAVE_TIMER);
     }
 }
 
@@ -55,8 +56,8 @@ bool App_TimedSaveAfterCommand()
     s_timed.TimedSaveCommandCount = 0;
     App_StopTimedSave();
     // No leaves the timer stopped until the dialog or the next model start starts it again.
-    if (s_timed.TimedSaveNotify && Msg_Ask(MB_YESNO, 15007) != 1) return false;
-    Msg_Print(MSGF_HILITE, 10049);
+    if (s_timed.TimedSaveNotify && Msg_Ask(MB_YESNO, MSG_ASK_TIMED_SAVE) != 1) return false;
+    Msg_Print(MSGF_HILITE, MSG_TIMED_SAVE);
     Cmd_ClearScratchLists();
     bool saved = Model_Save(false);
     App_StartTimedSave();

@@ -11,7 +11,9 @@
 #include "app/preferences.h"
 #include "app/toolbars.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
+#include "entities/materials/matl_messages.h"
 #include "input/program_file.h"
 #include "platform/gdi/dib.h"
 #include "platform/res/res.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_LIBRARY = 10236, MSG_NO_TOOLBOX = 10311, MSG_NO_TOOLBOX_DIALOG = 10030;
+constexpr int32_t MSG_NO_TOOLBOX = 10311;
 constexpr int32_t TOOLBOX_DIALOG = 37;
 constexpr int32_t NO_PICTURE = 9, BACK_PICTURE = 8;
 constexpr int32_t STRETCH_MARGIN = 3;  // a picture this close to the button size is fitted into it
@@ -322,7 +324,7 @@ void Toolbox_Command()
     if (!Toolbox_Open()) return;
     HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(TOOLBOX_DIALOG), Toolbox_DlgProc, 0);
     if (dlg == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_SYSTEM_BOX, MSG_NO_TOOLBOX_DIALOG);
+        Msg_Print(MSGF_ERROR | MSGF_SYSTEM_BOX, MSG_NO_DIALOG);
         Toolbox_Free(true);
         return;
     }

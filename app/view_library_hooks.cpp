@@ -5,6 +5,7 @@
 
 #include "app/library.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/view_record.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Library entries keep every digit a double needs, so an entry read back is the view saved.
 constexpr int32_t VIEW_LIBRARY_DIGITS = 17;
-constexpr int32_t BLOCK_VIEWS = 409, MSG_NOT_VALID = 10274;
+constexpr int32_t BLOCK_VIEWS = 409;
 
 bool ReadViewBlock(void* record, void*, int32_t*)
 {
@@ -40,7 +41,7 @@ bool ReadViewBlock(void* record, void*, int32_t*)
         char expected[LIB_HEADER_SIZE];
         Lib_FormatHeader(expected, sizeof expected, LIB_KIND_VIEW, LIB_VERSION);
         const char* name = Lib_PreferenceName(LIB_KIND_VIEW);
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID, name != nullptr ? name : "", expected);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, name != nullptr ? name : "", expected);
     }
     return ok;
 }

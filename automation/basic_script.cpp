@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "automation/api_check.h"
+#include "automation/automation_messages.h"
 #include "automation/zub_geom.h"
 #include "automation/api_db.h"
 #include "automation/api_lists.h"
@@ -26,6 +27,7 @@
 #include "core/entity_types.h"
 #include "core/db/model_file.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
@@ -217,30 +219,30 @@ bool AddSources(BasContext* c, const char* path, char* expanded, bool* haveExpan
 {
     *haveExpanded = false;
     if (Bas_AppendText(c, PRELUDE, "BuiltIn") != BAS_OK) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, "BuiltIn");
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, "BuiltIn");
         return false;
     }
     char header[FILE_MAX_PATH];
     if (!FindFile(HEADER_NAME, "PATH", header)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, HEADER_NAME);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, HEADER_NAME);
         return false;
     }
     if (Bas_AddFile(c, header, HEADER_NAME) != BAS_OK) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, header);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, header);
         return false;
     }
     if (!Basic_ExpandIncludes(path, expanded, "$INCLUDE:")) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, path);
         return false;
     }
     *haveExpanded = true;
     if (Bas_AddFile(c, expanded, path) != BAS_OK) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, expanded);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, expanded);
         return false;
     }
     if (Bas_Compile(c) != BAS_OK) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 11236);
-        Msg_Print(MSGF_ERROR, 11237, Bas_LastError(c));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_COMPILE_ERRORS);
+        Msg_Print(MSGF_ERROR, MSG_SCRIPT_ERROR, Bas_LastError(c));
         return false;
     }
     return true;
@@ -272,7 +274,7 @@ int32_t Basic_RunScript(const char* path)
     Install();
     if (!path) return BASIC_E_FAIL;
     if (s_basic.runDepth >= MAX_NESTED_RUNS) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, path);
         return BASIC_E_FAIL;
     }
     if (s_basic.runDepth == 0) BeginOuterRun(path);
@@ -280,20 +282,20 @@ int32_t Basic_RunScript(const char* path)
     int32_t result = BASIC_E_FAIL;
     BasContext* c = NewContext();
     if (!c) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10938);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SCRIPT_ENGINE);
     } else if (IsCompiledCode(path)) {
-        if (std::strlen(path) >= FILE_MAX_PATH) Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
+        if (std::strlen(path) >= FILE_MAX_PATH) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, path);
         else if (Bas_LoadCode(c, path) != BAS_OK) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
-            Msg_Print(MSGF_ERROR, 11237, Bas_LastError(c));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, path);
+            Msg_Print(MSGF_ERROR, MSG_SCRIPT_ERROR, Bas_LastError(c));
         } else if (Bas_Execute(c) == BAS_OK) result = 0;
-        else Msg_Print(MSGF_ERROR, 11237, Bas_LastError(c));
+        else Msg_Print(MSGF_ERROR, MSG_SCRIPT_ERROR, Bas_LastError(c));
     } else {
         char expanded[FILE_MAX_PATH] = {};
         bool haveExpanded = false;
         if (AddSources(c, path, expanded, &haveExpanded)) {
             if (Bas_Execute(c) == BAS_OK) result = 0;
-            else Msg_Print(MSGF_ERROR, 11237, Bas_LastError(c));
+            else Msg_Print(MSGF_ERROR, MSG_SCRIPT_ERROR, Bas_LastError(c));
         }
         if (haveExpanded) std::remove(expanded);
     }
@@ -314,20 +316,20 @@ int32_t Basic_CompileScript(const char* path)
     if (dot != std::string::npos) target.erase(dot);
     target += ".bax";
     if (target.size() >= FILE_MAX_PATH) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, path);
         return BASIC_E_FAIL;
     }
     int32_t result = BASIC_E_FAIL;
     BasContext* c = NewContext();
     if (!c) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10938);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SCRIPT_ENGINE);
         return result;
     }
     char expanded[FILE_MAX_PATH] = {};
     bool haveExpanded = false;
     if (AddSources(c, path, expanded, &haveExpanded) && Bas_SaveCode(c, target.c_str()) == BAS_OK) {
         result = 0;
-        Msg_Print(MSGF_HILITE, 11235, target.c_str());
+        Msg_Print(MSGF_HILITE, MSG_SCRIPT_COMPILED, target.c_str());
     }
     if (haveExpanded) std::remove(expanded);
     Bas_FreeContext(c);
@@ -358,13 +360,13 @@ bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword)
     for (;;) {
         char found[FILE_MAX_PATH];
         if (!FindFile(levels[level].name.c_str(), "INCLUDE", found)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, 10004, levels[level].name.c_str(), "Not Found");
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, levels[level].name.c_str(), "Not Found");
             std::fclose(out);
             return true;
         }
         FILE* in = std::fopen(found, "rb");
         if (!in) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, 10004, found, "Can not Open");
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, found, "Can not Open");
             std::fclose(out);
             return true;
         }
@@ -388,7 +390,7 @@ bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword)
             if (!isInclude) {
                 written += line.size() + 1;
                 if (written > MAX_EXPANDED) {  // includes repeated at every level multiply
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, 10937);
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_INCLUDES_TOO_DEEP);
                     std::fclose(in);
                     std::fclose(out);
                     std::remove(expanded);
@@ -400,7 +402,7 @@ bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword)
             }
             levels[level].offset = std::ftell(in);
             if (level + 1 >= MAX_INCLUDE_LEVELS) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, 10937);
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_INCLUDES_TOO_DEEP);
                 std::fclose(in);
                 std::fclose(out);
                 std::remove(expanded);
@@ -457,7 +459,7 @@ bool Basic_EditScriptCmd(HWND)
     const char* argv[] = {program, nullptr};
     ProcId id = PROC_NONE;
     if (Proc_Start(argv, &id) != 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10940, program);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_EDITOR, program);
         return true;
     }
     Proc_Detach(id);
@@ -473,7 +475,7 @@ uint8_t Basic_ScriptFromMessages(WPARAM request, LPARAM value)
         if (Shell_CommandRunning()) return 0;
         if (value == 0) {
             if (s_basic.editorOverflow) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, s_basic.editorPath);  // the path was cut
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, s_basic.editorPath);  // the path was cut
                 return 1;
             }
             char path[EDITOR_PATH];

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/automation_messages.h"
 #include "automation/ipc_server.h"
 #include "core/msg/message_output.h"
 #include "platform/ipc/ipc_client.h"
@@ -146,7 +147,7 @@ void Dde_Start()
             unlink(path.c_str());
         }
         std::fprintf(stderr, "tarko: IPC server: %s\n", reason.c_str());
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10647);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_DDE_SERVER);
         return;
     }
     s_dde.listenFd = fd;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "automation/api_ids.h"
+#include "automation/automation_messages.h"
 #include "automation/basic_script.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
@@ -17,6 +18,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
 #include "core/record_address.h"
 #include "core/records/group_record.h"
@@ -278,7 +280,7 @@ bool PostPoke(const Item& it, const IpcFrame& f)
         const int32_t id = Out_CreateSet(it.Int(2), it.Int(1), it.Real(3), it.field(4).c_str());
         s_ipc.lastCreated = id;
         if (id == 0) return false;
-        Msg_Print(MSGF_WARNING, 10157, EntityType_Name(DBT_OUTPUT_SET), (long)id);
+        Msg_Print(MSGF_WARNING, MSG_CREATING, EntityType_Name(DBT_OUTPUT_SET), (long)id);
         return true;
     }
     case 1: {
@@ -335,12 +337,12 @@ bool SyncPoke(const IpcSession* s, const IpcFrame& f)
     if (std::strstr(f.item, "WAIT")) {
         s_ipc.waiting = true;
         s_ipc.waitOwner = s->id;
-        if (!text.empty()) Msg_Print(MSGF_WARNING, 10771, text.c_str());
+        if (!text.empty()) Msg_Print(MSGF_WARNING, MSG_DDE_IN_PROGRESS, text.c_str());
         Win_SetCursor(IDC_WAIT);
     } else {
         s_ipc.waiting = false;
         s_ipc.waitOwner = 0;
-        if (!text.empty()) Msg_Print(MSGF_WARNING, 10772, text.c_str());
+        if (!text.empty()) Msg_Print(MSGF_WARNING, MSG_DDE_COMPLETED, text.c_str());
         Win_SetCursor(IDC_ARROW);
     }
     return true;

@@ -22,6 +22,7 @@
 #include "core/util/vec_math.h"
 #include "editing/modify/elem_order.h"
 #include "editing/modify/elem_split.h"
+#include "editing/modify/mod_messages.h"
 #include "editing/modify/mod_update_elements.h"
 #include "editing/modify/mod_update_line.h"
 #include "entities/elements/elem_beam_orientation.h"
@@ -31,11 +32,6 @@
 #include "entities/elements/elem_reverse.h"
 
 namespace {
-
-constexpr int32_t ZUB_MSG_NOT_UPDATED = 10212;        // "%s %ld not Updated."
-constexpr int32_t ZUB_MSG_TYPE_MISMATCH = 10411;      // "%s %ld not Updated. Selected %s does not match the %s Type."
-constexpr int32_t MSG_NON_PLANAR_DESELECTED = 10890;  // "%ld Non-Planar Elements Deselected."
-constexpr int32_t ZUB_MSG_OFFSETS_ONLY = 11149;       // "%ld Element(s) removed from selection. ..."
 
 void MoveElementRef(int32_t type, int32_t from, int32_t to)
 {
@@ -116,7 +112,7 @@ const char* PropID(BasArg* a, double* r)
     for (int32_t id : ids) {
         if (!Zub_ReadRecord(DBT_ELEMENT, id, &e)) continue;
         if (!Elem_TypesCompatible(p.propType & 0xFF, e.elemType, false, true)) {
-            Msg_Print(MSGF_WARNING, ZUB_MSG_TYPE_MISMATCH, ElementTitle(), (long)id, Shell_EntityTypeName(DBT_PROPERTY),
+            Msg_Print(MSGF_WARNING, MSG_TYPE_MISMATCH, ElementTitle(), (long)id, Shell_EntityTypeName(DBT_PROPERTY),
                       ElementTitle());
             continue;
         }
@@ -148,7 +144,7 @@ double Orient(const std::vector<int32_t>& ids, int32_t mode, int32_t node, const
         if (Elem_CheckDefinition(0, id, &e, true, false, false, true, false, false)) {
             if (Zub_WriteRecord(DBT_ELEMENT, id, &e)) MoveElementRef(DBT_NODE, n0, e.orientNode);
         } else {
-            Msg_Print(MSGF_WARNING, ZUB_MSG_NOT_UPDATED, ElementTitle(), (long)id);
+            Msg_Print(MSGF_WARNING, MSG_NOT_UPDATED, ElementTitle(), (long)id);
             if (n0 > 0) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, n0, n0, 1, DBT_ELEMENT, -1);
             Zub_ReadRecord(DBT_ELEMENT, id, &e);
             e.orientNode = 0;
@@ -194,7 +190,7 @@ const char* ElOffset(BasArg* a, double* r)
         }
     }
     if (removed > 0) {
-        Msg_Print(MSGF_ERROR, ZUB_MSG_OFFSETS_ONLY, (long)removed);
+        Msg_Print(MSGF_ERROR, MSG_OFFSETS_REMOVED, (long)removed);
         if (IdList_Count(DBT_SCRIPT_LIST, list, DBT_ELEMENT, true) <= 0) return nullptr;
     }
     const std::vector<int32_t> ids = Zub_ListMembers(list);
@@ -222,7 +218,7 @@ const char* ElOffset(BasArg* a, double* r)
         }
         if (Elem_CheckDefinition(0, id, &e, true, false, false, true, false, false))
             Zub_WriteRecord(DBT_ELEMENT, id, &e);
-        else Msg_Print(MSGF_WARNING, ZUB_MSG_NOT_UPDATED, ElementTitle(), (long)id);
+        else Msg_Print(MSGF_WARNING, MSG_NOT_UPDATED, ElementTitle(), (long)id);
     }
     *r = YES;
     return nullptr;

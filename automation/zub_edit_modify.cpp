@@ -23,6 +23,7 @@
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "editing/modify/mod_attributes.h"
+#include "editing/modify/mod_messages.h"
 #include "editing/modify/mod_update_frame.h"
 #include "editing/modify/mod_update_loads.h"
 #include "geometry/curve_eval.h"
@@ -34,11 +35,6 @@
 #include "editing/modify/mod_renumber.h"
 
 namespace {
-
-constexpr int32_t ZUB_MSG_ON_AXIS = 10211;         // "Location must not lie along Vector."
-constexpr int32_t ZUB_MSG_NO_MATERIAL = 10412;     // "%s %ld not Updated. No %s is required for this %s."
-constexpr int32_t ZUB_MSG_EXPANDED = 11128;        // "Unable to modify expanded geometric loads."
-constexpr int32_t ZUB_MSG_ORDER_TOO_HIGH = 10884;  // "Spline Order can not be higher than number of points. ..."
 
 // The record type behind a colour or layer type argument; 0 for one without the field. A load set
 // has neither, so type 12 is refused rather than reported as done.
@@ -144,7 +140,7 @@ const char* MatlID(BasArg* a, double* r)
         if (!Zub_ReadRecord(DBT_PROPERTY, id, &p)) continue;
         if (TakesNoMaterial(p.propType)) {
             const char* prop = Shell_EntityTypeName(DBT_PROPERTY);
-            Msg_Print(MSGF_WARNING, ZUB_MSG_NO_MATERIAL, prop, (long)id, Shell_EntityTypeName(DBT_MATERIAL), prop);
+            Msg_Print(MSGF_WARNING, MSG_NO_MATERIAL, prop, (long)id, Shell_EntityTypeName(DBT_MATERIAL), prop);
             continue;
         }
         if (p.material == matl) continue;
@@ -251,7 +247,7 @@ const char* RotateTo(BasArg* a, double* r)
     Vec_Cross(t, axis + 3, &w2[0], &w2[1], &w2[2]);
     *r = NO;
     if (Vec_Length(w1[0], w1[1], w1[2]) <= 1e-15 || Vec_Length(w2[0], w2[1], w2[2]) <= 1e-15) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ZUB_MSG_ON_AXIS);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ON_AXIS);
         return nullptr;
     }
     double angle = Vec_AngleBetween(w1, w2);
@@ -302,7 +298,7 @@ const char* ScaleLoad(BasArg* a, double* r)
     *r = NO;
     if (SelectForLoads(a[0].l, a[1].l)) *r = Mod_ScaleLoads(a[2].l, a[1].l, 0, a[3].d, a[4].d, &skipped) ? YES : NO;
     Mod_EndUpdate();
-    if (skipped) Msg_Print(MSGF_ERROR | MSGF_BOX, ZUB_MSG_EXPANDED);
+    if (skipped) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXPANDED);
     return nullptr;
 }
 
@@ -316,7 +312,7 @@ const char* LoadPhase(BasArg* a, double* r)
     for (int32_t id : Zub_ListMembers(a[0].l)) IdList_Add(DBT_ID_BITS, MOD_SELECTION, id);
     const bool skipped = Mod_SetLoadPhase(type, a[2].d, false);
     Mod_EndUpdate();
-    if (skipped) Msg_Print(MSGF_ERROR | MSGF_BOX, ZUB_MSG_EXPANDED);
+    if (skipped) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXPANDED);
     *r = YES;
     return nullptr;
 }
@@ -343,7 +339,7 @@ const char* SplineOrder(BasArg* a, double* r)
         if (!Zub_ReadRecord(DBT_ENGINE_CURVE, id, &b)) continue;
         int32_t order = a[1].l;
         if (order > b.count) {
-            Msg_Print(MSGF_ERROR, ZUB_MSG_ORDER_TOO_HIGH, (long)b.count, Shell_EntityTypeName(DBT_CURVE), (long)id);
+            Msg_Print(MSGF_ERROR, MSG_ORDER_LIMITED, (long)b.count, Shell_EntityTypeName(DBT_CURVE), (long)id);
             order = b.count;
         }
         b.order = order;

@@ -8,14 +8,10 @@
 #include "automation/zub_geom_families.h"
 #include "core/msg/message_output.h"
 #include "core/util/vec_math.h"
+#include "geometry/geom_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_RADIUS_SMALL = 10386;
-constexpr int32_t MSG_ANGLE_LARGE = 10387;
-constexpr int32_t MSG_COLLINEAR = 10388;
-constexpr int32_t MSG_TANGENT_CHORD = 10389;
-constexpr int32_t MSG_CHORD_LARGE = 10390;
 constexpr int32_t ARC_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
 constexpr double ARC_ZERO = 1e-15;
 constexpr double ARC_FAR = 9.99e30;
@@ -158,7 +154,7 @@ const char* ArcPoints(BasArg* a, double* result)
     const double *p1 = Geom_Loc(a[2]), *p2 = Geom_Loc(a[3]), *p3 = Geom_Loc(a[4]);
     if (!Geom_Finite(p1, 3) || !Geom_Finite(p2, 3) || !Geom_Finite(p3, 3)) return nullptr;
     if (Vec_Collinear(p1, p2, p3)) {
-        Msg_Print(ARC_ERROR_BOX, MSG_COLLINEAR);
+        Msg_Print(ARC_ERROR_BOX, MSG_ARC_COLLINEAR);
         return nullptr;
     }
     double pc[3];
@@ -187,7 +183,7 @@ const char* ArcSEDirection(BasArg* a, double* result)
     double theta = Geom_Len(m) > 0 ? Vec_AngleBetween(m, se) : 90.0;
     const double chord = Geom_Len(se);
     if (chord < ARC_ZERO || std::fabs(std::cos(theta * VEC_DEG_TO_RAD)) < ARC_ZERO) {
-        Msg_Print(ARC_ERROR_BOX, MSG_TANGENT_CHORD);
+        Msg_Print(ARC_ERROR_BOX, MSG_ARC_TANGENT_CHORD);
         return nullptr;
     }
     const double r = (chord / 2) / std::cos(theta * VEC_DEG_TO_RAD);

@@ -10,18 +10,17 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/curve_record.h"
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10029;
-constexpr int32_t MSG_CIRCLE_RADIUS_SMALL = 10386;
-constexpr int32_t MSG_CIRCLE_COLLINEAR = 10388;
 constexpr int32_t CIRCLE_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
 constexpr double CIRCLE_ZERO = 1e-15;
 constexpr double CIRCLE_FAR = 9.99e30;
@@ -72,7 +71,7 @@ const char* CircleTwoPoints(BasArg* a, double* result)
     Geom_Sub(p2, p1, u);
     const double d = Geom_Len(u);
     if (d / 2 > r || r < CIRCLE_ZERO || r > CIRCLE_FAR) {
-        Msg_Print(CIRCLE_ERROR_BOX, MSG_CIRCLE_RADIUS_SMALL);
+        Msg_Print(CIRCLE_ERROR_BOX, MSG_RADIUS_SMALL);
         return nullptr;
     }
     const double b = 90 - std::asin(std::fmin(1.0, d / 2 / r)) * VEC_RAD_TO_DEG;
@@ -90,7 +89,7 @@ const char* CirclePointsOnArc(BasArg* a, double* result)
     const double *p1 = Geom_Loc(a[2]), *p2 = Geom_Loc(a[3]), *p3 = Geom_Loc(a[4]);
     if (!Geom_Finite(p1, 3) || !Geom_Finite(p2, 3) || !Geom_Finite(p3, 3)) return nullptr;
     if (Vec_Collinear(p1, p3, p2)) {
-        Msg_Print(CIRCLE_ERROR_BOX, MSG_CIRCLE_COLLINEAR);
+        Msg_Print(CIRCLE_ERROR_BOX, MSG_ARC_COLLINEAR);
         return nullptr;
     }
     // The bisectors of the chords point1-point3 and point3-point2.
@@ -118,7 +117,7 @@ const char* CirclePointTangent(BasArg* a, double* result)
         double d[3], u[3], rel[3];
         Geom_Sub(a0, pc, rel);
         if (Geom_Len(rel) < CIRCLE_ZERO) {
-            Msg_Print(CIRCLE_ERROR_BOX, MSG_CIRCLE_RADIUS_SMALL);
+            Msg_Print(CIRCLE_ERROR_BOX, MSG_RADIUS_SMALL);
             return nullptr;
         }
         Geom_Sub(a1, a0, d);
@@ -134,7 +133,7 @@ const char* CirclePointTangent(BasArg* a, double* result)
         Geom_Sub(a1, a0, ra);
         const double dc = Geom_Len(v), r = Geom_Len(ra);
         if (std::fabs(dc - r) < CIRCLE_ZERO) {
-            Msg_Print(CIRCLE_ERROR_BOX, MSG_CIRCLE_RADIUS_SMALL);
+            Msg_Print(CIRCLE_ERROR_BOX, MSG_RADIUS_SMALL);
             return nullptr;
         }
         Geom_Normalize(v);
@@ -164,7 +163,7 @@ const char* CircleTangentTangent(BasArg* a, double* result)
     c.color = (uint16_t)(a[0].l & 0xFFFF);
     c.layer = a[1].l;
     Db_Write(at, &c);
-    Msg_Print(MSGF_HILITE, MSG_CREATED, Shell_EntityTypeName(DBT_CURVE), (long)id);
+    Msg_Print(MSGF_HILITE, MSG_ENTITY_CREATED, Shell_EntityTypeName(DBT_CURVE), (long)id);
     *result = id;
     return nullptr;
 }

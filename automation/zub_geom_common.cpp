@@ -11,20 +11,20 @@
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/msg/message_output.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
+#include "geometry/geom_messages.h"
 #include "views/workplane.h"
 #include "geometry/cmd/curve_cmd.h"
 
 namespace {
 
 constexpr double GEOM_ZERO = 1e-15;
-constexpr int32_t MSG_ZERO_LINE = 10382;
-constexpr int32_t MSG_ARC_COINCIDENT = 10391;
 constexpr int32_t GEOM_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
 
 double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }

@@ -12,6 +12,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/csys_record.h"
 #include "core/records/curve_record.h"
 #include "core/records/node_record.h"
@@ -23,14 +24,13 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/curve_offset.h"
+#include "geometry/geom_messages.h"
 #include "geometry/surf_definition.h"
 #include "input/locate_dialog.h"
 
 namespace {
 
-constexpr int32_t MSG_NOT_ARC = 10383;
 constexpr int32_t MSG_NO_INTERSECTION = 10402;
-constexpr int32_t MSG_SAME_TWICE = 10793;
 constexpr int32_t MSG_NO_SURFACE_HIT = 11094;
 constexpr int32_t COORD_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
 constexpr double COORD_FINE = 1e-8;
@@ -163,7 +163,7 @@ const char* CoordCenter(BasArg* a, double* result)
     if (c.kind == CURVE_ARC || c.kind == CURVE_CIRCLE) {
         if (!Geom_ReadPoint(c.point[0], p)) return nullptr;
     } else if (c.kind != CURVE_SOLID_EDGE || !EdgeCentre(c, p)) {
-        Msg_Print(COORD_ERROR_BOX, MSG_NOT_ARC, Shell_EntityTypeName(DBT_CURVE), (long)a[0].l);
+        Msg_Print(COORD_ERROR_BOX, MSG_CHOOSE_ARCS, Shell_EntityTypeName(DBT_CURVE), (long)a[0].l);
         return nullptr;
     }
     Set(Out(a[1]), p);

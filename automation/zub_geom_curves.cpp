@@ -19,11 +19,10 @@
 #include "geometry/curve_length.h"
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/engine_table.h"
+#include "solids/solid_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_MIXED_ENGINES = 10987;
-constexpr int32_t MSG_NOT_SOLID_FACE = 11084;
 constexpr int32_t CURVE_SOLID_FACE = 5;
 
 typedef bool (*IntersectFn)(int32_t a, int32_t b, int32_t scratch, uint8_t inPlace);

@@ -18,12 +18,10 @@
 #include "geometry/curve_commands.h"
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_LINE_CURVE_NOT_ARC = 10383;
-constexpr int32_t MSG_TANGENT_INSIDE = 10384;
-constexpr int32_t MSG_TOO_CLOSE = 10385;
 constexpr int32_t LINE_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
 constexpr double LINE_ZERO = 1e-15;
 constexpr double LINE_FAR = 9.99e30;
@@ -178,7 +176,7 @@ const char* LinePointTangent(BasArg* a, double* result)
     BsplineRecord b;
     if (!ReadCurve(curveId, &c, &b)) return nullptr;
     if (c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) {
-        Msg_Print(LINE_ERROR_BOX, MSG_LINE_CURVE_NOT_ARC, Shell_EntityTypeName(DBT_CURVE), (long)curveId);
+        Msg_Print(LINE_ERROR_BOX, MSG_CHOOSE_ARCS, Shell_EntityTypeName(DBT_CURVE), (long)curveId);
         return nullptr;
     }
     double bp[3] = {0, 0, 0}, cp[3], ap[3], t[3];

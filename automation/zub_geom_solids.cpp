@@ -29,12 +29,11 @@
 #include "solids/solid_cmd.h"
 #include "solids/cmd/solid_body_cmd.h"
 #include "solids/solid_cmd_pattern.h"
+#include "solids/solid_messages.h"
 #include "views/view_redraw.h"
 
 namespace {
 
-constexpr int32_t MSG_ZERO_LENGTH = 10988;
-constexpr int32_t MSG_BOOLEAN_FAILED = 11000;
 constexpr double SOLID_ZERO = 1e-15;
 
 typedef bool (*ConvertFaceFn)(int32_t face, int32_t* sheet);
@@ -95,7 +94,7 @@ int32_t SweepProfile(bool revolve, int32_t surfaceId, int32_t mode, const double
     int32_t key = surfaceId;
     if (surfaceId <= 0 || !Db_Read(key, &s)) return 0;
     if (!std::isfinite(value) || std::fabs(value) < SOLID_ZERO) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ZERO_LENGTH);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXTRUDE_ZERO_LENGTH);
         return 0;
     }
     if (!Geom_Finite(base, 3) || !Geom_Finite(dir, 3)) return 0;

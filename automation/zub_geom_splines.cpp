@@ -13,6 +13,7 @@
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/curve_record.h"
 #include "core/records/function_record.h"
 #include "core/records/point_record.h"
@@ -22,16 +23,11 @@
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_offset.h"
+#include "geometry/geom_messages.h"
 #include "geometry/spline_math.h"
 
 namespace {
 
-constexpr int32_t MSG_RANGE = 10014;
-constexpr int32_t MSG_NORMAL_TO_WP = 10042;
-constexpr int32_t MSG_BAD_ANGLE = 10186;
-constexpr int32_t MSG_TOO_MANY = 10849;
-constexpr int32_t MSG_COINCIDENT = 10850;
-constexpr int32_t MSG_NURB = 10887;
 constexpr int32_t SPLINE_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
 constexpr double SPLINE_ZERO = 1e-15;
 constexpr double SPLINE_FAR = 9.99e30;
@@ -78,7 +74,7 @@ bool StoreConstructionPoint(const double p[3])
 bool SplineValueInRange(double v)
 {
     if (v > SPLINE_ZERO && v < SPLINE_FAR) return true;
-    Msg_Print(SPLINE_ERROR_BOX, MSG_RANGE, v, SPLINE_ZERO, SPLINE_FAR);
+    Msg_Print(SPLINE_ERROR_BOX, MSG_REAL_RANGE, v, SPLINE_ZERO, SPLINE_FAR);
     return false;
 }
 
@@ -96,7 +92,7 @@ const char* SplineAddPoint(BasArg* a, double* result)
     if (a[1].l) Geom_Project(xyz, l);
     if (s_input.count + 1 > 1 &&
         Vec_Length(l[0] - s_input.last[0], l[1] - s_input.last[1], l[2] - s_input.last[2]) < SPLINE_ZERO) {
-        Msg_Print(SPLINE_ERROR_BOX, MSG_COINCIDENT);
+        Msg_Print(SPLINE_ERROR_BOX, MSG_SPLINE_COINCIDENT);
         return nullptr;
     }
     PointListRecord rec;
@@ -111,7 +107,7 @@ const char* SplineAddPoint(BasArg* a, double* result)
     }
     s_input.count = id;
     std::memcpy(s_input.last, l, sizeof l);
-    if (s_input.count >= BSPLINE_MAX_POINTS) Msg_Print(SPLINE_ERROR_BOX, MSG_TOO_MANY, (long)BSPLINE_MAX_POINTS);
+    if (s_input.count >= BSPLINE_MAX_POINTS) Msg_Print(SPLINE_ERROR_BOX, MSG_SPLINE_TOO_MANY, (long)BSPLINE_MAX_POINTS);
     *result = -1;
     return nullptr;
 }
@@ -408,7 +404,7 @@ const char* SplineOffset(BasArg* a, double* result)
     static BsplineRecord b;
     if (!Curve_ReadById(id, &c, &b)) return nullptr;
     if (c.kind == CURVE_BSPLINE && b.rational) {
-        Msg_Print(SPLINE_ERROR_BOX, MSG_NURB, Shell_EntityTypeName(DBT_CURVE), (long)id);
+        Msg_Print(SPLINE_ERROR_BOX, MSG_NURB_USE, Shell_EntityTypeName(DBT_CURVE), (long)id);
         return nullptr;
     }
     double ref[3];

@@ -22,11 +22,11 @@
 #include "geometry/surface_commands.h"
 #include "geometry/cmd/surface_cmd.h"
 #include "solids/binding/engine_binding.h"
+#include "solids/solid_messages.h"
 #include "views/view_redraw.h"
 
 namespace {
 
-constexpr int32_t MSG_SURFACE_NOT_SOLID_FACE = 11084;
 constexpr int32_t SURF_SOLID_FACE = 5;
 constexpr int32_t SURF_SWEEP_PROFILES = 7;  // working lists the sweep reads
 constexpr int32_t SURF_SWEEP_PATH = 8;
@@ -154,7 +154,7 @@ const char* SurfOffset(BasArg* a, double* result)
     SurfaceRecord s;
     if (!ReadSurface(a[0].l, &s)) return nullptr;
     if (s.kind != SURF_SOLID_FACE) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SURFACE_NOT_SOLID_FACE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_SOLID_FACE);
         return nullptr;
     }
     Kernel_Select(s.engineIndex);

@@ -16,6 +16,7 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/msg/message_output.h"
 #include "core/records/element_record.h"
@@ -24,6 +25,7 @@
 #include "core/records/group_record.h"
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
+#include "editing/groups/group_messages.h"
 #include "entities/entity_hooks.h"
 #include "entities/properties/prop_store.h"
 #include "core/group_codes.h"
@@ -414,9 +416,7 @@ const char* GrpEntMethod(BasArg* a, double* result)
     return nullptr;
 }
 
-constexpr int32_t MSG_ENTITY_TITLE = 20046;   // "%s %ld - %s"
 constexpr int32_t MSG_TYPE_ELEMENTS = 22044;  // "%s Elements"
-constexpr int32_t MSG_PEEL_LAYER = 10645;     // "Computing Peel Layer %ld..."
 constexpr int32_t MSG_PEEL_GROUP = 21398;     // "Peel %ld Elements"
 constexpr int32_t MSG_PEEL_CORE = 21399;      // "Peel Core Elements"
 constexpr int32_t DBT_PEEL_FREE_FACES = 66;
@@ -487,7 +487,7 @@ const char* Generate(GenerateKind kind, BasArg* a, double* result)
                 if (!Db_ReadBytes(type, at, &m, DB_ALL_RECORD)) continue;
                 std::memcpy(name, m.title, sizeof name - 1);
             }
-            std::snprintf(title, sizeof title, Res_String(MSG_ENTITY_TITLE), Entities_TypeName(type, typeName),
+            std::snprintf(title, sizeof title, Res_String(MSG_ENTITY_HEADER), Entities_TypeName(type, typeName),
                           (long)id, name[0] ? name : "Untitled");
         }
         if (!WriteOneRuleGroup(&next, rule, from, title)) break;

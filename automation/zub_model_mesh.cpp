@@ -13,6 +13,7 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/curve_mesh_segments_record.h"
 #include "core/records/curve_record.h"
@@ -30,6 +31,7 @@
 #include "core/lists/entity_store.h"
 #include "geometry/topology.h"
 #include "mesh/mesh_attributes.h"
+#include "mesh/mesh_messages.h"
 #include "render_gdi/gdi_free_edges.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_geom_cmds.h"
@@ -40,12 +42,6 @@
 
 namespace {
 
-constexpr int32_t MSG_POINT_PROP = 11147;
-constexpr int32_t MSG_PLANE_PROP = 10190;
-constexpr int32_t MSG_SOLID_PROP = 10191;
-constexpr int32_t MSG_LINE_PROP = 10193;
-constexpr int32_t MSG_NO_OFFSETS = 11151;
-constexpr int32_t MSG_NO_RELEASES = 11152;
 constexpr int32_t ZUB_MAX_DIVISIONS = 65535;
 constexpr int32_t ZUB_WORK_LIST = 1;
 
@@ -175,14 +171,17 @@ template <typename T> const char* AttrOn(int32_t type, bool (*fits)(int32_t), in
     return nullptr;
 }
 
-const char* AttrPoint(BasArg* a, double* r) { return AttrOn<PointRecord>(DBT_POINT, PointType, MSG_POINT_PROP, a, r); }
+const char* AttrPoint(BasArg* a, double* r)
+{
+    return AttrOn<PointRecord>(DBT_POINT, PointType, MSG_POINT_PROP_TYPE, a, r);
+}
 const char* AttrSurf(BasArg* a, double* r)
 {
-    return AttrOn<SurfaceRecord>(DBT_SURFACE, PlaneType, MSG_PLANE_PROP, a, r);
+    return AttrOn<SurfaceRecord>(DBT_SURFACE, PlaneType, MSG_PLANE_PROP_TYPE, a, r);
 }
 const char* AttrSolid(BasArg* a, double* r)
 {
-    return AttrOn<SolidVolumeEntry>(DBT_SOLID_VOLUME, SolidType, MSG_SOLID_PROP, a, r);
+    return AttrOn<SolidVolumeEntry>(DBT_SOLID_VOLUME, SolidType, MSG_SOLID_PROP_TYPE, a, r);
 }
 
 bool FiniteDoubles(const double* v, int32_t n)
@@ -198,7 +197,7 @@ const char* AttrCurveProp(BasArg* a, double* result)
     PropertyRecord prop;
     if (!ZubModel_Read(DBT_PROPERTY, a[1].l, &prop)) return nullptr;
     if (!LineType(prop.propType)) {
-        Refuse(MSG_LINE_PROP);
+        Refuse(MSG_LINE_PROP_TYPE);
         return nullptr;
     }
     const double* o = static_cast<const double*>(a[3].ptr);

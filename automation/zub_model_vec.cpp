@@ -23,6 +23,7 @@
 #include "editing/merge/merge_coincident.h"
 #include "editing/merge/cmd/merge_coincident_cmd.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/surf_definition.h"
 #include "core/util/expr_eval.h"
 #include "input/locate_dialog.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int32_t MSG_COLINEAR = 10026;
 constexpr int32_t ZUB_CHECK_SET = 1, ZUB_MERGE_SET = 2;
 constexpr size_t ZUB_PICK_TITLE = 156;
 
@@ -166,7 +166,7 @@ const char* VecBisect(BasArg* a, double* result)
     Normalize(w);
     for (int32_t k = 0; k < 3; ++k) s[k] = u[k] + w[k];
     if (s[0] == 0 && s[1] == 0 && s[2] == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COLINEAR);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VECTORS_COLINEAR);
         return nullptr;
     }
     Normalize(s);

@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
 #include "core/shell.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int32_t ZUB_MSG_UNTITLED = 10237;  // "%s is Untitled. ..."
 constexpr size_t ZUB_VIEW_TITLE_CHARS = 25;
 
 ZubViewLibraryHooks s_library{};
@@ -88,7 +88,7 @@ const char* ViewSave(BasArg*, double* r)
     size_t n = std::strlen(start);
     while (n > 0 && start[n - 1] == ' ') --n;
     if (n == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ZUB_MSG_UNTITLED, Shell_EntityTypeName(DBT_VIEW));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_ENTITY, Shell_EntityTypeName(DBT_VIEW));
         return nullptr;
     }
     char title[sizeof v.title] = {};

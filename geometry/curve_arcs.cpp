@@ -14,6 +14,7 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/point_vectors.h"
 #include "core/workplane_state.h"
 
@@ -21,8 +22,6 @@ namespace {
 
 constexpr double ZERO = 1e-15;
 constexpr double RAD_TO_DEG = 57.29577951308232;
-constexpr int32_t MSG_RADIUS_SMALL = 10386, MSG_ANGLE_LARGE = 10387, MSG_COLLINEAR = 10388, MSG_TANGENT = 10389,
-                  MSG_CHORD_LARGE = 10390, MSG_COINCIDENT = 10391;
 
 const double* Normal() { return Pick_Workplane()->normal; }
 void Refuse(int32_t msg) { Msg_Print(MSGF_ERROR | MSGF_BOX, msg); }
@@ -75,7 +74,7 @@ bool Curve_ArcThroughPoints(const double a[3], const double b[3], const double c
     for (int i = 0; i < 4; i++)
         for (int j = i + 1; j < 4; j++)
             if (Pt_Dist(p[i], p[j]) <= 0.0) {
-                if (report) Refuse(MSG_COINCIDENT);
+                if (report) Refuse(MSG_ARC_COINCIDENT);
                 return false;
             }
     int32_t ids[4];
@@ -97,7 +96,7 @@ bool Curve_CircleFromPoints(const double m[3], const double p[3], const double q
     Pt_Sub(q, m, qm);
     Pt_Cross(pm, qm, axis);
     if (Pt_Dist(p, m) <= 0.0 || Pt_Dist(p, q) <= 0.0 || Pt_Length(axis) <= ZERO) {
-        if (report) Refuse(MSG_COINCIDENT);
+        if (report) Refuse(MSG_ARC_COINCIDENT);
         return false;
     }
     double p90[3], p180[3], p270[3];
@@ -198,7 +197,7 @@ bool Curve_ApplyArcChord(const double m0[3], const double s0[3], double value, b
 bool Curve_ApplyArcThreePoints(const double s[3], const double t[3], const double e[3])
 {
     if (Vec_Collinear(s, t, e)) {
-        Refuse(MSG_COLLINEAR);
+        Refuse(MSG_ARC_COLLINEAR);
         return false;
     }
     double centre[3];
@@ -235,7 +234,7 @@ bool Curve_ApplyArcTangent(const double s[3], const double e[3], const double v[
     const double cosT = std::cos(theta / RAD_TO_DEG);
     // A tangent along the chord leaves no direction towards the centre.
     if (Pt_Length(es) < ZERO || Pt_Length(w) < ZERO || std::fabs(cosT) < ZERO) {
-        Refuse(MSG_TANGENT);
+        Refuse(MSG_ARC_TANGENT_CHORD);
         return false;
     }
     const double r = (Pt_Length(es) / 2) / cosT;
@@ -316,7 +315,7 @@ bool Curve_ApplyCircleConcentric(int32_t curveId, double radius)
 bool Curve_ApplyCircleThreePoints(const double p1[3], const double p2[3], const double p3[3])
 {
     if (Vec_Collinear(p1, p2, p3)) {
-        Refuse(MSG_COLLINEAR);
+        Refuse(MSG_ARC_COLLINEAR);
         return false;
     }
     double centre[3];

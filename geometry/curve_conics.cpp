@@ -9,6 +9,7 @@
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "core/shell.h"
@@ -17,6 +18,7 @@
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_offset.h"
+#include "geometry/geom_messages.h"
 #include "geometry/point_vectors.h"
 #include "core/workplane_state.h"
 #include "platform/win/win.h"
@@ -25,8 +27,6 @@
 namespace {
 
 constexpr double LOW = 1e-15, HIGH = 9.99e30, DEG_TO_RAD = 0.017453292519943295;
-constexpr int32_t MSG_RANGE = 10014, MSG_NORMAL = 10042, MSG_BAD_ANGLE = 10186, MSG_BLEND_ZERO = 10431,
-                  MSG_NURB_USE = 10887;
 
 const double* WorkplaneNormal() { return Pick_Workplane()->normal; }
 
@@ -146,7 +146,7 @@ bool Curve_ApplyEllipse(const double centre[3], const double axis[3], double r1,
 {
     for (double r : {r1, r2})
         if (!(r > LOW && r < HIGH)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RANGE, r, LOW, HIGH);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REAL_RANGE, r, LOW, HIGH);
             return false;
         }
     double o[3], tip[3], tipIn[3], u[3], v[3];
@@ -155,7 +155,7 @@ bool Curve_ApplyEllipse(const double centre[3], const double axis[3], double r1,
     Curve_ProjectToWorkplane(tipIn, tip);
     Pt_Sub(tip, o, u);
     if (Pt_Length(u) == 0.0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NORMAL);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NORMAL_TO_WP);
         return false;
     }
     Pt_Unit(u);
@@ -189,7 +189,7 @@ bool Curve_ApplyParabola(const double vertex[3], const double focus[3], const do
     Pt_Sub(f, v, a);
     const double focal = Pt_Length(a);
     if (focal == 0.0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NORMAL);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NORMAL_TO_WP);
         return false;
     }
     Pt_Unit(a);
@@ -226,7 +226,7 @@ bool Curve_ApplyHyperbola(const double vertex[3], const double toFocus[3], doubl
     Curve_ProjectToWorkplane(tipIn, tip);
     Pt_Sub(tip, v, a);
     if (Pt_Length(a) == 0.0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NORMAL);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NORMAL_TO_WP);
         return false;
     }
     Pt_Unit(a);
@@ -236,7 +236,7 @@ bool Curve_ApplyHyperbola(const double vertex[3], const double toFocus[3], doubl
         return false;
     }
     if (h <= LOW || h >= HIGH) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RANGE, h, LOW, HIGH);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REAL_RANGE, h, LOW, HIGH);
         return false;
     }
     const double bb = h * std::tan(theta);

@@ -9,6 +9,7 @@
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/curve_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
@@ -26,8 +27,8 @@
 namespace {
 
 constexpr double FILLET_LOW = 1e-15, FILLET_HIGH = 9.99e30;
-constexpr int32_t MSG_FILLET_RANGE = 10014, MSG_OFFSET_FAILED = 10408, MSG_NO_CENTRE = 10409, MSG_NO_CHAMFER = 10410,
-                  MSG_CIRCLE_OFFSET = 10413, MSG_CIRCLE_CENTRE = 10414;
+constexpr int32_t MSG_OFFSET_FAILED = 10408, MSG_NO_CENTRE = 10409, MSG_NO_CHAMFER = 10410, MSG_CIRCLE_OFFSET = 10413,
+                  MSG_CIRCLE_CENTRE = 10414;
 
 const char* CurveName() { return Shell_EntityTypeName(DBT_CURVE); }
 
@@ -89,7 +90,7 @@ bool ReadBoth(const int32_t ids[2], TwoCurves* t)
 bool RadiusInRange(double radius)
 {
     if (radius >= FILLET_LOW && radius <= FILLET_HIGH) return true;
-    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILLET_RANGE, radius, FILLET_LOW, FILLET_HIGH);
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REAL_RANGE, radius, FILLET_LOW, FILLET_HIGH);
     return false;
 }
 
@@ -276,7 +277,7 @@ bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], doub
         if (trim[i] && (tE - farEnd) * (tP - farEnd) <= 0) {
             double reach[3];
             Curve_EvalPoint(&c, &b, farEnd, reach);
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILLET_RANGE, lengths[i], FILLET_LOW, Pt_Dist(p, reach));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REAL_RANGE, lengths[i], FILLET_LOW, Pt_Dist(p, reach));
             return false;
         }
     }

@@ -8,11 +8,13 @@
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/point_vectors.h"
 #include "core/msg/message_ask.h"
 #include "core/workplane_state.h"
@@ -23,7 +25,6 @@ namespace {
 constexpr double LINES_ZERO = 1e-15;
 constexpr double LINES_RAD_TO_DEG = 57.29577951308232;
 constexpr double FAR = 9.99e30;
-constexpr int32_t MSG_ZERO_LINE = 10382, MSG_TANGENT_INSIDE = 10384, MSG_TOO_CLOSE = 10385;
 
 bool CreateLine(const double a[3], const double b[3])
 {

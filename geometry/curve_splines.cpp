@@ -21,6 +21,7 @@
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
+#include "geometry/geom_messages.h"
 #include "geometry/spline_math.h"
 #include "geometry/topology.h"
 #include "platform/win/win_dialog.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr double SPLINE_FAR = 9.99e30;
-constexpr int32_t MSG_NOT_CHAIN = 10437;
 // Prompts by (project, control points), to abort and, from four locations on, to create.
 constexpr int32_t P_ABORT[2][2] = {{22496, 22495}, {22494, 22493}};
 constexpr int32_t P_CREATE[2][2] = {{22500, 22499}, {22498, 22497}};
@@ -174,7 +174,7 @@ bool Curve_ChainCurves(const int32_t* ids, int32_t count, std::vector<int32_t>* 
         if (found < 0) break;
         // Two curves leaving one end make a branch, not a chain.
         if (candidates > 1 && chain->size() > 1) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_CHAIN, static_cast<long>(chain->back()),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_LOOP, static_cast<long>(chain->back()),
                       static_cast<long>(rest[found]));
             return false;
         }

@@ -7,6 +7,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/variable_record.h"
 #include "core/util/expr_eval.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t MSG_VARIABLE_BLANK = 10197, MSG_BAD_NAME = 10020, MSG_NO_VALUE = 10195, MSG_WRITE = 10024;
+constexpr int32_t MSG_NO_VALUE = 10195;
 constexpr int32_t ASK_REPLACE = 15002;
 constexpr int32_t VARIABLE_SET = 1;
 constexpr int32_t BASE = 36;
@@ -56,11 +57,11 @@ GeomVariableRead Geom_ReadVariable(const char* name, const char* definition, boo
     for (const char* c = clean; *c != 0; c++)
         if (*c != ' ') blank = false;
     if (blank) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VARIABLE_BLANK);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BLANK_FIELD);
         return GEOM_VAR_BAD_NAME;
     }
     if (!Expr_VariableId(clean, id)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_NAME, clean);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_VARIABLE, clean);
         return GEOM_VAR_BAD_NAME;
     }
     clean[EXPR_VARIABLE_CHARS] = 0;  // longer names are cut to 19 characters
@@ -93,7 +94,7 @@ bool Geom_StoreVariable(int32_t id, const VariableRecord* record)
 {
     int32_t key = id;
     if (Db_Write(key, record, VARIABLE_SET)) return true;
-    Msg_Print(MSGF_ERROR | MSGF_SYSTEM_BOX, MSG_WRITE, "Variable", static_cast<long>(VARIABLE_SET),
+    Msg_Print(MSGF_ERROR | MSGF_SYSTEM_BOX, MSG_CASE_WRITE_FAILED, "Variable", static_cast<long>(VARIABLE_SET),
               static_cast<long>(id));
     return false;
 }

@@ -18,6 +18,7 @@
 #include "core/group_codes.h"
 #include "geometry/curve_eval.h"
 #include "geometry/geom_hooks.h"
+#include "geometry/geom_messages.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int32_t MSG_TOO_MANY = 10436, MSG_NOT_LOOP = 10437, MSG_MAP_BOUNDARY = 11191;
 constexpr int32_t ASK_HOLES_OUTSIDE = 15136;
 constexpr double CLOSE_GAP = 1e-8;
 constexpr double SAMPLE_STEP = 0.05;
@@ -312,7 +312,7 @@ bool Surf_FillBoundaryLoops(const std::vector<std::vector<int32_t>>& loops, Boun
         if (!Surf_OrderBoundaryLoop(true, curves, record->mappingSurface, mapped ? &map : nullptr, &loop)) return false;
         for (size_t k = 0; k < loop.size(); k++) {
             if (count == BOUNDARY_MAX_CURVES) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY, BOUNDARY_MAX_CURVES);
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY_BOUNDARY_CURVES, BOUNDARY_MAX_CURVES);
                 return false;
             }
             uint8_t flags = loop[k].reversed ? BND_REVERSED : 0;
@@ -335,7 +335,7 @@ BoundaryBuild Surf_ApplyBoundary(int32_t id, const std::vector<std::vector<int32
     size_t total = 0;
     for (const auto& g : groups) total += g.size();
     if (total > static_cast<size_t>(BOUNDARY_MAX_CURVES)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY, BOUNDARY_MAX_CURVES);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY_BOUNDARY_CURVES, BOUNDARY_MAX_CURVES);
         return BOUNDARY_RESELECT;
     }
     if (!Surf_FillBoundaryLoops(groups, record)) return BOUNDARY_RESELECT;

@@ -13,6 +13,7 @@
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/group_codes.h"
+#include "geometry/geom_messages.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t MSG_BSURF_TOO_MANY = 10436, MSG_NOT_SAME_SOLID = 11282, MSG_NO_UNDERLYING = 11284;
+constexpr int32_t MSG_NOT_SAME_SOLID = 11282, MSG_NO_UNDERLYING = 11284;
 constexpr uint16_t UNDERLYING_STYLE = 0x2000, COLOR_MASK = 0xFFF;
 
 // The solid a face belongs to, through the face's own engine; -1 when none.
@@ -60,7 +61,7 @@ bool Surf_BoundaryCurvesFromSurfaces(const std::vector<int32_t>& surfaces, Bound
     for (const auto& [curve, count] : uses) {
         if (count != 1) continue;
         if (n == BOUNDARY_MAX_CURVES) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BSURF_TOO_MANY, BOUNDARY_MAX_CURVES);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY_BOUNDARY_CURVES, BOUNDARY_MAX_CURVES);
             return false;
         }
         out->curve[n++] = curve;

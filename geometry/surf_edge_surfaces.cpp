@@ -15,6 +15,7 @@
 #include "core/record_address.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t MSG_EDGE_NOT_LOOP = 10432, MSG_TWICE = 10433;
+constexpr int32_t MSG_EDGE_NOT_LOOP = 10432;
 
 bool StoreWithMerge(int32_t kind, const int32_t curves[6], const uint8_t flags[6])
 {
@@ -67,7 +68,7 @@ bool Surf_CheckEdgeCurves(EdgeCurvesInput* b, EdgeCurveReader readId, void* cont
         if (!Curve_ReadById(b->curve[i], &c[i], &bs)) return false;
         for (int k = 0; k < i; k++)
             if (b->curve[k] == b->curve[i]) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TWICE, "Curve", static_cast<long>(b->curve[i]));
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SPECIFIED_TWICE, "Curve", static_cast<long>(b->curve[i]));
                 if (twiceAt != nullptr) *twiceAt = i;
                 return false;
             }

@@ -14,6 +14,7 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/point_vectors.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t MSG_NOT_ARC = 10383;
 constexpr double FULL_TURN = 359.99999999;
 constexpr double SMALL = 1e-8;
 
@@ -116,7 +116,7 @@ bool Surf_ApplyFromArc(int32_t curveId, int32_t* surfaceId)
     if (!Curve_ReadById(curveId, &c, &b)) return false;
     // Only an arc or a circle has a centre to draw the lines from.
     if (c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_ARC, "Curve", static_cast<long>(curveId));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CHOOSE_ARCS, "Curve", static_cast<long>(curveId));
         return false;
     }
     double centre[3], s[3], e[3];

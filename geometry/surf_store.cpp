@@ -9,6 +9,7 @@
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/shell.h"
@@ -17,13 +18,12 @@
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10029;
 constexpr int32_t MSG_BAD_VOLUME_FACE = 10992;
 constexpr int32_t DIVISIONS_MAX = 255;  // the byte field's largest value
 
 void Announce(int32_t type, int32_t id)
 {
-    Msg_Print(MSGF_HILITE, MSG_CREATED, Shell_EntityTypeName(type), static_cast<long>(id));
+    Msg_Print(MSGF_HILITE, MSG_ENTITY_CREATED, Shell_EntityTypeName(type), static_cast<long>(id));
 }
 
 // Straightness and equivalent angle in degrees of the curve in an edge slot.

@@ -17,6 +17,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
 #include "input/dialog_fields.h"
+#include "input/input_messages.h"
 #include "input/select_entities.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int32_t MSG_DEF_ZERO_LENGTH = 27101, MSG_COINCIDENT = 27102, MSG_CSYS_CHANGED = 27105;
+constexpr int32_t MSG_COINCIDENT = 27102, MSG_CSYS_CHANGED = 27105;
 constexpr int32_t STR_ENTER_COORDS = 20029, STR_ENTER_IDS = 20030;
 constexpr int32_t ERR_BOX = MSGF_ERROR | MSGF_BOX;
 

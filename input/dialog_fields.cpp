@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/records/layer_record.h"
 #include "core/msg/message_output.h"
@@ -39,13 +40,6 @@
 namespace {
 
 enum : int32_t {
-    MSG_ALREADY_EXISTS = 10012,
-    MSG_FIELD_NOT_EXIST = 10013,
-    MSG_REAL_RANGE = 10014,
-    MSG_INT_RANGE = 10031,
-    MSG_BLANK = 10197,
-    MSG_ZERO = 10210,
-    MSG_SELECT_OPTION = 10230,
     MSG_NO_TITLE_MATCH = 10639,
     MSG_TITLE_NOT_UNIQUE = 10660,
     STR_GLOBAL_RECT = 20002,
@@ -271,7 +265,7 @@ int32_t Dlg_GetText(HWND dlg, int32_t id, char* buf, int32_t size)
 bool Dlg_GetTextNonBlank(HWND dlg, int32_t id, char* buf, int32_t size)
 {
     if (Dlg_GetText(dlg, id, buf, size) > 0) return true;
-    Msg_Print(FIELD_ERR, MSG_BLANK);
+    Msg_Print(FIELD_ERR, MSG_BLANK_FIELD);
     Refuse(dlg, id);
     return false;
 }
@@ -325,7 +319,7 @@ bool Dlg_GetRealNonZero(HWND dlg, int32_t id, double* value)
     double v = 0.0;
     if (!Dlg_GetReal(dlg, id, &v)) return false;
     if (v == 0.0) {
-        Msg_Print(FIELD_ERR, MSG_ZERO);
+        Msg_Print(FIELD_ERR, MSG_ZERO_VALUE);
         Refuse(dlg, id);
         return false;
     }
@@ -393,7 +387,7 @@ bool Dlg_GetEntityId(int32_t mode, int32_t type, int32_t set, HWND dlg, int32_t 
     if (!Dlg_GetIntInRange(type == DBT_CSYS ? 0 : ID_MIN, ID_MAX, dlg, id, &v)) return false;
     const bool exists = (type == DBT_CSYS && v <= 2) || Db_RecordExists(type, set, v);
     if ((mode == 0) != exists) {
-        Msg_Print(FIELD_ERR, exists ? MSG_ALREADY_EXISTS : MSG_FIELD_NOT_EXIST, Shell_EntityTypeName(type),
+        Msg_Print(FIELD_ERR, exists ? MSG_ALREADY_EXISTS : MSG_DOES_NOT_EXIST, Shell_EntityTypeName(type),
                   static_cast<long>(v));
         Refuse(dlg, id);
         return false;

@@ -14,12 +14,14 @@
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/group_codes.h"
 #include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
+#include "input/input_messages.h"
 #include "input/select_entities.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
@@ -28,8 +30,7 @@
 
 namespace {
 
-constexpr int32_t MSG_ENGINE_ON = 28406, MSG_ENGINE_OFF = 28407, STR_PICK_TITLE = 28408, MSG_SKETCH_NO_DIALOG = 10030,
-                  MSG_BOUNDARY_FAILED = 15137, MSG_UNAVAILABLE = 10883;
+constexpr int32_t MSG_ENGINE_ON = 28406, MSG_ENGINE_OFF = 28407, STR_PICK_TITLE = 28408, MSG_BOUNDARY_FAILED = 15137;
 constexpr int32_t ENGINE_DIALOG = 331, SKETCH_DIALOG = 329, SOLID_SKETCH_DIALOG = 339;
 constexpr int32_t BTN_EXTRUDE = 31901, BTN_REVOLVE = 31902, BTN_FINISH = 31903, BTN_CANCEL = 31904;
 constexpr int32_t CMD_SOLID_EXTRUDE = 1270, CMD_SOLID_REVOLVE = 1271;
@@ -104,7 +105,7 @@ bool BuildBoundary(HWND dlg)
 {
     // The surface boundary command of the geometry subsystem is connected by the shell.
     if (s_sketch.boundaryCmd == nullptr) {
-        Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE);
+        Msg_Print(MSGF_ERROR, MSG_COMMAND_UNAVAILABLE);
         return false;
     }
     return s_sketch.boundaryCmd(dlg, s_sketch.boundaryId);
@@ -231,7 +232,7 @@ void Pick_ShowSketchDialog(HWND owner, bool solidLayout)
     HWND dlg =
         Win_CreateDialog(owner, Res_FindDialog(solidLayout ? SOLID_SKETCH_DIALOG : SKETCH_DIALOG), SketchProc, 0);
     if (dlg == 0) {
-        Msg_Print(0x240, MSG_SKETCH_NO_DIALOG);
+        Msg_Print(0x240, MSG_NO_DIALOG);
         if (s_sketch.hooks.sketchMode != nullptr) s_sketch.hooks.sketchMode(false);
         return;
     }

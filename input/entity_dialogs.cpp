@@ -16,6 +16,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "core/util/expr_eval.h"
+#include "input/input_messages.h"
 #include "input/select_entities.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t MSG_ENTITY_NONE_EXIST = 28400, STR_NONE_IGNORE = 21191;
+constexpr int32_t STR_NONE_IGNORE = 21191;
 constexpr int32_t LIST_TEMPLATE = 40, ID_TEMPLATE = 216, VALUE_TEMPLATE = 164, TWO_TEMPLATE = 187;
 constexpr int32_t ENTITY_LIST = 19101, ENTITY_FIELD = 11701, VALUE_FIELD = 11001, FIRST_FIELD = 10501,
                   SECOND_FIELD = 10502, FIRST_LABEL = 17000, SECOND_LABEL = 17001;
@@ -217,7 +218,7 @@ int32_t RunEntity(HWND owner, int32_t entityType, int32_t titleMessage, int32_t 
     s_ent.list = list;
     s_ent.offerNone = offerNone;
     if (entityType != DBT_CSYS && Sel_NoEntities(entityType)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ENTITY_NONE_EXIST, Shell_EntityTypeName(entityType));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NONE_EXIST, Shell_EntityTypeName(entityType));
         return -1;
     }
     const intptr_t r = Dlg_Modal(owner, list ? LIST_TEMPLATE : ID_TEMPLATE, EntityProc);

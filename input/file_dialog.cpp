@@ -6,18 +6,18 @@
 
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
+#include "input/input_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
 namespace {
 
 enum : int32_t {
-    MSG_OPENING = 10177,
     MSG_OVERWRITE_APPEND = 15029,
-    MSG_OVERWRITE = 15030,
     STR_ALL_FILES = 21337,
 };
 constexpr int32_t ID_FILE_NAME = 1152, ID_FILE_TYPE = 1136;
@@ -169,7 +169,7 @@ bool Dlg_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t 
     }
     // Any filter of the list may be chosen (the geometry list has 13): an index outside the list gives 1.
     if (filterIndex) *filterIndex = ofn.filterIndex >= 1 && ofn.filterIndex <= filters ? ofn.filterIndex : 1;
-    Msg_Print(MSGF_HILITE, MSG_OPENING, path);
+    Msg_Print(MSGF_HILITE, MSG_OPENING_FILE, path);
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
+#include "input/input_messages.h"
 #include "input/param_dialogs.h"
 #include "input/select_entities.h"
 #include "platform/res/res.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr int32_t STR_LOC_ENTER_COORDS = 20029, STR_LOC_ENTER_IDS = 20030, MSG_LOC_CSYS_UPDATED = 20028;
+constexpr int32_t STR_LOC_ENTER_COORDS = 20029, STR_LOC_ENTER_IDS = 20030;
 constexpr int32_t MSG_NOT_ARC = 27130, MSG_SAME_TWICE = 27131, MSG_NO_INTERSECTION = 27132,
                   MSG_NO_SURFACE_INTERSECTION = 27133, MSG_NO_CG = 11231;
 constexpr int32_t LOC_ERR_BOX = MSGF_ERROR | MSGF_BOX;
@@ -707,7 +708,7 @@ intptr_t Locate_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             DrawMarker();
             if (ActiveCsys() == before) {
                 Win_EndDialog(dlg, IDOK);
-            } else if (Msg_Ask(MB_YESNO, MSG_LOC_CSYS_UPDATED) == 1) {
+            } else if (Msg_Ask(MB_YESNO, MSG_CSYS_UPDATED) == 1) {
                 if (Locate_Compute(dlg, true)) Win_EndDialog(dlg, IDOK);
             }
         } else if (id == IDCANCEL) {

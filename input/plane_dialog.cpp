@@ -22,6 +22,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "input/input_messages.h"
 #include "input/locate_dialog.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
@@ -32,8 +33,7 @@
 
 namespace {
 
-constexpr int32_t MSG_PLANE_CSYS_UPDATED = 20028, MSG_PLANE_COLINEAR = 27103, MSG_PLANE_NO_DIRECTION = 27104,
-                  MSG_STRAIGHT = 27106;
+constexpr int32_t MSG_STRAIGHT = 27106;
 constexpr int32_t PLANE_MENU = 3102;
 constexpr int32_t F_PLANE_BASE = 10011, F_PLANE_T1 = 10021, F_PLANE_T2 = 10031, F_PLANE_DELTA = 10301,
                   F_PLANE_POINT = 11151, F_PLANE_NODE = 11101, F_PLANE_CURVE = 11201, F_PLANE_SURF = 11251,
@@ -190,7 +190,7 @@ int32_t ThreePoints(const double o[3], const double p1[3], const double p2[3], b
     double n[3];
     Vec3_Cross(e1, e2, n);
     if (IsExactlyZero(n)) {
-        if (validate) Msg_Print(PLANE_ERR_BOX, MSG_PLANE_COLINEAR);
+        if (validate) Msg_Print(PLANE_ERR_BOX, MSG_DEF_COLINEAR);
         return -1;
     }
     Vec3_Copy(normal, n);
@@ -393,7 +393,7 @@ bool Plane_Compute(HWND dlg, bool validate)
         Vec3_Cross(d1, d2, dd);
         Vec3_Cross(s, dd, n);
         if (IsExactlyZero(s) || IsExactlyZero(n)) {
-            if (validate) Msg_Print(PLANE_ERR_BOX, MSG_PLANE_COLINEAR);
+            if (validate) Msg_Print(PLANE_ERR_BOX, MSG_DEF_COLINEAR);
             return fail(true);
         }
         Vec3_Copy(normal, n);
@@ -415,7 +415,7 @@ bool Plane_Compute(HWND dlg, bool validate)
         axis[0] = axis[1] = axis[2] = 0;
         const int32_t k = Dlg_GetRadio(dlg, R_PLANE_AXIS, R_PLANE_AXIS + 2, -1);
         if (k < 0) {
-            Msg_Print(PLANE_ERR_BOX, MSG_PLANE_NO_DIRECTION);
+            Msg_Print(PLANE_ERR_BOX, MSG_DEF_NO_DIRECTION);
             Dlg_RequestFocus(dlg, R_PLANE_AXIS);
             return fail(false);
         }
@@ -556,7 +556,7 @@ intptr_t Plane_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             DrawPlane();
             if (Def_ActiveCsys() == before) {
                 EndPlaneTemplate(dlg, IDOK);
-            } else if (Msg_Ask(MB_YESNO, MSG_PLANE_CSYS_UPDATED) == 1) {
+            } else if (Msg_Ask(MB_YESNO, MSG_CSYS_UPDATED) == 1) {
                 if (Plane_Compute(dlg, true)) EndPlaneTemplate(dlg, IDOK);
             }
         } else if (id == IDCANCEL) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/msg/message_output.h"
 #include "core/util/file_util.h"
@@ -101,7 +102,7 @@ bool Prg_RecordToFile(const char* path)
     Prg_InstallHooks();
     std::FILE* f = path != nullptr ? std::fopen(path, "wb+") : nullptr;
     if (f == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10004, path != nullptr ? path : "", Txt_SystemErrorText());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path != nullptr ? path : "", Txt_SystemErrorText());
         return false;
     }
     if (s_rec.file != nullptr) std::fclose(s_rec.file);

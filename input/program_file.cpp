@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/msg/message_output.h"
 #include "core/util/file_util.h"
@@ -543,7 +544,7 @@ bool Prg_Load(int32_t kind, const char* source)
         if (got != static_cast<size_t>(length)) {
             // A short read leaves nothing half-loaded to be played or kept.
             FreeText();
-            Msg_Print(MSGF_ERROR | MSGF_BOX, 10010, source, Txt_SystemErrorText());
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_READ_ERROR, source, Txt_SystemErrorText());
             return false;
         }
     } else {
@@ -568,7 +569,7 @@ bool Prg_RunCommand(HWND owner, const char* file)
         if (!File_FindOnPath(file, path)) {
             std::FILE* f = std::fopen(file, "rb");  // sets the system's reason
             if (f != nullptr) std::fclose(f);
-            Msg_Print(MSGF_ERROR | MSGF_BOX, 10004, file, Txt_SystemErrorText());
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, file, Txt_SystemErrorText());
             return false;
         }
     } else {
@@ -580,7 +581,7 @@ bool Prg_RunCommand(HWND owner, const char* file)
     if (!Prg_Load(0, path)) {
         FileHandle h = File_Open(path, false, false);
         if (h == FILE_INVALID_HANDLE) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, 10004, path, Txt_SystemErrorText());
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
             return false;
         }
         File_Close(h);

@@ -14,6 +14,7 @@
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "input/dialog_runner.h"
+#include "input/input_messages.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ void (*s_pickFilterReset)() = nullptr;
 
 namespace {
 
-constexpr int32_t MSG_NONE_EXIST = 28400;
 constexpr int32_t CUSTOM_TITLE_CHARS = 161;
 
 // One row of the method popups: command, rule (90 = the ID rule), title suffix, kind mode.

@@ -18,6 +18,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "input/input_messages.h"
 #include "input/locate_dialog.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int32_t MSG_CSYS_UPDATED = 20028, MSG_ZERO_LENGTH = 27101, MSG_COLINEAR = 27103, MSG_NO_DIRECTION = 27104;
 constexpr int32_t VECTOR_MENU = 3101;
 constexpr int32_t F_BASE = 10011, F_T1 = 10021, F_T2 = 10031, F_NEAR = 10211, F_DELTA = 10301, F_LENGTH = 10501,
                   L_LENGTH = 17015, F_POINT = 11151, F_NODE = 11101, F_CURVE = 11201, F_SURF = 11251, B_REVERSE = 13001,
@@ -174,7 +174,7 @@ bool ReadLength(HWND dlg, bool validate, double* length)
     if (!Dlg_GetReal(dlg, F_LENGTH, length)) return false;
     if (*length == 0.0) {
         if (validate) {
-            Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
+            Msg_Print(VEC_ERR_BOX, MSG_DEF_ZERO_LENGTH);
             Dlg_RequestFocus(dlg, F_LENGTH);
         }
         return false;
@@ -199,7 +199,7 @@ bool Vector_NonZeroWanted(HWND dlg, bool validate, double wanted)
 {
     if (wanted != 0.0) return true;
     if (validate) {
-        Msg_Print(VEC_ERR_BOX, MSG_ZERO_LENGTH);
+        Msg_Print(VEC_ERR_BOX, MSG_DEF_ZERO_LENGTH);
         Dlg_RequestFocus(dlg, F_LENGTH);
     }
     return false;
@@ -321,7 +321,7 @@ VectorOutcome Vector_FromTwoTips(HWND dlg, VectorDraft& v)
         Vec3_Cross(d1, d2, v.dir);
     }
     if (ExactZero(v.dir)) {
-        if (v.validate) Msg_Print(VEC_ERR_BOX, MSG_COLINEAR);
+        if (v.validate) Msg_Print(VEC_ERR_BOX, MSG_DEF_COLINEAR);
         return VECTOR_FAILED_TRACKED;
     }
     Vec3_Unit(v.dir);
@@ -345,7 +345,7 @@ VectorOutcome Vector_AlongAxis(HWND dlg, VectorDraft& v)
         if (Win_IsDlgButtonChecked(dlg, R_AXIS + i) == BST_CHECKED) v.dir[i] = s, any = true;
     if (!any) {
         if (v.validate) {
-            Msg_Print(VEC_ERR_BOX, MSG_NO_DIRECTION);
+            Msg_Print(VEC_ERR_BOX, MSG_DEF_NO_DIRECTION);
             Dlg_RequestFocus(dlg, R_AXIS);
         }
         return VECTOR_FAILED;

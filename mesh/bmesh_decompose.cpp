@@ -21,10 +21,10 @@
 #include "mesh/bmesh_loops.h"
 #include "mesh/bmesh_map.h"
 #include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_NO_DECOMPOSITION = 10331;
 constexpr double QUICK_CUT_SCORE = 4.5;
 constexpr int32_t MAX_RAY_RESTARTS = 11;
 

@@ -12,6 +12,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/boundary_point_record.h"
 #include "core/records/element_record.h"
@@ -34,15 +35,13 @@
 #include "mesh/bmesh_prepare.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_element_read.h"
+#include "mesh/mesh_messages.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/tri2d_store.h"
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10227;
-constexpr int32_t MSG_WORKING = 10228;
 constexpr int32_t MSG_MESHING = 10441;
-constexpr int32_t MSG_SMOOTHING = 10442;
 constexpr int32_t PARAM_RECORD = 71;
 constexpr int32_t LOOP_NUMBER_LIMIT = 99999999;
 constexpr double FLAT_QUAD_TOLERANCE = 0.03490658503988659;  // 2 degrees
@@ -394,8 +393,8 @@ void ReportCounts(const Run& run)
     char name[21];
     long nodes = IdList_Count(DBT_ID_BITS, o.nodeListSet, 0, false);
     if (run.stored) nodes += IdList_Count(DBT_ID_BITS, run.boundaryNodes, 0, false);
-    Msg_Print(MSGF_HILITE, MSG_CREATED, nodes, Entities_TypeName(DBT_NODE, name));
-    Msg_Print(MSGF_HILITE, MSG_CREATED, static_cast<long>(IdList_Count(DBT_ID_BITS, o.elementListSet, 0, false)),
+    Msg_Print(MSGF_HILITE, MSG_COUNT_CREATED, nodes, Entities_TypeName(DBT_NODE, name));
+    Msg_Print(MSGF_HILITE, MSG_COUNT_CREATED, static_cast<long>(IdList_Count(DBT_ID_BITS, o.elementListSet, 0, false)),
               Entities_TypeName(DBT_ELEMENT, name));
 }
 

@@ -18,10 +18,10 @@
 #include "mesh/bmesh_loops.h"
 #include "mesh/bmesh_prepare.h"
 #include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_HOLE_NO_DECOMPOSITION = 10331;
 constexpr int32_t MSG_CONNECTING_HOLE = 10438;
 
 BoundaryPointRecord ReadLoopPoint(int32_t loop, int32_t p)
@@ -168,7 +168,7 @@ bool BMesh_JoinHole(const BoundaryRecord* boundary, int32_t outerLoop, int32_t h
             }
     }
     if (best <= 0) {
-        Msg_Print(MSGF_ERROR, MSG_HOLE_NO_DECOMPOSITION, static_cast<long>(boundary->mappingSurface));
+        Msg_Print(MSGF_ERROR, MSG_NO_DECOMPOSITION, static_cast<long>(boundary->mappingSurface));
         return false;
     }
     const bool backwards = BMesh_LoopOrientation(holeLoop, 1, m) == outerOrientation;

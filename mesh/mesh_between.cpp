@@ -14,6 +14,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
@@ -27,8 +28,7 @@
 
 namespace {
 
-constexpr int32_t MSG_BETWEEN_CREATED = 10227, MSG_BETWEEN_WORKING = 10228, MSG_BETWEEN_COINCIDENT = 10239,
-                  MSG_COUNT_MISMATCH = 10240;
+constexpr int32_t MSG_BETWEEN_COINCIDENT = 10239, MSG_COUNT_MISMATCH = 10240;
 constexpr int32_t GRID_SET = 1;
 constexpr double AXIS_TOL = 1e-8;
 constexpr int32_t ID_LIMIT = 99999999;
@@ -457,7 +457,7 @@ int32_t Mesh_BetweenExpectedNodes(const BetweenRequest& r)
 bool Mesh_BetweenGenerate(HWND window, BetweenRequest* r, int32_t boundaryList)
 {
     const int32_t cursor = Win_SetCursor(IDC_WAIT);
-    Msg_Print(MSGF_HILITE, MSG_BETWEEN_WORKING);
+    Msg_Print(MSGF_HILITE, MSG_WORKING);
     Db_DeleteSet(DBT_ID_ORDER, GRID_SET);
     for (int32_t d = 0; d < 3; d++)
         if (r->n[d] <= 0) r->n[d] = 1;
@@ -479,7 +479,7 @@ bool Mesh_BetweenGenerate(HWND window, BetweenRequest* r, int32_t boundaryList)
             int32_t made = 0;
             ok = GenerateNodes(*r, c, r->n, boundaryList, &made);
             char name[21];
-            Msg_Print(MSGF_WARNING, MSG_BETWEEN_CREATED, static_cast<long>(made), Entities_TypeName(DBT_NODE, name));
+            Msg_Print(MSGF_WARNING, MSG_COUNT_CREATED, static_cast<long>(made), Entities_TypeName(DBT_NODE, name));
             const int32_t expected = Mesh_BetweenExpectedNodes(*r);
             if (ok && r->mode == BETWEEN_BOTH && made != expected) {
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COUNT_MISMATCH, static_cast<long>(made),

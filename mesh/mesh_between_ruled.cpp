@@ -13,6 +13,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/util/csys_transform.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t MSG_RULED_WORKING = 10228;
 constexpr int32_t ORDER_FIRST = 1, ORDER_SECOND = 2, GRID_RULED_SET = 3, SCRATCH = 4;
 constexpr int32_t ID_RULED_LIMIT = 99999999;
 
@@ -55,7 +55,7 @@ bool NodeIn(int32_t id, int32_t csys, double p[3])
 bool Ruled_Generate(HWND window, RuledOptions* o, int32_t firstList, int32_t secondList)
 {
     const int32_t cursor = Win_SetCursor(IDC_WAIT);
-    Msg_Print(MSGF_HILITE, MSG_RULED_WORKING);
+    Msg_Print(MSGF_HILITE, MSG_WORKING);
     ModelHeader* h = Db_Header();
     const int32_t csys = h->activeId[DBT_CSYS];
     const int32_t kind = Csys_Type(csys);

@@ -16,10 +16,9 @@
 #include "geometry/geom_hooks.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "core/link_anchor.h"
+#include "mesh/mesh_messages.h"
 
 namespace {
-
-constexpr int32_t MSG_NO_SURFACE = 10430;
 
 // Eigenvalues (ascending) and eigenvectors (columns) of a symmetric 3 x 3 matrix, by Jacobi sweeps.
 void Eigen3(double a[3][3], double values[3], double vectors[3][3])
@@ -140,7 +139,7 @@ bool Mesh_FindBoundarySurface(int32_t method, int32_t entityType, int32_t listOr
     double v[3];
     const bool ok = (method == 0 && FitPlane(pts, v)) || PointTriple(pts, v);
     if (!ok) {
-        if (entityType == DBT_NODE || entityType == DBT_POINT) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SURFACE);
+        if (entityType == DBT_NODE || entityType == DBT_POINT) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_MESH_SURFACE);
         return false;
     }
     // Unit length, the largest component positive, so one plane always gives the same normal.

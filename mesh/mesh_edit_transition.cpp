@@ -25,11 +25,11 @@
 #include "mesh/bmesh_loops.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_boundary_surface.h"
+#include "mesh/mesh_messages.h"
 #include "platform/win/win.h"
 
 namespace {
 
-constexpr int32_t MSG_NO_PLANE = 10430;
 constexpr int32_t EDGE_LIST = 1, CORNER_LIST = 2, LOOP = 1;
 
 bool NodeExists(int32_t id) { return id > 0 && Db_RecordExists(DBT_NODE, SET_MAIN, id); }
@@ -174,7 +174,7 @@ int32_t Transition_Close(HWND parent, BoundaryMeshOptions* options, int32_t posi
     // The plane finder reports nodes that span no plane itself.
     const bool plane = Mesh_FindBoundarySurface(0, DBT_NODE, EDGE_LIST, &normal[0], &normal[1], &normal[2]);
     if (!plane || !PlaneFrame(&rec, normal, position - 1)) {
-        if (plane) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_PLANE);
+        if (plane) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_MESH_SURFACE);
         BMesh_ClearLoop(LOOP);
         Db_DeleteAllSets(DBT_BOUNDARY_POINT);
         return 0;

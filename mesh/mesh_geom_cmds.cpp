@@ -13,6 +13,7 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/msg/message_output.h"
 #include "core/records/curve_record.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int32_t MSG_GEOM_CREATED = 10227;
 constexpr int32_t TITLE_POINTS = 22401, TITLE_CURVES = 22402, TITLE_ORIENTATION = 20251;
 constexpr int32_t ID_GEOM_LIMIT = 99999999;
 
@@ -340,7 +340,7 @@ bool Mesh_PointsCmd(HWND parent)
     }
     if (made > 0) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_GEOM_CREATED, made, Entities_TypeName(DBT_ELEMENT, name));
+        Msg_Print(MSGF_HILITE, MSG_COUNT_CREATED, made, Entities_TypeName(DBT_ELEMENT, name));
     }
     return true;
 }
@@ -391,7 +391,7 @@ bool RunCurves(const std::vector<int32_t>& curves, int32_t orderSet, bool elemen
     }
     if (run.made > 0) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_GEOM_CREATED, run.made, Entities_TypeName(DBT_ELEMENT, name));
+        Msg_Print(MSGF_HILITE, MSG_COUNT_CREATED, run.made, Entities_TypeName(DBT_ELEMENT, name));
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t MSG_GRID_CREATED = 10227;
 constexpr int32_t TITLE_GRID_ORIENTATION = 20251;
 constexpr int32_t ELEMENT_ID_LIMIT = 99999999;
 
@@ -364,7 +364,7 @@ bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint
     if (!ok) return false;
     if (report) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_GRID_CREATED, static_cast<long>(run.count), Entities_TypeName(DBT_ELEMENT, name));
+        Msg_Print(MSGF_HILITE, MSG_COUNT_CREATED, static_cast<long>(run.count), Entities_TypeName(DBT_ELEMENT, name));
     }
     return true;
 }

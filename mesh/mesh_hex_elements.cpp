@@ -23,6 +23,7 @@
 #include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
 #include "entities/elements/elem_store.h"
+#include "mesh/mesh_messages.h"
 #include "mesh/mesh_ui_hooks.h"
 #include "core/msg/message_ask.h"
 #include "mesh/mesh_element_read.h"
@@ -36,9 +37,8 @@ constexpr int32_t SET_BASE = 1, SET_BOUND = 2, SET_UNION = 3, SET_TEMP = 4, SET_
                   SET_RING_NODES = 7;
 constexpr int32_t PROMPT_BASE = 22722, PROMPT_BOUND = 22723, PROMPT_FACE_NODES = 22724, PROMPT_BASE_NODE = 22725,
                   PROMPT_TOP_NODE = 22726, PROMPT_LAYERS = 22727, LABEL_LAYERS = 22728, LABEL_HEX_ID = 20132;
-constexpr int32_t MSG_NO_MEMORY = 11188, MSG_HEX_MESHING = 11218, MSG_INVALID = 11212, ASK_KEEP = 15180,
-                  ASK_AUTO_MATCH = 15193, MSG_NOT_CLOSED = 11256, MSG_HOLES = 11257, MSG_NO_MATCH = 11258,
-                  MSG_NODE_NOT_ON_LOOP = 11259, MSG_PICK_AGAIN = 11260;
+constexpr int32_t MSG_INVALID = 11212, ASK_KEEP = 15180, ASK_AUTO_MATCH = 15193, MSG_NOT_CLOSED = 11256,
+                  MSG_HOLES = 11257, MSG_NO_MATCH = 11258, MSG_NODE_NOT_ON_LOOP = 11259, MSG_PICK_AGAIN = 11260;
 constexpr int32_t RULE_IDS = 90;
 
 bool HexNodePos(int32_t id, double p[3])
@@ -386,7 +386,7 @@ bool Hex_SweepBetween(HWND /*parent*/, int32_t solidId, int32_t baseList, int32_
     try {
         return SweepBetween(solidId, baseList, boundList, unionList, g);
     } catch (const std::bad_alloc&) {
-        Msg_Print(MSGF_ERROR, MSG_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, MSG_HEX_NO_MEMORY);
         try {
             Hex_DeleteMesh(g);
         } catch (const std::bad_alloc&) {}

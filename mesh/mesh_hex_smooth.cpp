@@ -18,10 +18,9 @@
 #include "core/records/node_record.h"
 #include "mesh/mesh_hex_solids.h"
 #include "mesh/mesh_hex_sweep.h"
+#include "mesh/mesh_messages.h"
 
 namespace {
-
-constexpr int32_t MSG_ADDING_MIDSIDE = 10762;
 
 struct HexP3 {
     double v[3];

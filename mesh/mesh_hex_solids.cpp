@@ -15,6 +15,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
@@ -26,6 +27,7 @@
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_hex_elements.h"
 #include "mesh/mesh_hex_sweep.h"
+#include "mesh/mesh_messages.h"
 #include "mesh/mesh_script_lists.h"
 #include "mesh/mesh_tet_cmd.h"
 #include "mesh/mesh_tet_options.h"
@@ -42,9 +44,7 @@ namespace {
 // surface elements of the solid being swept; the merge list of linked faces.
 constexpr int32_t SET_SOLIDS = 3, SET_FACES = 4, SET_HEX_SOLID_BASE = 5, SET_HEX_SOLID_BOUND = 6,
                   SET_HEX_SOLID_UNION = 7, SET_HEX_SOLID_MERGE = 8;
-constexpr int32_t PROMPT_SOLIDS = 22032, MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186,
-                  MSG_HEX_SOLID_HEX_MESHING = 11218, MSG_MERGING = 10493, MSG_HEX_SOLID_NO_MEMORY = 11188,
-                  MSG_MOVING_MIDSIDE = 10763;
+constexpr int32_t PROMPT_SOLIDS = 22032, MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186;
 constexpr int32_t RULE_HEX_SOLID_IDS = 90;
 constexpr int32_t SHAPE_QUADS = 4;
 
@@ -420,7 +420,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
     }
     Db_DeleteSet(DBT_ID_BITS, SET_FACES);
     if (kept.empty() || options.surfaceMeshOnly != 0) return finish(false);
-    Msg_Print(MSGF_HILITE, MSG_HEX_SOLID_HEX_MESHING);
+    Msg_Print(MSGF_HILITE, MSG_HEX_MESHING);
     done = selected;
     for (int32_t solid : kept) {
         Status_UpdateProgress(++done);
@@ -430,7 +430,7 @@ bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* pre
         try {
             SweepSolid(window, solid);
         } catch (const std::bad_alloc&) {
-            Msg_Print(MSGF_ERROR, MSG_HEX_SOLID_NO_MEMORY);
+            Msg_Print(MSGF_ERROR, MSG_HEX_NO_MEMORY);
         }
     }
     if (options.mergeSlavedNodes != 0 && selected > 1) Hex_MergeLinkedFaces(kept);

@@ -25,10 +25,11 @@
 #include "entities/elements/elem_store.h"
 #include "mesh/mesh_element_read.h"
 #include "mesh/mesh_hex_solids.h"
+#include "mesh/mesh_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_NOT_MAPPED = 11187, MSG_HEX_SWEEP_NO_MEMORY = 11188, MSG_TOP_MISMATCH = 11189, MSG_LAYERS = 11190;
+constexpr int32_t MSG_NOT_MAPPED = 11187, MSG_TOP_MISMATCH = 11189, MSG_LAYERS = 11190;
 // Bit set of the elements and nodes a discarded mesh removes.
 constexpr int32_t HEX_DELETE_SET = 61;
 constexpr uint16_t HEX_FAILED_COLOR = 4;
@@ -348,7 +349,7 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
             const NodeRecord& t = pos[static_cast<size_t>(L - 1) * H + c];
             const int32_t id = NextFree(DBT_NODE, &nextNode);
             if (!Id_IsValid(id)) {
-                Msg_Print(MSGF_ERROR, MSG_HEX_SWEEP_NO_MEMORY);
+                Msg_Print(MSGF_ERROR, MSG_HEX_NO_MEMORY);
                 return false;
             }
             NodeRecord& n = pos[static_cast<size_t>(r) * H + c];

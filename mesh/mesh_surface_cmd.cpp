@@ -37,14 +37,13 @@
 #include "mesh/mesh_geom_options.h"
 #include "mesh/mesh_grid_elements.h"
 #include "mesh/mesh_hard_points.h"
+#include "mesh/mesh_messages.h"
 #include "mesh/mesh_surface_driver.h"
 #include "mesh/mesh_ui_hooks.h"
 
 namespace {
 
 constexpr int32_t TITLE_SURFACE_CMD_SURFACES = 22403;
-constexpr int32_t MSG_FAILED_SURFACE = 22406;
-constexpr int32_t MSG_SURFACE_CMD_MERGING = 22405;
 constexpr double QUAD_SURFACE_CMD_SPLIT_DEGREES = 60.0;  // the boundary mesher's default quad angle tolerance
 constexpr int32_t TITLE_AUTOMESH = 24503;
 constexpr int32_t ASK_SKIP_BOUNDARIES = 24504;
@@ -417,7 +416,7 @@ bool MeshOneSurface(HWND parent, SurfaceRun& run, int32_t surfaceId, const Surfa
     SurfaceDefinition* d = nullptr;
     if (s.kind > SURF_BOUNDARY || !Surf_LoadDefinition(nullptr, surfaceId, &s, &d, true, !run.freeMesh, false)) {
         // An unloadable definition fails this surface only.
-        Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
+        Msg_Print(MSGF_ERROR, MSG_SURFACE_MESH_FAILED, static_cast<long>(surfaceId));
         if (failed) *failed = 1;
         Surf_FreeDefinition(&d);
         return false;
@@ -526,7 +525,7 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     if (progress) Status_ShowProgress(false, 0);
     if (!stopped && (counted > 1 || extraNodes != 0) && run.o.mergeNodes) {
         if (extraNodes != 0) IdList_AddList(DBT_ID_BITS, extraNodes, run.nodeSet);
-        Msg_Print(MSGF_HILITE, MSG_SURFACE_CMD_MERGING);
+        Msg_Print(MSGF_HILITE, MSG_MESH_MERGING);
         Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, run.nodeSet, run.nodeSet, Merge_DefaultTolerance(), true, false,
                               false, false, false, false);
     }

@@ -32,12 +32,12 @@
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_link.h"
 #include "mesh/mesh_map_surface.h"
-#include "solids/binding/solid_bodies.h"
+#include "mesh/mesh_messages.h"
 #include "solids/binding/engine_table.h"
+#include "solids/binding/solid_bodies.h"
 
 namespace {
 
-constexpr int32_t MSG_SURFACE_FAILED_SURFACE = 22406;
 constexpr int32_t MSG_THREE_CORNER = 24500;
 constexpr int32_t MSG_NO_UV = 24501;
 constexpr int32_t MSG_SKIP_APPROACH = 24502;
@@ -511,7 +511,7 @@ bool FinishSurface(SurfaceMeshing& m, bool result)
     }
     delete m.r.image;
     m.r.image = nullptr;
-    if (!result) Msg_Print(MSGF_ERROR, MSG_SURFACE_FAILED_SURFACE, static_cast<long>(m.r.surfaceId));
+    if (!result) Msg_Print(MSGF_ERROR, MSG_SURFACE_MESH_FAILED, static_cast<long>(m.r.surfaceId));
     return result;
 }
 
@@ -783,7 +783,7 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
     }
     // Only solid faces and boundary surfaces come here; program surfaces have their own road.
     if (s->kind != SURF_SOLID_FACE && s->kind != SURF_BOUNDARY) {
-        Msg_Print(MSGF_ERROR, MSG_SURFACE_FAILED_SURFACE, static_cast<long>(surfaceId));
+        Msg_Print(MSGF_ERROR, MSG_SURFACE_MESH_FAILED, static_cast<long>(surfaceId));
         return false;
     }
     SurfaceMeshing m;

@@ -13,6 +13,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
@@ -26,6 +27,7 @@
 #include "entities/elements/elem_closed_surfaces.h"
 #include "entities/properties/prop_store.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/mesh_messages.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "mesh/mesh_tet_options.h"
@@ -40,8 +42,7 @@ namespace {
 
 constexpr int32_t MAIN_LIST = 1, SHELL_BASE = 1000000, SELECT_TET_CMD_METHOD_IDS = 90;
 constexpr int32_t PROMPT_SURFACES = 22031, PROMPT_ELEMENTS = 21496, MSG_MESHING_SURFACES = 11076,
-                  MSG_TET_CMD_MERGING = 10493, MSG_TET_CMD_CHECKING = 10707, MSG_TET_CMD_LOADING = 10710,
-                  MSG_TET_CMD_SMOOTHING = 10442;
+                  MSG_TET_CMD_CHECKING = 10707, MSG_TET_CMD_LOADING = 10710;
 
 TetMeshOptions g_run;
 
@@ -107,7 +108,7 @@ bool TetSmooth(HWND window, int32_t elementList)
     const TetMeshOptions& o = *Mesh_TetOptions();
     if (!o.smoothSolidElements || elementList == 0 || !Id_IsValid(IdList_Next(DBT_ID_BITS, elementList, -1)))
         return true;
-    Msg_Print(MSGF_HILITE, MSG_TET_CMD_SMOOTHING);
+    Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
     uint8_t method = 0;
     double tolerance = o.smoothTolerance;
     int32_t iterations = 6;
@@ -195,7 +196,7 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     }
     if (ok && !unmeshed) {
         if (listC != 0) {
-            Msg_Print(MSGF_HILITE, MSG_TET_CMD_MERGING);
+            Msg_Print(MSGF_HILITE, MSG_MERGING);
             Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, listC, listC, Merge_DefaultTolerance(), true, false, false,
                                   false, false, false);
         }

@@ -20,6 +20,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
@@ -31,6 +32,7 @@
 #include "entities/elements/elem_store.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
+#include "mesh/mesh_messages.h"
 #include "mesh/mesh_ui_hooks.h"
 #include "core/msg/message_ask.h"
 #include "mesh/mesh_tet_abi.h"
@@ -39,10 +41,9 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_NO_ENTRY = 10948, MSG_OLD_LIBRARY = 10827, MSG_TET_RUN_LOADING = 10760,
-                  MSG_ABORTED = 11081, MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082,
-                  MSG_REPEATED = 11061, MSG_FINISHING = 10713, MSG_SAVING = 11077, MSG_MIDSIDE = 10762,
-                  MSG_MIDSIDE_MOVE = 10763, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301, MSG_STORE_FAILED = 26302,
+constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_OLD_LIBRARY = 10827, MSG_TET_RUN_LOADING = 10760, MSG_ABORTED = 11081,
+                  MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082, MSG_FINISHING = 10713,
+                  MSG_SAVING = 11077, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301, MSG_STORE_FAILED = 26302,
                   ASK_RETRY = 15147, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150, LABEL_ALLOCATE = 22151;
 constexpr double REQUIRED_VERSION = 7.1;
 // Library node numbers stay below this, so six edge entries a tetrahedron and the node map fit.
@@ -127,8 +128,8 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                         const std::vector<double>& coords, const int32_t* tetNodes, std::vector<int32_t>& midside,
                         std::vector<int32_t>& written, std::vector<std::pair<int32_t, int32_t>>& links)
 {
-    Msg_Print(MSGF_HILITE, MSG_MIDSIDE);
-    if (o.midsideOnSurfaces) Msg_Print(MSGF_HILITE, MSG_MIDSIDE_MOVE);
+    Msg_Print(MSGF_HILITE, MSG_ADDING_MIDSIDE);
+    if (o.midsideOnSurfaces) Msg_Print(MSGF_HILITE, MSG_MOVING_MIDSIDE);
     const int32_t n = a.nodeCount;
     std::vector<ShellEdge> shellEdges;
     if (a.shellEdges) {
@@ -350,7 +351,7 @@ bool Mesh_LoadTetMesher()
     for (int32_t ordinal = 1; ordinal <= 3; ordinal++) {
         entries[ordinal - 1] = Lib_Entry(lib, ordinal);
         if (!entries[ordinal - 1]) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_ENTRY, static_cast<long>(ordinal));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MISSING_ENTRY, static_cast<long>(ordinal));
             Unload();
             return false;
         }
@@ -458,7 +459,7 @@ bool Mesh_BuildSurfaceTriangulation(uint8_t adjustPrecision, int32_t shell, uint
             continue;
         }
         if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
-            Msg_Print(MSGF_ERROR, MSG_REPEATED, static_cast<long>(id));
+            Msg_Print(MSGF_ERROR, MSG_REPEATED_NODE, static_cast<long>(id));
             continue;
         }
         const int32_t p[3] = {position(c[0]), position(c[1]), position(c[2])};

@@ -24,12 +24,12 @@
 #include "geometry/vol_definition.h"
 #include "mesh/mesh_geom_options.h"
 #include "mesh/mesh_grid_elements.h"
+#include "mesh/mesh_messages.h"
 #include "mesh/mesh_ui_hooks.h"
 
 namespace {
 
 constexpr int32_t TITLE_VOLUMES = 22404;
-constexpr int32_t MSG_VOLUME_MERGING = 22405;
 constexpr int32_t MSG_BAD_VOLUME = 22407;
 constexpr int32_t ORDER_SET = 1, NODE_SET = 1;
 
@@ -172,7 +172,7 @@ bool Mesh_VolumesCmd(HWND parent, int32_t rangeType, int32_t listSet)
         }
     }
     if (ok && counted > 1 && o.mergeNodes) {
-        Msg_Print(MSGF_HILITE, MSG_VOLUME_MERGING);
+        Msg_Print(MSGF_HILITE, MSG_MESH_MERGING);
         Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODE_SET, NODE_SET, Merge_DefaultTolerance(), true, false, false,
                               false, false, false);
     }

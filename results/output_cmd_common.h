@@ -28,11 +28,6 @@ std::vector<int32_t> OutCmd_ListIds(int32_t list);
 
 // Messages of the output commands (string table).
 enum : int32_t {
-    OUTCMD_MSG_EXISTS = 10012,            // "%s %ld Already Exists."
-    OUTCMD_MSG_MISSING = 10013,           // "%s %ld Does Not Exist."
-    OUTCMD_MSG_CREATING = 10157,          // "Creating %s %ld..."
-    OUTCMD_MSG_WORKING = 10228,           // "Working..."
-    OUTCMD_MSG_INVALID_VARIABLE = 10028,  // "Invalid Variable (%s). ..."
     OUTCMD_MSG_COPYING = 11700,
     OUTCMD_MSG_NOT_LINEAR = 11701,
     OUTCMD_MSG_PAIR_MISSING = 11702,
@@ -73,6 +68,4 @@ enum : int32_t {
     OUTCMD_TITLE_TRANSFORM_ELEMENTS = 11737,
     OUTCMD_TITLE_SELECT = 20272,  // " - Enter %s(s) to Select"
     OUTCMD_TITLE_CONVERT_GROUP = 11738,
-    OUTCMD_MSG_RANGE_REAL = 10014,  // "%lG is not within Allowable Range ( %lG to %lG )."
-    OUTCMD_MSG_RANGE_INT = 10031,
 };

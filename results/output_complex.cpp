@@ -9,6 +9,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/settings.h"
 #include "core/shell.h"
@@ -60,7 +61,7 @@ bool MakePhaseSet(int32_t setId, int32_t sourceSet, double phase)
     Txt_FormatRealTo(phase, 6, 4, ph);
     std::snprintf(title, sizeof title, "Freq %s, Phase %s", freq, ph);
     OutCmd_SetTitle(rec.title, title);
-    Msg_Print(MSGF_HILITE, OUTCMD_MSG_CREATING, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)setId);
+    Msg_Print(MSGF_HILITE, MSG_CREATING, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)setId);
     int32_t at = setId;
     return Db_Write(at, &rec);
 }

@@ -14,6 +14,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/output_record.h"
 #include "core/shell.h"
@@ -31,9 +32,6 @@
 namespace {
 
 enum : int32_t {
-    MSG_UNABLE_TO_OPEN = 10004,  // "Unable to Open File %s: %s."
-    MSG_WRITE_ERROR = 10011,     // "Error Writing File %s: %s."
-    MSG_READING = 10066,         // "Reading..."
     MSG_MAGNITUDE_COLUMNS = 10510,
     MSG_TOO_MANY_COLUMNS = 11904,  // "The Table has %ld Columns. At most %ld can be Read."
     STR_SET_TITLE = 11905,         // "Table Output"
@@ -309,14 +307,14 @@ bool Out_WriteCsvFile(const char* path, bool append, const OutCsvWriteOptions* o
                       const std::vector<int32_t>& entities)
 {
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNABLE_TO_OPEN, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
         return false;
     }
     const bool ok = Out_WriteCsvRows(options, entities);
     const int32_t error = OutFile_Error();
     const bool closed = OutFile_Close() == 0;
     if (!ok || !closed) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_ERROR, path, std::strerror(error != 0 ? error : EIO));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(error != 0 ? error : EIO));
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/output_record.h"
 #include "core/shell.h"
@@ -30,7 +31,6 @@ enum : int32_t {
     MSG_MIXED = 10173,           // "Mixed %s and %s fields in same format. Field %i, line %i."
     MSG_NO_DATA_FIELDS = 10175,  // "No Data Fields found in format."
     MSG_NO_DATA_LINES = 10176,   // "Invalid Format. All Data Lines are Blank."
-    MSG_FMT_SET_HEADER = 20046,  // "%s %ld - %s"
     STR_FMT_UNTITLED = 20110,
     STR_FMT_PLAIN = 20210,  // "%s"
     MSG_TITLE_FLAGS = 20584,
@@ -219,7 +219,7 @@ void Lst_PrintOutputFormat(int32_t formatId)
         Msg_LoadString(STR_FMT_UNTITLED, buf, sizeof buf);
         title = buf;
     }
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_FMT_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_FORMAT),
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_ENTITY_HEADER, Shell_EntityTypeName(DBT_OUTPUT_FORMAT),
                 (long)formatId, title.c_str());
     auto yn = [](uint8_t b) { return b ? 'Y' : 'N'; };
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_TITLE_FLAGS, yn(f.title1Centered), yn(f.title1Blank),

@@ -11,6 +11,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -121,7 +122,7 @@ int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, c
     LoadSetRecord ls{};
     int32_t at = loadSet;
     if (loadSet <= 0 || !Db_Read(at, &ls)) {
-        Msg_Print(MSGF_ERROR, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_LOAD_SET), (long)loadSet);
+        Msg_Print(MSGF_ERROR, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_LOAD_SET), (long)loadSet);
         return -1;
     }
     std::vector<NewVector> vectors;

@@ -13,6 +13,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/output_record.h"
@@ -27,7 +28,6 @@ namespace {
 
 enum : int32_t {
     MSG_NO_FORCE_BALANCE = 11146,
-    MSG_SET_HEADER = 20046,  // "%s %ld - %s"
     STR_UNTITLED = 20110,
     STR_PLAIN = 20210,  // "%s"
     STR_UNKNOWN = 20561,
@@ -99,7 +99,7 @@ void PrintSet(int32_t setId, const UnformattedOutputOptions* o)
 {
     OutputSetRecord s{};
     if (!Out_ReadSet(setId, &s)) return;
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)setId,
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_ENTITY_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)setId,
                 Title(s.title, sizeof s.title).c_str());
     if (!o->listSetData) return;
     const std::string source = SourceName(s.sourceCode).substr(0, 20);
@@ -340,7 +340,7 @@ void Lst_ListForceBalance(const std::vector<int32_t>& sets, const std::vector<in
         }
         OutputSetRecord s{};
         if (!Out_ReadSet(set, &s)) s = OutputSetRecord{};
-        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set,
+        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_ENTITY_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set,
                     std::string(s.title, strnlen(s.title, sizeof s.title)).c_str());
         Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_FORCE_TITLE, (long)csys);
         Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_FORCE_COLUMNS);

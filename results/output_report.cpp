@@ -17,6 +17,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
@@ -28,7 +29,6 @@
 namespace {
 
 enum : int32_t {
-    MSG_REPORT_SET_HEADER = 20046,
     STR_REPORT_UNTITLED = 20110,
     STR_REPORT_PLAIN = 20210,
     MSG_SUMMARY_HEAD = 20581,
@@ -194,8 +194,8 @@ void ReportHeading(int32_t set, int32_t)
     if (set > 0 && Out_ReadSet(set, &s)) {
         std::string t(s.title, strnlen(s.title, sizeof s.title));
         if (t.empty()) t = ReportString(STR_REPORT_UNTITLED);
-        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_REPORT_SET_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET),
-                    (long)set, t.c_str());
+        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_ENTITY_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set,
+                    t.c_str());
     }
 }
 

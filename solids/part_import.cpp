@@ -13,6 +13,7 @@
 #include "core/model_header.h"
 #include "core/msg/app_services.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/layer_record.h"
 #include "core/settings.h"
 #include "core/shell.h"
@@ -29,7 +30,6 @@ enum : int32_t {
     STR_PARASOLID_FILTER = 21848,
     STR_READ_TITLE = 21849,
     MSG_NO_CONVERTER = 11229,
-    MSG_LOG_LINE = 20210,
     LOG_LINE_CHARS = 157,  // what one line of the messages window holds (its colour and length bytes aside)
 };
 constexpr int32_t COLOR_TYPES[4] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_SOLID};
@@ -232,7 +232,7 @@ void Xlate_ShowLog(const char* path, char marker, bool remove)
     auto flush = [&]() {
         line[used] = '\0';
         const bool plain = marker == '\0' || std::strchr(line, marker) != nullptr;
-        Msg_Print(plain ? 0 : MSGF_HILITE, MSG_LOG_LINE, line);
+        Msg_Print(plain ? 0 : MSGF_HILITE, MSG_PLAIN_TEXT, line);
         used = 0;
         pending = false;
     };

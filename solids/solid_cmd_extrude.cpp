@@ -26,6 +26,7 @@
 #include "solids/binding/engine_entries.h"
 #include "geometry/construction_layer.h"
 #include "solids/solid_cmd.h"
+#include "solids/solid_messages.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ enum : int32_t {
     MSG_NO_PROFILE = 10981,
     MSG_NEED_DIRECTION = 10982,
     MSG_REVOLVE_PLANAR = 13010,
-    MSG_EXTRUDE_OTHER_ENGINE = 13011,
 };
 constexpr double PERPENDICULAR = 1e-8;
 constexpr double DEGREES = 0.017453292519943295;
@@ -132,11 +132,11 @@ bool ProfileSheet(const ExtrudeOptions& o, int32_t* sheet)
     SurfaceRecord s;
     if (!ReadSurface(o.profileId, &s)) return false;
     if (s.kind != SURF_SOLID_FACE) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXTRUDE_OTHER_ENGINE, (long)o.profileId);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OTHER_ENGINE, (long)o.profileId);
         return false;
     }
     if (!Kernel_IsCurrent(s.engineIndex)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXTRUDE_OTHER_ENGINE, (long)o.profileId);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OTHER_ENGINE, (long)o.profileId);
         return false;
     }
     if (o.revolve && s.engineIndex == ENGINE_NO_PLANAR_FACES) {

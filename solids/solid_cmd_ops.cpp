@@ -15,11 +15,11 @@
 #include "solids/binding/engine_binding.h"
 #include "solids/selection_args.h"
 #include "solids/solid_cmd.h"
+#include "solids/solid_messages.h"
 
 namespace {
 
 enum : int32_t {
-    MSG_BOOLEAN_FAILED = 11000,
     MSG_WILL_ADD = 10978,
     MSG_WILL_REMOVE = 10979,
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/view_record.h"
 #include "core/shell.h"
 #include "platform/gdi/gdi.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int32_t MSG_NOT_VALID_FILE = 10274;
-constexpr int32_t MSG_UNABLE_TO_OPEN = 10004;
 constexpr int32_t MSG_CONTOUR_EXTRA = 10601;
 constexpr int32_t COLOR_LINE_MAX = 160;
 
@@ -210,7 +209,7 @@ bool Color_LoadPaletteFile(HWND dialog, const char* file)
 {
     FILE* f = std::fopen(file, "rb");
     if (f == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNABLE_TO_OPEN, file, std::strerror(errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, file, std::strerror(errno));
         return false;
     }
     std::string line;
@@ -238,7 +237,7 @@ bool Color_SavePaletteFile(const char* file)
 {
     FILE* f = std::fopen(file, "w");
     if (f == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNABLE_TO_OPEN, file, std::strerror(errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, file, std::strerror(errno));
         return false;
     }
     std::fprintf(f, "%s\n", Header("Palette", 7.1).c_str());
@@ -283,7 +282,7 @@ bool Color_SaveContourPalette(const char* file)
 {
     FILE* f = std::fopen(file, "w");
     if (f == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNABLE_TO_OPEN, file, std::strerror(errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, file, std::strerror(errno));
         return false;
     }
     std::fprintf(f, "%s\n", Header("Contour Palette", 7.1).c_str());

@@ -11,6 +11,7 @@
 #include "core/msg/app_services.h"
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
@@ -21,6 +22,7 @@
 #include "platform/win/win_paint.h"
 #include "views/color_palette.h"
 #include "views/view_layout_rect.h"
+#include "views/view_messages.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
 
@@ -31,7 +33,7 @@ constexpr int32_t ID_COPIES = 11401, ID_HEADER = 11402, ID_FOOTER = 11403, ID_CO
 constexpr int32_t ID_VIEW = 14101, ID_DESKTOP = 14102, ID_FILE = 14103, ID_LAYOUT = 14104, ID_MESSAGES = 14105;
 constexpr int32_t ID_SCREEN = 14001, ID_PRINTER = 14002, ID_TO_FILE = 13001, ID_PAGE_SETUP = 12500,
                   ID_PRINTER_SETUP = 12501;
-constexpr int32_t MSG_NO_RESOURCES = 10335, MSG_BAD_BITMAP = 10336, MSG_BAD_METAFILE = 10337, MSG_LINE = 20210;
+constexpr int32_t MSG_BAD_BITMAP = 10336, MSG_BAD_METAFILE = 10337;
 constexpr int32_t STR_PRINT_TITLE = 20749, STR_BITMAP_FILE = 20750, STR_METAFILE = 20751, STR_BITMAP_TYPES = 21306,
                   STR_METAFILE_TYPES = 21307, STR_PRINT_TO = 22760, STR_PRINT_FILE_TYPES = 24200;
 constexpr int32_t PIC_PAINT_MESSAGES = 100;       // paint messages dispatched before windows are captured
@@ -64,7 +66,7 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* out)
 HPALETTE PaletteCopy()
 {
     HPALETTE palette = Pic_CopyPalette(static_cast<HPALETTE>(Color_Palette()));
-    if (palette == 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_RESOURCES);
+    if (palette == 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_PRINT_RESOURCES);
     return palette;
 }
 
@@ -348,7 +350,7 @@ void Pic_PrintMessages()
         char line[MSG_HISTORY_RECORD_SIZE + 1];
         for (int32_t n = first; n >= 0 && n <= last && !List_Settings().abortFlag; n++) {
             std::memset(line, 0, sizeof line);
-            if (Msg_ReadHistoryLine(n, line)) Msg_PrintId(MSGF_NEWLINE, 0, MSG_LINE, line);
+            if (Msg_ReadHistoryLine(n, line)) Msg_PrintId(MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, line);
         }
         List_End();
     }
@@ -380,7 +382,7 @@ void Pic_PrintBitmap(const char* path)
                                                   : Pic_BitmapToDib(captured, palette, false, &bmp.block));
         if (captured != 0) DeleteObject(captured);
         if (!made) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_RESOURCES);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_PRINT_RESOURCES);
             DeleteObject(palette);
             return;
         }

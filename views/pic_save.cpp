@@ -16,6 +16,7 @@
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
 #include "core/msg/message_ask.h"
+#include "input/input_messages.h"
 #include "platform/avi/avi_writer.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/jpeg_io.h"
@@ -265,7 +266,7 @@ bool Pic_WriteFrames(const char* path, const PicFrames& f, bool series)
         if (series) {
             char name[FILE_MAX_PATH];
             if (!Pic_SeriesFileName(path, i, f.count, name, sizeof name)) break;
-            Msg_Print(MSGF_HILITE, PIC_MSG_OPENING_FILE, name);
+            Msg_Print(MSGF_HILITE, MSG_OPENING_FILE, name);
             ok = Pic_WriteDib(name, dib, 0, 0, nullptr);
         } else {
             ok = Pic_WriteDib(path, dib, i + 1, f.count, nullptr);

@@ -5,6 +5,7 @@
 
 #include "core/db/db.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/view_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
@@ -87,7 +88,7 @@ int32_t View_RunRestorableDialog(HWND parent, int32_t id, DLGPROC proc, bool rep
     if (!Win_IsWindow(View_WindowOfSlot(0))) return 1;
     // Without the copy Cancel could not restore: the dialog does not open.
     if (!View_CopyViewTable(VIEW_SCRATCH_SET, SET_MAIN)) {
-        Msg_Print(MSGF_ERROR, VIEW_MSG_DB_WRITE, "View");
+        Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, "View");
         View_DropViewTableCopy(VIEW_SCRATCH_SET);
         return 1;
     }

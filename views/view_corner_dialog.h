@@ -7,7 +7,6 @@
 #include "platform/win/win_defs.h"
 
 constexpr int32_t VIEW_IDC_CORNER1_X = 11601;  // 11602 Y; the second position 11603, 11604
-constexpr int32_t VIEW_MSG_DB_WRITE = 10003;   // "Unable to Write to Database: %s."
 
 // Reads the four fields (each 0 to 100, the reader's message on a bad one); false on the first bad.
 bool View_ReadCorners(HWND dlg, double c[4]);

@@ -6,6 +6,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/view_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int32_t IDD_MAGNIFY = 88, IDC_FACTOR = 10501, IDC_FACTOR_LABEL = 10502, IDC_MAGNIFY_ALL_VIEWS = 13500;
 constexpr int32_t IDC_UP10 = 12001, IDC_DOWN10 = 12002, IDC_UP50 = 12003, IDC_DOWN50 = 12004, IDC_FILL = 12005;
 constexpr int32_t IDC_MAGNIFY_CHAIN_ROTATE = 12516, IDC_MAGNIFY_CHAIN_ZOOM = 12518, IDC_MAGNIFY_CHAIN_PAN = 12519;
-constexpr int32_t MSG_DB_WRITE = 10003;  // "Unable to Write to Database: %s."
 constexpr double FACTOR_MIN = 1e-15, FACTOR_MAX = 999999999999999.9;
 
 struct MagnifyState {
@@ -144,7 +144,7 @@ int32_t View_MagnifyDialog(HWND parent)
     s_mag.viewId = View_IdOfSlot(0);
     // Without the copy Cancel could not restore: the dialog does not open.
     if (!View_CopyViewTable(VIEW_SCRATCH_SET, SET_MAIN)) {
-        Msg_Print(MSGF_ERROR, MSG_DB_WRITE, "View");
+        Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, "View");
         View_DropViewTableCopy(VIEW_SCRATCH_SET);
         return 1;
     }

@@ -7,6 +7,7 @@
 
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/view_record.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
@@ -29,7 +30,6 @@ constexpr int32_t IDD_QUICK = 97;
 constexpr int32_t IDC_QUICK_ALL_VIEWS = 13500;
 constexpr int32_t IDC_BOX_FIRST = 13001, IDC_BOX_LAST = 13031, IDC_QUICK_LOAD = 12507, IDC_QUICK_SAVE = 12509;
 constexpr int32_t IDC_QUICK_GROUP_FIRST = 12001, IDC_GROUP_LAST = 12014, IDC_RESET_VIEW = 12011, IDC_DONE = IDOK;
-constexpr int32_t MSG_UNTITLED = 10237;
 constexpr int32_t IDS_DEFORM_TITLE = 21708, IDS_DEFORM_PCT = 21709, IDS_DEFORM_ACTUAL = 21710;
 constexpr int32_t IDS_FRAMES_TITLE = 21711, IDS_FRAMES_PROMPT = 21712;
 
@@ -147,7 +147,7 @@ void SaveView()
     Txt_Trim(title);
     std::memcpy(w->title, title, sizeof title);
     if (title[0] == '\0') {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED, Shell_EntityTypeName(DBT_VIEW));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_ENTITY, Shell_EntityTypeName(DBT_VIEW));
         return;
     }
     if (s_quick.library.write != nullptr) s_quick.library.write(w);

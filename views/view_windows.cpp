@@ -13,6 +13,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/view_record.h"
 #include "core/shell.h"
 #include "core/util/vec_math.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr uintptr_t VIEW_TIMER_REDRAW_DELAY = 500;
 constexpr int32_t MSG_TOO_MANY_VIEWS = 10040;
-constexpr int32_t MSG_CREATED = 10029;
 constexpr int32_t IDS_UNTITLED = 20110;
 
 // One slot of the table; every column moves with its window.
@@ -440,7 +440,7 @@ bool View_CreateWithWindow(const ViewRecord* view, int32_t viewId, int32_t copyS
     if (!View_CreateWindow(Shell_MainWindow(), computePlacement, r.left, r.top, r.right, r.bottom, v.title,
                            v.window_titlebar != 0, v.window_border, viewId))
         return false;
-    Msg_Print(MSGF_HILITE, MSG_CREATED, Shell_EntityTypeName(DBT_VIEW), static_cast<long>(viewId));
+    Msg_Print(MSGF_HILITE, MSG_ENTITY_CREATED, Shell_EntityTypeName(DBT_VIEW), static_cast<long>(viewId));
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
 #include "core/shell.h"
@@ -39,7 +40,7 @@ namespace {
 
 constexpr int32_t SNAP_DIALOG = 82, WORKPLANE_DIALOG = 324, CURSOR_DIALOG = 81;
 constexpr int32_t SNAP_MODE_OFFSET = 200;  // the snap mode's byte in the header's display settings
-constexpr int32_t MSG_NO_DIALOG = 10030, MSG_NOT_NORMAL = 27107, STR_SNAP_FIRST = 27122;
+constexpr int32_t MSG_NOT_NORMAL = 27107, STR_SNAP_FIRST = 27122;
 constexpr int32_t STR_DEFINE_WORKPLANE = 27110, STR_MOVE_WORKPLANE = 27111, STR_Z_OFFSET = 27112, STR_ROTATION = 27113,
                   STR_MOVE_TO = 27114, STR_AXIS_OF_ROTATION = 20152, STR_ROTATE_WORKPLANE = 27115,
                   STR_ROTATION_ANGLE = 27116, STR_OFFSET_ORIGIN = 27117, STR_X_OFFSET = 27118, STR_Y_OFFSET = 27119,

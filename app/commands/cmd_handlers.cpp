@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/commands/cmd_messages.h"
 #include "app/toolbox.h"
 #include "app/app_entry.h"
 #include "app/app_init.h"
@@ -25,6 +26,7 @@
 #include "app/preferences_dialog.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
+#include "input/input_messages.h"
 #include "solids/solid_cmd.h"
 #include "solids/cmd/solid_body_cmd.h"
 #include "solids/solid_cmd_extrude.h"
@@ -127,7 +129,7 @@
 
 namespace {
 
-constexpr int32_t MSG_UNAVAILABLE = 10883, MSG_MODEL_MISSING = 10848, MSG_MODEL_LOCKED = 10851;
+constexpr int32_t MSG_MODEL_MISSING = 10848, MSG_MODEL_LOCKED = 10851;
 constexpr int32_t STR_SAVE_AS_TITLE = 20176;
 constexpr int32_t MAX_HOOKS = 8;
 
@@ -265,7 +267,7 @@ int32_t ViewDialogChain(int32_t result)
 void Cmd_Unavailable(int32_t id)
 {
     (void)id;
-    Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE);
+    Msg_Print(MSGF_ERROR, MSG_COMMAND_UNAVAILABLE);
 }
 
 bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
@@ -352,7 +354,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         Win_PostMessage(App_MainWindow(), WM_CLOSE, 0, 0);
         return true;
     case 1023: {  // File Rebuild: Yes a full rebuild with compaction, No the reference check only
-        const int32_t answer = Msg_Ask(MB_YESNOCANCEL | MB_DEFBUTTON2, 15032);
+        const int32_t answer = Msg_Ask(MB_YESNOCANCEL | MB_DEFBUTTON2, MSG_ASK_FULL_REBUILD);
         if (answer >= 0) Model_UpdateDatabase(answer == 1);
         return true;
     }

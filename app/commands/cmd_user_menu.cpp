@@ -16,14 +16,16 @@
 #include "automation/basic_script.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
+#include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
+#include "input/input_messages.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"
 
 namespace {
 
-constexpr int32_t MSG_MENU_UNAVAILABLE = 10883, MSG_READ_ERROR = 10010, MSG_SCRIPT_MISSING = 11184;
+constexpr int32_t MSG_SCRIPT_MISSING = 11184;
 constexpr int64_t MENU_FILE_MAX = 4 * 1024 * 1024;  // far above any real menu text
 constexpr int32_t MAX_NESTING = 3;                  // the top-level popup and two levels below it
 const uint8_t kScrambleKey[5] = {0x5A, 0x3C, 0x91, 0x0F, 0xE7};
@@ -231,7 +233,7 @@ bool Cmd_LoadUserMenuFile(HMENU menuBar, const char* path)
             reason = "more entries than the menu table holds";
     }
     if (reason != nullptr) {
-        Msg_Print(MSGF_ERROR, MSG_READ_ERROR, path, reason);
+        Msg_Print(MSGF_ERROR, MSG_FILE_READ_ERROR, path, reason);
         return false;
     }
     ParseStatements(menuBar, lines);
@@ -266,7 +268,7 @@ void Cmd_RunUserMenuEntry(int32_t id)
 {
     const char* entry = Cmd_UserEntryText(id);
     if (entry == nullptr) {  // no loaded entry carries this ID
-        Msg_Print(MSGF_ERROR, MSG_MENU_UNAVAILABLE);
+        Msg_Print(MSGF_ERROR, MSG_COMMAND_UNAVAILABLE);
         return;
     }
     char text[CMD_USER_ENTRY_SIZE];

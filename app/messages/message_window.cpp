@@ -23,6 +23,7 @@
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
+#include "input/input_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_help.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr int32_t MSG_WINDOW_TOO_LARGE = 10208;
 constexpr int32_t STR_SAVE_TITLE = 20742, STR_LISTING_FILTER = 21297;
-constexpr int32_t STR_HEIGHT_TITLE = 22170, STR_HEIGHT_LABEL = 22171, MSG_HEIGHT_UNAVAILABLE = 10883;
+constexpr int32_t STR_HEIGHT_TITLE = 22170, STR_HEIGHT_LABEL = 22171;
 constexpr WPARAM MK_SHIFT = 0x4;
 constexpr int32_t CMD_DOCK = 811, CMD_ORIGINAL_SIZE = 912, CMD_SHOW_ICONS_SYS = 928;
 constexpr int32_t POPUP_CMD_FIRST = 2201, POPUP_CMD_LAST = 2284;
@@ -609,7 +610,7 @@ void Msg_SetHeightCmd()
     PreferencesRecord& p = Pref_Record();
     int32_t lines = p.MWinHeight;
     if (s_win.askInt == nullptr) {
-        Msg_Print(MSGF_ERROR, MSG_HEIGHT_UNAVAILABLE);
+        Msg_Print(MSGF_ERROR, MSG_COMMAND_UNAVAILABLE);
         return;
     }
     if (!s_win.askInt(s_win.window != 0 ? s_win.window : App_MainWindow(), 1, 32767, STR_HEIGHT_TITLE, STR_HEIGHT_LABEL,

@@ -8,9 +8,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/journal.h"
+#include "core/msg/msg_common.h"
 #include "platform/cfb/cfb.h"
 
 int32_t Db_MaxCacheBlocks(const DbCacheSettings* settings)
@@ -85,7 +87,7 @@ int32_t Db_EvictCacheBlock()
                 Cfb_WriteStream(g_db.data, (uint64_t)blk.firstPage * DB_PAGE_SIZE, blk.mem, (size_t)g_db.bytesPerBlock);
             if (rc != CFB_OK) {
                 // The block keeps its pages and stays dirty; nothing is lost in memory.
-                Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+                Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
                 return -1;
             }
         }
@@ -121,7 +123,7 @@ bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
                            : CFB_E_INVALID;
     if (rc != CFB_OK) {
         memset(g_db.blocks[b].mem, 0, (size_t)g_db.bytesPerBlock);
-        Msg_Print(MSGF_ERROR, 10047, Cfb_ResultText(rc));
+        Msg_Print(MSGF_ERROR, MSG_DB_READ_FAILED, Cfb_ResultText(rc));
         return false;
     }
     // A read that reaches the end of the stream early leaves the rest zero.
@@ -152,7 +154,7 @@ bool Db_FlushCache()
         int32_t rc =
             Cfb_WriteStream(g_db.data, (uint64_t)blk.firstPage * DB_PAGE_SIZE, blk.mem, (size_t)g_db.bytesPerBlock);
         if (rc != CFB_OK) {
-            Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+            Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
             return false;
         }
         blk.dirty = 0;
@@ -199,7 +201,7 @@ bool Db_StartCache(bool newModel)
     free(g_db.zeroBlock);
     g_db.zeroBlock = (uint8_t*)calloc(1, (size_t)g_db.bytesPerBlock);
     if (!g_db.blocks || !g_db.zeroBlock || !Db_AddCacheBlock() || !Journal_Start(newModel)) {
-        Msg_Print(MSGF_ERROR, 10007);
+        Msg_Print(MSGF_ERROR, MSG_NO_DB_STARTUP_MEMORY);
         return false;
     }
     g_db.blocks[0].firstPage = -1;

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/journal.h"
+#include "core/msg/msg_common.h"
 #include "platform/cfb/cfb.h"
 
 namespace {
@@ -61,7 +63,7 @@ bool Db_Compact()
         int32_t rc = Cfb_ReadStream(g_db.data, (uint64_t)readPos * DB_PAGE_SIZE, in, (size_t)n * DB_PAGE_SIZE, &got);
         if (rc == CFB_OK && got != (size_t)n * DB_PAGE_SIZE) rc = CFB_E_IO;
         if (rc != CFB_OK) {
-            Msg_Print(MSGF_ERROR, 10047, Cfb_ResultText(rc));
+            Msg_Print(MSGF_ERROR, MSG_DB_READ_FAILED, Cfb_ResultText(rc));
             failed = true;
             break;
         }
@@ -77,7 +79,7 @@ bool Db_Compact()
         if (k > 0) {
             rc = Cfb_WriteStream(g_db.data, (uint64_t)writePos * DB_PAGE_SIZE, out, (size_t)k * DB_PAGE_SIZE);
             if (rc != CFB_OK) {
-                Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+                Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
                 // The write may have reached this chunk's own pages: put them back where they were.
                 if (Cfb_WriteStream(g_db.data, (uint64_t)readPos * DB_PAGE_SIZE, in, (size_t)n * DB_PAGE_SIZE) !=
                     CFB_OK)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "platform/cfb/cfb.h"
@@ -14,7 +15,7 @@ bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, 
     size_t newCount = oldCount + (size_t)grow;
     void* p = realloc(*array, newCount * (size_t)elementSize);
     if (!p) {
-        Msg_Print(MSGF_ERROR, 11240);
+        Msg_Print(MSGF_ERROR, MSG_NO_DIRECTORY_MEMORY);
         return false;
     }
     memset((uint8_t*)p + oldCount * (size_t)elementSize, fill, (size_t)grow * (size_t)elementSize);

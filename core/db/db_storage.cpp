@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/journal.h"
@@ -211,7 +212,7 @@ bool Db_ReadWriteInfo(bool read, bool write)
 {
     CfbStream* info = nullptr;
     if (Db_OpenStream(!write, g_db.sub, DB_STREAM_INFO, &info) != CFB_OK) {
-        Msg_Print(MSGF_ERROR, 11245, DB_STREAM_INFO);
+        Msg_Print(MSGF_ERROR, MSG_INFO_OPEN_FAILED, DB_STREAM_INFO);
         return false;
     }
     bool ok = true;
@@ -220,7 +221,7 @@ bool Db_ReadWriteInfo(bool read, bool write)
         ModelHeader buffer;
         size_t got = 0;
         if (Cfb_ReadStream(info, 0, &buffer, sizeof buffer, &got) != CFB_OK || got != sizeof buffer) {
-            Msg_Print(MSGF_ERROR, 11244, 1L);
+            Msg_Print(MSGF_ERROR, MSG_INFO_LOAD_FAILED, 1L);
             ok = false;
         } else {
             memcpy(g_db.header, &buffer, sizeof buffer);
@@ -230,7 +231,7 @@ bool Db_ReadWriteInfo(bool read, bool write)
         uint32_t now = (uint32_t)time(nullptr);
         if (now > g_db.header->saveTime) g_db.header->saveTime = now;
         if (Cfb_WriteStream(info, 0, g_db.header, sizeof *g_db.header) != CFB_OK) {
-            Msg_Print(MSGF_ERROR, 11246, 1L);
+            Msg_Print(MSGF_ERROR, MSG_INFO_WRITE_FAILED, 1L);
             ok = false;
         }
     }
@@ -268,7 +269,7 @@ bool AllocateDirectory(int32_t storedSets, int32_t storedPages)
         g_db.setNodes = nullptr;
         g_db.pageNodes = nullptr;
         g_db.lookup = nullptr;
-        Msg_Print(MSGF_ERROR, 11240);
+        Msg_Print(MSGF_ERROR, MSG_NO_DIRECTORY_MEMORY);
         return false;
     }
     memset(g_db.setNodes, 0xFF, (size_t)setCap * sizeof(DbSetNode));
@@ -290,13 +291,13 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
         int32_t pages = read ? h->pageNodeCount : 0;
         // Counts from a file are checked against the directory stream before they size anything.
         if (sets < 1 || pages < 0 || sets > 100000000 || pages > 100000000) {
-            Msg_Print(MSGF_ERROR, 11241, 1L);
+            Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, 1L);
             return false;
         }
         if (read) {
             CfbStream* dir = nullptr;
             if (Db_OpenStream(true, g_db.sub, DB_STREAM_DIR, &dir) != CFB_OK) {
-                Msg_Print(MSGF_ERROR, 11242, DB_STREAM_DIR);
+                Msg_Print(MSGF_ERROR, MSG_DIRECTORY_OPEN_FAILED, DB_STREAM_DIR);
                 return false;
             }
             uint64_t size = 0;
@@ -306,7 +307,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
             uint64_t pageEnd = setEnd + (uint64_t)pages * sizeof(DbPageNode);
             long part = size < (uint64_t)DB_TYPE_TABLE_BYTES ? 1 : size < setEnd ? 2 : size < pageEnd ? 3 : 0;
             if (part) {
-                Msg_Print(MSGF_ERROR, 11241, part);
+                Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, part);
                 return false;
             }
         }
@@ -316,7 +317,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
 
     CfbStream* dir = nullptr;
     if (Db_OpenStream(!write, g_db.sub, DB_STREAM_DIR, &dir) != CFB_OK) {
-        Msg_Print(MSGF_ERROR, 11242, DB_STREAM_DIR);
+        Msg_Print(MSGF_ERROR, MSG_DIRECTORY_OPEN_FAILED, DB_STREAM_DIR);
         return false;
     }
     bool ok = true;
@@ -324,7 +325,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
         int32_t sets = h->setNodeCount;
         int32_t pages = h->pageNodeCount;
         if (sets < 1 || pages < 0 || sets > g_db.setCap || pages > g_db.pageCap) {
-            Msg_Print(MSGF_ERROR, 11241, 1L);
+            Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, 1L);
             ok = false;
         }
         size_t got = 0;
@@ -332,7 +333,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
         if (ok) {
             if (Cfb_ReadStream(dir, offset, g_db.types, DB_TYPE_TABLE_BYTES, &got) != CFB_OK ||
                 got != (size_t)DB_TYPE_TABLE_BYTES) {
-                Msg_Print(MSGF_ERROR, 11241, 1L);
+                Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, 1L);
                 ok = false;
             }
             Db_ClearRemembered();
@@ -341,7 +342,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
         if (ok) {
             size_t want = (size_t)sets * sizeof(DbSetNode);
             if (Cfb_ReadStream(dir, offset, g_db.setNodes, want, &got) != CFB_OK || got != want) {
-                Msg_Print(MSGF_ERROR, 11241, 2L);
+                Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, 2L);
                 ok = false;
             }
             offset += want;
@@ -349,7 +350,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
         if (ok && pages > 0) {
             size_t want = (size_t)pages * sizeof(DbPageNode);
             if (Cfb_ReadStream(dir, offset, g_db.pageNodes, want, &got) != CFB_OK || got != want) {
-                Msg_Print(MSGF_ERROR, 11241, 3L);
+                Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, 3L);
                 ok = false;
             }
         }
@@ -358,7 +359,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
             g_db.pageCount = pages;
             int32_t badPart = 0;
             if (!Db_ValidateDirectory(&badPart)) {
-                Msg_Print(MSGF_ERROR, 11241, (long)badPart);
+                Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, (long)badPart);
                 ok = false;
             }
         }
@@ -366,7 +367,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
             // The header's counts and IDs are taken over only as far as the directory bears them out.
             int32_t badType = 0;
             if (!Db_CheckHeader(&badType)) {
-                Msg_Print(MSGF_ERROR, 11244, (long)badType);
+                Msg_Print(MSGF_ERROR, MSG_INFO_LOAD_FAILED, (long)badType);
                 ok = false;
             }
         }
@@ -394,7 +395,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
             rc = Cfb_WriteStream(dir, offset, g_db.pageNodes, (size_t)g_db.pageCount * sizeof(DbPageNode));
         }
         if (rc != CFB_OK) {
-            Msg_Print(MSGF_ERROR, 11243, (long)part);
+            Msg_Print(MSGF_ERROR, MSG_DIRECTORY_WRITE_FAILED, (long)part);
             ok = false;
         }
     }

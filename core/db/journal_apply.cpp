@@ -6,9 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/journal_internal.h"
+#include "core/msg/msg_common.h"
 #include "platform/cfb/cfb.h"
 #include "platform/proc/sys_file.h"
 
@@ -137,17 +139,17 @@ bool Db_CopyPage(int32_t page, const void* image, int32_t reverseFile)
         int32_t rc = Cfb_ReadStream(g_db.data, off, old, DB_PAGE_SIZE, &got);
         if (rc == CFB_OK && got != DB_PAGE_SIZE) rc = CFB_E_IO;
         if (rc != CFB_OK) {
-            Msg_Print(MSGF_ERROR, 10047, Cfb_ResultText(rc));
+            Msg_Print(MSGF_ERROR, MSG_DB_READ_FAILED, Cfb_ResultText(rc));
             return false;
         }
         if (Sys_SeekFile(reverseFile, 0, 2) < 0 || Sys_WriteFile(reverseFile, old, DB_PAGE_SIZE) != DB_PAGE_SIZE) {
-            Msg_Print(MSGF_ERROR, 10011, "journal", Txt_SystemErrorText());
+            Msg_Print(MSGF_ERROR, MSG_FILE_WRITE_ERROR, "journal", Txt_SystemErrorText());
             return false;
         }
     }
     int32_t rc = Cfb_WriteStream(g_db.data, off, image, DB_PAGE_SIZE);
     if (rc != CFB_OK) {
-        Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+        Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
         return false;
     }
     return true;
@@ -166,7 +168,7 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
     JournalFile* saved = reverse;
     if (writeReverse) {
         if (!reverse || !Journal_WriteHeader(reverse, img.head.title)) return false;
-        Msg_Print(MSGF_HILITE, 10222, img.head.title);
+        Msg_Print(MSGF_HILITE, MSG_UNDOING, img.head.title);
     } else {
         if (!OpenRollbackFile(&rollback)) return false;
         saved = &rollback;
@@ -195,7 +197,7 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
         int32_t rc = Cfb_ReadStream(g_db.data, (uint64_t)page * DB_PAGE_SIZE, old.data(), DB_PAGE_SIZE, &read);
         if (rc == CFB_OK && read != DB_PAGE_SIZE) rc = CFB_E_IO;
         if (rc != CFB_OK) {
-            Msg_Print(MSGF_ERROR, 10047, Cfb_ResultText(rc));
+            Msg_Print(MSGF_ERROR, MSG_DB_READ_FAILED, Cfb_ResultText(rc));
             ok = false;
             break;
         }
@@ -206,7 +208,7 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
         applied.push_back(page);
         rc = Cfb_WriteStream(g_db.data, (uint64_t)page * DB_PAGE_SIZE, image.data(), DB_PAGE_SIZE);
         if (rc != CFB_OK) {
-            Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+            Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
             ok = false;
             break;
         }
@@ -292,7 +294,7 @@ bool Journal_Redo()
             head.title[sizeof head.title - 1] = 0;
             ok = Journal_ApplyFile(false, &redo, nullptr);
             if (ok) {
-                Msg_Print(MSGF_HILITE, 10221, head.title);
+                Msg_Print(MSGF_HILITE, MSG_REDOING, head.title);
                 Journal_EngineGoTo(1);
                 g_journal.redoCount--;
                 Journal_SetStamp(stamp + 1);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/settings.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
@@ -37,7 +39,7 @@ void Model_CheckVersion(char* path, char* neutralPath)
         path[0] = 0;  // a new model, which the caller fills from the neutral file
         return;
     }
-    Msg_Print(MSGF_BOX | MSGF_ERROR, 10299, MODEL_VERSION, version);
+    Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_BAD_MODEL_VERSION, MODEL_VERSION, version);
     path[0] = 0;
     neutralPath[0] = 0;
 }
@@ -45,7 +47,7 @@ void Model_CheckVersion(char* path, char* neutralPath)
 bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version)
 {
     neutralPath[0] = 0;
-    if (Model_Ask(MODEL_ASK_YESNO, 15150, path, version) != MODEL_ANSWER_YES) return false;
+    if (Model_Ask(MODEL_ASK_YESNO, MSG_ASK_CONVERT_VERSION, path, version) != MODEL_ANSWER_YES) return false;
     char model[FILE_MAX_PATH], neutral[FILE_MAX_PATH];
     snprintf(model, sizeof model, "%s", path);
     // An absolute path: the converter can never take it for one of its options.
@@ -53,13 +55,13 @@ bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version
     snprintf(neutral, sizeof neutral, "%s", model);
     if (!File_SetExtension(neutral, ".neu", true)) return false;
     if (File_Exists(neutral, nullptr, nullptr)) {
-        if (Model_Ask(MODEL_ASK_YESNO, 15030, neutral) != MODEL_ANSWER_YES) return false;
+        if (Model_Ask(MODEL_ASK_YESNO, MSG_OVERWRITE, neutral) != MODEL_ANSWER_YES) return false;
         File_Delete(neutral);
     }
     char converter[FILE_MAX_PATH];
     snprintf(converter, sizeof converter, "modconv_%ld", (long)std::lround(version * 10));
     if (!File_SetFolder(converter, File_ProgramFolder()) || !File_Exists(converter, nullptr, nullptr)) {
-        Msg_Print(MSGF_BOX | MSGF_ERROR, 11071, converter);
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_NO_CONVERTER, converter);
         return false;
     }
     char digits[16];
@@ -68,7 +70,7 @@ bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version
     int32_t exitCode = 0;
     File_RunProgram(argv, FILE_RUN_WAIT, "Mod2Neu", &exitCode);
     if (!File_Exists(neutral, nullptr, nullptr)) {
-        Msg_Print(MSGF_ERROR, 11072, converter);
+        Msg_Print(MSGF_ERROR, MSG_CONVERTER_FAILED, converter);
         return false;
     }
     snprintf(neutralPath, FILE_MAX_PATH, "%s", neutral);

@@ -1,10 +1,12 @@
 // Create, open, save and close the current model directly in its file.
 #include "core/db/model_direct.h"
 
+#include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/db_write_failure.h"
 #include "core/db/journal.h"
+#include "core/msg/msg_common.h"
 #include "platform/cfb/cfb.h"
 #include "core/db/model_hooks.h"
 
@@ -51,7 +53,7 @@ bool ModelDirect_Create(const char* path, const DbCacheSettings* settings)
     Db_ClearScratchWriteFailed();
     Db_InitNewHeader(Db_Header());
     if (!Db_CreateStorage(true, true, path, DB_SUBSTORAGE)) {
-        Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, Cfb_ResultText(Db_LastStorageError()));
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(Db_LastStorageError()));
         return false;
     }
     return Finish(true);
@@ -68,17 +70,17 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
             int32_t rc = Cfb_OpenFile(path, CFB_OPEN_READ, &root);
             if (root) Cfb_CloseStorage(root);
             if (rc != CFB_OK) {
-                Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, Cfb_ResultText(rc));
+                Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(rc));
                 return false;
             }
         }
-        Msg_Print(MSGF_BOX | MSGF_ERROR, 10299, MODEL_VERSION, version);
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_BAD_MODEL_VERSION, MODEL_VERSION, version);
         return false;
     }
     Db_Configure(settings);
     Db_ClearScratchWriteFailed();
     if (!Db_CreateStorage(true, false, path, DB_SUBSTORAGE)) {
-        Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, Cfb_ResultText(Db_LastStorageError()));
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(Db_LastStorageError()));
         return false;
     }
     return Finish(false);
@@ -91,7 +93,7 @@ bool ModelDirect_Save()
     if (!Db_FlushCache() || !Db_ReadWriteDirectory(false, false, true) || !Db_ReadWriteInfo(false, true)) return false;
     int32_t rc = Cfb_Flush(Db_RootStorage());
     if (rc != CFB_OK) {
-        Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+        Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
         return false;
     }
     Db_SetModified(false);

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/db/db_messages.h"
 #include "core/msg/app_services.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/settings.h"
 #include "core/db/db_internal.h"
 #include "core/db/db_write_failure.h"
@@ -89,10 +91,10 @@ bool MakeScratchCopy(const char* model)
         int32_t fd = Sys_OpenFile(name, SYS_OPEN_NEW, SYS_SHARE_NONE, true, &err);
         if (fd == SYS_INVALID_HANDLE) {
             if (err == EEXIST) continue;
-            Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, name, ErrText(err));
+            Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, name, ErrText(err));
             return false;
         }
-        Msg_Print(MSGF_HILITE, 11248);
+        Msg_Print(MSGF_HILITE, MSG_OPENING_DB);
         bool ok = CopyInKernel(model, fd) || File_Copy(model, name, FILE_INVALID_HANDLE, fd, true);
         Sys_CloseFile(fd);
         if (!ok) {
@@ -140,7 +142,7 @@ bool CopyToFileSafely(const char* path, bool quiet, bool backup)
     char temp[FILE_MAX_PATH];
     int w = snprintf(temp, sizeof temp, "%s.%ld.sav", path, (long)getpid());
     if (w < 0 || w >= (int)sizeof temp) {
-        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, ErrText(ENAMETOOLONG));
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, ErrText(ENAMETOOLONG));
         return false;
     }
     // The old file is held while it is replaced, so another session neither reads a half-made
@@ -149,7 +151,7 @@ bool CopyToFileSafely(const char* path, bool quiet, bool backup)
     int32_t hold = Sys_OpenFile(path, SYS_OPEN_READ, SYS_SHARE_NONE, true, &holdErr);
     if (hold == SYS_INVALID_HANDLE && holdErr != ENOENT) {
         Sys_DeleteFile(temp);
-        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, ErrText(holdErr));
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, ErrText(holdErr));
         return false;
     }
     int32_t rc = Cfb_CopyToFile(g_db.root, temp);
@@ -157,7 +159,7 @@ bool CopyToFileSafely(const char* path, bool quiet, bool backup)
     if (rc != CFB_OK) {
         Sys_DeleteFile(temp);
         if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);
-        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, 11268, path, Cfb_ResultText(rc));
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, Cfb_ResultText(rc));
         return false;
     }
     if (backup && hold != SYS_INVALID_HANDLE) {
@@ -174,7 +176,7 @@ bool CopyToFileSafely(const char* path, bool quiet, bool backup)
     if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);
     if (!renamed) {
         Sys_DeleteFile(temp);
-        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, 11268, path, ErrText(renameErr));
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, path, ErrText(renameErr));
         return false;
     }
     SyncFolderOf(path);
@@ -255,7 +257,7 @@ bool Model_Open()
         bool inUse = false;
         char abs[FILE_MAX_PATH];
         if (!File_Exists(s_model.fileName, &inUse, abs)) {
-            if (inUse) Msg_Print(MSGF_BOX | MSGF_ERROR, 10484, s_model.fileName);
+            if (inUse) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_FILE_IN_USE, s_model.fileName);
             return false;
         }
         snprintf(s_model.fileName, sizeof s_model.fileName, "%s", abs);
@@ -275,7 +277,8 @@ bool Model_Open()
     settings.maxCacheLabel = pref.MaxCacheLabel;
     Db_Configure(&settings);
     if (!Db_CreateStorage(true, newModel, s_model.scratchName, DB_SUBSTORAGE)) {
-        Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, s_model.scratchName, Cfb_ResultText(Db_LastStorageError()));
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, s_model.scratchName,
+                  Cfb_ResultText(Db_LastStorageError()));
         if (s_model.scratchInUse) Sys_DeleteFile(s_model.scratchName);
         return false;
     }
@@ -298,7 +301,9 @@ bool Model_Save(bool quiet)
     // A read-only model (option -R, or a scratch file that could not be written) is never saved
     // over its model file.
     if (s_model.readOnly) return false;
-    if (!Model_UnloadBodies(true, false, false) && Model_Ask(MODEL_ASK_YESNO, 15191) != MODEL_ANSWER_YES) return false;
+    if (!Model_UnloadBodies(true, false, false) &&
+        Model_Ask(MODEL_ASK_YESNO, MSG_ASK_CONTINUE_SAVE) != MODEL_ANSWER_YES)
+        return false;
     if (!Db_FlushCache() || !Db_ReadWriteDirectory(false, false, true) || !Db_ReadWriteInfo(false, true)) return false;
     if (s_model.scratchInUse) {
         if (Db_IsModified()) {
@@ -307,14 +312,14 @@ bool Model_Save(bool quiet)
                 if (!Model_ChooseFile(chosen, nullptr, 20176, false, false) || !chosen[0]) return false;
                 Model_SetTitle(chosen, true);
             }
-            Msg_Print(MSGF_HILITE, 11247);
+            Msg_Print(MSGF_HILITE, MSG_SAVING_DB);
             if (!CopyToFileSafely(s_model.fileName, quiet, Core_Settings().MakeModelBackup)) return false;
         }
     } else {
         int32_t rc = Cfb_Flush(g_db.root);
         if (rc == CFB_OK && !SyncFile(s_model.fileName)) rc = CFB_E_IO;
         if (rc != CFB_OK) {
-            Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+            Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
             return false;
         }
     }
@@ -338,7 +343,7 @@ bool Db_CheckDiskSpace(const char* path, bool quiet)
     int64_t size = 0;
     if (File_Size(path, &size) >= 0) avail += size;
     if (needed <= avail) return true;
-    return Model_Ask(MODEL_ASK_YESNO, 15196, path) == MODEL_ANSWER_YES;
+    return Model_Ask(MODEL_ASK_YESNO, MSG_ASK_SAVE_NO_ROOM, path) == MODEL_ANSWER_YES;
 }
 
 bool Model_CloseFile(bool saveFirst)
@@ -373,7 +378,7 @@ bool Model_CloseFile(bool saveFirst)
 void Model_FormatTitle(char* out, size_t outSize, const char* name)
 {
     char shown[FILE_MAX_PATH];
-    if (!name || !name[0]) Msg_LoadString(20110, shown, sizeof shown);
+    if (!name || !name[0]) Msg_LoadString(MSG_UNTITLED, shown, sizeof shown);
     else snprintf(shown, sizeof shown, "%s", name);
     char upper[FILE_MAX_PATH];
     for (size_t i = 0; i <= strlen(shown); i++) upper[i] = (char)toupper((unsigned char)shown[i]);

@@ -8,14 +8,13 @@
 #include "core/lists/entity_store.h"
 #include "core/lists/lists_internal.h"
 #include "core/model_header.h"
+#include "core/msg/msg_common.h"
 #include "core/records/node_record.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10029;
-constexpr int32_t MSG_ZERO_LINE = 10382;
 constexpr int32_t REF_MESH_ATTRIBUTE = 74;  // referring kind of a mesh property named by geometry
 constexpr double ZERO_LENGTH = 1e-15;
 
@@ -28,7 +27,7 @@ void Announce(int32_t type, int32_t id)
 {
     char name[LISTS_TYPE_NAME_CHARS];
     Lists_TypeName(type, name);
-    Msg_Print(MSGF_HILITE, MSG_CREATED, name, static_cast<long>(id));
+    Msg_Print(MSGF_HILITE, MSG_ENTITY_CREATED, name, static_cast<long>(id));
 }
 
 void GrowExtents(double x, double y, double z)

@@ -6,10 +6,9 @@
 #include "core/msg/message_strings.h"
 #include "core/lists/id_list.h"
 #include "core/lists/lists_internal.h"
+#include "core/msg/msg_common.h"
 
 namespace {
-
-constexpr int32_t MSG_SELECTED = 10037;
 
 inline int32_t RecordOf(int32_t id) { return id / 16 + 1; }
 inline uint16_t BitOf(int32_t id) { return static_cast<uint16_t>(0x8000u >> (id % 16)); }
@@ -191,7 +190,7 @@ int32_t IdList_Count(int32_t type, int32_t set, int32_t nameType, bool print)
     if (print) {
         char name[LISTS_TYPE_NAME_CHARS];
         Lists_TypeName(nameType, name);
-        Msg_Print(MSGF_HILITE, MSG_SELECTED, static_cast<long>(count), name);
+        Msg_Print(MSGF_HILITE, MSG_COUNT_SELECTED, static_cast<long>(count), name);
     }
     return count;
 }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
 
 namespace {
@@ -76,7 +77,7 @@ uint32_t App_TempFileName(const char* folder, const char* prefix, uint32_t uniqu
     std::string named = folder != nullptr ? folder : "";
     uint32_t result = App_TryTempName(named, prefix, unique, out);
     if (result != 0) return result;
-    if (!named.empty()) Msg_Print(MSGF_ERROR | MSGF_BOX, 11263, named.c_str());
+    if (!named.empty()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_FOLDER_ACCESS, named.c_str());
 
     std::error_code ec;
     std::string temp = std::filesystem::temp_directory_path(ec).string();

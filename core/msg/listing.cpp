@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/util/deck_output.h"
 
 namespace {
 
-constexpr int32_t MSG_OPEN_FAILED = 10004, MSG_PAGE_TOO_SHORT = 10203, MSG_NO_PRINTER = 10202;
+constexpr int32_t MSG_PAGE_TOO_SHORT = 10203;
 
 struct ListingState {
     ListingSettings settings{};
@@ -53,7 +54,8 @@ bool List_Begin(ListPageCallback callback, int32_t lines, int32_t first, int32_t
     if (s_list.destination & LIST_TO_FILE) {
         if (!OutFile_Open(s_list.fileName, true)) {
             int32_t err = OutFile_Error();
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, s_list.fileName, std::strerror(err != 0 ? err : EIO));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, s_list.fileName,
+                      std::strerror(err != 0 ? err : EIO));
             return false;
         }
         s_list.fileOpen = true;

@@ -9,6 +9,7 @@
 #include "core/msg/app_services.h"
 #include "core/msg/listing.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/settings.h"
 #include "core/util/txt_format.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int32_t MSG_MAX_LINE = 159;       // bytes of a record before its NUL
 constexpr int32_t MSG_FORMAT_BUFFER = 512;  // printf-style results are formatted into this
-constexpr int32_t MSG_CUT_ABOVE = 160;      // a longer result is cut to MSG_MAX_LINE
 
 struct MessageWindowState {
     std::FILE* historyFile = nullptr;
@@ -42,13 +42,13 @@ struct MessageWindowState {
 MessageWindowState g_Msg;
 
 // Formats like the printing operations: a format holding '%' goes through printf into the
-// 512-byte buffer and a result longer than 160 characters is cut to 159; any other text is
-// copied bounded to 160 (at most 159 characters). out holds MSG_FORMAT_BUFFER bytes.
+// 512-byte buffer and a result longer than a history record (160 characters) is cut to 159;
+// any other text is copied bounded to a record (at most 159 characters). out holds MSG_FORMAT_BUFFER bytes.
 void Msg_FormatText(char* out, const char* format, va_list args)
 {
     if (std::strchr(format, '%') != nullptr) {
         std::vsnprintf(out, MSG_FORMAT_BUFFER, format, args);
-        if (std::strlen(out) > static_cast<size_t>(MSG_CUT_ABOVE)) out[MSG_MAX_LINE] = '\0';
+        if (std::strlen(out) > static_cast<size_t>(MSG_HISTORY_RECORD_SIZE)) out[MSG_MAX_LINE] = '\0';
     } else {
         size_t n = std::strlen(format);
         if (n > static_cast<size_t>(MSG_MAX_LINE)) n = MSG_MAX_LINE;
@@ -170,7 +170,7 @@ void Msg_Print(int32_t flags, int32_t msgId, ...)
 
 void Msg_PrintId(int32_t flags, int32_t row, int32_t strId, ...)
 {
-    char resource[MSG_CUT_ABOVE];
+    char resource[MSG_HISTORY_RECORD_SIZE];
     Msg_LoadString(strId, resource, sizeof resource);
 
     char text[MSG_FORMAT_BUFFER];
@@ -245,7 +245,7 @@ bool Msg_CreateHistoryFileIn(const char* folder, int32_t capacity)
 
     char name[APP_MAX_PATH];
     if (App_TempFileName(folder, "SC", 0, name) == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10001, name);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SCROLL_BUFFER_FILE, name);
         return false;
     }
     // Opened anew for reading and writing; the name is removed at once so that the
@@ -253,7 +253,7 @@ bool Msg_CreateHistoryFileIn(const char* folder, int32_t capacity)
     std::FILE* f = std::fopen(name, "w+b");
     if (f == nullptr) {
         std::remove(name);
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10001, name);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SCROLL_BUFFER_FILE, name);
         return false;
     }
     std::remove(name);
@@ -261,13 +261,13 @@ bool Msg_CreateHistoryFileIn(const char* folder, int32_t capacity)
     for (int32_t i = 0; i < g_Msg.capacity; ++i) {
         if (std::fwrite(zero, 1, sizeof zero, f) != sizeof zero) {
             std::fclose(f);
-            Msg_Print(MSGF_ERROR | MSGF_BOX, 10001, name);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SCROLL_BUFFER_FILE, name);
             return false;
         }
     }
     if (std::fflush(f) != 0) {
         std::fclose(f);
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10001, name);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SCROLL_BUFFER_FILE, name);
         return false;
     }
     g_Msg.historyFile = f;

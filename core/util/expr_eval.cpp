@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
@@ -31,22 +32,18 @@ namespace {
 
 // Messages of the evaluator (string table numbers).
 enum : int32_t {
-    MSG_NOT_EXIST = 10013,
     MSG_UNBALANCED = 10015,
     MSG_DOUBLE_OPERANDS = 10016,
     MSG_BAD_FUNCTION = 10017,
     MSG_SEMICOLON_TOO_LONG = 10018,
     MSG_OUT_OF_ORDER = 10019,
-    MSG_INVALID_VARIABLE_CHARS = 10020,
     MSG_INVALID_VALUE = 10023,
     MSG_DIVIDE_BY_ZERO = 10025,
     MSG_TOO_DEEP = 10027,
-    MSG_INVALID_VARIABLE = 10028,
     MSG_VARIABLE_UNDEFINED = 10035,
     MSG_RECURSION = 10036,
     MSG_RECURSIVE_FAILED = 10045,
     MSG_INVALID_NUMBER = 10046,
-    MSG_FACE_MISSING = 10214,
     MSG_INFINITE = 10216,
     MSG_VECTOR_MISSING = 10217,
     MSG_NO_CORNER = 10643,
@@ -138,7 +135,7 @@ bool CheckSyntax(std::string& t)
     }
     for (size_t i = 0; i < t.size(); i++) {
         if ((t[i] == '!' || t[i] == '@') && (i + 1 >= t.size() || !IsAlnum(t[i + 1]))) {
-            Msg_Print(ERR, MSG_INVALID_VARIABLE_CHARS, t[i], i + 1 < t.size() ? t[i + 1] : '\0');
+            Msg_Print(ERR, MSG_BAD_VARIABLE, t[i], i + 1 < t.size() ? t[i + 1] : '\0');
             return false;
         }
     }
@@ -212,7 +209,7 @@ int32_t FromEnd(int32_t type, int32_t id)
 
 bool Missing(int32_t type, int32_t id)
 {
-    Msg_Print(ERR, MSG_NOT_EXIST, Shell_EntityTypeName(type), static_cast<long>(id));
+    Msg_Print(ERR, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(type), static_cast<long>(id));
     return false;
 }
 
@@ -263,7 +260,7 @@ bool FaceCoordinate(double elemArg, double faceArg, int32_t axis, double* out)
     if (!ReadRecord(DBT_ELEMENT, id, &e, sizeof e)) return false;
     double xyz[3];
     if (!s_expr.faceLocator || !s_expr.faceLocator(id, face, xyz)) {
-        Msg_Print(ERR, MSG_FACE_MISSING, static_cast<int>(face), static_cast<long>(id));
+        Msg_Print(ERR, MSG_NO_FACE, static_cast<int>(face), static_cast<long>(id));
         return false;
     }
     ToActiveCsys(xyz);

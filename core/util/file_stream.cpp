@@ -2,6 +2,7 @@
 // sized like a file copy's. Stream names are UTF-8 texts, as the compound-file layer takes them.
 #include <cstring>
 
+#include "core/msg/msg_common.h"
 #include "core/util/file_internal.h"
 #include "core/util/file_util.h"
 #include "platform/cfb/cfb.h"
@@ -22,7 +23,7 @@ bool File_CopyStreamToFile(const char* streamName, CfbStorage* storage, const ch
 {
     CfbStream* stream = nullptr;
     if (!storage || !streamName || Cfb_OpenStream(storage, streamName, &stream) != CFB_OK) {
-        File_ReportError(10004, streamName ? streamName : "", "");
+        File_ReportError(MSG_CANNOT_OPEN_FILE, streamName ? streamName : "", "");
         return false;
     }
     uint64_t size = 0;
@@ -46,7 +47,7 @@ bool File_CopyStreamToFile(const char* streamName, CfbStorage* storage, const ch
     while (true) {
         size_t got = 0;
         if (Cfb_ReadStream(stream, offset, buf, bufSize, &got) != CFB_OK) {
-            File_ReportError(10010, streamName, "");
+            File_ReportError(MSG_FILE_READ_ERROR, streamName, "");
             ok = false;
             break;
         }
@@ -81,7 +82,7 @@ bool File_CopyFileToStream(const char* filePath, const char* streamName, CfbStor
     }
     CfbStream* stream = nullptr;
     if (!storage || !streamName || Cfb_CreateStream(storage, streamName, &stream) != CFB_OK) {
-        File_ReportError(10004, streamName ? streamName : "", "");
+        File_ReportError(MSG_CANNOT_OPEN_FILE, streamName ? streamName : "", "");
         ::operator delete(buf);
         Sys_CloseFile(in);
         return false;
@@ -97,7 +98,7 @@ bool File_CopyFileToStream(const char* filePath, const char* streamName, CfbStor
         }
         if (n == 0) break;
         if (Cfb_WriteStream(stream, offset, buf, static_cast<size_t>(n)) != CFB_OK) {
-            File_ReportError(10011, streamName, "");
+            File_ReportError(MSG_FILE_WRITE_ERROR, streamName, "");
             ok = false;
             break;
         }
@@ -105,7 +106,7 @@ bool File_CopyFileToStream(const char* filePath, const char* streamName, CfbStor
     }
     ::operator delete(buf);
     if (Cfb_CloseStream(stream) != CFB_OK && ok) {
-        File_ReportError(10011, streamName, "");
+        File_ReportError(MSG_FILE_WRITE_ERROR, streamName, "");
         ok = false;
     }
     Sys_CloseFile(in);

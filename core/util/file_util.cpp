@@ -11,6 +11,7 @@
 #include "core/msg/progress.h"
 #include "core/util/file_internal.h"
 #include "core/util/txt_format.h"
+#include "core/util/util_messages.h"
 #include "platform/proc/process.h"
 #include "platform/proc/sys_file.h"
 
@@ -370,7 +371,7 @@ bool File_Backup(const char* path)
     char absPath[FILE_MAX_PATH], absBak[FILE_MAX_PATH];
     if (AbsolutePath(path, absPath) && AbsolutePath(bak, absBak) && std::strcmp(absPath, absBak) == 0)
         return false;  // the file is its own backup name: deleting "the old backup" would lose it
-    Msg_Print(MSGF_HILITE, 10417, path, bak);
+    Msg_Print(MSGF_HILITE, MSG_BACKING_UP, path, bak);
     Sys_DeleteFile(bak);
     Sys_RenameFile(path, bak);
     return true;

@@ -32,6 +32,7 @@
 #include "core/records/view_record.h"
 #include "editing/delete/del_internal.h"
 #include "core/group_codes.h"
+#include "editing/delete/del_messages.h"
 #include "editing/update/update_database.h"
 #include "editing/update/update_refs.h"
 #include "entities/elements/elem_store.h"
@@ -50,7 +51,6 @@ int32_t NoSelection(int32_t, bool, int32_t) { return 0; }
 void NoWindow(int32_t) {}
 DelHooks s_hooks{NoSelection, NoWindow};
 
-constexpr int32_t MSG_ENTITIES_DELETED_SKIPPED = 10038;
 constexpr int32_t ASK_DELETE_SELECTED_ENTITIES = 15003;
 constexpr int32_t PROMPT_SELECT_ENTITIES_TO_DELETE = 20055;
 constexpr int32_t DBT_CURVE_MESH_LOCATIONS = 55;  // custom mesh locations of a curve, same ID
@@ -472,8 +472,7 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
     Db_DeleteSet(DBT_ID_BITS, nodeList);
     endSelection();
     if (report)
-        Msg_Print(MSGF_HILITE, MSG_ENTITIES_DELETED_SKIPPED, static_cast<long>(deleted), name,
-                  static_cast<long>(skipped), name);
+        Msg_Print(MSGF_HILITE, MSG_DELETED_SKIPPED, static_cast<long>(deleted), name, static_cast<long>(skipped), name);
     return deleted;
 }
 

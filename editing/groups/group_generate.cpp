@@ -31,6 +31,7 @@
 #include "editing/groups/group_eval.h"
 #include "editing/groups/group_generate_internal.h"
 #include "editing/groups/group_internal.h"
+#include "editing/groups/group_messages.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ enum : int32_t {
     MSG_EDGE_LISTS = 10574,
     MSG_FEATURES = 10575,
     MSG_SEGMENTS = 10576,
-    MSG_PEEL_LAYER = 10645,
 };
 
 bool IsPlanarElemType(int32_t type) { return (type >= 11 && type <= 24) || type == 32; }

@@ -19,13 +19,14 @@
 #include "editing/delete/del_commands.h"
 #include "core/group_codes.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/lst_messages.h"
 #include "editing/lists/lst_model.h"
 
 namespace {
 
-constexpr int32_t MSG_KIND_PLURAL = 20380, MSG_CONSTRAINTS_ON = 21995, MSG_NODAL = 20377, MSG_GEOMETRY = 21996,
-                  MSG_EQUATION = 20378, MSG_TERM = 20379, MSG_SEGMENT = 22447, MSG_ENTRY_FACE = 22443,
-                  MSG_ENTRY = 22444, MSG_ENTRY_POSITIVE = 22445, MSG_ENTRY_NEGATIVE = 22446;
+constexpr int32_t MSG_CONSTRAINTS_ON = 21995, MSG_NODAL = 20377, MSG_GEOMETRY = 21996, MSG_EQUATION = 20378,
+                  MSG_TERM = 20379, MSG_SEGMENT = 22447, MSG_ENTRY_FACE = 22443, MSG_ENTRY = 22444,
+                  MSG_ENTRY_POSITIVE = 22445, MSG_ENTRY_NEGATIVE = 22446;
 
 template <typename T> bool ReadConstraintRecord(int32_t type, int32_t set, int32_t id, T* r)
 {
@@ -95,7 +96,7 @@ bool ListConstraintSet(int32_t set, uint32_t kinds)
 
 void Lst_PrintKindHeading(int32_t type, int32_t)
 {
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_KIND_PLURAL, EntityType_Name(type));
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_PLURAL, EntityType_Name(type));
 }
 
 void Lst_PrintConstraintsOnHeading(int32_t type, int32_t)

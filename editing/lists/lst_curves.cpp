@@ -15,6 +15,7 @@
 #include "core/records/solid_record.h"
 #include "core/util/txt_format.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/lst_messages.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 
@@ -22,10 +23,10 @@ namespace {
 
 constexpr int32_t IDD_CURVE_OPTIONS = 196;
 constexpr int32_t MSG_CURVE_HEADING = 20907, MSG_CURVE_MAIN = 20908, MSG_MORE_POINTS = 20909,
-                  MSG_CURVE_PROPERTY = 22369, MSG_CURVE_ORIENT_VECTOR = 22370, MSG_ORIENT_LOCATION = 22371,
-                  MSG_START_OFFSET = 22372, MSG_END_OFFSET = 22373, MSG_OFFSET_CENTER = 22374,
-                  MSG_RADIAL_OFFSET = 22375, MSG_START_LOCATION = 22383, MSG_END_LOCATION = 22384, MSG_RATIONAL = 21745,
-                  MSG_KNOT_WEIGHT = 21746, MSG_KNOT = 21747, MSG_CURVE_ENGINE = 21852, MSG_MESH_LOCATION = 22045;
+                  MSG_CURVE_ORIENT_VECTOR = 22370, MSG_ORIENT_LOCATION = 22371, MSG_START_OFFSET = 22372,
+                  MSG_END_OFFSET = 22373, MSG_OFFSET_CENTER = 22374, MSG_RADIAL_OFFSET = 22375,
+                  MSG_START_LOCATION = 22383, MSG_END_LOCATION = 22384, MSG_RATIONAL = 21745, MSG_KNOT_WEIGHT = 21746,
+                  MSG_KNOT = 21747, MSG_MESH_LOCATION = 22045;
 
 template <typename T> bool ReadCurveRecordIn(int32_t type, int32_t set, int32_t id, T* r)
 {
@@ -106,7 +107,7 @@ void PrintTriple(int32_t msg, const double v[3])
 void PrintMeshAttributes(const CurveRecord& c)
 {
     if (c.meshProperty == 0) return;
-    Msg_PrintId(MSGF_NEWLINE, 0, MSG_CURVE_PROPERTY, static_cast<long>(c.meshProperty));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_PROPERTY_LINE, static_cast<long>(c.meshProperty));
     if (c.orientMode != 0 && c.orientMode != 2) PrintTriple(MSG_ORIENT_LOCATION, c.meshOrient);
     else if (c.meshOrient[0] != 0.0 || c.meshOrient[1] != 0.0 || c.meshOrient[2] != 0.0)
         PrintTriple(MSG_CURVE_ORIENT_VECTOR, c.meshOrient);
@@ -233,7 +234,7 @@ void Lst_CurveBlock(int32_t set, int32_t curveId)
     if (Lst_SortOptions().advanced != 0) {
         if (bspline) PrintKnots(b);
         else if (c.kind == CURVE_SOLID_EDGE)
-            Msg_PrintId(MSGF_NEWLINE, 0, MSG_CURVE_ENGINE, EdgeFacetPoints(curveId), CurveEngineName(c.engineIndex),
+            Msg_PrintId(MSGF_NEWLINE, 0, MSG_SEGMENTS_ENGINE, EdgeFacetPoints(curveId), CurveEngineName(c.engineIndex),
                         static_cast<long>(c.edgeHandle));
     }
     PrintMeshLocations(set, curveId, c);

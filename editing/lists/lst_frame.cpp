@@ -14,6 +14,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t MSG_SELECT_TO_LIST = 20045, MSG_ENTITY_HEADER = 20046, MSG_UNTITLED = 20110;
 constexpr int32_t CATEGORY_PLAIN = 23;
 constexpr int32_t ORDER_ABSENT = 2147483647;
 

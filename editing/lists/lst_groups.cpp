@@ -17,6 +17,7 @@
 #include "core/util/txt_format.h"
 #include "editing/groups/group_eval.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/lst_messages.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -34,7 +35,6 @@ enum : int32_t {
     MSG_COLOR_OF = 22022,
     MSG_LAYER_OF = 22023,
     MSG_SHAPES = 22676,
-    MSG_PLURAL = 20380,
     MSG_COORD_CLIP = 20498,
     MSG_PLANES = 20499,
     MSG_CLIP_HEADER = 20500,

@@ -18,6 +18,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/records/load_record.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr int32_t MSG_UNTITLED_LOAD_SET = 20110;
 constexpr int32_t HDR_F = 26740, HDR_D = 26741, HDR_V = 26742, HDR_TEMP = 26743, HDR_NODAL_FLUX = 26744,
                   HDR_HEAT_GEN = 26745, HDR_PLAIN = 26746, HDR_DISTRIBUTED = 26747, HDR_PRESSURE = 26748,
                   HDR_ELEM_FLUX = 26749, HDR_CONVECTION = 26750, HDR_RADIATION = 26751;
@@ -670,7 +670,7 @@ void Lst_BodyLoads(int32_t set)
         if (fn != 0 && Db_Read(key, &f, 1)) {
             std::memcpy(title, f.title, sizeof f.title);  // a title may fill its field
             title[sizeof f.title] = '\0';
-            if (title[0] == '\0') Msg_LoadString(MSG_UNTITLED_LOAD_SET, title, sizeof title);
+            if (title[0] == '\0') Msg_LoadString(MSG_UNTITLED, title, sizeof title);
         }
         Txt_ResetRing();
         LoadLine(format, LoadReal(v), static_cast<long>(fn), title);

@@ -11,6 +11,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/records/function_record.h"
 #include "core/records/material_record.h"
 #include "core/util/txt_format.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int32_t IDD_MATERIAL_OPTIONS = 151;
-constexpr int32_t MSG_UNTITLED_MATERIAL = 20110;
 constexpr int32_t REF_CHARS = 40;  // an ID of 8 digits, "-" and a title of 25 characters fit
 constexpr int32_t NONE = -1;
 
@@ -250,7 +250,7 @@ const char* Lst_FormatFunctionRef(int32_t functionId, int32_t width)
     char title[sizeof f.title + 1];
     std::memcpy(title, f.title, sizeof f.title);  // a title may fill its field without a NUL
     title[sizeof f.title] = '\0';
-    if (title[0] == '\0') Msg_LoadString(MSG_UNTITLED_MATERIAL, title, sizeof title);
+    if (title[0] == '\0') Msg_LoadString(MSG_UNTITLED, title, sizeof title);
     std::snprintf(out, REF_CHARS, "%ld-%s", static_cast<long>(functionId), title);
     if (width > 0 && width < REF_CHARS) out[width] = '\0';
     return out;

@@ -8,6 +8,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/records/function_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
@@ -68,7 +69,7 @@ std::string FunctionText(int32_t id)
     std::string title(f.title, strnlen(f.title, sizeof f.title));
     if (title.empty()) {
         char buf[64] = "";
-        Msg_LoadString(20110, buf, sizeof buf);
+        Msg_LoadString(MSG_UNTITLED, buf, sizeof buf);
         title = buf;
     }
     std::string text = std::to_string(id) + "-" + title;

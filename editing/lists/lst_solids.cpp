@@ -11,15 +11,17 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/util/txt_format.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/lst_messages.h"
 #include "solids/binding/engine_table.h"
 
 namespace {
 
-constexpr int32_t MSG_LINE = 22089, MSG_SOLID_PROPERTY = 22369, MSG_UNTITLED_SOLID = 20110;
+constexpr int32_t MSG_LINE = 22089;
 
 const char* SolidEngineName(uint8_t index)
 {
@@ -43,7 +45,7 @@ void Lst_SolidLine(int32_t solidId)
     int32_t key = solidId;
     if (!Db_Read(key, &r, 1)) return;
     char untitled[32] = "";
-    Msg_LoadString(MSG_UNTITLED_SOLID, untitled, sizeof untitled);
+    Msg_LoadString(MSG_UNTITLED, untitled, sizeof untitled);
     char title[sizeof r.title + 1];
     std::memcpy(title, r.title, sizeof r.title);  // a title may fill its field without a NUL
     title[sizeof r.title] = '\0';
@@ -55,7 +57,7 @@ void Lst_SolidLine(int32_t solidId)
     SolidVolumeEntry e;
     key = solidId;
     if (Db_Read(key, &e, 1) && e.meshProperty != 0)
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_SOLID_PROPERTY, static_cast<long>(e.meshProperty));
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_PROPERTY_LINE, static_cast<long>(e.meshProperty));
 }
 
 void Lst_ListSolids()

@@ -14,16 +14,17 @@
 #include "core/shell.h"
 #include "core/util/txt_format.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/lst_messages.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 
 namespace {
 
 constexpr int32_t IDD_SURFACE_OPTIONS = 212;
-constexpr int32_t MSG_SURFACE_HEADING = 21046, MSG_MAIN = 21047, MSG_BEZIER = 21048, MSG_ENGINE = 21852,
-                  MSG_SURFACE_PROPERTY = 22376, MSG_APPROACH = 22546, MSG_BOUNDARY = 21066, MSG_MAIN_LOOP = 21067,
-                  MSG_HOLE = 21068, MSG_LOOP_LINE = 21069, MSG_UNDERLYING = 22800, MSG_UNDERLYING_LINE = 22799,
-                  MSG_HARD_POINTS = 22066, MSG_HARD_POINT_LINE = 22067;
+constexpr int32_t MSG_SURFACE_HEADING = 21046, MSG_MAIN = 21047, MSG_BEZIER = 21048, MSG_SURFACE_PROPERTY = 22376,
+                  MSG_APPROACH = 22546, MSG_BOUNDARY = 21066, MSG_MAIN_LOOP = 21067, MSG_HOLE = 21068,
+                  MSG_LOOP_LINE = 21069, MSG_UNDERLYING = 22800, MSG_UNDERLYING_LINE = 22799, MSG_HARD_POINTS = 22066,
+                  MSG_HARD_POINT_LINE = 22067;
 // The facet records of a solid face: record 1 of the set named by the surface; its first value.
 constexpr int32_t DBT_FACE_FACETS = 43;
 constexpr int32_t HARD_POINTS_MAX = 150;
@@ -241,7 +242,7 @@ void Lst_SurfaceBlock(int32_t set, int32_t surfaceId)
     } else if (s.kind == SURF_SOLID_FACE) {
         int32_t first = 0;
         const bool facets = ReadSurfaceRecordIn(DBT_FACE_FACETS, surfaceId, 1, &first);
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_ENGINE, static_cast<long>(facets ? first - 2 : 0),
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_SEGMENTS_ENGINE, static_cast<long>(facets ? first - 2 : 0),
                     SurfaceEngineName(s.engineIndex), static_cast<long>(s.faceHandle));
     }
     if (s.meshProperty != 0) {

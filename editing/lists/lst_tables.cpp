@@ -10,6 +10,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/records/layer_record.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int32_t MSG_FUNCTION_HEADER = 21358, MSG_POINTS_HEADING = 21359, MSG_POINT = 21360, MSG_LAYER = 21164,
-                  MSG_VARIABLE_HEADING = 20592, MSG_VARIABLE = 20593, MSG_UNTITLED_TABLE = 20110;
+                  MSG_VARIABLE_HEADING = 20592, MSG_VARIABLE = 20593;
 
 template <typename T> bool ReadTableRecord(int32_t type, int32_t set, int32_t id, T* r)
 {
@@ -117,7 +118,7 @@ void Lst_LayerLine(int32_t id)
     std::string title = TableField(r.title, sizeof r.title);
     if (title.empty()) {
         char untitled[40] = "";
-        Msg_LoadString(MSG_UNTITLED_TABLE, untitled, sizeof untitled);
+        Msg_LoadString(MSG_UNTITLED, untitled, sizeof untitled);
         title = untitled;
     }
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_LAYER, static_cast<long>(id), title.c_str(), static_cast<unsigned>(r.color));

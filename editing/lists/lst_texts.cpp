@@ -14,16 +14,18 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/text_record.h"
 #include "core/util/txt_format.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/lst_messages.h"
 
 namespace {
 
 constexpr int32_t MSG_PLACEMENT = 20661, MSG_STYLE = 20662, MSG_COLORS = 20663, MSG_MODEL_POSITION = 20664,
-                  MSG_MODEL_POINTER = 20665, MSG_SCREEN_POSITION = 20666, MSG_SCREEN_POINTER = 20667, MSG_NAME = 20210,
-                  MSG_POINTER_ONLY = 20905, MSG_TEXT_ON = 20329, MSG_TEXT_OFF = 20328;
+                  MSG_MODEL_POINTER = 20665, MSG_SCREEN_POSITION = 20666, MSG_SCREEN_POINTER = 20667,
+                  MSG_POINTER_ONLY = 20905;
 constexpr size_t LINE_MAX_CHARS = 159;
 
 struct TextState {
@@ -81,7 +83,7 @@ void Lst_TextBlock(int32_t set, int32_t textId)
     if (s_text.fontFace != nullptr && s_text.fontFace(t.font, face, sizeof face, &points))
         std::snprintf(font, sizeof font, "%s %ipt", face, points);
     else std::snprintf(font, sizeof font, "%u", static_cast<unsigned>(t.font));
-    const std::string on = Load(MSG_TEXT_ON), off = Load(MSG_TEXT_OFF);
+    const std::string on = Load(MSG_ON), off = Load(MSG_OFF);
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_STYLE, t.drawPointer != 0 ? on.c_str() : off.c_str(),
                 t.drawBorder != 0 ? on.c_str() : off.c_str(), static_cast<long>(t.layer), font);
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_COLORS, static_cast<unsigned>(t.textColor),
@@ -100,7 +102,7 @@ void Lst_TextBlock(int32_t set, int32_t textId)
         Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_POINTER_ONLY);
         return;
     }
-    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_NAME, EntityType_Name(DBT_TEXT));
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_PLAIN_TEXT, EntityType_Name(DBT_TEXT));
     for (const std::string& l : lines) Msg_PrintText(MSGF_NEWLINE, 0, "%s", l.substr(0, LINE_MAX_CHARS).c_str());
 }
 

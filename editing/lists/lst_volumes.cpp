@@ -10,12 +10,13 @@
 #include "core/msg/message_output.h"
 #include "core/records/surface_record.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/lst_messages.h"
 #include "geometry/vol_definition.h"
 
 namespace {
 
 constexpr int32_t IDD_VOLUME_OPTIONS = 218;
-constexpr int32_t MSG_VOLUME_HEADING = 21078, MSG_LINE_1 = 21079, MSG_LINE_2 = 21080, MSG_VOLUME_PROPERTY = 22369;
+constexpr int32_t MSG_VOLUME_HEADING = 21078, MSG_LINE_1 = 21079, MSG_LINE_2 = 21080;
 
 void VolumeKey(int32_t id, int32_t key, LstKey* out)
 {
@@ -94,7 +95,7 @@ void Lst_VolumeBlock(int32_t set, int32_t volumeId)
     SolidVolumeEntry e;
     int32_t key = volumeId;
     if (Db_Read(key, &e, set) && e.meshProperty != 0)
-        Msg_PrintId(MSGF_NEWLINE, 0, MSG_VOLUME_PROPERTY, static_cast<long>(e.meshProperty));
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_PROPERTY_LINE, static_cast<long>(e.meshProperty));
 }
 
 void Lst_ListVolumes()

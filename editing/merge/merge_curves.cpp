@@ -245,7 +245,7 @@ void Merge_CoincidentCurvesOfList(int32_t list, const MergeOptions& options, boo
         }
     }
     Merge_MakeCoincidentGroups(DBT_CURVE, keepList > 0, "Keep", keepList, mergeList > 0, "Merge", mergeList);
-    if (!silent && found == 0) Msg_Print(MSGF_WARNING, MSG_NONE_FOUND, name.c_str());
+    if (!silent && found == 0) Msg_Print(MSGF_WARNING, MSG_NO_COINCIDENT_FOUND, name.c_str());
     if (!silent) List_End();
     finish();
 }

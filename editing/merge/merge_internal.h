@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/msg/msg_common.h"
+#include "editing/editing_messages.h"
 
-constexpr int32_t MSG_NONE_FOUND = 10152;     // "No Coincident %ss Found."
-constexpr int32_t MSG_OUTSIDE_LIMIT = 10153;  // "No %ss Outside of Maximum Allowable Value."
 constexpr int32_t MSG_MOVED_ONTO_PLANE = 10154;
 constexpr int32_t MSG_COLINEAR = 10403;
 constexpr int32_t MSG_MERGED = 10659;  // "%ld %s(s) Merged."

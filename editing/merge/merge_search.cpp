@@ -451,7 +451,7 @@ bool Merge_CheckCoincident(int32_t type, int32_t listType, int32_t checkSet, int
     }
     if (keepGroup || mergeGroup)
         Merge_MakeCoincidentGroups(type, keepGroup, "Keep", report.keepList, mergeGroup, "Merge", report.mergeList);
-    if (report.candidates == 0 && list) Msg_Print(MSGF_WARNING, MSG_NONE_FOUND, Merge_TypeName(type).c_str());
+    if (report.candidates == 0 && list) Msg_Print(MSGF_WARNING, MSG_NO_COINCIDENT_FOUND, Merge_TypeName(type).c_str());
     if (!keepPairs) Db_DeleteSet(DBT_ID_SORT, MERGE_PAIR_SET);
     Win_SetCursor(oldCursor);
     return true;

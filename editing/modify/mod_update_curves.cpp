@@ -10,6 +10,7 @@
 #include "core/records/curve_record.h"
 #include "core/records/surface_record.h"
 #include "core/shell.h"
+#include "editing/modify/mod_messages.h"
 #include "editing/modify/mod_update_frame.h"
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t MSG_ORDER_LIMITED = 10884, MSG_SOLID_CURVE = 11197, MSG_CURVE_USED = 11198;
+constexpr int32_t MSG_SOLID_CURVE = 11197, MSG_CURVE_USED = 11198;
 
 bool WriteCurve(int32_t id, CurveRecord* c) { return Mod_WriteRecord(DBT_CURVE, id, c, sizeof *c); }
 bool WriteSpline(int32_t id, BsplineRecord* b) { return Mod_WriteRecord(DBT_ENGINE_CURVE, id, b, sizeof *b); }

@@ -14,13 +14,14 @@
 #include "core/records/point_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
+#include "editing/modify/mod_messages.h"
 #include "editing/modify/mod_update_frame.h"
 #include "entities/elements/elem_check.h"
 #include "platform/win/win.h"
 
 namespace {
 
-constexpr int32_t MSG_SELF_REFERENCE = 10268, MSG_NO_MATERIAL = 10412, MSG_TYPE_MISMATCH = 10411;
+constexpr int32_t MSG_SELF_REFERENCE = 10268;
 
 // True when system `from`, through its chain of reference systems, leads to `target`.
 bool LeadsTo(int32_t from, int32_t target)

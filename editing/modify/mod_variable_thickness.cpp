@@ -12,6 +12,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int32_t MSG_COINCIDENT = 10033, MSG_EXPANDING = 10881, MSG_UPDATED_CREATED = 10859;
+constexpr int32_t MSG_EXPANDING = 10881, MSG_UPDATED_CREATED = 10859;
 
 // The value a position or an ID gets from the parameters.
 struct ThicknessField {
@@ -148,7 +149,7 @@ bool Mod_ApplyVariableThickness(const VariableThicknessParams& p)
         double d[3] = {to[0] - field.from[0], to[1] - field.from[1], to[2] - field.from[2]};
         field.length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         if (field.length < 1e-15) {
-            Msg_Print(MSGF_ERROR, MSG_COINCIDENT);
+            Msg_Print(MSGF_ERROR, MSG_LOCATIONS_COINCIDENT);
             return false;
         }
         for (int i = 0; i < 3; ++i) field.dir[i] = d[i] / field.length;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/settings.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int32_t MSG_MISSING_IN_SET = 10071;
-constexpr int32_t MSG_MISSING = 10072;
 constexpr int32_t MSG_UPDATE_BEGIN = 10073;
 constexpr int32_t MSG_UPDATE_CLEAN = 10074;
 constexpr int32_t MSG_UPDATE_ERRORS = 10075;
@@ -93,7 +93,9 @@ void Model_ReportDanglingRef(int32_t missingType, int32_t missingId, int32_t own
     if (KeptInParentSet(ownerType))
         Msg_Print(MSGF_ERROR, MSG_MISSING_IN_SET, missing, static_cast<long>(missingId), owner,
                   static_cast<long>(ownerId), static_cast<long>(set));
-    else Msg_Print(MSGF_ERROR, MSG_MISSING, missing, static_cast<long>(missingId), owner, static_cast<long>(ownerId));
+    else
+        Msg_Print(MSGF_ERROR, MSG_MISSING_REFERENCED, missing, static_cast<long>(missingId), owner,
+                  static_cast<long>(ownerId));
     g_update.clean = false;
 }
 

@@ -135,14 +135,14 @@ ACIS_EXPORT bool Solid_LoadModel(const char* file, uint8_t convert, double scale
     if (count == nullptr || bodies == nullptr) return false;
     *count = 0;
     return Acis_Guard(false, [&] {
-        Acis_Message(SOLID_MSG_HIGHLIGHT, 10721);
+        Acis_Message(SOLID_MSG_HIGHLIGHT, MSG_LOADING_SOLID_MODEL);
         std::vector<int32_t> read;
         const int32_t rc = SolidParts_Read(file, nullptr, &read);
         if (rc != OCC_OK) {
-            Acis_Message(0x140, 10737, static_cast<int>(rc), Occ_ErrorText(rc));
+            Acis_Message(0x140, MSG_PART_FILE_READ_FAILED, static_cast<int>(rc), Occ_ErrorText(rc));
             return false;
         }
-        if (read.size() > 1) Acis_Message(SOLID_MSG_HIGHLIGHT, 10826, static_cast<long>(read.size()));
+        if (read.size() > 1) Acis_Message(SOLID_MSG_HIGHLIGHT, MSG_PARTS_FOUND, static_cast<long>(read.size()));
         bool whole = true;
         size_t next = 0;
         for (; next < read.size(); ++next) {
@@ -153,13 +153,13 @@ ACIS_EXPORT bool Solid_LoadModel(const char* file, uint8_t convert, double scale
             if (sc == OCC_OK) {
                 Occ_Adopt(body, split);
             } else {
-                Acis_Message(0x140, 10738, static_cast<int>(sc), Occ_ErrorText(sc));
+                Acis_Message(0x140, MSG_CLOSED_FACE_SPLIT_FAILED, static_cast<int>(sc), Occ_ErrorText(sc));
             }
             if (convert) {
                 int32_t spline = 0;
                 const int32_t cc = Occ_ConvertToSpline(body, &spline);
                 if (cc != OCC_OK) {
-                    Acis_Message(0x140, 10739, static_cast<int>(cc), Occ_ErrorText(cc));
+                    Acis_Message(0x140, MSG_SPLINE_SURFACES_FAILED, static_cast<int>(cc), Occ_ErrorText(cc));
                     whole = false;
                     break;
                 }
@@ -167,7 +167,7 @@ ACIS_EXPORT bool Solid_LoadModel(const char* file, uint8_t convert, double scale
             }
             bodies[(*count)++] = body;
             if (*count == SOLID_MAX_LOADED_BODIES) {
-                Acis_Message(SOLID_MSG_HIGHLIGHT, 10953, static_cast<long>(*count));
+                Acis_Message(SOLID_MSG_HIGHLIGHT, MSG_ONLY_SOME_PARTS_LOADED, static_cast<long>(*count));
                 whole = false;
                 ++next;
                 break;

@@ -38,7 +38,7 @@ ACIS_EXPORT bool Solid_DebugBody(int32_t body)
             std::vector<int32_t> parts;
             if (Occ_Parts(body, k.cls, &parts) != OCC_OK) continue;
             for (int32_t h : parts)
-                Acis_Message(SOLID_MSG_HIGHLIGHT, 11104, k.word, static_cast<long>(Acis_GetEntityId(h)),
+                Acis_Message(SOLID_MSG_HIGHLIGHT, MSG_ENTITY_ID_RANGE, k.word, static_cast<long>(Acis_GetEntityId(h)),
                              static_cast<long>(h));
         }
         return false;

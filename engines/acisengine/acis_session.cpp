@@ -49,7 +49,7 @@ void ForgetStates()
 bool Acis_CheckOutcome(AcisOutcome outcome)
 {
     if (outcome.ok()) return true;
-    Acis_Message(SOLID_MSG_ERROR, 11105, static_cast<long>(outcome.error), Occ_ErrorText(outcome.error));
+    Acis_Message(SOLID_MSG_ERROR, MSG_KERNEL_ERROR, static_cast<long>(outcome.error), Occ_ErrorText(outcome.error));
     return false;
 }
 

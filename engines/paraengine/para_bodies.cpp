@@ -18,11 +18,11 @@ namespace {
 void ReportReadFailure(int32_t code)
 {
     switch (code) {
-    case OCC_RECEIVE_CORRUPT: Para_Message(0x140, 11067); break;
-    case OCC_RECEIVE_NEWER: Para_Message(0x140, 11066); break;
+    case OCC_RECEIVE_CORRUPT: Para_Message(0x140, MSG_TRANSMIT_CORRUPT); break;
+    case OCC_RECEIVE_NEWER: Para_Message(0x140, MSG_TRANSMIT_NEWER); break;
     case OCC_RECEIVE_IO:
-    case OCC_ROLLBACK_IO: Para_Message(0x140, 11068); break;
-    default: Para_Message(0x140, 10926, static_cast<int>(code)); break;
+    case OCC_ROLLBACK_IO: Para_Message(0x140, MSG_TRANSMIT_IO); break;
+    default: Para_Message(0x140, MSG_TRANSMIT_READ_FAILED, static_cast<int>(code)); break;
     }
 }
 
@@ -130,7 +130,7 @@ PARA_EXPORT bool Solid_LoadModel(const char* file, uint8_t, double scale, int32_
         if (static_cast<int32_t>(read.size()) > SOLID_MAX_LOADED_BODIES) {
             for (size_t i = SOLID_MAX_LOADED_BODIES; i < read.size(); ++i) Occ_Delete(read[i]);
             read.resize(SOLID_MAX_LOADED_BODIES);
-            Para_Message(0x10, 10953, static_cast<long>(SOLID_MAX_LOADED_BODIES));
+            Para_Message(0x10, MSG_ONLY_SOME_PARTS_LOADED, static_cast<long>(SOLID_MAX_LOADED_BODIES));
             whole = false;
         }
         for (int32_t body : read) {
@@ -140,7 +140,7 @@ PARA_EXPORT bool Solid_LoadModel(const char* file, uint8_t, double scale, int32_
                 Occ_Delete(body);
                 body = split;
             } else {
-                Para_Message(0x20, 10931, 0);
+                Para_Message(0x20, MSG_FACE_SPLIT_FAILED, 0);
             }
             bodies[(*count)++] = body;
         }
@@ -157,7 +157,7 @@ PARA_EXPORT bool Solid_OpenBody(const char* key, int32_t* body, int32_t idOffset
         std::vector<int32_t> read;
         const int32_t rc = SolidParts_Read(key, static_cast<CfbStorage*>(storage), &read);
         if (rc != OCC_OK) {
-            Para_Message(0x40, 11079, key, static_cast<long>(rc));
+            Para_Message(0x40, MSG_SOLID_KEY_LOAD_FAILED, key, static_cast<long>(rc));
             return false;
         }
         for (int32_t b : read) {

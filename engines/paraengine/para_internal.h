@@ -19,6 +19,10 @@ struct ParaSession {
 };
 ParaSession& Para_Session();
 
+// The engine's messages.
+constexpr int32_t MSG_TRANSMIT_READ_FAILED = 10926, MSG_FACE_SPLIT_FAILED = 10931, MSG_KERNEL_START_FAILED = 11041,
+                  MSG_NO_JOURNAL_FILE = 11042, MSG_TRANSMIT_NEWER = 11066, MSG_TRANSMIT_CORRUPT = 11067,
+                  MSG_TRANSMIT_IO = 11068, MSG_SOLID_KEY_LOAD_FAILED = 11079;
 // Prints a message by number through the registered printer (nothing when none).
 #define Para_Message(flags, number, ...)                                                                               \
     do {                                                                                                               \

@@ -84,8 +84,8 @@ PARA_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t journal)
             s_para.journalOn = rc == OCC_OK;
         }
         if (rc != OCC_OK) {
-            if (rc == OCC_JOURNAL_NOT_WRITABLE) Para_Message(0x140, 11042, journalName.c_str());
-            else Para_Message(0x140, 11041, static_cast<long>(rc));
+            if (rc == OCC_JOURNAL_NOT_WRITABLE) Para_Message(0x140, MSG_NO_JOURNAL_FILE, journalName.c_str());
+            else Para_Message(0x140, MSG_KERNEL_START_FAILED, static_cast<long>(rc));
             Occ_End();
             OccFile_Stop();
             return false;

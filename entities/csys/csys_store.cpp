@@ -7,6 +7,7 @@
 #include "core/display.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/util/vec_math.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t MSG_CREATED = 10029;
 constexpr int32_t REF_KIND_CSYS = 9;  // raises counter 3: systems defined in this one
 
 }  // namespace
@@ -26,7 +26,7 @@ bool Csys_Store(int32_t id, CsysRecord* record, bool announce)
     Display_GrowModelExtents(record->origin[0], record->origin[1], record->origin[2]);
     if (announce) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_CREATED, Entities_TypeName(DBT_CSYS, name), static_cast<long>(id));
+        Msg_Print(MSGF_HILITE, MSG_ENTITY_CREATED, Entities_TypeName(DBT_CSYS, name), static_cast<long>(id));
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_types.h"
@@ -22,7 +23,6 @@
 namespace {
 
 enum : int32_t {
-    MSG_NODE_MISSING = 10013,
     MSG_TYPES_DISAGREE = 10050,
     MSG_SLOT_NOT_ZERO = 10051,
     MSG_NODE_TWICE = 10052,
@@ -109,7 +109,7 @@ bool OfferMissingNode(uint32_t window, int32_t* slot, int32_t index, bool box, b
 {
     char name[21];
     if (!(fix && ask)) {
-        Msg_Print(ErrorFlags(box), MSG_NODE_MISSING, Entities_TypeName(DBT_NODE, name), static_cast<long>(*slot));
+        Msg_Print(ErrorFlags(box), MSG_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name), static_cast<long>(*slot));
         return false;
     }
     if (Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_CREATE_NODE, Entities_TypeName(DBT_NODE, name),

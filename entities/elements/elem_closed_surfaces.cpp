@@ -14,6 +14,7 @@
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_face_record.h"
 #include "core/records/element_record.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-constexpr int32_t MSG_DEGENERATE = 11031, MSG_REPEATED_NODE = 11061, MSG_BAD_NODE = 11131, MSG_FREE_EDGES = 10696,
-                  MSG_TOO_MANY = 10697, MSG_SHELLS = 10702;
+constexpr int32_t MSG_DEGENERATE = 11031, MSG_BAD_NODE = 11131, MSG_FREE_EDGES = 10696, MSG_TOO_MANY = 10697,
+                  MSG_SHELLS = 10702;
 constexpr int32_t NODE_ID_LIMIT = 99999999;
 
 struct Face {

@@ -8,15 +8,13 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "entities/elements/elem_types.h"
 #include "entities/entity_hooks.h"
 
 namespace {
-
-constexpr int32_t MSG_ELEM_CREATED = 10029;
-constexpr int32_t MSG_MISSING_REFERENCED = 10072;
 
 void RaiseRefCount(int32_t type, int32_t id, int32_t delta)
 {
@@ -84,7 +82,7 @@ bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce)
 
     if (announce) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_ELEM_CREATED, Entities_TypeName(DBT_ELEMENT, name), static_cast<long>(id));
+        Msg_Print(MSGF_HILITE, MSG_ENTITY_CREATED, Entities_TypeName(DBT_ELEMENT, name), static_cast<long>(id));
     }
     return true;
 }

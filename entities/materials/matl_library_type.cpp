@@ -13,13 +13,13 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "entities/entity_hooks.h"
+#include "entities/materials/matl_messages.h"
 #include "entities/materials/matl_settings.h"
 #include "platform/ini/ini_file.h"
 #include "platform/res/res.h"
 
 namespace {
 
-constexpr int32_t MSG_NO_LIBRARY = 10236;
 constexpr int32_t STR_UNTITLED = 20110;
 constexpr const char* DEFAULT_FILE = "matl_def.zub";
 

@@ -4,13 +4,13 @@
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "entities/entity_hooks.h"
 #include "core/records/material_record.h"
 
 namespace {
 
-constexpr int32_t MSG_MATL_CREATED = 10029;
 constexpr int32_t MATL_EXTRA_FUNCTION_SLOTS = 70;
 
 void AdjustSlots(const int32_t* functions, int32_t count, int32_t delta)
@@ -65,7 +65,7 @@ bool Matl_Store(int32_t id, const MaterialRecord* record, const MaterialFunction
 
     if (announce) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_MATL_CREATED, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(id));
+        Msg_Print(MSGF_HILITE, MSG_ENTITY_CREATED, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(id));
     }
     return true;
 }

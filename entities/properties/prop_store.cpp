@@ -4,6 +4,7 @@
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/util/vec_math.h"
 #include "core/records/element_record.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t MSG_PROP_CREATED = 10029;
 constexpr int32_t ASK_NOT_USUALLY_REQUIRED = 15047;
 // Values of a CONTACT PAIR that hold function IDs (structural and thermal forms).
 const int32_t kContactPairFunctions[] = {46, 53, 104, 105, 106, 107};
@@ -125,7 +125,7 @@ bool Prop_Store(int32_t id, const PropertyRecord* record, bool announce)
     RaiseReferences(r);
     if (announce) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_PROP_CREATED, Entities_TypeName(DBT_PROPERTY, name), static_cast<long>(id));
+        Msg_Print(MSGF_HILITE, MSG_ENTITY_CREATED, Entities_TypeName(DBT_PROPERTY, name), static_cast<long>(id));
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include "core/records/property_record.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "entities/sections/sect_messages.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_shapes.h"
 #include "platform/win/win.h"
@@ -35,18 +36,18 @@ void Sect_PrintResults(const double* r)
     auto f = [](double v) { return Txt_FormatReal(v, 12, 6); };
     Msg_PrintText(MSGF_NEWLINE, 0, "");
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_RESULTS);
-    Msg_PrintId(MSGF_NEWLINE, 0, 22386, f(r[SR_AREA]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22387, f(r[SR_CY]), f(r[SR_CZ]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22388, f(r[SR_IYY]), f(r[SR_IZZ]), f(r[SR_IYZ]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22389, f(r[SR_I1]), f(r[SR_I2]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22390, f(r[SR_RY]), f(r[SR_RZ]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22391, f(r[SR_ANGLE]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22392, f(r[SR_IP]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22393, f(r[SR_SCY]), f(r[SR_SCZ]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22399, f(r[SR_SCY_C]), f(r[SR_SCZ_C]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22394, f(r[SR_ASY]), f(r[SR_ASZ]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22395, f(r[SR_J]));
-    Msg_PrintId(MSGF_NEWLINE, 0, 22396, f(r[SR_WARP]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_AREA, f(r[SR_AREA]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_CENTROID, f(r[SR_CY]), f(r[SR_CZ]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_INERTIA, f(r[SR_IYY]), f(r[SR_IZZ]), f(r[SR_IYZ]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_PRINCIPAL_INERTIA, f(r[SR_I1]), f(r[SR_I2]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_GYRATION, f(r[SR_RY]), f(r[SR_RZ]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_PRINCIPAL_ANGLE, f(r[SR_ANGLE]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_POLAR_INERTIA, f(r[SR_IP]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_SHEAR_CENTER, f(r[SR_SCY]), f(r[SR_SCZ]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_SHEAR_CENTER_CENTROID, f(r[SR_SCY_C]), f(r[SR_SCZ_C]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_SHEAR_AREA, f(r[SR_ASY]), f(r[SR_ASZ]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_TORSION, f(r[SR_J]));
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_SECT_WARPING, f(r[SR_WARP]));
 }
 
 void Sect_OutlineFromMesh(int32_t* set, const SectionMesh& mesh, double* result)

@@ -9,13 +9,13 @@
 #include "core/msg/message_output.h"
 #include "entities/sections/sect_hooks.h"
 #include "entities/sections/sect_integrate.h"
+#include "entities/sections/sect_messages.h"
 #include "entities/sections/sect_triangulate.h"
 #include "platform/win/win.h"
 
 namespace {
 
 constexpr double SECTION_PI = 3.14159265358979323846;
-constexpr int32_t MSG_SECTION_PREPARING = 11155, MSG_SECTION_COMPUTING = 11154;
 constexpr int32_t FIELD_AREA = 10501, FIELD_I1 = 10502, FIELD_I2 = 10503, FIELD_I12 = 10504, FIELD_J = 10505;
 constexpr int32_t FIELD_ASY = 10506, FIELD_ASZ = 10507, FIELD_NA_Y = 10517, FIELD_NA_Z = 10518;
 constexpr int32_t FIELD_WARP = 10519, FIELD_PERIM = 10520, FIELD_TAPER = 10521, FIELD_NA_BY = 10537,
@@ -253,7 +253,7 @@ double Section_ShapePerimeter(int32_t shape, const PropertyRecord* prop)
 
 bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyRecord* prop)
 {
-    Msg_Print(0x10, MSG_SECTION_PREPARING);
+    Msg_Print(MSGF_HILITE, MSG_SECTION_PREPARING);
     const std::vector<Curve> curves = OutlineCurves(w, shape);
     bool ok = false;
     if (!curves.empty()) {
@@ -274,9 +274,9 @@ bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyReco
             ok = MeshCurves(curves, q, &mesh);
         }
         if (ok) {
-            Msg_Print(0x10, MSG_SECTION_COMPUTING);
+            Msg_Print(MSGF_HILITE, MSG_SECTION_COMPUTING);
             ok = Section_IntegrateMesh(&mesh, w->result) || Section_IntegrateMesh(&mesh, w->result);
-            if (!ok) Msg_Print(0x40, 11232);
+            if (!ok) Msg_Print(MSGF_ERROR, MSG_SECTION_FAILED);
         }
     }
     w->result[SR_PERIM] = Section_ShapePerimeter(shape, prop);

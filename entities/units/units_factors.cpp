@@ -10,6 +10,7 @@
 
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t MSG_NOT_VALID = 10274, MSG_BAD_LINE = 29051, MSG_CANNOT_OPEN = 10004;
+constexpr int32_t MSG_BAD_LINE = 29051;
 constexpr int32_t LINE_SIZE = 161;
 constexpr const char* KIND = "Conversion Factor";
 
@@ -46,7 +47,7 @@ bool HeaderMatches(const char* line)
 void Refuse(const char* path, UnitFactorTable* t, const char* badLine = nullptr)
 {
     Units_Reset(t);
-    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID, path, Header(MODEL_VERSION).c_str());
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, Header(MODEL_VERSION).c_str());
     if (badLine != nullptr) Msg_Print(MSGF_ERROR, MSG_BAD_LINE, badLine);
 }
 
@@ -187,7 +188,7 @@ bool Units_LoadFactors(const char* path, UnitFactorTable* t)
 bool Units_SaveFactors(const char* path, UnitFactorTable* t)
 {
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
         return false;
     }
     OutFile_Printf("%s\n", Header(MODEL_VERSION).c_str());

@@ -17,6 +17,7 @@
 #include "core/group_codes.h"
 #include "editing/merge/merge_coincident.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/cmd/surface_cmd.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int32_t MSG_MAP_BOUNDARY = 11191;
 constexpr int32_t ASK_MORE_HOLES = 15074, ASK_FIRST_HOLE = 15076, ASK_MAP = 15135;
 constexpr int32_t P_BOUNDARY = 20838, P_EDIT_HOLE = 21063, P_NEW_HOLE = 21064, P_EDIT = 20056;
 constexpr int32_t P_MAP = 22012, T_MAP_SURFACE = 22013;

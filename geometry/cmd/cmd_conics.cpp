@@ -9,6 +9,7 @@
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "core/shell.h"
@@ -18,6 +19,7 @@
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_offset.h"
+#include "geometry/geom_messages.h"
 #include "geometry/point_vectors.h"
 #include "input/definition_common.h"
 #include "input/dialog_fields.h"
@@ -34,7 +36,6 @@
 namespace {
 
 constexpr double LOW = 1e-15, HIGH = 9.99e30;
-constexpr int32_t MSG_RANGE = 10014, MSG_BLEND_ZERO = 10431;
 constexpr int32_t DLG_BLEND = 209, DLG_EQUATION = 210, DLG_GEOM_PARAMS = 152;
 constexpr int32_t F_CURVE1 = 11201, F_CURVE2 = 11202, F_NEAR1 = 10201, F_NEAR2 = 10204, F_FACTOR = 10501,
                   F_COEF = 10501, F_CSYS = 19501, B_PARAMS = 12500;
@@ -239,7 +240,7 @@ bool Curve_EllipseCmd(HWND owner)
         if (!Dlg_EnterTwoReals(owner, T_ELLIPSE, L_VECTOR_RADIUS, &r1, L_OTHER_RADIUS, &r2)) return false;
         const double bad = !(r1 > LOW && r1 < HIGH) ? r1 : !(r2 > LOW && r2 < HIGH) ? r2 : 0.0;
         if (bad == 0.0) break;
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RANGE, bad, LOW, HIGH);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REAL_RANGE, bad, LOW, HIGH);
     }
     return Curve_ApplyEllipse(o, dir, r1, r2);
 }

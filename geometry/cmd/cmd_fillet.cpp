@@ -18,6 +18,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/curve_offset.h"
+#include "geometry/geom_messages.h"
 #include "geometry/point_vectors.h"
 #include "input/definition_common.h"
 #include "input/dialog_fields.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr double FILLET_LOW = 1e-15, FILLET_HIGH = 9.99e30;
-constexpr int32_t MSG_FILLET_NOT_LINE = 10381, MSG_USED = 10444, MSG_FILLET_NURB_USE = 10887;
 constexpr int32_t DLG_FILLET = 199, DLG_CHAMFER = 200, DLG_FILLET_GEOM_PARAMS = 152, STR_TANGENT_CIRCLE = 20956;
 constexpr int32_t F_FILLET_CURVE1 = 11201, F_FILLET_CURVE2 = 11202, F_FILLET_NEAR_X = 10204, F_VALUE1 = 10501,
                   F_VALUE2 = 10502, B_TRIM1 = 13001, B_TRIM2 = 13002, F_FILLET_CSYS = 19501, B_FILLET_PARAMS = 12500;
@@ -96,8 +96,9 @@ bool ReadFilletCurve(HWND dlg, int32_t field, bool trimmed, int32_t* out)
     CurveRecord c;
     BsplineRecord b;
     if (!Curve_ReadById(*out, &c, &b)) return true;
-    if (c.kind == CURVE_BSPLINE && b.rational) return RefuseField(dlg, field, MSG_FILLET_NURB_USE, true, *out);
-    if (trimmed && (c.refCount[1] != 0 || c.refCount[2] != 0)) return RefuseField(dlg, field, MSG_USED, false, *out);
+    if (c.kind == CURVE_BSPLINE && b.rational) return RefuseField(dlg, field, MSG_NURB_USE, true, *out);
+    if (trimmed && (c.refCount[1] != 0 || c.refCount[2] != 0))
+        return RefuseField(dlg, field, MSG_CURVE_USED, false, *out);
     return true;
 }
 
@@ -107,7 +108,7 @@ bool ReadChamferLine(HWND dlg, int32_t field, bool trimmed, int32_t* out)
     CurveRecord c;
     BsplineRecord b;
     if (trimmed && Curve_ReadById(*out, &c, &b) && (c.refCount[1] != 0 || c.refCount[2] != 0))
-        return RefuseField(dlg, field, MSG_USED, false, *out);
+        return RefuseField(dlg, field, MSG_CURVE_USED, false, *out);
     return true;
 }
 
@@ -115,8 +116,7 @@ bool LineCheck(HWND dlg, int32_t field, int32_t id)
 {
     CurveRecord c;
     BsplineRecord b;
-    if (Curve_ReadById(id, &c, &b) && c.kind != CURVE_LINE)
-        return RefuseField(dlg, field, MSG_FILLET_NOT_LINE, true, id);
+    if (Curve_ReadById(id, &c, &b) && c.kind != CURVE_LINE) return RefuseField(dlg, field, MSG_CHOOSE_LINES, true, id);
     return true;
 }
 

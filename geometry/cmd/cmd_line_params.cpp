@@ -13,6 +13,7 @@
 #include "geometry/curve_commands.h"
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/param_dialogs.h"
@@ -28,8 +29,7 @@ constexpr int32_t F_PARAMS_CURVE1 = 11201, F_PARAMS_CURVE2 = 11202, F_ANGLE = 10
                   B_PARAMS_PARAMS = 12500;
 constexpr int32_t L_CURVE1 = 17000, L_CURVE2 = 17001, L_PARAMS_ANGLE = 17002, L_OFFSET = 17003, L_PARAMS_RADIUS = 17004;
 constexpr int32_t F_FROM_POINT = 11151, F_TO_POINT = 11152;
-constexpr int32_t MSG_PARAMS_NOT_LINE = 10381, MSG_PARAMS_NOT_ARC = 10383, MSG_NOT_SPLINE = 10343,
-                  MSG_IS_SPLINE = 10392, MSG_PARAMS_TWICE = 10433;
+constexpr int32_t MSG_NOT_SPLINE = 10343, MSG_IS_SPLINE = 10392;
 constexpr int32_t STR_CONCENTRIC = 20939;
 
 struct LineParamsState {
@@ -52,8 +52,8 @@ int32_t KindMessage(uint32_t flags, const CurveRecord& c)
                        ((flags & LPF_ARC) && c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) ||
                        ((flags & LPF_SPLINE) && !spline) || ((flags & LPF_NO_SPLINE) && spline);
     if (!fails) return 0;
-    if (flags & LPF_LINE) return MSG_PARAMS_NOT_LINE;
-    if (flags & LPF_ARC) return MSG_PARAMS_NOT_ARC;
+    if (flags & LPF_LINE) return MSG_CHOOSE_LINES;
+    if (flags & LPF_ARC) return MSG_CHOOSE_ARCS;
     if (flags & LPF_SPLINE) return MSG_NOT_SPLINE;
     return MSG_IS_SPLINE;
 }
@@ -76,7 +76,7 @@ bool ReadParams(HWND dlg, LineParamsBlock* p)
     if ((f & LPF_CURVE1) && !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_PARAMS_CURVE1, &p->curve1)) return false;
     if ((f & LPF_CURVE2) && !Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_PARAMS_CURVE2, &p->curve2)) return false;
     if ((f & LPF_CURVE1) && (f & LPF_CURVE2) && p->curve1 == p->curve2) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PARAMS_TWICE, Shell_EntityTypeName(DBT_CURVE),
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SPECIFIED_TWICE, Shell_EntityTypeName(DBT_CURVE),
                   static_cast<long>(p->curve2));
         Dlg_RequestFocus(dlg, F_PARAMS_CURVE2);
         return false;

@@ -22,6 +22,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/curve_offset.h"
+#include "geometry/geom_messages.h"
 #include "geometry/point_vectors.h"
 #include "input/definition_common.h"
 #include "input/dialog_fields.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int32_t MSG_TRIM_USED = 10444;
 constexpr int32_t DLG_TRIM = 201, DLG_JOIN = 202, DLG_TRIM_GEOM_PARAMS = 152;
 constexpr int32_t F_TRIM_CURVE1 = 11201, F_TRIM_CURVE2 = 11202, F_TRIM_X = 10201, F_TRIM_NEAR_X = 10204,
                   B_OPTION1 = 13001, B_OPTION2 = 13002, F_TRIM_CSYS = 19501, B_MORE = 12505, B_TRIM_PARAMS = 12500;
@@ -84,7 +84,7 @@ bool ReadCurveField(HWND dlg, int32_t field, bool changes, int32_t* out)
     CurveRecord c;
     BsplineRecord b;
     if (changes && Curve_ReadById(*out, &c, &b) && UsedByShapes(c)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRIM_USED, static_cast<long>(*out));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CURVE_USED, static_cast<long>(*out));
         Dlg_RequestFocus(dlg, field);
         return false;
     }

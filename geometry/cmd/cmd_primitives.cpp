@@ -14,6 +14,7 @@
 #include "geometry/curve_commands.h"
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/point_vectors.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int32_t MSG_COLINEAR = 10026;
 constexpr int32_t P_PLANE = 21055, T_PLANE_SIZE = 21056, L_WIDTH = 21057, L_HEIGHT = 21058, T_FROM_ARC = 21059;
 constexpr int32_t P_CYLINDER = 21060, P_START_SURFACE = 21061, P_START_VOLUME = 21092, P_SPHERE = 21062;
 constexpr int32_t DLG_CYLINDER = 214, DLG_SPHERE = 215;
@@ -49,7 +49,7 @@ bool StartDirection(HWND owner, bool volume, const double base[3], const double 
         double ad[3];
         Pt_Cross(axis, d, ad);
         if (Vec_Length(ad[0], ad[1], ad[2]) < SMALL) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COLINEAR);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VECTORS_COLINEAR);
             continue;
         }
         Pt_Cross(ad, axis, x);

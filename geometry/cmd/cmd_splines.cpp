@@ -21,6 +21,7 @@
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
+#include "geometry/geom_messages.h"
 #include "geometry/spline_math.h"
 #include "geometry/topology.h"
 #include "input/locate_dialog.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int32_t MSG_SPLINE_TOO_MANY = 10849, MSG_SPLINE_COINCIDENT = 10850;
 // Prompts by (project, control points), to abort and, from four locations on, to create.
 constexpr int32_t P_ABORT[2][2] = {{22496, 22495}, {22494, 22493}};
 constexpr int32_t P_CREATE[2][2] = {{22500, 22499}, {22498, 22497}};

@@ -10,6 +10,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/text_record.h"
 #include "core/group_codes.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int32_t MSG_BLANK = 10197, MSG_NONE = 10039;
+constexpr int32_t MSG_NONE = 10039;
 constexpr int32_t P_ORIGIN = 20657, P_POINTER = 20658, P_TEXT_EDIT = 20056;
 constexpr int32_t DLG_TEXT = 36;
 constexpr int32_t F_ID = 11500, F_COLOR = 11501, F_BORDER = 11001, F_BACKGROUND = 11002, F_LAYER = 11503;
@@ -110,7 +111,7 @@ bool Geom_TextReadFields(HWND dlg, bool full)
     for (const char* c = text; *c != 0; c++)
         if (*c != ' ' && *c != '\r' && *c != '\n') blank = false;
     if (blank && !r->drawPointer) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BLANK);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BLANK_FIELD);
         Win_PostMessage(dlg, WM_DLG_FOCUS_FIELD, F_TEXT, 0);
         return false;
     }

@@ -14,6 +14,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/merge/merge_curves.h"
@@ -169,7 +170,7 @@ bool Vol_SphereCmd(HWND owner)
 namespace {
 
 constexpr int32_t DLG_BETWEEN = 220;
-constexpr int32_t MSG_SAME_TWICE = 10793, MSG_SHAPES_DISAGREE = 10466;
+constexpr int32_t MSG_SHAPES_DISAGREE = 10466;
 constexpr int32_t B_TWO = 14001, B_POINT = 14002, F_FROM = 11251, F_TO = 11252, L_TO = 17001, L_POINT = 17002,
                   F_POINT = 11152;
 

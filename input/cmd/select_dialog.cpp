@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/group_record.h"
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
@@ -44,8 +45,8 @@ enum : int32_t {
     BTN_PICK = 12512,
     CMD_REGIONS_ADDED = 12520,
 };
-constexpr int32_t MSG_RANGE_STOP = 10034, MSG_NONE_IN_RANGE = 28401, MSG_GROUPS_NOT_ALLOWED = 28402,
-                  MSG_ACTIVE_GROUP = 28403, MSG_NO_RULES = 28404, MSG_NO_MEMBERS = 28405, STR_DEFAULT_TITLE = 20030;
+constexpr int32_t MSG_NONE_IN_RANGE = 28401, MSG_GROUPS_NOT_ALLOWED = 28402, MSG_ACTIVE_GROUP = 28403,
+                  MSG_NO_RULES = 28404, MSG_NO_MEMBERS = 28405, STR_DEFAULT_TITLE = 20030;
 constexpr int32_t PICK_MENU = 3120;
 constexpr int32_t REGION_DIALOG = 367, COPY_OPTIONS_DIALOG = 297;
 

@@ -18,6 +18,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
@@ -26,19 +27,15 @@
 #include "core/msg/message_ask.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/iface_prompts.h"
+#include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
 
 namespace {
 
-constexpr int32_t MSG_OPEN_FAILED = 10004;
-constexpr int32_t MSG_WRITE_FAILED = 10011;
-constexpr int32_t MSG_ERRORS_OCCURRED = 10088;
-constexpr int32_t MSG_NO_SOLVER = 10818;
 constexpr int32_t MSG_NOT_REBUILT = 15014;
 constexpr int32_t MSG_BEGIN_SOLUTION = 15082;
 constexpr int32_t MSG_NOT_RUN = 11293;
-constexpr int32_t MSG_NO_RESULTS = 11294;
 constexpr int32_t STR_FILTER_INP = 21331;
 constexpr int32_t STR_ABAQUS = 21143;
 constexpr int32_t PATH_SIZE = 260;
@@ -166,7 +163,7 @@ bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOpt
     }
     ActiveWriterOptions = &o;
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
         ActiveWriterOptions = nullptr;
         return false;
     }
@@ -174,7 +171,7 @@ bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOpt
     ClearWriteScratch();
     if (OutFile_Error() != 0) {
         complete = false;
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, Txt_SystemErrorText());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
     if (OutFile_Close() != 0) complete = false;
     ActiveWriterOptions = nullptr;
@@ -269,7 +266,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         return;
     }
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
         ClearWriteScratch();
         ActiveWriterOptions = nullptr;
         if (errorsBefore) Msg_SetErrorOccurred(true);
@@ -280,7 +277,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     ClearWriteScratch();
     if (OutFile_Error() != 0) {
         complete = false;
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, Txt_SystemErrorText());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
     if (OutFile_Close() != 0) complete = false;
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);

@@ -19,15 +19,15 @@
 #include "core/util/txt_format.h"
 #include "entities/elements/elem_types.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/abaqus/abq_messages.h"
+#include "interfaces/interfaces_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_TRANSLATED = 10068;
 constexpr int32_t MSG_NO_NAME = 10082;
 constexpr int32_t MSG_BAD_RELEASES = 10093;
 constexpr int32_t MSG_EXPLICIT_RIGID = 10946;
 constexpr int32_t MSG_INTERPOLATION = 10947;
-constexpr int32_t MSG_SHAPE = 11178;
 
 constexpr uint32_t F_REDUCED = 0x20000, F_INCOMPATIBLE = 0x40000, F_HYBRID = 0x100000, F_MODIFIED = 0x200000,
                    F_TWIST = 0x400000;
@@ -263,7 +263,7 @@ bool ExplicitName(ElementRecord* e, char* name, int32_t* count, int32_t elementI
         const bool plain = shape == 1 || shape == 2 || shape == 5 || shape == 6;
         const bool upright = (shape == 3 || shape == 8 || shape == 9 || shape == 11) && turn != 1 && turn != 3;
         if (!plain && !upright) {
-            Msg_Print(MSGF_ERROR, MSG_SHAPE, static_cast<long>(e->property));
+            Msg_Print(MSGF_ERROR, MSG_SECTION_SHAPE, static_cast<long>(e->property));
             return false;
         }
         Set(name, twoD ? "B21" : "B31");

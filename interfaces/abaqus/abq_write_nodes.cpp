@@ -22,10 +22,10 @@
 #include "core/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/interfaces_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_NODES_TRANSLATED = 10068;
 constexpr int32_t MSG_NODE_NOT_A_NUMBER = 11291;
 constexpr int32_t MSG_NODE_MISSING_CSYS = 11292;
 constexpr const char* const OUTPUT_SET_NAMES[ABQ_OUTPUT_SETS] = {"OUT_ROD",  "OUT_BEAM", "OUT_PIPE",
@@ -116,7 +116,7 @@ void Abq_WriteNodes()
             WriteTransform(c);
     Db_DeleteSet(DBT_ID_BITS, ABQ_USED_CSYS_SET);
     if (written > 0)
-        Msg_Print(MSGF_WARNING, MSG_NODES_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_NODE));
+        Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_NODE));
 }
 
 void Abq_WriteSets()

@@ -22,6 +22,7 @@
 #include "entities/materials/matl_constants.h"
 #include "entities/properties/prop_store.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/abaqus/abq_messages.h"
 #include "loads/functions/func_tables.h"
 
 namespace {
@@ -35,7 +36,6 @@ constexpr int32_t MSG_TORSION = 10455;
 constexpr int32_t MSG_MASS_PARTIAL = 10537;
 constexpr int32_t MSG_BEAM_2D_OFFSETS = 10912;
 constexpr int32_t MSG_BEAM_2D_ORIENTATION = 10917;
-constexpr int32_t MSG_SECTION_SHAPE = 11178;
 constexpr int32_t MSG_NODE_THICKNESS = 13560;
 constexpr int32_t LAMINATE_PLIES = 90;
 

@@ -18,6 +18,7 @@
 #include "editing/update/update_database.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/ansys/ansys_reader.h"
+#include "interfaces/interfaces_messages.h"
 
 namespace {
 
@@ -214,8 +215,8 @@ bool Ans_ReadAnfSimpleFrom(const char* path)
         if (!closed) Msg_Print(MSGF_ERROR, ANF_MSG_BLOCK_OPEN);
     }
     Txt_Close();
-    Msg_Print(MSGF_WARNING, 10068, static_cast<long>(r.nodes), Shell_EntityTypeName(DBT_NODE));
-    Msg_Print(MSGF_WARNING, 10068, static_cast<long>(r.elements), Shell_EntityTypeName(DBT_ELEMENT));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(r.nodes), Shell_EntityTypeName(DBT_NODE));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(r.elements), Shell_EntityTypeName(DBT_ELEMENT));
     Model_UpdateDatabase(false);
     return r.ok;
 }

@@ -16,6 +16,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/layer_record.h"
@@ -36,10 +37,7 @@
 namespace {
 
 enum : int32_t {
-    MSG_READING = 10066,
-    MSG_ERRORS = 10088,
     MSG_NO_SECTION = 10373,
-    MSG_MERGING = 10493,
     MSG_NO_BLOCK = 10671,
     MSG_ARRAY = 10672,
     MSG_UNEQUAL_SCALE = 10673,
@@ -1000,7 +998,7 @@ void FinishDxf(DxfReadState& s)
                                   false, false, false);
         Db_DeleteSet(DBT_ID_BITS, MERGE_LIST);
     }
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/free_edge_record.h"
@@ -23,10 +24,6 @@
 #include "entities/elements/elem_free_tables.h"
 
 namespace {
-
-enum : int32_t {
-    MSG_STL_CANNOT_OPEN = 10004,
-};
 
 // Facets of a face by positions in its node list (corners first, then midside nodes).
 struct FaceFacets {
@@ -103,7 +100,7 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
 {
     s_out = fopen(path, append ? "ab" : "wb");
     if (!s_out) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_STL_CANNOT_OPEN, path, strerror(errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, strerror(errno));
         return false;
     }
     fputs("solid TARKO\n", s_out);
@@ -138,7 +135,7 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
     const bool closed = fclose(s_out) == 0;
     s_out = nullptr;
     if (failed || !closed) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_STL_CANNOT_OPEN, path, strerror(failed ? savedErrno : errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, strerror(failed ? savedErrno : errno));
         return false;
     }
     return true;

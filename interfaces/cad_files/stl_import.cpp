@@ -11,6 +11,7 @@
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -26,10 +27,7 @@ enum : int32_t {
     NODE_LIST = 1,
     ELEMENT_LIST = 2,
     VIEW_RECORD = 22,
-    MSG_STL_READING = 10066,
-    MSG_STL_MERGING = 10493,
     MSG_CHECKING = 10692,
-    MSG_STL_ERRORS = 10088,
 };
 constexpr int32_t LINE_CHARS = 256;
 constexpr double NO_EDGE_YET = 9.99e30;
@@ -189,7 +187,7 @@ bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCo
         fclose(s.file);
         s.file = nullptr;
         if (!Txt_Open(path, TXT_UPPERCASE, 0, LINE_CHARS)) return false;
-        Msg_Print(MSGF_HILITE, MSG_STL_READING);
+        Msg_Print(MSGF_HILITE, MSG_READING);
         while (!Txt_AtEnd()) {
             Txt_ReadLine(s.line);
             if (!Txt_LineWasRead()) break;
@@ -202,7 +200,7 @@ bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCo
         fclose(s.file);
     }
 
-    Msg_Print(MSGF_HILITE, MSG_STL_MERGING);
+    Msg_Print(MSGF_HILITE, MSG_MERGING);
     if (options.mergeNodes) {
         s.counts.tolerance = options.skipShortEdges ? options.minLength * 1.01 : s.shortest * 0.01;
         if (s.counts.tolerance < NO_EDGE_YET * 0.01 && s.counts.nodes > 0)
@@ -218,7 +216,7 @@ bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCo
     }
     ClearLists();
     Model_UpdateDatabase(false);
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_STL_ERRORS);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     s.counts.shortestEdge = s.shortest;
     if (counts) *counts = s.counts;
     return true;

@@ -16,6 +16,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -37,7 +38,7 @@ VrmlViewHooks g_vrmlView{};
 
 int32_t DrawnViewId(const ViewDrawState* ds) { return g_vrmlView.viewId ? g_vrmlView.viewId(ds) : 0; }
 
-enum : int32_t { MSG_VRML_CANNOT_OPEN = 10004, VRML_SURFACE_LIST = 3, PALETTE_COLORS = 150 };
+enum : int32_t { VRML_SURFACE_LIST = 3, PALETTE_COLORS = 150 };
 
 // What one write keeps between its writers.
 struct VrmlRun {
@@ -372,7 +373,7 @@ bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options)
 {
     // Always a new file: appended VRML is not a valid scene.
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VRML_CANNOT_OPEN, path, strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, strerror(OutFile_Error()));
         return false;
     }
     VrmlRun r;
@@ -403,7 +404,7 @@ bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options)
     OutFile_Printf("}\n");
     const bool failed = OutFile_Error() != 0;
     if (OutFile_Close() != 0 || failed) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VRML_CANNOT_OPEN, path, strerror(EIO));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, strerror(EIO));
         return false;
     }
     return true;

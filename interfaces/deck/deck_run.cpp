@@ -11,13 +11,11 @@
 #include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "interfaces/interfaces_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_NO_PROGRAM = 10818;       // "Unable to Run Analysis.\n\r\nCan not find file %s."
-constexpr int32_t MSG_DECK_NO_RESULTS = 11294;  // "No results: the solver wrote no file %s."
-constexpr int32_t MSG_SOLVER_EXIT = 10943;      // "The solver ended with exit code %ld."
-constexpr int32_t MSG_STARTING = 28170;         // "Starting %s"
+constexpr int32_t MSG_SOLVER_EXIT = 10943;  // "The solver ended with exit code %ld."
 constexpr size_t PATH_LIMIT = 260;
 
 }  // namespace
@@ -58,7 +56,7 @@ bool Deck_SplitWords(const char* text, std::vector<std::string>* words)
 bool Deck_RunSolver(const DeckSolverRun& run)
 {
     if (run.argv.empty() || !Deck_ProgramUsable(run.argv[0].c_str())) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_PROGRAM, run.argv.empty() ? "" : run.argv[0].c_str());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, run.argv.empty() ? "" : run.argv[0].c_str());
         return false;
     }
     // A results file left from an earlier run must not be read as this run's.
@@ -69,7 +67,7 @@ bool Deck_RunSolver(const DeckSolverRun& run)
     Msg_Print(MSGF_HILITE, MSG_STARTING, run.argv[0].c_str());
     int32_t exitCode = -1;
     if (!File_RunProgram(argv.data(), FILE_RUN_WAIT, run.title, &exitCode)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_PROGRAM, run.argv[0].c_str());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, run.argv[0].c_str());
         return false;
     }
     const bool exitOk = exitCode >= 0 && exitCode < 31 && (run.okExitCodes & (1 << exitCode)) != 0;
@@ -79,7 +77,7 @@ bool Deck_RunSolver(const DeckSolverRun& run)
     }
     struct stat rs;
     if (stat(run.resultsPath, &rs) != 0) {
-        Msg_Print(MSGF_ERROR, MSG_DECK_NO_RESULTS, run.resultsPath);
+        Msg_Print(MSGF_ERROR, MSG_NO_RESULTS, run.resultsPath);
         return false;
     }
     AnalysisJobRecord* record = Job_Create();

@@ -12,6 +12,7 @@
 
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
@@ -19,6 +20,7 @@
 #include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "interfaces/nastran/nas_f06.h"
+#include "interfaces/nastran/nas_messages.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "platform/win/win_defs.h"
@@ -28,9 +30,7 @@
 namespace {
 
 enum : int32_t {
-    MSG_F06_READING = 10066,     // "Reading..."
     MSG_NOT_AUTHORIZED = 11093,  // "You are not authorized for this Analysis. %s"
-    MSG_BEGIN_READING = 15023,   // "OK to Begin Reading File %s ?"
     MSG_NONLINEAR = 15111,       // "OK to Read Nonlinear Stresses and Strains?"
     STR_PLAIN = 20210,           // "%s"
     STR_READ_OUTPUT_FROM = 20746,
@@ -653,7 +653,7 @@ void ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
             Txt_AddLineFilter("PAGE", nullptr);
             Txt_SetFilterSkip(1);
             Txt_BreakAtFormFeed();
-            Msg_Print(MSGF_WARNING, MSG_F06_READING);
+            Msg_Print(MSGF_WARNING, MSG_READING);
             MainLoop();
             break;
         }

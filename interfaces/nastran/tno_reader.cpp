@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/output_record.h"
 #include "core/util/file_util.h"
 #include "interfaces/nastran/f06_internal.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-constexpr int32_t MSG_BAD_HEADER = 11074;      // "Import Aborted. Invalid File Header."
-constexpr int32_t MSG_TNO_NOT_STORED = 10024;  // "Unable to Write %s (Case %ld, ID %ld) to database."
+constexpr int32_t MSG_BAD_HEADER = 11074;  // "Import Aborted. Invalid File Header."
 constexpr int32_t SET_BYTES = 38;
 constexpr int32_t VECTOR_BYTES = 98;
 constexpr int32_t FUNCTION_HEAD_BYTES = 30;
@@ -81,7 +81,7 @@ void Text(const uint8_t* p, char* out)
 bool StoreFailed(const char* what, int32_t setId, int32_t id)
 {
     if (!g_bin->storeReported)
-        Msg_Print(MSGF_ERROR, MSG_TNO_NOT_STORED, what, static_cast<long>(setId), static_cast<long>(id));
+        Msg_Print(MSGF_ERROR, MSG_CASE_WRITE_FAILED, what, static_cast<long>(setId), static_cast<long>(id));
     g_bin->storeReported = true;
     return false;
 }

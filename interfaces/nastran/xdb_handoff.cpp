@@ -15,15 +15,15 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/nastran/nas_messages.h"
 #include "platform/ini/ini_file.h"
 #include "platform/win/win_defs.h"
 
 namespace {
 
 constexpr int32_t KEY_XDB_WKXINI = 23317;
-constexpr int32_t MSG_XDB_BEGIN_READING = 15023;  // "OK to Begin Reading File %s ?"
-constexpr int32_t MSG_NO_SERVICE = 10767;         // "Unable to Start XDB Reader Service. (%s)"
-constexpr int32_t STR_SELECT_DECK = 21303;        // "Select Data File used by "
+constexpr int32_t MSG_NO_SERVICE = 10767;   // "Unable to Start XDB Reader Service. (%s)"
+constexpr int32_t STR_SELECT_DECK = 21303;  // "Select Data File used by "
 constexpr int32_t STR_XDB_KZW = 20414;
 constexpr int32_t STR_DECK_FILTER = 21302;
 constexpr int32_t SETTING_CHARS = 260;
@@ -70,7 +70,7 @@ void Xdb_StartReader(const char* path)
     char database[FILE_MAX_PATH];
     std::snprintf(database, sizeof database, "%s", path);
     if (!File_SetExtension(database, ".xdb", true) || !File_Exists(database, nullptr, nullptr)) return;
-    if (Msg_Ask(MB_YESNO, MSG_XDB_BEGIN_READING, database) != 1) return;
+    if (Msg_Ask(MB_YESNO, MSG_BEGIN_READING, database) != 1) return;
 
     char ini[FILE_MAX_PATH];
     IniPath(ini);

@@ -10,6 +10,7 @@
 #include "core/analysis_codes.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/node_record.h"
 #include "core/records/output_record.h"
 #include "core/record_address.h"
@@ -21,6 +22,7 @@
 #include "core/util/txt_format.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/iface_prompts.h"
+#include "interfaces/nastran/nas_messages.h"
 #include "interfaces/nastran/zyt_internal.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "platform/win/win_defs.h"
@@ -31,14 +33,10 @@
 namespace {
 
 enum : int32_t {
-    MSG_ZYT_READING = 10066,        // "Reading..."
-    MSG_CREATING = 10157,           // "Creating %s %ld..."
-    MSG_LINE = 10494,               // "%s"
     MSG_MESSAGES = 10700,           // "%s of Messages for %s"
     MSG_NO_FILES = 10487,           // "No Output Files found for model %s"
     MSG_POINT_UNSUPPORTED = 10486,  // "Output for %s Point %ld is not supported."
     MSG_UNSUPPORTED_TYPE = 10400,   // "Output for unsupported element type %ld. Unable to read this file."
-    MSG_ZYT_BEGIN_READING = 15023,  // "OK to Begin Reading File %s ?"
     MSG_READ_FILE = 15051,          // "OK to Read %s File ?"
     STR_LINE = 20210,               // "%s"
     STR_CHOOSE_DECK = 21109,        // "Read Output for ZYT/NASTRAN Model"
@@ -133,7 +131,7 @@ void PrintMessages(const char* deck)
     while (true) {
         Txt_ReadLine(line);
         if (!Txt_LineWasRead()) break;
-        Msg_Print(0, MSG_LINE, line);
+        Msg_Print(0, MSG_SYSTEM_TEXT, line);
     }
     Txt_Close();
     Msg_Print(MSGF_HILITE, MSG_MESSAGES, "End", deck);
@@ -178,7 +176,7 @@ Outcome ReadNodalFile(int32_t kind, const char* path, bool given, char* deck)
         if (kind != 0 || given) return Outcome::STOP;
         return ChooseZytDeck(deck) ? Outcome::NEW_DECK : Outcome::STOP;
     }
-    Msg_Print(MSGF_WARNING, MSG_ZYT_READING);
+    Msg_Print(MSGF_WARNING, MSG_READING);
     while (Zyt_ReadCaseHeader(true)) {
         Zyt_ReadNodalRecords(kind);
         if (!g_zyt->goOn) break;
@@ -194,7 +192,7 @@ Outcome ReadElementFile(const ElementKind& kind, const char* path)
         CloseFile();
         return Outcome::STOP;
     }
-    Msg_Print(MSGF_WARNING, MSG_ZYT_READING);
+    Msg_Print(MSGF_WARNING, MSG_READING);
     while (Zyt_ReadCaseHeader(false)) {
         const int32_t type = Zyt_HeaderInt(8);
         const bool read = kind.stresses ? Zyt_DispatchStresses(type) : Zyt_DispatchForces(type);
@@ -286,7 +284,7 @@ bool Zyt_ReadFileHeader(const char* path, bool withNodeCount, bool quiet)
         Msg_PrintText(MSGF_HILITE | MSGF_NEWLINE, 0, "Number of Nodes : %ld", static_cast<long>(nodes));
     }
     if (quiet) return true;
-    return Msg_Ask(MB_YESNO, MSG_ZYT_BEGIN_READING, path) == 1;
+    return Msg_Ask(MB_YESNO, MSG_BEGIN_READING, path) == 1;
 }
 
 bool Zyt_ReadCaseHeader(bool nodalFile)

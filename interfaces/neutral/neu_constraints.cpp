@@ -11,10 +11,10 @@
 #include "core/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
+#include "interfaces/neutral/neu_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_READING_SET = 11269;
 constexpr int32_t MSG_TOO_MANY_TERMS = 10263;
 constexpr int32_t OLD_TERMS = 12;
 
@@ -119,7 +119,7 @@ bool Neu_ReadConstraints()
         Neu_ReadString(s.title, sizeof s.title);
         const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_CONSTRAINT_SET, SET_MAIN, id);
         if (keep) {
-            Neu_ReportEntity(MSG_READING_SET, DBT_CONSTRAINT_SET, id);
+            Neu_ReportEntity(MSG_READING_ENTITY, DBT_CONSTRAINT_SET, id);
             if (!Neu_StoreRecord(DBT_CONSTRAINT_SET, SET_MAIN, id, &s)) return false;
             ++count;
         }

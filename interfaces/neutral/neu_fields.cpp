@@ -14,6 +14,7 @@
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
+#include "interfaces/interfaces_messages.h"
 
 const char NEU_BINARY_MAGIC[NEU_MAGIC_BYTES] = "TARKO Binary Neutral File";
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int32_t TEXT_LINE_ROOM = 4096;
 constexpr int32_t BLOCK_START_TRIES = 99;
-constexpr int32_t MSG_FIELDS_TRANSLATED = 10068;
 constexpr int32_t MSG_COUNT_EXCESS = 10318;
 
 struct NeuFieldsState {
@@ -598,7 +598,7 @@ bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record)
 
 void Neu_ReportTranslated(int32_t count, int32_t type)
 {
-    Msg_Print(MSGF_WARNING, MSG_FIELDS_TRANSLATED, static_cast<long>(count), Neu_TypeName(type));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Neu_TypeName(type));
 }
 
 // ---------------------------------------------------------------- writing

@@ -13,10 +13,10 @@
 #include "core/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
+#include "interfaces/neutral/neu_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_READING_GROUPS = 11269;
 constexpr int32_t MSG_BOUNDARY_LOST = 10993;
 constexpr int32_t MSG_DOF_NODES = 10448;
 constexpr int32_t MSG_DOF_CONSTRAINTS = 10449;
@@ -114,7 +114,7 @@ bool Neu_ReadGroups()
         Neu_ReadByte(&g.evalFlags);
         if (renumber) Neu_ReadBool(&g.noRenumber);
         if (c->statusMessages)
-            Msg_Print(MSGF_WARNING, MSG_READING_GROUPS, Neu_TypeName(DBT_GROUP), static_cast<long>(id));
+            Msg_Print(MSGF_WARNING, MSG_READING_ENTITY, Neu_TypeName(DBT_GROUP), static_cast<long>(id));
         Neu_NextLine();
         Neu_ReadString(g.title, sizeof g.title);
         Neu_NextLine();

@@ -20,10 +20,10 @@
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neu_loads.h"
+#include "interfaces/neutral/neu_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_READING_LOAD_SET = 11269;
 constexpr int32_t MSG_BAD_TEMPERATURE_RANGE = 24736;
 constexpr int32_t PROG_LIST_LINK = 33;  // the link that reads load targets as element faces
 
@@ -730,7 +730,7 @@ bool Neu_ReadLoadSets(int32_t blockId)
         RunHead(false, version, &s);
         const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_LOAD_SET, SET_MAIN, id);
         if (keep) {
-            Neu_ReportEntity(MSG_READING_LOAD_SET, DBT_LOAD_SET, id);
+            Neu_ReportEntity(MSG_READING_ENTITY, DBT_LOAD_SET, id);
             if (!Neu_StoreRecord(DBT_LOAD_SET, SET_MAIN, id, &s)) return false;
             ++count;
         }
@@ -853,7 +853,7 @@ bool Neu_ReadOldLoads()
         }
         const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_LOAD_SET, SET_MAIN, id);
         if (keep) {
-            Neu_ReportEntity(MSG_READING_LOAD_SET, DBT_LOAD_SET, id);
+            Neu_ReportEntity(MSG_READING_ENTITY, DBT_LOAD_SET, id);
             if (!Neu_StoreRecord(DBT_LOAD_SET, SET_MAIN, id, &s)) return false;
             ++count;
         }

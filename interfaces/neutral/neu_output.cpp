@@ -11,11 +11,11 @@
 #include "core/records/output_record.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
+#include "interfaces/neutral/neu_messages.h"
 #include "results/output_store.h"
 
 namespace {
 
-constexpr int32_t MSG_READING_OUTPUT = 11269;
 constexpr int32_t MSG_DUPLICATE_VECTOR = 10935;
 constexpr int32_t MSG_DAMAGED_ENTRY = 11947;  // "Damaged %s Library Entry. Nothing was Read."
 constexpr int32_t OLD_VECTOR_SHIFT = 300000;
@@ -39,7 +39,7 @@ int32_t ResolveSetId(int32_t fileId)
 void ReportReading(int32_t type, int32_t id)
 {
     if (Neu_ReadState()->statusMessages)
-        Msg_Print(MSGF_WARNING, MSG_READING_OUTPUT, Neu_TypeName(type), static_cast<long>(id));
+        Msg_Print(MSGF_WARNING, MSG_READING_ENTITY, Neu_TypeName(type), static_cast<long>(id));
 }
 
 }  // namespace

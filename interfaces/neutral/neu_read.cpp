@@ -10,6 +10,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/util/line_reader.h"
 #include "editing/update/update_database.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr int32_t MSG_NEU_READ_OPEN_FAILED = 10004;
-constexpr int32_t MSG_NEU_READING = 10066;
-constexpr int32_t MSG_NEU_READ_ERRORS = 10088;
 constexpr int32_t MSG_UNKNOWN_BLOCK = 10375;
 constexpr int32_t MSG_NOT_OFFSET = 10377;
 constexpr int32_t MSG_TOO_OLD = 10379;
@@ -234,7 +232,7 @@ void FinishRead(NeutralReadContext& c)
     Model_UpdateDatabase(false);
     if (c.offsetIncomplete)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_OFFSET, static_cast<long>(c.idOffset), 1L, static_cast<long>(ID_MAX));
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_READ_ERRORS);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }
 
 }  // namespace
@@ -259,7 +257,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
 
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_READ_OPEN_FAILED, path, std::strerror(errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
         return false;
     }
     // The binary form is read a value at a time: a large buffer keeps the system calls few.
@@ -293,7 +291,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
             Neu_NextLine();
         }
     }
-    Msg_Print(MSGF_WARNING, MSG_NEU_READING);
+    Msg_Print(MSGF_WARNING, MSG_READING);
     RunBlockLoop(c);
     FinishRead(c);
     const bool ok = c.running != 0;
@@ -322,7 +320,7 @@ bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDia
             std::fclose(f);
         } else {
             // A file that cannot be opened is reported before any question is asked about it.
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_READ_OPEN_FAILED, path, std::strerror(errno));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
             return false;
         }
         const NeuDialogHooks& ask = Neu_DialogHooks();

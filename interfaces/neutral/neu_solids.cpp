@@ -19,13 +19,13 @@
 #include "core/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
+#include "interfaces/neutral/neu_messages.h"
 #include "platform/cfb/cfb.h"
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/solid_bodies.h"
 
 namespace {
 
-constexpr int32_t MSG_READING_SOLIDS = 11269;
 constexpr int32_t MSG_LOADING = 11270;
 constexpr int32_t KIND_VOLUME = 6;
 constexpr int32_t KIND_SOLID = 39;
@@ -252,7 +252,7 @@ bool Neu_ReadSolids()
         if (second) Neu_ReadId(false, &e.meshProperty);
         e.ownerType = kind;
         if (c->statusMessages)
-            Msg_Print(MSGF_WARNING, MSG_READING_SOLIDS, Neu_TypeName(DBT_SOLID_VOLUME), static_cast<long>(id));
+            Msg_Print(MSGF_WARNING, MSG_READING_ENTITY, Neu_TypeName(DBT_SOLID_VOLUME), static_cast<long>(id));
         const bool store = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_SOLID_VOLUME, SET_MAIN, id);
         if (kind == KIND_VOLUME) {
             VolumeRecord v;

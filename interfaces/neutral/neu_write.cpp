@@ -9,6 +9,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/settings.h"
 #include "core/util/deck_output.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr int32_t MSG_NEU_WRITE_OPEN_FAILED = 10004;
-constexpr int32_t MSG_NEU_WRITE_FAILED = 10011;
-constexpr int32_t MSG_NEU_WRITE_ERRORS = 10088;
 constexpr int32_t FREE_EDGE_TABLE = 65;
 constexpr int32_t FREE_FACE_TABLE = 66;
 
@@ -205,7 +203,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     if (c.binary) {
         c.file = std::fopen(path, o->append ? "ab" : "wb");
         if (c.file == nullptr) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_OPEN_FAILED, path, std::strerror(errno));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
             return false;
         }
         std::setvbuf(c.file, buffer.data(), _IOFBF, buffer.size());
@@ -216,12 +214,12 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
             if (c.file != nullptr) std::setvbuf(c.file, buffer.data(), _IOFBF, buffer.size());
             if (c.file == nullptr || std::fseek(c.file, 0, SEEK_END) != 0) {
                 if (c.file != nullptr) std::fclose(c.file);
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_OPEN_FAILED, path, std::strerror(errno));
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
                 return false;
             }
         }
     } else if (!OutFile_Open(path, o->append != 0)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
         return false;
     }
     NeutralWriteContext* previous = Neu_WriteState();
@@ -238,7 +236,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
         if (std::fclose(c.file) != 0) c.writeFailed = 1;
         c.file = nullptr;
         if (c.writeFailed) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_FAILED, path, std::strerror(err != 0 ? err : EIO));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err != 0 ? err : EIO));
             ok = false;
         }
     } else {
@@ -252,13 +250,13 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
         const int closeErr = errno;
         if (failed || closeFailed) {
             const int err = failed && writeErr != 0 ? writeErr : closeErr != 0 ? closeErr : EIO;
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_FAILED, path, std::strerror(err));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
             ok = false;
         }
     }
     if (c.expandGeometricLoads) Neu_RemoveExpandedLoads();
     Neu_SetWriteState(previous);
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_ERRORS);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     return ok;
 }
 

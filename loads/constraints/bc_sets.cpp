@@ -5,18 +5,15 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "entities/entity_hooks.h"
 #include "loads/loads_hooks.h"
+#include "loads/loads_messages.h"
 #include "loads/loadsets/load_set_walk.h"
 
 namespace {
-
-constexpr int32_t MSG_CREATED = 10029;
-constexpr int32_t MSG_BCSET_ENTER_DUPLICATE_ID = 20948;
-constexpr int32_t MSG_BCSET_ALREADY_EXISTS_AGAIN = 10404;
-constexpr int32_t MSG_BCSET_OK_TO_ACTIVATE = 15062;
 
 void Count(int32_t type, int32_t id, int32_t refKind, int32_t delta)
 {
@@ -63,7 +60,7 @@ bool Bc_StoreEquation(int32_t id, const ConstraintEquationRecord* record, bool a
     Bc_CountMember(DBT_CONSTRAINT_EQ, id, record, 1);
     if (announce) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_CREATED, Entities_TypeName(DBT_CONSTRAINT_EQ, name), static_cast<long>(id));
+        Msg_Print(MSGF_HILITE, MSG_ENTITY_CREATED, Entities_TypeName(DBT_CONSTRAINT_EQ, name), static_cast<long>(id));
     }
     return true;
 }
@@ -84,10 +81,10 @@ bool Bc_CopySetCmd(uint32_t parent)
     int32_t id = 0;
     for (;;) {
         id = Db_NextId(1, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-        if (!Loads_EnterId(parent, DBT_CONSTRAINT_SET, MSG_BCSET_ENTER_DUPLICATE_ID, &id)) return false;
+        if (!Loads_EnterId(parent, DBT_CONSTRAINT_SET, MSG_ENTER_DUPLICATE_ID, &id)) return false;
         if (Id_IsNone(id)) continue;
         if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, id)) break;
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BCSET_ALREADY_EXISTS_AGAIN, name, static_cast<long>(id));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ALREADY_EXISTS_AGAIN, name, static_cast<long>(id));
     }
     ConstraintSetRecord rec;
     if (LoadSet_Read(DBT_CONSTRAINT_SET, SET_MAIN, active, &rec) &&
@@ -97,7 +94,7 @@ bool Bc_CopySetCmd(uint32_t parent)
         !CopyMembers<GeometryConstraintRecord>(DBT_GEOM_CONSTRAINT, active, id) ||
         !CopyMembers<ConstraintEquationRecord>(DBT_CONSTRAINT_EQ, active, id))
         return false;
-    if (Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_BCSET_OK_TO_ACTIVATE, name, static_cast<long>(id)) == ENT_ASK_YES)
+    if (Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_OK_TO_ACTIVATE, name, static_cast<long>(id)) == ENT_ASK_YES)
         Db_Header()->activeId[DBT_CONSTRAINT_SET] = id;
     return true;
 }

@@ -11,11 +11,11 @@
 #include "entities/entity_hooks.h"
 #include "loads/constraints/bc_sets.h"
 #include "loads/expansion/expand_lists.h"
+#include "loads/expansion/expand_messages.h"
 #include "loads/loads_hooks.h"
 
 namespace {
 
-constexpr int32_t MSG_GEOMETRY_MISSING = 11101;
 constexpr int32_t MSG_NO_NODES = 11007;
 constexpr int32_t MSG_WRITE_FAILED = 11008;
 

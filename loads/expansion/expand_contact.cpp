@@ -18,13 +18,12 @@
 #include "entities/elements/elem_mass.h"
 #include "entities/entity_hooks.h"
 #include "loads/expansion/expand_lists.h"
+#include "loads/expansion/expand_messages.h"
 #include "loads/expansion/expand_shares.h"
 #include "loads/loads_hooks.h"
 
 namespace {
 
-constexpr int32_t MSG_CONTACT_GEOMETRY_MISSING = 11101;
-constexpr int32_t MSG_NOTHING_ATTACHED = 11026;
 constexpr int32_t MSG_NODES_SKIPPED = 11166;
 constexpr int32_t MSG_AXISYMMETRIC_MIX = 13548;
 constexpr int32_t OUTPUT_NODES = 7, OUTPUT_FACES = 8, OUTPUT_PROPERTIES = 11;
@@ -58,7 +57,7 @@ void GeometryMessage(int32_t msg, int32_t geomType, int32_t geomId)
 {
     char g[21], n[21];
     Entities_TypeName(geomType, g);
-    if (msg == MSG_CONTACT_GEOMETRY_MISSING)
+    if (msg == MSG_GEOMETRY_MISSING)
         Msg_Print(MSGF_ERROR | MSGF_BOX, msg, g, static_cast<long>(geomId), g, static_cast<long>(geomId));
     else Msg_Print(MSGF_ERROR | MSGF_BOX, msg, g, static_cast<long>(geomId), Entities_TypeName(DBT_NODE, n));
 }
@@ -79,7 +78,7 @@ void WalkOutputNodes(const ContactSegmentEntry& e, Collected* c, bool* drop)
 {
     if (e.entityType == DBT_CURVE || e.entityType == DBT_SURFACE) {
         if (!Db_RecordExists(e.entityType, SET_MAIN, e.entity)) {
-            GeometryMessage(MSG_CONTACT_GEOMETRY_MISSING, e.entityType, e.entity);
+            GeometryMessage(MSG_GEOMETRY_MISSING, e.entityType, e.entity);
             *drop = true;
             return;
         }

@@ -20,18 +20,17 @@
 #include "loads/expansion/expand_factors.h"
 #include "loads/expansion/expand_faces.h"
 #include "loads/expansion/expand_lists.h"
+#include "loads/expansion/expand_messages.h"
 #include "loads/expansion/expand_shares.h"
 #include "loads/kind_range.h"
 #include "loads/loads/load_direction.h"
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
+#include "loads/loads_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_UNABLE_TO_EXPAND = 10975;
-constexpr int32_t MSG_LOAD_NOTHING_ATTACHED = 11026;
 constexpr int32_t MSG_DIRECTION_FAILED = 11028;
-constexpr int32_t MSG_LOAD_GEOMETRY_MISSING = 11101;
 constexpr int32_t MSG_SENSOR_MISSING = 13549;
 constexpr int32_t MSG_SENSOR_UNREADABLE = 13550;
 
@@ -99,7 +98,7 @@ const char* LoadTypeName(int32_t type, char out[21]) { return Entities_TypeName(
 void NothingAttached(int32_t geomType, int32_t geomId, int32_t what, bool box)
 {
     char g[21], w[21];
-    Msg_Print(MSGF_ERROR | (box ? MSGF_BOX : 0), MSG_LOAD_NOTHING_ATTACHED, LoadTypeName(geomType, g),
+    Msg_Print(MSGF_ERROR | (box ? MSGF_BOX : 0), MSG_NOTHING_ATTACHED, LoadTypeName(geomType, g),
               static_cast<long>(geomId), LoadTypeName(what, w));
 }
 
@@ -427,7 +426,7 @@ bool Expand_GeometricLoads(int32_t loadSet, int32_t loadId, bool permanent, bool
         const int32_t geomType = Load_KindEntityType(g.load.kind);
         char name[21];
         if (geomType != 0 && !Db_RecordExists(geomType, SET_MAIN, g.load.entity)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LOAD_GEOMETRY_MISSING, LoadTypeName(geomType, name),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_GEOMETRY_MISSING, LoadTypeName(geomType, name),
                       static_cast<long>(g.load.entity), LoadTypeName(geomType, name), static_cast<long>(g.load.entity));
             DeleteGeomLoad(loadSet, id, g);
             continue;

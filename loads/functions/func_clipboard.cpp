@@ -10,6 +10,7 @@
 #include "core/util/fields.h"
 #include "core/util/txt_format.h"
 #include "entities/entity_hooks.h"
+#include "loads/functions/func_messages.h"
 #include "loads/functions/func_points.h"
 #include "loads/functions/func_worklist.h"
 #include "platform/win/win.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int32_t LINE_CHARS = 260;  // longer lines are read up to this length
-constexpr int32_t MSG_CLIP_CLEAR_OR_COMBINE = 15130;
 constexpr int32_t CLIP_WIDTH = 12, CLIP_DIGITS = 6;
 
 bool InsertWork(double x, double y, void*)
@@ -108,7 +108,7 @@ void Func_PasteFromClipboard()
     if (text == nullptr) return;
     const int32_t got = Win_GetClipboardData(CF_TEXT, text, size);
     if (got > 0) {
-        if (Func_WorkPointCount() > 0 && Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_CLIP_CLEAR_OR_COMBINE) == ENT_ASK_YES)
+        if (Func_WorkPointCount() > 0 && Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_CLEAR_OR_COMBINE) == ENT_ASK_YES)
             Func_ClearWorkList();
         Func_ParsePointText(text, got, InsertWork, nullptr);
     }

@@ -12,6 +12,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "editing/lists/lst_loads.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr int32_t STR_LIST = 20519, STR_SET_LINE = 20046, STR_UNTITLED = 20110;
-constexpr int32_t MSG_COINCIDENT = 22123, MSG_NONE = 10152, MSG_NOT_COMBINABLE = 11046, MSG_CANNOT_JOIN = 11047;
+constexpr int32_t MSG_COINCIDENT = 22123, MSG_NOT_COMBINABLE = 11046, MSG_CANNOT_JOIN = 11047;
 constexpr int32_t MSG_SOME_FAILED = 11048, MSG_ASK_COMBINE = 15146;
 constexpr int32_t KIND_CODES = 201, NOT_ASKED = 55;
 
@@ -188,7 +189,7 @@ void Load_CheckCoincident(std::vector<int32_t> sets)
             ++counts[slot];
         }
         if (!any) {
-            Msg_Print(MSGF_HILITE, MSG_NONE, loadName.c_str());
+            Msg_Print(MSGF_HILITE, MSG_NO_COINCIDENT_FOUND, loadName.c_str());
             continue;
         }
         for (int32_t k = 0; k < KIND_CODES; ++k) {

@@ -10,6 +10,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_FACE = 10214, MSG_NOT_LINE = 10665;
+constexpr int32_t MSG_NOT_LINE = 10665;
 constexpr double SURFACE_TOLERANCE = 1e-8;
 constexpr size_t MAX_MARKS = 6;
 

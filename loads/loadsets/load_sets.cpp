@@ -14,15 +14,10 @@
 #include "entities/entity_hooks.h"
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
+#include "loads/loads_messages.h"
 #include "loads/loadsets/load_set_walk.h"
 
-namespace {
-
-constexpr int32_t MSG_ENTER_DUPLICATE_ID = 20948;
-constexpr int32_t MSG_ALREADY_EXISTS_AGAIN = 10404;
-constexpr int32_t MSG_OK_TO_ACTIVATE = 15062;
-
-}  // namespace
+namespace {}  // namespace
 
 void Load_SetFunctionRefs(const LoadSetRecord* r, int32_t delta)
 {

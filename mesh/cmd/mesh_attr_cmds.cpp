@@ -20,6 +20,7 @@
 #include "input/entity_dialogs.h"
 #include "mesh/cmd/mesh_attr_internal.h"
 #include "mesh/mesh_attributes.h"
+#include "mesh/mesh_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int32_t TITLE_SELECT_ATTR = 22363, TITLE_SELECT_APPROACH = 22539, TITLE_MESH_PROPERTY = 22364,
                   LABEL_ID = 20132, STR_NONE = 20409;
-constexpr int32_t MSG_POINT_TYPE = 11147, MSG_SOLID_TYPE = 10191, MSG_PLANE_TYPE = 10190, MSG_APPROACH_SKIPPED = 11224;
+constexpr int32_t MSG_APPROACH_SKIPPED = 11224;
 constexpr int32_t DLG_SURFACE_ATTR = 384, DLG_APPROACH = 404;
 constexpr int32_t IDC_OFFSET_ON = 13001, IDC_OFFSET = 10501, IDC_PROPERTY = 19507, IDC_NEW_PROP = 12001;
 constexpr int32_t IDC_APPROACH_FIRST = 14001, IDC_CORNER_FIRST = 11151, IDC_MASTER = 11251, IDC_CORNER_LABEL = 17000,
@@ -73,7 +74,7 @@ bool SurfaceAttrRead(HWND dlg)
     int32_t property = 0;
     if (!MeshAttr_ReadPropertyField(dlg, IDC_PROPERTY, &property)) return false;
     if (property != 0 && !MeshAttr_PropertyTypeIn(property, MESHATTR_PLANE_TYPES, MESHATTR_PLANE_TYPE_COUNT)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLANE_TYPE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLANE_PROP_TYPE);
         Dlg_RequestFocus(dlg, IDC_PROPERTY);
         return false;
     }
@@ -254,7 +255,7 @@ bool Mesh_PointAttributesCmd(HWND parent)
     PointRecord first;
     const int32_t preset = MeshAttr_ReadMain(DBT_POINT, ids[0], &first) ? first.meshProperty : 0;
     static const int32_t kTypes[] = {27, 28};
-    const int32_t property = ChooseProperty(parent, preset, kTypes, 2, MSG_POINT_TYPE);
+    const int32_t property = ChooseProperty(parent, preset, kTypes, 2, MSG_POINT_PROP_TYPE);
     if (property < 0) return false;
     for (int32_t id : ids) {
         PointRecord p;
@@ -273,7 +274,7 @@ bool Mesh_SolidAttributesCmd(HWND parent, int32_t entityType)
     SolidVolumeEntry first{};
     const int32_t preset = MeshAttr_ReadMain(DBT_SOLID_VOLUME, ids[0], &first) ? first.meshProperty : 0;
     static const int32_t kTypes[] = {25, 26};
-    const int32_t property = ChooseProperty(parent, preset, kTypes, 2, MSG_SOLID_TYPE);
+    const int32_t property = ChooseProperty(parent, preset, kTypes, 2, MSG_SOLID_PROP_TYPE);
     if (property < 0) return false;
     for (int32_t id : ids) {
         SolidVolumeEntry e;

@@ -18,6 +18,7 @@
 #include "mesh/mesh_between.h"
 #include "mesh/cmd/mesh_between_cmd.h"
 #include "mesh/mesh_between_internal.h"
+#include "mesh/mesh_messages.h"
 #include "platform/win/win_dialog.h"
 #include "mesh/cmd/mesh_elem_params.h"
 #include "platform/win/win.h"
@@ -35,8 +36,7 @@ constexpr int32_t IDC_LINE = 14101, IDC_TRI = 14102, IDC_QUAD = 14103, IDC_TETRA
 constexpr int32_t IDC_CORNER_TITLE = 17010, IDC_DIR2_LABEL = 17002, IDC_DIR3_LABEL = 17003, IDC_INC_LABEL = 17009,
                   IDC_BETWEEN_DLG_BIAS_LABEL = 17008;
 constexpr int32_t STR_CORNERS_TITLE = 26600, STR_FIRST_CORNER = 26601;
-constexpr int32_t ASK_SPLIT = 15072, MSG_TYPE_UNSUPPORTED = 10234, MSG_PARABOLIC_ODD = 10231, ASK_CANCEL = 15070,
-                  TITLE_CORNER_1 = 20990;
+constexpr int32_t ASK_SPLIT = 15072, ASK_CANCEL = 15070, TITLE_CORNER_1 = 20990;
 constexpr int32_t N_MAX = 99999999;
 
 constexpr int32_t CORNER_BUTTONS[] = {IDC_C2, IDC_C3, IDC_C4, IDC_C5, IDC_C6, IDC_C8, IDC_C4T};

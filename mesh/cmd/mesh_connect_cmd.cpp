@@ -6,6 +6,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
+#include "core/msg/msg_common.h"
 #include "core/records/element_record.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
@@ -24,8 +25,8 @@
 namespace {
 
 constexpr int32_t DLG_OPTIONS = 368, DLG_NODES = 369;
-constexpr int32_t MSG_CONNECT_CREATED = 11135, MSG_NOT_SPRING = 11133, MSG_NOT_GAP = 11134, MSG_NOT_LINE = 10193,
-                  MSG_TWICE = 11136, STR_LINE_ELEMENTS = 22342;
+constexpr int32_t MSG_CONNECT_CREATED = 11135, MSG_NOT_SPRING = 11133, MSG_NOT_GAP = 11134, MSG_TWICE = 11136,
+                  STR_LINE_ELEMENTS = 22342;
 constexpr int32_t TITLE_FROM = 21804, TITLE_TO = 21805, TITLE_PRIMARY = 22343, TITLE_UNZIP = 22344,
                   TITLE_COINCIDENT = 22345, TITLE_TOLERANCE = 22346, LABEL_DISTANCE = 20366, TITLE_ORIENT = 20251;
 constexpr int32_t IDC_NONE = 14001, IDC_EQUATIONS = 14002, IDC_SPRING = 14004, IDC_GAP = 14005, IDC_TX = 13001,
@@ -86,7 +87,7 @@ bool ReadConnectOptions(HWND dlg, ConnectionOptions* o)
             if (!AskOrientation(dlg, o)) return false;
         }
     } else if (o->type == CONN_SPRING) {
-        if (!((type >= 1 && type <= 10) || type == 30 || type == 31)) return refuse(MSG_NOT_LINE);
+        if (!((type >= 1 && type <= 10) || type == 30 || type == 31)) return refuse(MSG_LINE_PROP_TYPE);
         if (NeedsOrientation(type) && !AskOrientation(dlg, o)) return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "entities/cmd/entity_cmd_input.h"
 #include "input/dialog_fields.h"
@@ -20,6 +21,7 @@
 #include "mesh/cmd/mesh_attr_cmds.h"
 #include "mesh/cmd/mesh_attr_internal.h"
 #include "mesh/mesh_attributes.h"
+#include "mesh/mesh_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -32,8 +34,7 @@ constexpr int32_t IDC_CURVE_ATTR_PROPERTY = 19507, IDC_CURVE_ATTR_NEW_PROP = 120
 constexpr int32_t IDC_ORIENT_VECTOR = 14001, IDC_ORIENT_LOCATION = 14002, IDC_REVERSE = 13001;
 constexpr int32_t IDC_OFFSET_VECTOR = 14101, IDC_OFFSET_RADIAL = 14102, IDC_OFFSET_LOCATION = 14103;
 constexpr int32_t IDC_DOF_FIRST = 13001;
-constexpr int32_t MSG_LINE_TYPE = 10193, MSG_LOCATION_NEEDS_ORIENT = 11150, MSG_NO_OFFSETS = 11151,
-                  MSG_NO_RELEASES = 11152;
+constexpr int32_t MSG_LOCATION_NEEDS_ORIENT = 11150;
 constexpr int32_t TITLE_OFFSET_A = 20252, TITLE_OFFSET_B = 20253, TITLE_CENTRE = 21268, TITLE_RADIAL = 22366,
                   LABEL_CURVE_ATTR_DISTANCE = 20366, TITLE_OFFSET_LOC = 22380, LABEL_Y_LOC = 22381, LABEL_Z_LOC = 22382,
                   TITLE_ORIENT_LOC = 22367, TITLE_ORIENT_VECTOR = 20251;
@@ -203,7 +204,7 @@ bool ReadCurveAttr(HWND dlg)
         int32_t refusal = 0;
         const bool offsets = c.offsetMode == MODE_RADIAL || c.offsetMode == MODE_LOCATION || NonZero(c.meshOffsetA) ||
                              NonZero(c.meshOffsetB);
-        if (!TypeIn(type, kLineTypes, 12)) refusal = MSG_LINE_TYPE;
+        if (!TypeIn(type, kLineTypes, 12)) refusal = MSG_LINE_PROP_TYPE;
         else if (c.offsetMode == MODE_LOCATION && !TypeIn(type, kOrientTypes, 5)) refusal = MSG_LOCATION_NEEDS_ORIENT;
         else if (offsets && !TypeIn(type, kOffsetTypes, 3)) refusal = MSG_NO_OFFSETS;
         else if (AnyRelease(c) && !TypeIn(type, kReleaseTypes, 2)) refusal = MSG_NO_RELEASES;

@@ -14,6 +14,7 @@
 #include "mesh/cmd/mesh_elem_params.h"
 #include "mesh/mesh_hex_solids.h"
 #include "mesh/mesh_hex_sweep.h"
+#include "mesh/mesh_messages.h"
 #include "mesh/mesh_tet_cmd.h"
 #include "mesh/cmd/mesh_tet_dialogs.h"
 #include "mesh/mesh_tet_options.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int32_t DLG_HEX_OPTIONS = 295;
 constexpr int32_t IDC_HEX_OPTIONS_MIDSIDE = 13001, IDC_MERGE_SLAVED = 13002, IDC_HEX_OPTIONS_ALTERNATE = 13003,
                   IDC_SURFACE_ONLY = 13010, IDC_OPTIONS = 12004;
-constexpr int32_t MSG_BAD_PROPERTY_TYPE = 10191;
 
 void InitHexOptionsDialog(HWND dlg, const HexMeshOptions& o)
 {
@@ -46,7 +46,7 @@ bool ReadHexOptionsDialog(HWND dlg, HexMeshOptions* o, bool store)
     if (!Mesh_ReadElemParamControls(dlg, true, 0, store, o->attributesOffered != 0, &attributes)) return false;
     if (!store) return true;
     if (!Hex_ActiveTypeIsSolid()) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_PROPERTY_TYPE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SOLID_PROP_TYPE);
         Dlg_FocusField(dlg, IDC_EP_PROPERTY, 0);
         return false;
     }

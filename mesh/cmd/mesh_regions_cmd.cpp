@@ -13,6 +13,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_ask.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/element_record.h"
 #include "core/records/remesh_face_record.h"
 #include "core/records/view_record.h"
@@ -34,8 +35,7 @@ namespace {
 
 constexpr int32_t DLG_EDIT_REGIONS = 292;
 constexpr int32_t TITLE_REGION_SELECT = 22176, TITLE_REGION_OPTIONS = 21657, LABEL_TOLERANCE = 21677,
-                  ASK_FREE_EDGES = 15114, MSG_REGION_NO_REGIONS = 11239, MSG_REGION_SAME_TWICE = 10793,
-                  MSG_NOT_ADJACENT = 10795;
+                  ASK_FREE_EDGES = 15114, MSG_REGION_NO_REGIONS = 11239, MSG_NOT_ADJACENT = 10795;
 constexpr int32_t IDC_REGION_MOVE = 11131, IDC_TARGET = 11132;
 constexpr int32_t LIST = 1;
 constexpr int32_t TITLE_OPTIONS = 21657, LABEL_REMESH_SIZE = 21659;
@@ -92,7 +92,7 @@ intptr_t EditRegionProcImpl(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 ElementRecord te;
                 int32_t k1 = move, k2 = target, k3 = target;
                 if (move == target) {
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_REGION_SAME_TWICE, name);
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SAME_TWICE, name);
                     Win_SetFocus(Win_GetDlgItem(dlg, IDC_REGION_MOVE));
                 } else if (Db_Read(k1, &f) && Db_Read(k2, &g) && Db_Read(k3, &te)) {
                     bool adjacent = false;

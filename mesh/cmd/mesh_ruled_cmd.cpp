@@ -19,14 +19,14 @@
 #include "mesh/cmd/mesh_elem_params.h"
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_between_ruled.h"
+#include "mesh/mesh_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
 namespace {
 
 constexpr int32_t DLG_RULED = 180;
-constexpr int32_t MSG_UNEQUAL = 10233, MSG_NO_SHAPE = 10888, MSG_RULED_TYPE_UNSUPPORTED = 10234,
-                  MSG_DIR_PRODUCT = 10232, MSG_RULED_PARABOLIC_ODD = 10231;
+constexpr int32_t MSG_UNEQUAL = 10233, MSG_NO_SHAPE = 10888, MSG_DIR_PRODUCT = 10232;
 constexpr int32_t TITLE_FIRST = 20840, TITLE_SECOND = 20841;
 constexpr int32_t IDC_RULED_CLOCKWISE = 13002, IDC_RULED_NODES = 14001, IDC_RULED_ELEMS = 14002, IDC_N = 11001,
                   IDC_BIAS = 10501, IDC_RULED_TRI = 14102, IDC_RULED_QUAD = 14103, IDC_RULED_TETRA = 14104,
@@ -87,7 +87,7 @@ bool ReadOptions(HWND dlg, RuledOptions* o, bool final)
         }
         if (!((type >= 11 && type <= 26) || type == 32)) {
             char element[21], property[21];
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RULED_TYPE_UNSUPPORTED, Entities_TypeName(DBT_ELEMENT, element),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TYPE_UNSUPPORTED, Entities_TypeName(DBT_ELEMENT, element),
                       Entities_TypeName(DBT_PROPERTY, property));
             Win_SetFocus(Win_GetDlgItem(dlg, IDC_EP_PROPERTY));
             return false;
@@ -110,7 +110,7 @@ bool ReadOptions(HWND dlg, RuledOptions* o, bool final)
         const int32_t values[] = {o->nodesBetween, solid ? o->dir2 : 1, solid ? o->dir3 : 1};
         for (int32_t k = 0; k < 3; k++)
             if (values[k] != 0 && values[k] % 2 == 0) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RULED_PARABOLIC_ODD);
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PARABOLIC_ODD);
                 Win_SetFocus(Win_GetDlgItem(dlg, fields[k]));
                 return false;
             }

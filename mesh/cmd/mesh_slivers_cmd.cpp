@@ -7,6 +7,7 @@
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/group_codes.h"
+#include "core/msg/msg_common.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
@@ -26,7 +27,7 @@ constexpr int32_t IDC_ANGLE_MIN = 30000, IDC_ANGLE_MAX = 30001, IDC_LEN_MIN = 30
 SliverOptions* g_sliverOptions = nullptr;
 
 constexpr int32_t DLG_DELETE_EDGE = 290;
-constexpr int32_t TITLE_EDGES = 22129, MSG_SAME_TWICE = 10793, MSG_NOT_AN_EDGE = 10794, MSG_NO_COLLAPSE = 11044;
+constexpr int32_t TITLE_EDGES = 22129, MSG_NOT_AN_EDGE = 10794, MSG_NO_COLLAPSE = 11044;
 constexpr int32_t IDC_FROM_NODE = 11101, IDC_TO_NODE = 11102;
 
 SliverOptions* g_edgeOptions = nullptr;

@@ -11,6 +11,7 @@
 #include "core/records/element_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
+#include "mesh/mesh_messages.h"
 #include "platform/win/win_dialog.h"
 #include "mesh/cmd/mesh_elem_params.h"
 #include "mesh/mesh_tet_options.h"
@@ -26,7 +27,6 @@ constexpr int32_t IDC_CHECK = 13007, IDC_TET_DLG_DELETE = 13008, IDC_PRECISION =
                   IDC_TET_DLG_TOLERANCE = 10501, IDC_TOLERANCE_LABEL = 16008, IDC_ON_SURFACES = 13011,
                   IDC_LIMIT = 13010, IDC_TET_DLG_ANGLE = 10502, IDC_TET_DLG_ANGLE_LABEL = 16009, IDC_ALLOCATE = 11401,
                   IDC_DETAILED = 13001;
-constexpr int32_t MSG_NOT_SOLID = 10191;
 
 void EnableTetDlg(HWND dlg, int32_t id, bool on) { Win_EnableWindow(Win_GetDlgItem(dlg, id), on); }
 
@@ -46,7 +46,7 @@ bool ReadMeshDialog(HWND dlg, TetMeshOptions* o, bool store)
     const ModelHeader* h = Db_Header();
     const int32_t type = h ? h->defaultSubKind[DBT_ELEMENT] : 0;
     if (!attributes && type != ELEM_SOLID && type != ELEM_SOLID_PARABOLIC) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_SOLID);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SOLID_PROP_TYPE);
         Win_SetFocus(Win_GetDlgItem(dlg, IDC_TET_DLG_PROPERTY));
         return false;
     }

@@ -14,6 +14,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/variable_record.h"
 #include "core/shell.h"
@@ -121,7 +122,7 @@ bool Out_CalculateDlgRead(HWND dlg, bool final)
         char text[DLG_TEXT_SIZE] = "";
         Dlg_GetText(dlg, n.control, text, sizeof text);
         if (!ValidName(text)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_INVALID_VARIABLE, text);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_INVALID_VARIABLE, text);
             Dlg_RequestFocus(dlg, n.control);
             return false;
         }

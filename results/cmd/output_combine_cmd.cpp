@@ -9,6 +9,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/settings.h"
 #include "core/shell.h"
@@ -129,7 +130,7 @@ bool Out_CombineDlgRead(HWND dlg, bool final)
     if (!o->entireSet) {
         if (!Dlg_GetInt(dlg, IDC_COMB_VECTOR, &o->sourceVector)) return false;
         if (!Out_VectorExists(sourceSet, o->sourceVector)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
                       (long)o->sourceVector);
             Dlg_RequestFocus(dlg, IDC_COMB_VECTOR);
             return false;
@@ -148,8 +149,7 @@ bool Out_CombineDlgRead(HWND dlg, bool final)
         if (o->passes == 0) o->setInfo = o->entireSet && OutCmd_Checked(dlg, IDC_SETINFO) ? 1 : 0;
         o->plySummary = OutCmd_Checked(dlg, IDC_PLY) ? 1 : 0;
         if (o->plySummary && !o->entireSet && (o->sourceVector < PLY_FIRST || o->sourceVector > PLY_LAST)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_RANGE_INT, (long)o->sourceVector, (long)PLY_FIRST,
-                      (long)PLY_LAST);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_INT_RANGE, (long)o->sourceVector, (long)PLY_FIRST, (long)PLY_LAST);
             Dlg_RequestFocus(dlg, IDC_COMB_VECTOR);
             return false;
         }

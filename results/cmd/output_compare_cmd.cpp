@@ -11,6 +11,7 @@
 #include "core/entity_types.h"
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
@@ -62,7 +63,7 @@ bool ReadTwoVectors(HWND dlg, CompareOptions* o)
 {
     if (!Dlg_GetInt(dlg, IDC_VECTOR1, &o->vector1)) return false;
     if (!Out_VectorExists(o->set1, o->vector1)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR), (long)o->vector1);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_OUTPUT_VECTOR), (long)o->vector1);
         Dlg_RequestFocus(dlg, IDC_VECTOR1);
         return false;
     }
@@ -70,7 +71,7 @@ bool ReadTwoVectors(HWND dlg, CompareOptions* o)
     if (!Dlg_IsBlank(dlg, IDC_VECTOR2)) {
         if (!Dlg_GetInt(dlg, IDC_VECTOR2, &o->vector2)) return false;
         if (!Out_VectorExists(o->set2, o->vector2)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
                       (long)o->vector2);
             Dlg_RequestFocus(dlg, IDC_VECTOR2);
             return false;
@@ -154,7 +155,7 @@ void Out_CompareCmd()
     const intptr_t end = Dlg_Modal(Shell_MainWindow(), IDD_COMPARE, Out_CompareDlgProc);
     s_compare = nullptr;
     if (end != IDOK) return;
-    Msg_Print(MSGF_HILITE, OUTCMD_MSG_WORKING);
+    Msg_Print(MSGF_HILITE, MSG_WORKING);
     if (!List_Begin(nullptr, 0, 0, 0)) return;
     bool aborted = false;
     const bool same = Output_CompareRun(&options, &aborted);

@@ -10,6 +10,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/settings.h"
 #include "core/shell.h"
@@ -150,7 +151,7 @@ bool Out_ConvertComplexDlgRead(HWND dlg, bool final)
     if (!o->entireSet) {
         if (!Dlg_GetInt(dlg, IDC_CPLX_VECTOR, &o->outputVector)) return false;
         if (!Out_VectorExists(o->outputSet, o->outputVector)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
                       (long)o->outputVector);
             Dlg_RequestFocus(dlg, IDC_CPLX_VECTOR);
             return false;
@@ -168,7 +169,7 @@ bool Out_ExpandComplexDlgRead(HWND dlg, bool final)
     if (!o->entireSet) {
         if (!Dlg_GetInt(dlg, IDC_CPLX_VECTOR, &o->outputVector)) return false;
         if (!Out_VectorExists(o->outputSet, o->outputVector)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
                       (long)o->outputVector);
             Dlg_RequestFocus(dlg, IDC_CPLX_VECTOR);
             return false;

@@ -14,6 +14,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/output_record.h"
 #include "core/shell.h"
@@ -57,8 +58,6 @@ enum : int32_t {
 };
 
 enum : int32_t {
-    MSG_RANGE_STOP = 10034,       // "Range Stop ( %ld ) must be greater than Start ( %ld )."
-    MSG_ERRORS_OCCURRED = 10088,  // "Errors have Occurred. Check Message Window."
     MSG_MIXED_KINDS = 10511,
     STR_READ_FROM = 20746,     // "Read Output From "
     STR_TABLE_NAME = 11900,    // "Comma-Separated Table"

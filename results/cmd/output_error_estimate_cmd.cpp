@@ -10,6 +10,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/shell.h"
@@ -54,7 +55,7 @@ bool ReadDialog(HWND dlg)
     if (!Dlg_GetInt(dlg, IDC_ESTIMATE_VECTOR, &o.outputVector)) return false;
     OutputVectorRecord r{};
     if (!Out_ReadVector(o.outputSet, o.outputVector, &r)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
                   (long)o.outputVector);
         Dlg_RequestFocus(dlg, IDC_ESTIMATE_VECTOR);
         return false;

@@ -14,6 +14,7 @@
 #include "core/db/model_file.h"
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
+#include "core/msg/msg_common.h"
 #include "input/entity_dialogs.h"
 #include "core/entity_types.h"
 #include "core/msg/listing.h"
@@ -36,7 +37,6 @@ namespace {
 
 enum : int32_t {
     STR_REPORT_SELECT_TO_LIST = 20045,
-    MSG_MISSING = 10013,
 };
 constexpr int32_t REPORT_LIST_SETS = 1, LIST_ENTITIES = 2;
 
@@ -100,7 +100,6 @@ enum : int32_t {
     IDC_COPY = 12508,
     IDC_SAVE = 12509,
     STR_SELECT_TO_COPY = 20057,
-    MSG_UNTITLED_SAVE = 10237,
 };
 
 OutputFormatRecord* s_editing = nullptr;
@@ -176,7 +175,7 @@ bool ReadReportDialog(HWND dlg)
     } else {
         int32_t id = number;
         if (number <= 0 || !Db_Read(id, &f)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_FORMAT), (long)number);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_OUTPUT_FORMAT), (long)number);
             Dlg_RequestFocus(dlg, IDC_FORMATS);
             return false;
         }
@@ -351,7 +350,7 @@ intptr_t DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 const std::string title =
                     OutReport_Trim(std::string(f.title, strnlen(f.title, sizeof f.title)).c_str());
                 if (title.empty()) {
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_SAVE, Shell_EntityTypeName(DBT_OUTPUT_FORMAT));
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_ENTITY, Shell_EntityTypeName(DBT_OUTPUT_FORMAT));
                     Dlg_RequestFocus(dlg, IDC_FMT_TITLE);
                 } else if (s_library.writeEntry != nullptr) {
                     std::memset(f.title, 0, sizeof f.title);

@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/settings.h"
 #include "solids/binding/engine_bind_thunks.h"
 #include "solids/binding/engine_table.h"
@@ -22,10 +23,7 @@ const char* const ENGINE_LIBRARIES[KERNEL_ENGINE_COUNT] = {"paraengine", "acisen
 constexpr int32_t MODEL_HEADER_ENGINE_USED = 4649;
 constexpr int32_t MSG_LOADING_ENGINE = 10846;
 constexpr int32_t MSG_ENGINE_NOTICE[KERNEL_ENGINE_COUNT] = {10927, 10808};
-constexpr int32_t MSG_NO_SOLIDS_MODULE = 10897;
-constexpr int32_t MSG_SYSTEM_TEXT = 10494;
 constexpr int32_t MSG_OLD_ENGINE = 10844;
-constexpr int32_t MSG_MISSING_ENTRY = 10948;
 constexpr int32_t MSG_NOT_PARASOLID = 10972;
 constexpr int32_t MSG_ENGINES_OFF = 25100;
 constexpr int32_t ENGINE_NAME_IDS[KERNEL_ENGINE_COUNT] = {21854, 21853};

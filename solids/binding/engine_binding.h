@@ -61,7 +61,10 @@ bool Kernel_RecordCallback(int32_t op, int32_t kind, int32_t handle, int32_t set
 void* Kernel_EngineEntry(int32_t engine, int32_t ordinal);
 // Whether an engine's library is loaded and started.
 bool Kernel_LibraryLoaded(int32_t engine);
-// Whether the last failed load was of a library that could not be loaded at all (10897 printed).
+// "Unable to Load Solids Module": the binding and the part loader both print it.
+constexpr int32_t MSG_NO_SOLIDS_MODULE = 10897;
+// Whether the last failed load was of a library that could not be loaded at all (MSG_NO_SOLIDS_MODULE
+// printed).
 bool Kernel_LibraryMissingReported();
 // Ends every loaded engine and frees its library.
 void Kernel_EndEngines();

@@ -24,6 +24,9 @@
 #include "solids/binding/engine_table.h"
 
 namespace {
+constexpr int32_t MSG_LOADING_PARTS = 10954, MSG_UNLOADING_PARTS = 10955, MSG_SOLID_LOAD_FAILED = 11078,
+                  MSG_UNLOAD_ERROR = 11255;
+
 struct SolidBodiesState {
     std::set<int32_t> unavailable;  // solids whose bodies could not be loaded this session
 };
@@ -107,7 +110,7 @@ bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset)
     if (ok) ok = engine == 1 ? open(temp, &body, offset, nullptr) : open(stream, &body, offset, Db_RootStorage());
     if (temp[0] != '\0') File_Delete(temp);
     if (!ok) {
-        Msg_Print(MSGF_ERROR, 11078, static_cast<long>(solidId), stream);
+        Msg_Print(MSGF_ERROR, MSG_SOLID_LOAD_FAILED, static_cast<long>(solidId), stream);
         Kernel_MarkSolidUnavailable(solidId);
         return false;
     }
@@ -123,7 +126,7 @@ bool Kernel_LoadAllBodies()
     s_solids.unavailable.clear();
     const std::vector<int32_t> solids = SolidIds();
     if (solids.empty()) return true;
-    Msg_Print(MSGF_HILITE, 10954, static_cast<long>(solids.size()));
+    Msg_Print(MSGF_HILITE, MSG_LOADING_PARTS, static_cast<long>(solids.size()));
     // Handles kept in the records from an earlier session mean nothing now.
     ClearStaleHandles();
     bool ok = true;
@@ -142,7 +145,8 @@ bool Kernel_LoadAllBodies()
         const int32_t engine = r.engineIndex == ENGINE_PARASOLID ? 0 : 1;
         Kernel_Select(engine);
         if (refused[engine] || !Kernel_EnsureInterface()) {
-            if (!refused[engine] && !told && !Kernel_LibraryMissingReported()) Msg_Print(MSGF_ERROR, 10897);
+            if (!refused[engine] && !told && !Kernel_LibraryMissingReported())
+                Msg_Print(MSGF_ERROR, MSG_NO_SOLIDS_MODULE);
             told = true;
             refused[engine] = true;
             Kernel_MarkSolidUnavailable(id);
@@ -197,7 +201,7 @@ bool Kernel_UnloadAll(bool save, bool unload, bool endEngines)
     if (unload) s_solids.unavailable.clear();  // the model's records go with its bodies
     if (!Kernel_AnyEngineLoaded()) return true;
     const std::vector<int32_t> solids = SolidIds();
-    if (unload && !solids.empty()) Msg_Print(MSGF_HILITE, 10955, static_cast<long>(solids.size()));
+    if (unload && !solids.empty()) Msg_Print(MSGF_HILITE, MSG_UNLOADING_PARTS, static_cast<long>(solids.size()));
     bool ok = true;
     for (int32_t id : solids) {
         SolidRecord r;
@@ -206,7 +210,7 @@ bool Kernel_UnloadAll(bool save, bool unload, bool endEngines)
             continue;
         if (!Kernel_SaveBody(id, save, unload)) {
             ok = false;
-            if (save) Msg_Print(MSGF_ERROR, 11255, "Solid", static_cast<long>(id));
+            if (save) Msg_Print(MSGF_ERROR, MSG_UNLOAD_ERROR, "Solid", static_cast<long>(id));
         }
     }
     if (endEngines) Kernel_EndEngines();

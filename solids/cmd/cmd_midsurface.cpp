@@ -30,9 +30,10 @@
 #include "mesh/mesh_attributes.h"
 #include "solids/cmd_repair_sheet.h"
 #include "solids/cmd/select_ids_cmd.h"
-#include "solids/binding/engine_binding.h"
 #include "geometry/construction_layer.h"
+#include "solids/binding/engine_binding.h"
 #include "solids/binding/engine_table.h"
+#include "solids/solid_messages.h"
 #include "views/view_redraw.h"
 
 namespace {
@@ -49,7 +50,6 @@ enum : int32_t {
     STR_SHEET_TO_TRIM = 25006,
     STR_SOLID_TO_TRIM_TO = 25007,
     STR_SELECT_ATTRIBUTES = 25011,
-    MSG_NOT_SOLID_FACE = 11084,
     MSG_OFFSET_FAILED = 13009,
     MSG_TWO_ENGINES = 13024,
     MSG_THICKNESS = 13025,

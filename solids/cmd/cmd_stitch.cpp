@@ -27,6 +27,7 @@
 #include "solids/solid_cmd_helpers.h"
 #include "solids/cmd/free_edges_cmd.h"
 #include "solids/binding/engine_table.h"
+#include "solids/solid_messages.h"
 #include "views/view_redraw.h"
 
 namespace {
@@ -35,7 +36,6 @@ enum : int32_t {
     STR_SELECT_SURFACES = 22095,
     STR_STITCH_TITLE = 22302,
     STR_GAP_TOLERANCE = 22303,
-    MSG_OTHER_ENGINE = 13011,
     MSG_BOUNDARY_FAILED = 11085,
     MSG_STITCH_FAILED = 11086,
     MSG_TOO_FEW = 11087,

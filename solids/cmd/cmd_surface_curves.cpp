@@ -10,6 +10,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
@@ -36,6 +37,7 @@
 #include "solids/selection_args.h"
 #include "solids/solid_cmd_helpers.h"
 #include "solids/binding/engine_table.h"
+#include "solids/solid_messages.h"
 #include "views/view_redraw.h"
 #include "views/view_temp_draw.h"
 
@@ -47,9 +49,6 @@ enum : int32_t {
     IDC_V = 14002,
     MSG_NOT_FOR_SECOND = 11100,
     MSG_SELF_INTERSECT = 10986,
-    MSG_OTHER_MODELER = 10987,
-    MSG_PROJECT_NOT_SOLID_FACE = 11084,
-    MSG_CHOOSE_OPTION = 10230,
     STR_FIRST_BODY = 21993,
     STR_SECOND_BODY = 21994,
     STR_PROJECT_ONTO = 22024,
@@ -166,7 +165,7 @@ bool Kernel_ProjectCurves(int32_t solid, const int32_t* curves, int32_t count, b
         if (c.kind == CURVE_SOLID_EDGE) {
             // The curve's own engine is the one its edge handle means something to.
             if (c.engineIndex != r.engineIndex) {
-                Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_OTHER_MODELER, Shell_EntityTypeName(DBT_CURVE),
+                Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_MIXED_ENGINES, Shell_EntityTypeName(DBT_CURVE),
                             (long)curves[i]);
                 continue;
             }
@@ -220,7 +219,7 @@ bool Kernel_ParametricCurve(int32_t surface, bool doU, bool doV, double u, doubl
     SurfaceRecord s;
     if (!Kernel_ReadSurfaceRecord(surface, &s)) return false;
     if (s.kind != SURF_SOLID_FACE) {
-        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_PROJECT_NOT_SOLID_FACE);
+        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_SOLID_FACE);
         return false;
     }
     if (!doU && !doV) return false;
@@ -243,7 +242,7 @@ intptr_t Kernel_ParametricCurveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
         if (id == IDOK) {
             const bool u = Win_IsDlgButtonChecked(dlg, IDC_U) != 0, v = Win_IsDlgButtonChecked(dlg, IDC_V) != 0;
             if (!u && !v) {
-                Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_CHOOSE_OPTION);
+                Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_SELECT_OPTION);
                 return 1;  // the dialog stays open
             }
             s_parametric.u = u ? 1 : 0;
@@ -264,7 +263,7 @@ bool Kernel_ParametricCurveCmd(HWND owner)
     SurfaceRecord s;
     if (surface <= 0 || !Kernel_ReadSurfaceRecord(surface, &s)) return false;
     if (s.kind != SURF_SOLID_FACE) {
-        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_PROJECT_NOT_SOLID_FACE);
+        Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_SOLID_FACE);
         return false;
     }
     Kernel_Select(s.engineIndex);
@@ -379,7 +378,7 @@ bool Kernel_MidsurfaceTrimWithCurves(int32_t surface, const int32_t* curves, int
         bool temporary = false;
         if (c.kind == CURVE_SOLID_EDGE) {
             if (c.engineIndex != s.engineIndex) {
-                Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_OTHER_MODELER, Shell_EntityTypeName(DBT_CURVE),
+                Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_MIXED_ENGINES, Shell_EntityTypeName(DBT_CURVE),
                             (long)curves[i]);
                 continue;
             }

@@ -10,6 +10,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/free_edge_record.h"
@@ -29,8 +30,6 @@ namespace {
 enum : int32_t {
     ELEMENT_LIST = 1,
     NODE_LIST = 2,
-    MSG_INVALID_PROPERTY = 10193,
-    MSG_CREATED = 10227,
     STR_SELECT_ELEMENTS = 20949,
     STR_SELECT_PROPERTY = 20950,
     STR_SELECT_NODES = 21160,
@@ -196,7 +195,7 @@ bool Mesh_EdgeMembersCmd(HWND owner)
             if (!Db_Read(key, &p)) break;
             const int32_t kind = Mesh_EdgeMemberKind(p.propType);
             if (kind == 0) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_INVALID_PROPERTY);
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_PROP_TYPE);
                 continue;
             }
             ElementRecord templ;
@@ -213,7 +212,7 @@ bool Mesh_EdgeMembersCmd(HWND owner)
             break;
         }
     }
-    Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_CREATED, static_cast<long>(made), Shell_EntityTypeName(DBT_ELEMENT));
+    Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_COUNT_CREATED, static_cast<long>(made), Shell_EntityTypeName(DBT_ELEMENT));
     Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
     Db_DeleteSet(DBT_ID_BITS, NODE_LIST);
     Db_DeleteSet(DBT_ID_RANGES, ELEMENT_LIST);

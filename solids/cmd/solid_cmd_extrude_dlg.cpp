@@ -26,6 +26,7 @@
 #include "solids/cmd/solid_cmd_dialogs.h"
 #include "solids/solid_cmd_extrude.h"
 #include "solids/cmd/solid_extrude_cmd.h"
+#include "solids/solid_messages.h"
 #include "views/view_temp_draw.h"
 
 namespace {
@@ -59,7 +60,6 @@ enum : int32_t {
     STR_REVOLVE_AXIS = 22027,
     STR_FULL_360 = 22028,
     STR_ANGLE = 20928,
-    MSG_EXTRUDE_ZERO_LENGTH = 10988,
 };
 
 ExtrudeOptions* s_options = nullptr;

@@ -7,6 +7,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/point_record.h"
 #include "core/util/file_util.h"
@@ -18,12 +19,8 @@
 
 namespace {
 enum : int32_t {
-    MSG_CANNOT_OPEN = 10004,
-    MSG_READING = 10066,
-    MSG_ERRORS = 10088,
     MSG_LEFT_HANDED = 10491,
     MSG_SUMMARY = 10492,
-    MSG_MERGING = 10493,
     MERGE_LIST = 1,
     ASK_CANCEL = 0,
     ASK_READ = 1,
@@ -103,7 +100,7 @@ void Finish()
     for (int32_t k = 0; k < IGES_CNT_KINDS; k++)
         if (s.counts.n[k] != 0)
             Msg_Print(MSGF_HILITE, MSG_SUMMARY, long(s.counts.n[k]), SUMMARY[k].name, SUMMARY[k].type);
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }
 
 // One import; options null asks them after the global section.
@@ -126,7 +123,7 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     } scope;
     g_iges = &s;
     if (!OpenFile(path)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, Txt_SystemErrorText());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
         return false;
     }
     Msg_Print(MSGF_WARNING, MSG_READING);

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/util/fields.h"
 #include "solids/iges/iges_state.h"
 
 namespace {
 enum : int32_t {
-    MSG_TEXT = 20210,
     MSG_GLOBAL_VALUE = 21110,
 };
 constexpr double MIN_RESOLUTION = 1e-15;
@@ -79,7 +79,7 @@ bool Iges_ReadStartSection()
     while (s.section != IGES_SEC_S)
         if (!Iges_NextLine()) return false;
     while (s.section == IGES_SEC_S) {
-        Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_TEXT, s.line);
+        Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, s.line);
         if (!Iges_NextLine()) return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "core/model_header.h"
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/group_record.h"
 #include "core/records/node_record.h"
@@ -23,6 +24,7 @@
 #include "editing/check/check_elements.h"
 #include "editing/check/cmd/check_elements_cmd.h"
 #include "core/group_codes.h"
+#include "editing/editing_messages.h"
 #include "editing/groups/group_eval.h"
 #include "editing/merge/merge_coincident.h"
 #include "entities/entity_hooks.h"
@@ -39,9 +41,7 @@
 
 namespace {
 
-constexpr int32_t MSG_CHECK_NONE_FOUND = 10152, MSG_CHECK_OUTSIDE_LIMIT = 10153, MSG_NO_REVERSED = 10155,
-                  MSG_CHECK_UPDATED = 10156;
-constexpr int32_t MSG_WRITE_FAILED = 10003;
+constexpr int32_t MSG_NO_REVERSED = 10155;
 constexpr int32_t PROMPT_CHECK_ELEMENTS = 20517, PROMPT_MIDSIDE = 20887, PROMPT_NORMAL_VECTOR = 20542;
 constexpr int32_t STR_DISTORTION_HEADER = 20536, STR_DISTORTION_LINE = 20537, STR_REVERSED = 20541;
 constexpr int32_t STR_COINCIDENT_HEADER = 20543, STR_COINCIDENT_LINE = 20544, STR_DIFFERENT_SHAPES = 20545,
@@ -127,9 +127,9 @@ void Check_MidsideNodesCmd()
     }
     int32_t updated = 0;
     if (!Elem_UpdateMidsideNodes(LIST_SET, 0, &updated))
-        Msg_Print(MSGF_ERROR, MSG_WRITE_FAILED, CheckTypeName(DBT_NODE).c_str());
+        Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, CheckTypeName(DBT_NODE).c_str());
     View_InvalidateAllCaches(false, true, true, true, true, true);
-    Msg_Print(MSGF_WARNING, MSG_CHECK_UPDATED, static_cast<long>(updated), CheckTypeName(DBT_ELEMENT).c_str());
+    Msg_Print(MSGF_WARNING, MSG_COUNT_UPDATED, static_cast<long>(updated), CheckTypeName(DBT_ELEMENT).c_str());
     DropSelection();
 }
 
@@ -211,7 +211,7 @@ void Check_DistortionCmd()
                     text[4], text[5]);
         if (group != 0) IdList_Add(DBT_GROUP_LIST, group, id);
     }
-    if (!aborted && listed == 0) Msg_Print(MSGF_WARNING, MSG_CHECK_OUTSIDE_LIMIT, CheckTypeName(DBT_ELEMENT).c_str());
+    if (!aborted && listed == 0) Msg_Print(MSGF_WARNING, MSG_NONE_OUTSIDE_LIMIT, CheckTypeName(DBT_ELEMENT).c_str());
     List_End();
     if (group != 0) {
         Merge_WriteListGroup(DBT_ELEMENT, "Distorted Elements", group);
@@ -380,7 +380,7 @@ void Check_CoincidentElementsCmd()
             if (secondary != 0) IdList_Add(DBT_GROUP_LIST, secondary, elements[j].first);
         }
     }
-    if (found == 0 && !aborted) Msg_Print(MSGF_WARNING, MSG_CHECK_NONE_FOUND, CheckTypeName(DBT_ELEMENT).c_str());
+    if (found == 0 && !aborted) Msg_Print(MSGF_WARNING, MSG_NO_COINCIDENT_FOUND, CheckTypeName(DBT_ELEMENT).c_str());
     List_End();
     Merge_MakeCoincidentGroups(DBT_ELEMENT, primary != 0, "1", primary, secondary != 0, "2", secondary);
     DropSelection();

@@ -25,6 +25,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "editing/copy/cmd/copy_extrude.h"
+#include "editing/copy/copy_messages.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/copy/extr_layers.h"
 #include "editing/delete/del_delete.h"
@@ -54,7 +55,7 @@ constexpr int32_t IDC_ADVANCED_USE_CURRENT = 14001, IDC_ADVANCED_MATCH = 14002, 
                   IDC_OFFSET_TEXT = 30000, IDC_ALONG_TEXT = 30001, IDC_GROUP = 16002, IDC_LABEL_ELEMENTS = 17001,
                   IDC_LABEL_BIAS = 17002;
 constexpr int32_t TITLE_ADVANCED_OFFSET = 22348, TITLE_ALONG = 20828, TITLE_FOLLOW = 22350, TITLE_LOCATION = 22351,
-                  MSG_BEHIND = 11137, ASK_DELETE_SOURCE = 15154, MSG_ADVANCED_BAD_PROPERTY = 10219;
+                  MSG_BEHIND = 11137, ASK_DELETE_SOURCE = 15154;
 constexpr int32_t CURVE_ORDER_SET = 99999899;
 constexpr int32_t L_ADVANCED_SEL = 1, L_ADVANCED_NODES = 2;
 
@@ -239,7 +240,7 @@ intptr_t Extr_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             PropertyRecord p{};
             int32_t key = property;
             if (property <= 0 || !Db_Read(key, &p) || Elem_DefaultTopology(p.propType & 0xff) != o->requiredClass) {
-                Msg_Print(0x140, MSG_ADVANCED_BAD_PROPERTY);
+                Msg_Print(0x140, MSG_EXTRUDE_BAD_PROPERTY);
                 Dlg_FocusField(dlg, IDC_ADVANCED_PROPERTY, 0);
                 return 1;
             }

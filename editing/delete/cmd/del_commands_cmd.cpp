@@ -22,6 +22,7 @@
 #include "editing/delete/del_delete.h"
 #include "editing/delete/del_internal.h"
 #include "core/group_codes.h"
+#include "editing/delete/del_messages.h"
 #include "editing/groups/group_eval.h"
 #include "editing/select_method.h"
 #include "entities/entity_hooks.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int32_t MSG_DELETED_SKIPPED = 10038;
 constexpr int32_t ASK_DELETE_SELECTED = 15003;
 constexpr int32_t ASK_DELETE_BODY_LOADS = 15038;
 constexpr int32_t ASK_DELETE_PROPERTIES = 15195;

@@ -7,6 +7,7 @@
 #include "core/group_codes.h"
 #include "core/shell.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/lst_messages.h"
 #include "input/select_entities.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
@@ -34,7 +35,6 @@ constexpr int32_t IDD_OPTIONS = 41, IDD_NODE_OPTIONS = 41, IDD_POINT_OPTIONS = 4
 constexpr int32_t IDD_CURVE_OPTIONS = 196, IDD_ELEMENT_OPTIONS = 149, IDD_GROUP_OPTIONS = 116,
                   IDD_MATERIAL_OPTIONS = 151, IDD_PROPERTY_OPTIONS = 150, IDD_SURFACE_OPTIONS = 212,
                   IDD_VOLUME_OPTIONS = 218;
-constexpr int32_t MSG_SELECT_TO_LIST = 20045, MSG_SELECT_CONSTRAINTS_TO_LIST = 20045, MSG_SELECT_LOADS_TO_LIST = 20045;
 constexpr int32_t CATEGORY_PLAIN = 23, CATEGORY_PLAIN_LOADS = 23;
 // The load options of loads on nodes and of loads on elements.
 constexpr uint32_t NODAL_OPTIONS = 0x2 | 0x4 | 0x10 | 0x20 | 0x40 | 0x800 | 0x1000 | 0x10000 | 0x7E0000;
@@ -49,8 +49,7 @@ bool FillConstraintList(int32_t list, int32_t entityType, bool all)
     Db_DeleteSet(DBT_ID_RANGES, list);
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, list, entityType);
     return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(entityType),
-                              entityType, MSG_SELECT_CONSTRAINTS_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1,
-                              1) != -1;
+                              entityType, MSG_SELECT_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) != -1;
 }
 
 // Fills selection list from every entity of the type ("Select All") or from the user's choice.
@@ -58,7 +57,7 @@ bool FillLoadSelection(int32_t list, int32_t entityType, bool all)
 {
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, list, entityType);
     return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN_LOADS, entityType,
-                              MSG_SELECT_LOADS_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) >= 1;
+                              MSG_SELECT_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) >= 1;
 }
 
 }  // namespace

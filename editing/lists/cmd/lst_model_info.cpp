@@ -12,6 +12,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/util/txt_format.h"
 #include "views/workplane.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int32_t MSG_FILENAMES = 20786, MSG_MODEL = 20787, MSG_SCRATCH = 20788, MSG_SIZE = 20789, MSG_CACHE = 21138,
                   MSG_TABLE_HEADING = 20668, MSG_TYPE_ROW = 20669, MSG_WP_ORIGIN = 20670, MSG_XYZ = 20671,
                   MSG_WP_NORMAL = 20672, MSG_WP_X_AXIS = 20673, MSG_SNAP = 20674, MSG_EXTENTS = 20675,
-                  MSG_ACTIVE_VIEWS = 20676, MSG_VIEW_IDS = 20677, MSG_UNTITLED_MODEL = 20110;
+                  MSG_ACTIVE_VIEWS = 20676, MSG_VIEW_IDS = 20677;
 constexpr int32_t WINDOWS = 20, VIEWS_A_LINE = 7;
 
 struct ModelTypeRow {
@@ -76,7 +77,7 @@ void Lst_ModelInfo()
     const ModelHeader* h = Db_Header();
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_FILENAMES);
     char untitled[40] = "";
-    Msg_LoadString(MSG_UNTITLED_MODEL, untitled, sizeof untitled);
+    Msg_LoadString(MSG_UNTITLED, untitled, sizeof untitled);
     const char* model = Model_FileName();
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_MODEL, model != nullptr && model[0] != '\0' ? model : untitled);
     if (Model_ScratchInUse()) Msg_PrintId(MSGF_NEWLINE, 0, MSG_SCRATCH, Model_ScratchName());

@@ -16,6 +16,7 @@
 #include "core/records/view_record.h"
 #include "core/util/txt_format.h"
 #include "editing/lists/lst_frame.h"
+#include "editing/lists/lst_messages.h"
 #include "editing/lists/lst_model.h"
 #include "core/msg/message_ask.h"
 #include "platform/win/win_defs.h"
@@ -23,8 +24,7 @@
 
 namespace {
 
-constexpr int32_t MSG_ASK_DETAILED = 15028, MSG_ON = 20329, MSG_OFF = 20328, MSG_ACTIVE = 20725, MSG_NONE = 20409,
-                  MSG_CUT = 21211, MSG_SECTION = 21212;
+constexpr int32_t MSG_ASK_DETAILED = 15028, MSG_ACTIVE = 20725, MSG_NONE = 20409, MSG_CUT = 21211, MSG_SECTION = 21212;
 
 std::string ViewText(int32_t id)
 {

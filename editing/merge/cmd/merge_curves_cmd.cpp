@@ -188,7 +188,7 @@ void Merge_PlanarityCheckCmd()
                       Txt_FormatReal(d, 12, 6));
         }
     }
-    if (completed && outside == 0) Msg_Print(MSGF_WARNING, MSG_OUTSIDE_LIMIT, name.c_str());
+    if (completed && outside == 0) Msg_Print(MSGF_WARNING, MSG_NONE_OUTSIDE_LIMIT, name.c_str());
     List_End();
     if (moved) Display_InvalidateAllCaches(false, true, true, true, true, true);
     finish();

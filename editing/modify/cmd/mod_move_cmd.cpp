@@ -24,6 +24,7 @@
 #include "editing/copy/copy_workers.h"
 #include "editing/copy/move_runs.h"
 #include "core/group_codes.h"
+#include "editing/modify/mod_messages.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/cmd/mod_move_cmd.h"
 #include "editing/modify/mod_project.h"
@@ -50,7 +51,7 @@ namespace {
 constexpr int32_t PROMPT_MOVE_BY = 20157, TITLE_MOVE_VECTOR = 20861, TITLE_RADIAL_CENTRE = 22686,
                   TITLE_MOVE_RADIAL = 22687, LABEL_MOVE_LENGTH = 20930, PROMPT_ROTATE = 20151, TITLE_MOVE_AXIS = 20152,
                   TITLE_FROM = 20153, TITLE_TO = 20154, TITLE_ROTATE_BY = 20865, LABEL_MOVE_ANGLE = 20856,
-                  LABEL_MOVE_DISTANCE = 20853, ASK_MOVE_FULL_TURN = 15059, MSG_ON_AXIS = 10211, PROMPT_ALIGN = 20884,
+                  LABEL_MOVE_DISTANCE = 20853, ASK_MOVE_FULL_TURN = 15059, PROMPT_ALIGN = 20884,
                   TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158,
                   TITLE_MOVE_SCALE_ABOUT = 20159;
 // Bit lists: the selection, the dependents of moved systems, scratch, and the positions to move.

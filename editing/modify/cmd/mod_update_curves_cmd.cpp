@@ -11,6 +11,7 @@
 #include "core/records/curve_record.h"
 #include "core/records/surface_record.h"
 #include "core/shell.h"
+#include "editing/editing_messages.h"
 #include "editing/modify/mod_update_frame.h"
 #include "editing/modify/cmd/mod_update_dialogs.h"
 #include "geometry/curve_eval.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int32_t TITLE_DIVISIONS = 21049, TITLE_SPLINE_ORDER = 21739, TITLE_ORDER_DIALOG = 21740, LABEL_ORDER = 21741;
 constexpr int32_t TITLE_KNOTS = 21031, TITLE_KNOT_LOCATION = 21032, TITLE_REVERSE = 22555;
-constexpr int32_t MSG_CURVES_UPDATED = 10156;
 constexpr int32_t IDD_DIVISIONS = 323, IDC_S = 11401, IDC_T = 11402, IDC_ERROR = 11403;
 
 struct CurveState {
@@ -38,7 +38,7 @@ CurveState s_curves;
 
 void ReportUpdated(int32_t count)
 {
-    Msg_Print(MSGF_HILITE, MSG_CURVES_UPDATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CURVE));
+    Msg_Print(MSGF_HILITE, MSG_COUNT_UPDATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CURVE));
 }
 
 }  // namespace

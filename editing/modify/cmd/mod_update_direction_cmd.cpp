@@ -16,6 +16,7 @@
 #include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "editing/modify/mod_messages.h"
 #include "editing/modify/mod_update_frame.h"
 #include "editing/modify/cmd/mod_update_dialogs.h"
 #include "entities/elements/elem_reverse.h"
@@ -28,7 +29,7 @@
 namespace {
 
 constexpr int32_t IDD_DIRECTION = 266, IDC_REVERSE = 14001, IDC_ALIGN = 14004;
-constexpr int32_t TITLE_DIRECTION = 20805, TITLE_FIRST_EDGE = 21386, MSG_NON_PLANAR = 10890;
+constexpr int32_t TITLE_DIRECTION = 20805, TITLE_FIRST_EDGE = 21386;
 
 struct DirectionState {
     uint8_t choice = 0;
@@ -85,7 +86,7 @@ bool Mod_UpdateDirectionCmd(HWND window)
             IdList_Remove(DBT_ID_BITS, MOD_SELECTION, id);
             ++removed;
         }
-        if (removed > 0) Msg_Print(MSGF_HILITE, MSG_NON_PLANAR, static_cast<long>(removed));
+        if (removed > 0) Msg_Print(MSGF_HILITE, MSG_NON_PLANAR_DESELECTED, static_cast<long>(removed));
         Mod_OrientShells(MOD_SELECTION, choice == 1);
     }
     Elem_RemapFaceLoads(faceSet);

@@ -16,6 +16,7 @@
 #include "core/util/csys_transform.h"
 #include "editing/delete/del_commands.h"
 #include "editing/delete/cmd/del_commands_cmd.h"
+#include "editing/modify/mod_messages.h"
 #include "editing/modify/mod_update_frame.h"
 #include "editing/modify/cmd/mod_update_dialogs.h"
 #include "input/dialog_fields.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int32_t MSG_EXPANDED = 11128, TITLE_PHASE = 20811, TITLE_ENTER = 20272, TITLE_SCALE = 20900;
+constexpr int32_t TITLE_PHASE = 20811, TITLE_ENTER = 20272, TITLE_SCALE = 20900;
 constexpr int32_t LABEL_MULTIPLY = 20901, LABEL_ADD = 20902, PROMPT_FUNCTION = 20148;
 constexpr int32_t IDD_LOAD_ON = 318, IDD_VALUE = 172, IDC_LOAD_NODE = 14001, IDC_LOAD_SURFACE = 14005,
                   IDC_VALUE = 10501;

@@ -13,6 +13,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
@@ -33,7 +34,7 @@
 namespace {
 
 constexpr int32_t TITLE_THICKNESS = 21768;
-constexpr int32_t MSG_BAD_VARIABLE = 10020, IDD_THICKNESS = 309;
+constexpr int32_t IDD_THICKNESS = 309;
 constexpr int32_t IDC_BETWEEN = 14001, IDC_EQUATION = 14002, IDC_THICK = 14101, IDC_THICK_OFFSET = 14102;
 constexpr int32_t IDC_FROM = 11101, IDC_TO = 11102, IDC_FROM_VALUE = 10501, IDC_TO_VALUE = 10502;
 constexpr int32_t IDC_VARIABLE = 11401, IDC_EXPRESSION = 11402, IDC_AVERAGE = 13001;

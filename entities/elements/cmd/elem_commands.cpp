@@ -17,6 +17,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -27,6 +28,7 @@
 #include "entities/elements/elem_store.h"
 #include "entities/elements/elem_types.h"
 #include "entities/cmd/entity_cmd_input.h"
+#include "entities/entities_messages.h"
 #include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -51,8 +53,7 @@ constexpr int32_t IDC_ORIENT_GROUP = 16001, IDC_ORIENT_LABEL = 17007, IDC_OFFSET
 constexpr int32_t IDC_INDEP_GROUP = 16002, IDC_DEP_GROUP = 16003;
 constexpr int32_t IDC_QUAD = 14101, IDC_TRIANGLE = 14102, IDC_BRICK = 14001, IDC_WEDGE = 14002, IDC_TETRA = 14003;
 constexpr int32_t DLG_RELEASES = 53, ELEM_COLOR_MAX = 30588, NODE_FIELDS = 20;
-constexpr int32_t MSG_NO_DOF = 10291, MSG_ELEM_DOES_NOT_EXIST = 10013, MSG_ELEM_ASK_CREATE = 15008,
-                  MSG_ELEM_WRITE_FAILED = 10003;
+constexpr int32_t MSG_NO_DOF = 10291;
 constexpr int32_t STR_ELEM_SELECT_EDIT = 20056, STR_VECTOR = 20251, STR_OFFSET_A = 20252, STR_OFFSET_B = 20253;
 constexpr int32_t STR_DEPENDENT = 21033, STR_MASTER = 21553, STR_SLAVE = 21554;
 constexpr int32_t STR_INDEPENDENT = 21776, STR_DEPENDENT_GROUP = 21777, STR_REFERENCE = 21778, STR_AVERAGE = 21779;
@@ -636,7 +637,7 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check)
             Entities_TypeName(DBT_PROPERTY, name);
             // Yes runs the property command for a new property (proposing the ID typed); the
             // dialog stays open either way, reopened when that command changed the active type.
-            if (Msg_Ask(MB_YESNO, MSG_ELEM_ASK_CREATE, name, static_cast<long>(prop)) == 1) {
+            if (Msg_Ask(MB_YESNO, MSG_ASK_CREATE, name, static_cast<long>(prop)) == 1) {
                 int32_t made = 0;
                 if (Prop_CreateEditCmd(dlg, prop, &made) && made > 0) {
                     r->property = made;
@@ -686,7 +687,7 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check)
         if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_ORIENT_NODE, &node)) return false;
         if (node != 0 && !Db_RecordExists(DBT_NODE, SET_MAIN, node)) {
             char name[21];
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ELEM_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name),
                       static_cast<long>(node));
             Dlg_RequestFocus(dlg, IDC_ORIENT_NODE);
             return false;
@@ -704,7 +705,7 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check)
             if (check) {
                 if (!Db_RecordExists(DBT_NODE, SET_MAIN, r->node[1])) {
                     char name[21];
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ELEM_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name),
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name),
                               static_cast<long>(r->node[1]));
                     Dlg_RequestFocus(dlg, IDC_NODE_FIRST + 1);
                     return false;
@@ -831,7 +832,7 @@ int32_t Elem_CreateEditCmd(HWND window, int32_t id)
             char name[21];
             std::snprintf(what, sizeof what, "%s %ld", Entities_TypeName(DBT_ELEMENT, name),
                           static_cast<long>(s_elem.id));
-            Msg_Print(MSGF_ERROR, MSG_ELEM_WRITE_FAILED, what);
+            Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, what);
         }
     }
     if (result == 0 && s_elem.editing) {

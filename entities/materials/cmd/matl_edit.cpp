@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/util/txt_format.h"
 #include "entities/cmd/entity_cmd_input.h"
@@ -39,7 +40,7 @@ constexpr int32_t IDC_GAS_LABEL = 17012, IDC_GAS_CONSTANT = 11385;
 constexpr int32_t IDC_TYPE_FIRST = 14001, IDC_TYPE_LAST = 14008;
 constexpr int32_t IDC_HYPER_ORDER_D = 11376, IDC_HYPER_ORDER_V = 11377, IDC_HYPER_FUNC = 11378;
 constexpr int32_t MATL_COLOR_MAX = 30588, MATL_TITLE_TYPED = 26, MATL_TITLE_KEPT = 25;
-constexpr int32_t MSG_MATL_WRITE_FAILED = 10003, MSG_MATL_UNTITLED = 10237, MSG_COPY_FUNCTIONS = 15097;
+constexpr int32_t MSG_COPY_FUNCTIONS = 15097;
 constexpr int32_t MSG_COPY_NONLINEAR = 15112;
 constexpr int32_t STR_MATL_SELECT_EDIT = 20056, STR_MATL_SELECT_COPY = 20057;
 constexpr int32_t STR_WITH_FUNCTIONS = 21365, STR_NONLINEAR_FUNCTIONS = 21531, STR_NONLINEAR = 21532;
@@ -245,7 +246,7 @@ void SaveToLibrary(HWND dlg)
     Txt_Trim(title);
     if (title[0] == '\0') {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MATL_UNTITLED, Entities_TypeName(DBT_MATERIAL, name));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_ENTITY, Entities_TypeName(DBT_MATERIAL, name));
         Dlg_RequestFocus(dlg, IDC_MATL_TITLE);
         return;
     }
@@ -511,7 +512,7 @@ bool Matl_CreateEditCmd(HWND window, int32_t id, int32_t* storedId)
     if (!Matl_Store(s.id, &s.rec, &s.func, s.hasFunc, !s.editing)) {
         char what[48], name[21];
         std::snprintf(what, sizeof what, "%s %ld", Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(s.id));
-        Msg_Print(MSGF_ERROR, MSG_MATL_WRITE_FAILED, what);
+        Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, what);
         return false;
     }
     if (storedId != nullptr) *storedId = s.id;

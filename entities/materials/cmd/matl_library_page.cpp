@@ -9,6 +9,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int32_t MSG_UNTITLED_ENTITY = 10237, MSG_LIB_TYPES_DISAGREE = 15161;
+constexpr int32_t MSG_LIB_TYPES_DISAGREE = 15161;
 constexpr int32_t STR_NONE = 20409, STR_LIB_SELECT_COPY = 20057;
 constexpr int32_t IDC_COMBO = 19000, IDC_COMBO_LABEL = 17006, IDC_LIB_PREV = 12522, IDC_LIB_NEXT = 12523;
 constexpr int32_t IDC_ROW_LABEL = 17010, IDC_ROW_FIELD = 10501, IDC_LIB_TYPE = 12501, IDC_LIB_PALETTE = 12502;
@@ -201,7 +202,7 @@ bool Matl_ReadLibraryPage(HWND dlg, int32_t* id, int32_t pageStart, bool finishi
     Dlg_GetText(dlg, IDC_COMBO, text, sizeof text);
     const int32_t sub = std::atoi(text);
     if (sub < ID_MIN || sub > ID_MAX) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10031, static_cast<long>(sub), static_cast<long>(ID_MIN),
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_INT_RANGE, static_cast<long>(sub), static_cast<long>(ID_MIN),
                   static_cast<long>(ID_MAX));
         Dlg_RequestFocus(dlg, IDC_COMBO);
         return false;

@@ -11,6 +11,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int32_t MSG_SELECT_OPTION = 10230, MSG_SELECT_ITEM = 11089, MSG_EMPTY = 11091;
+constexpr int32_t MSG_SELECT_ITEM = 11089, MSG_EMPTY = 11091;
 constexpr int32_t IDC_GOAL = 14001, IDC_VARY = 14002, IDC_LIMIT = 14003, IDC_OPT_LIST = 18000;
 constexpr int32_t IDC_OPT_ADD = 12001, IDC_EDIT = 12002, IDC_MULTIPLE = 12003, IDC_OPT_DELETE = 12004,
                   IDC_OPT_RESET = 12005;

@@ -8,6 +8,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/util/vec_math.h"
 #include "entities/entity_hooks.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t MSG_CONTACT_DOES_NOT_EXIST = 10013;
 constexpr int32_t STR_DEFAULT = 21565, STR_CONTACT_NONE_IGNORE = 21191, STR_SLIP_VALUE = 22600,
                   STR_FRICTION_VALUE = 22603;
 constexpr int32_t STR_DYNA_TYPES = 26088, STR_FORCE_METHODS = 26101, STR_MARC_FRICTION = 26105;
@@ -79,7 +79,7 @@ bool ReadContactFunctionId(HWND p, int32_t c, int32_t* out)
     if (!Dlg_GetIntInRange(0, ID_MAX, p, c, &id)) return false;
     if (id != 0 && !Db_RecordExists(DBT_FUNCTION, SET_MAIN, id)) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CONTACT_DOES_NOT_EXIST, Entities_TypeName(DBT_FUNCTION, name),
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(DBT_FUNCTION, name),
                   static_cast<long>(id));
         Dlg_RequestFocus(p, c);
         return false;
@@ -163,7 +163,7 @@ bool ReadMaterialId(HWND p, int32_t c, int32_t* out)
     if (!Dlg_GetIntInRange(1, ID_MAX, p, c, &id)) return false;
     if (!Db_RecordExists(DBT_MATERIAL, SET_MAIN, id)) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CONTACT_DOES_NOT_EXIST, Entities_TypeName(DBT_MATERIAL, name),
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(DBT_MATERIAL, name),
                   static_cast<long>(id));
         Dlg_RequestFocus(p, c);
         return false;

@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/util/txt_format.h"
@@ -39,7 +40,7 @@ constexpr int32_t IDC_PROP_TITLE = 11430, IDC_PROP_COLOR = 11501, IDC_PROP_TYPE 
 constexpr int32_t IDC_PROP_LOAD = 12507, IDC_PROP_COPY = 12508, IDC_PROP_SAVE = 12509, IDC_SHAPE = 12524;
 constexpr int32_t IDC_TYPE_RADIO = 14000, IDC_PARABOLIC = 13001, IDC_FORMULATION = 12001, IDC_ORIENTATION = 12515;
 constexpr int32_t V_OUTLINE_SET = 54;
-constexpr int32_t MSG_PROP_UNTITLED = 10237, MSG_PROP_TYPES_DISAGREE = 15043, MSG_PROP_WRITE_FAILED = 10003;
+constexpr int32_t MSG_PROP_TYPES_DISAGREE = 15043;
 constexpr int32_t STR_PROP_SELECT_EDIT = 20056, STR_PROP_SELECT_COPY = 20057, STR_ACTIVATE = 21992;
 
 struct PropEditModule {
@@ -152,7 +153,7 @@ void SavePropertyToLibrary(HWND page)
     Txt_Trim(title);
     if (title[0] == '\0') {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PROP_UNTITLED, Entities_TypeName(DBT_PROPERTY, name));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_ENTITY, Entities_TypeName(DBT_PROPERTY, name));
         Dlg_RequestFocus(page, IDC_PROP_TITLE);
         return;
     }
@@ -428,7 +429,7 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId)
             // user's own answer and needs no message.
             char what[48], name[21];
             std::snprintf(what, sizeof what, "%s %ld", Entities_TypeName(DBT_PROPERTY, name), static_cast<long>(s.id));
-            Msg_Print(MSGF_ERROR, MSG_PROP_WRITE_FAILED, what);
+            Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, what);
         }
     }
     PropertyRecord active{};

@@ -10,10 +10,12 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "entities/entities_messages.h"
 #include "entities/entity_hooks.h"
 #include "entities/materials/cmd/matl_edit.h"
 #include "entities/properties/cmd/prop_contact.h"
@@ -40,7 +42,7 @@ constexpr int32_t IDC_VALUES_PREV = 12522, IDC_VALUES_NEXT = 12523, IDC_INSERT =
 constexpr int32_t IDC_SYMMETRIC = 13001, IDC_FAILURE_FIRST = 14001, IDC_FAILURE_LAST = 14005, IDC_FAILURE_GROUP = 16001;
 constexpr int32_t PLY_ROWS = 18, VALUES_PLY_COUNT = 90, PLY_STEP = 9;
 constexpr int32_t VALUES_COLOR_MAX = 30588, VALUES_TITLE_TYPED = 26, VALUES_TITLE_KEPT = 25;
-constexpr int32_t MSG_VALUES_ASK_CREATE = 15008, MSG_VALUES_DOES_NOT_EXIST = 10013, MSG_DELETE_PLY = 15119;
+constexpr int32_t MSG_DELETE_PLY = 15119;
 constexpr int32_t STR_ADDITIONAL_OPTIONS = 21395, STR_VALUES_NONE_IGNORE = 21191, STR_PLATE_MATERIAL = 21192;
 constexpr int32_t STR_TWO_WAY = 26188;
 constexpr double TINY_MASS = 1e-15;
@@ -172,7 +174,7 @@ void ShowChoice(HWND p, int32_t control, int32_t number, int32_t stringId)
 void RefuseEntity(HWND p, int32_t control, int32_t type, int32_t id)
 {
     char name[21];
-    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VALUES_DOES_NOT_EXIST, Entities_TypeName(type, name), static_cast<long>(id));
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(type, name), static_cast<long>(id));
     Dlg_RequestFocus(p, control);
 }
 
@@ -206,7 +208,7 @@ bool ReadCsys(HWND p, int32_t control, int32_t* out, bool check)
 bool CreateMissingMaterial(HWND p, int32_t* id)
 {
     char name[21];
-    if (Msg_Ask(MB_YESNO, MSG_VALUES_ASK_CREATE, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(*id)) != 1)
+    if (Msg_Ask(MB_YESNO, MSG_ASK_CREATE, Entities_TypeName(DBT_MATERIAL, name), static_cast<long>(*id)) != 1)
         return false;
     int32_t want = *id;
     if (want > 0) {

@@ -25,6 +25,7 @@
 #include "editing/delete/del_delete.h"
 #include "entities/cmd/entity_cmd_input.h"
 #include "entities/properties/cmd/prop_edit.h"
+#include "entities/sections/sect_messages.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_shapes.h"
 #include "geometry/curve_length.h"
@@ -39,7 +40,6 @@
 namespace {
 
 constexpr int32_t DBT_ID_BITS = 78;
-constexpr int32_t MSG_PREPARING = 11155, MSG_COMPUTING = 11154, MSG_FAILED = 11232;
 constexpr int32_t MSG_BAD_VECTOR_SURFACE = 11192, MSG_BAD_VECTOR_MESH = 11193;
 constexpr int32_t STR_SELECT_CHECK_ONE = 22410, STR_SELECT_CHECK = 20517, STR_DEFINE_Y = 22408;
 constexpr int32_t STR_ORIENTATION = 22398, STR_SECT_ORIGIN = 22397, STR_AXIS = 22409;
@@ -307,7 +307,7 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
     std::vector<int32_t> elements;
     TempMesh temp;
     if (kind == SECT_KIND_SURFACE) {
-        Msg_Print(MSGF_HILITE, MSG_PREPARING);
+        Msg_Print(MSGF_HILITE, MSG_SECTION_PREPARING);
         const bool given = surfaceId > 0;
         if (!given) {
             surfaceId = Dlg_SelectEntity(owner, DBT_SURFACE, STR_SELECT_CHECK_ONE, 0, 0, 1);
@@ -344,7 +344,7 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
     Normalise(z);
     SectionCross(z, n, y);
     Normalise(y);
-    if (!keepSize) Msg_Print(MSGF_HILITE, MSG_COMPUTING);
+    if (!keepSize) Msg_Print(MSGF_HILITE, MSG_SECTION_COMPUTING);
     if (!quiet) PrintAxes(o, y, z);
 
     SectionMesh mesh = BuildMesh(elements, o, y, z);
@@ -354,7 +354,7 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
     if (!ok) {
         mesh = copy;
         ok = Section_IntegrateMesh(&mesh, out);
-        if (!ok) Msg_Print(MSGF_ERROR, MSG_FAILED);
+        if (!ok) Msg_Print(MSGF_ERROR, MSG_SECTION_FAILED);
     }
     if (ok && out[SR_AREA] > 0) std::copy(out, out + SR_COUNT, result);
     if (!quiet) Sect_PrintResults(result);

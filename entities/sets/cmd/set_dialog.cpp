@@ -13,6 +13,7 @@
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
@@ -32,7 +33,6 @@ constexpr int32_t IDC_SET_LIST = 18000, IDC_SET_ID = 11500, IDC_SOLID_ID = 11275
 constexpr int32_t IDC_NOTES = 11402, IDC_SET_VALUE = 10501, IDC_SET_COLOR = 11501, IDC_SET_RESET = 12504;
 constexpr int32_t IDC_SET_PALETTE = 12502, IDC_RESTG = 12001, IDC_BOUNG = 12002, IDC_GUYAN = 12003;
 constexpr int32_t IDD_CONSTRAINT_TITLES = 226;
-constexpr int32_t MSG_SET_DOES_NOT_EXIST = 10013;
 constexpr int32_t TITLE_CHARS = 26, NOTES_CHARS = 256;
 constexpr double VALUE_LIMIT = 9.99e30;
 
@@ -277,8 +277,7 @@ bool Set_ReadDialog(HWND dlg, bool store)
     }
     if (l.type == DBT_SOLID) {
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SET_DOES_NOT_EXIST, Entities_TypeName(l.type, name),
-                  static_cast<long>(id));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Entities_TypeName(l.type, name), static_cast<long>(id));
         Dlg_RequestFocus(dlg, s_set.idField);
         return false;
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "input/dialog_fields.h"
@@ -33,7 +34,6 @@ enum : int32_t {
     STR_READ_FROM = 20740,
     STR_DXF_TITLE = 20424,
     STR_DXF_FILTER = 21315,
-    MSG_CANNOT_OPEN = 10004,
 };
 
 void UpdateControls(HWND dlg)
@@ -107,7 +107,7 @@ bool Dxf_Import(const char* file)
     }
     FileHandle h = File_Open(file, false, false);
     if (h == FILE_INVALID_HANDLE) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, file, Txt_SystemErrorText());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, file, Txt_SystemErrorText());
         return false;
     }
     File_Close(h);

@@ -21,6 +21,7 @@
 #include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/deck/deck_run.h"
+#include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "platform/ini/ini_file.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int32_t MSG_NAS_NO_PROGRAM = 10818;  // "Unable to Run Analysis.\n\r\nCan not find file %s."
 constexpr int32_t ASK_BEGIN_SOLUTION = 15082;
 constexpr int32_t ASK_SAVE_MODEL = 28171;
 constexpr int32_t MSG_NO_SHELL = 28172;  // "Unable to communicate with KZW.Nastran Server. ..."
@@ -101,13 +101,13 @@ void StartShell(const char* iniPath)
     std::vector<std::string> words;
     if (Txt_IsEmpty(line) || !Deck_SplitWords(line, &words) || words.empty()) return;
     if (!Deck_ProgramUsable(words[0].c_str())) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NAS_NO_PROGRAM, words[0].c_str());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, words[0].c_str());
         return;
     }
     std::vector<const char*> argv;
     for (const std::string& w : words) argv.push_back(w.c_str());
     argv.push_back(nullptr);
-    Msg_Print(MSGF_HILITE, 28170, words[0].c_str());
+    Msg_Print(MSGF_HILITE, MSG_STARTING, words[0].c_str());
     int32_t exitCode = 0;
     File_RunProgram(argv.data(), FILE_RUN_NOWAIT, "KZW.Nastran Server", &exitCode);
     // The shell needs a moment to open its socket.

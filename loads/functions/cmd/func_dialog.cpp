@@ -13,6 +13,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/records/variable_record.h"
@@ -23,6 +24,7 @@
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
 #include "core/util/expr_eval.h"
+#include "loads/functions/func_messages.h"
 #include "loads/functions/func_points.h"
 #include "loads/loads_hooks.h"
 #include "platform/res/res.h"
@@ -40,7 +42,7 @@ constexpr int32_t IDC_LABEL_X = 17000, IDC_LABEL_Y = 17001, IDC_LABEL_TO_Y = 170
 constexpr int32_t IDC_FUNC_MORE = 12505, IDC_GET = 12001, IDC_PUT = 12002, IDC_FUNC_DELETE = 12506,
                   IDC_FUNC_RESET = 12504;
 constexpr int32_t IDC_LOAD = 12507, IDC_FUNC_COPY = 12508, IDC_SAVE = 12509;
-constexpr int32_t MSG_CLEAR_OR_COMBINE = 15130, MSG_UNTITLED_FOR_LIBRARY = 10237, MSG_SELECT = 20148;
+constexpr int32_t MSG_SELECT = 20148;
 constexpr int32_t STR_PLAIN = 20210, STR_FUNCTION = 21356;
 constexpr double FUNC_TINY = 1e-15;
 constexpr int32_t COUNT_LIMIT = 99999999;
@@ -235,7 +237,7 @@ void SaveToLibrary(HWND dlg)
     if (title[0] == '\0') {
         char name[40] = "";
         Res_LoadString(STR_FUNCTION, name, sizeof name);
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_FOR_LIBRARY, name);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_ENTITY, name);
         Dlg_RequestFocus(dlg, IDC_FUNC_TITLE);
         return;
     }

@@ -11,6 +11,7 @@
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr int32_t STR_CREATE_SELECT = 20272, MSG_CREATE_CREATED = 10227, MSG_EXPANDED = 11083, MSG_SKIP_FORCED = 10649;
+constexpr int32_t STR_CREATE_SELECT = 20272, MSG_EXPANDED = 11083, MSG_SKIP_FORCED = 10649;
 
 bool ReadNodePosition(int32_t id, double p[3]) { return Def_EntityPosition(DBT_NODE, id, p); }
 
@@ -161,7 +162,7 @@ bool Load_CreateCmd(HWND parent, const std::vector<int32_t>* given, int32_t enti
     int32_t count = 0;
     if (!Load_StoreEntries(&block, set, ids, loadId, &count)) return false;
     char name[21];
-    Msg_Print(MSGF_WARNING, MSG_CREATE_CREATED, static_cast<long>(count), Entities_TypeName(DBT_LOAD, name));
+    Msg_Print(MSGF_WARNING, MSG_COUNT_CREATED, static_cast<long>(count), Entities_TypeName(DBT_LOAD, name));
     return true;
 }
 

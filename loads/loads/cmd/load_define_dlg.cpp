@@ -28,6 +28,7 @@
 #include "loads/loads/cmd/load_create_cmd.h"
 #include "loads/loads/load_kinds.h"
 #include "loads/loads/cmd/load_option_dlgs.h"
+#include "loads/loads/load_messages.h"
 #include "loads/loads_hooks.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -55,7 +56,7 @@ constexpr int32_t STR_ENCLOSURE = 21420, STR_CAN_SHADE = 21806, STR_CAN_BE_SHADE
 constexpr int32_t STR_CAVITY_HINT = 21927, STR_SOLVE_RADIATION = 26256, STR_COATING_MATERIAL = 26178;
 constexpr int32_t STR_COATING = 26257, STR_NONE = 20409, STR_VECTOR_PROMPT = 21925, STR_PLANE_PROMPT = 21923;
 constexpr int32_t STR_CURVE_PROMPT = 21921, STR_SURFACE_PROMPT = 21922;
-constexpr int32_t MSG_NO_DIRECTION = 10957, MSG_NO_KIND = 10958, MSG_ZERO = 10061, MSG_BOTH_DISABLED = 10898;
+constexpr int32_t MSG_NO_DIRECTION = 10957, MSG_NO_KIND = 10958, MSG_BOTH_DISABLED = 10898;
 
 bool Thermal() { return Loads_Settings().ThermOnly == 2; }
 bool IsButtonSet(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
@@ -588,7 +589,7 @@ bool Load_ReadDefineDlg(HWND dlg)
         if (thermal && ConvectionOrRadiation(kind) && r.option[2] != 0) {
             r.value[0] = 1.0;
         } else {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ZERO);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ZERO_LOAD);
             return false;
         }
     }

@@ -19,6 +19,7 @@
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/cmd/load_create_cmd.h"
 #include "loads/loads/load_store.h"
+#include "loads/loads_messages.h"
 #include "loads/loadsets/load_set_walk.h"
 #include "loads/loadsets/load_sets.h"
 #include "platform/win/win.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int32_t DLG_EXPAND = 320, IDC_EXPAND_SET_ID = 30000, IDC_EXPAND_SET_TITLE = 30001;
 constexpr int32_t IDC_EXPAND = 14001, IDC_COMPRESS = 14002;
 constexpr int32_t IDC_CONVERT = 13001, IDC_FILTER = 14101, STR_EXPAND_SELECT = 20272;
-constexpr int32_t MSG_CONVERT = 15133, MSG_FAILED = 10975;
+constexpr int32_t MSG_CONVERT = 15133;
 
 void EnableExpand(HWND dlg)
 {
@@ -102,7 +103,7 @@ void Load_ExpandChosen(const LoadEntryState& b, int32_t set, const int32_t* enti
     for (const auto& [id, entity] : loads) {
         if (Expand_GeometricLoads(set, id, b.expandConvert, false)) continue;
         char name[21];
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FAILED, Entities_TypeName(b.expandFilter, name),
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNABLE_TO_EXPAND, Entities_TypeName(b.expandFilter, name),
                   static_cast<long>(entity));
     }
 }

@@ -11,6 +11,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int32_t MSG_SELECTED = 10037;
 constexpr int32_t STR_FACES_SELECT = 20272, STR_POSITION = 20297;
 constexpr int32_t DLG_FACES = 257, DLG_DISTRIBUTED = 264;
 constexpr int32_t IDC_METHOD = 14001, IDC_ELEMENT = 11141, IDC_SURFACE = 11251, IDC_POSITION = 10502;
@@ -207,7 +207,7 @@ bool Load_SelectFaceNodes(HWND parent, std::vector<int32_t>* nodes)
     nodes->assign(out.begin(), out.end());
     if (!nodes->empty()) {
         char name[21];
-        Msg_Print(0, MSG_SELECTED, static_cast<long>(nodes->size()), Entities_TypeName(DBT_NODE, name));
+        Msg_Print(0, MSG_COUNT_SELECTED, static_cast<long>(nodes->size()), Entities_TypeName(DBT_NODE, name));
     }
     return !nodes->empty();
 }

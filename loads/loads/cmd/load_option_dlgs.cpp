@@ -9,6 +9,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -18,6 +19,7 @@
 #include "input/vector_dialog.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/cmd/load_create_cmd.h"
+#include "loads/loads/load_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -30,7 +32,7 @@ constexpr int32_t IDC_VECTOR = 12001, STR_OPTION_NONE = 20409, STR_OPTION_VECTOR
 constexpr double VECTOR_LIMIT = 1e-8, OPTION_ZERO_LIMIT = 1e-15;
 constexpr int32_t DLG_ADVANCED = 316, IDC_OPTION_METHOD = 14001, IDC_ID_VARIABLE = 11401, IDC_EQUATION = 11402;
 constexpr int32_t IDC_OPTION_FUNCTION = 19528, IDC_LOCATE = 12001, IDC_CORNER_X = 10501, IDC_CORNER_VALUE = 10531;
-constexpr int32_t STR_LOCATE_PROMPT = 21924, MSG_ZERO_LOAD = 10061, MSG_OPTION_COINCIDENT = 10033;
+constexpr int32_t STR_LOCATE_PROMPT = 21924;
 constexpr int32_t DLG_THERMOSTAT = 408, IDC_OPTION_TYPE = 14001, IDC_SENSOR_NODE = 11101, IDC_SENSOR_POINT = 11151;
 constexpr int32_t IDC_SENSOR_LABEL = 16000, IDC_SENSOR_LOCATION = 12001, IDC_FIELD = 10502, IDC_OPTION_LABEL = 17001;
 constexpr int32_t STR_TEMP_ON = 26180, STR_TEMP_OFF = 26181, STR_TEMP_MIN = 26182, STR_TEMP_MAX = 26183;
@@ -187,7 +189,7 @@ bool Load_ReadAdvancedDlg(HWND dlg)
                 for (int32_t c = 0; c < 3; ++c)
                     same = same && std::fabs(g.corner[i][c] - g.corner[j][c]) <= OPTION_ZERO_LIMIT;
                 if (same) {
-                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPTION_COINCIDENT);
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LOCATIONS_COINCIDENT);
                     Dlg_RequestFocus(dlg, CornerField(0, 0));
                     return false;
                 }

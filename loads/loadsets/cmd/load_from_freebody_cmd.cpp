@@ -23,6 +23,7 @@
 #include "loads/loads/load_store.h"
 #include "loads/loadsets/load_from_output.h"
 #include "loads/loadsets/load_sets.h"
+#include "loads/loadsets/loadset_messages.h"
 #include "render_gdi/post_freebody.h"
 #include "results/post_tables.h"
 #include "render_gdi/post_view_data.h"
@@ -39,7 +40,6 @@ static_assert(LOAD_FBO_X == POST_FBO_X);
 namespace {
 
 constexpr int32_t MSG_NEED_SUMMATION = 11145, MSG_RESULTANT = 15155, MSG_INDIVIDUAL = 15156;
-constexpr int32_t MSG_ENTER_TO_SELECT = 20272;
 constexpr int32_t LIST_SET = 1;
 constexpr int32_t CATEGORY_PLAIN = 23, SELECT_RULE_NONE = 90;
 

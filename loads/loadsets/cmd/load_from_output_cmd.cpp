@@ -12,6 +12,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -27,6 +28,7 @@
 #include "loads/loadsets/cmd/load_set_dlg.h"
 #include "loads/loadsets/load_set_walk.h"
 #include "loads/loadsets/load_sets.h"
+#include "loads/loadsets/loadset_messages.h"
 #include "results/output_store.h"
 #include "views/color_palette.h"
 #include "platform/win/win.h"
@@ -40,7 +42,6 @@ constexpr int32_t IDC_OUTPUT_COLOR = 11501, IDC_OUTPUT_PALETTE = 12502, IDC_OUTP
 constexpr int32_t IDC_VECTOR_FIRST = 19516, IDC_OUTPUT_FACE = 11710;
 constexpr int32_t IDC_OUTPUT_FACE_LABEL = 17007, IDC_VECTOR_LABEL_FIRST = 17001;
 constexpr int32_t MSG_WRONG_KIND = 10272, MSG_SELECT_ONE = 10273;
-constexpr int32_t MSG_OUTPUT_ENTER_TO_SELECT = 20272;
 constexpr int32_t OUTPUT_LIST_SET = 1;  // selection list of the command (bit-set and range lists)
 constexpr int32_t OUTPUT_CATEGORY_PLAIN = 23, OUTPUT_SELECT_RULE_NONE = 90;  // the selection dialog's plain ID mode
 constexpr int32_t OUTPUT_COLOR_MAX = 30588, LAYER_MAX = 99999999;
@@ -120,7 +121,7 @@ bool ReadFromOutputFields(HWND dlg)
         if (!Dlg_GetInt(dlg, control, &vectorId)) return false;
         OutputVectorRecord v{};
         if (!Out_ReadVector(set, vectorId, &v)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, 10013, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_OUTPUT_VECTOR),
                       static_cast<long>(vectorId));
             Dlg_RequestFocus(dlg, control);
             return false;
@@ -217,7 +218,7 @@ bool Load_FromOutputCmd(HWND parent)
     if (all) chosen = IdList_AddAllOfType(DBT_ID_BITS, OUTPUT_LIST_SET, entityType);
     else
         chosen = Dlg_SelectEntities(parent, SEL_MODE_IDS, OUTPUT_SELECT_RULE_NONE, OUTPUT_CATEGORY_PLAIN, entityType,
-                                    MSG_OUTPUT_ENTER_TO_SELECT, DBT_ID_RANGES, OUTPUT_LIST_SET, 1, DBT_ID_BITS,
+                                    MSG_ENTER_TO_SELECT, DBT_ID_RANGES, OUTPUT_LIST_SET, 1, DBT_ID_BITS,
                                     OUTPUT_LIST_SET, 1, 1) >= 1;
     bool ok = true;
     if (chosen) ok = Load_FromOutputStore(st, loadSet, OUTPUT_LIST_SET);

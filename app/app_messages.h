@@ -1,0 +1,22 @@
+// The messages and strings of the application shell: start-up, timed save,
+// shutdown and the main window.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t STR_CAPTION = 20001;  // the program name, the caption of its windows
+constexpr int32_t STR_TRANSLATOR_CAPTION = 21594;
+constexpr int32_t MSG_NO_TIMED_SAVE_TIMER = 10048;
+constexpr int32_t MSG_TIMED_SAVE = 10049;
+constexpr int32_t MSG_READING_RESULTS = 10698;
+constexpr int32_t MSG_ANALYSIS_COMPLETED = 11132;
+constexpr int32_t MSG_ASK_SAVE_CHANGED = 15005;
+constexpr int32_t MSG_ASK_TIMED_SAVE = 15007;
+constexpr int32_t MSG_ASK_REPLACE_UPDATED = 15104;
+constexpr int32_t MSG_ASK_RETRY_ANALYSIS = 15118;
+constexpr int32_t MSG_ASK_REBUILD_CHECK = 15194;
+constexpr int32_t MSG_VERSION_LINE = 20058;
+constexpr int32_t MSG_PRODUCT_LINE = 20059;
+constexpr int32_t MSG_READY = 20060;
+constexpr int32_t MSG_MESSAGES_TITLE = 20888;
+constexpr int32_t STR_LOCAL_FACE_1 = 22718;
+constexpr int32_t STR_LOCAL_FACE_2 = 22719;

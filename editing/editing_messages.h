@@ -1,0 +1,6 @@
+// The messages the editing subsystems share (check, merge and modify).
+#pragma once
+#include <cstdint>
+
+constexpr int32_t MSG_NONE_OUTSIDE_LIMIT = 10153;
+constexpr int32_t MSG_COUNT_UPDATED = 10156;

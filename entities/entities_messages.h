@@ -1,0 +1,5 @@
+// The messages the entity subsystems share (elements and properties).
+#pragma once
+#include <cstdint>
+
+constexpr int32_t MSG_ASK_CREATE = 15008;
