@@ -80,9 +80,11 @@ int32_t TranslateKind(LoadTarget t, int32_t kind)
     static const int32_t CURVE[] = {121, 124, 127, 128, 129, 130, 131, 132, 133, 134, 137};
     static const int32_t SURF[] = {161, 164, 167, 168, 169, 170, 171, 172, 173, 174, 177};
     const int32_t* table = t == LT_POINT ? POINT : t == LT_CURVE ? CURVE : SURF;
-    if (kind >= 1 && kind <= 11) return table[kind - 1];
-    if (kind >= 13 && kind <= 22) return (t == LT_POINT ? 92 : t == LT_CURVE ? 144 : 184) + (kind - 13);
-    if (kind >= 42 && kind <= 47 && t != LT_POINT) return (t == LT_CURVE ? 138 : 178) + (kind - 42);
+    if (kind >= LOAD_FORCE && kind <= LOAD_NODAL_HEAT_GEN) return table[kind - LOAD_FORCE];
+    if (kind >= LOAD_FLUID_FIRST && kind <= LOAD_FLUID_LAST)
+        return (t == LT_POINT ? 92 : t == LT_CURVE ? 144 : 184) + (kind - LOAD_FLUID_FIRST);
+    if (kind >= LOAD_PRESSURE && kind <= LOAD_ELEM_HEAT_GEN && t != LT_POINT)
+        return (t == LT_CURVE ? 138 : 178) + (kind - LOAD_PRESSURE);
     if (t == LT_SURFACE && kind == 123) return 163;
     if (t == LT_SURFACE && kind == 126) return 166;
     if (t == LT_SURFACE && kind == 136) return 176;
@@ -93,16 +95,17 @@ bool InRange(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
 
 bool VectorKind(int32_t k)
 {
-    return InRange(k, 1, 8) || InRange(k, 81, 88) || InRange(k, 121, 132) || InRange(k, 161, 172);
+    return InRange(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || InRange(k, 81, 88) || InRange(k, 121, 132) ||
+           InRange(k, 161, 172);
 }
 
 bool ScalarKind(int32_t k)
 {
-    return InRange(k, 9, 11) || InRange(k, 13, 21) || InRange(k, 89, 100) || InRange(k, 133, 152) ||
-           InRange(k, 173, 192);
+    return InRange(k, LOAD_NODAL_TEMPERATURE, LOAD_NODAL_HEAT_GEN) || InRange(k, LOAD_FLUID_FIRST, 21) ||
+           InRange(k, 89, 100) || InRange(k, 133, 152) || InRange(k, 173, 192);
 }
 
-bool TemperatureKind(int32_t k) { return k == 9 || k == 89 || k == 133 || k == 173; }
+bool TemperatureKind(int32_t k) { return k == LOAD_NODAL_TEMPERATURE || k == 89 || k == 133 || k == 173; }
 
 const char* CreateSet(int32_t type, BasArg* a, double* result)
 {
@@ -171,14 +174,16 @@ bool StoreEach(const GeometryLoadRecord& tmpl, const std::vector<int32_t>& ids, 
     for (int32_t id : ids) {
         GeometryLoadRecord g = tmpl;
         g.load.entity = id;
-        if (kind == 9 || kind == 43) {
+        if (kind == LOAD_NODAL_TEMPERATURE || kind == LOAD_ELEM_TEMPERATURE) {
             TemperatureRecord t;
             std::memset(&t, 0, sizeof t);
             t.temperature = g.load.value[2];
             t.color = g.load.color;
             t.layer = g.load.layer;
             t.function = g.load.function[2];
-            if (!Load_StoreTemperature(kind == 9 ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, loadSet, id, &t)) return false;
+            if (!Load_StoreTemperature(kind == LOAD_NODAL_TEMPERATURE ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, loadSet, id,
+                                       &t))
+                return false;
             continue;
         }
         const bool onMesh =
@@ -245,7 +250,7 @@ const char* LoadOn(LoadTarget target, BasArg* a, double* result)
     } else if (ScalarKind(kind) || VectorKind(kind)) {
         const int32_t slot = TemperatureKind(kind) ? 2 : 0;
         g.load.value[slot] = vals->value;
-        g.load.function[kind == 9 ? 2 : 0] = vals->function;
+        g.load.function[kind == LOAD_NODAL_TEMPERATURE ? 2 : 0] = vals->function;
     }
     if (ScalarKind(kind) || VectorKind(kind)) {
         g.load.value[4] = vals->phase;
@@ -268,7 +273,7 @@ const char* LoadElemental(BasArg* a, double* result)
     if (!Api_ModelOpen()) return nullptr;
     const int32_t loadSet = ActiveSet(DBT_LOAD_SET);
     const int32_t kind = a[0].l;
-    if (loadSet == 0 || !InRange(kind, 41, 47)) return nullptr;
+    if (loadSet == 0 || !InRange(kind, LOAD_ELEMENT_FIRST, LOAD_ELEMENT_LAST)) return nullptr;
     const ZubElemValues* v = static_cast<const ZubElemValues*>(a[3].ptr);
     const float fv[] = {v->value1, v->value2, v->value, v->phase};
     if (!Finite(fv, 4)) return nullptr;
@@ -284,7 +289,7 @@ const char* LoadElemental(BasArg* a, double* result)
         g.load.value[0] = v->value1;
         g.load.value[1] = v->value2;
         g.load.function[0] = v->function;
-        if (kind == 45) g.load.function[2] = v->function2;
+        if (kind == LOAD_CONVECTION) g.load.function[2] = v->function2;
         break;
     case 42:
     case 47:
@@ -297,7 +302,7 @@ const char* LoadElemental(BasArg* a, double* result)
         break;
     default: break;
     }
-    if (kind == 41 || kind == 42) g.load.value[4] = v->phase;
+    if (kind == LOAD_DISTRIBUTED || kind == LOAD_PRESSURE) g.load.value[4] = v->phase;
     if (!StoreEach(g, ListIds(a[1].l), loadSet, false, false)) return nullptr;
     *result = -1;
     return nullptr;

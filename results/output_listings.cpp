@@ -79,9 +79,9 @@ std::string Title(const char* title, size_t size)
 
 std::string SourceName(int32_t code)
 {
-    if (code == 1) return String(App_EditionTitleId(0));
-    if (code == 9) return String(App_EditionTitleId(1));
-    if (code < 3 || code > 29 || code == 27) return String(STR_UNKNOWN);
+    if (code == OSRC_THIS_PROGRAM) return String(App_EditionTitleId(0));
+    if (code == OSRC_NEUTRAL) return String(App_EditionTitleId(1));
+    if (code < OSRC_KZW_TOVEL2 || code > OSRC_MARC || code == 27) return String(STR_UNKNOWN);  // 27: no source
     return String(STR_SOURCE_FIRST + code);
 }
 

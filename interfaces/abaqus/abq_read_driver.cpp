@@ -8,6 +8,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/load_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
@@ -266,12 +267,12 @@ void Run(int32_t action, int32_t pass)
     case ACT_EQUATION: Abq_ReadEquation(); break;
     case ACT_INITIAL: Abq_ReadInitialConditions(pass); break;
     case ACT_TEMPERATURE: Abq_ReadTemperature(pass); break;
-    case ACT_CLOAD: Abq_ReadLoads(pass, 1); break;
-    case ACT_DLOAD: Abq_ReadLoads(pass, 42); break;
-    case ACT_CFLUX: Abq_ReadLoads(pass, 10); break;
-    case ACT_DFLUX: Abq_ReadLoads(pass, 44); break;
-    case ACT_FILM: Abq_ReadLoads(pass, 45); break;
-    case ACT_RADIATE: Abq_ReadLoads(pass, 46); break;
+    case ACT_CLOAD: Abq_ReadLoads(pass, LOAD_FORCE); break;
+    case ACT_DLOAD: Abq_ReadLoads(pass, LOAD_PRESSURE); break;
+    case ACT_CFLUX: Abq_ReadLoads(pass, LOAD_NODAL_HEAT_FLUX); break;
+    case ACT_DFLUX: Abq_ReadLoads(pass, LOAD_ELEM_HEAT_FLUX); break;
+    case ACT_FILM: Abq_ReadLoads(pass, LOAD_CONVECTION); break;
+    case ACT_RADIATE: Abq_ReadLoads(pass, LOAD_RADIATION); break;
     default: break;
     }
 }

@@ -108,7 +108,7 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
     l.entity = elementId;
     l.function[0] = amplitude;
     const double value = Abq_FieldReal(2, 1.0);
-    if (kind == 42) {
+    if (kind == LOAD_PRESSURE) {
         const char* p = std::strchr(label, 'P');
         if (p == nullptr) return true;  // other labels are not loads the model holds
         if (e.topology == TOPO_LINE2 || e.topology == TOPO_LINE3) {
@@ -128,7 +128,7 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
     // Heat loads keep their values as the load kinds hold them.
     l.kind = kind;
     l.dir[0] = static_cast<uint8_t>(LabelFace(label, e));
-    if (kind == 44) {
+    if (kind == LOAD_ELEM_HEAT_FLUX) {
         l.value[0] = value;              // flux
         if (Abq_ParamIs(label, "BF")) {  // a body flux is heat generated in the element
             l.kind = LOAD_ELEM_HEAT_GEN;
@@ -154,7 +154,7 @@ bool NodeLoad(int32_t nodeId, int32_t kind, int32_t amplitude)
     l.entity = nodeId;
     l.function[0] = amplitude;
     const double value = Abq_FieldReal(2, 1.0);
-    if (kind == 10) {
+    if (kind == LOAD_NODAL_HEAT_FLUX) {
         l.kind = LOAD_NODAL_HEAT_FLUX;
         l.dir[0] = 1;
         l.value[0] = value;
@@ -166,10 +166,11 @@ bool NodeLoad(int32_t nodeId, int32_t kind, int32_t amplitude)
         return true;
     }
     const int32_t axis = (dof - 1) % 3;
-    l.kind = kind == 1 ? (dof <= 3 ? 1 : 2) : (dof <= 3 ? 5 : 6);
+    l.kind =
+        kind == LOAD_FORCE ? (dof <= 3 ? LOAD_FORCE : LOAD_MOMENT) : (dof <= 3 ? LOAD_VELOCITY : LOAD_ROT_VELOCITY);
     l.dir[axis] = 1;
     l.value[axis] = value;
-    if (kind == 1 && n.defCsys > 0) l.csys = n.defCsys;
+    if (kind == LOAD_FORCE && n.defCsys > 0) l.csys = n.defCsys;
     return Store(&l);
 }
 
@@ -184,13 +185,13 @@ bool Abq_ReadLoads(int32_t pass, int32_t loadKind)
             amplitude = Abq_FindName(ABQ_NAMES_AMPLITUDE, Abq_ParamValue(Abq_Field(i)));
             if (amplitude < 0) amplitude = 0;
         }
-    const bool nodal = loadKind == 1 || loadKind == 5 || loadKind == 10;
+    const bool nodal = loadKind == LOAD_FORCE || loadKind == LOAD_VELOCITY || loadKind == LOAD_NODAL_HEAT_FLUX;
     int32_t got;
     while (r->goOn && (got = Abq_NextDataLine()) > 0) {
         Abq_DataColumns({5, 5, 10, 10, 10, 10, 10, 10, 10});
         char label[FLD_FIELD_CHARS];
         std::snprintf(label, sizeof label, "%s", Abq_Field(1));
-        if (loadKind == 42 && IsBodyLoad(label)) {
+        if (loadKind == LOAD_PRESSURE && IsBodyLoad(label)) {
             // Body loads name a set or an element; they are taken once, in the pass that reads sets.
             int32_t id = 0;
             const bool numbered = Abq_FieldIsInt(0, &id);
@@ -219,7 +220,7 @@ void Abq_ReadInitialConditions(int32_t pass)
         if (!Abq_ParamIs(f, "TYP")) continue;
         const char* v = Abq_ParamValue(f);
         if (Abq_ParamIs(v, "TEM")) Abq_ReadTemperature(pass);
-        else if (Abq_ParamIs(v, "VEL") && std::strstr(v, "ROT") == nullptr) Abq_ReadLoads(pass, 5);
+        else if (Abq_ParamIs(v, "VEL") && std::strstr(v, "ROT") == nullptr) Abq_ReadLoads(pass, LOAD_VELOCITY);
         return;
     }
 }

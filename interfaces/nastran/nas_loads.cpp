@@ -436,7 +436,7 @@ bool ReadElementLoad(int32_t setId, int32_t id, ElementLoad* l)
 {
     int32_t key = id;
     if (!Db_Read(key, &l->r, setId)) return false;
-    if (l->r.kind != 41 && l->r.kind != 42) return false;
+    if (l->r.kind != LOAD_DISTRIBUTED && l->r.kind != LOAD_PRESSURE) return false;
     int32_t ekey = l->r.entity;
     return l->r.entity > 0 && Db_Read(ekey, &l->e);
 }
@@ -657,7 +657,7 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
             continue;
         }
         const int32_t type = l.e.elemType & 0xff;
-        if (l.r.kind == 41) WriteDistributedLoad(c, l, type);
+        if (l.r.kind == LOAD_DISTRIBUTED) WriteDistributedLoad(c, l, type);
         else if (IsPlanarTopology(l.e.topology)) WritePlanarPressure(c, l, type, code);
         else WriteSolidPressure(c, l, code);
     }

@@ -154,8 +154,16 @@ void RunHead(bool write, double version, LoadSetRecord* r)
     if (!write && from(6.0) && !from(7.0)) r->psdInterpolation = 1;
 }
 
-bool IsNodalKind(int32_t kind) { return (kind >= 1 && kind <= 8) || (kind >= 10 && kind <= 22); }
-bool IsElementDirKind(int32_t kind) { return kind == 41 || kind == 42 || (kind >= 44 && kind <= 47); }
+bool IsNodalKind(int32_t kind)
+{
+    return (kind >= LOAD_FORCE && kind <= LOAD_ROT_ACCELERATION) ||
+           (kind >= LOAD_NODAL_HEAT_FLUX && kind <= LOAD_NODE_LAST);
+}
+bool IsElementDirKind(int32_t kind)
+{
+    return kind == LOAD_DISTRIBUTED || kind == LOAD_PRESSURE ||
+           (kind >= LOAD_ELEM_HEAT_FLUX && kind <= LOAD_ELEM_HEAT_GEN);
+}
 
 // Lines 1 to 7 of a load (507), after the entity ID; geometry: line 2 always three flags.
 void RunLoadLines(bool write, bool geometry, LoadRecord* l)
@@ -360,11 +368,11 @@ void WriteLoadEndLine()
 // GCAT_NONE for kinds that are always written.
 int32_t LoadCategory(int32_t kind)
 {
-    if ((kind >= 1 && kind <= 8) || (kind >= 10 && kind <= 22)) return GCAT_NODAL_LOAD;
-    if (kind == 41 || kind == 42 || (kind >= 44 && kind <= 47)) return GCAT_ELEM_LOAD;
-    if (kind >= 81 && kind <= 101) return GCAT_POINT_LOAD;
-    if (kind >= 121 && kind <= 153) return GCAT_CURVE_LOAD;
-    if (kind >= 161 && kind <= 193) return GCAT_SURFACE_LOAD;
+    if (IsNodalKind(kind)) return GCAT_NODAL_LOAD;
+    if (IsElementDirKind(kind)) return GCAT_ELEM_LOAD;
+    if (kind >= LOAD_POINT_FIRST && kind <= LOAD_POINT_LAST) return GCAT_POINT_LOAD;
+    if (kind >= LOAD_CURVE_FIRST && kind <= LOAD_CURVE_LAST) return GCAT_CURVE_LOAD;
+    if (kind >= LOAD_SURFACE_FIRST && kind <= LOAD_SURFACE_LAST) return GCAT_SURFACE_LOAD;
     return GCAT_NONE;
 }
 
@@ -615,7 +623,7 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
         return true;
     case 15:
     case 16:
-        l.kind = o.kind == 15 ? 45 : 46;
+        l.kind = o.kind == 15 ? LOAD_CONVECTION : LOAD_RADIATION;
         l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
         l.value[0] = v1;
         l.value[1] = o.c;

@@ -98,7 +98,10 @@ int32_t NextSet(int32_t type, int32_t id)
     return next >= 1 && next <= ID_MAX ? next : 0;
 }
 
-bool IsLinkCode(int32_t code) { return code == 19 || code == 20 || code == 28 || code == 33; }
+bool IsLinkCode(int32_t code)
+{
+    return code == PROG_SPRINT || code == PROG_CAEFEM || code == PROG_FLOWRIN || code == PROG_HARNIK;
+}
 
 void WriteBlocks(const NeutralWriteContext& c)
 {

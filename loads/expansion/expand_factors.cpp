@@ -32,8 +32,8 @@ constexpr int32_t SET_VARIABLES = 1;
 
 bool IsNodeKind(int32_t k)
 {
-    return KindIn(k, 81, 101) || KindIn(k, 121, 137) || KindIn(k, 144, 153) || KindIn(k, 161, 177) ||
-           KindIn(k, 184, 193);
+    return KindIn(k, LOAD_POINT_FIRST, LOAD_POINT_LAST) || KindIn(k, 121, 137) || KindIn(k, 144, 153) ||
+           KindIn(k, 161, 177) || KindIn(k, 184, 193);
 }
 bool IsFaceKind(int32_t k) { return k == 138 || KindIn(k, 140, 142) || k == 178 || KindIn(k, 180, 182); }
 bool IsElementKind(int32_t k) { return k == 139 || k == 143 || k == 179 || k == 183; }

@@ -462,8 +462,8 @@ void Expand_RemoveExpanded(int32_t loadSet, bool full)
         LoadRecord r;
         int32_t at = id;
         if (!Db_Read(at, &r, loadSet) || r.expanded == 0) continue;
-        if (!full && !(KindIn(r.kind, 1, 8) || r.kind == LOAD_NODAL_HEAT_FLUX || r.kind == LOAD_NODAL_HEAT_GEN ||
-                       KindIn(r.kind, 13, 20)))
+        if (!full && !(KindIn(r.kind, LOAD_FORCE, LOAD_ROT_ACCELERATION) || r.kind == LOAD_NODAL_HEAT_FLUX ||
+                       r.kind == LOAD_NODAL_HEAT_GEN || KindIn(r.kind, 13, 20)))
             continue;
         Del_ReleaseReferences(&r, false);
         at = id;

@@ -31,9 +31,17 @@ constexpr int32_t MSG_COINCIDENT = 22123, MSG_NOT_COMBINABLE = 11046, MSG_CANNOT
 constexpr int32_t MSG_SOME_FAILED = 11048, MSG_ASK_COMBINE = 15146;
 constexpr int32_t KIND_CODES = 201, NOT_ASKED = 55;
 
-bool PointLike(int32_t k) { return KindIn(k, 1, 8) || k == 10 || k == 11 || KindIn(k, 13, 22) || k == 41 || k == 47; }
-bool FaceKind(int32_t k) { return k == 42 || KindIn(k, 44, 46); }
-bool Combinable(int32_t k) { return KindIn(k, 1, 8) || k == 10 || k == 11 || KindIn(k, 13, 22) || k == 41 || k == 42; }
+bool PointLike(int32_t k)
+{
+    return KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || k == LOAD_NODAL_HEAT_FLUX || k == LOAD_NODAL_HEAT_GEN ||
+           KindIn(k, LOAD_FLUID_FIRST, LOAD_FLUID_LAST) || k == LOAD_DISTRIBUTED || k == LOAD_ELEM_HEAT_GEN;
+}
+bool FaceKind(int32_t k) { return k == LOAD_PRESSURE || KindIn(k, LOAD_ELEM_HEAT_FLUX, LOAD_RADIATION); }
+bool Combinable(int32_t k)
+{
+    return KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || k == LOAD_NODAL_HEAT_FLUX || k == LOAD_NODAL_HEAT_GEN ||
+           KindIn(k, LOAD_FLUID_FIRST, LOAD_FLUID_LAST) || k == LOAD_DISTRIBUTED || k == LOAD_PRESSURE;
+}
 
 std::string Text(int32_t msg)
 {
@@ -85,7 +93,7 @@ std::vector<int32_t> Group(int32_t set, int32_t kind, int32_t entity, int32_t fa
 bool Join(LoadRecord* a, const LoadRecord& b)
 {
     const int32_t k = a->kind;
-    if (KindIn(k, 1, 8)) {
+    if (KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION)) {
         if (a->function[0] != b.function[0] || a->value[4] != b.value[4] || a->function[4] != b.function[4])
             return false;
         for (int32_t i = 0; i < 3; ++i) {

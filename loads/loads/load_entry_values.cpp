@@ -44,14 +44,16 @@ bool Load_IsZero(const GeometryLoadRecord* g)
     const LoadRecord& r = g->load;
     const int32_t k = r.kind;
     auto nz = [](double v) { return std::fabs(v) > ZERO_LIMIT; };
-    if (KindIn(k, 1, 8) || KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172)) {
+    if (KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || KindIn(k, 81, 88) || KindIn(k, 121, 132) ||
+        KindIn(k, 161, 172)) {
         if (g->dirMethod != LOAD_DIR_COMPONENTS) return !nz(r.value[0]);
         for (int32_t i = 0; i < 3; ++i)
             if (r.dir[i] != 0 && nz(r.value[i])) return false;
         return true;
     }
     if (k == 41) return !nz(r.value[1]) && !nz(r.value[0]);
-    if (k == 42 || KindIn(k, 44, 47) || k == 138 || KindIn(k, 140, 143) || k == 178 || KindIn(k, 180, 183))
+    if (k == LOAD_PRESSURE || KindIn(k, LOAD_ELEM_HEAT_FLUX, LOAD_ELEM_HEAT_GEN) || k == 138 || KindIn(k, 140, 143) ||
+        k == 178 || KindIn(k, 180, 183))
         return !nz(r.value[0]);
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include "core/entity_types.h"
 #include "core/msg/message_strings.h"
+#include "core/records/load_record.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/load_rules.h"
 #include "loads/loads_hooks.h"
@@ -22,18 +23,53 @@ struct KindName {
 
 // Names of node and element kinds, and of the geometry kinds that have names of their own.
 constexpr KindName KIND_NAMES[] = {
-    {1, 20397},   {2, 21928},   {3, 20398},   {4, 21929},   {5, 21617},   {6, 21931},   {7, 20399},
-    {8, 21930},   {9, 20400},   {10, 21275},  {11, 21273},  {12, 21643},  {13, 22694},  {14, 22695},
-    {15, 22696},  {16, 22697},  {17, 22698},  {18, 22699},  {19, 22700},  {20, 22701},  {21, 22702},
-    {22, 22703},  {41, 21447},  {42, 20401},  {43, 20402},  {44, 21279},  {45, 21281},  {46, 21283},
-    {47, 21277},  {122, 21932}, {123, 21933}, {125, 21934}, {126, 21935}, {135, 21936}, {136, 21937},
-    {162, 21938}, {163, 21933}, {165, 21939}, {166, 21935}, {175, 21940}, {176, 21937},
+    {LOAD_FORCE, 20397},
+    {LOAD_MOMENT, 21928},
+    {LOAD_DISPLACEMENT, 20398},
+    {LOAD_ROTATION, 21929},
+    {LOAD_VELOCITY, 21617},
+    {LOAD_ROT_VELOCITY, 21931},
+    {LOAD_ACCELERATION, 20399},
+    {LOAD_ROT_ACCELERATION, 21930},
+    {LOAD_NODAL_TEMPERATURE, 20400},
+    {LOAD_NODAL_HEAT_FLUX, 21275},
+    {LOAD_NODAL_HEAT_GEN, 21273},
+    {LOAD_NONLINEAR_FORCE, 21643},
+    {13, 22694},
+    {14, 22695},
+    {15, 22696},
+    {16, 22697},
+    {17, 22698},
+    {18, 22699},
+    {19, 22700},
+    {20, 22701},
+    {21, 22702},
+    {22, 22703},
+    {LOAD_DISTRIBUTED, 21447},
+    {LOAD_PRESSURE, 20401},
+    {LOAD_ELEM_TEMPERATURE, 20402},
+    {LOAD_ELEM_HEAT_FLUX, 21279},
+    {LOAD_CONVECTION, 21281},
+    {LOAD_RADIATION, 21283},
+    {LOAD_ELEM_HEAT_GEN, 21277},
+    {122, 21932},
+    {123, 21933},
+    {125, 21934},
+    {126, 21935},
+    {135, 21936},
+    {136, 21937},
+    {162, 21938},
+    {163, 21933},
+    {165, 21939},
+    {166, 21935},
+    {175, 21940},
+    {176, 21937},
 };
 
 // The node or element twin of a kind on geometry (itself for node and element kinds), 0 for none.
 int32_t Twin(int32_t k)
 {
-    if ((k >= 1 && k <= 22) || (k >= 41 && k <= 47)) return k;
+    if ((k >= LOAD_NODE_FIRST && k <= LOAD_NODE_LAST) || (k >= LOAD_ELEMENT_FIRST && k <= LOAD_ELEMENT_LAST)) return k;
     if (k >= 81 && k <= 91) return k - 80;
     if (k >= 92 && k <= 101) return k - 79;
     if (k >= 161 && k <= 193) k -= 40;  // surface kinds mirror the curve kinds
@@ -94,9 +130,16 @@ constexpr KindName SEP = {LOAD_KIND_SEPARATOR, STR_SEPARATOR};
         b + 5, STR_ROT_ACCELERATION                                                                                    \
     }
 
-constexpr KindName ALL_NODES[] = {
-    {1, STR_FORCE},      {2, STR_MOMENT},           MOTION(3), SEP,      {9, STR_KIND_TEMPERATURE}, SEP,
-    {10, STR_HEAT_FLUX}, {11, STR_HEAT_GENERATION}, SEP,       FLUID(13)};
+constexpr KindName ALL_NODES[] = {{LOAD_FORCE, STR_FORCE},
+                                  {LOAD_MOMENT, STR_MOMENT},
+                                  MOTION(LOAD_DISPLACEMENT),
+                                  SEP,
+                                  {LOAD_NODAL_TEMPERATURE, STR_KIND_TEMPERATURE},
+                                  SEP,
+                                  {LOAD_NODAL_HEAT_FLUX, STR_HEAT_FLUX},
+                                  {LOAD_NODAL_HEAT_GEN, STR_HEAT_GENERATION},
+                                  SEP,
+                                  FLUID(LOAD_FLUID_FIRST)};
 constexpr KindName ALL_POINTS[] = {
     {81, STR_FORCE},     {82, STR_MOMENT},          MOTION(83), SEP,      {89, STR_KIND_TEMPERATURE}, SEP,
     {90, STR_HEAT_FLUX}, {91, STR_HEAT_GENERATION}, SEP,        FLUID(92)};
@@ -144,17 +187,18 @@ constexpr KindName ALL_SURFACES[] = {{161, STR_FORCE},
                                      {183, STR_ELEM_HEAT_GENERATION},
                                      SEP,
                                      FLUID(184)};
-constexpr KindName ALL_ELEMENTS[] = {{41, STR_DISTRIBUTED_LOAD},
-                                     {42, STR_KIND_PRESSURE},
+constexpr KindName ALL_ELEMENTS[] = {{LOAD_DISTRIBUTED, STR_DISTRIBUTED_LOAD},
+                                     {LOAD_PRESSURE, STR_KIND_PRESSURE},
                                      SEP,
-                                     {43, STR_KIND_TEMPERATURE},
+                                     {LOAD_ELEM_TEMPERATURE, STR_KIND_TEMPERATURE},
                                      SEP,
-                                     {44, STR_HEAT_FLUX},
-                                     {45, STR_CONVECTION},
-                                     {46, STR_RADIATION},
-                                     {47, STR_HEAT_GENERATION}};
+                                     {LOAD_ELEM_HEAT_FLUX, STR_HEAT_FLUX},
+                                     {LOAD_CONVECTION, STR_CONVECTION},
+                                     {LOAD_RADIATION, STR_RADIATION},
+                                     {LOAD_ELEM_HEAT_GEN, STR_HEAT_GENERATION}};
 
-constexpr KindName THERMAL_NODES[] = {{9, STR_KIND_TEMPERATURE}, {10, 21275}, {11, 21273}};
+constexpr KindName THERMAL_NODES[] = {
+    {LOAD_NODAL_TEMPERATURE, STR_KIND_TEMPERATURE}, {LOAD_NODAL_HEAT_FLUX, 21275}, {LOAD_NODAL_HEAT_GEN, 21273}};
 constexpr KindName THERMAL_POINTS[] = {{89, STR_KIND_TEMPERATURE}, SEP, {90, 21275}, {91, 21273}};
 constexpr KindName THERMAL_CURVES[] = {{133, STR_KIND_TEMPERATURE},
                                        {139, STR_ELEM_TEMPERATURE},
@@ -180,11 +224,14 @@ constexpr KindName THERMAL_SURFACES[] = {{173, STR_KIND_TEMPERATURE},
                                          {181, STR_CONVECTION},
                                          {182, STR_RADIATION},
                                          {183, STR_ELEM_HEAT_GENERATION}};
-constexpr KindName THERMAL_ELEMENTS[] = {{43, STR_KIND_TEMPERATURE}, SEP,
-                                         {44, STR_ELEM_HEAT_FLUX},   {45, STR_CONVECTION},
-                                         {46, STR_RADIATION},        {47, STR_ELEM_HEAT_GENERATION}};
+constexpr KindName THERMAL_ELEMENTS[] = {{LOAD_ELEM_TEMPERATURE, STR_KIND_TEMPERATURE},
+                                         SEP,
+                                         {LOAD_ELEM_HEAT_FLUX, STR_ELEM_HEAT_FLUX},
+                                         {LOAD_CONVECTION, STR_CONVECTION},
+                                         {LOAD_RADIATION, STR_RADIATION},
+                                         {LOAD_ELEM_HEAT_GEN, STR_ELEM_HEAT_GENERATION}};
 
-constexpr KindName MODE_NODES[] = {{9, STR_KIND_TEMPERATURE}, {10, 21275}};
+constexpr KindName MODE_NODES[] = {{LOAD_NODAL_TEMPERATURE, STR_KIND_TEMPERATURE}, {LOAD_NODAL_HEAT_FLUX, 21275}};
 constexpr KindName MODE_POINTS[] = {{89, STR_KIND_TEMPERATURE}, {90, 21275}};
 constexpr KindName MODE_CURVES[] = {{133, STR_KIND_TEMPERATURE},
                                     SEP,
@@ -206,8 +253,10 @@ constexpr KindName MODE_SURFACES[] = {{173, STR_KIND_TEMPERATURE},
                                       {181, STR_CONVECTION},
                                       {182, STR_RADIATION},
                                       {183, STR_ELEM_HEAT_GENERATION}};
-constexpr KindName MODE_ELEMENTS[] = {
-    {44, STR_ELEM_HEAT_FLUX}, {45, STR_CONVECTION}, {46, STR_RADIATION}, {47, STR_ELEM_HEAT_GENERATION}};
+constexpr KindName MODE_ELEMENTS[] = {{LOAD_ELEM_HEAT_FLUX, STR_ELEM_HEAT_FLUX},
+                                      {LOAD_CONVECTION, STR_CONVECTION},
+                                      {LOAD_RADIATION, STR_RADIATION},
+                                      {LOAD_ELEM_HEAT_GEN, STR_ELEM_HEAT_GENERATION}};
 
 struct KindList {
     const KindName* entries;

@@ -17,9 +17,9 @@ namespace {
 
 int32_t ClassOf(int32_t kind)
 {
-    if (KindIn(kind, 81, 101)) return DBT_POINT;
-    if (KindIn(kind, 121, 153)) return DBT_CURVE;
-    if (KindIn(kind, 161, 193)) return DBT_SURFACE;
+    if (KindIn(kind, LOAD_POINT_FIRST, LOAD_POINT_LAST)) return DBT_POINT;
+    if (KindIn(kind, LOAD_CURVE_FIRST, LOAD_CURVE_LAST)) return DBT_CURVE;
+    if (KindIn(kind, LOAD_SURFACE_FIRST, LOAD_SURFACE_LAST)) return DBT_SURFACE;
     return DBT_NODE;
 }
 

@@ -24,7 +24,7 @@ void Adjust(int32_t type, int32_t id, int32_t refKind, int32_t delta)
 void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta)
 {
     const int32_t k = r.kind;
-    if (KindIn(k, 1, 8) || KindIn(k, 13, 22)) {
+    if (KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || KindIn(k, LOAD_FLUID_FIRST, LOAD_FLUID_LAST)) {
         Adjust(DBT_NODE, r.entity, refKind, delta);
     } else if (k == 10 || k == 11) {
         Adjust(DBT_NODE, r.entity, refKind, delta);
@@ -46,7 +46,7 @@ void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta)
     } else if (k == 90 || k == 91) {
         Adjust(DBT_POINT, r.entity, refKind, delta);
         Adjust(DBT_POINT, r.entity2, refKind, delta);
-    } else if (KindIn(k, 121, 153) || KindIn(k, 161, 193)) {
+    } else if (KindIn(k, LOAD_CURVE_FIRST, LOAD_CURVE_LAST) || KindIn(k, LOAD_SURFACE_FIRST, LOAD_SURFACE_LAST)) {
         const int32_t base = k >= 161 ? 161 : 121;  // curve kinds and their surface twins are 40 apart
         const int32_t c = k - base + 121;
         Adjust(k >= 161 ? DBT_SURFACE : DBT_CURVE, r.entity, refKind, delta);
@@ -88,11 +88,11 @@ template <typename T> bool StoreLoad(int32_t type, int32_t set, int32_t id, T* r
 
 int32_t Load_KindEntityType(int32_t kind)
 {
-    if (KindIn(kind, 1, 22)) return DBT_NODE;
-    if (KindIn(kind, 41, 47)) return DBT_ELEMENT;
-    if (KindIn(kind, 81, 101)) return DBT_POINT;
-    if (KindIn(kind, 121, 153)) return DBT_CURVE;
-    if (KindIn(kind, 161, 193)) return DBT_SURFACE;
+    if (KindIn(kind, LOAD_NODE_FIRST, LOAD_NODE_LAST)) return DBT_NODE;
+    if (KindIn(kind, LOAD_ELEMENT_FIRST, LOAD_ELEMENT_LAST)) return DBT_ELEMENT;
+    if (KindIn(kind, LOAD_POINT_FIRST, LOAD_POINT_LAST)) return DBT_POINT;
+    if (KindIn(kind, LOAD_CURVE_FIRST, LOAD_CURVE_LAST)) return DBT_CURVE;
+    if (KindIn(kind, LOAD_SURFACE_FIRST, LOAD_SURFACE_LAST)) return DBT_SURFACE;
     return 0;
 }
 
@@ -114,7 +114,8 @@ bool Load_StoreRecord(int32_t loadSet, int32_t id, const LoadRecord* record, boo
 {
     LoadRecord rec;
     std::memcpy(&rec, record, sizeof rec);
-    if (toGlobal && KindIn(rec.kind, 1, 8)) Csys_NodeVectorToGlobal(rec.csys, rec.entity, rec.value);
+    if (toGlobal && KindIn(rec.kind, LOAD_FORCE, LOAD_ROT_ACCELERATION))
+        Csys_NodeVectorToGlobal(rec.csys, rec.entity, rec.value);
     return StoreLoad(DBT_LOAD, loadSet, id, &rec, rec);
 }
 

@@ -23,12 +23,14 @@ constexpr int32_t MSG_COMBINE_INTO_ITSELF = 26730;
 
 bool VectorKind(int32_t k)
 {
-    return KindIn(k, 1, 8) || KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172);
+    return KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || KindIn(k, 81, 88) || KindIn(k, 121, 132) ||
+           KindIn(k, 161, 172);
 }
 
 bool FirstValueKind(int32_t k)
 {
-    return k == 10 || k == 11 || KindIn(k, 13, 22) || KindIn(k, 44, 47) || KindIn(k, 90, 101) || KindIn(k, 134, 137) ||
+    return k == LOAD_NODAL_HEAT_FLUX || k == LOAD_NODAL_HEAT_GEN || KindIn(k, LOAD_FLUID_FIRST, LOAD_FLUID_LAST) ||
+           KindIn(k, LOAD_ELEM_HEAT_FLUX, LOAD_ELEM_HEAT_GEN) || KindIn(k, 90, 101) || KindIn(k, 134, 137) ||
            KindIn(k, 140, 153) || KindIn(k, 174, 177) || KindIn(k, 180, 193);
 }
 
@@ -107,7 +109,8 @@ bool Load_CombineSets(int32_t source, int32_t target, double factor)
         if (!LoadSet_Read(DBT_LOAD, source, id, &load)) return false;
         // Vector components go back into the load's own system so that the store's conversion to
         // global gives the scaled global vector.
-        if (KindIn(load.kind, 1, 8)) Csys_NodeVectorFromGlobal(load.csys, load.entity, load.value);
+        if (KindIn(load.kind, LOAD_FORCE, LOAD_ROT_ACCELERATION))
+            Csys_NodeVectorFromGlobal(load.csys, load.entity, load.value);
         Scale(&load, factor, false);
         if (!Load_StoreRecord(target, 0, &load, true)) return false;
     }
