@@ -59,7 +59,7 @@ void CreateOutputSet(double value, const char* title, bool stepStart)
     s->contactCount = 0;
     s->newSet = 1;
     if (stepStart) s->stressesNoted = s->strainsNoted = s->sectionForcesNoted = s->temperaturesNoted = 0;
-    Msg_Print(MSGF_WARNING, ABQ_MSG_CREATING, Out_SetTypeName(), (long)set);
+    Msg_Print(MSGF_WARNING, MSG_CREATING, Out_SetTypeName(), (long)set);
 }
 
 // ---- record actions (the key is passed to every action) ----
@@ -366,7 +366,7 @@ void Finish(AbqResultsState* s)
     }
     ClearScratch();
     Db_DeleteSet(DBT_ID_BITS, s->reducedListSet);
-    if (failed) Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_CORRECTIONS, Shell_EntityTypeName(DBT_ELEMENT));
+    if (failed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
 }
 
 }  // namespace
@@ -427,7 +427,7 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
             const int32_t key = Abq_FilRecordKey();
             if (key < 0) break;
             if (s->wordsLeft >= 0) Dispatch(key);
-            if (key == 1921 && !pathGiven && Abq_FilAsk(ABQ_MSG_BEGIN, s->path) != 1) {
+            if (key == 1921 && !pathGiven && Abq_FilAsk(MSG_BEGIN_READING, s->path) != 1) {
                 restart = true;
                 break;
             }
@@ -448,7 +448,7 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
 bool Abq_ReadResultsAfterRun(int32_t completionCode)
 {
     if (completionCode == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_NOT_COMPLETE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_COMPLETE);
         return false;
     }
     const AnalysisJobRecord* job = Job_Pending();
@@ -458,10 +458,10 @@ bool Abq_ReadResultsAfterRun(int32_t completionCode)
     switch (completionCode) {
     case 1: Abq_ReadResults(true, path, false); break;
     case 2:
-        if (Abq_FilAsk(ABQ_MSG_WARNINGS, nullptr) == 1) Abq_ReadResults(true, path, false);
+        if (Abq_FilAsk(MSG_ANALYSIS_WARNINGS, nullptr) == 1) Abq_ReadResults(true, path, false);
         break;
-    case 3: Msg_Print(MSGF_HILITE, ABQ_MSG_DATA_CHECK); break;
-    default: Msg_Print(MSGF_HILITE, ABQ_MSG_WAITING, (long)completionCode); break;
+    case 3: Msg_Print(MSGF_HILITE, MSG_DATA_CHECK); break;
+    default: Msg_Print(MSGF_HILITE, MSG_WAITING_RESULTS, (long)completionCode); break;
     }
     return true;
 }

@@ -35,7 +35,6 @@ namespace {
 
 constexpr int32_t MSG_NOT_REBUILT = 15014;
 constexpr int32_t MSG_BEGIN_SOLUTION = 15082;
-constexpr int32_t MSG_NOT_RUN = 11293;
 constexpr int32_t STR_FILTER_INP = 21331;
 constexpr int32_t STR_ABAQUS = 21143;
 constexpr int32_t PATH_SIZE = 260;

@@ -353,7 +353,7 @@ bool ConnectivityKnown(int32_t kind, int32_t topology, int32_t id)
     case 31: ok = true; break;
     default: ok = false; break;
     }
-    if (!ok) Msg_Print(MSGF_ERROR, ANS_MSG_TYPE_UNSUPPORTED, static_cast<long>(id));
+    if (!ok) Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
     return ok;
 }
 
@@ -461,7 +461,7 @@ void Ans_WriteElements()
         s->currentElementType = kind;
         if (kind != ELEM_PLOT_ONLY && !Ans_SelectElementType(kind, key1, key2, id)) {
             if (Ans_FindElementType(kind, key1, key2) != 0)
-                Msg_Print(MSGF_ERROR, ANS_MSG_TYPE_UNSUPPORTED, static_cast<long>(id));
+                Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
             continue;
         }
         ++count;

@@ -57,7 +57,6 @@ constexpr int32_t IDC_MAG_PHASE = 14941;
 constexpr int32_t IDC_REAL_IMAG = 14942;
 constexpr int32_t IDC_POST = 13020;
 constexpr int32_t MSG_DYNAMIC_MISMATCH = 28183;
-constexpr int32_t MSG_NL_TRANSIENT_MODAL = 10764;
 constexpr int32_t MSG_WROTE_SUBCASE = 28184;
 constexpr int32_t MSG_WROTE_MASTER = 28185;
 constexpr int32_t STR_SELECT_FOR_SET = 28182;
@@ -246,7 +245,7 @@ bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
         return false;
     }
     if (at == 12 && loadSet > 0 && ls.dynFormulation != 1) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NL_TRANSIENT_MODAL, "Load Set", static_cast<long>(loadSet));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NONLINEAR_NEEDS_DIRECT, "Load Set", static_cast<long>(loadSet));
         return false;
     }
     int32_t second = 0, mpc = 0, initial = 0;
