@@ -46,6 +46,7 @@ constexpr int32_t MSG_MISSING_ENTRY = 10948;
 constexpr int32_t MSG_REPEATED_NODE = 11061;
 constexpr int32_t MSG_NO_FOLDER_ACCESS = 11263;
 constexpr int32_t MSG_OVERWRITE = 15030;
+constexpr int32_t MSG_ASK_CANCEL = 15070;
 constexpr int32_t MSG_ENTITY_HEADER = 20046;
 constexpr int32_t MSG_UNTITLED = 20110;
 constexpr int32_t MSG_PLAIN_TEXT = 20210;

@@ -357,7 +357,7 @@ void Finish(AbqResultsState* s)
     if (s->buildModel || s->modelMode) {
         failed = Abq_CheckImportedModel();
         Model_UpdateDatabase(false);
-        Msg_Print(MSGF_WARNING, ABQ_FIL_MSG_TRANSLATED, (long)s->groupsCreated, Shell_EntityTypeName(DBT_GROUP));
+        Msg_Print(MSGF_WARNING, MSG_TRANSLATED, (long)s->groupsCreated, Shell_EntityTypeName(DBT_GROUP));
     }
     if (!s->modelMode && s->firstOutputSet >= 1) {
         for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->firstOutputSet, 1);

@@ -16,7 +16,6 @@ constexpr int32_t ABQ_FIL_PROGRAM = 16;      // output sets carry the ABAQUS pro
 
 // Message and string numbers of the reader.
 enum : int32_t {
-    ABQ_FIL_MSG_TRANSLATED = 10068,  // "%ld %s(s) Translated."
     ABQ_MSG_SET_ERROR = 10956,
     ABQ_MSG_HEADING = 21173,
     ABQ_MSG_UNSUPPORTED = 15105,  // "OK to Read Unsupported Output Data ?"

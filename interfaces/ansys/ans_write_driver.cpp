@@ -519,7 +519,7 @@ bool Ans_RunSolver(const char* deckPath, bool run, bool heatTransfer, int32_t me
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, program);
         return false;
     }
-    if (!run && Msg_Ask(MB_YESNO, ANS_ASK_BEGIN_SOLUTION) != 1) return false;
+    if (!run && Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) != 1) return false;
     char job[ANS_PATH_SIZE];
     Txt_CopyBounded(job, deckPath, sizeof job);
     char* slash = std::strrchr(job, '/');
@@ -588,7 +588,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         if (errorsBefore) Msg_SetErrorOccurred(true);
     };
     const ModelHeader* h = Db_Header();
-    if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, ANS_ASK_NOT_REBUILT) != 1) return stop();
+    if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return stop();
     bool flipped = false;
     const bool planar = Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, true, true, 3, 3, false);
     if (flipped && modelChanged != nullptr) *modelChanged = 1;
@@ -617,7 +617,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     }
     if (OutFile_Close() != 0) complete = false;
     Db_DeleteAllSets(DBT_ID_BITS);
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_WRITE_MSG_ERRORS_OCCURRED);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     const bool heat = state.heatTransfer != 0;
     const int32_t memory = state.memoryMb;
     Ans_ClearNodeMarks(false);

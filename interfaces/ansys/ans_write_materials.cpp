@@ -432,5 +432,5 @@ void Ans_WriteMaterials()
             if (!s->restrictedForm && s->revision == 5) WriteNonlinearTables(pass);
         }
     }
-    if (any) Msg_Print(MSGF_WARNING, ANS_WRITE_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
+    if (any) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
 }
