@@ -66,7 +66,7 @@ void Refused(const SolidBlendRules& r, int32_t rc)
 {
     const SolidMessagePrinter message = Solid_Registration().message;
     if (r.reportFailures && message != nullptr)
-        message(SOLID_MSG_ERROR, 11105, static_cast<long>(rc == KN_OK ? KN_FAILED : rc),
+        message(SOLID_MSG_ERROR, MSG_KERNEL_ERROR, static_cast<long>(rc == KN_OK ? KN_FAILED : rc),
                 Kn_ErrorText(rc == KN_OK ? KN_FAILED : rc));
 }
 

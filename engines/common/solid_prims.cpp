@@ -250,7 +250,7 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
     if (rc != KN_OK) {
         const SolidMessagePrinter message = Solid_Registration().message;
         if (r.reportFailedBoolean && message != nullptr)
-            message(SOLID_MSG_ERROR, 11105, static_cast<long>(rc), Kn_ErrorText(rc));
+            message(SOLID_MSG_ERROR, MSG_KERNEL_ERROR, static_cast<long>(rc), Kn_ErrorText(rc));
         DeleteAll(temps);
         if (inner != 0) Kn_Delete(inner);
         return false;
