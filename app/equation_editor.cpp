@@ -22,6 +22,7 @@
 #include "core/msg/message_strings.h"
 #include "core/records/variable_record.h"
 #include "core/shell.h"
+#include "geometry/geom_messages.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
@@ -53,7 +54,6 @@ enum : int32_t {
     EQU_SAVE_NAME = 11820,
     EQU_RESULT = 30000,
     EQU_EXPRESSION = 11801,
-    EQU_MSG_REPLACE = 15002,
     EQU_TITLE_SELECT_FUNCTION = 20148,
     EQU_TITLE_SELECT_ID = 20613,
     EQU_FIRST_MATERIAL_FIELD = 11220,
@@ -183,7 +183,7 @@ bool StoreAndClose(HWND dlg)
         VariableRecord old{};
         int32_t oldId = id;
         if (Db_Read(oldId, &old, 1) && strcasecmp(old.name, name) != 0 &&
-            Msg_Ask(MB_YESNO, EQU_MSG_REPLACE, old.name, name) != 1)
+            Msg_Ask(MB_YESNO, MSG_ASK_REPLACE_VARIABLE, old.name, name) != 1)
             return false;
         VariableRecord v{};
         v.value = value;

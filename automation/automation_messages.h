@@ -5,7 +5,6 @@
 constexpr int32_t MSG_NO_DDE_SERVER = 10647;
 constexpr int32_t MSG_DDE_IN_PROGRESS = 10771;
 constexpr int32_t MSG_DDE_COMPLETED = 10772;
-constexpr int32_t MSG_INCLUDES_TOO_DEEP = 10937;
 constexpr int32_t MSG_NO_SCRIPT_ENGINE = 10938;
 constexpr int32_t MSG_SCRIPT_LOAD_FAILED = 10939;
 constexpr int32_t MSG_NO_EDITOR = 10940;

@@ -24,3 +24,4 @@ constexpr int32_t MSG_SPLINE_TOO_MANY = 10849;
 constexpr int32_t MSG_SPLINE_COINCIDENT = 10850;
 constexpr int32_t MSG_NURB_USE = 10887;
 constexpr int32_t MSG_MAP_BOUNDARY = 11191;
+constexpr int32_t MSG_ASK_REPLACE_VARIABLE = 15002;

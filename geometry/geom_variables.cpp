@@ -12,6 +12,7 @@
 #include "core/records/variable_record.h"
 #include "core/util/expr_eval.h"
 #include "core/util/txt_format.h"
+#include "geometry/geom_messages.h"
 #include "geometry/text_variable_commands.h"
 #include "core/msg/message_ask.h"
 #include "platform/win/win.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int32_t MSG_NO_VALUE = 10195;
-constexpr int32_t ASK_REPLACE = 15002;
 constexpr int32_t VARIABLE_SET = 1;
 constexpr int32_t BASE = 36;
 
@@ -67,7 +67,7 @@ GeomVariableRead Geom_ReadVariable(const char* name, const char* definition, boo
     clean[EXPR_VARIABLE_CHARS] = 0;  // longer names are cut to 19 characters
     VariableRecord old;
     if (askReplace && Db_Read(*id, &old, VARIABLE_SET) && !SameIgnoringCase(old.name, clean) &&
-        Msg_Ask(MB_YESNO, ASK_REPLACE, old.name, clean) != 1)
+        Msg_Ask(MB_YESNO, MSG_ASK_REPLACE_VARIABLE, old.name, clean) != 1)
         return GEOM_VAR_DECLINED;
     char def[VARIABLE_DEFINITION_CHARS];
     std::snprintf(def, sizeof def, "%s", definition);

@@ -7,13 +7,13 @@
 #include <new>
 
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 
 namespace {
 
-constexpr int MSG_LINE_TRUNCATED = 10348;
 constexpr int MSG_NO_READ_BUFFER = 10612;
 constexpr int SHOWN_CHARS = 80;  // characters of an overlong line shown in its message
 

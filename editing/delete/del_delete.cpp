@@ -51,7 +51,6 @@ int32_t NoSelection(int32_t, bool, int32_t) { return 0; }
 void NoWindow(int32_t) {}
 DelHooks s_hooks{NoSelection, NoWindow};
 
-constexpr int32_t ASK_DELETE_SELECTED_ENTITIES = 15003;
 constexpr int32_t PROMPT_SELECT_ENTITIES_TO_DELETE = 20055;
 constexpr int32_t DBT_CURVE_MESH_LOCATIONS = 55;  // custom mesh locations of a curve, same ID
 
@@ -441,8 +440,8 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
             Db_DeleteSet(DBT_ID_RANGES, 1);
         }
     };
-    if (ask && Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED_ENTITIES, static_cast<long>(selected), name) !=
-                   ENT_ASK_YES) {
+    if (ask &&
+        Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_ASK_DELETE_SELECTED, static_cast<long>(selected), name) != ENT_ASK_YES) {
         endSelection();
         return 0;
     }

@@ -1,5 +1,6 @@
-// The messages of delete.
+// The messages of the delete commands.
 #pragma once
 #include <cstdint>
 
 constexpr int32_t MSG_DELETED_SKIPPED = 10038;
+constexpr int32_t MSG_ASK_DELETE_SELECTED = 15003;

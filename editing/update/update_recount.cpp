@@ -5,6 +5,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
+#include "core/msg/msg_common.h"
 #include "editing/update/update_database.h"
 #include "editing/update/update_internal.h"
 #include "editing/update/update_refs.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int32_t MSG_TYPES_DISAGREE = 10076;
-constexpr int32_t MSG_NO_ORIENTATION = 10077;
 constexpr int32_t MSG_BAD_CONTACT_ENTRY = 11249;
 constexpr int32_t REF_RECOUNT_MESH_ATTRIBUTE = 74;  // referring kind of a mesh property named by geometry
 

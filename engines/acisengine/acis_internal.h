@@ -12,7 +12,7 @@
 // The engine's messages.
 constexpr int32_t MSG_LOADING_SOLID_MODEL = 10721, MSG_PART_FILE_READ_FAILED = 10737,
                   MSG_CLOSED_FACE_SPLIT_FAILED = 10738, MSG_SPLINE_SURFACES_FAILED = 10739, MSG_PARTS_FOUND = 10826,
-                  MSG_ENTITY_ID_RANGE = 11104, MSG_KERNEL_ERROR = 11105;
+                  MSG_ENTITY_ID_RANGE = 11104;
 // Prints a message by number through the registered printer (nothing when none).
 #define Acis_Message(flags, number, ...)                                                                               \
     do {                                                                                                               \

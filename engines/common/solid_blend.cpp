@@ -66,7 +66,7 @@ void Refused(const SolidBlendRules& r, int32_t rc)
 {
     const SolidMessagePrinter message = Solid_Registration().message;
     if (r.reportFailures && message != nullptr)
-        message(SOLID_MSG_ERROR, 11105, static_cast<long>(rc == OCC_OK ? OCC_FAILED : rc),
+        message(SOLID_MSG_ERROR, MSG_KERNEL_ERROR, static_cast<long>(rc == OCC_OK ? OCC_FAILED : rc),
                 Occ_ErrorText(rc == OCC_OK ? OCC_FAILED : rc));
 }
 

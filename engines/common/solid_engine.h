@@ -332,8 +332,9 @@ typedef bool (*SolidRecordCallback)(int32_t op, int32_t kind, int32_t handle, in
 typedef void (*SolidTextPrinter)(int32_t flags, const char* format, ...);
 typedef void (*SolidMessagePrinter)(int32_t flags, int32_t message, ...);
 enum : int32_t { SOLID_MSG_HIGHLIGHT = 0x10, SOLID_MSG_WARNING = 0x20, SOLID_MSG_ERROR = 0x40, SOLID_MSG_BOX = 0x100 };
-// The message both engines print when a file holds more parts than can be loaded at once.
-constexpr int32_t MSG_ONLY_SOME_PARTS_LOADED = 10953;
+// The messages both engines print: a file holds more parts than can be loaded at once, and the
+// kernel refused a call (its error number and text).
+constexpr int32_t MSG_ONLY_SOME_PARTS_LOADED = 10953, MSG_KERNEL_ERROR = 11105;
 
 // Kinds of Solid_FindScale.
 enum : int32_t {

@@ -250,7 +250,7 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
     if (rc != OCC_OK) {
         const SolidMessagePrinter message = Solid_Registration().message;
         if (r.reportFailedBoolean && message != nullptr)
-            message(SOLID_MSG_ERROR, 11105, static_cast<long>(rc), Occ_ErrorText(rc));
+            message(SOLID_MSG_ERROR, MSG_KERNEL_ERROR, static_cast<long>(rc), Occ_ErrorText(rc));
         DeleteAll(temps);
         if (inner != 0) Occ_Delete(inner);
         return false;

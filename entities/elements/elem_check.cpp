@@ -15,6 +15,7 @@
 #include "core/record_address.h"
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_types.h"
+#include "entities/entities_messages.h"
 #include "entities/entity_hooks.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
@@ -37,7 +38,6 @@ enum : int32_t {
     MSG_MASTER_SLAVE_MISSING = 10717,
     MSG_RIGID_NO_DEPENDENT = 10855,
     MSG_CONTACT_PAIR_MISSING = 11158,
-    ASK_CREATE_NODE = 15008,
     ASK_ZERO_SLOT = 15009,
     ASK_REVERSE_SLAVES = 15107,
 };
@@ -112,7 +112,7 @@ bool OfferMissingNode(uint32_t window, int32_t* slot, int32_t index, bool box, b
         Msg_Print(ErrorFlags(box), MSG_DOES_NOT_EXIST, Entities_TypeName(DBT_NODE, name), static_cast<long>(*slot));
         return false;
     }
-    if (Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_CREATE_NODE, Entities_TypeName(DBT_NODE, name),
+    if (Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_ASK_CREATE, Entities_TypeName(DBT_NODE, name),
                      static_cast<long>(*slot)) != ENT_ASK_YES)
         return false;
     const EntityHooks* hooks = Entities_Hooks();

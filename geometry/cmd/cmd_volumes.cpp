@@ -43,7 +43,7 @@ namespace {
 constexpr int32_t DLG_BY_SURFACES = 217;
 constexpr int32_t B_BRICK = 14001, B_TETRA = 14004, F_BOTTOM = 11251, L_VOLUME_TOP = 17001;
 constexpr int32_t P_CORNER_FIRST = 21083;
-constexpr int32_t ASK_CANCEL = 15070, ASK_CREATE_WITH = 15080;
+constexpr int32_t ASK_CREATE_WITH = 15080;
 
 bool ReadSurfaceIfAny(int32_t id, SurfaceRecord* s)
 {
@@ -77,7 +77,7 @@ bool Vol_ByCornersCmd(HWND owner)
             const int32_t a = Msg_Ask(MB_YESNOCANCEL, ASK_CREATE_WITH, NAMES[n - 4], static_cast<int>(n));
             if (a < 0) return false;
             if (a == 1) break;
-        } else if (Msg_Ask(MB_YESNO, ASK_CANCEL) == 1) {
+        } else if (Msg_Ask(MB_YESNO, MSG_ASK_CANCEL) == 1) {
             return false;
         }
         n--;  // back up one corner

@@ -60,7 +60,7 @@ void CreateOutputSet(double value, const char* title, bool stepStart)
     s->contactCount = 0;
     s->newSet = 1;
     if (stepStart) s->stressesNoted = s->strainsNoted = s->sectionForcesNoted = s->temperaturesNoted = 0;
-    Msg_Print(MSGF_WARNING, ABQ_MSG_CREATING, Out_SetTypeName(), (long)set);
+    Msg_Print(MSGF_WARNING, MSG_CREATING, Out_SetTypeName(), (long)set);
 }
 
 // ---- record actions (the key is passed to every action) ----
@@ -358,7 +358,7 @@ void Finish(AbqResultsState* s)
     if (s->buildModel || s->modelMode) {
         failed = Abq_CheckImportedModel();
         Model_UpdateDatabase(false);
-        Msg_Print(MSGF_WARNING, ABQ_FIL_MSG_TRANSLATED, (long)s->groupsCreated, Shell_EntityTypeName(DBT_GROUP));
+        Msg_Print(MSGF_WARNING, MSG_TRANSLATED, (long)s->groupsCreated, Shell_EntityTypeName(DBT_GROUP));
     }
     if (!s->modelMode && s->firstOutputSet >= 1) {
         for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->firstOutputSet, 1);
@@ -367,7 +367,7 @@ void Finish(AbqResultsState* s)
     }
     ClearScratch();
     Db_DeleteSet(DBT_ID_BITS, s->reducedListSet);
-    if (failed) Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_CORRECTIONS, Shell_EntityTypeName(DBT_ELEMENT));
+    if (failed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
 }
 
 }  // namespace
@@ -428,7 +428,7 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
             const int32_t key = Abq_FilRecordKey();
             if (key < 0) break;
             if (s->wordsLeft >= 0) Dispatch(key);
-            if (key == 1921 && !pathGiven && Abq_FilAsk(ABQ_MSG_BEGIN, s->path) != 1) {
+            if (key == 1921 && !pathGiven && Abq_FilAsk(MSG_BEGIN_READING, s->path) != 1) {
                 restart = true;
                 break;
             }
@@ -449,7 +449,7 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
 bool Abq_ReadResultsAfterRun(int32_t completionCode)
 {
     if (completionCode == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_NOT_COMPLETE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_COMPLETE);
         return false;
     }
     const AnalysisJobRecord* job = Job_Pending();
@@ -459,10 +459,10 @@ bool Abq_ReadResultsAfterRun(int32_t completionCode)
     switch (completionCode) {
     case 1: Abq_ReadResults(true, path, false); break;
     case 2:
-        if (Abq_FilAsk(ABQ_MSG_WARNINGS, nullptr) == 1) Abq_ReadResults(true, path, false);
+        if (Abq_FilAsk(MSG_ANALYSIS_WARNINGS, nullptr) == 1) Abq_ReadResults(true, path, false);
         break;
-    case 3: Msg_Print(MSGF_HILITE, ABQ_MSG_DATA_CHECK); break;
-    default: Msg_Print(MSGF_HILITE, ABQ_MSG_WAITING, (long)completionCode); break;
+    case 3: Msg_Print(MSGF_HILITE, MSG_DATA_CHECK); break;
+    default: Msg_Print(MSGF_HILITE, MSG_WAITING_RESULTS, (long)completionCode); break;
     }
     return true;
 }

@@ -383,7 +383,7 @@ void Abq_ReadTemperatures()
 {
     AbqResultsState* s = g_AbqFil;
     if (!s->elementFound) return;
-    Note(&s->temperaturesNoted, ABQ_MSG_TEMPERATURES);
+    Note(&s->temperaturesNoted, MSG_READING_TEMPERATURES);
     ClearSlots();
     const int32_t type = s->elementType;
     Place p;
@@ -514,7 +514,7 @@ void Abq_ReadEnergies()
     const bool centroid =
         s->header[H_LOCATION] == 1 || (s->centroidMode && !Exactly({"C3D10M", "CPE6M", "CPS6M", "CAX6M"}));
     if (!centroid) return;
-    Note(&s->energiesNoted, ABQ_MSG_ENERGIES);
+    Note(&s->energiesNoted, MSG_READING_ENERGIES);
     ClearSlots();
     s->dataSets[0] = Abq_FilVector(80000, OUT_STRAIN, "Strain Energy");
     s->dataSets[1] = Abq_FilVector(80004, OUT_STRAIN, "Plastic Dissipation");

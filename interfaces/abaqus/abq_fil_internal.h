@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/msg/msg_common.h"
 #include "core/records/element_record.h"
+#include "interfaces/interfaces_messages.h"
 
 constexpr int32_t ABQ_FIL_LINE_CHARS = 160;  // longest line of the file
 constexpr int32_t ABQ_FIL_BUFFER = 320;      // unread rest of a word (up to 102) and one line
@@ -14,24 +16,12 @@ constexpr int32_t ABQ_FIL_PROGRAM = 16;      // output sets carry the ABAQUS pro
 
 // Message and string numbers of the reader.
 enum : int32_t {
-    ABQ_MSG_CREATING = 10157,        // "Creating %s %ld..."
-    ABQ_FIL_MSG_TRANSLATED = 10068,  // "%ld %s(s) Translated."
-    ABQ_MSG_CORRECTIONS = 10070,     // "Corrections to Some %ss Failed. Correct Model."
-    ABQ_MSG_BAD_GEOMETRY = 10065,
-    ABQ_MSG_CHECKING = 10692,  // "Checking Model..."
     ABQ_MSG_SET_ERROR = 10956,
     ABQ_MSG_HEADING = 21173,
-    ABQ_MSG_BEGIN = 15023,        // "OK to Begin Reading File %s ?"
     ABQ_MSG_UNSUPPORTED = 15105,  // "OK to Read Unsupported Output Data ?"
-    ABQ_MSG_NOT_COMPLETE = 10770,
-    ABQ_MSG_WAITING = 10801,
-    ABQ_MSG_DATA_CHECK = 10814,
-    ABQ_MSG_WARNINGS = 15125,
-    ABQ_MSG_TEMPERATURES = 10557,
     ABQ_MSG_STRESSES = 10535,
     ABQ_MSG_STRAINS = 10558,
     ABQ_MSG_FORCES = 10559,
-    ABQ_MSG_ENERGIES = 10561,
     ABQ_MSG_BAD_WORD = 23661,       // a word that cannot be read ends its record
     ABQ_MSG_NO_SET = 23662,         // values before any output set
     ABQ_MSG_NO_DOFS = 23663,        // nodal values without the active degrees of freedom

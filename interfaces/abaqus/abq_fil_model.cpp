@@ -216,7 +216,7 @@ void Abq_ReadElementSet(bool start) { ReadSet(start, false); }
 
 bool Abq_CheckImportedModel()
 {
-    Msg_Print(MSGF_WARNING, ABQ_MSG_CHECKING);
+    Msg_Print(MSGF_WARNING, MSG_CHECKING_MODEL);
     bool failed = false;
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); id >= ID_MIN && id <= ID_MAX;
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -236,7 +236,7 @@ bool Abq_CheckImportedModel()
             }
         }
         if (!Elem_CheckDefinition(0, id, &e, true, false, true, true, false, false)) {
-            Msg_Print(MSGF_WARNING, ABQ_MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), (long)id);
+            Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), (long)id);
             failed = true;
         }
     }

@@ -304,7 +304,7 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     r->includeOffsets[0] = 0;
     r->includeDepth = 0;
     r->pass = pass;
-    Msg_Print(MSGF_WARNING, ABQ_MSG_READING);
+    Msg_Print(MSGF_WARNING, MSG_READING);
     while (r->goOn) {
         if (r->linePending) {
             r->linePending = 0;
@@ -331,7 +331,7 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
         default: inStep ? DispatchTable(PASS2_STEP, pass) : DispatchTable(PASS2_MODEL, pass); break;
         }
         if (!r->goOn) {
-            Msg_Print(MSGF_ERROR, ABQ_MSG_ABORTING, r->line);
+            Msg_Print(MSGF_ERROR, MSG_ABORTING, r->line);
             break;
         }
     }
@@ -365,10 +365,9 @@ void EndSteps(AbqInputReader* r)
                   {r->elementCount, DBT_ELEMENT},
                   {r->loadSetCount, DBT_LOAD_SET},
                   {r->constraintSetCount, DBT_CONSTRAINT_SET}};
-    for (const auto& c : counts)
-        Msg_Print(MSGF_WARNING, ABQ_MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
     Model_UpdateDatabase(false);
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_ERRORS_OCCURRED);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }
 
 bool ChooseDeck(char* path)

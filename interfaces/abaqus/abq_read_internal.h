@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/msg/msg_common.h"
+#include "interfaces/interfaces_messages.h"
+
 struct ElementRecord;
 struct PropertyRecord;
 struct CsysRecord;
@@ -40,11 +43,6 @@ enum : int32_t {
 };
 
 enum : int32_t {
-    ABQ_MSG_READING = 10066,
-    ABQ_MSG_TRANSLATED = 10068,
-    ABQ_MSG_ERRORS_OCCURRED = 10088,
-    ABQ_MSG_ABORTING = 10362,
-    ABQ_MSG_TOO_DEEP = 10937,  // "Include Files Too Deeply Nested. Reorganize Scripts."
     ABQ_MSG_ARBITRARY_BEAM = 13556,
     ABQ_MSG_NODAL_GENERATE = 13557,
     ABQ_MSG_LAMINATE_NODAL = 13559,
@@ -71,7 +69,6 @@ enum : int32_t {
     ABQ_MSG_REPEATED_TEMPERATURE = 13592,
     ABQ_MSG_DOF_UNSUPPORTED = 13593,
     ABQ_MSG_NO_TERMS = 13594,
-    ABQ_MSG_TOO_MANY_TERMS = 10263,  // "Constraint Equation %ld has too many terms."
     ABQ_MSG_RIGID_TYPE = 13595,
     ABQ_MSG_RIGID_FORMAT = 13596,
     ABQ_MSG_RIGID_CURVE = 13597,

@@ -109,7 +109,7 @@ void ReportInclude(int32_t msgId, const char* name)
 {
     AbqInputReader* r = Abq_Reader();
     if (!r->reportedIncludes.insert(std::to_string(msgId) + name).second) return;
-    if (msgId == ABQ_MSG_TOO_DEEP) Msg_Print(MSGF_ERROR | MSGF_BOX, msgId);
+    if (msgId == MSG_INCLUDES_TOO_DEEP) Msg_Print(MSGF_ERROR | MSGF_BOX, msgId);
     else Msg_Print(MSGF_ERROR | MSGF_BOX, msgId, name);
 }
 
@@ -244,7 +244,7 @@ bool Abq_OpenInclude(const char* line)
     const char* at = std::strstr(line, "INPUT=");
     if (!at) return true;
     if (r->includeDepth + 1 >= ABQ_INCLUDE_LEVELS) {
-        ReportInclude(ABQ_MSG_TOO_DEEP, "");
+        ReportInclude(MSG_INCLUDES_TOO_DEEP, "");
         return false;
     }
     const char* p = at + 6;

@@ -326,7 +326,7 @@ bool Abq_ReadEquation()
                 return true;
             }
             if (wanted > CONSTRAINT_EQ_TERMS) {
-                Msg_Print(MSGF_ERROR, ABQ_MSG_TOO_MANY_TERMS, 1L * nextId);
+                Msg_Print(MSGF_ERROR, MSG_TOO_MANY_TERMS, 1L * nextId);
                 wanted = CONSTRAINT_EQ_TERMS;
             }
             std::memset(&eq, 0, sizeof eq);

@@ -24,11 +24,11 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/interfaces_messages.h"
 #include "loads/expansion/expand_constraints.h"
 
 namespace {
 
-constexpr int32_t MSG_GEOMETRY_CONSTRAINTS_INCOMPLETE = 28109;
 constexpr int32_t MSG_EMPTY_AMPLITUDE = 11296;
 constexpr int32_t LOAD_NODAL_VELOCITY = 5;
 constexpr int32_t LOAD_NODAL_ROT_VELOCITY = 6;

@@ -33,9 +33,6 @@
 
 namespace {
 
-constexpr int32_t MSG_NOT_REBUILT = 15014;
-constexpr int32_t MSG_BEGIN_SOLUTION = 15082;
-constexpr int32_t MSG_NOT_RUN = 11293;
 constexpr int32_t STR_FILTER_INP = 21331;
 constexpr int32_t STR_ABAQUS = 21143;
 constexpr int32_t PATH_SIZE = 260;
@@ -188,7 +185,7 @@ bool Abq_RunSolver(const char* deckPath, bool run)
     const bool usable =
         program[0] == '/' && stat(program, &st) == 0 && S_ISREG(st.st_mode) && access(program, X_OK) == 0;
     if (!run) {
-        if (!usable || Msg_Ask(MB_YESNO, MSG_BEGIN_SOLUTION) != 1) return false;
+        if (!usable || Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) != 1) return false;
     } else if (!usable) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, program);
         return false;
@@ -248,7 +245,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     Txt_CopyBounded(o.modelPath, Model_FileName() != nullptr ? Model_FileName() : "", sizeof o.modelPath);
     char path[PATH_SIZE] = "";
     bool append = false;
-    bool go = !(h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_NOT_REBUILT) != 1);
+    bool go = !(h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1);
     if (go) {
         bool flipped = false;
         go = Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, true, true, 3, 3, true);

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_NAME = 10082;
 constexpr int32_t MSG_BAD_RELEASES = 10093;
 constexpr int32_t MSG_EXPLICIT_RIGID = 10946;
 constexpr int32_t MSG_INTERPOLATION = 10947;
@@ -558,7 +557,7 @@ void Abq_WriteElements()
         previousSegment = 0;
         if (!Abq_ElementName(&e, name, &count, id)) {
             if (e.elemType != ELEM_PLOT_ONLY && e.elemType != ELEM_PLOT_PLANAR && e.elemType != ELEM_CONTACT_PAIR)
-                Msg_Print(MSGF_ERROR, MSG_NO_NAME, static_cast<long>(id));
+                Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
             continue;
         }
         if (e.elemType == ELEM_CONTACT_PAIR) {

@@ -22,15 +22,11 @@
 #include "core/util/deck_output.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_write_internal.h"
+#include "interfaces/interfaces_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_MULTIPLE_FUNCTIONS = 10817;
-constexpr int32_t MSG_MULTIPLE_PHASES = 10815;
 constexpr int32_t MSG_STATIC_ACCELERATION = 10879;
-constexpr int32_t MSG_CORNER_PRESSURE = 11029;
-constexpr int32_t MSG_PRESSURE_FACE = 10358;
-constexpr int32_t MSG_NO_LINE_LOAD = 10666;
 constexpr int32_t MSG_NOT_UNIFORM = 10667;
 constexpr int32_t MSG_LOCAL_X = 10918;
 constexpr int32_t MSG_2D_LOCAL_Y = 10919;
@@ -401,7 +397,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
         }
         // Beam line load.
         if (e.elemType != 2 && e.elemType != 3 && e.elemType != 5) {
-            Msg_Print(MSGF_ERROR, MSG_NO_LINE_LOAD, el);
+            Msg_Print(MSGF_ERROR, MSG_DISTRIBUTED_UNSUPPORTED, el);
             return true;
         }
         double x = r.value[0];

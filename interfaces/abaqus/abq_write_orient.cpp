@@ -20,10 +20,10 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/interfaces_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_EXPLICIT_OFFSETS = 10305;
 constexpr int32_t MSG_SECOND_END_OFFSETS = 10538;
 constexpr int32_t MSG_AXIAL_OFFSETS = 10539;
 constexpr int32_t MSG_SPHERICAL = 10540;
@@ -271,7 +271,7 @@ int32_t Abq_BeamOrientation(int32_t elementId, const ElementRecord* e)
         const bool offset = e->offsetA[0] != 0.0 || e->offsetA[1] != 0.0 || e->offsetA[2] != 0.0;
         if (offset) {
             if (o->explicitDeck) {
-                Msg_Print(MSGF_ERROR, MSG_EXPLICIT_OFFSETS, static_cast<long>(elementId));
+                Msg_Print(MSGF_ERROR, MSG_SKIP_OFFSETS, static_cast<long>(elementId));
             } else {
                 offY = Vec_Dot(e->offsetA, y);
                 offZ = Vec_Dot(e->offsetA, z);

@@ -23,6 +23,7 @@
 #include "entities/properties/prop_store.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_messages.h"
+#include "interfaces/interfaces_messages.h"
 #include "loads/functions/func_tables.h"
 
 namespace {
@@ -30,9 +31,6 @@ namespace {
 constexpr int32_t MSG_TAPERED = 10248;
 constexpr int32_t MSG_COMBINED_SPRING = 10142;
 constexpr int32_t MSG_DAMPING = 10355;
-constexpr int32_t MSG_NONSTRUCTURAL_MASS = 10427;
-constexpr int32_t MSG_SYMMETRIC_LAMINATE = 10428;
-constexpr int32_t MSG_TORSION = 10455;
 constexpr int32_t MSG_MASS_PARTIAL = 10537;
 constexpr int32_t MSG_BEAM_2D_OFFSETS = 10912;
 constexpr int32_t MSG_BEAM_2D_ORIENTATION = 10917;
@@ -59,7 +57,7 @@ void Warn(int32_t msg, int32_t propertyId)
 
 void NonstructuralMass(const PropertyRecord& p, int32_t id, int32_t index)
 {
-    if (p.value[index] != 0.0) Warn(MSG_NONSTRUCTURAL_MASS, id);
+    if (p.value[index] != 0.0) Warn(MSG_NSM_SKIPPED, id);
 }
 
 bool Unoriented(int32_t id) { return IdList_Contains(DBT_ID_BITS, ABQ_SET_NO_ORIENT_PROPS, id); }
@@ -467,7 +465,7 @@ void Abq_WriteSections()
         case ELEM_ROD:
             OutFile_Printf("*SOLID SECTION, ELSET=P%s, MATERIAL=M%s\n%10s\n", Abq_EntityName(DBT_PROPERTY, id, 0),
                            Abq_EntityName(DBT_MATERIAL, p.material, 1), SectionReal(p.value[0]));
-            if (p.value[4] != 0.0) Warn(MSG_TORSION, id);
+            if (p.value[4] != 0.0) Warn(MSG_TORSION_SKIPPED, id);
             NonstructuralMass(p, id, 7);
             break;
         case ELEM_BAR:
@@ -487,7 +485,7 @@ void Abq_WriteSections()
                 std::snprintf(header, sizeof header, "ELSET=P%s", Abq_EntityName(DBT_PROPERTY, id, 0));
                 SpringLines(p, id, header, false);
             } else {
-                Warn(MSG_TORSION, id);
+                Warn(MSG_TORSION_SKIPPED, id);
             }
             break;
         case ELEM_DOF_SPRING:

@@ -205,7 +205,7 @@ bool Ans44_EnsureOutputSet(int32_t step, int32_t iteration, double value)
     Out_AppendSetNotes(set, s->path, true);
     s->outputSet = set;
     if (first) s->firstOutputSet = set;
-    Msg_Print(MSGF_WARNING, ANS_MSG_CREATING, Out_SetTypeName(), (long)set);
+    Msg_Print(MSGF_WARNING, MSG_CREATING, Out_SetTypeName(), (long)set);
     return true;
 }
 
@@ -218,7 +218,8 @@ bool Ans44_ReadDisplacements(int32_t records, int32_t perRecord, int32_t skipFla
             if (!Ans44_ReadRecord(1, ANS44_SKIP_REALS, 0, perRecord >= 0 ? 2 * perRecord : 0)) return false;
         return true;
     }
-    if (Out_GetVectorDataSet(s->outputSet, 2) == 0) Msg_Print(MSGF_WARNING, ANS_MSG_DISPLACEMENTS, (long)s->lastStep);
+    if (Out_GetVectorDataSet(s->outputSet, 2) == 0)
+        Msg_Print(MSGF_WARNING, MSG_READING_DISPLACEMENTS, (long)s->lastStep);
     static const int32_t kIds[6] = {2, 3, 4, 6, 7, 8};
     static const char* const kTitles[6] = {"T1 Translation", "T2 Translation", "T3 Translation",
                                            "R1 Rotation",    "R2 Rotation",    "R3 Rotation"};
@@ -249,7 +250,8 @@ bool Ans44_ReadDisplacements(int32_t records, int32_t perRecord, int32_t skipFla
 bool Ans44_ReadReactions(int32_t count, int32_t skipFlag)
 {
     Ans44ResultsState* s = g_Ans44;
-    if (Out_GetVectorDataSet(s->outputSet, 52) == 0) Msg_Print(MSGF_WARNING, ANS_MSG_REACTIONS, (long)s->lastStep);
+    if (Out_GetVectorDataSet(s->outputSet, 52) == 0)
+        Msg_Print(MSGF_WARNING, MSG_READING_CONSTRAINT_FORCES, (long)s->lastStep);
     static const int32_t kIds[6] = {52, 53, 54, 56, 57, 58};
     static const char* const kTitles[6] = {"X Constraint Force",  "Y Constraint Force",  "Z Constraint Force",
                                            "X Constraint Moment", "Y Constraint Moment", "Z Constraint Moment"};
@@ -358,7 +360,7 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
         }
         if (!Ans44_ReadRecord(1, ANS44_REALS, 0, 200)) break;
         Msg_Print(MSGF_HILITE, ANS44_MSG_HEADER2, (long)header[28], (long)header[29], Ans44_Real(6));
-        if (!(confirmed != nullptr && *confirmed) && Ans_ResAsk(ANS_MSG_BEGIN, s->path) != 1) {
+        if (!(confirmed != nullptr && *confirmed) && Ans_ResAsk(MSG_BEGIN_READING, s->path) != 1) {
             CloseForm();
             FreeBuffers();
             opened = false;

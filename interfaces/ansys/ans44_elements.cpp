@@ -396,7 +396,7 @@ bool ReadKind(int32_t routine, int32_t elementId, bool changed, void (*fill)(int
         std::memset(slots, 0, sizeof(int32_t) * ANS44_SLOTS);
         if (Out_GetVectorDataSet(s->outputSet, kind.testVector) == 0) {
             s->kindName = kind.nameText != nullptr ? kind.nameText : Res_String(kind.nameId);
-            Msg_Print(MSGF_WARNING, ANS44_MSG_STRESSES, s->kindName, Shell_EntityTypeName(DBT_ELEMENT),
+            Msg_Print(MSGF_WARNING, MSG_READING_STRESSES, s->kindName, Shell_EntityTypeName(DBT_ELEMENT),
                       (long)s->lastStep);
         }
         fill(routine);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/util/file_util.h"
+#include "interfaces/interfaces_messages.h"
 
 constexpr int32_t ANS44_RECORD_BYTES = 12000;
 constexpr int32_t ANS44_RECORD_WORDS = ANS44_RECORD_BYTES / 4;
@@ -19,7 +20,6 @@ enum : int32_t {
     ANS44_MSG_LOAD_STEP = 10344,
     ANS44_MSG_TOO_MANY_DOFS = 10345,
     ANS44_MSG_UNKNOWN_BLOCK = 10346,
-    ANS44_MSG_STRESSES = 10164,  // "Reading %s %s STRESSES, Case %ld."
     ANS44_MSG_HEADER1 = 20898,
     ANS44_MSG_HEADER2 = 20899,
     ANS44_STR_PROGRAM = 20418,  // "ANSYS"

@@ -117,7 +117,7 @@ bool ReadHeaders(bool pathGiven, bool* again, int32_t* header)
         }
     Msg_Print(MSGF_HILITE, ANS_MSG_HEADER, (long)header[6], (long)header[2], (long)header[9], (long)header[5],
               (long)header[8]);
-    if (!pathGiven && Ans_ResAsk(ANS_MSG_BEGIN, s->path) != 1) {
+    if (!pathGiven && Ans_ResAsk(MSG_BEGIN_READING, s->path) != 1) {
         *again = true;
         return false;
     }
@@ -149,7 +149,7 @@ bool ReadTables(const int32_t* header)
     for (int32_t k = 1; k <= elements; k++) {
         const int32_t id = s->elementIds[(size_t)k];
         if (id < ID_MIN || id > ID_MAX || !Db_RecordExists(DBT_ELEMENT, SET_MAIN, id)) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_NOT_EXIST, Shell_EntityTypeName(DBT_ELEMENT), (long)id);
+            Msg_Print(MSGF_ERROR, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_ELEMENT), (long)id);
             missing = true;
         }
     }
@@ -359,7 +359,7 @@ void Ans_ReadResults(bool pathGiven, const char* path)
 bool Ans_ReadResultsAfterRun(int32_t completionCode)
 {
     if (completionCode == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NOT_COMPLETE);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_COMPLETE);
         return false;
     }
     const AnalysisJobRecord* job = Job_Pending();
@@ -369,10 +369,10 @@ bool Ans_ReadResultsAfterRun(int32_t completionCode)
     switch (completionCode) {
     case 1: Ans_ReadResults(true, path); break;
     case 2:
-        if (Ans_ResAsk(ANS_MSG_WARNINGS, nullptr) == 1) Ans_ReadResults(true, path);
+        if (Ans_ResAsk(MSG_ANALYSIS_WARNINGS, nullptr) == 1) Ans_ReadResults(true, path);
         break;
-    case 3: Msg_Print(MSGF_HILITE, ANS_MSG_DATA_CHECK); break;
-    default: Msg_Print(MSGF_HILITE, ANS_MSG_WAITING, (long)completionCode); break;
+    case 3: Msg_Print(MSGF_HILITE, MSG_DATA_CHECK); break;
+    default: Msg_Print(MSGF_HILITE, MSG_WAITING_RESULTS, (long)completionCode); break;
     }
     return true;
 }

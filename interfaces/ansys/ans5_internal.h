@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/msg/msg_common.h"
 #include "core/records/output_record.h"
 #include "core/util/file_util.h"
+#include "interfaces/interfaces_messages.h"
 
 constexpr int32_t ANS5_RECORD_BYTES = 12008;  // longest record body
 constexpr int32_t ANS5_RECORD_WORDS = ANS5_RECORD_BYTES / 4;
@@ -19,15 +21,6 @@ constexpr int32_t ANS5_KIND_BRICK = 8, ANS5_KIND_TET = 6;
 
 // Messages and strings of the revision 5 and 4.4 readers.
 enum : int32_t {
-    ANS_MSG_NOT_EXIST = 10013,      // "%s %ld Does Not Exist."
-    ANS_MSG_CREATING = 10157,       // "Creating %s %ld..."
-    ANS_MSG_DISPLACEMENTS = 10160,  // "Reading DISPLACEMENTS, Case %ld."
-    ANS_MSG_REACTIONS = 10333,      // "Reading CONSTRAINT FORCES, Case %ld."
-    ANS_MSG_NOT_COMPLETE = 10770,
-    ANS_MSG_WAITING = 10801,
-    ANS_MSG_DATA_CHECK = 10814,
-    ANS_MSG_BEGIN = 15023,  // "OK to Begin Reading File %s ?"
-    ANS_MSG_WARNINGS = 15125,
     ANS_MSG_COUNT = 10341,  // "File Read Error. Expecting %ld words, found %ld words of output."
     ANS_MSG_MEMORY = 10342,
     ANS_STR_READ_OUTPUT = 20746,

@@ -87,7 +87,7 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
         if (r->flag == 1) s->structural = 1;
         if (r->flag == 2) s->temperature = 1;
     }
-    Msg_Print(MSGF_WARNING, ANS_MSG_DISPLACEMENTS, (long)s->outputSet);
+    Msg_Print(MSGF_WARNING, MSG_READING_DISPLACEMENTS, (long)s->outputSet);
     if (!Ans5_SeekWord((int64_t)position + 2, true)) return true;
     const int32_t known = (int32_t)s->nodeIds.size() - 1;
     double row[ANS5_MAX_DOFS];
@@ -155,7 +155,7 @@ bool Ans5_ReadReactions(int32_t position, int32_t entries, int32_t dofs)
     if (s->structural)
         for (int32_t j = 0; j < 6; j++) forceSlots[j] = Ans5_Vector(kIds[j], ANS_OUT_FORCE, "%s", kTitles[j]);
     if (s->temperature) heatSlot = Ans5_Vector(40, ANS_OUT_TEMP, "%s", "Heat Flow Reaction");
-    Msg_Print(MSGF_WARNING, ANS_MSG_REACTIONS, (long)s->outputSet);
+    Msg_Print(MSGF_WARNING, MSG_READING_CONSTRAINT_FORCES, (long)s->outputSet);
     if (!Ans5_SeekWord((int64_t)position + entries + 5, true)) return true;
     const int32_t known = (int32_t)s->nodeIds.size() - 1;
     for (const ReactionGroup& g : groups) {

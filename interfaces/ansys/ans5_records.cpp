@@ -242,7 +242,7 @@ bool Ans5_StartOutputSet(int32_t step, int32_t substep, double value)
     Out_AppendSetNotes(set, s->path, true);
     s->outputSet = set;
     if (s->firstOutputSet == 0) s->firstOutputSet = set;
-    Msg_Print(MSGF_WARNING, ANS_MSG_CREATING, Out_SetTypeName(), (long)set);
+    Msg_Print(MSGF_WARNING, MSG_CREATING, Out_SetTypeName(), (long)set);
     return true;
 }
 

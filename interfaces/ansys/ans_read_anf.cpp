@@ -8,6 +8,7 @@
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int32_t ANF_LINE_CHARS = 161;
 enum : int32_t {
-    ANF_MSG_READING = 10066,
     ANF_MSG_BAD_NODE_LINE = 28200,
     ANF_MSG_NODE_COUNT = 28201,
     ANF_MSG_ID_USED = 28202,
@@ -206,7 +206,7 @@ bool ReadElementBlock(AnfRead& r)
 bool Ans_ReadAnfSimpleFrom(const char* path)
 {
     if (path == nullptr || !Txt_Open(path, TXT_UPPERCASE | TXT_TRIM, 0, ANF_LINE_CHARS)) return false;
-    Msg_Print(MSGF_WARNING, ANF_MSG_READING);
+    Msg_Print(MSGF_WARNING, MSG_READING);
     AnfRead r;
     while (r.ok && NextLine(r)) {
         bool closed = true;

@@ -268,7 +268,7 @@ void Ans_ReadConstraintEquation()
     int32_t slot = 0;
     while (slot < CONSTRAINT_EQ_TERMS && eq.node[slot] != 0) ++slot;
     if (slot >= CONSTRAINT_EQ_TERMS) {
-        Msg_Print(MSGF_ERROR, ANS_MSG_CE_TOO_MANY, 1L * equation);
+        Msg_Print(MSGF_ERROR, MSG_TOO_MANY_TERMS, 1L * equation);
         return;
     }
     for (int32_t t = 0; t < terms; ++t) {
@@ -277,7 +277,7 @@ void Ans_ReadConstraintEquation()
         if (node < 0) Msg_Print(MSGF_ERROR, ANS_MSG_NEGATIVE_NODE, 1L * node, "CE", 1L * equation);
         if (node <= 0 || coefficient == 0.0) continue;
         if (slot >= CONSTRAINT_EQ_TERMS) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_CE_TOO_MANY, 1L * equation);
+            Msg_Print(MSGF_ERROR, MSG_TOO_MANY_TERMS, 1L * equation);
             continue;
         }
         const int32_t dof = ExactDof(Ans_Field(4 + 3 * t));

@@ -264,7 +264,7 @@ bool ReadAnsPass(const char* path, int32_t pass)
     Txt_SetProgressPart(pass + 1, 2);
     if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM | TXT_MULTI_PART, 0, ANS_LINE_CHARS)) return false;
     Txt_SetTabWidth(8);
-    Msg_Print(MSGF_WARNING, ANS_MSG_READING);
+    Msg_Print(MSGF_WARNING, MSG_READING);
     s->pass = pass;
     s->continuation = 0;
     s->lineKept = 0;
@@ -280,7 +280,7 @@ bool ReadAnsPass(const char* path, int32_t pass)
         DispatchCommand(pass);
         if (Ans_TakeBadFieldMark()) Msg_Print(MSGF_ERROR, ANS_MSG_BAD_FIELD, s->line);
         if (!s->ok) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_ABORTING, s->line);
+            Msg_Print(MSGF_ERROR, MSG_ABORTING, s->line);
             break;
         }
     }
@@ -306,12 +306,11 @@ void EndAnsSteps(AnsReaderState* s)
                   {s->nElements, DBT_ELEMENT},
                   {s->nLoadSets, DBT_LOAD_SET},
                   {s->nConstraintSets, DBT_CONSTRAINT_SET}};
-    for (const auto& c : counts)
-        Msg_Print(MSGF_WARNING, ANS_MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
     Model_UpdateDatabase(false);
     if (s->correctionFailed)
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_ERRORS_OCCURRED);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }
 
 }  // namespace

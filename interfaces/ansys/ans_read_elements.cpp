@@ -152,7 +152,7 @@ bool LineOrientation(ElementRecord* e, int32_t t, const int32_t* nodes, double a
         } else if (t == ELEM_BEAM && s->revision >= 50) {
             angle = Ans_RealValue(s->real, 53);
         } else {
-            Msg_Print(MSGF_ERROR, ANS_MSG_NO_ORIENTATION, 1L * e->node[0]);
+            Msg_Print(MSGF_ERROR, MSG_NO_ORIENTATION, 1L * e->node[0]);
             return false;
         }
         double unit[3] = {a[0], a[1], a[2]};
@@ -209,7 +209,7 @@ void BeamOffsets(ElementRecord* e, int32_t number, const int32_t* nodes, const d
     const double b = d[1][1] - d[0][1], c = d[1][2] - d[0][2];
     const double pp = len * len - b * b - c * c, qq = len * len - c * c;
     if (pp < 0.0 || qq < 0.0 || len <= 1e-15 || qq <= 1e-30) {
-        Msg_Print(MSGF_ERROR, ANS_MSG_SKIP_OFFSETS, 1L * number);
+        Msg_Print(MSGF_ERROR, MSG_SKIP_OFFSETS, 1L * number);
         return;
     }
     const double p = std::sqrt(pp), q = std::sqrt(qq);
@@ -330,7 +330,7 @@ bool StoreAnsElement(int32_t number, ElementRecord* e, bool check)
 {
     AnsReaderState* s = Ans_State();
     if (check && !Elem_CheckDefinition(0, number, e, true, false, true, true, false, false)) {
-        Msg_Print(MSGF_WARNING, ANS_MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), 1L * number);
+        Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), 1L * number);
         s->correctionFailed = 1;
     }
     int32_t key = number;

@@ -6,6 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "core/msg/msg_common.h"
+#include "interfaces/interfaces_messages.h"
+
 struct ElementRecord;
 struct NodeRecord;
 
@@ -16,23 +19,12 @@ constexpr int32_t ANS_COMMAND_CHARS = 160;
 constexpr int32_t ANS_WIDTHS = 20;
 
 enum : int32_t {
-    ANS_MSG_BAD_GEOMETRY = 10065,
-    ANS_MSG_READING = 10066,
-    ANS_MSG_TRANSLATED = 10068,
-    ANS_MSG_CORRECTIONS_FAILED = 10070,
-    ANS_MSG_NO_ORIENTATION = 10077,
-    ANS_MSG_ERRORS_OCCURRED = 10088,
-    ANS_MSG_SKIPPING = 10100,
     ANS_MSG_WRONG_KEYOPT = 10104,
     ANS_MSG_WRONG_VERSION = 10185,
-    ANS_MSG_NOT_SUPPORTED = 10242,
     ANS_MSG_CE_CONSTANT = 10262,
-    ANS_MSG_CE_TOO_MANY = 10263,
     ANS_MSG_STIFF_MATRIX = 10264,
     ANS_MSG_MASS_MATRIX = 10265,
-    ANS_MSG_SKIP_OFFSETS = 10305,
     ANS_MSG_TAPERED_LAMINATE = 10339,
-    ANS_MSG_ABORTING = 10362,
     ANS_MSG_NONUNIFORM_TEMP = 10372,
     ANS_MSG_SELECTION = 10398,
     ANS_MSG_LOAD_CASES = 10399,
@@ -45,7 +37,6 @@ enum : int32_t {
     ANS_MSG_UNSUPPORTED_TYPE = 10483,
     ANS_MSG_NONUNIFORM_LOAD = 10617,
     ANS_MSG_TORSION_ZERO = 11233,
-    ANS_MSG_LINE_TRUNCATED = 10348,
     ANS_MSG_BLOCK_FORMAT = 10315,      // "Skipping %s block. Its format %s cannot be read."
     ANS_MSG_ELEMENTS_SKIPPED = 10316,  // "%ld %s(s) of unsupported types or with missing nodes skipped."
     ANS_MSG_BLOCK_SHORT = 10317,       // "%s block ends before its last line."

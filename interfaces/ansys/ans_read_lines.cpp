@@ -106,7 +106,7 @@ bool Ans_NextLogicalLine()
         if (!Txt_LineWasRead()) return false;
         s->line[ANS_LINE_CHARS - 1] = '\0';
         if (std::strlen(s->line) > static_cast<size_t>(ANS_COMMAND_CHARS)) {
-            if (s->pass == 1) Msg_Print(MSGF_ERROR, ANS_MSG_LINE_TRUNCATED, s->line);
+            if (s->pass == 1) Msg_Print(MSGF_ERROR, MSG_LINE_TRUNCATED, s->line);
             s->line[ANS_COMMAND_CHARS] = '\0';
         }
         if (s->line[0] != '\0') {
@@ -131,7 +131,7 @@ void Ans_KeepLine() { Ans_State()->lineKept = 1; }
 void Ans_SkipLine(bool report)
 {
     const AnsReaderState* s = Ans_State();
-    if (report && s->line[0] != '\0') Msg_Print(MSGF_WARNING, ANS_MSG_SKIPPING, s->line);
+    if (report && s->line[0] != '\0') Msg_Print(MSGF_WARNING, MSG_SKIPPING, s->line);
 }
 
 bool Ans_MatchCommand(const char* field, const char* name)

@@ -210,7 +210,7 @@ void Ans_ReadLocal()
     }
     // Systems 0 to 2 are the model's own; LOCAL numbers its systems from 11.
     if (kind < 0 || kind > 2 || id < 3 || Id_IsNone(id)) {
-        Msg_Print(MSGF_ERROR, ANS_MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_CSYS), 1L * id);
+        Msg_Print(MSGF_ERROR, MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_CSYS), 1L * id);
         return;
     }
     if (std::fabs(par1 - 1.0) > 1e-15 || std::fabs(par2 - 1.0) > 1e-15)

@@ -95,11 +95,11 @@ bool WriteAnalysisBlock(DeckRun& run)
     const long set = run.loadSetId;
     auto dynamicChecks = [&](int32_t wantedKind) {
         if (type == ATYPE_NL_TRANSIENT && method == 2) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NONLINEAR_NEEDS_DIRECT, Shell_EntityTypeName(DBT_LOAD_SET), set);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NONLINEAR_NEEDS_DIRECT, Shell_EntityTypeName(DBT_LOAD_SET), set);
             return false;
         }
         if (type == ATYPE_NL_TRANSIENT && (!run.haveLoadSet || run.loadSet.nlSolutionType == 0)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NONLINEAR_OPTIONS, set);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NONLINEAR_OPTIONS, set);
             return false;
         }
         if (method == 0 || run.loadSet.dynKind != wantedKind) {
@@ -490,14 +490,14 @@ bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state)
         return false;
     }
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
         AnsysActiveWriter = nullptr;
         return false;
     }
     bool complete = WriteDeckBody(run);
     if (OutFile_Error() != 0) {
         complete = false;
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_WRITE_FAILED, path, Txt_SystemErrorText());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
     if (OutFile_Close() != 0) complete = false;
     Ans_ClearElementTables();
@@ -518,10 +518,10 @@ bool Ans_RunSolver(const char* deckPath, bool run, bool heatTransfer, int32_t me
     const bool usable = std::strlen(program) < ANS_PATH_SIZE && program[0] == '/' && stat(program, &st) == 0 &&
                         S_ISREG(st.st_mode) && access(program, X_OK) == 0;
     if (!usable) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_SOLVER, program);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, program);
         return false;
     }
-    if (!run && Msg_Ask(MB_YESNO, ANS_ASK_BEGIN_SOLUTION) != 1) return false;
+    if (!run && Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) != 1) return false;
     char job[ANS_PATH_SIZE];
     Txt_CopyBounded(job, deckPath, sizeof job);
     char* slash = std::strrchr(job, '/');
@@ -542,13 +542,13 @@ bool Ans_RunSolver(const char* deckPath, bool run, bool heatTransfer, int32_t me
     argv[argc] = nullptr;
     int32_t exitCode = -1;
     if (!File_RunProgram(argv, FILE_RUN_WAIT, "ANSYS Solver", &exitCode)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_SOLVER, program);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, program);
         return false;
     }
-    if (exitCode != 0) Msg_Print(MSGF_ERROR, ANS_MSG_SOLVER_EXIT, static_cast<long>(exitCode));
+    if (exitCode != 0) Msg_Print(MSGF_ERROR, MSG_SOLVER_EXIT, static_cast<long>(exitCode));
     struct stat rs;
     if (stat(results, &rs) != 0) {
-        Msg_Print(MSGF_ERROR, ANS_MSG_NO_RESULTS, results);
+        Msg_Print(MSGF_ERROR, MSG_NO_RESULTS, results);
         return false;
     }
     AnalysisJobRecord* record = Job_Create();
@@ -590,7 +590,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         if (errorsBefore) Msg_SetErrorOccurred(true);
     };
     const ModelHeader* h = Db_Header();
-    if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, ANS_ASK_NOT_REBUILT) != 1) return stop();
+    if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return stop();
     bool flipped = false;
     const bool planar = Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, true, true, 3, 3, false);
     if (flipped && modelChanged != nullptr) *modelChanged = 1;
@@ -609,17 +609,17 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     Ans_SetStepDialogs(true);
     if (!ChooseLoadSet(deck, true)) return stop();
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
         return stop();
     }
     bool complete = WriteDeckBody(deck);
     if (OutFile_Error() != 0) {
         complete = false;
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_WRITE_FAILED, path, Txt_SystemErrorText());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
     if (OutFile_Close() != 0) complete = false;
     Db_DeleteAllSets(DBT_ID_BITS);
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_WRITE_MSG_ERRORS_OCCURRED);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     const bool heat = state.heatTransfer != 0;
     const int32_t memory = state.memoryMb;
     Ans_ClearNodeMarks(false);
@@ -630,6 +630,6 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     s_ansLastDeckComplete = complete;
     // Only a deck written to its end goes to the solver or the job queue.
     if (complete) Ans_RunSolver(path, run != 0, heat, memory);
-    else Msg_Print(MSGF_ERROR, ANS_MSG_NOT_RUN, path);
+    else Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
     if (errorsBefore) Msg_SetErrorOccurred(true);
 }

@@ -315,14 +315,14 @@ bool ConnectivityKnown(int32_t kind, int32_t topology, int32_t id)
     case ELEM_PLOT_ONLY: ok = !s->restrictedForm; break;
     case ELEM_LAMINATE:
         if (topology == TOPO_QUAD4 || s->restrictedForm) {
-            Msg_Print(MSGF_ERROR, ANS_WRITE_MSG_NOT_SUPPORTED, ElemName(), static_cast<long>(id));
+            Msg_Print(MSGF_ERROR, MSG_NOT_SUPPORTED, ElemName(), static_cast<long>(id));
             return false;
         }
         ok = topology == TOPO_TRIA3;
         break;
     case ELEM_SHEAR:
         if (topology == TOPO_TRIA3 || s->restrictedForm) {
-            Msg_Print(MSGF_ERROR, ANS_WRITE_MSG_NOT_SUPPORTED, ElemName(), static_cast<long>(id));
+            Msg_Print(MSGF_ERROR, MSG_NOT_SUPPORTED, ElemName(), static_cast<long>(id));
             return false;
         }
         ok = topology == TOPO_QUAD4;
@@ -353,7 +353,7 @@ bool ConnectivityKnown(int32_t kind, int32_t topology, int32_t id)
     case 31: ok = true; break;
     default: ok = false; break;
     }
-    if (!ok) Msg_Print(MSGF_ERROR, ANS_MSG_TYPE_UNSUPPORTED, static_cast<long>(id));
+    if (!ok) Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
     return ok;
 }
 
@@ -461,7 +461,7 @@ void Ans_WriteElements()
         s->currentElementType = kind;
         if (kind != ELEM_PLOT_ONLY && !Ans_SelectElementType(kind, key1, key2, id)) {
             if (Ans_FindElementType(kind, key1, key2) != 0)
-                Msg_Print(MSGF_ERROR, ANS_MSG_TYPE_UNSUPPORTED, static_cast<long>(id));
+                Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
             continue;
         }
         ++count;
@@ -471,5 +471,5 @@ void Ans_WriteElements()
     // type they add takes the next free number instead of redefining one of the element types.
     Ans_ClearRealTables();
     g_ansElements.written = count;
-    Msg_Print(MSGF_WARNING, ANS_WRITE_MSG_TRANSLATED, static_cast<long>(count), ElemName());
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), ElemName());
 }

@@ -176,7 +176,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
                 const double phase = r.value[4];
                 if (std::fabs(slot.phase[base + p]) > 1e-15 && std::fabs(phase) > 1e-15 &&
                     slot.phase[base + p] != phase)
-                    Msg_Print(MSGF_ERROR, ANS_MSG_MULTIPLE_PHASES, static_cast<long>(r.entity), p + 1);
+                    Msg_Print(MSGF_ERROR, MSG_MULTIPLE_PHASES, static_cast<long>(r.entity), p + 1);
                 slot.phase[base + p] = phase;
             }
         }
@@ -234,8 +234,8 @@ void Ans_WritePressures(int32_t loadSet)
         if (r.kind == LOAD_PRESSURE) {
             const int32_t face = Ans_FaceNumber(r.dir[0], e.topology, e.elemType, e.formulation);
             if (face < 1) {
-                Msg_Print(MSGF_ERROR, ANS_MSG_PRESSURE_FACE, static_cast<long>(r.dir[0]),
-                          Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
+                Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(r.dir[0]), Shell_EntityTypeName(DBT_ELEMENT),
+                          static_cast<long>(r.entity));
                 continue;
             }
             const auto key = std::make_pair(r.entity, face);
@@ -250,7 +250,7 @@ void Ans_WritePressures(int32_t loadSet)
             continue;
         }
         if (e.elemType != ELEM_BAR && e.elemType != ELEM_BEAM) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_DISTRIBUTED, static_cast<long>(r.entity));
+            Msg_Print(MSGF_ERROR, MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
             continue;
         }
         auto& b = beams[r.entity];

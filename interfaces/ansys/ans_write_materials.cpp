@@ -80,7 +80,7 @@ std::vector<Point> MaterialCurvePoints(const MaterialPass& p, int32_t curve, int
     const int32_t type = have ? f.funcType : -1;
     if (type != FUNC_VS_STRESS && type != FUNC_STRESS_VS_STRAIN && type != FUNC_FUNCTION_VS_TEMP &&
         type != FUNC_STRESS_VS_PLASTIC_STRAIN)
-        Msg_Print(MSGF_ERROR, ANS_MSG_FUNCTION_TYPE, static_cast<long>(named));
+        Msg_Print(MSGF_ERROR, MSG_FUNCTION_TYPE, static_cast<long>(named));
     std::vector<Point> points = Points(curve);
     for (Point& q : points) {
         if (type == FUNC_VS_STRESS) {
@@ -432,5 +432,5 @@ void Ans_WriteMaterials()
             if (!s->restrictedForm && s->revision == 5) WriteNonlinearTables(pass);
         }
     }
-    if (any) Msg_Print(MSGF_WARNING, ANS_WRITE_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
+    if (any) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
 }

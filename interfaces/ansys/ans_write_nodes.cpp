@@ -72,7 +72,7 @@ void Ans_WriteLocalCsys()
                        Ans_Real(c.origin[0]), Ans_Real(c.origin[1]), Ans_Real(c.origin[2]), Ans_Real(a3),
                        Ans_Real(second), Ans_Real(third));
     }
-    Msg_Print(MSGF_WARNING, ANS_WRITE_MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CSYS));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CSYS));
 }
 
 void Ans_WriteNodes()
@@ -152,5 +152,5 @@ void Ans_WriteNodes()
     closeRun();
     OutFile_Printf("CSYS,0\n");
     s->activeDeckCsys = 0;
-    Msg_Print(MSGF_WARNING, ANS_WRITE_MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
 }

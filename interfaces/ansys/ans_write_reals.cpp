@@ -54,7 +54,7 @@ void Rmodif(long n, int position, std::initializer_list<double> values)
     OutFile_Printf("\n");
 }
 
-void NsmSkipped(long n) { Msg_Print(MSGF_ERROR, ANS_MSG_NSM_SKIPPED, PropName(), n); }
+void NsmSkipped(long n) { Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, PropName(), n); }
 
 double Quotient(double a, double b) { return b != 0.0 ? a / b : 0.0; }
 
@@ -173,7 +173,7 @@ void WriteLaminate(const PropertyRecord& p, long n, int32_t type, int32_t proper
             OutFile_Printf("RMODIF,%ld,%ld,%s,%ld,%s\n", n, static_cast<long>(3 * (q + 1) - 2),
                            Ans_Real(thickness(plies[q])), static_cast<long>(materials[q]), Ans_Real(angle(plies[q])));
         if (p.value[1] != 0.0) NsmSkipped(n);
-        if (p.optionB) Msg_Print(MSGF_ERROR, ANS_MSG_SYMMETRIC_LAMINATE, PropName(), n);
+        if (p.optionB) Msg_Print(MSGF_ERROR, MSG_SYMMETRIC_LAMINATE, PropName(), n);
         return;
     }
     if (s->restrictedForm) return;
@@ -183,7 +183,7 @@ void WriteLaminate(const PropertyRecord& p, long n, int32_t type, int32_t proper
         for (int32_t q = 0; q < count; ++q)
             OutFile_Printf("RMODIF,%ld,%ld,%ld,%s,%s\n", n, static_cast<long>(6 * (q + 1) - 5),
                            static_cast<long>(materials[q]), Ans_Real(angle(plies[q])), Ans_Real(thickness(plies[q])));
-        if (p.optionB) Msg_Print(MSGF_ERROR, ANS_MSG_SYMMETRIC_LAMINATE, PropName(), n);
+        if (p.optionB) Msg_Print(MSGF_ERROR, MSG_SYMMETRIC_LAMINATE, PropName(), n);
         return;
     }
     const long plyCount = p.optionB ? 2L * count : count;
@@ -259,7 +259,7 @@ bool WriteCards(const PropertyRecord& p, int32_t propertyId, long n, int32_t typ
     switch (type) {
     case 1:
         if (v[7] != 0.0) NsmSkipped(n);
-        if (v[4] != 0.0) Msg_Print(MSGF_ERROR, ANS_MSG_TORSION_SKIPPED, PropName(), n);
+        if (v[4] != 0.0) Msg_Print(MSGF_ERROR, MSG_TORSION_SKIPPED, PropName(), n);
         OutFile_Printf("R,%ld,%s\n", n, Ans_Real(v[0]));
         return true;
     case 2: WriteBar(p, n); return true;

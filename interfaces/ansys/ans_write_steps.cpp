@@ -188,7 +188,7 @@ bool Ans_WriteStaticLoadSteps(int32_t loadSet, bool* firstStep)
         };
         if (s->nonlinear && s->analysisType == ATYPE_NL_STATIC && firstStep != nullptr && *firstStep) {
             if (ls.nlSolutionType == 0) {
-                Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NONLINEAR_OPTIONS, static_cast<long>(set));
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NONLINEAR_OPTIONS, static_cast<long>(set));
                 undo();
                 return false;
             }
@@ -246,7 +246,7 @@ bool Ans_WriteRandomLoadSteps()
         FunctionRecord f{};
         int32_t at = table;
         if (table <= 0 || !Db_Read(at, &f)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_PSD, Shell_EntityTypeName(DBT_LOAD_SET),
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_PSD_SELECTED, Shell_EntityTypeName(DBT_LOAD_SET),
                       static_cast<long>(set));
             continue;
         }

@@ -124,7 +124,7 @@ void SumNodal(const LoadRecord& r, std::map<int32_t, TransientSlots>& into, bool
         s.value[base + p] += v[p];
         const int32_t f = r.function[0];
         if (f != 0 && s.function[base + p] != 0 && s.function[base + p] != f)
-            Msg_Print(MSGF_ERROR, ANS_MSG_MULTIPLE_FUNCTIONS_NODE, static_cast<long>(r.entity), p + 1);
+            Msg_Print(MSGF_ERROR, MSG_MULTIPLE_FUNCTIONS, static_cast<long>(r.entity), p + 1);
         s.function[base + p] = f;
     }
 }
@@ -173,8 +173,8 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
         if (r.kind == LOAD_PRESSURE) {
             const int32_t face = Ans_FaceNumber(r.dir[0], e.topology, e.elemType, e.formulation);
             if (face < 1) {
-                Msg_Print(MSGF_ERROR, ANS_MSG_PRESSURE_FACE, static_cast<long>(r.dir[0]),
-                          Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
+                Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(r.dir[0]), Shell_EntityTypeName(DBT_ELEMENT),
+                          static_cast<long>(r.entity));
                 continue;
             }
             TransientSlots& s = g_tr.pressures[r.entity];
@@ -185,7 +185,7 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
             continue;
         }
         if (e.elemType != ELEM_BAR && e.elemType != ELEM_BEAM) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_DISTRIBUTED, static_cast<long>(r.entity));
+            Msg_Print(MSGF_ERROR, MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
             continue;
         }
         TransientSlots& b = g_tr.beams[r.entity];

@@ -75,7 +75,7 @@ bool AnyTypeUses(int32_t word, int32_t bits) { return (word & bits) != 0; }
 
 void Unsupported(int32_t elementId)
 {
-    Msg_Print(MSGF_ERROR, ANS_MSG_TYPE_UNSUPPORTED, static_cast<long>(elementId));
+    Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(elementId));
     OutFile_Printf("/COM Element Type not Supported by %s ANSYS Translator for Element %ld\n", Shell_Caption(),
                    static_cast<long>(elementId));
 }

@@ -20,6 +20,7 @@
 #include "editing/merge/merge_coincident.h"
 #include "editing/update/update_database.h"
 #include "entities/elements/elem_free_tables.h"
+#include "interfaces/interfaces_messages.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ enum : int32_t {
     NODE_LIST = 1,
     ELEMENT_LIST = 2,
     VIEW_RECORD = 22,
-    MSG_CHECKING = 10692,
 };
 constexpr int32_t LINE_CHARS = 256;
 constexpr double NO_EDGE_YET = 9.99e30;
@@ -207,7 +207,7 @@ bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCo
             Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODE_LIST, NODE_LIST, s.counts.tolerance, true, false, false,
                                   false, false, false);
         if (options.closeGaps && s.counts.elements > 0) {
-            Msg_Print(MSGF_HILITE, MSG_CHECKING);
+            Msg_Print(MSGF_HILITE, MSG_CHECKING_MODEL);
             int32_t table = 1;
             while (Db_RecordExists(VIEW_RECORD, SET_MAIN, table)) table++;
             if (ElemFree_BuildEdges(ELEMENT_LIST, table) >= 0) s.counts.splits = Stl_CloseGaps(table);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "core/db/model_file.h"
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t ASK_OVERWRITE = 15030;
 constexpr int32_t STR_TITLE_WRITE_MODEL = 20741;
 
 }  // namespace
@@ -57,7 +57,7 @@ bool Deck_ChooseFile(bool run, const char* prefix, const char* ext, const char* 
             Txt_CopyBounded(path, model, DECK_PATH_CHARS);
             File_SetExtension(path, ext, true);
             struct stat st;
-            if (stat(path, &st) != 0 || Msg_Ask(MB_YESNO, ASK_OVERWRITE, path) == 1) return true;
+            if (stat(path, &st) != 0 || Msg_Ask(MB_YESNO, MSG_OVERWRITE, path) == 1) return true;
         } else if (Deck_ExclusiveTempPath(prefix, ext, path)) {
             return true;
         }

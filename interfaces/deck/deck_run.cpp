@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t MSG_SOLVER_EXIT = 10943;  // "The solver ended with exit code %ld."
 constexpr size_t PATH_LIMIT = 260;
 
 }  // namespace

@@ -5,18 +5,12 @@
 #include "core/analysis_job.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win_defs.h"
 
 namespace {
-
-enum : int32_t {
-    MSG_NOT_COMPLETE = 10770,  // "Analysis did not Complete. No Results are available for PostProcessing."
-    MSG_WAITING = 10801,       // "Analysis Complete (%ld). Waiting for Results..."
-    MSG_DATA_CHECK = 10814,    // "Data Check Run. No Results are Available for PostProcessing."
-    MSG_WARNINGS = 15125,      // "Warnings Occurred During Analysis.\n\r\nOK to Read Results ?"
-};
 
 enum class AfterRunReader { JEL, KZW, NE };
 
@@ -43,10 +37,10 @@ bool LoadAfterRun(AfterRunReader reader, int32_t status)
     switch (status) {
     case 1: ReadResults(reader, path); break;
     case 2:
-        if (Msg_Ask(MB_YESNO, MSG_WARNINGS) == 1) ReadResults(reader, path);
+        if (Msg_Ask(MB_YESNO, MSG_ANALYSIS_WARNINGS) == 1) ReadResults(reader, path);
         break;
     case 3: Msg_Print(MSGF_HILITE, MSG_DATA_CHECK); break;
-    default: Msg_Print(MSGF_HILITE, MSG_WAITING, static_cast<long>(status)); break;
+    default: Msg_Print(MSGF_HILITE, MSG_WAITING_RESULTS, static_cast<long>(status)); break;
     }
     return true;
 }

@@ -41,7 +41,7 @@ void ReadTriarg(bool forces)
     const int32_t first = forces ? 6046 : 6028;
     if (!F06_PrepareSetForValue(first, element, nullptr)) return;
     if (!Out_VectorExists(s->currentSetId, first))
-        F06_PrintElementMessage(forces ? F06_MSG_ELEMENT_FORCES : F06_MSG_ELEMENT_STRESSES, STR_AXISYMMETRIC);
+        F06_PrintElementMessage(forces ? MSG_READING_FORCES : MSG_READING_STRESSES, STR_AXISYMMETRIC);
     const int32_t count = forces ? 9 : 4;
     int32_t ds[9] = {};
     for (int32_t k = 0; k < count; ++k) F06_CreateVector(&ds[k], nullptr, first + k, F06_NO_POSITION, F06_NO_POSITION);
@@ -138,7 +138,7 @@ void F06_ReadTriax6Stresses()
     int32_t element = 0;
     if (!F06_FieldInt(1, &element) || element <= 0) return;
     if (!F06_PrepareSetForValue(6028, element, nullptr)) return;
-    if (!Out_VectorExists(s->currentSetId, 6028)) F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, STR_AXISYMMETRIC);
+    if (!Out_VectorExists(s->currentSetId, 6028)) F06_PrintElementMessage(MSG_READING_STRESSES, STR_AXISYMMETRIC);
     while (true) {
         bool label = false;
         while (!CentreField(2, &label)) {

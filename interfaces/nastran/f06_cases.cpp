@@ -206,7 +206,7 @@ bool F06_SelectCaseOutputSet(const char* titleText, bool heat)
     s->currentCase = s->caseNumber;
     s->currentSetId = set;
     Out_AppendSetNotes(set, s->fileName, true);
-    Msg_Print(MSGF_WARNING, F06_MSG_CREATING, Out_SetTypeName(), static_cast<long>(set));
+    Msg_Print(MSGF_WARNING, MSG_CREATING, Out_SetTypeName(), static_cast<long>(set));
     s->caseSets[s->currentCase] = set;
     s->writeOk = 1;
     return true;
@@ -220,7 +220,7 @@ int32_t F06_CreateCaseFreeSet()
     const int32_t set = Out_CreateSet(s->analysisType, SetProgramCode(s->programCode), 0.0, title);
     if (set <= 0) return 0;
     Out_AppendSetNotes(set, s->fileName, true);
-    Msg_Print(MSGF_WARNING, F06_MSG_CREATING, Out_SetTypeName(), static_cast<long>(set));
+    Msg_Print(MSGF_WARNING, MSG_CREATING, Out_SetTypeName(), static_cast<long>(set));
     return set;
 }
 

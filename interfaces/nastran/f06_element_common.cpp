@@ -53,7 +53,7 @@ void F06_PrintElementForces(int32_t stringId, int32_t firstVector)
     const F06ReaderState* s = F06_State();
     int32_t id = firstVector;
     if (s->complex) id += s->magnitudePhase ? 0 : 2000000;
-    if (!Out_VectorExists(s->currentSetId, id)) F06_PrintElementMessage(F06_MSG_ELEMENT_FORCES, stringId);
+    if (!Out_VectorExists(s->currentSetId, id)) F06_PrintElementMessage(MSG_READING_FORCES, stringId);
 }
 
 void F06_PrintElementMessage(int32_t msgId, int32_t stringId)

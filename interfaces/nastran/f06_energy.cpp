@@ -28,7 +28,7 @@ void F06_ReadStrainEnergy()
     F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
     if (!Txt_LineWasRead() || std::strstr(s->line, "SUBTOTAL") != nullptr) return;
     if (!F06_SelectCaseOutputSet(nullptr, false)) return;
-    F06_PrintReading(F06_MSG_ENERGIES, 80000);
+    F06_PrintReading(MSG_READING_ENERGIES, 80000);
     const bool cosmic = s->programCode == PROG_COSMIC_NASTRAN;
     const int32_t columns = cosmic ? 2 : 3;
     int32_t slots[3] = {};

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/msg/msg_common.h"
+#include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_messages.h"
+
 constexpr int32_t F06_LINE_MAX = 160;       // line buffer, terminator included
 constexpr int32_t F06_MAX_STEPS = 2000;     // SORT2 steps of one read
 constexpr int32_t F06_NO_POSITION = -9999;  // catalogue: no layer, or the centre value
 constexpr int32_t F06_PATH_CHARS = 260;
 
 enum : int32_t {
-    F06_MSG_CREATING = 10157,          // "Creating %s %ld..."
-    F06_MSG_ELEMENT_FORCES = 10162,    // "Reading %s %s FORCES, Case %ld"
-    F06_MSG_ELEMENT_STRESSES = 10164,  // "Reading %s %s STRESSES, Case %ld."
-    F06_MSG_ELEMENT_STRAINS = 10469,   // "Reading %s %s STRAINS, Case %ld."
-    F06_MSG_PLATE_CORNERS = 15060,     // "OK to read plate element corner stresses ?"
+    F06_MSG_ELEMENT_STRAINS = 10469,  // "Reading %s %s STRAINS, Case %ld."
     F06_STR_ROD = 20226,
     F06_STR_BAR = 20227,
     F06_STR_BEAM = 20230,
@@ -27,14 +27,9 @@ enum : int32_t {
     F06_STR_PLATE = 20239,
     F06_STR_GAP = 20429,
     F06_STR_SOLID = 20247,
-    F06_MSG_SOLID_CORNERS = 15054,  // "OK to read solid element corner stresses ?"
-    F06_MSG_APPLIED = 10158,        // "Reading APPLIED FORCES, Case %ld."
-    F06_MSG_DISPLACEMENTS = 10160,  // "Reading DISPLACEMENTS, Case %ld."
+    F06_MSG_APPLIED = 10158,  // "Reading APPLIED FORCES, Case %ld."
     F06_MSG_VELOCITIES = 10295,
     F06_MSG_ACCELERATIONS = 10296,
-    F06_MSG_CONSTRAINT = 10333,  // "Reading CONSTRAINT FORCES, Case %ld."
-    F06_MSG_TEMPERATURES = 10557,
-    F06_MSG_ENERGIES = 10561,  // "Reading STRAIN ENERGIES, Case %ld."
     F06_MSG_GRADIENTS = 10608,
     F06_MSG_HEAT_FLOWS = 10609,
     F06_MSG_NO_STEP_TABLE = 10646,  // "Unable to Allocate Memory to Read SORT2 Output."

@@ -61,7 +61,7 @@ void ReadPlyTable(bool strains)
     if (!F06_FieldInt(1, &element) || element <= 0) return;
     F06_FieldInt(2, &ply);
     if (!F06_PrepareSetForValue(PlyVector(base, ply < 1 ? 1 : ply), element, nullptr)) return;
-    PrintReadingOnce(strains ? F06_MSG_ELEMENT_STRAINS : F06_MSG_ELEMENT_STRESSES, PlyVector(base, 1));
+    PrintReadingOnce(strains ? F06_MSG_ELEMENT_STRAINS : MSG_READING_STRESSES, PlyVector(base, 1));
 
     std::vector<std::vector<int32_t>> sets(PLIES + 1);
     while (true) {
@@ -126,7 +126,7 @@ void ReadBondTable(bool strains)
                 if (element <= 0) return;
                 if (blockStart) {
                     if (!F06_PrepareSetForValue(PlyVector(base, ply < 1 ? 1 : ply), element, nullptr)) return;
-                    PrintReadingOnce(strains ? F06_MSG_ELEMENT_STRAINS : F06_MSG_ELEMENT_STRESSES, PlyVector(base, 1));
+                    PrintReadingOnce(strains ? F06_MSG_ELEMENT_STRAINS : MSG_READING_STRESSES, PlyVector(base, 1));
                     blockStart = false;
                 }
                 if (ValidPly(ply)) {

@@ -25,7 +25,7 @@ bool OpenStressTable(int32_t firstVector, int32_t stringId, const int32_t* vecto
     int32_t element = 0;
     if (!F06_OpenElementTable(firstVector, nullptr, &element)) return false;
     int32_t id = firstVector + (s->complex && !s->magnitudePhase ? 2000000 : 0);
-    if (!Out_VectorExists(s->currentSetId, id)) F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, stringId);
+    if (!Out_VectorExists(s->currentSetId, id)) F06_PrintElementMessage(MSG_READING_STRESSES, stringId);
     for (int32_t k = 0; k < n; ++k)
         F06_CreateVector(&slots[k], s->complex ? &slots[n + k] : nullptr, vectors[k], F06_NO_POSITION, F06_NO_POSITION);
     return true;
@@ -199,7 +199,7 @@ void F06_ReadBarStresses(bool distribution)
     int32_t element = 0;
     if (!F06_FieldInt(1, &element) || element <= 0) return;
     if (!F06_PrepareSetForValue(3075, element, nullptr)) return;
-    if (!Out_VectorExists(s->currentSetId, 3075)) F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, F06_STR_BAR);
+    if (!Out_VectorExists(s->currentSetId, 3075)) F06_PrintElementMessage(MSG_READING_STRESSES, F06_STR_BAR);
     const int32_t count = distribution ? 16 : 15;
     int32_t slots[16] = {};
     for (int32_t k = 0; k < count; ++k)
@@ -234,7 +234,7 @@ void F06_ReadBeamStresses(bool bend)
     if (!F06_FieldInt(1, &element) || element <= 0) return;
     if (!F06_PrepareSetForValue(3139, element, nullptr)) return;
     const int32_t mark = 3139 + (s->complex && !s->magnitudePhase ? 2000000 : 0);
-    if (!Out_VectorExists(s->currentSetId, mark)) F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, F06_STR_BEAM);
+    if (!Out_VectorExists(s->currentSetId, mark)) F06_PrintElementMessage(MSG_READING_STRESSES, F06_STR_BEAM);
     // first slots 0..13, then the partners of the point stresses
     int32_t slots[14 + BEAM_PARTNERS] = {};
     for (int32_t k = 0; k < 14; ++k)

@@ -125,7 +125,7 @@ void F06_ReadNodalTable(int32_t analysisType, int32_t kind)
     if (grid == 0) return;
     int32_t base = 0, msg = 0;
     switch (kind) {
-    case 1: base = 2, msg = F06_MSG_DISPLACEMENTS; break;
+    case 1: base = 2, msg = MSG_READING_DISPLACEMENTS; break;
     case 2: base = 12, msg = F06_MSG_VELOCITIES; break;
     case 3: base = 22, msg = F06_MSG_ACCELERATIONS; break;
     default: return;
@@ -148,7 +148,7 @@ void F06_ReadNodalForceTable(int32_t kind)
     F06_Split(s->line);
     int32_t grid = 0;
     if (!F06_FieldInt(1, &grid) || grid <= 0) return;
-    const int32_t msg = kind == 0 ? F06_MSG_APPLIED : F06_MSG_CONSTRAINT;
+    const int32_t msg = kind == 0 ? F06_MSG_APPLIED : MSG_READING_CONSTRAINT_FORCES;
     if (scalar) {
         const int32_t vector = kind == 0 ? 60 : kind == 1 ? 59 : 159;
         int32_t dataSet = 0;
@@ -185,7 +185,7 @@ void F06_ReadTemperatureTable()
     if (!F06_SelectCaseOutputSet(nullptr, true)) return;
     if (FirstGridOfTable() == 0) return;
     int32_t dataSet = 0;
-    F06_PrintReading(F06_MSG_TEMPERATURES, 31);
+    F06_PrintReading(MSG_READING_TEMPERATURES, 31);
     F06_CreateVector(&dataSet, nullptr, 31, F06_NO_POSITION, F06_NO_POSITION);
     do {
         const int32_t n = F06_Split(s->line) - 2;

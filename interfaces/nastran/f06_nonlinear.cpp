@@ -70,7 +70,7 @@ bool OpenNonlinear(uint8_t* ownFlag, int32_t keyVector, int32_t kindString, bool
         if (s->askSolidCorners) {
             s->askSolidCorners = 0;
             s->skipSolidOptional = Core_Settings().ReadDirCos ? 0 : 1;
-            if (!s->skipSolidCorners) s->skipSolidCorners = F06_Ask(F06_MSG_SOLID_CORNERS, nullptr) == 1 ? 0 : 1;
+            if (!s->skipSolidCorners) s->skipSolidCorners = F06_Ask(MSG_SOLID_CORNERS, nullptr) == 1 ? 0 : 1;
         }
     }
     if (!F06_PrepareSetForValue(keyVector, t->element, nullptr)) return false;
@@ -442,7 +442,7 @@ void F06_ReadHyperelasticStresses(int32_t pointSetCode, bool solid)
     if (!F06_FieldInt(1, &element) || element <= 0) return;
     if (!F06_PrepareSetForValue(layout.keyVector, element, nullptr)) return;
     if (!Out_VectorExists(s->currentSetId, layout.keyVector))
-        F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, layout.kindString);
+        F06_PrintElementMessage(MSG_READING_STRESSES, layout.kindString);
     const int32_t count = layout.first + layout.second;
     int32_t slots[HYPER_MAX_POSITIONS][HYPER_MAX_VALUES] = {};
     for (int32_t p = 0; p < layout.positions; ++p)

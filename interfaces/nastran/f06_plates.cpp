@@ -36,7 +36,7 @@ void AskCornersOnce(bool cornerOutput)
     F06ReaderState* s = F06_State();
     if (!s->askPlateCorners || !cornerOutput) return;
     s->askPlateCorners = 0;
-    s->skipPlateCorners = F06_Ask(F06_MSG_PLATE_CORNERS, nullptr) == 1 ? 0 : 1;
+    s->skipPlateCorners = F06_Ask(MSG_PLATE_CORNERS, nullptr) == 1 ? 0 : 1;
 }
 
 // With corners skipped, passes over corner lines up to the next centre line (split).
@@ -255,7 +255,7 @@ void ReadPlateStressTable(bool strains, bool cornerOutput, int32_t cornerCount)
     const int32_t mark = PLATE_FIRST[form] + (s->complex && !s->magnitudePhase ? 2000000 : 0);
     if (!Out_VectorExists(s->currentSetId, mark)) {
         AskCornersOnce(cornerOutput);
-        F06_PrintElementMessage(strains ? F06_MSG_ELEMENT_STRAINS : F06_MSG_ELEMENT_STRESSES, F06_STR_PLATE);
+        F06_PrintElementMessage(strains ? F06_MSG_ELEMENT_STRAINS : MSG_READING_STRESSES, F06_STR_PLATE);
     }
     const bool corners = cornerOutput && !s->skipPlateCorners;
     PositionSlots slots[POSITIONS] = {};

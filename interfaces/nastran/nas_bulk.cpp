@@ -154,7 +154,7 @@ void Nas_WriteCoordSystems()
         WriteCord2(name, id, cs.refCsys, pa, pb, pc, "CS");
         ++count;
     }
-    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CSYS));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CSYS));
 }
 
 void Nas_WriteGrids()
@@ -195,7 +195,7 @@ void Nas_WriteGrids()
         line.PutRight("\n", 0);
         Nas_Printf("%s", line.text);
     }
-    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
 }
 
 void Nas_WriteBulk()

@@ -32,7 +32,7 @@ void ExpandNasGeometryConstraints(int32_t setId)
 {
     Expand_RestoreConstraints(setId);
     if (!Expand_GeometricConstraints(setId, -1, false, true))
-        Msg_Print(MSGF_ERROR, NAS_MSG_GEOM_CONSTRAINTS_INCOMPLETE, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
+        Msg_Print(MSGF_ERROR, MSG_GEOMETRY_CONSTRAINTS_INCOMPLETE, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
                   static_cast<long>(setId));
 }
 
@@ -90,7 +90,7 @@ void Nas_WriteConstraintSets()
         }
         Expand_RestoreConstraints(set);
     }
-    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(sets), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(sets), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
 }
 
 void Nas_WriteConstraintEquations()
@@ -129,6 +129,5 @@ void Nas_WriteConstraintEquations()
             else Nas_Printf("\n");
         }
     }
-    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(s->eqnCount),
-              Shell_EntityTypeName(DBT_CONSTRAINT_EQ));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(s->eqnCount), Shell_EntityTypeName(DBT_CONSTRAINT_EQ));
 }

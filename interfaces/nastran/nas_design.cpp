@@ -63,7 +63,7 @@ void WriteVariable(int32_t n, DesignOptRecord v, int32_t code)
     PropertyRecord p{};
     int32_t key = v.varProperty;
     if (!Db_Read(key, &p)) {
-        Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_PROPERTY),
+        Msg_Print(MSGF_ERROR, MSG_MISSING_REFERENCED, Shell_EntityTypeName(DBT_PROPERTY),
                   static_cast<long>(v.varProperty), NAS_DESIGN_TYPE_NAME, static_cast<long>(n));
         return;
     }
@@ -155,7 +155,7 @@ void WriteDesignConstraint(int32_t n, const DesignOptRecord& r, bool cornerOutpu
     }
     const int32_t locType = resp <= 6 ? DBT_NODE : DBT_PROPERTY;
     if (!Db_RecordExists(locType, SET_MAIN, r.conEntity)) {
-        Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(locType), static_cast<long>(r.conEntity),
+        Msg_Print(MSGF_ERROR, MSG_MISSING_REFERENCED, Shell_EntityTypeName(locType), static_cast<long>(r.conEntity),
                   NAS_DESIGN_TYPE_NAME, static_cast<long>(n));
         return;
     }

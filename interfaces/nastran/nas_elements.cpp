@@ -128,10 +128,10 @@ bool ReadElementNode(int32_t id, NodeRecord* n)
     return id > 0 && Db_Read(key, n);
 }
 
-void UnsupportedElement(int32_t eid) { Msg_Print(MSGF_ERROR, NAS_MSG_ELEM_UNSUPPORTED, static_cast<long>(eid)); }
+void UnsupportedElement(int32_t eid) { Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(eid)); }
 void NotSupported(int32_t eid)
 {
-    Msg_Print(MSGF_ERROR, NAS_MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(eid));
+    Msg_Print(MSGF_ERROR, MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(eid));
 }
 
 // Every node the element names must exist: a dangling node is reported and the card not written.
@@ -893,7 +893,7 @@ void Nas_WriteElements()
     }
     if (g_pass.offsetsDropped) Msg_Print(MSGF_ERROR, NAS_MSG_OFFSETS_SKIPPED, static_cast<long>(g_pass.offsetsDropped));
     if (g_pass.laminatesPlain) Msg_Print(MSGF_ERROR, NAS_MSG_LAMINATE_ORIENT, static_cast<long>(g_pass.laminatesPlain));
-    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(visited), Shell_EntityTypeName(DBT_ELEMENT));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(visited), Shell_EntityTypeName(DBT_ELEMENT));
     g_pass.nodeBits = std::vector<uint64_t>();
     (void)s;
 }

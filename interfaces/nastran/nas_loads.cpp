@@ -460,7 +460,7 @@ int32_t BeginElementLoadCard(const ElementLoad& l)
 
 void ReportPressureFace(const ElementLoad& l, int32_t face)
 {
-    Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
+    Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
               static_cast<long>(l.r.entity));
 }
 
@@ -471,7 +471,7 @@ void WriteDistributedLoad(NasCard* c, const ElementLoad& l, int32_t type)
     static const char* const DIR[] = {"", "FXE", "FYE", "FZE", "FX", "FY", "FZ"};
     const LoadRecord& r = l.r;
     if ((type != ELEM_BAR && type != ELEM_BEAM && type != ELEM_CURVED_BEAM) || r.dir[0] < 1 || r.dir[0] > 6) {
-        Msg_Print(MSGF_ERROR, NAS_MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
+        Msg_Print(MSGF_ERROR, MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
         return;
     }
     const int32_t cardSid = BeginElementLoadCard(l);
@@ -573,7 +573,7 @@ void WritePlanarPressure(NasCard* c, const ElementLoad& l, int32_t type, int32_t
     // PLOAD2 has one pressure for the whole element: corner pressures become their mean.
     const bool pload2 = type == ELEM_SHEAR || code == PROG_GENESIS;
     if (pload2 && corners) {
-        Msg_Print(MSGF_ERROR, NAS_MSG_CORNER_PRESSURE, static_cast<long>(r.entity));
+        Msg_Print(MSGF_ERROR, MSG_CORNER_PRESSURE, static_cast<long>(r.entity));
         const int nc = (l.e.topology == TOPO_TRIA3 || l.e.topology == TOPO_TRIA6) ? 3 : 4;
         p = (r.value[0] + r.value[1] + r.value[2] + (nc == 4 ? r.value[3] : 0.0)) / nc;
     }
@@ -758,7 +758,7 @@ void Nas_WriteStaticLoadSets()
         Expand_RemoveExpanded(setId, true);
     }
     s->lastTempSetId = searchStart;
-    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
 }
 
 namespace {
@@ -943,5 +943,5 @@ void Nas_WriteDynamicLoadSets(int32_t setId)
         start = s->dynLoadCounter;
     }
     if (s->unitTableNeeded) Nas_WriteTwoPointTable(s->unitTableId, 0.0, 0.0, 1.0, 1.0, 1.0);
-    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
 }

@@ -51,7 +51,7 @@ void WriteTable(int32_t funcId, int32_t kind, int32_t materialId)
 {
     if (funcId == 0 || Nas_TableWritten(funcId)) return;
     if (MaterialFunctionType(funcId) < 0) {
-        Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(funcId),
+        Msg_Print(MSGF_ERROR, MSG_MISSING_REFERENCED, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(funcId),
                   Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(materialId));
         return;
     }
@@ -558,5 +558,5 @@ void Nas_WriteMaterials()
     for (int32_t fid : g_matl.tempTables)
         if (!Nas_TableWritten(fid)) Nas_WriteFunctionTable(fid, 1, nullptr, 0);
     g_matl.tempTables.clear();
-    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
 }

@@ -2,4 +2,6 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t MSG_BEGIN_READING = 15023;
+constexpr int32_t MSG_READING_FORCES = 10162;
+constexpr int32_t MSG_SOLID_CORNERS = 15054;
+constexpr int32_t MSG_PLATE_CORNERS = 15060;

@@ -69,7 +69,7 @@ void WriteOneSet(int32_t setId, LoadSetRecord ls)
     const NastranWriterState* s = Nas_State();
     const bool transient = s->analysisType == ATYPE_NL_TRANSIENT;
     const bool vyr = s->programCode == PROG_VYR_NASTRAN;
-    if (ls.nlSolutionType == 0) Msg_Print(MSGF_ERROR, NAS_MSG_NL_NO_OPTIONS, static_cast<long>(setId));
+    if (ls.nlSolutionType == 0) Msg_Print(MSGF_ERROR, MSG_NONLINEAR_OPTIONS, static_cast<long>(setId));
     bool zeroLs = false, zeroQn = false, zeroBis = false;
     if (!transient) {
         if (ls.nlStrategy == 1) {

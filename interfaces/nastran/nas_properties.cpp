@@ -82,7 +82,7 @@ void MaterialField(NasCard* c, int32_t mid, int32_t pid)
 
 void PropertyNotSupported(int32_t pid)
 {
-    Msg_Print(MSGF_ERROR, NAS_MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
+    Msg_Print(MSGF_ERROR, MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
 }
 
 // K1 or K2 of a bar: the shear area over A, blank unless both are above 1e-15 in size.
@@ -551,5 +551,5 @@ void Nas_WriteProperties()
         Nas_NoteMaterialUse(id, &p);
         if (WriteOne(&card, p, id)) ++count;
     }
-    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_PROPERTY));
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_PROPERTY));
 }

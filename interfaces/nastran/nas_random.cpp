@@ -52,8 +52,7 @@ void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFu
         // The table writer writes each function once per deck.
         Nas_WriteFunctionTable(realFunc, NAS_TABLE_PSD, nullptr, axis);
     } else if (j == k) {
-        Msg_Print(MSGF_ERROR, NAS_MSG_PSD_NOT_SELECTED, Shell_EntityTypeName(DBT_LOAD_SET),
-                  static_cast<long>(excitedSet));
+        Msg_Print(MSGF_ERROR, MSG_NO_PSD_SELECTED, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(excitedSet));
     }
     if (imagFunc != 0 && imagFunc != realFunc) {
         WriteRandps(j, k, 0.0, imagFactor, imagFunc);

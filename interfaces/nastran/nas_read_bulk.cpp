@@ -327,7 +327,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
         if (pass == 0) {
             Bulk_TrimFields();
             if (std::strstr(Bulk_Field(2), "WTMASS")) Bulk_ReadWtmassParam();
-            else Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
+            else Msg_Print(MSGF_WARNING, MSG_SKIPPING, s->line);
         }
         return true;
     }
@@ -337,7 +337,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
     if (DispatchPropertyOrTable(pass, needed)) return true;
     const BulkCard* c = FindCard();
     if (c == nullptr) {
-        if (pass == 0) Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
+        if (pass == 0) Msg_Print(MSGF_WARNING, MSG_SKIPPING, s->line);
         return true;
     }
     if (pass == 0) needed[c->pass] = true;
@@ -348,7 +348,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
 bool OpenDeck(const char* path)
 {
     if (!Txt_Open(path, TXT_UPPERCASE | TXT_SKIP_EMPTY | TXT_TRIM_RIGHT | TXT_MULTI_PART, 0, BULK_LINE_CHARS)) {
-        Msg_Print(MSGF_ERROR, BULK_MSG_OPEN_FAILED, path, std::strerror(errno));
+        Msg_Print(MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
         return false;
     }
     Txt_SetTabWidth(8);
@@ -394,7 +394,7 @@ void CardLoop(int32_t pass, bool needed[4])
         }
         if (!DispatchCard(pass, needed)) break;
         if (!s->continueRead) {
-            Msg_Print(MSGF_ERROR, BULK_MSG_ABORTING, s->line);
+            Msg_Print(MSGF_ERROR, MSG_ABORTING, s->line);
             break;
         }
     }
@@ -410,7 +410,7 @@ bool ExpandFreeFieldDeck(char* path, char* tempPath)
     std::string name = folder + "/NASXXXXXX";
     const int fd = mkstemp(name.data());
     if (fd < 0) {
-        Msg_Print(MSGF_ERROR, BULK_MSG_OPEN_FAILED, name.c_str(), std::strerror(errno));
+        Msg_Print(MSGF_ERROR, MSG_CANNOT_OPEN_FILE, name.c_str(), std::strerror(errno));
         return false;
     }
     std::FILE* out = fdopen(fd, "w");
@@ -423,7 +423,7 @@ bool ExpandFreeFieldDeck(char* path, char* tempPath)
     ok = std::fclose(out) == 0 && ok;
     Txt_Close();
     if (!ok || name.size() >= FILE_MAX_PATH) {
-        Msg_Print(MSGF_ERROR, BULK_MSG_OPEN_FAILED, name.c_str(), std::strerror(errno));
+        Msg_Print(MSGF_ERROR, MSG_CANNOT_OPEN_FILE, name.c_str(), std::strerror(errno));
         unlink(name.c_str());
         return false;
     }
@@ -488,8 +488,7 @@ void EndBulkSteps(BulkReaderState* s)
                   {s->nElements, DBT_ELEMENT},
                   {s->nLoadSets, DBT_LOAD_SET},
                   {s->nConstraintSets, DBT_CONSTRAINT_SET}};
-    for (const auto& c : counts)
-        Msg_Print(MSGF_WARNING, BULK_MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
     Db_DeleteAllSets(BULK_SCRATCH_MAP);
     Model_UpdateDatabase(false);
@@ -497,8 +496,8 @@ void EndBulkSteps(BulkReaderState* s)
     g_bulkRead.shapeProperties.assign(s->shapeProperties.begin(), s->shapeProperties.end());
     Db_DeleteAllSets(BULK_SCRATCH_BITS);
     if (s->correctionsFailed)
-        Msg_Print(MSGF_ERROR | MSGF_BOX, BULK_MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, BULK_MSG_ERRORS_OCCURRED);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
 }
 
 }  // namespace
@@ -552,7 +551,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             if (!OpenDeck(path)) break;  // the end steps still run for what the earlier passes read
             if (!opened) Db_SetTracking(false, false);
             opened = true;
-            Msg_Print(MSGF_WARNING, BULK_MSG_READING);
+            Msg_Print(MSGF_WARNING, MSG_READING);
             if (!noBeginBulk && !SkipToBulk()) {
                 noBeginBulk = true;
                 Txt_Close();

@@ -231,7 +231,7 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
                 bool waits = false;
                 for (int32_t k = 0; k < 3; ++k) {
                     if (!Db_Read(c.grid[k], &g[k])) {
-                        Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * c.grid[k]);
+                        Msg_Print(MSGF_ERROR, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * c.grid[k]);
                         return false;
                     }
                     waits = waits || std::binary_search(todo->begin(), todo->end(), c.grid[k]);
@@ -251,7 +251,7 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
             }
             if (c.refCsys > 2) {
                 if (!Db_RecordExists(DBT_CSYS, SET_MAIN, c.refCsys)) {
-                    Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_CSYS), 1L * c.refCsys);
+                    Msg_Print(MSGF_ERROR, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_CSYS), 1L * c.refCsys);
                     return false;
                 }
                 if (IsPendingCsys(c.refCsys) && c.refCsys != c.id) {
@@ -280,7 +280,7 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
             const int32_t cp = node.defCsys;
             if (cp > 2 || cp < 0) {
                 if (cp < 0 || !Db_RecordExists(DBT_CSYS, SET_MAIN, cp)) {
-                    Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_CSYS), 1L * cp);
+                    Msg_Print(MSGF_ERROR, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_CSYS), 1L * cp);
                     return false;
                 }
                 if (IsPendingCsys(cp)) {

@@ -56,7 +56,7 @@ bool ReadLoadedElement(int32_t id, ElementRecord* e)
 
 void ElementMissing(int32_t id)
 {
-    Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_ELEMENT), 1L * id);
+    Msg_Print(MSGF_ERROR, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_ELEMENT), 1L * id);
 }
 
 int32_t Mapped(int32_t id, int32_t elementClass)

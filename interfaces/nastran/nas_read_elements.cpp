@@ -389,7 +389,7 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     }
     if (!keep || !s->continueRead) return;
     if (!Elem_CheckDefinition(0, id, &e, false, false, true, false, false, false)) {
-        Msg_Print(MSGF_WARNING, BULK_MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), 1L * id);
+        Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), 1L * id);
         s->correctionsFailed = 1;
     }
     int32_t stored = id;

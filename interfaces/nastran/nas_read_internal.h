@@ -9,6 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/msg/msg_common.h"
+#include "interfaces/interfaces_messages.h"
+
 struct ElementRecord;
 struct PropertyRecord;
 
@@ -16,8 +19,6 @@ constexpr int32_t BULK_LINE_CHARS = 160;
 constexpr int32_t BULK_LABEL_CHARS = 8;  // continuation labels compare on at most 8 characters
 
 enum : int32_t {
-    BULK_MSG_DOES_NOT_EXIST = 10013,  // "%s %ld Does Not Exist."
-    BULK_MSG_BAD_GEOMETRY = 10065,
     BULK_MSG_MPC_TOO_LONG = 10243,
     BULK_MSG_RBAR_SKIPPED = 10338,
     BULK_MSG_DOF_ALL = 10393,
@@ -27,18 +28,11 @@ enum : int32_t {
     BULK_MSG_ENFORCED_SKIPPED = 13502,
     BULK_MSG_DUPLICATES_QUESTION = 15036,
     BULK_MSG_DELETE_COMBINED_QUESTION = 15182,
-    BULK_MSG_OPEN_FAILED = 10004,         // "Unable to Open File %s: %s."
     BULK_MSG_RESERVED_CSYS = 10062,       // "Skipping Reserved Coordinate System %ld."
     BULK_MSG_READ_ERROR = 10063,          // "Read Error, Skipping %s"
     BULK_MSG_RENUMBERING = 10064,         // "Renumbering %s %ld to %ld."
-    BULK_MSG_READING = 10066,             // "Reading..."
     BULK_MSG_DEFINITION_ERROR = 10067,    // "%s Definition Error. Correct File and Try Again."
-    BULK_MSG_TRANSLATED = 10068,          // "%ld %s(s) Translated."
     BULK_MSG_INVALID_DEFINITION = 10069,  // "%s %ld Definition is Invalid."
-    BULK_MSG_CORRECTIONS_FAILED = 10070,  // "Corrections to Some %ss Failed. Correct Model."
-    BULK_MSG_ERRORS_OCCURRED = 10088,
-    BULK_MSG_SKIPPING = 10100,  // "Skipping %s"
-    BULK_MSG_ABORTING = 10362,  // "Aborting Translation. Last line read was: %s"
     BULK_MSG_WTMASS_APPLIED = 10366,
     BULK_MSG_WTMASS_QUESTION = 15120,
     BULK_MSG_TOO_MANY_PLIES = 10327,     // "Too Many Plys for Laminate %ld. Some Plys have been lost."
@@ -61,8 +55,7 @@ enum : int32_t {
     BULK_MSG_DISTRIBUTED_UNKNOWN = 10680,
     BULK_MSG_NO_FACE = 10329,
     BULK_MSG_MISSING_TABLE = 10330,  // "%s %ld names Function %ld, which Does Not Exist. ..."
-                                     // "Skipping Pressure on %s %ld. It has no face %ld."
-    BULK_STR_READ_FROM = 20740,
+    BULK_STR_READ_FROM = 20740,      // "Skipping Pressure on %s %ld. It has no face %ld."
     BULK_STR_NASTRAN = 20743,
     BULK_STR_ZYT = 20415,
     BULK_STR_VYR = 21141,

@@ -39,10 +39,7 @@ bool ReadBulkLoadNode(int32_t id, NodeRecord* n)
     return id >= ID_MIN && id <= ID_MAX && Db_Read(key, n);
 }
 
-void NodeMissing(int32_t id)
-{
-    Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * id);
-}
+void NodeMissing(int32_t id) { Msg_Print(MSGF_ERROR, MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * id); }
 
 bool WriteBulkLoadSet(int32_t id, LoadSetRecord* r)
 {

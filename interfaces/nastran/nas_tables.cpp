@@ -36,14 +36,14 @@ struct KindRule {
 const KindRule KIND_RULES[] = {
     {"TABLED2", FUNC_VS_TIME, -1, -1, NAS_MSG_FUNC_NOT_TIME},
     {"TABLEM2", FUNC_VS_TEMPERATURE, -1, -1, NAS_MSG_FUNC_NOT_TEMP},
-    {"TABLES1", FUNC_VS_STRESS, FUNC_STRESS_VS_STRAIN, -1, NAS_MSG_FUNC_NOT_STRESS},
-    {"TABLES1", FUNC_VS_STRESS, FUNC_STRESS_VS_STRAIN, FUNC_FUNCTION_VS_TEMP, NAS_MSG_FUNC_NOT_STRESS},
+    {"TABLES1", FUNC_VS_STRESS, FUNC_STRESS_VS_STRAIN, -1, MSG_FUNCTION_TYPE},
+    {"TABLES1", FUNC_VS_STRESS, FUNC_STRESS_VS_STRAIN, FUNC_FUNCTION_VS_TEMP, MSG_FUNCTION_TYPE},
     {"TABLED2", FUNC_VS_FREQUENCY, -1, -1, NAS_MSG_FUNC_NOT_FREQ},
     {"TABDMP1", FUNC_STRUCT_DAMP_VS_FREQ, FUNC_CRIT_DAMP_VS_FREQ, FUNC_Q_DAMP_VS_FREQ, NAS_MSG_FUNC_NOT_DAMPING},
     {"TABLED2", -1, -1, -1, 0},
     {"TABLENL", -1, -1, -1, 0},
     {"TABRND1", FUNC_VS_FREQUENCY, -1, -1, NAS_MSG_FUNC_NOT_PSD},
-    {"TABLES1", FUNC_VS_STRESS, FUNC_STRESS_VS_STRAIN, -1, NAS_MSG_FUNC_NOT_STRESS},
+    {"TABLES1", FUNC_VS_STRESS, FUNC_STRESS_VS_STRAIN, -1, MSG_FUNCTION_TYPE},
     {"TABLED1", -1, -1, -1, 0},
 };
 
@@ -101,7 +101,7 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
             const int32_t sub = static_cast<int32_t>(std::lround(p.y));
             FunctionRecord sf;
             if (!ReadTableFunction(sub, &sf)) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_FUNCTION),
+                Msg_Print(MSGF_ERROR, MSG_MISSING_REFERENCED, Shell_EntityTypeName(DBT_FUNCTION),
                           static_cast<long>(sub), Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(funcId));
                 continue;
             }

@@ -254,7 +254,7 @@ bool Nas_OpenDeck(const char* path, bool append)
     NastranWriterState* s = Nas_State();
     Txt_CopyBounded(s->deckPath, path, sizeof s->deckPath);
     if (!OutFile_Open(path, append)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
         return false;
     }
     Txt_CopyBounded(s->outputPath, path, sizeof s->outputPath);
@@ -276,9 +276,9 @@ bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
     const bool written = Nas_WriteControlChoices(choices);
     if (!written) s->sectionCancelled = 1;
     const int32_t err = OutFile_Error();
-    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
+    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
     if (OutFile_Close() != 0 && err == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
         s->deckDamaged = 1;
     }
     return Nas_DeckComplete();

@@ -209,7 +209,7 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
         Txt_Trim(line);
         Op2_AppendSetNotes(s->currentSetId, line);
     }
-    Msg_Print(MSGF_WARNING, OP2_MSG_CREATING, EntityType_Name(DBT_OUTPUT_SET), (long)s->currentSetId);
+    Msg_Print(MSGF_WARNING, MSG_CREATING, EntityType_Name(DBT_OUTPUT_SET), (long)s->currentSetId);
     s->caseLinks[{group, key}] = s->currentSetId;
     s->linkWritten = 1;
     return true;

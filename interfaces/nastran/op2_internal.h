@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
 
 constexpr int32_t OP2_RECORD_WORDS = 50000;  // markers, names and length words
@@ -18,7 +19,6 @@ constexpr int32_t OP2_IO_BYTES = 1 << 20;    // read-ahead of the file
 
 // Messages of the reader.
 enum : int32_t {
-    OP2_MSG_CREATING = 10157,
     OP2_MSG_SKIP_ELEMENT = 11138,
     OP2_MSG_SKIP_NODAL = 11139,
     OP2_MSG_NO_LAYOUT = 11140,

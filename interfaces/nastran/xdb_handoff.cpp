@@ -15,7 +15,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/msg/message_ask.h"
-#include "interfaces/nastran/nas_messages.h"
+#include "interfaces/interfaces_messages.h"
 #include "platform/ini/ini_file.h"
 #include "platform/win/win_defs.h"
 

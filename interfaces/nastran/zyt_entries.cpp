@@ -8,6 +8,8 @@
 #include "core/msg/message_output.h"
 #include "core/shell.h"
 #include "core/msg/message_ask.h"
+#include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_messages.h"
 #include "interfaces/nastran/nas_result_ids.h"
 #include "interfaces/nastran/zyt_internal.h"
 #include "platform/res/res.h"
@@ -17,12 +19,8 @@
 namespace {
 
 enum : int32_t {
-    MSG_FORCES = 10162,         // "Reading %s %s FORCES, Case %ld"
-    MSG_STRESSES = 10164,       // "Reading %s %s STRESSES, Case %ld."
     MSG_BAD_CORNERS = 10401,    // "Invalid Number of Corners (%ld) for Element Type %ld. Unable to read this file."
     MSG_SOLID_COSINES = 15053,  // "OK to read direction cosines for solid element principal stresses ?"
-    MSG_SOLID_CORNERS = 15054,
-    MSG_PLATE_CORNERS = 15060,
     STR_ROD = 20226,
     STR_BAR = 20227,
     STR_SPRING = 20231,
@@ -160,8 +158,8 @@ void PrintReading(int32_t kindString, bool stresses)
 {
     ZytReaderState* s = Zyt_State();
     Res_LoadString(kindString, s->kindName, sizeof s->kindName);
-    Msg_Print(MSGF_WARNING, stresses ? MSG_STRESSES : MSG_FORCES, s->kindName, Shell_EntityTypeName(DBT_ELEMENT),
-              static_cast<long>(s->caseNumber));
+    Msg_Print(MSGF_WARNING, stresses ? MSG_READING_STRESSES : MSG_READING_FORCES, s->kindName,
+              Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(s->caseNumber));
 }
 
 bool StoreEntry(int32_t count, int32_t element, const int32_t* slots, const double* values)

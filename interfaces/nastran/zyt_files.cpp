@@ -22,7 +22,7 @@
 #include "core/util/txt_format.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/iface_prompts.h"
-#include "interfaces/nastran/nas_messages.h"
+#include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/zyt_internal.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "platform/win/win_defs.h"

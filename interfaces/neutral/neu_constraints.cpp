@@ -9,13 +9,13 @@
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/group_codes.h"
+#include "interfaces/interfaces_messages.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neu_messages.h"
 
 namespace {
 
-constexpr int32_t MSG_TOO_MANY_TERMS = 10263;
 constexpr int32_t OLD_TERMS = 12;
 
 // The nodal constraints of one set, up to their end line.

@@ -7,6 +7,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
 #include "core/util/csys_transform.h"
@@ -36,7 +37,7 @@ constexpr int32_t IDC_LINE = 14101, IDC_TRI = 14102, IDC_QUAD = 14103, IDC_TETRA
 constexpr int32_t IDC_CORNER_TITLE = 17010, IDC_DIR2_LABEL = 17002, IDC_DIR3_LABEL = 17003, IDC_INC_LABEL = 17009,
                   IDC_BETWEEN_DLG_BIAS_LABEL = 17008;
 constexpr int32_t STR_CORNERS_TITLE = 26600, STR_FIRST_CORNER = 26601;
-constexpr int32_t ASK_SPLIT = 15072, ASK_CANCEL = 15070, TITLE_CORNER_1 = 20990;
+constexpr int32_t ASK_SPLIT = 15072, TITLE_CORNER_1 = 20990;
 constexpr int32_t N_MAX = 99999999;
 
 constexpr int32_t CORNER_BUTTONS[] = {IDC_C2, IDC_C3, IDC_C4, IDC_C5, IDC_C6, IDC_C8, IDC_C4T};
@@ -284,7 +285,7 @@ bool Mesh_Between(HWND parent)
                     s++;
                     continue;
                 }
-                if (Msg_Ask(MB_YESNO, ASK_CANCEL) == 1) {
+                if (Msg_Ask(MB_YESNO, MSG_ASK_CANCEL) == 1) {
                     cancelled = true;
                     break;
                 }

@@ -18,6 +18,7 @@
 #include "editing/copy/copy_generate.h"
 #include "editing/copy/copy_generate_internal.h"
 #include "editing/copy/copy_workers.h"
+#include "editing/editing_messages.h"
 #include "editing/modify/cmd/mod_move_cmd.h"
 #include "editing/select_method.h"
 #include "input/dialog_fields.h"
@@ -40,7 +41,7 @@ constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_EXISTING_NODES
                   IDC_UPDATE_EVERY = 13002, IDC_TRAP = 10501;
 constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPETITION = 20854, LABEL_ANGLE = 20856,
                   LABEL_DISTANCE = 20853, TITLE_PLANE = 20825, TITLE_SCALE_ABOUT = 20159, TITLE_RADIAL_ABOUT = 21613,
-                  TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_FULL_TURN = 15059, ASK_ZERO_INCREMENT = 15106;
+                  TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_ZERO_INCREMENT = 15106;
 
 }  // namespace
 
@@ -71,7 +72,7 @@ bool AskTransformation(int32_t operation, int32_t kind)
         if (!Dlg_DefineVector(owner, TITLE_AXIS, true, &one, t.base, t.vector)) return false;
         if (!Dlg_EnterTwoReals(owner, TITLE_PER_REPETITION, LABEL_ANGLE, &t.angle, LABEL_DISTANCE, &t.distance))
             return false;
-        if (std::fabs(Vec_WrapAngle(t.angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_FULL_TURN) != 1)
+        if (std::fabs(Vec_WrapAngle(t.angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, MSG_ASK_FULL_TURN) != 1)
             return false;
         return true;
     }

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int32_t ASK_DELETE_SELECTED = 15003;
 constexpr int32_t ASK_DELETE_BODY_LOADS = 15038;
 constexpr int32_t ASK_DELETE_PROPERTIES = 15195;
 constexpr int32_t PROMPT_SELECT_TO_DELETE = 20055;
@@ -155,7 +154,7 @@ void Del_OutputEntriesCmd()
     char name[21];
     Entities_TypeName(DBT_OUTPUT_DATA, name);
     if (count > 0 &&
-        Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED, static_cast<long>(count), name) == ENT_ASK_YES)
+        Entities_Ask(ENT_ASK_STYLE_YESNO, MSG_ASK_DELETE_SELECTED, static_cast<long>(count), name) == ENT_ASK_YES)
         Del_OutputEntries(1);
     Del_ClearLists(1, 1);
 }

@@ -24,6 +24,7 @@
 #include "editing/copy/copy_workers.h"
 #include "editing/copy/move_runs.h"
 #include "core/group_codes.h"
+#include "editing/editing_messages.h"
 #include "editing/modify/mod_messages.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/cmd/mod_move_cmd.h"
@@ -51,9 +52,8 @@ namespace {
 constexpr int32_t PROMPT_MOVE_BY = 20157, TITLE_MOVE_VECTOR = 20861, TITLE_RADIAL_CENTRE = 22686,
                   TITLE_MOVE_RADIAL = 22687, LABEL_MOVE_LENGTH = 20930, PROMPT_ROTATE = 20151, TITLE_MOVE_AXIS = 20152,
                   TITLE_FROM = 20153, TITLE_TO = 20154, TITLE_ROTATE_BY = 20865, LABEL_MOVE_ANGLE = 20856,
-                  LABEL_MOVE_DISTANCE = 20853, ASK_MOVE_FULL_TURN = 15059, PROMPT_ALIGN = 20884,
-                  TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158,
-                  TITLE_MOVE_SCALE_ABOUT = 20159;
+                  LABEL_MOVE_DISTANCE = 20853, PROMPT_ALIGN = 20884, TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886,
+                  PROMPT_SCALE = 20158, TITLE_MOVE_SCALE_ABOUT = 20159;
 // Bit lists: the selection, the dependents of moved systems, scratch, and the positions to move.
 constexpr int32_t L_MOVE_SEL = 1, L_POS = 7;
 
@@ -236,7 +236,7 @@ bool Mod_RotateByCmd(HWND owner, int32_t type)
     double base[3], axis[3], angle = 0, distance = 0;
     if (!AskAxis(owner, base, axis) ||
         !Dlg_EnterTwoReals(owner, TITLE_ROTATE_BY, LABEL_MOVE_ANGLE, &angle, LABEL_MOVE_DISTANCE, &distance) ||
-        (std::fabs(Vec_WrapAngle(angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_MOVE_FULL_TURN) != 1)) {
+        (std::fabs(Vec_WrapAngle(angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, MSG_ASK_FULL_TURN) != 1)) {
         Move_ClearLists();
         return true;
     }

@@ -59,7 +59,6 @@ constexpr int32_t IDC_MAG_PHASE = 14941;
 constexpr int32_t IDC_REAL_IMAG = 14942;
 constexpr int32_t IDC_POST = 13020;
 constexpr int32_t MSG_DYNAMIC_MISMATCH = 28183;
-constexpr int32_t MSG_NL_TRANSIENT_MODAL = 10764;
 constexpr int32_t MSG_WROTE_SUBCASE = 28184;
 constexpr int32_t MSG_WROTE_MASTER = 28185;
 constexpr int32_t STR_SELECT_FOR_SET = 28182;
@@ -265,7 +264,7 @@ bool ReadCaseFields(HWND dlg, CaseFields* f)
         return false;
     }
     if (at == ATYPE_NL_TRANSIENT && f->loadSet > 0 && f->ls.dynFormulation != 1) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NL_TRANSIENT_MODAL, "Load Set", static_cast<long>(f->loadSet));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NONLINEAR_NEEDS_DIRECT, "Load Set", static_cast<long>(f->loadSet));
         return false;
     }
     if (!ReadCaseSet(dlg, IDC_SECOND_BOX, IDC_SECOND, heat ? DBT_LOAD_SET : DBT_CONSTRAINT_SET, &f->second) ||

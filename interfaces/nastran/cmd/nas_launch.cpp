@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr int32_t ASK_BEGIN_SOLUTION = 15082;
 constexpr int32_t ASK_SAVE_MODEL = 28171;
 constexpr int32_t MSG_NO_SHELL = 28172;  // "Unable to communicate with KZW.Nastran Server. ..."
 constexpr int32_t MSG_NAMES_TOO_LONG = 28173;
@@ -70,7 +69,7 @@ bool RunDirect(const char* variable, const char* deckPath, bool runRequested, bo
     const bool usable = Deck_ProgramUsable(program);
     if (!runRequested) {
         if (!usable) return false;
-        if (Msg_Ask(MB_YESNO, ASK_BEGIN_SOLUTION) != 1) return false;
+        if (Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) != 1) return false;
     }
     DeckSolverRun run;
     run.argv = {program, deckPath};
@@ -217,7 +216,7 @@ bool Nas_RunJelNastran(const char* deckPath, bool runRequested)
     if (folder == nullptr) return File_StartQueueClient(PROG_JEL_NASTRAN, deckPath, runRequested);
     const std::string batch = std::string(folder) + "/jelnast.bat";
     const bool usable = Deck_ProgramUsable(batch.c_str());
-    if (!runRequested && (!usable || Msg_Ask(MB_YESNO, ASK_BEGIN_SOLUTION) != 1)) return false;
+    if (!runRequested && (!usable || Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) != 1)) return false;
     if (Dlg_Modal(Shell_MainWindow(), NAS_IDD_JEL_OPTIONS, Nas_JelOptionsDlgProc) != IDOK) return false;
     const NastranWriterState* s = Nas_State();
     const std::string job = WithoutExtension(deckPath);

@@ -97,7 +97,7 @@ bool WriteThroughDialog(const char* path, bool append)
         s->sectionCancelled = 1;
     }
     const int32_t err = OutFile_Error();
-    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
+    if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
     if (OutFile_Close() != 0 && err == 0) s->deckDamaged = 1;
     return Nas_DeckComplete();
 }
@@ -158,7 +158,7 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     }
     const bool complete = WriteThroughDialog(path, append);
     s_nasLastDeckComplete = complete;
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_ERRORS_OCCURRED);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     if (s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN)) {
         // Only a deck written to its end goes to the solver.
         char full[FILE_MAX_PATH] = "";
