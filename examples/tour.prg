@@ -8,9 +8,10 @@ $ of the checkout. The program reads no CalculiX results file: tools/peers/ccx_s
 $ deck for CalculiX, solves it and writes the displacements as a neutral file, which File Neutral
 $ Read brings in as an output set.
 $ The folder of the outputs; the files of an earlier run go first, so that no question to replace
-$ them interrupts the dialogs below.
+$ them interrupts the dialogs below and no earlier result stands in for one this run failed to make.
 #EXECW(0, "/bin/mkdir -p build/tour")
-#EXECW(0, "/bin/rm -f build/tour/plate.nas build/tour/plate.inp build/tour/deformed.bmp build/tour/contour.bmp")
+#EXECW(0, "/bin/rm -f build/tour/plate.nas build/tour/plate.inp build/tour/plate.neu")
+#EXECW(0, "/bin/rm -f build/tour/deformed.bmp build/tour/contour.bmp build/tour/deformed.png build/tour/contour.png")
 $ Every line of the messages window also goes to the log file named here.
 #LOG(build/tour/tour.log)
 #ECHOH("Tour: geometry, mesh, loads, decks, a CalculiX solve and its results as pictures")

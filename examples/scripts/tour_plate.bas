@@ -24,6 +24,14 @@ Type LoadDir
     surface As Long
 End Type
 
+' Prints why the tour cannot go on and ends the script with a runtime error (an index out of
+' range: the dialect has no statement that raises one), which ends the whole run with status 2.
+Sub Fail(ByVal why As String)
+    Dim none(0) As Long
+    Print "tour: "; why
+    none(1) = 0
+End Sub
+
 ' The ID of the point at (x, y), 0 when there is none.
 Function PointAt(ByVal x As Double, ByVal y As Double) As Long
     Dim p(2) As Double
@@ -53,27 +61,27 @@ Sub Main
     c(0) = 60: c(1) = H / 2: r = zub_CircleCenter(0, 1, 5, c): r = zub_ListAdd(1, r)
     c(0) = 140: r = zub_CircleCenter(0, 1, 5, c): r = zub_ListAdd(1, r)
     s = zub_SurfBoundary(1)
-    If s = 0 Then Print "tour: the plate's outline did not bound a surface": Exit Sub
+    If s = 0 Then Call Fail("the plate's outline did not bound a surface"): Exit Sub
 
     ' Steel in N and mm: E = 210000 MPa, nu = 0.3, density 7.85e-9 t/mm^3; a plate property.
     m(0) = 210000: m(2) = 0.3: m(9) = 7.85E-9
-    If zub_MatlCreateIsotropic(1, "steel", 0, 1, m(0)) = 0 Then Print "tour: material refused": Exit Sub
+    If zub_MatlCreateIsotropic(1, "steel", 0, 1, m(0)) = 0 Then Call Fail("material refused"): Exit Sub
     pv(0) = T
-    If zub_PropCreate(1, "plate 5 mm", 17, 1, 0, 1, fl(0), pv(0)) = 0 Then Print "tour: property refused": Exit Sub
+    If zub_PropCreate(1, "plate 5 mm", 17, 1, 0, 1, fl(0), pv(0)) = 0 Then Call Fail("property refused"): Exit Sub
     r = zub_MAttrSurf(s, 1)
     r = zub_MSizeSurf(s, 5, 1)
     r = zub_ListAdd(2, s)
-    If zub_MeshSurface(2, 1) = 0 Then Print "tour: meshing failed": Exit Sub
+    If zub_MeshSurface(2, 1) = 0 Then Call Fail("meshing failed"): Exit Sub
 
     ' Clamped along the edge x = 0; the tip load on the point at (L, 0).
     r = zub_BCCreateSet(1, "clamped edge")
     r = zub_ListAdd(3, root)
-    If zub_BCCurve(3, 1) = 0 Then Print "tour: constraint refused": Exit Sub
+    If zub_BCCurve(3, 1) = 0 Then Call Fail("constraint refused"): Exit Sub
     tip = PointAt(L, 0)
     r = zub_LoadCreateSet(1, "tip load")
     r = zub_ListAdd(4, tip)
     lv.y = -1000
-    If zub_LoadPoint(1, 4, 0, lv, 0, ld) = 0 Then Print "tour: load refused": Exit Sub
+    If zub_LoadPoint(1, 4, 0, lv, 0, ld) = 0 Then Call Fail("load refused"): Exit Sub
 
     Print "tour: plate meshed: "; zub_InfoNumber(7); " nodes, "; zub_InfoNumber(8); " elements"
     r = zub_FileSaveAs("build/tour/plate.mod")

@@ -3,16 +3,24 @@
 ' the largest along Y (the tip's deflection) beside the beam-theory figure, and saves the view
 ' deformed and as a contour of the total translation (build/tour/deformed.bmp and contour.bmp).
 ' Saves the model with its results.
+' Prints why the tour cannot go on and ends the script with a runtime error (an index out of
+' range: the dialect has no statement that raises one), which ends the whole run with status 2.
+Sub Fail(ByVal why As String)
+    Dim none(0) As Long
+    Print "tour: "; why
+    none(1) = 0
+End Sub
+
 Sub Main
     Const L = 200, H = 40, T = 5, P = 1000, E = 210000, NU = 0.3
     Dim absMax As Double, maxV As Double, minV As Double, maxId As Long, minId As Long, tipY As Double
     Dim r As Long, v As Long, inertia As Double, bending As Double, shear As Double
     If zub_FileNeutralRead("build/tour/plate.neu") = 0 Then
-        Print "tour: no results to read (build/tour/plate.neu): the solve failed"
+        Call Fail("no results to read (build/tour/plate.neu): the solve failed")
         Exit Sub
     End If
     If zub_OutpGetVectorMaxMinData(1, 1, absMax, maxV, minV, maxId, minId) = 0 Then
-        Print "tour: the results hold no total translation"
+        Call Fail("the results hold no total translation")
         Exit Sub
     End If
     r = zub_OutpGetVectorMaxMinData(1, 3, tipY, maxV, minV, maxId, minId)
