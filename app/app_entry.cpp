@@ -49,6 +49,7 @@ const char* const kMessageNames[APP_MSG_COUNT] = {"commdlg_FileNameOK", "ANALYSI
 constexpr int32_t CLASS_COLOR_APPWORKSPACE = 12, CLASS_COLOR_WINDOW = 5, CLASS_COLOR_BTNFACE = 15,
                   CLASS_NULL_BRUSH = -1;
 constexpr int32_t RESOURCE_LIBRARY_LIMIT = 16 * 1024 * 1024;
+constexpr int32_t MSG_NAMED_MODEL_MISSING = 10848;  // "Model %s does not Exist."
 
 struct AppInstanceState {
     HWND mainWindow;
@@ -149,7 +150,27 @@ void ClassifyModelArgument(StartupRequest* req)
     }
 }
 
-bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
+// The model file a word of the command line names, when it does not exist: name gets it with its
+// extension. A deck, a neutral file, the chooser's "?" and a file in use are not missing. Neither
+// is a model some other part of the run makes: the one a program file (-P) builds and saves under
+// that name, and the one neutral-file mode builds from the neutral file beside it.
+bool ModelWordMissing(const StartupRequest& req, const CommandLineOptions& opt, char* name, size_t size)
+{
+    if (!req.modelWordGiven || opt.neutralMode || req.programFile[0] != '\0') return false;
+    if (req.modelFile[0] == '\0' || req.modelFile[0] == '?') return false;
+    int32_t kind = 0;
+    App_ClassifyStartFile(req.modelFile, &kind);
+    if (kind >= 2 && kind <= 5) return false;
+    char model[FILE_MAX_PATH];
+    std::snprintf(model, sizeof model, "%s", req.modelFile);
+    File_DefaultExtension(model, "*.mod");
+    bool inUse = false;
+    if (File_Exists(model, &inUse, nullptr) || inUse) return false;
+    std::snprintf(name, size, "%s", model);
+    return true;
+}
+
+bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd, bool refuseMissingModel)
 {
     StartupRequest& req = s_app.request;
     CommandLineOptions& opt = s_app.options;
@@ -169,6 +190,13 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     LoadResourceLibrary();
 
     App_ParseCommandLine(argc, argv, &req, &opt);
+    // A model asked for by name that is not there ends the run before any window opens, with or
+    // without a display: starting a new model instead would hide a mistyped name.
+    char missing[FILE_MAX_PATH];
+    if (refuseMissingModel && ModelWordMissing(req, opt, missing, sizeof missing)) {
+        Msg_Print(MSGF_ERROR, MSG_NAMED_MODEL_MISSING, missing);
+        return false;
+    }
     Model_SetReadOnly(opt.readOnly);
     if (opt.messageLines > 0) Pref_SetCommandLineLines(opt.messageLines);
 
@@ -292,7 +320,7 @@ void App_CheckWin32sVersion(char* text)
 
 bool App_InitInstance(int32_t argc, const char* const* argv, int32_t showCmd)
 {
-    bool ok = InitInstanceSteps(argc, argv, showCmd);
+    bool ok = InitInstanceSteps(argc, argv, showCmd, false);
     return ok;
 }
 
@@ -336,13 +364,18 @@ int32_t App_RunMessageLoop()
 
 int32_t App_Main(int32_t argc, const char* const* argv)
 {
+    if (App_WantsHelp(argc, argv)) {
+        std::fputs(App_UsageText(), stdout);
+        return 0;
+    }
     // From here a fault or a termination request crash-saves the model and ends the process.
     App_InstallFaultHandlers();
     App_InstallHooks();
     ChooseBackend();
     int32_t status = 0;
     if (App_RegisterClasses()) {
-        if (App_InitInstance(argc, argv, SW_SHOWMAXIMIZED)) {
+        // The program's own command line: a model it names must exist (or be made by the run).
+        if (InitInstanceSteps(argc, argv, SW_SHOWMAXIMIZED, true)) {
             status = App_RunMessageLoop();
         } else {
             // Start-up failed: the causes were reported; without a display the run says so.

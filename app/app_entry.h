@@ -23,12 +23,15 @@ enum : int32_t {
 constexpr int32_t APP_CAPTION_SIZE = 25;  // at most 24 characters
 
 // The process entry: classes, instance start-up, the loop, the classes again; returns the exit
-// status. A fault inside start-up or the loop is caught and the model is crash-saved.
+// status. A fault inside start-up or the loop is caught and the model is crash-saved. -?, -H,
+// -HELP and --help print the switches and end at once; a model word naming no file ends the run
+// with status 2, unless the run makes that model (-P, -NEU, or -PF naming it).
 int32_t App_Main(int32_t argc, const char* const* argv);
 
 bool App_RegisterClasses();
 void App_UnregisterClasses();
-// Everything from the registered messages to the end of App_Init; false ends the program.
+// Everything from the registered messages to the end of App_Init; false ends the program. A model
+// word naming no file starts a new model under that name.
 bool App_InitInstance(int32_t argc, const char* const* argv, int32_t showCmd);
 // Runs the loop until the quit message, or, without a display, until no input is left.
 // Returns the quit message's parameter or the headless run's status.

@@ -68,8 +68,9 @@ void Unquote(char* s)
     Trim(s);
 }
 
-const char* const kOptionNames[] = {"P",    "D", "SAT",   "XMT",   "IGES", "SCA",    "N",  "PF", "PP", "PD",       "RC",
-                                    "HWND", "R", "NOSPL", "TRANS", "NEU",  "NOMENU", "SY", "SR", "ML", "TESTFAULT"};
+const char* const kOptionNames[] = {"P",      "D",  "SAT", "XMT",  "IGES",      "SCA",   "N",     "PF",
+                                    "PP",     "PD", "RC",  "HWND", "R",         "NOSPL", "TRANS", "NEU",
+                                    "NOMENU", "SY", "SR",  "ML",   "TESTFAULT", "?",     "H",     "HELP"};
 
 bool IsOptionName(const char* word)
 {
@@ -79,6 +80,55 @@ bool IsOptionName(const char* word)
 }
 
 }  // namespace
+
+bool App_WantsHelp(int32_t argc, const char* const* argv)
+{
+    for (int32_t i = 1; i < argc; i++) {
+        const char* word = argv[i];
+        if (word == nullptr || (word[0] != '-' && word[0] != '/')) continue;
+        const char* o = word + 1;
+        if (strcasecmp(o, "?") == 0 || strcasecmp(o, "H") == 0 || strcasecmp(o, "HELP") == 0 ||
+            (word[0] == '-' && strcasecmp(o, "-HELP") == 0))
+            return true;
+    }
+    return false;
+}
+
+const char* App_UsageText()
+{
+    return "usage: tarko [switches] [model]\n"
+           "  model               a model file to open (.mod is added to a name without one; one that\n"
+           "                      does not exist is an error, unless -P or -NEU makes it), an analysis\n"
+           "                      deck or neutral file to read into a new model (.neu, .inp, .ans,\n"
+           "                      .cdb, .nas, .dat, .nid, .blk, .bdf), or ? to choose one\n"
+           "Switches begin with - or / and are compared without regard to case:\n"
+           "  -P file             play a program file once the model is open (.prg is added)\n"
+           "  -D file             read DXF geometry into the model\n"
+           "  -SAT file           read SAT solid geometry into the model\n"
+           "  -XMT file           read transmit-format solid geometry into the model\n"
+           "  -IGES file          read IGES geometry into the model\n"
+           "  -SCA factor         the scale factor of the geometry read by -D, -SAT, -XMT or -IGES\n"
+           "  -N file             read a neutral file into the model\n"
+           "  -PP code file       read the results file of the analysis program of this code\n"
+           "  -RC n               the analysis's return code: other than 0, ask before reading -PP\n"
+           "  -PF file            a hand-over file (model, results code, results file, description\n"
+           "                      on four lines), read and then deleted\n"
+           "  -PD text            the description handed to the deck writers\n"
+           "  -R                  open the model read-only\n"
+           "  -NOSPL              start without the splash picture\n"
+           "  -TRANS              the translator only: its own caption and menu\n"
+           "  -NEU                neutral-file mode: the model's .neu beside it is read when newer (or\n"
+           "                      when the model is missing) and written when the model is saved\n"
+           "  -NOMENU             start without the main menu\n"
+           "  -SY y               place the main window's top edge at y, below it the work area\n"
+           "  -SR x [y [w [h]]]   place the main window at x, y with width w and height h\n"
+           "  -HWND n             the window that owns the main window\n"
+           "  -ML n               the number of lines the messages window keeps\n"
+           "  -TESTFAULT [MALLOC|CACHE]  for tests: fault once a run without display is done\n"
+           "  -H, -HELP, --help, -?      print this text and end\n"
+           "Without a display (TARKO_HEADLESS=1, or no X display) dialogs are answered by the program\n"
+           "file of -P; the exit status is 0, 2 after an error, 3 when input ran out.\n";
+}
 
 void App_DefaultStartup(StartupRequest* req, CommandLineOptions* opt)
 {
@@ -137,6 +187,7 @@ void App_ParseCommandLine(int32_t argc, const char* const* argv, StartupRequest*
         // "/" also opens every absolute path: such a word is an option only when it names one.
         if (word[0] != '-' && !(word[0] == '/' && IsOptionName(word + 1))) {
             CopyText(req->modelFile, sizeof req->modelFile, word);
+            req->modelWordGiven = true;
             continue;
         }
         const char* o = word + 1;
@@ -153,7 +204,8 @@ void App_ParseCommandLine(int32_t argc, const char* const* argv, StartupRequest*
         } else if (is("N")) {
             if (more) CopyText(req->neutralFile, sizeof req->neutralFile, argv[++i]);
         } else if (is("PF")) {
-            if (more) App_ReadHandOverFile(argv[++i], req, opt);
+            // A model the hand-over file names may be new: the program that hands over makes it.
+            if (more && App_ReadHandOverFile(argv[++i], req, opt)) req->modelWordGiven = false;
         } else if (is("PP")) {
             if (more) req->resultsFormat = Number(argv[++i]);
             if (i + 1 < argc) CopyText(req->resultsFile, sizeof req->resultsFile, argv[++i]);

@@ -14,6 +14,7 @@ struct StartupRequest {
     char scaleText[20];               // -SCA, at most 19 characters
     char programFile[APP_MAX_PATH];   // -P
     char modelFile[APP_MAX_PATH];     // the word that is no option, -PF line 1
+    bool modelWordGiven;              // modelFile came from a word of the command line, not -PF
     char resultsFile[APP_MAX_PATH];   // -PP, -PF line 3
     char startupFile[APP_MAX_PATH];   // a model word that names an analysis deck or neutral file
     int32_t startupProgram;           // AnalysisProgramCode of startupFile, -1 none
@@ -45,6 +46,11 @@ void App_DefaultStartup(StartupRequest* req, CommandLineOptions* opt);
 // file (the last one counts). Missing option arguments leave
 // their fields as they were; unknown options are ignored. Words too long for a path are cut.
 void App_ParseCommandLine(int32_t argc, const char* const* argv, StartupRequest* req, CommandLineOptions* opt);
+// True when a word of argv asks for the switches (-?, /?, -H, -HELP, --help, in any case): the
+// program then prints App_UsageText() and ends, with no window and no model.
+bool App_WantsHelp(int32_t argc, const char* const* argv);
+// The switches the parser knows, one line each, and what the model word may name.
+const char* App_UsageText();
 // Reads the four-line hand-over file of -PF into req and opt, then deletes it. False when it
 // cannot be opened (the request is then left as it was).
 bool App_ReadHandOverFile(const char* path, StartupRequest* req, CommandLineOptions* opt);

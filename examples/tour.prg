@@ -1,26 +1,45 @@
-$ A short tour of what TARKO does so far, played without a display by tools/run.sh:
+$ A tour of an analysis session, played without a display by tools/run.sh:
 $   TARKO_HEADLESS=1 ./build/tarko -P examples/tour.prg
+$ A steel cantilever plate with two holes and a rounded corner is drawn and meshed by a script,
+$ clamped at one end and loaded at the other; its NASTRAN and ABAQUS decks are written through the
+$ File menu's dialogs; CalculiX solves the ABAQUS deck; its displacements come back into the model
+$ and the view is saved deformed and as a contour. Everything goes to build/tour/, run from the top
+$ of the checkout. The program reads no CalculiX results file: tools/peers/ccx_solve.py filters the
+$ deck for CalculiX, solves it and writes the displacements as a neutral file, which File Neutral
+$ Read brings in as an output set.
+$ The folder of the outputs; the files of an earlier run go first, so that no question to replace
+$ them interrupts the dialogs below and no earlier result stands in for one this run failed to make.
+#EXECW(0, "/bin/mkdir -p build/tour")
+#EXECW(0, "/bin/rm -f build/tour/plate.nas build/tour/plate.inp build/tour/plate.neu")
+#EXECW(0, "/bin/rm -f build/tour/deformed.bmp build/tour/contour.bmp build/tour/deformed.png build/tour/contour.png")
 $ Every line of the messages window also goes to the log file named here.
-#LOG(build/tour.log)
-#ECHOH("Tour: a program file drives the menus, dialogs and the command language")
-$ Variables of the model, defined and printed
-#DEF(WIDTH, 2.5)
-#DEF(HEIGHT, 4*!WIDTH)
-#ECHOV(HEIGHT, "HEIGHT = 4 * WIDTH = %g")
-$ A condition and a jump to a label
-#IF(!HEIGHT > 5)
-#ECHO("HEIGHT is above 5")
-#ENDIF()
-#GOTO(2)
-#ECHOE("this line is jumped over")
-#(1+1)
-$ File, Timed Save: opened through the menu's hot keys, filled through the field mnemonics
-$ (on, every 15 minutes, no count of commands, no notice before saving) and confirmed with OK
-{FV}<A-I><A-E>15<@11402>0<A-T><OK>
-#ECHO("Timed save is set up through its dialog")
-$ The same dialog through Alt and the File menu's hot key: switched off, then Cancel
-<A-F>V<A-N><Esc>
-#ECHO("A dialog left with Cancel changes nothing")
+#LOG(build/tour/tour.log)
+#ECHOH("Tour: geometry, mesh, loads, decks, a CalculiX solve and its results as pictures")
+$ The part: geometry, mesh, material, property, constraint and load (examples/scripts/tour_plate.bas).
+#RUN(examples/scripts/tour_plate.bas)
+$ File, Export Analysis Model: NASTRAN (the dialect list's V), the deck's name, then OK through
+$ the analysis control, case control and bulk data dialogs.
+{FTM}<@14001><SP><@19000>V<OK>
+build/tour/plate.nas<OK>
+<OK>
+<OK>
+<OK>
+<OK>
+$ The same for ABAQUS: the deck's name, the model's sets as the analysis, one static step of the
+$ active sets with printed output; Escape ends the steps.
+{FTM}<@14016><SP><OK>
+build/tour/plate.inp<OK>
+<@12002><PUSH><@14003><SP><OK><OK>
+<@14302><SP><OK>
+<Esc>
+$ CalculiX solves the ABAQUS deck; the displacements become build/tour/plate.neu.
+#EXECW(0, "/usr/bin/python3 tools/peers/ccx_solve.py build/tour/plate.inp")
+$ The results are read, the largest displacement is printed beside beam theory and the view is
+$ saved deformed and as a contour (examples/scripts/tour_results.bas); the pictures become PNG.
+#RUN(examples/scripts/tour_results.bas)
+#EXECW(0, "/usr/bin/convert build/tour/deformed.bmp build/tour/deformed.png")
+#EXECW(0, "/usr/bin/convert build/tour/contour.bmp build/tour/contour.png")
+#ECHO("tour: decks build/tour/plate.nas and build/tour/plate.inp, model build/tour/plate.mod")
+#ECHO("tour: pictures build/tour/deformed.png and build/tour/contour.png")
 #TIME("Tour finished")
-#ECHOH("The messages of this run are also in build/tour.log")
 #LOGOFF()

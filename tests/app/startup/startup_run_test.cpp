@@ -61,13 +61,32 @@ TEST(StartupRun, ReadOnlyModelIsOpenedThroughAScratchCopyAndLeftAlone)
     EXPECT_EQ(StartupRunReadAll(dir.File("ro.mod")), before);
 }
 
-TEST(StartupRun, MissingModelStartsANewModelAndWritesNothing)
+// A model named on the command line that is not there is an error that ends the run before it
+// starts (no "Ready."), with or without the extension typed. A run that makes it starts a new
+// model under that name: a program file's, neutral-file mode's from its neutral file, or the one
+// of the program that names it in a hand-over file.
+TEST(StartupRun, MissingModelIsReportedAndEndsTheRunUnlessAnotherSourceMakesIt)
 {
     RunFolder dir;
-    TarkoRun run = RunTarko(dir.path, {"fresh.mod"});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_TRUE(HasBanner(run));
-    EXPECT_FALSE(FileExists(dir.File("fresh.mod")));
+    WriteTextFile(dir.File("empty.prg"), "");
+    WriteTextFile(dir.File("handover.txt"), "\"fresh.mod\"\n-1\n\"\"\n\"\"\n");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"fresh.mod"}, 2},           {{"fresh", "-NOSPL"}, 2},
+        {{"-NEU", "fresh.mod"}, 0},   {{"fresh.mod", "-P", "empty.prg"}, 0},
+        {{"-PF", "handover.txt"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        TarkoRun run = RunTarko(dir.path, c.args);
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        const bool refused = run.out.find("Model fresh.mod does not Exist.") != std::string::npos;
+        EXPECT_EQ(refused, c.status != 0) << run.out;
+        EXPECT_EQ(run.out.find("Ready.") == std::string::npos, c.status != 0) << run.out;
+        EXPECT_FALSE(FileExists(dir.File("fresh.mod")));
+    }
 }
 
 TEST(StartupRun, FileThatIsNoModelIsRefusedAndANewModelStarts)

@@ -65,16 +65,32 @@ TEST(EndToEnd, UserTokenWithoutADisplayStopsWithStatusThree)
 
 namespace {
 
-// The example that tools/run.sh plays must keep ending with status 0.
-TEST(EndToEnd, TheExampleTourPlaysCleanly)
+// The program-file language the first example showed: variables, a condition, a jump over a line
+// and a dialog filled through hot keys and mnemonics, played to status 0 with a log file.
+const char* const kLanguageTour = "#LOG(build/tour.log)\n"
+                                  "#DEF(WIDTH, 2.5)\n"
+                                  "#DEF(HEIGHT, 4*!WIDTH)\n"
+                                  "#ECHOV(HEIGHT, \"HEIGHT = 4 * WIDTH = %g\")\n"
+                                  "#IF(!HEIGHT > 5)\n"
+                                  "#ECHO(\"HEIGHT is above 5\")\n"
+                                  "#ENDIF()\n"
+                                  "#GOTO(2)\n"
+                                  "#ECHOE(\"this line is jumped over\")\n"
+                                  "#(1+1)\n"
+                                  "{FV}<A-I><A-E>15<@11402>0<A-T><OK>\n"
+                                  "<A-F>V<A-N><Esc>\n"
+                                  "#TIME(\"Tour finished\")\n"
+                                  "#LOGOFF()\n";
+
+TEST(EndToEnd, VariablesAConditionAJumpAndADialogPlayCleanly)
 {
     TempFolder dir;
     ASSERT_EQ(mkdir(dir.File("build").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(dir.File("examples").c_str(), 0755), 0);
-    WriteFile(dir.File("examples/tour.prg"), ReadFile(std::string(TARKO_SOURCE_DIR) + "/examples/tour.prg"));
-    const TarkoRun run = RunTarko(dir.path, {"-P", "examples/tour.prg"});
+    WriteFile(dir.File("language.prg"), kLanguageTour);
+    const TarkoRun run = RunTarko(dir.path, {"-P", "language.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("jumped over"), std::string::npos);
+    EXPECT_NE(run.out.find("HEIGHT is above 5"), std::string::npos) << run.out;
     EXPECT_NE(ReadFile(dir.File("build/tour.log")).find("CL: HEIGHT = 4 * WIDTH = 10"), std::string::npos);
 }
 
