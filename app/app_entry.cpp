@@ -49,7 +49,6 @@ const char* const kMessageNames[APP_MSG_COUNT] = {"commdlg_FileNameOK", "ANALYSI
 constexpr int32_t CLASS_COLOR_APPWORKSPACE = 12, CLASS_COLOR_WINDOW = 5, CLASS_COLOR_BTNFACE = 15,
                   CLASS_NULL_BRUSH = -1;
 constexpr int32_t RESOURCE_LIBRARY_LIMIT = 16 * 1024 * 1024;
-constexpr int32_t MSG_NAMED_MODEL_MISSING = 10848;  // "Model %s does not Exist."
 
 struct AppInstanceState {
     HWND mainWindow;
@@ -194,7 +193,7 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd, b
     // without a display: starting a new model instead would hide a mistyped name.
     char missing[FILE_MAX_PATH];
     if (refuseMissingModel && ModelWordMissing(req, opt, missing, sizeof missing)) {
-        Msg_Print(MSGF_ERROR, MSG_NAMED_MODEL_MISSING, missing);
+        Msg_Print(MSGF_ERROR, MSG_MODEL_MISSING, missing);
         return false;
     }
     Model_SetReadOnly(opt.readOnly);

@@ -8,6 +8,7 @@ constexpr int32_t STR_TRANSLATOR_CAPTION = 21594;
 constexpr int32_t MSG_NO_TIMED_SAVE_TIMER = 10048;
 constexpr int32_t MSG_TIMED_SAVE = 10049;
 constexpr int32_t MSG_READING_RESULTS = 10698;
+constexpr int32_t MSG_MODEL_MISSING = 10848;  // "Model %s does not Exist."
 constexpr int32_t MSG_ANALYSIS_COMPLETED = 11132;
 constexpr int32_t MSG_ASK_SAVE_CHANGED = 15005;
 constexpr int32_t MSG_ASK_TIMED_SAVE = 15007;

@@ -1,6 +1,7 @@
 // What each command ID calls. The handlers of subsystems that are not built yet report the
 // command as not available; the table's handler column names what they will call.
 #include "app/commands/cmd_handlers.h"
+#include "app/app_messages.h"
 
 #include <cstring>
 
@@ -129,7 +130,7 @@
 
 namespace {
 
-constexpr int32_t MSG_MODEL_MISSING = 10848, MSG_MODEL_LOCKED = 10851;
+constexpr int32_t MSG_MODEL_LOCKED = 10851;
 constexpr int32_t STR_SAVE_AS_TITLE = 20176;
 constexpr int32_t MAX_HOOKS = 8;
 
