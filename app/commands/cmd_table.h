@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_ids.h"
+
 // Which menu resource a row belongs to.
 enum : uint8_t {
     CMD_MENU_MAIN = 0,   // "TarkoMenu", the menu bar
@@ -30,27 +32,12 @@ struct CmdRow {
     const char* handler;  // what the command calls, with its arguments
 };
 
+// The ranges of IDs that are run by number; the commands' own names are in core/command_ids.h.
 enum : int32_t {
-    CMD_PREVIOUS_MENU = 801,
-    CMD_PREVIOUS_COMMAND = 802,
-    CMD_WRITE_LIST_FILE = 810,
-    CMD_SHOW_ICONS = 928,
-    CMD_FILE_NEW = 1001,
-    CMD_FILE_OPEN = 1002,
-    CMD_FILE_SAVE = 1003,
-    CMD_FILE_SAVE_AS = 1004,
-    CMD_FILE_TIMED_SAVE = 1005,
-    CMD_FILE_EXIT = 1025,
-    CMD_RECENT_FIRST = 1041,
-    CMD_RECENT_LAST = 1049,
-    CMD_EDIT_UNDO = 1101,
-    CMD_EDIT_REDO = 1102,
-    CMD_VIEW_REDRAW = 2001,
-    CMD_VIEW_REGENERATE = 2002,
-    CMD_VIEW_ALL_VIEWS = 2030,
-    CMD_POPUP_FIRST = 2201,
-    CMD_POPUP_LAST = 2284,
-    CMD_POPUP_PREVIOUS = 2225,
+    CMD_RECENT_FIRST = CMD_OPEN_RECENT_FILE_1,
+    CMD_RECENT_LAST = CMD_OPEN_RECENT_FILE_9,
+    CMD_POPUP_FIRST = CMD_POPUP_WORKPLANE,
+    CMD_POPUP_LAST = CMD_TOOLBAR_PICK_ALL_INSIDE,
     CMD_USER_MENU_FIRST = 4000,
     CMD_USER_MENU_LAST = 4499,
     CMD_USER_FILE_FIRST = 4500,
