@@ -1,9 +1,10 @@
 // The command table: every menu item and command of the main program with its ID, item text,
-// menu place and handler. The menu resources, the accelerators, the dispatch and the one-line
+// menu place and the function that runs it. The menu resources, the accelerators, the dispatch and the one-line
 // help (string 5000 + ID) are all written from it. Owns the command IDs.
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "core/command_ids.h"
 
 // Which menu resource a row belongs to.
@@ -24,12 +25,12 @@ enum : uint8_t {
 };
 
 struct CmdRow {
-    uint8_t menu;         // CMD_MENU_*
-    uint8_t level;        // 0: the menu bar (or the popup of a popup resource), 1, 2: nested
-    uint8_t flags;        // CMDF_*
-    int32_t id;           // 0 for a popup
-    const char* text;     // item text with "&" and "\t" key label; "" for no menu item
-    const char* handler;  // what the command calls, with its arguments
+    uint8_t menu;      // CMD_MENU_*
+    uint8_t level;     // 0: the menu bar (or the popup of a popup resource), 1, 2: nested
+    uint8_t flags;     // CMDF_*
+    int32_t id;        // CMD_*; 0 for a popup
+    const char* text;  // item text with "&" and "\t" key label; "" for no menu item
+    CmdHandler run;    // runs the command; nullptr: its subsystem is not there yet
 };
 
 // The ranges of IDs that are run by number; the commands' own names are in core/command_ids.h.

@@ -74,6 +74,8 @@ TEST(CommandIds, EveryTableRowIsInTheResourceOrHasNoMenuItem)
         EXPECT_EQ(names.count(r.id), 1u) << "no name for the table's ID " << r.id;
         if (r.menu == CMD_MENU_NONE) EXPECT_EQ(r.text[0], '\0') << r.id;
         else EXPECT_EQ(ids.count(r.id), 1u) << "the table's menu item " << r.id << " is not in the resource";
+        // A command on two menus runs the same function from both.
+        EXPECT_EQ(r.run, Cmd_FindCommand(r.id)->run) << r.id;
     }
 }
 
