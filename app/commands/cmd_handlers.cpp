@@ -389,7 +389,6 @@ void Cmd_OnOpenRecentFile(int32_t id, CmdFrame* frame) { FileRecent(frame, id - 
 // The commands of the subsystems' menus, run through their menus' dispatch.
 void Cmd_OnSubsystemCommand(int32_t id, CmdFrame* frame)
 {
-    if (Help_RunCommand(id, frame->window)) return;
     if (Del_RunMenuCommand(id)) return;
     if (Curve_RunMenuCommand(id, App_MainWindow(), &frame->created)) return;
     if (Surf_RunMenuCommand(id, App_MainWindow(), &frame->created)) return;

@@ -7,6 +7,7 @@
 #include "app/commands/cmd_handlers.h"
 #include "app/commands/cmd_model_handlers.h"
 #include "app/commands/cmd_view_handlers.h"
+#include "app/help.h"
 
 namespace {
 
@@ -811,13 +812,13 @@ const CmdRow kRows[] = {
     {CMD_MENU_MAIN, 1, 0, CMD_VIEW_CENTER, "&Center...", Cmd_OnViewCenter},
     {CMD_MENU_MAIN, 1, 0, CMD_VIEW_PAN, "&Pan...\tCtrl+P", Cmd_OnViewPan},
     {CMD_MENU_MAIN, 0, CMDF_POPUP, 0, "&Help", nullptr},
-    {CMD_MENU_MAIN, 1, 0, CMD_HELP_INDEX, "&Index\tF1", Cmd_OnSubsystemCommand},
-    {CMD_MENU_MAIN, 1, 0, CMD_HELP_SEARCH, "&Search", Cmd_OnSubsystemCommand},
-    {CMD_MENU_MAIN, 1, 0, CMD_HELP_KEYBOARD, "&Keyboard", Cmd_OnSubsystemCommand},
-    {CMD_MENU_MAIN, 1, 0, CMD_HELP_MOUSE, "&Mouse", Cmd_OnSubsystemCommand},
-    {CMD_MENU_MAIN, 1, 0, CMD_HELP_ANALYSIS, "A&nalysis", Cmd_OnSubsystemCommand},
-    {CMD_MENU_MAIN, 1, 0, CMD_HELP_USING_HELP, "&Using Help", Cmd_OnSubsystemCommand},
-    {CMD_MENU_MAIN, 1, 0, CMD_HELP_ABOUT, "&About...", Cmd_OnSubsystemCommand},
+    {CMD_MENU_MAIN, 1, 0, CMD_HELP_INDEX, "&Index\tF1", Help_OnIndex},
+    {CMD_MENU_MAIN, 1, 0, CMD_HELP_SEARCH, "&Search", Help_OnSearch},
+    {CMD_MENU_MAIN, 1, 0, CMD_HELP_KEYBOARD, "&Keyboard", Help_OnKeyboard},
+    {CMD_MENU_MAIN, 1, 0, CMD_HELP_MOUSE, "&Mouse", Help_OnMouse},
+    {CMD_MENU_MAIN, 1, 0, CMD_HELP_ANALYSIS, "A&nalysis", Help_OnAnalysis},
+    {CMD_MENU_MAIN, 1, 0, CMD_HELP_USING_HELP, "&Using Help", Help_OnUsingHelp},
+    {CMD_MENU_MAIN, 1, 0, CMD_HELP_ABOUT, "&About...", Help_OnAbout},
     {CMD_MENU_MSG, 0, CMDF_POPUP, 0, "Popup", nullptr},
     {CMD_MENU_MSG, 1, 0, CMD_MESSAGES_DOCK_UNDOCK, "&Dock/Undock", Cmd_OnMessagesDockUndock},
     {CMD_MENU_MSG, 1, 0, CMD_MESSAGES_LINES, "&Lines...", Cmd_OnMessagesLines},
@@ -879,13 +880,13 @@ const CmdRow kRows[] = {
     {CMD_MENU_TRANS, 0, 0, CMD_FILE_EXPORT_ANALYSIS_MODEL, "&Export", Cmd_OnFileWriteDeckOrAnalyze},
     {CMD_MENU_TRANS, 0, 0, CMD_FILE_EXIT, "E&xit", Cmd_OnFileExit},
     {CMD_MENU_TRANS, 0, CMDF_POPUP, 0, "&Help", nullptr},
-    {CMD_MENU_TRANS, 1, 0, CMD_HELP_INDEX, "&Index", Cmd_OnSubsystemCommand},
-    {CMD_MENU_TRANS, 1, 0, CMD_HELP_SEARCH, "&Search", Cmd_OnSubsystemCommand},
-    {CMD_MENU_TRANS, 1, 0, CMD_HELP_KEYBOARD, "&Keyboard", Cmd_OnSubsystemCommand},
-    {CMD_MENU_TRANS, 1, 0, CMD_HELP_MOUSE, "&Mouse", Cmd_OnSubsystemCommand},
-    {CMD_MENU_TRANS, 1, 0, CMD_HELP_ANALYSIS, "A&nalysis", Cmd_OnSubsystemCommand},
-    {CMD_MENU_TRANS, 1, 0, CMD_HELP_USING_HELP, "&Using Help", Cmd_OnSubsystemCommand},
-    {CMD_MENU_TRANS, 1, 0, CMD_HELP_ABOUT, "&About...", Cmd_OnSubsystemCommand},
+    {CMD_MENU_TRANS, 1, 0, CMD_HELP_INDEX, "&Index", Help_OnIndex},
+    {CMD_MENU_TRANS, 1, 0, CMD_HELP_SEARCH, "&Search", Help_OnSearch},
+    {CMD_MENU_TRANS, 1, 0, CMD_HELP_KEYBOARD, "&Keyboard", Help_OnKeyboard},
+    {CMD_MENU_TRANS, 1, 0, CMD_HELP_MOUSE, "&Mouse", Help_OnMouse},
+    {CMD_MENU_TRANS, 1, 0, CMD_HELP_ANALYSIS, "A&nalysis", Help_OnAnalysis},
+    {CMD_MENU_TRANS, 1, 0, CMD_HELP_USING_HELP, "&Using Help", Help_OnUsingHelp},
+    {CMD_MENU_TRANS, 1, 0, CMD_HELP_ABOUT, "&About...", Help_OnAbout},
     {CMD_MENU_NONE, 0, 0, CMD_PREVIOUS_MENU, "", Cmd_OnReplayMenuKeys},
     {CMD_MENU_NONE, 0, 0, CMD_PREVIOUS_COMMAND, "", Cmd_OnReplayMenuKeys},
     {CMD_MENU_NONE, 0, 0, CMD_VIEW_QUICK_OPTIONS, "", Cmd_OnViewQuickOptions},
