@@ -393,7 +393,6 @@ void Cmd_OnSubsystemCommand(int32_t id, CmdFrame* frame)
     if (Curve_RunMenuCommand(id, App_MainWindow(), &frame->created)) return;
     if (Surf_RunMenuCommand(id, App_MainWindow(), &frame->created)) return;
     if (Mod_RunMenuCommand(id, frame->window)) return;
-    if (Check_RunMenuCommand(id, frame->window)) return;
     if (Copy_RunMenuCommand(id, frame->window)) return;
     if (Grp_RunMenuCommand(id, frame->window)) return;
     if (Mesh_RunMenuCommand(id, frame->window)) return;
