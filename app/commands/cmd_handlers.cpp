@@ -389,7 +389,6 @@ void Cmd_OnOpenRecentFile(int32_t id, CmdFrame* frame) { FileRecent(frame, id - 
 // The commands of the subsystems' menus, run through their menus' dispatch.
 void Cmd_OnSubsystemCommand(int32_t id, CmdFrame* frame)
 {
-    if (Del_RunMenuCommand(id)) return;
     if (Mod_RunMenuCommand(id, frame->window)) return;
     if (Copy_RunMenuCommand(id, frame->window)) return;
     if (Grp_RunMenuCommand(id, frame->window)) return;
