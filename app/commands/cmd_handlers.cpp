@@ -391,7 +391,6 @@ void Cmd_OnSubsystemCommand(int32_t id, CmdFrame* frame)
 {
     if (Mod_RunMenuCommand(id, frame->window)) return;
     if (Copy_RunMenuCommand(id, frame->window)) return;
-    if (Grp_RunMenuCommand(id, frame->window)) return;
     Cmd_Unavailable(id);
 }
 
