@@ -390,7 +390,6 @@ void Cmd_OnOpenRecentFile(int32_t id, CmdFrame* frame) { FileRecent(frame, id - 
 void Cmd_OnSubsystemCommand(int32_t id, CmdFrame* frame)
 {
     if (Mod_RunMenuCommand(id, frame->window)) return;
-    if (Copy_RunMenuCommand(id, frame->window)) return;
     Cmd_Unavailable(id);
 }
 
