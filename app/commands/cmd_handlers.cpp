@@ -386,9 +386,6 @@ void Cmd_OnFilePrint(int32_t, CmdFrame* frame) { Pic_PrintDialog(frame->window);
 
 void Cmd_OnOpenRecentFile(int32_t id, CmdFrame* frame) { FileRecent(frame, id - (CMD_RECENT_FIRST - 1)); }
 
-// The commands of the subsystems' menus, run through their menus' dispatch.
-void Cmd_OnSubsystemCommand(int32_t id, CmdFrame* frame) { Cmd_Unavailable(id); }
-
 void Cmd_Unavailable(int32_t id)
 {
     (void)id;

@@ -64,4 +64,3 @@ void Cmd_OnFilePictureSaveDesktop(int32_t id, CmdFrame* frame);
 void Cmd_OnFilePictureReplay(int32_t id, CmdFrame* frame);
 void Cmd_OnFilePrint(int32_t id, CmdFrame* frame);
 void Cmd_OnOpenRecentFile(int32_t id, CmdFrame* frame);
-void Cmd_OnSubsystemCommand(int32_t id, CmdFrame* frame);
