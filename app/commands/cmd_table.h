@@ -1,6 +1,7 @@
 // The command table: every menu item and command of the main program with its ID, item text,
-// menu place and the function that runs it. The menu resources, the accelerators, the dispatch and the one-line
-// help (string 5000 + ID) are all written from it. Owns the command IDs.
+// menu place and the function that runs it. The menu resources, the accelerators, the dispatch and
+// the one-line help (string 5000 + ID) are all written from it. The IDs' names are those of
+// core/command_ids.h; the ranges run by number are here.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,5 @@
-// Menu command IDs of the Geometry and Modify menus to the curve commands that run them.
+// The curve rows of the Geometry and Modify menus: one function a row, calling the curve command
+// with its constant arguments.
 #include "geometry/curve_commands.h"
 #include "geometry/cmd/curve_cmd.h"
 

@@ -1,4 +1,5 @@
-// Menu command IDs of the Geometry and Modify menus to the surface commands that run them.
+// The surface, volume, text and variable rows of the Geometry, Tools and Modify menus: one function
+// a row, calling the command with its constant arguments.
 #include "geometry/surface_commands.h"
 #include "geometry/cmd/surface_cmd.h"
 #include "geometry/text_variable_commands.h"

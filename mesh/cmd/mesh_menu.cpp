@@ -1,4 +1,5 @@
-// Command IDs of Mesh > Mesh Control and Mesh > Geometry and the commands they run.
+// The rows of the Mesh menu: one function a row, calling the mesh command with its constant
+// arguments.
 #include "mesh/cmd/mesh_menu.h"
 
 #include "core/entity_types.h"

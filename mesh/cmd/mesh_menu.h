@@ -1,4 +1,5 @@
-// The commands of the Mesh menu (Mesh Control, Geometry, editing without geometry) as the command table names them.
+// The commands of the Mesh menu (Mesh Control, Geometry, editing without geometry), as the
+// command table names them.
 #pragma once
 #include <cstdint>
 

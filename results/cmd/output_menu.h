@@ -1,5 +1,5 @@
-// The output commands of the Model, Output menu and of List, Output, Compare: command IDs to the
-// commands with their constant arguments.
+// The output commands of the Model, Output menu and of List, Output, Compare: one function a row,
+// calling the command with its constant arguments.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,5 @@
-// The Delete menu: command IDs to the deletion commands with their constant arguments.
+// The Delete menu: one function a row (one for all the rows that delete one entity type), calling
+// the deletion command with its constant arguments.
 #include "core/command_ids.h"
 #include "editing/delete/del_commands.h"
 #include "editing/delete/cmd/del_commands_cmd.h"

@@ -1,4 +1,5 @@
-// The Group menu: command IDs to the group commands, with the rule entries' constants.
+// The Group menu: one function a row (one for all the rule rows, with the rule entries'
+// constants), calling the group command.
 #include "core/command_ids.h"
 #include "editing/groups/group_commands.h"
 #include "editing/groups/cmd/group_commands_cmd.h"

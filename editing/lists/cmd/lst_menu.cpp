@@ -1,4 +1,4 @@
-// The List menu: command IDs to the listing commands of this subsystem.
+// The List menu: one function a row, calling the listing command of this subsystem.
 #include "editing/lists/lst_curves.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_groups.h"

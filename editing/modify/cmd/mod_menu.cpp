@@ -1,5 +1,6 @@
-// The Modify menu's Color, Layer, Renumber and Associativity rows: command IDs to Mod_ColorCmd
-// with the entity type, the record field and the prompt of each row, and to the other commands.
+// The Modify menu's Color, Layer, Renumber and Associativity rows: functions calling
+// Mod_ColorCmd with the entity type, the record field and the prompt of each row, and the other
+// commands.
 #include "core/command_ids.h"
 #include "core/entity_types.h"
 #include "editing/modify/mod_assoc.h"

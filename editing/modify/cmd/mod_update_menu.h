@@ -1,5 +1,5 @@
-// The rows of the Modify menu's "Update Elements" and "Update Other" popups: command IDs to the
-// update commands and element operations that serve them.
+// The rows of the Modify menu's "Update Elements" and "Update Other" popups: one function a row,
+// calling the update command or element operation that serves it.
 #pragma once
 #include <cstdint>
 
