@@ -16,6 +16,7 @@
 #include "app/crash_save.h"
 #include "app/main_window.h"
 #include "app/messages/message_window.h"
+#include "core/command_ids.h"
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
@@ -236,8 +237,8 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd, b
     if (s_app.messagesWindow == 0) return false;
     View_EmptyCommand(s_app.messagesWindow);
     if (HMENU sys = Win_GetSystemMenu(s_app.messagesWindow, false)) {
-        Win_InsertMenu(sys, 5, MF_BYPOSITION | MF_STRING, 912, "&Original Size");
-        Win_InsertMenu(sys, 5, MF_BYPOSITION | MF_STRING, 928, "&Show &Icons");
+        Win_InsertMenu(sys, 5, MF_BYPOSITION | MF_STRING, CMD_UNDOCK_THE_MESSAGES_WINDOW, "&Original Size");
+        Win_InsertMenu(sys, 5, MF_BYPOSITION | MF_STRING, CMD_SHOW_ICONS, "&Show &Icons");
         Win_InsertMenu(sys, 5, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
     }
 

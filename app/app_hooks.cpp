@@ -201,8 +201,8 @@ void App_InstallViewWindowHooks()
             Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(id), true);
             return true;
         }
-        return id >= CMD_POPUP_FIRST && id <= 2284 ? Cmd_DispatchPopup(id, Cmd_CurrentPopup())
-                                                   : Cmd_Dispatch(id, App_MainMenu());
+        return id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST ? Cmd_DispatchPopup(id, Cmd_CurrentPopup())
+                                                             : Cmd_Dispatch(id, App_MainMenu());
     };
     v.initMenuPopup = [](HWND h, WPARAM w, LPARAM l) { Cmd_UpdateMenuState(h, WM_INITMENUPOPUP, (HMENU)w, l); };
     v.menuSelect = [](HWND h, WPARAM w, LPARAM l) {

@@ -10,6 +10,7 @@
 #include "app/app_entry.h"
 #include "app/app_messages.h"
 #include "app/command_line.h"
+#include "app/commands/cmd_table.h"
 #include "app/commands/cmd_user_menu.h"
 #include "app/crash_save.h"
 #include "app/equation_editor.h"
@@ -247,7 +248,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     if (App_TranslatorOnly()) {
         HWND list = App_MessagesWindow();
         if (list != 0) Win_SetWindowLong(list, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL);
-        Win_PostMessage(App_MainWindow(), WM_COMMAND, 1033, 0);
+        Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_FILE_IMPORT_ANALYSIS_MODEL, 0);
     } else if (!OpenViewWindows(pref)) {
         return false;
     }

@@ -64,19 +64,13 @@ int32_t Help_Show(bool noFile, UINT command, uintptr_t data, bool programHelp)
     return result;
 }
 
-bool Help_RunCommand(int32_t id, HWND owner)
-{
-    switch (id) {
-    case 2101: Help_Show(false, HELP_FINDER, 0, true); return true;
-    case 2102: Help_Show(false, HELP_CONTEXT, 100, true); return true;
-    case 2103: Help_Show(false, HELP_CONTEXT, 200, true); return true;
-    case 2108: Help_Show(true, HELP_HELPONHELP, 0, true); return true;
-    case 2109: App_AboutCmd(owner); return true;
-    case 2110: Help_Show(false, HELP_CONTENTS, 0, false); return true;
-    case 2111: Help_Show(false, HELP_PARTIALKEY, reinterpret_cast<uintptr_t>(""), true); return true;
-    default: return false;
-    }
-}
+void Help_OnIndex(int32_t, CmdFrame*) { Help_Show(false, HELP_FINDER, 0, true); }
+void Help_OnKeyboard(int32_t, CmdFrame*) { Help_Show(false, HELP_CONTEXT, 100, true); }
+void Help_OnMouse(int32_t, CmdFrame*) { Help_Show(false, HELP_CONTEXT, 200, true); }
+void Help_OnUsingHelp(int32_t, CmdFrame*) { Help_Show(true, HELP_HELPONHELP, 0, true); }
+void Help_OnAbout(int32_t, CmdFrame* frame) { App_AboutCmd(frame->window); }
+void Help_OnAnalysis(int32_t, CmdFrame*) { Help_Show(false, HELP_CONTENTS, 0, false); }
+void Help_OnSearch(int32_t, CmdFrame*) { Help_Show(false, HELP_PARTIALKEY, reinterpret_cast<uintptr_t>(""), true); }
 
 void Help_SystemLine(char* out, int32_t size)
 {

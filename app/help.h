@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "platform/win/win_defs.h"
 
 // Calls the viewer; noFile calls it without a file, else the file is the program help
@@ -20,7 +21,13 @@ void Help_SystemLine(char* out, int32_t size);
 // The model's data size as the about box shows it: megabytes (true) above 10485759 bytes, else
 // the byte count (false: the unit reads "Bytes").
 bool Help_DataSizeText(int64_t bytes, char* out, int32_t size);
-// Runs help commands 2101 to 2111; false for other IDs.
-bool Help_RunCommand(int32_t id, HWND owner);
+// The commands of the menu rows (the command table names them by ID).
+void Help_OnIndex(int32_t id, CmdFrame* frame);
+void Help_OnKeyboard(int32_t id, CmdFrame* frame);
+void Help_OnMouse(int32_t id, CmdFrame* frame);
+void Help_OnUsingHelp(int32_t id, CmdFrame* frame);
+void Help_OnAbout(int32_t id, CmdFrame* frame);
+void Help_OnAnalysis(int32_t id, CmdFrame* frame);
+void Help_OnSearch(int32_t id, CmdFrame* frame);
 
 void Help_Reset();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/commands/cmd_table.h"
 #include "app/app_entry.h"
 #include "app/app_init.h"
 #include "app/app_messages.h"
@@ -42,9 +43,6 @@
 namespace {
 
 constexpr int32_t CURSOR_HELP = 506;
-constexpr int32_t POPUP_FIRST = 2201, POPUP_LAST = 2284;
-constexpr int32_t CMD_ZOOM_IN = 2269, CMD_ZOOM_OUT = 2270;
-constexpr int32_t CMD_PICK_LIST = 810;
 
 struct MainWindowState {
     bool redrawPending;
@@ -137,10 +135,12 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             return 0;
         }
         // The pick list command (810) serves a caller outside the program: it is not recorded.
-        if ((id < POPUP_FIRST || id > POPUP_LAST) && id != CMD_PICK_LIST) Prg_RecordMenuCommand(App_MainMenu(), id);
+        if ((id < CMD_POPUP_FIRST || id > CMD_POPUP_LAST) && id != CMD_WRITE_LIST_FILE)
+            Prg_RecordMenuCommand(App_MainMenu(), id);
         // The whole wParam goes on: a command may take an argument in its high word (810 its entity type).
-        const bool handled = (id >= POPUP_FIRST && id <= POPUP_LAST) ? Cmd_DispatchPopup(id, 0)
-                                                                     : Cmd_Dispatch(App_MainMenu(), h, msg, w, l);
+        const bool handled = (id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST)
+                                 ? Cmd_DispatchPopup(id, 0)
+                                 : Cmd_Dispatch(App_MainMenu(), h, msg, w, l);
         return handled ? 0 : Win_DefWindowProc(h, msg, w, l);
     }
     case WM_MOVE:
@@ -196,7 +196,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         HWND view = View_ActiveWindow();
         if (view != 0) {
             const int16_t delta = static_cast<int16_t>(HIWORD(w));
-            Win_PostMessage(view, WM_COMMAND, delta > 0 ? CMD_ZOOM_IN : CMD_ZOOM_OUT, 0);
+            Win_PostMessage(view, WM_COMMAND, delta > 0 ? CMD_TOOLBAR_ZOOM_IN : CMD_TOOLBAR_ZOOM_OUT, 0);
         }
         return 0;
     }

@@ -10,6 +10,7 @@
 #include "app/commands/cmd_status.h"
 #include "app/preferences.h"
 #include "app/quick_info.h"
+#include "core/command_ids.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
@@ -37,7 +38,12 @@ constexpr int32_t STR_BAR_READY = 21960, STR_QUICK_INFO_OFF = 20328, STR_FIELD_H
 constexpr int32_t MSG_TRACK_PICK_OFF = 11252;
 constexpr int32_t BAR_BORDER = 2, FIELD_GAP = 6, FIELD_GAP_WIDE = 12;
 // What a plain click on each field posts to the main window.
-constexpr int32_t FIELD_COMMANDS[STATUS_FIELDS] = {2259, 2258, 2257, 2256, 2255, 2254};
+constexpr int32_t FIELD_COMMANDS[STATUS_FIELDS] = {2259,
+                                                   CMD_TOOLBAR_ACTIVATE_AN_OUTPUT_SET,
+                                                   CMD_TOOLBAR_ACTIVATE_A_GROUP,
+                                                   CMD_TOOLBAR_ACTIVATE_A_CONSTRAINT_SET,
+                                                   CMD_TOOLBAR_ACTIVATE_A_LOAD_SET,
+                                                   CMD_TOOLBAR_ACTIVATE_A_SOLID};
 // The entity type of each field's active ID (field 0 has none).
 constexpr int32_t FIELD_TYPES[STATUS_FIELDS] = {
     0, DBT_OUTPUT_SET, DBT_GROUP, DBT_CONSTRAINT_SET, DBT_LOAD_SET, DBT_PROPERTY};

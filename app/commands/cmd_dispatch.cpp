@@ -62,7 +62,7 @@ const int32_t kScratchTypes[] = {78, 76, 68, 69, 90, 71};
 // that work on them (print, copy and save the messages).
 void DropMessageSelection(int32_t id)
 {
-    if (id <= 1000 || id == 1007 || id == 1013 || id == 1014) return;
+    if (id <= 1000 || id == CMD_FILE_PRINT || id == CMD_FILE_MESSAGES_COPY || id == CMD_FILE_MESSAGES_SAVE) return;
     int32_t first = -1, last = -1;
     Msg_SelectedRange(&first, &last);
     if (first < 0 && last < 0) return;

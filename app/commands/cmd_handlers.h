@@ -1,24 +1,10 @@
-// The handlers of the command table: what each command ID calls. Commands whose subsystem is not
-// built yet report that they are not available and return. Owns no state.
+// The dispatch of the command table: a command ID runs the function of its row. Commands whose
+// subsystem is not built yet report that they are not available and return. Owns no state.
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "platform/win/win_defs.h"
-
-// What one run of a handler leaves for the frame.
-struct CmdFrame {
-    HMENU menu;
-    HWND window;
-    UINT message;
-    WPARAM w;
-    LPARAM l;
-    bool created;       // a creating command created something
-    bool restoreFocus;  // the focus goes back to window after the command
-    bool reopenMenu;    // AutoPopupMenus may reopen the command's menu
-    bool exiting;       // Exit: the program is closing
-    bool stop;          // end the frame now: no post-command steps, the result is false
-    int32_t nextId;     // another view dialog continues the command in the same frame (0 none)
-};
 
 // Runs the handler of a main command (801 to 2111, table IDs only). False when the table has no
 // handler for the ID.
@@ -33,3 +19,48 @@ void Cmd_Unavailable(int32_t id);
 typedef bool (*CmdHandlerHook)(int32_t id, CmdFrame* frame);
 void Cmd_SetHandlerHook(int32_t id, CmdHandlerHook hook);
 void Cmd_HandlersReset();
+
+// The commands of the File, Tools and Help menus that the shell runs itself.
+void Cmd_OnReplayMenuKeys(int32_t id, CmdFrame* frame);
+void Cmd_OnFileNew(int32_t id, CmdFrame* frame);
+void Cmd_OnFileOpen(int32_t id, CmdFrame* frame);
+void Cmd_OnFileSave(int32_t id, CmdFrame* frame);
+void Cmd_OnFileSaveAs(int32_t id, CmdFrame* frame);
+void Cmd_OnFileTimedSave(int32_t id, CmdFrame* frame);
+void Cmd_OnFilePreferences(int32_t id, CmdFrame* frame);
+void Cmd_OnDeleteLibraryMaterial(int32_t id, CmdFrame* frame);
+void Cmd_OnDeleteLibraryProperty(int32_t id, CmdFrame* frame);
+void Cmd_OnDeleteLibraryView(int32_t id, CmdFrame* frame);
+void Cmd_OnDeleteLibraryFormat(int32_t id, CmdFrame* frame);
+void Cmd_OnDeleteLibraryFunction(int32_t id, CmdFrame* frame);
+void Cmd_OnFileExit(int32_t id, CmdFrame* frame);
+void Cmd_OnFileImportGeometry(int32_t id, CmdFrame* frame);
+void Cmd_OnFileImportAnalysisModel(int32_t id, CmdFrame* frame);
+void Cmd_OnFileImportAnalysisResults(int32_t id, CmdFrame* frame);
+void Cmd_OnFileImportTarkoNeutral(int32_t id, CmdFrame* frame);
+void Cmd_OnFileExportGeometry(int32_t id, CmdFrame* frame);
+void Cmd_OnFileWriteDeckOrAnalyze(int32_t id, CmdFrame* frame);
+void Cmd_OnFileExportTarkoNeutral(int32_t id, CmdFrame* frame);
+void Cmd_OnFileNotes(int32_t id, CmdFrame* frame);
+void Cmd_OnToolsParameters(int32_t id, CmdFrame* frame);
+void Cmd_OnFilePageSetup(int32_t id, CmdFrame* frame);
+void Cmd_OnFilePrinterSetup(int32_t id, CmdFrame* frame);
+void Cmd_OnFileProgramRun(int32_t id, CmdFrame* frame);
+void Cmd_OnToolsToolbox(int32_t id, CmdFrame* frame);
+void Cmd_OnFileProgramRunScript(int32_t id, CmdFrame* frame);
+void Cmd_OnFileProgramEditScript(int32_t id, CmdFrame* frame);
+void Cmd_OnFileProgramCompileScript(int32_t id, CmdFrame* frame);
+void Cmd_OnFileProgramRecord(int32_t id, CmdFrame* frame);
+void Cmd_OnFileProgramStopRecording(int32_t id, CmdFrame* frame);
+void Cmd_OnEditUndo(int32_t id, CmdFrame* frame);
+void Cmd_OnEditRedo(int32_t id, CmdFrame* frame);
+void Cmd_OnToolsAdvancedGeometry(int32_t id, CmdFrame* frame);
+void Cmd_OnFileRebuild(int32_t id, CmdFrame* frame);
+void Cmd_OnFileMessagesCopy(int32_t id, CmdFrame* frame);
+void Cmd_OnFileMessagesSave(int32_t id, CmdFrame* frame);
+void Cmd_OnFilePictureCopy(int32_t id, CmdFrame* frame);
+void Cmd_OnFilePictureSave(int32_t id, CmdFrame* frame);
+void Cmd_OnFilePictureSaveDesktop(int32_t id, CmdFrame* frame);
+void Cmd_OnFilePictureReplay(int32_t id, CmdFrame* frame);
+void Cmd_OnFilePrint(int32_t id, CmdFrame* frame);
+void Cmd_OnOpenRecentFile(int32_t id, CmdFrame* frame);

@@ -31,9 +31,18 @@ struct FixedName {
     int32_t stringId;
 };
 const FixedName kFixedNames[] = {
-    {801, 20880}, {802, 20879}, {803, 21072}, {804, 21145}, {805, 21146}, {806, 21147}, {807, 21148}, {808, 21149},
-    {809, 21150}, {813, 22132}, {814, 22133}, {815, 22134}, {816, 22135}, {817, 22136}, {818, 22137}, {819, 22138},
-    {820, 22139}, {821, 22140}, {822, 22141}, {823, 22142}, {824, 22143}, {825, 22144}, {826, 22145}, {827, 22146},
+    {CMD_PREVIOUS_MENU, 20880},         {CMD_PREVIOUS_COMMAND, 20879},
+    {CMD_VIEW_QUICK_OPTIONS, 21072},    {CMD_CLOSE_VIEW, 21145},
+    {CMD_TOP_TO_BOTTOM, 21146},         {CMD_BOTTOM_TO_TOP, 21147},
+    {CMD_VIEW_AUTOSCALE_FULL, 21148},   {CMD_VIEW_REDRAW_ALL, 21149},
+    {CMD_VIEW_REGENERATE_ALL, 21150},   {CMD_WORKPLANE_ON_FACE, 22132},
+    {CMD_SKETCH_BOUNDARY, 22133},       {CMD_CONSTRAIN_NO_TRANSLATION, 22134},
+    {CMD_CONSTRAIN_NO_ROTATION, 22135}, {CMD_CONSTRAIN_FIXED, 22136},
+    {CMD_POST_NO_DEFORMATION, 22137},   {CMD_POST_DEFORMED, 22138},
+    {CMD_POST_ANIMATE, 22139},          {CMD_POST_NO_CONTOUR, 22140},
+    {CMD_POST_CONTOUR, 22141},          {CMD_POST_CRITERIA, 22142},
+    {CMD_POST_NEXT_SET, 22143},         {CMD_POST_PREV_SET, 22144},
+    {CMD_POST_NEXT_VECTOR, 22145},      {CMD_POST_PREV_VECTOR, 22146},
 };
 
 struct PathSearch {
@@ -114,7 +123,7 @@ void Cmd_MenuPath(HMENU menuBar, int32_t id, char* out, bool quiet)
     if (menuBar == 0) return;
     PathSearch search{};
     if (FindPath(menuBar, id, 0, &search) != SEARCH_FOUND) return;
-    const bool rememberKeys = !quiet && !(id >= 801 && id <= 803);
+    const bool rememberKeys = !quiet && !(id >= CMD_PREVIOUS_MENU && id <= CMD_VIEW_QUICK_OPTIONS);
     for (int32_t level = 0; level < search.depth; level++) {
         char plain[ITEM_TEXT_SIZE];
         Cmd_PlainText(search.texts[level], plain, sizeof plain);

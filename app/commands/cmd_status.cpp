@@ -47,107 +47,107 @@ struct MethodRule {
 };
 const MethodRule kMethodRules[] = {
     // coordinate methods (3100)
-    {2303, DBT_POINT, 1, 0, 0},
-    {2304, DBT_NODE, 1, 0, 0},
-    {2313, DBT_CURVE, 1, 0, 0},
-    {2308, DBT_CURVE, 1, 0, 0},
-    {2318, DBT_CURVE, 1, 0, 0},
-    {2309, DBT_CURVE, 1, 0, 0},
-    {2307, DBT_CURVE, 1, 0, 0},
-    {2312, DBT_CURVE, 1, 0, 0},
-    {2311, DBT_CURVE, 2, 0, 0},
-    {2314, DBT_SURFACE, 1, 0, 0},
-    {2315, DBT_SURFACE, 1, 0, 0},
-    {2317, DBT_SURFACE, 1, 0, 0},
-    {2316, DBT_CURVE, 1, DBT_SURFACE, 1},
+    {CMD_LOCATE_ON_POINT, DBT_POINT, 1, 0, 0},
+    {CMD_LOCATE_ON_NODE, DBT_NODE, 1, 0, 0},
+    {CMD_LOCATE_ONTO_CURVE, DBT_CURVE, 1, 0, 0},
+    {CMD_LOCATE_ALONG_CURVE, DBT_CURVE, 1, 0, 0},
+    {CMD_LOCATE_LENGTH_ALONG, DBT_CURVE, 1, 0, 0},
+    {CMD_LOCATE_MESH_LOCATION, DBT_CURVE, 1, 0, 0},
+    {CMD_LOCATE_CENTER, DBT_CURVE, 1, 0, 0},
+    {CMD_LOCATE_MIDPOINT, DBT_CURVE, 1, 0, 0},
+    {CMD_LOCATE_INTERSECT_CURVES, DBT_CURVE, 2, 0, 0},
+    {CMD_LOCATE_ONTO_SURFACE, DBT_SURFACE, 1, 0, 0},
+    {CMD_LOCATE_IN_SURFACE, DBT_SURFACE, 1, 0, 0},
+    {CMD_LOCATE_CG_OF_SURFACE, DBT_SURFACE, 1, 0, 0},
+    {CMD_LOCATE_INTERSECT_CURVE_SURFACE, DBT_CURVE, 1, DBT_SURFACE, 1},
     // vector methods (3101)
-    {2403, DBT_POINT, 2, 0, 0},
-    {2404, DBT_NODE, 2, 0, 0},
-    {2407, DBT_CURVE, 1, 0, 0},
-    {2408, DBT_SURFACE, 1, 0, 0},
-    {2413, NEED_ACTIVE_VIEW, 1, 0, 0},
+    {CMD_VECTOR_POINTS, DBT_POINT, 2, 0, 0},
+    {CMD_VECTOR_NODES, DBT_NODE, 2, 0, 0},
+    {CMD_VECTOR_TANGENT, DBT_CURVE, 1, 0, 0},
+    {CMD_VECTOR_NORMAL_TO_SURFACE, DBT_SURFACE, 1, 0, 0},
+    {CMD_VECTOR_NORMAL_TO_VIEW, NEED_ACTIVE_VIEW, 1, 0, 0},
     // plane methods (3102)
-    {2502, DBT_POINT, 2, 0, 0},
-    {2503, DBT_NODE, 2, 0, 0},
-    {2510, DBT_CURVE, 1, 0, 0},
-    {2511, DBT_SURFACE, 1, 0, 0},
-    {2509, NEED_ACTIVE_VIEW, 1, 0, 0},
+    {CMD_PLANE_POINTS, DBT_POINT, 2, 0, 0},
+    {CMD_PLANE_NODES, DBT_NODE, 2, 0, 0},
+    {CMD_PLANE_ALIGN_TO_CURVE, DBT_CURVE, 1, 0, 0},
+    {CMD_PLANE_SURFACE_NORMAL, DBT_SURFACE, 1, 0, 0},
+    {CMD_PLANE_ALIGN_TO_VIEW, NEED_ACTIVE_VIEW, 1, 0, 0},
     // coordinate systems (3103)
-    {2607, DBT_CSYS, 1, 0, 0},
-    {2608, DBT_CSYS, 1, 0, 0},
-    {2609, DBT_CSYS, 1, 0, 0},
-    {2611, DBT_CSYS, 1, 0, 0},
-    {2676, DBT_CSYS, 1, DBT_POINT, 1},
-    {2677, DBT_CSYS, 1, DBT_NODE, 1},
+    {CMD_SELECT_CSYS_ID, DBT_CSYS, 1, 0, 0},
+    {CMD_SELECT_CSYS_COLOR, DBT_CSYS, 1, 0, 0},
+    {CMD_SELECT_CSYS_LAYER, DBT_CSYS, 1, 0, 0},
+    {CMD_SELECT_CSYS_TYPE, DBT_CSYS, 1, 0, 0},
+    {CMD_SELECT_CSYS_ON_POINT, DBT_CSYS, 1, DBT_POINT, 1},
+    {CMD_SELECT_CSYS_ON_NODE, DBT_CSYS, 1, DBT_NODE, 1},
     // points (3104)
-    {2612, DBT_POINT, 1, 0, 0},
-    {2613, DBT_POINT, 1, 0, 0},
-    {2614, DBT_POINT, 1, 0, 0},
-    {2615, DBT_PROPERTY, 1, 0, 0},
-    {2617, DBT_CURVE, 1, 0, 0},
+    {CMD_SELECT_POINT_ID, DBT_POINT, 1, 0, 0},
+    {CMD_SELECT_POINT_COLOR, DBT_POINT, 1, 0, 0},
+    {CMD_SELECT_POINT_LAYER, DBT_POINT, 1, 0, 0},
+    {CMD_SELECT_POINT_PROPERTY, DBT_PROPERTY, 1, 0, 0},
+    {CMD_SELECT_POINT_ON_CURVE, DBT_CURVE, 1, 0, 0},
     // curves (3105)
-    {2618, DBT_CURVE, 1, 0, 0},
-    {2619, DBT_CURVE, 1, 0, 0},
-    {2620, DBT_CURVE, 1, 0, 0},
-    {2621, DBT_PROPERTY, 1, 0, 0},
-    {2622, DBT_POINT, 1, 0, 0},
-    {2623, DBT_SURFACE, 1, 0, 0},
+    {CMD_SELECT_CURVE_ID, DBT_CURVE, 1, 0, 0},
+    {CMD_SELECT_CURVE_COLOR, DBT_CURVE, 1, 0, 0},
+    {CMD_SELECT_CURVE_LAYER, DBT_CURVE, 1, 0, 0},
+    {CMD_SELECT_CURVE_PROPERTY, DBT_PROPERTY, 1, 0, 0},
+    {CMD_SELECT_CURVE_USING_POINT, DBT_POINT, 1, 0, 0},
+    {CMD_SELECT_CURVE_ON_SURFACE, DBT_SURFACE, 1, 0, 0},
     // surfaces (3106)
-    {2625, DBT_SURFACE, 1, 0, 0},
-    {2626, DBT_SURFACE, 1, 0, 0},
-    {2627, DBT_SURFACE, 1, 0, 0},
-    {2628, DBT_PROPERTY, 1, 0, 0},
-    {2629, DBT_CURVE, 1, 0, 0},
-    {2630, DBT_VOLUME, 1, 0, 0},
+    {CMD_SELECT_SURFACE_ID, DBT_SURFACE, 1, 0, 0},
+    {CMD_SELECT_SURFACE_COLOR, DBT_SURFACE, 1, 0, 0},
+    {CMD_SELECT_SURFACE_LAYER, DBT_SURFACE, 1, 0, 0},
+    {CMD_SELECT_SURFACE_PROPERTY, DBT_PROPERTY, 1, 0, 0},
+    {CMD_SELECT_SURFACE_USING_CURVE, DBT_CURVE, 1, 0, 0},
+    {CMD_SELECT_SURFACE_ON_VOLUME, DBT_VOLUME, 1, 0, 0},
     // volumes (3107)
-    {2632, DBT_VOLUME, 1, 0, 0},
-    {2633, DBT_VOLUME, 1, 0, 0},
-    {2634, DBT_VOLUME, 1, 0, 0},
-    {2635, DBT_PROPERTY, 1, 0, 0},
-    {2636, DBT_SURFACE, 1, 0, 0},
+    {CMD_SELECT_VOLUME_ID, DBT_VOLUME, 1, 0, 0},
+    {CMD_SELECT_VOLUME_COLOR, DBT_VOLUME, 1, 0, 0},
+    {CMD_SELECT_VOLUME_LAYER, DBT_VOLUME, 1, 0, 0},
+    {CMD_SELECT_VOLUME_PROPERTY, DBT_PROPERTY, 1, 0, 0},
+    {CMD_SELECT_VOLUME_USING_SURFACE, DBT_SURFACE, 1, 0, 0},
     // nodes (3108, 3118)
-    {2637, DBT_NODE, 1, 0, 0},
-    {2642, DBT_NODE, 1, 0, 0},
-    {2643, DBT_NODE, 1, 0, 0},
-    {2638, DBT_ELEMENT, 1, 0, 0},
-    {2639, DBT_ELEMENT, 1, 0, 0},
-    {2646, DBT_ELEMENT, 1, 0, 0},
-    {2640, DBT_NODE, 1, DBT_CONSTRAINT_SET, 1},
-    {2641, DBT_NODE, 1, DBT_LOAD_SET, 1},
-    {2647, DBT_POINT, 1, 0, 0},
-    {2648, DBT_CURVE, 1, 0, 0},
-    {2649, DBT_SURFACE, 1, 0, 0},
-    {2650, NEED_SOLID_OR_VOLUME, 1, 0, 0},
+    {CMD_SELECT_NODE_ID, DBT_NODE, 1, 0, 0},
+    {CMD_SELECT_NODE_COLOR, DBT_NODE, 1, 0, 0},
+    {CMD_SELECT_NODE_LAYER, DBT_NODE, 1, 0, 0},
+    {CMD_SELECT_NODE_ID_FREE_EDGE, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_NODE_ID_FREE_FACE, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_NODE_ON_ELEMENT, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_NODE_ID_CONSTRAINED, DBT_NODE, 1, DBT_CONSTRAINT_SET, 1},
+    {CMD_SELECT_NODE_ID_LOADED, DBT_NODE, 1, DBT_LOAD_SET, 1},
+    {CMD_SELECT_NODE_ON_POINT, DBT_POINT, 1, 0, 0},
+    {CMD_SELECT_NODE_ON_CURVE, DBT_CURVE, 1, 0, 0},
+    {CMD_SELECT_NODE_ON_SURFACE, DBT_SURFACE, 1, 0, 0},
+    {CMD_SELECT_NODE_IN_SOLID_VOLUME, NEED_SOLID_OR_VOLUME, 1, 0, 0},
     // elements (3109, 3119)
-    {2651, DBT_ELEMENT, 1, 0, 0},
-    {2652, DBT_ELEMENT, 1, 0, 0},
-    {2653, DBT_ELEMENT, 1, 0, 0},
-    {2655, DBT_ELEMENT, 1, 0, 0},
-    {2656, DBT_ELEMENT, 1, 0, 0},
-    {2659, DBT_ELEMENT, 1, 0, 0},
-    {2678, DBT_ELEMENT, 1, 0, 0},
-    {2654, DBT_ELEMENT, 1, DBT_LOAD_SET, 1},
-    {2657, DBT_MATERIAL, 1, 0, 0},
-    {2658, DBT_PROPERTY, 1, 0, 0},
-    {2660, DBT_NODE, 1, 0, 0},
-    {2661, DBT_POINT, 1, 0, 0},
-    {2662, DBT_CURVE, 1, 0, 0},
-    {2663, DBT_SURFACE, 1, 0, 0},
-    {2664, NEED_SOLID_OR_VOLUME, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_ID, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_ID_FREE_EDGE, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_ID_FREE_FACE, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_COLOR, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_LAYER, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_TYPE, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_SHAPE, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_ID_LOADED, DBT_ELEMENT, 1, DBT_LOAD_SET, 1},
+    {CMD_SELECT_ELEMENT_MATERIAL, DBT_MATERIAL, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_PROPERTY, DBT_PROPERTY, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_USING_NODE, DBT_NODE, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_ON_POINT, DBT_POINT, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_ON_CURVE, DBT_CURVE, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_ON_SURFACE, DBT_SURFACE, 1, 0, 0},
+    {CMD_SELECT_ELEMENT_IN_SOLID_VOLUME, NEED_SOLID_OR_VOLUME, 1, 0, 0},
     // materials (3110)
-    {2665, DBT_MATERIAL, 1, 0, 0},
-    {2666, DBT_MATERIAL, 1, 0, 0},
-    {2667, DBT_MATERIAL, 1, 0, 0},
-    {2670, DBT_MATERIAL, 1, 0, 0},
-    {2668, DBT_PROPERTY, 1, 0, 0},
-    {2669, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_MATERIAL_ID, DBT_MATERIAL, 1, 0, 0},
+    {CMD_SELECT_MATERIAL_COLOR, DBT_MATERIAL, 1, 0, 0},
+    {CMD_SELECT_MATERIAL_LAYER, DBT_MATERIAL, 1, 0, 0},
+    {CMD_SELECT_MATERIAL_TYPE, DBT_MATERIAL, 1, 0, 0},
+    {CMD_SELECT_MATERIAL_ON_PROPERTY, DBT_PROPERTY, 1, 0, 0},
+    {CMD_SELECT_MATERIAL_ON_ELEMENT, DBT_ELEMENT, 1, 0, 0},
     // properties (3111)
-    {2601, DBT_PROPERTY, 1, 0, 0},
-    {2602, DBT_PROPERTY, 1, 0, 0},
-    {2603, DBT_PROPERTY, 1, 0, 0},
-    {2606, DBT_PROPERTY, 1, 0, 0},
-    {2604, DBT_ELEMENT, 1, 0, 0},
-    {2605, DBT_MATERIAL, 1, 0, 0},
+    {CMD_SELECT_PROPERTY_ID, DBT_PROPERTY, 1, 0, 0},
+    {CMD_SELECT_PROPERTY_COLOR, DBT_PROPERTY, 1, 0, 0},
+    {CMD_SELECT_PROPERTY_LAYER, DBT_PROPERTY, 1, 0, 0},
+    {CMD_SELECT_PROPERTY_TYPE, DBT_PROPERTY, 1, 0, 0},
+    {CMD_SELECT_PROPERTY_ON_ELEMENT, DBT_ELEMENT, 1, 0, 0},
+    {CMD_SELECT_PROPERTY_MATERIAL, DBT_MATERIAL, 1, 0, 0},
 };
 
 int32_t ModelRecordCount(int32_t type)
@@ -215,24 +215,24 @@ void Cmd_ArrangeWindowPopup(HMENU popup, bool messagesWindow, bool keepOkCancel)
     }
     const bool views = View_WindowCount() > 0;
     if (Cmd_CommandRunning()) {
-        const int32_t removed[] = {2225, 2217, 2218, 2219};
+        const int32_t removed[] = {CMD_POPUP_PREVIOUS, CMD_POPUP_MODEL_DATA, CMD_POPUP_POST_DATA, CMD_POPUP_XY_DATA};
         for (int32_t id : removed) Win_DeleteMenu(popup, id, MF_BYCOMMAND);
         const int32_t n = Win_GetMenuItemCount(popup);
         if (n > 0) Win_DeleteMenu(popup, n - 1, MF_BYPOSITION);
     } else {
         if (!keepOkCancel) {
-            Win_DeleteMenu(popup, 2221, MF_BYCOMMAND);
-            Win_DeleteMenu(popup, 2216, MF_BYCOMMAND);
+            Win_DeleteMenu(popup, CMD_POPUP_OK, MF_BYCOMMAND);
+            Win_DeleteMenu(popup, CMD_POPUP_CANCEL, MF_BYCOMMAND);
         }
-        EnableItem(popup, 2217, views);
-        EnableItem(popup, 2218, views && HasOutputSets());
-        EnableItem(popup, 2219, views && HasOutputSets());
+        EnableItem(popup, CMD_POPUP_MODEL_DATA, views);
+        EnableItem(popup, CMD_POPUP_POST_DATA, views && HasOutputSets());
+        EnableItem(popup, CMD_POPUP_XY_DATA, views && HasOutputSets());
     }
     const int32_t snap = CurrentSnapMode();
-    for (int32_t mode = 0; mode < 4; mode++) CheckItem(popup, 2203 + mode, mode == snap);
-    CheckItem(popup, 2215, App_ModelessWindow(APP_MODELESS_CURSOR) != 0);
-    if (Cmd_CommandRunning()) EnableItem(popup, 2214, FocusedFieldTakesText());
-    else Win_DeleteMenu(popup, 2214, MF_BYCOMMAND);
+    for (int32_t mode = 0; mode < 4; mode++) CheckItem(popup, CMD_POPUP_SNAP_TO_SCREEN + mode, mode == snap);
+    CheckItem(popup, CMD_POPUP_POSITION, App_ModelessWindow(APP_MODELESS_CURSOR) != 0);
+    if (Cmd_CommandRunning()) EnableItem(popup, CMD_POPUP_EQUATIONS, FocusedFieldTakesText());
+    else Win_DeleteMenu(popup, CMD_POPUP_EQUATIONS, MF_BYCOMMAND);
 }
 
 void Cmd_ShowWindowPopup(HWND window, int32_t x, int32_t y, bool keepOkCancel)
@@ -254,13 +254,16 @@ void Cmd_ShowViewStylePopup(HWND window, int32_t x, int32_t y)
     if (menu == 0) return;
     s_status.currentPopup = Win_GetSubMenu(menu, 0);
     const bool views = View_WindowCount() > 0;
-    const int32_t needView[] = {2231, 2232, 2233, 2234, 2235, 2229, 2236, 2237, 2238, 2006};
+    const int32_t needView[] = {CMD_VIEW_STYLE_WIREFRAME, CMD_VIEW_STYLE_HIDDEN,  CMD_VIEW_STYLE_SOLID,
+                                CMD_VIEW_STYLE_FILL,      CMD_VIEW_STYLE_SHADING, CMD_VIEW_STYLE_MESH_SIZE,
+                                CMD_VIEW_STYLE_SHRINK,    CMD_VIEW_STYLE_OFFSETS, CMD_VIEW_STYLE_ORIENTATION,
+                                CMD_VIEW_OPTIONS};
     if (!views)
         for (int32_t id : needView) EnableItem(s_status.currentPopup, id, false);
     // Rendered styles need the OpenGL module.
     if (!Gl_ModuleLoaded()) {
-        EnableItem(s_status.currentPopup, 2230, false);
-        EnableItem(s_status.currentPopup, 2239, false);
+        EnableItem(s_status.currentPopup, CMD_VIEW_STYLE_RENDERED_SOLID, false);
+        EnableItem(s_status.currentPopup, CMD_VIEW_STYLE_RENDER, false);
     }
     s_status.popupShowing = true;
     Track(menu, window, x, y, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
@@ -296,23 +299,23 @@ void Cmd_ArrangeMethodPopup(HMENU popup, int32_t menuId, const MethodPopupState*
     }
     const int32_t current = state != nullptr ? state->currentMethod : 0;
     switch (menuId) {
-    case 3100: Cmd_CheckMethodItem(popup, 2301 + current); break;
-    case 3101: Cmd_CheckMethodItem(popup, 2401 + current); break;
-    case 3102: Cmd_CheckMethodItem(popup, 2501 + current); break;
+    case 3100: Cmd_CheckMethodItem(popup, CMD_LOCATE_LOCATE + current); break;
+    case 3101: Cmd_CheckMethodItem(popup, CMD_VECTOR_LOCATE + current); break;
+    case 3102: Cmd_CheckMethodItem(popup, CMD_PLANE_LOCATE + current); break;
     case 3120: {
         const int32_t t = state != nullptr ? state->selectedType : 0;
         const bool preview = t == 3 || t == 4 || t == 5 || t == 7 || t == 8 || t == 9 || t == 53;
-        EnableItem(popup, 2681, preview);
+        EnableItem(popup, CMD_PICK_METHOD_PREVIEW, preview);
         const int32_t mode = state != nullptr ? state->pickMode : 0;
-        CheckItem(popup, 2671, mode == 0);
-        CheckItem(popup, 2679, mode == 1);
-        CheckItem(popup, 2680, mode == 2);
+        CheckItem(popup, CMD_PICK_METHOD_NORMAL, mode == 0);
+        CheckItem(popup, CMD_PICK_METHOD_QUERY, mode == 1);
+        CheckItem(popup, CMD_PICK_METHOD_FRONT, mode == 2);
         break;
     }
     case 3121:
-        CheckItem(popup, 2290, state != nullptr && state->rotation[0]);
-        CheckItem(popup, 2291, state != nullptr && state->rotation[1]);
-        CheckItem(popup, 2036, state != nullptr && state->rotation[2]);
+        CheckItem(popup, CMD_ROTATE_METHOD_SINGLE_AXIS, state != nullptr && state->rotation[0]);
+        CheckItem(popup, CMD_ROTATE_METHOD_MODEL_AXES, state != nullptr && state->rotation[1]);
+        CheckItem(popup, CMD_VIEW_ROTATE_USE_ROTATION_CENTER, state != nullptr && state->rotation[2]);
         break;
     default:
         if (menuId >= 3103 && menuId <= 3119) Cmd_CheckMethodItem(popup, current);

@@ -1,8 +1,12 @@
 // The command table: every menu item and command of the main program with its ID, item text,
-// menu place and handler. The menu resources, the accelerators, the dispatch and the one-line
-// help (string 5000 + ID) are all written from it. Owns the command IDs.
+// menu place and the function that runs it. The menu resources, the accelerators, the dispatch and
+// the one-line help (string 5000 + ID) are all written from it. The IDs' names are those of
+// core/command_ids.h; the ranges run by number are here.
 #pragma once
 #include <cstdint>
+
+#include "core/command_frame.h"
+#include "core/command_ids.h"
 
 // Which menu resource a row belongs to.
 enum : uint8_t {
@@ -22,35 +26,20 @@ enum : uint8_t {
 };
 
 struct CmdRow {
-    uint8_t menu;         // CMD_MENU_*
-    uint8_t level;        // 0: the menu bar (or the popup of a popup resource), 1, 2: nested
-    uint8_t flags;        // CMDF_*
-    int32_t id;           // 0 for a popup
-    const char* text;     // item text with "&" and "\t" key label; "" for no menu item
-    const char* handler;  // what the command calls, with its arguments
+    uint8_t menu;      // CMD_MENU_*
+    uint8_t level;     // 0: the menu bar (or the popup of a popup resource), 1, 2: nested
+    uint8_t flags;     // CMDF_*
+    int32_t id;        // CMD_*; 0 for a popup
+    const char* text;  // item text with "&" and "\t" key label; "" for no menu item
+    CmdHandler run;    // runs the command; nullptr: its subsystem is not there yet
 };
 
+// The ranges of IDs that are run by number; the commands' own names are in core/command_ids.h.
 enum : int32_t {
-    CMD_PREVIOUS_MENU = 801,
-    CMD_PREVIOUS_COMMAND = 802,
-    CMD_WRITE_LIST_FILE = 810,
-    CMD_SHOW_ICONS = 928,
-    CMD_FILE_NEW = 1001,
-    CMD_FILE_OPEN = 1002,
-    CMD_FILE_SAVE = 1003,
-    CMD_FILE_SAVE_AS = 1004,
-    CMD_FILE_TIMED_SAVE = 1005,
-    CMD_FILE_EXIT = 1025,
-    CMD_RECENT_FIRST = 1041,
-    CMD_RECENT_LAST = 1049,
-    CMD_EDIT_UNDO = 1101,
-    CMD_EDIT_REDO = 1102,
-    CMD_VIEW_REDRAW = 2001,
-    CMD_VIEW_REGENERATE = 2002,
-    CMD_VIEW_ALL_VIEWS = 2030,
-    CMD_POPUP_FIRST = 2201,
-    CMD_POPUP_LAST = 2284,
-    CMD_POPUP_PREVIOUS = 2225,
+    CMD_RECENT_FIRST = CMD_OPEN_RECENT_FILE_1,
+    CMD_RECENT_LAST = CMD_OPEN_RECENT_FILE_9,
+    CMD_POPUP_FIRST = CMD_POPUP_WORKPLANE,
+    CMD_POPUP_LAST = CMD_TOOLBAR_PICK_ALL_INSIDE,
     CMD_USER_MENU_FIRST = 4000,
     CMD_USER_MENU_LAST = 4499,
     CMD_USER_FILE_FIRST = 4500,

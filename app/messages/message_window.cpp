@@ -10,6 +10,7 @@
 
 #include "app/app_entry.h"
 #include "app/commands/cmd_dispatch.h"
+#include "app/commands/cmd_table.h"
 #include "app/commands/cmd_menu_path.h"
 #include "app/commands/cmd_menu_state.h"
 #include "app/commands/cmd_status.h"
@@ -37,8 +38,6 @@ constexpr int32_t MSG_WINDOW_TOO_LARGE = 10208;
 constexpr int32_t STR_SAVE_TITLE = 20742, STR_LISTING_FILTER = 21297;
 constexpr int32_t STR_HEIGHT_TITLE = 22170, STR_HEIGHT_LABEL = 22171;
 constexpr WPARAM MK_SHIFT = 0x4;
-constexpr int32_t CMD_DOCK = 811, CMD_ORIGINAL_SIZE = 912, CMD_SHOW_ICONS_SYS = 928;
-constexpr int32_t POPUP_CMD_FIRST = 2201, POPUP_CMD_LAST = 2284;
 constexpr int32_t SCROLLBAR_HEIGHT = 16;
 constexpr int32_t MA_NOACTIVATE = 3;
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3, WM_NCRBUTTONDBLCLK = 0x00A6, WM_NCMBUTTONDOWN = 0x00A7,
@@ -693,7 +692,7 @@ LRESULT List_OnCommand(HWND h, UINT msg, WPARAM w, LPARAM l)
         Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(id), true);
         return 0;
     }
-    bool handled = id >= POPUP_CMD_FIRST && id <= POPUP_CMD_LAST ? Cmd_DispatchPopup(id, Cmd_CurrentPopup())
+    bool handled = id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST ? Cmd_DispatchPopup(id, Cmd_CurrentPopup())
                                                                  : Cmd_Dispatch(id, App_MainMenu());
     return handled ? 0 : Win_DefWindowProc(h, msg, w, l);
 }
@@ -702,7 +701,7 @@ LRESULT List_OnCommand(HWND h, UINT msg, WPARAM w, LPARAM l)
 LRESULT List_OnSysCommand(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
     const UINT sc = static_cast<UINT>(w) & 0xFFF0;
-    if (w == CMD_ORIGINAL_SIZE || w == CMD_SHOW_ICONS_SYS) {
+    if (w == CMD_UNDOCK_THE_MESSAGES_WINDOW || w == CMD_SHOW_ICONS) {
         Cmd_Dispatch(static_cast<int32_t>(w), App_MainMenu());
         return 0;
     }
@@ -760,7 +759,7 @@ LRESULT List_OnLeftMouse(HWND h, UINT msg, WPARAM w, LPARAM l, bool running)
         Repaint();
         return 0;
     default:  // WM_LBUTTONDBLCLK
-        if (!running) Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_DOCK, 0);
+        if (!running) Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_MESSAGES_DOCK_UNDOCK, 0);
         return 0;
     }
 }
@@ -771,7 +770,7 @@ LRESULT List_OnRightButtonDown(HWND h, WPARAM w, LPARAM l, bool running)
     const bool shift = (w & MK_SHIFT) != 0;
     if (shift) {
         if (running) return 0;
-        if (Status_Window() != 0) Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_DOCK, 0);
+        if (Status_Window() != 0) Win_PostMessage(App_MainWindow(), WM_COMMAND, CMD_MESSAGES_DOCK_UNDOCK, 0);
         else if (!Win_IsZoomed(h)) Dlg_ToggleTitleBar(h, true);
         return 0;
     }

@@ -231,15 +231,6 @@ void Geom_EditTextCmd(HWND owner)
         if (!Geom_TextCmd(owner, id, nullptr)) break;
 }
 
-bool Geom_RunTextVariableCommand(int32_t id, HWND owner, bool* created)
-{
-    bool r = false;
-    switch (id) {
-    case 1219: r = Geom_TextCmd(owner, -1, nullptr); break;
-    case 1453: Geom_EditTextCmd(owner); break;
-    case 1234: r = Geom_VariablesCmd(owner); break;
-    default: return false;
-    }
-    if (created != nullptr) *created = r;
-    return true;
-}
+void Geom_OnText(int32_t, CmdFrame* frame) { frame->created = Geom_TextCmd(frame->mainWindow, -1, nullptr); }
+void Geom_OnEditText(int32_t, CmdFrame* frame) { Geom_EditTextCmd(frame->mainWindow); }
+void Geom_OnVariables(int32_t, CmdFrame* frame) { frame->created = Geom_VariablesCmd(frame->mainWindow); }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "geometry/curve_commands.h"
 #include "platform/win/win_defs.h"
 
@@ -107,6 +108,56 @@ bool Curve_ParabolaCmd(HWND owner);
 bool Curve_HyperbolaCmd(HWND owner);
 bool Curve_SplineThroughPointsCmd(HWND owner, bool project, bool controlPoints);
 bool Curve_SplineAlongCurvesCmd(HWND owner);
-// Runs the curve command of a Geometry or Modify menu ID; false when id is none of them.
-// created: the command's result (what the dispatcher's repetition keeps).
-bool Curve_RunMenuCommand(int32_t id, HWND owner, bool* created);
+// The commands of the menu rows (the command table names them by ID).
+void Curve_OnCurveLineProjectPoints(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineHorizontal(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineVertical(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLinePerpendicular(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineParallel(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineOffset(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineMidline(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineAtAngle(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineAngleToCurve(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLinePointAndTangent(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineTangent(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineRectangle(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineContinuous(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLinePoints(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineCoordinates(int32_t id, CmdFrame* frame);
+void Curve_OnCurveLineVectored(int32_t id, CmdFrame* frame);
+void Curve_OnCurveArcCenterStartEnd(int32_t id, CmdFrame* frame);
+void Curve_OnCurveArcRadiusStartEnd(int32_t id, CmdFrame* frame);
+void Curve_OnCurveArcAngleStartEnd(int32_t id, CmdFrame* frame);
+void Curve_OnCurveArcAngleCenterStart(int32_t id, CmdFrame* frame);
+void Curve_OnCurveArcChordCenterStart(int32_t id, CmdFrame* frame);
+void Curve_OnCurveArcPoints(int32_t id, CmdFrame* frame);
+void Curve_OnCurveArcCenterAndPoints(int32_t id, CmdFrame* frame);
+void Curve_OnCurveArcStartEndDirection(int32_t id, CmdFrame* frame);
+void Curve_OnCurveCircleRadius(int32_t id, CmdFrame* frame);
+void Curve_OnCurveCircleDiameter(int32_t id, CmdFrame* frame);
+void Curve_OnCurveCircleCenter(int32_t id, CmdFrame* frame);
+void Curve_OnCurveCircleTwoPoints(int32_t id, CmdFrame* frame);
+void Curve_OnCurveCirclePointTangent(int32_t id, CmdFrame* frame);
+void Curve_OnCurveCircleConcentric(int32_t id, CmdFrame* frame);
+void Curve_OnCurveCirclePointsOnArc(int32_t id, CmdFrame* frame);
+void Curve_OnCurveCircleCenterAndPoints(int32_t id, CmdFrame* frame);
+void Curve_OnTrim(int32_t id, CmdFrame* frame);
+void Curve_OnExtend(int32_t id, CmdFrame* frame);
+void Curve_OnBreak(int32_t id, CmdFrame* frame);
+void Curve_OnJoin(int32_t id, CmdFrame* frame);
+void Curve_OnFillet(int32_t id, CmdFrame* frame);
+void Curve_OnChamfer(int32_t id, CmdFrame* frame);
+void Curve_OnCurveCircleTangentToCurves(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineEquation(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineTangents(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineBlend(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineOffset(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineEllipse(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineParabola(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineHyperbola(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineProjectControlPoints(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineProjectPoints(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineControlPoints(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplinePoints(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineMultipleCurves(int32_t id, CmdFrame* frame);
+void Curve_OnCurveSplineMidspline(int32_t id, CmdFrame* frame);

@@ -1,65 +1,141 @@
-// Menu command IDs of the Geometry and Modify menus to the curve commands that run them.
+// The curve rows of the Geometry and Modify menus: one function a row, calling the curve command
+// with its constant arguments.
 #include "geometry/curve_commands.h"
 #include "geometry/cmd/curve_cmd.h"
 
-bool Curve_RunMenuCommand(int32_t id, HWND owner, bool* created)
+void Curve_OnCurveLineProjectPoints(int32_t, CmdFrame* frame)
 {
-    bool r = false;
-    switch (id) {
-    case 1153: r = Curve_LinePointsCmd(owner, true); break;
-    case 1154: r = Curve_LineCmd(owner, true); break;
-    case 1155: r = Curve_LineCmd(owner, false); break;
-    case 1156: r = Curve_LineAngleCmd(owner, false, true); break;
-    case 1157: r = Curve_LineParallelCmd(owner); break;
-    case 1158: r = Curve_LineOffsetCmd(owner); break;
-    case 1159: r = Curve_LineMidwayCmd(owner); break;
-    case 1160: r = Curve_LineAngleCmd(owner, true, false); break;
-    case 1161: r = Curve_LineAngleCmd(owner, false, false); break;
-    case 1162: r = Curve_LineTangentPointCmd(owner); break;
-    case 1163: r = Curve_LineTangentTwoCmd(owner); break;
-    case 1164: r = Curve_RectangleCmd(owner); break;
-    case 1165: r = Curve_ContinuousLinesCmd(owner); break;
-    case 1166: r = Curve_LineFromPointsCmd(owner); break;
-    case 1167: r = Curve_LinePointsCmd(owner, false); break;
-    case 1168: r = Curve_LineVectorCmd(owner); break;
-    case 1169: r = Curve_ArcCenterStartEndCmd(owner); break;
-    case 1170: r = Curve_ArcRadiusCmd(owner); break;
-    case 1171: r = Curve_ArcAngleCmd(owner); break;
-    case 1172: r = Curve_ArcChordCmd(owner, false); break;
-    case 1173: r = Curve_ArcChordCmd(owner, true); break;
-    case 1174: r = Curve_ArcThreePointsCmd(owner); break;
-    case 1175: r = Curve_ArcCenterPointsCmd(owner); break;
-    case 1176: r = Curve_ArcTangentCmd(owner); break;
-    case 1177: r = Curve_CircleCenterPointCmd(owner); break;
-    case 1178: r = Curve_CircleDiameterCmd(owner); break;
-    case 1179: r = Curve_CircleRadiusCmd(owner); break;
-    case 1180: r = Curve_CircleRadiusPointsCmd(owner); break;
-    case 1181: r = Curve_CircleTangentCurveCmd(owner); break;
-    case 1183: r = Curve_CircleConcentricCmd(owner); break;
-    case 1184: r = Curve_CircleThreePointsCmd(owner); break;
-    case 1185: r = Curve_CircleCenterTwoPointsCmd(owner); break;
-    case 1401: r = Curve_TrimCmd(owner); break;
-    case 1402: r = Curve_ExtendCmd(owner); break;
-    case 1403: r = Curve_BreakCmd(owner); break;
-    case 1404: r = Curve_JoinCmd(owner); break;
-    case 1405: r = Curve_FilletCmd(owner); break;
-    case 1406: r = Curve_ChamferCmd(owner); break;
-    case 1182: r = Curve_CircleTangentCmd(owner); break;
-    case 1191: r = Curve_SplineEquationCmd(owner); break;
-    case 1192: r = Curve_SplineTangentsCmd(owner); break;
-    case 1193: r = Curve_SplineBlendCmd(owner); break;
-    case 1194: r = Curve_SplineOffsetCmd(owner); break;
-    case 1195: r = Curve_EllipseCmd(owner); break;
-    case 1196: r = Curve_ParabolaCmd(owner); break;
-    case 1197: r = Curve_HyperbolaCmd(owner); break;
-    case 1186: r = Curve_SplineThroughPointsCmd(owner, true, true); break;
-    case 1187: r = Curve_SplineThroughPointsCmd(owner, true, false); break;
-    case 1188: r = Curve_SplineThroughPointsCmd(owner, false, true); break;
-    case 1189: r = Curve_SplineThroughPointsCmd(owner, false, false); break;
-    case 1298: r = Curve_SplineAlongCurvesCmd(owner); break;
-    case 1291: r = Curve_MidsplineCmd(owner); break;
-    default: return false;
-    }
-    if (created != nullptr) *created = r;
-    return true;
+    frame->created = Curve_LinePointsCmd(frame->mainWindow, true);
 }
+void Curve_OnCurveLineHorizontal(int32_t, CmdFrame* frame) { frame->created = Curve_LineCmd(frame->mainWindow, true); }
+void Curve_OnCurveLineVertical(int32_t, CmdFrame* frame) { frame->created = Curve_LineCmd(frame->mainWindow, false); }
+void Curve_OnCurveLinePerpendicular(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_LineAngleCmd(frame->mainWindow, false, true);
+}
+void Curve_OnCurveLineParallel(int32_t, CmdFrame* frame) { frame->created = Curve_LineParallelCmd(frame->mainWindow); }
+void Curve_OnCurveLineOffset(int32_t, CmdFrame* frame) { frame->created = Curve_LineOffsetCmd(frame->mainWindow); }
+void Curve_OnCurveLineMidline(int32_t, CmdFrame* frame) { frame->created = Curve_LineMidwayCmd(frame->mainWindow); }
+void Curve_OnCurveLineAtAngle(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_LineAngleCmd(frame->mainWindow, true, false);
+}
+void Curve_OnCurveLineAngleToCurve(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_LineAngleCmd(frame->mainWindow, false, false);
+}
+void Curve_OnCurveLinePointAndTangent(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_LineTangentPointCmd(frame->mainWindow);
+}
+void Curve_OnCurveLineTangent(int32_t, CmdFrame* frame) { frame->created = Curve_LineTangentTwoCmd(frame->mainWindow); }
+void Curve_OnCurveLineRectangle(int32_t, CmdFrame* frame) { frame->created = Curve_RectangleCmd(frame->mainWindow); }
+void Curve_OnCurveLineContinuous(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_ContinuousLinesCmd(frame->mainWindow);
+}
+void Curve_OnCurveLinePoints(int32_t, CmdFrame* frame) { frame->created = Curve_LineFromPointsCmd(frame->mainWindow); }
+void Curve_OnCurveLineCoordinates(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_LinePointsCmd(frame->mainWindow, false);
+}
+void Curve_OnCurveLineVectored(int32_t, CmdFrame* frame) { frame->created = Curve_LineVectorCmd(frame->mainWindow); }
+void Curve_OnCurveArcCenterStartEnd(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_ArcCenterStartEndCmd(frame->mainWindow);
+}
+void Curve_OnCurveArcRadiusStartEnd(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_ArcRadiusCmd(frame->mainWindow);
+}
+void Curve_OnCurveArcAngleStartEnd(int32_t, CmdFrame* frame) { frame->created = Curve_ArcAngleCmd(frame->mainWindow); }
+void Curve_OnCurveArcAngleCenterStart(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_ArcChordCmd(frame->mainWindow, false);
+}
+void Curve_OnCurveArcChordCenterStart(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_ArcChordCmd(frame->mainWindow, true);
+}
+void Curve_OnCurveArcPoints(int32_t, CmdFrame* frame) { frame->created = Curve_ArcThreePointsCmd(frame->mainWindow); }
+void Curve_OnCurveArcCenterAndPoints(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_ArcCenterPointsCmd(frame->mainWindow);
+}
+void Curve_OnCurveArcStartEndDirection(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_ArcTangentCmd(frame->mainWindow);
+}
+void Curve_OnCurveCircleRadius(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_CircleCenterPointCmd(frame->mainWindow);
+}
+void Curve_OnCurveCircleDiameter(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_CircleDiameterCmd(frame->mainWindow);
+}
+void Curve_OnCurveCircleCenter(int32_t, CmdFrame* frame) { frame->created = Curve_CircleRadiusCmd(frame->mainWindow); }
+void Curve_OnCurveCircleTwoPoints(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_CircleRadiusPointsCmd(frame->mainWindow);
+}
+void Curve_OnCurveCirclePointTangent(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_CircleTangentCurveCmd(frame->mainWindow);
+}
+void Curve_OnCurveCircleConcentric(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_CircleConcentricCmd(frame->mainWindow);
+}
+void Curve_OnCurveCirclePointsOnArc(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_CircleThreePointsCmd(frame->mainWindow);
+}
+void Curve_OnCurveCircleCenterAndPoints(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_CircleCenterTwoPointsCmd(frame->mainWindow);
+}
+void Curve_OnTrim(int32_t, CmdFrame* frame) { frame->created = Curve_TrimCmd(frame->mainWindow); }
+void Curve_OnExtend(int32_t, CmdFrame* frame) { frame->created = Curve_ExtendCmd(frame->mainWindow); }
+void Curve_OnBreak(int32_t, CmdFrame* frame) { frame->created = Curve_BreakCmd(frame->mainWindow); }
+void Curve_OnJoin(int32_t, CmdFrame* frame) { frame->created = Curve_JoinCmd(frame->mainWindow); }
+void Curve_OnFillet(int32_t, CmdFrame* frame) { frame->created = Curve_FilletCmd(frame->mainWindow); }
+void Curve_OnChamfer(int32_t, CmdFrame* frame) { frame->created = Curve_ChamferCmd(frame->mainWindow); }
+void Curve_OnCurveCircleTangentToCurves(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_CircleTangentCmd(frame->mainWindow);
+}
+void Curve_OnCurveSplineEquation(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_SplineEquationCmd(frame->mainWindow);
+}
+void Curve_OnCurveSplineTangents(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_SplineTangentsCmd(frame->mainWindow);
+}
+void Curve_OnCurveSplineBlend(int32_t, CmdFrame* frame) { frame->created = Curve_SplineBlendCmd(frame->mainWindow); }
+void Curve_OnCurveSplineOffset(int32_t, CmdFrame* frame) { frame->created = Curve_SplineOffsetCmd(frame->mainWindow); }
+void Curve_OnCurveSplineEllipse(int32_t, CmdFrame* frame) { frame->created = Curve_EllipseCmd(frame->mainWindow); }
+void Curve_OnCurveSplineParabola(int32_t, CmdFrame* frame) { frame->created = Curve_ParabolaCmd(frame->mainWindow); }
+void Curve_OnCurveSplineHyperbola(int32_t, CmdFrame* frame) { frame->created = Curve_HyperbolaCmd(frame->mainWindow); }
+void Curve_OnCurveSplineProjectControlPoints(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_SplineThroughPointsCmd(frame->mainWindow, true, true);
+}
+void Curve_OnCurveSplineProjectPoints(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_SplineThroughPointsCmd(frame->mainWindow, true, false);
+}
+void Curve_OnCurveSplineControlPoints(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_SplineThroughPointsCmd(frame->mainWindow, false, true);
+}
+void Curve_OnCurveSplinePoints(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_SplineThroughPointsCmd(frame->mainWindow, false, false);
+}
+void Curve_OnCurveSplineMultipleCurves(int32_t, CmdFrame* frame)
+{
+    frame->created = Curve_SplineAlongCurvesCmd(frame->mainWindow);
+}
+void Curve_OnCurveSplineMidspline(int32_t, CmdFrame* frame) { frame->created = Curve_MidsplineCmd(frame->mainWindow); }

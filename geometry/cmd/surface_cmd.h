@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "geometry/surface_commands.h"
 #include "platform/win/win_defs.h"
 
@@ -47,5 +48,29 @@ bool Surf_SketchBoundaryCmd(HWND owner, int32_t scratchId);
 void Surf_InstallSketchHooks();
 // The sweep command's engine form: always asks for the sections and the path.
 bool Surf_EngineSweep(HWND owner, int32_t sectionList, int32_t pathList);
-bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created);
+// The commands of the menu rows (the command table names them by ID).
+void Surf_OnBoundarySurfaceFromCurves(int32_t id, CmdFrame* frame);
+void Surf_OnSurfaceCorners(int32_t id, CmdFrame* frame);
+void Surf_OnSurfaceEdgeCurves(int32_t id, CmdFrame* frame);
+void Surf_OnSurfaceSweep(int32_t id, CmdFrame* frame);
+void Surf_OnSurfaceAlignedCurves(int32_t id, CmdFrame* frame);
+void Surf_OnSurfaceRuled(int32_t id, CmdFrame* frame);
+void Surf_OnSurfaceExtrude(int32_t id, CmdFrame* frame);
+void Surf_OnSurfaceRevolve(int32_t id, CmdFrame* frame);
+void Surf_OnSurfacePlane(int32_t id, CmdFrame* frame);
+void Surf_OnSurfaceFromArc(int32_t id, CmdFrame* frame);
+void Surf_OnSurfaceCylinder(int32_t id, CmdFrame* frame);
+void Surf_OnSurfaceSphere(int32_t id, CmdFrame* frame);
+void Surf_OnVolumeCorners(int32_t id, CmdFrame* frame);
+void Surf_OnVolumeSurfaces(int32_t id, CmdFrame* frame);
+void Surf_OnVolumeBetween(int32_t id, CmdFrame* frame);
+void Surf_OnVolumeExtrude(int32_t id, CmdFrame* frame);
+void Surf_OnVolumeRevolve(int32_t id, CmdFrame* frame);
+void Surf_OnVolumeCylinder(int32_t id, CmdFrame* frame);
+void Surf_OnVolumeSphere(int32_t id, CmdFrame* frame);
+void Surf_OnBoundarySurfaceFromSurfacesOnSolid(int32_t id, CmdFrame* frame);
+void Surf_OnBoundarySurfaceUpdateSurfaces(int32_t id, CmdFrame* frame);
+void Surf_OnBoundarySurfaceEditSurfaces(int32_t id, CmdFrame* frame);
+void Surf_OnEditBoundary(int32_t id, CmdFrame* frame);
+void Surf_OnUpdateOtherBoundaryOnSurface(int32_t id, CmdFrame* frame);
 bool Surf_ReadBoundaryMapping(HWND dialog, BoundaryRecord* record, bool store);

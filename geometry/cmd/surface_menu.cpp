@@ -1,4 +1,5 @@
-// Menu command IDs of the Geometry and Modify menus to the surface commands that run them.
+// The surface, volume, text and variable rows of the Geometry, Tools and Modify menus: one function
+// a row, calling the command with its constant arguments.
 #include "geometry/surface_commands.h"
 #include "geometry/cmd/surface_cmd.h"
 #include "geometry/text_variable_commands.h"
@@ -6,36 +7,48 @@
 #include "geometry/volume_commands.h"
 #include "geometry/cmd/volume_cmd.h"
 
-bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
+void Surf_OnBoundarySurfaceFromCurves(int32_t, CmdFrame* frame)
 {
-    bool r = false;
-    switch (id) {
-    case 1334: r = Surf_BoundaryCmd(owner, 0, 0); break;
-    case 1198: r = Surf_CornersCmd(owner, nullptr); break;
-    case 1200: r = Surf_EdgeSurfaceCmd(owner, 0); break;
-    case 1207: r = Surf_SweepCmd(owner, 0, 0); break;
-    case 1201: r = Surf_AlignedLoftCmd(owner, 0); break;
-    case 1202: r = Surf_RuledCmd(owner, 0, 0, true); break;
-    case 1206: r = Surf_ExtrudeRevolveCmd(owner, true); break;
-    case 1205: r = Surf_ExtrudeRevolveCmd(owner, false); break;
-    case 1208: r = Surf_PlaneCmd(owner); break;
-    case 1209: r = Surf_FromArcCmd(owner, 0); break;
-    case 1210: r = Surf_CylinderCmd(owner, nullptr); break;
-    case 1211: r = Surf_SphereCmd(owner, nullptr, nullptr); break;
-    case 1212: r = Vol_ByCornersCmd(owner); break;
-    case 1213: r = Vol_BySurfacesCmd(owner); break;
-    case 1214: r = Vol_BetweenSurfacesCmd(owner); break;
-    case 1215: r = Vol_ExtrudeRevolveCmd(owner, true); break;
-    case 1216: r = Vol_ExtrudeRevolveCmd(owner, false); break;
-    case 1217: r = Vol_CylinderCmd(owner); break;
-    case 1218: r = Vol_SphereCmd(owner); break;
-    case 1386: r = Surf_BoundaryFromSurfacesCmd(owner); break;
-    case 1387: Surf_UpdateBoundaryCmd(owner, 0); break;
-    case 1388: Surf_EditBoundarySurfacesCmd(owner); break;
-    case 1454: Surf_EditBoundaryCmd(owner); break;
-    case 1521: Surf_MapBoundaryCmd(owner); break;
-    default: return Geom_RunTextVariableCommand(id, owner, created);
-    }
-    if (created != nullptr) *created = r;
-    return true;
+    frame->created = Surf_BoundaryCmd(frame->mainWindow, 0, 0);
 }
+void Surf_OnSurfaceCorners(int32_t, CmdFrame* frame) { frame->created = Surf_CornersCmd(frame->mainWindow, nullptr); }
+void Surf_OnSurfaceEdgeCurves(int32_t, CmdFrame* frame) { frame->created = Surf_EdgeSurfaceCmd(frame->mainWindow, 0); }
+void Surf_OnSurfaceSweep(int32_t, CmdFrame* frame) { frame->created = Surf_SweepCmd(frame->mainWindow, 0, 0); }
+void Surf_OnSurfaceAlignedCurves(int32_t, CmdFrame* frame)
+{
+    frame->created = Surf_AlignedLoftCmd(frame->mainWindow, 0);
+}
+void Surf_OnSurfaceRuled(int32_t, CmdFrame* frame) { frame->created = Surf_RuledCmd(frame->mainWindow, 0, 0, true); }
+void Surf_OnSurfaceExtrude(int32_t, CmdFrame* frame)
+{
+    frame->created = Surf_ExtrudeRevolveCmd(frame->mainWindow, true);
+}
+void Surf_OnSurfaceRevolve(int32_t, CmdFrame* frame)
+{
+    frame->created = Surf_ExtrudeRevolveCmd(frame->mainWindow, false);
+}
+void Surf_OnSurfacePlane(int32_t, CmdFrame* frame) { frame->created = Surf_PlaneCmd(frame->mainWindow); }
+void Surf_OnSurfaceFromArc(int32_t, CmdFrame* frame) { frame->created = Surf_FromArcCmd(frame->mainWindow, 0); }
+void Surf_OnSurfaceCylinder(int32_t, CmdFrame* frame) { frame->created = Surf_CylinderCmd(frame->mainWindow, nullptr); }
+void Surf_OnSurfaceSphere(int32_t, CmdFrame* frame)
+{
+    frame->created = Surf_SphereCmd(frame->mainWindow, nullptr, nullptr);
+}
+void Surf_OnVolumeCorners(int32_t, CmdFrame* frame) { frame->created = Vol_ByCornersCmd(frame->mainWindow); }
+void Surf_OnVolumeSurfaces(int32_t, CmdFrame* frame) { frame->created = Vol_BySurfacesCmd(frame->mainWindow); }
+void Surf_OnVolumeBetween(int32_t, CmdFrame* frame) { frame->created = Vol_BetweenSurfacesCmd(frame->mainWindow); }
+void Surf_OnVolumeExtrude(int32_t, CmdFrame* frame) { frame->created = Vol_ExtrudeRevolveCmd(frame->mainWindow, true); }
+void Surf_OnVolumeRevolve(int32_t, CmdFrame* frame)
+{
+    frame->created = Vol_ExtrudeRevolveCmd(frame->mainWindow, false);
+}
+void Surf_OnVolumeCylinder(int32_t, CmdFrame* frame) { frame->created = Vol_CylinderCmd(frame->mainWindow); }
+void Surf_OnVolumeSphere(int32_t, CmdFrame* frame) { frame->created = Vol_SphereCmd(frame->mainWindow); }
+void Surf_OnBoundarySurfaceFromSurfacesOnSolid(int32_t, CmdFrame* frame)
+{
+    frame->created = Surf_BoundaryFromSurfacesCmd(frame->mainWindow);
+}
+void Surf_OnBoundarySurfaceUpdateSurfaces(int32_t, CmdFrame* frame) { Surf_UpdateBoundaryCmd(frame->mainWindow, 0); }
+void Surf_OnBoundarySurfaceEditSurfaces(int32_t, CmdFrame* frame) { Surf_EditBoundarySurfacesCmd(frame->mainWindow); }
+void Surf_OnEditBoundary(int32_t, CmdFrame* frame) { Surf_EditBoundaryCmd(frame->mainWindow); }
+void Surf_OnUpdateOtherBoundaryOnSurface(int32_t, CmdFrame* frame) { Surf_MapBoundaryCmd(frame->mainWindow); }

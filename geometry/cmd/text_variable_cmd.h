@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "geometry/text_variable_commands.h"
 #include "platform/win/win_defs.h"
 
@@ -14,4 +15,7 @@ void Geom_EditTextCmd(HWND owner);
 bool Geom_VariableReadFields(HWND dlg, bool askReplace, bool full);
 intptr_t Geom_VariablesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 bool Geom_VariablesCmd(HWND owner);
-bool Geom_RunTextVariableCommand(int32_t id, HWND owner, bool* created);
+// The commands of the menu rows (the command table names them by ID).
+void Geom_OnText(int32_t id, CmdFrame* frame);
+void Geom_OnEditText(int32_t id, CmdFrame* frame);
+void Geom_OnVariables(int32_t id, CmdFrame* frame);

@@ -1,4 +1,5 @@
-// Command IDs of Mesh > Mesh Control and Mesh > Geometry and the commands they run.
+// The rows of the Mesh menu: one function a row, calling the mesh command with its constant
+// arguments.
 #include "mesh/cmd/mesh_menu.h"
 
 #include "core/entity_types.h"
@@ -31,52 +32,61 @@
 #include "mesh/mesh_tet_cmd.h"
 #include "solids/cmd/edge_members.h"
 
-bool Mesh_RunMenuCommand(int32_t id, HWND owner)
+void Mesh_OnMeshControlDefaultSize(int32_t, CmdFrame* frame) { Mesh_DefaultSizeCmd(frame->window); }
+void Mesh_OnMeshControlSizeAtPoint(int32_t, CmdFrame* frame) { Mesh_SizeAtPointCmd(frame->window); }
+void Mesh_OnMeshControlSizeAlongCurve(int32_t, CmdFrame* frame) { Mesh_SizeAlongCurveCmd(frame->window); }
+void Mesh_OnMeshControlInteractive(int32_t, CmdFrame* frame) { Mesh_InteractiveSizeCmd(frame->window); }
+void Mesh_OnMeshControlCustomSizeAlongCurve(int32_t, CmdFrame* frame) { Mesh_CustomSizeAlongCurveCmd(frame->window); }
+void Mesh_OnMeshControlMappedDivisionsOnSurface(int32_t, CmdFrame* frame) { Mesh_MappedDivisionsCmd(frame->window); }
+void Mesh_OnMeshControlMeshPointsOnSurface(int32_t, CmdFrame* frame) { Mesh_PointsOnSurfaceCmd(frame->window); }
+void Mesh_OnMeshControlAttributesAtPoint(int32_t, CmdFrame* frame) { Mesh_PointAttributesCmd(frame->window); }
+void Mesh_OnMeshControlAttributesAlongCurve(int32_t, CmdFrame* frame) { Mesh_CurveAttributesCmd(frame->window); }
+void Mesh_OnMeshControlAttributesOnSurface(int32_t, CmdFrame* frame) { Mesh_SurfaceAttributesCmd(frame->window); }
+void Mesh_OnMeshControlAttributesOnVolume(int32_t, CmdFrame* frame)
 {
-    switch (id) {
-    case 1329: Mesh_DefaultSizeCmd(owner); return true;
-    case 1330: Mesh_SizeAtPointCmd(owner); return true;
-    case 1331: Mesh_SizeAlongCurveCmd(owner); return true;
-    case 1377: Mesh_InteractiveSizeCmd(owner); return true;
-    case 1362: Mesh_CustomSizeAlongCurveCmd(owner); return true;
-    case 1373: Mesh_MappedDivisionsCmd(owner); return true;
-    case 1363: Mesh_PointsOnSurfaceCmd(owner); return true;
-    case 1378: Mesh_PointAttributesCmd(owner); return true;
-    case 1379: Mesh_CurveAttributesCmd(owner); return true;
-    case 1380: Mesh_SurfaceAttributesCmd(owner); return true;
-    case 1381: Mesh_SolidAttributesCmd(owner, DBT_VOLUME); return true;
-    case 1382: Mesh_SolidAttributesCmd(owner, DBT_SOLID); return true;
-    case 1383: Mesh_ApproachCmd(owner); return true;
-    case 1365: Mesh_SuppressFeatures(owner, 0); return true;
-    case 1332: Mesh_SizeOnSurfacesCmd(owner); return true;
-    case 1364: Mesh_SizeOnSolidsCmd(owner); return true;
-    case 1324: Mesh_PointsCmd(owner); return true;
-    case 1325: Mesh_CurvesCmd(owner, 0, 0, 0, 0); return true;
-    case 1326: Mesh_SurfacesCmd(owner, 0, 0, 0, 1, 0, 4, nullptr, 1, 0); return true;
-    case 1327: Mesh_VolumesCmd(owner, 0, 0); return true;
-    case 1384: Mesh_HexMeshSolids(owner); return true;
-    case 1385: Mesh_HexMeshFromElementsCmd(owner); return true;
-    case 1338: Mesh_EdgeMembersCmd(owner); return true;
-    case 1340: Mesh_TetMeshSolids(owner, 0, 0, 0, 0); return true;
-    case 1360: Mesh_TetMeshSolids(owner, 1, 0, 0, 0); return true;
-    case 1361: Mesh_TetMeshSolids(owner, 0, 1, 0, 0); return true;
-    case 1337: Mesh_SmoothCmd(owner, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 1); return true;
-    // Mesh editing without geometry.
-    case 1323: Mesh_Between(owner); return true;
-    case 1328: Mesh_RuledRegionCmd(owner); return true;
-    case 1333: Mesh_TransitionCmd(owner); return true;
-    case 1336: Mesh_RefineCmd(owner, REFINE_REFINE); return true;
-    case 1366: Mesh_RefineCmd(owner, REFINE_REMESH); return true;
-    case 1367: Mesh_RefineCmd(owner, REFINE_UNREFINE); return true;
-    case 1368: Mesh_RemoveSliversCmd(owner); return true;
-    case 1369: Mesh_DeleteEdgesCmd(owner); return true;
-    case 1370: Mesh_AutoRemeshCmd(owner); return true;
-    case 1371: Mesh_EditRegionsCmd(owner); return true;
-    case 1372: Mesh_RemeshRegionsCmd(owner); return true;
-    case 1354: Mesh_ConnectionsCmd(owner, CONN_CLOSEST, 0); return true;
-    case 1374: Mesh_ConnectionsCmd(owner, CONN_UNZIP, 0); return true;
-    case 1375: Mesh_ConnectionsCmd(owner, CONN_COINCIDENT, 0); return true;
-    case 1376: Mesh_ConnectionsCmd(owner, CONN_MULTIPLE, 0); return true;
-    default: return false;
-    }
+    Mesh_SolidAttributesCmd(frame->window, DBT_VOLUME);
 }
+void Mesh_OnMeshControlAttributesOnSolid(int32_t, CmdFrame* frame)
+{
+    Mesh_SolidAttributesCmd(frame->window, DBT_SOLID);
+}
+void Mesh_OnMeshControlApproachOnSurface(int32_t, CmdFrame* frame) { Mesh_ApproachCmd(frame->window); }
+void Mesh_OnMeshControlFeatureSuppression(int32_t, CmdFrame* frame) { Mesh_SuppressFeatures(frame->window, 0); }
+void Mesh_OnMeshControlSizeOnSurface(int32_t, CmdFrame* frame) { Mesh_SizeOnSurfacesCmd(frame->window); }
+void Mesh_OnMeshControlSizeOnSolid(int32_t, CmdFrame* frame) { Mesh_SizeOnSolidsCmd(frame->window); }
+void Mesh_OnGeometryPoint(int32_t, CmdFrame* frame) { Mesh_PointsCmd(frame->window); }
+void Mesh_OnGeometryCurve(int32_t, CmdFrame* frame) { Mesh_CurvesCmd(frame->window, 0, 0, 0, 0); }
+void Mesh_OnGeometrySurface(int32_t, CmdFrame* frame)
+{
+    Mesh_SurfacesCmd(frame->window, 0, 0, 0, 1, 0, 4, nullptr, 1, 0);
+}
+void Mesh_OnGeometryVolume(int32_t, CmdFrame* frame) { Mesh_VolumesCmd(frame->window, 0, 0); }
+void Mesh_OnGeometryHexmeshSolids(int32_t, CmdFrame* frame) { Mesh_HexMeshSolids(frame->window); }
+void Mesh_OnGeometryHexmeshFromElements(int32_t, CmdFrame* frame) { Mesh_HexMeshFromElementsCmd(frame->window); }
+void Mesh_OnEdgeMembers(int32_t, CmdFrame* frame) { Mesh_EdgeMembersCmd(frame->window); }
+void Mesh_OnGeometrySolids(int32_t, CmdFrame* frame) { Mesh_TetMeshSolids(frame->window, 0, 0, 0, 0); }
+void Mesh_OnGeometrySolidsFromSurfaces(int32_t, CmdFrame* frame) { Mesh_TetMeshSolids(frame->window, 1, 0, 0, 0); }
+void Mesh_OnGeometrySolidsFromElements(int32_t, CmdFrame* frame) { Mesh_TetMeshSolids(frame->window, 0, 1, 0, 0); }
+void Mesh_OnSmooth(int32_t, CmdFrame* frame)
+{
+    Mesh_SmoothCmd(frame->window, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 1);
+}
+// Mesh editing without geometry.
+void Mesh_OnBetween(int32_t, CmdFrame* frame) { Mesh_Between(frame->window); }
+void Mesh_OnRegion(int32_t, CmdFrame* frame) { Mesh_RuledRegionCmd(frame->window); }
+void Mesh_OnTransition(int32_t, CmdFrame* frame) { Mesh_TransitionCmd(frame->window); }
+void Mesh_OnRemeshRefine(int32_t, CmdFrame* frame) { Mesh_RefineCmd(frame->window, REFINE_REFINE); }
+void Mesh_OnRemeshUpdate(int32_t, CmdFrame* frame) { Mesh_RefineCmd(frame->window, REFINE_REMESH); }
+void Mesh_OnRemeshUnrefine(int32_t, CmdFrame* frame) { Mesh_RefineCmd(frame->window, REFINE_UNREFINE); }
+void Mesh_OnRemeshCleanupSlivers(int32_t, CmdFrame* frame) { Mesh_RemoveSliversCmd(frame->window); }
+void Mesh_OnRemeshEdgeRemoval(int32_t, CmdFrame* frame) { Mesh_DeleteEdgesCmd(frame->window); }
+void Mesh_OnRemeshBuildRemeshingRegions(int32_t, CmdFrame* frame) { Mesh_AutoRemeshCmd(frame->window); }
+void Mesh_OnRemeshEditRemeshingRegions(int32_t, CmdFrame* frame) { Mesh_EditRegionsCmd(frame->window); }
+void Mesh_OnRemeshMeshRemeshingRegions(int32_t, CmdFrame* frame) { Mesh_RemeshRegionsCmd(frame->window); }
+void Mesh_OnConnectionClosestLink(int32_t, CmdFrame* frame) { Mesh_ConnectionsCmd(frame->window, CONN_CLOSEST, 0); }
+void Mesh_OnConnectionUnzip(int32_t, CmdFrame* frame) { Mesh_ConnectionsCmd(frame->window, CONN_UNZIP, 0); }
+void Mesh_OnConnectionCoincidentLink(int32_t, CmdFrame* frame)
+{
+    Mesh_ConnectionsCmd(frame->window, CONN_COINCIDENT, 0);
+}
+void Mesh_OnConnectionMultiple(int32_t, CmdFrame* frame) { Mesh_ConnectionsCmd(frame->window, CONN_MULTIPLE, 0); }

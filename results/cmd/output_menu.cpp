@@ -13,29 +13,23 @@
 #include "results/output_report.h"
 #include "results/cmd/output_report_cmd.h"
 
-bool Out_RunMenuCommand(int32_t id, HWND owner)
-{
-    switch (id) {
-    case 1237: Out_DefineVectorCmd(); return true;
-    case 1238: Out_CalculateCmd(); return true;
-    case 1239: Out_ConvertVectorCmd(); return true;
-    case 1240: Out_CombineCmd(OUT_COMBINE_COPY); return true;
-    case 1241: Out_CombineCmd(OUT_COMBINE_LINEAR); return true;
-    case 1242: Out_CalculateSetsCmd(); return true;
-    case 1243: Out_CombineCmd(OUT_COMBINE_ENVELOPE); return true;
-    case 1244: Out_ErrorEstimateCmd(owner); return true;
-    case 1245: Out_FromLoadsCmd(owner); return true;
-    case 1246: Out_TransformCmd(owner); return true;
-    case 1247: Out_CornerOutputCmd(0); return true;
-    case 1255: Out_ConvertComplexCmd(owner); return true;
-    case 1256: Out_ExpandComplexCmd(owner); return true;
-    case 1718: Out_CompareCmd(); return true;
-    case 1566: Lst_UnformattedOutputCmd(); return true;
-    case 1578: Lst_ForceBalanceCmd(); return true;
-    case 1565: Lst_OutputQueryCmd(); return true;
-    case 1569: Lst_OutputFormatsCmd(); return true;
-    case 1567: Lst_FormattedOutputCmd(0); return true;
-    case 1568: Lst_FormattedOutputCmd(1); return true;
-    default: return false;
-    }
-}
+void Out_OnModelOutputDefine(int32_t, CmdFrame*) { Out_DefineVectorCmd(); }
+void Out_OnModelOutputFill(int32_t, CmdFrame*) { Out_CalculateCmd(); }
+void Out_OnModelOutputConvert(int32_t, CmdFrame*) { Out_ConvertVectorCmd(); }
+void Out_OnModelOutputCopy(int32_t, CmdFrame*) { Out_CombineCmd(OUT_COMBINE_COPY); }
+void Out_OnModelOutputLinear(int32_t, CmdFrame*) { Out_CombineCmd(OUT_COMBINE_LINEAR); }
+void Out_OnModelOutputCalculate(int32_t, CmdFrame*) { Out_CalculateSetsCmd(); }
+void Out_OnModelOutputEnvelope(int32_t, CmdFrame*) { Out_CombineCmd(OUT_COMBINE_ENVELOPE); }
+void Out_OnModelOutputErrorEstimate(int32_t, CmdFrame* frame) { Out_ErrorEstimateCmd(frame->window); }
+void Out_OnModelOutputFromLoad(int32_t, CmdFrame* frame) { Out_FromLoadsCmd(frame->window); }
+void Out_OnModelOutputTransform(int32_t, CmdFrame* frame) { Out_TransformCmd(frame->window); }
+void Out_OnModelOutputExtrapolate(int32_t, CmdFrame*) { Out_CornerOutputCmd(0); }
+void Out_OnModelOutputConvertComplex(int32_t, CmdFrame* frame) { Out_ConvertComplexCmd(frame->window); }
+void Out_OnModelOutputExpandComplex(int32_t, CmdFrame* frame) { Out_ExpandComplexCmd(frame->window); }
+void Out_OnOutputCompare(int32_t, CmdFrame*) { Out_CompareCmd(); }
+void Out_OnOutputUnformatted(int32_t, CmdFrame*) { Lst_UnformattedOutputCmd(); }
+void Out_OnOutputForceBalance(int32_t, CmdFrame*) { Lst_ForceBalanceCmd(); }
+void Out_OnOutputQuery(int32_t, CmdFrame*) { Lst_OutputQueryCmd(); }
+void Out_OnOutputFormat(int32_t, CmdFrame*) { Lst_OutputFormatsCmd(); }
+void Out_OnOutputUseFormat(int32_t, CmdFrame*) { Lst_FormattedOutputCmd(0); }
+void Out_OnOutputStandard(int32_t, CmdFrame*) { Lst_FormattedOutputCmd(1); }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/command_ids.h"
 #include "app/commands/cmd_dispatch.h"
 #include "automation/dde_server.h"
 #include "automation/ipc_server.h"
@@ -302,7 +303,7 @@ TEST_F(IpcServer, SyncWaitRefusesCommandsUntilClearedOrItsHolderDies)
     EXPECT_EQ(Poke("SYNC", "WAIT", Text("")), IPC_STATUS_ACK);
     EXPECT_TRUE(IpcServer_Waiting());
     EXPECT_TRUE(Dde_ConversationActive());  // a clean disconnect keeps the wait
-    EXPECT_FALSE(Cmd_Dispatch(1018, (HMENU)0));
+    EXPECT_FALSE(Cmd_Dispatch(CMD_FILE_PROGRAM_RUN, (HMENU)0));
     EXPECT_NE(LastLine().find("Active DDE Conversation"), std::string::npos);
     EXPECT_EQ(Poke("SYNC", "GO", Text("solver")), IPC_STATUS_ACK);
     EXPECT_FALSE(Dde_ConversationActive());

@@ -174,22 +174,16 @@ void Check_SolidPropertiesCmd(HWND parent)
     List_End();
 }
 
-bool Check_RunMenuCommand(int32_t id, HWND window)
-{
-    switch (id) {
-    case 1701: Check_DistanceCmd(window, nullptr); return true;
-    case 1702: Check_AngleCmd(window, nullptr); return true;
-    case 1703: Check_MeasureCurvesCmd(window); return true;
-    case 1719: Check_SurfaceAreaCmd(window); return true;
-    case 1720: Check_SolidPropertiesCmd(window); return true;
-    case 1707: Merge_CoincidentNodesCmd(DBT_POINT, false, 0, 0, 0); return true;
-    case 1708: Merge_CoincidentCurvesCmd(false, 0); return true;
-    case 1709: Merge_CoincidentNodesCmd(DBT_NODE, false, 0, 0, 0); return true;
-    case 1710: Merge_PlanarityCheckCmd(); return true;
-    case 1712: Check_CoincidentElementsCmd(); return true;
-    case 1713: Check_DistortionCmd(); return true;
-    case 1714: Check_NormalsCmd(); return true;
-    case 1507: Check_MidsideNodesCmd(); return true;
-    default: return false;
-    }
-}
+void Check_OnDistance(int32_t, CmdFrame* frame) { Check_DistanceCmd(frame->window, nullptr); }
+void Check_OnAngles(int32_t, CmdFrame* frame) { Check_AngleCmd(frame->window, nullptr); }
+void Check_OnMassPropertiesMeasureCurves(int32_t, CmdFrame* frame) { Check_MeasureCurvesCmd(frame->window); }
+void Check_OnMassPropertiesSurfaceArea(int32_t, CmdFrame* frame) { Check_SurfaceAreaCmd(frame->window); }
+void Check_OnMassPropertiesSolidProperties(int32_t, CmdFrame* frame) { Check_SolidPropertiesCmd(frame->window); }
+void Check_OnCheckCoincidentPoints(int32_t, CmdFrame*) { Merge_CoincidentNodesCmd(DBT_POINT, false, 0, 0, 0); }
+void Check_OnCheckCoincidentCurves(int32_t, CmdFrame*) { Merge_CoincidentCurvesCmd(false, 0); }
+void Check_OnCheckCoincidentNodes(int32_t, CmdFrame*) { Merge_CoincidentNodesCmd(DBT_NODE, false, 0, 0, 0); }
+void Check_OnCheckPlanar(int32_t, CmdFrame*) { Merge_PlanarityCheckCmd(); }
+void Check_OnCheckCoincidentElem(int32_t, CmdFrame*) { Check_CoincidentElementsCmd(); }
+void Check_OnCheckDistortion(int32_t, CmdFrame*) { Check_DistortionCmd(); }
+void Check_OnCheckNormals(int32_t, CmdFrame*) { Check_NormalsCmd(); }
+void Check_OnUpdateElementsMidsideNodes(int32_t, CmdFrame*) { Check_MidsideNodesCmd(); }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "platform/win/win_defs.h"
 
 // With result: one measurement stored there, no message; without: measures until Cancel.
@@ -13,5 +14,17 @@ void Check_MeasureCurvesCmd(HWND parent);
 void Check_SurfaceAreaCmd(HWND parent);
 void Check_SolidPropertiesCmd(HWND parent);
 
-// The Tools rows of the check and measure commands; false for any other command ID.
-bool Check_RunMenuCommand(int32_t id, HWND window);
+// The commands of the menu rows (the command table names them by ID).
+void Check_OnDistance(int32_t id, CmdFrame* frame);
+void Check_OnAngles(int32_t id, CmdFrame* frame);
+void Check_OnMassPropertiesMeasureCurves(int32_t id, CmdFrame* frame);
+void Check_OnMassPropertiesSurfaceArea(int32_t id, CmdFrame* frame);
+void Check_OnMassPropertiesSolidProperties(int32_t id, CmdFrame* frame);
+void Check_OnCheckCoincidentPoints(int32_t id, CmdFrame* frame);
+void Check_OnCheckCoincidentCurves(int32_t id, CmdFrame* frame);
+void Check_OnCheckCoincidentNodes(int32_t id, CmdFrame* frame);
+void Check_OnCheckPlanar(int32_t id, CmdFrame* frame);
+void Check_OnCheckCoincidentElem(int32_t id, CmdFrame* frame);
+void Check_OnCheckDistortion(int32_t id, CmdFrame* frame);
+void Check_OnCheckNormals(int32_t id, CmdFrame* frame);
+void Check_OnUpdateElementsMidsideNodes(int32_t id, CmdFrame* frame);

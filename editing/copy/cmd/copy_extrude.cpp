@@ -23,6 +23,7 @@
 #include "editing/copy/copy_messages.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/copy/extr_layers.h"
+#include "editing/copy/cmd/copy_generate_cmd.h"
 #include "editing/copy/extr_normals.h"
 #include "editing/delete/del_delete.h"
 #include "core/group_codes.h"
@@ -326,14 +327,8 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
     return ok;
 }
 
-bool Copy_RunSweepMenuCommand(int32_t id, HWND window)
-{
-    switch (id) {
-    case 1320: Copy_ExtrudeRevolveCmd(window, 0, 20831); return true;
-    case 1322: Copy_ExtrudeRevolveCmd(window, 1, 20832); return true;
-    case 1319: Copy_ExtrudeRevolveCmd(window, 2, 20831); return true;
-    case 1321: Copy_ExtrudeRevolveCmd(window, 3, 20832); return true;
-    case 1539: Copy_ExtrudeRevolveCmd(window, 4, 22798); return true;
-    default: return false;
-    }
-}
+void Copy_OnExtrudeElement(int32_t, CmdFrame* frame) { Copy_ExtrudeRevolveCmd(frame->window, 0, 20831); }
+void Copy_OnRevolveElement(int32_t, CmdFrame* frame) { Copy_ExtrudeRevolveCmd(frame->window, 1, 20832); }
+void Copy_OnExtrudeCurve(int32_t, CmdFrame* frame) { Copy_ExtrudeRevolveCmd(frame->window, 2, 20831); }
+void Copy_OnRevolveCurve(int32_t, CmdFrame* frame) { Copy_ExtrudeRevolveCmd(frame->window, 3, 20832); }
+void Copy_OnMoveByOffsetElement(int32_t, CmdFrame* frame) { Copy_ExtrudeRevolveCmd(frame->window, 4, 22798); }

@@ -39,4 +39,3 @@ intptr_t Extr_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 void Extr_ShowAdvancedVectors(HWND dlg);
 void Extr_EnableDistanceGroup(HWND dlg, bool enable);
 bool Extr_AdvancedExtrusion(HWND parent, ExtrudeOptions* options, bool parabolic, int32_t halfList);
-bool Copy_RunSweepMenuCommand(int32_t id, HWND window);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/command_ids.h"
 #include "core/db/db.h"
 #include "core/display.h"
 #include "core/entity_types.h"
@@ -207,18 +208,19 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
     return ok;
 }
 
-bool Copy_RunMenuCommand(int32_t id, HWND window)
+void Copy_OnGenerate(int32_t id, CmdFrame* frame)
 {
-    if (Copy_RunSweepMenuCommand(id, window)) return true;
     // Per operation: the geometry rows (point, curve, surface, volume), then node and element.
     static constexpr struct {
-        int16_t geometry, mesh, solid;
+        int32_t geometry, mesh, solid;
         int8_t operation;
         int16_t title;
     } kRows[] = {
-        {1301, 1305, 1355, COPY_COPY, 20823},    {1307, 1311, 1358, COPY_ROTATE, 20826},
-        {1313, 1317, 1359, COPY_REFLECT, 20827}, {1342, 1346, 1357, COPY_SCALE, 21611},
-        {1348, 1352, 0, COPY_RADIAL, 21612},
+        {CMD_GEOMETRY_COPY_POINT, CMD_MESH_COPY_NODE, CMD_GEOMETRY_COPY_SOLID, COPY_COPY, 20823},
+        {CMD_GEOMETRY_ROTATE_POINT, CMD_MESH_ROTATE_NODE, CMD_GEOMETRY_ROTATE_SOLID, COPY_ROTATE, 20826},
+        {CMD_GEOMETRY_REFLECT_POINT, CMD_MESH_REFLECT_NODE, CMD_GEOMETRY_REFLECT_SOLID, COPY_REFLECT, 20827},
+        {CMD_GEOMETRY_SCALE_POINT, CMD_MESH_SCALE_NODE, CMD_GEOMETRY_SCALE_SOLID, COPY_SCALE, 21611},
+        {CMD_GEOMETRY_RADIAL_COPY_POINT, CMD_MESH_RADIAL_COPY_NODE, 0, COPY_RADIAL, 21612},
     };
     static constexpr int32_t kGeometry[] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_VOLUME};
     for (const auto& r : kRows) {
@@ -228,8 +230,7 @@ bool Copy_RunMenuCommand(int32_t id, HWND window)
         else if (id == r.mesh + 1) kind = DBT_ELEMENT;
         else if (r.solid != 0 && id == r.solid) kind = DBT_SOLID;
         if (kind == 0) continue;
-        Copy_GenerateCmd(window, r.operation, kind, r.title);
-        return true;
+        Copy_GenerateCmd(frame->window, r.operation, kind, r.title);
+        return;
     }
-    return false;
 }

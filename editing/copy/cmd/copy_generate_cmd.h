@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "editing/copy/copy_generate.h"
 #include "platform/win/win_defs.h"
 
@@ -12,5 +13,12 @@ intptr_t Copy_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 // True when the command ends normally (also nothing selected or options cancelled).
 bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titleId);
 
-// Menu command IDs of the Copy, Rotate, Reflect, Scale and Radial Copy rows; false for any other ID.
-bool Copy_RunMenuCommand(int32_t id, HWND window);
+// The Geometry and Mesh menus' Copy, Radial Copy, Scale, Rotate and Reflect rows, as the command
+// table names them by ID: the operation and the entity type follow from the row.
+void Copy_OnGenerate(int32_t id, CmdFrame* frame);
+// The Mesh menu's extrude and revolve rows, as the command table names them by ID.
+void Copy_OnExtrudeElement(int32_t id, CmdFrame* frame);
+void Copy_OnRevolveElement(int32_t id, CmdFrame* frame);
+void Copy_OnExtrudeCurve(int32_t id, CmdFrame* frame);
+void Copy_OnRevolveCurve(int32_t id, CmdFrame* frame);
+void Copy_OnMoveByOffsetElement(int32_t id, CmdFrame* frame);

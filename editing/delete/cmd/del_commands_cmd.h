@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "editing/delete/del_commands.h"
 #include "platform/win/win_defs.h"
 #include "results/output_delete.h"
@@ -33,5 +34,16 @@ void Del_OutputVectorsCmd();
 void Del_OutputEntriesCmd();
 void Del_MeshCmd();
 
-// Runs the Delete menu command with this ID; false when the ID is not one of them.
-bool Del_RunMenuCommand(int32_t id);
+// The Delete menu's commands, as the command table names them by ID. Each installs the
+// delete commands' selection and window hooks before it runs.
+void Del_OnDeleteSelected(int32_t id, CmdFrame* frame);  // the rows of one entity type
+void Del_OnAll(int32_t id, CmdFrame* frame);
+void Del_OnGeometryAll(int32_t id, CmdFrame* frame);
+void Del_OnModelAll(int32_t id, CmdFrame* frame);
+void Del_OnToolsVariable(int32_t id, CmdFrame* frame);
+void Del_OnModelLoadBody(int32_t id, CmdFrame* frame);
+void Del_OnModelLoadIndividual(int32_t id, CmdFrame* frame);
+void Del_OnModelConstraintIndividual(int32_t id, CmdFrame* frame);
+void Del_OnOutputVector(int32_t id, CmdFrame* frame);
+void Del_OnOutputEntry(int32_t id, CmdFrame* frame);
+void Del_OnModelMesh(int32_t id, CmdFrame* frame);

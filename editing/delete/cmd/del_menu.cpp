@@ -1,4 +1,6 @@
-// The Delete menu: command IDs to the deletion commands with their constant arguments.
+// The Delete menu: one function a row (one for all the rows that delete one entity type), calling
+// the deletion command with its constant arguments.
+#include "core/command_ids.h"
 #include "editing/delete/del_commands.h"
 #include "editing/delete/cmd/del_commands_cmd.h"
 #include "editing/delete/del_delete.h"
@@ -7,37 +9,92 @@
 namespace {
 
 struct TypeRow {
-    int16_t command;
+    int32_t command;
     int8_t entityType;
 };
 
 constexpr TypeRow kTypeRows[] = {
-    {1630, 33}, {1606, 21}, {1602, 3},  {1603, 4},  {1604, 5},  {1605, 6},  {1633, 39},
-    {1601, 9},  {1608, 7},  {1609, 8},  {1610, 10}, {1611, 11}, {1612, 12}, {1616, 17},
-    {1639, 58}, {1631, 35}, {1620, 28}, {1623, 31}, {1624, 24}, {1625, 22},
+    {CMD_DELETE_TOOLS_LAYERS, 33},
+    {CMD_DELETE_TOOLS_TEXT, 21},
+    {CMD_DELETE_GEOMETRY_POINT, 3},
+    {CMD_DELETE_GEOMETRY_CURVE, 4},
+    {CMD_DELETE_GEOMETRY_SURFACE, 5},
+    {CMD_DELETE_GEOMETRY_VOLUME, 6},
+    {CMD_DELETE_GEOMETRY_SOLID, 39},
+    {CMD_DELETE_MODEL_COORD_SYS, 9},
+    {CMD_DELETE_MODEL_NODE, 7},
+    {CMD_DELETE_MODEL_ELEMENT, 8},
+    {CMD_DELETE_MODEL_MATERIAL, 10},
+    {CMD_DELETE_MODEL_PROPERTY, 11},
+    {CMD_DELETE_MODEL_LOAD_SET, 12},
+    {CMD_DELETE_MODEL_CONSTRAINT_SET, 17},
+    {CMD_DELETE_MODEL_CONTACT_SEGMENT_SURFACE, 58},
+    {CMD_DELETE_MODEL_FUNCTION, 35},
+    {CMD_DELETE_OUTPUT_SET, 28},
+    {CMD_DELETE_OUTPUT_FORMAT, 31},
+    {CMD_DELETE_GROUP, 24},
+    {CMD_DELETE_VIEW, 22},
 };
 
 }  // namespace
 
-bool Del_RunMenuCommand(int32_t id)
+// The rows that delete the selected entities of one type.
+void Del_OnDeleteSelected(int32_t id, CmdFrame*)
 {
     Del_InstallCommandHooks();
     for (const TypeRow& r : kTypeRows)
         if (r.command == id) {
             Del_DeleteSelected(r.entityType, 0, 0, 0, true, true);
-            return true;
+            return;
         }
-    switch (id) {
-    case 1638: Del_DeleteAllCmd(true, true, false); return true;
-    case 1634: Del_DeleteAllCmd(true, false, false); return true;
-    case 1636: Del_DeleteAllCmd(false, true, false); return true;
-    case 1619: Del_VariableCmd(); return true;
-    case 1615: Del_BodyLoadsCmd(); return true;
-    case 1613: Del_LoadsByTypeCmd(); return true;
-    case 1617: Del_ConstraintsByTypeCmd(); return true;
-    case 1621: Del_OutputVectorsCmd(); return true;
-    case 1622: Del_OutputEntriesCmd(); return true;
-    case 1637: Del_MeshCmd(); return true;
-    default: return false;
-    }
+}
+void Del_OnAll(int32_t, CmdFrame*)
+{
+    Del_InstallCommandHooks();
+    Del_DeleteAllCmd(true, true, false);
+}
+void Del_OnGeometryAll(int32_t, CmdFrame*)
+{
+    Del_InstallCommandHooks();
+    Del_DeleteAllCmd(true, false, false);
+}
+void Del_OnModelAll(int32_t, CmdFrame*)
+{
+    Del_InstallCommandHooks();
+    Del_DeleteAllCmd(false, true, false);
+}
+void Del_OnToolsVariable(int32_t, CmdFrame*)
+{
+    Del_InstallCommandHooks();
+    Del_VariableCmd();
+}
+void Del_OnModelLoadBody(int32_t, CmdFrame*)
+{
+    Del_InstallCommandHooks();
+    Del_BodyLoadsCmd();
+}
+void Del_OnModelLoadIndividual(int32_t, CmdFrame*)
+{
+    Del_InstallCommandHooks();
+    Del_LoadsByTypeCmd();
+}
+void Del_OnModelConstraintIndividual(int32_t, CmdFrame*)
+{
+    Del_InstallCommandHooks();
+    Del_ConstraintsByTypeCmd();
+}
+void Del_OnOutputVector(int32_t, CmdFrame*)
+{
+    Del_InstallCommandHooks();
+    Del_OutputVectorsCmd();
+}
+void Del_OnOutputEntry(int32_t, CmdFrame*)
+{
+    Del_InstallCommandHooks();
+    Del_OutputEntriesCmd();
+}
+void Del_OnModelMesh(int32_t, CmdFrame*)
+{
+    Del_InstallCommandHooks();
+    Del_MeshCmd();
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "platform/win/win_defs.h"
 
 // The selection of a listing into bit-set list 1 (range list 1 holds the user's entries). Full
@@ -39,5 +40,28 @@ int32_t Lst_SurfacesCmd();
 int32_t Lst_SolidsCmd();
 int32_t Lst_CurvesCmd();
 
-// The List menu's commands; false for an ID that is not one of them.
+// The List menu's commands, as the command table names them by ID.
+void Lst_OnModelCoordSys(int32_t id, CmdFrame* frame);
+void Lst_OnGeometryPoint(int32_t id, CmdFrame* frame);
+void Lst_OnGeometryCurve(int32_t id, CmdFrame* frame);
+void Lst_OnGeometrySurface(int32_t id, CmdFrame* frame);
+void Lst_OnGeometryVolume(int32_t id, CmdFrame* frame);
+void Lst_OnToolsText(int32_t id, CmdFrame* frame);
+void Lst_OnModelNode(int32_t id, CmdFrame* frame);
+void Lst_OnModelElement(int32_t id, CmdFrame* frame);
+void Lst_OnModelMaterial(int32_t id, CmdFrame* frame);
+void Lst_OnModelProperty(int32_t id, CmdFrame* frame);
+void Lst_OnModelLoad(int32_t id, CmdFrame* frame);
+void Lst_OnModelConstraint(int32_t id, CmdFrame* frame);
+void Lst_OnToolsVariable(int32_t id, CmdFrame* frame);
+void Lst_OnToolsLayers(int32_t id, CmdFrame* frame);
+void Lst_OnGeometrySolid(int32_t id, CmdFrame* frame);
+void Lst_OnModelFunction(int32_t id, CmdFrame* frame);
+void Lst_OnModelContactSegmentSurface(int32_t id, CmdFrame* frame);
+void Lst_OnGroup(int32_t id, CmdFrame* frame);
+void Lst_OnView(int32_t id, CmdFrame* frame);
+void Lst_OnModelInfo(int32_t id, CmdFrame* frame);
+void Lst_OnDestination(int32_t id, CmdFrame* frame);
+void Lst_OnOutputXyPlot(int32_t id, CmdFrame* frame);
+// Runs the List menu's command id with owner; false for an ID that is not one of them.
 bool Lst_RunMenuCommand(int32_t id, HWND owner);

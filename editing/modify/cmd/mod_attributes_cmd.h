@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "editing/modify/mod_attributes.h"
 #include "platform/win/win_defs.h"
 
@@ -17,6 +18,12 @@ bool Mod_ColorCmd(HWND window, int32_t mode, int32_t entityType, void* buffer, i
 void Mod_TransparencyCmd(HWND window, int32_t entityType);
 // Modify/Layer/Solid: select solids and a layer, then Mod_SetSolidLayer.
 void Mod_LayerCmd(HWND window);
-// Runs the Modify Color, Layer, Renumber or Associativity command with this ID; false when the ID
-// is not one of them.
-bool Mod_RunMenuCommand(int32_t id, HWND owner);
+// The Modify menu's Color, Layer, Renumber, transparency and Associativity rows, as the command
+// table names them by ID. Renumber installs its dialog hook before it runs.
+void Mod_OnColorOrLayer(int32_t id, CmdFrame* frame);
+void Mod_OnRenumber(int32_t id, CmdFrame* frame);
+void Mod_OnColorSurfaceTransparency(int32_t id, CmdFrame* frame);
+void Mod_OnColorElementTransparency(int32_t id, CmdFrame* frame);
+void Mod_OnLayerSolid(int32_t id, CmdFrame* frame);
+void Mod_OnAssociativityNode(int32_t id, CmdFrame* frame);
+void Mod_OnAssociativityElement(int32_t id, CmdFrame* frame);

@@ -1,5 +1,7 @@
-// The Modify menu's Color, Layer, Renumber and Associativity rows: command IDs to Mod_ColorCmd
-// with the entity type, the record field and the prompt of each row, and to the other commands.
+// The Modify menu's Color, Layer, Renumber and Associativity rows: functions calling
+// Mod_ColorCmd with the entity type, the record field and the prompt of each row, and the other
+// commands.
+#include "core/command_ids.h"
 #include "core/entity_types.h"
 #include "editing/modify/mod_assoc.h"
 #include "editing/modify/cmd/mod_assoc_cmd.h"
@@ -17,76 +19,84 @@ constexpr int32_t PROMPT_COLOR = 20142, PROMPT_LOAD_COLOR = 20143, PROMPT_CONSTR
 constexpr int32_t PROMPT_MENU_LAYER = 20145, PROMPT_LOAD_LAYER = 20146, PROMPT_CONSTRAINT_LAYER = 20147;
 
 struct AttributeRow {
-    int16_t command;
+    int32_t command;
     int8_t mode;
     int8_t entityType;
     int32_t prompt;
 };
 
 constexpr AttributeRow kAttributeRows[] = {
-    {1462, MOD_ATTR_COLOR, 3, PROMPT_COLOR},
-    {1463, MOD_ATTR_COLOR, 4, PROMPT_COLOR},
-    {1464, MOD_ATTR_COLOR, 5, PROMPT_COLOR},
-    {1465, MOD_ATTR_COLOR, 6, PROMPT_COLOR},
-    {1461, MOD_ATTR_COLOR, 9, PROMPT_COLOR},
-    {1468, MOD_ATTR_COLOR, 7, PROMPT_COLOR},
-    {1469, MOD_ATTR_COLOR, 8, PROMPT_COLOR},
-    {1470, MOD_ATTR_COLOR, 10, PROMPT_COLOR},
-    {1471, MOD_ATTR_COLOR, 11, PROMPT_COLOR},
-    {1472, MOD_ATTR_COLOR, 12, PROMPT_LOAD_COLOR},
-    {1473, MOD_ATTR_COLOR, 17, PROMPT_CONSTRAINT_COLOR},
-    {1531, MOD_ATTR_COLOR, 58, PROMPT_COLOR},
-    {1466, MOD_ATTR_COLOR, 21, PROMPT_COLOR},
-    {1475, MOD_ATTR_LAYER, 3, PROMPT_MENU_LAYER},
-    {1476, MOD_ATTR_LAYER, 4, PROMPT_MENU_LAYER},
-    {1477, MOD_ATTR_LAYER, 5, PROMPT_MENU_LAYER},
-    {1478, MOD_ATTR_LAYER, 6, PROMPT_MENU_LAYER},
-    {1474, MOD_ATTR_LAYER, 9, PROMPT_MENU_LAYER},
-    {1481, MOD_ATTR_LAYER, 7, PROMPT_MENU_LAYER},
-    {1482, MOD_ATTR_LAYER, 8, PROMPT_MENU_LAYER},
-    {1483, MOD_ATTR_LAYER, 10, PROMPT_MENU_LAYER},
-    {1484, MOD_ATTR_LAYER, 11, PROMPT_MENU_LAYER},
-    {1485, MOD_ATTR_LAYER, 12, PROMPT_LOAD_LAYER},
-    {1486, MOD_ATTR_LAYER, 17, PROMPT_CONSTRAINT_LAYER},
-    {1532, MOD_ATTR_LAYER, 58, PROMPT_MENU_LAYER},
-    {1479, MOD_ATTR_LAYER, 21, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_COLOR_POINT, MOD_ATTR_COLOR, 3, PROMPT_COLOR},
+    {CMD_MODIFY_COLOR_CURVE, MOD_ATTR_COLOR, 4, PROMPT_COLOR},
+    {CMD_MODIFY_COLOR_SURFACE, MOD_ATTR_COLOR, 5, PROMPT_COLOR},
+    {CMD_MODIFY_COLOR_VOLUME, MOD_ATTR_COLOR, 6, PROMPT_COLOR},
+    {CMD_MODIFY_COLOR_COORD_SYS, MOD_ATTR_COLOR, 9, PROMPT_COLOR},
+    {CMD_MODIFY_COLOR_NODE, MOD_ATTR_COLOR, 7, PROMPT_COLOR},
+    {CMD_MODIFY_COLOR_ELEMENT, MOD_ATTR_COLOR, 8, PROMPT_COLOR},
+    {CMD_MODIFY_COLOR_MATERIAL, MOD_ATTR_COLOR, 10, PROMPT_COLOR},
+    {CMD_MODIFY_COLOR_PROPERTY, MOD_ATTR_COLOR, 11, PROMPT_COLOR},
+    {CMD_MODIFY_COLOR_LOAD, MOD_ATTR_COLOR, 12, PROMPT_LOAD_COLOR},
+    {CMD_MODIFY_COLOR_CONSTRAINT, MOD_ATTR_COLOR, 17, PROMPT_CONSTRAINT_COLOR},
+    {CMD_MODIFY_COLOR_CONTACT_SEGMENT_SURFACE, MOD_ATTR_COLOR, 58, PROMPT_COLOR},
+    {CMD_MODIFY_COLOR_TEXT, MOD_ATTR_COLOR, 21, PROMPT_COLOR},
+    {CMD_MODIFY_LAYER_POINT, MOD_ATTR_LAYER, 3, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_LAYER_CURVE, MOD_ATTR_LAYER, 4, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_LAYER_SURFACE, MOD_ATTR_LAYER, 5, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_LAYER_VOLUME, MOD_ATTR_LAYER, 6, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_LAYER_COORD_SYS, MOD_ATTR_LAYER, 9, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_LAYER_NODE, MOD_ATTR_LAYER, 7, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_LAYER_ELEMENT, MOD_ATTR_LAYER, 8, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_LAYER_MATERIAL, MOD_ATTR_LAYER, 10, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_LAYER_PROPERTY, MOD_ATTR_LAYER, 11, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_LAYER_LOAD, MOD_ATTR_LAYER, 12, PROMPT_LOAD_LAYER},
+    {CMD_MODIFY_LAYER_CONSTRAINT, MOD_ATTR_LAYER, 17, PROMPT_CONSTRAINT_LAYER},
+    {CMD_MODIFY_LAYER_CONTACT_SEGMENT_SURFACE, MOD_ATTR_LAYER, 58, PROMPT_MENU_LAYER},
+    {CMD_MODIFY_LAYER_TEXT, MOD_ATTR_LAYER, 21, PROMPT_MENU_LAYER},
 };
 
 struct RenumberRow {
-    int16_t command;
+    int32_t command;
     int8_t entityType;
 };
 
 constexpr RenumberRow kRenumberRows[] = {
-    {1487, DBT_CSYS},           {1488, DBT_NODE},       {1489, DBT_ELEMENT},
-    {1490, DBT_MATERIAL},       {1491, DBT_PROPERTY},   {1524, DBT_LOAD_SET},
-    {1525, DBT_CONSTRAINT_SET}, {1522, DBT_OUTPUT_SET}, {1523, DBT_GROUP},
+    {CMD_MODIFY_RENUMBER_COORD_SYS, DBT_CSYS},
+    {CMD_MODIFY_RENUMBER_NODE, DBT_NODE},
+    {CMD_MODIFY_RENUMBER_ELEMENT, DBT_ELEMENT},
+    {CMD_MODIFY_RENUMBER_MATERIAL, DBT_MATERIAL},
+    {CMD_MODIFY_RENUMBER_PROPERTY, DBT_PROPERTY},
+    {CMD_MODIFY_RENUMBER_LOAD_SET, DBT_LOAD_SET},
+    {CMD_MODIFY_RENUMBER_CONSTRAINT_SET, DBT_CONSTRAINT_SET},
+    {CMD_MODIFY_RENUMBER_OUTPUT_SET, DBT_OUTPUT_SET},
+    {CMD_MODIFY_RENUMBER_GROUP, DBT_GROUP},
 };
 
 }  // namespace
 
-bool Mod_RunMenuCommand(int32_t id, HWND owner)
+void Mod_OnColorOrLayer(int32_t id, CmdFrame* frame)
 {
-    Mod_InstallRenumberHooks();
-    if (Mod_RunMoveMenuCommand(id, owner)) return true;
     for (const AttributeRow& r : kAttributeRows) {
         if (r.command != id) continue;
         int32_t colorAt = 0, layerAt = 0;
         Mod_AttributeFields(r.entityType, &colorAt, &layerAt);
-        Mod_ColorCmd(owner, r.mode, r.entityType, nullptr, r.mode == MOD_ATTR_COLOR ? colorAt : layerAt, r.prompt);
-        return true;
-    }
-    for (const RenumberRow& r : kRenumberRows)
-        if (r.command == id) {
-            Mod_RenumberCmd(owner, r.entityType, Renum_FixupOf(r.entityType), 0, 0);
-            return true;
-        }
-    switch (id) {
-    case 1528: Mod_TransparencyCmd(owner, DBT_SURFACE); return true;
-    case 1529: Mod_TransparencyCmd(owner, DBT_ELEMENT); return true;
-    case 1520: Mod_LayerCmd(owner); return true;
-    case 1526: Mod_AssociativityCmd(DBT_NODE); return true;
-    case 1527: Mod_AssociativityCmd(DBT_ELEMENT); return true;
-    default: return Mod_RunUpdateCommand(id, owner);
+        Mod_ColorCmd(frame->window, r.mode, r.entityType, nullptr, r.mode == MOD_ATTR_COLOR ? colorAt : layerAt,
+                     r.prompt);
+        return;
     }
 }
+
+void Mod_OnRenumber(int32_t id, CmdFrame* frame)
+{
+    Mod_InstallRenumberHooks();
+    for (const RenumberRow& r : kRenumberRows)
+        if (r.command == id) {
+            Mod_RenumberCmd(frame->window, r.entityType, Renum_FixupOf(r.entityType), 0, 0);
+            return;
+        }
+}
+
+void Mod_OnColorSurfaceTransparency(int32_t, CmdFrame* frame) { Mod_TransparencyCmd(frame->window, DBT_SURFACE); }
+void Mod_OnColorElementTransparency(int32_t, CmdFrame* frame) { Mod_TransparencyCmd(frame->window, DBT_ELEMENT); }
+void Mod_OnLayerSolid(int32_t, CmdFrame* frame) { Mod_LayerCmd(frame->window); }
+void Mod_OnAssociativityNode(int32_t, CmdFrame*) { Mod_AssociativityCmd(DBT_NODE); }
+void Mod_OnAssociativityElement(int32_t, CmdFrame*) { Mod_AssociativityCmd(DBT_ELEMENT); }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/command_ids.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -299,55 +300,75 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
 
 namespace {}  // namespace
 
-bool Mod_RunMoveMenuCommand(int32_t id, HWND owner)
+namespace {
+
+// The kinds of the transform rows.
+enum : int8_t { MOVE_BY, ROTATE_TO, ROTATE_BY, ALIGN, SCALE };
+
+// Rows in menu order: point, curve, surface, volume, coordinate system, node, element.
+constexpr int32_t kTypes[] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_VOLUME, DBT_CSYS, DBT_NODE, DBT_ELEMENT};
+constexpr struct {
+    int32_t ids[7];
+    int8_t command;  // MOVE_BY, ROTATE_TO, ROTATE_BY, ALIGN, SCALE
+} kRows[] = {
+    {{CMD_MODIFY_MOVE_BY_POINT, CMD_MODIFY_MOVE_BY_CURVE, CMD_MODIFY_MOVE_BY_SURFACE, CMD_MODIFY_MOVE_BY_VOLUME,
+      CMD_MODIFY_MOVE_BY_COORD_SYS, CMD_MODIFY_MOVE_BY_NODE, CMD_MODIFY_MOVE_BY_ELEMENT},
+     MOVE_BY},
+    {{CMD_MODIFY_ROTATE_TO_POINT, CMD_MODIFY_ROTATE_TO_CURVE, CMD_MODIFY_ROTATE_TO_SURFACE, CMD_MODIFY_ROTATE_TO_VOLUME,
+      CMD_MODIFY_ROTATE_TO_COORD_SYS, CMD_MODIFY_ROTATE_TO_NODE, CMD_MODIFY_ROTATE_TO_ELEMENT},
+     ROTATE_TO},
+    {{CMD_MODIFY_ROTATE_BY_POINT, CMD_MODIFY_ROTATE_BY_CURVE, CMD_MODIFY_ROTATE_BY_SURFACE, CMD_MODIFY_ROTATE_BY_VOLUME,
+      CMD_MODIFY_ROTATE_BY_COORD_SYS, CMD_MODIFY_ROTATE_BY_NODE, CMD_MODIFY_ROTATE_BY_ELEMENT},
+     ROTATE_BY},
+    {{CMD_MODIFY_ALIGN_POINT, CMD_MODIFY_ALIGN_CURVE, CMD_MODIFY_ALIGN_SURFACE, CMD_MODIFY_ALIGN_VOLUME,
+      CMD_MODIFY_ALIGN_COORD_SYS, CMD_MODIFY_ALIGN_NODE, CMD_MODIFY_ALIGN_ELEMENT},
+     ALIGN},
+    {{CMD_MODIFY_SCALE_POINT, CMD_MODIFY_SCALE_CURVE, CMD_MODIFY_SCALE_SURFACE, CMD_MODIFY_SCALE_VOLUME, 0,
+      CMD_MODIFY_SCALE_NODE, CMD_MODIFY_SCALE_ELEMENT},
+     SCALE},
+};
+
+}  // namespace
+
+void Mod_OnMoveTo(int32_t id, CmdFrame* frame)
 {
-    // Rows in menu order: point, curve, surface, volume, coordinate system, node, element.
-    static constexpr int32_t kTypes[] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_VOLUME,
-                                         DBT_CSYS,  DBT_NODE,  DBT_ELEMENT};
-    static constexpr struct {
-        int16_t ids[7];
-        int8_t command;  // 0 move by, 1 rotate to, 2 rotate by, 3 align, 4 scale
-    } kRows[] = {
-        {{1415, 1416, 1417, 1418, 1414, 1419, 1420}, 0}, {{1422, 1423, 1424, 1425, 1421, 1426, 1427}, 1},
-        {{1429, 1430, 1431, 1432, 1428, 1433, 1434}, 2}, {{1436, 1437, 1438, 1439, 1435, 1440, 1441}, 3},
-        {{1442, 1443, 1444, 1445, 0, 1446, 1447}, 4},
-    };
-    if (id == 1411 || id == 1412 || id == 1413) {
-        Mod_MoveToCmd(owner, id == 1411 ? DBT_CSYS : id == 1412 ? DBT_POINT : DBT_NODE);
-        return true;
-    }
-    switch (id) {
-    case 1407: Mod_ProjectOntoCurveCmd(owner, DBT_POINT); return true;
-    case 1409: Mod_ProjectOntoCurveCmd(owner, DBT_NODE); return true;
-    case 1408: Mod_ProjectOntoSurfaceCmd(owner, DBT_POINT); return true;
-    case 1410: Mod_ProjectOntoSurfaceCmd(owner, DBT_NODE); return true;
-    case 1538: Mod_ProjectOntoSolidCmd(owner, DBT_NODE, 0, 0, 0, 0, 0, nullptr, true); return true;
-    default: break;
-    }
-    switch (id) {  // the solid rows
-    case 1515: Mod_MoveByCmd(owner, DBT_SOLID, false); return true;
-    case 1516: Mod_RotateToCmd(owner, DBT_SOLID); return true;
-    case 1517: Mod_RotateByCmd(owner, DBT_SOLID); return true;
-    case 1518: Mod_AlignCmd(owner, DBT_SOLID); return true;
-    case 1519: Mod_ScaleCmd(owner, DBT_SOLID); return true;
-    default: break;
-    }
-    if (id == 1536 || id == 1537) {
-        Mod_MoveByCmd(owner, id == 1536 ? DBT_NODE : DBT_ELEMENT, true);
-        return true;
-    }
+    Mod_MoveToCmd(frame->window, id == CMD_MODIFY_MOVE_TO_COORD_SYS ? DBT_CSYS
+                                 : id == CMD_MODIFY_MOVE_TO_POINT   ? DBT_POINT
+                                                                    : DBT_NODE);
+}
+
+void Mod_OnMoveByRadial(int32_t id, CmdFrame* frame)
+{
+    Mod_MoveByCmd(frame->window, id == CMD_MODIFY_MOVE_BY_RADIAL_NODE ? DBT_NODE : DBT_ELEMENT, true);
+}
+
+void Mod_OnTransform(int32_t id, CmdFrame* frame)
+{
     for (const auto& r : kRows)
         for (int k = 0; k < 7; ++k) {
             if (r.ids[k] == 0 || r.ids[k] != id) continue;
             const int32_t type = kTypes[k];
             switch (r.command) {
-            case 0: Mod_MoveByCmd(owner, type, false); break;
-            case 1: Mod_RotateToCmd(owner, type); break;
-            case 2: Mod_RotateByCmd(owner, type); break;
-            case 3: Mod_AlignCmd(owner, type); break;
-            default: Mod_ScaleCmd(owner, type); break;
+            case MOVE_BY: Mod_MoveByCmd(frame->window, type, false); break;
+            case ROTATE_TO: Mod_RotateToCmd(frame->window, type); break;
+            case ROTATE_BY: Mod_RotateByCmd(frame->window, type); break;
+            case ALIGN: Mod_AlignCmd(frame->window, type); break;
+            default: Mod_ScaleCmd(frame->window, type); break;
             }
-            return true;
+            return;
         }
-    return false;
 }
+
+void Mod_OnProjectPointOntoCurve(int32_t, CmdFrame* frame) { Mod_ProjectOntoCurveCmd(frame->window, DBT_POINT); }
+void Mod_OnProjectNodeOntoCurve(int32_t, CmdFrame* frame) { Mod_ProjectOntoCurveCmd(frame->window, DBT_NODE); }
+void Mod_OnProjectPointOntoSurface(int32_t, CmdFrame* frame) { Mod_ProjectOntoSurfaceCmd(frame->window, DBT_POINT); }
+void Mod_OnProjectNodeOntoSurface(int32_t, CmdFrame* frame) { Mod_ProjectOntoSurfaceCmd(frame->window, DBT_NODE); }
+void Mod_OnProjectMeshOntoSolid(int32_t, CmdFrame* frame)
+{
+    Mod_ProjectOntoSolidCmd(frame->window, DBT_NODE, 0, 0, 0, 0, 0, nullptr, true);
+}
+void Mod_OnMoveBySolid(int32_t, CmdFrame* frame) { Mod_MoveByCmd(frame->window, DBT_SOLID, false); }
+void Mod_OnRotateToSolid(int32_t, CmdFrame* frame) { Mod_RotateToCmd(frame->window, DBT_SOLID); }
+void Mod_OnRotateBySolid(int32_t, CmdFrame* frame) { Mod_RotateByCmd(frame->window, DBT_SOLID); }
+void Mod_OnAlignSolid(int32_t, CmdFrame* frame) { Mod_AlignCmd(frame->window, DBT_SOLID); }
+void Mod_OnScaleSolid(int32_t, CmdFrame* frame) { Mod_ScaleCmd(frame->window, DBT_SOLID); }

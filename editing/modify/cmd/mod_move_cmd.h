@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_frame.h"
 #include "editing/modify/mod_move.h"
 #include "platform/win/win_defs.h"
 
@@ -26,5 +27,18 @@ bool Mod_RotateToCmd(HWND owner, int32_t type);
 bool Mod_RotateByCmd(HWND owner, int32_t type);
 bool Mod_AlignCmd(HWND owner, int32_t type);
 bool Mod_ScaleCmd(HWND owner, int32_t type);
-// Menu IDs of the Move By, Rotate To, Rotate By, Align and Scale rows; false for any other ID.
-bool Mod_RunMoveMenuCommand(int32_t id, HWND owner);
+// The Modify menu's Move To, Move By, Rotate, Align, Scale and Project rows, as the command table
+// names them by ID.
+void Mod_OnMoveTo(int32_t id, CmdFrame* frame);
+void Mod_OnMoveByRadial(int32_t id, CmdFrame* frame);
+void Mod_OnTransform(int32_t id, CmdFrame* frame);  // move by, rotate to and by, align, scale
+void Mod_OnProjectPointOntoCurve(int32_t id, CmdFrame* frame);
+void Mod_OnProjectNodeOntoCurve(int32_t id, CmdFrame* frame);
+void Mod_OnProjectPointOntoSurface(int32_t id, CmdFrame* frame);
+void Mod_OnProjectNodeOntoSurface(int32_t id, CmdFrame* frame);
+void Mod_OnProjectMeshOntoSolid(int32_t id, CmdFrame* frame);
+void Mod_OnMoveBySolid(int32_t id, CmdFrame* frame);
+void Mod_OnRotateToSolid(int32_t id, CmdFrame* frame);
+void Mod_OnRotateBySolid(int32_t id, CmdFrame* frame);
+void Mod_OnAlignSolid(int32_t id, CmdFrame* frame);
+void Mod_OnScaleSolid(int32_t id, CmdFrame* frame);

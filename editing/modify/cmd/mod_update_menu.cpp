@@ -1,4 +1,4 @@
-// Update Elements and Update Other rows.
+// The Modify menu's Update Elements and Update Other rows and the commands they run.
 #include "editing/modify/cmd/mod_update_menu.h"
 
 #include "core/entity_types.h"
@@ -20,34 +20,123 @@
 #include "editing/modify/mod_variable_thickness.h"
 #include "editing/modify/cmd/mod_variable_thickness_cmd.h"
 
-bool Mod_RunUpdateCommand(int32_t id, HWND owner)
+void Mod_OnUpdateOtherCsysDefinitionCsys(int32_t, CmdFrame* frame)
 {
     Mod_InstallUpdateHooks();
-    switch (id) {
-    case 1492: Mod_UpdateReferenceCmd(owner, DBT_CSYS, MOD_REF_DEFINITION, 20799); return true;
-    case 1493: Mod_UpdateReferenceCmd(owner, DBT_POINT, MOD_REF_DEFINITION, 20799); return true;
-    case 1495: Mod_UpdateReferenceCmd(owner, DBT_NODE, MOD_REF_DEFINITION, 20799); return true;
-    case 1496: Mod_UpdateReferenceCmd(owner, DBT_NODE, MOD_REF_OUTPUT, 20800); return true;
-    case 1497: Mod_UpdateConstraintsCmd(owner); return true;
-    case 1498: Mod_UpdateElemTypeCmd(owner); return true;
-    case 1535: Mod_UpdateFormulationCmd(owner); return true;
-    case 1501: Mod_UpdateMaterialAngleCmd(owner); return true;
-    case 1499: Mod_UpdatePropertyCmd(owner, DBT_ELEMENT, DBT_PROPERTY, 20803); return true;
-    case 1500: Mod_UpdatePropertyCmd(owner, DBT_PROPERTY, DBT_MATERIAL, 20804); return true;
-    case 1508: Mod_UpdateLoadPhaseCmd(owner); return true;
-    case 1509: Mod_ScaleLoadCmd(owner); return true;
-    case 1533: Mod_UpdateLoadFunctionsCmd(owner); return true;
-    case 1514: Mod_VariableThicknessCmd(owner); return true;
-    case 1494: Mod_UpdateDivisionsCmd(owner); return true;
-    case 1512: Mod_SplineOrderCmd(owner); return true;
-    case 1513: Mod_InsertKnotsCmd(owner); return true;
-    case 1534: Mod_ReverseCurvesCmd(owner); return true;
-    case 1502: Mod_UpdateOrientationCmd(owner, 0, 0); return true;
-    case 1503: Mod_UpdateOffsetsCmd(owner); return true;
-    case 1504: Mod_UpdateReleasesCmd(owner); return true;
-    case 1505: Mod_UpdateDirectionCmd(owner); return true;
-    case 1506: Elem_ConvertOrder(owner, false, false, 0, 0, 0); return true;
-    case 1511: Elem_SplitQuads(owner, 0, 0, false); return true;
-    default: return false;
-    }
+    Mod_UpdateReferenceCmd(frame->window, DBT_CSYS, MOD_REF_DEFINITION, 20799);
+}
+void Mod_OnUpdateOtherPointDefinitionCsys(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateReferenceCmd(frame->window, DBT_POINT, MOD_REF_DEFINITION, 20799);
+}
+void Mod_OnUpdateOtherNodeDefinitionCsys(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateReferenceCmd(frame->window, DBT_NODE, MOD_REF_DEFINITION, 20799);
+}
+void Mod_OnUpdateOtherOutputCsys(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateReferenceCmd(frame->window, DBT_NODE, MOD_REF_OUTPUT, 20800);
+}
+void Mod_OnUpdateOtherPermConstraint(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateConstraintsCmd(frame->window);
+}
+void Mod_OnUpdateElementsType(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateElemTypeCmd(frame->window);
+}
+void Mod_OnUpdateElementsFormulation(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateFormulationCmd(frame->window);
+}
+void Mod_OnUpdateElementsMaterialAngle(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateMaterialAngleCmd(frame->window);
+}
+void Mod_OnUpdateElementsPropertyId(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdatePropertyCmd(frame->window, DBT_ELEMENT, DBT_PROPERTY, 20803);
+}
+void Mod_OnUpdateElementsMaterialId(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdatePropertyCmd(frame->window, DBT_PROPERTY, DBT_MATERIAL, 20804);
+}
+void Mod_OnUpdateOtherLoadPhase(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateLoadPhaseCmd(frame->window);
+}
+void Mod_OnUpdateOtherScaleLoad(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_ScaleLoadCmd(frame->window);
+}
+void Mod_OnUpdateOtherLoadFunctionId(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateLoadFunctionsCmd(frame->window);
+}
+void Mod_OnUpdateElementsAdjustPlate(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_VariableThicknessCmd(frame->window);
+}
+void Mod_OnUpdateOtherSurfaceDivisions(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateDivisionsCmd(frame->window);
+}
+void Mod_OnUpdateOtherBsplineOrder(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_SplineOrderCmd(frame->window);
+}
+void Mod_OnUpdateOtherBsplineKnots(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_InsertKnotsCmd(frame->window);
+}
+void Mod_OnUpdateOtherReverseCurve(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_ReverseCurvesCmd(frame->window);
+}
+void Mod_OnUpdateElementsOrientation(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateOrientationCmd(frame->window, 0, 0);
+}
+void Mod_OnUpdateElementsOffsets(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateOffsetsCmd(frame->window);
+}
+void Mod_OnUpdateElementsReleases(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateReleasesCmd(frame->window);
+}
+void Mod_OnUpdateElementsReverse(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Mod_UpdateDirectionCmd(frame->window);
+}
+void Mod_OnUpdateElementsOrder(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Elem_ConvertOrder(frame->window, false, false, 0, 0, 0);
+}
+void Mod_OnUpdateElementsSplitQuads(int32_t, CmdFrame* frame)
+{
+    Mod_InstallUpdateHooks();
+    Elem_SplitQuads(frame->window, 0, 0, false);
 }

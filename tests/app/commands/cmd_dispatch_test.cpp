@@ -59,7 +59,7 @@ bool CreateTwice(int32_t, CmdFrame*) { return ++g_created < 3; }
 
 TEST_F(Frame, CreatingCommandsRepeatUnderAutoRepeatCreate)
 {
-    Cmd_SetHandlerHook(1220, CreateTwice);  // Model, Node: creates twice, then the user cancels
+    Cmd_SetHandlerHook(CMD_MODEL_NODE, CreateTwice);  // Model, Node: creates twice, then the user cancels
     Pref_Record().AutoRepeatCreate = true;
     g_created = 0;
     const int32_t before = Cmd_CompletedCount();
@@ -79,7 +79,7 @@ TEST_F(Frame, CreatingCommandsRepeatUnderAutoRepeatCreate)
 
     // A command that is not a creating one runs once whatever it returns.
     Pref_Record().AutoRepeatCreate = true;
-    Cmd_SetHandlerHook(1005, CreateTwice);
+    Cmd_SetHandlerHook(CMD_FILE_TIMED_SAVE, CreateTwice);
     g_created = 0;
     Command(1005);
     EXPECT_EQ(g_created, 1);
@@ -87,7 +87,7 @@ TEST_F(Frame, CreatingCommandsRepeatUnderAutoRepeatCreate)
 
 TEST_F(Frame, PreviousCommandRunsTheLastMenuCommandAgain)
 {
-    Cmd_SetHandlerHook(1220, CreateTwice);
+    Cmd_SetHandlerHook(CMD_MODEL_NODE, CreateTwice);
     Pref_Record().AutoRepeatCreate = false;
     g_created = 0;
     Command(1220);
@@ -113,7 +113,7 @@ TEST_F(Frame, UnknownIdsAndPopupIdsAreNotMainCommands)
     EXPECT_FALSE(Cmd_DispatchPopup(2299, 0));
     // A popup command inside a running command leaves that command running.
     Cmd_SetCommandRunning(true);
-    EXPECT_TRUE(Cmd_DispatchPopup(2257, 0));  // posts Group, Set
+    EXPECT_TRUE(Cmd_DispatchPopup(CMD_TOOLBAR_ACTIVATE_A_GROUP, 0));  // posts Group, Set
     EXPECT_TRUE(Cmd_CommandRunning());
     Cmd_SetCommandRunning(false);
     MSG m;
@@ -121,7 +121,7 @@ TEST_F(Frame, UnknownIdsAndPopupIdsAreNotMainCommands)
     EXPECT_EQ(LOWORD(m.wParam), 1851u);
     // A command whose subsystem is not built reports it and completes its frame.
     const int32_t errors = Msg_ErrorsPrinted();
-    EXPECT_TRUE(Cmd_Dispatch(1386, App_MainMenu()));
+    EXPECT_TRUE(Cmd_Dispatch(CMD_GEOMETRY_BOUNDARY_SURFACE_FROM_SURFACES_ON_SOLID, App_MainMenu()));
     EXPECT_EQ(Msg_ErrorsPrinted(), errors + 1);
 }
 

@@ -209,7 +209,7 @@ TEST(MenuPath, EchoRemembersKeysAndQuietFormJoinsLevels)
     Cmd_DispatchReset();
     HMENU bar = Win_LoadMenuNamed("TarkoMenu");
     char out[CMD_PATH_SIZE];
-    Cmd_MenuPath(bar, 1032, out, false);
+    Cmd_MenuPath(bar, CMD_FILE_IMPORT_GEOMETRY, out, false);
     EXPECT_STREQ(out, "File Import Geometry ");
     EXPECT_EQ(Cmd_RememberedKey(0), 'F');
     EXPECT_EQ(Cmd_RememberedKey(1), 'I');
@@ -217,16 +217,16 @@ TEST(MenuPath, EchoRemembersKeysAndQuietFormJoinsLevels)
     char line[MSG_HISTORY_RECORD_SIZE];
     ASSERT_TRUE(Msg_ReadHistoryLine(Msg_LineCount() - 1, line) || Msg_LineCount() == 0);
     // Quiet: for the shortcut list; the remembered keys stay.
-    Cmd_MenuPath(bar, 1004, out, true);
+    Cmd_MenuPath(bar, CMD_FILE_SAVE_AS, out, true);
     EXPECT_STREQ(out, "File -> Save As ");
     EXPECT_EQ(Cmd_RememberedKey(2), 'G');
-    Cmd_MenuPath(bar, 1003, out, true);
+    Cmd_MenuPath(bar, CMD_FILE_SAVE, out, true);
     EXPECT_STREQ(out, "File -> Save ");
     // Previous Command itself keeps the keys; a command without a menu item prints its name.
-    Cmd_MenuPath(bar, 802, out, false);
+    Cmd_MenuPath(bar, CMD_PREVIOUS_COMMAND, out, false);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(Cmd_RememberedKey(0), 'F');
-    Cmd_MenuPath(bar, 808, out, false);
+    Cmd_MenuPath(bar, CMD_VIEW_REDRAW_ALL, out, false);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(Cmd_RememberedKey(0), 0);
     // Unknown command: no path.
@@ -243,7 +243,7 @@ TEST(MenuPath, PreviousMenuStopsAtThePopupThatHeldTheCommand)
     Cmd_DispatchReset();
     HMENU bar = Win_LoadMenuNamed("TarkoMenu");
     HWND frame = MakeFrame(bar);
-    Cmd_MenuPath(bar, 1032, nullptr, false);
+    Cmd_MenuPath(bar, CMD_FILE_IMPORT_GEOMETRY, nullptr, false);
     Cmd_ReplayMenuKeys(frame, false);
     MSG m;
     std::string keys;
@@ -264,11 +264,11 @@ TEST(MenuPath, MenuSelectIdAndRecentFileLabels)
 {
     HMENU any = Win_CreatePopupMenu();
     EXPECT_EQ(Cmd_MenuSelectId(any, 0, MAKEWPARAM(0, 0xFFFF), 0), 0);
-    EXPECT_EQ(Cmd_MenuSelectId(0, 0, MAKEWPARAM(1003, 0), 1), -1);
+    EXPECT_EQ(Cmd_MenuSelectId(0, 0, MAKEWPARAM(CMD_FILE_SAVE, 0), 1), -1);
     EXPECT_EQ(Cmd_MenuSelectId(any, 0, MAKEWPARAM(2, MF_POPUP), 1), 0);
     EXPECT_EQ(Cmd_MenuSelectId(any, 0, MAKEWPARAM(0, MF_SEPARATOR), 1), -1);
     EXPECT_EQ(Cmd_MenuSelectId(any, 0, MAKEWPARAM(0xF060, MF_SYSMENU), 1), -1);
-    EXPECT_EQ(Cmd_MenuSelectId(any, 0, MAKEWPARAM(1003, 0), 1), 1003);
+    EXPECT_EQ(Cmd_MenuSelectId(any, 0, MAKEWPARAM(CMD_FILE_SAVE, 0), 1), CMD_FILE_SAVE);
     Win_DestroyMenu(any);
 
     struct Case {
@@ -313,14 +313,14 @@ TEST(StatusLine, MethodItemHelpAndItsHotKeyRecorded)
     ASSERT_NE(menu, 0u);
     HMENU popup = Win_GetSubMenu(menu, 0);
     Pref_Record().MenuHelp = false;
-    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(2303, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
+    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(CMD_LOCATE_ON_POINT, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
     EXPECT_EQ(Cmd_PopupHotKey(), 0);
     Pref_Record().MenuHelp = true;
-    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(2303, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
+    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(CMD_LOCATE_ON_POINT, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
     EXPECT_STREQ(Status_Text(), "Select a Point...");
     EXPECT_EQ(Cmd_PopupHotKey(), 'P');
     // Outside the dialog's range nothing changes.
-    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(2401, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
+    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(CMD_VECTOR_LOCATE, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
     EXPECT_EQ(Cmd_PopupHotKey(), 'P');
     ASSERT_TRUE(Prg_RecordToFile(dir.File("rec.prg").c_str()));
     Cmd_RecordPopupHotKey();

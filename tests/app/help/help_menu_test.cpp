@@ -1,6 +1,7 @@
 // F1 on a highlighted menu item: the command shows its help instead of running.
 #include <gtest/gtest.h>
 
+#include "core/command_ids.h"
 #include <string>
 
 #include "app/app_entry.h"
@@ -17,7 +18,7 @@ TEST_F(HelpMenu, ArmedCommandShowsItsTopicAndDoesNotRun)
     ASSERT_NO_FATAL_FAILURE(StartShell(""));
     Help_SetOnMenuArmed(true);
     testing::internal::CaptureStdout();
-    Cmd_Dispatch(1220, App_MainMenu());  // Model, Node
+    Cmd_Dispatch(CMD_MODEL_NODE, App_MainMenu());  // Model, Node
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("HELP_TKO.HLP 1220\n"), std::string::npos) << out;
     EXPECT_FALSE(Help_OnMenuArmed());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/command_ids.h"
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -138,7 +139,7 @@ TEST_F(StatusBar, PlainClicksPostTheFieldCommands)
         {5, 0, 2254},
         {4, 0, 2255},
         {1, 0, 2258},
-        {2, VK_MENU, MAKEWPARAM(2257, 3)},
+        {2, VK_MENU, MAKEWPARAM(CMD_TOOLBAR_ACTIVATE_A_GROUP, 3)},
     };
     for (const Case& c : cases) {
         if (c.vk != 0) WinNull_InputKey(c.vk, true, false);
@@ -214,7 +215,7 @@ TEST_F(StatusBar, FieldMenuCommandsChooseTheKthSetAndTheQuickInfoType)
     // Every other command goes on to the main window.
     MSG m{};
     while (Win_PeekMessage(&m, App_MainWindow(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
-    Win_SendMessage(Status_Window(), WM_COMMAND, 2255, 0);
+    Win_SendMessage(Status_Window(), WM_COMMAND, CMD_TOOLBAR_ACTIVATE_A_LOAD_SET, 0);
     ASSERT_TRUE(Win_PeekMessage(&m, App_MainWindow(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(LOWORD(m.wParam), 2255);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/command_ids.h"
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -61,10 +62,10 @@ TEST_F(Toolbars, PressesPostTheirCommandsWithModifierAndDirection)
 {
     Start("");
     MSG m = Press(0, 1, VK_SHIFT);  // "Pan left"
-    EXPECT_EQ(m.wParam, MAKEWPARAM(2262, 1));
+    EXPECT_EQ(m.wParam, MAKEWPARAM(CMD_TOOLBAR_PAN_LEFT, 1));
     EXPECT_EQ(m.lParam, 0);
     m = Press(0, 1, VK_CONTROL);
-    EXPECT_EQ(m.wParam, MAKEWPARAM(2262, 2));
+    EXPECT_EQ(m.wParam, MAKEWPARAM(CMD_TOOLBAR_PAN_LEFT, 2));
     // "Rotation Direction" posts nothing and turns the rotate buttons to the other direction.
     m = Press(0, 5, 0);
     EXPECT_EQ(m.message, 0u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/command_ids.h"
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -140,7 +141,7 @@ TEST_F(Toolbox, AClickedEntryPlaysItsTextAndReplaysToolbarPresses)
 {
     Make("play", 7);
     ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.path.c_str(), 200));
-    Win_SendMessage(App_MainWindow(), WM_COMMAND, 1108, 0);
+    Win_SendMessage(App_MainWindow(), WM_COMMAND, CMD_TOOLS_TOOLBOX, 0);
     const HWND box = Toolbox_Window();
     ASSERT_NE(box, 0u);
     ASSERT_EQ(Toolbar_Page(), TOOLBAR_PAGE_MAIN);

@@ -1,5 +1,6 @@
 // Group commands in process: rule entries through the selection hook, the list operations, the
 // screen and volume clipping planes, and automatic add from the change log.
+#include "core/command_ids.h"
 #include "core/records/constraint_record.h"
 #include "editing/groups/group_commands_internal.h"
 #include "tests/editing/groups/group_fixture.h"
@@ -54,7 +55,7 @@ protected:
 TEST_F(GroupCommands, RuleEntriesAppendTheSelectionAndMarkPending)
 {
     g_answer = {{2, 0, 1, 1, 0}};
-    EXPECT_TRUE(Grp_RunMenuCommand(1891, 0));  // Element / Property
+    EXPECT_TRUE(Grp_RunMenuCommand(CMD_GROUP_ELEMENT_PROPERTY, 0));
     EXPECT_EQ(g_request.mode, 17);
     EXPECT_EQ(g_request.method, 23);
     EXPECT_EQ(g_request.category, GCAT_PROPERTY);

@@ -6,6 +6,7 @@
 #include "tests/editing/lists/lists_fixture.h"
 #include "tests/editing/lists/lists_records.h"
 
+#include "core/command_ids.h"
 #include "core/records/constraint_record.h"
 #include "core/records/contact_record.h"
 #include "core/records/csys_record.h"
@@ -354,7 +355,8 @@ namespace {
 TEST_F(ListsTest, MenuRowsWithoutSelectionListToTheFile)
 {
     ToFile("rows.LST");
-    for (int32_t id : {1572, 1574, 1564}) EXPECT_TRUE(Lst_RunMenuCommand(id, 0)) << id;
+    for (int32_t id : {CMD_LIST_MODEL_INFO, CMD_LIST_TOOLS_LAYERS, CMD_LIST_TOOLS_VARIABLE})
+        EXPECT_TRUE(Lst_RunMenuCommand(id, 0)) << id;
     std::vector<std::string> heads;
     for (const std::string& l : SplitLines(ReadWhole(File("rows.LST"))))
         if (l == "Filenames" || l.rfind("   Layer ", 0) == 0 || l.rfind(" Variable ", 0) == 0)
@@ -362,7 +364,7 @@ TEST_F(ListsTest, MenuRowsWithoutSelectionListToTheFile)
     ASSERT_FALSE(heads.empty());
     EXPECT_EQ(heads.front(), "Filenames");
     EXPECT_EQ(heads.back(), " Variable");
-    EXPECT_FALSE(Lst_RunMenuCommand(1565, 0));  // the output query is not a listing of this menu yet
+    EXPECT_FALSE(Lst_RunMenuCommand(CMD_LIST_OUTPUT_QUERY, 0));  // the output query is not a listing of this menu yet
 }
 
 }  // namespace

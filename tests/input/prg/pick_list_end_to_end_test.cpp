@@ -3,6 +3,7 @@
 // fills the selection dialog, and an independent reader decodes the file it leaves.
 #include <filesystem>
 
+#include "core/command_ids.h"
 #include "app/app_entry.h"
 #include "tests/input/prg/prg_fixture.h"
 #include "tests/support/fixture_model.h"
@@ -19,7 +20,7 @@ TEST_F(PickListEndToEnd, OutsideCallerGetsTheSelectedNodes)
     // 1 to 20 by 2, More; Exclude 5; OK.
     WriteFile(dir.File("pick.prg"), "<@11701>1<@11702>20<@11703>2<A-M><A-X><@11701>5<A-O>");
     Start({"model.mod", "-P", "pick.prg"});
-    Win_PostMessage(App_MainWindow(), WM_COMMAND, MAKEWPARAM(810, 7), 0);
+    Win_PostMessage(App_MainWindow(), WM_COMMAND, MAKEWPARAM(CMD_WRITE_LIST_FILE, 7), 0);
     RunUntilStopped();
     ASSERT_TRUE(std::filesystem::exists(dir.File("~PICKENT.ZUB"))) << Lines();
     const TarkoRun py = RunBuiltProgram(

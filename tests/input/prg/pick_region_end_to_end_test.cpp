@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/command_ids.h"
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "core/entity_types.h"
@@ -76,7 +77,7 @@ TEST_F(PickRegionEndToEnd, RecordedShiftDragBoxReplaysToTheSamePickList)
 
     const std::string file = dir.File("region.prg");
     ASSERT_TRUE(Prg_RecordToFile(file.c_str()));
-    WinNull_InputMessage(App_MainWindow(), WM_COMMAND, MAKEWPARAM(810, DBT_NODE), 0);
+    WinNull_InputMessage(App_MainWindow(), WM_COMMAND, MAKEWPARAM(CMD_WRITE_LIST_FILE, DBT_NODE), 0);
     WinNull_InputMessage(view, WM_MOUSEMOVE, VIEW_MK_SHIFT, MAKELPARAM(x0, y0));
     WinNull_InputMessage(view, WM_LBUTTONDOWN, VIEW_MK_SHIFT | VIEW_MK_LBUTTON, MAKELPARAM(x0, y0));
     WinNull_InputMessage(view, WM_MOUSEMOVE, VIEW_MK_SHIFT | VIEW_MK_LBUTTON, MAKELPARAM(x1, y1));
@@ -95,7 +96,7 @@ TEST_F(PickRegionEndToEnd, RecordedShiftDragBoxReplaysToTheSamePickList)
     App_DiscardModel();
     App_ResetSession();
     Start({"grid.mod", "-P", "region.prg"});
-    Win_PostMessage(App_MainWindow(), WM_COMMAND, MAKEWPARAM(810, DBT_NODE), 0);
+    Win_PostMessage(App_MainWindow(), WM_COMMAND, MAKEWPARAM(CMD_WRITE_LIST_FILE, DBT_NODE), 0);
     RunUntilStopped();
     ASSERT_TRUE(std::filesystem::exists(dir.File("~PICKENT.ZUB"))) << Lines() << "\n" << text;
     EXPECT_EQ(PickList(dir.path), expected);

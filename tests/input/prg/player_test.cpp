@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/command_ids.h"
 #include "app/commands/cmd_handlers.h"
 #include "app/timed_save.h"
 #include "core/util/expr_eval.h"
@@ -60,7 +61,7 @@ bool AskTwice(int32_t, CmdFrame*)
 TEST_F(PlayerTest, OptAnswersQuestionsOnlyWhileABoxIsUp)
 {
     Start({});
-    Cmd_SetHandlerHook(1040, AskTwice);
+    Cmd_SetHandlerHook(CMD_FILE_NOTES, AskTwice);
     g_answers[0] = g_answers[1] = 99;
     Play("#OPT(Y)#ECHO(nothing to answer yet)\r\n{~1040}#OPT(N)#OPT(y)\r\n#ECHO(after)");
     EXPECT_EQ(g_answers[0], 0);
@@ -68,7 +69,7 @@ TEST_F(PlayerTest, OptAnswersQuestionsOnlyWhileABoxIsUp)
     EXPECT_NE(Lines().find("nothing to answer yet"), std::string::npos);
     EXPECT_NE(Lines().find("after"), std::string::npos);
     EXPECT_EQ(Win_ExitStatus(), 0);
-    Cmd_SetHandlerHook(1040, nullptr);
+    Cmd_SetHandlerHook(CMD_FILE_NOTES, nullptr);
 }
 
 TEST_F(PlayerTest, LanguageConditionsJumpsAndVariables)
@@ -214,15 +215,15 @@ bool LoadAnotherText(int32_t, CmdFrame*)
 TEST_F(PlayerTest, AStepThatWaitedDoesNotReadADiscardedText)
 {
     Start({});
-    Cmd_SetHandlerHook(1040, LoadAnotherText);
+    Cmd_SetHandlerHook(CMD_FILE_NOTES, LoadAnotherText);
     ASSERT_TRUE(Prg_Load(1, "#MSG(wait here)#ECHO(first text goes on)"));
-    WinNull_InputMessage(App_MainWindow(), WM_COMMAND, 1040, 0);
+    WinNull_InputMessage(App_MainWindow(), WM_COMMAND, CMD_FILE_NOTES, 0);
     WinNull_InputKeystroke(VK_RETURN, 0);
     RunUntilStopped();
     const std::string lines = Lines();
     EXPECT_EQ(lines.find("first text goes on"), std::string::npos) << lines;
     EXPECT_NE(lines.find("second text plays"), std::string::npos) << lines;
-    Cmd_SetHandlerHook(1040, nullptr);
+    Cmd_SetHandlerHook(CMD_FILE_NOTES, nullptr);
 }
 
 }  // namespace
@@ -337,10 +338,10 @@ bool NoteCommand(int32_t id, CmdFrame*)
 TEST_F(PlayerTest, AcceleratorKeysRunTheirCommands)
 {
     Start({});
-    Cmd_SetHandlerHook(804, NoteCommand);
+    Cmd_SetHandlerHook(CMD_CLOSE_VIEW, NoteCommand);
     Play("<C-F4>");
     EXPECT_EQ(g_accelCommand, 804);
-    Cmd_SetHandlerHook(804, nullptr);
+    Cmd_SetHandlerHook(CMD_CLOSE_VIEW, nullptr);
 }
 
 }  // namespace
@@ -363,7 +364,7 @@ TEST_F(PlayerTest, DefiningAVariableMarksTheModelModified)
     EXPECT_DOUBLE_EQ(VariableValue("A"), 2.0);
     // The close question offers the change, and the timed save after the next command keeps it.
     EXPECT_TRUE(App_SaveQuestionDue());
-    Win_SendMessage(App_MainWindow(), WM_COMMAND, 2001, 0);
+    Win_SendMessage(App_MainWindow(), WM_COMMAND, CMD_VIEW_REDRAW, 0);
     EXPECT_FALSE(App_SaveQuestionDue());
     App_DiscardModel();
     ASSERT_TRUE(ModelDirect_Open(dir.File("v.mod").c_str(), &settings));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "core/command_ids.h"
 #include "app/commands/cmd_handlers.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -84,12 +85,12 @@ using RecordReplay = PrgTest;
 TEST_F(RecordReplay, ReplayingARecordedSessionGivesTheSameModel)
 {
     Start({});
-    Cmd_SetHandlerHook(1040, FieldCommand);
+    Cmd_SetHandlerHook(CMD_FILE_NOTES, FieldCommand);
     const std::string file = dir.File("session.prg");
     ASSERT_TRUE(Prg_RecordToFile(file.c_str()));
     // The user: File, Notes through the menu command, types a text that holds the player's own
     // construct characters, confirms, and answers the question No.
-    WinNull_InputMessage(App_MainWindow(), WM_COMMAND, 1040, 0);
+    WinNull_InputMessage(App_MainWindow(), WM_COMMAND, CMD_FILE_NOTES, 0);
     WinNull_InputText("7.5 $#EXIT()<{x}\\y");
     WinNull_InputKeystroke(VK_RETURN, 0);
     WinNull_InputKeystroke('N', 0);
@@ -114,7 +115,7 @@ TEST_F(RecordReplay, ReplayingARecordedSessionGivesTheSameModel)
     RunUntilStopped();
     EXPECT_EQ(DumpVariables(), recorded) << Lines();
     EXPECT_EQ(Win_ExitStatus(), 0);
-    Cmd_SetHandlerHook(1040, nullptr);
+    Cmd_SetHandlerHook(CMD_FILE_NOTES, nullptr);
 }
 
 TEST_F(RecordReplay, AnswersAndButtonsAreWrittenAsTokens)
@@ -157,10 +158,10 @@ bool AskAbortRetryIgnore(int32_t, CmdFrame*)
 TEST_F(RecordReplay, AbortRetryIgnoreAnswersReplay)
 {
     Start({});
-    Cmd_SetHandlerHook(1040, AskAbortRetryIgnore);
+    Cmd_SetHandlerHook(CMD_FILE_NOTES, AskAbortRetryIgnore);
     const std::string file = dir.File("ari.prg");
     ASSERT_TRUE(Prg_RecordToFile(file.c_str()));
-    WinNull_InputMessage(App_MainWindow(), WM_COMMAND, 1040, 0);
+    WinNull_InputMessage(App_MainWindow(), WM_COMMAND, CMD_FILE_NOTES, 0);
     WinNull_InputKeystroke('R', 0);
     WinNull_InputKeystroke('I', 0);
     WinNull_InputKeystroke('A', 0);
@@ -174,7 +175,7 @@ TEST_F(RecordReplay, AbortRetryIgnoreAnswersReplay)
     EXPECT_EQ(g_abortRetryIgnore[1], -1);
     EXPECT_EQ(g_abortRetryIgnore[2], 0);
     EXPECT_EQ(Win_ExitStatus(), 0) << "every box was answered by the file";
-    Cmd_SetHandlerHook(1040, nullptr);
+    Cmd_SetHandlerHook(CMD_FILE_NOTES, nullptr);
 }
 
 }  // namespace
