@@ -22,6 +22,7 @@
 #include "automation/api_outp.h"
 #include "automation/api_resolve.h"
 #include "automation/zub_model.h"
+#include "core/command_ids.h"
 #include "core/db/db.h"
 #include "core/db/journal.h"
 #include "core/entity_types.h"
@@ -44,8 +45,7 @@ constexpr int32_t MAX_INCLUDE_LEVELS = 10;
 constexpr int32_t MAX_NESTED_RUNS = 8;      // scripts running scripts
 constexpr size_t MAX_EXPANDED = 64u << 20;  // bytes of an expanded script
 constexpr int32_t EDITOR_PATH = 260;
-constexpr int32_t CMD_RUN_SCRIPT = 1030;  // the undo step of a run outside a command
-constexpr int32_t IDD_INPUT_BOX = 922;    // InputBox: prompt, answer field, OK, Cancel
+constexpr int32_t IDD_INPUT_BOX = 922;  // InputBox: prompt, answer field, OK, Cancel
 constexpr int32_t IDC_INPUT_PROMPT = 17001;
 constexpr int32_t IDC_INPUT_ANSWER = 11401;
 constexpr size_t INPUT_ANSWER_CHARS = 1024;
@@ -257,7 +257,7 @@ void BeginOuterRun(const char* path)
     char title[JOURNAL_TITLE_BYTES];
     std::snprintf(title, sizeof title, "%s ", slash ? slash + 1 : path);  // "Undoing x.bas Command."
     Journal_Close();
-    Journal_BeginCommand(CMD_RUN_SCRIPT, title);
+    Journal_BeginCommand(CMD_FILE_PROGRAM_RUN_SCRIPT, title);  // the undo step of a run outside a command
 }
 
 void EndOuterRun()

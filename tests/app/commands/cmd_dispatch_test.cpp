@@ -98,7 +98,7 @@ TEST_F(Frame, PreviousCommandRunsTheLastMenuCommandAgain)
     Win_PumpMessages();
     EXPECT_EQ(g_created, 2);
     EXPECT_EQ(Cmd_CompletedCount(), before + 2);
-    EXPECT_EQ(Cmd_CurrentCommand(), 1220);
+    EXPECT_EQ(Cmd_CurrentCommand(), CMD_MODEL_NODE);
     // The keys are still those of the command, so it can be repeated again.
     Command(CMD_PREVIOUS_COMMAND);
     Win_PumpMessages();

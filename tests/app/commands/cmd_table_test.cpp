@@ -291,14 +291,14 @@ TEST(MenuPath, MenuSelectIdAndRecentFileLabels)
 TEST(StatusLine, MenuHelpAndReady)
 {
     Cmd_DispatchReset();
-    Status_Update(0, false, false, false, false, 2001, -1, 0, 0);
+    Status_Update(0, false, false, false, false, CMD_VIEW_REDRAW, -1, 0, 0);
     EXPECT_STREQ(Status_Text(), "View Redraw");
     Status_Update(0, false, false, false, false, -1, -1, 0, 0);
     EXPECT_STREQ(Status_Text(), "Ready");
     // A string that does not exist counts as "Ready".
     Status_Update(0, false, false, false, false, 2150, -1, 0, 0);
     EXPECT_STREQ(Status_Text(), "Ready");
-    Status_Update(0, false, true, false, false, 2303, -1, 0, 0);
+    Status_Update(0, false, true, false, false, CMD_LOCATE_ON_POINT, -1, 0, 0);
     EXPECT_STREQ(Status_Text(), "Select a Point...");
 }
 
@@ -313,14 +313,17 @@ TEST(StatusLine, MethodItemHelpAndItsHotKeyRecorded)
     ASSERT_NE(menu, 0u);
     HMENU popup = Win_GetSubMenu(menu, 0);
     Pref_Record().MenuHelp = false;
-    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(CMD_LOCATE_ON_POINT, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
+    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(CMD_LOCATE_ON_POINT, MF_HILITE), static_cast<LPARAM>(popup),
+                          CMD_LOCATE_LOCATE, 2319);
     EXPECT_EQ(Cmd_PopupHotKey(), 0);
     Pref_Record().MenuHelp = true;
-    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(CMD_LOCATE_ON_POINT, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
+    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(CMD_LOCATE_ON_POINT, MF_HILITE), static_cast<LPARAM>(popup),
+                          CMD_LOCATE_LOCATE, 2319);
     EXPECT_STREQ(Status_Text(), "Select a Point...");
     EXPECT_EQ(Cmd_PopupHotKey(), 'P');
     // Outside the dialog's range nothing changes.
-    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(CMD_VECTOR_LOCATE, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
+    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(CMD_VECTOR_LOCATE, MF_HILITE), static_cast<LPARAM>(popup),
+                          CMD_LOCATE_LOCATE, 2319);
     EXPECT_EQ(Cmd_PopupHotKey(), 'P');
     ASSERT_TRUE(Prg_RecordToFile(dir.File("rec.prg").c_str()));
     Cmd_RecordPopupHotKey();

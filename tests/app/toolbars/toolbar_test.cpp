@@ -91,7 +91,7 @@ TEST_F(Toolbars, CurvesReopenTheLastCurvePage)
     EXPECT_TRUE(Toolbar_ButtonState(1, 2) & TBS_LATCHED);
     Press(1, 5, 0);  // "Switch to Surface Toolbar"
     EXPECT_EQ(Toolbar_Page(), 615);
-    EXPECT_EQ(Toolbar_ButtonCommand(1, 7), 1263);
+    EXPECT_EQ(Toolbar_ButtonCommand(1, 7), CMD_GEOMETRY_CURVE_FROM_SURFACE_UPDATE_SURFACES);
     // "Update Surfaces" shows its other image while the switch is on.
     EXPECT_FALSE(Toolbar_ButtonState(1, 7) & TBS_ALTERNATE);
     Kernel_SetUpdateSurfaces(true);
