@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/command_ids.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int32_t MSG_ENGINE_ON = 28406, MSG_ENGINE_OFF = 28407, STR_PICK_TITLE = 28408, MSG_BOUNDARY_FAILED = 15137;
 constexpr int32_t ENGINE_DIALOG = 331, SKETCH_DIALOG = 329, SOLID_SKETCH_DIALOG = 339;
 constexpr int32_t BTN_EXTRUDE = 31901, BTN_REVOLVE = 31902, BTN_FINISH = 31903, BTN_CANCEL = 31904;
-constexpr int32_t CMD_SOLID_EXTRUDE = 1270, CMD_SOLID_REVOLVE = 1271;
 constexpr int32_t SKETCH_RETRIES = 10;
 const char* const kEngines[2] = {"paraengine", "acisengine"};
 
@@ -118,8 +118,8 @@ void FinishSketch(HWND dlg, int32_t command)
     Win_PostMessage(dlg, WM_CLOSE, 0, 0);
     HWND main = Shell_MainWindow();
     if (main == 0) return;
-    if (command == BTN_EXTRUDE) Win_PostMessage(main, WM_COMMAND, CMD_SOLID_EXTRUDE, 0);
-    else if (command == BTN_REVOLVE) Win_PostMessage(main, WM_COMMAND, CMD_SOLID_REVOLVE, 0);
+    if (command == BTN_EXTRUDE) Win_PostMessage(main, WM_COMMAND, CMD_GEOMETRY_SOLID_EXTRUDE, 0);
+    else if (command == BTN_REVOLVE) Win_PostMessage(main, WM_COMMAND, CMD_GEOMETRY_SOLID_REVOLVE, 0);
 }
 
 void SketchGone()

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/command_ids.h"
 #include "platform/win/win_defs.h"
 
 enum : int32_t {
@@ -26,7 +27,7 @@ enum : int32_t {
     LOC_CG_OF_SURFACE = 16,
     LOC_LENGTH_ALONG = 17
 };
-constexpr int32_t LOC_FIRST_COMMAND = 2301;  // popup command of method m: 2301 + m
+constexpr int32_t LOC_FIRST_COMMAND = CMD_LOCATE_LOCATE;  // popup command of method m: the first + m
 constexpr int32_t LOC_CUSTOM_TITLE = -999999;
 
 // The method choices kept from call to call (not stored in the model).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/command_ids.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
@@ -33,8 +34,7 @@
 namespace {
 
 constexpr int32_t IDD_DYNAMIC = 244, IDC_MODE_FIRST = 14001, IDC_MODE_LAST = 14005, IDC_OPTIONS = 12001;
-constexpr int32_t IDM_OPTIONS = 3121, CMD_SINGLE_AXIS = 2290, CMD_MODEL_AXES = 2291, CMD_AUTO_CENTER = 2292;
-constexpr int32_t CMD_USE_CENTER = 2036, CMD_SET_CENTER = 2037, CMD_SET_AXIS = 2038;
+constexpr int32_t IDM_OPTIONS = 3121;  // the options popup menu resource
 constexpr double DYNAMIC_DEG_TO_RAD = 0.017453292519943295;
 constexpr UINT MSG_NC_LBUTTONUP = 0x00A2;
 constexpr uint32_t DYN_FRAME_MS = 10;
@@ -519,17 +519,18 @@ void Options(HWND dlg)
         if (menu != 0) Win_DestroyMenu(menu);
         return;
     }
-    Win_CheckMenuItem(popup, CMD_SINGLE_AXIS, s_run.singleAxis ? MF_CHECKED : MF_UNCHECKED);
-    Win_CheckMenuItem(popup, CMD_MODEL_AXES, s_run.modelAxes ? MF_CHECKED : MF_UNCHECKED);
-    Win_CheckMenuItem(popup, CMD_USE_CENTER, s_run.view.use_rotation_center != 0 ? MF_CHECKED : MF_UNCHECKED);
+    Win_CheckMenuItem(popup, CMD_ROTATE_METHOD_SINGLE_AXIS, s_run.singleAxis ? MF_CHECKED : MF_UNCHECKED);
+    Win_CheckMenuItem(popup, CMD_ROTATE_METHOD_MODEL_AXES, s_run.modelAxes ? MF_CHECKED : MF_UNCHECKED);
+    Win_CheckMenuItem(popup, CMD_VIEW_ROTATE_USE_ROTATION_CENTER,
+                      s_run.view.use_rotation_center != 0 ? MF_CHECKED : MF_UNCHECKED);
     RECT r{};
     Win_GetWindowRect(Win_GetDlgItem(dlg, IDC_OPTIONS), &r);
     const int32_t command = Win_TrackPopupMenu(popup, TPM_RETURNCMD, r.left, r.bottom, dlg);
     Win_DestroyMenu(menu);
     switch (command) {
-    case CMD_SINGLE_AXIS: s_run.singleAxis = !s_run.singleAxis; break;
-    case CMD_MODEL_AXES: s_run.modelAxes = !s_run.modelAxes; break;
-    case CMD_AUTO_CENTER: {
+    case CMD_ROTATE_METHOD_SINGLE_AXIS: s_run.singleAxis = !s_run.singleAxis; break;
+    case CMD_ROTATE_METHOD_MODEL_AXES: s_run.modelAxes = !s_run.modelAxes; break;
+    case CMD_ROTATE_METHOD_AUTOCENTER: {
         ModelHeader* h = Db_Header();
         if (h == nullptr) break;
         if (h->extentsStale != 0) View_ComputeModelExtents();
@@ -537,19 +538,19 @@ void Options(HWND dlg)
         Dyn_StoreView();
         break;
     }
-    case CMD_USE_CENTER:
+    case CMD_VIEW_ROTATE_USE_ROTATION_CENTER:
         if (View_ToggleRotationCenter(View_AllViews())) Dyn_ReloadRotationCenter();
         break;
-    case CMD_SET_CENTER:
-    case CMD_SET_AXIS: {
+    case CMD_VIEW_ROTATE_ROTATION_CENTER:
+    case CMD_VIEW_ROTATE_ROTATION_AXIS: {
         // The input dialogs take the mouse for picking while they run.
         s_run.routing = false;
-        const bool changed = command == CMD_SET_CENTER ? View_SetRotationCenter(dlg, View_AllViews())
-                                                       : View_SetRotationAxis(dlg, View_AllViews());
+        const bool changed = command == CMD_VIEW_ROTATE_ROTATION_CENTER ? View_SetRotationCenter(dlg, View_AllViews())
+                                                                        : View_SetRotationAxis(dlg, View_AllViews());
         s_run.routing = true;
         if (!changed) break;
         Dyn_ReloadRotationCenter();
-        if (command == CMD_SET_AXIS) {
+        if (command == CMD_VIEW_ROTATE_ROTATION_AXIS) {
             Win_CheckRadioButton(dlg, IDC_MODE_FIRST, IDC_MODE_LAST, IDC_MODE_LAST);
             View_DynamicSettings()->mode = DYN_MODE_ROTATE_AXIS;
         }
