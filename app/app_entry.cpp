@@ -200,7 +200,7 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd, b
     Model_SetReadOnly(opt.readOnly);
     if (opt.messageLines > 0) Pref_SetCommandLineLines(opt.messageLines);
 
-    Msg_LoadString(opt.translatorOnly ? STR_TRANSLATOR_CAPTION : STR_CAPTION, s_app.caption, sizeof s_app.caption);
+    Msg_LoadString(opt.translatorOnly ? STR_TRANSLATOR_CAPTION : STR_PROGRAM_NAME, s_app.caption, sizeof s_app.caption);
     char title[FILE_MAX_PATH + 64];
     Model_FormatTitle(title, sizeof title, req.modelFile);
 

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "core/msg/msg_common.h"
 #include "results/solver_messages.h"
 #include "results/cmd/solver_messages_cmd.h"
 #include "app/app_init.h"
@@ -281,8 +282,7 @@ bool App_EnterSetId(uint32_t parent, int32_t type, int32_t promptMsg, int32_t* i
 // file answers them like any box). The text comes formatted: it is shown through "%s".
 int32_t App_EntityAsk(int32_t style, int32_t, const char* text)
 {
-    constexpr int32_t STR_PLAIN = 20210;
-    return Msg_Ask(static_cast<uint32_t>(style), STR_PLAIN, text);
+    return Msg_Ask(static_cast<uint32_t>(style), MSG_PLAIN_TEXT, text);
 }
 
 bool App_SkipDeckComments() { return Pref_Record().SkipCom; }

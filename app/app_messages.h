@@ -2,8 +2,8 @@
 // shutdown and the main window.
 #pragma once
 #include <cstdint>
+#include "core/msg/strings_common.h"
 
-constexpr int32_t STR_CAPTION = 20001;  // the program name, the caption of its windows
 constexpr int32_t STR_TRANSLATOR_CAPTION = 21594;
 constexpr int32_t MSG_NO_TIMED_SAVE_TIMER = 10048;
 constexpr int32_t MSG_TIMED_SAVE = 10049;
@@ -21,3 +21,5 @@ constexpr int32_t MSG_READY = 20060;
 constexpr int32_t MSG_MESSAGES_TITLE = 20888;
 constexpr int32_t STR_LOCAL_FACE_1 = 22718;
 constexpr int32_t STR_LOCAL_FACE_2 = 22719;
+
+constexpr int32_t STR_READY = 21960;  // "Ready"

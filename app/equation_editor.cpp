@@ -12,6 +12,7 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/help.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "editing/check/check_tools.h"
 #include "editing/check/cmd/check_tools_cmd.h"
 #include "core/db/db.h"
@@ -54,7 +55,6 @@ enum : int32_t {
     EQU_SAVE_NAME = 11820,
     EQU_RESULT = 30000,
     EQU_EXPRESSION = 11801,
-    EQU_TITLE_SELECT_FUNCTION = 20148,
     EQU_TITLE_SELECT_ID = 20613,
     EQU_FIRST_MATERIAL_FIELD = 11220,
     EQU_LAST_MATERIAL_FIELD = 11237,
@@ -253,7 +253,7 @@ void FunctionIntoField(HWND field)
 {
     HWND dlg = Win_GetParent(field);
     const int32_t highest = Db_Header() != nullptr ? Db_Header()->highestId[DBT_FUNCTION] : 0;
-    const int32_t id = Dlg_SelectEntity(dlg, DBT_FUNCTION, EQU_TITLE_SELECT_FUNCTION, 0, highest > 0 ? highest : 0, 1);
+    const int32_t id = Dlg_SelectEntity(dlg, DBT_FUNCTION, PROMPT_SELECT_ONE, 0, highest > 0 ? highest : 0, 1);
     if (id > 0) Dlg_SetEntityTitle(dlg, Win_GetDlgCtrlID(field), DBT_FUNCTION, SET_MAIN, id);
 }
 

@@ -111,7 +111,7 @@ void Lib_FormatHeader(char* out, int32_t size, int32_t kind, double version)
 {
     if (out == nullptr || size <= 0) return;
     char caption[32] = "";
-    Msg_LoadString(STR_CAPTION, caption, sizeof caption);
+    Msg_LoadString(STR_PROGRAM_NAME, caption, sizeof caption);
     std::snprintf(out, static_cast<size_t>(size), "%s Version %G %s Library", caption, version, HeaderWord(kind));
 }
 

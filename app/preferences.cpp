@@ -52,7 +52,7 @@ std::string Pref_FormatReal(double value)
 
 const char* Pref_Caption(char* buf)
 {
-    Msg_LoadString(STR_CAPTION, buf, PREF_CAPTION_SIZE);
+    Msg_LoadString(STR_PROGRAM_NAME, buf, PREF_CAPTION_SIZE);
     return buf;
 }
 

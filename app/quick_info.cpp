@@ -17,6 +17,8 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/curve_mesh_segments_record.h"
 #include "core/records/curve_record.h"
@@ -43,10 +45,9 @@
 namespace {
 
 constexpr const char* TOOLTIP_CLASS = "TARKO_ToolTip";
-constexpr int32_t STR_PROPERTY_LINE = 20046, STR_NAME_ID = 20863, STR_SUB_LINE = 20864, STR_PLAIN = 20210;
 constexpr int32_t STR_CSYS_IDS = 21963, STR_COORD = 21964, STR_ELEMENT = 21965, STR_PARA = 21968;
 constexpr int32_t STR_MESH_SIZE = 21976, STR_MESH_ELEM = 21977, STR_BIAS = 21978, STR_LINEAR = 21983;
-constexpr int32_t STR_SOLID = 22152, STR_PROPERTY = 22256, STR_APPROACH = 22579, STR_UNTITLED = 20110;
+constexpr int32_t STR_SOLID = 22152, STR_PROPERTY = 22256, STR_APPROACH = 22579;
 constexpr int32_t STR_VALUE = 21966, STR_SUB_VALUE = 21967;
 // Bytes of the view's "Contour Type" draw item: its draw flag shows top/bottom pairs, its label
 // mode picks elemental contours.
@@ -84,7 +85,7 @@ const char* TitleOr(const char* title, int32_t size, char* out)
 {
     Txt_CopyBounded(out, title, size + 1 > QUICK_INFO_CHARS ? QUICK_INFO_CHARS : size + 1);
     out[size] = '\0';
-    if (out[0] == '\0') Msg_LoadString(STR_UNTITLED, out, QUICK_INFO_CHARS);
+    if (out[0] == '\0') Msg_LoadString(MSG_UNTITLED, out, QUICK_INFO_CHARS);
     return out;
 }
 
@@ -107,7 +108,7 @@ void PropertyLine(char* out, int32_t propId)
     static PropertyRecord p;
     if (!Read(DBT_PROPERTY, propId, &p)) return;
     char title[QUICK_INFO_CHARS];
-    Line(out, STR_PROPERTY_LINE, App_EntityTypeName(DBT_PROPERTY), static_cast<long>(propId),
+    Line(out, MSG_ENTITY_HEADER, App_EntityTypeName(DBT_PROPERTY), static_cast<long>(propId),
          TitleOr(p.title, sizeof p.title, title));
 }
 
@@ -338,7 +339,7 @@ bool ElementResultLines(char (*L)[QUICK_INFO_CHARS], const ElementRecord& e, int
         return true;
     }
     if (style == CONTOUR_STYLE_BEAM_DIAGRAM) {
-        Line(L[3], STR_PLAIN, title);
+        Line(L[3], MSG_PLAIN_TEXT, title);
         BeamEndRecord b{};
         if (!ReadTable(DBT_POST_BEAM, v.id, id, &b)) return true;
         const float ends[2] = {b.endA, b.endB};
@@ -347,7 +348,7 @@ bool ElementResultLines(char (*L)[QUICK_INFO_CHARS], const ElementRecord& e, int
     }
     // Nodal contours, isosurfaces and section cuts: the element's own value when the vector is
     // elemental, then the nodal values of its first eight nodes.
-    Line(L[3], STR_PLAIN, title);
+    Line(L[3], MSG_PLAIN_TEXT, title);
     static OutputVectorRecord vec;
     float value = 0.0f;
     if (Out_ReadVector(r.output_set, r.contour_vector, &vec) && vec.entityKind == OUT_KIND_ELEMENTAL &&
@@ -460,7 +461,7 @@ void MaterialLines(char (*L)[QUICK_INFO_CHARS], const ElementRecord& e)
     if (!Read(DBT_PROPERTY, e.property, &p) || NoMaterial(p.propType & 0xFF)) return;
     if (!Read(DBT_MATERIAL, p.material, &m)) return;
     char title[QUICK_INFO_CHARS];
-    Line(L[0], STR_PROPERTY_LINE, App_EntityTypeName(DBT_MATERIAL), static_cast<long>(p.material),
+    Line(L[0], MSG_ENTITY_HEADER, App_EntityTypeName(DBT_MATERIAL), static_cast<long>(p.material),
          TitleOr(m.title, sizeof m.title, title));
     struct ValueLine {
         const char* label;
@@ -802,7 +803,7 @@ int32_t Status_QuickInfoText(char lines[QUICK_INFO_LINES][QUICK_INFO_CHARS], int
     if (lines == s_qi.lines) s_qi.count = count;
     if (print)
         for (int32_t i = 0; i < count; i++)
-            if (lines[i][0] != '\0') Msg_PrintId(i == 0 ? 0x110 : 0x100, 0, STR_PLAIN, lines[i]);
+            if (lines[i][0] != '\0') Msg_PrintId(i == 0 ? 0x110 : 0x100, 0, MSG_PLAIN_TEXT, lines[i]);
     if (textEntity) StoreTextEntity(lines, count, at);
     return count;
 }

@@ -6,6 +6,7 @@
 
 #include "app/app_entry.h"
 #include "app/app_init.h"
+#include "app/app_messages.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_status.h"
 #include "app/preferences.h"
@@ -17,6 +18,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/msg/progress.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
 #include "core/db/model_file.h"
@@ -34,7 +36,7 @@
 namespace {
 
 constexpr const char* STATUS_CLASS = "TARKO_Tray";
-constexpr int32_t STR_BAR_READY = 21960, STR_QUICK_INFO_OFF = 20328, STR_FIELD_HELP = 5002;
+constexpr int32_t STR_FIELD_HELP = 5002;
 constexpr int32_t MSG_TRACK_PICK_OFF = 11252;
 constexpr int32_t BAR_BORDER = 2, FIELD_GAP = 6, FIELD_GAP_WIDE = 12;
 // What a plain click on each field posts to the main window.
@@ -93,7 +95,7 @@ int32_t ActiveViewOutputSet()
 void FieldText(int32_t field, char* out, int32_t size)
 {
     if (field == 0) {
-        if (s_bar.quickInfoType == 0) Msg_LoadString(STR_QUICK_INFO_OFF, out, size);
+        if (s_bar.quickInfoType == 0) Msg_LoadString(STR_OFF, out, size);
         else std::snprintf(out, static_cast<size_t>(size), "%s", App_EntityTypeName(s_bar.quickInfoType));
         return;
     }

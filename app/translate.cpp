@@ -9,6 +9,7 @@
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/strings_common.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
@@ -63,7 +64,6 @@ constexpr AnalysisTypeName kTypeNames[] = {
     {ATYPE_SS_HEAT, 21348, 21369},
     {ATYPE_TRANSIENT_HEAT, 21349, 21370},
 };
-constexpr int32_t STR_TYPE_NONE = 20409, STR_TYPE_UNKNOWN = 20561;
 
 // The analysis types each program accepts on export, in list order; codes not listed offer
 // Static and Modes.
@@ -176,7 +176,7 @@ int32_t App_AnalysisTypeNameId(int32_t type, bool shortName)
 {
     for (const AnalysisTypeName& t : kTypeNames)
         if (t.type == type) return shortName ? t.shortId : t.longId;
-    return shortName ? STR_TYPE_UNKNOWN : STR_TYPE_NONE;
+    return shortName ? STR_UNKNOWN : STR_NONE;
 }
 
 void App_EnableProgramButtons(HWND dlg)

@@ -14,6 +14,7 @@
 #include "automation/automation_messages.h"
 #include "automation/ipc_server.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "platform/ipc/ipc_client.h"
 #include "platform/ipc/ipc_socket.h"
 #include "platform/res/res.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t DDE_STR_SERVICE = 20001;
 constexpr int32_t DDE_STR_PARTNER = 21453;
 constexpr int32_t DDE_STR_PARTNER_TOPIC = 21454;
 constexpr int32_t DDE_STR_PARTNER_ITEM = 21455;
@@ -133,7 +133,7 @@ void CloseAll()
 void Dde_Start()
 {
     if (s_dde.running) return;
-    const char* service = Res_String(DDE_STR_SERVICE);
+    const char* service = Res_String(STR_PROGRAM_NAME);
     std::string reason = "no service name";
     std::string path;
     int fd = -1;

@@ -20,6 +20,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/group_record.h"
 #include "core/settings.h"
@@ -42,8 +43,6 @@ constexpr int32_t IPC_TYPE_FIRST = 3;    // DB and DBNEXT: 2 < type < 128
 constexpr int32_t IPC_TYPE_END = 128;
 constexpr int32_t IPC_DEL_TYPE_END = 112;  // DBDEL: types 112 to 127 are not registered
 constexpr int64_t IPC_DEFAULT_ANSWER_CAP = IPC_FRAME_MAX - 4;
-constexpr int32_t IPC_STR_FORMAT = 21400;
-constexpr int32_t IPC_STR_SERVICE = 20001;
 
 struct ServerState {
     uint32_t nextSession = 1;
@@ -350,7 +349,7 @@ bool SyncPoke(const IpcSession* s, const IpcFrame& f)
 
 bool FormatOk(const char* format)
 {
-    const char* ours = Res_String(IPC_STR_FORMAT);
+    const char* ours = Res_String(STR_IPC_FORMAT);
     return ours && std::strcmp(format, ours) == 0;
 }
 
@@ -369,7 +368,7 @@ bool Handle(IpcSession* s, const IpcFrame& f, uint32_t* status, std::vector<uint
     *status = IPC_STATUS_NONE;
     switch (f.transaction) {
     case IPC_TX_CONNECT: {
-        const char* service = Res_String(IPC_STR_SERVICE);
+        const char* service = Res_String(STR_PROGRAM_NAME);
         const int32_t topic = IpcServer_TopicCode(f.topic);
         if (s->topic != IPC_TOPIC_NONE || !service || std::strcmp(f.item, service) != 0 || topic == IPC_TOPIC_NONE)
             return true;

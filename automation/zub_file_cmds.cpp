@@ -11,6 +11,7 @@
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
+#include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "input/file_dialog.h"
@@ -31,7 +32,6 @@ namespace {
 
 // A file or command text longer than this is refused rather than cut into another name.
 constexpr size_t ZUB_FILE_PATH_CHARS = 159;
-constexpr int32_t ZUB_STR_ALL_FILES = 21337;  // "All Files (*.*)|*.*|"
 
 ZubFileHooks s_hooks{};
 
@@ -218,7 +218,7 @@ const char* FileFindFile(BasArg* a, double* r)
 {
     char path[FILE_MAX_PATH] = "*.";
     *r = NO;
-    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.", 0, 0, ZUB_STR_ALL_FILES, DLG_FILE_OPEN, nullptr, nullptr))
+    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.", 0, 0, STR_ALL_FILES, DLG_FILE_OPEN, nullptr, nullptr))
         return nullptr;
     *a[0].str = path;
     *r = YES;

@@ -25,3 +25,7 @@ constexpr int32_t MSG_SPLINE_COINCIDENT = 10850;
 constexpr int32_t MSG_NURB_USE = 10887;
 constexpr int32_t MSG_MAP_BOUNDARY = 11191;
 constexpr int32_t MSG_ASK_REPLACE_VARIABLE = 15002;
+
+constexpr int32_t TITLE_MIDWAY = 20912;    // "Line Midway Between Projected Lines"
+constexpr int32_t PROMPT_EXTRUDE = 21045;  // " - Select %s(s) to Extrude"
+constexpr int32_t PROMPT_REVOLVE = 21052;  // " - Select %s(s) to Revolve"

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int32_t MSG_COINCIDENT = 27102, MSG_CSYS_CHANGED = 27105;
-constexpr int32_t STR_ENTER_COORDS = 20029, STR_ENTER_IDS = 20030;
 constexpr int32_t ERR_BOX = MSGF_ERROR | MSGF_BOX;
 
 struct DefCommonState {

@@ -43,7 +43,6 @@ enum : int32_t {
     MSG_NO_TITLE_MATCH = 10639,
     MSG_TITLE_NOT_UNIQUE = 10660,
     STR_GLOBAL_RECT = 20002,
-    STR_UNTITLED = 20110,
 };
 constexpr int32_t FIELD_ERR = MSGF_ERROR | MSGF_BOX;
 
@@ -75,7 +74,7 @@ void Refuse(HWND dlg, int32_t id) { Dlg_RequestFocus(dlg, id); }
 void Untitled(char* title)
 {
     char u[DLG_TITLE_CHARS + 1];
-    Msg_LoadString(STR_UNTITLED, u, sizeof u);
+    Msg_LoadString(MSG_UNTITLED, u, sizeof u);
     std::snprintf(title, DLG_TITLE_CHARS + 1, "%s", u);
 }
 

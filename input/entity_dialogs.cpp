@@ -10,6 +10,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "input/dialog_fields.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int32_t STR_NONE_IGNORE = 21191;
 constexpr int32_t LIST_TEMPLATE = 40, ID_TEMPLATE = 216, VALUE_TEMPLATE = 164, TWO_TEMPLATE = 187;
 constexpr int32_t ENTITY_LIST = 19101, ENTITY_FIELD = 11701, VALUE_FIELD = 11001, FIRST_FIELD = 10501,
                   SECOND_FIELD = 10502, FIRST_LABEL = 17000, SECOND_LABEL = 17001;

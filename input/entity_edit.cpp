@@ -11,6 +11,7 @@
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t STR_SELECT_TO_EDIT = 20056;
 constexpr int32_t REF_MESH_ATTRIBUTE = 74;
 
 // The header defaults an edited point or node swaps with its own settings.
@@ -109,7 +109,7 @@ void EditSelected(HWND owner, int32_t type, bool (*edit)(HWND, int32_t, int32_t*
 {
     Db_DeleteSet(DBT_ID_BITS, 1);
     const int32_t count = Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
-                                             STR_SELECT_TO_EDIT, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
+                                             TITLE_SELECT_TO_EDIT, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
     std::vector<int32_t> ids;
     if (count > 0)
         for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); id >= ID_MIN && id <= ID_MAX;

@@ -7,6 +7,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
@@ -18,7 +19,6 @@ namespace {
 
 enum : int32_t {
     MSG_OVERWRITE_APPEND = 15029,
-    STR_ALL_FILES = 21337,
 };
 constexpr int32_t ID_FILE_NAME = 1152, ID_FILE_TYPE = 1136;
 constexpr int32_t FILTER_CHARS = 520;

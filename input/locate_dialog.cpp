@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int32_t STR_LOC_ENTER_COORDS = 20029, STR_LOC_ENTER_IDS = 20030;
 constexpr int32_t MSG_NOT_ARC = 27130, MSG_SAME_TWICE = 27131, MSG_NO_INTERSECTION = 27132,
                   MSG_NO_SURFACE_INTERSECTION = 27133, MSG_NO_CG = 11231;
 constexpr int32_t LOC_ERR_BOX = MSGF_ERROR | MSGF_BOX;
@@ -642,8 +641,8 @@ void SetCaption(HWND dlg)
         std::snprintf(suffix, sizeof suffix, "%s", s_loc.customTitle);
     } else {
         if (c.titleNumber <= 0)
-            c.titleNumber = (LocateMethod() == LOC_ON_POINT || LocateMethod() == LOC_ON_NODE) ? STR_LOC_ENTER_IDS
-                                                                                              : STR_LOC_ENTER_COORDS;
+            c.titleNumber =
+                (LocateMethod() == LOC_ON_POINT || LocateMethod() == LOC_ON_NODE) ? STR_ENTER_IDS : STR_ENTER_COORDS;
         Res_LoadString(c.titleNumber, suffix, sizeof suffix);
     }
     char text[DLG_TEXT_SIZE];

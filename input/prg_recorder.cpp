@@ -11,6 +11,7 @@
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
+#include "input/input_messages.h"
 #include "input/prg_internal.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -18,8 +19,7 @@
 
 namespace {
 
-constexpr int32_t STR_RECORD_TITLE = 21481, STR_RECORD_PRG_FILTER = 21482;
-constexpr int32_t STR_RECORD_PLAIN = 20210;
+constexpr int32_t STR_RECORD_TITLE = 21481;
 constexpr int32_t MENU_LEVELS = 3;
 constexpr int32_t TEXT_CHARS = 159;
 
@@ -108,15 +108,14 @@ bool Prg_RecordToFile(const char* path)
     if (s_rec.file != nullptr) std::fclose(s_rec.file);
     s_rec.file = f;
     s_rec.on = true;
-    Msg_Print(MSGF_HILITE, STR_RECORD_PLAIN, "Recording...");
+    Msg_Print(MSGF_HILITE, MSG_PLAIN_TEXT, "Recording...");
     return true;
 }
 
 bool Prg_RecordCommand(HWND owner)
 {
     char path[FILE_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(owner, path, "*.PRG", STR_RECORD_TITLE, 0, STR_RECORD_PRG_FILTER, 2, nullptr, nullptr))
-        return false;
+    if (!Dlg_ChooseFile(owner, path, "*.PRG", STR_RECORD_TITLE, 0, STR_PRG_FILTER, 2, nullptr, nullptr)) return false;
     return Prg_RecordToFile(path);
 }
 
@@ -126,7 +125,7 @@ void Prg_CloseRecording()
     s_rec.file = nullptr;
     const bool was = s_rec.on;
     s_rec.on = false;
-    if (was) Msg_Print(MSGF_HILITE, STR_RECORD_PLAIN, "Recording Stopped.");
+    if (was) Msg_Print(MSGF_HILITE, MSG_PLAIN_TEXT, "Recording Stopped.");
 }
 
 void Prg_StopRecording() { Prg_CloseRecording(); }

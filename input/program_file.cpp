@@ -15,6 +15,7 @@
 #include "input/dialog_runner.h"
 #include "core/util/expr_eval.h"
 #include "input/file_dialog.h"
+#include "input/input_messages.h"
 #include "input/prg_internal.h"
 #include "input/prg_recorder.h"
 #include "platform/win/win.h"
@@ -29,8 +30,7 @@ void Prg_SetStepSlice(int32_t constructs) { s_stepSlice = constructs > 0 ? const
 
 namespace {
 
-constexpr int32_t STR_PLAIN = 20210;  // "%s"
-constexpr int32_t STR_RUN_TITLE = 21480, STR_PRG_FILTER = 21482;
+constexpr int32_t STR_RUN_TITLE = 21480;
 constexpr LPARAM CHAR_PARAM = static_cast<LPARAM>(0xC0000001u);
 
 PlaybackState s_prg = {nullptr, 0,  0,       false, 0, false, PRG_DEFAULT_PERIOD, 0, false, 0, false,
@@ -180,7 +180,7 @@ PrgResult MenuCommand()
         char text[200];
         std::snprintf(text, sizeof text, "Command %s is not valid or is not currently available (Offset=%ld).", token,
                       static_cast<long>(start));
-        Msg_Print(MSGF_ERROR, STR_PLAIN, text);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
         return PRG_ACTION;
     }
     Win_PostMessage(Shell_MainWindow(), WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
@@ -242,7 +242,7 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
                           "Program file stopped at <%s> ( Offset=%ld ): nobody can answer without a display.", token,
                           static_cast<long>(tokenOffset));
             Prg_Stop(true);
-            Msg_Print(MSGF_HILITE, STR_PLAIN, text);
+            Msg_Print(MSGF_HILITE, MSG_PLAIN_TEXT, text);
             Win_NoteHeadlessAnswer(token[0] == 'U' ? "program file <USER>" : "program file <PAUSE>", "stop");
             return PRG_END;
         }
@@ -290,7 +290,7 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
         char text[200];
         std::snprintf(text, sizeof text, "Command %s is not valid or is not currently available (Offset=%ld).", token,
                       static_cast<long>(tokenOffset));
-        Msg_Print(MSGF_ERROR, STR_PLAIN, text);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
         return PRG_ACTION;
     }
     Prg_Fail("Invalid Program File Command. ( Offset=%ld ).", static_cast<long>(tokenOffset));
@@ -367,7 +367,7 @@ void Prg_Fail(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, ap);
     va_end(ap);
     Prg_Stop(true);
-    Msg_Print(MSGF_ERROR | MSGF_BOX, STR_PLAIN, text);
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
 }
 
 bool Prg_Headless() { return std::strcmp(Win_GetBackend()->name, "null") == 0; }
@@ -524,7 +524,7 @@ bool Prg_Load(int32_t kind, const char* source)
         std::snprintf(text, sizeof text,
                       "Program File too large.\n\r\nProgram files must be less than %ld bytes. This one is %ld bytes.",
                       static_cast<long>(PRG_MAX_TEXT), length + 1);
-        Msg_Print(MSGF_ERROR | MSGF_BOX, STR_PLAIN, text);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
     }
     s_prg.accel.clear();
     if (HACCEL a = Shell_MainAccel()) {

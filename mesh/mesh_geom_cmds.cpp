@@ -14,6 +14,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/msg/message_output.h"
 #include "core/records/curve_record.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr int32_t TITLE_POINTS = 22401, TITLE_CURVES = 22402, TITLE_ORIENTATION = 20251;
+constexpr int32_t TITLE_POINTS = 22401, TITLE_CURVES = 22402;
 constexpr int32_t ID_GEOM_LIMIT = 99999999;
 
 // Free IDs from the header's next IDs on; each search starts where the last one ended.
@@ -82,7 +83,7 @@ bool AskGeomOrientation(HWND parent, double v[3])
     double length = 1.0, base[3] = {0, 0, 0};
     v[0] = 1;
     v[1] = v[2] = 0;
-    const bool ok = MeshUi_DefineVector(parent, TITLE_ORIENTATION, true, &length, base, v);
+    const bool ok = MeshUi_DefineVector(parent, TITLE_ORIENT_VECTOR, true, &length, base, v);
     Win_SetCursor(was);
     return ok;
 }

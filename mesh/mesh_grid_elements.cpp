@@ -14,6 +14,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t TITLE_GRID_ORIENTATION = 20251;
 constexpr int32_t ELEMENT_ID_LIMIT = 99999999;
 
 // A corner of an element: a grid position, or the apex of a collapsed row or layer, whose midside
@@ -282,7 +282,7 @@ bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint
         elemType == ELEM_CURVED_TUBE) {
         const int32_t was = Win_SetCursor(IDC_ARROW);
         double length = 1.0, base[3] = {0, 0, 0}, dir[3] = {1, 0, 0};
-        const bool ok = MeshUi_DefineVector(parent, TITLE_GRID_ORIENTATION, true, &length, base, dir);
+        const bool ok = MeshUi_DefineVector(parent, TITLE_ORIENT_VECTOR, true, &length, base, dir);
         Win_SetCursor(was);
         if (!ok) return false;
         for (int32_t d = 0; d < 3; d++) run.rec.orient[d] = dir[d];

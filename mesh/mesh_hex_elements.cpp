@@ -16,6 +16,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr int32_t SET_BASE = 1, SET_BOUND = 2, SET_UNION = 3, SET_TEMP = 4, SET_FACE_NODES = 5, SET_MERGE = 6,
                   SET_RING_NODES = 7;
 constexpr int32_t PROMPT_BASE = 22722, PROMPT_BOUND = 22723, PROMPT_FACE_NODES = 22724, PROMPT_BASE_NODE = 22725,
-                  PROMPT_TOP_NODE = 22726, PROMPT_LAYERS = 22727, LABEL_LAYERS = 22728, LABEL_HEX_ID = 20132;
+                  PROMPT_TOP_NODE = 22726, PROMPT_LAYERS = 22727, LABEL_LAYERS = 22728;
 constexpr int32_t MSG_INVALID = 11212, ASK_KEEP = 15180, ASK_AUTO_MATCH = 15193, MSG_NOT_CLOSED = 11256,
                   MSG_HOLES = 11257, MSG_NO_MATCH = 11258, MSG_NODE_NOT_ON_LOOP = 11259, MSG_PICK_AGAIN = 11260;
 constexpr int32_t RULE_IDS = 90;
@@ -313,11 +314,9 @@ bool Hex_CloseBaseAndTop(HWND parent, int32_t baseList, int32_t boundList)
             if (!Hex_ChainFreeEdges(fb, &lb) || !Hex_ChainFreeEdges(ft, &lt) || !Hex_AlignLoops(lb, &lt)) return false;
             if (Msg_Ask(MB_YESNO, ASK_AUTO_MATCH) != 1) {
                 for (;;) {
-                    const int32_t b =
-                        MeshUi_SelectEntity(parent, DBT_NODE, PROMPT_BASE_NODE, LABEL_HEX_ID, lb[0].node, 0);
+                    const int32_t b = MeshUi_SelectEntity(parent, DBT_NODE, PROMPT_BASE_NODE, STR_ID, lb[0].node, 0);
                     if (b < 0) return false;
-                    const int32_t t =
-                        MeshUi_SelectEntity(parent, DBT_NODE, PROMPT_TOP_NODE, LABEL_HEX_ID, lt[0].node, 0);
+                    const int32_t t = MeshUi_SelectEntity(parent, DBT_NODE, PROMPT_TOP_NODE, STR_ID, lt[0].node, 0);
                     if (t < 0) return false;
                     if (!Hex_RotateLoopTo(&lb, b) || !Hex_RotateLoopTo(&lt, t)) return false;
                     bool same = true;

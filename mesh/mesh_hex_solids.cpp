@@ -44,7 +44,7 @@ namespace {
 // surface elements of the solid being swept; the merge list of linked faces.
 constexpr int32_t SET_SOLIDS = 3, SET_FACES = 4, SET_HEX_SOLID_BASE = 5, SET_HEX_SOLID_BOUND = 6,
                   SET_HEX_SOLID_UNION = 7, SET_HEX_SOLID_MERGE = 8;
-constexpr int32_t PROMPT_SOLIDS = 22032, MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186;
+constexpr int32_t MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186;
 constexpr int32_t RULE_HEX_SOLID_IDS = 90;
 constexpr int32_t SHAPE_QUADS = 4;
 

@@ -18,3 +18,10 @@ constexpr int32_t MSG_HEX_NO_MEMORY = 11188;
 constexpr int32_t MSG_HEX_MESHING = 11218;
 constexpr int32_t MSG_MESH_MERGING = 22405;
 constexpr int32_t MSG_SURFACE_MESH_FAILED = 22406;
+
+constexpr int32_t LABEL_DISTANCE = 20366;         // "Distance"
+constexpr int32_t TITLE_SET_SIZE = 20835;         // " - Select %s(s) to Set Mesh Size"
+constexpr int32_t LABEL_MESH_SIZE = 20958;        // "Size"
+constexpr int32_t PROMPT_SOLIDS = 22032;          // " - Select Solid(s) to Mesh"
+constexpr int32_t TITLE_SET_CUSTOM_MESH = 22046;  // "Select %s to Set Custom Mesh"
+constexpr int32_t TITLE_SELECT_ATTR = 22363;      // " - Select %s(s) to Set Mesh Attributes"

@@ -263,8 +263,7 @@ bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode,
 
 namespace {
 
-constexpr int32_t SOLID_LIST = MAIN_LIST + 2, FACE_LIST = MAIN_LIST + 3, ELEMENT_LIST = MAIN_LIST + 5,
-                  PROMPT_TET_CMD_SOLIDS = 22032;
+constexpr int32_t SOLID_LIST = MAIN_LIST + 2, FACE_LIST = MAIN_LIST + 3, ELEMENT_LIST = MAIN_LIST + 5;
 
 // The faces of a solid (surface IDs from its engine) added to bit-set list `list`; false when the
 // solid record, its engine or the face list cannot be reached.
@@ -406,7 +405,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
                  id = IdList_Next(MESH_SCRIPT_LIST, fromList, id))
                 IdList_Add(DBT_ID_BITS, SOLID_LIST, id);
         } else if (MeshUi_SelectEntities(window, MESH_SELECT_IDS_GROUPS, SELECT_TET_CMD_METHOD_IDS,
-                                         Grp_TypeToCategory(DBT_SOLID), DBT_SOLID, PROMPT_TET_CMD_SOLIDS, DBT_ID_RANGES,
+                                         Grp_TypeToCategory(DBT_SOLID), DBT_SOLID, PROMPT_SOLIDS, DBT_ID_RANGES,
                                          SOLID_LIST, 1, DBT_ID_BITS, SOLID_LIST, 1, 1) < 1) {
             return false;
         }

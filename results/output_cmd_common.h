@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/msg/strings_common.h"
 #include "core/records/output_record.h"
 
 // The first output set ID at or above fromId that no set uses; 0 when none is left.
@@ -66,6 +67,5 @@ enum : int32_t {
     OUTCMD_MSG_ONE_SIDED = 11735,
     OUTCMD_MSG_EVAL_NONFINITE = 11736,
     OUTCMD_TITLE_TRANSFORM_ELEMENTS = 11737,
-    OUTCMD_TITLE_SELECT = 20272,  // " - Enter %s(s) to Select"
     OUTCMD_TITLE_CONVERT_GROUP = 11738,
 };

@@ -31,8 +31,6 @@ enum : int32_t {
     MSG_MIXED = 10173,           // "Mixed %s and %s fields in same format. Field %i, line %i."
     MSG_NO_DATA_FIELDS = 10175,  // "No Data Fields found in format."
     MSG_NO_DATA_LINES = 10176,   // "Invalid Format. All Data Lines are Blank."
-    STR_FMT_UNTITLED = 20110,
-    STR_FMT_PLAIN = 20210,  // "%s"
     MSG_TITLE_FLAGS = 20584,
     MSG_COLUMN_TITLE = 20585,  // "Column Title Format"
     MSG_DATA_FORMATS = 20586,  // "Data Formats"
@@ -216,7 +214,7 @@ void Lst_PrintOutputFormat(int32_t formatId)
     std::string title(f.title, strnlen(f.title, sizeof f.title));
     if (title.empty()) {
         char buf[64] = "";
-        Msg_LoadString(STR_FMT_UNTITLED, buf, sizeof buf);
+        Msg_LoadString(MSG_UNTITLED, buf, sizeof buf);
         title = buf;
     }
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_ENTITY_HEADER, Shell_EntityTypeName(DBT_OUTPUT_FORMAT),
@@ -227,6 +225,6 @@ void Lst_PrintOutputFormat(int32_t formatId)
     for (int32_t i = 0; i < OUTPUT_FORMAT_LINES; i++) {
         if (i == 2) Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_COLUMN_TITLE);
         if (i == 3) Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_DATA_FORMATS);
-        Msg_PrintId(MSGF_NEWLINE, 0, STR_FMT_PLAIN, LineOf(&f, i).c_str());
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, LineOf(&f, i).c_str());
     }
 }

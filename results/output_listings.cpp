@@ -14,6 +14,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/output_record.h"
@@ -22,15 +23,13 @@
 #include "core/util/txt_format.h"
 #include "platform/win/win.h"
 #include "results/output_cmd_common.h"
+#include "results/output_messages.h"
 #include "results/output_store.h"
 
 namespace {
 
 enum : int32_t {
     MSG_NO_FORCE_BALANCE = 11146,
-    STR_UNTITLED = 20110,
-    STR_PLAIN = 20210,  // "%s"
-    STR_UNKNOWN = 20561,
     MSG_SET_DATA = 20567,
     MSG_VECTOR_HEADER = 20568,
     MSG_MAXIMUM = 20569,
@@ -38,7 +37,6 @@ enum : int32_t {
     MSG_TYPE_LINE = 20571,
     MSG_COMPONENT = 20572,
     MSG_THREE_PAIRS = 20573,
-    STR_TYPE_ANY = 20574,  // 20574 to 20580: "Any" ... "Temperature"
     MSG_SUM = 20590,
     MSG_SUM_SQUARES = 20591,
     MSG_ONE_PAIR = 20747,
@@ -49,8 +47,6 @@ enum : int32_t {
     MSG_FORCE_ROW = 22355,
     MSG_FORCE_TITLE = 22356,
     MSG_FORCE_COLUMNS = 22357,
-    MSG_QUERY_ENTITY = 20863,  // "%s %ld"
-    MSG_QUERY_SET = 20864,     // "  %s %ld - %s"
     MSG_QUERY_VALUE = 11946,   // "    %s %-8ld - %-25s = %-s"
     STR_SOURCE_FIRST = 11910,  // source program names by source code, 11910 + code
     STR_APPLIED = 11940,
@@ -74,7 +70,7 @@ std::string String(int32_t id)
 std::string Title(const char* title, size_t size)
 {
     std::string t(title, strnlen(title, size));
-    return t.empty() ? String(STR_UNTITLED) : t;
+    return t.empty() ? String(MSG_UNTITLED) : t;
 }
 
 std::string SourceName(int32_t code)
@@ -121,7 +117,7 @@ void PrintSet(int32_t setId, const UnformattedOutputOptions* o)
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_NOTES);
     for (std::string& l : lines) {
         if (l.size() >= 160) l.resize(159);
-        Msg_PrintId(MSGF_NEWLINE, 0, STR_PLAIN, l.c_str());
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, l.c_str());
     }
 }
 
@@ -375,10 +371,10 @@ bool Lst_ListOutputQuery(int32_t category, bool allSets, int32_t setId, int32_t 
 {
     int32_t set = allSets ? Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : setId;
     while (!Id_IsNone(set)) {
-        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_QUERY_ENTITY, Shell_EntityTypeName(entityKind), (long)entityId);
+        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_NAME_ID, Shell_EntityTypeName(entityKind), (long)entityId);
         OutputSetRecord s{};
         if (Out_ReadSet(set, &s)) {
-            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_QUERY_SET, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set,
+            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_SUB_LINE, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set,
                         Title(s.title, sizeof s.title).c_str());
             for (int32_t v = Out_FirstVectorFrom(set, ID_MIN); !Id_IsNone(v); v = Out_FirstVectorFrom(set, v + 1)) {
                 if (List_PollAbort()) return false;

@@ -8,11 +8,11 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/entity_types.h"
+#include "core/msg/msg_common.h"
 
 namespace {
 
 constexpr int32_t STR_OUTPUT_SET_NAME = 20022;
-constexpr int32_t STR_PLAIN_TEXT = 20210;  // "%s"
 
 // The one message of the store that has no string number.
 constexpr const char* PAIR_ID_INEXACT_TEXT =
@@ -30,9 +30,9 @@ void Out_PrintMessage(int32_t flags, int32_t msgId, ...)
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
     // Through Msg_Print with the plain "%s" string, so that errors count as every other message's do.
-    const char* plain = MsgStr_Find(STR_PLAIN_TEXT);
+    const char* plain = MsgStr_Find(MSG_PLAIN_TEXT);
     if (plain != nullptr && strcmp(plain, "%s") == 0) {
-        Msg_Print(flags, STR_PLAIN_TEXT, text);
+        Msg_Print(flags, MSG_PLAIN_TEXT, text);
         return;
     }
     if (flags & MSGF_ERROR) Msg_SetErrorOccurred(true);

@@ -14,3 +14,5 @@ enum : int32_t {
 void Out_PrintMessage(int32_t flags, int32_t msgId, ...);
 // The entity-type name of output sets, as messages print it.
 const char* Out_SetTypeName();
+
+constexpr int32_t STR_TYPE_ANY = 20574;  // "Any"

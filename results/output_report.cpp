@@ -29,8 +29,6 @@
 namespace {
 
 enum : int32_t {
-    STR_REPORT_UNTITLED = 20110,
-    STR_REPORT_PLAIN = 20210,
     MSG_SUMMARY_HEAD = 20581,
     MSG_REPORT_SUMMARY_MIN = 20582,
     MSG_REPORT_SUMMARY_MAX = 20583,
@@ -93,7 +91,7 @@ std::string VectorTitle(int32_t set, int32_t vector, bool idWhenEmpty)
     OutputVectorRecord r{};
     std::string t;
     if (Out_ReadVector(set, vector, &r)) t.assign(r.title, strnlen(r.title, sizeof r.title));
-    if (t.empty()) t = idWhenEmpty ? std::to_string(vector) : ReportString(STR_REPORT_UNTITLED);
+    if (t.empty()) t = idWhenEmpty ? std::to_string(vector) : ReportString(MSG_UNTITLED);
     return t;
 }
 
@@ -157,7 +155,7 @@ std::string FormatLine(ReportRun* r, int32_t lineIndex, bool centred, int32_t se
 
 void PrintLine(const std::string& text)
 {
-    if (s_run->options->details) Msg_PrintId(MSGF_NEWLINE, 0, STR_REPORT_PLAIN, text.c_str());
+    if (s_run->options->details) Msg_PrintId(MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, text.c_str());
 }
 
 void ReportHeading(int32_t set, int32_t)
@@ -187,13 +185,13 @@ void ReportHeading(int32_t set, int32_t)
         if (o->limitMode == LIMIT_BETWEEN || o->limitMode == LIMIT_OUTSIDE)
             Msg_PrintId(MSGF_NEWLINE, 0, MSG_LIMIT_TWO, o->limitMode == LIMIT_BETWEEN ? "Between" : "Outside", a, b,
                         abs);
-        Msg_PrintId(MSGF_NEWLINE, 0, STR_REPORT_PLAIN, "");
+        Msg_PrintId(MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, "");
     }
     if (o->title[0] != '\0') Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_TITLE, o->title);
     OutputSetRecord s{};
     if (set > 0 && Out_ReadSet(set, &s)) {
         std::string t(s.title, strnlen(s.title, sizeof s.title));
-        if (t.empty()) t = ReportString(STR_REPORT_UNTITLED);
+        if (t.empty()) t = ReportString(MSG_UNTITLED);
         Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_ENTITY_HEADER, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set,
                     t.c_str());
     }
@@ -272,14 +270,14 @@ void PrintEntityList(const std::vector<int32_t>& entities)
         const std::string text = std::to_string(id);
         column += static_cast<int32_t>(text.size()) + 1;
         if (column > 80) {
-            if (!line.empty()) Msg_PrintId(MSGF_NEWLINE, 0, STR_REPORT_PLAIN, line.c_str());
+            if (!line.empty()) Msg_PrintId(MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, line.c_str());
             line = "          " + text + ",";
             column = static_cast<int32_t>(text.size()) + 11;
         } else {
             line += text + ",";
         }
     }
-    if (!line.empty()) Msg_PrintId(MSGF_NEWLINE, 0, STR_REPORT_PLAIN, line.c_str());
+    if (!line.empty()) Msg_PrintId(MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, line.c_str());
 }
 
 }  // namespace

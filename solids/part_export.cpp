@@ -13,15 +13,11 @@
 #include "core/group_codes.h"
 #include "solids/binding/engine_binding.h"
 #include "solids/part_import.h"
+#include "solids/solid_messages.h"
 #include "solids/xlate_dialog_hooks.h"
 
 namespace {
-enum : int32_t {
-    STR_EXPORT_SELECT_SOLIDS = 25014,
-    STR_EXPORT_WRITE_TITLE = 22069,
-    STR_EXPORT_ACIS_FILTER = 21847,
-    STR_EXPORT_PARASOLID_FILTER = 21848,
-};
+enum : int32_t {};
 constexpr int32_t EXPORT_LIST = SET_SCRATCH_FIRST;
 }  // namespace
 
@@ -29,7 +25,7 @@ bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path)
 {
     Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
     Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
-    const int32_t selected = Xlate_SelectSolids(owner, STR_EXPORT_SELECT_SOLIDS, EXPORT_LIST, false);
+    const int32_t selected = Xlate_SelectSolids(owner, STR_SELECT_SOLIDS, EXPORT_LIST, false);
     std::vector<int32_t> bodies;
     for (int32_t id = selected > 0 ? IdList_Next(DBT_ID_BITS, EXPORT_LIST, -1) : ID_NONE_UP; !Id_IsNone(id);
          id = IdList_Next(DBT_ID_BITS, EXPORT_LIST, id)) {
@@ -43,8 +39,8 @@ bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path)
     char chosen[APP_MAX_PATH] = "";
     if (path == nullptr || path[0] == '\0') {
         const bool acis = Kernel_IsCurrent(1);
-        if (!Xlate_ChooseFile(owner, chosen, acis ? "*.sat" : "*.x_t", STR_EXPORT_WRITE_TITLE, 0,
-                              acis ? STR_EXPORT_ACIS_FILTER : STR_EXPORT_PARASOLID_FILTER, true))
+        if (!Xlate_ChooseFile(owner, chosen, acis ? "*.sat" : "*.x_t", STR_WRITE_TITLE, 0,
+                              acis ? STR_ACIS_FILTER : STR_PARASOLID_FILTER, true))
             return false;
         path = chosen;
     }

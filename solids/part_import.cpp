@@ -20,15 +20,13 @@
 #include "core/util/file_util.h"
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/engine_entries.h"
+#include "solids/solid_messages.h"
 #include "solids/translator_params.h"
 #include "solids/xlate_dialog_hooks.h"
 
 namespace {
 
 enum : int32_t {
-    STR_ACIS_FILTER = 21847,
-    STR_PARASOLID_FILTER = 21848,
-    STR_READ_TITLE = 21849,
     MSG_NO_CONVERTER = 11229,
     LOG_LINE_CHARS = 157,  // what one line of the messages window holds (its colour and length bytes aside)
 };

@@ -16,6 +16,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/msg/app_services.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "core/settings.h"
@@ -24,6 +25,7 @@
 #include "core/group_codes.h"
 #include "solids/binding/engine_binding.h"
 #include "solids/part_import.h"
+#include "solids/solid_messages.h"
 #include "solids/translator_params.h"
 #include "solids/xlate_dialog_hooks.h"
 
@@ -42,13 +44,7 @@ enum : int32_t {
     MSG_ACIS_SKIPPED = 13022,
     MSG_NO_PARASOLID_SOLIDS = 13023,
     MSG_NO_UG = 25400,
-    STR_XLATE_READ_TITLE = 21849,
-    STR_WRITE_TITLE = 22069,
     STR_STEP_FILTER = 22462,
-    STR_WRITE_MODEL_TO = 20741,
-    STR_IGES = 20425,
-    STR_XLATE_IGES_FILTER = 21329,
-    STR_SELECT_SOLIDS = 25014,
 };
 constexpr int32_t XLATE_EXPORT_LIST = SET_SCRATCH_FIRST;
 constexpr double STEP_TOLERANCE = 1e-8;
@@ -207,7 +203,7 @@ bool Xlate_ImportStep(HWND window, const char* path, bool quiet)
     Kernel_Select(0);
     char chosen[APP_MAX_PATH] = "";
     if (path == nullptr || path[0] == '\0') {
-        if (!Xlate_ChooseFile(window != 0 ? window : Shell_MainWindow(), chosen, "*.step", STR_XLATE_READ_TITLE, 0,
+        if (!Xlate_ChooseFile(window != 0 ? window : Shell_MainWindow(), chosen, "*.step", STR_READ_TITLE, 0,
                               STR_STEP_FILTER, false))
             return false;
         path = chosen;
@@ -310,8 +306,7 @@ bool Iges_ExportViaTranslator(HWND window, IgesParams* p)
     char exe[APP_MAX_PATH];
     if (p == nullptr || !Xlate_FindFrontEnd("igesconv", MSG_NO_IGES, exe)) return false;
     char iges[APP_MAX_PATH] = "";
-    if (!Xlate_ChooseFile(window, iges, "*.igs", STR_WRITE_MODEL_TO, STR_IGES, STR_XLATE_IGES_FILTER, true))
-        return false;
+    if (!Xlate_ChooseFile(window, iges, "*.igs", STR_WRITE_MODEL_TO, STR_IGES, STR_IGES_FILTER, true)) return false;
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
     if (!TempName("IGI", nullptr, transmit) || !TempName("IGL", nullptr, log)) return false;
     File_Delete(log);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msg/strings_common.h"
 #include "platform/ipc/ipc_client.h"
 #include "platform/ipc/ipc_frame.h"
 #include "platform/ipc/ipc_socket.h"
@@ -31,8 +32,8 @@ int Usage()
     return 2;
 }
 
-const char* Service() { return Res_String(20001) ? Res_String(20001) : "TARKO"; }
-const char* Format() { return Res_String(21400) ? Res_String(21400) : "TARKO_Data"; }
+const char* Service() { return Res_String(STR_PROGRAM_NAME) ? Res_String(STR_PROGRAM_NAME) : "TARKO"; }
+const char* Format() { return Res_String(STR_IPC_FORMAT) ? Res_String(STR_IPC_FORMAT) : "TARKO_Data"; }
 
 bool FindServer(long pid, std::string* path)
 {

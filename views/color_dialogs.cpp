@@ -170,7 +170,7 @@ intptr_t ContourProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         ColorContourEdit& list = s_colorDlg.list;
         if (IsWordButton(id)) {
             s_colorDlg.word = Color_SelectButton(s_colorDlg.word, id);
-            if (code == BN_DOUBLECLICKED && id < COLOR_BTN_PATTERN_FIRST) Color_ContourInsert(&list, s_colorDlg.word);
+            if (code == BN_DOUBLECLICKED && id < TITLE_ORIENT_VECTOR) Color_ContourInsert(&list, s_colorDlg.word);
         } else if (id >= COLOR_SLOT_FIRST && id < COLOR_SLOT_FIRST + COLOR_CONTOUR_MAX) {
             list.position = id - COLOR_SLOT_FIRST;
             if (code == BN_DOUBLECLICKED) Color_ContourRemove(&list);
@@ -206,10 +206,10 @@ void StartWord()
 
 uint16_t Color_SelectButton(uint16_t word, int32_t id)
 {
-    if (id >= COLOR_BTN_COLOR_FIRST && id < COLOR_BTN_PATTERN_FIRST)
+    if (id >= COLOR_BTN_COLOR_FIRST && id < TITLE_ORIENT_VECTOR)
         return static_cast<uint16_t>((word & 0xFF00) | (id - COLOR_BTN_COLOR_FIRST));
-    if (id >= COLOR_BTN_PATTERN_FIRST && id < COLOR_BTN_LINE_FIRST)
-        return static_cast<uint16_t>((word & ~0x0F00) | ((id - COLOR_BTN_PATTERN_FIRST) << 8));
+    if (id >= TITLE_ORIENT_VECTOR && id < COLOR_BTN_LINE_FIRST)
+        return static_cast<uint16_t>((word & ~0x0F00) | ((id - TITLE_ORIENT_VECTOR) << 8));
     if (id >= COLOR_BTN_LINE_FIRST && id <= COLOR_BTN_LINE_LAST)
         return static_cast<uint16_t>((word & 0x0FFF) | ((id - COLOR_BTN_LINE_FIRST) << 12));
     return word;
@@ -319,18 +319,18 @@ void Color_DrawButton(HDC dc, const RECT* rect, int32_t id, uint16_t current, co
     RECT inner{rect->left + 2, rect->top + 2, rect->right - 2, rect->bottom - 2};
     HBRUSH black = CreateSolidBrush(0);
     bool match = false;
-    if (id >= COLOR_BTN_COLOR_FIRST && id < COLOR_BTN_PATTERN_FIRST) {
+    if (id >= COLOR_BTN_COLOR_FIRST && id < TITLE_ORIENT_VECTOR) {
         const uint16_t word = static_cast<uint16_t>(id - COLOR_BTN_COLOR_FIRST);
         HBRUSH b = FillBrush(dc, word);
         FillRect(dc, &inner, b);
         DeleteObject(b);
         match = (current & 0xFF) % COLOR_PALETTE_SIZE == word;
-    } else if (id >= COLOR_BTN_PATTERN_FIRST && id < COLOR_BTN_LINE_FIRST) {
+    } else if (id >= TITLE_ORIENT_VECTOR && id < COLOR_BTN_LINE_FIRST) {
         const uint16_t word = Color_SelectButton(current, id);
         HBRUSH b = FillBrush(dc, word);
         FillRect(dc, &inner, b);
         DeleteObject(b);
-        match = ((current >> 8) & 0xF) % 15 == id - COLOR_BTN_PATTERN_FIRST;
+        match = ((current >> 8) & 0xF) % 15 == id - TITLE_ORIENT_VECTOR;
     } else if (id >= COLOR_BTN_LINE_FIRST && id <= COLOR_BTN_LINE_LAST) {
         FillRect(dc, &inner, black);
         LineAcross(dc, inner, Color_SelectButton(current, id));

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/msg/strings_common.h"
 #include "core/util/color_words.h"
 #include "platform/win/win_defs.h"
 
@@ -39,9 +40,8 @@ void Color_Reset();  // tests: no palette, empty contour list
 
 // ---- the Color Palette (61) and contour palette (225) dialogs
 enum : int32_t {
-    COLOR_BTN_COLOR_FIRST = 20101,    // palette entries 0..149
-    COLOR_BTN_PATTERN_FIRST = 20251,  // patterns 0..14
-    COLOR_BTN_LINE_FIRST = 20266,     // line styles 0..7
+    COLOR_BTN_COLOR_FIRST = 20101,  // palette entries 0..149
+    COLOR_BTN_LINE_FIRST = 20266,   // line styles 0..7
     COLOR_BTN_LINE_LAST = 20273,
     COLOR_SLOT_FIRST = 21001,  // contour list slots 0..63
 };

@@ -21,3 +21,5 @@ enum : int32_t {
     PIC_IDC_FULL_FRAMES = 23951,
     PIC_IDC_MJPEG = 23952,
 };
+
+constexpr int32_t STR_CUTTING_PLANE_TITLE = 21202;  // " - Define Primary Cutting Plane"

@@ -13,6 +13,7 @@
 #include "input/plane_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "views/pic_messages.h"
 #include "views/view_gl_hooks.h"
 #include "views/view_options.h"
 #include "views/view_record_ops.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int32_t IDD_SECTION = 337, IDD_ISOSURFACE = 338;
 constexpr int32_t IDC_MIN = 17000, IDC_MAX = 17001, IDC_SCROLL = 20001, IDC_CUT_VALUE = 10501, IDC_CUT_DELTA = 10502;
-constexpr int32_t IDC_PLANE = 12001, IDC_CUT_APPLY = 12505, IDS_PLANE_TITLE = 21202;
+constexpr int32_t IDC_PLANE = 12001, IDC_CUT_APPLY = 12505;
 constexpr double CUT_BIG = 9.99e30, TINY = 1e-15;
 
 struct DynState {
@@ -210,7 +211,7 @@ intptr_t View_DynamicCutDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 axis[2] = -n[1];  // normal x (1, 0, 0)
             }
             Win_ShowWindow(dlg, SW_HIDE);
-            Dlg_DefinePlane(dlg, IDS_PLANE_TITLE, s_dyn.work.section_origin, s_dyn.work.section_normal, axis);
+            Dlg_DefinePlane(dlg, STR_CUTTING_PLANE_TITLE, s_dyn.work.section_origin, s_dyn.work.section_normal, axis);
             Win_ShowWindow(dlg, SW_SHOW);
             ResetSectionRange();
             ShowRange(dlg);

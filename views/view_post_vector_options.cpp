@@ -6,6 +6,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
@@ -31,7 +32,7 @@ constexpr int32_t IDC_COMPONENT_FIRST = 19101;  // column c (vector 1-3), row r:
 constexpr int32_t MSG_NO_COMPONENT = 27704, MSG_VECTOR_NO_DIRECTION = 27705, MSG_MIXED_KINDS = 27706;
 constexpr int32_t TYPE_STANDARD = 0, TYPE_SINGLE_VALUE = 1, TYPE_2D = 2, TYPE_3D = 3;
 constexpr int32_t IDC_COLOR_FIRST = 11501, IDC_PALETTE_FIRST = 12501, IDC_DIRECTION = 12504;
-constexpr int32_t STR_NONE_IGNORE = 21191, VECTOR_COLOR_MAX = 30588, ITEM_CONTOUR_VECTOR = 75;
+constexpr int32_t VECTOR_COLOR_MAX = 30588, ITEM_CONTOUR_VECTOR = 75;
 // Standard elemental vectors offered for a Standard Vectors contour, in list order.
 constexpr int32_t STANDARD_VECTORS[15] = {1, 5, 11, 15, 21, 25, 32, 36, 41, 45, 51, 55, 106, 151, 155};
 constexpr int32_t STANDARD_TAIL[6] = {60016, 60017, 60018, 60056, 60057, 60058};

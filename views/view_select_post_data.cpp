@@ -14,6 +14,7 @@
 #include "input/plane_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "views/pic_messages.h"
 #include "views/view_autoscale.h"
 #include "views/view_levels.h"
 #include "views/view_options.h"
@@ -29,7 +30,6 @@ constexpr int32_t IDD_POST_DATA = 93, IDC_POST_ALL_VIEWS = 13500, IDC_INCREMENT 
 constexpr int32_t IDC_TRACE = 12001, IDC_VECTORS = 12002, IDC_POST_FREEBODY = 12003, IDC_DEFINE_SECTION = 12004;
 constexpr int32_t IDC_CONTOUR_OPTIONS = 12005, IDC_CUT_MODEL = 14001, IDC_CONTOUR_SECTIONS = 14002;
 constexpr int32_t IDC_SECTION_COUNT = 11403, IDC_SECTION_SPACING = 11404;
-constexpr int32_t STR_CUTTING_PLANE_TITLE = 21202;  // " - Define Primary Cutting Plane"
 constexpr int32_t VECTOR_COMBOS[2] = {19004, 19005};
 constexpr int32_t IDC_POST_CATEGORY = 19000, IDC_POST_TYPE = 19001, IDC_POST_CORNERS = 13001;
 constexpr int32_t IDC_POST_OUTPUT_SET = 19002, IDC_FINAL_SET = 19003, IDC_DEFORM_VECTOR = 19004,

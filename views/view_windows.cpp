@@ -38,7 +38,6 @@ namespace {
 
 constexpr uintptr_t VIEW_TIMER_REDRAW_DELAY = 500;
 constexpr int32_t MSG_TOO_MANY_VIEWS = 10040;
-constexpr int32_t IDS_UNTITLED = 20110;
 
 // One slot of the table; every column moves with its window.
 struct ViewSlot {
@@ -243,7 +242,7 @@ bool View_CreateWindow(HWND owner, bool computePlacement, int32_t left, int32_t 
         untitled[0] = '\0';
         title = untitled;
     }
-    if (title[0] == '\0' && Res_LoadString(IDS_UNTITLED, title, VIEW_TITLE_SIZE) <= 0)
+    if (title[0] == '\0' && Res_LoadString(MSG_UNTITLED, title, VIEW_TITLE_SIZE) <= 0)
         std::snprintf(title, VIEW_TITLE_SIZE, "%s", "Untitled");
     HWND h = Win_CreateWindow(0, "TARKO_Graph", title, View_WindowStyle(titleBar, border), left, top, right - left,
                               bottom - top, owner, 0, nullptr);

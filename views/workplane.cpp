@@ -13,6 +13,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
 #include "core/shell.h"
@@ -42,9 +43,9 @@ constexpr int32_t SNAP_DIALOG = 82, WORKPLANE_DIALOG = 324, CURSOR_DIALOG = 81;
 constexpr int32_t SNAP_MODE_OFFSET = 200;  // the snap mode's byte in the header's display settings
 constexpr int32_t MSG_NOT_NORMAL = 27107, STR_SNAP_FIRST = 27122;
 constexpr int32_t STR_DEFINE_WORKPLANE = 27110, STR_MOVE_WORKPLANE = 27111, STR_Z_OFFSET = 27112, STR_ROTATION = 27113,
-                  STR_MOVE_TO = 27114, STR_AXIS_OF_ROTATION = 20152, STR_ROTATE_WORKPLANE = 27115,
-                  STR_ROTATION_ANGLE = 27116, STR_OFFSET_ORIGIN = 27117, STR_X_OFFSET = 27118, STR_Y_OFFSET = 27119,
-                  STR_ALIGN_X = 27120, STR_ALIGN_Y = 27121;
+                  STR_MOVE_TO = 27114, STR_ROTATE_WORKPLANE = 27115, STR_ROTATION_ANGLE = 27116,
+                  STR_OFFSET_ORIGIN = 27117, STR_X_OFFSET = 27118, STR_Y_OFFSET = 27119, STR_ALIGN_X = 27120,
+                  STR_ALIGN_Y = 27121;
 constexpr int32_t SYS_TOPMOST = 960, SYS_SINGLE = 976;
 const int32_t kCursors[4] = {501, 503, 504, 505};
 
@@ -379,7 +380,7 @@ bool Rotate(HWND owner)
     double base[3], dir[3], length = 1.0;
     Vec3_Copy(base, wp.origin);
     Vec3_Copy(dir, wp.x_axis);
-    if (!Dlg_DefineVector(owner, STR_AXIS_OF_ROTATION, false, &length, base, dir)) return false;
+    if (!Dlg_DefineVector(owner, TITLE_AXIS_OF_ROTATION, false, &length, base, dir)) return false;
     double angle = 90.0;
     if (!Dlg_EnterReal(owner, STR_ROTATE_WORKPLANE, STR_ROTATION_ANGLE, &angle)) return false;
     double o[3], tx[3], tn[3];

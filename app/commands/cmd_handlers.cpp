@@ -27,6 +27,7 @@
 #include "automation/basic_script.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
+#include "core/msg/strings_common.h"
 #include "editing/update/update_database.h"
 #include "core/msg/message_ask.h"
 #include "core/db/journal.h"
@@ -44,7 +45,6 @@
 namespace {
 
 constexpr int32_t MSG_MODEL_LOCKED = 10851;
-constexpr int32_t STR_SAVE_AS_TITLE = 20176;
 constexpr int32_t MAX_HOOKS = 8;
 
 struct HookEntry {
@@ -156,7 +156,7 @@ void FileSaveAs()
 {
     char path[FILE_MAX_PATH] = "";
     int32_t kind = 0;
-    if (!Model_ChooseFile(path, &kind, STR_SAVE_AS_TITLE, false, false)) return;
+    if (!Model_ChooseFile(path, &kind, STR_FILE_SAVE_AS, false, false)) return;
     Model_SetTitle(path, true);
     Cmd_ClearScratchLists();
     Model_Save(false);

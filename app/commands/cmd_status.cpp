@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/app_messages.h"
 #include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/app_entry.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t STR_READY = 21960, STR_READY_COUNTS = 21991;
+constexpr int32_t STR_READY_COUNTS = 21991;
 constexpr int32_t SNAP_MODE_OFFSET = 4204 - 4004;  // in the header's display and input settings
 
 struct StatusState {

@@ -20,6 +20,7 @@
 #include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
@@ -35,7 +36,7 @@
 namespace {
 
 constexpr int32_t MSG_WINDOW_TOO_LARGE = 10208;
-constexpr int32_t STR_SAVE_TITLE = 20742, STR_LISTING_FILTER = 21297;
+constexpr int32_t STR_SAVE_TITLE = 20742;
 constexpr int32_t STR_HEIGHT_TITLE = 22170, STR_HEIGHT_LABEL = 22171;
 constexpr WPARAM MK_SHIFT = 0x4;
 constexpr int32_t SCROLLBAR_HEIGHT = 16;

@@ -51,7 +51,6 @@ int32_t NoSelection(int32_t, bool, int32_t) { return 0; }
 void NoWindow(int32_t) {}
 DelHooks s_hooks{NoSelection, NoWindow};
 
-constexpr int32_t PROMPT_SELECT_ENTITIES_TO_DELETE = 20055;
 constexpr int32_t DBT_CURVE_MESH_LOCATIONS = 55;  // custom mesh locations of a curve, same ID
 
 enum Outcome { DELETED, SKIPPED, NOT_COUNTED, FAILED };
@@ -427,7 +426,7 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
         listType = DBT_ID_BITS;
         listSet = 1;
         ownSelection = true;
-        selected = s_hooks.selectEntities(type, PlainSelection(type), PROMPT_SELECT_ENTITIES_TO_DELETE);
+        selected = s_hooks.selectEntities(type, PlainSelection(type), PROMPT_SELECT_TO_DELETE);
         if (selected <= 0) {
             Db_DeleteSet(DBT_ID_BITS, 1);
             Db_DeleteSet(DBT_ID_RANGES, 1);

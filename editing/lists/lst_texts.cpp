@@ -83,7 +83,7 @@ void Lst_TextBlock(int32_t set, int32_t textId)
     if (s_text.fontFace != nullptr && s_text.fontFace(t.font, face, sizeof face, &points))
         std::snprintf(font, sizeof font, "%s %ipt", face, points);
     else std::snprintf(font, sizeof font, "%u", static_cast<unsigned>(t.font));
-    const std::string on = Load(MSG_ON), off = Load(MSG_OFF);
+    const std::string on = Load(MSG_ON), off = Load(STR_OFF);
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_STYLE, t.drawPointer != 0 ? on.c_str() : off.c_str(),
                 t.drawBorder != 0 ? on.c_str() : off.c_str(), static_cast<long>(t.layer), font);
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_COLORS, static_cast<unsigned>(t.textColor),

@@ -218,7 +218,7 @@ void Merge_CoincidentCurvesOfList(int32_t list, const MergeOptions& options, boo
     const bool listing = !silent && options.list != 0;
     if (!silent && List_Begin(nullptr, 0, 0, 0)) {
         Msg_PrintText(MSGF_NEWLINE, 0, "");
-        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_LIST_HEADER, Merge_TypeName(DBT_CURVE).c_str());
+        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_COINCIDENT_LIST, Merge_TypeName(DBT_CURVE).c_str());
     }
     int32_t keepList = 0, mergeList = 0;
     if (options.keepGroup) keepList = Db_NextSet(1, DBT_GROUP_LIST, DB_SEEK_AT_OR_AFTER, 1);

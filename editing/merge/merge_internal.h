@@ -8,6 +8,7 @@
 
 #include "core/db/db.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "editing/editing_messages.h"
 
 constexpr int32_t MSG_MOVED_ONTO_PLANE = 10154;
@@ -15,8 +16,8 @@ constexpr int32_t MSG_COLINEAR = 10403;
 constexpr int32_t MSG_MERGED = 10659;  // "%ld %s(s) Merged."
 constexpr int32_t MSG_SOLID_CURVES = 11069, MSG_NO_CURVES_LEFT = 11070;
 constexpr int32_t ASK_SECOND_RANGE = 15022;
-constexpr int32_t PROMPT_CHECK = 20517, PROMPT_MERGE = 20518;
-constexpr int32_t STR_LIST_HEADER = 20519, STR_PAIR_LINE = 20520;
+constexpr int32_t PROMPT_MERGE = 20518;
+constexpr int32_t STR_PAIR_LINE = 20520;
 constexpr int32_t STR_PLANE_TITLE = 20521, STR_PLANARITY = 20522, STR_PLANE_BASE = 20523, STR_PLANE_NORMAL = 20524;
 constexpr int32_t STR_OUT_OF_PLANE = 20525;
 constexpr int32_t STR_CURVE_PAIR = 21075;

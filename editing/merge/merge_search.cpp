@@ -386,7 +386,7 @@ bool Merge_EvaluatePair(MergePairReport* report, int32_t a, int32_t b, double di
         const std::string name = Merge_TypeName(report->type);
         if (!report->headerPrinted) {
             Msg_PrintText(MSGF_NEWLINE, 0, "");
-            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_LIST_HEADER, name.c_str());
+            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_COINCIDENT_LIST, name.c_str());
             report->headerPrinted = true;
         }
         char remark[64] = "";

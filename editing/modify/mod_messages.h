@@ -10,3 +10,5 @@ constexpr int32_t MSG_ORDER_LIMITED = 10884;
 constexpr int32_t MSG_NON_PLANAR_DESELECTED = 10890;
 constexpr int32_t MSG_EXPANDED = 11128;
 constexpr int32_t MSG_OFFSETS_REMOVED = 11149;
+
+constexpr int32_t PROMPT_MENU_LAYER = 20145;  // " - Select %s(s) to Modify Layer"

@@ -16,10 +16,11 @@
 #include "core/records/element_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
+#include "entities/entities_messages.h"
 
 namespace {
 
-constexpr int32_t STR_ELEMENT_LINE = 20527, STR_MASS_TYPE_NAMES = 20225;
+constexpr int32_t STR_ELEMENT_LINE = 20527;
 
 std::string Real(double v) { return Txt_FormatRealFirst(v, 10, 7, true); }
 
@@ -37,8 +38,7 @@ void PrintElementLine(int32_t id, const ElementMass& em)
     const char letter = MeasureLetter(m.topology);
     const double measure = letter == 'L' ? m.length : letter == 'A' ? m.area : letter == 'V' ? m.volume : 0.0;
     const std::string a = Real(measure), b = Real(em.structural), c = Real(em.nonStructural), d = Real(em.total);
-    const char* name =
-        m.elemType >= 0 && m.elemType < ELEM_TYPE_COUNT ? MsgStr_Find(STR_MASS_TYPE_NAMES + m.elemType) : "";
+    const char* name = m.elemType >= 0 && m.elemType < ELEM_TYPE_COUNT ? MsgStr_Find(STR_TYPE_NAMES + m.elemType) : "";
     Msg_Print(0, STR_ELEMENT_LINE, static_cast<long>(id), a.c_str(), letter, b.c_str(), c.c_str(), d.c_str(),
               static_cast<long>(id), static_cast<long>(m.property), static_cast<long>(m.material), name ? name : "");
 }

@@ -8,6 +8,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t STR_UNTITLED = 20110;
 constexpr const char* DEFAULT_FILE = "matl_def.zub";
 
 }  // namespace
@@ -93,7 +93,7 @@ int32_t Matl_LibraryTypeLabel(const char* file, const char* section, std::string
 {
     char name[256] = "";
     Ini_GetString(section, "Name", "", name, sizeof name, file);
-    if (name[0] == '\0') Res_LoadString(STR_UNTITLED, name, sizeof name);
+    if (name[0] == '\0') Res_LoadString(MSG_UNTITLED, name, sizeof name);
     *label = std::string(section) + ".." + name;
     return static_cast<int32_t>(label->size());
 }

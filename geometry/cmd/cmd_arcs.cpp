@@ -8,6 +8,7 @@
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "core/util/vec_math.h"
@@ -26,8 +27,7 @@ namespace {
 constexpr int32_t P_ARC_CENTRE = 20922, P_ARC_START = 20923, P_ARC_END = 20924, P_ARC_OTHER = 20931,
                   P_ARC_TANGENT = 20932, P_CIRCLE_CENTRE = 20933, P_ON_CIRCLE = 20934, P_DIAMETER_START = 20935,
                   P_DIAMETER_END = 20936, P_CIRCLE_OTHER = 20938, P_CIRCLE_FINAL = 20940;
-constexpr int32_t T_RADIUS = 20925, L_RADIUS = 20926, T_ANGLE = 20927, L_ANGLE = 20928, T_CHORD = 20929,
-                  L_CHORD = 20930, T_CIRCLE_RADIUS = 20937, T_TANGENT_CURVE = 20941;
+constexpr int32_t T_RADIUS = 20925, T_ANGLE = 20927, T_CHORD = 20929, T_CIRCLE_RADIUS = 20937, T_TANGENT_CURVE = 20941;
 
 // Locate on the shared last location with the next point ID; a second and later location of a
 // command starts from the one before, and the rubber band joins them.
@@ -63,7 +63,7 @@ bool Curve_ArcRadiusCmd(HWND owner)
     double s[3], e[3];
     if (!LocateNext(owner, P_ARC_START, s, nullptr) || !LocateNext(owner, P_ARC_END, e, s)) return false;
     double r = Curve_CmdSettings()->lastRadius;
-    if (!Dlg_EnterReal(owner, T_RADIUS, L_RADIUS, &r)) return false;
+    if (!Dlg_EnterReal(owner, T_RADIUS, STR_RADIUS, &r)) return false;
     Curve_CmdSettings()->lastRadius = r;
     return Curve_ApplyArcRadius(s, e, r);
 }
@@ -73,7 +73,7 @@ bool Curve_ArcAngleCmd(HWND owner)
     double s[3], e[3];
     if (!LocateNext(owner, P_ARC_START, s, nullptr) || !LocateNext(owner, P_ARC_END, e, s)) return false;
     double a = Curve_CmdSettings()->lastAngle;
-    if (!Dlg_EnterReal(owner, T_ANGLE, L_ANGLE, &a)) return false;
+    if (!Dlg_EnterReal(owner, T_ANGLE, STR_ANGLE, &a)) return false;
     Curve_CmdSettings()->lastAngle = a;
     return Curve_ArcFromAngle(s, e, a);
 }
@@ -85,7 +85,7 @@ bool Curve_ArcChordCmd(HWND owner, bool chord)
     CurveCmdSettings* kept = Curve_CmdSettings();
     double* value = chord ? &kept->lastParallelOffset : &kept->lastAngle;
     double v = *value;
-    if (!Dlg_EnterReal(owner, chord ? T_CHORD : T_ANGLE, chord ? L_CHORD : L_ANGLE, &v)) return false;
+    if (!Dlg_EnterReal(owner, chord ? T_CHORD : T_ANGLE, chord ? LABEL_LENGTH : STR_ANGLE, &v)) return false;
     *value = v;
     return Curve_ApplyArcChord(m, s, v, chord);
 }
@@ -136,7 +136,7 @@ bool Curve_CircleRadiusCmd(HWND owner)
     double m[3];
     if (!LocateNext(owner, P_CIRCLE_CENTRE, m, nullptr)) return false;
     double r = Curve_CmdSettings()->lastRadius;
-    if (!Dlg_EnterReal(owner, T_CIRCLE_RADIUS, L_RADIUS, &r)) return false;
+    if (!Dlg_EnterReal(owner, T_CIRCLE_RADIUS, STR_RADIUS, &r)) return false;
     Curve_CmdSettings()->lastRadius = r;
     return Curve_ApplyCircleRadius(m, r);
 }
@@ -146,7 +146,7 @@ bool Curve_CircleRadiusPointsCmd(HWND owner)
     double p1[3], p2[3];
     if (!LocateNext(owner, P_ON_CIRCLE, p1, nullptr) || !LocateNext(owner, P_CIRCLE_OTHER, p2, p1)) return false;
     double r = Curve_CmdSettings()->lastRadius;
-    if (!Dlg_EnterReal(owner, T_CIRCLE_RADIUS, L_RADIUS, &r)) return false;
+    if (!Dlg_EnterReal(owner, T_CIRCLE_RADIUS, STR_RADIUS, &r)) return false;
     Curve_CmdSettings()->lastRadius = r;
     return Curve_ApplyCircleRadiusPoints(p1, p2, r);
 }

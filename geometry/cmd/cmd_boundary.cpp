@@ -11,6 +11,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/util/vec_math.h"
@@ -35,7 +36,7 @@
 namespace {
 
 constexpr int32_t ASK_MORE_HOLES = 15074, ASK_FIRST_HOLE = 15076, ASK_MAP = 15135;
-constexpr int32_t P_BOUNDARY = 20838, P_EDIT_HOLE = 21063, P_NEW_HOLE = 21064, P_EDIT = 20056;
+constexpr int32_t P_BOUNDARY = 20838, P_EDIT_HOLE = 21063, P_NEW_HOLE = 21064;
 constexpr int32_t P_MAP = 22012, T_MAP_SURFACE = 22013;
 constexpr int32_t DLG_BOUNDARY_MAPPING = 181;
 constexpr int32_t ID_MAP_PLANAR = 14001, ID_MAP_SURFACE = 14002, ID_MAP_LABEL = 17003, ID_MAP_FIELD = 11251;
@@ -186,7 +187,7 @@ bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId)
 void Surf_EditBoundaryCmd(HWND owner)
 {
     std::vector<int32_t> ids;
-    if (!Surf_SelectIds(owner, DBT_BOUNDARY, P_EDIT, &ids)) return;
+    if (!Surf_SelectIds(owner, DBT_BOUNDARY, TITLE_SELECT_TO_EDIT, &ids)) return;
     for (int32_t id : ids) {
         BoundaryRecord before;
         int32_t key = id;

@@ -10,6 +10,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/group_codes.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int32_t MSG_SKETCH_FULL = 10983;
 constexpr int32_t ASK_REMOVE_UNDERLYING = 15199, ASK_UPDATE_FROM_UNDERLYING = 15200;
-constexpr int32_t P_COMBINE = 22793, P_UPDATE = 22795, P_COMBINE_OR_REMOVE = 22796, T_EDIT_ONE = 22435;
+constexpr int32_t P_COMBINE = 22793, P_UPDATE = 22795, P_COMBINE_OR_REMOVE = 22796;
 
 }  // namespace
 
@@ -72,7 +73,7 @@ bool Surf_UpdateBoundaryCmd(HWND owner, int32_t boundaryId)
 
 void Surf_EditBoundarySurfacesCmd(HWND owner)
 {
-    const int32_t boundary = Dlg_SelectEntity(owner, DBT_BOUNDARY, T_EDIT_ONE, 0, 0, 0);
+    const int32_t boundary = Dlg_SelectEntity(owner, DBT_BOUNDARY, MSG_SELECT_TO_EDIT, 0, 0, 0);
     if (boundary <= 0 || !Db_RecordExists(DBT_BOUNDARY, SET_MAIN, boundary)) return;
     const std::vector<int32_t> old = Surf_UnderlyingSurfaces(boundary);
     // The underlying surfaces are shown on the active layer while the user chooses.

@@ -14,6 +14,7 @@
 #include "geometry/curve_commands.h"
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/point_vectors.h"
 #include "input/locate_dialog.h"
 #include "core/msg/message_ask.h"
@@ -30,9 +31,9 @@ constexpr int32_t P_HORIZONTAL = 20732, P_VERTICAL = 20733, P_FIRST_PROJ = 20734
                   P_FIRST = 20944, P_SECOND = 20945, P_START = 20946, P_NEXT = 20947, P_VECTOR = 20736,
                   P_ANGLE_ORIGIN = 20737, T_ANGLE_X = 20738, T_ANGLE_CURVE = 20739, T_PERPENDICULAR = 20910,
                   P_PERP_ORIGIN = 20911, P_SIDE = 22469, T_PARALLEL = 20913, P_PARALLEL_SIDE = 20914,
-                  T_LINES_OFFSET = 20915, P_OFFSET_VECTOR = 20916, T_LINES_MIDWAY = 20912, T_TANGENT_POINT = 20917,
-                  P_LINES_TANGENT_END = 20918, P_TANGENT_SIDE = 20919, T_TANGENT_TWO = 20920, P_TANGENT_NEAR = 20921,
-                  P_CORNER1 = 21016, P_CORNER2 = 21017;
+                  T_LINES_OFFSET = 20915, P_OFFSET_VECTOR = 20916, T_TANGENT_POINT = 20917, P_LINES_TANGENT_END = 20918,
+                  P_TANGENT_SIDE = 20919, T_TANGENT_TWO = 20920, P_TANGENT_NEAR = 20921, P_CORNER1 = 21016,
+                  P_CORNER2 = 21017;
 
 bool CreateLine(const double a[3], const double b[3])
 {
@@ -149,7 +150,7 @@ bool Curve_LineMidwayCmd(HWND owner)
 {
     LineParamsBlock block{};
     block.flags = LPF_CURVE1 | LPF_LINE | LPF_CURVE2;
-    block.titleId = T_LINES_MIDWAY;
+    block.titleId = TITLE_MIDWAY;
     if (Curve_RunLineParams(owner, &block) != IDOK) return false;
     return Curve_ApplyLineMidway(block.curve1, block.curve2);
 }

@@ -15,21 +15,18 @@
 #include "geometry/curve_commands.h"
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/spline_math.h"
 #include "input/param_dialogs.h"
 #include "platform/win/win_dialog.h"
 
-namespace {
-
-constexpr int32_t T_MIDSPLINE_MIDWAY = 20912;
-
-}  // namespace
+namespace {}  // namespace
 
 bool Curve_MidsplineCmd(HWND owner)
 {
     LineParamsBlock block{};
     block.flags = LPF_CURVE1 | LPF_CURVE2;
-    block.titleId = T_MIDSPLINE_MIDWAY;
+    block.titleId = TITLE_MIDWAY;
     if (Curve_RunLineParams(owner, &block) != IDOK) return false;
     return Curve_ApplyMidspline(block.curve1, block.curve2);
 }

@@ -11,6 +11,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/point_record.h"
 #include "core/util/vec_math.h"
@@ -18,6 +19,7 @@
 #include "geometry/curve_commands.h"
 #include "geometry/cmd/curve_cmd.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/point_vectors.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
@@ -30,8 +32,8 @@
 
 namespace {
 
-constexpr int32_t T_RULED = 21044, P_EXTRUDE = 21045, P_REVOLVE = 21052, P_EXTRUDE_VECTOR = 20828, P_AXIS = 20152;
-constexpr int32_t T_RULED_ANGLE = 21091, L_RULED_ANGLE = 20156;
+constexpr int32_t T_RULED = 21044;
+constexpr int32_t T_RULED_ANGLE = 21091;
 
 }  // namespace
 
@@ -63,11 +65,12 @@ bool Surf_AskExtrudeRevolve(HWND owner, bool extrude, double base[3], double dir
     double length = 1.0;
     base[0] = base[1] = base[2] = 0;
     dir[0] = 1, dir[1] = dir[2] = 0;
-    if (!Dlg_DefineVector(owner, extrude ? P_EXTRUDE_VECTOR : P_AXIS, !extrude, &length, base, dir)) return false;
+    if (!Dlg_DefineVector(owner, extrude ? TITLE_EXTRUDE_VECTOR : TITLE_AXIS_OF_ROTATION, !extrude, &length, base, dir))
+        return false;
     *value = length;
     if (extrude) return true;
     *value = 90.0;
-    return Dlg_EnterRealInRange(owner, T_RULED_ANGLE, L_RULED_ANGLE, 1e-15, 360.0, value);
+    return Dlg_EnterRealInRange(owner, T_RULED_ANGLE, LABEL_PERCENT, 1e-15, 360.0, value);
 }
 
 bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude)
@@ -76,7 +79,8 @@ bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude)
     if (Id_IsNone(set)) return false;
     Db_DeleteSet(DBT_ID_RANGES, set);
     if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_CURVE), DBT_CURVE,
-                           extrude ? P_EXTRUDE : P_REVOLVE, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
+                           extrude ? PROMPT_EXTRUDE : PROMPT_REVOLVE, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1,
+                           1) < 1)
         return false;
     double base[3], dir[3], value = 1.0;
     if (!Surf_AskExtrudeRevolve(owner, extrude, base, dir, &value)) return false;

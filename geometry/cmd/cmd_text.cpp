@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/text_record.h"
 #include "core/group_codes.h"
@@ -31,7 +32,7 @@
 namespace {
 
 constexpr int32_t MSG_NONE = 10039;
-constexpr int32_t P_ORIGIN = 20657, P_POINTER = 20658, P_TEXT_EDIT = 20056;
+constexpr int32_t P_ORIGIN = 20657, P_POINTER = 20658;
 constexpr int32_t DLG_TEXT = 36;
 constexpr int32_t F_ID = 11500, F_COLOR = 11501, F_BORDER = 11001, F_BACKGROUND = 11002, F_LAYER = 11503;
 constexpr int32_t F_FONT = 19001, F_VIEWS = 19522, F_TEXT = 11401;
@@ -226,7 +227,7 @@ void Geom_EditTextCmd(HWND owner)
         return;
     }
     std::vector<int32_t> ids;
-    if (!Surf_SelectIds(owner, DBT_TEXT, P_TEXT_EDIT, &ids)) return;
+    if (!Surf_SelectIds(owner, DBT_TEXT, TITLE_SELECT_TO_EDIT, &ids)) return;
     for (int32_t id : ids)
         if (!Geom_TextCmd(owner, id, nullptr)) break;
 }

@@ -19,6 +19,7 @@
 #include "editing/merge/merge_coincident.h"
 #include "editing/merge/merge_curves.h"
 #include "geometry/curve_eval.h"
+#include "geometry/geom_messages.h"
 #include "geometry/surf_definition.h"
 #include "geometry/surf_store.h"
 #include "geometry/topology.h"
@@ -259,9 +260,8 @@ struct Sweep {
 
 bool Vol_ExtrudeRevolveCmd(HWND owner, bool extrude)
 {
-    constexpr int32_t P_EXTRUDE = 21045, P_REVOLVE = 21052;
     std::vector<int32_t> surfaces;
-    if (!Surf_SelectIds(owner, DBT_SURFACE, extrude ? P_EXTRUDE : P_REVOLVE, &surfaces)) return false;
+    if (!Surf_SelectIds(owner, DBT_SURFACE, extrude ? PROMPT_EXTRUDE : PROMPT_REVOLVE, &surfaces)) return false;
     double base[3], dir[3], value = 1.0;
     if (!Surf_AskExtrudeRevolve(owner, extrude, base, dir, &value)) return false;
     return Vol_ApplyExtrudeRevolve(extrude, surfaces, base, dir, value);

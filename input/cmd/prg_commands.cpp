@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
@@ -29,7 +30,6 @@ namespace {
 // Installed once by the shell; Prg_Reset keeps it.
 int32_t (*s_scriptRunner)(const char* path) = nullptr;
 
-constexpr int32_t STR_CMD_PLAIN = 20210;  // "%s"
 constexpr int32_t ASK_DIALOG = 164, ASK_FIELD = 11001, ASK_LABEL = 17000;
 
 struct AskState {
@@ -390,7 +390,7 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
     if (std::strcmp(name, "ASK") == 0) return AskCommand(arg, nameOffset);
     if (std::strcmp(name, "ECHO") == 0 || std::strcmp(name, "ECHOE") == 0 || std::strcmp(name, "ECHOH") == 0) {
         Txt_StripQuotes(arg);
-        Msg_PrintId(MSGF_NEWLINE | ColourOf(name, 4), 0, STR_CMD_PLAIN, arg);
+        Msg_PrintId(MSGF_NEWLINE | ColourOf(name, 4), 0, MSG_PLAIN_TEXT, arg);
         return PRG_GO_ON;
     }
     if (std::strcmp(name, "ECHOV") == 0 || std::strcmp(name, "ECHOVE") == 0 || std::strcmp(name, "ECHOVH") == 0)
@@ -398,7 +398,7 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
     if (std::strcmp(name, "MSG") == 0) {
         Txt_StripQuotes(arg);
         Txt_Unescape(arg);
-        Msg_Print(MSGF_BOX, STR_CMD_PLAIN, arg);
+        Msg_Print(MSGF_BOX, MSG_PLAIN_TEXT, arg);
         return S().generation == generation ? PRG_GO_ON : PRG_END;
     }
     if (std::strcmp(name, "EXEC") == 0) {

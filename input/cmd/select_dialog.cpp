@@ -18,6 +18,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
+#include "input/input_messages.h"
 #include "input/select_entities.h"
 #include "views/pick_feedback.h"
 #include "views/pick_highlight.h"
@@ -46,7 +47,7 @@ enum : int32_t {
     CMD_REGIONS_ADDED = 12520,
 };
 constexpr int32_t MSG_NONE_IN_RANGE = 28401, MSG_GROUPS_NOT_ALLOWED = 28402, MSG_ACTIVE_GROUP = 28403,
-                  MSG_NO_RULES = 28404, MSG_NO_MEMBERS = 28405, STR_DEFAULT_TITLE = 20030;
+                  MSG_NO_RULES = 28404, MSG_NO_MEMBERS = 28405;
 constexpr int32_t PICK_MENU = 3120;
 constexpr int32_t REGION_DIALOG = 367, COPY_OPTIONS_DIALOG = 297;
 
@@ -469,7 +470,7 @@ void SetSelectTitle(HWND dlg)
     else {
         char format[DLG_TEXT_SIZE] = "";
         if (s.titleMessage <= 0 || Res_LoadString(s.titleMessage, format, sizeof format) <= 0)
-            Res_LoadString(STR_DEFAULT_TITLE, format, sizeof format);
+            Res_LoadString(STR_ENTER_IDS, format, sizeof format);
         const char* percent = std::strchr(format, '%');
         if (percent != nullptr && percent[1] == 's' && std::strchr(percent + 1, '%') == nullptr)
             std::snprintf(text, sizeof text, format, Sel_TypeName(s.titleType));

@@ -347,7 +347,7 @@ bool ChoosePath(bool modelMode, char* path)
 {
     path[0] = '\0';
     return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.fil",
-                                  modelMode ? ABQ_STR_READ_MODEL : ABQ_STR_READ_OUTPUT, ABQ_STR_PROGRAM,
+                                  modelMode ? STR_READ_MODEL_FROM : STR_READ_OUTPUT_FROM, STR_ABAQUS,
                                   ABQ_FIL_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 

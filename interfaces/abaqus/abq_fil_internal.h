@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/records/element_record.h"
+#include "interfaces/abaqus/abq_messages.h"
 #include "interfaces/interfaces_messages.h"
 
 constexpr int32_t ABQ_FIL_LINE_CHARS = 160;  // longest line of the file
@@ -26,9 +28,6 @@ enum : int32_t {
     ABQ_MSG_NO_SET = 23662,         // values before any output set
     ABQ_MSG_NO_DOFS = 23663,        // nodal values without the active degrees of freedom
     ABQ_MSG_CONTACT_RANGE = 23664,  // contact output beyond its ID range
-    ABQ_STR_READ_OUTPUT = 20746,
-    ABQ_STR_READ_MODEL = 20740,
-    ABQ_STR_PROGRAM = 21143,
     ABQ_FIL_STR_FILTER = 26087,
 };
 

@@ -373,7 +373,7 @@ void EndSteps(AbqInputReader* r)
 bool ChooseDeck(char* path)
 {
     path[0] = '\0';
-    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.inp", ABQ_STR_READ_FROM, ABQ_STR_ABAQUS, ABQ_STR_FILTER,
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.inp", STR_READ_MODEL_FROM, STR_ABAQUS, STR_FILTER_INP,
                                   IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 

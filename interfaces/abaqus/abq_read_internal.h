@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
+#include "interfaces/abaqus/abq_messages.h"
 #include "interfaces/interfaces_messages.h"
 
 struct ElementRecord;
@@ -80,9 +82,6 @@ enum : int32_t {
     ABQ_MSG_DOF_REVERSED = 13603,
     ABQ_MSG_ODD_AMPLITUDE = 13604,
     ABQ_MSG_STRAIN_ORDER = 13605,
-    ABQ_STR_READ_FROM = 20740,
-    ABQ_STR_ABAQUS = 21143,
-    ABQ_STR_FILTER = 21331,
 };
 
 struct AbqName {

@@ -23,6 +23,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "interfaces/abaqus/abq_messages.h"
 #include "interfaces/deck/deck_file.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/abaqus/abaqus_writer.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-constexpr int32_t STR_FILTER_INP = 21331;
-constexpr int32_t STR_ABAQUS = 21143;
 constexpr int32_t PATH_SIZE = 260;
 
 struct AbqDriverModule {

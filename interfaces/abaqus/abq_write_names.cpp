@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/records/function_record.h"
@@ -25,7 +26,6 @@ AbqWriteOptions* ActiveWriterOptions = nullptr;
 
 namespace {
 
-constexpr int32_t STR_UNTITLED = 20110;
 constexpr int32_t TITLE_SIZE = 26;
 
 struct AbqNamesModule {
@@ -165,7 +165,7 @@ const char* Abq_EntityName(int32_t entityType, int32_t id, int32_t slot)
 void Abq_WriteComment(int32_t entityType, int32_t id, char* title)
 {
     if (SkipComments()) return;
-    if (Txt_IsEmpty(title)) Msg_LoadString(STR_UNTITLED, title, TITLE_SIZE);
+    if (Txt_IsEmpty(title)) Msg_LoadString(MSG_UNTITLED, title, TITLE_SIZE);
     char clean[TITLE_SIZE];
     Txt_CopyBounded(clean, title, TITLE_SIZE);
     for (char* c = clean; *c; ++c)

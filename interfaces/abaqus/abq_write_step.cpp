@@ -12,6 +12,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/records/load_set_record.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int32_t STR_STEP_UNTITLED = 20110;
 const char* const OUTPUT_SETS[ABQ_OUTPUT_SETS] = {"OUT_ROD", "OUT_BEAM", "OUT_PIPE", "OUT_SPRG", "OUT_PLT", "OUT_CONT"};
 
 const char* StepReal(double v) { return Txt_FormatReal(v, 10, 6); }
@@ -348,7 +348,7 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
     std::memcpy(title, ls.title, 26);
     title[26] = '\0';
     title[25] = '\0';
-    if (Txt_IsEmpty(title)) Msg_LoadString(STR_STEP_UNTITLED, title, 26);
+    if (Txt_IsEmpty(title)) Msg_LoadString(MSG_UNTITLED, title, 26);
     Abq_CleanDataLine(title, sizeof title);
     OutFile_Printf("** Load Step %ld -------------------------------------------------------\n",
                    static_cast<long>(o->stepNumber));

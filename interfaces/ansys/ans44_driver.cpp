@@ -328,7 +328,7 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
     for (;;) {
         if (given) {
             std::snprintf(s->path, sizeof s->path, "%s", path);
-        } else if (!IfacePrompt_ChooseFile(Shell_MainWindow(), s->path, "*.dat", ANS_STR_READ_OUTPUT, ANS44_STR_PROGRAM,
+        } else if (!IfacePrompt_ChooseFile(Shell_MainWindow(), s->path, "*.dat", STR_READ_OUTPUT_FROM, STR_ANSYS,
                                            ANS44_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr,
                                            nullptr)) {
             result = 0;

@@ -65,7 +65,7 @@ void ClearAns5Scratch()
 bool ChooseAns5Path(char* path)
 {
     path[0] = '\0';
-    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.rst", ANS_STR_READ_OUTPUT, ANS_STR_PROGRAM5,
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.rst", STR_READ_OUTPUT_FROM, ANS_STR_PROGRAM5,
                                   ANS_STR_FILTER5, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 

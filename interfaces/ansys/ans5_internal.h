@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/records/output_record.h"
 #include "core/util/file_util.h"
 #include "interfaces/interfaces_messages.h"
@@ -23,7 +24,6 @@ constexpr int32_t ANS5_KIND_BRICK = 8, ANS5_KIND_TET = 6;
 enum : int32_t {
     ANS_MSG_COUNT = 10341,  // "File Read Error. Expecting %ld words, found %ld words of output."
     ANS_MSG_MEMORY = 10342,
-    ANS_STR_READ_OUTPUT = 20746,
     ANS_MSG_BUFFER = 24600,  // "Unable to read from file. Internal buffers are not large enough."
     ANS_MSG_NOT_EXTERNAL = 24601,
     ANS_MSG_RELEASE = 24602,

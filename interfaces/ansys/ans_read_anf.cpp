@@ -9,6 +9,7 @@
 #include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -31,7 +32,6 @@ enum : int32_t {
     ANF_MSG_BAD_ELEMENT_NODES = 28203,
     ANF_MSG_BLOCK_OPEN = 28204,
     ANF_MSG_BAD_ID = 28205,
-    ANF_STR_READ_FROM = 20740,
     ANF_STR_TITLE = 20416,
     ANF_STR_FILTER = 21305,
 };
@@ -224,7 +224,7 @@ bool Ans_ReadAnfSimpleFrom(const char* path)
 bool Ans_ReadAnfSimple()
 {
     char path[FILE_MAX_PATH] = "";
-    if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.anf", ANF_STR_READ_FROM, ANF_STR_TITLE, ANF_STR_FILTER,
+    if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.anf", STR_READ_MODEL_FROM, ANF_STR_TITLE, ANF_STR_FILTER,
                                 IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
         return false;
     return Ans_ReadAnfSimpleFrom(path);

@@ -253,7 +253,7 @@ void DispatchCommand(int32_t pass)
 bool ChooseAnsReadDeck(char* path)
 {
     path[0] = '\0';
-    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.ans", ANS_STR_READ_FROM, ANS_STR_ANSYS, ANS_STR_FILTER,
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.ans", STR_READ_MODEL_FROM, STR_ANSYS, ANS_STR_FILTER,
                                   IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 

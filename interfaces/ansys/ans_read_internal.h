@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "interfaces/interfaces_messages.h"
 
 struct ElementRecord;
@@ -45,8 +46,6 @@ enum : int32_t {
     ANS_MSG_MISSING_NODE = 10321,   // "%s %ld skipped: %s %ld does not exist."
     ANS_MSG_COMPONENT_MISSING = 10322,  // "Component %s: %s %ld and others missing from the model are left out."
     ANS_MSG_CE_ONE_TERM = 10323,        // "Constraint Equation %ld of %s %ld has one term: it fixes that freedom."
-    ANS_STR_READ_FROM = 20740,
-    ANS_STR_ANSYS = 20418,
     ANS_STR_FILTER = 21466,
 };
 

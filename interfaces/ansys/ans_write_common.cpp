@@ -9,6 +9,7 @@
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
@@ -22,7 +23,6 @@ AnsysWriterState* AnsysActiveWriter = nullptr;
 
 namespace {
 
-constexpr int32_t STR_ANS_UNTITLED = 20110;
 constexpr double PI = 3.14159265358979323846;
 
 struct AnsWriterModule {
@@ -92,7 +92,7 @@ void Ans_SetRevisionLimits(AnsysWriterState* s)
 void Ans_WriteEntityComment(int32_t entityType, int32_t id, char* title)
 {
     if (title != nullptr && title[0] == '\0') {
-        Msg_LoadString(STR_ANS_UNTITLED, title, 26);
+        Msg_LoadString(MSG_UNTITLED, title, 26);
     }
     if (Ans_SkipComments()) return;
     char clean[27];

@@ -31,12 +31,12 @@
 #include "interfaces/deck/deck_file.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans_write_internal.h"
+#include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
 
 namespace {
 
-constexpr int32_t STR_ANSYS = 20418;
 constexpr int32_t STR_FILTER_ANS = 21298;
 constexpr int32_t STR_SELECT_TEMPERATURES = 21378;
 constexpr int32_t ANS_PATH_SIZE = 260;

@@ -12,17 +12,14 @@
 
 #include "core/db/model_file.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "core/msg/message_ask.h"
 #include "platform/win/win_defs.h"
 
-namespace {
-
-constexpr int32_t STR_TITLE_WRITE_MODEL = 20741;
-
-}  // namespace
+namespace {}  // namespace
 
 bool Deck_ExclusiveTempPath(const char* prefix, const char* ext, char* path)
 {
@@ -63,6 +60,6 @@ bool Deck_ChooseFile(bool run, const char* prefix, const char* ext, const char* 
         }
     }
     path[0] = '\0';
-    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, STR_TITLE_WRITE_MODEL, suffixId, filterId,
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, STR_WRITE_MODEL_TO, suffixId, filterId,
                                   IFACE_FILE_WRITE | IFACE_FILE_APPEND, nullptr, append);
 }

@@ -13,6 +13,7 @@
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
@@ -21,6 +22,7 @@
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "interfaces/nastran/nas_f06.h"
+#include "interfaces/nastran/nas_messages.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "platform/win/win_defs.h"
@@ -32,13 +34,6 @@ namespace {
 enum : int32_t {
     MSG_NOT_AUTHORIZED = 11093,  // "You are not authorized for this Analysis. %s"
     MSG_NONLINEAR = 15111,       // "OK to Read Nonlinear Stresses and Strains?"
-    STR_PLAIN = 20210,           // "%s"
-    STR_READ_OUTPUT_FROM = 20746,
-    STR_KZW = 20414,
-    STR_VYR = 21141,
-    STR_JEL = 21387,
-    STR_ME = 21269,
-    STR_COSMIC = 21142,
     STR_FILTER_RESULTS = 21325,
     STR_FILTER_JEL = 22177,
     STR_FILTER_KZW_EDITION = 21667,
@@ -646,7 +641,7 @@ void ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         Txt_ReadLine(header);
         if (header[0] == '\0') break;  // no page header: no results in the listing
         Txt_ReadLine(header);
-        if (header[0] != '\0') Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, STR_PLAIN, header);
+        if (header[0] != '\0') Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, header);
         if (*unattended || Ask(MSG_BEGIN_READING, path) == 1) {
             Txt_Open(path, F06_OPEN_FLAGS | TXT_DROP_MATCHING, 1, F06_LINE_MAX);
             Txt_AddLineFilter("NASTRAN", "RELEASE");

@@ -124,7 +124,7 @@ void F06_ReadRodForces()
     int32_t element = 0;
     if (!F06_OpenElementTable(ROD_VECTORS[0], nullptr, &element)) return;
     int32_t slots[4] = {};
-    F06_PrintElementForces(F06_STR_ROD, ROD_VECTORS[0]);
+    F06_PrintElementForces(STR_ROD, ROD_VECTORS[0]);
     CreateSlots(ROD_VECTORS, 2, s->complex != 0, slots);
     do {
         if (s->complex) F06_SlashesToBlanks(s->line);
@@ -154,7 +154,7 @@ void F06_ReadSpringForces()
     int32_t element = 0;
     if (!F06_OpenElementTable(SPRING_VECTORS[0], nullptr, &element)) return;
     int32_t slots[2] = {};
-    F06_PrintElementForces(F06_STR_SPRING, SPRING_VECTORS[0]);
+    F06_PrintElementForces(STR_SPRING, SPRING_VECTORS[0]);
     CreateSlots(SPRING_VECTORS, 1, s->complex != 0, slots);
     do {
         if (s->complex) F06_SlashesToBlanks(s->line);
@@ -181,7 +181,7 @@ void F06_ReadShearPanelForces()
     int32_t element = 0;
     if (!F06_OpenElementTable(SHEAR_VECTORS[0], nullptr, &element)) return;
     int32_t slots[16] = {};
-    F06_PrintElementForces(F06_STR_SHEAR, SHEAR_VECTORS[0]);
+    F06_PrintElementForces(STR_SHEAR, SHEAR_VECTORS[0]);
     CreateSlots(SHEAR_VECTORS, 16, false, slots);
     do {
         F06_Split(s->line);
@@ -232,7 +232,7 @@ void F06_ReadBarForces()
     const bool stations = s->patternSeen[0] != 0;
     const int32_t n = stations ? 12 : 8;
     int32_t slots[24] = {};
-    F06_PrintElementForces(F06_STR_BAR, BAR_STATION_VECTORS[0]);
+    F06_PrintElementForces(STR_BAR, BAR_STATION_VECTORS[0]);
     CreateSlots(stations ? BAR_STATION_VECTORS : BAR_LINE_VECTORS, n, s->complex != 0, slots);
     const int32_t count = s->complex ? 2 * n : n;
     do {

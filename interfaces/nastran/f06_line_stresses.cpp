@@ -64,8 +64,7 @@ void F06_ReadRodStresses()
         return;
     }
     int32_t slots[4] = {};
-    if (!OpenStressTable(3183, F06_STR_ROD, s->complex ? ROD_COMPLEX_VECTORS : ROD_REAL_VECTORS, s->complex ? 2 : 4,
-                         slots))
+    if (!OpenStressTable(3183, STR_ROD, s->complex ? ROD_COMPLEX_VECTORS : ROD_REAL_VECTORS, s->complex ? 2 : 4, slots))
         return;
     do {
         if (s->complex) {
@@ -99,7 +98,7 @@ void F06_ReadSpringStresses()
     F06ReaderState* s = F06_State();
     F06_DetectComplex(true, false, nullptr);
     int32_t slots[2] = {};
-    if (!OpenStressTable(SPRING_STRESS, F06_STR_SPRING, &SPRING_STRESS, 1, slots)) return;
+    if (!OpenStressTable(SPRING_STRESS, STR_SPRING, &SPRING_STRESS, 1, slots)) return;
     do {
         if (s->complex) F06_SlashesToBlanks(s->line);
         F06_Split(s->line);
@@ -121,7 +120,7 @@ void F06_ReadShearStresses()
     F06ReaderState* s = F06_State();
     if (!F06_DetectComplex(false, false, nullptr)) return;  // complex shear-panel tables are not read
     int32_t slots[3] = {};
-    if (!OpenStressTable(SHEAR_STRESS_VECTORS[0], F06_STR_SHEAR, SHEAR_STRESS_VECTORS, 3, slots)) return;
+    if (!OpenStressTable(SHEAR_STRESS_VECTORS[0], STR_SHEAR, SHEAR_STRESS_VECTORS, 3, slots)) return;
     do {
         F06_Split(s->line);
         int32_t element = 0;
@@ -199,7 +198,7 @@ void F06_ReadBarStresses(bool distribution)
     int32_t element = 0;
     if (!F06_FieldInt(1, &element) || element <= 0) return;
     if (!F06_PrepareSetForValue(3075, element, nullptr)) return;
-    if (!Out_VectorExists(s->currentSetId, 3075)) F06_PrintElementMessage(MSG_READING_STRESSES, F06_STR_BAR);
+    if (!Out_VectorExists(s->currentSetId, 3075)) F06_PrintElementMessage(MSG_READING_STRESSES, STR_BAR);
     const int32_t count = distribution ? 16 : 15;
     int32_t slots[16] = {};
     for (int32_t k = 0; k < count; ++k)

@@ -333,14 +333,14 @@ struct HyperLayout {
     int32_t vectors[HYPER_MAX_VALUES];
 };
 
-const HyperLayout HYPER_PLATE = {
-    6, 4, 5, 7220, F06_STR_PLATE, {7020, 7021, 7022, 7023, 7030, 7049, 7065, 7066, 7067, 7068}};
+const HyperLayout HYPER_PLATE = {6,    4,         5,
+                                 7220, STR_PLATE, {7020, 7021, 7022, 7023, 7030, 7049, 7065, 7066, 7067, 7068}};
 const HyperLayout HYPER_SOLID = {
     8,
     6,
     9,
     60010,
-    F06_STR_SOLID,
+    STR_SOLID_TYPE,
     {60010, 60011, 60012, 60013, 60014, 60015, 60029, 60074, 60050, 60051, 60052, 60053, 60054, 60055}};
 
 }  // namespace
@@ -349,7 +349,7 @@ void F06_ReadNonlinearRodStresses()
 {
     F06ReaderState* s = F06_State();
     NonlinearTable t{};
-    if (!OpenNonlinear(&s->nonlinearRodRead, 3285, F06_STR_ROD, false, &t)) return;
+    if (!OpenNonlinear(&s->nonlinearRodRead, 3285, STR_ROD, false, &t)) return;
     int32_t slots[6] = {};
     CreateVectors(NONLINEAR_ROD_VECTORS, 6, slots);
     do {
@@ -384,7 +384,7 @@ void F06_ReadNonlinearPlateStresses()
 {
     F06ReaderState* s = F06_State();
     NonlinearTable t{};
-    if (!OpenNonlinear(&s->nonlinearPlateRead, 7465, F06_STR_PLATE, false, &t)) return;
+    if (!OpenNonlinear(&s->nonlinearPlateRead, 7465, STR_PLATE, false, &t)) return;
     int32_t slots[24] = {};
     CreatePlateVectors(slots);
     do {
@@ -402,7 +402,7 @@ void F06_ReadNonlinearSolidStresses(int32_t nodeCount)
     F06ReaderState* s = F06_State();
     NonlinearTable t{};
     if (nodeCount != 4 && nodeCount != 6 && nodeCount != 8) return;
-    if (!OpenNonlinear(&s->nonlinearSolidRead, 60050, F06_STR_SOLID, true, &t)) return;
+    if (!OpenNonlinear(&s->nonlinearSolidRead, 60050, STR_SOLID_TYPE, true, &t)) return;
     int32_t slots[1 + MAX_SOLID_CORNERS][SOLID_VALUES] = {};
     CreateSolidVectors(slots);
     do {

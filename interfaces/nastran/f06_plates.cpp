@@ -97,7 +97,7 @@ void F06_ReadPlateForces(bool cornerOutput, int32_t cornerCount)
     const int32_t centreId = PLATE_FORCE_CENTRE + (s->complex && !s->magnitudePhase ? 2000000 : 0);
     if (!Out_VectorExists(s->currentSetId, centreId)) {
         AskCornersOnce(cornerOutput);
-        F06_PrintElementForces(F06_STR_PLATE, PLATE_FORCE_CENTRE);
+        F06_PrintElementForces(STR_PLATE, PLATE_FORCE_CENTRE);
     }
     const bool corners = cornerOutput && !s->skipPlateCorners;
     // first[p][k], then second[p][k]: one row of 16 data sets per position
@@ -255,7 +255,7 @@ void ReadPlateStressTable(bool strains, bool cornerOutput, int32_t cornerCount)
     const int32_t mark = PLATE_FIRST[form] + (s->complex && !s->magnitudePhase ? 2000000 : 0);
     if (!Out_VectorExists(s->currentSetId, mark)) {
         AskCornersOnce(cornerOutput);
-        F06_PrintElementMessage(strains ? F06_MSG_ELEMENT_STRAINS : MSG_READING_STRESSES, F06_STR_PLATE);
+        F06_PrintElementMessage(strains ? F06_MSG_ELEMENT_STRAINS : MSG_READING_STRESSES, STR_PLATE);
     }
     const bool corners = cornerOutput && !s->skipPlateCorners;
     PositionSlots slots[POSITIONS] = {};

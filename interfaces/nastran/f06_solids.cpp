@@ -186,7 +186,7 @@ void ReadComplexSolidTable(bool strains, int32_t nodeCount)
     const int32_t key = strains ? 60050 : 60010;
     if (!F06_PrepareSetForValue(key, element, nullptr)) return;
     if (!Out_VectorExists(s->currentSetId, s->magnitudePhase ? key : key + 2000000))
-        F06_PrintElementMessage(strains ? F06_MSG_ELEMENT_STRAINS : MSG_READING_STRESSES, F06_STR_SOLID);
+        F06_PrintElementMessage(strains ? F06_MSG_ELEMENT_STRAINS : MSG_READING_STRESSES, STR_SOLID_TYPE);
     int32_t first[SOLID_POSITIONS][COMPLEX_PARTS] = {}, second[SOLID_POSITIONS][COMPLEX_PARTS] = {};
     for (int32_t p = 0; p < (s->skipSolidCorners ? 1 : SOLID_POSITIONS); ++p)
         CreateComplexPosition(strains, p, first[p], second[p]);
@@ -241,7 +241,7 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
     const int32_t first = strains ? 60050 : 60010;
     if (!F06_PrepareSetForValue(first, element, nullptr)) return;
     if (!Out_VectorExists(s->currentSetId, first))
-        F06_PrintElementMessage(strains ? F06_MSG_ELEMENT_STRAINS : MSG_READING_STRESSES, F06_STR_SOLID);
+        F06_PrintElementMessage(strains ? F06_MSG_ELEMENT_STRAINS : MSG_READING_STRESSES, STR_SOLID_TYPE);
     int32_t slots[SOLID_POSITIONS][SOLID_SLOTS] = {};
     for (int32_t p = 0; p < (s->skipSolidCorners ? 1 : SOLID_POSITIONS); ++p)
         CreateSolidStressPosition(strains, vonMises, p, slots[p]);
@@ -313,7 +313,7 @@ void F06_ReadCosmicSolidStresses()
     int32_t element = 0;
     if (!F06_FieldInt(1, &element) || element <= 0) return;
     if (!F06_PrepareSetForValue(60010, element, nullptr)) return;
-    if (!Out_VectorExists(s->currentSetId, 60010)) F06_PrintElementMessage(MSG_READING_STRESSES, F06_STR_SOLID);
+    if (!Out_VectorExists(s->currentSetId, 60010)) F06_PrintElementMessage(MSG_READING_STRESSES, STR_SOLID_TYPE);
     // normals, the shears in the dialect's order yz, zx, xy, the octahedral value and the mean
     static const int32_t VECTORS[8] = {60010, 60011, 60012, 60014, 60015, 60013, 60031, 60029};
     int32_t slots[8] = {};

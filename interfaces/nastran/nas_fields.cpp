@@ -181,7 +181,7 @@ const char* Nas_ContinuationPair()
 void Nas_WriteEntityComment(int32_t entityType, int32_t id, char* title)
 {
     if (Nas_SkipComments()) return;
-    if (Txt_IsEmpty(title)) Msg_LoadString(NAS_STR_UNTITLED, title, 26);
+    if (Txt_IsEmpty(title)) Msg_LoadString(MSG_UNTITLED, title, 26);
     char clean[26];
     Nas_CleanText(title, clean, sizeof clean);
     Nas_Printf("$ %.20s %.20s %ld : %s\n", Shell_Caption(), Shell_EntityTypeName(entityType), static_cast<long>(id),

@@ -7,6 +7,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/records/csys_record.h"
@@ -34,7 +35,6 @@ enum : int32_t {
     NAS_MSG_OTHER_TYPES_FLIPPED = 10425,
     NAS_MSG_OUTPUT_NOT_FLIPPED = 10426,
     NAS_STR_AXISYM_FACTOR_TITLE = 20973,  // "Scale Factor for Axisym Forces"
-    NAS_STR_FACTOR = 20974,               // "Factor"
 };
 
 template <typename F> void ForEach(int32_t type, int32_t set, int32_t first, F f)
@@ -219,7 +219,7 @@ bool Nas_CheckPlanarModel(HWND owner, bool* flipped, bool axiLinear, bool axiPar
     // Nodal forces of an axisymmetric model may need scaling for the program's convention (per
     // radian or per full circle); Cancel abandons the translation.
     double factor = 1.0;
-    if (axi && !IfacePrompt_EnterReal(owner, NAS_STR_AXISYM_FACTOR_TITLE, NAS_STR_FACTOR, &factor)) return false;
+    if (axi && !IfacePrompt_EnterReal(owner, NAS_STR_AXISYM_FACTOR_TITLE, STR_FACTOR, &factor)) return false;
     if (other) Msg_Print(MSGF_WARNING, NAS_MSG_OTHER_TYPES_FLIPPED);
     if (flipped) *flipped = true;
     return Nas_FlipModel(plane, target, forceNormals, strainNormals, factor);

@@ -435,17 +435,17 @@ bool ExpandFreeFieldDeck(char* path, char* tempPath)
 bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
 {
     const char* pattern = "*.nas";
-    int32_t title = BULK_STR_NASTRAN, filter = BULK_STR_FILTER_NAS;
+    int32_t title = BULK_STR_NASTRAN, filter = STR_DECK_FILTER;
     switch (code) {
     case PROG_CODE_ZYT: title = BULK_STR_ZYT; break;
     case PROG_CODE_VYR:
         pattern = "*.d";
-        title = BULK_STR_VYR;
+        title = STR_VYR;
         filter = BULK_STR_FILTER_D;
         break;
     case PROG_CODE_COSMIC:
         pattern = "*.nid";
-        title = callerCode == PROG_CODE_ME ? BULK_STR_ME : BULK_STR_COSMIC;
+        title = callerCode == PROG_CODE_ME ? STR_ME : STR_COSMIC;
         filter = BULK_STR_FILTER_NID;
         break;
     case PROG_CODE_GENESIS:
@@ -455,7 +455,7 @@ bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
         break;
     case PROG_CODE_JEL:
         pattern = "*.dat";
-        title = BULK_STR_JEL;
+        title = STR_JEL;
         filter = BULK_STR_FILTER_DAT;
         break;
     default:
@@ -466,7 +466,7 @@ bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
         break;
     }
     path[0] = '\0';
-    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, BULK_STR_READ_FROM, title, filter,
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, STR_READ_MODEL_FROM, title, filter,
                                   IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 

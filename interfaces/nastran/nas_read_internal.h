@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_messages.h"
 
 struct ElementRecord;
 struct PropertyRecord;
@@ -55,15 +57,9 @@ enum : int32_t {
     BULK_MSG_DISTRIBUTED_UNKNOWN = 10680,
     BULK_MSG_NO_FACE = 10329,
     BULK_MSG_MISSING_TABLE = 10330,  // "%s %ld names Function %ld, which Does Not Exist. ..."
-    BULK_STR_READ_FROM = 20740,      // "Skipping Pressure on %s %ld. It has no face %ld."
     BULK_STR_NASTRAN = 20743,
     BULK_STR_ZYT = 20415,
-    BULK_STR_VYR = 21141,
-    BULK_STR_COSMIC = 21142,
-    BULK_STR_ME = 21269,
     BULK_STR_GENESIS = 21372,
-    BULK_STR_JEL = 21387,
-    BULK_STR_FILTER_NAS = 21302,
     BULK_STR_FILTER_D = 21844,
     BULK_STR_FILTER_DAT = 21845,
     BULK_STR_FILTER_NID = 21846,

@@ -16,6 +16,7 @@
 #include "core/util/file_util.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_messages.h"
 #include "platform/ini/ini_file.h"
 #include "platform/win/win_defs.h"
 
@@ -24,8 +25,6 @@ namespace {
 constexpr int32_t KEY_XDB_WKXINI = 23317;
 constexpr int32_t MSG_NO_SERVICE = 10767;   // "Unable to Start XDB Reader Service. (%s)"
 constexpr int32_t STR_SELECT_DECK = 21303;  // "Select Data File used by "
-constexpr int32_t STR_XDB_KZW = 20414;
-constexpr int32_t STR_DECK_FILTER = 21302;
 constexpr int32_t SETTING_CHARS = 260;
 constexpr const char* DEFAULT_INI = "kzwwkx40.ini";
 
@@ -85,8 +84,8 @@ void Xdb_StartReader(const char* path)
         if (!File_SetExtension(deck, ".dat", true)) return;
         if (!File_Exists(deck, nullptr, nullptr)) {
             deck[0] = '\0';
-            if (!IfacePrompt_ChooseFile(Shell_MainWindow(), deck, "*.dat", STR_SELECT_DECK, STR_XDB_KZW,
-                                        STR_DECK_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
+            if (!IfacePrompt_ChooseFile(Shell_MainWindow(), deck, "*.dat", STR_SELECT_DECK, STR_KZW, STR_DECK_FILTER,
+                                        IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
                 return;
         }
     }

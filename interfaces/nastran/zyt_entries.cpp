@@ -21,12 +21,6 @@ namespace {
 enum : int32_t {
     MSG_BAD_CORNERS = 10401,    // "Invalid Number of Corners (%ld) for Element Type %ld. Unable to read this file."
     MSG_SOLID_COSINES = 15053,  // "OK to read direction cosines for solid element principal stresses ?"
-    STR_ROD = 20226,
-    STR_BAR = 20227,
-    STR_SPRING = 20231,
-    STR_SHEAR = 20234,
-    STR_PLATE = 20239,
-    STR_SOLID = 20247,
 };
 
 constexpr int32_t FORCE_TYPE = 3, STRESS_TYPE = 4;
@@ -307,7 +301,7 @@ bool Zyt_DispatchStresses(int32_t elementType)
     case 39:
     case 40:
     case 41:
-    case 42: ReadCornered({SOLID_STRESSES, 20, STR_SOLID, true, true}); return true;
+    case 42: ReadCornered({SOLID_STRESSES, 20, STR_SOLID_TYPE, true, true}); return true;
     default: return false;
     }
 }

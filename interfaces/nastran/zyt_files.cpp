@@ -23,6 +23,7 @@
 #include "core/msg/message_ask.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_messages.h"
 #include "interfaces/nastran/zyt_internal.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "platform/win/win_defs.h"
@@ -38,9 +39,7 @@ enum : int32_t {
     MSG_POINT_UNSUPPORTED = 10486,  // "Output for %s Point %ld is not supported."
     MSG_UNSUPPORTED_TYPE = 10400,   // "Output for unsupported element type %ld. Unable to read this file."
     MSG_READ_FILE = 15051,          // "OK to Read %s File ?"
-    STR_LINE = 20210,               // "%s"
     STR_CHOOSE_DECK = 21109,        // "Read Output for ZYT/NASTRAN Model"
-    STR_ZYT_DECK_FILTER = 21302,
 };
 
 constexpr int32_t NODAL_RECORD_BYTES = 64;
@@ -110,7 +109,7 @@ const ElementKind ELEMENT_KINDS[2] = {{".elf", "Element Force", false}, {".str",
 bool ChooseZytDeck(char* path)
 {
     path[0] = '\0';
-    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.nas", STR_CHOOSE_DECK, 0, STR_ZYT_DECK_FILTER,
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.nas", STR_CHOOSE_DECK, 0, STR_DECK_FILTER,
                                   IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
@@ -273,7 +272,7 @@ bool Zyt_ReadFileHeader(const char* path, bool withNodeCount, bool quiet)
     ZytFieldText(reinterpret_cast<const char*>(head), 43, title);
     int32_t dates[6];
     std::memcpy(dates, head + 44, sizeof dates);
-    Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, STR_LINE, title);
+    Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, title);
     Msg_PrintText(MSGF_HILITE | MSGF_NEWLINE, 0, "ZYT/NASTRAN Version Date : %ld-%ld-%ld", static_cast<long>(dates[0]),
                   static_cast<long>(dates[1]), static_cast<long>(dates[2]));
     Msg_PrintText(MSGF_HILITE | MSGF_NEWLINE, 0, "File Written on : %ld-%ld-%ld", static_cast<long>(dates[3]),

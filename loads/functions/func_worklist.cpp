@@ -6,6 +6,7 @@
 
 #include "core/db/db.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "loads/functions/func_points.h"
@@ -13,8 +14,7 @@
 namespace {
 
 constexpr double RANGE_TOLERANCE = 1e-15;
-constexpr double RAMP_END_TOLERANCE = 1e-9;    // relative to the ramp's length
-constexpr int32_t STR_WORKLIST_PLAIN = 20210;  // "%s"
+constexpr double RAMP_END_TOLERANCE = 1e-9;  // relative to the ramp's length
 
 struct WorkPoint {
     double x, y;
@@ -55,7 +55,7 @@ bool TakeRange(double from, double to, bool take, std::vector<WorkPoint>* inside
     }
     if (inside->empty()) {
         // The numbered message of this text is taken by the title search of the field readers.
-        Msg_Print(MSGF_ERROR | MSGF_BOX, STR_WORKLIST_PLAIN, "No entries found within specified range.");
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, "No entries found within specified range.");
         return false;
     }
     return !take || WriteAll(rest);

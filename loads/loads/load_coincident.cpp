@@ -13,6 +13,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "editing/lists/lst_loads.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t STR_LIST = 20519, STR_SET_LINE = 20046, STR_UNTITLED = 20110;
 constexpr int32_t MSG_COINCIDENT = 22123, MSG_NOT_COMBINABLE = 11046, MSG_CANNOT_JOIN = 11047;
 constexpr int32_t MSG_SOME_FAILED = 11048, MSG_ASK_COMBINE = 15146;
 constexpr int32_t KIND_CODES = 201, NOT_ASKED = 55;
@@ -183,10 +183,10 @@ void Load_CheckCoincident(std::vector<int32_t> sets)
                     if (!header) {
                         LoadSetRecord ls{};
                         LoadSet_Read(DBT_LOAD_SET, SET_MAIN, set, &ls);
-                        const std::string title = ls.title[0] != '\0' ? std::string(ls.title) : Text(STR_UNTITLED);
-                        Msg_Print(MSGF_HILITE, STR_LIST, loadName.c_str());
-                        Msg_Print(MSGF_HILITE, STR_SET_LINE, TypeName(DBT_LOAD_SET).c_str(), static_cast<long>(set),
-                                  title.c_str());
+                        const std::string title = ls.title[0] != '\0' ? std::string(ls.title) : Text(MSG_UNTITLED);
+                        Msg_Print(MSGF_HILITE, STR_COINCIDENT_LIST, loadName.c_str());
+                        Msg_Print(MSGF_HILITE, MSG_ENTITY_HEADER, TypeName(DBT_LOAD_SET).c_str(),
+                                  static_cast<long>(set), title.c_str());
                         header = true;
                     }
                     Msg_Print(0, MSG_COINCIDENT, KindTitle(k).c_str(), TypeName(KindEntityType(k)).c_str(),

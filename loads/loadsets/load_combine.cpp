@@ -13,12 +13,12 @@
 #include "loads/kind_range.h"
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
+#include "loads/loads_messages.h"
 #include "loads/loadsets/load_set_walk.h"
 #include "loads/loadsets/load_sets.h"
 
 namespace {
 
-constexpr int32_t STR_COMBINED_SET = 21703;
 constexpr int32_t MSG_COMBINE_INTO_ITSELF = 26730;
 
 bool VectorKind(int32_t k)

@@ -8,6 +8,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/point_record.h"
 #include "core/records/property_record.h"
@@ -26,8 +27,7 @@
 
 namespace {
 
-constexpr int32_t TITLE_SELECT_ATTR = 22363, TITLE_SELECT_APPROACH = 22539, TITLE_MESH_PROPERTY = 22364,
-                  LABEL_ID = 20132, STR_NONE = 20409;
+constexpr int32_t TITLE_SELECT_APPROACH = 22539, TITLE_MESH_PROPERTY = 22364;
 constexpr int32_t MSG_APPROACH_SKIPPED = 11224;
 constexpr int32_t DLG_SURFACE_ATTR = 384, DLG_APPROACH = 404;
 constexpr int32_t IDC_OFFSET_ON = 13001, IDC_OFFSET = 10501, IDC_PROPERTY = 19507, IDC_NEW_PROP = 12001;
@@ -45,7 +45,7 @@ AttrState s_attr;
 int32_t ChooseProperty(HWND parent, int32_t preset, const int32_t* types, int32_t typeCount, int32_t refusal)
 {
     for (;;) {
-        const int32_t id = Dlg_SelectEntityOrNone(parent, DBT_PROPERTY, TITLE_MESH_PROPERTY, LABEL_ID, preset);
+        const int32_t id = Dlg_SelectEntityOrNone(parent, DBT_PROPERTY, TITLE_MESH_PROPERTY, STR_ID, preset);
         if (id <= 0) return id < 0 ? -1 : 0;
         if (MeshAttr_PropertyTypeIn(id, types, typeCount)) return id;
         Msg_Print(MSGF_ERROR | MSGF_BOX, refusal);

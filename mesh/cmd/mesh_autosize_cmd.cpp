@@ -11,13 +11,13 @@
 #include "core/records/solid_record.h"
 #include "entities/cmd/entity_cmd_input.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/mesh_messages.h"
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/engine_table.h"
 
 namespace {
 
 constexpr int32_t MSG_NO_FACES = 34002;
-constexpr int32_t TITLE_SET_SIZE = 20835;
 constexpr int32_t SET_SELECTED_SOLID_FACES = 2;
 
 }  // namespace

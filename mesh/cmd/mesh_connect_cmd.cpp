@@ -7,6 +7,7 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/records/element_record.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
@@ -19,6 +20,7 @@
 #include "editing/merge/merge_coincident.h"
 #include "mesh/cmd/mesh_elem_params.h"
 #include "mesh/mesh_connect.h"
+#include "mesh/mesh_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -28,7 +30,7 @@ constexpr int32_t DLG_OPTIONS = 368, DLG_NODES = 369;
 constexpr int32_t MSG_CONNECT_CREATED = 11135, MSG_NOT_SPRING = 11133, MSG_NOT_GAP = 11134, MSG_TWICE = 11136,
                   STR_LINE_ELEMENTS = 22342;
 constexpr int32_t TITLE_FROM = 21804, TITLE_TO = 21805, TITLE_PRIMARY = 22343, TITLE_UNZIP = 22344,
-                  TITLE_COINCIDENT = 22345, TITLE_TOLERANCE = 22346, LABEL_DISTANCE = 20366, TITLE_ORIENT = 20251;
+                  TITLE_COINCIDENT = 22345, TITLE_TOLERANCE = 22346;
 constexpr int32_t IDC_NONE = 14001, IDC_EQUATIONS = 14002, IDC_SPRING = 14004, IDC_GAP = 14005, IDC_TX = 13001,
                   IDC_PROP_LABEL = 16003, IDC_FROM = 11101, IDC_TO = 11102;
 
@@ -63,7 +65,7 @@ bool AskOrientation(HWND dlg, ConnectionOptions* o)
     double length = 1.0, base[3] = {0, 0, 0};
     o->orient[0] = 1;
     o->orient[1] = o->orient[2] = 0;
-    const bool ok = Dlg_DefineVector(dlg, TITLE_ORIENT, true, &length, base, o->orient);
+    const bool ok = Dlg_DefineVector(dlg, TITLE_ORIENT_VECTOR, true, &length, base, o->orient);
     Win_SetCursor(was);
     return ok;
 }

@@ -11,6 +11,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "entities/cmd/entity_cmd_input.h"
 #include "input/dialog_fields.h"
@@ -28,16 +29,14 @@
 namespace {
 
 constexpr int32_t DLG_CURVE_ATTR = 385, DLG_RELEASES = 53;
-constexpr int32_t TITLE_CURVE_ATTR_SELECT_ATTR = 22363, STR_CURVE_ATTR_NONE = 20409;
 constexpr int32_t IDC_CURVE_ATTR_PROPERTY = 19507, IDC_CURVE_ATTR_NEW_PROP = 12001, IDC_END_A = 12002,
                   IDC_END_B = 12003, IDC_B_EQUALS_A = 12004, IDC_NO_OFFSETS = 12005, IDC_RELEASES = 12007;
 constexpr int32_t IDC_ORIENT_VECTOR = 14001, IDC_ORIENT_LOCATION = 14002, IDC_REVERSE = 13001;
 constexpr int32_t IDC_OFFSET_VECTOR = 14101, IDC_OFFSET_RADIAL = 14102, IDC_OFFSET_LOCATION = 14103;
 constexpr int32_t IDC_DOF_FIRST = 13001;
 constexpr int32_t MSG_LOCATION_NEEDS_ORIENT = 11150;
-constexpr int32_t TITLE_OFFSET_A = 20252, TITLE_OFFSET_B = 20253, TITLE_CENTRE = 21268, TITLE_RADIAL = 22366,
-                  LABEL_CURVE_ATTR_DISTANCE = 20366, TITLE_OFFSET_LOC = 22380, LABEL_Y_LOC = 22381, LABEL_Z_LOC = 22382,
-                  TITLE_ORIENT_LOC = 22367, TITLE_ORIENT_VECTOR = 20251;
+constexpr int32_t TITLE_RADIAL = 22366, TITLE_OFFSET_LOC = 22380, LABEL_Y_LOC = 22381, LABEL_Z_LOC = 22382,
+                  TITLE_ORIENT_LOC = 22367;
 constexpr uint8_t MODE_VECTOR = 0, MODE_RADIAL = 1, MODE_LOCATION = 2;
 
 const int32_t kLineTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 30, 31};
@@ -159,7 +158,7 @@ void EditEnd(HWND dlg, bool endB)
         double centre[3] = {c.meshOffsetA[0], c.meshOffsetA[1], c.meshOffsetA[2]};
         double distance = c.meshOffsetB[0];
         if (Dlg_Locate(dlg, 0, TITLE_CENTRE, &centre[0], &centre[1], &centre[2], nullptr) &&
-            Dlg_EnterReal(dlg, TITLE_RADIAL, LABEL_CURVE_ATTR_DISTANCE, &distance)) {
+            Dlg_EnterReal(dlg, TITLE_RADIAL, LABEL_DISTANCE, &distance)) {
             std::memcpy(c.meshOffsetA, centre, sizeof centre);
             c.meshOffsetB[0] = distance;
             c.offsetMode = MODE_RADIAL;
@@ -184,7 +183,7 @@ void InitCurveAttr(HWND dlg)
 {
     const CurveRecord& c = s_curve.curve;
     Dlg_InitPlacement(dlg, 0, 0);
-    Dlg_FillEntityComboNone(dlg, IDC_CURVE_ATTR_PROPERTY, DBT_PROPERTY, STR_CURVE_ATTR_NONE, c.meshProperty);
+    Dlg_FillEntityComboNone(dlg, IDC_CURVE_ATTR_PROPERTY, DBT_PROPERTY, STR_NONE, c.meshProperty);
     Win_CheckRadioButton(dlg, IDC_ORIENT_VECTOR, IDC_ORIENT_LOCATION,
                          (c.orientMode & 1) != 0 ? IDC_ORIENT_LOCATION : IDC_ORIENT_VECTOR);
     Win_CheckDlgButton(dlg, IDC_REVERSE, (c.orientMode & 2) != 0 ? 1 : 0);
@@ -269,7 +268,7 @@ intptr_t CurveAttrProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_Enable(dlg, IDC_B_EQUALS_A, !radial);
             break;
         }
-        case IDC_CURVE_ATTR_NEW_PROP: MeshAttr_NewProperty(dlg, IDC_CURVE_ATTR_PROPERTY, STR_CURVE_ATTR_NONE); break;
+        case IDC_CURVE_ATTR_NEW_PROP: MeshAttr_NewProperty(dlg, IDC_CURVE_ATTR_PROPERTY, STR_NONE); break;
         default: break;
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -300,7 +299,7 @@ void Mesh_ReleaseLabel(const char* base, const CurveRecord& c, char* out, int32_
 bool Mesh_CurveAttributesCmd(HWND parent)
 {
     std::vector<int32_t> ids;
-    if (!MeshAttr_SelectIds(parent, DBT_CURVE, TITLE_CURVE_ATTR_SELECT_ATTR, &ids)) return false;
+    if (!MeshAttr_SelectIds(parent, DBT_CURVE, TITLE_SELECT_ATTR, &ids)) return false;
     std::memset(&s_curve, 0, sizeof s_curve);
     int32_t key = ids[0];
     Db_Read(key, &s_curve.curve);

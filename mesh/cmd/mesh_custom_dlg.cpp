@@ -21,6 +21,7 @@
 #include "mesh/cmd/mesh_bias_controls.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/cmd/mesh_size_cmds.h"
+#include "mesh/mesh_messages.h"
 #include "mesh/mesh_size_word.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -28,8 +29,8 @@
 namespace {
 
 constexpr int32_t DLG_CUSTOM = 334;
-constexpr int32_t TITLE_ONE_CURVE = 22046, TITLE_LOCATE = 22047, TITLE_EQUAL = 22048, LABEL_DIVISIONS = 21036,
-                  TITLE_FILL = 22049, LABEL_SIZE = 20958, TITLE_MATCH = 22050;
+constexpr int32_t TITLE_LOCATE = 22047, TITLE_EQUAL = 22048, LABEL_DIVISIONS = 21036, TITLE_FILL = 22049,
+                  TITLE_MATCH = 22050;
 constexpr int32_t IDC_LIST = 18000, IDC_LOCATION = 10501, IDC_COUNT = 11401;
 constexpr int32_t IDC_ADD = 12505, IDC_DELETE = 12506, IDC_LOCATE = 12001, IDC_MOVE = 12508, IDC_MATCH = 12002,
                   IDC_EQUAL = 12003, IDC_FILL = 12004, IDC_EXPAND = 12005;
@@ -175,7 +176,7 @@ void Fill(HWND dlg)
     if (!Curve_ReadById(s_custom.curve, &c, &b)) return;
     const double length = Curve_Length(&c, c.kind == CURVE_BSPLINE ? &b : nullptr, false);
     double h = length / 10.0;
-    if (!Dlg_EnterRealInRange(dlg, TITLE_FILL, LABEL_SIZE, 1e-8, length, &h)) return;
+    if (!Dlg_EnterRealInRange(dlg, TITLE_FILL, LABEL_MESH_SIZE, 1e-8, length, &h)) return;
     Mesh_FillCustomMesh(s_custom.curve, h);
     Refill(dlg, 0);
 }
@@ -244,7 +245,7 @@ intptr_t CustomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 bool Mesh_CustomSizeAlongCurveCmd(HWND parent)
 {
-    const int32_t curve = Dlg_SelectEntity(parent, DBT_CURVE, TITLE_ONE_CURVE, 0, 0, 0);
+    const int32_t curve = Dlg_SelectEntity(parent, DBT_CURVE, TITLE_SET_CUSTOM_MESH, 0, 0, 0);
     if (curve <= 0) return false;
     CurveRecord keptCurve;
     static CurveMeshSegmentsRecord keptCustom;

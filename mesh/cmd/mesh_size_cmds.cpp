@@ -29,6 +29,7 @@
 #include "mesh/cmd/mesh_attr_internal.h"
 #include "mesh/cmd/mesh_bias_controls.h"
 #include "mesh/mesh_curve_sizes.h"
+#include "mesh/mesh_messages.h"
 #include "mesh/mesh_size_word.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -36,9 +37,9 @@
 
 namespace {
 
-constexpr int32_t TITLE_SIZE_CMD_SET_SIZE = 20835, TITLE_POINT_SIZE = 20836, LABEL_POINT_SIZE = 20837;
-constexpr int32_t TITLE_DEFAULT = 20957, LABEL_SIZE_CMD_SIZE = 20958, LABEL_MIN_ELEM = 20177;
-constexpr int32_t TITLE_ONE_SURFACE = 22046, TITLE_SURFACE_POINTS = 22065, TITLE_SURFACE_NODES = 22797;
+constexpr int32_t TITLE_POINT_SIZE = 20836, LABEL_POINT_SIZE = 20837;
+constexpr int32_t TITLE_DEFAULT = 20957, LABEL_MIN_ELEM = 20177;
+constexpr int32_t TITLE_SURFACE_POINTS = 22065, TITLE_SURFACE_NODES = 22797;
 constexpr int32_t ASK_SAVE_CUSTOM = 15177, MSG_NOT_MAPPABLE = 11054;
 constexpr int32_t DLG_SIZE_ALONG = 176, DLG_INTERACTIVE = 383, DLG_MAPPED = 213, DLG_SURFACE_POINTS = 438;
 constexpr int32_t IDC_BY_COUNT = 14001, IDC_BY_SIZE = 14002, IDC_SIZE_CMD_COUNT = 11401, IDC_SIZE_CMD_SIZE = 11402;
@@ -288,7 +289,7 @@ bool Mesh_DefaultSizeCmd(HWND parent)
     double size;
     int32_t minimum;
     Mesh_GetDefaultSize(&size, &minimum);
-    if (!Dlg_EnterTwoValues(parent, 1e-15, DLG_REAL_LIMIT, TITLE_DEFAULT, LABEL_SIZE_CMD_SIZE, &size, LABEL_MIN_ELEM,
+    if (!Dlg_EnterTwoValues(parent, 1e-15, DLG_REAL_LIMIT, TITLE_DEFAULT, LABEL_MESH_SIZE, &size, LABEL_MIN_ELEM,
                             &minimum))
         return false;
     Mesh_SetDefaultSize(size, minimum);
@@ -298,7 +299,7 @@ bool Mesh_DefaultSizeCmd(HWND parent)
 bool Mesh_SizeAtPointCmd(HWND parent)
 {
     std::vector<int32_t> ids;
-    if (!MeshAttr_SelectIds(parent, DBT_POINT, TITLE_SIZE_CMD_SET_SIZE, &ids)) return false;
+    if (!MeshAttr_SelectIds(parent, DBT_POINT, TITLE_SET_SIZE, &ids)) return false;
     PointRecord first;
     double size = MeshAttr_ReadMain(DBT_POINT, ids[0], &first) ? first.meshSize : 0.1;
     if (!Dlg_EnterRealInRange(parent, TITLE_POINT_SIZE, LABEL_POINT_SIZE, 0.0, DLG_REAL_LIMIT, &size)) return false;
@@ -308,7 +309,7 @@ bool Mesh_SizeAtPointCmd(HWND parent)
 bool Mesh_SizeAlongCurveCmd(HWND parent)
 {
     std::vector<int32_t> ids;
-    if (!MeshAttr_SelectIds(parent, DBT_CURVE, TITLE_SIZE_CMD_SET_SIZE, &ids)) return false;
+    if (!MeshAttr_SelectIds(parent, DBT_CURVE, TITLE_SET_SIZE, &ids)) return false;
     std::memset(&s_size, 0, sizeof s_size);
     MeshSizeRequest& r = s_size.request;
     r.entityType = DBT_CURVE;
@@ -342,7 +343,7 @@ bool Mesh_InteractiveSizeCmd(HWND parent)
 bool Mesh_MappedDivisionsCmd(HWND parent)
 {
     std::vector<int32_t> ids;
-    if (!MeshAttr_SelectIds(parent, DBT_SURFACE, TITLE_SIZE_CMD_SET_SIZE, &ids)) return false;
+    if (!MeshAttr_SelectIds(parent, DBT_SURFACE, TITLE_SET_SIZE, &ids)) return false;
     std::memset(&s_size, 0, sizeof s_size);
     MeshSizeRequest& r = s_size.request;
     r.entityType = DBT_SURFACE;
@@ -410,7 +411,7 @@ bool Mesh_PointsOnSurfaceCmd(HWND parent)
         Db_DeleteSet(DBT_ID_BITS, list);
         Db_DeleteSet(DBT_ID_RANGES, list);
     }
-    const int32_t surface = Dlg_SelectEntity(parent, DBT_SURFACE, TITLE_ONE_SURFACE, 0, 0, 0);
+    const int32_t surface = Dlg_SelectEntity(parent, DBT_SURFACE, TITLE_SET_CUSTOM_MESH, 0, 0, 0);
     if (surface <= 0) return false;
     HardPointsRecord old;
     const bool had = MeshAttr_ReadMain(DBT_HARD_POINTS, surface, &old);

@@ -93,7 +93,7 @@ std::vector<int32_t> SelectedIds(int32_t list)
 bool SelectEntities(int32_t type, std::vector<int32_t>* ids)
 {
     if (Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
-                           OUTCMD_TITLE_SELECT, DBT_ID_RANGES, CALC_SELECT_LIST, 1, DBT_ID_BITS, CALC_SELECT_LIST, 1,
+                           PROMPT_ENTER_TO_SELECT, DBT_ID_RANGES, CALC_SELECT_LIST, 1, DBT_ID_BITS, CALC_SELECT_LIST, 1,
                            1) <= 0)
         return false;
     *ids = SelectedIds(CALC_SELECT_LIST);

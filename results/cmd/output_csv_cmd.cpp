@@ -15,6 +15,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/output_record.h"
 #include "core/shell.h"
@@ -59,7 +60,6 @@ enum : int32_t {
 
 enum : int32_t {
     MSG_MIXED_KINDS = 10511,
-    STR_READ_FROM = 20746,     // "Read Output From "
     STR_TABLE_NAME = 11900,    // "Comma-Separated Table"
     STR_TABLE_FILTER = 11901,  // "Comma Separated (*.CSV)|*.CSV|"
     STR_WRITE_TO = 11902,      // "Write Analysis Results To "
@@ -187,7 +187,7 @@ bool Out_ReadCsvTable(char* fileName)
 {
     if (fileName != nullptr) fileName[0] = '\0';
     char path[FILE_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.CSV", STR_READ_FROM, STR_TABLE_NAME, STR_TABLE_FILTER,
+    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.CSV", STR_READ_OUTPUT_FROM, STR_TABLE_NAME, STR_TABLE_FILTER,
                         DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
         return false;
     OutCsvReadOptions options{true, true, false, false, DBT_NODE, OUT_CSV_FIRST_VECTOR};

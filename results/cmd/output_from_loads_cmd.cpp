@@ -52,7 +52,7 @@ bool Out_FromLoadsCmd(HWND owner)
         for (int32_t id : Db_Ids(type)) entities.push_back(id);
     } else {
         if (Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
-                               OUTCMD_TITLE_SELECT, DBT_ID_RANGES, LIST, 1, DBT_ID_BITS, LIST, 1, 1) <= 0)
+                               PROMPT_ENTER_TO_SELECT, DBT_ID_RANGES, LIST, 1, DBT_ID_BITS, LIST, 1, 1) <= 0)
             return false;
         for (int32_t id = IdList_Next(DBT_ID_BITS, LIST, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, LIST, id))
             entities.push_back(id);

@@ -14,6 +14,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/output_record.h"
@@ -28,6 +29,7 @@
 #include "platform/win/win_dialog.h"
 #include "results/cmd/output_dialog_common.h"
 #include "results/output_cmd_common.h"
+#include "results/output_messages.h"
 #include "results/output_store.h"
 
 namespace {
@@ -57,10 +59,7 @@ enum : int32_t {
 };
 
 enum : int32_t {
-    STR_TYPE_ANY = 20574,  // 20574 to 20580: "Any" ... "Temperature"
     STR_SELECT_CSYS = 22358,
-    STR_SELECT_TO_LIST = 20045,
-    STR_ANY_OUTPUT = 21670,
 };
 constexpr int32_t LIST_SETS = 1, LIST_NODES = 2;
 
@@ -204,7 +203,7 @@ intptr_t QueryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 void Lst_UnformattedOutputCmd()
 {
     std::vector<int32_t> sets;
-    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, STR_SELECT_TO_LIST, LIST_SETS, &sets)) return;
+    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, MSG_SELECT_TO_LIST, LIST_SETS, &sets)) return;
     UnformattedOutputOptions o = Lst_DefaultUnformattedOptions();
     o.firstSet = sets.front();
     s_unformatted = &o;
@@ -219,8 +218,8 @@ void Lst_UnformattedOutputCmd()
 void Lst_ForceBalanceCmd()
 {
     std::vector<int32_t> sets, nodes;
-    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, STR_SELECT_TO_LIST, LIST_SETS, &sets)) return;
-    if (!OutCmd_SelectIds(DBT_NODE, STR_SELECT_TO_LIST, LIST_NODES, &nodes)) return;
+    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, MSG_SELECT_TO_LIST, LIST_SETS, &sets)) return;
+    if (!OutCmd_SelectIds(DBT_NODE, MSG_SELECT_TO_LIST, LIST_NODES, &nodes)) return;
     const int32_t csys = Dlg_SelectEntity(Shell_MainWindow(), DBT_CSYS, STR_SELECT_CSYS, 0, 0, 1);
     if (csys < 0) return;
     if (!List_Begin(nullptr, 0, 0, 0)) return;

@@ -15,6 +15,7 @@
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "input/entity_dialogs.h"
 #include "core/entity_types.h"
 #include "core/msg/listing.h"
@@ -35,9 +36,7 @@
 
 namespace {
 
-enum : int32_t {
-    STR_REPORT_SELECT_TO_LIST = 20045,
-};
+enum : int32_t {};
 constexpr int32_t REPORT_LIST_SETS = 1, LIST_ENTITIES = 2;
 
 ReportLibraryHooks s_library{};
@@ -99,7 +98,6 @@ enum : int32_t {
     IDC_LOAD = 12507,
     IDC_COPY = 12508,
     IDC_SAVE = 12509,
-    STR_SELECT_TO_COPY = 20057,
 };
 
 OutputFormatRecord* s_editing = nullptr;
@@ -337,7 +335,7 @@ intptr_t DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 ShowFormat(dlg, s_editing);
             }
         } else if (id == IDC_COPY) {
-            const int32_t from = Dlg_SelectEntity(dlg, DBT_OUTPUT_FORMAT, STR_SELECT_TO_COPY, 0, 0, 1);
+            const int32_t from = Dlg_SelectEntity(dlg, DBT_OUTPUT_FORMAT, MSG_SELECT_TO_COPY, 0, 0, 1);
             OutputFormatRecord f{};
             int32_t key = from;
             if (from > 0 && Db_Read(key, &f)) {
@@ -383,7 +381,7 @@ bool DefineFormat(HWND owner, int32_t id, OutputFormatRecord* f)
 void Lst_FormattedOutputCmd(int32_t library)
 {
     std::vector<int32_t> sets;
-    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, STR_REPORT_SELECT_TO_LIST, REPORT_LIST_SETS, &sets)) return;
+    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, MSG_SELECT_TO_LIST, REPORT_LIST_SETS, &sets)) return;
     ReportDialog d{};
     d.library = library;
     d.firstSet = sets.front();
@@ -395,7 +393,7 @@ void Lst_FormattedOutputCmd(int32_t library)
     Lst_ReportOptions() = d.options;
     const int32_t kind = d.format.entityKind == DBT_NODE ? DBT_NODE : DBT_ELEMENT;
     std::vector<int32_t> entities;
-    if (!OutCmd_SelectIds(kind, STR_REPORT_SELECT_TO_LIST, LIST_ENTITIES, &entities)) return;
+    if (!OutCmd_SelectIds(kind, MSG_SELECT_TO_LIST, LIST_ENTITIES, &entities)) return;
     if (!List_Begin(nullptr, 0, 0, 0)) return;
     Lst_FormattedReport(d.options, d.format, sets, entities);
     List_End();

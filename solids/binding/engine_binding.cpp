@@ -27,7 +27,6 @@ constexpr int32_t MSG_OLD_ENGINE = 10844;
 constexpr int32_t MSG_NOT_PARASOLID = 10972;
 constexpr int32_t MSG_ENGINES_OFF = 25100;
 constexpr int32_t ENGINE_NAME_IDS[KERNEL_ENGINE_COUNT] = {21854, 21853};
-constexpr int32_t ENGINE_NAME_OTHER = 20110;
 constexpr int32_t ENGINE_NAME_SIZE = 10;
 
 struct LoadedEngine {
@@ -189,7 +188,7 @@ bool Kernel_RequireParasolid()
 
 void Kernel_LoadEngineName(int32_t engine, char* text)
 {
-    const int32_t id = engine >= 0 && engine < KERNEL_ENGINE_COUNT ? ENGINE_NAME_IDS[engine] : ENGINE_NAME_OTHER;
+    const int32_t id = engine >= 0 && engine < KERNEL_ENGINE_COUNT ? ENGINE_NAME_IDS[engine] : MSG_UNTITLED;
     text[0] = '\0';
     Msg_LoadString(id, text, ENGINE_NAME_SIZE);
 }

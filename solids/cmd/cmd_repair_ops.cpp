@@ -28,6 +28,7 @@
 #include "solids/cmd/select_ids_cmd.h"
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/engine_table.h"
+#include "solids/solid_messages.h"
 #include "views/view_redraw.h"
 #include "views/view_temp_draw.h"
 
@@ -48,8 +49,6 @@ enum : int32_t {
     STR_FACE_TO_EMBED = 25019,
     STR_SLICE_WITH = 25020,
     STR_SELECT_CLEANUP = 25021,
-    STR_FACE_OFFSET_TITLE = 22332,
-    STR_FACE_OFFSET_VALUE = 22333,
     MSG_CHECK_PASSED = 22560,
     MSG_CHECK_FAILED = 22561,
     MSG_SAME_SOLID = 13026,
@@ -268,7 +267,7 @@ bool Kernel_EmbedFaceCmd(HWND owner)
     double distance = 0.0;
     if (s_embed.method == EMBED_OFFSET) {
         View_SetXorOverlay(true, true, false, point, dir);
-        const bool ok = Dlg_EnterReal(owner, STR_FACE_OFFSET_TITLE, STR_FACE_OFFSET_VALUE, &distance);
+        const bool ok = Dlg_EnterReal(owner, STR_OFFSET_TITLE, STR_OFFSET_VALUE, &distance);
         View_SetXorOverlay(false, true, false, point, dir);
         if (!ok) return false;
     } else if (s_embed.method == EMBED_DIRECTION) {

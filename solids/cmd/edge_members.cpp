@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/free_edge_record.h"
@@ -33,7 +34,6 @@ enum : int32_t {
     STR_SELECT_ELEMENTS = 20949,
     STR_SELECT_PROPERTY = 20950,
     STR_SELECT_NODES = 21160,
-    STR_ORIENTATION = 20251,
 };
 
 void DeleteTables()
@@ -204,7 +204,7 @@ bool Mesh_EdgeMembersCmd(HWND owner)
             templ.elemType = p.propType & 0xFF;
             if (kind == 2) {
                 double length = 1.0, base[3] = {0, 0, 0}, dir[3] = {1, 0, 0};
-                if (!Dlg_DefineVector(owner, STR_ORIENTATION, true, &length, base, dir)) break;
+                if (!Dlg_DefineVector(owner, TITLE_ORIENT_VECTOR, true, &length, base, dir)) break;
                 for (int32_t d = 0; d < 3; d++) templ.orient[d] = dir[d];
             }
             made = Mesh_MakeEdgeMembers(ELEMENT_LIST, NODE_LIST, templ, kind);

@@ -9,6 +9,7 @@
 #include "core/group_codes.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "input/entity_dialogs.h"
 #include "input/pick_solid_filter.h"
@@ -29,8 +30,6 @@ enum : int32_t {
     STR_SELECT_TO_CHAMFER = 22034,
     STR_FILLET_TITLE = 22015,
     STR_CHAMFER_TITLE = 22033,
-    STR_BLEND_RADIUS = 20926,
-    STR_LENGTH = 20930,
     STR_SELECT_BASE = 22060,
     STR_SELECT_TO_PIERCE = 22090,
     STR_SHELL_TITLE = 22091,
@@ -117,7 +116,7 @@ bool Kernel_FilletChamferCmd(HWND owner, bool chamfer, const int32_t* curves, in
     if (ids.empty()) return false;
     double v = Kernel_LastBlendValue();
     if (!Dlg_EnterRealInRange(owner, chamfer ? STR_CHAMFER_TITLE : STR_FILLET_TITLE,
-                              chamfer ? STR_LENGTH : STR_BLEND_RADIUS, SOLID_LENGTH_MIN, SOLID_LENGTH_MAX, &v))
+                              chamfer ? LABEL_LENGTH : STR_RADIUS, SOLID_LENGTH_MIN, SOLID_LENGTH_MAX, &v))
         return false;
     return Kernel_FilletChamferEdges(chamfer, ids.data(), static_cast<int32_t>(ids.size()), v);
 }

@@ -6,6 +6,7 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "core/model_header.h"
@@ -51,7 +52,6 @@ enum : int32_t {
     STR_HEIGHT = 22057,
     STR_BOTTOM_RADIUS = 22058,
     STR_TOP_RADIUS = 22059,
-    STR_RADIUS = 20926,
 };
 
 int32_t CheckedOf(HWND dlg, int32_t first, int32_t count)

@@ -8,6 +8,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
@@ -53,13 +54,11 @@ enum : int32_t {
     IDC_BOUNDARY = 12003,
     IDC_SURFACE = 12004,
     IDC_EXTRUDE_PATTERN = 12005,
-    STR_EXTRUDE_VECTOR = 20828,
     STR_REVOLVE_AXIS_TITLE = 22029,
     STR_SELECT_PROFILE = 22014,
     STR_REVOLVE_CAPTION = 22026,
     STR_REVOLVE_AXIS = 22027,
     STR_FULL_360 = 22028,
-    STR_ANGLE = 20928,
 };
 
 ExtrudeOptions* s_options = nullptr;
@@ -204,7 +203,7 @@ intptr_t Kernel_ExtrudeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             } else {
                 std::memcpy(base, o->origin, sizeof base);
                 std::memcpy(dir, o->direction, sizeof dir);
-                if (Dlg_DefineVector(dlg, STR_EXTRUDE_VECTOR, true, &length, base, dir))
+                if (Dlg_DefineVector(dlg, TITLE_EXTRUDE_VECTOR, true, &length, base, dir))
                     std::memcpy(o->direction, dir, sizeof dir);
             }
             s_options = o;

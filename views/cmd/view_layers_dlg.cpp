@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
+#include "core/msg/strings_common.h"
 #include "core/records/view_record.h"
 #include "entities/sets/cmd/set_dialog.h"
 #include "input/dialog_fields.h"
@@ -31,7 +32,7 @@ constexpr int32_t IDC_LAYERS_ALL_VIEWS = 13500;
 constexpr int32_t IDC_SHOW_ALL = 14001, IDC_SHOW_VISIBLE = 14002, IDC_LAYERS_HIDDEN = 18000, IDC_VISIBLE = 18001;
 constexpr int32_t IDC_LAYERS_ACTIVE = 19000, IDC_NOPICK = 19001, IDC_LAYERS_SHOW = 12001, IDC_SHOW_EVERY = 12002;
 constexpr int32_t IDC_LAYERS_HIDE = 12003, IDC_HIDE_EVERY = 12004, IDC_NEW_LAYER = 12005;
-constexpr int32_t IDS_NONE = 20409, LAYERS_ENTITY_MUST_EXIST = 0;
+constexpr int32_t LAYERS_ENTITY_MUST_EXIST = 0;
 
 struct LayersState {
     int32_t viewId;
@@ -65,7 +66,7 @@ void FillLists(HWND dlg)
     if (active <= 0 || !Db_RecordExists(DBT_LAYER, SET_MAIN, active))
         active = Db_NextId(0, DBT_LAYER, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     if (!Id_IsNone(active)) Dlg_SetEntityTitle(dlg, IDC_LAYERS_ACTIVE, DBT_LAYER, SET_MAIN, active);
-    Dlg_FillEntityComboNone(dlg, IDC_NOPICK, DBT_LAYER, IDS_NONE, View_NoPickLayer());
+    Dlg_FillEntityComboNone(dlg, IDC_NOPICK, DBT_LAYER, STR_NONE, View_NoPickLayer());
     char line[DLG_TEXT_SIZE];
     for (int32_t id : Db_Ids(DBT_LAYER)) {
         if (!Dlg_FormatEntityTitle(line, DBT_LAYER, SET_MAIN, id)) continue;

@@ -14,6 +14,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/group_record.h"
 #include "core/records/node_record.h"
@@ -42,7 +43,7 @@
 namespace {
 
 constexpr int32_t MSG_NO_REVERSED = 10155;
-constexpr int32_t PROMPT_CHECK_ELEMENTS = 20517, PROMPT_MIDSIDE = 20887, PROMPT_NORMAL_VECTOR = 20542;
+constexpr int32_t PROMPT_MIDSIDE = 20887, PROMPT_NORMAL_VECTOR = 20542;
 constexpr int32_t STR_DISTORTION_HEADER = 20536, STR_DISTORTION_LINE = 20537, STR_REVERSED = 20541;
 constexpr int32_t STR_COINCIDENT_HEADER = 20543, STR_COINCIDENT_LINE = 20544, STR_DIFFERENT_SHAPES = 20545,
                   STR_DIFFERENT_TYPES = 20546;
@@ -173,7 +174,7 @@ intptr_t Check_DistortionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void Check_DistortionCmd()
 {
-    if (SelectElements(PROMPT_CHECK_ELEMENTS) <= 0 ||
+    if (SelectElements(PROMPT_SELECT_TO_CHECK) <= 0 ||
         Dlg_Modal(Shell_MainWindow(), IDD_DISTORTION, Check_DistortionDlgProc) != IDOK) {
         DropSelection();
         return;
@@ -253,7 +254,7 @@ intptr_t Check_NormalsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void Check_NormalsCmd()
 {
-    if (SelectElements(PROMPT_CHECK_ELEMENTS) <= 0 ||
+    if (SelectElements(PROMPT_SELECT_TO_CHECK) <= 0 ||
         Dlg_Modal(Shell_MainWindow(), IDD_NORMALS, Check_NormalsDlgProc) != IDOK) {
         DropSelection();
         return;
@@ -331,7 +332,7 @@ intptr_t Check_CoincidentDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void Check_CoincidentElementsCmd()
 {
-    if (SelectElements(PROMPT_CHECK_ELEMENTS) <= 0 ||
+    if (SelectElements(PROMPT_SELECT_TO_CHECK) <= 0 ||
         Dlg_Modal(Shell_MainWindow(), IDD_COINCIDENT, Check_CoincidentDlgProc) != IDOK) {
         DropSelection();
         return;

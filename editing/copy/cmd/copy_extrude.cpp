@@ -14,6 +14,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
@@ -27,6 +28,7 @@
 #include "editing/copy/extr_normals.h"
 #include "editing/delete/del_delete.h"
 #include "core/group_codes.h"
+#include "editing/editing_messages.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/select_method.h"
 #include "entities/elements/elem_types.h"
@@ -49,9 +51,8 @@ constexpr int32_t IDD_EXTRUDE_OPTIONS = 173, IDD_OFFSET_OPTIONS = 439;
 constexpr int32_t IDC_EXTRUDE_USE_CURRENT = 14001, IDC_EXTRUDE_MATCH = 14002, IDC_EXTRUDE_VECTOR = 14101,
                   IDC_NORMALS = 14102, IDC_THICKNESS = 14103, IDC_EXTRUDE_PROPERTY = 19507, IDC_LAYERS = 11002,
                   IDC_DELETE = 13002, IDC_EXTRUDE_ADVANCED = 12525, IDC_EXTRUDE_NEW_PROPERTY = 12512;
-constexpr int32_t MSG_MULTIPLE_TYPES = 10218, TITLE_EXTRUDE_VECTOR = 20828, TITLE_EXTRUDE_AXIS = 20152,
-                  TITLE_REVOLVE = 20855, LABEL_EXTRUDE_ANGLE = 20856, LABEL_EXTRUDE_DISTANCE = 20853,
-                  TITLE_EXTRUDE_OFFSET = 21460, LABEL_EXTRUDE_LENGTH = 20930, MSG_INVALID_TYPE = 10220;
+constexpr int32_t MSG_MULTIPLE_TYPES = 10218, TITLE_REVOLVE = 20855, TITLE_EXTRUDE_OFFSET = 21460,
+                  MSG_INVALID_TYPE = 10220;
 constexpr int32_t L_EXTRUDE_SEL = 1, L_EXTRUDE_NODES = 2, L_COLLAPSED = 3,
                   L_HALF = 4;  // L_HALF: corners of a parabolic sweep
 
@@ -239,15 +240,15 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
     std::memcpy(base, Db_Header()->lastPosition, sizeof base);
     if (revolve) {
         double one = 1.0;
-        if (!Dlg_DefineVector(parent, TITLE_EXTRUDE_AXIS, true, &one, base, dir) ||
-            !Dlg_EnterTwoReals(parent, TITLE_REVOLVE, LABEL_EXTRUDE_ANGLE, &angle, LABEL_EXTRUDE_DISTANCE, &distance))
+        if (!Dlg_DefineVector(parent, TITLE_AXIS_OF_ROTATION, true, &one, base, dir) ||
+            !Dlg_EnterTwoReals(parent, TITLE_REVOLVE, LABEL_ANGLE, &angle, LABEL_TRANSLATION_DISTANCE, &distance))
             return false;
         if (angle == 0) {
             Msg_Print(0x140, MSG_ZERO_VALUE);
             return false;
         }
     } else if (options.useNormals) {
-        if (!Dlg_EnterReal(parent, TITLE_EXTRUDE_OFFSET, LABEL_EXTRUDE_LENGTH, &length)) return false;
+        if (!Dlg_EnterReal(parent, TITLE_EXTRUDE_OFFSET, LABEL_LENGTH, &length)) return false;
     } else {
         if (!Dlg_DefineVector(parent, TITLE_EXTRUDE_VECTOR, false, &length, base, dir)) return false;
     }

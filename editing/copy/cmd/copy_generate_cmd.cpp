@@ -14,6 +14,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_ask.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "editing/copy/copy_generate.h"
@@ -40,9 +41,8 @@ constexpr int32_t IDD_OPTIONS_GEOMETRY = 204, IDD_OPTIONS_MESH = 65;
 constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_EXISTING_NODES = 13001,
                   IDC_GENERATE_INCREMENT = 11001, IDC_GENERATE_OFFSET = 11003, IDC_REPETITIONS = 11002,
                   IDC_UPDATE_EVERY = 13002, IDC_TRAP = 10501;
-constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPETITION = 20854, LABEL_ANGLE = 20856,
-                  LABEL_DISTANCE = 20853, TITLE_PLANE = 20825, TITLE_SCALE_ABOUT = 20159, TITLE_RADIAL_ABOUT = 21613,
-                  TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_ZERO_INCREMENT = 15106;
+constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_PER_REPETITION = 20854, TITLE_PLANE = 20825,
+                  TITLE_RADIAL_ABOUT = 21613, TITLE_RADIAL = 21614, ASK_ZERO_INCREMENT = 15106;
 
 }  // namespace
 
@@ -70,8 +70,9 @@ bool AskTransformation(int32_t operation, int32_t kind)
     case COPY_COPY: return Dlg_DefineVector(owner, TITLE_COPY_VECTOR, false, &t.length, t.base, t.vector);
     case COPY_ROTATE: {
         double one = 1.0;
-        if (!Dlg_DefineVector(owner, TITLE_AXIS, true, &one, t.base, t.vector)) return false;
-        if (!Dlg_EnterTwoReals(owner, TITLE_PER_REPETITION, LABEL_ANGLE, &t.angle, LABEL_DISTANCE, &t.distance))
+        if (!Dlg_DefineVector(owner, TITLE_AXIS_OF_ROTATION, true, &one, t.base, t.vector)) return false;
+        if (!Dlg_EnterTwoReals(owner, TITLE_PER_REPETITION, LABEL_ANGLE, &t.angle, LABEL_TRANSLATION_DISTANCE,
+                               &t.distance))
             return false;
         if (std::fabs(Vec_WrapAngle(t.angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, MSG_ASK_FULL_TURN) != 1)
             return false;

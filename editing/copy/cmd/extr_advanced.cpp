@@ -16,6 +16,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/element_record.h"
@@ -54,8 +55,8 @@ constexpr int32_t IDC_ADVANCED_USE_CURRENT = 14001, IDC_ADVANCED_MATCH = 14002, 
                   IDC_DISTANCE_MODE = 14103, IDC_ADVANCED_DISTANCE = 10501, IDC_ELEMENTS = 11002, IDC_BIAS = 10502,
                   IDC_OFFSET_TEXT = 30000, IDC_ALONG_TEXT = 30001, IDC_GROUP = 16002, IDC_LABEL_ELEMENTS = 17001,
                   IDC_LABEL_BIAS = 17002;
-constexpr int32_t TITLE_ADVANCED_OFFSET = 22348, TITLE_ALONG = 20828, TITLE_FOLLOW = 22350, TITLE_LOCATION = 22351,
-                  MSG_BEHIND = 11137, ASK_DELETE_SOURCE = 15154;
+constexpr int32_t TITLE_ADVANCED_OFFSET = 22348, TITLE_FOLLOW = 22350, TITLE_LOCATION = 22351, MSG_BEHIND = 11137,
+                  ASK_DELETE_SOURCE = 15154;
 constexpr int32_t CURVE_ORDER_SET = 99999899;
 constexpr int32_t L_ADVANCED_SEL = 1, L_ADVANCED_NODES = 2;
 
@@ -218,7 +219,7 @@ intptr_t Extr_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             std::memset(o->offsetVector, 0, sizeof o->offsetVector);
             Extr_ShowAdvancedVectors(dlg);
         } else if (id == IDC_ALONG) {
-            if (AskVector(dlg, TITLE_ALONG, o->alongBase, o->alongVector)) {
+            if (AskVector(dlg, TITLE_EXTRUDE_VECTOR, o->alongBase, o->alongVector)) {
                 o->followCurve = 0;
                 Extr_EnableDistanceGroup(dlg, true);
             }

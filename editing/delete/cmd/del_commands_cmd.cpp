@@ -13,6 +13,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
@@ -35,8 +36,6 @@ namespace {
 
 constexpr int32_t ASK_DELETE_BODY_LOADS = 15038;
 constexpr int32_t ASK_DELETE_PROPERTIES = 15195;
-constexpr int32_t PROMPT_SELECT_TO_DELETE = 20055;
-constexpr int32_t PROMPT_ENTER_TO_SELECT = 20272;
 constexpr int32_t PROMPT_LOADS_TO_DELETE = 20813;
 constexpr int32_t PROMPT_CONSTRAINTS_TO_DELETE = 20814;
 constexpr int32_t PROMPT_VARIABLE_TO_DELETE = 20862;

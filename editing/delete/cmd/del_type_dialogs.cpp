@@ -10,6 +10,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "editing/delete/del_commands.h"
@@ -32,7 +33,7 @@ enum : int32_t {
     IDC_DEFINED_FIRST = 14001,
 };
 constexpr int32_t MSG_NO_LOAD_OPTION = 10959, MSG_NO_CONSTRAINT_TYPE = 11204;
-constexpr int32_t STR_NONE = 20409, STR_ALL = 21438;
+constexpr int32_t STR_ALL = 21438;
 
 // Load-type boxes and their mask bits.
 struct BoxBit {

@@ -7,6 +7,7 @@
 #include "core/model_header.h"
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "editing/lists/lst_frame.h"
@@ -38,7 +39,7 @@ enum : int32_t {
     IDC_LIST_ASCENDING = 14101,
     IDC_LIST_DESCENDING = 14102,
 };
-constexpr int32_t MSG_NO_DESTINATION = 10204, MSG_NO_FILE = 10205, MSG_FILE_TITLE = 20748, MSG_FILE_FILTER = 21297;
+constexpr int32_t MSG_NO_DESTINATION = 10204, MSG_NO_FILE = 10205, MSG_FILE_TITLE = 20748;
 constexpr int32_t PAGE_MIN = 5, PAGE_MAX = 32767;
 
 struct DestinationState {
@@ -65,7 +66,7 @@ void SelectFile(HWND dlg)
     std::strncpy(path, s_dest.fileName, sizeof path - 1);
     path[sizeof path - 1] = '\0';
     bool append = false;
-    if (!Dlg_ChooseFile(dlg, path, "*.LST", MSG_FILE_TITLE, 0, MSG_FILE_FILTER, DLG_FILE_SAVE | DLG_FILE_APPEND,
+    if (!Dlg_ChooseFile(dlg, path, "*.LST", MSG_FILE_TITLE, 0, STR_LISTING_FILTER, DLG_FILE_SAVE | DLG_FILE_APPEND,
                         nullptr, &append))
         return;
     std::strncpy(s_dest.fileName, path, sizeof s_dest.fileName - 1);

@@ -12,6 +12,7 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
 #include "core/util/txt_format.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int32_t MSG_ASK_DETAILED = 15028, MSG_ACTIVE = 20725, MSG_NONE = 20409, MSG_CUT = 21211, MSG_SECTION = 21212;
+constexpr int32_t MSG_ASK_DETAILED = 15028, MSG_ACTIVE = 20725, MSG_CUT = 21211, MSG_SECTION = 21212;
 
 std::string ViewText(int32_t id)
 {
@@ -70,7 +71,7 @@ const char* ContourText(int32_t style)
 std::string SetText(int32_t id)
 {
     if (id == -1) return ViewText(MSG_ACTIVE);
-    if (id == 0) return ViewText(MSG_NONE);
+    if (id == 0) return ViewText(STR_NONE);
     return std::to_string(id);
 }
 
@@ -78,7 +79,7 @@ std::string ViewField(const char* text, size_t room) { return std::string(text, 
 
 bool Detail(const ViewRecord& v, int32_t viewId)
 {
-    const std::string on = ViewText(MSG_ON), off = ViewText(MSG_OFF);
+    const std::string on = ViewText(MSG_ON), off = ViewText(STR_OFF);
     auto onOff = [&](bool b) { return b ? on.c_str() : off.c_str(); };
     Txt_ResetRing();
     ViewLine(20679, Txt_FormatReal(v.window_place[0], 8, 4), Txt_FormatReal(v.window_place[2], 8, 4),

@@ -114,7 +114,7 @@ void Merge_CoincidentNodesCmd(int32_t type, bool fromScript, int32_t checkSet, i
     options.list = 1;
     const std::string name = Merge_TypeName(type);
     int32_t second = 1;
-    bool go = SelectToMerge(type, PROMPT_CHECK, 1) > 0;
+    bool go = SelectToMerge(type, PROMPT_SELECT_TO_CHECK, 1) > 0;
     if (go && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_SECOND_RANGE, name.c_str()) == 1) {
         second = 2;
         go = SelectToMerge(type, PROMPT_MERGE, 2) > 0;

@@ -124,7 +124,7 @@ void Merge_PlanarityCheckCmd()
         DropLists(1, 1);
         Merge_PublishOptions(nullptr);
     };
-    if (SelectInto(DBT_NODE, PROMPT_CHECK, 1) <= 0 ||
+    if (SelectInto(DBT_NODE, PROMPT_SELECT_TO_CHECK, 1) <= 0 ||
         Dlg_Modal(Shell_MainWindow(), IDD_PLANARITY, Merge_PlanarityDlgProc) != IDOK) {
         finish();
         return;

@@ -11,6 +11,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
@@ -21,6 +22,7 @@
 #include "editing/delete/del_commands.h"
 #include "editing/delete/cmd/del_commands_cmd.h"
 #include "core/group_codes.h"
+#include "editing/modify/mod_messages.h"
 #include "editing/select_method.h"
 #include "entities/entity_hooks.h"
 #include "geometry/topology.h"
@@ -33,10 +35,8 @@
 
 namespace {
 
-constexpr int32_t PROMPT_SELECT_LAYER = 20148;
-constexpr int32_t PROMPT_ATTRIBUTE_LAYER = 20145;
 constexpr int32_t PROMPT_TRANSPARENCY = 20149;
-constexpr int32_t TITLE_TRANSPARENCY = 20155, LABEL_PERCENT = 20156;
+constexpr int32_t TITLE_TRANSPARENCY = 20155;
 constexpr int32_t MSG_ASK_SAME_COLOR = 15139;
 
 std::vector<int32_t> SelectedMembers(int32_t listSet)
@@ -223,7 +223,7 @@ bool ChooseValue(HWND window, int32_t mode, int32_t recordType, int32_t set, int
     }
     int32_t current;
     std::memcpy(&current, record + field, sizeof current);
-    const int32_t layer = Dlg_SelectEntity(window, DBT_LAYER, PROMPT_SELECT_LAYER, 0, current, 1);
+    const int32_t layer = Dlg_SelectEntity(window, DBT_LAYER, PROMPT_SELECT_ONE, 0, current, 1);
     if (layer < 1) return false;
     *value = static_cast<uint32_t>(layer);
     return true;
@@ -277,7 +277,7 @@ bool Mod_ColorCmd(HWND window, int32_t mode, int32_t entityType, void*, int32_t 
     } else {
         int32_t current;
         std::memcpy(&current, record + field, sizeof current);
-        const int32_t layer = Dlg_SelectEntity(window, DBT_LAYER, PROMPT_SELECT_LAYER, 0, current, 1);
+        const int32_t layer = Dlg_SelectEntity(window, DBT_LAYER, PROMPT_SELECT_ONE, 0, current, 1);
         if (layer < 1) return false;
         value = static_cast<uint32_t>(layer);
     }
@@ -299,9 +299,9 @@ void Mod_TransparencyCmd(HWND window, int32_t entityType)
 
 void Mod_LayerCmd(HWND window)
 {
-    const std::vector<int32_t> solids = SelectIds(window, DBT_SOLID, PROMPT_ATTRIBUTE_LAYER);
+    const std::vector<int32_t> solids = SelectIds(window, DBT_SOLID, PROMPT_MENU_LAYER);
     if (solids.empty()) return;
-    const int32_t layer = Dlg_SelectEntity(window, DBT_LAYER, PROMPT_SELECT_LAYER, 0, 0, 1);
+    const int32_t layer = Dlg_SelectEntity(window, DBT_LAYER, PROMPT_SELECT_ONE, 0, 0, 1);
     if (layer < 1) return;
     Mod_SetSolidLayer(solids, layer);
 }

@@ -7,6 +7,7 @@
 #include "editing/modify/cmd/mod_assoc_cmd.h"
 #include "editing/modify/mod_attributes.h"
 #include "editing/modify/cmd/mod_attributes_cmd.h"
+#include "editing/modify/mod_messages.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/cmd/mod_move_cmd.h"
 #include "editing/modify/mod_renumber.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr int32_t PROMPT_COLOR = 20142, PROMPT_LOAD_COLOR = 20143, PROMPT_CONSTRAINT_COLOR = 20144;
-constexpr int32_t PROMPT_MENU_LAYER = 20145, PROMPT_LOAD_LAYER = 20146, PROMPT_CONSTRAINT_LAYER = 20147;
+constexpr int32_t PROMPT_LOAD_LAYER = 20146, PROMPT_CONSTRAINT_LAYER = 20147;
 
 struct AttributeRow {
     int32_t command;

@@ -13,6 +13,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/element_record.h"
@@ -51,10 +52,9 @@
 namespace {
 
 constexpr int32_t PROMPT_MOVE_BY = 20157, TITLE_MOVE_VECTOR = 20861, TITLE_RADIAL_CENTRE = 22686,
-                  TITLE_MOVE_RADIAL = 22687, LABEL_MOVE_LENGTH = 20930, PROMPT_ROTATE = 20151, TITLE_MOVE_AXIS = 20152,
-                  TITLE_FROM = 20153, TITLE_TO = 20154, TITLE_ROTATE_BY = 20865, LABEL_MOVE_ANGLE = 20856,
-                  LABEL_MOVE_DISTANCE = 20853, PROMPT_ALIGN = 20884, TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886,
-                  PROMPT_SCALE = 20158, TITLE_MOVE_SCALE_ABOUT = 20159;
+                  TITLE_MOVE_RADIAL = 22687, PROMPT_ROTATE = 20151, TITLE_FROM = 20153, TITLE_TO = 20154,
+                  TITLE_ROTATE_BY = 20865, PROMPT_ALIGN = 20884, TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886,
+                  PROMPT_SCALE = 20158;
 // Bit lists: the selection, the dependents of moved systems, scratch, and the positions to move.
 constexpr int32_t L_MOVE_SEL = 1, L_POS = 7;
 
@@ -85,7 +85,7 @@ bool AskAxis(HWND owner, double base[3], double axis[3])
     double one = 1.0;
     std::memcpy(base, LastPosition(), 3 * sizeof(double));
     axis[0] = 1, axis[1] = 0, axis[2] = 0;
-    if (!Dlg_DefineVector(owner, TITLE_MOVE_AXIS, true, &one, base, axis)) return false;
+    if (!Dlg_DefineVector(owner, TITLE_AXIS_OF_ROTATION, true, &one, base, axis)) return false;
     if (Vec_Length(axis[0], axis[1], axis[2]) <= 1e-15) {
         Msg_PrintText(0x140, 0, "The axis has no direction.");
         return false;
@@ -192,7 +192,7 @@ bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
     double base[3], dir[3] = {1, 0, 0}, length = 1.0;
     std::memcpy(base, LastPosition(), sizeof base);
     const bool asked = radial ? Dlg_Locate(owner, 0, TITLE_RADIAL_CENTRE, &base[0], &base[1], &base[2], nullptr) &&
-                                    Dlg_EnterReal(owner, TITLE_MOVE_RADIAL, LABEL_MOVE_LENGTH, &length)
+                                    Dlg_EnterReal(owner, TITLE_MOVE_RADIAL, LABEL_LENGTH, &length)
                               : Dlg_DefineVector(owner, TITLE_MOVE_VECTOR, false, &length, base, dir);
     if (!asked) {
         Move_ClearLists();
@@ -236,7 +236,7 @@ bool Mod_RotateByCmd(HWND owner, int32_t type)
     if (SelectToMove(owner, type, PROMPT_ROTATE) < 1) return true;
     double base[3], axis[3], angle = 0, distance = 0;
     if (!AskAxis(owner, base, axis) ||
-        !Dlg_EnterTwoReals(owner, TITLE_ROTATE_BY, LABEL_MOVE_ANGLE, &angle, LABEL_MOVE_DISTANCE, &distance) ||
+        !Dlg_EnterTwoReals(owner, TITLE_ROTATE_BY, LABEL_ANGLE, &angle, LABEL_TRANSLATION_DISTANCE, &distance) ||
         (std::fabs(Vec_WrapAngle(angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, MSG_ASK_FULL_TURN) != 1)) {
         Move_ClearLists();
         return true;
@@ -290,7 +290,7 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
     std::memcpy(centre, LastPosition(), sizeof centre);
     int32_t csys = 0;
     double factors[3] = {1, 1, 1};
-    if (!Dlg_Locate(owner, 0, TITLE_MOVE_SCALE_ABOUT, &centre[0], &centre[1], &centre[2], nullptr) ||
+    if (!Dlg_Locate(owner, 0, TITLE_SCALE_ABOUT, &centre[0], &centre[1], &centre[2], nullptr) ||
         !Mod_AskScale(owner, type, &csys, &factors[0], &factors[1], &factors[2])) {
         Move_ClearLists();
         return true;

@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-constexpr int32_t TITLE_ORIENTATION = 20807, TITLE_ORIENT_VECTOR = 20251, TITLE_OFFSETS = 20808;
-constexpr int32_t TITLE_OFFSET_A = 20252, TITLE_OFFSET_B = 20253, TITLE_CENTRE = 21268, TITLE_RELEASES = 20806;
+constexpr int32_t TITLE_ORIENTATION = 20807, TITLE_OFFSETS = 20808;
+constexpr int32_t TITLE_RELEASES = 20806;
 constexpr int32_t IDD_ORIENTATION = 170, IDD_OFFSETS = 171, IDD_RELEASES = 53;
 constexpr int32_t IDC_ORIENT_NODE = 14001, IDC_ORIENT_VECTOR = 14002, IDC_EQUIVALENT = 14003, IDC_PERPENDICULAR = 14004;
 constexpr int32_t IDC_NODE_ID = 11101, IDC_RADIAL_VALUE = 11401;

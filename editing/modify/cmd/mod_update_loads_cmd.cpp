@@ -11,6 +11,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/load_record.h"
 #include "core/util/csys_transform.h"
@@ -30,8 +31,8 @@
 
 namespace {
 
-constexpr int32_t TITLE_PHASE = 20811, TITLE_ENTER = 20272, TITLE_SCALE = 20900;
-constexpr int32_t LABEL_MULTIPLY = 20901, LABEL_ADD = 20902, PROMPT_FUNCTION = 20148;
+constexpr int32_t TITLE_PHASE = 20811, TITLE_SCALE = 20900;
+constexpr int32_t LABEL_MULTIPLY = 20901, LABEL_ADD = 20902;
 constexpr int32_t IDD_LOAD_ON = 318, IDD_VALUE = 172, IDC_LOAD_NODE = 14001, IDC_LOAD_SURFACE = 14005,
                   IDC_VALUE = 10501;
 constexpr LoadTypeMask HIDE_SCALE = 0x590000, HIDE_FUNCTIONS = 0x790000;
@@ -83,7 +84,7 @@ bool ChooseLoadKind(HWND window, LoadTypeMask hidden, int32_t* kind, int32_t* en
                                              : DBT_NODE;
     Mod_EndUpdate();
     if (all) return IdList_AddAllOfType(DBT_ID_BITS, MOD_SELECTION, *entityType);
-    return !Mod_SelectForUpdate(window, *entityType, TITLE_ENTER).empty();
+    return !Mod_SelectForUpdate(window, *entityType, PROMPT_ENTER_TO_SELECT).empty();
 }
 
 void LoadOnInit(HWND dlg) { Win_CheckRadioButton(dlg, IDC_LOAD_NODE, IDC_LOAD_SURFACE, IDC_LOAD_NODE); }
@@ -179,7 +180,7 @@ bool Mod_UpdateLoadFunctionsCmd(HWND window)
 {
     return RunLoadPasses(window, HIDE_FUNCTIONS, FunctionPasses,
                          [&](int32_t kind, int32_t entityType, int32_t slot, bool* asked, bool* skipped) {
-                             const int32_t function = Dlg_SelectEntityOrNone(window, DBT_FUNCTION, PROMPT_FUNCTION, 0,
+                             const int32_t function = Dlg_SelectEntityOrNone(window, DBT_FUNCTION, PROMPT_SELECT_ONE, 0,
                                                                              Db_Header()->activeId[DBT_FUNCTION]);
                              if (function < 0) return true;
                              *asked = true;

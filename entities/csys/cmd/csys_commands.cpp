@@ -8,6 +8,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/util/csys_transform.h"
@@ -30,7 +31,7 @@ constexpr int32_t IDC_METHOD_FIRST = 14101, IDC_METHOD_LAST = 14108, IDC_KIND_FI
 constexpr int32_t IDC_ANGLE_FIRST = 10501;  // dialog 38: three angles 10501 to 10503
 constexpr int32_t COLOR_MAX = 30588, TITLE_TYPED = 26, TITLE_KEPT = 25;
 constexpr int32_t STR_ORIGIN = 20031, STR_ON_AXIS = 20032, STR_IN_PLANE = 20035;
-constexpr int32_t STR_ALONG_AXIS = 20038, STR_VECTOR_IN_PLANE = 20041, STR_SELECT_EDIT = 20056;
+constexpr int32_t STR_ALONG_AXIS = 20038, STR_VECTOR_IN_PLANE = 20041;
 constexpr int32_t WORKPLANE_AT = 4008;  // origin, then three rows of axes
 
 struct CsysCmdState {
@@ -256,7 +257,7 @@ bool Csys_DefineCmd(HWND window, int32_t id)
 bool Csys_EditCmd(HWND window)
 {
     std::vector<int32_t> ids;
-    if (CmdInput_SelectEntities(window, DBT_CSYS, STR_SELECT_EDIT, &ids) < 1) return false;
+    if (CmdInput_SelectEntities(window, DBT_CSYS, TITLE_SELECT_TO_EDIT, &ids) < 1) return false;
     std::vector<int32_t> sorted(ids);
     std::sort(sorted.begin(), sorted.end());
     for (int32_t id : sorted)

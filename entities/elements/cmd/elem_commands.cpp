@@ -18,6 +18,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -54,10 +55,8 @@ constexpr int32_t IDC_INDEP_GROUP = 16002, IDC_DEP_GROUP = 16003;
 constexpr int32_t IDC_QUAD = 14101, IDC_TRIANGLE = 14102, IDC_BRICK = 14001, IDC_WEDGE = 14002, IDC_TETRA = 14003;
 constexpr int32_t DLG_RELEASES = 53, ELEM_COLOR_MAX = 30588, NODE_FIELDS = 20;
 constexpr int32_t MSG_NO_DOF = 10291;
-constexpr int32_t STR_ELEM_SELECT_EDIT = 20056, STR_VECTOR = 20251, STR_OFFSET_A = 20252, STR_OFFSET_B = 20253;
 constexpr int32_t STR_DEPENDENT = 21033, STR_MASTER = 21553, STR_SLAVE = 21554;
 constexpr int32_t STR_INDEPENDENT = 21776, STR_DEPENDENT_GROUP = 21777, STR_REFERENCE = 21778, STR_AVERAGE = 21779;
-constexpr int32_t STR_TYPE_NAMES = 20225;
 constexpr int32_t ACTIVE_ELEM_TYPE = DBT_ELEMENT;  // index of the active type in the default kinds
 
 struct ElemDefaults {
@@ -351,7 +350,9 @@ void AskVector(HWND dlg, int32_t which)
         for (int32_t k = 0; k < 3; ++k) base[k] += r.offsetA[k];
     double dir[3] = {target[0], target[1], target[2]}, len = Vec_Length(target[0], target[1], target[2]);
     if (len == 0.0) dir[0] = 1.0, len = 1.0;
-    const int32_t title = which == IDC_VECTOR ? STR_VECTOR : which == IDC_END_A ? STR_OFFSET_A : STR_OFFSET_B;
+    const int32_t title = which == IDC_VECTOR  ? TITLE_ORIENT_VECTOR
+                          : which == IDC_END_A ? TITLE_OFFSET_A
+                                               : TITLE_OFFSET_B;
     if (!CmdInput_DefineVector(dlg, title, base, dir, &len)) return;
     for (int32_t k = 0; k < 3; ++k) target[k] = which == IDC_VECTOR ? dir[k] : dir[k] * len;
     if (which == IDC_VECTOR) {
@@ -856,7 +857,7 @@ int32_t Elem_CreateEditCmd(HWND window, int32_t id)
 bool Elem_EditCmd(HWND window)
 {
     std::vector<int32_t> ids;
-    if (CmdInput_SelectEntities(window, DBT_ELEMENT, STR_ELEM_SELECT_EDIT, &ids) < 1) return false;
+    if (CmdInput_SelectEntities(window, DBT_ELEMENT, TITLE_SELECT_TO_EDIT, &ids) < 1) return false;
     std::sort(ids.begin(), ids.end());
     const int32_t type = ActiveType();
     bool all = true;

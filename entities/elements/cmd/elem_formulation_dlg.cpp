@@ -9,6 +9,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/strings_common.h"
 #include "core/records/element_record.h"
 #include "entities/elements/elem_store.h"
 #include "input/dialog_fields.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int32_t DLG_FORMULATION = 397, IDC_DYNA_GROUP = 16000, IDC_ABAQUS_GROUP = 16001, IDC_FORM_DYNA = 19000;
-constexpr int32_t IDC_FORM_ABAQUS = 19001, IDC_BOX_FIRST = 13001, STR_FORM_NONE_IGNORE = 21191;
+constexpr int32_t IDC_FORM_ABAQUS = 19001, IDC_BOX_FIRST = 13001;
 constexpr int32_t BIT_BOX_FIRST = 20;
 
 // One row per family of types: its lists (string IDs), defaults, boxes and relabelling.
@@ -164,7 +165,7 @@ void InitFormulationDialog(HWND dlg)
     }
     if (r.abaqusCount >= 0) {
         // Choice 0 is always the first line, so the line index is the choice.
-        const char* none = MsgStr_Find(STR_FORM_NONE_IGNORE);
+        const char* none = MsgStr_Find(STR_NONE_IGNORE);
         Dlg_AddListItem(dlg, IDC_FORM_ABAQUS, 0, none != nullptr ? none : "", true, true);
         for (int32_t k = 0; k < r.abaqusCount; ++k)
             Dlg_AddListItemRes(dlg, IDC_FORM_ABAQUS, k + 1, r.abaqusText[k], false, true);

@@ -12,6 +12,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr int32_t DLG_MASS = 121, IDC_MASS_CSYS = 19501, IDC_LIST_ELEMENTS = 13001;
-constexpr int32_t STR_MASS_SELECT_CHECK = 20517, STR_HEADER = 20526, STR_MASS_HEAD = 20528;
+constexpr int32_t STR_HEADER = 20526, STR_MASS_HEAD = 20528;
 constexpr int32_t STR_STRUCTURAL = 20529, STR_INERTIA_HEAD = 20532, STR_IXX = 20533, STR_LENGTH = 20538;
 
 struct MassCmdState {
@@ -105,7 +106,7 @@ double Elem_MassPropertiesCmd(bool interactive)
         return t.mass[2];
     }
     const HWND window = Shell_MainWindow();
-    if (CmdInput_SelectEntities(window, DBT_ELEMENT, STR_MASS_SELECT_CHECK, &ids) < 1) return 0.0;
+    if (CmdInput_SelectEntities(window, DBT_ELEMENT, PROMPT_SELECT_TO_CHECK, &ids) < 1) return 0.0;
     std::sort(ids.begin(), ids.end());
     s_mass.csys = Db_Header()->activeId[DBT_CSYS];
     if (Dlg_Modal(window, DLG_MASS, MassProc) != IDOK) return 0.0;

@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int32_t DLG_ORIENTATION = 197, STR_VECTOR_TITLE = 20251;
+constexpr int32_t DLG_ORIENTATION = 197;
 constexpr int32_t IDC_MODE_FIRST = 14001, IDC_MODE_LAST = 14004, IDC_AXIS_FIRST = 14101, IDC_AXIS_LAST = 14103;
 constexpr int32_t IDC_ORIENTATION_CSYS = 19501, IDC_CSYS_LABEL = 16001, IDC_ANGLE = 10501, IDC_ANGLE_UNIT = 16002;
 
@@ -114,7 +115,7 @@ bool Elem_MaterialOrientationDlg(HWND window)
     if (s_dlg.mode == ORIENT_VECTOR) {
         double base[3] = {0, 0, 0}, dir[3] = {s_dlg.vector[0], s_dlg.vector[1], s_dlg.vector[2]}, len = 1.0;
         if (Vec_Length(dir[0], dir[1], dir[2]) == 0.0) dir[0] = 1.0;
-        if (!CmdInput_DefineVector(window, STR_VECTOR_TITLE, base, dir, &len)) {
+        if (!CmdInput_DefineVector(window, TITLE_ORIENT_VECTOR, base, dir, &len)) {
             Elem_SetOrientationSetting(before);
             return false;
         }

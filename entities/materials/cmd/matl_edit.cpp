@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/util/txt_format.h"
 #include "entities/cmd/entity_cmd_input.h"
@@ -42,7 +43,6 @@ constexpr int32_t IDC_HYPER_ORDER_D = 11376, IDC_HYPER_ORDER_V = 11377, IDC_HYPE
 constexpr int32_t MATL_COLOR_MAX = 30588, MATL_TITLE_TYPED = 26, MATL_TITLE_KEPT = 25;
 constexpr int32_t MSG_COPY_FUNCTIONS = 15097;
 constexpr int32_t MSG_COPY_NONLINEAR = 15112;
-constexpr int32_t STR_MATL_SELECT_EDIT = 20056, STR_MATL_SELECT_COPY = 20057;
 constexpr int32_t STR_WITH_FUNCTIONS = 21365, STR_NONLINEAR_FUNCTIONS = 21531, STR_NONLINEAR = 21532;
 constexpr int32_t SETTING_NONLINEAR = 2, SETTING_CREEP = 5;
 constexpr int32_t FLAG_LIQUID = 1;
@@ -219,7 +219,7 @@ void LoadFromLibrary(HWND dlg)
 
 void CopyMaterial(HWND dlg)
 {
-    const int32_t from = Dlg_SelectEntity(dlg, DBT_MATERIAL, STR_MATL_SELECT_COPY, 0, 0, 1);
+    const int32_t from = Dlg_SelectEntity(dlg, DBT_MATERIAL, MSG_SELECT_TO_COPY, 0, 0, 1);
     if (from < 1) return;
     MaterialRecord scratch;
     int32_t at = from;
@@ -529,7 +529,7 @@ bool Matl_EditCmd(HWND window)
     const int32_t type = Matl_CurrentType();
     std::vector<int32_t> ids;
     bool ok = true;
-    if (CmdInput_SelectEntities(window, DBT_MATERIAL, STR_MATL_SELECT_EDIT, &ids) >= 1) {
+    if (CmdInput_SelectEntities(window, DBT_MATERIAL, TITLE_SELECT_TO_EDIT, &ids) >= 1) {
         std::sort(ids.begin(), ids.end());
         for (int32_t id : ids)
             if (!Matl_CreateEditCmd(window, id, nullptr)) {

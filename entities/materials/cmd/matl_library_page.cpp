@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr int32_t MSG_LIB_TYPES_DISAGREE = 15161;
-constexpr int32_t STR_NONE = 20409, STR_LIB_SELECT_COPY = 20057;
 constexpr int32_t IDC_COMBO = 19000, IDC_COMBO_LABEL = 17006, IDC_LIB_PREV = 12522, IDC_LIB_NEXT = 12523;
 constexpr int32_t IDC_ROW_LABEL = 17010, IDC_ROW_FIELD = 10501, IDC_LIB_TYPE = 12501, IDC_LIB_PALETTE = 12502;
 constexpr int32_t IDC_LIB_LOAD = 12507, IDC_LIB_COPY = 12508, IDC_LIB_SAVE = 12509, IDC_LIB_COLOR = 11501,
@@ -265,7 +265,7 @@ intptr_t Matl_LibraryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             break;
         }
         case IDC_LIB_COPY: {
-            const int32_t from = Dlg_SelectEntity(dlg, DBT_MATERIAL, STR_LIB_SELECT_COPY, 0, 0, 1);
+            const int32_t from = Dlg_SelectEntity(dlg, DBT_MATERIAL, MSG_SELECT_TO_COPY, 0, 0, 1);
             if (from < 1) break;
             MaterialRecord scratch;
             int32_t at = from;

@@ -8,6 +8,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "entities/materials/cmd/matl_edit.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int32_t DLG_NONLINEAR = 270, DLG_CREEP = 271, DLG_EXTENDED_DP = 307, DLG_PHASE = 424, DLG_OPTICAL = 428;
 constexpr int32_t BTN_NONLINEAR = 12002, BTN_PHASE = 12003, BTN_OPTICAL = 12004;
 constexpr int32_t MSG_MIXED_TYPES = 10611, MSG_SAME_MODULUS = 10820;
-constexpr int32_t STR_OPTIONS_NONE_IGNORE = 21191, STR_HARDENING = 21518, STR_CRITERION = 21514;
+constexpr int32_t STR_HARDENING = 21518, STR_CRITERION = 21514;
 constexpr int32_t STR_YIELD_STRESS = 21521, STR_COHESION = 21522, STR_TANGENT_TITLE = 21701, STR_TANGENT_LABEL = 21702;
 constexpr int32_t STR_EXT_MISES = 21774, STR_YIELD_FUNCTION = 21775;
 constexpr int32_t FUNCTION_SLOTS_EXTRA = 70;
@@ -86,7 +87,7 @@ bool ReadFunctionFields(int32_t* ft, HWND dlg, std::initializer_list<int32_t> cs
 // A combo of functions with 0 "None - Ignore" first, showing id.
 void FillFunctionCombo(HWND dlg, int32_t control, int32_t id)
 {
-    Dlg_FillEntityComboNone(dlg, control, DBT_FUNCTION, STR_OPTIONS_NONE_IGNORE, id);
+    Dlg_FillEntityComboNone(dlg, control, DBT_FUNCTION, STR_NONE_IGNORE, id);
 }
 
 // 0 or an existing function.

@@ -9,6 +9,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/util/vec_math.h"
 #include "entities/entity_hooks.h"
@@ -21,12 +22,11 @@
 
 namespace {
 
-constexpr int32_t STR_DEFAULT = 21565, STR_CONTACT_NONE_IGNORE = 21191, STR_SLIP_VALUE = 22600,
-                  STR_FRICTION_VALUE = 22603;
+constexpr int32_t STR_DEFAULT = 21565, STR_SLIP_VALUE = 22600, STR_FRICTION_VALUE = 22603;
 constexpr int32_t STR_DYNA_TYPES = 26088, STR_FORCE_METHODS = 26101, STR_MARC_FRICTION = 26105;
 constexpr int32_t STR_SEPARATION = 26111, STR_SHELL = 26115, STR_CHECKING = 26120, STR_ABAQUS_FRICTION = 26123;
 constexpr int32_t STR_SURFACE = 22729, STR_PENETRATION = 22736, STR_INCREMENT = 22741;
-constexpr int32_t STR_CONV_COEFF = 26185, STR_FLUID_MATERIAL = 26179, STR_EMISSIVITY = 21289, STR_COATING = 26178;
+constexpr int32_t STR_CONV_COEFF = 26185;
 constexpr int32_t IDC_CONTACT_DYNA = 12003, IDC_MARC = 12004, IDC_CONTACT_ABAQUS = 12005, IDC_ANSYS = 12006;
 constexpr int32_t IDC_PENETRATION = 13003, IDC_DIAGONAL = 13004, IDC_TIED = 13011, IDC_ADJUST = 13009;
 constexpr int32_t IDC_STRUCTURAL = 12001;
@@ -120,7 +120,7 @@ void EnableThermal(HWND p)
     const bool fluid = kind == 1 || kind == 3;
     Win_SetDlgItemText(p, 14101, "");
     Dlg_SetResText(p, 14101, fluid ? STR_CONV_COEFF : STR_EMISSIVITY);
-    Dlg_SetResText(p, 14102, fluid ? STR_FLUID_MATERIAL : STR_COATING);
+    Dlg_SetResText(p, 14102, fluid ? STR_FLUID_MATERIAL : STR_COATING_MATERIAL);
     const bool second = IsContactChecked(p, 14102);
     Dlg_Enable(p, 10501, !second);
     Dlg_Enable(p, 19000, second);
@@ -152,7 +152,7 @@ void ShowThermal(HWND p, const PropertyRecord* r)
     Dlg_SetInt(p, 19528, Vec_Round(v[104]));
     Dlg_SetInt(p, 19530, Vec_Round(v[107]));
     Dlg_ClearField(p, 19529);
-    Dlg_FillEntityComboNone(p, 19529, DBT_FUNCTION, STR_CONTACT_NONE_IGNORE, Vec_Round(v[106]));
+    Dlg_FillEntityComboNone(p, 19529, DBT_FUNCTION, STR_NONE_IGNORE, Vec_Round(v[106]));
     Win_ShowWindow(Win_GetDlgItem(p, IDC_STRUCTURAL), SW_HIDE);
     EnableThermal(p);
 }

@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/util/txt_format.h"
@@ -41,7 +42,7 @@ constexpr int32_t IDC_PROP_LOAD = 12507, IDC_PROP_COPY = 12508, IDC_PROP_SAVE = 
 constexpr int32_t IDC_TYPE_RADIO = 14000, IDC_PARABOLIC = 13001, IDC_FORMULATION = 12001, IDC_ORIENTATION = 12515;
 constexpr int32_t V_OUTLINE_SET = 54;
 constexpr int32_t MSG_PROP_TYPES_DISAGREE = 15043;
-constexpr int32_t STR_PROP_SELECT_EDIT = 20056, STR_PROP_SELECT_COPY = 20057, STR_ACTIVATE = 21992;
+constexpr int32_t STR_ACTIVATE = 21992;
 
 struct PropEditModule {
     PropEditState state;
@@ -162,7 +163,7 @@ void SavePropertyToLibrary(HWND page)
 
 void CopyProperty(HWND page)
 {
-    const int32_t from = Dlg_SelectEntity(page, DBT_PROPERTY, STR_PROP_SELECT_COPY, 0, 0, 1);
+    const int32_t from = Dlg_SelectEntity(page, DBT_PROPERTY, MSG_SELECT_TO_COPY, 0, 0, 1);
     if (from < 1) return;
     PropertyRecord src{};
     int32_t at = from;
@@ -450,7 +451,7 @@ bool Prop_EditCmd(HWND window)
 {
     const int32_t type = Prop_ActiveType();
     std::vector<int32_t> ids;
-    bool ok = CmdInput_SelectEntities(window, DBT_PROPERTY, STR_PROP_SELECT_EDIT, &ids) >= 1 && !ids.empty();
+    bool ok = CmdInput_SelectEntities(window, DBT_PROPERTY, TITLE_SELECT_TO_EDIT, &ids) >= 1 && !ids.empty();
     if (ok) {
         std::sort(ids.begin(), ids.end());
         for (int32_t id : ids)

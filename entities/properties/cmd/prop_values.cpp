@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/util/txt_format.h"
@@ -43,7 +44,7 @@ constexpr int32_t IDC_SYMMETRIC = 13001, IDC_FAILURE_FIRST = 14001, IDC_FAILURE_
 constexpr int32_t PLY_ROWS = 18, VALUES_PLY_COUNT = 90, PLY_STEP = 9;
 constexpr int32_t VALUES_COLOR_MAX = 30588, VALUES_TITLE_TYPED = 26, VALUES_TITLE_KEPT = 25;
 constexpr int32_t MSG_DELETE_PLY = 15119;
-constexpr int32_t STR_ADDITIONAL_OPTIONS = 21395, STR_VALUES_NONE_IGNORE = 21191, STR_PLATE_MATERIAL = 21192;
+constexpr int32_t STR_ADDITIONAL_OPTIONS = 21395, STR_PLATE_MATERIAL = 21192;
 constexpr int32_t STR_TWO_WAY = 26188;
 constexpr double TINY_MASS = 1e-15;
 
@@ -248,16 +249,16 @@ void FillPlateCombos(HWND p)
         if (!HasValueControl(p, c)) continue;
         Dlg_ClearField(p, c);
         const bool coupling = c == 19002;
-        Dlg_AddListItemRes(p, c, -1, coupling ? STR_PLATE_MATERIAL : STR_VALUES_NONE_IGNORE, false, true);
-        Dlg_AddListItemRes(p, c, 0, coupling ? STR_VALUES_NONE_IGNORE : STR_PLATE_MATERIAL, false, true);
+        Dlg_AddListItemRes(p, c, -1, coupling ? STR_PLATE_MATERIAL : STR_NONE_IGNORE, false, true);
+        Dlg_AddListItemRes(p, c, 0, coupling ? STR_NONE_IGNORE : STR_PLATE_MATERIAL, false, true);
         Dlg_FillEntityCombo(p, c, DBT_MATERIAL);
     }
 }
 
 void ShowPlateSlot(HWND p, int32_t control, int32_t slot, bool coupling)
 {
-    if (slot == -1) ShowChoice(p, control, -1, coupling ? STR_PLATE_MATERIAL : STR_VALUES_NONE_IGNORE);
-    else if (slot == 0) ShowChoice(p, control, 0, coupling ? STR_VALUES_NONE_IGNORE : STR_PLATE_MATERIAL);
+    if (slot == -1) ShowChoice(p, control, -1, coupling ? STR_PLATE_MATERIAL : STR_NONE_IGNORE);
+    else if (slot == 0) ShowChoice(p, control, 0, coupling ? STR_NONE_IGNORE : STR_PLATE_MATERIAL);
     else ShowEntity(p, control, DBT_MATERIAL, slot);
 }
 
@@ -349,7 +350,7 @@ void ShowLink(HWND p, const PropertyRecord* r)
     for (int32_t c : {IDC_COND_MATL, IDC_ADV_MATL, IDC_CONV_MATL, IDC_COAT_MATL}) FillMaterials(p, c);
     if (HasValueControl(p, IDC_VF_FUNCTION)) {
         Dlg_ClearField(p, IDC_VF_FUNCTION);
-        Dlg_FillEntityComboNone(p, IDC_VF_FUNCTION, DBT_FUNCTION, STR_VALUES_NONE_IGNORE, Vec_Round(v[41]));
+        Dlg_FillEntityComboNone(p, IDC_VF_FUNCTION, DBT_FUNCTION, STR_NONE_IGNORE, Vec_Round(v[41]));
     }
     ShowReals(p, kLinkStructural, r);
     ShowReals(p,
@@ -661,7 +662,7 @@ void ShowType(HWND p, int32_t type, const PropertyRecord* r)
         if (HasValueControl(p, 19001) && !HasValueControl(p, 10502)) {  // the thermal page
             Dlg_SetReal(p, 10501, r->value[7], 10, 7);
             Dlg_ClearField(p, 19001);
-            Dlg_FillEntityComboNone(p, 19001, DBT_FUNCTION, STR_VALUES_NONE_IGNORE, Vec_Round(r->value[20]));
+            Dlg_FillEntityComboNone(p, 19001, DBT_FUNCTION, STR_NONE_IGNORE, Vec_Round(r->value[20]));
             FillMaterials(p, 19000);
             ShowEntity(p, 19000, DBT_MATERIAL, r->materialSlot[0]);
             break;

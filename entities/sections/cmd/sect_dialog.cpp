@@ -7,6 +7,7 @@
 
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/strings_common.h"
 #include "core/records/element_record.h"
 #include "core/util/vec_math.h"
 #include "entities/properties/cmd/prop_edit.h"
@@ -41,7 +42,7 @@ constexpr int32_t IDC_PICTURE = 20051, IDC_POINT_CHECK = 13001, IDC_REF_CHECK = 
 constexpr int32_t IDC_SECT_PREV = 12011, IDC_ORIENT = 14001, IDC_SECT_CHANGE = 13006, IDC_SHEAR = 13007,
                   IDC_WARP = 13008;
 constexpr int32_t IDC_DRAW = 12006;
-constexpr int32_t STR_RADIUS = 20926, STR_H = 22593, STR_WIDTH = 21835;
+constexpr int32_t STR_H = 22593, STR_WIDTH = 21835;
 constexpr int32_t MSG_NEED_SURFACE = 11156;
 
 struct SectionDialog {

@@ -15,6 +15,7 @@
 #include "core/lists/geom_links.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/curve_record.h"
@@ -41,7 +42,7 @@ namespace {
 
 constexpr int32_t DBT_ID_BITS = 78;
 constexpr int32_t MSG_BAD_VECTOR_SURFACE = 11192, MSG_BAD_VECTOR_MESH = 11193;
-constexpr int32_t STR_SELECT_CHECK_ONE = 22410, STR_SELECT_CHECK = 20517, STR_DEFINE_Y = 22408;
+constexpr int32_t STR_SELECT_CHECK_ONE = 22410, STR_DEFINE_Y = 22408;
 constexpr int32_t STR_ORIENTATION = 22398, STR_SECT_ORIGIN = 22397, STR_AXIS = 22409;
 constexpr int32_t MSG_ALREADY_MESHED = 15158, MSG_MESHING = 10439;
 constexpr int32_t MESH_MIN_ELEMENTS = 500;
@@ -331,7 +332,7 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
             }
         }
     } else if (kind == SECT_KIND_ELEMENTS) {
-        if (CmdInput_SelectEntities(owner, DBT_ELEMENT, STR_SELECT_CHECK, &elements) < 1) return false;
+        if (CmdInput_SelectEntities(owner, DBT_ELEMENT, PROMPT_SELECT_TO_CHECK, &elements) < 1) return false;
         MeshNormal(elements, n);
         if (!AskAxis(owner, n, MSG_BAD_VECTOR_MESH, o, y)) return false;
     } else {

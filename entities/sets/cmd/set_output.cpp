@@ -7,6 +7,7 @@
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/model_header.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
@@ -30,7 +31,7 @@ constexpr int32_t IDC_OUTPUT_SET = 30000;
 constexpr int32_t OUTPUT_TITLE_CHARS = 26;
 constexpr int32_t VECTOR_FIRST = 300000, VECTOR_LAST = 999999, VECTOR_CLASS = 1000000;
 constexpr int32_t CATEGORY_NAMES = 7, KIND_NAMES = 4, CATEGORY_MAX = 255;
-constexpr int32_t STR_ANY_OUTPUT = 21670, STR_FIRST_CATEGORY = 20575, STR_FIRST_KIND = 21671;
+constexpr int32_t STR_FIRST_KIND = 21671;
 constexpr int32_t LOCATION_NODE = 7, LOCATION_ELEMENT = 8;
 
 struct VectorDialogState {
@@ -84,7 +85,7 @@ void InitOutputDialog(HWND dlg)
     Dlg_InitPlacement(dlg, 0, 0);
     Dlg_AddListItemRes(dlg, IDC_CATEGORY, 0, STR_ANY_OUTPUT, true, true);
     for (int32_t c = 1; c < CATEGORY_NAMES; ++c)
-        Dlg_AddListItemRes(dlg, IDC_CATEGORY, c, STR_FIRST_CATEGORY + c - 1, false, true);
+        Dlg_AddListItemRes(dlg, IDC_CATEGORY, c, STR_DISPLACEMENT + c - 1, false, true);
     for (int32_t k = 0; k < KIND_NAMES; ++k) Dlg_AddListItemRes(dlg, IDC_KIND, k, STR_FIRST_KIND + k, k == 0, true);
     Dlg_LimitText(dlg, IDC_OUTPUT_TITLE, OUTPUT_TITLE_CHARS);
     OutputVectorRecord rec;

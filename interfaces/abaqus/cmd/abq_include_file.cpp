@@ -6,19 +6,19 @@
 
 #include "core/util/deck_output.h"
 #include "input/file_dialog.h"
+#include "interfaces/abaqus/abq_messages.h"
 #include "interfaces/abaqus/cmd/abq_write_dialogs.h"
 #include "platform/win/win_defs.h"
 
 namespace {
 constexpr int32_t STR_INCLUDE_TITLE = 20744;
-constexpr int32_t STR_STEP_FILTER_INP = 21331;
 }  // namespace
 
 void Abq_CopyIncludeFile(HWND parent)
 {
     char path[260] = "";
     bool append = false;
-    if (!Dlg_ChooseFile(parent, path, "*.inp", STR_INCLUDE_TITLE, 0, STR_STEP_FILTER_INP,
+    if (!Dlg_ChooseFile(parent, path, "*.inp", STR_INCLUDE_TITLE, 0, STR_FILTER_INP,
                         DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, &append))
         return;
     FILE* f = std::fopen(path, "rb");

@@ -3,6 +3,7 @@
 
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "input/dialog_fields.h"
@@ -31,7 +32,6 @@ enum : int32_t {
     IDC_FIRST_LAYER_LABEL = 17000,
     IDC_DISTANCE = 10501,
     IDC_DISTANCE_LABEL = 17001,
-    STR_READ_FROM = 20740,
     STR_DXF_TITLE = 20424,
     STR_DXF_FILTER = 21315,
 };
@@ -100,7 +100,7 @@ bool Dxf_Import(const char* file)
 {
     char chosen[FILE_MAX_PATH] = "";
     if (!file || !*file) {
-        if (!Dlg_ChooseFile(Shell_MainWindow(), chosen, "*.dxf", STR_READ_FROM, STR_DXF_TITLE, STR_DXF_FILTER, 0,
+        if (!Dlg_ChooseFile(Shell_MainWindow(), chosen, "*.dxf", STR_READ_MODEL_FROM, STR_DXF_TITLE, STR_DXF_FILTER, 0,
                             nullptr, nullptr))
             return false;
         file = chosen;

@@ -1,6 +1,7 @@
 // The STL import command: the file chooser, dialog 302 "Read Stereo Lithography" and the read.
 #include <cstdint>
 
+#include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "input/dialog_fields.h"
@@ -9,6 +10,7 @@
 #include "interfaces/cad_files/stl_file.h"
 #include "interfaces/cad_files/cmd/stl_dialog.h"
 #include "interfaces/cmd/dialog_buttons.h"
+#include "interfaces/interfaces_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -21,9 +23,6 @@ enum : int32_t {
     IDC_CLOSE_GAPS = 13003,
     IDC_MIN_LENGTH = 10501,
     IDC_MIN_LENGTH_LABEL = 17000,
-    STR_STL_READ_FROM = 20740,
-    STR_STL_TITLE = 21492,
-    STR_STL_FILTER = 21493,
 };
 
 void UpdateStlControls(HWND dlg)
@@ -76,7 +75,7 @@ void Stl_Import(const char* path)
 {
     char chosen[FILE_MAX_PATH] = "";
     if (!path || !*path) {
-        if (!Dlg_ChooseFile(Shell_MainWindow(), chosen, "*.stl", STR_STL_READ_FROM, STR_STL_TITLE, STR_STL_FILTER, 17,
+        if (!Dlg_ChooseFile(Shell_MainWindow(), chosen, "*.stl", STR_READ_MODEL_FROM, STR_STL_TITLE, STR_STL_FILTER, 17,
                             nullptr, nullptr))
             return;
         path = chosen;

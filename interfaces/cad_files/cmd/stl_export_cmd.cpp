@@ -13,13 +13,12 @@
 #include "input/file_dialog.h"
 #include "input/select_entities.h"
 #include "interfaces/cad_files/stl_file.h"
+#include "interfaces/interfaces_messages.h"
 
 namespace {
 
 enum : int32_t {
     STR_WRITE_TO = 21126,
-    STR_STL_EXPORT_TITLE = 21492,
-    STR_STL_EXPORT_FILTER = 21493,
     STR_SELECT_TO_TRANSLATE = 21728,
     EXPORT_LIST = 1,
     STL_CATEGORY_PLAIN = 23,
@@ -31,8 +30,8 @@ bool Stl_Export()
 {
     char path[FILE_MAX_PATH] = "";
     bool append = false;
-    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.stl", STR_WRITE_TO, STR_STL_EXPORT_TITLE, STR_STL_EXPORT_FILTER,
-                        0x104, nullptr, &append))
+    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.stl", STR_WRITE_TO, STR_STL_TITLE, STR_STL_FILTER, 0x104, nullptr,
+                        &append))
         return false;
     const int32_t n =
         Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, STL_CATEGORY_PLAIN, DBT_ELEMENT,

@@ -7,6 +7,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
 #include "core/shell.h"
@@ -43,7 +44,6 @@ enum : int32_t {
     IDC_BACKGROUND = 13010,
     IDC_BACKGROUND_FIELD = 11401,
     IDC_BACKGROUND_PALETTE = 12001,
-    STR_WRITE_MODEL_TO = 20741,
     STR_VRML = 22101,
     STR_VRML_FILTER = 22102,
     STR_SELECT_TO_EXPORT = 22103,

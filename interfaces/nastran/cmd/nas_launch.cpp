@@ -14,6 +14,7 @@
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
@@ -40,7 +41,6 @@ constexpr int32_t MSG_NAMES_TOO_LONG = 28173;
 constexpr int32_t MSG_REQUEST_FAILED = 28174;
 constexpr int32_t MSG_BAD_OPTIONS = 28175;
 constexpr int32_t MSG_NO_HANDOVER = 28176;
-constexpr int32_t STR_FILE_SAVE_AS = 20176;
 constexpr int32_t KEY_WKXINI = 23317;
 constexpr int32_t SHELL_TIMEOUT_MS = 10000;
 constexpr size_t RESTART_TEXT_MAX = 142;

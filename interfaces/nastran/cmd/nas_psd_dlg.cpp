@@ -8,6 +8,7 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/load_set_record.h"
 #include "core/util/fields.h"
@@ -29,7 +30,6 @@ constexpr int32_t IDC_REAL = 10501;
 constexpr int32_t IDC_IMAG = 10502;
 constexpr int32_t IDC_REAL_FUNC = 19000;
 constexpr int32_t IDC_IMAG_FUNC = 19001;
-constexpr int32_t STR_NONE = 20409;
 constexpr int32_t NAS_PSD_LINE = 160;
 
 struct NasPsdDialog {

@@ -18,13 +18,13 @@
 #include "loads/constraints/bc_sets.h"
 #include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
+#include "loads/loads_messages.h"
 #include "loads/loadsets/load_set_walk.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
 namespace {
 
-constexpr int32_t STR_BC_COMBINED_SET = 21703;
 constexpr int32_t STR_CAPTION = 21704;
 constexpr int32_t IDD_BC_COMBINE = 298;
 constexpr int32_t IDC_BC_FACTOR = 10501, IDC_FACTOR_LABEL = 17003, IDC_BC_FROM = 19000, IDC_BC_TO = 19001;
@@ -72,7 +72,7 @@ bool CombineConstraintSets(HWND dlg)
         ConstraintSetRecord r;
         if (LoadSet_Read(DBT_CONSTRAINT_SET, SET_MAIN, s_bcCombine.source, &r)) {
             std::memset(r.title, 0, sizeof r.title);
-            Msg_LoadString(STR_BC_COMBINED_SET, r.title, sizeof r.title);
+            Msg_LoadString(STR_COMBINED_SET, r.title, sizeof r.title);
             if (!Loads_WriteRecord(DBT_CONSTRAINT_SET, SET_MAIN, s_bcCombine.target, &r)) return false;
         }
     }

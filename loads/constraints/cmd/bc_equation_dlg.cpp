@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/util/txt_format.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr int32_t MSG_NO_DOF = 10964;
 constexpr int32_t MSG_ONE_DOF = 10966;
 constexpr int32_t MSG_TWO_TERMS = 10368;
-constexpr int32_t STR_SELECT = 20272;
 constexpr int32_t COLOR_LAST = 30588;
 constexpr double VALUE_LIMIT = 9.99e30;
 constexpr int32_t IDD_EQUATION = 129;
@@ -132,7 +132,7 @@ bool Bc_AddEquationTerms(HWND dlg, bool single)
         nodes.push_back(node);
     } else {
         Win_ShowWindow(dlg, SW_HIDE);
-        const int32_t count = CmdInput_SelectEntities(dlg, DBT_NODE, STR_SELECT, &nodes);
+        const int32_t count = CmdInput_SelectEntities(dlg, DBT_NODE, PROMPT_ENTER_TO_SELECT, &nodes);
         Win_ShowWindow(dlg, SW_SHOW);
         if (count < 1) return false;
         std::sort(nodes.begin(), nodes.end());

@@ -11,6 +11,7 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/records/node_record.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr int32_t STR_GEOM_SELECT = 20272;
 constexpr int32_t STR_SELECT_TO_EDIT = 20821;
 constexpr int32_t MSG_GEOM_CONVERT = 15134;
 constexpr int32_t GEOM_COLOR_LAST = 30588;
@@ -67,7 +67,7 @@ bool Bc_OnGeometryCmd(HWND parent, int32_t entityType)
     Bc_GeometryState().color = h->defaultColor[DBT_CONSTRAINT];
     Bc_GeometryState().layer = h->activeId[DBT_LAYER];
     std::vector<int32_t> entities;
-    if (CmdInput_SelectEntities(parent, entityType, STR_GEOM_SELECT, &entities) < 1) return false;
+    if (CmdInput_SelectEntities(parent, entityType, PROMPT_ENTER_TO_SELECT, &entities) < 1) return false;
     if (Dlg_Modal(parent, IDD_GEOMETRY, Bc_GeometryDialog) != IDOK) return false;
     return Bc_ApplyGeometry(entityType, entities);
 }
@@ -178,7 +178,7 @@ void Bc_ExpandGeometricCmd(HWND parent)
         return;
     std::vector<int32_t> entities;
     if (s_expand.expand && s_expand.type != 0 &&
-        CmdInput_SelectEntities(parent, s_expand.type, STR_GEOM_SELECT, &entities) < 1)
+        CmdInput_SelectEntities(parent, s_expand.type, PROMPT_ENTER_TO_SELECT, &entities) < 1)
         return;
     Bc_ExpandGeometric(ActiveSet(), s_expand.expand, s_expand.convert, s_expand.type, entities);
 }

@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/records/node_record.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int32_t MSG_FREE_CONSTRAINT = 10060;
-constexpr int32_t STR_NODAL_SELECT = 20272;
 constexpr int32_t STR_EDIT_CAPTION = 20820;
 constexpr int32_t NODAL_COLOR_LAST = 30588;
 constexpr int32_t IDD_NODAL_NODAL = 128;
@@ -55,7 +55,7 @@ bool Bc_CreateNodalCmd(HWND parent, const std::vector<int32_t>* given, int32_t p
     Bc_NodalState().csys = h->nodeOutputCsys;
     std::vector<int32_t> nodes;
     if (given != nullptr) nodes = *given;
-    else if (CmdInput_SelectEntities(parent, DBT_NODE, STR_NODAL_SELECT, &nodes) < 1) return false;
+    else if (CmdInput_SelectEntities(parent, DBT_NODE, PROMPT_ENTER_TO_SELECT, &nodes) < 1) return false;
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
     if (nodes.empty()) return false;

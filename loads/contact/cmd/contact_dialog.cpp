@@ -13,6 +13,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/contact_record.h"
 #include "entities/cmd/entity_cmd_input.h"
@@ -40,7 +41,6 @@ constexpr int32_t IDC_BY_FIRST = 14201, IDC_BY_PROPERTY = 14205, IDC_KIND_LABEL 
 constexpr int32_t IDC_FACE_LABEL = 17003, IDC_FACE = 11710, IDC_POSITIVE = 13001;
 constexpr int32_t IDC_SEGMENT_ADD = 12505, IDC_SEGMENT_MULTIPLE = 12001, IDC_BOX = 12002, IDC_BOX_DELETE = 12003;
 constexpr int32_t IDC_SEGMENT_LIST = 18000, IDC_SEGMENT_DELETE = 12506, IDC_RESET = 12504;
-constexpr int32_t MSG_SELECT_TO_EDIT = 22435, STR_ID = 20132, STR_SEGMENT_SELECT = 20272;
 constexpr int32_t MSG_BOX_CORNER = 22459, MSG_BOX_OPPOSITE = 22460, MSG_DELETE_BOX = 15160;
 constexpr int32_t SEGMENT_COLOR_LAST = 30588;
 // Defined By, in button order: surfaces, curves, elements, nodes, properties; and their ID fields.
@@ -212,7 +212,7 @@ bool Bc_AddContactEntries(HWND dlg, bool multiple)
             chosen = Load_SelectFaceList(dlg, true, &items);
         } else {
             std::vector<int32_t> ids;
-            chosen = CmdInput_SelectEntities(dlg, type, STR_SEGMENT_SELECT, &ids) > 0;
+            chosen = CmdInput_SelectEntities(dlg, type, PROMPT_ENTER_TO_SELECT, &ids) > 0;
             std::sort(ids.begin(), ids.end());
             ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
             for (int32_t id : ids) items.push_back({id, 0});

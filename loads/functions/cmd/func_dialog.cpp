@@ -14,6 +14,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/records/variable_record.h"
@@ -42,8 +43,7 @@ constexpr int32_t IDC_LABEL_X = 17000, IDC_LABEL_Y = 17001, IDC_LABEL_TO_Y = 170
 constexpr int32_t IDC_FUNC_MORE = 12505, IDC_GET = 12001, IDC_PUT = 12002, IDC_FUNC_DELETE = 12506,
                   IDC_FUNC_RESET = 12504;
 constexpr int32_t IDC_LOAD = 12507, IDC_FUNC_COPY = 12508, IDC_SAVE = 12509;
-constexpr int32_t MSG_SELECT = 20148;
-constexpr int32_t STR_PLAIN = 20210, STR_FUNCTION = 21356;
+constexpr int32_t STR_FUNCTION = 21356;
 constexpr double FUNC_TINY = 1e-15;
 constexpr int32_t COUNT_LIMIT = 99999999;
 
@@ -132,7 +132,7 @@ bool AddEquation(HWND dlg, int32_t* last)
     if (!Expr_VariableId(name, &varId)) {
         char text[DLG_TEXT_SIZE + 80];
         std::snprintf(text, sizeof text, "Invalid Variable (%s). Only Use Characters A..Z (or a..z), 0..9 or _", shown);
-        Msg_Print(MSGF_ERROR | MSGF_BOX, STR_PLAIN, text);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLAIN_TEXT, text);
         Dlg_RequestFocus(dlg, IDC_X_VARIABLE);
         return false;
     }
@@ -284,7 +284,7 @@ void OnCommand(HWND dlg, int32_t id, int32_t code)
             Func_FillPointList(dlg, 1);
         }
     } else if (id == IDC_FUNC_COPY) {
-        const int32_t other = Dlg_SelectEntity(dlg, DBT_FUNCTION, MSG_SELECT, 0, 0, 0);
+        const int32_t other = Dlg_SelectEntity(dlg, DBT_FUNCTION, PROMPT_SELECT_ONE, 0, 0, 0);
         FunctionRecord rec;
         int32_t at = other;
         if (other > 0 && Db_Read(at, &rec)) {
@@ -563,6 +563,6 @@ int32_t Func_DefineCmd(HWND parent, int32_t funcId)
 void Func_EditCmd(HWND parent)
 {
     const int32_t last = Db_NextId(0, DBT_FUNCTION, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
-    const int32_t id = Dlg_SelectEntity(parent, DBT_FUNCTION, MSG_SELECT, 0, Id_IsNone(last) ? 0 : last, 0);
+    const int32_t id = Dlg_SelectEntity(parent, DBT_FUNCTION, PROMPT_SELECT_ONE, 0, Id_IsNone(last) ? 0 : last, 0);
     if (id > 0) Func_DefineCmd(parent, id);
 }

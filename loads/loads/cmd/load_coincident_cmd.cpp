@@ -4,19 +4,16 @@
 #include <vector>
 
 #include "core/entity_types.h"
+#include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "entities/cmd/entity_cmd_input.h"
 #include "loads/loads/load_coincident.h"
 
-namespace {
-
-constexpr int32_t STR_COINC_SELECT = 20517;
-
-}  // namespace
+namespace {}  // namespace
 
 void Load_CoincidentLoadsCmd()
 {
     std::vector<int32_t> sets;
-    if (CmdInput_SelectEntities(Shell_MainWindow(), DBT_LOAD_SET, STR_COINC_SELECT, &sets) < 1) return;
+    if (CmdInput_SelectEntities(Shell_MainWindow(), DBT_LOAD_SET, PROMPT_SELECT_TO_CHECK, &sets) < 1) return;
     Load_CheckCoincident(sets);
 }

@@ -12,6 +12,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int32_t STR_CREATE_SELECT = 20272, MSG_EXPANDED = 11083, MSG_SKIP_FORCED = 10649;
+constexpr int32_t MSG_EXPANDED = 11083, MSG_SKIP_FORCED = 10649;
 
 bool ReadNodePosition(int32_t id, double p[3]) { return Def_EntityPosition(DBT_NODE, id, p); }
 
@@ -119,7 +120,7 @@ bool Load_CreateCmd(HWND parent, const std::vector<int32_t>* given, int32_t enti
     if (given) ids = *given;
     if (loadId < 1) {
         loadId = -1;
-        if (!given && CmdInput_SelectEntities(parent, entityType, STR_CREATE_SELECT, &ids) < 1) return false;
+        if (!given && CmdInput_SelectEntities(parent, entityType, PROMPT_ENTER_TO_SELECT, &ids) < 1) return false;
     } else {
         block.sameKindFlag = true;
         block.editedEntity = entityId;

@@ -11,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -51,10 +52,10 @@ constexpr int32_t STR_PRESSURE = 21870, STR_CORNER = 21915, STR_AT_CORNERS = 219
 constexpr int32_t STR_DIRECTIONAL = 21418, STR_COEFFICIENT = 20816, STR_FORCED = 21419, STR_FLOW_RATE = 21422;
 constexpr int32_t STR_DIAMETER = 21436, STR_AREA_FACTOR = 21799, STR_NO_ADVECTION = 21808;
 constexpr int32_t STR_NO_CONVECTION = 21809, STR_FLOW_HINT = 21926, STR_PERIODIC_TEMP = 26187;
-constexpr int32_t STR_FLUID_MATERIAL = 26179, STR_EMISSIVITY = 21289, STR_VIEW_FACTOR = 21291;
+constexpr int32_t STR_VIEW_FACTOR = 21291;
 constexpr int32_t STR_ENCLOSURE = 21420, STR_CAN_SHADE = 21806, STR_CAN_BE_SHADED = 21807;
-constexpr int32_t STR_CAVITY_HINT = 21927, STR_SOLVE_RADIATION = 26256, STR_COATING_MATERIAL = 26178;
-constexpr int32_t STR_COATING = 26257, STR_NONE = 20409, STR_VECTOR_PROMPT = 21925, STR_PLANE_PROMPT = 21923;
+constexpr int32_t STR_CAVITY_HINT = 21927, STR_SOLVE_RADIATION = 26256;
+constexpr int32_t STR_COATING = 26257, STR_PLANE_PROMPT = 21923;
 constexpr int32_t STR_CURVE_PROMPT = 21921, STR_SURFACE_PROMPT = 21922;
 constexpr int32_t MSG_NO_DIRECTION = 10957, MSG_NO_KIND = 10958, MSG_BOTH_DISABLED = 10898;
 

@@ -8,6 +8,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "entities/cmd/entity_cmd_input.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int32_t DLG_EXPAND = 320, IDC_EXPAND_SET_ID = 30000, IDC_EXPAND_SET_TITLE = 30001;
 constexpr int32_t IDC_EXPAND = 14001, IDC_COMPRESS = 14002;
-constexpr int32_t IDC_CONVERT = 13001, IDC_FILTER = 14101, STR_EXPAND_SELECT = 20272;
+constexpr int32_t IDC_CONVERT = 13001, IDC_FILTER = 14101;
 constexpr int32_t MSG_CONVERT = 15133;
 
 void EnableExpand(HWND dlg)
@@ -117,7 +118,7 @@ void Load_ExpandGeometricCmd(HWND parent)
     if (block.expandOperation && block.expandConvert && Msg_Ask(MB_YESNO, MSG_CONVERT) != 1) return;
     std::vector<int32_t> entities;
     if (block.expandOperation && block.expandFilter != 0 &&
-        CmdInput_SelectEntities(parent, block.expandFilter, STR_EXPAND_SELECT, &entities) < 1)
+        CmdInput_SelectEntities(parent, block.expandFilter, PROMPT_ENTER_TO_SELECT, &entities) < 1)
         return;
     Load_ExpandChosen(block, set, entities.data(), static_cast<int32_t>(entities.size()));
 }

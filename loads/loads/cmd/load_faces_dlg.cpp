@@ -12,6 +12,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr int32_t STR_FACES_SELECT = 20272, STR_POSITION = 20297;
+constexpr int32_t STR_POSITION = 20297;
 constexpr int32_t DLG_FACES = 257, DLG_DISTRIBUTED = 264;
 constexpr int32_t IDC_METHOD = 14001, IDC_ELEMENT = 11141, IDC_SURFACE = 11251, IDC_POSITION = 10502;
 constexpr int32_t IDC_FACES_FACE = 11710, IDC_TOLERANCE = 10501, IDC_FACES_CSYS = 19501;
@@ -177,7 +178,7 @@ namespace {
 bool ChooseFaces(HWND parent, bool lineFaces, FaceMarks* marks)
 {
     std::vector<int32_t> elements;
-    if (CmdInput_SelectEntities(parent, DBT_ELEMENT, STR_FACES_SELECT, &elements) < 1) return false;
+    if (CmdInput_SelectEntities(parent, DBT_ELEMENT, PROMPT_ENTER_TO_SELECT, &elements) < 1) return false;
     std::sort(elements.begin(), elements.end());
     elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
     LoadEntryState block{};

@@ -11,6 +11,7 @@
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
@@ -44,10 +45,9 @@ constexpr int32_t DLG_NONLINEAR = 286, IDC_NONLIN_SET_ID = 30000, IDC_NONLIN_SET
 constexpr int32_t IDC_NONLIN_PALETTE = 12502, IDC_NONLIN_LAYER = 11503, IDC_RELATION = 14001;
 constexpr int32_t IDC_SCALE = 10501, IDC_POWER = 10502;
 constexpr int32_t IDC_TABLE = 19528, IDC_NONLIN_NODE = 11101, IDC_DOF = 19511, IDC_NONLIN_TYPE = 19000;
-constexpr int32_t NONLIN_COLOR_MAX = 30588, STR_NONLIN_NONE = 20409;
-constexpr int32_t STR_NONLIN_DISPLACEMENT = 20575, STR_NONLIN_VELOCITY = 21641;
+constexpr int32_t NONLIN_COLOR_MAX = 30588;
+constexpr int32_t STR_NONLIN_VELOCITY = 21641;
 constexpr int32_t STR_BASE_MASS = 21630, STR_BASE_NODES = 21631, STR_SCALE_TITLE = 21632, STR_MASS = 21634;
-constexpr int32_t STR_FACTOR = 20974;
 
 int32_t Relation(HWND dlg) { return Dlg_GetRadio(dlg, IDC_RELATION, IDC_RELATION + 3, 0); }
 
@@ -133,9 +133,9 @@ intptr_t Load_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (LoadSet_Read(DBT_LOAD_SET, SET_MAIN, set, &ls)) Dlg_SetTitle(dlg, IDC_NONLIN_SET_TITLE, ls.title);
         Dlg_SetInt(dlg, IDC_NONLIN_COLOR, r.color);
         Dlg_SetInt(dlg, IDC_NONLIN_LAYER, r.layer);
-        Dlg_FillEntityComboNone(dlg, IDC_TABLE, DBT_FUNCTION, STR_NONLIN_NONE, r.function[0]);
+        Dlg_FillEntityComboNone(dlg, IDC_TABLE, DBT_FUNCTION, STR_NONE, r.function[0]);
         for (int32_t k = 0; k < 2; ++k) {
-            Dlg_AddListItemRes(dlg, IDC_NONLIN_TYPE + k, -1, STR_NONLIN_DISPLACEMENT, true, false);
+            Dlg_AddListItemRes(dlg, IDC_NONLIN_TYPE + k, -1, STR_DISPLACEMENT, true, false);
             Dlg_AddListItemRes(dlg, IDC_NONLIN_TYPE + k, -1, STR_NONLIN_VELOCITY, false, false);
             Win_SendDlgItemMessage(dlg, IDC_NONLIN_TYPE + k, CB_SETCURSEL, r.option[k] != 0 ? 1 : 0, 0);
         }

@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -27,8 +28,7 @@ namespace {
 
 constexpr int32_t DLG_DIRECTIONAL = 260, IDC_OPTION_CONSTANT = 14001, IDC_TIME = 14002, IDC_OPTION_X = 10501,
                   IDC_FX = 19528;
-constexpr int32_t IDC_VECTOR = 12001, STR_OPTION_NONE = 20409, STR_OPTION_VECTOR_PROMPT = 21925,
-                  MSG_ZERO_VECTOR = 10032;
+constexpr int32_t IDC_VECTOR = 12001, MSG_ZERO_VECTOR = 10032;
 constexpr double VECTOR_LIMIT = 1e-8, OPTION_ZERO_LIMIT = 1e-15;
 constexpr int32_t DLG_ADVANCED = 316, IDC_OPTION_METHOD = 14001, IDC_ID_VARIABLE = 11401, IDC_EQUATION = 11402;
 constexpr int32_t IDC_OPTION_FUNCTION = 19528, IDC_LOCATE = 12001, IDC_CORNER_X = 10501, IDC_CORNER_VALUE = 10531;
@@ -85,7 +85,7 @@ intptr_t Load_DirectionalFluxDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_InitPlacement(dlg, 0, 0);
         bool anyFunction = false;
         for (int32_t i = 0; i < 3; ++i) {
-            Dlg_FillEntityComboNone(dlg, IDC_FX + i, DBT_FUNCTION, STR_OPTION_NONE, r.function2[i]);
+            Dlg_FillEntityComboNone(dlg, IDC_FX + i, DBT_FUNCTION, STR_NONE, r.function2[i]);
             Dlg_SetReal(dlg, IDC_OPTION_X + i, r.value2[i], 0, 0);
             anyFunction = anyFunction || r.function2[i] != 0;
         }
@@ -105,7 +105,7 @@ intptr_t Load_DirectionalFluxDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             EnableDirectional(dlg);
         } else if (id == IDC_VECTOR) {
             double base[3] = {0, 0, 0}, dir[3] = {0, 0, 1}, length = 1.0;
-            if (Dlg_DefineVector(dlg, STR_OPTION_VECTOR_PROMPT, false, &length, base, dir))
+            if (Dlg_DefineVector(dlg, STR_VECTOR_PROMPT, false, &length, base, dir))
                 for (int32_t i = 0; i < 3; ++i) Dlg_SetReal(dlg, IDC_OPTION_X + i, dir[i] * length, 0, 0);
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -213,7 +213,7 @@ intptr_t Load_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Win_CheckRadioButton(dlg, IDC_OPTION_METHOD, IDC_OPTION_METHOD + 3, IDC_OPTION_METHOD + m);
         Win_SetDlgItemText(dlg, IDC_ID_VARIABLE, g.idVariable);
         Win_SetDlgItemText(dlg, IDC_EQUATION, g.equation);
-        Dlg_FillEntityComboNone(dlg, IDC_OPTION_FUNCTION, DBT_FUNCTION, STR_OPTION_NONE, g.multFunction);
+        Dlg_FillEntityComboNone(dlg, IDC_OPTION_FUNCTION, DBT_FUNCTION, STR_NONE, g.multFunction);
         for (int32_t k = 0; k < CornersOf(*b); ++k) {
             for (int32_t c = 0; c < 3; ++c) Dlg_SetReal(dlg, CornerField(k, c), g.corner[k][c], 0, 0);
             Dlg_SetReal(dlg, IDC_CORNER_VALUE + k, g.cornerValue[k], 0, 0);

@@ -91,7 +91,7 @@ bool Load_FromFreebodyCmd(HWND parent)
     }
     Db_DeleteSet(DBT_ID_BITS, LIST_SET);
     const bool chosen =
-        Dlg_SelectEntities(parent, SEL_MODE_IDS, SELECT_RULE_NONE, CATEGORY_PLAIN, DBT_NODE, MSG_ENTER_TO_SELECT,
+        Dlg_SelectEntities(parent, SEL_MODE_IDS, SELECT_RULE_NONE, CATEGORY_PLAIN, DBT_NODE, PROMPT_ENTER_TO_SELECT,
                            DBT_ID_RANGES, LIST_SET, 1, DBT_ID_BITS, LIST_SET, 1, 1) >= 1;
     const bool ok =
         !chosen || Load_FreebodyIndividual(view, nodes.data(), static_cast<int32_t>(nodes.size()), loadSet, LIST_SET);

@@ -218,7 +218,7 @@ bool Load_FromOutputCmd(HWND parent)
     if (all) chosen = IdList_AddAllOfType(DBT_ID_BITS, OUTPUT_LIST_SET, entityType);
     else
         chosen = Dlg_SelectEntities(parent, SEL_MODE_IDS, OUTPUT_SELECT_RULE_NONE, OUTPUT_CATEGORY_PLAIN, entityType,
-                                    MSG_ENTER_TO_SELECT, DBT_ID_RANGES, OUTPUT_LIST_SET, 1, DBT_ID_BITS,
+                                    PROMPT_ENTER_TO_SELECT, DBT_ID_RANGES, OUTPUT_LIST_SET, 1, DBT_ID_BITS,
                                     OUTPUT_LIST_SET, 1, 1) >= 1;
     bool ok = true;
     if (chosen) ok = Load_FromOutputStore(st, loadSet, OUTPUT_LIST_SET);

@@ -8,6 +8,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/records/load_set_record.h"
@@ -20,12 +21,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
-namespace {
-
-constexpr int32_t STR_SETDLG_NONE = 20409;
-constexpr int32_t MSG_SELECT_TO_COPY = 20057;
-
-}  // namespace
+namespace {}  // namespace
 
 void Lsd_ShowHeader(HWND dlg, int32_t setId, const LoadSetRecord* rec)
 {
@@ -69,7 +65,7 @@ int32_t Lsd_GetChoice(HWND dlg, int32_t id)
 
 void Lsd_FillFunctions(HWND dlg, int32_t id, int32_t function)
 {
-    Dlg_FillEntityComboNone(dlg, id, DBT_FUNCTION, STR_SETDLG_NONE,
+    Dlg_FillEntityComboNone(dlg, id, DBT_FUNCTION, STR_NONE,
                             Db_RecordExists(DBT_FUNCTION, SET_MAIN, function) ? function : 0);
     const int32_t first = Db_NextId(0, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     Dlg_Enable(dlg, id, !Id_IsNone(first));

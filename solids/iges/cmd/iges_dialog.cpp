@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "input/dialog_fields.h"
@@ -11,6 +12,7 @@
 #include "platform/win/win_dialog.h"
 #include "solids/iges/iges_state.h"
 #include "solids/iges/cmd/iges_dialog.h"
+#include "solids/solid_messages.h"
 
 namespace {
 enum : int32_t {
@@ -24,9 +26,6 @@ enum : int32_t {
     IDC_TRIM_3D = 13007,
     IDC_TOLERANCE = 10501,
     IDC_ALTERNATE = 12001,
-    STR_READ_FROM = 20740,
-    STR_IGES_TITLE = 20425,
-    STR_IGES_FILTER = 21329,
     CHOOSE_MUST_EXIST = 17,
 };
 
@@ -97,7 +96,7 @@ int32_t Iges_OptionsDialog(IgesReadOptions* options, double resolution)
 bool Iges_ChooseFile(char* path, int32_t size)
 {
     char chosen[FILE_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(Shell_MainWindow(), chosen, "*.igs", STR_READ_FROM, STR_IGES_TITLE, STR_IGES_FILTER,
+    if (!Dlg_ChooseFile(Shell_MainWindow(), chosen, "*.igs", STR_READ_MODEL_FROM, STR_IGES, STR_IGES_FILTER,
                         CHOOSE_MUST_EXIST, nullptr, nullptr))
         return false;
     if (int32_t(strlen(chosen)) >= size) return false;
