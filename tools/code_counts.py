@@ -9,7 +9,9 @@ Prints one line per count:
   numeric_dispatch_cases     `case 123:` labels in the command dispatch functions
                              (Cmd_RunHandler and every *_Run*Command)
   raw_analysis_comparisons   an analysis-type variable compared with a bare number in interfaces/
-  messages_defined_twice     message numbers (MSG_ constants) that two or more files define
+  messages_defined_twice     message numbers (MSG_ constants) and resource string numbers (20000 and
+                             up, named MSG_, STR_, TITLE_, PROMPT_, LABEL_, ASK_ or IDS_, alone or
+                             after a subsystem prefix such as NAS_STR_) that two or more files define
   functions_over_150_lines   function bodies longer than 150 lines
 With --list NAME, the places behind that count are printed instead, one a line.
 The product's sources are read: the folders below ROOT except tests/, bench/, fuzz/ and build trees.
@@ -25,6 +27,8 @@ DISPATCH_RE = re.compile(r'^\S.*\b(Cmd_RunHandler|\w+_Run\w*Command)\s*\(')
 CASE_RE = re.compile(r'^\s*case\s+\d+\s*:')
 ANALYSIS_RE = re.compile(r'\b(at|analysisType|analysis_type|anType|atype|analysisCode|analysis)\s*[!=]=\s*\d+\b')
 MSGDEF_RE = re.compile(r'\b((?:MSG)_\w+)\s*=\s*(\d+)\b')
+# resource string numbers (20000 and up): titles, prompts, labels, captions, file filters
+STRDEF_RE = re.compile(r'\b((?:[A-Z][A-Z0-9]*_)*?(?:MSG|STR|TITLE|PROMPT|LABEL|ASK|IDS)_\w+)\s*=\s*(2\d{4})\b')
 FUNC_START_RE = re.compile(r'^[A-Za-z_][\w:<>,*& ]*\b[\w:~]+\s*\([^;]*$')
 
 
@@ -100,6 +104,8 @@ def main(argv):
             if top == 'interfaces' and ANALYSIS_RE.search(code):
                 places['raw_analysis_comparisons'].append('%s:%d' % (rel, num))
             for m in MSGDEF_RE.finditer(code):
+                definitions[m.group(2)].add(rel)
+            for m in STRDEF_RE.finditer(code):
                 definitions[m.group(2)].add(rel)
         if rel.endswith(('.cpp', '.cc', '.c')):
             for start, body, end in functions(lines):

@@ -68,4 +68,22 @@ TEST(CodeCounts, EachPlantedCaseIsCountedOnceAndNamed)
     fs::remove_all(root);
 }
 
+TEST(CodeCounts, AStringNumberNamedInTwoFilesIsCountedWhateverItsPrefix)
+{
+    // a resource string (20000 and up) under a title, prompt or label name, bare or after a subsystem
+    // prefix, counts as a message number; a control ID or a small count with such a name does not
+    const fs::path root = fs::temp_directory_path() / ("tarko_counts_strings_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    WriteCountsFile(root / "mesh/a.cpp", "constexpr int32_t TITLE_SELECT = 20272, LABEL_SIZE = 20958;\n");
+    WriteCountsFile(root / "loads/b.cpp", "enum { STR_NODAL_SELECT = 20272, IDC_BAR = 20001 };\n");
+    WriteCountsFile(root / "interfaces/c.h",
+                    "enum : int32_t {\n    NAS_PROMPT_SELECT = 20272,  // \" - Select\"\n};\n");
+    WriteCountsFile(root / "app/d.cpp", "constexpr int32_t STR_CAPTION = 20001, TITLE_CHARS = 25;\n");
+    WriteCountsFile(root / "views/e.cpp", "constexpr int32_t TITLE_KEPT = 25;  // LABEL_SIZE = 20958\n");
+    WriteCountsFile(root / "tests/mesh/a_test.cpp", "constexpr int32_t LABEL_SIZE = 20958;\n");
+
+    EXPECT_EQ(RunCodeCounts(root, "--list messages_defined_twice"), "20272 in interfaces/c.h loads/b.cpp mesh/a.cpp\n");
+    fs::remove_all(root);
+}
+
 }  // namespace
