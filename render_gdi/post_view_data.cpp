@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render_gdi/render_messages.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr int32_t MSG_LOADING_DEFORMED = 10525;    // "Loading Deformed Data..."
-constexpr int32_t MSG_LOADING_CONTOUR = 10526;     // "Loading Contour/Criteria Data..."
 constexpr int32_t MSG_COMPUTING_ISO = 10580;       // "Computing IsoSurfaces..."
 constexpr int32_t MSG_COMPUTING_SECTIONS = 10581;  // "Computing Section Cuts..."
 constexpr int32_t MSG_TRACE_FRAMES = 10809;        // "Unable to display Trace Curves with less than two ..."

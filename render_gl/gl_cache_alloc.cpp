@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "core/msg/message_output.h"
+#include "render_gl/gl_messages.h"
 #include "render_gl/gl_cut.h"
 #include "render_gl/gl_geom_cache.h"
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_slots.h"
 
 namespace {
-
-constexpr int32_t IDS_GL_ALLOC_NO_MEMORY = 10633;
 
 GlModelCache s_cache;
 
@@ -35,7 +34,7 @@ bool Allocate(void** pointer, void** handle, int64_t count, int64_t width, int64
     void* block =
         ByteSize(count, width, cell, &bytes) && bytes < SIZE_MAX - HEAD ? std::calloc(1, bytes + HEAD) : nullptr;
     if (block == nullptr) {
-        Msg_Print(MSGF_ERROR, IDS_GL_ALLOC_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, MSG_GL_NO_MEMORY);
         return false;
     }
     std::memcpy(block, &bytes, sizeof bytes);
@@ -63,14 +62,14 @@ bool Gl_ResizeArray(void** pointer, void** handle, int64_t count, int64_t width)
     size_t bytes = 0;
     if (*handle == nullptr) return Gl_AllocArray(pointer, handle, count, width);
     if (!ByteSize(count, width, 4, &bytes) || bytes >= SIZE_MAX - HEAD) {
-        Msg_Print(MSGF_ERROR, IDS_GL_ALLOC_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, MSG_GL_NO_MEMORY);
         return false;
     }
     size_t old = 0;
     std::memcpy(&old, *handle, sizeof old);
     void* block = std::realloc(*handle, bytes + HEAD);
     if (block == nullptr) {
-        Msg_Print(MSGF_ERROR, IDS_GL_ALLOC_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, MSG_GL_NO_MEMORY);
         return false;  // the old block stays as it was
     }
     if (bytes > old) std::memset(static_cast<char*>(block) + HEAD + old, 0, bytes - old);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/db/db.h"
+#include "render_gl/gl_messages.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
@@ -22,7 +23,6 @@
 namespace {
 
 enum : int32_t { FACES_CAT_ELEMENT = 8 };
-constexpr int32_t IDS_GL_FACES_NO_MEMORY = 10633;
 constexpr int32_t BUCKET_START_ROOM = 8;  // pending faces a bucket gets room for at first
 
 int64_t s_memoryBound = GL_FACE_MEMORY_BOUND;
@@ -120,7 +120,7 @@ void BuildInMemory(ViewDrawState* ds, GlModelCache& c)
     auto fail = [&]() {
         FreeBuckets(b);
         FreeFaceList(c);
-        Msg_Print(MSGF_ERROR, IDS_GL_FACES_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, MSG_GL_NO_MEMORY);
     };
     if (b.entries == nullptr || b.counts == nullptr || b.room == nullptr) return fail();
     for (int32_t r = 0; r < c.rowCount; r++) {

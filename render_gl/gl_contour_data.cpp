@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "render_gdi/render_messages.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int32_t IDS_LOADING_CONTOUR = 10526;
 constexpr int32_t CONTOUR_ITEM_CONTOUR_TYPE = 80;  // label mode: data at element corners
 constexpr int32_t CONTOUR_ENTITY_NODAL = 7, CONTOUR_ENTITY_ELEMENTAL = 8;
 constexpr int32_t LEVEL_AUTOMATIC = 0, LEVEL_AUTO_GROUP = 1, LEVEL_MAX_MIN = 2, LEVEL_USER = 3;
@@ -364,7 +364,7 @@ bool Gl_BuildContourData(ViewDrawState* ds, double, int32_t outputSet)
         return false;
     }
     *copy = working;
-    Msg_Print(MSGF_WARNING, IDS_LOADING_CONTOUR);
+    Msg_Print(MSGF_WARNING, MSG_LOADING_CONTOUR);
     const int32_t style = v->contour_style;
     const bool corners = v->item_label_mode[CONTOUR_ITEM_CONTOUR_TYPE] != 0;
     const int32_t conversion = v->item_color_mode[VIEW_ITEM_CONTOUR_STYLE];

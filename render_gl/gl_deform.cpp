@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render_gdi/render_messages.h"
 #include "core/db/db.h"
 #include "core/msg/message_output.h"
 #include "core/records/output_record.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t IDS_LOADING_DEFORMED = 10525;
 constexpr int32_t DEFORM_ENTITY_NODAL = 7, DEFORM_ENTITY_ELEMENTAL = 8;
 
 int32_t s_deformCells;  // cells of the allocated deformation tables, 0 when none
@@ -111,7 +111,7 @@ bool Gl_BuildDeformData(ViewDrawState* ds, int32_t outputSet)
         View_InvalidateCaches(ds->viewId, false, false, true, false, true, false);
     OutputVectorRecord w{};
     if (!Out_ReadVector(outputSet, v->deform_vector, &w)) return false;
-    Msg_Print(MSGF_WARNING, IDS_LOADING_DEFORMED);
+    Msg_Print(MSGF_WARNING, MSG_LOADING_DEFORMED);
     const int32_t axis = v->item_color_mode[VIEW_ITEM_DEFORMED_STYLE];
     if (w.entityKind == DEFORM_ENTITY_ELEMENTAL) {
         if (!Gl_SpreadElementValues(outputSet, ds->viewId, v->group, &w, v->item_color_mode[VIEW_ITEM_CONTOUR_STYLE]))

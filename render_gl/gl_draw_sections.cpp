@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "render_gl/gl_messages.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int32_t IDS_GL_PRISM_NO_MEMORY = 10633;
 constexpr double PI = 3.14159265358979323846;
 enum : int32_t {
     PRISM_ITEM_OFFSETS = 11,
@@ -152,7 +152,7 @@ bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, 
             }
         }
     } catch (const std::bad_alloc&) {
-        Msg_Print(MSGF_ERROR, IDS_GL_PRISM_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, MSG_GL_NO_MEMORY);
         return true;
     }
     const size_t markers = beamLike || shape != 2 ? 8 : 0;
@@ -179,7 +179,7 @@ bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, 
         A.resize(3 * o.size());
         B.resize(3 * o.size());
     } catch (const std::bad_alloc&) {
-        Msg_Print(MSGF_ERROR, IDS_GL_PRISM_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, MSG_GL_NO_MEMORY);
         return true;
     }
     for (size_t k = 0; k < o.size(); k++)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render_gl/gl_messages.h"
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/records/view_record.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t IDS_GL_SETUP_NO_MEMORY = 10633;
 constexpr int32_t SETUP_ITEM_SHADING = 28;
 
 struct OffscreenState {
@@ -319,7 +319,7 @@ bool Gl_AllocByteArray(void** pointer, void** handle, int32_t count, int32_t wid
     void* block =
         count > 0 && width > 0 ? std::calloc(static_cast<size_t>(count), static_cast<size_t>(width)) : nullptr;
     if (!block) {
-        Msg_Print(MSGF_ERROR, IDS_GL_SETUP_NO_MEMORY);
+        Msg_Print(MSGF_ERROR, MSG_GL_NO_MEMORY);
         return false;
     }
     *handle = block;
