@@ -303,8 +303,10 @@ void Del_Mesh(int32_t elements, bool propertiesAndMaterials)
         {
             if (!Del_ReadRecord(DBT_LOAD, ls, id, g)) continue;
             const int32_t k = g->load.kind;
-            const bool onNode = (k >= 1 && k <= 8) || k == 10 || k == 11 || (k >= 13 && k <= 22);
-            const bool onElement = k == 41 || k == 42 || (k >= 44 && k <= 47);
+            const bool onNode = (k >= LOAD_FORCE && k <= LOAD_ROT_ACCELERATION) || k == LOAD_NODAL_HEAT_FLUX ||
+                                k == LOAD_NODAL_HEAT_GEN || (k >= LOAD_FLUID_FIRST && k <= LOAD_FLUID_LAST);
+            const bool onElement =
+                k == LOAD_DISTRIBUTED || k == LOAD_PRESSURE || (k >= LOAD_ELEM_HEAT_FLUX && k <= LOAD_ELEM_HEAT_GEN);
             if ((onNode && IdList_Contains(DBT_ID_BITS, nodes, g->load.entity)) ||
                 (onElement && IdList_Contains(DBT_ID_BITS, elements, g->load.entity)))
                 doomed.push_back(id);
