@@ -449,7 +449,7 @@ void LoadDlg_ShowValueRows(HWND dlg, int32_t kind, int32_t twin, bool thermal, b
         LoadDlg_ShowPeriodicThermostat(dlg, thermal, o);
     } else if (twin == LOAD_NODAL_HEAT_GEN) {
         Row(dlg, 0, STR_GENERATION, true);
-    } else if (KindIn(twin, LOAD_FLUID_FIRST, LOAD_FLUID_SCALAR)) {
+    } else if (KindIn(twin, LOAD_FLUID_STATIC_PRESSURE, LOAD_FLUID_SCALAR)) {
         Row(dlg, 0, STR_VALUE, true);
     } else if (twin == LOAD_FLUID_STEAM_QUALITY || twin == LOAD_FLUID_HUMIDITY) {
         Row(dlg, 0, STR_VALUE, false);
