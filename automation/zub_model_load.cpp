@@ -76,18 +76,30 @@ std::vector<int32_t> ListIds(int32_t list)
 // unchanged.
 int32_t TranslateKind(LoadTarget t, int32_t kind)
 {
-    static const int32_t POINT[] = {81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91};
-    static const int32_t CURVE[] = {121, 124, 127, 128, 129, 130, 131, 132, 133, 134, 137};
-    static const int32_t SURF[] = {161, 164, 167, 168, 169, 170, 171, 172, 173, 174, 177};
+    static const int32_t POINT[] = {LOAD_POINT_FORCE,        LOAD_POINT_MOMENT,           LOAD_POINT_DISPLACEMENT,
+                                    LOAD_POINT_ROTATION,     LOAD_POINT_VELOCITY,         LOAD_POINT_ROT_VELOCITY,
+                                    LOAD_POINT_ACCELERATION, LOAD_POINT_ROT_ACCELERATION, LOAD_POINT_TEMPERATURE,
+                                    LOAD_POINT_HEAT_FLUX,    LOAD_POINT_HEAT_GEN};
+    static const int32_t CURVE[] = {LOAD_CURVE_FORCE,        LOAD_CURVE_MOMENT,           LOAD_CURVE_DISPLACEMENT,
+                                    LOAD_CURVE_ROTATION,     LOAD_CURVE_VELOCITY,         LOAD_CURVE_ROT_VELOCITY,
+                                    LOAD_CURVE_ACCELERATION, LOAD_CURVE_ROT_ACCELERATION, LOAD_CURVE_TEMPERATURE,
+                                    LOAD_CURVE_HEAT_FLUX,    LOAD_CURVE_HEAT_GEN};
+    static const int32_t SURF[] = {LOAD_SURFACE_FORCE,        LOAD_SURFACE_MOMENT,           LOAD_SURFACE_DISPLACEMENT,
+                                   LOAD_SURFACE_ROTATION,     LOAD_SURFACE_VELOCITY,         LOAD_SURFACE_ROT_VELOCITY,
+                                   LOAD_SURFACE_ACCELERATION, LOAD_SURFACE_ROT_ACCELERATION, LOAD_SURFACE_TEMPERATURE,
+                                   LOAD_SURFACE_HEAT_FLUX,    LOAD_SURFACE_HEAT_GEN};
     const int32_t* table = t == LT_POINT ? POINT : t == LT_CURVE ? CURVE : SURF;
     if (kind >= LOAD_FORCE && kind <= LOAD_NODAL_HEAT_GEN) return table[kind - LOAD_FORCE];
     if (kind >= LOAD_FLUID_FIRST && kind <= LOAD_FLUID_LAST)
-        return (t == LT_POINT ? 92 : t == LT_CURVE ? 144 : 184) + (kind - LOAD_FLUID_FIRST);
+        return (t == LT_POINT   ? LOAD_POINT_FLUID_FIRST
+                : t == LT_CURVE ? LOAD_CURVE_FLUID_FIRST
+                                : LOAD_SURFACE_FLUID_FIRST) +
+               (kind - LOAD_FLUID_FIRST);
     if (kind >= LOAD_PRESSURE && kind <= LOAD_ELEM_HEAT_GEN && t != LT_POINT)
-        return (t == LT_CURVE ? 138 : 178) + (kind - LOAD_PRESSURE);
-    if (t == LT_SURFACE && kind == 123) return 163;
-    if (t == LT_SURFACE && kind == 126) return 166;
-    if (t == LT_SURFACE && kind == 136) return 176;
+        return (t == LT_CURVE ? LOAD_CURVE_PRESSURE : LOAD_SURFACE_PRESSURE) + (kind - LOAD_PRESSURE);
+    if (t == LT_SURFACE && kind == LOAD_CURVE_FORCE_PER_NODE) return LOAD_SURFACE_FORCE_PER_NODE;
+    if (t == LT_SURFACE && kind == LOAD_CURVE_MOMENT_PER_NODE) return LOAD_SURFACE_MOMENT_PER_NODE;
+    if (t == LT_SURFACE && kind == LOAD_CURVE_HEAT_FLUX_PER_NODE) return LOAD_SURFACE_HEAT_FLUX_PER_NODE;
     return 0;
 }
 
@@ -95,17 +107,24 @@ bool InRange(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
 
 bool VectorKind(int32_t k)
 {
-    return InRange(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || InRange(k, 81, 88) || InRange(k, 121, 132) ||
-           InRange(k, 161, 172);
+    return InRange(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || InRange(k, LOAD_POINT_FORCE, LOAD_POINT_ROT_ACCELERATION) ||
+           InRange(k, LOAD_CURVE_FORCE, LOAD_CURVE_ROT_ACCELERATION) ||
+           InRange(k, LOAD_SURFACE_FORCE, LOAD_SURFACE_ROT_ACCELERATION);
 }
 
 bool ScalarKind(int32_t k)
 {
     return InRange(k, LOAD_NODAL_TEMPERATURE, LOAD_NODAL_HEAT_GEN) || InRange(k, LOAD_FLUID_FIRST, 21) ||
-           InRange(k, 89, 100) || InRange(k, 133, 152) || InRange(k, 173, 192);
+           InRange(k, LOAD_POINT_TEMPERATURE, LOAD_POINT_FLUID_FAN_CURVE) ||
+           InRange(k, LOAD_CURVE_TEMPERATURE, LOAD_CURVE_FLUID_FAN_CURVE) ||
+           InRange(k, LOAD_SURFACE_TEMPERATURE, LOAD_SURFACE_FLUID_FAN_CURVE);
 }
 
-bool TemperatureKind(int32_t k) { return k == LOAD_NODAL_TEMPERATURE || k == 89 || k == 133 || k == 173; }
+bool TemperatureKind(int32_t k)
+{
+    return k == LOAD_NODAL_TEMPERATURE || k == LOAD_POINT_TEMPERATURE || k == LOAD_CURVE_TEMPERATURE ||
+           k == LOAD_SURFACE_TEMPERATURE;
+}
 
 const char* CreateSet(int32_t type, BasArg* a, double* result)
 {
@@ -186,8 +205,10 @@ bool StoreEach(const GeometryLoadRecord& tmpl, const std::vector<int32_t>& ids, 
                 return false;
             continue;
         }
-        const bool onMesh =
-            nodal ? (InRange(kind, 1, 8) || InRange(kind, 10, 11) || InRange(kind, 13, 22)) : InRange(kind, 41, 47);
+        const bool onMesh = nodal ? (InRange(kind, LOAD_FORCE, LOAD_ROT_ACCELERATION) ||
+                                     InRange(kind, LOAD_NODAL_HEAT_FLUX, LOAD_NODAL_HEAT_GEN) ||
+                                     InRange(kind, LOAD_FLUID_FIRST, LOAD_FLUID_LAST))
+                                  : InRange(kind, LOAD_ELEMENT_FIRST, LOAD_ELEMENT_LAST);
         if (onMesh) {
             if (resolve && !Load_ResolveDirection(&g, nullptr, nullptr)) return false;
             if (!Load_StoreRecord(loadSet, -1, &g.load, false)) return false;
@@ -256,7 +277,9 @@ const char* LoadOn(LoadTarget target, BasArg* a, double* result)
         g.load.value[4] = vals->phase;
         g.load.function[4] = vals->phaseFunction;
     }
-    const bool resolve = target == LT_NODE && along && (InRange(kind, 1, 8) || InRange(kind, 13, 22));
+    const bool resolve =
+        target == LT_NODE && along &&
+        (InRange(kind, LOAD_FORCE, LOAD_ROT_ACCELERATION) || InRange(kind, LOAD_FLUID_FIRST, LOAD_FLUID_LAST));
     if (!StoreEach(g, ListIds(a[1].l), loadSet, target == LT_NODE, resolve)) return nullptr;
     *result = -1;
     return nullptr;
@@ -283,20 +306,20 @@ const char* LoadElemental(BasArg* a, double* result)
     g.load.csys = a[2].l;  // the face number
     g.load.dir[0] = (uint8_t)(v->flag & 0xFF);
     switch (kind) {
-    case 41:
-    case 44:
-    case 45:
+    case LOAD_DISTRIBUTED:
+    case LOAD_ELEM_HEAT_FLUX:
+    case LOAD_CONVECTION:
         g.load.value[0] = v->value1;
         g.load.value[1] = v->value2;
         g.load.function[0] = v->function;
         if (kind == LOAD_CONVECTION) g.load.function[2] = v->function2;
         break;
-    case 42:
-    case 47:
+    case LOAD_PRESSURE:
+    case LOAD_ELEM_HEAT_GEN:
         g.load.value[0] = v->value;
         g.load.function[0] = v->function;
         break;
-    case 43:
+    case LOAD_ELEM_TEMPERATURE:
         g.load.value[2] = v->value;
         g.load.function[2] = v->function;
         break;

@@ -24,16 +24,20 @@ AutoState s_auto;
 
 int32_t CategoryOfLoadKind(int32_t kind)
 {
-    if ((kind >= 1 && kind <= 8) || (kind >= 10 && kind <= 22)) return GCAT_NODAL_LOAD;
-    if (kind == 41 || kind == 42 || (kind >= 44 && kind <= 47)) return GCAT_ELEM_LOAD;
+    if ((kind >= LOAD_FORCE && kind <= LOAD_ROT_ACCELERATION) ||
+        (kind >= LOAD_NODAL_HEAT_FLUX && kind <= LOAD_FLUID_LAST))
+        return GCAT_NODAL_LOAD;
+    if (kind == LOAD_DISTRIBUTED || kind == LOAD_PRESSURE ||
+        (kind >= LOAD_ELEM_HEAT_FLUX && kind <= LOAD_ELEM_HEAT_GEN))
+        return GCAT_ELEM_LOAD;
     return GCAT_NONE;
 }
 
 int32_t CategoryOfGeomLoadKind(int32_t kind)
 {
-    if (kind >= 81 && kind <= 101) return GCAT_POINT_LOAD;
-    if (kind >= 121 && kind <= 153) return GCAT_CURVE_LOAD;
-    if (kind >= 161 && kind <= 193) return GCAT_SURFACE_LOAD;
+    if (kind >= LOAD_POINT_FIRST && kind <= LOAD_POINT_LAST) return GCAT_POINT_LOAD;
+    if (kind >= LOAD_CURVE_FIRST && kind <= LOAD_CURVE_LAST) return GCAT_CURVE_LOAD;
+    if (kind >= LOAD_SURFACE_FIRST && kind <= LOAD_SURFACE_LAST) return GCAT_SURFACE_LOAD;
     return GCAT_NONE;
 }
 

@@ -49,35 +49,35 @@ struct KindInfo {
 };
 // Kinds on nodes and elements; points, curves and surfaces map onto them below.
 constexpr KindInfo kBaseKinds[] = {
-    {1, 20397, HDR_F, DBT_NODE},
-    {2, 21928, HDR_F, DBT_NODE},
-    {3, 20398, HDR_D, DBT_NODE},
-    {4, 21929, HDR_D, DBT_NODE},
-    {5, 21617, HDR_D, DBT_NODE},
-    {6, 21931, HDR_D, DBT_NODE},
-    {7, 20399, HDR_D, DBT_NODE},
-    {8, 21930, HDR_D, DBT_NODE},
-    {9, 20400, HDR_TEMP, DBT_NODE},
-    {10, 21275, HDR_NODAL_FLUX, DBT_NODE},
-    {11, 21273, HDR_HEAT_GEN, DBT_NODE},
-    {12, 21643, 0, DBT_NODE},
-    {13, 22694, HDR_V, DBT_NODE},
-    {14, 22695, HDR_V, DBT_NODE},
-    {15, 22696, HDR_V, DBT_NODE},
-    {16, 22697, HDR_V, DBT_NODE},
-    {17, 22698, HDR_V, DBT_NODE},
-    {18, 22699, HDR_PLAIN, DBT_NODE},
-    {19, 22700, HDR_PLAIN, DBT_NODE},
-    {20, 22701, HDR_PLAIN, DBT_NODE},
-    {21, 22702, HDR_V, DBT_NODE},
-    {22, 22703, HDR_V, DBT_NODE},
-    {41, 21447, HDR_DISTRIBUTED, DBT_ELEMENT},
-    {42, 20401, HDR_PRESSURE, DBT_ELEMENT},
-    {43, 20402, HDR_TEMP, DBT_ELEMENT},
-    {44, 21279, HDR_ELEM_FLUX, DBT_ELEMENT},
-    {45, 21281, HDR_CONVECTION, DBT_ELEMENT},
-    {46, 21283, HDR_RADIATION, DBT_ELEMENT},
-    {47, 21277, HDR_HEAT_GEN, DBT_ELEMENT},
+    {LOAD_FORCE, 20397, HDR_F, DBT_NODE},
+    {LOAD_MOMENT, 21928, HDR_F, DBT_NODE},
+    {LOAD_DISPLACEMENT, 20398, HDR_D, DBT_NODE},
+    {LOAD_ROTATION, 21929, HDR_D, DBT_NODE},
+    {LOAD_VELOCITY, 21617, HDR_D, DBT_NODE},
+    {LOAD_ROT_VELOCITY, 21931, HDR_D, DBT_NODE},
+    {LOAD_ACCELERATION, 20399, HDR_D, DBT_NODE},
+    {LOAD_ROT_ACCELERATION, 21930, HDR_D, DBT_NODE},
+    {LOAD_NODAL_TEMPERATURE, 20400, HDR_TEMP, DBT_NODE},
+    {LOAD_NODAL_HEAT_FLUX, 21275, HDR_NODAL_FLUX, DBT_NODE},
+    {LOAD_NODAL_HEAT_GEN, 21273, HDR_HEAT_GEN, DBT_NODE},
+    {LOAD_NONLINEAR_FORCE, 21643, 0, DBT_NODE},
+    {LOAD_FLUID_STATIC_PRESSURE, 22694, HDR_V, DBT_NODE},
+    {LOAD_FLUID_TOTAL_PRESSURE, 22695, HDR_V, DBT_NODE},
+    {LOAD_FLUID_SCALAR, 22696, HDR_V, DBT_NODE},
+    {LOAD_FLUID_STEAM_QUALITY, 22697, HDR_V, DBT_NODE},
+    {LOAD_FLUID_HUMIDITY, 22698, HDR_V, DBT_NODE},
+    {LOAD_FLUID_HEIGHT, 22699, HDR_PLAIN, DBT_NODE},
+    {LOAD_FLUID_UNKNOWN, 22700, HDR_PLAIN, DBT_NODE},
+    {LOAD_FLUID_SLIP_WALL, 22701, HDR_PLAIN, DBT_NODE},
+    {LOAD_FLUID_FAN_CURVE, 22702, HDR_V, DBT_NODE},
+    {LOAD_FLUID_PERIODIC, 22703, HDR_V, DBT_NODE},
+    {LOAD_DISTRIBUTED, 21447, HDR_DISTRIBUTED, DBT_ELEMENT},
+    {LOAD_PRESSURE, 20401, HDR_PRESSURE, DBT_ELEMENT},
+    {LOAD_ELEM_TEMPERATURE, 20402, HDR_TEMP, DBT_ELEMENT},
+    {LOAD_ELEM_HEAT_FLUX, 21279, HDR_ELEM_FLUX, DBT_ELEMENT},
+    {LOAD_CONVECTION, 21281, HDR_CONVECTION, DBT_ELEMENT},
+    {LOAD_RADIATION, 21283, HDR_RADIATION, DBT_ELEMENT},
+    {LOAD_ELEM_HEAT_GEN, 21277, HDR_HEAT_GEN, DBT_ELEMENT},
 };
 
 const KindInfo* BaseKind(int32_t kind)
@@ -94,41 +94,44 @@ bool CurveKindInfo(int32_t curveKind, bool surface, int32_t* title, int32_t* hea
     int32_t base;
     int32_t own = 0;
     switch (curveKind) {
-    case 121: base = 1; break;
-    case 122:
-        base = 1;
+    case LOAD_CURVE_FORCE: base = LOAD_FORCE; break;
+    case LOAD_CURVE_FORCE_PER_LENGTH:
+        base = LOAD_FORCE;
         own = surface ? 21938 : 21932;
         break;
-    case 123:
-        base = 1;
+    case LOAD_CURVE_FORCE_PER_NODE:
+        base = LOAD_FORCE;
         own = 21933;
         break;
-    case 124:
-        base = 1;
+    case LOAD_CURVE_MOMENT:
+        base = LOAD_FORCE;
         own = 21928;
         break;
-    case 125:
-        base = 1;
+    case LOAD_CURVE_MOMENT_PER_LENGTH:
+        base = LOAD_FORCE;
         own = surface ? 21939 : 21934;
         break;
-    case 126:
-        base = 1;
+    case LOAD_CURVE_MOMENT_PER_NODE:
+        base = LOAD_FORCE;
         own = 21935;
         break;
-    case 134: base = 10; break;
-    case 135:
-        base = 10;
+    case LOAD_CURVE_HEAT_FLUX: base = LOAD_NODAL_HEAT_FLUX; break;
+    case LOAD_CURVE_HEAT_FLUX_PER_LENGTH:
+        base = LOAD_NODAL_HEAT_FLUX;
         own = surface ? 21940 : 21936;
         break;
-    case 136:
-        base = 10;
+    case LOAD_CURVE_HEAT_FLUX_PER_NODE:
+        base = LOAD_NODAL_HEAT_FLUX;
         own = 21937;
         break;
-    case 137: base = 11; break;
+    case LOAD_CURVE_HEAT_GEN: base = LOAD_NODAL_HEAT_GEN; break;
     default:
-        if (curveKind >= 127 && curveKind <= 133) base = curveKind - 124;
-        else if (curveKind >= 138 && curveKind <= 143) base = curveKind - 96;
-        else if (curveKind >= 144 && curveKind <= 153) base = curveKind - 131;
+        if (curveKind >= LOAD_CURVE_DISPLACEMENT && curveKind <= LOAD_CURVE_TEMPERATURE)
+            base = curveKind - LOAD_CURVE_DISPLACEMENT + LOAD_DISPLACEMENT;
+        else if (curveKind >= LOAD_CURVE_PRESSURE && curveKind <= LOAD_CURVE_ELEM_HEAT_GEN)
+            base = curveKind - LOAD_CURVE_PRESSURE + LOAD_PRESSURE;
+        else if (curveKind >= LOAD_CURVE_FLUID_FIRST && curveKind <= LOAD_CURVE_FLUID_LAST)
+            base = curveKind - LOAD_CURVE_FLUID_FIRST + LOAD_FLUID_FIRST;
         else return false;
         break;
     }
@@ -149,37 +152,132 @@ struct LoadOption {
     KindRun onMesh, onPoints, onCurves, onSurfaces;
 };
 constexpr LoadOption kOptions[] = {
-    {0x10, false, {1, 2}, {81, 82}, {121, 126}, {161, 166}},
-    {0x20, false, {3, 4}, {83, 84}, {127, 128}, {167, 168}},
-    {0x800, false, {5, 6}, {85, 86}, {129, 130}, {169, 170}},
-    {0x40, false, {7, 8}, {87, 88}, {131, 132}, {171, 172}},
-    {0x1000, true, {9, 9}, {89, 89}, {133, 133}, {173, 173}},
-    {0x2, false, {11, 11}, {91, 91}, {137, 137}, {177, 177}},
-    {0x4, false, {10, 10}, {90, 90}, {134, 136}, {174, 176}},
-    {0x10000, false, {12, 12}, {0, 0}, {0, 0}, {0, 0}},
-    {0x80, false, {41, 41}, {0, 0}, {0, 0}, {0, 0}},
-    {0x100, false, {42, 42}, {0, 0}, {138, 138}, {178, 178}},
-    {0x2000, true, {43, 43}, {0, 0}, {139, 139}, {179, 179}},
-    {0x200, false, {47, 47}, {0, 0}, {143, 143}, {183, 183}},
-    {0x400, false, {44, 44}, {0, 0}, {140, 140}, {180, 180}},
-    {0x4000, false, {45, 45}, {0, 0}, {141, 141}, {181, 181}},
-    {0x8000, false, {46, 46}, {0, 0}, {142, 142}, {182, 182}},
-    {0x20000, false, {13, 14}, {92, 93}, {144, 145}, {184, 185}},
-    {0x40000, false, {15, 18}, {94, 97}, {146, 149}, {186, 189}},
-    {0x80000, false, {19, 19}, {98, 98}, {150, 150}, {190, 190}},
-    {0x100000, false, {20, 20}, {99, 99}, {151, 151}, {191, 191}},
-    {0x200000, false, {21, 21}, {100, 100}, {152, 152}, {192, 192}},
-    {0x400000, false, {22, 22}, {101, 101}, {153, 153}, {193, 193}},
+    {0x10,
+     false,
+     {LOAD_FORCE, LOAD_MOMENT},
+     {LOAD_POINT_FORCE, LOAD_POINT_MOMENT},
+     {LOAD_CURVE_FORCE, LOAD_CURVE_MOMENT_PER_NODE},
+     {LOAD_SURFACE_FORCE, LOAD_SURFACE_MOMENT_PER_NODE}},
+    {0x20,
+     false,
+     {LOAD_DISPLACEMENT, LOAD_ROTATION},
+     {LOAD_POINT_DISPLACEMENT, LOAD_POINT_ROTATION},
+     {LOAD_CURVE_DISPLACEMENT, LOAD_CURVE_ROTATION},
+     {LOAD_SURFACE_DISPLACEMENT, LOAD_SURFACE_ROTATION}},
+    {0x800,
+     false,
+     {LOAD_VELOCITY, LOAD_ROT_VELOCITY},
+     {LOAD_POINT_VELOCITY, LOAD_POINT_ROT_VELOCITY},
+     {LOAD_CURVE_VELOCITY, LOAD_CURVE_ROT_VELOCITY},
+     {LOAD_SURFACE_VELOCITY, LOAD_SURFACE_ROT_VELOCITY}},
+    {0x40,
+     false,
+     {LOAD_ACCELERATION, LOAD_ROT_ACCELERATION},
+     {LOAD_POINT_ACCELERATION, LOAD_POINT_ROT_ACCELERATION},
+     {LOAD_CURVE_ACCELERATION, LOAD_CURVE_ROT_ACCELERATION},
+     {LOAD_SURFACE_ACCELERATION, LOAD_SURFACE_ROT_ACCELERATION}},
+    {0x1000,
+     true,
+     {LOAD_NODAL_TEMPERATURE, LOAD_NODAL_TEMPERATURE},
+     {LOAD_POINT_TEMPERATURE, LOAD_POINT_TEMPERATURE},
+     {LOAD_CURVE_TEMPERATURE, LOAD_CURVE_TEMPERATURE},
+     {LOAD_SURFACE_TEMPERATURE, LOAD_SURFACE_TEMPERATURE}},
+    {0x2,
+     false,
+     {LOAD_NODAL_HEAT_GEN, LOAD_NODAL_HEAT_GEN},
+     {LOAD_POINT_HEAT_GEN, LOAD_POINT_HEAT_GEN},
+     {LOAD_CURVE_HEAT_GEN, LOAD_CURVE_HEAT_GEN},
+     {LOAD_SURFACE_HEAT_GEN, LOAD_SURFACE_HEAT_GEN}},
+    {0x4,
+     false,
+     {LOAD_NODAL_HEAT_FLUX, LOAD_NODAL_HEAT_FLUX},
+     {LOAD_POINT_HEAT_FLUX, LOAD_POINT_HEAT_FLUX},
+     {LOAD_CURVE_HEAT_FLUX, LOAD_CURVE_HEAT_FLUX_PER_NODE},
+     {LOAD_SURFACE_HEAT_FLUX, LOAD_SURFACE_HEAT_FLUX_PER_NODE}},
+    {0x10000, false, {LOAD_NONLINEAR_FORCE, LOAD_NONLINEAR_FORCE}, {0, 0}, {0, 0}, {0, 0}},
+    {0x80, false, {LOAD_DISTRIBUTED, LOAD_DISTRIBUTED}, {0, 0}, {0, 0}, {0, 0}},
+    {0x100,
+     false,
+     {LOAD_PRESSURE, LOAD_PRESSURE},
+     {0, 0},
+     {LOAD_CURVE_PRESSURE, LOAD_CURVE_PRESSURE},
+     {LOAD_SURFACE_PRESSURE, LOAD_SURFACE_PRESSURE}},
+    {0x2000,
+     true,
+     {LOAD_ELEM_TEMPERATURE, LOAD_ELEM_TEMPERATURE},
+     {0, 0},
+     {LOAD_CURVE_ELEM_TEMPERATURE, LOAD_CURVE_ELEM_TEMPERATURE},
+     {LOAD_SURFACE_ELEM_TEMPERATURE, LOAD_SURFACE_ELEM_TEMPERATURE}},
+    {0x200,
+     false,
+     {LOAD_ELEM_HEAT_GEN, LOAD_ELEM_HEAT_GEN},
+     {0, 0},
+     {LOAD_CURVE_ELEM_HEAT_GEN, LOAD_CURVE_ELEM_HEAT_GEN},
+     {LOAD_SURFACE_ELEM_HEAT_GEN, LOAD_SURFACE_ELEM_HEAT_GEN}},
+    {0x400,
+     false,
+     {LOAD_ELEM_HEAT_FLUX, LOAD_ELEM_HEAT_FLUX},
+     {0, 0},
+     {LOAD_CURVE_ELEM_HEAT_FLUX, LOAD_CURVE_ELEM_HEAT_FLUX},
+     {LOAD_SURFACE_ELEM_HEAT_FLUX, LOAD_SURFACE_ELEM_HEAT_FLUX}},
+    {0x4000,
+     false,
+     {LOAD_CONVECTION, LOAD_CONVECTION},
+     {0, 0},
+     {LOAD_CURVE_CONVECTION, LOAD_CURVE_CONVECTION},
+     {LOAD_SURFACE_CONVECTION, LOAD_SURFACE_CONVECTION}},
+    {0x8000,
+     false,
+     {LOAD_RADIATION, LOAD_RADIATION},
+     {0, 0},
+     {LOAD_CURVE_RADIATION, LOAD_CURVE_RADIATION},
+     {LOAD_SURFACE_RADIATION, LOAD_SURFACE_RADIATION}},
+    {0x20000,
+     false,
+     {LOAD_FLUID_STATIC_PRESSURE, LOAD_FLUID_TOTAL_PRESSURE},
+     {LOAD_POINT_FLUID_STATIC_PRESSURE, LOAD_POINT_FLUID_TOTAL_PRESSURE},
+     {LOAD_CURVE_FLUID_STATIC_PRESSURE, LOAD_CURVE_FLUID_TOTAL_PRESSURE},
+     {LOAD_SURFACE_FLUID_STATIC_PRESSURE, LOAD_SURFACE_FLUID_TOTAL_PRESSURE}},
+    {0x40000,
+     false,
+     {LOAD_FLUID_SCALAR, LOAD_FLUID_HEIGHT},
+     {LOAD_POINT_FLUID_SCALAR, LOAD_POINT_FLUID_HEIGHT},
+     {LOAD_CURVE_FLUID_SCALAR, LOAD_CURVE_FLUID_HEIGHT},
+     {LOAD_SURFACE_FLUID_SCALAR, LOAD_SURFACE_FLUID_HEIGHT}},
+    {0x80000,
+     false,
+     {LOAD_FLUID_UNKNOWN, LOAD_FLUID_UNKNOWN},
+     {LOAD_POINT_FLUID_UNKNOWN, LOAD_POINT_FLUID_UNKNOWN},
+     {LOAD_CURVE_FLUID_UNKNOWN, LOAD_CURVE_FLUID_UNKNOWN},
+     {LOAD_SURFACE_FLUID_UNKNOWN, LOAD_SURFACE_FLUID_UNKNOWN}},
+    {0x100000,
+     false,
+     {LOAD_FLUID_SLIP_WALL, LOAD_FLUID_SLIP_WALL},
+     {LOAD_POINT_FLUID_SLIP_WALL, LOAD_POINT_FLUID_SLIP_WALL},
+     {LOAD_CURVE_FLUID_SLIP_WALL, LOAD_CURVE_FLUID_SLIP_WALL},
+     {LOAD_SURFACE_FLUID_SLIP_WALL, LOAD_SURFACE_FLUID_SLIP_WALL}},
+    {0x200000,
+     false,
+     {LOAD_FLUID_FAN_CURVE, LOAD_FLUID_FAN_CURVE},
+     {LOAD_POINT_FLUID_FAN_CURVE, LOAD_POINT_FLUID_FAN_CURVE},
+     {LOAD_CURVE_FLUID_FAN_CURVE, LOAD_CURVE_FLUID_FAN_CURVE},
+     {LOAD_SURFACE_FLUID_FAN_CURVE, LOAD_SURFACE_FLUID_FAN_CURVE}},
+    {0x400000,
+     false,
+     {LOAD_FLUID_PERIODIC, LOAD_FLUID_PERIODIC},
+     {LOAD_POINT_FLUID_PERIODIC, LOAD_POINT_FLUID_PERIODIC},
+     {LOAD_CURVE_FLUID_PERIODIC, LOAD_CURVE_FLUID_PERIODIC},
+     {LOAD_SURFACE_FLUID_PERIODIC, LOAD_SURFACE_FLUID_PERIODIC}},
 };
 
 // The selection list of the entity kind a load kind lies on; 0 for an unknown kind.
 int32_t SelectionListOfKind(int32_t kind)
 {
-    if (kind >= 1 && kind <= 22) return LST_LOAD_NODES;
-    if (kind >= 41 && kind <= 47) return LST_LOAD_ELEMENTS;
-    if (kind >= 81 && kind <= 101) return LST_LOAD_POINTS;
-    if (kind >= 121 && kind <= 153) return LST_LOAD_CURVES;
-    if (kind >= 161 && kind <= 193) return LST_LOAD_SURFACES;
+    if (kind >= LOAD_NODE_FIRST && kind <= LOAD_NODE_LAST) return LST_LOAD_NODES;
+    if (kind >= LOAD_ELEMENT_FIRST && kind <= LOAD_ELEMENT_LAST) return LST_LOAD_ELEMENTS;
+    if (kind >= LOAD_POINT_FIRST && kind <= LOAD_POINT_LAST) return LST_LOAD_POINTS;
+    if (kind >= LOAD_CURVE_FIRST && kind <= LOAD_CURVE_LAST) return LST_LOAD_CURVES;
+    if (kind >= LOAD_SURFACE_FIRST && kind <= LOAD_SURFACE_LAST) return LST_LOAD_SURFACES;
     return 0;
 }
 
@@ -260,13 +358,13 @@ void ThermalModeLines(const LoadRecord& r)
 // point, the start of a curve, the middle of a surface. False: the position is unknown.
 bool LoadPosition(int32_t kind, int32_t entity, double at[3])
 {
-    if (kind >= 81 && kind <= 101) return Curve_ReadPoint(entity, at);
-    if (kind >= 121 && kind <= 153) {
+    if (kind >= LOAD_POINT_FIRST && kind <= LOAD_POINT_LAST) return Curve_ReadPoint(entity, at);
+    if (kind >= LOAD_CURVE_FIRST && kind <= LOAD_CURVE_LAST) {
         CurveRecord c;
         BsplineRecord b;
         return Curve_ReadById(entity, &c, &b) && Curve_EvalPoint(&c, &b, 0.0, at);
     }
-    if (kind >= 161 && kind <= 193) return Surf_EvalPoint(entity, true, 0.5, 0.5, at);
+    if (kind >= LOAD_SURFACE_FIRST && kind <= LOAD_SURFACE_LAST) return Surf_EvalPoint(entity, true, 0.5, 0.5, at);
     return false;
 }
 
@@ -274,7 +372,7 @@ void VectorLine(const LoadRecord& r)
 {
     double v[3] = {Val(r, 0), Val(r, 1), Val(r, 2)};
     if (r.csys != 0) {
-        if (r.kind <= 22) {
+        if (r.kind <= LOAD_NODE_LAST) {
             Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
         } else {
             double at[3] = {0.0, 0.0, 0.0};
@@ -436,37 +534,52 @@ void KindLines(const LoadRecord& r)
 {
     const int32_t k = r.kind;
     const long id = r.entity;
-    if (In(k, {10, 90, 134, 135, 136, 174, 175, 176, 11, 47, 91, 137, 143, 177, 183})) {
+    if (In(k, {LOAD_NODAL_HEAT_FLUX, LOAD_POINT_HEAT_FLUX, LOAD_CURVE_HEAT_FLUX, LOAD_CURVE_HEAT_FLUX_PER_LENGTH,
+               LOAD_CURVE_HEAT_FLUX_PER_NODE, LOAD_SURFACE_HEAT_FLUX, LOAD_SURFACE_HEAT_FLUX_PER_AREA,
+               LOAD_SURFACE_HEAT_FLUX_PER_NODE, LOAD_NODAL_HEAT_GEN, LOAD_ELEM_HEAT_GEN, LOAD_POINT_HEAT_GEN,
+               LOAD_CURVE_HEAT_GEN, LOAD_CURVE_ELEM_HEAT_GEN, LOAD_SURFACE_HEAT_GEN, LOAD_SURFACE_ELEM_HEAT_GEN})) {
         ValueLine(r, Val(r, 0), Ref(Fn(r, 0), REF_WIDE));
         ThermalModeLines(r);
-    } else if (k == 12) {
+    } else if (k == LOAD_NONLINEAR_FORCE) {
         NonlinearForceLines(r);
-    } else if (In(k, {13, 14, 15, 92, 93, 94, 144, 145, 146, 184, 185, 186})) {
+    } else if (In(k,
+                  {LOAD_FLUID_STATIC_PRESSURE, LOAD_FLUID_TOTAL_PRESSURE, LOAD_FLUID_SCALAR,
+                   LOAD_POINT_FLUID_STATIC_PRESSURE, LOAD_POINT_FLUID_TOTAL_PRESSURE, LOAD_POINT_FLUID_SCALAR,
+                   LOAD_CURVE_FLUID_STATIC_PRESSURE, LOAD_CURVE_FLUID_TOTAL_PRESSURE, LOAD_CURVE_FLUID_SCALAR,
+                   LOAD_SURFACE_FLUID_STATIC_PRESSURE, LOAD_SURFACE_FLUID_TOTAL_PRESSURE, LOAD_SURFACE_FLUID_SCALAR})) {
         ValueLine(r, Val(r, 0), Ref(Fn(r, 0), REF_WIDE));
-    } else if (In(k, {16, 17, 21, 95, 96, 100, 147, 148, 152, 187, 188, 192})) {
+    } else if (In(k, {LOAD_FLUID_STEAM_QUALITY, LOAD_FLUID_HUMIDITY, LOAD_FLUID_FAN_CURVE,
+                      LOAD_POINT_FLUID_STEAM_QUALITY, LOAD_POINT_FLUID_HUMIDITY, LOAD_POINT_FLUID_FAN_CURVE,
+                      LOAD_CURVE_FLUID_STEAM_QUALITY, LOAD_CURVE_FLUID_HUMIDITY, LOAD_CURVE_FLUID_FAN_CURVE,
+                      LOAD_SURFACE_FLUID_STEAM_QUALITY, LOAD_SURFACE_FLUID_HUMIDITY, LOAD_SURFACE_FLUID_FAN_CURVE})) {
         ValueLine(r, Val(r, 0), "");
-    } else if (In(k, {18, 19, 20, 97, 98, 99, 149, 150, 151, 189, 190, 191})) {
+    } else if (In(k, {LOAD_FLUID_HEIGHT, LOAD_FLUID_UNKNOWN, LOAD_FLUID_SLIP_WALL, LOAD_POINT_FLUID_HEIGHT,
+                      LOAD_POINT_FLUID_UNKNOWN, LOAD_POINT_FLUID_SLIP_WALL, LOAD_CURVE_FLUID_HEIGHT,
+                      LOAD_CURVE_FLUID_UNKNOWN, LOAD_CURVE_FLUID_SLIP_WALL, LOAD_SURFACE_FLUID_HEIGHT,
+                      LOAD_SURFACE_FLUID_UNKNOWN, LOAD_SURFACE_FLUID_SLIP_WALL})) {
         LoadLine(" %8ld %5u %8ld", id, static_cast<unsigned>(r.color), static_cast<long>(r.layer));
-    } else if (In(k, {22, 101, 153, 193})) {
+    } else if (In(k, {LOAD_FLUID_PERIODIC, LOAD_POINT_FLUID_PERIODIC, LOAD_CURVE_FLUID_PERIODIC,
+                      LOAD_SURFACE_FLUID_PERIODIC})) {
         const uint8_t axis = Flag(r, 4);
         LoadLine(" %8ld %5u %8ld             %-12s %s", id, static_cast<unsigned>(r.color), static_cast<long>(r.layer),
                  Flag(r, 3) != 0 ? "Master" : "Slave",
                  axis == 0   ? "X"
                  : axis == 1 ? "Y"
                              : "Z");
-    } else if (k == 41) {
+    } else if (k == LOAD_DISTRIBUTED) {
         DistributedLines(r);
-    } else if (k == 42) {
+    } else if (k == LOAD_PRESSURE) {
         PressureLines(r, true);
-    } else if (k == 138 || k == 178) {
+    } else if (k == LOAD_CURVE_PRESSURE || k == LOAD_SURFACE_PRESSURE) {
         PressureLines(r, false);
-    } else if (In(k, {44, 140, 180})) {
+    } else if (In(k, {LOAD_ELEM_HEAT_FLUX, LOAD_CURVE_ELEM_HEAT_FLUX, LOAD_SURFACE_ELEM_HEAT_FLUX})) {
         HeatFluxLines(r);
-    } else if (In(k, {45, 141, 181})) {
+    } else if (In(k, {LOAD_CONVECTION, LOAD_CURVE_CONVECTION, LOAD_SURFACE_CONVECTION})) {
         ConvectionLines(r);
-    } else if (In(k, {46, 142, 182})) {
+    } else if (In(k, {LOAD_RADIATION, LOAD_CURVE_RADIATION, LOAD_SURFACE_RADIATION})) {
         RadiationLines(r);
-    } else if (In(k, {89, 133, 139, 173, 179})) {
+    } else if (In(k, {LOAD_POINT_TEMPERATURE, LOAD_CURVE_TEMPERATURE, LOAD_CURVE_ELEM_TEMPERATURE,
+                      LOAD_SURFACE_TEMPERATURE, LOAD_SURFACE_ELEM_TEMPERATURE})) {
         ValueLine(r, Val(r, 2), Ref(Fn(r, 2), REF_WIDE));
         if (ThermalMode() && Flag(r, 4) != 0) PeriodicLine(Val(r, 4));
     } else {
@@ -504,7 +617,7 @@ void GeometryExtras(const GeometryLoadRecord& g)
             LoadLine("              %s", eq.c_str());
         }
     } else if (g.multMethod == 3) {
-        const int32_t points = g.load.kind >= 121 && g.load.kind <= 143 ? 2 : 4;
+        const int32_t points = g.load.kind >= LOAD_CURVE_FORCE && g.load.kind <= LOAD_CURVE_ELEM_HEAT_GEN ? 2 : 4;
         for (int32_t i = 0; i < points; ++i) {
             Txt_ResetRing();
             LoadLine("              X = %-12s  Y = %-12s  Z = %-12s  VAL = %-12s", LoadReal(g.corner[i][0]),
@@ -520,20 +633,21 @@ void PageHeaderCallback(int32_t set, int32_t kind) { Lst_LoadPageHeader(set, kin
 bool Lst_LoadKindInfo(int32_t kind, int32_t* titleMsg, int32_t* headerMsg, int32_t* entityType)
 {
     int32_t title = 0, header = 0, type = 0;
-    if (const KindInfo* k = (kind <= 47 ? BaseKind(kind) : nullptr)) {
+    if (const KindInfo* k = (kind <= LOAD_ELEMENT_LAST ? BaseKind(kind) : nullptr)) {
         title = k->title;
         header = k->header;
         type = k->entityType;
-    } else if (kind >= 81 && kind <= 101) {
-        const KindInfo* base = BaseKind(kind <= 91 ? kind - 80 : kind - 79);
+    } else if (kind >= LOAD_POINT_FIRST && kind <= LOAD_POINT_LAST) {
+        const KindInfo* base = BaseKind(kind <= LOAD_POINT_HEAT_GEN ? kind - LOAD_POINT_FORCE + LOAD_FORCE
+                                                                    : kind - LOAD_POINT_FLUID_FIRST + LOAD_FLUID_FIRST);
         title = base->title;
         header = base->header;
         type = DBT_POINT;
-    } else if (kind >= 121 && kind <= 153) {
+    } else if (kind >= LOAD_CURVE_FIRST && kind <= LOAD_CURVE_LAST) {
         if (!CurveKindInfo(kind, false, &title, &header)) return false;
         type = DBT_CURVE;
-    } else if (kind >= 161 && kind <= 193) {
-        if (!CurveKindInfo(kind - 40, true, &title, &header)) return false;
+    } else if (kind >= LOAD_SURFACE_FIRST && kind <= LOAD_SURFACE_LAST) {
+        if (!CurveKindInfo(kind - LOAD_SURFACE_FIRST + LOAD_CURVE_FIRST, true, &title, &header)) return false;
         type = DBT_SURFACE;
     } else {
         return false;
@@ -618,7 +732,7 @@ void Lst_TemperatureLine(int32_t kind, int32_t set, int32_t id)
 {
     TemperatureRecord t;
     int32_t key = id;
-    if (!Db_ReadAs(kind == 9 ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, key, &t, set)) return;
+    if (!Db_ReadAs(kind == LOAD_NODAL_TEMPERATURE ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, key, &t, set)) return;
     Txt_ResetRing();
     LoadLine(" %8ld %5u %8ld             %-12s %s", static_cast<long>(id), static_cast<unsigned>(t.color),
              static_cast<long>(t.layer), LoadReal(t.temperature), Ref(t.function, REF_WIDE));
@@ -783,12 +897,13 @@ void Lst_ListLoads(uint32_t options)
             const KindRun runs[] = {o.onMesh, o.onPoints, o.onCurves, o.onSurfaces};
             for (int32_t r = 0; r < 4 && !stop; ++r) {
                 if (o.temperature && r == 0) {
-                    stop = o.bit == 0x1000 ? !Lst_TemperatureLoads(DBT_NODAL_TEMP, 9, LST_LOAD_NODES, set)
-                                           : !Lst_TemperatureLoads(DBT_ELEM_TEMP, 43, LST_LOAD_ELEMENTS, set);
+                    stop = o.bit == 0x1000
+                               ? !Lst_TemperatureLoads(DBT_NODAL_TEMP, LOAD_NODAL_TEMPERATURE, LST_LOAD_NODES, set)
+                               : !Lst_TemperatureLoads(DBT_ELEM_TEMP, LOAD_ELEM_TEMPERATURE, LST_LOAD_ELEMENTS, set);
                     continue;
                 }
                 if (runs[r].first == 0) continue;
-                const int32_t list = r == 0 && runs[r].first >= 41 ? LST_LOAD_ELEMENTS : entityLists[r];
+                const int32_t list = r == 0 && runs[r].first >= LOAD_ELEMENT_FIRST ? LST_LOAD_ELEMENTS : entityLists[r];
                 for (int32_t k = runs[r].first; k <= runs[r].last && !stop; ++k)
                     stop = !Lst_LoadKind(r == 0 ? DBT_LOAD : DBT_GEOM_LOAD, k, list + LST_LOAD_FOUND_OFFSET, set);
             }

@@ -183,9 +183,12 @@ bool RewritePointLoads(const PairMap& pairs)
             if (!Merge_Read(DBT_GEOM_LOAD, ls, id, &g)) return true;
             const int32_t k = g.load.kind;
             bool changed = false;
-            if (k >= 81 && k <= 101) changed = Map(pairs, &g.load.entity);
-            if (k == 90 || k == 91 || k == 134 || k == 135 || k == 136 || k == 140 || k == 143 || k == 174 ||
-                k == 175 || k == 176 || k == 180 || k == 183)
+            if (k >= LOAD_POINT_FIRST && k <= LOAD_POINT_LAST) changed = Map(pairs, &g.load.entity);
+            if (k == LOAD_POINT_HEAT_FLUX || k == LOAD_POINT_HEAT_GEN || k == LOAD_CURVE_HEAT_FLUX ||
+                k == LOAD_CURVE_HEAT_FLUX_PER_LENGTH || k == LOAD_CURVE_HEAT_FLUX_PER_NODE ||
+                k == LOAD_CURVE_ELEM_HEAT_FLUX || k == LOAD_CURVE_ELEM_HEAT_GEN || k == LOAD_SURFACE_HEAT_FLUX ||
+                k == LOAD_SURFACE_HEAT_FLUX_PER_AREA || k == LOAD_SURFACE_HEAT_FLUX_PER_NODE ||
+                k == LOAD_SURFACE_ELEM_HEAT_FLUX || k == LOAD_SURFACE_ELEM_HEAT_GEN)
                 changed = Map(pairs, &g.load.entity2) || changed;
             if (changed && !Merge_Write(DBT_GEOM_LOAD, ls, id, g)) ok = false;
             return ok;

@@ -148,8 +148,8 @@ bool Merge_ReplaceCurve(int32_t kept, int32_t removed, bool reversed)
     ForEachCurveMergeId(DBT_LOAD_SET, SET_MAIN, [&](int32_t ls) {
         ForEachCurveMergeId(DBT_GEOM_LOAD, ls, [&](int32_t id) {
             GeometryLoadRecord g;
-            if (Merge_Read(DBT_GEOM_LOAD, ls, id, &g) && g.load.kind >= 121 && g.load.kind <= 153 &&
-                g.load.entity == removed) {
+            if (Merge_Read(DBT_GEOM_LOAD, ls, id, &g) && g.load.kind >= LOAD_CURVE_FIRST &&
+                g.load.kind <= LOAD_CURVE_LAST && g.load.entity == removed) {
                 g.load.entity = kept;
                 if (Merge_Write(DBT_GEOM_LOAD, ls, id, g)) ++moved;
             }

@@ -218,9 +218,9 @@ int32_t Mod_NextLoadOfKind(int32_t recordType, int32_t listSet, int32_t after, i
         const LoadRecord* l = reinterpret_cast<const LoadRecord*>(record);
         int32_t on = DBT_NODE;
         if (l->kind >= LOAD_DISTRIBUTED && l->kind <= LOAD_ELEM_HEAT_GEN) on = DBT_NODE;  // elements count with nodes
-        else if (l->kind >= 81 && l->kind <= 101) on = DBT_POINT;
-        else if (l->kind >= 121 && l->kind <= 153) on = DBT_CURVE;
-        else if (l->kind >= 161 && l->kind <= 193) on = DBT_SURFACE;
+        else if (l->kind >= LOAD_POINT_FIRST && l->kind <= LOAD_POINT_LAST) on = DBT_POINT;
+        else if (l->kind >= LOAD_CURVE_FIRST && l->kind <= LOAD_CURVE_LAST) on = DBT_CURVE;
+        else if (l->kind >= LOAD_SURFACE_FIRST && l->kind <= LOAD_SURFACE_LAST) on = DBT_SURFACE;
         const int32_t wanted = entityType == DBT_ELEMENT ? DBT_NODE : entityType;
         if (option != 0 && Del_LoadKindBit(l->kind) == option && on == wanted &&
             IdList_Contains(DBT_ID_BITS, listSet, l->entity))

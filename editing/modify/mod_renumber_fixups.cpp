@@ -89,7 +89,9 @@ void Renum_FixMaterialRefs()
     // Convection and radiation loads name their material in the second ID.
     Renum_MapIdFields(DBT_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_CONVECTION,
                       LOAD_RADIATION);
-    for (int32_t k : {141, 181})
-        Renum_MapIdFields(DBT_GEOM_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, k, k + 1);
+    Renum_MapIdFields(DBT_GEOM_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND,
+                      LOAD_CURVE_CONVECTION, LOAD_CURVE_RADIATION);
+    Renum_MapIdFields(DBT_GEOM_LOAD, FIXUP_ALL_SETS, FIXUP_ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND,
+                      LOAD_SURFACE_CONVECTION, LOAD_SURFACE_RADIATION);
     Renum_FixGroupRules(DBT_MATERIAL);
 }

@@ -77,20 +77,29 @@ bool WriteTemperature(int32_t type, int32_t id, TemperatureRecord* t)
 
 bool TemperatureCategory(int32_t kind, int32_t entityType)
 {
-    return (kind == 9 && entityType == DBT_NODE) || (kind == 43 && entityType == DBT_ELEMENT);
+    return (kind == LOAD_NODAL_TEMPERATURE && entityType == DBT_NODE) ||
+           (kind == LOAD_ELEM_TEMPERATURE && entityType == DBT_ELEMENT);
 }
 
 // Kinds whose phase may be set: dynamic loads, thermal ones only in thermal mode.
 bool PhaseKind(int32_t k, int32_t entityType, bool thermal)
 {
     switch (entityType) {
-    case DBT_NODE: return (k >= 1 && k <= 8) || (thermal && (k == 10 || k == 11));
-    case DBT_ELEMENT: return k == 41 || k == 42;
-    case DBT_POINT: return (k >= 81 && k <= 88) || (thermal && (k == 90 || k == 91));
+    case DBT_NODE:
+        return (k >= LOAD_FORCE && k <= LOAD_ROT_ACCELERATION) ||
+               (thermal && (k == LOAD_NODAL_HEAT_FLUX || k == LOAD_NODAL_HEAT_GEN));
+    case DBT_ELEMENT: return k == LOAD_DISTRIBUTED || k == LOAD_PRESSURE;
+    case DBT_POINT:
+        return (k >= LOAD_POINT_FORCE && k <= LOAD_POINT_ROT_ACCELERATION) ||
+               (thermal && (k == LOAD_POINT_HEAT_FLUX || k == LOAD_POINT_HEAT_GEN));
     case DBT_CURVE:
-        return (k >= 121 && k <= 132) || k == 138 || (thermal && ((k >= 134 && k <= 137) || (k >= 140 && k <= 143)));
+        return (k >= LOAD_CURVE_FORCE && k <= LOAD_CURVE_ROT_ACCELERATION) || k == LOAD_CURVE_PRESSURE ||
+               (thermal && ((k >= LOAD_CURVE_HEAT_FLUX && k <= LOAD_CURVE_HEAT_GEN) ||
+                            (k >= LOAD_CURVE_ELEM_HEAT_FLUX && k <= LOAD_CURVE_ELEM_HEAT_GEN)));
     case DBT_SURFACE:
-        return (k >= 161 && k <= 172) || k == 178 || (thermal && ((k >= 174 && k <= 177) || (k >= 180 && k <= 183)));
+        return (k >= LOAD_SURFACE_FORCE && k <= LOAD_SURFACE_ROT_ACCELERATION) || k == LOAD_SURFACE_PRESSURE ||
+               (thermal && ((k >= LOAD_SURFACE_HEAT_FLUX && k <= LOAD_SURFACE_HEAT_GEN) ||
+                            (k >= LOAD_SURFACE_ELEM_HEAT_FLUX && k <= LOAD_SURFACE_ELEM_HEAT_GEN)));
     default: return false;
     }
 }
@@ -117,8 +126,8 @@ void ScaleVector(GeometryLoadRecord* g, bool transform, double m, double a)
 
 int32_t Mod_LoadKindFamily(int32_t kind)
 {
-    if (kind == 2) return 1;
-    if (kind == 4 || kind == 6 || kind == 8) return kind - 1;
+    if (kind == LOAD_MOMENT) return LOAD_FORCE;
+    if (kind == LOAD_ROTATION || kind == LOAD_ROT_VELOCITY || kind == LOAD_ROT_ACCELERATION) return kind - 1;
     return kind;
 }
 

@@ -225,9 +225,9 @@ int32_t ListOfEntityType(int32_t type)
 }
 int32_t UpdateListOfLoadKind(int32_t kind)
 {
-    if (kind >= 81 && kind <= 101) return LIST_UPD_POINTS;
-    if (kind >= 121 && kind <= 153) return LIST_UPD_CURVES;
-    if (kind >= 161 && kind <= 193) return LIST_UPD_SURFACES;
+    if (kind >= LOAD_POINT_FIRST && kind <= LOAD_POINT_LAST) return LIST_UPD_POINTS;
+    if (kind >= LOAD_CURVE_FIRST && kind <= LOAD_CURVE_LAST) return LIST_UPD_CURVES;
+    if (kind >= LOAD_SURFACE_FIRST && kind <= LOAD_SURFACE_LAST) return LIST_UPD_SURFACES;
     return -1;
 }
 

@@ -476,37 +476,44 @@ void Model_ForEachLoadReference(const LoadRecord& r, bool geometryLoad, LoadRefe
     const int32_t k = r.kind;
     const bool second = LoadFlag(r) != 0;
     if (!geometryLoad) {
-        if ((k >= 1 && k <= 8) || (k >= 13 && k <= 22)) {
+        if ((k >= LOAD_FORCE && k <= LOAD_ROT_ACCELERATION) || (k >= LOAD_FLUID_FIRST && k <= LOAD_FLUID_LAST)) {
             visit(context, DBT_NODE, r.entity, DBT_LOAD, true);
-        } else if (k == 10 || k == 11) {
+        } else if (k == LOAD_NODAL_HEAT_FLUX || k == LOAD_NODAL_HEAT_GEN) {
             // The loaded node counts as the load stores count it, as well as the sensor node.
             visit(context, DBT_NODE, r.entity, DBT_LOAD, true);
             visit(context, DBT_NODE, r.entity2, DBT_LOAD, second);
-        } else if (k == 12) {
+        } else if (k == LOAD_NONLINEAR_FORCE) {
             visit(context, DBT_NODE, r.entity, DBT_LOAD, true);
             visit(context, DBT_NODE, r.entity2, DBT_LOAD, true);
             visit(context, DBT_NODE, r.entity3, DBT_LOAD, r.relationship == 1);
-        } else if (k == 41 || k == 42 || (k >= 44 && k <= 47)) {
+        } else if (k == LOAD_DISTRIBUTED || k == LOAD_PRESSURE ||
+                   (k >= LOAD_ELEM_HEAT_FLUX && k <= LOAD_ELEM_HEAT_GEN)) {
             visit(context, DBT_ELEMENT, r.entity, DBT_LOAD, true);
-            if (k == 44 || k == 47) visit(context, DBT_NODE, r.entity2, DBT_LOAD, second);
-            if (k == 45 || k == 46)
+            if (k == LOAD_ELEM_HEAT_FLUX || k == LOAD_ELEM_HEAT_GEN)
+                visit(context, DBT_NODE, r.entity2, DBT_LOAD, second);
+            if (k == LOAD_CONVECTION || k == LOAD_RADIATION)
                 visit(context, DBT_MATERIAL, r.entity2, DBT_PROPERTY, (LoadFlag(r) & LOAD_FLAG_MATERIAL) != 0);
         }
         return;
     }
-    if (k >= 81 && k <= 101) {
-        if (k == 90 || k == 91) visit(context, DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
+    if (k >= LOAD_POINT_FIRST && k <= LOAD_POINT_LAST) {
+        if (k == LOAD_POINT_HEAT_FLUX || k == LOAD_POINT_HEAT_GEN)
+            visit(context, DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
         visit(context, DBT_POINT, r.entity, DBT_GEOM_LOAD, true);
-    } else if (k >= 121 && k <= 153) {
+    } else if (k >= LOAD_CURVE_FIRST && k <= LOAD_CURVE_LAST) {
         visit(context, DBT_CURVE, r.entity, DBT_GEOM_LOAD, true);
-        if (k == 134 || k == 135 || k == 136 || k == 140 || k == 143)
+        if (k == LOAD_CURVE_HEAT_FLUX || k == LOAD_CURVE_HEAT_FLUX_PER_LENGTH || k == LOAD_CURVE_HEAT_FLUX_PER_NODE ||
+            k == LOAD_CURVE_ELEM_HEAT_FLUX || k == LOAD_CURVE_ELEM_HEAT_GEN)
             visit(context, DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
-        if (k == 141 || k == 142) visit(context, DBT_MATERIAL, r.entity2, DBT_PROPERTY, second);
-    } else if (k >= 161 && k <= 193) {
+        if (k == LOAD_CURVE_CONVECTION || k == LOAD_CURVE_RADIATION)
+            visit(context, DBT_MATERIAL, r.entity2, DBT_PROPERTY, second);
+    } else if (k >= LOAD_SURFACE_FIRST && k <= LOAD_SURFACE_LAST) {
         visit(context, DBT_SURFACE, r.entity, DBT_GEOM_LOAD, true);
-        if (k == 174 || k == 175 || k == 176 || k == 180 || k == 183)
+        if (k == LOAD_SURFACE_HEAT_FLUX || k == LOAD_SURFACE_HEAT_FLUX_PER_AREA ||
+            k == LOAD_SURFACE_HEAT_FLUX_PER_NODE || k == LOAD_SURFACE_ELEM_HEAT_FLUX || k == LOAD_SURFACE_ELEM_HEAT_GEN)
             visit(context, DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
-        if (k == 181 || k == 182) visit(context, DBT_MATERIAL, r.entity2, DBT_PROPERTY, second);
+        if (k == LOAD_SURFACE_CONVECTION || k == LOAD_SURFACE_RADIATION)
+            visit(context, DBT_MATERIAL, r.entity2, DBT_PROPERTY, second);
     }
 }
 

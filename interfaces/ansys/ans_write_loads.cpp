@@ -336,7 +336,7 @@ void Ans_WriteHeatLoads(int32_t loadSet)
             (r.kind < LOAD_ELEM_HEAT_FLUX || r.kind > LOAD_ELEM_HEAT_GEN))
             continue;
         if (!FiniteValues(r.value, 3)) {
-            NotFinite(r.kind < 40 ? DBT_NODE : DBT_ELEMENT, r.entity);
+            NotFinite(r.kind < LOAD_ELEMENT_FIRST ? DBT_NODE : DBT_ELEMENT, r.entity);
             continue;
         }
         const long entity = r.entity;
@@ -372,7 +372,8 @@ bool Ans_WriteTemperatureConstraints(int32_t loadSet)
         GeometryLoadRecord g;
         int32_t key = id;
         if (!Db_Read(key, &g, loadSet)) continue;
-        if (g.load.kind == 89 || g.load.kind == 133 || g.load.kind == 173)
+        if (g.load.kind == LOAD_POINT_TEMPERATURE || g.load.kind == LOAD_CURVE_TEMPERATURE ||
+            g.load.kind == LOAD_SURFACE_TEMPERATURE)
             expanded = Expand_GeometricLoads(loadSet, id, false, false) || expanded;
     }
     for (int32_t id : Db_Ids(DBT_NODAL_TEMP, loadSet)) {

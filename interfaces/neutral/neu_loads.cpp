@@ -400,8 +400,8 @@ void WriteGeometricLoads(int32_t set)
             if (!Db_Read(rid, &g, set)) continue;
             if (!Neu_GroupAllows(LoadCategory(g.load.kind), g.load.entity)) continue;
             if (Neu_WriteState()->programCode == PROG_LIST_LINK && g.load.option[0] != 0 && g.expanded != 0) {
-                if (g.load.kind == 142) g_targetCurves.insert(g.load.entity);
-                if (g.load.kind == 182) g_targetSurfaces.insert(g.load.entity);
+                if (g.load.kind == LOAD_CURVE_RADIATION) g_targetCurves.insert(g.load.entity);
+                if (g.load.kind == LOAD_SURFACE_RADIATION) g_targetSurfaces.insert(g.load.entity);
             }
             Neu_WriteId(g.load.entity);
             RunLoadLines(true, true, &g.load);

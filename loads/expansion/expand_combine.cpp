@@ -24,10 +24,27 @@ constexpr int32_t MSG_COMBINE_FAILED = 11024;
 constexpr int32_t MSG_MOTIONS_DISAGREE = 11025;
 
 // The combinable kinds in the order the rebuild writes them.
-constexpr int32_t KIND_ORDER[] = {1, 2, 10, 11, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18, 19, 20};
+constexpr int32_t KIND_ORDER[] = {LOAD_FORCE,
+                                  LOAD_MOMENT,
+                                  LOAD_NODAL_HEAT_FLUX,
+                                  LOAD_NODAL_HEAT_GEN,
+                                  LOAD_DISPLACEMENT,
+                                  LOAD_ROTATION,
+                                  LOAD_VELOCITY,
+                                  LOAD_ROT_VELOCITY,
+                                  LOAD_ACCELERATION,
+                                  LOAD_ROT_ACCELERATION,
+                                  LOAD_FLUID_STATIC_PRESSURE,
+                                  LOAD_FLUID_TOTAL_PRESSURE,
+                                  LOAD_FLUID_SCALAR,
+                                  LOAD_FLUID_STEAM_QUALITY,
+                                  LOAD_FLUID_HUMIDITY,
+                                  LOAD_FLUID_HEIGHT,
+                                  LOAD_FLUID_UNKNOWN,
+                                  LOAD_FLUID_SLIP_WALL};
 
-bool IsMotion(int32_t k) { return k >= 3 && k <= 8; }
-bool IsVector(int32_t k) { return k >= 1 && k <= 8; }
+bool IsMotion(int32_t k) { return k >= LOAD_DISPLACEMENT && k <= LOAD_ROT_ACCELERATION; }
+bool IsVector(int32_t k) { return k >= LOAD_FORCE && k <= LOAD_ROT_ACCELERATION; }
 bool IsCombinable(int32_t k)
 {
     for (int32_t c : KIND_ORDER)

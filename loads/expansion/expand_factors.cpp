@@ -32,11 +32,21 @@ constexpr int32_t SET_VARIABLES = 1;
 
 bool IsNodeKind(int32_t k)
 {
-    return KindIn(k, LOAD_POINT_FIRST, LOAD_POINT_LAST) || KindIn(k, 121, 137) || KindIn(k, 144, 153) ||
-           KindIn(k, 161, 177) || KindIn(k, 184, 193);
+    return KindIn(k, LOAD_POINT_FIRST, LOAD_POINT_LAST) || KindIn(k, LOAD_CURVE_FORCE, LOAD_CURVE_HEAT_GEN) ||
+           KindIn(k, LOAD_CURVE_FLUID_FIRST, LOAD_CURVE_FLUID_LAST) ||
+           KindIn(k, LOAD_SURFACE_FORCE, LOAD_SURFACE_HEAT_GEN) ||
+           KindIn(k, LOAD_SURFACE_FLUID_FIRST, LOAD_SURFACE_FLUID_LAST);
 }
-bool IsFaceKind(int32_t k) { return k == 138 || KindIn(k, 140, 142) || k == 178 || KindIn(k, 180, 182); }
-bool IsElementKind(int32_t k) { return k == 139 || k == 143 || k == 179 || k == 183; }
+bool IsFaceKind(int32_t k)
+{
+    return k == LOAD_CURVE_PRESSURE || KindIn(k, LOAD_CURVE_ELEM_HEAT_FLUX, LOAD_CURVE_RADIATION) ||
+           k == LOAD_SURFACE_PRESSURE || KindIn(k, LOAD_SURFACE_ELEM_HEAT_FLUX, LOAD_SURFACE_RADIATION);
+}
+bool IsElementKind(int32_t k)
+{
+    return k == LOAD_CURVE_ELEM_TEMPERATURE || k == LOAD_CURVE_ELEM_HEAT_GEN || k == LOAD_SURFACE_ELEM_TEMPERATURE ||
+           k == LOAD_SURFACE_ELEM_HEAT_GEN;
+}
 
 void PlaceError(int32_t type, int32_t id)
 {
@@ -130,7 +140,7 @@ bool Expand_VariableFactor(int32_t entityId, int32_t geomId, ExpandFactorCache* 
     *factor = 0.0;
     const int32_t kind = load->load.kind;
     double place[3] = {0, 0, 0};
-    if (IsNodeKind(kind) || (kind == 178 && load->load.option[0] != 0)) {
+    if (IsNodeKind(kind) || (kind == LOAD_SURFACE_PRESSURE && load->load.option[0] != 0)) {
         NodeRecord n;
         int32_t at = entityId;
         if (!Db_Read(at, &n)) {

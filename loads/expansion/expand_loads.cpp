@@ -36,61 +36,109 @@ constexpr int32_t MSG_SENSOR_UNREADABLE = 13550;
 
 bool IsWeighted(int32_t k)
 {
-    return k == 121 || k == 122 || k == 124 || k == 125 || k == 134 || k == 135 || k == 161 || k == 162 || k == 164 ||
-           k == 165 || k == 174 || k == 175;
+    return k == LOAD_CURVE_FORCE || k == LOAD_CURVE_FORCE_PER_LENGTH || k == LOAD_CURVE_MOMENT ||
+           k == LOAD_CURVE_MOMENT_PER_LENGTH || k == LOAD_CURVE_HEAT_FLUX || k == LOAD_CURVE_HEAT_FLUX_PER_LENGTH ||
+           k == LOAD_SURFACE_FORCE || k == LOAD_SURFACE_FORCE_PER_AREA || k == LOAD_SURFACE_MOMENT ||
+           k == LOAD_SURFACE_MOMENT_PER_AREA || k == LOAD_SURFACE_HEAT_FLUX || k == LOAD_SURFACE_HEAT_FLUX_PER_AREA;
 }
-bool IsTotal(int32_t k) { return k == 121 || k == 124 || k == 134 || k == 161 || k == 164 || k == 174; }
+bool IsTotal(int32_t k)
+{
+    return k == LOAD_CURVE_FORCE || k == LOAD_CURVE_MOMENT || k == LOAD_CURVE_HEAT_FLUX || k == LOAD_SURFACE_FORCE ||
+           k == LOAD_SURFACE_MOMENT || k == LOAD_SURFACE_HEAT_FLUX;
+}
 bool IsScalar(int32_t k)
 {
-    return k == 90 || k == 91 || KindIn(k, 134, 137) || k == 140 || k == 143 || KindIn(k, 174, 177) || k == 180 ||
-           k == 183;
+    return k == LOAD_POINT_HEAT_FLUX || k == LOAD_POINT_HEAT_GEN ||
+           KindIn(k, LOAD_CURVE_HEAT_FLUX, LOAD_CURVE_HEAT_GEN) || k == LOAD_CURVE_ELEM_HEAT_FLUX ||
+           k == LOAD_CURVE_ELEM_HEAT_GEN || KindIn(k, LOAD_SURFACE_HEAT_FLUX, LOAD_SURFACE_HEAT_GEN) ||
+           k == LOAD_SURFACE_ELEM_HEAT_FLUX || k == LOAD_SURFACE_ELEM_HEAT_GEN;
 }
-bool IsFluid(int32_t k) { return KindIn(k, 92, 101) || KindIn(k, 144, 153) || KindIn(k, 184, 193); }
-bool IsDirectional(int32_t k) { return KindIn(k, 81, 88) || KindIn(k, 121, 132) || KindIn(k, 161, 172); }
-bool IsHeatFlux(int32_t k) { return k == 134 || k == 135 || k == 174 || k == 175; }
-bool IsNodalTemperature(int32_t k) { return k == 89 || k == 133 || k == 173; }
-bool IsElementTemperature(int32_t k) { return k == 139 || k == 179; }
-bool IsFaceLoad(int32_t k) { return k == 138 || KindIn(k, 140, 142) || k == 178 || KindIn(k, 180, 182); }
+bool IsFluid(int32_t k)
+{
+    return KindIn(k, LOAD_POINT_FLUID_FIRST, LOAD_POINT_FLUID_LAST) ||
+           KindIn(k, LOAD_CURVE_FLUID_FIRST, LOAD_CURVE_FLUID_LAST) ||
+           KindIn(k, LOAD_SURFACE_FLUID_FIRST, LOAD_SURFACE_FLUID_LAST);
+}
+bool IsDirectional(int32_t k)
+{
+    return KindIn(k, LOAD_POINT_FORCE, LOAD_POINT_ROT_ACCELERATION) ||
+           KindIn(k, LOAD_CURVE_FORCE, LOAD_CURVE_ROT_ACCELERATION) ||
+           KindIn(k, LOAD_SURFACE_FORCE, LOAD_SURFACE_ROT_ACCELERATION);
+}
+bool IsHeatFlux(int32_t k)
+{
+    return k == LOAD_CURVE_HEAT_FLUX || k == LOAD_CURVE_HEAT_FLUX_PER_LENGTH || k == LOAD_SURFACE_HEAT_FLUX ||
+           k == LOAD_SURFACE_HEAT_FLUX_PER_AREA;
+}
+bool IsNodalTemperature(int32_t k)
+{
+    return k == LOAD_POINT_TEMPERATURE || k == LOAD_CURVE_TEMPERATURE || k == LOAD_SURFACE_TEMPERATURE;
+}
+bool IsElementTemperature(int32_t k) { return k == LOAD_CURVE_ELEM_TEMPERATURE || k == LOAD_SURFACE_ELEM_TEMPERATURE; }
+bool IsFaceLoad(int32_t k)
+{
+    return k == LOAD_CURVE_PRESSURE || KindIn(k, LOAD_CURVE_ELEM_HEAT_FLUX, LOAD_CURVE_RADIATION) ||
+           k == LOAD_SURFACE_PRESSURE || KindIn(k, LOAD_SURFACE_ELEM_HEAT_FLUX, LOAD_SURFACE_RADIATION);
+}
 bool IsThermostatKind(int32_t k)
 {
-    return k == 90 || k == 91 || KindIn(k, 134, 137) || k == 140 || k == 143 || KindIn(k, 174, 177) || k == 180 ||
-           k == 183;
+    return k == LOAD_POINT_HEAT_FLUX || k == LOAD_POINT_HEAT_GEN ||
+           KindIn(k, LOAD_CURVE_HEAT_FLUX, LOAD_CURVE_HEAT_GEN) || k == LOAD_CURVE_ELEM_HEAT_FLUX ||
+           k == LOAD_CURVE_ELEM_HEAT_GEN || KindIn(k, LOAD_SURFACE_HEAT_FLUX, LOAD_SURFACE_HEAT_GEN) ||
+           k == LOAD_SURFACE_ELEM_HEAT_FLUX || k == LOAD_SURFACE_ELEM_HEAT_GEN;
 }
 // Kinds whose value is an amount shared out among coincident nodes of a point (not a state such as
 // a displacement or a temperature, which each node takes whole).
-bool IsAdditivePointKind(int32_t k) { return k == 81 || k == 82 || k == 90 || k == 91; }
+bool IsAdditivePointKind(int32_t k)
+{
+    return k == LOAD_POINT_FORCE || k == LOAD_POINT_MOMENT || k == LOAD_POINT_HEAT_FLUX || k == LOAD_POINT_HEAT_GEN;
+}
 // Kinds created even with a zero value when there is no multiplier.
 bool AlwaysCreated(int32_t k)
 {
-    return KindIn(k, 83, 89) || KindIn(k, 92, 101) || KindIn(k, 127, 133) || KindIn(k, 144, 153) ||
-           KindIn(k, 167, 173) || KindIn(k, 184, 193);
+    return KindIn(k, LOAD_POINT_DISPLACEMENT, LOAD_POINT_TEMPERATURE) ||
+           KindIn(k, LOAD_POINT_FLUID_FIRST, LOAD_POINT_FLUID_LAST) ||
+           KindIn(k, LOAD_CURVE_DISPLACEMENT, LOAD_CURVE_TEMPERATURE) ||
+           KindIn(k, LOAD_CURVE_FLUID_FIRST, LOAD_CURVE_FLUID_LAST) ||
+           KindIn(k, LOAD_SURFACE_DISPLACEMENT, LOAD_SURFACE_TEMPERATURE) ||
+           KindIn(k, LOAD_SURFACE_FLUID_FIRST, LOAD_SURFACE_FLUID_LAST);
 }
 
 // The kind created on the mesh, 0 for none (temperatures go to their own records).
 int32_t CreatedKind(int32_t k)
 {
-    if (k == 81 || KindIn(k, 121, 123) || KindIn(k, 161, 163)) return 1;
-    if (k == 82 || KindIn(k, 124, 126) || KindIn(k, 164, 166)) return 2;
-    if (KindIn(k, 83, 88)) return k - 80;
-    if (KindIn(k, 127, 132)) return k - 124;
-    if (KindIn(k, 167, 172)) return k - 164;
-    if (k == 90 || KindIn(k, 134, 136) || KindIn(k, 174, 176)) return 10;
-    if (k == 91 || k == 137 || k == 177) return 11;
-    if (KindIn(k, 92, 101)) return k - 79;
-    if (KindIn(k, 144, 153)) return k - 131;
-    if (KindIn(k, 184, 193)) return k - 171;
-    if (k == 138 || k == 178) return 42;
-    if (k == 140 || k == 180) return 44;
-    if (k == 141 || k == 181) return 45;
-    if (k == 142 || k == 182) return 46;
-    if (k == 143 || k == 183) return 47;
+    if (k == LOAD_POINT_FORCE || KindIn(k, LOAD_CURVE_FORCE, LOAD_CURVE_FORCE_PER_NODE) ||
+        KindIn(k, LOAD_SURFACE_FORCE, LOAD_SURFACE_FORCE_PER_NODE))
+        return LOAD_FORCE;
+    if (k == LOAD_POINT_MOMENT || KindIn(k, LOAD_CURVE_MOMENT, LOAD_CURVE_MOMENT_PER_NODE) ||
+        KindIn(k, LOAD_SURFACE_MOMENT, LOAD_SURFACE_MOMENT_PER_NODE))
+        return LOAD_MOMENT;
+    if (KindIn(k, LOAD_POINT_DISPLACEMENT, LOAD_POINT_ROT_ACCELERATION))
+        return k - LOAD_POINT_DISPLACEMENT + LOAD_DISPLACEMENT;
+    if (KindIn(k, LOAD_CURVE_DISPLACEMENT, LOAD_CURVE_ROT_ACCELERATION))
+        return k - LOAD_CURVE_DISPLACEMENT + LOAD_DISPLACEMENT;
+    if (KindIn(k, LOAD_SURFACE_DISPLACEMENT, LOAD_SURFACE_ROT_ACCELERATION))
+        return k - LOAD_SURFACE_DISPLACEMENT + LOAD_DISPLACEMENT;
+    if (k == LOAD_POINT_HEAT_FLUX || KindIn(k, LOAD_CURVE_HEAT_FLUX, LOAD_CURVE_HEAT_FLUX_PER_NODE) ||
+        KindIn(k, LOAD_SURFACE_HEAT_FLUX, LOAD_SURFACE_HEAT_FLUX_PER_NODE))
+        return LOAD_NODAL_HEAT_FLUX;
+    if (k == LOAD_POINT_HEAT_GEN || k == LOAD_CURVE_HEAT_GEN || k == LOAD_SURFACE_HEAT_GEN) return LOAD_NODAL_HEAT_GEN;
+    if (KindIn(k, LOAD_POINT_FLUID_FIRST, LOAD_POINT_FLUID_LAST)) return k - LOAD_POINT_FLUID_FIRST + LOAD_FLUID_FIRST;
+    if (KindIn(k, LOAD_CURVE_FLUID_FIRST, LOAD_CURVE_FLUID_LAST)) return k - LOAD_CURVE_FLUID_FIRST + LOAD_FLUID_FIRST;
+    if (KindIn(k, LOAD_SURFACE_FLUID_FIRST, LOAD_SURFACE_FLUID_LAST))
+        return k - LOAD_SURFACE_FLUID_FIRST + LOAD_FLUID_FIRST;
+    if (k == LOAD_CURVE_PRESSURE || k == LOAD_SURFACE_PRESSURE) return LOAD_PRESSURE;
+    if (k == LOAD_CURVE_ELEM_HEAT_FLUX || k == LOAD_SURFACE_ELEM_HEAT_FLUX) return LOAD_ELEM_HEAT_FLUX;
+    if (k == LOAD_CURVE_CONVECTION || k == LOAD_SURFACE_CONVECTION) return LOAD_CONVECTION;
+    if (k == LOAD_CURVE_RADIATION || k == LOAD_SURFACE_RADIATION) return LOAD_RADIATION;
+    if (k == LOAD_CURVE_ELEM_HEAT_GEN || k == LOAD_SURFACE_ELEM_HEAT_GEN) return LOAD_ELEM_HEAT_GEN;
     return 0;
 }
 // Heat flux and heat generation on nodes and elements carry no components to turn.
 bool ConversionFlag(int32_t k)
 {
     const int32_t c = CreatedKind(k);
-    return !(c == 10 || c == 11 || c == 47);
+    return !(c == LOAD_NODAL_HEAT_FLUX || c == LOAD_NODAL_HEAT_GEN || c == LOAD_ELEM_HEAT_GEN);
 }
 
 const char* LoadTypeName(int32_t type, char out[21]) { return Entities_TypeName(type, out); }
@@ -170,14 +218,14 @@ bool Expansion::Entities()
         return true;
     }
     if (geomType_ == DBT_CURVE) {
-        if (k == 138 || KindIn(k, 140, 142)) {
+        if (k == LOAD_CURVE_PRESSURE || KindIn(k, LOAD_CURVE_ELEM_HEAT_FLUX, LOAD_CURVE_RADIATION)) {
             if (!Expand_GeometryFaces(DBT_CURVE, geomId_, true, false, 1, &faces_) || faces_.empty()) {
                 NothingAttached(geomType_, geomId_, DBT_ELEMENT, false);
                 return false;
             }
             return Expand_FilterFaces(DBT_CURVE, geomId_, nullptr, &faces_, true);
         }
-        if (k == 139 || k == 143) {
+        if (k == LOAD_CURVE_ELEM_TEMPERATURE || k == LOAD_CURVE_ELEM_HEAT_GEN) {
             if (!Expand_GeometryElements(DBT_CURVE, geomId_, &entities_) || entities_.empty() ||
                 !Expand_GeometryFaces(DBT_CURVE, geomId_, true, false, 1, &faces_) || faces_.empty()) {
                 NothingAttached(geomType_, geomId_, DBT_ELEMENT, true);
@@ -201,13 +249,14 @@ bool Expansion::Entities()
     }
     // surfaces
     if (IsFaceLoad(k)) {
-        if (!Expand_GeometryFaces(DBT_SURFACE, geomId_, true, true, k == 178 ? 2 : 1, &faces_) || faces_.empty()) {
+        if (!Expand_GeometryFaces(DBT_SURFACE, geomId_, true, true, k == LOAD_SURFACE_PRESSURE ? 2 : 1, &faces_) ||
+            faces_.empty()) {
             NothingAttached(geomType_, geomId_, DBT_NODE, true);
             return false;
         }
         return Expand_FilterFaces(DBT_SURFACE, geomId_, nullptr, &faces_, true);
     }
-    if (k == 179 || k == 183) {
+    if (k == LOAD_SURFACE_ELEM_TEMPERATURE || k == LOAD_SURFACE_ELEM_HEAT_GEN) {
         if (!Expand_GeometryElements(DBT_SURFACE, geomId_, &entities_) || entities_.empty() ||
             !Expand_GeometryFaces(DBT_SURFACE, geomId_, true, true, 1, &faces_) || faces_.empty()) {
             NothingAttached(geomType_, geomId_, DBT_NODE, true);
@@ -313,7 +362,8 @@ bool Expansion::Store(LoadRecord* rec)
     // The second entity carries over only where it means the same on the mesh: the sensor node
     // found for a thermostat, the fluid or coating material of convection and radiation. A
     // sensor point left unresolved is no node and is not passed on.
-    const bool material = kind_ == 141 || kind_ == 142 || kind_ == 181 || kind_ == 182;
+    const bool material = kind_ == LOAD_CURVE_CONVECTION || kind_ == LOAD_CURVE_RADIATION ||
+                          kind_ == LOAD_SURFACE_CONVECTION || kind_ == LOAD_SURFACE_RADIATION;
     if (!material && !(IsThermostatKind(kind_) && sensorResolved_)) rec->entity2 = 0;
     rec->entity3 = 0;
     // One above the highest ID of the set, found once per load and counted on from there.
@@ -353,13 +403,13 @@ bool Expansion::FaceLoop()
         ElementRecord e;
         int32_t at = face.element;
         const bool haveElement = Db_Read(at, &e);
-        if (Loads_Settings().ThermOnly == 2 && (k == 181 || k == 182) && g_.load.dir[0] == 2 && face.face == 1 &&
-            haveElement &&
+        if (Loads_Settings().ThermOnly == 2 && (k == LOAD_SURFACE_CONVECTION || k == LOAD_SURFACE_RADIATION) &&
+            g_.load.dir[0] == 2 && face.face == 1 && haveElement &&
             (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD4 ||
              e.topology == TOPO_QUAD8))
             r.load.dir[0] = 2;
         bool cornerMade = false;
-        if (k == 178 && g_.load.option[0] != 0) {
+        if (k == LOAD_SURFACE_PRESSURE && g_.load.option[0] != 0) {
             for (int i = 0; i < 4; ++i) r.load.value[i] = g_.load.value[0];
             if (mult && haveElement) {
                 int32_t nodes[ELEM_FACE_NODES] = {0};
@@ -463,7 +513,7 @@ void Expand_RemoveExpanded(int32_t loadSet, bool full)
         int32_t at = id;
         if (!Db_Read(at, &r, loadSet) || r.expanded == 0) continue;
         if (!full && !(KindIn(r.kind, LOAD_FORCE, LOAD_ROT_ACCELERATION) || r.kind == LOAD_NODAL_HEAT_FLUX ||
-                       r.kind == LOAD_NODAL_HEAT_GEN || KindIn(r.kind, 13, 20)))
+                       r.kind == LOAD_NODAL_HEAT_GEN || KindIn(r.kind, LOAD_FLUID_FIRST, LOAD_FLUID_SLIP_WALL)))
             continue;
         Del_ReleaseReferences(&r, false);
         at = id;

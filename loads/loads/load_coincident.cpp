@@ -103,10 +103,10 @@ bool Join(LoadRecord* a, const LoadRecord& b)
         }
         return true;
     }
-    if (k == 41 || k == 42) {
+    if (k == LOAD_DISTRIBUTED || k == LOAD_PRESSURE) {
         // A pressure per corner and a uniform one mean different things in value 2 to 4.
         if (a->function[0] != b.function[0] || a->value[4] != b.value[4]) return false;
-        if (k == 42 && (a->option[0] != 0) != (b.option[0] != 0)) return false;
+        if (k == LOAD_PRESSURE && (a->option[0] != 0) != (b.option[0] != 0)) return false;
         for (int32_t i = 0; i < 4; ++i) a->value[i] += b.value[i];  // value 5 is the phase: it stays
         a->value2[0] += b.value2[0];
         return true;
@@ -214,7 +214,7 @@ void Load_CheckCoincident(std::vector<int32_t> sets)
             if (answer[k] != 1) continue;
             for (const auto& [entity, counts] : table[k])
                 for (int32_t i = 0; i < 6; ++i)
-                    if (counts[i] > 1) Load_CombineCoincident(set, k, entity, k == 42 ? i + 1 : 0, &failed);
+                    if (counts[i] > 1) Load_CombineCoincident(set, k, entity, k == LOAD_PRESSURE ? i + 1 : 0, &failed);
         }
     }
     if (failed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SOME_FAILED);

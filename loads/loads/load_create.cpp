@@ -49,12 +49,17 @@ int32_t ClassOfEntityType(int32_t entityType)
 
 int32_t StartKind(int32_t cls)
 {
-    static const int32_t normal[CLASSES] = {1, 42, 81, 121, 161};
-    static const int32_t thermal[CLASSES] = {10, 44, 90, 134, 174};
+    static const int32_t normal[CLASSES] = {LOAD_FORCE, LOAD_PRESSURE, LOAD_POINT_FORCE, LOAD_CURVE_FORCE,
+                                            LOAD_SURFACE_FORCE};
+    static const int32_t thermal[CLASSES] = {LOAD_NODAL_HEAT_FLUX, LOAD_ELEM_HEAT_FLUX, LOAD_POINT_HEAT_FLUX,
+                                             LOAD_CURVE_HEAT_FLUX, LOAD_SURFACE_HEAT_FLUX};
     return Loads_Settings().ThermOnly == 2 ? thermal[cls] : normal[cls];
 }
 
-bool IsFaceLoadKind(int32_t kind) { return kind == 41 || kind == 42 || (kind >= 44 && kind <= 46); }
+bool IsFaceLoadKind(int32_t kind)
+{
+    return kind == LOAD_DISTRIBUTED || kind == LOAD_PRESSURE || (kind >= LOAD_ELEM_HEAT_FLUX && kind <= LOAD_RADIATION);
+}
 
 }  // namespace
 
@@ -100,22 +105,24 @@ bool Load_StoreEntries(LoadEntryState* b, int32_t set, const std::vector<int32_t
             g.dirEntity = entity;
         const int32_t k = r.kind;
         bool stored = true;
-        if (k == 9 || k == 43) {
+        if (k == LOAD_NODAL_TEMPERATURE || k == LOAD_ELEM_TEMPERATURE) {
             TemperatureRecord t{};
             t.temperature = r.value[2];
             t.color = r.color;
             t.layer = r.layer;
             t.function = r.function[2];
             t.phase = Loads_Settings().ThermOnly == 2 && r.option[1] != 0 ? r.value[4] : -1.0;
-            stored = Load_StoreTemperature(k == 9 ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, set, entity, &t);
+            stored =
+                Load_StoreTemperature(k == LOAD_NODAL_TEMPERATURE ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, set, entity, &t);
             *count += stored ? 1 : 0;
-        } else if (k >= 1 && k <= 8) {
+        } else if (k >= LOAD_FORCE && k <= LOAD_ROT_ACCELERATION) {
             if (!Load_ResolveDirection(&g, nullptr, nullptr)) return false;
             // Resolved directions are global components.
             if (g.dirMethod != LOAD_DIR_COMPONENTS) r.csys = 0;
             stored = Load_StoreRecord(set, loadId, &r, true);
             *count += stored ? 1 : 0;
-        } else if (k == 10 || k == 11 || (k >= 13 && k <= 22) || k == 47) {
+        } else if (k == LOAD_NODAL_HEAT_FLUX || k == LOAD_NODAL_HEAT_GEN ||
+                   (k >= LOAD_FLUID_FIRST && k <= LOAD_FLUID_LAST) || k == LOAD_ELEM_HEAT_GEN) {
             stored = Load_StoreRecord(set, loadId, &r, true);
             *count += stored ? 1 : 0;
         } else if (IsFaceLoadKind(k)) {

@@ -34,7 +34,11 @@ void Load_SetIdVariable(const char* variableName, int32_t id)
 
 bool Load_IsThermostatKind(int32_t k)
 {
-    for (int32_t t : {10, 44, 47, 90, 134, 135, 136, 140, 143, 174, 175, 176, 180, 183})
+    for (int32_t t :
+         {LOAD_NODAL_HEAT_FLUX, LOAD_ELEM_HEAT_FLUX, LOAD_ELEM_HEAT_GEN, LOAD_POINT_HEAT_FLUX, LOAD_CURVE_HEAT_FLUX,
+          LOAD_CURVE_HEAT_FLUX_PER_LENGTH, LOAD_CURVE_HEAT_FLUX_PER_NODE, LOAD_CURVE_ELEM_HEAT_FLUX,
+          LOAD_CURVE_ELEM_HEAT_GEN, LOAD_SURFACE_HEAT_FLUX, LOAD_SURFACE_HEAT_FLUX_PER_AREA,
+          LOAD_SURFACE_HEAT_FLUX_PER_NODE, LOAD_SURFACE_ELEM_HEAT_FLUX, LOAD_SURFACE_ELEM_HEAT_GEN})
         if (t == k) return true;
     return false;
 }
@@ -44,16 +48,18 @@ bool Load_IsZero(const GeometryLoadRecord* g)
     const LoadRecord& r = g->load;
     const int32_t k = r.kind;
     auto nz = [](double v) { return std::fabs(v) > ZERO_LIMIT; };
-    if (KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || KindIn(k, 81, 88) || KindIn(k, 121, 132) ||
-        KindIn(k, 161, 172)) {
+    if (KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || KindIn(k, LOAD_POINT_FORCE, LOAD_POINT_ROT_ACCELERATION) ||
+        KindIn(k, LOAD_CURVE_FORCE, LOAD_CURVE_ROT_ACCELERATION) ||
+        KindIn(k, LOAD_SURFACE_FORCE, LOAD_SURFACE_ROT_ACCELERATION)) {
         if (g->dirMethod != LOAD_DIR_COMPONENTS) return !nz(r.value[0]);
         for (int32_t i = 0; i < 3; ++i)
             if (r.dir[i] != 0 && nz(r.value[i])) return false;
         return true;
     }
-    if (k == 41) return !nz(r.value[1]) && !nz(r.value[0]);
-    if (k == LOAD_PRESSURE || KindIn(k, LOAD_ELEM_HEAT_FLUX, LOAD_ELEM_HEAT_GEN) || k == 138 || KindIn(k, 140, 143) ||
-        k == 178 || KindIn(k, 180, 183))
+    if (k == LOAD_DISTRIBUTED) return !nz(r.value[1]) && !nz(r.value[0]);
+    if (k == LOAD_PRESSURE || KindIn(k, LOAD_ELEM_HEAT_FLUX, LOAD_ELEM_HEAT_GEN) || k == LOAD_CURVE_PRESSURE ||
+        KindIn(k, LOAD_CURVE_ELEM_HEAT_FLUX, LOAD_CURVE_ELEM_HEAT_GEN) || k == LOAD_SURFACE_PRESSURE ||
+        KindIn(k, LOAD_SURFACE_ELEM_HEAT_FLUX, LOAD_SURFACE_ELEM_HEAT_GEN))
         return !nz(r.value[0]);
     return false;
 }

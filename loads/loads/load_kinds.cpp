@@ -35,16 +35,16 @@ constexpr KindName KIND_NAMES[] = {
     {LOAD_NODAL_HEAT_FLUX, 21275},
     {LOAD_NODAL_HEAT_GEN, 21273},
     {LOAD_NONLINEAR_FORCE, 21643},
-    {13, 22694},
-    {14, 22695},
-    {15, 22696},
-    {16, 22697},
-    {17, 22698},
-    {18, 22699},
-    {19, 22700},
-    {20, 22701},
-    {21, 22702},
-    {22, 22703},
+    {LOAD_FLUID_STATIC_PRESSURE, 22694},
+    {LOAD_FLUID_TOTAL_PRESSURE, 22695},
+    {LOAD_FLUID_SCALAR, 22696},
+    {LOAD_FLUID_STEAM_QUALITY, 22697},
+    {LOAD_FLUID_HUMIDITY, 22698},
+    {LOAD_FLUID_HEIGHT, 22699},
+    {LOAD_FLUID_UNKNOWN, 22700},
+    {LOAD_FLUID_SLIP_WALL, 22701},
+    {LOAD_FLUID_FAN_CURVE, 22702},
+    {LOAD_FLUID_PERIODIC, 22703},
     {LOAD_DISTRIBUTED, 21447},
     {LOAD_PRESSURE, 20401},
     {LOAD_ELEM_TEMPERATURE, 20402},
@@ -52,35 +52,37 @@ constexpr KindName KIND_NAMES[] = {
     {LOAD_CONVECTION, 21281},
     {LOAD_RADIATION, 21283},
     {LOAD_ELEM_HEAT_GEN, 21277},
-    {122, 21932},
-    {123, 21933},
-    {125, 21934},
-    {126, 21935},
-    {135, 21936},
-    {136, 21937},
-    {162, 21938},
-    {163, 21933},
-    {165, 21939},
-    {166, 21935},
-    {175, 21940},
-    {176, 21937},
+    {LOAD_CURVE_FORCE_PER_LENGTH, 21932},
+    {LOAD_CURVE_FORCE_PER_NODE, 21933},
+    {LOAD_CURVE_MOMENT_PER_LENGTH, 21934},
+    {LOAD_CURVE_MOMENT_PER_NODE, 21935},
+    {LOAD_CURVE_HEAT_FLUX_PER_LENGTH, 21936},
+    {LOAD_CURVE_HEAT_FLUX_PER_NODE, 21937},
+    {LOAD_SURFACE_FORCE_PER_AREA, 21938},
+    {LOAD_SURFACE_FORCE_PER_NODE, 21933},
+    {LOAD_SURFACE_MOMENT_PER_AREA, 21939},
+    {LOAD_SURFACE_MOMENT_PER_NODE, 21935},
+    {LOAD_SURFACE_HEAT_FLUX_PER_AREA, 21940},
+    {LOAD_SURFACE_HEAT_FLUX_PER_NODE, 21937},
 };
 
 // The node or element twin of a kind on geometry (itself for node and element kinds), 0 for none.
 int32_t Twin(int32_t k)
 {
     if ((k >= LOAD_NODE_FIRST && k <= LOAD_NODE_LAST) || (k >= LOAD_ELEMENT_FIRST && k <= LOAD_ELEMENT_LAST)) return k;
-    if (k >= 81 && k <= 91) return k - 80;
-    if (k >= 92 && k <= 101) return k - 79;
-    if (k >= 161 && k <= 193) k -= 40;  // surface kinds mirror the curve kinds
-    if (k < 121 || k > 153) return 0;
-    if (k >= 121 && k <= 123) return 1;
-    if (k >= 124 && k <= 126) return 2;
-    if (k >= 127 && k <= 133) return k - 124;
-    if (k >= 134 && k <= 136) return 10;
-    if (k == 137) return 11;
-    if (k >= 138 && k <= 143) return k - 96;
-    return k - 131;  // 144..153: fluid kinds 13..22
+    if (k >= LOAD_POINT_FORCE && k <= LOAD_POINT_HEAT_GEN) return k - LOAD_POINT_FORCE + LOAD_FORCE;
+    if (k >= LOAD_POINT_FLUID_FIRST && k <= LOAD_POINT_FLUID_LAST) return k - LOAD_POINT_FLUID_FIRST + LOAD_FLUID_FIRST;
+    // surface kinds mirror the curve kinds
+    if (k >= LOAD_SURFACE_FIRST && k <= LOAD_SURFACE_LAST) k -= LOAD_SURFACE_FIRST - LOAD_CURVE_FIRST;
+    if (k < LOAD_CURVE_FIRST || k > LOAD_CURVE_LAST) return 0;
+    if (k >= LOAD_CURVE_FORCE && k <= LOAD_CURVE_FORCE_PER_NODE) return LOAD_FORCE;
+    if (k >= LOAD_CURVE_MOMENT && k <= LOAD_CURVE_MOMENT_PER_NODE) return LOAD_MOMENT;
+    if (k >= LOAD_CURVE_DISPLACEMENT && k <= LOAD_CURVE_TEMPERATURE)
+        return k - LOAD_CURVE_DISPLACEMENT + LOAD_DISPLACEMENT;
+    if (k >= LOAD_CURVE_HEAT_FLUX && k <= LOAD_CURVE_HEAT_FLUX_PER_NODE) return LOAD_NODAL_HEAT_FLUX;
+    if (k == LOAD_CURVE_HEAT_GEN) return LOAD_NODAL_HEAT_GEN;
+    if (k >= LOAD_CURVE_PRESSURE && k <= LOAD_CURVE_ELEM_HEAT_GEN) return k - LOAD_CURVE_PRESSURE + LOAD_PRESSURE;
+    return k - LOAD_CURVE_FLUID_FIRST + LOAD_FLUID_FIRST;
 }
 
 // Short names of the kind list.
@@ -140,53 +142,60 @@ constexpr KindName ALL_NODES[] = {{LOAD_FORCE, STR_FORCE},
                                   {LOAD_NODAL_HEAT_GEN, STR_HEAT_GENERATION},
                                   SEP,
                                   FLUID(LOAD_FLUID_FIRST)};
-constexpr KindName ALL_POINTS[] = {
-    {81, STR_FORCE},     {82, STR_MOMENT},          MOTION(83), SEP,      {89, STR_KIND_TEMPERATURE}, SEP,
-    {90, STR_HEAT_FLUX}, {91, STR_HEAT_GENERATION}, SEP,        FLUID(92)};
-constexpr KindName ALL_CURVES[] = {{121, STR_FORCE},
-                                   {122, STR_FORCE_PER_LENGTH},
-                                   {123, STR_FORCE_PER_NODE},
-                                   {124, STR_MOMENT},
-                                   {125, STR_MOMENT_PER_LENGTH},
-                                   {126, STR_MOMENT_PER_NODE},
-                                   MOTION(127),
-                                   {138, STR_KIND_PRESSURE},
+constexpr KindName ALL_POINTS[] = {{LOAD_POINT_FORCE, STR_FORCE},
+                                   {LOAD_POINT_MOMENT, STR_MOMENT},
+                                   MOTION(LOAD_POINT_DISPLACEMENT),
                                    SEP,
-                                   {133, STR_KIND_TEMPERATURE},
-                                   {139, STR_ELEM_TEMPERATURE},
+                                   {LOAD_POINT_TEMPERATURE, STR_KIND_TEMPERATURE},
                                    SEP,
-                                   {134, STR_HEAT_FLUX},
-                                   {135, STR_HEAT_FLUX_PER_LENGTH},
-                                   {136, STR_HEAT_FLUX_PER_NODE},
-                                   {137, STR_HEAT_GENERATION},
-                                   {140, STR_ELEM_HEAT_FLUX},
-                                   {141, STR_CONVECTION},
-                                   {142, STR_RADIATION},
-                                   {143, STR_ELEM_HEAT_GENERATION},
+                                   {LOAD_POINT_HEAT_FLUX, STR_HEAT_FLUX},
+                                   {LOAD_POINT_HEAT_GEN, STR_HEAT_GENERATION},
                                    SEP,
-                                   FLUID(144)};
-constexpr KindName ALL_SURFACES[] = {{161, STR_FORCE},
-                                     {162, STR_FORCE_PER_AREA},
-                                     {163, STR_FORCE_PER_NODE},
-                                     {164, STR_MOMENT},
-                                     {165, STR_MOMENT_PER_AREA},
-                                     {166, STR_MOMENT_PER_NODE},
-                                     MOTION(167),
-                                     {178, STR_KIND_PRESSURE},
+                                   FLUID(LOAD_POINT_FLUID_FIRST)};
+constexpr KindName ALL_CURVES[] = {{LOAD_CURVE_FORCE, STR_FORCE},
+                                   {LOAD_CURVE_FORCE_PER_LENGTH, STR_FORCE_PER_LENGTH},
+                                   {LOAD_CURVE_FORCE_PER_NODE, STR_FORCE_PER_NODE},
+                                   {LOAD_CURVE_MOMENT, STR_MOMENT},
+                                   {LOAD_CURVE_MOMENT_PER_LENGTH, STR_MOMENT_PER_LENGTH},
+                                   {LOAD_CURVE_MOMENT_PER_NODE, STR_MOMENT_PER_NODE},
+                                   MOTION(LOAD_CURVE_DISPLACEMENT),
+                                   {LOAD_CURVE_PRESSURE, STR_KIND_PRESSURE},
+                                   SEP,
+                                   {LOAD_CURVE_TEMPERATURE, STR_KIND_TEMPERATURE},
+                                   {LOAD_CURVE_ELEM_TEMPERATURE, STR_ELEM_TEMPERATURE},
+                                   SEP,
+                                   {LOAD_CURVE_HEAT_FLUX, STR_HEAT_FLUX},
+                                   {LOAD_CURVE_HEAT_FLUX_PER_LENGTH, STR_HEAT_FLUX_PER_LENGTH},
+                                   {LOAD_CURVE_HEAT_FLUX_PER_NODE, STR_HEAT_FLUX_PER_NODE},
+                                   {LOAD_CURVE_HEAT_GEN, STR_HEAT_GENERATION},
+                                   {LOAD_CURVE_ELEM_HEAT_FLUX, STR_ELEM_HEAT_FLUX},
+                                   {LOAD_CURVE_CONVECTION, STR_CONVECTION},
+                                   {LOAD_CURVE_RADIATION, STR_RADIATION},
+                                   {LOAD_CURVE_ELEM_HEAT_GEN, STR_ELEM_HEAT_GENERATION},
+                                   SEP,
+                                   FLUID(LOAD_CURVE_FLUID_FIRST)};
+constexpr KindName ALL_SURFACES[] = {{LOAD_SURFACE_FORCE, STR_FORCE},
+                                     {LOAD_SURFACE_FORCE_PER_AREA, STR_FORCE_PER_AREA},
+                                     {LOAD_SURFACE_FORCE_PER_NODE, STR_FORCE_PER_NODE},
+                                     {LOAD_SURFACE_MOMENT, STR_MOMENT},
+                                     {LOAD_SURFACE_MOMENT_PER_AREA, STR_MOMENT_PER_AREA},
+                                     {LOAD_SURFACE_MOMENT_PER_NODE, STR_MOMENT_PER_NODE},
+                                     MOTION(LOAD_SURFACE_DISPLACEMENT),
+                                     {LOAD_SURFACE_PRESSURE, STR_KIND_PRESSURE},
                                      SEP,
-                                     {173, STR_KIND_TEMPERATURE},
-                                     {179, STR_ELEM_TEMPERATURE},
+                                     {LOAD_SURFACE_TEMPERATURE, STR_KIND_TEMPERATURE},
+                                     {LOAD_SURFACE_ELEM_TEMPERATURE, STR_ELEM_TEMPERATURE},
                                      SEP,
-                                     {174, STR_HEAT_FLUX},
-                                     {175, STR_HEAT_FLUX_PER_AREA},
-                                     {176, STR_HEAT_FLUX_PER_NODE},
-                                     {177, STR_HEAT_GENERATION},
-                                     {180, STR_ELEM_HEAT_FLUX},
-                                     {181, STR_CONVECTION},
-                                     {182, STR_RADIATION},
-                                     {183, STR_ELEM_HEAT_GENERATION},
+                                     {LOAD_SURFACE_HEAT_FLUX, STR_HEAT_FLUX},
+                                     {LOAD_SURFACE_HEAT_FLUX_PER_AREA, STR_HEAT_FLUX_PER_AREA},
+                                     {LOAD_SURFACE_HEAT_FLUX_PER_NODE, STR_HEAT_FLUX_PER_NODE},
+                                     {LOAD_SURFACE_HEAT_GEN, STR_HEAT_GENERATION},
+                                     {LOAD_SURFACE_ELEM_HEAT_FLUX, STR_ELEM_HEAT_FLUX},
+                                     {LOAD_SURFACE_CONVECTION, STR_CONVECTION},
+                                     {LOAD_SURFACE_RADIATION, STR_RADIATION},
+                                     {LOAD_SURFACE_ELEM_HEAT_GEN, STR_ELEM_HEAT_GENERATION},
                                      SEP,
-                                     FLUID(184)};
+                                     FLUID(LOAD_SURFACE_FLUID_FIRST)};
 constexpr KindName ALL_ELEMENTS[] = {{LOAD_DISTRIBUTED, STR_DISTRIBUTED_LOAD},
                                      {LOAD_PRESSURE, STR_KIND_PRESSURE},
                                      SEP,
@@ -199,31 +208,32 @@ constexpr KindName ALL_ELEMENTS[] = {{LOAD_DISTRIBUTED, STR_DISTRIBUTED_LOAD},
 
 constexpr KindName THERMAL_NODES[] = {
     {LOAD_NODAL_TEMPERATURE, STR_KIND_TEMPERATURE}, {LOAD_NODAL_HEAT_FLUX, 21275}, {LOAD_NODAL_HEAT_GEN, 21273}};
-constexpr KindName THERMAL_POINTS[] = {{89, STR_KIND_TEMPERATURE}, SEP, {90, 21275}, {91, 21273}};
-constexpr KindName THERMAL_CURVES[] = {{133, STR_KIND_TEMPERATURE},
-                                       {139, STR_ELEM_TEMPERATURE},
+constexpr KindName THERMAL_POINTS[] = {
+    {LOAD_POINT_TEMPERATURE, STR_KIND_TEMPERATURE}, SEP, {LOAD_POINT_HEAT_FLUX, 21275}, {LOAD_POINT_HEAT_GEN, 21273}};
+constexpr KindName THERMAL_CURVES[] = {{LOAD_CURVE_TEMPERATURE, STR_KIND_TEMPERATURE},
+                                       {LOAD_CURVE_ELEM_TEMPERATURE, STR_ELEM_TEMPERATURE},
                                        SEP,
-                                       {134, 21275},
-                                       {135, 21936},
-                                       {136, 21937},
-                                       {137, 21273},
+                                       {LOAD_CURVE_HEAT_FLUX, 21275},
+                                       {LOAD_CURVE_HEAT_FLUX_PER_LENGTH, 21936},
+                                       {LOAD_CURVE_HEAT_FLUX_PER_NODE, 21937},
+                                       {LOAD_CURVE_HEAT_GEN, 21273},
                                        SEP,
-                                       {140, STR_ELEM_HEAT_FLUX},
-                                       {141, STR_CONVECTION},
-                                       {142, STR_RADIATION},
-                                       {143, STR_ELEM_HEAT_GENERATION}};
-constexpr KindName THERMAL_SURFACES[] = {{173, STR_KIND_TEMPERATURE},
-                                         {179, STR_ELEM_TEMPERATURE},
+                                       {LOAD_CURVE_ELEM_HEAT_FLUX, STR_ELEM_HEAT_FLUX},
+                                       {LOAD_CURVE_CONVECTION, STR_CONVECTION},
+                                       {LOAD_CURVE_RADIATION, STR_RADIATION},
+                                       {LOAD_CURVE_ELEM_HEAT_GEN, STR_ELEM_HEAT_GENERATION}};
+constexpr KindName THERMAL_SURFACES[] = {{LOAD_SURFACE_TEMPERATURE, STR_KIND_TEMPERATURE},
+                                         {LOAD_SURFACE_ELEM_TEMPERATURE, STR_ELEM_TEMPERATURE},
                                          SEP,
-                                         {174, 21275},
-                                         {175, 21940},
-                                         {176, 21937},
-                                         {177, 21273},
+                                         {LOAD_SURFACE_HEAT_FLUX, 21275},
+                                         {LOAD_SURFACE_HEAT_FLUX_PER_AREA, 21940},
+                                         {LOAD_SURFACE_HEAT_FLUX_PER_NODE, 21937},
+                                         {LOAD_SURFACE_HEAT_GEN, 21273},
                                          SEP,
-                                         {180, STR_ELEM_HEAT_FLUX},
-                                         {181, STR_CONVECTION},
-                                         {182, STR_RADIATION},
-                                         {183, STR_ELEM_HEAT_GENERATION}};
+                                         {LOAD_SURFACE_ELEM_HEAT_FLUX, STR_ELEM_HEAT_FLUX},
+                                         {LOAD_SURFACE_CONVECTION, STR_CONVECTION},
+                                         {LOAD_SURFACE_RADIATION, STR_RADIATION},
+                                         {LOAD_SURFACE_ELEM_HEAT_GEN, STR_ELEM_HEAT_GENERATION}};
 constexpr KindName THERMAL_ELEMENTS[] = {{LOAD_ELEM_TEMPERATURE, STR_KIND_TEMPERATURE},
                                          SEP,
                                          {LOAD_ELEM_HEAT_FLUX, STR_ELEM_HEAT_FLUX},
@@ -232,27 +242,27 @@ constexpr KindName THERMAL_ELEMENTS[] = {{LOAD_ELEM_TEMPERATURE, STR_KIND_TEMPER
                                          {LOAD_ELEM_HEAT_GEN, STR_ELEM_HEAT_GENERATION}};
 
 constexpr KindName MODE_NODES[] = {{LOAD_NODAL_TEMPERATURE, STR_KIND_TEMPERATURE}, {LOAD_NODAL_HEAT_FLUX, 21275}};
-constexpr KindName MODE_POINTS[] = {{89, STR_KIND_TEMPERATURE}, {90, 21275}};
-constexpr KindName MODE_CURVES[] = {{133, STR_KIND_TEMPERATURE},
+constexpr KindName MODE_POINTS[] = {{LOAD_POINT_TEMPERATURE, STR_KIND_TEMPERATURE}, {LOAD_POINT_HEAT_FLUX, 21275}};
+constexpr KindName MODE_CURVES[] = {{LOAD_CURVE_TEMPERATURE, STR_KIND_TEMPERATURE},
                                     SEP,
-                                    {134, 21275},
-                                    {135, 21936},
-                                    {136, 21937},
+                                    {LOAD_CURVE_HEAT_FLUX, 21275},
+                                    {LOAD_CURVE_HEAT_FLUX_PER_LENGTH, 21936},
+                                    {LOAD_CURVE_HEAT_FLUX_PER_NODE, 21937},
                                     SEP,
-                                    {140, STR_ELEM_HEAT_FLUX},
-                                    {141, STR_CONVECTION},
-                                    {142, STR_RADIATION},
-                                    {143, STR_ELEM_HEAT_GENERATION}};
-constexpr KindName MODE_SURFACES[] = {{173, STR_KIND_TEMPERATURE},
+                                    {LOAD_CURVE_ELEM_HEAT_FLUX, STR_ELEM_HEAT_FLUX},
+                                    {LOAD_CURVE_CONVECTION, STR_CONVECTION},
+                                    {LOAD_CURVE_RADIATION, STR_RADIATION},
+                                    {LOAD_CURVE_ELEM_HEAT_GEN, STR_ELEM_HEAT_GENERATION}};
+constexpr KindName MODE_SURFACES[] = {{LOAD_SURFACE_TEMPERATURE, STR_KIND_TEMPERATURE},
                                       SEP,
-                                      {174, 21275},
-                                      {175, 21940},
-                                      {176, 21937},
+                                      {LOAD_SURFACE_HEAT_FLUX, 21275},
+                                      {LOAD_SURFACE_HEAT_FLUX_PER_AREA, 21940},
+                                      {LOAD_SURFACE_HEAT_FLUX_PER_NODE, 21937},
                                       SEP,
-                                      {180, STR_ELEM_HEAT_FLUX},
-                                      {181, STR_CONVECTION},
-                                      {182, STR_RADIATION},
-                                      {183, STR_ELEM_HEAT_GENERATION}};
+                                      {LOAD_SURFACE_ELEM_HEAT_FLUX, STR_ELEM_HEAT_FLUX},
+                                      {LOAD_SURFACE_CONVECTION, STR_CONVECTION},
+                                      {LOAD_SURFACE_RADIATION, STR_RADIATION},
+                                      {LOAD_SURFACE_ELEM_HEAT_GEN, STR_ELEM_HEAT_GENERATION}};
 constexpr KindName MODE_ELEMENTS[] = {{LOAD_ELEM_HEAT_FLUX, STR_ELEM_HEAT_FLUX},
                                       {LOAD_CONVECTION, STR_CONVECTION},
                                       {LOAD_RADIATION, STR_RADIATION},

@@ -37,35 +37,59 @@ bool InAny(int32_t k, std::initializer_list<Range> ranges)
 bool InFamily(int32_t k, int32_t f)
 {
     switch (f) {
-    case 1: return InAny(k, {{1, 2}, {81, 82}, {121, 126}, {161, 166}});
-    case 3:
-    case 5:
-    case 7: {
-        const int32_t o = f - 3;  // 0, 2, 4
-        return InAny(k, {{3 + o, 4 + o}, {83 + o, 84 + o}, {127 + o, 128 + o}, {167 + o, 168 + o}});
+    case LOAD_FORCE:
+        return InAny(k, {{LOAD_FORCE, LOAD_MOMENT},
+                         {LOAD_POINT_FORCE, LOAD_POINT_MOMENT},
+                         {LOAD_CURVE_FORCE, LOAD_CURVE_MOMENT_PER_NODE},
+                         {LOAD_SURFACE_FORCE, LOAD_SURFACE_MOMENT_PER_NODE}});
+    case LOAD_DISPLACEMENT:
+    case LOAD_VELOCITY:
+    case LOAD_ACCELERATION: {
+        const int32_t o = f - LOAD_DISPLACEMENT;  // 0, 2, 4
+        return InAny(k, {{LOAD_DISPLACEMENT + o, LOAD_ROTATION + o},
+                         {LOAD_POINT_DISPLACEMENT + o, LOAD_POINT_ROTATION + o},
+                         {LOAD_CURVE_DISPLACEMENT + o, LOAD_CURVE_ROTATION + o},
+                         {LOAD_SURFACE_DISPLACEMENT + o, LOAD_SURFACE_ROTATION + o}});
     }
-    case 9: return k == 9 || k == 89 || k == 133 || k == 173;
-    case 10: return InAny(k, {{10, 10}, {90, 90}, {134, 136}, {174, 176}});
-    case 11: return k == 11 || k == 91 || k == 137 || k == 177;
-    case 12: return k == 12;
-    case 13: return InAny(k, {{13, 14}, {92, 93}, {144, 145}, {184, 185}});
-    case 15: return InAny(k, {{15, 18}, {94, 97}, {146, 149}, {186, 189}});
-    case 19:
-    case 20:
-    case 21:
-    case 22: {
-        const int32_t o = f - 19;
-        return k == 19 + o || k == 98 + o || k == 150 + o || k == 190 + o;
+    case LOAD_NODAL_TEMPERATURE:
+        return k == LOAD_NODAL_TEMPERATURE || k == LOAD_POINT_TEMPERATURE || k == LOAD_CURVE_TEMPERATURE ||
+               k == LOAD_SURFACE_TEMPERATURE;
+    case LOAD_NODAL_HEAT_FLUX:
+        return InAny(k, {{LOAD_NODAL_HEAT_FLUX, LOAD_NODAL_HEAT_FLUX},
+                         {LOAD_POINT_HEAT_FLUX, LOAD_POINT_HEAT_FLUX},
+                         {LOAD_CURVE_HEAT_FLUX, LOAD_CURVE_HEAT_FLUX_PER_NODE},
+                         {LOAD_SURFACE_HEAT_FLUX, LOAD_SURFACE_HEAT_FLUX_PER_NODE}});
+    case LOAD_NODAL_HEAT_GEN:
+        return k == LOAD_NODAL_HEAT_GEN || k == LOAD_POINT_HEAT_GEN || k == LOAD_CURVE_HEAT_GEN ||
+               k == LOAD_SURFACE_HEAT_GEN;
+    case LOAD_NONLINEAR_FORCE: return k == LOAD_NONLINEAR_FORCE;
+    case LOAD_FLUID_STATIC_PRESSURE:
+        return InAny(k, {{LOAD_FLUID_STATIC_PRESSURE, LOAD_FLUID_TOTAL_PRESSURE},
+                         {LOAD_POINT_FLUID_STATIC_PRESSURE, LOAD_POINT_FLUID_TOTAL_PRESSURE},
+                         {LOAD_CURVE_FLUID_STATIC_PRESSURE, LOAD_CURVE_FLUID_TOTAL_PRESSURE},
+                         {LOAD_SURFACE_FLUID_STATIC_PRESSURE, LOAD_SURFACE_FLUID_TOTAL_PRESSURE}});
+    case LOAD_FLUID_SCALAR:
+        return InAny(k, {{LOAD_FLUID_SCALAR, LOAD_FLUID_HEIGHT},
+                         {LOAD_POINT_FLUID_SCALAR, LOAD_POINT_FLUID_HEIGHT},
+                         {LOAD_CURVE_FLUID_SCALAR, LOAD_CURVE_FLUID_HEIGHT},
+                         {LOAD_SURFACE_FLUID_SCALAR, LOAD_SURFACE_FLUID_HEIGHT}});
+    case LOAD_FLUID_UNKNOWN:
+    case LOAD_FLUID_SLIP_WALL:
+    case LOAD_FLUID_FAN_CURVE:
+    case LOAD_FLUID_PERIODIC: {
+        const int32_t o = f - LOAD_FLUID_FIRST;
+        return k == LOAD_FLUID_FIRST + o || k == LOAD_POINT_FLUID_FIRST + o || k == LOAD_CURVE_FLUID_FIRST + o ||
+               k == LOAD_SURFACE_FLUID_FIRST + o;
     }
-    case 41: return k == 41;
-    case 42:
-    case 43:
-    case 44:
-    case 45:
-    case 46:
-    case 47: {
-        const int32_t o = f - 42;
-        return k == 42 + o || k == 138 + o || k == 178 + o;
+    case LOAD_DISTRIBUTED: return k == LOAD_DISTRIBUTED;
+    case LOAD_PRESSURE:
+    case LOAD_ELEM_TEMPERATURE:
+    case LOAD_ELEM_HEAT_FLUX:
+    case LOAD_CONVECTION:
+    case LOAD_RADIATION:
+    case LOAD_ELEM_HEAT_GEN: {
+        const int32_t o = f - LOAD_PRESSURE;
+        return k == LOAD_PRESSURE + o || k == LOAD_CURVE_PRESSURE + o || k == LOAD_SURFACE_PRESSURE + o;
     }
     default: return false;
     }
@@ -83,9 +107,9 @@ bool Load_KindsPair(int32_t a, int32_t b)
 {
     if (a == b) return true;
     auto group = [](int32_t k) -> int32_t {
-        if (k >= 1 && k <= 8) return (k + 1) / 2;  // {1,2} 1, {3,4} 2, {5,6} 3, {7,8} 4
-        if (k == 13 || k == 14) return 5;
-        if (k >= 15 && k <= 18) return 6;
+        if (k >= LOAD_FORCE && k <= LOAD_ROT_ACCELERATION) return (k + 1) / 2;  // {1,2} 1, {3,4} 2, {5,6} 3, {7,8} 4
+        if (k == LOAD_FLUID_STATIC_PRESSURE || k == LOAD_FLUID_TOTAL_PRESSURE) return 5;
+        if (k >= LOAD_FLUID_SCALAR && k <= LOAD_FLUID_HEIGHT) return 6;
         return 0;
     };
     const int32_t g = group(a);

@@ -26,32 +26,37 @@ void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta)
     const int32_t k = r.kind;
     if (KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || KindIn(k, LOAD_FLUID_FIRST, LOAD_FLUID_LAST)) {
         Adjust(DBT_NODE, r.entity, refKind, delta);
-    } else if (k == 10 || k == 11) {
+    } else if (k == LOAD_NODAL_HEAT_FLUX || k == LOAD_NODAL_HEAT_GEN) {
         Adjust(DBT_NODE, r.entity, refKind, delta);
         Adjust(DBT_NODE, r.entity2, refKind, delta);
-    } else if (k == 12) {
+    } else if (k == LOAD_NONLINEAR_FORCE) {
         Adjust(DBT_NODE, r.entity, refKind, delta);
         Adjust(DBT_NODE, r.entity2, refKind, delta);
         Adjust(DBT_NODE, r.entity3, refKind, delta);
-    } else if (k == 41 || k == 42) {
+    } else if (k == LOAD_DISTRIBUTED || k == LOAD_PRESSURE) {
         Adjust(DBT_ELEMENT, r.entity, refKind, delta);
-    } else if (k == 44 || k == 47) {
+    } else if (k == LOAD_ELEM_HEAT_FLUX || k == LOAD_ELEM_HEAT_GEN) {
         Adjust(DBT_ELEMENT, r.entity, refKind, delta);
         Adjust(DBT_NODE, r.entity2, refKind, delta);
-    } else if (k == 45 || k == 46) {
+    } else if (k == LOAD_CONVECTION || k == LOAD_RADIATION) {
         Adjust(DBT_ELEMENT, r.entity, refKind, delta);
         Adjust(DBT_MATERIAL, r.entity2, REF_PROPERTY, delta);
-    } else if (KindIn(k, 81, 89) || KindIn(k, 92, 101)) {
+    } else if (KindIn(k, LOAD_POINT_FORCE, LOAD_POINT_TEMPERATURE) ||
+               KindIn(k, LOAD_POINT_FLUID_FIRST, LOAD_POINT_FLUID_LAST)) {
         Adjust(DBT_POINT, r.entity, refKind, delta);
-    } else if (k == 90 || k == 91) {
+    } else if (k == LOAD_POINT_HEAT_FLUX || k == LOAD_POINT_HEAT_GEN) {
         Adjust(DBT_POINT, r.entity, refKind, delta);
         Adjust(DBT_POINT, r.entity2, refKind, delta);
     } else if (KindIn(k, LOAD_CURVE_FIRST, LOAD_CURVE_LAST) || KindIn(k, LOAD_SURFACE_FIRST, LOAD_SURFACE_LAST)) {
-        const int32_t base = k >= 161 ? 161 : 121;  // curve kinds and their surface twins are 40 apart
-        const int32_t c = k - base + 121;
-        Adjust(k >= 161 ? DBT_SURFACE : DBT_CURVE, r.entity, refKind, delta);
-        if (KindIn(c, 134, 136) || c == 140 || c == 143) Adjust(DBT_POINT, r.entity2, refKind, delta);
-        if (c == 141 || c == 142) Adjust(DBT_MATERIAL, r.entity2, REF_PROPERTY, delta);
+        // curve kinds and their surface twins are 40 apart
+        const bool onSurface = k >= LOAD_SURFACE_FIRST;
+        const int32_t c = k - (onSurface ? LOAD_SURFACE_FIRST : LOAD_CURVE_FIRST) + LOAD_CURVE_FIRST;
+        Adjust(onSurface ? DBT_SURFACE : DBT_CURVE, r.entity, refKind, delta);
+        if (KindIn(c, LOAD_CURVE_HEAT_FLUX, LOAD_CURVE_HEAT_FLUX_PER_NODE) || c == LOAD_CURVE_ELEM_HEAT_FLUX ||
+            c == LOAD_CURVE_ELEM_HEAT_GEN)
+            Adjust(DBT_POINT, r.entity2, refKind, delta);
+        if (c == LOAD_CURVE_CONVECTION || c == LOAD_CURVE_RADIATION)
+            Adjust(DBT_MATERIAL, r.entity2, REF_PROPERTY, delta);
     }
 }
 

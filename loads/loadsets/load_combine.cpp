@@ -23,15 +23,20 @@ constexpr int32_t MSG_COMBINE_INTO_ITSELF = 26730;
 
 bool VectorKind(int32_t k)
 {
-    return KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || KindIn(k, 81, 88) || KindIn(k, 121, 132) ||
-           KindIn(k, 161, 172);
+    return KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || KindIn(k, LOAD_POINT_FORCE, LOAD_POINT_ROT_ACCELERATION) ||
+           KindIn(k, LOAD_CURVE_FORCE, LOAD_CURVE_ROT_ACCELERATION) ||
+           KindIn(k, LOAD_SURFACE_FORCE, LOAD_SURFACE_ROT_ACCELERATION);
 }
 
 bool FirstValueKind(int32_t k)
 {
     return k == LOAD_NODAL_HEAT_FLUX || k == LOAD_NODAL_HEAT_GEN || KindIn(k, LOAD_FLUID_FIRST, LOAD_FLUID_LAST) ||
-           KindIn(k, LOAD_ELEM_HEAT_FLUX, LOAD_ELEM_HEAT_GEN) || KindIn(k, 90, 101) || KindIn(k, 134, 137) ||
-           KindIn(k, 140, 153) || KindIn(k, 174, 177) || KindIn(k, 180, 193);
+           KindIn(k, LOAD_ELEM_HEAT_FLUX, LOAD_ELEM_HEAT_GEN) ||
+           KindIn(k, LOAD_POINT_HEAT_FLUX, LOAD_POINT_FLUID_LAST) ||
+           KindIn(k, LOAD_CURVE_HEAT_FLUX, LOAD_CURVE_HEAT_GEN) ||
+           KindIn(k, LOAD_CURVE_ELEM_HEAT_FLUX, LOAD_CURVE_FLUID_LAST) ||
+           KindIn(k, LOAD_SURFACE_HEAT_FLUX, LOAD_SURFACE_HEAT_GEN) ||
+           KindIn(k, LOAD_SURFACE_ELEM_HEAT_FLUX, LOAD_SURFACE_FLUID_LAST);
 }
 
 // Scales the values of a load by its kind; onGeometry for records of type 14.
@@ -41,8 +46,9 @@ void Scale(LoadRecord* r, double f, bool onGeometry)
     int32_t n = 0;
     if (VectorKind(k)) n = 3;
     else if (FirstValueKind(k)) n = 1;
-    else if (k == 41) n = onGeometry ? 0 : 2;
-    else if ((k == 42 && !onGeometry) || k == 138 || k == 178) n = r->option[0] != 0 ? 4 : 1;
+    else if (k == LOAD_DISTRIBUTED) n = onGeometry ? 0 : 2;
+    else if ((k == LOAD_PRESSURE && !onGeometry) || k == LOAD_CURVE_PRESSURE || k == LOAD_SURFACE_PRESSURE)
+        n = r->option[0] != 0 ? 4 : 1;
     for (int32_t i = 0; i < n; ++i) r->value[i] *= f;
 }
 

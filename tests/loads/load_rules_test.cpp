@@ -42,6 +42,28 @@ TEST(LoadRules, KindFamiliesAndPairs)
     for (const auto& p : pairs) EXPECT_EQ(Load_KindsPair(p.a, p.b), p.want) << p.a << " " << p.b;
 }
 
+// Every stored code against its twin, from the stored numbers: the kinds on geometry are spelled
+// by name and their twins by differences of names, so a slip in either shows here.
+TEST(LoadRules, KindTwinOfEveryCode)
+{
+    struct Run {
+        int32_t first, last, twin;
+        bool stepped;  // the twin follows the code, or one twin for the whole run
+    };
+    std::vector<Run> runs = {{1, 22, 1, true}, {41, 47, 41, true}, {81, 91, 1, true}, {92, 101, 13, true}};
+    for (int32_t base : {121, 161}) {
+        const Run curve[] = {{0, 2, 1, false},    {3, 5, 2, false},   {6, 12, 3, true},  {13, 15, 10, false},
+                             {16, 16, 11, false}, {17, 22, 42, true}, {23, 32, 13, true}};
+        for (const Run& r : curve) runs.push_back({base + r.first, base + r.last, r.twin, r.stepped});
+    }
+    for (int32_t code = -2; code <= 200; ++code) {
+        int32_t want = 0;
+        for (const Run& r : runs)
+            if (code >= r.first && code <= r.last) want = r.stepped ? r.twin + (code - r.first) : r.twin;
+        EXPECT_EQ(Load_KindTwin(code), want) << code;
+    }
+}
+
 TEST(LoadRules, CornerPressureAverageByTopologyAndFace)
 {
     LoadRecord p;

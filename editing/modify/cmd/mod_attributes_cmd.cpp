@@ -162,7 +162,7 @@ bool ChooseLoads(HWND window, int32_t prompt, ChosenRecords* out)
     } else {
         out->recordType = nodeElem ? DBT_LOAD : DBT_GEOM_LOAD;
         int32_t kind = 0;  // a load kind of the chosen option stands for all of them
-        for (int32_t k = 1; k <= 193 && kind == 0; ++k)
+        for (int32_t k = LOAD_FORCE; k <= LOAD_SURFACE_LAST && kind == 0; ++k)
             if (Del_LoadKindBit(k) == option) kind = k;
         if (kind != 0)
             for (int32_t id = Mod_NextLoadOfKind(out->recordType, 1, 0, kind, selectType); !Id_IsNone(id);

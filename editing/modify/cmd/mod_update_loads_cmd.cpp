@@ -128,18 +128,19 @@ bool RunLoadPasses(HWND window, LoadTypeMask hidden, std::vector<LoadPass> (*pas
 
 std::vector<LoadPass> ScalePasses(int32_t kind)
 {
-    if (kind == 44) return {{0, 15169}, {1, 15170}, {2, 15171}};
-    if (kind == 45) return {{0, 15172}, {2, 15171}};
-    if (kind == 46) return {{0, 15173}, {1, 15170}, {2, 15171}, {3, 15174}};
+    if (kind == LOAD_ELEM_HEAT_FLUX) return {{0, 15169}, {1, 15170}, {2, 15171}};
+    if (kind == LOAD_CONVECTION) return {{0, 15172}, {2, 15171}};
+    if (kind == LOAD_RADIATION) return {{0, 15173}, {1, 15170}, {2, 15171}, {3, 15174}};
     return {{-1, 0}};
 }
 
 std::vector<LoadPass> FunctionPasses(int32_t kind)
 {
     const int32_t f = Mod_LoadKindFamily(kind);
-    if (f == 1 || f == 3 || f == 5 || f == 7) return {{0, 15162}, {4, 15165}};
-    if (kind == 45) return {{0, 15163}, {2, 15164}};
-    if (kind == 46) return {{0, 15166}, {1, 15167}, {2, 15164}, {3, 15168}};
+    if (f == LOAD_FORCE || f == LOAD_DISPLACEMENT || f == LOAD_VELOCITY || f == LOAD_ACCELERATION)
+        return {{0, 15162}, {4, 15165}};
+    if (kind == LOAD_CONVECTION) return {{0, 15163}, {2, 15164}};
+    if (kind == LOAD_RADIATION) return {{0, 15166}, {1, 15167}, {2, 15164}, {3, 15168}};
     return {{0, 0}};
 }
 

@@ -71,7 +71,7 @@ bool ReadEdited(LoadEntryState* b, int32_t set, int32_t recordType, int32_t load
     int32_t at = loadId;
     if (recordType == DBT_LOAD) {
         if (!Db_Read(at, &r, set)) return false;
-        if (r.kind >= 1 && r.kind <= 8 && r.csys != 0) {
+        if (r.kind >= LOAD_FORCE && r.kind <= LOAD_ROT_ACCELERATION && r.csys != 0) {
             // Shown back in the system the load was entered in.
             double p[3];
             if (ReadNodePosition(r.entity, p)) Csys_VectorFromGlobal(r.csys, p, r.value);
@@ -83,7 +83,7 @@ bool ReadEdited(LoadEntryState* b, int32_t set, int32_t recordType, int32_t load
     } else {
         TemperatureRecord t;
         if (!Db_ReadAs(recordType, at, &t, set)) return false;
-        r.kind = recordType == DBT_NODAL_TEMP ? 9 : 43;
+        r.kind = recordType == DBT_NODAL_TEMP ? LOAD_NODAL_TEMPERATURE : LOAD_ELEM_TEMPERATURE;
         r.value[2] = t.temperature;
         r.color = t.color;
         r.layer = t.layer;
@@ -98,7 +98,10 @@ bool ReadEdited(LoadEntryState* b, int32_t set, int32_t recordType, int32_t load
     return true;
 }
 
-bool IsFaceLoadKind(int32_t kind) { return kind == 41 || kind == 42 || (kind >= 44 && kind <= 46); }
+bool IsFaceLoadKind(int32_t kind)
+{
+    return kind == LOAD_DISTRIBUTED || kind == LOAD_PRESSURE || (kind >= LOAD_ELEM_HEAT_FLUX && kind <= LOAD_RADIATION);
+}
 
 }  // namespace
 
@@ -142,16 +145,16 @@ bool Load_CreateCmd(HWND parent, const std::vector<int32_t>* given, int32_t enti
     Load_RememberKind(entityType, block.rec.load.kind);
 
     const int32_t kind = block.rec.load.kind;
-    if ((kind == 44 || kind == 140 || kind == 180) && block.rec.load.option[0] != 0 &&
-        Load_RunDirectionalFluxDlg(parent, &block) != IDOK)
+    if ((kind == LOAD_ELEM_HEAT_FLUX || kind == LOAD_CURVE_ELEM_HEAT_FLUX || kind == LOAD_SURFACE_ELEM_HEAT_FLUX) &&
+        block.rec.load.option[0] != 0 && Load_RunDirectionalFluxDlg(parent, &block) != IDOK)
         return false;
     if (Loads_Settings().ThermOnly == 2 && block.rec.load.option[2] != 0 && Load_IsThermostatKind(kind) &&
         Load_RunThermostatDlg(parent, &block) != IDOK)
         return false;
     if (IsFaceLoadKind(kind)) {
-        if (kind == 45 && block.rec.load.option[0] != 0) {
+        if (kind == LOAD_CONVECTION && block.rec.load.option[0] != 0) {
             if (!MarkForcedConvection(&ids, &block.faceMarks)) return false;
-        } else if (kind == 41) {
+        } else if (kind == LOAD_DISTRIBUTED) {
             if (Load_RunDistributedDirDlg(parent, &block) != IDOK) return false;
             block.faceMethod = FACE_METHOD_DISTRIBUTED;
             if (!Load_SelectElementFaces(ids, Load_FaceSearchOf(block, false), &block.faceMarks)) return false;

@@ -74,28 +74,40 @@ void ShowControl(HWND dlg, int32_t id, bool show)
 }
 void Label(HWND dlg, int32_t id, int32_t msg) { Dlg_SetResText(dlg, id, msg); }
 
-bool Directional(int32_t twin) { return KindIn(twin, 1, 8); }
+bool Directional(int32_t twin) { return KindIn(twin, LOAD_FORCE, LOAD_ROT_ACCELERATION); }
 bool ConvectionOrRadiation(int32_t kind)
 {
-    return kind == 45 || kind == 46 || KindIn(kind, 141, 142) || KindIn(kind, 181, 182);
+    return kind == LOAD_CONVECTION || kind == LOAD_RADIATION ||
+           KindIn(kind, LOAD_CURVE_CONVECTION, LOAD_CURVE_RADIATION) ||
+           KindIn(kind, LOAD_SURFACE_CONVECTION, LOAD_SURFACE_RADIATION);
 }
 // Convection and radiation kinds whose options 2 and 3 carry a normal-mode bit.
-bool NormalModeBits(int32_t kind) { return kind == 45 || kind == 46 || kind == 142 || kind == 182; }
+bool NormalModeBits(int32_t kind)
+{
+    return kind == LOAD_CONVECTION || kind == LOAD_RADIATION || kind == LOAD_CURVE_RADIATION ||
+           kind == LOAD_SURFACE_RADIATION;
+}
 bool ConstantOnly(int32_t kind)
 {
-    for (int32_t k : {121, 122, 124, 125, 134, 135, 161, 162, 164, 165, 174, 175})
+    for (int32_t k :
+         {LOAD_CURVE_FORCE, LOAD_CURVE_FORCE_PER_LENGTH, LOAD_CURVE_MOMENT, LOAD_CURVE_MOMENT_PER_LENGTH,
+          LOAD_CURVE_HEAT_FLUX, LOAD_CURVE_HEAT_FLUX_PER_LENGTH, LOAD_SURFACE_FORCE, LOAD_SURFACE_FORCE_PER_AREA,
+          LOAD_SURFACE_MOMENT, LOAD_SURFACE_MOMENT_PER_AREA, LOAD_SURFACE_HEAT_FLUX, LOAD_SURFACE_HEAT_FLUX_PER_AREA})
         if (k == kind) return true;
     return false;
 }
 bool MidsideOffered(int32_t kind)
 {
-    for (int32_t k : {121, 122, 124, 125, 161, 162, 164, 165})
+    for (int32_t k :
+         {LOAD_CURVE_FORCE, LOAD_CURVE_FORCE_PER_LENGTH, LOAD_CURVE_MOMENT, LOAD_CURVE_MOMENT_PER_LENGTH,
+          LOAD_SURFACE_FORCE, LOAD_SURFACE_FORCE_PER_AREA, LOAD_SURFACE_MOMENT, LOAD_SURFACE_MOMENT_PER_AREA})
         if (k == kind) return true;
-    for (int32_t k : {134, 135, 174, 175})
+    for (int32_t k : {LOAD_CURVE_HEAT_FLUX, LOAD_CURVE_HEAT_FLUX_PER_LENGTH, LOAD_SURFACE_HEAT_FLUX,
+                      LOAD_SURFACE_HEAT_FLUX_PER_AREA})
         if (k == kind) return !Thermal();
     return false;
 }
-bool ElementTwin(int32_t kind) { return KindIn(Load_KindTwin(kind), 41, 47); }
+bool ElementTwin(int32_t kind) { return KindIn(Load_KindTwin(kind), LOAD_ELEMENT_FIRST, LOAD_ELEMENT_LAST); }
 
 bool ModelHas(int32_t type)
 {
@@ -174,11 +186,13 @@ void InitDialog(HWND dlg, LoadEntryState* b)
     const int32_t twin = Load_KindTwin(r.kind);
     for (int32_t i = 0; i < 3; ++i) {
         bool on = r.dir[i] != 0;
-        if (b->editedEntity == 0) on = twin == 1 || twin == 2 || KindIn(twin, 5, 8);
+        if (b->editedEntity == 0)
+            on = twin == LOAD_FORCE || twin == LOAD_MOMENT || KindIn(twin, LOAD_VELOCITY, LOAD_ROT_ACCELERATION);
         Win_CheckDlgButton(dlg, IDC_COMPONENT + i, on ? 1 : 0);
     }
-    if (r.kind == 45 || r.kind == 46 || r.kind == 142 || r.kind == 182) {
-        if (r.kind == 45 && Thermal()) r.option[0] = 0;
+    if (r.kind == LOAD_CONVECTION || r.kind == LOAD_RADIATION || r.kind == LOAD_CURVE_RADIATION ||
+        r.kind == LOAD_SURFACE_RADIATION) {
+        if (r.kind == LOAD_CONVECTION && Thermal()) r.option[0] = 0;
         Win_CheckDlgButton(dlg, IDC_OPTION, r.option[0] != 0);
         const uint8_t bit = Thermal() ? 2 : 1;
         Win_CheckDlgButton(dlg, IDC_OPTION + 1, (r.option[1] & bit) != 0);
@@ -189,7 +203,8 @@ void InitDialog(HWND dlg, LoadEntryState* b)
     if (Thermal() && ConvectionOrRadiation(r.kind) && r.option[2] != 0)
         Dlg_SetEntityTitle(dlg, IDC_MATERIAL, DBT_MATERIAL, SET_MAIN, r.entity2);
     Win_CheckDlgButton(dlg, IDC_MIDSIDE, b->rec.midsideAdjust != 0);
-    Win_CheckDlgButton(dlg, IDC_BACK_FACE, r.dir[0] == 2 && (r.kind == 181 || r.kind == 182));
+    Win_CheckDlgButton(dlg, IDC_BACK_FACE,
+                       r.dir[0] == 2 && (r.kind == LOAD_SURFACE_CONVECTION || r.kind == LOAD_SURFACE_RADIATION));
     Load_FillKindList(dlg, b->entityType, r.kind, b);
     Load_DefineDlgEnable(dlg, b->entityType);
     Dlg_FocusControl(dlg, LOAD_KIND_LIST);
@@ -257,9 +272,9 @@ void LoadDlg_EnableDirection(HWND dlg, int32_t kind, int32_t twin)
         Dlg_Enable(dlg, IDC_DIR + 4, ModelHas(DBT_SURFACE));
     } else {
         Label(dlg, IDC_DIR,
-              kind == 42 || kind == 138 || kind == 178 ? STR_NORMAL_FACE
-              : ElementTwin(kind)                      ? STR_ON_ELEMENT
-                                                       : STR_MAG_ONLY);
+              kind == LOAD_PRESSURE || kind == LOAD_CURVE_PRESSURE || kind == LOAD_SURFACE_PRESSURE ? STR_NORMAL_FACE
+              : ElementTwin(kind)                                                                   ? STR_ON_ELEMENT
+                                                                                                    : STR_MAG_ONLY);
         Win_CheckRadioButton(dlg, IDC_DIR, IDC_DIR + 4, IDC_DIR);
         for (int32_t i = 1; i < 5; ++i) Dlg_Enable(dlg, IDC_DIR + i, false);
     }
@@ -342,7 +357,7 @@ void LoadDlg_ShowHeatFluxRows(HWND dlg, bool thermal, const LoadDlgOptions& o)
 // Convection: coefficient and temperature, forced flow outside the thermal mode, a fluid material in it.
 void LoadDlg_ShowConvectionRows(HWND dlg, int32_t kind, bool thermal, const LoadDlgOptions& o)
 {
-    if (!thermal && kind == 45) {
+    if (!thermal && kind == LOAD_CONVECTION) {
         ShowOptionBox(dlg, 0, STR_FORCED);
         if (o.o1) {
             Row(dlg, 0, STR_FLOW_RATE, false);
@@ -371,7 +386,7 @@ void LoadDlg_ShowConvectionRows(HWND dlg, int32_t kind, bool thermal, const Load
         Dlg_Enable(dlg, IDC_MATERIAL, true);
         Label(dlg, IDC_LABEL, STR_FLUID_MATERIAL);
     }
-    if (kind == 181) {
+    if (kind == LOAD_SURFACE_CONVECTION) {
         ShowControl(dlg, IDC_BACK_FACE, true);
         Dlg_Enable(dlg, IDC_BACK_FACE, true);
     }
@@ -411,7 +426,7 @@ void LoadDlg_ShowRadiationRows(HWND dlg, int32_t kind, bool thermal, const LoadD
         ShowControl(dlg, IDC_MATERIAL, true);
         Dlg_Enable(dlg, IDC_MATERIAL, true);
     }
-    if (kind == 182) {
+    if (kind == LOAD_SURFACE_RADIATION) {
         ShowControl(dlg, IDC_BACK_FACE, true);
         Dlg_Enable(dlg, IDC_BACK_FACE, true);
     }
@@ -424,50 +439,50 @@ void LoadDlg_ShowValueRows(HWND dlg, int32_t kind, int32_t twin, bool thermal, b
                            IsButtonSet(dlg, IDC_OPTION + 2)};
     if (Directional(twin)) {
         LoadDlg_ShowDirectionalRows(dlg, twin, components);
-    } else if (twin == 9 || twin == 43) {
+    } else if (twin == LOAD_NODAL_TEMPERATURE || twin == LOAD_ELEM_TEMPERATURE) {
         Row(dlg, 2, STR_TEMPERATURE, true);
-        if (twin == 9 && thermal) {
+        if (twin == LOAD_NODAL_TEMPERATURE && thermal) {
             ShowOptionBox(dlg, 1, STR_PERIODIC);
             if (o.o2) Row(dlg, 4, STR_PHASE, true);
         }
-    } else if (twin == 10) {
+    } else if (twin == LOAD_NODAL_HEAT_FLUX) {
         Row(dlg, 0, STR_FLUX, true);
         LoadDlg_ShowPeriodicThermostat(dlg, thermal, o);
-    } else if (twin == 11) {
+    } else if (twin == LOAD_NODAL_HEAT_GEN) {
         Row(dlg, 0, STR_GENERATION, true);
-    } else if (KindIn(twin, 13, 15)) {
+    } else if (KindIn(twin, LOAD_FLUID_STATIC_PRESSURE, LOAD_FLUID_SCALAR)) {
         Row(dlg, 0, STR_VALUE, true);
-    } else if (twin == 16 || twin == 17) {
+    } else if (twin == LOAD_FLUID_STEAM_QUALITY || twin == LOAD_FLUID_HUMIDITY) {
         Row(dlg, 0, STR_VALUE, false);
         LoadDlg_HideValueHeadings(dlg);
-    } else if (KindIn(twin, 18, 20)) {
+    } else if (KindIn(twin, LOAD_FLUID_HEIGHT, LOAD_FLUID_SLIP_WALL)) {
         LoadDlg_HideValueHeadings(dlg);
-    } else if (twin == 21) {
+    } else if (twin == LOAD_FLUID_FAN_CURVE) {
         Row(dlg, 0, STR_CURVE_ID, false);
         LoadDlg_HideValueHeadings(dlg);
-    } else if (twin == 22) {
+    } else if (twin == LOAD_FLUID_PERIODIC) {
         for (int32_t id : {IDC_MASTER, IDC_SLAVE, IDC_AXIS, IDC_AXIS + 1, IDC_AXIS + 2}) {
             ShowControl(dlg, id, true);
             Dlg_Enable(dlg, id, true);
         }
         LoadDlg_HideValueHeadings(dlg);
-    } else if (twin == 41) {
+    } else if (twin == LOAD_DISTRIBUTED) {
         Row(dlg, 0, STR_END_A, true);
         Row(dlg, 1, STR_END_B, false);
         Row(dlg, 4, STR_PHASE, true);
-    } else if (twin == 42) {
+    } else if (twin == LOAD_PRESSURE) {
         ShowOptionBox(dlg, 0, STR_AT_CORNERS);
-        if (kind == 42 && o.o1)
+        if (kind == LOAD_PRESSURE && o.o1)
             for (int32_t i = 0; i < 4; ++i) Row(dlg, i, STR_CORNER + i, i == 0);
         else Row(dlg, 0, STR_PRESSURE, true);
         Row(dlg, 4, STR_PHASE, true);
-    } else if (twin == 44) {
+    } else if (twin == LOAD_ELEM_HEAT_FLUX) {
         LoadDlg_ShowHeatFluxRows(dlg, thermal, o);
-    } else if (twin == 45) {
+    } else if (twin == LOAD_CONVECTION) {
         LoadDlg_ShowConvectionRows(dlg, kind, thermal, o);
-    } else if (twin == 46) {
+    } else if (twin == LOAD_RADIATION) {
         LoadDlg_ShowRadiationRows(dlg, kind, thermal, o);
-    } else if (twin == 47) {
+    } else if (twin == LOAD_ELEM_HEAT_GEN) {
         Row(dlg, 0, STR_GENERATION, true);
         LoadDlg_ShowPeriodicThermostat(dlg, thermal, o);
     }
@@ -579,8 +594,8 @@ bool Load_ReadDefineDlg(HWND dlg)
     } else {
         g.midsideAdjust = 0;
     }
-    if (!thermal && (kind == 45 || kind == 141 || kind == 181) && r.option[0] != 0 && (r.option[1] & 1) != 0 &&
-        (r.option[2] & 1) != 0) {
+    if (!thermal && (kind == LOAD_CONVECTION || kind == LOAD_CURVE_CONVECTION || kind == LOAD_SURFACE_CONVECTION) &&
+        r.option[0] != 0 && (r.option[1] & 1) != 0 && (r.option[2] & 1) != 0) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BOTH_DISABLED);
         Dlg_RequestFocus(dlg, IDC_OPTION + 1);
         return false;

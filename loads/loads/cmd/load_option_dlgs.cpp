@@ -12,6 +12,7 @@
 #include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
 #include "core/record_address.h"
+#include "core/records/load_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
@@ -257,7 +258,11 @@ intptr_t Load_RunAdvancedDlg(HWND parent, LoadEntryState* block)
 namespace {
 
 // Kinds whose sensor is a node; the others name a point.
-bool SensorIsNode(int32_t kind) { return kind == 10 || kind == 11 || kind == 44 || kind == 47; }
+bool SensorIsNode(int32_t kind)
+{
+    return kind == LOAD_NODAL_HEAT_FLUX || kind == LOAD_NODAL_HEAT_GEN || kind == LOAD_ELEM_HEAT_FLUX ||
+           kind == LOAD_ELEM_HEAT_GEN;
+}
 
 }  // namespace
 
