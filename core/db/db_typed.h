@@ -21,11 +21,6 @@ template <DbRecord R> inline bool Db_Write(int32_t id, const R* r, int32_t set =
 {
     return Db_AccessRecord(DB_OP_WRITE, R::DB_TYPE, DB_SEEK_NONE, set, &id, const_cast<R*>(r), (int32_t)sizeof(R));
 }
-// The first ID above `id` that holds a record of R's type in the set; none: above ID_MAX.
-template <DbRecord R> inline int32_t Db_Next(int32_t id, int32_t set = SET_MAIN)
-{
-    return Db_NextId(0, R::DB_TYPE, DB_SEEK_NEXT, set, id, 1);
-}
 
 // Reads the first record of R's type above *id and moves *id to it: while (Db_ReadNext(&id, &r)).
 // False when none is left.
@@ -86,8 +81,4 @@ inline int32_t Db_CountRecords(int32_t type, int32_t set = SET_MAIN)
     int32_t n = 0;
     for (DbIdRange::Iter it = Db_Ids(type, set).begin(); Id_IsValid(it.id); ++it) n++;
     return n;
-}
-template <DbRecord R> inline DbIdRange Db_Ids(int32_t set = SET_MAIN, int32_t first = ID_MIN, int32_t last = ID_MAX)
-{
-    return {R::DB_TYPE, set, first, last};
 }
