@@ -385,18 +385,21 @@ bool Csys_NodeVectorFromGlobal(int32_t id, int32_t nodeId, double v[3])
     return true;
 }
 
+// The six components are inertias: the products xy, yz, xz enter the matrix with their sign
+// reversed (the tensor's off-diagonal terms are minus the products) and leave it the same way.
 void Csys_RotateTensor(const double r[3][3], double t[6])
 {
     double m[3][3], rt[3][3], out[3][3];
-    TensorToMatrix(t, m);
+    const double asMatrix[6] = {t[0], t[1], t[2], -t[3], -t[4], -t[5]};
+    TensorToMatrix(asMatrix, m);
     Vec_MatMul3(r, m, false, false, rt);
     Vec_MatMul3(rt, r, false, true, out);
     t[0] = out[0][0];
     t[1] = out[1][1];
     t[2] = out[2][2];
-    t[3] = 0.5 * (out[0][1] + out[1][0]);
-    t[4] = 0.5 * (out[1][2] + out[2][1]);
-    t[5] = 0.5 * (out[0][2] + out[2][0]);
+    t[3] = -0.5 * (out[0][1] + out[1][0]);
+    t[4] = -0.5 * (out[1][2] + out[2][1]);
+    t[5] = -0.5 * (out[0][2] + out[2][0]);
 }
 
 void Csys_TensorToGlobal(int32_t id, double t[6])

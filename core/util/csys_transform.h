@@ -56,8 +56,9 @@ void Csys_VectorFromGlobal(int32_t id, const double location[3], double v[3]);
 bool Csys_NodeVectorToGlobal(int32_t id, int32_t nodeId, double v[3]);
 bool Csys_NodeVectorFromGlobal(int32_t id, int32_t nodeId, double v[3]);
 
-// Symmetric tensors as six components xx, yy, zz, xy, yz, xz. The rotation turns the tensor by
-// the matrix r (T' = r·T·rᵀ), so its principal values and invariants stay as they were.
+// Inertia tensors as six components xx, yy, zz, xy, yz, xz, the last three the products of
+// inertia: the tensor's off-diagonal terms are minus them. The rotation turns that tensor by the
+// matrix r (T' = r·T·rᵀ), so its principal values and invariants stay as they were.
 void Csys_RotateTensor(const double r[3][3], double t[6]);
 void Csys_TensorToGlobal(int32_t id, double t[6]);
 void Csys_TensorFromGlobal(int32_t id, double t[6]);

@@ -224,6 +224,11 @@ TEST_F(ElemMassTest, SumsAgreeWithNumpyInGlobalAndRotatedSystems)
     cs.angles[1] = -20;
     cs.angles[2] = 45;
     ASSERT_TRUE(Put(DBT_CSYS, 1, 3, &cs));
+    // System 4: turned about Z alone by 30 degrees, at the global origin.
+    CsysRecord z30;
+    std::memset(&z30, 0, sizeof z30);
+    z30.angles[2] = 30;
+    ASSERT_TRUE(Put(DBT_CSYS, 1, 4, &z30));
 
     std::ostringstream data;
     data.precision(17);
@@ -235,38 +240,42 @@ TEST_F(ElemMassTest, SumsAgreeWithNumpyInGlobalAndRotatedSystems)
         for (double v : em.inertia) data << " " << v;
         data << "\n";
     }
-    MassTotals g, r;
+    MassTotals g;
     Elem_SumMassProperties({1, 2, 3, 4}, 0, false, nullptr, &g);
-    Elem_SumMassProperties({1, 2, 3, 4}, 3, false, nullptr, &r);
-    double rot[3][3];
-    Vec_RotationFromAngles(30, -20, 45, rot);
     auto put = [&](const double* v, int n) {
         for (int k = 0; k < n; ++k) data << v[k] << (k + 1 < n ? " " : "\n");
     };
-    put(&rot[0][0], 9);
-    put(cs.origin, 3);
     put(g.mass, 3);
     put(g.centre[2], 3);
     put(g.aboutCsys, 6);
     put(g.aboutCg, 6);
-    put(r.centre[2], 3);
-    put(r.aboutCsys, 6);
-    put(r.aboutCg, 6);
+    for (const CsysRecord* sys : {&cs, &z30}) {
+        MassTotals r;
+        Elem_SumMassProperties({1, 2, 3, 4}, sys == &cs ? 3 : 4, false, nullptr, &r);
+        double rot[3][3];
+        Vec_RotationFromAngles(sys->angles[0], sys->angles[1], sys->angles[2], rot);
+        put(&rot[0][0], 9);
+        put(sys->origin, 3);
+        put(r.centre[2], 3);
+        put(r.aboutCsys, 6);
+        put(r.aboutCg, 6);
+    }
     std::ofstream(dir + "/sums.txt") << data.str();
     // Each element: a point mass at its centroid plus its own inertia. Products of inertia are
-    // summed as + m x y, the convention of the command's report.
+    // summed as + m x y, the convention of the command's report; the inertia tensor that turns
+    // with the axes holds minus the products off its diagonal.
     const char* script = R"(
 import sys, numpy as np
 rows = [list(map(float, l.split())) for l in open(sys.argv[1])]
-el = np.array(rows[:4]); R = np.array(rows[4]).reshape(3, 3); O = np.array(rows[5])
-gm, gc, gI, gIcg, rc, rI, rIcg = [np.array(r) for r in rows[6:13]]
+el = np.array(rows[:4])
+gm, gc, gI, gIcg = [np.array(r) for r in rows[4:8]]
 m = el[:, 0]; c = el[:, 1:4]
-def tensor(v):  # xx yy zz xy yz zx -> matrix of the report's convention
-    return np.array([[v[0], v[3], v[5]], [v[3], v[1], v[4]], [v[5], v[4], v[2]]])
-def pack(T): return np.array([T[0, 0], T[1, 1], T[2, 2], T[0, 1], T[1, 2], T[0, 2]])
+def tensor(v):  # xx yy zz xy yz zx (products of inertia) -> the inertia tensor
+    return np.array([[v[0], -v[3], -v[5]], [-v[3], v[1], -v[4]], [-v[5], -v[4], v[2]]])
+def pack(T): return np.array([T[0, 0], T[1, 1], T[2, 2], -T[0, 1], -T[1, 2], -T[0, 2]])
 def point(mm, p):
     x, y, z = p
-    return mm * np.array([[y*y + z*z, x*y, x*z], [x*y, x*x + z*z, y*z], [x*z, y*z, x*x + y*y]])
+    return mm * np.array([[y*y + z*z, -x*y, -x*z], [-x*y, x*x + z*z, -y*z], [-x*z, -y*z, x*x + y*y]])
 M = m.sum(); C = (m[:, None] * c).sum(0) / M
 I0 = sum(point(m[i], c[i]) + tensor(el[i, 4:10]) for i in range(4))
 Icg = I0 - point(M, C)
@@ -274,11 +283,16 @@ assert np.isclose(gm[2], M, rtol=1e-12), (gm, M)
 assert np.allclose(gc, C, rtol=1e-12, atol=1e-12), (gc, C)
 assert np.allclose(gI, pack(I0), rtol=1e-12, atol=1e-12), (gI, pack(I0))
 assert np.allclose(gIcg, pack(Icg), rtol=1e-10, atol=1e-10), (gIcg, pack(Icg))
-Cl = R @ (C - O)
-Icg_l = R @ Icg @ R.T
-assert np.allclose(rc, Cl, rtol=1e-12, atol=1e-12), (rc, Cl)
-assert np.allclose(rIcg, pack(Icg_l), rtol=1e-10, atol=1e-10), (rIcg, pack(Icg_l))
-assert np.allclose(rI, pack(Icg_l + point(M, Cl)), rtol=1e-10, atol=1e-10), (rI, pack(Icg_l + point(M, Cl)))
+for at in (8, 13):
+    R = np.array(rows[at]).reshape(3, 3); O = np.array(rows[at + 1])
+    rc, rI, rIcg = [np.array(r) for r in rows[at + 2:at + 5]]
+    Cl = R @ (C - O)
+    # The sums made again from the masses' local coordinates, each element's own inertia turned.
+    p = (c - O) @ R.T
+    Il = sum(point(m[i], p[i]) + R @ tensor(el[i, 4:10]) @ R.T for i in range(4))
+    assert np.allclose(rc, Cl, rtol=1e-12, atol=1e-12), (rc, Cl)
+    assert np.allclose(rI, pack(Il), rtol=1e-10, atol=1e-10), (rI, pack(Il))
+    assert np.allclose(rIcg, pack(Il - point(M, Cl)), rtol=1e-10, atol=1e-10), (rIcg, pack(Il - point(M, Cl)))
 )";
     std::ofstream(dir + "/check.py") << script;
     const std::string cmd = "/usr/bin/python3 " + dir + "/check.py " + dir + "/sums.txt";

@@ -39,7 +39,8 @@ def basis(kind, c):
 
 
 def sym(t):
-    return np.array([[t[0], t[3], t[5]], [t[3], t[1], t[4]], [t[5], t[4], t[2]]])
+    """The inertia tensor of six components xx yy zz xy yz xz, the last three products of inertia."""
+    return np.array([[t[0], -t[3], -t[5]], [-t[3], t[1], -t[4]], [-t[5], -t[4], t[2]]])
 
 
 def check(line):

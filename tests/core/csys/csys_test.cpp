@@ -324,22 +324,23 @@ TEST_F(CsysTest, NestedSystemsAgreeWithNumpy)
     EXPECT_EQ(result, "OK\n");
 }
 
-// The tensor turns as a whole: principal values and the three invariants stay, and a pure shear
-// rotated by 45° about z becomes the principal pair xx = 1, yy = -1.
+// The tensor turns as a whole: principal values and the three invariants stay, and a pure
+// product of inertia xy = 1 rotated by 45° about z becomes xx = -1, yy = 1 (the tensor's
+// off-diagonal term is -xy).
 TEST_F(CsysTest, TensorRotationKeepsInvariants)
 {
     double m[3][3];
     Vec_RotationFromAngles(0, 0, 45, m);
     double shear[6] = {0, 0, 0, 1, 0, 0};
     Csys_RotateTensor(m, shear);
-    const double want[6] = {1, -1, 0, 0, 0, 0};
+    const double want[6] = {-1, 1, 0, 0, 0, 0};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(shear[i], want[i], TOL) << i;
 
     auto invariants = [](const double t[6], double out[3]) {
         out[0] = t[0] + t[1] + t[2];
         out[1] = t[0] * t[1] + t[1] * t[2] + t[0] * t[2] - t[3] * t[3] - t[4] * t[4] - t[5] * t[5];
         out[2] =
-            t[0] * t[1] * t[2] + 2 * t[3] * t[4] * t[5] - t[0] * t[4] * t[4] - t[1] * t[5] * t[5] - t[2] * t[3] * t[3];
+            t[0] * t[1] * t[2] - 2 * t[3] * t[4] * t[5] - t[0] * t[4] * t[4] - t[1] * t[5] * t[5] - t[2] * t[3] * t[3];
     };
     const double tensors[][6] = {{100, -40, 25, 30, -12, 8}, {5, 5, 5, 1, 1, 1}, {0, 0, 0, 2, -3, 4}};
     const double angles[][3] = {{30, -20, 50}, {90, 0, 0}, {-130, 75, 200}};
