@@ -13,32 +13,48 @@ namespace {
 const int32_t GRADIENT_VECTORS[6] = {80010, 80011, 80012, 80020, 80021, 80022};
 const int32_t HEAT_FLOW_VECTORS[5] = {80030, 80031, 80032, 80033, 80034};
 
-// Values of a gradient line from field 3 on: four (a line of exactly six fields: X and Y only,
-// into the X and Y slots) or six.
+// The columns of a gradient line follow its element's dimension: a line element (ROD, BAR,
+// CONROD, TUBE) prints its X gradient and X flux alone (4 fields), a plate element the X and Y
+// columns (6 fields), a solid all six (8 fields). Each value goes to the vector of its column;
+// the columns a line does not print get no value.
+const int32_t LINE_COLUMNS[2] = {0, 3};
+const int32_t PLANE_COLUMNS[4] = {0, 1, 3, 4};
+
+int32_t GradientColumns(int32_t fieldCount, const int32_t** columns)
+{
+    static const int32_t ALL[6] = {0, 1, 2, 3, 4, 5};
+    if (fieldCount == 4) return *columns = LINE_COLUMNS, 2;
+    if (fieldCount == 6) return *columns = PLANE_COLUMNS, 4;
+    return *columns = ALL, 6;
+}
+
+// Values of a gradient line from field 3 on, each in the slot of its column.
 void GradientValues(int32_t fieldCount, double* values)
 {
-    static const int32_t FOUR[4] = {0, 1, 3, 4};
+    const int32_t* columns = nullptr;
+    const int32_t n = GradientColumns(fieldCount, &columns);
     for (int32_t k = 0; k < 6; ++k) values[k] = 0.0;
-    if (fieldCount == 6)
-        for (int32_t k = 0; k < 4; ++k) values[FOUR[k]] = F06_FieldReal(3 + k);
-    else
-        for (int32_t k = 0; k < 6; ++k) values[k] = F06_FieldReal(3 + k);
+    for (int32_t k = 0; k < n; ++k) values[columns[k]] = F06_FieldReal(3 + k);
 }
 
-// Data sets of a gradient line: a two-dimensional line leaves the Z slots out.
+// Data sets of a gradient line: the columns the line does not print are left out.
 void GradientSlots(int32_t fieldCount, const int32_t* created, int32_t* slots)
 {
-    for (int32_t k = 0; k < 6; ++k) slots[k] = created[k];
-    if (fieldCount == 6) slots[2] = slots[5] = 0;
+    const int32_t* columns = nullptr;
+    const int32_t n = GradientColumns(fieldCount, &columns);
+    for (int32_t k = 0; k < 6; ++k) slots[k] = 0;
+    for (int32_t k = 0; k < n; ++k) slots[columns[k]] = created[columns[k]];
 }
 
-void CreateGradientVectors(int32_t* created, bool twoDimensional)
+// The gradient and flux vectors of the columns a line of fieldCount fields prints (all six for
+// the first line of a case-sorted table, whose later lines may be of any element).
+void CreateGradientVectors(int32_t* created, int32_t fieldCount)
 {
-    for (int32_t k = 0; k < 6; ++k) {
-        created[k] = 0;
-        if (twoDimensional && (k == 2 || k == 5)) continue;
-        F06_CreateVector(&created[k], nullptr, GRADIENT_VECTORS[k], F06_NO_POSITION, F06_NO_POSITION);
-    }
+    const int32_t* columns = nullptr;
+    const int32_t n = GradientColumns(fieldCount, &columns);
+    for (int32_t k = 0; k < 6; ++k) created[k] = 0;
+    for (int32_t k = 0; k < n; ++k)
+        F06_CreateVector(&created[columns[k]], nullptr, GRADIENT_VECTORS[columns[k]], F06_NO_POSITION, F06_NO_POSITION);
 }
 
 void ReadCaseSorted(bool gradients)
@@ -53,7 +69,7 @@ void ReadCaseSorted(bool gradients)
     int32_t created[6] = {};
     if (gradients) {
         F06_PrintReading(F06_MSG_GRADIENTS, 80010);
-        CreateGradientVectors(created, false);
+        CreateGradientVectors(created, 8);
     } else {
         F06_PrintReading(F06_MSG_HEAT_FLOWS, 80030);
         for (int32_t k = 0; k < 5; ++k)
@@ -106,7 +122,7 @@ void F06_ReadThermalTableSort2(int32_t kind)
         double values[6] = {};
         int32_t count = 0;
         if (kind == 1) {
-            CreateGradientVectors(created, fields == 6);
+            CreateGradientVectors(created, fields);
             GradientValues(fields, values);
             GradientSlots(fields, created, slots);
             count = 6;

@@ -168,6 +168,12 @@ TEST_F(F06ReadTest, HeatTransferTemperaturesGradientsFlowsAndScalarForces)
     EXPECT_DOUBLE_EQ(Value(set, 80021, 10), 4.0);
     EXPECT_TRUE(std::isnan(Value(set, 80012, 10)));
     EXPECT_DOUBLE_EQ(Value(set, 80022, 11), 6.0);
+    // A line element prints its X gradient and X flux alone: the flux is the X flux, as the
+    // binary results of the same run give it, and no Y or Z value is made up.
+    EXPECT_DOUBLE_EQ(Value(set, 80010, 12), -1.5);
+    EXPECT_DOUBLE_EQ(Value(set, 80020, 12), 75.0);
+    EXPECT_DOUBLE_EQ(Value(set, 80020, 13), -30.0);
+    for (int32_t key : {80011, 80012, 80021, 80022}) EXPECT_TRUE(std::isnan(Value(set, key, 12))) << key;
     // The heat-flow table stops at element 99, which the model lacks.
     EXPECT_EQ(VectorTitle(set, 80034), "Elem Total Heat Flow");
     EXPECT_DOUBLE_EQ(Value(set, 80034, 20), 10.0);
