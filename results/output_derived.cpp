@@ -41,10 +41,14 @@ inline int32_t NextUsed(int32_t type, int32_t set, int32_t after)
 inline int32_t LastUsed(int32_t type, int32_t set) { return Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1); }
 inline bool HasVector(int32_t setId, int32_t vectorId) { return vectorId > 0 && Out_VectorExists(setId, vectorId); }
 
+// Finishes a derived vector; one that got no value (its sources hold values only at IDs the
+// model lacks) is dropped, as the clean-up drops every vector without values, so that no vector
+// is left with the unset range for listings and contours to show as numbers.
 bool FinishStored(int32_t setId, int32_t vectorId)
 {
     OutputVectorRecord rec;
     if (!Out_ReadVector(setId, vectorId, &rec)) return false;
+    if (Id_IsNone(NextUsed(DBT_OUTPUT_DATA, rec.dataSet, 0))) return Db_Delete(DBT_OUTPUT_VECTOR, vectorId, setId);
     return Out_FinishVector(setId, vectorId, true, &rec);
 }
 

@@ -193,6 +193,14 @@ TEST_F(OutTest, TotalsCoverModelEntitiesWithAnyComponent)
     ASSERT_TRUE(Out_ComputeDerivedVectors(set3, true, false, false, true));
     EXPECT_TRUE(Out_VectorExists(set3, 1));
     EXPECT_FALSE(Out_VectorExists(set3, 41));
+
+    // Results of nodes the model does not hold: no total at all, rather than one without values
+    // whose unset range would read as numbers.
+    int32_t set4 = Out_CreateSet(0, 1, 0, "s4");
+    Put(set4, 2, 1, {{7, 3}, {9, 1}});
+    Put(set4, 3, 1, {{8, 4}});
+    ASSERT_TRUE(Out_ComputeDerivedVectors(set4, true, true, true, true));
+    EXPECT_FALSE(Out_VectorExists(set4, 1));
 }
 
 TEST_F(OutTest, NothingIsDerivedBesideUpperBlocks)

@@ -3,6 +3,8 @@
 // panels, strain energy), and damaged or unknown tables are reported and passed over.
 #include <cmath>
 
+#include "core/db/db_typed.h"
+#include "core/records/element_record.h"
 #include "core/records/function_record.h"
 #include "entities/properties/opt_setup.h"
 #include "interfaces/nastran/nas_result_ids.h"
@@ -188,6 +190,11 @@ TEST_F(Op2ReadTest, EveryLayoutFamilyStoresItsWordsInTheCatalogueVectors)
         {"CSHEAR stress", "OES1X", 5, 4, 4, 0, 3, {{1, 6019, NL, NC}, {3, 6021, NL, NC}}},
     };
     const std::vector<int32_t> elements = {7, 12, 40};
+    // The model holds the elements the tables name, so that every derived vector gets values.
+    for (int32_t e : elements) {
+        ElementRecord r{};
+        ASSERT_TRUE(Db_Write(e, &r));
+    }
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         Op2Writer w;
