@@ -217,7 +217,7 @@ int WriteModel(const char* enginePath, const std::string& part, int32_t solids, 
         const int32_t solidId = Db_Header()->highestId[SOLID_KIND_SOLID];
         char stream[64];
         Kernel_BodyStreamName(solidId, engineIndex, stream, sizeof stream);
-        ok = ok && e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(stream, bodies[0], 0.0, 0, 1, Db_RootStorage());
+        ok = ok && e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(stream, bodies[0], 0.0, 0, 1, Db_ModelStorage());
         if (!ok) std::fprintf(stderr, "enginetool: the body stream %s was not written\n", stream);
     }
     if (e.lib != nullptr) e.Get<SolidEndFn>(SOLID_ORD_END)();

@@ -15,6 +15,7 @@
 #include "core/msg/message_output.h"
 #include "core/settings.h"
 #include "core/util/file_util.h"
+#include "platform/cfb/cfb.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
@@ -68,6 +69,25 @@ namespace {
 // A temporary file for a body of the second engine, which reads and writes files only.
 bool TempBodyFile(char* out) { return App_TempFileName(Core_Settings().DiskModelScr, "SOL", 0, out) != 0; }
 
+// Body streams live in the model's own storage beside its data, where deleting a solid removes
+// them and the neutral file reads and writes them. Models saved by earlier builds kept them in the
+// file's root storage: a body the model storage lacks is read from there.
+CfbStorage* BodyReadStorage(const char* stream)
+{
+    CfbStream* s = nullptr;
+    if (Db_ModelStorage() != nullptr && Db_OpenStream(true, Db_ModelStorage(), stream, &s) == CFB_OK) {
+        Cfb_CloseStream(s);
+        return Db_ModelStorage();
+    }
+    return Db_RootStorage();
+}
+
+// After a body was written into the model storage, an old copy in the root storage is stale.
+void DropOldBodyCopy(const char* stream)
+{
+    if (Db_ModelStorage() != nullptr && Db_RootStorage() != nullptr) Cfb_DestroyElement(Db_RootStorage(), stream);
+}
+
 void ClearStaleHandles()
 {
     EachRecord<PointRecord>(DBT_POINT, [](int32_t, PointRecord* p) {
@@ -104,10 +124,11 @@ bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset)
     auto open = reinterpret_cast<SolidOpenBodyFn>(Kernel_EngineEntry(engine, SOLID_ORD_OPEN_BODY));
     char temp[APP_MAX_PATH] = "";
     bool ok = open != nullptr;
-    if (ok && engine == 1) ok = TempBodyFile(temp) && File_CopyStreamToFile(stream, Db_RootStorage(), temp);
+    CfbStorage* storage = BodyReadStorage(stream);
+    if (ok && engine == 1) ok = TempBodyFile(temp) && File_CopyStreamToFile(stream, storage, temp);
     int32_t body = 0;
     // The second engine reads a file: no storage, or it would look for a stream of that name.
-    if (ok) ok = engine == 1 ? open(temp, &body, offset, nullptr) : open(stream, &body, offset, Db_RootStorage());
+    if (ok) ok = engine == 1 ? open(temp, &body, offset, nullptr) : open(stream, &body, offset, storage);
     if (temp[0] != '\0') File_Delete(temp);
     if (!ok) {
         Msg_Print(MSGF_ERROR, MSG_SOLID_LOAD_FAILED, static_cast<long>(solidId), stream);
@@ -180,11 +201,12 @@ bool Kernel_SaveBody(int32_t solidId, bool write, bool unload)
         if (engine == 1) {
             char temp[APP_MAX_PATH] = "";
             ok = TempBodyFile(temp) && close(temp, r.bodyHandle, 0.0, 0, unload ? 1 : 0, nullptr) &&
-                 File_CopyFileToStream(temp, stream, Db_RootStorage());
+                 File_CopyFileToStream(temp, stream, Db_ModelStorage());
             if (temp[0] != '\0') File_Delete(temp);
         } else {
-            ok = close(stream, r.bodyHandle, 0.0, 0, unload ? 1 : 0, Db_RootStorage());
+            ok = close(stream, r.bodyHandle, 0.0, 0, unload ? 1 : 0, Db_ModelStorage());
         }
+        if (ok) DropOldBodyCopy(stream);
     } else {
         auto del = reinterpret_cast<SolidDeleteEntityFn>(Kernel_EngineEntry(engine, SOLID_ORD_DELETE_ENTITY));
         ok = del(r.bodyHandle);

@@ -36,8 +36,8 @@ std::string BodyStreams(const TempFolder& dir, const std::string& model)
         << "import olefile, sys, hashlib\n"
            "o = olefile.OleFileIO(sys.argv[1])\n"
            "for e in sorted(o.listdir()):\n"
-           "    if len(e) == 1 and e[0].split('.')[-1] in ('x_t', 'sat'):\n"
-           "        print(e[0], hashlib.sha256(o.openstream(e).read()).hexdigest())\n";
+           "    if len(e) == 2 and e[0] == 'Mod00000' and e[1].split('.')[-1] in ('x_t', 'sat'):\n"
+           "        print(e[1], hashlib.sha256(o.openstream(e).read()).hexdigest())\n";
     return Python(dir, {dir.File("streams.py"), dir.File(model)}).out;
 }
 }  // namespace
@@ -158,8 +158,8 @@ TEST(PartFiles, BodiesOfBothEnginesReloadAndADamagedStreamKeepsItsSolid)
     // A damaged stream: that solid is reported, keeps its records, and its stream is saved as read.
     std::ofstream(dir.File("damage.py")) << "import olefile, sys\n"
                                             "o = olefile.OleFileIO(sys.argv[1], write_mode=True)\n"
-                                            "n = len(o.openstream('2.x_t').read())\n"
-                                            "o.write_stream('2.x_t', b'#' * n)\n"
+                                            "n = len(o.openstream('Mod00000/2.x_t').read())\n"
+                                            "o.write_stream('Mod00000/2.x_t', b'#' * n)\n"
                                             "o.close()\n";
     ASSERT_EQ(Python(dir, {dir.File("damage.py"), dir.File("m.mod")}).status, 0);
     const std::string damaged = BodyStreams(dir, "m.mod");
