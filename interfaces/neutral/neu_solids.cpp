@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -17,6 +18,11 @@
 #include "core/records/surface_record.h"
 #include "core/util/line_reader.h"
 #include "core/group_codes.h"
+#include "core/model_header.h"
+#include "core/msg/app_services.h"
+#include "core/settings.h"
+#include "core/util/file_util.h"
+#include "engines/common/solid_engine.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neu_messages.h"
@@ -59,15 +65,49 @@ void SkipToEndMarker()
     }
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- writing
+
+// The loaded body written by its engine into a temporary transmit file, in the version the
+// target asks for; false (nothing written to the neutral file) when the body is not loaded or its
+// engine cannot write it.
+bool WriteBodyFromEngine(const SolidRecord* solid)
+{
+    const int32_t engine = solid->engineIndex == ENGINE_PARASOLID ? 0 : 1;
+    if (solid->bodyHandle == 0 || !Kernel_LibraryLoaded(engine)) return false;
+    Kernel_Select(engine);
+    auto close = reinterpret_cast<SolidCloseBodyFn>(Kernel_EngineEntry(engine, SOLID_ORD_CLOSE_BODY));
+    char temp[APP_MAX_PATH] = "";
+    if (close == nullptr || App_TempFileName(Core_Settings().DiskModelScr, "SOL", 0, temp) == 0) return false;
+    const double version = !Neu_WriteFrom(6.0)   ? (engine == 0 ? 9.0 : 3.0)
+                           : !Neu_WriteFrom(7.0) ? (engine == 0 ? 10.0 : 3.0)
+                                                 : 0.0;
+    std::string bytes;
+    bool ok = close(temp, solid->bodyHandle, version, 0, 0, nullptr);
+    if (ok) {
+        std::FILE* f = std::fopen(temp, "rb");
+        ok = f != nullptr;
+        char chunk[COPY_CHUNK];
+        for (size_t got; ok && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, got);
+        if (f != nullptr) ok = !std::ferror(f) && std::fclose(f) == 0 && ok;
+    }
+    File_Delete(temp);
+    if (!ok || bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+    Neu_WriteInt(static_cast<int32_t>(bytes.size()));
+    Neu_EndLine();
+    Neu_WriteBytes(bytes.data(), bytes.size());
+    if (!Neu_WriteState()->binary && bytes.back() != '\n') Neu_WriteBytes("\n", 1);
+    return true;
+}
+
+}  // namespace
 
 void Neu_WriteSolidBody(int32_t solidId, const SolidRecord* solid)
 {
-    // No engine can write the body on this system: the stream that holds it goes into the file as
-    // it is. A body that cannot be had is written with the length 0, so that a reader never takes
-    // the following records for body lines.
+    // A body loaded in its engine is written by the engine, so that the file holds the body as it
+    // is now. Otherwise (no engine on this system, or the body could not be loaded) the stream
+    // that holds it goes into the file as it is. A body that cannot be had is written with the
+    // length 0, so that a reader never takes the following records for body lines.
+    if (WriteBodyFromEngine(solid)) return;
     CfbStream* stream = OpenBodyStream(solidId, solid->engineIndex, false);
     uint64_t size = 0;
     if (stream != nullptr && Cfb_GetStreamSize(stream, &size) != CFB_OK) size = 0;
@@ -298,6 +338,8 @@ bool Neu_ReadSolids()
     return true;
 }
 
+typedef bool (*FacetBodyFn)(int32_t body, double quality, const void* hatch);
+
 void Neu_LoadSolidBodies()
 {
     const NeutralReadContext* c = Neu_ReadState();
@@ -317,5 +359,13 @@ void Neu_LoadSolidBodies()
             // why it failed (10897).
             continue;
         }
+        // The engine numbers the body's faces, edges and vertices with the read's offset, as
+        // the records read with it were numbered; a failed load says so itself.
+        int32_t body = 0;
+        if (!Kernel_LoadBody(id, &body, c->idOffset) || body == 0) continue;
+        auto facet = reinterpret_cast<FacetBodyFn>(Kernel_EngineEntry(Kernel_Selected(), SOLID_ORD_FACET_BODY));
+        const ModelHeader* h = Db_Header();
+        if (facet != nullptr)
+            facet(body, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
     }
 }
