@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "core/msg/message_output.h"
+#include "entities/sections/sect_general.h"
 #include "entities/sections/sect_hooks.h"
 #include "entities/sections/sect_integrate.h"
 #include "entities/sections/sect_messages.h"
+#include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_triangulate.h"
 #include "platform/win/win.h"
 
@@ -251,28 +253,85 @@ double Section_ShapePerimeter(int32_t shape, const PropertyRecord* prop)
     }
 }
 
+namespace {
+
+// Meshes curves at a size that gives every curve some divisions and at least 500 elements in all;
+// false when the mesh could not be made.
+bool MeshCurvesForSolution(const std::vector<Curve>& curves, SectionMesh* mesh)
+{
+    // Element size from the mean curve length, the divisions raised to at least 125 in all.
+    double total = 0;
+    for (const Curve& c : curves) total += c.Length();
+    double q = total / static_cast<double>(curves.size()) / 10;
+    for (int32_t pass = 0; pass < 4; pass++) {
+        int32_t sum = 0;
+        for (const Curve& c : curves) sum += Divisions(c.Length(), q);
+        if (sum >= 125) break;
+        q = q * sum / 125;
+    }
+    bool ok = MeshCurves(curves, q, mesh);
+    for (int32_t refine = 0; ok && refine < 4 && mesh->elements < SECTION_MESH_MIN_ELEMENTS; refine++) {
+        q *= std::sqrt(mesh->elements / 1000.0);
+        ok = MeshCurves(curves, q, mesh);
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool Section_ComputePolygonValues(PropertyRecord* prop, const std::vector<std::vector<double>>& loops, bool shearCentre)
+{
+    std::vector<Curve> curves;
+    for (size_t l = 0; l < loops.size(); l++) {
+        const std::vector<double>& xy = loops[l];
+        const size_t n = xy.size() / 2;
+        if (n < 3) return false;
+        for (size_t i = 0; i < n; i++) {
+            const size_t j = (i + 1) % n;
+            curves.push_back({xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], 0, 0, 0, static_cast<int32_t>(l)});
+        }
+    }
+    if (curves.empty()) return false;
+    Msg_Print(MSGF_HILITE, MSG_SECTION_PREPARING);
+    SectionMesh mesh;
+    if (!MeshCurvesForSolution(curves, &mesh)) return false;
+    Msg_Print(MSGF_HILITE, MSG_SECTION_COMPUTING);
+    SectionWork w;
+    const SectionMesh copy = mesh;
+    if (!Section_IntegrateMesh(&mesh, w.result)) {
+        mesh = copy;
+        if (!Section_IntegrateMesh(&mesh, w.result)) {
+            Msg_Print(MSGF_ERROR, MSG_SECTION_FAILED);
+            return false;
+        }
+    }
+    if (!(w.result[SR_AREA] > 0)) return false;
+    int32_t set = 0;
+    Sect_OutlineFromMesh(&set, mesh, w.result);
+    w.prop = *prop;
+    w.prop.optionB = SHAPE_GENERAL;
+    w.prop.value[SECT_V_OUTLINE_SET] = set;
+    for (int32_t k = 0; k < 4; k++) w.prop.value[SECT_V_RECOVERY_NO + k] = 0;
+    w.computeShearCentre = shearCentre ? 1 : 0;
+    w.recompute = 1;
+    // The outline as the general section keeps it: its extent bounds the rounding of small
+    // offsets; no recovery points are chosen on it.
+    int32_t count = 0;
+    if (set > 0 && Sect_LoadOutline(set, SECT_STANDARD_POINTS, false, &count, &w.points)) w.count = count;
+    double refY = 0, refZ = 0;
+    Section_FinishValues(&w, 0, true, SHAPE_GENERAL, &w.prop, &refY, &refZ);
+    *prop = w.prop;
+    return true;
+}
+
 bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyRecord* prop)
 {
     Msg_Print(MSGF_HILITE, MSG_SECTION_PREPARING);
     const std::vector<Curve> curves = OutlineCurves(w, shape);
     bool ok = false;
     if (!curves.empty()) {
-        // Element size from the mean curve length, the divisions raised to at least 125 in all.
-        double total = 0;
-        for (const Curve& c : curves) total += c.Length();
-        double q = total / static_cast<double>(curves.size()) / 10;
-        for (int32_t pass = 0; pass < 4; pass++) {
-            int32_t sum = 0;
-            for (const Curve& c : curves) sum += Divisions(c.Length(), q);
-            if (sum >= 125) break;
-            q = q * sum / 125;
-        }
         SectionMesh mesh;
-        ok = MeshCurves(curves, q, &mesh);
-        for (int32_t refine = 0; ok && refine < 4 && mesh.elements < SECTION_MESH_MIN_ELEMENTS; refine++) {
-            q *= std::sqrt(mesh.elements / 1000.0);
-            ok = MeshCurves(curves, q, &mesh);
-        }
+        ok = MeshCurvesForSolution(curves, &mesh);
         if (ok) {
             Msg_Print(MSGF_HILITE, MSG_SECTION_COMPUTING);
             ok = Section_IntegrateMesh(&mesh, w->result) || Section_IntegrateMesh(&mesh, w->result);

@@ -3,6 +3,7 @@
 // sketch applied, and the values written to the property dialog's fields or to the record.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "entities/sections/sect_shapes.h"
 #include "platform/win/win_defs.h"
@@ -23,3 +24,9 @@ void Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, Pr
 // solution failed (the result then holds what the solver left).
 bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyRecord* prop);
 double Section_ShapePerimeter(int32_t shape, const PropertyRecord* prop);
+// A section no standard shape can hold, given as polygon loops (loop 0 the outline, the others
+// holes; x, y pairs, counter-clockwise or not): meshed and integrated as a general section, its
+// outline kept as the property's outline set (value 54) and its values written into prop, whose
+// shape becomes general. False (prop unchanged) when meshing or the solution failed.
+bool Section_ComputePolygonValues(PropertyRecord* prop, const std::vector<std::vector<double>>& loops,
+                                  bool shearCentre);

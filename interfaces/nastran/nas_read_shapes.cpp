@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -15,6 +16,7 @@
 #include "core/shell.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "entities/properties/prop_section.h"
+#include "entities/sections/sect_values.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
 namespace {
@@ -232,6 +234,15 @@ void Report(int32_t message, int32_t propertyId)
     Msg_Print(MSGF_ERROR, message, Shell_EntityTypeName(DBT_PROPERTY), 1L * propertyId);
 }
 
+// A hexagon of width DIM2, height DIM3 and corners cut back by DIM1 at top and bottom is regular
+// only when DIM3 = DIM2 cos 30 and DIM1 = DIM2 / 4.
+bool IrregularHexagon(const double* d)
+{
+    const double r = d[2] / 2.0;
+    return std::fabs(2.0 * r * std::cos(0.5235987755982988) - d[3]) > 1e-8 ||
+           std::fabs(r * (1.0 - std::cos(1.0471975511965976)) - d[1]) > 1e-8;
+}
+
 // Shapes whose dimensions the model's shape cannot hold exactly are reported (and taken).
 void CheckShape(const char* name, const double* d, int32_t propertyId)
 {
@@ -240,12 +251,18 @@ void CheckShape(const char* name, const double* d, int32_t propertyId)
     if (std::strcmp(name, "BOX1") == 0 &&
         (std::fabs(d[4] - d[3]) > SAME || std::fabs(d[5] - d[3]) > SAME || std::fabs(d[6] - d[3]) > SAME))
         Report(BULK_MSG_BOX_THICKNESS, propertyId);
-    if (std::strcmp(name, "HEXA") == 0) {
-        const double r = d[2] / 2.0;
-        if (std::fabs(2.0 * r * std::cos(0.5235987755982988) - d[3]) > 1e-8 ||
-            std::fabs(r * (1.0 - std::cos(1.0471975511965976)) - d[1]) > 1e-8)
-            Report(BULK_MSG_HEX_RADIUS, propertyId);
-    }
+}
+
+// An irregular hexagon (the model's hexagon is regular) becomes a general section of its exact
+// outline, so that its area and inertias are the deck's and not those of the regular hexagon
+// through its corners. False when its dimensions make no hexagon or the section solution failed:
+// the shape is then taken as the regular hexagon, and said so.
+bool TakeIrregularHexagon(const double* d, PropertyRecord* work)
+{
+    const double c = d[1], W = d[2], H = d[3];
+    if (!(c >= 0.0 && W > 2.0 * c && H > 0.0)) return false;
+    const std::vector<std::vector<double>> loops = {{c, 0, W - c, 0, W, H / 2, W - c, H, c, H, 0, H / 2}};
+    return Section_ComputePolygonValues(work, loops, work->propType != ELEM_BAR);
 }
 
 }  // namespace
@@ -280,6 +297,8 @@ bool Bulk_ReadBeamShapeFields(int32_t propertyId, PropertyRecord* record)
     for (int32_t k = 0; k < 4; ++k) work.value[SEC_STRESS_POINTS + k] = shape->stress[k];
     work.value[SEC_REFERENCE] = shape->reference;
     CheckShape(shape->name, d, propertyId);
+    if (std::strcmp(shape->name, "HEXA") == 0 && IrregularHexagon(d) && !TakeIrregularHexagon(d, &work))
+        Report(BULK_MSG_HEX_RADIUS, propertyId);
     if (taper != 0.0) Report(BULK_MSG_TAPERED_SHAPE, propertyId);
     *record = work;
     return true;

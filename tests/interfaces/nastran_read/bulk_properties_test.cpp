@@ -172,8 +172,9 @@ TEST_F(BulkReadTest, LaminatePlies)
     EXPECT_TRUE(Printed("2 Property(s) Translated."));
 }
 
-// Library shapes: the model's shape code, its section data and stress and reference points; shapes
-// with walls or radii the model cannot hold are reported; an unknown shape is stored without one.
+// Library shapes: the model's shape code, its section data and stress and reference points; walls
+// the model cannot hold are reported, a hexagon it cannot hold becomes a general section of its
+// outline; an unknown shape is stored without one.
 TEST_F(BulkReadTest, BeamLibraryShapes)
 {
     ReadDeck("BEGIN BULK\n" + Card({"PBARL", "1", "2", "", "ROD", "", "", "", "", "+1"}) + Card({"+1", "0.5"}) +
@@ -218,15 +219,30 @@ TEST_F(BulkReadTest, BeamLibraryShapes)
     EXPECT_NEAR(BulkPropertiesProp(12).value[0], 6.0, 1e-9);
     EXPECT_NEAR(BulkPropertiesProp(12).value[1] + BulkPropertiesProp(12).value[2], 2.0 * 27.0 / 12.0 + 3.0 * 8.0 / 12.0,
                 1e-9);
+    // An irregular hexagon (width 2, height 1.5, corners cut back by 0.5) is a general section of
+    // its exact outline: area 1.5 x 1.5, and the polar moment of the polygon about its centroid.
+    const PropertyRecord hex = BulkPropertiesProp(6);
+    EXPECT_EQ(hex.optionB, 15);
+    EXPECT_GT(hex.value[54], 0);
+    EXPECT_NEAR(hex.value[0], 2.25, 1e-9);
+    const double xy[6][2] = {{0.5, 0}, {1.5, 0}, {2, 0.75}, {1.5, 1.5}, {0.5, 1.5}, {0, 0.75}};
+    double polar = 0;  // about (1, 0.75), the centre of symmetry
+    for (int k = 0; k < 6; ++k) {
+        const double x0 = xy[k][0] - 1, y0 = xy[k][1] - 0.75, x1 = xy[(k + 1) % 6][0] - 1,
+                     y1 = xy[(k + 1) % 6][1] - 0.75;
+        const double cross = x0 * y1 - x1 * y0;
+        polar += cross * (x0 * x0 + x0 * x1 + x1 * x1 + y0 * y0 + y0 * y1 + y1 * y1) / 12;
+    }
+    EXPECT_NEAR(hex.value[1] + hex.value[2], polar, 1e-9 * polar);
+    EXPECT_GT(hex.value[4], 0);  // torsion constant from the solver
     EXPECT_EQ(CountPrinted("Box shape only supports constant thickness for Property 4."), 1);
-    EXPECT_EQ(CountPrinted("Hex shape only supports a constant radius for Property"), 1);
-    EXPECT_TRUE(Printed("Hex shape only supports a constant radius for Property 6."));
+    EXPECT_EQ(CountPrinted("Hex shape only supports a constant radius for Property"), 0);
     EXPECT_TRUE(Printed("Only constant cross section shapes are supported for Property 7."));
     EXPECT_EQ(CountPrinted("Only constant cross section shapes"), 1);
     EXPECT_TRUE(Printed("Cross Section shape Z is not supported for Property 8."));
     std::vector<int32_t> listed;
     for (int32_t i = 0; i < Nas_ReadBulkShapePropertyCount(); ++i) listed.push_back(Nas_ReadBulkShapeProperty(i));
-    EXPECT_EQ(listed, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}));
+    EXPECT_EQ(listed, (std::vector<int32_t>{1, 2, 3, 4, 5, 7, 9, 10, 11, 12}));
 }
 
 // A renumbered shape property is listed under the ID it was stored with; the property that kept
