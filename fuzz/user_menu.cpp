@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<uint8_t> file(data, data + size);
     if (file.size() > CMD_USER_HEADER_SIZE)
-        Cmd_ScrambleMenuBytes(file.data() + CMD_USER_HEADER_SIZE, file.size() - CMD_USER_HEADER_SIZE);
+        Menu_ObscureBytes(file.data() + CMD_USER_HEADER_SIZE, file.size() - CMD_USER_HEADER_SIZE);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return 0;
     if (!file.empty()) std::fwrite(file.data(), 1, file.size(), f);

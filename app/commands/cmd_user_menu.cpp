@@ -28,8 +28,6 @@ namespace {
 constexpr int32_t MSG_SCRIPT_MISSING = 11184;
 constexpr int64_t MENU_FILE_MAX = 4 * 1024 * 1024;  // far above any real menu text
 constexpr int32_t MAX_NESTING = 3;                  // the top-level popup and two levels below it
-const uint8_t kScrambleKey[5] = {0x5A, 0x3C, 0x91, 0x0F, 0xE7};
-constexpr uint8_t SCRAMBLE_ADD = 0x2D;
 
 struct UserMenuState {
     char entries[CMD_USER_ENTRY_MAX][CMD_USER_ENTRY_SIZE];
@@ -163,16 +161,6 @@ bool ContainsPrg(const char* text)
 
 }  // namespace
 
-void Cmd_ScrambleMenuBytes(uint8_t* body, size_t size)
-{
-    for (size_t i = 0; i < size; i++) body[i] = static_cast<uint8_t>((body[i] + SCRAMBLE_ADD) ^ kScrambleKey[i % 5]);
-}
-
-void Cmd_UnscrambleMenuBytes(uint8_t* body, size_t size)
-{
-    for (size_t i = 0; i < size; i++) body[i] = static_cast<uint8_t>((body[i] ^ kScrambleKey[i % 5]) - SCRAMBLE_ADD);
-}
-
 void Cmd_ParseUserMenu(HMENU menuBar)
 {
     const char* name = Pref_Record().CommandLib;
@@ -209,13 +197,13 @@ bool Cmd_LoadUserMenuFile(HMENU menuBar, const char* path)
         std::memcpy(&count, data.data() + 4, 4);
         if (order == 0x01000000u)
             count = (count >> 24) | ((count >> 8) & 0xFF00u) | ((count << 8) & 0xFF0000u) | (count << 24);
-        else if (order != 1) reason = "not a user menu file";
+        else if (order != static_cast<uint32_t>(MENU_FILE_MARK)) reason = "not a user menu file";
     }
     std::vector<std::string> lines;
     if (reason == nullptr) {
         uint8_t* body = data.data() + CMD_USER_HEADER_SIZE;
         const size_t size = data.size() - CMD_USER_HEADER_SIZE;
-        Cmd_UnscrambleMenuBytes(body, size);
+        Menu_RestoreBytes(body, size);
         size_t start = 0;
         for (size_t i = 0; i < size && reason == nullptr; i++) {
             if (body[i] != 0) continue;

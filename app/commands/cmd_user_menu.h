@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/util/menu_codec.h"
 #include "platform/win/win_defs.h"
 
-constexpr int32_t CMD_USER_ENTRY_SIZE = 260;  // one command text, NUL-terminated
-constexpr int32_t CMD_USER_ENTRY_MAX = 500;   // IDs 4000 to 4499
-constexpr int32_t CMD_USER_LINE_MAX = 360;    // longest statement of a menu text
-constexpr int32_t CMD_USER_HEADER_SIZE = 8;   // byte-order word and entry count
+constexpr int32_t CMD_USER_ENTRY_SIZE = MENU_COMMAND_ROOM;  // one command text, NUL-terminated
+constexpr int32_t CMD_USER_ENTRY_MAX = 500;                 // IDs 4000 to 4499
+constexpr int32_t CMD_USER_LINE_MAX = MENU_LINE_MAX;        // longest statement of a menu text
+constexpr int32_t CMD_USER_HEADER_SIZE = MENU_HEADER_SIZE;  // byte-order word and entry count
 
 void Cmd_ParseUserMenu(HMENU menuBar);
 void Cmd_LoadUserMenus(HMENU menuBar);
@@ -22,10 +23,6 @@ const char* Cmd_UserEntryText(int32_t id);  // nullptr outside the loaded entrie
 
 void Cmd_RunUserMenuEntry(int32_t id);
 void Cmd_RunUserCommandFile(int32_t id);
-
-// The scramble of the compiled files' body, shared with the menu compiler.
-void Cmd_ScrambleMenuBytes(uint8_t* body, size_t size);
-void Cmd_UnscrambleMenuBytes(uint8_t* body, size_t size);
 
 // How program files and scripts are started (playback and the script engine by default).
 typedef void (*CmdRunFileHook)(bool programFile, const char* path);

@@ -55,7 +55,7 @@ protected:
         std::string body;
         for (const std::string& s : statements) body += s + '\0';
         std::vector<uint8_t> b(body.begin(), body.end());
-        Cmd_ScrambleMenuBytes(b.data(), b.size());
+        Menu_ObscureBytes(b.data(), b.size());
         uint32_t order = 1;
         if (swapped) {
             order = 0x01000000u;

@@ -1,0 +1,15 @@
+// User menu files ("oem*.zub"): their header, the room a statement may take, and the obscured byte
+// form of their body, which the menu compiler writes and the program's reader turns back.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t MENU_FILE_MARK = 1;       // the first int32 of every user menu file
+constexpr int32_t MENU_HEADER_SIZE = 8;     // the mark and the source text's line count
+constexpr int32_t MENU_LINE_MAX = 360;      // the longest statement the reader takes
+constexpr int32_t MENU_COMMAND_ROOM = 260;  // an entry's command text, its NUL included
+
+// Each body byte b at position i (from 0 at the body's start) is stored as
+// ((b + 10) mod 256) XOR key[i mod 5]; restoring reverses it.
+void Menu_ObscureBytes(uint8_t* body, size_t size);
+void Menu_RestoreBytes(uint8_t* body, size_t size);

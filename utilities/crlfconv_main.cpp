@@ -1,0 +1,24 @@
+// crlfconv: turns the CR line ends of a file into CR LF (an LF after every CR).
+#include "utilities/util_frame.h"
+
+int main(int argc, char** argv)
+{
+    Util_PrintBanner("CR to CR-LF Converter Version 4.00");
+    std::string input, output;
+    if (!Util_GetPaths(argc, argv, &input, &output)) return UTIL_EXIT_FAILED;
+    std::printf("\nConverting %s -> To %s\n", input.c_str(), output.c_str());
+    std::FILE* in = Util_OpenInput(input);
+    if (in == nullptr) return UTIL_EXIT_FAILED;
+    std::FILE* out = Util_SameFile(input, output) ? nullptr : Util_CreateOutput(output);
+    if (out == nullptr) {
+        std::fclose(in);
+        return UTIL_EXIT_FAILED;
+    }
+    const bool copied = Util_Copy(in, out, input, output, [](unsigned char b, std::string* to) {
+        to->push_back(static_cast<char>(b));
+        if (b == '\r') to->push_back('\n');
+    });
+    std::fclose(in);
+    const bool closed = Util_CloseOutput(out, output);
+    return copied && closed ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
+}

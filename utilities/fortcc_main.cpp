@@ -1,0 +1,26 @@
+// fortcc: turns a text with form feeds into Fortran carriage-control text: every line after the
+// first starts with a blank (single spacing), and a form feed starts a new line with "1" (new page).
+#include "utilities/util_frame.h"
+
+int main(int argc, char** argv)
+{
+    Util_PrintBanner("Fortran Carriage Control Converter Version 4.2");
+    std::string input, output;
+    if (!Util_GetPaths(argc, argv, &input, &output)) return UTIL_EXIT_FAILED;
+    std::printf("\nConverting %s -> To %s\n", input.c_str(), output.c_str());
+    std::FILE* in = Util_OpenInput(input);
+    if (in == nullptr) return UTIL_EXIT_FAILED;
+    std::FILE* out = Util_SameFile(input, output) ? nullptr : Util_CreateOutput(output);
+    if (out == nullptr) {
+        std::fclose(in);
+        return UTIL_EXIT_FAILED;
+    }
+    const bool copied = Util_Copy(in, out, input, output, [](unsigned char b, std::string* to) {
+        if (b == '\n') to->append("\n ");
+        else if (b == '\f') to->append("\r\n1");
+        else to->push_back(static_cast<char>(b));
+    });
+    std::fclose(in);
+    const bool closed = Util_CloseOutput(out, output);
+    return copied && closed ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
+}
