@@ -245,6 +245,114 @@ TEST_F(BulkReadTest, BeamLibraryShapes)
     EXPECT_EQ(listed, (std::vector<int32_t>{1, 2, 3, 4, 5, 7, 9, 10, 11, 12}));
 }
 
+// Area and polar moment (about the centroid) of a polygon, by the exact integrals over its outline.
+void PolygonSection(const std::vector<std::array<double, 2>>& xy, double* area, double* polar)
+{
+    double a = 0, sx = 0, sy = 0, ixx = 0, iyy = 0;
+    for (size_t k = 0; k < xy.size(); ++k) {
+        const auto& [x0, y0] = xy[k];
+        const auto& [x1, y1] = xy[(k + 1) % xy.size()];
+        const double c = x0 * y1 - x1 * y0;
+        a += c / 2;
+        sx += (x0 + x1) * c / 6;
+        sy += (y0 + y1) * c / 6;
+        ixx += (y0 * y0 + y0 * y1 + y1 * y1) * c / 12;
+        iyy += (x0 * x0 + x0 * x1 + x1 * x1) * c / 12;
+    }
+    const double cx = sx / a, cy = sy / a;
+    *area = a;
+    *polar = ixx + iyy - a * (cx * cx + cy * cy);
+}
+
+// Every library shape the model's shapes hold, read from a deck: its area and polar moment as the
+// section solver gives them equal those of the shape's own outline drawn from its dimensions
+// (rectangles and polygons exactly, circles by their formulas).
+TEST_F(BulkReadTest, LibraryShapesAgreeWithTheirOutlines)
+{
+    struct Case {
+        const char* type;
+        std::vector<std::string> dims;
+        std::vector<std::array<double, 2>> outline;  // empty: the area and polar moment below
+        double area, polar;
+    };
+    const double PI = 3.14159265358979323846;
+    const double r = 1.0, rin = 0.8;
+    const Case cases[] = {
+        {"ROD", {"1.0"}, {}, PI * r * r, PI * r * r * r * r / 2},
+        {"TUBE", {"1.0", "0.8"}, {}, PI * (r * r - rin * rin), PI * (r * r * r * r - rin * rin * rin * rin) / 2},
+        {"BAR", {"2.0", "3.0"}, {{0, 0}, {2, 0}, {2, 3}, {0, 3}}, 0, 0},
+        // Width 2, height 3, walls 0.25: the outline less the hole.
+        {"BOX", {"2.0", "3.0", "0.25", "0.25"}, {{0, 0}, {2, 0}, {2, 3}, {0, 3}}, 0, 0},
+        // A regular hexagon of width 2: height 2 cos 30, corners cut back by a quarter of the width.
+        {"HEXA",
+         {"0.5", "2.0", "1.7320508"},
+         {{0.5, 0},
+          {1.5, 0},
+          {2, 0.8660254037844386},
+          {1.5, 1.7320508075688772},
+          {0.5, 1.7320508075688772},
+          {0, 0.8660254037844386}},
+         0,
+         0},
+        // Height 4, flanges 2 wide and 0.3 thick, web 0.2.
+        {"I",
+         {"4.0", "2.0", "2.0", "0.2", "0.3", "0.3"},
+         {{0, 0},
+          {2, 0},
+          {2, 0.3},
+          {1.1, 0.3},
+          {1.1, 3.7},
+          {2, 3.7},
+          {2, 4},
+          {0, 4},
+          {0, 3.7},
+          {0.9, 3.7},
+          {0.9, 0.3},
+          {0, 0.3}},
+         0,
+         0},
+        // Flanges 1.5 wide (the web included) and 0.2 thick, height 3, web 0.1.
+        {"CHAN",
+         {"1.5", "3.0", "0.1", "0.2"},
+         {{0, 0}, {1.5, 0}, {1.5, 0.2}, {0.1, 0.2}, {0.1, 2.8}, {1.5, 2.8}, {1.5, 3}, {0, 3}},
+         0,
+         0},
+        // Flange 2 wide and 0.2 thick on a web 0.1 thick, height 3 in all.
+        {"T",
+         {"2.0", "3.0", "0.2", "0.1"},
+         {{0.95, 0}, {1.05, 0}, {1.05, 2.8}, {2, 2.8}, {2, 3}, {0, 3}, {0, 2.8}, {0.95, 2.8}},
+         0,
+         0},
+    };
+    std::string deck = "BEGIN BULK\n";
+    int32_t id = 0;
+    for (const Case& c : cases) {
+        ++id;
+        // Free fields, so that a dimension may have more digits than a small field holds.
+        const std::string tag = "+" + std::to_string(id);
+        deck += "PBARL," + std::to_string(id) + ",2,," + c.type + ",,,,," + tag + "\n" + tag;
+        for (const std::string& d : c.dims) deck += "," + d;
+        deck += "\n";
+    }
+    ReadDeck(deck + "ENDDATA\n");
+    id = 0;
+    for (const Case& c : cases) {
+        ++id;
+        SCOPED_TRACE(c.type);
+        double area = c.area, polar = c.polar;
+        if (!c.outline.empty()) PolygonSection(c.outline, &area, &polar);
+        if (std::string(c.type) == "BOX") {  // the hole
+            double ha = 0, hp = 0;
+            PolygonSection({{0.25, 0.25}, {1.75, 0.25}, {1.75, 2.75}, {0.25, 2.75}}, &ha, &hp);
+            area -= ha;
+            polar -= hp;
+        }
+        const PropertyRecord p = BulkPropertiesProp(id);
+        EXPECT_NEAR(p.value[0], area, 1e-7 * area);
+        EXPECT_NEAR(p.value[1] + p.value[2], polar, 1e-7 * polar);
+    }
+}
+
 // A renumbered shape property is listed under the ID it was stored with; the property that kept
 // the deck's ID is not touched.
 TEST_F(BulkReadTest, RenumberedShapePropertyIsListedByItsNewId)
