@@ -413,6 +413,7 @@ bool App_TakeDeckText(char* out)
 }
 
 bool App_TranslatorOnly() { return s_app.options.translatorOnly; }
+bool App_KzwEdition() { return s_app.options.kzwEdition; }
 bool App_NeutralMode() { return s_app.options.neutralMode; }
 bool App_NoMenu() { return s_app.options.noMenu; }
 bool App_Win32s() { return s_app.win32s; }

@@ -58,6 +58,9 @@ const char* App_Caption();
 void App_SetCaption(const char* caption);
 const char* App_ProgramDirectory();  // with its trailing "/"
 bool App_TranslatorOnly();
+// The KZW edition (-KZW): the NASTRAN writer's edition defaults and options, the numbered decks of
+// Analyze and the hand-over to the KZW solver shell.
+bool App_KzwEdition();
 // The deck text of the command line (-PD, or the hand-over file's fourth line), given once: it
 // is cleared when taken. out holds APP_MAX_PATH bytes; false when there is none.
 bool App_TakeDeckText(char* out);

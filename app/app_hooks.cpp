@@ -400,6 +400,7 @@ void App_InstallHooks()
     nas.writeModelNotes = App_WriteModelNotesLines;
     nas.postAnalysisExit = App_PostOwnAnalysisExit;
     nas.noteHandOver = Dde_NoteHandOver;
+    nas.kzwEdition = App_KzwEdition;
     Nas_InstallHooks(nas);
     Iface_InstallUiServices();
     XdbHooks xdb{};

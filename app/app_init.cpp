@@ -266,6 +266,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     Db_SetModified(false);
     // A run without a display waits for the programs it left running (partners talking back).
     Win_SetKeepAliveHook([] { return Proc_ReapDetached() > 0; });
+    Dde_SetKzwEdition(App_KzwEdition());  // its shell is told to shut down when the program ends
     Dde_Start();
 
     // 28: a model saved after a program error is offered a rebuild.

@@ -68,9 +68,9 @@ void Unquote(char* s)
     Trim(s);
 }
 
-const char* const kOptionNames[] = {"P",      "D",  "SAT", "XMT",  "IGES",      "SCA",   "N",     "PF",
-                                    "PP",     "PD", "RC",  "HWND", "R",         "NOSPL", "TRANS", "NEU",
-                                    "NOMENU", "SY", "SR",  "ML",   "TESTFAULT", "?",     "H",     "HELP"};
+const char* const kOptionNames[] = {"P",  "D",  "SAT",  "XMT",       "IGES",  "SCA",   "N",   "PF",  "PP",
+                                    "PD", "RC", "HWND", "R",         "NOSPL", "TRANS", "KZW", "NEU", "NOMENU",
+                                    "SY", "SR", "ML",   "TESTFAULT", "?",     "H",     "HELP"};
 
 bool IsOptionName(const char* word)
 {
@@ -117,6 +117,7 @@ const char* App_UsageText()
            "  -R                  open the model read-only\n"
            "  -NOSPL              start without the splash picture\n"
            "  -TRANS              the translator only: its own caption and menu\n"
+           "  -KZW                the KZW edition: its NASTRAN decks, options and solver shell\n"
            "  -NEU                neutral-file mode: the model's .neu beside it is read when newer (or\n"
            "                      when the model is missing) and written when the model is saved\n"
            "  -NOMENU             start without the main menu\n"
@@ -221,6 +222,8 @@ void App_ParseCommandLine(int32_t argc, const char* const* argv, StartupRequest*
             opt->noSplash = true;
         } else if (is("TRANS")) {
             opt->translatorOnly = true;
+        } else if (is("KZW")) {
+            opt->kzwEdition = true;
         } else if (is("NEU")) {
             opt->neutralMode = true;
         } else if (is("NOMENU")) {

@@ -27,6 +27,7 @@ struct CommandLineOptions {
     bool readOnly;                   // -R
     bool noSplash;                   // -NOSPL
     bool translatorOnly;             // -TRANS
+    bool kzwEdition;                 // -KZW: the program runs as the KZW edition
     bool neutralMode;                // -NEU
     bool noMenu;                     // -NOMENU
     bool placed;                     // -SY or -SR: shown normally, not maximised

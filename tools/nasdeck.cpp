@@ -1,19 +1,38 @@
-// nasdeck: writes a model file as a NASTRAN deck without the program's window, through the writer's
-// one-go path (the choices of the Analysis Control dialog with their defaults). For tests, the
-// benchmark and developer checks.
+// nasdeck: writes a model file as a NASTRAN deck without the program's window, through the same
+// writer command and dialogs as File, Export, each dialog taken as it opens (OK), so that both
+// roads give the same deck. For tests, the benchmark and developer checks.
 //   nasdeck MODEL DECK [dialect] [field-setting] [analysis-type]
-// dialect: 0, 1, 13, 14, 22, 24, 26, 35 (default 0); field setting 0-3 (default 0); analysis type
-// default 1 (static). Exit status 0 when the deck was written to its end, 1 on a usage or open
-// error, 2 when the deck is incomplete or errors were reported.
+// dialect: 0, 1, 13, 14, 22, 24, 26, 35 (default 0); field setting 0-3 (the NasOutWidth setting;
+// default: the writer's own); analysis type default 1 (static). Every error the writer reports
+// is printed on standard error. Exit status 0 when the deck was written to its end, 1 on a usage
+// or open error, 2 when the deck is incomplete or errors were reported.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
+#include "core/db/model_file.h"
+#include "core/entity_type_names.h"
+#include "core/msg/app_services.h"
 #include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
+#include "core/shell.h"
+#include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "platform/win/win.h"
+#include "platform/win/win_backend.h"
+#include "platform/win/win_defs.h"
 
 namespace {
+
+constexpr int32_t NASDECK_ANSWERS = 16;  // OKs queued: more than any road of the writer opens
+
+char g_caption[32] = "";
+char g_width[4] = "";  // the field setting given, as the ini key would hold it
+int32_t g_errorsSeen = 0;
 
 bool ParseInt(const char* text, int32_t low, int32_t high, int32_t* out)
 {
@@ -22,6 +41,23 @@ bool ParseInt(const char* text, int32_t low, int32_t high, int32_t* out)
     if (!end || *end != '\0' || v < low || v > high) return false;
     *out = static_cast<int32_t>(v);
     return true;
+}
+
+const char* Caption() { return g_caption; }
+
+bool UserString(int32_t keyId, char* out)
+{
+    if (keyId != NAS_KEY_NAS_OUT_WIDTH || g_width[0] == '\0') return false;
+    std::snprintf(out, NAS_PATH_SIZE, "%s", g_width);
+    return true;
+}
+
+// Each line the writer prints while the count of errors rose is an error: it goes to stderr.
+void ErrorLines(const char* tag, const char* text)
+{
+    if (tag == nullptr || text == nullptr || Msg_ErrorsPrinted() == g_errorsSeen) return;
+    g_errorsSeen = Msg_ErrorsPrinted();
+    std::fprintf(stderr, "nasdeck: %s\n", text);
 }
 
 }  // namespace
@@ -34,14 +70,38 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: nasdeck MODEL DECK [dialect] [field-setting 0-3] [analysis-type]\n");
         return 1;
     }
+    if (argc > 4) std::snprintf(g_width, sizeof g_width, "%d", static_cast<int>(width));
     Db_RegisterAllRecordSizes();
     Msg_SetConsoleEcho(false);
+    Msg_SetLogSink(ErrorLines);
+    Win_SetHeadlessQuiet(true);  // the OKs left over are no concern of the deck
     DbCacheSettings settings;
     if (!ModelDirect_Open(argv[1], &settings)) {
         std::fprintf(stderr, "nasdeck: cannot open model %s\n", argv[1]);
         return 1;
     }
-    const bool complete = Nas_WriteDeckFile(argv[2], type, dialect, width, 0, 0);
+    // The program's own names: its caption, the entity names and the model file by its full path.
+    Msg_LoadString(App_EditionTitleId(0), g_caption, sizeof g_caption);
+    ShellHooks shell{};
+    shell.caption = Caption;
+    shell.entityTypeName = EntityType_Name;
+    Shell_InstallHooks(shell);
+    NasWriterHooks nas{};
+    nas.userString = UserString;
+    Nas_InstallHooks(nas);
+    std::error_code ec;
+    const std::string model = std::filesystem::absolute(argv[1], ec).lexically_normal().string();
+    Model_SetTitle(ec ? argv[1] : model.c_str(), false);
+
+    // The file dialog takes the deck's name as given, as a user types it; an existing deck is
+    // overwritten (Yes); every other dialog is confirmed as it opens.
+    WinNull_InputText(argv[2]);
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    if (std::filesystem::exists(argv[2], ec)) WinNull_InputKeystroke('Y', 0);
+    for (int32_t i = 0; i < NASDECK_ANSWERS; ++i) WinNull_InputKeystroke(VK_RETURN, 0);
+    uint8_t changed = 0, handed = 0;
+    Nas_WriteModel(type, dialect, &changed, false, &handed);
+    const bool complete = Nas_LastDeckComplete();
     const bool errors = Msg_ErrorsPrinted() > 0;
     ModelDirect_Close(false);
     if (!complete) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -149,20 +150,35 @@ struct BulkPropertyCard {
     int8_t layout;
 };
 const BulkPropertyCard BULK_PROPERTY_CARDS[] = {
-    {"PBAR", ELEM_BAR, 0, 501, 1},          {"PBARL", ELEM_BAR, 1, 501, 1},
-    {"PBEAM", ELEM_BEAM, 0, 502, 1},        {"PBEAML", ELEM_BEAM, 1, 502, 1},
-    {"PBEND", ELEM_CURVED_BEAM, 0, 503, 1}, {"PCOMP", ELEM_LAMINATE, 0, 504, 1},
-    {"PDAMP", ELEM_DOF_SPRING, 1, 505, 3},  {"PELAS", ELEM_DOF_SPRING, 0, 506, 2},
-    {"PGAP", ELEM_GAP, 0, 507, 1},          {"PHEX", ELEM_SOLID, 0, 508, 1},
-    {"PIHEX", ELEM_SOLID, 0, 509, 1},       {"PLPLANE", ELEM_AXISYMMETRIC, 0, 510, 1},
-    {"PLSOLID", ELEM_SOLID, 1, 511, 1},     {"PQDMEM", ELEM_PLATE, 3, 512, 1},
-    {"PQDMEM1", ELEM_PLATE, 3, 513, 1},     {"PQDMEM2", ELEM_PLATE, 3, 514, 1},
-    {"PQDPLT", ELEM_PLATE, 4, 515, 1},      {"PQUAD1", ELEM_PLATE, 1, 516, 1},
-    {"PQUAD2", ELEM_PLATE, 2, 517, 2},      {"PROD", ELEM_ROD, 0, 518, 1},
-    {"PSHEAR", ELEM_SHEAR, 0, 519, 0},      {"PSHELL", ELEM_PLATE, 0, 520, 1},
-    {"PSOLID", ELEM_SOLID, 0, 521, 1},      {"PTRIA1", ELEM_PLATE, 1, 522, 1},
-    {"PTRIA2", ELEM_PLATE, 2, 523, 2},      {"PTRMEM", ELEM_PLATE, 3, 524, 1},
-    {"PTRPLT", ELEM_PLATE, 4, 525, 1},      {"PTUBE", ELEM_TUBE, 0, 526, 1},
+    {"PBAR", ELEM_BAR, 0, 501, 1},
+    {"PBARL", ELEM_BAR, 1, 501, 1},
+    {"PBEAM", ELEM_BEAM, 0, 502, 1},
+    {"PBEAML", ELEM_BEAM, 1, 502, 1},
+    {"PBEND", ELEM_CURVED_BEAM, 0, 503, 1},
+    {"PCOMP", ELEM_LAMINATE, 0, 504, 1},
+    {"PCOMP1", ELEM_LAMINATE, 1, 504, 1},
+    {"PDAMP", ELEM_DOF_SPRING, 1, 505, 3},
+    {"PELAS", ELEM_DOF_SPRING, 0, 506, 2},
+    {"PGAP", ELEM_GAP, 0, 507, 1},
+    {"PHEX", ELEM_SOLID, 0, 508, 1},
+    {"PIHEX", ELEM_SOLID, 0, 509, 1},
+    {"PLPLANE", ELEM_AXISYMMETRIC, 0, 510, 1},
+    {"PLSOLID", ELEM_SOLID, 1, 511, 1},
+    {"PQDMEM", ELEM_PLATE, 3, 512, 1},
+    {"PQDMEM1", ELEM_PLATE, 3, 513, 1},
+    {"PQDMEM2", ELEM_PLATE, 3, 514, 1},
+    {"PQDPLT", ELEM_PLATE, 4, 515, 1},
+    {"PQUAD1", ELEM_PLATE, 1, 516, 1},
+    {"PQUAD2", ELEM_PLATE, 2, 517, 2},
+    {"PROD", ELEM_ROD, 0, 518, 1},
+    {"PSHEAR", ELEM_SHEAR, 0, 519, 0},
+    {"PSHELL", ELEM_PLATE, 0, 520, 1},
+    {"PSOLID", ELEM_SOLID, 0, 521, 1},
+    {"PTRIA1", ELEM_PLATE, 1, 522, 1},
+    {"PTRIA2", ELEM_PLATE, 2, 523, 2},
+    {"PTRMEM", ELEM_PLATE, 3, 524, 1},
+    {"PTRPLT", ELEM_PLATE, 4, 525, 1},
+    {"PTUBE", ELEM_TUBE, 0, 526, 1},
 };
 
 // Property and table cards; false when the card is neither.
@@ -171,6 +187,8 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4])
     const int32_t code = g_bulkRead.state->programCode;
     for (const BulkPropertyCard& c : BULK_PROPERTY_CARDS) {
         if (!Bulk_IsCard(c.name)) continue;
+        // The single-material laminate card is COSMIC's own; other dialects pass it over.
+        if (c.type == ELEM_LAMINATE && c.subKind == 1 && code != PROG_CODE_COSMIC) return false;
         if (pass == 0) {
             needed[1] = true;
             const int32_t layout =
@@ -272,6 +290,30 @@ const BulkElementCard BULK_ELEMENT_CARDS[] = {
     {"RTRPLT", 2, ELEM_RIGID, TOPO_RIGID, 3, 52},
 };
 
+// Cards whose element fills fields 2 to 5 (CDAMP3, CDAMP4, CELAS3, CELAS4, CROD, CTUBE): fields 6
+// to 9 may define a second element in the same order.
+bool TwoPerCard(int32_t cardCode)
+{
+    return cardCode == 6 || cardCode == 7 || cardCode == 10 || cardCode == 11 || cardCode == 33 || cardCode == 46;
+}
+
+// Reads the card's element and, on a two-element card with field 6 given, the second one from
+// fields 6 to 9 moved into fields 2 to 5.
+void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
+{
+    const bool pair = TwoPerCard(c.code) && !Bulk_FieldEmpty(6);
+    char second[4][FLD_FIELD_CHARS];
+    if (pair)
+        for (int32_t k = 0; k < 4; ++k) std::memcpy(second[k], Bulk_Field(6 + k), FLD_FIELD_CHARS);
+    Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
+    if (!pair || !g_bulkRead.state->continueRead) return;
+    for (int32_t k = 0; k < 4; ++k) {
+        std::memcpy(Bulk_Field(2 + k), second[k], FLD_FIELD_CHARS);
+        Bulk_Field(6 + k)[0] = '\0';
+    }
+    Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
+}
+
 // Element and constraint cards; false when the card is neither.
 bool DispatchElementOrConstraint(int32_t pass, bool needed[4])
 {
@@ -280,13 +322,13 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4])
         if (!Bulk_IsCard(c.name)) continue;
         if (pass == 0) {
             needed[c.pass] = true;
-            Bulk_CollectIds(BULK_IDS_ELEMENTS, 1);
+            Bulk_CollectIds(BULK_IDS_ELEMENTS, TwoPerCard(c.code) && !Bulk_FieldEmpty(6) ? 2 : 1);
         }
         if (c.pass != pass) return true;
         int32_t variant = c.variant;
         if (c.code == 35) variant = code == PROG_CODE_COSMIC ? 1 : 0;
         if (c.code == 47) variant = code == PROG_CODE_ZYT ? 0 : 1;
-        Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
+        ReadElementOrPair(c, variant);
         return true;
     }
     for (const BulkConstraintCard& c : BULK_CONSTRAINT_CARDS) {
@@ -317,6 +359,24 @@ void RunBulk(const BulkCard* c)
     else c->readKind(c->kind);
 }
 
+// A card of pass 0 that no reader takes: its first line is kept, the others counted.
+void NoteSkippedCard(BulkReaderState* s, const std::string& name)
+{
+    BulkSkippedCard& c = s->skippedCards[name];
+    if (c.count++ == 0) c.firstLine = s->line;
+}
+
+// Each card name pass 0 passed over, once: its first line and the number of its cards.
+void ReportSkippedCards(BulkReaderState* s)
+{
+    for (const auto& [name, c] : s->skippedCards) {
+        char text[BULK_LINE_CHARS + 32];
+        std::snprintf(text, sizeof text, "%s: %ld Card(s)", c.firstLine.c_str(), 1L * c.count);
+        Msg_Print(MSGF_WARNING, MSG_SKIPPING, text);
+    }
+    s->skippedCards.clear();
+}
+
 // Dispatches the current card in pass p; false at ENDDATA.
 bool DispatchCard(int32_t pass, bool needed[4])
 {
@@ -327,7 +387,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
         if (pass == 0) {
             Bulk_TrimFields();
             if (std::strstr(Bulk_Field(2), "WTMASS")) Bulk_ReadWtmassParam();
-            else Msg_Print(MSGF_WARNING, MSG_SKIPPING, s->line);
+            else NoteSkippedCard(s, std::string("PARAM,") + Bulk_Field(2));
         }
         return true;
     }
@@ -337,7 +397,7 @@ bool DispatchCard(int32_t pass, bool needed[4])
     if (DispatchPropertyOrTable(pass, needed)) return true;
     const BulkCard* c = FindCard();
     if (c == nullptr) {
-        if (pass == 0) Msg_Print(MSGF_WARNING, MSG_SKIPPING, s->line);
+        if (pass == 0) NoteSkippedCard(s, name);
         return true;
     }
     if (pass == 0) needed[c->pass] = true;
@@ -564,6 +624,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             }
             CardLoop(pass, needed);
             Txt_Close();
+            if (pass == 0) ReportSkippedCards(&state);
         }
         if (pass == 1 && !Bulk_ResolveCsys(&state.deckCsys1, &state.deckCsys2, &state.continueRead)) {
             Msg_Print(MSGF_ERROR, BULK_MSG_DEFINITION_ERROR, Shell_EntityTypeName(DBT_CSYS));

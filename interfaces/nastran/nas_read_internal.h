@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -123,6 +124,12 @@ struct BulkLoadTerm {
 // Terms one combination may hold (the rest are reported and dropped).
 constexpr int32_t BULK_MAX_LOAD_TERMS = 400;
 
+// Cards of one name that no reader takes: the first one's line and how many there were.
+struct BulkSkippedCard {
+    std::string firstLine;
+    int32_t count = 0;
+};
+
 struct BulkReaderState {
     uint8_t continueRead;  // cleared by a failed record write: the read stops
     uint8_t needLine;      // 0: a card reader left the next card pending
@@ -174,6 +181,7 @@ struct BulkReaderState {
     std::set<int32_t> creepFunctions;                        // tables CREEP cards named
     std::set<int32_t> materialsRead;                         // materials and material tables the cards wrote
     std::map<int32_t, BulkPropertyAngle> propertyAngles;     // by the property's deck ID
+    std::map<std::string, BulkSkippedCard> skippedCards;     // pass 0: cards no reader takes, by name
     // Faces by their sorted grid IDs: the lowest element carrying each and its face number; built
     // for PLOAD when the count of elements read differs from faceIndexElements.
     std::map<std::array<int32_t, 4>, std::pair<int32_t, int32_t>> faceIndex;

@@ -257,9 +257,9 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
     StoreProperty(r);
 }
 
-void ReadPcomp(Reading* r)
+// The first line of PCOMP and PCOMP1: Z0, NSM, SB, failure theory, TREF, GE and LAM.
+void ReadLaminateHeader(Reading* r)
 {
-    BulkReaderState* s = Bulk_State();
     PropertyRecord& p = r->rec;
     double* v = p.value;
     p.material = 0;  // field 3 is Z0; the plies name the materials
@@ -272,25 +272,60 @@ void ReadPcomp(Reading* r)
     v[3] = Bulk_FieldReal(7, 0.0);
     v[4] = Bulk_FieldReal(8, 0.0);
     if (Bulk_FieldHolds(9, "SYM")) p.optionB = 1;
+}
+
+// Ply ply (from 1) of laminate r; false, with the message, when the record has no room for it.
+bool StorePly(Reading* r, int32_t ply, int32_t mid, double t, double angle)
+{
+    if (ply > PROP_MATERIAL_SLOTS) {
+        // No room in the record for more plies: the rest of the card is dropped.
+        Msg_Print(MSGF_ERROR, BULK_MSG_TOO_MANY_PLIES, 1L * r->id);
+        return false;
+    }
+    r->rec.materialSlot[ply - 1] = mid;
+    r->rec.value[8 + 2 * ply] = t;
+    r->rec.value[9 + 2 * ply] = angle;
+    return true;
+}
+
+void ReadPcomp(Reading* r)
+{
+    BulkReaderState* s = Bulk_State();
+    ReadLaminateHeader(r);
     int32_t mid = 0;
     double t = 0.0, angle = 0.0;
     for (int32_t ply = 1;; ++ply) {
         if (ply % 2 == 1 && !Bulk_ReadContinuation(s->line)) break;
         const int32_t f = ply % 2 == 1 ? 2 : 6;
         if (Bulk_FieldEmpty(f) && Bulk_FieldEmpty(f + 1) && Bulk_FieldEmpty(f + 2)) break;
-        if (ply > PROP_MATERIAL_SLOTS) {
-            // No room in the record for more plies: the rest of the card is dropped.
-            Msg_Print(MSGF_ERROR, BULK_MSG_TOO_MANY_PLIES, 1L * r->id);
-            break;
-        }
         mid = Bulk_FieldIntOr(f, mid);
         t = Bulk_FieldReal(f + 1, t);
         angle = Bulk_FieldReal(f + 2, angle);
-        p.materialSlot[ply - 1] = mid;
-        v[8 + 2 * ply] = t;
-        v[9 + 2 * ply] = angle;
+        if (!StorePly(r, ply, mid, t, angle)) break;
     }
     // The rest of the card's continuations are read as lines of their own and passed over.
+    StoreProperty(r);
+}
+
+// PCOMP1 of the COSMIC dialect: every ply has the material and thickness of the second line's
+// fields 2 and 3; the angles follow in fields 4 to 9 and fields 2 to 9 of further lines, up to the
+// first blank field.
+void ReadPcomp1(Reading* r)
+{
+    BulkReaderState* s = Bulk_State();
+    ReadLaminateHeader(r);
+    if (Bulk_ReadContinuation(s->line)) {
+        const int32_t mid = Bulk_FieldIntOr(2, 0);
+        const double t = Bulk_FieldReal(3, 0.0);
+        int32_t ply = 0;
+        bool more = true;
+        for (int32_t f = 4; more; f = 2) {
+            for (; f <= 9 && more; ++f) {
+                more = !Bulk_FieldEmpty(f) && StorePly(r, ++ply, mid, t, Bulk_FieldReal(f, 0.0));
+            }
+            more = more && Bulk_ReadContinuation(s->line);
+        }
+    }
     StoreProperty(r);
 }
 
@@ -388,7 +423,10 @@ void Bulk_ReadPropertyCard(int32_t elemType, int32_t subKind, int32_t propertySe
         s->planeStrain = 1;
         StoreProperty(&r);
         break;
-    case ELEM_LAMINATE: ReadPcomp(&r); break;
+    case ELEM_LAMINATE:
+        if (subKind == 1) ReadPcomp1(&r);
+        else ReadPcomp(&r);
+        break;
     case ELEM_DOF_SPRING: ReadSpringOrDamper(&r, subKind); break;
     case ELEM_SOLID: ReadSolidProperty(&r, subKind); break;
     default: StoreProperty(&r); break;

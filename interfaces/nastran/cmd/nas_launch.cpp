@@ -66,11 +66,12 @@ bool RunDirect(const char* variable, const char* deckPath, bool runRequested, bo
 {
     const char* program = std::getenv(variable);
     if (program == nullptr) return false;
-    const bool usable = Deck_ProgramUsable(program);
-    if (!runRequested) {
-        if (!usable) return false;
-        if (Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) != 1) return false;
+    // A setting that names no program is reported whichever road asked for the run.
+    if (!Deck_ProgramUsable(program)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, program);
+        return false;
     }
+    if (!runRequested && Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) != 1) return false;
     DeckSolverRun run;
     run.argv = {program, deckPath};
     if (kzw) run.argv.push_back("bat=no");
@@ -215,8 +216,11 @@ bool Nas_RunJelNastran(const char* deckPath, bool runRequested)
     const char* folder = std::getenv("NASTDIR");
     if (folder == nullptr) return File_StartQueueClient(PROG_JEL_NASTRAN, deckPath, runRequested);
     const std::string batch = std::string(folder) + "/jelnast.bat";
-    const bool usable = Deck_ProgramUsable(batch.c_str());
-    if (!runRequested && (!usable || Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) != 1)) return false;
+    if (!Deck_ProgramUsable(batch.c_str())) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, batch.c_str());
+        return false;
+    }
+    if (!runRequested && Msg_Ask(MB_YESNO, MSG_ASK_BEGIN_SOLUTION) != 1) return false;
     if (Dlg_Modal(Shell_MainWindow(), NAS_IDD_JEL_OPTIONS, Nas_JelOptionsDlgProc) != IDOK) return false;
     const NastranWriterState* s = Nas_State();
     const std::string job = WithoutExtension(deckPath);

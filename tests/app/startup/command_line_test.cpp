@@ -27,9 +27,9 @@ Parsed Parse(std::vector<std::string> words)
 
 TEST(CommandLine, OptionsTakeTheirArgumentsInAnyCaseWithEitherPrefix)
 {
-    Parsed p =
-        Parse({"/p",  "run.prg", "-n", "in.neu", "-Sca", "2.5",     "-pp",    "16",  "res.fil", "-RC",      "3",
-               "-pd", "job",     "-r", "/NoSpl", "-neu", "-nomenu", "-trans", "-ML", "12",      "-unknown", "model"});
+    Parsed p = Parse({"/p",      "run.prg", "-n",  "in.neu", "-Sca",     "2.5",   "-pp",    "16",
+                      "res.fil", "-RC",     "3",   "-pd",    "job",      "-r",    "/NoSpl", "-neu",
+                      "-nomenu", "-trans",  "-ML", "12",     "-unknown", "model", "/Kzw"});
     EXPECT_STREQ(p.req.programFile, "run.prg");
     EXPECT_STREQ(p.req.neutralFile, "in.neu");
     EXPECT_STREQ(p.req.scaleText, "2.5");
@@ -42,6 +42,8 @@ TEST(CommandLine, OptionsTakeTheirArgumentsInAnyCaseWithEitherPrefix)
     EXPECT_TRUE(p.opt.neutralMode);
     EXPECT_TRUE(p.opt.noMenu);
     EXPECT_TRUE(p.opt.translatorOnly);
+    EXPECT_TRUE(p.opt.kzwEdition);
+    EXPECT_FALSE(Parse({"model"}).opt.kzwEdition);
     EXPECT_EQ(p.opt.messageLines, 12);
     EXPECT_STREQ(p.req.modelFile, "model");
     EXPECT_EQ(p.req.startupProgram, -1);

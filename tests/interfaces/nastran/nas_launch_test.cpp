@@ -149,18 +149,33 @@ TEST_F(NasLaunchTest, ResultsOlderThanTheRunAreNotTaken)
     EXPECT_EQ(Job_Pending(), nullptr);
 }
 
+// Whether the run was asked for by Analyze or by Run Analysis of an export, a setting that names
+// no usable program is reported by name and nothing starts.
 TEST_F(NasLaunchTest, RelativeMissingOrNonExecutableProgramsAreRefusedByName)
 {
     std::ofstream(dir + "/plain") << "#!/bin/sh\n";
-    for (const std::string& program : {std::string("fake solver"), dir + "/missing", dir + "/plain", dir}) {
-        SCOPED_TRACE(program);
+    for (const bool requested : {true, false}) {
+        for (const std::string& program : {std::string("fake solver"), dir + "/missing", dir + "/plain", dir}) {
+            SCOPED_TRACE(program + (requested ? " (Analyze)" : " (Export)"));
+            for (const char* variable : {"KZWNAST_EXE", "NENAST_EXE"}) {
+                Msg_Reset();
+                ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 200));
+                setenv(variable, program.c_str(), 1);
+                const std::string deck = dir + "/d.dat";
+                EXPECT_FALSE(variable[0] == 'K' ? Nas_RunKzwNastranDirect(deck.c_str(), requested)
+                                                : Nas_RunNeNastran(deck.c_str(), requested));
+                unsetenv(variable);
+                EXPECT_FALSE(std::filesystem::exists(dir + "/log.txt"));
+                EXPECT_TRUE(Printed("Can not find file " + program)) << variable;
+                EXPECT_EQ(Job_Pending(), nullptr);
+            }
+        }
         Msg_Reset();
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 200));
-        setenv("KZWNAST_EXE", program.c_str(), 1);
-        EXPECT_FALSE(Nas_RunKzwNastranDirect((dir + "/d.dat").c_str(), true));
-        EXPECT_FALSE(std::filesystem::exists(dir + "/log.txt"));
-        EXPECT_TRUE(Printed("Can not find file " + program));
-        EXPECT_EQ(Job_Pending(), nullptr);
+        setenv("NASTDIR", (dir + "/nojel").c_str(), 1);
+        EXPECT_FALSE(Nas_RunJelNastran((dir + "/d.dat").c_str(), requested));
+        unsetenv("NASTDIR");
+        EXPECT_TRUE(Printed("Can not find file " + dir + "/nojel/jelnast.bat"));
     }
     // Without the variable nothing happens and nothing is printed.
     unsetenv("KZWNAST_EXE");

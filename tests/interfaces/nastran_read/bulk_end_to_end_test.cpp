@@ -68,3 +68,37 @@ TEST(BulkEndToEnd, FullDeckImportedFromAProgramFile)
     for (const char* line : {"type 11: 19 records", "type 10: 5 records", "type 35: 6 records", "type 12: 7 records"})
         EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
 }
+
+// A COSMIC deck with rods two to a card, a CONROD and membranes, read, exported again in the
+// COSMIC dialect and read back into a new model: both models hold the same entities, every rod of
+// the pairs among them.
+TEST(BulkEndToEnd, CosmicDeckWrittenBackReadsToTheSameEntities)
+{
+    TempFolder dir;
+    {
+        std::ifstream in(std::string(TARKO_FIXTURES) + "/nastran/cosmic_pairs.nid", std::ios::binary);
+        std::ofstream(dir.File("cosmic.nid"), std::ios::binary) << in.rdbuf();
+    }
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+    for (const char* model : {"first.mod", "second.mod"})
+        ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", model, "empty.txt"}).status, 0);
+    const std::string cosmic = "{FIM}<@14001><SP><@19000>C<OK>\n";
+    std::ofstream(dir.File("there.prg")) << "#DELAY(1)\n"
+                                         << cosmic << "cosmic.nid<OK>\n{FS}\n{FTM}<@14001><SP><@19000>C<OK>\n"
+                                         << "back.nid<OK>\n<OK>\n<OK>\n<OK>\n#ECHO(written back)\n";
+    TarkoRun run = RunTarko(dir.path, {"first.mod", "-P", "there.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("8 Element(s) Translated."), std::string::npos) << run.out;
+    std::ofstream(dir.File("back.prg")) << "#DELAY(1)\n" << cosmic << "back.nid<OK>\n{FS}\n#ECHO(read back)\n";
+    run = RunTarko(dir.path, {"second.mod", "-P", "back.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const TarkoRun first = RunBuiltProgram(dbtool, dir.path, {"dump", "first.mod", "--entities"});
+    const TarkoRun second = RunBuiltProgram(dbtool, dir.path, {"dump", "second.mod", "--entities"});
+    ASSERT_EQ(first.status, 0);
+    for (const char* line :
+         {"element 11 ROD Line2 6 2 3", "element 13 ROD Line2 6 4 5", "element 14 ROD Line2 1 5 6",
+          "property 1 ROD 1 3 0 0 0 0.4", "element 21 MEMBRANE Quad4 8 2 3 4 5", "element 22 MEMBRANE Tria3 9 1 5 6"})
+        EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
+    EXPECT_EQ(second.out, first.out);
+}
