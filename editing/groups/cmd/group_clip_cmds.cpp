@@ -23,6 +23,7 @@
 #include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "views/view_temp_draw.h"
 
 namespace {
 
@@ -253,6 +254,8 @@ bool ScreenRead(HWND dlg, bool apply)
             if (!Dlg_GetReal(dlg, CornerField(row, a), &corners[row][a])) return false;
         Csys_PointToGlobal(ActiveClipCsys(), &corners[row][0], &corners[row][1], &corners[row][2]);
     }
+    // The outline of the shape in the views (rectangle: rows 1 and 3; else the corners in order).
+    View_TempDrawClipShape(corners, method == 0 ? 0 : method + 1);
     if (apply) {
         s_screenMethod = method;
         s_screenInside = Dlg_GetRadio(dlg, 14101, 14102, 0) == 1;
@@ -291,7 +294,7 @@ intptr_t ScreenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (id == IDOK) {
             if (ScreenRead(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == 12521) {
-            ScreenRead(dlg, false);  // checks the corners; the outline in the view waits for the view service
+            ScreenRead(dlg, false);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= 14001 && id <= 14004) {
