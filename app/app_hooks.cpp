@@ -45,6 +45,7 @@
 #include "app/preferences_keys.h"
 #include "app/shutdown.h"
 #include "core/db/model_hooks.h"
+#include "core/db/journal.h"
 #include "core/shell.h"
 #include "platform/win/win.h"
 #include "editing/delete/del_delete.h"
@@ -105,6 +106,8 @@
 #include "views/view_redraw.h"
 #include "views/view_options.h"
 #include "views/view_settings.h"
+#include "views/view_windows.h"
+#include "core/util/vec_math.h"
 #include "app/view_library_hooks.h"
 #include "app/fonts.h"
 #include "app/library_blocks.h"
@@ -151,6 +154,20 @@ void App_SetPickAllInside(bool on)
 
 bool App_ShowTitleBar() { return Pref_Record().ShowTitleBar; }
 
+// The screen directions of the active view: the columns of the rotation its three angles give
+// (horizontal, vertical, viewing). False when no view window is open or its view cannot be read.
+bool App_ActiveViewAxes(double h[3], double v[3], double d[3])
+{
+    if (View_WindowCount() <= 0) return false;
+    ViewRecord view{};
+    const int32_t viewId = View_IdOfSlot(0);
+    if (viewId <= 0 || !View_ReadRecord(viewId, &view)) return false;
+    double m[3][3];
+    Vec_RotationFromAngles(view.rotation[0], view.rotation[1], view.rotation[2], m);
+    for (int32_t k = 0; k < 3; k++) h[k] = m[k][0], v[k] = m[k][1], d[k] = m[k][2];
+    return true;
+}
+
 void App_RegisterSketch(HWND window) { App_SetModelessWindow(APP_MODELESS_SKETCH, window); }
 
 // The workplane: its readers in the coordinate transforms and the views, its shell services, and
@@ -183,6 +200,8 @@ void App_InstallWorkplaneHooks()
                                   r->rangeType, r->rangeSet, r->clearRanges, r->bitsType, r->bitsSet, r->clearBits,
                                   r->finalFlag);
     };
+    groups.viewAxes = App_ActiveViewAxes;
+    groups.freeFaceOwners = Grp_FreeFaceOwners;
     groups.elementTypeName = [](int32_t code) -> const char* {
         static char name[64];
         Msg_LoadString(Dlg_ElementTypeNameId(code), name, sizeof name);
@@ -362,6 +381,11 @@ void App_InstallHooks()
     model.addRecentFile = App_AddRecentFile;
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
+    // After an undo or redo the first view window is painted inside the journal's sandbox.
+    Journal_SetPaintHook([] {
+        const HWND first = View_WindowOfSlot(0);
+        if (first != 0) View_OnPaint(first);
+    });
     Kernel_SetSelectHook(Toolbar_RefreshSurfacePage);          // the second engine changes the surface page
     Kernel_SetUpdateSurfacesHook(Toolbar_RefreshSurfacePage);  // so does the Update Surfaces switch
     Kernel_InstallGroupTopology();                             // group rules over solid faces and edges

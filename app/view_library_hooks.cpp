@@ -10,6 +10,7 @@
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "views/view_quick_options.h"
+#include "views/view_settings.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -84,4 +85,10 @@ void App_InstallViewLibraryHooks()
     Lib_SetBlockFunctions(LIB_KIND_VIEW, &blocks);
     static const ViewLibraryHooks hooks{ReadLibraryView, WriteLibraryView};
     View_SetLibraryHooks(&hooks);
+    // A new view starts from the preference's default entry of the view library (the library the
+    // preference names, which the view settings carry as libraryFile).
+    View_SetLibraryReader([](const char*, int32_t entry, void* record) {
+        int32_t value = 0;
+        return Lib_ReadEntry(0, LIB_KIND_VIEW, record, nullptr, &value, entry);
+    });
 }

@@ -34,6 +34,10 @@ struct GroupUiHooks {
     const char* (*elementTypeName)(int32_t code);
 };
 void Grp_SetUiHooks(const GroupUiHooks* hooks);  // null: none
+// The free-face owners the program installs: the elements of bit list 78/set that own a face no
+// other element of the list has (solids by their corners), into bit list 78/ownersSet, through the
+// free-face table builder. False when the table cannot be built.
+bool Grp_FreeFaceOwners(int32_t set, int32_t ownersSet);
 const GroupUiHooks* Grp_UiHooks();
 
 // Runs the selection through the hook (Cancel without one).

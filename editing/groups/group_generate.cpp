@@ -18,6 +18,7 @@
 #include "core/msg/unattended_answer.h"
 #include "core/records/curve_record.h"
 #include "core/records/element_record.h"
+#include "core/records/free_edge_record.h"
 #include "core/records/layer_record.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
@@ -32,6 +33,7 @@
 #include "editing/groups/group_generate_internal.h"
 #include "editing/groups/group_internal.h"
 #include "editing/groups/group_messages.h"
+#include "entities/elements/elem_free_tables.h"
 
 namespace {
 
@@ -446,6 +448,23 @@ bool Grp_GenerateBySolidCmd()
     const bool ok = id != 0 && Grp_Write(id, &g);
     Db_DeleteAllSets(DBT_ID_BITS);
     return ok;
+}
+
+// The scratch set of the free-face table a peel pass builds and deletes.
+constexpr int32_t GRP_PEEL_FACE_SET = 99999999;
+
+bool Grp_FreeFaceOwners(int32_t set, int32_t ownersSet)
+{
+    Db_DeleteSet(DBT_FREE_FACE, GRP_PEEL_FACE_SET);
+    const int32_t faces = ElemFree_BuildFaces(set, GRP_PEEL_FACE_SET);
+    if (faces < 0) return false;
+    for (int32_t f : Db_Ids(DBT_FREE_FACE, GRP_PEEL_FACE_SET)) {
+        FreeFaceRecord face{};
+        int32_t at = f;
+        if (Db_Read(at, &face, GRP_PEEL_FACE_SET)) IdList_Add(DBT_ID_BITS, ownersSet, face.element);
+    }
+    Db_DeleteSet(DBT_FREE_FACE, GRP_PEEL_FACE_SET);
+    return true;
 }
 
 bool Grp_Peel(int32_t layers, bool outer, bool core)

@@ -1,5 +1,5 @@
 // Coincident points and nodes: the default merge tolerance, the search for entities closer than a
-// tolerance (on database sort lists, or in memory for silent node merges), the rules that keep a
+// tolerance (in memory, one search for every option), the rules that keep a
 // pair apart, the merges that move every reference to the survivor and the keep/merge groups.
 // Module state: the published option block of the running check command.
 #pragma once

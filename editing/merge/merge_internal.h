@@ -65,4 +65,9 @@ struct MergeFoundPair {
     int32_t removed, survivor;
     double distance;
 };
+// The search itself, for points or nodes of one list or of a check list against a merge list: every
+// candidate pair weighed once through Merge_EvaluatePair (listed and grouped as the report asks),
+// the ones to record in pairs. False when memory ran out.
+bool Merge_FindPairs(int32_t type, int32_t checkSet, int32_t mergeSet, double tolerance, MergePairReport* report,
+                     std::vector<MergeFoundPair>* pairs);
 bool Merge_FindNodePairsInMemory(int32_t listSet, double tolerance, std::vector<MergeFoundPair>* pairs);

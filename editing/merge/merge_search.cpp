@@ -1,6 +1,6 @@
-// The coincidence search: entities sorted by their distance from an anchor and swept in that order;
-// of each pair within the tolerance the one met first survives. The general form works on the
-// database sort lists; silent node merges of one list run in memory on a uniform grid.
+// The coincidence search: the pairs within the tolerance found in memory on a uniform grid, then
+// the entities swept by their distance from an anchor (equal distances by ID); of each pair the
+// one met first survives. Every caller, silent or listing, runs this one search.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -41,10 +41,6 @@ double ModelDiagonal()
     return d == 0.0 || !std::isfinite(d) ? std::sqrt(3.0) : d;
 }
 
-// Relative rounding of a 32-bit float key, with room to spare: two keys that stand for distances
-// closer than the tolerance never lie further apart than the tolerance plus this share.
-constexpr double FLOAT_KEY_ROUNDING = 1.0 / (1 << 21);
-
 struct MergeState {
     MergeOptions* current;
 };
@@ -84,48 +80,6 @@ void AnchorAndReference(int32_t type, int32_t checkSet, double tolerance, Pos* a
     }
 }
 
-struct SortEntry {
-    int32_t entity;
-    float key1, key2;
-    bool has;
-    Pos p;
-};
-
-// Search list `set` from the bit list: entries numbered in ID order with their two keys, sorted by
-// the first key, then read back in that order with the coordinates of each entity.
-bool FillSearchList(int32_t type, int32_t bitsSet, int32_t set, const Pos& anchor, const Pos& reference,
-                    std::vector<SortEntry>* out)
-{
-    if (!IdList_ToSortList(DBT_ID_SORT, DBT_ID_BITS, bitsSet, set)) return false;
-    for (int32_t e : Db_Ids(DBT_ID_SORT, set)) {
-        IdSortRecord r{};
-        if (!Merge_Read(DBT_ID_SORT, set, e, &r)) return false;
-        Pos p;
-        if (!Merge_GetEntityXYZ(type, r.entity, &p.x, &p.y, &p.z)) continue;
-        if (!IdList_SetKeysReal(DBT_ID_SORT, set, e, static_cast<float>(Distance(p, anchor)),
-                                static_cast<float>(Distance(p, reference))))
-            return false;
-    }
-    IdList_Sort(DBT_ID_SORT, set, false, true, true, true, nullptr);
-    out->clear();
-    for (int32_t e : Db_Ids(DBT_ID_SORT, set)) {
-        IdSortRecord r{};
-        if (!Merge_Read(DBT_ID_SORT, set, e, &r)) return false;
-        SortEntry s{};
-        s.entity = r.entity;
-        std::memcpy(&s.key1, r.key1, 4);
-        std::memcpy(&s.key2, r.key2, 4);
-        s.has = Merge_GetEntityXYZ(type, r.entity, &s.p.x, &s.p.y, &s.p.z);
-        out->push_back(s);
-    }
-    // Equal keys in ID order: the lower ID of two entities at the same distance survives, as in
-    // the in-memory search.
-    std::stable_sort(out->begin(), out->end(), [](const SortEntry& l, const SortEntry& r) {
-        return l.key1 != r.key1 ? l.key1 < r.key1 : l.entity < r.entity;
-    });
-    return true;
-}
-
 bool WritePair(int32_t pairSet, int32_t removed, int32_t survivor, double distance)
 {
     IdSortRecord r{};
@@ -139,43 +93,6 @@ int32_t FirstFreeSet(int32_t type, int32_t after)
 {
     const int32_t set = Db_NextSet(1, type, after < 1 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, after < 1 ? 1 : after);
     return Id_IsValid(set) ? set : 0;
-}
-
-// The sweep on the database search lists. False when a pair record could not be written.
-bool SearchOnLists(int32_t type, int32_t checkSet, int32_t mergeSet, double tolerance, MergePairReport* report)
-{
-    Pos anchor, reference;
-    AnchorAndReference(type, checkSet, tolerance, &anchor, &reference);
-    std::vector<SortEntry> check, other;
-    if (!FillSearchList(type, checkSet, MERGE_CHECK_SET, anchor, reference, &check)) return true;
-    const bool twoLists = checkSet != mergeSet;
-    if (twoLists && !FillSearchList(type, mergeSet, MERGE_MERGE_SET, anchor, reference, &other)) return true;
-    const std::vector<SortEntry>& side = twoLists ? other : check;
-
-    std::unordered_set<int32_t> taken;  // entities with a record in the pair list
-    size_t cursor = 0;
-    for (const SortEntry& a : check) {
-        if (!a.has || taken.count(a.entity) != 0) continue;
-        const double k1 = a.key1, k2 = a.key2;
-        const double slack1 = tolerance + (std::fabs(k1) + tolerance) * FLOAT_KEY_ROUNDING;
-        const double slack2 = tolerance + (std::fabs(k2) + tolerance) * FLOAT_KEY_ROUNDING;
-        if (cursor > 0) --cursor;
-        while (cursor < side.size() && side[cursor].key1 < k1 - slack1) ++cursor;
-        for (size_t w = cursor; w < side.size() && side[w].key1 <= k1 + slack1; ++w) {
-            const SortEntry& b = side[w];
-            if (b.entity == a.entity || !b.has || std::fabs(k2 - b.key2) >= slack2 || taken.count(b.entity) != 0)
-                continue;
-            double d = 0;
-            if (!Within(a.p, b.p, tolerance, &d)) continue;
-            const bool nodes = type == DBT_NODE;
-            if (!Merge_EvaluatePair(report, a.entity, b.entity, d, nodes ? Merge_SharedElement(a.entity, b.entity) : 0,
-                                    nodes ? Merge_SameOutputCsys(a.entity, b.entity) : true))
-                continue;
-            if (!WritePair(MERGE_PAIR_SET, b.entity, a.entity, d)) return false;
-            taken.insert(b.entity);
-        }
-    }
-    return true;
 }
 
 // One node of the in-memory search.
@@ -302,61 +219,118 @@ bool SearchInMemory(int32_t listSet, double tolerance)
 
 }  // namespace
 
-bool Merge_FindNodePairsInMemory(int32_t listSet, double tolerance, std::vector<MergeFoundPair>* pairs)
+namespace {
+
+// Which of the two lists an item belongs to.
+constexpr uint8_t IN_CHECK = 1, IN_MERGE = 2;
+
+// Appends the members of bit list `set` that exist with finite coordinates; an ID already among
+// the items (the two lists share it) only gains the flag.
+void AddListItems(int32_t type, int32_t set, uint8_t flag, const Pos& anchor, std::vector<Item>* items,
+                  std::vector<uint8_t>* flags, size_t shared)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id)) {
+        if (shared > 0) {
+            const auto end = items->begin() + static_cast<std::ptrdiff_t>(shared);
+            const auto at =
+                std::lower_bound(items->begin(), end, id, [](const Item& l, int32_t r) { return l.id < r; });
+            if (at != end && at->id == id) {
+                (*flags)[static_cast<size_t>(at - items->begin())] |= flag;
+                continue;
+            }
+        }
+        Item it{};
+        it.id = id;
+        if (type == DBT_NODE) {
+            NodeRecord r;
+            if (!Merge_Read(DBT_NODE, SET_MAIN, id, &r)) continue;
+            if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z)) continue;
+            it.outCsys = r.outCsys;
+            it.p = {r.x, r.y, r.z};
+        } else if (!Merge_GetEntityXYZ(type, id, &it.p.x, &it.p.y, &it.p.z)) {
+            continue;
+        }
+        it.key = Distance(it.p, anchor);
+        items->push_back(it);
+        flags->push_back(flag);
+    }
+}
+
+}  // namespace
+
+bool Merge_FindPairs(int32_t type, int32_t checkSet, int32_t mergeSet, double tolerance, MergePairReport* report,
+                     std::vector<MergeFoundPair>* pairs)
 {
     pairs->clear();
     try {
         Pos anchor, reference;
-        AnchorAndReference(DBT_NODE, listSet, tolerance, &anchor, &reference);
+        AnchorAndReference(type, checkSet, tolerance, &anchor, &reference);
+        const bool twoLists = checkSet != mergeSet;
         std::vector<Item> items;
-        items.reserve(static_cast<size_t>(std::max(0, IdList_Count(DBT_ID_BITS, listSet, 0, false))));
-        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
-             id = IdList_Next(DBT_ID_BITS, listSet, id)) {
-            NodeRecord r;
-            if (!Merge_Read(DBT_NODE, SET_MAIN, id, &r)) continue;
-            if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z)) continue;
-            Item it{};
-            it.id = id;
-            it.outCsys = r.outCsys;
-            it.p = {r.x, r.y, r.z};
-            it.key = Distance(it.p, anchor);
-            items.push_back(it);
-        }
+        std::vector<uint8_t> flags;
+        items.reserve(static_cast<size_t>(std::max(0, IdList_Count(DBT_ID_BITS, checkSet, 0, false))));
+        AddListItems(type, checkSet, twoLists ? IN_CHECK : IN_CHECK | IN_MERGE, anchor, &items, &flags, 0);
+        if (twoLists) AddListItems(type, mergeSet, IN_MERGE, anchor, &items, &flags, items.size());
         Neighbours adjacency;
         NeighbourPairs(items, anchor, tolerance, &adjacency);
 
+        // The check side in sweep order: nearer the anchor first, equal distances by ID.
         std::vector<size_t> sweep;
         for (size_t i = 0; i < items.size(); ++i)
-            if (adjacency.first[i + 1] > adjacency.first[i]) sweep.push_back(i);
+            if ((flags[i] & IN_CHECK) != 0 && adjacency.first[i + 1] > adjacency.first[i]) sweep.push_back(i);
         if (sweep.empty()) return true;
-        std::sort(sweep.begin(), sweep.end(), [&](size_t l, size_t r) {
+        auto before = [&](size_t l, size_t r) {
             return items[l].key != items[r].key ? items[l].key < items[r].key : items[l].id < items[r].id;
-        });
-        MergeNodeIndex index;
-        const bool elements = Id_IsValid(Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
-        if (elements && !Merge_BuildNodeElementIndex(listSet, &index)) return false;
+        };
+        std::sort(sweep.begin(), sweep.end(), before);
 
-        MergePairReport report{DBT_NODE, false, false, false, 0, 0, 0};
-        std::vector<uint8_t> taken(items.size(), 0);
+        const bool nodes = type == DBT_NODE;
+        MergeNodeIndex index;
+        const bool elements = nodes && Id_IsValid(Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+        const bool indexed = elements && !twoLists;
+        if (indexed && !Merge_BuildNodeElementIndex(checkSet, &index)) return false;
+
+        std::vector<uint8_t> taken(items.size(), 0), swept(items.size(), 0);
+        std::vector<size_t> partners;
         for (size_t ai : sweep) {
             if (taken[ai] != 0) continue;
             const Item& a = items[ai];
+            partners.clear();
             for (int32_t k = adjacency.first[ai]; k < adjacency.first[ai + 1]; ++k) {
-                const int32_t bi = adjacency.partner[static_cast<size_t>(k)];
-                const Item& b = items[static_cast<size_t>(bi)];
-                if (taken[static_cast<size_t>(bi)] != 0) continue;
-                const double d = Distance(a.p, b.p);
-                const int32_t shared = elements ? Merge_SharedElementIndexed(a.id, b.id, index) : 0;
-                if (!Merge_EvaluatePair(&report, a.id, b.id, d, shared, a.outCsys == b.outCsys)) continue;
-                pairs->push_back({b.id, a.id, d});
-                taken[static_cast<size_t>(bi)] = 1;
+                const size_t bi = static_cast<size_t>(adjacency.partner[static_cast<size_t>(k)]);
+                // A partner already swept as the check side met this pair then: each pair is
+                // weighed (and listed) once.
+                if ((flags[bi] & IN_MERGE) == 0 || taken[bi] != 0 || (swept[bi] != 0 && (flags[ai] & IN_MERGE) != 0))
+                    continue;
+                partners.push_back(bi);
             }
+            std::sort(partners.begin(), partners.end(), [&](size_t l, size_t r) {
+                return items[l].key != items[r].key ? items[l].key < items[r].key : items[l].id < items[r].id;
+            });
+            for (size_t bi : partners) {
+                const Item& b = items[bi];
+                const double d = Distance(a.p, b.p);
+                int32_t shared = 0;
+                if (indexed) shared = Merge_SharedElementIndexed(a.id, b.id, index);
+                else if (elements) shared = Merge_SharedElement(a.id, b.id);
+                const bool sameCsys = !nodes || a.outCsys == b.outCsys;
+                if (!Merge_EvaluatePair(report, a.id, b.id, d, shared, sameCsys)) continue;
+                pairs->push_back({b.id, a.id, d});
+                taken[bi] = 1;
+            }
+            swept[ai] = 1;
         }
         return true;
     } catch (const std::bad_alloc&) {
         pairs->clear();
         return false;
     }
+}
+
+bool Merge_FindNodePairsInMemory(int32_t listSet, double tolerance, std::vector<MergeFoundPair>* pairs)
+{
+    MergePairReport report{DBT_NODE, false, false, false, 0, 0, 0};
+    return Merge_FindPairs(DBT_NODE, listSet, listSet, tolerance, &report, pairs);
 }
 
 std::string Merge_TypeName(int32_t type)
@@ -433,9 +407,15 @@ bool Merge_CheckCoincident(int32_t type, int32_t listType, int32_t checkSet, int
     if (keepGroup) report.keepList = FirstFreeSet(DBT_GROUP_LIST, 0);
     if (mergeGroup) report.mergeList = FirstFreeSet(DBT_GROUP_LIST, report.keepList);
     for (int32_t set : {MERGE_PAIR_SET, MERGE_CHECK_SET, MERGE_MERGE_SET}) Db_DeleteSet(DBT_ID_SORT, set);
-    const bool ok = !searchable || SearchOnLists(type, checkSet, mergeSet, tolerance, &report);
-    Db_DeleteSet(DBT_ID_SORT, MERGE_CHECK_SET);
-    Db_DeleteSet(DBT_ID_SORT, MERGE_MERGE_SET);
+    // The same search as the silent merge, so that the options change what is reported, never
+    // which entities survive.
+    bool ok = true;
+    if (searchable) {
+        std::vector<MergeFoundPair> pairs;
+        ok = Merge_FindPairs(type, checkSet, mergeSet, tolerance, &report, &pairs);
+        for (size_t i = 0; ok && i < pairs.size(); ++i)
+            ok = WritePair(MERGE_PAIR_SET, pairs[i].removed, pairs[i].survivor, pairs[i].distance);
+    }
     if (!ok) {
         Db_DeleteSet(DBT_ID_SORT, MERGE_PAIR_SET);
         if (report.keepList != 0) Db_DeleteSet(DBT_GROUP_LIST, report.keepList);

@@ -28,6 +28,7 @@
 #include "core/msg/message_ask.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/iface_prompts.h"
+#include "loads/expansion/expand_contact.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
@@ -41,8 +42,11 @@ struct AbqDriverModule {
 };
 AbqDriverModule g_abqDriver;
 
+// Before and after a deck: the scratch lists gone and the contact segments as the user made them
+// (what an expansion added removed).
 void ClearWriteScratch()
 {
+    Expand_RestoreContactSegments(-1, true);
     Db_DeleteAllSets(DBT_ID_BITS);
     Db_DeleteAllSets(DBT_ID_ORDER);
     Db_DeleteAllSets(DBT_ID_SORT);

@@ -14,13 +14,13 @@
 #include "core/records/element_record.h"
 #include "core/util/deck_output.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "loads/expansion/expand_contact.h"
 
 namespace {
 
 constexpr int32_t MSG_NODE_RIGID_BODY = 11167;
 constexpr int32_t MSG_MULTIPLE_BODIES = 11168;
 constexpr int32_t MSG_RIGID_TYPE = 11169;
-constexpr int32_t MSG_GEOMETRY_ENTRIES = 11297;
 constexpr int32_t ENTRY_NODES = 7, ENTRY_ELEMENTS = 8, ENTRY_PROPERTIES = 11;
 
 struct AbqRigidModule {
@@ -75,6 +75,10 @@ void Abq_CollectRigidBodies()
 {
     g_abqRigid.segmentOf.clear();
     Db_DeleteSet(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS);
+    // Segments given on curves and surfaces get entries for the nodes and element faces there, for
+    // the rigid bodies and the contact sections alike; the driver removes them after the deck.
+    Expand_RestoreContactSegments(-1, true);
+    if (!Expand_ContactSegmentOnMesh(-1, 0, true, true)) ActiveWriterOptions->keepGoing = 0;
     for (int32_t seg : Db_Ids(DBT_CONTACT_SEGMENT)) {
         ContactSegmentRecord s;
         if (!Db_Read(seg, &s) || !s.rigid) continue;
@@ -82,11 +86,9 @@ void Abq_CollectRigidBodies()
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NODE_RIGID_BODY, static_cast<long>(seg));
             continue;
         }
-        bool geometry = false;
         if (s.outputType == ENTRY_ELEMENTS) {
             ForEachEntry(seg, [&](const ContactSegmentEntry& entry) {
                 if (entry.entityType == ENTRY_ELEMENTS) Take(entry.entity, seg);
-                else geometry = geometry || entry.entityType == DBT_CURVE || entry.entityType == DBT_SURFACE;
             });
         } else if (s.outputType == ENTRY_PROPERTIES) {
             CollectPropertyElements(seg, ABQ_SET_SCRATCH);
@@ -95,8 +97,6 @@ void Abq_CollectRigidBodies()
                 Take(id, seg);
             Db_DeleteSet(DBT_ID_BITS, ABQ_SET_SCRATCH);
         }
-        // Entries on curves and surfaces need the expansion of contact segments onto the mesh.
-        if (geometry) Msg_Print(MSGF_ERROR, MSG_GEOMETRY_ENTRIES, static_cast<long>(seg));
     }
 }
 

@@ -299,6 +299,7 @@ void Ans_WriteContactPairs()
         int32_t target = 0, contact = 0, property = 0, real = 0;
         if (!Ans_ContactPairOf(id, &target, &contact, &property, &real)) continue;
         if (!expanded) {
+            Expand_RestoreContactSegments(-1, true);  // what an earlier deck may have left
             Expand_ContactSegmentOnMesh(-1, 0, true, true);
             expanded = true;
         }

@@ -8,6 +8,7 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/contact_record.h"
@@ -31,6 +32,13 @@ constexpr double BOX_MIN_SIZE = 1e-8;
 constexpr double BOX_WIDEN = 1e-15;
 constexpr double CONTACT_TINY = 1e-15;
 constexpr double PI = 3.14159265358979323846;
+
+// The entry counter of the model header before the expansion began (0: no expansion in place),
+// so that the restore leaves the header as it found it.
+struct ExpandContactModule {
+    int32_t entryNextFree = 0;
+};
+ExpandContactModule g_expandContact;
 
 std::vector<int32_t> ContactSetIds(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
@@ -231,6 +239,9 @@ bool Expand_ContactSegmentOnMesh(int32_t segmentId, int32_t /*unused*/, bool all
 {
     const std::vector<int32_t> segments =
         all ? ContactSetIds(DBT_CONTACT_SEGMENT, SET_MAIN) : std::vector<int32_t>{segmentId};
+    const ModelHeader* h = Db_Header();
+    if (h != nullptr && g_expandContact.entryNextFree == 0)
+        g_expandContact.entryNextFree = h->nextFreeId[DBT_CONTACT_ENTRY];
     for (int32_t s : segments)
         if (!ExpandSegment(s, properties)) return false;
     return true;
@@ -254,6 +265,14 @@ bool Expand_RestoreContactSegments(int32_t segmentId, bool all)
                 if (!Db_Write(id, &e, s)) ok = false;
             }
         }
+    // The added entries are gone: their IDs are free again, as before the expansion.
+    ModelHeader* h = Db_Header();
+    const int32_t before = g_expandContact.entryNextFree;
+    if (all && h != nullptr && before > 0 && before < h->nextFreeId[DBT_CONTACT_ENTRY] &&
+        !Db_RecordExists(DBT_CONTACT_ENTRY, SET_MAIN, before) &&
+        Id_IsNone(Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, SET_MAIN, before, 1)))
+        h->nextFreeId[DBT_CONTACT_ENTRY] = before;
+    if (all) g_expandContact.entryNextFree = 0;
     return ok && walked;
 }
 

@@ -97,10 +97,10 @@ int32_t ScalarKind(uint32_t t)
     case T_HEAT_FLUX_ELEM: return 44;
     case T_CONVECTION: return 45;
     case T_RADIATION: return 46;
-    case T_FLUID_PRESSURE: return Msg_Ask(MB_YESNO, MSG_STATIC_PRESSURE) == IDYES ? 13 : 14;
+    case T_FLUID_PRESSURE: return Msg_Ask(MB_YESNO, MSG_STATIC_PRESSURE) == 1 ? 13 : 14;
     case T_TRACKING:
-        if (Msg_Ask(MB_YESNO, MSG_GENERAL_SCALAR) == IDYES) return 15;
-        return Msg_Ask(MB_YESNO, MSG_STEAM_QUALITY) == IDYES ? 16 : 17;
+        if (Msg_Ask(MB_YESNO, MSG_GENERAL_SCALAR) == 1) return 15;
+        return Msg_Ask(MB_YESNO, MSG_STEAM_QUALITY) == 1 ? 16 : 17;
     case T_FAN_CURVE: return 21;
     default: return 0;
     }
@@ -178,8 +178,7 @@ bool Load_FromOutputStore(const LoadFromOutputState& st, int32_t loadSet, int32_
             }
             if (!asked && Db_RecordExists(type, loadSet, e)) {
                 asked = true;
-                if (Msg_Ask(MB_YESNO, MSG_UPDATE_TEMPS, Shell_EntityTypeName(element ? DBT_ELEMENT : DBT_NODE)) !=
-                    IDYES)
+                if (Msg_Ask(MB_YESNO, MSG_UPDATE_TEMPS, Shell_EntityTypeName(element ? DBT_ELEMENT : DBT_NODE)) != 1)
                     return false;
             }
             TemperatureRecord t{};

@@ -11,6 +11,7 @@
 #include "core/msg/unattended_answer.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
+#include "core/util/expr_eval.h"
 #include "core/util/vec_math.h"
 #include "editing/groups/group_commands.h"
 #include "editing/groups/cmd/group_commands_cmd.h"
@@ -19,10 +20,14 @@
 #include "editing/groups/group_internal.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
+#include "input/definition_common.h"
 #include "input/dialog_runner.h"
+#include "input/pick_types.h"
+#include "input/program_file.h"
 #include "core/msg/message_ask.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "views/view_temp_draw.h"
 
 namespace {
 
@@ -243,6 +248,38 @@ void ScreenEnable(HWND dlg)
     }
 }
 
+// A corner field (row 0 to 3, axis 0 to 2) of the screen clipping dialog; -1 for other controls.
+int32_t CornerRow(int32_t id)
+{
+    for (int32_t row = 0; row < 4; ++row)
+        if (id >= CornerField(row, 0) && id <= CornerField(row, 2)) return row;
+    return -1;
+}
+
+// The rubber band of the corners typed before the focused row: from corner 1 a box for the
+// rectangle, else the outline through the corners so far, ending at the cursor. Outside playback.
+void ScreenFeedback(HWND dlg, int32_t focusRow)
+{
+    const DefFeedbackHooks& h = Dlg_FeedbackHooks();
+    if (h.resetShapes != nullptr) h.resetShapes();
+    if (Prg_Playing() || h.setAnchor == nullptr || h.setShape == nullptr) return;
+    const bool rectangle = Dlg_GetRadio(dlg, 14001, 14004, 0) == 0;
+    int32_t anchors = 0;
+    for (int32_t row = 0; row < focusRow && anchors < 4; ++row) {
+        if (!Win_IsWindowEnabled(Win_GetDlgItem(dlg, CornerField(row, 0)))) continue;
+        double p[3] = {0, 0, 0};
+        bool typed = true;
+        for (int32_t a = 0; a < 3 && typed; ++a) {
+            char text[DLG_TEXT_SIZE] = "";
+            typed = Dlg_GetText(dlg, CornerField(row, a), text, sizeof text) > 0 && Expr_Evaluate(text, &p[a]);
+        }
+        if (!typed) return;
+        Csys_PointToGlobal(ActiveClipCsys(), &p[0], &p[1], &p[2]);
+        h.setAnchor(anchors++, p);
+    }
+    if (anchors > 0) h.setShape(rectangle ? SHAPE_BOX : SHAPE_POLYLINE, 0);
+}
+
 bool ScreenRead(HWND dlg, bool apply)
 {
     const int32_t method = Dlg_GetRadio(dlg, 14001, 14004, 0);
@@ -253,6 +290,8 @@ bool ScreenRead(HWND dlg, bool apply)
             if (!Dlg_GetReal(dlg, CornerField(row, a), &corners[row][a])) return false;
         Csys_PointToGlobal(ActiveClipCsys(), &corners[row][0], &corners[row][1], &corners[row][2]);
     }
+    // The outline of the shape in the views (rectangle: rows 1 and 3; else the corners in order).
+    View_TempDrawClipShape(corners, method == 0 ? 0 : method + 1);
     if (apply) {
         s_screenMethod = method;
         s_screenInside = Dlg_GetRadio(dlg, 14101, 14102, 0) == 1;
@@ -288,10 +327,20 @@ intptr_t ScreenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
+        const int32_t row = CornerRow(id);
+        if (row >= 0 && (HIWORD(w) == EN_SETFOCUS || HIWORD(w) == EN_KILLFOCUS)) {
+            if (Dlg_HookState()->boxDepth != 0) return 1;
+            if (HIWORD(w) == EN_SETFOCUS) ScreenFeedback(dlg, row);
+            else if (Dlg_FeedbackHooks().resetShapes != nullptr) Dlg_FeedbackHooks().resetShapes();
+            return 1;
+        }
         if (id == IDOK) {
-            if (ScreenRead(dlg, true)) Win_EndDialog(dlg, IDOK);
+            if (ScreenRead(dlg, true)) {
+                if (Dlg_FeedbackHooks().eraseShape != nullptr) Dlg_FeedbackHooks().eraseShape();
+                Win_EndDialog(dlg, IDOK);
+            }
         } else if (id == 12521) {
-            ScreenRead(dlg, false);  // checks the corners; the outline in the view waits for the view service
+            ScreenRead(dlg, false);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= 14001 && id <= 14004) {

@@ -86,8 +86,8 @@ bool Load_FromFreebodyCmd(HWND parent)
     std::vector<FreebodyNodeLoad> nodes;
     if (!ReadDisplay(viewId, &view, total, &nodes)) return false;
     if (Option(view, POST_FBO_INTERFACE)) {
-        if (Msg_Ask(MB_YESNO, MSG_RESULTANT) == IDYES && !Load_FreebodyResultant(view, total, loadSet)) return false;
-        if (Msg_Ask(MB_YESNO, MSG_INDIVIDUAL) != IDYES) return true;
+        if (Msg_Ask(MB_YESNO, MSG_RESULTANT) == 1 && !Load_FreebodyResultant(view, total, loadSet)) return false;
+        if (Msg_Ask(MB_YESNO, MSG_INDIVIDUAL) != 1) return true;
     }
     Db_DeleteSet(DBT_ID_BITS, LIST_SET);
     const bool chosen =

@@ -1,10 +1,15 @@
 // Group commands in process: rule entries through the selection hook, the list operations, the
 // screen and volume clipping planes, and automatic add from the change log.
+#include <array>
+
 #include "core/command_ids.h"
 #include "core/records/constraint_record.h"
 #include "editing/groups/group_commands_internal.h"
 #include "tests/editing/groups/group_fixture.h"
 #include "editing/groups/cmd/group_commands_cmd.h"
+#include "input/definition_common.h"
+#include "input/pick_types.h"
+#include "platform/win/win_backend.h"
 
 namespace {
 
@@ -142,6 +147,57 @@ TEST_F(GroupCommands, ScreenAndVolumePlanesDoNotDependOnEntryOrder)
     GroupRecord gv{};
     Grp_VolumePlanes(&gv, false, box);
     EXPECT_EQ(kept(gv), (std::vector<int32_t>{1, 2, 5, 6, 9, 10}));
+}
+
+// The rubber band of the screen clipping dialog: entering Corner 3 of a rectangle anchors a box
+// at Corner 1 as typed; leaving the field and OK take it away again.
+struct FeedbackCalls {
+    std::vector<std::array<double, 3>> anchors, shown;  // set since the last reset; at the last shape
+    std::vector<int32_t> shapes;
+    int32_t resets = 0, erases = 0;
+};
+FeedbackCalls g_feedback;
+
+TEST_F(GroupCommands, ScreenCornersDrawTheirRubberBand)
+{
+    g_feedback = FeedbackCalls{};
+    DefFeedbackHooks hooks{};
+    hooks.resetShapes = [] { ++g_feedback.resets, g_feedback.anchors.clear(); };
+    hooks.setAnchor = [](int32_t i, const double p[3]) {
+        EXPECT_EQ(i, static_cast<int32_t>(g_feedback.anchors.size()));
+        g_feedback.anchors.push_back({p[0], p[1], p[2]});
+    };
+    hooks.setShape = [](int32_t code, int32_t) {
+        g_feedback.shapes.push_back(code);
+        g_feedback.shown = g_feedback.anchors;
+    };
+    hooks.eraseShape = [] { ++g_feedback.erases; };
+    Dlg_SetFeedbackHooks(&hooks);
+    // Corner 1 typed as (5, 6, 0) (nothing typed before it), then into Corner 3: the box from
+    // Corner 1 follows the cursor.
+    auto row = [](uint32_t mnemonic, const char* x, const char* y, const char* z) {
+        WinNull_InputKeystroke(mnemonic, WINKEY_ALT);
+        for (const char* text : {x, y, z}) {
+            if (text != x) WinNull_InputKeystroke(VK_TAB, 0);
+            WinNull_InputText(text);
+        }
+    };
+    row('1', "5", "6", "0");
+    row('3', "25", "15", "0");
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    EXPECT_TRUE(Grp_ClipScreenCmd());
+    Dlg_SetFeedbackHooks(nullptr);
+    ASSERT_FALSE(g_feedback.shapes.empty());
+    EXPECT_EQ(g_feedback.shapes.back(), SHAPE_BOX);
+    EXPECT_EQ(g_feedback.shapes.size(), 3u);  // each field of Corner 3; none for Corner 1
+    ASSERT_EQ(g_feedback.shown.size(), 1u);
+    EXPECT_EQ(g_feedback.shown[0], (std::array<double, 3>{5, 6, 0}));
+    EXPECT_GE(g_feedback.resets, 2);
+    EXPECT_EQ(g_feedback.erases, 1);
+    GroupRecord g{};
+    ASSERT_TRUE(Grp_Read(1, &g));
+    EXPECT_EQ(g.planeClipKind, 1);
+    EXPECT_EQ(g.planePoint[2][0], 25.0);
 }
 
 class GroupAutoAdd : public GroupCommands {
