@@ -1,5 +1,6 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
-// benchmarks. Every question of the reader is answered Yes unless given otherwise.
+// benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
+// when the reader refused the file (missing, empty, of another kind, or ended early).
 //   resread nastran|abaqus|ansys5|ansys44 FILE [--model M] [--code C] [--answer ID=yes|no]...
 //           [--values] [--model-mode]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
@@ -112,13 +113,14 @@ int main(int argc, char** argv)
         return 1;
     }
     Db_SetTracking(true, false);
+    bool read = true;  // the NASTRAN readers report their problems as messages only
     if (format == Format::ANSYS5) {
-        Ans_ReadResults(true, file);
+        read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {
         uint8_t confirmed = 1;
-        if (Ans_ReadResults44(&confirmed, file) < 0) std::fprintf(stderr, "%s: cannot read %s\n", g_name, file);
+        read = Ans_ReadResults44(&confirmed, file) == 1;
     } else if (format == Format::ABAQUS) {
-        if (!Abq_ReadResults(true, file, modelMode)) std::fprintf(stderr, "%s: cannot read %s\n", g_name, file);
+        read = Abq_ReadResults(true, file, modelMode);
     } else if (IsOutput2Name(file)) {
         // The NASTRAN reader by the file's kind: OUTPUT2 binaries by their extension, listings otherwise.
         Op2_ReadFile(file, code);
@@ -135,6 +137,10 @@ int main(int argc, char** argv)
     if (!saved) {
         std::fprintf(stderr, "%s: saving %s failed\n", g_name, model.c_str());
         return 1;
+    }
+    if (!read) {
+        std::fprintf(stderr, "%s: cannot read %s\n", g_name, file);
+        return 2;
     }
     return 0;
 }
