@@ -321,3 +321,29 @@ TEST_F(BasicRuns, TerminationRequestStopsARunawayScriptThenEndsTheProgram)
 }
 
 }  // namespace
+
+// A script may declare an automation function itself: the resolver judges its spelling (the
+// family letters keep their case, the rest is case-blind); a spelling it refuses stops the run
+// before anything runs, with a message naming the table's spelling.
+TEST_F(BasicRuns, ScriptsDeclareAutomationFunctionsThemselves)
+{
+    const struct {
+        const char* declaration;  // empty: the header's declaration serves
+        int status;
+        const char* printed;
+    } cases[] = {
+        {"Declare Function zub_DBExist Lib \"tarko\" (ByVal t As Long, ByVal id As Long) As Long\n", 0, "answer 0"},
+        {"Declare Function zub_DBEXIST Lib \"tarko\" (ByVal t As Long, ByVal id As Long) As Long\n", 0, "answer 0"},
+        {"Declare Function zub_dbexist Lib \"tarko\" (ByVal t As Long, ByVal id As Long) As Long\n", 2,
+         "'zub_dbexist' is not the spelling of an automation function; declare it as zub_DBExist"},
+        {"", 0, "answer 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        Write("own.bas", std::string(c.declaration) + "Print \"answer \" & zub_DBExist(7, 99)\n");
+        std::string out;
+        EXPECT_EQ(RunProgram(dir, "own.bas", &out), c.status) << out;
+        EXPECT_NE(out.find(c.printed), std::string::npos) << out;
+        if (c.status != 0) EXPECT_EQ(out.find("answer "), std::string::npos) << out;
+    }
+}
