@@ -20,6 +20,7 @@
 #include "platform/basic/basic.h"
 #include "platform/win/win_backend.h"
 #include "tests/support/scratch_model.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -346,4 +347,21 @@ TEST_F(BasicRuns, ScriptsDeclareAutomationFunctionsThemselves)
         EXPECT_NE(out.find(c.printed), std::string::npos) << out;
         if (c.status != 0) EXPECT_EQ(out.find("answer "), std::string::npos) << out;
     }
+}
+
+// A script's save writes the model without the script's lists, which stay for the rest of the run.
+TEST_F(BasicRuns, ScriptSaveLeavesOutTheScriptsListsAndKeepsThemForTheRun)
+{
+    Write("save.bas", "r = zub_ListAdd(1, 5): r = zub_ListAdd(1, 6): r = zub_ListAdd(2, 7)\n"
+                      "Print \"saved \" & zub_FileSaveAs(\"saved.mod\")\n"
+                      "Print \"after \" & zub_ListNumber(1) & \" \" & zub_ListNumber(2)\n");
+    std::string out;
+    EXPECT_EQ(RunProgram(dir, "save.bas", &out), 0) << out;
+    EXPECT_NE(out.find("saved -1\nafter 2 1\n"), std::string::npos) << out;
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir, {"dump", "saved.mod"});
+    ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
+    EXPECT_EQ(dump.out.find("type 101:"), std::string::npos) << dump.out;
+    const TarkoRun check = RunBuiltProgram(dbtool, dir, {"check", "saved.mod"});
+    EXPECT_EQ(check.status, 0) << check.out;
 }
