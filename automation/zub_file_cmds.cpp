@@ -182,8 +182,7 @@ const char* NastranPost(BasArg* a, double* r)
     *r = NO;
     if (code < 0 || !Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
     uint8_t unattended = 1;
-    Nas_ReadF06(&unattended, code, found);
-    *r = YES;
+    *r = Nas_ReadF06(&unattended, code, found) ? YES : NO;
     return nullptr;
 }
 

@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Db_SetTracking(true, false);
-    bool read = true;  // the NASTRAN readers report their problems as messages only
+    bool read = true;
     if (format == Format::ANSYS5) {
         read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {
@@ -123,10 +123,10 @@ int main(int argc, char** argv)
         read = Abq_ReadResults(true, file, modelMode);
     } else if (IsOutput2Name(file)) {
         // The NASTRAN reader by the file's kind: OUTPUT2 binaries by their extension, listings otherwise.
-        Op2_ReadFile(file, code);
+        read = Op2_ReadFile(file, code) != 0;
     } else {
         uint8_t unattended = 1;
-        Nas_ReadF06(&unattended, code, file);
+        read = Nas_ReadF06(&unattended, code, file);
     }
     OutputDump_Print(values);
     const bool saved = scratch || ModelDirect_Close(true);

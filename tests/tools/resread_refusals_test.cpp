@@ -1,5 +1,5 @@
 // Every results reader refuses a file that is not its own: a text, an empty file, a real file cut
-// inside its first records, and a file that does not exist. resread exits 2 with the reader's
+// inside its first records, and a file that does not exist (NASTRAN: an OUTPUT2 file and a listing). resread exits 2 with the reader's
 // message, and the model it read into keeps its entities and output store as they were.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "tests/support/abq_fil_writer.h"
 #include "tests/support/ans44_fixture.h"
 #include "tests/support/ans5_fixture.h"
+#include "tests/support/op2_writer.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -52,16 +53,41 @@ bool WriteAnsys44(const std::string& path)
     return f.SaveInternal(path);
 }
 
+bool WriteOutput2(const std::string& path)
+{
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OUGV1");
+    std::vector<uint32_t> data;
+    for (int32_t g = 1; g <= 25; g++) {
+        data.push_back(static_cast<uint32_t>(g * 10 + 1));
+        data.push_back(1);
+        for (int32_t c = 0; c < 6; c++) data.push_back(Op2Writer::F(0.01f * static_cast<float>(g + c)));
+    }
+    w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8, "TITLE"), data);
+    w.EndBlock();
+    return w.Save(path);
+}
+
+bool WriteListing(const std::string& path)
+{
+    std::filesystem::copy_file(std::string(TARKO_FIXTURES) + "/nastran/static_sort1.f06", path);
+    return true;
+}
+
 struct Reader {
     const char* word;  // resread's name of the reader
+    const char* extension;
     bool (*write)(const std::string&);
     const char* refusal;  // the reader's message on a file of another kind
 };
 
 const Reader READERS[] = {
-    {"abaqus", WriteAbaqus, "is not a valid ABAQUS Results File."},
-    {"ansys5", WriteAnsys5, "is not a valid ANSYS Results File."},
-    {"ansys44", WriteAnsys44, "is not a valid ANSYS postprocessing file."},
+    {"abaqus", ".fil", WriteAbaqus, "is not a valid ABAQUS Results File."},
+    {"ansys5", ".rst", WriteAnsys5, "is not a valid ANSYS Results File."},
+    {"ansys44", ".dat", WriteAnsys44, "is not a valid ANSYS postprocessing file."},
+    {"nastran", ".op2", WriteOutput2, "Unable to recognize OUTPUT2 file format."},
+    {"nastran", ".f06", WriteListing, "is not a valid NASTRAN Listing."},
 };
 
 std::string ModelState(const TempFolder& dir)
@@ -78,34 +104,35 @@ TEST(ResreadRefusals, EveryReaderRefusesAFileThatIsNotItsOwn)
         SCOPED_TRACE(r.word);
         TempFolder dir;
         ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+        const std::string ext = r.extension;
         // The whole file reads: it is the reader's own.
-        ASSERT_TRUE(r.write(dir.File("whole.res")));
+        ASSERT_TRUE(r.write(dir.File("whole" + ext)));
         {
             TempFolder scratch;
             ASSERT_EQ(RunBuiltProgram(kDbtool, scratch.path, {"load", "plate.mod", kPlate}).status, 0);
             const TarkoRun whole =
-                RunBuiltProgram(kResread, scratch.path, {r.word, dir.File("whole.res"), "--model", "plate.mod"});
+                RunBuiltProgram(kResread, scratch.path, {r.word, dir.File("whole" + ext), "--model", "plate.mod"});
             EXPECT_EQ(whole.status, 0) << whole.out << whole.err;
             EXPECT_NE(whole.out.find("set 1 "), std::string::npos) << whole.out;
         }
-        std::ofstream(dir.File("junk.res")) << "This is a text file.\nIt holds no results.\n";
-        std::ofstream(dir.File("empty.res")) << "";
-        const auto size = std::filesystem::file_size(dir.File("whole.res"));
-        std::filesystem::copy_file(dir.File("whole.res"), dir.File("cut.res"));
-        std::filesystem::resize_file(dir.File("cut.res"), size < 40 ? size / 2 : 20);
+        std::ofstream(dir.File("junk" + ext)) << "This is a text file.\nIt holds no results.\n";
+        std::ofstream(dir.File("empty" + ext)) << "";
+        const auto size = std::filesystem::file_size(dir.File("whole" + ext));
+        std::filesystem::copy_file(dir.File("whole" + ext), dir.File("cut" + ext));
+        std::filesystem::resize_file(dir.File("cut" + ext), size < 40 ? size / 2 : 20);
         const std::string before = ModelState(dir);
         struct Case {
-            const char* file;
+            std::string file;
             const char* message;
-        } cases[] = {{"junk.res", r.refusal},
-                     {"empty.res", r.refusal},
-                     {"cut.res", nullptr},
-                     {"missing.res", "Unable to Open File"}};
+        } cases[] = {{"junk" + ext, r.refusal},
+                     {"empty" + ext, r.refusal},
+                     {"cut" + ext, nullptr},
+                     {"missing" + ext, "Unable to Open File"}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.file);
             const TarkoRun run = RunBuiltProgram(kResread, dir.path, {r.word, c.file, "--model", "plate.mod"});
             EXPECT_EQ(run.status, 2) << run.out << run.err;
-            EXPECT_NE(run.err.find(std::string("cannot read ") + c.file), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("cannot read " + c.file), std::string::npos) << run.err;
             if (c.message) EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
             EXPECT_EQ(ModelState(dir), before);
         }
