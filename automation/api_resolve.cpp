@@ -170,6 +170,13 @@ bool Api_ResolveName(void*, const char* name, BasHostFn* fn, intptr_t* tag)
     return true;
 }
 
+std::string Api_TableSpelling(const char* name)
+{
+    if (!name || std::strlen(name) < 4 || !SameNoCase(std::string(name, 4).c_str(), "zub_")) return "";
+    const int32_t row = RowByName(name + 4);
+    return row < 0 ? "" : std::string("zub_") + API_FUNCTIONS[row].name;
+}
+
 void Api_PrintOutput(void*, const char* text)
 {
     char buf[160];

@@ -51,6 +51,9 @@ int32_t Api_FamilyOf(const char* name);
 int32_t Api_FindHandler(int32_t family, const char* rest);
 // The engine's resolver: "mcb" (any case) is the output callback; a `zub_` name its table row.
 bool Api_ResolveName(void* user, const char* name, BasHostFn* fn, intptr_t* tag);
+// The table's spelling ("zub_DBGetPoint") of a name that equals an automation name when case is
+// ignored, or the empty text; a spelling the resolver refuses can be told from an unknown name.
+std::string Api_TableSpelling(const char* name);
 // Print output: at most 149 characters as a new line of the messages window.
 void Api_PrintOutput(void* user, const char* text);
 // Installs the handler of a table row by its name without the prefix; false when unknown.

@@ -9,7 +9,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -214,6 +218,67 @@ bool IsCompiledCode(const char* path)
     return Bas_IsCode(head, got);
 }
 
+std::string Lower(std::string text)
+{
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+// The name of a "Declare Function|Sub NAME Lib" line (Public or Private may stand before it), as
+// spelled; empty for any other line.
+std::string DeclaredName(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string word, name;
+    in >> word;
+    if (Lower(word) == "public" || Lower(word) == "private") in >> word;
+    if (Lower(word) != "declare") return "";
+    in >> word;
+    if (Lower(word) != "function" && Lower(word) != "sub") return "";
+    in >> name;
+    while (!name.empty() && std::strchr("%&!#$@", name.back())) name.pop_back();
+    in >> word;
+    return Lower(word) == "lib" ? name : "";
+}
+
+// The header's text without the declarations the script makes itself, so that the script's own
+// spelling is the one the resolver judges. An automation name spelled in a way the resolver does
+// not take (the family letters, the fifth to seventh characters, keep their case) is refused here
+// with a message, before anything runs.
+bool HeaderForScript(const char* headerPath, const char* scriptPath, const char* shownPath, std::string* text)
+{
+    std::set<std::string> own;
+    std::ifstream script(scriptPath);
+    for (std::string line; std::getline(script, line);) {
+        const std::string name = DeclaredName(line);
+        if (name.empty()) continue;
+        const std::string spelling = Api_TableSpelling(name.c_str());
+        if (spelling.empty()) continue;  // not an automation name: nothing in the header to clash with
+        BasHostFn fn = nullptr;
+        intptr_t tag = 0;
+        if (!Api_ResolveName(nullptr, name.c_str(), &fn, &tag)) {
+            const std::string why = std::string(shownPath) + ": '" + name +
+                                    "' is not the spelling of an automation function; declare it as " + spelling;
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_ERROR, why.c_str());
+            return false;
+        }
+        own.insert(Lower(name));
+    }
+    std::ifstream header(headerPath);
+    if (!header) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, headerPath);
+        return false;
+    }
+    text->clear();
+    for (std::string line; std::getline(header, line);) {
+        const std::string name = DeclaredName(line);
+        if (!name.empty() && own.count(Lower(name))) continue;
+        *text += line;
+        *text += '\n';
+    }
+    return true;
+}
+
 // Appends the prelude, the header and the expanded script; prints what fails.
 bool AddSources(BasContext* c, const char* path, char* expanded, bool* haveExpanded)
 {
@@ -227,15 +292,17 @@ bool AddSources(BasContext* c, const char* path, char* expanded, bool* haveExpan
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, HEADER_NAME);
         return false;
     }
-    if (Bas_AddFile(c, header, HEADER_NAME) != BAS_OK) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, header);
-        return false;
-    }
     if (!Basic_ExpandIncludes(path, expanded, "$INCLUDE:")) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, path);
         return false;
     }
     *haveExpanded = true;
+    std::string headerText;
+    if (!HeaderForScript(header, expanded, path, &headerText)) return false;
+    if (Bas_AppendText(c, headerText.c_str(), HEADER_NAME) != BAS_OK) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, header);
+        return false;
+    }
     if (Bas_AddFile(c, expanded, path) != BAS_OK) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SCRIPT_LOAD_FAILED, expanded);
         return false;

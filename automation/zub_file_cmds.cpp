@@ -4,13 +4,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "automation/api_lists.h"
 #include "automation/api_resolve.h"
 #include "automation/basic_script.h"
 #include "automation/zub_truth.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list_records.h"
+#include "core/record_address.h"
 #include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
@@ -52,9 +57,57 @@ bool FindInput(const char* text, char* found)
     return TakePath(text, name) && File_FindOnPath(name, found) && found[0] != '\0';
 }
 
+// A record held out of the model while it is saved.
+struct HeldRecord {
+    int32_t type, set, id;
+    std::vector<uint8_t> bytes;
+};
+
+// Takes every record of one set of a type out of the model into held.
+void HoldSet(int32_t type, int32_t set, std::vector<HeldRecord>* held)
+{
+    const int32_t size = Db_RecordSize(type);
+    if (size <= 0) return;
+    std::vector<int32_t> ids;
+    for (int32_t id : Db_Ids(type, set)) ids.push_back(id);
+    if (ids.empty()) return;
+    for (int32_t id : ids) {
+        HeldRecord h{type, set, id, std::vector<uint8_t>(static_cast<size_t>(size))};
+        if (Db_ReadBytes(type, id, h.bytes.data(), size, set)) held->push_back(std::move(h));
+    }
+    Db_DeleteSet(type, set);
+}
+
+void HoldAllSets(int32_t type, std::vector<HeldRecord>* held)
+{
+    std::vector<int32_t> sets;
+    for (int32_t set = Db_NextSet(0, type, DB_SEEK_AT_OR_AFTER, 0); set >= 0 && set <= ID_MAX;
+         set = Db_NextSet(0, type, DB_SEEK_NEXT, set))
+        sets.push_back(set);
+    for (int32_t set : sets) HoldSet(type, set, held);
+}
+
+// A script's save writes the model as the program's own commands leave it: without the script's
+// lists, the ID lists and the scratch sets, which live only while something runs. They are held
+// out for the save and put back, so the script goes on with them.
+bool SaveWithoutScratch()
+{
+    std::vector<HeldRecord> held;
+    HoldAllSets(DBT_SCRIPT_LIST, &held);
+    HoldAllSets(DBT_ID_BITS, &held);
+    for (int32_t type = 0; type <= DBT_LAST_REGISTERED; ++type) {
+        if (type == DBT_CHANGE_LOG || type == DBT_SCRIPT_LIST || type == DBT_ID_BITS) continue;
+        for (int32_t set = SET_SCRATCH_FIRST; set <= ID_MAX; ++set) HoldSet(type, set, &held);
+    }
+    const bool saved = Model_Save(true);
+    for (const HeldRecord& h : held)
+        Db_WriteBytes(h.type, h.id, h.bytes.data(), static_cast<int32_t>(h.bytes.size()), h.set);
+    return saved;
+}
+
 const char* Save(BasArg*, double* r)
 {
-    *r = Api_ModelOpen() && Model_Save(true) ? YES : NO;
+    *r = Api_ModelOpen() && SaveWithoutScratch() ? YES : NO;
     return nullptr;
 }
 
@@ -65,7 +118,7 @@ const char* SaveAs(BasArg* a, double* r)
     if (!Api_ModelOpen() || !TakePath(a[0].text, path)) return nullptr;
     if (!File_FullPath(path)) return nullptr;
     Model_SetTitle(path, true);
-    *r = Model_Save(true) ? YES : NO;
+    *r = SaveWithoutScratch() ? YES : NO;
     return nullptr;
 }
 
@@ -129,8 +182,7 @@ const char* NastranPost(BasArg* a, double* r)
     *r = NO;
     if (code < 0 || !Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
     uint8_t unattended = 1;
-    Nas_ReadF06(&unattended, code, found);
-    *r = YES;
+    *r = Nas_ReadF06(&unattended, code, found) ? YES : NO;
     return nullptr;
 }
 

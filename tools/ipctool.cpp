@@ -3,7 +3,9 @@
 //   ipctool [--pid N] poke TOPIC ITEM [--text T | --data FILE]  the text (with its NUL) or FILE's bytes
 //   ipctool list                                              the PIDs of the servers of this user
 // Without --pid the only server is taken, or the one of the parent process when there are several.
-// Exit status: 0 answered (data, or a poke acknowledged), 1 refused, 2 bad use or no link.
+// Exit status: 0 answered (data, a poke acknowledged, or a PRG poke carried out: it answers 0),
+// 1 refused, 2 bad use or no link.
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -124,7 +126,9 @@ int main(int argc, char** argv)
         }
     } else {
         const uint32_t status = IpcClient_Poke(&c, topic, item, data.data(), data.size());
-        rc = status == IPC_STATUS_ACK ? 0 : status == IPC_STATUS_ERROR ? 2 : 1;
+        // A PRG poke is carried out and answers 0 in every case: that answer is no refusal.
+        const bool playedAnswer = strcasecmp(topic, "PRG") == 0 && status == IPC_STATUS_NONE;
+        rc = status == IPC_STATUS_ACK || playedAnswer ? 0 : status == IPC_STATUS_ERROR ? 2 : 1;
     }
     if (rc == 1) std::fprintf(stderr, "ipctool: refused\n");
     if (rc == 2) std::fprintf(stderr, "ipctool: the link failed\n");

@@ -1,5 +1,6 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
-// benchmarks. Every question of the reader is answered Yes unless given otherwise.
+// benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
+// when the reader refused the file (missing, empty, of another kind, or ended early).
 //   resread nastran|abaqus|ansys5|ansys44 FILE [--model M] [--code C] [--answer ID=yes|no]...
 //           [--values] [--model-mode]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
@@ -112,19 +113,20 @@ int main(int argc, char** argv)
         return 1;
     }
     Db_SetTracking(true, false);
+    bool read = true;
     if (format == Format::ANSYS5) {
-        Ans_ReadResults(true, file);
+        read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {
         uint8_t confirmed = 1;
-        if (Ans_ReadResults44(&confirmed, file) < 0) std::fprintf(stderr, "%s: cannot read %s\n", g_name, file);
+        read = Ans_ReadResults44(&confirmed, file) == 1;
     } else if (format == Format::ABAQUS) {
-        if (!Abq_ReadResults(true, file, modelMode)) std::fprintf(stderr, "%s: cannot read %s\n", g_name, file);
+        read = Abq_ReadResults(true, file, modelMode);
     } else if (IsOutput2Name(file)) {
         // The NASTRAN reader by the file's kind: OUTPUT2 binaries by their extension, listings otherwise.
-        Op2_ReadFile(file, code);
+        read = Op2_ReadFile(file, code) != 0;
     } else {
         uint8_t unattended = 1;
-        Nas_ReadF06(&unattended, code, file);
+        read = Nas_ReadF06(&unattended, code, file);
     }
     OutputDump_Print(values);
     const bool saved = scratch || ModelDirect_Close(true);
@@ -135,6 +137,10 @@ int main(int argc, char** argv)
     if (!saved) {
         std::fprintf(stderr, "%s: saving %s failed\n", g_name, model.c_str());
         return 1;
+    }
+    if (!read) {
+        std::fprintf(stderr, "%s: cannot read %s\n", g_name, file);
+        return 2;
     }
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
+#include "core/util/file_util.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/line_reader.h"
@@ -412,27 +414,45 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
     // The members of a set are gathered in list 1 of the model's set; the reduced-integration list
     // takes another so that a set record does not wipe it.
     s->reducedListSet = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 2);
-    bool opened = false;
+    bool opened = false, truncated = false;
     for (;;) {
         if (pathGiven) {
             std::snprintf(s->path, sizeof s->path, "%s", path != nullptr ? path : "");
         } else if (!ChoosePath(modelMode, s->path)) {
             break;
         }
-        if (!Txt_Open(s->path, 0, 0, ABQ_FIL_LINE_CHARS + 1)) break;
+        if (!Txt_Open(s->path, 0, 0, ABQ_FIL_LINE_CHARS + 1)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, s->path, Txt_SystemErrorText());
+            break;
+        }
         opened = true;
         s->linePos = s->lineLen = 0;
         s_endRead = false;
         bool restart = false;
+        int32_t records = 0;
         while (!s_endRead && Abq_FilNextRecord()) {
             const int32_t key = Abq_FilRecordKey();
             if (key < 0) break;
+            ++records;
             if (s->wordsLeft >= 0) Dispatch(key);
             if (key == 1921 && !pathGiven && Abq_FilAsk(MSG_BEGIN_READING, s->path) != 1) {
                 restart = true;
                 break;
             }
             Abq_FilSkipRecord();
+            // The file ended before the words its record announced.
+            if (s->wordsLeft > 0 && Txt_AtEnd()) truncated = true;
+        }
+        // Words left over at the end of the file that make no record: the file was cut.
+        if (!restart && !s_endRead && Txt_AtEnd())
+            for (int32_t k = s->linePos; k < s->lineLen; k++)
+                if (s->line[k] != ' ') truncated = true;
+        if (!restart && records == 0) {
+            // Not a results file (a text, an input deck, an empty file): nothing is read or changed.
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, s->path, ABQ_FIL_KIND);
+            Txt_Close();
+            opened = false;
+            break;
         }
         if (!restart) break;
         Txt_Close();
@@ -440,10 +460,11 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
         opened = false;
     }
     if (opened) Finish(s);
+    if (opened && truncated) Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_FIL_TRUNCATED, s->path);
     Abq_FilResetVectorCache();
     Abq_FilResetNodeSystems();
     g_AbqFil = nullptr;
-    return opened;
+    return opened && !truncated;
 }
 
 bool Abq_ReadResultsAfterRun(int32_t completionCode)

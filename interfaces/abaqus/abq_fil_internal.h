@@ -15,6 +15,8 @@ constexpr int32_t ABQ_FIL_BUFFER = 320;      // unread rest of a word (up to 102
 constexpr int32_t ABQ_FIL_VALUE_SLOTS = 9;
 constexpr int32_t ABQ_FIL_ACCUMULATORS = 4;  // solid stress, solid strain, planar stress, planar strain
 constexpr int32_t ABQ_FIL_PROGRAM = 16;      // output sets carry the ABAQUS program code
+// What a file that holds no record of its own is not ("File %s is not a valid %s.").
+constexpr const char* ABQ_FIL_KIND = "ABAQUS Results File";
 
 // Message and string numbers of the reader.
 enum : int32_t {
@@ -28,6 +30,7 @@ enum : int32_t {
     ABQ_MSG_NO_SET = 23662,         // values before any output set
     ABQ_MSG_NO_DOFS = 23663,        // nodal values without the active degrees of freedom
     ABQ_MSG_CONTACT_RANGE = 23664,  // contact output beyond its ID range
+    ABQ_MSG_FIL_TRUNCATED = 23665,  // the file ends inside a record
     ABQ_FIL_STR_FILTER = 26087,
 };
 

@@ -348,6 +348,7 @@ void FixUps(AbqInputReader* r)
     if (r->faceSurfacesPending) Abq_FixSurfaceFaces();
     if (r->nodalThicknessUsed) Abq_FixNodalThickness();
     Abq_FixBeamSections();
+    Abq_DropUnwrittenTransforms();
 }
 
 void EndSteps(AbqInputReader* r)

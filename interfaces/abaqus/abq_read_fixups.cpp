@@ -1,7 +1,8 @@
 // What can be put on the model only after the last pass: beam end releases on their elements,
 // the rigid flag and reference node of rigid bodies' contact segments, whole-element surface
 // entries turned into entries of free edges or faces, plate elements with nodal thicknesses given
-// properties of their own, and the section constants of standard-shape beams.
+// properties of their own, the section constants of standard-shape beams, and node output systems
+// of transforms that were never written (a read that ended early).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "core/records/element_record.h"
 #include "core/records/free_edge_record.h"
 #include "core/records/group_record.h"
+#include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "entities/properties/prop_section.h"
 #include "interfaces/abaqus/abq_read_internal.h"
@@ -258,5 +260,22 @@ void Abq_FixBeamSections()
     for (const int32_t id : Abq_Reader()->standardBeams) {
         Msg_Print(MSGF_WARNING, ABQ_MSG_BEAM_SECTIONS, 1L * id);
         Prop_UpdateSection(id, true, false, true);
+    }
+}
+
+void Abq_DropUnwrittenTransforms()
+{
+    AbqInputReader* r = Abq_Reader();
+    std::set<int32_t> missing;
+    for (const AbqName& n : r->names[ABQ_NAMES_TRANSFORM])
+        if (n.id > 0 && !Db_RecordExists(DBT_CSYS, SET_MAIN, n.id)) missing.insert(n.id);
+    if (missing.empty()) return;
+    // Transform IDs follow the highest system of the model before the read: only nodes of this
+    // read can name them.
+    for (int32_t id : Db_Ids(DBT_NODE)) {
+        NodeRecord node;
+        if (!Db_Read(id, &node) || !missing.count(node.outCsys)) continue;
+        node.outCsys = 0;
+        Db_Write(id, &node);
     }
 }

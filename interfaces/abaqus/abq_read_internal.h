@@ -127,6 +127,10 @@ struct AbqInputReader {
     uint8_t includesAllowed;
     uint8_t
         skim;  // the driver reads over data lines: they are neither upper-cased nor split   // cleared by the fuzz target: INPUT= lines are refused
+    // The next data line may be empty and means something then (the first line of *SPRING and
+    // *DASHPOT is empty for springs between two nodes along their line); other blank lines are
+    // passed over.
+    uint8_t blankLineIsData;
     std::vector<AbqName> names[ABQ_NAME_TABLES];
     std::set<std::string> reportedCuts;
     std::set<std::string> reportedIncludes;
@@ -283,3 +287,6 @@ void Abq_FixSurfaceEdges();
 void Abq_FixSurfaceFaces();
 void Abq_FixNodalThickness();
 void Abq_FixBeamSections();
+// Nodes that name the system of a *TRANSFORM that was never written (the read ended first, or the
+// keyword had no data line) keep the global system for output instead.
+void Abq_DropUnwrittenTransforms();

@@ -1,4 +1,4 @@
-// The deck reader's line layer: lines of the deck and its INPUT= files read one by one, comments
+// The deck reader's line layer: lines of the deck and its INPUT= files read one by one, comments and blank lines
 // skipped, keyword and comma lines freed of blanks, upper-cased and split into fields,
 // continuation lines joined, fixed-format lines cut into columns.
 #include <cctype>
@@ -101,6 +101,15 @@ bool ReadPhysical(char* out, bool* isKeyword)
         }
     }
     UpperCase(out);
+    return true;
+}
+
+// An empty line or a line of blanks: passed over like a comment, inside a data block and between
+// blocks, so that a deck laid out with blank lines reads whole.
+bool IsBlankLine(const char* s)
+{
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\r') return false;
     return true;
 }
 
@@ -328,6 +337,7 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
             Abq_SetFieldCount(0);
             return true;
         }
+        if (!keyword && !r->blankLineIsData && IsBlankLine(r->line)) continue;
         if (!keyword && !std::strchr(r->line, ',')) {
             r->freeFormat = 0;
             Abq_SetFieldCount(0);
@@ -352,6 +362,7 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
             while (!Abq_EndOfInput()) {
                 if (!ReadPhysical(next, &nextKeyword)) return false;
                 if (next[0] == '*' && next[1] == '*') continue;
+                if (!nextKeyword && IsBlankLine(next)) continue;
                 got = true;
                 break;
             }

@@ -249,7 +249,9 @@ bool Abq_ReadSpring(int32_t kind)
         PropertyRecord p;
         SectionStart s;
         if (!StartElsetSection(&p, &s)) return false;
+        Abq_Reader()->blankLineIsData = 1;
         int32_t got = Abq_NextDataLine();
+        Abq_Reader()->blankLineIsData = 0;
         if (got < 0) return false;
         if (got > 0) {
             Abq_DataColumns({5, 5});

@@ -10,6 +10,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
 #include "core/record_address.h"
 #include "core/records/node_record.h"
@@ -335,6 +336,7 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
             break;
         }
         const int32_t form = FormOf(s->path);
+        if (form < 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, s->path, Txt_SystemErrorText());
         if (form <= 0) {
             result = form;
             break;
@@ -347,7 +349,11 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
             break;
         }
         opened = true;
-        if (!Ans44_ReadRecord(1, ANS44_INTS, 0, 100)) break;
+        if (!Ans44_ReadRecord(1, ANS44_INTS, 0, 100)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS44_MSG_NOT_RESULTS, s->path);
+            result = -1;
+            break;
+        }
         int32_t header[100];
         for (int32_t k = 0; k < 100; k++) header[k] = Ans44_Int(k);
         Msg_Print(MSGF_HILITE, ANS44_MSG_HEADER1, (long)header[1], (long)header[2], (long)header[3], (long)header[15]);
@@ -358,7 +364,11 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
         case 6: s->analysisType = ATYPE_FREQUENCY; break;
         default: s->analysisType = ATYPE_NONE; break;
         }
-        if (!Ans44_ReadRecord(1, ANS44_REALS, 0, 200)) break;
+        if (!Ans44_ReadRecord(1, ANS44_REALS, 0, 200)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS44_MSG_NOT_RESULTS, s->path);
+            result = -1;
+            break;
+        }
         Msg_Print(MSGF_HILITE, ANS44_MSG_HEADER2, (long)header[28], (long)header[29], Ans44_Real(6));
         if (!(confirmed != nullptr && *confirmed) && Ans_ResAsk(MSG_BEGIN_READING, s->path) != 1) {
             CloseForm();

@@ -12,6 +12,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
 #include "core/record_address.h"
 #include "core/shell.h"
@@ -88,7 +89,10 @@ bool ReadHeaders(bool pathGiven, bool* again, int32_t* header)
 {
     Ans5ReaderState* s = g_Ans5;
     *again = false;
-    if (!Ans5_ReadRecord(1, 100, false)) return false;
+    if (!Ans5_ReadRecord(1, 100, false)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, s->path, ANS5_KIND);
+        return false;
+    }
     if (s->words[2] != 1) {
         Msg_Print(MSGF_ERROR, ANS_MSG_NOT_EXTERNAL);
         return false;
@@ -106,7 +110,10 @@ bool ReadHeaders(bool pathGiven, bool* again, int32_t* header)
     if (!Fld_ParseReal(release, 6.0, &revision) || !std::isfinite(revision)) revision = 6.0;
     s->revision = revision;
 
-    if (!Ans5_ReadRecord(1, 40, false)) return false;
+    if (!Ans5_ReadRecord(1, 40, false)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, s->path, ANS5_KIND);
+        return false;
+    }
     std::memcpy(header, s->words, sizeof(int32_t) * 41);
     s->analysisType = ATYPE_NONE;
     s->complexFile = 0;
@@ -311,16 +318,17 @@ int32_t Ans_ResAsk(int32_t msgId, const char* argument)
     return argument != nullptr ? Msg_Ask(MB_YESNO, msgId, argument) : Msg_Ask(MB_YESNO, msgId);
 }
 
-void Ans_ReadResults(bool pathGiven, const char* path)
+bool Ans_ReadResults(bool pathGiven, const char* path)
 {
-    if (g_Ans5 != nullptr) return;  // not re-entrant
+    if (g_Ans5 != nullptr) return false;  // not re-entrant
     Ans5ReaderState* s = new (std::nothrow) Ans5ReaderState;
     if (s == nullptr) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_MEMORY);
-        return;
+        return false;
     }
     g_Ans5 = s;
     ClearAns5Scratch();
+    bool read = false;
     for (;;) {
         if (pathGiven) {
             std::snprintf(s->path, sizeof s->path, "%s", path != nullptr ? path : "");
@@ -333,6 +341,7 @@ void Ans_ReadResults(bool pathGiven, const char* path)
         s->fileBytes = size;
         s->file = File_Open(s->path, false, true);
         if (s->file == FILE_INVALID_HANDLE) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, s->path, Txt_SystemErrorText());
             Ans5_FreeBuffers();
             break;
         }
@@ -347,13 +356,15 @@ void Ans_ReadResults(bool pathGiven, const char* path)
             Ans5_FreeBuffers();
             continue;
         }
-        if (headersRead && ReadTables(header)) ReadAns5Sets(header);
+        // A file that ends inside its tables or sets keeps what was read, but is no success.
+        read = headersRead && ReadTables(header) && ReadAns5Sets(header) && !s->stop;
         FinishAns5();
         break;
     }
     ClearAns5Scratch();
     g_Ans5 = nullptr;
     delete s;
+    return read;
 }
 
 bool Ans_ReadResultsAfterRun(int32_t completionCode)

@@ -17,6 +17,8 @@ constexpr int32_t ANS5_RECORD_BYTES = 12008;  // longest record body
 constexpr int32_t ANS5_RECORD_WORDS = ANS5_RECORD_BYTES / 4;
 constexpr int32_t ANS5_SLOTS = 1500;  // values of an element result record
 constexpr int32_t ANS5_MAX_DOFS = 29;
+// What a file without the results header is not ("File %s is not a valid %s.").
+constexpr const char* ANS5_KIND = "ANSYS Results File";
 constexpr int32_t ANS5_PROGRAM = OSRC_ANSYS;  // output sets carry the ANSYS program code
 constexpr int32_t ANS5_KIND_BRICK = 8, ANS5_KIND_TET = 6;
 

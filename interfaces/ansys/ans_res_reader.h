@@ -4,14 +4,15 @@
 #pragma once
 #include <cstdint>
 
-// pathGiven: path is read without the file dialog and without asking to begin.
-void Ans_ReadResults(bool pathGiven, const char* path);
+// pathGiven: path is read without the file dialog and without asking to begin. False, with the
+// reader's message, when the file cannot be opened, is not a results file or ends early.
+bool Ans_ReadResults(bool pathGiven, const char* path);
 // After an ANSYS run: by its completion code, the job record's results file is read. False when
 // the code is 0 or no job record is pending.
 bool Ans_ReadResultsAfterRun(int32_t completionCode);
 // The revision 4.4 file. *confirmed 0 asks before reading; the reader sets it to 0 at its end.
 // path null or empty lets the user choose the file. Answers 1 when read, 0 when cancelled or
-// refused, -1 when the file cannot be opened.
+// refused (also a file of another kind), -1 when the file cannot be opened or ends in its header.
 int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path = nullptr);
 
 // Questions of both readers answered without a box (1 yes, 0 no): for tools, tests and fuzzing.

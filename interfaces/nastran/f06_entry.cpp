@@ -31,6 +31,9 @@
 
 namespace {
 
+// What a text without a listing's page headers is not ("File %s is not a valid %s.").
+constexpr const char* F06_KIND = "NASTRAN Listing";
+
 enum : int32_t {
     MSG_NOT_AUTHORIZED = 11093,  // "You are not authorized for this Analysis. %s"
     MSG_NONLINEAR = 15111,       // "OK to Read Nonlinear Stresses and Strains?"
@@ -534,7 +537,8 @@ bool HasAnyOf(const char* path, std::initializer_list<const char*> words)
 }
 
 // Step 22: the binary file beside the listing, read when the listing gave no output set.
-void Companion(const char* path, int32_t code, bool vendorFile)
+// True when a binary file was handed on.
+bool Companion(const char* path, int32_t code, bool vendorFile)
 {
     char other[F06_PATH_CHARS];
     std::snprintf(other, sizeof other, "%s", path);
@@ -544,13 +548,15 @@ void Companion(const char* path, int32_t code, bool vendorFile)
     case PROG_JEL_NASTRAN:
         if (vendorFile) {
             HandOverVendor(path, code);
-            return;
+            return true;
         }
         File_SetExtension(other, ".f11", true);
         break;
-    default: return;
+    default: return false;
     }
-    if (File_Exists(other, nullptr, nullptr)) HandOverOp2(other, code);
+    if (!File_Exists(other, nullptr, nullptr)) return false;
+    HandOverOp2(other, code);
+    return true;
 }
 
 // Steps 19 to 21: every output set finished, messages shown, scratch data dropped. True when a
@@ -604,7 +610,9 @@ bool FirstLineAllows(const char* path)
     return false;
 }
 
-void ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
+// False when the file was not read: none given or chosen, one that cannot be opened, or a text
+// without the page headers of a listing and without a binary companion.
+bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
 {
     bool me = false;
     if (programCode == PROG_ME_NASTRAN) programCode = PROG_COSMIC_NASTRAN, me = true;
@@ -612,26 +620,32 @@ void ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
     F06ReaderState* s = F06_State();
     StartState(s, programCode);
     char path[F06_PATH_CHARS] = "";
+    bool listing = true;
     while (true) {
         if (*unattended) {
-            if (givenPath == nullptr) return;
+            if (givenPath == nullptr) return false;
             std::snprintf(path, sizeof path, "%s", givenPath);
         } else if (!ChooseFile(programCode, me, path)) {
-            return;
+            return false;
         }
         if (HasAnyOf(path, {".op2", ".OP2", ".out2", ".OUT2", ".f11", ".F11"})) {
             HandOverOp2(path, programCode);
             *unattended = 0;
-            return;
+            return true;
         }
         if ((programCode == PROG_KZW_NASTRAN && Nas_KzwEdition() && HasAnyOf(path, {".xdb", ".XDB"})) ||
             (programCode == PROG_JEL_NASTRAN && HasAnyOf(path, {".tno", ".TNO"}))) {
             Companion(path, programCode, programCode == PROG_JEL_NASTRAN);
             *unattended = 0;
-            return;
+            return true;
         }
         std::snprintf(s->fileName, sizeof s->fileName, "%s", path);
-        if (!FirstLineAllows(path)) return;
+        if (!Txt_Open(path, F06_OPEN_FLAGS, 1, F06_LINE_MAX)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+            return false;
+        }
+        Txt_Close();
+        if (!FirstLineAllows(path)) return false;
         // Page headers only: the first shows that the listing has results, the second is shown.
         Txt_Open(path, F06_OPEN_FLAGS | TXT_KEEP_MATCHING, 1, F06_LINE_MAX);
         Txt_AddLineFilter("NASTRAN", "RELEASE");
@@ -639,7 +653,10 @@ void ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         Txt_BreakAtFormFeed();
         char header[F06_LINE_MAX] = "";
         Txt_ReadLine(header);
-        if (header[0] == '\0') break;  // no page header: no results in the listing
+        if (header[0] == '\0') {  // no page header: no results in the listing
+            listing = false;
+            break;
+        }
         Txt_ReadLine(header);
         if (header[0] != '\0') Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, header);
         if (*unattended || Ask(MSG_BEGIN_READING, path) == 1) {
@@ -654,8 +671,11 @@ void ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         }
         Txt_Close();  // declined: choose again
     }
-    if (!FinishF06()) Companion(path, programCode, false);
+    bool read = true;
+    if (!FinishF06()) read = Companion(path, programCode, false) || listing;
+    if (!read) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
     *unattended = 0;
+    return read;
 }
 
 }  // namespace
@@ -664,14 +684,15 @@ F06ReaderState* F06_State() { return s_f06.state; }
 
 int32_t F06_Ask(int32_t msgId, const char* argument) { return Ask(msgId, argument); }
 
-void Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
+bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
 {
-    if (unattended == nullptr || s_f06.state != nullptr) return;  // one read at a time
+    if (unattended == nullptr || s_f06.state != nullptr) return false;  // one read at a time
     F06ReaderState state;
     s_f06.state = &state;
-    ReadF06(unattended, programCode, path);
+    const bool read = ReadF06(unattended, programCode, path);
     Txt_Close();
     s_f06.state = nullptr;
+    return read;
 }
 
 void Nas_F06SetBinaryReaders(F06BinaryReader op2, F06BinaryReader vendor)

@@ -2,7 +2,10 @@
 // table of block names and their readers, and the finishing of every output set the read made.
 #include <cstring>
 
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/progress.h"
+#include "core/util/file_util.h"
 #include "interfaces/nastran/op2_internal.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "results/output_cleanup.h"
@@ -99,14 +102,22 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
     }
 
     int64_t size = 0;
+    int32_t read = 0;
     if (path && File_Size(path, &size) >= 0) s->file = File_Open(path, false, true);
+    if (s->file == FILE_INVALID_HANDLE)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path ? path : "", Txt_SystemErrorText());
     if (s->file != FILE_INVALID_HANDLE) {
         s->fileSize = size;
         Op2_ListNodeOutputCsys();
         if (Op2_DetectLayout()) {
+            read = 1;
             // The meter counts kilobytes, so that files past 2 GB keep a positive total.
             Status_ShowProgress(true, (int32_t)(size / 1024 + 1));
-            if (Op2_SkipFileHeader()) {
+            if (!Op2_SkipFileHeader()) {
+                // A file cut inside its header: nothing of it is read.
+                read = 0;
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, "OUTPUT2 Results File");
+            } else {
                 char name[10];
                 while (Op2_ReadBlockName(name)) {
                     s->randomKind = 0;
@@ -126,5 +137,5 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
     for (const auto& link : links)
         if (link.second > 0) Out_RunCleanup(link.second, true, true, true);
     Op2_Reset();
-    return 1;
+    return read;
 }

@@ -6,7 +6,8 @@
 
 // Reads the file at path; programCode is the analysis dialect that wrote it (0, 13, 26 or other).
 // Problems are reported as messages; what was stored before a fault stays, and every output set
-// the read made or used is finished. Returns non-zero in every case.
+// the read made or used is finished. Returns 0 when the file cannot be opened or holds no OUTPUT2
+// layout (each with its message), non-zero otherwise.
 int32_t Op2_ReadFile(const char* path, int32_t programCode);
 
 // The question asked once per file before nonlinear blocks are read ("OK to Read Nonlinear

@@ -136,7 +136,10 @@ bool Op2_DetectLayout()
             SeekTo(offset);
             const bool ok = Op2_ReadBytes(2 * width + 4, bytes);
             SeekTo(0);
-            if (!ok) return false;
+            if (!ok) {  // too short for any layout (an empty file too)
+                Msg_Print(MSGF_ERROR | MSGF_BOX, OP2_MSG_NO_LAYOUT);
+                return false;
+            }
             uint32_t begin = 0, end = 0, word = 0;
             memcpy(&begin, bytes, (size_t)width);
             memcpy(&word, bytes + width, 4);

@@ -20,6 +20,7 @@
 #include "platform/basic/basic.h"
 #include "platform/win/win_backend.h"
 #include "tests/support/scratch_model.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -321,3 +322,46 @@ TEST_F(BasicRuns, TerminationRequestStopsARunawayScriptThenEndsTheProgram)
 }
 
 }  // namespace
+
+// A script may declare an automation function itself: the resolver judges its spelling (the
+// family letters keep their case, the rest is case-blind); a spelling it refuses stops the run
+// before anything runs, with a message naming the table's spelling.
+TEST_F(BasicRuns, ScriptsDeclareAutomationFunctionsThemselves)
+{
+    const struct {
+        const char* declaration;  // empty: the header's declaration serves
+        int status;
+        const char* printed;
+    } cases[] = {
+        {"Declare Function zub_DBExist Lib \"tarko\" (ByVal t As Long, ByVal id As Long) As Long\n", 0, "answer 0"},
+        {"Declare Function zub_DBEXIST Lib \"tarko\" (ByVal t As Long, ByVal id As Long) As Long\n", 0, "answer 0"},
+        {"Declare Function zub_dbexist Lib \"tarko\" (ByVal t As Long, ByVal id As Long) As Long\n", 2,
+         "'zub_dbexist' is not the spelling of an automation function; declare it as zub_DBExist"},
+        {"", 0, "answer 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        Write("own.bas", std::string(c.declaration) + "Print \"answer \" & zub_DBExist(7, 99)\n");
+        std::string out;
+        EXPECT_EQ(RunProgram(dir, "own.bas", &out), c.status) << out;
+        EXPECT_NE(out.find(c.printed), std::string::npos) << out;
+        if (c.status != 0) EXPECT_EQ(out.find("answer "), std::string::npos) << out;
+    }
+}
+
+// A script's save writes the model without the script's lists, which stay for the rest of the run.
+TEST_F(BasicRuns, ScriptSaveLeavesOutTheScriptsListsAndKeepsThemForTheRun)
+{
+    Write("save.bas", "r = zub_ListAdd(1, 5): r = zub_ListAdd(1, 6): r = zub_ListAdd(2, 7)\n"
+                      "Print \"saved \" & zub_FileSaveAs(\"saved.mod\")\n"
+                      "Print \"after \" & zub_ListNumber(1) & \" \" & zub_ListNumber(2)\n");
+    std::string out;
+    EXPECT_EQ(RunProgram(dir, "save.bas", &out), 0) << out;
+    EXPECT_NE(out.find("saved -1\nafter 2 1\n"), std::string::npos) << out;
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir, {"dump", "saved.mod"});
+    ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
+    EXPECT_EQ(dump.out.find("type 101:"), std::string::npos) << dump.out;
+    const TarkoRun check = RunBuiltProgram(dbtool, dir, {"check", "saved.mod"});
+    EXPECT_EQ(check.status, 0) << check.out;
+}

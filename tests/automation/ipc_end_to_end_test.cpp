@@ -53,7 +53,7 @@ TEST_F(IpcEndToEnd, APartnerStartedByAProgramFilePostsASetThatIsSaved)
            "$T --pid $P request DB \"30,$ds,1,-1\" -o count.bin || exit 1\n"
            // Menu commands wait for the end of the conversation: the played text first waits a
            // little, in which time the disconnect arrives, then saves.
-           "$T --pid $P poke PRG 0 --text '#EXECW(0, sleep 0.3){FS}'\n"
+           "$T --pid $P poke PRG 0 --text '#EXECW(0, sleep 0.3){FS}' || exit 1\n"
            "echo finished > finished.txt\n";
     std::ofstream(dir + "/post.prg") << "#EXEC(sh post.sh)\n";
     TarkoRunOptions options;

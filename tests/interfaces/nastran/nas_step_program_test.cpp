@@ -25,7 +25,8 @@ void WriteFakeSolver(const std::string& path)
 {
     std::ofstream(path) << "#!/bin/sh\n"
                            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$FAKE_LOG\"\n"
-                           "echo r > \"${1%.*}$FAKE_EXT\"\n"
+                           // the results file: a listing's page header and nothing more
+                           "echo '1   NASTRAN RELEASE TEST   PAGE 1' > \"${1%.*}$FAKE_EXT\"\n"
                            "exit 0\n";
     chmod(path.c_str(), 0755);
 }

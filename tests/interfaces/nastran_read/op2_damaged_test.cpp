@@ -46,7 +46,7 @@ TEST_F(Op2ReadTest, FileCutShortAnywhereKeepsWhatCameBefore)
         SCOPED_TRACE(cut);
         w.out = full.substr(0, cut);
         const int32_t before = SetCount();
-        Read(w, 0, "cut.op2");
+        ReadDamaged(w, "cut.op2");
         ASSERT_LE(SetCount(), before + 2);
         ExpectOnlyFileValues(SetCount());
     }
@@ -119,7 +119,7 @@ TEST_F(Op2ReadTest, FlippedBytesNeverStoreOutsideTheSets)
             const size_t at = rng() % w.out.size();
             w.out[at] = (char)(rng() & 0xFF);
         }
-        Read(w, 0, "flipped.op2");
+        ReadDamaged(w, "flipped.op2");
         // No vector outside a set the read made: none under set 0, -1 or past the last set.
         for (int32_t s : {0, -1, SetCount() + 1})
             EXPECT_TRUE(Id_IsNone(Out_FirstVectorFrom(s, 1))) << "round " << round << " set " << s;

@@ -67,6 +67,12 @@ protected:
         const std::string path = Save(w, name);
         EXPECT_NE(Op2_ReadFile(path.c_str(), code), 0);
     }
+    // A damaged file: read as far as it goes, refused when its layout or header is gone.
+    void ReadDamaged(Op2Writer& w, const std::string& name)
+    {
+        const std::string path = Save(w, name);
+        Op2_ReadFile(path.c_str(), 0);
+    }
 
     // A reader state on the file for the record layer alone (Op2_Reset closes it).
     static void OpenRaw(const std::string& path)

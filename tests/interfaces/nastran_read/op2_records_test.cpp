@@ -58,7 +58,7 @@ TEST_F(Op2ReadTest, FileOfNoLayoutIsRefusedWithItsMessage)
     ASSERT_NE(f, nullptr);
     fputs("This is a listing, not an OUTPUT2 file at all.\n", f);
     fclose(f);
-    EXPECT_NE(Op2_ReadFile(path.c_str(), 0), 0);
+    EXPECT_EQ(Op2_ReadFile(path.c_str(), 0), 0);
     EXPECT_TRUE(Printed("Unable to recognize OUTPUT2 file format."));
     EXPECT_EQ(SetCount(), 0);
 }

@@ -1,0 +1,140 @@
+// Every results reader refuses a file that is not its own: a text, an empty file, a real file cut
+// inside its first records, and a file that does not exist (NASTRAN: an OUTPUT2 file and a listing). resread exits 2 with the reader's
+// message, and the model it read into keeps its entities and output store as they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/abq_fil_writer.h"
+#include "tests/support/ans44_fixture.h"
+#include "tests/support/ans5_fixture.h"
+#include "tests/support/op2_writer.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const std::string kDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+const std::string kResread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
+const std::string kPlate = std::string(TARKO_SOURCE_DIR) + "/tests/fixtures/models/plate_4x4.txt";
+
+// A real file of each reader's layout, written whole.
+bool WriteAbaqus(const std::string& path)
+{
+    AbqFilWriter w;
+    w.Record(1921, {AbqFilWriter::A("6.14"), AbqFilWriter::A("28-Dec-2"), AbqFilWriter::A("026"),
+                    AbqFilWriter::A("        "), AbqFilWriter::I(16), AbqFilWriter::I(25)});
+    w.Record(2000, {AbqFilWriter::D(1.0), AbqFilWriter::D(1.0), AbqFilWriter::D(0.0), AbqFilWriter::D(0.0),
+                    AbqFilWriter::I(1), AbqFilWriter::I(1), AbqFilWriter::I(1)});
+    for (int32_t n = 1; n <= 25; n++) w.Values(101, {0.0, 0.0, 0.1 * n}, n);
+    w.Record(2001, {});
+    return w.Save(path);
+}
+
+bool WriteAnsys5(const std::string& path)
+{
+    Ans5Fixture f;
+    f.dofCodes = {1, 2, 3};
+    for (int32_t n = 1; n <= 25; n++) f.nodeIds.push_back(n);
+    Ans5Fixture::Set s;
+    for (int32_t n = 1; n <= 25; n++) s.nodal.push_back({0, 0, 0.5 * n});
+    f.sets.push_back(s);
+    return f.Save(path);
+}
+
+bool WriteAnsys44(const std::string& path)
+{
+    Ans44Fixture f;
+    f.Header(0, 25, 3, 0);
+    std::vector<std::vector<double>> rows;
+    for (int32_t n = 1; n <= 25; n++) rows.push_back({0, 0, -1.0 * n});
+    f.Displacements(1, 2, 1.0, rows, 3);
+    return f.SaveInternal(path);
+}
+
+bool WriteOutput2(const std::string& path)
+{
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OUGV1");
+    std::vector<uint32_t> data;
+    for (int32_t g = 1; g <= 25; g++) {
+        data.push_back(static_cast<uint32_t>(g * 10 + 1));
+        data.push_back(1);
+        for (int32_t c = 0; c < 6; c++) data.push_back(Op2Writer::F(0.01f * static_cast<float>(g + c)));
+    }
+    w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8, "TITLE"), data);
+    w.EndBlock();
+    return w.Save(path);
+}
+
+bool WriteListing(const std::string& path)
+{
+    std::filesystem::copy_file(std::string(TARKO_FIXTURES) + "/nastran/static_sort1.f06", path);
+    return true;
+}
+
+struct Reader {
+    const char* word;  // resread's name of the reader
+    const char* extension;
+    bool (*write)(const std::string&);
+    const char* refusal;  // the reader's message on a file of another kind
+};
+
+const Reader READERS[] = {
+    {"abaqus", ".fil", WriteAbaqus, "is not a valid ABAQUS Results File."},
+    {"ansys5", ".rst", WriteAnsys5, "is not a valid ANSYS Results File."},
+    {"ansys44", ".dat", WriteAnsys44, "is not a valid ANSYS postprocessing file."},
+    {"nastran", ".op2", WriteOutput2, "Unable to recognize OUTPUT2 file format."},
+    {"nastran", ".f06", WriteListing, "is not a valid NASTRAN Listing."},
+};
+
+std::string ModelState(const TempFolder& dir)
+{
+    return RunBuiltProgram(kDbtool, dir.path, {"dump", "plate.mod", "--entities"}).out +
+           RunBuiltProgram(kDbtool, dir.path, {"output", "plate.mod", "--values"}).out;
+}
+
+}  // namespace
+
+TEST(ResreadRefusals, EveryReaderRefusesAFileThatIsNotItsOwn)
+{
+    for (const Reader& r : READERS) {
+        SCOPED_TRACE(r.word);
+        TempFolder dir;
+        ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+        const std::string ext = r.extension;
+        // The whole file reads: it is the reader's own.
+        ASSERT_TRUE(r.write(dir.File("whole" + ext)));
+        {
+            TempFolder scratch;
+            ASSERT_EQ(RunBuiltProgram(kDbtool, scratch.path, {"load", "plate.mod", kPlate}).status, 0);
+            const TarkoRun whole =
+                RunBuiltProgram(kResread, scratch.path, {r.word, dir.File("whole" + ext), "--model", "plate.mod"});
+            EXPECT_EQ(whole.status, 0) << whole.out << whole.err;
+            EXPECT_NE(whole.out.find("set 1 "), std::string::npos) << whole.out;
+        }
+        std::ofstream(dir.File("junk" + ext)) << "This is a text file.\nIt holds no results.\n";
+        std::ofstream(dir.File("empty" + ext)) << "";
+        const auto size = std::filesystem::file_size(dir.File("whole" + ext));
+        std::filesystem::copy_file(dir.File("whole" + ext), dir.File("cut" + ext));
+        std::filesystem::resize_file(dir.File("cut" + ext), size < 40 ? size / 2 : 20);
+        const std::string before = ModelState(dir);
+        struct Case {
+            std::string file;
+            const char* message;
+        } cases[] = {{"junk" + ext, r.refusal},
+                     {"empty" + ext, r.refusal},
+                     {"cut" + ext, nullptr},
+                     {"missing" + ext, "Unable to Open File"}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            const TarkoRun run = RunBuiltProgram(kResread, dir.path, {r.word, c.file, "--model", "plate.mod"});
+            EXPECT_EQ(run.status, 2) << run.out << run.err;
+            EXPECT_NE(run.err.find("cannot read " + c.file), std::string::npos) << run.err;
+            if (c.message) EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
+            EXPECT_EQ(ModelState(dir), before);
+        }
+    }
+}
