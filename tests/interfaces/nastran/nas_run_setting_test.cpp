@@ -14,9 +14,9 @@ TEST(NasRunSetting, ExportWithRunAnalysisBySolverSetting)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
-    // The stand-in solver: logs its deck word and leaves a printed-output file beside the deck.
+    // The stand-in solver: logs its deck word and leaves a printed-output page beside the deck.
     std::ofstream(dir.File("solver")) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$FAKE_LOG\"\n"
-                                         "echo r > \"${1%.*}.f06\"\nexit 0\n";
+                                         "echo '1   NASTRAN RELEASE TEST   PAGE 1' > \"${1%.*}.f06\"\nexit 0\n";
     chmod(dir.File("solver").c_str(), 0755);
     const struct {
         const char* name;
