@@ -163,7 +163,7 @@ uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfa
     }
     if (!anyUnsized) {
         if (silent) return 1;
-        if (Msg_AskText(MB_YESNO | MB_DEFBUTTON2, "Automatic Mesh Sizing", ASK_UPDATE_SIZES) != IDYES) return 1;
+        if (Msg_AskText(MB_YESNO | MB_DEFBUTTON2, "Automatic Mesh Sizing", ASK_UPDATE_SIZES) != 1) return 1;
         anyUnsized = true;
     }
 

@@ -55,3 +55,25 @@ TEST(UnitsEndToEnd, CoordinateSystemAndConversionFromAProgramFile)
     ModelDirect_Reset();
     Cfb_Reset();
 }
+
+// OK answered Yes to "recalculate the derived factors": the material's modulus and density follow
+// the new length unit without the dialog's own recalculate button.
+TEST(UnitsEndToEnd, YesToRecalculateDerivesTheFactors)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("plate.mod")), "");
+    std::ofstream(dir.File("units.prg")) << "{TO}<@10501>1000<OK><A-Y>\n{FS}\n";
+    TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "units.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
+    MaterialRecord m;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_MATERIAL, SET_MAIN, 1, &m));
+    EXPECT_DOUBLE_EQ(m.value[0], 0.21);
+    EXPECT_NEAR(m.value[49], 7.85e-18, 1e-30);
+    ModelDirect_Reset();
+    Cfb_Reset();
+}

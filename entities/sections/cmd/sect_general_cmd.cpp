@@ -317,7 +317,7 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
         if (!Surf_NormalAtParam(surfaceId, 0.5, 0.5, n)) n[0] = n[1] = 0, n[2] = 1;
         if (!given && !AskAxis(owner, n, MSG_BAD_VECTOR_SURFACE, o, y)) return false;
         elements = SurfaceElements(surfaceId);
-        if (!elements.empty() && Msg_Ask(MB_YESNO, MSG_ALREADY_MESHED, static_cast<long>(surfaceId)) != IDYES) {
+        if (!elements.empty() && Msg_Ask(MB_YESNO, MSG_ALREADY_MESHED, static_cast<long>(surfaceId)) != 1) {
             temp.before = elements;
             std::sort(temp.before.begin(), temp.before.end());
             elements.clear();

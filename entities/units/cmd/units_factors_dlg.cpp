@@ -84,7 +84,7 @@ intptr_t Units_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         switch (LOWORD(w)) {
         case IDOK:
             if (!Units_ReadDlg(dlg, true, true, t)) break;
-            if (Msg_Ask(MB_YESNO | MB_DEFBUTTON2, MSG_RECALCULATE) == IDYES) Units_Derive(t);
+            if (Msg_Ask(MB_YESNO | MB_DEFBUTTON2, MSG_RECALCULATE) == 1) Units_Derive(t);
             Win_EndDialog(dlg, IDOK);
             break;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;
