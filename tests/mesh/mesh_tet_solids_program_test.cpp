@@ -115,11 +115,14 @@ TEST(TetSolidsProgram, SolidsOfBothEnginesAndAStepPartAreFilled)
         // Twelve facets round the circle at the default size.
         {"cylinder", "{ESP}<@14003><SP><@10501>1<@10503>3<OK>\n{SMD}<@10501>0.3<@10502>1<OK>\n{~1340}<OK>", pi * 3,
          5e-2},
-        // An L of two blocks joined by the Add operation.
+        // An L of two blocks joined by the Add operation, a hole through its foot by Remove (the
+        // cylinder standing up from the workplane); eight facets round the hole.
         {"bracket",
          "{ESP}<@14002><SP><@10501>4<@10502>1<@10503>2<OK>\n"
-         "{ESP}<@14002><SP><@14102><SP><@10501>1<@10502>4<@10503>2<OK>\n{SMD}<@10501>0.25<@10502>1<OK>\n{~1340}<OK>",
-         14, 1e-9},
+         "{ESP}<@14002><SP><@14102><SP><@10501>1<@10502>4<@10503>2<OK>\n"
+         "{ESP}<@14003><SP><@14103><SP><@14201><SP><@10171>2.5<@10172>0.5<@10501>0.25<@10503>2<OK>\n"
+         "{SMD}<@10501>0.25<@10502>1<OK>\n{~1340}<OK>",
+         14 - pi * 0.0625 * 2, 5e-3},
         {"second engine", "{FIG}b.sat<OK><@10002>1<OK>#OPT(Y)\n{SMD}<@10501>0.5<@10502>1<OK>\n{~1340}<OK>", 6, 1e-9},
         // gmsh's 10 x 6 x 1 plate with a hole of radius 1.5, measured by gmsh; sized at 0.3.
         {"step", "{FIG}plate_hole.step<OK><@10002>1<OK>#OPT(Y)\n{~1340}<@10501>0.3<OK>", 0, 1e-3},
