@@ -2,7 +2,8 @@
 // several boundary densities, meshed by our in-memory core (triangulate, refine to the boundary
 // spacing) and by gmsh -2 with the del2d and front2d algorithms on one thread from the .geo that
 // describes the same boundary nodes. gmsh's time is its own "Done meshing 2D (Wall ...)" line.
-// A second line times the full boundary mesher with its database writes on a scratch model.
+// A second line times the full boundary mesher with its database writes on a scratch model, with
+// the options a user gets (its smoothing included), and gives that mesh's smallest angle.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/boundary_point_record.h"
+#include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/surface_record.h"
 #include "core/settings.h"
@@ -209,18 +212,36 @@ Ours Full(const std::vector<Loop>& loops, const std::string& dir)
     BoundaryRecord b{};
     b.mappingKind = BND_MAP_PLANAR;
     b.planeX[0] = b.planeY[1] = b.planeNormal[2] = 1;
+    // The options a user gets (dialog 175's defaults, smoothing included), with fast triangles.
     BoundaryMeshOptions o{};
-    o.maxAspectRatio = 2;
-    o.elementShape = 3;
-    o.minElementsBetween = 1;
-    o.quickCutNodes = 30;
+    Mesh_BoundaryMeshDialog(0, &o, 2, 0, false, false, nullptr);
     o.fastTri = 1;
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
     Mesh_MeshBoundaries(0, &b, 1, static_cast<int32_t>(loops.size()), 40, &o, false);
     const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const long elements = IdList_Count(DBT_ID_BITS, o.elementListSet, 0, false);
+    const double cpu = CpuSeconds() - c0;
+    std::vector<std::pair<double, double>> p;
+    std::vector<int> tri;
+    std::map<int32_t, int> at;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, o.elementListSet, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, o.elementListSet, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e)) continue;
+        for (int k = 0; k < 3; k++) {
+            auto [it, fresh] = at.emplace(e.node[k], static_cast<int>(p.size()));
+            if (fresh) {
+                NodeRecord n;
+                int32_t nk = e.node[k];
+                Db_Read(nk, &n);
+                p.push_back({n.x, n.y});
+            }
+            tri.push_back(it->second);
+        }
+    }
     ModelDirect_Close(false);
-    return {elements, sec, 0, 0};
+    return {static_cast<long>(tri.size() / 3), sec, MinAngle(p, tri), cpu};
 }
 
 }  // namespace
@@ -266,11 +287,12 @@ int main(int argc, char** argv)
         }
         minOurs = std::min(minOurs, o.minAngle);
     }
-    const int fullN = divisions.size() > 1 ? 64 : divisions[0];
+    // The full mesher at about 10^5 triangles: its smoothing gives the quality a user gets.
+    const int fullN = divisions.size() > 1 ? 256 : divisions[0];
     const Ours full =
         Full({Rect(0, 0, 1, 1, fullN, true), Rect(0.4, 0.4, 0.6, 0.6, std::max(1, fullN / 5), false)}, dir);
-    std::printf("mesh2d_full_mesher divisions=%d elements=%ld seconds=%.3f tri_per_s=%.0f\n", fullN, full.triangles,
-                full.seconds, full.triangles / std::max(full.seconds, 1e-9));
+    std::printf("mesh2d_full_mesher divisions=%d elements=%ld seconds=%.3f tri_per_s=%.0f min_angle=%.2f\n", fullN,
+                full.triangles, full.seconds, full.triangles / std::max(full.seconds, 1e-9), full.minAngle);
     // On a loaded machine wall times mislead: the CPU-time ratios are printed beside them.
     if (delCpu > 0 && frontCpu > 0 && oursCpu > 0)
         std::printf("mesh2d_cpu_ratios del=%.2f front=%.2f\n", (oursTri / oursCpu) / (delTri / delCpu),
@@ -278,8 +300,8 @@ int main(int argc, char** argv)
     const double ours = oursTri / std::max(oursSec, 1e-9);
     const double del = delSec > 0 ? delTri / delSec : 0, front = frontSec > 0 ? frontTri / frontSec : 0;
     std::printf("mesh2d_vs_gmsh tri_per_s_ratio_del=%.2f tri_per_s_ratio_front=%.2f min_angle_ours=%.2f "
-                "min_angle_del=%.2f min_angle_front=%.2f\n",
-                del > 0 ? ours / del : 0, front > 0 ? ours / front : 0, minOurs, minDel, minFront);
+                "min_angle_ours_smoothed=%.2f min_angle_del=%.2f min_angle_front=%.2f\n",
+                del > 0 ? ours / del : 0, front > 0 ? ours / front : 0, minOurs, full.minAngle, minDel, minFront);
     Msg_CloseHistoryFile();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

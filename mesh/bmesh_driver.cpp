@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -129,9 +130,29 @@ int32_t FreeBitsAfter(int32_t from)
         if (Id_IsNone(Db_NextId(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1))) return set;
 }
 
+// Twice the signed area of a loop in the boundary's plane or parameters: positive when the loop
+// turns counter-clockwise there, 0 when a point cannot be read.
+double LoopTurn(int32_t loop)
+{
+    const int32_t last = BMesh_LastPoint(loop);
+    double twice = 0;
+    BoundaryPointRecord first{}, previous{};
+    for (int32_t k = 1; k <= last; k++) {
+        BoundaryPointRecord p;
+        if (!BMesh_ReadPoint(loop, k, &p)) return 0;
+        if (k == 1) first = p;
+        else twice += previous.x * p.y - p.x * previous.y;
+        previous = p;
+    }
+    if (last > 1) twice += previous.x * first.y - first.x * previous.y;
+    return twice;
+}
+
 // Fast path: the triangles of the triangulator become Tria3 elements; points added inside get
-// their nodes. False when an element cannot be stored.
-bool StoreTriangles(const BoundaryRecord* boundary, int32_t triangleSet, BoundaryMeshOptions* o)
+// their nodes. The triangulator turns every triangle counter-clockwise; the decomposition turns
+// its elements as the outer loop turns, and so does this path (reversed), so that a surface's
+// elements face the same way whichever road meshed it. False when an element cannot be stored.
+bool StoreTriangles(const BoundaryRecord* boundary, int32_t triangleSet, BoundaryMeshOptions* o, bool reversed)
 {
     for (int32_t id : Db_Ids(DBT_MESH_TRIANGLE, triangleSet)) {
         MeshTriangleRecord t;
@@ -150,6 +171,7 @@ bool StoreTriangles(const BoundaryRecord* boundary, int32_t triangleSet, Boundar
             }
             e.node[k] = p.nodeId;
         }
+        if (reversed) std::swap(e.node[1], e.node[2]);
         e.topology = TOPO_TRIA3;
         const int32_t eid = NextFreeElement();
         if (!Id_IsValid(eid) || !Elem_Store(eid, &e, false, false)) return false;
@@ -307,10 +329,11 @@ bool TriangulateFast(Run& run, bool* meshed)
         o.interiorSize = o.interiorSize != 0 ? o.interiorSize * largest : mean;
     }
     Db_DeleteAllSets(DBT_MESH_TRIANGLE);
+    const bool clockwise = LoopTurn(run.first) < 0;
     const int32_t set =
         Mesh_Triangulate2D(run.first, run.loops, &run.work, o.surfacePlanar != 0, o.interiorSize, o.refinementRatio);
     if (set == 0) return true;
-    const bool stored = StoreTriangles(&run.work, set, &o);
+    const bool stored = StoreTriangles(&run.work, set, &o, clockwise);
     Db_DeleteSet(DBT_MESH_TRIANGLE, set);
     if (!stored) return false;
     *meshed = true;

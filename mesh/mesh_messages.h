@@ -18,6 +18,7 @@ constexpr int32_t MSG_HEX_NO_MEMORY = 11188;
 constexpr int32_t MSG_HEX_MESHING = 11218;
 constexpr int32_t MSG_MESH_MERGING = 22405;
 constexpr int32_t MSG_SURFACE_MESH_FAILED = 22406;
+constexpr int32_t MSG_TET_FAILED = 26303;  // a shell of the tetrahedral run made no elements
 
 constexpr int32_t LABEL_DISTANCE = 20366;         // "Distance"
 constexpr int32_t TITLE_SET_SIZE = 20835;         // " - Select %s(s) to Set Mesh Size"

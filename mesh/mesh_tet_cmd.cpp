@@ -45,6 +45,7 @@ constexpr int32_t PROMPT_SURFACES = 22031, PROMPT_ELEMENTS = 21496, MSG_MESHING_
                   MSG_TET_CMD_CHECKING = 10707, MSG_TET_CMD_LOADING = 10710;
 
 TetMeshOptions g_run;
+bool g_shellFailed = false;
 
 bool IsTetCmdPlanarType(int32_t t)
 {
@@ -324,6 +325,25 @@ void CollectOwningSolids(int32_t surfaceList)
     }
 }
 
+// The planar elements meshed on the surfaces of bit-set list `faces` into bit-set list `elements`:
+// those the surface mesher attached to a face, and those whose every node is linked to one. The
+// node links of a solid's face miss the nodes on its edges (the edges are the engine's), so by
+// nodes alone a face would hand over only its inner elements and the shell would be open.
+void CollectFaceElements(int32_t faces, int32_t elements)
+{
+    std::set<int32_t> wanted;
+    for (int32_t f = IdList_Next(DBT_ID_BITS, faces, -1); Id_IsValid(f); f = IdList_Next(DBT_ID_BITS, faces, f)) {
+        wanted.insert(f);
+        IdList_CollectGeomElements(DBT_SURFACE, f, DBT_ID_BITS, elements, false, false, false);
+    }
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (Db_Read(key, &e) && e.attachTo > 0 && IsTetCmdPlanarType(e.elemType) && wanted.count(e.attachTo) != 0)
+            IdList_Add(DBT_ID_BITS, elements, id);
+    }
+}
+
 int32_t CountList(int32_t set)
 {
     int32_t n = 0;
@@ -342,19 +362,31 @@ bool MeshElementList(HWND window, bool several, uint8_t list)
         Msg_Print(MSGF_HILITE, MSG_TET_CMD_CHECKING);
         Db_DeleteSetsAfter(DBT_ID_BITS, ELEMENT_LIST);
         uint8_t freeEdges = 0;
-        if (!Elem_FindClosedSurfaces(window, ELEMENT_LIST, 1, &freeEdges, SHELL_BASE, 0, 1) || freeEdges) return false;
+        if (!Elem_FindClosedSurfaces(window, ELEMENT_LIST, 1, &freeEdges, SHELL_BASE, 0, 1) || freeEdges) {
+            g_shellFailed = true;
+            Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
+            return false;
+        }
         for (int32_t s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, SHELL_BASE);
              s >= SHELL_BASE && s != ID_NONE_UP; s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_NEXT, s))
             shells.push_back(s);
         // A fault in the sorting (an edge of three elements, a bad node) leaves no shell: the run
         // made nothing and says so.
-        if (shells.empty()) return false;
+        if (shells.empty()) {
+            g_shellFailed = true;
+            Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
+            return false;
+        }
     } else {
         shells.push_back(ELEMENT_LIST);
     }
     for (int32_t shell : shells) {
         int32_t made = 0;
-        if (!Mesh_RunTetMesher(window, shell, &made) || !TetSmooth(window, made)) return false;
+        if (!Mesh_RunTetMesher(window, shell, &made)) {
+            g_shellFailed = true;
+            return false;
+        }
+        if (!TetSmooth(window, made)) return false;
         DeleteShellElements(shell);
     }
     return true;
@@ -362,8 +394,11 @@ bool MeshElementList(HWND window, bool several, uint8_t list)
 
 }  // namespace
 
+bool Mesh_TetLastRunFailed() { return g_shellFailed; }
+
 bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode, int32_t fromList, uint8_t list)
 {
+    g_shellFailed = false;
     Db_DeleteAllSets(DBT_ID_BITS);
     Db_DeleteAllSets(DBT_ID_RANGES);
     bool several = false;
@@ -463,9 +498,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
             Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
             Db_DeleteSet(DBT_ID_BITS, FACE_LIST);
             if (!AddSolidFaces(s, FACE_LIST)) return finish(false);
-            for (int32_t f = IdList_Next(DBT_ID_BITS, FACE_LIST, -1); Id_IsValid(f);
-                 f = IdList_Next(DBT_ID_BITS, FACE_LIST, f))
-                IdList_CollectGeomElements(DBT_SURFACE, f, DBT_ID_BITS, ELEMENT_LIST, false, false, false);
+            CollectFaceElements(FACE_LIST, ELEMENT_LIST);
             o->solid = s;
             restoreProperty();
             all = MeshElementList(window, true, list) && all;
@@ -476,9 +509,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         if (elementsMode) {
             IdList_AddList(DBT_ID_BITS, MAIN_LIST, ELEMENT_LIST);
         } else {
-            for (int32_t f = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); Id_IsValid(f);
-                 f = IdList_Next(DBT_ID_BITS, MAIN_LIST, f))
-                IdList_CollectGeomElements(DBT_SURFACE, f, DBT_ID_BITS, ELEMENT_LIST, false, false, false);
+            CollectFaceElements(MAIN_LIST, ELEMENT_LIST);
         }
         restoreProperty();
         ok = MeshElementList(window, several, list);

@@ -15,6 +15,10 @@ struct TetMeshOptions;
 // mesher, smoothing), so callers can tell a run that made nothing from one that did.
 bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode, int32_t fromList, uint8_t list);
 
+// True when the last run's closed-shell step or a mesher run on one of its shells failed (the
+// failing step printed why as an error); false after a run that met no such failure.
+bool Mesh_TetLastRunFailed();
+
 // Makes a solid property (type 25 or 26) the active one: the active property when it is solid;
 // with reuseExisting, else the model's first solid property; else a new one of type 25 with the
 // active material (the material editor runs first when none is active). False when that editor

@@ -647,7 +647,10 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList)
     if (!o || !Mesh_LoadTetMesher()) return false;
     g_tetmesh.io(PrintLine, PrintNumber, Mesh_StoreTetMesh, Mesh_MesherProgressCallback, Mesh_MesherMemoryCallback);
     TetShellArrays arrays;
-    if (!Mesh_BuildSurfaceTriangulation(o->adjustNodalPrecision, shell, o->midsideNodes, &arrays)) return false;
+    if (!Mesh_BuildSurfaceTriangulation(o->adjustNodalPrecision, shell, o->midsideNodes, &arrays)) {
+        Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
+        return false;
+    }
     o->nodeMap = arrays.nodeMap;
     bool ok = false;
     int32_t restart = 0;
@@ -682,6 +685,8 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList)
                 continue;
             }
         }
+        // The library's own lines said why; this one marks the run as failed.
+        if (r == TETMESH_RESULT_FAILED || r == TETMESH_RESULT_NO_MEMORY) Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
         break;
     }
     if (newElementList) *newElementList = o->newElementList;

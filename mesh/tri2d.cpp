@@ -769,6 +769,11 @@ bool Mesh_TriRun()
         Mesh_RefineBySize();
         Mesh_ClassifyTriangles();
         if (!Mesh_CheckTriangulation()) return false;
+        // Splitting long edges at their midpoints leaves triangles of 12 to 14 degrees once the
+        // interior holds many times the boundary's points: the quality pass runs again over them.
+        Mesh_RefineByQuality();
+        Mesh_ClassifyTriangles();
+        if (!Mesh_CheckTriangulation()) return false;
     }
     for (int32_t i = 0; i < s.vertexCount; i++) {
         s.vertices[i].x = s.vertices[i].x / s.scale - s.xOffset;

@@ -30,6 +30,7 @@
 #include "mesh/mesh_suppress.h"
 #include "mesh/cmd/mesh_suppress_cmd.h"
 #include "mesh/mesh_tet_cmd.h"
+#include "input/program_file.h"
 #include "solids/cmd/edge_members.h"
 
 void Mesh_OnMeshControlDefaultSize(int32_t, CmdFrame* frame) { Mesh_DefaultSizeCmd(frame->window); }
@@ -64,9 +65,18 @@ void Mesh_OnGeometryVolume(int32_t, CmdFrame* frame) { Mesh_VolumesCmd(frame->wi
 void Mesh_OnGeometryHexmeshSolids(int32_t, CmdFrame* frame) { Mesh_HexMeshSolids(frame->window); }
 void Mesh_OnGeometryHexmeshFromElements(int32_t, CmdFrame* frame) { Mesh_HexMeshFromElementsCmd(frame->window); }
 void Mesh_OnEdgeMembers(int32_t, CmdFrame* frame) { Mesh_EdgeMembersCmd(frame->window); }
-void Mesh_OnGeometrySolids(int32_t, CmdFrame* frame) { Mesh_TetMeshSolids(frame->window, 0, 0, 0, 0); }
-void Mesh_OnGeometrySolidsFromSurfaces(int32_t, CmdFrame* frame) { Mesh_TetMeshSolids(frame->window, 1, 0, 0, 0); }
-void Mesh_OnGeometrySolidsFromElements(int32_t, CmdFrame* frame) { Mesh_TetMeshSolids(frame->window, 0, 1, 0, 0); }
+namespace {
+// A shell that could not be meshed ends a program file being played: what follows (a deck, a
+// save under another name) would work on a model without its volume mesh.
+void TetMeshFromMenu(HWND window, uint8_t surfaces, uint8_t elements)
+{
+    Mesh_TetMeshSolids(window, surfaces, elements, 0, 0);
+    if (Mesh_TetLastRunFailed() && Prg_Playing()) Prg_Stop(true);
+}
+}  // namespace
+void Mesh_OnGeometrySolids(int32_t, CmdFrame* frame) { TetMeshFromMenu(frame->window, 0, 0); }
+void Mesh_OnGeometrySolidsFromSurfaces(int32_t, CmdFrame* frame) { TetMeshFromMenu(frame->window, 1, 0); }
+void Mesh_OnGeometrySolidsFromElements(int32_t, CmdFrame* frame) { TetMeshFromMenu(frame->window, 0, 1); }
 void Mesh_OnSmooth(int32_t, CmdFrame* frame)
 {
     Mesh_SmoothCmd(frame->window, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 1);

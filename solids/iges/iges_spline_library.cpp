@@ -9,6 +9,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/nlib_bspline_record.h"
@@ -82,6 +83,14 @@ bool Iges_CutToRange(CurveRecord* curve, BsplineRecord* b)
     const bool made = g_library.interior(&in, &out) == 1;
     FreeInput(&in);
     if (!made) return false;
+    if (out.count > BSPLINE_MAX_POINTS) {
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "B-Spline kept with its whole knot range: the piece in its range needs %ld control points, "
+                      "more than %ld",
+                      static_cast<long>(out.count), static_cast<long>(BSPLINE_MAX_POINTS));
+        FreeResult(&out);
+        return false;
+    }
     auto piece = std::make_unique<BsplineRecord>(*b);
     const bool filled = Iges_FillBspline(curve, piece.get(), &out);
     FreeResult(&out);
@@ -100,6 +109,10 @@ bool Iges_ArcToBspline(int32_t curveId)
     NlibBsplineRecord out{};
     if (g_library.convertArc(centre, start, end, normal, radius, sweep, &out) != 1) return false;
     if (out.count > BSPLINE_MAX_POINTS) {
+        // Never a curve cut to the record's size: the arc stays as it is, and the reader says so.
+        Msg_PrintText(MSGF_WARNING | MSGF_NEWLINE, 0,
+                      "Arc %ld kept as an arc: as a B-Spline it needs %ld control points, more than %ld",
+                      static_cast<long>(curveId), static_cast<long>(out.count), static_cast<long>(BSPLINE_MAX_POINTS));
         FreeResult(&out);
         return false;
     }

@@ -4,6 +4,7 @@
 // and the lists written back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -140,6 +141,35 @@ TEST_F(DriverTest, BothRoadsMeshShapesToTheirArea)
                 EXPECT_TRUE(Id_IsNone(Db_NextSet(0, DBT_BOUNDARY_POINT, DB_SEEK_AT_OR_AFTER, 1)));
                 EXPECT_NE(LastLine().find("Created"), std::string::npos) << LastLine();
             }
+}
+
+// At scale (about 10^5 triangles inside a square with a square hole, 256 boundary divisions a
+// side) the fast road's edge splitting leaves no triangle under 25 degrees once the run's
+// smoothing has moved the interior nodes.
+TEST_F(DriverTest, FastRoadAtScaleKeepsEveryAngleAboveTwentyFiveDegrees)
+{
+    Write(1, Rect(0, 0, 1, 1, 256, 256));
+    Write(2, Rect(0.4, 0.4, 0.6, 0.6, 51, 51, false));
+    opts.fastTri = 1;
+    ASSERT_TRUE(Run(2)) << LastLine();
+    double least = 180;
+    int32_t count = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, opts.elementListSet, id)) {
+        ElementRecord e;
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+        NodeRecord p[3];
+        for (int k = 0; k < 3; k++) ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[k], &p[k]));
+        for (int k = 0; k < 3; k++) {
+            const NodeRecord &a = p[k], &b = p[(k + 1) % 3], &c = p[(k + 2) % 3];
+            const double ux = b.x - a.x, uy = b.y - a.y, wx = c.x - a.x, wy = c.y - a.y;
+            least =
+                std::min(least, std::acos((ux * wx + uy * wy) / std::hypot(ux, uy) / std::hypot(wx, wy)) * 180 / M_PI);
+        }
+        count++;
+    }
+    EXPECT_GT(count, 50000);
+    EXPECT_GE(least, 25.0);
 }
 
 // Every shape of the table on both roads, triangles and quadrilaterals: the elements cover the

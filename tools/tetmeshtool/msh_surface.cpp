@@ -1,6 +1,7 @@
 // Mesh file reading and writing for the tetrahedral mesher's tool.
 #include "tools/tetmeshtool/msh_surface.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -90,6 +91,7 @@ bool Msh_ReadSurface(const char* data, size_t size, MshSurface* out, std::string
                 n > 100000000)
                 return Fail(error, "bad node count", out);
             out->xyz.reserve(3 * n);
+            out->exact.reserve(3 * n);
             out->ids.reserve(n);
             for (long long i = 0; i < n; ++i) {
                 long long id;
@@ -102,6 +104,7 @@ bool Msh_ReadSurface(const char* data, size_t size, MshSurface* out, std::string
                 out->xyz.push_back(static_cast<float>(x));
                 out->xyz.push_back(static_cast<float>(y));
                 out->xyz.push_back(static_cast<float>(z));
+                out->exact.insert(out->exact.end(), {x, y, z});
                 if (!std::isfinite(out->xyz.back()) || !std::isfinite(out->xyz[out->xyz.size() - 2]) ||
                     !std::isfinite(out->xyz[out->xyz.size() - 3]) || id < INT32_MIN || id > INT32_MAX)
                     return Fail(error, "node out of range", out);
@@ -146,12 +149,15 @@ bool Msh_ReadSurface(const char* data, size_t size, MshSurface* out, std::string
 }
 
 bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t tets, const int32_t* tetNodes,
-                     const std::vector<int32_t>& triangles)
+                     const std::vector<int32_t>& triangles, const std::vector<double>* input)
 {
     FILE* f = std::fopen(path, "w");
     if (!f) return false;
     std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", nodes);
-    for (int32_t i = 0; i < nodes; ++i)
+    const int32_t given = input ? static_cast<int32_t>(std::min<size_t>(input->size() / 3, nodes)) : 0;
+    for (int32_t i = 0; i < given; ++i)
+        std::fprintf(f, "%d %.17g %.17g %.17g\n", i + 1, (*input)[3 * i], (*input)[3 * i + 1], (*input)[3 * i + 2]);
+    for (int32_t i = given; i < nodes; ++i)
         std::fprintf(f, "%d %.9g %.9g %.9g\n", i + 1, xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
     const size_t tris = triangles.size() / 3;
     std::fprintf(f, "$EndNodes\n$Elements\n%lld\n", static_cast<long long>(tris) + tets);

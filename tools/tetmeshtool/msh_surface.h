@@ -8,9 +8,10 @@
 #include <vector>
 
 struct MshSurface {
-    std::vector<float> xyz;    // 3 a node, in file order
-    std::vector<int32_t> ids;  // the file's node numbers
-    std::vector<int32_t> tri;  // 3 node positions from 1 a triangle
+    std::vector<float> xyz;     // 3 a node, in file order: the mesher's copy
+    std::vector<double> exact;  // the same coordinates as the file gives them
+    std::vector<int32_t> ids;   // the file's node numbers
+    std::vector<int32_t> tri;   // 3 node positions from 1 a triangle
 };
 
 // False with the reason in error when the text is not a well-formed surface; out is then empty.
@@ -23,6 +24,8 @@ bool Msh_WriteElements(const char* path, int32_t nodes, const double* xyz, int32
 // numbers from 1 one element after the other.
 bool Msh_WriteMixed(const char* path, int32_t nodes, const double* xyz, const std::vector<int32_t>& types,
                     const std::vector<int32_t>& elementNodes);
-// Writes nodes 1..nodes and the tetrahedra (4 node numbers from 1) and the surface triangles.
+// Writes nodes 1..nodes and the tetrahedra (4 node numbers from 1) and the surface triangles. With
+// input, its nodes (3 doubles each, the mesher's first nodes) are written from those doubles, so
+// they come out as they went in; the nodes the mesher added follow from xyz.
 bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t tets, const int32_t* tetNodes,
-                     const std::vector<int32_t>& triangles);
+                     const std::vector<int32_t>& triangles, const std::vector<double>* input = nullptr);

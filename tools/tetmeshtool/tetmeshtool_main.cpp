@@ -21,12 +21,13 @@ struct ToolState {
     long long wordCap;
     const char* outPath;
     const std::vector<int32_t>* triangles;
+    const std::vector<double>* input;
     int32_t nodes;
     int32_t tets;
     bool written;
 };
 
-ToolState g_tool = {0, nullptr, nullptr, 0, 0, false};
+ToolState g_tool = {0, nullptr, nullptr, nullptr, 0, 0, false};
 
 void PrintLine(int32_t flags, int32_t, const char* format, ...)
 {
@@ -44,7 +45,7 @@ void Results(int32_t, int32_t nodes, int32_t tets, const float* xyz, const int32
 {
     g_tool.nodes = nodes;
     g_tool.tets = tets;
-    g_tool.written = Msh_WriteVolume(g_tool.outPath, nodes, xyz, tets, tetNodes, *g_tool.triangles);
+    g_tool.written = Msh_WriteVolume(g_tool.outPath, nodes, xyz, tets, tetNodes, *g_tool.triangles, g_tool.input);
 }
 
 void Progress(int32_t) {}
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     }
     g_tool.outPath = argv[i + 1];
     g_tool.triangles = &surface.tri;
+    g_tool.input = &surface.exact;
     io(PrintLine, PrintNumber, Results, Progress, Memory);
     auto start = std::chrono::steady_clock::now();
     int32_t result = mesh(static_cast<int32_t>(surface.ids.size()), surface.xyz.data(),

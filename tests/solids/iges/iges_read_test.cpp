@@ -502,6 +502,27 @@ TEST_F(IgesTest, ArcsBecomeBsplinesOfTheSameId)
     EXPECT_EQ(c.kind, CURVE_LINE);
 }
 
+// Three quarters of a circle of radius 10000 need more control points within the library's 1e-6
+// than a curve holds:
+// it stays the arc it was, whole, and the reader says why.
+TEST_F(IgesTest, AnArcPastThePointLimitStaysAnArcAndIsNamed)
+{
+    InstallSplineLibrary();
+    IgesReadOptions o;
+    o.surfaces = false;
+    Read(IgesFile({{100, ",0.,0.,0.,10000.,0.,0.,-10000."}}), o);
+    EXPECT_FALSE(Iges_ArcToBspline(1));
+    CurveRecord c{};
+    BsplineRecord b{};
+    ASSERT_TRUE(Curve_ReadById(1, &c, &b));
+    EXPECT_EQ(c.kind, CURVE_ARC);
+    double p[3];
+    ASSERT_TRUE(Curve_EvalPoint(&c, &b, 1.0, p));
+    EXPECT_NEAR(p[0], 0, 1e-9);
+    EXPECT_NEAR(p[1], -10000, 1e-9);
+    EXPECT_TRUE(HasMessage("Arc 1 kept as an arc: as a B-Spline it needs ")) << Line(Msg_LineCount());
+}
+
 // A ruled surface between two parallel lines of one direction: DIRFLG 0 runs the second line
 // backwards, 1 forwards, and the two new lines join the matching ends. A curve the reader never
 // made leaves nothing.

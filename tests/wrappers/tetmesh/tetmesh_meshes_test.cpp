@@ -269,4 +269,36 @@ TEST_F(TetmeshMeshes, ToolMeshesThroughTheLoadedLibrary)
     EXPECT_NE(text.find("$Elements"), std::string::npos);
 }
 
+// The mesher works on single-precision copies; the tool's output still gives the shell's own
+// nodes first with the file's doubles, so they compare bit for bit with gmsh's.
+TEST_F(TetmeshMeshes, ToolWritesTheShellNodesAsTheInputGaveThem)
+{
+    const std::string geo = Tmp("ball.geo"), in = Tmp("ball_surface.msh"), out = Tmp("ball_tool.msh");
+    std::ofstream(geo) << "SetFactory(\"OpenCASCADE\");\nSphere(1) = {0.1, 0.2, 0.3, 1.3};\n"
+                          "Mesh.CharacteristicLengthMax = 0.3;\n";
+    ASSERT_EQ(RunProgram({"gmsh", "-2", "-format", "msh22", "-v", "0", "-o", in.c_str(), geo.c_str()}), 0);
+    EXPECT_EQ(RunProgram({TARKO_BINARY_DIR "/tetmeshtool", in.c_str(), out.c_str()}), 0);
+    const auto nodes = [](const std::string& path) {
+        std::ifstream f(path);
+        std::string word;
+        while (f >> word && word != "$Nodes") {}
+        size_t n = 0;
+        f >> n;
+        std::vector<std::array<double, 3>> xyz(n);
+        long id = 0;
+        for (auto& p : xyz) f >> id >> p[0] >> p[1] >> p[2];
+        return xyz;
+    };
+    const auto given = nodes(in), written = nodes(out);
+    ASSERT_GT(given.size(), 100u);
+    ASSERT_GT(written.size(), given.size());
+    size_t moved = 0, inexact = 0;
+    for (size_t i = 0; i < given.size(); ++i) {
+        moved += std::memcmp(given[i].data(), written[i].data(), sizeof given[i]) != 0;
+        for (double v : given[i]) inexact += static_cast<double>(static_cast<float>(v)) != v;
+    }
+    EXPECT_GT(inexact, 0u) << "the shell has coordinates a float does not hold";
+    EXPECT_EQ(moved, 0u);
+}
+
 }  // namespace

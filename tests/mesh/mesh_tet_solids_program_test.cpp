@@ -1,0 +1,169 @@
+// Mesh > Geometry > Solids headless from a program file, on solids made in the program (the
+// Primitives dialog and its Add and Remove operations), on a block of the second engine and on a
+// STEP solid written by gmsh's OpenCASCADE kernel: the face meshes are kept (dialog 284), and
+// meshio and numpy judge the result: every tetrahedron positive, every face triangle a face of
+// exactly one tetrahedron and no other tetrahedron face left free, and the tetrahedra's volume the
+// volume the face triangles enclose. A shell that cannot be meshed ends the program file with a
+// non-zero status.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "platform/cfb/cfb.h"
+#include "tests/frontends/xchg/xchg_test_util.h"
+#include "tests/mesh/mesh_readback.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const char* const TET_SOLIDS_MODEL = "title \"Solids\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n";
+
+// The solid property chosen and the face meshes kept (after the sizing dialog's answer).
+const char* const TET_SOLIDS_MESH = "<@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
+
+// Prints "tets negative faces_not_once free_faces tet_volume shell_volume".
+const char* const TET_SOLIDS_JUDGE = R"(import sys, collections
+import meshio, numpy as np
+m = meshio.read(sys.argv[1])
+p = m.points
+tets = np.concatenate([c.data for c in m.cells if c.type == 'tetra'])
+tris = np.concatenate([c.data for c in m.cells if c.type == 'triangle'])
+a, b, c, d = (p[tets[:, k]] for k in range(4))
+vol = np.einsum('ij,ij->i', b - a, np.cross(c - a, d - a)) / 6
+count = collections.Counter()
+for t in tets:
+    for f in ((t[0], t[1], t[2]), (t[0], t[1], t[3]), (t[1], t[2], t[3]), (t[0], t[2], t[3])):
+        count[tuple(sorted(f))] += 1
+shell = set(tuple(sorted(t)) for t in tris)
+not_once = sum(1 for t in shell if count[t] != 1)
+free = sum(1 for f, n in count.items() if n == 1 and f not in shell)
+x, y, z = (p[tris[:, k]] for k in range(3))
+enclosed = abs(np.einsum('ij,ij->i', x, np.cross(y, z)).sum() / 6)
+print(len(tets), int((vol <= 0).sum()), not_once, free, '%.17g' % vol.sum(), '%.17g' % enclosed)
+)";
+
+struct TetJudged {
+    long tets = -1, negative = -1, notOnce = -1, freeFaces = -1;
+    double volume = 0, enclosed = 0;
+};
+
+// Tetrahedra by their corners and the face triangles, as a format-2 file meshio reads.
+bool WriteTetsAndFaces(const MeshSnapshot& m, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) return false;
+    std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%zu\n", m.nodes.size());
+    for (const auto& [id, n] : m.nodes) std::fprintf(f, "%d %.17g %.17g %.17g\n", id, n.x, n.y, n.z);
+    size_t count = 0;
+    for (const auto& [id, e] : m.elements)
+        count += e.topology == TOPO_TRIA3 || e.topology == TOPO_TETRA4 || e.topology == TOPO_TETRA10;
+    std::fprintf(f, "$EndNodes\n$Elements\n%zu\n", count);
+    for (const auto& [id, e] : m.elements) {
+        if (e.topology == TOPO_TRIA3) std::fprintf(f, "%d 2 2 0 1 %d %d %d\n", id, e.node[0], e.node[1], e.node[2]);
+        else if (e.topology == TOPO_TETRA4 || e.topology == TOPO_TETRA10)
+            std::fprintf(f, "%d 4 2 0 1 %d %d %d %d\n", id, e.node[0], e.node[1], e.node[2], e.node[4]);
+    }
+    std::fprintf(f, "$EndElements\n");
+    return std::fclose(f) == 0;
+}
+
+TetJudged RunAndJudge(const TempFolder& dir, const std::string& program, std::string* log)
+{
+    TetJudged j;
+    if (BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")) != "") return j;
+    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n" << program << TET_SOLIDS_MESH;
+    const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+    *log = run.out + run.err;
+    if (run.status != 0 || run.out.find("tet done") == std::string::npos) return j;
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    if (!ModelDirect_Open(dir.File("solid.mod").c_str(), &s)) return j;
+    const MeshSnapshot m = MeshTest_Read();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    if (!WriteTetsAndFaces(m, dir.File("tets.msh"))) return j;
+    std::ofstream(dir.File("judge.py")) << TET_SOLIDS_JUDGE;
+    const std::string out = MeshTest_Shell("/usr/bin/python3 " + dir.File("judge.py") + " " + dir.File("tets.msh"));
+    *log += out;
+    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld %lf %lf", &j.tets, &j.negative, &j.notOnce, &j.freeFaces, &j.volume,
+                    &j.enclosed) != 6)
+        j.tets = -1;
+    return j;
+}
+
+const std::string TET_SOLIDS_BIN = TARKO_BINARY_DIR;
+
+}  // namespace
+
+TEST(TetSolidsProgram, SolidsOfBothEnginesAndAStepPartAreFilled)
+{
+    const double pi = std::acos(-1.0);
+    const struct {
+        const char* what;
+        std::string program;  // makes or reads the solid, then Mesh > Geometry > Solids and its sizing
+        double volume;        // the solid's
+        double tolerance;     // relative, of the faceted faces against the solid
+    } CASES[] = {
+        {"block", "{ESP}<@14002><SP><@10501>4<@10502>3<@10503>2<OK>\n{SMD}<@10501>1<@10502>1<OK>\n{~1340}<OK>", 24,
+         1e-9},
+        // Twelve facets round the circle at the default size.
+        {"cylinder", "{ESP}<@14003><SP><@10501>1<@10503>3<OK>\n{SMD}<@10501>0.3<@10502>1<OK>\n{~1340}<OK>", pi * 3,
+         5e-2},
+        // An L of two blocks joined by the Add operation, a hole through its foot by Remove (the
+        // cylinder standing up from the workplane); eight facets round the hole.
+        {"bracket",
+         "{ESP}<@14002><SP><@10501>4<@10502>1<@10503>2<OK>\n"
+         "{ESP}<@14002><SP><@14102><SP><@10501>1<@10502>4<@10503>2<OK>\n"
+         "{ESP}<@14003><SP><@14103><SP><@14201><SP><@10171>2.5<@10172>0.5<@10501>0.25<@10503>2<OK>\n"
+         "{SMD}<@10501>0.25<@10502>1<OK>\n{~1340}<OK>",
+         14 - pi * 0.0625 * 2, 5e-3},
+        {"second engine", "{FIG}b.sat<OK><@10002>1<OK>#OPT(Y)\n{SMD}<@10501>0.5<@10502>1<OK>\n{~1340}<OK>", 6, 1e-9},
+        // gmsh's 10 x 6 x 1 plate with a hole of radius 1.5, measured by gmsh; sized at 0.3.
+        {"step", "{FIG}plate_hole.step<OK><@10002>1<OK>#OPT(Y)\n{~1340}<@10501>0.3<OK>", 0, 1e-3},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "make", dir.path}).status, 0);
+        ASSERT_EQ(RunBuiltProgram(TET_SOLIDS_BIN + "/tools/enginetool", dir.path,
+                                  {TET_SOLIDS_BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"})
+                      .status,
+                  0);
+        double expected = c.volume;
+        if (expected == 0) expected = xchg_test::MeasureFile(dir.File("plate_hole.step")).volume;
+        std::string log;
+        const TetJudged j = RunAndJudge(dir, c.program, &log);
+        ASSERT_GT(j.tets, 0) << log;
+        EXPECT_EQ(j.negative, 0) << log;
+        EXPECT_EQ(j.notOnce, 0) << "every face triangle is a face of one tetrahedron\n" << log;
+        EXPECT_EQ(j.freeFaces, 0) << "no free tetrahedron face inside or beside the faces\n" << log;
+        EXPECT_NEAR(j.volume, j.enclosed, 1e-9 * j.enclosed) << log;
+        EXPECT_NEAR(j.volume, expected, c.tolerance * expected) << log;
+    }
+}
+
+// An open shell of three triangles through Solids from Elements: the run says why it made nothing,
+// the rest of the program file does not run, and the status is not 0.
+TEST(TetSolidsProgram, AnOpenShellEndsTheProgramFileWithAnError)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("title \"Open\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n"
+                                 "node 1 0 0 0\nnode 2 1 0 0\nnode 3 0 1 0\nnode 4 0 0 1\n"
+                                 "element 1 PLOT_PLANAR Tria3 0 1 3 2\nelement 2 PLOT_PLANAR Tria3 0 1 2 4\n"
+                                 "element 3 PLOT_PLANAR Tria3 0 2 3 4\n",
+                                 dir.File("open.mod")),
+              "");
+    std::ofstream(dir.File("open.prg")) << "#DELAY(1)\n{~1361}<@11701>1<@11702>3<OK><@19507>1<OK>\n"
+                                           "#ECHO(after the mesh)\n{FS}\n";
+    const TarkoRun run = RunTarko(dir.path, {"open.mod", "-P", "open.prg"});
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("Tetrahedral meshing failed: no elements were made for this shell."), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("after the mesh"), std::string::npos) << run.out;
+}
