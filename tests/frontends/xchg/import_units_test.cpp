@@ -125,3 +125,74 @@ TEST(ImportUnits, SolidsOfGmshAtTheDefaultScaleAndAtScale1000)
         }
     }
 }
+
+// The program's own IGES reader (Read Surfaces on) on what the kit's default writer makes: every
+// face a trimmed surface on a plane or a surface of revolution, bounded by composite curves. One
+// sheet per gmsh face, the same total area; one broken entity is named and the rest still read.
+TEST(ImportUnits, OwnIgesReaderReadsPlanesAndSurfacesOfRevolution)
+{
+    TempFolder dir;
+    const TarkoRun made = RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "parts", dir.path});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::map<std::string, GmshFigures> gmsh;
+    std::istringstream lines(made.out);
+    for (std::string line; std::getline(lines, line);) {
+        char name[16];
+        GmshFigures g;
+        if (std::sscanf(line.c_str(), "%15s %d %lf %lf", name, &g.faces, &g.volume, &g.area) == 4) gmsh[name] = g;
+    }
+    ASSERT_EQ(gmsh.size(), 3u) << made.out;
+    IGESControl_Controller::Init();
+    for (const auto& [name, figures] : gmsh) {
+        TopoDS_Shape shape;
+        BRep_Builder b;
+        ASSERT_TRUE(BRepTools::Read(shape, dir.File(name + ".brep").c_str(), b)) << name;
+        IGESControl_Writer w("MM", 0);  // faces as trimmed surfaces, the writer's default
+        w.AddShape(shape);
+        w.ComputeModel();
+        ASSERT_TRUE(w.Write(dir.File(name + ".igs").c_str())) << name;
+    }
+    // The block with its first trimmed surface (DE 3, the 30 x 10 face at x = 0) broken: its surface
+    // pointer is not a number.
+    std::string block = xchg_test::Slurp(dir.File("block.igs"));
+    const size_t first = block.find("144,");
+    ASSERT_NE(first, std::string::npos);
+    const size_t comma = block.find(',', first + 4);
+    block.replace(first + 4, comma - first - 4, std::string(comma - first - 4, 'X'));
+    std::ofstream(dir.File("broken.igs"), std::ios::binary) << block;
+    std::ofstream(dir.File("empty.txt")) << "";
+    ASSERT_EQ(RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status,
+              0);
+
+    const struct {
+        const char* file;
+        const char* shape;
+        int sheets;
+    } CASES[] = {{"block", "block", 6}, {"hole", "hole", 7}, {"bracket", "bracket", 9}, {"broken", "block", 5}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.file);
+        const std::string model = std::string(c.file) + ".mod";
+        std::filesystem::copy_file(dir.File("empty.mod"), dir.File(model),
+                                   std::filesystem::copy_options::overwrite_existing);
+        // The kit writes its arcs through reflecting matrices, which the reader warns about.
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n{FIG}" << c.file
+                                           << ".igs<OK><@13003><ON><OK>#OPT(OK)#OPT(OK)\n"
+                                              "{~1719}<@11701>1<@11702>9999<OK>\n{FS}\n#ECHO(read)\n";
+        const TarkoRun run = RunTarko(dir.path, {model, "-P", "run.prg"});
+        ASSERT_NE(run.out.find("read"), std::string::npos) << run.out << run.err;
+        const TarkoRun dump =
+            RunBuiltProgram(IMPORT_UNITS_BIN + "/tools/dbtool", dir.path, {"dump", model, "--solids"});
+        std::istringstream solids(dump.out);
+        int sheets = 0;
+        for (std::string line; std::getline(solids, line);) sheets += line.rfind("solid ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(sheets, c.sheets) << run.out;
+        const double area = After(run.out, "Total Area = ");
+        if (std::string(c.file) == "broken") {
+            EXPECT_NE(run.out.find("Unable to Convert Entity 3 (Type 144)"), std::string::npos) << run.out;
+            EXPECT_NEAR(area, gmsh["block"].area - 30 * 10, 1e-3 * gmsh["block"].area) << run.out;
+        } else {
+            EXPECT_EQ(run.out.find("Unable to Convert"), std::string::npos) << run.out;
+            EXPECT_NEAR(area, gmsh[c.shape].area, 1e-3 * gmsh[c.shape].area) << run.out;
+        }
+    }
+}
