@@ -19,7 +19,12 @@
 
 namespace {
 bool ImportDxf(const AppTranslateCall* c) { return Dxf_Import(c->path); }
-bool ImportIges(const AppTranslateCall* c) { return Iges_Import(c->path); }
+// IGES: the front end behind "Alternate..." reads its part file at the preference's scale.
+bool ImportIges(const AppTranslateCall* c)
+{
+    Xlate_SetImportScale(Pref_Record().AMMGeomScale);
+    return Iges_Import(c->path);
+}
 bool ImportStl(const AppTranslateCall* c)
 {
     Stl_Import(c->path);

@@ -169,6 +169,16 @@ ACIS_NOT_IMPLEMENTED(Solid_EdgeGetStatus)
 ACIS_NOT_IMPLEMENTED(Solid_MakeEllipse)
 ACIS_NOT_IMPLEMENTED(Solid_ConvertBSurfToRevolvedBSurf)
 
-// Copies are not made by this engine yet: it refuses them with the entry's own type, so that the
-// program's typed calls are well defined (the weak stub has no parameters).
-ACIS_EXPORT bool Solid_CopyEntity(const int32_t*, int32_t*, uint8_t) { return false; }
+// A copy of any entity; with removeIds the copy and everything under it lose their program IDs,
+// while the scale and the stored boxes stay.
+ACIS_EXPORT bool Solid_CopyEntity(const int32_t* entity, int32_t* copy, uint8_t removeIds)
+{
+    if (entity == nullptr || copy == nullptr) return false;
+    return Acis_Guard(false, [&] {
+        int32_t made = 0;
+        if (Occ_Copy(*entity, &made) != OCC_OK) return false;
+        if (removeIds) Acis_StripProgramAttribs(made, true, false);
+        *copy = made;
+        return true;
+    });
+}

@@ -101,6 +101,11 @@ int Import(const IgesParams& p)
         Fe_Log("Error: the IGES file gave no bodies");
         return IGESCONV_DONE;
     }
+    // The kit reads in millimetres; the part file holds the engines' unit.
+    if (!Fe_ScaleShapes(&bodies, 1.0 / FE_MM_PER_ENGINE_UNIT)) {
+        Fe_Log("Error: the bodies could not be scaled to the engines' unit");
+        return IGESCONV_DONE;
+    }
     if (!Fe_WritePartFile(bodies, p.outputPath)) {
         std::printf("Error writing Parasolid file! Error code %d\n", static_cast<int>(OCC_FAILED));
         Fe_Log("Error: cannot write the part file %s", p.outputPath);
@@ -120,6 +125,13 @@ int Export(const IgesParams& p)
     }
     // Body type 0 writes solids as B-rep entities; trimmed surfaces and wireframe as faces and curves.
     const int brep = p.bodyType == 0 ? 1 : 0;
+    // The bodies are in the engines' unit and the file is written in millimetres. They are
+    // scaled here, not by the kit's unit setting, which turns the faces of some surfaces of
+    // revolution inside out.
+    if (!Fe_ScaleShapes(&bodies, FE_MM_PER_ENGINE_UNIT)) {
+        Fe_Log("Error: the bodies could not be scaled to millimetres");
+        return IGESCONV_DONE;
+    }
     IGESControl_Writer writer("MM", brep);
     int failed = 0;
     for (TopoDS_Shape shape : bodies) {

@@ -129,6 +129,7 @@ int Import(const StepParams& p, const char* output)
     }
     Interface_Static::SetIVal("read.surfacecurve.mode", o[OPT_CURVES2D] ? 2 : 0);
     STEPControl_Reader reader;
+    if (!Fe_UseEngineUnit()) Fe_Log("Warning: the kit kept its own length unit");
     if (reader.ReadFile(p.head.inputPath) != IFSelect_RetDone) {
         Fe_Log("Error: cannot read the STEP file %s", p.head.inputPath);
         return STEPCONV_FAILED;
@@ -198,6 +199,9 @@ int Export(const StepParams& p)
         for (const TopoDS_Shape& b : bodies) Fe_Log("Check Input: %s", Fe_ShapeValid(b) ? "valid" : "invalid");
     }
     STEPControl_Writer writer;
+    // The bodies are in the engines' unit; the file is written in millimetres.
+    if (!Fe_UseEngineUnit()) Fe_Log("Warning: the kit kept its own length unit");
+    Interface_Static::SetCVal("write.step.unit", "MM");
     for (const TopoDS_Shape& b : bodies) {
         if (writer.Transfer(b, STEPControl_AsIs) != IFSelect_RetDone) {
             Fe_Log("Error: a body could not be translated");

@@ -94,6 +94,12 @@ int Read(const VdaParams& p)
         std::printf("=> Nothing to Save!\n");
         return VDACONV_OK;
     }
+    // VDA-FS lengths are millimetres; the part file holds the engines' unit.
+    if (!Fe_ScaleShapes(&bodies, 1.0 / FE_MM_PER_ENGINE_UNIT)) {
+        std::printf("=> Parasolid Model saved Failed!\n");
+        Fe_Log("(ERROR): the bodies could not be scaled to the engines' unit");
+        return VDACONV_FAILED;
+    }
     if (!Fe_WritePartFile(bodies, p.head.outputPath)) {
         std::printf("=> Parasolid Model saved Failed!\n");
         Fe_Log("(ERROR): cannot write %s", p.head.outputPath);
@@ -116,6 +122,9 @@ int LoopTest(const VdaParams& p)
     if (!Fe_ReadPartFile(p.head.inputPath, &bodies)) {
         Fe_Log("(ERROR): cannot read the part file %s", p.head.inputPath);
         r = VDA_ERR_OPEN;
+    } else if (!Fe_ScaleShapes(&bodies, FE_MM_PER_ENGINE_UNIT)) {
+        Fe_Log("(ERROR): the bodies could not be scaled to millimetres");
+        r = VDA_ERR_ENTITY;
     } else if (!Vda_WriteBodies(bodies, &text, &skipped)) {
         Fe_Log("(ERROR): no face could be written as VDA-FS");
         r = VDA_ERR_ENTITY;
@@ -128,6 +137,10 @@ int LoopTest(const VdaParams& p)
         Fe_Log("(ERROR): the VDA-FS written does not read back (%s)", ErrorText(r));
     if (r == VDA_OK && (!Vda_BuildBodies(model, VdaBuildOptions(), &back, &failed, nullptr) || back.empty())) {
         Fe_Log("(ERROR): the VDA-FS written gives no bodies");
+        r = VDA_ERR_ENTITY;
+    }
+    if (r == VDA_OK && !Fe_ScaleShapes(&back, 1.0 / FE_MM_PER_ENGINE_UNIT)) {
+        Fe_Log("(ERROR): the bodies could not be scaled to the engines' unit");
         r = VDA_ERR_ENTITY;
     }
     if (r == VDA_OK && !Fe_WritePartFile(back, p.head.outputPath)) {

@@ -1,7 +1,11 @@
 // Part files of the exchange front ends over the geometry library layer's container.
 #include "frontends/xchg/fe_parts.h"
 
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <Interface_Static.hxx>
+#include <XSAlgo.hxx>
+#include <XSAlgo_AlgoContainer.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -59,6 +63,32 @@ bool Fe_ShapeValid(const TopoDS_Shape& s)
     } catch (const Standard_Failure&) {
         return false;
     }
+}
+
+bool Fe_UseEngineUnit()
+{
+    if (Interface_Static::SetCVal("xstep.cascade.unit", "M") == 0) return false;
+    XSAlgo::AlgoContainer()->PrepareForTransfer();  // the kit's unit follows the setting now
+    return true;
+}
+
+bool Fe_ScaleShapes(std::vector<TopoDS_Shape>* shapes, double factor)
+{
+    if (!(factor > 0.0) || factor == 1.0) return factor == 1.0;
+    gp_Trsf t;
+    t.SetScale(gp_Pnt(0, 0, 0), factor);
+    std::vector<TopoDS_Shape> scaled;
+    try {
+        for (const TopoDS_Shape& s : *shapes) {
+            BRepBuilderAPI_Transform x(s, t, Standard_True);
+            if (!x.IsDone()) return false;
+            scaled.push_back(x.Shape());
+        }
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+    *shapes = scaled;
+    return true;
 }
 
 bool Fe_WritePartFile(const std::vector<TopoDS_Shape>& shapes, const char* finalPath)

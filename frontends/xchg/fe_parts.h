@@ -17,6 +17,16 @@ struct FeShapeClasses {
 };
 void Fe_ClassifyShape(const TopoDS_Shape& shape, FeShapeClasses* out);
 
+// The engines' length unit is the metre; VDA-FS files are in millimetres.
+constexpr double FE_MM_PER_ENGINE_UNIT = 1000.0;
+// Makes the kit's STEP and IGES translators give and take shapes in the engines' unit (each
+// file's own unit is converted on reading; writing converts to the writer's unit). Call after the
+// translator's controller is initialised; false when the kit refused the setting.
+bool Fe_UseEngineUnit();
+// Every shape scaled by factor about the origin, its geometry rewritten (no scaled locations).
+// False, with the shapes unchanged, when a shape could not be scaled.
+bool Fe_ScaleShapes(std::vector<TopoDS_Shape>* shapes, double factor);
+
 // Whether the kit's checker finds the shape valid (false when the check itself fails).
 bool Fe_ShapeValid(const TopoDS_Shape& shape);
 

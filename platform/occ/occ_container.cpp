@@ -13,6 +13,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cinttypes>
@@ -188,6 +189,36 @@ bool ReadSection(const std::string& section, bool text, TopoDS_Shape* shape)
     return !shape->IsNull();
 }
 
+// Whether every table count of a text section fits the lines after it. Each entry of a table
+// takes at least one line, so a larger count cannot be whole; the kit's reader would go on reading
+// past the end for every missing entry, for minutes, before the section is refused.
+bool TableCountsFit(const std::string& section)
+{
+    static const char* const TABLES[] = {
+        "Locations",      "Curve2ds", "Curves",  "Polygon3D", "PolygonOnTriangulations",
+        "Triangulations", "Surfaces", "TShapes", "Polygon2D", "PolygonOnSurfaces"};
+    int64_t lines = 0;
+    for (char c : section) lines += c == '\n' ? 1 : 0;
+    int64_t at = 0;  // lines before the current one
+    for (size_t start = 0; start < section.size(); ++at) {
+        size_t end = section.find('\n', start);
+        if (end == std::string::npos) end = section.size();
+        const std::string line = section.substr(start, std::min<size_t>(end - start, 64));
+        start = end + 1;
+        for (const char* table : TABLES) {
+            const size_t n = std::strlen(table);
+            if (line.compare(0, n, table) != 0 || line.size() <= n || line[n] != ' ') continue;
+            int64_t count = 0;
+            for (size_t k = n + 1; k < line.size() && line[k] >= '0' && line[k] <= '9'; ++k) {
+                count = count * 10 + (line[k] - '0');
+                if (count > lines) return false;
+            }
+            if (count > lines - at - 1) return false;
+        }
+    }
+    return true;
+}
+
 struct PendingAttr {
     OccAttr attr;
     int32_t kind, index;
@@ -220,6 +251,7 @@ int32_t Parse(const char* data, size_t size, bool isolate, TopoDS_Shape* top, st
     if (!Field(line, "SUM", &sum) || sum != SumText(SectionSum(data + pos, static_cast<size_t>(brepSize))))
         return OCC_RECEIVE_CORRUPT;
     const std::string brep(data + pos, static_cast<size_t>(brepSize));
+    if (encoding == "text" && !TableCountsFit(brep)) return OCC_RECEIVE_CORRUPT;
     pos += static_cast<size_t>(brepSize);
     if (pos < size && data[pos] == '\n') ++pos;  // the line feed that ends the section
     try {

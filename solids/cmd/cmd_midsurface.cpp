@@ -356,9 +356,10 @@ void Midsurf_DeleteFaces(const std::vector<int32_t>& unnecessary)
         }
 }
 
-// The new sheets take the model's scale, the title "Mid-Surface" and fresh facets; false when
-// there are none.
-bool Midsurf_FinishNewBodies(const std::vector<int32_t>& oldSolids)
+// The new sheets take the scale of the body they came from (the model's when that body has none,
+// so that a solid read at another scale than the model's gives mid-surfaces of its own size), the
+// title "Mid-Surface" and fresh facets; false when there are none.
+bool Midsurf_FinishNewBodies(const std::vector<int32_t>& oldSolids, int32_t sourceBody)
 {
     auto setScale = KernelEntry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE);
     auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
@@ -369,7 +370,10 @@ bool Midsurf_FinishNewBodies(const std::vector<int32_t>& oldSolids)
         SolidRecord r;
         if (IsAmong(oldSolids, id) || !Kernel_ReadSolidRecord(id, &r)) continue;
         any = true;
-        const double g = ModelHeader_GeomScale(h);
+        double g = ModelHeader_GeomScale(h);
+        auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
+        const double own = scaleOf != nullptr && sourceBody != 0 ? scaleOf(sourceBody, 1) : 0.0;
+        if (own > 0.0 && std::isfinite(own)) g = own;
         if (setScale != nullptr) setScale(r.bodyHandle, g > 0.0 && std::isfinite(g) ? g : 1.0);
         if (save != nullptr) save(r.bodyHandle, "Mid-Surface", 0);
         if (facet != nullptr)
@@ -433,7 +437,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
     Progress("Deleting Unnecessary Mid-Surfaces...");
     Midsurf_DeleteFaces(unnecessary);
 
-    const bool any = Midsurf_FinishNewBodies(oldSolids);
+    const bool any = Midsurf_FinishNewBodies(oldSolids, body);
     Midsurf_GroupNewSurfaces(oldSurfaces);
     View_Regenerate();
     return any;

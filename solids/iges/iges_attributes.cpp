@@ -69,6 +69,8 @@ bool Iges_ReadTransformMatrix()
     for (int k = 0; k < 3; k++) mx.origin[k] = m[k][3];
     s.counts.n[IGES_CNT_MATRICES]++;
     s.matrices[s.cur.paramPtr] = mx;
+    s.rawMatrices[s.cur.de] = {m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1],
+                               m[1][2], m[1][3], m[2][0], m[2][1], m[2][2], m[2][3]};
     return true;
 }
 

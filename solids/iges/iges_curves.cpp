@@ -123,6 +123,8 @@ bool Iges_ReadPlane()
     if (!Iges_ReadInt(&type, 0) || !ReadReals(abcd, 4) || !Iges_ReadInt(&boundary, 0)) return false;
     if (s.cur.form != 0 && boundary != 0) return true;
     if (!ReadReals(xyz, 3) || !Iges_ReadReal(&size, 0)) return false;
+    // With Read Surfaces the plane is also an engine surface, for trimmed surfaces on it.
+    if (s.o.surfaces && !Iges_EnterPlane(abcd, size)) return false;
     if (!(size >= TINY)) return true;
     const double n[3] = {abcd[0], abcd[1], abcd[2]};
     auto cross = [](const double a[3], const double b[3], double out[3]) {

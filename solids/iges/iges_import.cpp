@@ -144,10 +144,14 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
             s.o = asked;
         }
         if (s.o.tolerance >= 0) s.resolution = s.o.tolerance < 1e-15 ? 1e-15 : s.o.tolerance;
+        // The engine is made ready before the passes, so that trimmed surfaces on planes (which
+        // need no converter of their own to ask for it) still become sheets.
+        if (s.o.surfaces) Iges_EngineReady();
         ok = Iges_ReadDirectory();
     }
     if (ok && !ReadPasses(path)) return true;
     Txt_Close();
+    if (s.o.surfaces && s.engineAvailable) Iges_MakeRevolutions();
     // Surfaces read before a failing entity still become sheets.
     if (s.o.surfaces && s.engineAvailable) {
         if (s.trimmedPresent) {

@@ -155,18 +155,26 @@ bool Iges_ReadEntities(bool attributePass)
     IgesReaderState& s = *g_iges;
     for (auto it = s.directory.begin(); it != s.directory.end();) {
         s.cur = it->second;
-        while (!(s.section == IGES_SEC_P && s.seq == it->first))
+        // Lines are read forward only: an entity whose first line a broken one before it ran
+        // past is reported and passed over.
+        while (!(s.section == IGES_SEC_P && s.seq >= it->first))
             if (!Iges_NextLine()) return false;
+        bool ok = s.seq == it->first;
         s.pos = 0;
-        bool ok = true;
         if (attributePass) {
             if (s.cur.type == 124) ok = Iges_ReadTransformMatrix();
             else if (s.cur.type == 314) ok = Iges_ReadColorDefinition();
             else if (s.cur.type == 406 && s.cur.form == 1) ok = Iges_ReadLevelProperty();
-        } else {
+        } else if (ok) {
             ok = Convert(s.cur);
         }
-        if (!ok) return false;
+        // One entity that cannot be converted is reported by its DE number; the rest of the
+        // file is still read.
+        if (!ok) {
+            if (attributePass) return false;
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Unable to Convert Entity %ld (Type %ld)", long(s.cur.de),
+                          long(s.cur.type));
+        }
         it = attributePass ? std::next(it) : s.directory.erase(it);
     }
     return true;

@@ -36,6 +36,9 @@ struct IgesMatrix {
     double angles[3];
 };
 
+// The surface class of a plane in the reader's surface table.
+constexpr int32_t IGES_CLASS_PLANE = 1;
+
 struct IgesReaderState {
     char line[IGES_LINE_MAX + 1];
     int32_t pos;
@@ -50,11 +53,20 @@ struct IgesReaderState {
     IgesReadCounts counts;
     IgesDirectoryEntry cur;
     // Scratch tables: kept in memory for the import only.
-    std::map<int32_t, IgesDirectoryEntry> directory;  // by parameter data pointer
-    std::map<int32_t, uint16_t> colorIndex;           // colour definition DE -> palette index
-    std::map<int32_t, int32_t> levelOf;               // level property DE -> first level
-    std::map<int32_t, IgesMatrix> matrices;           // matrix parameter pointer -> matrix
-    std::map<int32_t, int32_t> matrixCsys;            // matrix DE -> coordinate system ID
+    std::map<int32_t, IgesDirectoryEntry> directory;     // by parameter data pointer
+    std::map<int32_t, uint16_t> colorIndex;              // colour definition DE -> palette index
+    std::map<int32_t, int32_t> levelOf;                  // level property DE -> first level
+    std::map<int32_t, IgesMatrix> matrices;              // matrix parameter pointer -> matrix
+    std::map<int32_t, int32_t> matrixCsys;               // matrix DE -> coordinate system ID
+    std::map<int32_t, std::vector<double>> rawMatrices;  // matrix DE -> its 3 x 4 rows (R | T)
+    // Surfaces of revolution (Read Surfaces on) made once the geometry pass has registered every
+    // curve: writers put the axis and generatrix after the surface as often as before it.
+    struct Revolution {
+        IgesDirectoryEntry entry;
+        int32_t axisDe, generatrixDe;
+        double sa, ta;
+    };
+    std::vector<Revolution> revolutions;
     struct CurveReg {
         int32_t id, kind;  // the program curve (0 when the curve lives in the engine only)
         bool dependent;
@@ -143,9 +155,15 @@ bool Iges_ReadCurveOnSurface();
 bool Iges_ReadTrimmedSurface();
 bool Iges_ReadRuledSurface();
 bool Iges_ReadSurfaceOfRevolution();
+// The surfaces of revolution kept by the geometry pass, each reported by its DE number when it
+// cannot be made.
+void Iges_MakeRevolutions();
 // The program's revolved surface of entity 120 (Read Surfaces off); angles in radians.
 bool Iges_MakeRevolvedSurface(int32_t axisDe, int32_t generatrixDe, double sa, double ta);
 bool Iges_ReadTabulatedCylinder();
+// The plane A x + B y + C z = D (abcd) as an engine surface under the current entity's DE number
+// (Read Surfaces on), for the trimmed surfaces that lie on it; size is its display size.
+bool Iges_EnterPlane(const double abcd[4], double size);
 
 // Surfaces through the solid engine: whether it can be used (asked once per import), the sheets
 // over the surfaces no trimmed face used, and the release of every surface still held.

@@ -94,7 +94,8 @@ void Iges_CreateUntrimmedSurfaces()
     for (auto it = s.surfaces.begin(); it != s.surfaces.end();) {
         const int32_t de = it->first;
         const IgesReaderState::Surface& e = it->second;
-        if (e.trimCount == 0) {
+        // A plane makes no sheet of its own: without a trimmed surface it is its square of lines.
+        if (e.trimCount == 0 && e.cls != IGES_CLASS_PLANE) {
             char title[64];
             std::snprintf(title, sizeof title, "IGES Untr Surf %ld", long(de));
             if (Iges_SheetOverBox(e.handle, e.range, title)) {

@@ -298,6 +298,32 @@ TEST_F(AcisEngine, PartFilesKeepOrStripIds)
     EXPECT_FALSE(std::ifstream(dir + "/no.part").good());
 }
 
+// Copies: with the flag the copy and all its parts lose their program IDs (saved, every record is
+// new) and keep the scale mark; without it they keep the IDs of the original.
+TEST_F(AcisEngine, CopiesKeepOrStripIds)
+{
+    const int32_t body = Load(BlockPart());
+    ASSERT_TRUE(Save(body, "Block"));
+    Get<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)(body, 4.0);
+    const std::set<int32_t> faces = Ids(SOLID_KIND_SURFACE);
+    auto copyOf = Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY);
+    int32_t fresh = 0, same = 0;
+    ASSERT_TRUE(copyOf(&body, &fresh, 1));
+    ASSERT_TRUE(copyOf(&body, &same, 0));
+    EXPECT_NE(fresh, body);
+    EXPECT_TRUE(Check(fresh) && Check(same) && Check(body));
+    EXPECT_DOUBLE_EQ(Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE)(fresh, SOLID_SCALE_BODY), 4.0);
+    g_h.records.clear();
+    ASSERT_TRUE(Save(fresh));
+    EXPECT_EQ(g_h.next, 54);  // all records new
+    g_h.records.clear();
+    ASSERT_TRUE(Save(same));
+    EXPECT_EQ(Ids(SOLID_KIND_SURFACE), faces);
+    EXPECT_FALSE(copyOf(nullptr, &fresh, 1));
+    const int32_t dead = 987654;
+    EXPECT_FALSE(copyOf(&dead, &fresh, 1));
+}
+
 TEST_F(AcisEngine, ForeignAndDamagedFilesAreRefused)
 {
     std::string good;

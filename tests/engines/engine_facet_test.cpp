@@ -287,11 +287,10 @@ TEST_P(EngineFacet, HatchLinesAndRefusals)
     EXPECT_FALSE(Facet(body, std::numeric_limits<double>::quiet_NaN(), 1, 1));
     EXPECT_FALSE(Facet(0, 10, 1, 1));
     EXPECT_FALSE(Facet(g_engine_facet_r.edges.begin()->first, 10, 1, 1));
-    // A copy without program IDs (the first engine copies so): its facets would land in set 0.
+    // A copy without program IDs (both engines copy so): its facets would land in set 0.
     int32_t copy = 0;
-    // the second engine refuses copies
-    if (GetParam().second) EXPECT_FALSE(Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY)(&body, &copy, 1));
-    else if (Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY)(&body, &copy, 1)) EXPECT_FALSE(Facet(copy, 10, 1, 1));
+    ASSERT_TRUE(Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY)(&body, &copy, 1));
+    EXPECT_FALSE(Facet(copy, 10, 1, 1));
     EXPECT_EQ(g_engine_facet_r.stores, stores);
     EXPECT_EQ(g_engine_facet_r.sets.size(), before.size());
     for (const auto& [id, s] : before) EXPECT_EQ(g_engine_facet_r.sets.at(id).facets.size(), s.facets.size());

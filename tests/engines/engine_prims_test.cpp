@@ -526,8 +526,8 @@ TEST_P(EnginePrims, DeletedBodiesAreRefused)
     EnginePrimsExpectRel(Volume(other), 1, 1e-9, "other body");
 }
 
-// The first engine's own entries: a sheet trimmed to a solid, a face embedded into its body,
-// cleanup of a body whose faces lie on one surface.
+// The first engine's own entries: a sheet trimmed to a solid, cleanup of a body whose faces lie
+// on one surface.
 TEST_P(EnginePrims, FirstEngineTrimsEmbedsAndCleans)
 {
     if (GetParam().second) GTEST_SKIP() << "entries of the first engine";
@@ -543,6 +543,21 @@ TEST_P(EnginePrims, FirstEngineTrimsEmbedsAndCleans)
     EXPECT_TRUE(Get<PairFn>(SOLID_ORD_SHEET_SOLID_INTERSECT)(outside, block));
     EnginePrimsExpectRel(Area(outside), 4, 1e-9, "a sheet outside stays");
 
+    // Two blocks united side by side: cleanup merges the faces that lie on one plane.
+    const double next[3] = {10, 0, 0};
+    const int32_t a = Make(1, 10, 10, 10, next), b = Make(1, 10, 10, 10, std::array<double, 3>{20, 0, 0}.data());
+    ASSERT_TRUE(Get<EnginePrimsBooleanFn>(SOLID_ORD_BOOLEAN)(a, b, 1));
+    EXPECT_GT(Faces(a).size(), 6u);
+    ASSERT_TRUE(Get<BodyFn>(SOLID_ORD_CLEANUP_BODY)(a));
+    EXPECT_EQ(Faces(a).size(), 6u);
+    EnginePrimsExpectRel(Volume(a), 2000, 1e-9, "cleaned body");
+    EXPECT_TRUE(Valid(a));
+}
+
+// A face embedded into its body, in both engines alike: the block is parted along the face's
+// region into the block below and the layer above, each of six faces.
+TEST_P(EnginePrims, EmbeddedFaceSplitsTheBody)
+{
     // The top face swept 2 down into the block (mode 1), or thickened 2 against its outward
     // normal (mode 2), and embedded: 800 + 200 either way.
     struct Embed {
@@ -561,17 +576,14 @@ TEST_P(EnginePrims, FirstEngineTrimsEmbedsAndCleans)
         const std::vector<int32_t> made = BodiesSince(before);
         ASSERT_EQ(made.size(), 1u) << what;
         EnginePrimsExpectRel(Volume(made[0]), 200, 1e-6, what + " embedded layer");
+        EXPECT_EQ(Faces(body).size(), 6u) << what;
     }
 
-    // Two blocks united side by side: cleanup merges the faces that lie on one plane.
-    const double next[3] = {10, 0, 0};
-    const int32_t a = Make(1, 10, 10, 10, next), b = Make(1, 10, 10, 10, std::array<double, 3>{20, 0, 0}.data());
-    ASSERT_TRUE(Get<EnginePrimsBooleanFn>(SOLID_ORD_BOOLEAN)(a, b, 1));
-    EXPECT_GT(Faces(a).size(), 6u);
-    ASSERT_TRUE(Get<BodyFn>(SOLID_ORD_CLEANUP_BODY)(a));
-    EXPECT_EQ(Faces(a).size(), 6u);
-    EnginePrimsExpectRel(Volume(a), 2000, 1e-9, "cleaned body");
-    EXPECT_TRUE(Valid(a));
+    // Mode 0 on a planar face sweeps it through the body; other modes are refused.
+    const int32_t body = Make(1, 10, 10, 10);
+    const double down[3] = {0, 0, -1};
+    EXPECT_FALSE(Get<FaceSplitFn>(SOLID_ORD_FACE_SPLIT)(FaceAt(body, 2, 10), down, 2, 0, 3));
+    EnginePrimsExpectRel(Volume(body), 1000, 1e-9, "a refused mode leaves the body");
 }
 
 // gmsh judges the subtraction's result: the body written as a part file, read back as the kit's

@@ -75,9 +75,10 @@ TEST_F(Stepconv, ReadsAndWritesThePartFilesOfTheEngines)
               0);
     ASSERT_EQ(Slurp(P("engine_block.x_t")).rfind("**ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0), 0u);
     ASSERT_EQ(Convert(false, P("engine_block.x_t"), P("engine_block.step"), P("eng")), 1);
+    // The engines hold metres, the STEP file millimetres: the block is 1000 x 2000 x 3000 mm.
     const Measure m = MeasureFile(P("engine_block.step"));
     EXPECT_EQ(m.volumes, 1);
-    EXPECT_NEAR(m.volume, 6.0, 1e-9);
+    EXPECT_NEAR(m.volume, 6e9, 1e-9 * 6e9);
 
     ASSERT_EQ(Convert(true, P("box.step"), P("box_header"), P("hdr")), 1);
     const std::string written = Slurp(P("box_header.X_T"));

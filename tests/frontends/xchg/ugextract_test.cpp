@@ -178,9 +178,10 @@ TEST_F(UgReader, ExtractorReportsFailuresAndWritesOnlyBodiesItCanRead)
     std::snprintf(s.head.logPath, XLATE_PATH_SIZE, "%s", P("step").c_str());
     std::ofstream(P("params.stp"), std::ios::binary).write(reinterpret_cast<const char*>(&s), sizeof s);
     ASSERT_EQ(RunProgram({TARKO_STEPCONV, P("params.stp")}), 1);
+    // The 1 x 2 x 3 body is in the engines' unit, the metre: 6e9 cubic millimetres in the file.
     const Measure m = MeasureFile(P("out.step"));
     EXPECT_EQ(m.volumes, 1);
-    EXPECT_NEAR(m.volume, 6.0, 1e-9);
+    EXPECT_NEAR(m.volume, 6e9, 1e-9 * 6e9);
 }
 
 }  // namespace

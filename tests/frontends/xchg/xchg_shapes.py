@@ -3,6 +3,9 @@
 #   make DIR       writes box.step (1x2x3), plate_hole.step and box_faces.step (the box's six
 #                  faces without its volume) into DIR
 #   measure FILE   prints "volumes faces volume area" of a STEP or IGES file
+#   parts DIR      writes block, hole and bracket (a 40 x 30 x 10 mm block, the block with a
+#                  through-hole, an L bracket with a filleted inner corner) as .step and .brep
+#                  into DIR and prints "name faces volume area" for each
 import sys
 import gmsh
 
@@ -30,6 +33,37 @@ def make(folder):
     gmsh.finalize()
 
 
+def parts(folder):
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    occ = gmsh.model.occ
+
+    def done(name):
+        occ.synchronize()
+        gmsh.write(folder + "/" + name + ".step")
+        gmsh.write(folder + "/" + name + ".brep")
+        volume = sum(occ.getMass(3, t) for _, t in gmsh.model.getEntities(3))
+        area = sum(occ.getMass(2, t) for _, t in gmsh.model.getEntities(2))
+        print("%s %d %.12g %.12g" % (name, len(gmsh.model.getEntities(2)), volume, area))
+        gmsh.model.remove()
+
+    gmsh.model.add("block")
+    occ.addBox(0, 0, 0, 40, 30, 10)
+    done("block")
+    gmsh.model.add("hole")
+    block = occ.addBox(0, 0, 0, 40, 30, 10)
+    occ.cut([(3, block)], [(3, occ.addCylinder(20, 15, -1, 0, 0, 12, 5))])
+    done("hole")
+    gmsh.model.add("bracket")
+    base = occ.addBox(0, 0, 0, 40, 30, 10)
+    fused = occ.fuse([(3, base)], [(3, occ.addBox(0, 0, 0, 10, 30, 40))])[0]
+    occ.synchronize()
+    corner = [t for _, t in gmsh.model.getEntitiesInBoundingBox(9.9, -1, 9.9, 10.1, 31, 10.1, 1)]
+    occ.fillet([fused[0][1]], corner, [4])
+    done("bracket")
+    gmsh.finalize()
+
+
 def measure(path):
     gmsh.initialize()
     gmsh.option.setNumber("General.Terminal", 0)
@@ -46,5 +80,7 @@ def measure(path):
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+    elif sys.argv[1] == "parts":
+        parts(sys.argv[2])
     else:
         measure(sys.argv[2])

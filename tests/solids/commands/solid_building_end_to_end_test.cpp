@@ -173,7 +173,9 @@ TEST(SolidMenu, FilletedBracketReopenedAndWrittenAsStep)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
     const xchg_test::Measure m = xchg_test::MeasureFile(dir.File("bracket.step"));
-    const double exact = 16 + 8 - 4 * M_PI * 0.25 * 0.25 - (1 - M_PI / 4) * 0.25;
+    // The model's scale factor is 1: a model length is a metre of the engines, a thousand
+    // millimetres in the STEP file.
+    const double exact = (16 + 8 - 4 * M_PI * 0.25 * 0.25 - (1 - M_PI / 4) * 0.25) * 1e9;
     EXPECT_EQ(m.volumes, 1) << run.out;
     EXPECT_NEAR(m.volume, exact, 1e-6 * exact);
 }

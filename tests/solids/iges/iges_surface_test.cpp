@@ -207,7 +207,8 @@ TEST_F(IgesSurfaceTest, BsplineSurfacesBecomeSheetsOverTheirRange)
         {"outside the box", far, false, 0, 0, "Surface 1 being skipped, outside of Parasolid Box.", true},
         {"outside the box, negative", farNegative, false, 0, 0, "Surface 1 being skipped", true},
         {"range missing", Plate(), true, 0, 0, "Failed to Create Untrimmed Surface 1", true},
-        {"property flag 2 ends the pass", badFlag, false, 0, 0, nullptr, false},
+        {"property flag 2 is reported, the rest read", badFlag, false, 0, 0, "Unable to Convert Entity 1 (Type 128)",
+         true},
         {"huge count", huge, false, 0, 0, nullptr, true},
         {"degree above the count", degreeAboveCount, false, 0, 0, nullptr, true},
         {"closed by geometry", closedByGeometry, false, -1, 0, nullptr, true},
@@ -283,8 +284,9 @@ TEST_F(IgesSurfaceTest, TrimmedSurfacesWithoutBoundariesBecomeWholeSheets)
     }
 }
 
-// Broken curve-on-surface and trimmed-surface records end the pass; what came before stays.
-TEST_F(IgesSurfaceTest, BrokenTrimmingRecordsEndThePass)
+// Broken curve-on-surface and trimmed-surface records are named by their DE numbers; what came
+// before them stays and what follows is still read.
+TEST_F(IgesSurfaceTest, BrokenTrimmingRecordsAreReportedAndTheRestRead)
 {
     const char* records[][2] = {
         {"142", ",0,0,0,0,1"},   // no surface
@@ -298,7 +300,8 @@ TEST_F(IgesSurfaceTest, BrokenTrimmingRecordsEndThePass)
         OpenScratchModel("igesbroken", 2000);
         const IgesReadCounts n =
             Read(IgesFile({{128, Plate().Params()}, {std::atoi(r[0]), r[1]}, {110, ",0.,0.,0.,1.,1.,1."}}));
-        EXPECT_EQ(n.n[IGES_CNT_LINES], 0);
+        EXPECT_EQ(n.n[IGES_CNT_LINES], 1);
+        EXPECT_TRUE(HasMessage(std::string("Unable to Convert Entity 3 (Type ") + r[0] + ")"));
         ASSERT_EQ(Sheets().size(), 1u);  // the surface read before the fault
     }
 }

@@ -54,8 +54,9 @@ TEST(StepProgram, OtherTranslatorsThroughTheFileMenu)
     } CASES[] = {
         // VDA Read Options with solids asked for (off by default): six faces joined into a cube.
         {"vda", "{FIG}cube.vda<OK><@13004><SP><OK>\n" + toStep, "out.step", 1, 6},
-        // A block of the second engine converted to the first on import, so that it can be STEP.
-        {"conversion", "{FIG}b.sat<OK><@10002>1<@10011><SP><OK>#OPT(Y)\n" + toStep, "out.step", 6, 22},
+        // A block of the second engine converted to the first on import, so that it can be STEP;
+        // 1 x 2 x 3 in the engines' unit, the metre, is 1000 x 2000 x 3000 mm in the file.
+        {"conversion", "{FIG}b.sat<OK><@10002>1<@10011><SP><OK>#OPT(Y)\n" + toStep, "out.step", 6e9, 22e6},
         // The IGES format of the export dialog: file name first, then the solids.
         {"iges", "{FIG}box.step<OK><@10002>1<OK>#OPT(Y)\n{FTG}<@14006><SP><OK>out.igs<OK><@12503><SP><OK>\n", "out.igs",
          6, 22},

@@ -19,7 +19,7 @@ const std::string MIDSURFACE_END_TO_END_BIN = TARKO_BINARY_DIR;
 // is 7), gives face 7 a steel plate property, sizes it at 10, meshes it with quadrilaterals and
 // writes plate.nas.
 const char* const MIDSURFACE_PROGRAM = "#DELAY(1)\n"
-                                       "{FIG}plate.step<OK><@10002>1<OK>#OPT(Y)\n"
+                                       "{FIG}plate.step<OK><@10002>1000<OK>#OPT(Y)\n"
                                        "{~1135}<@11701>1<@11702>6<OK><@11001>2.5<OK>\n"
                                        "{~1139}<@11701>7<@11702>7<OK><@11401>Steel<@11300>200000<@11306>0.3<OK>\n"
                                        "{~1332}<@11701>7<@11702>7<OK><@10501>10<OK>\n"
