@@ -931,6 +931,16 @@ bool CompleteRender(const RenderPass& r)
     return true;
 }
 
+// The view axes by GDI into the finished picture. On the screen the GDI line primitives leave
+// lines to OpenGL, which has swapped already: they draw here as into a bitmap.
+void DrawAxesOverPicture(HWND window, ViewDrawState* ds)
+{
+    const int32_t kind = ds->deviceKind;
+    ds->deviceKind = 2;
+    Gdi_DrawViewAxes(window, ds);
+    ds->deviceKind = kind;
+}
+
 // Overlays (workplane, axes, face vectors, coordinate systems), the swap, and the completion;
 // the result of the render.
 bool DrawOverlaysAndComplete(const RenderPass& r)
@@ -942,16 +952,15 @@ bool DrawOverlaysAndComplete(const RenderPass& r)
     const bool workplane = v->item_draw[RENDER_ITEM_WORKPLANE] != 0 || v->item_draw[ITEM_GRID] != 0;
     if (workplane) Gl_DrawWorkplane(ds, static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]));
     const bool axes = v->item_draw[ITEM_VIEW_AXES] != 0 || Win_IsIconic(r.window);
-    // On screen the axes are drawn through OpenGL before the swap; into a picture they are drawn
-    // by GDI, so after the flush that copies the OpenGL picture into the bitmap.
-    if (axes && !r.offscreen) Gdi_DrawViewAxes(r.window, ds);
     // Output arrows on the element faces.
     if (v->freebody_flags[0] != 0 && ds->pollMode == 0 && ds->traceData == 0 && !Gl_DrawFaceVectors(ds))
         return EndFailed(r);
     if (v->item_draw[ITEM_CSYS] != 0) Gl_DrawCoordSystems(ds);
     gl.GL_Flush();
     SwapBuffers(r.dc);
-    if (axes && r.offscreen) Gdi_DrawViewAxes(r.window, ds);
+    // The axes are drawn by GDI over the finished picture, on the screen as into a bitmap: the
+    // swap copies the whole OpenGL picture and would cover what was drawn before it.
+    if (axes) DrawAxesOverPicture(r.window, ds);
     if (workplane) {
         // The workplane once more over the finished picture, with its ruler labels.
         const uint16_t word = static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]);

@@ -1,7 +1,8 @@
 // The program on a virtual desktop (Xvfb 1280 x 1024, no TARKO_HEADLESS): a program file given on
 // the command line ends the run as it does without a display; the main window, its menu bar and
 // its views lie on the screen; Alt+F sent to the main window shows the File menu and the close
-// button of the desktop ends the run. Skipped without Xvfb.
+// button of the desktop ends the run; a view drawn through OpenGL shows the view axes as the GDI
+// view does. Skipped without Xvfb.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -250,6 +251,64 @@ TEST(DesktopRun, ProgramFileEndsMenusOpenWindowsOnScreen)
     waitpid(program, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << DesktopReadAll(dir.File("err.txt"));
+}
+
+// Pixels of one colour (ImageMagick's "#RRGGBB") within a rectangle of a screenshot.
+long ColourPixels(const VirtualDesktop& desk, const std::string& shot, int x, int y, int w, int h, const char* hex)
+{
+    const std::string crop =
+        std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
+    const std::string out = desk.folder + "/histogram.txt";
+    (void)std::system(("convert '" + desk.folder + "/" + shot + "' -crop " + crop +
+                       " +repage -format %c histogram:info:- >'" + out + "' 2>&1")
+                          .c_str());
+    const std::string histogram = DesktopReadAll(out);
+    const size_t at = histogram.find(hex);
+    if (at == std::string::npos) return 0;
+    const size_t line = histogram.rfind('\n', at);
+    return std::strtol(histogram.c_str() + (line == std::string::npos ? 0 : line + 1), nullptr, 10);
+}
+
+// One session on the display that plays program, a screenshot while it waits, and the view axes'
+// pixels (teal) in the lower left quarter of the view.
+long AxesPixels(const VirtualDesktop& desk, const std::string& program, const std::string& shot)
+{
+    std::ofstream(desk.folder + "/" + shot + ".prg") << program;
+    const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
+    const std::string log = desk.folder + "/" + shot + ".txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string cmd = "cd '" + desk.folder + "' && " + desk.Env() + "exec timeout -s KILL 60 '" + tarko +
+                                "' -NOSPL -P '" + shot + ".prg' >'" + log + "' 2>&1";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(97);
+    }
+    for (int i = 0; i < 300 && DesktopReadAll(log).find("Ready.") == std::string::npos; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    Screenshot(desk, shot + ".png");
+    const std::vector<XWindow> windows = TopWindows(desk);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DesktopReadAll(log);
+    const XWindow* view = Named(windows, "XY View");
+    if (view == nullptr) return -1;
+    return ColourPixels(desk, shot + ".png", view->x, view->y + view->h / 2, view->w / 2, view->h / 2, "#008080");
+}
+
+TEST(DesktopRun, RenderedViewShowsTheAxesAsTheGdiViewDoes)
+{
+    if (!HaveTool("Xvfb") || !HaveTool("xwininfo") || !HaveTool("import") || !HaveTool("convert"))
+        GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    TempFolder dir;
+    std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\n";
+    VirtualDesktop desk(dir.path);
+    ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
+    // Each waits 4 s with its picture up, then ends; the second turns Render on first.
+    const long gdi = AxesPixels(desk, "#DELAY(4000)\n<Esc>\n#EXIT()\n", "gdi");
+    const long gl = AxesPixels(desk, "{~2239}\n#DELAY(4000)\n<Esc>\n#EXIT()\n", "gl");
+    EXPECT_GT(gdi, 50);
+    EXPECT_NEAR(static_cast<double>(gl), static_cast<double>(gdi), 0.1 * static_cast<double>(gdi));
 }
 
 }  // namespace
