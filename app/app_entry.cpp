@@ -37,6 +37,8 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
+#include "platform/win/win_poll.h"
+#include "input/program_file.h"
 #include "views/color_palette.h"
 #include "views/view_windows.h"
 
@@ -331,10 +333,37 @@ void App_ExitHook() {}
 
 // ---------------------------------------------------------------- loop
 
+namespace {
+
+constexpr uint32_t STARTUP_PLAYBACK_POLL_MS = 100;
+
+// Wakes the loop while a finished start-up program file waits for what keeps the run alive.
+void WakeLoop(HWND, UINT, uintptr_t, uint32_t) {}
+
+// On a display a program file given on the command line ends the run as it does without one:
+// once its playback has stopped for good, nothing is queued and nothing keeps the run alive.
+bool StartupPlaybackDone(bool* watching)
+{
+    if (!*watching || Prg_Playing()) return false;
+    static uintptr_t wake = 0;
+    if (Win_PeekMessage(nullptr, 0, 0, 0, PM_NOREMOVE) || Win_KeepAlive()) {
+        if (wake == 0) wake = Win_SetTimer(0, 0, STARTUP_PLAYBACK_POLL_MS, WakeLoop);
+        return false;
+    }
+    if (wake != 0) Win_KillTimer(0, wake);
+    wake = 0;
+    *watching = false;
+    return true;
+}
+
+}  // namespace
+
 int32_t App_RunMessageLoop()
 {
     MSG m;
+    bool watching = std::strcmp(Win_GetBackend()->name, "null") != 0 && App_StartupProgramRan() && Prg_Playing();
     for (;;) {
+        if (StartupPlaybackDone(&watching)) return App_EndHeadlessRun();
         int32_t got = Win_GetMessage(&m, 0, 0, 0);
         if (got == 0) {
             int32_t code = static_cast<int32_t>(m.wParam);

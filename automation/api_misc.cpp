@@ -74,6 +74,9 @@ std::string ReadNotes()
         if (rec.length < 0 || rec.length > NOTES_PIECE_CHARS) break;  // a damaged piece ends the text
         text.append(rec.text, (size_t)rec.length);
     }
+    // The notes dialogs store the text with its NUL: the text ends there.
+    const size_t end = text.find('\0');
+    if (end != std::string::npos) text.resize(end);
     return text;
 }
 

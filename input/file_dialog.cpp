@@ -1,6 +1,8 @@
 // The file dialog of the program over the window layer's file dialog.
 #include "input/file_dialog.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +74,22 @@ void ExtensionFromType(HWND dlg)
     std::snprintf(s_file.defExt, sizeof s_file.defExt, "%.*s", static_cast<int>(close - dot - 1), dot + 1);
 }
 
+// A file to be written needs its folder: a missing one is reported with the message for a
+// folder that cannot be reached, and the dialog stays open with nothing written.
+bool FolderExists(const char* path)
+{
+    if (s_file.flags & DLG_FILE_MUST_EXIST) return true;  // the dialog itself checked the path
+    char folder[FILE_MAX_PATH];
+    std::snprintf(folder, sizeof folder, "%s", path);
+    const char* slash = std::strrchr(folder, '/');
+    if (slash == nullptr) return true;  // the current folder
+    folder[slash == folder ? 1 : slash - folder] = '\0';
+    struct stat st {};
+    if (stat(folder, &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_FOLDER_ACCESS, folder);
+    return false;
+}
+
 intptr_t FileHook(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     if (msg == WM_INITDIALOG) {
@@ -94,7 +112,9 @@ intptr_t FileHook(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         WinOpenFile* ofn = reinterpret_cast<WinOpenFile*>(l);
         // The layer has already put the default extension on a name typed without one; every
         // dot of a name typed with an extension stays.
-        return ofn && ofn->file && Dlg_ConfirmOverwrite(ofn->file) ? 1 : 0;
+        if (!ofn || !ofn->file) return 0;
+        if (!FolderExists(ofn->file)) return 1;
+        return Dlg_ConfirmOverwrite(ofn->file) ? 1 : 0;
     }
     return 0;
 }
@@ -155,8 +175,10 @@ bool Dlg_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t 
     ofn.initialDir = ".";
     ofn.title = title[0] ? title : nullptr;
     ofn.defExt = s_file.defExt;
+    // A file to open must exist, its folder with it; the folder of a file to write is checked by
+    // the hook, which reports it as a folder that cannot be reached.
     ofn.flags =
-        OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY | (flags & DLG_FILE_MUST_EXIST ? OFN_FILEMUSTEXIST : 0);
+        OFN_ENABLEHOOK | OFN_HIDEREADONLY | (flags & DLG_FILE_MUST_EXIST ? OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST : 0);
     ofn.hook = FileHook;
     const int32_t previous = Win_SetCursor(IDC_ARROW);
     const bool ok = Win_GetOpenFileName(&ofn);

@@ -183,7 +183,8 @@ PrgResult MenuCommand()
         Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
         return PRG_ACTION;
     }
-    Win_PostMessage(Shell_MainWindow(), WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
+    // The whole number goes: a command may take an argument in its high word (810 its entity type).
+    Win_PostMessage(Shell_MainWindow(), WM_COMMAND, static_cast<WPARAM>(static_cast<uint32_t>(id)), 0);
     return PRG_ACTION;
 }
 
@@ -227,6 +228,13 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
         HWND active = Win_GetActiveWindow();
         if (active != 0 && Win_GetDlgItem(active, id) != 0) {
             Dlg_FocusControl(active, id);
+            return PRG_ACTION;
+        }
+        // The toolbox stays open beside the dialogs and the main window, never active for long:
+        // its entries are reached where they are, as a click reaches them.
+        HWND toolbox = Shell_ModelessWindow(APP_MODELESS_TOOLBOX);
+        if (toolbox != 0 && Win_IsWindowVisible(toolbox) && Win_GetDlgItem(toolbox, id) != 0) {
+            Dlg_FocusControl(toolbox, id);
             return PRG_ACTION;
         }
         if (++s_prg.focusRetries > PRG_FOCUS_RETRIES) {

@@ -12,6 +12,7 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/group_codes.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
@@ -19,6 +20,7 @@
 #include "platform/win/win.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_load_scale.h"
 #include "render_gdi/sym_workplane.h"
 #include "render_gl/gl_anim.h"
@@ -907,7 +909,9 @@ RenderEnd DrawModelPicture(RenderPass& r)
     if (IsDynamicIsoPicture(r)) return DrawDynamicIsoSurface(r);
     if (const RenderEnd end = DrawElements(r)) return end;
     if (style != VIEW_STYLE_FREE_EDGE) CallGeometryLists(r);
-    if (style != VIEW_STYLE_FREE_EDGE && r.nodesShown)
+    // In Draw Model nothing hides a node: its mark is drawn over the finished picture as GDI
+    // draws it (DrawNodeMarksOverPicture); the other styles keep the points that depth hides.
+    if (style != VIEW_STYLE_FREE_EDGE && style != VIEW_STYLE_DRAW_MODEL && r.nodesShown)
         g_glModule.GL_CallList(static_cast<uint32_t>(r.s->lists[GL_LIST_NODES]));
     if (style != VIEW_STYLE_FREE_EDGE) CallSymbolLists(r);
     if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) DrawContactSegments(r);
@@ -931,6 +935,27 @@ bool CompleteRender(const RenderPass& r)
     return true;
 }
 
+// The view axes by GDI into the finished picture. On the screen the GDI line primitives leave
+// lines to OpenGL, which has swapped already: they draw here as into a bitmap.
+void DrawAxesOverPicture(HWND window, ViewDrawState* ds)
+{
+    const int32_t kind = ds->deviceKind;
+    ds->deviceKind = 2;
+    Gdi_DrawViewAxes(window, ds);
+    ds->deviceKind = kind;
+}
+
+// The node marks of a Draw Model picture by GDI into the finished picture, with the marks' shapes,
+// sizes and colours of the GDI picture, over the nodes the view shows.
+void DrawNodeMarksOverPicture(ViewDrawState* ds)
+{
+    const int32_t kind = ds->deviceKind;
+    ds->deviceKind = 2;
+    if (ds->groupShown) View_ForEachInGroup(ds, GCAT_NODE, Gdi_DrawNode);
+    else View_ForEachInSet(ds, DBT_NODE, SET_MAIN, Gdi_DrawNode);
+    ds->deviceKind = kind;
+}
+
 // Overlays (workplane, axes, face vectors, coordinate systems), the swap, and the completion;
 // the result of the render.
 bool DrawOverlaysAndComplete(const RenderPass& r)
@@ -942,16 +967,16 @@ bool DrawOverlaysAndComplete(const RenderPass& r)
     const bool workplane = v->item_draw[RENDER_ITEM_WORKPLANE] != 0 || v->item_draw[ITEM_GRID] != 0;
     if (workplane) Gl_DrawWorkplane(ds, static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]));
     const bool axes = v->item_draw[ITEM_VIEW_AXES] != 0 || Win_IsIconic(r.window);
-    // On screen the axes are drawn through OpenGL before the swap; into a picture they are drawn
-    // by GDI, so after the flush that copies the OpenGL picture into the bitmap.
-    if (axes && !r.offscreen) Gdi_DrawViewAxes(r.window, ds);
     // Output arrows on the element faces.
     if (v->freebody_flags[0] != 0 && ds->pollMode == 0 && ds->traceData == 0 && !Gl_DrawFaceVectors(ds))
         return EndFailed(r);
     if (v->item_draw[ITEM_CSYS] != 0) Gl_DrawCoordSystems(ds);
     gl.GL_Flush();
     SwapBuffers(r.dc);
-    if (axes && r.offscreen) Gdi_DrawViewAxes(r.window, ds);
+    // The axes are drawn by GDI over the finished picture, on the screen as into a bitmap: the
+    // swap copies the whole OpenGL picture and would cover what was drawn before it.
+    if (axes) DrawAxesOverPicture(r.window, ds);
+    if (r.style == VIEW_STYLE_DRAW_MODEL && r.nodesShown) DrawNodeMarksOverPicture(ds);
     if (workplane) {
         // The workplane once more over the finished picture, with its ruler labels.
         const uint16_t word = static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]);

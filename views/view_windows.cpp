@@ -87,9 +87,10 @@ bool ReadWindowView(int32_t id, ViewRecord* v)
     return id > 0 && Db_Read(key, v);
 }
 
+// r is the outer rectangle: the view's caption and border lie inside it.
 void Place(HWND h, const RECT& r, UINT flags)
 {
-    Win_SetWindowPos(h, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, flags | SWP_NOZORDER);
+    Win_SetOuterPos(h, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, flags | SWP_NOZORDER);
 }
 
 // The definition dialogs reach the views only through their hooks: installed wherever the window
@@ -258,6 +259,9 @@ bool View_CreateWindow(HWND owner, bool computePlacement, int32_t left, int32_t 
     SyncHeader();
     View_MarkActiveTitle();
     View_InvalidateCaches(viewId, true, true, true, true, true, true);
+    // The rectangle is the outer one: the frame goes inside it.
+    if (right > left && bottom > top)
+        Win_SetOuterPos(h, 0, left, top, right - left, bottom - top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     Win_ShowWindow(h, SW_SHOW);
     Win_UpdateWindow(h);
     return true;
@@ -316,7 +320,7 @@ void View_StoreWindowPlacement(HWND window)
     ViewRecord v;
     if (!ReadWindowView(id, &v)) return;
     RECT r;
-    if (!Win_GetWindowRect(window, &r)) return;
+    if (!Win_GetOuterRect(window, &r)) return;
     v.window_place[0] = static_cast<float>(View_PixelsToFraction(r.left, false));
     v.window_place[1] = static_cast<float>(View_PixelsToFraction(r.top, true));
     v.window_place[2] = static_cast<float>(View_PixelsToFraction(r.right, false));
@@ -381,7 +385,7 @@ void View_FitWindows()
         HWND main = Shell_MainWindow();
         if (main != 0 && Win_IsWindow(main)) Dlg_RectToScreen(main, &a);
         HWND h = s_views.slots[0].window;
-        Win_SetWindowPos(h, HWND_NOTOPMOST, a.left, a.top, a.right - a.left, a.bottom - a.top, 0);
+        Win_SetOuterPos(h, HWND_NOTOPMOST, a.left, a.top, a.right - a.left, a.bottom - a.top, 0);
     }
     s_views.fitToggle = !s_views.fitToggle;
 }
@@ -402,7 +406,7 @@ void View_RelayoutWindows()
         if (r.top < area.top) r.top = area.top;
         if (r.bottom > area.bottom) r.bottom = area.bottom;
         RECT wr, cr;
-        Win_GetWindowRect(h, &wr);
+        Win_GetOuterRect(h, &wr);
         Win_GetClientRect(h, &cr);
         const int32_t frameH = (wr.bottom - wr.top) - (cr.bottom - cr.top) + 3;
         const int32_t frameW = (wr.right - wr.left) - (cr.right - cr.left) + 3;

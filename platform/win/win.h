@@ -61,10 +61,21 @@ bool Win_GetWindowRect(HWND h, RECT* r);  // screen coordinates
 bool Win_GetClientRect(HWND h, RECT* r);
 bool Win_MoveWindow(HWND h, int32_t x, int32_t y, int32_t w, int32_t hgt, bool repaint);
 bool Win_SetWindowPos(HWND h, HWND after, int32_t x, int32_t y, int32_t w, int32_t hgt, UINT flags);
+// A top-level window's rectangle is its client rectangle; its frame (caption, menu bar, borders)
+// lies around it. On a display the frame takes room on the screen: these two take and give the
+// outer rectangle, frame included, in screen coordinates, for laying windows out side by side
+// within an area, and a maximised window's frame fills the work area. Without a display nobody
+// sees the frames: windows are laid out by their client rectangles (the whole screen for a
+// maximised one), so that pictures made without a display keep their sizes.
+bool Win_FramesTakeRoom();
+bool Win_GetOuterRect(HWND h, RECT* r);
+bool Win_SetOuterPos(HWND h, HWND after, int32_t x, int32_t y, int32_t w, int32_t hgt, UINT flags);
 bool Win_ClientToScreen(HWND h, POINT* p);
 bool Win_ScreenToClient(HWND h, POINT* p);
 HWND Win_WindowFromPoint(POINT screen);
 int32_t Win_GetSystemMetrics(int32_t index);
+// The screen less the desktop's panels, in screen coordinates: where a maximised window's frame lies.
+void Win_GetWorkArea(RECT* r);
 
 // Painting: an invalid window gets WM_PAINT when the queue has nothing else for it.
 bool Win_InvalidateRect(HWND h, const RECT* r, bool erase);  // r nullptr: the whole client

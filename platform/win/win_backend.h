@@ -25,6 +25,8 @@ struct WinBackend {
     void (*ScreenSize)(int32_t* w, int32_t* h);
     void (*CursorChanged)(int32_t cursor);  // IDC_* or a cursor resource number
     void (*Beep)(uint32_t type);
+    // The part of the screen that windows may cover (the screen less the desktop's panels).
+    void (*WorkArea)(RECT* r);
 };
 
 void Win_SetBackend(const WinBackend* backend);  // nullptr: the null back end

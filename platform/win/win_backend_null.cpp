@@ -29,6 +29,7 @@ void NullScreen(int32_t* w, int32_t* h)
     *w = 1280;
     *h = 1024;
 }
+void NullWorkArea(RECT* r) { *r = RECT{0, 0, 1280, 1024}; }
 void NullCursor(int32_t) {}
 void NullBeep(uint32_t) {}
 
@@ -53,7 +54,7 @@ bool NullWait(int32_t timeoutMs)
 }
 
 const WinBackend NULL_BACKEND = {"null",   NullCreated, NullDestroyed, NullChanged, NullNow,
-                                 NullWait, NullScreen,  NullCursor,    NullBeep};
+                                 NullWait, NullScreen,  NullCursor,    NullBeep,    NullWorkArea};
 
 LPARAM NullKeyParam(uint32_t vk, bool down, bool alt)
 {

@@ -2,6 +2,7 @@
 #include "platform/win/win_backend_x11.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
@@ -18,6 +19,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
+#include "platform/win/win_menu.h"
 #include "platform/win/win_paint.h"
 
 namespace {
@@ -163,6 +165,14 @@ void PresentDirty()
     XFlush(xs.display);
 }
 
+// The window's text as its X name, for the desktop's task list and window tools.
+void Name(HWND h, Window xw)
+{
+    char text[256] = "";
+    Win_GetWindowText(h, text, sizeof text);
+    XStoreName(xs.display, xw, text);
+}
+
 void Created(HWND h)
 {
     if (!IsTopLevel(h) || xs.lost) return;
@@ -178,6 +188,7 @@ void Created(HWND h)
                               static_cast<unsigned>(ht), 0, CopyFromParent, InputOutput, CopyFromParent,
                               CWBackPixel | CWEventMask | CWOverrideRedirect, &a);
     XSetWMProtocols(xs.display, xw, &xs.deleteWindow, 1);
+    Name(h, xw);
     xs.windows[h] = xw;
     xs.handles[xw] = h;
     if (Win_IsWindowVisible(h)) XMapWindow(xs.display, xw);
@@ -205,6 +216,7 @@ void Changed(HWND h, uint32_t what)
         else XUnmapWindow(xs.display, it->second);
     }
     if (top == h && (what & WINCHG_ORDER) && Win_IsWindowVisible(h)) XRaiseWindow(xs.display, it->second);
+    if (top == h && (what & WINCHG_TEXT)) Name(h, it->second);
     xs.dirty.insert(top);
     if (what & WINCHG_PAINTED) PresentDirty();  // nothing else will run the loop meanwhile
 }
@@ -220,6 +232,32 @@ void Screen(int32_t* w, int32_t* h)
     }
     *w = DisplayWidth(xs.display, xs.screen);
     *h = DisplayHeight(xs.display, xs.screen);
+}
+
+// The desktop's work area (_NET_WORKAREA of the first desktop) where a window manager gives
+// one, else the whole screen.
+void WorkArea(RECT* r)
+{
+    int32_t sw = 0, sh = 0;
+    Screen(&sw, &sh);
+    *r = RECT{0, 0, sw, sh};
+    if (xs.display == nullptr || xs.lost) return;
+    const Atom atom = XInternAtom(xs.display, "_NET_WORKAREA", True);
+    if (atom == None) return;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(xs.display, RootWindow(xs.display, xs.screen), atom, 0, 4, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && type == XA_CARDINAL && format == 32 && count >= 4) {
+        const long* v = reinterpret_cast<const long*>(data);  // format 32 comes as longs
+        const RECT a{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[0] + v[2]),
+                     static_cast<int32_t>(v[1] + v[3])};
+        if (a.left >= 0 && a.top >= 0 && a.right <= sw && a.bottom <= sh && a.right > a.left && a.bottom > a.top)
+            *r = a;
+    }
+    if (data != nullptr) XFree(data);
 }
 
 void Cursor(int32_t cursor)
@@ -295,9 +333,9 @@ uint32_t VirtualKey(KeySym s)
     }
 }
 
-LPARAM KeyParam(uint32_t vk, bool down)
+LPARAM KeyParam(uint32_t vk, bool down, bool alt)
 {
-    const uint32_t flags = down ? 0 : 0xC000;
+    const uint32_t flags = (down ? 0 : 0xC000) | (alt ? 0x2000 : 0);  // 0x2000: the context bit, Alt held
     return static_cast<LPARAM>(static_cast<uint32_t>(1 | ((Win_MapVirtualKey(vk) | flags) << 16)));
 }
 
@@ -323,8 +361,14 @@ void PostMouse(HWND top, int ex, int ey, UINT msg, WPARAM keys)
     if (target == 0) {
         RECT client{};
         Win_GetWindowRect(top, &client);
-        if (screen.x < client.left || screen.x >= client.right || screen.y < client.top || screen.y >= client.bottom)
-            return;  // on our frame: the caption and menu bar take no input here
+        if (screen.x < client.left || screen.x >= client.right || screen.y < client.top || screen.y >= client.bottom) {
+            // On our frame: a press on a menu bar item opens its menu; the rest takes no input.
+            const int32_t item = msg == WM_LBUTTONDOWN ? Win_MenuBarItemAt(top, screen) : -1;
+            if (item >= 0)
+                Win_PostMessage(top, WM_SYSCOMMAND, SC_KEYMENU,
+                                static_cast<LPARAM>(WIN_MENU_BY_POSITION | static_cast<uint32_t>(item)));
+            return;
+        }
         target = Win_WindowFromPoint(screen);
         if (target == 0 || Win_GetTopLevel(target) != top) target = top;
     }
@@ -389,7 +433,7 @@ bool Translate(const XEvent& e)
         if (target == 0) target = Win_GetActiveWindow();
         if (target == 0) target = h;
         const UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-        Win_PostMessage(target, msg, vk, KeyParam(vk, down));
+        Win_PostMessage(target, msg, vk, KeyParam(vk, down, alt));
         return true;
     }
     case FocusIn:
@@ -451,7 +495,7 @@ bool WaitInput(int32_t timeoutMs)
     }
 }
 
-const WinBackend X11_BACKEND = {"x11", Created, Destroyed, Changed, Now, WaitInput, Screen, Cursor, Beep};
+const WinBackend X11_BACKEND = {"x11", Created, Destroyed, Changed, Now, WaitInput, Screen, Cursor, Beep, WorkArea};
 
 }  // namespace
 

@@ -247,6 +247,7 @@ void Win_ControlsRegister()
         {"ComboBox", Win_ComboBoxProc, CS_DBLCLKS},
         {"ScrollBar", ScrollBarProc, CS_DBLCLKS},
         {"Dialog", Win_DialogClassProc(), CS_SAVEBITS | CS_DBLCLKS},
+        {WIN_MENU_POPUP_CLASS, Win_DefWindowProc, CS_SAVEBITS},
     };
     for (auto& c : classes) {
         WinClassInfo info{};

@@ -6,6 +6,8 @@
 
 #include "platform/win/win_internal.h"
 #include "platform/win/win_menu.h"
+#include "platform/win/win_backend.h"
+#include "platform/win/win_paint.h"
 
 namespace {
 
@@ -296,8 +298,18 @@ bool Win_SetMenu(HWND h, HMENU m)
 {
     WinWindow* w = Win_Ptr(h);
     if (!w || (w->style & WS_CHILD) || (m && !M(m))) return false;
+    const bool hadBar = Win_GetMenu(h) != 0;
     w->menu = m;
     Win_Changed(h, WINCHG_STATE);
+    // A maximised window keeps its frame on the work area: the client area gives up (or takes
+    // back) the height of the menu bar.
+    if ((w->style & WS_MAXIMIZE) && hadBar != (Win_GetMenu(h) != 0) && Win_FramesTakeRoom()) {
+        RECT area{};
+        Win_GetWorkArea(&area);
+        const WinFrame f = Win_GetFrame(h);
+        Win_SetWindowPos(h, 0, area.left + f.left, area.top + f.top, area.right - area.left - f.left - f.right,
+                         area.bottom - area.top - f.top - f.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return true;
 }
 
@@ -385,11 +397,154 @@ int32_t Step(HMENU m, int32_t from, int32_t dir)
     return -1;
 }
 
+POINT s_trackAt{0, 0};  // where the next popup menu without a bar opens (screen)
+
+// The windows that show the open levels of a menu on a display (none without one: nobody looks).
+struct Shown {
+    std::vector<HWND> windows;  // one per open popup level
+    POINT at{0, 0};             // where a popup menu without a bar opens
+};
+
+bool ShowsMenus() { return std::strcmp(Win_GetBackend()->name, "null") != 0; }
+
+SIZE PopupSize(HMENU m)
+{
+    MenuRec* r = M(m);
+    HDC dc = Dc_CreateRaster(1, 1);
+    int32_t width = 80, height = 2 * WIN_MENU_POPUP_MARGIN;
+    for (size_t i = 0; r && i < r->items.size(); i++) {
+        const MenuItem& it = r->items[i];
+        if (it.flags & MF_SEPARATOR && !(it.flags & MF_POPUP)) {
+            height += WIN_MENU_SEPARATOR_HEIGHT;
+            continue;
+        }
+        height += WIN_MENU_ITEM_HEIGHT;
+        SIZE s{};
+        GetTextExtentPoint32(dc, it.text.c_str(), (int32_t)it.text.size(), &s);
+        if (s.cx + 48 > width) width = s.cx + 48;
+    }
+    DeleteDC(dc);
+    return SIZE{width, height};
+}
+
+// The item of popup window w under a screen point, -1 for none.
+int32_t PopupItemAt(HWND w, HMENU m, POINT screen)
+{
+    MenuRec* r = M(m);
+    RECT wr{};
+    if (!r || !Win_GetWindowRect(w, &wr) || screen.x < wr.left || screen.x >= wr.right) return -1;
+    int32_t y = wr.top + WIN_MENU_POPUP_MARGIN;
+    for (size_t i = 0; i < r->items.size(); i++) {
+        const bool sep = (r->items[i].flags & MF_SEPARATOR) && !(r->items[i].flags & MF_POPUP);
+        const int32_t h = sep ? WIN_MENU_SEPARATOR_HEIGHT : WIN_MENU_ITEM_HEIGHT;
+        if (screen.y >= y && screen.y < y + h) return sep ? -1 : (int32_t)i;
+        y += h;
+    }
+    return -1;
+}
+
+// The top of item pos of popup window w on the screen.
+int32_t PopupItemTop(HWND w, HMENU m, int32_t pos)
+{
+    MenuRec* r = M(m);
+    RECT wr{};
+    Win_GetWindowRect(w, &wr);
+    int32_t y = wr.top + WIN_MENU_POPUP_MARGIN;
+    for (int32_t i = 0; r && i < pos && (size_t)i < r->items.size(); i++)
+        y += ((r->items[(size_t)i].flags & MF_SEPARATOR) && !(r->items[(size_t)i].flags & MF_POPUP))
+                 ? WIN_MENU_SEPARATOR_HEIGHT
+                 : WIN_MENU_ITEM_HEIGHT;
+    return y;
+}
+
+// Makes the windows follow the open levels: one popup window per level below the bar, each
+// beside the item that opened it and kept on the screen.
+void SyncShown(HWND owner, HMENU bar, const std::vector<Level>& stack, Shown* shown)
+{
+    if (!ShowsMenus()) return;
+    const size_t first = bar ? 1 : 0;
+    const size_t want = stack.size() > first ? stack.size() - first : 0;
+    while (shown->windows.size() > want) {
+        HWND w = shown->windows.back();
+        shown->windows.pop_back();
+        if (Win_IsWindow(w)) Win_DestroyWindow(w);
+    }
+    if (bar) Win_SetMenuBarItemOpen(owner, stack.empty() ? -1 : stack[0].hilite);
+    RECT area{};
+    Win_GetWorkArea(&area);
+    for (size_t k = 0; k < want; k++) {
+        const Level& lv = stack[first + k];
+        if (k < shown->windows.size() && (HMENU)Win_GetWindowLong(shown->windows[k], GWL_USERDATA) != lv.menu) {
+            while (shown->windows.size() > k) {
+                Win_DestroyWindow(shown->windows.back());
+                shown->windows.pop_back();
+            }
+        }
+        if (k >= shown->windows.size()) {
+            const SIZE s = PopupSize(lv.menu);
+            POINT at = shown->at;
+            if (k == 0 && bar) {
+                RECT ir{};
+                if (Win_MenuBarItemRect(owner, stack[0].hilite, &ir)) at = POINT{ir.left, ir.bottom};
+            } else if (k > 0) {
+                RECT pr{};
+                Win_GetWindowRect(shown->windows[k - 1], &pr);
+                const Level& up = stack[first + k - 1];
+                at = POINT{pr.right - 4, PopupItemTop(shown->windows[k - 1], up.menu, up.hilite)};
+            }
+            if (at.x + s.cx > area.right) at.x = area.right - s.cx;
+            if (at.y + s.cy > area.bottom) at.y = area.bottom - s.cy;
+            if (at.x < area.left) at.x = area.left;
+            if (at.y < area.top) at.y = area.top;
+            HWND w = Win_CreateWindow(WS_EX_TOPMOST, WIN_MENU_POPUP_CLASS, "", WS_POPUP, at.x, at.y, s.cx, s.cy, owner,
+                                      0, nullptr);
+            if (w == 0) return;
+            Win_SetWindowLong(w, GWL_USERDATA, (intptr_t)lv.menu);
+            Win_ShowWindow(w, SW_SHOWNOACTIVATE);
+            shown->windows.push_back(w);
+        }
+        HWND w = shown->windows[k];
+        if (Win_GetWindowLong(w, GWL_ID) != lv.hilite + 1) {
+            Win_SetWindowLong(w, GWL_ID, lv.hilite + 1);
+            Win_InvalidateRect(w, nullptr, false);
+        }
+    }
+}
+
+constexpr int32_t MENU_MOUSE_CLOSE = -2;
+
+// The item under a mouse message over an open level (with *level), -1 for none, or
+// MENU_MOUSE_CLOSE for a press outside every open level: the menu closes and the press is not
+// passed on.
+int32_t MouseItem(const MSG& m, HMENU bar, const std::vector<Level>& stack, const Shown& shown, int32_t* level)
+{
+    POINT p{(int16_t)LOWORD(m.lParam), (int16_t)HIWORD(m.lParam)};
+    Win_ClientToScreen(m.hwnd, &p);
+    for (size_t k = 0; k < shown.windows.size(); k++) {
+        const size_t at = k + (bar ? 1 : 0);
+        if (shown.windows[k] != m.hwnd || at >= stack.size()) continue;
+        *level = (int32_t)at;
+        return PopupItemAt(m.hwnd, stack[at].menu, p);
+    }
+    return (m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN) ? MENU_MOUSE_CLOSE : -1;
+}
+
+void HideShown(HWND owner, HMENU bar, Shown* shown)
+{
+    for (HWND w : shown->windows)
+        if (Win_IsWindow(w)) Win_DestroyWindow(w);
+    shown->windows.clear();
+    if (bar && ShowsMenus()) Win_SetMenuBarItemOpen(owner, -1);
+}
+
 }  // namespace
 
 int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
 {
     std::vector<Level> stack;
+    Shown shown;
+    shown.at = s_trackAt;
+    s_trackAt = POINT{0, 0};
     int32_t result = 0;
     bool done = false;
     // Opens the item at pos of the top level: a popup is pushed, a command ends the loop.
@@ -416,7 +571,10 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
     if (bar) {
         Win_SendMessage(owner, WM_INITMENU, (WPARAM)bar, 0);
         stack.push_back({bar, -1});
-        int32_t pos = FindMnemonicItem(bar, firstChar);
+        // A click on the bar names its item by position, a key by its mnemonic.
+        int32_t pos =
+            (firstChar & WIN_MENU_BY_POSITION) ? (int32_t)(firstChar & 0xFFFF) : FindMnemonicItem(bar, firstChar);
+        if (pos >= Win_GetMenuItemCount(bar)) pos = -1;
         if (pos < 0) {
             Win_MessageBeep(0);
             Win_SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
@@ -429,6 +587,7 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
         stack.push_back({popup, -1});
     }
     while (!done && !stack.empty()) {
+        SyncShown(owner, bar, stack, &shown);
         if (!Win_PeekMessage(nullptr, 0, 0, 0, PM_NOREMOVE)) Win_SendMessage(owner, WM_ENTERIDLE, MSGF_MENU, 0);
         MSG m;
         int32_t r = Win_GetMessage(&m, 0, 0, 0);
@@ -480,9 +639,40 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
             continue;
         case WM_KEYUP:
         case WM_SYSKEYUP: continue;
+        case WM_SYSCOMMAND:
+            // Another item of the bar clicked while a menu is open: its menu instead.
+            if (m.hwnd == owner && bar && (m.wParam & 0xFFF0) == SC_KEYMENU && (m.lParam & WIN_MENU_BY_POSITION)) {
+                const int32_t next = (int32_t)(m.lParam & 0xFFFF);
+                stack.erase(stack.begin() + 1, stack.end());
+                if (next == stack[0].hilite) stack.clear();
+                else activate(next);
+                continue;
+            }
+            break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP: {
+            int32_t level = -1;
+            const int32_t pos = MouseItem(m, bar, stack, shown, &level);
+            if (pos == MENU_MOUSE_CLOSE) stack.clear();
+            if (pos < 0) continue;
+            if (m.message == WM_MOUSEMOVE) {
+                if (stack[(size_t)level].hilite != pos) {
+                    stack[(size_t)level].hilite = pos;
+                    Select(owner, stack[(size_t)level].menu, pos);
+                }
+            } else if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP) {
+                stack.erase(stack.begin() + level + 1, stack.end());
+                activate(pos);
+            }
+            continue;
+        }
         }
         Win_DispatchMessage(&m);
     }
+    HideShown(owner, bar, &shown);
     Win_SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     if (bar && result) Win_PostMessage(owner, WM_COMMAND, MAKEWPARAM((uint32_t)result, 0), 0);
     return result;
@@ -490,9 +680,8 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
 
 int32_t Win_TrackPopupMenu(HMENU m, uint32_t flags, int32_t x, int32_t y, HWND owner)
 {
-    (void)x;
-    (void)y;
     if (!M(m) || !Win_IsWindow(owner)) return 0;
+    s_trackAt = POINT{x, y};
     int32_t cmd = Win_MenuLoop(owner, 0, m, 0);
     if (flags & TPM_RETURNCMD) return cmd;
     if (cmd && !(flags & TPM_NONOTIFY)) Win_PostMessage(owner, WM_COMMAND, MAKEWPARAM((uint32_t)cmd, 0), 0);

@@ -34,6 +34,9 @@ HMENU Win_GetSystemMenu(HWND h, bool revert);
 // Runs a popup menu from the keyboard; with TPM_RETURNCMD returns the chosen command (0 for
 // none), else posts WM_COMMAND to owner and returns true when something was chosen.
 int32_t Win_TrackPopupMenu(HMENU m, uint32_t flags, int32_t x, int32_t y, HWND owner);
+// In the lParam of WM_SYSCOMMAND SC_KEYMENU: the low word is the position of the bar item to open
+// (a click on the menu bar), not a mnemonic.
+constexpr uint32_t WIN_MENU_BY_POSITION = 0x40000000u;
 
 // ---- accelerators
 HACCEL Win_LoadAccelerators(const ResAccelTable* res);

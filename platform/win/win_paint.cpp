@@ -25,6 +25,8 @@ const COLORREF SYS_COLORS[WIN_SYSCOLOR_COUNT] = {
 
 struct PaintState {
     std::unordered_map<HWND, HDC> rasters;
+    HWND barWindow = 0;  // the window whose menu bar shows an open item, and that item
+    int32_t barItem = -1;
 };
 PaintState s_paint;
 
@@ -317,6 +319,8 @@ void PaintScrollBar(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     box(at, at + thick);
 }
 
+void PaintMenuPopup(HWND h, HDC dc, int32_t w, int32_t ht);
+
 // Paints a standard control into its raster; false for other classes.
 bool PaintControl(HWND h, HDC dc)
 {
@@ -334,8 +338,33 @@ bool PaintControl(HWND h, HDC dc)
     else if (IsClass(name, "ComboBox")) PaintCombo(h, dc, w, ht, style);
     else if (IsClass(name, "ScrollBar")) PaintScrollBar(h, dc, w, ht, style);
     else if (IsClass(name, "Dialog")) Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_BTNFACE));
+    else if (IsClass(name, WIN_MENU_POPUP_CLASS)) PaintMenuPopup(h, dc, w, ht);
     else return false;
     return true;
+}
+
+// The horizontal span of item pos of a menu bar, from the left of the window's client area.
+bool MenuBarItemSpan(HDC dc, HMENU menu, int32_t pos, int32_t* left, int32_t* right)
+{
+    const int32_t n = Win_GetMenuItemCount(menu);
+    if (pos < 0 || pos >= n) return false;
+    SelectGuiFont(dc);
+    int32_t mx = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        char text[TEXT_BUFFER];
+        if (Win_GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION) <= 0) {
+            if (i == pos) return false;
+            continue;
+        }
+        const int32_t width = TextWidth(dc, text, static_cast<int32_t>(std::strlen(text))) + 12;
+        if (i == pos) {
+            *left = mx;
+            *right = mx + width;
+            return true;
+        }
+        mx += width;
+    }
+    return false;
 }
 
 void PaintFrame(HWND h, HDC dc, int32_t x, int32_t y, const WinFrame& f, int32_t cw, int32_t ch)
@@ -362,13 +391,59 @@ void PaintFrame(HWND h, HDC dc, int32_t x, int32_t y, const WinFrame& f, int32_t
         Fill(dc, x + f.left, top, x + ow - f.right, top + f.menuBar, Win_GetSysColor(COLOR_MENU));
         HMENU menu = Win_GetMenu(h);
         const int32_t n = Win_GetMenuItemCount(menu);
-        int32_t mx = x + f.left + 6;
-        for (int32_t i = 0; i < n && mx < x + ow - f.right; ++i) {
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t left = 0, right = 0;
+            if (!MenuBarItemSpan(dc, menu, i, &left, &right) || x + f.left + left >= x + ow - f.right) continue;
             char text[TEXT_BUFFER];
-            if (Win_GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION) <= 0) continue;
-            Text(dc, mx, top + (f.menuBar - lh) / 2, text, Win_GetSysColor(COLOR_MENUTEXT));
-            mx += TextWidth(dc, text, static_cast<int32_t>(std::strlen(text))) + 12;
+            Win_GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
+            const bool open = s_paint.barWindow == h && s_paint.barItem == i;
+            if (open)
+                Fill(dc, x + f.left + left, top + 1, x + f.left + right, top + f.menuBar - 1,
+                     Win_GetSysColor(COLOR_HIGHLIGHT));
+            Text(dc, x + f.left + left + 6, top + (f.menuBar - lh) / 2, text,
+                 Win_GetSysColor(open ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
         }
+    }
+}
+
+// A menu popup window (class "#MenuPopup"): the menu in GWL_USERDATA, the lit item in GWL_ID.
+void PaintMenuPopup(HWND h, HDC dc, int32_t w, int32_t ht)
+{
+    Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_MENU));
+    Edge(dc, 0, 0, w, ht, false);
+    const HMENU menu = static_cast<HMENU>(Win_GetWindowLong(h, GWL_USERDATA));
+    const int32_t lit = static_cast<int32_t>(Win_GetWindowLong(h, GWL_ID)) - 1;
+    const int32_t n = Win_GetMenuItemCount(menu);
+    const int32_t lh = LineHeight(dc);
+    int32_t y = WIN_MENU_POPUP_MARGIN;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t state = Win_GetMenuState(menu, i, MF_BYPOSITION);
+        const bool popup = Win_GetSubMenu(menu, i) != 0;
+        if (!popup && state >= 0 && (state & MF_SEPARATOR)) {
+            Line(dc, 2, y + WIN_MENU_SEPARATOR_HEIGHT / 2, w - 2, y + WIN_MENU_SEPARATOR_HEIGHT / 2,
+                 Win_GetSysColor(COLOR_BTNSHADOW));
+            y += WIN_MENU_SEPARATOR_HEIGHT;
+            continue;
+        }
+        char text[TEXT_BUFFER];
+        if (Win_GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION) < 0) text[0] = '\0';
+        const bool grey = !popup && state >= 0 && (state & (MF_GRAYED | MF_DISABLED));
+        COLORREF ink = Win_GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
+        if (i == lit) {
+            Fill(dc, 2, y, w - 2, y + WIN_MENU_ITEM_HEIGHT, Win_GetSysColor(COLOR_HIGHLIGHT));
+            if (!grey) ink = Win_GetSysColor(COLOR_HIGHLIGHTTEXT);
+        }
+        const int32_t ty = y + (WIN_MENU_ITEM_HEIGHT - lh) / 2;
+        if (!popup && state >= 0 && (state & MF_CHECKED)) Text(dc, 6, ty, "x", ink);
+        Text(dc, 20, ty, text, ink);
+        if (const char* tab = std::strchr(text, '\t')) {
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, ink);
+            SetTextAlign(dc, TA_RIGHT | TA_TOP);
+            TextOut(dc, w - 16, ty, tab + 1, static_cast<int32_t>(std::strlen(tab + 1)));
+        }
+        if (popup) Text(dc, w - 12, ty, ">", ink);
+        y += WIN_MENU_ITEM_HEIGHT;
     }
 }
 
@@ -479,4 +554,41 @@ void Win_PaintReset()
 {
     for (auto& [h, dc] : s_paint.rasters) DeleteDC(dc);
     s_paint.rasters.clear();
+}
+
+bool Win_MenuBarItemRect(HWND h, int32_t pos, RECT* r)
+{
+    const WinFrame f = Win_GetFrame(h);
+    if (f.menuBar == 0 || r == nullptr) return false;
+    HDC dc = Dc_CreateRaster(1, 1);
+    int32_t left = 0, right = 0;
+    const bool found = MenuBarItemSpan(dc, Win_GetMenu(h), pos, &left, &right);
+    DeleteDC(dc);
+    if (!found) return false;
+    POINT o{0, 0};
+    Win_ClientToScreen(h, &o);
+    *r = RECT{o.x + left, o.y - f.menuBar, o.x + right, o.y};
+    return true;
+}
+
+int32_t Win_MenuBarItemAt(HWND h, POINT screen)
+{
+    const int32_t n = Win_GetMenuItemCount(Win_GetMenu(h));
+    for (int32_t i = 0; i < n; ++i) {
+        RECT r{};
+        if (Win_MenuBarItemRect(h, i, &r) && screen.x >= r.left && screen.x < r.right && screen.y >= r.top &&
+            screen.y < r.bottom)
+            return i;
+    }
+    return -1;
+}
+
+void Win_SetMenuBarItemOpen(HWND h, int32_t pos)
+{
+    if (s_paint.barWindow == h && s_paint.barItem == pos) return;
+    const HWND before = s_paint.barWindow;
+    s_paint.barWindow = pos >= 0 ? h : 0;
+    s_paint.barItem = pos >= 0 ? pos : -1;
+    if (before != 0 && Win_IsWindow(before)) Win_GetBackend()->WindowChanged(before, WINCHG_STATE);
+    if (h != 0 && Win_IsWindow(h)) Win_GetBackend()->WindowChanged(h, WINCHG_STATE);
 }

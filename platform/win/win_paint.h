@@ -43,6 +43,17 @@ struct WinFrame {
 constexpr int32_t WIN_FRAME_BORDER = 2, WIN_CAPTION_HEIGHT = 18, WIN_MENUBAR_HEIGHT = 18;
 WinFrame Win_GetFrame(HWND h);
 
+// The menu bar's items on the screen: the rectangle of item pos, the item under a screen point
+// (-1 for none), and the item drawn open while its menu shows (pos -1: none).
+bool Win_MenuBarItemRect(HWND h, int32_t pos, RECT* r);
+int32_t Win_MenuBarItemAt(HWND h, POINT screen);
+void Win_SetMenuBarItemOpen(HWND h, int32_t pos);
+
+// The window of an open menu: class WIN_MENU_POPUP_CLASS, the menu in GWL_USERDATA, the lit item
+// plus 1 in GWL_ID; items WIN_MENU_ITEM_HEIGHT high, separators WIN_MENU_SEPARATOR_HEIGHT.
+constexpr const char* WIN_MENU_POPUP_CLASS = "#MenuPopup";
+constexpr int32_t WIN_MENU_ITEM_HEIGHT = 18, WIN_MENU_SEPARATOR_HEIGHT = 8, WIN_MENU_POPUP_MARGIN = 3;
+
 // The window's own raster (client size, created on first use, erased with the class background)
 // as a device context in client coordinates; 0 when h is no window. The context stays the
 // window's: callers neither delete nor release it.

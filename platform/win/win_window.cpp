@@ -439,6 +439,13 @@ bool Win_IsWindowEnabled(HWND h)
     return w && !(w->style & WS_DISABLED);
 }
 
+bool Win_FramesTakeRoom() { return std::strcmp(Win_GetBackend()->name, "null") != 0; }
+
+// The frame that takes room: none without a display.
+namespace {
+WinFrame RoomFrame(HWND h) { return Win_FramesTakeRoom() ? Win_GetFrame(h) : WinFrame{}; }
+}  // namespace
+
 bool Win_ShowWindow(HWND h, int32_t cmd)
 {
     WinWindow* w = Win_Ptr(h);
@@ -447,11 +454,13 @@ bool Win_ShowWindow(HWND h, int32_t cmd)
     bool show = cmd != SW_HIDE;
     uint32_t before = w->style;
     if (cmd == SW_SHOWMAXIMIZED && !(w->style & WS_MAXIMIZE) && !(w->style & WS_CHILD)) {
-        // A maximised top-level window covers the screen; restoring gives its rectangle back.
-        int32_t sw = 1280, sh = 1024;
-        Win_GetBackend()->ScreenSize(&sw, &sh);
+        // A maximised top-level window's frame (caption, menu bar, borders) fills the work area,
+        // so that all of it can be reached; restoring gives its rectangle back.
+        RECT area{};
+        Win_GetWorkArea(&area);
+        const WinFrame f = RoomFrame(h);
         w->restoreRect = w->rect;
-        w->rect = {0, 0, sw, sh};
+        w->rect = {area.left + f.left, area.top + f.top, area.right - f.right, area.bottom - f.bottom};
         Win_Changed(h, WINCHG_RECT);
     } else if ((cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) && (w->style & WS_MAXIMIZE) && !(w->style & WS_CHILD)) {
         w->rect = w->restoreRect;
@@ -659,6 +668,20 @@ bool Win_SetWindowPos(HWND h, HWND after, int32_t x, int32_t y, int32_t cx, int3
     return true;
 }
 
+bool Win_GetOuterRect(HWND h, RECT* r)
+{
+    if (!Win_GetWindowRect(h, r)) return false;
+    const WinFrame f = RoomFrame(h);
+    *r = RECT{r->left - f.left, r->top - f.top, r->right + f.right, r->bottom + f.bottom};
+    return true;
+}
+
+bool Win_SetOuterPos(HWND h, HWND after, int32_t x, int32_t y, int32_t w, int32_t hgt, UINT flags)
+{
+    const WinFrame f = RoomFrame(h);
+    return Win_SetWindowPos(h, after, x + f.left, y + f.top, w - f.left - f.right, hgt - f.top - f.bottom, flags);
+}
+
 bool Win_MoveWindow(HWND h, int32_t x, int32_t y, int32_t w, int32_t hgt, bool repaint)
 {
     return Win_SetWindowPos(h, 0, x, y, w, hgt, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
@@ -713,6 +736,17 @@ HWND Win_WindowFromPoint(POINT screen)
             return ChildFromPoint(t, screen);
     }
     return 0;
+}
+
+void Win_GetWorkArea(RECT* r)
+{
+    if (r == nullptr) return;
+    Win_GetBackend()->WorkArea(r);
+    if (r->right <= r->left || r->bottom <= r->top) {
+        int32_t sw = 1280, sh = 1024;
+        Win_GetBackend()->ScreenSize(&sw, &sh);
+        *r = RECT{0, 0, sw, sh};
+    }
 }
 
 int32_t Win_GetSystemMetrics(int32_t index)
@@ -871,10 +905,15 @@ LRESULT Win_DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SYSKEYDOWN:
         if (wp == VK_F4 && (lp & (1 << 29))) Win_PostMessage(Win_GetTopLevel(h), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
-    case WM_SYSCHAR:
-        // Alt and a letter opens the top-level window's menu at that letter.
-        Win_SendMessage(Win_GetTopLevel(h), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wp);
+    case WM_SYSCHAR: {
+        // Alt and a letter opens the menu at that letter: the top-level window's, or that of the
+        // first owner with a menu bar (a window without one works in its owner's menus).
+        HWND top = Win_GetTopLevel(h);
+        for (HWND o = top; o != 0 && Win_GetMenu(top) == 0; o = Win_GetWindow(o, GW_OWNER))
+            if (Win_GetMenu(o) != 0) top = o;
+        Win_SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wp);
         return 0;
+    }
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE && !Win_IsIconic(h)) Win_SetFocus(h);
         return 0;

@@ -43,4 +43,18 @@ TEST(NotesEndToEnd, TranslationTextIsSavedWithTheModelCopy)
     EXPECT_NE(dump.find("type 54: 3 records"), std::string::npos) << dump;
 }
 
+// A script reads back exactly the text the Translation Text dialog stored (the dialog keeps its
+// NUL in the records), and appends to it without that NUL in between.
+TEST(NotesEndToEnd, ScriptGetsTheDialogTextWithoutItsEnd)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("notes.prg")) << "#DELAY(1)\n{FE}<@14002><SP><@11401>abc<@13001><SP><OK>\n#RUN(notes.bas)\n";
+    std::ofstream(dir.File("notes.bas")) << "Dim s As String\nr = zub_MiscGetNotes(s)\nPrint Len(s)\nPrint s + \"|\"\n"
+                                            "r = zub_MiscSaveNotes(\"def\", 1)\nr = zub_MiscGetNotes(s)\n"
+                                            "Print Len(s)\n";
+    TarkoRun run = RunTarko(dir.path, {"-NOSPL", "-P", "notes.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("\n3\nabc|\n7\n"), std::string::npos) << run.out;
+}
+
 }  // namespace

@@ -1,0 +1,314 @@
+// The program on a virtual desktop (Xvfb 1280 x 1024, no TARKO_HEADLESS): a program file given on
+// the command line ends the run as it does without a display; the main window, its menu bar and
+// its views lie on the screen; Alt+F sent to the main window shows the File menu and the close
+// button of the desktop ends the run; a view drawn through OpenGL shows the view axes as the GDI
+// view does. Skipped without Xvfb.
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+constexpr int SCREEN_W = 1280, SCREEN_H = 1024;
+
+std::string DesktopReadAll(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool HaveTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A virtual X server on a free display for the life of the object.
+struct VirtualDesktop {
+    std::string folder, display;
+    pid_t server = -1;
+    explicit VirtualDesktop(const std::string& dir) : folder(dir)
+    {
+        const std::string fdFile = folder + "/display.txt";
+        server = fork();
+        if (server == 0) {
+            const std::string cmd = "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'" + fdFile +
+                                    "' 2>'" + folder + "/xvfb.txt'";
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(97);
+        }
+        for (int i = 0; i < 100 && display.empty(); i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::string n = DesktopReadAll(fdFile);
+            while (!n.empty() && (n.back() == '\n' || n.back() == ' ')) n.pop_back();
+            if (!n.empty()) display = ":" + n;
+        }
+    }
+    ~VirtualDesktop()
+    {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+    std::string Env() const { return "DISPLAY=" + display + " TARKO_HEADLESS= TEMP='" + folder + "' "; }
+};
+
+struct XWindow {
+    unsigned long id = 0;
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The root window's children as xwininfo -root -children lists them.
+std::vector<XWindow> TopWindows(const VirtualDesktop& desk)
+{
+    const std::string out = desk.folder + "/tree.txt";
+    (void)std::system(("DISPLAY=" + desk.display + " xwininfo -root -children >'" + out + "' 2>&1").c_str());
+    std::vector<XWindow> windows;
+    std::istringstream in(DesktopReadAll(out));
+    std::string line;
+    while (std::getline(in, line)) {
+        XWindow win;
+        const size_t hex = line.find("0x");
+        if (hex == std::string::npos || line.find("root window") != std::string::npos) continue;
+        win.id = std::stoul(line.substr(hex), nullptr, 16);
+        const size_t q1 = line.find('"'), q2 = line.find('"', q1 + 1);
+        if (q1 != std::string::npos && q2 != std::string::npos) win.name = line.substr(q1 + 1, q2 - q1 - 1);
+        // "<id> <name>: (<class>)  WxH+X+Y  +X+Y"
+        const size_t colon = line.find(": (", q2 != std::string::npos ? q2 : hex);
+        if (colon == std::string::npos) continue;
+        const size_t geo = line.find(')', colon + 3);
+        if (geo == std::string::npos ||
+            std::sscanf(line.c_str() + geo + 1, " %dx%d+%d+%d", &win.w, &win.h, &win.x, &win.y) != 4)
+            continue;
+        windows.push_back(win);
+    }
+    return windows;
+}
+
+// The window whose name ends with suffix.
+const XWindow* Named(const std::vector<XWindow>& windows, const std::string& suffix)
+{
+    for (const XWindow& w : windows)
+        if (w.name.size() >= suffix.size() && w.name.compare(w.name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return &w;
+    return nullptr;
+}
+
+bool OnScreen(const XWindow& w) { return w.x >= 0 && w.y >= 0 && w.x + w.w <= SCREEN_W && w.y + w.h <= SCREEN_H; }
+
+// Pixels that differ between two screenshots within a rectangle.
+long DifferingPixels(const VirtualDesktop& desk, const std::string& a, const std::string& b, int x, int y, int w, int h)
+{
+    const std::string crop =
+        std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
+    const std::string cmd = "cd '" + desk.folder + "' && convert '" + a + "' -crop " + crop + " +repage ca.png && " +
+                            "convert '" + b + "' -crop " + crop + " +repage cb.png && " +
+                            "compare -metric AE ca.png cb.png null: 2>ae.txt; true";
+    (void)std::system(cmd.c_str());
+    return std::atol(DesktopReadAll(desk.folder + "/ae.txt").c_str());
+}
+
+void Screenshot(const VirtualDesktop& desk, const std::string& name)
+{
+    (void)std::system(("DISPLAY=" + desk.display + " import -window root '" + desk.folder + "/" + name + "'").c_str());
+}
+
+void SendKey(Display* d, Window w, KeySym sym, unsigned state, bool down)
+{
+    XEvent e{};
+    e.xkey.type = down ? KeyPress : KeyRelease;
+    e.xkey.display = d;
+    e.xkey.window = w;
+    e.xkey.root = DefaultRootWindow(d);
+    e.xkey.keycode = XKeysymToKeycode(d, sym);
+    e.xkey.state = state;
+    e.xkey.same_screen = True;
+    XSendEvent(d, w, True, down ? KeyPressMask : KeyReleaseMask, &e);
+}
+
+void SendClick(Display* d, Window w, int x, int y)
+{
+    for (bool down : {true, false}) {
+        XEvent e{};
+        e.xbutton.type = down ? ButtonPress : ButtonRelease;
+        e.xbutton.display = d;
+        e.xbutton.window = w;
+        e.xbutton.root = DefaultRootWindow(d);
+        e.xbutton.x = x;
+        e.xbutton.y = y;
+        e.xbutton.button = Button1;
+        e.xbutton.state = down ? 0 : Button1Mask;
+        e.xbutton.same_screen = True;
+        XSendEvent(d, w, True, down ? ButtonPressMask : ButtonReleaseMask, &e);
+    }
+}
+
+TEST(DesktopRun, ProgramFileEndsMenusOpenWindowsOnScreen)
+{
+    if (!HaveTool("Xvfb") || !HaveTool("xwininfo") || !HaveTool("import") || !HaveTool("compare"))
+        GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    TempFolder dir;
+    std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\n";
+    VirtualDesktop desk(dir.path);
+    ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
+    const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
+
+    // A program file ends the run with status 0 well within its delay plus 5 s.
+    std::ofstream(dir.File("w.prg")) << "#DELAY(4000)\n#EXIT()\n";
+    const auto start = std::chrono::steady_clock::now();
+    const int played = std::system(("cd '" + dir.path + "' && " + desk.Env() + "timeout -s KILL 30 '" + tarko +
+                                    "' -NOSPL -P w.prg new.mod >play_out.txt 2>play_err.txt")
+                                       .c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(WIFEXITED(played));
+    EXPECT_EQ(WEXITSTATUS(played), 0) << DesktopReadAll(dir.File("play_err.txt"));
+    EXPECT_LT(seconds, 9.0);
+    EXPECT_EQ(DesktopReadAll(dir.File("play_err.txt")).find("unrecoverable"), std::string::npos);
+
+    // The program left to the user: its windows on the screen.
+    const pid_t program = fork();
+    if (program == 0) {
+        const std::string cmd = "cd '" + dir.path + "' && " + desk.Env() + "exec timeout -s KILL 60 '" + tarko +
+                                "' -NOSPL >out.txt 2>err.txt";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(97);
+    }
+    for (int i = 0; i < 300 && DesktopReadAll(dir.File("out.txt")).find("Ready.") == std::string::npos; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const std::vector<XWindow> windows = TopWindows(desk);
+    const XWindow* main = Named(windows, " - TARKO");
+    const XWindow* view = Named(windows, "Default XY View");
+    ASSERT_NE(main, nullptr) << DesktopReadAll(dir.File("tree.txt"));
+    ASSERT_NE(view, nullptr) << DesktopReadAll(dir.File("tree.txt"));
+    EXPECT_TRUE(OnScreen(*main)) << DesktopReadAll(dir.File("tree.txt"));
+    for (const XWindow& w : windows)
+        if (w.w > 1 && w.h > 1) EXPECT_TRUE(OnScreen(w)) << w.name << "\n" << DesktopReadAll(dir.File("tree.txt"));
+    // The caption (18) and the menu bar (18) inside the main window's 2-pixel border, the
+    // 33-pixel toolbar under them, and the view below the toolbar.
+    EXPECT_GE(view->y, main->y + 2 + 18 + 18 + 33) << DesktopReadAll(dir.File("tree.txt"));
+
+    // Alt+F opens the File menu: a window under the menu bar's first item, painted on the screen.
+    Screenshot(desk, "before.png");
+    Display* d = XOpenDisplay(desk.display.c_str());
+    ASSERT_NE(d, nullptr);
+    SendKey(d, main->id, XK_Alt_L, 0, true);
+    SendKey(d, main->id, XK_f, Mod1Mask, true);
+    SendKey(d, main->id, XK_f, Mod1Mask, false);
+    SendKey(d, main->id, XK_Alt_L, Mod1Mask, false);
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Screenshot(desk, "after.png");
+    const std::vector<XWindow> opened = TopWindows(desk);
+    EXPECT_GT(opened.size(), windows.size()) << DesktopReadAll(dir.File("tree.txt"));
+    // Under the menu bar at the left: the File menu's items over the toolbar and the view.
+    EXPECT_GT(DifferingPixels(desk, "before.png", "after.png", main->x + 2, main->y + 38, 160, 200), 2000);
+    EXPECT_LT(DifferingPixels(desk, "before.png", "after.png", 600, 400, 400, 400), 10);
+
+    // Escape closes it; the desktop's close request ends the run with status 0.
+    SendKey(d, main->id, XK_Escape, 0, true);
+    SendKey(d, main->id, XK_Escape, 0, false);
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(TopWindows(desk).size(), windows.size());
+
+    // A click on the menu bar's first item opens the same menu; a click on the view closes it.
+    SendClick(d, main->id, 2 + 10, 2 + 18 + 9);
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(TopWindows(desk).size(), windows.size() + 1);
+    SendClick(d, view->id, 600, 400);
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(TopWindows(desk).size(), windows.size());
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = main->id;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, main->id, False, NoEventMask, &close);
+    XFlush(d);
+    XCloseDisplay(d);
+    int status = 0;
+    waitpid(program, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << DesktopReadAll(dir.File("err.txt"));
+}
+
+// Pixels of one colour (ImageMagick's "#RRGGBB") within a rectangle of a screenshot.
+long ColourPixels(const VirtualDesktop& desk, const std::string& shot, int x, int y, int w, int h, const char* hex)
+{
+    const std::string crop =
+        std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
+    const std::string out = desk.folder + "/histogram.txt";
+    (void)std::system(("convert '" + desk.folder + "/" + shot + "' -crop " + crop +
+                       " +repage -format %c histogram:info:- >'" + out + "' 2>&1")
+                          .c_str());
+    const std::string histogram = DesktopReadAll(out);
+    const size_t at = histogram.find(hex);
+    if (at == std::string::npos) return 0;
+    const size_t line = histogram.rfind('\n', at);
+    return std::strtol(histogram.c_str() + (line == std::string::npos ? 0 : line + 1), nullptr, 10);
+}
+
+// One session on the display that plays program, a screenshot while it waits, and the view axes'
+// pixels (teal) in the lower left quarter of the view.
+long AxesPixels(const VirtualDesktop& desk, const std::string& program, const std::string& shot)
+{
+    std::ofstream(desk.folder + "/" + shot + ".prg") << program;
+    const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
+    const std::string log = desk.folder + "/" + shot + ".txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string cmd = "cd '" + desk.folder + "' && " + desk.Env() + "exec timeout -s KILL 60 '" + tarko +
+                                "' -NOSPL -P '" + shot + ".prg' >'" + log + "' 2>&1";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(97);
+    }
+    for (int i = 0; i < 300 && DesktopReadAll(log).find("Ready.") == std::string::npos; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    Screenshot(desk, shot + ".png");
+    const std::vector<XWindow> windows = TopWindows(desk);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DesktopReadAll(log);
+    const XWindow* view = Named(windows, "XY View");
+    if (view == nullptr) return -1;
+    return ColourPixels(desk, shot + ".png", view->x, view->y + view->h / 2, view->w / 2, view->h / 2, "#008080");
+}
+
+TEST(DesktopRun, RenderedViewShowsTheAxesAsTheGdiViewDoes)
+{
+    if (!HaveTool("Xvfb") || !HaveTool("xwininfo") || !HaveTool("import") || !HaveTool("convert"))
+        GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    TempFolder dir;
+    std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\n";
+    VirtualDesktop desk(dir.path);
+    ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
+    // Each waits 4 s with its picture up, then ends; the second turns Render on first.
+    const long gdi = AxesPixels(desk, "#DELAY(4000)\n<Esc>\n#EXIT()\n", "gdi");
+    const long gl = AxesPixels(desk, "{~2239}\n#DELAY(4000)\n<Esc>\n#EXIT()\n", "gl");
+    EXPECT_GT(gdi, 50);
+    EXPECT_NEAR(static_cast<double>(gl), static_cast<double>(gdi), 0.1 * static_cast<double>(gdi));
+}
+
+}  // namespace
