@@ -242,6 +242,7 @@ bool InitSteps(bool full, const StartupRequest* request)
         Neu_Read(neutralName, false, 9, false);
     }
     Kernel_LoadAllBodies();
+    View_ComputeExtentStep();  // an "Automatic" workplane spacing from the opened model's size
     Db_ClearChangeLog();
     if (Gl_LoadModule()) Gl_InstallViewRenderer();
 
