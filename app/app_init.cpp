@@ -34,6 +34,7 @@
 #include "editing/update/update_database.h"
 #include "geometry/spline_math.h"
 #include "core/record_address.h"
+#include "core/model_header_defaults.h"
 #include "core/util/file_util.h"
 #include "core/version.h"
 #include "views/workplane.h"
@@ -70,7 +71,6 @@ AppInitState s_init;
 
 // Byte writers over the header block, by the offsets of the stored header.
 uint8_t* HeaderBytes() { return reinterpret_cast<uint8_t*>(Db_Header()); }
-void Put8(int32_t off, uint8_t v) { HeaderBytes()[off] = v; }
 void Put16(int32_t off, int16_t v) { std::memcpy(HeaderBytes() + off, &v, sizeof v); }
 void Put32(int32_t off, int32_t v) { std::memcpy(HeaderBytes() + off, &v, sizeof v); }
 void PutD(int32_t off, double v) { std::memcpy(HeaderBytes() + off, &v, sizeof v); }
@@ -242,6 +242,7 @@ bool InitSteps(bool full, const StartupRequest* request)
         Neu_Read(neutralName, false, 9, false);
     }
     Kernel_LoadAllBodies();
+    View_ComputeExtentStep();  // an "Automatic" workplane spacing from the opened model's size
     Db_ClearChangeLog();
     if (Gl_LoadModule()) Gl_InstallViewRenderer();
 
@@ -304,63 +305,13 @@ void App_InitModelHeader()
         Put32(2300 + 4 * t, t == 9 ? 3 : 1);
         Put16(3756 + 2 * t, 0);
     }
-    Put32(2880, 1);
-    Put8(3204, 17);
-    Put8(3206, 0);
     // Default colours: the preferences ColorCSys ... ColorContact by entity type, cut to 16 bits.
-    static const int32_t kColorTypes[PREF_COLOR_COUNT] = {9, 3, 4, 5, 6, 32, 21, 7, 8, 10, 11, 12, 18, 20, 58};
     const PreferencesRecord& pref = Pref_Record();
-    for (int32_t i = 0; i < PREF_COLOR_COUNT; i++)
-        Put16(3756 + 2 * kColorTypes[i], static_cast<int16_t>(pref.EntityColors[i]));
-    Put16(3756 + 2 * 33, 124);
-    Put16(4004, 124);
-    for (int32_t i = 0; i < 3; i++) {
-        PutD(4008 + 8 * i, 0.0);
-        PutD(4104 + 8 * i, 0.0);
-    }
-    for (int32_t i = 0; i < 9; i++) {
-        const double v = (i % 4 == 0) ? 1.0 : 0.0;
-        PutD(4032 + 8 * i, v);
-        PutD(4128 + 8 * i, v);
-    }
-    Put16(4204, 0);
-    Put16(4206, 0);
-    Put16(4208, 0);
-    PutD(4216, 1.0);
-    PutD(4224, 1.0);
-    static const double kGrid[4] = {0.0, 12.0, 0.0, 12.0};
-    for (int32_t i = 0; i < 4; i++) {
-        PutD(4240 + 8 * i, kGrid[i]);
-        PutD(4272 + 8 * i, kGrid[i]);
-    }
-    Put8(4308, 1);
-    Put8(4309, 1);
-    PutD(4312, 1.0);
-    Put16(4320, 4);
-    Put8(4322, 1);
-    Put8(4323, 1);
-    PutD(4360, 1.0);
-    Put8(4416, 1);
-    Put8(4417, 1);
-    Put8(4521, 1);
-    Put8(4532, 1);
-    PutD(4576, 1.0);
-    Put32(4584, 5);
-    PutD(4592, 1.0);
-    Put8(4600, 3);
-    Put8(4601, 4);
-    Put8(4602, 16);
-    Put8(4603, 16);
-    PutD(4608, 0.5);
-    Put8(4616, 1);
-    Put16(4618, 24600);
-    Put16(4624, 1);
-    Put32(4628, 1);
-    Put8(4636, 1);
-    Put8(4648, 3);
-    Put32(4656, 9999);
-    PutD(4664, pref.AMMGeomScale);
-    Put32(4672, 1);
+    NewModelSettings settings = ModelHeader_DefaultSettings();
+    for (int32_t i = 0; i < PREF_COLOR_COUNT && i < MODEL_NEW_COLOR_COUNT; i++)
+        settings.entityColors[i] = pref.EntityColors[i];
+    settings.geomScale = pref.AMMGeomScale;
+    ModelHeader_SetNewDefaults(h, settings);
     Put32(4824, -1);
     Put32(4828, -1);
     Put32(4836, static_cast<int32_t>(std::time(nullptr)));

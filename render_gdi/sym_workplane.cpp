@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -24,9 +25,11 @@ namespace {
 constexpr int32_t MSG_GRID_TOO_DENSE = 10043;
 constexpr double WP_EMPTY = 9.99e30;
 constexpr double WP_MIN_RANGE = 1e-8;
+constexpr int32_t LABEL_GAP = 2;  // window units kept free between two ruler labels
 
 struct WorkplaneModule {
     double extents[4] = {0, 12, 0, 12};
+    std::vector<RECT> labels;  // the ruler value labels of the last drawing, as window boxes
 };
 WorkplaneModule s_wp;
 
@@ -54,6 +57,13 @@ bool InClip(const ViewDrawState* ds, const double p[3])
 
 uint16_t Word(const ViewDrawState* ds, int32_t item) { return static_cast<uint16_t>(ds->view->item_color[item]); }
 
+// Two label boxes closer than LABEL_GAP window units.
+bool Touch(const RECT& a, const RECT& b)
+{
+    return a.left < b.right + LABEL_GAP && b.left < a.right + LABEL_GAP && a.top < b.bottom + LABEL_GAP &&
+           b.top < a.bottom + LABEL_GAP;
+}
+
 // A grid bound taken to a whole multiple of the spacing towards zero.
 double TowardZero(double value, double spacing)
 {
@@ -65,6 +75,7 @@ double TowardZero(double value, double spacing)
 
 void Sym_WorkplaneReset() { s_wp = WorkplaneModule{}; }
 void Sym_WorkplaneExtents(double out[4]) { std::copy(s_wp.extents, s_wp.extents + 4, out); }
+const std::vector<RECT>& Sym_RulerLabelBoxes() { return s_wp.labels; }
 
 void Sym_ComputeWorkplaneExtents()
 {
@@ -104,6 +115,7 @@ bool Sym_DrawWorkplane(ViewDrawState* ds, uint32_t color, int32_t style)
     ViewWorkplane wp;
     View_GetWorkplane(&wp);
     Sym_ComputeWorkplaneExtents();
+    s_wp.labels.clear();
     if (!ds->view->item_draw[VIEW_ITEM_WORKPLANE]) return true;
     const double x0 = s_wp.extents[0], x1 = s_wp.extents[1], y0 = s_wp.extents[2], y1 = s_wp.extents[3];
     double k[4][3], p[4][3];
@@ -197,7 +209,13 @@ bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3]
             int32_t x, y;
             View_ModelToScreen(ds, pt[0], pt[1], &x, &y);
             const double value = std::fabs(t) < labels / 100.0 ? 0.0 : t;
+            // A label that would touch one already drawn (on either ruler) is left out, so that
+            // the labels of a dense ruler stay readable; the ticks are all drawn.
+            const RECT box = View_ValueLabelBox(ds, value, 10, 7, x, y, font, alignH, alignV);
+            if (std::any_of(s_wp.labels.begin(), s_wp.labels.end(), [&](const RECT& r) { return Touch(r, box); }))
+                continue;
             View_DrawValueLabel(ds, value, 10, 7, x, y, label, label, font, alignH, alignV);
+            s_wp.labels.push_back(box);
         }
     }
     return true;

@@ -1,8 +1,11 @@
 // The workplane as a view shows it: a rectangle sized to the model or to its fixed size, rulers
 // along two of its edges with ticks and value labels, and the snap grid as dots or lines. Owns the
-// workplane extents the last drawing computed.
+// workplane extents the last drawing computed and the window boxes of its ruler labels.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "platform/geom_types.h"
 
 struct ViewDrawState;
 
@@ -15,5 +18,8 @@ void Sym_WorkplaneExtents(double out[4]);
 // Works the extents out anew: the planar surface the workplane was placed on, the model's size
 // or the fixed size, as the snap options ask.
 void Sym_ComputeWorkplaneExtents();
+
+// The window boxes of the ruler value labels the last Sym_DrawWorkplane drew; no two touch.
+const std::vector<RECT>& Sym_RulerLabelBoxes();
 
 void Sym_WorkplaneReset();

@@ -537,6 +537,21 @@ void FormatValue(double value, int32_t width, int32_t digits, char* out, size_t 
 
 }  // namespace
 
+RECT View_ValueLabelBox(ViewDrawState* ds, double value, int32_t width, int32_t digits, int32_t x, int32_t y,
+                        int32_t fontCode, int32_t alignH, int32_t alignV)
+{
+    char text[40];
+    FormatValue(value, width, digits, text, sizeof text);
+    View_SelectFont(ds, fontCode);
+    SIZE size;
+    View_TextExtent(ds, text, static_cast<int32_t>(std::strlen(text)), &size);
+    if (alignH == 0) x -= size.cx / 2;
+    if (alignH == 2) x -= size.cx;
+    if (alignV == 0) y -= size.cy / 2;
+    if (alignV == 2) y -= size.cy;
+    return RECT{x, y, x + size.cx, y + size.cy};
+}
+
 void View_DrawValueLabel(ViewDrawState* ds, double value, int32_t width, int32_t digits, int32_t x, int32_t y,
                          uint16_t labelWord, uint16_t entityWord, int32_t fontCode, int32_t alignH, int32_t alignV)
 {

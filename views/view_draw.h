@@ -43,6 +43,9 @@ void View_DrawIdLabel(ViewDrawState* ds, char prefix, int32_t id, int32_t x, int
                       uint16_t entityWord, int32_t fontCode, int32_t alignH, int32_t alignV);
 void View_DrawValueLabel(ViewDrawState* ds, double value, int32_t width, int32_t digits, int32_t x, int32_t y,
                          uint16_t labelWord, uint16_t entityWord, int32_t fontCode, int32_t alignH, int32_t alignV);
+// The window box View_DrawValueLabel fills with the same value, place, font and alignment.
+RECT View_ValueLabelBox(ViewDrawState* ds, double value, int32_t width, int32_t digits, int32_t x, int32_t y,
+                        int32_t fontCode, int32_t alignH, int32_t alignV);
 void View_DrawValueIdLabel(ViewDrawState* ds, double value, int32_t id, int32_t width, int32_t digits, int32_t x,
                            int32_t y, uint16_t labelWord, uint16_t entityWord, int32_t fontCode, int32_t alignH,
                            int32_t alignV);

@@ -14,6 +14,7 @@
 #include "core/records/point_record.h"
 #include "core/records/text_record.h"
 #include "core/records/view_record.h"
+#include "core/workplane_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/res/res.h"
 #include "views/view_settings.h"
@@ -492,6 +493,10 @@ double View_ComputeExtentStep()
             step = std::round(d / p) * p / 20;
         }
     }
+    // With "Automatic" grid and ruler spacing the step becomes the X and Y grid and the ruler
+    // spacing of the workplane; the other modes keep what the Snap To dialog gave.
+    WorkplaneState* w = Pick_Workplane();
+    if (w->spacing_mode == 0) w->x_grid = w->y_grid = w->ruler_spacing = step;
     if (s_extentStepHook != nullptr) s_extentStepHook(step);
     return step;
 }

@@ -19,7 +19,6 @@ protected:
         // Workplane: origin (1, 2, 3), axes turned 90 degrees about Z.
         const double plane[12] = {1, 2, 3, 0, 1, 0, -1, 0, 0, 0, 0, 1};
         std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + 4008, plane, sizeof plane);
-        Db_Header()->activeId[DBT_LAYER] = 1;
     }
     static void ChooseWorkplane()
     {

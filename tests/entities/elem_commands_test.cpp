@@ -20,7 +20,6 @@ protected:
     {
         InputTest::SetUp();
         Elem_CommandsReset();
-        Db_Header()->activeId[DBT_LAYER] = 1;
         const double xyz[][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {-0.5, 0, 0}};
         for (int32_t i = 0; i < 6; ++i) {
             NodeRecord n{};

@@ -28,7 +28,6 @@ protected:
     {
         InputTest::SetUp();
         Matl_EditReset();
-        Db_Header()->activeId[DBT_LAYER] = 1;
     }
     void TearDown() override
     {

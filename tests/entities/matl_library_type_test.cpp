@@ -195,7 +195,6 @@ TEST_F(MatlLibraryTypeTest, ThermalModeCreatesALibraryTypeMaterial)
 {
     UseFile("[5]\nName=Gasket\nR120,0,100=\"Seal Pressure\"\n[12]\nName=Foam\nR121=\"Plateau\"\n");
     Matl_EditSettings().ThermOnly = 2;
-    Db_Header()->activeId[DBT_LAYER] = 1;
     Press(VK_RETURN);
     int32_t id = 0;
     ASSERT_TRUE(Matl_CreateEditCmd(0, -1, &id));

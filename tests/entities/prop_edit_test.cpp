@@ -36,7 +36,6 @@ protected:
         InputTest::SetUp();
         Prop_EditReset();
         Matl_EditReset();
-        Db_Header()->activeId[DBT_LAYER] = 1;
         for (int32_t id : {MAT_A, MAT_B}) {
             MaterialRecord m{};
             std::snprintf(m.title, sizeof m.title, "Steel %d", id);

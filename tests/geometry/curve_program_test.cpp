@@ -196,9 +196,9 @@ TEST(CurveProgram, TrimJoinSplinesTangentCircleAndChamferFromTheirDialogs)
 }
 
 // Every curve row of the menus once from a program file, on two lines and two arcs, each
-// repetition ended with Escape. The model's horizontal/vertical line length is 0, so the
-// horizontal, vertical and angled lines are refused as zero-length lines, and the
-// start-end-direction arc with its default tangent along the chord is refused too.
+// repetition ended with Escape. The model's horizontal/vertical line length is a new model's 1,
+// so the horizontal, vertical and angled lines are made 1 long; the start-end-direction arc with
+// its default tangent along the chord is refused.
 const char* kEveryRow = R"($ every row once
 {~1154}<@10011>1<@10012>1<@10013>0<OK><Esc>
 {~1155}<@10011>2<@10012>2<@10013>0<OK><Esc>
@@ -257,11 +257,11 @@ TEST(CurveProgram, EveryCurveRowRunsItsCommandFromAProgramFile)
     size_t refusals = 0;
     for (size_t at = 0; (at = run.out.find("Unable to Create Zero Length Line.", at)) != std::string::npos; at++)
         refusals++;
-    EXPECT_EQ(refusals, 5u) << run.out;
+    EXPECT_EQ(refusals, 0u) << run.out;
     EXPECT_NE(run.out.find("tangent lies along the line"), std::string::npos) << run.out;
-    // 38 curves made: lines, arcs, circles, splines, the ellipse's four quarters, the closed
+    // 43 curves made: lines, arcs, circles, splines, the ellipse's four quarters, the closed
     // continuous lines' three, and the chain spline.
-    EXPECT_NE(Dump(dir.File("rows.mod")).find("type 4: 42 records"), std::string::npos) << run.out;
+    EXPECT_NE(Dump(dir.File("rows.mod")).find("type 4: 47 records"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/db/model_direct.h"
+#include "core/model_header_defaults.h"
 #include "core/records/constraint_record.h"
 #include "tests/loads/expand_fixture.h"
 #include "tests/support/tarko_child.h"
@@ -45,7 +46,8 @@ TEST_F(ConstraintCommandsEndToEnd, CantileverFixedTiedExpandedCheckedAndCompress
     for (auto [key, value] : {std::pair<std::string, int32_t>{"{S}", surface}, {"{A}", a}, {"{B}", b}})
         for (size_t p = program.find(key); p != std::string::npos; p = program.find(key))
             program.replace(p, key.size(), std::to_string(value));
-    Db_Header()->activeId[DBT_LAYER] = 1;
+    // The header the program gives a new model (the active layer among it), as dbtool load gives it.
+    ModelHeader_SetNewDefaults(Db_Header(), ModelHeader_DefaultSettings());
     ASSERT_TRUE(ModelDirect_Save());
     ModelDirect_Reset();
     std::ofstream(dir + "/constraints.prg") << program;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/db/model_direct.h"
+#include "core/model_header_defaults.h"
 #include "core/records/contact_record.h"
 #include "tests/loads/expand_fixture.h"
 #include "tests/support/tarko_child.h"
@@ -23,7 +24,8 @@ class ContactDialogEndToEnd : public ExpandTest {};
 TEST_F(ContactDialogEndToEnd, CreateThenCancelledResetRestoresEntries)
 {
     const int32_t surface = Quad(SURF_BILINEAR, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
-    Db_Header()->activeId[DBT_LAYER] = 1;
+    // The header the program gives a new model (the active layer among it), as dbtool load gives it.
+    ModelHeader_SetNewDefaults(Db_Header(), ModelHeader_DefaultSettings());
     std::string program = kSegment;
     for (size_t p = program.find("{S}"); p != std::string::npos; p = program.find("{S}"))
         program.replace(p, 3, std::to_string(surface));

@@ -42,6 +42,9 @@
 #include "views/view_projection.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
+#include "views/workplane.h"
+#include "core/workplane_state.h"
+#include "views/view_record_ops.h"
 
 namespace {
 
@@ -378,6 +381,63 @@ TEST_F(GeomPictureTest, SnapGridOnAWorkplaneSeenEdgeOnIsRefusedAtOnce)
         EXPECT_GT(Msg_LineCount(), printedBefore);
         EXPECT_TRUE(Printed("Snap Grid too Dense for Display in View"));
     }
+}
+
+// "Automatic" grid and ruler spacing: one twentieth of the model's diagonal rounded by powers of
+// ten, for models of 1, 80 and 10^4 units across; the ruler labels of the default view never
+// touch however dense the ticks. A uniform grid of 1e-6 on a model of 1000 is refused at once and
+// keeps its spacing when the extents are worked out again.
+TEST_F(GeomPictureTest, AutomaticSpacingFollowsTheModelAndRulerLabelsNeverTouch)
+{
+    ViewProjectionHooks hooks{};
+    hooks.workplane = Pick_ReadViewWorkplane;
+    View_SetProjectionHooks(hooks);
+    const struct {
+        double size, step;
+    } cases[] = {{1, 0.05}, {80, 4.5}, {1e4, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        Workplane_ResetState();
+        char text[120];
+        std::snprintf(text, sizeof text, "point 1 0 0 0\npoint 2 %.17g %.17g 0\n", c.size, c.size / 2);
+        Open(text);
+        const WorkplaneState& w = *Pick_Workplane();
+        EXPECT_NEAR(w.ruler_spacing, c.step, c.step * 1e-12);
+        EXPECT_NEAR(w.x_grid, c.step, c.step * 1e-12);
+        EXPECT_NEAR(w.y_grid, c.step, c.step * 1e-12);
+        ViewRecord v;
+        View_InitDefault(&v, 0);
+        View_CenterOnModel(&v);
+        Raster(&v, 400, 300, [](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawWorkplane(ds, 0, 0)); });
+        const std::vector<RECT>& boxes = Sym_RulerLabelBoxes();
+        EXPECT_GE(boxes.size(), 4u) << "labels on both rulers";
+        for (size_t i = 0; i < boxes.size(); i++) {
+            EXPECT_GT(boxes[i].right, boxes[i].left);
+            for (size_t j = i + 1; j < boxes.size(); j++) {
+                const RECT& a = boxes[i];
+                const RECT& b = boxes[j];
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << "labels " << i << " and " << j << " overlap";
+            }
+        }
+    }
+
+    Workplane_ResetState();
+    Open("point 1 0 0 0\npoint 2 1000 1000 0\n");
+    WorkplaneState& w = *Pick_Workplane();
+    w.spacing_mode = 1;
+    w.grid_style = 1;
+    w.x_grid = w.y_grid = w.ruler_spacing = 1e-6;
+    View_ComputeModelExtents();
+    EXPECT_EQ(w.x_grid, 1e-6) << "a uniform spacing is the user's";
+    ViewRecord v;
+    View_InitDefault(&v, 0);
+    View_CenterOnModel(&v);
+    v.item_draw[VIEW_ITEM_GRID] = 1;
+    const int32_t printedBefore = Msg_LineCount();
+    Raster(&v, 400, 300, [](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawSnapGrid(ds)); });
+    EXPECT_EQ(Msg_LineCount(), printedBefore + 1);
+    EXPECT_TRUE(Printed("Snap Grid too Dense for Display in View"));
 }
 
 }  // namespace
