@@ -28,6 +28,7 @@
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/solver_messages.h"
+#include "results/output_bulk.h"
 
 namespace {
 
@@ -669,7 +670,10 @@ void Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
     if (unattended == nullptr || s_f06.state != nullptr) return;  // one read at a time
     F06ReaderState state;
     s_f06.state = &state;
-    ReadF06(unattended, programCode, path);
+    {
+        OutBulkScope bulk;  // the values go to the pages a whole vector at a time
+        ReadF06(unattended, programCode, path);
+    }
     Txt_Close();
     s_f06.state = nullptr;
 }
