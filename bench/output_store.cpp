@@ -6,11 +6,16 @@
 //   store_save    store_entity followed by a save of the model file (the values reach the file);
 //   read_by_id    Out_GetValue for every node of every vector;
 //   read_walk     Out_NextValue over every vector (the walk that finishing and listings do);
+//   store_bulk    Out_PutVectorValues per vector (the bulk path), then Out_FinishVector;
+//   store_batch   Out_PutEntityValues per node inside Out_BeginBulk / Out_EndBulk (a reader's
+//                 calls gathered and written page by page), then Out_FinishVector;
+//   read_bulk     Out_GetVectorValues for every vector, summed;
 //   db_write, db_read  the same records through Db_AccessRecord alone: the database's share;
 //   file_write    the floats written vector by vector with their minimum and maximum, then closed;
 //   file_read     the file read back whole and summed.
-// The last line printed is "output_store_vs_file store_ratio=S read_ratio=R" (our best time over
-// the file's, store_entity against file_write and read_by_id against file_read).
+// The last line printed is "output_store_vs_file store_ratio=S read_ratio=R bulk_store_ratio=BS
+// bulk_read_ratio=BR" (our best time over the file's: store_entity and store_bulk against
+// file_write, read_by_id and read_bulk against file_read).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +27,7 @@
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
+#include "results/output_bulk.h"
 #include "results/output_store.h"
 
 namespace {
@@ -43,6 +49,9 @@ enum {
     T_STORE_SAVE,
     T_READ_ID,
     T_READ_WALK,
+    T_STORE_BULK,
+    T_STORE_BATCH,
+    T_READ_BULK,
     T_DB_WRITE,
     T_DB_READ,
     T_FILE_WRITE,
@@ -118,6 +127,43 @@ void BM_StoreRange(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
 }
 
+void BM_StoreBulk(benchmark::State& state)
+{
+    std::vector<int32_t> ids(kNodes);
+    std::vector<float> column(kNodes);
+    for (int32_t n = 0; n < kNodes; n++) ids[n] = n + 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!NewModel()) state.SkipWithError("cannot create the model");
+        state.ResumeTiming();
+        const double t0 = Now();
+        for (int32_t v = 0; v < kVectors; v++) {
+            for (int32_t n = 0; n < kNodes; n++) column[n] = (float)g.values[(size_t)n * kVectors + v];
+            if (!Out_PutVectorValues(g.ds[v], kNodes, ids.data(), column.data())) state.SkipWithError("store failed");
+        }
+        if (!FinishAll()) state.SkipWithError("finish failed");
+        Keep(T_STORE_BULK, Now() - t0);
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
+}
+
+void BM_StoreBatch(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!NewModel()) state.SkipWithError("cannot create the model");
+        state.ResumeTiming();
+        const double t0 = Now();
+        Out_BeginBulk();
+        bool ok = true;
+        for (int32_t n = 0; n < kNodes && ok; n++)
+            ok = Out_PutEntityValues(kVectors, n + 1, g.ds, &g.values[(size_t)n * kVectors]);
+        if (!Out_EndBulk() || !ok || !FinishAll()) state.SkipWithError("store failed");
+        Keep(T_STORE_BATCH, Now() - t0);
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
+}
+
 void BM_StoreSave(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -146,6 +192,26 @@ void BM_ReadById(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
         Keep(T_READ_ID, Now() - t0);
+    }
+    state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
+}
+
+void BM_ReadBulk(benchmark::State& state)
+{
+    std::vector<int32_t> ids;
+    std::vector<float> values;
+    for (auto _ : state) {
+        const double t0 = Now();
+        double sum = 0;
+        for (int32_t v = 0; v < kVectors; v++) {
+            if (!Out_GetVectorValues(g.ds[v], &ids, &values) || values.size() != (size_t)kNodes)
+                state.SkipWithError("values missing");
+            double part = 0;  // in a register, as the file's sum is
+            for (float f : values) part += f;
+            sum += part;
+        }
+        benchmark::DoNotOptimize(sum);
+        Keep(T_READ_BULK, Now() - t0);
     }
     state.SetItemsProcessed(state.iterations() * kNodes * kVectors);
 }
@@ -254,9 +320,12 @@ void BM_FileRead(benchmark::State& state)
 
 BENCHMARK(BM_StoreEntity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreBulk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadById)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBulk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DbRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DbWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileWrite)->Unit(benchmark::kMillisecond);
@@ -289,11 +358,14 @@ int main(int argc, char** argv)
 
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     printf("output_store ns_per_value store_entity=%.1f store_range=%.1f store_save=%.1f read_by_id=%.1f "
-           "read_walk=%.1f db_write=%.1f db_read=%.1f file_write=%.1f file_read=%.1f\n",
+           "read_walk=%.1f store_bulk=%.1f store_batch=%.1f read_bulk=%.1f db_write=%.1f db_read=%.1f "
+           "file_write=%.1f file_read=%.1f\n",
            g.best[T_STORE_ENTITY] * 1e3, g.best[T_STORE_RANGE] * 1e3, g.best[T_STORE_SAVE] * 1e3,
-           g.best[T_READ_ID] * 1e3, g.best[T_READ_WALK] * 1e3, g.best[T_DB_WRITE] * 1e3, g.best[T_DB_READ] * 1e3,
-           g.best[T_FILE_WRITE] * 1e3, g.best[T_FILE_READ] * 1e3);
-    printf("output_store_vs_file store_ratio=%.2f read_ratio=%.2f\n",
-           ratio(g.best[T_STORE_ENTITY], g.best[T_FILE_WRITE]), ratio(g.best[T_READ_ID], g.best[T_FILE_READ]));
+           g.best[T_READ_ID] * 1e3, g.best[T_READ_WALK] * 1e3, g.best[T_STORE_BULK] * 1e3, g.best[T_STORE_BATCH] * 1e3,
+           g.best[T_READ_BULK] * 1e3, g.best[T_DB_WRITE] * 1e3, g.best[T_DB_READ] * 1e3, g.best[T_FILE_WRITE] * 1e3,
+           g.best[T_FILE_READ] * 1e3);
+    printf("output_store_vs_file store_ratio=%.2f read_ratio=%.2f bulk_store_ratio=%.2f bulk_read_ratio=%.2f\n",
+           ratio(g.best[T_STORE_ENTITY], g.best[T_FILE_WRITE]), ratio(g.best[T_READ_ID], g.best[T_FILE_READ]),
+           ratio(g.best[T_STORE_BULK], g.best[T_FILE_WRITE]), ratio(g.best[T_READ_BULK], g.best[T_FILE_READ]));
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "results/output_cmd_common.h"
 #include "results/output_derived.h"
 #include "results/output_store.h"
+#include "results/output_bulk.h"
 
 namespace {
 
@@ -257,7 +258,13 @@ bool Out_ReadCsvFile(const char* path, const OutCsvReadOptions* options, int32_t
     Msg_Print(MSGF_WARNING, MSG_READING);
     CsvReader* r = new CsvReader{};
     r->options = options;
-    if (SetUpColumns(r) && ReadRows(r) && options->xyzComponents) AddMagnitudes(r);
+    bool read;
+    {
+        OutBulkScope bulk;  // the rows' values go to the pages a whole column at a time
+        read = SetUpColumns(r) && ReadRows(r);
+        if (!bulk.End()) read = false;
+    }
+    if (read && options->xyzComponents) AddMagnitudes(r);
     Txt_Close();
     const int32_t set = r->setId;
     delete r;

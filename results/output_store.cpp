@@ -15,6 +15,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "editing/edit_hooks.h"
+#include "results/output_bulk.h"
 #include "results/output_ids.h"
 #include "results/output_messages.h"
 #include "core/link_anchor.h"
@@ -40,8 +41,16 @@ inline float Narrow(double v)
     return v > 0 ? INFINITY : -INFINITY;
 }
 
+inline bool IdInRange(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
+
+// One value: written now, or gathered while a bulk batch is open. A batch takes the value only
+// where the write would have found its record address valid, so that a call fails at the same value.
 inline bool PutValue(int32_t dataSet, int32_t id, float value)
 {
+    if (Out_BulkIsOpen()) {
+        if (!IdInRange(dataSet) || !IdInRange(id)) return false;
+        return Out_BulkAdd(dataSet, id, value);
+    }
     OutputDataRecord r{value};
     return WriteRec(DBT_OUTPUT_DATA, dataSet, id, &r);
 }
@@ -236,6 +245,16 @@ bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, con
 bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values)
 {
     if (count > 0 && (!dataSets || !values)) return false;
+    if (Out_BulkIsOpen() && count > 0 && count <= 64 && IdInRange(entityId)) {
+        bool valid = true;
+        float narrowed[64];
+        for (int32_t i = 0; i < count; i++) {
+            if (dataSets[i] != 0 && !IdInRange(dataSets[i])) valid = false;
+            narrowed[i] = Narrow(values[i]);
+        }
+        // An invalid data set fails the call where the single writes would: the loop below.
+        if (valid) return Out_BulkAddEntity(count, entityId, dataSets, narrowed);
+    }
     for (int32_t i = 0; i < count; i++) {
         if (dataSets[i] == 0) continue;
         if (!PutValue(dataSets[i], entityId, Narrow(values[i]))) return false;
@@ -251,10 +270,9 @@ bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorR
     float maxV = (float)-OUTPUT_UNDEFINED, minV = (float)OUTPUT_UNDEFINED;
     int32_t maxId = record->maxId, minId = record->minId;
     bool any = false;
-    int32_t id = 0;
-    float v;
-    while (Out_NextValue(record->dataSet, &id, &v)) {
-        if (std::isnan(v)) continue;  // compares with nothing
+    // The values are walked page by page in ID order.
+    const bool read = Out_ForEachValue(record->dataSet, [&](int32_t id, float v) {
+        if (std::isnan(v)) return;  // compares with nothing
         // The first value sets both ends, so that even a value at the unset marks gets its ID.
         // After it only a strictly greater or smaller value moves an end: on ties the lowest ID stays.
         if (!any || v > maxV) {
@@ -266,7 +284,8 @@ bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorR
             minId = id;
         }
         any = true;
-    }
+    });
+    if (!read) return false;
     record->maxValue = maxV;
     record->minValue = minV;
     record->maxId = maxId;

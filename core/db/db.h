@@ -89,6 +89,28 @@ bool Db_DeleteFromAllSets(int32_t type, int32_t id);
 void Db_DeleteAllSets(int32_t type);
 void Db_DeleteSetsAfter(int32_t type, int32_t set);
 
+// ---- many records of one type and set at a time (db_bulk.cpp) ----
+// Writes count records into one set: ids strictly ascending (checked first: false before anything
+// is written otherwise), record i at records + i * stride, length bytes of it (0: the whole record).
+// Each page is found or made, and saved to the journal, once for its run of IDs. The records, the
+// header's counts and the change log end as the same writes one by one in ID order leave them.
+// Stops at the first failed page (false); the pages written before it stay.
+bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records, int32_t stride,
+                    int32_t length);
+// Hands every page of the type's set to visit, lowest IDs first: the page's first ID, its use bits
+// (slot s in use: word s / 16 has bit 0x8000 >> (s % 16)), its number of slots, and its records
+// (slot s at records + s * record size). visit may not touch the database. Stops when visit returns
+// false (result true) or a page cannot be read (false); a set out of range holds nothing.
+// A writer that holds records of one type back to write them together (the output store's
+// batch) installs a hook while it holds any: every other access to that type through the database,
+// and every flush of the cache, first calls it to write them. Null removes it.
+typedef void (*DbPendingHook)();
+void Db_SetPendingHook(int32_t type, DbPendingHook hook);
+
+typedef bool (*DbPageVisitor)(void* context, int32_t firstId, const uint16_t* useBits, int32_t slots,
+                              const uint8_t* records, int32_t recordSize);
+bool Db_VisitPages(int32_t type, int32_t set, DbPageVisitor visit, void* context);
+
 // ---- reference counters, tracking, change log ----
 void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step, int32_t referringKind,
                         int32_t delta);

@@ -105,6 +105,15 @@ inline DbPageHeader* Db_PageHdr(int32_t block, int32_t slot) { return (DbPageHea
 inline bool Db_BitIsSet(const DbPageHeader* h, int32_t s) { return (h->useBits[s >> 4] & (0x8000u >> (s & 15))) != 0; }
 inline bool Db_TypeOk(int32_t type) { return type >= 0 && type < DBT_TABLE_SIZE && g_db.recordsPerPage[type] > 0; }
 
+// The pending writer's hook (db_bulk.cpp): called before an access to its type, or to any
+// type when type is -1; never while it runs.
+extern int32_t g_dbPendingType;
+void Db_RunPendingHook();
+inline void Db_BeforeAccess(int32_t type)
+{
+    if (g_dbPendingType >= 0 && (type == g_dbPendingType || type < 0)) Db_RunPendingHook();
+}
+
 // Directory (db_directory.cpp)
 int32_t Db_FindPageBlock(int32_t type, int32_t set, int32_t first);
 bool Db_AddPageNode(int32_t page, int32_t type, int32_t set, int32_t first);
@@ -119,6 +128,8 @@ bool Db_ValidateDirectory(int32_t* badPart);  // checks a directory read from a 
 
 // The per-type statistics of the model header are kept for the main set of these types.
 inline bool Db_KeepsStatistics(int32_t type) { return type >= 3 && type <= 59; }
+// The types whose writes enter the change log while automatic plotting is on.
+inline bool Db_LogsChanges(int32_t type) { return (type >= 3 && type <= 21) || type == 32 || type == 39 || type == 58; }
 
 // Header (db_header_check.cpp): brings every count and ID of a header taken over from a file in
 // line with the directory just read and its pages; false (the bad type in *badType) when a page

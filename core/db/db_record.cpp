@@ -9,7 +9,6 @@
 namespace {
 
 inline bool IsIdInRange(int64_t v) { return v >= ID_MIN && v <= ID_MAX; }
-inline bool LogsChanges(int32_t type) { return (type >= 3 && type <= 21) || type == 32 || type == 39 || type == 58; }
 
 // A remembered page is a hint: it counts only when the cached image at (block, slot) is the live
 // page of this type and set, and covers id. Checked before any division, since most lookups land
@@ -83,7 +82,7 @@ bool WriteRecord(int32_t type, int32_t set, int32_t id, const void* buffer, int3
             else if (id < 1 || nf < 1) mh->nextFreeId[type] = Db_NextId(1, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
         }
     }
-    if (g_db.autoPlot && g_db.changeLog && LogsChanges(type)) {
+    if (g_db.autoPlot && g_db.changeLog && Db_LogsChanges(type)) {
         DbChangeEntry e{type, set, id, (uint8_t)(existed ? 1 : 0), {0, 0, 0}};
         g_db.changeNumber++;
         WriteRecord(DBT_CHANGE_LOG, SET_MAIN, g_db.changeNumber, &e, sizeof e);
@@ -318,6 +317,7 @@ bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, 
                      int32_t length)
 {
     if (!Db_TypeOk(type)) return false;
+    Db_BeforeAccess(type);
     switch (op) {
     case DB_OP_READ:
         if (searchMode != 0) *id = Db_NextId(0, type, searchMode, set, *id, 1);
@@ -350,6 +350,7 @@ bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, 
 
 int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t id, int32_t step)
 {
+    Db_BeforeAccess(type);
     if (mode < 1 || mode > 4) return ID_NONE_UP;
     if (step == 0) step = 1;
     if (step < 0) step = step == INT32_MIN ? INT32_MAX : -step;
@@ -420,6 +421,7 @@ int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t
 
 int32_t Db_NextIdStep(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t id, int32_t step)
 {
+    Db_BeforeAccess(type);
     if (mode < 1 || mode > 4) return ID_NONE_UP;
     if (step == 0) step = 1;
     if (step < 0) step = step == INT32_MIN ? INT32_MAX : -step;
@@ -474,6 +476,7 @@ int32_t Db_NextIdStep(int32_t free, int32_t type, int32_t mode, int32_t set, int
 
 int32_t Db_NextSet(int32_t free, int32_t type, int32_t mode, int32_t set)
 {
+    Db_BeforeAccess(type);
     if (mode < 1 || mode > 4 || !Db_TypeOk(type)) return mode == 2 || mode == 4 ? ID_NONE_DOWN : ID_NONE_UP;
     const bool up = mode == 1 || mode == 3;
     int32_t start = set;
@@ -490,6 +493,7 @@ int32_t Db_NextSet(int32_t free, int32_t type, int32_t mode, int32_t set)
 
 bool Db_RecordExists(int32_t type, int32_t set, int32_t id)
 {
+    Db_BeforeAccess(type);
     if (type == DBT_CSYS && id >= CSYS_GLOBAL_RECT && id <= CSYS_GLOBAL_SPH) return true;
     if (!IsIdInRange(id)) return false;
     int32_t block, slot, ri;

@@ -27,6 +27,7 @@
 #include "results/output_cleanup.h"
 #include "results/output_messages.h"
 #include "results/output_store.h"
+#include "results/output_bulk.h"
 
 namespace {
 
@@ -398,6 +399,7 @@ bool Abq_FilHaveOutputSet()
 bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
 {
     if (g_AbqFil != nullptr) return false;  // not re-entrant
+    OutBulkScope bulk;                      // the values go to the pages a whole vector at a time
     AbqResultsState state;
     std::memset(&state, 0, sizeof state);
     AbqResultsState* s = &state;

@@ -26,6 +26,7 @@
 #include "results/output_cleanup.h"
 #include "results/output_messages.h"
 #include "results/output_store.h"
+#include "results/output_bulk.h"
 
 namespace {
 
@@ -315,6 +316,7 @@ void Ans44_Reset()
 int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
 {
     if (g_Ans44 != nullptr) return 0;  // not re-entrant
+    OutBulkScope bulk;                 // the values go to the pages a whole vector at a time
     Ans44ResultsState* s = new (std::nothrow) Ans44ResultsState;
     if (s == nullptr) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_MEMORY);

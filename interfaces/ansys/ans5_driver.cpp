@@ -25,6 +25,7 @@
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/output_store.h"
+#include "results/output_bulk.h"
 
 namespace {
 
@@ -321,6 +322,7 @@ int32_t Ans_ResAsk(int32_t msgId, const char* argument)
 bool Ans_ReadResults(bool pathGiven, const char* path)
 {
     if (g_Ans5 != nullptr) return false;  // not re-entrant
+    OutBulkScope bulk;                    // the values go to the pages a whole vector at a time
     Ans5ReaderState* s = new (std::nothrow) Ans5ReaderState;
     if (s == nullptr) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_MEMORY);

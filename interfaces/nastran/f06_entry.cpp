@@ -28,6 +28,7 @@
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/solver_messages.h"
+#include "results/output_bulk.h"
 
 namespace {
 
@@ -689,7 +690,11 @@ bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
     if (unattended == nullptr || s_f06.state != nullptr) return false;  // one read at a time
     F06ReaderState state;
     s_f06.state = &state;
-    const bool read = ReadF06(unattended, programCode, path);
+    bool read = false;
+    {
+        OutBulkScope bulk;  // the values go to the pages a whole vector at a time
+        read = ReadF06(unattended, programCode, path);
+    }
     Txt_Close();
     s_f06.state = nullptr;
     return read;

@@ -9,6 +9,7 @@
 #include "interfaces/nastran/op2_internal.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "results/output_cleanup.h"
+#include "results/output_bulk.h"
 
 Op2ReaderState* g_Op2 = nullptr;
 
@@ -88,6 +89,7 @@ void Op2_FreeValueList()
 int32_t Op2_ReadFile(const char* path, int32_t programCode)
 {
     Op2_Reset();
+    OutBulkScope bulk;  // the values go to the pages a whole vector at a time
     g_Op2 = new Op2ReaderState;
     Op2ReaderState* s = g_Op2;
     s->recordBuffer.assign(OP2_RECORD_WORDS, 0);

@@ -2,6 +2,7 @@
 // output sets (450, older 200) and output vectors with their values (451, older 201). Set IDs
 // given as -k name the k-th ID after the highest set the model held when the read began.
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -12,6 +13,7 @@
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neu_messages.h"
+#include "results/output_bulk.h"
 #include "results/output_store.h"
 
 namespace {
@@ -213,6 +215,14 @@ void Neu_WriteOutputSets()
 namespace {
 
 // Deletes the values of a vector's data set.
+// A vector's values, stored page by page; a failure ends the read as a failed record write does.
+bool StoreValues(int32_t dataSet, int32_t count, const int32_t* ids, const float* values)
+{
+    NeutralReadContext* c = Neu_ReadState();
+    c->running = Out_PutVectorValues(dataSet, count, ids, values) ? 1 : 0;
+    return c->running != 0;
+}
+
 void DeleteValues(int32_t dataSet)
 {
     if (dataSet > 0) Db_DeleteSet(DBT_OUTPUT_DATA, dataSet);
@@ -297,7 +307,10 @@ bool Neu_ReadOutputVectors()
         }
         if (usable) ++count;
         // The values: one pair a line, three a line before 4.0; the first ID below 1 ends them.
+        // They are stored together, page by page, once the vector's list has been read.
         const int32_t perLine = current ? 1 : 3;
+        std::vector<int32_t> ids;
+        std::vector<float> values;
         bool done = false;
         while (!done && !Neu_Exhausted()) {
             Neu_NextLine();
@@ -311,11 +324,13 @@ bool Neu_ReadOutputVectors()
                     break;
                 }
                 if (dataSet != 0) {
-                    const OutputDataRecord d{value};
-                    if (!Neu_StoreRecord(DBT_OUTPUT_DATA, dataSet, entity, &d)) return false;
+                    ids.push_back(entity);
+                    values.push_back(value);
                 }
             }
         }
+        if (dataSet != 0 && !ids.empty() && !StoreValues(dataSet, (int32_t)ids.size(), ids.data(), values.data()))
+            return false;
         Neu_NextLine();
     } while (!Neu_AtBlockEnd());
     Neu_ReportTranslated(count, DBT_OUTPUT_VECTOR);

@@ -1,0 +1,140 @@
+// Many records of one type and set at a time: sorted writes that find each page once for its run
+// of IDs, and a walk of a set's pages that reads every used slot where it lies.
+#include <cstdint>
+#include <cstring>
+
+#include "core/db/db_internal.h"
+
+int32_t g_dbPendingType = -1;
+
+namespace {
+
+DbPendingHook s_pendingHook = nullptr;
+
+inline bool InRange(int64_t v) { return v >= ID_MIN && v <= ID_MAX; }
+
+// The header's next free ID after the writes, as the last of the single writes would leave it:
+// lastNew is the index of the last record that did not exist before (-1 when none did).
+void TrackNextFree(int32_t type, int32_t set, int32_t count, const int32_t* ids, int32_t lastNew)
+{
+    ModelHeader* mh = g_db.header;
+    int32_t from = 0;
+    if (lastNew >= 0) {
+        from = lastNew;
+        // Every ID above it was in use at its single write too: the search sees the same pages.
+        if (ids[lastNew] < ID_MAX)
+            mh->nextFreeId[type] = Db_NextId(1, type, DB_SEEK_NEXT, set, ids[lastNew], mh->idIncrement[type]);
+    }
+    for (int32_t i = from; i < count; i++) {
+        const int32_t id = ids[i];
+        const int32_t nf = mh->nextFreeId[type];
+        if (id >= ID_MAX || nf > ID_MAX)
+            mh->nextFreeId[type] =
+                Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, set, type == DBT_CSYS ? CSYS_FIRST_USER : 1, 1);
+        else if (id < 1 || nf < 1) mh->nextFreeId[type] = Db_NextId(1, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
+    }
+}
+
+}  // namespace
+
+void Db_SetPendingHook(int32_t type, DbPendingHook hook)
+{
+    s_pendingHook = hook;
+    g_dbPendingType = hook && type >= 0 ? type : -1;
+}
+
+void Db_RunPendingHook()
+{
+    DbPendingHook hook = s_pendingHook;
+    const int32_t type = g_dbPendingType;
+    // While it writes, its own accesses go straight through; it removes itself when done.
+    g_dbPendingType = -1;
+    if (hook) hook();
+    if (s_pendingHook == hook && hook) g_dbPendingType = type;
+}
+
+bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records, int32_t stride,
+                    int32_t length)
+{
+    Db_BeforeAccess(type);
+    if (!Db_TypeOk(type) || !InRange(set) || count < 0) return false;
+    if (count == 0) return true;
+    if (!ids || !records) return false;
+    for (int32_t i = 0; i < count; i++)
+        if (!InRange(ids[i]) || (i > 0 && ids[i] <= ids[i - 1])) return false;
+
+    const int32_t rs = g_db.recordSize[type];
+    const int32_t len = (length <= 0 || length > rs) ? rs : length;
+    const int32_t rpp = g_db.recordsPerPage[type];
+    const bool stats = set == SET_MAIN && Db_KeepsStatistics(type);
+    const bool logs = g_db.autoPlot && g_db.changeLog && Db_LogsChanges(type);
+    ModelHeader* mh = g_db.header;
+    const uint8_t* src = (const uint8_t*)records;
+    int32_t lastNew = -1;
+    bool ok = true;
+
+    uint8_t existedInRun[DB_MAX_RECORDS_PER_PAGE];
+    int32_t i = 0;
+    while (i < count) {
+        int32_t block, slot, ri;
+        if (!Db_LocateOrCreatePage(type, set, ids[i], &block, &slot, &ri)) {
+            ok = false;
+            break;
+        }
+        const int32_t first = ids[i] - ri;
+        DbPageHeader* h = Db_PageHdr(block, slot);
+        uint8_t* base = (uint8_t*)h + DB_PAGE_HEADER_SIZE;
+        const int32_t runStart = i;
+        for (; i < count && (int64_t)ids[i] - first < rpp; i++) {
+            const int32_t r = ids[i] - first;
+            uint8_t* rec = base + (size_t)r * rs;
+            const bool existed = Db_BitIsSet(h, r);
+            existedInRun[i - runStart] = existed ? 1 : 0;
+            if (len == 4) memcpy(rec, src + (size_t)i * stride, 4);  // a value: one store, not a call
+            else memcpy(rec, src + (size_t)i * stride, (size_t)len);
+            // A new record never inherits the bytes of a record deleted from the same slot.
+            if (!existed && len < rs) memset(rec + len, 0, (size_t)(rs - len));
+            if (!existed) {
+                h->useBits[r >> 4] |= (uint16_t)(0x8000u >> (r & 15));
+                h->usedCount++;
+                lastNew = i;
+                if (stats && mh->recordCount[type] < ID_MAX) mh->recordCount[type]++;
+            }
+        }
+        g_db.blocks[block].dirty = 1;
+        // The change log lives in its own type's pages: its entries for the run follow the run,
+        // numbered in the order of the records.
+        for (int32_t k = runStart; logs && k < i; k++) {
+            DbChangeEntry e{type, set, ids[k], existedInRun[k - runStart], {0, 0, 0}};
+            g_db.changeNumber++;
+            int32_t number = g_db.changeNumber;
+            Db_AccessRecord(DB_OP_WRITE, DBT_CHANGE_LOG, DB_SEEK_NONE, SET_MAIN, &number, &e, (int32_t)sizeof e);
+        }
+    }
+
+    if (stats && g_db.tracking && i > 0) {
+        if (ids[i - 1] > mh->highestId[type]) mh->highestId[type] = ids[i - 1];
+        if (ids[0] < mh->lowestId[type]) mh->lowestId[type] = ids[0];
+        TrackNextFree(type, set, i, ids, lastNew < i ? lastNew : -1);
+    }
+    return ok;
+}
+
+bool Db_VisitPages(int32_t type, int32_t set, DbPageVisitor visit, void* context)
+{
+    if (!visit || !Db_TypeOk(type)) return false;
+    Db_BeforeAccess(type);
+    if (!InRange(set) || !Db_SeekSet(type, set)) return true;  // the set holds nothing
+    const int32_t rs = g_db.recordSize[type];
+    const int32_t rpp = g_db.recordsPerPage[type];
+    // The walk follows the page list only; visit cannot change it.
+    for (int32_t p = g_db.setNodes[g_db.types[type].setCursor].firstPage; p != -1; p = g_db.pageNodes[p].next) {
+        int32_t block, slot;
+        if (!Db_LoadBlock(g_db.pageNodes[p].page, &block, &slot)) return false;
+        Db_TouchCacheBlock(block);
+        const DbPageHeader* h = Db_PageHdr(block, slot);
+        if (!visit(context, g_db.pageNodes[p].firstId, h->useBits, rpp, (const uint8_t*)h + DB_PAGE_HEADER_SIZE, rs))
+            return true;
+    }
+    return true;
+}

@@ -1,0 +1,196 @@
+// The bulk path of the output store: sorted page-by-page writes of whole vectors, the batch that
+// gathers a reader's values per data set, and the page-by-page read of a whole vector.
+#include "results/output_bulk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/output_record.h"
+
+namespace {
+
+// Gathered values are written once this many wait (8 bytes each).
+constexpr size_t OUT_BULK_FLUSH_VALUES = (size_t)4 << 20;
+
+struct PendingVector {
+    int32_t dataSet;
+    bool sorted;  // the IDs came strictly ascending
+    std::vector<int32_t> ids;
+    std::vector<float> values;
+};
+
+struct BulkState {
+    int32_t depth = 0;
+    bool enabled = true;
+    bool failed = false;
+    size_t pending = 0;
+    std::vector<PendingVector> vectors;
+    std::unordered_map<int32_t, int32_t> slotOf;  // data set -> index in vectors
+    // The slots of the last entity call's data sets: readers repeat the same list for every entity.
+    std::vector<int32_t> lastSets;
+    std::vector<int32_t> lastSlots;
+} s_bulk;
+
+inline bool IdOk(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
+
+// Any access to the values through the database writes what is gathered first.
+void WritePending() { Out_FlushBulk(); }
+
+int32_t SlotOf(int32_t dataSet)
+{
+    auto it = s_bulk.slotOf.find(dataSet);
+    if (it != s_bulk.slotOf.end()) return it->second;
+    const int32_t slot = (int32_t)s_bulk.vectors.size();
+    if (s_bulk.vectors.empty()) Db_SetPendingHook(DBT_OUTPUT_DATA, WritePending);
+    s_bulk.vectors.push_back(PendingVector{dataSet, true, {}, {}});
+    s_bulk.slotOf.emplace(dataSet, slot);
+    return slot;
+}
+
+inline void Append(PendingVector& v, int32_t id, float value)
+{
+    if (!v.ids.empty() && id <= v.ids.back()) v.sorted = false;
+    v.ids.push_back(id);
+    v.values.push_back(value);
+}
+
+bool AfterAdd()
+{
+    if (s_bulk.pending >= OUT_BULK_FLUSH_VALUES) return Out_FlushBulk();
+    return !s_bulk.failed;
+}
+
+}  // namespace
+
+bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, const float* values)
+{
+    if (count < 0 || !IdOk(dataSet)) return false;
+    if (count == 0) return true;
+    if (!ids || !values) return false;
+    bool ascending = true;
+    for (int32_t i = 0; i < count; i++) {
+        if (!IdOk(ids[i])) return false;
+        if (i > 0 && ids[i] <= ids[i - 1]) ascending = false;
+    }
+    if (ascending)
+        return Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
+                              (int32_t)sizeof(OutputDataRecord));
+
+    // In ID order; of an ID given more than once the last value is kept, as the single writes
+    // would leave it.
+    std::vector<int32_t> order((size_t)count);
+    for (int32_t i = 0; i < count; i++) order[(size_t)i] = i;
+    std::stable_sort(order.begin(), order.end(), [ids](int32_t a, int32_t b) { return ids[a] < ids[b]; });
+    std::vector<int32_t> sortedIds;
+    std::vector<float> sortedValues;
+    sortedIds.reserve((size_t)count);
+    sortedValues.reserve((size_t)count);
+    for (int32_t i : order) {
+        if (!sortedIds.empty() && sortedIds.back() == ids[i]) sortedValues.back() = values[i];
+        else {
+            sortedIds.push_back(ids[i]);
+            sortedValues.push_back(values[i]);
+        }
+    }
+    return Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, (int32_t)sortedIds.size(), sortedIds.data(), sortedValues.data(),
+                          (int32_t)sizeof(float), (int32_t)sizeof(OutputDataRecord));
+}
+
+void Out_BeginBulk()
+{
+    if (s_bulk.depth++ == 0) s_bulk.failed = false;
+}
+
+bool Out_BulkIsOpen() { return s_bulk.depth > 0 && s_bulk.enabled; }
+
+void Out_SetBulkEnabled(bool on)
+{
+    Out_FlushBulk();
+    s_bulk.enabled = on;
+}
+
+bool Out_FlushBulk()
+{
+    Db_SetPendingHook(DBT_OUTPUT_DATA, nullptr);
+    bool ok = !s_bulk.failed;
+    for (PendingVector& v : s_bulk.vectors) {
+        if (v.ids.empty()) continue;
+        if (ok && !Out_PutVectorValues(v.dataSet, (int32_t)v.ids.size(), v.ids.data(), v.values.data())) ok = false;
+    }
+    s_bulk.vectors.clear();
+    s_bulk.slotOf.clear();
+    s_bulk.lastSets.clear();
+    s_bulk.lastSlots.clear();
+    s_bulk.pending = 0;
+    if (!ok) s_bulk.failed = true;
+    return ok;
+}
+
+bool Out_EndBulk()
+{
+    if (s_bulk.depth <= 0) return true;
+    if (--s_bulk.depth > 0) return !s_bulk.failed;
+    const bool ok = Out_FlushBulk();
+    s_bulk.failed = false;
+    return ok;
+}
+
+bool Out_BulkAdd(int32_t dataSet, int32_t id, float value)
+{
+    if (s_bulk.failed) return false;
+    Append(s_bulk.vectors[(size_t)SlotOf(dataSet)], id, value);
+    s_bulk.pending++;
+    return AfterAdd();
+}
+
+bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values)
+{
+    if (s_bulk.failed) return false;
+    if ((int32_t)s_bulk.lastSets.size() != count ||
+        memcmp(s_bulk.lastSets.data(), dataSets, (size_t)count * sizeof(int32_t)) != 0) {
+        s_bulk.lastSets.assign(dataSets, dataSets + count);
+        s_bulk.lastSlots.resize((size_t)count);
+        for (int32_t i = 0; i < count; i++) s_bulk.lastSlots[(size_t)i] = dataSets[i] == 0 ? -1 : SlotOf(dataSets[i]);
+    }
+    for (int32_t i = 0; i < count; i++) {
+        const int32_t slot = s_bulk.lastSlots[(size_t)i];
+        if (slot < 0) continue;
+        Append(s_bulk.vectors[(size_t)slot], entityId, values[i]);
+        s_bulk.pending++;
+    }
+    return AfterAdd();
+}
+
+bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector<float>* values)
+{
+    if (!ids || !values) return false;
+    ids->clear();
+    values->clear();
+    if (!Out_FlushBulk()) return false;
+    std::pair<std::vector<int32_t>*, std::vector<float>*> out{ids, values};
+    // Each page grows the vectors once, by its count of used slots.
+    auto page = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
+                   int32_t recordSize) -> bool {
+        auto* o = (std::pair<std::vector<int32_t>*, std::vector<float>*>*)context;
+        const int32_t words = (slots + 15) / 16;
+        size_t n = 0;
+        for (int32_t w = 0; w < words; w++) n += (size_t)__builtin_popcount(useBits[w]);
+        size_t at = o->first->size();
+        o->first->resize(at + n);
+        o->second->resize(at + n);
+        int32_t* id = o->first->data() + at;
+        float* v = o->second->data() + at;
+        const int32_t* end = o->first->data() + at + n;
+        for (int32_t r = 0; r < slots && id < end; r++) {
+            if (!(useBits[r >> 4] & (0x8000u >> (r & 15)))) continue;
+            *id++ = firstId + r;
+            memcpy(v++, records + (size_t)r * recordSize, sizeof(float));
+        }
+        return true;
+    };
+    return Db_VisitPages(DBT_OUTPUT_DATA, dataSet, page, &out);
+}

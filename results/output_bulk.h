@@ -1,0 +1,91 @@
+// The output store's bulk path: whole vectors of values written page by page in ID order, a
+// batch that gathers a reader's value calls and writes them so, and whole vectors read back.
+// The records are the same as the single writes leave; only the number of page lookups differs.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+
+// count (ID, value) in any order into one data set; an ID given twice keeps its last value.
+// Refused whole (false, nothing written) when an ID or the data set is out of range; a failed
+// page stops it with false, the pages written before it stay.
+bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, const float* values);
+
+// Between Out_BeginBulk and Out_EndBulk every Out_Put* call is gathered per data set and written
+// through Out_PutVectorValues: at the end, when much is gathered, and before anything reads,
+// searches or deletes values through the database (its pending hook) or saves the model. The calls check their IDs as always; a write that fails makes the following
+// calls and Out_EndBulk return false. Pairs nest: the outermost end writes.
+void Out_BeginBulk();
+bool Out_EndBulk();
+bool Out_BulkIsOpen();
+// Off, a batch gathers nothing and every call writes its values one by one (the single path, to
+// compare the two; on by default).
+void Out_SetBulkEnabled(bool on);
+// Writes what is gathered now (true when nothing is gathered and no earlier write failed); the
+// batch stays open.
+bool Out_FlushBulk();
+
+// Ends the batch when it goes out of scope, whatever way the reader leaves.
+struct OutBulkScope {
+    bool ended = false;
+    OutBulkScope() { Out_BeginBulk(); }
+    ~OutBulkScope()
+    {
+        if (!ended) Out_EndBulk();
+    }
+    bool End()
+    {
+        ended = true;
+        return Out_EndBulk();
+    }
+    OutBulkScope(const OutBulkScope&) = delete;
+    OutBulkScope& operator=(const OutBulkScope&) = delete;
+};
+
+// Every value of a data set, lowest ID first, read page by page (the vectors are replaced).
+bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector<float>* values);
+
+// Calls fn(id, value) for every value of a data set, lowest ID first, page by page (what a batch
+// has gathered is written first). False when that write or a page read fails.
+template <class F> bool Out_ForEachValue(int32_t dataSet, F&& fn);
+
+// ---- for the store itself (output_store.cpp) ----
+// Gathers one value (false: the batch has failed). Callers have checked the ID.
+bool Out_BulkAdd(int32_t dataSet, int32_t id, float value);
+// Gathers one entity's values in several data sets (a data set of 0 skipped).
+bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values);
+
+template <class F> bool Out_ForEachValue(int32_t dataSet, F&& fn)
+{
+    if (!Out_FlushBulk()) return false;
+    auto page = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
+                   int32_t recordSize) -> bool {
+        F& f = *(F*)context;
+        for (int32_t w = 0; w * 16 < slots; w++) {
+            uint32_t bits = useBits[w];
+            if (bits == 0) continue;
+            const int32_t base = w * 16;
+            if (bits == 0xFFFFu && base + 16 <= slots) {
+                for (int32_t k = 0; k < 16; k++) {
+                    float v;
+                    memcpy(&v, records + (size_t)(base + k) * recordSize, sizeof v);
+                    f(firstId + base + k, v);
+                }
+                continue;
+            }
+            while (bits) {
+                const int32_t k = __builtin_clz(bits) - 16;  // slot base + k has bit 0x8000 >> k
+                bits &= ~(0x8000u >> k);
+                if (base + k >= slots) break;
+                float v;
+                memcpy(&v, records + (size_t)(base + k) * recordSize, sizeof v);
+                f(firstId + base + k, v);
+            }
+        }
+        return true;
+    };
+    return Db_VisitPages(DBT_OUTPUT_DATA, dataSet, page, &fn);
+}

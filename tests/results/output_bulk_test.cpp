@@ -1,0 +1,181 @@
+// The output store's bulk path against its single writes: the same values records byte for byte
+// from a results file read both ways, sorted writes with the header counts of single writes, and
+// a batch whose values every search and read of the database sees before they reach the pages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/records/node_record.h"
+#include "results/output_bulk.h"
+#include "results/output_csv.h"
+#include "tests/results/out_fixture.h"
+
+namespace {
+
+// Every value record of a data set: (ID, the record's four bytes).
+std::vector<std::pair<int32_t, uint32_t>> RawValues(int32_t dataSet)
+{
+    std::vector<std::pair<int32_t, uint32_t>> out;
+    for (int32_t id : Db_Ids(DBT_OUTPUT_DATA, dataSet)) {
+        uint32_t bytes = 0;
+        EXPECT_TRUE(Db_ReadBytes(DBT_OUTPUT_DATA, id, &bytes, 0, dataSet));
+        out.emplace_back(id, bytes);
+    }
+    return out;
+}
+
+class OutputBulkTest : public OutTest {
+protected:
+    void TearDown() override
+    {
+        Out_SetBulkEnabled(true);
+        OutTest::TearDown();
+    }
+    int32_t ReadCsv(const std::string& path)
+    {
+        const OutCsvReadOptions o{true, true, false, false, DBT_ELEMENT, OUT_CSV_FIRST_VECTOR};
+        int32_t set = 0;
+        EXPECT_TRUE(Out_ReadCsvFile(path.c_str(), &o, &set));
+        return set;
+    }
+};
+
+TEST_F(OutputBulkTest, AResultsFileReadBothWaysStoresTheSameRecords)
+{
+    // Rows out of order, an ID given twice (the last row wins), gaps across several pages, and
+    // values that are not plain: a negative zero, a denormal, large magnitudes.
+    std::string text = "ID,\"A\",\"B\",\"C\"\n";
+    std::vector<int32_t> ids;
+    for (int32_t i = 1; i <= 2600; i++) ids.push_back((i * 7919) % 5003 + 1);
+    ids.push_back(ids[10]);
+    ids.push_back(99999999);
+    char row[160];
+    for (size_t k = 0; k < ids.size(); k++) {
+        const double a = k == 3 ? -0.0 : (double)ids[k] * 0.125 - 300.0;
+        const double b = k == 4 ? 1e-42 : 1.0e30 / (double)(k + 1);
+        snprintf(row, sizeof row, "%d,%.17g,%.17g,%d\n", ids[k], a, b, (int)k);
+        text += row;
+    }
+    const std::string path = dir + "/table.csv";
+    std::ofstream(path, std::ios::binary) << text;
+
+    Out_SetBulkEnabled(false);
+    const int32_t single = ReadCsv(path);
+    Out_SetBulkEnabled(true);
+    const int32_t bulk = ReadCsv(path);
+    ASSERT_NE(single, 0);
+    ASSERT_NE(bulk, 0);
+    ASSERT_NE(single, bulk);
+    int32_t vectors = 0;
+    for (int32_t v = Out_FirstVectorFrom(single, 1); !Id_IsNone(v); v = Out_FirstVectorFrom(single, v + 1)) {
+        OutputVectorRecord a = Vector(single, v), b = Vector(bulk, v);
+        const std::vector<std::pair<int32_t, uint32_t>> ra = RawValues(a.dataSet), rb = RawValues(b.dataSet);
+        EXPECT_EQ(ra.size(), ids.size() - 1) << "vector " << v;
+        EXPECT_EQ(ra, rb) << "vector " << v;
+        // The ranges come from the same records.
+        a.dataSet = b.dataSet = 0;
+        EXPECT_EQ(memcmp(&a, &b, sizeof a), 0) << "vector " << v;
+        vectors++;
+    }
+    EXPECT_EQ(vectors, 3);
+}
+
+TEST_F(OutputBulkTest, SortedWritesLeaveWhatSingleWritesInIdOrderLeave)
+{
+    struct Case {
+        const char* what;
+        std::vector<int32_t> existing, written;
+    };
+    const Case cases[] = {
+        {"into an empty type", {}, {1, 2, 3, 900, 901, 5000}},
+        {"over and between existing records", {2, 3, 7, 2000}, {1, 2, 3, 4, 7, 1999, 2001}},
+        {"only existing records", {5, 6, 7}, {5, 7}},
+        {"up to the highest ID", {1}, {2, 99999998, 99999999}},
+    };
+    for (const Case& c : cases) {
+        NodeRecord n;
+        memset(&n, 0, sizeof n);
+        ModelHeader before;
+        ModelHeader single;
+        std::vector<std::vector<uint8_t>> records[2];
+        for (int pass = 0; pass < 2; pass++) {
+            Db_DeleteSet(DBT_NODE, SET_MAIN);
+            Db_Header()->nextFreeId[DBT_NODE] = 1;
+            for (int32_t id : c.existing) {
+                n.x = -id;
+                ASSERT_TRUE(Db_Write(id, &n));
+            }
+            // The node counts start alike in both passes (the rest of the header is the database's).
+            ModelHeader* h = Db_Header();
+            if (pass == 0) before = *h;
+            h->recordCount[DBT_NODE] = before.recordCount[DBT_NODE];
+            h->highestId[DBT_NODE] = before.highestId[DBT_NODE];
+            h->lowestId[DBT_NODE] = before.lowestId[DBT_NODE];
+            h->nextFreeId[DBT_NODE] = before.nextFreeId[DBT_NODE];
+            std::vector<NodeRecord> recs;
+            for (int32_t id : c.written) {
+                n.x = id;
+                recs.push_back(n);
+            }
+            if (pass == 0) {
+                for (size_t k = 0; k < recs.size(); k++) ASSERT_TRUE(Db_Write(c.written[k], &recs[k]));
+                single = *Db_Header();
+            } else {
+                ASSERT_TRUE(Db_WriteSorted(DBT_NODE, SET_MAIN, (int32_t)recs.size(), c.written.data(), recs.data(),
+                                           (int32_t)sizeof(NodeRecord), 0));
+            }
+            for (int32_t id : Db_Ids(DBT_NODE)) {
+                std::vector<uint8_t> r(sizeof(NodeRecord));
+                ASSERT_TRUE(Db_ReadBytes(DBT_NODE, id, r.data(), 0));
+                records[pass].push_back(r);
+            }
+        }
+        const ModelHeader* h = Db_Header();
+        EXPECT_EQ(records[0], records[1]) << c.what;
+        EXPECT_EQ(h->recordCount[DBT_NODE], single.recordCount[DBT_NODE]) << c.what;
+        EXPECT_EQ(h->highestId[DBT_NODE], single.highestId[DBT_NODE]) << c.what;
+        EXPECT_EQ(h->lowestId[DBT_NODE], single.lowestId[DBT_NODE]) << c.what;
+        EXPECT_EQ(h->nextFreeId[DBT_NODE], single.nextFreeId[DBT_NODE]) << c.what;
+    }
+    // IDs out of order or out of range are refused before anything is written.
+    const int32_t bad[][2] = {{3, 2}, {4, 4}, {0, 1}, {5, 100000000}};
+    for (const auto& b : bad) {
+        float v[2] = {1, 2};
+        EXPECT_FALSE(Db_WriteSorted(DBT_OUTPUT_DATA, 77, 2, b, v, 4, 0));
+        EXPECT_TRUE(RawValues(77).empty());
+    }
+}
+
+TEST_F(OutputBulkTest, ABatchIsSeenByEverySearchAndReadBeforeItEnds)
+{
+    const int32_t set = Out_CreateSet(0, 1, 0, "s");
+    const int32_t ds = Out_FindOrCreateVector(set, 2, 1, "v");
+    ASSERT_NE(ds, 0);
+    OutBulkScope bulk;
+    const double values[3] = {1.5, -2.5, 4.0};
+    ASSERT_TRUE(Out_PutValueRange(3, 10, ds, values));
+    // The database's own search, a read and a count find the gathered values.
+    EXPECT_EQ(Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, ds, 1, 1), 10);
+    ASSERT_TRUE(Out_PutIdValuePairs(1, ds, std::vector<int32_t>{11}.data(), std::vector<float>{7.0f}.data()));
+    float v = 0;
+    EXPECT_TRUE(Out_GetValue(ds, 11, &v));
+    EXPECT_EQ(v, 7.0f);
+    // A delete of the vector's values is not undone by values gathered before it.
+    ASSERT_TRUE(Out_PutValueRange(1, 20, ds, values));
+    Db_DeleteSet(DBT_OUTPUT_DATA, ds);
+    EXPECT_TRUE(bulk.End());
+    EXPECT_TRUE(RawValues(ds).empty());
+    // An ID out of range fails the call as the single write does.
+    Out_BeginBulk();
+    const int32_t dsets[2] = {ds, ds + 1000};
+    EXPECT_FALSE(Out_PutEntityValues(2, 0, dsets, values));
+    EXPECT_TRUE(Out_EndBulk());
+}
+
+}  // namespace
