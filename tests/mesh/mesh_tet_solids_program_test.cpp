@@ -124,8 +124,9 @@ TEST(TetSolidsProgram, SolidsOfBothEnginesAndAStepPartAreFilled)
          "{SMD}<@10501>0.25<@10502>1<OK>\n{~1340}<OK>",
          14 - pi * 0.0625 * 2, 5e-3},
         {"second engine", "{FIG}b.sat<OK><@10002>1<OK>#OPT(Y)\n{SMD}<@10501>0.5<@10502>1<OK>\n{~1340}<OK>", 6, 1e-9},
-        // gmsh's 10 x 6 x 1 plate with a hole of radius 1.5, measured by gmsh; sized at 0.3.
-        {"step", "{FIG}plate_hole.step<OK><@10002>1<OK>#OPT(Y)\n{~1340}<@10501>0.3<OK>", 0, 1e-3},
+        // gmsh's 10 x 6 x 1 plate with a hole of radius 1.5, measured by gmsh; sized at 0.3. The file
+        // is in millimetres and the engines work in metres: scale 1000 brings it in as drawn.
+        {"step", "{FIG}plate_hole.step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>0.3<OK>", 0, 1e-3},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);
