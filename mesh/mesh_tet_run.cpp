@@ -318,6 +318,38 @@ void KeepMaterialSide(const TetShellArrays& a, const std::vector<double>& x, std
     tets->resize(kept * 4);
 }
 
+// True when the shell's triangles hang together across shared edges as one surface: then it
+// bounds no void and the mesher's tetrahedra are all material.
+bool ShellIsOneSurface(const TetShellArrays& a)
+{
+    const int32_t n = a.triangleCount;
+    if (n <= 0) return true;
+    std::vector<int32_t> parent(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; i++) parent[i] = i;
+    const auto root = [&](int32_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<std::array<int32_t, 3>> edges;
+    edges.reserve(static_cast<size_t>(n) * 3);
+    for (int32_t i = 0; i < n; i++) {
+        const int32_t* t = a.triangles + 3 * static_cast<size_t>(i);
+        for (int k = 0; k < 3; k++)
+            edges.push_back({std::min(t[k], t[(k + 1) % 3]), std::max(t[k], t[(k + 1) % 3]), i});
+    }
+    std::sort(edges.begin(), edges.end());
+    int32_t groups = n;
+    for (size_t i = 1; i < edges.size(); i++) {
+        if (edges[i][0] != edges[i - 1][0] || edges[i][1] != edges[i - 1][1]) continue;
+        const int32_t p = root(edges[i][2]), q = root(edges[i - 1][2]);
+        if (p != q) {
+            parent[p] = q;
+            groups--;
+        }
+    }
+    return groups == 1;
+}
+
 void FreeAndNull(void** p)
 {
     std::free(*p);
@@ -545,7 +577,7 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
         if (SignedVolume6(coords, c[0], c[1], c[2], c[3]) < 0) std::swap(c[1], c[2]);
     }
     // Only the material the shell encloses: tetrahedra filling a void are left out.
-    KeepMaterialSide(a, coords, &ordered);
+    if (!ShellIsOneSurface(a)) KeepMaterialSide(a, coords, &ordered);
     tets = static_cast<int32_t>(ordered.size() / 4);
     tetNodes = ordered.data();
     std::vector<uint8_t> used(static_cast<size_t>(nodes), 0);
