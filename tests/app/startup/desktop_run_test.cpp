@@ -229,6 +229,17 @@ TEST(DesktopRun, ProgramFileEndsMenusOpenWindowsOnScreen)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(TopWindows(desk).size(), windows.size());
 
+    // Alt pressed and released alone opens the first menu too, and closes it again.
+    for (size_t open : {windows.size() + 1, windows.size()}) {
+        SendKey(d, main->id, XK_Alt_L, 0, true);
+        SendKey(d, main->id, XK_Alt_L, Mod1Mask, false);
+        XFlush(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_EQ(TopWindows(desk).size(), open);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(TopWindows(desk).size(), windows.size());
+
     // A click on the menu bar's first item opens the same menu; a click on the view closes it.
     SendClick(d, main->id, 2 + 10, 2 + 18 + 9);
     XFlush(d);
