@@ -222,6 +222,9 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd, b
         if (s_app.mainMenu != 0) Win_SetMenu(s_app.mainWindow, s_app.mainMenu);
         s_app.mainAccel = Win_LoadAcceleratorsNamed("TARKO_MainAccel");
     }
+    // -SY and -SR place the whole window, its frame included, where a display shows the frame.
+    if (opt.placed && Win_FramesTakeRoom())
+        Win_SetOuterPos(s_app.mainWindow, 0, opt.x, opt.y, opt.w, opt.h, SWP_NOZORDER | SWP_NOACTIVATE);
     Win_ShowWindow(s_app.mainWindow, opt.placed ? SW_SHOW : SW_SHOWMAXIMIZED);
     Win_UpdateWindow(s_app.mainWindow);
     // The picture is for a display; a run without one goes without it.

@@ -24,13 +24,7 @@ void CopyText(char* out, size_t size, const char* text)
 
 int32_t Number(const char* text) { return static_cast<int32_t>(std::strtol(text, nullptr, 10)); }
 
-void WorkArea(RECT* r)
-{
-    r->left = 0;
-    r->top = 0;
-    r->right = Win_GetSystemMetrics(SM_CXSCREEN);
-    r->bottom = Win_GetSystemMetrics(SM_CYSCREEN);
-}
+void WorkArea(RECT* r) { Win_GetWorkArea(r); }
 
 // Trims blanks at both ends, in place.
 void Trim(char* s)

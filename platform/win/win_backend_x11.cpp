@@ -36,6 +36,7 @@ struct X11State {
     std::unordered_set<HWND> dirty;
     uint64_t startMs = 0;
     bool lost = false;
+    bool altAlone = false;  // Alt is down and no other key came since
 };
 X11State xs;
 
@@ -377,6 +378,21 @@ void PostMouse(HWND top, int ex, int ey, UINT msg, WPARAM keys)
     Win_PostMessage(target, msg, keys, MAKELPARAM(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y)));
 }
 
+// Alt pressed and released with no key between opens the menu bar of the active window, or of
+// the first owner with one for a window that works in its owner's menus (not for a dialog).
+bool OpenMenuBar(HWND h)
+{
+    HWND top = Win_GetActiveWindow() != 0 ? Win_GetTopLevel(Win_GetActiveWindow()) : h;
+    char name[32] = "";
+    Win_GetClassName(top, name, sizeof name);
+    if (std::strcmp(name, "Dialog") != 0)
+        for (HWND o = top; o != 0 && Win_GetMenu(top) == 0; o = Win_GetWindow(o, GW_OWNER))
+            if (Win_GetMenu(o) != 0) top = o;
+    if (Win_GetMenu(top) == 0) return false;
+    Win_PostMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    return true;
+}
+
 bool Translate(const XEvent& e)
 {
     if (e.type == ClientMessage) {
@@ -432,6 +448,11 @@ bool Translate(const XEvent& e)
         HWND target = Win_GetFocus();
         if (target == 0) target = Win_GetActiveWindow();
         if (target == 0) target = h;
+        if (vk == VK_MENU && !down && xs.altAlone && OpenMenuBar(h)) {
+            xs.altAlone = false;
+            return true;
+        }
+        xs.altAlone = vk == VK_MENU && down && !Win_MenuLoopRunning();  // Alt that closes a menu opens none
         const UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
         Win_PostMessage(target, msg, vk, KeyParam(vk, down, alt));
         return true;

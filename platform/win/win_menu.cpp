@@ -398,6 +398,7 @@ int32_t Step(HMENU m, int32_t from, int32_t dir)
 }
 
 POINT s_trackAt{0, 0};  // where the next popup menu without a bar opens (screen)
+int32_t s_loops = 0;    // menu loops running
 
 // The windows that show the open levels of a menu on a display (none without one: nobody looks).
 struct Shown {
@@ -541,6 +542,10 @@ void HideShown(HWND owner, HMENU bar, Shown* shown)
 
 int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
 {
+    struct Running {
+        Running() { s_loops++; }
+        ~Running() { s_loops--; }
+    } running;
     std::vector<Level> stack;
     Shown shown;
     shown.at = s_trackAt;
@@ -572,8 +577,9 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
         Win_SendMessage(owner, WM_INITMENU, (WPARAM)bar, 0);
         stack.push_back({bar, -1});
         // A click on the bar names its item by position, a key by its mnemonic.
-        int32_t pos =
-            (firstChar & WIN_MENU_BY_POSITION) ? (int32_t)(firstChar & 0xFFFF) : FindMnemonicItem(bar, firstChar);
+        int32_t pos = (firstChar & WIN_MENU_BY_POSITION) ? (int32_t)(firstChar & 0xFFFF)
+                      : firstChar == 0                   ? 0  // Alt pressed and released alone: the first item
+                                                         : FindMnemonicItem(bar, firstChar);
         if (pos >= Win_GetMenuItemCount(bar)) pos = -1;
         if (pos < 0) {
             Win_MessageBeep(0);
@@ -677,6 +683,8 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar)
     if (bar && result) Win_PostMessage(owner, WM_COMMAND, MAKEWPARAM((uint32_t)result, 0), 0);
     return result;
 }
+
+bool Win_MenuLoopRunning() { return s_loops > 0; }
 
 int32_t Win_TrackPopupMenu(HMENU m, uint32_t flags, int32_t x, int32_t y, HWND owner)
 {

@@ -37,6 +37,7 @@ int32_t Win_TrackPopupMenu(HMENU m, uint32_t flags, int32_t x, int32_t y, HWND o
 // In the lParam of WM_SYSCOMMAND SC_KEYMENU: the low word is the position of the bar item to open
 // (a click on the menu bar), not a mnemonic.
 constexpr uint32_t WIN_MENU_BY_POSITION = 0x40000000u;
+bool Win_MenuLoopRunning();  // a menu is open (its keyboard loop runs)
 
 // ---- accelerators
 HACCEL Win_LoadAccelerators(const ResAccelTable* res);

@@ -229,6 +229,17 @@ TEST(DesktopRun, ProgramFileEndsMenusOpenWindowsOnScreen)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(TopWindows(desk).size(), windows.size());
 
+    // Alt pressed and released alone opens the first menu too, and closes it again.
+    for (size_t open : {windows.size() + 1, windows.size()}) {
+        SendKey(d, main->id, XK_Alt_L, 0, true);
+        SendKey(d, main->id, XK_Alt_L, Mod1Mask, false);
+        XFlush(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_EQ(TopWindows(desk).size(), open);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(TopWindows(desk).size(), windows.size());
+
     // A click on the menu bar's first item opens the same menu; a click on the view closes it.
     SendClick(d, main->id, 2 + 10, 2 + 18 + 9);
     XFlush(d);
@@ -251,6 +262,29 @@ TEST(DesktopRun, ProgramFileEndsMenusOpenWindowsOnScreen)
     waitpid(program, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << DesktopReadAll(dir.File("err.txt"));
+
+    // -SR 0 places the whole window, caption and menu bar included, at the work area's top left
+    // (last on the line: -SR takes the next four words, whatever they hold).
+    std::ofstream(dir.File("placed.prg")) << "#DELAY(3000)\n<Esc>\n#EXIT()\n";
+    const pid_t placed = fork();
+    if (placed == 0) {
+        const std::string cmd = "cd '" + dir.path + "' && " + desk.Env() + "exec timeout -s KILL 60 '" + tarko +
+                                "' -NOSPL -P placed.prg -SR 0 >placed_out.txt 2>&1";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(97);
+    }
+    for (int i = 0; i < 300 && DesktopReadAll(dir.File("placed_out.txt")).find("Ready.") == std::string::npos; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const std::vector<XWindow> placedWindows = TopWindows(desk);
+    const XWindow* placedMain = Named(placedWindows, " - TARKO");
+    ASSERT_NE(placedMain, nullptr) << DesktopReadAll(dir.File("tree.txt"));
+    EXPECT_EQ(placedMain->x, 0);
+    EXPECT_EQ(placedMain->y, 0);
+    EXPECT_EQ(placedMain->w, SCREEN_W);
+    EXPECT_EQ(placedMain->h, SCREEN_H);
+    waitpid(placed, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DesktopReadAll(dir.File("placed_out.txt"));
 }
 
 // Pixels of one colour (ImageMagick's "#RRGGBB") within a rectangle of a screenshot.
