@@ -426,3 +426,26 @@ bool Occ_ContainerToBrep(const char* data, size_t size, std::string* brep)
         return false;
     }
 }
+
+int32_t Occ_BrepToContainer(const char* data, size_t size, std::string* container)
+{
+    if (data == nullptr || size == 0 || container == nullptr) return OCC_RECEIVE_CORRUPT;
+    const std::string section(data, size);
+    TopoDS_Shape shape;
+    try {
+        if (!TableCountsFit(section) || !ReadSection(section, true, &shape)) return OCC_RECEIVE_CORRUPT;
+        while (!shape.IsNull() && shape.ShapeType() == TopAbs_COMPOUND && shape.NbChildren() == 1)
+            shape = TopoDS_Iterator(shape).Value();
+        if (shape.IsNull()) return OCC_RECEIVE_CORRUPT;
+        const TopAbs_ShapeEnum kind = shape.ShapeType();
+        if (kind == TopAbs_FACE) shape = Occ_SheetOfFace(TopoDS::Face(shape));
+        else if (kind != TopAbs_SOLID && kind != TopAbs_SHELL) return OCC_RECEIVE_CORRUPT;
+    } catch (const Standard_Failure&) {
+        return OCC_RECEIVE_CORRUPT;
+    }
+    const int32_t body = Occ_NewBody(shape);
+    if (body == 0) return OCC_FAILED;
+    const int32_t rc = Occ_WriteContainer(&body, 1, false, false, container);
+    Occ_Delete(body);
+    return rc;
+}
