@@ -87,6 +87,7 @@ TEST(SecondEngineParts, TwoFilesGiveTwoSolidsAndACraftedOneIsRefusedAtOnce)
     } CRAFTED[] = {
         {"curve2ds", Crafted(good, "Curve2ds 24", "Curve2ds 2000000000")},
         {"locations", Crafted(good, "Locations 0", "Locations 2000000000")},
+        {"count on the next line", Crafted(good, "Curve2ds 24", "Curve2ds\n  2000000000")},
     };
     for (const auto& c : CRAFTED) {
         SCOPED_TRACE(c.name);
