@@ -15,8 +15,18 @@
 //   enginetool ENGINE facet SHAPE DIMS... --stl OUT [--quality Q]
 //       facets the shape through the engine (quality Q percent, 5 unless given) and writes its
 //       triangles as an ASCII STL (for outside judges)
+//   enginetool ENGINE --wrap F.brep [--report] [--save PART] [--brep OUT]
+//       a kernel shape file (a solid, shell or face) as a body, then as for a block
+//   enginetool ENGINE boolean union|subtract|intersect A B [--save PART]
+//       the Boolean of two bodies, each a part file or a kernel shape file (.brep)
+//   enginetool ENGINE fillet A R EDGE... [--save PART]
+//       fillets of radius R on the edges of A numbered 1 up in the engine's edge list of A
+//   enginetool ENGINE mid A T [--save PART]
+//       the mid-sheets of A between the faces that lie opposite at a thickness up to T
+// Bodies made by these and by the shapes print "volume V area A faces F edges E vertices N".
 // Records print as "point ID X Y Z", "curve ID P1 P2", "surface ID", "solid ID TITLE" and a closing
 // line "points N curves N surfaces N solids N". Exit status 0 on success, 1 on failure, 2 on usage.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +55,8 @@ struct ToolState {
     std::map<int32_t, std::map<int32_t, SolidFacetPayload>> facetRecords;
     int32_t nextId[64] = {};
     std::map<int32_t, int32_t> counts;  // kind -> records stored
+    std::map<int32_t, int32_t> faceOf;  // surface ID -> face handle, for the engine's queries
+    std::map<int32_t, int32_t> edgeOf;  // curve ID -> edge handle
 };
 ToolState g_tool;
 
@@ -61,7 +73,7 @@ void PrintMessage(int32_t flags, int32_t number, ...)
     std::fprintf(stderr, "message %d (flags 0x%x)\n", number, flags);
 }
 
-bool Record(int32_t op, int32_t kind, int32_t, int32_t set, int32_t* id, void* data)
+bool Record(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data)
 {
     if (g_tool.facets && op == SOLID_OP_DELETE && kind == SOLID_KIND_FACET) {
         g_tool.nodes.erase(*id);
@@ -76,9 +88,18 @@ bool Record(int32_t op, int32_t kind, int32_t, int32_t set, int32_t* id, void* d
         g_tool.facetRecords[set][*id] = *static_cast<const SolidFacetPayload*>(data);
         return true;
     }
+    if (op == SOLID_OP_QUERY && kind == SOLID_KIND_SURFACE) {
+        // The face handle of a surface ID (the mid-surface makers ask).
+        const auto f = g_tool.faceOf.find(handle);
+        if (f == g_tool.faceOf.end()) return false;
+        *id = f->second;
+        return true;
+    }
     if (op != SOLID_OP_STORE || kind < 0 || kind >= 64) return op == SOLID_OP_QUERY && kind == SOLID_KIND_BATCH_OPEN;
     if (*id == SOLID_NEW_ID) *id = ++g_tool.nextId[kind];
     else if (*id > g_tool.nextId[kind]) g_tool.nextId[kind] = *id;
+    if (kind == SOLID_KIND_SURFACE) g_tool.faceOf[*id] = handle;
+    if (kind == SOLID_KIND_CURVE) g_tool.edgeOf[*id] = handle;
     ++g_tool.counts[kind];
     if (!g_tool.print) return true;
     switch (kind) {
@@ -229,6 +250,159 @@ int WriteModel(const char* enginePath, const std::string& part, int32_t solids, 
     return 0;
 }
 
+int Usage();
+
+// A kernel shape file written as a part file at part; false (with a line on stderr) when the file
+// cannot be read or holds no body.
+bool WrapBrep(const char* brep, const std::string& part)
+{
+    FILE* f = std::fopen(brep, "rb");
+    std::string text;
+    if (f != nullptr) {
+        char buf[65536];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+    }
+    Occ_Start();
+    OccFile_Start();
+    std::string data;
+    bool ok = f != nullptr && Occ_BrepToContainer(text.data(), text.size(), &data) == OCC_OK;
+    ok = ok && OccFile_WritePart(part.c_str(), OCC_FILE_FORMAT_TEXT, data, "SCH=TARKO_BODY_1;") == OCC_FILE_OK;
+    OccFile_Stop();
+    Occ_End();
+    if (!ok) std::fprintf(stderr, "enginetool: %s is not a kernel shape file of one body\n", brep);
+    return ok;
+}
+
+// The program IDs of one of the body's lists (faces, edges or vertices), in the engine's order.
+std::vector<int32_t> List(const Engine& e, int32_t ordinal, int32_t body)
+{
+    typedef bool (*ListFn)(int32_t entity, int32_t * count, int32_t * *ids);
+    int32_t count = 0, *ids = nullptr;
+    std::vector<int32_t> out;
+    if (e.Get<ListFn>(ordinal)(body, &count, &ids) && ids != nullptr) out.assign(ids, ids + std::max(count, 0));
+    if (ids != nullptr) e.Get<SolidFreeFn>(SOLID_ORD_FREE)(ids);
+    return out;
+}
+
+// The line outside judges read: volume, area and the counts of faces, edges and vertices.
+bool PrintMeasures(const Engine& e, int32_t body)
+{
+    typedef bool (*MassFn)(int32_t, double*, double[3], double[9], double*);
+    double volume = 0, cog[3], inertia[9], area = 0;
+    if (!e.Get<MassFn>(SOLID_ORD_MASS_PROP)(body, &volume, cog, inertia, &area)) {
+        std::fprintf(stderr, "enginetool: no mass properties\n");
+        return false;
+    }
+    std::printf("volume %.12g area %.12g faces %zu edges %zu vertices %zu\n", volume, area,
+                List(e, SOLID_ORD_GET_FACE_LIST, body).size(), List(e, SOLID_ORD_GET_CURVE_LIST, body).size(),
+                List(e, SOLID_ORD_GET_POINT_LIST, body).size());
+    return true;
+}
+
+// A body of the engine from a part file, saved through the engine.
+int32_t LoadInput(const Engine& e, const std::string& part)
+{
+    std::vector<int32_t> bodies(SOLID_MAX_LOADED_BODIES);
+    int32_t count = 0;
+    const bool ok =
+        e.Get<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL)(part.c_str(), 0, 1.0, bodies.data(), &count) && count == 1;
+    if (!ok || !e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(bodies[0], "input", 0)) {
+        std::fprintf(stderr, "enginetool: %s was not read as one body\n", part.c_str());
+        return 0;
+    }
+    return bodies[0];
+}
+
+// boolean, fillet and mid: argv[3...] after the subcommand; the result printed and saved on ask.
+int Operate(const char* enginePath, const std::string& cmd, int argc, char** argv)
+{
+    std::vector<std::string> args;
+    const char* save = nullptr;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) save = argv[++i];
+        else args.push_back(argv[i]);
+    }
+    static const std::map<std::string, int32_t> OPS = {{"union", 1}, {"subtract", 2}, {"intersect", 3}};
+    if ((cmd == "boolean" && (args.size() != 3 || OPS.count(args[0]) == 0)) || (cmd == "fillet" && args.size() < 3) ||
+        (cmd == "mid" && args.size() != 2))
+        return Usage();
+    // Kernel shape files become part files first: wrapping starts and ends the tool's own kernel
+    // session, which must be over before the engine starts.
+    std::vector<std::string> inputs = {cmd == "boolean" ? args[1] : args[0]};
+    if (cmd == "boolean") inputs.push_back(args[2]);
+    std::vector<std::string> made;
+    bool ok = true;
+    for (std::string& in : inputs) {
+        if (in.size() <= 5 || in.compare(in.size() - 5, 5, ".brep") != 0) continue;
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string part = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/enginetool" +
+                                 std::to_string(getpid()) + "_" + std::to_string(made.size()) + ".x_t";
+        ok = ok && WrapBrep(in.c_str(), part);
+        made.push_back(part);
+        in = part;
+    }
+    Engine e;
+    ok = ok && LoadEngine(enginePath, &e);
+    int32_t body = ok ? LoadInput(e, inputs[0]) : 0;
+    ok = false;
+    if (body != 0 && cmd == "boolean") {
+        const int32_t tool = LoadInput(e, inputs[1]);
+        typedef bool (*BooleanFn)(int32_t, int32_t, int32_t);
+        ok = tool != 0 && e.Get<BooleanFn>(SOLID_ORD_BOOLEAN)(body, tool, OPS.at(args[0]));
+        if (!ok && tool != 0) std::fprintf(stderr, "enginetool: the %s failed\n", args[0].c_str());
+    } else if (body != 0 && cmd == "fillet") {
+        const double radius = std::atof(args[1].c_str());
+        const std::vector<int32_t> all = List(e, SOLID_ORD_GET_CURVE_LIST, body);
+        std::vector<int32_t> edges;
+        for (size_t k = 2; k < args.size(); ++k) {
+            const int n = std::atoi(args[k].c_str());
+            if (n < 1 || static_cast<size_t>(n) > all.size()) {
+                std::fprintf(stderr, "enginetool: no edge %s (the body has %zu)\n", args[k].c_str(), all.size());
+                for (const std::string& part : made) std::remove(part.c_str());
+                e.Get<SolidEndFn>(SOLID_ORD_END)();
+                return 2;
+            }
+            edges.push_back(g_tool.edgeOf[all[static_cast<size_t>(n - 1)]]);
+        }
+        // The edge list goes to the engine in a block of its own heap.
+        typedef bool (*BlendFn)(const int32_t*, int32_t, double, uint8_t);
+        void* block = nullptr;
+        ok = radius > 0 &&
+             e.Get<SolidAllocFn>(SOLID_ORD_ALLOC)(static_cast<int32_t>(edges.size() * sizeof(int32_t)), &block) &&
+             block != nullptr;
+        if (ok) {
+            std::copy(edges.begin(), edges.end(), static_cast<int32_t*>(block));
+            ok = e.Get<BlendFn>(SOLID_ORD_BLEND_EDGES)(static_cast<int32_t*>(block), static_cast<int32_t>(edges.size()),
+                                                       radius, 0);
+        }
+        if (block != nullptr) e.Get<SolidFreeFn>(SOLID_ORD_FREE)(block);
+        if (!ok) std::fprintf(stderr, "enginetool: the fillet failed\n");
+    } else if (body != 0 && cmd == "mid") {
+        const double thickness = std::atof(args[1].c_str());
+        const int32_t before = g_tool.counts[SOLID_KIND_SOLID];
+        int32_t made = 0;
+        for (int32_t faceId : List(e, SOLID_ORD_GET_FACE_LIST, body)) {
+            const int32_t face = g_tool.faceOf[faceId];
+            // The face across the thickness, by its surface ID; each pair once, from the lower handle.
+            const int32_t across = e.Get<SolidFindOppositeFaceFn>(SOLID_ORD_FIND_OPPOSITE_FACE)(face, thickness);
+            const auto other = g_tool.faceOf.find(across);
+            if (across > 0 && other != g_tool.faceOf.end() && face < other->second &&
+                e.Get<SolidCreateMidFaceFn>(SOLID_ORD_CREATE_MID_FACE)(face, other->second, 1))
+                ++made;
+        }
+        std::printf("mid-sheets %d (bodies stored %d)\n", made, g_tool.counts[SOLID_KIND_SOLID] - before);
+        ok = made > 0;
+        if (!ok) std::fprintf(stderr, "enginetool: no opposite faces within %g\n", thickness);
+    }
+    if (ok) ok = e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, cmd.c_str(), 0) && PrintMeasures(e, body);
+    if (ok && save != nullptr) ok = e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(save, body, 0.0, 0, 0, nullptr);
+    if (ok) Summary();
+    for (const std::string& part : made) std::remove(part.c_str());
+    if (e.lib != nullptr) e.Get<SolidEndFn>(SOLID_ORD_END)();
+    return ok ? 0 : 1;
+}
+
 // The triangles kept from the facet records as an ASCII STL.
 bool WriteStl(const char* path)
 {
@@ -259,7 +433,11 @@ int Usage()
 {
     std::fprintf(stderr, "usage: enginetool ENGINE block DX DY DZ | cylinder R H | sphere R [--report] [--save PART] "
                          "[--brep OUT]\n       enginetool ENGINE facet SHAPE DIMS... --stl OUT [--quality Q]\n"
-                         "       enginetool ENGINE --load PART [--list]\n       enginetool ENGINE --entries\n");
+                         "       enginetool ENGINE --load PART [--list]\n       enginetool ENGINE --entries\n"
+                         "       enginetool ENGINE --wrap F.brep [--report] [--save PART] [--brep OUT]\n"
+                         "       enginetool ENGINE boolean union|subtract|intersect A B [--save PART]\n"
+                         "       enginetool ENGINE fillet A R EDGE... [--save PART]\n"
+                         "       enginetool ENGINE mid A T [--save PART]\n");
     return 2;
 }
 
@@ -286,11 +464,13 @@ int main(int argc, char** argv)
         e.Get<SolidEndFn>(SOLID_ORD_END)();
         return ok ? 0 : 1;
     }
+    if (cmd == "boolean" || cmd == "fillet" || cmd == "mid") return Operate(argv[1], cmd, argc, argv);
     const bool facet = cmd == "facet";
-    const int first = facet ? 4 : 3;  // the shape's first dimension
-    const std::string shape = facet ? (argc > 3 ? argv[3] : "") : cmd;
-    if (shape != "block" && shape != "cylinder" && shape != "sphere") return Usage();
-    const size_t dims = shape == "block" ? 3 : shape == "cylinder" ? 2 : 1;
+    const bool wrap = cmd == "--wrap";
+    const int first = facet || wrap ? 4 : 3;  // the shape's first dimension (a wrapped file has none)
+    const std::string shape = facet ? (argc > 3 ? argv[3] : "") : wrap ? "body" : cmd;
+    if (shape != "block" && shape != "cylinder" && shape != "sphere" && !(wrap && argc > 3)) return Usage();
+    const size_t dims = wrap ? 0 : shape == "block" ? 3 : shape == "cylinder" ? 2 : 1;
     if (static_cast<size_t>(argc) < first + dims) return Usage();
     std::vector<double> d;
     for (size_t i = 0; i < dims; ++i) d.push_back(std::atof(argv[first + i]));
@@ -315,7 +495,7 @@ int main(int argc, char** argv)
     const char* tmp = std::getenv("TMPDIR");
     const std::string part =
         std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/enginetool" + std::to_string(getpid()) + ".x_t";
-    if (!WritePrimitive(shape, d, part)) {
+    if (wrap ? !WrapBrep(argv[3], part) : !WritePrimitive(shape, d, part)) {
         std::fprintf(stderr, "enginetool: cannot make the %s\n", shape.c_str());
         return 1;
     }
@@ -351,6 +531,7 @@ int main(int argc, char** argv)
              WriteStl(stl);
         if (!ok) std::fprintf(stderr, "enginetool: cannot facet the %s into %s\n", shape.c_str(), stl);
     }
+    if (ok && wrap) ok = PrintMeasures(e, bodies[0]);
     if (ok) Summary();
     e.Get<SolidEndFn>(SOLID_ORD_END)();
     return ok ? 0 : 1;

@@ -154,6 +154,10 @@ int32_t Occ_ReadContainer(const char* data, size_t size, std::vector<int32_t>* b
 void Occ_SetReadLimit(unsigned seconds);
 // The boundary representation section of a container, as the kit's text form (for outside tools).
 bool Occ_ContainerToBrep(const char* data, size_t size, std::string* brep);
+// A shape in the kit's text form (a kernel shape file from outside, read in a child process as an
+// isolated section is) as a container of one body: a compound of one shape is opened, and the
+// shape must be a solid, a shell or a face. OCC_RECEIVE_CORRUPT on anything else.
+int32_t Occ_BrepToContainer(const char* data, size_t size, std::string* container);
 
 // A B-spline surface or a curve in a surface's parameter plane, as the kernel's standard form:
 // distinct knots with multiplicities per direction, vertices homogeneous when rational (the weight

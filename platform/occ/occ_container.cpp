@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,30 +192,40 @@ bool ReadSection(const std::string& section, bool text, TopoDS_Shape* shape)
 
 // Whether every table count of a text section fits the lines after it. Each entry of a table
 // takes at least one line, so a larger count cannot be whole; the kit's reader would go on reading
-// past the end for every missing entry, for minutes, before the section is refused.
+// past the end for every missing entry, for minutes, before the section is refused. The section
+// is taken word by word, as the kit reads it (any white space between a table's name and count).
 bool TableCountsFit(const std::string& section)
 {
-    static const char* const TABLES[] = {
+    static const std::string_view TABLES[] = {
         "Locations",      "Curve2ds", "Curves",  "Polygon3D", "PolygonOnTriangulations",
         "Triangulations", "Surfaces", "TShapes", "Polygon2D", "PolygonOnSurfaces"};
     int64_t lines = 0;
     for (char c : section) lines += c == '\n' ? 1 : 0;
-    int64_t at = 0;  // lines before the current one
-    for (size_t start = 0; start < section.size(); ++at) {
-        size_t end = section.find('\n', start);
-        if (end == std::string::npos) end = section.size();
-        const std::string line = section.substr(start, std::min<size_t>(end - start, 64));
-        start = end + 1;
-        for (const char* table : TABLES) {
-            const size_t n = std::strlen(table);
-            if (line.compare(0, n, table) != 0 || line.size() <= n || line[n] != ' ') continue;
+    auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f'; };
+    const size_t size = section.size();
+    int64_t seen = 0;  // line ends before the scan position
+    bool table = false;
+    for (size_t i = 0; i < size;) {
+        if (blank(section[i])) {
+            seen += section[i++] == '\n' ? 1 : 0;
+            continue;
+        }
+        size_t j = i;
+        while (j < size && !blank(section[j])) ++j;
+        const std::string_view word(section.data() + i, j - i);
+        if (table) {
             int64_t count = 0;
-            for (size_t k = n + 1; k < line.size() && line[k] >= '0' && line[k] <= '9'; ++k) {
-                count = count * 10 + (line[k] - '0');
+            for (char c : word) {
+                if (c < '0' || c > '9') break;
+                count = count * 10 + (c - '0');
                 if (count > lines) return false;
             }
-            if (count > lines - at - 1) return false;
+            if (count > lines - seen) return false;
+            table = false;
+        } else if (word[0] >= 'A' && word[0] <= 'Z') {
+            for (std::string_view t : TABLES) table = table || word == t;
         }
+        i = j;
     }
     return true;
 }
@@ -425,4 +436,27 @@ bool Occ_ContainerToBrep(const char* data, size_t size, std::string* brep)
     } catch (const Standard_Failure&) {
         return false;
     }
+}
+
+int32_t Occ_BrepToContainer(const char* data, size_t size, std::string* container)
+{
+    if (data == nullptr || size == 0 || container == nullptr) return OCC_RECEIVE_CORRUPT;
+    const std::string section(data, size);
+    TopoDS_Shape shape;
+    try {
+        if (!TableCountsFit(section) || !ReadSection(section, true, &shape)) return OCC_RECEIVE_CORRUPT;
+        while (!shape.IsNull() && shape.ShapeType() == TopAbs_COMPOUND && shape.NbChildren() == 1)
+            shape = TopoDS_Iterator(shape).Value();
+        if (shape.IsNull()) return OCC_RECEIVE_CORRUPT;
+        const TopAbs_ShapeEnum kind = shape.ShapeType();
+        if (kind == TopAbs_FACE) shape = Occ_SheetOfFace(TopoDS::Face(shape));
+        else if (kind != TopAbs_SOLID && kind != TopAbs_SHELL) return OCC_RECEIVE_CORRUPT;
+    } catch (const Standard_Failure&) {
+        return OCC_RECEIVE_CORRUPT;
+    }
+    const int32_t body = Occ_NewBody(shape);
+    if (body == 0) return OCC_FAILED;
+    const int32_t rc = Occ_WriteContainer(&body, 1, false, false, container);
+    Occ_Delete(body);
+    return rc;
 }

@@ -58,4 +58,70 @@ TEST(EngineTool, BlockReportsItsRecordsAndMeshesToItsVolume)
     EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
 }
 
+// The operations outside judges drive, on shapes gmsh wrote as kernel shape files, in both engines
+// alike: each prints the volume, area and counts of its result, which gmsh's figures (or closed
+// forms) judge.
+TEST(EngineTool, WrapBooleansFilletAndMidSurfacesInBothEngines)
+{
+    char tmpl[] = "/tmp/enginetoolXXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    int status = 0;
+    std::string out = RunCommand(
+        "cd " + dir +
+            " && /usr/bin/python3 -c \"import gmsh\n"
+            "gmsh.initialize(); gmsh.option.setNumber('General.Terminal', 0); o = gmsh.model.occ\n"
+            "o.addBox(0, 0, 0, 10, 10, 10); o.synchronize(); gmsh.write('a.brep'); gmsh.clear()\n"
+            "o.addBox(5, 5, 5, 10, 10, 10); o.synchronize(); gmsh.write('b.brep'); gmsh.clear()\n"
+            "o.addBox(0, 0, 0, 100, 50, 2); o.synchronize(); gmsh.write('plate.brep'); gmsh.clear()\n"
+            "b = o.addBox(0, 0, 0, 40, 30, 10); o.cut([(3, b)], [(3, o.addCylinder(20, 15, -1, 0, 0, 12, 5))])\n"
+            "o.synchronize(); gmsh.write('hole.brep'); gmsh.finalize()\" 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << out;
+    std::FILE* bad = std::fopen((dir + "/bad.brep").c_str(), "w");
+    ASSERT_NE(bad, nullptr);
+    std::fputs("CASCADE Topology V1\nLocations 2000000000\n", bad);
+    std::fclose(bad);
+    const double pi = 3.14159265358979;
+    const struct {
+        const char* args;
+        const char* line;  // the line printed, up to the area
+        double volume, area;
+    } CASES[] = {
+        // The hole's cylinder is split at its seam: 8 faces where gmsh counts 7.
+        {"--wrap hole.brep", "faces 8 edges 18 vertices 12", 12000 - 250 * pi, 3800 - 50 * pi + 100 * pi},
+        {"boolean union a.brep b.brep", "faces 12 edges 30 vertices 20", 1875, 1050},
+        {"boolean subtract a.brep b.brep", "faces 9 edges 21 vertices 14", 875, 600},
+        {"boolean intersect a.brep b.brep", "faces 6 edges 12 vertices 8", 125, 150},
+        // One edge of the 10 mm cube rounded with radius 1.
+        {"fillet a.brep 1 1", "faces 7 edges 15 vertices 10", 1000 - (1 - pi / 4) * 10,
+         600 - 2 * 10 - 2 * (1 - pi / 4) + pi / 2 * 10},
+        {"mid plate.brep 3", "faces 6 edges 12 vertices 8", 10000, 10600},
+    };
+    for (const char* engine : {TARKO_PARAENGINE, TARKO_ACISENGINE}) {
+        const std::string tool = "cd " + dir + " && " + TARKO_ENGINETOOL + " " + engine + " ";
+        for (const auto& c : CASES) {
+            SCOPED_TRACE(std::string(engine) + " " + c.args);
+            out = RunCommand(tool + c.args + " 2>&1", &status);
+            ASSERT_EQ(status, 0) << out;
+            const size_t at = out.find("volume ");
+            ASSERT_NE(at, std::string::npos) << out;
+            double volume = 0, area = 0;
+            ASSERT_EQ(std::sscanf(out.c_str() + at, "volume %lf area %lf", &volume, &area), 2) << out;
+            EXPECT_NEAR(volume, c.volume, 1e-6 * c.volume) << out;
+            EXPECT_NEAR(area, c.area, 1e-6 * c.area) << out;
+            EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        }
+        EXPECT_NE(RunCommand(tool + "mid plate.brep 3 2>&1", &status).find("mid-sheets 1"), std::string::npos);
+        // A broken shape file, an edge the body has not and an unknown operation are refused.
+        EXPECT_NE(RunCommand(tool + "--wrap bad.brep 2>&1", &status).find("is not a kernel shape file"),
+                  std::string::npos);
+        EXPECT_NE(status, 0);
+        RunCommand(tool + "fillet a.brep 1 13 2>&1", &status);
+        EXPECT_NE(status, 0);
+        RunCommand(tool + "boolean merge a.brep b.brep 2>&1", &status);
+        EXPECT_NE(status, 0);
+    }
+    EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Part files of the second engine through File > Import > Geometry: two files read one after the
 // other give two solids (the program IDs a file carries never take an existing solid's place), and
-// a file whose checksum is right but whose shape section is crafted is refused at once.
+// a file whose checksum is right but whose shape section is crafted is refused at once. Embed Face
+// parts a block of either engine alike.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -86,6 +87,7 @@ TEST(SecondEngineParts, TwoFilesGiveTwoSolidsAndACraftedOneIsRefusedAtOnce)
     } CRAFTED[] = {
         {"curve2ds", Crafted(good, "Curve2ds 24", "Curve2ds 2000000000")},
         {"locations", Crafted(good, "Locations 0", "Locations 2000000000")},
+        {"count on the next line", Crafted(good, "Curve2ds 24", "Curve2ds\n  2000000000")},
     };
     for (const auto& c : CRAFTED) {
         SCOPED_TRACE(c.name);
@@ -100,4 +102,46 @@ TEST(SecondEngineParts, TwoFilesGiveTwoSolidsAndACraftedOneIsRefusedAtOnce)
         EXPECT_NE(run.out.find("refused"), std::string::npos) << run.out;
         EXPECT_EQ(SolidLines(dir, "m.mod").size(), 2u) << "the model keeps its solids";
     }
+}
+
+// Geometry, Solid, Embed Face with an offset of -2 on a face of a 10 mm block: the block parts into
+// itself and the 2 mm layer under that face, in the second engine as in the first.
+TEST(SecondEngineParts, EmbedFacePartsABlockAsTheFirstEngineDoes)
+{
+    std::vector<std::string> dumps;
+    for (const char* engine : {"paraengine", "acisengine"}) {
+        SCOPED_TRACE(engine);
+        TempFolder dir;
+        ASSERT_EQ(RunBuiltProgram(SECOND_ENGINE_PARTS_BIN + "/tools/enginetool", dir.path,
+                                  {SECOND_ENGINE_PARTS_BIN + "/lib" + engine + ".so", "block", "10", "10", "10",
+                                   "--model", "b.mod"})
+                      .status,
+                  0);
+        const std::vector<std::string> before = SolidLines(dir, "b.mod");
+        ASSERT_EQ(before.size(), 1u);
+        std::ofstream(dir.File("embed.prg")) << "#DELAY(1)\n{~1144}<@11701>1<OK><@14003><SP><OK><@11001>-2<OK>\n"
+                                                "{FS}\n#ECHO(embedded)\n";
+        const TarkoRun run = RunTarko(dir.path, {"b.mod", "-P", "embed.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+        EXPECT_EQ(SolidLines(dir, "b.mod").size(), 2u) << run.out;
+        const TarkoRun dump =
+            RunBuiltProgram(SECOND_ENGINE_PARTS_BIN + "/tools/dbtool", dir.path, {"dump", "b.mod", "--solids"});
+        std::istringstream lines(dump.out);
+        int faces = 0;
+        for (std::string line; std::getline(lines, line);) faces += line.rfind("face ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(faces, 12);
+        // Points, curves and surfaces of the two pieces, as the record counts show them.
+        const std::string counts =
+            RunBuiltProgram(SECOND_ENGINE_PARTS_BIN + "/tools/dbtool", dir.path, {"dump", "b.mod"}).out;
+        std::string kept;
+        std::istringstream rows(counts);
+        for (std::string row; std::getline(rows, row);)
+            if (row.rfind("type 3:", 0) == 0 || row.rfind("type 4:", 0) == 0 || row.rfind("type 5:", 0) == 0)
+                kept += row.substr(0, row.find(" records")) + "\n";
+        dumps.push_back(kept);
+    }
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[1], dumps[0]);
+    EXPECT_EQ(dumps[0], "type 3: 16\ntype 4: 24\ntype 5: 12\n");
 }
