@@ -249,8 +249,8 @@ bool AddConstraintEquation(Build* b, int32_t set, int32_t id)
     return true;
 }
 
-// Symbols of a constraint on a point (piece 1) or at the symbol places of a curve (pieces 1, 2,
-// ...); surfaces join when their symbol places can be computed. Failed additions are ignored.
+// Symbols of a constraint on a point (piece 1) or at the symbol places of a curve or a surface
+// (pieces 1, 2, ...). Failed additions are ignored.
 void AddGeomConstraint(Build* b, int32_t set, int32_t id)
 {
     ViewDrawState* ds = b->ds;
@@ -269,6 +269,16 @@ void AddGeomConstraint(Build* b, int32_t set, int32_t id)
         if (!Sym_CurveSymbolPoints(ds, r.entity, &count, places)) return;
         for (int32_t i = 0; i < count && i < 16; i++)
             Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_CONSTRAINT, id, static_cast<int16_t>(i + 1), places[i]);
+    } else if (r.entityType == DBT_SURFACE) {
+        // The surface's symbol places (the vertices of its facet tables), pieces 1, 2, ...
+        if (!Sym_SurfaceSymbolPoints(ds, r.entity)) return;
+        const int32_t first = Sym_FirstSurfacePlace(r.entity);
+        for (int32_t place = first; place > 0 && place - first < INT16_MAX; place++) {
+            double p[3];
+            if (!Sym_SurfacePlace(r.entity, place, p)) break;
+            Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_CONSTRAINT, id, static_cast<int16_t>(place - first + 1),
+                              p);
+        }
     }
 }
 

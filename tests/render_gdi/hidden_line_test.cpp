@@ -263,6 +263,36 @@ TEST_F(HiddenLineTest, SurfaceInFrontOfAMeshHidesWhatLiesBehindIt)
     Spline_FreeWorkArrays();
 }
 
+// A constraint on a surface enters the depth list at every symbol place of the surface, pieces
+// 1, 2, ... without a gap.
+TEST_F(HiddenLineTest, ConstraintOnASurfaceEntersAtItsSymbolPlaces)
+{
+    std::ofstream(dir + "/surface.txt") << "point 1 0 0 0\npoint 2 10 0 0\npoint 3 10 10 0\npoint 4 0 10 0\n"
+                                           "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 0 1 2 3 4\n";
+    Open(dir + "/surface.txt");
+    ASSERT_TRUE(Spline_AllocWorkArrays());
+    GeometryConstraintRecord g{};
+    g.entityType = DBT_SURFACE, g.entity = 1, g.layer = 1, g.dof[2] = 1;
+    ASSERT_TRUE(Put(DBT_GEOM_CONSTRAINT, 1, 5, &g));
+    ViewRecord v = MeshView(VIEW_STYLE_FULL_HIDDEN, 0, 0, 0);
+    v.item_draw[VIEW_ITEM_SURFACE] = 0;
+    v.item_draw[VIEW_ITEM_CONSTRAINT] = 1;
+    v.constraint_set = 1;
+    bool ok = false;
+    Paint(&v, &ok);
+    EXPECT_TRUE(ok);
+    std::vector<int32_t> pieces;
+    for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) {
+        DepthEntryRecord e;
+        ASSERT_TRUE(Db_Read(id, &e, 1));
+        if (e.entityType == GDI_DEPTH_GEOM_CONSTRAINT && e.entityId == 5) pieces.push_back(e.piece);
+    }
+    std::sort(pieces.begin(), pieces.end());
+    ASSERT_GE(pieces.size(), 4u) << "at least the corners";
+    for (size_t i = 0; i < pieces.size(); i++) EXPECT_EQ(pieces[i], static_cast<int32_t>(i + 1));
+    Spline_FreeWorkArrays();
+}
+
 TEST_F(HiddenLineTest, InterpenetratingTiltedPlatesInFullMode)
 {
     Open(FixtureModelPath("plate_4x4.txt"));
