@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -29,6 +30,47 @@ struct DefinitionHolder {
 };
 
 bool Finite(const double p[3]) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+// The division grid of a loaded surface definition: nu by nv cells, the grid point (i, j) in the
+// definition's (view-plane) coordinates. A direction whose bounding edges carry a bias takes its
+// grid lines from their biased division parameters, blended across the surface; an unbiased one
+// is uniform.
+struct SurfaceGrid {
+    const SurfaceDefinition* d;
+    int32_t nu, nv, left;
+    bool biasU, biasV;
+
+    SurfaceGrid(const ViewDrawState* ds, const SurfaceRecord& s, const SurfaceDefinition* def, int32_t divMode) : d(def)
+    {
+        nu = s.divisionsS, nv = s.divisionsT;
+        if (divMode == SURF_DIV_VIEW) nu = nv = ds->view->surface_divisions;
+        if (divMode == SURF_DIV_MESH) {
+            nu = std::max(d->edge[0].divisionCount, 1);
+            nv = std::max(d->edge[1].divisionCount, 1);
+        }
+        nu = std::clamp(nu, 0, 255), nv = std::clamp(nv, 0, 255);
+        left = d->sideCode == 2 ? 2 : 3;
+        biasU = d->sideCode != 2 && (std::fabs(d->edge[0].bias - 1) > 1e-15 || std::fabs(d->edge[2].bias - 1) > 1e-15);
+        biasV = std::fabs(d->edge[1].bias - 1) > 1e-15 || std::fabs(d->edge[left].bias - 1) > 1e-15;
+    }
+    static double EdgeParam(const CurveEvalBlock& e, bool forward, int32_t k, int32_t n)
+    {
+        return Curve_BiasedParamOriented(forward, e.reversed, k, n + 1, e.bias, e.centre, e.geometric, nullptr);
+    }
+    void Eval(int32_t i, int32_t j, double out[3]) const
+    {
+        double u = static_cast<double>(i) / nu, v = static_cast<double>(j) / nv;
+        if (biasU) {
+            const double u0 = EdgeParam(d->edge[0], true, i, nu), u1 = EdgeParam(d->edge[2], false, i, nu);
+            u = u0 + (static_cast<double>(j) / nv) * (u1 - u0);
+        }
+        if (biasV) {
+            const double v0 = EdgeParam(d->edge[left], false, j, nv), v1 = EdgeParam(d->edge[1], true, j, nv);
+            v = v0 + (static_cast<double>(i) / nu) * (v1 - v0);
+        }
+        Surf_EvalDefinition(d, true, u, v, out);
+    }
+};
 
 }  // namespace
 
@@ -66,36 +108,10 @@ bool Gdi_DrawSurface(ViewDrawState* ds, int32_t surfaceId, int32_t cell)
             }
         }
     }
-    int32_t nu = s.divisionsS, nv = s.divisionsT;
-    if (divMode == SURF_DIV_VIEW) nu = nv = ds->view->surface_divisions;
-    if (divMode == SURF_DIV_MESH) {
-        nu = std::max(def.d->edge[0].divisionCount, 1);
-        nv = std::max(def.d->edge[1].divisionCount, 1);
-    }
-    nu = std::clamp(nu, 0, 255), nv = std::clamp(nv, 0, 255);
+    const SurfaceGrid grid(ds, s, def.d, divMode);
+    const int32_t nu = grid.nu, nv = grid.nv;
     const bool arrows = Gdi_ItemMode(ds, GDI_ITEM_ACCURACY) == 1;
-    // A direction whose bounding edges carry a bias takes its grid lines from their biased
-    // division parameters, blended across the surface; an unbiased one is uniform.
-    const SurfaceDefinition* d = def.d;
-    const int32_t left = d->sideCode == 2 ? 2 : 3;
-    const bool biasU =
-        d->sideCode != 2 && (std::fabs(d->edge[0].bias - 1) > 1e-15 || std::fabs(d->edge[2].bias - 1) > 1e-15);
-    const bool biasV = std::fabs(d->edge[1].bias - 1) > 1e-15 || std::fabs(d->edge[left].bias - 1) > 1e-15;
-    auto edgeParam = [](const CurveEvalBlock& e, bool forward, int32_t k, int32_t n) {
-        return Curve_BiasedParamOriented(forward, e.reversed, k, n + 1, e.bias, e.centre, e.geometric, nullptr);
-    };
-    auto eval = [&](int32_t i, int32_t j, double out[3]) {
-        double u = static_cast<double>(i) / nu, v = static_cast<double>(j) / nv;
-        if (biasU) {
-            const double u0 = edgeParam(d->edge[0], true, i, nu), u1 = edgeParam(d->edge[2], false, i, nu);
-            u = u0 + (static_cast<double>(j) / nv) * (u1 - u0);
-        }
-        if (biasV) {
-            const double v0 = edgeParam(d->edge[left], false, j, nv), v1 = edgeParam(d->edge[1], true, j, nv);
-            v = v0 + (static_cast<double>(i) / nu) * (v1 - v0);
-        }
-        Surf_EvalDefinition(d, true, u, v, out);
-    };
+    auto eval = [&](int32_t i, int32_t j, double out[3]) { grid.Eval(i, j, out); };
     if (nu >= 1 && nv >= 1) {
         if (cell == 0 && ds->pointBuffer != nullptr && (nu + 2) * (nv + 1) <= GRID_POINT_LIMIT &&
             ds->pointBufferSize >= (nu + 1) * (nv + 1) * 2 && !filled) {
@@ -174,4 +190,28 @@ bool Gdi_DrawSolidEntry(ViewDrawState* ds, int32_t id, int32_t extra)
     if (entry.ownerType != DBT_SOLID) return false;
     // A body's edges come from its engine's curve list; with no engine loaded there is none.
     return Db_RecordExists(DBT_SOLID, SET_MAIN, id);
+}
+
+bool Gdi_ForEachSurfaceCell(ViewDrawState* ds, int32_t surfaceId,
+                            const std::function<bool(int32_t cell, const double (*corners)[3])>& visit)
+{
+    SurfaceRecord s;
+    int32_t key = surfaceId;
+    if (!Db_Read(key, &s)) return true;
+    if (s.kind == SURF_BOUNDARY || s.kind == SURF_SOLID_FACE || !Gdi_LayerVisible(ds, s.layer)) return true;
+    const int32_t divMode = Gdi_ItemOption(ds, GDI_ITEM_ACCURACY);
+    DefinitionHolder def;
+    if (!Surf_LoadDefinition(ds, surfaceId, &s, &def.d, divMode == SURF_DIV_MESH, false, true)) return true;
+    const SurfaceGrid grid(ds, s, def.d, divMode);
+    for (int32_t j = 0; j < grid.nv; j++)
+        for (int32_t i = 0; i < grid.nu; i++) {
+            double c[4][3];
+            grid.Eval(i, j, c[0]);
+            grid.Eval(i + 1, j, c[1]);
+            grid.Eval(i + 1, j + 1, c[2]);
+            grid.Eval(i, j + 1, c[3]);
+            if (!Finite(c[0]) || !Finite(c[1]) || !Finite(c[2]) || !Finite(c[3])) continue;
+            if (!visit(1 + i + 256 * j, c)) return false;
+        }
+    return true;
 }

@@ -1,6 +1,7 @@
 // The hidden-line renderer: adding depth entries with their planes, the cached list's sort and
 // ordering, and painting the entries farthest first through their draw callbacks.
 #include "render_gdi/gdi_hidden.h"
+#include "render_gdi/gdi_geom_surface.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -175,6 +176,9 @@ bool Dispatch(ViewDrawState* ds, const DepthEntryRecord& e)
         if (v->item_draw[VIEW_ITEM_CONSTRAINT_EQ]) Gdi_DrawConstraintEquation(ds, e.entityId, piece);
         return true;
     case GDI_DEPTH_GEOM_CONSTRAINT: Sym_DrawGeomConstraint(ds, e.entityId, piece); return true;
+    case GDI_DEPTH_SURFACE:
+        if (v->item_draw[VIEW_ITEM_SURFACE]) Gdi_DrawSurface(ds, e.entityId, piece);
+        return true;
     case GDI_DEPTH_FACET:
         if (v->item_draw[VIEW_ITEM_SURFACE]) Gdi_DrawHiddenSurface(ds, e.entityId, piece);
         return true;

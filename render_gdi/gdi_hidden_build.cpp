@@ -1,7 +1,7 @@
 // Filling a hidden-line view's depth list: elements or their faces, the faces of section and
 // thickness solids, free faces, coordinate systems, constraint equations, constraints on points
 // and curves, isosurface and section-cut polygons and, in the free-edge style, free edges.
-// Surfaces, loads and temperatures join when their drawing is built.
+// Surfaces enter as their cells; loads and temperatures on nodes and elements and on points and curves.
 #include <algorithm>
 
 #include "core/db/db.h"
@@ -29,6 +29,7 @@
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_elem_segments.h"
 #include "render_gdi/gdi_free_views.h"
+#include "render_gdi/gdi_geom_surface.h"
 #include "render_gdi/gdi_hidden.h"
 #include "render_gdi/sym_load_draw.h"
 #include "render_gdi/sym_load_figures.h"
@@ -248,8 +249,8 @@ bool AddConstraintEquation(Build* b, int32_t set, int32_t id)
     return true;
 }
 
-// Symbols of a constraint on a point (piece 1) or at the symbol places of a curve (pieces 1, 2,
-// ...); surfaces join when their symbol places can be computed. Failed additions are ignored.
+// Symbols of a constraint on a point (piece 1) or at the symbol places of a curve or a surface
+// (pieces 1, 2, ...). Failed additions are ignored.
 void AddGeomConstraint(Build* b, int32_t set, int32_t id)
 {
     ViewDrawState* ds = b->ds;
@@ -268,6 +269,16 @@ void AddGeomConstraint(Build* b, int32_t set, int32_t id)
         if (!Sym_CurveSymbolPoints(ds, r.entity, &count, places)) return;
         for (int32_t i = 0; i < count && i < 16; i++)
             Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_CONSTRAINT, id, static_cast<int16_t>(i + 1), places[i]);
+    } else if (r.entityType == DBT_SURFACE) {
+        // The surface's symbol places (the vertices of its facet tables), pieces 1, 2, ...
+        if (!Sym_SurfaceSymbolPoints(ds, r.entity)) return;
+        const int32_t first = Sym_FirstSurfacePlace(r.entity);
+        for (int32_t place = first; place > 0 && place - first < INT16_MAX; place++) {
+            double p[3];
+            if (!Sym_SurfacePlace(r.entity, place, p)) break;
+            Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_CONSTRAINT, id, static_cast<int16_t>(place - first + 1),
+                              p);
+        }
     }
 }
 
@@ -535,7 +546,18 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
     Build b{ds, 0, 0, false};
     const int32_t hidden = Gdi_ItemMode(ds, GDI_ITEM_FILL);
     bool solidMet = false;
-    // Surfaces join here when their facet drawing is installed.
+    // Surfaces: the cells of each surface the view draws them in (solid faces, whose facets come
+    // from their engine, and boundaries add nothing).
+    if (Gdi_ItemOn(ds, VIEW_ITEM_SURFACE)) {
+        const bool ok = ForEach(&b, DBT_SURFACE, SET_MAIN, GCAT_SURFACE, true, [&](int32_t id) {
+            return Gdi_ForEachSurfaceCell(ds, id, [&](int32_t cell, const double(*c)[3]) {
+                return Gdi_AddDepthPolygon(ds, &b.counter, GDI_DEPTH_SURFACE, id, static_cast<int16_t>(cell), c[0],
+                                           c[1], c[2], c[3], false);
+            });
+        });
+        if (!ok) return false;
+        if (b.aborted) return true;
+    }
     if (Gdi_ItemOn(ds, VIEW_ITEM_ELEMENT) && hidden != HIDDEN_FREE_FACES_ONLY) {
         if (!ForEach(&b, DBT_ELEMENT, SET_MAIN, GCAT_ELEMENT, true,
                      [&](int32_t id) { return AddElement(&b, id, &solidMet); }))

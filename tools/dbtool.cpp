@@ -39,6 +39,7 @@
 #include "results/post_tables.h"
 #include "tools/fixture/fixture.h"
 #include "tools/fixture/output_dump.h"
+#include "tools/fixture/view_tables_dump.h"
 
 namespace {
 
@@ -358,6 +359,7 @@ int Output(const char* path, bool values, int32_t viewId)
                    copySet == POST_COPY_DEFORM ? "deform" : "contour", r.absMax, r.maxValue, r.minValue, r.maxId,
                    r.minId);
         }
+        ViewTablesDump_Print(viewId);
         for (int32_t id : Db_Ids(DBT_POST_ISO, viewId)) {
             IsoFacetRecord r;
             int32_t at = id;

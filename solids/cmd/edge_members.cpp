@@ -123,7 +123,10 @@ int32_t Mesh_MakeEdgeMembers(int32_t elementList, int32_t nodeList, const Elemen
     DeleteTables();
     int32_t made = 0;
     if (kind == 1 || kind == 2) {
-        if (Gdi_BuildFreeEdges(elementList, EDGE_MEMBERS_TABLE_SET) >= 0) {
+        // Every layer, corner to corner, line elements too, and the edges of solids: a free edge
+        // of a solid mesh (used by one element only) takes a member like that of a plate.
+        const GdiFreeSelection s{EDGE_MEMBERS_TABLE_SET, 1, 1, DBT_ID_BITS, elementList, 1, 1, 0, nullptr, 0};
+        if (Gdi_BuildFreeEdges(s)) {
             for (int32_t id : Db_Ids(DBT_FREE_EDGE, EDGE_MEMBERS_TABLE_SET)) {
                 FreeEdgeRecord r;
                 int32_t key = id;

@@ -26,6 +26,7 @@
 #include "platform/win/win.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_elements.h"
+#include "geometry/spline_math.h"
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_hidden.h"
 #include "render_gdi/gdi_post_hooks.h"
@@ -218,6 +219,78 @@ TEST_F(HiddenLineTest, PlateHidesWhatItCoversInQuickAndFullMode)
         EXPECT_FALSE(HasList(DBT_DEPTH_PLANE));  // planes live only until painting starts
         View_InvalidateCaches(1, false, true, false, true, false, false);
     }
+}
+
+// A bilinear surface held in front of the middle of a plate mesh: in Full Hidden Line its cells
+// enter the depth list and cover the element edges behind them; with Surface not drawn the edges
+// show there.
+TEST_F(HiddenLineTest, SurfaceInFrontOfAMeshHidesWhatLiesBehindIt)
+{
+    std::ifstream plate(FixtureModelPath("plate_4x4.txt"));
+    std::stringstream text;
+    text << plate.rdbuf()
+         << "point 1 20 20 10\npoint 2 80 20 10\npoint 3 80 80 10\npoint 4 20 80 10\n"
+            "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 0 1 2 3 4\n";
+    std::ofstream(dir + "/front.txt") << text.str();
+    Open(dir + "/front.txt");
+    ASSERT_TRUE(Spline_AllocWorkArrays());  // surface definitions, as the program allocates them at start
+    int32_t covered[2] = {0, 0};
+    for (int32_t drawn : {1, 0}) {
+        ViewRecord v = MeshView(VIEW_STYLE_FULL_HIDDEN, 0, 0, 0);
+        v.item_draw[VIEW_ITEM_SURFACE] = static_cast<uint8_t>(drawn);
+        v.item_draw[VIEW_ITEM_CURVE] = 0;
+        v.item_label_mode[GDI_ITEM_ACCURACY] = 1;  // "View Divisions"
+        v.surface_divisions = 4;
+        bool ok = false;
+        const std::vector<uint32_t> px = Paint(&v, &ok);
+        EXPECT_TRUE(ok);
+        int32_t cells = 0;
+        for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) {
+            DepthEntryRecord r;
+            if (Db_Read(id, &r, 1) && r.entityType == GDI_DEPTH_SURFACE) cells++;
+        }
+        EXPECT_EQ(cells > 0, drawn == 1) << "surface cells in the depth list";
+        // The element edges at x = 50 and y = 50 cross the middle of the window, under the
+        // surface's inner cells; count the white element pixels near the centre.
+        const uint32_t white = px[0] | 0xFFFFFF;
+        for (int y = 85; y < 115; y++)
+            for (int x = 85; x < 115; x++)
+                if ((px[static_cast<size_t>(y) * 200 + x] & 0xFFFFFF) == (white & 0xFFFFFF)) covered[drawn]++;
+        View_InvalidateCaches(1, false, true, false, true, false, false);
+    }
+    EXPECT_GT(covered[0], 20) << "the element edges show without the surface";
+    EXPECT_EQ(covered[1], 0) << "the surface hides them";
+    Spline_FreeWorkArrays();
+}
+
+// A constraint on a surface enters the depth list at every symbol place of the surface, pieces
+// 1, 2, ... without a gap.
+TEST_F(HiddenLineTest, ConstraintOnASurfaceEntersAtItsSymbolPlaces)
+{
+    std::ofstream(dir + "/surface.txt") << "point 1 0 0 0\npoint 2 10 0 0\npoint 3 10 10 0\npoint 4 0 10 0\n"
+                                           "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 0 1 2 3 4\n";
+    Open(dir + "/surface.txt");
+    ASSERT_TRUE(Spline_AllocWorkArrays());
+    GeometryConstraintRecord g{};
+    g.entityType = DBT_SURFACE, g.entity = 1, g.layer = 1, g.dof[2] = 1;
+    ASSERT_TRUE(Put(DBT_GEOM_CONSTRAINT, 1, 5, &g));
+    ViewRecord v = MeshView(VIEW_STYLE_FULL_HIDDEN, 0, 0, 0);
+    v.item_draw[VIEW_ITEM_SURFACE] = 0;
+    v.item_draw[VIEW_ITEM_CONSTRAINT] = 1;
+    v.constraint_set = 1;
+    bool ok = false;
+    Paint(&v, &ok);
+    EXPECT_TRUE(ok);
+    std::vector<int32_t> pieces;
+    for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) {
+        DepthEntryRecord e;
+        ASSERT_TRUE(Db_Read(id, &e, 1));
+        if (e.entityType == GDI_DEPTH_GEOM_CONSTRAINT && e.entityId == 5) pieces.push_back(e.piece);
+    }
+    std::sort(pieces.begin(), pieces.end());
+    ASSERT_GE(pieces.size(), 4u) << "at least the corners";
+    for (size_t i = 0; i < pieces.size(); i++) EXPECT_EQ(pieces[i], static_cast<int32_t>(i + 1));
+    Spline_FreeWorkArrays();
 }
 
 TEST_F(HiddenLineTest, InterpenetratingTiltedPlatesInFullMode)
