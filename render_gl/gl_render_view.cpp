@@ -12,7 +12,6 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
-#include "core/group_codes.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
@@ -20,7 +19,6 @@
 #include "platform/win/win.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_elem_items.h"
-#include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_load_scale.h"
 #include "render_gdi/sym_workplane.h"
 #include "render_gl/gl_anim.h"
@@ -909,9 +907,7 @@ RenderEnd DrawModelPicture(RenderPass& r)
     if (IsDynamicIsoPicture(r)) return DrawDynamicIsoSurface(r);
     if (const RenderEnd end = DrawElements(r)) return end;
     if (style != VIEW_STYLE_FREE_EDGE) CallGeometryLists(r);
-    // In Draw Model nothing hides a node: its mark is drawn over the finished picture as GDI
-    // draws it (DrawNodeMarksOverPicture); the other styles keep the points that depth hides.
-    if (style != VIEW_STYLE_FREE_EDGE && style != VIEW_STYLE_DRAW_MODEL && r.nodesShown)
+    if (style != VIEW_STYLE_FREE_EDGE && r.nodesShown)
         g_glModule.GL_CallList(static_cast<uint32_t>(r.s->lists[GL_LIST_NODES]));
     if (style != VIEW_STYLE_FREE_EDGE) CallSymbolLists(r);
     if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) DrawContactSegments(r);
@@ -945,17 +941,6 @@ void DrawAxesOverPicture(HWND window, ViewDrawState* ds)
     ds->deviceKind = kind;
 }
 
-// The node marks of a Draw Model picture by GDI into the finished picture, with the marks' shapes,
-// sizes and colours of the GDI picture, over the nodes the view shows.
-void DrawNodeMarksOverPicture(ViewDrawState* ds)
-{
-    const int32_t kind = ds->deviceKind;
-    ds->deviceKind = 2;
-    if (ds->groupShown) View_ForEachInGroup(ds, GCAT_NODE, Gdi_DrawNode);
-    else View_ForEachInSet(ds, DBT_NODE, SET_MAIN, Gdi_DrawNode);
-    ds->deviceKind = kind;
-}
-
 // Overlays (workplane, axes, face vectors, coordinate systems), the swap, and the completion;
 // the result of the render.
 bool DrawOverlaysAndComplete(const RenderPass& r)
@@ -976,7 +961,6 @@ bool DrawOverlaysAndComplete(const RenderPass& r)
     // The axes are drawn by GDI over the finished picture, on the screen as into a bitmap: the
     // swap copies the whole OpenGL picture and would cover what was drawn before it.
     if (axes) DrawAxesOverPicture(r.window, ds);
-    if (r.style == VIEW_STYLE_DRAW_MODEL && r.nodesShown) DrawNodeMarksOverPicture(ds);
     if (workplane) {
         // The workplane once more over the finished picture, with its ruler labels.
         const uint16_t word = static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]);

@@ -312,7 +312,10 @@ long AxesPixels(const VirtualDesktop& desk, const std::string& program, const st
     const std::string log = desk.folder + "/" + shot + ".txt";
     const pid_t child = fork();
     if (child == 0) {
-        const std::string cmd = "cd '" + desk.folder + "' && " + desk.Env() + "exec timeout -s KILL 60 '" + tarko +
+        // The display's OpenGL driver loses allocations of its own by the program's end, which a
+        // sanitizer build's leak check would report as the program's: that run checks no leaks.
+        const std::string cmd = "cd '" + desk.folder + "' && " + desk.Env() +
+                                "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 exec timeout -s KILL 60 '" + tarko +
                                 "' -NOSPL -P '" + shot + ".prg' >'" + log + "' 2>&1";
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(97);
