@@ -58,6 +58,21 @@ inline bool PutFloat(int32_t dataSet, int32_t id, double v)
     return Out_PutValueRange(1, id, dataSet, &value);
 }
 
+// A vector's values read whole, and looked up in rising ID order.
+struct WholeVector {
+    std::vector<int32_t> ids;
+    std::vector<float> values;
+    size_t at = 0;
+    bool Load(int32_t dataSet) { return dataSet == 0 || Out_GetVectorValues(dataSet, &ids, &values); }
+    bool Get(int32_t id, float* v)
+    {
+        while (at < ids.size() && ids[at] < id) at++;
+        if (at >= ids.size() || ids[at] != id) return false;
+        *v = values[at];
+        return true;
+    }
+};
+
 // The work table of one run, allocated at the first derivation that needs it.
 struct LazyTable {
     OutWorkTable table{nullptr, 0, 0};
@@ -343,6 +358,16 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         if (srcIds[k] > 0) dsSrc[k] = Out_GetVectorDataSet(setId, srcIds[k]);
     const int32_t walkDs = componentsNeeded ? dsSrc[0] : dsP[0];
 
+    // The vectors read are read whole, page by page; the entities are visited in ID order, so
+    // each is looked up by a cursor that only moves on.
+    WholeVector src[6], principal[3];
+    if (componentsNeeded)
+        for (int32_t k = 0; k < 6; k++)
+            if (srcIds[k] > 0 && !src[k].Load(dsSrc[k])) return false;
+    if (principalsRead)
+        for (int32_t k = 0; k < nP; k++)
+            if (!principal[k].Load(dsP[k])) return false;
+
     PrincipalEntry single;
     PrincipalEntry* entries = &single;
     int32_t cap = 1;
@@ -370,7 +395,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
                 for (int32_t i = 0; i < n; i++) {
                     if (entries[i].id < 0) continue;
                     float v;
-                    if (!Out_GetValue(dsSrc[k], entries[i].id, &v)) entries[i].id = -1;
+                    if (!src[k].Get(entries[i].id, &v)) entries[i].id = -1;
                     else entries[i].v[k] = v;
                 }
             }
@@ -383,7 +408,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
                 for (int32_t i = 0; i < n; i++) {
                     if (entries[i].id < 0) continue;
                     float v;
-                    if (dsP[k] == 0 || !Out_GetValue(dsP[k], entries[i].id, &v)) entries[i].id = -1;
+                    if (dsP[k] == 0 || !principal[k].Get(entries[i].id, &v)) entries[i].id = -1;
                     else entries[i].v[6 + k] = v;
                 }
             }
