@@ -30,6 +30,10 @@ struct BulkState {
     size_t pending = 0;
     std::vector<PendingVector> vectors;
     std::unordered_map<int32_t, int32_t> slotOf;  // data set -> index in vectors
+    int32_t lowSet = 0, highSet = -1;             // the range of the data sets gathered
+    // Recently reached data sets and their slots: derivations write a few vectors in turn.
+    int32_t recentSet[64];
+    int32_t recentSlot[64];
     // The slots of the last entity call's data sets: readers repeat the same list for every entity.
     std::vector<int32_t> lastSets;
     std::vector<int32_t> lastSlots;
@@ -37,17 +41,35 @@ struct BulkState {
 
 inline bool IdOk(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
 
-// Any access to the values through the database writes what is gathered first.
-void WritePending() { Out_FlushBulk(); }
+// An access to values through the database writes what is gathered first: all of it when the
+// access reaches any data set, or one that holds gathered values.
+void WritePending(int32_t dataSet)
+{
+    if (dataSet >= 0 && (dataSet < s_bulk.lowSet || dataSet > s_bulk.highSet || !s_bulk.slotOf.count(dataSet))) return;
+    Out_FlushBulk();
+}
 
 int32_t SlotOf(int32_t dataSet)
 {
+    const uint32_t r = (uint32_t)dataSet & 63u;
+    if (s_bulk.recentSet[r] == dataSet && !s_bulk.vectors.empty()) return s_bulk.recentSlot[r];
     auto it = s_bulk.slotOf.find(dataSet);
-    if (it != s_bulk.slotOf.end()) return it->second;
+    if (it != s_bulk.slotOf.end()) {
+        s_bulk.recentSet[r] = dataSet;
+        s_bulk.recentSlot[r] = it->second;
+        return it->second;
+    }
     const int32_t slot = (int32_t)s_bulk.vectors.size();
-    if (s_bulk.vectors.empty()) Db_SetPendingHook(DBT_OUTPUT_DATA, WritePending);
+    if (s_bulk.vectors.empty()) {
+        Db_SetPendingHook(DBT_OUTPUT_DATA, WritePending);
+        s_bulk.lowSet = s_bulk.highSet = dataSet;
+    }
+    if (dataSet < s_bulk.lowSet) s_bulk.lowSet = dataSet;
+    if (dataSet > s_bulk.highSet) s_bulk.highSet = dataSet;
     s_bulk.vectors.push_back(PendingVector{dataSet, true, {}, {}});
     s_bulk.slotOf.emplace(dataSet, slot);
+    s_bulk.recentSet[r] = dataSet;
+    s_bulk.recentSlot[r] = slot;
     return slot;
 }
 
@@ -123,6 +145,7 @@ bool Out_FlushBulk()
     }
     s_bulk.vectors.clear();
     s_bulk.slotOf.clear();
+    for (int32_t& set : s_bulk.recentSet) set = 0;  // no data set is numbered 0
     s_bulk.lastSets.clear();
     s_bulk.lastSlots.clear();
     s_bulk.pending = 0;

@@ -2,14 +2,18 @@
 // source vector is read over a run of consecutive IDs before the next one.
 #include "results/output_derived.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
+#include "results/output_bulk.h"
 #include "results/output_ids.h"
 #include "core/records/output_record.h"
 #include "results/output_store.h"
@@ -57,6 +61,21 @@ inline bool PutFloat(int32_t dataSet, int32_t id, double v)
     const double value = v;
     return Out_PutValueRange(1, id, dataSet, &value);
 }
+
+// A vector's values read whole, and looked up in rising ID order.
+struct WholeVector {
+    std::vector<int32_t> ids;
+    std::vector<float> values;
+    size_t at = 0;
+    bool Load(int32_t dataSet) { return dataSet == 0 || Out_GetVectorValues(dataSet, &ids, &values); }
+    bool Get(int32_t id, float* v)
+    {
+        while (at < ids.size() && ids[at] < id) at++;
+        if (at >= ids.size() || ids[at] != id) return false;
+        *v = values[at];
+        return true;
+    }
+};
 
 // The work table of one run, allocated at the first derivation that needs it.
 struct LazyTable {
@@ -230,35 +249,46 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
     const int32_t totalDs = Out_CreateVectorOfKind(setId, totalId, outputType, entityKind, title);
     if (totalDs == 0) return true;
 
-    MagnitudeEntry single;
-    MagnitudeEntry* entries = &single;
-    int32_t cap = 1;
-    if (table && table->memory && table->magnitudeEntries > 0) {
-        entries = static_cast<MagnitudeEntry*>(table->memory);
-        cap = table->magnitudeEntries;
-    }
+    (void)table;  // the components are read whole, page by page: no work table is needed
     if (!Id_IsNone(lo)) {
-        int32_t id = Db_NextId(0, entityKind, DB_SEEK_AT_OR_AFTER, SET_MAIN, lo, 1);
-        while (!Id_IsNone(id) && id <= top) {
-            // The chunk: the model's entities of the kind from here on, up to the highest value ID.
-            int32_t n = 0;
-            while (n < cap && !Id_IsNone(id) && id <= top) {
-                entries[n].id = id;
-                entries[n].sum = -1;
-                n++;
-                id = NextUsed(entityKind, SET_MAIN, id);
+        // The model's entities of the kind from the lowest value ID up to the highest, and each
+        // component's values, all in ID order: one merge adds the squares, components in order.
+        std::vector<int32_t> entities;
+        auto collect = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t*,
+                          int32_t) -> bool {
+            auto* c = (std::pair<std::vector<int32_t>*, std::pair<int32_t, int32_t>>*)context;
+            for (int32_t r = 0; r < slots; r++) {
+                const int32_t id = firstId + r;
+                if (id > c->second.second) return false;
+                if (id >= c->second.first && (useBits[r >> 4] & (0x8000u >> (r & 15)))) c->first->push_back(id);
             }
+            return true;
+        };
+        std::pair<std::vector<int32_t>*, std::pair<int32_t, int32_t>> context{&entities, {lo, top}};
+        if (!Db_VisitPages(entityKind, SET_MAIN, collect, &context)) return false;
+        std::vector<int32_t> ids[3];
+        std::vector<float> values[3];
+        for (int32_t k = 0; k < np; k++)
+            if (!Out_GetVectorValues(ds[k], &ids[k], &values[k])) return false;
+        size_t at[3] = {0, 0, 0};
+        std::vector<int32_t> outIds;
+        std::vector<float> outValues;
+        for (int32_t id : entities) {
+            double sum = -1;
             for (int32_t k = 0; k < np; k++) {
-                for (int32_t i = 0; i < n && entries[i].id <= hi[k]; i++) {
-                    float v;
-                    if (!Out_GetValue(ds[k], entries[i].id, &v)) continue;
-                    if (entries[i].sum < 0) entries[i].sum = 0;
-                    entries[i].sum += (double)v * v;
-                }
+                if (id > hi[k]) continue;
+                while (at[k] < ids[k].size() && ids[k][at[k]] < id) at[k]++;
+                if (at[k] >= ids[k].size() || ids[k][at[k]] != id) continue;
+                const float v = values[k][at[k]];
+                if (sum < 0) sum = 0;
+                sum += (double)v * v;
             }
-            for (int32_t i = 0; i < n; i++)
-                if (entries[i].sum >= 0 && !PutFloat(totalDs, entries[i].id, std::sqrt(entries[i].sum))) return false;
+            if (sum < 0) continue;
+            const double m = std::sqrt(sum);
+            outIds.push_back(id);
+            outValues.push_back(m <= (double)FLT_MAX || std::isnan(m) ? (float)m : INFINITY);
         }
+        if (!Out_PutVectorValues(totalDs, (int32_t)outIds.size(), outIds.data(), outValues.data())) return false;
     }
     return FinishStored(setId, totalId);
 }
@@ -332,6 +362,16 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         if (srcIds[k] > 0) dsSrc[k] = Out_GetVectorDataSet(setId, srcIds[k]);
     const int32_t walkDs = componentsNeeded ? dsSrc[0] : dsP[0];
 
+    // The vectors read are read whole, page by page; the entities are visited in ID order, so
+    // each is looked up by a cursor that only moves on.
+    WholeVector src[6], principal[3];
+    if (componentsNeeded)
+        for (int32_t k = 0; k < 6; k++)
+            if (srcIds[k] > 0 && !src[k].Load(dsSrc[k])) return false;
+    if (principalsRead)
+        for (int32_t k = 0; k < nP; k++)
+            if (!principal[k].Load(dsP[k])) return false;
+
     PrincipalEntry single;
     PrincipalEntry* entries = &single;
     int32_t cap = 1;
@@ -359,7 +399,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
                 for (int32_t i = 0; i < n; i++) {
                     if (entries[i].id < 0) continue;
                     float v;
-                    if (!Out_GetValue(dsSrc[k], entries[i].id, &v)) entries[i].id = -1;
+                    if (!src[k].Get(entries[i].id, &v)) entries[i].id = -1;
                     else entries[i].v[k] = v;
                 }
             }
@@ -372,7 +412,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
                 for (int32_t i = 0; i < n; i++) {
                     if (entries[i].id < 0) continue;
                     float v;
-                    if (dsP[k] == 0 || !Out_GetValue(dsP[k], entries[i].id, &v)) entries[i].id = -1;
+                    if (dsP[k] == 0 || !principal[k].Get(entries[i].id, &v)) entries[i].id = -1;
                     else entries[i].v[6 + k] = v;
                 }
             }

@@ -102,9 +102,10 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
 // (slot s at records + s * record size). visit may not touch the database. Stops when visit returns
 // false (result true) or a page cannot be read (false); a set out of range holds nothing.
 // A writer that holds records of one type back to write them together (the output store's
-// batch) installs a hook while it holds any: every other access to that type through the database,
-// and every flush of the cache, first calls it to write them. Null removes it.
-typedef void (*DbPendingHook)();
+// batch) installs a hook while it holds any: every other access to that type through the database
+// first calls it with the set reached (-1: any set, as a search across sets or a flush of the
+// cache reaches), so that it writes what it holds there. Null removes it.
+typedef void (*DbPendingHook)(int32_t set);
 void Db_SetPendingHook(int32_t type, DbPendingHook hook);
 
 typedef bool (*DbPageVisitor)(void* context, int32_t firstId, const uint16_t* useBits, int32_t slots,

@@ -43,20 +43,20 @@ void Db_SetPendingHook(int32_t type, DbPendingHook hook)
     g_dbPendingType = hook && type >= 0 ? type : -1;
 }
 
-void Db_RunPendingHook()
+void Db_RunPendingHook(int32_t set)
 {
     DbPendingHook hook = s_pendingHook;
     const int32_t type = g_dbPendingType;
     // While it writes, its own accesses go straight through; it removes itself when done.
     g_dbPendingType = -1;
-    if (hook) hook();
+    if (hook) hook(set);
     if (s_pendingHook == hook && hook) g_dbPendingType = type;
 }
 
 bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records, int32_t stride,
                     int32_t length)
 {
-    Db_BeforeAccess(type);
+    Db_BeforeAccess(type, set);
     if (!Db_TypeOk(type) || !InRange(set) || count < 0) return false;
     if (count == 0) return true;
     if (!ids || !records) return false;
@@ -123,7 +123,7 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
 bool Db_VisitPages(int32_t type, int32_t set, DbPageVisitor visit, void* context)
 {
     if (!visit || !Db_TypeOk(type)) return false;
-    Db_BeforeAccess(type);
+    Db_BeforeAccess(type, set);
     if (!InRange(set) || !Db_SeekSet(type, set)) return true;  // the set holds nothing
     const int32_t rs = g_db.recordSize[type];
     const int32_t rpp = g_db.recordsPerPage[type];

@@ -139,7 +139,7 @@ bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
 
 bool Db_FlushCache()
 {
-    Db_BeforeAccess(-1);  // records held back by a writer reach the pages before they are saved
+    Db_BeforeAccess(-1, -1);  // records held back by a writer reach the pages before they are saved
     struct Dirty {
         int32_t firstPage;
         int32_t block;

@@ -163,7 +163,7 @@ bool Db_Compact()
 
 int32_t Db_Audit()
 {
-    Db_BeforeAccess(-1);
+    Db_BeforeAccess(-1, -1);
     const int32_t sets = g_db.setCount, pages = g_db.pageCount;
     Msg_PrintText(MSGF_NEWLINE, 0, "Auditing Database Memory ( Sets=%ld, IDs=%ld, Pages=%ld ) ...", (long)sets,
                   (long)pages, (long)g_db.blockCount);

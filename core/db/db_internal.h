@@ -105,13 +105,13 @@ inline DbPageHeader* Db_PageHdr(int32_t block, int32_t slot) { return (DbPageHea
 inline bool Db_BitIsSet(const DbPageHeader* h, int32_t s) { return (h->useBits[s >> 4] & (0x8000u >> (s & 15))) != 0; }
 inline bool Db_TypeOk(int32_t type) { return type >= 0 && type < DBT_TABLE_SIZE && g_db.recordsPerPage[type] > 0; }
 
-// The pending writer's hook (db_bulk.cpp): called before an access to its type, or to any
-// type when type is -1; never while it runs.
+// The pending writer's hook (db_bulk.cpp): called before an access to a set of its type (set -1:
+// any of its sets), or before one to any type when type is -1; never while it runs.
 extern int32_t g_dbPendingType;
-void Db_RunPendingHook();
-inline void Db_BeforeAccess(int32_t type)
+void Db_RunPendingHook(int32_t set);
+inline void Db_BeforeAccess(int32_t type, int32_t set)
 {
-    if (g_dbPendingType >= 0 && (type == g_dbPendingType || type < 0)) Db_RunPendingHook();
+    if (g_dbPendingType >= 0 && (type == g_dbPendingType || type < 0)) Db_RunPendingHook(type < 0 ? -1 : set);
 }
 
 // Directory (db_directory.cpp)

@@ -317,7 +317,7 @@ bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, 
                      int32_t length)
 {
     if (!Db_TypeOk(type)) return false;
-    Db_BeforeAccess(type);
+    Db_BeforeAccess(type, set);
     switch (op) {
     case DB_OP_READ:
         if (searchMode != 0) *id = Db_NextId(0, type, searchMode, set, *id, 1);
@@ -350,7 +350,7 @@ bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, 
 
 int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t id, int32_t step)
 {
-    Db_BeforeAccess(type);
+    Db_BeforeAccess(type, set);
     if (mode < 1 || mode > 4) return ID_NONE_UP;
     if (step == 0) step = 1;
     if (step < 0) step = step == INT32_MIN ? INT32_MAX : -step;
@@ -421,7 +421,7 @@ int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t
 
 int32_t Db_NextIdStep(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t id, int32_t step)
 {
-    Db_BeforeAccess(type);
+    Db_BeforeAccess(type, set);
     if (mode < 1 || mode > 4) return ID_NONE_UP;
     if (step == 0) step = 1;
     if (step < 0) step = step == INT32_MIN ? INT32_MAX : -step;
@@ -476,7 +476,7 @@ int32_t Db_NextIdStep(int32_t free, int32_t type, int32_t mode, int32_t set, int
 
 int32_t Db_NextSet(int32_t free, int32_t type, int32_t mode, int32_t set)
 {
-    Db_BeforeAccess(type);
+    Db_BeforeAccess(type, -1);
     if (mode < 1 || mode > 4 || !Db_TypeOk(type)) return mode == 2 || mode == 4 ? ID_NONE_DOWN : ID_NONE_UP;
     const bool up = mode == 1 || mode == 3;
     int32_t start = set;
@@ -493,7 +493,7 @@ int32_t Db_NextSet(int32_t free, int32_t type, int32_t mode, int32_t set)
 
 bool Db_RecordExists(int32_t type, int32_t set, int32_t id)
 {
-    Db_BeforeAccess(type);
+    Db_BeforeAccess(type, set);
     if (type == DBT_CSYS && id >= CSYS_GLOBAL_RECT && id <= CSYS_GLOBAL_SPH) return true;
     if (!IsIdInRange(id)) return false;
     int32_t block, slot, ri;
