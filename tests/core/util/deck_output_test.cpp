@@ -154,7 +154,7 @@ TEST_F(DeckOutput, CopyFromConvertsLineFeeds)
 
 TEST_F(DeckOutput, WriteErrorsAreReportedUntilSeekOrClose)
 {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no full device";
+    if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no full device";
     ASSERT_TRUE(OutFile_Open("/dev/full", false));
     std::string big(20000, 'x');
     EXPECT_LT(OutFile_Printf("%s\n", big.c_str()), 0);

@@ -252,7 +252,7 @@ TEST_F(FileUtil, CopyIsByteExactAndReportsFailures)
     EXPECT_EQ(Read("dst4.bin"), data);
 
     // A write that fails (a full device) is reported with the target's name.
-    if (fs::exists("/dev/full")) {
+    if (fs::is_character_file("/dev/full")) {  // only where it is the full device
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(File_Copy("src.bin", "/dev/full", FILE_INVALID_HANDLE, FILE_INVALID_HANDLE, false));
         said = ::testing::internal::GetCapturedStdout();

@@ -292,6 +292,8 @@ TEST_F(NeutralTest, WriteFailuresAreReportedInBothForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + (c.binary ? " binary" : " text"));
+        // The full device only where it is one: writing to a plain file of that name would make one.
+        if (std::string(c.path) == "/dev/full" && !std::filesystem::is_character_file(c.path)) continue;
         const int32_t before = Msg_LineCount();
         EXPECT_FALSE(Write(c.path, 7.1, c.binary));
         bool printed = false;
