@@ -1,6 +1,9 @@
 // Neutral-file fields and framing: the exact bytes of the writers, the ID offset, the old colours,
 // and reading files that are old, odd or broken.
 #include "interfaces/neutral/neu_fields.h"
+
+#include <filesystem>
+
 #include "core/util/deck_output.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
