@@ -34,12 +34,8 @@ SCOPED = {
     "Msg_SetLogSink",
     "Update_SetDanglingSink",
 }
-# Entries that other work in progress installs (window placement, workplane spacing); listed
-# here so that the check names them until it lands.
-ELSEWHERE = {
-    "View_SetExtentStepHook",
-    "View_SetWindowAreaHook",
-}
+# Entries that other work in progress installs, named here until it lands (none now).
+ELSEWHERE: set = set()
 CALL = re.compile(r"\b([A-Za-z_]\w*)\s*\(")
 DEFINITION = re.compile(r"^[A-Za-z][\w:<>,\s\*&]*?\b([A-Za-z_]\w*)\s*\([^;{]*\)\s*(?:const\s*)?\{", re.M)
 INSTALLER = re.compile(r"^struct\s+(\w+)\s*\{\s*\1\s*\(\s*\)\s*\{", re.M)

@@ -384,7 +384,6 @@ bool View_PairedPlyVectorOffset(int32_t vectorId, int32_t* offset, int32_t* seco
 
 namespace {
 
-void (*s_extentStepHook)(double) = nullptr;
 
 // The grown flag lives in the model header's settings block.
 constexpr int32_t EXTENTS_GROWN_BYTE = 5;
@@ -412,7 +411,6 @@ template <typename Record, typename Fn> void ForEachRecord(int32_t type, Fn fn)
 
 }  // namespace
 
-void View_SetExtentStepHook(void (*hook)(double step)) { s_extentStepHook = hook; }
 
 void View_ComputeModelExtents()
 {
@@ -497,6 +495,5 @@ double View_ComputeExtentStep()
     // spacing of the workplane; the other modes keep what the Snap To dialog gave.
     WorkplaneState* w = Pick_Workplane();
     if (w->spacing_mode == 0) w->x_grid = w->y_grid = w->ruler_spacing = step;
-    if (s_extentStepHook != nullptr) s_extentStepHook(step);
     return step;
 }

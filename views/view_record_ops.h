@@ -78,6 +78,5 @@ bool View_PairedPlyVectorOffset(int32_t vectorId, int32_t* offset, int32_t* seco
 void View_ComputeModelExtents();
 void View_GrowModelExtents(double x, double y, double z);
 // One twentieth of the model size rounded by powers of ten (1.0 without an up-to-date box); the
-// X and Y grid and the ruler spacing of an "Automatic" workplane take it, and so does the hook.
+// X and Y grid and the ruler spacing of an "Automatic" workplane take it.
 double View_ComputeExtentStep();
-void View_SetExtentStepHook(void (*hook)(double step));

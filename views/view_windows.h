@@ -13,11 +13,8 @@ constexpr int32_t VIEW_MAX_WINDOWS = 20;
 constexpr int32_t VIEW_WINDOW_SLOTS = VIEW_MAX_WINDOWS;
 constexpr int32_t VIEW_TITLE_SIZE = 26;
 
-// The rectangle (screen coordinates) inside which view windows are placed, before the messages
-// window and the toolbox are taken out; the shell installs it. None: the main window's client
-// area, or the screen without a main window.
-typedef bool (*ViewWindowAreaHook)(RECT* out);
-void View_SetWindowAreaHook(ViewWindowAreaHook hook);
+// The rectangle (screen coordinates) inside which view windows are placed: the main window's
+// client area less the messages window and the toolbox beside it.
 void View_GetViewArea(RECT* out);
 
 bool View_CreateWindow(HWND owner, bool computePlacement, int32_t left, int32_t top, int32_t right, int32_t bottom,
