@@ -163,6 +163,11 @@ void VndWriteCard(const ElementRecord& e, long id)
                            N(6), N(7));
         break;
     case ELEM_SOLID:
+        if (e.topology != TOPO_TETRA4 && e.topology != TOPO_WEDGE6 && e.topology != TOPO_BRICK8) {
+            // A pyramid or another topology has no card: an 8-node card would name node 0.
+            Msg_Print(MSGF_ERROR, MSG_NOT_SUPPORTED, VndElemName(), id);
+            return;
+        }
         if (e.topology == TOPO_TETRA4) {
             OutFile_Printf("EL,%ld,VL,0,4 %ld %ld %ld %ld\n", id, N(0), N(1), N(2), N(4));
         } else {
