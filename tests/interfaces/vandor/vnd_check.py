@@ -17,6 +17,10 @@ def cards(path):
     pending = ""
     for raw in text.split("\n"):
         line = raw.rstrip()
+        # A set without values (a solid of isotropic material) is introduced by its comment line only.
+        if line.startswith("C*") and " Property " in line and " : " in line:
+            yield "RCSET " + line.split(" Property ", 1)[1].split(" : ", 1)[0].strip()
+            continue
         if line.startswith("C*") or not line:
             continue
         if line.endswith("&"):
@@ -46,6 +50,8 @@ def main():
             nodes[nid] = tuple(float(v) for v in f[2:5])
         elif key == "EGROUP":
             groups.add(int(f[1]))
+        elif key == "RCSET":
+            rcsets.add(int(f[1]))
         elif key == "RCONST":
             if int(f[1]) not in groups:
                 faults.append("RCONST names group %s before it is defined" % f[1])

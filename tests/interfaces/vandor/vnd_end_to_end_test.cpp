@@ -82,3 +82,47 @@ TEST(VndEndToEnd, ProgramFileExportsTheFrameThroughDialog100)
 }
 
 }  // namespace
+
+namespace {
+
+// A transient heat run of the bracket chosen in the translate dialog's type list: dialog 246
+// takes the stop time and increment, and the run commands carry them.
+TEST(VndEndToEnd, HeatTransferThroughDialog246)
+{
+    TempFolder dir;
+    std::string text = VndEndToEndReadFile(FixtureModelPath("bracket.txt"));
+    text = text.substr(0, text.find("loadset 1")) + "loadset 1 title=\"Heated foot\"\nload 1 temperature 17 100\n";
+    ASSERT_EQ(BuildModelFromText(text, dir.File("heat.mod")), "");
+    // The type list holds Static, Modes, Buckling, Steady-State and Transient Heat Transfer.
+    std::ofstream(dir.File("heat.prg")) << "{FTM}<@14007><SP><@19001><DOWN><DOWN><DOWN><DOWN><OK>\n"
+                                           "heat.gfm<OK>\n"
+                                           "<@11409>30<@11410>0.5<OK>\n"
+                                           "<@12503><SP><OK>\n";
+    const TarkoRun run = RunTarko(dir.path, {"heat.mod", "-P", "heat.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string deck = VndEndToEndReadFile(dir.File("heat.gfm"));
+    EXPECT_NE(deck.find("ACTSET LC,1\nNTND,17,100.\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("TIMES,0.,30.,0.5\nHT_SOLN,0,0,0.5\nHT_OUTPUT,1,1,0\nA_THERMAL,T,0.001,1,1,20\n"),
+              std::string::npos)
+        << deck;
+    const std::string script = std::string(TARKO_FIXTURES) + "/../interfaces/vandor/vnd_check.py";
+    const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir.path, {script, "heat.gfm"});
+    EXPECT_EQ(judge.status, 0) << judge.out << judge.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Every golden file passes the reader's check that each name a card uses is defined before it.
+TEST(VndEndToEnd, GoldenFilesDefineEveryNameBeforeUse)
+{
+    const std::string folder = std::string(TARKO_FIXTURES) + "/vandor";
+    const std::string script = std::string(TARKO_FIXTURES) + "/../interfaces/vandor/vnd_check.py";
+    for (const char* name : {"frame_static.gfm", "bracket_heat.gfm", "mixed_static.gfm", "panel_static.gfm"}) {
+        const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", folder, {script, name});
+        EXPECT_EQ(judge.status, 0) << name << "\n" << judge.out << judge.err;
+    }
+}
+
+}  // namespace
