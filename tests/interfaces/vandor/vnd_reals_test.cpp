@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/analysis_codes.h"
+#include "core/records/load_record.h"
+#include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "tests/interfaces/vandor/vnd_write_fixture.h"
 
@@ -53,6 +55,36 @@ TEST_F(VndRealsTest, CommentSwitchLeavesOutBannerAndCommentLines)
     const std::string text = Write(ATYPE_STATIC);
     EXPECT_EQ(text.rfind("Checked by the test\nTITLE,Reals\n", 0), 0u) << text;
     EXPECT_FALSE(Has(text, "C*")) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// A node whose output system is spherical: its second and third directions change places, the
+// new third negated, for forces and for constraint labels.
+class VndSphericalTest : public VndWriteTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=1 nu=0.3\nproperty 1 ROD 1 1.0\ncsys 5 sph 0 0 0 0 0 0\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nelement 1 ROD Line2 1 1 2\n"
+               "constraintset 1\nconstraint 1 2 010000\nloadset 1\nload 1 force 2 - 7 -\n";
+    }
+};
+
+TEST_F(VndSphericalTest, SecondAndThirdDirectionsSwap)
+{
+    Edit<NodeRecord>(DBT_NODE, 2, [](NodeRecord& n) { n.outCsys = 5; });
+    Edit<LoadRecord>(
+        DBT_LOAD, 1, [](LoadRecord& r) { r.csys = 5; }, 1);
+    const std::string text = Write(ATYPE_STATIC, {1}, [](VndWriteOptions* o) {
+        o->constraintSet = 1;
+        o->reactionForces = 0;
+    });
+    EXPECT_TRUE(Has(text, "ACTSET CS 5\nDND,2,UZ   0.0\n")) << text;
+    EXPECT_TRUE(Has(text, "FND,2,FZ,-7.\n")) << text;
+    EXPECT_FALSE(Has(text, "RFND")) << text;
 }
 
 }  // namespace
