@@ -9,6 +9,7 @@
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/vandor/vandor_writer.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -26,7 +27,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         return true;
     },        // APP_WRITE_ANSYS
     nullptr,  // APP_WRITE_ALGOR
-    nullptr,  // APP_WRITE_VANDOR
+    [](const AppTranslateCall* c) {
+        Vnd_WriteDeck(c->type, c->outcome);
+        return true;
+    },        // APP_WRITE_VANDOR
     nullptr,  // APP_WRITE_LUMBRA
     [](const AppTranslateCall* c) {
         return Neu_Write(c->type, c->code, c->outcome, false, c->path);

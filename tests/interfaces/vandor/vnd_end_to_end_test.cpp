@@ -1,0 +1,128 @@
+// The built program exports the beam frame headless from a program file through the translate
+// dialog, the file dialog, dialog 100 and the load-set selection; the run exits 0, an independent
+// reader of the command file finds every name defined before use and the fixture's geometry in
+// it, and the model's records are the same after the export as before.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+std::string VndEndToEndReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    std::string text;
+    for (char c : s.str())
+        if (c != '\r') text += c;
+    return text;
+}
+
+TEST(VndEndToEnd, ProgramFileExportsTheFrameThroughDialog100)
+{
+    TempFolder dir;
+    // Without the settlement: an enforced displacement in one of two chosen sets is combined into
+    // the constraints of every case, which the writer reports as an error (and the run's status).
+    std::string text = VndEndToEndReadFile(FixtureModelPath("beam_frame.txt"));
+    const std::string settlement = "load 2 displacement 11 - - -0.01\n";
+    ASSERT_NE(text.find(settlement), std::string::npos);
+    text.erase(text.find(settlement), settlement.size());
+    ASSERT_EQ(BuildModelFromText(text, dir.File("frame.mod")), "");
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun before = RunBuiltProgram(dbtool, dir.path, {"dump", "frame.mod", "--entities"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    std::ofstream(dir.File("export_vandor.prg")) << "{FTM}<@14007><SP><OK>\n"
+                                                    "frame.gfm<OK>\n"
+                                                    "<OK>\n"
+                                                    "<@12503><SP><OK>\n"
+                                                    "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_vandor.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    const std::string deck = VndEndToEndReadFile(dir.File("frame.gfm"));
+    ASSERT_FALSE(deck.empty()) << run.out << run.err;
+    EXPECT_NE(deck.find("TITLE,Beam frame\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("EGROUP,1,BEAM3D,1\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("DND,1,UX   0.0\nRFND,1,UX  \n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("ACTSET LC,2\nNTND,6,40.\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("ACTSET LC,2\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("A_STATIC,T,"), std::string::npos) << deck;
+
+    std::ifstream fixture(FixtureModelPath("beam_frame.txt"));
+    std::ofstream table(dir.File("model.txt"));
+    std::string line;
+    while (std::getline(fixture, line)) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "node") {
+            std::string id, x, y, z;
+            in >> id >> x >> y >> z;
+            table << "N " << id << " " << x << " " << y << " " << z << "\n";
+        } else if (word == "element") {
+            std::string id, type, topology, property, a, b;
+            in >> id >> type >> topology >> property >> a >> b;
+            table << "E " << id << " " << a << " " << b << "\n";
+        }
+    }
+    table.close();
+    const std::string script = std::string(TARKO_FIXTURES) + "/../interfaces/vandor/vnd_check.py";
+    const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir.path, {script, "frame.gfm", "model.txt"});
+    EXPECT_EQ(judge.status, 0) << judge.out << judge.err;
+    EXPECT_NE(judge.out.find("11 nodes, 10 elements checked"), std::string::npos) << judge.out << judge.err;
+
+    const TarkoRun after = RunBuiltProgram(dbtool, dir.path, {"dump", "frame.mod", "--entities"});
+    EXPECT_EQ(after.out, before.out);
+}
+
+}  // namespace
+
+namespace {
+
+// A transient heat run of the bracket chosen in the translate dialog's type list: dialog 246
+// takes the stop time and increment, and the run commands carry them.
+TEST(VndEndToEnd, HeatTransferThroughDialog246)
+{
+    TempFolder dir;
+    std::string text = VndEndToEndReadFile(FixtureModelPath("bracket.txt"));
+    text = text.substr(0, text.find("loadset 1")) + "loadset 1 title=\"Heated foot\"\nload 1 temperature 17 100\n";
+    ASSERT_EQ(BuildModelFromText(text, dir.File("heat.mod")), "");
+    // The type list holds Static, Modes, Buckling, Steady-State and Transient Heat Transfer.
+    std::ofstream(dir.File("heat.prg")) << "{FTM}<@14007><SP><@19001><DOWN><DOWN><DOWN><DOWN><OK>\n"
+                                           "heat.gfm<OK>\n"
+                                           "<@11409>30<@11410>0.5<OK>\n"
+                                           "<@12503><SP><OK>\n";
+    const TarkoRun run = RunTarko(dir.path, {"heat.mod", "-P", "heat.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string deck = VndEndToEndReadFile(dir.File("heat.gfm"));
+    EXPECT_NE(deck.find("ACTSET LC,1\nNTND,17,100.\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("TIMES,0.,30.,0.5\nHT_SOLN,0,0,0.5\nHT_OUTPUT,1,1,0\nA_THERMAL,T,0.001,1,1,20\n"),
+              std::string::npos)
+        << deck;
+    const std::string script = std::string(TARKO_FIXTURES) + "/../interfaces/vandor/vnd_check.py";
+    const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir.path, {script, "heat.gfm"});
+    EXPECT_EQ(judge.status, 0) << judge.out << judge.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Every golden file passes the reader's check that each name a card uses is defined before it.
+TEST(VndEndToEnd, GoldenFilesDefineEveryNameBeforeUse)
+{
+    const std::string folder = std::string(TARKO_FIXTURES) + "/vandor";
+    const std::string script = std::string(TARKO_FIXTURES) + "/../interfaces/vandor/vnd_check.py";
+    for (const char* name : {"frame_static.gfm", "bracket_heat.gfm", "mixed_static.gfm", "panel_static.gfm"}) {
+        const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", folder, {script, name});
+        EXPECT_EQ(judge.status, 0) << name << "\n" << judge.out << judge.err;
+    }
+}
+
+}  // namespace
