@@ -28,6 +28,12 @@ struct UnvElementRefs {
     int32_t aftSection;
 };
 
+// The parameters that name an analysis case in the results datasets.
+struct UnvCase {
+    int32_t ints[10];
+    double reals[12];
+};
+
 struct UnvReadContext {
     int32_t modelHeaders;
     char line[UNV_LINE_CHARS];
@@ -49,7 +55,12 @@ struct UnvReadContext {
     std::map<int32_t, UnvElementRefs> refs;  // per element label
     std::vector<int32_t> nodeList;           // nodes of an element beyond the slots
     std::vector<UnvTraceLine> traceLines;    // pending, in file order
-    std::set<int32_t> outputSets;            // output sets the results datasets created
+    // The results datasets' cases: the output sets this read created, with their parameters.
+    std::map<int32_t, UnvCase> cases;
+    int32_t caseCounter;
+    int32_t currentSet;
+    int32_t idLine[4];          // the integers of the current entity line
+    std::vector<float> values;  // the values of the current entity
 };
 
 struct UnvWriteOptions {
@@ -120,6 +131,7 @@ void Unv_ReadTraceLines();
 void Unv_ReadColourDefinition();
 void Unv_TraceLinesToElements();
 void Unv_CompleteProperties();
+void Unv_ReadResults();
 
 // ---- dataset writers ----
 void Unv_WriteHeader();

@@ -29,5 +29,10 @@ void Unv_ResetReadContext()
     c.nodeList.clear();
     c.nodeList.shrink_to_fit();
     c.traceLines.clear();
-    c.outputSets.clear();
+    c.cases.clear();
+    c.caseCounter = 0;
+    c.currentSet = 0;
+    for (int32_t& v : c.idLine) v = 0;
+    c.values.clear();
+    c.values.shrink_to_fit();
 }

@@ -28,10 +28,9 @@ struct DatasetReader {
 
 // Every dataset not listed is skipped up to its tail.
 const DatasetReader READERS[] = {
-    {151, Unv_ReadHeader},      {164, Unv_ReadUnits},     {436, Unv_ReadColourDefinition},
-    {1912, Unv_SkipDataset},    {1913, Unv_SkipDataset},  {2400, Unv_ReadModelHeader},
-    {2411, Unv_ReadNodes},      {2412, Unv_ReadElements}, {2420, Unv_ReadCoordSystems},
-    {2431, Unv_ReadTraceLines},
+    {151, Unv_ReadHeader},   {164, Unv_ReadUnits},         {436, Unv_ReadColourDefinition}, {1912, Unv_SkipDataset},
+    {1913, Unv_SkipDataset}, {2400, Unv_ReadModelHeader},  {2411, Unv_ReadNodes},           {2412, Unv_ReadElements},
+    {2414, Unv_ReadResults}, {2420, Unv_ReadCoordSystems}, {2431, Unv_ReadTraceLines},
 };
 
 bool s_reading = false;
@@ -66,7 +65,7 @@ bool Unv_ReadFile(const char* path)
     const bool stored = c->goOn != 0;
     Unv_CompleteProperties();
     Unv_TraceLinesToElements();
-    for (int32_t set : c->outputSets) Out_RunCleanup(set, true, true, true);
+    for (const auto& entry : c->cases) Out_RunCleanup(entry.first, true, true, true);
     Model_UpdateDatabase(false);
     if (c->correctionsFailed)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
