@@ -31,6 +31,10 @@ uint16_t Unv_MapColour(int32_t fileColour)
 
 int32_t Unv_FileColour(uint16_t colourWord)
 {
+    // Whole meshes share a few colours: the last answer is kept.
+    static thread_local int32_t lastWord = -1, lastColour = 0;
+    if (colourWord == lastWord) return lastColour;
+    lastWord = colourWord;
     uint8_t r = 0, g = 0, b = 0;
     Color_DefaultRgb((colourWord & 0xFF) % 150, &r, &g, &b);
     int32_t best = 765, chosen = 15;
@@ -42,5 +46,6 @@ int32_t Unv_FileColour(uint16_t colourWord)
         }
         if (d < 25) break;
     }
+    lastColour = chosen;
     return chosen;
 }

@@ -119,7 +119,7 @@ void Unv_ReadElements()
             refs.foreSection = Unv_FieldInt(1, 0);
             refs.aftSection = Unv_FieldInt(2, 0);
         }
-        c->refs[label] = refs;
+        refs.label = label;
         const UnvDescriptor* d = Unv_FindDescriptor(descriptor);
         const bool toList = d != nullptr && (d->flags & UNV_DESC_NODE_LIST) != 0;
         if (!ReadElementNodes(nodeCount, toList, fileNodes)) break;
@@ -155,6 +155,8 @@ void Unv_ReadElements()
         }
         c->goOn = Db_Write(label, &e) ? 1 : 0;
         if (!c->goOn) break;
+        refs.elemType = e.elemType;
+        c->refs.push_back(refs);
         ++count;
     }
     c->nodeList.clear();
@@ -285,11 +287,11 @@ bool MaterialWritten(int32_t elemType)
 
 void WriteNodeLines(const std::vector<int32_t>& nodes)
 {
-    char line[8 * 10 + 2];
+    char line[8 * 24 + 2];
     size_t at = 0;
     int32_t onLine = 0;
     for (int32_t node : nodes) {
-        at += static_cast<size_t>(std::snprintf(line + at, sizeof line - at, "%10ld", static_cast<long>(node)));
+        at = static_cast<size_t>(Unv_PutInt(line + at, node, 10) - line);
         if (++onLine == 8) {
             line[at++] = '\n';
             OutFile_Write(line, at);
@@ -347,9 +349,15 @@ void Unv_WriteElements()
             }
         }
         const int32_t material = MaterialWritten(e.elemType) && havePropery ? p.material : 0;
-        OutFile_Printf("%10ld%10i%10ld%10ld%10ld%10i\n", static_cast<long>(id), descriptor,
-                       static_cast<long>(e.property), static_cast<long>(material),
-                       static_cast<long>(Unv_FileColour(e.color)), static_cast<int>(nodes.size()));
+        char head[6 * 10 + 2];
+        char* p = Unv_PutInt(head, id, 10);
+        p = Unv_PutInt(p, descriptor, 10);
+        p = Unv_PutInt(p, e.property, 10);
+        p = Unv_PutInt(p, material, 10);
+        p = Unv_PutInt(p, Unv_FileColour(e.color), 10);
+        p = Unv_PutInt(p, static_cast<int64_t>(nodes.size()), 10);
+        *p++ = '\n';
+        OutFile_Write(head, static_cast<size_t>(p - head));
         if (Unv_HasBeamRecord(descriptor))
             OutFile_Printf("%10ld%10ld%10ld\n", static_cast<long>(e.orientNode), static_cast<long>(e.property),
                            static_cast<long>(e.property));

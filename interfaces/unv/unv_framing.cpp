@@ -40,7 +40,7 @@ void Unv_SetAllWidths(int32_t width)
 bool Unv_SplitFixed(const char* line)
 {
     FieldTable* t = Fld_Table();
-    std::memset(t->field, 0, sizeof t->field);
+    for (auto& field : t->field) field[0] = '\0';  // every slot reads empty unless cut below
     t->count = 0;
     if (line == nullptr || line[0] == '\0') return false;
     const int32_t length = static_cast<int32_t>(std::strlen(line));
@@ -136,4 +136,19 @@ void Unv_WriteRule(bool equals)
     rule[80] = '\n';
     rule[81] = '\0';
     OutFile_Printf("%s", rule);
+}
+
+char* Unv_PutInt(char* out, int64_t value, int32_t width)
+{
+    char digits[24];
+    int32_t n = 0;
+    uint64_t v = value < 0 ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) digits[n++] = '-';
+    for (int32_t pad = width - n; pad > 0; --pad) *out++ = ' ';
+    while (n > 0) *out++ = digits[--n];
+    return out;
 }

@@ -22,6 +22,8 @@ struct UnvTraceLine {
 
 // The property and section numbers an element named, for the property assignment after the read.
 struct UnvElementRefs {
+    int32_t label;
+    int32_t elemType;
     int32_t property;
     int32_t material;
     int32_t foreSection;
@@ -51,10 +53,10 @@ struct UnvReadContext {
     double temperatureOffset;
     int32_t temperatureMode;
     // The read's working lists, kept in memory: nothing in the model is used as scratch.
-    std::set<int32_t> fileSystems;           // file labels of the systems the file defined
-    std::map<int32_t, UnvElementRefs> refs;  // per element label
-    std::vector<int32_t> nodeList;           // nodes of an element beyond the slots
-    std::vector<UnvTraceLine> traceLines;    // pending, in file order
+    std::set<int32_t> fileSystems;         // file labels of the systems the file defined
+    std::vector<UnvElementRefs> refs;      // per element, in file order
+    std::vector<int32_t> nodeList;         // nodes of an element beyond the slots
+    std::vector<UnvTraceLine> traceLines;  // pending, in file order
     // The results datasets' cases: the output sets this read created, with their parameters.
     std::map<int32_t, UnvCase> cases;
     int32_t caseCounter;
@@ -110,6 +112,8 @@ int32_t Unv_FileColour(uint16_t colourWord);
 int32_t Unv_FileCsysRef(int32_t csysId);
 void Unv_EntityLabel(char* buffer, int32_t size, const char* title, int32_t entityType, int32_t id);
 void Unv_WriteRule(bool equals);
+// Composing a record by hand: an integer right-aligned in width columns at out; the end.
+char* Unv_PutInt(char* out, int64_t value, int32_t width);
 
 // ---- units ----
 constexpr int32_t UNV_UNIT_SYSTEMS = 10;

@@ -220,13 +220,24 @@ void Unv_WriteNodes()
     long count = 0;
     NodeRecord n;
     int32_t id = 0;
+    char line[UNV_LINE_CHARS];
     while (Db_ReadNext(&id, &n)) {
         double x = n.x, y = n.y, z = n.z;
         ToFile(n.defCsys, &x, &y, &z);
-        OutFile_Printf("%10ld%10ld%10ld%10ld\n", static_cast<long>(id), static_cast<long>(Unv_FileCsysRef(n.defCsys)),
-                       static_cast<long>(Unv_FileCsysRef(n.outCsys)), static_cast<long>(Unv_FileColour(n.color)));
-        OutFile_Printf("%25s%25s%25s\n", Txt_FormatReal(x, 25, 17), Txt_FormatReal(y, 25, 17),
-                       Txt_FormatReal(z, 25, 17));
+        char* p = Unv_PutInt(line, id, 10);
+        p = Unv_PutInt(p, Unv_FileCsysRef(n.defCsys), 10);
+        p = Unv_PutInt(p, Unv_FileCsysRef(n.outCsys), 10);
+        p = Unv_PutInt(p, Unv_FileColour(n.color), 10);
+        *p++ = '\n';
+        for (double v : {x, y, z}) {
+            char text[TXT_RING_CHARS];
+            const int32_t length = Txt_FormatRealTo(v, 25, 17, text);
+            for (int32_t pad = 25 - length; pad > 0; --pad) *p++ = ' ';
+            std::memcpy(p, text, static_cast<size_t>(length));
+            p += length;
+        }
+        *p++ = '\n';
+        OutFile_Write(line, static_cast<size_t>(p - line));
         ++count;
     }
     Unv_EndDataset();

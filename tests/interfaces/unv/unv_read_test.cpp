@@ -187,3 +187,28 @@ TEST_F(UnvTest, HostileInputEndsCleanly)
     }
     EXPECT_TRUE(Printed("Line Truncated. Too Long."));
 }
+
+TEST_F(UnvTest, ElementsNamingMissingPropertiesGetOnePerNumberAndType)
+{
+    // gmsh puts entity tags in the property field: surface 1 and volume 1 share the number.
+    const std::string elements = "         1        91         1         0         7         3\n"
+                                 "         1         2         3\n"
+                                 "         2       111         1         0         7         4\n"
+                                 "         1         2         3         4\n"
+                                 "         3       111         1         0         7         4\n"
+                                 "         2         1         3         4\n"
+                                 "         4        91         2         0         7         3\n"
+                                 "         2         3         4\n";
+    ASSERT_TRUE(ReadText(Nodes(4) + Dataset(2412, elements)));
+    PropertyRecord p{};
+    const int32_t plate = Element(1).property, solid = Element(2).property;
+    EXPECT_EQ(plate, 1);
+    EXPECT_NE(solid, plate);
+    EXPECT_EQ(Element(3).property, solid);
+    EXPECT_EQ(Element(4).property, 2);
+    ASSERT_TRUE(Db_Read(plate, &p));
+    EXPECT_EQ(p.propType, ELEM_PLATE);
+    ASSERT_TRUE(Db_Read(solid, &p));
+    EXPECT_EQ(p.propType, ELEM_SOLID);
+    EXPECT_EQ(Db_CountRecords(DBT_PROPERTY), 3);
+}
