@@ -46,3 +46,13 @@ TEST_F(UnvTest, ResultsReadAsWritten)
     ASSERT_TRUE(Out_ReadVector(sets[2], 31, &temperature));
     EXPECT_EQ(std::string(temperature.title), "Temperature");
 }
+
+TEST_F(UnvTest, ResreadTakesUniversalFiles)
+{
+    MeshTest_Shell("/usr/bin/python3 " + std::string(TARKO_SOURCE_DIR) +
+                   "/tests/interfaces/unv/unv_results_writer.py " + File("r.unv") + " " + File("want.txt"));
+    const std::string out =
+        MeshTest_Shell(std::string(TARKO_BINARY_DIR) + "/tools/resread unv " + File("r.unv") + " 2>/dev/null");
+    EXPECT_NE(out.find("\"Orvessa Case 3\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"SolidC8 Z Normal Stress\""), std::string::npos) << out;
+}
