@@ -82,6 +82,10 @@ struct UnvWriteOptions {
     double userTemperature;
     double userOffset;
     int32_t globalLabel[3];  // file labels of the global rectangular, cylindrical, spherical systems
+    // The unit of each class named for the material writer, and the factor its values take.
+    char unitNames[12][41];
+    double classFactor[12];
+    double temperatureShift;  // the temperature class's offset (value x factor - offset)
 };
 
 // ---- the one context and the one set of options ----

@@ -7,6 +7,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "interfaces/unv/unv_internal.h"
+#include "interfaces/unv/unv_unit_classes.h"
 
 namespace {
 
@@ -73,6 +74,18 @@ void Unv_PrepareUnits()
     if (o->unitSystem < 1 || o->unitSystem > UNV_UNIT_SYSTEMS) o->unitSystem = 1;
     std::snprintf(o->unitSystemName, sizeof o->unitSystemName, "%s", Unv_SystemName(o->unitSystem));
     Unv_SystemFactors(o->unitSystem, &o->lengthFactor, &o->forceFactor, &o->temperatureFactor, &o->temperatureOffset);
+    Unv_ResetConversions();
+    const int32_t code = o->unitSystem;
+    for (int32_t k = 0; k < UNV_UNIT_CLASSES; ++k) {
+        // The user-defined system goes out converted to SI under the SI names.
+        const int32_t index = code == 9 ? 1 : Unv_SystemUnitIndex(k, code, o->temperatureMode);
+        std::snprintf(o->unitNames[k], sizeof o->unitNames[k], "%s", Unv_UnitName(k, index));
+        const int32_t to = code == 9 ? 1 : -code;
+        if (k == UNV_TEMPERATURE)
+            o->classFactor[k] = Unv_ConvertTemperature(-code, to, code == 9 ? 2 : o->temperatureMode,
+                                                       code == 9 ? 1 : o->temperatureMode, &o->temperatureShift);
+        else o->classFactor[k] = Unv_ConvertClass(k, -code, to);
+    }
 }
 
 void Unv_ReadUnits()
@@ -91,6 +104,7 @@ void Unv_ReadUnits()
     Unv_ReadRecord(25);
     c->temperatureOffset = Unv_FieldReal(0, 0.0);
     Unv_SetUserSystem(c->lengthFactor, c->forceFactor, c->temperatureFactor, c->temperatureOffset);
+    Unv_ResetConversions();
     Unv_SkipDataset();
 }
 

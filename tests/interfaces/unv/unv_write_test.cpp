@@ -6,6 +6,7 @@
 #include "core/lists/entity_store.h"
 #include "interfaces/unv/cmd/unv_options_dialog.h"
 #include "interfaces/unv/unv_element_tables.h"
+#include "interfaces/unv/unv_unit_classes.h"
 #include "tests/interfaces/unv/unv_fixture.h"
 
 namespace {
@@ -168,4 +169,50 @@ TEST_F(UnvTest, UnitSystemsAndTheirListPositions)
     o.temperatureMode = 1;
     const std::string units = DatasetText(WriteModel("si.unv", &o), 164);
     EXPECT_EQ(units.substr(0, 42), "         1Meter (newton)               1\r\n") << units;
+}
+
+TEST_F(UnvTest, UnitConversionsFromTheTables)
+{
+    Unv_ResetConversions();
+    const int32_t psi = Unv_FindUnit(UNV_STRESS, "POUND FORCE/INCH^2"), ksi = Unv_FindUnit(UNV_STRESS, "KIP/INCH^2");
+    ASSERT_EQ(psi, 10);
+    EXPECT_NEAR(Unv_ConvertClass(UNV_STRESS, psi, -1), 6894.76, 0.01);
+    EXPECT_NEAR(Unv_ConvertClass(UNV_STRESS, ksi, -1), 6894760.0, 10.0);
+    struct {
+        int32_t unitClass;
+        const char* name;
+        int32_t to;
+        double factor;
+    } const cases[] = {
+        {UNV_DENSITY, "GRAM/CENTIMETER^3", -1, 1000.0}, {UNV_DENSITY, "POUND MASS/INCH^3", -1, 27679.9},
+        {UNV_STRESS, "NEWTON/MILLIMETER^2", -1, 1e6},   {UNV_STRESS, "PASCAL", -10, 1e-6},
+        {UNV_CONDUCTIVITY, "BTU/FT/F/HR", -1, 1.73073}, {UNV_SPECIFIC_HEAT, "BTU/LBM/F", -1, 4186.8},
+        {UNV_EXPANSION, "1/FAHRENHEIT", -1, 1.8},       {UNV_VISCOSITY, "LBF SEC^2/FT^2/SEC", -1, 47.8803},
+        {UNV_DENSITY, "LBF SEC^2/IN^4", -7, 1.0},       {UNV_STRESS, "KILOGRAM FORCE/MM^2", -8, 1.0},
+    };
+    for (const auto& c : cases) {
+        const int32_t index = Unv_FindUnit(c.unitClass, c.name);
+        ASSERT_GT(index, 0) << c.name;
+        EXPECT_NEAR(Unv_ConvertClass(c.unitClass, index, c.to), c.factor, 1e-4 * c.factor) << c.name;
+    }
+    // 20 degrees Celsius in the inch system: 68 Fahrenheit (relative), 527.67 Rankine (absolute).
+    double offset = 0.0;
+    double f = Unv_ConvertTemperature(2, -7, 1, 2, &offset);
+    EXPECT_NEAR(20.0 * f - offset, 68.0, 1e-9);
+    f = Unv_ConvertTemperature(2, -7, 1, 1, &offset);
+    EXPECT_NEAR(20.0 * f - offset, 527.67, 1e-9);
+    f = Unv_ConvertTemperature(-7, -7, 1, 1, &offset);
+    EXPECT_DOUBLE_EQ(f, 1.0);
+    EXPECT_DOUBLE_EQ(offset, 0.0);
+    // User factors: dataset 164's system 9 is the one conversions to -9 use.
+    Unv_SetUserSystem(2.0, 3.0, 4.0, 5.0);
+    Unv_ResetConversions();
+    EXPECT_NEAR(Unv_ConvertClass(UNV_STRESS, 1, -9), 3.0 / 2.0 / 2.0, 1e-12);
+    // An unknown name is reported once and converts by 1.
+    EXPECT_EQ(Unv_FindUnit(UNV_STRESS, "FURLONG/FORTNIGHT"), 0);
+    EXPECT_EQ(Unv_FindUnit(UNV_STRESS, "FURLONG/FORTNIGHT"), 0);
+    int32_t reports = 0;
+    for (int32_t i = 1; i <= Msg_LineCount(); ++i) reports += Line(i).find("Unknown Unit FURLONG") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+    EXPECT_DOUBLE_EQ(Unv_ConvertClass(UNV_STRESS, 0, -1), 1.0);
 }
