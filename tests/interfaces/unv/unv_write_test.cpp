@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/lists/entity_store.h"
+#include "core/records/function_record.h"
 #include "interfaces/unv/cmd/unv_options_dialog.h"
 #include "interfaces/unv/unv_element_tables.h"
 #include "interfaces/unv/unv_unit_classes.h"
@@ -215,4 +216,29 @@ TEST_F(UnvTest, UnitConversionsFromTheTables)
     for (int32_t i = 1; i <= Msg_LineCount(); ++i) reports += Line(i).find("Unknown Unit FURLONG") != std::string::npos;
     EXPECT_EQ(reports, 1);
     EXPECT_DOUBLE_EQ(Unv_ConvertClass(UNV_STRESS, 0, -1), 1.0);
+}
+
+TEST_F(UnvTest, FunctionsOfTimeAndTemperatureAreWritten)
+{
+    FunctionRecord f{};
+    std::snprintf(f.title, sizeof f.title, "%s", "ramp");
+    f.funcType = 1;
+    ASSERT_TRUE(Db_Write(4, &f));
+    f.funcType = 2;
+    ASSERT_TRUE(Db_Write(5, &f));
+    f.funcType = 3;  // neither: not written
+    ASSERT_TRUE(Db_Write(6, &f));
+    for (int32_t k = 1; k <= 4; ++k) {
+        const FunctionPointRecord p{0.5 * k, 10.0 * k};
+        ASSERT_TRUE(Db_Write(k, &p, 4));
+    }
+    const std::string text = WriteModel();
+    const std::string time = DatasetText(text, 794);
+    EXPECT_EQ(time.substr(0, 38), "         4         1\r\nramp\r\n         4") << time;
+    EXPECT_NE(time.find("5.00000000000000000E-1   1.00000000000000000E+0   1.50000000000000000E+0\r\n"),
+              std::string::npos)
+        << time;
+    EXPECT_NE(time.find("2.00000000000000000E+0\r\n   1.00000000000000000E+1"), std::string::npos) << time;
+    EXPECT_NE(DatasetText(text, 796).find("         5         1\r\nramp\r\n         0\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("    -1\r\n   797"), std::string::npos);
 }
