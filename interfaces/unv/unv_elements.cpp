@@ -285,23 +285,23 @@ bool MaterialWritten(int32_t elemType)
     }
 }
 
-void WriteNodeLines(const std::vector<int32_t>& nodes)
+// The nodes of a record, eight to a line.
+void WriteNodeLines(UnvOutBuffer* out, const std::vector<int32_t>& nodes)
 {
-    char line[8 * 24 + 2];
-    size_t at = 0;
+    char* p = out->Reserve(0);
     int32_t onLine = 0;
     for (int32_t node : nodes) {
-        at = static_cast<size_t>(Unv_PutInt(line + at, node, 10) - line);
+        if (onLine == 0) p = out->Reserve(8 * 24 + 2);
+        p = Unv_PutInt(p, node, 10);
         if (++onLine == 8) {
-            line[at++] = '\n';
-            OutFile_Write(line, at);
-            at = 0;
+            *p++ = '\n';
+            out->Commit(p);
             onLine = 0;
         }
     }
     if (onLine != 0) {
-        line[at++] = '\n';
-        OutFile_Write(line, at);
+        *p++ = '\n';
+        out->Commit(p);
     }
 }
 
@@ -310,6 +310,7 @@ void WriteNodeLines(const std::vector<int32_t>& nodes)
 void Unv_WriteElements()
 {
     Unv_BeginDataset(2412);
+    static UnvOutBuffer out;
     long count = 0;
     ElementRecord e;
     int32_t id = 0;
@@ -349,21 +350,24 @@ void Unv_WriteElements()
             }
         }
         const int32_t material = MaterialWritten(e.elemType) && havePropery ? p.material : 0;
-        char head[6 * 10 + 2];
-        char* p = Unv_PutInt(head, id, 10);
+        char* p = Unv_PutInt(out.Reserve(6 * 24 + 3 * 24 + 4), id, 10);
         p = Unv_PutInt(p, descriptor, 10);
         p = Unv_PutInt(p, e.property, 10);
         p = Unv_PutInt(p, material, 10);
         p = Unv_PutInt(p, Unv_FileColour(e.color), 10);
         p = Unv_PutInt(p, static_cast<int64_t>(nodes.size()), 10);
         *p++ = '\n';
-        OutFile_Write(head, static_cast<size_t>(p - head));
-        if (Unv_HasBeamRecord(descriptor))
-            OutFile_Printf("%10ld%10ld%10ld\n", static_cast<long>(e.orientNode), static_cast<long>(e.property),
-                           static_cast<long>(e.property));
-        WriteNodeLines(nodes);
+        if (Unv_HasBeamRecord(descriptor)) {
+            p = Unv_PutInt(p, e.orientNode, 10);
+            p = Unv_PutInt(p, e.property, 10);
+            p = Unv_PutInt(p, e.property, 10);
+            *p++ = '\n';
+        }
+        out.Commit(p);
+        WriteNodeLines(&out, nodes);
         ++count;
     }
+    out.Flush();
     Unv_EndDataset();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_ELEMENT));
 }
@@ -371,6 +375,7 @@ void Unv_WriteElements()
 void Unv_WriteTraceLines()
 {
     Unv_BeginDataset(2431);
+    static UnvOutBuffer out;
     long count = 0;
     ElementRecord e;
     int32_t id = 0;
@@ -383,12 +388,16 @@ void Unv_WriteTraceLines()
         case TOPO_QUAD4: nodes = {e.node[0], e.node[1], e.node[2], e.node[3], e.node[0]}; break;
         default: continue;
         }
-        OutFile_Printf("%10ld%10ld%10ld\n", static_cast<long>(id), static_cast<long>(nodes.size()),
-                       static_cast<long>(Unv_FileColour(e.color)));
-        OutFile_Printf("\n");
-        WriteNodeLines(nodes);
+        char* p = Unv_PutInt(out.Reserve(3 * 24 + 3), id, 10);
+        p = Unv_PutInt(p, static_cast<int64_t>(nodes.size()), 10);
+        p = Unv_PutInt(p, Unv_FileColour(e.color), 10);
+        *p++ = '\n';
+        *p++ = '\n';  // the description: empty
+        out.Commit(p);
+        WriteNodeLines(&out, nodes);
         ++count;
     }
+    out.Flush();
     Unv_EndDataset();
     if (count > 0) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_ELEMENT));
 }

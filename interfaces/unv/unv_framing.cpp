@@ -77,7 +77,13 @@ int32_t Unv_FieldInt(int32_t slot, int32_t defaultValue)
 {
     int32_t v = 0;
     if (slot < 0 || slot >= FLD_MAX_FIELDS) return defaultValue;
-    Fld_ParseInt(Fld_Table()->field[slot], defaultValue, &v);
+    char* text = Fld_Table()->field[slot];
+    // Plain numbers of up to nine digits, as nearly every field is, without the general parser.
+    const char* p = text + (text[0] == '-' || text[0] == '+');
+    int32_t digits = 0, value = 0;
+    while (p[digits] >= '0' && p[digits] <= '9' && digits < 9) value = value * 10 + (p[digits++] - '0');
+    if (digits > 0 && digits <= 9 && p[digits] == '\0') return text[0] == '-' ? -value : value;
+    Fld_ParseInt(text, defaultValue, &v);
     return v;
 }
 
@@ -151,4 +157,16 @@ char* Unv_PutInt(char* out, int64_t value, int32_t width)
     for (int32_t pad = width - n; pad > 0; --pad) *out++ = ' ';
     while (n > 0) *out++ = digits[--n];
     return out;
+}
+
+char* UnvOutBuffer::Reserve(size_t n)
+{
+    if (used + n > sizeof text) Flush();
+    return text + used;
+}
+
+void UnvOutBuffer::Flush()
+{
+    if (used > 0) OutFile_Write(text, used);
+    used = 0;
 }

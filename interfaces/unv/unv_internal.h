@@ -118,6 +118,14 @@ void Unv_EntityLabel(char* buffer, int32_t size, const char* title, int32_t enti
 void Unv_WriteRule(bool equals);
 // Composing a record by hand: an integer right-aligned in width columns at out; the end.
 char* Unv_PutInt(char* out, int64_t value, int32_t width);
+// Records composed by hand gathered into blocks before they go to the deck-output file.
+struct UnvOutBuffer {
+    char text[1 << 16];
+    size_t used = 0;
+    char* Reserve(size_t n);  // room for n more characters (flushing first when needed)
+    void Commit(char* end) { used = static_cast<size_t>(end - text); }
+    void Flush();
+};
 
 // ---- units ----
 constexpr int32_t UNV_UNIT_SYSTEMS = 10;

@@ -220,11 +220,11 @@ void Unv_WriteNodes()
     long count = 0;
     NodeRecord n;
     int32_t id = 0;
-    char line[UNV_LINE_CHARS];
+    static UnvOutBuffer out;
     while (Db_ReadNext(&id, &n)) {
         double x = n.x, y = n.y, z = n.z;
         ToFile(n.defCsys, &x, &y, &z);
-        char* p = Unv_PutInt(line, id, 10);
+        char* p = Unv_PutInt(out.Reserve(UNV_LINE_CHARS), id, 10);
         p = Unv_PutInt(p, Unv_FileCsysRef(n.defCsys), 10);
         p = Unv_PutInt(p, Unv_FileCsysRef(n.outCsys), 10);
         p = Unv_PutInt(p, Unv_FileColour(n.color), 10);
@@ -237,9 +237,10 @@ void Unv_WriteNodes()
             p += length;
         }
         *p++ = '\n';
-        OutFile_Write(line, static_cast<size_t>(p - line));
+        out.Commit(p);
         ++count;
     }
+    out.Flush();
     Unv_EndDataset();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_NODE));
 }
