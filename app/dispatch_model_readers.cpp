@@ -8,6 +8,7 @@
 #include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/unv/unv_file.h"
 
 AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     [](const AppTranslateCall* c) {
@@ -30,7 +31,9 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
         return true;
     },        // APP_MODEL_ABAQUS
     nullptr,  // APP_MODEL_SAP
-    nullptr,  // APP_MODEL_ORVESSA
+    [](const AppTranslateCall* c) {
+        return (c->path != nullptr && c->path[0] != '\0' ? (Unv_ReadFile(c->path) ? 1 : 0) : Unv_ReadModel()) != 0;
+    },        // APP_MODEL_ORVESSA
     nullptr,  // APP_MODEL_DYNA
     nullptr,  // APP_MODEL_MARC
 };

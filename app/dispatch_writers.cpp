@@ -10,6 +10,7 @@
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/vandor/vandor_writer.h"
+#include "interfaces/unv/unv_file.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -44,7 +45,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     nullptr,  // APP_WRITE_OLMID
     nullptr,  // APP_WRITE_SAP
     nullptr,  // APP_WRITE_CAEFEM
-    nullptr,  // APP_WRITE_ORVESSA
+    [](const AppTranslateCall* c) {
+        Unv_WriteDeck(c->type, c->outcome);
+        return true;
+    },        // APP_WRITE_ORVESSA
     nullptr,  // APP_WRITE_FLOWRIN
     nullptr,  // APP_WRITE_DYNA
     nullptr,  // APP_WRITE_MARC

@@ -36,13 +36,13 @@
 #include "core/records/output_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/view_record.h"
+#include "core/msg/strings_common.h"
 
 namespace {
 
 enum : int32_t {
     MSG_NO_TITLE_MATCH = 10639,
     MSG_TITLE_NOT_UNIQUE = 10660,
-    STR_GLOBAL_RECT = 20002,
 };
 constexpr int32_t FIELD_ERR = MSGF_ERROR | MSGF_BOX;
 

@@ -17,6 +17,7 @@ constexpr int32_t TITLE_ORIENT_VECTOR = 20251;     // " - Define Element Orienta
 constexpr int32_t TITLE_OFFSET_A = 20252;          // " - Define Element Offset at End A"
 constexpr int32_t TITLE_OFFSET_B = 20253;          // " - Define Element Offset at End B"
 constexpr int32_t PROMPT_ENTER_TO_SELECT = 20272;  // " - Enter %s(s) to Select"
+constexpr int32_t STR_GLOBAL_RECT = 20002;         // "Global Rectangular" (then Cylindrical, Spherical)
 constexpr int32_t STR_OFF = 20328;                 // "Off"
 constexpr int32_t STR_NONE = 20409;                // "None"
 constexpr int32_t PROMPT_SELECT_TO_CHECK = 20517;  // " - Select %s(s) to Check"

@@ -15,6 +15,8 @@
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/vandor/cmd/vnd_write_dialogs.h"
 #include "interfaces/vandor/vandor_writer.h"
+#include "interfaces/unv/cmd/unv_options_dialog.h"
+#include "interfaces/unv/unv_messages.h"
 #include "platform/win/win_defs.h"
 #include "results/cmd/solver_messages_cmd.h"
 #include "views/color_palette.h"
@@ -44,6 +46,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case ABQ_IDD_STEP: return Abq_StepDialog(owner);
     case VND_IDD_OPTIONS: return Vnd_OptionsDialog(owner);
     case VND_IDD_HEAT_OPTIONS: return Vnd_HeatOptionsDialog(owner);
+    case UNV_IDD_OPTIONS: return Unv_OptionsDialog(owner);
     default: return IDCANCEL;
     }
 }

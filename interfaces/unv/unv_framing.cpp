@@ -1,0 +1,172 @@
+// The universal file's framing both ways: lines and fixed-width fields as read, dataset heads and
+// tails, the skip to the next head and the dataset number, and the small writing helpers.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "core/util/fields.h"
+#include "core/util/line_reader.h"
+#include "interfaces/unv/unv_internal.h"
+
+bool Unv_ReadLine()
+{
+    UnvReadContext* c = Unv_Context();
+    c->line[0] = '\0';
+    if (Txt_AtEnd()) return false;
+    Txt_ReadLine(c->line);
+    if (!Txt_LineWasRead()) {
+        c->line[0] = '\0';
+        return false;
+    }
+    // A leading CR (a CR CR LF line end split by the reader) is dropped like the trailing one.
+    size_t n = std::strlen(c->line);
+    while (n > 0 && c->line[n - 1] == '\r') c->line[--n] = '\0';
+    if (c->line[0] == '\r') std::memmove(c->line, c->line + 1, n);
+    return true;
+}
+
+void Unv_SetFieldWidths(const int32_t widths[UNV_WIDTHS])
+{
+    for (int32_t i = 0; i < UNV_WIDTHS; ++i) Unv_Context()->widths[i] = widths[i];
+}
+
+void Unv_SetAllWidths(int32_t width)
+{
+    for (int32_t i = 0; i < UNV_WIDTHS; ++i) Unv_Context()->widths[i] = width;
+}
+
+bool Unv_SplitFixed(const char* line)
+{
+    FieldTable* t = Fld_Table();
+    for (auto& field : t->field) field[0] = '\0';  // every slot reads empty unless cut below
+    t->count = 0;
+    if (line == nullptr || line[0] == '\0') return false;
+    const int32_t length = static_cast<int32_t>(std::strlen(line));
+    int32_t at = 0;
+    for (int32_t i = 0; i < UNV_WIDTHS && at < length; ++i) {
+        const int32_t w = Unv_Context()->widths[i];
+        if (w == 0) break;
+        int32_t take = w < 0 ? -w : w;
+        if (take > FLD_FIELD_CHARS - 1) take = FLD_FIELD_CHARS - 1;
+        if (take > length - at) take = length - at;
+        char* out = t->field[i];
+        int32_t k = 0;
+        for (int32_t j = 0; j < take; ++j) {
+            const char ch = line[at + j];
+            if (w > 0 && (ch == ' ' || ch == '\t')) continue;
+            out[k++] = ch;
+        }
+        out[k] = '\0';
+        at += take;
+        t->count = i + 1;
+    }
+    return true;
+}
+
+bool Unv_ReadRecord(int32_t width)
+{
+    const bool got = Unv_ReadLine();
+    Unv_SetAllWidths(width);
+    Unv_SplitFixed(Unv_Context()->line);
+    return got;
+}
+
+int32_t Unv_FieldInt(int32_t slot, int32_t defaultValue)
+{
+    int32_t v = 0;
+    if (slot < 0 || slot >= FLD_MAX_FIELDS) return defaultValue;
+    char* text = Fld_Table()->field[slot];
+    // Plain numbers of up to nine digits, as nearly every field is, without the general parser.
+    const char* p = text + (text[0] == '-' || text[0] == '+');
+    int32_t digits = 0, value = 0;
+    while (p[digits] >= '0' && p[digits] <= '9' && digits < 9) value = value * 10 + (p[digits++] - '0');
+    if (digits > 0 && digits <= 9 && p[digits] == '\0') return text[0] == '-' ? -value : value;
+    Fld_ParseInt(text, defaultValue, &v);
+    return v;
+}
+
+double Unv_FieldReal(int32_t slot, double defaultValue)
+{
+    double v = 0.0;
+    if (slot < 0 || slot >= FLD_MAX_FIELDS) return defaultValue;
+    Fld_ParseReal(Fld_Table()->field[slot], defaultValue, &v);
+    return v;
+}
+
+bool Unv_IsTail(const char* line) { return std::strncmp(line, "    -1", 6) == 0; }
+
+void Unv_SkipDataset()
+{
+    while (Unv_ReadLine())
+        if (Unv_IsTail(Unv_Context()->line)) return;
+}
+
+int32_t Unv_NextDataset()
+{
+    UnvReadContext* c = Unv_Context();
+    for (;;) {
+        if (!Unv_ReadLine()) return -1;
+        if (Unv_IsTail(c->line)) break;
+    }
+    if (!Unv_ReadLine()) return -1;
+    char text[UNV_LINE_CHARS];
+    std::snprintf(text, sizeof text, "%s", c->line);
+    for (char* p = text; *p != '\0'; ++p)
+        if (*p == ',') *p = ' ';
+    int32_t number = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    // The first field must be a whole number: "2411" and "2411," are, "24x1" is not.
+    if (end != text && (*end == '\0' || *end == ' ' || *end == '\t') && v > -100000000 && v < 100000000)
+        number = static_cast<int32_t>(v);
+    if (c->modelHeaders > 1 && number > 0) return 0;
+    return number;
+}
+
+void Unv_BeginDataset(int32_t number) { OutFile_Printf("    -1\n%6i\n", number); }
+
+void Unv_EndDataset() { OutFile_Printf("    -1\n"); }
+
+void Unv_EntityLabel(char* buffer, int32_t size, const char* title, int32_t entityType, int32_t id)
+{
+    if (title != nullptr && title[0] != '\0') std::snprintf(buffer, size, "%s (%ld)", title, static_cast<long>(id));
+    else std::snprintf(buffer, size, "%s %ld", Shell_EntityTypeName(entityType), static_cast<long>(id));
+}
+
+void Unv_WriteRule(bool equals)
+{
+    char rule[82];
+    std::memset(rule, equals ? '=' : '-', 80);
+    rule[80] = '\n';
+    rule[81] = '\0';
+    OutFile_Printf("%s", rule);
+}
+
+char* Unv_PutInt(char* out, int64_t value, int32_t width)
+{
+    char digits[24];
+    int32_t n = 0;
+    uint64_t v = value < 0 ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) digits[n++] = '-';
+    for (int32_t pad = width - n; pad > 0; --pad) *out++ = ' ';
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
+
+char* UnvOutBuffer::Reserve(size_t n)
+{
+    if (used + n > sizeof text) Flush();
+    return text + used;
+}
+
+void UnvOutBuffer::Flush()
+{
+    if (used > 0) OutFile_Write(text, used);
+    used = 0;
+}

@@ -1,0 +1,168 @@
+// The universal file's shared state and primitives: the read context and the write options (one
+// of each, reached by every dataset reader and writer), the line, field and framing primitives,
+// the colour mapping both ways, the unit systems, and the dataset readers and writers.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+constexpr int32_t UNV_LINE_CHARS = 160;  // 159 characters and the terminator
+constexpr int32_t UNV_PATH_CHARS = 260;
+constexpr int32_t UNV_WIDTHS = 10;
+constexpr int32_t UNV_MAX_FILE_NODES = 32;
+constexpr int32_t UNV_MAX_ID = 99999999;
+
+// One pending trace-line piece: 2 (a line), 4 (a closed triangle) or 5 (a closed quadrilateral).
+struct UnvTraceLine {
+    int32_t count;
+    int32_t colour;
+    int32_t node[4];
+};
+
+// The property and section numbers an element named, for the property assignment after the read.
+struct UnvElementRefs {
+    int32_t label;
+    int32_t elemType;
+    int32_t property;
+    int32_t material;
+    int32_t foreSection;
+    int32_t aftSection;
+};
+
+// The parameters that name an analysis case in the results datasets.
+struct UnvCase {
+    int32_t ints[10];
+    double reals[12];
+};
+
+struct UnvReadContext {
+    int32_t modelHeaders;
+    char line[UNV_LINE_CHARS];
+    char path[UNV_PATH_CHARS];
+    uint16_t colourMap[256];
+    int32_t widths[UNV_WIDTHS];
+    uint8_t goOn;
+    uint8_t correctionsFailed;
+    int32_t namedGlobal[3];  // file labels of the systems named as the three global systems
+    int32_t labelMap[3];     // model systems that file labels 0, 1 and 2 stand for
+    int32_t unitSystem;
+    double lengthFactor;
+    double forceFactor;
+    double temperatureFactor;
+    double temperatureOffset;
+    int32_t temperatureMode;
+    // The read's working lists, kept in memory: nothing in the model is used as scratch.
+    std::set<int32_t> fileSystems;         // file labels of the systems the file defined
+    std::vector<UnvElementRefs> refs;      // per element, in file order
+    std::vector<int32_t> nodeList;         // nodes of an element beyond the slots
+    std::vector<UnvTraceLine> traceLines;  // pending, in file order
+    // The results datasets' cases: the output sets this read created, with their parameters.
+    std::map<int32_t, UnvCase> cases;
+    int32_t caseCounter;
+    int32_t currentSet;
+    int32_t idLine[4];          // the integers of the current entity line
+    std::vector<float> values;  // the values of the current entity
+};
+
+struct UnvWriteOptions {
+    char partName[81];
+    int32_t partUid;
+    int32_t unitSystem;  // 1 to 10
+    char unitSystemName[25];
+    int32_t temperatureMode;  // 1 absolute, 2 relative
+    double lengthFactor;
+    double forceFactor;
+    double temperatureFactor;
+    double temperatureOffset;
+    int32_t forceOrMass;
+    double userLength;
+    double userMass;
+    double userForce;
+    double userTemperature;
+    double userOffset;
+    int32_t globalLabel[3];  // file labels of the global rectangular, cylindrical, spherical systems
+    // The unit of each class named for the material writer, and the factor its values take.
+    char unitNames[12][41];
+    double classFactor[12];
+    double temperatureShift;  // the temperature class's offset (value x factor - offset)
+};
+
+// ---- the one context and the one set of options ----
+UnvReadContext* Unv_Context();
+void Unv_ResetReadContext();
+UnvWriteOptions* Unv_Options();
+void Unv_DefaultWriteOptions(UnvWriteOptions* o);
+
+// ---- reading primitives ----
+bool Unv_ReadLine();  // the next line into the context's line; false past the end
+void Unv_SetFieldWidths(const int32_t widths[UNV_WIDTHS]);
+void Unv_SetAllWidths(int32_t width);
+bool Unv_SplitFixed(const char* line);
+bool Unv_ReadRecord(int32_t width);  // Unv_ReadLine, Unv_SetAllWidths, Unv_SplitFixed
+int32_t Unv_FieldInt(int32_t slot, int32_t defaultValue);
+double Unv_FieldReal(int32_t slot, double defaultValue);
+bool Unv_IsTail(const char* line);
+void Unv_SkipDataset();
+int32_t Unv_NextDataset();
+void Unv_InitColourMap();
+uint16_t Unv_MapColour(int32_t fileColour);
+void Unv_MapCsysRef(int32_t* label);
+
+// ---- writing primitives ----
+void Unv_BeginDataset(int32_t number);
+void Unv_EndDataset();
+int32_t Unv_FileColour(uint16_t colourWord);
+int32_t Unv_FileCsysRef(int32_t csysId);
+void Unv_EntityLabel(char* buffer, int32_t size, const char* title, int32_t entityType, int32_t id);
+void Unv_WriteRule(bool equals);
+// Composing a record by hand: an integer right-aligned in width columns at out; the end.
+char* Unv_PutInt(char* out, int64_t value, int32_t width);
+// Records composed by hand gathered into blocks before they go to the deck-output file.
+struct UnvOutBuffer {
+    char text[1 << 16];
+    size_t used = 0;
+    char* Reserve(size_t n);  // room for n more characters (flushing first when needed)
+    void Commit(char* end) { used = static_cast<size_t>(end - text); }
+    void Flush();
+};
+
+// ---- units ----
+constexpr int32_t UNV_UNIT_SYSTEMS = 10;
+bool Unv_IsMetricSystem(int32_t code);
+void Unv_SetUserSystem(double length, double force, double temperature, double offset);
+const char* Unv_SystemName(int32_t code);  // the display name, "" outside 1 to 10
+void Unv_SystemFactors(int32_t code, double* length, double* force, double* temperature, double* offset);
+void Unv_ResetUnits();
+void Unv_PrepareUnits();
+
+// ---- dataset readers (positioned after the number line; leave the file after the tail) ----
+void Unv_ReadHeader();
+void Unv_ReadModelHeader();
+void Unv_ReadUnits();
+void Unv_ReadCoordSystems();
+void Unv_ReadNodes();
+void Unv_ReadElements();
+void Unv_ReadTraceLines();
+void Unv_ReadColourDefinition();
+void Unv_TraceLinesToElements();
+void Unv_CompleteProperties();
+void Unv_ReadResults();
+
+// ---- dataset writers ----
+void Unv_WriteHeader();
+void Unv_WriteYearTable();
+void Unv_WriteUnits();
+void Unv_WriteCoordSystems();
+void Unv_WriteCoordSystem(int32_t label, int32_t kind, uint16_t colour, const char* name, const double origin[3],
+                          const double angles[3]);
+void Unv_WriteNodes();
+void Unv_WriteTraceLines();
+void Unv_WriteElements();
+void Unv_WriteFunctions();
+
+// Descriptor of the written form of an element, 0 when it is not written; slots receives the
+// slot order (-1 ends it) and count the node count.
+int32_t Unv_ElementDescriptor(int32_t propertyId, int32_t elemType, int32_t topology);
+// Places file nodes into slots: slot[dest[k]] = file[k] for the first n with dest[k] >= 0.
+void Unv_PlaceNodes(int32_t* slots, const int32_t* fileNodes, const int8_t* dest, int32_t n);

@@ -1,0 +1,8 @@
+// The messages, strings and dialog of the universal-file interface.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t STR_UNV_TITLE = 22755;   // "Orvessa Universal"
+constexpr int32_t STR_UNV_FILTER = 22756;  // "Orvessa Universal (*.UNV)|*.UNV|All Files (*.*)|*.*|"
+
+constexpr int32_t UNV_IDD_OPTIONS = 245;

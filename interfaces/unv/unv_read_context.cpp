@@ -1,0 +1,38 @@
+// The one read context of the universal-file reader: cleared at the start of every read.
+#include <cstring>
+
+#include "interfaces/unv/unv_internal.h"
+
+namespace {
+UnvReadContext s_context;
+}  // namespace
+
+UnvReadContext* Unv_Context() { return &s_context; }
+
+void Unv_ResetReadContext()
+{
+    UnvReadContext& c = s_context;
+    c.modelHeaders = 0;
+    std::memset(c.line, 0, sizeof c.line);
+    std::memset(c.path, 0, sizeof c.path);
+    std::memset(c.colourMap, 0, sizeof c.colourMap);
+    std::memset(c.widths, 0, sizeof c.widths);
+    c.goOn = 1;
+    c.correctionsFailed = 0;
+    for (int32_t i = 0; i < 3; ++i) c.namedGlobal[i] = c.labelMap[i] = 0;
+    c.unitSystem = 0;
+    c.lengthFactor = 1.0;
+    c.forceFactor = c.temperatureFactor = c.temperatureOffset = 0.0;
+    c.temperatureMode = 0;
+    c.fileSystems.clear();
+    c.refs.clear();
+    c.nodeList.clear();
+    c.nodeList.shrink_to_fit();
+    c.traceLines.clear();
+    c.cases.clear();
+    c.caseCounter = 0;
+    c.currentSet = 0;
+    for (int32_t& v : c.idLine) v = 0;
+    c.values.clear();
+    c.values.shrink_to_fit();
+}

@@ -1,0 +1,87 @@
+// The universal-file reader's driver: the file chooser of File Import over the read from a path,
+// the dataset loop with its dispatch table, and the work after the last dataset.
+#include <cstdio>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
+#include "core/records/element_record.h"
+#include "core/shell.h"
+#include "core/util/file_util.h"
+#include "core/util/line_reader.h"
+#include "editing/update/update_database.h"
+#include "interfaces/iface_prompts.h"
+#include "interfaces/interfaces_messages.h"
+#include "interfaces/unv/unv_file.h"
+#include "interfaces/unv/unv_internal.h"
+#include "interfaces/unv/unv_messages.h"
+#include "results/output_cleanup.h"
+
+namespace {
+
+struct DatasetReader {
+    int32_t number;
+    void (*read)();
+};
+
+// Every dataset not listed is skipped up to its tail.
+const DatasetReader READERS[] = {
+    {151, Unv_ReadHeader},   {164, Unv_ReadUnits},         {436, Unv_ReadColourDefinition}, {1912, Unv_SkipDataset},
+    {1913, Unv_SkipDataset}, {2400, Unv_ReadModelHeader},  {2411, Unv_ReadNodes},           {2412, Unv_ReadElements},
+    {2414, Unv_ReadResults}, {2420, Unv_ReadCoordSystems}, {2431, Unv_ReadTraceLines},
+};
+
+bool s_reading = false;
+
+}  // namespace
+
+bool Unv_ReadFile(const char* path)
+{
+    if (s_reading || path == nullptr) return false;
+    UnvReadContext* c = Unv_Context();
+    Unv_ResetReadContext();
+    if (!Txt_Open(path, 0, 0, UNV_LINE_CHARS)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());
+        return false;
+    }
+    s_reading = true;
+    const bool errorsBefore = Msg_ErrorOccurred();
+    Msg_SetErrorOccurred(false);
+    Msg_Print(MSGF_WARNING, MSG_READING);
+    std::snprintf(c->path, sizeof c->path, "%s", path);
+    Unv_InitColourMap();
+    for (;;) {
+        const int32_t number = Unv_NextDataset();
+        if (number == -1) break;
+        void (*read)() = Unv_SkipDataset;
+        for (const DatasetReader& r : READERS)
+            if (r.number == number) read = r.read;
+        read();
+        if (!c->goOn || Txt_AtEnd()) break;
+    }
+    Txt_Close();
+    const bool stored = c->goOn != 0;
+    Unv_CompleteProperties();
+    Unv_TraceLinesToElements();
+    for (const auto& entry : c->cases) Out_RunCleanup(entry.first, true, true, true);
+    Model_UpdateDatabase(false);
+    if (c->correctionsFailed)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    if (errorsBefore) Msg_SetErrorOccurred(true);
+    const bool ok = stored && c->goOn != 0;
+    Unv_ResetReadContext();
+    s_reading = false;
+    return ok;
+}
+
+int32_t Unv_ReadModel()
+{
+    char path[UNV_PATH_CHARS] = "";
+    if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.unv", STR_READ_MODEL_FROM, STR_UNV_TITLE, STR_UNV_FILTER,
+                                IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
+        return 0;
+    return Unv_ReadFile(path) ? 1 : 0;
+}
