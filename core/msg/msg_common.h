@@ -41,6 +41,8 @@ constexpr int32_t MSG_ZERO_LINE = 10382;
 constexpr int32_t MSG_MERGING = 10493;
 constexpr int32_t MSG_SYSTEM_TEXT = 10494;
 constexpr int32_t MSG_SAME_TWICE = 10793;
+constexpr int32_t MSG_INTERPOLATION_AS_RIGID =
+    10876;  // "Interpolation Element %ld not supported by Translator. Written as Rigid."
 constexpr int32_t MSG_INCLUDES_TOO_DEEP = 10937;
 constexpr int32_t MSG_MISSING_ENTRY = 10948;
 constexpr int32_t MSG_REPEATED_NODE = 11061;

@@ -21,13 +21,13 @@
 #include "entities/elements/elem_check.h"
 #include "core/shell.h"
 #include "interfaces/interfaces_messages.h"
+#include "core/msg/msg_common.h"
 #include "interfaces/unv/unv_element_tables.h"
 #include "interfaces/unv/unv_internal.h"
 
 namespace {
 
 constexpr int32_t MSG_SKIPPING_MIDNODE = 10130;  // "Skipping MidNode for Element %ld."
-constexpr int32_t MSG_INTERPOLATION = 10876;     // "Interpolation Element %ld not supported by ..."
 
 // The orientation vector of a line element from its end nodes, as the file has none.
 void OrientLine(ElementRecord* e)
@@ -342,7 +342,7 @@ void Unv_WriteElements()
             for (int32_t k = 0; k < n; ++k) nodes.push_back(e.node[corner[k]]);
         }
         if (e.elemType == ELEM_RIGID) {
-            if (e.releaseB[0] != 0) Msg_Print(MSGF_ERROR, MSG_INTERPOLATION, static_cast<long>(id));
+            if (e.releaseB[0] != 0) Msg_Print(MSGF_ERROR, MSG_INTERPOLATION_AS_RIGID, static_cast<long>(id));
             if (e.nodeListA > 0) {
                 IdTableRecord entry{};
                 int32_t key = 0;

@@ -48,7 +48,7 @@ void Vnd_WriteRigidCoupling()
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Vnd_ReadElement(id, &e) || e.elemType != ELEM_RIGID) continue;
-        if (e.releaseB[0] != 0) Msg_Print(MSGF_ERROR, VND_MSG_INTERPOLATION, static_cast<long>(id));
+        if (e.releaseB[0] != 0) Msg_Print(MSGF_ERROR, MSG_INTERPOLATION_AS_RIGID, static_cast<long>(id));
         int32_t csys = 0;
         if (!Vnd_ReadNodeCsys(e.node[0], &csys)) {
             Msg_Print(MSGF_ERROR, VND_MSG_MISSING_NODE, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));

@@ -98,7 +98,7 @@ bool Accept(HWND dlg)
     return true;
 }
 
-intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+intptr_t UniversalOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
     case WM_INITDIALOG: Open(dlg); return 0;
@@ -139,4 +139,4 @@ int32_t Unv_UnitListCode(int32_t position)
     return position >= 0 && position <= 7 ? position + 1 : 1;
 }
 
-intptr_t Unv_OptionsDialog(HWND owner) { return Dlg_Modal(owner, UNV_IDD_OPTIONS, OptionsProc); }
+intptr_t Unv_OptionsDialog(HWND owner) { return Dlg_Modal(owner, UNV_IDD_OPTIONS, UniversalOptionsProc); }

@@ -113,7 +113,7 @@ int32_t ComboIndex(HWND dlg, int32_t id)
     return sel < 0 ? 0 : static_cast<int32_t>(sel);
 }
 
-intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+intptr_t VandorOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     VndWriteOptions* o = VndActiveWriter;
     switch (msg) {
@@ -159,7 +159,7 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-intptr_t HeatOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+intptr_t VandorHeatOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     VndWriteOptions* o = VndActiveWriter;
     switch (msg) {
@@ -271,5 +271,5 @@ bool Vnd_ReadHeatOptions(HWND dlg)
     return Dlg_GetInt(dlg, 11411, &o->printFrequency);
 }
 
-intptr_t Vnd_OptionsDialog(HWND owner) { return Dlg_Modal(owner, VND_IDD_OPTIONS, OptionsProc); }
-intptr_t Vnd_HeatOptionsDialog(HWND owner) { return Dlg_Modal(owner, VND_IDD_HEAT_OPTIONS, HeatOptionsProc); }
+intptr_t Vnd_OptionsDialog(HWND owner) { return Dlg_Modal(owner, VND_IDD_OPTIONS, VandorOptionsProc); }
+intptr_t Vnd_HeatOptionsDialog(HWND owner) { return Dlg_Modal(owner, VND_IDD_HEAT_OPTIONS, VandorHeatOptionsProc); }
