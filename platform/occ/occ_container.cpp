@@ -145,7 +145,9 @@ bool ReadSection(const std::string& section, bool text, TopoDS_Shape* shape)
     }
     if (pid == 0) {
         close(fds[0]);
-        signal(SIGALRM, SIG_DFL);  // the limit ends the child whatever handler it inherited
+        // The limit and a crash end the child at once, whatever handlers it inherited: the parent's
+        // (a program's crash save, a checker's report) are not the child's to run.
+        for (int sig : {SIGALRM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(sig, SIG_DFL);
         alarm(s_readSeconds);
         try {
             std::istringstream in(section);
