@@ -9,6 +9,7 @@
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/sap4/sap_writer.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -38,7 +39,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         return true;
     },        // APP_WRITE_ABAQUS
     nullptr,  // APP_WRITE_OLMID
-    nullptr,  // APP_WRITE_SAP
+    [](const AppTranslateCall* c) {
+        Sap_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
+        return true;
+    },        // APP_WRITE_SAP
     nullptr,  // APP_WRITE_CAEFEM
     nullptr,  // APP_WRITE_ORVESSA
     nullptr,  // APP_WRITE_FLOWRIN

@@ -13,6 +13,8 @@
 #include "interfaces/neutral/cmd/neu_dialogs.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/sap4/cmd/sap_dialogs.h"
+#include "interfaces/sap4/sap_writer.h"
 #include "platform/win/win_defs.h"
 #include "results/cmd/solver_messages_cmd.h"
 #include "views/color_palette.h"
@@ -40,6 +42,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case ABQ_IDD_OPTIONS: return Abq_OptionsDialog(owner);
     case ABQ_IDD_ELEMENT_OPTIONS: return Abq_ElementOptionsDialog(owner);
     case ABQ_IDD_STEP: return Abq_StepDialog(owner);
+    case SAP_IDD_OPTIONS: return Sap_OptionsDialog(owner);
     default: return IDCANCEL;
     }
 }

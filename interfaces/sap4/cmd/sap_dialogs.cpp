@@ -1,0 +1,115 @@
+// Dialog 234 "SAP Model Write": gravitational constants, the constraint set, the output options
+// and the scratch path of the SAP4 deck.
+#include "interfaces/sap4/cmd/sap_dialogs.h"
+
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/util/txt_format.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "input/dialog_runner.h"
+#include "input/entity_dialogs.h"
+#include "interfaces/cmd/dialog_buttons.h"
+#include "interfaces/sap4/sap_messages.h"
+#include "interfaces/sap4/sap_writer.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+enum : int32_t {
+    IDC_SAP_MASS = 11401,
+    IDC_SAP_WEIGHT = 11402,
+    IDC_SAP_PATH = 11405,
+    IDC_SAP_CONSTRAINT = 13001,
+    IDC_SAP_CONSTRAINT_SETS = 19511,
+    IDC_SAP_CORNER = 13010,
+    IDC_SAP_BRICK5 = 13011,
+    IDC_SAP_DATA_CHECK = 13012,
+};
+
+bool ReadFactor(HWND dlg, int32_t id, double* value)
+{
+    double v = 0;
+    if (!Dlg_GetReal(dlg, id, &v)) return false;
+    if (v == 0.0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, SAP_MSG_INVALID_VALUE, v);
+        Dlg_FocusControl(dlg, id);
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    SapWriteOptions* o = SapActiveOptions;
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 1, 1);
+        Dlg_SetReal(dlg, IDC_SAP_MASS, o->massFactor, 10, 7);
+        Dlg_SetReal(dlg, IDC_SAP_WEIGHT, o->weightFactor, 10, 7);
+        Dlg_LimitText(dlg, IDC_SAP_PATH, SAP_SCRATCH_PATH_CHARS + 1);
+        Dlg_FillEntityCombo(dlg, IDC_SAP_CONSTRAINT_SETS, DBT_CONSTRAINT_SET);
+        char text[DLG_TEXT_SIZE];
+        if (o->constraintSet > 0 && Dlg_FormatEntityTitle(text, DBT_CONSTRAINT_SET, SET_MAIN, o->constraintSet))
+            Dlg_SelectComboString(dlg, IDC_SAP_CONSTRAINT_SETS, text);
+        DlgButton_SetChecked(dlg, IDC_SAP_CONSTRAINT, o->constraintsOn != 0);
+        DlgButton_SetChecked(dlg, IDC_SAP_CORNER, o->cornerOutput != 0);
+        DlgButton_SetChecked(dlg, IDC_SAP_BRICK5, o->brickAsSolid != 0);
+        DlgButton_SetChecked(dlg, IDC_SAP_DATA_CHECK, o->dataCheck != 0);
+        Sap_EnableOptionControls(dlg);
+        Dlg_FocusControl(dlg, IDC_SAP_MASS);
+        return 0;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (Sap_ReadOptionControls(dlg, true)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id == IDC_SAP_CONSTRAINT) {
+            if (!Win_IsChecked(dlg, IDC_SAP_CONSTRAINT))
+                Win_SetWindowText(Win_GetDlgItem(dlg, IDC_SAP_CONSTRAINT_SETS), "");
+            Sap_EnableOptionControls(dlg);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void Sap_EnableOptionControls(HWND dlg)
+{
+    Dlg_Enable(dlg, IDC_SAP_CONSTRAINT_SETS, Win_IsChecked(dlg, IDC_SAP_CONSTRAINT));
+}
+
+bool Sap_ReadOptionControls(HWND dlg, bool final)
+{
+    SapWriteOptions* o = SapActiveOptions;
+    if (!ReadFactor(dlg, IDC_SAP_MASS, &o->massFactor) || !ReadFactor(dlg, IDC_SAP_WEIGHT, &o->weightFactor))
+        return false;
+    if (!final) return true;
+    char path[SAP_SCRATCH_PATH_CHARS + 1] = "";
+    Dlg_GetText(dlg, IDC_SAP_PATH, path, sizeof path);
+    Txt_Trim(path);
+    for (char* c = path; *c != '\0'; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
+    Txt_CopyBounded(o->scratchPath, path, sizeof o->scratchPath);
+    o->constraintsOn = Win_IsChecked(dlg, IDC_SAP_CONSTRAINT) ? 1 : 0;
+    if (o->constraintsOn &&
+        !Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_SAP_CONSTRAINT_SETS, &o->constraintSet))
+        return false;
+    o->cornerOutput = Win_IsChecked(dlg, IDC_SAP_CORNER) ? 1 : 0;
+    o->brickAsSolid = Win_IsChecked(dlg, IDC_SAP_BRICK5) ? 1 : 0;
+    o->dataCheck = Win_IsChecked(dlg, IDC_SAP_DATA_CHECK) ? 1 : 0;
+    return true;
+}
+
+intptr_t Sap_OptionsDialog(HWND owner) { return Dlg_Modal(owner, SAP_IDD_OPTIONS, OptionsProc); }

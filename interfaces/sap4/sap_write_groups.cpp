@@ -1,0 +1,422 @@
+// The element groups of the SAP4 deck: which elements have a group, the runs of elements of one
+// group kind in ascending ID order, and the truss, beam, plate and solid group writers with their
+// material, section and load factor cards. Materials and sections are numbered 1, 2, ... within a
+// group in ascending ID; the numbering tables live in memory for the group being written.
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "core/analysis_codes.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/records/element_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
+#include "entities/materials/matl_constants.h"
+#include "interfaces/interfaces_messages.h"
+#include "interfaces/sap4/sap_cards.h"
+#include "interfaces/sap4/sap_messages.h"
+#include "interfaces/sap4/sap_writer.h"
+
+namespace {
+
+constexpr int32_t MATL_V_DENSITY = 49, MATL_V_REF_TEMP = 51;
+constexpr int32_t PROP_V_AREA = 0, PROP_V_I1 = 1, PROP_V_I2 = 2, PROP_V_I12 = 3, PROP_V_J = 4;
+constexpr int32_t PROP_V_SHEAR_Y = 5, PROP_V_SHEAR_Z = 6, PROP_V_NSM = 7;
+
+// One element of a group with what its cards need.
+struct GroupMember {
+    int32_t id;
+    ElementRecord e;
+    PropertyRecord p;
+    MaterialRecord m;
+};
+
+struct GroupKey {
+    int32_t type;  // SAP4 group type
+    int32_t kind;  // BAR and BEAM runs are separate groups
+    bool operator==(const GroupKey& k) const { return type == k.type && kind == k.kind; }
+};
+
+GroupKey KeyOf(const ElementRecord& e)
+{
+    const bool brick5 = SapActiveOptions != nullptr && SapActiveOptions->brickAsSolid;
+    const int32_t type = Sap_GroupType(e.elemType, e.topology, brick5);
+    return {type, type == 2 ? e.elemType : 0};
+}
+
+int32_t NodeCount(int32_t topology)
+{
+    switch (topology) {
+    case TOPO_LINE2: return 2;
+    case TOPO_TRIA3: return 3;
+    case TOPO_QUAD4: return 4;
+    case TOPO_TETRA4:
+    case TOPO_WEDGE6:
+    case TOPO_BRICK8: return 8;
+    default: return ELEM_NODE_SLOTS;
+    }
+}
+
+// The element with its property and material, or false after saying which reference is missing.
+bool ReadMember(int32_t id, const ElementRecord& e, GroupMember* out)
+{
+    out->id = id;
+    out->e = e;
+    auto missing = [&](int32_t type, int32_t ref) {
+        Msg_Print(MSGF_ERROR, SAP_MSG_MISSING_REF, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id),
+                  Shell_EntityTypeName(type), static_cast<long>(ref));
+        return false;
+    };
+    if (!Db_Read(e.property, &out->p)) return missing(DBT_PROPERTY, e.property);
+    if (!Db_Read(out->p.material, &out->m)) return missing(DBT_MATERIAL, out->p.material);
+    const int32_t slots = NodeCount(e.topology);
+    NodeRecord n;
+    for (int32_t k = 0; k < slots; ++k)
+        if (e.node[k] != 0 && !Db_Read(e.node[k], &n)) return missing(DBT_NODE, e.node[k]);
+    if (e.orientNode != 0 && !Db_Read(e.orientNode, &n)) return missing(DBT_NODE, e.orientNode);
+    return true;
+}
+
+// Numbers 1, 2, ... in ascending ID of the properties and of the materials of a group.
+struct Numbering {
+    std::map<int32_t, int32_t> properties, materials;
+    std::map<int32_t, const GroupMember*> propertyOf, materialOf;
+    explicit Numbering(const std::vector<GroupMember>& members)
+    {
+        for (const GroupMember& g : members) {
+            propertyOf.emplace(g.e.property, &g);
+            materialOf.emplace(g.p.material, &g);
+        }
+        int32_t k = 0;
+        for (auto& [id, who] : propertyOf) properties[id] = ++k;
+        k = 0;
+        for (auto& [id, who] : materialOf) materials[id] = ++k;
+    }
+};
+
+char* Real(double v) { return Txt_FormatReal(v, 10, 7); }
+
+void ElasticOf(const MaterialRecord& m, int32_t materialId, double* e, double* nu)
+{
+    if (m.matlType != MATL_ISOTROPIC)
+        Msg_Print(MSGF_ERROR, SAP_MSG_NONISOTROPIC, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(materialId));
+    double ev[3] = {m.value[MATL_V_E1], m.value[MATL_V_E2], m.value[MATL_V_E3]};
+    double gv[3] = {m.value[MATL_V_G12], m.value[MATL_V_G23], m.value[MATL_V_G13]};
+    double nv[3] = {m.value[MATL_V_NU12], m.value[MATL_V_NU23], m.value[MATL_V_NU13]};
+    Matl_CompleteElastic(ev, gv, nv);
+    *e = ev[0];
+    *nu = nv[0];
+}
+
+// One card of four factors: value under the letter of load kind k (k -1: all zero).
+void FactorCard(int32_t kind, double value)
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    double f[4] = {0, 0, 0, 0};
+    if (kind >= 0 && o->letters[kind] >= 1 && o->letters[kind] <= 4) f[o->letters[kind] - 1] = value;
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_FACTORS_4), Real(f[0]), Real(f[1]), Real(f[2]), Real(f[3]));
+}
+
+void AccelerationFactors()
+{
+    FactorCard(SAP_KIND_ACCEL_X, 1.0);
+    FactorCard(SAP_KIND_ACCEL_Y, 1.0);
+    FactorCard(SAP_KIND_ACCEL_Z, 1.0);
+}
+
+void TemperatureFactor() { FactorCard(SapActiveOptions->elementTemperaturesOn ? SAP_KIND_TEMPERATURE : -1, 1.0); }
+
+void PressureFactor() { FactorCard(SapActiveOptions->pressureOn ? SAP_KIND_PRESSURE : -1, 1.0); }
+
+bool FitsElement(long value, int32_t width, int32_t id, const char* field)
+{
+    return Sap_FitsField(value, width, DBT_ELEMENT, id, field);
+}
+
+void GroupCountMessage(size_t count, int32_t type)
+{
+    Msg_Print(MSGF_WARNING, SAP_MSG_GROUP_COUNT, static_cast<long>(count), type, Shell_EntityTypeName(DBT_ELEMENT));
+}
+
+void WriteTrussGroup(const std::vector<GroupMember>& g)
+{
+    const Numbering num(g);
+    GroupCountMessage(g.size(), 1);
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_TRUSS_CONTROL), 1, static_cast<long>(g.size()),
+                   static_cast<long>(num.properties.size()));
+    const SapWriteOptions* o = SapActiveOptions;
+    for (auto& [pid, number] : num.properties) {
+        const GroupMember& w = *num.propertyOf.at(pid);
+        double e = 0, nu = 0;
+        ElasticOf(w.m, w.p.material, &e, &nu);
+        if (w.p.value[PROP_V_NSM] != 0.0)
+            Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
+        const double rho = w.m.value[MATL_V_DENSITY];
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_TRUSS_MATERIAL), static_cast<long>(number), Real(e),
+                       Real(w.m.value[MATL_V_A11]), Real(rho * o->massFactor), Real(w.p.value[PROP_V_AREA]),
+                       Real(rho * o->weightFactor));
+    }
+    AccelerationFactors();
+    TemperatureFactor();
+    long n = 0;
+    for (const GroupMember& m : g)
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_TRUSS_ELEMENT), ++n, static_cast<long>(m.e.node[0]),
+                       static_cast<long>(m.e.node[1]), static_cast<long>(num.properties.at(m.e.property)),
+                       Real(m.m.value[MATL_V_REF_TEMP]), 0);
+}
+
+void WriteBeamGroup(const std::vector<GroupMember>& g)
+{
+    SapWriteOptions* o = SapActiveOptions;
+    const Numbering num(g);
+    GroupCountMessage(g.size(), 2);
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_CONTROL), 2, static_cast<long>(g.size()),
+                   static_cast<long>(num.properties.size()), 0L, static_cast<long>(num.materials.size()));
+    for (auto& [mid, number] : num.materials) {
+        const GroupMember& w = *num.materialOf.at(mid);
+        double e = 0, nu = 0;
+        ElasticOf(w.m, mid, &e, &nu);
+        const double rho = w.m.value[MATL_V_DENSITY];
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_MATERIAL), static_cast<long>(number), Real(e), Real(nu),
+                       Real(rho * o->massFactor), Real(rho * o->weightFactor));
+    }
+    for (auto& [pid, number] : num.properties) {
+        const double* v = num.propertyOf.at(pid)->p.value;
+        if (v[PROP_V_I12] != 0.0)
+            Msg_Print(MSGF_ERROR, SAP_MSG_SKIP_I12, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
+        if (v[PROP_V_NSM] != 0.0)
+            Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_SECTION), static_cast<long>(number), Real(v[PROP_V_AREA]),
+                       Real(v[PROP_V_SHEAR_Y]), Real(v[PROP_V_SHEAR_Z]), Real(v[PROP_V_J]), Real(v[PROP_V_I2]),
+                       Real(v[PROP_V_I1]));
+    }
+    AccelerationFactors();
+    long n = 0;
+    for (const GroupMember& m : g) {
+        long k = m.e.orientNode;
+        if (k == 0) k = static_cast<long>(o->highestNode) + ++o->orientationNodesWritten;
+        const uint8_t* ra = m.e.releaseA;
+        const uint8_t* rb = m.e.releaseB;
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_ELEMENT), ++n, static_cast<long>(m.e.node[0]),
+                       static_cast<long>(m.e.node[1]), k, static_cast<long>(num.materials.at(m.p.material)),
+                       static_cast<long>(num.properties.at(m.e.property)), 0L, 0L, 0L, 0L, ra[0] != 0, ra[1] != 0,
+                       ra[2] != 0, ra[3] != 0, ra[4] != 0, ra[5] != 0, rb[0] != 0, rb[1] != 0, rb[2] != 0, rb[3] != 0,
+                       rb[4] != 0, rb[5] != 0, 0);
+        bool offset = false;
+        for (int32_t c = 0; c < 3; ++c) offset = offset || m.e.offsetA[c] != 0.0 || m.e.offsetB[c] != 0.0;
+        if (offset) Msg_Print(MSGF_ERROR, MSG_SKIP_OFFSETS, static_cast<long>(m.id));
+    }
+}
+
+void WritePlateGroup(const std::vector<GroupMember>& g)
+{
+    const Numbering num(g);
+    GroupCountMessage(g.size(), 6);
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_PLATE_CONTROL), 6, static_cast<long>(g.size()),
+                   static_cast<long>(num.materials.size()));
+    for (auto& [mid, number] : num.materials) {
+        MaterialRecord m = num.materialOf.at(mid)->m;
+        Matl_DeriveConstants(&m);
+        const double* v = m.value;
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PLATE_MATERIAL), static_cast<long>(number),
+                       Real(v[MATL_V_DENSITY] * SapActiveOptions->massFactor), Real(v[MATL_V_A11]),
+                       Real(v[MATL_V_A11 + 3]), Real(v[MATL_V_A11 + 1]));
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PLATE_STIFFNESS), Real(v[MATL_V_M11]), Real(v[MATL_V_M11 + 1]),
+                       Real(v[MATL_V_M11 + 2]), Real(v[MATL_V_M11 + 3]), Real(v[MATL_V_M11 + 4]),
+                       Real(v[MATL_V_M11 + 5]));
+    }
+    PressureFactor();
+    TemperatureFactor();
+    AccelerationFactors();
+    long n = 0;
+    for (const GroupMember& m : g) {
+        const long l = m.e.topology == TOPO_TRIA3 ? 0L : static_cast<long>(m.e.node[3]);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PLATE_ELEMENT), ++n, static_cast<long>(m.e.node[0]),
+                       static_cast<long>(m.e.node[1]), static_cast<long>(m.e.node[2]), l, 0L,
+                       static_cast<long>(num.materials.at(m.p.material)), 0L, Real(m.p.value[PROP_V_AREA]), Real(0.0),
+                       Real(0.0), Real(0.0));
+    }
+}
+
+int32_t SolidShape(int32_t topology)
+{
+    if (topology == TOPO_TETRA4 || topology == TOPO_TETRA10) return 2;
+    if (topology == TOPO_WEDGE6 || topology == TOPO_WEDGE15) return 1;
+    return 0;
+}
+
+bool IsParabolic(int32_t topology)
+{
+    return topology == TOPO_TETRA10 || topology == TOPO_WEDGE15 || topology == TOPO_BRICK20;
+}
+
+void WriteSolidGroup(const std::vector<GroupMember>& g)
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    const Numbering num(g);
+    bool parabolic = false;
+    for (const GroupMember& m : g) parabolic = parabolic || IsParabolic(m.e.topology);
+    GroupCountMessage(g.size(), 8);
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_CONTROL), 8, static_cast<long>(g.size()),
+                   static_cast<long>(num.materials.size()), 1L, 0L, 0L, parabolic ? 20L : 8L, o->cornerOutput ? 3 : 0,
+                   3, 3);
+    for (auto& [mid, number] : num.materials) {
+        MaterialRecord m = num.materialOf.at(mid)->m;
+        if (m.matlType != MATL_ISOTROPIC && m.matlType != MATL_ORTHO_3D)
+            Msg_Print(MSGF_ERROR, SAP_MSG_NONISOTROPIC, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(mid));
+        Matl_DeriveConstants(&m);
+        double* v = m.value;
+        double ev[3] = {v[MATL_V_E1], v[MATL_V_E2], v[MATL_V_E3]};
+        double gv[3] = {v[MATL_V_G12], v[MATL_V_G23], v[MATL_V_G13]};
+        double nv[3] = {v[MATL_V_NU12], v[MATL_V_NU23], v[MATL_V_NU13]};
+        Matl_CompleteElastic(ev, gv, nv);
+        v[MATL_V_E1] = ev[0], v[MATL_V_E2] = ev[1], v[MATL_V_E3] = ev[2];
+        v[MATL_V_G12] = gv[0], v[MATL_V_G23] = gv[1], v[MATL_V_G13] = gv[2];
+        v[MATL_V_NU12] = nv[0], v[MATL_V_NU23] = nv[1], v[MATL_V_NU13] = nv[2];
+        char title[27];
+        Txt_CopyBounded(title, m.title, sizeof title);
+        for (char* c = title; *c != '\0'; ++c)
+            if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_MATERIAL), static_cast<long>(number), 1,
+                       Real(v[MATL_V_DENSITY] * o->weightFactor), Real(v[MATL_V_DENSITY] * o->massFactor), title);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_ELASTIC), Real(v[MATL_V_REF_TEMP]), Real(v[MATL_V_E1]),
+                       Real(v[MATL_V_E2]), Real(v[MATL_V_E3]), Real(v[MATL_V_NU12]), Real(v[MATL_V_NU13]),
+                       Real(v[MATL_V_NU23]));
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_SHEAR), Real(v[MATL_V_G12]), Real(v[MATL_V_G13]),
+                       Real(v[MATL_V_G23]), Real(v[MATL_V_A11]), Real(v[MATL_V_A11 + 3]), Real(v[MATL_V_A11 + 5]));
+    }
+    if (o->cornerOutput) {
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_OUTPUT_1), 21, 5, 6, 7, 8, 1, 2, 3, 4);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_OUTPUT_2), 21, 5, 6, 15, 1, 2, 11);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_OUTPUT_3), 21, 5, 6, 15, 26);
+    }
+    AccelerationFactors();
+    TemperatureFactor();
+    PressureFactor();
+    long n = 0;
+    for (const GroupMember& m : g) {
+        const int32_t shape = SolidShape(m.e.topology);
+        const bool quad = IsParabolic(m.e.topology);
+        const int32_t count = quad ? 20 : 8;
+        long nodes[20];
+        for (int32_t k = 0; k < 20; ++k) {
+            const int32_t slot = Sap_SolidNodeSlot(shape, k);
+            nodes[k] = slot >= 0 && k < count ? m.e.node[slot] : 0;
+        }
+        const int32_t stressCode = shape == 2 ? 3 : shape == 1 ? 2 : o->cornerOutput ? 1 : 0;
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_ELEMENT), ++n, count, count,
+                       static_cast<long>(num.materials.at(m.p.material)), 0L, stressCode,
+                       Real(m.m.value[MATL_V_REF_TEMP]), 0, 0, 0, 0, 0L, 0L, 0L, 0L);
+        if (!quad) {
+            OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_NODES_8), nodes[0], nodes[1], nodes[2], nodes[3], nodes[4],
+                           nodes[5], nodes[6], nodes[7]);
+        } else {
+            OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_NODES_16), nodes[0], nodes[1], nodes[2], nodes[3], nodes[4],
+                           nodes[5], nodes[6], nodes[7], nodes[8], nodes[9], nodes[10], nodes[11], nodes[12], nodes[13],
+                           nodes[14], nodes[15]);
+            OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_NODES_LAST), nodes[16], nodes[17], nodes[18], nodes[19]);
+        }
+    }
+}
+
+// The groups in deck order: each run of written elements of one key, passing over the others;
+// elements with a dangling reference are reported and left out of counts and cards alike.
+std::vector<std::vector<GroupMember>> GatherGroups(bool report)
+{
+    std::vector<std::vector<GroupMember>> groups;
+    GroupKey last{0, 0};
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (!Db_Read(id, &e)) continue;
+        if (!Sap_IsWrittenType(e.elemType, e.topology)) {
+            if (report && e.elemType != ELEM_MASS && e.elemType != ELEM_MASS_MATRIX)
+                Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
+            continue;
+        }
+        GroupMember m;
+        if (!ReadMember(id, e, &m)) continue;
+        const GroupKey key = KeyOf(e);
+        if (groups.empty() || !(key == last)) groups.emplace_back();
+        last = key;
+        groups.back().push_back(m);
+    }
+    return groups;
+}
+
+}  // namespace
+
+int32_t Sap_GroupType(int32_t elemType, int32_t topology, bool /*brickAsSolid*/)
+{
+    switch (elemType) {
+    case ELEM_ROD: return topology == TOPO_LINE2 ? 1 : 0;
+    case ELEM_BAR:
+    case ELEM_BEAM: return topology == TOPO_LINE2 ? 2 : 0;
+    case ELEM_PLATE:
+    case ELEM_BENDING_PLATE: return topology == TOPO_TRIA3 || topology == TOPO_QUAD4 ? 6 : 0;
+    case ELEM_SOLID:
+        // Linear solids are written in the general solid group (type 8) whatever brickAsSolid says.
+        return topology == TOPO_BRICK8 || topology == TOPO_WEDGE6 || topology == TOPO_TETRA4 ? 8 : 0;
+    case ELEM_SOLID_PARABOLIC:
+        return topology == TOPO_BRICK20 || topology == TOPO_WEDGE15 || topology == TOPO_TETRA10 ? 8 : 0;
+    default: return 0;
+    }
+}
+
+bool Sap_IsWrittenType(int32_t elemType, int32_t topology) { return Sap_GroupType(elemType, topology, false) != 0; }
+
+void Sap_CountGroups()
+{
+    SapWriteOptions* o = SapActiveOptions;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (!Db_Read(id, &e)) continue;
+        if (e.elemType == ELEM_MASS || e.elemType == ELEM_MASS_MATRIX) o->anyMass = 1;
+        if (e.elemType == ELEM_SOLID || e.elemType == ELEM_SOLID_PARABOLIC) o->anySolid = 1;
+        if (e.elemType == ELEM_SOLID && e.topology == TOPO_TETRA4) o->anyLinearTetra = 1;
+    }
+    o->groupCount = static_cast<int32_t>(GatherGroups(false).size());
+    if (o->displacementsOn && o->boundaryElementCount != 0) ++o->groupCount;
+}
+
+void Sap_WriteElementGroups()
+{
+    SapWriteOptions* o = SapActiveOptions;
+    const auto groups = GatherGroups(true);
+    long g = 0;
+    for (const auto& group : groups) {
+        if (!o->ok || OutFile_Error() != 0) return;
+        Msg_Print(MSGF_WARNING, SAP_MSG_GROUP, Shell_EntityTypeName(DBT_ELEMENT), ++g);
+        bool fits = FitsElement(static_cast<long>(group.size()), 5, group.front().id, "element count");
+        for (const GroupMember& m : group)
+            for (int32_t k = 0; k < ELEM_NODE_SLOTS && fits; ++k) fits = FitsElement(m.e.node[k], 5, m.id, "node");
+        if (!fits) return;
+        switch (KeyOf(group.front().e).type) {
+        case 1: WriteTrussGroup(group); break;
+        case 2: WriteBeamGroup(group); break;
+        case 6: WritePlateGroup(group); break;
+        case 8: WriteSolidGroup(group); break;
+        default: break;
+        }
+    }
+}
+
+void Sap_WriteNodalLoads()
+{
+    // Concentrated loads and masses end with the end card.
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_END), 0);
+}
+
+void Sap_WriteCaseMultipliers()
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    const int32_t cases = o->loadCaseCount != 0 ? o->loadCaseCount : (o->analysisType == ATYPE_STATIC ? 1 : 0);
+    for (int32_t c = 0; c < cases; ++c)
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_MULTIPLIERS), Real(0.0), Real(0.0), Real(0.0), Real(0.0));
+}
