@@ -43,6 +43,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case ABQ_IDD_ELEMENT_OPTIONS: return Abq_ElementOptionsDialog(owner);
     case ABQ_IDD_STEP: return Abq_StepDialog(owner);
     case SAP_IDD_OPTIONS: return Sap_OptionsDialog(owner);
+    case SAP_IDD_LOAD_CASES: return Sap_LoadCaseDialog(owner);
     default: return IDCANCEL;
     }
 }

@@ -11,11 +11,14 @@ constexpr int32_t SAP_MSG_NONISOTROPIC = 10249;    // "Nonisotropic %s %ld writt
 constexpr int32_t SAP_MSG_RENUMBERING = 10396;     // "Renumbering %s(s)..."
 constexpr int32_t SAP_MSG_DUMMY_GAPS = 10560;      // "%ld Dummy %s(s) Translated to fill gaps."
 constexpr int32_t SAP_MSG_RUN_FAILED = 10896;      // "Unable to Run Analysis Progam. ..."
+constexpr int32_t SAP_MSG_CASE_DEFINED = 10786;    // "Load Case %ld Defined."
 constexpr int32_t SAP_MSG_ASK_RENUMBER = 15090;    // "OK to Renumber Nodes ? ..."
 constexpr int32_t SAP_MSG_INVALID_VALUE = 10023;   // "Invalid Value ( %lG )."
 constexpr int32_t SAP_MSG_NODE_NAN = 11291;        // "Node %ld has a coordinate that is not a number. ..."
 constexpr int32_t SAP_MSG_FIELD_TOO_WIDE = 11471;  // "%s %ld: %s %ld does not fit in %i columns. ..."
-constexpr int32_t SAP_MSG_MISSING_REF = 11472;     // "%s %ld refers to %s %ld, which does not exist. ..."
+constexpr int32_t SAP_MSG_MISSING_REF = 11472;
+constexpr int32_t SAP_MSG_NO_BEND_CENTRE =
+    11473;  // "Curved Tube %ld: bend radius %lG ... straight"     // "%s %ld refers to %s %ld, which does not exist. ..."
 
 constexpr int32_t SAP_STR_LABEL = 21170;   // "SAP4"
 constexpr int32_t SAP_STR_FILTER = 21332;  // "Tessmar (*.SAP)|*.SAP|"

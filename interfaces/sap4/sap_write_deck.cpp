@@ -9,6 +9,8 @@
 #include "core/analysis_codes.h"
 #include "core/analysis_job.h"
 #include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/msg/message_ask.h"
 #include "core/msg/message_output.h"
@@ -38,6 +40,7 @@ void WriteSections(SapWriteOptions* o)
         if (!o->ok || OutFile_Error() != 0) return;
         section();
     }
+    if (o->ok && OutFile_Error() == 0 && o->analysisType != ATYPE_STATIC) Sap_WriteDynamicData();
 }
 
 // The deck path with its extension replaced by ".011".
@@ -131,11 +134,24 @@ void Sap_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         go = IfacePrompt_RunDialog(Shell_MainWindow(), SAP_IDD_OPTIONS) == IDOK;
         SapActiveOptions = nullptr;
     }
+    Sap_ClearLoadCases();
+    if (go && o.analysisType == ATYPE_STATIC && o.loadCasesOn) {
+        // A model without load sets has one load case on the control card and no dialog.
+        if (Db_CountRecords(DBT_LOAD_SET) == 0) {
+            o.loadCasesOn = 0;
+        } else {
+            SapActiveOptions = &o;
+            IfacePrompt_RunDialog(Shell_MainWindow(), SAP_IDD_LOAD_CASES);
+            SapActiveOptions = nullptr;
+            if (o.loadCaseCount == 0) o.loadCasesOn = 0;
+        }
+    }
     if (!go) {
         if (errorsBefore) Msg_SetErrorOccurred(true);
         return;
     }
     const bool complete = Sap_WriteDeckFile(path, &o);
+    Sap_ClearLoadCases();
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     // Only a deck written to its end goes to the solver.
     if (complete) Sap_StartSolver(path, run != 0);

@@ -4,6 +4,7 @@
 // group in ascending ID; the numbering tables live in memory for the group being written.
 #include <cmath>
 #include <cstdio>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/records/element_record.h"
+#include "core/records/load_record.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
+#include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "entities/materials/matl_constants.h"
@@ -29,6 +32,7 @@ namespace {
 constexpr int32_t MATL_V_DENSITY = 49, MATL_V_REF_TEMP = 51;
 constexpr int32_t PROP_V_AREA = 0, PROP_V_I1 = 1, PROP_V_I2 = 2, PROP_V_I12 = 3, PROP_V_J = 4;
 constexpr int32_t PROP_V_SHEAR_Y = 5, PROP_V_SHEAR_Z = 6, PROP_V_NSM = 7;
+constexpr int32_t SAP_LOAD_DISTRIBUTED = 41;
 
 // One element of a group with what its cards need.
 struct GroupMember {
@@ -103,6 +107,12 @@ struct Numbering {
 
 char* Real(double v) { return Txt_FormatReal(v, 10, 7); }
 
+void CleanTitle(char* title)
+{
+    for (char* c = title; *c != '\0'; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
+}
+
 void ElasticOf(const MaterialRecord& m, int32_t materialId, double* e, double* nu)
 {
     if (m.matlType != MATL_ISOTROPIC)
@@ -145,6 +155,136 @@ void GroupCountMessage(size_t count, int32_t type)
     Msg_Print(MSGF_WARNING, SAP_MSG_GROUP_COUNT, static_cast<long>(count), type, Shell_EntityTypeName(DBT_ELEMENT));
 }
 
+// Distributed loads (end I and end J per local direction) of the beams of loadSet, by element.
+struct LineLoad {
+    double a[3] = {0, 0, 0};
+    double b[3] = {0, 0, 0};
+};
+
+std::map<int32_t, LineLoad> BeamLineLoads(int32_t loadSet)
+{
+    std::map<int32_t, LineLoad> out;
+    if (loadSet <= 0) return out;
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
+        LoadRecord l;
+        if (!Db_Read(id, &l, loadSet) || l.kind != SAP_LOAD_DISTRIBUTED) continue;
+        const int32_t d = l.dir[0];
+        if (d < 1 || d > 6 || !std::isfinite(l.value[0]) || !std::isfinite(l.value[1])) continue;
+        double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+        a[(d - 1) % 3] = l.value[0];
+        b[(d - 1) % 3] = l.value[1];
+        if (d > 3) {
+            // Global directions turned into the element's axes.
+            double la[3], lb[3];
+            if (!Csys_LineElemToLocal(a, l.entity, la) || !Csys_LineElemToLocal(b, l.entity, lb)) continue;
+            for (int32_t k = 0; k < 3; ++k) a[k] = la[k], b[k] = lb[k];
+        }
+        LineLoad& s = out[l.entity];
+        for (int32_t k = 0; k < 3; ++k) s.a[k] += a[k], s.b[k] += b[k];
+    }
+    return out;
+}
+
+double Distance(int32_t from, int32_t to)
+{
+    NodeRecord a, b;
+    if (!Db_Read(from, &a) || !Db_Read(to, &b)) return 0.0;
+    return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+}
+
+std::array<double, 12> FixedEndCard(const GroupMember& m, const LineLoad& w)
+{
+    const double length = Distance(m.e.node[0], m.e.node[1]);
+    double fi[3], fj[3], mi[3], mj[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        double f[4];
+        Sap_FixedEndForces(length, w.a[i], w.b[i], f);
+        fi[i] = f[0], fj[i] = f[1];
+        mi[i] = i == 0 ? 0.0 : f[2];
+        mj[i] = i == 0 ? 0.0 : f[3];
+    }
+    return {-fi[0], -fi[1], -fi[2], -mi[0], mi[2], -mi[1], -fj[0], -fj[1], -fj[2], -mj[0], mj[2], -mj[1]};
+}
+
+// ---- pipes: TUBE and CURVED TUBE together
+
+constexpr double SAP_PI = 3.141592653589793;
+constexpr int32_t PROP_V_OD = 0, PROP_V_ID = 1, PROP_V_BEND_RADIUS = 17;
+
+// The centre of curvature of a curved tube, false when the bend radius is below half the chord or
+// the orientation is along the chord (no real centre).
+bool BendCentre(const GroupMember& m, double radius, double centre[3])
+{
+    NodeRecord a, b;
+    if (!Db_Read(m.e.node[0], &a) || !Db_Read(m.e.node[1], &b)) return false;
+    double v[3] = {m.e.orient[0], m.e.orient[1], m.e.orient[2]};
+    NodeRecord k;
+    if (m.e.orientNode != 0 && Db_Read(m.e.orientNode, &k)) v[0] = k.x - a.x, v[1] = k.y - a.y, v[2] = k.z - a.z;
+    const double c[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    const double vc[3] = {v[1] * c[2] - v[2] * c[1], v[2] * c[0] - v[0] * c[2], v[0] * c[1] - v[1] * c[0]};
+    double u[3] = {vc[1] * c[2] - vc[2] * c[1], vc[2] * c[0] - vc[0] * c[2], vc[0] * c[1] - vc[1] * c[0]};
+    const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const double chord2 = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+    const double h2 = radius * radius - chord2 / 4.0;
+    if (!(ul > 0.0) || !(h2 >= 0.0) || !std::isfinite(h2)) return false;
+    const double h = std::sqrt(h2);
+    const double mid[3] = {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    for (int32_t i = 0; i < 3; ++i) centre[i] = mid[i] + h * u[i] / ul;
+    return std::isfinite(centre[0]) && std::isfinite(centre[1]) && std::isfinite(centre[2]);
+}
+
+void WritePipeGroup(const std::vector<GroupMember>& g)
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    const Numbering num(g);
+    GroupCountMessage(g.size(), 12);
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_PIPE_CONTROL), 12, static_cast<long>(g.size()),
+                   static_cast<long>(num.materials.size()), 1L, static_cast<long>(num.properties.size()));
+    for (auto& [mid, number] : num.materials) {
+        const GroupMember& w = *num.materialOf.at(mid);
+        double e = 0, nu = 0;
+        ElasticOf(w.m, mid, &e, &nu);
+        char title[27];
+        Txt_CopyBounded(title, w.m.title, sizeof title);
+        CleanTitle(title);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PIPE_MATERIAL), static_cast<long>(number), 1, title);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PIPE_ELASTIC), Real(w.m.value[MATL_V_REF_TEMP]), Real(e), Real(nu),
+                       Real(w.m.value[MATL_V_A11]));
+    }
+    for (auto& [pid, number] : num.properties) {
+        const GroupMember& w = *num.propertyOf.at(pid);
+        const double od = w.p.value[PROP_V_OD], id = w.p.value[PROP_V_ID];
+        const double area = Sap_TubeArea(od, id);
+        const double rho = w.m.value[MATL_V_DENSITY], nsm = w.p.value[PROP_V_NSM];
+        char title[19];
+        Txt_CopyBounded(title, w.p.title, sizeof title);
+        CleanTitle(title);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PIPE_SECTION), static_cast<long>(number), Real(od), Real((od - id) / 2),
+                       Real(0.0), Real(rho * o->weightFactor * area + nsm * o->weightFactor),
+                       Real(rho * o->massFactor * area + nsm * o->massFactor), title);
+    }
+    AccelerationFactors();
+    TemperatureFactor();
+    PressureFactor();
+    long n = 0;
+    for (const GroupMember& m : g) {
+        const double radius = m.p.value[PROP_V_BEND_RADIUS];
+        double centre[3] = {0, 0, 0};
+        bool bend = m.e.elemType == ELEM_CURVED_TUBE;
+        if (bend && !BendCentre(m, radius, centre)) {
+            // No real centre: a straight tube keeps the card columns and the element in the deck.
+            Msg_Print(MSGF_ERROR, SAP_MSG_NO_BEND_CENTRE, static_cast<long>(m.id), radius);
+            bend = false;
+        }
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PIPE_ELEMENT), ++n, bend ? 'B' : 'T', static_cast<long>(m.e.node[0]),
+                       static_cast<long>(m.e.node[1]), static_cast<long>(num.materials.at(m.p.material)),
+                       static_cast<long>(num.properties.at(m.e.property)), Real(m.m.value[MATL_V_REF_TEMP]));
+        if (bend)
+            OutFile_Printf(Sap_CardFormat(SAP_CARD_PIPE_CENTRE), Real(radius), "CC", Real(centre[0]), Real(centre[1]),
+                           Real(centre[2]));
+    }
+}
+
 void WriteTrussGroup(const std::vector<GroupMember>& g)
 {
     const Numbering num(g);
@@ -177,8 +317,21 @@ void WriteBeamGroup(const std::vector<GroupMember>& g)
     SapWriteOptions* o = SapActiveOptions;
     const Numbering num(g);
     GroupCountMessage(g.size(), 2);
+    // Fixed-end force sets: one per element of the run with distributed loads, numbered in order.
+    std::map<int32_t, long> feSet;
+    std::map<int32_t, std::array<double, 12>> feForces;
+    if (o->pressureOn) {
+        const auto loads = BeamLineLoads(o->pressureSet);
+        for (const GroupMember& m : g) {
+            auto at = loads.find(m.id);
+            if (at == loads.end()) continue;
+            feSet[m.id] = static_cast<long>(feSet.size()) + 1;
+            feForces[m.id] = FixedEndCard(m, at->second);
+        }
+    }
     OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_CONTROL), 2, static_cast<long>(g.size()),
-                   static_cast<long>(num.properties.size()), 0L, static_cast<long>(num.materials.size()));
+                   static_cast<long>(num.properties.size()), static_cast<long>(feSet.size()),
+                   static_cast<long>(num.materials.size()));
     for (auto& [mid, number] : num.materials) {
         const GroupMember& w = *num.materialOf.at(mid);
         double e = 0, nu = 0;
@@ -198,17 +351,27 @@ void WriteBeamGroup(const std::vector<GroupMember>& g)
                        Real(v[PROP_V_I1]));
     }
     AccelerationFactors();
+    for (auto& [id, set] : feSet) {
+        const auto& f = feForces.at(id);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_FIXED_END), set, Real(f[0]), Real(f[1]), Real(f[2]), Real(f[3]),
+                       Real(f[4]), Real(f[5]), Real(f[6]), Real(f[7]), Real(f[8]), Real(f[9]), Real(f[10]),
+                       Real(f[11]));
+    }
+    const int32_t pressureLetter = o->letters[SAP_KIND_PRESSURE];
     long n = 0;
     for (const GroupMember& m : g) {
+        long sets[4] = {0, 0, 0, 0};
+        auto fe = feSet.find(m.id);
+        if (fe != feSet.end() && pressureLetter >= 1 && pressureLetter <= 4) sets[pressureLetter - 1] = fe->second;
         long k = m.e.orientNode;
         if (k == 0) k = static_cast<long>(o->highestNode) + ++o->orientationNodesWritten;
         const uint8_t* ra = m.e.releaseA;
         const uint8_t* rb = m.e.releaseB;
         OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_ELEMENT), ++n, static_cast<long>(m.e.node[0]),
                        static_cast<long>(m.e.node[1]), k, static_cast<long>(num.materials.at(m.p.material)),
-                       static_cast<long>(num.properties.at(m.e.property)), 0L, 0L, 0L, 0L, ra[0] != 0, ra[1] != 0,
-                       ra[2] != 0, ra[3] != 0, ra[4] != 0, ra[5] != 0, rb[0] != 0, rb[1] != 0, rb[2] != 0, rb[3] != 0,
-                       rb[4] != 0, rb[5] != 0, 0);
+                       static_cast<long>(num.properties.at(m.e.property)), sets[0], sets[1], sets[2], sets[3],
+                       ra[0] != 0, ra[1] != 0, ra[2] != 0, ra[3] != 0, ra[4] != 0, ra[5] != 0, rb[0] != 0, rb[1] != 0,
+                       rb[2] != 0, rb[3] != 0, rb[4] != 0, rb[5] != 0, 0);
         bool offset = false;
         for (int32_t c = 0; c < 3; ++c) offset = offset || m.e.offsetA[c] != 0.0 || m.e.offsetB[c] != 0.0;
         if (offset) Msg_Print(MSGF_ERROR, MSG_SKIP_OFFSETS, static_cast<long>(m.id));
@@ -282,8 +445,7 @@ void WriteSolidGroup(const std::vector<GroupMember>& g)
         v[MATL_V_NU12] = nv[0], v[MATL_V_NU23] = nv[1], v[MATL_V_NU13] = nv[2];
         char title[27];
         Txt_CopyBounded(title, m.title, sizeof title);
-        for (char* c = title; *c != '\0'; ++c)
-            if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
+        CleanTitle(title);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_MATERIAL), static_cast<long>(number), 1,
                        Real(v[MATL_V_DENSITY] * o->weightFactor), Real(v[MATL_V_DENSITY] * o->massFactor), title);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_ELASTIC), Real(v[MATL_V_REF_TEMP]), Real(v[MATL_V_E1]),
@@ -358,6 +520,8 @@ int32_t Sap_GroupType(int32_t elemType, int32_t topology, bool /*brickAsSolid*/)
     case ELEM_ROD: return topology == TOPO_LINE2 ? 1 : 0;
     case ELEM_BAR:
     case ELEM_BEAM: return topology == TOPO_LINE2 ? 2 : 0;
+    case ELEM_TUBE:
+    case ELEM_CURVED_TUBE: return topology == TOPO_LINE2 ? 12 : 0;
     case ELEM_PLATE:
     case ELEM_BENDING_PLATE: return topology == TOPO_TRIA3 || topology == TOPO_QUAD4 ? 6 : 0;
     case ELEM_SOLID:
@@ -402,21 +566,19 @@ void Sap_WriteElementGroups()
         case 2: WriteBeamGroup(group); break;
         case 6: WritePlateGroup(group); break;
         case 8: WriteSolidGroup(group); break;
+        case 12: WritePipeGroup(group); break;
         default: break;
         }
     }
 }
 
-void Sap_WriteNodalLoads()
+void Sap_FixedEndForces(double length, double wA, double wB, double out[4])
 {
-    // Concentrated loads and masses end with the end card.
-    OutFile_Printf(Sap_CardFormat(SAP_CARD_END), 0);
+    const double l = length, l2 = length * length, dw = wB - wA;
+    out[0] = l * wA / 2 + 3 * l * dw / 20;
+    out[1] = l * wA / 2 + 7 * l * dw / 20;
+    out[2] = l2 * wA / 12 + l2 * dw / 30;
+    out[3] = -l2 * wA / 12 - l2 * dw / 20;
 }
 
-void Sap_WriteCaseMultipliers()
-{
-    const SapWriteOptions* o = SapActiveOptions;
-    const int32_t cases = o->loadCaseCount != 0 ? o->loadCaseCount : (o->analysisType == ATYPE_STATIC ? 1 : 0);
-    for (int32_t c = 0; c < cases; ++c)
-        OutFile_Printf(Sap_CardFormat(SAP_CARD_MULTIPLIERS), Real(0.0), Real(0.0), Real(0.0), Real(0.0));
-}
+double Sap_TubeArea(double outer, double inner) { return SAP_PI * (outer * outer - inner * inner) / 4.0; }

@@ -88,8 +88,28 @@ double Sap_NodeTemperature(int32_t nodeId);
 void Sap_BeamOrientationNodes(bool write);
 void Sap_CountGroups();
 void Sap_WriteElementGroups();
+// Concentrated force and moment cards per node and load case, then the end card.
 void Sap_WriteNodalLoads();
 void Sap_WriteCaseMultipliers();
+// The dynamic cards of a deck that is not static (the eigenvalue control card).
+void Sap_WriteDynamicData();
+// A load case of a static deck: its load set (0 none), whether the set's forces and moments are
+// written, and the element load case letters A to D it switches on.
+struct SapLoadCase {
+    int32_t loadSet;
+    uint8_t forces;
+    uint8_t letters[4];
+};
+void Sap_ClearLoadCases();
+int32_t Sap_AddLoadCase(const SapLoadCase& c);    // the new case's number (1, 2, ...)
+const SapLoadCase* Sap_LoadCase(int32_t number);  // null when there is none
+constexpr int32_t SAP_IDD_LOAD_CASES = 291;
+
+// Fixed-end forces of a line load varying linearly from wA at end I to wB at end J over length:
+// out = force at I, force at J, moment at I, moment at J (moments about the perpendicular axis).
+void Sap_FixedEndForces(double length, double wA, double wB, double out[4]);
+double Sap_TubeArea(double outer, double inner);  // pi (D^2 - d^2) / 4
+
 // Checks that value fits a field of width columns; otherwise reports the entity and field, marks
 // the deck in error and answers false (the caller writes nothing shifted).
 bool Sap_FitsField(long value, int32_t width, int32_t entityType, long entityId, const char* field);

@@ -2,7 +2,12 @@
 // and the scratch path of the SAP4 deck.
 #include "interfaces/sap4/cmd/sap_dialogs.h"
 
+#include <string>
+
+#include "core/analysis_codes.h"
+#include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/util/txt_format.h"
@@ -109,7 +114,112 @@ bool Sap_ReadOptionControls(HWND dlg, bool final)
     o->cornerOutput = Win_IsChecked(dlg, IDC_SAP_CORNER) ? 1 : 0;
     o->brickAsSolid = Win_IsChecked(dlg, IDC_SAP_BRICK5) ? 1 : 0;
     o->dataCheck = Win_IsChecked(dlg, IDC_SAP_DATA_CHECK) ? 1 : 0;
+    if (o->analysisType == ATYPE_STATIC) o->loadCasesOn = 1;
     return true;
 }
 
 intptr_t Sap_OptionsDialog(HWND owner) { return Dlg_Modal(owner, SAP_IDD_OPTIONS, OptionsProc); }
+
+// ---- dialog 291: one load case per OK, Cancel ends
+
+namespace {
+
+enum : int32_t {
+    IDC_CASE_NUMBER = 30000,
+    IDC_CASE_LETTER_A = 13001,
+    IDC_CASE_FORCES = 13005,
+    IDC_CASE_LOAD_SET = 19508,
+};
+
+constexpr const char* const KIND_NAMES[SAP_LOAD_KINDS] = {"Disp",
+                                                          "Pressure",
+                                                          "Temp",
+                                                          "X Accel (From Load Set Above)",
+                                                          "Y Accel (From Load Set Above)",
+                                                          "Z Accel (From Load Set Above)"};
+
+bool LetterHasAcceleration(int32_t letter)
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    for (int32_t k = SAP_KIND_ACCEL_X; k <= SAP_KIND_ACCEL_Z; ++k)
+        if (o->letters[k] == letter) return true;
+    return false;
+}
+
+// The load set is needed for forces and for a checked letter that carries an acceleration.
+bool NeedsLoadSet(HWND dlg)
+{
+    if (Win_IsChecked(dlg, IDC_CASE_FORCES)) return true;
+    for (int32_t l = 1; l <= 4; ++l)
+        if (Win_IsChecked(dlg, IDC_CASE_LETTER_A + l - 1) && LetterHasAcceleration(l)) return true;
+    return false;
+}
+
+void ShowCaseNumber(HWND dlg) { Dlg_SetInt(dlg, IDC_CASE_NUMBER, SapActiveOptions->loadCaseCount + 1); }
+
+void InitLetterBoxes(HWND dlg)
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    std::string text[4];
+    for (int32_t k = 0; k < SAP_LOAD_KINDS; ++k) {
+        const int32_t l = o->letters[k];
+        if (l < 1 || l > 4) continue;
+        std::string& t = text[l - 1];
+        t += t.empty() ? std::string(1, static_cast<char>('A' + l - 1)) + "=" : ",";
+        t += KIND_NAMES[k];
+    }
+    for (int32_t l = 0; l < 4; ++l) {
+        const int32_t id = IDC_CASE_LETTER_A + l;
+        Win_SetWindowText(Win_GetDlgItem(dlg, id), text[l].c_str());
+        Dlg_ShowEnable(dlg, id, !text[l].empty());
+        DlgButton_SetChecked(dlg, id, !text[l].empty());
+    }
+}
+
+intptr_t LoadCaseProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 1, 1);
+        ShowCaseNumber(dlg);
+        InitLetterBoxes(dlg);
+        DlgButton_SetChecked(dlg, IDC_CASE_FORCES, true);
+        Dlg_FillEntityCombo(dlg, IDC_CASE_LOAD_SET, DBT_LOAD_SET);
+        const ModelHeader* h = Db_Header();
+        char text[DLG_TEXT_SIZE];
+        const int32_t active = h != nullptr ? h->activeId[DBT_LOAD_SET] : 0;
+        if (active > 0 && Dlg_FormatEntityTitle(text, DBT_LOAD_SET, SET_MAIN, active))
+            Dlg_SelectComboString(dlg, IDC_CASE_LOAD_SET, text);
+        Dlg_Enable(dlg, IDC_CASE_LOAD_SET, NeedsLoadSet(dlg));
+        return 0;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            SapLoadCase c{};
+            const bool needs = NeedsLoadSet(dlg);
+            if (!needs || Dlg_GetEntityId(0, DBT_LOAD_SET, SET_MAIN, dlg, IDC_CASE_LOAD_SET, &c.loadSet)) {
+                if (!needs) c.loadSet = 0;
+                c.forces = Win_IsChecked(dlg, IDC_CASE_FORCES) ? 1 : 0;
+                for (int32_t k = 0; k < 4; ++k) c.letters[k] = Win_IsChecked(dlg, IDC_CASE_LETTER_A + k) ? 1 : 0;
+                const int32_t number = Sap_AddLoadCase(c);
+                Msg_Print(MSGF_HILITE, SAP_MSG_CASE_DEFINED, static_cast<long>(number));
+                ShowCaseNumber(dlg);
+            }
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id >= IDC_CASE_LETTER_A && id <= IDC_CASE_FORCES) {
+            Dlg_Enable(dlg, IDC_CASE_LOAD_SET, NeedsLoadSet(dlg));
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+intptr_t Sap_LoadCaseDialog(HWND owner) { return Dlg_Modal(owner, SAP_IDD_LOAD_CASES, LoadCaseProc); }

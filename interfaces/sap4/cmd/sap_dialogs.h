@@ -6,6 +6,8 @@
 #include "platform/win/win_defs.h"
 
 intptr_t Sap_OptionsDialog(HWND owner);  // IDOK or IDCANCEL
+// Dialog 291: each OK adds a load case (Sap_AddLoadCase) and stays open; Cancel ends it.
+intptr_t Sap_LoadCaseDialog(HWND owner);
 void Sap_EnableOptionControls(HWND dlg);
 // Reads the gravity fields (and, with final, everything else) into the options; false with the
 // offending field focused.

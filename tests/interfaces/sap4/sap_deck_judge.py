@@ -5,6 +5,8 @@ the master control card, the node cards and the element groups of types 1, 2, 6 
     node N TX TY TZ RX RY RZ X Y Z T        (codes 0/1, one line per node card)
     group TYPE ELEMENTS
     element TYPE N NODE NODE ...            (the element's node numbers in card order)
+    load NODE CASE FX FY FZ MX MY MZ
+    multipliers A B C D                     (static decks, one line per load case)
     end
 and exits 1 with a reason on stderr when a card does not keep its columns."""
 import sys
@@ -88,8 +90,18 @@ def main(path):
                 print('element', 8, first[0], *sorted(set(i for i in ids if i)))
         else:
             fail('group type %d not read here' % gtype)
-    if lines[pos] != '    0':
-        fail('no end card after the groups: %r' % lines[pos])
+    while lines[pos] != '    0':
+        line = lines[pos]
+        if len(line) != 70:
+            fail('load card has %d columns: %r' % (len(line), line))
+        f = cols(line, [5, 5, 10, 10, 10, 10, 10, 10])
+        print('load', int(f[0]), int(f[1]), *(float(v) for v in f[2:]))
+        pos += 1
+    pos += 1
+    for _ in range(max(ctl[2], 1) if ctl[4] == 0 else 0):
+        f = cols(lines[pos], [10] * 4)
+        print('multipliers', *(float(v) for v in f))
+        pos += 1
     print('end')
 
 

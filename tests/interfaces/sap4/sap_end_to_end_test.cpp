@@ -13,26 +13,11 @@
 #include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_writer.h"
 #include "core/records/element_record.h"
+#include "tests/interfaces/sap4/sap_frame.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
-
-const char* const SAP_FRAME = "material 1 E=210000 nu=0.3 rho=7.85e-09 alpha=1.2e-05 title=\"Steel\"\n"
-                              "property 1 ROD 1 2.5\n"
-                              "property 2 BEAM 1 100 833.3 833.3 0 1406\n"
-                              "property 3 PLATE 1 0.5\n"
-                              "property 4 SOLID 1\n"
-                              "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\n"
-                              "node 4 0 1 0\nnode 5 1 1 0\nnode 6 1 2 0\nnode 7 0 2 0\n"
-                              "node 8 0 0 5\nnode 9 1 0 5\nnode 12 1 1 5\nnode 13 0 1 5\n"
-                              "node 14 0 0 6\nnode 15 1 0 6\nnode 16 1 1 6\nnode 17 0.125 1.5 -6.25\n"
-                              "element 1 ROD Line2 1 1 2\n"
-                              "element 2 BEAM Line2 2 2 3 orient=0,1,0\n"
-                              "element 3 PLATE Quad4 3 4 5 6 7\n"
-                              "element 4 SOLID Brick8 4 8 9 12 13 14 15 16 17\n"
-                              "constraintset 1 title=\"Base\"\n"
-                              "constraint 1 1 111111\n";
 
 std::string ReadText(const std::string& path)
 {
@@ -47,6 +32,7 @@ TEST(SapEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
     std::ofstream(dir.File("export_sap4.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nframe.sap<OK>\n<OK>\n"
+                                                  "<OK><@19508>2<OK><Esc>\n"
                                                   "#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_sap4.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -63,10 +49,10 @@ TEST(SapEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
     std::vector<std::string> lines;
     while (std::getline(out, line)) lines.push_back(line);
     ASSERT_FALSE(lines.empty());
-    // 17 nodes, the beam's orientation node; four groups; one load case; static.
-    EXPECT_EQ(lines[0], "control 18 4 1 0 0");
+    // 17 nodes, the beam's orientation node; four groups; two load cases; static.
+    EXPECT_EQ(lines[0], "control 18 4 2 0 0");
     std::map<int, std::string> nodes;
-    std::vector<std::string> elements, groups;
+    std::vector<std::string> elements, groups, loads;
     for (const std::string& l : lines) {
         std::istringstream w(l);
         std::string kind;
@@ -79,6 +65,8 @@ TEST(SapEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
             nodes[n] = rest;
         } else if (kind == "element") {
             elements.push_back(l);
+        } else if (kind == "load" || kind == "multipliers") {
+            loads.push_back(l);
         } else if (kind == "group") {
             groups.push_back(l);
         }
@@ -94,6 +82,12 @@ TEST(SapEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
     const std::vector<std::string> wantElements = {"element 1 1 1 2", "element 2 1 2 3", "element 6 1 4 5 6 7",
                                                    "element 8 1 8 9 12 13 14 15 16 17"};
     EXPECT_EQ(elements, wantElements) << judge.out;
+    // Two forces on node 3 in case 1 are one card with their sum; each case its own cards; the
+    // accelerations of letters A to C are off in both load sets.
+    const std::vector<std::string> wantLoads = {
+        "load 2 2 0.0 0.0 -1.0 0.0 0.0 0.0", "load 3 1 15.0 0.0 -2.5 0.0 0.0 0.0", "load 17 1 0.0 0.0 0.0 0.0 3.0 0.0",
+        "multipliers 0.0 0.0 0.0 1.0", "multipliers 0.0 0.0 0.0 1.0"};
+    EXPECT_EQ(loads, wantLoads) << judge.out;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
 }
 

@@ -1,0 +1,115 @@
+// Load cases of the SAP4 deck: the cases defined with dialog 291 (a load set and the element load
+// case letters A to D each), the concentrated load cards summed per node and case, and the element
+// load multiplier cards. The cases and the nodal sums live in memory for one deck write.
+#include <array>
+#include <map>
+#include <vector>
+
+#include "core/analysis_codes.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
+#include "interfaces/sap4/sap_cards.h"
+#include "interfaces/sap4/sap_writer.h"
+
+namespace {
+
+constexpr int32_t SAP_LOAD_FORCE = 1, SAP_LOAD_MOMENT = 2;
+
+std::vector<SapLoadCase> s_sapCases;
+
+char* LoadValue(double v) { return Txt_FormatReal(v, 10, 7); }
+
+using NodalSums = std::map<int32_t, std::array<double, 6>>;
+
+// Forces and moments of loadSet summed per node (global components as flagged).
+void GatherNodalForces(int32_t loadSet, NodalSums* sums)
+{
+    if (loadSet <= 0) return;
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
+        LoadRecord l;
+        if (!Db_Read(id, &l, loadSet)) continue;
+        if (l.kind != SAP_LOAD_FORCE && l.kind != SAP_LOAD_MOMENT) continue;
+        auto& s = (*sums)[l.entity];
+        const int32_t at = l.kind == SAP_LOAD_FORCE ? 0 : 3;
+        for (int32_t k = 0; k < 3; ++k)
+            if (l.dir[k] != 0) s[at + k] += l.value[k];
+    }
+}
+
+}  // namespace
+
+void Sap_ClearLoadCases() { s_sapCases.clear(); }
+
+int32_t Sap_AddLoadCase(const SapLoadCase& c)
+{
+    s_sapCases.push_back(c);
+    if (SapActiveOptions != nullptr) SapActiveOptions->loadCaseCount = static_cast<int32_t>(s_sapCases.size());
+    return static_cast<int32_t>(s_sapCases.size());
+}
+
+const SapLoadCase* Sap_LoadCase(int32_t number)
+{
+    if (number < 1 || number > static_cast<int32_t>(s_sapCases.size())) return nullptr;
+    return &s_sapCases[number - 1];
+}
+
+void Sap_WriteNodalLoads()
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    if (o->analysisType == ATYPE_STATIC) {
+        std::vector<NodalSums> perCase(s_sapCases.size());
+        for (size_t c = 0; c < s_sapCases.size(); ++c)
+            if (s_sapCases[c].forces) GatherNodalForces(s_sapCases[c].loadSet, &perCase[c]);
+        // Node by node in ascending ID, each case in ascending number.
+        std::map<int32_t, std::vector<size_t>> nodes;
+        for (size_t c = 0; c < perCase.size(); ++c)
+            for (auto& [node, v] : perCase[c]) nodes[node].push_back(c);
+        for (auto& [node, cases] : nodes) {
+            if (!Sap_FitsField(node, 5, DBT_NODE, node, "node")) return;
+            for (size_t c : cases) {
+                const auto& v = perCase[c].at(node);
+                OutFile_Printf(Sap_CardFormat(SAP_CARD_NODAL_LOAD), static_cast<long>(node), static_cast<long>(c + 1),
+                               LoadValue(v[0]), LoadValue(v[1]), LoadValue(v[2]), LoadValue(v[3]), LoadValue(v[4]),
+                               LoadValue(v[5]));
+            }
+        }
+    }
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_END), 0);
+}
+
+void Sap_WriteCaseMultipliers()
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    auto letterOf = [o](int32_t kind, bool on) { return on ? o->letters[kind] : 0; };
+    if (o->analysisType == ATYPE_STATIC && !s_sapCases.empty()) {
+        for (const SapLoadCase& c : s_sapCases) {
+            double m[4];
+            for (int32_t k = 0; k < 4; ++k) m[k] = c.letters[k] ? 1.0 : 0.0;
+            LoadSetRecord set;
+            if (c.loadSet > 0 && Db_Read(c.loadSet, &set)) {
+                for (int32_t axis = 0; axis < 3; ++axis) {
+                    const int32_t letter = o->letters[SAP_KIND_ACCEL_X + axis];
+                    if (letter < 1 || letter > 4) continue;
+                    m[letter - 1] = set.accelBodyLoad ? m[letter - 1] * set.accel[axis] / o->weightFactor : 0.0;
+                }
+            }
+            OutFile_Printf(Sap_CardFormat(SAP_CARD_MULTIPLIERS), LoadValue(m[0]), LoadValue(m[1]), LoadValue(m[2]),
+                           LoadValue(m[3]));
+        }
+        return;
+    }
+    double m[4] = {0, 0, 0, 0};
+    const bool isStatic = o->analysisType == ATYPE_STATIC;
+    const int32_t used[] = {letterOf(SAP_KIND_TEMPERATURE, isStatic && o->elementTemperaturesOn),
+                            letterOf(SAP_KIND_PRESSURE, isStatic && o->pressureOn),
+                            letterOf(SAP_KIND_DISPLACEMENT, o->displacementsOn)};
+    for (int32_t letter : used)
+        if (letter >= 1 && letter <= 4) m[letter - 1] = 1.0;
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_MULTIPLIERS), LoadValue(m[0]), LoadValue(m[1]), LoadValue(m[2]),
+                   LoadValue(m[3]));
+}
