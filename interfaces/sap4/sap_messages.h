@@ -2,21 +2,23 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t SAP_MSG_OUTPUT_CSYS = 10079;     // "Output Coordinate System Invalid, Node %ld."
-constexpr int32_t SAP_MSG_DUMMY_ORIENT = 10105;    // "%ld Dummy %s(s) Translated for Beam Orientations."
-constexpr int32_t SAP_MSG_GROUP = 10108;           // "Translating %s Group %ld..."
-constexpr int32_t SAP_MSG_GROUP_COUNT = 10109;     // "Translating %ld Type %i %s(s)."
-constexpr int32_t SAP_MSG_SKIP_I12 = 10111;        // "Skipping I12 for %s %ld."
-constexpr int32_t SAP_MSG_NONISOTROPIC = 10249;    // "Nonisotropic %s %ld written as Isotropic. ..."
-constexpr int32_t SAP_MSG_RENUMBERING = 10396;     // "Renumbering %s(s)..."
-constexpr int32_t SAP_MSG_DUMMY_GAPS = 10560;      // "%ld Dummy %s(s) Translated to fill gaps."
-constexpr int32_t SAP_MSG_RUN_FAILED = 10896;      // "Unable to Run Analysis Progam. ..."
-constexpr int32_t SAP_MSG_CASE_DEFINED = 10786;    // "Load Case %ld Defined."
-constexpr int32_t SAP_MSG_ASK_RENUMBER = 15090;    // "OK to Renumber Nodes ? ..."
-constexpr int32_t SAP_MSG_INVALID_VALUE = 10023;   // "Invalid Value ( %lG )."
-constexpr int32_t SAP_MSG_NODE_NAN = 11291;        // "Node %ld has a coordinate that is not a number. ..."
-constexpr int32_t SAP_MSG_FIELD_TOO_WIDE = 11471;  // "%s %ld: %s %ld does not fit in %i columns. ..."
+constexpr int32_t SAP_MSG_OUTPUT_CSYS = 10079;        // "Output Coordinate System Invalid, Node %ld."
+constexpr int32_t SAP_MSG_DUMMY_ORIENT = 10105;       // "%ld Dummy %s(s) Translated for Beam Orientations."
+constexpr int32_t SAP_MSG_GROUP = 10108;              // "Translating %s Group %ld..."
+constexpr int32_t SAP_MSG_GROUP_COUNT = 10109;        // "Translating %ld Type %i %s(s)."
+constexpr int32_t SAP_MSG_SKIP_I12 = 10111;           // "Skipping I12 for %s %ld."
+constexpr int32_t SAP_MSG_NONISOTROPIC = 10249;       // "Nonisotropic %s %ld written as Isotropic. ..."
+constexpr int32_t SAP_MSG_RENUMBERING = 10396;        // "Renumbering %s(s)..."
+constexpr int32_t SAP_MSG_DUMMY_GAPS = 10560;         // "%ld Dummy %s(s) Translated to fill gaps."
+constexpr int32_t SAP_MSG_RUN_FAILED = 10896;         // "Unable to Run Analysis Progam. ..."
+constexpr int32_t SAP_MSG_SHARED_MULTIPLIER = 10784;  // "Invalid Load Multiplier Specification. ..."
+constexpr int32_t SAP_MSG_CASE_DEFINED = 10786;       // "Load Case %ld Defined."
+constexpr int32_t SAP_MSG_ASK_RENUMBER = 15090;       // "OK to Renumber Nodes ? ..."
+constexpr int32_t SAP_MSG_INVALID_VALUE = 10023;      // "Invalid Value ( %lG )."
+constexpr int32_t SAP_MSG_NODE_NAN = 11291;           // "Node %ld has a coordinate that is not a number. ..."
+constexpr int32_t SAP_MSG_FIELD_TOO_WIDE = 11471;     // "%s %ld: %s %ld does not fit in %i columns. ..."
 constexpr int32_t SAP_MSG_MISSING_REF = 11472;
+constexpr int32_t SAP_MSG_PLATE_OFFSET = 11474;  // "Plate Offsets not Supported for %s %ld."
 constexpr int32_t SAP_MSG_NO_BEND_CENTRE =
     11473;  // "Curved Tube %ld: bend radius %lG ... straight"     // "%s %ld refers to %s %ld, which does not exist. ..."
 

@@ -1,7 +1,8 @@
 // The element groups of the SAP4 deck: which elements have a group, the runs of elements of one
-// group kind in ascending ID order, and the truss, beam, plate and solid group writers with their
-// material, section and load factor cards. Materials and sections are numbered 1, 2, ... within a
-// group in ascending ID; the numbering tables live in memory for the group being written.
+// group kind in ascending ID order, and the truss, beam (with fixed-end forces of distributed
+// loads), pipe, plate and solid group writers with their material, section and load factor cards.
+// Materials and sections are numbered 1, 2, ... within a group in ascending ID; the numbering
+// tables and the element pressures live in memory for the deck being written.
 #include <cmath>
 #include <cstdio>
 #include <array>
@@ -32,7 +33,7 @@ namespace {
 constexpr int32_t MATL_V_DENSITY = 49, MATL_V_REF_TEMP = 51;
 constexpr int32_t PROP_V_AREA = 0, PROP_V_I1 = 1, PROP_V_I2 = 2, PROP_V_I12 = 3, PROP_V_J = 4;
 constexpr int32_t PROP_V_SHEAR_Y = 5, PROP_V_SHEAR_Z = 6, PROP_V_NSM = 7;
-constexpr int32_t SAP_LOAD_DISTRIBUTED = 41;
+constexpr int32_t SAP_LOAD_DISTRIBUTED = 41, SAP_LOAD_PRESSURE = 42;
 
 // One element of a group with what its cards need.
 struct GroupMember {
@@ -86,6 +87,23 @@ bool ReadMember(int32_t id, const ElementRecord& e, GroupMember* out)
         if (e.node[k] != 0 && !Db_Read(e.node[k], &n)) return missing(DBT_NODE, e.node[k]);
     if (e.orientNode != 0 && !Db_Read(e.orientNode, &n)) return missing(DBT_NODE, e.orientNode);
     return true;
+}
+
+// Pressures of the pressure load set per element and face (1 to 6), gathered once per deck.
+std::map<int32_t, std::array<double, 6>> s_sapPressures;
+
+void GatherPressures()
+{
+    s_sapPressures.clear();
+    const SapWriteOptions* o = SapActiveOptions;
+    if (!o->pressureOn || o->pressureSet <= 0) return;
+    for (int32_t id : Db_Ids(DBT_LOAD, o->pressureSet)) {
+        LoadRecord l;
+        if (!Db_Read(id, &l, o->pressureSet) || l.kind != SAP_LOAD_PRESSURE) continue;
+        const int32_t face = l.dir[0];
+        if (face < 1 || face > 6 || !std::isfinite(l.value[0])) continue;
+        s_sapPressures[l.entity][face - 1] += l.value[0];
+    }
 }
 
 // Numbers 1, 2, ... in ascending ID of the properties and of the materials of a group.
@@ -401,10 +419,15 @@ void WritePlateGroup(const std::vector<GroupMember>& g)
     long n = 0;
     for (const GroupMember& m : g) {
         const long l = m.e.topology == TOPO_TRIA3 ? 0L : static_cast<long>(m.e.node[3]);
+        const double t0 = m.m.value[MATL_V_REF_TEMP];
+        if (m.p.value[PROP_V_NSM] != 0.0)
+            Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(m.e.property));
+        if (std::fabs(m.e.offsetA[0]) > 1e-15)
+            Msg_Print(MSGF_ERROR, SAP_MSG_PLATE_OFFSET, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(m.id));
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PLATE_ELEMENT), ++n, static_cast<long>(m.e.node[0]),
                        static_cast<long>(m.e.node[1]), static_cast<long>(m.e.node[2]), l, 0L,
-                       static_cast<long>(num.materials.at(m.p.material)), 0L, Real(m.p.value[PROP_V_AREA]), Real(0.0),
-                       Real(0.0), Real(0.0));
+                       static_cast<long>(num.materials.at(m.p.material)), 0L, Real(m.p.value[PROP_V_AREA]),
+                       Real(Sap_ElementPressure(m.id, 1)), Real(Sap_ElementTemperature(m.id, t0, m.e) - t0), Real(0.0));
     }
 }
 
@@ -552,6 +575,7 @@ void Sap_CountGroups()
 void Sap_WriteElementGroups()
 {
     SapWriteOptions* o = SapActiveOptions;
+    GatherPressures();
     const auto groups = GatherGroups(true);
     long g = 0;
     for (const auto& group : groups) {
@@ -582,3 +606,34 @@ void Sap_FixedEndForces(double length, double wA, double wB, double out[4])
 }
 
 double Sap_TubeArea(double outer, double inner) { return SAP_PI * (outer * outer - inner * inner) / 4.0; }
+
+double Sap_ElementPressure(int32_t elementId, int32_t face)
+{
+    auto at = s_sapPressures.find(elementId);
+    if (at == s_sapPressures.end()) return 0.0;
+    const auto& v = at->second;
+    for (int32_t f = 1; f <= 5; ++f) {
+        if (f == face || (face == 1 && f == 2) || std::fabs(v[f - 1]) <= 1e-15) continue;
+        Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(f), Shell_EntityTypeName(DBT_ELEMENT),
+                  static_cast<long>(elementId));
+    }
+    return face == 1 || face == 2 ? v[0] - v[1] : v[face - 1];
+}
+
+double Sap_ElementTemperature(int32_t elementId, double t0, const ElementRecord& e)
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    if (!o->temperatureOn) return t0;
+    TemperatureRecord t;
+    if (Db_ReadAs(DBT_ELEM_TEMP, elementId, &t, o->temperatureSet)) return t.temperature;
+    double sum = 0;
+    int32_t count = 0;
+    for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) {
+        if (e.node[k] == 0) continue;
+        if (Db_Read(e.node[k], &t, o->temperatureSet)) sum += t.temperature;
+        else if (o->defaultTemperatureOn) sum += o->defaultTemperature;
+        else return t0;
+        ++count;
+    }
+    return count != 0 ? sum / count : t0;
+}

@@ -17,6 +17,8 @@
 #include "core/msg/msg_common.h"
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
@@ -92,6 +94,8 @@ void Sap_WriteControlCard()
 {
     SapWriteOptions* o = SapActiveOptions;
     o->highestNode = HighestNode();
+    LoadSetRecord set;
+    if (o->temperatureOn && Db_Read(o->temperatureSet, &set)) o->defaultTemperature = set.defaultTemperature;
     const bool isStatic = o->analysisType == ATYPE_STATIC;
     const long nodes = static_cast<long>(o->highestNode) + o->orientationNodeCount + o->boundaryElementCount;
     const long cases = isStatic ? (o->loadCaseCount != 0 ? o->loadCaseCount : 1) : o->loadCaseCount;
@@ -114,11 +118,14 @@ void Sap_WriteNodeCard(int32_t node, const uint8_t codes[6], double x, double y,
                    Txt_FormatReal(temperature, 10, 7));
 }
 
-double Sap_NodeTemperature(int32_t /*nodeId*/)
+double Sap_NodeTemperature(int32_t nodeId)
 {
-    // Nodal temperatures come with the temperature load set; without it the default applies.
+    // The node's temperature in the temperature load set, else the set's default temperature.
     const SapWriteOptions* o = SapActiveOptions;
-    return o->temperatureOn ? o->defaultTemperature : 0.0;
+    if (!o->temperatureOn) return 0.0;
+    TemperatureRecord t;
+    if (Db_Read(nodeId, &t, o->temperatureSet)) return t.temperature;
+    return o->defaultTemperature;
 }
 
 void Sap_WriteNodes()

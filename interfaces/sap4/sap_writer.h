@@ -7,6 +7,8 @@
 
 #include "platform/win/win_defs.h"
 
+struct ElementRecord;
+
 constexpr int32_t SAP_IDD_OPTIONS = 234;
 constexpr int32_t SAP_SCRATCH_PATH_CHARS = 40;
 constexpr double SAP_DEFAULT_WEIGHT_FACTOR = 386.4;
@@ -109,6 +111,13 @@ constexpr int32_t SAP_IDD_LOAD_CASES = 291;
 // out = force at I, force at J, moment at I, moment at J (moments about the perpendicular axis).
 void Sap_FixedEndForces(double length, double wA, double wB, double out[4]);
 double Sap_TubeArea(double outer, double inner);  // pi (D^2 - d^2) / 4
+
+// The pressure of the pressure load set on face of an element (faces 1 and 2: their difference);
+// pressures on other faces of the element are reported. 0 without pressures.
+double Sap_ElementPressure(int32_t elementId, int32_t face);
+// The element's temperature: its element temperature, else the mean of its nodes' temperatures
+// (or the default temperature where it is on); t0 when temperatures are off or a node has none.
+double Sap_ElementTemperature(int32_t elementId, double t0, const ElementRecord& e);
 
 // Checks that value fits a field of width columns; otherwise reports the entity and field, marks
 // the deck in error and answers false (the caller writes nothing shifted).

@@ -32,7 +32,53 @@ enum : int32_t {
     IDC_SAP_CORNER = 13010,
     IDC_SAP_BRICK5 = 13011,
     IDC_SAP_DATA_CHECK = 13012,
+    IDC_SAP_PRESSURE = 13002,
+    IDC_SAP_PRESSURE_SETS = 19508,
+    IDC_SAP_PRESSURE_A = 14101,
+    IDC_SAP_TEMPERATURE = 13003,
+    IDC_SAP_TEMPERATURE_SETS = 19509,
+    IDC_SAP_TEMPERATURE_A = 14201,
 };
+
+// The rows of the static loads: check box, load-set box, first of the letter buttons A to D.
+struct LoadRow {
+    int32_t box, sets, firstLetter, kind;
+};
+constexpr LoadRow LOAD_ROWS[] = {
+    {IDC_SAP_PRESSURE, IDC_SAP_PRESSURE_SETS, IDC_SAP_PRESSURE_A, SAP_KIND_PRESSURE},
+    {IDC_SAP_TEMPERATURE, IDC_SAP_TEMPERATURE_SETS, IDC_SAP_TEMPERATURE_A, SAP_KIND_TEMPERATURE},
+};
+
+int32_t CheckedLetter(HWND dlg, int32_t first)
+{
+    for (int32_t k = 0; k < 4; ++k)
+        if (Win_IsChecked(dlg, first + k)) return k + 1;
+    return 0;
+}
+
+// Accelerations may not share a letter with another load kind; then the pressure numbers: 1 on
+// the pressure letter, and the next numbers on the letters no kind uses.
+bool ApplyLetterRules(SapWriteOptions* o)
+{
+    for (int32_t i = 0; i < SAP_LOAD_KINDS; ++i)
+        for (int32_t j = SAP_KIND_ACCEL_X; j <= SAP_KIND_ACCEL_Z; ++j)
+            if (i != j && o->letters[i] != 0 && o->letters[i] == o->letters[j]) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, SAP_MSG_SHARED_MULTIPLIER);
+                return false;
+            }
+    for (int32_t& p : o->pressureNumbers) p = 0;
+    o->pressureNumberCount = 0;
+    const int32_t pressure = o->letters[SAP_KIND_PRESSURE];
+    if (pressure == 0) return true;
+    o->pressureNumberCount = 1;
+    o->pressureNumbers[pressure - 1] = 1;
+    for (int32_t letter = 1; letter <= 4; ++letter) {
+        bool used = false;
+        for (int32_t k = 0; k < SAP_LOAD_KINDS; ++k) used = used || o->letters[k] == letter;
+        if (!used) o->pressureNumbers[letter - 1] = ++o->pressureNumberCount;
+    }
+    return true;
+}
 
 bool ReadFactor(HWND dlg, int32_t id, double* value)
 {
@@ -64,6 +110,12 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         DlgButton_SetChecked(dlg, IDC_SAP_CORNER, o->cornerOutput != 0);
         DlgButton_SetChecked(dlg, IDC_SAP_BRICK5, o->brickAsSolid != 0);
         DlgButton_SetChecked(dlg, IDC_SAP_DATA_CHECK, o->dataCheck != 0);
+        for (const LoadRow& r : LOAD_ROWS) {
+            Dlg_FillEntityCombo(dlg, r.sets, DBT_LOAD_SET);
+            Win_CheckRadioButton(dlg, r.firstLetter, r.firstLetter + 3, r.firstLetter + 3);  // D
+            const bool isStatic = o->analysisType == ATYPE_STATIC;
+            Dlg_Enable(dlg, r.box, isStatic);
+        }
         Sap_EnableOptionControls(dlg);
         Dlg_FocusControl(dlg, IDC_SAP_MASS);
         return 0;
@@ -75,6 +127,11 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (Sap_ReadOptionControls(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
+        } else if (id == IDC_SAP_PRESSURE || id == IDC_SAP_TEMPERATURE) {
+            if (!Win_IsChecked(dlg, id))
+                Win_SetWindowText(
+                    Win_GetDlgItem(dlg, id == IDC_SAP_PRESSURE ? IDC_SAP_PRESSURE_SETS : IDC_SAP_TEMPERATURE_SETS), "");
+            Sap_EnableOptionControls(dlg);
         } else if (id == IDC_SAP_CONSTRAINT) {
             if (!Win_IsChecked(dlg, IDC_SAP_CONSTRAINT))
                 Win_SetWindowText(Win_GetDlgItem(dlg, IDC_SAP_CONSTRAINT_SETS), "");
@@ -93,6 +150,11 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 void Sap_EnableOptionControls(HWND dlg)
 {
     Dlg_Enable(dlg, IDC_SAP_CONSTRAINT_SETS, Win_IsChecked(dlg, IDC_SAP_CONSTRAINT));
+    for (const LoadRow& r : LOAD_ROWS) {
+        const bool on = Win_IsChecked(dlg, r.box);
+        Dlg_Enable(dlg, r.sets, on);
+        for (int32_t k = 0; k < 4; ++k) Dlg_Enable(dlg, r.firstLetter + k, on);
+    }
 }
 
 bool Sap_ReadOptionControls(HWND dlg, bool final)
@@ -114,8 +176,20 @@ bool Sap_ReadOptionControls(HWND dlg, bool final)
     o->cornerOutput = Win_IsChecked(dlg, IDC_SAP_CORNER) ? 1 : 0;
     o->brickAsSolid = Win_IsChecked(dlg, IDC_SAP_BRICK5) ? 1 : 0;
     o->dataCheck = Win_IsChecked(dlg, IDC_SAP_DATA_CHECK) ? 1 : 0;
-    if (o->analysisType == ATYPE_STATIC) o->loadCasesOn = 1;
-    return true;
+    if (o->analysisType != ATYPE_STATIC) return true;
+    o->loadCasesOn = 1;
+    uint8_t* on[] = {&o->pressureOn, &o->temperatureOn};
+    int32_t* sets[] = {&o->pressureSet, &o->temperatureSet};
+    for (int32_t r = 0; r < 2; ++r) {
+        const LoadRow& row = LOAD_ROWS[r];
+        *on[r] = Win_IsChecked(dlg, row.box) ? 1 : 0;
+        o->letters[row.kind] = 0;
+        if (!*on[r]) continue;
+        if (!Dlg_GetEntityId(0, DBT_LOAD_SET, SET_MAIN, dlg, row.sets, sets[r])) return false;
+        o->letters[row.kind] = CheckedLetter(dlg, row.firstLetter);
+    }
+    o->elementTemperaturesOn = o->temperatureOn;
+    return ApplyLetterRules(o);
 }
 
 intptr_t Sap_OptionsDialog(HWND owner) { return Dlg_Modal(owner, SAP_IDD_OPTIONS, OptionsProc); }

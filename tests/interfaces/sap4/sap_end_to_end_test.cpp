@@ -107,4 +107,64 @@ TEST(SapCards, TableIsInIdOrderAndSolidSlotsFollowTheNodeOrder)
     EXPECT_FALSE(Sap_IsWrittenType(ELEM_PLATE, TOPO_QUAD8));
 }
 
+TEST(SapEndToEnd, TemperaturesChosenInTheOptionDialogReachNodesAndPlate)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    // 234: temperatures from load set 2 (letter D); 291 cancelled: one load case.
+    std::ofstream(dir.File("heat.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nheat.sap<OK>\n"
+                                           "<@13003><SP><@19509>2<OK>\n<Esc>\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "heat.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string deck;
+    for (char c : ReadText(dir.File("heat.sap")))
+        if (c != '\r') deck += c;
+    // Node 6 at 30 degrees; the plate's mean temperature 25 above its reference 0; the truss's
+    // temperature factors under D; one multiplier card with 1.0 under the temperature letter.
+    EXPECT_NE(deck.find("\n    6                                      1.        2.        0.            30.\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("\n    1    4    5    6    7    0    1    0       0.5        0.       25.        0.\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("\n        0.        0.        0.        1.\n    1    1    2    1"), std::string::npos) << deck;
+    EXPECT_EQ(deck.substr(deck.size() - 47), "    0\n        0.        0.        0.        1.\n") << deck;
+}
+
+// The same frame through the NASTRAN writer, read by meshio: coordinates (to the written digits)
+// and element node sets agree with what the column reader finds in the SAP4 deck.
+TEST(SapEndToEnd, MeshioOnTheNastranDeckAgreesWithTheSapDeck)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nframe.sap<OK>\n<OK>\n<Esc>\n";
+    ASSERT_EQ(RunTarko(dir.path, {"frame.mod", "-P", "export.prg"}).status, 0);
+    const TarkoRun nas =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path, {"frame.mod", "frame.dat"});
+    ASSERT_EQ(nas.status, 0) << nas.err;
+    // meshio numbers the points in GRID order (ascending node ID); the script gives them their IDs
+    // from the SAP4 deck's node cards that are not fillers or orientation nodes.
+    std::ofstream(dir.File("compare.py"))
+        << "import meshio, subprocess, sys\n"
+           "m = meshio.read('frame.dat', file_format='nastran')\n"
+           "out = subprocess.run([sys.executable, sys.argv[1], 'frame.sap'], capture_output=True, text=True, "
+           "check=True).stdout.split('\\n')\n"
+           "nodes = {}\n"
+           "for l in out:\n"
+           "    w = l.split()\n"
+           "    if w and w[0] == 'node': nodes[int(w[1])] = [float(v) for v in w[8:11]]\n"
+           "elems = sorted(tuple(sorted(int(v) for v in l.split()[3:])) for l in out if l.startswith('element'))\n"
+           "ids = [1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17]\n"
+           "assert len(m.points) == len(ids), len(m.points)\n"
+           "bad = [i for i, p in zip(ids, m.points) if max(abs(a - b) for a, b in zip(p, nodes[i])) > 1e-6]\n"
+           "cells = sorted(tuple(sorted(ids[k] for k in c)) for b in m.cells for c in b.data)\n"
+           "print('points', len(m.points), 'bad', bad)\n"
+           "print('cells agree' if cells == elems else 'cells differ %s %s' % (cells, elems))\n";
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {"compare.py", std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py"});
+    ASSERT_EQ(judge.status, 0) << judge.err;
+    EXPECT_EQ(judge.out, "points 15 bad []\ncells agree\n");
+}
+
 }  // namespace

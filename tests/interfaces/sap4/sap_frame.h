@@ -1,5 +1,6 @@
 // The frame of the SAP4 writer tests: a rod, a beam without orientation node, a plate and a
-// brick on nodes 1 to 17 with a gap at 10 and 11, a base constraint and two load sets.
+// brick on nodes 1 to 17 with a gap at 10 and 11, a base constraint and two load sets (the
+// second also heats the plate's nodes).
 #pragma once
 
 inline const char* const SAP_FRAME =
@@ -19,4 +20,5 @@ inline const char* const SAP_FRAME =
     "constraintset 1 title=\"Base\"\n"
     "constraint 1 1 111111\n"
     "loadset 1 title=\"Wind\"\nload 1 force 3 10 - -\nload 1 force 3 5 0 -2.5\nload 1 moment 17 - 3 -\n"
-    "loadset 2 title=\"Down\"\nload 2 force 2 - - -1\n";
+    "loadset 2 title=\"Down\"\nload 2 force 2 - - -1\n"
+    "load 2 temperature 4 10\nload 2 temperature 5 20\nload 2 temperature 6 30\nload 2 temperature 7 40\n";
