@@ -44,6 +44,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case ABQ_IDD_STEP: return Abq_StepDialog(owner);
     case SAP_IDD_OPTIONS: return Sap_OptionsDialog(owner);
     case SAP_IDD_LOAD_CASES: return Sap_LoadCaseDialog(owner);
+    case SAP_IDD_DYNAMIC: return Sap_DynamicDialog(owner);
     default: return IDCANCEL;
     }
 }

@@ -2,13 +2,18 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t SAP_MSG_OUTPUT_CSYS = 10079;        // "Output Coordinate System Invalid, Node %ld."
-constexpr int32_t SAP_MSG_DUMMY_ORIENT = 10105;       // "%ld Dummy %s(s) Translated for Beam Orientations."
-constexpr int32_t SAP_MSG_GROUP = 10108;              // "Translating %s Group %ld..."
-constexpr int32_t SAP_MSG_GROUP_COUNT = 10109;        // "Translating %ld Type %i %s(s)."
-constexpr int32_t SAP_MSG_SKIP_I12 = 10111;           // "Skipping I12 for %s %ld."
-constexpr int32_t SAP_MSG_NONISOTROPIC = 10249;       // "Nonisotropic %s %ld written as Isotropic. ..."
-constexpr int32_t SAP_MSG_RENUMBERING = 10396;        // "Renumbering %s(s)..."
+constexpr int32_t SAP_MSG_OUTPUT_CSYS = 10079;           // "Output Coordinate System Invalid, Node %ld."
+constexpr int32_t SAP_MSG_DUMMY_ORIENT = 10105;          // "%ld Dummy %s(s) Translated for Beam Orientations."
+constexpr int32_t SAP_MSG_GROUP = 10108;                 // "Translating %s Group %ld..."
+constexpr int32_t SAP_MSG_GROUP_COUNT = 10109;           // "Translating %ld Type %i %s(s)."
+constexpr int32_t SAP_MSG_SKIP_I12 = 10111;              // "Skipping I12 for %s %ld."
+constexpr int32_t SAP_MSG_ANISOTROPIC = 10247;           // "Anisotropic %s %ld written as Orthotropic. ..."
+constexpr int32_t SAP_MSG_ORTHO_2D = 10443;              // "2D Orthotropic %s %ld written as 3D Orthotropic. ..."
+constexpr int32_t SAP_MSG_ELEMENT_TEMPERATURES = 10350;  // "Elemental Temperatures not supported ..."
+constexpr int32_t SAP_MSG_NONISOTROPIC = 10249;          // "Nonisotropic %s %ld written as Isotropic. ..."
+constexpr int32_t SAP_MSG_RENUMBERING = 10396;           // "Renumbering %s(s)..."
+constexpr int32_t SAP_MSG_SPRING_END =
+    10555;  // "One end of Element %ld should be connected to a fully constrained Node."
 constexpr int32_t SAP_MSG_DUMMY_GAPS = 10560;         // "%ld Dummy %s(s) Translated to fill gaps."
 constexpr int32_t SAP_MSG_RUN_FAILED = 10896;         // "Unable to Run Analysis Progam. ..."
 constexpr int32_t SAP_MSG_SHARED_MULTIPLIER = 10784;  // "Invalid Load Multiplier Specification. ..."
@@ -22,5 +27,6 @@ constexpr int32_t SAP_MSG_PLATE_OFFSET = 11474;  // "Plate Offsets not Supported
 constexpr int32_t SAP_MSG_NO_BEND_CENTRE =
     11473;  // "Curved Tube %ld: bend radius %lG ... straight"     // "%s %ld refers to %s %ld, which does not exist. ..."
 
-constexpr int32_t SAP_STR_LABEL = 21170;   // "SAP4"
-constexpr int32_t SAP_STR_FILTER = 21332;  // "Tessmar (*.SAP)|*.SAP|"
+constexpr int32_t SAP_MSG_DYNAMIC_MISMATCH = 10813;  // "Dynamic Analysis Options in %s %ld do not match ..."
+constexpr int32_t SAP_STR_LABEL = 21170;             // "SAP4"
+constexpr int32_t SAP_STR_FILTER = 21332;            // "Tessmar (*.SAP)|*.SAP|"

@@ -12,6 +12,7 @@
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/records/load_set_record.h"
 #include "core/msg/message_ask.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
@@ -51,6 +52,27 @@ std::string ResultsPath(const char* deck)
     const size_t dot = r.rfind('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) r.erase(dot);
     return r + ".011";
+}
+
+// The load set of the dynamic loads, asked until one has transient options; false on Cancel.
+bool ChooseDynamicSet(SapWriteOptions* o)
+{
+    const ModelHeader* h = Db_Header();
+    const int32_t active = h != nullptr ? h->activeId[DBT_LOAD_SET] : 0;
+    for (;;) {
+        const int32_t id =
+            IfacePrompt_SelectEntity(Shell_MainWindow(), DBT_LOAD_SET, STR_SELECT_ONE_TO_TRANSLATE, 0, active, 1);
+        if (id < 1) return false;
+        LoadSetRecord set{};
+        if (!Db_Read(id, &set)) set = LoadSetRecord{};
+        if ((set.dynFormulation == 1 || set.dynFormulation == 2) && set.dynKind == 1) {
+            o->dynamicSet = id;
+            o->dynamicMethod = set.dynFormulation;
+            return true;
+        }
+        Msg_Print(MSGF_ERROR | MSGF_BOX, SAP_MSG_DYNAMIC_MISMATCH, Shell_EntityTypeName(DBT_LOAD_SET),
+                  static_cast<long>(id));
+    }
 }
 
 }  // namespace
@@ -125,6 +147,12 @@ void Sap_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     char path[DECK_PATH_CHARS] = "";
     bool append = false;
     go = go && Deck_ChooseFile(run != 0, "SAP", ".sap", "*.SAP", SAP_STR_LABEL, SAP_STR_FILTER, path, &append);
+    if (go && analysisType == ATYPE_TRANSIENT) go = ChooseDynamicSet(&o);
+    if (go && (analysisType == ATYPE_TRANSIENT || analysisType == ATYPE_RESPONSE_SPECTRUM)) {
+        SapActiveOptions = &o;
+        go = IfacePrompt_RunDialog(Shell_MainWindow(), SAP_IDD_DYNAMIC) == IDOK;
+        SapActiveOptions = nullptr;
+    }
     if (go) {
         if (h != nullptr && h->activeId[DBT_CONSTRAINT_SET] > 0) {
             o.constraintsOn = 1;

@@ -13,6 +13,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/material_record.h"
@@ -23,7 +24,9 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "entities/materials/matl_constants.h"
+#include "editing/check/check_elements.h"
 #include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_planar.h"
 #include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_messages.h"
 #include "interfaces/sap4/sap_writer.h"
@@ -53,7 +56,7 @@ GroupKey KeyOf(const ElementRecord& e)
 {
     const bool brick5 = SapActiveOptions != nullptr && SapActiveOptions->brickAsSolid;
     const int32_t type = Sap_GroupType(e.elemType, e.topology, brick5);
-    return {type, type == 2 ? e.elemType : 0};
+    return {type, type == 2 || type == 4 ? e.elemType : 0};
 }
 
 int32_t NodeCount(int32_t topology)
@@ -303,6 +306,141 @@ void WritePipeGroup(const std::vector<GroupMember>& g)
     }
 }
 
+// ---- membranes (type 3) and plane strain or axisymmetric elements (type 4)
+
+double PlanarAngle(const GroupMember& m)
+{
+    if (m.m.matlType == MATL_ISOTROPIC) return 0.0;
+    if (m.e.elemType == ELEM_MEMBRANE) return m.e.materialAngleSet ? m.e.orient[0] : 0.0;
+    ElementRecord e = m.e;
+    const double axis[3] = {0, 1, 0}, second[3] = {0, 0, 1}, sign[3] = {1, 0, 0};
+    return Nas_ExportMaterialAngle(&e, axis, second, sign);
+}
+
+// Material sets: (material, angle) pairs numbered 1, 2, ... in order of first use.
+struct MaterialSet {
+    int32_t material;
+    double angle;
+    const GroupMember* first;
+};
+
+int32_t FindMaterialSet(std::vector<MaterialSet>* sets, const GroupMember& m, bool add)
+{
+    const double angle = PlanarAngle(m);
+    for (size_t k = 0; k < sets->size(); ++k)
+        if ((*sets)[k].material == m.p.material && std::fabs((*sets)[k].angle - angle) < 1e-8)
+            return static_cast<int32_t>(k) + 1;
+    if (!add) return 0;
+    sets->push_back({m.p.material, angle, &m});
+    return static_cast<int32_t>(sets->size());
+}
+
+// Per letter A to D: the factors of temperature, pressure and X, Y, Z accelerations.
+void CaseFactorCards()
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    const int32_t kinds[5] = {o->elementTemperaturesOn ? SAP_KIND_TEMPERATURE : -1,
+                              o->pressureOn ? SAP_KIND_PRESSURE : -1, SAP_KIND_ACCEL_X, SAP_KIND_ACCEL_Y,
+                              SAP_KIND_ACCEL_Z};
+    for (int32_t letter = 1; letter <= 4; ++letter) {
+        double f[5];
+        for (int32_t i = 0; i < 5; ++i) f[i] = kinds[i] >= 0 && o->letters[kinds[i]] == letter ? 1.0 : 0.0;
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_FACTORS_5), Real(f[0]), Real(f[1]), Real(f[2]), Real(f[3]), Real(f[4]));
+    }
+}
+
+void WritePlanarGroup(const std::vector<GroupMember>& g, int32_t type)
+{
+    SapWriteOptions* o = SapActiveOptions;
+    std::vector<MaterialSet> sets;
+    for (const GroupMember& m : g) FindMaterialSet(&sets, m, true);
+    GroupCountMessage(g.size(), type);
+    const int32_t kind = g.front().e.elemType;
+    if (type == 3)
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_MEMBRANE_CONTROL), 3, static_cast<long>(g.size()),
+                       static_cast<long>(sets.size()), 1, 0);
+    else
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PLANE_CONTROL), 4, static_cast<long>(g.size()),
+                       static_cast<long>(sets.size()), 1, kind == ELEM_PLANE_STRAIN ? 1 : 0, 0);
+    long number = 0;
+    for (const MaterialSet& set : sets) {
+        MaterialRecord m = set.first->m;
+        if (m.matlType == MATL_ANISO_2D || m.matlType == MATL_ANISO_3D)
+            Msg_Print(MSGF_ERROR, SAP_MSG_ANISOTROPIC, Shell_EntityTypeName(DBT_MATERIAL),
+                      static_cast<long>(set.material));
+        else if (m.matlType == MATL_ORTHO_2D)
+            Msg_Print(MSGF_ERROR, SAP_MSG_ORTHO_2D, Shell_EntityTypeName(DBT_MATERIAL),
+                      static_cast<long>(set.material));
+        Matl_DeriveConstants(&m);
+        double* v = m.value;
+        double ev[3] = {v[MATL_V_E1], v[MATL_V_E2], v[MATL_V_E3]};
+        double gv[3] = {v[MATL_V_G12], v[MATL_V_G23], v[MATL_V_G13]};
+        double nv[3] = {v[MATL_V_NU12], v[MATL_V_NU23], v[MATL_V_NU13]};
+        Matl_CompleteElastic(ev, gv, nv);
+        const double rho = v[MATL_V_DENSITY];
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PLANAR_SET), ++number, 1, Real(rho * o->weightFactor),
+                       Real(rho * o->massFactor), Real(set.angle));
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PLANAR_ELASTIC), Real(v[MATL_V_REF_TEMP]), Real(ev[0]), Real(ev[1]),
+                       Real(ev[2]), Real(nv[0]), Real(nv[2]), Real(nv[1]), Real(gv[0]));
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PLANAR_EXPANSION), Real(v[MATL_V_A11]), Real(v[MATL_V_A11 + 3]),
+                       Real(v[MATL_V_A11 + 5]));
+    }
+    CaseFactorCards();
+    long n = 0;
+    for (const GroupMember& m : g) {
+        ElementRecord e = m.e;
+        const bool axisymmetric = e.elemType == ELEM_AXISYMMETRIC;
+        const double thickness = axisymmetric ? 0.0 : m.p.value[PROP_V_AREA];
+        if (m.p.value[PROP_V_NSM] != 0.0 && (type == 3 || e.elemType == ELEM_PLANE_STRAIN))
+            Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(e.property));
+        if (type == 4) {
+            // The program wants the normal along +X; the copy written is turned, the model kept.
+            const double x[3] = {1, 0, 0};
+            if (!Elem_AlignNormal(&e, x, 0, true)) o->normalsReversed = 1;
+        }
+        const long l = e.topology == TOPO_TRIA3 ? static_cast<long>(e.node[2]) : static_cast<long>(e.node[3]);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_PLANAR_ELEMENT), ++n, static_cast<long>(e.node[0]),
+                       static_cast<long>(e.node[1]), static_cast<long>(e.node[2]), l,
+                       static_cast<long>(FindMaterialSet(&sets, m, false)), Real(m.m.value[MATL_V_REF_TEMP]),
+                       Real(Sap_ElementPressure(m.id, 3)), 0, 0, Real(thickness));
+        TemperatureRecord t;
+        if (type == 4 && o->temperatureOn && Db_ReadAs(DBT_ELEM_TEMP, m.id, &t, o->temperatureSet))
+            Msg_Print(MSGF_ERROR, SAP_MSG_ELEMENT_TEMPERATURES);
+    }
+}
+
+// ---- springs as boundary elements (type 7)
+
+int32_t FixedCount(int32_t nodeId, const SapWriteOptions* o)
+{
+    NodeRecord n;
+    if (!Db_Read(nodeId, &n)) return 0;
+    NodalConstraintRecord c;
+    const bool constrained = o->constraintsOn && Db_Read(nodeId, &c, o->constraintSet);
+    int32_t count = 0;
+    for (int32_t k = 0; k < 6; ++k) count += n.permConstraint[k] != 0 || (constrained && c.dof[k] != 0);
+    return count;
+}
+
+void WriteSpringGroup(const std::vector<GroupMember>& g)
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    GroupCountMessage(g.size(), 7);
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_BOUNDARY_CONTROL), 7, static_cast<long>(g.size()));
+    FactorCard(SAP_KIND_DISPLACEMENT, 1.0);
+    for (const GroupMember& m : g) {
+        // The node with more fixed components (the second on a tie) is node I.
+        const int32_t fixedA = FixedCount(m.e.node[0], o), fixedB = FixedCount(m.e.node[1], o);
+        const bool firstIsI = fixedA > fixedB;
+        const long nodeI = firstIsI ? m.e.node[0] : m.e.node[1];
+        const long nodeN = firstIsI ? m.e.node[1] : m.e.node[0];
+        if ((firstIsI ? fixedA : fixedB) < 6) Msg_Print(MSGF_ERROR, SAP_MSG_SPRING_END, static_cast<long>(m.id));
+        const bool axial = m.p.optionB != 0;
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_SPRING_ELEMENT), nodeN, nodeI, axial ? 1 : 0, axial ? 0 : 1, 0,
+                       Real(0.0), Real(0.0), Real(m.p.value[0]));
+    }
+}
+
 void WriteTrussGroup(const std::vector<GroupMember>& g)
 {
     const Numbering num(g);
@@ -415,7 +553,10 @@ void WritePlateGroup(const std::vector<GroupMember>& g)
     }
     PressureFactor();
     TemperatureFactor();
-    AccelerationFactors();
+    const double wf = SapActiveOptions->weightFactor;
+    FactorCard(SAP_KIND_ACCEL_X, wf);
+    FactorCard(SAP_KIND_ACCEL_Y, wf);
+    FactorCard(SAP_KIND_ACCEL_Z, wf);
     long n = 0;
     for (const GroupMember& m : g) {
         const long l = m.e.topology == TOPO_TRIA3 ? 0L : static_cast<long>(m.e.node[3]);
@@ -543,8 +684,12 @@ int32_t Sap_GroupType(int32_t elemType, int32_t topology, bool /*brickAsSolid*/)
     case ELEM_ROD: return topology == TOPO_LINE2 ? 1 : 0;
     case ELEM_BAR:
     case ELEM_BEAM: return topology == TOPO_LINE2 ? 2 : 0;
+    case ELEM_SPRING: return topology == TOPO_LINE2 ? 7 : 0;
     case ELEM_TUBE:
     case ELEM_CURVED_TUBE: return topology == TOPO_LINE2 ? 12 : 0;
+    case ELEM_MEMBRANE: return topology == TOPO_TRIA3 || topology == TOPO_QUAD4 ? 3 : 0;
+    case ELEM_PLANE_STRAIN:
+    case ELEM_AXISYMMETRIC: return topology == TOPO_TRIA3 || topology == TOPO_QUAD4 ? 4 : 0;
     case ELEM_PLATE:
     case ELEM_BENDING_PLATE: return topology == TOPO_TRIA3 || topology == TOPO_QUAD4 ? 6 : 0;
     case ELEM_SOLID:
@@ -588,8 +733,11 @@ void Sap_WriteElementGroups()
         switch (KeyOf(group.front().e).type) {
         case 1: WriteTrussGroup(group); break;
         case 2: WriteBeamGroup(group); break;
+        case 3:
+        case 4: WritePlanarGroup(group, KeyOf(group.front().e).type); break;
         case 6: WritePlateGroup(group); break;
         case 8: WriteSolidGroup(group); break;
+        case 7: WriteSpringGroup(group); break;
         case 12: WritePipeGroup(group); break;
         default: break;
         }

@@ -193,6 +193,7 @@ void Sap_OfferNodeRenumbering(HWND window, uint8_t* modelChanged)
     Msg_Print(MSGF_WARNING, SAP_MSG_RENUMBERING, Shell_EntityTypeName(DBT_NODE));
     if (modelChanged != nullptr) *modelChanged = 1;
     Db_DeleteSet(DBT_ID_BITS, SET_MAIN);
-    if (IdList_AddAllOfType(DBT_ID_BITS, SET_MAIN, DBT_NODE)) Mod_RenumberCmd(window, DBT_NODE, nullptr, SET_MAIN, 1);
+    if (IdList_AddAllOfType(DBT_ID_BITS, SET_MAIN, DBT_NODE))
+        Mod_RenumberCmd(window, DBT_NODE, Renum_FixupOf(DBT_NODE), SET_MAIN, 1);
     Db_DeleteSet(DBT_ID_BITS, SET_MAIN);
 }

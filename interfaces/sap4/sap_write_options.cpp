@@ -25,6 +25,7 @@ void Sap_ResetOptions(SapWriteOptions* o, int32_t analysisType)
     o->convergenceTolerance = 1e-5;
     o->sturmCheck = 1;
     o->cornerOutput = 1;
+    o->spectrumDamping = 0.05;
 }
 
 void Sap_SetClock(time_t (*clock)()) { s_sapClock = clock; }

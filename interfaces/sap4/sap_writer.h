@@ -64,6 +64,14 @@ struct SapWriteOptions {
     uint8_t dataCheck;
     int32_t dynamicSet;
     uint8_t dynamicMethod;
+    double massDamping;       // alpha of a direct time history
+    double stiffnessDamping;  // beta
+    uint8_t groundMotionOn[3];
+    int32_t groundMotionFunction[3];
+    double spectrumFactor[3];
+    double spectrumDamping;
+    int32_t spectrumFunction;
+    uint8_t accelerationSpectrum;
     char scratchPath[SAP_SCRATCH_PATH_CHARS + 1];
     int32_t highestNode;  // the highest node ID, fixed when the node section starts
 };
@@ -93,8 +101,11 @@ void Sap_WriteElementGroups();
 // Concentrated force and moment cards per node and load case, then the end card.
 void Sap_WriteNodalLoads();
 void Sap_WriteCaseMultipliers();
-// The dynamic cards of a deck that is not static (the eigenvalue control card).
+// The dynamic cards of a deck that is not static: eigenvalue control, time history, spectrum.
 void Sap_WriteDynamicData();
+// A function as time function (time) or as spectrum in ascending period; nothing when it is gone.
+void Sap_WriteFunction(int32_t functionId, bool time);
+constexpr int32_t SAP_IDD_DYNAMIC = 296;
 // A load case of a static deck: its load set (0 none), whether the set's forces and moments are
 // written, and the element load case letters A to D it switches on.
 struct SapLoadCase {

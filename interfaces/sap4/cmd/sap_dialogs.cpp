@@ -2,6 +2,7 @@
 // and the scratch path of the SAP4 deck.
 #include "interfaces/sap4/cmd/sap_dialogs.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "core/analysis_codes.h"
@@ -297,3 +298,93 @@ intptr_t LoadCaseProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 }  // namespace
 
 intptr_t Sap_LoadCaseDialog(HWND owner) { return Dlg_Modal(owner, SAP_IDD_LOAD_CASES, LoadCaseProc); }
+
+// ---- dialog 296: damping and ground motions of a time history, or the response spectrum
+
+namespace {
+
+enum : int32_t {
+    IDC_DYN_ALPHA = 10501,
+    IDC_DYN_BETA = 10502,
+    IDC_DYN_GROUND_X = 13001,
+    IDC_DYN_GROUND_FUNCTION_X = 19000,
+    IDC_DYN_FACTOR_X = 10503,
+    IDC_DYN_DAMPING = 10506,
+    IDC_DYN_SPECTRUM = 19003,
+    IDC_DYN_DISPLACEMENT = 14001,
+    IDC_DYN_ACCELERATION = 14002,
+};
+
+constexpr int32_t TRANSIENT_CONTROLS[] = {17000, 10501, 17001, 10502, 13001, 19000, 13002, 19001, 13003, 19002};
+constexpr int32_t SPECTRUM_CONTROLS[] = {17002, 17003, 17004, 17005, 10503, 10504, 10505,
+                                         10506, 17006, 19003, 17007, 14001, 14002};
+
+intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    SapWriteOptions* o = SapActiveOptions;
+    const bool transient = o->analysisType == ATYPE_TRANSIENT;
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 1, 1);
+        if (transient)
+            for (int32_t id : SPECTRUM_CONTROLS) Dlg_Enable(dlg, id, false);
+        else
+            for (int32_t id : TRANSIENT_CONTROLS) Dlg_Enable(dlg, id, false);
+        if (transient) {
+            const bool direct = o->dynamicMethod == 1;
+            for (int32_t id : {17000, 10501, 17001, 10502}) Dlg_Enable(dlg, id, direct);
+            if (direct) {
+                Dlg_SetReal(dlg, IDC_DYN_ALPHA, 0.0, 10, 7);
+                Dlg_SetReal(dlg, IDC_DYN_BETA, 0.0, 10, 7);
+            }
+            for (int32_t k = 0; k < 3; ++k) {
+                Dlg_FillEntityCombo(dlg, IDC_DYN_GROUND_FUNCTION_X + k, DBT_FUNCTION);
+                Dlg_Enable(dlg, IDC_DYN_GROUND_FUNCTION_X + k, false);
+            }
+        } else {
+            for (int32_t k = 0; k < 3; ++k) Dlg_SetReal(dlg, IDC_DYN_FACTOR_X + k, 0.0, 10, 7);
+            Dlg_SetReal(dlg, IDC_DYN_DAMPING, 0.05, 10, 7);
+            Dlg_FillEntityCombo(dlg, IDC_DYN_SPECTRUM, DBT_FUNCTION);
+            Win_CheckRadioButton(dlg, IDC_DYN_DISPLACEMENT, IDC_DYN_ACCELERATION, IDC_DYN_DISPLACEMENT);
+        }
+        return 0;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id >= IDC_DYN_GROUND_X && id < IDC_DYN_GROUND_X + 3 && transient) {
+            Dlg_Enable(dlg, IDC_DYN_GROUND_FUNCTION_X + (id - IDC_DYN_GROUND_X), Win_IsChecked(dlg, id));
+        } else if (id == IDOK) {
+            bool ok = true;
+            if (transient) {
+                if (o->dynamicMethod == 1)
+                    ok = Dlg_GetReal(dlg, IDC_DYN_ALPHA, &o->massDamping) &&
+                         Dlg_GetReal(dlg, IDC_DYN_BETA, &o->stiffnessDamping);
+                for (int32_t k = 0; k < 3 && ok; ++k) {
+                    o->groundMotionOn[k] = Win_IsChecked(dlg, IDC_DYN_GROUND_X + k) ? 1 : 0;
+                    if (o->groundMotionOn[k])
+                        ok = Dlg_GetEntityId(0, DBT_FUNCTION, SET_MAIN, dlg, IDC_DYN_GROUND_FUNCTION_X + k,
+                                             &o->groundMotionFunction[k]);
+                }
+            } else {
+                for (int32_t k = 0; k < 3 && ok; ++k)
+                    ok = Dlg_GetReal(dlg, IDC_DYN_FACTOR_X + k, &o->spectrumFactor[k]);
+                ok = ok && Dlg_GetReal(dlg, IDC_DYN_DAMPING, &o->spectrumDamping) &&
+                     Dlg_GetEntityId(0, DBT_FUNCTION, SET_MAIN, dlg, IDC_DYN_SPECTRUM, &o->spectrumFunction);
+                o->accelerationSpectrum = Win_IsChecked(dlg, IDC_DYN_ACCELERATION) ? 1 : 0;
+            }
+            if (ok) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+intptr_t Sap_DynamicDialog(HWND owner) { return Dlg_Modal(owner, SAP_IDD_DYNAMIC, DynamicProc); }

@@ -99,4 +99,31 @@ TEST_F(SapLineGroups, FixedEndForcesPipesAndBends)
     EXPECT_NE(deck.find("\n   3T    5    6    1    3        0.\n"), std::string::npos) << deck;
 }
 
+class SapSprings : public SapDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=1\nproperty 1 SPRING 1 250\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\n"
+               "element 1 SPRING Line2 1 1 2\nelement 2 SPRING Line2 1 3 1\n"
+               "constraintset 1\nconstraint 1 1 111111\nconstraint 1 2 111111\n";
+    }
+};
+
+// Both ends fully fixed: the second node is node I and nothing is said; one fixed end: that end
+// is node I, the other node N.
+TEST_F(SapSprings, TheMoreFixedEndIsNodeI)
+{
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    o.constraintsOn = 1;
+    o.constraintSet = 1;
+    const std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("\n    7    2\n        0.        0.        0.        1.\n"
+                        "    1    2                   0    1    0        0.        0.      250.\n"
+                        "    3    1                   0    1    0        0.        0.      250.\n"),
+              std::string::npos)
+        << deck;
+}
+
 }  // namespace
