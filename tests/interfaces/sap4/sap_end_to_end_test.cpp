@@ -167,4 +167,40 @@ TEST(SapEndToEnd, MeshioOnTheNastranDeckAgreesWithTheSapDeck)
     EXPECT_EQ(judge.out, "points 15 bad []\ncells agree\n");
 }
 
+// Yes to the renumbering question: the nodes become 1 to 15 (no fillers), the elements follow.
+TEST(SapEndToEnd, AcceptedRenumberingLeavesNoGaps)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("renumber.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(Y)\nframe.sap<OK>\n<OK>\n<Esc>\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "renumber.prg"});
+    EXPECT_NE(run.out.find("Renumbering Node(s)..."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("to fill gaps"), std::string::npos) << run.out;
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", "frame.sap"});
+    ASSERT_EQ(judge.status, 0) << judge.err << run.out;
+    EXPECT_EQ(judge.out.substr(0, judge.out.find('\n')), "control 16 4 1 0 0") << judge.out;
+    EXPECT_NE(judge.out.find("\nelement 8 1 8 9 10 11 12 13 14 15\n"), std::string::npos) << judge.out;
+    EXPECT_NE(judge.out.find("\nnode 15 0 0 0 0 0 0 0.125 1.5 -6.25 0.0\n"), std::string::npos) << judge.out;
+}
+
+// Normal modes chosen in the translate dialog: ten frequencies and analysis code 1 on the control
+// card, no load cases, and the eigenvalue control card closing the deck.
+TEST(SapEndToEnd, ModesChosenInTheTranslateDialogEndWithTheEigenvalueCard)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("modes.prg")) << "{FTM}<@14018><SP><@19001>2<OK>\n#OPT(N)\nmodes.sap<OK>\n<OK>\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "modes.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string deck;
+    for (char c : ReadText(dir.File("modes.sap")))
+        if (c != '\r') deck += c;
+    const size_t second = deck.find('\n') + 1;
+    EXPECT_EQ(deck.substr(second, deck.find('\n', second) - second), "   18    4    0   10    1    0    0    0    1");
+    ASSERT_GT(deck.size(), 41u);
+    EXPECT_EQ(deck.substr(deck.size() - 41), "    0    0  100     1.E-5        0.    0\n") << deck;
+}
+
 }  // namespace
