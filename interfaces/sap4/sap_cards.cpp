@@ -42,6 +42,8 @@ const SapCard SAP_CARDS[SAP_CARD_COUNT] = {
     {SAP_CARD_BOUNDARY_CONTROL, "%5i%5ld\n", "5 5", "7, elements"},
     {SAP_CARD_SPRING_ELEMENT, "%5ld%5ld               %5i%5i%5i%10s%10s%10s\n", "5 5 15 5 5 5 10 10 10",
      "node N, node I, blanks, translation code, rotation code, 0, 0, 0, stiffness"},
+    {SAP_CARD_BOUNDARY_ELEMENT, "%5ld%5ld%5ld%5ld%5ld%5i%5i%5i%10s%10s%10s\n", "5 5 5 5 5 5 5 5 10 10 10",
+     "node N, direction node I, 0, 0, 0, translation code, rotation code, 0, displacement, rotation, stiffness"},
     {SAP_CARD_SOLID_CONTROL, "%5i%5ld%5ld%5ld%5ld%5ld%5i%5i%5i%5i\n", "5 5 5 5 5 5 5 5 5 5",
      "8, elements, materials, 1, 0, pressure entries, largest node count, stress output code, 3, 3"},
     {SAP_CARD_SOLID_MATERIAL, "%5ld%5i%10s%10s%-36s\n", "5 5 10 10 36",

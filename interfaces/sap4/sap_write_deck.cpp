@@ -36,10 +36,13 @@ void WriteSections(SapWriteOptions* o)
     void (*const sections[])() = {Sap_WriteHeading,       Sap_WriteControlCard, Sap_WriteNodes,
                                   Sap_WriteElementGroups, Sap_WriteNodalLoads,  Sap_WriteCaseMultipliers};
     Sap_BeamOrientationNodes(false);
+    Sap_BoundaryDirectionNodes(false);
     Sap_CountGroups();
     for (auto section : sections) {
         if (!o->ok || OutFile_Error() != 0) return;
         section();
+        if (section == Sap_WriteElementGroups && o->ok && o->displacementsOn && o->boundaryElementCount != 0)
+            Sap_WriteBoundaryGroup();
     }
     if (o->ok && OutFile_Error() == 0 && o->analysisType != ATYPE_STATIC) Sap_WriteDynamicData();
 }

@@ -2,6 +2,7 @@
 // case letters A to D each), the concentrated load cards summed per node and case, and the element
 // load multiplier cards. The cases and the nodal sums live in memory for one deck write.
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -9,11 +10,14 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "interfaces/sap4/sap_cards.h"
+#include "interfaces/sap4/sap_messages.h"
 #include "interfaces/sap4/sap_writer.h"
 
 namespace {
@@ -41,7 +45,80 @@ void GatherNodalForces(int32_t loadSet, NodalSums* sums)
     }
 }
 
+// The enforced displacements and rotations of the displacement set that become boundary elements:
+// loads with a direction, on a node that exists (others are reported once and left out).
+struct BoundaryLoad {
+    int32_t node;
+    bool rotation;
+    double unit[3];
+    double length;
+};
+
+std::vector<BoundaryLoad> BoundaryLoads(const SapWriteOptions* o, bool report)
+{
+    std::vector<BoundaryLoad> out;
+    if (!o->displacementsOn || o->displacementSet <= 0) return out;
+    for (int32_t id : Db_Ids(DBT_LOAD, o->displacementSet)) {
+        LoadRecord l;
+        if (!Db_Read(id, &l, o->displacementSet)) continue;
+        if (l.kind != LOAD_DISPLACEMENT && l.kind != LOAD_ROTATION) continue;
+        if (!l.dir[0] && !l.dir[1] && !l.dir[2]) continue;
+        NodeRecord n;
+        if (!Db_Read(l.entity, &n)) {
+            if (report)
+                Msg_Print(MSGF_ERROR, SAP_MSG_MISSING_REF, Shell_EntityTypeName(DBT_LOAD), static_cast<long>(id),
+                          Shell_EntityTypeName(DBT_NODE), static_cast<long>(l.entity));
+            continue;
+        }
+        BoundaryLoad b{l.entity, l.kind == LOAD_ROTATION, {0, 0, 0}, 0};
+        for (int32_t k = 0; k < 3; ++k) b.unit[k] = l.dir[k] && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
+        b.length = std::sqrt(b.unit[0] * b.unit[0] + b.unit[1] * b.unit[1] + b.unit[2] * b.unit[2]);
+        if (b.length > 0)
+            for (double& u : b.unit) u /= b.length;
+        out.push_back(b);
+    }
+    return out;
+}
+
 }  // namespace
+
+void Sap_BoundaryDirectionNodes(bool write)
+{
+    SapWriteOptions* o = SapActiveOptions;
+    const auto loads = BoundaryLoads(o, false);
+    o->boundaryElementCount = static_cast<int32_t>(loads.size());
+    if (!write) return;
+    int32_t count = 0;
+    for (const BoundaryLoad& b : loads) {
+        NodeRecord n;
+        if (!Db_Read(b.node, &n)) continue;
+        const uint8_t fixed[6] = {1, 1, 1, 1, 1, 1};
+        Sap_WriteNodeCard(o->highestNode + o->orientationNodeCount + ++count, fixed, n.x + b.unit[0], n.y + b.unit[1],
+                          n.z + b.unit[2], 0);
+    }
+    if (count != 0)
+        Msg_Print(MSGF_WARNING, SAP_MSG_DUMMY_BOUNDARY, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
+}
+
+void Sap_WriteBoundaryGroup()
+{
+    SapWriteOptions* o = SapActiveOptions;
+    const auto loads = BoundaryLoads(o, true);
+    Msg_Print(MSGF_WARNING, SAP_MSG_GROUP_COUNT, static_cast<long>(loads.size()), 7, Shell_EntityTypeName(DBT_ELEMENT));
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_BOUNDARY_CONTROL), 7, static_cast<long>(loads.size()));
+    double f[4] = {0, 0, 0, 0};
+    const int32_t letter = o->letters[SAP_KIND_DISPLACEMENT];
+    if (letter >= 1 && letter <= 4) f[letter - 1] = 1.0;
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_FACTORS_4), LoadValue(f[0]), LoadValue(f[1]), LoadValue(f[2]),
+                   LoadValue(f[3]));
+    long count = 0;
+    for (const BoundaryLoad& b : loads) {
+        const long direction = static_cast<long>(o->highestNode) + o->orientationNodeCount + ++count;
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_BOUNDARY_ELEMENT), static_cast<long>(b.node), direction, 0L, 0L, 0L,
+                       b.rotation ? 0 : 1, b.rotation ? 1 : 0, 0, LoadValue(b.rotation ? 0.0 : b.length),
+                       LoadValue(b.rotation ? b.length : 0.0), LoadValue(0.0));
+    }
+}
 
 void Sap_ClearLoadCases() { s_sapCases.clear(); }
 

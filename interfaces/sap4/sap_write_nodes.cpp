@@ -160,6 +160,7 @@ void Sap_WriteNodes()
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, written, Shell_EntityTypeName(DBT_NODE));
     if (fillers != 0) Msg_Print(MSGF_WARNING, SAP_MSG_DUMMY_GAPS, fillers, Shell_EntityTypeName(DBT_NODE));
     Sap_BeamOrientationNodes(true);
+    Sap_BoundaryDirectionNodes(true);
 }
 
 void Sap_BeamOrientationNodes(bool write)

@@ -96,6 +96,10 @@ void Sap_WriteNodes();
 void Sap_WriteNodeCard(int32_t node, const uint8_t codes[6], double x, double y, double z, double temperature);
 double Sap_NodeTemperature(int32_t nodeId);
 void Sap_BeamOrientationNodes(bool write);
+// Enforced displacements as boundary elements: counting (and writing) their direction nodes,
+// numbered after the orientation nodes, and the boundary group after the element groups.
+void Sap_BoundaryDirectionNodes(bool write);
+void Sap_WriteBoundaryGroup();
 void Sap_CountGroups();
 void Sap_WriteElementGroups();
 // Concentrated force and moment cards per node and load case, then the end card.

@@ -39,12 +39,17 @@ enum : int32_t {
     IDC_SAP_TEMPERATURE = 13003,
     IDC_SAP_TEMPERATURE_SETS = 19509,
     IDC_SAP_TEMPERATURE_A = 14201,
+    IDC_SAP_DISPLACEMENT = 13006,
+    IDC_SAP_DISPLACEMENT_SETS = 19510,
+    IDC_SAP_DISPLACEMENT_A = 14001,
 };
 
 // The rows of the static loads: check box, load-set box, first of the letter buttons A to D.
 struct LoadRow {
     int32_t box, sets, firstLetter, kind;
 };
+constexpr LoadRow DISPLACEMENT_ROW = {IDC_SAP_DISPLACEMENT, IDC_SAP_DISPLACEMENT_SETS, IDC_SAP_DISPLACEMENT_A,
+                                      SAP_KIND_DISPLACEMENT};
 constexpr LoadRow LOAD_ROWS[] = {
     {IDC_SAP_PRESSURE, IDC_SAP_PRESSURE_SETS, IDC_SAP_PRESSURE_A, SAP_KIND_PRESSURE},
     {IDC_SAP_TEMPERATURE, IDC_SAP_TEMPERATURE_SETS, IDC_SAP_TEMPERATURE_A, SAP_KIND_TEMPERATURE},
@@ -117,6 +122,8 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             const bool isStatic = o->analysisType == ATYPE_STATIC;
             Dlg_Enable(dlg, r.box, isStatic);
         }
+        Dlg_FillEntityCombo(dlg, IDC_SAP_DISPLACEMENT_SETS, DBT_LOAD_SET);
+        Win_CheckRadioButton(dlg, IDC_SAP_DISPLACEMENT_A, IDC_SAP_DISPLACEMENT_A + 3, IDC_SAP_DISPLACEMENT_A + 3);
         Sap_EnableOptionControls(dlg);
         Dlg_FocusControl(dlg, IDC_SAP_MASS);
         return 0;
@@ -128,10 +135,12 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (Sap_ReadOptionControls(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_SAP_PRESSURE || id == IDC_SAP_TEMPERATURE) {
-            if (!Win_IsChecked(dlg, id))
-                Win_SetWindowText(
-                    Win_GetDlgItem(dlg, id == IDC_SAP_PRESSURE ? IDC_SAP_PRESSURE_SETS : IDC_SAP_TEMPERATURE_SETS), "");
+        } else if (id == IDC_SAP_PRESSURE || id == IDC_SAP_TEMPERATURE || id == IDC_SAP_DISPLACEMENT) {
+            const int32_t sets = id == IDC_SAP_PRESSURE      ? IDC_SAP_PRESSURE_SETS
+                                 : id == IDC_SAP_TEMPERATURE ? IDC_SAP_TEMPERATURE_SETS
+                                                             : IDC_SAP_DISPLACEMENT_SETS;
+            if (!Win_IsChecked(dlg, id)) Win_SetWindowText(Win_GetDlgItem(dlg, sets), "");
+
             Sap_EnableOptionControls(dlg);
         } else if (id == IDC_SAP_CONSTRAINT) {
             if (!Win_IsChecked(dlg, IDC_SAP_CONSTRAINT))
@@ -151,7 +160,7 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 void Sap_EnableOptionControls(HWND dlg)
 {
     Dlg_Enable(dlg, IDC_SAP_CONSTRAINT_SETS, Win_IsChecked(dlg, IDC_SAP_CONSTRAINT));
-    for (const LoadRow& r : LOAD_ROWS) {
+    for (const LoadRow& r : {DISPLACEMENT_ROW, LOAD_ROWS[0], LOAD_ROWS[1]}) {
         const bool on = Win_IsChecked(dlg, r.box);
         Dlg_Enable(dlg, r.sets, on);
         for (int32_t k = 0; k < 4; ++k) Dlg_Enable(dlg, r.firstLetter + k, on);
@@ -177,6 +186,13 @@ bool Sap_ReadOptionControls(HWND dlg, bool final)
     o->cornerOutput = Win_IsChecked(dlg, IDC_SAP_CORNER) ? 1 : 0;
     o->brickAsSolid = Win_IsChecked(dlg, IDC_SAP_BRICK5) ? 1 : 0;
     o->dataCheck = Win_IsChecked(dlg, IDC_SAP_DATA_CHECK) ? 1 : 0;
+    o->displacementsOn = Win_IsChecked(dlg, IDC_SAP_DISPLACEMENT) ? 1 : 0;
+    o->letters[SAP_KIND_DISPLACEMENT] = 0;
+    if (o->displacementsOn) {
+        if (!Dlg_GetEntityId(0, DBT_LOAD_SET, SET_MAIN, dlg, IDC_SAP_DISPLACEMENT_SETS, &o->displacementSet))
+            return false;
+        o->letters[SAP_KIND_DISPLACEMENT] = CheckedLetter(dlg, IDC_SAP_DISPLACEMENT_A);
+    }
     if (o->analysisType != ATYPE_STATIC) return true;
     o->loadCasesOn = 1;
     uint8_t* on[] = {&o->pressureOn, &o->temperatureOn};

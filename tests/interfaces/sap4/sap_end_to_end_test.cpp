@@ -83,10 +83,10 @@ TEST(SapEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
                                                    "element 8 1 8 9 12 13 14 15 16 17"};
     EXPECT_EQ(elements, wantElements) << judge.out;
     // Two forces on node 3 in case 1 are one card with their sum; each case its own cards; the
-    // accelerations of letters A to C are off in both load sets.
+    // accelerations of letters A to C are off in both load sets and no other load kind has a letter.
     const std::vector<std::string> wantLoads = {
         "load 2 2 0.0 0.0 -1.0 0.0 0.0 0.0", "load 3 1 15.0 0.0 -2.5 0.0 0.0 0.0", "load 17 1 0.0 0.0 0.0 0.0 3.0 0.0",
-        "multipliers 0.0 0.0 0.0 1.0", "multipliers 0.0 0.0 0.0 1.0"};
+        "multipliers 0.0 0.0 0.0 0.0", "multipliers 0.0 0.0 0.0 0.0"};
     EXPECT_EQ(loads, wantLoads) << judge.out;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
 }

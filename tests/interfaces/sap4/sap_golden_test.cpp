@@ -2,6 +2,7 @@
 // with the base constraint and two load cases, and a modal deck. The golden decks were read card
 // by card against the card layouts; sap_deck_judge.py checks the same columns independently.
 #include "core/analysis_codes.h"
+#include "core/records/load_record.h"
 #include "tests/interfaces/sap4/sap_deck_fixture.h"
 
 namespace {
@@ -27,6 +28,33 @@ TEST_F(SapGoldenTest, ModalDeckWithoutCornerOutput)
     Sap_ResetOptions(&o, ATYPE_MODES);
     o.cornerOutput = 0;
     Compare(Deck(&o), "frame_modes.sap");
+}
+
+// An enforced displacement becomes a boundary element with its direction node after the
+// orientation node; one on a node that does not exist is reported and counted nowhere.
+TEST_F(SapGoldenTest, EnforcedDisplacementsAsBoundaryElements)
+{
+    LoadRecord l{};
+    l.kind = LOAD_DISPLACEMENT;
+    l.entity = 3;
+    l.dir[2] = 1;
+    l.value[2] = -0.01;
+    ASSERT_TRUE(Db_Write(5, &l, 2));
+    l.entity = 11;  // a gap in the node IDs
+    ASSERT_TRUE(Db_Write(6, &l, 2));
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    o.displacementsOn = 1;
+    o.displacementSet = 2;
+    const std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("\n   19    5    1    0    0"), std::string::npos) << deck;  // nodes, groups
+    EXPECT_NE(deck.find("\n   19    1    1    1    1    1    1        2.        0.       -1.             0.\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("\n    7    1\n        0.        0.        0.        1.\n"
+                        "    3   19    0    0    0    1    0    0      0.01        0.        0.\n    0\n"),
+              std::string::npos)
+        << deck;
 }
 
 }  // namespace
