@@ -3,6 +3,9 @@
 #include <cstdint>
 
 constexpr int32_t SAP_MSG_OUTPUT_CSYS = 10079;           // "Output Coordinate System Invalid, Node %ld."
+constexpr int32_t SAP_MSG_MASS_NOT_GLOBAL = 10081;       // "Mass Element %ld not defined in Global Coordinate System."
+constexpr int32_t SAP_MSG_MASS_OFFSETS = 10114;          // "Skipping Offsets on Mass Element %ld."
+constexpr int32_t SAP_MSG_MASS_PRODUCTS = 10116;         // "Skipping I21, I31, and I32 Inertias on Mass Element %ld."
 constexpr int32_t SAP_MSG_DUMMY_ORIENT = 10105;          // "%ld Dummy %s(s) Translated for Beam Orientations."
 constexpr int32_t SAP_MSG_GROUP = 10108;                 // "Translating %s Group %ld..."
 constexpr int32_t SAP_MSG_GROUP_COUNT = 10109;           // "Translating %ld Type %i %s(s)."
@@ -24,7 +27,9 @@ constexpr int32_t SAP_MSG_INVALID_VALUE = 10023;      // "Invalid Value ( %lG ).
 constexpr int32_t SAP_MSG_NODE_NAN = 11291;           // "Node %ld has a coordinate that is not a number. ..."
 constexpr int32_t SAP_MSG_FIELD_TOO_WIDE = 11471;     // "%s %ld: %s %ld does not fit in %i columns. ..."
 constexpr int32_t SAP_MSG_MISSING_REF = 11472;
-constexpr int32_t SAP_MSG_PLATE_OFFSET = 11474;  // "Plate Offsets not Supported for %s %ld."
+constexpr int32_t SAP_MSG_PLATE_OFFSET = 11474;
+constexpr int32_t SAP_MSG_MASSES_SKIPPED =
+    11475;  // "Skipping Mass Elements. No load sets exist. ..."  // "Plate Offsets not Supported for %s %ld."
 constexpr int32_t SAP_MSG_NO_BEND_CENTRE =
     11473;  // "Curved Tube %ld: bend radius %lG ... straight"     // "%s %ld refers to %s %ld, which does not exist. ..."
 

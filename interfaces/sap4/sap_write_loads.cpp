@@ -10,12 +10,15 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
+#include "interfaces/interfaces_messages.h"
 #include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_messages.h"
 #include "interfaces/sap4/sap_writer.h"
@@ -42,6 +45,41 @@ void GatherNodalForces(int32_t loadSet, NodalSums* sums)
         const int32_t at = l.kind == SAP_LOAD_FORCE ? 0 : 3;
         for (int32_t k = 0; k < 3; ++k)
             if (l.dir[k] != 0) s[at + k] += l.value[k];
+    }
+}
+
+// Concentrated masses of the MASS elements on their first nodes; in a static case the masses times
+// the load set's accelerations of the letters the case switches on (factors), else the masses.
+void GatherMasses(const LoadSetRecord* set, const double factors[3], NodalSums* sums)
+{
+    const bool isStatic = set != nullptr;
+    if (isStatic && !set->accelBodyLoad) return;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (!Db_Read(id, &e)) continue;
+        if (e.elemType == ELEM_MASS_MATRIX) {
+            Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
+            continue;
+        }
+        PropertyRecord p;
+        if (e.elemType != ELEM_MASS || !Db_Read(e.property, &p)) continue;
+        if (p.csys != 0) {
+            Msg_Print(MSGF_ERROR, SAP_MSG_MASS_NOT_GLOBAL, static_cast<long>(id));
+            continue;
+        }
+        const double* v = p.value;
+        if (v[8] != 0.0 || v[9] != 0.0 || v[10] != 0.0)
+            Msg_Print(MSGF_ERROR, SAP_MSG_MASS_OFFSETS, static_cast<long>(id));
+        if (v[2] != 0.0 || v[4] != 0.0 || v[5] != 0.0)
+            Msg_Print(MSGF_ERROR, SAP_MSG_MASS_PRODUCTS, static_cast<long>(id));
+        double m[6] = {v[7], v[11], v[12], v[1], v[3], v[6]};
+        if (isStatic)
+            for (int32_t k = 0; k < 3; ++k) {
+                m[k] *= set->accel[k] * factors[k];
+                m[3 + k] *= set->rotAccel[k] * factors[k];
+            }
+        auto& s = (*sums)[e.node[0]];
+        for (int32_t k = 0; k < 6; ++k) s[k] += m[k];
     }
 }
 
@@ -139,9 +177,21 @@ void Sap_WriteNodalLoads()
 {
     const SapWriteOptions* o = SapActiveOptions;
     if (o->analysisType == ATYPE_STATIC) {
+        if (s_sapCases.empty() && o->anyMass) Msg_Print(MSGF_ERROR, SAP_MSG_MASSES_SKIPPED);
         std::vector<NodalSums> perCase(s_sapCases.size());
-        for (size_t c = 0; c < s_sapCases.size(); ++c)
-            if (s_sapCases[c].forces) GatherNodalForces(s_sapCases[c].loadSet, &perCase[c]);
+        for (size_t c = 0; c < s_sapCases.size(); ++c) {
+            const SapLoadCase& lc = s_sapCases[c];
+            LoadSetRecord set{};
+            if (o->anyMass && lc.loadSet > 0 && Db_Read(lc.loadSet, &set)) {
+                double factors[3];
+                for (int32_t k = 0; k < 3; ++k) {
+                    const int32_t letter = o->letters[SAP_KIND_ACCEL_X + k];
+                    factors[k] = letter >= 1 && letter <= 4 && lc.letters[letter - 1] ? 1.0 : 0.0;
+                }
+                GatherMasses(&set, factors, &perCase[c]);
+            }
+            if (lc.forces) GatherNodalForces(lc.loadSet, &perCase[c]);
+        }
         // Node by node in ascending ID, each case in ascending number.
         std::map<int32_t, std::vector<size_t>> nodes;
         for (size_t c = 0; c < perCase.size(); ++c)
@@ -154,6 +204,16 @@ void Sap_WriteNodalLoads()
                                LoadValue(v[0]), LoadValue(v[1]), LoadValue(v[2]), LoadValue(v[3]), LoadValue(v[4]),
                                LoadValue(v[5]));
             }
+        }
+    } else if (o->anyMass) {
+        // Masses of a dynamic analysis, on load case 0.
+        NodalSums masses;
+        const double none[3] = {0, 0, 0};
+        GatherMasses(nullptr, none, &masses);
+        for (auto& [node, v] : masses) {
+            if (!Sap_FitsField(node, 5, DBT_NODE, node, "node")) return;
+            OutFile_Printf(Sap_CardFormat(SAP_CARD_NODAL_LOAD), static_cast<long>(node), 0L, LoadValue(v[0]),
+                           LoadValue(v[1]), LoadValue(v[2]), LoadValue(v[3]), LoadValue(v[4]), LoadValue(v[5]));
         }
     }
     OutFile_Printf(Sap_CardFormat(SAP_CARD_END), 0);

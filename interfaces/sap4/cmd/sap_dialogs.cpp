@@ -42,7 +42,14 @@ enum : int32_t {
     IDC_SAP_DISPLACEMENT = 13006,
     IDC_SAP_DISPLACEMENT_SETS = 19510,
     IDC_SAP_DISPLACEMENT_A = 14001,
+    IDC_SAP_FREQUENCIES = 11403,
+    IDC_SAP_CUTOFF = 11404,
+    IDC_SAP_ITERATIONS = 11407,
+    IDC_SAP_TOLERANCE = 11408,
+    IDC_SAP_STURM = 13005,
 };
+
+constexpr int32_t MODAL_CONTROLS[] = {16004, 17002, 11403, 17003, 11404, 17006, 11407, 17007, 11408, 13005};
 
 // The rows of the static loads: check box, load-set box, first of the letter buttons A to D.
 struct LoadRow {
@@ -122,6 +129,14 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             const bool isStatic = o->analysisType == ATYPE_STATIC;
             Dlg_Enable(dlg, r.box, isStatic);
         }
+        if (o->analysisType == ATYPE_STATIC) {
+            for (int32_t id : MODAL_CONTROLS) Dlg_Enable(dlg, id, false);
+        } else {
+            Dlg_SetInt(dlg, IDC_SAP_FREQUENCIES, o->frequencyCount);
+            Dlg_SetInt(dlg, IDC_SAP_ITERATIONS, o->maxIterations);
+            Dlg_SetReal(dlg, IDC_SAP_TOLERANCE, o->convergenceTolerance, 10, 7);
+            DlgButton_SetChecked(dlg, IDC_SAP_STURM, o->sturmCheck != 0);
+        }
         Dlg_FillEntityCombo(dlg, IDC_SAP_DISPLACEMENT_SETS, DBT_LOAD_SET);
         Win_CheckRadioButton(dlg, IDC_SAP_DISPLACEMENT_A, IDC_SAP_DISPLACEMENT_A + 3, IDC_SAP_DISPLACEMENT_A + 3);
         Sap_EnableOptionControls(dlg);
@@ -193,7 +208,20 @@ bool Sap_ReadOptionControls(HWND dlg, bool final)
             return false;
         o->letters[SAP_KIND_DISPLACEMENT] = CheckedLetter(dlg, IDC_SAP_DISPLACEMENT_A);
     }
-    if (o->analysisType != ATYPE_STATIC) return true;
+    if (o->analysisType != ATYPE_STATIC) {
+        // A blank cut-off field reads as 0.
+        char cutoff[DLG_TEXT_SIZE] = "";
+        Dlg_GetText(dlg, IDC_SAP_CUTOFF, cutoff, sizeof cutoff);
+        Txt_Trim(cutoff);
+        o->cutoffFrequency = 0;
+        if (!Dlg_GetIntInRange(0, 2147483647, dlg, IDC_SAP_FREQUENCIES, &o->frequencyCount) ||
+            !Dlg_GetIntInRange(0, 2147483647, dlg, IDC_SAP_ITERATIONS, &o->maxIterations) ||
+            (cutoff[0] != '\0' && !Dlg_GetRealInRange(0, 9.99e30, dlg, IDC_SAP_CUTOFF, &o->cutoffFrequency)) ||
+            !Dlg_GetRealInRange(0, 9.99e30, dlg, IDC_SAP_TOLERANCE, &o->convergenceTolerance))
+            return false;
+        o->sturmCheck = Win_IsChecked(dlg, IDC_SAP_STURM) ? 1 : 0;
+        return true;
+    }
     o->loadCasesOn = 1;
     uint8_t* on[] = {&o->pressureOn, &o->temperatureOn};
     int32_t* sets[] = {&o->pressureSet, &o->temperatureSet};

@@ -185,22 +185,24 @@ TEST(SapEndToEnd, AcceptedRenumberingLeavesNoGaps)
     EXPECT_NE(judge.out.find("\nnode 15 0 0 0 0 0 0 0.125 1.5 -6.25 0.0\n"), std::string::npos) << judge.out;
 }
 
-// Normal modes chosen in the translate dialog: ten frequencies and analysis code 1 on the control
-// card, no load cases, and the eigenvalue control card closing the deck.
+// Normal modes chosen in the translate dialog, four frequencies and no Sturm check in dialog 234:
+// analysis code 1 on the control card, no load cases, and the eigenvalue control card closing the
+// deck.
 TEST(SapEndToEnd, ModesChosenInTheTranslateDialogEndWithTheEigenvalueCard)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
-    std::ofstream(dir.File("modes.prg")) << "{FTM}<@14018><SP><@19001>2<OK>\n#OPT(N)\nmodes.sap<OK>\n<OK>\n";
+    std::ofstream(dir.File("modes.prg"))
+        << "{FTM}<@14018><SP><@19001>2<OK>\n#OPT(N)\nmodes.sap<OK>\n<@11403>4<@13005><SP><OK>\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "modes.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     std::string deck;
     for (char c : ReadText(dir.File("modes.sap")))
         if (c != '\r') deck += c;
     const size_t second = deck.find('\n') + 1;
-    EXPECT_EQ(deck.substr(second, deck.find('\n', second) - second), "   18    4    0   10    1    0    0    0    1");
+    EXPECT_EQ(deck.substr(second, deck.find('\n', second) - second), "   18    4    0    4    1    0    0    0    1");
     ASSERT_GT(deck.size(), 41u);
-    EXPECT_EQ(deck.substr(deck.size() - 41), "    0    0  100     1.E-5        0.    0\n") << deck;
+    EXPECT_EQ(deck.substr(deck.size() - 41), "    0    1  100     1.E-5        0.    0\n") << deck;
 }
 
 }  // namespace

@@ -57,4 +57,25 @@ TEST_F(SapGoldenTest, EnforcedDisplacementsAsBoundaryElements)
         << deck;
 }
 
+class SapMasses : public SapDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        // A rod with a concentrated mass of 2 (and inertia 0.5 about Z) on its free end.
+        return "material 1 E=1000\nproperty 1 ROD 1 1\nproperty 2 MASS 0 0 0 0 0 0 0 0.5 2 0 0 0 2 2\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nelement 1 ROD Line2 1 1 2\nelement 2 MASS Point1 2 2\n";
+    }
+};
+
+// In a modal deck masses are concentrated loads of case 0 on the mass element's node.
+TEST_F(SapMasses, ModalDeckWritesMassesOnCaseZero)
+{
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_MODES);
+    const std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("\n    2    0        2.        2.        2.        0.        0.       0.5\n    0\n"),
+              std::string::npos)
+        << deck;
+}
+
 }  // namespace
