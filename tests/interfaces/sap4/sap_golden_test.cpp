@@ -1,8 +1,12 @@
 // Whole SAP4 decks of the test frame against committed golden decks (fixed clock): a static deck
 // with the base constraint and two load cases, and a modal deck. The golden decks were read card
 // by card against the card layouts; sap_deck_judge.py checks the same columns independently.
+#include <cmath>
+#include <limits>
+
 #include "core/analysis_codes.h"
 #include "core/records/load_record.h"
+#include "core/records/node_record.h"
 #include "tests/interfaces/sap4/sap_deck_fixture.h"
 
 namespace {
@@ -76,6 +80,28 @@ TEST_F(SapMasses, ModalDeckWritesMassesOnCaseZero)
     EXPECT_NE(deck.find("\n    2    0        2.        2.        2.        0.        0.       0.5\n    0\n"),
               std::string::npos)
         << deck;
+}
+
+// A coordinate without a text in ten columns stops the deck: incomplete, and nothing of it written.
+TEST_F(SapGoldenTest, CoordinatesThatDoNotFitLeaveTheDeckIncomplete)
+{
+    for (double bad : {std::nan(""), 1e30, -std::numeric_limits<double>::infinity()}) {
+        NodeRecord n;
+        ASSERT_TRUE(Db_Read(5, &n));
+        const double keep = n.y;
+        n.y = bad;
+        ASSERT_TRUE(Db_Write(5, &n));
+        SapWriteOptions o;
+        Sap_ResetOptions(&o, ATYPE_STATIC);
+        const std::string path = dir + "/bad.sap";
+        EXPECT_FALSE(Sap_WriteDeckFile(path.c_str(), &o)) << bad;
+        const std::string text = Read(path);
+        EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+        EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\n    5 "), std::string::npos) << text;  // no card for the node
+        n.y = keep;
+        ASSERT_TRUE(Db_Write(5, &n));
+    }
 }
 
 }  // namespace
