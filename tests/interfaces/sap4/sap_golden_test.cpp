@@ -1,6 +1,8 @@
 // Whole SAP4 decks of the test frame against committed golden decks (fixed clock): a static deck
 // with the base constraint and two load cases, and a modal deck. The golden decks were read card
 // by card against the card layouts; sap_deck_judge.py checks the same columns independently.
+// Also written in process: enforced displacements as boundary elements, concentrated masses of a
+// modal deck, and coordinates that have no text in ten columns.
 #include <cmath>
 #include <limits>
 
