@@ -49,6 +49,10 @@ enum : int32_t {
     IDC_SAP_STURM = 13005,
 };
 
+// The acceleration rows: check box and first letter button of X, Y and Z; defaults A, B, C.
+constexpr int32_t ACCEL_BOXES[3] = {13007, 13008, 13009};
+constexpr int32_t ACCEL_LETTERS[3] = {14301, 14401, 14501};
+
 constexpr int32_t MODAL_CONTROLS[] = {16004, 17002, 11403, 17003, 11404, 17006, 11407, 17007, 11408, 13005};
 
 // The rows of the static loads: check box, load-set box, first of the letter buttons A to D.
@@ -137,6 +141,12 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_SetReal(dlg, IDC_SAP_TOLERANCE, o->convergenceTolerance, 10, 7);
             DlgButton_SetChecked(dlg, IDC_SAP_STURM, o->sturmCheck != 0);
         }
+        for (int32_t k = 0; k < 3; ++k) {
+            const bool isStatic = o->analysisType == ATYPE_STATIC;
+            DlgButton_SetChecked(dlg, ACCEL_BOXES[k], isStatic);
+            Win_CheckRadioButton(dlg, ACCEL_LETTERS[k], ACCEL_LETTERS[k] + 3, ACCEL_LETTERS[k] + k);
+            Dlg_Enable(dlg, ACCEL_BOXES[k], isStatic);
+        }
         Dlg_FillEntityCombo(dlg, IDC_SAP_DISPLACEMENT_SETS, DBT_LOAD_SET);
         Win_CheckRadioButton(dlg, IDC_SAP_DISPLACEMENT_A, IDC_SAP_DISPLACEMENT_A + 3, IDC_SAP_DISPLACEMENT_A + 3);
         Sap_EnableOptionControls(dlg);
@@ -156,6 +166,8 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                                                              : IDC_SAP_DISPLACEMENT_SETS;
             if (!Win_IsChecked(dlg, id)) Win_SetWindowText(Win_GetDlgItem(dlg, sets), "");
 
+            Sap_EnableOptionControls(dlg);
+        } else if (id == ACCEL_BOXES[0] || id == ACCEL_BOXES[1] || id == ACCEL_BOXES[2]) {
             Sap_EnableOptionControls(dlg);
         } else if (id == IDC_SAP_CONSTRAINT) {
             if (!Win_IsChecked(dlg, IDC_SAP_CONSTRAINT))
@@ -179,6 +191,10 @@ void Sap_EnableOptionControls(HWND dlg)
         const bool on = Win_IsChecked(dlg, r.box);
         Dlg_Enable(dlg, r.sets, on);
         for (int32_t k = 0; k < 4; ++k) Dlg_Enable(dlg, r.firstLetter + k, on);
+    }
+    for (int32_t a = 0; a < 3; ++a) {
+        const bool on = Win_IsChecked(dlg, ACCEL_BOXES[a]);
+        for (int32_t k = 0; k < 4; ++k) Dlg_Enable(dlg, ACCEL_LETTERS[a] + k, on);
     }
 }
 
@@ -234,6 +250,9 @@ bool Sap_ReadOptionControls(HWND dlg, bool final)
         o->letters[row.kind] = CheckedLetter(dlg, row.firstLetter);
     }
     o->elementTemperaturesOn = o->temperatureOn;
+    for (int32_t a = 0; a < 3; ++a)
+        o->letters[SAP_KIND_ACCEL_X + a] =
+            Win_IsChecked(dlg, ACCEL_BOXES[a]) ? CheckedLetter(dlg, ACCEL_LETTERS[a]) : 0;
     return ApplyLetterRules(o);
 }
 

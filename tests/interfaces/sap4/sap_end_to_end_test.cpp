@@ -205,4 +205,23 @@ TEST(SapEndToEnd, ModesChosenInTheTranslateDialogEndWithTheEigenvalueCard)
     EXPECT_EQ(deck.substr(deck.size() - 41), "    0    1  100     1.E-5        0.    0\n") << deck;
 }
 
+// X accelerations switched off in dialog 234: the truss's X factor card holds no letter, Y and Z
+// keep B and C.
+TEST(SapEndToEnd, AccelerationSwitchedOffHasNoFactor)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("accel.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\naccel.sap<OK>\n<@13007><SP><OK>\n<Esc>\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "accel.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string deck;
+    for (char c : ReadText(dir.File("accel.sap")))
+        if (c != '\r') deck += c;
+    EXPECT_NE(
+        deck.find("3.03324E-6\n        0.        0.        0.        0.\n        0.        1.        0.        0.\n"
+                  "        0.        0.        1.        0.\n"),
+        std::string::npos)
+        << deck;
+}
+
 }  // namespace
