@@ -11,6 +11,7 @@
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/vandor/vandor_writer.h"
 #include "interfaces/unv/unv_file.h"
+#include "interfaces/sap4/sap_writer.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -43,7 +44,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         return true;
     },        // APP_WRITE_ABAQUS
     nullptr,  // APP_WRITE_OLMID
-    nullptr,  // APP_WRITE_SAP
+    [](const AppTranslateCall* c) {
+        Sap_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
+        return true;
+    },        // APP_WRITE_SAP
     nullptr,  // APP_WRITE_CAEFEM
     [](const AppTranslateCall* c) {
         Unv_WriteDeck(c->type, c->outcome);

@@ -17,6 +17,8 @@
 #include "interfaces/vandor/vandor_writer.h"
 #include "interfaces/unv/cmd/unv_options_dialog.h"
 #include "interfaces/unv/unv_messages.h"
+#include "interfaces/sap4/cmd/sap_dialogs.h"
+#include "interfaces/sap4/sap_writer.h"
 #include "platform/win/win_defs.h"
 #include "results/cmd/solver_messages_cmd.h"
 #include "views/color_palette.h"
@@ -47,6 +49,9 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case VND_IDD_OPTIONS: return Vnd_OptionsDialog(owner);
     case VND_IDD_HEAT_OPTIONS: return Vnd_HeatOptionsDialog(owner);
     case UNV_IDD_OPTIONS: return Unv_OptionsDialog(owner);
+    case SAP_IDD_OPTIONS: return Sap_OptionsDialog(owner);
+    case SAP_IDD_LOAD_CASES: return Sap_LoadCaseDialog(owner);
+    case SAP_IDD_DYNAMIC: return Sap_DynamicDialog(owner);
     default: return IDCANCEL;
     }
 }

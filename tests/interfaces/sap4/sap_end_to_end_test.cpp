@@ -1,0 +1,227 @@
+// The built program exports a frame of a rod, a beam, a plate and a brick through File Export:
+// the translate dialog (SAP4 static), the file dialog, No to renumbering (two filler nodes) and
+// dialog 234. An independent column reader (sap_deck_judge.py) checks the control card, the node
+// cards and the element node sets against the fixture; the card table keeps its order.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "interfaces/sap4/sap_cards.h"
+#include "interfaces/sap4/sap_writer.h"
+#include "core/records/element_record.h"
+#include "tests/interfaces/sap4/sap_frame.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST(SapEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("export_sap4.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nframe.sap<OK>\n<OK>\n"
+                                                  "<OK><@19508>2<OK><Esc>\n"
+                                                  "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_sap4.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string deck = ReadText(dir.File("frame.sap"));
+    ASSERT_FALSE(deck.empty()) << run.out << run.err;
+    EXPECT_EQ(deck.rfind("Written by ", 0), 0u) << deck;
+
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", "frame.sap"});
+    ASSERT_EQ(judge.status, 0) << judge.err << deck;
+    std::istringstream out(judge.out);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(out, line)) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    // 17 nodes, the beam's orientation node; four groups; two load cases; static.
+    EXPECT_EQ(lines[0], "control 18 4 2 0 0");
+    std::map<int, std::string> nodes;
+    std::vector<std::string> elements, groups, loads;
+    for (const std::string& l : lines) {
+        std::istringstream w(l);
+        std::string kind;
+        w >> kind;
+        if (kind == "node") {
+            int n = 0;
+            w >> n;
+            std::string rest;
+            std::getline(w, rest);
+            nodes[n] = rest;
+        } else if (kind == "element") {
+            elements.push_back(l);
+        } else if (kind == "load" || kind == "multipliers") {
+            loads.push_back(l);
+        } else if (kind == "group") {
+            groups.push_back(l);
+        }
+    }
+    ASSERT_EQ(nodes.size(), 18u) << judge.out;
+    EXPECT_EQ(nodes[1], " 1 1 1 1 1 1 0.0 0.0 0.0 0.0");   // fixed by the constraint set
+    EXPECT_EQ(nodes[2], " 0 0 0 0 0 0 1.0 0.0 0.0 0.0");   // free: blank codes
+    EXPECT_EQ(nodes[10], " 1 1 1 1 1 1 0.0 0.0 0.0 0.0");  // a filler for the gap
+    EXPECT_EQ(nodes[17], " 0 0 0 0 0 0 0.125 1.5 -6.25 0.0");
+    EXPECT_EQ(nodes[18], " 1 1 1 1 1 1 1.0 1.0 0.0 0.0");  // node 2 plus the orientation vector
+    const std::vector<std::string> wantGroups = {"group 1 1", "group 2 1", "group 6 1", "group 8 1"};
+    EXPECT_EQ(groups, wantGroups) << judge.out;
+    const std::vector<std::string> wantElements = {"element 1 1 1 2", "element 2 1 2 3", "element 6 1 4 5 6 7",
+                                                   "element 8 1 8 9 12 13 14 15 16 17"};
+    EXPECT_EQ(elements, wantElements) << judge.out;
+    // Two forces on node 3 in case 1 are one card with their sum; each case its own cards; the
+    // accelerations of letters A to C are off in both load sets and no other load kind has a letter.
+    const std::vector<std::string> wantLoads = {
+        "load 2 2 0.0 0.0 -1.0 0.0 0.0 0.0", "load 3 1 15.0 0.0 -2.5 0.0 0.0 0.0", "load 17 1 0.0 0.0 0.0 0.0 3.0 0.0",
+        "multipliers 0.0 0.0 0.0 0.0", "multipliers 0.0 0.0 0.0 0.0"};
+    EXPECT_EQ(loads, wantLoads) << judge.out;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+}
+
+TEST(SapCards, TableIsInIdOrderAndSolidSlotsFollowTheNodeOrder)
+{
+    for (int32_t k = 0; k < SAP_CARD_COUNT; ++k) EXPECT_EQ(SAP_CARDS[k].id, k);
+    // brick, wedge and tetrahedron: SAP4 nodes 1 to 8 from the opposite face first.
+    const struct {
+        int32_t shape;
+        int32_t slots[8];
+    } rows[] = {{0, {4, 5, 6, 7, 0, 1, 2, 3}}, {1, {4, 5, 6, 6, 0, 1, 2, 2}}, {2, {4, 4, 4, 4, 0, 1, 2, 2}}};
+    for (const auto& r : rows)
+        for (int32_t k = 0; k < 8; ++k) EXPECT_EQ(Sap_SolidNodeSlot(r.shape, k), r.slots[k]) << r.shape << " " << k;
+    EXPECT_EQ(Sap_SolidNodeSlot(1, 10), -1);
+    EXPECT_TRUE(Sap_IsWrittenType(ELEM_BEAM, TOPO_LINE2));
+    EXPECT_FALSE(Sap_IsWrittenType(ELEM_MASS, TOPO_POINT1));
+    EXPECT_FALSE(Sap_IsWrittenType(ELEM_PLATE, TOPO_QUAD8));
+}
+
+TEST(SapEndToEnd, TemperaturesChosenInTheOptionDialogReachNodesAndPlate)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    // 234: temperatures from load set 2 (letter D); 291 cancelled: one load case.
+    std::ofstream(dir.File("heat.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nheat.sap<OK>\n"
+                                           "<@13003><SP><@19509>2<OK>\n<Esc>\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "heat.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string deck;
+    for (char c : ReadText(dir.File("heat.sap")))
+        if (c != '\r') deck += c;
+    // Node 6 at 30 degrees; the plate's mean temperature 25 above its reference 0; the truss's
+    // temperature factors under D; one multiplier card with 1.0 under the temperature letter.
+    EXPECT_NE(deck.find("\n    6                                      1.        2.        0.            30.\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("\n    1    4    5    6    7    0    1    0       0.5        0.       25.        0.\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("\n        0.        0.        0.        1.\n    1    1    2    1"), std::string::npos) << deck;
+    EXPECT_EQ(deck.substr(deck.size() - 47), "    0\n        0.        0.        0.        1.\n") << deck;
+}
+
+// The same frame through the NASTRAN writer, read by meshio: coordinates (to the written digits)
+// and element node sets agree with what the column reader finds in the SAP4 deck.
+TEST(SapEndToEnd, MeshioOnTheNastranDeckAgreesWithTheSapDeck)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nframe.sap<OK>\n<OK>\n<Esc>\n";
+    ASSERT_EQ(RunTarko(dir.path, {"frame.mod", "-P", "export.prg"}).status, 0);
+    const TarkoRun nas =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path, {"frame.mod", "frame.dat"});
+    ASSERT_EQ(nas.status, 0) << nas.err;
+    // meshio numbers the points in GRID order (ascending node ID); the script gives them their IDs
+    // from the SAP4 deck's node cards that are not fillers or orientation nodes.
+    std::ofstream(dir.File("compare.py"))
+        << "import meshio, subprocess, sys\n"
+           "m = meshio.read('frame.dat', file_format='nastran')\n"
+           "out = subprocess.run([sys.executable, sys.argv[1], 'frame.sap'], capture_output=True, text=True, "
+           "check=True).stdout.split('\\n')\n"
+           "nodes = {}\n"
+           "for l in out:\n"
+           "    w = l.split()\n"
+           "    if w and w[0] == 'node': nodes[int(w[1])] = [float(v) for v in w[8:11]]\n"
+           "elems = sorted(tuple(sorted(int(v) for v in l.split()[3:])) for l in out if l.startswith('element'))\n"
+           "ids = [1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17]\n"
+           "assert len(m.points) == len(ids), len(m.points)\n"
+           "bad = [i for i, p in zip(ids, m.points) if max(abs(a - b) for a, b in zip(p, nodes[i])) > 1e-6]\n"
+           "cells = sorted(tuple(sorted(ids[k] for k in c)) for b in m.cells for c in b.data)\n"
+           "print('points', len(m.points), 'bad', bad)\n"
+           "print('cells agree' if cells == elems else 'cells differ %s %s' % (cells, elems))\n";
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {"compare.py", std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py"});
+    ASSERT_EQ(judge.status, 0) << judge.err;
+    EXPECT_EQ(judge.out, "points 15 bad []\ncells agree\n");
+}
+
+// Yes to the renumbering question: the nodes become 1 to 15 (no fillers), the elements follow.
+TEST(SapEndToEnd, AcceptedRenumberingLeavesNoGaps)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("renumber.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(Y)\nframe.sap<OK>\n<OK>\n<Esc>\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "renumber.prg"});
+    EXPECT_NE(run.out.find("Renumbering Node(s)..."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("to fill gaps"), std::string::npos) << run.out;
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", "frame.sap"});
+    ASSERT_EQ(judge.status, 0) << judge.err << run.out;
+    EXPECT_EQ(judge.out.substr(0, judge.out.find('\n')), "control 16 4 1 0 0") << judge.out;
+    EXPECT_NE(judge.out.find("\nelement 8 1 8 9 10 11 12 13 14 15\n"), std::string::npos) << judge.out;
+    EXPECT_NE(judge.out.find("\nnode 15 0 0 0 0 0 0 0.125 1.5 -6.25 0.0\n"), std::string::npos) << judge.out;
+}
+
+// Normal modes chosen in the translate dialog, four frequencies and no Sturm check in dialog 234:
+// analysis code 1 on the control card, no load cases, and the eigenvalue control card closing the
+// deck.
+TEST(SapEndToEnd, ModesChosenInTheTranslateDialogEndWithTheEigenvalueCard)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("modes.prg"))
+        << "{FTM}<@14018><SP><@19001>2<OK>\n#OPT(N)\nmodes.sap<OK>\n<@11403>4<@13005><SP><OK>\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "modes.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string deck;
+    for (char c : ReadText(dir.File("modes.sap")))
+        if (c != '\r') deck += c;
+    const size_t second = deck.find('\n') + 1;
+    EXPECT_EQ(deck.substr(second, deck.find('\n', second) - second), "   18    4    0    4    1    0    0    0    1");
+    ASSERT_GT(deck.size(), 41u);
+    EXPECT_EQ(deck.substr(deck.size() - 41), "    0    1  100     1.E-5        0.    0\n") << deck;
+}
+
+// X accelerations switched off in dialog 234: the truss's X factor card holds no letter, Y and Z
+// keep B and C.
+TEST(SapEndToEnd, AccelerationSwitchedOffHasNoFactor)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("accel.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\naccel.sap<OK>\n<@13007><SP><OK>\n<Esc>\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "accel.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string deck;
+    for (char c : ReadText(dir.File("accel.sap")))
+        if (c != '\r') deck += c;
+    EXPECT_NE(
+        deck.find("3.03324E-6\n        0.        0.        0.        0.\n        0.        1.        0.        0.\n"
+                  "        0.        0.        1.        0.\n"),
+        std::string::npos)
+        << deck;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// Membrane (type 3) and two-dimensional (type 4) groups: a triangle repeats node K in the L field,
+// plane strain and axisymmetric elements form separate groups, a plane element whose normal points
+// against +X is written with its nodes reversed while the model keeps its own order.
+#include <string>
+
+#include "core/analysis_codes.h"
+#include "core/records/element_record.h"
+#include "tests/interfaces/sap4/sap_deck_fixture.h"
+
+namespace {
+
+class SapPlanarGroups : public SapDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=1000 nu=0.25 rho=2 alpha=1e-05\n"
+               "property 1 MEMBRANE 1 0.1\nproperty 2 PLANE_STRAIN 1 0.2\nproperty 3 AXISYMMETRIC 1\n"
+               "node 1 0 0 0\nnode 2 0 1 0\nnode 3 0 1 1\nnode 4 0 0 1\n"
+               "element 1 MEMBRANE Tria3 1 1 2 3\n"
+               "element 2 PLANE_STRAIN Quad4 2 1 4 3 2\n"
+               "element 3 AXISYMMETRIC Quad4 3 1 2 3 4\n";
+    }
+};
+
+TEST_F(SapPlanarGroups, TrianglesPlaneKindsAndReversedNormals)
+{
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    const std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("\n    3    1    1    1    0\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("\n    1    1    2    3    3    1        0.        0.    0    0       0.1\n"),
+              std::string::npos)
+        << deck;
+    // Plane strain: kind 1, nodes reversed (3 4 1 2); axisymmetric: kind 0, thickness 0.
+    EXPECT_NE(deck.find("\n    4    1    1    1    1    0\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("\n    4    1    1    1    0    0\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("\n    1    3    4    1    2    1        0.        0.    0    0       0.2\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("\n    1    1    2    3    4    1        0.        0.    0    0        0.\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_EQ(o.normalsReversed, 1);
+    ElementRecord e;
+    ASSERT_TRUE(Db_Read(2, &e));
+    EXPECT_EQ(e.node[1], 4);  // the model keeps its order
+    // Four case factor cards per planar group: X, Y, Z accelerations under A, B, C.
+    EXPECT_NE(deck.find("\n        0.        0.        1.        0.        0.\n"
+                        "        0.        0.        0.        1.        0.\n"
+                        "        0.        0.        0.        0.        1.\n"
+                        "        0.        0.        0.        0.        0.\n"),
+              std::string::npos)
+        << deck;
+}
+
+}  // namespace
