@@ -37,6 +37,8 @@ constexpr int32_t MSG_SELECT_OPTION = 10230;
 constexpr int32_t MSG_UNTITLED_ENTITY = 10237;
 constexpr int32_t MSG_NOT_VALID_FILE = 10274;
 constexpr int32_t MSG_LINE_TRUNCATED = 10348;
+constexpr int32_t MSG_ELEMENT_TEMPERATURES_UNSUPPORTED =
+    10350;  // "Elemental Temperatures not supported by Translator."
 constexpr int32_t MSG_ZERO_LINE = 10382;
 constexpr int32_t MSG_MERGING = 10493;
 constexpr int32_t MSG_SYSTEM_TEXT = 10494;

@@ -2,19 +2,20 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t SAP_MSG_OUTPUT_CSYS = 10079;           // "Output Coordinate System Invalid, Node %ld."
-constexpr int32_t SAP_MSG_MASS_NOT_GLOBAL = 10081;       // "Mass Element %ld not defined in Global Coordinate System."
-constexpr int32_t SAP_MSG_MASS_OFFSETS = 10114;          // "Skipping Offsets on Mass Element %ld."
-constexpr int32_t SAP_MSG_MASS_PRODUCTS = 10116;         // "Skipping I21, I31, and I32 Inertias on Mass Element %ld."
-constexpr int32_t SAP_MSG_DUMMY_ORIENT = 10105;          // "%ld Dummy %s(s) Translated for Beam Orientations."
-constexpr int32_t SAP_MSG_GROUP = 10108;                 // "Translating %s Group %ld..."
-constexpr int32_t SAP_MSG_GROUP_COUNT = 10109;           // "Translating %ld Type %i %s(s)."
-constexpr int32_t SAP_MSG_SKIP_I12 = 10111;              // "Skipping I12 for %s %ld."
-constexpr int32_t SAP_MSG_ANISOTROPIC = 10247;           // "Anisotropic %s %ld written as Orthotropic. ..."
-constexpr int32_t SAP_MSG_ORTHO_2D = 10443;              // "2D Orthotropic %s %ld written as 3D Orthotropic. ..."
-constexpr int32_t SAP_MSG_ELEMENT_TEMPERATURES = 10350;  // "Elemental Temperatures not supported ..."
-constexpr int32_t SAP_MSG_NONISOTROPIC = 10249;          // "Nonisotropic %s %ld written as Isotropic. ..."
-constexpr int32_t SAP_MSG_RENUMBERING = 10396;           // "Renumbering %s(s)..."
+#include "core/msg/msg_common.h"
+
+constexpr int32_t SAP_MSG_OUTPUT_CSYS = 10079;      // "Output Coordinate System Invalid, Node %ld."
+constexpr int32_t SAP_MSG_MASS_NOT_GLOBAL = 10081;  // "Mass Element %ld not defined in Global Coordinate System."
+constexpr int32_t SAP_MSG_MASS_OFFSETS = 10114;     // "Skipping Offsets on Mass Element %ld."
+constexpr int32_t SAP_MSG_MASS_PRODUCTS = 10116;    // "Skipping I21, I31, and I32 Inertias on Mass Element %ld."
+constexpr int32_t SAP_MSG_DUMMY_ORIENT = 10105;     // "%ld Dummy %s(s) Translated for Beam Orientations."
+constexpr int32_t SAP_MSG_GROUP = 10108;            // "Translating %s Group %ld..."
+constexpr int32_t SAP_MSG_GROUP_COUNT = 10109;      // "Translating %ld Type %i %s(s)."
+constexpr int32_t SAP_MSG_SKIP_I12 = 10111;         // "Skipping I12 for %s %ld."
+constexpr int32_t SAP_MSG_ANISOTROPIC = 10247;      // "Anisotropic %s %ld written as Orthotropic. ..."
+constexpr int32_t SAP_MSG_ORTHO_2D = 10443;         // "2D Orthotropic %s %ld written as 3D Orthotropic. ..."
+constexpr int32_t SAP_MSG_NONISOTROPIC = 10249;     // "Nonisotropic %s %ld written as Isotropic. ..."
+constexpr int32_t SAP_MSG_RENUMBERING = 10396;      // "Renumbering %s(s)..."
 constexpr int32_t SAP_MSG_SPRING_END =
     10555;  // "One end of Element %ld should be connected to a fully constrained Node."
 constexpr int32_t SAP_MSG_DUMMY_BOUNDARY = 10279;     // "%ld Dummy %s(s) Translated for Boundary Elements."

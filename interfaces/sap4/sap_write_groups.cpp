@@ -405,7 +405,7 @@ void WritePlanarGroup(const std::vector<GroupMember>& g, int32_t type)
                        Real(Sap_ElementPressure(m.id, 3)), 0, 0, Real(thickness));
         TemperatureRecord t;
         if (type == 4 && o->temperatureOn && Db_ReadAs(DBT_ELEM_TEMP, m.id, &t, o->temperatureSet))
-            Msg_Print(MSGF_ERROR, SAP_MSG_ELEMENT_TEMPERATURES);
+            Msg_Print(MSGF_ERROR, MSG_ELEMENT_TEMPERATURES_UNSUPPORTED);
     }
 }
 

@@ -33,7 +33,7 @@ void GlobalName(int32_t kind, char* out, int32_t size)
     std::snprintf(out, size, "%s %s", caption != nullptr ? caption : "", name);
 }
 
-char* Exp(double v) { return Txt_FormatExp(v, 25, 17); }
+char* CoordExp(double v) { return Txt_FormatExp(v, 25, 17); }
 
 bool IsGlobalSystem(int32_t id) { return id >= 0 && id <= 2; }
 
@@ -173,8 +173,8 @@ void Unv_WriteCoordSystem(int32_t label, int32_t kind, uint16_t colour, const ch
     double m[3][3];
     Vec_RotationFromAngles(angles[0], angles[1], angles[2], m);
     for (int32_t row = 0; row < 3; ++row)
-        OutFile_Printf("%25s%25s%25s\n", Exp(m[row][0]), Exp(m[row][1]), Exp(m[row][2]));
-    OutFile_Printf("%25s%25s%25s\n", Exp(origin[0]), Exp(origin[1]), Exp(origin[2]));
+        OutFile_Printf("%25s%25s%25s\n", CoordExp(m[row][0]), CoordExp(m[row][1]), CoordExp(m[row][2]));
+    OutFile_Printf("%25s%25s%25s\n", CoordExp(origin[0]), CoordExp(origin[1]), CoordExp(origin[2]));
 }
 
 void Unv_WriteCoordSystems()

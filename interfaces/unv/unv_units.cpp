@@ -33,7 +33,7 @@ const UnitSystem BUILT_IN[UNV_UNIT_SYSTEMS] = {
 UnitSystem s_systems[UNV_UNIT_SYSTEMS] = {BUILT_IN[0], BUILT_IN[1], BUILT_IN[2], BUILT_IN[3], BUILT_IN[4],
                                           BUILT_IN[5], BUILT_IN[6], BUILT_IN[7], BUILT_IN[8], BUILT_IN[9]};
 
-char* Exp(double v) { return Txt_FormatExp(v, 25, 17); }
+char* UnitExp(double v) { return Txt_FormatExp(v, 25, 17); }
 
 }  // namespace
 
@@ -115,7 +115,7 @@ void Unv_WriteUnits()
     name = std::strlen(name) > 4 ? name + 4 : "";
     Unv_BeginDataset(164);
     OutFile_Printf("%10i%-20s%10i\n", o->unitSystem, name, o->temperatureMode);
-    OutFile_Printf("%25s%25s%25s\n", Exp(o->lengthFactor), Exp(o->forceFactor), Exp(o->temperatureFactor));
-    OutFile_Printf("%25s\n", Exp(o->temperatureOffset));
+    OutFile_Printf("%25s%25s%25s\n", UnitExp(o->lengthFactor), UnitExp(o->forceFactor), UnitExp(o->temperatureFactor));
+    OutFile_Printf("%25s\n", UnitExp(o->temperatureOffset));
     Unv_EndDataset();
 }

@@ -20,6 +20,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
+#include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "interfaces/deck/deck_file.h"
 #include "interfaces/iface_prompts.h"

@@ -337,7 +337,7 @@ void Vnd_WriteTemperatures(int32_t set, int32_t recordType)
     VndWriteOptions* o = VndActiveWriter;
     for (int32_t id : Db_Ids(recordType, set)) {
         if (recordType == DBT_ELEM_TEMP) {
-            Msg_Print(MSGF_ERROR, VND_MSG_ELEMENT_TEMPERATURES);
+            Msg_Print(MSGF_ERROR, MSG_ELEMENT_TEMPERATURES_UNSUPPORTED);
             return;
         }
         TemperatureRecord t;

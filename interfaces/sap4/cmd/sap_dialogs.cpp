@@ -53,7 +53,7 @@ enum : int32_t {
 constexpr int32_t ACCEL_BOXES[3] = {13007, 13008, 13009};
 constexpr int32_t ACCEL_LETTERS[3] = {14301, 14401, 14501};
 
-constexpr int32_t MODAL_CONTROLS[] = {16004, 17002, 11403, 17003, 11404, 17006, 11407, 17007, 11408, 13005};
+constexpr int32_t SAP_MODAL_CONTROLS[] = {16004, 17002, 11403, 17003, 11404, 17006, 11407, 17007, 11408, 13005};
 
 // The rows of the static loads: check box, load-set box, first of the letter buttons A to D.
 struct LoadRow {
@@ -134,7 +134,7 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_Enable(dlg, r.box, isStatic);
         }
         if (o->analysisType == ATYPE_STATIC) {
-            for (int32_t id : MODAL_CONTROLS) Dlg_Enable(dlg, id, false);
+            for (int32_t id : SAP_MODAL_CONTROLS) Dlg_Enable(dlg, id, false);
         } else {
             Dlg_SetInt(dlg, IDC_SAP_FREQUENCIES, o->frequencyCount);
             Dlg_SetInt(dlg, IDC_SAP_ITERATIONS, o->maxIterations);

@@ -60,7 +60,7 @@ enum : int32_t {
     IDH_SEARCH = 11401,
 };
 
-constexpr int32_t MODAL_CONTROLS[] = {
+constexpr int32_t VANDOR_MODAL_CONTROLS[] = {
     IDV_MODAL, IDV_METHOD_LABEL, IDV_METHOD, IDV_FREQ_LABEL,        IDV_FREQ,        IDV_STURM,     IDV_ITER_LABEL,
     IDV_ITER,  IDV_SHIFT_LABEL,  IDV_SHIFT,  IDV_SHIFT_VALUE_LABEL, IDV_SHIFT_VALUE, IDV_TOL_LABEL, IDV_TOL};
 constexpr int32_t STATIC_CONTROLS[] = {IDV_STATIC, IDV_LOCAL_LABEL, IDV_LOCAL};
@@ -77,7 +77,7 @@ void EnableOptions(HWND dlg)
     Dlg_Enable(dlg, IDV_SOFT_LABEL, soft);
     Dlg_Enable(dlg, IDV_SOFT_VALUE, soft);
     const bool modal = type == ATYPE_MODES || type == ATYPE_BUCKLING;
-    for (int32_t id : MODAL_CONTROLS) Dlg_Enable(dlg, id, type != ATYPE_STATIC && (!modal || run));
+    for (int32_t id : VANDOR_MODAL_CONTROLS) Dlg_Enable(dlg, id, type != ATYPE_STATIC && (!modal || run));
     Dlg_Enable(dlg, IDV_CONSISTENT, type != ATYPE_STATIC);
     for (int32_t id : STATIC_CONTROLS) Dlg_Enable(dlg, id, !modal && (type != ATYPE_STATIC || run));
 }
