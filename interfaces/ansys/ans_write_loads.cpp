@@ -20,6 +20,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "interfaces/ansys/ansys_shared.h"
 #include "loads/expansion/expand_loads.h"
@@ -31,33 +32,6 @@ constexpr double ANS_TWO_PI = 6.283185307179586;
 bool NodeExists(int32_t id)
 {
     return id > 0 && !Id_IsNone(id) && Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, id, 1) == id;
-}
-
-bool FiniteValues(const double* v, int32_t n)
-{
-    for (int32_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
-    return true;
-}
-
-// The active components of a nodal load, in the node's output system: the load's own flags when
-// both systems agree; otherwise every axis the flagged unit vectors reach there.
-void ActiveComponents(const LoadRecord& r, int32_t outputCsys, bool active[3])
-{
-    if (r.csys == outputCsys) {
-        for (int32_t p = 0; p < 3; ++p) active[p] = r.dir[p] != 0;
-        return;
-    }
-    for (int32_t p = 0; p < 3; ++p) active[p] = false;
-    for (int32_t axis = 0; axis < 3; ++axis) {
-        if (!r.dir[axis]) continue;
-        double v[3] = {0.0, 0.0, 0.0};
-        v[axis] = 1.0;
-        Csys_NodeVectorToGlobal(r.csys, r.entity, v);
-        Csys_NodeVectorFromGlobal(outputCsys, r.entity, v);
-        for (int32_t p = 0; p < 3; ++p)
-            if (std::fabs(v[p]) >= 1e-8) active[p] = true;
-    }
 }
 
 void NotFinite(int32_t entityType, int32_t entityId)
@@ -115,8 +89,9 @@ void Ans_WriteBodyLoads(const LoadSetRecord& ls)
     }
     const bool accel = ls.accelBodyLoad != 0, rotation = ls.velocityBodyLoad != 0;
     if (!accel && !rotation) return;
-    if (!FiniteValues(ls.rotCenter, 3) || (accel && (!FiniteValues(ls.accel, 3) || !FiniteValues(ls.rotAccel, 3))) ||
-        (rotation && !FiniteValues(ls.rotVelocity, 3))) {
+    if (!Deck_AllFinite(ls.rotCenter, 3) ||
+        (accel && (!Deck_AllFinite(ls.accel, 3) || !Deck_AllFinite(ls.rotAccel, 3))) ||
+        (rotation && !Deck_AllFinite(ls.rotVelocity, 3))) {
         NotFinite(DBT_LOAD_SET, 0);
         return;
     }
@@ -144,7 +119,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord r;
         if (!Db_Read(id, &r, loadSet) || (r.kind != kind && r.kind != kind + 1) || !NodeExists(r.entity)) continue;
-        if (!FiniteValues(r.value, 3) || !std::isfinite(r.value[4])) {
+        if (!Deck_AllFinite(r.value, 3) || !std::isfinite(r.value[4])) {
             NotFinite(DBT_NODE, r.entity);
             continue;
         }
@@ -152,7 +127,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
         int32_t at = r.entity;
         if (!Db_Read(at, &n)) continue;
         bool active[3];
-        ActiveComponents(r, n.outCsys, active);
+        Deck_LoadAxesInSystem(r, n.outCsys, active);
         double v[3] = {r.dir[0] ? r.value[0] : 0.0, r.dir[1] ? r.value[1] : 0.0, r.dir[2] ? r.value[2] : 0.0};
         if (r.csys != n.outCsys) {
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
@@ -227,7 +202,7 @@ void Ans_WritePressures(int32_t loadSet)
         if (!Db_Read(id, &r, loadSet) || (r.kind != LOAD_DISTRIBUTED && r.kind != LOAD_PRESSURE)) continue;
         ElementRecord e;
         if (!Ans_ReadElement(r.entity, &e)) continue;
-        if (!FiniteValues(r.value, 4)) {
+        if (!Deck_AllFinite(r.value, 4)) {
             NotFinite(DBT_ELEMENT, r.entity);
             continue;
         }
@@ -335,7 +310,7 @@ void Ans_WriteHeatLoads(int32_t loadSet)
         if (r.kind != LOAD_NODAL_HEAT_FLUX && r.kind != LOAD_NODAL_HEAT_GEN &&
             (r.kind < LOAD_ELEM_HEAT_FLUX || r.kind > LOAD_ELEM_HEAT_GEN))
             continue;
-        if (!FiniteValues(r.value, 3)) {
+        if (!Deck_AllFinite(r.value, 3)) {
             NotFinite(r.kind < LOAD_ELEMENT_FIRST ? DBT_NODE : DBT_ELEMENT, r.entity);
             continue;
         }

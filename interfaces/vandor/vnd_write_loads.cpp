@@ -22,6 +22,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/vec_math.h"
 #include "interfaces/ansys/ans_write_internal.h"  // the shared selection prompt " - Select %s(s) to Translate"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/vandor/vnd_write_internal.h"
 #include "loads/expansion/expand_loads.h"
@@ -33,36 +34,9 @@ constexpr double VND_TWO_PI = 6.283185307179586;
 constexpr int32_t VND_SELECT_LIST = 1;  // DBT_ID_BITS scratch list of the chosen load sets
 constexpr int32_t VND_CATEGORY_PLAIN = 23, VND_SELECT_RULE_NONE = 90;
 
-bool VndFinite(const double* v, int32_t n)
-{
-    for (int32_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
-    return true;
-}
-
 void VndNotNumber(int32_t type, int32_t id)
 {
     Msg_Print(MSGF_ERROR, VND_MSG_VALUE_NOT_NUMBER, Shell_EntityTypeName(type), static_cast<long>(id));
-}
-
-// The axes of the node's output system a nodal load acts along: the load's own flags when both
-// systems agree; otherwise every axis its flagged unit vectors reach there.
-void VndActiveComponents(const LoadRecord& r, int32_t outputCsys, bool active[3])
-{
-    if (r.csys == outputCsys) {
-        for (int32_t p = 0; p < 3; ++p) active[p] = r.dir[p] != 0;
-        return;
-    }
-    for (int32_t p = 0; p < 3; ++p) active[p] = false;
-    for (int32_t axis = 0; axis < 3; ++axis) {
-        if (!r.dir[axis]) continue;
-        double v[3] = {0.0, 0.0, 0.0};
-        v[axis] = 1.0;
-        Csys_NodeVectorToGlobal(r.csys, r.entity, v);
-        Csys_NodeVectorFromGlobal(outputCsys, r.entity, v);
-        for (int32_t p = 0; p < 3; ++p)
-            if (std::fabs(v[p]) >= 1e-8) active[p] = true;
-    }
 }
 
 int32_t VndCornerCount(int32_t topology)
@@ -153,8 +127,9 @@ void Vnd_WriteBodyLoads(const LoadSetRecord& ls)
     VndWriteOptions* o = VndActiveWriter;
     const bool accel = ls.accelBodyLoad != 0, rotation = ls.velocityBodyLoad != 0;
     if (!accel && !rotation) return;
-    if (!VndFinite(ls.rotCenter, 3) || (accel && (!VndFinite(ls.accel, 3) || !VndFinite(ls.rotAccel, 3))) ||
-        (rotation && !VndFinite(ls.rotVelocity, 3))) {
+    if (!Deck_AllFinite(ls.rotCenter, 3) ||
+        (accel && (!Deck_AllFinite(ls.accel, 3) || !Deck_AllFinite(ls.rotAccel, 3))) ||
+        (rotation && !Deck_AllFinite(ls.rotVelocity, 3))) {
         VndNotNumber(DBT_LOAD_SET, 0);
         return;
     }
@@ -193,13 +168,13 @@ void Vnd_WriteNodalLoads(int32_t set, int32_t kind, bool* displacementsWritten)
         NodeRecord n;
         at = r.entity;
         if (r.entity <= 0 || !Db_Read(at, &n)) continue;
-        if (!VndFinite(r.value, 3)) {
+        if (!Deck_AllFinite(r.value, 3)) {
             VndNotNumber(DBT_NODE, r.entity);
             continue;
         }
         const int32_t s = n.outCsys;
         bool active[3];
-        VndActiveComponents(r, s, active);
+        Deck_LoadAxesInSystem(r, s, active);
         double v[3] = {r.dir[0] ? r.value[0] : 0.0, r.dir[1] ? r.value[1] : 0.0, r.dir[2] ? r.value[2] : 0.0};
         if (r.csys != s) {
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
@@ -311,7 +286,7 @@ void Vnd_WriteBeamPressures(int32_t set)
                       static_cast<long>(r.entity));
             continue;
         }
-        if (!VndFinite(r.value, 2)) {
+        if (!Deck_AllFinite(r.value, 2)) {
             VndNotNumber(DBT_ELEMENT, r.entity);
             continue;
         }
@@ -382,7 +357,7 @@ void Vnd_WriteHeatLoads(int32_t set)
             kind != LOAD_CONVECTION && kind != LOAD_RADIATION)
             continue;
         if (kind == LOAD_RADIATION) o->radiationWritten = 1;
-        if (!VndFinite(r.value, 4)) {
+        if (!Deck_AllFinite(r.value, 4)) {
             VndNotNumber(kind == LOAD_NODAL_HEAT_GEN ? DBT_NODE : DBT_ELEMENT, r.entity);
             continue;
         }
