@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/fixture_model.h"
+#include "tests/tools/fixture_records.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -52,6 +53,37 @@ TEST(FixtureComponents, TotalWithComponentsDeformsAlongThemInTheProgram)
     EXPECT_NE(tables.out.find("deform 3 1 0 0 -1\n"), std::string::npos) << tables.out;
     EXPECT_NE(tables.out.find("deform 5 0.25 0 0 -0.25\n"), std::string::npos) << tables.out;
     EXPECT_NE(tables.out.find("deform 1 0 0 0 0\n"), std::string::npos) << tables.out;
+}
+
+// dbtool dump --entities writes the results in the same form: the dump loads to equal records
+// (the output set, the total with its components, every value) and dumps to itself again.
+TEST(FixtureComponents, DumpWritesTheResultsItLoads)
+{
+    TempFolder dir;
+    const std::string a = dir.File("a.mod"), b = dir.File("b.mod");
+    std::string text = Cantilever("outputvector 1 1 1 nodal title=\"Total Translation\" components=2,3,4\n");
+    text.erase(text.find("view 1"));  // the form's dump writes no views
+    ASSERT_EQ(BuildModelFromText(text, a), "");
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", a, "--entities"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("outputset 1 title=\"Static\"\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("outputvector 1 1 1 nodal title=\"Total Translation\" components=2,3,4\n"),
+              std::string::npos)
+        << dump.out;
+    EXPECT_NE(dump.out.find("outputvalue 1 4 3 -1\n"), std::string::npos) << dump.out;
+    ASSERT_EQ(BuildModelFromText(dump.out, b), "") << dump.out;
+    const RecordMap ra = ReadModelFile(a), rb = ReadModelFile(b);
+    EXPECT_GT(CountOf(ra, DBT_OUTPUT_VECTOR), 3);
+    ASSERT_EQ(ra.size(), rb.size());
+    for (const auto& [key, rec] : ra) {
+        auto it = rb.find(key);
+        ASSERT_NE(it, rb.end()) << "type " << std::get<0>(key) << " set " << std::get<1>(key) << " id "
+                                << std::get<2>(key);
+        EXPECT_TRUE(it->second == rec) << "type " << std::get<0>(key) << " set " << std::get<1>(key) << " id "
+                                       << std::get<2>(key);
+    }
+    EXPECT_EQ(RunBuiltProgram(dbtool, dir.path, {"dump", b, "--entities"}).out, dump.out);
 }
 
 TEST(FixtureComponents, BadComponentsAreRefusedAtTheirLine)
