@@ -13,6 +13,7 @@
 #include "engines/common/solid_engine.h"
 #include "core/workplane_state.h"
 #include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 #include "solids/binding/engine_entries.h"
 #include "solids/solid_cmd.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 typedef bool (*PrimitiveFn)(int32_t, const double*, const double*, const double*, const double*, int32_t*);
 typedef bool (*BooleanFn)(int32_t, int32_t, int32_t);
-typedef bool (*FacetBodyFn)(int32_t, double, const void*);
 
 // Remembered between runs.
 struct PrimitiveMemory {
@@ -40,14 +40,11 @@ bool SaveNewSolid(int32_t body, const char* title, int32_t* activeSolid)
 {
     auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
     if (save == nullptr || !save(body, title, 0)) return false;
-    auto facet = KernelEntry<FacetBodyFn>(SOLID_ORD_FACET_BODY);
-    ModelHeader* h = Db_Header();
-    if (facet != nullptr)
-        facet(body, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
+    Kernel_FacetBody(Kernel_Selected(), body);
     const int32_t id = Kernel_SolidOfBody(Kernel_Selected(), body);
     if (id != 0) {
         *activeSolid = id;
-        h->activeId[DBT_SOLID] = id;
+        Db_Header()->activeId[DBT_SOLID] = id;
     }
     return true;
 }

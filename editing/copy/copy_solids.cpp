@@ -17,6 +17,7 @@
 #include "engines/common/solid_engine.h"
 #include "mesh/mesh_attributes.h"
 #include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ typedef bool (*TranslateFn)(int32_t, const double*);
 typedef bool (*RotateFn)(int32_t, const double*, const double*, double);
 typedef bool (*ReflectFn)(int32_t, const double*, double*);
 typedef bool (*ScaleFn)(int32_t, const double*, double);
-typedef bool (*FacetFn)(int32_t, double, const void*);
 typedef int32_t (*BodyUsingFn)(int32_t);
 typedef bool (*ListFn)(int32_t, int32_t*, int32_t**);
 
@@ -115,10 +115,7 @@ template <class Make> bool CopyEach(int32_t list, const char* title, Make make)
             if (del != nullptr) del(body);
             continue;
         }
-        ModelHeader* h = Db_Header();
-        auto facet = Entry<FacetFn>(engine, SOLID_ORD_FACET_BODY);
-        if (facet != nullptr)
-            facet(body, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
+        Kernel_FacetBody(engine, body);
         Copy_CopySolidAttribute(id, body);
         made = true;
     }

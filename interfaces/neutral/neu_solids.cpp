@@ -18,7 +18,6 @@
 #include "core/records/surface_record.h"
 #include "core/util/line_reader.h"
 #include "core/group_codes.h"
-#include "core/model_header.h"
 #include "core/msg/app_services.h"
 #include "core/settings.h"
 #include "core/util/file_util.h"
@@ -338,8 +337,6 @@ bool Neu_ReadSolids()
     return true;
 }
 
-typedef bool (*FacetBodyFn)(int32_t body, double quality, const void* hatch);
-
 void Neu_LoadSolidBodies()
 {
     const NeutralReadContext* c = Neu_ReadState();
@@ -362,10 +359,6 @@ void Neu_LoadSolidBodies()
         // The engine numbers the body's faces, edges and vertices with the read's offset, as
         // the records read with it were numbered; a failed load says so itself.
         int32_t body = 0;
-        if (!Kernel_LoadBody(id, &body, c->idOffset) || body == 0) continue;
-        auto facet = reinterpret_cast<FacetBodyFn>(Kernel_EngineEntry(Kernel_Selected(), SOLID_ORD_FACET_BODY));
-        const ModelHeader* h = Db_Header();
-        if (facet != nullptr)
-            facet(body, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
+        if (Kernel_LoadBody(id, &body, c->idOffset) && body != 0) Kernel_FacetBody(Kernel_Selected(), body);
     }
 }

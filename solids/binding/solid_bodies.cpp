@@ -11,6 +11,7 @@
 #include "core/db/db.h"
 #include "core/db/model_hooks.h"
 #include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/msg/app_services.h"
 #include "core/msg/message_output.h"
 #include "core/settings.h"
@@ -140,6 +141,15 @@ bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset)
     r.bodyHandle = body;
     *handle = body;
     return Db_Write(solidId, &r);
+}
+
+bool Kernel_FacetBody(int32_t engine, int32_t body)
+{
+    typedef bool (*FacetFn)(int32_t body, double quality, const void* hatch);
+    auto facet = reinterpret_cast<FacetFn>(Kernel_EngineEntry(engine, SOLID_ORD_FACET_BODY));
+    const ModelHeader* h = Db_Header();
+    return facet != nullptr && h != nullptr &&
+           facet(body, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
 }
 
 bool Kernel_LoadAllBodies()

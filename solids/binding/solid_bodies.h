@@ -19,6 +19,9 @@ bool Kernel_UnloadAll(bool save, bool unload, bool endEngines);
 bool Kernel_LoadAllBodies();
 // Loads one solid's body from its stream (program IDs moved by offset); true when loaded.
 bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset);
+// Facets a body of the engine for display with the model header's quality and hatch counts;
+// false when the engine has no such entry or refuses.
+bool Kernel_FacetBody(int32_t engine, int32_t body);
 // Writes one body back to its stream and/or drops it from its engine; false with neither flag.
 bool Kernel_SaveBody(int32_t solidId, bool write, bool unload);
 // Solids whose bodies could not be loaded this session (no engine, or a damaged stream): their

@@ -11,12 +11,12 @@
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
 #include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 
 namespace {
 
 typedef bool (*TranslateFn)(int32_t, const double*);
 typedef bool (*RotateFn)(int32_t, const double*, const double*, double);
-typedef bool (*FacetFn)(int32_t, double, const void*);
 
 template <class F> F EngineEntry(int32_t engine, int32_t ordinal)
 {
@@ -43,11 +43,7 @@ template <class Move> bool EachSolid(int32_t list, Move move)
         for (size_t k = 0; k < sizeof r.title && r.title[k] != '\0'; ++k) title[k] = r.title[k];
         auto save = EngineEntry<SolidSaveBodyFn>(engine, SOLID_ORD_SAVE_BODY);
         if (save == nullptr || !save(r.bodyHandle, title, 0)) continue;
-        ModelHeader* h = Db_Header();
-        auto facet = EngineEntry<FacetFn>(engine, SOLID_ORD_FACET_BODY);
-        if (facet != nullptr)
-            facet(r.bodyHandle, ModelHeader_FacetQuality(h),
-                  reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
+        Kernel_FacetBody(engine, r.bodyHandle);
         moved = true;
     }
     return moved;

@@ -27,6 +27,7 @@
 #include "solids/cmd_repair_sheet.h"
 #include "solids/cmd/select_ids_cmd.h"
 #include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 #include "solids/binding/engine_table.h"
 #include "solids/solid_messages.h"
 #include "views/view_redraw.h"
@@ -56,7 +57,6 @@ enum : int32_t {
 };
 
 typedef bool (*BodyFn)(int32_t body);
-typedef bool (*FacetFn)(int32_t body, double quality, const void* hatch);
 typedef bool (*CutWithFaceFn)(int32_t body, int32_t face);
 typedef bool (*BooleanFn)(int32_t base, int32_t tool, int32_t operation);
 typedef bool (*FaceSplitFn)(int32_t face, const double dir[3], double dist, int32_t allCurves, int32_t mode);
@@ -89,13 +89,9 @@ bool Kernel_CleanupSolids(const int32_t* solids, int32_t count, const CleanupOpt
         Kernel_Select(r.engineIndex);
         if (o.removeRedundant) {
             auto clean = KernelEntry<BodyFn>(SOLID_ORD_CLEANUP_BODY);
-            auto facet = KernelEntry<FacetFn>(SOLID_ORD_FACET_BODY);
             if (clean != nullptr && clean(r.bodyHandle)) {
                 changed = true;
-                const ModelHeader* h = Db_Header();
-                if (facet != nullptr)
-                    facet(r.bodyHandle, ModelHeader_FacetQuality(h),
-                          reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
+                Kernel_FacetBody(Kernel_Selected(), r.bodyHandle);
             }
         }
         if (o.removeSlivers && o.sliverAvailable && r.engineIndex == 0) {
