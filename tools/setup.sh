@@ -24,8 +24,8 @@ PACKAGES=(
   libtet1.5-dev tetgen
   # the translator front ends: the kit's STEP/IGES exchange, and gmsh's Python module to judge them
   libocct-data-exchange-dev python3-gmsh
-  # the display back end, and the virtual display its test runs on
-  libx11-dev xvfb xauth
+  # the display back end, the virtual display its tests run on, and xwininfo that reads its windows
+  libx11-dev xvfb xauth x11-utils
   # the OpenGL module: Mesa's off-screen renderer and the utility library
   libosmesa6-dev libglu1-mesa-dev
 )
