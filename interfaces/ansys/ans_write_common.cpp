@@ -16,6 +16,7 @@
 #include "core/msg/message_strings.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "interfaces/deck/deck_text.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "interfaces/ansys/ansys_writer.h"
 
@@ -97,7 +98,7 @@ void Ans_WriteEntityComment(int32_t entityType, int32_t id, char* title)
     if (Ans_SkipComments()) return;
     char clean[27];
     Txt_CopyBounded(clean, title != nullptr ? title : "", sizeof clean);
-    Ans_CleanText(clean);
+    Deck_CleanText(clean);
     OutFile_Printf("/COM %s %s %ld : %s\n", Shell_Caption(), Shell_EntityTypeName(entityType), static_cast<long>(id),
                    clean);
 }
@@ -113,13 +114,6 @@ void Ans_WriteSolve()
 {
     if (AnsysActiveWriter != nullptr && AnsysActiveWriter->iterativeSolver) OutFile_Printf("EQSLV,ITER,1\n");
     OutFile_Printf("SOLVE\n");
-}
-
-void Ans_CleanText(char* text)
-{
-    // One deck line each: control characters would break the line or the command.
-    for (char* c = text; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
 }
 
 void Ans_WriteHeader()
@@ -145,13 +139,13 @@ void Ans_WriteHeader()
         g_ansWriter.hooks.writeModelNotes([](const char* line) {
             char clean[ANS_TITLE_SIZE];
             Txt_CopyBounded(clean, line, sizeof clean);
-            Ans_CleanText(clean);
+            Deck_CleanText(clean);
             OutFile_Printf("%s\n", clean);
         });
     if (s != nullptr && s->title[0] != '\0') {
         char title[ANS_TITLE_SIZE];
         Txt_CopyBounded(title, s->title, sizeof title);
-        Ans_CleanText(title);
+        Deck_CleanText(title);
         OutFile_Printf("/TITLE,%s\n", title);
     }
     double angles[3];

@@ -86,7 +86,6 @@ enum : int32_t {
 const AnsWriterHooks& Ans_WriterHooks();
 // A real of a card: width 12, 7 significant digits, from the statement's ring.
 const char* Ans_Real(double v);
-void Ans_CleanText(char* text);
 void Ans_SetRevisionLimits(AnsysWriterState* s);
 // Records by ID from the main set; false when missing.
 bool Ans_ReadElement(int32_t id, ElementRecord* e);

@@ -16,12 +16,11 @@
 #include "core/records/load_set_record.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
+#include "interfaces/deck/deck_text.h"
 #include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_writer.h"
 
 namespace {
-
-constexpr int32_t SAP_DYN_FORCE = 1, SAP_DYN_MOMENT = 2;
 
 char* DynReal(double v) { return Txt_FormatReal(v, 10, 7); }
 char* Short(double v) { return Txt_FormatReal(v, 6, 4); }
@@ -36,12 +35,6 @@ std::vector<FunctionPointRecord> FunctionPoints(int32_t functionId)
     std::stable_sort(points.begin(), points.end(),
                      [](const FunctionPointRecord& a, const FunctionPointRecord& b) { return a.x < b.x; });
     return points;
-}
-
-void CleanFunctionTitle(char* title)
-{
-    for (char* c = title; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
 }
 
 // Numbers 1, 2, ... of the time functions in order of first use; function 0 is the constant one.
@@ -64,13 +57,13 @@ void WriteTimeHistory(const SapWriteOptions* o)
     FunctionNumbers numbers;
     for (int32_t id : Db_Ids(DBT_LOAD, o->dynamicSet)) {
         LoadRecord l;
-        if (!Db_Read(id, &l, o->dynamicSet) || (l.kind != SAP_DYN_FORCE && l.kind != SAP_DYN_MOMENT)) continue;
+        if (!Db_Read(id, &l, o->dynamicSet) || (l.kind != LOAD_FORCE && l.kind != LOAD_MOMENT)) continue;
         int32_t function = l.function[0];
         FunctionRecord f;
         if (function != 0 && !Db_Read(function, &f)) function = 0;  // deleted meanwhile: constant
         numbers.Of(function);
         auto& s = sums[{l.entity, function}];
-        const int32_t at = l.kind == SAP_DYN_FORCE ? 0 : 3;
+        const int32_t at = l.kind == LOAD_FORCE ? 0 : 3;
         for (int32_t k = 0; k < 3; ++k)
             if (l.dir[k] != 0 && std::isfinite(l.value[k])) s[at + k] += l.value[k];
     }
@@ -118,7 +111,7 @@ void Sap_WriteFunction(int32_t functionId, bool time)
     if (functionId <= 0 || !Db_Read(functionId, &f)) return;
     char title[27];
     Txt_CopyBounded(title, f.title, sizeof title);
-    CleanFunctionTitle(title);
+    Deck_CleanText(title);
     std::vector<FunctionPointRecord> points = FunctionPoints(functionId);
     const long n = static_cast<long>(points.size());
     if (time) {

@@ -25,6 +25,7 @@
 #include "core/util/txt_format.h"
 #include "entities/materials/matl_constants.h"
 #include "editing/check/check_elements.h"
+#include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/sap4/sap_cards.h"
@@ -36,7 +37,6 @@ namespace {
 constexpr int32_t MATL_V_DENSITY = 49, MATL_V_REF_TEMP = 51;
 constexpr int32_t PROP_V_AREA = 0, PROP_V_I1 = 1, PROP_V_I2 = 2, PROP_V_I12 = 3, PROP_V_J = 4;
 constexpr int32_t PROP_V_SHEAR_Y = 5, PROP_V_SHEAR_Z = 6, PROP_V_NSM = 7;
-constexpr int32_t SAP_LOAD_DISTRIBUTED = 41, SAP_LOAD_PRESSURE = 42;
 
 // One element of a group with what its cards need.
 struct GroupMember {
@@ -102,7 +102,7 @@ void GatherPressures()
     if (!o->pressureOn || o->pressureSet <= 0) return;
     for (int32_t id : Db_Ids(DBT_LOAD, o->pressureSet)) {
         LoadRecord l;
-        if (!Db_Read(id, &l, o->pressureSet) || l.kind != SAP_LOAD_PRESSURE) continue;
+        if (!Db_Read(id, &l, o->pressureSet) || l.kind != LOAD_PRESSURE) continue;
         const int32_t face = l.dir[0];
         if (face < 1 || face > 6 || !std::isfinite(l.value[0])) continue;
         s_sapPressures[l.entity][face - 1] += l.value[0];
@@ -127,12 +127,6 @@ struct Numbering {
 };
 
 char* Real(double v) { return Txt_FormatReal(v, 10, 7); }
-
-void CleanTitle(char* title)
-{
-    for (char* c = title; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
-}
 
 void ElasticOf(const MaterialRecord& m, int32_t materialId, double* e, double* nu)
 {
@@ -188,7 +182,7 @@ std::map<int32_t, LineLoad> BeamLineLoads(int32_t loadSet)
     if (loadSet <= 0) return out;
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord l;
-        if (!Db_Read(id, &l, loadSet) || l.kind != SAP_LOAD_DISTRIBUTED) continue;
+        if (!Db_Read(id, &l, loadSet) || l.kind != LOAD_DISTRIBUTED) continue;
         const int32_t d = l.dir[0];
         if (d < 1 || d > 6 || !std::isfinite(l.value[0]) || !std::isfinite(l.value[1])) continue;
         double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
@@ -267,7 +261,7 @@ void WritePipeGroup(const std::vector<GroupMember>& g)
         ElasticOf(w.m, mid, &e, &nu);
         char title[27];
         Txt_CopyBounded(title, w.m.title, sizeof title);
-        CleanTitle(title);
+        Deck_CleanText(title);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PIPE_MATERIAL), static_cast<long>(number), 1, title);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PIPE_ELASTIC), Real(w.m.value[MATL_V_REF_TEMP]), Real(e), Real(nu),
                        Real(w.m.value[MATL_V_A11]));
@@ -279,7 +273,7 @@ void WritePipeGroup(const std::vector<GroupMember>& g)
         const double rho = w.m.value[MATL_V_DENSITY], nsm = w.p.value[PROP_V_NSM];
         char title[19];
         Txt_CopyBounded(title, w.p.title, sizeof title);
-        CleanTitle(title);
+        Deck_CleanText(title);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PIPE_SECTION), static_cast<long>(number), Real(od), Real((od - id) / 2),
                        Real(0.0), Real(rho * o->weightFactor * area + nsm * o->weightFactor),
                        Real(rho * o->massFactor * area + nsm * o->massFactor), title);
@@ -609,7 +603,7 @@ void WriteSolidGroup(const std::vector<GroupMember>& g)
         v[MATL_V_NU12] = nv[0], v[MATL_V_NU23] = nv[1], v[MATL_V_NU13] = nv[2];
         char title[27];
         Txt_CopyBounded(title, m.title, sizeof title);
-        CleanTitle(title);
+        Deck_CleanText(title);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_MATERIAL), static_cast<long>(number), 1,
                        Real(v[MATL_V_DENSITY] * o->weightFactor), Real(v[MATL_V_DENSITY] * o->massFactor), title);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_ELASTIC), Real(v[MATL_V_REF_TEMP]), Real(v[MATL_V_E1]),

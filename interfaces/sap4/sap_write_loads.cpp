@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int32_t SAP_LOAD_FORCE = 1, SAP_LOAD_MOMENT = 2;
-
 std::vector<SapLoadCase> s_sapCases;
 
 char* LoadValue(double v) { return Txt_FormatReal(v, 10, 7); }
@@ -40,11 +38,11 @@ void GatherNodalForces(int32_t loadSet, NodalSums* sums)
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord l;
         if (!Db_Read(id, &l, loadSet)) continue;
-        if (l.kind != SAP_LOAD_FORCE && l.kind != SAP_LOAD_MOMENT) continue;
+        if (l.kind != LOAD_FORCE && l.kind != LOAD_MOMENT) continue;
         auto& s = (*sums)[l.entity];
-        const int32_t at = l.kind == SAP_LOAD_FORCE ? 0 : 3;
+        const int32_t at = l.kind == LOAD_FORCE ? 0 : 3;
         for (int32_t k = 0; k < 3; ++k)
-            if (l.dir[k] != 0) s[at + k] += l.value[k];
+            if (l.dir[k] != 0 && std::isfinite(l.value[k])) s[at + k] += l.value[k];
     }
 }
 

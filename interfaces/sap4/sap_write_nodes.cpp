@@ -24,6 +24,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "editing/modify/mod_renumber.h"
+#include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_messages.h"
@@ -35,13 +36,6 @@ time_t Sap_Now();
 namespace {
 
 constexpr double SAP_VERSION = 7.1;
-
-// One deck line: control characters of a name would break the card.
-void CleanText(char* text)
-{
-    for (char* c = text; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
-}
 
 int32_t HighestNode()
 {
@@ -79,10 +73,10 @@ void Sap_WriteHeading()
     char name[300] = "";
     if (model != nullptr && model[0] != '\0') Txt_CopyBounded(name, model, sizeof name);
     else Msg_LoadString(MSG_UNTITLED, name, sizeof name);
-    CleanText(name);
+    Deck_CleanText(name);
     char caption[200];
     Txt_CopyBounded(caption, Shell_Caption(), sizeof caption);
-    CleanText(caption);
+    Deck_CleanText(caption);
     const time_t now = Sap_Now();
     struct tm local;
     char date[64] = "\n";

@@ -163,6 +163,6 @@ void Unv_WriteFunctions();
 
 // Descriptor of the written form of an element, 0 when it is not written; slots receives the
 // slot order (-1 ends it) and count the node count.
-int32_t Unv_ElementDescriptor(int32_t propertyId, int32_t elemType, int32_t topology);
+int32_t Unv_ElementDescriptor(int32_t propertyId, int32_t elemType, int32_t topology, int32_t formulation);
 // Places file nodes into slots: slot[dest[k]] = file[k] for the first n with dest[k] >= 0.
 void Unv_PlaceNodes(int32_t* slots, const int32_t* fileNodes, const int8_t* dest, int32_t n);

@@ -12,6 +12,7 @@
 #include "core/util/fields.h"
 #include "core/util/txt_format.h"
 #include "interfaces/unv/unv_internal.h"
+#include "results/output_ids.h"
 #include "results/output_store.h"
 
 namespace {
@@ -112,16 +113,15 @@ void Unv_SolidVectorTitle(int32_t* vectorId, int32_t corner, const char* base, c
     if (corner < 0) {
         std::snprintf(title, size, "Solid %s", base);
     } else {
-        *vectorId += 10000 + 200 * corner;
+        *vectorId = Out_SolidCornerId(corner + 1, *vectorId);
         std::snprintf(title, size, "SolidC%i %s", corner + 1, base);
     }
 }
 
 int32_t Unv_ResultVector(int32_t vectorId, int32_t outputType, const char* title)
 {
-    const int32_t set = Unv_Context()->currentSet;
-    const int32_t dataSet = Out_GetVectorDataSet(set, vectorId);
-    return dataSet != 0 ? dataSet : Out_FindOrCreateVector(set, vectorId, outputType, title);
+    // An existing vector keeps its data set: the store hands it back unchanged.
+    return Out_FindOrCreateVector(Unv_Context()->currentSet, vectorId, outputType, title);
 }
 
 // The six solid stress vectors of the centroid and of each corner: 54 data sets, centroid first.

@@ -22,6 +22,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "interfaces/deck/deck_text.h"
 #include "interfaces/deck/deck_file.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/nas_planar.h"
@@ -42,12 +43,6 @@ bool VndSectionOk() { return VndActiveWriter->ok && OutFile_Error() == 0; }
 bool VndAnyOf(int32_t type) { return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
 
 // One line of free text: control characters would break the card.
-void VndCleanText(char* text)
-{
-    for (char* c = text; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
-}
-
 void VndWriteSections()
 {
     VndWriteOptions* o = VndActiveWriter;
@@ -164,7 +159,7 @@ void Vnd_WriteTitleComment(int32_t entityType, int32_t id, char* title)
     if (Vnd_SkipComments()) return;
     char clean[27];
     Txt_CopyBounded(clean, title != nullptr ? title : "", sizeof clean);
-    VndCleanText(clean);
+    Deck_CleanText(clean);
     OutFile_Printf("C* %s %s %ld : %s\n", Shell_Caption(), Shell_EntityTypeName(entityType), static_cast<long>(id),
                    clean);
 }
@@ -198,14 +193,14 @@ void Vnd_WriteHeader()
         g_vndWriter.hooks.writeModelNotes([](const char* line) {
             char clean[256];
             Txt_CopyBounded(clean, line, sizeof clean);
-            VndCleanText(clean);
+            Deck_CleanText(clean);
             OutFile_Printf("%s\n", clean);
         });
     const ModelHeader* h = Db_Header();
     if (h != nullptr && h->title[0] != '\0') {
         char title[sizeof h->title + 1];
         Txt_CopyBounded(title, h->title, sizeof title);
-        VndCleanText(title);
+        Deck_CleanText(title);
         OutFile_Printf("TITLE,%s\n", title);
     }
 }

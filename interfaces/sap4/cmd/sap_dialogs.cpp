@@ -1,5 +1,6 @@
 // Dialog 234 "SAP Model Write": gravitational constants, the constraint set, the output options
 // and the scratch path of the SAP4 deck.
+#include "interfaces/deck/deck_text.h"
 #include "interfaces/sap4/cmd/sap_dialogs.h"
 
 #include <initializer_list>
@@ -207,8 +208,7 @@ bool Sap_ReadOptionControls(HWND dlg, bool final)
     char path[SAP_SCRATCH_PATH_CHARS + 1] = "";
     Dlg_GetText(dlg, IDC_SAP_PATH, path, sizeof path);
     Txt_Trim(path);
-    for (char* c = path; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
+    Deck_CleanText(path);
     Txt_CopyBounded(o->scratchPath, path, sizeof o->scratchPath);
     o->constraintsOn = Win_IsChecked(dlg, IDC_SAP_CONSTRAINT) ? 1 : 0;
     if (o->constraintsOn &&

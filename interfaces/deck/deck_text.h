@@ -1,0 +1,6 @@
+// Text the deck writers put on one deck line: titles, names and paths with their control
+// characters blanked, so that no text can break a card or a command.
+#pragma once
+
+// Turns every control character of the NUL-terminated text (below 0x20, and 0x7f) into a blank.
+void Deck_CleanText(char* text);
