@@ -73,23 +73,30 @@ int32_t NodeCount(int32_t topology)
 }
 
 // The element with its property and material, or false after saying which reference is missing.
+// The first reference of an element that cannot be read (its entity type, and the ID in *ref), or 0
+// when property, material and nodes are all there.
+int32_t MissingReference(const ElementRecord& e, PropertyRecord* p, MaterialRecord* m, int32_t* ref)
+{
+    if (!Db_Read(*ref = e.property, p)) return DBT_PROPERTY;
+    if (!Db_Read(*ref = p->material, m)) return DBT_MATERIAL;
+    const int32_t slots = NodeCount(e.topology);
+    NodeRecord n;
+    for (int32_t k = 0; k < slots; ++k)
+        if (e.node[k] != 0 && !Db_Read(*ref = e.node[k], &n)) return DBT_NODE;
+    if (e.orientNode != 0 && !Db_Read(*ref = e.orientNode, &n)) return DBT_NODE;
+    return 0;
+}
+
 bool ReadMember(int32_t id, const ElementRecord& e, GroupMember* out)
 {
     out->id = id;
     out->e = e;
-    auto missing = [&](int32_t type, int32_t ref) {
-        Msg_Print(MSGF_ERROR, SAP_MSG_MISSING_REF, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id),
-                  Shell_EntityTypeName(type), static_cast<long>(ref));
-        return false;
-    };
-    if (!Db_Read(e.property, &out->p)) return missing(DBT_PROPERTY, e.property);
-    if (!Db_Read(out->p.material, &out->m)) return missing(DBT_MATERIAL, out->p.material);
-    const int32_t slots = NodeCount(e.topology);
-    NodeRecord n;
-    for (int32_t k = 0; k < slots; ++k)
-        if (e.node[k] != 0 && !Db_Read(e.node[k], &n)) return missing(DBT_NODE, e.node[k]);
-    if (e.orientNode != 0 && !Db_Read(e.orientNode, &n)) return missing(DBT_NODE, e.orientNode);
-    return true;
+    int32_t ref = 0;
+    const int32_t type = MissingReference(e, &out->p, &out->m, &ref);
+    if (type == 0) return true;
+    Msg_Print(MSGF_ERROR, SAP_MSG_MISSING_REF, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id),
+              Shell_EntityTypeName(type), static_cast<long>(ref));
+    return false;
 }
 
 // Pressures of the pressure load set per element and face (1 to 6), gathered once per deck.
@@ -671,6 +678,14 @@ std::vector<std::vector<GroupMember>> GatherGroups(bool report)
 }
 
 }  // namespace
+
+bool Sap_WritesElement(const ElementRecord& e)
+{
+    PropertyRecord p;
+    MaterialRecord m;
+    int32_t ref = 0;
+    return Sap_IsWrittenType(e.elemType, e.topology) && MissingReference(e, &p, &m, &ref) == 0;
+}
 
 int32_t Sap_GroupType(int32_t elemType, int32_t topology, bool /*brickAsSolid*/)
 {

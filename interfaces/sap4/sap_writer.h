@@ -86,6 +86,8 @@ void SapWriter_Reset();  // clock back to the system's, no active options
 
 // Element types that have a SAP4 group. Callable without a deck write.
 bool Sap_IsWrittenType(int32_t elemType, int32_t topology);
+// Whether the element goes into a group of the deck: a written type with every reference there.
+bool Sap_WritesElement(const ElementRecord& e);
 // The group type (1 truss, 2 beam, 6 plate, 8 solid ...) of a written element, 0 for others.
 int32_t Sap_GroupType(int32_t elemType, int32_t topology, bool brickAsSolid);
 

@@ -77,6 +77,16 @@ TEST_F(SapLineGroups, FixedEndForcesPipesAndBends)
     const std::string deck = Deck(&o);
     EXPECT_EQ(deck.find("nan"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("NaN"), std::string::npos) << deck;
+    // Only the written beam gets an orientation node: beam 2, left out, takes none, so the
+    // numbers the nodes and the groups give agree.
+    bool oneDummy = false;
+    for (int32_t i = 1; i <= Msg_LineCount(); ++i) {
+        char line[MSG_HISTORY_RECORD_SIZE] = {0};
+        oneDummy = oneDummy ||
+                   (Msg_ReadHistoryLine(i, line) &&
+                    std::string(line).find("1 Dummy Node(s) Translated for Beam Orientations.") != std::string::npos);
+    }
+    EXPECT_TRUE(oneDummy);
     // Beam group: one element (beam 2 left out), one section, one fixed-end set, one material.
     EXPECT_NE(deck.find("\n    2    1    1    1    1\n"), std::string::npos) << deck;
     // -F along 2 = -wL/2 at both ends; about 3: -wL^2/12 at I, +wL^2/12 at J.
