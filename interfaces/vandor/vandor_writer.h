@@ -23,6 +23,7 @@ struct VndWriteOptions {
     int32_t lastExtraNode;
     int32_t currentRc, currentGroup, lastAllocatedRc, currentCs;
     double beamOffsets[6];  // end A x, y, z, end B x, y, z in element axes
+    double beamYPoint[3];   // a point in the element's XY plane, for a third node
     int32_t releaseMaskA, releaseMaskB;
     VndGroupKind groupTable[VND_GROUP_KINDS];
     int32_t groupCount;

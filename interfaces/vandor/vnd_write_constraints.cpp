@@ -23,14 +23,6 @@ namespace {
 constexpr int32_t VND_CPDOF_NODES = 8;  // dependent nodes on one card
 constexpr int32_t VND_CPEQN_TERMS = 10;
 
-void VndActivateCsys(int32_t csys)
-{
-    VndWriteOptions* o = VndActiveWriter;
-    if (csys == o->currentCs) return;
-    OutFile_Printf("ACTSET CS %ld\n", static_cast<long>(csys));
-    o->currentCs = csys;
-}
-
 void VndMixedCsys(const char* what, int32_t id, int32_t first, int32_t other)
 {
     const char* node = Shell_EntityTypeName(DBT_NODE);
@@ -39,6 +31,14 @@ void VndMixedCsys(const char* what, int32_t id, int32_t first, int32_t other)
 }
 
 }  // namespace
+
+void Vnd_ActivateCsys(int32_t csys)
+{
+    VndWriteOptions* o = VndActiveWriter;
+    if (csys == o->currentCs) return;
+    OutFile_Printf("ACTSET CS %ld\n", static_cast<long>(csys));
+    o->currentCs = csys;
+}
 
 void Vnd_WriteRigidCoupling()
 {
@@ -54,7 +54,7 @@ void Vnd_WriteRigidCoupling()
             Msg_Print(MSGF_ERROR, VND_MSG_MISSING_NODE, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
             continue;
         }
-        VndActivateCsys(csys);
+        Vnd_ActivateCsys(csys);
         std::vector<int32_t> nodes;
         if (e.nodeListA > 0)
             for (int32_t entryId : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
@@ -91,7 +91,7 @@ void Vnd_WriteRigidCoupling()
 void Vnd_WriteNodeConstraint(int32_t nodeId, int32_t csys, const uint8_t dof[6])
 {
     VndWriteOptions* o = VndActiveWriter;
-    VndActivateCsys(csys);
+    Vnd_ActivateCsys(csys);
     const bool spherical = Vnd_SphericalCsys(csys);
     for (int32_t k = 0; k < 6; ++k) {
         if (!dof[k]) continue;
@@ -149,7 +149,7 @@ void Vnd_WriteConstraints(bool /*interactive*/, int32_t set)
                 }
                 if (firstNode == 0) {
                     firstNode = ce.node[t];
-                    VndActivateCsys(csys);
+                    Vnd_ActivateCsys(csys);
                 } else if (csys != o->currentCs) {
                     VndMixedCsys("Constraint Equation", id, firstNode, ce.node[t]);
                 }

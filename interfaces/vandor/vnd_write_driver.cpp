@@ -42,7 +42,6 @@ bool VndSectionOk() { return VndActiveWriter->ok && OutFile_Error() == 0; }
 
 bool VndAnyOf(int32_t type) { return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)); }
 
-// One line of free text: control characters would break the card.
 void VndWriteSections()
 {
     VndWriteOptions* o = VndActiveWriter;

@@ -123,11 +123,7 @@ void VndWriteCard(const ElementRecord& e, long id)
         bool offsets = false;
         for (double d : o->beamOffsets) offsets = offsets || d != 0.0;
         int32_t third = e.orientNode;
-        if (third == 0 || offsets) {
-            double offsetsOut[6], zPoint[3], yPoint[3];
-            Ans_GetBeamEndOffsets(&e, offsetsOut, zPoint, yPoint);
-            Vnd_WriteExtraNode(&third, yPoint[0], yPoint[1], yPoint[2]);
-        }
+        if (third == 0 || offsets) Vnd_WriteExtraNode(&third, o->beamYPoint[0], o->beamYPoint[1], o->beamYPoint[2]);
         OutFile_Printf("EL,%ld,CR,0,3 %ld %ld %ld\n", id, N(0), N(1), static_cast<long>(third));
         break;
     }
@@ -342,8 +338,8 @@ void Vnd_WriteElements()
         for (double& d : o->beamOffsets) d = 0.0;
         o->releaseMaskA = o->releaseMaskB = 0;
         if (type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_TUBE) {
-            double zPoint[3], yPoint[3];
-            Ans_GetBeamEndOffsets(&e, o->beamOffsets, zPoint, yPoint);
+            double zPoint[3];
+            Ans_GetBeamEndOffsets(&e, o->beamOffsets, zPoint, o->beamYPoint);
             if (type != ELEM_CURVED_TUBE) Vnd_GetReleaseMasks(&e);
         }
         int32_t option = 0;

@@ -50,6 +50,8 @@ bool Vnd_ReadNodeAt(int32_t id, double xyz[3]);
 bool Vnd_ReadNodeCsys(int32_t id, int32_t* outCsys);
 // Whether the system is spherical: 2, or a user system of spherical kind.
 bool Vnd_SphericalCsys(int32_t csys);
+// Makes csys the active coordinate system of the cards that follow (ACTSET CS), when it is not.
+void Vnd_ActivateCsys(int32_t csys);
 // The next property ID after `after` that no property uses.
 int32_t Vnd_NextFreePropertyId(int32_t after);
 // The count of elements the last element pass wrote.

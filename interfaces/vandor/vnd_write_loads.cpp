@@ -50,14 +50,6 @@ int32_t VndCornerCount(int32_t topology)
     }
 }
 
-void VndActivateLoadCsys(int32_t csys)
-{
-    VndWriteOptions* o = VndActiveWriter;
-    if (csys == o->currentCs) return;
-    OutFile_Printf("ACTSET CS %ld\n", static_cast<long>(csys));
-    o->currentCs = csys;
-}
-
 // One load set as a load case; false when a writer cleared ok.
 bool VndWriteSet(int32_t set, bool* displacements)
 {
@@ -204,7 +196,7 @@ void Vnd_WriteNodalLoads(int32_t set, int32_t kind, bool* displacementsWritten)
     for (const auto& [node, slot] : nodes) {
         int32_t csys = 0;
         Vnd_ReadNodeCsys(node, &csys);
-        VndActivateLoadCsys(csys);
+        Vnd_ActivateCsys(csys);
         for (int32_t j = 0; j < 6; ++j) {
             if (slot.sum[j] == 0.0) continue;
             Vnd_WriteCurveActivation(slot.function[j], true);

@@ -15,6 +15,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/vec_math.h"
+#include "entities/materials/matl_constants.h"
 #include "interfaces/vandor/vnd_write_internal.h"
 
 namespace {
@@ -181,7 +182,7 @@ void Vnd_WriteMaterials()
         if (type == MATL_ANISO_2D || type == MATL_ANISO_3D) {
             for (int32_t i = 1; i <= 6; ++i)
                 for (int32_t j = i; j <= 6; ++j) {
-                    const int32_t k = 9 + (i - 1) * 6 + j - 1 - (i - 1) * i / 2;
+                    const int32_t k = Matl_StiffnessIndex(i - 1, j - 1);
                     char keyword[8];
                     std::snprintf(keyword, sizeof keyword, "MC%i%i", static_cast<int>(i), static_cast<int>(j));
                     VndProperty(id, keyword, m, f, k);
