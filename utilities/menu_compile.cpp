@@ -9,30 +9,11 @@
 
 namespace {
 
-bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string Trimmed(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && IsCSpace(s[a])) a++;
-    while (b > a && IsCSpace(s[b - 1])) b--;
-    return s.substr(a, b - a);
-}
-
 // The length of an entry's command text (the second quoted text of a MENUITEM line), or 0.
 size_t CommandLength(const std::string& line)
 {
-    if (line.compare(0, 8, "MENUITEM") != 0) return 0;
-    size_t pos = 8;
-    for (int n = 0; n < 2; n++) {
-        const size_t open = line.find('"', pos);
-        if (open == std::string::npos) return 0;
-        const size_t close = line.find('"', open + 1);
-        if (close == std::string::npos) return 0;
-        if (n == 1) return close - open - 1;
-        pos = close + 1;
-    }
-    return 0;
+    std::string command;
+    return line.compare(0, 8, "MENUITEM") == 0 && Menu_Quoted(line, 8, 1, &command) ? command.size() : 0;
 }
 
 void PutInt32(std::string* out, uint32_t v)
@@ -52,7 +33,7 @@ bool Menu_CompileText(const std::string& text, std::string* file, std::string* e
             *error = "line " + std::to_string(number) + " holds a NUL byte";
             return false;
         }
-        const std::string kept = Trimmed(line);
+        const std::string kept = Menu_Trimmed(line);
         line.clear();
         if (kept.empty()) return true;
         if (kept.size() > static_cast<size_t>(MENU_LINE_MAX)) {

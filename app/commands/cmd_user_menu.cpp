@@ -38,31 +38,13 @@ UserMenuState s_user;
 
 bool StartsWith(const std::string& s, const char* word) { return s.compare(0, std::strlen(word), word) == 0; }
 
-// The text between the n-th pair of double quotes found from column from; false when missing.
-bool Quoted(const std::string& s, size_t from, int32_t n, std::string* out)
-{
-    size_t pos = from;
-    for (int32_t i = 0; i <= n; i++) {
-        const size_t open = s.find('"', pos);
-        if (open == std::string::npos) return false;
-        const size_t close = s.find('"', open + 1);
-        if (close == std::string::npos) return false;
-        if (i == n) {
-            *out = s.substr(open + 1, close - open - 1);
-            return true;
-        }
-        pos = close + 1;
-    }
-    return false;
-}
-
 // Builds popups from menu statements and appends each completed top-level popup to the bar.
 void ParseStatements(HMENU bar, const std::vector<std::string>& lines)
 {
     size_t i = 0;
     while (i < lines.size()) {
         std::string title;
-        if (!StartsWith(lines[i], "POPUP") || !Quoted(lines[i], 5, 0, &title)) return;
+        if (!StartsWith(lines[i], "POPUP") || !Menu_Quoted(lines[i], 5, 0, &title)) return;
         if (++i >= lines.size() || lines[i] != "BEGIN") return;
         i++;
         HMENU stack[MAX_NESTING] = {Win_CreatePopupMenu(), 0, 0};
@@ -75,7 +57,7 @@ void ParseStatements(HMENU bar, const std::vector<std::string>& lines)
                 if (line.find('"') == std::string::npos) {
                     if (line.find("SEPARATOR", 8) != std::string::npos)
                         Win_AppendMenu(stack[level], MF_SEPARATOR, 0, nullptr);
-                } else if (Quoted(line, 8, 0, &text) && Quoted(line, 8, 1, &command) &&
+                } else if (Menu_Quoted(line, 8, 0, &text) && Menu_Quoted(line, 8, 1, &command) &&
                            s_user.count < CMD_USER_ENTRY_MAX) {
                     std::snprintf(s_user.entries[s_user.count], CMD_USER_ENTRY_SIZE, "%s", command.c_str());
                     Win_AppendMenu(stack[level], MF_STRING, static_cast<uintptr_t>(CMD_USER_MENU_FIRST + s_user.count),
@@ -84,7 +66,7 @@ void ParseStatements(HMENU bar, const std::vector<std::string>& lines)
                 }
             } else if (StartsWith(line, "POPUP")) {
                 std::string sub;
-                if (level + 1 < MAX_NESTING && Quoted(line, 5, 0, &sub)) {
+                if (level + 1 < MAX_NESTING && Menu_Quoted(line, 5, 0, &sub)) {
                     HMENU popup = Win_CreatePopupMenu();
                     Win_AppendMenu(stack[level], MF_POPUP, static_cast<uintptr_t>(popup), sub.c_str());
                     stack[++level] = popup;
@@ -103,14 +85,6 @@ void ParseStatements(HMENU bar, const std::vector<std::string>& lines)
             return;
         }
     }
-}
-
-std::string Trimmed(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) a++;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) b--;
-    return s.substr(a, b - a);
 }
 
 // The whole file into data; false when it cannot be opened, read or is too large.
@@ -177,7 +151,7 @@ void Cmd_ParseUserMenu(HMENU menuBar)
             if (line.size() < static_cast<size_t>(CMD_USER_LINE_MAX)) line += c;  // longer lines are cut
             continue;
         }
-        std::string t = Trimmed(line);
+        std::string t = Menu_Trimmed(line);
         if (!t.empty()) lines.push_back(t);
         line.clear();
     }

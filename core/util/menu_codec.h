@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int32_t MENU_FILE_MARK = 1;       // the first int32 of every user menu file
 constexpr int32_t MENU_HEADER_SIZE = 8;     // the mark and the source text's line count
@@ -13,3 +14,8 @@ constexpr int32_t MENU_COMMAND_ROOM = 260;  // an entry's command text, its NUL 
 // ((b + 10) mod 256) XOR key[i mod 5]; restoring reverses it.
 void Menu_ObscureBytes(uint8_t* body, size_t size);
 void Menu_RestoreBytes(uint8_t* body, size_t size);
+
+// A statement as the reader takes it: without the leading and trailing white space of the C locale.
+std::string Menu_Trimmed(const std::string& s);
+// The text between the n-th pair of double quotes found from column from; false when missing.
+bool Menu_Quoted(const std::string& s, size_t from, int32_t n, std::string* out);
