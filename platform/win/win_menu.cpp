@@ -406,8 +406,6 @@ struct Shown {
     POINT at{0, 0};             // where a popup menu without a bar opens
 };
 
-bool ShowsMenus() { return std::strcmp(Win_GetBackend()->name, "null") != 0; }
-
 SIZE PopupSize(HMENU m)
 {
     MenuRec* r = M(m);
@@ -462,7 +460,7 @@ int32_t PopupItemTop(HWND w, HMENU m, int32_t pos)
 // beside the item that opened it and kept on the screen.
 void SyncShown(HWND owner, HMENU bar, const std::vector<Level>& stack, Shown* shown)
 {
-    if (!ShowsMenus()) return;
+    if (!Win_FramesTakeRoom()) return;
     const size_t first = bar ? 1 : 0;
     const size_t want = stack.size() > first ? stack.size() - first : 0;
     while (shown->windows.size() > want) {
@@ -535,7 +533,7 @@ void HideShown(HWND owner, HMENU bar, Shown* shown)
     for (HWND w : shown->windows)
         if (Win_IsWindow(w)) Win_DestroyWindow(w);
     shown->windows.clear();
-    if (bar && ShowsMenus()) Win_SetMenuBarItemOpen(owner, -1);
+    if (bar && Win_FramesTakeRoom()) Win_SetMenuBarItemOpen(owner, -1);
 }
 
 }  // namespace
