@@ -164,7 +164,8 @@ void Sap_BeamOrientationNodes(bool write)
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
         if (!Db_Read(id, &e)) continue;
-        if ((e.elemType != ELEM_BAR && e.elemType != ELEM_BEAM) || e.orientNode != 0) continue;
+        // Only the bars and beams the groups write, so that the numbers match theirs.
+        if ((e.elemType != ELEM_BAR && e.elemType != ELEM_BEAM) || e.orientNode != 0 || !Sap_WritesElement(e)) continue;
         ++count;
         if (!write) continue;
         NodeRecord a;
