@@ -209,7 +209,7 @@ bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
         float* v = o->second->data() + at;
         const int32_t* end = o->first->data() + at + n;
         for (int32_t r = 0; r < slots && id < end; r++) {
-            if (!(useBits[r >> 4] & (0x8000u >> (r & 15)))) continue;
+            if (!Db_SlotInUse(useBits, r)) continue;
             *id++ = firstId + r;
             memcpy(v++, records + (size_t)r * recordSize, sizeof(float));
         }

@@ -260,7 +260,7 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
             for (int32_t r = 0; r < slots; r++) {
                 const int32_t id = firstId + r;
                 if (id > c->second.second) return false;
-                if (id >= c->second.first && (useBits[r >> 4] & (0x8000u >> (r & 15)))) c->first->push_back(id);
+                if (id >= c->second.first && Db_SlotInUse(useBits, r)) c->first->push_back(id);
             }
             return true;
         };

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/db/db.h"
@@ -62,6 +64,51 @@ bool ReadPosition(int32_t type, int32_t id, double p[3], int32_t* layer)
     p[2] = r.z;
     *layer = r.layer;
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+// A position read straight from the database's pages: the pick walks the pages of the type in ID
+// order, a chunk at a time, and handles each chunk while no page is held.
+struct PickPosition {
+    int32_t id;
+    int32_t layer;
+    double p[3];
+};
+struct PickGather {
+    int32_t type;
+    int32_t from;    // IDs below are passed over (the chunk before ended in the page)
+    int32_t resume;  // the first ID of the page after the chunk, 0 when the walk reached the end
+    std::vector<PickPosition>* out;
+};
+constexpr size_t PICK_CHUNK = 16384;
+
+template <typename Record> void GatherRecord(const uint8_t* record, PickPosition* e)
+{
+    std::memcpy(&e->p[0], record + offsetof(Record, x), sizeof(double));
+    std::memcpy(&e->p[1], record + offsetof(Record, y), sizeof(double));
+    std::memcpy(&e->p[2], record + offsetof(Record, z), sizeof(double));
+    std::memcpy(&e->layer, record + offsetof(Record, layer), sizeof(int32_t));
+}
+
+bool GatherPage(void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
+                int32_t recordSize)
+{
+    auto* g = static_cast<PickGather*>(context);
+    for (int32_t s = 0; s < slots; s++) {
+        if (!Db_SlotInUse(useBits, s) || firstId + s < g->from) continue;
+        PickPosition e;
+        e.id = firstId + s;
+        const uint8_t* record = records + static_cast<size_t>(s) * recordSize;
+        if (g->type == DBT_NODE) {
+            GatherRecord<NodeRecord>(record, &e);
+        } else {
+            GatherRecord<PointRecord>(record, &e);
+            if (!std::isfinite(e.p[0]) || !std::isfinite(e.p[1]) || !std::isfinite(e.p[2])) continue;
+        }
+        g->out->push_back(e);
+    }
+    if (g->out->size() < PICK_CHUNK) return true;
+    g->resume = firstId + slots;
+    return false;
 }
 
 bool ViewMessagePending(HWND view, UINT msg)
@@ -134,29 +181,17 @@ int32_t Pick_FindNearest(ViewDrawState* ds, int32_t type, int32_t viewId, int32_
         list = ds->group->listSet[type == DBT_NODE ? GCAT_NODE : GCAT_POINT];
         if (list <= 0) return -1;
     }
-    // Entities of a type mostly carry consecutive IDs: the record after the last one is read
-    // straight away, and only where that fails is the next ID searched.
-    double p[3];
-    int32_t layer = 0;
-    auto next = [&](int32_t after) {
-        if (grouped) return IdList_Next(DBT_GROUP_LIST, list, after < ID_MIN ? -1 : after);
-        if (after >= ID_MIN && after < ID_MAX && ReadPosition(type, after + 1, p, &layer)) return after + 1;
-        const int32_t id = after < ID_MIN ? Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)
-                                          : Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, after, 1);
-        return Id_IsNone(id) || ReadPosition(type, id, p, &layer) ? id : -id;
-    };
     const int32_t noPick = View_NoPickLayer();
     const bool allLayers = ds->view == nullptr || ds->view->show_all_layers != 0;
     int32_t walked = 0;
-    for (int32_t id = next(0); !Id_IsNone(id < 0 ? -id : id); id = next(id < 0 ? -id : id)) {
-        if (hover && ++walked % 100 == 0 && Pick_ShouldAbort(ds)) return -1;
-        if (id < 0) continue;  // a record that cannot be read is passed over
-        if (grouped && !ReadPosition(type, id, p, &layer)) continue;
-        if ((noPick != 0 && layer == noPick) || (!allLayers && !Pick_LayerPickable(ds, layer))) continue;
-        if (filterList > 0 && !IdList_Contains(DBT_ID_BITS, filterList, id)) continue;
+    // One entity at its position; false when a hover pick gives way to a newer mouse move.
+    auto consider = [&](int32_t id, double* p, int32_t layer) -> bool {
+        if (hover && ++walked % 100 == 0 && Pick_ShouldAbort(ds)) return false;
+        if ((noPick != 0 && layer == noPick) || (!allLayers && !Pick_LayerPickable(ds, layer))) return true;
+        if (filterList > 0 && !IdList_Contains(DBT_ID_BITS, filterList, id)) return true;
         double uvw[3];
         // with the ID given, nodes of a deformed display are projected at their deformed positions
-        if (!View_ProjectEntity(ds, type, id, uvw, &p[0], &p[1], &p[2])) continue;
+        if (!View_ProjectEntity(ds, type, id, uvw, &p[0], &p[1], &p[2])) return true;
         if (shape != 0) {
             if (Pick_InsideShape(shape, uvw[0], uvw[1]) &&
                 Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, shape)) {
@@ -164,14 +199,14 @@ int32_t Pick_FindNearest(ViewDrawState* ds, int32_t type, int32_t viewId, int32_
                 result = id;
                 if (!hover) Pick_DrawMarker(ds, uvw[0], uvw[1]);
             }
-            continue;
+            return true;
         }
         const double dx = uvw[0] - x, dy = uvw[1] - y;
         if (candidates) {
             if (std::sqrt(dx * dx + dy * dy) < tol &&
                 Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, 0))
                 Pick_AddCandidate(PickCandidate{static_cast<float>(-uvw[2]), id, id, type});
-            continue;
+            return true;
         }
         const double d = std::fabs(dx) + std::fabs(dy);
         if (d < *best && Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, 0)) {
@@ -179,6 +214,28 @@ int32_t Pick_FindNearest(ViewDrawState* ds, int32_t type, int32_t viewId, int32_
             result = id;
             resultUv[0] = uvw[0];
             resultUv[1] = uvw[1];
+        }
+        return true;
+    };
+    if (grouped) {
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_GROUP_LIST, list, id)) {
+            double p[3];
+            int32_t layer = 0;
+            if (!ReadPosition(type, id, p, &layer)) continue;  // a record that cannot be read is passed over
+            if (!consider(id, p, layer)) return -1;
+        }
+    } else {
+        // Every entity of the type, in ID order, read page by page rather than record by record.
+        std::vector<PickPosition> chunk;
+        for (int32_t from = ID_MIN;;) {
+            chunk.clear();
+            PickGather g{type, from, 0, &chunk};
+            const bool read = Db_VisitPagesFrom(type, SET_MAIN, from, GatherPage, &g);
+            for (PickPosition& e : chunk)
+                if (!consider(e.id, e.p, e.layer)) return -1;
+            if (!read || g.resume == 0) break;
+            from = g.resume;
         }
     }
     if (shape != 0) return result;

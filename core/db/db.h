@@ -111,6 +111,14 @@ void Db_SetPendingHook(int32_t type, DbPendingHook hook);
 typedef bool (*DbPageVisitor)(void* context, int32_t firstId, const uint16_t* useBits, int32_t slots,
                               const uint8_t* records, int32_t recordSize);
 bool Db_VisitPages(int32_t type, int32_t set, DbPageVisitor visit, void* context);
+// The same walk from the page that holds fromId, or the first page after it: a caller that must
+// touch the database between pages stops the walk and goes on from the next page's first ID.
+bool Db_VisitPagesFrom(int32_t type, int32_t set, int32_t fromId, DbPageVisitor visit, void* context);
+// Whether slot s of a page a visitor was handed holds a record.
+inline bool Db_SlotInUse(const uint16_t* useBits, int32_t slot)
+{
+    return (useBits[slot >> 4] & (0x8000u >> (slot & 15))) != 0;
+}
 
 // ---- reference counters, tracking, change log ----
 void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step, int32_t referringKind,

@@ -122,13 +122,20 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
 
 bool Db_VisitPages(int32_t type, int32_t set, DbPageVisitor visit, void* context)
 {
+    return Db_VisitPagesFrom(type, set, ID_MIN, visit, context);
+}
+
+bool Db_VisitPagesFrom(int32_t type, int32_t set, int32_t fromId, DbPageVisitor visit, void* context)
+{
     if (!visit || !Db_TypeOk(type)) return false;
     Db_BeforeAccess(type, set);
     if (!InRange(set) || !Db_SeekSet(type, set)) return true;  // the set holds nothing
     const int32_t rs = g_db.recordSize[type];
     const int32_t rpp = g_db.recordsPerPage[type];
     // The walk follows the page list only; visit cannot change it.
-    for (int32_t p = g_db.setNodes[g_db.types[type].setCursor].firstPage; p != -1; p = g_db.pageNodes[p].next) {
+    int32_t p = g_db.setNodes[g_db.types[type].setCursor].firstPage;
+    while (p != -1 && g_db.pageNodes[p].firstId + rpp <= fromId) p = g_db.pageNodes[p].next;
+    for (; p != -1; p = g_db.pageNodes[p].next) {
         int32_t block, slot;
         if (!Db_LoadBlock(g_db.pageNodes[p].page, &block, &slot)) return false;
         Db_TouchCacheBlock(block);

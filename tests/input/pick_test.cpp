@@ -258,6 +258,20 @@ TEST_F(PickTest, NearestNodeRules)
     EXPECT_FALSE(View_PickMouse(dlg, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(Pixel(0, 0, 0))));
 }
 
+// More nodes than the pick reads from the pages at a time: the nearest one is found in a later
+// chunk, and of two at one place the lower ID wins even when a chunk ends between them.
+TEST_F(PickTest, NearestNodeAmongManyIsFoundInAnyChunk)
+{
+    for (int32_t id = 1000; id < 19000; id++) AddNode(id, 50, 50, 0, 1);
+    AddNode(18500, 3.3, 0.7, 0, 1);
+    AddNode(17400, -0.4, 2.6, 0, 1);
+    AddNode(1020, -0.4, 2.6, 0, 1);
+    Click(11101, Pixel(3.3, 0.7, 0));
+    EXPECT_EQ(Text(dlg, 11101), "18500");
+    Click(11101, Pixel(-0.4, 2.6, 0));
+    EXPECT_EQ(Text(dlg, 11101), "1020");
+}
+
 TEST_F(PickTest, SnapToNodeWithFullPrecisionAndFlagRotation)
 {
     Pick_SetSnapMode(SNAP_NODE, false);

@@ -443,3 +443,36 @@ TEST_F(DbTest, EnsureLayerCreatesNamedLayers)
     ASSERT_TRUE(Read(DBT_LAYER, 1, 1, &got));
     EXPECT_EQ(got[8], 'X');
 }
+
+// A page walk from an ID starts at the page that covers it (54 nodes a page: 1-54, 55-108, ...),
+// whether or not the ID itself is in use, and hands the pages after it in order.
+TEST_F(DbTest, PageWalkFromAnIdStartsAtThePageThatCoversIt)
+{
+    Create();
+    for (int32_t id : {1, 54, 55, 100, 163, 216}) ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, id, Pattern(DBT_NODE, 0, id).data()));
+    auto visit = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t*,
+                    int32_t) -> bool {
+        auto* seen = static_cast<std::vector<int32_t>*>(context);
+        seen->push_back(-firstId);  // a page is marked by its first ID, negated
+        for (int32_t s = 0; s < slots; s++)
+            if (Db_SlotInUse(useBits, s)) seen->push_back(firstId + s);
+        return true;
+    };
+    struct Case {
+        int32_t from;
+        std::vector<int32_t> seen;
+    } cases[] = {
+        {ID_MIN, {-1, 1, 54, -55, 55, 100, -163, 163, 216}},
+        {54, {-1, 1, 54, -55, 55, 100, -163, 163, 216}},
+        {55, {-55, 55, 100, -163, 163, 216}},
+        {120, {-163, 163, 216}},  // 109-162 holds nothing and has no page
+        {216, {-163, 163, 216}},
+        {217, {}},
+        {ID_MAX, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> seen;
+        EXPECT_TRUE(Db_VisitPagesFrom(DBT_NODE, SET_MAIN, c.from, visit, &seen));
+        EXPECT_EQ(seen, c.seen) << "from " << c.from;
+    }
+}
