@@ -28,6 +28,8 @@ PACKAGES=(
   libx11-dev xvfb xauth x11-utils
   # the OpenGL module: Mesa's off-screen renderer and the utility library
   libosmesa6-dev libglu1-mesa-dev
+  # the job queue's FTP transfer, the local FTP server its tests talk to and the client that checks it
+  libcurl4-openssl-dev python3-pyftpdlib curl
 )
 
 SUDO=""

@@ -62,7 +62,9 @@ bool Proc_FindProgram(const char* name, char* out, size_t outSize)
     return false;
 }
 
-int32_t Proc_Start(const char* const* argv, ProcId* id)
+int32_t Proc_Start(const char* const* argv, ProcId* id) { return Proc_StartIn(argv, nullptr, id); }
+
+int32_t Proc_StartIn(const char* const* argv, const char* folder, ProcId* id)
 {
     if (id) *id = PROC_NONE;
     if (!argv || !argv[0] || !argv[0][0]) return EINVAL;
@@ -84,8 +86,15 @@ int32_t Proc_Start(const char* const* argv, ProcId* id)
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        posix_spawnattr_destroy(&attr);
+        return ENOMEM;
+    }
+    if (folder && folder[0]) posix_spawn_file_actions_addchdir_np(&actions, folder);
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, path, nullptr, &attr, const_cast<char* const*>(argv), environ);
+    int rc = posix_spawn(&pid, path, &actions, &attr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) return rc;
     if (id) *id = static_cast<ProcId>(pid);
@@ -106,6 +115,23 @@ bool Proc_Wait(ProcId id, int32_t* exitCode)
     else if (WIFSIGNALED(status)) code = 128 + WTERMSIG(status);
     if (exitCode) *exitCode = code;
     return true;
+}
+
+int32_t Proc_Poll(ProcId id, int32_t* exitCode)
+{
+    if (id <= 0) return PROC_UNKNOWN;
+    int status = 0;
+    pid_t r;
+    do {
+        r = waitpid(static_cast<pid_t>(id), &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == 0) return PROC_RUNNING;
+    if (r != static_cast<pid_t>(id)) return PROC_UNKNOWN;
+    int32_t code = 0;
+    if (WIFEXITED(status)) code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) code = 128 + WTERMSIG(status);
+    if (exitCode) *exitCode = code;
+    return PROC_ENDED;
 }
 
 int32_t Proc_ReapDetached()

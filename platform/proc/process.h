@@ -16,8 +16,14 @@ bool Proc_FindProgram(const char* name, char* out, size_t outSize);
 // Starts argv[0] (found by Proc_FindProgram) with argv as its arguments, the caller's environment,
 // current folder and standard handles. Returns 0 and the process in *id, or an errno value.
 int32_t Proc_Start(const char* const* argv, ProcId* id);
+// Proc_Start with folder (when not null) as the program's current folder.
+int32_t Proc_StartIn(const char* const* argv, const char* folder, ProcId* id);
 // Waits without time limit. The exit code, or 128 + the signal number for a program a signal ended.
 bool Proc_Wait(ProcId id, int32_t* exitCode);
+// Whether a started program still runs, without waiting: PROC_RUNNING, PROC_ENDED (its exit
+// code in *exitCode, and it is reaped) or PROC_UNKNOWN (no program of this process has that ID).
+enum : int32_t { PROC_RUNNING = 1, PROC_ENDED = 0, PROC_UNKNOWN = -1 };
+int32_t Proc_Poll(ProcId id, int32_t* exitCode);
 // Leaves a started program running; it is reaped when it has ended (checked at each start).
 void Proc_Detach(ProcId id);
 // Reaps detached programs that have ended; returns how many are still running.

@@ -1,0 +1,549 @@
+// The server engine over the module state of queue_state.h.
+#include "queue/queue_engine.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/proc/process.h"
+#include "queue/queue_files.h"
+#include "queue/queue_settings.h"
+#include "queue/queue_state.h"
+
+namespace {
+
+int64_t SystemClock() { return static_cast<int64_t>(std::time(nullptr)); }
+
+int32_t RealStart(const char* const* argv, const char* folder, int32_t* process)
+{
+    ProcId id = PROC_NONE;
+    const int32_t rc = Proc_StartIn(argv, folder, &id);
+    *process = rc == 0 ? id : 0;
+    return rc;
+}
+
+int32_t RealPoll(int32_t process) { return Proc_Poll(process, nullptr); }
+
+const QueueProcessOps QUEUE_REAL_OPS = {RealStart, RealPoll};
+QueueClock g_clock = SystemClock;
+QueueProcessOps g_ops = QUEUE_REAL_OPS;
+
+template <size_t N> void CopyText(char (&field)[N], const char* text) { std::snprintf(field, N, "%s", text); }
+
+bool SameName(const JobRecord& j, const char* name)
+{
+    return j.name[0] && strncasecmp(j.name, name, sizeof j.name) == 0 && std::strlen(name) < sizeof j.name;
+}
+
+void JobFolderOf(const JobRecord& j, char* out, size_t size)
+{
+    const QueueServerState* s = Queue_Server();
+    Queue_JobFolder(s->queDir, &j, s->lines, out, size);
+}
+
+bool CanList(const char* folder)
+{
+    DIR* d = opendir(folder);
+    if (!d) return false;
+    closedir(d);
+    return true;
+}
+
+// The base folder a job's folder lies in.
+void BaseOf(const JobRecord& j, char* out, size_t size)
+{
+    char folder[4096];
+    JobFolderOf(j, folder, sizeof folder);
+    std::snprintf(out, size, "%s", folder);
+    char* slash = std::strrchr(out, '/');
+    if (slash && slash != out) *slash = '\0';
+}
+
+// A running job that stops being Active: its program is left to run and reaped when it ends.
+void LeaveActive(JobRecord& j)
+{
+    if (j.status == JOB_ACTIVE && j.process > 0) Proc_Detach(j.process);
+    j.process = 0;
+}
+
+// Moves a file; across file systems by a copy that is removed again when it fails.
+bool MoveFile(const char* from, const char* to)
+{
+    if (std::rename(from, to) == 0) return true;
+    if (errno != EXDEV) return false;
+    FILE* in = std::fopen(from, "rb");
+    if (!in) return false;
+    FILE* out = std::fopen(to, "wbx");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    char buffer[65536];
+    size_t n;
+    bool ok = true;
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, out) == n;
+    ok = !std::ferror(in) && ok;
+    std::fclose(in);
+    ok = std::fclose(out) == 0 && ok;
+    if (ok && std::remove(from) == 0) return true;
+    std::remove(to);
+    return false;
+}
+
+// The part of a path after its last "/" or "\".
+const char* NamePart(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '/' || *p == '\\') name = p + 1;
+    return name;
+}
+
+std::string WithoutExtension(const std::string& path)
+{
+    const size_t name = path.find_last_of("/\\");
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (name != std::string::npos && dot < name)) return path;
+    return path.substr(0, dot);
+}
+
+int32_t HourMinute(int64_t now)
+{
+    const time_t t = static_cast<time_t>(now);
+    struct tm local;
+    localtime_r(&t, &local);
+    return local.tm_hour * 100 + local.tm_min;
+}
+
+int32_t LimitRow(int32_t line)
+{
+    const QueueCommandLine* lines = Queue_Server()->lines;
+    const int32_t max = lines[line].maxJob;
+    return max < 0 && ~max < QUEUE_MAX_LINES ? ~max : line;
+}
+
+// Words of a text: blanks separate, double quotes group (and are removed).
+std::vector<std::string> SplitWords(const char* text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (*p == ' ' || *p == '\t')) {
+            if (any) words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += *p;
+            any = true;
+        }
+    }
+    if (any) words.push_back(word);
+    return words;
+}
+
+// Frees a record whose request could not be accepted, and undoes its folder.
+void Unaccept(JobRecord& j, const char* folder)
+{
+    if (folder) rmdir(folder);
+    std::memset(&j, 0, sizeof j);
+}
+
+void AcceptSubmission(const char* requestPath, const char* requestName, const JobRequest& r, bool* accepted)
+{
+    QueueServerState* s = Queue_Server();
+    const char* serverName = NamePart(r.serverFile);
+    if (!Queue_IsPlainName(r.jobname) || !Queue_IsPlainName(serverName)) {
+        // Set aside, so that a request can never name a place outside the queue folder.
+        char aside[4096], stem[300];
+        std::snprintf(stem, sizeof stem, "%s", requestName);
+        if (char* dot = std::strrchr(stem, '.')) *dot = '\0';
+        char badName[320];
+        std::snprintf(badName, sizeof badName, "%s.bad", stem);
+        Queue_PathIn(s->queDir, badName, aside, sizeof aside);
+        std::rename(requestPath, aside);
+        Queue_Message("Request %s names a job or input file that is not a plain file name; set aside as %s.",
+                      requestName, badName);
+        return;
+    }
+    if (std::strchr(r.resubmit, 'Y')) {
+        for (;;) {
+            int32_t found = -1;
+            for (int32_t i = 0; i < QUEUE_MAX_JOBS && found < 0; ++i)
+                if (SameName(s->jobs[i], r.jobname) && s->jobs[i].status != JOB_ACTIVE) found = i;
+            if (found < 0) break;
+            Queue_ServerDeleteJob(found);
+        }
+    }
+    int32_t free = -1;
+    for (int32_t i = 0; i < QUEUE_MAX_JOBS && free < 0; ++i)
+        if (s->jobs[i].name[0] == '\0') free = i;
+    if (free < 0) return;
+    JobRecord& j = s->jobs[free];
+    std::memset(&j, 0, sizeof j);
+    CopyText(j.user, r.user);
+    CopyText(j.client, r.client);
+    CopyText(j.name, r.jobname);
+    CopyText(j.clientFile, r.clientFile);
+    CopyText(j.serverFile, r.serverFile);
+    CopyText(j.options, r.commandOpt);
+    std::memcpy(j.command, r.command, std::min(std::strlen(r.command), sizeof j.command - 1));
+    const int32_t priority = r.priority[0] - '0';
+    j.priority = priority == PRIO_HIGH || priority == PRIO_NORMAL || priority == PRIO_LOW || priority == PRIO_OVERNIGHT
+                     ? priority
+                     : PRIO_NORMAL;
+    j.retrieve[0] = r.retrieve[0] == 'Y' ? 'Y' : 'N';
+    j.deleteAfter[0] = r.deleteAfter[0] == 'Y' ? 'Y' : 'N';
+    j.submitted = static_cast<int32_t>(Queue_Now());
+
+    char folder[4096], input[4096], moved[4096], requestMoved[4096];
+    JobFolderOf(j, folder, sizeof folder);
+    if (mkdir(folder, 0755) != 0) {
+        Unaccept(j, nullptr);  // it exists already, or the base folder is missing: tried again later
+        return;
+    }
+    Queue_PathIn(s->queDir, serverName, input, sizeof input);
+    Queue_PathIn(folder, serverName, moved, sizeof moved);
+    if (std::strlen(moved) >= sizeof j.serverFile || !MoveFile(input, moved)) {
+        Unaccept(j, folder);
+        return;
+    }
+    Queue_PathIn(folder, requestName, requestMoved, sizeof requestMoved);
+    if (!MoveFile(requestPath, requestMoved)) {
+        MoveFile(moved, input);
+        Unaccept(j, folder);
+        return;
+    }
+    CopyText(j.serverFile, moved);
+    j.status = JOB_PENDING;
+    *accepted = true;
+    Queue_Message("Job %s accepted.", j.name);
+}
+
+}  // namespace
+
+void Queue_SetClock(QueueClock clock) { g_clock = clock ? clock : SystemClock; }
+void Queue_SetProcessOps(const QueueProcessOps* ops) { g_ops = ops ? *ops : QUEUE_REAL_OPS; }
+int64_t Queue_Now() { return g_clock(); }
+
+int Queue_CompareJobs(const JobRecord* a, const JobRecord* b)
+{
+    const bool fa = a->name[0] == '\0', fb = b->name[0] == '\0';
+    if (fa || fb) return fa == fb ? 0 : (fa ? 1 : -1);
+    if (a->status != b->status) return a->status < b->status ? -1 : 1;
+    if (a->priority != b->priority) return a->priority < b->priority ? -1 : 1;
+    if (a->submitted != b->submitted) return a->submitted < b->submitted ? -1 : 1;
+    return 0;
+}
+
+void Queue_RefreshServerList()
+{
+    JobRecord* jobs = Queue_Server()->jobs;
+    std::stable_sort(jobs, jobs + QUEUE_MAX_JOBS,
+                     [](const JobRecord& a, const JobRecord& b) { return Queue_CompareJobs(&a, &b) < 0; });
+    Queue_WriteQueueFile();
+}
+
+void Queue_LoadQueueFile()
+{
+    QueueServerState* s = Queue_Server();
+    char path[4096];
+    Queue_QueueFilePath(s->queDir, path, sizeof path);
+    if (access(path, F_OK) != 0) {
+        Queue_WriteQueueFile();
+        return;
+    }
+    QueueFileContent* content = new QueueFileContent{};
+    if (Queue_ReadQueueFileAt(path, content)) {
+        std::memset(s->jobs, 0, sizeof s->jobs);
+        s->timeWord = content->time;
+        for (int32_t i = 0; i < content->jobCount; ++i) {
+            const JobRecord& j = content->jobs[i];
+            if (!Queue_IsPlainName(j.name)) {
+                Queue_Message("A job record in %s has a name that is not a plain file name; it is dropped.", path);
+                continue;
+            }
+            s->jobs[i] = j;
+        }
+    }
+    delete content;
+    Queue_DropOrphanJobs();
+    Queue_RefreshServerList();
+}
+
+bool Queue_DropOrphanJobs()
+{
+    QueueServerState* s = Queue_Server();
+    // A queue folder (or base folder) that cannot be listed says nothing about its jobs.
+    if (!CanList(s->queDir)) return false;
+    bool dropped = false;
+    for (JobRecord& j : s->jobs) {
+        if (j.name[0] == '\0') continue;
+        char base[4096], folder[4096];
+        BaseOf(j, base, sizeof base);
+        JobFolderOf(j, folder, sizeof folder);
+        struct stat st;
+        if (!CanList(base) || (stat(folder, &st) == 0 && S_ISDIR(st.st_mode))) continue;
+        LeaveActive(j);
+        std::memset(&j, 0, sizeof j);
+        dropped = true;
+    }
+    return dropped;
+}
+
+void Queue_ServerDeleteJob(int32_t index)
+{
+    QueueServerState* s = Queue_Server();
+    if (index < 0 || index >= QUEUE_MAX_JOBS) return;
+    JobRecord& j = s->jobs[index];
+    if (j.name[0] == '\0' || j.status == JOB_ACTIVE) return;
+    char folder[4096];
+    JobFolderOf(j, folder, sizeof folder);
+    if (DIR* d = opendir(folder)) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;  // hidden entries, "." and ".." stay
+            char path[4400];
+            Queue_PathIn(folder, e->d_name, path, sizeof path);
+            struct stat st;
+            if (lstat(path, &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path);
+        }
+        closedir(d);
+    }
+    rmdir(folder);
+    std::memset(&j, 0, sizeof j);
+    Queue_RefreshServerList();
+}
+
+void Queue_ScanJobFiles()
+{
+    QueueServerState* s = Queue_Server();
+    bool changed = Queue_DropOrphanJobs();
+    std::vector<std::string> names;
+    if (DIR* d = opendir(s->queDir)) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.' || fnmatch("*.job", e->d_name, FNM_CASEFOLD) != 0) continue;
+            names.push_back(e->d_name);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        bool anyFree = false;
+        for (const JobRecord& j : s->jobs) anyFree = anyFree || j.name[0] == '\0';
+        if (!anyFree) break;  // every record is used: requests wait for a free one
+        char path[4096];
+        Queue_PathIn(s->queDir, name.c_str(), path, sizeof path);
+        struct stat st;
+        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        JobRequest r;
+        if (!Queue_ReadRequest(path, &r)) continue;
+        const int32_t now = static_cast<int32_t>(Queue_Now());
+        if (r.finishJob[0]) {
+            for (JobRecord& j : s->jobs) {
+                if (!SameName(j, r.finishJob)) continue;
+                LeaveActive(j);
+                j.status = JOB_COMPLETED;
+                j.finished = now;
+                Queue_RefreshServerList();
+            }
+            std::remove(path);
+        } else if (r.deleteJob[0]) {
+            for (;;) {
+                int32_t found = -1;
+                for (int32_t i = 0; i < QUEUE_MAX_JOBS && found < 0; ++i)
+                    if (SameName(s->jobs[i], r.deleteJob) && s->jobs[i].status != JOB_ACTIVE) found = i;
+                if (found < 0) break;
+                Queue_ServerDeleteJob(found);
+            }
+            std::remove(path);
+        } else if (r.retrieveJob[0]) {
+            for (JobRecord& j : s->jobs) {
+                if (!SameName(j, r.retrieveJob)) continue;
+                LeaveActive(j);
+                j.status = JOB_RETRIEVED;
+                Queue_RefreshServerList();
+            }
+            std::remove(path);
+        } else if (r.priorityJob[0]) {
+            const std::string job = WithoutExtension(name);
+            const int32_t p = r.priorityJob[0] - '0';
+            if (p == PRIO_HIGH || p == PRIO_NORMAL || p == PRIO_LOW || p == PRIO_OVERNIGHT) {
+                for (JobRecord& j : s->jobs) {
+                    if (!SameName(j, job.c_str())) continue;
+                    j.priority = p;
+                    Queue_RefreshServerList();
+                }
+            } else {
+                Queue_Message("Request %s asks for priority %s, which is not 1, 2, 4 or 8; nothing is changed.",
+                              name.c_str(), r.priorityJob);
+            }
+            std::remove(path);
+        } else {
+            AcceptSubmission(path, name.c_str(), r, &changed);
+        }
+    }
+    if (changed) Queue_RefreshServerList();
+    Queue_StartJobs();
+}
+
+int32_t Queue_PollJobs()
+{
+    bool changed = false;
+    int32_t running = 0;
+    for (JobRecord& j : Queue_Server()->jobs) {
+        if (j.name[0] == '\0' || j.status != JOB_ACTIVE) continue;
+        if (j.process == 0) {
+            ++running;
+            continue;
+        }
+        if (g_ops.poll(j.process) == PROC_RUNNING) {
+            ++running;
+            continue;
+        }
+        j.process = 0;
+        j.status = JOB_COMPLETED;
+        j.finished = static_cast<int32_t>(Queue_Now());
+        changed = true;
+        Queue_Message("Job %s completed.", j.name);
+    }
+    if (changed) Queue_RefreshServerList();
+    return running;
+}
+
+bool Queue_OvernightAllowed(int32_t ovStart, int32_t ovEnd, int32_t now)
+{
+    if (ovStart == 0) return true;
+    if (ovStart >= ovEnd) return now >= ovStart || now <= ovEnd;
+    return ovStart <= now && now <= ovEnd;
+}
+
+void Queue_StartJobs()
+{
+    QueueServerState* s = Queue_Server();
+    const int32_t running = Queue_PollJobs();
+    if (running >= s->queNumJob) return;
+    const int32_t hhmm = HourMinute(Queue_Now());
+    int32_t pick = -1;
+    for (int32_t i = 0; i < QUEUE_MAX_JOBS && pick < 0; ++i) {
+        const JobRecord& j = s->jobs[i];
+        if (j.name[0] == '\0' || j.status != JOB_PENDING) continue;
+        if (j.priority == PRIO_OVERNIGHT && !Queue_OvernightAllowed(s->queOvStart, s->queOvEnd, hhmm)) continue;
+        const int32_t line = Queue_JobCommandIndex(&j);
+        // An unused row runs nothing: the program always comes from a configured command.
+        if (line < 0 || s->lines[line].title[0] == '\0' || SplitWords(s->lines[line].command).empty()) continue;
+        if (running > 0) {
+            const int32_t row = LimitRow(line);
+            int32_t count = 0;
+            for (const JobRecord& a : s->jobs) {
+                const int32_t other = a.name[0] && a.status == JOB_ACTIVE ? Queue_JobCommandIndex(&a) : -1;
+                if (other >= 0 && LimitRow(other) == row) ++count;
+            }
+            const int32_t limit = s->lines[row].maxJob > 0 ? s->lines[row].maxJob : 1;
+            if (count >= limit) continue;
+        }
+        pick = i;
+    }
+    if (pick < 0) return;
+    JobRecord& j = s->jobs[pick];
+    const QueueCommandLine& line = s->lines[Queue_JobCommandIndex(&j)];
+    std::vector<std::string> words;
+    Queue_BuildCommand(&line, &j, false, &words);
+    char folder[4096];
+    JobFolderOf(j, folder, sizeof folder);
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    argv.push_back(nullptr);
+    int32_t process = 0;
+    const int32_t rc = words.empty() ? ENOENT : g_ops.start(argv.data(), folder, &process);
+    j.started = static_cast<int32_t>(Queue_Now());
+    if (rc != 0) {
+        // Nothing runs for it: it must not hold its limit for ever.
+        j.status = JOB_COMPLETED;
+        j.finished = j.started;
+        j.process = 0;
+        Queue_Message("Job %s could not be started (%s): %s.", j.name, words.empty() ? "no command" : words[0].c_str(),
+                      std::strerror(rc));
+    } else {
+        j.status = JOB_ACTIVE;
+        j.process = process;
+        Queue_Message("Job %s started: %s.", j.name, words[0].c_str());
+    }
+    Queue_RefreshServerList();
+}
+
+void Queue_BuildCommand(const QueueCommandLine* line, const JobRecord* job, bool window,
+                        std::vector<std::string>* words)
+{
+    words->clear();
+    char command[sizeof line->command + 1] = {};
+    std::memcpy(command, line->command, sizeof line->command);
+    char options[sizeof job->options + 1] = {};
+    std::memcpy(options, job->options, sizeof job->options);
+    const std::string path(job->serverFile, strnlen(job->serverFile, sizeof job->serverFile));
+    const std::string name = NamePart(path.c_str());
+    const std::string field[3] = {std::string(job->client, strnlen(job->client, sizeof job->client)),
+                                  std::string(job->name, strnlen(job->name, sizeof job->name)),
+                                  std::string(job->user, strnlen(job->user, sizeof job->user))};
+    std::vector<std::string> raw = SplitWords(command);
+    for (const std::string& w : SplitWords(options)) raw.push_back(w);
+    for (const std::string& w : raw) {
+        // One pass from left to right: a replacement is never read again.
+        std::string out;
+        for (size_t i = 0; i < w.size(); ++i) {
+            if (w[i] != '%') {
+                out += w[i];
+                continue;
+            }
+            if (i + 1 == w.size()) break;  // a lone "%" at the end is dropped
+            switch (w[++i]) {
+            case 'b': out += WithoutExtension(name); break;
+            case 'f': out += name; break;
+            case 'n': out += WithoutExtension(path); break;
+            case 'p': out += path; break;
+            case 'h':
+                if (window) out += field[0];
+                break;
+            case 'j':
+                if (window) out += field[1];
+                break;
+            case 'u':
+                if (window) out += field[2];
+                break;
+            default: break;
+            }
+        }
+        if (!out.empty()) words->push_back(out);
+    }
+}
+
+int Queue_ConsoleMain(int argc, char** argv)
+{
+    (void)argc;
+    (void)argv;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Queue_ReadServerSettings();
+    const QueueServerState* s = Queue_Server();
+    if (s->queDir[0] == '\0' || !CanList(s->queDir)) {
+        Queue_Message("The queue folder \"%s\" set by QueDir in %s cannot be read; the server stops.", s->queDir,
+                      Queue_IniPath());
+        return 2;
+    }
+    Queue_Message("Queue server on %s: a scan every %i seconds, at most %i jobs at once.", s->queDir,
+                  static_cast<int>(s->queTimer), static_cast<int>(s->queNumJob));
+    for (;;) {
+        sleep(static_cast<unsigned>(s->queTimer));
+        Queue_ScanJobFiles();
+    }
+}

@@ -1,0 +1,365 @@
+// The queue file's encoding and parsing, the request files, job folders and the shown words.
+#include "queue/queue_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+#include "platform/ini/ini_file.h"
+#include "queue/queue_engine.h"
+
+namespace {
+
+const char* const QUEUE_PROGRAM_TEXTS[QUEUE_PROGRAM_TYPES] = {
+    "0..Unknown",
+    "1..KZW/NASTRAN",
+    "2..ZYT/NASTRAN",
+    "3..KZW/Tovel 2",
+    "4..BRANTOR",
+    "5..ANSYS",
+    "6..ANSYS PC/Linear",
+    "7..ALGOR",
+    "8..VANDOR",
+    "9..LUMBRA Neutral",
+    "10..TARKO Neutral",
+    "11..DXF (AutoCAD)",
+    "12..IGES",
+    "13..Comma-Separated Table",
+    "14..VYR/NASTRAN",
+    "15..COSMIC NASTRAN",
+    "16..PONDREL/QUODEX",
+    "17..ABAQUS",
+    "18..OLMID",
+    "19..Tessmar*STRESS (Ravelt)",
+    "20..CDA/Sprint",
+    "21..CAEFEM",
+    "22..Orvessa Velder",
+    "23..ME/NASTRAN",
+    "24..ADINA",
+    "25..GENESIS",
+    "26..ODBC Database",
+    "27..JEL/NASTRAN",
+    "28..Stereo Lithography",
+    "29..Flowrin",
+};
+
+constexpr size_t QUEUE_HEAD = 12;  // byte order, time, row count
+
+void PutWord(std::string* out, int32_t v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                       static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+    out->append(b, 4);
+}
+
+int32_t GetWord(const uint8_t* p, bool swapped)
+{
+    const uint32_t u = swapped ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
+                               : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+    return static_cast<int32_t>(u);
+}
+
+template <size_t N> void EndText(char (&field)[N]) { field[N - 1] = '\0'; }
+
+// A record as stored: its 32-bit fields little-endian whatever the machine.
+void PutLine(std::string* out, const QueueCommandLine& l)
+{
+    QueueCommandLine c = l;
+    c.prog = 0;
+    c.maxJob = 0;
+    const size_t at = out->size();
+    out->append(reinterpret_cast<const char*>(&c), sizeof c);
+    std::string w;
+    PutWord(&w, l.prog);
+    PutWord(&w, l.maxJob);
+    out->replace(at + offsetof(QueueCommandLine, prog), 8, w);
+}
+
+void PutJob(std::string* out, const JobRecord& j)
+{
+    const size_t at = out->size();
+    out->append(reinterpret_cast<const char*>(&j), sizeof j);
+    std::string w;
+    PutWord(&w, j.priority);
+    PutWord(&w, j.submitted);
+    PutWord(&w, j.started);
+    PutWord(&w, j.finished);
+    out->replace(at, 16, w);
+    w.clear();
+    PutWord(&w, j.process);
+    out->replace(at + offsetof(JobRecord, process), 4, w);
+}
+
+void Trim(const char* text, char* out, size_t size)
+{
+    const char* b = text;
+    while (*b == ' ' || *b == '\t') ++b;
+    size_t n = std::strlen(b);
+    while (n > 0 && (b[n - 1] == ' ' || b[n - 1] == '\t')) --n;
+    if (n + 1 > size) n = size - 1;
+    std::memcpy(out, b, n);
+    out[n] = '\0';
+}
+
+}  // namespace
+
+const char* Queue_ProgramTypeText(int32_t row)
+{
+    return row >= 0 && row < QUEUE_PROGRAM_TYPES ? QUEUE_PROGRAM_TEXTS[row] : nullptr;
+}
+
+int32_t Queue_ProgramTypeValue(int32_t row)
+{
+    const char* t = Queue_ProgramTypeText(row);
+    return t ? std::atoi(t) : -1;
+}
+
+const char* Queue_StatusLetter(uint8_t status)
+{
+    return status == JOB_ACTIVE ? "A" : status == JOB_PENDING ? "P" : status == JOB_COMPLETED ? "C" : "R";
+}
+
+const char* Queue_StatusWord(uint8_t status)
+{
+    return status == JOB_ACTIVE      ? "Active"
+           : status == JOB_PENDING   ? "Pending"
+           : status == JOB_COMPLETED ? "Completed"
+                                     : "Retrieved";
+}
+
+const char* Queue_PriorityWord(int32_t priority)
+{
+    return priority == PRIO_HIGH     ? "High"
+           : priority == PRIO_NORMAL ? "Normal"
+           : priority == PRIO_LOW    ? "Low"
+                                     : "Overnight";
+}
+
+std::string Queue_EncodeQueueFile(int32_t time, const QueueCommandLine* lines, int32_t lineCount, const JobRecord* jobs,
+                                  int32_t jobCount)
+{
+    int32_t rows = 0;
+    while (rows < lineCount && rows < QUEUE_MAX_LINES && lines[rows].title[0]) ++rows;
+    int32_t used = 0;
+    for (int32_t i = 0; i < jobCount && i < QUEUE_MAX_JOBS; ++i) used += jobs[i].name[0] ? 1 : 0;
+    std::string out;
+    PutWord(&out, 1);
+    PutWord(&out, time);
+    PutWord(&out, rows);
+    for (int32_t r = 0; r < rows; ++r) PutLine(&out, lines[r]);
+    PutWord(&out, used);
+    for (int32_t i = 0; i < jobCount && i < QUEUE_MAX_JOBS; ++i)
+        if (jobs[i].name[0]) PutJob(&out, jobs[i]);
+    return out;
+}
+
+int32_t Queue_ParseQueueFile(const uint8_t* data, size_t size, QueueFileContent* content, std::string* reason)
+{
+    auto bad = [&](const char* why) {
+        if (reason) *reason = why;
+        return QUEUE_FILE_BAD;
+    };
+    if (size < 4) return bad("the file is shorter than its byte-order word");
+    const int32_t order = GetWord(data, false);
+    bool swapped = false;
+    if (order != 1) {
+        if (GetWord(data, true) != 1) {
+            if (reason) *reason = "the byte-order word is neither 1 nor 1 reversed";
+            return QUEUE_FILE_BAD_ORDER;
+        }
+        swapped = true;
+    }
+    if (size < QUEUE_HEAD) return bad("the file ends inside its header");
+    const int32_t rows = GetWord(data + 8, swapped);
+    if (rows < 0 || rows > QUEUE_MAX_LINES) return bad("the count of command lines is not 0 to 50");
+    const size_t jobsAt = QUEUE_HEAD + static_cast<size_t>(rows) * sizeof(QueueCommandLine);
+    if (size < jobsAt + 4) return bad("the file ends inside its command lines");
+    const int32_t jobs = GetWord(data + jobsAt, swapped);
+    if (jobs < 0 || jobs > QUEUE_MAX_JOBS) return bad("the count of jobs is not 0 to 300");
+    if (size < jobsAt + 4 + static_cast<size_t>(jobs) * sizeof(JobRecord)) return bad("the file ends inside its jobs");
+
+    QueueFileContent* c = new QueueFileContent{};
+    c->time = GetWord(data + 4, swapped);
+    c->lineCount = rows;
+    for (int32_t r = 0; r < rows; ++r) {
+        const uint8_t* p = data + QUEUE_HEAD + static_cast<size_t>(r) * sizeof(QueueCommandLine);
+        QueueCommandLine& l = c->lines[r];
+        std::memcpy(&l, p, sizeof l);
+        l.prog = GetWord(p + offsetof(QueueCommandLine, prog), swapped);
+        l.maxJob = GetWord(p + offsetof(QueueCommandLine, maxJob), swapped);
+        EndText(l.title);
+        EndText(l.command);
+        EndText(l.dir);
+    }
+    c->jobCount = jobs;
+    for (int32_t i = 0; i < jobs; ++i) {
+        const uint8_t* p = data + jobsAt + 4 + static_cast<size_t>(i) * sizeof(JobRecord);
+        JobRecord& j = c->jobs[i];
+        std::memcpy(&j, p, sizeof j);
+        j.priority = GetWord(p, swapped);
+        j.submitted = GetWord(p + 4, swapped);
+        j.started = GetWord(p + 8, swapped);
+        j.finished = GetWord(p + 12, swapped);
+        j.process = GetWord(p + offsetof(JobRecord, process), false);  // meaningful to its writer only
+        EndText(j.name);
+        EndText(j.user);
+        EndText(j.client);
+        EndText(j.clientFile);
+        EndText(j.serverFile);
+        EndText(j.options);
+        EndText(j.command);
+        EndText(j.retrieve);
+        EndText(j.deleteAfter);
+    }
+    *content = *c;
+    delete c;
+    return QUEUE_FILE_OK;
+}
+
+bool Queue_ReadQueueFileAt(const char* path, QueueFileContent* content)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::vector<uint8_t> data;
+    uint8_t buffer[65536];
+    size_t n;
+    // A queue file is at most its header, 50 rows and 300 jobs long: a longer one is not read on.
+    const size_t most =
+        QUEUE_HEAD + 4 + QUEUE_MAX_LINES * sizeof(QueueCommandLine) + QUEUE_MAX_JOBS * sizeof(JobRecord);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && data.size() <= most)
+        data.insert(data.end(), buffer, buffer + n);
+    std::fclose(f);
+    std::string reason;
+    const int32_t rc = Queue_ParseQueueFile(data.data(), data.size(), content, &reason);
+    if (rc != QUEUE_FILE_OK) std::fprintf(stderr, "%s is not read: %s\n", path, reason.c_str());
+    return rc == QUEUE_FILE_OK;
+}
+
+void Queue_QueueFilePath(const char* queDir, char* out, size_t outSize)
+{
+    Queue_PathIn(queDir, "Welk.que", out, outSize);
+}
+
+bool Queue_WriteQueueFile()
+{
+    QueueServerState* s = Queue_Server();
+    const int32_t now = static_cast<int32_t>(Queue_Now());
+    const int32_t time = now > s->timeWord ? now : s->timeWord + 1;
+    const std::string bytes = Queue_EncodeQueueFile(time, s->lines, QUEUE_MAX_LINES, s->jobs, QUEUE_MAX_JOBS);
+    char path[4096], temp[4200];
+    Queue_QueueFilePath(s->queDir, path, sizeof path);
+    std::snprintf(temp, sizeof temp, "%s.XXXXXX", path);
+    const int fd = mkstemp(temp);
+    if (fd < 0) {
+        Queue_Message("Unable to write the queue file %s.", path);
+        return false;
+    }
+    fchmod(fd, 0644);
+    bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(temp, path) != 0) {
+        std::remove(temp);
+        Queue_Message("Unable to write the queue file %s.", path);
+        return false;
+    }
+    s->timeWord = time;
+    return true;
+}
+
+void Queue_PathIn(const char* folder, const char* name, char* out, size_t outSize)
+{
+    const size_t n = std::strlen(folder);
+    const bool slash = n > 0 && folder[n - 1] == '/';
+    std::snprintf(out, outSize, "%s%s%s", folder, slash || n == 0 ? "" : "/", name);
+}
+
+int32_t Queue_JobCommandIndex(const JobRecord* job)
+{
+    char text[sizeof job->command + 1] = {};
+    std::memcpy(text, job->command, sizeof job->command);
+    if (text[0] == '\0') return -1;
+    for (const char* p = text; *p; ++p)
+        if (!std::isdigit(static_cast<unsigned char>(*p))) return -1;
+    const int32_t v = std::atoi(text);
+    return v >= 0 && v < QUEUE_MAX_LINES ? v : -1;
+}
+
+void Queue_JobFolder(const char* queDir, const JobRecord* job, const QueueCommandLine* lines, char* out, size_t outSize)
+{
+    char base[300] = "";
+    const int32_t line = Queue_JobCommandIndex(job);
+    if (line >= 0 && lines) Trim(lines[line].dir, base, sizeof base);
+    char name[sizeof job->name + 1] = {};
+    std::memcpy(name, job->name, sizeof job->name);
+    Queue_PathIn(base[0] ? base : queDir, name, out, outSize);
+}
+
+bool Queue_IsPlainName(const char* name)
+{
+    if (!name || !name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    for (const char* p = name; *p; ++p)
+        if (*p == '/' || *p == '\\' || static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) return false;
+    return true;
+}
+
+bool Queue_ReadRequest(const char* path, JobRequest* r)
+{
+    if (access(path, R_OK) != 0) return false;
+    std::memset(r, 0, sizeof *r);
+    const char* S = "WelkServer";
+    auto get = [&](const char* key, char* out, int32_t width) { Ini_GetString(S, key, "", out, width, path); };
+    get("FinishJob", r->finishJob, sizeof r->finishJob);
+    get("DeleteJob", r->deleteJob, sizeof r->deleteJob);
+    get("RetrieveJob", r->retrieveJob, sizeof r->retrieveJob);
+    get("PriorityJob", r->priorityJob, sizeof r->priorityJob);
+    get("Resubmit", r->resubmit, sizeof r->resubmit);
+    get("User", r->user, sizeof r->user);
+    get("Client", r->client, sizeof r->client);
+    get("Jobname", r->jobname, sizeof r->jobname);
+    get("ClientFile", r->clientFile, sizeof r->clientFile);
+    get("ServerFile", r->serverFile, sizeof r->serverFile);
+    get("Command", r->command, sizeof r->command);
+    get("CommandOpt", r->commandOpt, sizeof r->commandOpt);
+    get("Priority", r->priority, sizeof r->priority);
+    get("Retrieve", r->retrieve, sizeof r->retrieve);
+    get("Delete", r->deleteAfter, sizeof r->deleteAfter);
+    return true;
+}
+
+bool Queue_WriteSubmission(const char* path, const JobRecord* job, bool resubmit)
+{
+    FILE* f = std::fopen(path, "wx");
+    if (!f) return false;
+    char priority[16];
+    std::snprintf(priority, sizeof priority, "%i", static_cast<int>(job->priority));
+    // Every field is taken up to its NUL or its width, whichever comes first.
+    auto text = [](const char* field, size_t width) { return std::string(field, strnlen(field, width)); };
+    const std::pair<const char*, std::string> keys[] = {
+        {"Resubmit", resubmit ? "Y" : "N"},
+        {"User", text(job->user, sizeof job->user)},
+        {"Client", text(job->client, sizeof job->client)},
+        {"Jobname", text(job->name, sizeof job->name)},
+        {"ClientFile", text(job->clientFile, sizeof job->clientFile)},
+        {"ServerFile", text(job->serverFile, sizeof job->serverFile)},
+        {"Command", text(job->command, sizeof job->command)},
+        {"CommandOpt", text(job->options, sizeof job->options)},
+        {"Priority", priority},
+        {"Retrieve", text(job->retrieve, sizeof job->retrieve)},
+        {"Delete", text(job->deleteAfter, sizeof job->deleteAfter)},
+    };
+    bool ok = std::fprintf(f, "[%s]\n", "WelkServer") > 0;
+    for (const auto& k : keys) ok = ok && std::fprintf(f, "%s=%s\n", k.first, k.second.c_str()) > 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::remove(path);
+    return ok;
+}

@@ -1,0 +1,95 @@
+// The console server as a user runs it: its program file beside "Welk.ini", request files dropped
+// into the queue folder, and a configured command that really runs in each job folder.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "queue_fixture.h"
+
+namespace {
+
+struct Seen {
+    uint8_t run1 = 0, run2 = 0;
+};
+
+Seen Statuses(const std::filesystem::path& que)
+{
+    Seen s;
+    QueueFileContent* c = new QueueFileContent{};
+    if (Queue_ReadQueueFileAt(que.c_str(), c)) {
+        for (int32_t i = 0; i < c->jobCount; ++i) {
+            if (std::strcmp(c->jobs[i].name, "run1") == 0) s.run1 = c->jobs[i].status;
+            if (std::strcmp(c->jobs[i].name, "run2") == 0) s.run2 = c->jobs[i].status;
+        }
+    }
+    delete c;
+    return s;
+}
+
+}  // namespace
+
+TEST_F(QueueTest, ConsoleServerRunsTwoJobsOneAfterTheOtherInTheirFolders)
+{
+    const std::filesystem::path bin = dir / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(std::string(TARKO_BINARY_DIR) + "/queue/welkservice", bin / "welkservice");
+    // The configured program happens to be a shell; the server itself never uses one.
+    WriteText(bin / "Welk.ini", "[WelkServer]\nQueDir=" + Q().string() +
+                                    "\nQueTimer=1\nQueNumJob=2\nCmdTitle0=Shell\n"
+                                    "CmdCmd0=/bin/sh -c \"sleep 1; echo done > out.txt\"\nCmdMaxJob0=1\n");
+    for (const char* name : {"run1", "run2"}) Submit(name, 0);
+    const std::string program = (bin / "welkservice").string(), log = (dir / "server.log").string();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!freopen(log.c_str(), "w", stdout)) _exit(127);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::vector<std::pair<uint8_t, uint8_t>> states;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+        const Seen s = Statuses(Q() / "Welk.que");
+        if (states.empty() || states.back() != std::make_pair(s.run1, s.run2)) states.emplace_back(s.run1, s.run2);
+        if (s.run1 == JOB_COMPLETED && s.run2 == JOB_COMPLETED) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream f(log);
+    const std::string printed((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // run1 runs while run2 waits for the line's one place; then run2 runs; both end
+    auto saw = [&](uint8_t a, uint8_t b) {
+        for (const auto& s : states)
+            if (s.first == a && s.second == b) return true;
+        return false;
+    };
+    EXPECT_TRUE(saw(JOB_ACTIVE, JOB_PENDING)) << printed;
+    EXPECT_TRUE(saw(JOB_COMPLETED, JOB_ACTIVE)) << printed;
+    ASSERT_TRUE(saw(JOB_COMPLETED, JOB_COMPLETED)) << printed;
+    for (const char* name : {"run1", "run2"}) {
+        std::ifstream out(Q() / name / "out.txt");
+        std::string line;
+        std::getline(out, line);
+        EXPECT_EQ(line, "done") << name;
+        EXPECT_TRUE(std::filesystem::exists(Q() / name / (std::string(name) + ".dat")));
+    }
+    EXPECT_NE(printed.find("Job run1 started: /bin/sh."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Job run2 completed."), std::string::npos) << printed;
+}
+
+TEST_F(QueueTest, ConsoleServerWithoutAQueueFolderSaysSoAndStops)
+{
+    const std::filesystem::path bin = dir / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(std::string(TARKO_BINARY_DIR) + "/queue/welkservice", bin / "welkservice");
+    WriteText(bin / "Welk.ini", "[WelkServer]\nQueDir=" + (dir / "missing").string() + "\n");
+    const std::string command = (bin / "welkservice").string() + " > " + (dir / "out.txt").string();
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+    std::ifstream f(dir / "out.txt");
+    const std::string printed((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(printed.find("cannot be read; the server stops."), std::string::npos) << printed;
+}
