@@ -364,7 +364,9 @@ bool StartupPlaybackDone(bool* watching)
 int32_t App_RunMessageLoop()
 {
     MSG m;
-    bool watching = std::strcmp(Win_GetBackend()->name, "null") != 0 && App_StartupProgramRan() && Prg_Playing();
+    // A start-up script has already run to its end: the run ends as one whose program file stopped.
+    bool watching = std::strcmp(Win_GetBackend()->name, "null") != 0 && App_StartupProgramRan() &&
+                    (Prg_Playing() || App_StartupScriptRan());
     for (;;) {
         if (StartupPlaybackDone(&watching)) return App_EndHeadlessRun();
         int32_t got = Win_GetMessage(&m, 0, 0, 0);

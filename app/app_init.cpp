@@ -64,6 +64,7 @@ struct AppInitState {
     char fontFaces[2][32];
     bool solidsAvailable;
     bool programRan;
+    bool scriptRan;  // the program file was a BASIC script, run to its end at start-up
     bool autoPlayRan;
     PageSetupSettings pageSetup;
 };
@@ -133,6 +134,7 @@ void RunStartupActions(const StartupRequest& req)
         s_init.programRan = true;
         const char* p = req.programFile;
         if (std::strstr(p, ".bas") || std::strstr(p, ".BAS") || std::strstr(p, ".bax") || std::strstr(p, ".BAX")) {
+            s_init.scriptRan = true;
             Basic_RunScript(p);
         } else {
             char file[FILE_MAX_PATH];
@@ -154,6 +156,7 @@ bool InitSteps(bool full, const StartupRequest* request)
         request = &none;
     }
     s_init.programRan = false;
+    s_init.scriptRan = false;
     s_init.autoPlayRan = false;
     // 1 to 3: modeless windows, hook, caption, preferences.
     if (full) {
@@ -353,5 +356,6 @@ const char* App_EntityTypeNameForFiles(int32_t type) { return EntityType_NameFor
 
 bool App_SolidsAvailable() { return s_init.solidsAvailable; }
 bool App_StartupProgramRan() { return s_init.programRan; }
+bool App_StartupScriptRan() { return s_init.scriptRan; }
 bool App_AutoPlayRan() { return s_init.autoPlayRan; }
 void App_InitReset() { s_init = AppInitState{}; }

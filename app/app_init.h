@@ -29,6 +29,7 @@ bool App_SolidsAvailable();
 // A program file or script ran at the end of the last App_Init (the automatic file does not
 // run then); and whether the automatic program file ran.
 bool App_StartupProgramRan();
+bool App_StartupScriptRan();  // the program file given was a BASIC script
 bool App_AutoPlayRan();
 
 void App_InitReset();

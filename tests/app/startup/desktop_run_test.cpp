@@ -181,6 +181,14 @@ TEST(DesktopRun, ProgramFileEndsMenusOpenWindowsOnScreen)
     EXPECT_EQ(WEXITSTATUS(played), 0) << DesktopReadAll(dir.File("play_err.txt"));
     EXPECT_LT(seconds, 9.0);
     EXPECT_EQ(DesktopReadAll(dir.File("play_err.txt")).find("unrecoverable"), std::string::npos);
+    // So does a BASIC script given as the program file, once it has run.
+    std::ofstream(dir.File("s.bas")) << "Sub Main\n  Print \"script ran\"\nEnd Sub\n";
+    const int scripted = std::system(("cd '" + dir.path + "' && " + desk.Env() + "timeout -s KILL 30 '" + tarko +
+                                      "' -NOSPL -P s.bas new2.mod >bas_out.txt 2>bas_err.txt")
+                                         .c_str());
+    ASSERT_TRUE(WIFEXITED(scripted));
+    EXPECT_EQ(WEXITSTATUS(scripted), 0) << DesktopReadAll(dir.File("bas_err.txt"));
+    EXPECT_NE(DesktopReadAll(dir.File("bas_out.txt")).find("script ran"), std::string::npos);
 
     // The program left to the user: its windows on the screen.
     const pid_t program = fork();
