@@ -84,6 +84,8 @@ void Algor_WriteTrussGroup(const std::vector<AlgorMember>& g)
     OutFile_Printf("%5i%5ld%5ld\n", 1, static_cast<long>(g.size()), static_cast<long>(maps.properties.size()));
     for (auto& [pid, number] : maps.properties) {
         const AlgorMember& w = *maps.propertyOf.at(pid);
+        if (w.m.matlType != MATL_ISOTROPIC)
+            Msg_Print(MSGF_ERROR, ALGOR_MSG_NONISO_GLOBAL, static_cast<long>(w.p.material));
         double e = 0, nu = 0;
         AlgorElastic(w.m, &e, &nu, nullptr);
         const double rho = w.m.value[ALGOR_MATL_V_DENSITY];

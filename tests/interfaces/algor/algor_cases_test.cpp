@@ -12,6 +12,7 @@
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/lists/geom_links.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "tests/interfaces/algor/algor_fixture.h"
@@ -272,6 +273,32 @@ TEST_F(AlgorCases, CancelledQuestionsWriteNothing)
     const std::string msgs = Messages();
     EXPECT_TRUE(Has(msgs, "Unable to Open File " + dir + "/no/such/folder/file")) << msgs;
     EXPECT_TRUE(Has(msgs, "Errors have Occurred. Check Message Window.")) << msgs;
+}
+
+// A force on a point, linked to node 2, is expanded for the write and removed after it, also when
+// the file cannot be opened.
+TEST_F(AlgorCases, ExpansionsOnGeometryAreRemovedHoweverTheWriteEnds)
+{
+    Load("point 1 1 0 0\nnode 1 0 0 0\nnode 2 1 0 0\nloadset 1 title=\"Point\"\nload 1 force 1 - 1 -\n");
+    ASSERT_TRUE(IdList_AddGeomLink(DBT_POINT, 1, 2));
+    GeometryLoadRecord g{};
+    g.load.kind = LOAD_POINT_FORCE;
+    g.load.entity = 1;
+    g.load.dir[0] = 1;
+    g.load.value[0] = 7;
+    ASSERT_TRUE(Db_Write(1, &g, 1));
+    for (const std::string& path : {dir + "/point_algor", dir + "/no/such/folder/file"}) {
+        SCOPED_TRACE(path);
+        AlgorAnswers().path = path;
+        const std::string text = Export(ATYPE_STATIC, {1});
+        if (path == dir + "/point_algor")
+            EXPECT_TRUE(Has(text, "\n    2    1        7.        0.        0.        0.        0.        0. 1\n"))
+                << text;
+        EXPECT_EQ(Db_CountRecords(DBT_LOAD, 1), 1);
+        GeometryLoadRecord after{};
+        ASSERT_TRUE(Db_Read(1, &after, 1));
+        EXPECT_EQ(after.expanded, 0);
+    }
 }
 
 }  // namespace
