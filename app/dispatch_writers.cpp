@@ -5,6 +5,7 @@
 
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/algor/algor_writer.h"
 #include "interfaces/ansys/ansys_writer.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
@@ -28,7 +29,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         Ans_WriteDeck(static_cast<uint8_t>(c->variant != 0), c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;
     },        // APP_WRITE_ANSYS
-    nullptr,  // APP_WRITE_ALGOR
+    [](const AppTranslateCall* c) {
+        Algor_WriteDeck(c->type, c->outcome);
+        return true;
+    },        // APP_WRITE_ALGOR
     [](const AppTranslateCall* c) {
         Vnd_WriteDeck(c->type, c->outcome);
         return true;

@@ -5,6 +5,10 @@
 #include "input/file_dialog.h"
 #include "input/select_entities.h"
 #include "interfaces/abaqus/cmd/abq_write_dialogs.h"
+#include "interfaces/adina/adina_writer.h"
+#include "interfaces/adina/cmd/adina_dialogs.h"
+#include "interfaces/algor/algor_writer.h"
+#include "interfaces/algor/cmd/algor_dialogs.h"
 #include "interfaces/cad_files/vrml_export.h"
 #include "interfaces/ansys/cmd/ans_write_dialogs.h"
 #include "interfaces/iface_prompts.h"
@@ -52,6 +56,8 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case SAP_IDD_OPTIONS: return Sap_OptionsDialog(owner);
     case SAP_IDD_LOAD_CASES: return Sap_LoadCaseDialog(owner);
     case SAP_IDD_DYNAMIC: return Sap_DynamicDialog(owner);
+    case ALGOR_IDD_OPTIONS: return Algor_OptionsDialog(owner);
+    case ADINA_IDD_OPTIONS: return Adina_OptionsDialog(owner);
     default: return IDCANCEL;
     }
 }

@@ -12,13 +12,13 @@
 
 namespace {
 
-const std::string kDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+const std::string kAnsResDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
 const std::string kPlate = std::string(TARKO_SOURCE_DIR) + "/tests/fixtures/models/plate_4x4.txt";
 
 TEST(AnsResEndToEnd, Revision5FileOverThePlate)
 {
     TempFolder dir;
-    ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(kAnsResDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
     Ans5Fixture f;
     f.dofCodes = {1, 2, 3, 4, 5, 6};
     for (int32_t n = 1; n <= 25; n++) f.nodeIds.push_back(n);
@@ -40,7 +40,7 @@ TEST(AnsResEndToEnd, Revision5FileOverThePlate)
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "read_rst.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("results read"), std::string::npos) << run.out;
-    const TarkoRun out = RunBuiltProgram(kDbtool, dir.path, {"output", "plate.mod"});
+    const TarkoRun out = RunBuiltProgram(kAnsResDbtool, dir.path, {"output", "plate.mod"});
     ASSERT_EQ(out.status, 0);
     EXPECT_NE(out.out.find("set 1 0 \"Step 1, Sub 1, - 0.\""), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("vector 1 4 kind 7 type 1 min 0.5 max 12.5 \"Z Translation\""), std::string::npos)
@@ -49,7 +49,7 @@ TEST(AnsResEndToEnd, Revision5FileOverThePlate)
     EXPECT_NE(out.out.find("vector 1 100220 kind 8 type 4 min 10 max 160 \"PltC1 Top X Norm Stress\""),
               std::string::npos)
         << out.out;
-    const TarkoRun dump = RunBuiltProgram(kDbtool, dir.path, {"dump", "plate.mod"});
+    const TarkoRun dump = RunBuiltProgram(kAnsResDbtool, dir.path, {"dump", "plate.mod"});
     ASSERT_EQ(dump.status, 0);
     EXPECT_NE(dump.out.find("type 28: 1 records"), std::string::npos) << dump.out;
 }
@@ -57,7 +57,7 @@ TEST(AnsResEndToEnd, Revision5FileOverThePlate)
 TEST(AnsResEndToEnd, Revision44TextFileOverThePlate)
 {
     TempFolder dir;
-    ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(kAnsResDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
     Ans44Fixture f;
     f.Header(0, 25, 3, 0);
     std::vector<std::vector<double>> rows;
@@ -69,7 +69,7 @@ TEST(AnsResEndToEnd, Revision44TextFileOverThePlate)
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "read_dat.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("results read"), std::string::npos) << run.out;
-    const TarkoRun out = RunBuiltProgram(kDbtool, dir.path, {"output", "plate.mod"});
+    const TarkoRun out = RunBuiltProgram(kAnsResDbtool, dir.path, {"output", "plate.mod"});
     ASSERT_EQ(out.status, 0);
     EXPECT_NE(out.out.find("set 1 1 \"Load Step 1, Iter 2\""), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("vector 1 4 kind 7 type 1 min -25 max -1 \"T3 Translation\""), std::string::npos) << out.out;

@@ -1,0 +1,181 @@
+// The built program exports the frame through File Export: the translate dialog (ALGOR static or
+// normal modes), No (or Yes) to renumbering, the file dialog, dialog 111 and the load-set
+// selection. An independent record reader (algor_judge.py) checks the master control record, the
+// node records, the element node lists and the loads; meshio, reading the same model written by
+// the NASTRAN writer, agrees on coordinates, node sets and signed volumes; the model's entities
+// are the same before and after.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/interfaces/algor/algor_fixture.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+std::string AlgorReadText(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> AlgorJudge(const std::string& folder, const std::string& file, std::string* err)
+{
+    const TarkoRun judge = RunBuiltProgram(
+        "/usr/bin/python3", folder, {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/algor/algor_judge.py", file});
+    *err = judge.status == 0 ? "" : "judge: " + judge.err;
+    std::vector<std::string> lines;
+    std::istringstream out(judge.out);
+    std::string line;
+    while (std::getline(out, line)) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Kind(const std::vector<std::string>& lines, const std::string& kind)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.rfind(kind + " ", 0) == 0) out.push_back(l);
+    return out;
+}
+
+TEST(AlgorEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(ALGOR_FRAME, dir.File("frame.mod")), "");
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun before = RunBuiltProgram(dbtool, dir.path, {"dump", "frame.mod", "--entities"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    std::ofstream(dir.File("export_algor.prg")) << "{FTM}<@14006><SP><OK>\n#OPT(N)\nframe_algor<OK>\n<OK>\n"
+                                                   "<@12503><SP><OK>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_algor.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Errors have Occurred"), std::string::npos) << run.out;
+    const std::string text = AlgorReadText(dir.File("frame_algor"));
+    ASSERT_FALSE(text.empty()) << run.out << run.err;
+
+    std::string err;
+    const auto lines = AlgorJudge(dir.path, "frame_algor", &err);
+    ASSERT_EQ(err, "") << text;
+    ASSERT_FALSE(lines.empty());
+    // 25 nodes and two orientation nodes; five groups; two load cases; static.
+    EXPECT_EQ(lines[0], "control 27 5 2 0 0 386.4");
+    const auto nodes = Kind(lines, "node");
+    ASSERT_EQ(nodes.size(), 27u);
+    EXPECT_EQ(nodes[0], "node 1 1 1 1 1 1 1 0.0 0.0 0.0 0.0");    // fixed by the active constraint set
+    EXPECT_EQ(nodes[18], "node 19 1 1 1 1 1 1 0.0 0.0 0.0 0.0");  // a dummy for the gap
+    EXPECT_EQ(nodes[22], "node 23 0 0 0 0 0 0 0.125 1.5 -6.25 0.0");
+    EXPECT_EQ(nodes[25], "node 26 1 1 1 1 1 1 2.0 1.0 0.0 0.0");  // node 3 plus the orientation vector
+    EXPECT_EQ(nodes[26], "node 27 1 1 1 1 1 1 3.0 0.0 1.0 0.0");
+    const std::vector<std::string> groups = {"group 1 2", "group 2 2", "group 6 1", "group 5 2", "group 9 1"};
+    EXPECT_EQ(Kind(lines, "group"), groups);
+    const std::vector<std::string> elements = {"element 1 1 1 2",
+                                               "element 1 2 2 3",
+                                               "element 2 1 3 4 26",
+                                               "element 2 2 4 5 27",
+                                               "element 6 1 7 8 9 10",
+                                               "element 5 1 11 12 13 14 15 16 17 18",
+                                               "element 5 2 12 20 13 13 16 21 17 17",
+                                               "element 9 1 13 20 22 25"};
+    EXPECT_EQ(Kind(lines, "element"), elements);
+    const std::vector<std::string> loads = {"load 3 1 15.0 0.0 -2.5 0.0 0.0 0.0", "load 25 1 0.0 0.0 0.0 0.0 3.0 0.0",
+                                            "load 2 2 0.0 0.0 -1.0 0.0 0.0 0.0"};
+    EXPECT_EQ(Kind(lines, "load"), loads);
+    EXPECT_EQ(Kind(lines, "multipliers").size(), 2u);
+
+    const TarkoRun after = RunBuiltProgram(dbtool, dir.path, {"dump", "frame.mod", "--entities"});
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.out, before.out);
+}
+
+// The same frame through the NASTRAN writer, read by meshio: coordinates, element node sets and
+// signed volumes agree with what the record reader finds in the ALGOR file.
+TEST(AlgorEndToEnd, MeshioOnTheNastranDeckAgreesWithTheAlgorFile)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(ALGOR_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14006><SP><OK>\n#OPT(N)\nframe_algor<OK>\n<OK>\n"
+                                             "<@12503><SP><OK>\n";
+    ASSERT_EQ(RunTarko(dir.path, {"frame.mod", "-P", "export.prg"}).status, 0);
+    const TarkoRun nas =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path, {"frame.mod", "frame.dat"});
+    ASSERT_EQ(nas.status, 0) << nas.err;
+    std::ofstream(dir.File("compare.py"))
+        << "import meshio, subprocess, sys\n"
+           "import numpy as np\n"
+           "m = meshio.read('frame.dat', file_format='nastran')\n"
+           "out = subprocess.run([sys.executable, sys.argv[1], 'frame_algor'], capture_output=True, text=True,\n"
+           "                     check=True).stdout.split('\\n')\n"
+           "xyz = {}\n"
+           "for l in out:\n"
+           "    w = l.split()\n"
+           "    if w and w[0] == 'node': xyz[int(w[1])] = np.array([float(v) for v in w[8:11]])\n"
+           "def tet(a, b, c, d): return np.dot(np.cross(b - a, c - a), d - a) / 6.0\n"
+           "def volume(nodes):\n"
+           "    p = [xyz[n] for n in nodes]\n"
+           "    if len(p) == 4: return tet(*p)\n"
+           "    if len(p) == 6: p = [p[0], p[1], p[2], p[2], p[3], p[4], p[5], p[5]]\n"
+           "    if len(p) != 8: return 0.0\n"
+           "    # six tetrahedra around the diagonal 0-6; degenerate ones add nothing\n"
+           "    t = [(0, 1, 2, 6), (0, 2, 3, 6), (0, 3, 7, 6), (0, 7, 4, 6), (0, 4, 5, 6), (0, 5, 1, 6)]\n"
+           "    return sum(tet(p[a], p[b], p[c], p[d]) for a, b, c, d in t)\n"
+           "ids = sorted(xyz)[:23]\n"
+           "ids = [i for i in ids if i not in (19, 24)] + [25]\n"
+           "assert len(m.points) == len(ids), (len(m.points), ids)\n"
+           "bad = [i for i, p in zip(ids, m.points) if np.max(np.abs(p - xyz[i])) > 1e-9]\n"
+           "algor = []\n"
+           "for l in out:\n"
+           "    w = l.split()\n"
+           "    if not w or w[0] != 'element': continue\n"
+           "    nodes = [int(v) for v in w[3:]]\n"
+           "    if w[1] == '2': nodes = nodes[:2]\n"
+           "    if w[1] == '5' and nodes[2] == nodes[3]: nodes = nodes[0:3] + nodes[4:7]\n"
+           "    algor.append((tuple(sorted(set(nodes))), round(volume(nodes), 9)))\n"
+           "mesh = []\n"
+           "for b in m.cells:\n"
+           "    for c in b.data:\n"
+           "        nodes = [ids[k] for k in c]\n"
+           "        mesh.append((tuple(sorted(set(nodes))), round(volume(nodes), 9)))\n"
+           "print('points', len(m.points), 'bad', bad)\n"
+           "print('cells agree' if sorted(algor) == sorted(mesh) else 'cells differ %s %s' % (sorted(algor), "
+           "sorted(mesh)))\n"
+           "print('volumes', sorted(v for s, v in algor if v != 0))\n";
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {"compare.py", std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/algor/algor_judge.py"});
+    ASSERT_EQ(judge.status, 0) << judge.err;
+    EXPECT_EQ(judge.out, "points 23 bad []\ncells agree\nvolumes [0.166666667, 0.5, 1.0]\n");
+}
+
+// Normal modes in the translate dialog with four frequencies and no Sturm check in dialog 111;
+// Yes to renumbering: nodes 1 to 23, no dummies, and No to saving the changed model (15069).
+TEST(AlgorEndToEnd, ModesWithRenumberingEndWithTheEigenvalueControl)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(ALGOR_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("modes.prg")) << "{FTM}<@14006><SP><@19001>2<OK>\n#OPT(Y)\nmodes_algor<OK>\n"
+                                            "<@11403>4<@13005><SP><OK>\n#OPT(N)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "modes.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Renumbering Node(s)..."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("to fill gaps"), std::string::npos) << run.out;
+    std::string err;
+    const auto lines = AlgorJudge(dir.path, "modes_algor", &err);
+    ASSERT_EQ(err, "") << AlgorReadText(dir.File("modes_algor"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "control 25 5 0 4 1 386.4");
+    EXPECT_EQ(Kind(lines, "load").size(), 0u);
+    const std::vector<std::string> tail = {"multipliers 0.0 0.0 0.0 0.0", "modal 1 16 1e-05 0.0 0 0.0"};
+    EXPECT_EQ(Kind(lines, "multipliers")[0], tail[0]);
+    EXPECT_EQ(Kind(lines, "modal"), std::vector<std::string>{tail[1]});
+}
+
+}  // namespace
