@@ -230,7 +230,13 @@ void Vnd_ReadCommandLine(char* line)
         const bool continues = n > 0 && line[n - 1] == '&';
         char text[VND_LINE_CHARS];
         std::memcpy(text, line, n + 1);
-        if (continues) text[n - 1] = '\0';
+        if (continues) {
+            // The separator before the "&" joins this line's last field to the next line's first;
+            // it does not stand for an empty field of its own.
+            text[--n] = '\0';
+            while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) text[--n] = '\0';
+            if (n > 0 && text[n - 1] == ',') text[--n] = '\0';
+        }
         const int32_t here = Fld_CountFields(text);
         total += here;
         if (total > FLD_MAX_FIELDS) refused = true;

@@ -83,6 +83,19 @@ bool VndStiffnessConforms(int32_t r)
     return true;
 }
 
+// Whether property id is one the model had before the read and equals, but for its counters, the
+// one that type t makes from the active set and material: reading a file again then takes the
+// properties its first reading made, at the same IDs.
+bool VndMadeBefore(int32_t id, int32_t t)
+{
+    const VndModelReaderState* s = Vnd_State();
+    PropertyRecord p, built;
+    if (s->propertiesBefore.count(id) == 0 || !Db_Read(id, &p)) return false;
+    Vnd_BuildProperty(s->activeRc, s->activeMaterial, t, &built);
+    std::memcpy(built.refCount, p.refCount, sizeof built.refCount);
+    return std::memcmp(&built, &p, sizeof p) == 0;
+}
+
 bool VndHasFirstBlock(int32_t set) { return Vnd_State()->reals.count(VndRealKey(1, set)) != 0; }
 
 }  // namespace
@@ -345,25 +358,22 @@ int32_t Vnd_ChooseProperty(int32_t t)
             bool usable = p.propType == t && (p.material == s->activeMaterial || VndTypeWithoutMaterial(t)) &&
                           (!VndIsSolid(t) || (p.optionA == 0 && p.csys == s->activeEcs) ||
                            (p.optionA != 0 && s->activeEcs == -1));
-            if (usable && s->propertiesBefore.count(b) != 0) {
-                // A property the model had before the read stands for this set only when it is the
-                // property the set makes (the same file read again); else it is kept as it is.
-                PropertyRecord built;
-                Vnd_BuildProperty(s->activeRc, s->activeMaterial, t, &built);
-                std::memcpy(built.refCount, p.refCount, sizeof built.refCount);
-                usable = std::memcmp(&built, &p, sizeof p) == 0;
-            }
+            // A property the model had before the read stands for this set only when it is the
+            // property the set makes (the same file read again); else it is kept as it is.
+            if (usable && s->propertiesBefore.count(b) != 0) usable = VndMadeBefore(b, t);
             if (usable) {
                 chosen = b;
             } else {
                 int32_t id = s->nextPropertyCandidate < 1 ? 1 : s->nextPropertyCandidate;
-                while (id <= ID_MAX && (VndHasFirstBlock(id) || Db_RecordExists(DBT_PROPERTY, SET_MAIN, id))) ++id;
+                while (id <= ID_MAX &&
+                       (VndHasFirstBlock(id) || (Db_RecordExists(DBT_PROPERTY, SET_MAIN, id) && !VndMadeBefore(id, t))))
+                    ++id;
                 if (id > ID_MAX) {
                     s->ok = 0;
                     return 0;
                 }
                 s->nextPropertyCandidate = id;
-                Vnd_CreateProperty(id, s->activeRc, s->activeMaterial, t);
+                Vnd_CreateProperty(id, s->activeRc, s->activeMaterial, t);  // kept when made before
                 chosen = id;
             }
         } else {
