@@ -9,6 +9,7 @@
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/unv/unv_file.h"
+#include "interfaces/vandor/vandor_reader.h"
 
 AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     [](const AppTranslateCall* c) {
@@ -20,9 +21,12 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     [](const AppTranslateCall* c) {
         Ans_ReadModel(c->variant, c->path);
         return true;
-    },                                                                                   // APP_MODEL_ANSYS
-    nullptr,                                                                             // APP_MODEL_ALGOR
-    nullptr,                                                                             // APP_MODEL_VANDOR
+    },        // APP_MODEL_ANSYS
+    nullptr,  // APP_MODEL_ALGOR
+    [](const AppTranslateCall* c) {
+        Vnd_ReadModel(c->path);
+        return true;
+    },                                                                                   // APP_MODEL_VANDOR
     nullptr,                                                                             // APP_MODEL_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(c->path, false, c->code, false); },  // APP_MODEL_NEUTRAL
     nullptr,                                                                             // APP_MODEL_PONDREL

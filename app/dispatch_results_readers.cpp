@@ -9,6 +9,7 @@
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/vandor/vandor_results.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -38,9 +39,13 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         Ans_ReadResults(given, given ? c->path : nullptr);
         return true;
-    },                                                                                   // APP_RESULTS_ANSYS
-    nullptr,                                                                             // APP_RESULTS_ALGOR
-    nullptr,                                                                             // APP_RESULTS_VANDOR
+    },        // APP_RESULTS_ANSYS
+    nullptr,  // APP_RESULTS_ALGOR
+    [](const AppTranslateCall* c) {
+        const bool given = c->fileGiven != nullptr && *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Vnd_ReadResults(given ? c->path : nullptr, c->code);
+        return true;
+    },                                                                                   // APP_RESULTS_VANDOR
     nullptr,                                                                             // APP_RESULTS_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(nullptr, false, c->code, false); },  // APP_RESULTS_NEUTRAL
     [](const AppTranslateCall*) { return Out_ReadCsvTable(nullptr); },                   // APP_RESULTS_CSV

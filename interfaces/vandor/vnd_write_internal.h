@@ -8,6 +8,7 @@
 #include "core/records/property_record.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/vandor/vandor_writer.h"
+#include "interfaces/vandor/vnd_strings.h"
 
 enum : int32_t {
     VND_MSG_ID_RANGE = 10080,
@@ -37,8 +38,6 @@ enum : int32_t {
     VND_MSG_DIRECTION_CODE = 28883,
     VND_MSG_MISSING_NODE = 28884,
     VND_MSG_VALUE_NOT_NUMBER = 28885,
-    VND_STR_VANDOR = 20421,
-    VND_STR_FILTER = 21322,
 };
 
 // A real of a card: width 12, 7 significant digits, from the statement's ring.

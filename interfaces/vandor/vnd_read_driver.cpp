@@ -1,0 +1,393 @@
+// The Vandor command-file reader's entry: the choice of the file, the two passes over it, logical
+// lines with "&" continuations, the command tables of the passes, ACTSET, and the steps after the
+// last pass (materials, rigid elements, the counts, the database update).
+#include <cmath>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/csys_record.h"
+#include "core/records/property_record.h"
+#include "core/shell.h"
+#include "core/util/fields.h"
+#include "core/util/file_util.h"
+#include "core/util/line_reader.h"
+#include "core/util/txt_format.h"
+#include "core/util/vec_math.h"
+#include "editing/update/update_database.h"
+#include "interfaces/iface_prompts.h"
+#include "interfaces/vandor/vandor_reader.h"
+#include "interfaces/vandor/vnd_read_internal.h"
+
+namespace {
+
+struct VndReadModule {
+    VndModelReaderState* state = nullptr;
+};
+VndReadModule g_vndRead;
+
+char g_vndEmpty[1] = "";
+
+struct VndCommandRow {
+    const char* word;
+    void (*run)(int32_t);
+    int32_t arg;
+};
+
+void VndPassOver(int32_t) {}
+void VndRunReals(int32_t) { Vnd_ReadRealConstants(); }
+void VndRunCsys(int32_t) { Vnd_ReadCsysMatrix(); }
+void VndRunTref(int32_t) { Vnd_State()->referenceTemperature = Vnd_FieldReal(1, 0.0); }
+
+const VndCommandRow VND_PASS0[] = {
+    {"RCONST", VndRunReals, 0},
+    {"CSMATRIX", VndRunCsys, 0},
+    {"TREF", VndRunTref, 0},
+};
+
+void VndRunNode(int32_t) { Vnd_ReadNode(); }
+void VndRunGroup(int32_t) { Vnd_ReadElementGroup(); }
+void VndRunElement(int32_t) { Vnd_ReadElement(); }
+void VndRunCoupled(int32_t) { Vnd_ReadCoupledDof(); }
+void VndRunActiveSet(int32_t) { Vnd_ReadActiveSet(); }
+void VndRunMaterial(int32_t) { Vnd_ReadMaterialProperty(); }
+void VndRunCurve(int32_t) { Vnd_GetCurveFunction(0, 0); }
+void VndRunForce(int32_t) { Vnd_ReadNodalForce(); }
+void VndRunEquation(int32_t) { Vnd_ReadConstraintEquation(); }
+void VndRunDisplacement(int32_t) { Vnd_ReadNodalDisplacement(); }
+void VndRunPressure(int32_t) { Vnd_ReadPressure(); }
+void VndRunBeamLoad(int32_t) { Vnd_ReadBeamLoad(); }
+void VndRunTemperature(int32_t) { Vnd_ReadNodalTemperature(); }
+void VndRunHeatGen(int32_t kind) { Vnd_ReadHeatGeneration(kind); }
+void VndRunElementHeat(int32_t kind) { Vnd_ReadElementHeatLoad(kind); }
+void VndRunBody(int32_t which) { Vnd_ReadBodyLoad(which); }
+void VndRunInitial(int32_t) { Vnd_ReadInitialTemperature(); }
+
+const VndCommandRow VND_PASS1[] = {
+    {"ND", VndRunNode, 0},           {"EGROUP", VndRunGroup, 0},      {"EL", VndRunElement, 0},
+    {"CPDOF", VndRunCoupled, 0},     {"ACTSET", VndRunActiveSet, 0},  {"MPROP", VndRunMaterial, 0},
+    {"CURDEF", VndRunCurve, 0},      {"FND", VndRunForce, 0},         {"CPEQN", VndRunEquation, 0},
+    {"DND", VndRunDisplacement, 0},  {"PEL", VndRunPressure, 0},      {"PBEL", VndRunBeamLoad, 0},
+    {"NTND", VndRunTemperature, 0},  {"QND", VndRunHeatGen, 11},      {"QEL", VndRunHeatGen, 47},
+    {"HXEL", VndRunElementHeat, 44}, {"CEL", VndRunElementHeat, 45},  {"REL", VndRunElementHeat, 46},
+    {"CGLOC", VndRunBody, 0},        {"ACEL", VndRunBody, 1},         {"DCGOMEGA", VndRunBody, 2},
+    {"CGOMEGA", VndRunBody, 3},      {"TUNIF", VndRunBody, 4},        {"INITIAL", VndRunInitial, 0},
+    {"RCONST", VndPassOver, 0},      {"CSMATRIX", VndPassOver, 0},    {"TREF", VndPassOver, 0},
+    {"RFND", VndPassOver, 0},        {"STRESS", VndPassOver, 0},      {"DATA_CHECK", VndPassOver, 0},
+    {"A_STATIC", VndPassOver, 0},    {"A_STRESS", VndPassOver, 0},    {"R_STATIC", VndPassOver, 0},
+    {"A_FREQUENCY", VndPassOver, 0}, {"R_FREQUENCY", VndPassOver, 0}, {"A_BUCKLING", VndPassOver, 0},
+    {"R_BUCKLING", VndPassOver, 0},  {"TIMES", VndPassOver, 0},       {"TOFFSET", VndPassOver, 0},
+    {"SB_CONST", VndPassOver, 0},    {"HT_SOLN", VndPassOver, 0},     {"HT_OUTPUT", VndPassOver, 0},
+    {"A_THERMAL", VndPassOver, 0},   {"R_THERMAL", VndPassOver, 0},   {"C*", VndPassOver, 0},
+};
+
+const VndCommandRow* VndFindRow(int32_t pass, const char* word)
+{
+    if (pass == 0) {
+        for (const VndCommandRow& r : VND_PASS0)
+            if (Vnd_IsCommand(word, r.word)) return &r;
+        return nullptr;
+    }
+    for (const VndCommandRow& r : VND_PASS1)
+        if (Vnd_IsCommand(word, r.word)) return &r;
+    return nullptr;
+}
+
+bool VndChooseFile(char* path)
+{
+    path[0] = '\0';
+    return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.gfm", STR_READ_MODEL_FROM, VND_STR_VANDOR,
+                                  VND_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
+}
+
+// One logical line; false when the file has no line left.
+bool VndNextLine(VndModelReaderState* s)
+{
+    if (Txt_AtEnd()) return false;
+    Vnd_ReadCommandLine(s->line);
+    return Vnd_FieldCount() > 0 || s->line[0] != '\0';
+}
+
+// One pass over the file; false when it cannot be opened.
+bool VndReadPass(const char* path, int32_t pass)
+{
+    VndModelReaderState* s = g_vndRead.state;
+    Txt_SetProgressPart(pass + 1, 2);
+    if (!Txt_Open(path, TXT_SKIP_EMPTY | TXT_TRIM | TXT_UPPERCASE | TXT_MULTI_PART, 0, VND_LINE_CHARS)) return false;
+    Msg_Print(MSGF_WARNING, MSG_READING);
+    s->pass = pass;
+    while (VndNextLine(s)) {
+        if (Vnd_FieldCount() > 0) {
+            const VndCommandRow* row = VndFindRow(pass, Vnd_Field(0));
+            if (row != nullptr) row->run(row->arg);
+            else if (pass == 1) Vnd_SkipLine(true);
+            if (s->badNumber && pass == 1) {
+                char cut[VND_REPORT_CHARS + 1];
+                Txt_CopyBounded(cut, s->line, sizeof cut);
+                Msg_Print(MSGF_ERROR, VND_MSG_BAD_NUMBER, cut);
+            }
+        } else if (pass == 1) {
+            Vnd_SkipLine(true);  // more than 35 fields, or a field too long to keep
+        }
+        s->badNumber = false;
+        if (!s->ok) {
+            char cut[VND_REPORT_CHARS + 1];
+            Txt_CopyBounded(cut, s->line, sizeof cut);
+            Msg_Print(MSGF_ERROR, MSG_ABORTING, cut);
+            break;
+        }
+    }
+    Txt_Close();
+    return true;
+}
+
+void VndEndSteps(VndModelReaderState* s)
+{
+    Vnd_CompleteMaterials();
+    Vnd_BuildRigidElements();
+    if (s->enforcedDisplacement && s->nLoadSets > 1) Msg_Print(MSGF_ERROR, VND_MSG_DISPLACEMENT_CASES);
+    const struct {
+        int32_t count;
+        int32_t type;
+    } counts[] = {{s->nCsys, DBT_CSYS},
+                  {s->nNodes, DBT_NODE},
+                  {s->nProperties, DBT_PROPERTY},
+                  {s->nMaterials, DBT_MATERIAL},
+                  {s->nElements, DBT_ELEMENT},
+                  {s->nLoadSets, DBT_LOAD_SET},
+                  {s->nConstraintSets, DBT_CONSTRAINT_SET}};
+    for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    Model_UpdateDatabase(false);
+    if (s->elementCheckFailed)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+}
+
+}  // namespace
+
+VndModelReaderState* Vnd_State() { return g_vndRead.state; }
+
+int32_t Vnd_FieldCount() { return Fld_Table()->count; }
+
+const char* Vnd_Field(int32_t i)
+{
+    const FieldTable* t = Fld_Table();
+    if (i < 0 || i >= t->count || i >= FLD_MAX_FIELDS) {
+        g_vndEmpty[0] = '\0';
+        return g_vndEmpty;
+    }
+    return t->field[i];
+}
+
+bool Vnd_FieldEmpty(int32_t i)
+{
+    const char* f = Vnd_Field(i);
+    while (*f == ' ') ++f;
+    return *f == '\0';
+}
+
+int32_t Vnd_FieldInt(int32_t i, int32_t defaultValue)
+{
+    char text[FLD_FIELD_CHARS];
+    Txt_CopyBounded(text, Vnd_Field(i), sizeof text);
+    int32_t v = 0;
+    if (!Fld_ParseInt(text, defaultValue, &v)) {
+        if (g_vndRead.state != nullptr) g_vndRead.state->badNumber = true;
+        return 0;
+    }
+    return v;
+}
+
+double Vnd_FieldReal(int32_t i, double defaultValue)
+{
+    double v = 0.0;
+    if (!Fld_ParseReal(Vnd_Field(i), defaultValue, &v) || !std::isfinite(v)) {
+        if (g_vndRead.state != nullptr) g_vndRead.state->badNumber = true;
+        return 0.0;
+    }
+    return v;
+}
+
+void Vnd_ReadCommandLine(char* line)
+{
+    FieldTable* t = Fld_Table();
+    t->continued = false;
+    t->count = 0;
+    std::memset(t->field, 0, sizeof t->field);
+    bool first = true, refused = false;
+    int32_t total = 0;
+    for (;;) {
+        line[0] = '\0';
+        Txt_ReadLine(line);
+        if (!Txt_LineWasRead()) {
+            line[0] = '\0';
+            break;
+        }
+        line[VND_LINE_CHARS - 1] = '\0';
+        size_t n = std::strlen(line);
+        const bool continues = n > 0 && line[n - 1] == '&';
+        char text[VND_LINE_CHARS];
+        std::memcpy(text, line, n + 1);
+        if (continues) {
+            // The separator before the "&" joins this line's last field to the next line's first;
+            // it does not stand for an empty field of its own.
+            text[--n] = '\0';
+            while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) text[--n] = '\0';
+            if (n > 0 && text[n - 1] == ',') text[--n] = '\0';
+        }
+        const int32_t here = Fld_CountFields(text);
+        total += here;
+        if (total > FLD_MAX_FIELDS) refused = true;
+        if (!refused) {
+            t->continued = !first;
+            const int32_t before = first ? 0 : t->count;
+            const int32_t got = Fld_SplitFields(text);
+            if (here > 0 && got < before + here) refused = true;  // a field of 80 characters or more
+        }
+        first = false;
+        if (!continues || Txt_AtEnd()) break;
+    }
+    t->continued = false;
+    if (refused) {
+        t->count = 0;
+        std::memset(t->field, 0, sizeof t->field);
+    }
+}
+
+bool Vnd_IsCommand(const char* field, const char* word)
+{
+    return field != nullptr && word != nullptr && std::strcmp(field, word) == 0;
+}
+
+void Vnd_SkipLine(bool report)
+{
+    const VndModelReaderState* s = Vnd_State();
+    if (!report || s == nullptr || s->line[0] == '\0') return;
+    char cut[VND_REPORT_CHARS + 1];
+    Txt_CopyBounded(cut, s->line, sizeof cut);
+    Msg_Print(MSGF_WARNING, MSG_SKIPPING, cut);
+}
+
+void Vnd_ReadActiveSet()
+{
+    VndModelReaderState* s = Vnd_State();
+    const char* word = Vnd_Field(1);
+    if (Vnd_IsCommand(word, "ECS")) {
+        Vnd_SetElementCsys();
+        return;
+    }
+    if (Vnd_IsCommand(word, "EG")) {
+        s->activeGroup = Vnd_FieldInt(2, s->activeGroup);
+        s->groupChanged = 1;
+    } else if (Vnd_IsCommand(word, "MP")) {
+        s->activeMaterial = Vnd_FieldInt(2, s->activeMaterial);
+        s->materialChanged = 1;
+    } else if (Vnd_IsCommand(word, "RC")) {
+        s->activeRc = Vnd_FieldInt(2, s->activeRc);
+        s->rcChanged = 1;
+    } else if (Vnd_IsCommand(word, "CS")) {
+        s->activeCsys = Vnd_FieldInt(2, s->activeCsys);
+    } else if (Vnd_IsCommand(word, "TC")) {
+        s->activeTimeCurve = Vnd_FieldInt(2, s->activeTimeCurve);
+        if (s->activeTimeCurve != 0) Vnd_GetCurveFunction(s->activeTimeCurve, 1);
+    } else if (Vnd_IsCommand(word, "TP")) {
+        s->activeTempCurve = Vnd_FieldInt(2, s->activeTempCurve);
+        if (s->activeTempCurve != 0) Vnd_GetCurveFunction(s->activeTempCurve, 2);
+    } else if (Vnd_IsCommand(word, "LC")) {
+        const int32_t previous = s->activeLoadCase;
+        s->activeLoadCase = Vnd_FieldInt(2, s->activeLoadCase);
+        if (s->activeLoadCase != previous) s->loadSetNeeded = 1;
+    } else {
+        Vnd_SkipLine(true);
+    }
+}
+
+void Vnd_SetElementCsys()
+{
+    VndModelReaderState* s = Vnd_State();
+    s->activeEcs = Vnd_FieldInt(2, 0);
+    s->ecsChanged = 1;
+    if (s->activeEcs >= 3) {
+        CsysRecord c;
+        if (!Db_Read(s->activeEcs, &c)) {
+            Vnd_SkipLine(true);
+            return;
+        }
+        Vec_RotationFromAngles(c.angles[0], c.angles[1], c.angles[2], s->ecsMatrix);
+        return;
+    }
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t j = 0; j < 3; ++j) s->ecsMatrix[i][j] = s->activeEcs >= 0 && i == j ? 1.0 : 0.0;
+}
+
+bool Vnd_ClipRange(int32_t type, int32_t* from, int32_t* to, int32_t step)
+{
+    const int32_t low = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    const int32_t high = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    if (Id_IsNone(low) || Id_IsNone(high) || !Txt_ClipIdRange(from, to, step, low, high)) {
+        Vnd_SkipLine(true);
+        return false;
+    }
+    return true;
+}
+
+int32_t Vnd_NextInWalk(int32_t type, int32_t from, int32_t id, int32_t to, int32_t step)
+{
+    int64_t next = static_cast<int64_t>(id) + step;
+    while (next <= to) {
+        const int32_t found = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, static_cast<int32_t>(next), 1);
+        if (Id_IsNone(found) || found > to) return ID_NONE_UP;
+        const int64_t off = (static_cast<int64_t>(found) - from) % step;
+        if (off == 0) return found;
+        next = static_cast<int64_t>(found) + (step - off);
+    }
+    return ID_NONE_UP;
+}
+
+int32_t Vnd_CommandKind(int32_t pass, const char* word)
+{
+    const VndCommandRow* row = VndFindRow(pass, word);
+    if (row == nullptr) return VND_CMD_UNKNOWN;
+    return row->run == VndPassOver ? VND_CMD_PASS_OVER : VND_CMD_READ;
+}
+
+int32_t Vnd_ReadModel(const char* givenPath)
+{
+    if (g_vndRead.state != nullptr) return 0;  // no read inside a read
+    char path[FILE_MAX_PATH];
+    if (givenPath == nullptr || givenPath[0] == '\0') {
+        if (!VndChooseFile(path)) return 0;
+    } else {
+        if (std::strlen(givenPath) >= sizeof path) return 0;
+        Txt_CopyBounded(path, givenPath, sizeof path);
+    }
+    VndModelReaderState* state = new VndModelReaderState{};
+    VndModelReaderState& s = *state;
+    s.ok = 1;
+    s.loadSetNeeded = s.constraintSetNeeded = s.planeStressPending = 1;
+    s.activeEcs = -1;
+    s.materialChanged = s.rcChanged = s.groupChanged = 1;
+    s.nextPropertyCandidate = 1;
+    s.runningLoadId = 1;
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) s.propertiesBefore.insert(id);
+    g_vndRead.state = state;
+    bool opened = false;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        if (!VndReadPass(path, pass)) break;
+        opened = true;
+        if (!s.ok) break;
+    }
+    if (opened) VndEndSteps(state);
+    Txt_Close();
+    g_vndRead.state = nullptr;
+    delete state;
+    return opened ? 1 : 0;
+}
+
+void Vnd_ReadModelReset()
+{
+    delete g_vndRead.state;
+    g_vndRead = VndReadModule{};
+}
