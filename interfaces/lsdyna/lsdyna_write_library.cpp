@@ -185,8 +185,11 @@ void DynaLibraryExpand(const char* text, int32_t materialId, int32_t dynaId, con
             const bool dFirst = field[5] == '1', aopt = field[7] == '1';
             const auto& axes = DynaActiveOptions->scratch.axisByDynaMaterial;
             const auto a = axes.find(dynaId);
-            if (a != axes.end()) Dyna_WriteAxisOption(a->second.kind, a->second.csys, -1, 0, dFirst, aopt);
-            else Dyna_WriteAxisOption(DYNA_AXIS_SOLID, 0, 0, 0, dFirst, aopt);
+            const bool open = a != axes.end()
+                                  ? Dyna_WriteAxisOption(a->second.kind, a->second.csys, -1, 0, dFirst, aopt)
+                                  : Dyna_WriteAxisOption(DYNA_AXIS_SOLID, 0, 0, 0, dFirst, aopt);
+            // The axis card ends here, so that no later card or keyword runs on into it.
+            if (open) out += "\n";
         } else if (field == "aopt") {
             DynaLibraryFlush(&out);
             Dyna_WriteShellAxisOption(dynaId, true);

@@ -489,8 +489,11 @@ void Dyna_WriteMaterial(int32_t materialId, int32_t dynaId)
     const long lid = dynaId;
     auto axes = [&]() {
         const auto a = s.axisByDynaMaterial.find(dynaId);
-        if (a != s.axisByDynaMaterial.end()) Dyna_WriteAxisOption(a->second.kind, a->second.csys, -1, 0, false, true);
-        else Dyna_WriteAxisOption(DYNA_AXIS_SOLID, 0, 0, 0, false, true);
+        const bool open = a != s.axisByDynaMaterial.end()
+                              ? Dyna_WriteAxisOption(a->second.kind, a->second.csys, -1, 0, false, true)
+                              : Dyna_WriteAxisOption(DYNA_AXIS_SOLID, 0, 0, 0, false, true);
+        // The axis card ends here, so that no later card or keyword runs on into it.
+        if (open) OutFile_Printf("\n");
     };
     switch (m.matlType) {
     case MATL_ISOTROPIC: {

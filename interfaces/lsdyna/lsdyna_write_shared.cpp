@@ -122,8 +122,9 @@ void Dyna_WriteShellAxisOption(int32_t materialId, bool use)
     OutFile_Printf(use && it != s.axisByDynaMaterial.end() && it->second.kind == DYNA_AXIS_RECT ? " 2.0," : " 0.0,");
 }
 
-void Dyna_WriteAxisOption(int32_t kind, int32_t csysId, int32_t, int32_t, bool dFirst, bool withAopt)
+bool Dyna_WriteAxisOption(int32_t kind, int32_t csysId, int32_t, int32_t, bool dFirst, bool withAopt)
 {
+    bool open = false;
     switch (kind) {
     case DYNA_AXIS_ELEMENT:
         if (withAopt) OutFile_Printf(" 0.0\n");
@@ -151,6 +152,7 @@ void Dyna_WriteAxisOption(int32_t kind, int32_t csysId, int32_t, int32_t, bool d
             OutFile_Printf(" 0, 0, 0, %s, %s, %s\n %s, %s, %s", DynaSharedReal(m[0][0]), DynaSharedReal(m[0][1]),
                            DynaSharedReal(m[0][2]), DynaSharedReal(m[1][0]), DynaSharedReal(m[1][1]),
                            DynaSharedReal(m[1][2]));
+        open = !dFirst;
         break;
     }
     case DYNA_AXIS_CYL: {
@@ -173,6 +175,7 @@ void Dyna_WriteAxisOption(int32_t kind, int32_t csysId, int32_t, int32_t, bool d
     }
     default: break;
     }
+    return open;
 }
 
 bool Dyna_CurveExists(int32_t functionId)

@@ -135,7 +135,8 @@ void Dyna_WriteRealRows(const double* values, int32_t count, int32_t perRow, int
 void Dyna_WriteFunctionRows(int32_t functionId, int32_t maxPoints, int32_t perRow, bool swap, bool pad);
 int32_t Dyna_FormulationIndex(uint16_t word);
 void Dyna_WriteShellAxisOption(int32_t materialId, bool use);
-void Dyna_WriteAxisOption(int32_t kind, int32_t csysId, int32_t recordId, int32_t recordSet, bool dFirst,
+// True when the axis cards leave their last line open (the rectangular axes without D-first).
+bool Dyna_WriteAxisOption(int32_t kind, int32_t csysId, int32_t recordId, int32_t recordSet, bool dFirst,
                           bool withAopt);
 // True when the function can be named as a curve (it has two points or more and was written).
 bool Dyna_CurveExists(int32_t functionId);
