@@ -76,6 +76,7 @@
 #include "input/entity_dialogs.h"
 #include "app/abaqus_hooks.h"
 #include "app/ansys_hooks.h"
+#include "app/lsdyna_hooks.h"
 #include "app/vandor_hooks.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
@@ -434,6 +435,7 @@ void App_InstallHooks()
     Xdb_InstallHooks(xdb);
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
+    App_InstallDynaHooks();
     App_InstallVandorHooks();
     App_InstallIgesHooks();
     Xlate_InstallDialogs();  // file, options and solid questions of the part and translator imports

@@ -13,6 +13,7 @@
 #include "interfaces/vandor/vandor_writer.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/sap4/sap_writer.h"
+#include "interfaces/lsdyna/lsdyna_writer.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -58,7 +59,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         return true;
     },        // APP_WRITE_ORVESSA
     nullptr,  // APP_WRITE_FLOWRIN
-    nullptr,  // APP_WRITE_DYNA
+    [](const AppTranslateCall* c) {
+        Dyna_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
+        return true;
+    },        // APP_WRITE_DYNA
     nullptr,  // APP_WRITE_MARC
     nullptr,  // APP_WRITE_HARNIK
     nullptr,  // APP_WRITE_FATIGUE

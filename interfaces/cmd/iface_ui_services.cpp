@@ -22,6 +22,8 @@
 #include "interfaces/unv/cmd/unv_options_dialog.h"
 #include "interfaces/unv/unv_messages.h"
 #include "interfaces/sap4/cmd/sap_dialogs.h"
+#include "interfaces/lsdyna/cmd/lsdyna_write_dialog.h"
+#include "interfaces/lsdyna/lsdyna_writer.h"
 #include "interfaces/sap4/sap_writer.h"
 #include "platform/win/win_defs.h"
 #include "results/cmd/solver_messages_cmd.h"
@@ -58,6 +60,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case SAP_IDD_DYNAMIC: return Sap_DynamicDialog(owner);
     case ALGOR_IDD_OPTIONS: return Algor_OptionsDialog(owner);
     case ADINA_IDD_OPTIONS: return Adina_OptionsDialog(owner);
+    case DYNA_IDD_OPTIONS: return Dyna_OptionsDialog(owner);
     default: return IDCANCEL;
     }
 }

@@ -1,0 +1,114 @@
+// The keyword deck through the program as a user reaches it: File Export and File Analyze run from
+// a program file with a stand-in solver named by LSDYNA_EXE, the deck judged by the independent
+// keyword reader; and gmsh writing the same mesh as a keyword file, whose elements name the same
+// nodes as ours (tetrahedra as n1 n2 n3 n4 n4 n4 n4 n4), compared through the coordinates.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const char* const DYNA_CRASH_MODEL =
+    "material 1 E=210000 nu=0.3 rho=7.85e-09 title=\"Steel\"\n"
+    "property 1 ROD 1 2.5\nproperty 2 BEAM 1 100 833.3 833.3 0 1406\nproperty 3 PLATE 1 0.5\n"
+    "property 4 SOLID 1\n"
+    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 1 1 0\nnode 6 1 2 0\nnode 7 0 2 0\n"
+    "node 8 0 0 5\nnode 9 1 0 5\nnode 12 1 1 5\nnode 13 0 1 5\nnode 14 0 0 6\nnode 15 1 0 6\n"
+    "node 16 1 1 6\nnode 17 0.125 1.5 -6.25\n"
+    "element 1 ROD Line2 1 1 2\nelement 2 BEAM Line2 2 2 3 orient=0,1,0\nelement 3 PLATE Quad4 3 4 5 6 7\n"
+    "element 4 SOLID Brick8 4 8 9 12 13 14 15 16 17\nelement 5 SOLID Tetra4 4 8 9 12 14\n"
+    "constraintset 1 title=\"Base\"\nconstraint 1 1 111111\n"
+    "loadset 1 title=\"Impact\"\nload 1 force 3 10 - -\nload 1 moment 17 - 3 -\n";
+
+std::string DynaE2eReadAll(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TarkoRun DynaE2eJudge(const std::string& folder, const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/lsdyna/lsd_keyword_judge.py"};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunBuiltProgram("/usr/bin/python3", folder, all);
+}
+
+TEST(DynaEndToEnd, AnalyzeWritesTheDeckAndRunsTheSolver)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(DYNA_CRASH_MODEL, dir.File("crash.mod")), "");
+    std::ofstream(dir.File("fake_dyna")) << "#!/bin/sh\n"
+                                            "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                                         << dir.File("argv.log")
+                                         << "\"\n"
+                                            "deck=${1#I=}\n"
+                                            "echo states > \"${deck%/*}/d3plot\"\n";
+    chmod(dir.File("fake_dyna").c_str(), 0755);
+    // Export picks LS-DYNA (and answers No to starting the solver), then Analyze writes and runs.
+    std::ofstream(dir.File("analyze_dyna.prg")) << "{FTM}<@14031><SP><OK>\nexported.dyn<OK>\n<OK>\n#OPT(N)\n"
+                                                   "{FL}crash run;1.dyn<OK>\n<OK>\n";
+    TarkoRunOptions options;
+    options.env = {{"LSDYNA_EXE", dir.File("fake_dyna")}};
+    const std::string modelBefore = DynaE2eReadAll(dir.File("crash.mod"));
+    const TarkoRun run = RunTarko(dir.path, {"crash.mod", "-P", "analyze_dyna.prg"}, "", options);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(DynaE2eReadAll(dir.File("argv.log")),
+              dir.File("fake_dyna") + "\nI=" + dir.File("crash run;1.dyn") + "\n");
+    for (const char* deck : {"exported.dyn", "crash run;1.dyn"}) {
+        const TarkoRun judged = DynaE2eJudge(dir.path, {"check", dir.File(deck)});
+        EXPECT_EQ(judged.status, 0) << deck << "\n" << judged.out << judged.err;
+        EXPECT_NE(judged.out.find("\"beams\": 2"), std::string::npos) << judged.out;
+        EXPECT_NE(judged.out.find("\"solids\": 2"), std::string::npos) << judged.out;
+    }
+    EXPECT_EQ(DynaE2eReadAll(dir.File("crash.mod")), modelBefore);
+}
+
+TEST(DynaEndToEnd, GmshWritesTheSameElementsForTheSameMesh)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("two.geo")) << "SetFactory(\"OpenCASCADE\");\n"
+                                          "Box(1) = {0, 0, 0, 1, 1, 1};\nBox(2) = {2, 0, 0, 1, 1, 1};\n"
+                                          "Transfinite Curve{:} = 3;\nTransfinite Surface{1:6};\n"
+                                          "Recombine Surface{1:6};\nTransfinite Volume{1};\n"
+                                          "Physical Volume(1) = {1};\nPhysical Volume(2) = {2};\n";
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-3", "two.geo", "-format", "msh2", "-o", "two.msh"}).status,
+              0);
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/gmsh", dir.path, {"two.msh", "-0", "-format", "key", "-o", "gmsh.key"}).status,
+              0);
+    ASSERT_EQ(
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {std::string(TARKO_SOURCE_DIR) + "/tools/peers/msh2fixture.py", "two.msh", "-o", "two.txt"})
+            .status,
+        0);
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("two.txt"), dir.File("two.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14031><SP><OK>\nours.dyn<OK>\n<OK>\n";
+    const TarkoRun run = RunTarko(dir.path, {"two.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const TarkoRun judged = DynaE2eJudge(dir.path, {"check", dir.File("ours.dyn")});
+    EXPECT_EQ(judged.status, 0) << judged.out << judged.err;
+    const TarkoRun same = DynaE2eJudge(dir.path, {"same-mesh", dir.File("ours.dyn"), dir.File("gmsh.key")});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+    // Both kinds of solid are there: bricks of the first box and tetrahedra of the second.
+    const std::string ours = DynaE2eReadAll(dir.File("ours.dyn"));
+    EXPECT_NE(ours.find("*ELEMENT_SOLID"), std::string::npos);
+    bool brick = false, tetra = false;
+    std::istringstream lines(ours);
+    for (std::string l; std::getline(lines, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (std::count(l.begin(), l.end(), ',') != 9) continue;
+        const size_t last = l.rfind(','), before = l.rfind(',', last - 1);
+        (l.substr(last + 1) == l.substr(before + 1, last - before - 1) ? tetra : brick) = true;
+    }
+    EXPECT_TRUE(brick && tetra) << ours;
+}
+
+}  // namespace
