@@ -6,6 +6,7 @@
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/ansys/ans_res_reader.h"
+#include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "interfaces/neutral/neutral_file.h"
@@ -52,7 +53,11 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     nullptr,  // APP_RESULTS_OLMID
     nullptr,  // APP_RESULTS_SAP
     nullptr,  // APP_RESULTS_GENESIS
-    nullptr,  // APP_RESULTS_DYNA
+    [](const AppTranslateCall* c) {
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Dyna_ReadResults(0, given ? c->path : nullptr, false);
+        return true;
+    },        // APP_RESULTS_DYNA
     nullptr,  // APP_RESULTS_MARC
 };
 
