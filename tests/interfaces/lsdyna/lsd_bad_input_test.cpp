@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr long kGeometryAt = 256;              // after the 64 control words
-constexpr long kSolidsAt = kGeometryAt + 288;  // 24 nodes x 3 coordinates
-constexpr long kStateAt = kGeometryAt + 484;   // coordinates and every element's words
+constexpr long kDynaGeometryAt = 256;                  // after the 64 control words
+constexpr long kDynaSolidsAt = kDynaGeometryAt + 288;  // 24 nodes x 3 coordinates
+constexpr long kDynaStateAt = kDynaGeometryAt + 484;   // coordinates and every element's words
 
-void PatchInt(const std::string& path, long at, int32_t value)
+void DynaPatchInt(const std::string& path, long at, int32_t value)
 {
     FILE* f = std::fopen(path.c_str(), "r+b");
     ASSERT_NE(f, nullptr);
@@ -23,14 +23,14 @@ void PatchInt(const std::string& path, long at, int32_t value)
     std::fclose(f);
 }
 
-void PatchFloat(const std::string& path, long at, float value)
+void DynaPatchFloat(const std::string& path, long at, float value)
 {
     int32_t bits;
     std::memcpy(&bits, &value, 4);
-    PatchInt(path, at, bits);
+    DynaPatchInt(path, at, bits);
 }
 
-long FileSize(const std::string& path)
+long DynaFileSize(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return -1;
@@ -43,7 +43,7 @@ long FileSize(const std::string& path)
 TEST_F(DynaReadTest, CutFamilyKeepsTheStatesReadAndNamesWhereItStopped)
 {
     const std::string path = Write(R"({"states": 3})");
-    ASSERT_EQ(truncate(path.c_str(), FileSize(path) - 100), 0);
+    ASSERT_EQ(truncate(path.c_str(), DynaFileSize(path) - 100), 0);
     EXPECT_EQ(Read(path), 0);
     EXPECT_EQ(Count(DBT_NODE), 24);
     ASSERT_EQ(Count(DBT_OUTPUT_SET), 3);  // the third state's set holds what came before the cut
@@ -60,7 +60,7 @@ TEST_F(DynaReadTest, MissingContinuationFileIsNamed)
     EXPECT_EQ(LinesWith("Continuation file " + path + "01 is missing"), 1) << LastLine();
 }
 
-struct DamageCase {
+struct DynaDamageCase {
     const char* name;
     long at;
     int32_t value;
@@ -69,22 +69,22 @@ struct DamageCase {
 
 TEST_F(DynaReadTest, DamagedHeadersAndTablesBuildNothing)
 {
-    const DamageCase cases[] = {
+    const DynaDamageCase cases[] = {
         {"dimension word in neither byte order", 15 * 4, 0x7700, "Invalid File Header"},
         {"negative node count", 16 * 4, -5, "Invalid File Header"},
         {"node count beyond the file", 16 * 4, 100000000, "ends inside the geometry"},
-        {"solid node beyond the nodes", kSolidsAt, 25, "Corrupted Data Block"},
-        {"solid node zero", kSolidsAt + 4, 0, "Corrupted Data Block"},
-        {"material beyond the materials", kSolidsAt + 32, 5, "Corrupted Data Block"},
-        {"beam orientation node zero", kSolidsAt + 27 * 4 + 8, 0, "Corrupted Data Block"},
+        {"solid node beyond the nodes", kDynaSolidsAt, 25, "Corrupted Data Block"},
+        {"solid node zero", kDynaSolidsAt + 4, 0, "Corrupted Data Block"},
+        {"material beyond the materials", kDynaSolidsAt + 32, 5, "Corrupted Data Block"},
+        {"beam orientation node zero", kDynaSolidsAt + 27 * 4 + 8, 0, "Corrupted Data Block"},
         {"numbering length beyond the file", 39 * 4, 1 << 28, "ends inside the numbering"},
     };
-    for (const DamageCase& c : cases) {
+    for (const DynaDamageCase& c : cases) {
         SCOPED_TRACE(c.name);
         CloseScratchModel();
         OpenScratchModel("dyna", 6000);
         const std::string path = Write("{}");
-        PatchInt(path, c.at, c.value);
+        DynaPatchInt(path, c.at, c.value);
         EXPECT_EQ(Read(path), 0);
         EXPECT_EQ(Count(DBT_NODE), 0);
         EXPECT_EQ(Count(DBT_ELEMENT), 0);
@@ -100,7 +100,7 @@ TEST_F(DynaReadTest, DamagedNumberingSectionIsRefused)
         CloseScratchModel();
         OpenScratchModel("dyna", 6000);
         const std::string path = Write(R"({"numbering": 10})");
-        PatchInt(path, kStateAt + 5 * 4, count);
+        DynaPatchInt(path, kDynaStateAt + 5 * 4, count);
         EXPECT_EQ(Read(path), 0);
         EXPECT_EQ(Count(DBT_NODE), 0);
         EXPECT_EQ(LinesWith("Corrupted Data Block"), 1) << LastLine();
@@ -118,13 +118,13 @@ TEST_F(DynaReadTest, EightByteWordsAreRefused)
 TEST_F(DynaReadTest, NaNValuesAreStoredAndANaNTimeEndsTheStates)
 {
     std::string path = Write(R"({"states": 2})");
-    PatchFloat(path, kStateAt + 4 + 32 * 4, std::nanf(""));  // a displacement
+    DynaPatchFloat(path, kDynaStateAt + 4 + 32 * 4, std::nanf(""));  // a displacement
     EXPECT_EQ(Read(path), 1);
     EXPECT_EQ(Count(DBT_OUTPUT_SET), 2);
     CloseScratchModel();
     OpenScratchModel("dyna", 6000);
     path = Write(R"({"states": 2})");
-    PatchFloat(path, kStateAt, std::nanf(""));  // the time of the first state
+    DynaPatchFloat(path, kDynaStateAt, std::nanf(""));  // the time of the first state
     EXPECT_EQ(Read(path), 0);
     EXPECT_EQ(Count(DBT_NODE), 24);
     EXPECT_EQ(Count(DBT_OUTPUT_SET), 0);

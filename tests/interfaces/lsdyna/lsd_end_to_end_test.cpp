@@ -11,14 +11,14 @@
 
 namespace {
 
-const std::string kDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
-const std::string kWriter = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/lsdyna/d3plot_writer.py";
+const std::string kDynaDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+const std::string kDynaWriter = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/lsdyna/d3plot_writer.py";
 
 TEST(DynaEndToEnd, ModelThenResultsThroughTheImportCommands)
 {
     TempFolder dir;
-    ASSERT_EQ(std::system(("/usr/bin/python3 " + kWriter + " " + dir.path + " '{\"endian\": \">\"}'").c_str()), 0);
-    ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"create", "empty.mod"}).status, 0);
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + kDynaWriter + " " + dir.path + " '{\"endian\": \">\"}'").c_str()), 0);
+    ASSERT_EQ(RunBuiltProgram(kDynaDbtool, dir.path, {"create", "empty.mod"}).status, 0);
     std::ofstream(dir.File("read_dyna.prg")) << "#DELAY(1)\n"
                                                 "{FIM}<@14031><SP><OK>d3plot<OK>\n"
                                                 "{FIR}<@14031><SP><OK>d3plot<OK><OK>\n"
@@ -26,10 +26,10 @@ TEST(DynaEndToEnd, ModelThenResultsThroughTheImportCommands)
     const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "read_dyna.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("dyna read"), std::string::npos) << run.out << run.err;
-    const TarkoRun dump = RunBuiltProgram(kDbtool, dir.path, {"dump", "empty.mod"});
+    const TarkoRun dump = RunBuiltProgram(kDynaDbtool, dir.path, {"dump", "empty.mod"});
     EXPECT_NE(dump.out.find("type 7: 24 records"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("type 8: 7 records"), std::string::npos) << dump.out;
-    const TarkoRun out = RunBuiltProgram(kDbtool, dir.path, {"output", "empty.mod"});
+    const TarkoRun out = RunBuiltProgram(kDynaDbtool, dir.path, {"output", "empty.mod"});
     ASSERT_EQ(out.status, 0);
     EXPECT_NE(out.out.find("\"Step 1 Time 0.001\""), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("\"Step 3 Time 0.003\""), std::string::npos) << out.out;

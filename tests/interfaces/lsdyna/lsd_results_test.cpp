@@ -5,14 +5,14 @@
 
 namespace {
 
-struct FamilyCase {
+struct DynaFamilyCase {
     const char* name;
     const char* options;
 };
 
 TEST_F(DynaReadTest, FamiliesReadIntoTheModelAndOneSetPerState)
 {
-    const FamilyCase cases[] = {
+    const DynaFamilyCase cases[] = {
         {"native", R"({"endian": "<"})"},
         {"swapped", R"({"endian": ">"})"},
         {"numbering10", R"({"endian": "<", "numbering": 10})"},
@@ -20,7 +20,7 @@ TEST_F(DynaReadTest, FamiliesReadIntoTheModelAndOneSetPerState)
         {"block across files", R"({"endian": ">", "numbering": 10, "split": [1000, 2500, 777]})"},
         {"deletion words", R"({"deletion": 2, "temperature": 2})"},
     };
-    for (const FamilyCase& c : cases) {
+    for (const DynaFamilyCase& c : cases) {
         SCOPED_TRACE(c.name);
         CloseScratchModel();
         OpenScratchModel("dyna", 6000);

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct StepCase {
+struct DynaStepCase {
     const char* name;
     int32_t stepMode;
     double t1, t2;
@@ -17,7 +17,7 @@ struct StepCase {
 
 TEST_F(DynaReadTest, StepChoicesKeepTheirStates)
 {
-    const StepCase cases[] = {
+    const DynaStepCase cases[] = {
         {"all", DYNA_STEPS_ALL, 0, 0, 0, 5, {0, 1, 2, 3, 4}},
         {"before", DYNA_STEPS_BEFORE, 0.0025, 0, 0, 5, {0, 1}},
         {"after", DYNA_STEPS_AFTER, 0, 0.003, 0, 5, {2, 3, 4}},
@@ -26,7 +26,7 @@ TEST_F(DynaReadTest, StepChoicesKeepTheirStates)
         {"every 3rd of 10", DYNA_STEPS_ALL, 0, 0, 3, 10, {0, 3, 6, 9}},
         {"every 3rd of 11, the last read again", DYNA_STEPS_ALL, 0, 0, 3, 11, {0, 3, 6, 9, 10}},
     };
-    for (const StepCase& c : cases) {
+    for (const DynaStepCase& c : cases) {
         SCOPED_TRACE(c.name);
         CloseScratchModel();
         OpenScratchModel("dyna", 6000);
