@@ -6,6 +6,7 @@
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/ansys/ans_res_reader.h"
+#include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/nastran/nas_f06.h"
 
 AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
@@ -37,7 +38,9 @@ AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadJelResultsAfterRun(static_cast<int32_t>(status)); },  // 26
     nullptr,
-    nullptr,
+    [](WPARAM status, LPARAM l) {
+        Dyna_ReadResultsAfterRun(static_cast<int32_t>(status), static_cast<int32_t>(l));
+    },  // 28
     nullptr,
     nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadNeResultsAfterRun(static_cast<int32_t>(status)); },  // 31

@@ -6,6 +6,7 @@
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abaqus_reader.h"
 #include "interfaces/ansys/ansys_reader.h"
+#include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/unv/unv_file.h"
@@ -37,8 +38,11 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     nullptr,  // APP_MODEL_SAP
     [](const AppTranslateCall* c) {
         return (c->path != nullptr && c->path[0] != '\0' ? (Unv_ReadFile(c->path) ? 1 : 0) : Unv_ReadModel()) != 0;
-    },        // APP_MODEL_ORVESSA
-    nullptr,  // APP_MODEL_DYNA
+    },  // APP_MODEL_ORVESSA
+    [](const AppTranslateCall* c) {
+        Dyna_ReadResults(0, c->path, c->variant != 0);
+        return true;
+    },        // APP_MODEL_DYNA
     nullptr,  // APP_MODEL_MARC
 };
 

@@ -6,6 +6,8 @@
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/ansys/ans_res_reader.h"
+#include "interfaces/genesis/genesis_results.h"
+#include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "interfaces/neutral/neutral_file.h"
@@ -56,8 +58,16 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },        // APP_RESULTS_ABAQUS
     nullptr,  // APP_RESULTS_OLMID
     nullptr,  // APP_RESULTS_SAP
-    nullptr,  // APP_RESULTS_GENESIS
-    nullptr,  // APP_RESULTS_DYNA
+    [](const AppTranslateCall* c) {
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Genesis_ReadResults(nullptr, given ? c->path : nullptr);
+        return true;
+    },  // APP_RESULTS_GENESIS
+    [](const AppTranslateCall* c) {
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Dyna_ReadResults(0, given ? c->path : nullptr, false);
+        return true;
+    },        // APP_RESULTS_DYNA
     nullptr,  // APP_RESULTS_MARC
 };
 

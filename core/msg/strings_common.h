@@ -39,6 +39,7 @@ constexpr int32_t TITLE_CENTRE = 21268;            // " - Enter Location at Cent
 constexpr int32_t STR_EMISSIVITY = 21289;          // "Emissivity"
 constexpr int32_t STR_LISTING_FILTER = 21297;      // "Listings (*.LST)|*.LST|"
 constexpr int32_t STR_ALL_FILES = 21337;           // "All Files (*.*)|*.*|"
+constexpr int32_t STR_GENESIS = 21372;             // "GENESIS"
 constexpr int32_t STR_IPC_FORMAT = 21400;          // "TARKO_Data"
 constexpr int32_t STR_ANY_OUTPUT = 21670;          // "Any Output"
 constexpr int32_t MSG_SELECT_TO_EDIT = 22435;      // "Select %s to Edit"

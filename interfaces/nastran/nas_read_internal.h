@@ -60,7 +60,7 @@ enum : int32_t {
     BULK_MSG_MISSING_TABLE = 10330,  // "%s %ld names Function %ld, which Does Not Exist. ..."
     BULK_STR_NASTRAN = 20743,
     BULK_STR_ZYT = 20415,
-    BULK_STR_GENESIS = 21372,
+    BULK_STR_GENESIS = STR_GENESIS,
     BULK_STR_FILTER_D = 21844,
     BULK_STR_FILTER_DAT = 21845,
     BULK_STR_FILTER_NID = 21846,

@@ -1,0 +1,249 @@
+// The LS-DYNA state database reader against a plain read of the same bytes. The database is made
+// here: a family (files of at most 256 MB) of a beam model, 1,000,000 beams between 1,001 nodes
+// by default, 20 states of nodal displacements and six beam results each (about 500 MB).
+// Times:
+//   raw     every file of the family read whole in 1 MB blocks, every byte added up;
+//   read    Dyna_ReadResults into a model that holds the nodes and beams (one output set per
+//           state, its vectors and values, the clean-up of every set);
+//   store   the same sets, vectors and values put into the output store directly and cleaned up,
+//           without the file (the part of the read that the output store takes).
+// Arguments: beams and states. The last line printed is "result_readers dyna_ratio=R1
+// marc_ratio=R2" (read over raw, best of the runs); the MARC post file reader is not built yet,
+// so R2 is "none".
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "interfaces/lsdyna/lsd_results.h"
+#include "platform/cfb/cfb.h"
+#include "results/output_bulk.h"
+#include "results/output_cleanup.h"
+#include "results/output_store.h"
+
+namespace {
+
+constexpr int32_t kBenchNodes = 1001;
+constexpr int32_t kBenchBeamWords = 6;
+constexpr int64_t kBenchPartBytes = 256ll << 20;
+
+double BenchNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// The family as one stream cut into files of kBenchPartBytes.
+struct BenchFamily {
+    std::string base;
+    std::vector<std::string> paths;
+    FILE* f = nullptr;
+    int64_t inPart = 0;
+    bool Put(const void* data, size_t bytes)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        while (bytes > 0) {
+            if (f == nullptr || inPart == kBenchPartBytes) {
+                if (f != nullptr) std::fclose(f);
+                char name[64];
+                if (paths.empty()) std::snprintf(name, sizeof name, "%s", "");
+                else std::snprintf(name, sizeof name, "%02d", (int)paths.size());
+                paths.push_back(base + name);
+                f = std::fopen(paths.back().c_str(), "wb");
+                if (f == nullptr) return false;
+                inPart = 0;
+            }
+            const size_t take = std::min<size_t>(bytes, (size_t)(kBenchPartBytes - inPart));
+            if (std::fwrite(p, 1, take, f) != take) return false;
+            inPart += (int64_t)take;
+            p += take;
+            bytes -= take;
+        }
+        return true;
+    }
+    bool Close()
+    {
+        const bool ok = f != nullptr && std::fclose(f) == 0;
+        f = nullptr;
+        return ok;
+    }
+};
+
+bool WriteDatabase(BenchFamily* fam, int32_t beams, int32_t states)
+{
+    int32_t control[64] = {};
+    std::memcpy(control, "result_readers benchmark               ", 40);
+    const float version = 960.0f;
+    std::memcpy(&control[14], &version, 4);
+    control[15] = 3;
+    control[16] = kBenchNodes;
+    control[18] = 13;  // seven overall values, six of the one material
+    control[20] = 1;
+    control[28] = beams;
+    control[29] = 1;
+    control[30] = kBenchBeamWords;
+    control[36] = 3;
+    control[43] = 1;  // stresses written: the force and stress results are offered
+    if (!fam->Put(control, sizeof control)) return false;
+    std::vector<float> coords((size_t)kBenchNodes * 3);
+    for (int32_t n = 0; n < kBenchNodes; n++) coords[(size_t)n * 3] = (float)n;
+    if (!fam->Put(coords.data(), coords.size() * 4)) return false;
+    std::vector<int32_t> table((size_t)beams * 6);
+    for (int32_t b = 0; b < beams; b++) {
+        int32_t* w = &table[(size_t)b * 6];
+        w[0] = b % (kBenchNodes - 1) + 1;
+        w[1] = (b + 1) % (kBenchNodes - 1) + 1;
+        w[2] = kBenchNodes;
+        w[5] = 1;
+    }
+    if (!fam->Put(table.data(), table.size() * 4)) return false;
+    std::vector<float> globals(13, 1.0f), nodal((size_t)kBenchNodes * 3), values((size_t)beams * kBenchBeamWords);
+    for (int32_t s = 0; s < states; s++) {
+        const float time = 0.001f * (float)(s + 1);
+        for (int32_t n = 0; n < kBenchNodes; n++) {
+            nodal[(size_t)n * 3] = coords[(size_t)n * 3] + 0.01f * (float)s;
+            nodal[(size_t)n * 3 + 1] = 0.001f * (float)n;
+        }
+        for (size_t i = 0; i < values.size(); i++) values[i] = (float)(i % 1000) + (float)s;
+        if (!fam->Put(&time, 4) || !fam->Put(globals.data(), globals.size() * 4) ||
+            !fam->Put(nodal.data(), nodal.size() * 4) || !fam->Put(values.data(), values.size() * 4))
+            return false;
+    }
+    const float end = -999999.0f;
+    return fam->Put(&end, 4) && fam->Close();
+}
+
+double RawRead(const std::vector<std::string>& paths, uint64_t* sum)
+{
+    const double t0 = BenchNow();
+    std::vector<unsigned char> buf(1 << 20);
+    uint64_t s = 0;
+    for (const std::string& path : paths) {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (f == nullptr) return -1;
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
+            for (size_t i = 0; i < n; i++) s += buf[i];
+        std::fclose(f);
+    }
+    *sum = s;
+    return BenchNow() - t0;
+}
+
+// A model that holds the database's nodes and beams, built by the reader itself.
+bool NewModel(const std::string& model, const std::string& base)
+{
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    unlink(model.c_str());
+    if (!ModelDirect_Create(model.c_str(), &settings)) return false;
+    Dyna_ReadResults(0, base.c_str(), true);
+    return Db_Header()->recordCount[DBT_ELEMENT] > 0;
+}
+
+double ReaderRead(const std::string& dir, const std::string& base, int32_t* sets)
+{
+    const std::string model = dir + "/result_readers.mod";
+    if (!NewModel(model, base)) return -1;
+    const double t0 = BenchNow();
+    Dyna_ReadResults(0, base.c_str(), false);
+    const double t = BenchNow() - t0;
+    *sets = Db_Header()->recordCount[DBT_OUTPUT_SET];
+    ModelDirect_Close(false);
+    unlink(model.c_str());
+    return t;
+}
+
+double StoreOnly(const std::string& dir, const std::string& base, int32_t beams, int32_t states)
+{
+    const std::string model = dir + "/result_readers_store.mod";
+    if (!NewModel(model, base)) return -1;
+    const double t0 = BenchNow();
+    {
+        OutBulkScope bulk;
+        std::vector<int32_t> nodeIds(kBenchNodes), beamIds((size_t)beams);
+        for (int32_t n = 0; n < kBenchNodes; n++) nodeIds[(size_t)n] = n + 1;
+        for (int32_t b = 0; b < beams; b++) beamIds[(size_t)b] = b + 1;
+        std::vector<float> nodal(kBenchNodes), values((size_t)beams);
+        static constexpr int32_t kBeamVectors[kBenchBeamWords] = {3022, 3018, 3019, 3014, 3015, 3024};
+        for (int32_t s = 0; s < states; s++) {
+            const int32_t set = Out_CreateSet(9, 28, 0.001 * (s + 1), "Step");
+            Out_AppendSetNotes(set, base.c_str(), true);
+            for (int32_t c = 0; c < 3; c++) {
+                for (int32_t n = 0; n < kBenchNodes; n++) nodal[(size_t)n] = c == 0 ? 0.01f * (float)s : 0.0f;
+                Out_PutIdValuePairs(kBenchNodes, Out_FindOrCreateVector(set, 2 + c, 1, "T"), nodeIds.data(),
+                                    nodal.data());
+            }
+            for (int32_t w = 0; w < kBenchBeamWords; w++) {
+                for (int32_t b = 0; b < beams; b++)
+                    values[(size_t)b] = (float)(((size_t)b * kBenchBeamWords + w) % 1000) + (float)s;
+                Out_PutIdValuePairs(beams, Out_FindOrCreateVector(set, kBeamVectors[w], 3, "B"), beamIds.data(),
+                                    values.data());
+            }
+        }
+        bulk.End();
+    }
+    for (int32_t id : Db_Ids(DBT_OUTPUT_SET)) Out_RunCleanup(id, true, true, true);
+    const double t = BenchNow() - t0;
+    ModelDirect_Close(false);
+    unlink(model.c_str());
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int32_t beams = argc > 1 ? atoi(argv[1]) : 1000000;
+    const int32_t states = argc > 2 ? atoi(argv[2]) : 20;
+    if (beams < 1 || states < 1) return 2;
+    Msg_SetConsoleEcho(false);
+    DynaResultsChoices choices{};
+    Dyna_DefaultChoices(&choices);
+    Dyna_PresetChoices(&choices);
+    char tmpl[] = "/tmp/tarko_result_readers_XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string dir = tmpl;
+    BenchFamily fam;
+    fam.base = dir + "/d3plot";
+    if (!WriteDatabase(&fam, beams, states)) return 1;
+    double raw = 1e30, read = 1e30, store = 1e30;
+    uint64_t sum = 0;
+    int32_t made = 0;
+    for (int32_t run = 0; run < 3; run++) {
+        const double r = RawRead(fam.paths, &sum);
+        const double o = ReaderRead(dir, fam.base, &made);
+        const double s = StoreOnly(dir, fam.base, beams, states);
+        if (r > 0 && r < raw) raw = r;
+        if (o > 0 && o < read) read = o;
+        if (s > 0 && s < store) store = s;
+    }
+    int64_t bytes = 0;
+    for (const std::string& p : fam.paths) {
+        FILE* f = std::fopen(p.c_str(), "rb");
+        if (f != nullptr) {
+            std::fseek(f, 0, SEEK_END);
+            bytes += std::ftell(f);
+            std::fclose(f);
+        }
+        unlink(p.c_str());
+    }
+    rmdir(dir.c_str());
+    if (made != states) {
+        std::printf("result_readers: %d sets read, %d expected\n", made, states);
+        return 1;
+    }
+    std::printf("result_readers: %d beams, %d states, %lld bytes in %d files (sum %llu)\n", beams, states,
+                (long long)bytes, (int)fam.paths.size(), (unsigned long long)sum);
+    std::printf("raw %.3f s, read %.3f s, store %.3f s (the store's share of the read %.0f%%)\n", raw, read, store,
+                100.0 * store / read);
+    std::printf("result_readers dyna_ratio=%.1f marc_ratio=none\n", read / raw);
+    return 0;
+}
