@@ -8,6 +8,7 @@
 #include "interfaces/ansys/ans_res_reader.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/zyt_reader.h"
+#include "interfaces/sap4/cmd/sap_results_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
@@ -50,7 +51,11 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         return Abq_ReadResults(given, given ? c->path : nullptr, false);
     },        // APP_RESULTS_ABAQUS
     nullptr,  // APP_RESULTS_OLMID
-    nullptr,  // APP_RESULTS_SAP
+    [](const AppTranslateCall* c) {
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Sap_ReadResults(given ? 1 : 0, given ? c->path : nullptr);
+        return true;
+    },        // APP_RESULTS_SAP
     nullptr,  // APP_RESULTS_GENESIS
     nullptr,  // APP_RESULTS_DYNA
     nullptr,  // APP_RESULTS_MARC
