@@ -20,27 +20,14 @@
 #include "results/output_store.h"
 #include "tests/interfaces/sap4/sap_deck_fixture.h"
 #include "tests/support/output_lookup.h"
-#include "tests/support/sap_results_writer.h"
+#include "tests/interfaces/sap4/sap_results_frame.h"
 
 namespace {
-
-using W = SapResultsWriter;
-using Six = std::array<double, 6>;
-
-// Node records of the frame's nodes (1 to 9, 12 to 17) with values that name node and set.
-void FrameNodes(W& w, int32_t sets)
-{
-    for (int32_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17}) {
-        std::vector<Six> v;
-        for (int32_t s = 1; s <= sets; ++s) v.push_back({n + 0.1 * s, -n - 0.1 * s, 0.5 * n, 0, 0, 0.01 * s});
-        w.Node(n, v);
-    }
-}
 
 class SapResultsTest : public SapDeckTest, protected OutputLookup {
 protected:
     std::vector<int32_t> made;
-    SapResultsStatus Read(const W& w, const std::string& name = "frame.011")
+    SapResultsStatus Read(const SapW& w, const std::string& name = "frame.011")
     {
         const std::string path = dir + "/" + name;
         EXPECT_TRUE(w.Save(path));
@@ -56,43 +43,11 @@ protected:
         }
         return count;
     }
-    // A static file of the frame: two load cases, one stress block with every group (the brick
-    // with all corners), two boundary entries on node 1 and two nodes the model lacks.
-    static W StaticFrame()
-    {
-        W w;
-        w.Header("FRAME STATIC", 17, 5, 2, 0, 0);
-        w.BoundaryTable({{1, 1, 1, 0, 0}, {2, 1, 0, 1, 0}});
-        FrameNodes(w, 2);
-        w.Node(98, {Six{}, Six{}});                  // not in the model, all 0
-        w.Node(99, {Six{1, 0, 0, 0, 0, 0}, Six{}});  // not in the model
-        w.I(1).I(1).I(2);                            // one block: cases 1 to 2
-        w.GroupControl(1, 1);
-        for (int32_t c = 1; c <= 2; ++c) w.I(1).I(c).D(10.0 * c).D(25.0 * c);
-        w.GroupControl(2, 1);
-        for (int32_t c = 1; c <= 2; ++c) {
-            w.I(1).I(c);
-            for (int32_t k = 1; k <= 12; ++k) w.D(100.0 * c + k);
-        }
-        w.GroupControl(6, 1);
-        for (int32_t c = 1; c <= 2; ++c) w.I(1).I(c).Ds({1, 2, 3, 4, 5, 6});
-        w.GroupControl(8, 1, 1);
-        w.I(54);
-        for (int32_t c = 1; c <= 2; ++c)
-            for (int32_t b = 0; b < 9; ++b) {
-                w.I(1).I(c).I(0);
-                for (int32_t k = 0; k < 6; ++k) w.D(1000.0 * c + 10 * b + k);
-            }
-        w.GroupControl(7, 2);
-        for (int32_t e = 1; e <= 2; ++e)
-            for (int32_t c = 1; c <= 2; ++c) w.BoundaryRecord(e, 5.0 * e * c, 0.5 * e);
-        return w;
-    }
 };
 
 TEST_F(SapResultsTest, StaticCasesFillEveryGroupAndBoundaryForcesAddUp)
 {
-    ASSERT_EQ(Read(StaticFrame()), SAP_RESULTS_READ);
+    ASSERT_EQ(Read(SapStaticFrameResults()), SAP_RESULTS_READ);
     ASSERT_EQ(made.size(), 2u);
     const int32_t s1 = made[0], s2 = made[1];
     EXPECT_EQ(SetTitle(s1), "SAP4 Case 1");
@@ -134,7 +89,7 @@ TEST_F(SapResultsTest, SetsTheUserAlreadyHadAreNeverWritten)
 {
     const int32_t mine = Out_CreateSet(ATYPE_STATIC, 0, 0.0, "mine");
     ASSERT_GT(mine, 0);
-    ASSERT_EQ(Read(StaticFrame()), SAP_RESULTS_READ);
+    ASSERT_EQ(Read(SapStaticFrameResults()), SAP_RESULTS_READ);
     ASSERT_EQ(made.size(), 2u);
     for (int32_t s : made) EXPECT_NE(s, mine);
     EXPECT_EQ(Out_FirstVectorFrom(mine, 1), ID_NONE_UP);
@@ -144,9 +99,9 @@ TEST_F(SapResultsTest, SetsTheUserAlreadyHadAreNeverWritten)
 TEST_F(SapResultsTest, ModesSpectrumAndTimeSteps)
 {
     {
-        W w;
+        SapW w;
         w.Header("MODES", 15, 0, 0, 2, 1).BoundaryTable({}).D(12.5).D(40.0);
-        FrameNodes(w, 2);
+        SapFrameNodes(w, 2);
         ASSERT_EQ(Read(w, "modes.011"), SAP_RESULTS_READ);
         ASSERT_EQ(made.size(), 2u);
         EXPECT_EQ(Set(made[1]).analysisType, ATYPE_MODES);
@@ -157,10 +112,10 @@ TEST_F(SapResultsTest, ModesSpectrumAndTimeSteps)
     }
     {
         // Two modes, two responses and the RSS set, which alone receives the rod's output.
-        W w;
+        SapW w;
         w.Header("SPECTRUM", 15, 1, 0, 2, 3).BoundaryTable({}).D(3.0).D(7.0);
-        FrameNodes(w, 2);
-        FrameNodes(w, 3);
+        SapFrameNodes(w, 2);
+        SapFrameNodes(w, 3);
         w.I(1).I(1).Dynamic(1, {4.0, 8.0});
         ASSERT_EQ(Read(w, "spectrum.011"), SAP_RESULTS_READ);
         ASSERT_EQ(made.size(), 5u);
@@ -175,13 +130,13 @@ TEST_F(SapResultsTest, ModesSpectrumAndTimeSteps)
     }
     {
         // Mode superposition: one mode, two steps, then each step's element section.
-        W w;
+        SapW w;
         w.Header("HISTORY", 15, 1, 0, 1, 2).BoundaryTable({}).D(9.0);
-        FrameNodes(w, 1);
+        SapFrameNodes(w, 1);
         w.I(2);
         for (int32_t s = 1; s <= 2; ++s) {
             w.D(0.25 * s);
-            FrameNodes(w, 1);
+            SapFrameNodes(w, 1);
         }
         for (int32_t s = 1; s <= 2; ++s) w.D(0).I(1).I(1).Dynamic(1, {1.0 * s, 2.0 * s});
         ASSERT_EQ(Read(w, "history.011"), SAP_RESULTS_READ);
@@ -194,11 +149,11 @@ TEST_F(SapResultsTest, ModesSpectrumAndTimeSteps)
     }
     {
         // Direct integration ignores the header's frequency count.
-        W w;
+        SapW w;
         w.Header("DIRECT", 15, 1, 0, 3, 4).BoundaryTable({}).I(2);
         for (int32_t s = 1; s <= 2; ++s) {
             w.D(0.1 * s);
-            FrameNodes(w, 1);
+            SapFrameNodes(w, 1);
             w.I(1).I(1).Dynamic(1, {3.0 * s, 6.0 * s});
         }
         ASSERT_EQ(Read(w, "direct.011"), SAP_RESULTS_READ);
@@ -226,7 +181,7 @@ TEST_F(SapResultsTest, ElementMatching)
     for (const Case& c : cases) {
         Msg_Reset();
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
-        W w;
+        SapW w;
         w.Header("MATCH", 0, c.groupCount, 0, 0, 4).BoundaryTable({}).I(1).D(0.5);
         for (const auto& [type, count] : c.groups) {
             w.I(type).I(count);
@@ -246,15 +201,15 @@ TEST_F(SapResultsTest, CutAndHostileFilesStopCleanly)
 {
     NodeRecord before;
     ASSERT_TRUE(Db_Read(17, &before));
-    W history;
+    SapW history;
     history.Header("HISTORY", 15, 1, 0, 1, 2).BoundaryTable({}).D(9.0);
-    FrameNodes(history, 1);
+    SapFrameNodes(history, 1);
     history.I(1).D(0.25);
-    FrameNodes(history, 1);
+    SapFrameNodes(history, 1);
     history.D(0).I(1).I(1).Dynamic(1, {1.0, 2.0});
-    for (const W& full : {StaticFrame(), history}) {
+    for (const SapW& full : {SapStaticFrameResults(), history}) {
         for (size_t cut = 0; cut < full.bytes.size(); cut += 13) {
-            W part;
+            SapW part;
             part.bytes = full.bytes.substr(0, cut);
             EXPECT_NE(Read(part, "cut.011"), SAP_RESULTS_READ) << cut;
         }
@@ -266,18 +221,18 @@ TEST_F(SapResultsTest, CutAndHostileFilesStopCleanly)
     const int32_t setsBefore = Db_CountRecords(DBT_OUTPUT_SET);
     struct Hostile {
         const char* what;
-        W file;
+        SapW file;
     };
     std::vector<Hostile> hostile;
-    hostile.push_back({"huge node count", W().Header("H", 0x7FFFFFFF, 0, 9, 0, 0).BoundaryTable({})});
-    hostile.push_back({"huge case count", W().Header("H", 0, 0, 0x7FFFFFFF, 0, 0).BoundaryTable({})});
-    hostile.push_back({"negative modes", W().Header("H", 0, 0, 0, -5, 1).BoundaryTable({})});
-    hostile.push_back({"huge boundary block", W().Header("H", 0, 0, 1, 0, 0).I(0x7FFFFFFF)});
-    hostile.push_back({"huge step count", W().Header("H", 0, 0, 0, 0, 4).BoundaryTable({}).I(0x7FFFFFFF)});
+    hostile.push_back({"huge node count", SapW().Header("H", 0x7FFFFFFF, 0, 9, 0, 0).BoundaryTable({})});
+    hostile.push_back({"huge case count", SapW().Header("H", 0, 0, 0x7FFFFFFF, 0, 0).BoundaryTable({})});
+    hostile.push_back({"negative modes", SapW().Header("H", 0, 0, 0, -5, 1).BoundaryTable({})});
+    hostile.push_back({"huge boundary block", SapW().Header("H", 0, 0, 1, 0, 0).I(0x7FFFFFFF)});
+    hostile.push_back({"huge step count", SapW().Header("H", 0, 0, 0, 0, 4).BoundaryTable({}).I(0x7FFFFFFF)});
     hostile.push_back(
-        {"negative element count", W().Header("H", 0, 1, 0, 0, 4).BoundaryTable({}).I(1).D(0).I(1).I(-3)});
-    hostile.push_back(
-        {"huge value count", W().Header("H", 0, 1, 0, 0, 4).BoundaryTable({}).I(1).D(0).I(1).I(1).I(1).I(0x7FFFFFFF)});
+        {"negative element count", SapW().Header("H", 0, 1, 0, 0, 4).BoundaryTable({}).I(1).D(0).I(1).I(-3)});
+    hostile.push_back({"huge value count",
+                       SapW().Header("H", 0, 1, 0, 0, 4).BoundaryTable({}).I(1).D(0).I(1).I(1).I(1).I(0x7FFFFFFF)});
     for (Hostile& h : hostile) {
         EXPECT_EQ(Read(h.file, "hostile.011"), SAP_RESULTS_STOPPED) << h.what;
         EXPECT_LE(made.size(), 1u) << h.what;
@@ -294,7 +249,7 @@ TEST_F(SapResultsTest, TetrahedraFillTheirCornersOrOnlyTheCentroid)
     e.topology = TOPO_TETRA4;
     ASSERT_TRUE(Db_Write(4, &e));
     ASSERT_TRUE(Db_Write(5, &e));
-    W w;
+    SapW w;
     w.Header("TETRA", 0, -2, 0, 0, 4).BoundaryTable({}).I(1).D(0.5).I(8).I(2);
     std::vector<double> full(30);
     for (int32_t k = 0; k < 30; ++k) full[static_cast<size_t>(k)] = k;
@@ -314,7 +269,7 @@ TEST_F(SapResultsTest, TetrahedraFillTheirCornersOrOnlyTheCentroid)
 
 TEST_F(SapResultsTest, AfterRunByCompletionCode)
 {
-    W w;
+    SapW w;
     w.Header("AFTER", 0, 0, 1, 0, 0).BoundaryTable({}).I(0);
     const std::string path = dir + "/job.011";
     ASSERT_TRUE(w.Save(path));
