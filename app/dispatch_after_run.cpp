@@ -8,6 +8,7 @@
 #include "interfaces/ansys/ans_res_reader.h"
 #include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/nastran/nas_f06.h"
+#include "interfaces/sap4/cmd/sap_results_cmd.h"
 
 AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr,
@@ -28,7 +29,7 @@ AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr,
     [](WPARAM status, LPARAM) { Abq_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 16
     nullptr,
-    nullptr,
+    [](WPARAM status, LPARAM) { Sap_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 18
     nullptr,
     nullptr,
     nullptr,

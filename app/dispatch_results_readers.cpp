@@ -10,6 +10,7 @@
 #include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/zyt_reader.h"
+#include "interfaces/sap4/cmd/sap_results_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/vandor/vandor_results.h"
 #include "results/output_csv.h"
@@ -57,7 +58,11 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         return Abq_ReadResults(given, given ? c->path : nullptr, false);
     },        // APP_RESULTS_ABAQUS
     nullptr,  // APP_RESULTS_OLMID
-    nullptr,  // APP_RESULTS_SAP
+    [](const AppTranslateCall* c) {
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Sap_ReadResults(given ? 1 : 0, given ? c->path : nullptr);
+        return true;
+    },        // APP_RESULTS_SAP
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         Genesis_ReadResults(nullptr, given ? c->path : nullptr);

@@ -1,0 +1,63 @@
+// The SAP4 results reader's commands: the file dialog and the question to begin around
+// Sap_ReadResultsFile, the corner output question that closes every reading, and the reading of
+// the pending job's results when the solver reports its completion.
+#include "interfaces/sap4/cmd/sap_results_cmd.h"
+
+#include <cstring>
+
+#include "core/analysis_job.h"
+#include "core/msg/message_ask.h"
+#include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
+#include "core/shell.h"
+#include "core/util/file_util.h"
+#include "interfaces/iface_prompts.h"
+#include "interfaces/interfaces_messages.h"
+#include "interfaces/sap4/sap_messages.h"
+#include "interfaces/sap4/sap_results.h"
+#include "platform/win/win_defs.h"
+#include "results/cmd/output_commands.h"
+
+namespace {
+
+bool SapResCmd_Confirm(const char* path) { return Msg_Ask(MB_YESNO, MSG_BEGIN_READING, path) == 1; }
+
+}  // namespace
+
+void Sap_ReadResults(uint8_t pathGiven, const char* path)
+{
+    if (pathGiven != 0) {
+        Sap_ReadResultsFile(path, nullptr);
+    } else {
+        char chosen[FILE_MAX_PATH] = "";
+        for (;;) {
+            if (!IfacePrompt_ChooseFile(Shell_MainWindow(), chosen, "*.011", STR_READ_OUTPUT_FROM, SAP_STR_LABEL,
+                                        SAP_STR_RESULTS_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr,
+                                        nullptr))
+                break;
+            if (Sap_ReadResultsFile(chosen, SapResCmd_Confirm) != SAP_RESULTS_DECLINED) break;
+        }
+    }
+    if (Msg_Ask(MB_YESNO, SAP_MSG_ASK_CORNERS) == 1) Out_CornerOutputCmd(1);
+}
+
+bool Sap_ReadResultsAfterRun(int32_t completionCode)
+{
+    if (completionCode == 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_COMPLETE);
+        return false;
+    }
+    const AnalysisJobRecord* job = Job_Pending();
+    if (job == nullptr) return false;
+    char path[JOB_PATH_CHARS + 1] = {};
+    std::memcpy(path, job->resultsPath, JOB_PATH_CHARS);
+    switch (completionCode) {
+    case 1: Sap_ReadResults(1, path); break;
+    case 2:
+        if (Msg_Ask(MB_YESNO, MSG_ANALYSIS_WARNINGS) != 0) Sap_ReadResults(1, path);
+        break;
+    case 3: Msg_Print(MSGF_HILITE, MSG_DATA_CHECK); break;
+    default: Msg_Print(MSGF_HILITE, MSG_WAITING_RESULTS, static_cast<long>(completionCode)); break;
+    }
+    return true;
+}
