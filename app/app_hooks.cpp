@@ -77,6 +77,7 @@
 #include "app/abaqus_hooks.h"
 #include "app/ansys_hooks.h"
 #include "app/vandor_hooks.h"
+#include "app/pondrel_hooks.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "views/pick_feedback.h"
@@ -435,6 +436,7 @@ void App_InstallHooks()
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
     App_InstallVandorHooks();
+    App_InstallPondrelHooks();
     App_InstallIgesHooks();
     Xlate_InstallDialogs();  // file, options and solid questions of the part and translator imports
     View_SetAnalysisNameHook([](int32_t t) { return App_AnalysisTypeNameId(t, true); });
