@@ -261,25 +261,31 @@ void Pnd_WriteAnalysisRequests(int32_t analysisType)
     OutFile_Printf("FINISH\n");
 }
 
-bool Pnd_ModeFileIsModel(const char* deckPath, const char* modelPath)
+bool Pnd_SameFile(const char* a, const char* b)
 {
-    if (deckPath == nullptr || modelPath == nullptr || deckPath[0] == '\0' || modelPath[0] == '\0') return false;
-    char modes[DECK_PATH_CHARS];
-    Txt_CopyBounded(modes, deckPath, sizeof modes);
-    File_SetExtension(modes, ".MOD", true);
+    if (a == nullptr || b == nullptr || a[0] == '\0' || b[0] == '\0') return false;
     namespace fs = std::filesystem;
+    const fs::path pa(a), pb(b);
     std::error_code e1, e2;
-    const fs::path a(modes), b(modelPath);
-    if (fs::exists(a, e1) && fs::exists(b, e2)) {
+    if (fs::exists(pa, e1) && fs::exists(pb, e2)) {
         std::error_code ec;
-        const bool same = fs::equivalent(a, b, ec);
+        const bool same = fs::equivalent(pa, pb, ec);
         if (!ec) return same;
     }
     std::error_code c1, c2;
-    const fs::path ca = fs::weakly_canonical(fs::absolute(a, c1), c1);
-    const fs::path cb = fs::weakly_canonical(fs::absolute(b, c2), c2);
-    if (c1 || c2) return std::strcmp(modes, modelPath) == 0;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(pa, c1), c1);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(pb, c2), c2);
+    if (c1 || c2) return std::strcmp(a, b) == 0;
     return ca == cb;
+}
+
+bool Pnd_ModeFileIsModel(const char* deckPath, const char* modelPath)
+{
+    if (deckPath == nullptr || deckPath[0] == '\0') return false;
+    char modes[DECK_PATH_CHARS];
+    Txt_CopyBounded(modes, deckPath, sizeof modes);
+    File_SetExtension(modes, ".MOD", true);
+    return Pnd_SameFile(modes, modelPath);
 }
 
 bool Pnd_WriteDeckFile(const char* path, bool append, PndWriteOptions* o)

@@ -48,6 +48,8 @@ bool Pnd_WriteDeckFile(const char* path, bool append, PndWriteOptions* o);
 // Whether the mode-shape file Pondrel writes beside deckPath (extension ".MOD") is the model file
 // modelPath: both resolved, links followed, the same file when both exist.
 bool Pnd_ModeFileIsModel(const char* deckPath, const char* modelPath);
+// Whether two paths name one file: resolved, links followed, compared as files when both exist.
+bool Pnd_SameFile(const char* a, const char* b);
 
 // Element classes.
 bool Pnd_IsMember(int32_t elemType);  // rod, bar, tube, beam

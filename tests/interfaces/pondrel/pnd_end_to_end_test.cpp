@@ -10,6 +10,7 @@
 
 #include "tests/interfaces/pondrel/pnd_write_fixture.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/pnd_plot_writer.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -57,6 +58,55 @@ TEST(PndEndToEnd, ProgramFileExportsTheFrameThroughDialog229)
 
     const TarkoRun after = RunBuiltProgram(dbtool, dir.path, {"dump", "frame.mod", "--entities"});
     EXPECT_EQ(after.out, before.out);
+}
+
+// One program file writes the frame's command file and reads the plot files left beside it (two
+// cases of displacements and of member forces, in feet and kips): the run exits 0, the saved
+// model holds the two sets, and resread lists the same sets from the same files.
+TEST(PndEndToEnd, ProgramFileWritesThenReadsResultsBesideIt)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("frame.txt")) << PND_FRAME;
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("frame.txt"), dir.File("frame.mod")), "");
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("frame.txt"), dir.File("copy.mod")), "");
+    PndPlotWriter dis, ben;
+    for (int32_t c = 1; c <= 2; ++c) {
+        for (int32_t n = 1; n <= 13; ++n) dis.Node(n, 0.5f * c, 0.0f, 12.0f * n);
+        for (int32_t m = 1; m <= 11; ++m) ben.Record(45, static_cast<float>(100 * c + m));
+    }
+    ASSERT_TRUE(dis.Save(dir.File("frame.dis")));
+    ASSERT_TRUE(ben.Save(dir.File("frame.ben")));
+    std::ofstream(dir.File("pondrel_export_read.prg")) << "{FTM}<@14015><SP><OK>\n"
+                                                          "frame.pnd<OK>\n"
+                                                          "<@19001>FEET<@19002>KIP<OK>\n"
+                                                          "<OK>\n"
+                                                          "<@12503><SP><OK>\n"
+                                                          "{FIR}<@14015><SP><OK>\n"
+                                                          "frame.pnd<OK>\n"
+                                                          "#OPT(Y)\n"
+                                                          "#OPT(Y)\n"
+                                                          "{FS}\n"
+                                                          "#ECHO(read back)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "pondrel_export_read.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("read back"), std::string::npos) << run.out;
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "frame.mod", "--entities"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("outputset 1 title=\"Quodex Output Set 1\""), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("outputset 2 title=\"Quodex Output Set 2\""), std::string::npos) << dump.out;
+
+    const std::string resread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
+    const TarkoRun listed = RunBuiltProgram(resread, dir.path, {"pondrel", "frame.pnd", "--model", "copy.mod"});
+    ASSERT_EQ(listed.status, 0) << listed.out << listed.err;
+    EXPECT_NE(listed.out.find("set 1 0 \"Quodex Output Set 1\""), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("set 2 0 \"Quodex Output Set 2\""), std::string::npos) << listed.out;
+    // Node n rose 12 n inches, n feet; member 11's end A moment 1 of case 2 is 212 kip-inches.
+    EXPECT_NE(listed.out.find("vector 2 4 kind 7 type 1 min 1 max 13 \"T3 Translation\""), std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("vector 2 3014 kind 8 type 3 min 16.833334 max 17.666666 \"Member End A Moment 1\""),
+              std::string::npos)
+        << listed.out;
 }
 
 }  // namespace
