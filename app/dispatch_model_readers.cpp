@@ -8,6 +8,7 @@
 #include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/pondrel/pondrel_reader.h"
 #include "interfaces/unv/unv_file.h"
 
 AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
@@ -25,7 +26,10 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     nullptr,                                                                             // APP_MODEL_VANDOR
     nullptr,                                                                             // APP_MODEL_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(c->path, false, c->code, false); },  // APP_MODEL_NEUTRAL
-    nullptr,                                                                             // APP_MODEL_PONDREL
+    [](const AppTranslateCall* c) {
+        Pnd_ReadModel(c->path);
+        return true;
+    },  // APP_MODEL_PONDREL
     [](const AppTranslateCall* c) {
         Abq_ReadModel(c->path);
         return true;

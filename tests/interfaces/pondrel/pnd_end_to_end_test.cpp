@@ -36,7 +36,7 @@ TEST(PndEndToEnd, ProgramFileExportsTheFrameThroughDialog229)
     ASSERT_EQ(before.status, 0) << before.err;
     std::ofstream(dir.File("pondrel_export.prg")) << "{FTM}<@14015><SP><OK>\n"
                                                      "frame.pnd<OK>\n"
-                                                     "<@19001>FEET<@19002>KIP<OK>\n"
+                                                     "<@19001>FEET<@19002>KIP<@19003>FEET<OK>\n"
                                                      "<OK>\n"
                                                      "<@12503><SP><OK>\n"
                                                      "#ECHO(exported)\n";
@@ -58,6 +58,29 @@ TEST(PndEndToEnd, ProgramFileExportsTheFrameThroughDialog229)
 
     const TarkoRun after = RunBuiltProgram(dbtool, dir.path, {"dump", "frame.mod", "--entities"});
     EXPECT_EQ(after.out, before.out);
+
+    // The written file imported into an empty model gives the frame's joints and members again.
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", dir.File("back.mod")), "");
+    std::ofstream(dir.File("pondrel_import.prg")) << "{FIM}<@14015><SP><OK>\n"
+                                                     "frame.pnd<OK>\n"
+                                                     "<OK>\n"
+                                                     "{FS}\n"
+                                                     "#ECHO(imported)\n";
+    const TarkoRun import = RunTarko(dir.path, {"back.mod", "-P", "pondrel_import.prg"});
+    ASSERT_EQ(import.status, 0) << import.out << import.err;
+    EXPECT_NE(import.out.find("imported"), std::string::npos) << import.out;
+    EXPECT_NE(import.out.find("13 Node(s) Translated."), std::string::npos) << import.out;
+    const TarkoRun back = RunBuiltProgram(dbtool, dir.path, {"dump", "back.mod", "--entities"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    auto lines = [](const std::string& text, const std::string& word) {
+        std::istringstream in(text);
+        std::string line, out;
+        while (std::getline(in, line))
+            if (line.rfind(word, 0) == 0) out += line.substr(0, line.find(" ", line.find(" ", word.size()) + 1)) + "\n";
+        return out;
+    };
+    EXPECT_EQ(lines(back.out, "node "), lines(before.out, "node "));
+    EXPECT_NE(back.out.find("element 7 BEAM Line2"), std::string::npos) << back.out;
 }
 
 // One program file writes the frame's command file and reads the plot files left beside it (two
@@ -78,7 +101,7 @@ TEST(PndEndToEnd, ProgramFileWritesThenReadsResultsBesideIt)
     ASSERT_TRUE(ben.Save(dir.File("frame.ben")));
     std::ofstream(dir.File("pondrel_export_read.prg")) << "{FTM}<@14015><SP><OK>\n"
                                                           "frame.pnd<OK>\n"
-                                                          "<@19001>FEET<@19002>KIP<OK>\n"
+                                                          "<@19001>FEET<@19002>KIP<@19003>FEET<OK>\n"
                                                           "<OK>\n"
                                                           "<@12503><SP><OK>\n"
                                                           "{FIR}<@14015><SP><OK>\n"
