@@ -132,4 +132,35 @@ TEST(PndEndToEnd, ProgramFileWritesThenReadsResultsBesideIt)
         << listed.out;
 }
 
+// The same fixtures as NASTRAN decks read by meshio give the joints and incidences of the Pondrel
+// files the program writes: the plate panel, and the frame with its tube as a beam (meshio reads
+// no tube card).
+TEST(PndEndToEnd, MeshioReadsTheSameGeometryFromTheNastranDeck)
+{
+    std::string frame = PND_FRAME;
+    const std::string tube = "element 4 TUBE Line2 3 4 5";
+    ASSERT_NE(frame.find(tube), std::string::npos);
+    frame.replace(frame.find(tube), tube.size(), "element 4 BEAM Line2 4 4 5");
+    for (const auto& [name, text] :
+         {std::make_pair(std::string("frame"), frame), std::make_pair(std::string("panel"), std::string(PND_PANEL))}) {
+        TempFolder dir;
+        std::ofstream(dir.File("model.txt")) << text;
+        ASSERT_EQ(BuildModelFromFixtureFile(dir.File("model.txt"), dir.File("model.mod")), "");
+        std::ofstream(dir.File("export.prg")) << "{FTM}<@14015><SP><OK>\nmodel.pnd<OK>\n<OK>\n<OK>\n<@12503><SP><OK>\n";
+        const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "export.prg"});
+        ASSERT_EQ(run.status, 0) << name << run.out << run.err;
+        const TarkoRun nas =
+            RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path, {"model.mod", "model.nas"});
+        ASSERT_EQ(nas.status, 0) << name << nas.err;
+        const std::string script = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/pondrel/pnd_judge.py";
+        const TarkoRun judge =
+            RunBuiltProgram("/usr/bin/python3", dir.path, {script, "model.pnd", "model.txt", "model.nas"});
+        EXPECT_EQ(judge.status, 0) << name << judge.out << judge.err;
+        EXPECT_NE(judge.out.find(name == "frame" ? "13 joints, 11 members, 0 plates checked"
+                                                 : "9 joints, 0 members, 5 plates checked"),
+                  std::string::npos)
+            << judge.out;
+    }
+}
+
 }  // namespace

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """An independent reader of Pondrel command files, written from the command language alone.
 
-Usage: pnd_judge.py COMMAND_FILE FIXTURE_TEXT
+Usage: pnd_judge.py COMMAND_FILE FIXTURE_TEXT [NASTRAN_DECK]
 
 Reads the joints (with generation lines), member and element incidences of the command file and
 compares them with the node and element lines of the model fixture text: every node is a joint
 at the same coordinates, every line element a member on the same joints, every planar element a
 plate element on the same corners.  Also checks that the file is well formed: it opens with the
 structure command, each line fits the declared width of 79 characters, and ends with FINISH.
+With a NASTRAN deck of the same model, meshio reads it and its points (in grid order) and its
+line, triangle and quadrilateral cells must be the joints and incidences of the command file.
 Prints "N joints, M members, P plates checked" and exits 0 when everything agrees.
 """
 import sys
@@ -107,6 +109,30 @@ def read_fixture(path):
     return nodes, lines, planes
 
 
+def compare_nastran(path, joints, members, plates):
+    import meshio
+
+    mesh = meshio.read(path, file_format="nastran")
+    order = sorted(joints)
+    bad = []
+    if len(mesh.points) != len(order):
+        return ["meshio reads %d points, the command file has %d joints" % (len(mesh.points), len(order))]
+    for k, jid in enumerate(order):
+        if any(abs(mesh.points[k][c] - joints[jid][c]) > 1e-6 * max(1.0, abs(joints[jid][c])) for c in range(3)):
+            bad.append("grid %d at %s, joint at %s" % (jid, list(mesh.points[k]), joints[jid]))
+    cells = {"line": [], "triangle": [], "quad": []}
+    for block in mesh.cells:
+        if block.type in cells:
+            cells[block.type] += [tuple(order[i] for i in row) for row in block.data.tolist()]
+    want_lines = sorted(members.values())
+    want_planes = sorted(p for p in plates.values() if len(p) in (3, 4))
+    if sorted(cells["line"]) != want_lines:
+        bad.append("meshio lines %s, members %s" % (sorted(cells["line"]), want_lines))
+    if sorted(cells["triangle"] + cells["quad"]) != want_planes:
+        bad.append("meshio plates %s, plates %s" % (sorted(cells["triangle"] + cells["quad"]), want_planes))
+    return bad
+
+
 def main():
     joints, members, plates = read_deck(sys.argv[1])
     nodes, lines, planes = read_fixture(sys.argv[2])
@@ -121,6 +147,8 @@ def main():
         bad.append("members %s, line elements %s" % (members, lines))
     if plates != planes:
         bad.append("plates %s, planar elements %s" % (plates, planes))
+    if len(sys.argv) > 3:
+        bad += compare_nastran(sys.argv[3], joints, members, plates)
     if bad:
         print("\n".join(bad))
         return 1

@@ -135,6 +135,27 @@ TEST_F(PndFrameTest, WrittenFrameReadsBackIntoAnEmptyModel)
     EXPECT_EQ(Db_CountRecords(DBT_ELEM_TEMP, 2), 1);
 }
 
+TEST_F(PndPanelTest, WrittenPanelReadsBackWithItsMembranesAndPressures)
+{
+    ASSERT_FALSE(Write(ATYPE_STATIC, {1}).empty());
+    PndOpenEmptyModel(dir, "back.mod");
+    ASSERT_TRUE(Pnd_ReadModelFile(PndAnswers().path.c_str())) << Messages();
+    const int32_t types[5] = {ELEM_PLATE, ELEM_MEMBRANE, ELEM_MEMBRANE, ELEM_PLATE, ELEM_MEMBRANE};
+    for (int32_t id = 1; id <= 5; ++id) {
+        EXPECT_EQ(PndElement(id).elemType, types[id - 1]) << id;
+        EXPECT_EQ(PndPropertyOf(id).propType, types[id - 1]) << id;
+    }
+    EXPECT_EQ(PndElement(4).topology, TOPO_TRIA3);
+    EXPECT_EQ(PndElement(3).node[3], 7);
+    EXPECT_DOUBLE_EQ(PndPropertyOf(2).value[2], 0.3);
+    EXPECT_DOUBLE_EQ(PndPropertyOf(1).value[0], 0.5);
+    LoadRecord l{};
+    ASSERT_TRUE(Db_Read(2, &l, 1));
+    EXPECT_EQ(l.kind, LOAD_PRESSURE);
+    EXPECT_EQ(l.entity, 4);
+    EXPECT_DOUBLE_EQ(l.value[0], 2.0);  // the corner pressures written as their mean
+}
+
 class PndReadTest : public PndWriteTest {
 protected:
     std::string ModelText() override { return "title \"Empty\"\n"; }
