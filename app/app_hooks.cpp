@@ -78,6 +78,7 @@
 #include "app/ansys_hooks.h"
 #include "app/lsdyna_hooks.h"
 #include "app/vandor_hooks.h"
+#include "app/pondrel_hooks.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
 #include "views/pick_feedback.h"
@@ -437,6 +438,7 @@ void App_InstallHooks()
     App_InstallAnsysHooks();
     App_InstallDynaHooks();
     App_InstallVandorHooks();
+    App_InstallPondrelHooks();
     App_InstallIgesHooks();
     Xlate_InstallDialogs();  // file, options and solid questions of the part and translator imports
     View_SetAnalysisNameHook([](int32_t t) { return App_AnalysisTypeNameId(t, true); });

@@ -9,6 +9,7 @@
 #include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/pondrel/pondrel_reader.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/vandor/vandor_reader.h"
 
@@ -30,7 +31,10 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     },                                                                                   // APP_MODEL_VANDOR
     nullptr,                                                                             // APP_MODEL_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(c->path, false, c->code, false); },  // APP_MODEL_NEUTRAL
-    nullptr,                                                                             // APP_MODEL_PONDREL
+    [](const AppTranslateCall* c) {
+        Pnd_ReadModel(c->path);
+        return true;
+    },  // APP_MODEL_PONDREL
     [](const AppTranslateCall* c) {
         Abq_ReadModel(c->path);
         return true;

@@ -13,6 +13,7 @@
 #include "interfaces/sap4/cmd/sap_results_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/vandor/vandor_results.h"
+#include "interfaces/pondrel/pondrel_results.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -52,7 +53,13 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     nullptr,                                                                             // APP_RESULTS_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(nullptr, false, c->code, false); },  // APP_RESULTS_NEUTRAL
     [](const AppTranslateCall*) { return Out_ReadCsvTable(nullptr); },                   // APP_RESULTS_CSV
-    nullptr,                                                                             // APP_RESULTS_PONDREL
+    [](const AppTranslateCall* c) {
+        uint8_t noQuestions = *c->fileGiven ? 1 : 0;
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Pnd_ReadResults(&noQuestions, given ? c->path : nullptr);
+        *c->fileGiven = noQuestions != 0;
+        return true;
+    },  // APP_RESULTS_PONDREL
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         return Abq_ReadResults(given, given ? c->path : nullptr, false);

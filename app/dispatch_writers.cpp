@@ -11,6 +11,7 @@
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/vandor/vandor_writer.h"
+#include "interfaces/pondrel/pondrel_writer.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/sap4/sap_writer.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
@@ -43,7 +44,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         return Neu_Write(c->type, c->code, c->outcome, false, c->path);
     },                                                                 // APP_WRITE_NEUTRAL
     [](const AppTranslateCall*) { return Out_WriteCsvTable() != 0; },  // APP_WRITE_CSV
-    nullptr,                                                           // APP_WRITE_PONDREL
+    [](const AppTranslateCall* c) {
+        Pnd_WriteDeck(c->type);
+        return true;
+    },  // APP_WRITE_PONDREL
     [](const AppTranslateCall* c) {
         Abq_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;

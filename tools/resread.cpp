@@ -1,7 +1,7 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
 // when the reader refused the file (missing, empty, of another kind, or ended early).
-//   resread nastran|abaqus|ansys5|ansys44|unv|sap4 FILE [--model M] [--code C] [--answer ID=yes|no]...
+//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel FILE [--model M] [--code C] [--answer ID=yes|no]...
 //           [--values] [--model-mode]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
@@ -9,7 +9,8 @@
 // and reads no results. ANSYS: ansys5 reads a revision 5 binary results file, ansys44 a revision
 // 4.4 postprocessing file (internal or text form). unv reads a universal file (its mesh and
 // its analysis results) into the model. sap4 reads a SAP4 results file (.011) into the model,
-// whose elements its groups are matched against. The output store is printed as dbtool output prints it.
+// whose elements its groups are matched against. pondrel reads the plot files beside a Pondrel
+// command file FILE into the model given. The output store is printed as dbtool output prints it.
 #include <strings.h>
 #include <unistd.h>
 
@@ -26,12 +27,13 @@
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "interfaces/sap4/sap_results.h"
+#include "interfaces/pondrel/pondrel_results.h"
 #include "interfaces/unv/unv_file.h"
 #include "tools/fixture/output_dump.h"
 
 namespace {
 
-enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4 };
+enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL };
 
 const char* g_name = "resread";
 
@@ -47,7 +49,7 @@ int Usage()
     if (std::strcmp(g_name, "nasread") == 0)
         std::fprintf(stderr, "usage: nasread FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]\n");
     else
-        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4 FILE [--model M] [--code C] "
+        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel FILE [--model M] [--code C] "
                              "[--answer ID=yes|no]... [--values] [--model-mode]\n");
     return 2;
 }
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
         else if (word == "ansys44") format = Format::ANSYS44;
         else if (word == "unv") format = Format::UNV;
         else if (word == "sap4") format = Format::SAP4;
+        else if (word == "pondrel") format = Format::PONDREL;
         else return Usage();
         first = 2;
     }
@@ -124,6 +127,9 @@ int main(int argc, char** argv)
         read = Unv_ReadFile(file);
     } else if (format == Format::SAP4) {
         read = Sap_ReadResultsFile(file, nullptr) == SAP_RESULTS_READ;
+    } else if (format == Format::PONDREL) {
+        uint8_t noQuestions = 1;
+        read = Pnd_ReadResults(&noQuestions, file);
     } else if (format == Format::ANSYS5) {
         read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {
