@@ -95,6 +95,7 @@
 #include "app/commands/cmd_table.h"
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "interfaces/olmid/olmid_solver.h"
 #include "interfaces/cmd/iface_ui_services.h"
 #include "loads/contact/contact_segments.h"
 #include "loads/expansion/expand_lists.h"
@@ -434,6 +435,7 @@ void App_InstallHooks()
     Xdb_InstallHooks(xdb);
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
+    Olm_InstallHooks(OlmidHooks{App_PostOwnAnalysisExit});
     App_InstallVandorHooks();
     App_InstallIgesHooks();
     Xlate_InstallDialogs();  // file, options and solid questions of the part and translator imports

@@ -7,6 +7,7 @@
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/ansys/ans_res_reader.h"
 #include "interfaces/nastran/nas_f06.h"
+#include "interfaces/olmid/olmid_results.h"
 
 AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr,
@@ -26,7 +27,9 @@ AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr,
     nullptr,
     [](WPARAM status, LPARAM) { Abq_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 16
-    nullptr,
+    [](WPARAM status, LPARAM l) {
+        Olm_ReadResultsAfterRun(static_cast<int32_t>(status), static_cast<int32_t>(l));
+    },  // 17
     nullptr,
     nullptr,
     nullptr,

@@ -9,6 +9,7 @@
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/olmid/olmid_results.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -48,8 +49,12 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         return Abq_ReadResults(given, given ? c->path : nullptr, false);
-    },        // APP_RESULTS_ABAQUS
-    nullptr,  // APP_RESULTS_OLMID
+    },  // APP_RESULTS_ABAQUS
+    [](const AppTranslateCall* c) {
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Olm_ReadResults(given ? c->path : nullptr);
+        return true;
+    },        // APP_RESULTS_OLMID
     nullptr,  // APP_RESULTS_SAP
     nullptr,  // APP_RESULTS_GENESIS
     nullptr,  // APP_RESULTS_DYNA

@@ -9,6 +9,7 @@
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/olmid/olmid_solver.h"
 #include "interfaces/vandor/vandor_writer.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/sap4/sap_writer.h"
@@ -52,14 +53,14 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     [](const AppTranslateCall* c) {
         Unv_WriteDeck(c->type, c->outcome);
         return true;
-    },        // APP_WRITE_ORVESSA
-    nullptr,  // APP_WRITE_FLOWRIN
-    nullptr,  // APP_WRITE_DYNA
-    nullptr,  // APP_WRITE_MARC
-    nullptr,  // APP_WRITE_HARNIK
-    nullptr,  // APP_WRITE_FATIGUE
-    nullptr,  // APP_RUN_OLMID
-    nullptr,  // APP_RUN_FATIGUE
+    },                                                                   // APP_WRITE_ORVESSA
+    nullptr,                                                             // APP_WRITE_FLOWRIN
+    nullptr,                                                             // APP_WRITE_DYNA
+    nullptr,                                                             // APP_WRITE_MARC
+    nullptr,                                                             // APP_WRITE_HARNIK
+    nullptr,                                                             // APP_WRITE_FATIGUE
+    [](const AppTranslateCall* c) { return Olm_RunSolver(c->parent); },  // APP_RUN_OLMID
+    nullptr,                                                             // APP_RUN_FATIGUE
 };
 
 namespace {

@@ -1,14 +1,15 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
 // when the reader refused the file (missing, empty, of another kind, or ended early).
-//   resread nastran|abaqus|ansys5|ansys44|unv FILE [--model M] [--code C] [--answer ID=yes|no]...
+//   resread nastran|abaqus|ansys5|ansys44|unv|olmid FILE [--model M] [--code C] [--answer ID=yes|no]...
 //           [--values] [--model-mode]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
 // 13 VYR, 14 COSMIC, 22 ME, 26 JEL). ABAQUS: --model-mode builds the model the file describes
 // and reads no results. ANSYS: ansys5 reads a revision 5 binary results file, ansys44 a revision
 // 4.4 postprocessing file (internal or text form). unv reads a universal file (its mesh and
-// its analysis results) into the model. The output store is printed as dbtool output prints it.
+// its analysis results) into the model. olmid reads an Olmid neutral results file (.res) into
+// the model's elements. The output store is printed as dbtool output prints it.
 #include <strings.h>
 #include <unistd.h>
 
@@ -24,12 +25,13 @@
 #include "interfaces/ansys/ans_res_reader.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/op2_reader.h"
+#include "interfaces/olmid/olmid_results.h"
 #include "interfaces/unv/unv_file.h"
 #include "tools/fixture/output_dump.h"
 
 namespace {
 
-enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV };
+enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, OLMID };
 
 const char* g_name = "resread";
 
@@ -45,7 +47,7 @@ int Usage()
     if (std::strcmp(g_name, "nasread") == 0)
         std::fprintf(stderr, "usage: nasread FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]\n");
     else
-        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44|unv FILE [--model M] [--code C] "
+        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44|unv|olmid FILE [--model M] [--code C] "
                              "[--answer ID=yes|no]... [--values] [--model-mode]\n");
     return 2;
 }
@@ -64,6 +66,7 @@ bool ParseAnswer(const char* text)
     if (id == OP2_NONLINEAR_QUESTION) Op2_PresetNonlinearAnswer(yes);
     Abq_FilPresetAnswer(static_cast<int32_t>(id), yes);
     Ans_ResPresetAnswer(static_cast<int32_t>(id), yes);
+    Olm_PresetAnswer(static_cast<int32_t>(id), yes);
     return true;
 }
 
@@ -83,6 +86,7 @@ int main(int argc, char** argv)
         else if (word == "ansys5") format = Format::ANSYS5;
         else if (word == "ansys44") format = Format::ANSYS44;
         else if (word == "unv") format = Format::UNV;
+        else if (word == "olmid") format = Format::OLMID;
         else return Usage();
         first = 2;
     }
@@ -95,6 +99,7 @@ int main(int argc, char** argv)
     Op2_PresetNonlinearAnswer(1);
     Abq_FilPresetDefaultAnswer(1);
     Ans_ResPresetDefaultAnswer(1);
+    Olm_PresetDefaultAnswer(1);
     for (int i = first + 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--model" && i + 1 < argc) model = argv[++i];
@@ -119,6 +124,8 @@ int main(int argc, char** argv)
     bool read = true;
     if (format == Format::UNV) {
         read = Unv_ReadFile(file);
+    } else if (format == Format::OLMID) {
+        read = Olm_ReadResults(file);
     } else if (format == Format::ANSYS5) {
         read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {
