@@ -97,6 +97,7 @@
 #include "app/commands/cmd_table.h"
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "interfaces/olmid/olmid_solver.h"
 #include "interfaces/cmd/iface_ui_services.h"
 #include "loads/contact/contact_segments.h"
 #include "loads/expansion/expand_lists.h"
@@ -437,6 +438,7 @@ void App_InstallHooks()
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
     App_InstallDynaHooks();
+    Olm_InstallHooks(OlmidHooks{App_PostOwnAnalysisExit});
     App_InstallVandorHooks();
     App_InstallPondrelHooks();
     App_InstallIgesHooks();

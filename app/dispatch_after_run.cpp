@@ -9,6 +9,7 @@
 #include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/sap4/cmd/sap_results_cmd.h"
+#include "interfaces/olmid/olmid_results.h"
 
 AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr,
@@ -28,7 +29,9 @@ AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr,
     nullptr,
     [](WPARAM status, LPARAM) { Abq_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 16
-    nullptr,
+    [](WPARAM status, LPARAM l) {
+        Olm_ReadResultsAfterRun(static_cast<int32_t>(status), static_cast<int32_t>(l));
+    },  // 17
     [](WPARAM status, LPARAM) { Sap_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 18
     nullptr,
     nullptr,

@@ -14,6 +14,7 @@
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/vandor/vandor_results.h"
 #include "interfaces/pondrel/pondrel_results.h"
+#include "interfaces/olmid/olmid_results.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -64,7 +65,11 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         return Abq_ReadResults(given, given ? c->path : nullptr, false);
     },        // APP_RESULTS_ABAQUS
-    nullptr,  // APP_RESULTS_OLMID
+    [](const AppTranslateCall* c) {
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Olm_ReadResults(given ? c->path : nullptr);
+        return true;
+    },        // APP_RESULTS_OLMID
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         Sap_ReadResults(given ? 1 : 0, given ? c->path : nullptr);

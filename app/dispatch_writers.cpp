@@ -10,6 +10,7 @@
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/olmid/olmid_solver.h"
 #include "interfaces/vandor/vandor_writer.h"
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "interfaces/unv/unv_file.h"
@@ -70,7 +71,7 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     nullptr,  // APP_WRITE_MARC
     nullptr,  // APP_WRITE_HARNIK
     nullptr,  // APP_WRITE_FATIGUE
-    nullptr,  // APP_RUN_OLMID
+    [](const AppTranslateCall* c) { return Olm_RunSolver(c->parent); },  // APP_RUN_OLMID
     nullptr,  // APP_RUN_FATIGUE
 };
 

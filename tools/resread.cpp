@@ -1,7 +1,7 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
 // when the reader refused the file (missing, empty, of another kind, or ended early).
-//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel FILE [--model M] [--code C] [--answer ID=yes|no]...
+//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid FILE [--model M] [--code C] [--answer ID=yes|no]...
 //           [--values] [--model-mode]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
@@ -10,7 +10,8 @@
 // 4.4 postprocessing file (internal or text form). unv reads a universal file (its mesh and
 // its analysis results) into the model. sap4 reads a SAP4 results file (.011) into the model,
 // whose elements its groups are matched against. pondrel reads the plot files beside a Pondrel
-// command file FILE into the model given. The output store is printed as dbtool output prints it.
+// command file FILE into the model given. olmid reads an Olmid neutral results file (.res) into the
+// model's elements. The output store is printed as dbtool output prints it.
 #include <strings.h>
 #include <unistd.h>
 
@@ -28,12 +29,13 @@
 #include "interfaces/nastran/op2_reader.h"
 #include "interfaces/sap4/sap_results.h"
 #include "interfaces/pondrel/pondrel_results.h"
+#include "interfaces/olmid/olmid_results.h"
 #include "interfaces/unv/unv_file.h"
 #include "tools/fixture/output_dump.h"
 
 namespace {
 
-enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL };
+enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID };
 
 const char* g_name = "resread";
 
@@ -49,7 +51,7 @@ int Usage()
     if (std::strcmp(g_name, "nasread") == 0)
         std::fprintf(stderr, "usage: nasread FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]\n");
     else
-        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel FILE [--model M] [--code C] "
+        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid FILE [--model M] [--code C] "
                              "[--answer ID=yes|no]... [--values] [--model-mode]\n");
     return 2;
 }
@@ -68,6 +70,7 @@ bool ParseAnswer(const char* text)
     if (id == OP2_NONLINEAR_QUESTION) Op2_PresetNonlinearAnswer(yes);
     Abq_FilPresetAnswer(static_cast<int32_t>(id), yes);
     Ans_ResPresetAnswer(static_cast<int32_t>(id), yes);
+    Olm_PresetAnswer(static_cast<int32_t>(id), yes);
     return true;
 }
 
@@ -89,6 +92,7 @@ int main(int argc, char** argv)
         else if (word == "unv") format = Format::UNV;
         else if (word == "sap4") format = Format::SAP4;
         else if (word == "pondrel") format = Format::PONDREL;
+        else if (word == "olmid") format = Format::OLMID;
         else return Usage();
         first = 2;
     }
@@ -101,6 +105,7 @@ int main(int argc, char** argv)
     Op2_PresetNonlinearAnswer(1);
     Abq_FilPresetDefaultAnswer(1);
     Ans_ResPresetDefaultAnswer(1);
+    Olm_PresetDefaultAnswer(1);
     for (int i = first + 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--model" && i + 1 < argc) model = argv[++i];
@@ -130,6 +135,8 @@ int main(int argc, char** argv)
     } else if (format == Format::PONDREL) {
         uint8_t noQuestions = 1;
         read = Pnd_ReadResults(&noQuestions, file);
+    } else if (format == Format::OLMID) {
+        read = Olm_ReadResults(file);
     } else if (format == Format::ANSYS5) {
         read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {

@@ -1,0 +1,92 @@
+// Fuzz target: the Olmid results reader over arbitrary text written to a temporary file and read
+// into a new scratch model of a plate, a Tetra10 solid, a beam and a rigid element with two
+// dependent nodes. Questions are answered Yes. Every input must end its read in bounded time
+// without reading or writing past a buffer, and leave no element map behind.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "interfaces/olmid/olm_read_internal.h"
+#include "interfaces/olmid/olmid_results.h"
+#include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
+
+namespace {
+char g_model[64];
+char g_file[64];
+
+void Put(int32_t type, int32_t id, void* rec, int32_t set = SET_MAIN) { Db_WriteBytes(type, id, rec, 0, set); }
+
+void PutElement(int32_t id, int32_t type, int32_t topology, const int32_t* nodes, int32_t count, int32_t list)
+{
+    ElementRecord e;
+    Ent_InitRecord(DBT_ELEMENT, &e);
+    e.elemType = type;
+    e.topology = topology;
+    e.nodeListA = list;
+    for (int32_t i = 0; i < count; i++) e.node[i] = nodes[i];
+    Put(DBT_ELEMENT, id, &e);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Win_SetHeadlessQuiet(true);
+    Msg_SetConsoleEcho(false);
+    Olm_PresetDefaultAnswer(1);
+    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_olmres_%d.mod", static_cast<int>(getpid()));
+    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_olmres_%d.res", static_cast<int>(getpid()));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::FILE* f = std::fopen(g_file, "wb");
+    if (f == nullptr) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    unlink(g_model);
+    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    for (int32_t id = 1; id <= 20; id++) {
+        NodeRecord n;
+        Ent_InitRecord(DBT_NODE, &n);
+        n.x = id;
+        n.y = id % 3;
+        Put(DBT_NODE, id, &n);
+    }
+    const int32_t plate[] = {1, 2, 3, 4};
+    const int32_t tetra[] = {5, 6, 7, 0, 8, 0, 0, 0, 9, 10, 11, 0, 12, 13, 14};
+    const int32_t beam[] = {15, 16};
+    const int32_t rigid[] = {17};
+    PutElement(1, ELEM_PLATE, TOPO_QUAD4, plate, 4, 0);
+    PutElement(2, ELEM_SOLID_PARABOLIC, TOPO_TETRA10, tetra, 15, 0);
+    PutElement(3, ELEM_BEAM, TOPO_LINE2, beam, 2, 0);
+    for (int32_t row = 1; row <= 2; row++) {
+        IdTableRecord r{};
+        r.node = 17 + row;
+        Put(DBT_ID_TABLE, row, &r, 9);
+    }
+    PutElement(4, ELEM_RIGID, TOPO_RIGID, rigid, 1, 9);
+    Olm_ReadResults(g_file);
+    if (Db_Header()->recordCount[OLM_MAP_TYPE] != 0) std::abort();
+    ModelDirect_Close(false);
+    unlink(g_model);
+    unlink(g_file);
+    return 0;
+}
