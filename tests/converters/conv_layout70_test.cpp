@@ -1,0 +1,129 @@
+// The 7.0 layout in process: a model of this version's layout written as a 7.0 model and read
+// back loses only what 7.0 records cannot hold, and the status dialog shows the last four lines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "converters/current/conv_layout70.h"
+#include "converters/current/conv_program.h"
+#include "converters/current/conv_records70.h"
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/records/material_record.h"
+#include "core/records/surface_record.h"
+#include "core/records/view_record.h"
+#include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+using ConvRecords = std::map<std::tuple<int32_t, int32_t, int32_t>, std::vector<uint8_t>>;
+
+ConvRecords ConvAll(const std::vector<int32_t>& types)
+{
+    ConvRecords all;
+    for (int32_t t : types) {
+        for (int32_t set = Db_NextSet(0, t, DB_SEEK_AT_OR_AFTER, 1); set >= 1 && set <= ID_MAX;
+             set = Db_NextSet(0, t, DB_SEEK_NEXT, set))
+            for (int32_t id = Db_NextId(0, t, DB_SEEK_AT_OR_AFTER, set, 1, 1); id >= 1 && id <= ID_MAX;
+                 id = Db_NextId(0, t, DB_SEEK_NEXT, set, id, 1)) {
+                std::vector<uint8_t> rec(static_cast<size_t>(Db_RecordSize(t)));
+                int32_t rid = id;
+                if (Db_AccessRecord(DB_OP_READ, t, DB_SEEK_NONE, set, &rid, rec.data(), DB_ALL_RECORD))
+                    all[{t, set, id}] = rec;
+            }
+    }
+    return all;
+}
+
+TEST(ConvLayout70, SevenZeroModelKeepsWhatItsRecordsHold)
+{
+    TempFolder dir;
+    ModelDirect_Reset();
+    Conv70_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Create(dir.File("now.mod").c_str(), &settings));
+    ViewRecord view{};
+    std::snprintf(view.title, sizeof view.title, "%s", "Front");
+    view.use_rotation_center = 1;
+    view.rotation_center[1] = 2.5;
+    ASSERT_TRUE(Db_Write(3, &view));
+    BoundaryRecord b{};
+    b.mappingSurface = 4;
+    for (int32_t i = 0; i < 200; ++i) b.curve[i] = 10 + i, b.curveFlags[i] = static_cast<uint8_t>(i % 3);
+    b.mappingKind = BND_MAP_SURFACE;
+    b.planeNormal[2] = 1;
+    b.planeOffset = -7.5;
+    ASSERT_TRUE(Db_Write(5, &b));
+    MaterialFunctionRecord mf{};
+    mf.function[0] = 4;
+    mf.function[59] = 5;
+    mf.function[65] = 6;
+    ASSERT_TRUE(Db_Write(1, &mf));
+    BoundarySurfaceEntry extra{9};
+    ASSERT_TRUE(Db_Write(1, &extra, 5));
+    ASSERT_TRUE(Db_WriteBytes(7, 12, std::vector<uint8_t>(Db_RecordSize(7), 1).data(), 0));  // a node
+    ASSERT_TRUE(ModelDirect_Save());
+
+    ASSERT_TRUE(Conv70_SaveAs70(dir.File("old.mod").c_str()));
+    EXPECT_EQ(Db_ReadStorageVersion(dir.File("old.mod").c_str()), 7.0);
+    ASSERT_TRUE(Conv70_OpenAsCurrent(dir.File("old.mod").c_str(), dir.File("back.mod").c_str()));
+    const ConvRecords back = ConvAll({7, 22, 32, 34, 48});
+
+    // A table of what the 7.0 records lost, and what they kept.
+    ViewRecord v{};
+    std::memcpy(&v, back.at({22, 1, 3}).data(), sizeof v);
+    EXPECT_STREQ(v.title, "Front");
+    EXPECT_EQ(v.use_rotation_center, 0);
+    EXPECT_EQ(v.rotation_center[1], 0.0);
+    BoundaryRecord bb{};
+    std::memcpy(&bb, back.at({32, 1, 5}).data(), sizeof bb);
+    EXPECT_EQ(bb.mappingSurface, 4);
+    EXPECT_EQ(bb.curve[149], 159);
+    EXPECT_EQ(bb.curveFlags[149], 149 % 3);
+    EXPECT_EQ(bb.curve[150], 0);
+    EXPECT_EQ(bb.mappingKind, BND_MAP_SURFACE);
+    EXPECT_EQ(bb.planeNormal[2], 1.0);
+    EXPECT_EQ(bb.planeOffset, -7.5);
+    MaterialFunctionRecord m{};
+    std::memcpy(&m, back.at({34, 1, 1}).data(), sizeof m);
+    EXPECT_EQ(m.function[0], 4);
+    EXPECT_EQ(m.function[59], 5);
+    EXPECT_EQ(m.function[65], 0);
+    EXPECT_EQ(back.count({48, 5, 1}), 0u);
+    EXPECT_EQ(back.at({7, 1, 12}), std::vector<uint8_t>(Db_RecordSize(7), 1));
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+}
+
+TEST(ConvStatus, ShowsTheLastFourLinesNewestAtTheBottom)
+{
+    Conv_StatusReset();
+    Conv_StatusText(0, 0, "before the dialog");  // nothing: no dialog yet
+    ASSERT_TRUE(Conv_ShowStatus());
+    const HWND dlg = Conv_StatusWindow();
+    ASSERT_NE(dlg, 0);
+    char caption[80] = "";
+    Win_GetWindowText(dlg, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Model Database to Neutral File Conversion");
+    for (int32_t i = 1; i <= 5; ++i) Conv_StatusText(0, 0, "line %d", i);
+    Conv_StatusText(0, 0, nullptr);
+    Conv_StatusText(0, 0, std::string(300, 'x').c_str());
+    const char* expected[4] = {"line 4", "line 5", " ", nullptr};
+    for (int32_t i = 0; i < 4; ++i) {
+        char text[200] = "";
+        Win_GetDlgItemText(dlg, 30000 + i, text, sizeof text);
+        if (expected[i] != nullptr) EXPECT_STREQ(text, expected[i]) << i;
+        else EXPECT_EQ(std::string(text), std::string(160, 'x'));
+    }
+    Conv_StatusReset();
+}
+
+}  // namespace
