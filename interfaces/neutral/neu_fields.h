@@ -40,6 +40,7 @@ struct NeutralReadContext {
     int32_t skippedOverwrites;    // records left out because their ID could not be offset
     const char* path;             // the file being read
     const NeuLayout70* layout70;  // NeutralReadOptions::layout70
+    uint8_t declined;             // the question about a newer file was answered No
 };
 
 struct NeutralWriteContext {

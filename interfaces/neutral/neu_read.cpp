@@ -215,7 +215,10 @@ void RunBlockLoop(NeutralReadContext& c)
             }
             const double own = ReaderVersion(c);
             if (c.fileVersion > own + 1e-9) {
-                if (Msg_Ask(MB_YESNO | MB_DEFBUTTON2, MSG_NEWER_VERSION, c.fileVersion, own) != 1) break;
+                if (Msg_Ask(MB_YESNO | MB_DEFBUTTON2, MSG_NEWER_VERSION, c.fileVersion, own) != 1) {
+                    c.declined = 1;  // the read was cancelled: the caller is told so
+                    break;
+                }
                 // The reader of an older layout reads its own layouts whatever the file says.
                 if (c.layout70 != nullptr) c.fileVersion = own;
             }
@@ -329,7 +332,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     Msg_Print(MSGF_WARNING, MSG_READING);
     RunBlockLoop(c);
     FinishRead(c);
-    const bool ok = c.running != 0;
+    const bool ok = c.running != 0 && c.declined == 0;
     Neu_SetReadState(previous);
     return ok;
 }

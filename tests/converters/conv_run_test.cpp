@@ -102,7 +102,9 @@ TEST(Converters, CurrentModelRoundTripKeepsEveryRecord)
 struct ConvCase {
     const char* program;
     std::vector<std::string> args;
-    const char* setup;  // "neutral NAME": m.mod written as neutral file NAME; "rename NAME"; "keep NAME"
+    // "neutral NAME": m.mod written as neutral file NAME ("neutral-only": and removed); "rename NAME";
+    // "keep NAME": a file that stands for an output written before
+    const char* setup;
     int status;
     const char* printed;             // a line of standard output, or null
     std::vector<std::string> files;  // the folder afterwards, sorted (".temp" always there)
@@ -113,8 +115,9 @@ void ConvSetUp(const TempFolder& dir, const std::string& setup)
     const size_t blank = setup.find(' ');
     if (blank == std::string::npos) return;
     const std::string what = setup.substr(0, blank), name = setup.substr(blank + 1);
-    if (what == "neutral") {
+    if (what == "neutral" || what == "neutral-only") {
         ASSERT_EQ(RunBuiltProgram(BIN + "/tools/neutool", dir.path, {"write", "m.mod", name}).status, 0);
+        if (what == "neutral-only") std::filesystem::remove(dir.File("m.mod"));
     } else if (what == "rename") {
         std::filesystem::rename(dir.File("m.mod"), dir.File(name));
     } else if (what == "keep") {
@@ -146,6 +149,8 @@ TEST(Converters, CommandLines)
         {"modconv_71", {"m.neu"}, "neutral m.neu", 1, "Unable to Open File m.mod:  .", {".temp", "m.mod", "m.neu"}},
         {"modconv_71", {"m.mod"}, "keep m.neu", 1, "Unable to Open File m.neu:  .", {".temp", "m.mod", "m.neu"}},
         {"modconv_70", {"m.mod"}, "", 1, "Invalid Version 7 Model Database (7.1).", {".temp", "m.mod"}},
+        // A newer neutral file: the question is answered No without a user, and nothing is written.
+        {"modconv_70", {"m.neu"}, "neutral-only m.neu", 1, nullptr, {".temp", "m.neu"}},
         {"modconv_71", {longName}, "", 1, "Unable to Open File aaaa", {".temp", "m.mod"}},
         {"modconv_71", {}, "", 1, nullptr, {".temp", "m.mod"}},
     };
@@ -258,6 +263,21 @@ TEST(Converters, CorruptModelsLeaveNoNeutralFile)
     ASSERT_GT(bytes.size(), 4096u);
     std::ofstream(dir.File("cut.mod"), std::ios::binary) << bytes.substr(0, bytes.size() - 2048);
     std::ofstream(dir.File("junk.mod"), std::ios::binary) << std::string(3000, 'x');
+    // A model header stream shorter than the header: the streams rebuilt into a new compound file.
+    const std::string cfb = BIN + "/tools/cfbtool";
+    std::filesystem::create_directories(dir.File("tree/Mod00000"));
+    for (const char* stream : {"DBInfo", "DBDir", "DBData"}) {
+        const TarkoRun cat = RunBuiltProgram(cfb, dir.path, {"cat", "m.mod", std::string("Mod00000/") + stream});
+        ASSERT_EQ(cat.status, 0) << cat.err;
+        const std::string bytes = std::string(stream) == "DBInfo" ? cat.out.substr(0, 100) : cat.out;
+        std::ofstream(dir.File(std::string("tree/Mod00000/") + stream), std::ios::binary) << bytes;
+    }
+    ASSERT_EQ(RunBuiltProgram(cfb, dir.path, {"create", "short.mod", "tree"}).status, 0);
+    std::filesystem::remove_all(dir.File("tree"));
+    const TarkoRun shortInfo = Conv("modconv_71", dir.path, {"short.mod"});
+    EXPECT_EQ(shortInfo.status, 1) << shortInfo.out << shortInfo.err;
+    EXPECT_NE(shortInfo.out.find("Unable to Load Database Information 1."), std::string::npos) << shortInfo.out;
+    std::filesystem::remove(dir.File("short.mod"));
     for (const char* name : {"cut.mod", "junk.mod"}) {
         const std::string before = ConvBytes(dir.File(name));
         const TarkoRun r = Conv("modconv_71", dir.path, {name});
