@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -20,6 +22,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/fixture_model.h"
 
 namespace {
 
@@ -124,6 +127,49 @@ TEST(ConvStatus, ShowsTheLastFourLinesNewestAtTheBottom)
         else EXPECT_EQ(std::string(text), std::string(160, 'x'));
     }
     Conv_StatusReset();
+}
+
+}  // namespace
+
+namespace {
+
+// The type-22 records of a model file, opened in process.
+ConvRecords ConvViewsOf(const std::string& path)
+{
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    EXPECT_TRUE(ModelDirect_Open(path.c_str(), &settings)) << path;
+    ConvRecords views = ConvAll({22});
+    ModelDirect_Reset();
+    return views;
+}
+
+// A view read by the converter is the view the main program's import makes of the same file: both
+// start from the main program's defaults where the file says nothing.
+TEST(ConvViews, ReadAsTheMainProgramReadsThem)
+{
+    TempFolder dir;
+    const std::string bin = TARKO_BINARY_DIR;
+    ASSERT_EQ(RunBuiltProgram(bin + "/tools/dbtool", dir.path,
+                              {"load", "p.mod", std::string(TARKO_FIXTURES) + "/models/plate_4x4.txt"})
+                  .status,
+              0);
+    std::ofstream(dir.File("save.prg"), std::ios::binary) << "{FA}v.mod<OK>\r\n";
+    ASSERT_EQ(RunTarko(dir.path, {"-NOSPL", "p.mod", "-P", "save.prg"}).status, 0);
+    // An old layout leaves most view fields to the reader's defaults.
+    ASSERT_EQ(RunBuiltProgram(bin + "/tools/neutool", dir.path, {"write", "v.mod", "v.neu", "-v", "4.1"}).status, 0);
+    std::ofstream(dir.File("import.prg"), std::ios::binary)
+        << "{FN}\r\n{~1035}\r\nv.neu<OK>\r\n<@11401>0<OK>\r\n{FA}t.mod<OK>\r\n";
+    const TarkoRun imported = RunTarko(dir.path, {"-NOSPL", "-P", "import.prg"});
+    ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+    std::filesystem::create_directories(dir.File("b"));
+    std::filesystem::copy_file(dir.File("v.neu"), dir.File("b/v.neu"));
+    ASSERT_EQ(RunBuiltProgram(bin + "/modconv_71", dir.File("b"), {"v.neu"}).status, 0);
+    const ConvRecords main = ConvViewsOf(dir.File("t.mod"));
+    const ConvRecords conv = ConvViewsOf(dir.File("b/v.mod"));
+    ASSERT_EQ(main.size(), 1u);
+    EXPECT_EQ(main, conv);
 }
 
 }  // namespace
