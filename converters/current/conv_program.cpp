@@ -163,6 +163,7 @@ bool Conv_NeutralToModel()
     r.geometry = 1;
     r.analysis = 1;
     r.output = 1;
+    r.noEngines = 1;
     if (g_conv.layout == CONV_LAYOUT_70) Conv70_BeginRead(&r);
     if (!Neu_ReadFile(g_conv.neutralPath, &r)) return false;
     Msg_Print(MSGF_WARNING, CONV_MSG_SAVING);

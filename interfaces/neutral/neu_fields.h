@@ -41,6 +41,7 @@ struct NeutralReadContext {
     const char* path;             // the file being read
     const NeuLayout70* layout70;  // NeutralReadOptions::layout70
     uint8_t declined;             // the question about a newer file was answered No
+    uint8_t noEngines;            // NeutralReadOptions::noEngines
 };
 
 struct NeutralWriteContext {

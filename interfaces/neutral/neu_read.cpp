@@ -248,10 +248,12 @@ void FinishRead(NeutralReadContext& c)
     if (c.orderScratchSet >= 1) Db_DeleteSet(DBT_ID_ORDER, c.orderScratchSet);
     DeleteScratchSets();
     if (c.outputCleanup) {
+        Out_SetLinks70(c.layout70 != nullptr);
         // Vectors were added to existing ones: every set is finished again.
         for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); set >= 1 && set <= ID_MAX;
              set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1))
             Out_RunCleanup(set, true, true, true);
+        Out_SetLinks70(false);
     }
     ClearMissingActive(DBT_CONSTRAINT_SET);
     ClearMissingActive(DBT_LOAD_SET);
@@ -287,6 +289,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     c.statusMessages = options->statusMessages;
     c.idOffset = options->idOffset;
     c.layout70 = options->layout70;
+    c.noEngines = options->noEngines;
     c.path = path;
     const int32_t lastOut = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     c.lastOutputSet = lastOut >= 1 && lastOut <= ID_MAX ? lastOut : 0;

@@ -13,6 +13,7 @@ struct NeutralReadOptions {
     uint8_t output;
     uint8_t statusMessages;
     int32_t idOffset;
+    uint8_t noEngines;            // the bodies read stay in their streams: no engine is loaded or asked
     const NeuLayout70* layout70;  // null: this version's layout; else a 7.0 model's (below)
 };
 
