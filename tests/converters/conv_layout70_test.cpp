@@ -173,3 +173,56 @@ TEST(ConvViews, ReadAsTheMainProgramReadsThem)
 }
 
 }  // namespace
+
+namespace {
+
+int32_t g_convWritesLeft = 0;
+
+// Fails every write to a model file once the allowance is spent (the neutral file is written
+// through the C library, which this hook does not see).
+bool ConvFailModelWrites(int32_t op, const char* path, uint64_t, size_t)
+{
+    if (op == CFB_IO_READ || path == nullptr || std::strstr(path, ".neu") != nullptr) return true;
+    return g_convWritesLeft-- > 0;
+}
+
+// A model file that cannot be written whole: the run says so, ends with status 1 and leaves
+// neither a model file nor its scratch files, whichever write fails.
+TEST(ConvFailures, AFailedModelWriteLeavesNoModel)
+{
+    for (int32_t layout : {CONV_LAYOUT_71, CONV_LAYOUT_70}) {
+        for (int32_t allowance : {0, 3, 12}) {
+            SCOPED_TRACE(std::to_string(layout) + " " + std::to_string(allowance));
+            TempFolder dir;
+            std::filesystem::create_directories(dir.File(".temp"));
+            const std::string bin = TARKO_BINARY_DIR;
+            ASSERT_EQ(RunBuiltProgram(bin + "/tools/dbtool", dir.path,
+                                      {"load", "p.mod", std::string(TARKO_FIXTURES) + "/models/plate_4x4.txt"})
+                          .status,
+                      0);
+            ASSERT_EQ(
+                RunBuiltProgram(bin + "/tools/neutool", dir.path, {"write", "p.mod", "p.neu", "-v", "7.0"}).status, 0);
+            std::filesystem::remove(dir.File("p.mod"));
+            setenv("TEMP", dir.File(".temp").c_str(), 1);
+            ModelDirect_Reset();
+            g_convWritesLeft = allowance;
+            Cfb_SetIoHook(ConvFailModelWrites);
+            std::string path = dir.File("p.neu");
+            char* argv[] = {const_cast<char*>("modconv"), path.data(), nullptr};
+            const int32_t status = Conv_WinMain(2, argv, layout);
+            Cfb_SetIoHook(nullptr);
+            ModelDirect_Reset();
+            Db_RegisterAllRecordSizes();
+            Conv70_Reset();
+            Conv_StatusReset();
+            EXPECT_EQ(status, 1);
+            EXPECT_FALSE(std::filesystem::exists(dir.File("p.mod")));
+            EXPECT_TRUE(std::filesystem::is_empty(dir.File(".temp")));
+            size_t files = 0;
+            for (const auto& e : std::filesystem::directory_iterator(dir.path)) files += e.is_regular_file();
+            EXPECT_EQ(files, 1u);  // the neutral file alone
+        }
+    }
+}
+
+}  // namespace
