@@ -292,32 +292,37 @@ TEST(Converters, CorruptModelsLeaveNoNeutralFile)
 
 namespace {
 
-// Solids travel as stored: no engine is loaded on the way in, and the body is copied from its
-// stream on the way out.
+// Solids travel as stored, in both layouts: no engine is loaded on the way in, and the body is
+// copied from its stream on the way out.
 TEST(Converters, SolidBodiesWithoutEngines)
 {
-    TempFolder dir;
-    // The length counts the body as stored, with line feeds; the text form ends its lines in CR LF.
-    const std::string body = "first body line\n\nbytes \x01\x7f\xff end";
-    const std::string text =
-        "   -1\r\n   100\r\n<NULL>\r\n7.1,\r\n   -1\r\n   -1\r\n   573\r\n9,0,0,0,0,39,0,\r\n"
-        ">>> Begin Solid Transmit >>>\r\nT\r\n" +
-        std::to_string(body.size()) +
-        ",\r\nfirst body line\r\n\r\nbytes \x01\x7f\xff end\r\n<<< End Solid Transmit <<<\r\n   -1\r\n";
-    std::filesystem::create_directories(dir.File("a"));
-    std::filesystem::create_directories(dir.File("b"));
-    std::ofstream(dir.File("a/s.neu"), std::ios::binary) << text;
-    const TarkoRun in = Conv("modconv_71", dir.File("a"), {"s.neu"});
-    ASSERT_EQ(in.status, 0) << in.out << in.err;
-    EXPECT_EQ(in.out.find("Solids Module"), std::string::npos) << in.out;
-    std::filesystem::copy_file(dir.File("a/s.mod"), dir.File("b/s.mod"));
-    const TarkoRun out = Conv("modconv_71", dir.File("b"), {"s.mod"});
-    ASSERT_EQ(out.status, 0) << out.out << out.err;
-    const std::string written = ConvBytes(dir.File("b/s.neu"));
-    const size_t at = written.find("   573\r\n");
-    ASSERT_NE(at, std::string::npos) << written;
-    const std::string solids = text.substr(text.find("   573\r\n"));
-    EXPECT_EQ(written.substr(at, solids.size()), solids);
+    for (const char* program : {"modconv_71", "modconv_70"}) {
+        SCOPED_TRACE(program);
+        TempFolder dir;
+        const std::string version = std::string(program) == "modconv_70" ? "7.," : "7.1,";
+        // The length counts the body as stored, with line feeds; the text form ends its lines in CR LF.
+        const std::string body = "first body line\n\nbytes \x01\x7f\xff end";
+        const std::string text =
+            "   -1\r\n   100\r\n<NULL>\r\n" + version +
+            "\r\n   -1\r\n   -1\r\n   573\r\n9,0,0,0,0,39,0,\r\n"
+            ">>> Begin Solid Transmit >>>\r\nT\r\n" +
+            std::to_string(body.size()) +
+            ",\r\nfirst body line\r\n\r\nbytes \x01\x7f\xff end\r\n<<< End Solid Transmit <<<\r\n   -1\r\n";
+        std::filesystem::create_directories(dir.File("a"));
+        std::filesystem::create_directories(dir.File("b"));
+        std::ofstream(dir.File("a/s.neu"), std::ios::binary) << text;
+        const TarkoRun in = Conv(program, dir.File("a"), {"s.neu"});
+        ASSERT_EQ(in.status, 0) << in.out << in.err;
+        EXPECT_EQ(in.out.find("Solids Module"), std::string::npos) << in.out;
+        std::filesystem::copy_file(dir.File("a/s.mod"), dir.File("b/s.mod"));
+        const TarkoRun out = Conv(program, dir.File("b"), {"s.mod"});
+        ASSERT_EQ(out.status, 0) << out.out << out.err;
+        const std::string written = ConvBytes(dir.File("b/s.neu"));
+        const size_t at = written.find("   573\r\n");
+        ASSERT_NE(at, std::string::npos) << written;
+        const std::string solids = text.substr(text.find("   573\r\n"));
+        EXPECT_EQ(written.substr(at, solids.size()), solids);
+    }
 }
 
 }  // namespace
