@@ -91,6 +91,21 @@ const PairRun kPairs[] = {
     {11, 3256, 3257, 3266}, {12, 3254, 3255, 3264}, {13, 3269, 3271, 3272},
 };
 
+// The end-pair families that models of version 7.0 leave unlinked: their end-A IDs.
+constexpr int32_t kPairsNewerThan70[] = {3360, 3380, 3400, 3420};
+
+struct OutCleanupState {
+    bool links70 = false;  // Out_SetLinks70
+};
+OutCleanupState g_outCleanup;
+
+bool Out_PairNewerThan70(const PairRun& r)
+{
+    for (int32_t a : kPairsNewerThan70)
+        if (r.a == a) return true;
+    return false;
+}
+
 // Keep-sign flags of groups 1..13 by the set's source code, one character per group.
 const char* KeepSignRow(int32_t source)
 {
@@ -264,6 +279,8 @@ void Out_LinkComponentPair(int32_t setId, int32_t blockOffset, int32_t endA, int
     }
 }
 
+void Out_SetLinks70(bool on) { g_outCleanup.links70 = on; }
+
 bool Out_LinkStandardComponents(int32_t setId)
 {
     static const int32_t kFamilies[] = {1,  5,   11,  15,  21,  25,  32,  36,  41,  45,  51,
@@ -286,6 +303,7 @@ bool Out_LinkStandardComponents(int32_t setId)
         if (HasIn(setId, b, 3000, 5999)) {
             const char* row = KeepSignRow(source);
             for (const PairRun& r : kPairs) {
+                if (g_outCleanup.links70 && Out_PairNewerThan70(r)) continue;
                 const bool keep = r.group > 0 && row[r.group - 1] == '1';
                 for (int32_t a = r.a; a <= r.aLast; a++)
                     Out_LinkComponentPair(setId, b, a, r.bFirst != 0 ? r.bFirst + (a - r.a) : 0, keep);

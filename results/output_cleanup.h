@@ -9,6 +9,10 @@ bool Out_RunCleanup(int32_t setId, bool displacementTotals, bool dynamicTotals, 
 bool Out_CheckReferences(int32_t setId);
 bool Out_FlagStandardVectors(int32_t setId);
 bool Out_LinkStandardComponents(int32_t setId);
+// The links of a model of version 7.0 (its converter's neutral reads): the end pairs 3360-3363 with
+// 3370-3373, 3380/3390, 3400/3410 and 3420/3430 are left unlinked. Off until set; the reader that
+// sets it clears it again.
+void Out_SetLinks70(bool on);
 // Writes component slots 0..7 of vector vectorId + blockOffset: positive IDs get the offset (and
 // become 0 when missing), -1 stands for the vector itself and ends the check of the slots.
 bool Out_LinkComponents(uint8_t layout, int32_t setId, int32_t blockOffset, int32_t vectorId,

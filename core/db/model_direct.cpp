@@ -86,6 +86,23 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
     return Finish(false);
 }
 
+bool ModelDirect_OpenVersion(const char* path, const DbCacheSettings* settings, double version)
+{
+    if (s_directModel.open) return false;
+    const double stored = Db_ReadStorageVersion(path);
+    if (stored != version) {
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_BAD_MODEL_VERSION, version, stored);
+        return false;
+    }
+    Db_Configure(settings);
+    Db_ClearScratchWriteFailed();
+    if (!Db_CreateStorage(true, false, path, DB_SUBSTORAGE)) {
+        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(Db_LastStorageError()));
+        return false;
+    }
+    return Finish(false);
+}
+
 bool ModelDirect_Save()
 {
     if (!s_directModel.open) return false;

@@ -14,6 +14,9 @@ bool ModelDirect_Create(const char* path, const DbCacheSettings* settings);
 // Opens an existing model file of this version; refuses anything else with a message.
 bool ModelDirect_Open(const char* path, const DbCacheSettings* settings);
 // Writes the cache, the directory and the header, so that the file holds the whole model.
+// Opens a model file of exactly that version, whose record sizes the caller has registered: the
+// converters of older layouts.
+bool ModelDirect_OpenVersion(const char* path, const DbCacheSettings* settings, double version);
 bool ModelDirect_Save();
 // Closes the current model, saving first when asked and modified; false when that save failed.
 bool ModelDirect_Close(bool saveFirst);

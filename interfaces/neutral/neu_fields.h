@@ -14,6 +14,8 @@ extern const char NEU_BINARY_MAGIC[NEU_MAGIC_BYTES];
 constexpr int32_t NEU_ID_LOW = 1;
 constexpr int32_t NEU_ID_HIGH = 99999999;
 
+struct NeuLayout70;
+
 struct NeutralReadContext {
     uint8_t running;  // 0 once a database write failed: the read ends after the block
     uint8_t readGeometry;
@@ -32,11 +34,14 @@ struct NeutralReadContext {
     double fileVersion;
     int64_t nextBlockPos;  // binary form: just after the current block
     int32_t lastOutputSet;
-    uint8_t library;            // "$COM" lines set the version
-    uint8_t excessReported;     // a count beyond a record's room was reported in this block
-    uint8_t truncated;          // binary form: a read came up short
-    int32_t skippedOverwrites;  // records left out because their ID could not be offset
-    const char* path;           // the file being read
+    uint8_t library;              // "$COM" lines set the version
+    uint8_t excessReported;       // a count beyond a record's room was reported in this block
+    uint8_t truncated;            // binary form: a read came up short
+    int32_t skippedOverwrites;    // records left out because their ID could not be offset
+    const char* path;             // the file being read
+    const NeuLayout70* layout70;  // NeutralReadOptions::layout70
+    uint8_t declined;             // the question about a newer file was answered No
+    uint8_t noEngines;            // NeutralReadOptions::noEngines
 };
 
 struct NeutralWriteContext {
@@ -54,8 +59,9 @@ struct NeutralWriteContext {
     std::FILE* file;     // binary form
     int64_t lengthPos;   // binary form: the open block's length field
     uint8_t groupOnly;
-    int32_t group;        // the group of a group-only write
-    uint8_t writeFailed;  // binary form: a write failed
+    int32_t group;                // the group of a group-only write
+    const NeuLayout70* layout70;  // NeutralWriteOptions::layout70
+    uint8_t writeFailed;          // binary form: a write failed
 };
 
 // The current states; null when none. The drivers and the library entries set them for one read

@@ -158,6 +158,30 @@ void DeleteScratchSets()
     Db_DeleteAllSets(NEU_DBT_SCRATCH_EXPAND);
 }
 
+// The version of the reader: a 7.0 model's converter reads as version 7.0.
+double ReaderVersion(const NeutralReadContext& c) { return c.layout70 != nullptr ? 7.0 : NEU_CURRENT_VERSION; }
+
+// Blocks 734 to 738: the thermal-link records of this version, or block 734 of a 7.0 model. The
+// two layouts of block 734 are not interchangeable: this version's reader takes the block of a file
+// older than 7.1 as the 7.0 layout, which it cannot hold, and the 7.0 reader knows no other block.
+// False when the block is to be skipped (the unknown-block message printed).
+bool ReadThermalBlock(NeutralReadContext& c, int32_t id)
+{
+    bool known = true;
+    if (c.layout70 != nullptr) known = id == 734 && c.layout70->readThermal != nullptr;
+    else if (id == 734 && c.fileVersion < 7.1 - 1e-9) known = false;
+    if (!known) {
+        Msg_Print(MSGF_ERROR, MSG_UNKNOWN_BLOCK, static_cast<int>(id));
+        return false;
+    }
+    if (c.layout70 != nullptr) {
+        if (!c.layout70->readThermal()) c.running = 0;
+    } else if (!Neu_ReadTmgData(id)) {
+        c.running = 0;
+    }
+    return true;
+}
+
 // The block loop: false when the read ended because the version was refused.
 void RunBlockLoop(NeutralReadContext& c)
 {
@@ -179,15 +203,25 @@ void RunBlockLoop(NeutralReadContext& c)
             if (!Neu_SkipBlock()) break;
             continue;
         }
-        b->reader(id);
+        if (id >= 734 && id <= 738 && !ReadThermalBlock(c, id)) {
+            if (!Neu_SkipBlock()) break;
+            continue;
+        }
+        if (id < 734 || id > 738) b->reader(id);
         if (id == 100) {
             if (!(c.fileVersion >= 1.99)) {  // also a version that is no number
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_OLD);
                 break;
             }
-            if (c.fileVersion > NEU_CURRENT_VERSION + 1e-9 &&
-                Msg_Ask(MB_YESNO | MB_DEFBUTTON2, MSG_NEWER_VERSION, c.fileVersion, NEU_CURRENT_VERSION) != 1)
-                break;
+            const double own = ReaderVersion(c);
+            if (c.fileVersion > own + 1e-9) {
+                if (Msg_Ask(MB_YESNO | MB_DEFBUTTON2, MSG_NEWER_VERSION, c.fileVersion, own) != 1) {
+                    c.declined = 1;  // the read was cancelled: the caller is told so
+                    break;
+                }
+                // The reader of an older layout reads its own layouts whatever the file says.
+                if (c.layout70 != nullptr) c.fileVersion = own;
+            }
         }
         if (!c.running) break;
         if (c.truncated) break;
@@ -214,15 +248,20 @@ void FinishRead(NeutralReadContext& c)
     if (c.orderScratchSet >= 1) Db_DeleteSet(DBT_ID_ORDER, c.orderScratchSet);
     DeleteScratchSets();
     if (c.outputCleanup) {
+        Out_SetLinks70(c.layout70 != nullptr);
         // Vectors were added to existing ones: every set is finished again.
         for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); set >= 1 && set <= ID_MAX;
              set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1))
             Out_RunCleanup(set, true, true, true);
+        Out_SetLinks70(false);
     }
     ClearMissingActive(DBT_CONSTRAINT_SET);
     ClearMissingActive(DBT_LOAD_SET);
     ClearMissingActive(DBT_GROUP);
     ClearMissingActive(DBT_OUTPUT_FORMAT);
+    // A binary file that breaks off inside a block was not read whole: said, and marked as an error.
+    if (c.binary && c.truncated)
+        Msg_Print(MSGF_ERROR, MSG_FILE_READ_ERROR, c.path != nullptr ? c.path : "", "the file ends inside a block");
     if (c.binary) {
         if (c.file != nullptr) std::fclose(c.file);
         c.file = nullptr;
@@ -249,6 +288,8 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     c.readOutput = options->output;
     c.statusMessages = options->statusMessages;
     c.idOffset = options->idOffset;
+    c.layout70 = options->layout70;
+    c.noEngines = options->noEngines;
     c.path = path;
     const int32_t lastOut = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     c.lastOutputSet = lastOut >= 1 && lastOut <= ID_MAX ? lastOut : 0;
@@ -294,7 +335,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     Msg_Print(MSGF_WARNING, MSG_READING);
     RunBlockLoop(c);
     FinishRead(c);
-    const bool ok = c.running != 0;
+    const bool ok = c.running != 0 && c.declined == 0;
     Neu_SetReadState(previous);
     return ok;
 }

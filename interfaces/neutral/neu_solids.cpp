@@ -350,6 +350,7 @@ void Neu_LoadSolidBodies()
             s.bodyHandle = 0;
             Neu_StoreRecord(DBT_SOLID, SET_MAIN, id, &s);
         }
+        if (c->noEngines) continue;  // a run without engines: the handles cleared, nothing loaded
         Kernel_Select(s.engineIndex);
         if (!Kernel_EnsureInterface()) {
             // The body stays in its stream; the engines load it when they come. The load told

@@ -108,7 +108,12 @@ void WriteBlocks(const NeutralWriteContext& c)
     const bool model = !c.groupOnly;  // blocks of the whole model only
     if (c.writeAdditional) Neu_WriteIdRanges();
     if (c.writeGeometry || c.writeAnalysis) {
-        for (int32_t block = 734; block <= 738; ++block) Neu_WriteTmgData(block);
+        if (c.layout70 != nullptr) {
+            // A 7.0 model's thermal data: block 734 in its own layout, always, and no other.
+            if (c.layout70->writeThermal != nullptr) c.layout70->writeThermal();
+        } else {
+            for (int32_t block = 734; block <= 738; ++block) Neu_WriteTmgData(block);
+        }
         Neu_WriteCoordSystems();
         Neu_WriteText();
         if (model) Neu_WriteVariables();
@@ -191,6 +196,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     c.binary = o->binary;
     c.minimizeSize = o->minimizeSize;
     c.targetVersion = o->version;
+    c.layout70 = o->layout70;
     c.digits = o->digits >= 2 && o->digits <= 20 ? o->digits : 8;
     c.fieldWidth = c.digits + 7;
     if (o->group != 0) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct NeuLayout70;  // the entries of a 7.0 model's own blocks (below)
+
 // What one read takes from the file.
 struct NeutralReadOptions {
     uint8_t geometry;
@@ -11,6 +13,8 @@ struct NeutralReadOptions {
     uint8_t output;
     uint8_t statusMessages;
     int32_t idOffset;
+    uint8_t noEngines;            // the bodies read stay in their streams: no engine is loaded or asked
+    const NeuLayout70* layout70;  // null: this version's layout; else a 7.0 model's (below)
 };
 
 // What one write puts into the file.
@@ -23,9 +27,19 @@ struct NeutralWriteOptions {
     uint8_t binary;
     uint8_t minimizeSize;
     uint8_t append;
-    int32_t digits;  // significant digits of reals in the text form (2 to 20)
-    double version;  // 4.1 to 7.1
-    int32_t group;   // 0: the whole model; else only the members of this group
+    int32_t digits;               // significant digits of reals in the text form (2 to 20)
+    double version;               // 4.1 to 7.1
+    int32_t group;                // 0: the whole model; else only the members of this group
+    const NeuLayout70* layout70;  // null: this version's layout; else a 7.0 model's (below)
+};
+
+// Models of version 7.0 keep their thermal data in one record type of their own, which the 7.0
+// converter holds: with the 7.0 layout, block 734 is read and written by these entries in its 7.0
+// layout, and blocks 735 to 738 are neither written nor known to the reader. The reader's own
+// version is then 7.0: a newer file is read, after the question, with the 7.0 layouts.
+struct NeuLayout70 {
+    bool (*readThermal)();   // the open block 734; false when a record could not be stored
+    void (*writeThermal)();  // block 734, written whole
 };
 
 // Reads a neutral file. With a path and outputOnly: output only, no dialog. With a path and

@@ -102,6 +102,24 @@ TEST_F(OutTest, EndPairsFollowTheSourceProgram)
     }
 }
 
+// Models of version 7.0 leave four end-pair families unlinked; every other pair is linked as in
+// this version.
+TEST_F(OutTest, SevenZeroLinksLeaveFourEndPairFamilies)
+{
+    for (bool links70 : {true, false}) {
+        SCOPED_TRACE(links70);
+        const int32_t set = Out_CreateSet(0, OSRC_ABAQUS, 0, "s");
+        for (int32_t v : {3360, 3370, 3403, 3413, 3438, 3442}) Put(set, v, 3, {{1, 1}});
+        Out_SetLinks70(links70);
+        ASSERT_TRUE(Out_LinkStandardComponents(set));
+        Out_SetLinks70(false);
+        const std::vector<int32_t> none(8, 0);
+        EXPECT_EQ(Slots(Vector(set, 3360)), links70 ? none : (std::vector<int32_t>{3360, 3370, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(Slots(Vector(set, 3413)), links70 ? none : (std::vector<int32_t>{3403, 3413, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(Slots(Vector(set, 3438)), (std::vector<int32_t>{3438, 3442, 0, 0, 0, 0, 0, 0}));
+    }
+}
+
 TEST_F(OutTest, FamilyAndCornerLinks)
 {
     int32_t set = Out_CreateSet(0, 1, 0, "s");

@@ -1,0 +1,22 @@
+// modconv_71 and modconv_70: one source, the model layout chosen when the program is built.
+#include "converters/current/conv_program.h"
+#include "interfaces/neutral/neu_blocks.h"
+#include "views/view_record_ops.h"
+
+#ifndef CONV_MODEL_LAYOUT
+#define CONV_MODEL_LAYOUT 71
+#endif
+
+namespace {
+
+// A view read from a neutral file starts from the main program's defaults, never from the view
+// library (the converters read no preferences, so none is named).
+void ConvMain_InitDefaultView(ViewRecord* view, int32_t) { View_InitDefault(view, 0); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Neu_InstallViewHooks(NeuViewHooks{ConvMain_InitDefaultView});
+    return Conv_WinMain(argc, argv, CONV_MODEL_LAYOUT);
+}

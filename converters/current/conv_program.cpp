@@ -1,0 +1,311 @@
+// The converter's run: the command line, the direction and the two paths, the model opened through
+// a scratch copy or made new, one conversion, and the output renamed into place only when it was
+// written whole, so that a failed run leaves no partial file for the main program to import.
+#include "converters/current/conv_program.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "converters/current/conv_layout70.h"
+#include "converters/current/conv_messages.h"
+#include "core/db/db.h"
+#include "core/db/db_write_failure.h"
+#include "core/db/model_direct.h"
+#include "core/db/model_file.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
+#include "core/util/file_util.h"
+#include "interfaces/neutral/neutral_file.h"
+#include "platform/win/win.h"
+#include "platform/win/win_backend.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+struct ConvState {
+    int32_t layout = CONV_LAYOUT_71;
+    ConvArgs args{};
+    char neutralPath[CONV_PATH_CHARS] = "";
+    char modelPath[CONV_PATH_CHARS] = "";
+    char scratchPath[CONV_PATH_CHARS] = "";  // the model worked on, in the TEMP folder
+    char outputTemp[CONV_PATH_CHARS] = "";   // the output until it is whole, in the output's folder
+    bool toNeutral = true;
+    bool lineOpen = false;  // the status line that a continued segment extends
+};
+ConvState g_conv;
+
+double ConvVersion() { return g_conv.layout == CONV_LAYOUT_70 ? 7.0 : MODEL_VERSION; }
+
+// Every line the message service stores also goes into the status dialog.
+void Conv_LogSink(const char* tag, const char* text)
+{
+    if (tag == nullptr) {
+        g_conv.lineOpen = false;
+        return;
+    }
+    const HWND dlg = Conv_StatusWindow();
+    if (g_conv.lineOpen && dlg != 0) {
+        char line[161] = "";
+        const int32_t last = CONV_STATUS_FIRST + CONV_STATUS_LINES - 1;
+        Win_GetDlgItemText(dlg, last, line, sizeof line);
+        const size_t used = std::strlen(line);
+        std::snprintf(line + used, sizeof line - used, "%s", text);
+        Win_SetDlgItemText(dlg, last, line);
+        return;
+    }
+    Conv_StatusText(0, 0, "%s", text);
+    g_conv.lineOpen = true;
+}
+
+// A failed write to the scratch model: said on the status line and in a box; the run then ends
+// without its output, whatever the database does next.
+int32_t Conv_WriteFailureAsk(const char* scratchName)
+{
+    Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_SCRATCH_FAILED, scratchName != nullptr ? scratchName : "");
+    return DB_WRITE_FAILURE_CONTINUE;
+}
+
+bool Refuse(const char* path)
+{
+    Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, path, " ");
+    return false;
+}
+
+bool Fits(const char* text) { return std::strlen(text) < static_cast<size_t>(CONV_PATH_CHARS); }
+
+// A unique empty file beside path, named for it: "<folder>/<name>.<6 letters><extension>".
+bool MakeTempBeside(const char* folderOf, const char* ext, char* out)
+{
+    char folder[CONV_PATH_CHARS];
+    std::snprintf(folder, sizeof folder, "%s", folderOf);
+    char* slash = std::strrchr(folder, '/');
+    const char* name = slash != nullptr ? slash + 1 : folder;
+    char stem[CONV_PATH_CHARS];
+    std::snprintf(stem, sizeof stem, "%s", name);
+    if (char* dot = std::strchr(stem, '.')) *dot = '\0';
+    if (slash != nullptr) slash[1] = '\0';
+    else folder[0] = '\0';
+    char pattern[CONV_PATH_CHARS + 32];
+    const int n = std::snprintf(pattern, sizeof pattern, "%s%s~XXXXXX%s", folder, stem, ext);
+    if (n < 0 || n >= CONV_PATH_CHARS) return false;
+    const int fd = mkstemps(pattern, static_cast<int>(std::strlen(ext)));
+    if (fd < 0) return false;
+    close(fd);
+    std::snprintf(out, CONV_PATH_CHARS, "%s", pattern);
+    return true;
+}
+
+// The scratch copy of the model in the TEMP folder, which the run works on; the file named on the
+// command line is only read.
+bool MakeScratch(const char* model)
+{
+    char temp[CONV_PATH_CHARS];
+    if (!Model_TempFolder(temp, sizeof temp)) return false;
+    const char* name = std::strrchr(model, '/');
+    name = name != nullptr ? name + 1 : model;
+    char beside[CONV_PATH_CHARS + 64];
+    const int n = std::snprintf(beside, sizeof beside, "%s/%s", temp, name);
+    if (n < 0 || n >= CONV_PATH_CHARS) return Refuse(beside);
+    if (!MakeTempBeside(beside, ".scr", g_conv.scratchPath)) return Refuse(beside);
+    return true;
+}
+
+// Moves the finished output into place; never over a file that appeared meanwhile.
+bool PlaceOutput(const char* output)
+{
+    if (link(g_conv.outputTemp, output) != 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, output, std::strerror(errno));
+        return false;
+    }
+    unlink(g_conv.outputTemp);
+    g_conv.outputTemp[0] = '\0';
+    return true;
+}
+
+void DropFile(char* path)
+{
+    if (path[0] != '\0') unlink(path);
+    path[0] = '\0';
+}
+
+NeutralWriteOptions WriteOptions()
+{
+    NeutralWriteOptions o{};
+    o.geometry = 1;
+    o.analysis = 1;
+    o.output = 1;
+    o.minimizeSize = 1;
+    o.digits = g_conv.args.digits;
+    o.version = Db_Header()->version;
+    if (g_conv.layout == CONV_LAYOUT_70) Conv70_BeginWrite(&o);
+    return o;
+}
+
+// Model to neutral: the model's scratch copy written as a text neutral file.
+bool Conv_ModelToNeutral()
+{
+    if (!MakeTempBeside(g_conv.neutralPath, ".neu", g_conv.outputTemp)) return Refuse(g_conv.neutralPath);
+    const NeutralWriteOptions o = WriteOptions();
+    return Neu_WriteFile(g_conv.outputTemp, 9, &o);
+}
+
+// Neutral to model: the file read into the new model, which is saved.
+bool Conv_NeutralToModel()
+{
+    NeutralReadOptions r{};
+    r.geometry = 1;
+    r.analysis = 1;
+    r.output = 1;
+    r.noEngines = 1;
+    if (g_conv.layout == CONV_LAYOUT_70) Conv70_BeginRead(&r);
+    if (!Neu_ReadFile(g_conv.neutralPath, &r)) return false;
+    Msg_Print(MSGF_WARNING, CONV_MSG_SAVING);
+    return ModelDirect_Save();
+}
+
+}  // namespace
+
+bool Conv_IsNeutralName(const char* path)
+{
+    const char* name = std::strrchr(path, '/');
+    name = name != nullptr ? name + 1 : path;
+    char lower[CONV_PATH_CHARS];
+    size_t i = 0;
+    for (; name[i] != '\0' && i + 1 < sizeof lower; ++i)
+        lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    lower[i] = '\0';
+    return std::strstr(lower, ".neu") != nullptr;
+}
+
+bool Conv_ParseArgs(int32_t argc, char** argv, ConvArgs* out)
+{
+    *out = ConvArgs{};
+    out->digits = 8;
+    for (int32_t i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (a[0] == '-' || a[0] == '/') {
+            // "/" starts an option only when one of the two options follows: an absolute path
+            // is a file name.
+            const bool hwnd = strcasecmp(a + 1, "HWND") == 0, dig = strcasecmp(a + 1, "DIG") == 0;
+            if (hwnd || dig) {
+                if (i + 1 >= argc) continue;  // an option as the last argument is ignored
+                const int32_t n = std::atoi(argv[++i]);
+                if (hwnd) out->owner = static_cast<HWND>(n);
+                else out->digits = n;
+                continue;
+            }
+            if (a[0] == '-') continue;  // any other option is skipped alone
+        }
+        if (!Fits(a)) {
+            out->tooLong = true;
+            std::snprintf(out->fileName, sizeof out->fileName, "%.*s", CONV_PATH_CHARS - 1, a);
+            continue;
+        }
+        std::snprintf(out->fileName, sizeof out->fileName, "%s", a);
+        out->tooLong = false;
+    }
+    return !out->tooLong;
+}
+
+bool Conv_Startup(int32_t argc, char** argv)
+{
+    Conv_ParseArgs(argc, argv, &g_conv.args);
+    Conv_SetOwner(g_conv.args.owner);
+    if (g_conv.args.tooLong) return Refuse(g_conv.args.fileName);
+    if (g_conv.args.fileName[0] == '\0' &&
+        !Model_ChooseFile(g_conv.args.fileName, nullptr, CONV_STR_OPEN_MODEL, true, false))
+        return false;
+    std::snprintf(g_conv.neutralPath, sizeof g_conv.neutralPath, "%s", g_conv.args.fileName);
+    std::snprintf(g_conv.modelPath, sizeof g_conv.modelPath, "%s", g_conv.args.fileName);
+    g_conv.toNeutral = !Conv_IsNeutralName(g_conv.args.fileName);
+    char* derived = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
+    char work[CONV_PATH_CHARS + 8];
+    std::snprintf(work, sizeof work, "%s", derived);
+    if (!File_SetExtension(work, g_conv.toNeutral ? ".neu" : ".mod", true) || !Fits(work)) return Refuse(work);
+    std::snprintf(derived, CONV_PATH_CHARS, "%s", work);
+    const char* input = g_conv.toNeutral ? g_conv.modelPath : g_conv.neutralPath;
+    const char* output = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
+    if (!File_Exists(input, nullptr, nullptr)) return Refuse(input);
+    if (File_Exists(output, nullptr, nullptr) || access(output, F_OK) == 0) return Refuse(output);
+    return Conv_Init(true);
+}
+
+bool Conv_Init(bool first)
+{
+    (void)first;
+    Conv_ShowStatus();
+    if (g_conv.layout == CONV_LAYOUT_70) Conv70_RegisterRecordSizes();
+    else Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (g_conv.toNeutral) {
+        // An existing model: its version first, then a scratch copy to work on.
+        const double version = Model_ReadFileVersion(g_conv.modelPath);
+        if (version != ConvVersion()) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_BAD_VERSION, ConvVersion(), version);
+            return false;
+        }
+        Msg_Print(MSGF_WARNING, CONV_MSG_OPENING);
+        if (!MakeScratch(g_conv.modelPath)) return false;
+        if (!File_Copy(g_conv.modelPath, g_conv.scratchPath, FILE_INVALID_HANDLE, FILE_INVALID_HANDLE, false))
+            return false;
+        if (g_conv.layout == CONV_LAYOUT_70) {
+            // The scratch copy read into a model of this version's layout, in its place.
+            if (!Conv70_OpenAsCurrent(g_conv.scratchPath, g_conv.scratchPath)) return false;
+        } else if (!ModelDirect_Open(g_conv.scratchPath, &settings)) {
+            return false;
+        }
+    } else if (g_conv.layout == CONV_LAYOUT_70) {
+        // The 7.0 model is written from a model of the current layout once it is read whole.
+        if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp)) return Refuse(g_conv.modelPath);
+        if (!MakeScratch(g_conv.modelPath) || !ModelDirect_Create(g_conv.scratchPath, &settings)) return false;
+    } else {
+        if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp)) return Refuse(g_conv.modelPath);
+        if (!ModelDirect_Create(g_conv.outputTemp, &settings)) return false;
+    }
+    Db_SetTracking(true, false);
+    return true;
+}
+
+bool Conv_Shutdown(bool, int32_t)
+{
+    const bool closed = ModelDirect_Close(false);
+    DropFile(g_conv.scratchPath);
+    return closed;
+}
+
+int32_t Conv_WinMain(int32_t argc, char** argv, int32_t layout)
+{
+    g_conv = ConvState{};
+    g_conv.layout = layout;
+    if (std::strcmp(Win_GetBackend()->name, "null") == 0) Msg_SetConsoleEcho(true);
+    Msg_SetLogSink(Conv_LogSink);
+    Db_SetWriteFailureAsk(Conv_WriteFailureAsk);
+    const int32_t errorsBefore = Msg_ErrorsPrinted();
+    bool ok = Conv_Startup(argc, argv);
+    if (ok) ok = g_conv.toNeutral ? Conv_ModelToNeutral() : Conv_NeutralToModel();
+    if (ok && !g_conv.toNeutral && g_conv.layout == CONV_LAYOUT_70) {
+        ok = Conv70_SaveAs70(g_conv.outputTemp);
+    }
+    ok = Conv_Shutdown(false, 0) && ok;
+    // Any error printed on the way, a failed write to the scratch model among them, means the
+    // output is not whole.
+    ok = ok && Msg_ErrorsPrinted() == errorsBefore && !Db_ScratchWriteFailed();
+    const char* output = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
+    if (ok && g_conv.outputTemp[0] != '\0') ok = PlaceOutput(output);
+    if (ok) {
+        Msg_Print(MSGF_WARNING, CONV_MSG_DONE, g_conv.toNeutral ? g_conv.modelPath : g_conv.neutralPath, output);
+    } else {
+        DropFile(g_conv.outputTemp);
+        if (output[0] != '\0') Msg_Print(MSGF_ERROR, CONV_MSG_NOT_DONE, g_conv.args.fileName);
+    }
+    Msg_SetLogSink(nullptr);
+    Msg_FlushConsole();
+    return ok ? 0 : 1;
+}
