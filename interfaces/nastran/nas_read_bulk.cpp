@@ -8,6 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -181,12 +184,29 @@ const BulkPropertyCard BULK_PROPERTY_CARDS[] = {
     {"PTUBE", ELEM_TUBE, 0, 526, 1},
 };
 
+// The entry of a card table named by the card's first field, through an index built on first use
+// (a deck holds millions of cards, a table a hundred names); the first entry of a name, as a walk of
+// the table finds it. The card's fields are trimmed when one is found, as Bulk_IsCard does.
+template <const auto& TABLE> const auto* Bulk_FindIn()
+{
+    using Card = std::remove_reference_t<decltype(TABLE[0])>;
+    static const std::unordered_map<std::string_view, Card*> index = [] {
+        std::unordered_map<std::string_view, Card*> m;
+        for (Card& c : TABLE) m.emplace(c.name, &c);
+        return m;
+    }();
+    const auto it = index.find(Bulk_Field(1));
+    if (it == index.end()) return static_cast<Card*>(nullptr);
+    Bulk_TrimFields();
+    return it->second;
+}
+
 // Property and table cards; false when the card is neither.
 bool DispatchPropertyOrTable(int32_t pass, bool needed[4])
 {
     const int32_t code = g_bulkRead.state->programCode;
-    for (const BulkPropertyCard& c : BULK_PROPERTY_CARDS) {
-        if (!Bulk_IsCard(c.name)) continue;
+    if (const BulkPropertyCard* found = Bulk_FindIn<BULK_PROPERTY_CARDS>()) {
+        const BulkPropertyCard& c = *found;
         // The single-material laminate card is COSMIC's own; other dialects pass it over.
         if (c.type == ELEM_LAMINATE && c.subKind == 1 && code != PROG_CODE_COSMIC) return false;
         if (pass == 0) {
@@ -198,8 +218,8 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4])
         if (pass == 1) Bulk_ReadPropertyCard(c.type, c.subKind, c.set);
         return true;
     }
-    for (const BulkTableCard& c : BULK_TABLE_CARDS) {
-        if (!Bulk_IsCard(c.name)) continue;
+    if (const BulkTableCard* found = Bulk_FindIn<BULK_TABLE_CARDS>()) {
+        const BulkTableCard& c = *found;
         if (pass == 0) needed[1] = true;
         if (pass == 1) Bulk_ReadTableCard(c.type, c.form);
         return true;
@@ -318,8 +338,8 @@ void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
 bool DispatchElementOrConstraint(int32_t pass, bool needed[4])
 {
     const int32_t code = g_bulkRead.state->programCode;
-    for (const BulkElementCard& c : BULK_ELEMENT_CARDS) {
-        if (!Bulk_IsCard(c.name)) continue;
+    if (const BulkElementCard* found = Bulk_FindIn<BULK_ELEMENT_CARDS>()) {
+        const BulkElementCard& c = *found;
         if (pass == 0) {
             needed[c.pass] = true;
             Bulk_CollectIds(BULK_IDS_ELEMENTS, TwoPerCard(c.code) && !Bulk_FieldEmpty(6) ? 2 : 1);
@@ -331,8 +351,8 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4])
         ReadElementOrPair(c, variant);
         return true;
     }
-    for (const BulkConstraintCard& c : BULK_CONSTRAINT_CARDS) {
-        if (!Bulk_IsCard(c.name)) continue;
+    if (const BulkConstraintCard* found = Bulk_FindIn<BULK_CONSTRAINT_CARDS>()) {
+        const BulkConstraintCard& c = *found;
         if (pass == 0) needed[1] = needed[2] = true;
         if (pass == 1) c.declare(c.kind);
         if (pass == 2) c.read(c.kind);
@@ -348,9 +368,7 @@ const BulkCard* FindCard()
         Bulk_TrimFields();
         return &BULK_CORD;
     }
-    for (const BulkCard& c : BULK_CARDS)
-        if (Bulk_IsCard(c.name)) return &c;
-    return nullptr;
+    return Bulk_FindIn<BULK_CARDS>();
 }
 
 void RunBulk(const BulkCard* c)
