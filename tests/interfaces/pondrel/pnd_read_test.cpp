@@ -189,6 +189,8 @@ TEST_F(PndReadTest, GenerationAndRepeatForms)
         {"JOINT COORDINATES; 1 0 0 0; 2 1 0 0\n", 2, 0, 2, 1.0, 0.0, 0.0},
         {"SEPARATOR |\nJOINT COORDINATES | 1 0 0 0 | 2 1 0 0\n", 2, 0, 2, 1.0, 0.0, 0.0},
         {"JOINT COORDINATES\n1 0 0 0 3 -\n2 0 0\n", 3, 0, 2, 1.0, 0.0, 0.0},
+        // A blank line ends neither the block nor the file.
+        {"JOINT COORDINATES\n1 0 0 0\n\n2 1 0 0\n\nJOINT COORDINATES\n3 2 0 0\n", 3, 0, 3, 2.0, 0.0, 0.0},
     };
     for (const auto& r : rows) {
         TearDown();
@@ -285,6 +287,14 @@ TEST_F(PndReadTest, CommandsOfHandWrittenFiles)
     EXPECT_NE(Messages().find("Skipping all Spring Constants"), std::string::npos) << Messages();
     EXPECT_NE(Messages().find("SLAVE commands with coordinate ranges"), std::string::npos) << Messages();
     EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 5);
+}
+
+TEST_F(PndReadTest, MembersWithoutConstantsGetTheOrientationOfBetaZero)
+{
+    ASSERT_TRUE(ReadText("JOINT COORDINATES\n1 0 0 0\n2 10 0 0\n3 10 10 0\nMEMBER INCIDENCES\n1 1 2\n2 2 3\n"));
+    const ElementRecord along = PndElement(1), vertical = PndElement(2);
+    EXPECT_NEAR(std::fabs(along.orient[1]), 1.0, 1e-12);
+    EXPECT_NEAR(std::hypot(vertical.orient[0], vertical.orient[1], vertical.orient[2]), 1.0, 1e-12);
 }
 
 }  // namespace
