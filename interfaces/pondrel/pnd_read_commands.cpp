@@ -695,11 +695,10 @@ void Pnd_StoreRead()
     }
     for (auto& [id, e] : s->elementsRead) {
         if (e.property > 0 && !s->propertiesRead.count(e.property)) e.property = 0;
-        if (e.elemType == ELEM_PLATE || e.elemType == ELEM_MEMBRANE) {
-            if (!Elem_CheckDefinition(0, id, &e, false, false, true, false, false, false)) {
-                Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
-                s->correctionsFailed = true;
-            }
+        // Plates after their incidences, members after their orientation: the definition check.
+        if (!Elem_CheckDefinition(0, id, &e, false, false, true, false, false, false)) {
+            Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
+            s->correctionsFailed = true;
         }
         if (!Elem_Store(id, &e, false, false)) return PndWriteFailed();
     }

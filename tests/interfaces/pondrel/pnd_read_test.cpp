@@ -189,6 +189,8 @@ TEST_F(PndReadTest, GenerationAndRepeatForms)
         {"JOINT COORDINATES; 1 0 0 0; 2 1 0 0\n", 2, 0, 2, 1.0, 0.0, 0.0},
         {"SEPARATOR |\nJOINT COORDINATES | 1 0 0 0 | 2 1 0 0\n", 2, 0, 2, 1.0, 0.0, 0.0},
         {"JOINT COORDINATES\n1 0 0 0 3 -\n2 0 0\n", 3, 0, 2, 1.0, 0.0, 0.0},
+        // A blank line ends neither the block nor the file.
+        {"JOINT COORDINATES\n1 0 0 0\n\n2 1 0 0\n\nJOINT COORDINATES\n3 2 0 0\n", 3, 0, 3, 2.0, 0.0, 0.0},
     };
     for (const auto& r : rows) {
         TearDown();
@@ -242,6 +244,57 @@ TEST_F(PndReadTest, BadLinesAreRefusedWithTheirTextAndReadingGoesOn)
     SetUp();
     ASSERT_TRUE(ReadText("JOINT COORDINATES\n1 0 0 0\n2 1 0 0\nSUPPORTS\n1 TO 99999999 FIXED\n"));
     EXPECT_EQ(Db_CountRecords(DBT_CONSTRAINT, 1), 2);
+}
+
+TEST_F(PndReadTest, CommandsOfHandWrittenFiles)
+{
+    ASSERT_TRUE(ReadText("PONDREL SPACE\nJOINT COORDINATES\n1 0 0 0 5 40 0 0\n6 0 10 0\n"
+                         "MEMBER INCIDENCES\n1 1 2 4\n5 1 6\n"
+                         "MEMBER PROPERTIES\n1 TO 4 TABLE ST W12X26\n5 PRISMATIC AX 2. IX 1. IY 3. IZ 4. YD 8.\n"
+                         "CONSTANTS\nE 29000.\nE 10000. MEMBER 3 4\n"
+                         "MEMBER TRUSS\n5\n"
+                         "SUPPORTS\n1 FIXED BUT MZ\n2 FIXED BUT KFX 100.\n6 PINNED\n"
+                         "SLAVE RIGID MASTER 1 JOINT XRANGE 0 1\n"
+                         "FINISH\n"));
+    EXPECT_EQ(std::string(PndPropertyOf(1).title), "@ST W12X26");
+    // Members 3 and 4 have other constants than 1 and 2 but share their property: it is copied.
+    EXPECT_EQ(Db_CountRecords(DBT_MATERIAL), 2);
+    EXPECT_EQ(PndElement(1).property, PndElement(2).property);
+    EXPECT_EQ(PndElement(3).property, PndElement(4).property);
+    EXPECT_NE(PndElement(1).property, PndElement(3).property);
+    EXPECT_EQ(std::string(PndPropertyOf(3).title), "@ST W12X26");
+    MaterialRecord m{};
+    ASSERT_TRUE(Db_Read(PndPropertyOf(3).material, &m));
+    EXPECT_DOUBLE_EQ(m.value[0], 10000.0);
+    ASSERT_TRUE(Db_Read(PndPropertyOf(5).material, &m));
+    EXPECT_DOUBLE_EQ(m.value[0], 29000.0);
+    // PRISMATIC slots, and the truss member released as a truss.
+    const PropertyRecord p5 = PndPropertyOf(5);
+    EXPECT_DOUBLE_EQ(p5.value[2], 3.0);
+    EXPECT_DOUBLE_EQ(p5.value[8], 4.0);
+    EXPECT_EQ(PndElement(5).releaseB[1], 1);
+    EXPECT_EQ(PndElement(5).releaseA[1], 0);
+    // BETA 0 along global X: the orientation vector along global Y.
+    const ElementRecord e1 = PndElement(1);
+    EXPECT_NEAR(e1.orient[0], 0.0, 1e-12);
+    EXPECT_NEAR(std::fabs(e1.orient[1]), 1.0, 1e-12);
+    EXPECT_NEAR(e1.orient[2], 0.0, 1e-12);
+    NodalConstraintRecord c{};
+    ASSERT_TRUE(Db_Read(1, &c, 1));
+    EXPECT_TRUE(c.dof[0] && c.dof[4] && !c.dof[5]);
+    ASSERT_TRUE(Db_Read(2, &c, 1));
+    for (int32_t k = 0; k < 6; ++k) EXPECT_TRUE(c.dof[k]) << k;
+    EXPECT_NE(Messages().find("Skipping all Spring Constants"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("SLAVE commands with coordinate ranges"), std::string::npos) << Messages();
+    EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 5);
+}
+
+TEST_F(PndReadTest, MembersWithoutConstantsGetTheOrientationOfBetaZero)
+{
+    ASSERT_TRUE(ReadText("JOINT COORDINATES\n1 0 0 0\n2 10 0 0\n3 10 10 0\nMEMBER INCIDENCES\n1 1 2\n2 2 3\n"));
+    const ElementRecord along = PndElement(1), vertical = PndElement(2);
+    EXPECT_NEAR(std::fabs(along.orient[1]), 1.0, 1e-12);
+    EXPECT_NEAR(std::hypot(vertical.orient[0], vertical.orient[1], vertical.orient[2]), 1.0, 1e-12);
 }
 
 }  // namespace
