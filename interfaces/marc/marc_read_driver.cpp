@@ -32,6 +32,8 @@ MarcPostReader* g_MarcRead = nullptr;
 
 namespace {
 
+MarcUiHooks s_marcHooks;
+
 constexpr int32_t MARC_MSG_IN_USE = 10484;
 constexpr int32_t MARC_TITLE_WORDS = 70;
 
@@ -315,6 +317,11 @@ void Marc_Progress() { Status_UpdateProgress((int32_t)(WordFile_Consumed(&g_Marc
 
 }  // namespace
 
+void Marc_InstallUiHooks(const MarcUiHooks& hooks)
+{
+    if (hooks.autoscale != nullptr) s_marcHooks.autoscale = hooks.autoscale;
+}
+
 bool Marc_ReadBytes(int64_t size, void* buffer)
 {
     MarcPostReader* s = g_MarcRead;
@@ -433,6 +440,7 @@ bool Marc_ReadResults(void*, const char* path, bool modelOnly)
         if (s->createModel && (s->nodeIds.size() + s->elemIds.size()) > 0) {
             Marc_CheckElements();
             Model_UpdateDatabase(false);
+            if (s_marcHooks.autoscale != nullptr) s_marcHooks.autoscale();
         }
     }
     g_MarcRead = nullptr;

@@ -6,6 +6,13 @@
 
 constexpr int32_t MARC_PROGRAM = 29;  // output sets name MARC as their source
 
+// The hook the commands install: the autoscale of the views after the reader built a mesh (none:
+// nothing is fitted).
+struct MarcUiHooks {
+    void (*autoscale)();
+};
+void Marc_InstallUiHooks(const MarcUiHooks& hooks);
+
 // path null or empty: the file chooser asks. modelOnly: the title and model blocks alone. The
 // result is true when the file was read to its end without an error.
 bool Marc_ReadResults(void* unused, const char* path, bool modelOnly);
