@@ -7,6 +7,7 @@
 #include "interfaces/abaqus/abaqus_reader.h"
 #include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/lsdyna/lsd_results.h"
+#include "interfaces/marc/marc_results.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/pondrel/pondrel_reader.h"
@@ -46,8 +47,11 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     [](const AppTranslateCall* c) {
         Dyna_ReadResults(0, c->path, c->variant != 0);
         return true;
-    },        // APP_MODEL_DYNA
-    nullptr,  // APP_MODEL_MARC
+    },  // APP_MODEL_DYNA
+    [](const AppTranslateCall* c) {
+        Marc_ReadResults(nullptr, c->path, c->variant != 0);
+        return true;
+    },  // APP_MODEL_MARC
 };
 
 namespace {

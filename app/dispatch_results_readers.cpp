@@ -8,6 +8,7 @@
 #include "interfaces/ansys/ans_res_reader.h"
 #include "interfaces/genesis/genesis_results.h"
 #include "interfaces/lsdyna/lsd_results.h"
+#include "interfaces/marc/marc_results.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "interfaces/sap4/cmd/sap_results_cmd.h"
@@ -84,8 +85,12 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         Dyna_ReadResults(0, given ? c->path : nullptr, false);
         return true;
-    },        // APP_RESULTS_DYNA
-    nullptr,  // APP_RESULTS_MARC
+    },  // APP_RESULTS_DYNA
+    [](const AppTranslateCall* c) {
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Marc_ReadResults(nullptr, given ? c->path : nullptr, false);
+        return true;
+    },  // APP_RESULTS_MARC
 };
 
 namespace {

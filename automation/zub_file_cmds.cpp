@@ -24,6 +24,7 @@
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/ansys/ansys_writer.h"
+#include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -209,6 +210,23 @@ const char* AbaqusRead(BasArg* a, double* r, bool modelMode)
 const char* AbaqusModel(BasArg* a, double* r) { return AbaqusRead(a, r, true); }
 const char* AbaqusPost(BasArg* a, double* r) { return AbaqusRead(a, r, false); }
 
+// An LS-DYNA database found along the search path: the model alone, or the model (when the model
+// is empty) and every state with the dialog's default switches, as a script runs unattended.
+const char* DynaRead(BasArg* a, double* r, bool modelOnly)
+{
+    char found[FILE_MAX_PATH];
+    *r = NO;
+    if (!Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
+    DynaResultsChoices choices{};
+    Dyna_DefaultChoices(&choices);
+    Dyna_PresetChoices(&choices);
+    *r = Dyna_ReadResults(0, found, modelOnly) != 0 ? YES : NO;
+    Dyna_PresetChoices(nullptr);
+    return nullptr;
+}
+const char* DynaModel(BasArg* a, double* r) { return DynaRead(a, r, true); }
+const char* DynaPost(BasArg* a, double* r) { return DynaRead(a, r, false); }
+
 const char* AbaqusWrite(BasArg* a, double* r)
 {
     *r = NO;
@@ -354,8 +372,10 @@ void Zub_InstallFile()
     Api_SetHandler("FileAbaqusPost", AbaqusPost);
     Api_SetHandler("FileAbaqusWrite", AbaqusWrite);
     Api_SetHandler("FileAnsysWrite", AnsysWrite);
-    // The LS-DYNA and MARC interfaces are not part of the program yet: their four functions
-    // keep the table's answer 0.
+    Api_SetHandler("FileDynaRead", DynaModel);
+    Api_SetHandler("FileDynaPost", DynaPost);
+    // The LS-DYNA and MARC deck writers are not part of the program yet: FileDynaWrite and
+    // FileMarcWrite keep the table's answer 0.
     Api_SetHandler("FileProgramRun", ProgramRun);
     Api_SetHandler("FileScriptRun", ScriptRun);
     Api_SetHandler("FileExecWait", ExecWait);

@@ -1,4 +1,4 @@
-// The LS-DYNA state database reader against a plain read of the same bytes. The database is made
+// The LS-DYNA state database and MARC post file readers against a plain read of the same bytes. The database is made
 // here: a family (files of at most 256 MB) of a beam model, 1,000,000 beams between 1,001 nodes
 // by default, 20 states of nodal displacements and six beam results each (about 500 MB).
 // Times:
@@ -7,9 +7,11 @@
 //           state, its vectors and values, the clean-up of every set);
 //   store   the same sets, vectors and values put into the output store directly and cleaned up,
 //           without the file (the part of the read that the output store takes).
-// Arguments: beams and states. The last line printed is "result_readers dyna_ratio=R1
-// marc_ratio=R2" (read over raw, best of the runs); the MARC post file reader is not built yet,
-// so R2 is "none".
+// The MARC post file of the same size: 1,000,000 reduced-integration bricks (type 117, one
+// centroid point of six stresses each) between 1,001 nodes, 20 increments of nodal
+// displacements and element stresses, timed the same three ways.
+// Arguments: elements and states. The last line printed is "result_readers dyna_ratio=R1
+// marc_ratio=R2" (read over raw, best of the runs).
 #include <unistd.h>
 
 #include <chrono>
@@ -21,10 +23,15 @@
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
+#include "core/db/db_typed.h"
 #include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "interfaces/lsdyna/lsd_results.h"
+#include "interfaces/marc/marc_results.h"
 #include "platform/cfb/cfb.h"
 #include "results/output_bulk.h"
 #include "results/output_cleanup.h"
@@ -197,6 +204,127 @@ double StoreOnly(const std::string& dir, const std::string& base, int32_t beams,
     return t;
 }
 
+// ---- the MARC post file ----
+
+bool WriteT16(const std::string& path, int32_t elements, int32_t increments)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    auto ints = [&](std::initializer_list<int32_t> w) {
+        for (int32_t v : w) std::fwrite(&v, 4, 1, f);
+    };
+    for (char c : std::string("result_readers benchmark").append(46, ' ')) ints({0x20202000 | (uint8_t)c});
+    ints({6, kBenchNodes, elements, 3, 1, 0, 1, 0, 3, 8, 1, 0, 0, 7, 0, 0, 0, 0});
+    for (int32_t k = 0; k < 12 + 3; k++) ints({0});
+    for (int32_t code = 311; code <= 316; code++) {
+        ints({code});
+        for (int32_t k = 0; k < 24; k++) ints({0});
+    }
+    std::vector<int32_t> table((size_t)elements * 11);
+    for (int32_t e = 0; e < elements; e++) {
+        int32_t* w = &table[(size_t)e * 11];
+        w[0] = e + 1, w[1] = 117, w[2] = 8;
+        for (int32_t k = 0; k < 8; k++) w[3 + k] = (e + k) % (kBenchNodes - 8) + 1;
+    }
+    std::fwrite(table.data(), 4, table.size(), f);
+    for (int32_t n = 0; n < kBenchNodes; n++) {
+        const float xyz[3] = {(float)n, 0.0f, 0.0f};
+        ints({n + 1});
+        std::fwrite(xyz, 4, 3, f);
+    }
+    for (int32_t n = 0; n < kBenchNodes; n++) ints({3});
+    std::vector<float> stresses((size_t)elements * 6), nodal((size_t)kBenchNodes * 3);
+    for (int32_t inc = 0; inc < increments; inc++) {
+        std::fwrite("****", 1, 4, f);
+        const std::string title(280, ' ');
+        std::fwrite(title.data(), 1, 280, f);
+        ints({0, inc + 1, 0, 111, 3, 0});
+        const float reals[2] = {0.001f * (float)(inc + 1), 0.0f};
+        std::fwrite(reals, 4, 2, f);
+        ints({0, 0, 0, 0});
+        for (size_t i = 0; i < stresses.size(); i++) stresses[i] = (float)(i % 1000) + (float)inc;
+        std::fwrite(stresses.data(), 4, stresses.size(), f);
+        for (size_t i = 0; i < nodal.size(); i++) nodal[i] = 0.001f * (float)i + (float)inc;
+        std::fwrite(nodal.data(), 4, nodal.size(), f);
+    }
+    return std::fclose(f) == 0;
+}
+
+// A model of the post file's nodes and bricks, written directly (the reader's mesh check of a
+// million bricks is not what is measured).
+bool MarcModel(const std::string& model, int32_t elements)
+{
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    unlink(model.c_str());
+    if (!ModelDirect_Create(model.c_str(), &settings)) return false;
+    for (int32_t id = 1; id <= kBenchNodes; id++) {
+        NodeRecord n;
+        Ent_InitRecord(DBT_NODE, &n);
+        n.x = id;
+        Db_Write(id, &n);
+    }
+    for (int32_t id = 1; id <= elements; id++) {
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = 25;
+        e.topology = TOPO_BRICK8;
+        for (int32_t k = 0; k < 8; k++) e.node[k] = (id - 1 + k) % (kBenchNodes - 8) + 1;
+        Db_Write(id, &e);
+    }
+    return true;
+}
+
+double MarcRead(const std::string& dir, const std::string& path, int32_t elements, int32_t* sets)
+{
+    const std::string model = dir + "/result_readers_marc.mod";
+    if (!MarcModel(model, elements)) return -1;
+    const double t0 = BenchNow();
+    Marc_ReadResults(nullptr, path.c_str(), false);
+    const double t = BenchNow() - t0;
+    *sets = Db_Header()->recordCount[DBT_OUTPUT_SET];
+    ModelDirect_Close(false);
+    unlink(model.c_str());
+    return t;
+}
+
+double MarcStoreOnly(const std::string& dir, const std::string& path, int32_t elements, int32_t increments)
+{
+    const std::string model = dir + "/result_readers_marc_store.mod";
+    if (!MarcModel(model, elements)) return -1;
+    const double t0 = BenchNow();
+    {
+        OutBulkScope bulk;
+        std::vector<int32_t> nodeIds(kBenchNodes), elemIds((size_t)elements);
+        for (int32_t n = 0; n < kBenchNodes; n++) nodeIds[(size_t)n] = n + 1;
+        for (int32_t e = 0; e < elements; e++) elemIds[(size_t)e] = e + 1;
+        std::vector<float> nodal(kBenchNodes), values((size_t)elements);
+        for (int32_t inc = 0; inc < increments; inc++) {
+            const int32_t set = Out_CreateSet(1, 29, 0.001 * (inc + 1), "Step");
+            Out_AppendSetNotes(set, path.c_str(), true);
+            for (int32_t w = 0; w < 6; w++) {
+                for (int32_t e = 0; e < elements; e++)
+                    values[(size_t)e] = (float)(((size_t)e * 6 + w) % 1000) + (float)inc;
+                Out_PutIdValuePairs(elements, Out_FindOrCreateVector(set, 60010 + w, 4, "S"), elemIds.data(),
+                                    values.data());
+            }
+            for (int32_t c = 0; c < 3; c++) {
+                for (int32_t n = 0; n < kBenchNodes; n++) nodal[(size_t)n] = 0.001f * (float)(n * 3 + c) + (float)inc;
+                Out_PutIdValuePairs(kBenchNodes, Out_FindOrCreateVector(set, 2 + c, 1, "T"), nodeIds.data(),
+                                    nodal.data());
+            }
+        }
+        bulk.End();
+    }
+    for (int32_t id : Db_Ids(DBT_OUTPUT_SET)) Out_RunCleanup(id, true, true, true);
+    const double t = BenchNow() - t0;
+    ModelDirect_Close(false);
+    unlink(model.c_str());
+    return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -214,9 +342,11 @@ int main(int argc, char** argv)
     BenchFamily fam;
     fam.base = dir + "/d3plot";
     if (!WriteDatabase(&fam, beams, states)) return 1;
-    double raw = 1e30, read = 1e30, store = 1e30;
-    uint64_t sum = 0;
-    int32_t made = 0;
+    const std::string t16 = dir + "/bench.t16";
+    if (!WriteT16(t16, beams, states)) return 1;
+    double raw = 1e30, read = 1e30, store = 1e30, mraw = 1e30, mread = 1e30, mstore = 1e30;
+    uint64_t sum = 0, msum = 0;
+    int32_t made = 0, mmade = 0;
     for (int32_t run = 0; run < 3; run++) {
         const double r = RawRead(fam.paths, &sum);
         const double o = ReaderRead(dir, fam.base, &made);
@@ -224,6 +354,12 @@ int main(int argc, char** argv)
         if (r > 0 && r < raw) raw = r;
         if (o > 0 && o < read) read = o;
         if (s > 0 && s < store) store = s;
+        const double mr = RawRead({t16}, &msum);
+        const double mo = MarcRead(dir, t16, beams, &mmade);
+        const double ms = MarcStoreOnly(dir, t16, beams, states);
+        if (mr > 0 && mr < mraw) mraw = mr;
+        if (mo > 0 && mo < mread) mread = mo;
+        if (ms > 0 && ms < mstore) mstore = ms;
     }
     int64_t bytes = 0;
     for (const std::string& p : fam.paths) {
@@ -235,15 +371,26 @@ int main(int argc, char** argv)
         }
         unlink(p.c_str());
     }
+    int64_t mbytes = 0;
+    if (FILE* f = std::fopen(t16.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        mbytes = std::ftell(f);
+        std::fclose(f);
+    }
+    unlink(t16.c_str());
     rmdir(dir.c_str());
-    if (made != states) {
-        std::printf("result_readers: %d sets read, %d expected\n", made, states);
+    if (made != states || mmade != states) {
+        std::printf("result_readers: %d and %d sets read, %d expected\n", made, mmade, states);
         return 1;
     }
-    std::printf("result_readers: %d beams, %d states, %lld bytes in %d files (sum %llu)\n", beams, states,
-                (long long)bytes, (int)fam.paths.size(), (unsigned long long)sum);
-    std::printf("raw %.3f s, read %.3f s, store %.3f s (the store's share of the read %.0f%%)\n", raw, read, store,
-                100.0 * store / read);
-    std::printf("result_readers dyna_ratio=%.1f marc_ratio=none\n", read / raw);
+    std::printf("LS-DYNA: %d beams, %d states, %lld bytes in %d files (sum %llu)\n", beams, states, (long long)bytes,
+                (int)fam.paths.size(), (unsigned long long)sum);
+    std::printf("LS-DYNA: raw %.3f s, read %.3f s, store %.3f s (the store's share of the read %.0f%%)\n", raw, read,
+                store, 100.0 * store / read);
+    std::printf("MARC: %d bricks, %d increments, %lld bytes (sum %llu)\n", beams, states, (long long)mbytes,
+                (unsigned long long)msum);
+    std::printf("MARC: raw %.3f s, read %.3f s, store %.3f s (the store's share of the read %.0f%%)\n", mraw, mread,
+                mstore, 100.0 * mstore / mread);
+    std::printf("result_readers dyna_ratio=%.1f marc_ratio=%.1f\n", read / raw, mread / mraw);
     return 0;
 }

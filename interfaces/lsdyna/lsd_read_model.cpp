@@ -102,7 +102,10 @@ bool Dyna_ReadNumbering()
         for (int64_t c : listCount) need += c;
         if (need > length) return Dyna_Corrupt("numbering");
     }
-    if (materials > Dyna_WordsLeft() + length + 1000000) return Dyna_Corrupt("materials");
+    // Every material is one of the elements' (a count far above the elements is no database's).
+    int64_t elements = 0;
+    for (int32_t k = DYNA_SOLID; k <= DYNA_TSHELL; k++) elements += s->count[k];
+    if (materials > elements + 1000) return Dyna_Corrupt("materials");
     s->materialUser.resize((size_t)materials);
     for (int64_t j = 0; j < materials; j++) s->materialUser[(size_t)j] = (int32_t)(j + 1);
     // Default IDs: nodes 1 to n; elements 1 to n per kind, or on across the kinds.

@@ -159,8 +159,13 @@ bool WordFile_Read(WordFile* f, int64_t count, void* out)
 
 bool WordFile_Skip(WordFile* f, int64_t count)
 {
-    if (count < 0 || count > INT64_MAX / 4 || f->failure != WORDFILE_OK) return false;
-    int64_t bytes = count * 4;
+    if (count < 0 || count > INT64_MAX / 4) return false;
+    return WordFile_SkipRaw(f, count * 4);
+}
+
+bool WordFile_SkipRaw(WordFile* f, int64_t bytes)
+{
+    if (bytes < 0 || f->failure != WORDFILE_OK) return false;
     if (bytes > WordFile_Left(f)) {
         WordFile_SetFailure(f, WORDFILE_SHORT);
         return false;

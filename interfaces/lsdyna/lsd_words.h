@@ -48,6 +48,7 @@ int64_t WordFile_Left(const WordFile* f);
 bool WordFile_Read(WordFile* f, int64_t count, void* out);
 bool WordFile_ReadRaw(WordFile* f, int64_t bytes, void* out);
 bool WordFile_Skip(WordFile* f, int64_t count);
+bool WordFile_SkipRaw(WordFile* f, int64_t bytes);
 // Moves to byte position of file part; false when that file cannot be opened.
 bool WordFile_SeekTo(WordFile* f, int32_t part, int64_t position);
 // Moves to the start of the next file of the family; false when there is none.

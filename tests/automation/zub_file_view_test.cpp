@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -329,6 +330,23 @@ TEST_F(ViewOptions, ItemModesFollowTheirRangesAndLabelsAllSkipsFourItems)
     EXPECT_EQ(v.item_label_mode[13], 1);  // set although its own function refuses it
     EXPECT_EQ(v.item_label_mode[10], 0);
     EXPECT_EQ(v.item_label_mode[0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileFunctions, DynaDatabaseReadAsModelThenWithItsStates)
+{
+    const std::string cmd = "/usr/bin/python3 " + std::string(TARKO_SOURCE_DIR) +
+                            "/tests/interfaces/lsdyna/d3plot_writer.py " + dir + " '{\"states\": 2}'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // The reader's own lines come first; the script's answer is the last line.
+    EXPECT_EQ(Run("Print zub_FileDynaRead(\"nothing/d3thdt\")\n").back(), "0");
+    EXPECT_EQ(Run("Print zub_FileDynaRead(\"d3plot\"); \" \"; zub_InfoNumber(7); \" \"; zub_InfoNumber(28)\n").back(),
+              "-1 24 0");
+    EXPECT_EQ(Run("Print zub_FileDynaPost(\"d3plot\"); \" \"; zub_InfoNumber(8); \" \"; zub_InfoNumber(28)\n").back(),
+              "-1 7 2");
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_F(DynaReadTest, DamagedHeadersAndTablesBuildNothing)
         {"material beyond the materials", kDynaSolidsAt + 32, 5, "Corrupted Data Block"},
         {"beam orientation node zero", kDynaSolidsAt + 27 * 4 + 8, 0, "Corrupted Data Block"},
         {"numbering length beyond the file", 39 * 4, 1 << 28, "ends inside the numbering"},
+        {"materials far beyond the elements", 24 * 4, 1 << 24, "Corrupted Data Block"},
     };
     for (const DynaDamageCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,344 @@
+// The element results of a MARC post file: the element groups and classes, the code tables of the
+// element variables, the integration points that map to corners, the centroid averages, the ply
+// counts of laminated shells, and the IDs and titles of the elemental vectors.
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <unordered_map>
+
+#include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/property_record.h"
+#include "interfaces/marc/marc_read_internal.h"
+#include "results/output_store.h"
+
+namespace {
+
+enum MarcTable : uint8_t { TAB_AX, TAB_PA, TAB_PB, TAB_SO, TAB_SH, TAB_SP, TAB_COUNT };
+enum MarcEntryRule : uint8_t { RULE_PLANE, RULE_SOLID, RULE_SHELL };
+
+struct MarcGroupRow {
+    int32_t types[5];  // -1 fills
+    int32_t elementClass;
+    MarcTable table;
+};
+constexpr MarcGroupRow kMarcGroups[] = {
+    {{10, 55, 59, -1, -1}, 0, TAB_AX},   {{28, 33, -1, -1, -1}, 1, TAB_AX},   {{126, 129, -1, -1, -1}, 2, TAB_AX},
+    {{2, 116, -1, -1, -1}, 3, TAB_AX},   {{3, 18, 53, -1, -1}, 0, TAB_PA},    {{26, 30, -1, -1, -1}, 1, TAB_PA},
+    {{124, -1, -1, -1, -1}, 2, TAB_PA},  {{114, -1, -1, -1, -1}, 3, TAB_PA},  {{11, 54, 58, -1, -1}, 0, TAB_PB},
+    {{27, 32, -1, -1, -1}, 1, TAB_PB},   {{125, 128, -1, -1, -1}, 2, TAB_PB}, {{6, 115, -1, -1, -1}, 3, TAB_PB},
+    {{7, 57, 61, -1, -1}, 0, TAB_SO},    {{21, 35, -1, -1, -1}, 1, TAB_SO},   {{127, 130, -1, -1, -1}, 2, TAB_SO},
+    {{117, 134, -1, -1, -1}, 3, TAB_SO}, {{20, 73, 95, -1, -1}, 0, TAB_SO},   {{62, 63, 66, 67, 96}, 1, TAB_SO},
+    {{138, -1, -1, -1, -1}, 0, TAB_SH},  {{22, 75, 139, -1, -1}, 1, TAB_SH},  {{140, -1, -1, -1, -1}, 3, TAB_SH},
+    {{68, -1, -1, -1, -1}, 0, TAB_SP},
+};
+
+// Base IDs by quantity (7, 301-306, 311-316) and table; 0 none. Rows: 7, 301 .. 306, 311 .. 316.
+constexpr int32_t kMarcCodes[13][TAB_COUNT] = {
+    {7088, 7088, 7088, 60072, 7088, 7088},
+    {7065, 7065, 7065, 60050, 7065, 0},
+    {7066, 7066, 7066, 60051, 7066, 0},
+    {7067, 0, 7067, 60052, 7067, 0},
+    {7068, 7068, 7068, 60053, 7068, 0},
+    {0, 0, 0, 60054, 7069, 0},
+    {0, 0, 0, 60055, 7070, 0},
+    {6030, 7020, 7020, 60010, 7020, 0},
+    {6028, 7021, 7021, 60011, 7021, 0},
+    {6029, 0, 7022, 60012, 7022, 0},
+    {6031, 7023, 7023, 60013, 7023, 0},
+    {0, 0, 0, 60014, 7024, 0},
+    {0, 0, 0, 60015, 7025, 0},
+};
+
+int32_t Marc_BaseId(int32_t quantity, MarcTable table, int32_t elementClass)
+{
+    int32_t row = -1;
+    if (quantity == 7) row = 0;
+    if (quantity >= 301 && quantity <= 306) row = 1 + quantity - 301;
+    if (quantity >= 311 && quantity <= 316) row = 7 + quantity - 311;
+    if (row < 0) return 0;
+    if (table == TAB_SH && (quantity == 315 || quantity == 316) && elementClass == 0) return 0;
+    return kMarcCodes[row][table];
+}
+
+MarcEntryRule Marc_RuleOf(MarcTable t) { return t == TAB_SO ? RULE_SOLID : t == TAB_SH ? RULE_SHELL : RULE_PLANE; }
+
+// The corner of integration point k by rule and class: -1 none, MARC_NONE the centroid.
+int32_t Marc_CornerOf(MarcEntryRule rule, int32_t elementClass, int32_t k)
+{
+    if (elementClass == 3) return MARC_NONE;
+    if (rule == RULE_PLANE) {
+        if (elementClass == 0) {
+            static constexpr int32_t c[4] = {0, 1, 3, 2};
+            return k < 4 ? c[k] : -1;
+        }
+        if (elementClass == 1) {
+            static constexpr int32_t p[5] = {0, 2, 4, 6, 8}, c[5] = {0, 1, MARC_NONE, 3, 2};
+            for (int32_t i = 0; i < 5; i++)
+                if (p[i] == k) return c[i];
+            return -1;
+        }
+        return k;  // class 2: corner = k
+    }
+    if (rule == RULE_SOLID) {
+        if (elementClass == 0) {
+            static constexpr int32_t c[8] = {0, 1, 3, 2, 4, 5, 7, 6};
+            return k < 8 ? c[k] : -1;
+        }
+        if (elementClass == 1) {
+            static constexpr int32_t p[9] = {0, 2, 6, 8, 13, 18, 20, 24, 26};
+            static constexpr int32_t c[9] = {0, 1, 3, 2, MARC_NONE, 4, 5, 7, 6};
+            for (int32_t i = 0; i < 9; i++)
+                if (p[i] == k) return c[i];
+            return -1;
+        }
+        static constexpr int32_t c[4] = {0, 1, 2, 4};
+        return k < 4 ? c[k] : -1;
+    }
+    if (elementClass == 0) return k < 3 ? k : -1;
+    if (elementClass == 1) {
+        static constexpr int32_t c[4] = {0, 1, 3, 2};
+        return k < 4 ? c[k] : -1;
+    }
+    return -1;
+}
+
+struct MarcPositions {
+    std::vector<int32_t> ids, corners, layers;
+};
+
+// The position lists of a MARC element type; false for a type without a group.
+bool Marc_ElementVectorIds(int32_t marcType, MarcPositions* pos, int32_t plies)
+{
+    const MarcPostReader* s = g_MarcRead;
+    const int32_t vars = Marc_ElemVarCount();
+    const size_t count = (size_t)Marc_IntPointCount() * vars;
+    pos->ids.assign(count, 0);
+    pos->corners.assign(count, MARC_NONE);
+    pos->layers.assign(count, MARC_NONE);
+    const MarcGroupRow* group = nullptr;
+    for (const MarcGroupRow& g : kMarcGroups)
+        for (int32_t t : g.types)
+            if (t == marcType) group = &g;
+    if (group == nullptr) return false;
+    const MarcEntryRule rule = Marc_RuleOf(group->table);
+    size_t at = 0;
+    for (int32_t k = 0; k < Marc_IntPointCount(); k++)
+        for (int32_t i = 0; i < vars; i++, at++) {
+            const int32_t code = s->elemVars[(size_t)i * 25];
+            const int32_t quantity = code % 1000, layer = code / 1000;
+            const int32_t base = Marc_BaseId(quantity, group->table, group->elementClass);
+            if (base == 0) continue;
+            const int32_t corner = Marc_CornerOf(rule, group->elementClass, k);
+            if (corner == -1) continue;
+            int32_t layerCode = MARC_NONE;
+            if (rule != RULE_SHELL) {
+                if (layer != 0) continue;
+            } else {
+                const bool takes =
+                    plies > 0 ? (layer == 0 || layer <= plies) : (layer == 0 || layer == 1 || layer == s->maxLayer);
+                if (!takes) continue;
+                if (plies > 0 && layer > 0) layerCode = plies - layer + 1;
+                else layerCode = layer == 0 ? -1 : layer == 1 ? -2 : 0;
+            }
+            pos->ids[at] = base;
+            pos->corners[at] = corner;
+            pos->layers[at] = layerCode;
+        }
+    return true;
+}
+
+// Ply counts of the elements of laminate properties (element ID -> plies).
+void Marc_CountPlies(std::unordered_map<int32_t, int32_t>* plies)
+{
+    std::unordered_map<int32_t, int32_t> byProperty;
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
+        PropertyRecord p;
+        if (!Db_Read(id, &p) || (p.propType != 21 && p.propType != 22)) continue;
+        int32_t n = 0;
+        for (int32_t m : p.materialSlot) n += m != 0 ? 1 : 0;
+        if (n > 0) byProperty[id] = n;
+    }
+    if (byProperty.empty()) return;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (!Db_Read(id, &e)) continue;
+        const auto it = byProperty.find(e.property);
+        if (it != byProperty.end()) (*plies)[id] = it->second;
+    }
+}
+
+// The mean of each (ID, layer) that has no centroid entry of its own, into its centroid vector.
+void Marc_AverageCentroids(const MarcPositions& pos, int32_t per, int32_t elements, const int32_t* elementIds,
+                           const float* block, int32_t plies)
+{
+    std::vector<int32_t> copy = pos.ids;
+    const size_t n = copy.size();
+    std::vector<float> mean((size_t)elements);
+    for (size_t p = 0; p < n; p++) {
+        if (copy[p] == 0) continue;
+        const int32_t id = copy[p], layer = pos.layers[p];
+        bool hasCentroid = pos.corners[p] == MARC_NONE;
+        for (size_t q = p + 1; q < n && !hasCentroid; q++)
+            if (copy[q] == id && pos.layers[q] == layer && pos.corners[q] == MARC_NONE) hasCentroid = true;
+        std::vector<size_t> members;
+        for (size_t q = p; q < n; q++)
+            if (copy[q] == id && pos.layers[q] == layer) {
+                members.push_back(q);
+                copy[q] = 0;
+            }
+        if (hasCentroid) continue;
+        const int32_t dataSet = Marc_VectorFor(id, layer, MARC_NONE, plies);
+        if (dataSet == 0) continue;
+        for (int32_t e = 0; e < elements; e++) {
+            float sum = 0;
+            for (size_t q : members) sum += block[(size_t)e * per + q];
+            mean[(size_t)e] = sum / (float)members.size();
+        }
+        Out_PutIdValuePairs(elements, dataSet, elementIds, mean.data());
+    }
+}
+
+}  // namespace
+
+// The ID, title and output type of an elemental vector; false for a base without a title.
+bool Marc_ElementVector(int32_t b, int32_t layer, int32_t corner, int32_t plies, int32_t* id, char* title,
+                        int32_t* type)
+{
+    static const char* const kAxi[4] = {"Radial Stress", "Hoop Stress", "Axial Stress", "Shear Stress"};
+    static const char* const kStress[6] = {"X Normal Stress", "Y Normal Stress", "Z Normal Stress",
+                                           "XY Shear Stress", "YZ Shear Stress", "ZX Shear Stress"};
+    static const char* const kStrain[7] = {"X Normal Strain", "Y Normal Strain", "Z Normal Strain", "XY Shear Strain",
+                                           "YZ Shear Strain", "ZX Shear Strain", "Plastic Strain"};
+    static const char* const kPlateStress[6] = {"X Normal Stress", "Y Normal Stress", "Z Normal Stress",
+                                                "XY Shear Stress", "YZ Shear Stress", "XZ Shear Stress"};
+    static const char* const kPlateStrain[7] = {"X Normal Strain", "Y Normal Strain", "Z Normal Strain",
+                                                "XY Shear Strain", "YZ Shear Strain", "XZ Shear Strain",
+                                                "Plastic Strain"};
+    const bool centroid = corner == MARC_NONE;
+    if (b >= 6028 && b <= 6031) {
+        // 6028 radial, 6029 hoop, 6030 axial, 6031 shear; corner IDs 100010 to 100013.
+        const int32_t k = b - 6028;
+        *type = 4;
+        if (centroid) {
+            *id = b;
+            std::snprintf(title, 64, "%s %s", "Axisym", kAxi[k]);
+        } else {
+            *id = 100010 + k + corner * 50000;
+            std::snprintf(title, 64, "%s%i %s", "Axi C", (int)(corner + 1), kAxi[k]);
+        }
+        return true;
+    }
+    const char* name = nullptr;
+    bool solid = false;
+    if (b >= 60010 && b <= 60015) name = kStress[b - 60010], solid = true, *type = 4;
+    if (b >= 60050 && b <= 60055) name = kStrain[b - 60050], solid = true, *type = 5;
+    if (b == 60072) name = kStrain[6], solid = true, *type = 5;
+    if (b >= 7020 && b <= 7025) name = kPlateStress[b - 7020], *type = 4;
+    if (b >= 7065 && b <= 7070) name = kPlateStrain[b - 7065], *type = 5;
+    if (b == 7088) name = kPlateStrain[6], *type = 5;
+    if (name == nullptr) return false;
+    if (solid) {
+        if (centroid) {
+            *id = b;
+            std::snprintf(title, 64, "Solid %s", name);
+        } else {
+            *id = b + corner * 200 + 10000;
+            std::snprintf(title, 64, "SolidC%i %s", (int)(corner + 1), name);
+        }
+        return true;
+    }
+    if (layer == MARC_NONE || layer == -1) {
+        if (centroid) {
+            *id = b + 200;
+            std::snprintf(title, 64, "%s %s", "Plate Mid", name);
+        } else {
+            *id = b + corner * 50000 + 93400;
+            std::snprintf(title, 64, "%s%i %s %s", "PltC", (int)(corner + 1), "Mid", name);
+        }
+        return true;
+    }
+    if (plies == 0 || layer <= 0) {
+        const char* face = layer == -2 ? "Top" : "Bot";
+        if (centroid) {
+            *id = b + (layer + 2) * 200;
+            std::snprintf(title, 64, "%s %s %s", "Plate", face, name);
+        } else {
+            *id = b + corner * 50000 + layer * 200 + 93600;
+            std::snprintf(title, 64, "%s%i %s %s", "PltC", (int)(corner + 1), face, name);
+        }
+        return true;
+    }
+    if (centroid) {
+        *id = b + layer * 200 + 400;
+        std::snprintf(title, 64, "Lam Ply %ld %s", (long)layer, name);
+    } else {
+        *id = b + corner * 50000 + layer * 200 + 93600;
+        std::snprintf(title, 64, "Lam%ld C%ld %s", (long)layer, (long)(corner + 1), name);
+    }
+    return true;
+}
+
+bool Marc_ReadElementResults()
+{
+    MarcPostReader* s = g_MarcRead;
+    const int32_t vars = Marc_ElemVarCount();
+    if (vars == 0 || Marc_ElemCount() == 0 || s->layout <= 100) return true;
+    const int64_t per = (int64_t)Marc_IntPointCount() * vars;
+    const int64_t elements = Marc_ElemCount();
+    s->block = 23;
+    if (per <= 0) return true;
+    if (per > Marc_BytesLeft() / 4 / elements) return false;  // more than the file holds
+    if (s->elemIds.size() < (size_t)elements || s->elemVars.size() < (size_t)vars * 25)
+        return Marc_SkipBytes(elements * per * 4);
+    std::set<int32_t> layers;
+    for (int32_t i = 0; i < vars; i++)
+        if (s->elemVars[(size_t)i * 25] / 1000 != 0) layers.insert(s->elemVars[(size_t)i * 25] / 1000);
+    if (!layers.empty() && *layers.rbegin() > s->maxLayer) s->maxLayer = *layers.rbegin();
+    const bool laminated = layers.size() >= 3 && !s->createModel;
+    std::unordered_map<int32_t, int32_t> plies;
+    if (laminated) {
+        Marc_CountPlies(&plies);
+        if (s->maxLayer % 2 == 0) s->maxLayer++;
+    }
+    const int64_t chunk = std::max<int64_t>(1, (int64_t)s->work.size() / per);
+    MarcPositions pos;
+    for (int64_t first = 0; first < elements; first += chunk) {
+        const int64_t count = std::min(chunk, elements - first);
+        if ((int64_t)s->work.size() < count * per) s->work.resize((size_t)(count * per));
+        if (!Marc_ReadBytes(count * per * 4, s->work.data())) return false;
+        int64_t groupStart = 0;
+        int32_t groupType = -1, groupPlies = -1;
+        bool groupHas = false;
+        auto store = [&](int64_t end) {
+            if (!groupHas || end <= groupStart) return;
+            const int32_t* ids = &s->elemIds[(size_t)(first + groupStart)];
+            const float* block = &s->work[(size_t)(groupStart * per)];
+            const int32_t n = (int32_t)(end - groupStart);
+            Marc_AverageCentroids(pos, (int32_t)per, n, ids, block, groupPlies);
+            std::vector<int32_t> sets = pos.ids;
+            Marc_ResolveVectors((int32_t)sets.size(), sets.data(), pos.layers.data(), pos.corners.data(), groupPlies);
+            Marc_StoreValues((int32_t)per, n, ids, block, sets.data());
+        };
+        for (int64_t i = 0; i < count; i++) {
+            const int32_t type = s->elemTypes[(size_t)(first + i)];
+            int32_t p = 0;
+            if (laminated) {
+                const auto it = plies.find(s->elemIds[(size_t)(first + i)]);
+                if (it != plies.end()) p = it->second;
+            }
+            if (type != groupType || p != groupPlies) {
+                store(i);
+                groupStart = i;
+                groupType = type;
+                groupPlies = p;
+                groupHas = Marc_ElementVectorIds(type, &pos, p);
+            }
+        }
+        store(count);
+    }
+    return true;
+}
