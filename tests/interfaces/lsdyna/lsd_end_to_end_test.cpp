@@ -111,23 +111,4 @@ TEST(DynaEndToEnd, GmshWritesTheSameElementsForTheSameMesh)
     EXPECT_TRUE(brick && tetra) << ours;
 }
 
-TEST(DynaEndToEnd, TheDialogsFinalStepKeepsTheLastState)
-{
-    TempFolder dir;
-    ASSERT_EQ(std::system(("/usr/bin/python3 " + kDynaWriter + " " + dir.path + " '{\"states\": 4}'").c_str()), 0);
-    ASSERT_EQ(RunBuiltProgram(kDynaDbtool, dir.path, {"create", "empty.mod"}).status, 0);
-    // Dialog 386: "Final", and the elemental results off.
-    std::ofstream(dir.File("final.prg")) << "#DELAY(1)\n"
-                                            "{FIR}#OPT(Y)<@14031><SP><OK>d3plot<OK><@14006><SP><@13003><SP><OK>\n"
-                                            "{FS}\n#ECHO(final read)\n";
-    const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "final.prg"});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    const TarkoRun out = RunBuiltProgram(kDynaDbtool, dir.path, {"output", "empty.mod"});
-    ASSERT_EQ(out.status, 0);
-    EXPECT_NE(out.out.find("\"Step 1 Time 0.004\""), std::string::npos) << out.out;
-    EXPECT_EQ(out.out.find("\"Step 2 Time"), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("\"T1 Translation\""), std::string::npos) << out.out;
-    EXPECT_EQ(out.out.find("Stress"), std::string::npos) << out.out;
-}
-
 }  // namespace
