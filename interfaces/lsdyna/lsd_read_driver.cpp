@@ -29,13 +29,13 @@ DynaReaderState* g_DynaRead = nullptr;
 
 namespace {
 
-struct DynaModuleState {
+struct DynaReadState {
     DynaUiHooks hooks;
     DynaResultsChoices preset;
     bool presetOn;
     DynaResultsChoices* active;
 };
-DynaModuleState s_dyna;
+DynaReadState s_dynaRead;
 
 // The name without its folder.
 const char* Dyna_FileName(const char* path)
@@ -69,8 +69,8 @@ bool Dyna_ChoosePath(const char* given, char* path, uint8_t* stateDb)
     for (;;) {
         path[0] = '\0';
         int32_t filter = 1;
-        if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "d3*.", STR_READ_OUTPUT_FROM, DYNA_STR_PROGRAM,
-                                    DYNA_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, &filter, nullptr))
+        if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "d3*.", STR_READ_OUTPUT_FROM, DYNA_STR_LABEL,
+                                    DYNA_STR_READ_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, &filter, nullptr))
             return false;
         if (filter == 2) {
             *stateDb = 1;
@@ -282,16 +282,16 @@ bool Dyna_Truncated(const char* what)
 
 void Dyna_InstallUiHooks(const DynaUiHooks& hooks)
 {
-    if (hooks.resultsDialog != nullptr) s_dyna.hooks.resultsDialog = hooks.resultsDialog;
-    if (hooks.autoscale != nullptr) s_dyna.hooks.autoscale = hooks.autoscale;
+    if (hooks.resultsDialog != nullptr) s_dynaRead.hooks.resultsDialog = hooks.resultsDialog;
+    if (hooks.autoscale != nullptr) s_dynaRead.hooks.autoscale = hooks.autoscale;
 }
 
-DynaResultsChoices* Dyna_ActiveChoices() { return s_dyna.active; }
+DynaResultsChoices* Dyna_ActiveChoices() { return s_dynaRead.active; }
 
 void Dyna_PresetChoices(const DynaResultsChoices* c)
 {
-    s_dyna.presetOn = c != nullptr;
-    if (c != nullptr) s_dyna.preset = *c;
+    s_dynaRead.presetOn = c != nullptr;
+    if (c != nullptr) s_dynaRead.preset = *c;
 }
 
 void Dyna_DefaultChoices(DynaResultsChoices* c)
@@ -377,9 +377,9 @@ bool Dyna_AskChoices(DynaReaderState* s)
     c->shellExtra = Dyna_Word(36);
     c->version = s->version;
     Dyna_DefaultChoices(c);
-    if (s_dyna.presetOn) {
+    if (s_dynaRead.presetOn) {
         const DynaResultsChoices info = *c;
-        *c = s_dyna.preset;
+        *c = s_dynaRead.preset;
         c->timeHistory = info.timeHistory;
         c->hasDisplacement = info.hasDisplacement;
         c->hasVelocity = info.hasVelocity;
@@ -391,10 +391,10 @@ bool Dyna_AskChoices(DynaReaderState* s)
         c->solidExtra = info.solidExtra;
         c->shellExtra = info.shellExtra;
         c->version = info.version;
-    } else if (s_dyna.hooks.resultsDialog != nullptr) {
-        s_dyna.active = c;
-        const intptr_t answer = s_dyna.hooks.resultsDialog(Shell_MainWindow(), c);
-        s_dyna.active = nullptr;
+    } else if (s_dynaRead.hooks.resultsDialog != nullptr) {
+        s_dynaRead.active = c;
+        const intptr_t answer = s_dynaRead.hooks.resultsDialog(Shell_MainWindow(), c);
+        s_dynaRead.active = nullptr;
         if (answer != IDOK) return false;
     }
     Dyna_ApplyEnablingRules(c);
@@ -443,7 +443,7 @@ int32_t Dyna_ReadResults(int32_t, const char* path, bool modelOnly)
     Dyna_Cleanup();
     if (s->modelBuilt) {
         Model_UpdateDatabase(false);
-        if (s_dyna.hooks.autoscale != nullptr) s_dyna.hooks.autoscale();
+        if (s_dynaRead.hooks.autoscale != nullptr) s_dynaRead.hooks.autoscale();
     }
     g_DynaRead = nullptr;
     delete s;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interfaces/lsdyna/lsd_results.h"
+#include "interfaces/lsdyna/lsdyna_write_messages.h"  // DYNA_STR_LABEL, the program name
 #include "interfaces/lsdyna/lsd_words.h"
 
 constexpr int32_t DYNA_CONTROL_WORDS = 64;
@@ -22,8 +23,7 @@ enum : int32_t {
     DYNA_MSG_WIDE_WORDS = 12151,    // 8-byte words
     DYNA_MSG_MISSING_PART = 12152,  // a continuation file cannot be opened
     DYNA_MSG_NOT_OURS = 12153,      // the after-run file is not the run's
-    DYNA_STR_PROGRAM = 22352,       // "LS-DYNA3D"
-    DYNA_STR_FILTER = 22419,        // the three file filters
+    DYNA_STR_READ_FILTER = 22419,   // the three file filters
     DYNA_STR_GLOBAL_FIRST = 22420,  // the titles of the global-variable functions
 };
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t DYNA_TITLE_CHARS = 25;
+constexpr int32_t DYNA_STATE_TITLE_CHARS = 25;
 
 // What a column of a block becomes: the switch that keeps it, the vector and its title.
 enum : uint8_t { SW_DISP, SW_VEL, SW_ACC, SW_TEMP, SW_FS, SW_STRAIN };
@@ -105,7 +105,7 @@ int32_t Dyna_EntityFunction(int32_t vectorId, int32_t entity, const char* title,
     }
     char text[96];
     std::snprintf(text, sizeof text, "%s%ld %s", nodal ? "Nd" : "El", (long)entity, shown);
-    std::snprintf(f.title, sizeof f.title, "%.*s", DYNA_TITLE_CHARS, text);
+    std::snprintf(f.title, sizeof f.title, "%.*s", DYNA_STATE_TITLE_CHARS, text);
     if (!Db_Write(id, &f)) return 0;
     s->lastFunction = id;
     s->functionOf.emplace(key, id);
@@ -270,7 +270,7 @@ bool Dyna_ReadGlobals(bool wanted)
             f.funcType = FUNC_VS_TIME;
             char text[96];
             std::snprintf(text, sizeof text, format, number);
-            std::snprintf(f.title, sizeof f.title, "%.*s", DYNA_TITLE_CHARS, text);
+            std::snprintf(f.title, sizeof f.title, "%.*s", DYNA_STATE_TITLE_CHARS, text);
             if (!Db_Write(id, &f)) return false;
             s->globalFunctions[(size_t)p] = id;
             next = id + 1;
@@ -319,7 +319,7 @@ bool Dyna_CreateStepSet(double time)
     char number[TXT_RING_CHARS], title[64];
     Dyna_FormatTime(time, number);
     std::snprintf(title, sizeof title, "Step %ld Time %s", (long)s->accepted, number);
-    title[DYNA_TITLE_CHARS] = '\0';
+    title[DYNA_STATE_TITLE_CHARS] = '\0';
     const int32_t set = Out_CreateSet(ATYPE_EXPLICIT, DYNA_PROGRAM, time, title);
     s->outputSet = set;
     if (set == 0) return false;

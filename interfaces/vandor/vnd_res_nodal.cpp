@@ -14,6 +14,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "interfaces/interfaces_messages.h"
+#include "interfaces/vandor/vandor_results.h"
 #include "interfaces/vandor/vnd_res_internal.h"
 #include "platform/win/win_defs.h"
 #include "results/output_store.h"
