@@ -142,6 +142,7 @@ TEST(Converters, CommandLines)
          "Converted m.old.mod to m.neu.",
          {".temp", "m.neu", "m.old.mod"}},
         {"modconv_71", {"-foo", "x", "m.mod"}, "", 0, "Converted m.mod to m.neu.", {".temp", "m.mod", "m.neu"}},
+        {"modconv_71", {"/hwnd", "0", "m"}, "rename m", 0, "Converted m to m.neu.", {".temp", "m", "m.neu"}},
         {"modconv_71", {"m.mod", "-DIG"}, "", 0, "Converted m.mod to m.neu.", {".temp", "m.mod", "m.neu"}},
         {"modconv_71", {"-dig", "10", "m.mod"}, "", 0, "Converted m.mod to m.neu.", {".temp", "m.mod", "m.neu"}},
         {"modconv_71", {"missing.mod"}, "", 1, "Unable to Open File missing.mod:  .", {".temp", "m.mod"}},
