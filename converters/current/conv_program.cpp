@@ -23,6 +23,7 @@
 #include "core/msg/message_strings.h"
 #include "core/util/file_util.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
@@ -249,6 +250,16 @@ bool Conv_Init(bool first)
         const double version = Model_ReadFileVersion(g_conv.modelPath);
         if (version != ConvVersion()) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_BAD_VERSION, ConvVersion(), version);
+            return false;
+        }
+        if (Db_ReadStorageVersion(g_conv.modelPath) != version) {
+            // The version is right but the file is no model storage (older models began with
+            // their version too): refused by its own name, with the storage layer's reason.
+            CfbStorage* root = nullptr;
+            const int32_t rc = Cfb_OpenFile(g_conv.modelPath, CFB_OPEN_READ, &root);
+            if (root != nullptr) Cfb_CloseStorage(root);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, g_conv.modelPath,
+                      rc != CFB_OK ? Cfb_ResultText(rc) : " ");
             return false;
         }
         Msg_Print(MSGF_WARNING, CONV_MSG_OPENING);

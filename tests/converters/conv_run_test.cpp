@@ -279,6 +279,14 @@ TEST(Converters, CorruptModelsLeaveNoNeutralFile)
     EXPECT_EQ(shortInfo.status, 1) << shortInfo.out << shortInfo.err;
     EXPECT_NE(shortInfo.out.find("Unable to Load Database Information 1."), std::string::npos) << shortInfo.out;
     std::filesystem::remove(dir.File("short.mod"));
+    // A file that begins with the version of 7.0 but holds no model storage.
+    const double seven = 7.0;
+    std::ofstream(dir.File("flat70.mod"), std::ios::binary)
+        << std::string(reinterpret_cast<const char*>(&seven), sizeof seven) << std::string(100, 'x');
+    const TarkoRun flat = Conv("modconv_70", dir.path, {"flat70.mod"});
+    EXPECT_EQ(flat.status, 1) << flat.out << flat.err;
+    EXPECT_NE(flat.out.find("Unable to Open File flat70.mod: "), std::string::npos) << flat.out;
+    std::filesystem::remove(dir.File("flat70.mod"));
     for (const char* name : {"cut.mod", "junk.mod"}) {
         const std::string before = ConvBytes(dir.File(name));
         const TarkoRun r = Conv("modconv_71", dir.path, {name});
