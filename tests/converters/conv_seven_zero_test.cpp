@@ -181,6 +181,9 @@ TEST(SevenZero, MainProgramOpensASevenZeroModel)
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("25 Node(s) Translated."), std::string::npos) << run.out;
+    // The converter's empty block 734 is passed over: no message, no error.
+    EXPECT_EQ(run.out.find("Unknown Neutral File Packet"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Errors have Occurred"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Node                              1       25       25"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Element                           1       16       16"), std::string::npos) << run.out;
 }
