@@ -268,6 +268,7 @@ void FinishRead(NeutralReadContext& c)
     } else {
         Txt_Close();
     }
+    c.readErrors = Msg_ErrorsPrinted() - c.errorsAtStart;
     Model_UpdateDatabase(false);
     if (c.offsetIncomplete)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_OFFSET, static_cast<long>(c.idOffset), 1L, static_cast<long>(ID_MAX));
@@ -290,6 +291,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     c.idOffset = options->idOffset;
     c.layout70 = options->layout70;
     c.noEngines = options->noEngines;
+    c.errorsAtStart = Msg_ErrorsPrinted();
     c.path = path;
     const int32_t lastOut = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     c.lastOutputSet = lastOut >= 1 && lastOut <= ID_MAX ? lastOut : 0;
@@ -336,6 +338,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     RunBlockLoop(c);
     FinishRead(c);
     const bool ok = c.running != 0 && c.declined == 0;
+    if (options->readErrors != nullptr) *options->readErrors = c.readErrors;
     Neu_SetReadState(previous);
     return ok;
 }

@@ -15,6 +15,10 @@ struct NeutralReadOptions {
     int32_t idOffset;
     uint8_t noEngines;            // the bodies read stay in their streams: no engine is loaded or asked
     const NeuLayout70* layout70;  // null: this version's layout; else a 7.0 model's (below)
+    // When given: set to the number of errors printed while the file was read, the check of the
+    // model's references after it not counted (a file read whole into a model that was already
+    // inconsistent is still read whole).
+    int32_t* readErrors;
 };
 
 // What one write puts into the file.

@@ -95,6 +95,15 @@ TEST(Converters, CurrentModelRoundTripKeepsEveryRecord)
     EXPECT_EQ(ConvDump(dir.path, "m.mod"), ConvDump(dir.File("back"), "m.mod"));
     EXPECT_EQ(ConvDump(dir.path, "m.mod", "--entities"), ConvDump(dir.File("back"), "m.mod", "--entities"));
     EXPECT_EQ(ConvFiles(dir.File("back")), (std::vector<std::string>{".temp", "m.mod", "m.neu"}));
+    // The outputs have the permissions of any file made under the run's mask, as the main
+    // program's saves have, not the private ones of a temporary file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    const auto perms = [&](const std::string& p) {
+        return static_cast<mode_t>(std::filesystem::status(p).permissions()) & 0777;
+    };
+    EXPECT_EQ(perms(dir.File("m.neu")), 0666 & ~mask);
+    EXPECT_EQ(perms(dir.File("back/m.mod")), 0666 & ~mask);
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("back/.temp")));
 }
 
@@ -331,6 +340,33 @@ TEST(Converters, SolidBodiesWithoutEngines)
         ASSERT_NE(at, std::string::npos) << written;
         const std::string solids = text.substr(text.find("   573\r\n"));
         EXPECT_EQ(written.substr(at, solids.size()), solids);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A file read whole into a model whose references do not all hold: the check after the read
+// reports them, and the model is written, as the main program's import keeps it.
+TEST(Converters, DanglingReferencesAreReportedAndTheModelKept)
+{
+    TempFolder dir;
+    const std::string dbtool = BIN + "/tools/dbtool";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"create", "m.mod"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"fill", "m.mod", "nodes", "8"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"fill", "m.mod", "elements", "2"}).status, 0);
+    for (const char* version : {"7.1", "7.0"}) {
+        SCOPED_TRACE(version);
+        const std::string sub = std::string("v") + version;
+        std::filesystem::create_directories(dir.File(sub));
+        ASSERT_EQ(
+            RunBuiltProgram(BIN + "/tools/neutool", dir.path, {"write", "m.mod", sub + "/m.neu", "-v", version}).status,
+            0);
+        const TarkoRun r = Conv(std::string(version) == "7.0" ? "modconv_70" : "modconv_71", dir.File(sub), {"m.neu"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("Does Not Exist. Referenced by Element"), std::string::npos) << r.out;
+        EXPECT_TRUE(std::filesystem::exists(dir.File(sub + "/m.mod")));
     }
 }
 
