@@ -177,6 +177,8 @@ bool Conv_NeutralToModel()
     r.analysis = 1;
     r.output = 1;
     r.noEngines = 1;
+    r.skipOldestLayouts = 1;
+    r.noResultsHandOver = 1;
     int32_t readErrors = 0;
     r.readErrors = &readErrors;
     if (g_conv.layout == CONV_LAYOUT_70) Conv70_BeginRead(&r);

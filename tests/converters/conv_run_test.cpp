@@ -371,3 +371,42 @@ TEST(Converters, DanglingReferencesAreReportedAndTheModelKept)
 }
 
 }  // namespace
+
+namespace {
+
+// What the converters' reader passes over silently, reads with today's readers, or never hands on.
+TEST(Converters, OldestLayoutsAndResultsNames)
+{
+    const std::string head = "   -1\n   100\n\n7.,\n   -1\n";
+    const std::string node = "1,0,0,1,46,0,0,0,0,0,0,1.,2.,3.,0,\n";
+    struct Case {
+        const char* label;
+        const char* name;
+        std::string text;
+        const char* nodes;  // the entity dump's node line, or null for none
+    };
+    std::string oldest = head;
+    for (int id : {1, 2, 4, 5, 7, 8, 101, 102}) oldest += "   -1\n" + std::to_string(id) + "\n1,2,3,\n   -1\n";
+    const std::vector<Case> cases = {
+        {"oldest layouts", "old.neu", oldest, nullptr},
+        {"old node block", "nodes.neu", head + "   -1\n     3\n" + node + "   -1\n", "node 1 "},
+        {"results name", "r.tno.neu", "1234ZUB" + std::string(64, '\0'), nullptr},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        std::ofstream(dir.File(c.name), std::ios::binary) << c.text;
+        const TarkoRun r = Conv("modconv_71", dir.path, {c.name});
+        EXPECT_EQ(r.status, 0) << c.label << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out.find("Unknown"), std::string::npos) << c.label << "\n" << r.out;
+        std::string model = c.name;
+        model = model.substr(0, model.find('.')) + ".mod";
+        if (c.nodes == nullptr) EXPECT_EQ(r.out.find("Translated"), std::string::npos) << c.label << "\n" << r.out;
+        EXPECT_EQ(r.out.find("Import Aborted"), std::string::npos) << c.label << "\n" << r.out;
+        const std::string dump = ConvDump(dir.path, model, "--entities");
+        if (c.nodes != nullptr) EXPECT_NE(dump.find(c.nodes), std::string::npos) << c.label << "\n" << dump;
+        // Nothing but the header: no records of any type.
+        else EXPECT_EQ(ConvDump(dir.path, model).find("type "), std::string::npos) << c.label;
+    }
+}
+
+}  // namespace
