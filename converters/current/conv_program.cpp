@@ -185,12 +185,19 @@ bool Conv_NeutralToModel()
     // A file that could not be read whole (unknown blocks, blocks that lie or break off) gives no
     // model; what the check of the model's references finds afterwards is reported and kept.
     if (!Neu_ReadFile(g_conv.neutralPath, &r) || readErrors != 0) return false;
+    return Conv_SaveModel(false);
+}
+
+}  // namespace
+
+bool Conv_SaveModel(bool)
+{
+    // No solid-engine step: the bodies are in the model storage already. Any error of the save
+    // (a page, the directory or the header that could not be written) is a failed save.
     Msg_Print(MSGF_WARNING, CONV_MSG_SAVING);
     const int32_t errorsBefore = Msg_ErrorsPrinted();
     return ModelDirect_Save() && Msg_ErrorsPrinted() == errorsBefore;
 }
-
-}  // namespace
 
 bool Conv_IsNeutralName(const char* path)
 {
