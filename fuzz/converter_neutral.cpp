@@ -54,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     o.analysis = 1;
     o.output = 1;
     o.noEngines = 1;
+    o.skipOldestLayouts = 1;
+    o.noResultsHandOver = 1;
     Conv70_BeginRead(&o);
     const bool read = Neu_ReadFile(g_convFile, &o);
     if (read && ModelDirect_Save()) Conv70_SaveAs70(g_convModel70);

@@ -188,10 +188,13 @@ bool Conv70_Failed(const char* path)
 // ---- block 734 in the 7.0 layout: per record a line of set and ID, then 80 integers, 80 reals,
 // 80 flags and 272 small integers, ten to a line, each group on lines of its own.
 
-// The next line of a record: false when the block (or the file) ends first.
+// The next line of a record: false when the block (or the file) ends first. The binary form has
+// no lines, and a value there may be -1: only a read that came up short ends it.
 bool Conv70_RecordLine()
 {
     Neu_NextLine();
+    const NeutralReadContext* c = Neu_ReadState();
+    if (c->binary) return c->truncated == 0;
     return !Neu_AtBlockEnd() && !Neu_Exhausted();
 }
 

@@ -3,6 +3,7 @@
 // written whole, so that a failed run leaves no partial file for the main program to import.
 #include "converters/current/conv_program.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -23,6 +24,7 @@
 #include "core/msg/message_strings.h"
 #include "core/util/file_util.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
@@ -97,7 +99,16 @@ bool MakeTempBeside(const char* folderOf, const char* ext, char* out)
     if (n < 0 || n >= CONV_PATH_CHARS) return false;
     const int fd = mkstemps(pattern, static_cast<int>(std::strlen(ext)));
     if (fd < 0) return false;
+    // The file gets the permissions of any file the user makes, not the private ones of a
+    // temporary file: it becomes the output.
+    const mode_t mask = umask(0);
+    umask(mask);
+    const bool permitted = fchmod(fd, 0666 & ~mask) == 0;
     close(fd);
+    if (!permitted) {
+        unlink(pattern);
+        return false;
+    }
     std::snprintf(out, CONV_PATH_CHARS, "%s", pattern);
     return true;
 }
@@ -153,7 +164,9 @@ bool Conv_ModelToNeutral()
 {
     if (!MakeTempBeside(g_conv.neutralPath, ".neu", g_conv.outputTemp)) return Refuse(g_conv.neutralPath);
     const NeutralWriteOptions o = WriteOptions();
-    return Neu_WriteFile(g_conv.outputTemp, 9, &o);
+    // Any error of the writer (a block it could not write, a failed write) leaves no file.
+    const int32_t errorsBefore = Msg_ErrorsPrinted();
+    return Neu_WriteFile(g_conv.outputTemp, 9, &o) && Msg_ErrorsPrinted() == errorsBefore;
 }
 
 // Neutral to model: the file read into the new model, which is saved.
@@ -164,13 +177,27 @@ bool Conv_NeutralToModel()
     r.analysis = 1;
     r.output = 1;
     r.noEngines = 1;
+    r.skipOldestLayouts = 1;
+    r.noResultsHandOver = 1;
+    int32_t readErrors = 0;
+    r.readErrors = &readErrors;
     if (g_conv.layout == CONV_LAYOUT_70) Conv70_BeginRead(&r);
-    if (!Neu_ReadFile(g_conv.neutralPath, &r)) return false;
-    Msg_Print(MSGF_WARNING, CONV_MSG_SAVING);
-    return ModelDirect_Save();
+    // A file that could not be read whole (unknown blocks, blocks that lie or break off) gives no
+    // model; what the check of the model's references finds afterwards is reported and kept.
+    if (!Neu_ReadFile(g_conv.neutralPath, &r) || readErrors != 0) return false;
+    return Conv_SaveModel(false);
 }
 
 }  // namespace
+
+bool Conv_SaveModel(bool)
+{
+    // No solid-engine step: the bodies are in the model storage already. Any error of the save
+    // (a page, the directory or the header that could not be written) is a failed save.
+    Msg_Print(MSGF_WARNING, CONV_MSG_SAVING);
+    const int32_t errorsBefore = Msg_ErrorsPrinted();
+    return ModelDirect_Save() && Msg_ErrorsPrinted() == errorsBefore;
+}
 
 bool Conv_IsNeutralName(const char* path)
 {
@@ -251,6 +278,16 @@ bool Conv_Init(bool first)
             Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_BAD_VERSION, ConvVersion(), version);
             return false;
         }
+        if (Db_ReadStorageVersion(g_conv.modelPath) != version) {
+            // The version is right but the file is no model storage (older models began with
+            // their version too): refused by its own name, with the storage layer's reason.
+            CfbStorage* root = nullptr;
+            const int32_t rc = Cfb_OpenFile(g_conv.modelPath, CFB_OPEN_READ, &root);
+            if (root != nullptr) Cfb_CloseStorage(root);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, g_conv.modelPath,
+                      rc != CFB_OK ? Cfb_ResultText(rc) : " ");
+            return false;
+        }
         Msg_Print(MSGF_WARNING, CONV_MSG_OPENING);
         if (!MakeScratch(g_conv.modelPath)) return false;
         if (!File_Copy(g_conv.modelPath, g_conv.scratchPath, FILE_INVALID_HANDLE, FILE_INVALID_HANDLE, false))
@@ -287,16 +324,14 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t layout)
     if (std::strcmp(Win_GetBackend()->name, "null") == 0) Msg_SetConsoleEcho(true);
     Msg_SetLogSink(Conv_LogSink);
     Db_SetWriteFailureAsk(Conv_WriteFailureAsk);
-    const int32_t errorsBefore = Msg_ErrorsPrinted();
     bool ok = Conv_Startup(argc, argv);
     if (ok) ok = g_conv.toNeutral ? Conv_ModelToNeutral() : Conv_NeutralToModel();
     if (ok && !g_conv.toNeutral && g_conv.layout == CONV_LAYOUT_70) {
         ok = Conv70_SaveAs70(g_conv.outputTemp);
     }
     ok = Conv_Shutdown(false, 0) && ok;
-    // Any error printed on the way, a failed write to the scratch model among them, means the
-    // output is not whole.
-    ok = ok && Msg_ErrorsPrinted() == errorsBefore && !Db_ScratchWriteFailed();
+    // A failed write to the scratch model means the output is not whole, whatever came after.
+    ok = ok && !Db_ScratchWriteFailed();
     const char* output = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
     if (ok && g_conv.outputTemp[0] != '\0') ok = PlaceOutput(output);
     if (ok) {

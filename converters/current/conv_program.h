@@ -29,6 +29,8 @@ bool Conv_ParseArgs(int32_t argc, char** argv, ConvArgs* out);
 bool Conv_Startup(int32_t argc, char** argv);
 bool Conv_Init(bool first);
 bool Conv_Shutdown(bool flag, int32_t unused);
+// Saves the open model into its file: the cache, the directory and the header.
+bool Conv_SaveModel(bool quiet);
 // Whether the file name selects the neutral-to-model direction: its own name holds ".neu".
 bool Conv_IsNeutralName(const char* path);
 

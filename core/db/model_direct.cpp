@@ -91,7 +91,12 @@ bool ModelDirect_OpenVersion(const char* path, const DbCacheSettings* settings, 
     if (s_directModel.open) return false;
     const double stored = Db_ReadStorageVersion(path);
     if (stored != version) {
-        Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_BAD_MODEL_VERSION, version, stored);
+        // Not a model file at all: the layer's reason, when it has one.
+        CfbStorage* root = nullptr;
+        const int32_t rc = stored == 0 ? Cfb_OpenFile(path, CFB_OPEN_READ, &root) : CFB_OK;
+        if (root) Cfb_CloseStorage(root);
+        if (rc != CFB_OK) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(rc));
+        else Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_BAD_MODEL_VERSION, version, stored);
         return false;
     }
     Db_Configure(settings);

@@ -42,6 +42,9 @@ struct NeutralReadContext {
     const NeuLayout70* layout70;  // NeutralReadOptions::layout70
     uint8_t declined;             // the question about a newer file was answered No
     uint8_t noEngines;            // NeutralReadOptions::noEngines
+    uint8_t skipOldestLayouts;    // NeutralReadOptions::skipOldestLayouts
+    int32_t errorsAtStart;        // errors printed before the read began
+    int32_t readErrors;           // errors printed while the file was read, once it is
 };
 
 struct NeutralWriteContext {

@@ -158,6 +158,13 @@ void DeleteScratchSets()
     Db_DeleteAllSets(NEU_DBT_SCRATCH_EXPAND);
 }
 
+// The blocks of the oldest layouts (materials, properties, elements, coordinate systems, load
+// sets, groups, variables, active IDs), which the converters pass over.
+bool OldestLayout(int32_t id)
+{
+    return id == 1 || id == 2 || id == 4 || id == 5 || id == 7 || id == 8 || id == 101 || id == 102;
+}
+
 // The version of the reader: a 7.0 model's converter reads as version 7.0.
 double ReaderVersion(const NeutralReadContext& c) { return c.layout70 != nullptr ? 7.0 : NEU_CURRENT_VERSION; }
 
@@ -198,7 +205,7 @@ void RunBlockLoop(NeutralReadContext& c)
             if (!Neu_SkipBlock()) break;
             continue;
         }
-        if (b->reader == nullptr || !OptionOn(c, b->option)) {
+        if (b->reader == nullptr || !OptionOn(c, b->option) || (c.skipOldestLayouts && OldestLayout(id))) {
             if (b->skipMessage != 0) Msg_Print(MSGF_ERROR, b->skipMessage);
             if (!Neu_SkipBlock()) break;
             continue;
@@ -268,6 +275,7 @@ void FinishRead(NeutralReadContext& c)
     } else {
         Txt_Close();
     }
+    c.readErrors = Msg_ErrorsPrinted() - c.errorsAtStart;
     Model_UpdateDatabase(false);
     if (c.offsetIncomplete)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_OFFSET, static_cast<long>(c.idOffset), 1L, static_cast<long>(ID_MAX));
@@ -290,6 +298,8 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     c.idOffset = options->idOffset;
     c.layout70 = options->layout70;
     c.noEngines = options->noEngines;
+    c.skipOldestLayouts = options->skipOldestLayouts;
+    c.errorsAtStart = Msg_ErrorsPrinted();
     c.path = path;
     const int32_t lastOut = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     c.lastOutputSet = lastOut >= 1 && lastOut <= ID_MAX ? lastOut : 0;
@@ -310,7 +320,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
         std::fclose(f);
         return false;
     }
-    if (EndsWithTno(path) && got >= 7 && std::memcmp(head + 4, "ZUB", 3) == 0) {
+    if (options->noResultsHandOver == 0 && EndsWithTno(path) && got >= 7 && std::memcmp(head + 4, "ZUB", 3) == 0) {
         std::fclose(f);
         if (g_resultsReader != nullptr) return g_resultsReader(path);
         Nas_ReadBinaryResultsFile(path);
@@ -336,6 +346,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     RunBlockLoop(c);
     FinishRead(c);
     const bool ok = c.running != 0 && c.declined == 0;
+    if (options->readErrors != nullptr) *options->readErrors = c.readErrors;
     Neu_SetReadState(previous);
     return ok;
 }

@@ -14,7 +14,13 @@ struct NeutralReadOptions {
     uint8_t statusMessages;
     int32_t idOffset;
     uint8_t noEngines;            // the bodies read stay in their streams: no engine is loaded or asked
+    uint8_t skipOldestLayouts;    // blocks 1, 2, 4, 5, 7, 8, 101 and 102 passed over without a word
+    uint8_t noResultsHandOver;    // a ".tno" name never hands the file to the results reader
     const NeuLayout70* layout70;  // null: this version's layout; else a 7.0 model's (below)
+    // When given: set to the number of errors printed while the file was read, the check of the
+    // model's references after it not counted (a file read whole into a model that was already
+    // inconsistent is still read whole).
+    int32_t* readErrors;
 };
 
 // What one write puts into the file.

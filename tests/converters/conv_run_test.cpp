@@ -95,6 +95,15 @@ TEST(Converters, CurrentModelRoundTripKeepsEveryRecord)
     EXPECT_EQ(ConvDump(dir.path, "m.mod"), ConvDump(dir.File("back"), "m.mod"));
     EXPECT_EQ(ConvDump(dir.path, "m.mod", "--entities"), ConvDump(dir.File("back"), "m.mod", "--entities"));
     EXPECT_EQ(ConvFiles(dir.File("back")), (std::vector<std::string>{".temp", "m.mod", "m.neu"}));
+    // The outputs have the permissions of any file made under the run's mask, as the main
+    // program's saves have, not the private ones of a temporary file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    const auto perms = [&](const std::string& p) {
+        return static_cast<mode_t>(std::filesystem::status(p).permissions()) & 0777;
+    };
+    EXPECT_EQ(perms(dir.File("m.neu")), 0666 & ~mask);
+    EXPECT_EQ(perms(dir.File("back/m.mod")), 0666 & ~mask);
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("back/.temp")));
 }
 
@@ -142,6 +151,7 @@ TEST(Converters, CommandLines)
          "Converted m.old.mod to m.neu.",
          {".temp", "m.neu", "m.old.mod"}},
         {"modconv_71", {"-foo", "x", "m.mod"}, "", 0, "Converted m.mod to m.neu.", {".temp", "m.mod", "m.neu"}},
+        {"modconv_71", {"/hwnd", "0", "m"}, "rename m", 0, "Converted m to m.neu.", {".temp", "m", "m.neu"}},
         {"modconv_71", {"m.mod", "-DIG"}, "", 0, "Converted m.mod to m.neu.", {".temp", "m.mod", "m.neu"}},
         {"modconv_71", {"-dig", "10", "m.mod"}, "", 0, "Converted m.mod to m.neu.", {".temp", "m.mod", "m.neu"}},
         {"modconv_71", {"missing.mod"}, "", 1, "Unable to Open File missing.mod:  .", {".temp", "m.mod"}},
@@ -278,6 +288,14 @@ TEST(Converters, CorruptModelsLeaveNoNeutralFile)
     EXPECT_EQ(shortInfo.status, 1) << shortInfo.out << shortInfo.err;
     EXPECT_NE(shortInfo.out.find("Unable to Load Database Information 1."), std::string::npos) << shortInfo.out;
     std::filesystem::remove(dir.File("short.mod"));
+    // A file that begins with the version of 7.0 but holds no model storage.
+    const double seven = 7.0;
+    std::ofstream(dir.File("flat70.mod"), std::ios::binary)
+        << std::string(reinterpret_cast<const char*>(&seven), sizeof seven) << std::string(100, 'x');
+    const TarkoRun flat = Conv("modconv_70", dir.path, {"flat70.mod"});
+    EXPECT_EQ(flat.status, 1) << flat.out << flat.err;
+    EXPECT_NE(flat.out.find("Unable to Open File flat70.mod: "), std::string::npos) << flat.out;
+    std::filesystem::remove(dir.File("flat70.mod"));
     for (const char* name : {"cut.mod", "junk.mod"}) {
         const std::string before = ConvBytes(dir.File(name));
         const TarkoRun r = Conv("modconv_71", dir.path, {name});
@@ -322,6 +340,72 @@ TEST(Converters, SolidBodiesWithoutEngines)
         ASSERT_NE(at, std::string::npos) << written;
         const std::string solids = text.substr(text.find("   573\r\n"));
         EXPECT_EQ(written.substr(at, solids.size()), solids);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A file read whole into a model whose references do not all hold: the check after the read
+// reports them, and the model is written, as the main program's import keeps it.
+TEST(Converters, DanglingReferencesAreReportedAndTheModelKept)
+{
+    TempFolder dir;
+    const std::string dbtool = BIN + "/tools/dbtool";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"create", "m.mod"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"fill", "m.mod", "nodes", "8"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"fill", "m.mod", "elements", "2"}).status, 0);
+    for (const char* version : {"7.1", "7.0"}) {
+        SCOPED_TRACE(version);
+        const std::string sub = std::string("v") + version;
+        std::filesystem::create_directories(dir.File(sub));
+        ASSERT_EQ(
+            RunBuiltProgram(BIN + "/tools/neutool", dir.path, {"write", "m.mod", sub + "/m.neu", "-v", version}).status,
+            0);
+        const TarkoRun r = Conv(std::string(version) == "7.0" ? "modconv_70" : "modconv_71", dir.File(sub), {"m.neu"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("Does Not Exist. Referenced by Element"), std::string::npos) << r.out;
+        EXPECT_TRUE(std::filesystem::exists(dir.File(sub + "/m.mod")));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the converters' reader passes over silently, reads with today's readers, or never hands on.
+TEST(Converters, OldestLayoutsAndResultsNames)
+{
+    const std::string head = "   -1\n   100\n\n7.,\n   -1\n";
+    const std::string node = "1,0,0,1,46,0,0,0,0,0,0,1.,2.,3.,0,\n";
+    struct Case {
+        const char* label;
+        const char* name;
+        std::string text;
+        const char* nodes;  // the entity dump's node line, or null for none
+    };
+    std::string oldest = head;
+    for (int id : {1, 2, 4, 5, 7, 8, 101, 102}) oldest += "   -1\n" + std::to_string(id) + "\n1,2,3,\n   -1\n";
+    const std::vector<Case> cases = {
+        {"oldest layouts", "old.neu", oldest, nullptr},
+        {"old node block", "nodes.neu", head + "   -1\n     3\n" + node + "   -1\n", "node 1 "},
+        {"results name", "r.tno.neu", "1234ZUB" + std::string(64, '\0'), nullptr},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        std::ofstream(dir.File(c.name), std::ios::binary) << c.text;
+        const TarkoRun r = Conv("modconv_71", dir.path, {c.name});
+        EXPECT_EQ(r.status, 0) << c.label << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out.find("Unknown"), std::string::npos) << c.label << "\n" << r.out;
+        std::string model = c.name;
+        model = model.substr(0, model.find('.')) + ".mod";
+        if (c.nodes == nullptr) EXPECT_EQ(r.out.find("Translated"), std::string::npos) << c.label << "\n" << r.out;
+        EXPECT_EQ(r.out.find("Import Aborted"), std::string::npos) << c.label << "\n" << r.out;
+        const std::string dump = ConvDump(dir.path, model, "--entities");
+        if (c.nodes != nullptr) EXPECT_NE(dump.find(c.nodes), std::string::npos) << c.label << "\n" << dump;
+        // Nothing but the header: no records of any type.
+        else EXPECT_EQ(ConvDump(dir.path, model).find("type "), std::string::npos) << c.label;
     }
 }
 

@@ -163,6 +163,53 @@ TEST(SevenZero, ThermalRecordsTravelInBlock734)
     EXPECT_EQ(dump.out.find("type 107"), std::string::npos) << dump.out;
 }
 
+// The binary form of block 734: values of -1 inside a record are values, not the block's end.
+TEST(SevenZero, BinaryThermalBlockKeepsItsValues)
+{
+    TempFolder dir;
+    std::string bin("TARKO Binary Neutral File", 25);
+    bin.push_back('\0');
+    const auto le32 = [](std::string* out, int32_t v) { out->append(reinterpret_cast<const char*>(&v), 4); };
+    const auto block = [&](int32_t id, const std::string& data) {
+        le32(&bin, -1);
+        le32(&bin, id);
+        le32(&bin, static_cast<int32_t>(data.size()) + 4);
+        bin += data;
+        le32(&bin, -1);
+    };
+    std::string header("x", 1);
+    header.push_back('\0');
+    const double seven = 7.0;
+    header.append(reinterpret_cast<const char*>(&seven), sizeof seven);
+    block(100, header);
+    std::string thermal;
+    le32(&thermal, 1);
+    le32(&thermal, 4);
+    for (int32_t i = 0; i < 80; ++i) le32(&thermal, i % 3 == 0 ? -1 : i);
+    for (int32_t i = 0; i < 80; ++i) {
+        const double v = 0.25 * i;
+        thermal.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    for (int32_t i = 0; i < 80; ++i) le32(&thermal, i % 2);
+    for (int32_t i = 0; i < 272; ++i) le32(&thermal, i % 5 == 0 ? -1 : 2);
+    block(734, thermal);
+    std::filesystem::create_directories(dir.File("a"));
+    std::filesystem::create_directories(dir.File("b"));
+    std::ofstream(dir.File("a/t.neu"), std::ios::binary) << bin;
+    const TarkoRun in = Conv70Run("modconv_70", dir.File("a"), {"t.neu"});
+    ASSERT_EQ(in.status, 0) << in.out << in.err;
+    std::filesystem::copy_file(dir.File("a/t.mod"), dir.File("b/t.mod"));
+    ASSERT_EQ(Conv70Run("modconv_70", dir.File("b"), {"t.mod"}).status, 0);
+    const std::vector<std::string> lines = Conv70Block(Conv70Bytes(dir.File("b/t.neu")), 734);
+    ASSERT_EQ(lines.size(), 53u);
+    EXPECT_EQ(lines[0], "1,4,");
+    EXPECT_EQ(lines[1], "-1,1,2,-1,4,5,-1,7,8,-1,");
+    EXPECT_EQ(lines[9], "0.,0.25,0.5,0.75,1.,1.25,1.5,1.75,2.,2.25,");
+    EXPECT_EQ(lines[17], "0,1,0,1,0,1,0,1,0,1,");
+    EXPECT_EQ(lines[25], "-1,2,2,2,2,-1,2,2,2,2,");
+    EXPECT_EQ(lines[52], "-1,2,");
+}
+
 // The main program opens a 7.0 model: it asks, runs modconv_70 beside it and reads the neutral
 // file that the converter left.
 TEST(SevenZero, MainProgramOpensASevenZeroModel)
@@ -181,6 +228,9 @@ TEST(SevenZero, MainProgramOpensASevenZeroModel)
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("25 Node(s) Translated."), std::string::npos) << run.out;
+    // The converter's empty block 734 is passed over: no message, no error.
+    EXPECT_EQ(run.out.find("Unknown Neutral File Packet"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Errors have Occurred"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Node                              1       25       25"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Element                           1       16       16"), std::string::npos) << run.out;
 }
