@@ -10,6 +10,7 @@
 #include "core/db/db.h"
 #include "core/records/element_record.h"
 #include "core/util/fields.h"
+#include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "interfaces/unv/unv_internal.h"
 #include "results/output_ids.h"
