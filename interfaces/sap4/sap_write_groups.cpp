@@ -855,7 +855,7 @@ int32_t Sap_GroupType(int32_t elemType, int32_t topology, bool /*brickAsSolid*/)
     case ELEM_PLATE:
     case ELEM_BENDING_PLATE: return topology == TOPO_TRIA3 || topology == TOPO_QUAD4 ? 6 : 0;
     case ELEM_SOLID:
-        // Linear solids are written in the general solid group (type 8) whatever brickAsSolid says.
+        // Linear solids belong to the general solid group here; KeyOf sends isotropic eight-node ones to type 5.
         return topology == TOPO_BRICK8 || topology == TOPO_WEDGE6 || topology == TOPO_TETRA4 ? 8 : 0;
     case ELEM_SOLID_PARABOLIC:
         return topology == TOPO_BRICK20 || topology == TOPO_WEDGE15 || topology == TOPO_TETRA10 ? 8 : 0;
