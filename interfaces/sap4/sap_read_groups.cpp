@@ -39,6 +39,9 @@ namespace {
 constexpr int32_t SAP_MATL_V_DENSITY = 49, SAP_MATL_V_REF_TEMP = 51;
 constexpr int32_t SAP_PROP_V_AREA = 0, SAP_PROP_V_I1 = 1, SAP_PROP_V_I2 = 2, SAP_PROP_V_J = 4;
 constexpr int32_t SAP_PROP_V_SHEAR_Y = 5, SAP_PROP_V_SHEAR_Z = 6;
+// Planar properties: fibre distances, bending stiffness ratio and transverse shear thickness ratio.
+constexpr int32_t SAP_PROP_V_FIBRE_1 = 8, SAP_PROP_V_FIBRE_2 = 9, SAP_PROP_V_BENDING_RATIO = 10;
+constexpr int32_t SAP_PROP_V_SHEAR_RATIO = 11;
 
 // The numbering bases of one group and what it counts.
 struct SapGroup {
@@ -327,6 +330,10 @@ int32_t SapGroup_PlanarProperty(SapGroup& g, int32_t* k, int32_t type, int32_t m
         if (!Db_Read(pid, &p)) {
             SapGroup_InitProperty(&p, type, material);
             p.value[SAP_PROP_V_AREA] = t;
+            p.value[SAP_PROP_V_FIBRE_1] = -t / 2;
+            p.value[SAP_PROP_V_FIBRE_2] = t / 2;
+            p.value[SAP_PROP_V_BENDING_RATIO] = 1.0;
+            p.value[SAP_PROP_V_SHEAR_RATIO] = 5.0 / 6.0;
             Sap_GroupEntityTitle("Prop", *k, g.number, p.title);
             return Sap_Stored(Db_Write(pid, &p)) ? pid : 0;
         }

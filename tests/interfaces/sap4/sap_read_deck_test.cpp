@@ -112,6 +112,10 @@ TEST_F(SapReadDeckTest, TheFramesStaticDeckReadsBack)
         }
         if (w.id == 3) {
             EXPECT_DOUBLE_EQ(p.value[0], 0.5);
+            EXPECT_DOUBLE_EQ(p.value[8], -0.25);  // fibre distances, bending and shear ratios
+            EXPECT_DOUBLE_EQ(p.value[9], 0.25);
+            EXPECT_DOUBLE_EQ(p.value[10], 1.0);
+            EXPECT_NEAR(p.value[11], 5.0 / 6.0, 1e-15);
             EXPECT_EQ(m.matlType, MATL_ISOTROPIC);
         }
         if (w.id == 1) EXPECT_DOUBLE_EQ(p.value[0], 2.5);
