@@ -481,3 +481,67 @@ TEST_F(SapReadDeckTest, EightNodeSolidsWithAPressureTable)
 }
 
 }  // namespace
+
+namespace {
+
+// Two truss groups over nodes 1 to 3: the second group's factors and the stress-free
+// temperatures of the first group's two elements decide which loads are dropped.
+std::string SapTwoTrussDeck(const std::string& secondZ, const std::string& secondThermal, const char* secondTemp)
+{
+    const std::string zeros = "        0.        0.        0.        0.\n";
+    auto group = [&](const std::string& z, const std::string& thermal, const std::string& elements, int count) {
+        return "    1    " + std::to_string(count) + "    1\n    1     1000.        0.        0.        1.\n" + zeros +
+               zeros + z + "\n" + thermal + "\n" + elements;
+    };
+    return "T\n    3    2    1\n" + SapNodeCard("1", "", "0.", "0.", "0.") + SapNodeCard("2", "", "1.", "0.", "0.") +
+           SapNodeCard("3", "", "2.", "0.", "0.") +
+           group("       -1.        0.        0.        0.", "        1.        0.        0.        0.",
+                 "    1    1    2    1       10.    0\n    2    2    3    1" + std::string(secondTemp) + "    0\n", 2) +
+           group(secondZ, secondThermal, "    1    1    3    1       10.    0\n", 1) + "    0\n" +
+           "        1.        0.        0.        0.\n";
+}
+
+TEST_F(SapReadDeckTest, FactorsAcrossGroupsAndStressFreeTemperatures)
+{
+    const std::string thermalA = "        1.        0.        0.        0.";
+    struct Row {
+        const char* what;
+        std::string z, thermal;
+        const char* temp;
+        const char* message;  // expected, or null for none of the three
+        bool gravity;
+    };
+    const Row rows[] = {
+        {"consistent", "  -1.00000        0.        0.        0.", thermalA, "       10.", nullptr, true},
+        {"gravity within 1e-5", " -1.000001        0.        0.        0.", thermalA, "       10.", nullptr, true},
+        {"gravity differs", "    -0.999        0.        0.        0.", thermalA, "       10.",
+         "Element Gravity Load Factors Inconsistent.", false},
+        {"thermal differs", "       -1.        0.        0.        0.", "        0.        1.        0.        0.",
+         "       10.", "Thermal Load Factors Inconsistent.", true},
+        {"two stress-free temperatures", "       -1.        0.        0.        0.", thermalA, "       20.",
+         "Elements have Multiple Stress Free Temp.", true},
+    };
+    const char* messages[] = {"Element Gravity Load Factors Inconsistent.", "Thermal Load Factors Inconsistent.",
+                              "Elements have Multiple Stress Free Temp."};
+    for (const Row& r : rows) {
+        EmptyModel();
+        Msg_Reset();
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+        ASSERT_TRUE(ReadText(SapTwoTrussDeck(r.z, r.thermal, r.temp))) << r.what;
+        EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 3) << r.what;
+        for (const char* text : messages) {
+            int32_t lines = 0;
+            for (int32_t i = 1; i <= Msg_LineCount(); ++i) {
+                char buf[MSG_HISTORY_RECORD_SIZE] = {0};
+                if (Msg_ReadHistoryLine(i, buf) && std::string(buf).find(text) != std::string::npos) ++lines;
+            }
+            EXPECT_EQ(lines, r.message != nullptr && std::string(r.message) == text ? 1 : 0) << r.what << ": " << text;
+        }
+        LoadSetRecord s;
+        ASSERT_TRUE(Db_Read(1, &s)) << r.what;
+        EXPECT_EQ(s.accelBodyLoad, r.gravity ? 1 : 0) << r.what;
+        if (r.gravity) EXPECT_NEAR(s.accel[2], -386.4, 1e-9) << r.what;
+    }
+}
+
+}  // namespace
