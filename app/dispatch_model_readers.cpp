@@ -11,6 +11,7 @@
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/pondrel/pondrel_reader.h"
+#include "interfaces/sap4/cmd/sap_results_cmd.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/vandor/vandor_reader.h"
 
@@ -39,8 +40,11 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     [](const AppTranslateCall* c) {
         Abq_ReadModel(c->path);
         return true;
-    },        // APP_MODEL_ABAQUS
-    nullptr,  // APP_MODEL_SAP
+    },  // APP_MODEL_ABAQUS
+    [](const AppTranslateCall* c) {
+        Sap_ReadModel(c->path);
+        return true;
+    },  // APP_MODEL_SAP
     [](const AppTranslateCall* c) {
         return (c->path != nullptr && c->path[0] != '\0' ? (Unv_ReadFile(c->path) ? 1 : 0) : Unv_ReadModel()) != 0;
     },  // APP_MODEL_ORVESSA

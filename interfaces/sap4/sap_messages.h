@@ -34,6 +34,8 @@ constexpr int32_t SAP_MSG_MASSES_SKIPPED =
 constexpr int32_t SAP_MSG_NO_BEND_CENTRE =
     11473;  // "Curved Tube %ld: bend radius %lG ... straight"     // "%s %ld refers to %s %ld, which does not exist. ..."
 
-constexpr int32_t SAP_MSG_DYNAMIC_MISMATCH = 10813;  // "Dynamic Analysis Options in %s %ld do not match ..."
-constexpr int32_t SAP_STR_LABEL = 21170;             // "SAP4"
-constexpr int32_t SAP_STR_FILTER = 21332;            // "Tessmar (*.SAP)|*.SAP|"
+constexpr int32_t SAP_MSG_TOO_MANY_FACES = 10785;      // "Pressure on Too Many Faces for Elem %ld. ..."
+constexpr int32_t SAP_MSG_TOO_MANY_PRESSURES = 10802;  // "Too many different pressures. ..."
+constexpr int32_t SAP_MSG_DYNAMIC_MISMATCH = 10813;    // "Dynamic Analysis Options in %s %ld do not match ..."
+constexpr int32_t SAP_STR_LABEL = 21170;               // "SAP4"
+constexpr int32_t SAP_STR_FILTER = 21332;              // "Tessmar (*.SAP)|*.SAP|"

@@ -52,10 +52,16 @@ struct GroupKey {
     bool operator==(const GroupKey& k) const { return type == k.type && kind == k.kind; }
 };
 
-GroupKey KeyOf(const ElementRecord& e)
+GroupKey KeyOf(const ElementRecord& e, const MaterialRecord* m = nullptr)
 {
-    const bool brick5 = SapActiveOptions != nullptr && SapActiveOptions->brickAsSolid;
-    const int32_t type = Sap_GroupType(e.elemType, e.topology, brick5);
+    const SapWriteOptions* o = SapActiveOptions;
+    const bool brick5 = o != nullptr && o->brickAsSolid;
+    int32_t type = Sap_GroupType(e.elemType, e.topology, brick5);
+    // Eight-node solids of isotropic materials go to type 5 when asked, unless the model has
+    // linear tetrahedra (which only type 8 holds).
+    if (type == 8 && brick5 && !o->anyLinearTetra && m != nullptr && m->matlType == MATL_ISOTROPIC &&
+        e.elemType == ELEM_SOLID && (e.topology == TOPO_BRICK8 || e.topology == TOPO_WEDGE6))
+        type = 5;
     return {type, type == 2 || type == 4 ? e.elemType : 0};
 }
 
@@ -585,16 +591,156 @@ bool IsParabolic(int32_t topology)
     return topology == TOPO_TETRA10 || topology == TOPO_WEDGE15 || topology == TOPO_BRICK20;
 }
 
+// ---- pressure tables of solid groups ----
+
+// The SAP4 face of model face f (rule 0: type 5, rule 1: type 8) and the sign of its pressure.
+int32_t SapSolidFace(int32_t f, int32_t topology, int32_t rule, double* sign)
+{
+    *sign = 1.0;
+    if (rule == 0) {
+        static const int32_t FACES[7] = {0, 6, 5, 1, 3, 2, 4};
+        if (f < 1 || f > 6) return f;
+        if (f == 2 || f == 3 || f == 4) *sign = -1.0;
+        if (f == 5 && topology != TOPO_BRICK8) return 4;
+        return FACES[f];
+    }
+    static const int32_t TETRA[5] = {0, 6, 3, 2, 1}, WEDGE[6] = {0, 6, 5, 3, 2, 1}, BRICK[7] = {0, 6, 5, 3, 2, 4, 1};
+    switch (topology) {
+    case TOPO_TETRA4:
+    case TOPO_TETRA10: return f >= 1 && f <= 4 ? TETRA[f] : f;
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: return f >= 1 && f <= 5 ? WEDGE[f] : f;
+    case TOPO_BRICK8:
+    case TOPO_BRICK20: return f >= 1 && f <= 6 ? BRICK[f] : f;
+    default: return f;
+    }
+}
+
+}  // namespace
+
+bool Sap_FindPressureEntry(int32_t face, double pressure, bool add, int32_t topology, int32_t rule,
+                           std::vector<SapPressureEntry>* table, int32_t* entry)
+{
+    double sign = 1.0;
+    const int32_t sapFace = SapSolidFace(face, topology, rule, &sign);
+    const double p = sign * pressure;
+    for (size_t k = 0; k < table->size(); ++k)
+        if (std::fabs((*table)[k].pressure - p) < 1e-15 && (*table)[k].face == sapFace) {
+            *entry = static_cast<int32_t>(k) + 1;
+            return true;
+        }
+    if (add) {
+        table->push_back({p, sapFace});
+        *entry = static_cast<int32_t>(table->size());
+    }
+    return false;
+}
+
+namespace {
+
+std::vector<SapPressureEntry> SapBuildPressureTable(const std::vector<GroupMember>& g, int32_t rule)
+{
+    std::vector<SapPressureEntry> table;
+    if (!SapActiveOptions->pressureOn) return table;
+    for (const GroupMember& m : g) {
+        auto it = s_sapPressures.find(m.id);
+        if (it == s_sapPressures.end()) continue;
+        for (int32_t f = 1; f <= 6; ++f) {
+            int32_t entry = 0;
+            if (it->second[f - 1] != 0.0)
+                Sap_FindPressureEntry(f, it->second[f - 1], true, m.e.topology, rule, &table, &entry);
+        }
+    }
+    return table;
+}
+
+// The pressure entry numbers of an element under letters A to D.
+std::array<long, 4> SapElementPressureNumbers(const GroupMember& m, int32_t rule, std::vector<SapPressureEntry>* table)
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    std::array<long, 4> numbers = {0, 0, 0, 0};
+    auto it = s_sapPressures.find(m.id);
+    if (!o->pressureOn || it == s_sapPressures.end()) return numbers;
+    int32_t p = 1, k = 0;
+    for (int32_t f = 1; f <= 6; ++f) {
+        if (it->second[f - 1] == 0.0) continue;
+        if (++k > o->pressureNumberCount) {
+            Msg_Print(MSGF_ERROR, SAP_MSG_TOO_MANY_FACES, static_cast<long>(m.id),
+                      static_cast<int>(o->pressureNumberCount));
+            break;
+        }
+        int32_t entry = 0;
+        if (!Sap_FindPressureEntry(f, it->second[f - 1], false, m.e.topology, rule, table, &entry)) continue;
+        for (int32_t letter = 0; letter < 4; ++letter)
+            if (o->pressureNumbers[letter] == p) numbers[static_cast<size_t>(letter)] = entry;
+        ++p;
+    }
+    // Entry numbers have two columns: a larger one is reported and the deck left incomplete.
+    for (long& n : numbers)
+        if (n > 99) {
+            Msg_Print(MSGF_ERROR, SAP_MSG_TOO_MANY_PRESSURES);
+            Sap_FitsField(n, 2, DBT_ELEMENT, m.id, "pressure entry");
+            n = 0;
+        }
+    return numbers;
+}
+
+// 1.0 under each letter that carries a pressure number.
+void SapSolidPressureFactor()
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    double f[4] = {0, 0, 0, 0};
+    if (o->pressureOn)
+        for (int32_t letter = 0; letter < 4; ++letter) f[letter] = o->pressureNumbers[letter] != 0 ? 1.0 : 0.0;
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_FACTORS_4), Real(f[0]), Real(f[1]), Real(f[2]), Real(f[3]));
+}
+
+// Eight-node solids of isotropic materials (type 5) with their pressure table.
+void WriteBrickGroup(const std::vector<GroupMember>& g)
+{
+    const SapWriteOptions* o = SapActiveOptions;
+    const Numbering num(g);
+    std::vector<SapPressureEntry> table = SapBuildPressureTable(g, 0);
+    GroupCountMessage(g.size(), 5);
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_BRICK_CONTROL), 5, static_cast<long>(g.size()),
+                   static_cast<long>(num.materials.size()), static_cast<long>(table.size()));
+    for (auto& [mid, number] : num.materials) {
+        const GroupMember& w = *num.materialOf.at(mid);
+        double e = 0, nu = 0;
+        ElasticOf(w.m, mid, &e, &nu);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_BRICK_MATERIAL), static_cast<long>(number), Real(e), Real(nu),
+                       Real(w.m.value[MATL_V_DENSITY] * o->weightFactor), Real(w.m.value[MATL_V_A11]));
+    }
+    for (size_t k = 0; k < table.size(); ++k)
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_BRICK_PRESSURE), static_cast<long>(k + 1), 1, Real(table[k].pressure),
+                       Real(0.0), static_cast<long>(table[k].face));
+    OutFile_Printf(Sap_CardFormat(SAP_CARD_BRICK_GRAVITY), Real(o->weightFactor));
+    SapSolidPressureFactor();
+    TemperatureFactor();
+    AccelerationFactors();
+    long n = 0;
+    for (const GroupMember& m : g) {
+        static const int32_t WEDGE[8] = {0, 1, 2, 2, 4, 5, 6, 6};
+        long nodes[8];
+        for (int32_t k = 0; k < 8; ++k) nodes[k] = m.e.node[m.e.topology == TOPO_WEDGE6 ? WEDGE[k] : k];
+        const std::array<long, 4> p = SapElementPressureNumbers(m, 0, &table);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_BRICK_ELEMENT), ++n, nodes[0], nodes[1], nodes[2], nodes[3], nodes[4],
+                       nodes[5], nodes[6], nodes[7], 2, static_cast<long>(num.materials.at(m.p.material)), 0, p[0],
+                       p[1], p[2], p[3], 0, Real(m.m.value[MATL_V_REF_TEMP]));
+    }
+}
+
 void WriteSolidGroup(const std::vector<GroupMember>& g)
 {
     const SapWriteOptions* o = SapActiveOptions;
     const Numbering num(g);
     bool parabolic = false;
     for (const GroupMember& m : g) parabolic = parabolic || IsParabolic(m.e.topology);
+    std::vector<SapPressureEntry> table = SapBuildPressureTable(g, 1);
     GroupCountMessage(g.size(), 8);
     OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_CONTROL), 8, static_cast<long>(g.size()),
-                   static_cast<long>(num.materials.size()), 1L, 0L, 0L, parabolic ? 20L : 8L, o->cornerOutput ? 3 : 0,
-                   3, 3);
+                   static_cast<long>(num.materials.size()), 1L, 0L, static_cast<long>(table.size()),
+                   parabolic ? 20L : 8L, o->cornerOutput ? 3 : 0, 3, 3);
     for (auto& [mid, number] : num.materials) {
         MaterialRecord m = num.materialOf.at(mid)->m;
         if (m.matlType != MATL_ISOTROPIC && m.matlType != MATL_ORTHO_3D)
@@ -619,6 +765,12 @@ void WriteSolidGroup(const std::vector<GroupMember>& g)
         OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_SHEAR), Real(v[MATL_V_G12]), Real(v[MATL_V_G13]),
                        Real(v[MATL_V_G23]), Real(v[MATL_V_A11]), Real(v[MATL_V_A11 + 3]), Real(v[MATL_V_A11 + 5]));
     }
+    for (size_t k = 0; k < table.size(); ++k) {
+        const char* p = Real(table[k].pressure);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_PRESSURE_HEAD), static_cast<long>(k + 1),
+                       static_cast<long>(table[k].face), 1);
+        OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_PRESSURE_VALUES), p, p, p, p);
+    }
     if (o->cornerOutput) {
         OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_OUTPUT_1), 21, 5, 6, 7, 8, 1, 2, 3, 4);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_OUTPUT_2), 21, 5, 6, 15, 1, 2, 11);
@@ -626,7 +778,7 @@ void WriteSolidGroup(const std::vector<GroupMember>& g)
     }
     AccelerationFactors();
     TemperatureFactor();
-    PressureFactor();
+    SapSolidPressureFactor();
     long n = 0;
     for (const GroupMember& m : g) {
         const int32_t shape = SolidShape(m.e.topology);
@@ -638,9 +790,10 @@ void WriteSolidGroup(const std::vector<GroupMember>& g)
             nodes[k] = slot >= 0 && k < count ? m.e.node[slot] : 0;
         }
         const int32_t stressCode = shape == 2 ? 3 : shape == 1 ? 2 : o->cornerOutput ? 1 : 0;
+        const std::array<long, 4> p = SapElementPressureNumbers(m, 1, &table);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_ELEMENT), ++n, count, count,
                        static_cast<long>(num.materials.at(m.p.material)), 0L, stressCode,
-                       Real(m.m.value[MATL_V_REF_TEMP]), 0, 0, 0, 0, 0L, 0L, 0L, 0L);
+                       Real(m.m.value[MATL_V_REF_TEMP]), 0, 0, 0, 0, p[0], p[1], p[2], p[3]);
         if (!quad) {
             OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_NODES_8), nodes[0], nodes[1], nodes[2], nodes[3], nodes[4],
                            nodes[5], nodes[6], nodes[7]);
@@ -669,7 +822,7 @@ std::vector<std::vector<GroupMember>> GatherGroups(bool report)
         }
         GroupMember m;
         if (!ReadMember(id, e, &m)) continue;
-        const GroupKey key = KeyOf(e);
+        const GroupKey key = KeyOf(e, &m.m);
         if (groups.empty() || !(key == last)) groups.emplace_back();
         last = key;
         groups.back().push_back(m);
@@ -702,7 +855,7 @@ int32_t Sap_GroupType(int32_t elemType, int32_t topology, bool /*brickAsSolid*/)
     case ELEM_PLATE:
     case ELEM_BENDING_PLATE: return topology == TOPO_TRIA3 || topology == TOPO_QUAD4 ? 6 : 0;
     case ELEM_SOLID:
-        // Linear solids are written in the general solid group (type 8) whatever brickAsSolid says.
+        // Linear solids belong to the general solid group here; KeyOf sends isotropic eight-node ones to type 5.
         return topology == TOPO_BRICK8 || topology == TOPO_WEDGE6 || topology == TOPO_TETRA4 ? 8 : 0;
     case ELEM_SOLID_PARABOLIC:
         return topology == TOPO_BRICK20 || topology == TOPO_WEDGE15 || topology == TOPO_TETRA10 ? 8 : 0;
@@ -739,12 +892,14 @@ void Sap_WriteElementGroups()
         for (const GroupMember& m : group)
             for (int32_t k = 0; k < ELEM_NODE_SLOTS && fits; ++k) fits = FitsElement(m.e.node[k], 5, m.id, "node");
         if (!fits) return;
-        switch (KeyOf(group.front().e).type) {
+        const GroupKey key = KeyOf(group.front().e, &group.front().m);
+        switch (key.type) {
         case 1: WriteTrussGroup(group); break;
         case 2: WriteBeamGroup(group); break;
         case 3:
-        case 4: WritePlanarGroup(group, KeyOf(group.front().e).type); break;
+        case 4: WritePlanarGroup(group, key.type); break;
         case 6: WritePlateGroup(group); break;
+        case 5: WriteBrickGroup(group); break;
         case 8: WriteSolidGroup(group); break;
         case 7: WriteSpringGroup(group); break;
         case 12: WritePipeGroup(group); break;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "platform/win/win_defs.h"
 
@@ -135,6 +136,16 @@ double Sap_ElementPressure(int32_t elementId, int32_t face);
 // The element's temperature: its element temperature, else the mean of its nodes' temperatures
 // (or the default temperature where it is on); t0 when temperatures are off or a node has none.
 double Sap_ElementTemperature(int32_t elementId, double t0, const ElementRecord& e);
+
+// A pressure table of a solid group: entries numbered 1, 2, ... in the order first met.
+struct SapPressureEntry {
+    double pressure;
+    int32_t face;  // SAP4 face
+};
+// Looks up the SAP4 face and pressure of model face (rule 0: type 5, rule 1: type 8) in table;
+// true with its entry number when found; otherwise, with add, appends it (entry: its number).
+bool Sap_FindPressureEntry(int32_t face, double pressure, bool add, int32_t topology, int32_t rule,
+                           std::vector<SapPressureEntry>* table, int32_t* entry);
 
 // Checks that value fits a field of width columns; otherwise reports the entity and field, marks
 // the deck in error and answers false (the caller writes nothing shifted).

@@ -1,6 +1,6 @@
-// The SAP4 results reader's commands: the file dialog and the question to begin around
-// Sap_ReadResultsFile, the corner output question that closes every reading, and the reading of
-// the pending job's results when the solver reports its completion.
+// The SAP4 readers' commands: the file dialog and the question to begin around
+// Sap_ReadResultsFile, the corner output question that closes every reading, the reading of the
+// pending job's results when the solver reports its completion, and the deck chosen for import.
 #include "interfaces/sap4/cmd/sap_results_cmd.h"
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/sap4/sap_messages.h"
+#include "interfaces/sap4/sap_reader.h"
 #include "interfaces/sap4/sap_results.h"
 #include "platform/win/win_defs.h"
 #include "results/cmd/output_commands.h"
@@ -60,4 +61,17 @@ bool Sap_ReadResultsAfterRun(int32_t completionCode)
     default: Msg_Print(MSGF_HILITE, MSG_WAITING_RESULTS, static_cast<long>(completionCode)); break;
     }
     return true;
+}
+
+void Sap_ReadModel(const char* path)
+{
+    char chosen[FILE_MAX_PATH] = "";
+    if (path != nullptr && path[0] != '\0') {
+        Sap_ReadModelFile(path);
+        return;
+    }
+    if (!IfacePrompt_ChooseFile(Shell_MainWindow(), chosen, "*.SAP", STR_READ_MODEL_FROM, SAP_STR_LABEL, SAP_STR_FILTER,
+                                IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr))
+        return;
+    Sap_ReadModelFile(chosen);
 }

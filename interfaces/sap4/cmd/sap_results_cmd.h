@@ -1,5 +1,6 @@
-// The SAP4 results reader's commands: File Import of a results file (the file chosen, the reading
-// confirmed, the corner output offered) and the reading after a solver run by its completion code.
+// The SAP4 readers' commands: File Import of a results file (the file chosen, the reading
+// confirmed, the corner output offered), the reading after a solver run by its completion code,
+// and File Import of a SAP4 deck.
 #pragma once
 #include <cstdint>
 
@@ -7,3 +8,5 @@
 void Sap_ReadResults(uint8_t pathGiven, const char* path);
 // By the completion code, the pending job's results file is read; false when there was none to read.
 bool Sap_ReadResultsAfterRun(int32_t completionCode);
+// The deck at path, or (null or empty) the one the user chooses.
+void Sap_ReadModel(const char* path = nullptr);

@@ -1,6 +1,7 @@
 // The built program reads a SAP4 results file through File, Import, Analysis Results from a
 // program file (SAP4, the file, Yes to begin, No to corner output) and saves the model; dbtool
-// shows the sets and vectors, and resread sap4 lists the same sets for the same file.
+// shows the sets and vectors, and resread sap4 lists the same sets for the same file. The
+// frame's static deck imports through File, Import, Analysis Model into an empty model.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -42,6 +43,30 @@ TEST(SapResultsEndToEnd, ProgramFileReadsTheFrameResults)
     cut.bytes = SapStaticFrameResults().bytes.substr(0, 700);
     ASSERT_TRUE(cut.Save(dir.File("cut.011")));
     EXPECT_EQ(RunBuiltProgram(kSapResread, dir.path, {"sap4", "cut.011"}).status, 2);
+}
+
+TEST(SapResultsEndToEnd, ProgramFileImportsTheFramesDeck)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("", dir.File("empty.mod")), "");
+    {
+        std::ifstream golden(std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/golden/frame_static.sap",
+                             std::ios::binary);
+        std::ofstream(dir.File("frame.sap"), std::ios::binary) << golden.rdbuf();
+    }
+    // The frame's brick is warped on purpose: its check fails (10065, then 10070 and 10088 in boxes),
+    // it is stored all the same and the run ends with the error status of a batch run.
+    std::ofstream(dir.File("import.prg"))
+        << "#DELAY(1)\n{FIM}<@14018><SP><OK>frame.sap<OK>\n<OK>\n<OK>\n{FS}\n#ECHO(deck imported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "import.prg"});
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("Bad Geometry Element 4."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("deck imported"), std::string::npos) << run.out;
+    const TarkoRun dump = RunBuiltProgram(kSapDbtool, dir.path, {"dump", "empty.mod"});
+    ASSERT_EQ(dump.status, 0);
+    EXPECT_NE(dump.out.find("type 7: 18 records"), std::string::npos) << dump.out;  // nodes
+    EXPECT_NE(dump.out.find("type 8: 4 records"), std::string::npos) << dump.out;   // elements
+    EXPECT_NE(dump.out.find("type 12: 2 records"), std::string::npos) << dump.out;  // load sets
 }
 
 }  // namespace

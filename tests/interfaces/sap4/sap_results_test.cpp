@@ -3,7 +3,13 @@
 // cut and hostile files, and the reading after a solver run by its completion code.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "core/records/node_record.h"
 #include "interfaces/sap4/cmd/sap_results_cmd.h"
 #include "interfaces/sap4/sap_results.h"
+#include "interfaces/sap4/sap_writer.h"
 #include "core/record_address.h"
 #include "results/output_ids.h"
 #include "results/output_store.h"
@@ -295,6 +302,32 @@ TEST_F(SapResultsTest, AfterRunByCompletionCode)
         if (r.line != nullptr) EXPECT_GT(Lines(r.line), 0) << r.code;
         EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_SET), r.sets) << r.code;
     }
+    Job_Reset();
+}
+
+// The whole run without the completion message: the stand-in solver named by WINTESS leaves the
+// prepared results beside the deck, and the completion code reads the job's results file.
+TEST_F(SapResultsTest, AfterAStandInSolverRun)
+{
+    ASSERT_TRUE(SapStaticFrameResults(false).Save(dir + "/prepared.011"));
+    const std::string solver = dir + "/fake_sap";
+    std::ofstream(solver) << "#!/bin/sh\ncp \"" << dir << "/prepared.011\" \"${1%.sap}.part\"\n"
+                          << "mv \"${1%.sap}.part\" \"${1%.sap}.011\"\n";
+    chmod(solver.c_str(), 0755);
+    const std::string deck = dir + "/run deck.sap";
+    std::ofstream(deck) << "deck\n";
+    setenv("WINTESS", solver.c_str(), 1);
+    Job_Reset();
+    ASSERT_TRUE(Sap_StartSolver(deck.c_str(), true));
+    unsetenv("WINTESS");
+    const std::string results = dir + "/run deck.011";
+    for (int k = 0; k < 100 && !std::ifstream(results).good(); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(Job_Pending(), nullptr);
+    EXPECT_EQ(std::string(Job_Pending()->resultsPath), results);
+    EXPECT_TRUE(Sap_ReadResultsAfterRun(1));
+    EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 2);
+    EXPECT_FLOAT_EQ(Value(2, 3183, 1), 20.0f);
     Job_Reset();
 }
 

@@ -1,0 +1,309 @@
+// The SAP4 deck reader's frame and first sections: the card operations, the title and control
+// cards, the load sets and constraint set it makes, the node cards with their boundary codes and
+// temperatures, and the closing steps (active sets, database update, the summary messages).
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/fields.h"
+#include "core/util/line_reader.h"
+#include "editing/update/update_database.h"
+#include "interfaces/interfaces_messages.h"
+#include "interfaces/sap4/sap_read_internal.h"
+#include "interfaces/sap4/sap_reader.h"
+
+SapModelState* SapModel = nullptr;
+
+namespace {}  // namespace
+
+// ---- cards ----
+
+void Sap_SetCardWidths(std::initializer_list<int32_t> widths)
+{
+    int32_t k = 0;
+    for (int32_t w : widths)
+        if (k < 20) SapModel->widths[k++] = w;
+    SapModel->widths[k] = 0;
+}
+
+bool Sap_ReadCard()
+{
+    SapModelState* s = SapModel;
+    s->card[0] = '\0';
+    if (Txt_AtEnd()) {
+        s->atEnd = true;
+        return false;
+    }
+    Txt_ReadLine(s->card);
+    if (!Txt_LineWasRead()) {
+        s->atEnd = true;
+        return false;
+    }
+    return true;
+}
+
+void Sap_SplitCard()
+{
+    SapModelState* s = SapModel;
+    std::memset(s->fields, 0, sizeof s->fields);
+    const size_t length = std::strlen(s->card);
+    size_t at = 0;
+    for (int32_t k = 0; k < 20 && s->widths[k] > 0 && k < SAP_MAX_FIELDS; ++k) {
+        int32_t n = 0;
+        for (int32_t c = 0; c < s->widths[k] && at < length; ++c, ++at) {
+            const char ch = s->card[at];
+            if (ch != ' ' && n < SAP_FIELD_CHARS) s->fields[k][n++] = ch;
+        }
+        s->fields[k][n] = '\0';
+    }
+}
+
+bool Sap_NextCard(std::initializer_list<int32_t> widths)
+{
+    Sap_SetCardWidths(widths);
+    if (!Sap_ReadCard()) return false;
+    Sap_SplitCard();
+    return true;
+}
+
+bool Sap_SkipCard() { return Sap_ReadCard(); }
+
+const char* Sap_Field(int32_t k)
+{
+    if (k < 1 || k > SAP_MAX_FIELDS) return "";
+    return SapModel->fields[k - 1];
+}
+
+int32_t Sap_FieldInt(int32_t k, int32_t fallback)
+{
+    if (k < 1 || k > SAP_MAX_FIELDS) return fallback;
+    char text[SAP_FIELD_CHARS + 1];
+    std::memcpy(text, SapModel->fields[k - 1], sizeof text);
+    int32_t v = fallback;
+    Fld_ParseInt(text, fallback, &v);
+    return v;
+}
+
+double Sap_FieldReal(int32_t k, double fallback)
+{
+    if (k < 1 || k > SAP_MAX_FIELDS) return fallback;
+    double v = fallback;
+    Fld_ParseReal(SapModel->fields[k - 1], fallback, &v);
+    return std::isfinite(v) ? v : fallback;
+}
+
+bool Sap_Stored(bool written)
+{
+    if (!written) SapModel->ok = false;
+    return written;
+}
+
+bool Sap_AddLoad(int32_t set, const LoadRecord& load)
+{
+    int32_t id = Db_NextId(1, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, 1, 1);
+    if (Id_IsNone(id)) return Sap_Stored(false);
+    return Sap_Stored(Db_Write(id, &load, set));
+}
+
+void Sap_GroupEntityTitle(const char* kind, int32_t number, int32_t group, char* title)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "%s %ld - Group %ld", kind, static_cast<long>(number), static_cast<long>(group));
+    std::snprintf(title, 26, "%s", text);
+}
+
+// ---- sections ----
+
+namespace {
+
+bool SapRead_Title()
+{
+    if (!Sap_ReadCard()) return false;
+    std::string text;
+    for (const char* p = SapModel->card; *p != '\0'; ++p) text += static_cast<unsigned char>(*p) < 32 ? ' ' : *p;
+    Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_PLAIN_TEXT, text.c_str());
+    return true;
+}
+
+bool SapRead_Control()
+{
+    SapModelState* s = SapModel;
+    if (!Sap_NextCard({5, 5, 5, 5, 5, 5, 5, 5})) return false;
+    s->nodeCount = Sap_FieldInt(1);
+    s->groupCount = Sap_FieldInt(2);
+    s->loadCaseCount = Sap_FieldInt(3);
+    const int32_t code = Sap_FieldInt(5);
+    Msg_Print(MSGF_HILITE, SAP_MSG_CONTROL, static_cast<long>(s->nodeCount), static_cast<long>(s->groupCount),
+              static_cast<long>(s->loadCaseCount), static_cast<long>(code));
+    // Counts beyond what the fixed columns can name are not a deck of this format.
+    if (s->nodeCount < 0 || s->nodeCount > SAP_READ_MAX_ID || s->groupCount < 0 || s->loadCaseCount < 0 ||
+        s->loadCaseCount > 99999) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, SAP_MSG_READ_ERROR, "control card", static_cast<long>(s->nodeCount));
+        return false;
+    }
+    return true;
+}
+
+int32_t SapRead_NewLoadSet(int32_t id, const char* title)
+{
+    LoadSetRecord r;
+    Ent_InitRecord(DBT_LOAD_SET, &r);
+    std::snprintf(r.title, sizeof r.title, "%s", title);
+    return Sap_Stored(Db_Write(id, &r)) ? id : 0;
+}
+
+bool SapRead_LoadSets()
+{
+    SapModelState* s = SapModel;
+    if (s->loadCaseCount == 0) s->loadCaseCount = 1;
+    const int32_t highest = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    s->loadSetBase = Id_IsNone(highest) ? 0 : highest;
+    if (s->loadSetBase > SAP_READ_MAX_ID - s->loadCaseCount) return Sap_Stored(false);
+    for (int32_t c = 1; c <= s->loadCaseCount; ++c) {
+        char title[40];
+        std::snprintf(title, sizeof title, "SAP4 Load Case %ld", static_cast<long>(c));
+        if (SapRead_NewLoadSet(s->loadSetBase + c, title) == 0) return false;
+    }
+    int32_t* scratch[5] = {&s->temperatureSet, &s->caseSets[0], &s->caseSets[1], &s->caseSets[2], &s->caseSets[3]};
+    for (int32_t* id : scratch) {
+        const int32_t free = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+        if (Id_IsNone(free) || SapRead_NewLoadSet(free, "") == 0) return Sap_Stored(false);
+        *id = free;
+    }
+    return true;
+}
+
+bool SapRead_ConstraintSet()
+{
+    SapModelState* s = SapModel;
+    const int32_t id = Db_NextId(1, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+    if (Id_IsNone(id)) return Sap_Stored(false);
+    ConstraintSetRecord c;
+    Ent_InitRecord(DBT_CONSTRAINT_SET, &c);
+    std::snprintf(c.title, sizeof c.title, "%s", "SAP4 Constraints");
+    s->constraintSet = id;
+    return Sap_Stored(Db_Write(id, &c));
+}
+
+}  // namespace
+
+bool Sap_StoreNodeConstraint(int32_t set, int32_t node, const int32_t codes[6])
+{
+    NodalConstraintRecord c;
+    Ent_InitRecord(DBT_CONSTRAINT, &c);
+    bool any = false;
+    for (int32_t k = 0; k < 6; ++k) {
+        if (codes[k] == 1) {
+            c.dof[k] = 1;
+            any = true;
+        } else if (codes[k] != 0) {
+            Msg_Print(MSGF_ERROR, SAP_MSG_MASTER_NODE, static_cast<long>(codes[k]), static_cast<long>(node));
+        }
+    }
+    if (!any) return true;
+    return Sap_Stored(Db_Write(node, &c, set));
+}
+
+namespace {
+
+bool SapRead_Nodes()
+{
+    SapModelState* s = SapModel;
+    int32_t last = 0;
+    while (last < s->nodeCount) {
+        if (!Sap_NextCard({1, 4, 5, 5, 5, 5, 5, 5, 10, 10, 10, 5, 10})) return false;
+        const char column1 = s->card[0];
+        int32_t node = Sap_FieldInt(2);
+        if (column1 >= '1' && column1 <= '9') node += (column1 - '0') * 10000;
+        if (node < 1 || node > s->nodeCount) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, SAP_MSG_READ_ERROR, Shell_EntityTypeName(DBT_NODE),
+                      static_cast<long>(node));
+            return false;
+        }
+        last = node;
+        int32_t codes[6];
+        for (int32_t k = 0; k < 6; ++k) codes[k] = Sap_FieldInt(3 + k);
+        if (!Sap_StoreNodeConstraint(s->constraintSet, node, codes)) return false;
+        double x = Sap_FieldReal(9), y = Sap_FieldReal(10), z = Sap_FieldReal(11);
+        if (column1 == 'C') {
+            const double r = x, theta = z * M_PI / 180.0;
+            x = r * std::sin(theta);
+            z = r * std::cos(theta);
+        }
+        NodeRecord n;
+        Ent_InitRecord(DBT_NODE, &n);
+        n.outCsys = 0;
+        n.defCsys = 0;
+        n.x = x;
+        n.y = y;
+        n.z = z;
+        if (!Sap_Stored(Db_Write(node, &n))) return false;
+        if (Sap_Field(13)[0] != '\0') {
+            TemperatureRecord t;
+            Ent_InitRecord(DBT_NODAL_TEMP, &t);
+            t.temperature = Sap_FieldReal(13);
+            if (!Sap_Stored(Db_WriteAs(DBT_NODAL_TEMP, node, &t, s->temperatureSet))) return false;
+        }
+    }
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(s->nodeCount), Shell_EntityTypeName(DBT_NODE));
+    return true;
+}
+
+bool SapRead_Run()
+{
+    SapModelState* s = SapModel;
+    bool (*const steps[])() = {
+        SapRead_Title, SapRead_Control,       SapRead_LoadSets,          SapRead_ConstraintSet,
+        SapRead_Nodes, Sap_ReadElementGroups, Sap_ReadConcentratedLoads, Sap_ReadLoadMultipliers};
+    for (auto step : steps) {
+        if (!s->ok || Txt_AtEnd()) return false;
+        if (!step()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Sap_ReadModelFile(const char* path)
+{
+    SapModelState state{};
+    state.ok = true;
+    SapModelState* const before = SapModel;
+    SapModel = &state;
+    if (path == nullptr || !Txt_Open(path, TXT_UPPERCASE | TXT_TRIM_RIGHT, 0, SAP_CARD_CHARS + 1)) {
+        SapModel = before;
+        return false;
+    }
+    const bool errorsBefore = Msg_ErrorOccurred();
+    Msg_SetErrorOccurred(false);
+    Msg_Print(MSGF_WARNING, MSG_READING);
+    const bool complete = SapRead_Run();
+    if (!state.ok) Msg_Print(MSGF_ERROR, MSG_ABORTING, state.card);
+    ModelHeader* h = Db_Header();
+    if (h != nullptr) {
+        const int32_t highest = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+        if (!Id_IsNone(highest)) h->activeId[DBT_LOAD_SET] = highest;
+        if (state.constraintSet > 0) h->activeId[DBT_CONSTRAINT_SET] = state.constraintSet;
+    }
+    Txt_Close();
+    Model_UpdateDatabase(false);
+    if (state.correctionsFailed)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    if (errorsBefore) Msg_SetErrorOccurred(true);
+    SapModel = before;
+    return complete;
+}
