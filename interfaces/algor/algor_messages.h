@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/msg/msg_common.h"
+
 constexpr int32_t ALGOR_MSG_INVALID_VALUE = 10023;    // "Invalid Value ( %lG )."
 constexpr int32_t ALGOR_MSG_OUTPUT_CSYS = 10079;      // "Output Coordinate System Invalid, Node %ld."
 constexpr int32_t ALGOR_MSG_MASS_NOT_GLOBAL = 10081;  // "Mass Element %ld not defined in Global ..."
@@ -11,7 +13,7 @@ constexpr int32_t ALGOR_MSG_TEMP_NOT_ACTIVE = 10106;  // "Pressures and Temperat
 constexpr int32_t ALGOR_MSG_DUMMY_GAPS = 10107;       // "%ld Dummy %s(s) Translated to fill gaps. ..."
 constexpr int32_t ALGOR_MSG_GROUP = 10108;            // "Translating %s Group %ld..."
 constexpr int32_t ALGOR_MSG_GROUP_COUNT = 10109;      // "Translating %ld Type %i %s(s)."
-constexpr int32_t ALGOR_MSG_MULTIPLE_TREF = 10110;    // "Elements have Multiple Stress Free Temp. ..."
+constexpr int32_t ALGOR_MSG_MULTIPLE_TREF = MSG_MULTIPLE_STRESS_FREE_TEMPS;  // shared with the other deck readers and writers
 constexpr int32_t ALGOR_MSG_SKIP_I12 = 10111;         // "Skipping I12 for %s %ld."
 constexpr int32_t ALGOR_MSG_MULTIPLE_FACES = 10112;   // "Pressures on Multiple Faces of Element %ld ..."
 constexpr int32_t ALGOR_MSG_MASS_OFFSETS = 10114;     // "Skipping Offsets on Mass Element %ld."

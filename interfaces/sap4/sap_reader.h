@@ -4,13 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "core/msg/msg_common.h"
+
 // Reads the deck at path; true when it was read to its end. The model keeps what was stored
 // before a stop; false with nothing done when the file cannot be opened.
 bool Sap_ReadModelFile(const char* path);
 // A nodal constraint of the codes (1 fixed, 0 free, others reported) in set; nothing when all free.
 bool Sap_StoreNodeConstraint(int32_t set, int32_t node, const int32_t codes[6]);
 
-constexpr int32_t SAP_MSG_STRESS_FREE = 10110;        // "Elements have Multiple Stress Free Temp. ..."
+constexpr int32_t SAP_MSG_STRESS_FREE = MSG_MULTIPLE_STRESS_FREE_TEMPS;  // shared with the other deck readers and writers
 constexpr int32_t SAP_MSG_CONTROL = 10117;            // "Nodes: %ld  Elem Groups: %ld  Load Cases: %ld ..."
 constexpr int32_t SAP_MSG_MASTER_NODE = 10118;        // "Skipping Master Node %ld from Node %ld."
 constexpr int32_t SAP_MSG_READ_ERROR = 10119;         // "Error Reading %s %ld."

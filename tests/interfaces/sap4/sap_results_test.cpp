@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/analysis_codes.h"
+#include "core/records/element_record.h"
 #include "core/analysis_job.h"
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
