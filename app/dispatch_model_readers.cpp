@@ -5,6 +5,7 @@
 
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abaqus_reader.h"
+#include "interfaces/algor/algor_reader.h"
 #include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
@@ -20,8 +21,11 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     [](const AppTranslateCall* c) {
         Ans_ReadModel(c->variant, c->path);
         return true;
-    },                                                                                   // APP_MODEL_ANSYS
-    nullptr,                                                                             // APP_MODEL_ALGOR
+    },  // APP_MODEL_ANSYS
+    [](const AppTranslateCall*) {
+        Algor_ReadModel();
+        return true;
+    },                                                                                   // APP_MODEL_ALGOR
     nullptr,                                                                             // APP_MODEL_VANDOR
     nullptr,                                                                             // APP_MODEL_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(c->path, false, c->code, false); },  // APP_MODEL_NEUTRAL

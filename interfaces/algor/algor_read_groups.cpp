@@ -1,0 +1,639 @@
+// The element groups of an ALGOR model file as the reader takes them: the group loop and the rules
+// every group reader shares (ID shifting, titles, element-load-case factors, gravity and thermal
+// checks, stress-free temperatures, pressures into the element-load-case sets) and the readers of
+// trusses (type 1), beams (2), bricks (5), plates (6) and tetrahedra (9). Other group types stop the
+// reading with a message.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/material_record.h"
+#include "core/records/property_record.h"
+#include "core/shell.h"
+#include "core/util/txt_format.h"
+#include "entities/elements/elem_check.h"
+#include "entities/materials/matl_constants.h"
+#include "entities/properties/prop_store.h"
+#include "interfaces/algor/algor_messages.h"
+#include "interfaces/algor/algor_read_internal.h"
+#include "interfaces/interfaces_messages.h"
+
+namespace {
+
+struct AlgorGroupBase {
+    int32_t g;
+    int32_t maxMat, maxProp, maxElem;
+    long written = 0;
+};
+
+// base + n as a reference to a record, 0 when it lies outside the IDs (nothing is reported).
+int32_t AlgorRef(int32_t base, int32_t n)
+{
+    const int64_t id = static_cast<int64_t>(base) + n;
+    return id >= 1 && id <= 99999999 ? static_cast<int32_t>(id) : 0;
+}
+
+AlgorGroupBase AlgorStartGroup(int32_t g)
+{
+    return {g, Algor_LastId(DBT_MATERIAL, SET_MAIN), Algor_LastId(DBT_PROPERTY, SET_MAIN),
+            Algor_LastId(DBT_ELEMENT, SET_MAIN)};
+}
+
+void AlgorGroupTitle(const char* kind, long n, long g, char* out, size_t size)
+{
+    char t[64];
+    std::snprintf(t, sizeof t, "%s %ld - Group %ld", kind, n, g);
+    Txt_CopyBounded(out, t, size < 26 ? size : 26);
+}
+
+bool AlgorWriteMaterial(int32_t id, MaterialRecord* m)
+{
+    Matl_DeriveConstants(m);
+    return Algor_Store(Db_Write(id, m));
+}
+
+bool AlgorWriteElement(AlgorGroupBase* b, int32_t id, ElementRecord* e)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    if (id == 0) return false;
+    if (!Elem_CheckDefinition(0, id, e, true, false, true, true, false, false)) {
+        Msg_Print(MSGF_WARNING, MSG_BAD_GEOMETRY, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
+        s->badGeometry = 1;
+    }
+    if (!Algor_Store(Db_Write(id, e))) return false;
+    ++b->written;
+    return true;
+}
+
+bool AlgorGenerated(int32_t field)
+{
+    if (Algor_FieldInt(field) == 0) return false;
+    Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_MSG_GENERATORS);
+    return true;
+}
+
+void AlgorEndGroup(const AlgorGroupBase& b)
+{
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, b.written, Shell_EntityTypeName(DBT_ELEMENT));
+}
+
+// Factor records: one line of four cases per row, the rows in the order given.
+bool AlgorReadFactors(std::initializer_list<int32_t> rows)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    std::memset(s->factors, 0, sizeof s->factors);
+    Algor_SetColumns({10, 10, 10, 10});
+    for (int32_t row : rows) {
+        if (!Algor_ReadRecord(false, 4)) return false;
+        for (int32_t k = 0; k < 4; ++k) s->factors[row][k] = Algor_FieldReal(1 + k);
+    }
+    return true;
+}
+
+void AlgorCheckThermalFactors()
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    if (!s->thermalChecked) {
+        s->thermalChecked = 1;
+        for (int32_t k = 0; k < 4; ++k) {
+            const double t = s->factors[3][k];
+            if (t == 0.0 || t == 1.0) {
+                s->firstThermal[k] = t;
+            } else if (!s->skipThermal) {
+                Msg_Print(MSGF_ERROR, ALGOR_MSG_THERMAL_01);
+                s->skipThermal = 1;
+            }
+        }
+        return;
+    }
+    for (int32_t k = 0; k < 4 && !s->skipThermal; ++k)
+        if (s->factors[3][k] != s->firstThermal[k]) {
+            Msg_Print(MSGF_ERROR, ALGOR_MSG_THERMAL_MIXED);
+            s->skipThermal = 1;
+        }
+}
+
+bool AlgorApplyGravityFactors()
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    if (!s->gravityRecorded) {
+        s->gravityRecorded = 1;
+        for (int32_t k = 0; k < 4; ++k) {
+            LoadSetRecord set;
+            if (!Db_Read(s->caseSets[k], &set)) continue;
+            bool on = false;
+            for (int32_t a = 0; a < 3; ++a) {
+                s->firstGravity[a][k] = s->factors[a][k];
+                set.accel[a] = s->factors[a][k];
+                on = on || s->factors[a][k] != 0.0;
+            }
+            set.accelBodyLoad = on ? 1 : 0;
+            if (!Algor_Store(Db_Write(s->caseSets[k], &set))) return false;
+        }
+        return true;
+    }
+    for (int32_t a = 0; a < 3; ++a)
+        for (int32_t k = 0; k < 4; ++k) {
+            if (std::fabs(s->factors[a][k] - s->firstGravity[a][k]) <= 1e-5) continue;
+            Msg_Print(MSGF_ERROR, ALGOR_MSG_GRAVITY_MIXED);
+            for (int32_t c = 0; c < 4; ++c) {
+                LoadSetRecord set;
+                if (!Db_Read(s->caseSets[c], &set)) continue;
+                set.accelBodyLoad = 0;
+                if (!Algor_Store(Db_Write(s->caseSets[c], &set))) return false;
+            }
+            return true;
+        }
+    return true;
+}
+
+void AlgorStressFree(int32_t property, double t)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    auto at = s->stressFree.find(property);
+    if (at != s->stressFree.end() && at->second != t) Msg_Print(MSGF_ERROR, ALGOR_MSG_MULTIPLE_TREF);
+    s->stressFree[property] = t;
+}
+
+bool AlgorApplyStressFreeTemps()
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    for (auto& [pid, t] : s->stressFree) {
+        PropertyRecord p;
+        MaterialRecord m;
+        if (!Db_Read(pid, &p) || !Db_Read(p.material, &m)) continue;
+        m.value[51] = t;
+        if (!Algor_Store(Db_Write(p.material, &m))) return false;
+    }
+    s->stressFree.clear();
+    return true;
+}
+
+// A pressure on an element face into the element-load-case sets by the pressure factors.
+bool AlgorPressure(int32_t element, int32_t face, double p)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    if (p == 0.0) return true;
+    for (int32_t k = 0; k < 4; ++k) {
+        const double v = p * s->factors[4][k];
+        if (v == 0.0) continue;
+        LoadRecord l;
+        Ent_InitRecord(DBT_LOAD, &l);
+        l.kind = LOAD_PRESSURE;
+        l.entity = element;
+        l.dir[0] = static_cast<uint8_t>(face);
+        l.value[0] = v;
+        if (!Algor_Store(Db_Write(Algor_LastId(DBT_LOAD, s->caseSets[k]) + 1, &l, s->caseSets[k]))) return false;
+    }
+    return true;
+}
+
+// Reads a list of records numbered up to count; each through read(number). False at the end of
+// the file or when read says so.
+template <typename F> bool AlgorReadList(int32_t count, bool freeFormat, int32_t fields, F read)
+{
+    if (count <= 0) return true;
+    for (;;) {
+        if (!Algor_ReadRecord(freeFormat, fields)) return false;
+        const int32_t n = Algor_FieldInt(1);
+        if (!read(n)) return false;
+        if (n >= count) return true;
+    }
+}
+
+bool AlgorIsotropicMaterial(const AlgorGroupBase& b, int32_t n, double e, double nu, double g, double alpha, double rho)
+{
+    MaterialRecord m;
+    Ent_InitRecord(DBT_MATERIAL, &m);
+    m.matlType = MATL_ISOTROPIC;
+    m.value[MATL_V_E1] = e;
+    m.value[MATL_V_NU12] = nu;
+    m.value[MATL_V_G12] = g;
+    m.value[MATL_V_A11] = alpha;
+    m.value[49] = rho;
+    AlgorGroupTitle("Matl", n, b.g, m.title, sizeof m.title);
+    const int32_t id = Algor_ShiftedId(b.maxMat, n, DBT_MATERIAL);
+    return id != 0 && AlgorWriteMaterial(id, &m);
+}
+
+bool AlgorProperty(const AlgorGroupBase& b, int32_t n, int32_t type, int32_t material, double v0)
+{
+    PropertyRecord p;
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    p.propType = type;
+    p.material = material;
+    p.value[0] = v0;
+    AlgorGroupTitle("Prop", n, b.g, p.title, sizeof p.title);
+    const int32_t id = Algor_ShiftedId(b.maxProp, n, DBT_PROPERTY);
+    return id != 0 && Algor_Store(Db_Write(id, &p));
+}
+
+bool AlgorReadTrussGroup(int32_t g, int32_t count, int32_t materials)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    AlgorGroupBase b = AlgorStartGroup(g);
+    Algor_SetColumns({5, 10, 10, 10, 10, 10});
+    if (!AlgorReadList(materials, false, 6, [&](int32_t n) {
+            if (n < 1) return true;
+            double rho = Algor_FieldReal(4);
+            if (rho == 0.0) rho = Algor_FieldReal(6) / s->gravity;
+            return AlgorIsotropicMaterial(b, n, Algor_FieldReal(2), 0, 0, Algor_FieldReal(3), rho) &&
+                   AlgorProperty(b, n, ELEM_ROD, AlgorRef(b.maxMat, n), Algor_FieldReal(5));
+        }))
+        return false;
+    if (!AlgorReadFactors({0, 1, 2, 3})) return false;
+    AlgorCheckThermalFactors();
+    if (!AlgorApplyGravityFactors()) return false;
+    s->stressFree.clear();
+    Algor_SetColumns({5, 5, 5, 5, 10, 5});
+    const bool ok = AlgorReadList(count, s->freeFormat, 6, [&](int32_t n) {
+        if (AlgorGenerated(6)) return false;
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_ROD;
+        e.topology = TOPO_LINE2;
+        e.node[0] = Algor_FieldInt(2);
+        e.node[1] = Algor_FieldInt(3);
+        e.property = AlgorRef(b.maxProp, Algor_FieldInt(4));
+        AlgorStressFree(e.property, Algor_FieldReal(5));
+        return AlgorWriteElement(&b, Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT), &e);
+    });
+    AlgorEndGroup(b);
+    return ok && AlgorApplyStressFreeTemps();
+}
+
+// The property of a beam with section s and material m: the section's property, given the
+// material, or a copy of it for another material.
+int32_t AlgorBeamProperty(const AlgorGroupBase& b, int32_t section, int32_t material)
+{
+    const int32_t pid = AlgorRef(b.maxProp, section);
+    PropertyRecord p;
+    if (!Db_Read(pid, &p)) return pid;
+    const int32_t mid = AlgorRef(b.maxMat, material);
+    if (p.material == 0) {
+        p.material = mid;
+        Algor_Store(Db_Write(pid, &p));
+        return pid;
+    }
+    if (p.material == mid) return pid;
+    int32_t copy = b.maxProp + 1;
+    while (Db_RecordExists(DBT_PROPERTY, SET_MAIN, copy)) ++copy;
+    p.material = mid;
+    Algor_Store(Db_Write(copy, &p));
+    return copy;
+}
+
+bool AlgorReadBeamSections(const AlgorGroupBase& b, int32_t sections, int32_t materials)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    Algor_SetColumns({5, 10, 10, 10, 10, 8, 8, 8, 8});
+    if (!AlgorReadList(materials, false, 9, [&](int32_t n) {
+            if (n < 1) return true;
+            double rho = Algor_FieldReal(4);
+            if (rho == 0.0) rho = Algor_FieldReal(5) / s->gravity;
+            MaterialRecord m;
+            Ent_InitRecord(DBT_MATERIAL, &m);
+            m.matlType = MATL_ISOTROPIC;
+            m.value[MATL_V_E1] = Algor_FieldReal(2);
+            m.value[MATL_V_NU12] = Algor_FieldReal(3);
+            m.value[MATL_V_A11] = Algor_FieldReal(6);
+            m.value[49] = rho;
+            m.value[51] = Algor_FieldReal(9);
+            AlgorGroupTitle("Matl", n, b.g, m.title, sizeof m.title);
+            const int32_t id = Algor_ShiftedId(b.maxMat, n, DBT_MATERIAL);
+            return id != 0 && AlgorWriteMaterial(id, &m);
+        }))
+        return false;
+    Algor_SetColumns({5, 10, 10, 10, 10, 10, 10, 5, 5});
+    return AlgorReadList(sections, false, 9, [&](int32_t n) {
+        if (n < 1) return true;
+        PropertyRecord p;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_BEAM;
+        double* v = p.value;
+        v[0] = Algor_FieldReal(2), v[5] = Algor_FieldReal(3), v[6] = Algor_FieldReal(4);
+        v[4] = Algor_FieldReal(5), v[2] = Algor_FieldReal(6), v[1] = Algor_FieldReal(7);
+        const double s2 = Algor_FieldReal(8), s1 = Algor_FieldReal(9);
+        if (s2 != 0.0) v[9] = v[2] / s2;
+        if (s1 != 0.0) v[8] = v[1] / s1;
+        Prop_CompleteValues(&p);
+        AlgorGroupTitle("Prop", n, b.g, p.title, sizeof p.title);
+        const int32_t id = Algor_ShiftedId(b.maxProp, n, DBT_PROPERTY);
+        return id != 0 && Algor_Store(Db_Write(id, &p));
+    });
+}
+
+void AlgorReleases(const std::string& text, uint8_t out[6])
+{
+    std::string t = text.substr(0, 6);
+    for (int32_t k = 0; k < 6; ++k) out[k] = 0;
+    const int32_t offset = 6 - static_cast<int32_t>(t.size());
+    for (size_t i = 0; i < t.size(); ++i) out[offset + static_cast<int32_t>(i)] = t[i] == '1' ? 1 : 0;
+}
+
+bool AlgorReadBeamGroup(int32_t g, const int32_t h[15])
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    AlgorGroupBase b = AlgorStartGroup(g);
+    const int32_t count = h[1], sections = h[2], fixedEnd = h[3], materials = h[4], loadSets = h[5];
+    if (!AlgorReadBeamSections(b, sections, materials)) return false;
+    if (!AlgorReadFactors({0, 1, 2}) || !AlgorApplyGravityFactors()) return false;
+    if (fixedEnd > 0) {
+        Msg_Print(MSGF_ERROR, ALGOR_MSG_FIXED_END, static_cast<long>(fixedEnd), static_cast<long>(g));
+        for (int32_t k = 0; k < 2 * fixedEnd; ++k)
+            if (!Algor_SkipRecord(false, 1)) return false;
+    }
+    bool thermal = false, gradient = false;
+    if (loadSets > 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_MSG_BEAM_LOAD_SETS, static_cast<long>(loadSets), static_cast<long>(g));
+        Algor_SetColumns({5, 3, 2});
+        for (int32_t k = 0; k < loadSets; ++k) {
+            if (!Algor_ReadRecord(false, 3)) return false;
+            const std::string code = Algor_FieldText(3);
+            if (code == "TN") thermal = true;
+            if (code == "TL") gradient = true;
+            if ((code == "DL" || code == "TL") && !Algor_SkipRecord(false, 1)) return false;
+        }
+        if (gradient) Msg_Print(MSGF_ERROR, ALGOR_MSG_BEAM_GRADIENT, static_cast<long>(g));
+    }
+    if (count > 0) s->beamsPresent = 1;
+    int32_t lastPair[2] = {-1, -1}, lastProperty = 0;
+    Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 8, 5});
+    const bool ok = AlgorReadList(count, s->freeFormat, 14, [&](int32_t n) {
+        if (AlgorGenerated(13)) return false;
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_BEAM;
+        e.topology = TOPO_LINE2;
+        e.node[0] = Algor_FieldInt(2);
+        e.node[1] = Algor_FieldInt(3);
+        e.orientNode = Algor_FieldInt(4);
+        const int32_t m = Algor_FieldInt(5), sec = Algor_FieldInt(6);
+        if (thermal)
+            for (int32_t k = 0; k < 4; ++k)
+                if (Algor_FieldInt(7 + k) < 0) s->factors[3][k] = 1;
+        AlgorReleases(Algor_FieldText(11), e.releaseA);
+        AlgorReleases(Algor_FieldText(12), e.releaseB);
+        const bool offsets = Algor_FieldInt(14) != 0;
+        if (sec == lastPair[0] && m == lastPair[1]) e.property = lastProperty;
+        else e.property = lastProperty = AlgorBeamProperty(b, sec, m);
+        lastPair[0] = sec, lastPair[1] = m;
+        if (offsets) {
+            Algor_SetColumns({10, 10, 10, 10, 10, 10});
+            if (!Algor_ReadRecord(s->freeFormat, 6)) return false;
+            for (int32_t k = 0; k < 3; ++k)
+                e.offsetA[k] = Algor_FieldReal(1 + k), e.offsetB[k] = Algor_FieldReal(4 + k);
+            Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 8, 5});
+        }
+        return AlgorWriteElement(&b, Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT), &e);
+    });
+    if (thermal) AlgorCheckThermalFactors();
+    AlgorEndGroup(b);
+    return ok;
+}
+
+// Materials and pressure definitions of bricks and tetrahedra; the definitions by number.
+struct AlgorPressureDef {
+    double pressure;
+    int32_t face;
+};
+
+bool AlgorReadSolidHead(const AlgorGroupBase& b, const int32_t h[15], bool tetra,
+                        std::map<int32_t, AlgorPressureDef>* defs)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    Algor_SetColumns({5, 10, 10, 10, 10, 10});
+    if (!AlgorReadList(h[2], false, 6, [&](int32_t n) {
+            if (n < 1) return true;
+            return AlgorIsotropicMaterial(b, n, Algor_FieldReal(2), Algor_FieldReal(3), Algor_FieldReal(6),
+                                          Algor_FieldReal(5), Algor_FieldReal(4) / s->gravity) &&
+                   AlgorProperty(b, n, ELEM_SOLID, AlgorRef(b.maxMat, n), 0);
+        }))
+        return false;
+    Algor_SetColumns({5, 5, 10, 10, 5});
+    for (int32_t k = 0; k < h[3]; ++k) {
+        if (!Algor_ReadRecord(false, 5)) return false;
+        if (Algor_FieldInt(2) != 1) {
+            Msg_Print(MSGF_ERROR, ALGOR_MSG_HYDROSTATIC);
+            continue;
+        }
+        const int32_t code = Algor_FieldInt(5);
+        double p = Algor_FieldReal(3);
+        int32_t face = code;
+        if (tetra) {
+            static const int32_t TETRA[4] = {3, 4, 2, 1};
+            if (code >= 1 && code <= 4) face = TETRA[code - 1];
+        } else {
+            static const int32_t BRICK[6] = {3, 5, 4, 6, 2, 1};
+            static const double SIGN[6] = {-1, 1, -1, 1, -1, 1};
+            if (code >= 1 && code <= 6) face = BRICK[code - 1], p *= SIGN[code - 1];
+        }
+        (*defs)[Algor_FieldInt(1)] = {p, face};
+    }
+    if (!AlgorReadFactors({4, 3, 0, 1, 2})) return false;
+    AlgorCheckThermalFactors();
+    if (!AlgorApplyGravityFactors()) return false;
+    s->stressFree.clear();
+    return true;
+}
+
+// The pressures of a solid's four case definitions (fields first to first + 3).
+bool AlgorSolidPressures(int32_t element, int32_t first, const std::map<int32_t, AlgorPressureDef>& defs, bool wedge)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    for (int32_t k = 0; k < 4; ++k) {
+        auto at = defs.find(Algor_FieldInt(first + k));
+        if (Algor_FieldInt(first + k) <= 0 || at == defs.end() || at->second.pressure == 0.0) continue;
+        const double v = at->second.pressure * s->factors[4][k];
+        if (v == 0.0) continue;
+        LoadRecord l;
+        Ent_InitRecord(DBT_LOAD, &l);
+        l.kind = LOAD_PRESSURE;
+        l.entity = element;
+        l.dir[0] = static_cast<uint8_t>(wedge && at->second.face == 6 ? 5 : at->second.face);
+        l.value[0] = v;
+        if (!Algor_Store(Db_Write(Algor_LastId(DBT_LOAD, s->caseSets[k]) + 1, &l, s->caseSets[k]))) return false;
+    }
+    return true;
+}
+
+bool AlgorReadSolidGroup(int32_t g, const int32_t h[15], bool tetra)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    AlgorGroupBase b = AlgorStartGroup(g);
+    std::map<int32_t, AlgorPressureDef> defs;
+    if (!AlgorReadSolidHead(b, h, tetra, &defs)) return false;
+    Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 2, 2, 2, 2, 1, 1, 10});
+    const bool ok = AlgorReadList(h[1], tetra || s->freeFormat, 19, [&](int32_t n) {
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
+        if (id == 0) return false;
+        int32_t material = 0, first = 0;
+        double tref = 0;
+        bool wedge = false;
+        if (tetra) {
+            if (AlgorGenerated(14)) return false;
+            const int32_t corner[4] = {0, 1, 2, 4}, mid[6] = {8, 9, 10, 12, 13, 14};
+            for (int32_t k = 0; k < 4; ++k) e.node[corner[k]] = Algor_FieldInt(2 + k);
+            bool parabolic = false;
+            for (int32_t k = 0; k < 6; ++k) {
+                e.node[mid[k]] = Algor_FieldInt(6 + k);
+                parabolic = parabolic || e.node[mid[k]] != 0;
+            }
+            e.elemType = parabolic ? ELEM_SOLID_PARABOLIC : ELEM_SOLID;
+            e.topology = parabolic ? TOPO_TETRA10 : TOPO_TETRA4;
+            material = Algor_FieldInt(13);
+            first = 15;
+        } else {
+            if (AlgorGenerated(12)) return false;
+            for (int32_t k = 0; k < 8; ++k) e.node[k] = Algor_FieldInt(2 + k);
+            wedge = e.node[3] == e.node[2] && e.node[7] == e.node[6];
+            if (wedge) e.node[3] = e.node[7] = 0;
+            e.elemType = ELEM_SOLID;
+            e.topology = wedge ? TOPO_WEDGE6 : TOPO_BRICK8;
+            material = Algor_FieldInt(11);
+            first = 13;
+        }
+        tref = Algor_FieldReal(19);
+        e.property = AlgorRef(b.maxProp, material);
+        AlgorStressFree(e.property, tref);
+        return AlgorSolidPressures(id, first, defs, wedge) && AlgorWriteElement(&b, id, &e);
+    });
+    AlgorEndGroup(b);
+    return ok && AlgorApplyStressFreeTemps();
+}
+
+bool AlgorReadPlateMaterials(const AlgorGroupBase& b, int32_t materials)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    Algor_SetColumns({10, 10, 10, 10, 10, 10, 10});
+    return AlgorReadList(materials, false, 8, [&](int32_t n) {
+        if (n < 1) return true;
+        MaterialRecord m;
+        Ent_InitRecord(DBT_MATERIAL, &m);
+        m.matlType = MATL_ANISO_2D;
+        double rho = Algor_FieldReal(4);
+        if (rho == 0.0) rho = Algor_FieldReal(3) / s->gravity;
+        m.value[49] = rho;
+        m.value[MATL_V_A11] = Algor_FieldReal(5);
+        m.value[MATL_V_A11 + 3] = Algor_FieldReal(6);
+        Algor_SetColumns({10, 10, 10, 10, 10, 10});
+        if (!Algor_ReadRecord(false, 6)) return false;
+        for (int32_t k = 0; k < 6; ++k) m.value[MATL_V_M11 + k] = Algor_FieldReal(1 + k);
+        Algor_SetColumns({10, 10, 10, 10, 10, 10, 10});
+        AlgorGroupTitle("Matl", n, b.g, m.title, sizeof m.title);
+        Matl_DeriveConstants(&m);
+        // A matrix that is an isotropic material's is stored as that material.
+        MaterialRecord iso = m;
+        iso.matlType = MATL_ISOTROPIC;
+        Matl_DeriveConstants(&iso);
+        bool same = true;
+        for (int32_t k = 0; k < 6; ++k) {
+            const double given = m.value[MATL_V_M11 + k];
+            const double size = std::fabs(given) < 1e-15 ? 1e-15 : std::fabs(given);
+            same = same && std::fabs(iso.value[MATL_V_M11 + k] - given) < 1e-8 * size;
+        }
+        const int32_t id = Algor_ShiftedId(b.maxMat, n, DBT_MATERIAL);
+        return id != 0 && Algor_Store(Db_Write(id, same ? &iso : &m));
+    });
+}
+
+// The property of a plate of thickness t and material m by the group's running combination.
+int32_t AlgorPlateProperty(const AlgorGroupBase& b, int32_t* running, double t, int32_t material)
+{
+    const int32_t mid = AlgorRef(b.maxMat, material);
+    PropertyRecord p;
+    if (Db_Read(b.maxProp + *running, &p)) {
+        if (p.value[0] == t && p.material == mid) return b.maxProp + *running;
+        ++*running;  // another combination: a copy of the last one with this thickness and material
+    } else {
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.value[10] = 1.0;
+        p.value[11] = 0.8333333;
+    }
+    p.propType = ELEM_PLATE;
+    p.material = mid;
+    p.value[0] = t;
+    p.value[8] = -t / 2;
+    p.value[9] = t / 2;
+    AlgorGroupTitle("Prop", *running, b.g, p.title, sizeof p.title);
+    Algor_Store(Db_Write(b.maxProp + *running, &p));
+    return b.maxProp + *running;
+}
+
+bool AlgorReadPlateGroup(int32_t g, const int32_t h[15])
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    AlgorGroupBase b = AlgorStartGroup(g);
+    if (!AlgorReadPlateMaterials(b, h[2])) return false;
+    if (!AlgorReadFactors({4, 3, 0, 1, 2})) return false;
+    for (int32_t a = 0; a < 3; ++a)
+        for (double& f : s->factors[a]) f /= s->gravity;
+    AlgorCheckThermalFactors();
+    if (!AlgorApplyGravityFactors()) return false;
+    int32_t running = 1;
+    Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 10, 10, 10, 10});
+    const bool ok = AlgorReadList(h[1], s->freeFormat, 12, [&](int32_t n) {
+        if (AlgorGenerated(8)) return false;
+        const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
+        if (id == 0) return false;
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_PLATE;
+        for (int32_t k = 0; k < 4; ++k) e.node[k] = Algor_FieldInt(2 + k);
+        e.topology = e.node[3] == 0 ? TOPO_TRIA3 : TOPO_QUAD4;
+        if (Algor_FieldInt(6) != 0) Msg_Print(MSGF_ERROR, ALGOR_MSG_MIDNODE, static_cast<long>(id));
+        e.property = AlgorPlateProperty(b, &running, Algor_FieldReal(9), Algor_FieldInt(7));
+        const double mean = Algor_FieldReal(11);
+        if (mean != 0.0) {
+            TemperatureRecord t;
+            Ent_InitRecord(DBT_ELEM_TEMP, &t);
+            t.temperature = mean;
+            if (!Algor_Store(Db_WriteAs(DBT_ELEM_TEMP, id, &t, s->temperatureSet))) return false;
+        }
+        if (Algor_FieldReal(12) != 0.0) Msg_Print(MSGF_ERROR, ALGOR_MSG_GRADIENT, static_cast<long>(id));
+        return AlgorPressure(id, 1, Algor_FieldReal(10)) && AlgorWriteElement(&b, id, &e);
+    });
+    AlgorEndGroup(b);
+    return ok;
+}
+
+}  // namespace
+
+bool Algor_ReadElementGroups()
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    s->gravityRecorded = 0;
+    std::memset(s->firstGravity, 0, sizeof s->firstGravity);
+    for (int32_t g = 1;; ++g) {
+        Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
+        if (!Algor_ReadRecord(false, 15)) return false;
+        int32_t h[15];
+        for (int32_t k = 0; k < 15; ++k) h[k] = Algor_FieldInt(1 + k);
+        Msg_Print(MSGF_WARNING, ALGOR_MSG_GROUP, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(g));
+        bool ok = false;
+        switch (h[0]) {
+        case 1: ok = AlgorReadTrussGroup(g, h[1], h[2]); break;
+        case 2: ok = AlgorReadBeamGroup(g, h); break;
+        case 5: ok = AlgorReadSolidGroup(g, h, false); break;
+        case 6: ok = AlgorReadPlateGroup(g, h); break;
+        case 9: ok = AlgorReadSolidGroup(g, h, true); break;
+        default:
+            Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_MSG_GROUP_TYPE, static_cast<long>(g),
+                      Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(h[0]));
+            return false;
+        }
+        if (!ok || !s->ok) return false;
+        if (g >= s->groupCount) return true;
+    }
+}
