@@ -20,12 +20,17 @@
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
+#include "core/lists/id_list_records.h"
+#include "core/records/node_record.h"
+#include "entities/elements/elem_beam_orientation.h"
 #include "entities/elements/elem_check.h"
 #include "entities/materials/matl_constants.h"
 #include "entities/properties/prop_store.h"
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_read_internal.h"
+#include "interfaces/algor/algor_writer.h"
 #include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_planar.h"
 
 namespace {
 
@@ -549,19 +554,20 @@ bool AlgorReadPlateMaterials(const AlgorGroupBase& b, int32_t materials)
 }
 
 // The property of a plate of thickness t and material m by the group's running combination.
-int32_t AlgorPlateProperty(const AlgorGroupBase& b, int32_t* running, double t, int32_t material)
+int32_t AlgorPlateProperty(const AlgorGroupBase& b, int32_t* running, double t, int32_t material,
+                           int32_t type = ELEM_PLATE)
 {
     const int32_t mid = AlgorRef(b.maxMat, material);
     PropertyRecord p;
     if (Db_Read(b.maxProp + *running, &p)) {
-        if (p.value[0] == t && p.material == mid) return b.maxProp + *running;
+        if (p.value[0] == t && p.material == mid && p.propType == type) return b.maxProp + *running;
         ++*running;  // another combination: a copy of the last one with this thickness and material
     } else {
         Ent_InitRecord(DBT_PROPERTY, &p);
         p.value[10] = 1.0;
         p.value[11] = 0.8333333;
     }
-    p.propType = ELEM_PLATE;
+    p.propType = type;
     p.material = mid;
     p.value[0] = t;
     p.value[8] = -t / 2;
@@ -608,6 +614,436 @@ bool AlgorReadPlateGroup(int32_t g, const int32_t h[15])
     return ok;
 }
 
+bool AlgorReadPlanarGroup(int32_t g, const int32_t h[15])
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    AlgorGroupBase b = AlgorStartGroup(g);
+    const int32_t type = h[0] == 3   ? ELEM_MEMBRANE
+                         : h[4] == 0 ? ELEM_AXISYMMETRIC
+                         : h[4] == 1 ? ELEM_PLANE_STRAIN
+                                     : ELEM_MEMBRANE;
+    std::map<int32_t, double> angles;
+    Algor_SetColumns({5, 5, 10, 10, 10});
+    if (!AlgorReadList(h[2], false, 5, [&](int32_t n) {
+            int32_t points = Algor_FieldText(2).empty() ? 1 : Algor_FieldInt(2);
+            if (points > 1) Msg_Print(MSGF_ERROR, ALGOR_MSG_TEMP_POINTS, static_cast<long>(AlgorRef(b.maxMat, n)));
+            if (points < 1) points = 1;
+            MaterialRecord m;
+            Ent_InitRecord(DBT_MATERIAL, &m);
+            m.matlType = MATL_ORTHO_3D;
+            double rho = Algor_FieldReal(4);
+            if (rho == 0.0) rho = Algor_FieldReal(3) / s->gravity;
+            m.value[49] = rho;
+            angles[n] = Algor_FieldReal(5);
+            for (int32_t k = 1; k < points; ++k)
+                if (!Algor_SkipRecord(false, 1) || !Algor_SkipRecord(false, 1)) return false;
+            Algor_SetColumns({10, 10, 10, 10, 10, 10, 10, 10});
+            if (!Algor_ReadRecord(false, 8)) return false;
+            m.value[51] = Algor_FieldReal(1);
+            m.value[MATL_V_E1] = Algor_FieldReal(2), m.value[MATL_V_E2] = Algor_FieldReal(3);
+            m.value[MATL_V_E3] = Algor_FieldReal(4), m.value[MATL_V_NU12] = Algor_FieldReal(5);
+            m.value[MATL_V_NU13] = Algor_FieldReal(6), m.value[MATL_V_NU23] = Algor_FieldReal(7);
+            m.value[MATL_V_G12] = m.value[MATL_V_G23] = m.value[MATL_V_G13] = Algor_FieldReal(8);
+            Algor_SetColumns({10, 10, 10});
+            if (!Algor_ReadRecord(false, 3)) return false;
+            m.value[MATL_V_A11] = Algor_FieldReal(1), m.value[MATL_V_A11 + 3] = Algor_FieldReal(2);
+            m.value[MATL_V_A11 + 5] = Algor_FieldReal(3);
+            Algor_SetColumns({5, 5, 10, 10, 10});
+            AlgorGroupTitle("Matl", n, b.g, m.title, sizeof m.title);
+            const int32_t id = Algor_ShiftedId(b.maxMat, n, DBT_MATERIAL);
+            return id != 0 && AlgorWriteMaterial(id, &m);
+        }))
+        return false;
+    // One line per case A to D: thermal, pressure, gravity X, Y, Z.
+    std::memset(s->factors, 0, sizeof s->factors);
+    Algor_SetColumns({10, 10, 10, 10, 10});
+    const int32_t rows[5] = {3, 4, 0, 1, 2};
+    for (int32_t k = 0; k < 4; ++k) {
+        if (!Algor_ReadRecord(false, 5)) return false;
+        for (int32_t c = 0; c < 5; ++c) s->factors[rows[c]][k] = Algor_FieldReal(1 + c);
+    }
+    AlgorCheckThermalFactors();
+    if (!AlgorApplyGravityFactors()) return false;
+    s->stressFree.clear();
+    int32_t running = 1;
+    Algor_SetColumns({5, 5, 5, 5, 5, 5, 10, 10, 5, 5, 10, 5});
+    const bool ok = AlgorReadList(h[1], s->freeFormat, 11, [&](int32_t n) {
+        if (AlgorGenerated(10)) return false;
+        const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
+        if (id == 0) return false;
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = type;
+        for (int32_t k = 0; k < 4; ++k) e.node[k] = Algor_FieldInt(2 + k);
+        if (e.node[3] == e.node[2]) e.node[3] = 0;
+        e.topology = e.node[3] == 0 ? TOPO_TRIA3 : TOPO_QUAD4;
+        const int32_t m = Algor_FieldInt(6);
+        e.property = AlgorPlateProperty(b, &running, Algor_FieldReal(11), m, type);
+        auto at = angles.find(m);
+        if (at != angles.end()) {
+            e.materialAngleSet = 1;
+            const double axis[3] = {0, 1, 0}, second[3] = {0, 0, 1}, normal[3] = {1, 0, 0};
+            e.orient[0] = h[0] == 3 ? at->second : Nas_ImportMaterialAngle(&e, at->second, axis, second, normal);
+        }
+        AlgorStressFree(e.property, Algor_FieldReal(7));
+        return AlgorPressure(id, 3, Algor_FieldReal(8)) && AlgorWriteElement(&b, id, &e);
+    });
+    AlgorEndGroup(b);
+    return ok && AlgorApplyStressFreeTemps();
+}
+
+bool AlgorReadGapGroup(int32_t g, const int32_t h[15])
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    AlgorGroupBase b = AlgorStartGroup(g);
+    std::map<int32_t, double> values;
+    Algor_SetColumns({5, 10});
+    if (!AlgorReadList(h[2], false, 2, [&](int32_t n) {
+            values[n] = Algor_FieldReal(2);
+            return true;
+        }))
+        return false;
+    for (int32_t k = 0; k < 4; ++k)
+        if (!Algor_SkipRecord(false, 1)) return false;
+    Algor_SetColumns({5, 5, 5, 5, 10, 5});
+    const bool ok = AlgorReadList(h[1], s->freeFormat, 6, [&](int32_t n) {
+        auto at = values.find(Algor_FieldInt(4));
+        if (at == values.end()) return true;  // no gap property: left out
+        const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
+        if (id == 0) return false;
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_GAP;
+        e.topology = TOPO_LINE2;
+        e.node[0] = Algor_FieldInt(2);
+        e.node[1] = Algor_FieldInt(3);
+        const int32_t code = Algor_FieldInt(6);
+        PropertyRecord p;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_GAP;
+        NodeRecord a, c;
+        if ((code == 0 || code == 1) && Db_Read(e.node[0], &a) && Db_Read(e.node[1], &c))
+            p.value[0] = std::sqrt((c.x - a.x) * (c.x - a.x) + (c.y - a.y) * (c.y - a.y) + (c.z - a.z) * (c.z - a.z));
+        p.value[code == 0 || code == 2 ? 1 : 2] = at->second;
+        int32_t pid = b.maxProp > 0 ? b.maxProp : 1;
+        while (Db_RecordExists(DBT_PROPERTY, SET_MAIN, pid)) ++pid;
+        AlgorGroupTitle("Prop", n, b.g, p.title, sizeof p.title);
+        if (!Algor_Store(Db_Write(pid, &p))) return false;
+        e.property = pid;
+        Elem_DefaultBeamOrientation(id, &e, false);
+        return AlgorWriteElement(&b, id, &e);
+    });
+    AlgorEndGroup(b);
+    return ok;
+}
+
+bool AlgorReadRigidGroup(int32_t g, const int32_t h[15])
+{
+    AlgorGroupBase b = AlgorStartGroup(g);
+    for (int32_t i = 0; i < h[1]; ++i) {
+        Algor_SetColumns({5, 5});
+        if (!Algor_ReadRecord(false, 2)) return false;
+        const int32_t id = Algor_ShiftedId(b.maxElem, Algor_FieldInt(1), DBT_ELEMENT);
+        const int32_t count = Algor_FieldInt(2);
+        if (id == 0) return false;
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_RIGID;
+        e.topology = TOPO_RIGID;
+        for (int32_t k = 0; k < 6; ++k) e.releaseA[k] = 1;
+        int32_t list = 1;
+        while (Id_IsValid(Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, list, 1, 1))) ++list;
+        Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
+        int32_t read = 0, entry = 0;
+        while (read < count) {
+            if (!Algor_ReadRecord(false, 14)) return false;
+            for (int32_t k = 1; k <= 14 && read < count; ++k, ++read) {
+                const int32_t node = Algor_FieldInt(k);
+                if (read == 0) {
+                    e.node[0] = node;
+                    continue;
+                }
+                IdTableRecord row{};
+                row.node = node;
+                if (!Algor_Store(Db_Write(++entry, &row, list))) return false;
+            }
+        }
+        if (entry > 0) e.nodeListA = list;
+        if (!AlgorWriteElement(&b, id, &e)) return false;
+    }
+    AlgorEndGroup(b);
+    return true;
+}
+
+bool AlgorReadPipeMaterials(const AlgorGroupBase& b, int32_t materials, int32_t sections)
+{
+    Algor_SetColumns({5, 5, 36});
+    if (!AlgorReadList(materials, false, 3, [&](int32_t n) {
+            const int32_t points = Algor_FieldInt(2);
+            MaterialRecord m;
+            Ent_InitRecord(DBT_MATERIAL, &m);
+            m.matlType = MATL_ISOTROPIC;
+            Txt_CopyBounded(m.title, Algor_FieldText(3).c_str(), 26);
+            Algor_SetColumns({10, 10, 10, 10});
+            if (!Algor_ReadRecord(false, 4)) return false;
+            m.value[51] = Algor_FieldReal(1);
+            m.value[MATL_V_E1] = Algor_FieldReal(2);
+            m.value[MATL_V_NU12] = Algor_FieldReal(3);
+            m.value[MATL_V_A11] = Algor_FieldReal(4);
+            if (points > 1) {
+                Msg_Print(MSGF_ERROR, ALGOR_MSG_TEMP_POINTS, static_cast<long>(AlgorRef(b.maxMat, n)));
+                for (int32_t k = 1; k < points; ++k)
+                    if (!Algor_SkipRecord(false, 1)) return false;
+            }
+            Algor_SetColumns({5, 5, 36});
+            const int32_t id = Algor_ShiftedId(b.maxMat, n, DBT_MATERIAL);
+            return id != 0 && AlgorWriteMaterial(id, &m);
+        }))
+        return false;
+    Algor_SetColumns({5, 10, 10, 10, 10, 10, 18});
+    return AlgorReadList(sections, false, 7, [&](int32_t n) {
+        PropertyRecord p;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_TUBE;
+        p.value[0] = Algor_FieldReal(2);
+        p.value[1] = Algor_FieldReal(2) - 2 * Algor_FieldReal(3);
+        Txt_CopyBounded(p.title, Algor_FieldText(7).c_str(), 26);
+        const int32_t id = Algor_ShiftedId(b.maxProp, n, DBT_PROPERTY);
+        return id != 0 && Algor_Store(Db_Write(id, &p));
+    });
+}
+
+// The property of a pipe of section s, material m, kind and bend radius (see the beams).
+int32_t AlgorPipeProperty(const AlgorGroupBase& b, int32_t section, int32_t material, int32_t type, double radius)
+{
+    const int32_t pid = AlgorRef(b.maxProp, section), mid = AlgorRef(b.maxMat, material);
+    PropertyRecord p;
+    if (!Db_Read(pid, &p)) return pid;
+    const bool bend = type == ELEM_CURVED_TUBE;
+    if (p.material == mid && p.propType == type && (!bend || std::fabs(p.value[17] - radius) <= 1e-15)) return pid;
+    const bool fresh = p.material == 0;
+    p.material = mid;
+    p.propType = type;
+    if (bend) p.value[17] = radius;
+    int32_t id = pid;
+    if (!fresh) {
+        id = b.maxProp + 1;
+        while (Db_RecordExists(DBT_PROPERTY, SET_MAIN, id)) ++id;
+    }
+    Algor_Store(Db_Write(id, &p));
+    return id;
+}
+
+bool AlgorReadPipeGroup(int32_t g, const int32_t h[15])
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    AlgorGroupBase b = AlgorStartGroup(g);
+    if (!AlgorReadPipeMaterials(b, h[2], h[4])) return false;
+    if (h[5] > 0) {
+        Msg_Print(MSGF_ERROR, ALGOR_MSG_BRANCH_POINTS, static_cast<long>(g));
+        for (int32_t k = 0; k < h[5]; ++k)
+            if (!Algor_SkipRecord(false, 1)) return false;
+    }
+    if (!AlgorReadFactors({0, 1, 2, 3})) return false;
+    AlgorCheckThermalFactors();
+    if (!AlgorApplyGravityFactors() || !Algor_SkipRecord(false, 1)) return false;
+    s->stressFree.clear();
+    int32_t last[3] = {-1, -1, -1}, lastProperty = 0;
+    double lastRadius = 0;
+    Algor_SetColumns({4, 1, 5, 5, 5, 5, 10, 10, 10, 10, 10, 5});
+    const bool ok = AlgorReadList(h[1], false, 12, [&](int32_t n) {
+        if (AlgorGenerated(12)) return false;
+        const std::string kind = Algor_FieldText(2);
+        if (kind != "T" && kind != "B") {
+            Msg_Print(MSGF_ERROR, ALGOR_MSG_PIPE_FORMAT, static_cast<long>(n), static_cast<long>(g));
+            return true;
+        }
+        const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
+        if (id == 0) return false;
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.topology = TOPO_LINE2;
+        e.node[0] = Algor_FieldInt(3);
+        e.node[1] = Algor_FieldInt(4);
+        const int32_t m = Algor_FieldInt(5), sec = Algor_FieldInt(6);
+        const double tsf = Algor_FieldReal(7);
+        if (Algor_FieldReal(8) != 0.0)
+            Msg_Print(MSGF_ERROR, ALGOR_MSG_PIPE_PRESSURE, static_cast<long>(n), static_cast<long>(g));
+        double radius = 0;
+        e.elemType = kind == "B" ? ELEM_CURVED_TUBE : ELEM_TUBE;
+        if (kind == "B") {
+            Algor_SetColumns({10, 5, 10, 10, 10, 10});
+            if (!Algor_ReadRecord(false, 6)) return false;
+            radius = Algor_FieldReal(1);
+            const double pt[3] = {Algor_FieldReal(3), Algor_FieldReal(4), Algor_FieldReal(5)};
+            const bool towards = Algor_FieldText(2).find('T') != std::string::npos;
+            NodeRecord a;
+            if (!Db_Read(e.node[0], &a)) a = NodeRecord{};
+            const double p1[3] = {a.x, a.y, a.z};
+            for (int32_t k = 0; k < 3; ++k) e.orient[k] = towards ? pt[k] - p1[k] : p1[k] - pt[k];
+            Algor_SetColumns({4, 1, 5, 5, 5, 5, 10, 10, 10, 10, 10, 5});
+        }
+        if (sec == last[0] && m == last[1] && e.elemType == last[2] && std::fabs(radius - lastRadius) <= 1e-15) {
+            e.property = lastProperty;
+        } else {
+            e.property = lastProperty = AlgorPipeProperty(b, sec, m, e.elemType, radius);
+            last[0] = sec, last[1] = m, last[2] = e.elemType, lastRadius = radius;
+        }
+        AlgorStressFree(e.property, tsf);
+        return AlgorWriteElement(&b, id, &e);
+    });
+    AlgorEndGroup(b);
+    return ok && AlgorApplyStressFreeTemps();
+}
+
+bool AlgorReadMatrixGroup(int32_t g, const int32_t h[15])
+{
+    AlgorGroupBase b = AlgorStartGroup(g);
+    for (int32_t i = 1; i <= h[1]; ++i) {
+        Algor_SetColumns({5, 5});
+        if (!Algor_ReadRecord(false, 2)) return false;
+        const int32_t nn = Algor_FieldInt(1), nd = Algor_FieldInt(2);
+        bool usable = nn == 2 && nd == 12;
+        int32_t nodes[2] = {0, 0};
+        bool nodesRead = false;
+        if (usable) {
+            Msg_Print(MSGF_ERROR, ALGOR_MSG_MATRIX_REDUCED, static_cast<long>(i), static_cast<long>(g));
+            Algor_SetColumns({5, 5, 5, 5, 5, 5, 5});
+            for (int32_t k = 0; k < 2; ++k) {
+                if (!Algor_ReadRecord(false, 7)) return false;
+                nodes[k] = Algor_FieldInt(1);
+                for (int32_t d = 0; d < 6; ++d) usable = usable && Algor_FieldInt(2 + d) == 6 * k + d + 1;
+            }
+            nodesRead = true;
+        }
+        if (!usable) {
+            for (int32_t k = 0; k < (nodesRead ? 0 : nn) && k < 100000; ++k)
+                if (!Algor_SkipRecord(false, 1)) return false;
+            for (int32_t k = 0; nd > 0 && k < (nd - 1) / 6 + 1 && k < 100000; ++k)
+                if (!Algor_SkipRecord(false, 1)) return false;
+            Msg_Print(MSGF_ERROR, ALGOR_MSG_PIPE_FORMAT, static_cast<long>(i), static_cast<long>(g));
+            continue;
+        }
+        PropertyRecord p;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_STIFFNESS_MATRIX;
+        Algor_SetColumns({13, 13, 13, 13, 13, 13});
+        for (int32_t r = 0; r < 6; ++r) {
+            if (!Algor_ReadRecord(false, 6)) return false;
+            for (int32_t c = r; c < 6; ++c) p.value[6 * r + c] = p.value[6 * c + r] = Algor_FieldReal(1 + c - r);
+            if (!Algor_SkipRecord(false, 1)) return false;
+        }
+        for (int32_t k = 0; k < 12; ++k)
+            if (!Algor_SkipRecord(false, 1)) return false;
+        AlgorGroupTitle("Prop", i, g, p.title, sizeof p.title);
+        const int32_t pid = Algor_ShiftedId(b.maxProp, i, DBT_PROPERTY);
+        const int32_t id = Algor_ShiftedId(b.maxElem, i, DBT_ELEMENT);
+        if (pid == 0 || id == 0 || !Algor_Store(Db_Write(pid, &p))) return false;
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_STIFFNESS_MATRIX;
+        e.topology = TOPO_LINE2;
+        e.node[0] = nodes[0];
+        e.node[1] = nodes[1];
+        e.property = pid;
+        if (!AlgorWriteElement(&b, id, &e)) return false;
+    }
+    AlgorEndGroup(b);
+    return true;
+}
+
+bool AlgorReadLaminateHead(const AlgorGroupBase& b, const int32_t h[15], bool thick)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    Algor_SetColumns({5, 5, 10, 10, 10, 10, 10, 10});
+    if (!AlgorReadList(h[2], false, 8, [&](int32_t n) {
+            MaterialRecord m;
+            Ent_InitRecord(DBT_MATERIAL, &m);
+            m.matlType = MATL_ORTHO_2D;
+            m.value[MATL_V_E1] = Algor_FieldReal(3), m.value[MATL_V_E2] = Algor_FieldReal(4);
+            m.value[MATL_V_NU12] = Algor_FieldReal(5), m.value[MATL_V_G12] = Algor_FieldReal(7);
+            m.value[MATL_V_A11] = Algor_FieldReal(8);
+            Algor_SetColumns({10, 10, 10, 10});
+            if (!Algor_ReadRecord(false, thick ? 4 : 2)) return false;
+            m.value[MATL_V_A11 + 3] = Algor_FieldReal(1);
+            m.value[49] = Algor_FieldReal(2);
+            if (thick) m.value[5] = Algor_FieldReal(3), m.value[4] = Algor_FieldReal(4);
+            Algor_SetColumns({10, 10, 10, 10, 10, 10, 10});
+            if (!Algor_ReadRecord(false, 7)) return false;
+            m.value[MATL_V_TENSION1] = Algor_FieldReal(1), m.value[MATL_V_COMPRESSION1] = Algor_FieldReal(2);
+            m.value[MATL_V_TENSION2] = Algor_FieldReal(3), m.value[MATL_V_COMPRESSION2] = Algor_FieldReal(4);
+            m.value[MATL_V_SHEAR_LIMIT] = Algor_FieldReal(5);
+            if (thick && !Algor_SkipRecord(false, 1)) return false;
+            Algor_SetColumns({5, 5, 10, 10, 10, 10, 10, 10});
+            AlgorGroupTitle("Matl", n, b.g, m.title, sizeof m.title);
+            const int32_t id = Algor_ShiftedId(b.maxMat, n, DBT_MATERIAL);
+            return id != 0 && AlgorWriteMaterial(id, &m);
+        }))
+        return false;
+    Algor_SetColumns({5, 5, 5});
+    if (!AlgorReadList(h[3], false, 3, [&](int32_t l) {
+            const int32_t plies = Algor_FieldInt(2);
+            if (plies > PROP_MATERIAL_SLOTS) Msg_Print(MSGF_ERROR, ALGOR_MSG_TOO_MANY_PLIES, static_cast<long>(l));
+            PropertyRecord p;
+            Ent_InitRecord(DBT_PROPERTY, &p);
+            p.propType = ELEM_LAMINATE;
+            p.optionA = h[4] == 1 ? 3 : h[4] == 3 ? 4 : 0;
+            Algor_SetColumns({5, 5, 10, 10});
+            for (int32_t k = 1; k <= plies; ++k) {
+                if (!Algor_ReadRecord(false, 4)) return false;
+                if (k > PROP_MATERIAL_SLOTS) continue;
+                const int32_t m = Algor_FieldInt(2);
+                p.materialSlot[k - 1] = m != 0 ? AlgorRef(b.maxMat, m) : 0;
+                p.value[8 + 2 * k] = Algor_FieldReal(3);
+                p.value[9 + 2 * k] = Algor_FieldReal(4);
+            }
+            Algor_SetColumns({5, 5, 5});
+            AlgorGroupTitle("Prop", l, b.g, p.title, sizeof p.title);
+            const int32_t id = Algor_ShiftedId(b.maxProp, l, DBT_PROPERTY);
+            return id != 0 && Algor_Store(Db_Write(id, &p));
+        }))
+        return false;
+    if (!AlgorReadFactors({4, 3, 0, 1, 2})) return false;
+    for (int32_t a = 0; a < 3; ++a)
+        for (double& f : s->factors[a]) f /= s->gravity;
+    AlgorCheckThermalFactors();
+    return AlgorApplyGravityFactors();
+}
+
+bool AlgorReadLaminateGroup(int32_t g, const int32_t h[15])
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    AlgorGroupBase b = AlgorStartGroup(g);
+    const bool thick = h[0] == 16;
+    if (thick) Msg_Print(MSGF_ERROR, ALGOR_MSG_THICK_LAMINATES, static_cast<long>(g));
+    if (!AlgorReadLaminateHead(b, h, thick)) return false;
+    Algor_SetColumns({5, 5, 5, 5, 5, 5, 10, 10, 10, 10, 5});
+    const bool ok = AlgorReadList(h[1], false, 11, [&](int32_t n) {
+        const int32_t id = Algor_ShiftedId(b.maxElem, n, DBT_ELEMENT);
+        if (id == 0) return false;
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_LAMINATE;
+        for (int32_t k = 0; k < 4; ++k) e.node[k] = Algor_FieldInt(2 + k);
+        e.topology = e.node[3] == 0 ? TOPO_TRIA3 : TOPO_QUAD4;
+        e.property = AlgorRef(b.maxProp, Algor_FieldInt(6));
+        e.materialAngleSet = 1;
+        e.orient[0] = Algor_FieldReal(7);
+        if (e.topology == TOPO_QUAD4) e.orient[0] = Algor_QuadMaterialAngle(e, false);
+        if (Algor_FieldReal(8) != 0.0)
+            Msg_Print(MSGF_ERROR, ALGOR_MSG_CURING, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(n));
+        const double t = Algor_FieldReal(10);
+        if (t != 0.0) {
+            TemperatureRecord r;
+            Ent_InitRecord(DBT_ELEM_TEMP, &r);
+            r.temperature = t;
+            if (!Algor_Store(Db_WriteAs(DBT_ELEM_TEMP, id, &r, s->temperatureSet))) return false;
+        }
+        return AlgorPressure(id, 1, Algor_FieldReal(9)) && AlgorWriteElement(&b, id, &e);
+    });
+    AlgorEndGroup(b);
+    return ok;
+}
 }  // namespace
 
 bool Algor_ReadElementGroups()
@@ -625,9 +1061,17 @@ bool Algor_ReadElementGroups()
         switch (h[0]) {
         case 1: ok = AlgorReadTrussGroup(g, h[1], h[2]); break;
         case 2: ok = AlgorReadBeamGroup(g, h); break;
+        case 3:
+        case 4: ok = AlgorReadPlanarGroup(g, h); break;
         case 5: ok = AlgorReadSolidGroup(g, h, false); break;
         case 6: ok = AlgorReadPlateGroup(g, h); break;
         case 9: ok = AlgorReadSolidGroup(g, h, true); break;
+        case 10: ok = AlgorReadMatrixGroup(g, h); break;
+        case 12: ok = AlgorReadPipeGroup(g, h); break;
+        case 13: ok = AlgorReadRigidGroup(g, h); break;
+        case 14: ok = AlgorReadGapGroup(g, h); break;
+        case 15:
+        case 16: ok = AlgorReadLaminateGroup(g, h); break;
         default:
             Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_MSG_GROUP_TYPE, static_cast<long>(g),
                       Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(h[0]));

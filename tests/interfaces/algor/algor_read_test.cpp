@@ -10,6 +10,7 @@
 
 #include "core/analysis_codes.h"
 #include "core/db/model_direct.h"
+#include "core/lists/id_list_records.h"
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
@@ -191,6 +192,102 @@ TEST_F(AlgorRead, HandWrittenRecords)
     sets.clear();
     for (int32_t id : Db_Ids(DBT_LOAD_SET)) sets.push_back(id);
     EXPECT_EQ(sets, std::vector<int32_t>{1}) << msgs;
+}
+
+class AlgorReadMore : public AlgorRead {
+protected:
+    std::string ModelText() override
+    {
+        std::string z;
+        for (int k = 0; k < 15; ++k) z += " 0";
+        return "material 1 E=70000 nu=0.33 rho=2.7e-09 title=\"Alu\"\n"
+               "property 1 MEMBRANE 1 0.25\nproperty 2 PLANE_STRAIN 1 1\nproperty 3 TUBE 1 2 1\n"
+               "property 4 CURVED_TUBE 1 2 1" +
+               z +
+               " 2\nproperty 5 GAP 0 1 5 0\n"
+               "node 1 0 0 0\nnode 2 0 1 0\nnode 3 0 1 1\nnode 4 0 0 1\nnode 5 0 2 0\nnode 6 0 2 1\n"
+               "node 7 1 0 0\nnode 8 2 0 0\nnode 9 3 1 0\nnode 10 4 1 0\n"
+               "element 1 MEMBRANE Quad4 1 1 2 3 4\nelement 2 PLANE_STRAIN Quad4 2 2 5 6 3\n"
+               "element 3 TUBE Line2 3 1 7 orient=0,1,0\nelement 4 CURVED_TUBE Line2 4 8 9 orient=0,1,0\n"
+               "element 5 GAP Line2 5 9 10\n" +
+               matrix +
+               "\nproperty 7 LAMINATE 0\n"
+               "element 7 STIFFNESS_MATRIX Line2 6 9 10\nelement 8 LAMINATE Quad4 7 1 2 3 4\n";
+    }
+    const std::string matrix = [] {
+        std::string m = "property 6 STIFFNESS_MATRIX 0";
+        for (int k = 1; k <= 36; ++k) m += " " + std::to_string(k);
+        return m;
+    }();
+};
+
+// Membranes, plane strain, pipes, a gap and a rigid element written and read back: the same
+// element types, shapes and node sets (the rigid group comes first in the file, so the IDs move).
+TEST_F(AlgorReadMore, SurfaceLineAndRigidGroupsWrittenAndReadBack)
+{
+    ElementRecord r{};
+    r.elemType = ELEM_RIGID;
+    r.topology = TOPO_RIGID;
+    r.node[0] = 5;
+    r.nodeListA = 900;
+    for (int k = 0; k < 6; ++k) r.releaseA[k] = 1;
+    ASSERT_TRUE(Db_Write(6, &r));
+    IdTableRecord row{};
+    row.node = 6;
+    ASSERT_TRUE(Db_Write(1, &row, 900));
+    Edit<PropertyRecord>(7, [](PropertyRecord& p) {
+        p.materialSlot[0] = p.materialSlot[1] = 1;
+        p.value[10] = 0.1;
+        p.value[12] = 0.2;
+        p.value[13] = 45;
+    });
+    std::multiset<std::string> before;
+    for (auto& [id, t] : Elements()) before.insert(t);
+    AlgorWriteOptions o;
+    Algor_ResetOptions(&o, ATYPE_STATIC);
+    const std::string path = WriteText("more_algor", File(&o));
+    OpenEmpty();
+    Algor_ReadModelFile(path.c_str());
+    const std::string msgs = Messages();
+    EXPECT_FALSE(Has(msgs, "unsupported")) << msgs;
+    EXPECT_TRUE(Has(msgs, "Reducing 12x12 to 6x6 matrix.")) << msgs;
+    std::multiset<std::string> after;
+    for (auto& [id, t] : Elements()) after.insert(t);
+    // The rigid element's dependent node is in its node list, not in its slots.
+    EXPECT_EQ(after, before) << msgs;
+    ElementRecord rigid;
+    ASSERT_TRUE(Db_Read(1, &rigid));
+    EXPECT_EQ(rigid.elemType, ELEM_RIGID);
+    IdTableRecord dependent;
+    ASSERT_TRUE(Db_Read(1, &dependent, rigid.nodeListA)) << msgs;
+    EXPECT_EQ(dependent.node, 6);
+    ElementRecord bend;
+    ASSERT_TRUE(Db_Read(5, &bend)) << msgs;
+    EXPECT_EQ(bend.elemType, ELEM_CURVED_TUBE);
+    PropertyRecord p;
+    ASSERT_TRUE(Db_Read(bend.property, &p));
+    EXPECT_DOUBLE_EQ(p.value[17], 2.0);
+    EXPECT_DOUBLE_EQ(p.value[1], 1.0);  // inner diameter from the wall
+    // The stiffness matrix keeps the upper triangle of its first node's block; the laminate its plies.
+    int32_t matrixElement = 0, laminate = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        ASSERT_TRUE(Db_Read(id, &e));
+        if (e.elemType == ELEM_STIFFNESS_MATRIX) matrixElement = id;
+        if (e.elemType == ELEM_LAMINATE) laminate = id;
+    }
+    ElementRecord e;
+    ASSERT_TRUE(Db_Read(matrixElement, &e)) << msgs;
+    ASSERT_TRUE(Db_Read(e.property, &p));
+    EXPECT_DOUBLE_EQ(p.value[0], 1);
+    EXPECT_DOUBLE_EQ(p.value[7], 8);
+    EXPECT_DOUBLE_EQ(p.value[6], 2);  // made symmetric
+    ASSERT_TRUE(Db_Read(laminate, &e)) << msgs;
+    ASSERT_TRUE(Db_Read(e.property, &p));
+    EXPECT_NE(p.materialSlot[0], 0);
+    EXPECT_NE(p.materialSlot[1], 0);
+    EXPECT_DOUBLE_EQ(p.value[12], 0.2);
+    EXPECT_DOUBLE_EQ(p.value[13], 45);
 }
 
 // Hostile files: each gets its message or simply ends, nothing crashes, and no scratch load set is
