@@ -12,7 +12,9 @@
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
+#include "core/msg/message_ask.h"
 #include "core/msg/message_output.h"
+#include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -1044,6 +1046,178 @@ bool AlgorReadLaminateGroup(int32_t g, const int32_t h[15])
     AlgorEndGroup(b);
     return ok;
 }
+
+struct AlgorPoint {
+    double v[3];
+};
+
+bool AlgorNodeAt(int32_t id, AlgorPoint* p)
+{
+    NodeRecord n;
+    if (id <= 0 || !Db_Read(id, &n)) return false;
+    p->v[0] = n.x, p->v[1] = n.y, p->v[2] = n.z;
+    return true;
+}
+
+// A fixed copy of a node at a place, with the first free node ID; 0 when it cannot be written.
+int32_t AlgorFixedNode(const AlgorPoint& at)
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    NodeRecord n;
+    Ent_InitRecord(DBT_NODE, &n);
+    n.x = at.v[0], n.y = at.v[1], n.z = at.v[2];
+    const int32_t id = Algor_FirstFreeId(DBT_NODE, SET_MAIN);
+    NodalConstraintRecord c;
+    Ent_InitRecord(DBT_CONSTRAINT, &c);
+    for (uint8_t& d : c.dof) d = 1;
+    if (!Algor_Store(Db_Write(id, &n)) || !Algor_Store(Db_Write(id, &c, s->constraintSet))) return 0;
+    return id;
+}
+
+bool AlgorBoundaryLoads(int32_t node, int32_t kind, double value, const double d[3])
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    for (int32_t k = 0; k < 4; ++k) {
+        double v = value * s->factors[5][k];
+        if (std::fabs(v) < 1e-15) v = 1e-13;
+        LoadRecord l;
+        Ent_InitRecord(DBT_LOAD, &l);
+        l.kind = kind;
+        l.entity = node;
+        for (int32_t a = 0; a < 3; ++a) l.dir[a] = 1, l.value[a] = v * d[a];
+        if (!Algor_Store(Db_Write(Algor_LastId(DBT_LOAD, s->caseSets[k]) + 1, &l, s->caseSets[k]))) return false;
+    }
+    return true;
+}
+
+bool AlgorReadBoundaryGroup(int32_t g, const int32_t h[15])
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    AlgorGroupBase b = AlgorStartGroup(g);
+    const bool rigid = Msg_Ask(MB_YESNO, ALGOR_MSG_ASK_RIGID_SUPPORTS, static_cast<long>(g)) == 1;
+    std::memset(s->factors, 0, sizeof s->factors);
+    Algor_SetColumns({10, 10, 10, 10});
+    if (!Algor_ReadRecord(false, 4)) return false;
+    for (int32_t k = 0; k < 4; ++k) s->factors[5][k] = Algor_FieldReal(1 + k);
+    constexpr double E = 1000000, NU = 0.25, G = E / (2 * (1 + NU));
+    const int32_t material = AlgorRef(b.maxMat, 1);
+    bool materialWritten = false;
+    AlgorPoint d{{0, 0, 0}};
+    int32_t made = 0;
+    Algor_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 10, 10, 10});
+    for (int32_t r = 0; r < h[1]; ++r) {
+        if (!Algor_ReadRecord(s->freeFormat, 11)) return false;
+        if (AlgorGenerated(8)) return false;
+        const int32_t node = Algor_FieldInt(1);
+        int32_t n1 = Algor_FieldInt(2);
+        const int32_t n2 = Algor_FieldInt(3), n3 = Algor_FieldInt(4), n4 = Algor_FieldInt(5);
+        const int32_t kd = Algor_FieldInt(6), kr = Algor_FieldInt(7);
+        double sd = Algor_FieldReal(9), sr = Algor_FieldReal(10), k = Algor_FieldReal(11);
+        if (!rigid && k == 0.0) k = 1e10;
+        if (rigid && kd != 0 && std::fabs(sd) < 1e-15) {
+            sd = 1e-13;
+            Msg_Print(MSGF_WARNING, ALGOR_MSG_ZERO_ENFORCED, 1e-13);
+        }
+        if (rigid && kr != 0 && std::fabs(sr) < 1e-15) {
+            sr = 1e-13;
+            Msg_Print(MSGF_WARNING, ALGOR_MSG_ZERO_ENFORCED, 1e-13);
+        }
+        AlgorPoint pn{{0, 0, 0}}, a, bq, c, e4;
+        const bool haveNode = AlgorNodeAt(node, &pn);
+        if (n2 != 0) {
+            if (AlgorNodeAt(n1, &a) && AlgorNodeAt(n2, &bq) && AlgorNodeAt(n3, &c) && AlgorNodeAt(n4, &e4) &&
+                haveNode) {
+                const double u[3] = {bq.v[0] - a.v[0], bq.v[1] - a.v[1], bq.v[2] - a.v[2]};
+                const double w[3] = {e4.v[0] - c.v[0], e4.v[1] - c.v[1], e4.v[2] - c.v[2]};
+                double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+                const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                if (l > 0)
+                    for (double& x : n) x /= l;
+                for (int32_t i = 0; i < 3; ++i) d.v[i] = pn.v[i] + n[i];
+            }
+            if (!rigid && (n1 = AlgorFixedNode(d)) == 0) return false;
+        } else {
+            if (AlgorNodeAt(n1, &a)) d = a;
+            NodalConstraintRecord fixed;
+            bool all = Db_Read(n1, &fixed, s->constraintSet);
+            for (uint8_t x : fixed.dof) all = all && x != 0;
+            if (!rigid && !all && (n1 = AlgorFixedNode(d)) == 0) return false;
+        }
+        double dir[3] = {d.v[0] - pn.v[0], d.v[1] - pn.v[1], d.v[2] - pn.v[2]};
+        const double length = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+        if (length > 0)
+            for (double& x : dir) x /= length;
+        if (!rigid && (kd == 1 || kr == 1)) {
+            if (!materialWritten) {
+                MaterialRecord m;
+                Ent_InitRecord(DBT_MATERIAL, &m);
+                m.matlType = MATL_ISOTROPIC;
+                m.value[MATL_V_E1] = E, m.value[MATL_V_NU12] = NU, m.value[MATL_V_G12] = G;
+                Txt_CopyBounded(m.title, "BOUNDARY ELEMENTS", sizeof m.title);
+                if (material == 0 || !AlgorWriteMaterial(material, &m)) return false;
+                materialWritten = true;
+            }
+            ++made;
+            const int32_t pid = Algor_ShiftedId(b.maxProp, made, DBT_PROPERTY);
+            const int32_t id = Algor_ShiftedId(b.maxElem, made, DBT_ELEMENT);
+            if (pid == 0 || id == 0) return false;
+            PropertyRecord p;
+            Ent_InitRecord(DBT_PROPERTY, &p);
+            p.propType = ELEM_ROD;
+            p.material = material;
+            p.value[0] = kd == 1 ? k * length / E : 0.0;
+            p.value[4] = p.value[5] = kr == 1 ? k * length / G : 0.0;
+            char title[40];
+            std::snprintf(title, sizeof title, "BOUNDARY ELEMENT %ld", static_cast<long>(id));
+            Txt_CopyBounded(p.title, title, sizeof p.title);
+            if (!Algor_Store(Db_Write(pid, &p))) return false;
+            ElementRecord e;
+            Ent_InitRecord(DBT_ELEMENT, &e);
+            e.elemType = ELEM_ROD;
+            e.topology = TOPO_LINE2;
+            e.node[0] = node;
+            e.node[1] = n1;
+            e.property = pid;
+            if (!AlgorWriteElement(&b, id, &e)) return false;
+        }
+        if (kd == 1 && sd != 0.0 && !AlgorBoundaryLoads(node, LOAD_DISPLACEMENT, sd, dir)) return false;
+        if (kr == 1 && sr != 0.0 && !AlgorBoundaryLoads(node, LOAD_ROTATION, sr, dir)) return false;
+    }
+    b.written = h[1];
+    AlgorEndGroup(b);
+    return true;
+}
+
+// Groups of types the reader does not hold, read past record by record.
+bool AlgorSkipGroup(int32_t g, const int32_t h[15])
+{
+    AlgorModelReadState* s = Algor_ReadState();
+    Msg_Print(MSGF_ERROR, ALGOR_MSG_SKIP_GROUP, static_cast<long>(g), static_cast<int>(h[0]));
+    auto skip = [](int64_t lines) {
+        for (int64_t k = 0; k < lines; ++k)
+            if (!Algor_SkipRecord(false, 1)) return false;
+        return true;
+    };
+    auto elements = [&](bool freeFormat, std::initializer_list<int32_t> counts) {
+        for (int32_t k = 0; k < h[1]; ++k)
+            for (int32_t c : counts)
+                if (!Algor_SkipRecord(freeFormat, c)) return false;
+        return true;
+    };
+    switch (h[0]) {
+    case 8:
+        Algor_SetColumns({5, 5, 10, 10});
+        for (int32_t m = 0; m < h[2]; ++m) {
+            if (!Algor_ReadRecord(false, 4)) return false;
+            const int32_t nt = Algor_FieldInt(2);
+            if (nt < 0 || !skip(2 * (static_cast<int64_t>(nt) + 1))) return false;
+        }
+        if (!skip(static_cast<int64_t>(h[4]) + 2 * static_cast<int64_t>(h[5]) + h[7] + 5)) return false;
+        return h[6] > 8 ? elements(s->freeFormat, {15, 16, 5}) : elements(s->freeFormat, {15, 16});
+    case 35: return skip(1) && elements(s->freeFormat, {5});
+    default: return false;
+    }
+}
 }  // namespace
 
 bool Algor_ReadElementGroups()
@@ -1066,6 +1240,9 @@ bool Algor_ReadElementGroups()
         case 5: ok = AlgorReadSolidGroup(g, h, false); break;
         case 6: ok = AlgorReadPlateGroup(g, h); break;
         case 9: ok = AlgorReadSolidGroup(g, h, true); break;
+        case 7: ok = AlgorReadBoundaryGroup(g, h); break;
+        case 8:
+        case 35: ok = AlgorSkipGroup(g, h); break;
         case 10: ok = AlgorReadMatrixGroup(g, h); break;
         case 12: ok = AlgorReadPipeGroup(g, h); break;
         case 13: ok = AlgorReadRigidGroup(g, h); break;

@@ -290,6 +290,47 @@ TEST_F(AlgorReadMore, SurfaceLineAndRigidGroupsWrittenAndReadBack)
     EXPECT_DOUBLE_EQ(p.value[13], 45);
 }
 
+class AlgorReadBoundary : public AlgorRead {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=1000\nproperty 1 ROD 1 1\nnode 1 0 0 0\nnode 2 1 0 0\n"
+               "element 1 ROD Line2 1 1 2\nloadset 1 title=\"Settle\"\nload 1 displacement 2 - -0.01 -\n";
+    }
+};
+
+// An enforced displacement written as a boundary element comes back, on Yes to rigid supports, as
+// the enforced displacement of its load case along the direction node.
+TEST_F(AlgorReadBoundary, EnforcedDisplacementRoundTrip)
+{
+    AlgorWriteOptions o;
+    Algor_ResetOptions(&o, ATYPE_STATIC);
+    o.boundaryOn = 1;
+    o.boundarySet = 1;
+    o.otherLoadsOn = 1;
+    Algor_SetCaseSets({1});
+    const std::string path = WriteText("settle_algor", File(&o));
+    OpenEmpty();
+    WinNull_InputKeystroke('Y', 0);  // rigid supports and enforced displacements
+    Algor_ReadModelFile(path.c_str());
+    const std::string msgs = Messages();
+    bool found = false;
+    for (int32_t id : Db_Ids(DBT_LOAD, 1)) {
+        LoadRecord l;
+        ASSERT_TRUE(Db_Read(id, &l, 1));
+        if (l.kind != LOAD_DISPLACEMENT) continue;
+        found = true;
+        EXPECT_EQ(l.entity, 2);
+        EXPECT_NEAR(l.value[0], 0.0, 1e-12);
+        EXPECT_NEAR(l.value[1], -0.01, 1e-12);
+    }
+    EXPECT_TRUE(found) << msgs;
+    ElementRecord e;
+    ASSERT_TRUE(Db_Read(1, &e)) << msgs;
+    EXPECT_EQ(e.elemType, ELEM_ROD);
+    EXPECT_FALSE(Db_RecordExists(DBT_ELEMENT, SET_MAIN, 2)) << msgs;  // rigid supports make no element
+}
+
 // Hostile files: each gets its message or simply ends, nothing crashes, and no scratch load set is
 // left behind.
 TEST_F(AlgorRead, BadFilesEndCleanly)
