@@ -5,6 +5,7 @@
 
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abaqus_reader.h"
+#include "interfaces/algor/algor_reader.h"
 #include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/marc/marc_results.h"
@@ -26,7 +27,10 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
         Ans_ReadModel(c->variant, c->path);
         return true;
     },        // APP_MODEL_ANSYS
-    nullptr,  // APP_MODEL_ALGOR
+    [](const AppTranslateCall*) {
+        Algor_ReadModel();
+        return true;
+    },                                                                                   // APP_MODEL_ALGOR
     [](const AppTranslateCall* c) {
         Vnd_ReadModel(c->path);
         return true;

@@ -16,6 +16,7 @@
 #include "platform/win/win_backend.h"
 #include "platform/win/win_defs.h"
 #include "tests/interfaces/algor/algor_fixture.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -228,6 +229,67 @@ TEST_F(AdinaWriteTest, AnalysisCommandsAndLayers)
     for (const char* h : {"FREQUENCIES SUBSPACE-ITERATION\n", "INTERVAL = 1\nSHIFT1 = 10.,SHIFT2 = 200.\n",
                           "THICK1 = 4.\n", "PTHICK = 25.", "PTHICK = 75."})
         EXPECT_TRUE(Has(text, h)) << h << "\n" << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The frame written as an ADINA file and, by the NASTRAN writer, as a bulk data deck read by
+// meshio: the nodes and the element node sets and volumes agree.
+class AdinaFrame : public AlgorWriteTest {};
+
+TEST_F(AdinaFrame, MeshioOnTheNastranDeckAgreesWithTheAdinaFile)
+{
+    AdinaWriter_Reset();
+    AdinaWriterState s;
+    Adina_ResetState(&s, ATYPE_STATIC);
+    const std::string path = dir + "/frame.in";
+    ASSERT_TRUE(Adina_WriteDeckFile(path.c_str(), false, &s)) << Messages();
+    ASSERT_EQ(BuildModelFromText(ALGOR_FRAME, dir + "/copy.mod"), "");
+    const TarkoRun nas =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir, {"copy.mod", "frame.dat"});
+    ASSERT_EQ(nas.status, 0) << nas.err;
+    std::ofstream(dir + "/compare.py")
+        << "import meshio, subprocess, sys\n"
+           "import numpy as np\n"
+           "m = meshio.read('frame.dat', file_format='nastran')\n"
+           "out = subprocess.run([sys.executable, sys.argv[1], 'frame.in'], capture_output=True, text=True,\n"
+           "                     check=True).stdout.split('\\n')\n"
+           "xyz = {}\n"
+           "for l in out:\n"
+           "    w = l.split()\n"
+           "    if w and w[0] == 'node': xyz[int(w[1])] = np.array([float(v) for v in w[2:5]])\n"
+           "def tet(a, b, c, d): return np.dot(np.cross(b - a, c - a), d - a) / 6.0\n"
+           "def volume(nodes):\n"
+           "    p = [xyz[n] for n in nodes]\n"
+           "    if len(p) == 4: return abs(tet(*p))\n"
+           "    if len(p) == 6: p = [p[0], p[1], p[2], p[2], p[3], p[4], p[5], p[5]]\n"
+           "    if len(p) != 8: return 0.0\n"
+           "    t = [(0, 1, 2, 6), (0, 2, 3, 6), (0, 3, 7, 6), (0, 7, 4, 6), (0, 4, 5, 6), (0, 5, 1, 6)]\n"
+           "    return abs(sum(tet(p[a], p[b], p[c], p[d]) for a, b, c, d in t))\n"
+           "ids = sorted(i for i in xyz if i <= 25)\n"
+           "assert len(m.points) == len(ids), (len(m.points), ids)\n"
+           "bad = [i for i, p in zip(ids, m.points) if np.max(np.abs(p - xyz[i])) > 1e-9]\n"
+           "adina = []\n"
+           "for l in out:\n"
+           "    w = l.split()\n"
+           "    if not w or w[0] != 'element': continue\n"
+           "    nodes = [int(v) for v in w[4:]]\n"
+           "    adina.append((tuple(sorted(set(nodes))), round(volume(nodes), 9)))\n"
+           "mesh = []\n"
+           "for b in m.cells:\n"
+           "    for c in b.data:\n"
+           "        nodes = [ids[k] for k in c]\n"
+           "        mesh.append((tuple(sorted(set(nodes))), round(volume(nodes), 9)))\n"
+           "print('points', len(m.points), 'bad', bad)\n"
+           "print('cells agree' if sorted(adina) == sorted(mesh) else 'cells differ %s %s' % (sorted(adina), "
+           "sorted(mesh)))\n";
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir,
+                        {"compare.py", std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/algor/adina_judge.py"});
+    ASSERT_EQ(judge.status, 0) << judge.err << Read(path);
+    EXPECT_EQ(judge.out, "points 23 bad []\ncells agree\n") << Read(path);
 }
 
 }  // namespace

@@ -178,4 +178,40 @@ TEST(AlgorEndToEnd, ModesWithRenumberingEndWithTheEigenvalueControl)
     EXPECT_EQ(Kind(lines, "modal"), std::vector<std::string>{tail[1]});
 }
 
+// The file written by File Export read back into an empty model through File Import: the frame's
+// eight elements, its two load cases as load sets, the orientation nodes turned into vectors on Yes.
+TEST(AlgorEndToEnd, ExportedFileImportedIntoAnEmptyModel)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(ALGOR_FRAME, dir.File("frame.mod")), "");
+    ASSERT_EQ(BuildModelFromText("", dir.File("empty.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14006><SP><OK>\n#OPT(N)\nframe_algor<OK>\n<OK>\n"
+                                             "<@12503><SP><OK>\n";
+    ASSERT_EQ(RunTarko(dir.path, {"frame.mod", "-P", "export.prg"}).status, 0);
+    std::ofstream(dir.File("read_algor.prg"))
+        << "#DELAY(1)\n{FIM}<@14006><SP><OK>frame_algor<OK>#OPT(Y)\n{FS}\n#ECHO(imported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "read_algor.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("imported"), std::string::npos) << run.out;
+    const TarkoRun dump =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "empty.mod", "--entities"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    std::istringstream in(dump.out);
+    std::string line;
+    int elements = 0, nodes = 0;
+    std::vector<std::string> sets;
+    while (std::getline(in, line)) {
+        if (line.rfind("element ", 0) == 0) ++elements;
+        if (line.rfind("node ", 0) == 0) ++nodes;
+        if (line.rfind("loadset ", 0) == 0) sets.push_back(line);
+    }
+    EXPECT_EQ(elements, 8) << dump.out;
+    EXPECT_EQ(nodes, 25) << dump.out;  // the frame's 23 and the two dummies that filled its gaps
+    const std::vector<std::string> wantSets = {"loadset 1 title=\"ALGOR Load Case 1\"",
+                                               "loadset 2 title=\"ALGOR Load Case 2\""};
+    EXPECT_EQ(sets, wantSets) << dump.out;
+    EXPECT_NE(dump.out.find("element 6 SOLID Brick8 "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("element 7 SOLID Wedge6 "), std::string::npos) << dump.out;
+}
+
 }  // namespace

@@ -1,0 +1,59 @@
+// What the ALGOR model reader's files share: the working record of one reading, the record splitter
+// (fixed columns or free format with continuation lines), the field parsers, and the group readers.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+constexpr int32_t ALGOR_READ_LINE_CHARS = 160;
+constexpr int32_t ALGOR_READ_MAX_FIELDS = 35;
+constexpr int32_t ALGOR_READ_FIELD_CHARS = 79;
+
+struct AlgorModelReadState {
+    char line[ALGOR_READ_LINE_CHARS];
+    int32_t columnWidths[20];
+    uint8_t ok;
+    uint8_t badGeometry;
+    uint8_t freeFormat;
+    double gravity;
+    int32_t nodeCount, groupCount, caseCount;
+    int32_t baseLoadSet;
+    int32_t temperatureSet;
+    int32_t caseSets[4];
+    int32_t constraintSet;
+    double factors[6][4];  // rows gravity X, Y, Z, thermal, pressure, boundary; columns cases A to D
+    double firstThermal[4];
+    uint8_t skipThermal;
+    double firstGravity[3][4];
+    uint8_t gravityRecorded;
+    uint8_t beamsPresent;
+    uint8_t thermalChecked;  // the first group with thermal factors was seen
+    int32_t firstElement;    // elements above this ID were made by this reading
+    std::string path;
+    long fileBytes;  // a header count must fit the file
+    std::vector<std::string> fields;
+    std::map<int32_t, double> stressFree;  // property ID -> stress-free temperature of its elements
+};
+
+AlgorModelReadState* Algor_ReadState();
+
+// Fixed-column widths of the next record kind (a 0 ends the list).
+void Algor_SetColumns(std::initializer_list<int32_t> widths);
+// Reads the next line and splits it into count fields; false at the end of the file.
+bool Algor_ReadRecord(bool freeFormat, int32_t count);
+// Reads the next line only (and its continuation lines in free format).
+bool Algor_SkipRecord(bool freeFormat, int32_t count);
+int32_t Algor_FieldInt(int32_t field);  // 1-based; empty or not a number: 0
+double Algor_FieldReal(int32_t field);
+std::string Algor_FieldText(int32_t field);
+
+// The highest ID of a type in the main set, 0 when there is none.
+int32_t Algor_LastId(int32_t type, int32_t set);
+int32_t Algor_FirstFreeId(int32_t type, int32_t set);
+bool Algor_Store(bool written);
+// base + n as a record ID, 0 when it lies outside 1 to 99999999 (then reported with the entity).
+int32_t Algor_ShiftedId(int32_t base, int64_t n, int32_t entityType);  // clears ok on a failed write; the result
+
+bool Algor_ReadElementGroups();
