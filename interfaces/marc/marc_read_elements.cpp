@@ -17,8 +17,8 @@
 
 namespace {
 
-enum MarcTable : uint8_t { TAB_AX, TAB_PA, TAB_PB, TAB_SO, TAB_SH, TAB_SP, TAB_COUNT };
-enum MarcEntryRule : uint8_t { RULE_PLANE, RULE_SOLID, RULE_SHELL };
+enum MarcTable : uint8_t { MARC_TAB_AX, MARC_TAB_PA, MARC_TAB_PB, MARC_TAB_SO, MARC_TAB_SH, MARC_TAB_SP, TAB_COUNT };
+enum MarcEntryRule : uint8_t { MARC_RULE_PLANE, MARC_RULE_SOLID, MARC_RULE_SHELL };
 
 struct MarcGroupRow {
     int32_t types[5];  // -1 fills
@@ -26,14 +26,17 @@ struct MarcGroupRow {
     MarcTable table;
 };
 constexpr MarcGroupRow kMarcGroups[] = {
-    {{10, 55, 59, -1, -1}, 0, TAB_AX},   {{28, 33, -1, -1, -1}, 1, TAB_AX},   {{126, 129, -1, -1, -1}, 2, TAB_AX},
-    {{2, 116, -1, -1, -1}, 3, TAB_AX},   {{3, 18, 53, -1, -1}, 0, TAB_PA},    {{26, 30, -1, -1, -1}, 1, TAB_PA},
-    {{124, -1, -1, -1, -1}, 2, TAB_PA},  {{114, -1, -1, -1, -1}, 3, TAB_PA},  {{11, 54, 58, -1, -1}, 0, TAB_PB},
-    {{27, 32, -1, -1, -1}, 1, TAB_PB},   {{125, 128, -1, -1, -1}, 2, TAB_PB}, {{6, 115, -1, -1, -1}, 3, TAB_PB},
-    {{7, 57, 61, -1, -1}, 0, TAB_SO},    {{21, 35, -1, -1, -1}, 1, TAB_SO},   {{127, 130, -1, -1, -1}, 2, TAB_SO},
-    {{117, 134, -1, -1, -1}, 3, TAB_SO}, {{20, 73, 95, -1, -1}, 0, TAB_SO},   {{62, 63, 66, 67, 96}, 1, TAB_SO},
-    {{138, -1, -1, -1, -1}, 0, TAB_SH},  {{22, 75, 139, -1, -1}, 1, TAB_SH},  {{140, -1, -1, -1, -1}, 3, TAB_SH},
-    {{68, -1, -1, -1, -1}, 0, TAB_SP},
+    {{10, 55, 59, -1, -1}, 0, MARC_TAB_AX},   {{28, 33, -1, -1, -1}, 1, MARC_TAB_AX},
+    {{126, 129, -1, -1, -1}, 2, MARC_TAB_AX}, {{2, 116, -1, -1, -1}, 3, MARC_TAB_AX},
+    {{3, 18, 53, -1, -1}, 0, MARC_TAB_PA},    {{26, 30, -1, -1, -1}, 1, MARC_TAB_PA},
+    {{124, -1, -1, -1, -1}, 2, MARC_TAB_PA},  {{114, -1, -1, -1, -1}, 3, MARC_TAB_PA},
+    {{11, 54, 58, -1, -1}, 0, MARC_TAB_PB},   {{27, 32, -1, -1, -1}, 1, MARC_TAB_PB},
+    {{125, 128, -1, -1, -1}, 2, MARC_TAB_PB}, {{6, 115, -1, -1, -1}, 3, MARC_TAB_PB},
+    {{7, 57, 61, -1, -1}, 0, MARC_TAB_SO},    {{21, 35, -1, -1, -1}, 1, MARC_TAB_SO},
+    {{127, 130, -1, -1, -1}, 2, MARC_TAB_SO}, {{117, 134, -1, -1, -1}, 3, MARC_TAB_SO},
+    {{20, 73, 95, -1, -1}, 0, MARC_TAB_SO},   {{62, 63, 66, 67, 96}, 1, MARC_TAB_SO},
+    {{138, -1, -1, -1, -1}, 0, MARC_TAB_SH},  {{22, 75, 139, -1, -1}, 1, MARC_TAB_SH},
+    {{140, -1, -1, -1, -1}, 3, MARC_TAB_SH},  {{68, -1, -1, -1, -1}, 0, MARC_TAB_SP},
 };
 
 // Base IDs by quantity (7, 301-306, 311-316) and table; 0 none. Rows: 7, 301 .. 306, 311 .. 316.
@@ -60,17 +63,20 @@ int32_t Marc_BaseId(int32_t quantity, MarcTable table, int32_t elementClass)
     if (quantity >= 301 && quantity <= 306) row = 1 + quantity - 301;
     if (quantity >= 311 && quantity <= 316) row = 7 + quantity - 311;
     if (row < 0) return 0;
-    if (table == TAB_SH && (quantity == 315 || quantity == 316) && elementClass == 0) return 0;
+    if (table == MARC_TAB_SH && (quantity == 315 || quantity == 316) && elementClass == 0) return 0;
     return kMarcCodes[row][table];
 }
 
-MarcEntryRule Marc_RuleOf(MarcTable t) { return t == TAB_SO ? RULE_SOLID : t == TAB_SH ? RULE_SHELL : RULE_PLANE; }
+MarcEntryRule Marc_RuleOf(MarcTable t)
+{
+    return t == MARC_TAB_SO ? MARC_RULE_SOLID : t == MARC_TAB_SH ? MARC_RULE_SHELL : MARC_RULE_PLANE;
+}
 
 // The corner of integration point k by rule and class: -1 none, MARC_NONE the centroid.
 int32_t Marc_CornerOf(MarcEntryRule rule, int32_t elementClass, int32_t k)
 {
     if (elementClass == 3) return MARC_NONE;
-    if (rule == RULE_PLANE) {
+    if (rule == MARC_RULE_PLANE) {
         if (elementClass == 0) {
             static constexpr int32_t c[4] = {0, 1, 3, 2};
             return k < 4 ? c[k] : -1;
@@ -83,7 +89,7 @@ int32_t Marc_CornerOf(MarcEntryRule rule, int32_t elementClass, int32_t k)
         }
         return k;  // class 2: corner = k
     }
-    if (rule == RULE_SOLID) {
+    if (rule == MARC_RULE_SOLID) {
         if (elementClass == 0) {
             static constexpr int32_t c[8] = {0, 1, 3, 2, 4, 5, 7, 6};
             return k < 8 ? c[k] : -1;
@@ -135,7 +141,7 @@ bool Marc_ElementVectorIds(int32_t marcType, MarcPositions* pos, int32_t plies)
             const int32_t corner = Marc_CornerOf(rule, group->elementClass, k);
             if (corner == -1) continue;
             int32_t layerCode = MARC_NONE;
-            if (rule != RULE_SHELL) {
+            if (rule != MARC_RULE_SHELL) {
                 if (layer != 0) continue;
             } else {
                 const bool takes =
