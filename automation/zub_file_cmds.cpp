@@ -24,6 +24,7 @@
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/ansys/ansys_writer.h"
+#include "interfaces/lsdyna/lsdyna_writer.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -229,6 +230,16 @@ const char* AnsysWrite(BasArg* a, double* r)
     return nullptr;
 }
 
+const char* DynaWrite(BasArg* a, double* r)
+{
+    *r = NO;
+    if (!Api_ModelOpen()) return nullptr;
+    uint8_t changed = 0;
+    Dyna_WriteDeck(a[0].l, &changed, 0);
+    *r = Dyna_LastDeckComplete() ? YES : NO;
+    return nullptr;
+}
+
 const char* ProgramRun(BasArg* a, double* r)
 {
     char found[FILE_MAX_PATH];
@@ -354,6 +365,7 @@ void Zub_InstallFile()
     Api_SetHandler("FileAbaqusPost", AbaqusPost);
     Api_SetHandler("FileAbaqusWrite", AbaqusWrite);
     Api_SetHandler("FileAnsysWrite", AnsysWrite);
+    Api_SetHandler("FileDynaWrite", DynaWrite);
     // The LS-DYNA and MARC interfaces are not part of the program yet: their four functions
     // keep the table's answer 0.
     Api_SetHandler("FileProgramRun", ProgramRun);

@@ -40,6 +40,7 @@ namespace {
 struct DynaDeckState {
     DynaWriterHooks hooks{};
     time_t (*clock)() = nullptr;
+    bool lastComplete = false;  // the outcome of the last Dyna_WriteDeck
 };
 DynaDeckState s_dyna;
 
@@ -188,11 +189,13 @@ bool Dyna_WriteDeckFile(const char* path, bool append, DynaWriteOptions* o)
     // Every expansion the blocks made is removed whether they ended or stopped short.
     Expand_RestoreContactSegments(-1, true);
     bool complete = !o->cancelled;
-    if (OutFile_Error() != 0) {
-        complete = false;
+    const bool writeFailed = OutFile_Error() != 0;
+    if (writeFailed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+    // The last buffered lines reach the file only at the close: a failure there is a write error too.
+    const bool closeFailed = OutFile_Close() != 0;
+    if (closeFailed && !writeFailed)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
-    }
-    if (OutFile_Close() != 0) complete = false;
+    if (writeFailed || closeFailed) complete = false;
     o->scratch = DynaScratch{};
     DynaActiveOptions = nullptr;
     return complete;
@@ -226,8 +229,11 @@ int32_t Dyna_RunSolver(const char* deckPath, uint8_t run, int32_t)
     return 0;
 }
 
+bool Dyna_LastDeckComplete() { return s_dyna.lastComplete; }
+
 int32_t Dyna_WriteDeck(int32_t analysisType, uint8_t*, uint8_t run)
 {
+    s_dyna.lastComplete = false;
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     auto finish = [errorsBefore](int32_t result) {
@@ -261,6 +267,7 @@ int32_t Dyna_WriteDeck(int32_t analysisType, uint8_t*, uint8_t run)
     }
     OutFile_Close();
     const bool complete = Dyna_WriteDeckFile(path, append, o);
+    s_dyna.lastComplete = complete;
     delete o;
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     // Only a deck written to its end goes to the solver or the job queue.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -22,6 +23,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "entities/elements/elem_faces.h"
 #include "interfaces/lsdyna/lsdyna_write_messages.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "loads/expansion/expand_loads.h"
@@ -293,6 +295,70 @@ void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& 
     }
 }
 
+void Dyna_WriteBeamLoad(const LoadRecord& l)
+{
+    const DynaWriteOptions* o = DynaActiveOptions;
+    ElementRecord e;
+    if (!Db_Read(l.entity, &e)) return;
+    if (e.elemType != ELEM_ROD && e.elemType != ELEM_BAR && e.elemType != ELEM_BEAM) {
+        Msg_Print(MSGF_ERROR, DYNA_MSG_DIST_ELEMENT, static_cast<long>(l.entity));
+        return;
+    }
+    double value = l.value[0];
+    if (std::fabs(l.value[0] - l.value[1]) > 1e-8) {
+        Msg_Print(MSGF_ERROR, DYNA_MSG_DIST_AVERAGE, static_cast<long>(l.entity));
+        value = (l.value[0] + l.value[1]) / 2;
+    }
+    if (std::fabs(value) < 1e-15) return;
+    const int32_t code = l.dir[0];
+    if (code >= 4 && code <= 6) {
+        Msg_Print(MSGF_ERROR, DYNA_MSG_DIST_GLOBAL, static_cast<long>(l.entity));
+        return;
+    }
+    if (code < 1 || code > 3) return;
+    const int32_t curve = DynaLoadCurve(l.function[0], o->constantCurveId, DBT_ELEMENT, l.entity);
+    if (curve == 0) return;
+    OutFile_Printf("*LOAD_BEAM_ELEMENT\n%ld, %i, %ld, %s\n", static_cast<long>(l.entity), code,
+                   static_cast<long>(curve), DynaLoadReal(-value));
+}
+
+void Dyna_WritePressure(const LoadRecord& l)
+{
+    const DynaWriteOptions* o = DynaActiveOptions;
+    ElementRecord e;
+    if (!Db_Read(l.entity, &e)) return;
+    double p = l.value[0];
+    if (l.option[0] != 0) {
+        Msg_Print(MSGF_ERROR, DYNA_MSG_CORNER_PRESSURE, static_cast<long>(l.entity));
+        const int32_t count = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 ? 3 : 4;
+        double sum = 0;
+        for (int32_t c = 0; c < count; ++c) sum += l.value[c];
+        p = sum / count;
+    }
+    const int32_t face = l.dir[0];
+    if (e.elemType == ELEM_MEMBRANE || e.elemType == ELEM_PLATE || e.elemType == ELEM_LAMINATE) {
+        if (face != 1 && face != 2) {
+            Msg_Print(MSGF_ERROR, DYNA_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
+                      static_cast<long>(l.entity));
+            return;
+        }
+        const int32_t curve = DynaLoadCurve(l.function[0], o->constantCurveId, DBT_ELEMENT, l.entity);
+        if (curve == 0) return;
+        OutFile_Printf("*LOAD_SHELL_ELEMENT\n%ld, %ld, %s\n", static_cast<long>(l.entity), static_cast<long>(curve),
+                       DynaLoadReal(face == 1 ? -p : p));
+    } else if (e.elemType == ELEM_SOLID) {
+        int32_t nodes[ELEM_FACE_NODES];
+        uint8_t edge = 0, triangle = 0, midside = 0;
+        if (!Gdi_ElementFaceNodes(e, face, nodes, 0, 0, &edge, &triangle, &midside)) return;
+        const int32_t curve = DynaLoadCurve(l.function[0], o->constantCurveId, DBT_ELEMENT, l.entity);
+        if (curve == 0) return;
+        long n[4] = {nodes[0], nodes[1], nodes[2], triangle ? nodes[2] : nodes[3]};
+        if (p > 0) std::swap(n[1], n[3]);
+        OutFile_Printf("*LOAD_SEGMENT\n %ld, %s, 0., %ld, %ld, %ld, %ld\n", static_cast<long>(curve),
+                       DynaLoadReal(std::fabs(p)), n[0], n[1], n[2], n[3]);
+    }
+}
+
 void Dyna_WriteLoads()
 {
     DynaWriteOptions* o = DynaActiveOptions;
@@ -320,6 +386,8 @@ void Dyna_WriteLoads()
         case LOAD_ROT_VELOCITY: Dyna_WritePrescribedMotion(0, 9, l); break;
         case LOAD_ACCELERATION: Dyna_WritePrescribedMotion(1, 1, l); break;
         case LOAD_ROT_ACCELERATION: Dyna_WritePrescribedMotion(1, 9, l); break;
+        case LOAD_DISTRIBUTED: Dyna_WriteBeamLoad(l); break;
+        case LOAD_PRESSURE: Dyna_WritePressure(l); break;
         default: break;
         }
     }

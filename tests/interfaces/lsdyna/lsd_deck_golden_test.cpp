@@ -12,6 +12,7 @@
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
+#include "core/records/contact_record.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
@@ -83,6 +84,51 @@ protected:
         v.entity = 9;
         v.value[0] = 1.0005;  // within the merge tolerance: the first value stays, no message
         ASSERT_TRUE(Db_Write(20, &v, 2));
+        // Pressures on the plate and on a brick face, and a line load on the second rod.
+        LoadRecord p{};
+        p.kind = LOAD_PRESSURE;
+        p.entity = 3;
+        p.dir[0] = 1;
+        p.value[0] = 2.5;
+        ASSERT_TRUE(Db_Write(12, &p, 1));
+        p.entity = 5;
+        p.value[0] = 4;
+        ASSERT_TRUE(Db_Write(13, &p, 1));
+        LoadRecord d{};
+        d.kind = LOAD_DISTRIBUTED;
+        d.entity = 7;
+        d.dir[0] = 2;
+        d.value[0] = 3;
+        d.value[1] = 5;  // not uniform: the mean is written, with 10667
+        ASSERT_TRUE(Db_Write(14, &d, 1));
+        // A contact pair: the top face of the brick against the plate, with an automatic contact
+        // property and a box around the slave side.
+        ContactSegmentRecord top{};
+        top.outputType = 8;
+        std::snprintf(top.title, sizeof top.title, "Brick top");
+        ASSERT_TRUE(Db_Write(1, &top));
+        ContactSegmentEntry entry{8, 5, 2, 0, {}};
+        ASSERT_TRUE(Db_Write(1, &entry, 1));
+        ContactSegmentRecord plate{};
+        plate.outputType = 8;
+        plate.boxMin[0] = -1;
+        plate.boxMax[0] = plate.boxMax[1] = plate.boxMax[2] = 3;
+        std::snprintf(plate.title, sizeof plate.title, "Plate");
+        ASSERT_TRUE(Db_Write(2, &plate));
+        entry = ContactSegmentEntry{8, 3, 1, 0, {}};
+        ASSERT_TRUE(Db_Write(1, &entry, 2));
+        PropertyRecord cp{};
+        cp.propType = ELEM_CONTACT_PAIR;
+        cp.value[0] = 0.2;  // static friction
+        cp.value[30] = 1;   // automatic contact
+        ASSERT_TRUE(Db_Write(6, &cp));
+        ElementRecord pair{};
+        pair.elemType = ELEM_CONTACT_PAIR;
+        pair.topology = TOPO_CONTACT;
+        pair.property = 6;
+        pair.masterSegment = 1;
+        pair.slaveSegment = 2;
+        ASSERT_TRUE(Db_Write(8, &pair));
     }
 };
 
@@ -105,6 +151,7 @@ TEST_F(DynaFrameDeck, FrameDeckMatchesItsGoldenAndTheIndependentReader)
     EXPECT_NE(messages.find("Less than 2 Pairs input for Function 7"), std::string::npos) << messages;
     EXPECT_NE(messages.find("names Function 7, which has no curve"), std::string::npos) << messages;
     EXPECT_EQ(messages.find("Multiple Displacements"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("Averaging load on Element 7"), std::string::npos) << messages;
 }
 
 TEST_F(DynaFrameDeck, SkippedCommentsAndAnEmptyTitle)
@@ -311,6 +358,26 @@ TEST_F(DynaBadInputDeck, TheDeckGoesOnAndTheModelStaysAsItWas)
     const size_t thermal = deck.find("*MAT_ELASTIC_PLASTIC_THERMAL");
     ASSERT_NE(thermal, std::string::npos);
     EXPECT_EQ(Records(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A deck that cannot be written is reported, is not complete (so no solver starts on it), and the
+// expansions of the blocks are gone again.
+TEST_F(DynaFrameDeck, AFailedWriteIsReportedAndTheDeckIsNotComplete)
+{
+    if (!std::ifstream("/dev/full").good()) GTEST_SKIP() << "no /dev/full";
+    DynaWriteOptions o;
+    Dyna_ResetOptions(&o, ATYPE_EXPLICIT);
+    EXPECT_FALSE(Dyna_WriteDeckFile("/dev/full", false, &o));
+    EXPECT_NE(Messages().find("Error Writing File /dev/full"), std::string::npos) << Messages();
+    for (int32_t id : Db_Ids(DBT_LOAD, 1)) {
+        LoadRecord l;
+        ASSERT_TRUE(Db_Read(id, &l, 1));
+        EXPECT_EQ(l.expanded, 0) << "load " << id;
+    }
 }
 
 }  // namespace
