@@ -12,9 +12,11 @@
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/records/constraint_record.h"
 #include "core/records/contact_record.h"
 #include "core/records/element_record.h"
 #include "core/records/material_record.h"
+#include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
@@ -50,6 +52,21 @@ bool DynaContactRigidMaterial(int32_t property)
     return Db_Read(property, &p) && Db_Read(p.material, &m) && m.matlType == MATL_OTHER && m.librarySubType == 20;
 }
 
+// The reference node's fixed freedoms (its own and, with a constraint set, that set's) kept for the
+// rigid material of the property.
+void DynaContactKeepRigidConstraints(int32_t property, int32_t refNode)
+{
+    PropertyRecord p;
+    NodeRecord n;
+    if (!Db_Read(property, &p) || !Db_Read(refNode, &n)) return;
+    DynaRigidConstraintRecord r{n.outCsys, {}};
+    NodalConstraintRecord c{};
+    const int32_t set = DynaActiveOptions->constraintSetId;
+    const bool constrained = set > 0 && Db_Read(refNode, &c, set);
+    for (int32_t k = 0; k < 6; ++k) r.fixed[k] = n.permConstraint[k] || (constrained && c.dof[k]) ? 1 : 0;
+    DynaActiveOptions->scratch.rigidConstraints[p.material] = r;
+}
+
 bool DynaContactIsPlanar(int32_t type) { return type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC; }
 
 void DynaContactPropertySegment(int32_t id, const ContactSegmentRecord& c)
@@ -63,7 +80,10 @@ void DynaContactPropertySegment(int32_t id, const ContactSegmentRecord& c)
         const int32_t property = *properties.begin(), part = DynaContactPart(property);
         if (c.rigid) {
             if (DynaContactRigidMaterial(property)) {
-                if (c.refNode > 0) s.rigidPartOfNode[c.refNode] = part;
+                if (c.refNode > 0) {
+                    DynaContactKeepRigidConstraints(property, c.refNode);
+                    s.rigidPartOfNode[c.refNode] = part;
+                }
             } else {
                 Dyna_WriteCommentLine(DBT_CONTACT_SEGMENT, id, title.c_str());
                 OutFile_Printf("*DEFORMABLE_TO_RIGID\n %ld\n", static_cast<long>(part));
@@ -79,7 +99,10 @@ void DynaContactPropertySegment(int32_t id, const ContactSegmentRecord& c)
         bool first = true;
         for (int32_t part : parts) {
             if (first) {
-                if (c.refNode > 0 && DynaContactRigidMaterial(part)) s.rigidPartOfNode[c.refNode] = part;
+                if (c.refNode > 0 && DynaContactRigidMaterial(part)) {
+                    DynaContactKeepRigidConstraints(part, c.refNode);
+                    s.rigidPartOfNode[c.refNode] = part;
+                }
                 first = false;
                 continue;
             }

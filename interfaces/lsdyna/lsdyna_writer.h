@@ -32,6 +32,13 @@ struct DynaMaterialPart {  // a material-based plate part
     int32_t material;
 };
 
+// The freedoms a rigid contact segment's reference node fixes, kept for its rigid material: the
+// node's output system (0 global) and the flags TX, TY, TZ, RX, RY, RZ.
+struct DynaRigidConstraintRecord {
+    int32_t csys;
+    int32_t fixed[6];
+};
+
 // The working tables of one deck write; they live in memory for the length of the call.
 struct DynaScratch {
     std::map<int32_t, int32_t> dummyNodes;           // beam element -> its dummy orientation node
@@ -53,7 +60,8 @@ struct DynaScratch {
     std::map<int32_t, int32_t> curvesMissing;           // functions without a curve (fewer than 2 points)
     std::map<int32_t, int32_t> csysVectors;             // rectangular system -> first of its 3 vectors
     std::map<int32_t, int32_t> segmentPart;             // contact segment that stands for one part -> part
-    std::set<int32_t> shellSegments;                    // element contact segments written as shell lists
+    std::map<int32_t, DynaRigidConstraintRecord> rigidConstraints;  // rigid material -> its reference node's
+    std::set<int32_t> shellSegments;                                // element contact segments written as shell lists
 };
 
 struct DynaWriteOptions {
@@ -151,6 +159,8 @@ bool Dyna_CurveExists(int32_t functionId);
 void Dyna_CheckPropertyFormulation(int32_t propertyId, uint16_t word);
 int32_t Dyna_SectionFormulation(int32_t propertyId, int32_t propertyType);
 double Dyna_ShearArea(int32_t propertyId, double sy, double sz, double area);
+struct PropertyRecord;
+void Dyna_WriteBeamIntegration(int32_t section, int32_t elform, const PropertyRecord& property);
 
 // Materials.
 struct MaterialRecord;

@@ -262,10 +262,10 @@ protected:
 
 TEST_F(DynaLibraryDeck, EveryLibrarySubTypeWritesItsCard)
 {
-    const int32_t subTypes[] = {1,  2,  3,  5,  6,  7,  8,  9,  10, 11,  12,  13,  14, 15, 16, 17, 18,
-                                19, 20, 21, 22, 24, 25, 26, 27, 28, 30,  31,  33,  34, 35, 36, 37, 38,
-                                39, 40, 51, 52, 53, 54, 57, 58, 59, 61,  62,  63,  64, 65, 66, 67, 68,
-                                70, 71, 75, 81, 83, 86, 88, 90, 96, 100, 103, 126, 50, 0,  127};
+    const int32_t subTypes[] = {1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,  21,  22,
+                                24, 25, 26, 27, 28, 30, 31, 33, 34, 35, 36, 37, 38, 39, 40, 51, 52, 53, 54,  57,  58,
+                                59, 61, 62, 63, 64, 65, 66, 67, 68, 70, 71, 75, 81, 83, 86, 88, 90, 96, 100, 103, 126,
+                                4,  23, 29, 32, 41, 60, 69, 72, 73, 74, 76, 77, 78, 79, 87, 50, 0,  127};
     int32_t id = 0;
     for (int32_t sub : subTypes) {
         MaterialRecord m{};
@@ -282,9 +282,14 @@ TEST_F(DynaLibraryDeck, EveryLibrarySubTypeWritesItsCard)
     Compare(deck, "library.dyn");
     EXPECT_EQ(Judge(deck), "");
     const std::string messages = Messages();
-    for (const char* unsupported : {"Type 50, Material ID 64", "Type 0, Material ID 65", "Type 127, Material ID 66"})
-        EXPECT_NE(messages.find(std::string("OTHER Material ") + unsupported), std::string::npos) << unsupported << "\n"
-                                                                                                  << messages;
+    // The last three sub-types have no card.
+    const int32_t last = id;
+    for (int32_t k = 0; k < 3; ++k) {
+        const std::string text = "OTHER Material Type " + std::to_string(subTypes[last - 3 + k]) + ", Material ID " +
+                                 std::to_string(last - 2 + k) + " Not Supported";
+        EXPECT_NE(messages.find(text), std::string::npos) << text << "\n" << messages;
+    }
+    EXPECT_EQ(messages.find("OTHER Material Type 4,"), std::string::npos) << messages;
 }
 
 // Bad input: a node that is not a number, a missing property and material, unsupported material
@@ -377,6 +382,64 @@ TEST_F(DynaFrameDeck, AFailedWriteIsReportedAndTheDeckIsNotComplete)
         LoadRecord l;
         ASSERT_TRUE(Db_Read(id, &l, 1));
         EXPECT_EQ(l.expanded, 0) << "load " << id;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Beam sections by shape: integrated sections where the shape and its orientation allow them,
+// the resultant section (with 11178 and 11179) where not, and a tapered property reported.
+class DynaBeamDeck : public DynaDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=210000 nu=0.3\nproperty 1 BEAM 1 12 30 40 0 50\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nelement 1 BEAM Line2 1 1 2 orient=0,1,0\n";
+    }
+};
+
+TEST_F(DynaBeamDeck, ShapesChooseTheirSection)
+{
+    struct Row {
+        uint8_t shape, tapered;
+        double orientation;
+        const char* section;
+        const char* message;
+    };
+    const Row rows[] = {
+        {1, 0, 0, "*SECTION_BEAM\n 1, 1, 1., 2, 0\n 4., 4., 3., 3.\n", nullptr},
+        {2, 0, 1,
+         "*SECTION_BEAM\n 1, 1, 1., -1, 2\n 3., 3., 4., 4.\n*INTEGRATION_BEAM\n 1, 0, 0.0, 5\n 3., 0.5, 4., 0.5\n",
+         nullptr},
+        {9, 0, 0,
+         "*SECTION_BEAM\n 1, 1, 1., -1, 2\n 4., 4., 3., 3.\n*INTEGRATION_BEAM\n 1, 0, 0.0, 1\n 4., 1., 3., 0.5\n",
+         nullptr},
+        {4, 1, 0, "*SECTION_BEAM\n 1, 2\n 12., 40., 30., 50., 12.\n", "Writing Resultant Beam for Property 1."},
+    };
+    for (const Row& r : rows) {
+        PropertyRecord p{};
+        ASSERT_TRUE(Db_Read(1, &p));
+        p.optionB = r.shape;
+        p.optionA = r.tapered;
+        p.value[50] = r.orientation;
+        const double dims[6] = {3, 4, 4, 1, 1, 0.5};
+        for (int32_t k = 0; k < 6; ++k) p.value[40 + k] = dims[k];
+        ASSERT_TRUE(Db_Write(1, &p));
+        ElementRecord e{};
+        ASSERT_TRUE(Db_Read(1, &e));
+        e.formulation = 1;  // the first formulation: ELFORM 1, an integrated beam
+        ASSERT_TRUE(Db_Write(1, &e));
+        DynaWriteOptions o;
+        Dyna_ResetOptions(&o, ATYPE_EXPLICIT);
+        const std::string deck = Deck(&o);
+        const size_t at = deck.find("*SECTION_BEAM");
+        ASSERT_NE(at, std::string::npos) << deck;
+        EXPECT_EQ(deck.substr(at, std::strlen(r.section)), r.section) << "shape " << int(r.shape);
+        if (r.message != nullptr) EXPECT_NE(Messages().find(r.message), std::string::npos) << Messages();
+        if (r.tapered) EXPECT_NE(Messages().find("Tapered Beam Property 1"), std::string::npos) << Messages();
+        EXPECT_EQ(Judge(deck), "") << "shape " << int(r.shape);
     }
 }
 
