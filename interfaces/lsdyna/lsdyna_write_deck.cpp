@@ -31,6 +31,7 @@
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "loads/expansion/expand_constraints.h"
 #include "loads/expansion/expand_contact.h"
+#include "platform/win/win.h"
 #include "platform/win/win_defs.h"
 
 DynaWriteOptions* DynaActiveOptions = nullptr;
@@ -225,7 +226,11 @@ int32_t Dyna_RunSolver(const char* deckPath, uint8_t run, int32_t)
     r.runKind = DYNA_RUN_KIND;
     r.okExitCodes = 1;
     r.postAnalysisExit = s_dyna.hooks.postAnalysisExit;
+    // The main window is minimised while the solver runs and maximised again at its end.
+    const HWND main = Shell_MainWindow();
+    if (main != 0) Win_ShowWindow(main, SW_MINIMIZE);
     Deck_RunSolver(r);
+    if (main != 0) Win_ShowWindow(main, SW_MAXIMIZE);
     return 0;
 }
 

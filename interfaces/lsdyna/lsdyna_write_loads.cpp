@@ -5,15 +5,19 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
+#include "core/group_codes.h"
+#include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/records/constraint_record.h"
 #include "core/records/csys_record.h"
+#include "core/records/group_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -23,6 +27,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "editing/groups/group_eval.h"
 #include "entities/elements/elem_faces.h"
 #include "interfaces/lsdyna/lsdyna_write_messages.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
@@ -92,6 +97,76 @@ void DynaLoadMerge(std::map<int32_t, std::array<double, 6>>* table, int32_t key,
 
 }  // namespace
 
+void Dyna_WritePartVelocities(int32_t loadSet, const double axisIn[3], double omega)
+{
+    const DynaWriteOptions* o = DynaActiveOptions;
+    LoadSetRecord set{};
+    Db_Read(loadSet, &set);
+    const double* c = set.rotCenter;
+    auto partOf = [o](int32_t property) {
+        const auto it = o->scratch.propertyPart.find(property);
+        return o->materialBasedPlateParts && it != o->scratch.propertyPart.end() ? it->second : property;
+    };
+    std::set<int32_t> rotated;
+    uint8_t evaluated = 0;
+    GroupRecord g;
+    if (std::fabs(omega) > 1e-15 && o->initialBodyGroupId > 0 && Grp_Evaluate(o->initialBodyGroupId, 1, &evaluated) &&
+        Db_Read(o->initialBodyGroupId, &g)) {
+        double axis[3] = {axisIn[0], axisIn[1], axisIn[2]};
+        Vec_Normalize(&axis[0], &axis[1], &axis[2], true);
+        const int32_t list = g.listSet[Grp_TypeToCategory(DBT_PROPERTY)];
+        for (int32_t p = list > 0 ? IdList_Next(DBT_GROUP_LIST, list, -1) : ID_NONE_UP; Id_IsValid(p);
+             p = IdList_Next(DBT_GROUP_LIST, list, p)) {
+            const int32_t part = partOf(p);
+            OutFile_Printf("*INITIAL_VELOCITY_GENERATION\n %ld, 2, %s, 0., 0., 0.\n", static_cast<long>(part),
+                           DynaLoadReal(omega));
+            OutFile_Printf(" %s, %s, %s, %s, %s, %s\n", DynaLoadReal(c[0]), DynaLoadReal(c[1]), DynaLoadReal(c[2]),
+                           DynaLoadReal(axis[0]), DynaLoadReal(axis[1]), DynaLoadReal(axis[2]));
+            rotated.insert(part);
+        }
+    }
+    // The property of a node: that of the first element naming it.
+    std::map<int32_t, int32_t> nodeProperty;
+    bool mapped = false;
+    std::map<int32_t, std::array<double, 6>> parts;
+    LoadRecord l;
+    for (int32_t id = 0; Db_ReadNext(&id, &l, loadSet);) {
+        if (l.kind != LOAD_VELOCITY && l.kind != LOAD_ROT_VELOCITY) continue;
+        if (!mapped) {
+            ElementRecord e;
+            for (int32_t el = 0; Db_ReadNext(&el, &e);)
+                for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
+                    if (e.node[k] != 0) nodeProperty.emplace(e.node[k], e.property);
+            mapped = true;
+        }
+        const auto it = nodeProperty.find(l.entity);
+        if (it == nodeProperty.end()) continue;
+        const int32_t part = partOf(it->second);
+        if (rotated.count(part) != 0) {
+            Msg_Print(MSGF_ERROR, DYNA_MSG_PART_ROTATES, static_cast<long>(it->second), static_cast<long>(part));
+            continue;
+        }
+        const bool flags[3] = {l.dir[0] != 0, l.dir[1] != 0, l.dir[2] != 0};
+        DynaLoadMerge(&parts, part, l.value, l.kind == LOAD_VELOCITY ? 0 : 3, flags, DYNA_MSG_PART_VELOCITIES,
+                      it->second);
+    }
+    bool first = true;
+    for (const auto& [part, v] : parts) {
+        if (first) {
+            Msg_Print(MSGF_WARNING, DYNA_MSG_PART_VELOCITY_WRITTEN);
+            OutFile_Printf("*INITIAL_VELOCITY_GENERATION\n");
+        }
+        first = false;
+        double axis[3] = {v[3], v[4], v[5]};
+        const double w = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+        Vec_Normalize(&axis[0], &axis[1], &axis[2], true);
+        OutFile_Printf(" %ld, 2, %s, %s, %s, %s\n", static_cast<long>(part), DynaLoadReal(w), DynaLoadReal(v[0]),
+                       DynaLoadReal(v[1]), DynaLoadReal(v[2]));
+        OutFile_Printf(" %s, %s, %s, %s, %s, %s\n", DynaLoadReal(c[0]), DynaLoadReal(c[1]), DynaLoadReal(c[2]),
+                       DynaLoadReal(axis[0]), DynaLoadReal(axis[1]), DynaLoadReal(axis[2]));
+    }
+}
+
 void Dyna_WriteInitialConditions()
 {
     DynaWriteOptions* o = DynaActiveOptions;
@@ -103,7 +178,10 @@ void Dyna_WriteInitialConditions()
     if (Db_Read(s, &set) && set.velocityBodyLoad) {
         const double* w = set.rotVelocity;
         const double omega = 2 * DYNA_PI * std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-        if (std::fabs(omega) > 1e-15) {
+        bodyVelocity = true;
+        if (o->initialBodyGroupId > 0 || std::fabs(omega) <= 1e-15) {
+            Dyna_WritePartVelocities(s, w, omega);
+        } else {
             double axis[3] = {w[0], w[1], w[2]};
             Vec_Normalize(&axis[0], &axis[1], &axis[2], true);
             OutFile_Printf("*INITIAL_VELOCITY_GENERATION\n 0, , %s, 0., 0., 0.\n", DynaLoadReal(omega));
@@ -111,7 +189,6 @@ void Dyna_WriteInitialConditions()
                            DynaLoadReal(set.rotCenter[2]), DynaLoadReal(axis[0]), DynaLoadReal(axis[1]),
                            DynaLoadReal(axis[2]));
             Msg_Print(MSGF_WARNING, DYNA_MSG_BODY_VELOCITY);
-            bodyVelocity = true;
         }
     }
     if (!bodyVelocity) {

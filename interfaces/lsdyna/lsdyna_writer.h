@@ -190,5 +190,6 @@ struct LoadRecord;
 void Dyna_WriteNodalForce(const LoadRecord& load);
 void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& load);
 void Dyna_WriteBodyLoads(int32_t loadSet);
+void Dyna_WritePartVelocities(int32_t loadSet, const double axis[3], double omega);
 void Dyna_WriteBeamLoad(const LoadRecord& load);
 void Dyna_WritePressure(const LoadRecord& load);

@@ -444,3 +444,41 @@ TEST_F(DynaBeamDeck, ShapesChooseTheirSection)
 }
 
 }  // namespace
+
+namespace {
+
+// Initial velocities with a body velocity in the initial set: one revolution per time unit for
+// the whole model (the nodal velocities are then skipped), or no rotation, which moves the nodal
+// velocities onto the parts of the elements at their nodes.
+TEST_F(DynaFrameDeck, BodyVelocitiesAndPartVelocities)
+{
+    struct Row {
+        double revolutions;
+        const char* cards;
+        const char* message;
+    };
+    const Row rows[] = {
+        {1.0, "*INITIAL_VELOCITY_GENERATION\n 0, , 6.283, 0., 0., 0.\n 0., 0., 0., 0., 0., 1.\n",
+         "Initial Body Angular Velocities Active for entire Model."},
+        {0.0, "*INITIAL_VELOCITY_GENERATION\n 4, 2, 0., 1., 0., 2.\n 0., 0., 0., 0., 0., 0.\n",
+         "Intial Body Velocity Active. Initial Nodal Velocities will be written as Part Velocities."},
+    };
+    AddFrameRecords();
+    for (const Row& r : rows) {
+        LoadSetRecord set{};
+        ASSERT_TRUE(Db_Read(2, &set));
+        set.velocityBodyLoad = 1;
+        set.rotVelocity[2] = r.revolutions;
+        ASSERT_TRUE(Db_Write(2, &set));
+        DynaWriteOptions o;
+        Dyna_ResetOptions(&o, ATYPE_EXPLICIT);
+        o.initialSetId = 2;
+        const std::string deck = Deck(&o);
+        EXPECT_NE(deck.find(r.cards), std::string::npos) << deck;
+        EXPECT_EQ(deck.find("*INITIAL_VELOCITY_NODE"), std::string::npos) << deck;
+        EXPECT_NE(Messages().find(r.message), std::string::npos) << Messages();
+        EXPECT_EQ(Judge(deck), "");
+    }
+}
+
+}  // namespace
