@@ -303,11 +303,7 @@ void DynaLibraryExpand(const char* text, int32_t materialId, int32_t dynaId, con
         } else if (field.rfind("axes:", 0) == 0) {
             DynaLibraryFlush(&out);
             const bool dFirst = field[5] == '1', aopt = field[7] == '1';
-            const auto& axes = DynaActiveOptions->scratch.axisByDynaMaterial;
-            const auto a = axes.find(dynaId);
-            const bool open = a != axes.end()
-                                  ? Dyna_WriteAxisOption(a->second.kind, a->second.csys, -1, 0, dFirst, aopt)
-                                  : Dyna_WriteAxisOption(DYNA_AXIS_SOLID, 0, 0, 0, dFirst, aopt);
+            const bool open = Dyna_WriteMaterialAxes(materialId, dynaId, -1, true, dFirst, aopt);
             // The axis card ends here, so that no later card or keyword runs on into it.
             if (open) out += "\n";
         } else if (field == "aopt") {
@@ -325,7 +321,6 @@ void DynaLibraryExpand(const char* text, int32_t materialId, int32_t dynaId, con
         }
     }
     DynaLibraryFlush(&out);
-    (void)materialId;
 }
 
 // Sub-type 20, the rigid material, with its constraint line: the freedoms the reference node of a

@@ -588,6 +588,14 @@ void Dyna_WriteElasticPlasticThermal(int32_t materialId, int32_t dynaId, const M
 void Dyna_WriteLibraryMaterial(int32_t materialId, int32_t dynaId, int32_t axisSource, const MaterialRecord& m,
                                int32_t useAxisRecord);
 
+bool Dyna_WriteMaterialAxes(int32_t, int32_t dynaId, int32_t, bool useAxisRecord, bool dFirst, bool withAopt)
+{
+    const auto& axes = DynaActiveOptions->scratch.axisByDynaMaterial;
+    const auto a = useAxisRecord ? axes.find(dynaId) : axes.end();
+    if (a != axes.end()) return Dyna_WriteAxisOption(a->second.kind, a->second.csys, -1, 0, dFirst, withAopt);
+    return Dyna_WriteAxisOption(DYNA_AXIS_SOLID, 0, 0, 0, dFirst, withAopt);
+}
+
 void Dyna_WriteMaterial(int32_t materialId, int32_t dynaId)
 {
     const DynaScratch& s = DynaActiveOptions->scratch;
@@ -600,12 +608,8 @@ void Dyna_WriteMaterial(int32_t materialId, int32_t dynaId)
     const double* r = m.value;
     const long lid = dynaId;
     auto axes = [&]() {
-        const auto a = s.axisByDynaMaterial.find(dynaId);
-        const bool open = a != s.axisByDynaMaterial.end()
-                              ? Dyna_WriteAxisOption(a->second.kind, a->second.csys, -1, 0, false, true)
-                              : Dyna_WriteAxisOption(DYNA_AXIS_SOLID, 0, 0, 0, false, true);
         // The axis card ends here, so that no later card or keyword runs on into it.
-        if (open) OutFile_Printf("\n");
+        if (Dyna_WriteMaterialAxes(materialId, dynaId, -1, true, false, true)) OutFile_Printf("\n");
     };
     switch (m.matlType) {
     case MATL_ISOTROPIC: {

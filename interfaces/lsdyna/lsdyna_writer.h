@@ -166,6 +166,10 @@ void Dyna_WriteBeamIntegration(int32_t section, int32_t elform, const PropertyRe
 struct MaterialRecord;
 struct MaterialFunctionRecord;
 void Dyna_WriteMaterial(int32_t materialId, int32_t dynaId);
+// The AOPT cards of an orthotropic card from the axis record of dynaId (element axes without one);
+// true when they leave their last line open.
+bool Dyna_WriteMaterialAxes(int32_t materialId, int32_t dynaId, int32_t axisSource, bool useAxisRecord, bool dFirst,
+                            bool withAopt);
 bool Dyna_MaterialHasFunctions(const MaterialRecord& m, const MaterialFunctionRecord& f);
 void Dyna_WriteElasticPlasticThermal(int32_t materialId, int32_t dynaId, const MaterialRecord& m,
                                      const MaterialFunctionRecord& f);
