@@ -482,3 +482,65 @@ TEST_F(DynaFrameDeck, BodyVelocitiesAndPartVelocities)
 }
 
 }  // namespace
+
+namespace {
+
+// Contact segments of nodes and of properties: a node list and a part, a master given by nodes
+// (13547, written as a single-surface contact), and a single-surface contact of one segment.
+class DynaContactDeck : public DynaDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=210000 nu=0.3\nproperty 1 PLATE 1 1.0\nproperty 2 SOLID 1\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+               "node 5 0 0 1\nnode 6 1 0 1\nnode 7 1 1 1\nnode 8 0 1 1\n"
+               "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 SOLID Brick8 2 1 2 3 4 5 6 7 8\n";
+    }
+    static void Segment(int32_t id, int32_t outputType, int32_t entityType, std::vector<int32_t> entities)
+    {
+        ContactSegmentRecord c{};
+        c.outputType = outputType;
+        std::snprintf(c.title, sizeof c.title, "Segment %d", id);
+        ASSERT_TRUE(Db_Write(id, &c));
+        int32_t k = 0;
+        for (int32_t e : entities) {
+            ContactSegmentEntry entry{entityType, e, 0, 0, {}};
+            ASSERT_TRUE(Db_Write(++k, &entry, id));
+        }
+    }
+    static void Pair(int32_t id, int32_t property, int32_t master, int32_t slave)
+    {
+        ElementRecord pair{};
+        pair.elemType = ELEM_CONTACT_PAIR;
+        pair.topology = TOPO_CONTACT;
+        pair.property = property;
+        pair.masterSegment = master;
+        pair.slaveSegment = slave;
+        ASSERT_TRUE(Db_Write(id, &pair));
+    }
+};
+
+TEST_F(DynaContactDeck, NodeAndPropertySegments)
+{
+    Segment(1, 7, 7, {5, 6, 7, 8});
+    Segment(2, 11, 11, {1});
+    PropertyRecord cp{};
+    cp.propType = ELEM_CONTACT_PAIR;
+    cp.value[30] = 2;  // a plain contact: SURFACE_TO_SURFACE and its variants
+    ASSERT_TRUE(Db_Write(3, &cp));
+    Pair(3, 3, 2, 1);  // master the plate's part 1, slave the nodes: NODES_TO_SURFACE
+    Pair(4, 3, 1, 2);  // master given by nodes: reported, written as a single-surface contact
+    Pair(5, 3, 2, 2);  // one segment on both sides: single surface, master 0
+    DynaWriteOptions o;
+    Dyna_ResetOptions(&o, ATYPE_EXPLICIT);
+    const std::string deck = Deck(&o);
+    for (const char* text :
+         {"*SET_NODE_LIST\n 1\n5,6,7,8\n", "*CONTACT_NODES_TO_SURFACE\n 1, 1, 4, 3, ,  , 0, 0\n",
+          "*CONTACT_SINGLE_SURFACE\n 1, 1, 3, , ,  , 0, 0\n", "*CONTACT_SINGLE_SURFACE\n 1, 0, 3, , ,  , 0, 0\n"})
+        EXPECT_NE(deck.find(text), std::string::npos) << text << "\n" << deck;
+    EXPECT_NE(Messages().find("Master Segment in Contact Pair cannot be defined by Nodes."), std::string::npos)
+        << Messages();
+    EXPECT_EQ(Judge(deck), "");
+}
+
+}  // namespace
