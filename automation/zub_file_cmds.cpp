@@ -25,6 +25,7 @@
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/ansys/ansys_writer.h"
 #include "interfaces/lsdyna/lsd_results.h"
+#include "interfaces/lsdyna/lsdyna_writer.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -247,6 +248,16 @@ const char* AnsysWrite(BasArg* a, double* r)
     return nullptr;
 }
 
+const char* DynaWrite(BasArg* a, double* r)
+{
+    *r = NO;
+    if (!Api_ModelOpen()) return nullptr;
+    uint8_t changed = 0;
+    Dyna_WriteDeck(a[0].l, &changed, 0);
+    *r = Dyna_LastDeckComplete() ? YES : NO;
+    return nullptr;
+}
+
 const char* ProgramRun(BasArg* a, double* r)
 {
     char found[FILE_MAX_PATH];
@@ -374,8 +385,8 @@ void Zub_InstallFile()
     Api_SetHandler("FileAnsysWrite", AnsysWrite);
     Api_SetHandler("FileDynaRead", DynaModel);
     Api_SetHandler("FileDynaPost", DynaPost);
-    // The LS-DYNA and MARC deck writers are not part of the program yet: FileDynaWrite and
-    // FileMarcWrite keep the table's answer 0.
+    Api_SetHandler("FileDynaWrite", DynaWrite);
+    // The MARC deck writer is not part of the program yet: FileMarcWrite keeps the table's answer 0.
     Api_SetHandler("FileProgramRun", ProgramRun);
     Api_SetHandler("FileScriptRun", ScriptRun);
     Api_SetHandler("FileExecWait", ExecWait);

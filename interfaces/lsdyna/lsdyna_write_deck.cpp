@@ -31,6 +31,7 @@
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "loads/expansion/expand_constraints.h"
 #include "loads/expansion/expand_contact.h"
+#include "platform/win/win.h"
 #include "platform/win/win_defs.h"
 
 DynaWriteOptions* DynaActiveOptions = nullptr;
@@ -40,6 +41,7 @@ namespace {
 struct DynaDeckState {
     DynaWriterHooks hooks{};
     time_t (*clock)() = nullptr;
+    bool lastComplete = false;  // the outcome of the last Dyna_WriteDeck
 };
 DynaDeckState s_dyna;
 
@@ -188,11 +190,13 @@ bool Dyna_WriteDeckFile(const char* path, bool append, DynaWriteOptions* o)
     // Every expansion the blocks made is removed whether they ended or stopped short.
     Expand_RestoreContactSegments(-1, true);
     bool complete = !o->cancelled;
-    if (OutFile_Error() != 0) {
-        complete = false;
+    const bool writeFailed = OutFile_Error() != 0;
+    if (writeFailed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+    // The last buffered lines reach the file only at the close: a failure there is a write error too.
+    const bool closeFailed = OutFile_Close() != 0;
+    if (closeFailed && !writeFailed)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
-    }
-    if (OutFile_Close() != 0) complete = false;
+    if (writeFailed || closeFailed) complete = false;
     o->scratch = DynaScratch{};
     DynaActiveOptions = nullptr;
     return complete;
@@ -222,12 +226,19 @@ int32_t Dyna_RunSolver(const char* deckPath, uint8_t run, int32_t)
     r.runKind = DYNA_RUN_KIND;
     r.okExitCodes = 1;
     r.postAnalysisExit = s_dyna.hooks.postAnalysisExit;
+    // The main window is minimised while the solver runs and maximised again at its end.
+    const HWND main = Shell_MainWindow();
+    if (main != 0) Win_ShowWindow(main, SW_MINIMIZE);
     Deck_RunSolver(r);
+    if (main != 0) Win_ShowWindow(main, SW_MAXIMIZE);
     return 0;
 }
 
+bool Dyna_LastDeckComplete() { return s_dyna.lastComplete; }
+
 int32_t Dyna_WriteDeck(int32_t analysisType, uint8_t*, uint8_t run)
 {
+    s_dyna.lastComplete = false;
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     auto finish = [errorsBefore](int32_t result) {
@@ -261,6 +272,7 @@ int32_t Dyna_WriteDeck(int32_t analysisType, uint8_t*, uint8_t run)
     }
     OutFile_Close();
     const bool complete = Dyna_WriteDeckFile(path, append, o);
+    s_dyna.lastComplete = complete;
     delete o;
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     // Only a deck written to its end goes to the solver or the job queue.

@@ -5,14 +5,19 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
+#include "core/group_codes.h"
+#include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/records/constraint_record.h"
 #include "core/records/csys_record.h"
+#include "core/records/group_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -22,6 +27,8 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "editing/groups/group_eval.h"
+#include "entities/elements/elem_faces.h"
 #include "interfaces/lsdyna/lsdyna_write_messages.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "loads/expansion/expand_loads.h"
@@ -90,6 +97,76 @@ void DynaLoadMerge(std::map<int32_t, std::array<double, 6>>* table, int32_t key,
 
 }  // namespace
 
+void Dyna_WritePartVelocities(int32_t loadSet, const double axisIn[3], double omega)
+{
+    const DynaWriteOptions* o = DynaActiveOptions;
+    LoadSetRecord set{};
+    Db_Read(loadSet, &set);
+    const double* c = set.rotCenter;
+    auto partOf = [o](int32_t property) {
+        const auto it = o->scratch.propertyPart.find(property);
+        return o->materialBasedPlateParts && it != o->scratch.propertyPart.end() ? it->second : property;
+    };
+    std::set<int32_t> rotated;
+    uint8_t evaluated = 0;
+    GroupRecord g;
+    if (std::fabs(omega) > 1e-15 && o->initialBodyGroupId > 0 && Grp_Evaluate(o->initialBodyGroupId, 1, &evaluated) &&
+        Db_Read(o->initialBodyGroupId, &g)) {
+        double axis[3] = {axisIn[0], axisIn[1], axisIn[2]};
+        Vec_Normalize(&axis[0], &axis[1], &axis[2], true);
+        const int32_t list = g.listSet[Grp_TypeToCategory(DBT_PROPERTY)];
+        for (int32_t p = list > 0 ? IdList_Next(DBT_GROUP_LIST, list, -1) : ID_NONE_UP; Id_IsValid(p);
+             p = IdList_Next(DBT_GROUP_LIST, list, p)) {
+            const int32_t part = partOf(p);
+            OutFile_Printf("*INITIAL_VELOCITY_GENERATION\n %ld, 2, %s, 0., 0., 0.\n", static_cast<long>(part),
+                           DynaLoadReal(omega));
+            OutFile_Printf(" %s, %s, %s, %s, %s, %s\n", DynaLoadReal(c[0]), DynaLoadReal(c[1]), DynaLoadReal(c[2]),
+                           DynaLoadReal(axis[0]), DynaLoadReal(axis[1]), DynaLoadReal(axis[2]));
+            rotated.insert(part);
+        }
+    }
+    // The property of a node: that of the first element naming it.
+    std::map<int32_t, int32_t> nodeProperty;
+    bool mapped = false;
+    std::map<int32_t, std::array<double, 6>> parts;
+    LoadRecord l;
+    for (int32_t id = 0; Db_ReadNext(&id, &l, loadSet);) {
+        if (l.kind != LOAD_VELOCITY && l.kind != LOAD_ROT_VELOCITY) continue;
+        if (!mapped) {
+            ElementRecord e;
+            for (int32_t el = 0; Db_ReadNext(&el, &e);)
+                for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
+                    if (e.node[k] != 0) nodeProperty.emplace(e.node[k], e.property);
+            mapped = true;
+        }
+        const auto it = nodeProperty.find(l.entity);
+        if (it == nodeProperty.end()) continue;
+        const int32_t part = partOf(it->second);
+        if (rotated.count(part) != 0) {
+            Msg_Print(MSGF_ERROR, DYNA_MSG_PART_ROTATES, static_cast<long>(it->second), static_cast<long>(part));
+            continue;
+        }
+        const bool flags[3] = {l.dir[0] != 0, l.dir[1] != 0, l.dir[2] != 0};
+        DynaLoadMerge(&parts, part, l.value, l.kind == LOAD_VELOCITY ? 0 : 3, flags, DYNA_MSG_PART_VELOCITIES,
+                      it->second);
+    }
+    bool first = true;
+    for (const auto& [part, v] : parts) {
+        if (first) {
+            Msg_Print(MSGF_WARNING, DYNA_MSG_PART_VELOCITY_WRITTEN);
+            OutFile_Printf("*INITIAL_VELOCITY_GENERATION\n");
+        }
+        first = false;
+        double axis[3] = {v[3], v[4], v[5]};
+        const double w = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+        Vec_Normalize(&axis[0], &axis[1], &axis[2], true);
+        OutFile_Printf(" %ld, 2, %s, %s, %s, %s\n", static_cast<long>(part), DynaLoadReal(w), DynaLoadReal(v[0]),
+                       DynaLoadReal(v[1]), DynaLoadReal(v[2]));
+        OutFile_Printf(" %s, %s, %s, %s, %s, %s\n", DynaLoadReal(c[0]), DynaLoadReal(c[1]), DynaLoadReal(c[2]),
+                       DynaLoadReal(axis[0]), DynaLoadReal(axis[1]), DynaLoadReal(axis[2]));
+    }
+}
+
 void Dyna_WriteInitialConditions()
 {
     DynaWriteOptions* o = DynaActiveOptions;
@@ -101,7 +178,10 @@ void Dyna_WriteInitialConditions()
     if (Db_Read(s, &set) && set.velocityBodyLoad) {
         const double* w = set.rotVelocity;
         const double omega = 2 * DYNA_PI * std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-        if (std::fabs(omega) > 1e-15) {
+        bodyVelocity = true;
+        if (o->initialBodyGroupId > 0 || std::fabs(omega) <= 1e-15) {
+            Dyna_WritePartVelocities(s, w, omega);
+        } else {
             double axis[3] = {w[0], w[1], w[2]};
             Vec_Normalize(&axis[0], &axis[1], &axis[2], true);
             OutFile_Printf("*INITIAL_VELOCITY_GENERATION\n 0, , %s, 0., 0., 0.\n", DynaLoadReal(omega));
@@ -109,7 +189,6 @@ void Dyna_WriteInitialConditions()
                            DynaLoadReal(set.rotCenter[2]), DynaLoadReal(axis[0]), DynaLoadReal(axis[1]),
                            DynaLoadReal(axis[2]));
             Msg_Print(MSGF_WARNING, DYNA_MSG_BODY_VELOCITY);
-            bodyVelocity = true;
         }
     }
     if (!bodyVelocity) {
@@ -293,6 +372,70 @@ void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& 
     }
 }
 
+void Dyna_WriteBeamLoad(const LoadRecord& l)
+{
+    const DynaWriteOptions* o = DynaActiveOptions;
+    ElementRecord e;
+    if (!Db_Read(l.entity, &e)) return;
+    if (e.elemType != ELEM_ROD && e.elemType != ELEM_BAR && e.elemType != ELEM_BEAM) {
+        Msg_Print(MSGF_ERROR, DYNA_MSG_DIST_ELEMENT, static_cast<long>(l.entity));
+        return;
+    }
+    double value = l.value[0];
+    if (std::fabs(l.value[0] - l.value[1]) > 1e-8) {
+        Msg_Print(MSGF_ERROR, DYNA_MSG_DIST_AVERAGE, static_cast<long>(l.entity));
+        value = (l.value[0] + l.value[1]) / 2;
+    }
+    if (std::fabs(value) < 1e-15) return;
+    const int32_t code = l.dir[0];
+    if (code >= 4 && code <= 6) {
+        Msg_Print(MSGF_ERROR, DYNA_MSG_DIST_GLOBAL, static_cast<long>(l.entity));
+        return;
+    }
+    if (code < 1 || code > 3) return;
+    const int32_t curve = DynaLoadCurve(l.function[0], o->constantCurveId, DBT_ELEMENT, l.entity);
+    if (curve == 0) return;
+    OutFile_Printf("*LOAD_BEAM_ELEMENT\n%ld, %i, %ld, %s\n", static_cast<long>(l.entity), code,
+                   static_cast<long>(curve), DynaLoadReal(-value));
+}
+
+void Dyna_WritePressure(const LoadRecord& l)
+{
+    const DynaWriteOptions* o = DynaActiveOptions;
+    ElementRecord e;
+    if (!Db_Read(l.entity, &e)) return;
+    double p = l.value[0];
+    if (l.option[0] != 0) {
+        Msg_Print(MSGF_ERROR, DYNA_MSG_CORNER_PRESSURE, static_cast<long>(l.entity));
+        const int32_t count = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 ? 3 : 4;
+        double sum = 0;
+        for (int32_t c = 0; c < count; ++c) sum += l.value[c];
+        p = sum / count;
+    }
+    const int32_t face = l.dir[0];
+    if (e.elemType == ELEM_MEMBRANE || e.elemType == ELEM_PLATE || e.elemType == ELEM_LAMINATE) {
+        if (face != 1 && face != 2) {
+            Msg_Print(MSGF_ERROR, DYNA_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
+                      static_cast<long>(l.entity));
+            return;
+        }
+        const int32_t curve = DynaLoadCurve(l.function[0], o->constantCurveId, DBT_ELEMENT, l.entity);
+        if (curve == 0) return;
+        OutFile_Printf("*LOAD_SHELL_ELEMENT\n%ld, %ld, %s\n", static_cast<long>(l.entity), static_cast<long>(curve),
+                       DynaLoadReal(face == 1 ? -p : p));
+    } else if (e.elemType == ELEM_SOLID) {
+        int32_t nodes[ELEM_FACE_NODES];
+        uint8_t edge = 0, triangle = 0, midside = 0;
+        if (!Gdi_ElementFaceNodes(e, face, nodes, 0, 0, &edge, &triangle, &midside)) return;
+        const int32_t curve = DynaLoadCurve(l.function[0], o->constantCurveId, DBT_ELEMENT, l.entity);
+        if (curve == 0) return;
+        long n[4] = {nodes[0], nodes[1], nodes[2], triangle ? nodes[2] : nodes[3]};
+        if (p > 0) std::swap(n[1], n[3]);
+        OutFile_Printf("*LOAD_SEGMENT\n %ld, %s, 0., %ld, %ld, %ld, %ld\n", static_cast<long>(curve),
+                       DynaLoadReal(std::fabs(p)), n[0], n[1], n[2], n[3]);
+    }
+}
+
 void Dyna_WriteLoads()
 {
     DynaWriteOptions* o = DynaActiveOptions;
@@ -320,6 +463,8 @@ void Dyna_WriteLoads()
         case LOAD_ROT_VELOCITY: Dyna_WritePrescribedMotion(0, 9, l); break;
         case LOAD_ACCELERATION: Dyna_WritePrescribedMotion(1, 1, l); break;
         case LOAD_ROT_ACCELERATION: Dyna_WritePrescribedMotion(1, 9, l); break;
+        case LOAD_DISTRIBUTED: Dyna_WriteBeamLoad(l); break;
+        case LOAD_PRESSURE: Dyna_WritePressure(l); break;
         default: break;
         }
     }

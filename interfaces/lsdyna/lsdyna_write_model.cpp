@@ -2,6 +2,8 @@
 // elements, with the mapping of element types and topologies onto the "*ELEMENT_" keywords.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "core/db/db.h"
@@ -22,46 +24,98 @@
 
 namespace {
 
-// Composes one deck line at a time without the ring of the formatters, so that a line may carry
-// any number of reals.
-struct DynaModelLine {
-    char text[512];
-    int32_t used = 0;
-    void Put(const char* s)
-    {
-        while (*s && used < static_cast<int32_t>(sizeof text) - 1) text[used++] = *s++;
+// The text of a real as Txt_FormatRealTo gives it, remembered for the values met last: meshes
+// repeat their coordinates, and the same value always gives the same text.
+struct DynaModelReal {
+    uint64_t bits;
+    int32_t width, digits, length;
+    char text[TXT_RING_CHARS];
+};
+
+const DynaModelReal& DynaModelFormatted(double v, int32_t width, int32_t digits)
+{
+    static constexpr size_t SLOTS = 4096;
+    static DynaModelReal s_cache[SLOTS] = {};
+    static bool s_used[SLOTS] = {};
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const size_t slot =
+        static_cast<size_t>(
+            (bits ^ (bits >> 29) ^ static_cast<uint64_t>(width * 31 + digits)) * 0x9E3779B97F4A7C15ull >> 52) %
+        SLOTS;
+    DynaModelReal& r = s_cache[slot];
+    if (!s_used[slot] || r.bits != bits || r.width != width || r.digits != digits) {
+        r.bits = bits;
+        r.width = width;
+        r.digits = digits;
+        r.length = Txt_FormatRealTo(v, width, digits, r.text);
+        s_used[slot] = true;
     }
+    return r;
+}
+
+// Composes deck lines into one buffer without the ring of the formatters, so that a line may carry
+// any number of reals, and hands the buffer to the deck file in large pieces. Flush before any
+// other output to the deck file.
+struct DynaModelLine {
+    std::string text;
+    DynaModelLine() { text.reserve(1 << 17); }
+    ~DynaModelLine() { Flush(); }
+    void Put(const char* s) { text += s; }
     void Int(long v)
     {
         char b[24];
-        std::snprintf(b, sizeof b, "%ld", v);
-        Put(b);
+        char* end = b + sizeof b;
+        char* p = end;
+        const bool negative = v < 0;
+        unsigned long u = negative ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (negative) *--p = '-';
+        text.append(p, static_cast<size_t>(end - p));
     }
     void Real(double v, int32_t width, int32_t digits)
     {
         char b[TXT_RING_CHARS];
-        Txt_FormatRealTo(v, width, digits, b);
-        Put(b);
+        const int32_t n = Txt_FormatRealTo(v, width, digits, b);
+        text.append(b, static_cast<size_t>(n));
     }
     void RealRight(double v, int32_t width, int32_t digits, int32_t field)  // "%<field>s"
     {
-        char b[TXT_RING_CHARS];
-        const int32_t n = Txt_FormatRealTo(v, width, digits, b);
-        for (int32_t k = n; k < field; ++k) Put(" ");
-        Put(b);
+        const DynaModelReal& r = DynaModelFormatted(v, width, digits);
+        if (r.length < field) text.append(static_cast<size_t>(field - r.length), ' ');
+        text.append(r.text, static_cast<size_t>(r.length));
     }
     void IntRight(long v, int32_t field)
     {
-        char b[24];
-        std::snprintf(b, sizeof b, "%*ld", static_cast<int>(field), v);
-        Put(b);
+        const size_t at = text.size();
+        Int(v);
+        const size_t n = text.size() - at;
+        if (n < static_cast<size_t>(field)) text.insert(at, static_cast<size_t>(field) - n, ' ');
+    }
+    void LineDone()  // the buffer goes out once it is large
+    {
+        if (text.size() > (1 << 16)) Flush();
     }
     void Flush()
     {
-        OutFile_Write(text, static_cast<size_t>(used));
-        used = 0;
+        if (!text.empty()) OutFile_Write(text.data(), text.size());
+        text.clear();
     }
 };
+
+// Integers joined by ", ".
+void DynaModelInts(DynaModelLine& line, std::initializer_list<long> values)
+{
+    bool first = true;
+    for (long v : values) {
+        if (!first) line.Put(", ");
+        first = false;
+        line.Int(v);
+    }
+}
 
 bool DynaModelFinite(const NodeRecord& n) { return std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z); }
 
@@ -76,7 +130,7 @@ void DynaModelNodeLine(DynaModelLine* l, long id, double x, double y, double z, 
     l->Put(",");
     l->RealRight(z, width, digits, field);
     l->Put("\n");
-    l->Flush();
+    l->LineDone();
 }
 
 // Release codes of a beam end group (x + 2y + 4z) in LS-DYNA's order of the three freedoms.
@@ -89,10 +143,9 @@ int32_t DynaModelReleaseCode(const uint8_t* r)
 
 // One shell line: element, property or part, the four corners (a triangle repeats its third), and
 // the thicknesses and material angle where the deck asks for them.
-void DynaModelShellLine(int32_t id, const ElementRecord& e, int32_t key, bool beta, double angle)
+void DynaModelShellLine(DynaModelLine& line, int32_t id, const ElementRecord& e, int32_t key, bool beta, double angle)
 {
     const DynaWriteOptions* o = DynaActiveOptions;
-    DynaModelLine line;
     const long n4 = e.topology == TOPO_QUAD4 ? e.node[3] : e.node[2];
     line.Int(id);
     for (long v : {static_cast<long>(key), static_cast<long>(e.node[0]), static_cast<long>(e.node[1]),
@@ -117,7 +170,7 @@ void DynaModelShellLine(int32_t id, const ElementRecord& e, int32_t key, bool be
     }
     if (beta) line.Real(angle, 10, 6);
     line.Put("\n");
-    line.Flush();
+    line.LineDone();
 }
 
 // The eight node slots of an LS-DYNA solid line for a topology; false for a topology without one.
@@ -176,13 +229,12 @@ void Dyna_WriteNodes()
 {
     DynaWriteOptions* o = DynaActiveOptions;
     DynaScratch& s = o->scratch;
-    if (Db_CountRecords(DBT_NODE) == 0) return;
+    if (!Id_IsValid(Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1))) return;
     OutFile_Printf("*NODE\n");
     int32_t read = 0;
     DynaModelLine line;
-    for (int32_t id : Db_Ids(DBT_NODE)) {
-        NodeRecord n;
-        if (!Db_Read(id, &n)) continue;
+    NodeRecord n;
+    for (int32_t id = 0; Db_ReadNext(&id, &n);) {
         ++read;
         if (s.rigidPartOfNode.count(id) != 0 && n.refCount[1] < 2 && !o->rigidReferenceNodes) continue;
         if (!DynaModelFinite(n)) {
@@ -190,11 +242,10 @@ void Dyna_WriteNodes()
             continue;
         }
         DynaModelNodeLine(&line, id, n.x, n.y, n.z, 16, 16, 8);
-        s.nodes.insert(id);
+        s.nodes.push_back(id);
     }
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        ElementRecord e;
-        if (!Db_Read(id, &e)) continue;
+    ElementRecord e;
+    for (int32_t id = 0; Db_ReadNext(&id, &e);) {
         const bool bar = (e.elemType == ELEM_BAR || e.elemType == ELEM_BEAM) && e.orientNode == 0;
         if (!bar && e.elemType != ELEM_TUBE) continue;
         NodeRecord a;
@@ -244,13 +295,12 @@ void Dyna_WriteElements()
     // A keyword line opens a block whenever the property changes, and also after a block of another
     // keyword (a mass or spring card between two shells of one property ends the shell block).
     auto header = [&](const char* keyword, int32_t key) {
-        if (key != remembered || std::string(keyword) != lastKeyword) OutFile_Printf("%s", keyword);
+        if (key != remembered || std::strcmp(keyword, lastKeyword) != 0) line.Put(keyword);
         remembered = key;
         lastKeyword = keyword;
     };
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        ElementRecord e;
-        if (!Db_Read(id, &e)) continue;
+    ElementRecord e;
+    for (int32_t id = 0; Db_ReadNext(&id, &e);) {
         const int32_t t = e.elemType;
         const bool anyOffset = e.offsetA[0] != 0 || e.offsetA[1] != 0 || e.offsetA[2] != 0 || e.offsetB[0] != 0 ||
                                e.offsetB[1] != 0 || e.offsetB[2] != 0;
@@ -263,9 +313,9 @@ void Dyna_WriteElements()
         switch (t) {
         case ELEM_ROD:
             header("*ELEMENT_BEAM\n", e.property);
-            OutFile_Printf("%ld, %ld, %ld, %ld\n", eid, prop, static_cast<long>(e.node[0]),
-                           static_cast<long>(e.node[1]));
-            s.beams.insert(id);
+            DynaModelInts(line, {eid, prop, e.node[0], e.node[1]});
+            line.Put("\n");
+            s.beams.push_back(id);
             wrote = true;
             break;
         case ELEM_BAR:
@@ -274,22 +324,25 @@ void Dyna_WriteElements()
             header("*ELEMENT_BEAM\n", e.property);
             const auto dummy = s.dummyNodes.find(id);
             const long orient = dummy != s.dummyNodes.end() ? dummy->second : e.orientNode;
-            OutFile_Printf("%ld, %ld, %ld, %ld, %ld", eid, prop, static_cast<long>(e.node[0]),
-                           static_cast<long>(e.node[1]), orient);
+            DynaModelInts(line, {eid, prop, e.node[0], e.node[1], orient});
             bool released = false;
             for (int32_t k = 0; k < 6; ++k) released = released || e.releaseA[k] || e.releaseB[k];
             if (released)
-                OutFile_Printf(", %i, %i, %i, %i", DynaModelReleaseCode(e.releaseA), DynaModelReleaseCode(e.releaseB),
-                               DynaModelReleaseCode(e.releaseA + 3), DynaModelReleaseCode(e.releaseB + 3));
-            OutFile_Printf("\n");
+                for (int32_t code : {DynaModelReleaseCode(e.releaseA), DynaModelReleaseCode(e.releaseB),
+                                     DynaModelReleaseCode(e.releaseA + 3), DynaModelReleaseCode(e.releaseB + 3)}) {
+                    line.Put(", ");
+                    line.Int(code);
+                }
+            line.Put("\n");
             if (t != ELEM_TUBE && e.formulation != 0)
                 Dyna_CheckPropertyFormulation(e.property, static_cast<uint16_t>(e.formulation));
-            s.beams.insert(id);
+            s.beams.push_back(id);
             wrote = true;
             break;
         }
         case ELEM_SPRING:
             lastKeyword = "*ELEMENT_DISCRETE\n";
+            line.Flush();
             OutFile_Printf("*ELEMENT_DISCRETE\n%ld, %ld, %ld, %ld, 0\n", eid, prop, static_cast<long>(e.node[0]),
                            static_cast<long>(e.node[1]));
             wrote = true;
@@ -314,8 +367,8 @@ void Dyna_WriteElements()
                               : "*ELEMENT_SHELL\n",
                    key);
             o->controlShellNeeded = 1;
-            DynaModelShellLine(id, e, key, beta, angle);
-            s.shells.insert(id);
+            DynaModelShellLine(line, id, e, key, beta, angle);
+            s.shells.push_back(id);
             wrote = true;
             ownProperty = !partMapped;
             break;
@@ -335,8 +388,8 @@ void Dyna_WriteElements()
                 line.Int(e.node[slots[k]]);
             }
             line.Put("\n");
-            line.Flush();
-            s.solids.insert(id);
+            line.LineDone();
+            s.solids.push_back(id);
             wrote = true;
             break;
         }
@@ -352,10 +405,19 @@ void Dyna_WriteElements()
                 Msg_Print(MSGF_ERROR, DYNA_MSG_MASS_PARTIAL, Shell_EntityTypeName(DBT_PROPERTY),
                           static_cast<long>(e.property));
             lastKeyword = "*ELEMENT_MASS\n";
+            line.Flush();
             OutFile_Printf("*ELEMENT_MASS\n %ld, %ld, %s\n", eid, static_cast<long>(e.node[0]),
                            Txt_FormatReal(p.value[0], 10, 6));
             break;
         }
+        case ELEM_CONTACT_PAIR:
+            line.Flush();
+            Dyna_WriteContact(e.property, e.masterSegment, e.slaveSegment);
+            remembered = -1;
+            lastKeyword = "";
+            wrote = true;
+            ownProperty = false;
+            break;
         default: break;
         }
         if (wrote && ownProperty && t != ELEM_SPRING) s.usedProperties.insert(e.property);

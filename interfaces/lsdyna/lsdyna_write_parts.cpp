@@ -116,20 +116,82 @@ void DynaPartShellSection(int32_t id, const PropertyRecord& p, const MaterialRec
                    DynaPartReal(th[0]), DynaPartReal(th[1]), DynaPartReal(th[2]), DynaPartReal(th[3]));
 }
 
+// Whether a beam shape with orientation code o is written as an integrated section.
+bool DynaPartShapeIntegrated(int32_t shape, int32_t o, const double* d)
+{
+    const bool equalFlanges = std::fabs(d[3] - d[4]) < 1e-8 && std::fabs(d[1] - d[2]) < 1e-8;
+    switch (shape) {
+    case 1:
+    case 2:
+    case 5:
+    case 6: return true;
+    case 3: return o == 0 || o == 2;
+    case 9: return (o == 0 || o == 2) && equalFlanges;
+    case 10:
+    case 13: return o == 0 && equalFlanges;
+    case 11:
+    case 12: return o == 0;
+    default: return false;
+    }
+}
+
+// A beam property's material, for the discrete and spot-weld sections.
+bool DynaPartBeamMaterial(const PropertyRecord& p, MaterialRecord* m)
+{
+    return Db_Read(p.material, m) && m->matlType == MATL_OTHER;
+}
+
 void DynaPartBeamSection(int32_t id, const PropertyRecord& p)
 {
     OutFile_Printf("*SECTION_BEAM\n %ld", static_cast<long>(id));
-    if (p.optionB != 0) Msg_Print(MSGF_ERROR, DYNA_MSG_TAPERED, static_cast<long>(id));
+    if (p.optionA != 0) Msg_Print(MSGF_ERROR, DYNA_MSG_TAPERED, static_cast<long>(id));
     int32_t elform = Dyna_SectionFormulation(id, p.propType);
     if (elform < 0) elform = 2;
-    if (elform != 2) {
-        // Integrated, discrete and spot-weld sections need the shape tables and library materials;
-        // this deck writes the resultant section for them.
+    const double* v = p.value;
+    const double* d = &p.value[40];  // D1 .. D6
+    const int32_t shape = p.optionB;
+    const int32_t o = static_cast<int32_t>(std::lround(p.value[50]));
+    if (shape != 0 && elform != 2 && elform != 3 && elform < 6) {
+        if (DynaPartShapeIntegrated(shape, o, d)) {
+            Dyna_WriteBeamIntegration(id, elform, p);
+            return;
+        }
         Msg_Print(MSGF_ERROR, DYNA_MSG_BEAM_SHAPE, static_cast<long>(id));
         Msg_Print(MSGF_ERROR, DYNA_MSG_RESULTANT_BEAM, static_cast<long>(id));
         elform = 2;
     }
-    const double* v = p.value;
+    MaterialRecord m{};
+    if (elform == 6) {
+        const bool beam = DynaPartBeamMaterial(p, &m);
+        const int32_t n = beam ? m.librarySubType : 0;
+        const double* r = m.value;
+        if (n >= 66 && n <= 70) {
+            OutFile_Printf(", %ld\n %s, %s, %ld, , , %ld, %ld, %ld\n", static_cast<long>(elform), DynaPartReal(r[110]),
+                           DynaPartReal(r[111]), static_cast<long>(m.intSetting[4]), static_cast<long>(m.intSetting[1]),
+                           static_cast<long>(m.intSetting[2]), static_cast<long>(m.intSetting[3]));
+            CsysRecord c;
+            if (m.intSetting[4] > 0 && !Db_Read(m.intSetting[4], &c))
+                Msg_Print(MSGF_ERROR | MSGF_BOX, DYNA_MSG_DISCRETE_CSYS, static_cast<long>(id),
+                          static_cast<long>(m.intSetting[4]), static_cast<long>(p.material));
+        } else if (n == 71) {
+            OutFile_Printf(", %ld\n %s, %s, , %s, %s, %ld, %ld, %ld\n", static_cast<long>(elform), DynaPartReal(r[110]),
+                           DynaPartReal(r[111]), DynaPartReal(r[112]), DynaPartReal(r[113]),
+                           static_cast<long>(m.intSetting[1]), static_cast<long>(m.intSetting[2]),
+                           static_cast<long>(m.intSetting[3]));
+        } else {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, DYNA_MSG_DISCRETE_OTHER, static_cast<long>(id));
+            OutFile_Printf("\n");
+        }
+        return;
+    }
+    if (elform == 9) {
+        OutFile_Printf(", %ld\n", static_cast<long>(elform));
+        if (DynaPartBeamMaterial(p, &m) && m.librarySubType == 100)
+            OutFile_Printf(" %s, %s, %s, %s\n", DynaPartReal(m.value[156]), DynaPartReal(m.value[157]),
+                           DynaPartReal(m.value[158]), DynaPartReal(m.value[159]));
+        else Msg_Print(MSGF_ERROR | MSGF_BOX, DYNA_MSG_SPOTWELD, static_cast<long>(id));
+        return;
+    }
     OutFile_Printf(", %ld\n %s, %s, %s, %s, %s\n", static_cast<long>(elform), DynaPartReal(v[0]), DynaPartReal(v[2]),
                    DynaPartReal(v[1]), DynaPartReal(v[4]), DynaPartReal(Dyna_ShearArea(id, v[5], v[6], v[0])));
 }
@@ -190,6 +252,56 @@ void DynaPartLaminate(int32_t id, const PropertyRecord& p)
 }
 
 }  // namespace
+
+void Dyna_WriteBeamIntegration(int32_t section, int32_t elform, const PropertyRecord& p)
+{
+    const double* d = &p.value[40];
+    const int32_t shape = p.optionB;
+    const int32_t o = static_cast<int32_t>(std::lround(p.value[50]));
+    const double a = o != 0 && o != 2 ? d[0] : d[1], b = o != 0 && o != 2 ? d[1] : d[0];
+    const double area = p.value[0];
+    const double shear = area != 0 ? Dyna_ShearArea(section, p.value[5], p.value[6], area) / area : 1.0;
+    int32_t irid = 2, cst = 0;
+    double ts = 0, tt = 0;
+    int32_t icst = 0;
+    double dims[4] = {0, 0, 0, 0};
+    const double c = o == 2 ? d[2] : d[1], other = o == 2 ? d[1] : d[2];
+    switch (shape) {
+    case 1: ts = a, tt = b; break;
+    case 2:
+        irid = -section, cst = 2, ts = a, tt = b, icst = 5, dims[0] = a, dims[1] = d[5], dims[2] = b, dims[3] = d[5];
+        break;
+    case 3:
+        irid = -section, cst = 2, ts = c, tt = d[0], icst = 7, dims[0] = c, dims[1] = 0, dims[2] = d[0],
+        dims[3] = other;
+        break;
+    case 5: cst = 1, ts = 2 * d[0], tt = 0; break;
+    case 6: cst = 1, ts = 2 * d[0], tt = 2 * (d[0] - d[5]); break;
+    case 9:
+    case 10:
+    case 12:
+        irid = -section, cst = 2, ts = d[1], tt = d[0];
+        icst = shape == 9 ? 1 : shape == 10 ? 2 : 4;
+        dims[0] = d[1], dims[1] = d[3], dims[2] = d[0], dims[3] = d[5];
+        break;
+    case 11:
+        irid = -section, cst = 2, ts = d[1], tt = d[0], icst = 3, dims[0] = d[1], dims[1] = d[4], dims[2] = d[0],
+        dims[3] = d[5];
+        break;
+    case 13:
+        irid = -section, cst = 2, ts = d[2] + d[1] - d[5], tt = d[0], icst = 6;
+        dims[0] = d[2] + d[1] - d[5], dims[1] = d[3], dims[2] = d[0], dims[3] = d[5];
+        break;
+    default: break;
+    }
+    OutFile_Printf(", %ld, %s", static_cast<long>(elform), DynaPartReal10(shear));
+    OutFile_Printf(", %ld, %ld\n %s, %s, %s, %s\n", static_cast<long>(irid), static_cast<long>(cst), DynaPartReal(ts),
+                   DynaPartReal(ts), DynaPartReal(tt), DynaPartReal(tt));
+    if (irid < 0)
+        OutFile_Printf("*INTEGRATION_BEAM\n %ld, 0, 0.0, %ld\n %s, %s, %s, %s\n", static_cast<long>(section),
+                       static_cast<long>(icst), DynaPartReal10(dims[0]), DynaPartReal10(dims[1]),
+                       DynaPartReal10(dims[2]), DynaPartReal10(dims[3]));
+}
 
 void Dyna_InitNumbering()
 {
@@ -476,6 +588,14 @@ void Dyna_WriteElasticPlasticThermal(int32_t materialId, int32_t dynaId, const M
 void Dyna_WriteLibraryMaterial(int32_t materialId, int32_t dynaId, int32_t axisSource, const MaterialRecord& m,
                                int32_t useAxisRecord);
 
+bool Dyna_WriteMaterialAxes(int32_t, int32_t dynaId, int32_t, bool useAxisRecord, bool dFirst, bool withAopt)
+{
+    const auto& axes = DynaActiveOptions->scratch.axisByDynaMaterial;
+    const auto a = useAxisRecord ? axes.find(dynaId) : axes.end();
+    if (a != axes.end()) return Dyna_WriteAxisOption(a->second.kind, a->second.csys, -1, 0, dFirst, withAopt);
+    return Dyna_WriteAxisOption(DYNA_AXIS_SOLID, 0, 0, 0, dFirst, withAopt);
+}
+
 void Dyna_WriteMaterial(int32_t materialId, int32_t dynaId)
 {
     const DynaScratch& s = DynaActiveOptions->scratch;
@@ -488,12 +608,8 @@ void Dyna_WriteMaterial(int32_t materialId, int32_t dynaId)
     const double* r = m.value;
     const long lid = dynaId;
     auto axes = [&]() {
-        const auto a = s.axisByDynaMaterial.find(dynaId);
-        const bool open = a != s.axisByDynaMaterial.end()
-                              ? Dyna_WriteAxisOption(a->second.kind, a->second.csys, -1, 0, false, true)
-                              : Dyna_WriteAxisOption(DYNA_AXIS_SOLID, 0, 0, 0, false, true);
         // The axis card ends here, so that no later card or keyword runs on into it.
-        if (open) OutFile_Printf("\n");
+        if (Dyna_WriteMaterialAxes(materialId, dynaId, -1, true, false, true)) OutFile_Printf("\n");
     };
     switch (m.matlType) {
     case MATL_ISOTROPIC: {

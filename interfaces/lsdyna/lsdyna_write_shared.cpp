@@ -36,14 +36,14 @@ int32_t DynaSharedHighest(int32_t type)
 }
 
 // A group's member list of an entity type, after evaluation; false when it cannot be had.
-bool DynaSharedGroupMembers(int32_t groupId, int32_t entityType, std::set<int32_t>* out, GroupRecord* rec)
+bool DynaSharedGroupMembers(int32_t groupId, int32_t entityType, std::vector<int32_t>* out, GroupRecord* rec)
 {
     uint8_t evaluated = 0;
     if (!Grp_Evaluate(groupId, 1, &evaluated) || !Db_Read(groupId, rec)) return false;
     const int32_t list = rec->listSet[Grp_TypeToCategory(entityType)];
     if (list <= 0) return true;
     for (int32_t n = IdList_Next(DBT_GROUP_LIST, list, -1); Id_IsValid(n); n = IdList_Next(DBT_GROUP_LIST, list, n))
-        out->insert(n);
+        out->push_back(n);
     return true;
 }
 
@@ -226,7 +226,7 @@ void Dyna_WriteCurves()
 // ---- sets and output requests
 
 int32_t Dyna_WriteSetList(int32_t commentType, const char* title, int32_t commentId, const char* kind,
-                          const std::set<int32_t>& members, int32_t setId)
+                          const std::vector<int32_t>& members, int32_t setId)
 {
     DynaWriteOptions* o = DynaActiveOptions;
     if (members.empty()) return 0;
@@ -251,7 +251,7 @@ int32_t Dyna_WriteHistoryNodeSet(int32_t groupId)
 {
     DynaWriteOptions* o = DynaActiveOptions;
     if (groupId == 0) return Dyna_WriteSetList(0, nullptr, 0, "NODE_LIST", o->scratch.nodes, 0);
-    std::set<int32_t> nodes;
+    std::vector<int32_t> nodes;
     GroupRecord g;
     if (!DynaSharedGroupMembers(groupId, DBT_NODE, &nodes, &g) || nodes.empty()) return 0;
     return Dyna_WriteSetList(DBT_GROUP, DynaSharedTitle(g.title, sizeof g.title).c_str(), groupId, "NODE_LIST", nodes,
@@ -265,7 +265,7 @@ void Dyna_WriteHistoryElementSets(int32_t groupId, int32_t* shellSet, int32_t* s
         s.beams.clear();
         s.shells.clear();
         s.solids.clear();
-        std::set<int32_t> elements;
+        std::vector<int32_t> elements;
         GroupRecord g;
         if (!DynaSharedGroupMembers(groupId, DBT_ELEMENT, &elements, &g)) return;
         for (int32_t id : elements) {
@@ -275,13 +275,13 @@ void Dyna_WriteHistoryElementSets(int32_t groupId, int32_t* shellSet, int32_t* s
             case ELEM_ROD:
             case ELEM_BAR:
             case ELEM_TUBE:
-            case ELEM_BEAM: s.beams.insert(id); break;
+            case ELEM_BEAM: s.beams.push_back(id); break;
             case ELEM_MEMBRANE:
             case ELEM_PLATE:
             case ELEM_PLANE_STRAIN:
             case ELEM_LAMINATE:
-            case ELEM_AXISYMMETRIC: s.shells.insert(id); break;
-            case ELEM_SOLID: s.solids.insert(id); break;
+            case ELEM_AXISYMMETRIC: s.shells.push_back(id); break;
+            case ELEM_SOLID: s.solids.push_back(id); break;
             default: break;
             }
         }
@@ -315,7 +315,7 @@ void Dyna_WriteDatabaseCards()
 void Dyna_WriteGroupNodeSets()
 {
     for (int32_t g : Db_Ids(DBT_GROUP)) {
-        std::set<int32_t> nodes;
+        std::vector<int32_t> nodes;
         GroupRecord rec;
         if (!DynaSharedGroupMembers(g, DBT_NODE, &nodes, &rec) || nodes.empty()) continue;
         Dyna_WriteSetList(DBT_GROUP, DynaSharedTitle(rec.title, sizeof rec.title).c_str(), g, "NODE_LIST", nodes, 0);

@@ -2,10 +2,12 @@
 // it only meanwhile), the entry of File Export and Analyze, the block writers in deck order, the
 // shared number and comment routines, and the solver start through LSDYNA_EXE or the job queue.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 constexpr int32_t DYNA_IDD_OPTIONS = 389;
@@ -30,6 +32,13 @@ struct DynaMaterialPart {  // a material-based plate part
     int32_t material;
 };
 
+// The freedoms a rigid contact segment's reference node fixes, kept for its rigid material: the
+// node's output system (0 global) and the flags TX, TY, TZ, RX, RY, RZ.
+struct DynaRigidConstraintRecord {
+    int32_t csys;
+    int32_t fixed[6];
+};
+
 // The working tables of one deck write; they live in memory for the length of the call.
 struct DynaScratch {
     std::map<int32_t, int32_t> dummyNodes;           // beam element -> its dummy orientation node
@@ -47,9 +56,12 @@ struct DynaScratch {
     std::map<int32_t, double> partDamping;               // part -> damping coefficient of its material
     std::set<int32_t> compositePlies;                    // orthotropic ply materials of laminates
     std::set<int32_t> writtenParts;
-    std::set<int32_t> beams, shells, solids, nodes;  // everything written, for the history sets
-    std::map<int32_t, int32_t> curvesMissing;        // functions without a curve (fewer than 2 points)
-    std::map<int32_t, int32_t> csysVectors;          // rectangular system -> first of its 3 vectors
+    std::vector<int32_t> beams, shells, solids, nodes;  // everything written (ascending), for the history sets
+    std::map<int32_t, int32_t> curvesMissing;           // functions without a curve (fewer than 2 points)
+    std::map<int32_t, int32_t> csysVectors;             // rectangular system -> first of its 3 vectors
+    std::map<int32_t, int32_t> segmentPart;             // contact segment that stands for one part -> part
+    std::map<int32_t, DynaRigidConstraintRecord> rigidConstraints;  // rigid material -> its reference node's
+    std::set<int32_t> shellSegments;                                // element contact segments written as shell lists
 };
 
 struct DynaWriteOptions {
@@ -103,6 +115,8 @@ void Dyna_ResetOptions(DynaWriteOptions* o, int32_t analysisType);
 
 // File Export (run 0) and Analyze (run 1); modelChanged is not touched.
 int32_t Dyna_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run);
+// Whether the last Dyna_WriteDeck wrote its deck to the end (for the automation functions).
+bool Dyna_LastDeckComplete();
 // The whole deck into path with the options given (no dialogs); true when it was written to its end.
 bool Dyna_WriteDeckFile(const char* path, bool append, DynaWriteOptions* o);
 // LSDYNA_EXE on the deck, or the job queue when it is unset; always 0.
@@ -145,11 +159,17 @@ bool Dyna_CurveExists(int32_t functionId);
 void Dyna_CheckPropertyFormulation(int32_t propertyId, uint16_t word);
 int32_t Dyna_SectionFormulation(int32_t propertyId, int32_t propertyType);
 double Dyna_ShearArea(int32_t propertyId, double sy, double sz, double area);
+struct PropertyRecord;
+void Dyna_WriteBeamIntegration(int32_t section, int32_t elform, const PropertyRecord& property);
 
 // Materials.
 struct MaterialRecord;
 struct MaterialFunctionRecord;
 void Dyna_WriteMaterial(int32_t materialId, int32_t dynaId);
+// The AOPT cards of an orthotropic card from the axis record of dynaId (element axes without one);
+// true when they leave their last line open.
+bool Dyna_WriteMaterialAxes(int32_t materialId, int32_t dynaId, int32_t axisSource, bool useAxisRecord, bool dFirst,
+                            bool withAopt);
 bool Dyna_MaterialHasFunctions(const MaterialRecord& m, const MaterialFunctionRecord& f);
 void Dyna_WriteElasticPlasticThermal(int32_t materialId, int32_t dynaId, const MaterialRecord& m,
                                      const MaterialFunctionRecord& f);
@@ -157,12 +177,23 @@ void Dyna_WriteElasticPlasticThermal(int32_t materialId, int32_t dynaId, const M
 // Sets: one *SET_ card of kind from the members (ascending); setId 0 takes nextSetId. The set ID
 // written, 0 when there were no members.
 int32_t Dyna_WriteSetList(int32_t commentType, const char* title, int32_t commentId, const char* kind,
-                          const std::set<int32_t>& members, int32_t setId);
+                          const std::vector<int32_t>& members, int32_t setId);
 int32_t Dyna_WriteHistoryNodeSet(int32_t groupId);
 void Dyna_WriteHistoryElementSets(int32_t groupId, int32_t* shellSet, int32_t* solidSet, int32_t* beamSet);
+
+// Contact.
+using ExpandFaceMasks = std::map<int32_t, std::array<int32_t, 15>>;
+void Dyna_WriteSegmentSet(int32_t setId, int32_t segmentId, const ExpandFaceMasks& masks, bool solidsOnly);
+bool Dyna_WriteContact(int32_t property, int32_t master, int32_t slave);
+bool Dyna_WriteContactBox(double x1, double y1, double z1, double x2, double y2, double z2, bool check);
+std::string Dyna_ContactKeyword(int32_t kind, bool twoSurface, bool slaveByNodes, bool option32, bool option33,
+                                bool option34);
 
 // Loads.
 struct LoadRecord;
 void Dyna_WriteNodalForce(const LoadRecord& load);
 void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& load);
 void Dyna_WriteBodyLoads(int32_t loadSet);
+void Dyna_WritePartVelocities(int32_t loadSet, const double axis[3], double omega);
+void Dyna_WriteBeamLoad(const LoadRecord& load);
+void Dyna_WritePressure(const LoadRecord& load);

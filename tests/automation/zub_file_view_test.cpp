@@ -99,6 +99,22 @@ TEST_F(FileFunctions, DeckWritersAnswerByTheirOutcome)
     EXPECT_TRUE(std::filesystem::exists(dir + "/deck.bdf"));
 }
 
+// The LS-DYNA writer the same way: 0 after a cancelled file choice, -1 for a deck written to its end.
+TEST_F(FileFunctions, DynaWriteAnswersByItsOutcome)
+{
+    NodeRecord n{};
+    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 1, &n));
+    unsetenv("LSDYNA_EXE");
+    WinNull_Reset();
+    EXPECT_EQ(Run("Print zub_FileDynaWrite(9)\n").back(), "0");
+    WinNull_Reset();
+    WinNull_InputText((dir + "/deck.dyn").c_str());
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    WinNull_InputKeystroke(VK_RETURN, 0);  // dialog 389's OK
+    EXPECT_EQ(Run("Print zub_FileDynaWrite(9)\n").back(), "-1");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/deck.dyn"));
+}
+
 TEST_F(FileFunctions, BadPathsAndCodesAnswerZero)
 {
     const std::string longName(170, 'n');

@@ -12,6 +12,7 @@
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
+#include "core/records/contact_record.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
@@ -83,6 +84,51 @@ protected:
         v.entity = 9;
         v.value[0] = 1.0005;  // within the merge tolerance: the first value stays, no message
         ASSERT_TRUE(Db_Write(20, &v, 2));
+        // Pressures on the plate and on a brick face, and a line load on the second rod.
+        LoadRecord p{};
+        p.kind = LOAD_PRESSURE;
+        p.entity = 3;
+        p.dir[0] = 1;
+        p.value[0] = 2.5;
+        ASSERT_TRUE(Db_Write(12, &p, 1));
+        p.entity = 5;
+        p.value[0] = 4;
+        ASSERT_TRUE(Db_Write(13, &p, 1));
+        LoadRecord d{};
+        d.kind = LOAD_DISTRIBUTED;
+        d.entity = 7;
+        d.dir[0] = 2;
+        d.value[0] = 3;
+        d.value[1] = 5;  // not uniform: the mean is written, with 10667
+        ASSERT_TRUE(Db_Write(14, &d, 1));
+        // A contact pair: the top face of the brick against the plate, with an automatic contact
+        // property and a box around the slave side.
+        ContactSegmentRecord top{};
+        top.outputType = 8;
+        std::snprintf(top.title, sizeof top.title, "Brick top");
+        ASSERT_TRUE(Db_Write(1, &top));
+        ContactSegmentEntry entry{8, 5, 2, 0, {}};
+        ASSERT_TRUE(Db_Write(1, &entry, 1));
+        ContactSegmentRecord plate{};
+        plate.outputType = 8;
+        plate.boxMin[0] = -1;
+        plate.boxMax[0] = plate.boxMax[1] = plate.boxMax[2] = 3;
+        std::snprintf(plate.title, sizeof plate.title, "Plate");
+        ASSERT_TRUE(Db_Write(2, &plate));
+        entry = ContactSegmentEntry{8, 3, 1, 0, {}};
+        ASSERT_TRUE(Db_Write(1, &entry, 2));
+        PropertyRecord cp{};
+        cp.propType = ELEM_CONTACT_PAIR;
+        cp.value[0] = 0.2;  // static friction
+        cp.value[30] = 1;   // automatic contact
+        ASSERT_TRUE(Db_Write(6, &cp));
+        ElementRecord pair{};
+        pair.elemType = ELEM_CONTACT_PAIR;
+        pair.topology = TOPO_CONTACT;
+        pair.property = 6;
+        pair.masterSegment = 1;
+        pair.slaveSegment = 2;
+        ASSERT_TRUE(Db_Write(8, &pair));
     }
 };
 
@@ -105,6 +151,7 @@ TEST_F(DynaFrameDeck, FrameDeckMatchesItsGoldenAndTheIndependentReader)
     EXPECT_NE(messages.find("Less than 2 Pairs input for Function 7"), std::string::npos) << messages;
     EXPECT_NE(messages.find("names Function 7, which has no curve"), std::string::npos) << messages;
     EXPECT_EQ(messages.find("Multiple Displacements"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("Averaging load on Element 7"), std::string::npos) << messages;
 }
 
 TEST_F(DynaFrameDeck, SkippedCommentsAndAnEmptyTitle)
@@ -215,10 +262,10 @@ protected:
 
 TEST_F(DynaLibraryDeck, EveryLibrarySubTypeWritesItsCard)
 {
-    const int32_t subTypes[] = {1,  2,  3,  5,  6,  7,  8,  9,  10, 11,  12,  13,  14, 15, 16, 17, 18,
-                                19, 20, 21, 22, 24, 25, 26, 27, 28, 30,  31,  33,  34, 35, 36, 37, 38,
-                                39, 40, 51, 52, 53, 54, 57, 58, 59, 61,  62,  63,  64, 65, 66, 67, 68,
-                                70, 71, 75, 81, 83, 86, 88, 90, 96, 100, 103, 126, 50, 0,  127};
+    const int32_t subTypes[] = {1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,  21,  22,
+                                24, 25, 26, 27, 28, 30, 31, 33, 34, 35, 36, 37, 38, 39, 40, 51, 52, 53, 54,  57,  58,
+                                59, 61, 62, 63, 64, 65, 66, 67, 68, 70, 71, 75, 81, 83, 86, 88, 90, 96, 100, 103, 126,
+                                4,  23, 29, 32, 41, 60, 69, 72, 73, 74, 76, 77, 78, 79, 87, 50, 0,  127};
     int32_t id = 0;
     for (int32_t sub : subTypes) {
         MaterialRecord m{};
@@ -235,9 +282,14 @@ TEST_F(DynaLibraryDeck, EveryLibrarySubTypeWritesItsCard)
     Compare(deck, "library.dyn");
     EXPECT_EQ(Judge(deck), "");
     const std::string messages = Messages();
-    for (const char* unsupported : {"Type 50, Material ID 64", "Type 0, Material ID 65", "Type 127, Material ID 66"})
-        EXPECT_NE(messages.find(std::string("OTHER Material ") + unsupported), std::string::npos) << unsupported << "\n"
-                                                                                                  << messages;
+    // The last three sub-types have no card.
+    const int32_t last = id;
+    for (int32_t k = 0; k < 3; ++k) {
+        const std::string text = "OTHER Material Type " + std::to_string(subTypes[last - 3 + k]) + ", Material ID " +
+                                 std::to_string(last - 2 + k) + " Not Supported";
+        EXPECT_NE(messages.find(text), std::string::npos) << text << "\n" << messages;
+    }
+    EXPECT_EQ(messages.find("OTHER Material Type 4,"), std::string::npos) << messages;
 }
 
 // Bad input: a node that is not a number, a missing property and material, unsupported material
@@ -311,6 +363,184 @@ TEST_F(DynaBadInputDeck, TheDeckGoesOnAndTheModelStaysAsItWas)
     const size_t thermal = deck.find("*MAT_ELASTIC_PLASTIC_THERMAL");
     ASSERT_NE(thermal, std::string::npos);
     EXPECT_EQ(Records(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A deck that cannot be written is reported, is not complete (so no solver starts on it), and the
+// expansions of the blocks are gone again.
+TEST_F(DynaFrameDeck, AFailedWriteIsReportedAndTheDeckIsNotComplete)
+{
+    if (!std::ifstream("/dev/full").good()) GTEST_SKIP() << "no /dev/full";
+    DynaWriteOptions o;
+    Dyna_ResetOptions(&o, ATYPE_EXPLICIT);
+    EXPECT_FALSE(Dyna_WriteDeckFile("/dev/full", false, &o));
+    EXPECT_NE(Messages().find("Error Writing File /dev/full"), std::string::npos) << Messages();
+    for (int32_t id : Db_Ids(DBT_LOAD, 1)) {
+        LoadRecord l;
+        ASSERT_TRUE(Db_Read(id, &l, 1));
+        EXPECT_EQ(l.expanded, 0) << "load " << id;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Beam sections by shape: integrated sections where the shape and its orientation allow them,
+// the resultant section (with 11178 and 11179) where not, and a tapered property reported.
+class DynaBeamDeck : public DynaDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=210000 nu=0.3\nproperty 1 BEAM 1 12 30 40 0 50\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nelement 1 BEAM Line2 1 1 2 orient=0,1,0\n";
+    }
+};
+
+TEST_F(DynaBeamDeck, ShapesChooseTheirSection)
+{
+    struct Row {
+        uint8_t shape, tapered;
+        double orientation;
+        const char* section;
+        const char* message;
+    };
+    const Row rows[] = {
+        {1, 0, 0, "*SECTION_BEAM\n 1, 1, 1., 2, 0\n 4., 4., 3., 3.\n", nullptr},
+        {2, 0, 1,
+         "*SECTION_BEAM\n 1, 1, 1., -1, 2\n 3., 3., 4., 4.\n*INTEGRATION_BEAM\n 1, 0, 0.0, 5\n 3., 0.5, 4., 0.5\n",
+         nullptr},
+        {9, 0, 0,
+         "*SECTION_BEAM\n 1, 1, 1., -1, 2\n 4., 4., 3., 3.\n*INTEGRATION_BEAM\n 1, 0, 0.0, 1\n 4., 1., 3., 0.5\n",
+         nullptr},
+        {4, 1, 0, "*SECTION_BEAM\n 1, 2\n 12., 40., 30., 50., 12.\n", "Writing Resultant Beam for Property 1."},
+    };
+    for (const Row& r : rows) {
+        PropertyRecord p{};
+        ASSERT_TRUE(Db_Read(1, &p));
+        p.optionB = r.shape;
+        p.optionA = r.tapered;
+        p.value[50] = r.orientation;
+        const double dims[6] = {3, 4, 4, 1, 1, 0.5};
+        for (int32_t k = 0; k < 6; ++k) p.value[40 + k] = dims[k];
+        ASSERT_TRUE(Db_Write(1, &p));
+        ElementRecord e{};
+        ASSERT_TRUE(Db_Read(1, &e));
+        e.formulation = 1;  // the first formulation: ELFORM 1, an integrated beam
+        ASSERT_TRUE(Db_Write(1, &e));
+        DynaWriteOptions o;
+        Dyna_ResetOptions(&o, ATYPE_EXPLICIT);
+        const std::string deck = Deck(&o);
+        const size_t at = deck.find("*SECTION_BEAM");
+        ASSERT_NE(at, std::string::npos) << deck;
+        EXPECT_EQ(deck.substr(at, std::strlen(r.section)), r.section) << "shape " << int(r.shape);
+        if (r.message != nullptr) EXPECT_NE(Messages().find(r.message), std::string::npos) << Messages();
+        if (r.tapered) EXPECT_NE(Messages().find("Tapered Beam Property 1"), std::string::npos) << Messages();
+        EXPECT_EQ(Judge(deck), "") << "shape " << int(r.shape);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Initial velocities with a body velocity in the initial set: one revolution per time unit for
+// the whole model (the nodal velocities are then skipped), or no rotation, which moves the nodal
+// velocities onto the parts of the elements at their nodes.
+TEST_F(DynaFrameDeck, BodyVelocitiesAndPartVelocities)
+{
+    struct Row {
+        double revolutions;
+        const char* cards;
+        const char* message;
+    };
+    const Row rows[] = {
+        {1.0, "*INITIAL_VELOCITY_GENERATION\n 0, , 6.283, 0., 0., 0.\n 0., 0., 0., 0., 0., 1.\n",
+         "Initial Body Angular Velocities Active for entire Model."},
+        {0.0, "*INITIAL_VELOCITY_GENERATION\n 4, 2, 0., 1., 0., 2.\n 0., 0., 0., 0., 0., 0.\n",
+         "Intial Body Velocity Active. Initial Nodal Velocities will be written as Part Velocities."},
+    };
+    AddFrameRecords();
+    for (const Row& r : rows) {
+        LoadSetRecord set{};
+        ASSERT_TRUE(Db_Read(2, &set));
+        set.velocityBodyLoad = 1;
+        set.rotVelocity[2] = r.revolutions;
+        ASSERT_TRUE(Db_Write(2, &set));
+        DynaWriteOptions o;
+        Dyna_ResetOptions(&o, ATYPE_EXPLICIT);
+        o.initialSetId = 2;
+        const std::string deck = Deck(&o);
+        EXPECT_NE(deck.find(r.cards), std::string::npos) << deck;
+        EXPECT_EQ(deck.find("*INITIAL_VELOCITY_NODE"), std::string::npos) << deck;
+        EXPECT_NE(Messages().find(r.message), std::string::npos) << Messages();
+        EXPECT_EQ(Judge(deck), "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Contact segments of nodes and of properties: a node list and a part, a master given by nodes
+// (13547, written as a single-surface contact), and a single-surface contact of one segment.
+class DynaContactDeck : public DynaDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=210000 nu=0.3\nproperty 1 PLATE 1 1.0\nproperty 2 SOLID 1\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+               "node 5 0 0 1\nnode 6 1 0 1\nnode 7 1 1 1\nnode 8 0 1 1\n"
+               "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 SOLID Brick8 2 1 2 3 4 5 6 7 8\n";
+    }
+    static void Segment(int32_t id, int32_t outputType, int32_t entityType, std::vector<int32_t> entities)
+    {
+        ContactSegmentRecord c{};
+        c.outputType = outputType;
+        std::snprintf(c.title, sizeof c.title, "Segment %d", id);
+        ASSERT_TRUE(Db_Write(id, &c));
+        int32_t k = 0;
+        for (int32_t e : entities) {
+            ContactSegmentEntry entry{entityType, e, 0, 0, {}};
+            ASSERT_TRUE(Db_Write(++k, &entry, id));
+        }
+    }
+    static void Pair(int32_t id, int32_t property, int32_t master, int32_t slave)
+    {
+        ElementRecord pair{};
+        pair.elemType = ELEM_CONTACT_PAIR;
+        pair.topology = TOPO_CONTACT;
+        pair.property = property;
+        pair.masterSegment = master;
+        pair.slaveSegment = slave;
+        ASSERT_TRUE(Db_Write(id, &pair));
+    }
+};
+
+TEST_F(DynaContactDeck, NodeAndPropertySegments)
+{
+    Segment(1, 7, 7, {5, 6, 7, 8});
+    Segment(2, 11, 11, {1});
+    PropertyRecord cp{};
+    cp.propType = ELEM_CONTACT_PAIR;
+    cp.value[30] = 2;  // a plain contact: SURFACE_TO_SURFACE and its variants
+    ASSERT_TRUE(Db_Write(3, &cp));
+    Pair(3, 3, 2, 1);  // master the plate's part 1, slave the nodes: NODES_TO_SURFACE
+    Pair(4, 3, 1, 2);  // master given by nodes: reported, written as a single-surface contact
+    Pair(5, 3, 2, 2);  // one segment on both sides: single surface, master 0
+    DynaWriteOptions o;
+    Dyna_ResetOptions(&o, ATYPE_EXPLICIT);
+    const std::string deck = Deck(&o);
+    for (const char* text :
+         {"*SET_NODE_LIST\n 1\n5,6,7,8\n", "*CONTACT_NODES_TO_SURFACE\n 1, 1, 4, 3, ,  , 0, 0\n",
+          "*CONTACT_SINGLE_SURFACE\n 1, 1, 3, , ,  , 0, 0\n", "*CONTACT_SINGLE_SURFACE\n 1, 0, 3, , ,  , 0, 0\n"})
+        EXPECT_NE(deck.find(text), std::string::npos) << text << "\n" << deck;
+    EXPECT_NE(Messages().find("Master Segment in Contact Pair cannot be defined by Nodes."), std::string::npos)
+        << Messages();
+    EXPECT_EQ(Judge(deck), "");
 }
 
 }  // namespace

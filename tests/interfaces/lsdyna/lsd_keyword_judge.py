@@ -166,6 +166,37 @@ class Deck:
                 if f[0]:
                     self.node_refs.append((keyword, integer(f[0])))
                     self.curve_refs.append((keyword, integer(f[3] if keyword.startswith("BOUNDARY") else f[2])))
+        elif keyword in ("LOAD_SHELL_ELEMENT", "LOAD_BEAM_ELEMENT"):
+            column = 1 if keyword == "LOAD_SHELL_ELEMENT" else 2
+            kind = "SHELL" if keyword == "LOAD_SHELL_ELEMENT" else "BEAM"
+            for line in lines:
+                f = fields(line)
+                if f[0]:
+                    self.element_refs = getattr(self, "element_refs", []) + [(keyword, kind, integer(f[0]))]
+                    self.curve_refs.append((keyword, integer(f[column])))
+        elif keyword == "LOAD_SEGMENT":
+            for line in lines:
+                f = fields(line)
+                if f[0]:
+                    self.curve_refs.append((keyword, integer(f[0])))
+                    for n in f[3:7]:
+                        self.node_refs.append((keyword, integer(n)))
+        elif keyword == "DEFINE_BOX":
+            self.define(getattr(self, "boxes", None) or self.__dict__.setdefault("boxes", {}),
+                        integer(fields(lines[0])[0]), True, "box")
+        elif keyword.startswith("CONTACT_"):
+            f = fields(lines[0]) + [""] * 8
+            kinds = {0: "SET_SEGMENT", 1: "SET_SHELL_LIST", 2: "SET_PART_LIST", 3: "PART", 4: "SET_NODE_LIST"}
+            refs = self.__dict__.setdefault("contact_refs", [])
+            single = "SINGLE" in keyword
+            for sid, styp in ((f[0], f[2]), (f[1], f[3])):
+                if sid.strip() and integer(sid) != 0 and styp.strip():
+                    refs.append((keyword, kinds.get(integer(styp), "?"), integer(sid)))
+                elif sid.strip() and integer(sid) != 0 and not single and not styp.strip():
+                    pass
+            for box in (f[4], f[5]):
+                if box.strip():
+                    self.__dict__.setdefault("box_refs", []).append((keyword, integer(box)))
         elif keyword.startswith("LOAD_BODY_"):
             self.curve_refs.append((keyword, integer(fields(lines[0])[0])))
         elif keyword == "BOUNDARY_SPC_NODE":
@@ -195,6 +226,16 @@ class Deck:
         for where, curve in self.curve_refs:
             if curve not in self.curves:
                 errors.append("%s names curve %d, which is not defined" % (where, curve))
+        for where, kind, element in getattr(self, "element_refs", []):
+            if element not in self.elements[kind]:
+                errors.append("%s names %s element %d, which is not defined" % (where, kind.lower(), element))
+        for where, kind, sid in getattr(self, "contact_refs", []):
+            defined = sid in self.parts if kind == "PART" else (kind, sid) in self.sets
+            if not defined:
+                errors.append("%s names %s %d, which is not defined" % (where, kind, sid))
+        for where, box in getattr(self, "box_refs", []):
+            if box not in getattr(self, "boxes", {}):
+                errors.append("%s names box %d, which is not defined" % (where, box))
         for ref in getattr(self, "set_refs", []):
             if ref not in self.sets:
                 errors.append("history output names %s %d, which is not defined" % ref)
