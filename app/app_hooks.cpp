@@ -96,6 +96,7 @@
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/olmid/olmid_solver.h"
+#include "interfaces/olmid/olmid_writer.h"
 #include "interfaces/cmd/iface_ui_services.h"
 #include "loads/contact/contact_segments.h"
 #include "loads/expansion/expand_lists.h"
@@ -436,6 +437,7 @@ void App_InstallHooks()
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
     Olm_InstallHooks(OlmidHooks{App_PostOwnAnalysisExit});
+    Olm_InstallWriterHooks(OlmidWriterHooks{[] { return Pref_Record().SkipCom != 0; }, App_WriteModelNotesLines});
     App_InstallVandorHooks();
     App_InstallIgesHooks();
     Xlate_InstallDialogs();  // file, options and solid questions of the part and translator imports

@@ -43,7 +43,8 @@ constexpr int32_t MSG_ANALYSIS_WARNINGS = 15125;
 constexpr int32_t MSG_GEOMETRY_CONSTRAINTS_INCOMPLETE = 28109;
 constexpr int32_t MSG_STARTING = 28170;
 
-constexpr int32_t STR_SELECT_ONE_TO_TRANSLATE = 20412;  // "Select %s to Translate (Cancel to Skip)"
+constexpr int32_t STR_SELECT_ONE_TO_TRANSLATE = 20412;   // "Select %s to Translate (Cancel to Skip)"
+constexpr int32_t STR_SELECT_MANY_TO_TRANSLATE = 20413;  // " - Select %s(s) to Translate"
 
 constexpr int32_t STR_ANSYS = 20418;       // "ANSYS"
 constexpr int32_t STR_STL_TITLE = 21492;   // "Stereo Lithography"

@@ -17,6 +17,8 @@
 #include "interfaces/vandor/vandor_writer.h"
 #include "interfaces/unv/cmd/unv_options_dialog.h"
 #include "interfaces/unv/unv_messages.h"
+#include "interfaces/olmid/cmd/olm_dialogs.h"
+#include "interfaces/olmid/olmid_writer.h"
 #include "interfaces/sap4/cmd/sap_dialogs.h"
 #include "interfaces/sap4/sap_writer.h"
 #include "platform/win/win_defs.h"
@@ -52,6 +54,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case SAP_IDD_OPTIONS: return Sap_OptionsDialog(owner);
     case SAP_IDD_LOAD_CASES: return Sap_LoadCaseDialog(owner);
     case SAP_IDD_DYNAMIC: return Sap_DynamicDialog(owner);
+    case OLM_IDD_OPTIONS: return Olm_OptionsDialog(owner);
     default: return IDCANCEL;
     }
 }

@@ -1,0 +1,11 @@
+// The option dialogs of the Olmid deck writer: 233 "Olmid Model Write". Every value lives in the
+// running writer's state (g_OlmWriter).
+#pragma once
+#include <cstdint>
+
+#include "platform/win/win_defs.h"
+
+intptr_t Olm_OptionsDialog(HWND owner);  // IDOK or IDCANCEL
+// Reads the fields into the writer state; with validate the constraint set must exist. False with
+// the offending field focused.
+bool Olm_OptionsDialogStore(HWND dlg, bool validate);
