@@ -55,6 +55,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case SAP_IDD_LOAD_CASES: return Sap_LoadCaseDialog(owner);
     case SAP_IDD_DYNAMIC: return Sap_DynamicDialog(owner);
     case OLM_IDD_OPTIONS: return Olm_OptionsDialog(owner);
+    case OLM_IDD_MODAL: return Olm_ModalDialog(owner);
     default: return IDCANCEL;
     }
 }

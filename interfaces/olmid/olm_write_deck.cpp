@@ -419,6 +419,8 @@ bool Olm_WriteDeckFile(const char* path, bool append, const std::vector<int32_t>
     if (s->cont) Olm_WriteElementGeneration();
     if (s->cont) Olm_WriteNodes();
     if (s->cont) Olm_WriteMaterials();
+    if (s->cont && (s->analysisType == ATYPE_MODES || s->analysisType == ATYPE_RESPONSE_SPECTRUM) && s->dynamicDof)
+        Olm_WriteActiveDofs();
     if (s->cont) Olm_WriteConstraintEquations();
     int32_t stepsWritten = 0;
     if (s->analysisType == ATYPE_MODES || s->analysisType == ATYPE_RESPONSE_SPECTRUM) {

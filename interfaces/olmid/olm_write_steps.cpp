@@ -15,6 +15,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
+#include "core/records/function_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/material_record.h"
@@ -546,6 +547,27 @@ void Olm_WriteJobParameters(int32_t)
     }
 }
 
+void Olm_WriteActiveDofs()
+{
+    const OlmidWriterState* s = g_OlmWriter;
+    const int32_t set = s->dofSet;
+    Olm_WriteSeriesLine("7.2 Active Degrees of Freedom");
+    if (set > 0) Bc_ExpandGeometric(set, true, false, 0, {});
+    NodalConstraintRecord c;
+    for (int32_t node : Db_Ids(DBT_CONSTRAINT, set)) {
+        if (set <= 0 || !Db_Read(node, &c, set)) continue;
+        const char* names[6] = {"", "", "", "", "", ""};
+        int32_t count = 0;
+        for (int k = 0; k < 6; ++k)
+            if (c.dof[k]) names[count++] = OLM_DOF_NAMES[k];
+        if (count == 0) continue;
+        OutFile_Printf("%6ld%6ld%6ld%6s%6s%6s%6s%6s%6s\n", (long)node, (long)node, 1L, names[0], names[1], names[2],
+                       names[3], names[4], names[5]);
+    }
+    if (set > 0) Bc_ExpandGeometric(set, false, false, 0, {});
+    Olm_WriteEnd();
+}
+
 void Olm_WriteConstraintEquations()
 {
     const OlmidWriterState* s = g_OlmWriter;
@@ -631,9 +653,14 @@ void Olm_WriteLoadStep(int32_t loadSet, bool first, bool, double, int32_t)
         OutFile_Printf("%12s\n", OlmReal(0.0));
     } else {
         const bool accel = ls.accelBodyLoad != 0, rotation = ls.velocityBodyLoad != 0;
+        const bool spectrum = type == ATYPE_RESPONSE_SPECTRUM &&
+                              (s->spectrumAccel[0] != 0 || s->spectrumAccel[1] != 0 || s->spectrumAccel[2] != 0);
         OutFile_Printf("%12s%68s\n", ls.thermalBodyLoad ? OlmReal(ls.defaultTemperature) : " ",
-                       accel || rotation ? "+" : " ");
-        if (accel || rotation) {
+                       accel || rotation || spectrum ? "+" : " ");
+        if (spectrum) {
+            OutFile_Printf("%12s%12s%12s\n", OlmReal(s->spectrumAccel[0]), OlmReal(s->spectrumAccel[1]),
+                           OlmReal(s->spectrumAccel[2]));
+        } else if (accel || rotation) {
             for (int k = 0; k < 3; ++k) OutFile_Printf("%12s", OlmReal(accel ? ls.accel[k] : 0.0));
             for (int k = 0; k < 3; ++k) OutFile_Printf("%12s", OlmReal(rotation ? ls.rotVelocity[k] : 0.0));
             OutFile_Printf("\n");
@@ -644,9 +671,25 @@ void Olm_WriteLoadStep(int32_t loadSet, bool first, bool, double, int32_t)
         }
     }
     if (modal) {
-        if (s->method == 0 && (s->minFrequency != 0 || s->maxFrequency != 0)) {
-            Olm_WriteSeriesLine("9.0.1.2 Frequency Parameters");
-            OutFile_Printf("%12s%12s\n", OlmReal(s->minFrequency), OlmReal(s->maxFrequency));
+        if (s->method == 0) {
+            if (s->minFrequency != 0 || s->maxFrequency != 0) {
+                Olm_WriteSeriesLine("9.0.1.2 Frequency Parameters");
+                OutFile_Printf("%12s%12s\n", OlmReal(s->minFrequency), OlmReal(s->maxFrequency));
+            }
+            if (type == ATYPE_RESPONSE_SPECTRUM) {
+                Olm_WriteSeriesLine("9.0.2 Response Spectrum");
+                OutFile_Printf("$ FREQUENCY     ACCEL      EPSLON\n");
+                const int32_t f = s->spectrumFunction;
+                FunctionPointRecord pt;
+                bool firstPoint = true;
+                for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, f)) {
+                    if (!Db_Read(id, &pt, f)) continue;
+                    if (firstPoint)
+                        OutFile_Printf("%12s%12s%12s\n", OlmReal(pt.x), OlmReal(pt.y), OlmReal(s->criterion));
+                    else OutFile_Printf("%12s%12s\n", OlmReal(pt.x), OlmReal(pt.y));
+                    firstPoint = false;
+                }
+            }
         } else if (s->method == 1) {
             Olm_WriteSeriesLine("9.0.1.2 Frequency Parameters");
             OutFile_Printf("%12s\n", OlmReal(s->shift));

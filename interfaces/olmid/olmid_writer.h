@@ -97,6 +97,7 @@ void Olm_NumberMaterials();
 void Olm_WriteElementGeneration();
 void Olm_WriteNodes();
 void Olm_WriteMaterials();
+void Olm_WriteActiveDofs();
 void Olm_WriteConstraintEquations();
 void Olm_WriteLoadStep(int32_t loadSet, bool first, bool transient, double time, int32_t increments);
 bool Olm_SkipComments();

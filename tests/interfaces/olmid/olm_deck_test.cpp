@@ -37,32 +37,44 @@ std::string OlmComparable(const std::string& deck)
     return out;
 }
 
-TEST(OlmDeck, MixedModelMatchesItsGoldenDeckAndTheIndependentReading)
+TEST(OlmDeck, MixedModelMatchesItsGoldenDecksAndTheIndependentReading)
 {
-    TempFolder dir;
-    ASSERT_EQ(BuildModelFromFixture("olmid_mixed.txt", dir.File("mixed.mod")), "");
-    // Translate dialog (Olmid), the deck's name, dialog 233 with a title, every load set.
-    std::ofstream(dir.File("export.prg")) << "{FTM}<@14017><SP><OK>\nmixed.inp<OK>\n<@11401>Mixed frame<OK>\n"
-                                             "<@12503><SP><OK>\n#OPT(N)\n#ECHO(exported)\n";
-    const TarkoRun run = RunTarko(dir.path, {"mixed.mod", "-P", "export.prg"});
-    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;
-    // The beam's section has no recovery points: its depths come from area and inertias, which
-    // is reported (a batch run that reported errors ends with status 2).
-    EXPECT_NE(run.out.find("Computing thicknesses from Area and Inertias for Element 2."), std::string::npos);
-    const std::string deck = OlmReadWhole(dir.File("mixed.inp"));
-    ASSERT_FALSE(deck.empty()) << run.out;
-    const std::string golden =
-        OlmReadWhole(std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/olmid/golden/olmid_mixed.inp");
-    EXPECT_EQ(OlmComparable(deck), golden);
+    struct Case {
+        const char* name;
+        const char* program;  // after the Translate dialog's program choice
+        const char* golden;
+    } cases[] = {
+        // static: dialog 233 with a title, every load set
+        {"static", "<OK>\nmixed.inp<OK>\n<@11401>Mixed frame<OK>\n<@12503><SP><OK>\n", "olmid_mixed.inp"},
+        // normal modes: dialog 233, then dialog 239 with six modes by subspace iteration
+        {"modes", "<@19001>2<OK>\nmixed.inp<OK>\n<OK>\n<@11404>6<OK>\n", "olmid_mixed_modes.inp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromFixture("olmid_mixed.txt", dir.File("mixed.mod")), "");
+        std::ofstream(dir.File("export.prg")) << "{FTM}<@14017><SP>" << c.program << "#OPT(N)\n#ECHO(exported)\n";
+        const TarkoRun run = RunTarko(dir.path, {"mixed.mod", "-P", "export.prg"});
+        EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out << run.err;
+        // The beam's section has no recovery points: its depths come from area and inertias,
+        // which is reported (a batch run that reported errors ends with status 2).
+        EXPECT_NE(run.out.find("Computing thicknesses from Area and Inertias for Element 2."), std::string::npos);
+        const std::string deck = OlmReadWhole(dir.File("mixed.inp"));
+        ASSERT_FALSE(deck.empty()) << run.out;
+        const std::string golden =
+            OlmReadWhole(std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/olmid/golden/" + c.golden);
+        EXPECT_EQ(OlmComparable(deck), golden);
 
-    const TarkoRun nas =
-        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path, {"mixed.mod", "mixed.nas"});
-    ASSERT_EQ(nas.status, 0) << nas.err;
-    const TarkoRun judge = RunBuiltProgram(
-        "/usr/bin/python3", dir.path,
-        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/olmid/olm_deck_judge.py", "mixed.inp", "mixed.nas"});
-    EXPECT_EQ(judge.status, 0) << judge.out << judge.err;
-    EXPECT_NE(judge.out.find("deck: 25 nodes, 9 element cards"), std::string::npos) << judge.out;
+        const TarkoRun nas =
+            RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path, {"mixed.mod", "mixed.nas"});
+        ASSERT_EQ(nas.status, 0) << nas.err;
+        const TarkoRun judge = RunBuiltProgram(
+            "/usr/bin/python3", dir.path,
+            {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/olmid/olm_deck_judge.py", "mixed.inp", "mixed.nas"});
+        EXPECT_EQ(judge.status, 0) << judge.out << judge.err;
+        EXPECT_NE(judge.out.find("deck: 25 nodes, 9 element cards"), std::string::npos) << judge.out;
+        EXPECT_NE(judge.out.find("nastran: 8 elements matched"), std::string::npos) << judge.out;
+    }
 }
 
 // Export, Yes to the solution question, the stand-in solver, the results read after the run.

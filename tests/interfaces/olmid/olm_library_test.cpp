@@ -1,0 +1,122 @@
+// The Olmid element library in process: at most twenty distinct kinds (the elements of a further
+// kind are reported and left out of the generation), the numbers of cards of twenty-node solids
+// continued in column 80, and the real-constant sets shared between equal lists only.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/analysis_codes.h"
+#include "core/records/material_record.h"
+#include "core/records/property_record.h"
+#include "core/util/deck_output.h"
+#include "interfaces/olmid/olmid_writer.h"
+#include "tests/interfaces/olmid/olm_results_fixture.h"
+
+namespace {
+
+class OlmLibraryTest : public OlmResultsTest {
+protected:
+    void TearDown() override
+    {
+        Olm_ResetWriter();
+        OutFile_Reset();
+        OlmResultsTest::TearDown();
+    }
+    static void PutMaterial(int32_t id, int32_t type)
+    {
+        MaterialRecord m;
+        Ent_InitRecord(DBT_MATERIAL, &m);
+        m.matlType = type;
+        m.value[0] = 1000;
+        m.value[6] = 0.3;
+        ASSERT_TRUE(Put(DBT_MATERIAL, SET_MAIN, id, &m));
+    }
+    static void PutProperty(int32_t id, int32_t type, int32_t material, double v0)
+    {
+        PropertyRecord p;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = type;
+        p.material = material;
+        p.value[0] = v0;
+        ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, id, &p));
+    }
+    std::string Write()
+    {
+        OlmidWriterState s;
+        Olm_ResetState(&s, ATYPE_STATIC);
+        g_OlmWriter = &s;
+        const std::string path = dir + "/deck.inp";
+        EXPECT_TRUE(Olm_WriteDeckFile(path.c_str(), false, {}));
+        g_OlmWriter = nullptr;
+        std::ifstream f(path, std::ios::binary);
+        std::stringstream text;
+        text << f.rdbuf();
+        std::string out;
+        for (char c : text.str())
+            if (c != '\r') out += c;
+        return out;
+    }
+    static std::string Series(const std::string& deck, const std::string& name)
+    {
+        const size_t at = deck.find("$ Series " + name + ".");
+        if (at == std::string::npos) return "";
+        const size_t start = deck.find('\n', at) + 1;
+        return deck.substr(start, deck.find("END\n", start) - start);
+    }
+};
+
+TEST_F(OlmLibraryTest, TwentyKindsAtMostAndLongCardsContinueInColumnEighty)
+{
+    PutNodes(20);
+    PutMaterial(1, 0);
+    PutMaterial(2, 1);
+    PutMaterial(3, 3);
+    int32_t element = 0, property = 0;
+    auto add = [&](int32_t type, int32_t topology, int32_t material, double v0, int32_t nodes) {
+        PutProperty(++property, type, material, v0);
+        std::vector<int32_t> n;
+        for (int32_t k = 1; k <= nodes; ++k) n.push_back(k);
+        PutElement(++element, type, topology, n);
+        ElementRecord e;
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, element, &e));
+        e.property = property;
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, element, &e));
+    };
+    add(ELEM_SOLID_PARABOLIC, TOPO_BRICK20, 1, 0, 20);
+    for (int32_t type : {ELEM_MEMBRANE, ELEM_BENDING_PLATE, ELEM_PLATE})
+        for (int32_t material : {1, 2, 3}) add(type, TOPO_QUAD4, material, 0.5, 4);
+    add(ELEM_PLANE_STRAIN, TOPO_QUAD4, 1, 1, 4);
+    add(ELEM_PLANE_STRAIN, TOPO_TRIA3, 1, 1, 3);
+    add(ELEM_AXISYMMETRIC, TOPO_QUAD4, 1, 1, 4);
+    add(ELEM_AXISYMMETRIC, TOPO_TRIA3, 1, 1, 3);
+    add(ELEM_ROD, TOPO_LINE2, 1, 2.5, 2);  // 15
+    add(ELEM_TUBE, TOPO_LINE2, 1, 2.0, 2);
+    add(ELEM_MASS, TOPO_POINT1, 0, 0, 1);
+    add(ELEM_SOLID, TOPO_BRICK8, 1, 0, 8);
+    add(ELEM_SOLID, TOPO_TETRA4, 1, 0, 5);
+    add(ELEM_SOLID, TOPO_WEDGE6, 1, 0, 7);  // 20
+    add(ELEM_SPRING, TOPO_LINE2, 0, 10, 2);
+    add(ELEM_ROD, TOPO_LINE2, 1, 2.5, 2);  // a kind seen before: still written
+    add(ELEM_BAR, TOPO_LINE2, 1, 2.5, 2);
+    const std::string deck = Write();
+    EXPECT_EQ(LinesWith("Only 20 Element Types Supported by Translator"), 2);
+    std::istringstream library(Series(deck, "1.4 Element Library Table"));
+    int32_t entries = 0;
+    for (std::string line; std::getline(library, line);) ++entries;
+    EXPECT_EQ(entries, 20);
+    const std::string generation = Series(deck, "3.1 Element Generation Table");
+    std::istringstream cards(generation);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(cards, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 22u);  // 21 cards, the first on two lines
+    EXPECT_EQ(lines[0].size(), 80u);
+    EXPECT_EQ(lines[0].substr(78), " +");
+    EXPECT_EQ(lines[1], "     9    10    11    12    13    14    15    16    17    18    19    20");
+    // The second rod takes the first rod's library entry and constant set.
+    EXPECT_EQ(lines[22 - 1].substr(48, 18), lines[15].substr(48, 18));
+}
+
+}  // namespace
