@@ -77,6 +77,18 @@ TEST(OlmDeck, MixedModelMatchesItsGoldenDecksAndTheIndependentReading)
     }
 }
 
+// Cancel in the load-set selection ends the command: no deck, no negative step count.
+TEST(OlmDeck, ACancelledLoadSetChoiceWritesNoDeck)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("olmid_mixed.txt", dir.File("mixed.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14017><SP><OK>\nmixed.inp<OK>\n<OK>\n<Esc>\n#ECHO(done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"mixed.mod", "-P", "export.prg"});
+    EXPECT_NE(run.out.find("done"), std::string::npos) << run.out << run.err;
+    EXPECT_FALSE(std::ifstream(dir.File("mixed.inp")).good());
+    EXPECT_EQ(run.out.find("OK to Begin Solution"), std::string::npos) << run.out;
+}
+
 // Export, Yes to the solution question, the stand-in solver, the results read after the run.
 TEST(OlmDeck, WrittenSolvedAndReadBack)
 {

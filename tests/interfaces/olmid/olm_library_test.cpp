@@ -119,4 +119,43 @@ TEST_F(OlmLibraryTest, TwentyKindsAtMostAndLongCardsContinueInColumnEighty)
     EXPECT_EQ(lines[22 - 1].substr(48, 18), lines[15].substr(48, 18));
 }
 
+TEST_F(OlmLibraryTest, ACurvedTubeThatCannotReachItsChordGetsNoCentreNode)
+{
+    PutNodes(4);
+    PutMaterial(1, 0);
+    struct Row {
+        double radius;
+        bool centre;
+    } rows[] = {{0.4, false}, {5.0, true}};  // the chords are 1 long
+    int32_t element = 0;
+    for (const Row& r : rows) {
+        PropertyRecord p;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_CURVED_TUBE;
+        p.material = 1;
+        p.value[0] = 2;
+        p.value[1] = 1.8;
+        p.value[17] = r.radius;
+        ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, element + 1, &p));
+        PutElement(element + 1, ELEM_CURVED_TUBE, TOPO_LINE2, {2 * element + 1, 2 * element + 2});
+        ElementRecord e;
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, element + 1, &e));
+        e.property = element + 1;
+        e.orient[1] = 1;
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, element + 1, &e));
+        ++element;
+    }
+    const std::string deck = Write();
+    EXPECT_EQ(deck.find("nan"), std::string::npos) << deck;
+    EXPECT_EQ(LinesWith("bend radius"), 1);
+    std::istringstream cards(Series(deck, "3.1 Element Generation Table"));
+    std::string first, second;
+    std::getline(cards, first);
+    std::getline(cards, second);
+    EXPECT_EQ(first.substr(0, 18), "     1     2      ");   // no centre node
+    EXPECT_EQ(second.substr(0, 18), "     3     4     5");  // centre under the next free ID
+    const std::string nodes = Series(deck, "4.1 Nodes");
+    EXPECT_NE(nodes.find("     5     0     0     0"), std::string::npos) << nodes;
+}
+
 }  // namespace
