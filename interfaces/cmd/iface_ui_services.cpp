@@ -56,6 +56,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case SAP_IDD_DYNAMIC: return Sap_DynamicDialog(owner);
     case OLM_IDD_OPTIONS: return Olm_OptionsDialog(owner);
     case OLM_IDD_MODAL: return Olm_ModalDialog(owner);
+    case OLM_IDD_ITERATION: return Olm_IterationDialog(owner);
     default: return IDCANCEL;
     }
 }

@@ -423,10 +423,16 @@ bool Olm_WriteDeckFile(const char* path, bool append, const std::vector<int32_t>
         Olm_WriteActiveDofs();
     if (s->cont) Olm_WriteConstraintEquations();
     int32_t stepsWritten = 0;
+    bool skipSteps = false;
     if (s->analysisType == ATYPE_MODES || s->analysisType == ATYPE_RESPONSE_SPECTRUM) {
         if (s->cont) Olm_WriteLoadStep(-1, true, false, 0.0, 0);
     } else {
-        for (size_t k = 0; k < loadSets.size() && s->cont; ++k) {
+        // Gaps, or temperature-dependent materials in steady heat, make the run iterative.
+        const bool iterative = !s->noGapYet || (s->analysisType == ATYPE_SS_HEAT && s->tempDependent);
+        if (s->cont && !loadSets.empty() && iterative &&
+            IfacePrompt_RunDialog(Shell_MainWindow(), OLM_IDD_ITERATION) != IDOK)
+            skipSteps = true;
+        for (size_t k = 0; k < loadSets.size() && s->cont && !skipSteps; ++k) {
             Olm_WriteLoadStep(loadSets[k], k == 0, false, 0.0, 0);
             ++stepsWritten;
         }

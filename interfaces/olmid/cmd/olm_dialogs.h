@@ -15,3 +15,7 @@ bool Olm_OptionsDialogStore(HWND dlg, bool validate);
 intptr_t Olm_ModalDialog(HWND owner);
 // Validation off: only the dynamic DOF check box and the method are stored.
 bool Olm_ModalDialogStore(HWND dlg, bool validate);
+
+// Dialog 265 "Iterative Solution Control": ramp or step loading, the number of steps and the
+// convergence check of static and steady-state heat runs with nonlinear content.
+intptr_t Olm_IterationDialog(HWND owner);

@@ -44,8 +44,9 @@ TEST(OlmDeck, MixedModelMatchesItsGoldenDecksAndTheIndependentReading)
         const char* program;  // after the Translate dialog's program choice
         const char* golden;
     } cases[] = {
-        // static: dialog 233 with a title, every load set
-        {"static", "<OK>\nmixed.inp<OK>\n<@11401>Mixed frame<OK>\n<@12503><SP><OK>\n", "olmid_mixed.inp"},
+        // static: dialog 233 with a title, every load set, dialog 265 (the gap makes the run
+        // iterative) with ten steps of step loading and a convergence check
+        {"static", "<OK>\nmixed.inp<OK>\n<@11401>Mixed frame<OK>\n<@12503><SP><OK>\n<OK>\n", "olmid_mixed.inp"},
         // normal modes: dialog 233, then dialog 239 with six modes by subspace iteration
         {"modes", "<@19001>2<OK>\nmixed.inp<OK>\n<OK>\n<@11404>6<OK>\n", "olmid_mixed_modes.inp"},
     };
