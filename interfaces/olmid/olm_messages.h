@@ -43,3 +43,7 @@ constexpr int32_t OLM_MSG_ROT_ACCEL = 10347;
 constexpr int32_t OLM_MSG_ROT_ORIGIN = 10531;
 constexpr int32_t OLM_MSG_WRITE_ERROR = 10011;
 constexpr int32_t OLM_STR_WRITE_FILTER = 21334;
+constexpr int32_t OLM_MSG_NO_TIME_FUNCTION = 10693;
+constexpr int32_t OLM_STR_CONTROL_FUNCTION = 21459;  // "Select Transient Control Function"
+constexpr int32_t OLM_STR_TOLERANCE_TITLE = 21471;   // "Convergence Tolerance"
+constexpr int32_t OLM_STR_TEMP_CHANGE = 21472;       // "Max Temp Change"

@@ -18,6 +18,7 @@
 #include "core/msg/message_strings.h"
 #include "core/msg/msg_common.h"
 #include "core/records/element_record.h"
+#include "core/records/function_record.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
@@ -410,8 +411,16 @@ bool Olm_WriteDeckFile(const char* path, bool append, const std::vector<int32_t>
     }
     Olm_ClearTables();
     s->loadStepCount = static_cast<int32_t>(loadSets.size());
+    std::vector<FunctionPointRecord> points;
+    if (s->analysisType == ATYPE_TRANSIENT_HEAT && s->transientFunction > 0) {
+        FunctionPointRecord pt;
+        for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, s->transientFunction))
+            if (Db_Read(id, &pt, s->transientFunction)) points.push_back(pt);
+        s->loadStepCount = 0;
+        for (const FunctionPointRecord& p : points) s->loadStepCount += p.x >= 0 ? 1 : 0;
+    }
     if (s->cont) Olm_WriteHeader();
-    if (s->cont) Olm_WriteJobParameters(0);
+    if (s->cont) Olm_WriteJobParameters(s->transientLoadSet);
     if (s->cont) Olm_WriteElementLibrary();
     if (s->cont) Olm_WriteRealConstants();
     if (s->cont) Olm_WriteCoordinateSystems();
@@ -426,6 +435,13 @@ bool Olm_WriteDeckFile(const char* path, bool append, const std::vector<int32_t>
     bool skipSteps = false;
     if (s->analysisType == ATYPE_MODES || s->analysisType == ATYPE_RESPONSE_SPECTRUM) {
         if (s->cont) Olm_WriteLoadStep(-1, true, false, 0.0, 0);
+    } else if (s->analysisType == ATYPE_TRANSIENT_HEAT) {
+        // One step per point of the control function: its X the time, its Y the increment count.
+        for (size_t k = 0; k < points.size() && s->cont && s->transientLoadSet > 0; ++k) {
+            const double y = points[k].y;
+            const int32_t increments = static_cast<int32_t>(y < 0 ? std::ceil(y - 0.5) : std::floor(y + 0.5));
+            Olm_WriteLoadStep(s->transientLoadSet, true, true, points[k].x, increments);
+        }
     } else {
         // Gaps, or temperature-dependent materials in steady heat, make the run iterative.
         const bool iterative = !s->noGapYet || (s->analysisType == ATYPE_SS_HEAT && s->tempDependent);
@@ -488,6 +504,24 @@ void Olm_WriteDeck(int32_t analysisType, uint8_t* modelChanged, bool run)
         g_OlmWriter = &state;
         go = IfacePrompt_RunDialog(Shell_MainWindow(), OLM_IDD_MODAL) == IDOK;
         g_OlmWriter = nullptr;
+    } else if (go && state.analysisType == ATYPE_TRANSIENT_HEAT) {
+        if (Db_CountRecords(DBT_FUNCTION) == 0) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, OLM_MSG_NO_TIME_FUNCTION);
+            go = false;
+        } else if (Db_CountRecords(DBT_LOAD_SET) > 0) {
+            const int32_t active = h != nullptr ? h->activeId[DBT_LOAD_SET] : 0;
+            const int32_t set =
+                IfacePrompt_SelectEntity(Shell_MainWindow(), DBT_LOAD_SET, STR_SELECT_ONE_TO_TRANSLATE, 0, active, 1);
+            const int32_t function =
+                set > 0 ? IfacePrompt_SelectEntity(Shell_MainWindow(), DBT_FUNCTION, OLM_STR_CONTROL_FUNCTION, 0, 0, 1)
+                        : -1;
+            if (set <= 0 || function <= 0) {
+                go = false;
+            } else {
+                state.transientLoadSet = set;
+                state.transientFunction = function;
+            }
+        }
     } else if (go && state.analysisType != ATYPE_STATIC && state.analysisType != ATYPE_SS_HEAT) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_SUPPORTED, "Analysis Type", (long)state.analysisType);
         go = false;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -26,6 +27,7 @@
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "interfaces/deck/deck_loads.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/olmid/olm_messages.h"
 #include "interfaces/olmid/olmid_writer.h"
@@ -42,6 +44,13 @@ bool OlmHeat()
 {
     const int32_t t = g_OlmWriter->analysisType;
     return t == ATYPE_SS_HEAT || t == ATYPE_TRANSIENT_HEAT;
+}
+
+// The step time's factor of a value's function in a transient heat run; 1 otherwise.
+double OlmStepFactor(int32_t function)
+{
+    const OlmidWriterState* s = g_OlmWriter;
+    return s->analysisType == ATYPE_TRANSIENT_HEAT ? Olm_TimeFactor(function, s->stepTime) : 1.0;
 }
 
 bool OlmModal()
@@ -247,7 +256,8 @@ void OlmWriteTemperatureConstraints(int32_t loadSet)
 {
     TemperatureRecord t;
     for (int32_t node : Db_Ids(DBT_NODAL_TEMP, loadSet))
-        if (Db_Read(node, &t, loadSet)) OutFile_Printf("%6ld  %4s%12s\n", (long)node, "TEMP", OlmReal(t.temperature));
+        if (Db_Read(node, &t, loadSet))
+            OutFile_Printf("%6ld  %4s%12s\n", (long)node, "TEMP", OlmReal(t.temperature * OlmStepFactor(t.function)));
 }
 
 void OlmWriteNodalHeat(int32_t loadSet)
@@ -255,7 +265,7 @@ void OlmWriteNodalHeat(int32_t loadSet)
     LoadRecord r;
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet))
         if (Db_Read(id, &r, loadSet) && r.kind == LOAD_NODAL_HEAT_FLUX)
-            OutFile_Printf("%6ld%6s%12s\n", (long)r.entity, "HEAT", OlmReal(r.value[0]));
+            OutFile_Printf("%6ld%6s%12s\n", (long)r.entity, "HEAT", OlmReal(r.value[0] * OlmStepFactor(r.function[0])));
 }
 
 void OlmWriteConvectionLoads(int32_t loadSet)
@@ -277,8 +287,9 @@ void OlmWriteConvectionLoads(int32_t loadSet)
         const int32_t face = OlmFace(r.dir[0], r.entity, e, &flip);
         const OlmElementEntry* entry = Olm_FindEntry(r.entity);
         if (face > 0 && entry != nullptr)
-            OutFile_Printf("%6ld%6i%12s%12s\n", (long)entry->olmidNumber, face, OlmReal(r.value[2]),
-                           OlmReal(r.value[0]));
+            OutFile_Printf("%6ld%6i%12s%12s\n", (long)entry->olmidNumber, face,
+                           OlmReal(r.value[2] * OlmStepFactor(r.function[2])),
+                           OlmReal(r.value[0] * OlmStepFactor(r.function[0])));
     }
 }
 
@@ -384,18 +395,43 @@ void OlmWriteHeatGeneration(int32_t loadSet, int32_t kind)
             otherReported = true;
         }
         if (r.kind != kind || !std::isfinite(r.value[0])) continue;
+        const double value = r.value[0] * OlmStepFactor(r.function[0]);
         if (kind == LOAD_NODAL_HEAT_GEN) {
-            OlmValueCard(r.entity, r.value[0], 1);
+            OlmValueCard(r.entity, value, 1);
             continue;
         }
         ElementRecord e;
         const OlmElementEntry* entry = Olm_FindEntry(r.entity);
         if (entry == nullptr || !Db_Read(r.entity, &e)) continue;
-        OlmValueCard(entry->olmidNumber, r.value[0], OlmElementValueCount(e));
+        OlmValueCard(entry->olmidNumber, value, OlmElementValueCount(e));
     }
 }
 
 }  // namespace
+
+double Olm_TimeFactor(int32_t function, double t)
+{
+    FunctionRecord f;
+    if (function <= 0 || !Db_Read(function, &f) || f.funcType != 1) return 1.0;
+    std::vector<FunctionPointRecord> p;
+    FunctionPointRecord pt;
+    for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, function))
+        if (Db_Read(id, &pt, function)) p.push_back(pt);
+    if (p.empty()) return 1.0;
+    if (std::fabs(p[0].x - t) <= 1e-15) return p[0].y;
+    // A single point interpolates towards the origin.
+    FunctionPointRecord previous{0.0, 0.0}, q = p[0];
+    if (p.size() > 1) {
+        previous = p[0];
+        for (size_t k = 1; k < p.size(); ++k) {
+            q = p[k];
+            if (k + 1 == p.size() || (q.x > t && std::fabs(q.x - previous.x) > 1e-15)) break;
+            previous = q;
+        }
+    }
+    if (std::fabs(q.x - previous.x) <= 1e-15) return q.y;
+    return previous.y + (q.y - previous.y) * (t - previous.x) / (q.x - previous.x);
+}
 
 void Olm_AxesToNodeAngles(const double m[3][3], double a[3])
 {
@@ -459,7 +495,7 @@ void Olm_BeamDirection(int32_t code, const ElementRecord& e, bool offsets, doubl
     Vec_Normalize(&out[0], &out[1], &out[2], true);
 }
 
-void Olm_WriteJobParameters(int32_t)
+void Olm_WriteJobParameters(int32_t transientLoadSet)
 {
     const OlmidWriterState* s = g_OlmWriter;
     const int32_t type = s->analysisType;
@@ -542,6 +578,10 @@ void Olm_WriteJobParameters(int32_t)
             }
         }
         OutFile_Printf("%12s\n", OlmReal(tref));
+    } else if (type == ATYPE_TRANSIENT_HEAT) {
+        LoadSetRecord ls;
+        const bool on = transientLoadSet > 0 && Db_Read(transientLoadSet, &ls) && ls.thermalBodyLoad;
+        OutFile_Printf("%72s\n", OlmReal(on ? ls.defaultTemperature : 0.0));
     } else {
         OutFile_Printf("\n");
     }
@@ -603,54 +643,19 @@ void Olm_WriteConstraintEquations()
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, written, "Constraint Equation");
 }
 
-void Olm_WriteLoadStep(int32_t loadSet, bool first, bool, double, int32_t)
+// The load step's parameter series: uniform temperature, time and body loads, the frequency and
+// spectrum series of modal runs, the convergence and time-increment criteria.
+static void OlmWriteStepParameters(const LoadSetRecord& ls, int32_t loadSet, bool transient, double time, long nitter)
 {
     OlmidWriterState* s = g_OlmWriter;
     const int32_t type = s->analysisType;
-    const bool modal = OlmModal(), heat = OlmHeat();
-    s->stepTime = 0;
-    Olm_WriteSeriesLine("9.0 Load Step Data Input");
-    OutFile_Printf("$  KDIS  KTEMP NITTER NPRINT K18  K17 IAUTOS NPRTDS                          KKK\n");
-    LoadSetRecord ls;
-    std::memset(&ls, 0, sizeof ls);
-    int32_t ktemp = 0;
-    if (!modal) {
-        if (!Db_Read(loadSet, &ls)) return;
-        Olm_WriteEntityComment(DBT_LOAD_SET, loadSet, ls.title);
-        Expand_RemoveExpanded(loadSet, true);
-        Expand_GeometricLoads(loadSet, -1, false, true);
-        const bool nodalTemps = Db_CountRecords(DBT_NODAL_TEMP, loadSet) > 0;
-        const bool elementTemps = Db_CountRecords(DBT_ELEM_TEMP, loadSet) > 0;
-        if (!heat) {
-            if (type == ATYPE_STATIC && s->coupled) ktemp = 4;
-            else {
-                if (ls.thermalBodyLoad) ktemp = 1;
-                if (nodalTemps) ktemp = 5;
-                if (elementTemps) ktemp = 2;
-            }
-        } else {
-            LoadRecord r;
-            for (int32_t id : Db_Ids(DBT_LOAD, loadSet))
-                if (Db_Read(id, &r, loadSet)) {
-                    if (r.kind == LOAD_NODAL_HEAT_GEN) ktemp = 5;
-                    if (r.kind == LOAD_ELEM_HEAT_GEN) ktemp = 2;
-                }
-            if (elementTemps) Msg_Print(MSGF_ERROR, OLM_MSG_ELEMENT_TEMPS);
-        }
-    }
-    const int32_t k17 = s->stepLoading;
-    const long nitter = s->steps;
-    const int32_t nprint = !s->displacements && !s->stresses && !s->reactions ? 0
-                           : !s->noGapYet && s->stepLoading == 0              ? 1
-                                                                              : static_cast<int32_t>(std::labs(nitter));
-    const int32_t nprtds = s->displacements && s->stresses ? 0 : s->stresses ? 2 : 1;
-    const int32_t kdis = s->independentLoads ? 2 : (type == ATYPE_STATIC || type == ATYPE_SS_HEAT ? -1 : 1);
-    OutFile_Printf("%6i%6i%6ld%6i%6i%6ld%6s%6i\n", kdis, ktemp, nitter, nprint, 0, (long)k17,
-                   s->checkConvergence ? "1" : "", nprtds);
+    const bool modal = OlmModal();
     Olm_WriteSeriesLine("9.0.1 Load Step Parameters");
     OutFile_Printf("$  TUNIF       TIME      XACEL YACEL ZACEL XOMEGA YOMEGA ZOMEGA              KKK\n");
     if (type == ATYPE_SS_HEAT) {
         OutFile_Printf("%12s\n", OlmReal(0.0));
+    } else if (type == ATYPE_TRANSIENT_HEAT) {
+        OutFile_Printf("%12s%12s\n", OlmReal(0.0), transient ? OlmReal(time) : " ");
     } else {
         const bool accel = ls.accelBodyLoad != 0, rotation = ls.velocityBodyLoad != 0;
         const bool spectrum = type == ATYPE_RESPONSE_SPECTRUM &&
@@ -703,8 +708,67 @@ void Olm_WriteLoadStep(int32_t loadSet, bool first, bool, double, int32_t)
     }
     if (nitter < 0) {
         Olm_WriteSeriesLine("9.0.6 Automatic Time Increment Criteria");
-        OutFile_Printf("\n");
+        if (type == ATYPE_TRANSIENT_HEAT) {
+            // Asked until confirmed once; the confirmed value serves every later step.
+            if (!s->incrementAsked) {
+                double value = s->maxTempChange;
+                if (IfacePrompt_EnterReal(Shell_MainWindow(), OLM_STR_TOLERANCE_TITLE, OLM_STR_TEMP_CHANGE, &value)) {
+                    s->maxTempChange = value;
+                    s->incrementAsked = 1;
+                }
+            }
+            OutFile_Printf("%24s%24i\n", Txt_FormatReal(s->maxTempChange, 6, 4), 1);
+        } else {
+            OutFile_Printf("\n");
+        }
     }
+}
+
+void Olm_WriteLoadStep(int32_t loadSet, bool first, bool transient, double time, int32_t increments)
+{
+    OlmidWriterState* s = g_OlmWriter;
+    const int32_t type = s->analysisType;
+    const bool modal = OlmModal(), heat = OlmHeat();
+    s->stepTime = transient ? time : 0.0;
+    Olm_WriteSeriesLine("9.0 Load Step Data Input");
+    OutFile_Printf("$  KDIS  KTEMP NITTER NPRINT K18  K17 IAUTOS NPRTDS                          KKK\n");
+    LoadSetRecord ls;
+    std::memset(&ls, 0, sizeof ls);
+    int32_t ktemp = 0;
+    if (!modal) {
+        if (!Db_Read(loadSet, &ls)) return;
+        Olm_WriteEntityComment(DBT_LOAD_SET, loadSet, ls.title);
+        Expand_RemoveExpanded(loadSet, true);
+        Expand_GeometricLoads(loadSet, -1, false, true);
+        const bool nodalTemps = Db_CountRecords(DBT_NODAL_TEMP, loadSet) > 0;
+        const bool elementTemps = Db_CountRecords(DBT_ELEM_TEMP, loadSet) > 0;
+        if (!heat) {
+            if (type == ATYPE_STATIC && s->coupled) ktemp = 4;
+            else {
+                if (ls.thermalBodyLoad) ktemp = 1;
+                if (nodalTemps) ktemp = 5;
+                if (elementTemps) ktemp = 2;
+            }
+        } else {
+            LoadRecord r;
+            for (int32_t id : Db_Ids(DBT_LOAD, loadSet))
+                if (Db_Read(id, &r, loadSet)) {
+                    if (r.kind == LOAD_NODAL_HEAT_GEN) ktemp = 5;
+                    if (r.kind == LOAD_ELEM_HEAT_GEN) ktemp = 2;
+                }
+            if (elementTemps) Msg_Print(MSGF_ERROR, OLM_MSG_ELEMENT_TEMPS);
+        }
+    }
+    const int32_t k17 = transient ? (increments < 1 ? 1 : 0) : s->stepLoading;
+    const long nitter = transient ? increments : s->steps;
+    const int32_t nprint = !s->displacements && !s->stresses && !s->reactions ? 0
+                           : !s->noGapYet && s->stepLoading == 0              ? 1
+                                                                              : static_cast<int32_t>(std::labs(nitter));
+    const int32_t nprtds = s->displacements && s->stresses ? 0 : s->stresses ? 2 : 1;
+    const int32_t kdis = s->independentLoads ? 2 : (type == ATYPE_STATIC || type == ATYPE_SS_HEAT ? -1 : 1);
+    OutFile_Printf("%6i%6i%6ld%6i%6i%6ld%6s%6i\n", kdis, ktemp, nitter, nprint, 0, (long)k17,
+                   s->checkConvergence ? "1" : "", nprtds);
+    OlmWriteStepParameters(ls, loadSet, transient, time, nitter);
     const int32_t lowNode = OlmFirstId(DBT_NODE), highNode = OlmLastId(DBT_NODE);
     Olm_WriteSeriesLine("9.1 Nodal Constraints");
     if (!first && !s->independentLoads)

@@ -52,7 +52,8 @@ struct OlmidWriterState {
     uint8_t coupled;
     uint8_t incrementAsked;
     double maxTempChange;
-    uint8_t fileError;  // a card could not be written
+    uint8_t fileError;                            // a card could not be written
+    int32_t transientLoadSet, transientFunction;  // transient heat: the load set and control function
 };
 extern OlmidWriterState* g_OlmWriter;
 
@@ -116,6 +117,8 @@ bool Olm_AddCentreNode(ElementRecord* element, const double centre[3]);
 // angles of an axes matrix, a bar or beam direction (1 x, 2 y, 3 z of the element).
 void Olm_NodeCsysAngles(int32_t node, int32_t csys, double angles[3]);
 void Olm_AxesToNodeAngles(const double m[3][3], double angles[3]);
+// The factor of a "vs. Time" function at time t (1 without one); linear between its points.
+double Olm_TimeFactor(int32_t function, double time);
 void Olm_BeamDirection(int32_t code, const ElementRecord& element, bool offsets, double out[3]);
 void Olm_WriteMaterialProperty(int32_t number, const char* name, double value, int32_t function, bool skipZero);
 void Olm_WriteModelNotesHook(void (*printLine)(const char* line));

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "core/analysis_codes.h"
+#include "core/records/function_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
 #include "core/util/deck_output.h"
@@ -43,10 +46,12 @@ protected:
         p.value[0] = v0;
         ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, id, &p));
     }
-    std::string Write()
+    std::string Write(int32_t type = ATYPE_STATIC, int32_t loadSet = 0, int32_t function = 0)
     {
         OlmidWriterState s;
-        Olm_ResetState(&s, ATYPE_STATIC);
+        Olm_ResetState(&s, type);
+        s.transientLoadSet = loadSet;
+        s.transientFunction = function;
         g_OlmWriter = &s;
         const std::string path = dir + "/deck.inp";
         EXPECT_TRUE(Olm_WriteDeckFile(path.c_str(), false, {}));
@@ -156,6 +161,48 @@ TEST_F(OlmLibraryTest, ACurvedTubeThatCannotReachItsChordGetsNoCentreNode)
     EXPECT_EQ(second.substr(0, 18), "     3     4     5");  // centre under the next free ID
     const std::string nodes = Series(deck, "4.1 Nodes");
     EXPECT_NE(nodes.find("     5     0     0     0"), std::string::npos) << nodes;
+}
+
+// Transient heat: one step per point of the control function, at its time with its rounded
+// increment count, every value scaled by its own time function at that time.
+TEST_F(OlmLibraryTest, TransientHeatStepsFollowTheControlFunction)
+{
+    PutNodes(4);
+    PutMaterial(1, 0);
+    PutProperty(1, ELEM_PLATE, 1, 0.5);
+    PutElement(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
+    ElementRecord e;
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 1, &e));
+    e.property = 1;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 1, &e));
+    auto function = [&](int32_t id, std::vector<std::pair<double, double>> points) {
+        FunctionRecord f{};
+        f.funcType = 1;
+        ASSERT_TRUE(Put(DBT_FUNCTION, SET_MAIN, id, &f));
+        int32_t k = 0;
+        for (const auto& p : points) {
+            FunctionPointRecord pt{p.first, p.second};
+            ASSERT_TRUE(Put(DBT_FUNCTION_POINT, id, ++k, &pt));
+        }
+    };
+    function(1, {{0.5, 4.0}, {1.0, 2.5}});  // the control function
+    function(2, {{0.0, 0.0}, {1.0, 100.0}});
+    LoadSetRecord ls{};
+    ASSERT_TRUE(Put(DBT_LOAD_SET, SET_MAIN, 1, &ls));
+    TemperatureRecord t{};
+    t.temperature = 2.0;
+    t.function = 2;
+    ASSERT_TRUE(Put(DBT_NODAL_TEMP, 1, 3, &t));
+    EXPECT_DOUBLE_EQ(Olm_TimeFactor(2, 0.5), 50.0);
+    EXPECT_DOUBLE_EQ(Olm_TimeFactor(2, 0.0), 0.0);
+    const std::string deck = Write(ATYPE_TRANSIENT_HEAT, 1, 1);
+    EXPECT_NE(deck.find("\n     2\n$ Series 1.3 Job Constants"), std::string::npos) << deck;  // two steps
+    EXPECT_NE(deck.find("     2     0     4     4     0     0           0\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("     2     0     3     3     0     0           0\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("          0.         0.5\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("     3  TEMP        100.\n"), std::string::npos) << deck;  // 2 x 50 at t = 0.5
+    EXPECT_NE(deck.find("     3  TEMP        200.\n"), std::string::npos) << deck;  // 2 x 100 at t = 1
+    EXPECT_EQ(deck.find("FREE"), std::string::npos) << deck;                        // every step is a first step
 }
 
 }  // namespace
