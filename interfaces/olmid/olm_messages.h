@@ -47,3 +47,4 @@ constexpr int32_t OLM_MSG_NO_TIME_FUNCTION = 10693;
 constexpr int32_t OLM_STR_CONTROL_FUNCTION = 21459;  // "Select Transient Control Function"
 constexpr int32_t OLM_STR_TOLERANCE_TITLE = 21471;   // "Convergence Tolerance"
 constexpr int32_t OLM_STR_TEMP_CHANGE = 21472;       // "Max Temp Change"
+constexpr int32_t OLM_MSG_TOO_WIDE = 12303;          // a node number that six columns cannot hold

@@ -410,6 +410,14 @@ bool Olm_WriteDeckFile(const char* path, bool append, const std::vector<int32_t>
         return false;
     }
     Olm_ClearTables();
+    // Node numbers and Olmid element numbers stand in six columns: a larger one cannot be written.
+    const int32_t widest = 999999;
+    int32_t highest = 0;
+    for (int32_t id : Db_Ids(DBT_NODE)) highest = id;
+    if (highest > widest || Db_CountRecords(DBT_ELEMENT) > widest || s->nextFreeNode > widest) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, OLM_MSG_TOO_WIDE, (long)(highest > widest ? highest : s->nextFreeNode));
+        s->cont = 0;
+    }
     s->loadStepCount = static_cast<int32_t>(loadSets.size());
     std::vector<FunctionPointRecord> points;
     if (s->analysisType == ATYPE_TRANSIENT_HEAT && s->transientFunction > 0) {

@@ -90,6 +90,22 @@ TEST(OlmDeck, ACancelledLoadSetChoiceWritesNoDeck)
     EXPECT_EQ(run.out.find("OK to Begin Solution"), std::string::npos) << run.out;
 }
 
+// A node number of seven digits cannot stand in the deck's six columns: the deck is reported
+// incomplete and the solver is not offered.
+TEST(OlmDeck, ANodeNumberTooWideLeavesTheDeckIncomplete)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3\nproperty 1 ROD 1 2.5\nnode 1 0 0 0\n"
+                                 "node 1000000 1 0 0\nelement 1 ROD Line2 1 1 1000000\n",
+                                 dir.File("wide.mod")),
+              "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14017><SP><OK>\nwide.inp<OK>\n<OK>\n#ECHO(done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"wide.mod", "-P", "export.prg"});
+    EXPECT_NE(run.out.find("Node 1000000 does not fit in 6 columns."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("OK to Begin Solution"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("done"), std::string::npos) << run.out;
+}
+
 // Export, Yes to the solution question, the stand-in solver, the results read after the run.
 TEST(OlmDeck, WrittenSolvedAndReadBack)
 {
