@@ -205,4 +205,58 @@ TEST_F(OlmLibraryTest, TransientHeatStepsFollowTheControlFunction)
     EXPECT_EQ(deck.find("FREE"), std::string::npos) << deck;                        // every step is a first step
 }
 
+// Steady heat: the heat library entry and constants, the conduction cards, and a step of a
+// temperature constraint, a nodal heat flux and a convection on the plate's face.
+TEST_F(OlmLibraryTest, SteadyHeatStepCarriesTemperaturesHeatAndConvection)
+{
+    PutNodes(4);
+    MaterialRecord m;
+    Ent_InitRecord(DBT_MATERIAL, &m);
+    m.value[42] = 45.0;  // conductivity
+    ASSERT_TRUE(Put(DBT_MATERIAL, SET_MAIN, 1, &m));
+    PutProperty(1, ELEM_PLATE, 1, 0.5);
+    PutElement(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
+    ElementRecord e;
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 1, &e));
+    e.property = 1;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 1, &e));
+    LoadSetRecord ls{};
+    ASSERT_TRUE(Put(DBT_LOAD_SET, SET_MAIN, 1, &ls));
+    TemperatureRecord t{};
+    t.temperature = 20.0;
+    ASSERT_TRUE(Put(DBT_NODAL_TEMP, 1, 1, &t));
+    LoadRecord flux{};
+    flux.kind = LOAD_NODAL_HEAT_FLUX;
+    flux.entity = 3;
+    flux.value[0] = 7.5;
+    ASSERT_TRUE(Put(DBT_LOAD, 1, 1, &flux));
+    LoadRecord film{};
+    film.kind = LOAD_CONVECTION;
+    film.entity = 1;
+    film.dir[0] = 1;
+    film.value[0] = 12.0;  // film coefficient
+    film.value[2] = 80.0;  // ambient temperature
+    ASSERT_TRUE(Put(DBT_LOAD, 1, 2, &film));
+    OlmidWriterState s;
+    Olm_ResetState(&s, ATYPE_SS_HEAT);
+    g_OlmWriter = &s;
+    const std::string path = dir + "/heat.inp";
+    ASSERT_TRUE(Olm_WriteDeckFile(path.c_str(), false, {1}));
+    g_OlmWriter = nullptr;
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream text;
+    text << f.rdbuf();
+    std::string deck;
+    for (char c : text.str())
+        if (c != '\r') deck += c;
+    EXPECT_EQ(Series(deck, "1.4 Element Library Table"), "  1 59  0  0                    0  0  0\n");
+    EXPECT_NE(Series(deck, "2.0 Real Constant Table").find("THIC           0.5\n"), std::string::npos) << deck;
+    const std::string materials = Series(deck, "6.0 Material Property Definition");
+    EXPECT_NE(materials.find("    HF              1          0.\n"), std::string::npos) << materials;
+    EXPECT_NE(materials.find("   KXX              1         45.\n"), std::string::npos) << materials;
+    EXPECT_EQ(Series(deck, "9.1 Nodal Constraints"), "     1  TEMP         20.\n");
+    EXPECT_EQ(Series(deck, "9.2 Node Loadings"), "     3  HEAT         7.5\n");
+    EXPECT_EQ(Series(deck, "9.3 Element Surface Loadings"), "     1     1         80.         12.\n");
+}
+
 }  // namespace
