@@ -538,11 +538,14 @@ void Olm_WriteDeck(int32_t analysisType, uint8_t* modelChanged, bool run)
         Db_DeleteSet(OLM_LIST_BITS, OLM_MERGE_LIST);
         bool added = true;
         for (int32_t id : Db_Ids(DBT_NODE)) added = added && IdList_Add(OLM_LIST_BITS, OLM_MERGE_LIST, id);
+        const int32_t before = Db_CountRecords(DBT_NODE);
         if (!added) go = false;
         else
             Merge_CheckCoincident(DBT_NODE, OLM_LIST_BITS, OLM_MERGE_LIST, OLM_MERGE_LIST, state.mergeTolerance, true,
                                   false, false, false, false, false);
         Db_DeleteSet(OLM_LIST_BITS, OLM_MERGE_LIST);
+        // Merged nodes changed the model: the caller offers to save it.
+        if (Db_CountRecords(DBT_NODE) != before && modelChanged != nullptr) *modelChanged = 1;
     }
     if (!go) {
         if (errorsBefore) Msg_SetErrorOccurred(true);
