@@ -98,6 +98,7 @@
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/olmid/olmid_solver.h"
+#include "interfaces/olmid/olmid_writer.h"
 #include "interfaces/cmd/iface_ui_services.h"
 #include "loads/contact/contact_segments.h"
 #include "loads/expansion/expand_lists.h"
@@ -439,6 +440,7 @@ void App_InstallHooks()
     App_InstallAnsysHooks();
     App_InstallDynaHooks();
     Olm_InstallHooks(OlmidHooks{App_PostOwnAnalysisExit});
+    Olm_InstallWriterHooks(OlmidWriterHooks{[] { return Pref_Record().SkipCom != 0; }, App_WriteModelNotesLines});
     App_InstallVandorHooks();
     App_InstallPondrelHooks();
     App_InstallIgesHooks();

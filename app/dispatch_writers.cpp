@@ -11,6 +11,7 @@
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/olmid/olmid_solver.h"
+#include "interfaces/olmid/olmid_writer.h"
 #include "interfaces/vandor/vandor_writer.h"
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "interfaces/unv/unv_file.h"
@@ -52,8 +53,11 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     [](const AppTranslateCall* c) {
         Abq_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;
-    },        // APP_WRITE_ABAQUS
-    nullptr,  // APP_WRITE_OLMID
+    },  // APP_WRITE_ABAQUS
+    [](const AppTranslateCall* c) {
+        Olm_WriteDeck(c->type, c->outcome, c->run != 0);
+        return true;
+    },  // APP_WRITE_OLMID
     [](const AppTranslateCall* c) {
         Sap_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;

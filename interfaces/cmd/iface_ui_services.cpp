@@ -23,6 +23,8 @@
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "interfaces/unv/cmd/unv_options_dialog.h"
 #include "interfaces/unv/unv_messages.h"
+#include "interfaces/olmid/cmd/olm_dialogs.h"
+#include "interfaces/olmid/olmid_writer.h"
 #include "interfaces/sap4/cmd/sap_dialogs.h"
 #include "interfaces/lsdyna/cmd/lsdyna_write_dialog.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
@@ -64,6 +66,9 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case ALGOR_IDD_OPTIONS: return Algor_OptionsDialog(owner);
     case ADINA_IDD_OPTIONS: return Adina_OptionsDialog(owner);
     case DYNA_IDD_OPTIONS: return Dyna_OptionsDialog(owner);
+    case OLM_IDD_OPTIONS: return Olm_OptionsDialog(owner);
+    case OLM_IDD_MODAL: return Olm_ModalDialog(owner);
+    case OLM_IDD_ITERATION: return Olm_IterationDialog(owner);
     default: return IDCANCEL;
     }
 }

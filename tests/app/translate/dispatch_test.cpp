@@ -103,7 +103,7 @@ TEST_F(Dispatch, ExportAndAnalyzeReachTheirWriters)
 TEST_F(Dispatch, AnEntryNotBuiltSaysSo)
 {
     App_ResetDispatchTables();
-    Pref_Record().Translator = 17;  // a writer not built yet
+    Pref_Record().Translator = 8;  // a writer not built yet
     const int32_t before = Msg_LineCount();
     EXPECT_TRUE(App_WriteDeckCmd(App_MainWindow(), true, nullptr));
     EXPECT_TRUE(PrintedSince(before, "Command Not Currently Available."));

@@ -144,6 +144,32 @@ TEST_F(OlmResultsTest, LineFamiliesUniformBlocksAndUnsupportedTypes)
     EXPECT_FALSE(Out_VectorExists(1, 3036));
 }
 
+TEST_F(OlmResultsTest, AxisymmetricBeamAndPipeTablesByHeader)
+{
+    PutNodes(9);
+    PutElement(1, ELEM_AXISYMMETRIC, TOPO_TRIA3, {1, 2, 3});
+    PutElement(2, ELEM_BEAM, TOPO_LINE2, {4, 5});
+    PutElement(3, ELEM_CURVED_TUBE, TOPO_LINE2, {6, 7, 8});
+    std::string text = Header() + Veri(9 + 1, 3) + Step(1, 1, 0, 0, 0, 0);
+    text += Elda(3, 1, 56, {1, 2, 3}) +
+            Resu(4, "EXX         EYY         EZZ         EXY", {{3, 0, 0, 0}, {6, 0, 0, 0}, {0, 0, 0, 9}});
+    text += Elda(2, 2, 64, {4, 5}) + Resu(5, "DIR         S1          S2           S3                    S4",
+                                          {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}});
+    text += Elda(1, 2, 64, {4}) + Resu(4, "TAVE        TTOPZ       TBOTY", {{99, 20, 30, 40}});
+    text += Elda(2, 3, 29, {6, 7}) + Resu(6, "GFX         GFY         GFZ         GMOMX       GMOMY       GMOMZ",
+                                          {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});
+    ASSERT_TRUE(ReadText(text));
+    EXPECT_FLOAT_EQ(Value(1, 7265, 1), 3.0f);  // Axisym X Strain at the centroid: (3+6+0)/3
+    EXPECT_FLOAT_EQ(Value(1, 7268, 1), 3.0f);
+    EXPECT_EQ(VectorTitle(1, 100465 + 50000), "Axisym C2 X Strain");
+    EXPECT_FLOAT_EQ(Value(1, 3142, 2), 5.0f);  // "Beam End A Loc 4 Stress"
+    EXPECT_FLOAT_EQ(Value(1, 3154, 2), 10.0f);
+    EXPECT_FLOAT_EQ(Value(1, 3350, 2), 20.0f);  // the first temperature value is not stored
+    EXPECT_FLOAT_EQ(Value(1, 3351, 2), 40.0f);
+    EXPECT_FLOAT_EQ(Value(1, 3074, 3), 12.0f);  // "Pipe End B Z Moment"
+    EXPECT_EQ(LinesWith("does not match"), 0);
+}
+
 TEST_F(OlmResultsTest, ForeignOtherModelAndTruncatedFiles)
 {
     PutNodes(2);
