@@ -175,6 +175,7 @@ TEST_F(VndResultsTest, BinaryDisplacementAndModeFiles)
     Generate();
     WinNull_InputKeystroke('Y', 0);  // the displacement file
     WinNull_InputKeystroke('N', 0);  // not the mode-shape file
+    WinNull_InputKeystroke('N', 0);  // nor the stress file
     Vnd_ReadResults((dir + "/frame").c_str(), 7);
     ASSERT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 2) << AllLines();
     for (int32_t c = 1; c <= 2; ++c)
@@ -189,6 +190,7 @@ TEST_F(VndResultsTest, BinaryDisplacementAndModeFiles)
 
     WinNull_InputKeystroke('N', 0);
     WinNull_InputKeystroke('Y', 0);
+    WinNull_InputKeystroke('N', 0);
     Vnd_ReadResults((dir + "/frame").c_str(), 7);
     ASSERT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 5) << AllLines();
     const char* titles[3] = {"Mode 1 1.5 Hz", "Mode 2 3.25 Hz", "Mode 3 7. Hz"};
@@ -216,19 +218,118 @@ TEST_F(VndResultsTest, BinaryHeatTransferSteps)
     EXPECT_EQ(CountPrinted("Nodes: 2   Elems: 1"), 1) << AllLines();
 }
 
-// Headers whose record length is 0, or above the 200 bytes of a node record, are refused with a
-// message naming the file; nothing is read.
+// Headers whose record length is 0, or above the 200 bytes of a node record, and a stress file
+// whose element table runs past its end are refused with a message naming the file; nothing is read.
 TEST_F(VndResultsTest, RecordLengthsOutsideTheBuffersAreRefused)
 {
     Generate("--bad-length");
-    WinNull_InputKeystroke('Y', 0);
-    WinNull_InputKeystroke('Y', 0);
+    for (int32_t file = 0; file < 3; ++file) WinNull_InputKeystroke('Y', 0);
     Vnd_ReadResults((dir + "/frame").c_str(), 7);
     Vnd_ReadResults((dir + "/heat.hto").c_str(), 7);
     EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 0) << AllLines();
     EXPECT_EQ(CountPrinted("its record length 0 cannot be read"), 2) << AllLines();
     EXPECT_EQ(CountPrinted("frame.lcm refused: its record length 240 cannot be read"), 1) << AllLines();
     EXPECT_EQ(CountPrinted("frame.lcd refused"), 1) << AllLines();
+    EXPECT_EQ(CountPrinted("frame.ste: record 14 lies beyond the end of the file"), 1) << AllLines();
+}
+
+// Stress pages by the model element's type: a rod line of seven fields stores five values; beams
+// with and without "Smax" on their fourth line; a solid's centre, strain, node and energy lines
+// (ZX printed before YZ); a plate's forces, surfaces and energy; a mass page is refused.
+TEST_F(VndResultsTest, ElementStressPages)
+{
+    auto element = [](int32_t id, int32_t type, int32_t topology, std::initializer_list<int32_t> nodes) {
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = type;
+        e.topology = topology;
+        int32_t slot = 0;
+        for (int32_t n : nodes) e.node[slot++] = n;
+        ASSERT_TRUE(Db_Write(id, &e));
+    };
+    element(1, ELEM_ROD, TOPO_LINE2, {1, 2});
+    element(2, ELEM_BEAM, TOPO_LINE2, {1, 2});
+    element(5, ELEM_BEAM, TOPO_LINE2, {1, 2});
+    element(3, ELEM_SOLID, TOPO_BRICK8, {11, 12, 13, 14, 15, 16, 17, 18});
+    element(4, ELEM_PLATE, TOPO_QUAD4, {1, 2, 21, 22});
+    element(6, ELEM_MASS, TOPO_POINT1, {1});
+    Vnd_ReadResults(Fixture("results_stress.out").c_str(), 7);
+    ASSERT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 1) << AllLines();
+    const double rod[5] = {100.0, 10.0, 5e-5, 2.5, 0.5};
+    const int32_t rodIds[5] = {3036, 3183, 3184, 80000, 80002};
+    for (int32_t k = 0; k < 5; ++k) EXPECT_NEAR(Value(1, rodIds[k], 1), rod[k], 1e-6) << rodIds[k];
+    EXPECT_NEAR(Value(1, 3051, 2), 10.0, 1e-6);
+    EXPECT_NEAR(Value(1, 3180, 2), 35.0, 1e-6);
+    EXPECT_NEAR(Value(1, 3202, 2), 40.0, 1e-6);
+    EXPECT_NEAR(Value(1, 3164, 2), 42.0, 1e-6);  // with "Smax": combined stresses
+    EXPECT_NEAR(Value(1, 3167, 2), 51.0, 1e-6);
+    EXPECT_TRUE(std::isnan(Value(1, 3139, 2)));
+    EXPECT_NEAR(Value(1, 3202, 5), 60.0, 1e-6);
+    EXPECT_NEAR(Value(1, 3139, 5), 62.0, 1e-6);  // without it: the YZ Loc stresses
+    EXPECT_NEAR(Value(1, 3151, 5), 63.0, 1e-6);
+    EXPECT_TRUE(std::isnan(Value(1, 3164, 5)));
+    EXPECT_TRUE(std::isnan(Value(1, 3165, 5)));
+    EXPECT_NEAR(Value(1, 60010, 3), 1.0, 1e-6);
+    EXPECT_NEAR(Value(1, 60014, 3), 6.0, 1e-6);  // YZ
+    EXPECT_NEAR(Value(1, 60015, 3), 5.0, 1e-6);  // ZX
+    EXPECT_NEAR(Value(1, 60017, 3), 10.0, 1e-6);
+    EXPECT_NEAR(Value(1, 60055, 3), 0.5, 1e-6);
+    EXPECT_NEAR(Value(1, 70210, 3), 11.0, 1e-6);  // node 12 is slot 2
+    EXPECT_NEAR(Value(1, 70211, 3), -2.0, 1e-6);
+    EXPECT_TRUE(std::isnan(Value(1, 70010, 3)));
+    EXPECT_NEAR(Value(1, 80000, 3), 0.25, 1e-6);
+    const struct {
+        int32_t id;
+        double value;
+    } plate[] = {{7206, 1.0},  {7215, 8.0},  {7020, 11.0}, {7033, 16.0}, {7065, 0.1},  {7069, 0.5},
+                 {7026, 21.0}, {7027, 23.0}, {7420, 31.0}, {7433, 36.0}, {80000, 0.7}, {80002, 0.8}};
+    for (const auto& p : plate) EXPECT_NEAR(Value(1, p.id, 4), p.value, 1e-6) << p.id;
+    EXPECT_EQ(CountPrinted("Skipping Output for Nonexistent Entity 6."), 1) << AllLines();
+    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 4) << AllLines();
+}
+
+// The generator's stress file: cases 1 and 3 (case 2 empty), a truss, a triangle of a plane kind
+// whose four corner records are read as three (its topology's corners, their mean its centroid
+// stresses) and a spring whose third value has its own vector; error estimates of all three.
+TEST_F(VndResultsTest, BinaryStressFile)
+{
+    auto element = [](int32_t id, int32_t type, int32_t topology) {
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = type;
+        e.topology = topology;
+        e.node[0] = 1;
+        e.node[1] = 2;
+        if (topology == TOPO_TRIA3) e.node[2] = 1;
+        ASSERT_TRUE(Db_Write(id, &e));
+    };
+    element(7, ELEM_PLANE_STRAIN, TOPO_TRIA3);
+    element(8, ELEM_SPRING, TOPO_LINE2);
+    Generate();
+    WinNull_InputKeystroke('N', 0);
+    WinNull_InputKeystroke('N', 0);
+    WinNull_InputKeystroke('Y', 0);
+    Vnd_ReadResults((dir + "/frame").c_str(), 7);
+    ASSERT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 2) << AllLines();
+    EXPECT_STREQ(Set(1).title, "Vandor Case 1");
+    EXPECT_STREQ(Set(2).title, "Vandor Case 3");
+    for (int32_t set = 1; set <= 2; ++set) {
+        const int32_t c = set == 1 ? 1 : 3;
+        EXPECT_NEAR(Value(set, 3036, 1), c * 10 + 1, 1e-4);
+        EXPECT_NEAR(Value(set, 3183, 1), c * 10 + 2, 1e-4);
+        EXPECT_NEAR(Value(set, 80003, 1), 0.01 * c, 1e-6);
+        EXPECT_NEAR(Value(set, 80003, 7), 0.07 * c, 1e-6);
+        EXPECT_NEAR(Value(set, 7265, 7), c, 1e-5);
+        for (int32_t n = 1; n <= 3; ++n)
+            EXPECT_NEAR(Value(set, 100420 + 50000 * (n - 1), 7), 1000 * c + 10 * n + 1, 1e-3);
+        EXPECT_TRUE(std::isnan(Value(set, 100420 + 150000, 7)));    // the fourth record is not read
+        EXPECT_NEAR(Value(set, 7220, 7), 1000 * c + 20 + 1, 1e-3);  // mean of corners 1 to 3
+        EXPECT_NEAR(Value(set, 7224, 7), 1000 * c + 20 + 6, 1e-3);  // YZ: the sixth value
+        EXPECT_NEAR(Value(set, 3028, 8), c * 10 + 4, 1e-4);
+        EXPECT_NEAR(Value(set, 3038, 8), c * 10 + 5, 1e-4);
+        EXPECT_NEAR(Value(set, 80002, 8), c * 10 + 6, 1e-4);  // the spring's own energy density
+    }
+    EXPECT_EQ(CountPrinted("Reading STRESSES, Case 3."), 1) << AllLines();
 }
 
 }  // namespace

@@ -1,0 +1,414 @@
+// The Vandor results reader's element stress pages of the listing: the dispatcher by the model
+// element's type, and the page readers of rods and springs, beams and tubes, solids and linear
+// plates. Each reader takes its numbers by field position and ends at the first line that does
+// not continue its page, which the listing's dispatcher examines next.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/shell.h"
+#include "core/util/fields.h"
+#include "core/util/txt_format.h"
+#include "interfaces/interfaces_messages.h"
+#include "interfaces/vandor/vandor_results.h"
+#include "interfaces/vandor/vnd_res_internal.h"
+#include "results/output_store.h"
+
+namespace {
+
+struct VndStressVector {
+    int32_t id;
+    int32_t outputType;
+    const char* title;
+};
+
+const VndStressVector VND_ROD[5] = {{3036, 3, "Truss Axial Force"},
+                                    {3183, 4, "Truss Axial Stress"},
+                                    {3184, 5, "Truss Axial Strain"},
+                                    {80000, 0, "Strain Energy"},
+                                    {80002, 0, "Strain Energy Density"}};
+const VndStressVector VND_SPRING[4] = {{3028, 3, "Spring Axial Force"},
+                                       {3038, 3, "Spring Torque"},
+                                       {80000, 0, "Strain Energy"},
+                                       {80002, 0, "Strain Energy Density"}};
+const VndStressVector VND_BEAM[26] = {{3051, 3, "Beam End A X1 Force"},       {3057, 3, "Beam End B X1 Force"},
+                                      {3054, 3, "Beam End A X1 Moment"},      {3060, 3, "Beam End B X1 Moment"},
+                                      {3170, 4, "Beam End A Axial Stress"},   {3176, 4, "Beam End B Axial Stress"},
+                                      {3052, 3, "Beam End A X2 Force"},       {3058, 3, "Beam End B X2 Force"},
+                                      {3055, 3, "Beam End A X2 Moment"},      {3061, 3, "Beam End B X2 Moment"},
+                                      {3173, 4, "Beam End A Bend2 Stress"},   {3179, 4, "Beam End B Bend2 Stress"},
+                                      {3053, 3, "Beam End A X3 Force"},       {3059, 3, "Beam End B X3 Force"},
+                                      {3056, 3, "Beam End A X3 Moment"},      {3062, 3, "Beam End B X3 Moment"},
+                                      {3174, 4, "Beam End A Bend3 Stress"},   {3180, 4, "Beam End B Bend3 Stress"},
+                                      {3202, 4, "Beam EndA MaxShear Stress"}, {3203, 4, "Beam EndB MaxShear Stress"},
+                                      {3164, 4, "Beam End A MaxComb Stress"}, {3166, 4, "Beam End B MaxComb Stress"},
+                                      {3165, 4, "Beam End A MinComb Stress"}, {3167, 4, "Beam End B MinComb Stress"},
+                                      {3139, 4, "Beam End A YZ Loc Stress"},  {3151, 4, "Beam End B YZ Loc Stress"}};
+const VndStressVector VND_TUBE[26] = {{3063, 3, "Pipe End A X1 Force"},       {3069, 3, "Pipe End B X1 Force"},
+                                      {3066, 3, "Pipe End A X1 Moment"},      {3072, 3, "Pipe End B X1 Moment"},
+                                      {3204, 4, "Pipe End A Axial Stress"},   {3215, 4, "Pipe End B Axial Stress"},
+                                      {3064, 3, "Pipe End A X2 Force"},       {3070, 3, "Pipe End B X2 Force"},
+                                      {3067, 3, "Pipe End A X2 Moment"},      {3073, 3, "Pipe End B X2 Moment"},
+                                      {3206, 4, "Pipe End A Bend2 Stress"},   {3217, 4, "Pipe End B Bend2 Stress"},
+                                      {3065, 3, "Pipe End A X3 Force"},       {3071, 3, "Pipe End B X3 Force"},
+                                      {3068, 3, "Pipe End A X3 Moment"},      {3074, 3, "Pipe End B X3 Moment"},
+                                      {3207, 4, "Pipe End A Bend3 Stress"},   {3218, 4, "Pipe End B Bend3 Stress"},
+                                      {3210, 4, "Pipe EndA MaxShear Stress"}, {3221, 4, "Pipe EndB MaxShear Stress"},
+                                      {3211, 4, "Pipe End A Max Stress"},     {3222, 4, "Pipe End B Max Stress"},
+                                      {3209, 4, "Pipe End A Hoop Stress"},    {3220, 4, "Pipe End B Hoop Stress"},
+                                      {3212, 4, "Pipe End A Min Stress"},     {3223, 4, "Pipe End B Min Stress"}};
+const VndStressVector VND_SOLID_CENTRE[10] = {
+    {60010, 4, "Solid X Stress"},         {60011, 4, "Solid Y Stress"},        {60012, 4, "Solid Z Stress"},
+    {60013, 4, "Solid XY Shear Stress"},  {60014, 4, "Solid YZ Shear Stress"}, {60015, 4, "Solid ZX Shear Stress"},
+    {60031, 4, "Solid Von Mises Stress"}, {60016, 4, "Solid Max Prin Stress"}, {60018, 4, "Solid Int Prin Stress"},
+    {60017, 4, "Solid Min Prin Stress"}};
+const VndStressVector VND_SOLID_STRAIN[6] = {{60050, 5, "Solid X Strain"},        {60051, 5, "Solid Y Strain"},
+                                             {60052, 5, "Solid Z Strain"},        {60053, 5, "Solid XY Shear Strain"},
+                                             {60054, 5, "Solid YZ Shear Strain"}, {60055, 5, "Solid ZX Shear Strain"}};
+const int32_t VND_SOLID_NODE_IDS[10] = {70010, 70011, 70012, 70013, 70014, 70015, 70031, 70016, 70018, 70017};
+const char* const VND_SOLID_NODE_TITLES[10] = {
+    "Solid C%i X Stress",        "Solid C%i Y Stress",        "Solid C%i Z Stress",         "Solid C%i XY Shear Stress",
+    "Solid C%i YZ Shear Stress", "Solid C%i ZX Shear Stress", "Solid C%i Von Mises Stress", "Solid C%i Max Prin Stress",
+    "Solid C%i Int Prin Stress", "Solid C%i Min Prin Stress"};
+const VndStressVector VND_ENERGY[2] = {{80000, 0, "Strain Energy"}, {80002, 0, "Strain Energy Density"}};
+const VndStressVector VND_PLATE[38] = {{7206, 3, "Plate X Force"},
+                                       {7207, 3, "Plate Y Force"},
+                                       {7208, 3, "Plate XY Force"},
+                                       {7211, 3, "Plate X Moment"},
+                                       {7212, 3, "Plate Y Moment"},
+                                       {7213, 3, "Plate XY Moment"},
+                                       {7214, 3, "Plate X TransShear Force"},
+                                       {7215, 3, "Plate Y TransShear Force"},
+                                       {7020, 4, "Plate Top X Stress"},
+                                       {7021, 4, "Plate Top Y Stress"},
+                                       {7023, 4, "Plate Top XY Stress"},
+                                       {7025, 4, "Plate Top XZ Stress"},
+                                       {7024, 4, "Plate Top YZ Stress"},
+                                       {7033, 4, "Plate Top VonMises Stress"},
+                                       {7065, 5, "Plate Top X Strain"},
+                                       {7066, 5, "Plate Top Y Strain"},
+                                       {7068, 5, "Plate Top XY Strain"},
+                                       {7070, 5, "Plate Top XZ Strain"},
+                                       {7069, 5, "Plate Top YZ Strain"},
+                                       {7026, 4, "Plate Top MaxPrin Stress"},
+                                       {7028, 4, "Plate Top MidPrin Stress"},
+                                       {7027, 4, "Plate Top MinPrin Stress"},
+                                       {7420, 4, "Plate Bot X Stress"},
+                                       {7421, 4, "Plate Bot Y Stress"},
+                                       {7423, 4, "Plate Bot XY Stress"},
+                                       {7425, 4, "Plate Bot XZ Stress"},
+                                       {7424, 4, "Plate Bot YZ Stress"},
+                                       {7433, 4, "Plate Bot VonMises Stress"},
+                                       {7465, 5, "Plate Bot X Strain"},
+                                       {7466, 5, "Plate Bot Y Strain"},
+                                       {7468, 5, "Plate Bot XY Strain"},
+                                       {7470, 5, "Plate Bot XZ Strain"},
+                                       {7469, 5, "Plate Bot YZ Strain"},
+                                       {7426, 4, "Plate Bot MaxPrin Stress"},
+                                       {7428, 4, "Plate Bot MidPrin Stress"},
+                                       {7427, 4, "Plate Bot MinPrin Stress"},
+                                       {80000, 0, "Strain Energy"},
+                                       {80002, 0, "Strain Energy Density"}};
+
+bool VndStressVectors(const VndStressVector* v, int32_t n, int32_t* dataSets)
+{
+    VndReadState* s = Vnd_ResState();
+    for (int32_t i = 0; i < n; ++i) {
+        dataSets[i] = Out_FindOrCreateVector(s->outputSet, v[i].id, v[i].outputType, v[i].title);
+        if (dataSets[i] == 0) {
+            s->ok = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+void VndStressStart(const char* kind)
+{
+    Msg_Print(MSGF_WARNING, MSG_READING_STRESSES, kind, Shell_EntityTypeName(DBT_ELEMENT),
+              1L * Vnd_ResState()->caseNumber);
+}
+
+bool VndStressStore(int32_t n, int32_t element, const int32_t* dataSets, const double* values)
+{
+    VndReadState* s = Vnd_ResState();
+    if (!Out_PutEntityValues(n, element, dataSets, values)) {
+        s->ok = 0;
+        return false;
+    }
+    return true;
+}
+
+// The current line split: mode -1 as it is, 0 or 1 cleaned first (Vnd_CleanNumericLine), 2 with
+// run-together exponents separated.
+void VndStressSplit(int32_t mode, const char* from = nullptr)
+{
+    VndReadState* s = Vnd_ResState();
+    char text[VND_RES_LINE_CHARS + 40];
+    Txt_CopyBounded(text, from ? from : s->line, sizeof text);
+    if (mode == 0 || mode == 1) Vnd_CleanNumericLine(text, mode);
+    if (mode == 2) Vnd_SplitExponents(text, sizeof text);
+    Fld_SplitFields(text);
+}
+
+double VndStressReal(int32_t i)
+{
+    double v = 0.0;
+    return i < Fld_Table()->count && Fld_ParseReal(Fld_Table()->field[i], 0.0, &v) ? v : 0.0;
+}
+
+int32_t VndStressInt(int32_t i)
+{
+    char text[FLD_FIELD_CHARS];
+    Txt_CopyBounded(text, i < Fld_Table()->count ? Fld_Table()->field[i] : "", sizeof text);
+    int32_t v = 0;
+    Fld_ParseInt(text, 0, &v);
+    return v;
+}
+
+bool VndNext()
+{
+    VndReadState* s = Vnd_ResState();
+    s->haveLine = Vnd_ResNextLine();
+    return s->haveLine;
+}
+
+bool VndBeginsWithDigit()
+{
+    const VndReadState* s = Vnd_ResState();
+    return s->haveLine && std::isdigit(static_cast<unsigned char>(s->line[0]));
+}
+
+void VndSkipElementHeader()
+{
+    VndReadState* s = Vnd_ResState();
+    if (!s->haveLine || std::strncmp(s->line, "ELEMENT", 7) != 0) return;
+    while (VndNext() && !VndBeginsWithDigit()) {}
+}
+
+void VndReadRodSpringPage(int32_t element, int32_t form)
+{
+    const VndStressVector* table = form == 1 ? VND_ROD : VND_SPRING;
+    const int32_t slots = form == 1 ? 5 : 4;
+    int32_t ds[5];
+    if (!VndStressVectors(table, slots, ds)) return;
+    VndStressStart(form == 1 ? "ROD" : "SPRING");
+    bool first = true;
+    do {
+        VndStressSplit(-1);
+        if (!first) element = VndStressInt(0);
+        first = false;
+        int32_t n = Fld_Table()->count - 1;
+        if (n > slots) n = slots;
+        double v[5] = {};
+        for (int32_t k = 0; k < n; ++k) v[k] = VndStressReal(1 + k);
+        if (n > 0 && !VndStressStore(n, element, ds, v)) return;
+        VndNext();
+        VndSkipElementHeader();
+    } while (VndBeginsWithDigit());
+}
+
+void VndReadBeamTubePage(int32_t element, int32_t form)
+{
+    VndReadState* s = Vnd_ResState();
+    const bool beam = form == 5;
+    int32_t all[26];
+    if (!VndStressVectors(beam ? VND_BEAM : VND_TUBE, 26, all)) return;
+    VndStressStart(beam ? "BEAM" : "TUBE");
+    bool first = true;
+    do {
+        int32_t ds[26];
+        std::memcpy(ds, all, sizeof ds);
+        if (!first) {
+            VndStressSplit(-1);
+            element = VndStressInt(0);
+        }
+        first = false;
+        double v[26] = {};
+        for (int32_t line = 0; line < 3; ++line) {
+            if (!VndNext()) return;
+            VndStressSplit(1);
+            for (int32_t k = 0; k < 6; ++k) v[6 * line + k] = VndStressReal(k);
+        }
+        if (!VndNext()) return;
+        if (beam) {
+            if (std::strstr(s->line, "Smax") != nullptr) ds[24] = ds[25] = 0;
+            else ds[20] = ds[21] = ds[22] = ds[23] = 0;
+        }
+        VndStressSplit(1);
+        for (int32_t k = 0; k < 4; ++k) v[18 + k] = VndStressReal(k);
+        if (beam) {
+            v[24] = VndStressReal(2);
+            v[25] = VndStressReal(3);
+        }
+        if (!VndNext()) return;
+        VndStressSplit(1);
+        for (int32_t k = 0; k < (beam ? 2 : 4); ++k) v[22 + k] = VndStressReal(k);
+        if (!VndStressStore(26, element, ds, v)) return;
+        VndNext();
+        VndSkipElementHeader();
+    } while (VndBeginsWithDigit());
+}
+
+void VndReadSolidPage(int32_t element)
+{
+    VndReadState* s = Vnd_ResState();
+    int32_t centre[10], strain[6], energy[2], nodes[8][10];
+    if (!VndStressVectors(VND_SOLID_CENTRE, 10, centre) || !VndStressVectors(VND_SOLID_STRAIN, 6, strain) ||
+        !VndStressVectors(VND_ENERGY, 2, energy))
+        return;
+    for (int32_t n = 0; n < 8; ++n)
+        for (int32_t k = 0; k < 10; ++k) {
+            char title[40];
+            std::snprintf(title, sizeof title, VND_SOLID_NODE_TITLES[k], static_cast<int>(n + 1));
+            nodes[n][k] = Out_FindOrCreateVector(s->outputSet, VND_SOLID_NODE_IDS[k] + 200 * n, 4, title);
+            if (nodes[n][k] == 0) {
+                s->ok = 0;
+                return;
+            }
+        }
+    VndStressStart("SOLID");
+    ElementRecord e;
+    if (!Db_Read(element, &e)) return;
+    while (VndNext()) {
+        double v[10] = {};
+        const char* line = s->line;
+        if (std::strncmp(line, "PRINCIPAL STRESS", 16) == 0) {
+            for (int32_t i = 0; i < 3 && VndNext(); ++i) {}
+            if (!s->haveLine) return;
+            continue;
+        }
+        if (std::strstr(line, "STRAIN ENERGY") != nullptr) {
+            if (!VndNext()) return;
+            VndStressSplit(-1);
+            v[0] = VndStressReal(0);
+            v[1] = VndStressReal(1);
+            if (!VndStressStore(2, element, energy, v)) return;
+            continue;
+        }
+        const bool isCentre = std::strncmp(line, "CENTER ", 7) == 0;
+        const bool isStrain = !isCentre && std::strstr(line, "(STRAIN)") != nullptr;
+        if (!isCentre && !isStrain && !VndBeginsWithDigit()) return;
+        VndStressSplit(2);
+        if (!isCentre && !isStrain && Fld_Table()->count == 1) {
+            element = VndStressInt(0);
+            if (!Db_Read(element, &e)) return;
+            continue;
+        }
+        const int32_t count = isStrain ? 6 : 10;
+        for (int32_t k = 0; k < count; ++k) v[k] = VndStressReal(1 + k);
+        const double zx = v[4];  // the listing gives ZX before YZ
+        v[4] = v[5];
+        v[5] = zx;
+        const int32_t* target = isCentre ? centre : isStrain ? strain : nullptr;
+        if (target == nullptr) {
+            const int32_t slot = Vnd_NodeSlotInElement(&e, VndStressInt(0), 8);
+            if (slot < 1) continue;
+            target = nodes[slot - 1];
+        }
+        if (!VndStressStore(count, element, target, v)) return;
+    }
+}
+
+// One surface of a plate element from the current line: its stresses, then the strain and
+// principal-stress lines that may follow; the line after them is left current. False at the end.
+bool VndPlateSurface(double* v, int32_t stress, int32_t strain, int32_t principal)
+{
+    VndReadState* s = Vnd_ResState();
+    VndStressSplit(-1);
+    for (int32_t k = 0; k < 6; ++k) v[stress + k] = VndStressReal(1 + k);
+    if (!VndNext()) return false;
+    if (std::strstr(s->line, "STRAIN") != nullptr && std::strstr(s->line, "STRAIN ENERGY") == nullptr) {
+        VndStressSplit(-1);
+        for (int32_t k = 0; k < 5; ++k) v[strain + k] = VndStressReal(1 + k);
+        if (!VndNext()) return false;
+    }
+    if (std::strstr(s->line, "PRINCIPAL STRESS") != nullptr) {
+        for (int32_t k = 0; k < 3; ++k) {
+            if (!VndNext()) return false;
+            VndStressSplit(1);
+            v[principal + k] = VndStressReal(0);
+        }
+        if (!VndNext()) return false;
+    }
+    return true;
+}
+
+void VndReadPlatePage(int32_t element)
+{
+    VndReadState* s = Vnd_ResState();
+    int32_t ds[38];
+    if (!VndStressVectors(VND_PLATE, 38, ds)) return;
+    VndStressStart("PLATE");
+    bool first = true;
+    do {
+        double v[38] = {};
+        if (!first) {
+            VndStressSplit(0);
+            element = VndStressInt(0);
+        }
+        first = false;
+        while (VndNext() && std::strstr(s->line, "CNTR FRC") == nullptr) {}
+        if (!s->haveLine || !VndNext()) return;
+        const char* paren = std::strchr(s->line, ')');
+        VndStressSplit(-1, paren != nullptr ? paren + 1 : s->line);
+        for (int32_t k = 0; k < 8; ++k) v[k] = VndStressReal(k);
+        if (!VndNext() || !VndPlateSurface(v, 8, 14, 19)) return;
+        const bool more = VndPlateSurface(v, 22, 28, 33);
+        if (more && std::strstr(s->line, "STRAIN ENERGY") != nullptr && VndNext()) {
+            VndStressSplit(-1);
+            v[36] = VndStressReal(0);
+            v[37] = VndStressReal(1);
+            VndNext();
+        }
+        if (!VndStressStore(38, element, ds, v)) return;
+    } while (s->haveLine && std::strstr(s->line, "ELEMENT NUMBER") != nullptr);
+}
+
+}  // namespace
+
+int32_t Vnd_NodeSlotInElement(const ElementRecord* e, int32_t node, int32_t n)
+{
+    if (node <= 0) return -1;
+    for (int32_t i = 0; i < n && i < ELEM_NODE_SLOTS; ++i)
+        if (e->node[i] == node) return i + 1;
+    return -1;
+}
+
+void Vnd_ReadElementStressPage()
+{
+    VndReadState* s = Vnd_ResState();
+    while (VndNext() && std::strstr(s->line, "ELEMENT") == nullptr) {}
+    if (!s->haveLine) return;
+    if (std::strstr(s->line, "ELEMENT NUMBER") != nullptr) {
+        VndStressSplit(0);
+    } else {
+        while (VndNext() && !VndBeginsWithDigit()) {}
+        if (!s->haveLine) return;
+        VndStressSplit(-1);
+    }
+    const int32_t element = VndStressInt(0);
+    ElementRecord e;
+    if (Id_IsNone(element) || !Db_Read(element, &e)) return;
+    switch (e.elemType) {
+    case ELEM_ROD: VndReadRodSpringPage(element, 1); break;
+    case ELEM_SPRING: VndReadRodSpringPage(element, 6); break;
+    case ELEM_BAR:
+    case ELEM_BEAM: VndReadBeamTubePage(element, 5); break;
+    case ELEM_TUBE: VndReadBeamTubePage(element, 3); break;
+    case ELEM_SOLID:
+    case ELEM_SOLID_PARABOLIC: VndReadSolidPage(element); break;
+    case ELEM_SHEAR:
+    case ELEM_MEMBRANE:
+    case ELEM_PLATE: VndReadPlatePage(element); break;
+    default:
+        Msg_Print(MSGF_ERROR, VND_RES_MSG_NONEXISTENT, Shell_EntityTypeName(DBT_ELEMENT), 1L * element);
+        s->haveLine = Vnd_ResNextLine();
+        break;
+    }
+}
