@@ -23,9 +23,8 @@ enum : int32_t {
     VND_RES_MSG_PAST_END = 12053,       // "%s: record %ld lies beyond the end of the file; ..."
     VND_RES_MSG_NO_CASE = 12054,        // "Results before any case are skipped: %s"
     VND_RES_MSG_BAD_DOF = 12055,        // "Reaction of degree of freedom %ld at Node %ld skipped: ..."
-    VND_RES_MSG_PATH = 12056,
-    VND_RES_MSG_NONEXISTENT =
-        10285,  // "Skipping Output for Nonexistent %s %ld."           // "%s cannot be read: its name is too long."
+    VND_RES_MSG_PATH = 12056,           // "File name too long to be read: %s"
+    VND_RES_MSG_NONEXISTENT = 10285,    // "Skipping Output for Nonexistent %s %ld."
     VND_RES_STR_RESULTS_FILTER = 21324,
     VND_RES_STR_HARNIK = 22411,
     VND_RES_STR_HARNIK_FILTER = 22442,

@@ -1,7 +1,8 @@
 // The Vandor results reader's element stress pages of the listing: the dispatcher by the model
-// element's type, and the page readers of rods and springs, beams and tubes, solids and linear
-// plates. Each reader takes its numbers by field position and ends at the first line that does
-// not continue its page, which the listing's dispatcher examines next.
+// element's type, and the page readers of rods and springs, beams and tubes, plane-strain and
+// axisymmetric elements, solids and linear plates. Each reader takes its numbers by field position
+// and ends at the first line that does not continue its page, which the listing's dispatcher
+// examines next.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -114,6 +115,19 @@ const VndStressVector VND_PLATE[38] = {{7206, 3, "Plate X Force"},
                                        {7427, 4, "Plate Bot MinPrin Stress"},
                                        {80000, 0, "Strain Energy"},
                                        {80002, 0, "Strain Energy Density"}};
+
+const VndStressVector VND_PLANE_CENTRE[8] = {
+    {7220, 4, "Plane2D Ctr X1 Stress"}, {7221, 4, "Plane2D Ctr X2 Stress"},     {7223, 4, "Plane2D Ctr X12 Stress"},
+    {7222, 4, "Plane2D Ctr X3 Stress"}, {7233, 4, "Plane2D Ctr VMises Stress"}, {7226, 4, "Plane2D Ctr P+ Stress"},
+    {7227, 4, "Plane2D Ctr P- Stress"}, {7229, 4, "Plane2D Ctr Stress Angle"}};
+const VndStressVector VND_PLANE_STRAIN[4] = {{7265, 5, "Plane2D Ctr X1 Strain"},
+                                             {7266, 5, "Plane2D Ctr X2 Strain"},
+                                             {7268, 5, "Plane2D Ctr X12 Strain"},
+                                             {7267, 5, "Plane2D Ctr X3 Strain"}};
+const int32_t VND_PLANE_CORNER_IDS[8] = {100420, 100421, 100423, 100422, 100433, 100426, 100427, 100429};
+const char* const VND_PLANE_CORNER_TITLES[8] = {
+    "Plane2D C%i X1 Stress",     "Plane2D C%i X2 Stress", "Plane2D C%i X12 Stress", "Plane2D C%i X3 Stress",
+    "Plane2D C%i VMises Stress", "Plane2D C%i P+ Stress", "Plane2D C%i P- Stress",  "Plane2D C%i Stress Angle"};
 
 bool VndStressVectors(const VndStressVector* v, int32_t n, int32_t* dataSets)
 {
@@ -315,6 +329,66 @@ void VndReadSolidPage(int32_t element)
     }
 }
 
+void VndReadPlane2DPage(int32_t element)
+{
+    VndReadState* s = Vnd_ResState();
+    int32_t centre[8], strain[4], energy[2], corners[4][8];
+    if (!VndStressVectors(VND_PLANE_CENTRE, 8, centre) || !VndStressVectors(VND_PLANE_STRAIN, 4, strain) ||
+        !VndStressVectors(VND_ENERGY, 2, energy))
+        return;
+    for (int32_t c = 0; c < 4; ++c)
+        for (int32_t k = 0; k < 8; ++k) {
+            char title[40];
+            std::snprintf(title, sizeof title, VND_PLANE_CORNER_TITLES[k], static_cast<int>(c + 1));
+            if ((corners[c][k] = Out_FindOrCreateVector(s->outputSet, VND_PLANE_CORNER_IDS[k] + 50000 * c, 4, title)) ==
+                0) {
+                s->ok = 0;
+                return;
+            }
+        }
+    VndStressStart("2D SOLID");
+    bool first = true;
+    for (;;) {
+        if (!first) {
+            VndStressSplit(-1);
+            element = VndStressInt(0);
+        }
+        first = false;
+        ElementRecord e;
+        if (Id_IsNone(element) || !Db_Read(element, &e)) return;
+        for (;;) {
+            if (!VndNext()) return;
+            VndStressSplit(-1);
+            const FieldTable* t = Fld_Table();
+            const bool isCentre = t->count > 0 && std::strcmp(t->field[0], "CENTER") == 0;
+            const bool isStrain = t->count > 0 && std::strstr(t->field[0], "STRAIN") != nullptr;
+            const bool isEnergy = std::strstr(s->line, "STRAIN ENERGY") != nullptr;
+            if (t->count <= 1 || !(VndBeginsWithDigit() || isCentre || isStrain || isEnergy)) break;  // element ends
+            double v[8] = {};
+            if (isCentre) {
+                for (int32_t k = 0; k < 8; ++k) v[k] = VndStressReal(1 + k);
+                if (!VndStressStore(8, element, centre, v)) return;
+            } else if (isStrain) {
+                for (int32_t k = 0; k < 4; ++k) v[k] = VndStressReal(1 + k);
+                if (!VndStressStore(4, element, strain, v)) return;
+            } else if (isEnergy) {
+                if (!VndNext()) return;
+                VndStressSplit(-1);
+                v[0] = VndStressReal(0);
+                v[1] = VndStressReal(1);
+                if (!VndStressStore(2, element, energy, v)) return;
+            } else {
+                const int32_t c = Vnd_NodeSlotInElement(&e, VndStressInt(0), 4);
+                if (c >= 1) {
+                    for (int32_t k = 0; k < 8; ++k) v[k] = VndStressReal(1 + k);
+                    if (!VndStressStore(8, element, corners[c - 1], v)) return;
+                }
+            }
+            if (!(VndBeginsWithDigit() || isCentre || isStrain)) return;  // the page ends
+        }
+    }
+}
+
 // One surface of a plate element from the current line: its stresses, then the strain and
 // principal-stress lines that may follow; the line after them is left current. False at the end.
 bool VndPlateSurface(double* v, int32_t stress, int32_t strain, int32_t principal)
@@ -401,6 +475,10 @@ void Vnd_ReadElementStressPage()
     case ELEM_BAR:
     case ELEM_BEAM: VndReadBeamTubePage(element, 5); break;
     case ELEM_TUBE: VndReadBeamTubePage(element, 3); break;
+    case ELEM_PLANE_STRAIN:
+    case ELEM_PLANE_STRAIN_PARABOLIC:
+    case ELEM_AXISYMMETRIC:
+    case ELEM_AXISYMMETRIC_PARABOLIC: VndReadPlane2DPage(element); break;
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC: VndReadSolidPage(element); break;
     case ELEM_SHEAR:

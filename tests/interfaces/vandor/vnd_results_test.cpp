@@ -3,6 +3,7 @@
 // made by a generator from the format's record layouts, and the line routines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -253,6 +254,8 @@ TEST_F(VndResultsTest, ElementStressPages)
     element(3, ELEM_SOLID, TOPO_BRICK8, {11, 12, 13, 14, 15, 16, 17, 18});
     element(4, ELEM_PLATE, TOPO_QUAD4, {1, 2, 21, 22});
     element(6, ELEM_MASS, TOPO_POINT1, {1});
+    element(9, ELEM_PLANE_STRAIN_PARABOLIC, TOPO_QUAD8, {1, 2, 21, 22, 77, 78, 79, 80});
+    element(10, ELEM_AXISYMMETRIC, TOPO_TRIA3, {1, 2, 21});
     Vnd_ReadResults(Fixture("results_stress.out").c_str(), 7);
     ASSERT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 1) << AllLines();
     const double rod[5] = {100.0, 10.0, 5e-5, 2.5, 0.5};
@@ -285,7 +288,16 @@ TEST_F(VndResultsTest, ElementStressPages)
                  {7026, 21.0}, {7027, 23.0}, {7420, 31.0}, {7433, 36.0}, {80000, 0.7}, {80002, 0.8}};
     for (const auto& p : plate) EXPECT_NEAR(Value(1, p.id, 4), p.value, 1e-6) << p.id;
     EXPECT_EQ(CountPrinted("Skipping Output for Nonexistent Entity 6."), 1) << AllLines();
-    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 4) << AllLines();
+    // The plane page: centre, corners 1 and 3 (nodes 1 and 21), a mid-side node's line passed over,
+    // the strain line; then element 10 from a line holding only its number.
+    EXPECT_NEAR(Value(1, 7220, 9), 1.0, 1e-6);
+    EXPECT_NEAR(Value(1, 7229, 9), 8.0, 1e-6);
+    EXPECT_NEAR(Value(1, 100420, 9), 11.0, 1e-6);
+    EXPECT_NEAR(Value(1, 100429 + 100000, 9), 28.0, 1e-6);
+    EXPECT_TRUE(std::isnan(Value(1, 100420 + 50000, 9)));
+    EXPECT_NEAR(Value(1, 7267, 9), 0.4, 1e-6);
+    EXPECT_NEAR(Value(1, 7220, 10), 5.0, 1e-6);
+    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 5) << AllLines();
 }
 
 // The generator's stress file: cases 1 and 3 (case 2 empty), a truss, a triangle of a plane kind
@@ -330,6 +342,21 @@ TEST_F(VndResultsTest, BinaryStressFile)
         EXPECT_NEAR(Value(set, 80002, 8), c * 10 + 6, 1e-4);  // the spring's own energy density
     }
     EXPECT_EQ(CountPrinted("Reading STRESSES, Case 3."), 1) << AllLines();
+}
+
+// A path with no room for the derived names (".HTO" and the extensions) is refused whole; a path
+// beside which the same name with ".HTO" exists is read as that heat-transfer file.
+TEST_F(VndResultsTest, LongPathsAreRefusedAndTheHeatFileBesideAPathIsRead)
+{
+    const std::string longPath = dir + "/" + std::string(251 - dir.size(), 'a') + ".out";  // 256 characters
+    Vnd_ReadResults(longPath.c_str(), 7);
+    EXPECT_EQ(CountPrinted("File name too long to be read: "), 1) << AllLines();
+    EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 0);
+    Generate();
+    std::rename((dir + "/heat.hto").c_str(), (dir + "/run.HTO").c_str());
+    Vnd_ReadResults((dir + "/run").c_str(), 7);
+    EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 2) << AllLines();
+    EXPECT_EQ(Set(1).analysisType, 21);
 }
 
 }  // namespace
