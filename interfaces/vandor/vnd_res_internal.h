@@ -25,6 +25,7 @@ enum : int32_t {
     VND_RES_MSG_BAD_DOF = 12055,        // "Reaction of degree of freedom %ld at Node %ld skipped: ..."
     VND_RES_MSG_PATH = 12056,           // "File name too long to be read: %s"
     VND_RES_MSG_NONEXISTENT = 10285,    // "Skipping Output for Nonexistent %s %ld."
+    VND_RES_MSG_PLY = 10292,            // "Output Skipped for Nonexistent Ply %i, for %s %ld."
     VND_RES_STR_RESULTS_FILTER = 21324,
     VND_RES_STR_HARNIK = 22411,
     VND_RES_STR_HARNIK_FILTER = 22442,
@@ -78,6 +79,8 @@ bool Vnd_ReadStressFile();
 void Vnd_ReadStressCase(int32_t slots, int64_t elementTable, int64_t block, int32_t caseNumber);
 // Stores value i under the element in data set i (0: not stored); false on a failed store.
 bool Vnd_PutFloatValues(int32_t count, int32_t element, const int32_t* dataSets, const float* values);
+// The largest ply count of the model's laminate properties (their nonzero ply materials); 0 for none.
+int32_t Vnd_MaxLaminatePlies();
 
 // Little-endian values from bytes.
 int16_t Vnd_ResInt16(const uint8_t* p);

@@ -1,7 +1,7 @@
 // The Vandor results reader's binary stress file (".ste"): the case table, the element table and
-// the element records of trusses, springs, beams, bends, plane elements, solids and shells, each
-// stored as elemental vectors of its case's output set. Every table, position and count is
-// checked against the file's size and the 112-value buffer before it is read.
+// the element records of trusses, springs, beams, bends, plane elements, solids, shells and
+// laminates, each stored as elemental vectors of its case's output set. Every table, position,
+// count and ply number is checked against the file's size, the 112-value buffer and the model.
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +11,8 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/property_record.h"
+#include "core/shell.h"
 #include "entities/elements/elem_types.h"
 #include "interfaces/vandor/vnd_res_internal.h"
 #include "results/output_store.h"
@@ -254,7 +256,116 @@ void VndSteShell(int32_t kind, int32_t element)
     if (VndSteRead(v, count)) VndStePut(count, element, g_vndSte->dataSets, v);
 }
 
+// The title of a laminate vector: "%s %s %s" (name, surface, component), or "%s %s" without surface.
+void VndSteTitle(char* title, int32_t size, const char* name, const char* surface, const char* component)
+{
+    if (surface == nullptr) std::snprintf(title, static_cast<size_t>(size), "%s %s", name, component);
+    else std::snprintf(title, static_cast<size_t>(size), "%s %s %s", name, surface, component);
+}
+
+// The data sets of ply p's values for an element of n corners (44 + 15 n slots).
+bool VndStePlySlots(int32_t p, int32_t n, int32_t* ds)
+{
+    const int32_t P = 200 * (p + 2);
+    char ply[16], title[64];
+    std::snprintf(ply, sizeof ply, "%s %i", "Lam", static_cast<int>(p));
+    std::memset(ds, 0, sizeof(int32_t) * VND_STE_BUFFER);
+    static const int32_t TOP_STRAIN[6] = {7078, 7079, 7098, 7080, 7082, 7081};
+    static const int32_t BOT_STRAIN[6] = {7065, 7066, 7067, 7068, 7070, 7069};
+    static const int32_t TOP_STRESS[6] = {7050, 7051, 7052, 7053, 7055, 7054};
+    static const int32_t BOT_STRESS[6] = {7020, 7021, 7022, 7023, 7025, 7024};
+    static const int32_t CORNER_TOP[6] = {100050, 100051, 100052, 100053, 100055, 100054};
+    static const int32_t CORNER_BOT[6] = {100020, 100021, 100022, 100023, 100025, 100024};
+    for (int32_t k = 0; k < 6; ++k) {
+        char strain[16], stress[16];
+        std::snprintf(strain, sizeof strain, "%s Strain", VND_STE_COMPONENTS[k]);
+        std::snprintf(stress, sizeof stress, "%s Stress", VND_STE_COMPONENTS[k]);
+        VndSteTitle(title, sizeof title, ply, "Top", strain);
+        ds[k] = VndSteVector(TOP_STRAIN[k] + P, 5, title);
+        VndSteTitle(title, sizeof title, ply, "Bot", strain);
+        ds[7 + k] = VndSteVector(BOT_STRAIN[k] + P, 5, title);
+        VndSteTitle(title, sizeof title, ply, "Top", stress);
+        ds[14 + k] = VndSteVector(TOP_STRESS[k] + P, 4, title);
+        VndSteTitle(title, sizeof title, ply, "Bot", stress);
+        ds[29 + k] = VndSteVector(BOT_STRESS[k] + P, 4, title);
+        for (int32_t c = 1; c <= n; ++c) {
+            std::snprintf(title, sizeof title, "%sC%i %s %s", ply, static_cast<int>(c), "Top", stress);
+            ds[44 + 15 * (c - 1) + 1 + k] = VndSteVector(CORNER_TOP[k] + 200 * (p + 3) + 50000 * (c - 1), 4, title);
+            std::snprintf(title, sizeof title, "%sC%i %s %s", ply, static_cast<int>(c), "Bot", stress);
+            ds[44 + 15 * (c - 1) + 8 + k] = VndSteVector(CORNER_BOT[k] + 200 * (p + 3) + 50000 * (c - 1), 4, title);
+        }
+    }
+    if (p == 1) {
+        ds[6] = VndSteVector(80002, 0, "Strain Energy Density");
+        ds[13] = VndSteVector(80000, 0, "Strain Energy");
+    }
+    const struct {
+        int32_t slot, id;
+        bool laminate;  // the laminate's maximum, one vector for all plies
+        const char* surface;
+        const char* component;
+    } rest[] = {{23, 6064, true, "Top", "Max XZ ILam Shear"},  {24, 6065, true, "Top", "Max YZ ILam Shear"},
+                {25, 7040 + P, false, "Top", "XZ ILam Shear"}, {26, 7041 + P, false, "Top", "YZ ILam Shear"},
+                {27, 7044 + P, false, "Top", "Failure Index"}, {28, 6061, true, "Top", "Max Failure Index"},
+                {38, 6062, true, "Bot", "Max XZ ILam Shear"},  {39, 6063, true, "Bot", "Max YZ ILam Shear"},
+                {40, 7042 + P, false, "Bot", "XZ ILam Shear"}, {41, 7043 + P, false, "Bot", "YZ ILam Shear"},
+                {42, 7063 + P, false, "Bot", "Failure Index"}, {43, 6060, true, "Bot", "Max Failure Index"}};
+    for (const auto& r : rest) {
+        VndSteTitle(title, sizeof title, r.laminate ? "Lam" : ply, r.surface, r.component);
+        ds[r.slot] = VndSteVector(r.id, 4, title);
+    }
+    return Vnd_ResState()->ok != 0;
+}
+
+void VndSteLaminate(int32_t element, int32_t cornerRecords, int32_t plies)
+{
+    VndReadState* s = Vnd_ResState();
+    g_vndSte->lastKind = 0;
+    std::memset(g_vndSte->dataSets, 0, sizeof g_vndSte->dataSets);
+    static const int32_t FORCE_IDS[8] = {7206, 7207, 7208, 7211, 7212, 7213, 7214, 7215};
+    static const char* const FORCES[8] = {"X Force",  "Y Force",   "XY Force",     "X Moment",
+                                          "Y Moment", "XY Moment", "X TransShear", "Y TransShear"};
+    char title[64];
+    for (int32_t i = 0; i < 8; ++i) {
+        VndSteTitle(title, sizeof title, "Lam", nullptr, FORCES[i]);
+        g_vndSte->dataSets[i] = VndSteVector(FORCE_IDS[i], 3, title);
+    }
+    float v[VND_STE_BUFFER];
+    if (!s->ok || !VndSteRead(v, 8) || !VndStePut(8, element, g_vndSte->dataSets, v)) return;
+    if (plies < 1 || plies > Vnd_MaxLaminatePlies()) {
+        Msg_Print(MSGF_ERROR, VND_RES_MSG_PLY, static_cast<int>(plies), Shell_EntityTypeName(DBT_ELEMENT),
+                  1L * element);
+        return;
+    }
+    uint8_t gap = 0;
+    const int32_t corners = Elem_CornerSlots(VndSteTopology(element), &gap);
+    if (corners > 4) {
+        Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, static_cast<long>(g_vndSte->position / 4 + 1));
+        return;  // more corners than the buffer holds
+    }
+    int32_t ds[VND_STE_BUFFER];
+    for (int32_t p = 1; p <= plies; ++p) {
+        if (!VndStePlySlots(p, corners, ds)) return;
+        const int32_t count = 44 + 15 * corners;
+        if (!VndSteRead(v, count) || !VndStePut(count, element, ds, v)) return;
+        if (corners < cornerRecords) g_vndSte->position += 4LL * 15 * (cornerRecords - corners);
+    }
+}
+
 }  // namespace
+
+int32_t Vnd_MaxLaminatePlies()
+{
+    int32_t most = 0;
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
+        PropertyRecord p;
+        if (!Db_Read(id, &p) || (p.propType != ELEM_LAMINATE && p.propType != ELEM_LAMINATE_PARABOLIC)) continue;
+        int32_t plies = 0;
+        for (int32_t k = 0; k < PROP_MATERIAL_SLOTS; ++k) plies += p.materialSlot[k] != 0 ? 1 : 0;
+        if (plies > most) most = plies;
+    }
+    return most;
+}
 
 bool Vnd_PutFloatValues(int32_t count, int32_t element, const int32_t* dataSets, const float* values)
 {
@@ -292,6 +403,7 @@ void Vnd_ReadStressCase(int32_t slots, int64_t elementTable, int64_t block, int3
         const int32_t element = static_cast<int32_t>(id);
         const int32_t kind = header[2] >= 0.0f && header[2] < 1000.0f ? static_cast<int32_t>(header[2]) : 0;
         const int32_t corners = header[3] >= 0.0f && header[3] < 1000.0f ? static_cast<int32_t>(header[3]) : 0;
+        const int32_t plies = header[5] >= -1.0f && header[5] < 1000.0f ? static_cast<int32_t>(header[5]) : 1000;
         const double err = header[6];
         if (!Out_PutValueRange(1, element, estimate, &err)) {
             s->ok = 0;
@@ -318,7 +430,10 @@ void Vnd_ReadStressCase(int32_t slots, int64_t elementTable, int64_t block, int3
         case 64:
         case 93:
         case 94: VndSteShell(43, element); break;
-        default: break;  // laminates and other kinds: the error estimate only
+        case 53:
+        case 54:
+        case 91: VndSteLaminate(element, corners, plies); break;
+        default: break;  // other kinds: the error estimate only
         }
     }
     g_vndSte = nullptr;

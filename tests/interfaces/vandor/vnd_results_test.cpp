@@ -13,6 +13,7 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/output_record.h"
+#include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/line_reader.h"
 #include "interfaces/vandor/vandor_results.h"
@@ -302,7 +303,8 @@ TEST_F(VndResultsTest, ElementStressPages)
 
 // The generator's stress file: cases 1 and 3 (case 2 empty), a truss, a triangle of a plane kind
 // whose four corner records are read as three (its topology's corners, their mean its centroid
-// stresses) and a spring whose third value has its own vector; error estimates of all three.
+// stresses), a spring whose third value has its own vector, a laminate of two plies and one whose
+// ply count exceeds the model's (its plies refused); error estimates of all.
 TEST_F(VndResultsTest, BinaryStressFile)
 {
     auto element = [](int32_t id, int32_t type, int32_t topology) {
@@ -312,11 +314,19 @@ TEST_F(VndResultsTest, BinaryStressFile)
         e.topology = topology;
         e.node[0] = 1;
         e.node[1] = 2;
-        if (topology == TOPO_TRIA3) e.node[2] = 1;
+        if (topology == TOPO_TRIA3 || topology == TOPO_QUAD4) e.node[2] = 1;
+        if (topology == TOPO_QUAD4) e.node[3] = 2;
         ASSERT_TRUE(Db_Write(id, &e));
     };
     element(7, ELEM_PLANE_STRAIN, TOPO_TRIA3);
     element(8, ELEM_SPRING, TOPO_LINE2);
+    element(11, ELEM_LAMINATE, TOPO_QUAD4);
+    element(12, ELEM_LAMINATE, TOPO_QUAD4);
+    PropertyRecord layup;
+    Ent_InitRecord(DBT_PROPERTY, &layup);
+    layup.propType = ELEM_LAMINATE;
+    layup.materialSlot[0] = layup.materialSlot[1] = 1;  // two plies: the model's largest count
+    ASSERT_TRUE(Db_Write(1, &layup));
     Generate();
     WinNull_InputKeystroke('N', 0);
     WinNull_InputKeystroke('N', 0);
@@ -340,7 +350,15 @@ TEST_F(VndResultsTest, BinaryStressFile)
         EXPECT_NEAR(Value(set, 3028, 8), c * 10 + 4, 1e-4);
         EXPECT_NEAR(Value(set, 3038, 8), c * 10 + 5, 1e-4);
         EXPECT_NEAR(Value(set, 80002, 8), c * 10 + 6, 1e-4);  // the spring's own energy density
+        EXPECT_NEAR(Value(set, 7206, 11), c * 100, 1e-3);
+        EXPECT_NEAR(Value(set, 7078 + 600, 11), c * 1000 + 100, 1e-3);                 // ply 1 top X strain
+        EXPECT_NEAR(Value(set, 7020 + 800, 11), c * 1000 + 200 + 29, 1e-3);            // ply 2 bottom X stress
+        EXPECT_NEAR(Value(set, 100050 + 800 + 50000, 11), c * 1000 + 100 + 60, 1e-3);  // ply 1 corner 2
+        EXPECT_NEAR(Value(set, 6061, 11), c * 1000 + 200 + 28, 1e-3);                  // the last ply's maximum
+        EXPECT_NEAR(Value(set, 7206, 12), c * 100, 1e-3);
+        EXPECT_TRUE(std::isnan(Value(set, 7078 + 600, 12)));
     }
+    EXPECT_EQ(CountPrinted("Output Skipped for Nonexistent Ply 5, for Entity 12."), 2) << AllLines();
     EXPECT_EQ(CountPrinted("Reading STRESSES, Case 3."), 1) << AllLines();
 }
 
