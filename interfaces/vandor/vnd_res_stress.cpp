@@ -1,11 +1,12 @@
 // The Vandor results reader's element stress pages of the listing: the dispatcher by the model
 // element's type, and the page readers of rods and springs, beams and tubes, plane-strain and
-// axisymmetric elements, solids and linear plates. Each reader takes its numbers by field position
-// and ends at the first line that does not continue its page, which the listing's dispatcher
-// examines next.
+// axisymmetric elements, solids, linear plates and laminates. Each reader takes its numbers by
+// field position and ends at the first line that does not continue its page, which the listing's
+// dispatcher examines next.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -444,6 +445,131 @@ void VndReadPlatePage(int32_t element)
     } while (s->haveLine && std::strstr(s->line, "ELEMENT NUMBER") != nullptr);
 }
 
+const VndStressVector VND_LAMINATE_PLY[34] = {
+    {7050, 4, "Lam %i Top X Stress"},       {7051, 4, "Lam %i Top Y Stress"},
+    {7053, 4, "Lam %i Top XY Stress"},      {7055, 4, "Lam %i Top XZ Stress"},
+    {7054, 4, "Lam %i Top YZ Stress"},      {7062, 4, "Lam %i TopVonMises Stress"},
+    {7020, 4, "Lam %i Bot X Stress"},       {7021, 4, "Lam %i Bot Y Stress"},
+    {7023, 4, "Lam %i Bot XY Stress"},      {7025, 4, "Lam %i Bot XZ Stress"},
+    {7024, 4, "Lam %i Bot YZ Stress"},      {7033, 4, "Lam %i BotVonMises Stress"},
+    {7040, 4, "Lam %i XZ Interlam Shear"},  {7041, 4, "Lam %i YZ Interlam Shear"},
+    {7056, 4, "Lam %i Top MaxPrin Stress"}, {7058, 4, "Lam %i Top MidPrin Stress"},
+    {7057, 4, "Lam %i Top MinPrin Stress"}, {7026, 4, "Lam %i Bot MaxPrin Stress"},
+    {7028, 4, "Lam %i Bot MidPrin Stress"}, {7027, 4, "Lam %i Bot MinPrin Stress"},
+    {7078, 5, "Lam %i Top X Strain"},       {7079, 5, "Lam %i Top Y Strain"},
+    {7080, 5, "Lam %i Top XY Strain"},      {7082, 5, "Lam %i Top XZ Strain"},
+    {7081, 5, "Lam %i Top YZ Strain"},      {7065, 5, "Lam %i Bot X Strain"},
+    {7066, 5, "Lam %i Bot Y Strain"},       {7068, 5, "Lam %i Bot XY Strain"},
+    {7070, 5, "Lam %i Bot XZ Strain"},      {7069, 5, "Lam %i Bot YZ Strain"},
+    {7063, 4, "Lam %i Top Tsai Wu Fail"},   {7064, 4, "Lam %i Top Hill Failure"},
+    {7044, 4, "Lam %i Bot Tsai Wu Fail"},   {7045, 4, "Lam %i Bot Hill Failure"}};
+
+// Three lines of one principal stress each: line read, cleaned and split, field 0 into v[0..2].
+bool VndThreePrincipal(double* v)
+{
+    for (int32_t k = 0; k < 3; ++k) {
+        if (!VndNext()) return false;
+        VndStressSplit(1);
+        v[k] = VndStressReal(0);
+    }
+    return true;
+}
+
+void VndReadLaminatePage(int32_t element)
+{
+    VndReadState* s = Vnd_ResState();
+    const int32_t m = Vnd_MaxLaminatePlies();
+    if (m == 0) return;  // no laminate in the model: the page is left unread
+    std::vector<int32_t> plies(static_cast<size_t>(34) * m);
+    int32_t part[8], energy[2];
+    if (!VndStressVectors(VND_PLATE, 8, part) || !VndStressVectors(VND_ENERGY, 2, energy)) return;
+    for (int32_t p = 1; p <= m; ++p)
+        for (int32_t k = 0; k < 34; ++k) {
+            char title[40];
+            std::snprintf(title, sizeof title, VND_LAMINATE_PLY[k].title, static_cast<int>(p));
+            const int32_t ds = Out_FindOrCreateVector(s->outputSet, VND_LAMINATE_PLY[k].id + 200 * (p + 2),
+                                                      VND_LAMINATE_PLY[k].outputType, title);
+            if (ds == 0) {
+                s->ok = 0;
+                return;
+            }
+            plies[static_cast<size_t>(34) * (p - 1) + k] = ds;
+        }
+    VndStressStart("LAMINATE");
+    bool first = true;
+    do {
+        if (!first) {
+            VndStressSplit(0);
+            element = VndStressInt(0);
+        }
+        first = false;
+        ElementRecord e;
+        if (Id_IsNone(element) || !Db_Read(element, &e)) return;
+        double v[34] = {};
+        if (!VndNext() || !VndNext()) return;
+        VndStressSplit(-1);
+        for (int32_t k = 0; k < 8; ++k) v[k] = VndStressReal(k);
+        if (!VndStressStore(8, element, part, v)) return;
+        if (!VndNext()) return;
+        // The element's failure criterion chooses which failure vectors its values go to.
+        bool off[34] = {};
+        if (std::strstr(s->line, "VON MISES") != nullptr) {
+            off[30] = off[31] = off[32] = off[33] = true;
+        } else if (std::strstr(s->line, "TSAI-WU") != nullptr) {
+            off[5] = off[11] = off[31] = off[33] = true;
+        } else {
+            off[5] = off[11] = off[30] = off[32] = true;
+        }
+        if (!VndNext()) return;
+        int32_t ply = 0;
+        do {
+            std::memset(v, 0, sizeof v);
+            if (!VndNext() || !VndBeginsWithDigit()) break;
+            VndStressSplit(-1);
+            ply = VndStressInt(0);
+            if (ply < 1 || ply > m) {
+                Msg_Print(MSGF_ERROR, VND_RES_MSG_PLY, static_cast<int>(ply), Shell_EntityTypeName(DBT_ELEMENT),
+                          1L * element);
+                return;
+            }
+            for (int32_t k = 0; k < 6; ++k) v[k] = VndStressReal(2 + k);
+            if (!VndNext()) return;
+            VndStressSplit(-1);
+            for (int32_t k = 0; k < 6; ++k) v[6 + k] = VndStressReal(1 + k);
+            v[30] = v[31] = v[5];
+            v[32] = v[33] = v[11];
+            if (ply != 1) {
+                if (!VndNext()) return;
+                VndStressSplit(1);
+                v[12] = VndStressReal(0);
+                v[13] = VndStressReal(1);
+            }
+            if (!VndNext()) return;
+            if (std::strstr(s->line, "PRINCIPAL STRESS") != nullptr) {
+                if (!VndThreePrincipal(v + 14) || !VndNext() || !VndThreePrincipal(v + 17) || !VndNext()) return;
+            }
+            if (std::strstr(s->line, "STRAIN") != nullptr) {
+                VndStressSplit(1);
+                for (int32_t k = 0; k < 5; ++k) v[20 + k] = VndStressReal(k);
+                if (!VndNext()) return;
+                VndStressSplit(1);
+                for (int32_t k = 0; k < 5; ++k) v[25 + k] = VndStressReal(k);
+            }
+            int32_t ds[34];
+            for (int32_t k = 0; k < 34; ++k) ds[k] = off[k] ? 0 : plies[static_cast<size_t>(34) * (ply - 1) + k];
+            if (!VndStressStore(34, element, ds, v)) return;
+            if (ply == 1 && !VndNext()) return;
+        } while (ply > 1 && s->haveLine);
+        if (s->haveLine && std::strstr(s->line, "STRAIN ENERGY") != nullptr && VndNext()) {
+            VndStressSplit(-1);
+            v[0] = VndStressReal(0);
+            v[1] = VndStressReal(1);
+            if (!VndStressStore(2, element, energy, v)) return;
+            VndNext();
+        }
+    } while (s->haveLine && std::strstr(s->line, "ELEMENT NUMBER") != nullptr);
+}
+
 }  // namespace
 
 int32_t Vnd_NodeSlotInElement(const ElementRecord* e, int32_t node, int32_t n)
@@ -484,6 +610,7 @@ void Vnd_ReadElementStressPage()
     case ELEM_SHEAR:
     case ELEM_MEMBRANE:
     case ELEM_PLATE: VndReadPlatePage(element); break;
+    case ELEM_LAMINATE: VndReadLaminatePage(element); break;
     default:
         Msg_Print(MSGF_ERROR, VND_RES_MSG_NONEXISTENT, Shell_EntityTypeName(DBT_ELEMENT), 1L * element);
         s->haveLine = Vnd_ResNextLine();

@@ -257,6 +257,13 @@ TEST_F(VndResultsTest, ElementStressPages)
     element(6, ELEM_MASS, TOPO_POINT1, {1});
     element(9, ELEM_PLANE_STRAIN_PARABOLIC, TOPO_QUAD8, {1, 2, 21, 22, 77, 78, 79, 80});
     element(10, ELEM_AXISYMMETRIC, TOPO_TRIA3, {1, 2, 21});
+    element(13, ELEM_LAMINATE, TOPO_QUAD4, {1, 2, 21, 22});
+    element(14, ELEM_LAMINATE, TOPO_QUAD4, {1, 2, 21, 22});
+    PropertyRecord layup;
+    Ent_InitRecord(DBT_PROPERTY, &layup);
+    layup.propType = ELEM_LAMINATE;
+    layup.materialSlot[0] = layup.materialSlot[1] = 1;
+    ASSERT_TRUE(Db_Write(1, &layup));
     Vnd_ReadResults(Fixture("results_stress.out").c_str(), 7);
     ASSERT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 1) << AllLines();
     const double rod[5] = {100.0, 10.0, 5e-5, 2.5, 0.5};
@@ -298,7 +305,24 @@ TEST_F(VndResultsTest, ElementStressPages)
     EXPECT_TRUE(std::isnan(Value(1, 100420 + 50000, 9)));
     EXPECT_NEAR(Value(1, 7267, 9), 0.4, 1e-6);
     EXPECT_NEAR(Value(1, 7220, 10), 5.0, 1e-6);
-    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 5) << AllLines();
+    // The laminate page under Tsai-Wu: plies 2 and 1, the failure values in the Tsai-Wu vectors
+    // only; element 14 names a third ply the model has not: reported, the page ends there.
+    const int32_t P2 = 800, P1 = 600;
+    const struct {
+        int32_t id;
+        double value;
+    } lam[] = {{7206, 1.0},       {7215, 8.0},       {7050 + P2, 21.0}, {7020 + P2, 31.0},
+               {7040 + P2, 0.01}, {7056 + P2, 41.0}, {7027 + P2, 46.0}, {7078 + P2, 0.1},
+               {7069 + P2, 1.0},  {7063 + P2, 0.9},  {7044 + P2, 0.8},  {7050 + P1, 51.0},
+               {7040 + P1, 0.0},  {7057 + P1, 73.0}, {80000, 0.3},      {80002, 0.4}};
+    for (const auto& l : lam) EXPECT_NEAR(Value(1, l.id, 13), l.value, 1e-6) << l.id;
+    // Under Tsai-Wu the failure values go to neither the Hill nor the von Mises vector (the
+    // clean-up derives von Mises from the components).
+    EXPECT_TRUE(std::isnan(Value(1, 7064 + P2, 13)));
+    EXPECT_GT(std::fabs(Value(1, 7062 + P2, 13) - 0.9), 1e-3);
+    EXPECT_NEAR(Value(1, 7206, 14), 9.0, 1e-6);
+    EXPECT_EQ(CountPrinted("Output Skipped for Nonexistent Ply 3, for Entity 14."), 1) << AllLines();
+    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 6) << AllLines();
 }
 
 // The generator's stress file: cases 1 and 3 (case 2 empty), a truss, a triangle of a plane kind
