@@ -1,8 +1,8 @@
 // The Vandor results reader's element stress pages of the listing: the dispatcher by the model
-// element's type, and the page readers of rods and springs, beams and tubes, plane-strain and
-// axisymmetric elements, solids, linear plates and laminates. Each reader takes its numbers by
-// field position and ends at the first line that does not continue its page, which the listing's
-// dispatcher examines next.
+// element's type, and the page readers of rods and springs, beams, tubes, curved tubes,
+// plane-strain and axisymmetric elements, solids, linear plates and laminates. Each reader takes
+// its numbers by field position and ends at the first line that does not continue its page, which
+// the listing's dispatcher examines next.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -390,6 +390,72 @@ void VndReadPlane2DPage(int32_t element)
     }
 }
 
+// The curved tube's 35 slots: forces and stresses of end A, centre and end B, then the energies.
+void VndCurvedTubeVectors(VndStressVector* v)
+{
+    static const char* const PLACES[3] = {"EndA", "Ctr", "EndB"};
+    static const char* const FORCES[6] = {"Axial Force",   "YShear Force", "ZShear Force",
+                                          "Torsion Force", "YBend Moment", "ZBend Moment"};
+    static const char* const STRESSES[5] = {"Axial Stress", "YShear Stress", "ZShear Stress", "YBend Stress",
+                                            "ZBend Stress"};
+    static char titles[33][40];
+    for (int32_t place = 0; place < 3; ++place) {
+        for (int32_t k = 0; k < 6; ++k) {
+            const int32_t slot = 11 * place + k;
+            std::snprintf(titles[slot], sizeof titles[slot], "Elbow %s %s", PLACES[place], FORCES[k]);
+            v[slot] = {3235 + 6 * place + k, 3, titles[slot]};
+        }
+        for (int32_t k = 0; k < 5; ++k) {
+            const int32_t slot = 11 * place + 6 + k;
+            std::snprintf(titles[slot], sizeof titles[slot], "Elbow %s %s", PLACES[place], STRESSES[k]);
+            v[slot] = {3253 + 5 * place + k, 4, titles[slot]};
+        }
+    }
+    v[33] = VND_ENERGY[0];
+    v[34] = VND_ENERGY[1];
+}
+
+void VndReadCurvedTubePage(int32_t element)
+{
+    VndReadState* s = Vnd_ResState();
+    VndStressVector table[35];
+    VndCurvedTubeVectors(table);
+    int32_t ds[35];
+    if (!VndStressVectors(table, 35, ds)) return;
+    VndStressStart("CURVED TUBE");
+    static const int32_t ENDS[5] = {1, 2, 3, 5, 7};
+    bool first = true;
+    do {
+        double v[35] = {};
+        VndStressSplit(-1);
+        if (!first) element = VndStressInt(0);
+        first = false;
+        for (int32_t k = 0; k < 6; ++k) v[k] = VndStressReal(3 + k);
+        for (int32_t line = 0; line < 5; ++line) {
+            if (!VndNext()) return;
+            VndStressSplit(-1);
+            const int32_t base = line == 0 ? 6 : line == 1 ? 11 : line == 2 ? 17 : line == 3 ? 22 : 28;
+            if (line % 2 == 0) {
+                for (int32_t k = 0; k < 5; ++k) v[base + k] = VndStressReal(ENDS[k]);
+            } else {
+                for (int32_t k = 0; k < 6; ++k) v[base + k] = VndStressReal(2 + k);
+            }
+        }
+        if (!VndNext()) return;  // an element cut off by the end of the file is not stored
+        int32_t count = 33;
+        if (std::strstr(s->line, "STRAIN ENERGY") != nullptr) {
+            if (!VndNext()) return;
+            VndStressSplit(-1);
+            v[33] = VndStressReal(0);
+            v[34] = VndStressReal(1);
+            count = 35;  // the energies of the elements that list them
+            VndNext();
+        }
+        if (!VndStressStore(count, element, ds, v)) return;
+        VndSkipElementHeader();
+    } while (VndBeginsWithDigit());
+}
+
 // One surface of a plate element from the current line: its stresses, then the strain and
 // principal-stress lines that may follow; the line after them is left current. False at the end.
 bool VndPlateSurface(double* v, int32_t stress, int32_t strain, int32_t principal)
@@ -601,6 +667,7 @@ void Vnd_ReadElementStressPage()
     case ELEM_BAR:
     case ELEM_BEAM: VndReadBeamTubePage(element, 5); break;
     case ELEM_TUBE: VndReadBeamTubePage(element, 3); break;
+    case ELEM_CURVED_TUBE: VndReadCurvedTubePage(element); break;
     case ELEM_PLANE_STRAIN:
     case ELEM_PLANE_STRAIN_PARABOLIC:
     case ELEM_AXISYMMETRIC:

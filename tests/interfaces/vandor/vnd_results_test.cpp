@@ -258,6 +258,8 @@ TEST_F(VndResultsTest, ElementStressPages)
     element(9, ELEM_PLANE_STRAIN_PARABOLIC, TOPO_QUAD8, {1, 2, 21, 22, 77, 78, 79, 80});
     element(10, ELEM_AXISYMMETRIC, TOPO_TRIA3, {1, 2, 21});
     element(13, ELEM_LAMINATE, TOPO_QUAD4, {1, 2, 21, 22});
+    element(15, ELEM_CURVED_TUBE, TOPO_LINE2, {1, 2});
+    element(16, ELEM_CURVED_TUBE, TOPO_LINE2, {1, 2});
     element(14, ELEM_LAMINATE, TOPO_QUAD4, {1, 2, 21, 22});
     PropertyRecord layup;
     Ent_InitRecord(DBT_PROPERTY, &layup);
@@ -322,7 +324,16 @@ TEST_F(VndResultsTest, ElementStressPages)
     EXPECT_GT(std::fabs(Value(1, 7062 + P2, 13) - 0.9), 1e-3);
     EXPECT_NEAR(Value(1, 7206, 14), 9.0, 1e-6);
     EXPECT_EQ(CountPrinted("Output Skipped for Nonexistent Ply 3, for Entity 14."), 1) << AllLines();
-    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 6) << AllLines();
+    // The curved tube: six lines by field positions and its energies; the next element is cut
+    // off by the end of the file and not stored.
+    const struct {
+        int32_t id;
+        double value;
+    } elbow[] = {{3235, 1.0},  {3240, 6.0},  {3253, 11.0}, {3257, 15.0}, {3241, 21.0}, {3246, 26.0}, {3258, 31.0},
+                 {3262, 35.0}, {3247, 41.0}, {3252, 46.0}, {3263, 51.0}, {3267, 55.0}, {80000, 0.5}, {80002, 0.6}};
+    for (const auto& b : elbow) EXPECT_NEAR(Value(1, b.id, 15), b.value, 1e-6) << b.id;
+    EXPECT_TRUE(std::isnan(Value(1, 3235, 16)));
+    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 7) << AllLines();
 }
 
 // The generator's stress file: cases 1 and 3 (case 2 empty), a truss, a triangle of a plane kind
