@@ -61,6 +61,9 @@ void Vnd_ReadErrorEstimatePage();
 void Vnd_ReadElementStressPage();
 // The position (1 to n) of the node among the element's first n node slots; -1 when it is not there.
 int32_t Vnd_NodeSlotInElement(const ElementRecord* e, int32_t node, int32_t n);
+// Target slot t + j (j below the width) becomes the sum of source slots s + j, s + w + j, ... over
+// the groups, divided by the divisor: the centroid of corner blocks.
+void Vnd_AverageCorners(int32_t width, int32_t groups, double divisor, int32_t source, int32_t target, double* values);
 
 // ---- binary files ----
 // Reads record n (from 1) of length R into buffer; false (with a message naming the file) when the

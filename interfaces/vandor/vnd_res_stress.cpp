@@ -1,6 +1,6 @@
 // The Vandor results reader's element stress pages of the listing: the dispatcher by the model
 // element's type, and the page readers of rods and springs, beams, tubes, curved tubes,
-// plane-strain and axisymmetric elements, solids, linear plates and laminates. Each reader takes
+// plane-strain and axisymmetric elements, solids, plates and laminates. Each reader takes
 // its numbers by field position and ends at the first line that does not continue its page, which
 // the listing's dispatcher examines next.
 #include <cctype>
@@ -456,6 +456,143 @@ void VndReadCurvedTubePage(int32_t element)
     } while (VndBeginsWithDigit());
 }
 
+// Three lines of one principal stress each: line read, cleaned and split, field 0 into v[0..2].
+bool VndThreePrincipal(double* v)
+{
+    for (int32_t k = 0; k < 3; ++k) {
+        if (!VndNext()) return false;
+        VndStressSplit(1);
+        v[k] = VndStressReal(0);
+    }
+    return true;
+}
+
+// The parabolic plate's 119 slots (slot 116 holds nothing).
+bool VndParabolicPlateVectors(int32_t* ds)
+{
+    VndReadState* s = Vnd_ResState();
+    std::memset(ds, 0, sizeof(int32_t) * 119);
+    auto make = [&](int32_t slot, int32_t id, int32_t type, const char* title) {
+        ds[slot] = Out_FindOrCreateVector(s->outputSet, id, type, title);
+        if (ds[slot] == 0) s->ok = 0;
+    };
+    static const VndStressVector PRINCIPAL[6] = {
+        {7026, 4, "Plate Top MaxPrin Stress"}, {7028, 4, "Plate Top MidPrin Stress"},
+        {7027, 4, "Plate Top MinPrin Stress"}, {7426, 4, "Plate Bot MaxPrin Stress"},
+        {7428, 4, "Plate Bot MidPrin Stress"}, {7427, 4, "Plate Bot MinPrin Stress"}};
+    for (int32_t k = 0; k < 6; ++k) make(k, PRINCIPAL[k].id, 4, PRINCIPAL[k].title);
+    static const int32_t FORCE_IDS[8] = {100411, 100412, 100413, 100414, 100415, 100406, 100407, 100408};
+    static const char* const FORCES[8] = {"X Moment",        "Y Moment", "XY Moment", "X TrShear Force",
+                                          "Y TrShear Force", "X Force",  "Y Force",   "XY Force"};
+    static const int32_t CENTRE_FORCE_IDS[8] = {7211, 7212, 7213, 7214, 7215, 7206, 7207, 7208};
+    static const char* const CENTRE_FORCES[8] = {"X Moment",           "Y Moment", "XY Moment", "X TransShear Force",
+                                                 "Y TransShear Force", "X Force",  "Y Force",   "XY Force"};
+    static const int32_t STRESS_OFFSETS[6] = {0, 1, 2, 3, 5, 4};
+    static const char* const COMPONENTS[6] = {"X", "Y", "Z", "XY", "XZ", "YZ"};
+    char title[48];
+    for (int32_t c = 1; c <= 4; ++c) {
+        for (int32_t k = 0; k < 8; ++k) {
+            std::snprintf(title, sizeof title, "Plate C%i %s", static_cast<int>(c), FORCES[k]);
+            make(6 + 8 * (c - 1) + k, FORCE_IDS[k] + 50000 * (c - 1), 3, title);
+        }
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t k = 0; k < 6; ++k) {
+                std::snprintf(title, sizeof title, "Plate C%i %s %s Stress", static_cast<int>(c),
+                              side == 0 ? "Top" : "Bot", COMPONENTS[k]);
+                make(38 + 12 * (c - 1) + 6 * side + k, 100220 + 400 * side + STRESS_OFFSETS[k] + 50000 * (c - 1), 4,
+                     title);
+            }
+    }
+    for (int32_t k = 0; k < 8; ++k) {
+        std::snprintf(title, sizeof title, "Plate %s", CENTRE_FORCES[k]);
+        make(86 + k, CENTRE_FORCE_IDS[k], 3, title);
+    }
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t k = 0; k < 6; ++k) {
+            std::snprintf(title, sizeof title, "Plate %s %s Stress", side == 0 ? "Top" : "Bot", COMPONENTS[k]);
+            make(94 + 6 * side + k, 7020 + 400 * side + STRESS_OFFSETS[k], 4, title);
+        }
+    static const VndStressVector STRAINS[10] = {
+        {7065, 5, "Plate Top X Normal Strain"}, {7066, 5, "Plate Top Y Normal Strain"},
+        {7068, 5, "Plate Top XY Shear Strain"}, {7070, 5, "Plate Top XZ Shear Strain"},
+        {7069, 5, "Plate Top YZ Shear Strain"}, {7465, 5, "Plate Bot X Normal Strain"},
+        {7466, 5, "Plate Bot Y Normal Strain"}, {7468, 5, "Plate Bot XY Shear Strain"},
+        {7470, 5, "Plate Bot XZ Shear Strain"}, {7469, 5, "Plate Bot YZ Shear Strain"}};
+    for (int32_t k = 0; k < 10; ++k) make(106 + k, STRAINS[k].id, 5, STRAINS[k].title);
+    make(117, 80000, 0, "Strain Energy");
+    make(118, 80002, 0, "Strain Energy Density");
+    return s->ok != 0;
+}
+
+void VndReadParabolicPlatePage(int32_t element)
+{
+    VndReadState* s = Vnd_ResState();
+    int32_t ds[119];
+    if (!VndParabolicPlateVectors(ds)) return;
+    VndStressStart("PLATE");
+    int32_t count = 106;  // grows with the first strain table and the first energy line of the page
+    bool first = true;
+    do {
+        double v[119] = {};
+        if (!first) {
+            VndStressSplit(0);
+            element = VndStressInt(0);
+        }
+        first = false;
+        ElementRecord e;
+        if (Id_IsNone(element) || !Db_Read(element, &e) || !VndNext()) return;
+        if (std::strstr(s->line, "EPS-X") != nullptr) {
+            for (int32_t line = 0; line < 2; ++line) {
+                if (!VndNext()) return;
+                VndStressSplit(1);
+                for (int32_t k = 0; k < 5; ++k) v[106 + 5 * line + k] = VndStressReal(k);
+            }
+            if (count < 117) count = 117;
+            if (!VndNext()) return;
+        }
+        if (std::strstr(s->line, "PRINCIPAL STRESS") != nullptr) {
+            if (!VndThreePrincipal(v) || !VndNext()) return;
+            if (std::strstr(s->line, "PRINCIPAL STRESS") != nullptr && (!VndThreePrincipal(v + 3) || !VndNext()))
+                return;
+        }
+        if (std::strstr(s->line, "NODE") != nullptr && std::strstr(s->line, "MX") != nullptr) {
+            if (!VndNext()) return;
+            do {
+                VndStressSplit(-1);
+                const int32_t c = Vnd_NodeSlotInElement(&e, VndStressInt(0), 4);
+                if (c >= 1)
+                    for (int32_t k = 0; k < 8; ++k) v[6 + 8 * (c - 1) + k] = VndStressReal(1 + k);
+                VndNext();
+            } while (VndBeginsWithDigit());
+        }
+        if (s->haveLine && std::strstr(s->line, "NODE") != nullptr && std::strstr(s->line, "SIGMA-X") != nullptr) {
+            if (!VndNext()) return;
+            do {
+                VndStressSplit(-1);
+                const int32_t c = Vnd_NodeSlotInElement(&e, VndStressInt(0), 4);
+                if (c >= 1)
+                    for (int32_t k = 0; k < 6; ++k) v[38 + 12 * (c - 1) + k] = VndStressReal(2 + k);
+                if (!VndNext()) break;
+                if (c >= 1) {
+                    VndStressSplit(-1);
+                    for (int32_t k = 0; k < 6; ++k) v[38 + 12 * (c - 1) + 6 + k] = VndStressReal(1 + k);
+                }
+                VndNext();
+            } while (VndBeginsWithDigit());
+        }
+        if (s->haveLine && std::strstr(s->line, "STRAIN ENERGY") != nullptr && VndNext()) {
+            VndStressSplit(-1);
+            v[117] = VndStressReal(0);
+            v[118] = VndStressReal(1);
+            count = 119;
+            VndNext();
+        }
+        Vnd_AverageCorners(8, 4, 4.0, 6, 86, v);
+        Vnd_AverageCorners(12, 4, 4.0, 38, 94, v);
+        if (!VndStressStore(count, element, ds, v)) return;
+    } while (s->haveLine && std::strstr(s->line, "ELEMENT NUMBER") != nullptr);
+}
+
 // One surface of a plate element from the current line: its stresses, then the strain and
 // principal-stress lines that may follow; the line after them is left current. False at the end.
 bool VndPlateSurface(double* v, int32_t stress, int32_t strain, int32_t principal)
@@ -529,17 +666,6 @@ const VndStressVector VND_LAMINATE_PLY[34] = {
     {7070, 5, "Lam %i Bot XZ Strain"},      {7069, 5, "Lam %i Bot YZ Strain"},
     {7063, 4, "Lam %i Top Tsai Wu Fail"},   {7064, 4, "Lam %i Top Hill Failure"},
     {7044, 4, "Lam %i Bot Tsai Wu Fail"},   {7045, 4, "Lam %i Bot Hill Failure"}};
-
-// Three lines of one principal stress each: line read, cleaned and split, field 0 into v[0..2].
-bool VndThreePrincipal(double* v)
-{
-    for (int32_t k = 0; k < 3; ++k) {
-        if (!VndNext()) return false;
-        VndStressSplit(1);
-        v[k] = VndStressReal(0);
-    }
-    return true;
-}
 
 void VndReadLaminatePage(int32_t element)
 {
@@ -638,6 +764,15 @@ void VndReadLaminatePage(int32_t element)
 
 }  // namespace
 
+void Vnd_AverageCorners(int32_t width, int32_t groups, double divisor, int32_t source, int32_t target, double* values)
+{
+    for (int32_t j = 0; j < width; ++j) {
+        double sum = 0.0;
+        for (int32_t g = 0; g < groups; ++g) sum += values[source + g * width + j];
+        values[target + j] = sum / divisor;
+    }
+}
+
 int32_t Vnd_NodeSlotInElement(const ElementRecord* e, int32_t node, int32_t n)
 {
     if (node <= 0) return -1;
@@ -677,6 +812,7 @@ void Vnd_ReadElementStressPage()
     case ELEM_SHEAR:
     case ELEM_MEMBRANE:
     case ELEM_PLATE: VndReadPlatePage(element); break;
+    case ELEM_PLATE_PARABOLIC: VndReadParabolicPlatePage(element); break;
     case ELEM_LAMINATE: VndReadLaminatePage(element); break;
     default:
         Msg_Print(MSGF_ERROR, VND_RES_MSG_NONEXISTENT, Shell_EntityTypeName(DBT_ELEMENT), 1L * element);

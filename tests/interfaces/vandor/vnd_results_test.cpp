@@ -259,6 +259,8 @@ TEST_F(VndResultsTest, ElementStressPages)
     element(10, ELEM_AXISYMMETRIC, TOPO_TRIA3, {1, 2, 21});
     element(13, ELEM_LAMINATE, TOPO_QUAD4, {1, 2, 21, 22});
     element(15, ELEM_CURVED_TUBE, TOPO_LINE2, {1, 2});
+    element(17, ELEM_PLATE_PARABOLIC, TOPO_QUAD8, {1, 2, 21, 22, 77, 78, 79, 80});
+    element(18, ELEM_PLATE_PARABOLIC, TOPO_QUAD8, {1, 2, 21, 22, 77, 78, 79, 80});
     element(16, ELEM_CURVED_TUBE, TOPO_LINE2, {1, 2});
     element(14, ELEM_LAMINATE, TOPO_QUAD4, {1, 2, 21, 22});
     PropertyRecord layup;
@@ -333,7 +335,30 @@ TEST_F(VndResultsTest, ElementStressPages)
                  {3262, 35.0}, {3247, 41.0}, {3252, 46.0}, {3263, 51.0}, {3267, 55.0}, {80000, 0.5}, {80002, 0.6}};
     for (const auto& b : elbow) EXPECT_NEAR(Value(1, b.id, 15), b.value, 1e-6) << b.id;
     EXPECT_TRUE(std::isnan(Value(1, 3235, 16)));
-    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 7) << AllLines();
+    // The parabolic plate: strains, principal stresses, corner forces and stresses (corner 4 not
+    // listed counts as 0 in the centroid means) and energies; the next element stores zeros.
+    const struct {
+        int32_t id;
+        double value;
+    } para[] = {{7065, 0.1},
+                {7469, 1.0},
+                {7026, 1.0},
+                {7427, 6.0},
+                {100411, 10.0},
+                {100408, 17.0},
+                {100411 + 100000, 30.0},
+                {100220, 40.0},
+                {100620 + 50000, 70.0},
+                {7211, 15.0},
+                {7208, 20.25},
+                {7020, 25.0},
+                {7420, 30.0},
+                {80000, 0.9},
+                {80002, 1.9}};
+    for (const auto& p : para) EXPECT_NEAR(Value(1, p.id, 17), p.value, 1e-5) << p.id;
+    EXPECT_NEAR(Value(1, 7211, 18), 0.0, 1e-9);
+    EXPECT_NEAR(Value(1, 7065, 18), 0.0, 1e-9);
+    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 8) << AllLines();
 }
 
 // The generator's stress file: cases 1 and 3 (case 2 empty), a truss, a triangle of a plane kind
