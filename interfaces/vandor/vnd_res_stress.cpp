@@ -5,6 +5,7 @@
 // the listing's dispatcher examines next.
 #include <cctype>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/txt_format.h"
@@ -762,6 +764,175 @@ void VndReadLaminatePage(int32_t element)
     } while (s->haveLine && std::strstr(s->line, "ELEMENT NUMBER") != nullptr);
 }
 
+// The parabolic laminate's slots for m plies: 40 of the element, 66 per ply from slot 40, then 10
+// strains per ply from slot 66 m + 40.
+bool VndParabolicLaminateVectors(int32_t m, std::vector<int32_t>* ds, int32_t energy[2])
+{
+    VndReadState* s = Vnd_ResState();
+    ds->assign(static_cast<size_t>(76) * m + 40, 0);
+    auto make = [&](size_t slot, int32_t id, int32_t type, const char* title) {
+        (*ds)[slot] = Out_FindOrCreateVector(s->outputSet, id, type, title);
+        if ((*ds)[slot] == 0) s->ok = 0;
+    };
+    static const int32_t FORCE_IDS[8] = {7211, 7212, 7213, 7214, 7215, 7206, 7207, 7208};
+    static const char* const FORCES[8] = {
+        "Plate X Moment",           "Plate Y Moment", "Plate XY Moment", "Plate X TransShear Force",
+        "Plate Y TransShear Force", "Plate X Force",  "Plate Y Force",   "Plate XY Force"};
+    static const int32_t CORNER_FORCE_IDS[8] = {100411, 100412, 100413, 100414, 100415, 100406, 100407, 100408};
+    static const char* const CORNER_FORCES[8] = {"X Moment",        "Y Moment", "XY Moment", "X TrShear Force",
+                                                 "Y TrShear Force", "X Force",  "Y Force",   "XY Force"};
+    static const int32_t OFFSETS[6] = {0, 1, 2, 3, 5, 4};
+    static const char* const COMPONENTS[6] = {"X", "Y", "Z", "XY", "XZ", "YZ"};
+    static const char* const PRINCIPAL[6] = {"Top MaxPrin", "Top MidPrin", "Top MinPrin",
+                                             "Bot MaxPrin", "Bot MidPrin", "Bot MinPrin"};
+    static const int32_t PRINCIPAL_IDS[6] = {7056, 7058, 7057, 7026, 7028, 7027};
+    static const int32_t STRAIN_IDS[10] = {7078, 7079, 7080, 7082, 7081, 7065, 7066, 7068, 7070, 7069};
+    static const char* const STRAINS[10] = {"Top X", "Top Y", "Top XY", "Top XZ", "Top YZ",
+                                            "Bot X", "Bot Y", "Bot XY", "Bot XZ", "Bot YZ"};
+    char title[48];
+    for (int32_t k = 0; k < 8; ++k) {
+        make(k, FORCE_IDS[k], 3, FORCES[k]);
+        for (int32_t c = 1; c <= 4; ++c) {
+            std::snprintf(title, sizeof title, "Plate C%i %s", static_cast<int>(c), CORNER_FORCES[k]);
+            make(8 + 8 * (c - 1) + k, CORNER_FORCE_IDS[k] + 50000 * (c - 1), 3, title);
+        }
+    }
+    for (int32_t p = 1; p <= m; ++p) {
+        const size_t base = static_cast<size_t>(66) * p - 26;
+        const int32_t P = 200 * (p + 2), C = 200 * (p + 3);
+        for (int32_t k = 0; k < 6; ++k) {
+            std::snprintf(title, sizeof title, "Lam %i %s Stress", static_cast<int>(p), PRINCIPAL[k]);
+            make(base + k, PRINCIPAL_IDS[k] + P, 4, title);
+            for (int32_t side = 0; side < 2; ++side) {
+                const char* surface = side == 0 ? "Top" : "Bot";
+                std::snprintf(title, sizeof title, "Lam %i %s %s Stress", static_cast<int>(p), surface, COMPONENTS[k]);
+                make(base + 6 + 6 * side + k, (side == 0 ? 7050 : 7020) + OFFSETS[k] + P, 4, title);
+                for (int32_t c = 1; c <= 4; ++c) {
+                    std::snprintf(title, sizeof title, "Lam%i C%i %s %s Stress", static_cast<int>(p),
+                                  static_cast<int>(c), surface, COMPONENTS[k]);
+                    make(base + 18 + 12 * (c - 1) + 6 * side + k,
+                         (side == 0 ? 100050 : 100020) + OFFSETS[k] + C + 50000 * (c - 1), 4, title);
+                }
+            }
+        }
+        for (int32_t k = 0; k < 10; ++k) {
+            std::snprintf(title, sizeof title, "Lam %i %s Strain", static_cast<int>(p), STRAINS[k]);
+            make(static_cast<size_t>(66) * m + 10 * p + 30 + k, STRAIN_IDS[k] + P, 5, title);
+        }
+    }
+    energy[0] = Out_FindOrCreateVector(s->outputSet, 80000, 0, "Strain Energy");
+    energy[1] = Out_FindOrCreateVector(s->outputSet, 80002, 0, "Strain Energy Density");
+    if (energy[0] == 0 || energy[1] == 0) s->ok = 0;
+    return s->ok != 0;
+}
+
+void VndPlyMismatch(int32_t element)
+{
+    Msg_Print(MSGF_ERROR, VND_RES_MSG_PLY_MISMATCH, Shell_EntityTypeName(DBT_ELEMENT), 1L * element);
+}
+
+void VndReadParabolicLaminatePage(int32_t element)
+{
+    VndReadState* s = Vnd_ResState();
+    const int32_t m = Vnd_MaxLaminatePlies();
+    if (m == 0) return;  // no laminate in the model: the page is left unread
+    std::vector<int32_t> ds;
+    int32_t energy[2];
+    if (!VndParabolicLaminateVectors(m, &ds, energy)) return;
+    VndStressStart("LAMINATE");
+    std::vector<double> v(ds.size());
+    bool first = true;
+    do {
+        if (!first) {
+            VndStressSplit(0);
+            element = VndStressInt(0);
+        }
+        first = false;
+        ElementRecord e;
+        PropertyRecord prop;
+        if (Id_IsNone(element) || !Db_Read(element, &e) || Id_IsNone(e.property) || !Db_Read(e.property, &prop)) return;
+        int32_t q = 0;
+        for (int32_t k = 0; k < PROP_MATERIAL_SLOTS; ++k) q += prop.materialSlot[k] != 0 ? 1 : 0;
+        if (q > m) {
+            VndPlyMismatch(element);
+            return;
+        }
+        std::fill(v.begin(), v.end(), 0.0);
+        bool strains = false;
+        if (!VndNext()) return;
+        if (std::strstr(s->line, "PRINCIPAL STRESS") != nullptr) {
+            for (int32_t ply = q; ply >= 1; --ply) {
+                const size_t base = static_cast<size_t>(66) * ply - 26;
+                for (int32_t half = 0; half < 2; ++half) {
+                    if (std::strstr(s->line, "PRINCIPAL STRESS") == nullptr) {
+                        VndPlyMismatch(element);
+                        return;
+                    }
+                    if (!VndThreePrincipal(&v[base + 3 * half]) || !VndNext()) return;
+                }
+                if (std::strstr(s->line, "STRAIN(TOP)") != nullptr) {
+                    const size_t at = static_cast<size_t>(66) * m + 10 * ply + 30;
+                    VndStressSplit(1);
+                    for (int32_t k = 0; k < 5; ++k) v[at + k] = VndStressReal(k);
+                    if (!VndNext()) return;
+                    VndStressSplit(1);
+                    for (int32_t k = 0; k < 5; ++k) v[at + 5 + k] = VndStressReal(k);
+                    if (!VndNext()) return;
+                    strains = true;
+                }
+            }
+        }
+        if (std::strstr(s->line, "PRINCIPAL STRESS") != nullptr) {  // more plies than the property
+            VndPlyMismatch(element);
+            return;
+        }
+        for (int32_t line = 0; line < 8; ++line) {
+            if (!VndNext()) return;
+            VndStressSplit(-1);
+            const int32_t c = Vnd_NodeSlotInElement(&e, VndStressInt(0), 4);
+            if (c >= 1)
+                for (int32_t k = 0; k < 8; ++k) v[8 + 8 * (c - 1) + k] = VndStressReal(1 + k);
+        }
+        if (!VndNext()) return;
+        for (int32_t group = 0; group < 8; ++group) {
+            int32_t c = -1;
+            for (int32_t ply = q; ply >= 1; --ply) {
+                if (!VndNext()) return;  // the ply's top line
+                VndStressSplit(-1);
+                const bool groupFirst = ply == q;
+                if (groupFirst) c = Vnd_NodeSlotInElement(&e, VndStressInt(0), 4);
+                const int32_t plyField = groupFirst ? 1 : 0;
+                if (VndStressInt(plyField) != ply) {
+                    VndPlyMismatch(element);
+                    return;
+                }
+                const size_t corner = static_cast<size_t>(66) * ply - 26 + 18 + 12 * (c - 1);
+                if (c >= 1)
+                    for (int32_t k = 0; k < 6; ++k) v[corner + k] = VndStressReal(plyField + 2 + k);
+                if (!VndNext()) return;
+                if (c >= 1) {
+                    VndStressSplit(-1);
+                    for (int32_t k = 0; k < 6; ++k) v[corner + 6 + k] = VndStressReal(1 + k);
+                }
+            }
+        }
+        Vnd_AverageCorners(8, 4, 4.0, 8, 0, v.data());
+        for (int32_t ply = 1; ply <= q; ++ply) {
+            const int32_t base = 66 * ply - 26;
+            Vnd_AverageCorners(12, 4, 4.0, base + 18, base + 6, v.data());
+        }
+        const int32_t count = (strains ? 76 : 66) * m + 40;
+        if (!VndStressStore(count, element, ds.data(), v.data())) return;
+        if (!VndNext()) return;
+        if (std::strstr(s->line, "STRAIN ENERGY") != nullptr && VndNext()) {
+            VndStressSplit(-1);
+            const double ev[2] = {VndStressReal(0), VndStressReal(1)};
+            if (!VndStressStore(2, element, energy, ev)) return;
+            VndNext();
+        }
+    } while (s->haveLine && std::strstr(s->line, "ELEMENT NUMBER") != nullptr);
+}
+
 }  // namespace
 
 void Vnd_AverageCorners(int32_t width, int32_t groups, double divisor, int32_t source, int32_t target, double* values)
@@ -814,6 +985,7 @@ void Vnd_ReadElementStressPage()
     case ELEM_PLATE: VndReadPlatePage(element); break;
     case ELEM_PLATE_PARABOLIC: VndReadParabolicPlatePage(element); break;
     case ELEM_LAMINATE: VndReadLaminatePage(element); break;
+    case ELEM_LAMINATE_PARABOLIC: VndReadParabolicLaminatePage(element); break;
     default:
         Msg_Print(MSGF_ERROR, VND_RES_MSG_NONEXISTENT, Shell_EntityTypeName(DBT_ELEMENT), 1L * element);
         s->haveLine = Vnd_ResNextLine();

@@ -268,6 +268,13 @@ TEST_F(VndResultsTest, ElementStressPages)
     layup.propType = ELEM_LAMINATE;
     layup.materialSlot[0] = layup.materialSlot[1] = 1;
     ASSERT_TRUE(Db_Write(1, &layup));
+    layup.propType = ELEM_LAMINATE_PARABOLIC;
+    ASSERT_TRUE(Db_Write(2, &layup));
+    element(19, ELEM_LAMINATE_PARABOLIC, TOPO_QUAD8, {1, 2, 21, 22, 77, 78, 79, 80});
+    ElementRecord withLayup;
+    ASSERT_TRUE(Db_Read(19, &withLayup));
+    withLayup.property = 2;
+    ASSERT_TRUE(Db_Write(19, &withLayup));
     Vnd_ReadResults(Fixture("results_stress.out").c_str(), 7);
     ASSERT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 1) << AllLines();
     const double rod[5] = {100.0, 10.0, 5e-5, 2.5, 0.5};
@@ -358,7 +365,16 @@ TEST_F(VndResultsTest, ElementStressPages)
     for (const auto& p : para) EXPECT_NEAR(Value(1, p.id, 17), p.value, 1e-5) << p.id;
     EXPECT_NEAR(Value(1, 7211, 18), 0.0, 1e-9);
     EXPECT_NEAR(Value(1, 7065, 18), 0.0, 1e-9);
-    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 8) << AllLines();
+    // The parabolic laminate: principal stresses and strains of plies 2 and 1, corner forces
+    // and stresses by node and ply, the centroids their means.
+    const struct {
+        int32_t id;
+        double value;
+    } plam[] = {{7211, 25.0},       {7056 + 800, 1.0},  {7027 + 600, 12.0}, {7078 + 800, 0.1},
+                {7069 + 800, 1.0},  {101050, 100.0},    {101020, 110.0},    {100850, 200.0},
+                {7050 + 800, 25.0}, {7020 + 600, 52.5}, {80000, 0.5},       {7078 + 600, 0.0}};
+    for (const auto& p : plam) EXPECT_NEAR(Value(1, p.id, 19), p.value, 1e-5) << p.id;
+    EXPECT_EQ(CountPrinted("STRESSES, Case 1."), 9) << AllLines();
 }
 
 // The generator's stress file: cases 1 and 3 (case 2 empty), a truss, a triangle of a plane kind
