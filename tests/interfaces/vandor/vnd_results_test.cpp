@@ -453,4 +453,28 @@ TEST_F(VndResultsTest, LongPathsAreRefusedAndTheHeatFileBesideAPathIsRead)
     EXPECT_EQ(Set(1).analysisType, 21);
 }
 
+// A buckling table gives its eigenvalues to the mode titles; a later case banner of the same
+// number under another analysis type retitles that set instead of making a second one.
+TEST_F(VndResultsTest, BucklingTableAndARetitledCase)
+{
+    const std::string path = dir + "/buckling.out";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("B U C K L I N G    E I G E N V A L U E S\nMODE\nNUMBER   EIGENVALUE\n1   2.5\n2   4.75\n"
+               "M O D E   S H A P E   N O .  1\nNODE\nNUMBER\n1  0.1 0 0 0 0 0\n"
+               "M O D E   S H A P E   N O .  2\nNODE\nNUMBER\n1  0.2 0 0 0 0 0\n"
+               "LOAD CASE NUMBER.  1\nD I S P L A C E M E N T S\nNODE\nNUMBER\n1  0.7 0 0 0 0 0\n",
+               f);
+    std::fclose(f);
+    Vnd_ReadResults(path.c_str(), 7);
+    ASSERT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 2) << AllLines();
+    EXPECT_STREQ(Set(2).title, "Eigen 2 4.75");
+    EXPECT_EQ(Set(2).analysisType, 7);
+    EXPECT_DOUBLE_EQ(Set(2).value, 4.75);
+    EXPECT_STREQ(Set(1).title, "Vandor Case 1");
+    EXPECT_EQ(Set(1).analysisType, 1);
+    EXPECT_NEAR(Value(1, 2, 1), 0.7, 1e-6);
+    EXPECT_EQ(CountPrinted("Creating Output Set 1..."), 1) << AllLines();
+}
+
 }  // namespace
