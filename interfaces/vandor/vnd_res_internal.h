@@ -60,6 +60,8 @@ void Vnd_ReadReactionPage(int32_t form);
 void Vnd_ReadErrorEstimatePage();
 // One element stress page; the case's output set is chosen.
 void Vnd_ReadElementStressPage();
+// At a line beginning with "ELEMENT" (a repeated heading), reads on to a line beginning with a digit.
+void Vnd_SkipElementHeader();
 // The position (1 to n) of the node among the element's first n node slots; -1 when it is not there.
 int32_t Vnd_NodeSlotInElement(const ElementRecord* e, int32_t node, int32_t n);
 // Target slot t + j (j below the width) becomes the sum of source slots s + j, s + w + j, ... over

@@ -201,13 +201,6 @@ bool VndBeginsWithDigit()
     return s->haveLine && std::isdigit(static_cast<unsigned char>(s->line[0]));
 }
 
-void VndSkipElementHeader()
-{
-    VndReadState* s = Vnd_ResState();
-    if (!s->haveLine || std::strncmp(s->line, "ELEMENT", 7) != 0) return;
-    while (VndNext() && !VndBeginsWithDigit()) {}
-}
-
 void VndReadRodSpringPage(int32_t element, int32_t form)
 {
     const VndStressVector* table = form == 1 ? VND_ROD : VND_SPRING;
@@ -226,7 +219,7 @@ void VndReadRodSpringPage(int32_t element, int32_t form)
         for (int32_t k = 0; k < n; ++k) v[k] = VndStressReal(1 + k);
         if (n > 0 && !VndStressStore(n, element, ds, v)) return;
         VndNext();
-        VndSkipElementHeader();
+        Vnd_SkipElementHeader();
     } while (VndBeginsWithDigit());
 }
 
@@ -268,7 +261,7 @@ void VndReadBeamTubePage(int32_t element, int32_t form)
         for (int32_t k = 0; k < (beam ? 2 : 4); ++k) v[22 + k] = VndStressReal(k);
         if (!VndStressStore(26, element, ds, v)) return;
         VndNext();
-        VndSkipElementHeader();
+        Vnd_SkipElementHeader();
     } while (VndBeginsWithDigit());
 }
 
@@ -454,7 +447,7 @@ void VndReadCurvedTubePage(int32_t element)
             VndNext();
         }
         if (!VndStressStore(count, element, ds, v)) return;
-        VndSkipElementHeader();
+        Vnd_SkipElementHeader();
     } while (VndBeginsWithDigit());
 }
 
@@ -934,6 +927,13 @@ void VndReadParabolicLaminatePage(int32_t element)
 }
 
 }  // namespace
+
+void Vnd_SkipElementHeader()
+{
+    VndReadState* s = Vnd_ResState();
+    if (!s->haveLine || std::strncmp(s->line, "ELEMENT", 7) != 0) return;
+    while (VndNext() && !VndBeginsWithDigit()) {}
+}
 
 void Vnd_AverageCorners(int32_t width, int32_t groups, double divisor, int32_t source, int32_t target, double* values)
 {
