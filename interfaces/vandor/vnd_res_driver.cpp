@@ -101,15 +101,16 @@ void VndResListingPages()
             Vnd_ReadEigenTable();
         } else if (VndResContains(line, "STRESS OUTPUT FOR") ||
                    VndResContains(line, "STRESS, FORCE, AND MOMENT OUTPUT FOR")) {
-            // Element stress pages are not read: the case's set is made and the page passed over.
+            // Without a case banner before it (no analysis type) or a case number the page has no set.
             const char* at = std::strstr(line, "CASE");
             if (at == nullptr || s->analysisType == ATYPE_NONE) {
                 Msg_Print(MSGF_ERROR, VND_RES_MSG_NO_CASE, line);
+                s->haveLine = Vnd_ResNextLine();
             } else {
                 VndResSplitDigits(at);
                 if (!Vnd_SelectCaseSet(Fld_Table()->field[0], -1, 0.0)) break;
+                Vnd_ReadElementStressPage();
             }
-            s->haveLine = Vnd_ResNextLine();
         } else if (VndResContains(line, "LOAD CASE NUMBER.")) {
             s->analysisType = ATYPE_STATIC;
             VndResSplitDigits(line);
@@ -383,7 +384,8 @@ void Vnd_ReadResults(const char* givenPath, int32_t code)
             break;
         }
         if (!VndResBinary(path, ".lcd", "Displacement", Vnd_ReadDisplacementFile) ||
-            !VndResBinary(path, ".lcm", "Mode Shape", Vnd_ReadModeFile)) {
+            !VndResBinary(path, ".lcm", "Mode Shape", Vnd_ReadModeFile) ||
+            !VndResBinary(path, ".ste", "Stress", Vnd_ReadStressFile)) {
             // A file that cannot be opened ends the reading; the sets made before are finished.
         }
         break;

@@ -7,6 +7,8 @@
 
 #include "core/util/file_util.h"
 
+struct ElementRecord;
+
 constexpr int32_t VND_RES_LINE_CHARS = 161;  // 160 characters and the terminator
 constexpr int32_t VND_RES_DIRECTORY_MAX = 400, VND_RES_MODE_DIRECTORY_MAX = 240, VND_RES_HEAT_DIRECTORY_MAX = 160;
 constexpr int32_t VND_RES_NODE_RECORD_MAX = 200, VND_RES_HEAT_RECORD_MAX = 160;
@@ -21,7 +23,10 @@ enum : int32_t {
     VND_RES_MSG_PAST_END = 12053,       // "%s: record %ld lies beyond the end of the file; ..."
     VND_RES_MSG_NO_CASE = 12054,        // "Results before any case are skipped: %s"
     VND_RES_MSG_BAD_DOF = 12055,        // "Reaction of degree of freedom %ld at Node %ld skipped: ..."
-    VND_RES_MSG_PATH = 12056,           // "%s cannot be read: its name is too long."
+    VND_RES_MSG_PATH = 12056,           // "File name too long to be read: %s"
+    VND_RES_MSG_NONEXISTENT = 10285,    // "Skipping Output for Nonexistent %s %ld."
+    VND_RES_MSG_PLY = 10292,            // "Output Skipped for Nonexistent Ply %i, for %s %ld."
+    VND_RES_MSG_PLY_MISMATCH = 10365,   // "Output does not match number of plys found on %s %ld."
     VND_RES_STR_RESULTS_FILTER = 21324,
     VND_RES_STR_HARNIK = 22411,
     VND_RES_STR_HARNIK_FILTER = 22442,
@@ -53,6 +58,15 @@ bool Vnd_SelectCaseSet(const char* field, int32_t caseNumber, double value);
 void Vnd_ReadEigenTable();
 void Vnd_ReadReactionPage(int32_t form);
 void Vnd_ReadErrorEstimatePage();
+// One element stress page; the case's output set is chosen.
+void Vnd_ReadElementStressPage();
+// At a line beginning with "ELEMENT" (a repeated heading), reads on to a line beginning with a digit.
+void Vnd_SkipElementHeader();
+// The position (1 to n) of the node among the element's first n node slots; -1 when it is not there.
+int32_t Vnd_NodeSlotInElement(const ElementRecord* e, int32_t node, int32_t n);
+// Target slot t + j (j below the width) becomes the sum of source slots s + j, s + w + j, ... over
+// the groups, divided by the divisor: the centroid of corner blocks.
+void Vnd_AverageCorners(int32_t width, int32_t groups, double divisor, int32_t source, int32_t target, double* values);
 
 // ---- binary files ----
 // Reads record n (from 1) of length R into buffer; false (with a message naming the file) when the
@@ -65,6 +79,14 @@ void Vnd_ReadHeatRecords(int32_t nodeCount, int32_t recordLength);
 bool Vnd_ReadDisplacementFile();
 bool Vnd_ReadModeFile();
 bool Vnd_ReadHeatFile(bool pathGiven, bool* declined);
+bool Vnd_ReadStressFile();
+// One case of the stress file: M element slots, the element table's word index, the case
+// block's byte position B.
+void Vnd_ReadStressCase(int32_t slots, int64_t elementTable, int64_t block, int32_t caseNumber);
+// Stores value i under the element in data set i (0: not stored); false on a failed store.
+bool Vnd_PutFloatValues(int32_t count, int32_t element, const int32_t* dataSets, const float* values);
+// The largest ply count of the model's laminate properties (their nonzero ply materials); 0 for none.
+int32_t Vnd_MaxLaminatePlies();
 
 // Little-endian values from bytes.
 int16_t Vnd_ResInt16(const uint8_t* p);

@@ -221,3 +221,56 @@ TEST_F(VndReadTest, SolidNodeCountsAndGroupsWithoutType)
 }
 
 }  // namespace
+
+namespace {
+
+// Loads of the commands the writer also writes and of those it does not: a spherical force swaps
+// its second and third components, face numbers map by topology (a wedge has no face 3), body
+// loads go into the load set, beam loads off the element's ends are reported and written, and
+// initial temperatures keep their own set while the load case stays active.
+TEST_F(VndReadTest, LoadCommands)
+{
+    ReadText("CSMATRIX,3,2,1,0,0,0,1,0,0,0,1,0,0,0\n"
+             "ND,1,0.,0.,0.\nND,2,1.,0.,0.\nND,3,1.,1.,0.\nND,4,0.,1.,0.\n"
+             "ND,5,0.,0.,1.\nND,6,1.,0.,1.\nND,7,1.,1.,1.\nND,8,0.,1.,1.\nND,9,2.,0.,0.\n"
+             "EGROUP,1,SOLID\nACTSET,EG,1\nACTSET,RC,1\nEL,1,,0,8,1,2,3,4,5,6,7,8\nEL,2,,0,8,1,2,3,3,5,6,7,7\n"
+             "EGROUP,2,BEAM3D\nACTSET,EG,2\nACTSET,RC,2\nEL,3,,0,3,2,9,3\n"
+             "ACTSET,LC,1\nCGOMEGA,0.,0.,6.283185307179586\nTUNIF,25.\n"
+             "PEL,1,10.,5\nPEL,2,20.,3\nPBEL,3,FY,1.5,0.,,,2.5,0.999\n"
+             "INITIAL,TEMP,1,2,1,20.\nINITIAL,TEMP,3,3,1,30.\nNTND,4,50.\n"
+             "ACTSET,CS,3\nFND,9,FY,5.\n");
+    ASSERT_EQ(Count(DBT_LOAD_SET), 2) << AllLines();
+    const LoadSetRecord ls = Rec<LoadSetRecord>(DBT_LOAD_SET, 1);
+    EXPECT_STREQ(ls.title, "Vandor Load Case");
+    EXPECT_DOUBLE_EQ(ls.rotVelocity[2], 1.0);
+    EXPECT_EQ(ls.velocityBodyLoad, 1);
+    EXPECT_DOUBLE_EQ(ls.defaultTemperature, 25.0);
+    EXPECT_STREQ(Rec<LoadSetRecord>(DBT_LOAD_SET, 2).title, "Vandor Initial Case");
+    EXPECT_EQ(Count(DBT_NODAL_TEMP, 2), 3);
+    EXPECT_EQ(Count(DBT_NODAL_TEMP, 1), 1);  // NTND after INITIAL: still the load case
+    EXPECT_TRUE(Printed("Pressure not supported on Face 3 of Element 2.")) << AllLines();
+    EXPECT_TRUE(Printed("Skipping distributed load locations.")) << AllLines();
+    int32_t pressures = 0, beams = 0, forces = 0;
+    for (int32_t id : Db_Ids(DBT_LOAD, 1)) {
+        const LoadRecord l = Load(1, id);
+        if (l.kind == LOAD_PRESSURE) {
+            ++pressures;
+            EXPECT_EQ(l.entity, 1);
+            EXPECT_EQ(l.dir[0], 1);  // Vandor face 5 of a brick
+        } else if (l.kind == LOAD_DISTRIBUTED) {
+            ++beams;
+            EXPECT_EQ(l.dir[0], 2);  // FY in the element's axes
+            EXPECT_DOUBLE_EQ(l.value[0], 1.5);
+            EXPECT_DOUBLE_EQ(l.value[1], 2.5);
+        } else if (l.kind == LOAD_FORCE) {
+            ++forces;
+            EXPECT_EQ(l.csys, 3);
+            EXPECT_EQ(l.dir[0] + 2 * l.dir[1] + 4 * l.dir[2], 4);  // FY is the third component
+        }
+    }
+    EXPECT_EQ(pressures, 1);
+    EXPECT_EQ(beams, 1);
+    EXPECT_EQ(forces, 1);
+}
+
+}  // namespace

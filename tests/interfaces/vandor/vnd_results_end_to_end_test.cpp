@@ -1,6 +1,6 @@
 // The built program reads generated binary Vandor results into a two-node model through File,
 // Import, Analysis Results from a program file (the displacement file confirmed, the mode-shape
-// file declined) and saves it; dbtool lists the output sets, and numpy checks the values and the
+// and stress files declined) and saves it; dbtool lists the output sets, and numpy checks the values and the
 // total translation the clean-up derived.
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@ TEST(VndResultsEndToEnd, GeneratedResultsReadFromAProgramFile)
     const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
     std::ofstream(dir.File("frame.txt")) << "node 1 0 0 0\nnode 2 1 0 0\n";
     ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "frame.mod", "frame.txt"}).status, 0);
-    // No elements: the command asks first. Then the Translate dialog, the file and the two files' questions.
+    // No elements: the command asks first. Then the Translate dialog, the file and the three files' questions.
     std::ofstream(dir.File("read_vandor.prg"))
-        << "#DELAY(1)\n{FIR}#OPT(Y)<@14007><SP><OK>frame.lcd<OK>#OPT(Y)#OPT(N)\n{FS}\n#ECHO(results read)\n";
+        << "#DELAY(1)\n{FIR}#OPT(Y)<@14007><SP><OK>frame.lcd<OK>#OPT(Y)#OPT(N)#OPT(N)\n{FS}\n#ECHO(results read)\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "read_vandor.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("results read"), std::string::npos) << run.out;
