@@ -43,6 +43,7 @@ constexpr int32_t MSG_ZERO_LINE = 10382;
 constexpr int32_t MSG_MERGING = 10493;
 constexpr int32_t MSG_SYSTEM_TEXT = 10494;
 constexpr int32_t MSG_SAME_TWICE = 10793;
+constexpr int32_t MSG_OUTPUT_FOR_NONEXISTENT = 10285;  // "Skipping Output for Nonexistent %s %ld."
 constexpr int32_t MSG_MULTIPLE_STRESS_FREE_TEMPS =
     10110;  // "Elements have Multiple Stress Free Temp. Temperatures are Invalid."
 constexpr int32_t MSG_INTERPOLATION_AS_RIGID =

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+#include "core/msg/msg_common.h"
 #include <vector>
 
 // The file's header: title, counts and the analysis kind, little-endian.
@@ -49,7 +51,7 @@ SapResultsStatus Sap_ReadResultsFile(const char* path, bool (*confirm)(const cha
 constexpr int32_t SAP_MSG_UNSUPPORTED_GROUP = 10400;  // "Output for unsupported element type %ld. ..."
 constexpr int32_t SAP_MSG_GROUP_MISMATCH = 10286;     // "Unable to Read Output for Group %ld. ..."
 constexpr int32_t SAP_MSG_ELEMENT_FORMAT = 10281;     // "Skipping Element %ld in Group %ld. ..."
-constexpr int32_t SAP_MSG_NO_SUCH_NODE = 10285;       // "Skipping Output for Nonexistent %s %ld."
+constexpr int32_t SAP_MSG_NO_SUCH_NODE = MSG_OUTPUT_FOR_NONEXISTENT;  // shared by the results readers
 constexpr int32_t SAP_MSG_BOUNDARY_ELEMENT = 10554;   // "Unable to read boundary output for Element %ld ..."
 constexpr int32_t SAP_MSG_CORNERS_ASSUMED = 10553;    // "Assuming that Type 8 Output has been requested ..."
 constexpr int32_t SAP_MSG_CORNERS_SKIPPED = 10782;    // "Corner Output Skipped for %s %ld. ..."

@@ -3,6 +3,8 @@
 // and the page and record readers the driver calls.
 #pragma once
 #include <cstdint>
+
+#include "core/msg/msg_common.h"
 #include <map>
 
 #include "core/util/file_util.h"
@@ -24,7 +26,7 @@ enum : int32_t {
     VND_RES_MSG_NO_CASE = 12054,        // "Results before any case are skipped: %s"
     VND_RES_MSG_BAD_DOF = 12055,        // "Reaction of degree of freedom %ld at Node %ld skipped: ..."
     VND_RES_MSG_PATH = 12056,           // "File name too long to be read: %s"
-    VND_RES_MSG_NONEXISTENT = 10285,    // "Skipping Output for Nonexistent %s %ld."
+    VND_RES_MSG_NONEXISTENT = MSG_OUTPUT_FOR_NONEXISTENT,  // shared by the results readers
     VND_RES_MSG_PLY = 10292,            // "Output Skipped for Nonexistent Ply %i, for %s %ld."
     VND_RES_MSG_PLY_MISMATCH = 10365,   // "Output does not match number of plys found on %s %ld."
     VND_RES_STR_RESULTS_FILTER = 21324,
