@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Win_SetHeadlessQuiet(true);
     Msg_SetConsoleEcho(false);
     Pnd_PresetGravity(386.4);
+    Pnd_SetGenerationLimit(100000);  // a range of millions would only time the database
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_pnddeck_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_pnddeck_%d.pnd", static_cast<int>(getpid()));
     return 0;

@@ -2,6 +2,7 @@
 // title, the model blocks (header, element variables, connectivity, coordinates, node codes,
 // transformations, sets), the contact geometry, the increments, the failure messages, the final
 // element check and the cleanup of every set made.
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -161,7 +162,9 @@ bool Marc_ReadModelData(bool create)
     }
     if (!nodes.empty() || Marc_CoordsPerNode() > 0) {
         s->nodeIds.assign((size_t)Marc_NodeCount(), 0);
-        for (int64_t i = 0; i < Marc_NodeCount(); i++) s->nodeIds[(size_t)i] = nodes[(size_t)(i * perNode)];
+        // Without the coordinate block (no model data in the file) the IDs stay 0.
+        if ((int64_t)nodes.size() >= Marc_NodeCount() * perNode)
+            for (int64_t i = 0; i < Marc_NodeCount(); i++) s->nodeIds[(size_t)i] = nodes[(size_t)(i * perNode)];
     }
     if (!elements.empty()) {
         s->elemIds.assign((size_t)Marc_ElemCount(), 0);
@@ -237,12 +240,13 @@ bool Marc_SkipContactGeometry()
 {
     if (Marc_Version() <= 6 || Marc_DieCount() <= 0) return true;
     g_MarcRead->block = 14;
-    auto skip = [](int64_t words) { return words >= 0 && Marc_SkipBytes(words * 4); };
+    auto skip = [](int64_t words) { return words >= 0 && words <= INT64_MAX / 4 && Marc_SkipBytes(words * 4); };
     for (int32_t d = 0; d < Marc_DieCount(); d++) {
         int32_t head[3];
         if (!Marc_ReadBytes(12, head)) return Marc_BlockFailed(14);
         if (head[1] == 0) continue;
         if (head[2] < 0 || !skip(6)) return Marc_BlockFailed(14);
+        if (head[1] < 1 || head[1] > 4) continue;  // a die of another kind holds no further words
         for (int32_t m = 0; m < head[2]; m++) {
             if (head[1] == 1 || head[1] == 2) {
                 int32_t pq[2];
@@ -251,8 +255,10 @@ bool Marc_SkipContactGeometry()
                     return Marc_BlockFailed(14);
             } else if (head[1] == 3 || head[1] == 4) {
                 int32_t v[5];
-                if (!Marc_ReadBytes(20, v) || !skip((int64_t)v[0] * v[1] * 4) ||
-                    !skip((int64_t)v[0] + v[1] + v[2] + v[3]) || (head[1] == 4 && v[4] > 0 && !skip((int64_t)v[4] * 4)))
+                // Negative or huge counts would overflow the product: both must be counts a file can hold.
+                if (!Marc_ReadBytes(20, v) || v[0] < 0 || v[1] < 0 || (int64_t)v[0] * v[1] > INT64_MAX / 16 ||
+                    !skip((int64_t)v[0] * v[1] * 4) || !skip((int64_t)v[0] + v[1] + v[2] + v[3]) ||
+                    (head[1] == 4 && v[4] > 0 && !skip((int64_t)v[4] * 4)))
                     return Marc_BlockFailed(14);
             }
         }

@@ -36,5 +36,6 @@ constexpr int32_t PND_MSG_BAD_ID = 12253;           // "ID outside 1 to 99999999
 constexpr int32_t PND_MSG_REPEAT_RANGE = 12254;     // "REPEAT beyond ID 99999999 refused: %s"
 constexpr int32_t PND_MSG_NO_LOADING = 12255;       // "Load before any LOADING refused: %s"
 constexpr int32_t PND_MSG_BAD_REFERENCE = 12256;    // "Joint that does not exist refused: %s"
+constexpr int32_t PND_MSG_RANGE_LIMIT = 12257;      // "Range longer than the set limit refused: %s"
 constexpr int32_t PND_STR_GRAVITY_TITLE = 21189;    // "Enter Gravitational Constant"
 constexpr int32_t PND_STR_GRAVITY_LABEL = 21190;    // "Gravitational Constant"

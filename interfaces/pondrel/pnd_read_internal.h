@@ -30,6 +30,9 @@ struct PndConstants {
     bool betaGiven;
 };
 
+// Whether a generated range of count entities stays within the limit Pnd_SetGenerationLimit set.
+bool Pnd_GenerationAllowed(long long count);
+
 struct PndReadState {
     char line[PND_READ_LINE_CHARS];
     char word[PND_WORD_CHARS];

@@ -213,6 +213,10 @@ void Pnd_ReadJoints()
                 continue;
             }
             const long long n = (i2 - i1) / step;
+            if (!Pnd_GenerationAllowed(n + 1)) {
+                Pnd_Refuse(PND_MSG_RANGE_LIMIT);
+                continue;
+            }
             for (long long k = 0; k <= n && s->ok; ++k) {
                 // A span below the increment makes the first joint alone.
                 const double f = n > 0 ? static_cast<double>(k) / static_cast<double>(n) : 0.0;
@@ -315,6 +319,10 @@ void PndReadIncidences(bool plates)
         if (e1 < e2) {
             if (step <= 0) {
                 Pnd_Refuse(PND_MSG_BAD_INCREMENT);
+                continue;
+            }
+            if (!Pnd_GenerationAllowed((e2 - e1) / step + 1)) {
+                Pnd_Refuse(PND_MSG_RANGE_LIMIT);
                 continue;
             }
             for (long long k = 0; e1 + k * step <= e2 && s->ok; ++k) {
@@ -435,6 +443,7 @@ bool PndDispatch()
 
 struct PndReaderModule {
     double presetGravity = 0.0;
+    long long generationLimit = 0;  // 0: none
 };
 PndReaderModule g_pndReader;
 
@@ -443,6 +452,11 @@ PndReaderModule g_pndReader;
 PndReadState* Pnd_ReadStateOf() { return g_pndRead; }
 
 void Pnd_PresetGravity(double gravity) { g_pndReader.presetGravity = gravity; }
+void Pnd_SetGenerationLimit(long long most) { g_pndReader.generationLimit = most > 0 ? most : 0; }
+bool Pnd_GenerationAllowed(long long count)
+{
+    return g_pndReader.generationLimit == 0 || count <= g_pndReader.generationLimit;
+}
 void PondrelReader_Reset() { g_pndReader = PndReaderModule{}; }
 
 double Pnd_AskedGravity()

@@ -11,4 +11,7 @@ bool Pnd_ReadModelFile(const char* path);
 // The gravitational constant the first DENSITY asks for; tests and tools answer it here (a value
 // of 0 or less: asked).
 void Pnd_PresetGravity(double gravity);
+// The most joints or elements one generated range may make (0, the default: no limit); a range
+// that would make more is refused like a bad increment. The fuzz target keeps its runs short with it.
+void Pnd_SetGenerationLimit(long long most);
 void PondrelReader_Reset();

@@ -118,7 +118,7 @@ double Vnd_ResFloat64(const uint8_t* p)
 bool Vnd_ResReadRecord(int64_t record, void* buffer, int32_t length)
 {
     VndReadState* s = Vnd_ResState();
-    const int64_t start = static_cast<int64_t>(s->recordLength) * (record - 1);
+    const int64_t start = static_cast<int64_t>(s->recordLength) * (static_cast<int64_t>(record) - 1);
     if (record < 1 || start + length > s->fileSize || File_Seek(s->file, start, 0) != start ||
         File_Read(s->file, buffer, static_cast<size_t>(length)) != length) {
         Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, static_cast<long>(record));
@@ -277,7 +277,7 @@ bool Vnd_ReadDisplacementFile()
             const int32_t count = Vnd_ResInt32(directory + 8 * j + 4);
             if (firstRecord == 0) continue;
             if (!Vnd_SelectCaseSet("", i * perRecord + j + 1, 0.0)) return false;
-            const int64_t start = static_cast<int64_t>(r) * (firstRecord - 1);
+            const int64_t start = static_cast<int64_t>(r) * (static_cast<int64_t>(firstRecord) - 1);
             if (firstRecord < 1 || count < 0 || start + static_cast<int64_t>(r) * count > s->fileSize) {
                 Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, 1L * firstRecord);
                 continue;
@@ -312,7 +312,7 @@ bool Vnd_ReadModeFile()
             const double value = Vnd_ResFloat32(directory + 12 * j + 4);
             if (firstRecord == 0) continue;
             if (!Vnd_SelectCaseSet("", i * perRecord + j + 1, value)) return false;
-            const int64_t start = static_cast<int64_t>(r) * (firstRecord - 1);
+            const int64_t start = static_cast<int64_t>(r) * (static_cast<int64_t>(firstRecord) - 1);
             if (firstRecord < 1 || s->modeNodeCount < 0 ||
                 start + static_cast<int64_t>(r) * s->modeNodeCount > s->fileSize) {
                 Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, 1L * firstRecord);
@@ -357,7 +357,7 @@ bool Vnd_ReadHeatFile(bool pathGiven, bool* declined)
             if (i * perRecord + j + 1 > 0x7fffffffLL) return true;
             if (!Vnd_SelectCaseSet("", static_cast<int32_t>(i * perRecord + j + 1), time)) return false;
             if (firstRecord < 1 || nodes < 0) continue;
-            File_Seek(s->file, static_cast<int64_t>(r) * (firstRecord - 1), 0);
+            File_Seek(s->file, static_cast<int64_t>(r) * (static_cast<int64_t>(firstRecord) - 1), 0);
             Vnd_ReadHeatRecords(nodes, r);
             s->ok = 1;
         }

@@ -168,6 +168,17 @@ protected:
     static double X(int32_t id) { return PndNode(id).x; }
 };
 
+// With a limit set (as the fuzz target sets one) a longer generated range is refused whole.
+TEST_F(PndReadTest, GeneratedRangesBeyondTheSetLimitAreRefused)
+{
+    Pnd_SetGenerationLimit(5);
+    ASSERT_TRUE(ReadText("JOINT COORDINATES\n1 0 0 0 5 4 0 0\n11 0 0 0 16 5 0 0\n"
+                         "MEMBER INCIDENCES\n1 1 2 4\n11 11 12 16\n"));
+    Pnd_SetGenerationLimit(0);
+    EXPECT_EQ(Db_CountRecords(DBT_NODE), 5);
+    EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 4);
+}
+
 TEST_F(PndReadTest, GenerationAndRepeatForms)
 {
     const struct {
