@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -241,6 +242,50 @@ TEST(AlgorResultsEndToEnd, ProgramFileReadsBothFilesIntoThreeSets)
         {ALGOR_RES_DIR + "algor_results_judge.py", folder.File("listing.txt"), folder.File("expected.json")});
     EXPECT_EQ(judge.status, 0) << judge.out << judge.err;
     EXPECT_NE(judge.out.find("missing 0 bad 0 extra 0"), std::string::npos) << judge.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Declining the displacement file and the corner values: the stress file makes its own sets and
+// only centroid vectors (trusses and beams in full).
+TEST(AlgorResultsEndToEnd, StressFileAloneWithCentroidsOnly)
+{
+    TempFolder folder;
+    const std::string d = folder.path;
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", d, {ALGOR_RES_DIR + "algor_results_gen.py", d}).status, 0);
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    ASSERT_EQ(RunBuiltProgram(dbtool, d, {"load", "frame.mod", ALGOR_RES_DIR + "algor_results_model.txt"}).status, 0);
+    std::ofstream(folder.File("read_algor.prg"))
+        << "#DELAY(1)\n{FIR}<@14006><SP><OK>#OPT(N)#OPT(Y)static.nso<OK>#OPT(Y)#OPT(N)\n{FS}\n#ECHO(results read)\n";
+    const TarkoRun run = RunTarko(d, {"frame.mod", "-P", "read_algor.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("results read"), std::string::npos) << run.out;
+    const TarkoRun out = RunBuiltProgram(dbtool, d, {"output", "frame.mod"});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_NE(out.out.find("set 3 0 \"Algor Case 3\""), std::string::npos) << out.out.substr(0, 2000);
+    EXPECT_EQ(out.out.find("\"X Translation\""), std::string::npos);
+    EXPECT_NE(out.out.find("\"Plate S11 Memb Stress\""), std::string::npos);
+    EXPECT_NE(out.out.find("\"Beam End2 Torque\""), std::string::npos);
+    // No corner values; the centroid values are there.
+    const TarkoRun values = RunBuiltProgram(dbtool, d, {"output", "frame.mod", "--values"});
+    EXPECT_EQ(values.out.find("value 1 100420 "), std::string::npos);
+    EXPECT_EQ(values.out.find("value 1 70010 "), std::string::npos);
+    EXPECT_NE(values.out.find("value 1 7220 4 "), std::string::npos);
+    // resread reads the pair beside each other, and refuses a stress file cut short (exit 2).
+    const std::string resread = std::string(TARKO_BINARY_DIR) + "/tools/resread";
+    ASSERT_EQ(RunBuiltProgram(dbtool, d, {"load", "fresh.mod", ALGOR_RES_DIR + "algor_results_model.txt"}).status, 0);
+    const TarkoRun pair = RunBuiltProgram(resread, d, {"algor", folder.File("static.do"), "--model", "fresh.mod"});
+    EXPECT_EQ(pair.status, 0) << pair.err;
+    EXPECT_NE(pair.out.find("\"Algor Case 3\""), std::string::npos);
+    EXPECT_NE(pair.out.find("\"Solid S11 Normal Stress\""), std::string::npos);
+    std::ifstream in(folder.File("static.nso"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(folder.File("cut.nso"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const TarkoRun cut = RunBuiltProgram(resread, d, {"algor", "/dev/null", "--stress", folder.File("cut.nso")});
+    EXPECT_EQ(cut.status, 2) << cut.out << cut.err;
+    EXPECT_EQ(cut.out.find("set 1 "), std::string::npos) << cut.out;
 }
 
 }  // namespace
