@@ -5,6 +5,7 @@
 
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
+#include "interfaces/algor/algor_results.h"
 #include "interfaces/ansys/ans_res_reader.h"
 #include "interfaces/genesis/genesis_results.h"
 #include "interfaces/lsdyna/lsd_results.h"
@@ -45,8 +46,13 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         Ans_ReadResults(given, given ? c->path : nullptr);
         return true;
-    },        // APP_RESULTS_ANSYS
-    nullptr,  // APP_RESULTS_ALGOR
+    },  // APP_RESULTS_ANSYS
+    [](const AppTranslateCall* c) {
+        uint8_t flag = *c->fileGiven ? 1 : 0;
+        Algor_ReadResults(&flag);
+        *c->fileGiven = flag != 0;
+        return true;
+    },  // APP_RESULTS_ALGOR
     [](const AppTranslateCall* c) {
         const bool given = c->fileGiven != nullptr && *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         Vnd_ReadResults(given ? c->path : nullptr, c->code);
@@ -65,17 +71,17 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         return Abq_ReadResults(given, given ? c->path : nullptr, false);
-    },        // APP_RESULTS_ABAQUS
+    },  // APP_RESULTS_ABAQUS
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         Olm_ReadResults(given ? c->path : nullptr);
         return true;
-    },        // APP_RESULTS_OLMID
+    },  // APP_RESULTS_OLMID
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         Sap_ReadResults(given ? 1 : 0, given ? c->path : nullptr);
         return true;
-    },        // APP_RESULTS_SAP
+    },  // APP_RESULTS_SAP
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
         Genesis_ReadResults(nullptr, given ? c->path : nullptr);

@@ -1,7 +1,7 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
 // when the reader refused the file (missing, empty, of another kind, or ended early).
-//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid FILE [--model M] [--code C] [--answer ID=yes|no]...
+//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor FILE [--model M] [--code C] [--answer ID=yes|no]...
 //           [--values] [--model-mode]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
@@ -11,7 +11,9 @@
 // its analysis results) into the model. sap4 reads a SAP4 results file (.011) into the model,
 // whose elements its groups are matched against. pondrel reads the plot files beside a Pondrel
 // command file FILE into the model given. olmid reads an Olmid neutral results file (.res) into the
-// model's elements. The output store is printed as dbtool output prints it.
+// model's elements. algor reads an ALGOR displacement file (.do) FILE and the stress file (.nso)
+// beside it when one exists (--stress S names another, "-" none; --centroids declines the corner
+// values). The output store is printed as dbtool output prints it.
 #include <strings.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
+#include "interfaces/algor/algor_results.h"
 #include "interfaces/ansys/ans_res_reader.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/op2_reader.h"
@@ -35,7 +38,7 @@
 
 namespace {
 
-enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID };
+enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID, ALGOR };
 
 const char* g_name = "resread";
 
@@ -51,8 +54,10 @@ int Usage()
     if (std::strcmp(g_name, "nasread") == 0)
         std::fprintf(stderr, "usage: nasread FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]\n");
     else
-        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid FILE [--model M] [--code C] "
-                             "[--answer ID=yes|no]... [--values] [--model-mode]\n");
+        std::fprintf(
+            stderr,
+            "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor FILE [--model M] [--code C] "
+            "[--answer ID=yes|no]... [--values] [--model-mode] [--stress S] [--centroids]\n");
     return 2;
 }
 
@@ -93,6 +98,7 @@ int main(int argc, char** argv)
         else if (word == "sap4") format = Format::SAP4;
         else if (word == "pondrel") format = Format::PONDREL;
         else if (word == "olmid") format = Format::OLMID;
+        else if (word == "algor") format = Format::ALGOR;
         else return Usage();
         first = 2;
     }
@@ -100,7 +106,9 @@ int main(int argc, char** argv)
     const char* file = argv[first];
     std::string model;
     int32_t code = 0;
-    bool values = false, modelMode = false;
+    bool values = false, modelMode = false, centroids = false;
+    std::string stress;
+    bool stressGiven = false;
     Nas_F06PresetDefaultAnswer(1);
     Op2_PresetNonlinearAnswer(1);
     Abq_FilPresetDefaultAnswer(1);
@@ -114,6 +122,10 @@ int main(int argc, char** argv)
             if (!ParseAnswer(argv[++i])) return Usage();
         } else if (a == "--values") values = true;
         else if (a == "--model-mode" && format == Format::ABAQUS) modelMode = true;
+        else if (a == "--stress" && format == Format::ALGOR && i + 1 < argc) {
+            stress = argv[++i];
+            stressGiven = true;
+        } else if (a == "--centroids" && format == Format::ALGOR) centroids = true;
         else return Usage();
     }
     Db_RegisterAllRecordSizes();
@@ -135,6 +147,18 @@ int main(int argc, char** argv)
     } else if (format == Format::PONDREL) {
         uint8_t noQuestions = 1;
         read = Pnd_ReadResults(&noQuestions, file);
+    } else if (format == Format::ALGOR) {
+        if (!stressGiven) {
+            // The stress file beside the displacement file: the same name ending in .nso.
+            std::string beside = file;
+            const size_t dot = beside.rfind('.');
+            if (dot != std::string::npos && beside.find('/', dot) == std::string::npos) beside.resize(dot);
+            beside += ".nso";
+            if (access(beside.c_str(), R_OK) == 0) stress = beside;
+        } else if (stress == "-") {
+            stress.clear();
+        }
+        read = Algor_ReadResultFiles(file, stress.c_str(), centroids);
     } else if (format == Format::OLMID) {
         read = Olm_ReadResults(file);
     } else if (format == Format::ANSYS5) {

@@ -3,6 +3,8 @@
 // checks, stress-free temperatures, pressures into the element-load-case sets) and the readers of
 // trusses (type 1), beams (2), bricks (5), plates (6) and tetrahedra (9). Other group types stop the
 // reading with a message.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1188,6 +1190,35 @@ bool AlgorReadBoundaryGroup(int32_t g, const int32_t h[15])
     return true;
 }
 
+constexpr int32_t ALGOR_SKIP_END = INT32_MIN;  // readOne of AlgorSkipNumbered: the file ended
+
+// Records read by readOne (the number in field 1 of its first record, or ALGOR_SKIP_END)
+// until a number reaches count (none when count is not positive); false when the file ends first.
+template <class F> bool AlgorSkipNumbered(int32_t count, F&& readOne)
+{
+    if (count <= 0) return true;
+    for (;;) {
+        const int32_t number = readOne();
+        if (number == ALGOR_SKIP_END) return false;
+        if (number >= count) return true;
+    }
+}
+
+// Material records (5, 5, 10, 10, 10, 10) until a number reaches count, each followed by NT
+// pairs of lines, NT being its field 2.
+bool AlgorSkipNumberedMaterials(int32_t count)
+{
+    if (count <= 0) return true;
+    for (;;) {
+        Algor_SetColumns({5, 5, 10, 10, 10, 10});
+        if (!Algor_ReadRecord(false, 6)) return false;
+        const int32_t number = Algor_FieldInt(1), nt = Algor_FieldInt(2);
+        for (int64_t k = 0; k < 2 * static_cast<int64_t>(std::max(nt, 0)); ++k)
+            if (!Algor_SkipRecord(false, 1)) return false;
+        if (number >= count) return true;
+    }
+}
+
 // Groups of types the reader does not hold, read past record by record.
 bool AlgorSkipGroup(int32_t g, const int32_t h[15])
 {
@@ -1215,6 +1246,28 @@ bool AlgorSkipGroup(int32_t g, const int32_t h[15])
         if (!skip(static_cast<int64_t>(h[4]) + 2 * static_cast<int64_t>(h[5]) + h[7] + 5)) return false;
         return h[6] > 8 ? elements(s->freeFormat, {15, 16, 5}) : elements(s->freeFormat, {15, 16});
     case 35: return skip(1) && elements(s->freeFormat, {5});
+    case 39: {
+        auto record = [] {
+            Algor_SetColumns({5, 5, 5, 5});
+            return Algor_ReadRecord(false, 4) ? Algor_FieldInt(1) : ALGOR_SKIP_END;
+        };
+        auto element = [&h] {
+            if (!Algor_ReadRecord(true, 9)) return ALGOR_SKIP_END;
+            const int32_t number = Algor_FieldInt(1);
+            const bool rest =
+                Algor_SkipRecord(true, 6) && Algor_SkipRecord(true, 16) && (h[5] <= 8 || Algor_SkipRecord(true, 5));
+            return rest ? number : ALGOR_SKIP_END;
+        };
+        return AlgorSkipNumberedMaterials(h[2]) && AlgorSkipNumbered(h[4], record) && skip(3) &&
+               AlgorSkipNumbered(h[1], element);
+    }
+    case 40: {
+        auto element = [s] {
+            Algor_SetColumns({5, 5, 5, 5, 5, 5, 10, 10, 10, 10, 10, 5, 5, 10});
+            return Algor_ReadRecord(s->freeFormat != 0, 14) ? Algor_FieldInt(1) : ALGOR_SKIP_END;
+        };
+        return AlgorSkipNumberedMaterials(h[2]) && skip(4) && AlgorSkipNumbered(h[1], element);
+    }
     default: return false;
     }
 }
@@ -1242,7 +1295,9 @@ bool Algor_ReadElementGroups()
         case 9: ok = AlgorReadSolidGroup(g, h, true); break;
         case 7: ok = AlgorReadBoundaryGroup(g, h); break;
         case 8:
-        case 35: ok = AlgorSkipGroup(g, h); break;
+        case 35:
+        case 39:
+        case 40: ok = AlgorSkipGroup(g, h); break;
         case 10: ok = AlgorReadMatrixGroup(g, h); break;
         case 12: ok = AlgorReadPipeGroup(g, h); break;
         case 13: ok = AlgorReadRigidGroup(g, h); break;

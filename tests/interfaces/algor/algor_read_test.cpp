@@ -194,6 +194,41 @@ TEST_F(AlgorRead, HandWrittenRecords)
     EXPECT_EQ(sets, std::vector<int32_t>{1}) << msgs;
 }
 
+// Groups of types 39 and 40 are read past record by record: the beam group after them reads as
+// written, and nothing of them enters the model.
+TEST_F(AlgorRead, SkippedGroupTypes39And40)
+{
+    OpenEmpty();
+    const std::string nodes = "1,0,0,0,0,0,0,0,0,0,1,0,0,0\n2,0,0,0,0,0,0,1,0,0,1,0\n3,0,0,0,0,0,0,2,0,0,1,0\n";
+    const std::string type39 = "   39    2    1    0    1    4\n"
+                               "    1    1       1.       1.       1.       1.\nline\nline\n"
+                               "    1    0    0    0\nline\nline\nline\n"
+                               "1,0,0,0,0,0,0,0,0\n0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"
+                               "2,0,0,0,0,0,0,0,0\n0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+    const std::string type40 = "   40    1    1\n    1    0       1.       1.       1.       1.\n"
+                               "line\nline\nline\nline\n1,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+    const std::string beam = "    2    1    1    0    1    0\n"
+                             "    1   210000.       0.3        1.        0.      0.      0.      0.      0.\n"
+                             "    1      100.        0.        0.     1406.        2.        4.   0.   0.\n"
+                             "        0.        0.        0.        0.\n        0.        0.        0.        0.\n"
+                             "       -1.        0.        0.        0.\n"
+                             "1,2,3,1,1,1,0,0,0,0,0,0,0,0\n";
+    const std::string file =
+        "title\n    3    3    1    0  0 0    0    0    0    0  100    0    0    0    0     386.4\n" + nodes + type39 +
+        type40 + beam + "    0\n        1.        0.        0.        0.\n";
+    Algor_ReadModelFile(WriteText("skips", file).c_str());
+    const std::string msgs = Messages();
+    EXPECT_TRUE(Has(msgs, "Skipping Element Group 1. Type 39 Elements not Supported.")) << msgs;
+    EXPECT_TRUE(Has(msgs, "Skipping Element Group 2. Type 40 Elements not Supported.")) << msgs;
+    EXPECT_FALSE(Has(msgs, "unsupported")) << msgs;
+    EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 1) << msgs;
+    ElementRecord e;
+    ASSERT_TRUE(Db_Read(1, &e)) << msgs;
+    EXPECT_EQ(e.elemType, ELEM_BEAM);
+    EXPECT_EQ(e.node[0], 2);
+    EXPECT_EQ(e.node[1], 3);
+}
+
 class AlgorReadMore : public AlgorRead {
 protected:
     std::string ModelText() override
