@@ -181,7 +181,8 @@ bool AlgorResReadDoHeader(const char* path, AlgorDoHeader* h)
     h->version = AlgorRes_F32(b + 44);
     Msg_Print(MSGF_HILITE, ALGOR_RES_MSG_DO_HEADER, static_cast<long>(h->nodes), static_cast<long>(h->cases),
               static_cast<long>(h->analysisType), static_cast<double>(h->version));
-    if (h->nodes < 0 || h->cases < 0) {
+    // Cases without nodes would make empty sets without end: a file with no nodes holds no cases.
+    if (h->nodes < 0 || h->cases < 0 || (h->nodes == 0 && h->cases > 0)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_RES_MSG_BAD_COUNTS, path);
         return false;
     }
