@@ -6,3 +6,5 @@ constexpr int32_t STR_UNV_TITLE = 22755;   // "Orvessa Universal"
 constexpr int32_t STR_UNV_FILTER = 22756;  // "Orvessa Universal (*.UNV)|*.UNV|All Files (*.*)|*.*|"
 
 constexpr int32_t UNV_IDD_OPTIONS = 245;
+
+constexpr int32_t MSG_UNV_MATERIAL_TRUNCATED = 12450;  // "Material %ld Not Read: Its Dataset Ends Early."

@@ -34,6 +34,7 @@ bool WriteTo(const char* path, bool append)
     Unv_WriteYearTable();
     Unv_PrepareUnits();
     Unv_WriteUnits();
+    Unv_WriteMaterials();
     Unv_WriteCoordSystems();
     Unv_WriteNodes();
     Unv_WriteTraceLines();
