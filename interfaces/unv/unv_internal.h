@@ -36,6 +36,15 @@ struct UnvCase {
     double reals[12];
 };
 
+// One beam cross section as read: its type and dimensions and its values about the principal axes
+// (shear areas turned back from the file's ratios).
+struct UnvBeamSection {
+    int32_t type;
+    double d[10];
+    double a, i1, i2, ay, az, j, warping, offY, offZ, angle, perimeter;
+    double y[4], z[4];
+};
+
 struct UnvReadContext {
     int32_t modelHeaders;
     char line[UNV_LINE_CHARS];
@@ -53,10 +62,12 @@ struct UnvReadContext {
     double temperatureOffset;
     int32_t temperatureMode;
     // The read's working lists, kept in memory: nothing in the model is used as scratch.
-    std::set<int32_t> fileSystems;         // file labels of the systems the file defined
-    std::vector<UnvElementRefs> refs;      // per element, in file order
-    std::vector<int32_t> nodeList;         // nodes of an element beyond the slots
-    std::vector<UnvTraceLine> traceLines;  // pending, in file order
+    std::set<int32_t> fileSystems;               // file labels of the systems the file defined
+    std::vector<UnvElementRefs> refs;            // per element, in file order
+    std::set<int32_t> tableProperties;           // properties the property tables wrote
+    std::map<int32_t, UnvBeamSection> sections;  // the beam cross sections, by section ID
+    std::vector<int32_t> nodeList;               // nodes of an element beyond the slots
+    std::vector<UnvTraceLine> traceLines;        // pending, in file order
     // The results datasets' cases: the output sets this read created, with their parameters.
     std::map<int32_t, UnvCase> cases;
     int32_t caseCounter;
@@ -199,6 +210,10 @@ void Unv_TraceLinesToElements();
 void Unv_CompleteProperties();
 void Unv_ReadResults();
 void Unv_ReadMaterial();
+void Unv_ReadPropTable2437();
+void Unv_ReadPropTable789();
+void Unv_ReadBeamSections776();
+void Unv_ApplyBeamSections();
 
 // ---- dataset writers ----
 void Unv_WriteHeader();
@@ -212,6 +227,20 @@ void Unv_WriteTraceLines();
 void Unv_WriteElements();
 void Unv_WriteFunctions();
 void Unv_WriteMaterials();
+void Unv_WritePropTables2437();
+void Unv_WriteBeamSections776();
+// The end-B section the last section write gave a tapered beam property, 0 when none.
+int32_t Unv_EndBSection(int32_t propertyId);
+struct PropertyRecord;
+struct SectionAxes;
+void Unv_WriteBeamSection(int32_t id, int32_t type, const double* d, const PropertyRecord& p, const SectionAxes& s,
+                          double angle, const double* computed, double warping, double perimeter);
+// The property tables' pieces: a table's first two lines, an entry's head, and its values
+// (integers eight to a line, reals five to a line).
+void Unv_WritePropTableHead(int32_t id, int32_t code, int32_t entries, const char* title);
+void Unv_WritePropEntryHead(int32_t number, int32_t dataType, int32_t count);
+void Unv_WriteIntList(int32_t count, const int32_t* values);
+void Unv_WriteRealList(int32_t count, const double* values);
 
 // Descriptor of the written form of an element, 0 when it is not written; slots receives the
 // slot order (-1 ends it) and count the node count.

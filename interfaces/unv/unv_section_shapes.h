@@ -18,3 +18,14 @@ double Section_ShearFormFactor(int32_t kind, double m, double n);
 double Section_ChannelTorsion(double h, double b, double tw, double tf, double r, double slope);
 double Section_ZTorsion(double h, double b, double tw, double tf, double r);
 double Section_IBeamTorsion(double h, double b1, double b2, double tw, double t1, double t2, double r, double slope);
+
+// A section's values about a pair of axes: area, second moments and their product, shear areas,
+// torsion constant, neutral-axis offset and the four stress-recovery points.
+struct SectionAxes {
+    double a, i1, i2, i12, ay, az, j, offY, offZ;
+    double y[4], z[4];
+};
+// Mode 0 turns values about the principal axes at angle (degrees) into the element's axes and
+// makes the points relative to the neutral axis; mode 1 is its inverse and returns the angle.
+// Recovery points that repeat the one before them are cleared first.
+void Section_RotateProperties(int32_t mode, double* angle, SectionAxes* s);

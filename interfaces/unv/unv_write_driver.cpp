@@ -35,6 +35,8 @@ bool WriteTo(const char* path, bool append)
     Unv_PrepareUnits();
     Unv_WriteUnits();
     Unv_WriteMaterials();
+    Unv_WritePropTables2437();
+    Unv_WriteBeamSections776();
     Unv_WriteCoordSystems();
     Unv_WriteNodes();
     Unv_WriteTraceLines();

@@ -29,6 +29,8 @@ TEST(UnvEndToEnd, MaterialsTravelThroughTheFileIntoANewModel)
         MeshTest_Shell("/usr/bin/python3 " + src + "/tests/interfaces/unv/unv_material_judge.py " +
                        dir.File("frame.unv") + " " + dir.File("frame.txt") + " 2>&1");
     EXPECT_NE(verdict.find(" 1710:1 "), std::string::npos) << verdict;
+    EXPECT_NE(verdict.find(" 776:1 "), std::string::npos) << verdict;
+    EXPECT_NE(verdict.find(" 2437:1"), std::string::npos) << verdict;
     EXPECT_NE(verdict.find("\nsame\n"), std::string::npos) << verdict;
     // gmsh still reads the file with its material datasets.
     MeshTest_Shell("cd " + dir.path + " && gmsh -0 frame.unv -format msh22 -o back.msh > /dev/null 2>&1");
@@ -36,4 +38,8 @@ TEST(UnvEndToEnd, MaterialsTravelThroughTheFileIntoANewModel)
     // The new model's material: the same values, the title gains its ID.
     const std::string want = "material 1 E=210000 nu=0.3 rho=7.85e-09 alpha=1.2e-05 title=\"Steel (1)\"";
     EXPECT_NE(back.out.find(want), std::string::npos) << back.out;
+    // The beam property comes from the property tables and its cross section, titled with its
+    // ID, and keeps the material its elements name.
+    EXPECT_NE(back.out.find("property 1 BEAM 1 100 833.3333"), std::string::npos) << back.out;
+    EXPECT_NE(back.out.find("title=\"Beam 10x10 (1)\""), std::string::npos) << back.out;
 }

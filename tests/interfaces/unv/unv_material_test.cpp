@@ -12,7 +12,7 @@
 
 namespace {
 
-void PutFunction(int32_t id, const std::vector<std::pair<double, double>>& points)
+void MatPutFunction(int32_t id, const std::vector<std::pair<double, double>>& points)
 {
     FunctionRecord f;
     Ent_InitRecord(DBT_FUNCTION, &f);
@@ -26,7 +26,7 @@ void PutFunction(int32_t id, const std::vector<std::pair<double, double>>& point
     }
 }
 
-std::vector<std::pair<double, double>> Points(int32_t function)
+std::vector<std::pair<double, double>> MatPoints(int32_t function)
 {
     std::vector<std::pair<double, double>> out;
     FunctionPointRecord p{};
@@ -35,7 +35,7 @@ std::vector<std::pair<double, double>> Points(int32_t function)
     return out;
 }
 
-MaterialRecord NewMaterial(int32_t type, const char* title)
+MaterialRecord MatNewMaterial(int32_t type, const char* title)
 {
     MaterialRecord m;
     Ent_InitRecord(DBT_MATERIAL, &m);
@@ -44,7 +44,7 @@ MaterialRecord NewMaterial(int32_t type, const char* title)
     return m;
 }
 
-void ClearMaterials()
+void MatClearMaterials()
 {
     for (int32_t type :
          {int32_t(DBT_MATERIAL), int32_t(DBT_MATERIAL_FUNCTIONS), int32_t(DBT_FUNCTION), int32_t(DBT_FUNCTION_POINT)})
@@ -54,7 +54,7 @@ void ClearMaterials()
 // The named units of the inch system carry their own constants, a few parts in ten million
 // from the system's factors; SI converts exactly.
 double s_tolerance = 1e-12;
-bool Near(double a, double b) { return std::fabs(a - b) <= s_tolerance * std::max(1.0, std::fabs(b)); }
+bool MatNear(double a, double b) { return std::fabs(a - b) <= s_tolerance * std::max(1.0, std::fabs(b)); }
 
 // A material dataset from its property blocks and default lines (the material ID and title fixed).
 std::string MaterialDataset(int32_t id, int32_t blocks, const std::string& properties, const std::string& defaults,
@@ -76,7 +76,7 @@ std::string MaterialDataset(int32_t id, int32_t blocks, const std::string& prope
 }
 
 // Reals three to a line in fields of 25 columns.
-std::string Reals(std::initializer_list<double> values)
+std::string MatReals(std::initializer_list<double> values)
 {
     std::string s;
     int32_t k = 0;
@@ -90,7 +90,7 @@ std::string Reals(std::initializer_list<double> values)
     return s;
 }
 
-std::string Scalar(const std::string& name, const std::string& value)
+std::string MatScalar(const std::string& name, const std::string& value)
 {
     std::string s = name + "\n         1  VERSION NUMBER\n         0  LINE(S) OF TEXT\nDIMENSIONS AND UNITS:\n";
     s += std::string("PRESSURE") + std::string(32, ' ') + "PASCAL\nCONSTANT\n" + value + "\n" + std::string(80, '-') +
@@ -98,18 +98,18 @@ std::string Scalar(const std::string& name, const std::string& value)
     return s;
 }
 
-std::string Default(const std::string& name)
+std::string MatDefault(const std::string& name)
 {
     char line[96];
     std::snprintf(line, sizeof line, "%-40s%-10s%10i\n", name.c_str(), "VERSION :", 1);
     return line;
 }
 
-std::string SiUnits()
+std::string MatSiUnits()
 {
     char head[48];
     std::snprintf(head, sizeof head, "%10i%-20s%10i\n", 1, "Meter (newton)", 1);
-    return UnvTest::Dataset(164, head + Reals({1, 1, 1}) + Reals({273.15}));
+    return UnvTest::Dataset(164, head + MatReals({1, 1, 1}) + MatReals({273.15}));
 }
 
 }  // namespace
@@ -117,17 +117,17 @@ std::string SiUnits()
 TEST_F(UnvTest, MaterialsOfEveryKindComeBackWithinTheFormatsLosses)
 {
     // Isotropic with a temperature table on E, orthotropic 2-D, anisotropic 2-D.
-    MaterialRecord iso = NewMaterial(MATL_ISOTROPIC, "Steel");
+    MaterialRecord iso = MatNewMaterial(MATL_ISOTROPIC, "Steel");
     const double isoValues[][2] = {{0, 2.1e11},  {3, 8.1e10}, {6, 0.3},    {36, 1.2e-5}, {42, 45.0}, {48, 460.0},
                                    {49, 7850.0}, {50, 0.02},  {51, 293.0}, {52, 4e8},    {54, 3e8},  {56, 2e8}};
     for (const auto& v : isoValues) iso.value[static_cast<int32_t>(v[0])] = v[1];
     iso.value[100] = 5.0;
     ASSERT_TRUE(Db_Write(1, &iso));
-    PutFunction(7, {{250.0, 1.1}, {300.0, 1.0}, {400.0, 0.9}});
+    MatPutFunction(7, {{250.0, 1.1}, {300.0, 1.0}, {400.0, 0.9}});
     MaterialFunctionRecord isoFn{};
     isoFn.function[0] = 7;
     ASSERT_TRUE(Db_Write(1, &isoFn));
-    MaterialRecord ortho = NewMaterial(MATL_ORTHO_2D, "");
+    MaterialRecord ortho = MatNewMaterial(MATL_ORTHO_2D, "");
     for (int32_t k = 0; k <= 8; ++k) ortho.value[k] = 1000.0 * (k + 1) + 0.125;
     ortho.value[36] = 1e-6;
     ortho.value[39] = 2e-6;
@@ -135,7 +135,7 @@ TEST_F(UnvTest, MaterialsOfEveryKindComeBackWithinTheFormatsLosses)
     ortho.value[53] = 11.0;
     ortho.value[55] = 12.0;
     ASSERT_TRUE(Db_Write(2, &ortho));
-    MaterialRecord aniso = NewMaterial(MATL_ANISO_2D, "Laminate with a long title");
+    MaterialRecord aniso = MatNewMaterial(MATL_ANISO_2D, "Laminate with a long title");
     for (int32_t k = 9; k <= 29; ++k) aniso.value[k] = 1.0e9 * k - 3.0;
     for (int32_t k = 36; k <= 47; ++k) aniso.value[k] = 0.5 * k;
     ASSERT_TRUE(Db_Write(3, &aniso));
@@ -151,7 +151,7 @@ TEST_F(UnvTest, MaterialsOfEveryKindComeBackWithinTheFormatsLosses)
         MaterialRecord before[4];
         for (int32_t id = 1; id <= 3; ++id) ASSERT_TRUE(Db_Read(id, &before[id]));
         ClearModel();
-        ClearMaterials();
+        MatClearMaterials();
         ASSERT_TRUE(Unv_ReadFile(File("mat.unv").c_str())) << system;
         MaterialRecord after[4];
         for (int32_t id = 1; id <= 3; ++id) ASSERT_TRUE(Db_Read(id, &after[id])) << id;
@@ -163,31 +163,31 @@ TEST_F(UnvTest, MaterialsOfEveryKindComeBackWithinTheFormatsLosses)
         for (int32_t k = 1; k < 57; ++k) {
             // An isotropic material's Y allowables come back as its X allowables.
             const double want = k == 53 ? before[1].value[52] : k == 55 ? before[1].value[54] : before[1].value[k];
-            EXPECT_TRUE(Near(after[1].value[k], want)) << system << " value " << k << " " << after[1].value[k];
+            EXPECT_TRUE(MatNear(after[1].value[k], want)) << system << " value " << k << " " << after[1].value[k];
         }
         // E has its table: the value 1 and the points scaled by the old value.
         EXPECT_EQ(after[1].value[0], 1.0);
-        EXPECT_EQ(after[1].value[100], NewMaterial(0, "").value[100]) << "heat generation is not read";
+        EXPECT_EQ(after[1].value[100], MatNewMaterial(0, "").value[100]) << "heat generation is not read";
         MaterialFunctionRecord fn{};
         ASSERT_TRUE(Db_Read(1, &fn));
         ASSERT_GT(fn.function[0], 0);
-        const auto points = Points(fn.function[0]);
+        const auto points = MatPoints(fn.function[0]);
         ASSERT_EQ(points.size(), 3u);
         const double xs[] = {250.0, 300.0, 400.0}, ys[] = {1.1, 1.0, 0.9};
         for (size_t i = 0; i < 3; ++i) {
-            EXPECT_TRUE(Near(points[i].first, xs[i])) << system << " " << points[i].first;
-            EXPECT_TRUE(Near(points[i].second, ys[i] * 2.1e11)) << system << " " << points[i].second;
+            EXPECT_TRUE(MatNear(points[i].first, xs[i])) << system << " " << points[i].first;
+            EXPECT_TRUE(MatNear(points[i].second, ys[i] * 2.1e11)) << system << " " << points[i].second;
         }
         EXPECT_FALSE(Db_RecordExists(DBT_MATERIAL_FUNCTIONS, SET_MAIN, 2));
         for (int32_t k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 36, 39, 41, 53, 55})
-            EXPECT_TRUE(Near(after[2].value[k], before[2].value[k])) << system << " value " << k;
+            EXPECT_TRUE(MatNear(after[2].value[k], before[2].value[k])) << system << " value " << k;
         for (int32_t k = 9; k <= 47; ++k)
             if (k <= 29 || k >= 36)
-                EXPECT_TRUE(Near(after[3].value[k], before[3].value[k])) << system << " value " << k;
+                EXPECT_TRUE(MatNear(after[3].value[k], before[3].value[k])) << system << " value " << k;
         // Back to the model as it was for the next unit system.
-        ClearMaterials();
+        MatClearMaterials();
         ASSERT_TRUE(Db_Write(1, &iso));
-        PutFunction(7, {{250.0, 1.1}, {300.0, 1.0}, {400.0, 0.9}});
+        MatPutFunction(7, {{250.0, 1.1}, {300.0, 1.0}, {400.0, 0.9}});
         ASSERT_TRUE(Db_Write(1, &isoFn));
         ASSERT_TRUE(Db_Write(2, &ortho));
         ASSERT_TRUE(Db_Write(3, &aniso));
@@ -196,18 +196,18 @@ TEST_F(UnvTest, MaterialsOfEveryKindComeBackWithinTheFormatsLosses)
 
 TEST_F(UnvTest, MaterialDatasetsThatAreShortOrNameWhatIsNotUsed)
 {
-    const std::string e = Scalar("MODULUS OF ELASTICITY", Reals({2e5}).substr(0, 25));
+    const std::string e = MatScalar("MODULUS OF ELASTICITY", MatReals({2e5}).substr(0, 25));
     const std::string membrane = std::string("MEMBRANE PROPERTIES\n         1  VERSION NUMBER\n") +
                                  "         0  LINE(S) OF TEXT\nDIMENSIONS AND UNITS:\nPRESSURE\n"
                                  "         0  OVER-RIDING DIMENSION(S):\nCONSTANT\n" +
-                                 Reals({1, 2, 3, 4, 5, 6, 7, 8, 9}) + std::string(80, '-') + "\n";
+                                 MatReals({1, 2, 3, 4, 5, 6, 7, 8, 9}) + std::string(80, '-') + "\n";
     const std::string table = std::string("POISSONS RATIO\n         1  VERSION NUMBER\n") +
                               "         0  LINE(S) OF TEXT\nDIMENSIONS AND UNITS:\nDIMENSIONLESS\nTABLE\n"
                               "         1  TABLE VARIABLE(S):\n"
                               "TEMPERATURE                             KELVIN\n"
                               " VARIABLE LIMITS :    1.0E+00      4.0E+00\n"
                               "         4  POINT VALUES:\n" +
-                              Reals({1, 2, 3, 4}) + "TABLE VALUES\n" + Reals({0.1, 0.2, 0.3, 0.4}) +
+                              MatReals({1, 2, 3, 4}) + "TABLE VALUES\n" + MatReals({0.1, 0.2, 0.3, 0.4}) +
                               std::string(80, '-') + "\n";
     struct Case {
         const char* what;
@@ -218,19 +218,20 @@ TEST_F(UnvTest, MaterialDatasetsThatAreShortOrNameWhatIsNotUsed)
     };
     const std::string big = "2000000000";
     const Case cases[] = {
-        {"plain", MaterialDataset(5, 1, e, Default("MODULUS OF ELASTICITY")), true, 2e5, -1, 0},
-        {"a matrix property is skipped in place", MaterialDataset(5, 2, membrane + e, Default("MODULUS OF ELASTICITY")),
-         true, 2e5, -1, 0},
+        {"plain", MaterialDataset(5, 1, e, MatDefault("MODULUS OF ELASTICITY")), true, 2e5, -1, 0},
+        {"a matrix property is skipped in place",
+         MaterialDataset(5, 2, membrane + e, MatDefault("MODULUS OF ELASTICITY")), true, 2e5, -1, 0},
         {"a table not in the default list leaves no function",
-         MaterialDataset(5, 2, table + e, Default("MODULUS OF ELASTICITY")), true, 2e5, -1, 0},
+         MaterialDataset(5, 2, table + e, MatDefault("MODULUS OF ELASTICITY")), true, 2e5, -1, 0},
         {"a table in the default list",
-         MaterialDataset(5, 2, table + e, Default("MODULUS OF ELASTICITY") + Default("POISSONS RATIO")), true, 2e5, 1.0,
-         1},
+         MaterialDataset(5, 2, table + e, MatDefault("MODULUS OF ELASTICITY") + MatDefault("POISSONS RATIO")), true,
+         2e5, 1.0, 1},
         {"unknown name",
-         MaterialDataset(5, 1, Scalar("NO SUCH PROPERTY", Reals({1}).substr(0, 25)), Default("NO SUCH PROPERTY")), true,
-         -1, -1, 0},
-        {"a block count past the dataset", MaterialDataset(5, 2000000000, e, Default("MODULUS OF ELASTICITY")), false,
-         0, 0, 0},
+         MaterialDataset(5, 1, MatScalar("NO SUCH PROPERTY", MatReals({1}).substr(0, 25)),
+                         MatDefault("NO SUCH PROPERTY")),
+         true, -1, -1, 0},
+        {"a block count past the dataset", MaterialDataset(5, 2000000000, e, MatDefault("MODULUS OF ELASTICITY")),
+         false, 0, 0, 0},
         {"a text count past the dataset",
          Dataset(1710, std::string(80, '=') + "\nMATERIAL\n" + std::string(80, '=') + "\n         5  Plain\n" + big +
                            "  LINE(S) OF TEXT\n"),
@@ -238,13 +239,13 @@ TEST_F(UnvTest, MaterialDatasetsThatAreShortOrNameWhatIsNotUsed)
         {"a point count past the dataset",
          MaterialDataset(5, 1, table.substr(0, table.find("         4  POINT")) + "2000000000  POINT VALUES:\n", ""),
          false, 0, 0, 0},
-        {"an ID outside the range", MaterialDataset(0, 1, e, Default("MODULUS OF ELASTICITY")), false, 0, 0, 0},
+        {"an ID outside the range", MaterialDataset(0, 1, e, MatDefault("MODULUS OF ELASTICITY")), false, 0, 0, 0},
     };
-    const MaterialRecord fresh = NewMaterial(MATL_ISOTROPIC, "");
+    const MaterialRecord fresh = MatNewMaterial(MATL_ISOTROPIC, "");
     for (const Case& c : cases) {
-        ClearMaterials();
+        MatClearMaterials();
         const int32_t id = c.text.find("         0  Plain") != std::string::npos ? 0 : 5;
-        ReadText(SiUnits() + c.text + Dataset(2411, ""));
+        ReadText(MatSiUnits() + c.text + Dataset(2411, ""));
         MaterialRecord m{};
         EXPECT_EQ(Db_Read(id, &m), c.stored) << c.what;
         EXPECT_EQ(Db_CountRecords(DBT_FUNCTION), c.functions) << c.what;
