@@ -214,6 +214,10 @@ void Unv_ReadPropTable2437();
 void Unv_ReadPropTable789();
 void Unv_ReadBeamSections776();
 void Unv_ApplyBeamSections();
+void Unv_ReadConstraintSet();
+void Unv_ReadConstraintEquations();
+// The two head lines of a set dataset; a set the model lacks is made with the name as its title.
+bool Unv_ReadSetHead(int32_t setType, int32_t* set, int32_t* recordType, int32_t* third);
 
 // ---- dataset writers ----
 void Unv_WriteHeader();
@@ -229,6 +233,8 @@ void Unv_WriteFunctions();
 void Unv_WriteMaterials();
 void Unv_WritePropTables2437();
 void Unv_WriteBeamSections776();
+void Unv_WriteConstraintEquations();
+void Unv_WriteConstraintSets();
 // The end-B section the last section write gave a tapered beam property, 0 when none.
 int32_t Unv_EndBSection(int32_t propertyId);
 struct PropertyRecord;

@@ -11,4 +11,9 @@ constexpr int32_t MSG_UNV_MATERIAL_TRUNCATED = 12450;  // "Material %ld Not Read
 constexpr int32_t MSG_UNV_SECTION_NOT_COMPUTED =
     12451;  // "Section of Property %ld Could Not Be Computed. Centroid Written as 0."
 constexpr int32_t MSG_UNV_ELEMENT_PROPERTY_KEPT =
-    12452;  // "Property %ld of Element %ld Not Found. The Element Keeps It."
+    12452;                                             // "Property %ld of Element %ld Not Found. The Element Keeps It."
+constexpr int32_t MSG_UNV_NONZERO_CONSTRAINT = 10598;  // "Nonzero Displacement Constraints set to Zero on %s %ld."
+constexpr int32_t MSG_UNV_TIME_VARYING = 10599;        // "Time varying %ss are not supported."
+constexpr int32_t MSG_UNV_EQUATION_KIND = 10600;       // "Only Real, Displacement Constraint Equations are supported."
+constexpr int32_t MSG_UNV_CONSTANT_TERM =
+    10262;  // "Constraint Equation %ld has nonzero Constant term which was set to zero."

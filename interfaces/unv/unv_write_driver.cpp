@@ -42,6 +42,8 @@ bool WriteTo(const char* path, bool append)
     Unv_WriteTraceLines();
     Unv_WriteElements();
     Unv_WriteFunctions();
+    Unv_WriteConstraintEquations();
+    Unv_WriteConstraintSets();
     bool ok = true;
     if (OutFile_Error() != 0) {
         ok = false;

@@ -1,4 +1,4 @@
-// The built program exports a frame with its material through File, Export, Analysis Model and
+// The built program exports a frame with its material, property and constraints through File, Export, Analysis Model and
 // imports the file into a new model: gmsh reads the file, a parser of the dataset layout finds the material's values
 // in the file, and the new model's material has them too, its title marked with its ID.
 #include <gtest/gtest.h>
@@ -42,4 +42,8 @@ TEST(UnvEndToEnd, MaterialsTravelThroughTheFileIntoANewModel)
     // ID, and keeps the material its elements name.
     EXPECT_NE(back.out.find("property 1 BEAM 1 100 833.3333"), std::string::npos) << back.out;
     EXPECT_NE(back.out.find("title=\"Beam 10x10 (1)\""), std::string::npos) << back.out;
+    // Both constraint sets with their nodal constraints.
+    for (const char* line : {"constraintset 1 title=\"Feet (1)\"", "constraint 1 1 111111", "constraint 1 11 111111",
+                             "constraintset 2 title=\"Pinned (2)\"", "constraint 2 1 111000", "constraint 2 11 011000"})
+        EXPECT_NE(back.out.find(line), std::string::npos) << line << "\n" << back.out;
 }
