@@ -13,6 +13,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/records/constraint_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
@@ -71,11 +72,19 @@ bool Unv_ReadSetHead(int32_t setType, int32_t* set, int32_t* recordType, int32_t
     std::string title(c->line);
     if (title.size() > 25) title.resize(25);
     while (!title.empty() && title.back() == ' ') title.pop_back();
-    if (setType != DBT_CONSTRAINT_SET) return false;
-    ConstraintSetRecord s;
-    Ent_InitRecord(DBT_CONSTRAINT_SET, &s);
-    std::snprintf(s.title, sizeof s.title, "%s", title.c_str());
-    c->goOn = Db_Write(*set, &s) ? 1 : 0;
+    if (setType == DBT_CONSTRAINT_SET) {
+        ConstraintSetRecord s;
+        Ent_InitRecord(DBT_CONSTRAINT_SET, &s);
+        std::snprintf(s.title, sizeof s.title, "%s", title.c_str());
+        c->goOn = Db_Write(*set, &s) ? 1 : 0;
+    } else if (setType == DBT_LOAD_SET) {
+        LoadSetRecord s;
+        Ent_InitRecord(DBT_LOAD_SET, &s);
+        std::snprintf(s.title, sizeof s.title, "%s", title.c_str());
+        c->goOn = Db_Write(*set, &s) ? 1 : 0;
+    } else {
+        return false;
+    }
     return c->goOn != 0;
 }
 

@@ -216,6 +216,8 @@ void Unv_ReadBeamSections776();
 void Unv_ApplyBeamSections();
 void Unv_ReadConstraintSet();
 void Unv_ReadConstraintEquations();
+void Unv_ReadTemperatureSet();
+void Unv_ReadLoadSet();
 // The two head lines of a set dataset; a set the model lacks is made with the name as its title.
 bool Unv_ReadSetHead(int32_t setType, int32_t* set, int32_t* recordType, int32_t* third);
 
@@ -235,6 +237,8 @@ void Unv_WritePropTables2437();
 void Unv_WriteBeamSections776();
 void Unv_WriteConstraintEquations();
 void Unv_WriteConstraintSets();
+void Unv_WriteTemperatureSets();
+void Unv_WriteLoadSets();
 // The end-B section the last section write gave a tapered beam property, 0 when none.
 int32_t Unv_EndBSection(int32_t propertyId);
 struct PropertyRecord;

@@ -15,5 +15,7 @@ constexpr int32_t MSG_UNV_ELEMENT_PROPERTY_KEPT =
 constexpr int32_t MSG_UNV_NONZERO_CONSTRAINT = 10598;  // "Nonzero Displacement Constraints set to Zero on %s %ld."
 constexpr int32_t MSG_UNV_TIME_VARYING = 10599;        // "Time varying %ss are not supported."
 constexpr int32_t MSG_UNV_EQUATION_KIND = 10600;       // "Only Real, Displacement Constraint Equations are supported."
+constexpr int32_t MSG_UNV_SHELL_TEMPERATURE =
+    12453;  // "Shell Temperatures not supported. Skipping Temperature at Bottom."
 constexpr int32_t MSG_UNV_CONSTANT_TERM =
     10262;  // "Constraint Equation %ld has nonzero Constant term which was set to zero."

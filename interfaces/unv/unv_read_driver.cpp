@@ -30,7 +30,8 @@ struct DatasetReader {
 const DatasetReader READERS[] = {
     {151, Unv_ReadHeader},           {164, Unv_ReadUnits},
     {436, Unv_ReadColourDefinition}, {754, Unv_ReadConstraintEquations},
-    {776, Unv_ReadBeamSections776},  {791, Unv_ReadConstraintSet},
+    {776, Unv_ReadBeamSections776},  {790, Unv_ReadLoadSet},
+    {791, Unv_ReadConstraintSet},    {792, Unv_ReadTemperatureSet},
     {789, Unv_ReadPropTable789},     {1710, Unv_ReadMaterial},
     {1912, Unv_SkipDataset},         {1913, Unv_SkipDataset},
     {2400, Unv_ReadModelHeader},     {2411, Unv_ReadNodes},

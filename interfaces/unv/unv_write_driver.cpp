@@ -44,6 +44,8 @@ bool WriteTo(const char* path, bool append)
     Unv_WriteFunctions();
     Unv_WriteConstraintEquations();
     Unv_WriteConstraintSets();
+    Unv_WriteTemperatureSets();
+    Unv_WriteLoadSets();
     bool ok = true;
     if (OutFile_Error() != 0) {
         ok = false;

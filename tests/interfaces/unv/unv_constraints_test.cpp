@@ -1,10 +1,13 @@
 // The universal file's constraint sets: nodal constraints with the nodes' permanent constraints
 // and equations written and read back into an empty model, the model unchanged by the write;
-// and constraint datasets with prescribed values, too many terms or cut short.
+// constraint datasets with prescribed values, too many terms or cut short; and load sets with
+// their nodal temperatures, forces, moments and enforced displacements.
 #include <string>
 
 #include "core/lists/entity_store.h"
 #include "core/records/constraint_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
 #include "tests/interfaces/unv/unv_fixture.h"
 
 namespace {
@@ -120,4 +123,69 @@ TEST_F(UnvTest, ConstraintDatasetsWithWhatTheModelCannotHold)
     ASSERT_TRUE(Db_Read(1, &e, 2));
     EXPECT_EQ(e.node[0], 1) << "the equation after it is read from its own lines";
     EXPECT_EQ(CsDofs(5, 1), "none") << "a record cut short";
+}
+
+TEST_F(UnvTest, LoadSetsWithTemperaturesForcesAndEnforcedDisplacements)
+{
+    for (int32_t i = 1; i <= 3; ++i) CsNode(i);
+    LoadSetRecord s;
+    Ent_InitRecord(DBT_LOAD_SET, &s);
+    std::snprintf(s.title, sizeof s.title, "Heat");
+    ASSERT_TRUE(Db_Write(4, &s));
+    auto load = [](int32_t id, int32_t kind, int32_t node, double x, double y, double z) {
+        LoadRecord l;
+        Ent_InitRecord(DBT_LOAD, &l);
+        l.kind = kind, l.entity = node;
+        l.dir[0] = l.dir[1] = l.dir[2] = 1;
+        l.value[0] = x, l.value[1] = y, l.value[2] = z;
+        ASSERT_TRUE(Db_Write(id, &l, 4));
+    };
+    load(5, LOAD_FORCE, 1, 1.5, 0.0, -2.0);
+    load(6, LOAD_FORCE, 2, 0.0, 0.0, 0.0);  // no component applied: no load comes back
+    load(7, LOAD_MOMENT, 1, 0.0, 3.0, 0.0);
+    load(8, LOAD_DISPLACEMENT, 3, 0.0, 0.0, -0.01);
+    NodalTemperatureRecord t;
+    Ent_InitRecord(DBT_NODAL_TEMP, &t);
+    t.temperature = 40.0;
+    ASSERT_TRUE(Db_Write(2, &t, 4));
+    t.temperature = -5.5;
+    ASSERT_TRUE(Db_Write(3, &t, 4));
+    WriteModel("loads.unv");
+    for (int32_t type : {int32_t(DBT_LOAD_SET), int32_t(DBT_LOAD), int32_t(DBT_NODAL_TEMP), int32_t(DBT_CONSTRAINT_SET),
+                         int32_t(DBT_CONSTRAINT)})
+        Db_DeleteAllSets(type);
+    ClearModel();
+    Unv_ReadFile(File("loads.unv").c_str());
+    ASSERT_TRUE(Db_Read(4, &s));
+    EXPECT_STREQ(s.title, "Heat (4)");
+    // Forces and the moment get IDs from 1; the zero force is gone.
+    LoadRecord l{};
+    ASSERT_TRUE(Db_Read(1, &l, 4));
+    EXPECT_EQ(l.kind, LOAD_FORCE);
+    EXPECT_EQ(l.entity, 1);
+    EXPECT_EQ(l.value[0], 1.5);
+    EXPECT_EQ(l.value[2], -2.0);
+    EXPECT_EQ(l.dir[1], 0) << "a component of exactly 0 is not applied";
+    ASSERT_TRUE(Db_Read(2, &l, 4));
+    EXPECT_EQ(l.kind, LOAD_MOMENT);
+    EXPECT_EQ(l.value[1], 3.0);
+    EXPECT_EQ(Db_CountRecords(DBT_LOAD, 4), 2);
+    // The nodal temperatures: three lines a node as written, read back whole.
+    ASSERT_TRUE(Db_Read(2, &t, 4));
+    EXPECT_EQ(t.temperature, 40.0);
+    ASSERT_TRUE(Db_Read(3, &t, 4));
+    EXPECT_EQ(t.temperature, -5.5);
+    // The enforced displacement comes back as a constraint of set 4 with its value dropped.
+    EXPECT_EQ(CsDofs(4, 3), "111000") << "the switches as stored";
+    EXPECT_TRUE(Printed("Nonzero Displacement Constraints set to Zero on Node 3."));
+    // Two-line nodal temperatures, as other writers give them, read too.
+    Db_DeleteAllSets(DBT_NODAL_TEMP);
+    char body[512];
+    std::snprintf(body, sizeof body, "%10d%10d%10d\nTwo lines\n%10d%10d%10d\n%25s%25s\n%10d%10d%10d\n%25s%25s\n", 4, 3,
+                  0, 1, 0, 0, "0.0", "12.5", 2, 0, 0, "0.0", "7.25");
+    ASSERT_TRUE(ReadText(Dataset(792, body)));
+    ASSERT_TRUE(Db_Read(1, &t, 4));
+    EXPECT_EQ(t.temperature, 12.5);
+    ASSERT_TRUE(Db_Read(2, &t, 4));
+    EXPECT_EQ(t.temperature, 7.25);
 }
