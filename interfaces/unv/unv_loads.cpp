@@ -1,4 +1,4 @@
-// Load sets of the universal file both ways, as far as the model's nodal loads go: nodal
+// Load sets of the universal file both ways, as far as the model's nodal loads go: reference and nodal
 // temperatures (dataset 792), nodal forces and moments (dataset 790) and enforced displacements
 // and rotations (as dataset 791 under the load set's number). Loads on geometry are expanded onto
 // nodes for the write and the expansion removed after it.
@@ -94,11 +94,23 @@ void Unv_ReadTemperatureSet()
 {
     UnvReadContext* c = Unv_Context();
     int32_t set = 0, recordType = 0, timed = 0;
-    if (!Unv_ReadSetHead(DBT_LOAD_SET, &set, &recordType, &timed) || recordType != 3) {
+    if (!Unv_ReadSetHead(DBT_LOAD_SET, &set, &recordType, &timed) || (recordType != 1 && recordType != 3)) {
         if (!Unv_IsTail(c->line)) Unv_SkipDataset();
         return;
     }
     if (timed > 0) Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Nodal Temperature");
+    if (recordType == 1) {
+        // The set's reference temperature.
+        const int32_t r[UNV_WIDTHS] = {25, 25, 0, 0, 0, 0, 0, 0, 0, 0};
+        LoadSetRecord s{};
+        if (UnvLd_RecordLine(r) && Db_Read(set, &s)) {
+            s.defaultTemperature = Unv_FieldReal(0, 0.0);
+            s.thermalBodyLoad = 1;
+            c->goOn = Db_Write(set, &s) ? 1 : 0;
+        }
+        if (!Unv_IsTail(c->line)) Unv_SkipDataset();
+        return;
+    }
     const int32_t r1[UNV_WIDTHS] = {10, 10, 10, 0, 0, 0, 0, 0, 0, 0};
     const int32_t r2[UNV_WIDTHS] = {25, 25, 0, 0, 0, 0, 0, 0, 0, 0};
     bool shellReported = false;
@@ -180,6 +192,13 @@ void Unv_WriteTemperatureSets()
     for (int32_t set : Db_Ids(DBT_LOAD_SET)) {
         Expand_RemoveExpanded(set, true);
         Expand_GeometricLoads(set, -1, false, true);
+        LoadSetRecord s{};
+        if (Db_Read(set, &s) && s.thermalBodyLoad != 0) {
+            UnvLd_Head(792, set, 1, true);
+            OutFile_Printf("%25s", UnvLd_E25(s.defaultTemperature));
+            OutFile_Printf("%25s\n", UnvLd_E25(0.0));
+            Unv_EndDataset();
+        }
         bool opened = false;
         NodalTemperatureRecord t{};
         for (int32_t node : Db_Ids(DBT_NODAL_TEMP, set)) {

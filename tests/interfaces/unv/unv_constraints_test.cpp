@@ -131,6 +131,8 @@ TEST_F(UnvTest, LoadSetsWithTemperaturesForcesAndEnforcedDisplacements)
     LoadSetRecord s;
     Ent_InitRecord(DBT_LOAD_SET, &s);
     std::snprintf(s.title, sizeof s.title, "Heat");
+    s.defaultTemperature = 21.5;
+    s.thermalBodyLoad = 1;
     ASSERT_TRUE(Db_Write(4, &s));
     auto load = [](int32_t id, int32_t kind, int32_t node, double x, double y, double z) {
         LoadRecord l;
@@ -158,6 +160,8 @@ TEST_F(UnvTest, LoadSetsWithTemperaturesForcesAndEnforcedDisplacements)
     Unv_ReadFile(File("loads.unv").c_str());
     ASSERT_TRUE(Db_Read(4, &s));
     EXPECT_STREQ(s.title, "Heat (4)");
+    EXPECT_EQ(s.defaultTemperature, 21.5) << "the reference temperature";
+    EXPECT_EQ(s.thermalBodyLoad, 1);
     // Forces and the moment get IDs from 1; the zero force is gone.
     LoadRecord l{};
     ASSERT_TRUE(Db_Read(1, &l, 4));
