@@ -359,8 +359,10 @@ void Unv_WriteElements()
         *p++ = '\n';
         if (Unv_HasBeamRecord(descriptor)) {
             p = Unv_PutInt(p, e.orientNode, 10);
+            // End B names the tapered beam's second section when it has one.
+            const int32_t endB = Unv_EndBSection(e.property);
             p = Unv_PutInt(p, e.property, 10);
-            p = Unv_PutInt(p, e.property, 10);
+            p = Unv_PutInt(p, endB != 0 ? endB : e.property, 10);
             *p++ = '\n';
         }
         out.Commit(p);

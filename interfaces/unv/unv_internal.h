@@ -36,6 +36,15 @@ struct UnvCase {
     double reals[12];
 };
 
+// One beam cross section as read: its type and dimensions and its values about the principal axes
+// (shear areas turned back from the file's ratios).
+struct UnvBeamSection {
+    int32_t type;
+    double d[10];
+    double a, i1, i2, ay, az, j, warping, offY, offZ, angle, perimeter;
+    double y[4], z[4];
+};
+
 struct UnvReadContext {
     int32_t modelHeaders;
     char line[UNV_LINE_CHARS];
@@ -53,10 +62,12 @@ struct UnvReadContext {
     double temperatureOffset;
     int32_t temperatureMode;
     // The read's working lists, kept in memory: nothing in the model is used as scratch.
-    std::set<int32_t> fileSystems;         // file labels of the systems the file defined
-    std::vector<UnvElementRefs> refs;      // per element, in file order
-    std::vector<int32_t> nodeList;         // nodes of an element beyond the slots
-    std::vector<UnvTraceLine> traceLines;  // pending, in file order
+    std::set<int32_t> fileSystems;               // file labels of the systems the file defined
+    std::vector<UnvElementRefs> refs;            // per element, in file order
+    std::set<int32_t> tableProperties;           // properties the property tables wrote
+    std::map<int32_t, UnvBeamSection> sections;  // the beam cross sections, by section ID
+    std::vector<int32_t> nodeList;               // nodes of an element beyond the slots
+    std::vector<UnvTraceLine> traceLines;        // pending, in file order
     // The results datasets' cases: the output sets this read created, with their parameters.
     std::map<int32_t, UnvCase> cases;
     int32_t caseCounter;
@@ -136,6 +147,56 @@ void Unv_SystemFactors(int32_t code, double* length, double* force, double* temp
 void Unv_ResetUnits();
 void Unv_PrepareUnits();
 
+// ---- materials ----
+struct MaterialRecord;
+struct MaterialFunctionRecord;
+constexpr int32_t UNV_PROPERTY_NAME_COUNT = 37;
+// A material property name the reader knows: its unit class (-1 dimensionless), the material
+// values it fills (component i into value[i]) and the material type it sets (-1 none).
+struct UnvPropertyName {
+    const char* name;
+    int32_t unitClass;
+    int32_t count;
+    int32_t value[6];
+    int32_t setsType;
+};
+const UnvPropertyName* Unv_PropertyName(int32_t index);  // index 1 to 37; nullptr outside
+int32_t Unv_PropertyIndex(const char* name);             // 1 to 37, 0 when unknown
+int32_t Unv_PropertyShape(const char* name);             // 3 matrix, 2 row, 1 scalar
+int32_t Unv_PropertyValueCount(const char* name);
+// Stored value = factor x file value - offset, from the file's unit label to the file's unit
+// system (index 0: a table variable, a temperature).
+void Unv_PropertyUnitFactor(int32_t index, const char* label, int32_t systemCode, int32_t temperatureMode,
+                            double* factor, double* offset);
+
+// One property block of a material dataset as read: its values (converted), its identity, whether
+// it was read completely, and the functions made for its components (0: none).
+struct UnvPropertyBuffer {
+    double value[6];
+    int32_t index;
+    int32_t version;
+    uint8_t present;
+    int32_t count;
+    int32_t functionId[6];
+};
+// The material reader's pieces; skip: 0 normal, 1 the current property, 2 the whole material.
+void Unv_ReadMaterialHeader(MaterialRecord* m, int32_t* id, int32_t* skip);
+void Unv_ReadMaterialProperty(int32_t materialId, UnvPropertyBuffer* b, int32_t* skip);
+// One line of the default-property list; false when the line ends the list.
+bool Unv_ApplyDefaultProperty(MaterialRecord* m, MaterialFunctionRecord* mf, bool* hasFunctions,
+                              std::vector<UnvPropertyBuffer>* buffers, int32_t skip);
+
+// The material writer's pieces: pass 0 writes a property block, pass 1 its default-list line.
+void Unv_WriteMaterialHeader(int32_t pass, int32_t id, const MaterialRecord& m, const MaterialFunctionRecord& mf,
+                             int32_t propertyCount);
+void Unv_WriteScalarProperty(int32_t pass, const char* name, const char* dimension, const char* label, double factor,
+                             double offset, double value, int32_t functionId);
+void Unv_WriteRowProperty(int32_t pass, const char* name, const char* dimension, const char* label, double factor,
+                          double offset, const double* values, int32_t count);
+void Unv_WriteNullProperty(int32_t pass, const char* name, const char* dimension, const char* label);
+void Unv_WriteNullRowProperty(int32_t pass, const char* name, const char* dimension, const char* label);
+void Unv_WriteMaterialTypes(const MaterialRecord& m);
+
 // ---- dataset readers (positioned after the number line; leave the file after the tail) ----
 void Unv_ReadHeader();
 void Unv_ReadModelHeader();
@@ -148,6 +209,17 @@ void Unv_ReadColourDefinition();
 void Unv_TraceLinesToElements();
 void Unv_CompleteProperties();
 void Unv_ReadResults();
+void Unv_ReadMaterial();
+void Unv_ReadPropTable2437();
+void Unv_ReadPropTable789();
+void Unv_ReadBeamSections776();
+void Unv_ApplyBeamSections();
+void Unv_ReadConstraintSet();
+void Unv_ReadConstraintEquations();
+void Unv_ReadTemperatureSet();
+void Unv_ReadLoadSet();
+// The two head lines of a set dataset; a set the model lacks is made with the name as its title.
+bool Unv_ReadSetHead(int32_t setType, int32_t* set, int32_t* recordType, int32_t* third);
 
 // ---- dataset writers ----
 void Unv_WriteHeader();
@@ -160,6 +232,25 @@ void Unv_WriteNodes();
 void Unv_WriteTraceLines();
 void Unv_WriteElements();
 void Unv_WriteFunctions();
+void Unv_WriteMaterials();
+void Unv_WritePropTables2437();
+void Unv_WriteBeamSections776();
+void Unv_WriteConstraintEquations();
+void Unv_WriteConstraintSets();
+void Unv_WriteTemperatureSets();
+void Unv_WriteLoadSets();
+// The end-B section the last section write gave a tapered beam property, 0 when none.
+int32_t Unv_EndBSection(int32_t propertyId);
+struct PropertyRecord;
+struct SectionAxes;
+void Unv_WriteBeamSection(int32_t id, int32_t type, const double* d, const PropertyRecord& p, const SectionAxes& s,
+                          double angle, const double* computed, double warping, double perimeter);
+// The property tables' pieces: a table's first two lines, an entry's head, and its values
+// (integers eight to a line, reals five to a line).
+void Unv_WritePropTableHead(int32_t id, int32_t code, int32_t entries, const char* title);
+void Unv_WritePropEntryHead(int32_t number, int32_t dataType, int32_t count);
+void Unv_WriteIntList(int32_t count, const int32_t* values);
+void Unv_WriteRealList(int32_t count, const double* values);
 
 // Descriptor of the written form of an element, 0 when it is not written; slots receives the
 // slot order (-1 ends it) and count the node count.

@@ -6,3 +6,16 @@ constexpr int32_t STR_UNV_TITLE = 22755;   // "Orvessa Universal"
 constexpr int32_t STR_UNV_FILTER = 22756;  // "Orvessa Universal (*.UNV)|*.UNV|All Files (*.*)|*.*|"
 
 constexpr int32_t UNV_IDD_OPTIONS = 245;
+
+constexpr int32_t MSG_UNV_MATERIAL_TRUNCATED = 12450;  // "Material %ld Not Read: Its Dataset Ends Early."
+constexpr int32_t MSG_UNV_SECTION_NOT_COMPUTED =
+    12451;  // "Section of Property %ld Could Not Be Computed. Centroid Written as 0."
+constexpr int32_t MSG_UNV_ELEMENT_PROPERTY_KEPT =
+    12452;                                             // "Property %ld of Element %ld Not Found. The Element Keeps It."
+constexpr int32_t MSG_UNV_NONZERO_CONSTRAINT = 10598;  // "Nonzero Displacement Constraints set to Zero on %s %ld."
+constexpr int32_t MSG_UNV_TIME_VARYING = 10599;        // "Time varying %ss are not supported."
+constexpr int32_t MSG_UNV_EQUATION_KIND = 10600;       // "Only Real, Displacement Constraint Equations are supported."
+constexpr int32_t MSG_UNV_SHELL_TEMPERATURE =
+    12453;  // "Shell Temperatures not supported. Skipping Temperature at Bottom."
+constexpr int32_t MSG_UNV_CONSTANT_TERM =
+    10262;  // "Constraint Equation %ld has nonzero Constant term which was set to zero."

@@ -1,6 +1,7 @@
 // After the read: every element whose property number the model has no property for gets one, so
 // that a mesh without property datasets imports as a complete model. One property per number and
-// element type: the first type met takes the number itself, another type a free ID.
+// element type: the first type met takes the number itself, another type a free ID. A property
+// the file's tables gave without a material takes the material its first element names.
 #include <map>
 #include <utility>
 
@@ -27,9 +28,17 @@ void Unv_CompleteProperties()
             const auto key = std::make_pair(refs.property, type);
             auto it = decided.find(key);
             if (pass == 0) {
-                if (it != decided.end() || refs.property > UNV_MAX_ID ||
-                    Db_RecordExists(DBT_PROPERTY, SET_MAIN, refs.property))
+                if (it != decided.end() || refs.property > UNV_MAX_ID) continue;
+                if (Db_RecordExists(DBT_PROPERTY, SET_MAIN, refs.property)) {
+                    PropertyRecord table;
+                    if (refs.material > 0 && c->tableProperties.count(refs.property) != 0 &&
+                        Db_Read(refs.property, &table) && table.material == 0 &&
+                        Db_RecordExists(DBT_MATERIAL, SET_MAIN, refs.material)) {
+                        table.material = refs.material;
+                        c->goOn = Db_Write(refs.property, &table) ? 1 : 0;
+                    }
                     continue;
+                }
                 PropertyRecord p;
                 Ent_InitRecord(DBT_PROPERTY, &p);
                 p.propType = type;

@@ -26,6 +26,8 @@ void Unv_ResetReadContext()
     c.temperatureMode = 0;
     c.fileSystems.clear();
     c.refs.clear();
+    c.tableProperties.clear();
+    c.sections.clear();
     c.nodeList.clear();
     c.nodeList.shrink_to_fit();
     c.traceLines.clear();

@@ -28,9 +28,16 @@ struct DatasetReader {
 
 // Every dataset not listed is skipped up to its tail.
 const DatasetReader READERS[] = {
-    {151, Unv_ReadHeader},   {164, Unv_ReadUnits},         {436, Unv_ReadColourDefinition}, {1912, Unv_SkipDataset},
-    {1913, Unv_SkipDataset}, {2400, Unv_ReadModelHeader},  {2411, Unv_ReadNodes},           {2412, Unv_ReadElements},
-    {2414, Unv_ReadResults}, {2420, Unv_ReadCoordSystems}, {2431, Unv_ReadTraceLines},
+    {151, Unv_ReadHeader},           {164, Unv_ReadUnits},
+    {436, Unv_ReadColourDefinition}, {754, Unv_ReadConstraintEquations},
+    {776, Unv_ReadBeamSections776},  {790, Unv_ReadLoadSet},
+    {791, Unv_ReadConstraintSet},    {792, Unv_ReadTemperatureSet},
+    {789, Unv_ReadPropTable789},     {1710, Unv_ReadMaterial},
+    {1912, Unv_SkipDataset},         {1913, Unv_SkipDataset},
+    {2400, Unv_ReadModelHeader},     {2411, Unv_ReadNodes},
+    {2412, Unv_ReadElements},        {2414, Unv_ReadResults},
+    {2420, Unv_ReadCoordSystems},    {2437, Unv_ReadPropTable2437},
+    {2431, Unv_ReadTraceLines},
 };
 
 bool s_reading = false;
@@ -64,6 +71,7 @@ bool Unv_ReadFile(const char* path)
     Txt_Close();
     const bool stored = c->goOn != 0;
     Unv_CompleteProperties();
+    Unv_ApplyBeamSections();
     Unv_TraceLinesToElements();
     for (const auto& entry : c->cases) Out_RunCleanup(entry.first, true, true, true);
     Model_UpdateDatabase(false);

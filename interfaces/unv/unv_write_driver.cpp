@@ -34,11 +34,18 @@ bool WriteTo(const char* path, bool append)
     Unv_WriteYearTable();
     Unv_PrepareUnits();
     Unv_WriteUnits();
+    Unv_WriteMaterials();
+    Unv_WritePropTables2437();
+    Unv_WriteBeamSections776();
     Unv_WriteCoordSystems();
     Unv_WriteNodes();
     Unv_WriteTraceLines();
     Unv_WriteElements();
     Unv_WriteFunctions();
+    Unv_WriteConstraintEquations();
+    Unv_WriteConstraintSets();
+    Unv_WriteTemperatureSets();
+    Unv_WriteLoadSets();
     bool ok = true;
     if (OutFile_Error() != 0) {
         ok = false;

@@ -1,0 +1,243 @@
+// Constraint sets of the universal file both ways: nodal constraints as dataset 791 (with the
+// nodes' permanent constraints and the constraints on geometry expanded onto nodes for the
+// write, the expansion undone after it) and constraint equations as dataset 754.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
+#include "core/records/constraint_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "core/util/fields.h"
+#include "core/util/txt_format.h"
+#include "interfaces/interfaces_messages.h"
+#include "interfaces/unv/unv_internal.h"
+#include "interfaces/unv/unv_messages.h"
+#include "loads/expansion/expand_constraints.h"
+
+namespace {
+
+bool UnvCs_RecordLine(const int32_t widths[UNV_WIDTHS])
+{
+    UnvReadContext* c = Unv_Context();
+    if (!Unv_ReadLine() || Unv_IsTail(c->line)) return false;
+    Unv_SetFieldWidths(widths);
+    Unv_SplitFixed(c->line);
+    return true;
+}
+
+bool UnvCs_Switch(int32_t slot)
+{
+    bool on = false;
+    Fld_ParseBool(Fld_Table()->field[slot], false, &on);
+    return on;
+}
+
+char* UnvCs_E25(double v) { return Txt_FormatExp(v, 25, 17); }
+char* UnvCs_E13(double v) { return Txt_FormatExp(v, 13, 7); }
+
+void UnvCs_SetName(int32_t set, const char* entity)
+{
+    ConstraintSetRecord s{};
+    char title[27] = "";
+    if (Db_Read(set, &s)) std::snprintf(title, sizeof title, "%.25s", s.title);
+    if (title[0] != '\0') OutFile_Printf("%s (%ld)\n", title, static_cast<long>(set));
+    else OutFile_Printf("%s %ld\n", entity, static_cast<long>(set));
+}
+
+}  // namespace
+
+// The two head lines of a set dataset: the set number and record type, and the name, which
+// titles a set the model does not have yet. False when the set cannot be made.
+bool Unv_ReadSetHead(int32_t setType, int32_t* set, int32_t* recordType, int32_t* third)
+{
+    UnvReadContext* c = Unv_Context();
+    const int32_t widths[UNV_WIDTHS] = {10, 10, 10, 0, 0, 0, 0, 0, 0, 0};
+    if (!UnvCs_RecordLine(widths)) return false;
+    *set = Unv_FieldInt(0, 0);
+    *recordType = Unv_FieldInt(1, 0);
+    if (third != nullptr) *third = Unv_FieldInt(2, 0);
+    if (!Unv_ReadLine() || Unv_IsTail(c->line)) return false;
+    if (*set < 1 || *set > UNV_MAX_ID) return false;
+    if (Db_RecordExists(setType, SET_MAIN, *set)) return true;
+    std::string title(c->line);
+    if (title.size() > 25) title.resize(25);
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    if (setType == DBT_CONSTRAINT_SET) {
+        ConstraintSetRecord s;
+        Ent_InitRecord(DBT_CONSTRAINT_SET, &s);
+        std::snprintf(s.title, sizeof s.title, "%s", title.c_str());
+        c->goOn = Db_Write(*set, &s) ? 1 : 0;
+    } else if (setType == DBT_LOAD_SET) {
+        LoadSetRecord s;
+        Ent_InitRecord(DBT_LOAD_SET, &s);
+        std::snprintf(s.title, sizeof s.title, "%s", title.c_str());
+        c->goOn = Db_Write(*set, &s) ? 1 : 0;
+    } else {
+        return false;
+    }
+    return c->goOn != 0;
+}
+
+void Unv_ReadConstraintSet()
+{
+    UnvReadContext* c = Unv_Context();
+    int32_t set = 0, recordType = 0;
+    if (!Unv_ReadSetHead(DBT_CONSTRAINT_SET, &set, &recordType, nullptr) || recordType != 1) {
+        if (!Unv_IsTail(c->line)) Unv_SkipDataset();
+        return;
+    }
+    const int32_t r1[UNV_WIDTHS] = {10, 10, 2, 2, 2, 2, 2, 2, 0, 0};
+    const int32_t reals[UNV_WIDTHS] = {25, 25, 25, 0, 0, 0, 0, 0, 0, 0};
+    const int32_t ints[UNV_WIDTHS] = {10, 10, 10, 10, 10, 10, 0, 0, 0, 0};
+    while (c->goOn && UnvCs_RecordLine(r1)) {
+        const int32_t node = Unv_FieldInt(0, 0);
+        if (node < 1) break;
+        NodalConstraintRecord n;
+        Ent_InitRecord(DBT_CONSTRAINT, &n);
+        n.color = Unv_MapColour(Unv_FieldInt(1, 0));
+        for (int32_t k = 0; k < 6; ++k) n.dof[k] = UnvCs_Switch(2 + k) ? 1 : 0;
+        bool nonzero = false, timed = false, whole = true;
+        for (int32_t line = 0; line < 2 && whole; ++line) {
+            whole = UnvCs_RecordLine(reals);
+            for (int32_t k = 0; k < 3; ++k) nonzero = nonzero || std::fabs(Unv_FieldReal(k, 0.0)) > 1e-15;
+        }
+        whole = whole && UnvCs_RecordLine(ints);
+        for (int32_t k = 0; k < 6 && whole; ++k) timed = timed || Unv_FieldInt(k, 0) != 0;
+        if (!whole) return;  // a record cut short is not stored
+        if (nonzero) Msg_Print(MSGF_ERROR, MSG_UNV_NONZERO_CONSTRAINT, "Node", static_cast<long>(node));
+        if (timed) Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Constraint");
+        if (node > UNV_MAX_ID) continue;
+        c->goOn = Db_Write(node, &n, set) ? 1 : 0;
+    }
+    if (!Unv_IsTail(c->line)) Unv_SkipDataset();
+}
+
+void Unv_ReadConstraintEquations()
+{
+    UnvReadContext* c = Unv_Context();
+    int32_t set = 0, recordType = 0;
+    if (!Unv_ReadSetHead(DBT_CONSTRAINT_SET, &set, &recordType, nullptr) || recordType != 2) {
+        if (!Unv_IsTail(c->line)) Unv_SkipDataset();
+        return;
+    }
+    const int32_t r1[UNV_WIDTHS] = {10, 10, 10, 10, 13, 13, 10, 0, 0, 0};
+    const int32_t term[UNV_WIDTHS] = {10, 2, 13, 13, 0, 0, 0, 0, 0, 0};
+    int32_t counter = 1;
+    while (c->goOn && UnvCs_RecordLine(r1)) {
+        const int32_t label = Unv_FieldInt(0, 0);
+        if (label < 1) break;
+        const int32_t terms = std::max(0, Unv_FieldInt(1, 0));
+        const int32_t type = Unv_FieldInt(2, 0);
+        const int32_t colour = Unv_FieldInt(3, 0);
+        const double re = Unv_FieldReal(4, 0.0), im = Unv_FieldReal(5, 0.0);
+        const int32_t last = Unv_FieldInt(6, 0);
+        bool skip = false;
+        if (terms > CONSTRAINT_EQ_TERMS) {
+            Msg_Print(MSGF_ERROR, MSG_TOO_MANY_TERMS, static_cast<long>(label));
+            skip = true;
+        } else if (type != 2 || last != 0) {
+            Msg_Print(MSGF_ERROR, MSG_UNV_EQUATION_KIND);
+            skip = true;
+        }
+        ConstraintEquationRecord e;
+        Ent_InitRecord(DBT_CONSTRAINT_EQ, &e);
+        e.color = Unv_MapColour(colour);
+        bool whole = true;
+        for (int32_t i = 0; i < terms && whole; ++i) {
+            whole = UnvCs_RecordLine(term);
+            if (!whole || skip) continue;
+            e.node[i] = Unv_FieldInt(0, 0);
+            const int32_t dof = Unv_FieldInt(1, 0);
+            e.dof[i] = static_cast<uint8_t>(dof >= 1 && dof <= 6 ? dof : 0);
+            e.coefficient[i] = Unv_FieldReal(2, 0.0);
+        }
+        if (!whole) return;  // an equation cut short is not stored
+        if (skip) continue;
+        if (std::fabs(re) > 1e-15 || std::fabs(im) > 1e-15)
+            Msg_Print(MSGF_ERROR, MSG_UNV_CONSTANT_TERM, static_cast<long>(label));
+        const int32_t id = Db_NextId(1, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, counter, 1);
+        if (id < 1 || id > UNV_MAX_ID) break;
+        counter = id + 1;
+        c->goOn = Db_Write(id, &e, set) ? 1 : 0;
+    }
+    if (!Unv_IsTail(c->line)) Unv_SkipDataset();
+}
+
+void Unv_WriteConstraintEquations()
+{
+    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) {
+        bool opened = false;
+        ConstraintEquationRecord e{};
+        for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, set)) {
+            if (!Db_Read(id, &e, set)) continue;
+            if (!opened) {
+                Unv_BeginDataset(754);
+                OutFile_Printf("%10ld%10d\n", static_cast<long>(set), 2);
+                UnvCs_SetName(set, "Constraint Set");
+                opened = true;
+            }
+            int32_t n = 0;
+            for (int32_t node : e.node) n += node != 0 ? 1 : 0;
+            OutFile_Printf("%10ld%10ld%10d%10ld", static_cast<long>(id), static_cast<long>(n), 2,
+                           static_cast<long>(Unv_FileColour(e.color)));
+            OutFile_Printf("%13s", UnvCs_E13(0.0));
+            OutFile_Printf("%13s%10d\n", UnvCs_E13(0.0), 0);
+            for (int32_t i = 0; i < CONSTRAINT_EQ_TERMS; ++i) {
+                if (e.node[i] == 0) continue;
+                OutFile_Printf("%10ld%2d", static_cast<long>(e.node[i]), static_cast<int>(e.dof[i]));
+                OutFile_Printf("%13s", UnvCs_E13(e.coefficient[i]));
+                OutFile_Printf("%13s\n", UnvCs_E13(0.0));
+            }
+        }
+        if (opened) Unv_EndDataset();
+    }
+}
+
+void Unv_WriteConstraintSets()
+{
+    for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET)) {
+        Expand_RestoreConstraints(set);
+        Expand_GeometricConstraints(set, -1, false, true);
+        bool opened = false;
+        NodeRecord node{};
+        for (int32_t id : Db_Ids(DBT_NODE)) {
+            if (!Db_Read(id, &node)) continue;
+            NodalConstraintRecord n{};
+            const bool inSet = Db_Read(id, &n, set);
+            uint8_t dof[6];
+            bool any = false;
+            for (int32_t k = 0; k < 6; ++k) {
+                dof[k] = (node.permConstraint[k] != 0 || (inSet && n.dof[k] != 0)) ? 1 : 0;
+                any = any || dof[k] != 0;
+            }
+            if (!any) continue;
+            if (!opened) {
+                Unv_BeginDataset(791);
+                OutFile_Printf("%10ld%10d\n", static_cast<long>(set), 1);
+                UnvCs_SetName(set, "Constraint Set");
+                opened = true;
+            }
+            OutFile_Printf("%10ld%10ld%2d%2d%2d%2d%2d%2d%2d%2d%2d\n", static_cast<long>(id),
+                           static_cast<long>(inSet ? Unv_FileColour(n.color) : 0), dof[0], dof[1], dof[2], dof[3],
+                           dof[4], dof[5], 0, 7, 0);
+            for (int32_t line = 0; line < 2; ++line) {
+                OutFile_Printf("%25s", UnvCs_E25(0.0));
+                OutFile_Printf("%25s", UnvCs_E25(0.0));
+                OutFile_Printf("%25s\n", UnvCs_E25(0.0));
+            }
+            OutFile_Printf("%10d%10d%10d%10d%10d%10d\n", 0, 0, 0, 0, 0, 0);
+        }
+        if (opened) Unv_EndDataset();
+        Expand_RestoreConstraints(set);
+    }
+}
