@@ -78,6 +78,7 @@
 #include "app/ansys_hooks.h"
 #include "app/lsdyna_hooks.h"
 #include "app/vandor_hooks.h"
+#include "app/tovel_hooks.h"
 #include "app/pondrel_hooks.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
@@ -440,6 +441,7 @@ void App_InstallHooks()
     App_InstallDynaHooks();
     Olm_InstallHooks(OlmidHooks{App_PostOwnAnalysisExit});
     App_InstallVandorHooks();
+    App_InstallTovelHooks();
     App_InstallPondrelHooks();
     App_InstallIgesHooks();
     Xlate_InstallDialogs();  // file, options and solid questions of the part and translator imports

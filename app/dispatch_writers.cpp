@@ -15,6 +15,7 @@
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/sap4/sap_writer.h"
+#include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
@@ -26,7 +27,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         if (c->handOver) *c->handOver = handed != 0;
         return true;
     },        // APP_WRITE_NASTRAN
-    nullptr,  // APP_WRITE_TOVEL
+    [](const AppTranslateCall* c) {
+        Tvl_WriteDeck(c->type, c->code, c->outcome);
+        return true;
+    },        // APP_WRITE_TOVEL
     nullptr,  // APP_WRITE_BRANTOR
     [](const AppTranslateCall* c) {
         Ans_WriteDeck(static_cast<uint8_t>(c->variant != 0), c->type, c->outcome, static_cast<uint8_t>(c->run != 0));

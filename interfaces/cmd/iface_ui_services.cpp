@@ -27,6 +27,8 @@
 #include "interfaces/lsdyna/cmd/lsdyna_write_dialog.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "interfaces/sap4/sap_writer.h"
+#include "interfaces/tovel/cmd/tvl_dialogs.h"
+#include "interfaces/tovel/tovel_writer.h"
 #include "platform/win/win_defs.h"
 #include "results/cmd/solver_messages_cmd.h"
 #include "views/color_palette.h"
@@ -64,6 +66,9 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case ALGOR_IDD_OPTIONS: return Algor_OptionsDialog(owner);
     case ADINA_IDD_OPTIONS: return Adina_OptionsDialog(owner);
     case DYNA_IDD_OPTIONS: return Dyna_OptionsDialog(owner);
+    case TVL_IDD_OPTIONS:
+    case TVL_IDD_SPRINT_OPTIONS: return Tvl_OptionsDialog(owner, dialogId);
+    case TVL_IDD_SYSTEM: return Tvl_SystemDialog(owner);
     default: return IDCANCEL;
     }
 }

@@ -1,0 +1,27 @@
+// The messages and strings of the Tovel 2 / SPRINT interface (texts in resources/tovel.rc and the
+// shared tables).
+#pragma once
+#include <cstdint>
+
+#include "core/msg/msg_common.h"
+#include "interfaces/interfaces_messages.h"
+
+constexpr int32_t TVL_MSG_RELEASES = 10093;            // "Invalid Releases on Element %ld."
+constexpr int32_t TVL_MSG_SET_TRANSLATED = 10085;      // "%s %ld Translated."
+constexpr int32_t TVL_MSG_NOT_SUPPORTED = 10098;       // "%s not Supported by Translator."
+constexpr int32_t TVL_MSG_INVALID_SHAPE = 10102;       // "Element %ld has Invalid Shape for Translator."
+constexpr int32_t TVL_MSG_SPRING_DAMPER = 10142;       // "Combined Spring/Damper Elements are not Supported ..."
+constexpr int32_t TVL_MSG_ANISOTROPIC = 10247;         // "Anisotropic %s %ld written as Orthotropic. ..."
+constexpr int32_t TVL_MSG_TAPERED = 10248;             // "Tapered Beam Property %ld not supported by Translator."
+constexpr int32_t TVL_MSG_NONISOTROPIC = 10249;        // "Nonisotropic %s %ld written as Isotropic. ..."
+constexpr int32_t TVL_MSG_VARIABLE_THICKNESS = 10473;  // "Variable thickness skipped for %s %ld."
+constexpr int32_t TVL_MSG_NEUTRAL_AXIS = 10882;        // "Neutral Axis Offsets from Shear Center not supported ..."
+// "Plate Offsets not Supported for %s %ld." (the text the SAP4 writer shows under this number)
+constexpr int32_t TVL_MSG_PLATE_OFFSETS = 11474;
+constexpr int32_t TVL_MSG_UNAVAILABLE = 10883;  // "Command Not Currently Available."
+
+constexpr int32_t TVL_STR_TOVEL = 12500;           // "KZW/tovel 2"
+constexpr int32_t TVL_STR_SPRINT = 12501;          // "CDA/Sprint"
+constexpr int32_t TVL_STR_DEFINITION = 12502;      // " System Definition File"
+constexpr int32_t TVL_STR_FILTER = 12503;          // "TOVEL/SPRINT (*.TXT)|*.TXT|"
+constexpr int32_t TVL_STR_SYSTEM_CAPTION = 12504;  // " System Definition"
