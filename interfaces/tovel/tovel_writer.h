@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+constexpr int32_t TVL_IDD_DYNAMIC = 107;
+constexpr int32_t TVL_IDD_DYNAMIC_DETAIL = 108;
 constexpr int32_t TVL_IDD_SYSTEM = 109;
 constexpr int32_t TVL_IDD_OPTIONS = 110;         // code 2
 constexpr int32_t TVL_IDD_SPRINT_OPTIONS = 237;  // code 19
@@ -45,6 +47,20 @@ struct TovelWriteOptions {
     int32_t lastMaterialCsys;  // -1: none
     double eigenvectorThreshold;
     uint8_t vectorOrientationComputed;
+    // The solution command file (dialogs 107 and 108).
+    int32_t dynamicLoadSet;
+    uint8_t useDynamicLoadSet;
+    int32_t modalMethod;  // 0 QR, 1 Jacobi, 2 subspace iteration
+    uint8_t shiftGiven;
+    double shiftValue;
+    double finalTime, timeIncrement;
+    int32_t outputIncrement, rigidBodyModes;
+    uint8_t useAllModes;
+    int32_t firstMode, lastMode, modeIncrement;
+    double dampingPercent;
+    double dampingC1, dampingC2;
+    double firstSweep, lastSweep, frequencyIncrement;
+    int32_t tableLines;  // lines written by dialog 108
 };
 
 extern TovelWriteOptions* TvlActiveOptions;
@@ -67,6 +83,22 @@ uint8_t Tvl_WriteDeck(int32_t analysisType, int32_t programCode, uint8_t* modelC
 // The definition file into path with the options given (no dialogs): true when it was written
 // through "END DEFINITION" and closed without error.
 bool Tvl_WriteDefinitionFile(const char* path, bool append, TovelWriteOptions* o);
+
+// The solution command file into path for the load sets given (static) or the dynamic options of
+// o; dialog 107 is run for the dynamic types when runDynamicDialog is set. True when it was
+// written to its end and closed without error.
+bool Tvl_WriteSolutionFile(const char* path, bool append, TovelWriteOptions* o, const int32_t* loadSets,
+                           int32_t loadSetCount, bool runDynamicDialog);
+// False (after 10103) when more than one of the load sets holds element temperatures.
+bool Tvl_CheckLoadSets(const int32_t* loadSets, int32_t count);
+void Tvl_WriteBodyLoads(int32_t loadSet);
+void Tvl_WritePressures(int32_t loadSet);
+// pair: LOAD_FORCE (forces and moments), LOAD_DISPLACEMENT (displacements and rotations) or
+// LOAD_ACCELERATION (translational and rotational accelerations).
+void Tvl_WriteNodalLoads(int32_t loadSet, int32_t pair);
+void Tvl_WriteTemperatures(int32_t loadSet);
+void Tvl_WriteEigenMethod();
+void Tvl_WriteSolve(bool solve, bool quit);
 
 // Pieces of the definition file, printing into the open output file with TvlActiveOptions set.
 void Tvl_WriteHeader();

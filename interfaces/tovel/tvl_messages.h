@@ -20,8 +20,15 @@ constexpr int32_t TVL_MSG_NEUTRAL_AXIS = 10882;        // "Neutral Axis Offsets 
 constexpr int32_t TVL_MSG_PLATE_OFFSETS = 11474;
 constexpr int32_t TVL_MSG_UNAVAILABLE = 10883;  // "Command Not Currently Available."
 
-constexpr int32_t TVL_STR_TOVEL = 12500;           // "KZW/tovel 2"
-constexpr int32_t TVL_STR_SPRINT = 12501;          // "CDA/Sprint"
-constexpr int32_t TVL_STR_DEFINITION = 12502;      // " System Definition File"
-constexpr int32_t TVL_STR_FILTER = 12503;          // "TOVEL/SPRINT (*.TXT)|*.TXT|"
-constexpr int32_t TVL_STR_SYSTEM_CAPTION = 12504;  // " System Definition"
+// "Analysis program allows Element Temperatures for single load cases only."
+constexpr int32_t TVL_MSG_ELEMENT_TEMPS_SINGLE_CASE = 10103;
+// "Elemental Temperatures can not be written unless you also write the System Definition File. ..."
+constexpr int32_t TVL_MSG_ELEMENT_TEMPS_NEED_DEFINITION = 10477;
+constexpr int32_t TVL_MSG_SOLUTION_REMOVED = 12505;  // "Solution Command File %s not written: ..."
+
+constexpr int32_t TVL_STR_TOVEL = 12500;       // "KZW/tovel 2"
+constexpr int32_t TVL_STR_SPRINT = 12501;      // "CDA/Sprint"
+constexpr int32_t TVL_STR_DEFINITION = 12502;  // " System Definition File"
+constexpr int32_t TVL_STR_FILTER = 12503;      // "TOVEL/SPRINT (*.TXT)|*.TXT|"
+constexpr int32_t TVL_STR_SYSTEM_CAPTION = 12504;
+constexpr int32_t TVL_STR_SOLUTION = 12506;  // " Solution Command File"  // " System Definition"

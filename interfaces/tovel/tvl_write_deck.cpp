@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
+#include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_ask.h"
@@ -34,6 +36,9 @@
 TovelWriteOptions* TvlActiveOptions = nullptr;
 
 namespace {
+
+constexpr int32_t TVL_SELECT_LIST = 1;  // DBT_ID_BITS scratch list of the chosen load sets
+constexpr int32_t TVL_CATEGORY_PLAIN = 23, TVL_SELECT_RULE_NONE = 90;
 
 struct TvlWriterModule {
     TvlWriterHooks hooks{};
@@ -101,6 +106,40 @@ void TvlSetComment(int32_t set)
     Tvl_WriteCommentLine(DBT_CONSTRAINT_SET, set, title);
 }
 
+// The load sets of a static solution file, asked again while more than one holds element
+// temperatures; false on Cancel or when none is chosen.
+bool TvlChooseLoadSets(std::vector<int32_t>* sets)
+{
+    for (;;) {
+        Db_DeleteSet(DBT_ID_BITS, TVL_SELECT_LIST);
+        Db_DeleteSet(DBT_ID_RANGES, TVL_SELECT_LIST);
+        const int32_t chosen = IfacePrompt_SelectEntities(
+            Shell_MainWindow(), IFACE_SELECT_IDS, TVL_SELECT_RULE_NONE, TVL_CATEGORY_PLAIN, DBT_LOAD_SET,
+            STR_SELECT_MANY_TO_TRANSLATE, DBT_ID_RANGES, TVL_SELECT_LIST, 1, DBT_ID_BITS, TVL_SELECT_LIST, 1, 1);
+        Db_DeleteSet(DBT_ID_RANGES, TVL_SELECT_LIST);
+        sets->clear();
+        if (chosen > 0)
+            for (int32_t id : Db_Ids(DBT_LOAD_SET))
+                if (IdList_Contains(DBT_ID_BITS, TVL_SELECT_LIST, id)) sets->push_back(id);
+        Db_DeleteSet(DBT_ID_BITS, TVL_SELECT_LIST);
+        if (chosen < 1 || sets->empty()) return false;
+        if (Tvl_CheckLoadSets(sets->data(), static_cast<int32_t>(sets->size()))) return true;
+    }
+}
+
+bool TvlWriteSolution(TovelWriteOptions* o)
+{
+    char path[FILE_MAX_PATH] = "";
+    bool append = false;
+    if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.txt",
+                                o->programCode == PROG_SPRINT ? TVL_STR_SPRINT : TVL_STR_TOVEL, TVL_STR_SOLUTION,
+                                TVL_STR_FILTER, IFACE_FILE_WRITE | IFACE_FILE_APPEND, nullptr, &append))
+        return false;
+    std::vector<int32_t> sets;
+    if (o->analysisType == ATYPE_STATIC && !TvlChooseLoadSets(&sets)) return false;
+    return Tvl_WriteSolutionFile(path, append, o, sets.data(), static_cast<int32_t>(sets.size()), true);
+}
+
 }  // namespace
 
 void Tvl_InstallWriterHooks(const TvlWriterHooks& hooks) { g_tvlWriter.hooks = hooks; }
@@ -129,6 +168,11 @@ void Tvl_InitOptions(TovelWriteOptions* o, int32_t analysisType, int32_t program
     o->lastMaterialAngle = TVL_NO_ANGLE;
     o->lastMaterialCsys = -1;
     o->eigenvectorThreshold = 0.001;
+    o->useAllModes = 1;
+    o->firstMode = 1;
+    o->lastMode = 1;
+    o->modeIncrement = 1;
+    o->outputIncrement = 1;
 }
 
 void Tvl_WriteBlankLine() { OutFile_Printf("\n"); }
@@ -345,6 +389,7 @@ uint8_t Tvl_WriteDeck(int32_t analysisType, int32_t programCode, uint8_t* modelC
         }
         if (ok) ok = Tvl_WriteDefinitionFile(path, append, &o);
     }
+    if (ok && o.writeSolution) ok = TvlWriteSolution(&o);
     Tvl_ClearElementNumbers();
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     if (errorsBefore) Msg_SetErrorOccurred(true);

@@ -4,7 +4,7 @@ next line, blocks ended by an empty line. It prints what a checker compares:
   node ID X Y Z             (NODAL POINT LOCATIONS block)
   element N NODE ...        (each CONNECT entry, N counting from 1)
   fixed NODE DOF ...        (ZERO block: ALL or TX ... RZ)
-  loads SET FX FY FZ        (the force totals of each load set of a solution file)
+  loads CASE FX FY FZ       (force totals of each solution case, a case ending at "SOLVE")
   end                       when "END DEFINITION" or "QUIT" closes the file
 """
 import sys
@@ -33,7 +33,7 @@ def entries(path):
 
 def main():
     lines = entries(sys.argv[1])
-    block, element, fixed, load_set = None, 0, {}, None
+    block, element, fixed, case = None, 0, {}, 1
     totals = {}
     for line in lines:
         words = line.split()
@@ -45,6 +45,10 @@ def main():
             continue
         if line == "ZERO":
             block = "zero"
+            continue
+        if line == "FORCES AND MOMENTS APPLIED":
+            block = "forces"
+            totals.setdefault(case, [0.0, 0.0, 0.0])
             continue
         if block == "nodes":
             if len(words) != 4:
@@ -61,15 +65,17 @@ def main():
             else:
                 sys.exit("bad ZERO line: " + line)
             continue
+        if block == "forces":
+            if len(words) < 3 or words[0] not in ("FX", "FY", "FZ", "MX", "MY", "MZ"):
+                sys.exit("bad force line: " + line)
+            if words[0][0] == "F":
+                totals[case]["XYZ".index(words[0][1])] += float(words[2])
+            continue
         if words[0] == "CONNECT" and len(words) > 1:
             element += 1
             print("element %d %s" % (element, " ".join(str(int(w)) for w in words[1:])))
-        elif line.startswith("LOAD CASE") or line.startswith("LOAD SET"):
-            load_set = int(words[-1])
-            totals.setdefault(load_set, [0.0, 0.0, 0.0])
-        elif words[0] == "FORCE" and load_set is not None:
-            for k in range(3):
-                totals[load_set][k] += float(words[2 + k])
+        elif line == "SOLVE":
+            case += 1
         elif line in ("END DEFINITION", "QUIT"):
             print("end")
     for node in sorted(fixed):

@@ -52,6 +52,45 @@ TEST(TovelEndToEnd, ProgramFileExportsTheFrameAndTheJudgeReadsIt)
     EXPECT_EQ(judge.out, want);
 }
 
+// Both files through the program, all load sets chosen: the judge's force totals of each solution
+// case equal the sums of the fixture's force loads of that load set.
+TEST(TovelEndToEnd, SolutionFileCarriesTheLoadTotalsOfEachSet)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(TOVEL_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("both.prg")) << "{FTM}<@14002><SP><OK>\n<OK>\nframe.txt<OK>\n<OK>\nframe_sol.txt<OK>\n"
+                                           "<@12503><SP><OK>#OPT(PUSH)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "both.prg"});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the gap
+    EXPECT_NE(run.out.find("2 Load Set(s) Selected"), std::string::npos) << run.out;
+    double want[3][3] = {};
+    std::istringstream fixture(TOVEL_FRAME);
+    std::string line;
+    while (std::getline(fixture, line)) {
+        std::istringstream w(line);
+        std::string word, kind, c[3];
+        int set = 0, node = 0;
+        if (!(w >> word >> set >> kind >> node >> c[0] >> c[1] >> c[2]) || word != "load" || kind != "force") continue;
+        for (int k = 0; k < 3; ++k)
+            if (c[k] != "-") want[set][k] += std::stod(c[k]);
+    }
+    const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir.path, {Judge(), "frame_sol.txt"});
+    ASSERT_EQ(judge.status, 0) << judge.err;
+    std::istringstream out(judge.out);
+    int cases = 0;
+    while (std::getline(out, line)) {
+        std::istringstream w(line);
+        std::string word;
+        int set = 0;
+        double f[3];
+        if (!(w >> word >> set >> f[0] >> f[1] >> f[2]) || word != "loads") continue;
+        ASSERT_TRUE(set == 1 || set == 2) << judge.out;
+        ++cases;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(f[k], want[set][k], 1e-9) << set << " " << k;
+    }
+    EXPECT_EQ(cases, 2) << judge.out;
+}
+
 // Cancel in dialog 109 writes no file.
 TEST(TovelEndToEnd, CancelInTheSystemDialogWritesNothing)
 {

@@ -1,6 +1,7 @@
 // The frame of the Tovel writer tests: a rod, a beam, a curved beam followed by a plate, a gap
 // (not written), a mass before a triangular plate of the same property, two bars, a brick, a
-// wedge and a tetrahedron; a base constraint and a second constraint set for the DOF sets.
+// wedge and a tetrahedron; a base constraint and a second constraint set for the DOF sets; two
+// load sets, the first with an enforced displacement, the second with nodal temperatures.
 #pragma once
 
 inline const char* const TOVEL_FRAME =
@@ -33,4 +34,8 @@ inline const char* const TOVEL_FRAME =
     "constraint 1 1 111111\n"
     "constraint 1 3 001100\n"
     "constraintset 2 title=\"Master\"\n"
-    "constraint 2 17 110000\n";
+    "constraint 2 17 110000\n"
+    "loadset 1 title=\"Wind\"\nload 1 force 3 10 - -\nload 1 force 3 5 0 -2.5\nload 1 moment 17 - 3 -\n"
+    "load 1 displacement 18 - - -0.01\n"
+    "loadset 2 title=\"Down\"\nload 2 force 2 - - -1\nload 2 force 18 0.5 - -4\n"
+    "load 2 temperature 4 10\nload 2 temperature 5 20\n";

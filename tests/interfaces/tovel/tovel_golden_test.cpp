@@ -8,6 +8,7 @@
 #include "core/analysis_codes.h"
 #include "core/db/db_typed.h"
 #include "core/records/element_record.h"
+#include "core/records/load_record.h"
 #include "core/records/material_record.h"
 #include "tests/interfaces/tovel/tovel_deck_fixture.h"
 
@@ -106,6 +107,75 @@ TEST_F(TovelGoldenTest, UnopenableFileIsReported)
     TovelWriteOptions o = Options(ATYPE_STATIC);
     EXPECT_FALSE(Tvl_WriteDefinitionFile((dir + "/missing/frame.txt").c_str(), false, &o));
     EXPECT_EQ(o.definitionComplete, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Static solution files of both load sets: the second drops the first set's displacement with an
+// empty block; a pressure on face 2 of the plate is negated with the corner order kept.
+TEST_F(TovelGoldenTest, StaticSolutionOfTwoLoadSets)
+{
+    LoadRecord p{};
+    p.kind = LOAD_PRESSURE;
+    p.entity = 4;
+    p.dir[0] = 2;
+    p.value[0] = 1.5;
+    ASSERT_TRUE(Db_Write(10, &p, 2));
+    TovelWriteOptions o = Options(ATYPE_STATIC);
+    const int32_t sets[] = {1, 2};
+    const std::string path = dir + "/frame_sol.txt";
+    ASSERT_TRUE(Tvl_WriteSolutionFile(path.c_str(), false, &o, sets, 2, false));
+    const std::string text = Read(path);
+    Compare(text, "frame_static_solution.txt");
+    EXPECT_NE(text.find("\nPRESSURE LOAD APPLIED 1\n-1.5 4 5 6 7\n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nDISPLACEMENTS APPLIED\n\nTEMPERATURE 1\n"), std::string::npos) << text;
+}
+
+// The mode list of a transient run: the first ten modes, or modes 2 to 10.
+TEST_F(TovelGoldenTest, TransientModeLists)
+{
+    const struct {
+        int32_t first, last, increment;
+        const char* entry;
+    } rows[] = {{1, 10, 1, "\nUSE FIRST 10 MODES\n"},
+                {2, 10, 1, "\nUSE MODES 2 3 4 5 6 7 8 9 10\n"},
+                {1, 9, 4, "\nUSE MODES 1 5 9\n"}};
+    for (const auto& r : rows) {
+        TovelWriteOptions o = Options(ATYPE_TRANSIENT);
+        o.useAllModes = 0;
+        o.firstMode = r.first;
+        o.lastMode = r.last;
+        o.modeIncrement = r.increment;
+        o.finalTime = 1;
+        o.timeIncrement = 0.01;
+        o.dampingPercent = 2;
+        const std::string path = dir + "/frame_tr.txt";
+        ASSERT_TRUE(Tvl_WriteSolutionFile(path.c_str(), false, &o, nullptr, 0, false));
+        const std::string text = Read(path);
+        EXPECT_NE(text.find(r.entry), std::string::npos) << text;
+        EXPECT_NE(text.find("\nTIME RANGE 1. 0.01 1\nDAMPING PERCENTAGES\n2. PERCENT IN ALL MODES\n\nRIGID BODY "
+                            "MODES 0\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.substr(text.size() - 11), "SOLVE\nQUIT\n") << text;
+    }
+}
+
+// Element temperatures land on the deck element numbers the definition file gave.
+TEST_F(TovelGoldenTest, ElementTemperaturesUseTheDeckNumbers)
+{
+    TemperatureRecord t{};
+    t.temperature = 75;
+    t.phase = -1;
+    ASSERT_TRUE(Db_WriteAs(DBT_ELEM_TEMP, 7, &t, 2));  // the triangle: deck element 5
+    TovelWriteOptions o = Options(ATYPE_STATIC);
+    Definition(&o);
+    const int32_t sets[] = {2};
+    const std::string path = dir + "/frame_sol.txt";
+    ASSERT_TRUE(Tvl_WriteSolutionFile(path.c_str(), false, &o, sets, 1, false));
+    EXPECT_NE(Read(path).find("\nELEMENT TEMPERATURE 1\n75. 5\n\n"), std::string::npos) << Read(path);
 }
 
 }  // namespace
