@@ -69,6 +69,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case TVL_IDD_OPTIONS:
     case TVL_IDD_SPRINT_OPTIONS: return Tvl_OptionsDialog(owner, dialogId);
     case TVL_IDD_SYSTEM: return Tvl_SystemDialog(owner);
+    case TVL_IDD_DYNAMIC: return Tvl_DynamicDialog(owner);
     default: return IDCANCEL;
     }
 }

@@ -4,6 +4,7 @@
 // NASTRAN deck read by meshio gives the same coordinates and connectivity.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -89,6 +90,39 @@ TEST(TovelEndToEnd, SolutionFileCarriesTheLoadTotalsOfEachSet)
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(f[k], want[set][k], 1e-9) << set << " " << k;
     }
     EXPECT_EQ(cases, 2) << judge.out;
+}
+
+// A transient export through dialogs 107 and 108: the excitation table's pairs lead the solution
+// file, the mode list follows the rigid body modes. Cancel in dialog 107 removes the half-written
+// file with a message.
+TEST(TovelEndToEnd, TransientSolutionThroughTheDynamicDialogs)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(TOVEL_FRAME, dir.File("frame.mod")), "");
+    const std::string start = "{FTM}<@14002><SP><@19001>3<OK>\n<OK>\nframe.txt<OK>\n<OK>\nframe_sol.txt<OK>\n";
+    std::ofstream(dir.File("transient.prg"))
+        << start
+        << "<@11402>1<@11403>0.01<@11404>5<@11405>0<@13003><SP><@11406>2<@11407>5<@11408>1<@11409>2<@12001><SP>\n"
+           "<@11401>0<@11402>1<ENTER><@11401>0.5<@11402>0.25<ENTER><@12513><SP>\n"
+           "<OK>#OPT(PUSH)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "transient.prg"});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the gap
+    std::string text;
+    for (char c : TvlReadText(dir.File("frame_sol.txt")))
+        if (c != '\r') text += c;
+    EXPECT_NE(text.find("\nEXCITATION DEFINITION\n0. 1.\n0.5 0.25\n\nTIME RANGE 1. 0.01 5\nDAMPING PERCENTAGES\n"
+                        "2. PERCENT IN ALL MODES\n\nRIGID BODY MODES 0\nUSE MODES 2 3 4 5\nSOLVE\nQUIT\n"),
+              std::string::npos)
+        << text << run.out;
+    EXPECT_NE(TvlReadText(dir.File("frame.txt")).find("\r\nELIMINATE\r\n\r\nEND DEFINITION\r\n"), std::string::npos);
+
+    std::ofstream(dir.File("cancel107.prg")) << start << "<Esc>#OPT(PUSH)\n";
+    std::remove(dir.File("frame.txt").c_str());
+    std::remove(dir.File("frame_sol.txt").c_str());
+    const TarkoRun cancelled = RunTarko(dir.path, {"frame.mod", "-P", "cancel107.prg"});
+    EXPECT_NE(cancelled.out.find("Solution Command File frame_sol.txt not written"), std::string::npos)
+        << cancelled.out;
+    EXPECT_FALSE(std::ifstream(dir.File("frame_sol.txt")).good());
 }
 
 // Cancel in dialog 109 writes no file.
