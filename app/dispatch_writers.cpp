@@ -17,6 +17,7 @@
 #include "interfaces/sap4/sap_writer.h"
 #include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
+#include "interfaces/lumbra/lumbra_writer.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -44,7 +45,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         Vnd_WriteDeck(c->type, c->outcome);
         return true;
     },        // APP_WRITE_VANDOR
-    nullptr,  // APP_WRITE_LUMBRA
+    [](const AppTranslateCall* c) {
+        Lmb_WriteDeck(c->type, c->outcome);
+        return true;
+    },        // APP_WRITE_LUMBRA
     [](const AppTranslateCall* c) {
         return Neu_Write(c->type, c->code, c->outcome, false, c->path);
     },                                                                 // APP_WRITE_NEUTRAL
