@@ -1,7 +1,7 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
 // when the reader refused the file (missing, empty, of another kind, or ended early).
-//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid FILE [--model M] [--code C] [--answer ID=yes|no]...
+//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|lumbra FILE [--model M] [--code C] [--answer ID=yes|no]...
 //           [--values] [--model-mode]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
@@ -11,7 +11,8 @@
 // its analysis results) into the model. sap4 reads a SAP4 results file (.011) into the model,
 // whose elements its groups are matched against. pondrel reads the plot files beside a Pondrel
 // command file FILE into the model given. olmid reads an Olmid neutral results file (.res) into the
-// model's elements. The output store is printed as dbtool output prints it.
+// model's elements. lumbra reads the Lumbra results files (.dis, .els, .nod) beside FILE into one
+// output set. The output store is printed as dbtool output prints it.
 #include <strings.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "interfaces/sap4/sap_results.h"
+#include "interfaces/lumbra/lumbra_results.h"
 #include "interfaces/pondrel/pondrel_results.h"
 #include "interfaces/olmid/olmid_results.h"
 #include "interfaces/unv/unv_file.h"
@@ -35,7 +37,7 @@
 
 namespace {
 
-enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID };
+enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID, LUMBRA };
 
 const char* g_name = "resread";
 
@@ -51,8 +53,10 @@ int Usage()
     if (std::strcmp(g_name, "nasread") == 0)
         std::fprintf(stderr, "usage: nasread FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]\n");
     else
-        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid FILE [--model M] [--code C] "
-                             "[--answer ID=yes|no]... [--values] [--model-mode]\n");
+        std::fprintf(
+            stderr,
+            "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|lumbra FILE [--model M] [--code C] "
+            "[--answer ID=yes|no]... [--values] [--model-mode]\n");
     return 2;
 }
 
@@ -93,6 +97,7 @@ int main(int argc, char** argv)
         else if (word == "sap4") format = Format::SAP4;
         else if (word == "pondrel") format = Format::PONDREL;
         else if (word == "olmid") format = Format::OLMID;
+        else if (word == "lumbra") format = Format::LUMBRA;
         else return Usage();
         first = 2;
     }
@@ -137,6 +142,9 @@ int main(int argc, char** argv)
         read = Pnd_ReadResults(&noQuestions, file);
     } else if (format == Format::OLMID) {
         read = Olm_ReadResults(file);
+    } else if (format == Format::LUMBRA) {
+        uint8_t confirmed = 1;
+        read = Lmb_ReadResults(&confirmed, file) == 1;
     } else if (format == Format::ANSYS5) {
         read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {

@@ -170,3 +170,24 @@ TEST(LumbraResultsEndToEnd, ProgramReadsADisplacementFile)
 }
 
 }  // namespace
+
+namespace {
+
+// resread lumbra reads the files beside the one named into one output set: here the displacement
+// and the nodal file (no element file exists).
+TEST(LumbraResultsEndToEnd, ResreadReadsTheFilesBesideTheOneNamed)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(TOVEL_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("run.dis")) << "Run\n 3\n\n\n" << Row("2", {1, 2, 3});
+    std::ofstream(dir.File("run.nod")) << "Run\n 2\n\n\n" << Row("5", {7, 8});
+    const TarkoRun run = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/resread", dir.path,
+                                         {"lumbra", "run.dis", "--model", "frame.mod", "--values"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("set 1 0 \"Run\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nvalue 1 3 2 2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nvalue 1 2002 5 8\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\"LUMBRA Elem Output"), std::string::npos) << run.out;
+}
+
+}  // namespace
