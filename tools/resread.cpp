@@ -1,7 +1,7 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
 // when the reader refused the file (missing, empty, of another kind, or ended early).
-//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|lumbra FILE [--model M] [--code C] [--answer ID=yes|no]...
+//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|lumbra|tovel FILE [--model M] [--code C] [--answer ID=yes|no]...
 //           [--values] [--model-mode]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
@@ -12,7 +12,8 @@
 // whose elements its groups are matched against. pondrel reads the plot files beside a Pondrel
 // command file FILE into the model given. olmid reads an Olmid neutral results file (.res) into the
 // model's elements. lumbra reads the Lumbra results files (.dis, .els, .nod) beside FILE into one
-// output set. The output store is printed as dbtool output prints it.
+// output set. tovel reads a Tovel 2 (or, with C 19, SPRINT) print listing (.prt) into the model's
+// elements. The output store is printed as dbtool output prints it.
 #include <strings.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
@@ -30,6 +32,7 @@
 #include "interfaces/nastran/op2_reader.h"
 #include "interfaces/sap4/sap_results.h"
 #include "interfaces/lumbra/lumbra_results.h"
+#include "interfaces/tovel/tovel_results.h"
 #include "interfaces/pondrel/pondrel_results.h"
 #include "interfaces/olmid/olmid_results.h"
 #include "interfaces/unv/unv_file.h"
@@ -37,7 +40,7 @@
 
 namespace {
 
-enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID, LUMBRA };
+enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID, LUMBRA, TOVEL };
 
 const char* g_name = "resread";
 
@@ -55,7 +58,7 @@ int Usage()
     else
         std::fprintf(
             stderr,
-            "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|lumbra FILE [--model M] [--code C] "
+            "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|lumbra|tovel FILE [--model M] [--code C] "
             "[--answer ID=yes|no]... [--values] [--model-mode]\n");
     return 2;
 }
@@ -98,6 +101,7 @@ int main(int argc, char** argv)
         else if (word == "pondrel") format = Format::PONDREL;
         else if (word == "olmid") format = Format::OLMID;
         else if (word == "lumbra") format = Format::LUMBRA;
+        else if (word == "tovel") format = Format::TOVEL;
         else return Usage();
         first = 2;
     }
@@ -145,6 +149,8 @@ int main(int argc, char** argv)
     } else if (format == Format::LUMBRA) {
         uint8_t confirmed = 1;
         read = Lmb_ReadResults(&confirmed, file) == 1;
+    } else if (format == Format::TOVEL) {
+        read = Tvl_ReadListingFile(file, code == PROG_SPRINT ? PROG_SPRINT : PROG_TOVEL2, nullptr);
     } else if (format == Format::ANSYS5) {
         read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {

@@ -92,4 +92,17 @@ TEST(TovelListingEndToEnd, ProgramReadsAListing)
     EXPECT_NE(dump.out.find("\nvalue 1 3008 8 10\n"), std::string::npos) << dump.out << run.out;
 }
 
+// resread tovel reads the same listing into a model from the command line.
+TEST(TovelListingEndToEnd, ResreadReadsAListing)
+{
+    TempFolder folder;
+    ASSERT_EQ(BuildModelFromText(TOVEL_FRAME, folder.File("frame.mod")), "");
+    std::ofstream(folder.File("frame.prt")) << TVL_STATIC_LISTING;
+    const TarkoRun run = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/resread", folder.path,
+                                         {"tovel", "frame.prt", "--model", "frame.mod", "--values"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("set 1 0 \"TOVEL2 Case 1\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nvalue 1 3008 8 10\n"), std::string::npos) << run.out;
+}
+
 }  // namespace
