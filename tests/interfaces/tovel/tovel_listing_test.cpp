@@ -92,6 +92,33 @@ TEST(TovelListingEndToEnd, ProgramReadsAListing)
     EXPECT_NE(dump.out.find("\nvalue 1 3008 8 10\n"), std::string::npos) << dump.out << run.out;
 }
 
+// One program file exports the frame for Tovel 2 (definition file only) and as a Lumbra neutral
+// file, then reads a listing of it; the independent readers accept both files.
+TEST(TovelListingEndToEnd, OneProgramFileExportsBothFormatsAndReadsAListing)
+{
+    TempFolder folder;
+    ASSERT_EQ(BuildModelFromText(TOVEL_FRAME, folder.File("frame.mod")), "");
+    std::ofstream(folder.File("frame.prt")) << TVL_STATIC_LISTING;
+    std::ofstream(folder.File("tovel_lumbra.prg"))
+        << "{FTM}<@14002><SP><OK>\n<@13002><SP><OK>\nframe.txt<OK>\n<OK>#OPT(PUSH)\n"
+           "{FTM}<@14008><SP><OK>\nframe.lbn<OK>#OPT(PUSH)\n"
+           "#DELAY(1)\n{FIR}<@14002><SP><OK>frame.prt<OK>#OPT(Y)\n{FS}\n#ECHO(all done)\n";
+    const TarkoRun run = RunTarko(folder.path, {"frame.mod", "-P", "tovel_lumbra.prg"});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the gap and the curved beam are reported
+    EXPECT_NE(run.out.find("all done"), std::string::npos) << run.out;
+    const std::string source = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/";
+    const TarkoRun tovel =
+        RunBuiltProgram("/usr/bin/python3", folder.path, {source + "tovel/tovel_deck_judge.py", "frame.txt"});
+    EXPECT_EQ(tovel.status, 0) << tovel.err;
+    EXPECT_NE(tovel.out.find("\nelement 10 8 9 13 14\nend\n"), std::string::npos) << tovel.out;
+    const TarkoRun lumbra =
+        RunBuiltProgram("/usr/bin/python3", folder.path, {source + "lumbra/lumbra_packet_judge.py", "frame.lbn"});
+    EXPECT_EQ(lumbra.status, 0) << lumbra.err;
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", folder.path,
+                                          {"output", "frame.mod", "--values"});
+    EXPECT_NE(dump.out.find("\nvalue 1 3008 8 10\n"), std::string::npos) << dump.out << run.out;
+}
+
 // resread tovel reads the same listing into a model from the command line.
 TEST(TovelListingEndToEnd, ResreadReadsAListing)
 {
