@@ -78,6 +78,7 @@
 #include "app/ansys_hooks.h"
 #include "app/lsdyna_hooks.h"
 #include "app/vandor_hooks.h"
+#include "app/tovel_hooks.h"
 #include "app/pondrel_hooks.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
@@ -442,6 +443,7 @@ void App_InstallHooks()
     Olm_InstallHooks(OlmidHooks{App_PostOwnAnalysisExit});
     Olm_InstallWriterHooks(OlmidWriterHooks{[] { return Pref_Record().SkipCom != 0; }, App_WriteModelNotesLines});
     App_InstallVandorHooks();
+    App_InstallTovelHooks();
     App_InstallPondrelHooks();
     App_InstallIgesHooks();
     Xlate_InstallDialogs();  // file, options and solid questions of the part and translator imports

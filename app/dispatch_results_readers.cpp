@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/tovel/tovel_results.h"
+#include "interfaces/lumbra/lumbra_results.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/algor/algor_results.h"
 #include "interfaces/ansys/ans_res_reader.h"
@@ -33,7 +35,12 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         *c->fileGiven = given != 0;
         return true;
     },        // APP_RESULTS_ZYT
-    nullptr,  // APP_RESULTS_TOVEL
+    [](const AppTranslateCall* c) {
+        uint8_t confirmed = *c->fileGiven ? 1 : 0;
+        Tvl_ReadResults(&confirmed, c->code, c->path);
+        *c->fileGiven = confirmed != 0;
+        return true;
+    },        // APP_RESULTS_TOVEL
     nullptr,  // APP_RESULTS_BRANTOR
     [](const AppTranslateCall* c) {
         uint8_t confirmed = *c->fileGiven ? 1 : 0;
@@ -58,7 +65,12 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         Vnd_ReadResults(given ? c->path : nullptr, c->code);
         return true;
     },                                                                                   // APP_RESULTS_VANDOR
-    nullptr,                                                                             // APP_RESULTS_LUMBRA
+    [](const AppTranslateCall* c) {
+        uint8_t confirmed = *c->fileGiven ? 1 : 0;
+        Lmb_ReadResults(&confirmed, c->path);
+        *c->fileGiven = confirmed != 0;
+        return true;
+    },  // APP_RESULTS_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(nullptr, false, c->code, false); },  // APP_RESULTS_NEUTRAL
     [](const AppTranslateCall*) { return Out_ReadCsvTable(nullptr); },                   // APP_RESULTS_CSV
     [](const AppTranslateCall* c) {

@@ -16,7 +16,9 @@
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/sap4/sap_writer.h"
+#include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
+#include "interfaces/lumbra/lumbra_writer.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
 
@@ -27,7 +29,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         if (c->handOver) *c->handOver = handed != 0;
         return true;
     },        // APP_WRITE_NASTRAN
-    nullptr,  // APP_WRITE_TOVEL
+    [](const AppTranslateCall* c) {
+        Tvl_WriteDeck(c->type, c->code, c->outcome);
+        return true;
+    },        // APP_WRITE_TOVEL
     nullptr,  // APP_WRITE_BRANTOR
     [](const AppTranslateCall* c) {
         Ans_WriteDeck(static_cast<uint8_t>(c->variant != 0), c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
@@ -41,7 +46,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         Vnd_WriteDeck(c->type, c->outcome);
         return true;
     },        // APP_WRITE_VANDOR
-    nullptr,  // APP_WRITE_LUMBRA
+    [](const AppTranslateCall* c) {
+        Lmb_WriteDeck(c->type, c->outcome);
+        return true;
+    },        // APP_WRITE_LUMBRA
     [](const AppTranslateCall* c) {
         return Neu_Write(c->type, c->code, c->outcome, false, c->path);
     },                                                                 // APP_WRITE_NEUTRAL

@@ -1,8 +1,8 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
 // when the reader refused the file (missing, empty, of another kind, or ended early).
-//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor FILE [--model M] [--code C] [--answer ID=yes|no]...
-//           [--values] [--model-mode]
+//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor|lumbra|tovel FILE [--model M] [--code C]
+//           [--answer ID=yes|no]... [--values] [--model-mode] [--stress S] [--centroids]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
 // 13 VYR, 14 COSMIC, 22 ME, 26 JEL). ABAQUS: --model-mode builds the model the file describes
@@ -13,7 +13,9 @@
 // command file FILE into the model given. olmid reads an Olmid neutral results file (.res) into the
 // model's elements. algor reads an ALGOR displacement file (.do) FILE and the stress file (.nso)
 // beside it when one exists (--stress S names another, "-" none; --centroids declines the corner
-// values). The output store is printed as dbtool output prints it.
+// values). lumbra reads the Lumbra results files (.dis, .els, .nod) beside FILE into one output
+// set. tovel reads a Tovel 2 (or, with C 19, SPRINT) print listing (.prt) into the model's
+// elements. The output store is printed as dbtool output prints it.
 #include <strings.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
@@ -31,6 +34,8 @@
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "interfaces/sap4/sap_results.h"
+#include "interfaces/lumbra/lumbra_results.h"
+#include "interfaces/tovel/tovel_results.h"
 #include "interfaces/pondrel/pondrel_results.h"
 #include "interfaces/olmid/olmid_results.h"
 #include "interfaces/unv/unv_file.h"
@@ -38,7 +43,7 @@
 
 namespace {
 
-enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID, ALGOR };
+enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID, ALGOR, LUMBRA, TOVEL };
 
 const char* g_name = "resread";
 
@@ -56,8 +61,8 @@ int Usage()
     else
         std::fprintf(
             stderr,
-            "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor FILE [--model M] [--code C] "
-            "[--answer ID=yes|no]... [--values] [--model-mode] [--stress S] [--centroids]\n");
+            "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor|lumbra|tovel FILE [--model M] "
+            "[--code C] [--answer ID=yes|no]... [--values] [--model-mode] [--stress S] [--centroids]\n");
     return 2;
 }
 
@@ -99,6 +104,8 @@ int main(int argc, char** argv)
         else if (word == "pondrel") format = Format::PONDREL;
         else if (word == "olmid") format = Format::OLMID;
         else if (word == "algor") format = Format::ALGOR;
+        else if (word == "lumbra") format = Format::LUMBRA;
+        else if (word == "tovel") format = Format::TOVEL;
         else return Usage();
         first = 2;
     }
@@ -161,6 +168,11 @@ int main(int argc, char** argv)
         read = Algor_ReadResultFiles(file, stress.c_str(), centroids);
     } else if (format == Format::OLMID) {
         read = Olm_ReadResults(file);
+    } else if (format == Format::LUMBRA) {
+        uint8_t confirmed = 1;
+        read = Lmb_ReadResults(&confirmed, file) == 1;
+    } else if (format == Format::TOVEL) {
+        read = Tvl_ReadListingFile(file, code == PROG_SPRINT ? PROG_SPRINT : PROG_TOVEL2, nullptr);
     } else if (format == Format::ANSYS5) {
         read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {

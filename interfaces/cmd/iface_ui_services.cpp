@@ -29,6 +29,8 @@
 #include "interfaces/lsdyna/cmd/lsdyna_write_dialog.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "interfaces/sap4/sap_writer.h"
+#include "interfaces/tovel/cmd/tvl_dialogs.h"
+#include "interfaces/tovel/tovel_writer.h"
 #include "platform/win/win_defs.h"
 #include "results/cmd/solver_messages_cmd.h"
 #include "views/color_palette.h"
@@ -69,6 +71,10 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case OLM_IDD_OPTIONS: return Olm_OptionsDialog(owner);
     case OLM_IDD_MODAL: return Olm_ModalDialog(owner);
     case OLM_IDD_ITERATION: return Olm_IterationDialog(owner);
+    case TVL_IDD_OPTIONS:
+    case TVL_IDD_SPRINT_OPTIONS: return Tvl_OptionsDialog(owner, dialogId);
+    case TVL_IDD_SYSTEM: return Tvl_SystemDialog(owner);
+    case TVL_IDD_DYNAMIC: return Tvl_DynamicDialog(owner);
     default: return IDCANCEL;
     }
 }

@@ -1,0 +1,23 @@
+// The messages and strings of the Lumbra interface (texts in resources/lumbra.rc and the shared
+// tables).
+#pragma once
+#include <cstdint>
+
+#include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
+#include "interfaces/interfaces_messages.h"
+
+constexpr int32_t LMB_STR_TITLE = 12520;                 // "Lumbra Neutral"
+constexpr int32_t LMB_STR_FILTER = 12521;                // "Lumbra Neutral (*.LBN)|*.LBN|"
+constexpr int32_t LMB_MSG_TOO_MANY_FIELDS = 10288;       // "Unable to Read Output. More than %i fields (%i)."
+constexpr int32_t LMB_MSG_READING_ELEMENTAL = 10289;     // "Reading ELEMENTAL RESULTS, Case %ld."
+constexpr int32_t LMB_MSG_READING_NODAL = 10290;         // "Reading NODAL RESULTS, Case %ld."
+constexpr int32_t LMB_MSG_ASK_READ_FILE = 15051;         // "OK to Read %s File ?"
+constexpr int32_t LMB_MSG_ASK_ADDITIONAL = 15052;        // "OK to Read Additional Files ?"
+constexpr int32_t LMB_MSG_SHORT_HEADER = 12522;          // "File %s ends within its header. Nothing read."
+constexpr int32_t LMB_STR_DISPLACEMENT_RESULTS = 12523;  // "Displacement Results"
+constexpr int32_t LMB_STR_ELEMENT_RESULTS = 12524;       // "Element Results"
+constexpr int32_t LMB_STR_NODAL_RESULTS = 12525;         // "Nodal Results"
+constexpr int32_t LMB_STR_FILTER_DIS = 12526;            // "Lumbra Results (*.DIS)|*.DIS|"
+constexpr int32_t LMB_STR_FILTER_ELS = 12527;            // "Lumbra Results (*.ELS)|*.ELS|"
+constexpr int32_t LMB_STR_FILTER_NOD = 12528;            // "Lumbra Results (*.NOD)|*.NOD|"

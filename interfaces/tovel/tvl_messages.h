@@ -1,0 +1,47 @@
+// The messages and strings of the Tovel 2 / SPRINT interface (texts in resources/tovel.rc and the
+// shared tables).
+#pragma once
+#include <cstdint>
+
+#include "core/msg/msg_common.h"
+#include "core/msg/strings_common.h"
+#include "interfaces/interfaces_messages.h"
+
+constexpr int32_t TVL_MSG_RELEASES = 10093;            // "Invalid Releases on Element %ld."
+constexpr int32_t TVL_MSG_SET_TRANSLATED = 10085;      // "%s %ld Translated."
+constexpr int32_t TVL_MSG_NOT_SUPPORTED = 10098;       // "%s not Supported by Translator."
+constexpr int32_t TVL_MSG_INVALID_SHAPE = 10102;       // "Element %ld has Invalid Shape for Translator."
+constexpr int32_t TVL_MSG_SPRING_DAMPER = 10142;       // "Combined Spring/Damper Elements are not Supported ..."
+constexpr int32_t TVL_MSG_ANISOTROPIC = 10247;         // "Anisotropic %s %ld written as Orthotropic. ..."
+constexpr int32_t TVL_MSG_TAPERED = 10248;             // "Tapered Beam Property %ld not supported by Translator."
+constexpr int32_t TVL_MSG_NONISOTROPIC = 10249;        // "Nonisotropic %s %ld written as Isotropic. ..."
+constexpr int32_t TVL_MSG_VARIABLE_THICKNESS = 10473;  // "Variable thickness skipped for %s %ld."
+constexpr int32_t TVL_MSG_NEUTRAL_AXIS = 10882;        // "Neutral Axis Offsets from Shear Center not supported ..."
+// "Plate Offsets not Supported for %s %ld." (the text the SAP4 writer shows under this number)
+constexpr int32_t TVL_MSG_PLATE_OFFSETS = 11474;
+constexpr int32_t TVL_MSG_UNAVAILABLE = 10883;  // "Command Not Currently Available."
+
+// "Analysis program allows Element Temperatures for single load cases only."
+constexpr int32_t TVL_MSG_ELEMENT_TEMPS_SINGLE_CASE = 10103;
+// "Elemental Temperatures can not be written unless you also write the System Definition File. ..."
+constexpr int32_t TVL_MSG_ELEMENT_TEMPS_NEED_DEFINITION = 10477;
+constexpr int32_t TVL_MSG_SOLUTION_REMOVED = 12505;  // "Solution Command File %s not written: ..."
+
+constexpr int32_t TVL_STR_TOVEL = 12500;       // "KZW/tovel 2"
+constexpr int32_t TVL_STR_SPRINT = 12501;      // "CDA/Sprint"
+constexpr int32_t TVL_STR_DEFINITION = 12502;  // " System Definition File"
+constexpr int32_t TVL_STR_FILTER = 12503;      // "TOVEL/SPRINT (*.TXT)|*.TXT|"
+constexpr int32_t TVL_STR_SYSTEM_CAPTION = 12504;
+constexpr int32_t TVL_STR_SOLUTION = 12506;               // " Solution Command File"  // " System Definition"
+constexpr int32_t TVL_STR_DYNAMIC_CAPTION = 12507;        // " Solution Commands for Dynamic Analysis"
+constexpr int32_t TVL_STR_EXCITATION_CAPTION = 12508;     // " EXCITATION DEFINITION Table"
+constexpr int32_t TVL_STR_DAMPING_CAPTION = 12509;        // " MODAL DAMPING Table"
+constexpr int32_t TVL_STR_TIME = 20433;                   // "Time"
+constexpr int32_t TVL_STR_EXCITATION = 20434;             // "Excitation Coefficient"
+constexpr int32_t TVL_STR_FREQUENCY = 20435;              // "Frequency"
+constexpr int32_t TVL_STR_DAMPING_PERCENT = 20436;        // "Damping Percent"
+constexpr int32_t TVL_STR_RESULTS_FILTER = 12510;         // "TOVEL/SPRINT Results (*.PRT)|*.PRT|"
+constexpr int32_t TVL_MSG_READING_APPLIED = 10158;        // "Reading APPLIED FORCES, Case %ld."
+constexpr int32_t TVL_MSG_READING_FORCES = 10162;         // "Reading %s %s FORCES, Case %ld"
+constexpr int32_t TVL_MSG_READING_VELOCITIES = 10295;     // "Reading VELOCITIES, Case %ld."
+constexpr int32_t TVL_MSG_READING_ACCELERATIONS = 10296;  // "Reading ACCELERATIONS, Case %ld."

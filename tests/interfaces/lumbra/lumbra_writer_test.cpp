@@ -1,0 +1,172 @@
+// The Lumbra neutral file of the Tovel test frame against a committed golden file (fixed clock),
+// and the packets whose card counts are easy to get wrong: offsets on a bar, a 15-node wedge,
+// line loads along global axes, a pressure on a face with no flag string, a fully fixed node.
+// An independent checker (lumbra_packet_judge.py) reads every file these tests write.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/db/model_direct.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/util/deck_output.h"
+#include "interfaces/lumbra/lumbra_writer.h"
+#include "platform/cfb/cfb.h"
+#include "tests/interfaces/tovel/tovel_frame.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+class LumbraWriterTest : public ::testing::Test {
+protected:
+    std::string dir;
+    virtual std::string ModelText() { return TOVEL_FRAME; }
+    void SetUp() override
+    {
+        ModelDirect_Reset();
+        Cfb_Reset();
+        Msg_Reset();
+        IdList_Reset();
+        LumbraWriter_Reset();
+        OutFile_Reset();
+        Db_RegisterAllRecordSizes();
+        setenv("TZ", "UTC", 1);
+        tzset();
+        std::string tmpl = "/tmp/tarko_lmb_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+        ASSERT_EQ(BuildModelFromText(ModelText(), dir + "/frame.mod"), "");
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open((dir + "/frame.mod").c_str(), &s));
+        Lmb_SetClock([] { return static_cast<time_t>(0); });
+    }
+    void TearDown() override
+    {
+        LumbraWriter_Reset();
+        OutFile_Reset();
+        ModelDirect_Reset();
+        Msg_Reset();
+        Cfb_Reset();
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream f(path, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        std::string out;
+        for (char c : ss.str())
+            if (c != '\r') out += c;
+        return out;
+    }
+    std::string Write()
+    {
+        const std::string path = dir + "/frame.lbn";
+        EXPECT_TRUE(Lmb_WriteFile(path.c_str(), false));
+        return Read(path);
+    }
+    // The checker's output on the file just written; a broken rule fails the test.
+    std::string Judge()
+    {
+        const TarkoRun judge = RunBuiltProgram(
+            "/usr/bin/python3", dir,
+            {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/lumbra/lumbra_packet_judge.py", "frame.lbn"});
+        EXPECT_EQ(judge.status, 0) << judge.err;
+        return judge.out;
+    }
+};
+
+TEST_F(LumbraWriterTest, FrameMatchesTheGoldenFileAndTheChecker)
+{
+    const std::string text = Write();
+    const std::string golden = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/lumbra/golden/frame.lbn";
+    if (std::getenv("TARKO_LUMBRA_WRITE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << text;
+    EXPECT_EQ(text, Read(golden));
+    const std::string out = Judge();
+    // The curved beam and the gap have no packet; frames 1 and 2 without any coordinate system.
+    EXPECT_NE(out.find("\nelement 4 4 5 6 7\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nelement 11 8 9 12 14 15 16\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\nelement 3 "), std::string::npos) << out;
+    EXPECT_NE(out.find("\npackets 2 10\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\npackets 5 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("node 17 0.125 1.5 -6.25\n"), std::string::npos) << out;
+}
+
+class LumbraCardCounts : public LumbraWriterTest {
+protected:
+    std::string ModelText() override
+    {
+        std::string nodes;
+        for (int i = 1; i <= 15; ++i)
+            nodes += "node " + std::to_string(i) + " " + std::to_string(i % 3) + " " + std::to_string(i / 3) + " " +
+                     std::to_string(i % 2) + "\n";
+        return "material 1 E=1000\nproperty 1 BAR 1 1 1 1 0 1\nproperty 2 SOLID 1\nproperty 3 PLATE 1 0.1\n" + nodes +
+               "element 1 BAR Line2 1 1 2 orient=0,0,1\n"
+               "element 2 SOLID_PARABOLIC Wedge15 2 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n"
+               "element 3 PLATE Tria3 3 1 2 3\n"
+               "constraintset 1\nconstraint 1 4 111111\nloadset 1\n";
+    }
+};
+
+// Every header's count equals its cards and no card passes 80 columns (the checker), the wedge's
+// fifteen nodes come ten to a card, and a pressure with no flag string is reported, not written.
+TEST_F(LumbraCardCounts, CountsMatchTheCards)
+{
+    ElementRecord bar;
+    ASSERT_TRUE(Db_Read(1, &bar));
+    bar.offsetA[2] = 0.5;
+    ASSERT_TRUE(Db_Write(1, &bar));
+    LoadRecord p{};
+    p.kind = LOAD_PRESSURE;
+    p.entity = 3;
+    p.dir[0] = 6;  // a triangle has no sixth face
+    p.value[0] = 2;
+    ASSERT_TRUE(Db_Write(1, &p, 1));
+    LoadRecord line{};
+    line.kind = 41;
+    line.entity = 1;
+    line.dir[1] = 6;  // global Z
+    line.value[0] = 1;
+    line.value[1] = 2;
+    ASSERT_TRUE(Db_Write(2, &line, 1));
+    const std::string text = Write();
+    const std::string out = Judge();
+    EXPECT_NE(out.find("\nelement 2 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n"), std::string::npos) << out;
+    EXPECT_NE(text.find("\n 2       1       2       4       6"), std::string::npos) << text;  // bar: KC 4
+    EXPECT_NE(text.find("\n 2       2       7       3       0"), std::string::npos) << text;  // wedge: KC 3
+    EXPECT_NE(text.find("\n 6       1       1       3       0"), std::string::npos) << text;  // line load: KC 3
+    EXPECT_NE(text.find("\n 8       4       1       3       0"), std::string::npos) << text;  // six DOFs: KC 3
+    EXPECT_EQ(text.find("\n 6       3       1"), std::string::npos) << text;                  // no pressure packet
+    EXPECT_NE(out.find("packets 6 1\n"), std::string::npos) << out;
+}
+
+// The program exports through File Export (translate dialog, file dialog); the checker reads it.
+TEST(LumbraEndToEnd, ProgramFileExportsTheFrame)
+{
+    TempFolder folder;
+    ASSERT_EQ(BuildModelFromText(TOVEL_FRAME, folder.File("frame.mod")), "");
+    std::ofstream(folder.File("export.prg")) << "{FTM}<@14008><SP><OK>\nframe.lbn<OK>#OPT(PUSH)\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(folder.path, {"frame.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the curved beam and the gap are reported
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    const TarkoRun judge = RunBuiltProgram(
+        "/usr/bin/python3", folder.path,
+        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/lumbra/lumbra_packet_judge.py", "frame.lbn"});
+    ASSERT_EQ(judge.status, 0) << judge.err;
+    EXPECT_NE(judge.out.find("node 18 3.0 0.5 0.0\nelement 1 1 2\n"), std::string::npos) << judge.out;
+    EXPECT_NE(judge.out.find("\npackets 1 16\n"), std::string::npos) << judge.out;
+}
+
+}  // namespace
