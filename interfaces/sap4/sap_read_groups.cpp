@@ -27,6 +27,7 @@
 #include "entities/materials/matl_constants.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
+#include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_messages.h"
 #include "interfaces/sap4/sap_read_internal.h"
 #include "interfaces/sap4/sap_reader.h"

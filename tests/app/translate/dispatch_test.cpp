@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "app/app_entry.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/dispatch_tables.h"
@@ -103,7 +104,7 @@ TEST_F(Dispatch, ExportAndAnalyzeReachTheirWriters)
 TEST_F(Dispatch, AnEntryNotBuiltSaysSo)
 {
     App_ResetDispatchTables();
-    Pref_Record().Translator = 8;  // a writer not built yet
+    Pref_Record().Translator = PROG_MARC;  // a writer not built yet
     const int32_t before = Msg_LineCount();
     EXPECT_TRUE(App_WriteDeckCmd(App_MainWindow(), true, nullptr));
     EXPECT_TRUE(PrintedSince(before, "Command Not Currently Available."));
