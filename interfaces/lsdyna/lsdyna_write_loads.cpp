@@ -24,6 +24,7 @@
 #include "core/util/vec_math.h"
 #include "interfaces/lsdyna/lsdyna_write_messages.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
+#include "loads/expansion/expand_constraints.h"
 #include "loads/expansion/expand_loads.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
+#include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "interfaces/sap4/cmd/sap_results_cmd.h"
 #include "interfaces/sap4/sap_results.h"

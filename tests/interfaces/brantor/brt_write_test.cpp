@@ -1,0 +1,134 @@
+// The Brantor writer: the frame's file against its golden (fixed clock, two load cases), the
+// modal and analysis lines, and files written and read back into an empty model with the same
+// nodes, connectivity, orientations, releases and section values.
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "core/analysis_codes.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "tests/interfaces/brantor/brt_fixture.h"
+
+namespace {
+
+// The frame with what the text form does not carry: releases on the first beam and a material
+// angle on the quadrilateral.
+class BrtFrameTest : public BrtModelTest {
+protected:
+    void CompleteModel() override
+    {
+        ElementRecord e;
+        ASSERT_TRUE(Db_Read(1, &e));
+        e.releaseB[4] = e.releaseB[5] = 1;
+        ASSERT_TRUE(Db_Write(1, &e));
+        ASSERT_TRUE(Db_Read(2, &e));
+        e.releaseA[1] = e.releaseB[1] = 1;  // A2, B2
+        ASSERT_TRUE(Db_Write(2, &e));
+        ASSERT_TRUE(Db_Read(10, &e));
+        e.orient[0] = 30.0;
+        e.materialAngleSet = 1;
+        ASSERT_TRUE(Db_Write(10, &e));
+    }
+    // Reopens an empty model and reads the file written before into it.
+    void ReadIntoEmptyModel(const std::string& text)
+    {
+        ModelDirect_Reset();
+        const std::string mod = dir + "/back.mod";
+        ASSERT_EQ(BuildModelFromText("title \"Back\"\n", mod), "");
+        ModelDirect_Reset();
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+        ASSERT_TRUE(ReadText(text));
+    }
+};
+
+TEST_F(BrtFrameTest, StaticFileMatchesGolden)
+{
+    const std::string text = Write(ATYPE_STATIC, {1, 2});
+    ASSERT_FALSE(text.empty());
+    Compare(text, "frame_static.sdn");
+    EXPECT_EQ(BrtAnswers().dialogShown, 1);
+    EXPECT_NE(Messages().find("2 Load Set(s) Translated."), std::string::npos) << Messages();
+}
+
+TEST_F(BrtFrameTest, ModalLinesFollowTheOptions)
+{
+    std::string text = Write(ATYPE_MODES, {}, [](BrtWriteOptions* o) {
+        o->eigenvectors = 12;
+        o->upperFrequency = 250.0;
+    });
+    EXPECT_NE(text.find("\nHQR        0           0       1           0      12    250.\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("STATIC"), std::string::npos);
+    text = Write(ATYPE_MODES, {}, [](BrtWriteOptions* o) {
+        o->modalSolution = 1;
+        o->eigenvectors = 5;
+        o->shiftFrequency = 10.0;
+        o->strains = 1;
+    });
+    EXPECT_NE(text.find("\nDYNAMIC    0           0       0                   5      0.         10.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nOPTION                 0       1       0                   0          66 1 00\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(BrtFrameTest, WrittenFileReadsBackIntoTheSameModel)
+{
+    std::map<int32_t, NodeRecord> nodes;
+    std::map<int32_t, ElementRecord> elements;
+    for (int32_t id : Db_Ids(DBT_NODE)) ASSERT_TRUE(Db_Read(id, &nodes[id]));
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) ASSERT_TRUE(Db_Read(id, &elements[id]));
+    PropertyRecord beam{};
+    ASSERT_TRUE(Db_Read(1, &beam));
+    const std::string text = Write(ATYPE_STATIC, {1, 2});
+    ASSERT_FALSE(text.empty());
+    ReadIntoEmptyModel(text);
+    EXPECT_EQ(Db_CountRecords(DBT_NODE), static_cast<int32_t>(nodes.size()));
+    for (const auto& [id, n] : nodes) {
+        NodeRecord b{};
+        ASSERT_TRUE(Db_Read(id, &b)) << id;
+        EXPECT_DOUBLE_EQ(b.x, n.x);
+        EXPECT_DOUBLE_EQ(b.y, n.y);
+        EXPECT_DOUBLE_EQ(b.z, n.z);
+    }
+    EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), static_cast<int32_t>(elements.size()));
+    for (const auto& [id, e] : elements) {
+        ElementRecord b{};
+        ASSERT_TRUE(Db_Read(id, &b)) << id;
+        EXPECT_EQ(b.elemType, e.elemType) << id;
+        EXPECT_EQ(b.topology, e.topology) << id;
+        for (int32_t k = 0; k < 8; ++k) EXPECT_EQ(b.node[k], e.node[k]) << id << " slot " << k;
+        for (int32_t k = 0; k < 6; ++k) {
+            EXPECT_EQ(b.releaseA[k] != 0, e.releaseA[k] != 0) << id;
+            EXPECT_EQ(b.releaseB[k] != 0, e.releaseB[k] != 0) << id;
+        }
+        if (e.elemType == ELEM_BEAM) {
+            // The roll angle carries the orientation's part across the axis.
+            NodeRecord a{}, c{};
+            ASSERT_TRUE(Db_Read(e.node[0], &a));
+            ASSERT_TRUE(Db_Read(e.node[1], &c));
+            double d[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+            const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            double across[3], dot = 0.0;
+            for (int32_t k = 0; k < 3; ++k) dot += e.orient[k] * d[k] / len;
+            double norm = 0.0;
+            for (int32_t k = 0; k < 3; ++k) {
+                across[k] = e.orient[k] - dot * d[k] / len;
+                norm += across[k] * across[k];
+            }
+            for (int32_t k = 0; k < 3; ++k) EXPECT_NEAR(b.orient[k], across[k] / std::sqrt(norm), 1e-5) << id;
+        }
+    }
+    ElementRecord quad{};
+    ASSERT_TRUE(Db_Read(10, &quad));
+    EXPECT_NEAR(quad.orient[0], 30.0, 1e-9);
+    PropertyRecord back{};
+    ASSERT_TRUE(Db_Read(1, &back));
+    for (int32_t k : {0, 1, 2, 4, 5, 6}) EXPECT_NEAR(back.value[k], beam.value[k], 1e-9) << k;
+    EXPECT_EQ(Db_CountRecords(DBT_LOAD_SET), 2);
+}
+
+}  // namespace
