@@ -118,7 +118,8 @@ void Brt_ReadTriangleCards();
 void Brt_ReadQuadCards();
 void Brt_ReadSolidCards();
 void Brt_ReadLoadCaseTitle();
-void BrtReadElements_Reset();  // forgets the beam property numbers of the last read
+void Brt_ReadDofSetCards(int32_t kind);  // 0 RESTG, 1 BOUNG, 2 GUYAN
+void BrtReadElements_Reset();            // forgets the beam property numbers of the last read
 
 // The writer: File Export (asks for the file and dialog 106) and the file of a write already set up.
 void Brt_WriteDeck(int32_t analysisType, uint8_t* changed);
@@ -128,6 +129,10 @@ void Brt_WriteCommentLine(const char* text, bool last);
 void Brt_CleanTitle(const char* title, char* out);  // at most 10 characters, upper case, no commas
 void Brt_WriteMaterialCards();
 void Brt_WriteNodeCards();
+void Brt_WriteRestraintCards();
+void Brt_WriteDofSetCards(int32_t kind);  // BOUNG (1) or GUYAN (2) of the chosen set
+void Brt_WriteLoadSetCards(int32_t loadSet);
+void Brt_ReadLoadCards();
 void Brt_WriteElements();
 void Brt_WriteBeamCards(int32_t* count);
 void Brt_WriteBeamCard(const char* keyword, int32_t id, int32_t nodeA, int32_t nodeB, int32_t reference,

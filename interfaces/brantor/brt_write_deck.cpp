@@ -73,6 +73,7 @@ void BrtWriteStatic()
         char title[sizeof ls.title + 1];
         Txt_CopyBounded(title, ls.title, sizeof title);
         OutFile_Printf(" %-71s\n", title);
+        Brt_WriteLoadSetCards(set);
         OutFile_Printf("END CASE\n");
         ++written;
         if (!BrtWriting()) return;
@@ -130,11 +131,14 @@ void BrtWriteFile()
     BrtWriteOptions& o = g_BrtWrite;
     OutFile_Printf("%-5s%7s%10s\n", "START", "", Txt_FormatReal(o.gravity, 10, 6));
     Brt_WriteHeaderBlock();
-    void (*const groups[])() = {Brt_WriteMaterialCards, Brt_WriteNodeCards, Brt_WriteElements};
+    void (*const groups[])() = {Brt_WriteMaterialCards, Brt_WriteNodeCards, Brt_WriteRestraintCards, Brt_WriteElements};
     for (auto group : groups) {
         group();
         if (!BrtWriting()) return;
     }
+    if (o.analysisType == ATYPE_STATIC) Brt_WriteDofSetCards(1);
+    else if (o.analysisType == ATYPE_MODES && o.modalSolution == 0) Brt_WriteDofSetCards(2);
+    if (!BrtWriting()) return;
     OutFile_Printf("ENDGEOM\n");
     Brt_WriteHeaderBlock();
     if (o.analysisType == ATYPE_STATIC) BrtWriteStatic();

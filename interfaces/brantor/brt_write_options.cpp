@@ -3,6 +3,7 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/record_address.h"
 #include "interfaces/brantor/brantor.h"
 
@@ -24,4 +25,13 @@ void BrtWriteOptions_Reset(int32_t analysisType)
     for (uint8_t& f : o.output) f = 1;
     for (int32_t k = 0; k < 5; ++k) o.post[k] = 1;
     std::strcpy(o.terminator, "END\n");
+    // As dialog 106 opens: the active constraint set (or the first) is the restraint set.
+    const ModelHeader* h = Db_Header();
+    int32_t active = h != nullptr ? h->activeId[DBT_CONSTRAINT_SET] : 0;
+    if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, active))
+        active = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    if (!Id_IsNone(active)) {
+        o.dofSetChosen[0] = 1;
+        o.dofSet[0] = active;
+    }
 }

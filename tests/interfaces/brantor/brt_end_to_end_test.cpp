@@ -58,6 +58,9 @@ TEST(BrtEndToEnd, ProgramFileWritesThroughDialog106AndReadsTheFileBack)
     // The NASTRAN deck of the judge takes no axisymmetric element out of the XY plane.
     const size_t axi = fixture.find("element 12 AXISYMMETRIC");
     fixture.erase(axi, fixture.find('\n', axi) - axi + 1);
+    // An enforced displacement without a BOUNG set is an error line; this run is to end without one.
+    const size_t disp = fixture.find("load 2 displacement");
+    fixture.erase(disp, fixture.find('\n', disp) - disp + 1);
     std::ofstream(dir.File("frame.txt")) << fixture;
     ASSERT_EQ(BuildModelFromFixtureFile(dir.File("frame.txt"), dir.File("frame.mod")), "");
     const std::string tools = std::string(TARKO_BINARY_DIR) + "/tools/";
@@ -104,6 +107,8 @@ TEST(BrtEndToEnd, ProgramFileWritesThroughDialog106AndReadsTheFileBack)
     EXPECT_EQ(BrtDumpLines(back.out, "node "), BrtDumpLines(before.out, "node "));
     EXPECT_EQ(BrtDumpLines(back.out, "element "), BrtDumpLines(before.out, "element "));
     EXPECT_NE(back.out.find("loadset 2 title=\"HEAT\""), std::string::npos) << back.out;
+    EXPECT_EQ(BrtDumpLines(back.out, "constraint "), BrtDumpLines(before.out, "constraint "));
+    EXPECT_EQ(BrtDumpLines(back.out, "load "), BrtDumpLines(before.out, "load "));
 }
 
 }  // namespace

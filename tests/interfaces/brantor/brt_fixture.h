@@ -30,7 +30,7 @@
 
 // A space frame of six beams, one along each of +X, -X, +Y, -Y, +Z, -Z from the centre node, a
 // tube, two plates, an axisymmetric quadrilateral, three solids (brick, wedge and tetrahedron),
-// two materials and two load sets.
+// two materials, a constraint set and two load sets with forces, a moment and a displacement.
 inline const char* const BRT_FRAME =
     "title \"Brantor frame\"\n"
     "material 1 E=29000000 nu=0.3 rho=0.000733 alpha=6.5e-06 title=\"Steel\"\n"
@@ -58,8 +58,12 @@ inline const char* const BRT_FRAME =
     "element 20 SOLID Brick8 5 11 12 13 14 15 16 17 18\n"
     "element 21 SOLID Wedge6 5 11 12 13 15 16 17\n"
     "element 22 SOLID Tetra4 5 11 12 13 15\n"
+    "constraintset 1 title=\"Base\"\n"
+    "constraint 1 9 111111\nconstraint 1 11 111000\n"
     "loadset 1 title=\"Wind\"\n"
-    "loadset 2 title=\"Heat\"\n";
+    "load 1 force 8 10 - -5\nload 1 moment 2 - - 2\n"
+    "loadset 2 title=\"Heat\"\n"
+    "load 2 displacement 9 - -0.1 -\n";
 
 struct BrtPromptAnswers {
     std::string path;

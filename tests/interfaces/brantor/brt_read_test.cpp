@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/records/constraint_record.h"
+#include "core/records/load_record.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
@@ -207,6 +209,47 @@ TEST_F(BrtReadTest, LoadCasesBecomeLoadSets)
     MaterialRecord m{};
     ASSERT_TRUE(Db_Read(1, &m));
     EXPECT_DOUBLE_EQ(m.value[49], 0.5 / 100.0);
+}
+
+TEST_F(BrtReadTest, RestraintGroupsAndNodalLoads)
+{
+    ASSERT_TRUE(
+        ReadText("MATLG,1,S,1.\nEND\nNODEG,1,10,1,0,0,0,9,0,0\nEND\n"
+                 "RESTG,1,12,1,123456\nRESTG,5,,,100100\nRESTG,6,,,100000\nRESTGADD,6,,,020000\n"
+                 "RESTG,3,9,0,111111\nEND\n"
+                 "BOUNG,7,,,001000\nEND\nENDGEOM\n"
+                 "STATIC\n Loads\nCONC,3,100.\nCONCG,4,8,2,,5.,,,,7.\nDISPG,2,,,0.25\nEND\nEND CASE\nALL DONE\n"));
+    EXPECT_EQ(Db_CountRecords(DBT_CONSTRAINT_SET), 2);
+    NodalConstraintRecord c{};
+    ASSERT_TRUE(Db_Read(1, &c, 1));
+    for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(c.dof[k], 1) << k;
+    ASSERT_TRUE(Db_Read(5, &c, 1));
+    const uint8_t five[6] = {1, 0, 0, 1, 0, 0}, six[6] = {1, 1, 0, 0, 0, 0};
+    for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(c.dof[k], five[k]) << k;
+    ASSERT_TRUE(Db_Read(6, &c, 1));
+    for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(c.dof[k], six[k]) << k;
+    EXPECT_FALSE(Db_RecordExists(DBT_CONSTRAINT, 1, 11));
+    ASSERT_TRUE(Db_Read(7, &c, 2));
+    EXPECT_EQ(c.dof[2], 1);
+    EXPECT_NE(Messages().find("RESTG,3,9,0,111111"), std::string::npos) << Messages();
+    std::vector<LoadRecord> loads;
+    for (int32_t id : Db_Ids(DBT_LOAD, 1)) {
+        LoadRecord l{};
+        ASSERT_TRUE(Db_Read(id, &l, 1));
+        loads.push_back(l);
+    }
+    ASSERT_EQ(loads.size(), 8u);  // one force on 3, forces and moments on 4, 6, 8, a displacement on 2
+    EXPECT_EQ(loads[0].entity, 3);
+    EXPECT_EQ(loads[0].kind, LOAD_FORCE);
+    EXPECT_DOUBLE_EQ(loads[0].value[0], 100.0);
+    EXPECT_EQ(loads[1].entity, 4);
+    EXPECT_DOUBLE_EQ(loads[1].value[1], 5.0);
+    EXPECT_EQ(loads[2].kind, LOAD_MOMENT);
+    EXPECT_DOUBLE_EQ(loads[2].value[2], 7.0);
+    EXPECT_EQ(loads[7].kind, LOAD_DISPLACEMENT);
+    EXPECT_DOUBLE_EQ(loads[7].value[2], 0.25);
+    EXPECT_EQ(loads[7].dir[0], 0);
+    EXPECT_EQ(loads[7].entity, 2);
 }
 
 }  // namespace
