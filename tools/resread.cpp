@@ -1,7 +1,7 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
 // when the reader refused the file (missing, empty, of another kind, or ended early).
-//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid FILE [--model M] [--code C] [--answer ID=yes|no]...
+//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|brantor FILE [--model M] [--code C] [--answer ID=yes|no]...
 //           [--values] [--model-mode]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
@@ -30,12 +30,13 @@
 #include "interfaces/sap4/sap_results.h"
 #include "interfaces/pondrel/pondrel_results.h"
 #include "interfaces/olmid/olmid_results.h"
+#include "interfaces/brantor/brantor_results.h"
 #include "interfaces/unv/unv_file.h"
 #include "tools/fixture/output_dump.h"
 
 namespace {
 
-enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID };
+enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID, BRANTOR };
 
 const char* g_name = "resread";
 
@@ -51,7 +52,7 @@ int Usage()
     if (std::strcmp(g_name, "nasread") == 0)
         std::fprintf(stderr, "usage: nasread FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]\n");
     else
-        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid FILE [--model M] [--code C] "
+        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|brantor FILE [--model M] [--code C] "
                              "[--answer ID=yes|no]... [--values] [--model-mode]\n");
     return 2;
 }
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
         else if (word == "sap4") format = Format::SAP4;
         else if (word == "pondrel") format = Format::PONDREL;
         else if (word == "olmid") format = Format::OLMID;
+        else if (word == "brantor") format = Format::BRANTOR;
         else return Usage();
         first = 2;
     }
@@ -137,6 +139,9 @@ int main(int argc, char** argv)
         read = Pnd_ReadResults(&noQuestions, file);
     } else if (format == Format::OLMID) {
         read = Olm_ReadResults(file);
+    } else if (format == Format::BRANTOR) {
+        uint8_t quiet = 1;
+        read = Brt_ReadResults(&quiet, file);
     } else if (format == Format::ANSYS5) {
         read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {

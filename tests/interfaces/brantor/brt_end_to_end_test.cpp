@@ -5,6 +5,7 @@
 // gives the same nodes and elements again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -109,6 +110,43 @@ TEST(BrtEndToEnd, ProgramFileWritesThroughDialog106AndReadsTheFileBack)
     EXPECT_NE(back.out.find("loadset 2 title=\"HEAT\""), std::string::npos) << back.out;
     EXPECT_EQ(BrtDumpLines(back.out, "constraint "), BrtDumpLines(before.out, "constraint "));
     EXPECT_EQ(BrtDumpLines(back.out, "load "), BrtDumpLines(before.out, "load "));
+}
+
+// A three-case results file read by a program file that answers the two questions and chooses
+// case 2 in the case choice: case 1 is skipped, case 2 becomes the only set, reading stops at its
+// ENDCASE; resread reads all three cases of the same file.
+TEST(BrtEndToEnd, ProgramFileChoosesTheSecondOfThreeCases)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("frame.txt")) << BRT_FRAME;
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("frame.txt"), dir.File("frame.mod")), "");
+    std::string results = "ELELOADS           3   0   0000000\n";
+    for (int c = 1; c <= 3; ++c) {
+        char line[128];
+        std::snprintf(line, sizeof line, " K%9d%1d%20s%20s%20s\n", 2, 1, (std::to_string(c) + ".").c_str(), "0.", "0.");
+        results += " Case " + std::to_string(c) + "\nDISP\n sub\n" + line + "-99\nENDCASE\n";
+    }
+    std::ofstream(dir.File("frame.4")) << results;
+    std::ofstream(dir.File("brantor_results.prg")) << "{FIR}<@14003><SP><OK>\n"
+                                                      "frame.4<OK>\n"
+                                                      "#OPT(Y)\n"
+                                                      "#OPT(N)\n"
+                                                      "<@11701>2<@11702>2<OK>\n"
+                                                      "{FS}\n"
+                                                      "#ECHO(read back)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "brantor_results.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Skipping Output from Case 1..."), std::string::npos) << run.out;
+    const std::string tools = std::string(TARKO_BINARY_DIR) + "/tools/";
+    const TarkoRun dump = RunBuiltProgram(tools + "dbtool", dir.path, {"dump", "frame.mod", "--entities"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("outputset 1 title=\"Case 2\""), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.find("outputset 2 "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("outputvalue 1 2 2 2"), std::string::npos) << dump.out;
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("frame.txt"), dir.File("all.mod")), "");
+    const TarkoRun all = RunBuiltProgram(tools + "resread", dir.path, {"brantor", "frame.4", "--model", "all.mod"});
+    ASSERT_EQ(all.status, 0) << all.out << all.err;
+    EXPECT_NE(all.out.find("set 3 0 \"Case 3\""), std::string::npos) << all.out;
 }
 
 }  // namespace
