@@ -28,6 +28,7 @@ namespace {
 
 // Property numbers of the file to model properties: (number, material) to property ID.
 std::map<std::pair<int32_t, int32_t>, int32_t> g_brtBeamProperties;
+int32_t g_brtElbowPreset = -1;
 
 bool BrtAtEnd() { return g_BrtRead.atEnd || Brt_KeywordIs("END", true); }
 
@@ -139,6 +140,8 @@ int32_t BrtBeamProperty(int32_t number, int32_t material, int32_t type)
 
 void BrtReadElements_Reset() { g_brtBeamProperties.clear(); }
 
+void Brt_PresetElbowAnswer(int32_t answer) { g_brtElbowPreset = answer; }
+
 void Brt_ReadBeamCards()
 {
     BrtReadState& s = g_BrtRead;
@@ -155,7 +158,8 @@ void Brt_ReadBeamCards()
         else if (std::strcmp(k, "PIPEG") == 0 || std::strcmp(k, "PIPTAPR") == 0) type = ELEM_TUBE;
         else if (elbow) {
             if (s.askElbow) {
-                s.elbowAnswer = Msg_Ask(MB_YESNO, BRT_MSG_ASK_ELBOWS) == 1 ? 1 : 0;
+                const int32_t answer = g_brtElbowPreset >= 0 ? g_brtElbowPreset : Msg_Ask(MB_YESNO, BRT_MSG_ASK_ELBOWS);
+                s.elbowAnswer = answer == 1 ? 1 : 0;
                 s.askElbow = 0;
             }
             type = s.elbowAnswer ? ELEM_CURVED_BEAM : ELEM_CURVED_TUBE;
@@ -283,7 +287,16 @@ void Brt_ReadBeamPropertyCards()
                 }
                 v[7] = r[5] / s.gravity;
             } else if ((std::strcmp(k, "BPROP3") == 0 || std::strcmp(k, "BPROPCA") == 0) &&
+                       p.propType == ELEM_CURVED_BEAM) {
+                if (v[8] == 0.0 && v[9] == 0.0) v[8] = v[9] = r[0] / 2.0;
+                const double ro = r[0], ri = r[0] - 2.0 * r[1];
+                v[0] = M_PI * (ro * ro - ri * ri);
+                v[1] = v[2] = M_PI * (ro * ro * ro * ro - ri * ri * ri * ri) / 4.0;
+                v[17] = r[2];
+                v[7] = r[5] / s.gravity;
+            } else if ((std::strcmp(k, "BPROP3") == 0 || std::strcmp(k, "BPROPCA") == 0) &&
                        (p.propType == ELEM_TUBE || p.propType == ELEM_CURVED_TUBE)) {
+                if (v[8] == 0.0 && v[9] == 0.0) v[8] = v[9] = r[0] / 2.0;
                 v[0] = r[0];
                 v[1] = r[0] - 2.0 * r[1];
                 v[7] = r[5] / s.gravity;

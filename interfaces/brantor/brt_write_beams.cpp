@@ -280,6 +280,30 @@ void Brt_WriteBeamPropertyCards()
             written += 2;
             break;
         }
+        case ELEM_CURVED_BEAM: {
+            if (v[0] == 0.0 || v[1] == 0.0) {
+                Msg_Print(MSGF_ERROR, BRT_MSG_AREA_INERTIA, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(id));
+                break;
+            }
+            if (v[1] != v[2])
+                Msg_Print(MSGF_ERROR, BRT_MSG_SKIP_I2, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(id));
+            if (v[3] != 0.0)
+                Msg_Print(MSGF_ERROR, BRT_MSG_SKIP_I12, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(id));
+            // The tube with this area and inertia: ro^2 = 2 I1 / A + A / 2pi, ri^2 = ro^2 - A / pi.
+            const double ro2 = 2.0 * v[1] / v[0] + v[0] / (2.0 * M_PI);
+            const double ri2 = ro2 - v[0] / M_PI;
+            if (!(ro2 > 0.0) || !(ri2 >= 0.0)) {
+                // I1 below A^2 / 4pi (or a negative area) has no tube: no radius, nothing written.
+                Msg_Print(MSGF_ERROR, BRT_MSG_NO_TUBE, static_cast<long>(id));
+                break;
+            }
+            const double ro = std::sqrt(ro2), ri = std::sqrt(ri2);
+            const double r[6] = {ro, (ro - ri) / 2.0, v[17], 0.0, 0.0, v[7] * g};
+            const bool empty[6] = {false, false, false, true, true, false};
+            BrtWriteSixValues("BPROP3", id, r, empty);
+            ++written;
+            break;
+        }
         case ELEM_TUBE:
         case ELEM_CURVED_TUBE: {
             const double r[6] = {v[0], (v[0] - v[1]) / 2.0, v[17], 0.0, 0.0, v[7] * g};

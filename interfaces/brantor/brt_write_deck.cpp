@@ -29,6 +29,7 @@
 #include "interfaces/deck/deck_file.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
 
 namespace {
@@ -216,7 +217,6 @@ bool Brt_WriteDeckFile(const char* path, bool append)
 
 void Brt_WriteDeck(int32_t analysisType, uint8_t* changed)
 {
-    (void)changed;
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     BrtWriteOptions_Reset(analysisType);
@@ -225,6 +225,11 @@ void Brt_WriteDeck(int32_t analysisType, uint8_t* changed)
     };
     const ModelHeader* h = Db_Header();
     if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return done();
+    // Axisymmetric elements go into the XY plane the program expects.
+    bool flipped = false;
+    const bool planar = Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, false, false, false, 3, 3, false);
+    if (flipped && changed != nullptr) *changed = 1;
+    if (!planar) return done();
     char path[DECK_PATH_CHARS] = "";
     bool append = false;
     if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.sdn", STR_WRITE_MODEL_TO, BRT_STR_LABEL, BRT_STR_FILTER,

@@ -8,6 +8,7 @@
 #include "core/analysis_codes.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "interfaces/brantor/brantor.h"
 #include "tests/interfaces/brantor/brt_fixture.h"
 
 namespace {
@@ -129,6 +130,59 @@ TEST_F(BrtFrameTest, WrittenFileReadsBackIntoTheSameModel)
     ASSERT_TRUE(Db_Read(1, &back));
     for (int32_t k : {0, 1, 2, 4, 5, 6}) EXPECT_NEAR(back.value[k], beam.value[k], 1e-9) << k;
     EXPECT_EQ(Db_CountRecords(DBT_LOAD_SET), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Two curved beams: one whose area and inertia make a tube, one whose inertia is too small for
+// its area (I1 below A^2 / 4pi).
+class BrtCurvedBeamTest : public BrtModelTest {
+protected:
+    std::string ModelText() override
+    {
+        return "title \"Elbows\"\n"
+               "material 1 E=29000000 nu=0.3 title=\"Steel\"\n"
+               "property 1 CURVED_BEAM 1 3 2 2 0 4 title=\"Elbow\"\n"
+               "property 2 CURVED_BEAM 1 10 1 1 0 2 title=\"Thin\"\n"
+               "node 1 0 0 0\nnode 2 10 0 0\nnode 3 20 0 0\n"
+               "element 1 CURVED_BEAM Line2 1 1 2 orient=0,10,0\n"
+               "element 2 CURVED_BEAM Line2 2 2 3 orient=0,1,0\n";
+    }
+};
+
+TEST_F(BrtCurvedBeamTest, ElbowSectionsRoundTripAndImpossibleOnesAreDropped)
+{
+    const std::string text = Write(ATYPE_STATIC);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.find("ELBOW,1,,1,,2,,0,1,1,0.,10.,0.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("BPROP3,1,"), std::string::npos) << text;
+    EXPECT_EQ(text.find("BPROP3,2,"), std::string::npos) << text;
+    EXPECT_EQ(text.find("NAN"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    EXPECT_NE(Messages().find("Skipping BPROP3 of Property 2"), std::string::npos) << Messages();
+    // The section read back (ELBOW answered Yes: curved beams) has the same area and inertia.
+    ModelDirect_Reset();
+    const std::string mod = dir + "/back.mod";
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", mod), "");
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+    Brt_PresetElbowAnswer(1);
+    const bool read = ReadText(text);
+    Brt_PresetElbowAnswer(-1);
+    ASSERT_TRUE(read);
+    ElementRecord e{};
+    ASSERT_TRUE(Db_Read(1, &e));
+    EXPECT_EQ(e.elemType, ELEM_CURVED_BEAM);
+    EXPECT_NEAR(e.orient[1], 10.0, 1e-9);
+    PropertyRecord p{};
+    ASSERT_TRUE(Db_Read(e.property, &p));
+    EXPECT_NEAR(p.value[0], 3.0, 1e-4);
+    EXPECT_NEAR(p.value[1], 2.0, 1e-4);
+    EXPECT_NEAR(p.value[2], 2.0, 1e-4);
 }
 
 }  // namespace
