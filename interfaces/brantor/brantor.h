@@ -112,6 +112,12 @@ void Brt_CollectElementIds(int32_t family);
 void Brt_AssignElementOffsets();
 void Brt_ReadMaterialCards();
 void Brt_ReadNodeCards();
+void Brt_ReadNewSystemCard();      // NEWSYS, NEWSYSA, NEWSYSJ: the system of later nodes
+void Brt_ReadOutputSystemCards();  // the ASYSG group
+int32_t Brt_CurrentCsys();         // the system nodes are read in (0 global)
+// A rectangular system from origin, a point on X and one in XY; requested below 3 or taken: the
+// next free ID from 3. 0 when the points are collinear (10095) or the write failed.
+int32_t Brt_MakeCsysFromPoints(const double p0[3], const double p1[3], const double p2[3], int32_t requested);
 void Brt_ReadBeamCards();
 void Brt_ReadBeamPropertyCards();
 void Brt_ReadTriangleCards();

@@ -24,5 +24,7 @@ constexpr int32_t BRT_MSG_AREA_INERTIA = 10303;  // "Skipping %s %ld. Area and i
 constexpr int32_t BRT_MSG_SKIP_I2 = 10304;       // "Skipping I2 for %s %ld. I1 and I2 must match for ELBOW."
 constexpr int32_t BRT_MSG_SKIP_I12 = 10261;      // "Skipping I12 for %s %ld. Brantor Curved Beam are ..."
 constexpr int32_t BRT_MSG_NO_TUBE = 12403;       // "Skipping BPROP3 of Property %ld: I1 below A*A/(4*pi) ..."
-constexpr int32_t BRT_STR_LABEL = 12440;         // "Brantor"
-constexpr int32_t BRT_STR_FILTER = 12441;        // "Brantor (*.SDN)|*.SDN|"
+constexpr int32_t BRT_MSG_ASYSG_NODES =
+    12404;                                 // "ASYSG names a node that does not exist; output systems unchanged: %s"
+constexpr int32_t BRT_STR_LABEL = 12440;   // "Brantor"
+constexpr int32_t BRT_STR_FILTER = 12441;  // "Brantor (*.SDN)|*.SDN|"

@@ -12,6 +12,7 @@
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
+#include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
 #include "entities/materials/matl_constants.h"
 #include "interfaces/brantor/brantor.h"
@@ -42,8 +43,12 @@ bool BrtStoreNode(int32_t id, double a, double b, double c, int32_t cylindrical,
     if (cylindrical == 1) p[0] = c, p[1] = a * cb, p[2] = a * sb;
     else if (cylindrical == 2) p[0] = a * sb, p[1] = c, p[2] = a * cb;
     else if (cylindrical == 3) p[0] = a * cb, p[1] = a * sb, p[2] = c;
+    // The point is given in the current system of the read (NEWSYS), which the node keeps.
+    const int32_t csys = Brt_CurrentCsys();
+    if (csys != 0) Csys_PointToGlobal(csys, &p[0], &p[1], &p[2]);
     NodeRecord n;
     Ent_InitRecord(DBT_NODE, &n);
+    n.defCsys = csys;
     n.x = p[0];
     n.y = p[1];
     n.z = p[2];
@@ -137,7 +142,9 @@ void Brt_ReadNodeCards()
     int64_t count = 0;
     Brt_ReadKeyword(7);
     while (!BrtAtGroupEnd() && s.ok) {
-        if (Brt_KeywordIs("NODEGRD", false)) {
+        if (Brt_KeywordIs("NEWSYS", true) || Brt_KeywordIs("NEWSYSA", true) || Brt_KeywordIs("NEWSYSJ", true)) {
+            Brt_ReadNewSystemCard();
+        } else if (Brt_KeywordIs("NODEGRD", false)) {
             BrtReadNodeGrid(&count);
         } else if (Brt_KeywordIs("NODEG", false)) {
             BrtReadNodeRun(&count);

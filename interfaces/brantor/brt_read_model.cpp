@@ -101,6 +101,7 @@ void BrtDispatch(bool* stop, bool* again)
     const char* k = s.keyword;
     if (Brt_NameIsPrefixOf("MATL", k)) Brt_ReadMaterialCards();
     else if (Brt_NameIsPrefixOf("NODE", k) || Brt_NameIsPrefixOf("NEWS", k)) Brt_ReadNodeCards();
+    else if (Brt_NameIsPrefixOf("ASYS", k)) Brt_ReadOutputSystemCards();
     else if (Brt_NameIsPrefixOf("REST", k)) Brt_ReadDofSetCards(0);
     else if (Brt_NameIsPrefixOf("BOUN", k)) Brt_ReadDofSetCards(1);
     else if (Brt_NameIsPrefixOf("GUYA", k)) Brt_ReadDofSetCards(2);

@@ -211,6 +211,38 @@ TEST_F(BrtReadTest, LoadCasesBecomeLoadSets)
     EXPECT_DOUBLE_EQ(m.value[49], 0.5 / 100.0);
 }
 
+TEST_F(BrtReadTest, NodesInNewSystemsAndOutputSystems)
+{
+    ASSERT_TRUE(ReadText("MATLG,1,S,1.\nEND\n"
+                         "NODE,1,1.,2.,3.\n"
+                         "NEWSYS,10.,0.,0.,10.,1.,0.,9.,0.,0.\n"  // origin (10,0,0), X along global Y
+                         "NODE,2,1.,0.,0.\n"
+                         "NEWSYS,0,0,0,1,1,1,2,2,2\n"  // collinear: the system stays
+                         "NODE,3,0.,1.,0.\n"
+                         "NEWSYS\n"
+                         "NODE,4,1.,0.,0.\n"
+                         "END\n"
+                         "ASYSG,7,1,2,3,1,4,1\n"
+                         "ASYSG,8,1,2,99,1,4,1\n"
+                         "END\nENDGEOM\nALL DONE\n"));
+    EXPECT_DOUBLE_EQ(Node(1).x, 1.0);
+    const NodeRecord n2 = Node(2), n3 = Node(3), n4 = Node(4);
+    EXPECT_NEAR(n2.x, 10.0, 1e-12);
+    EXPECT_NEAR(n2.y, 1.0, 1e-12);
+    EXPECT_NE(n2.defCsys, 0);
+    EXPECT_NEAR(n3.x, 9.0, 1e-12);  // local Y is global -X
+    EXPECT_NEAR(n3.y, 0.0, 1e-12);
+    EXPECT_DOUBLE_EQ(n4.x, 1.0);
+    EXPECT_EQ(n4.defCsys, 0);
+    // ASYSG 7 makes system 7 from nodes 1, 2, 3; ASYSG 8 names node 99 and changes nothing.
+    EXPECT_TRUE(Db_RecordExists(DBT_CSYS, SET_MAIN, 7));
+    for (int32_t id : {1, 2, 3, 4}) EXPECT_EQ(Node(id).outCsys, 7) << id;
+    const std::string m = Messages();
+    EXPECT_NE(m.find("Coordinate System Definition Locations are Colinear."), std::string::npos) << m;
+    EXPECT_NE(m.find("output systems unchanged: ASYSG,8"), std::string::npos) << m;
+    EXPECT_NE(m.find("Output Coordinate Systems Assigned for 4 Node(s)."), std::string::npos) << m;
+}
+
 TEST_F(BrtReadTest, RestraintGroupsAndNodalLoads)
 {
     ASSERT_TRUE(
