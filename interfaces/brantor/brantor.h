@@ -137,6 +137,9 @@ void Brt_WriteCommentLine(const char* text, bool last);
 void Brt_CleanTitle(const char* title, char* out);  // at most 10 characters, upper case, no commas
 void Brt_WriteMaterialCards();
 void Brt_WriteNodeCards();
+void Brt_WriteOutputSystemCards();   // ASYSG runs of the nodes' output systems
+void Brt_WriteDummyRestraintCard();  // RESTG fixing the dummy nodes of the systems
+void BrtNodeWriter_Reset();
 void Brt_WriteRestraintCards();
 void Brt_WriteDofSetCards(int32_t kind);  // BOUNG (1) or GUYAN (2) of the chosen set
 void Brt_WriteLoadSetCards(int32_t loadSet);

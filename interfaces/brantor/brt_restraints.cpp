@@ -94,6 +94,11 @@ void Brt_WriteRestraintCards()
         Expand_GeometricConstraints(set, 0, false, true);
     }
     int32_t written = 0;
+    if (g_BrtWrite.lastNodeId > 0) {
+        const int64_t before = OutFile_Tell();
+        Brt_WriteDummyRestraintCard();
+        if (OutFile_Tell() != before) ++written;
+    }
     for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n;
         if (!Db_Read(id, &n)) continue;

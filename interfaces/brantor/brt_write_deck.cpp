@@ -132,7 +132,8 @@ void BrtWriteFile()
     BrtWriteOptions& o = g_BrtWrite;
     OutFile_Printf("%-5s%7s%10s\n", "START", "", Txt_FormatReal(o.gravity, 10, 6));
     Brt_WriteHeaderBlock();
-    void (*const groups[])() = {Brt_WriteMaterialCards, Brt_WriteNodeCards, Brt_WriteRestraintCards, Brt_WriteElements};
+    void (*const groups[])() = {Brt_WriteMaterialCards, Brt_WriteNodeCards, Brt_WriteOutputSystemCards,
+                                Brt_WriteRestraintCards, Brt_WriteElements};
     for (auto group : groups) {
         group();
         if (!BrtWriting()) return;
@@ -146,6 +147,7 @@ void BrtWriteFile()
     else if (o.analysisType == ATYPE_MODES) BrtWriteModes();
     if (!BrtWriting()) return;
     BrtWriteAnalysisBlock();
+    BrtNodeWriter_Reset();
 }
 
 }  // namespace

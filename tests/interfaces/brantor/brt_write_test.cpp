@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/analysis_codes.h"
+#include "core/records/constraint_record.h"
 #include "core/records/node_record.h"
+#include "core/util/csys_transform.h"
 #include "core/records/property_record.h"
 #include "interfaces/brantor/brantor.h"
 #include "tests/interfaces/brantor/brt_fixture.h"
@@ -183,6 +185,69 @@ TEST_F(BrtCurvedBeamTest, ElbowSectionsRoundTripAndImpossibleOnesAreDropped)
     EXPECT_NEAR(p.value[0], 3.0, 1e-4);
     EXPECT_NEAR(p.value[1], 2.0, 1e-4);
     EXPECT_NEAR(p.value[2], 2.0, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// Output systems: two nodes in a rotated rectangular system, one in the built-in cylindrical one.
+class BrtOutputSystemTest : public BrtModelTest {
+protected:
+    std::string ModelText() override
+    {
+        return "title \"Systems\"\n"
+               "material 1 E=1 title=\"M\"\n"
+               "csys 3 rect 5 0 0 0 0 90\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 3 0\n";
+    }
+    void CompleteModel() override
+    {
+        for (int32_t id : {2, 3, 4}) {
+            NodeRecord n;
+            ASSERT_TRUE(Db_Read(id, &n));
+            n.outCsys = id == 4 ? 1 : 3;
+            ASSERT_TRUE(Db_Write(id, &n));
+        }
+    }
+};
+
+TEST_F(BrtOutputSystemTest, DummyNodesCarryTheSystemsAndReadBack)
+{
+    const std::string text = Write(ATYPE_STATIC);
+    // Nodes 5-7 carry the built-in cylindrical system, 8-10 system 3 (origin, X and Y points), 11-12
+    // the cylindrical axes at node 4.
+    EXPECT_NE(text.find("NODE,       8,              5.,              0.,              0.\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("ASYSG,3,8,9,10,2,3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("ASYSG,4,4,11,12,4,4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("RESTG,5,12,1,123456\n"), std::string::npos) << text;
+    EXPECT_NE(Messages().find("8 Dummy Node(s) Translated for"), std::string::npos) << Messages();
+    ModelDirect_Reset();
+    const std::string mod = dir + "/back.mod";
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", mod), "");
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+    ASSERT_TRUE(ReadText(text));
+    NodeRecord n2{}, n3{}, n4{};
+    ASSERT_TRUE(Db_Read(2, &n2));
+    ASSERT_TRUE(Db_Read(3, &n3));
+    ASSERT_TRUE(Db_Read(4, &n4));
+    EXPECT_EQ(n2.outCsys, 3);
+    EXPECT_EQ(n3.outCsys, 3);
+    EXPECT_EQ(n4.outCsys, 4);
+    // Node 4's local X (radial) points along global Y there.
+    double x[3] = {1.0, 0.0, 0.0};
+    double o[3] = {0.0, 0.0, 0.0};
+    Csys_PointToGlobal(4, &x[0], &x[1], &x[2]);
+    Csys_PointToGlobal(4, &o[0], &o[1], &o[2]);
+    EXPECT_NEAR(x[0] - o[0], 0.0, 1e-9);
+    EXPECT_NEAR(x[1] - o[1], 1.0, 1e-9);
+    NodalConstraintRecord c{};
+    ASSERT_TRUE(Db_Read(12, &c, 1));
+    EXPECT_EQ(c.dof[5], 1);
 }
 
 }  // namespace
