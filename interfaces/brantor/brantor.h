@@ -7,6 +7,7 @@
 
 struct ElementRecord;
 struct NodeRecord;
+struct TemperatureRecord;
 
 constexpr int32_t BRT_IDD_OPTIONS = 106;
 constexpr double BRT_DEFAULT_GRAVITY = 386.4;
@@ -144,6 +145,14 @@ void Brt_WriteRestraintCards();
 void Brt_WriteDofSetCards(int32_t kind);  // BOUNG (1) or GUYAN (2) of the chosen set
 void Brt_WriteLoadSetCards(int32_t loadSet);
 void Brt_ReadLoadCards();
+void Brt_ReadControlCard();
+void Brt_ReadAccelCards();
+void Brt_ReadTemperatureCards();
+// Stores t on every existing element of first..last by step, the family's ID offset added.
+void Brt_ApplyElementTemperature(int32_t family, int32_t first, int32_t last, int32_t step, const TemperatureRecord& t,
+                                 int64_t* count);
+void Brt_WriteTemperatureCards(int32_t loadSet);
+void Brt_WriteAccelCards(int32_t loadSet);
 void Brt_WriteElements();
 void Brt_WriteBeamCards(int32_t* count);
 void Brt_WriteBeamCard(const char* keyword, int32_t id, int32_t nodeA, int32_t nodeB, int32_t reference,

@@ -101,6 +101,11 @@ void BrtDispatch(bool* stop, bool* again)
     const char* k = s.keyword;
     if (Brt_NameIsPrefixOf("MATL", k)) Brt_ReadMaterialCards();
     else if (Brt_NameIsPrefixOf("NODE", k) || Brt_NameIsPrefixOf("NEWS", k)) Brt_ReadNodeCards();
+    else if (Brt_NameIsPrefixOf("CTRL", k)) Brt_ReadControlCard();
+    else if (Brt_NameIsPrefixOf("ACCE", k)) Brt_ReadAccelCards();
+    else if (Brt_NameIsPrefixOf("BMTE", k) || Brt_NameIsPrefixOf("TPTE", k) || Brt_NameIsPrefixOf("QPTE", k) ||
+             Brt_NameIsPrefixOf("CUTE", k))
+        Brt_ReadTemperatureCards();
     else if (Brt_NameIsPrefixOf("ASYS", k)) Brt_ReadOutputSystemCards();
     else if (Brt_NameIsPrefixOf("REST", k)) Brt_ReadDofSetCards(0);
     else if (Brt_NameIsPrefixOf("BOUN", k)) Brt_ReadDofSetCards(1);

@@ -74,7 +74,9 @@ void BrtWriteStatic()
         char title[sizeof ls.title + 1];
         Txt_CopyBounded(title, ls.title, sizeof title);
         OutFile_Printf(" %-71s\n", title);
+        Brt_WriteTemperatureCards(set);
         Brt_WriteLoadSetCards(set);
+        Brt_WriteAccelCards(set);
         OutFile_Printf("END CASE\n");
         ++written;
         if (!BrtWriting()) return;

@@ -8,6 +8,7 @@
 
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
@@ -241,6 +242,28 @@ TEST_F(BrtReadTest, NodesInNewSystemsAndOutputSystems)
     EXPECT_NE(m.find("Coordinate System Definition Locations are Colinear."), std::string::npos) << m;
     EXPECT_NE(m.find("output systems unchanged: ASYSG,8"), std::string::npos) << m;
     EXPECT_NE(m.find("Output Coordinate Systems Assigned for 4 Node(s)."), std::string::npos) << m;
+}
+
+TEST_F(BrtReadTest, TemperaturesAndAccelerations)
+{
+    ASSERT_TRUE(ReadText("START       386.4\n comment\nMATLG,1,S,1.\nEND\nNODEG,1,11,1,0,0,0,10,0,0\nEND\n"
+                         "BEAMG,1,10,1,1,2,1,9999,1,1,000000,0.\nEND\n"
+                         "QUADB,20,,1,,2,,3,,4,,1,1,0.1\nEND\nENDGEOM\n"
+                         "STATIC\n Hot\nCTRL,70.\nBMTEMP,1,10,1,100,200,0,0\nEND\nQPTEMP,20,,,50,70\nEND\n"
+                         "ACCEL,-1,0,0,1\nACCEL,-1,0,0,1\nACCEL,0,6.2831853\nEND\nEND CASE\nALL DONE\n"));
+    LoadSetRecord ls{};
+    ASSERT_TRUE(Db_Read(1, &ls));
+    EXPECT_DOUBLE_EQ(ls.defaultTemperature, 70.0);
+    EXPECT_EQ(ls.thermalBodyLoad, 1);
+    EXPECT_NEAR(ls.accel[2], -2 * 386.4, 1e-9);
+    EXPECT_NEAR(ls.rotVelocity[0], 1.0, 1e-7);
+    TemperatureRecord t{};
+    for (int32_t id = 1; id <= 10; ++id) {
+        ASSERT_TRUE(Db_ReadAs(DBT_ELEM_TEMP, id, &t, 1)) << id;
+        EXPECT_DOUBLE_EQ(t.temperature, 125.0);
+    }
+    ASSERT_TRUE(Db_ReadAs(DBT_ELEM_TEMP, 20, &t, 1));
+    EXPECT_DOUBLE_EQ(t.temperature, 60.0);
 }
 
 TEST_F(BrtReadTest, RestraintGroupsAndNodalLoads)

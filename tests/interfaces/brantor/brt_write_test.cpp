@@ -3,10 +3,13 @@
 // nodes, connectivity, orientations, releases and section values.
 #include <cmath>
 #include <map>
+#include <utility>
 #include <string>
 
 #include "core/analysis_codes.h"
 #include "core/records/constraint_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "core/records/property_record.h"
@@ -32,6 +35,22 @@ protected:
         e.orient[0] = 30.0;
         e.materialAngleSet = 1;
         ASSERT_TRUE(Db_Write(10, &e));
+        // The heat case: a default temperature and element temperatures of each family; the wind
+        // case: an acceleration of half a g along -Y.
+        LoadSetRecord ls{};
+        ASSERT_TRUE(Db_Read(2, &ls));
+        ls.defaultTemperature = 70.0;
+        ls.thermalBodyLoad = 1;
+        ASSERT_TRUE(Db_Write(2, &ls));
+        TemperatureRecord t{};
+        for (const auto& [id, value] : {std::pair{1, 150.0}, {10, 120.0}, {11, 110.0}, {20, 90.0}}) {
+            t.temperature = value;
+            ASSERT_TRUE(Db_WriteAs(DBT_ELEM_TEMP, id, &t, 2));
+        }
+        ASSERT_TRUE(Db_Read(1, &ls));
+        ls.accel[1] = -0.5 * 386.4;
+        ls.accelBodyLoad = 1;
+        ASSERT_TRUE(Db_Write(1, &ls));
     }
     // Reopens an empty model and reads the file written before into it.
     void ReadIntoEmptyModel(const std::string& text)
@@ -132,6 +151,16 @@ TEST_F(BrtFrameTest, WrittenFileReadsBackIntoTheSameModel)
     ASSERT_TRUE(Db_Read(1, &back));
     for (int32_t k : {0, 1, 2, 4, 5, 6}) EXPECT_NEAR(back.value[k], beam.value[k], 1e-9) << k;
     EXPECT_EQ(Db_CountRecords(DBT_LOAD_SET), 2);
+    LoadSetRecord heat{}, wind{};
+    ASSERT_TRUE(Db_Read(2, &heat));
+    ASSERT_TRUE(Db_Read(1, &wind));
+    EXPECT_DOUBLE_EQ(heat.defaultTemperature, 70.0);
+    EXPECT_NEAR(wind.accel[1], -0.5 * 386.4, 1e-9);
+    for (const auto& [id, value] : {std::pair{1, 150.0}, {10, 120.0}, {11, 110.0}, {20, 90.0}}) {
+        TemperatureRecord t{};
+        ASSERT_TRUE(Db_ReadAs(DBT_ELEM_TEMP, id, &t, 2)) << id;
+        EXPECT_DOUBLE_EQ(t.temperature, value) << id;
+    }
 }
 
 }  // namespace
