@@ -146,6 +146,9 @@ void Brt_WriteDofSetCards(int32_t kind);  // BOUNG (1) or GUYAN (2) of the chose
 void Brt_WriteLoadSetCards(int32_t loadSet);
 void Brt_ReadLoadCards();
 void Brt_ReadControlCard();
+void Brt_ReadWeightCards();  // collected for Brt_StoreWeights
+void Brt_StoreWeights();     // at ENDGEOM: the weights read as mass elements
+void BrtWeights_Reset();
 void Brt_ReadAccelCards();
 void Brt_ReadTemperatureCards();
 // Stores t on every existing element of first..last by step, the family's ID offset added.
@@ -155,6 +158,7 @@ void Brt_WriteTemperatureCards(int32_t loadSet);
 void Brt_WriteAccelCards(int32_t loadSet);
 void Brt_WriteElements();
 void Brt_WriteBeamCards(int32_t* count);
+void Brt_WriteWeightCards(int32_t* count);
 void Brt_WriteBeamCard(const char* keyword, int32_t id, int32_t nodeA, int32_t nodeB, int32_t reference,
                        int32_t material, int32_t property, const int32_t releases[6], double angle);
 bool Brt_ReleasesAre(const ElementRecord& e, const uint8_t flags[8]);

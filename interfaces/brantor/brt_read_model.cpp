@@ -102,6 +102,7 @@ void BrtDispatch(bool* stop, bool* again)
     if (Brt_NameIsPrefixOf("MATL", k)) Brt_ReadMaterialCards();
     else if (Brt_NameIsPrefixOf("NODE", k) || Brt_NameIsPrefixOf("NEWS", k)) Brt_ReadNodeCards();
     else if (Brt_NameIsPrefixOf("CTRL", k)) Brt_ReadControlCard();
+    else if (Brt_NameIsPrefixOf("WGHT", k)) Brt_ReadWeightCards();
     else if (Brt_NameIsPrefixOf("ACCE", k)) Brt_ReadAccelCards();
     else if (Brt_NameIsPrefixOf("BMTE", k) || Brt_NameIsPrefixOf("TPTE", k) || Brt_NameIsPrefixOf("QPTE", k) ||
              Brt_NameIsPrefixOf("CUTE", k))
@@ -120,6 +121,7 @@ void BrtDispatch(bool* stop, bool* again)
         if (!s.atEnd && !Brt_KeywordIs("END", true)) *again = true;
     } else if (Brt_NameIsPrefixOf("CUBE", k)) Brt_ReadSolidCards();
     else if (Brt_NameIsPrefixOf("ENDGEOM", k)) {
+        Brt_StoreWeights();
         BrtSkipIndentedLines();
         *again = !s.atEnd;
     } else if (std::strcmp(k, "START") == 0) {
@@ -256,6 +258,7 @@ bool Brt_ReadModel(const char* given)
     }
     BrtReadState_Reset();
     BrtReadElements_Reset();
+    BrtWeights_Reset();
     const bool opened = BrtReadFile(path);
     BrtReadElements_Reset();
     if (opened || g_BrtRead.ok) {

@@ -266,6 +266,36 @@ TEST_F(BrtReadTest, TemperaturesAndAccelerations)
     EXPECT_DOUBLE_EQ(t.temperature, 60.0);
 }
 
+TEST_F(BrtReadTest, WeightsBecomeMassesAndAreWrittenBack)
+{
+    ASSERT_TRUE(ReadText("MATLG,1,S,1.\nEND\nNODEG,1,10,1,0,0,0,9,0,0\nEND\n"
+                         "WGHTGEN,1,10,1,38.64\nWGHT,3,,,,3.864\n    ,4,1.\nWGHTGEN,5,20,0,1.\nEND\n"
+                         "ENDGEOM\nALL DONE\n"));
+    int32_t masses = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e = Element(id);
+        EXPECT_EQ(e.elemType, ELEM_MASS);
+        ++masses;
+    }
+    EXPECT_EQ(masses, 12);
+    PropertyRecord p{};
+    ASSERT_TRUE(Db_Read(Element(10).property, &p));
+    EXPECT_EQ(Element(1).property, Element(10).property);
+    EXPECT_NEAR(p.value[7], 0.1, 1e-12);
+    EXPECT_NEAR(p.value[12], 0.1, 1e-12);
+    ASSERT_TRUE(Db_Read(Element(11).property, &p));
+    EXPECT_NEAR(p.value[1], 0.01, 1e-12);  // Ixx of node 3's WGHT card
+    ASSERT_TRUE(Db_Read(Element(12).property, &p));
+    EXPECT_NEAR(p.value[7], 1.0 / 386.4, 1e-12);  // the continuation line read as WGHT for node 4
+    EXPECT_NE(Messages().find("WGHTGEN,5,20,0"), std::string::npos) << Messages();
+    uint8_t changed = 0;
+    BrtAnswers().path = dir + "/back.sdn";
+    Brt_WriteDeck(0, &changed);
+    const std::string text = Read(dir + "/back.sdn");
+    EXPECT_NE(text.find("WGHT,1,38.64,38.64,38.64,0.,0.,0.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("WGHT,3,0.,0.,0.,3.864,0.,0.\n"), std::string::npos) << text;
+}
+
 TEST_F(BrtReadTest, RestraintGroupsAndNodalLoads)
 {
     ASSERT_TRUE(
