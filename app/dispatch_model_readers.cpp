@@ -7,6 +7,7 @@
 #include "interfaces/abaqus/abaqus_reader.h"
 #include "interfaces/algor/algor_reader.h"
 #include "interfaces/ansys/ansys_reader.h"
+#include "interfaces/brantor/brantor.h"
 #include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/marc/marc_results.h"
 #include "interfaces/nastran/nas_read_bulk.h"
@@ -22,7 +23,10 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
         return true;
     },        // APP_MODEL_NASTRAN
     nullptr,  // APP_MODEL_TOVEL
-    nullptr,  // APP_MODEL_BRANTOR
+    [](const AppTranslateCall* c) {
+        Brt_ReadModel(c->path);
+        return true;
+    },  // APP_MODEL_BRANTOR
     [](const AppTranslateCall* c) {
         Ans_ReadModel(c->variant, c->path);
         return true;

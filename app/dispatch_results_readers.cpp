@@ -9,6 +9,7 @@
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/algor/algor_results.h"
 #include "interfaces/ansys/ans_res_reader.h"
+#include "interfaces/brantor/brantor_results.h"
 #include "interfaces/genesis/genesis_results.h"
 #include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/marc/marc_results.h"
@@ -41,7 +42,13 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         *c->fileGiven = confirmed != 0;
         return true;
     },        // APP_RESULTS_TOVEL
-    nullptr,  // APP_RESULTS_BRANTOR
+    [](const AppTranslateCall* c) {
+        uint8_t quiet = *c->fileGiven ? 1 : 0;
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Brt_ReadResults(&quiet, given ? c->path : nullptr);
+        *c->fileGiven = quiet != 0;
+        return true;
+    },        // APP_RESULTS_BRANTOR
     [](const AppTranslateCall* c) {
         uint8_t confirmed = *c->fileGiven ? 1 : 0;
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';

@@ -7,6 +7,7 @@
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/algor/algor_writer.h"
 #include "interfaces/ansys/ansys_writer.h"
+#include "interfaces/brantor/brantor.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
@@ -33,7 +34,11 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         Tvl_WriteDeck(c->type, c->code, c->outcome);
         return true;
     },        // APP_WRITE_TOVEL
-    nullptr,  // APP_WRITE_BRANTOR
+    [](const AppTranslateCall* c) {
+        uint8_t changed = 0;
+        Brt_WriteDeck(c->type, &changed);
+        return true;
+    },        // APP_WRITE_BRANTOR
     [](const AppTranslateCall* c) {
         Ans_WriteDeck(static_cast<uint8_t>(c->variant != 0), c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;

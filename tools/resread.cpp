@@ -1,7 +1,7 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise. Exit status 2
 // when the reader refused the file (missing, empty, of another kind, or ended early).
-//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor|lumbra|tovel FILE [--model M] [--code C]
+//   resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor|lumbra|tovel|brantor FILE [--model M] [--code C]
 //           [--answer ID=yes|no]... [--values] [--model-mode] [--stress S] [--centroids]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
@@ -38,12 +38,13 @@
 #include "interfaces/tovel/tovel_results.h"
 #include "interfaces/pondrel/pondrel_results.h"
 #include "interfaces/olmid/olmid_results.h"
+#include "interfaces/brantor/brantor_results.h"
 #include "interfaces/unv/unv_file.h"
 #include "tools/fixture/output_dump.h"
 
 namespace {
 
-enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID, ALGOR, LUMBRA, TOVEL };
+enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID, ALGOR, LUMBRA, TOVEL, BRANTOR };
 
 const char* g_name = "resread";
 
@@ -61,7 +62,7 @@ int Usage()
     else
         std::fprintf(
             stderr,
-            "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor|lumbra|tovel FILE [--model M] "
+            "usage: resread nastran|abaqus|ansys5|ansys44|unv|sap4|pondrel|olmid|algor|lumbra|tovel|brantor FILE [--model M] "
             "[--code C] [--answer ID=yes|no]... [--values] [--model-mode] [--stress S] [--centroids]\n");
     return 2;
 }
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
         else if (word == "algor") format = Format::ALGOR;
         else if (word == "lumbra") format = Format::LUMBRA;
         else if (word == "tovel") format = Format::TOVEL;
+        else if (word == "brantor") format = Format::BRANTOR;
         else return Usage();
         first = 2;
     }
@@ -173,6 +175,9 @@ int main(int argc, char** argv)
         read = Lmb_ReadResults(&confirmed, file) == 1;
     } else if (format == Format::TOVEL) {
         read = Tvl_ReadListingFile(file, code == PROG_SPRINT ? PROG_SPRINT : PROG_TOVEL2, nullptr);
+    } else if (format == Format::BRANTOR) {
+        uint8_t quiet = 1;
+        read = Brt_ReadResults(&quiet, file);
     } else if (format == Format::ANSYS5) {
         read = Ans_ReadResults(true, file);
     } else if (format == Format::ANSYS44) {

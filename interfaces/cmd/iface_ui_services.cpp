@@ -20,6 +20,8 @@
 #include "interfaces/vandor/cmd/vnd_write_dialogs.h"
 #include "interfaces/vandor/vandor_writer.h"
 #include "interfaces/pondrel/cmd/pnd_dialogs.h"
+#include "interfaces/brantor/brantor.h"
+#include "interfaces/brantor/cmd/brt_dialogs.h"
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "interfaces/unv/cmd/unv_options_dialog.h"
 #include "interfaces/unv/unv_messages.h"
@@ -61,6 +63,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case VND_IDD_OPTIONS: return Vnd_OptionsDialog(owner);
     case VND_IDD_HEAT_OPTIONS: return Vnd_HeatOptionsDialog(owner);
     case PND_IDD_OPTIONS: return Pnd_OptionsDialog(owner);
+    case BRT_IDD_OPTIONS: return Brt_OptionsDialog(owner);
     case UNV_IDD_OPTIONS: return Unv_OptionsDialog(owner);
     case SAP_IDD_OPTIONS: return Sap_OptionsDialog(owner);
     case SAP_IDD_LOAD_CASES: return Sap_LoadCaseDialog(owner);

@@ -31,6 +31,7 @@
 #include "entities/elements/elem_faces.h"
 #include "interfaces/lsdyna/lsdyna_write_messages.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
+#include "loads/expansion/expand_constraints.h"
 #include "loads/expansion/expand_loads.h"
 
 namespace {

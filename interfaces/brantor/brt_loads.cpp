@@ -1,0 +1,164 @@
+// The nodal load cards of a Brantor load case both ways: forces and moments (CONCGBL, CONCG,
+// CONC) and enforced displacements (DISPGEN, DISPG), in each node's output system unless the
+// case gives global loads.
+#include <cmath>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/load_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/csys_transform.h"
+#include "core/util/deck_output.h"
+#include "interfaces/brantor/brantor.h"
+#include "interfaces/brantor/brt_messages.h"
+#include "interfaces/interfaces_messages.h"
+
+namespace {
+
+constexpr int32_t BRT_MSG_NEED_BOUNG = 10356;  // "You must also select a BOUNG set for Brantor enforced ..."
+
+// Stores one translation-like (kind a) and one rotation-like (kind b) record for the node; true
+// when the node took a load.
+bool BrtStoreNodeLoads(int32_t node, int32_t kindA, int32_t kindB, const double v[6], bool global)
+{
+    BrtReadState& s = g_BrtRead;
+    NodeRecord n;
+    if (!Db_Read(node, &n)) return false;
+    const int32_t csys = global ? 0 : n.outCsys;
+    bool stored = false;
+    for (int32_t part = 0; part < 2 && s.ok; ++part) {
+        LoadRecord l;
+        Ent_InitRecord(DBT_LOAD, &l);
+        l.kind = part == 0 ? kindA : kindB;
+        l.entity = node;
+        double w[3];
+        bool any = false;
+        for (int32_t k = 0; k < 3; ++k) {
+            w[k] = v[3 * part + k];
+            if (w[k] != 0.0) {
+                l.dir[k] = 1;
+                any = true;
+            }
+        }
+        if (!any) continue;
+        if (csys != 0) Csys_NodeVectorToGlobal(csys, node, w);
+        for (int32_t k = 0; k < 3; ++k) l.value[k] = w[k];
+        const int32_t id = Db_NextId(1, DBT_LOAD, DB_SEEK_AT_OR_AFTER, s.loadSet, 1, 1);
+        s.ok = !Id_IsNone(id) && Db_Write(id, &l, s.loadSet) ? 1 : 0;
+        stored = true;
+    }
+    return stored;
+}
+
+// The components of a load in the node's output system; near-zero parts of the length become 0.
+void BrtLoadInOutputSystem(const LoadRecord& l, const NodeRecord& n, double w[3])
+{
+    for (int32_t k = 0; k < 3; ++k) w[k] = l.value[k];
+    if (n.outCsys == 0) return;
+    Csys_NodeVectorFromGlobal(n.outCsys, l.entity, w);
+    const double len = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    for (int32_t k = 0; k < 3; ++k)
+        if (std::fabs(w[k]) < 1e-8 * len) w[k] = 0.0;
+}
+
+int32_t BrtWriteNodeLoadGroup(int32_t loadSet, const char* card, int32_t kindA, int32_t kindB)
+{
+    int32_t written = 0;
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
+        LoadRecord l;
+        if (!Db_Read(id, &l, loadSet) || (l.kind != kindA && l.kind != kindB)) continue;
+        NodeRecord n;
+        if (!Db_Read(l.entity, &n)) continue;
+        double w[3];
+        BrtLoadInOutputSystem(l, n, w);
+        OutFile_Printf("%-s,%ld", card, static_cast<long>(l.entity));
+        if (l.kind == kindB) OutFile_Printf(",%s,%s,%s", "", "", "");
+        // A component the load does not set stays an empty field (not an enforced zero).
+        OutFile_Printf(",%s,%s,%s\n", l.dir[0] ? Brt_Real(w[0]) : "", l.dir[1] ? Brt_Real(w[1]) : "",
+                       l.dir[2] ? Brt_Real(w[2]) : "");
+        ++written;
+        if (OutFile_Error() != 0) break;
+    }
+    Brt_WriteGroupEnd(written);
+    return written;
+}
+
+}  // namespace
+
+void Brt_WriteLoadSetCards(int32_t loadSet)
+{
+    BrtWriteNodeLoadGroup(loadSet, "CONC", LOAD_FORCE, LOAD_MOMENT);
+    if (OutFile_Error() != 0) return;
+    bool displacements = false;
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
+        LoadRecord l;
+        if (Db_Read(id, &l, loadSet) && (l.kind == LOAD_DISPLACEMENT || l.kind == LOAD_ROTATION)) displacements = true;
+    }
+    if (displacements && !(g_BrtWrite.dofSetChosen[1] && g_BrtWrite.dofSet[1] > 0))
+        Msg_Print(MSGF_ERROR, BRT_MSG_NEED_BOUNG, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(loadSet));
+    BrtWriteNodeLoadGroup(loadSet, "DISPG", LOAD_DISPLACEMENT, LOAD_ROTATION);
+}
+
+void Brt_ReadLoadCards()
+{
+    BrtReadState& s = g_BrtRead;
+    int64_t count = 0;
+    Brt_ReadKeyword(7);
+    while (!s.atEnd && !Brt_KeywordIs("END", true) && s.ok) {
+        int32_t first = 0, last = 0, step = 1;
+        double v[6] = {};
+        bool card = true;
+        const bool displacements = Brt_KeywordIs("DISP", false);
+        if (Brt_KeywordIs("CONCGBL", true)) {
+            Brt_SetFieldLayout(7, 5);
+            Brt_SplitFields();
+            s.globalLoads = Brt_IntField(1, 0) != 1 ? 1 : 0;
+            card = false;
+        } else if (Brt_KeywordIs("CONCG", false) || Brt_KeywordIs("DISPGEN", true)) {
+            if (Brt_KeywordIs("DISPGEN", true)) Brt_SetFieldLayout(7, 5, 4, 4, 10, 10, 10, 7, 7, 8);
+            else Brt_SetFieldLayout(5, 7, 4, 4, 10, 10, 10, 7, 7, 8);
+            Brt_SplitFields();
+            first = Brt_IntField(1, 0);
+            last = Brt_IntField(2, first);
+            step = Brt_IntField(3, 1);
+            for (int32_t k = 0; k < 6; ++k) v[k] = Brt_RealField(4 + k, 0.0);
+        } else if (Brt_KeywordIs("CONC", false)) {
+            Brt_SetFieldLayout(4, 8, 10, 10, 10, 10, 10, 10);
+            Brt_SplitFields();
+            first = last = Brt_IntField(1, 0);
+            for (int32_t k = 0; k < 6; ++k) v[k] = Brt_RealField(2 + k, 0.0);
+        } else if (Brt_KeywordIs("DISPG", false)) {
+            Brt_SetFieldLayout(5, 7, 10, 10, 10, 10, 10, 10);
+            Brt_SplitFields();
+            first = last = Brt_IntField(1, 0);
+            for (int32_t k = 0; k < 6; ++k) v[k] = Brt_RealField(2 + k, 0.0);
+        } else {
+            card = false;
+        }
+        if (card && s.loadSet <= 0) {
+            Brt_RefuseLine();  // a load before any load case has no set to go into
+        } else if (card && (step <= 0 || first < ID_MIN || last < first || last > ID_MAX)) {
+            Brt_RefuseLine();
+        } else if (card) {
+            for (int64_t n = first; n <= last && s.ok; n += step) {
+                const bool global = !displacements && s.globalLoads;
+                if (BrtStoreNodeLoads(static_cast<int32_t>(n), displacements ? LOAD_DISPLACEMENT : LOAD_FORCE,
+                                      displacements ? LOAD_ROTATION : LOAD_MOMENT, v, global))
+                    ++count;
+            }
+        }
+        if (!s.ok || !Brt_NextCardLine()) {
+            if (s.atEnd) s.keyword[0] = '\0';
+            break;
+        }
+        Brt_ReadKeyword(7);
+    }
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_LOAD));
+}

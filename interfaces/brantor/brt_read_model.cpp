@@ -1,0 +1,272 @@
+// The Brantor reader's driver: the file dialog, the first pass over the element cards (their ID
+// families and the offsets that keep colliding IDs apart), the START card, and the second pass
+// that hands each card group to its reader, load cases included.
+#include <cstring>
+#include <set>
+
+#include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
+#include "core/record_address.h"
+#include "core/records/load_set_record.h"
+#include "core/shell.h"
+#include "core/util/file_util.h"
+#include "core/util/line_reader.h"
+#include "core/util/txt_format.h"
+#include "editing/update/update_database.h"
+#include "interfaces/brantor/brantor.h"
+#include "interfaces/brantor/brt_messages.h"
+#include "interfaces/iface_prompts.h"
+#include "interfaces/interfaces_messages.h"
+
+namespace {
+
+const char* const BRT_FAMILY_NAMES[BRT_FAMILIES] = {"BEAM", "TRI", "QUAD", "SOLID", "MADDEL"};
+
+std::set<int32_t>* g_brtSeenIds = nullptr;  // the first pass's element IDs while it runs
+
+// The family of an element card keyword, -1 for any other card.
+int32_t BrtFamilyOf(const char* keyword)
+{
+    for (const char* beam : {"BEAM", "BREC", "ELBO", "PIPE", "PIPT"})
+        if (Brt_NameIsPrefixOf(beam, keyword)) return BRT_FAMILY_BEAM;
+    if (Brt_NameIsPrefixOf("TRIA", keyword)) return BRT_FAMILY_TRIANGLE;
+    if (Brt_NameIsPrefixOf("QUAD", keyword)) return BRT_FAMILY_QUAD;
+    if (Brt_NameIsPrefixOf("CUBE", keyword)) return BRT_FAMILY_SOLID;
+    if (Brt_NameIsPrefixOf("MADDEL", keyword)) return BRT_FAMILY_MATRIX;
+    return -1;
+}
+
+// START: the gravitational constant, then the comment block up to the first MATL card.
+void BrtReadStartCard()
+{
+    BrtReadState& s = g_BrtRead;
+    if (!Brt_KeywordIs("START", true)) return;
+    Brt_SetFieldLayout(5, 7, 10);
+    Brt_SplitFields();
+    const double g = Brt_RealField(2, BRT_DEFAULT_GRAVITY);
+    s.gravity = g != 0.0 ? g : BRT_DEFAULT_GRAVITY;
+    while (Brt_NextCardLine()) {
+        if (std::strncmp(s.line, "MATL", 4) == 0) {
+            Brt_ReadKeyword(8);
+            return;
+        }
+    }
+    Msg_Print(MSGF_ERROR | MSGF_BOX, BRT_MSG_NO_MATL);
+}
+
+void BrtSkipIndentedLines()
+{
+    BrtReadState& s = g_BrtRead;
+    while (Brt_NextCardLine()) {
+        if (s.line[0] != ' ' && s.line[0] != '\t') {
+            Brt_ReadKeyword(8);
+            return;
+        }
+    }
+    s.line[0] = '\0';
+    s.keyword[0] = '\0';
+}
+
+bool BrtFirstPass()
+{
+    BrtReadState& s = g_BrtRead;
+    std::set<int32_t> seen;
+    g_brtSeenIds = &seen;
+    while (Brt_NextCardLine()) {
+        Brt_ReadKeyword(8);
+        if (Brt_KeywordIs("ENDGEOM", false)) break;
+        if (Brt_KeywordIs("START", true)) {
+            BrtReadStartCard();
+            if (s.atEnd) break;
+        }
+        const int32_t family = BrtFamilyOf(s.keyword);
+        if (family >= 0 && !Brt_KeywordIs("QCST", false) && !Brt_KeywordIs("QCBL", false))
+            Brt_CollectElementIds(family);
+    }
+    g_brtSeenIds = nullptr;
+    return true;
+}
+
+// Dispatches the current card; true when the current line was consumed by a group reader
+// (the group's END line or the next line is current) and the driver reads on.
+void BrtDispatch(bool* stop, bool* again)
+{
+    BrtReadState& s = g_BrtRead;
+    *again = false;
+    const char* k = s.keyword;
+    if (Brt_NameIsPrefixOf("MATL", k)) Brt_ReadMaterialCards();
+    else if (Brt_NameIsPrefixOf("NODE", k) || Brt_NameIsPrefixOf("NEWS", k)) Brt_ReadNodeCards();
+    else if (Brt_NameIsPrefixOf("CTRL", k)) Brt_ReadControlCard();
+    else if (Brt_NameIsPrefixOf("WGHT", k)) Brt_ReadWeightCards();
+    else if (Brt_NameIsPrefixOf("ACCE", k)) Brt_ReadAccelCards();
+    else if (Brt_NameIsPrefixOf("BMTE", k) || Brt_NameIsPrefixOf("TPTE", k) || Brt_NameIsPrefixOf("QPTE", k) ||
+             Brt_NameIsPrefixOf("CUTE", k))
+        Brt_ReadTemperatureCards();
+    else if (Brt_NameIsPrefixOf("ASYS", k)) Brt_ReadOutputSystemCards();
+    else if (Brt_NameIsPrefixOf("REST", k)) Brt_ReadDofSetCards(0);
+    else if (Brt_NameIsPrefixOf("BOUN", k)) Brt_ReadDofSetCards(1);
+    else if (Brt_NameIsPrefixOf("GUYA", k)) Brt_ReadDofSetCards(2);
+    else if (Brt_NameIsPrefixOf("CONC", k) || Brt_NameIsPrefixOf("DISP", k)) Brt_ReadLoadCards();
+    else if (BrtFamilyOf(k) == BRT_FAMILY_BEAM) Brt_ReadBeamCards();
+    else if (Brt_NameIsPrefixOf("BPRO", k)) Brt_ReadBeamPropertyCards();
+    else if (Brt_NameIsPrefixOf("TRIA", k)) Brt_ReadTriangleCards();
+    else if (Brt_NameIsPrefixOf("QUAD", k) || Brt_NameIsPrefixOf("QCST", k) || Brt_NameIsPrefixOf("QCBL", k)) {
+        Brt_ReadQuadCards();
+        // The quadrilateral reader returns at the first card that is not its own.
+        if (!s.atEnd && !Brt_KeywordIs("END", true)) *again = true;
+    } else if (Brt_NameIsPrefixOf("CUBE", k)) Brt_ReadSolidCards();
+    else if (Brt_NameIsPrefixOf("ENDGEOM", k)) {
+        Brt_StoreWeights();
+        BrtSkipIndentedLines();
+        *again = !s.atEnd;
+    } else if (std::strcmp(k, "START") == 0) {
+        BrtReadStartCard();
+        *again = !s.atEnd;
+    } else if (std::strcmp(k, "ALLDONE") == 0) *stop = true;
+    else if (std::strcmp(k, "ENDCASE") == 0 || std::strcmp(k, "STATIC") == 0) {
+        while (Brt_NextCardLine()) {
+            if (s.line[0] == ' ') {
+                Brt_ReadLoadCaseTitle();
+                break;
+            }
+            Brt_ReadKeyword(8);
+            if (std::strcmp(s.keyword, "ALLDONE") == 0) {
+                *stop = true;
+                break;
+            }
+        }
+    }
+}
+
+bool BrtReadFile(const char* path)
+{
+    BrtReadState& s = g_BrtRead;
+    if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM_RIGHT, 0, BRT_LINE_CHARS)) return false;
+    Msg_Print(MSGF_WARNING, MSG_READING);
+    BrtFirstPass();
+    if (s.duplicateIds) Brt_AssignElementOffsets();
+    Txt_Close();
+    if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM_RIGHT, 0, BRT_LINE_CHARS)) return false;
+    Msg_Print(MSGF_WARNING, MSG_READING);
+    s.atEnd = 0;
+    s.previousKeyword[0] = '\0';
+    bool stop = false, again = false;
+    while (!stop && s.ok) {
+        if (!again) {
+            if (!Brt_NextCardLine()) break;
+            Brt_ReadKeyword(8);
+        }
+        BrtDispatch(&stop, &again);
+        if (!s.ok) Msg_Print(MSGF_ERROR, MSG_ABORTING, s.line);
+        if (s.atEnd && !again) break;
+    }
+    Txt_Close();
+    return s.ok != 0;
+}
+
+}  // namespace
+
+void Brt_CollectElementIds(int32_t family)
+{
+    BrtReadState& s = g_BrtRead;
+    int32_t first = 0, last = 0;
+    if (family == BRT_FAMILY_MATRIX) {
+        Brt_SetFieldLayout(6, 6);
+        Brt_SplitFields();
+        first = last = Brt_IntField(1, 0);
+    } else {
+        Brt_SetFieldLayout(5, 7, 4);
+        Brt_SplitFields();
+        first = Brt_IntField(1, 0);
+        last = Brt_IntField(2, 0);
+        if (last < first) last = first;
+    }
+    // Runs outside 1..99999999 are refused by the group readers; they widen nothing here.
+    if (first < ID_MIN || last > ID_MAX) return;
+    if (first < s.familyMin[family]) s.familyMin[family] = first;
+    if (last > s.familyMax[family]) s.familyMax[family] = last;
+    if (last > s.overallMax) s.overallMax = last;
+    if (s.duplicateIds || g_brtSeenIds == nullptr) return;
+    for (int64_t id = first; id <= last; ++id) {
+        if (!g_brtSeenIds->insert(static_cast<int32_t>(id)).second) {
+            s.duplicateIds = 1;
+            return;
+        }
+    }
+}
+
+void Brt_AssignElementOffsets()
+{
+    BrtReadState& s = g_BrtRead;
+    bool taken[BRT_FAMILIES] = {};
+    int64_t total = 0;
+    for (;;) {
+        int32_t pick = -1;
+        for (int32_t f = 0; f < BRT_FAMILIES; ++f)
+            if (!taken[f] && s.familyMin[f] < BRT_NO_ID && (pick < 0 || s.familyMin[f] < s.familyMin[pick])) pick = f;
+        if (pick < 0) break;
+        const int64_t offset = total - s.familyMin[pick] + 1;
+        // An offset that would carry IDs beyond 99999999 is not applied.
+        s.familyOffset[pick] = s.familyMax[pick] + offset <= ID_MAX ? static_cast<int32_t>(offset) : 0;
+        total += static_cast<int64_t>(s.familyMax[pick]) - s.familyMin[pick] + 1;
+        taken[pick] = true;
+    }
+    for (int32_t f = 0; f < BRT_FAMILIES; ++f)
+        if (s.familyOffset[f] != 0)
+            Msg_Print(MSGF_ERROR, BRT_MSG_DUPLICATE_IDS, Shell_EntityTypeName(DBT_ELEMENT),
+                      static_cast<long>(s.familyOffset[f]), BRT_FAMILY_NAMES[f], Shell_EntityTypeName(DBT_ELEMENT));
+    Msg_Print(MSGF_WARNING, BRT_MSG_RENUMBERED);
+}
+
+void Brt_ReadLoadCaseTitle()
+{
+    BrtReadState& s = g_BrtRead;
+    LoadSetRecord ls;
+    Ent_InitRecord(DBT_LOAD_SET, &ls);
+    const int32_t id = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+    if (Id_IsNone(id)) {
+        s.ok = 0;
+        return;
+    }
+    char title[sizeof ls.title];
+    Txt_CopyBounded(title, s.line + 1, sizeof title);
+    Txt_TrimRight(title);
+    std::memcpy(ls.title, title, sizeof ls.title);
+    s.globalLoads = 0;
+    s.ok = Db_Write(id, &ls) ? 1 : 0;
+    if (s.ok) {
+        s.loadSet = id;
+        if (ModelHeader* h = Db_Header()) h->activeId[DBT_LOAD_SET] = id;
+    }
+}
+
+bool Brt_ReadModel(const char* given)
+{
+    const bool errorsBefore = Msg_ErrorOccurred();
+    Msg_SetErrorOccurred(false);
+    char path[FILE_MAX_PATH] = "";
+    if (given != nullptr && given[0] != '\0') Txt_CopyBounded(path, given, sizeof path);
+    else if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.sdn", STR_READ_MODEL_FROM, BRT_STR_LABEL,
+                                     BRT_STR_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr)) {
+        if (errorsBefore) Msg_SetErrorOccurred(true);
+        return false;
+    }
+    BrtReadState_Reset();
+    BrtReadElements_Reset();
+    BrtWeights_Reset();
+    const bool opened = BrtReadFile(path);
+    BrtReadElements_Reset();
+    if (opened || g_BrtRead.ok) {
+        Model_UpdateDatabase(false);
+        if (g_BrtRead.correctionsFailed)
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
+        if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    }
+    if (errorsBefore) Msg_SetErrorOccurred(true);
+    return opened;
+}

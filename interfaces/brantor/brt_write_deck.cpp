@@ -1,0 +1,248 @@
+// The Brantor writer's entry: the questions before the file (rebuild, file, dialog 106), the frame
+// of the file (START, the comment blocks, ENDGEOM, the load cases, the analysis block, the titles,
+// ENDMODEL) and the card groups in their fixed order up to the first failed write.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "core/analysis_codes.h"
+#include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/db/model_file.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_ask.h"
+#include "core/msg/message_output.h"
+#include "core/msg/strings_common.h"
+#include "core/record_address.h"
+#include "core/records/load_set_record.h"
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "core/util/file_util.h"
+#include "core/util/txt_format.h"
+#include "interfaces/ansys/ans_write_internal.h"  // the shared selection prompt " - Select %s(s) to Translate"
+#include "interfaces/brantor/brantor.h"
+#include "interfaces/brantor/brt_messages.h"
+#include "interfaces/deck/deck_file.h"
+#include "interfaces/iface_prompts.h"
+#include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_planar.h"
+#include "platform/win/win_defs.h"
+
+namespace {
+
+struct BrtWriterModule {
+    time_t (*clock)() = nullptr;
+};
+BrtWriterModule g_brtWriter;
+
+constexpr double BRT_VERSION = 7.1;
+
+time_t BrtNow() { return g_brtWriter.clock ? g_brtWriter.clock() : std::time(nullptr); }
+
+bool BrtWriting() { return g_BrtWrite.ok != 0 && OutFile_Error() == 0; }
+
+// The load sets the user picks, in ID order.
+std::vector<int32_t> BrtChooseLoadSets()
+{
+    std::vector<int32_t> sets;
+    if (Db_CountRecords(DBT_LOAD_SET) == 0) return sets;
+    constexpr int32_t BRT_SELECT_LIST = 1, BRT_SELECT_RULE_NONE = 90, BRT_CATEGORY_PLAIN = 23;
+    Db_DeleteSet(DBT_ID_BITS, BRT_SELECT_LIST);
+    Db_DeleteSet(DBT_ID_RANGES, BRT_SELECT_LIST);
+    const int32_t chosen = IfacePrompt_SelectEntities(
+        Shell_MainWindow(), IFACE_SELECT_IDS, BRT_SELECT_RULE_NONE, BRT_CATEGORY_PLAIN, DBT_LOAD_SET,
+        ANS_STR_SELECT_MANY, DBT_ID_RANGES, BRT_SELECT_LIST, 1, DBT_ID_BITS, BRT_SELECT_LIST, 1, 1);
+    Db_DeleteSet(DBT_ID_RANGES, BRT_SELECT_LIST);
+    if (chosen > 0)
+        for (int32_t id : Db_Ids(DBT_LOAD_SET))
+            if (IdList_Contains(DBT_ID_BITS, BRT_SELECT_LIST, id)) sets.push_back(id);
+    Db_DeleteSet(DBT_ID_BITS, BRT_SELECT_LIST);
+    return sets;
+}
+
+void BrtWriteStatic()
+{
+    OutFile_Printf("%-6s%6i%4s%4i%4i%4s%4i\n", "STATIC", 0, "", 0, 0, "", 1);
+    long written = 0;
+    for (int32_t set : BrtChooseLoadSets()) {
+        LoadSetRecord ls;
+        if (!Db_Read(set, &ls)) continue;
+        char title[sizeof ls.title + 1];
+        Txt_CopyBounded(title, ls.title, sizeof title);
+        OutFile_Printf(" %-71s\n", title);
+        Brt_WriteTemperatureCards(set);
+        Brt_WriteLoadSetCards(set);
+        Brt_WriteAccelCards(set);
+        OutFile_Printf("END CASE\n");
+        ++written;
+        if (!BrtWriting()) return;
+    }
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, written, Shell_EntityTypeName(DBT_LOAD_SET));
+    OutFile_Printf("ALL DONE\n");
+}
+
+void BrtWriteModes()
+{
+    const BrtWriteOptions& o = g_BrtWrite;
+    if (o.modalSolution == 0)
+        OutFile_Printf("%-3s%9i%8s%4i%4s%4i%8s%4i%4s%4ld%8s\n", "HQR", 0, "", 0, "", 1, "", 0, "",
+                       static_cast<long>(o.eigenvectors), Txt_FormatReal(o.upperFrequency, 8, 4));
+    else
+        OutFile_Printf("%-7s%5i%8s%4i%4s%4i%16s%4ld%8s%12s\n", "DYNAMIC", 0, "", 0, "", 0, "",
+                       static_cast<long>(o.eigenvectors), Txt_FormatReal(o.upperFrequency, 8, 4),
+                       Txt_FormatReal(o.shiftFrequency, 12, 8));
+}
+
+void BrtWriteAnalysisBlock()
+{
+    const BrtWriteOptions& o = g_BrtWrite;
+    OutFile_Printf("%-6s%14s%4i%4s%4i%8i%16s%4i%4s%8i%2i%2i%i\n", "OPTION", "", 0, "", 1, 0, "", 0, "", 66,
+                   o.strains ? 1 : 0, o.strainEnergy ? 1 : 0, o.cornerStresses ? 1 : 0);
+    auto out = [&](int32_t k) { return o.output[k] ? 2 : 1; };
+    OutFile_Printf("%-6s%4s%5i%5s%1i%1i%1i%2s%1i%1i%1i%1s%1i%1i%5s%1i%1i%1s%1i%1i\n", "OUTPUT", "", 1, "", out(0),
+                   out(1), out(2), "", out(3), out(3), out(4), "", out(3), out(4), "", out(3), out(4), "", out(3),
+                   out(4));
+    auto post = [&](int32_t k) { return o.post[k] ? 1 : 0; };
+    const int32_t force = o.post[5] ? 2 : o.post[4] ? 1 : 0;
+    OutFile_Printf("%-9s%1s%5s%5s%5s%5s%5s%5s%1i%1s%1i%1i%1i%1i%1i%1s%1i%1i%1i%1i%2s%1i%1i\n", "TAPE4G", "", "", "", "",
+                   "", "", "", post(0), "", post(3), post(4), force, force, post(4), "", post(3), post(3), post(3),
+                   post(3), "", post(1), post(2));
+    const ModelHeader* h = Db_Header();
+    OutFile_Printf("%-6s%2s%40s\n", "TITLE1", "", h != nullptr ? h->title : "");
+    OutFile_Printf("%-6s%2s%40s\n", "TITLE2", "", "");
+    OutFile_Printf("%-6s%2sWRITTEN BY %s VERSION %4.2lf\n", "TITLE3", "", Shell_Caption(), BRT_VERSION);
+    const char* path = Model_FileName();
+    const char* name = path != nullptr ? std::strrchr(path, '/') : nullptr;
+    name = name != nullptr ? name + 1 : path != nullptr ? path : "";
+    char cut[17];
+    Txt_CopyBounded(cut, name, sizeof cut);
+    OutFile_Printf("%-6s%2s%24s%16s\n", "TITLE4", "", "", cut);
+    const time_t now = BrtNow();
+    struct tm local;
+    char date[16] = "";
+    if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, "%m/%d/%y", &local);
+    OutFile_Printf("%-6s%2s%s\n", "TITLE5", "", date);
+    OutFile_Printf("ENDMODEL\n");
+}
+
+void BrtWriteFile()
+{
+    BrtWriteOptions& o = g_BrtWrite;
+    OutFile_Printf("%-5s%7s%10s\n", "START", "", Txt_FormatReal(o.gravity, 10, 6));
+    Brt_WriteHeaderBlock();
+    void (*const groups[])() = {Brt_WriteMaterialCards, Brt_WriteNodeCards, Brt_WriteOutputSystemCards,
+                                Brt_WriteRestraintCards, Brt_WriteElements};
+    for (auto group : groups) {
+        group();
+        if (!BrtWriting()) return;
+    }
+    if (o.analysisType == ATYPE_STATIC) Brt_WriteDofSetCards(1);
+    else if (o.analysisType == ATYPE_MODES && o.modalSolution == 0) Brt_WriteDofSetCards(2);
+    if (!BrtWriting()) return;
+    OutFile_Printf("ENDGEOM\n");
+    Brt_WriteHeaderBlock();
+    if (o.analysisType == ATYPE_STATIC) BrtWriteStatic();
+    else if (o.analysisType == ATYPE_MODES) BrtWriteModes();
+    if (!BrtWriting()) return;
+    BrtWriteAnalysisBlock();
+    BrtNodeWriter_Reset();
+}
+
+}  // namespace
+
+void Brt_SetWriterClock(time_t (*clock)()) { g_brtWriter.clock = clock; }
+
+void BrantorWriter_Reset()
+{
+    g_brtWriter = BrtWriterModule{};
+    BrtWriteOptions_Reset(0);
+}
+
+const char* Brt_Real(double value) { return Txt_FormatReal(value, 10, 6); }
+
+void Brt_WriteGroupEnd(int32_t written)
+{
+    if (written > 0) OutFile_Printf("%s", g_BrtWrite.terminator);
+}
+
+void Brt_WriteCommentLine(const char* text, bool last)
+{
+    char cut[71];
+    Txt_CopyBounded(cut, text, sizeof cut);
+    const size_t n = std::strlen(cut);
+    if (n > 0 && cut[n - 1] == '\n') cut[n - 1] = '\0';
+    OutFile_Printf(" %-70s%s\n", cut, last ? "" : "X");
+}
+
+void Brt_WriteHeaderBlock()
+{
+    char stars[71];
+    std::memset(stars, '*', 70);
+    stars[70] = '\0';
+    char text[300];
+    Brt_WriteCommentLine(stars, false);
+    std::snprintf(text, sizeof text, "    Written by : %s", Shell_Caption());
+    Brt_WriteCommentLine(text, false);
+    std::snprintf(text, sizeof text, "    Version    : %4.2lf", BRT_VERSION);
+    Brt_WriteCommentLine(text, false);
+    std::snprintf(text, sizeof text, "    From Model : %s", Model_FileName() != nullptr ? Model_FileName() : "");
+    Brt_WriteCommentLine(text, false);
+    const time_t now = BrtNow();
+    struct tm local;
+    char date[64] = "";
+    if (localtime_r(&now, &local) != nullptr) asctime_r(&local, date);
+    std::snprintf(text, sizeof text, "    Date       : %.24s", date);
+    Brt_WriteCommentLine(text, false);
+    Brt_WriteCommentLine(stars, true);
+}
+
+bool Brt_WriteDeckFile(const char* path, bool append)
+{
+    if (!OutFile_Open(path, append)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
+        return false;
+    }
+    BrtWriteFile();
+    bool complete = g_BrtWrite.ok != 0;
+    if (OutFile_Error() != 0) {
+        complete = false;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+    }
+    if (OutFile_Close() != 0) {
+        if (OutFile_Error() == 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+        complete = false;
+    }
+    return complete;
+}
+
+void Brt_WriteDeck(int32_t analysisType, uint8_t* changed)
+{
+    const bool errorsBefore = Msg_ErrorOccurred();
+    Msg_SetErrorOccurred(false);
+    BrtWriteOptions_Reset(analysisType);
+    auto done = [&]() {
+        if (errorsBefore) Msg_SetErrorOccurred(true);
+    };
+    const ModelHeader* h = Db_Header();
+    if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_ASK_NOT_REBUILT) != 1) return done();
+    // Axisymmetric elements go into the XY plane the program expects.
+    bool flipped = false;
+    const bool planar = Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, false, false, false, 3, 3, false);
+    if (flipped && changed != nullptr) *changed = 1;
+    if (!planar) return done();
+    char path[DECK_PATH_CHARS] = "";
+    bool append = false;
+    if (!IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.sdn", STR_WRITE_MODEL_TO, BRT_STR_LABEL, BRT_STR_FILTER,
+                                IFACE_FILE_WRITE | IFACE_FILE_APPEND, nullptr, &append))
+        return done();
+    if (Brt_RunOptionsDialog() != IDOK) return done();
+    Brt_WriteDeckFile(path, append);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    done();
+}
+
+intptr_t Brt_RunOptionsDialog() { return IfacePrompt_RunDialog(Shell_MainWindow(), BRT_IDD_OPTIONS); }

@@ -1,0 +1,151 @@
+// The triangle, quadrilateral and solid groups of the Brantor writer: TRIAB, QUADB/QUADH/QUADS,
+// QUADC with its QCSTACK and QCBLOC cards, QUADA, and CUBEG/CUBEH with collapsed corners.
+#include <set>
+
+#include "core/db/db_typed.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/records/element_record.h"
+#include "core/records/property_record.h"
+#include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
+#include "interfaces/brantor/brantor.h"
+#include "interfaces/interfaces_messages.h"
+
+namespace {
+
+bool BrtIsPlate(int32_t t)
+{
+    return t == ELEM_SHEAR || t == ELEM_MEMBRANE || t == ELEM_BENDING_PLATE || t == ELEM_PLATE ||
+           t == ELEM_PLANE_STRAIN;
+}
+
+int32_t BrtKindCode(int32_t type, int32_t plateOption)
+{
+    switch (type) {
+    case ELEM_SHEAR: return -4;
+    case ELEM_MEMBRANE: return 2;
+    case ELEM_BENDING_PLATE: return 3;
+    default: return plateOption;
+    }
+}
+
+const char* BrtAngle(const ElementRecord& e) { return e.materialAngleSet ? Brt_Real(e.orient[0]) : ""; }
+
+}  // namespace
+
+void Brt_WriteTriangleCards(int32_t* count)
+{
+    const BrtWriteOptions& o = g_BrtWrite;
+    int32_t written = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (!Db_Read(id, &e) || (e.topology != TOPO_TRIA3 && e.topology != TOPO_TRIA6)) continue;
+        if (e.elemType == ELEM_LAMINATE || e.elemType == ELEM_AXISYMMETRIC) continue;
+        if (!BrtIsPlate(e.elemType)) {
+            Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
+            continue;
+        }
+        if (o.thickPlate == 2 && e.elemType != ELEM_SHEAR) continue;  // written as a quadrilateral card
+        PropertyRecord p;
+        if (e.property <= 0 || !Db_Read(e.property, &p)) continue;
+        int32_t code = BrtKindCode(e.elemType, o.trianglePlate);
+        if (o.thickPlate == 1 && code > 0) code = -code;
+        OutFile_Printf("%-s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%i,%s,%s,%s,%s\n", "TRIAB", static_cast<long>(id), "",
+                       static_cast<long>(e.node[0]), "", static_cast<long>(e.node[1]), "", static_cast<long>(e.node[2]),
+                       "", static_cast<long>(p.material), code, Brt_Real(p.value[0]), "", "", BrtAngle(e));
+        ++written;
+        if (OutFile_Error() != 0) return;
+    }
+    Brt_WriteGroupEnd(written);
+    *count += written;
+}
+
+void Brt_WriteQuadCards(int32_t* count)
+{
+    BrtWriteOptions& o = g_BrtWrite;
+    int32_t written = 0;
+    std::set<int32_t> stacks;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (!Db_Read(id, &e)) continue;
+        const bool quad = e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8;
+        const bool tri = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6;
+        if (!quad && !tri) continue;
+        const int32_t n4 = tri ? e.node[2] : e.node[3];
+        PropertyRecord p;
+        const bool hasProperty = e.property > 0 && Db_Read(e.property, &p);
+        if (BrtIsPlate(e.elemType) && e.elemType != ELEM_SHEAR && (e.topology == TOPO_QUAD4 || o.thickPlate == 2)) {
+            if (!hasProperty) continue;
+            const char* key = o.thickPlate == 2 ? "QUADS" : o.hybrid ? "QUADH" : "QUADB";
+            OutFile_Printf("%-s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%i,%s,%s\n", key, static_cast<long>(id), "",
+                           static_cast<long>(e.node[0]), "", static_cast<long>(e.node[1]), "",
+                           static_cast<long>(e.node[2]), "", static_cast<long>(n4), "", static_cast<long>(p.material),
+                           BrtKindCode(e.elemType, o.quadPlate), Brt_Real(p.value[0]), BrtAngle(e));
+            ++written;
+        } else if (e.elemType == ELEM_LAMINATE && hasProperty) {
+            OutFile_Printf("%-s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%ld,%s,%s\n", "QUADC", static_cast<long>(id), "",
+                           static_cast<long>(e.node[0]), "", static_cast<long>(e.node[1]), "",
+                           static_cast<long>(e.node[2]), "", static_cast<long>(n4), "", static_cast<long>(p.material),
+                           static_cast<long>(e.property), "", BrtAngle(e));
+            ++written;
+            if (stacks.insert(e.property).second) {
+                int32_t plies = 0;
+                for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k)
+                    if (p.materialSlot[k - 1] > 0) ++plies;
+                OutFile_Printf("%s,%ld", "QCSTACK", static_cast<long>(e.property));
+                for (int32_t j = 1; j <= plies; ++j) OutFile_Printf(",%ld", static_cast<long>(o.blockCounter + j));
+                OutFile_Printf("\n");
+                for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k) {
+                    if (p.materialSlot[k - 1] <= 0) continue;
+                    OutFile_Printf("%s,%ld,%ld,%s,%s\n", "QCBLOC", static_cast<long>(++o.blockCounter),
+                                   static_cast<long>(p.materialSlot[k - 1]), Brt_Real(p.value[8 + 2 * k]),
+                                   Brt_Real(p.value[9 + 2 * k]));
+                }
+            }
+        } else if (e.elemType == ELEM_AXISYMMETRIC && hasProperty) {
+            OutFile_Printf("%-s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%i,%s,%s\n", "QUADA", static_cast<long>(id), "",
+                           static_cast<long>(e.node[0]), "", static_cast<long>(e.node[1]), "",
+                           static_cast<long>(e.node[2]), "", static_cast<long>(n4), "", static_cast<long>(p.material),
+                           99, "", BrtAngle(e));
+            ++written;
+        } else if (quad && !BrtIsPlate(e.elemType) && e.elemType != ELEM_LAMINATE && e.elemType != ELEM_AXISYMMETRIC) {
+            Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
+        }
+        if (OutFile_Error() != 0) return;
+    }
+    Brt_WriteGroupEnd(written);
+    *count += written;
+}
+
+void Brt_WriteSolidCards(int32_t* count)
+{
+    const BrtWriteOptions& o = g_BrtWrite;
+    int32_t written = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (!Db_Read(id, &e) || (e.elemType != ELEM_SOLID && e.elemType != ELEM_SOLID_PARABOLIC)) continue;
+        PropertyRecord p;
+        if (e.property <= 0 || !Db_Read(e.property, &p)) continue;
+        static const int32_t BRICK[8] = {0, 3, 1, 2, 4, 7, 5, 6};
+        static const int32_t WEDGE[8] = {0, 2, 1, 1, 4, 6, 5, 5};
+        static const int32_t TETRA[8] = {0, 2, 1, 1, 0, 2, 4, 4};
+        const int32_t* slots = e.topology == TOPO_BRICK8   ? BRICK
+                               : e.topology == TOPO_WEDGE6 ? WEDGE
+                               : e.topology == TOPO_TETRA4 ? TETRA
+                                                           : nullptr;
+        if (slots == nullptr) {
+            Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
+            continue;
+        }
+        long k[8];
+        for (int32_t i = 0; i < 8; ++i) k[i] = e.node[slots[i]];
+        OutFile_Printf("%-s,%ld,%s,", o.hybrid ? "CUBEH" : "CUBEG", static_cast<long>(id), "");
+        OutFile_Printf("%ld,%ld,%s,%ld,%ld,%s,%ld,%ld,%s,%ld,%ld,%s,%ld\n", k[0], k[1], "", k[2], k[3], "", k[4], k[5],
+                       "", k[6], k[7], "", static_cast<long>(p.material));
+        ++written;
+        if (OutFile_Error() != 0) return;
+    }
+    Brt_WriteGroupEnd(written);
+    *count += written;
+}

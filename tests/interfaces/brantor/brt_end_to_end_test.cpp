@@ -1,0 +1,152 @@
+// The built program writes the frame's Brantor file headless from a program file through the
+// translate dialog, the file dialog, dialog 106 and the load-set selection; the run exits 0, an
+// independent reader of the card forms finds every node and element of the fixture in it (and
+// the same as meshio finds in the model's NASTRAN deck), and the file read into an empty model
+// gives the same nodes and elements again.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/interfaces/brantor/brt_fixture.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+std::string BrtEndToEndRead(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    std::string text;
+    for (char c : s.str())
+        if (c != '\r') text += c;
+    return text;
+}
+
+// The lines of a dump that begin with word, cut after the record's ID and its next field.
+std::string BrtDumpLines(const std::string& text, const std::string& word)
+{
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind(word, 0) == 0) {
+            if (word == "element ") {
+                // Element type, topology and nodes; the property number may differ on reading.
+                std::istringstream w(line);
+                std::string tok, kept;
+                int32_t k = 0;
+                while (w >> tok) {
+                    if (tok.find('=') != std::string::npos) continue;
+                    if (k != 4) kept += tok + " ";
+                    ++k;
+                }
+                out += kept + "\n";
+            } else {
+                out += line + "\n";
+            }
+        }
+    return out;
+}
+
+TEST(BrtEndToEnd, ProgramFileWritesThroughDialog106AndReadsTheFileBack)
+{
+    TempFolder dir;
+    std::string fixture = BRT_FRAME;
+    // The NASTRAN deck of the judge takes no axisymmetric element out of the XY plane.
+    const size_t axi = fixture.find("element 12 AXISYMMETRIC");
+    fixture.erase(axi, fixture.find('\n', axi) - axi + 1);
+    // An enforced displacement without a BOUNG set is an error line; this run is to end without one.
+    const size_t disp = fixture.find("load 2 displacement");
+    fixture.erase(disp, fixture.find('\n', disp) - disp + 1);
+    std::ofstream(dir.File("frame.txt")) << fixture;
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("frame.txt"), dir.File("frame.mod")), "");
+    const std::string tools = std::string(TARKO_BINARY_DIR) + "/tools/";
+    const TarkoRun before = RunBuiltProgram(tools + "dbtool", dir.path, {"dump", "frame.mod", "--entities"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    std::ofstream(dir.File("brantor_export.prg")) << "{FTM}<@14003><SP><OK>\n"
+                                                     "frame.sdn<OK>\n"
+                                                     "<OK>\n"
+                                                     "<@12503><SP><OK>\n"
+                                                     "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "brantor_export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    const std::string deck = BrtEndToEndRead(dir.File("frame.sdn"));
+    ASSERT_FALSE(deck.empty()) << run.out << run.err;
+    EXPECT_EQ(deck.rfind("START            386.4\n", 0), 0u) << deck;
+    EXPECT_NE(deck.find("\n Wind"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("\nALL DONE\n"), std::string::npos) << deck;
+    EXPECT_GE(deck.size(), std::string("ENDMODEL\n").size());
+    EXPECT_EQ(deck.substr(deck.size() - 9), "ENDMODEL\n");
+
+    const TarkoRun nas = RunBuiltProgram(tools + "nasdeck", dir.path, {"frame.mod", "frame.dat"});
+    ASSERT_EQ(nas.status, 0) << nas.out << nas.err;
+    const std::string script = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/brantor/brt_judge.py";
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path, {script, "frame.sdn", "frame.txt", "frame.dat"});
+    EXPECT_EQ(judge.status, 0) << judge.out << judge.err;
+    EXPECT_NE(judge.out.find("18 nodes, 12 elements checked"), std::string::npos) << judge.out << judge.err;
+
+    const TarkoRun after = RunBuiltProgram(tools + "dbtool", dir.path, {"dump", "frame.mod", "--entities"});
+    EXPECT_EQ(after.out, before.out);
+
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", dir.File("back.mod")), "");
+    std::ofstream(dir.File("brantor_import.prg")) << "{FIM}<@14003><SP><OK>\n"
+                                                     "frame.sdn<OK>\n"
+                                                     "{FS}\n"
+                                                     "#ECHO(imported)\n";
+    const TarkoRun import = RunTarko(dir.path, {"back.mod", "-P", "brantor_import.prg"});
+    ASSERT_EQ(import.status, 0) << import.out << import.err;
+    EXPECT_NE(import.out.find("imported"), std::string::npos) << import.out;
+    EXPECT_NE(import.out.find("18 Node(s) Translated."), std::string::npos) << import.out;
+    const TarkoRun back = RunBuiltProgram(tools + "dbtool", dir.path, {"dump", "back.mod", "--entities"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(BrtDumpLines(back.out, "node "), BrtDumpLines(before.out, "node "));
+    EXPECT_EQ(BrtDumpLines(back.out, "element "), BrtDumpLines(before.out, "element "));
+    EXPECT_NE(back.out.find("loadset 2 title=\"HEAT\""), std::string::npos) << back.out;
+    EXPECT_EQ(BrtDumpLines(back.out, "constraint "), BrtDumpLines(before.out, "constraint "));
+    EXPECT_EQ(BrtDumpLines(back.out, "load "), BrtDumpLines(before.out, "load "));
+}
+
+// A three-case results file read by a program file that answers the two questions and chooses
+// case 2 in the case choice: case 1 is skipped, case 2 becomes the only set, reading stops at its
+// ENDCASE; resread reads all three cases of the same file.
+TEST(BrtEndToEnd, ProgramFileChoosesTheSecondOfThreeCases)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("frame.txt")) << BRT_FRAME;
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("frame.txt"), dir.File("frame.mod")), "");
+    std::string results = "ELELOADS           3   0   0000000\n";
+    for (int c = 1; c <= 3; ++c) {
+        char line[128];
+        std::snprintf(line, sizeof line, " K%9d%1d%20s%20s%20s\n", 2, 1, (std::to_string(c) + ".").c_str(), "0.", "0.");
+        results += " Case " + std::to_string(c) + "\nDISP\n sub\n" + line + "-99\nENDCASE\n";
+    }
+    std::ofstream(dir.File("frame.4")) << results;
+    std::ofstream(dir.File("brantor_results.prg")) << "{FIR}<@14003><SP><OK>\n"
+                                                      "frame.4<OK>\n"
+                                                      "#OPT(Y)\n"
+                                                      "#OPT(N)\n"
+                                                      "<@11701>2<@11702>2<OK>\n"
+                                                      "{FS}\n"
+                                                      "#ECHO(read back)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "brantor_results.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Skipping Output from Case 1..."), std::string::npos) << run.out;
+    const std::string tools = std::string(TARKO_BINARY_DIR) + "/tools/";
+    const TarkoRun dump = RunBuiltProgram(tools + "dbtool", dir.path, {"dump", "frame.mod", "--entities"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("outputset 1 title=\"Case 2\""), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.find("outputset 2 "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("outputvalue 1 2 2 2"), std::string::npos) << dump.out;
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("frame.txt"), dir.File("all.mod")), "");
+    const TarkoRun all = RunBuiltProgram(tools + "resread", dir.path, {"brantor", "frame.4", "--model", "all.mod"});
+    ASSERT_EQ(all.status, 0) << all.out << all.err;
+    EXPECT_NE(all.out.find("set 3 0 \"Case 3\""), std::string::npos) << all.out;
+}
+
+}  // namespace
