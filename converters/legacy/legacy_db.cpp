@@ -40,6 +40,8 @@ struct LdbLastPage {
     int64_t block = 0;
     uint32_t set = 0;
     uint32_t firstId = 0;
+    int32_t group = 0;        // the cache group that held it
+    int64_t groupStart = -1;  // and the group's first block then
 };
 
 struct LdbState {
@@ -160,6 +162,14 @@ void LdbMarkChanged(int64_t b)
     }
 }
 
+// The type's last page: a page found or made, with the group that holds it (block b is cached).
+void LdbRememberLast(int32_t type, int64_t b, uint32_t set, uint32_t first)
+{
+    const int64_t gn = (b - g_ldb.v->headerBlocks) / DB_GROUP_BLOCKS;
+    const int32_t gi = g_ldb.groupOf[static_cast<size_t>(gn)];
+    g_ldb.last[type] = LdbLastPage{b, set, first, gi, g_ldb.groups[static_cast<size_t>(gi)].start};
+}
+
 void LdbStamp(uint8_t* page) { std::memcpy(page, g_ldb.header + g_ldb.v->offStamp, 4); }
 
 // A block that can hold a data or free page: inside the file, past the header, not a directory.
@@ -264,10 +274,15 @@ bool LdbPageAgrees(const uint8_t* page, int64_t b, int32_t type, uint32_t set, u
     if (ph.block != b || ph.type != type || ph.set != set || ph.firstId != first) return false;
     const int32_t p = Db_RecordsPerPage(type);
     int32_t bits = 0;
-    for (int32_t s = 0; s < 512; ++s) {
-        if ((ph.bits[s / 16] & (0x8000u >> (s % 16))) == 0) continue;
-        if (s >= p) return false;
-        ++bits;
+    for (int32_t w = 0; w < 32; ++w) {
+        const uint32_t word = ph.bits[w];
+        const int32_t from = w * 16;  // slot of the word's top bit
+        if (from + 16 > p) {
+            const int32_t valid = p > from ? p - from : 0;  // slots of this word inside the page
+            const uint32_t outside = valid >= 16 ? 0u : (0xFFFFu >> valid);
+            if ((word & outside) != 0) return false;
+        }
+        bits += __builtin_popcount(word);
     }
     return bits == ph.used && bits >= 1;
 }
@@ -282,8 +297,16 @@ uint8_t* LdbLocatePage(int32_t type, int32_t set, int64_t id, int32_t* slot, int
     const uint32_t first = static_cast<uint32_t>(id - *slot);
     LdbLastPage& last = g_ldb.last[type];
     if (last.block != 0 && last.set == static_cast<uint32_t>(set) && last.firstId == first) {
+        // The page checked when it became the last one, while its group still holds it.
+        LdbGroup& g = g_ldb.groups[static_cast<size_t>(last.group)];
+        if (g.start == last.groupStart) {
+            g.age = ++g_ldb.age;
+            *block = last.block;
+            return g.mem.data() + (last.block - g.start) * DB_PAGE_SIZE;
+        }
         uint8_t* page = LdbLoadBlock(last.block, true);
         if (page != nullptr && LdbPageAgrees(page, last.block, type, set, first)) {
+            LdbRememberLast(type, last.block, static_cast<uint32_t>(set), first);
             *block = last.block;
             return page;
         }
@@ -292,7 +315,7 @@ uint8_t* LdbLocatePage(int32_t type, int32_t set, int64_t id, int32_t* slot, int
     if (!LdbFindDir(type, set, first, &b, &stop)) return nullptr;
     uint8_t* page = LdbLoadBlock(b, true);
     if (page == nullptr || !LdbPageAgrees(page, b, type, set, first)) return nullptr;
-    last = LdbLastPage{b, static_cast<uint32_t>(set), first};
+    LdbRememberLast(type, b, static_cast<uint32_t>(set), first);
     *block = b;
     return page;
 }
@@ -432,7 +455,7 @@ uint8_t* LdbLocateOrCreatePage(int32_t type, int32_t set, int64_t id, int32_t* s
     ph.type = static_cast<uint8_t>(type);
     std::memcpy(page, &ph, sizeof ph);
     LdbMarkChanged(b);
-    g_ldb.last[type] = LdbLastPage{b, static_cast<uint32_t>(set), first};
+    LdbRememberLast(type, b, static_cast<uint32_t>(set), first);
     *block = b;
     return page;
 }
