@@ -10,6 +10,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "converters/legacy/legacy_lists.h"
 #include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 
@@ -109,8 +110,9 @@ bool Conv_OpenModel(const DbVersion* v, const char* modelPath)
     }
     // The neutral file names no open view windows.
     std::memset(Db_Header() + v->offViews, 0, 4 * DB_VIEW_SLOTS);
-    const bool tracking = v->program >= 50;
-    Db_SetTracking(tracking, tracking);
+    // Statistics and the change log are on in every version (fixed in 4.5 and 4.4).
+    Db_SetTracking(true, true);
+    Lists_UseOldModel(true);
     return true;
 }
 
@@ -140,6 +142,7 @@ int64_t Conv_ReadAll(int32_t* typesWithRecords)
 
 void Conv_CloseModel()
 {
+    Lists_UseOldModel(false);
     Db_CloseFile(false);
     Lconv_DropScratch();
 }

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "converters/legacy/legacy_lists.h"
 #include "converters/legacy/legacy_program.h"
+#include "core/lists/id_list.h"
 #include "tests/support/tarko_child.h"
 
 namespace Legacy {
@@ -232,6 +234,45 @@ TEST(LegacyDb, ManyPagesSearchesReuseAndChangeLog)
         EXPECT_TRUE(Db_AccessOldRecord(DB_OP_READ, 7, 0, 1, &id, buf.data(), 0));
         Db_CloseFile(false);
     }
+}
+
+TEST(LegacyDb, GeometryLinkListsFillCoreBitSetsOverTheOldModel)
+{
+    const std::string path = LdbTestFolder() + "/links.mod";
+    LdbWriteFixture(60, path, {});
+    ASSERT_TRUE(LdbOpen(60, path));
+    Lists_UseOldModel(true);
+    struct Link {
+        const char* what;
+        std::vector<std::vector<int32_t>> chunks;  // the records of sets 1, 2, ...
+        bool whole;
+        std::vector<int32_t> ids;
+    };
+    const Link cases[] = {
+        {"a run and single IDs", {{3, 10, -15, 20, 0}}, true, {10, 11, 12, 13, 14, 15, 20}},
+        {"over two chunks", {{6, 1, 2, 3, 4}, {-7, 40, 0, 0, 0}}, true, {1, 2, 3, 4, 5, 6, 7, 40}},
+        {"a chunk missing", {{6, 1, 2, 3, 4}}, false, {1, 2, 3, 4}},
+        {"a first entry that is negative", {{1, -3, 0, 0, 0}}, true, {1, 2, 3}},
+    };
+    int32_t point = 0;
+    for (const Link& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++point;
+        for (size_t s = 0; s < c.chunks.size(); ++s) {
+            int32_t id = point;
+            std::vector<int32_t> rec = c.chunks[s];
+            ASSERT_TRUE(Db_AccessOldRecord(DB_OP_WRITE, 49, 0, static_cast<int32_t>(s + 1), &id, rec.data(), 0));
+        }
+        EXPECT_EQ(IdList_CollectGeomLinks(3, point, 78, 99999999, true, false, false), c.whole);
+        std::vector<int32_t> got;
+        for (int32_t id = IdList_Next(78, 99999999, -1); id <= DB_MAX_ID; id = IdList_Next(78, 99999999, id)) {
+            got.push_back(id);
+        }
+        EXPECT_EQ(got, c.ids);
+        EXPECT_TRUE(IdList_Contains(78, 99999999, c.ids.back()));
+    }
+    Lists_UseOldModel(false);
+    Db_CloseFile(false);
 }
 
 TEST(LegacyDb, EvictedGroupsAreWrittenBackFirst)
