@@ -2,8 +2,12 @@
 // (legacy_fixture.py, from the file layout alone): single-node files byte for byte, placement,
 // searches, page reuse, statistics and change log, eviction, and the four built converters.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
+
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +27,10 @@ const std::string LDB_WRITER = std::string(TARKO_FIXTURES) + "/../converters/leg
 
 std::string LdbTestFolder()
 {
+    // Not from TEMP, which a test points at its scratch folder.
+    const char* tmp = std::getenv("TMPDIR");
     const std::string d =
-        std::filesystem::temp_directory_path().string() + "/legacy_db_test_" + std::to_string(getpid());
+        std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/legacy_db_test_" + std::to_string(getpid());
     std::filesystem::create_directories(d);
     return d;
 }
@@ -296,6 +302,36 @@ TEST(LegacyDb, EvictedGroupsAreWrittenBackFirst)
     }
     Db_CloseFile(false);
     Db_SetCacheMax(DB_CACHE_MAX);
+}
+
+// A page that cannot be made ends the program with status 1, after a flush, and takes the scratch
+// copy with it.
+void LdbFailAnAppend(const std::string& model)
+{
+    if (!Conv_OpenModel(Db_Version(60), model.c_str())) std::_Exit(3);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t size = static_cast<rlim_t>(Db_FileBlocks()) * DB_PAGE_SIZE;
+    const rlimit limit{size, size};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<uint8_t> node(72, 7);
+    int32_t id = 5000;  // a page of its own, at the end of the file
+    Db_AccessOldRecord(DB_OP_WRITE, 7, 0, 1, &id, node.data(), 0);
+    std::_Exit(4);  // not reached
+}
+
+TEST(LegacyDb, AFailedPageCreationEndsWithStatusOneAndNoScratchCopy)
+{
+    const std::string dir = LdbTestFolder() + "/fatal";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/temp");
+    const std::string model = dir + "/f.mod";
+    LdbWriteFixture(60, model, {"--size", "7=72", "7:1:1-30"});
+    const std::string before = LdbBytes(model);
+    setenv("TEMP", (dir + "/temp").c_str(), 1);
+    EXPECT_EXIT(LdbFailAnAppend(model), ::testing::ExitedWithCode(1), "");
+    unsetenv("TEMP");
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
+    EXPECT_EQ(LdbBytes(model), before);
 }
 
 TEST(LegacyDb, DamagedFilesReadAsMissingRecords)
