@@ -11,6 +11,17 @@ constexpr int32_t IDBITS_LAST_RECORD = 6250000;
 // The reservation marker: bit 0x8000 of the member word of this record.
 constexpr int32_t IDBITS_RESERVE_RECORD = 99999999;
 
+// The record store that the bit sets read and write: read, write, delete and the next used ID
+// (mode and step as Db_NextId), and the deletion of a set. None installed: the model database.
+struct ListStore {
+    bool (*read)(int32_t type, int32_t set, int32_t id, void* buf, int32_t len);
+    bool (*write)(int32_t type, int32_t set, int32_t id, const void* buf, int32_t len);
+    bool (*remove)(int32_t type, int32_t set, int32_t id);
+    int32_t (*nextId)(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t id, int32_t step);
+    bool (*deleteSet)(int32_t type, int32_t set);
+};
+void Lists_SetStore(const ListStore* store);  // nullptr: back to the model database
+
 // ---- bit sets (DBT_ID_BITS or DBT_GROUP_LIST) ----
 bool IdList_Add(int32_t type, int32_t set, int32_t id);
 bool IdList_Exclude(int32_t type, int32_t set, int32_t id);

@@ -146,7 +146,7 @@ bool IdList_AddList(int32_t type, int32_t source, int32_t destination)
 bool IdList_Assign(int32_t type, int32_t source, int32_t destination)
 {
     if (source == destination) return true;  // clearing first would lose the source itself
-    Db_DeleteSet(type, destination);
+    Lists_DeleteSet(type, destination);
     return IdList_AddList(type, source, destination);
 }
 
@@ -186,7 +186,7 @@ int32_t IdList_Count(int32_t type, int32_t set, int32_t nameType, bool print)
         }
         count += std::popcount(static_cast<unsigned>(rec.member));
     }
-    if (count == 0) Db_DeleteSet(type, set);
+    if (count == 0) Lists_DeleteSet(type, set);
     if (print) {
         char name[LISTS_TYPE_NAME_CHARS];
         Lists_TypeName(nameType, name);
@@ -194,3 +194,10 @@ int32_t IdList_Count(int32_t type, int32_t set, int32_t nameType, bool print)
     }
     return count;
 }
+
+namespace {
+const ListStore* g_listStore = nullptr;  // none: the model database
+}  // namespace
+
+void Lists_SetStore(const ListStore* store) { g_listStore = store; }
+const ListStore* Lists_Store() { return g_listStore; }

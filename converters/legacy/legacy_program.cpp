@@ -1,0 +1,185 @@
+// The old-model converters' run: command line, the model's scratch copy (a unique name in TEMP
+// that keeps the model's name and ".scr"), the exact version test, one read of every record and
+// the close, which deletes the scratch copy on every path out.
+#include "converters/legacy/legacy_program.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "converters/legacy/legacy_lists.h"
+#include "core/msg/message_output.h"
+#include "core/util/file_util.h"
+
+namespace Legacy {
+namespace {
+
+constexpr int32_t LCONV_MSG_CANNOT_OPEN = 10004;  // "Unable to Open File %s: %s."
+constexpr int32_t LCONV_MSG_BAD_VERSION = 10299;  // "Invalid Version %.3lg Model Database (%.3lg)..."
+constexpr int32_t LCONV_MSG_READ = 12550;         // records read
+constexpr int32_t LCONV_MSG_NO_WRITER = 12551;    // no neutral writer for the version yet
+
+struct LconvState {
+    char scratch[CONV_PATH_CHARS] = "";
+};
+LconvState g_lconv;
+
+void Lconv_DropScratch()
+{
+    if (g_lconv.scratch[0] != '\0') File_Delete(g_lconv.scratch);
+    g_lconv.scratch[0] = '\0';
+}
+
+// A unique empty scratch file "<TEMP>/<model name up to its first dot>.scr.XXXXXX".
+bool Lconv_MakeScratch(const char* model)
+{
+    const char* slash = std::strrchr(model, '/');
+    char stem[CONV_PATH_CHARS];
+    std::snprintf(stem, sizeof stem, "%s", slash != nullptr ? slash + 1 : model);
+    if (char* dot = std::strchr(stem, '.')) *dot = '\0';
+    const char* tmp = std::getenv("TEMP");
+    if (tmp == nullptr || tmp[0] == '\0') tmp = std::getenv("TMPDIR");
+    if (tmp == nullptr || tmp[0] == '\0') tmp = "/tmp";
+    char pattern[CONV_PATH_CHARS + 64];
+    const int n = std::snprintf(pattern, sizeof pattern, "%s/%s.scr.XXXXXX", tmp, stem);
+    if (n < 0 || n >= CONV_PATH_CHARS) return false;
+    const int fd = mkstemp(pattern);
+    if (fd < 0) return false;
+    close(fd);
+    std::memcpy(g_lconv.scratch, pattern, static_cast<size_t>(n) + 1);
+    return true;
+}
+
+// The fatal write path: the scratch copy goes with the program.
+void Lconv_FatalEnd()
+{
+    Lconv_DropScratch();
+    Msg_FlushConsole();
+}
+
+}  // namespace
+
+const char* Conv_ScratchPath() { return g_lconv.scratch; }
+
+bool Conv_ParseArgs(int32_t argc, char** argv, ConvArgs* out)
+{
+    *out = ConvArgs{};
+    out->digits = 8;
+    for (int32_t i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (a[0] == '-' || a[0] == '/') {
+            if (strcasecmp(a + 1, "HWND") == 0 && i + 1 < argc) out->owner = std::atoll(argv[++i]);
+            else if (strcasecmp(a + 1, "DIG") == 0 && i + 1 < argc) out->digits = std::atoi(argv[++i]);
+            continue;
+        }
+        if (std::strlen(a) >= static_cast<size_t>(CONV_PATH_CHARS)) {
+            out->tooLong = true;
+            std::snprintf(out->fileName, sizeof out->fileName, "%.*s", CONV_PATH_CHARS - 1, a);
+            continue;
+        }
+        out->tooLong = false;
+        std::snprintf(out->fileName, sizeof out->fileName, "%s", a);
+    }
+    return out->fileName[0] != '\0' && !out->tooLong;
+}
+
+bool Conv_OpenModel(const DbVersion* v, const char* modelPath)
+{
+    for (int32_t t = 0; t < DB_MAX_TYPES; ++t) {
+        if (v->sizes[t] != 0) Db_SetRecordSize(t, v->sizes[t]);
+    }
+    Db_SetFatalHook(Lconv_FatalEnd);
+    if (!Lconv_MakeScratch(modelPath)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, "no scratch copy can be made");
+        return false;
+    }
+    if (!File_Copy(modelPath, g_lconv.scratch, FILE_INVALID_HANDLE, FILE_INVALID_HANDLE, false) ||
+        !Db_OpenFile(v, g_lconv.scratch)) {
+        Lconv_DropScratch();
+        return false;
+    }
+    double version;
+    std::memcpy(&version, Db_Header(), 8);
+    if (!(version == v->version)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_BAD_VERSION, v->version, version);
+        Conv_CloseModel();
+        return false;
+    }
+    // The neutral file names no open view windows.
+    std::memset(Db_Header() + v->offViews, 0, 4 * DB_VIEW_SLOTS);
+    // Statistics and the change log are on in every version (fixed in 4.5 and 4.4).
+    Db_SetTracking(true, true);
+    Lists_UseOldModel(true);
+    return true;
+}
+
+int64_t Conv_ReadAll(int32_t* typesWithRecords)
+{
+    const DbVersion* v = Db_CurrentVersion();
+    int64_t records = 0;
+    int32_t types = 0;
+    static uint8_t buf[DB_PAGE_SIZE];
+    for (int32_t t = 3; t < v->typeCount; ++t) {
+        if (v->sizes[t] == 0) continue;
+        bool any = false;
+        int32_t set = Db_NextSet(0, t, 3, 1);
+        for (int64_t guard = 0; set >= 1 && set <= DB_MAX_ID && guard <= Db_FileBlocks(); ++guard) {
+            int32_t id = 0;
+            while (Db_AccessOldRecord(DB_OP_READ, t, 1, set, &id, buf, 0)) {
+                ++records;
+                any = true;
+            }
+            set = Db_NextSet(0, t, 1, set);
+        }
+        if (any) ++types;
+    }
+    if (typesWithRecords != nullptr) *typesWithRecords = types;
+    return records;
+}
+
+void Conv_CloseModel()
+{
+    Lists_UseOldModel(false);
+    Db_CloseFile(false);
+    Lconv_DropScratch();
+}
+
+int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
+{
+    Msg_SetConsoleEcho(true);
+    const DbVersion* v = Db_Version(program);
+    ConvArgs args;
+    bool named = Conv_ParseArgs(argc, argv, &args);
+    if (args.tooLong) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, args.fileName, "the name is too long");
+        named = false;
+    }
+    char model[CONV_PATH_CHARS + 8] = "";
+    bool ok = named && v != nullptr;
+    if (ok) {
+        std::snprintf(model, sizeof model, "%s", args.fileName);
+        File_SetExtension(model, ".mod", false);
+        bool inUse = false;
+        if (std::strlen(model) >= static_cast<size_t>(CONV_PATH_CHARS) || !File_Exists(model, &inUse, nullptr)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, model, " ");
+            ok = false;
+        }
+    }
+    if (ok) ok = Conv_OpenModel(v, model);
+    if (ok) {
+        int32_t types = 0;
+        const int64_t records = Conv_ReadAll(&types);
+        Msg_Print(MSGF_WARNING, LCONV_MSG_READ, static_cast<long>(records), static_cast<long>(types), v->name, model);
+        Conv_CloseModel();
+        // The neutral writers of the old versions are not built yet: no output, so no success.
+        Msg_Print(MSGF_ERROR, LCONV_MSG_NO_WRITER, v->name);
+        ok = false;
+    }
+    Msg_FlushConsole();
+    return ok ? 0 : 1;
+}
+
+}  // namespace Legacy

@@ -1,0 +1,29 @@
+// Fuzz target of the old model files' engine: the first byte picks the version (60, 50, 45, 44),
+// the rest is the model file. It is opened through a scratch copy, every registered type is
+// walked set by set and ID by ID, and the file is closed.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "converters/legacy/legacy_program.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1) return 0;
+    static const int32_t kVersions[4] = {60, 50, 45, 44};
+    const Legacy::DbVersion* v = Legacy::Db_Version(kVersions[data[0] % 4]);
+    char path[] = "/tmp/legacy_fuzz_XXXXXX.mod";
+    const int fd = mkstemps(path, 4);
+    if (fd < 0) return 0;
+    const ssize_t wrote = write(fd, data + 1, size - 1);
+    close(fd);
+    if (wrote == static_cast<ssize_t>(size - 1) && Legacy::Conv_OpenModel(v, path)) {
+        Legacy::Conv_ReadAll(nullptr);
+        Legacy::Conv_CloseModel();
+    }
+    unlink(path);
+    return 0;
+}
