@@ -7,8 +7,6 @@
 #include "queue/queue_client_view.h"
 #include "queue_fixture.h"
 
-namespace {
-
 class QueueClientJobsTest : public QueueTest {
 protected:
     static inline std::vector<std::string> asked;
@@ -92,8 +90,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(QueueClientJobsTest, SubmitDropsInputThenRequestWithItsKeys)
 {
     WriteText(work / "Deck.nas", "deck\n");
@@ -156,7 +152,9 @@ TEST_F(QueueClientJobsTest, SubmitRefusals)
         const QueueSubmitForm f = Form(c.name, c.file);
         EXPECT_FALSE(Queue_SubmitJob(&f));
         ASSERT_EQ(messages.size(), 1u);
-        if (!c.message.empty()) EXPECT_EQ(messages[0], c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(messages[0], c.message);
+        }
     }
     EXPECT_EQ(Names(Q()), (std::vector<std::string>{"Deck", "Welk.que"}));
 }
@@ -287,7 +285,9 @@ TEST_F(QueueClientJobsTest, CommandRefusalsAndQuestions)
         if (c.job) Select(c.job);
         else Queue_ClientSession()->selected = -1;
         EXPECT_EQ(c.check() >= 0, c.allowed);
-        if (c.message[0]) EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        if (c.message[0]) {
+            EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        }
         EXPECT_EQ(asked.size(), c.questions);
     }
 
