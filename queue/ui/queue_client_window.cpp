@@ -17,6 +17,7 @@
 #include "queue/queue_settings.h"
 #include "queue/queue_state.h"
 #include "queue/queue_transfer.h"
+#include "queue/ui/queue_client_forward.h"
 
 namespace {
 
@@ -292,6 +293,10 @@ intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
 
 LRESULT QueueWin_Proc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
+    if (msg == Queue_CommandLineMessage()) {
+        Queue_OnForwardedChar(h, w, l);
+        return 0;
+    }
     switch (msg) {
     case WM_COMMAND:
         if (LOWORD(w) == QUEUE_JOB_LIST) {
@@ -311,6 +316,7 @@ LRESULT QueueWin_Proc(HWND h, UINT msg, WPARAM w, LPARAM l)
         }
         return 0;
     case WM_DESTROY:
+        Queue_StopListening();
         Queue_CloseInternet();
         Win_KillTimer(h, QUEUE_STATUS_TIMER);
         g_timer = false;
@@ -461,6 +467,7 @@ HWND Queue_CreateClientWindow(int argc, char** argv)
     if (!g_window) return 0;
     Win_CreateWindow(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 0, 0, 640, 200, g_window,
                      QUEUE_JOB_LIST, nullptr);
+    Queue_ListenForForwarding(g_window);
     Queue_SetMessageOutput(QueueWin_ErrorBox);
     Queue_SetAskHook(QueueWin_Ask);
     Win_ShowWindow(g_window, SW_SHOW);
@@ -477,6 +484,8 @@ HWND Queue_CreateClientWindow(int argc, char** argv)
 
 int Queue_ClientMain(int argc, char** argv)
 {
+    // A client of this user runs already: it takes the command line, and this one ends.
+    if (Queue_ForwardToRunningClient(Queue_CommandLineText(argc, argv))) return 0;
     if (!Queue_CreateClientWindow(argc, argv)) return 1;
     const HACCEL accel = Win_LoadAcceleratorsNamed("WELK_MainAccel");
     MSG m;

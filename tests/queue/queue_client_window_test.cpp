@@ -1,7 +1,14 @@
 // The client window on the null back end, driven by posted commands and keys with the server
 // engine in the same test: a hand-over opens Submit prefilled, a command while a dialog is open is
 // refused, the timer reads the queue and fetches the results, Retrieve and Change Priority dialogs.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/ipc/ipc_socket.h"
 #include "platform/win/win.h"
+#include "platform/win/win_poll.h"
+#include "queue/ui/queue_client_forward.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
 #include "queue/queue_client_jobs.h"
@@ -14,6 +21,8 @@ protected:
     static inline std::vector<std::string> asked;
     std::filesystem::path work;
     HWND window = 0;
+    std::string runtime;  // the XDG_RUNTIME_DIR the test found
+    bool hadRuntime = false;
 
     static void Notify(const char* file) { notified.push_back(file); }
     static bool Ask(const char* text)
@@ -25,6 +34,14 @@ protected:
     void SetUp() override
     {
         QueueTest::SetUp();
+        // A private socket folder: clients of other tests running meanwhile stay apart.
+        std::filesystem::create_directory(dir / "run");
+        std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
+        if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {
+            runtime = r;
+            hadRuntime = true;
+        }
+        setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
         Win_Reset();
         notified.clear();
         asked.clear();
@@ -45,6 +62,8 @@ protected:
         Queue_SetNotifyHook(nullptr);
         Queue_SetAskHook(nullptr);
         Win_Reset();
+        if (hadRuntime) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        else unsetenv("XDG_RUNTIME_DIR");
         QueueTest::TearDown();
     }
     void Open(std::vector<std::string> args)
@@ -194,4 +213,61 @@ TEST_F(QueueClientWindowTest, RetrieveAndPriorityDialogsOnTheSelectedJob)
 
     Command(1002);  // Exit
     EXPECT_EQ(Queue_ClientWindow(), 0u);
+}
+
+extern char** environ;
+
+// A second welkclient started while the window runs: it hands its command line over and ends.
+static int RunSecondClient(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {std::string(TARKO_BINARY_DIR) + "/queue/welkclient"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("TARKO_HEADLESS", "1", 1);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    for (int i = 0; i < 400; ++i) {
+        Win_ServicePollSources(10);  // the first client answers from its message loop
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+TEST_F(QueueClientWindowTest, SecondClientForwardsItsCommandLineToTheFirst)
+{
+    WriteText(work / "deck one.nas", "deck\n");
+    const std::string deck = (work / "deck one.nas").string();
+    Open({});
+    ASSERT_EQ(RunSecondClient({"0", "1", deck}), 0);
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    Win_PumpMessages();
+    JobRequest r;
+    ASSERT_TRUE(Queue_ReadRequest((Q() / "deck one.job").c_str(), &r));
+    EXPECT_EQ(std::string(r.clientFile), deck);
+
+    // Texts the window does not take: fewer than two blanks, and one longer than the buffer.
+    const UINT msg = Queue_CommandLineMessage();
+    for (const std::string& text : {std::string("0 x.nas"), "0 1 " + std::string(700, 'a')}) {
+        for (size_t i = 0; i <= text.size(); ++i)
+            Win_SendMessage(window, msg, i, i < text.size() ? static_cast<LPARAM>(text[i]) : 0);
+        EXPECT_FALSE(Queue_ClientSession()->startedForMain) << text.size();
+    }
+    int32_t handle = 0, code = 0;
+    char file[260];
+    ASSERT_TRUE(Queue_ParseHandOver("12 16 \"/a b/c.inp\"", &handle, &code, file, sizeof file));
+    EXPECT_EQ(handle, 12);
+    EXPECT_EQ(code, 16);
+    EXPECT_STREQ(file, "/a b/c.inp");
+
+    // Another user's program is refused: nothing reaches the window.
+    Ipc_SetPeerUidHookForTest(static_cast<int64_t>(getuid()) + 1);
+    RunSecondClient({"0", "1", deck});
+    Ipc_SetPeerUidHookForTest(-1);
+    Win_PumpMessages();
+    EXPECT_FALSE(Queue_ClientSession()->startedForMain);
 }
