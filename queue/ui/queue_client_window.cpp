@@ -281,6 +281,49 @@ intptr_t QueueWin_PriorityProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     return 0;
 }
 
+intptr_t QueueWin_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
+{
+    QueueClientState* c = Queue_Client();
+    if (msg == WM_INITDIALOG) {
+        Win_SendDlgItemMessage(dlg, 3300, EM_LIMITTEXT, 4, 0);
+        Win_SendDlgItemMessage(dlg, 3301, EM_LIMITTEXT, sizeof c->cmdOpt - 1, 0);
+        Win_SendDlgItemMessage(dlg, 3302, EM_LIMITTEXT, sizeof c->fileRet - 1, 0);
+        Win_SendDlgItemMessage(dlg, 3303, EM_LIMITTEXT, sizeof c->editor - 1, 0);
+        Win_SetDlgItemInt(dlg, 3300, c->queTimer, false);
+        Win_CheckDlgButton(dlg, 3700, c->autoRet ? BST_CHECKED : BST_UNCHECKED);
+        Win_CheckDlgButton(dlg, 3701, c->autoDel ? BST_CHECKED : BST_UNCHECKED);
+        Win_SetDlgItemText(dlg, 3301, c->cmdOpt);
+        Win_SetDlgItemText(dlg, 3302, c->fileRet);
+        Win_SetDlgItemText(dlg, 3303, c->editor);
+        return 1;
+    }
+    if (msg != WM_COMMAND) return 0;
+    if (LOWORD(w) == IDOK) {
+        bool ok = false;
+        const int32_t interval = Win_GetDlgItemInt(dlg, 3300, &ok, false);
+        if (!ok || interval < 1 || interval > 3600) {
+            Queue_Message("Job Status Interval must be 1 to 3600 seconds.");
+            return 1;
+        }
+        c->queTimer = interval;
+        c->autoRet = Win_IsChecked(dlg, 3700);
+        c->autoDel = Win_IsChecked(dlg, 3701);
+        std::snprintf(c->cmdOpt, sizeof c->cmdOpt, "%s", QueueWin_Field(dlg, 3301, sizeof c->cmdOpt).c_str());
+        std::string patterns = QueueWin_Field(dlg, 3302, sizeof c->fileRet);
+        if (patterns.find_first_not_of(' ') == std::string::npos) patterns = "*";
+        std::snprintf(c->fileRet, sizeof c->fileRet, "%s", patterns.c_str());
+        std::snprintf(c->editor, sizeof c->editor, "%s", QueueWin_Field(dlg, 3303, sizeof c->editor).c_str());
+        if (!Queue_WriteClientSettings()) Queue_Message("Unable to write the settings file %s.", Queue_IniPath());
+        Win_EndDialog(dlg, IDOK);
+        return 1;
+    }
+    if (LOWORD(w) == IDCANCEL) {
+        Win_EndDialog(dlg, IDCANCEL);
+        return 1;
+    }
+    return 0;
+}
+
 intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
 {
     if (msg == WM_INITDIALOG) return 1;
@@ -434,6 +477,14 @@ void Queue_ClientCommand(HWND h, int32_t id)
     }
     case 1302: Queue_EditInput(); break;
     case 1303: Queue_ResubmitJob(); break;
+    case 1102:
+        if (Win_DialogBoxId(h, 612, QueueWin_OptionsProc, 0) == IDOK) {
+            Queue_SetTimer(false);  // the new period, and Pause undone
+            Queue_SetTimer(true);
+        } else {
+            Queue_ReadClientSettings();
+        }
+        break;
     case 1400: Win_DialogBoxId(h, 600, QueueWin_AboutProc, 0); break;
     default: break;
     }

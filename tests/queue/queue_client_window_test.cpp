@@ -271,3 +271,25 @@ TEST_F(QueueClientWindowTest, SecondClientForwardsItsCommandLineToTheFirst)
     Win_PumpMessages();
     EXPECT_FALSE(Queue_ClientSession()->startedForMain);
 }
+
+TEST_F(QueueClientWindowTest, OptionsDialogStoresAndWritesTheSettings)
+{
+    Open({});
+    // An interval out of range keeps the dialog open; Escape then throws the edits away.
+    WinNull_InputKeystroke('I', WINKEY_ALT);  // to the interval's field
+    WinNull_InputText("0");
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    WinNull_InputKeystroke(VK_ESCAPE, 0);
+    Command(1102);
+    EXPECT_EQ(messages, std::vector<std::string>{"Job Status Interval must be 1 to 3600 seconds."});
+    EXPECT_EQ(Queue_Client()->queTimer, 5);
+    WinNull_InputKeystroke('I', WINKEY_ALT);
+    WinNull_InputText("12");
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    Command(1102);
+    EXPECT_EQ(Queue_Client()->queTimer, 12);
+    std::ifstream f(dir / "Welk.ini");
+    const std::string ini((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(ini.find("QueTimer=12"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("FileRet=*.frd"), std::string::npos) << ini;
+}
