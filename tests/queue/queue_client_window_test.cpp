@@ -293,3 +293,27 @@ TEST_F(QueueClientWindowTest, OptionsDialogStoresAndWritesTheSettings)
     EXPECT_NE(ini.find("QueTimer=12"), std::string::npos) << ini;
     EXPECT_NE(ini.find("FileRet=*.frd"), std::string::npos) << ini;
 }
+
+TEST_F(QueueClientWindowTest, ServersDialogDefinesANewServerAndWritesIt)
+{
+    Open({});
+    const std::string folder = (dir / "q2").string();
+    for (const char* name : {"LOCAL", "Second"}) {
+        WinNull_InputKeystroke('N', WINKEY_ALT);  // New...
+        WinNull_InputKeystroke('S', WINKEY_ALT);  // its Server Name field
+        WinNull_InputText(name);
+        WinNull_InputKeystroke(VK_RETURN, 0);
+        if (name[0] == 'L') WinNull_InputKeystroke(VK_ESCAPE, 0);  // refused: the dialog stays open
+    }
+    WinNull_InputKeystroke('W', WINKEY_ALT);
+    WinNull_InputText(folder.c_str());
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    Command(1100);
+    EXPECT_EQ(messages, std::vector<std::string>{"Server name is already defined. Choose another name."});
+    EXPECT_EQ(Queue_Client()->actServ, 1);
+    EXPECT_STREQ(Queue_Client()->servers[1].name, "Second");
+    EXPECT_EQ(std::string(Queue_Client()->servers[1].queDir), folder);
+    std::ifstream f(dir / "Welk.ini");
+    const std::string ini((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(ini.find("[Server 1]\nServName=Second"), std::string::npos) << ini;
+}
