@@ -1,6 +1,6 @@
-// The queue client's window: the job list, the menu's command table with its busy refusal, the
-// status timer that reads the queue file and fetches results, and the job commands' dialogs
-// (Submit, Server Selection, Retrieve, Job Priority, About). Owns the window and its busy flag.
+// The queue client's window: the job list, the menu's command table with its busy refusal, and
+// the status timer that reads the queue file and fetches results (its dialogs are in
+// queue_client_dialogs.h). Owns the window, its view filter and its busy flag.
 #pragma once
 #include <cstdint>
 
