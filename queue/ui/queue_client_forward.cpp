@@ -168,6 +168,7 @@ bool Queue_OnForwardedChar(HWND window, WPARAM index, LPARAM character)
     s->handedCode = code;
     std::snprintf(s->handedFile, sizeof s->handedFile, "%s", file);
     s->startedForMain = true;
+    if (!window) return true;
     Win_SetActiveWindow(window);
     if (file[0]) Win_PostMessage(window, WM_COMMAND, 1003, 0);
     return true;

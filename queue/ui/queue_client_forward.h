@@ -19,7 +19,8 @@ bool Queue_ListenForForwarding(HWND window);
 void Queue_StopListening();
 UINT Queue_CommandLineMessage();  // the registered "TARKO_COMMAND_LINE"
 // One character of a forwarded text (index 0 starts it, character 0 ends it); at the end the
-// text is taken as the hand-over. True when a hand-over was taken.
+// text is taken as the hand-over and Submit is posted to window (0: none). True when a hand-over
+// was taken.
 bool Queue_OnForwardedChar(HWND window, WPARAM index, LPARAM character);
 // "handle code file": false for a text with fewer than two blanks.
 bool Queue_ParseHandOver(const char* text, int32_t* handle, int32_t* code, char* file, size_t fileSize);
