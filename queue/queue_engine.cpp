@@ -237,6 +237,10 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
 void Queue_SetClock(QueueClock clock) { g_clock = clock ? clock : SystemClock; }
 void Queue_SetProcessOps(const QueueProcessOps* ops) { g_ops = ops ? *ops : QUEUE_REAL_OPS; }
 int64_t Queue_Now() { return g_clock(); }
+int32_t Queue_StartProcess(const char* const* argv, const char* folder, int32_t* process)
+{
+    return g_ops.start(argv, folder, process);
+}
 
 int Queue_CompareJobs(const JobRecord* a, const JobRecord* b)
 {

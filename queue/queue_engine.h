@@ -20,6 +20,8 @@ struct QueueProcessOps {
 void Queue_SetClock(QueueClock clock);                 // nullptr: the system clock
 void Queue_SetProcessOps(const QueueProcessOps* ops);  // nullptr: real processes
 int64_t Queue_Now();
+// Starts argv through the installed process starter (the server's jobs, the client's editor).
+int32_t Queue_StartProcess(const char* const* argv, const char* folder, int32_t* process);
 
 // <0, 0, >0: free records after used ones; then status, priority, submission time ascending.
 int Queue_CompareJobs(const JobRecord* a, const JobRecord* b);

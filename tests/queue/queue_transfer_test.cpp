@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 
+#include "queue/queue_client_jobs.h"
+#include "queue/queue_client_view.h"
 #include "queue/queue_transfer.h"
 #include "queue_fixture.h"
 
@@ -185,4 +187,40 @@ TEST_F(QueueTest, SharedFolderCopiesNeverReplaceAndReportNothing)
     while (Queue_FindNext(h, &d)) seen[d.name] = d.hidden;
     Queue_FindClose(h);
     EXPECT_EQ(seen, (std::map<std::string, bool>{{"a.job", false}, {".hidden.job", true}}));
+}
+
+TEST_F(QueueFtpTest, ClientSubmitsAndFetchesResultsOverFtp)
+{
+    const std::filesystem::path q = dir / "root" / "q", work = dir / "work";
+    std::filesystem::create_directory(work);
+    std::snprintf(Queue_Server()->queDir, sizeof Queue_Server()->queDir, "%s", q.c_str());
+    std::snprintf(Queue_Client()->fileRet, sizeof Queue_Client()->fileRet, "*.f06;*.op2");
+    Queue_ResetClientSession();
+    QueueCommandLine& l = Queue_Server()->lines[0];
+    std::snprintf(l.title, sizeof l.title, "Solve");
+    std::snprintf(l.command, sizeof l.command, "solve %%p");
+    Queue_RefreshServerList();
+    ASSERT_TRUE(Queue_ClientReadQueue(true)) << ReadAll(dir / "ftp.log");
+    WriteText(work / "Deck.nas", "deck\n");
+    QueueSubmitForm f = {};
+    std::strcpy(f.jobname, "Deck");
+    std::snprintf(f.filename, sizeof f.filename, "%s", (work / "Deck.nas").c_str());
+    f.priority = PRIO_NORMAL;
+    f.retrieve = true;
+    ASSERT_TRUE(Queue_SubmitJob(&f)) << ReadAll(dir / "ftp.log");
+    EXPECT_EQ(ReadAll(q / "Deck.nas"), "deck\n");
+    Queue_ScanJobFiles();
+    ASSERT_EQ(StatusOf("Deck"), JOB_ACTIVE);
+    for (const char* name : {"Deck.f06", "Deck.op2", "Deck.log"}) WriteText(q / "Deck" / name, name);
+    running.clear();
+    now += 5;
+    Queue_ScanJobFiles();
+    ASSERT_TRUE(Queue_ClientReadQueue(true));
+    Queue_AutoRetrieve();
+    EXPECT_EQ(ReadAll(work / "Deck.f06"), "Deck.f06");
+    EXPECT_EQ(ReadAll(work / "Deck.op2"), "Deck.op2");
+    EXPECT_FALSE(std::filesystem::exists(work / "Deck.log"));
+    EXPECT_FALSE(std::filesystem::exists(work / "Deck.job"));
+    Queue_ScanJobFiles();
+    EXPECT_EQ(StatusOf("Deck"), JOB_RETRIEVED);
 }

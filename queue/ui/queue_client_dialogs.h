@@ -1,0 +1,20 @@
+// The dialogs of the client window: the job commands' (Submit with its Server Selection,
+// Retrieve, Job Priority, About) and the configuration's (Servers with New Server, Options), and
+// the field helpers they share. Each procedure reads its fields no longer than their targets.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/win/win_defs.h"
+
+// A dialog field's text, never more than width - 1 characters.
+std::string QueueWin_Field(HWND dlg, int32_t id, int32_t width);
+// The caption with " - " and the active server's name, replacing what followed a "-" before.
+void QueueWin_ServerCaption(HWND dlg);
+
+intptr_t QueueWin_SubmitProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);    // 630
+intptr_t QueueWin_RetrieveProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);  // 631, l: the job's index
+intptr_t QueueWin_PriorityProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);  // 620, l: the job's index
+intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);     // 600
+intptr_t QueueWin_ServersProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);   // 610
+intptr_t QueueWin_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);   // 612

@@ -1,0 +1,23 @@
+// welkclient: the queue client. With "-cmd" and a file path it writes the list of analysis formats
+// the main program asks for into that file and ends; otherwise it opens its window (on the display
+// unless TARKO_HEADLESS is set or none opens).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win/win_backend_x11.h"
+#include "queue/queue_client_jobs.h"
+#include "queue/ui/queue_client_window.h"
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "-cmd") == 0) {
+        if (Queue_WriteFormatList(argv[2])) return 0;
+        std::fprintf(stderr, "welkclient: unable to write the format list %s\n", argv[2]);
+        return 1;
+    }
+    const char* headless = std::getenv("TARKO_HEADLESS");
+    if ((headless == nullptr || headless[0] == '\0') && !WinX11_Open(nullptr))
+        std::fprintf(stderr, "No display could be opened: running without one.\n");
+    return Queue_ClientMain(argc, argv);
+}
