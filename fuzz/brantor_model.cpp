@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DbCacheSettings settings;
     unlink(g_model);
     if (!ModelDirect_Create(g_model, &settings)) return 0;
+    Brt_SetRangeLimit(100000);  // a range of millions would only time the database
     Brt_ReadModel(g_file);
     ModelDirect_Close(false);
     return 0;

@@ -293,13 +293,22 @@ bool Queue_SubmitJob(const QueueSubmitForm* form)
     }
     QueueJobs_Copy(job.clientFile, full);
     // The name becomes a file name on the server: it must stand as one here too.
+    // It is tried in a folder of its own, so that no other file of that name (and no other
+    // client's test at the same moment) decides it.
     bool usable = Queue_IsPlainName(job.name);
-    if (usable && access(job.name, F_OK) != 0) {
-        const int fd = open(job.name, O_CREAT | O_EXCL | O_WRONLY, 0600);
-        usable = fd >= 0;
-        if (fd >= 0) {
-            close(fd);
-            unlink(job.name);
+    if (usable) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string folder = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/welkname.XXXXXX";
+        usable = mkdtemp(folder.data()) != nullptr;
+        if (usable) {
+            const std::string probe = folder + "/" + job.name;
+            const int fd = open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+            usable = fd >= 0;
+            if (fd >= 0) {
+                close(fd);
+                unlink(probe.c_str());
+            }
+            rmdir(folder.c_str());
         }
     }
     if (!usable) {

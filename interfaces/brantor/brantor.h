@@ -129,6 +129,9 @@ void Brt_ReadDofSetCards(int32_t kind);  // 0 RESTG, 1 BOUNG, 2 GUYAN
 void BrtReadElements_Reset();            // forgets the beam property numbers of the last read
 // The answer to the ELBOW question for tests and tools (1 curved beams, 0 curved tubes, -1 ask).
 void Brt_PresetElbowAnswer(int32_t answer);
+// The most elements one card's ID range may make (0, the default: no limit); a longer range is
+// refused with its line. The fuzz target keeps its runs short with it.
+void Brt_SetRangeLimit(int64_t most);
 
 // The writer: File Export (asks for the file and dialog 106) and the file of a write already set up.
 void Brt_WriteDeck(int32_t analysisType, uint8_t* changed);

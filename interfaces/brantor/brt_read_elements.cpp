@@ -43,13 +43,16 @@ bool BrtNextLine(int32_t width)
 }
 
 // The element range of fields 1 and 2, refused when it leaves 1..99999999 with its family offset.
+int64_t g_brtRangeLimit = 0;  // 0: none
+
 bool BrtElementRange(int32_t family, int32_t* first, int32_t* last)
 {
     *first = Brt_IntField(1, 0);
     *last = Brt_IntField(2, 0);
     if (*last == 0) *last = *first;
     const int64_t offset = g_BrtRead.familyOffset[family];
-    if (*first < ID_MIN || *last < *first || *last > ID_MAX || *last + offset > ID_MAX) {
+    if (*first < ID_MIN || *last < *first || *last > ID_MAX || *last + offset > ID_MAX ||
+        (g_brtRangeLimit > 0 && static_cast<int64_t>(*last) - *first + 1 > g_brtRangeLimit)) {
         Brt_RefuseLine();
         return false;
     }
@@ -141,6 +144,7 @@ int32_t BrtBeamProperty(int32_t number, int32_t material, int32_t type)
 void BrtReadElements_Reset() { g_brtBeamProperties.clear(); }
 
 void Brt_PresetElbowAnswer(int32_t answer) { g_brtElbowPreset = answer; }
+void Brt_SetRangeLimit(int64_t most) { g_brtRangeLimit = most > 0 ? most : 0; }
 
 void Brt_ReadBeamCards()
 {
@@ -470,6 +474,10 @@ void Brt_ReadQuadCards()
                     for (int32_t j = 0; j < 4; ++j) node[j] += inc[j];
                 }
             }
+        } else if (Brt_NameIsPrefixOf("QUAD", k) || Brt_NameIsPrefixOf("QCST", k) || Brt_NameIsPrefixOf("QCBL", k)) {
+            // A card the driver sends here that is none of the known ones: reported and passed
+            // over, or the driver would hand the same line back for ever.
+            Brt_RefuseLine();
         } else {
             break;  // not a quadrilateral card: the driver dispatches it
         }
