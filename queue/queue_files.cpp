@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/util/txt_format.h"
 #include "platform/ini/ini_file.h"
 #include "queue/queue_engine.h"
 
@@ -98,17 +99,6 @@ void PutJob(std::string* out, const JobRecord& j)
     w.clear();
     PutWord(&w, j.process);
     out->replace(at + offsetof(JobRecord, process), 4, w);
-}
-
-void Trim(const char* text, char* out, size_t size)
-{
-    const char* b = text;
-    while (*b == ' ' || *b == '\t') ++b;
-    size_t n = std::strlen(b);
-    while (n > 0 && (b[n - 1] == ' ' || b[n - 1] == '\t')) --n;
-    if (n + 1 > size) n = size - 1;
-    std::memcpy(out, b, n);
-    out[n] = '\0';
 }
 
 }  // namespace
@@ -298,7 +288,10 @@ void Queue_JobFolder(const char* queDir, const JobRecord* job, const QueueComman
 {
     char base[300] = "";
     const int32_t line = Queue_JobCommandIndex(job);
-    if (line >= 0 && lines) Trim(lines[line].dir, base, sizeof base);
+    if (line >= 0 && lines) {
+        std::memcpy(base, lines[line].dir, strnlen(lines[line].dir, sizeof lines[line].dir));
+        Txt_Trim(base);
+    }
     char name[sizeof job->name + 1] = {};
     std::memcpy(name, job->name, sizeof job->name);
     Queue_PathIn(base[0] ? base : queDir, name, out, outSize);
