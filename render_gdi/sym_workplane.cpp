@@ -57,13 +57,6 @@ bool InClip(const ViewDrawState* ds, const double p[3])
 
 uint16_t Word(const ViewDrawState* ds, int32_t item) { return static_cast<uint16_t>(ds->view->item_color[item]); }
 
-// Two label boxes closer than LABEL_GAP window units.
-bool Touch(const RECT& a, const RECT& b)
-{
-    return a.left < b.right + LABEL_GAP && b.left < a.right + LABEL_GAP && a.top < b.bottom + LABEL_GAP &&
-           b.top < a.bottom + LABEL_GAP;
-}
-
 // A grid bound taken to a whole multiple of the spacing towards zero.
 double TowardZero(double value, double spacing)
 {
@@ -76,6 +69,12 @@ double TowardZero(double value, double spacing)
 void Sym_WorkplaneReset() { s_wp = WorkplaneModule{}; }
 void Sym_WorkplaneExtents(double out[4]) { std::copy(s_wp.extents, s_wp.extents + 4, out); }
 const std::vector<RECT>& Sym_RulerLabelBoxes() { return s_wp.labels; }
+
+bool Sym_LabelBoxesTouch(const RECT& a, const RECT& b)
+{
+    return a.left < b.right + LABEL_GAP && b.left < a.right + LABEL_GAP && a.top < b.bottom + LABEL_GAP &&
+           b.top < a.bottom + LABEL_GAP;
+}
 
 void Sym_ComputeWorkplaneExtents()
 {
@@ -212,7 +211,7 @@ bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3]
             // A label that would touch one already drawn (on either ruler) is left out, so that
             // the labels of a dense ruler stay readable; the ticks are all drawn.
             const RECT box = View_ValueLabelBox(ds, value, 10, 7, x, y, font, alignH, alignV);
-            if (std::any_of(s_wp.labels.begin(), s_wp.labels.end(), [&](const RECT& r) { return Touch(r, box); }))
+            if (std::any_of(s_wp.labels.begin(), s_wp.labels.end(), [&](const RECT& r) { return Sym_LabelBoxesTouch(r, box); }))
                 continue;
             View_DrawValueLabel(ds, value, 10, 7, x, y, label, label, font, alignH, alignV);
             s_wp.labels.push_back(box);

@@ -21,5 +21,7 @@ void Sym_ComputeWorkplaneExtents();
 
 // The window boxes of the ruler value labels the last Sym_DrawWorkplane drew; no two touch.
 const std::vector<RECT>& Sym_RulerLabelBoxes();
+// Whether two label boxes touch or come closer than the gap the rulers keep between labels.
+bool Sym_LabelBoxesTouch(const RECT& a, const RECT& b);
 
 void Sym_WorkplaneReset();

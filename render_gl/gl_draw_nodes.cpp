@@ -1,6 +1,8 @@
 // Nodes and free edges drawn from the OpenGL model cache.
 #include "render_gl/gl_draw_nodes.h"
 
+#include <cmath>
+
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -162,6 +164,24 @@ int32_t Gl_ElementNodeCount(int32_t topology)
     }
 }
 
+namespace {
+
+// One segment of a mark, in window pixels from the node.
+void MarkSegment(const double right[3], const double down[3], const double at[3], int32_t x0, int32_t y0, int32_t x1,
+                 int32_t y1)
+{
+    const GlModuleTable& gl = g_glModule;
+    double p[3], q[3];
+    for (int j = 0; j < 3; j++) {
+        p[j] = at[j] + x0 * right[j] + y0 * down[j];
+        q[j] = at[j] + x1 * right[j] + y1 * down[j];
+    }
+    gl.GL_Vertex3d(p[0], p[1], p[2]);
+    gl.GL_Vertex3d(q[0], q[1], q[2]);
+}
+
+}  // namespace
+
 void Gl_DrawNodes(ViewDrawState* ds)
 {
     const GlModuleTable& gl = g_glModule;
@@ -174,18 +194,33 @@ void Gl_DrawNodes(ViewDrawState* ds)
         const bool deformed = sw.deformStyle >= DEFORM_STYLE_DEFORM &&
                               sw.deformStyle <= DEFORM_STYLE_ANIMATE_MULTISET && ds->view->skip_deformation == 0;
         const double k = Gl_DeformScale(ds);
-        gl.GL_Begin(GLC_POINTS);
+        // Nodes are marked with the crosses of the GDI picture, facing the viewer, unless the view
+        // asks for dots (its symbols option). A mark stands a little toward the viewer, so that a
+        // node on a face in sight is drawn over it and one behind a face stays hidden.
+        const bool dots = ds->view->item_color_mode[VIEW_ITEM_SYMBOLS] == 1;
+        double right[3], down[3], toward[3];
+        Gl_ScreenDirections(ds, right, down, toward);
+        const double lift = ds->modelDiagonal / 50.0;
+        const int32_t r = ds->symbolSize, d = ds->deviceScale;
+        gl.GL_Begin(dots ? GLC_POINTS : GLC_LINES);
         for (int32_t i = 1; i <= c.nodeCount; i++) {
             if (!Gl_EntityVisible(ds, NODE_CAT_NODE, c.nodeId[i])) continue;
             const int32_t index = static_cast<int32_t>(c.colorIndex[i]) % GL_PALETTE_ENTRIES;
-            float r, g, b;
-            if (pal != nullptr) r = pal[3 * index], g = pal[3 * index + 1], b = pal[3 * index + 2];
-            else Gl_ColorRgb(ds, static_cast<uint32_t>(index), &r, &g, &b);
-            gl.GL_Color3f(r, g, b);
-            double d[3];
-            if (deformed && Gl_NodeDeform(i, d))
-                gl.GL_Vertex3d(c.x[i] + k * d[0], c.y[i] + k * d[1], c.z[i] + k * d[2]);
-            else gl.GL_Vertex3f(c.x[i], c.y[i], c.z[i]);
+            float cr, cg, cb;
+            if (pal != nullptr) cr = pal[3 * index], cg = pal[3 * index + 1], cb = pal[3 * index + 2];
+            else Gl_ColorRgb(ds, static_cast<uint32_t>(index), &cr, &cg, &cb);
+            gl.GL_Color3f(cr, cg, cb);
+            double at[3] = {c.x[i], c.y[i], c.z[i]};
+            double dd[3];
+            if (deformed && Gl_NodeDeform(i, dd))
+                for (int j = 0; j < 3; j++) at[j] += k * dd[j];
+            if (dots) {
+                gl.GL_Vertex3d(at[0], at[1], at[2]);
+                continue;
+            }
+            for (int j = 0; j < 3; j++) at[j] += lift * toward[j];
+            MarkSegment(right, down, at, -r, -r, r + d, r + d);
+            MarkSegment(right, down, at, -r, r, r + d, -r - d);
         }
         gl.GL_End();
     }

@@ -4,15 +4,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/entity_types.h"
 #include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "platform/gdi/gdi.h"
 #include "render_gdi/sym_workplane.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_module.h"
+#include "render_gl/gl_setup.h"
 #include "render_gl/gl_slots.h"
+#include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_record_ops.h"
 #include "views/view_projection.h"
 
 namespace {
@@ -37,6 +42,43 @@ void Text(const double at[3], const char* text)
     gl.GL_RasterPos3i(at[0], at[1], at[2]);
     gl.GL_ListBase(GL_FONT_LIST_BASE);
     gl.GL_CallLists(static_cast<int32_t>(std::strlen(text)), GLC_UNSIGNED_BYTE, text);
+}
+
+// A tick's value label where the GDI picture puts it: beyond the tick's end, aligned by the
+// tick's direction on the screen, its box as the GDI drawer measures it. The glyphs are drawn from
+// the text's baseline, so the raster position is the box's left end a text ascent below its top,
+// carried from window pixels into the model along the view's screen directions.
+// The boxes of the labels the workplane drawn last has so far: a label that would touch one of
+// them is left out, as the GDI rulers leave it out.
+std::vector<RECT> s_glRulerLabels;
+
+void TickLabel(ViewDrawState* ds, const double foot[3], const double top[3], double value, const char* text)
+{
+    double pb[3], pt[3];
+    if (!View_ProjectEntity(ds, DBT_CSYS, 0, pb, &foot[0], &foot[1], &foot[2]) ||
+        !View_ProjectEntity(ds, DBT_CSYS, 0, pt, &top[0], &top[1], &top[2]) || !std::isfinite(pt[0]) ||
+        !std::isfinite(pt[1])) {
+        Text(top, text);
+        return;
+    }
+    const double nu = pt[0] - pb[0], nv = pt[1] - pb[1], n = std::sqrt(nu * nu + nv * nv);
+    const double u = n > 0 ? nu / n : 0, v = n > 0 ? nv / n : 0;
+    const int32_t alignH = (u > -0.3 && u < 0.3) ? 0 : (u >= 0 ? 1 : 2);
+    const int32_t alignV = (v > -0.3 && v < 0.3) ? 0 : (v >= 0 ? 1 : 2);
+    int32_t x, y;
+    View_ModelToScreen(ds, pt[0], pt[1], &x, &y);
+    const int32_t font = ds->view->item_label_mode[VIEW_ITEM_LABELS];
+    const RECT box = View_ValueLabelBox(ds, value, 10, 7, x, y, font, alignH, alignV);
+    for (const RECT& other : s_glRulerLabels)
+        if (Sym_LabelBoxesTouch(other, box)) return;
+    s_glRulerLabels.push_back(box);
+    TEXTMETRIC tm{};
+    const int32_t ascent = ds->dc != nullptr && GetTextMetrics(ds->dc, &tm) ? tm.tmAscent : box.bottom - box.top;
+    double right[3], down[3], toward[3];
+    Gl_ScreenDirections(ds, right, down, toward);
+    double at[3];
+    for (int i = 0; i < 3; i++) at[i] = top[i] + (box.left - x) * right[i] + (box.top + ascent - y) * down[i];
+    Text(at, text);
 }
 
 }  // namespace
@@ -76,7 +118,7 @@ std::vector<GlRulerTick> Gl_WorkplaneTicks(double tmin, double tmax, double spac
     return ticks;
 }
 
-bool Gl_DrawWorkplaneRuler(const ViewDrawState* ds, const double start[3], const double end[3],
+bool Gl_DrawWorkplaneRuler(ViewDrawState* ds, const double start[3], const double end[3],
                            const double reference[3], bool xRuler, bool labelAtEnd, double tmin, double tmax,
                            double spacing, int32_t divisions)
 {
@@ -112,15 +154,16 @@ bool Gl_DrawWorkplaneRuler(const ViewDrawState* ds, const double start[3], const
         gl.GL_End();
         if (t.kind == GL_TICK_LABELLED) {
             RulerColor(ds, labelWord);
-            Text(top, t.label);
+            TickLabel(ds, foot, top, std::fabs(t.value) < spacing / 100 ? 0.0 : t.value, t.label);
         }
     }
     return true;
 }
 
-bool Gl_DrawWorkplane(const ViewDrawState* ds, int32_t colorIndex)
+bool Gl_DrawWorkplane(ViewDrawState* ds, int32_t colorIndex)
 {
     Sym_ComputeWorkplaneExtents();
+    s_glRulerLabels.clear();
     if (ds->view == nullptr || ds->view->item_draw[RULER_ITEM_WORKPLANE] == 0) return true;
     double e[4];
     Sym_WorkplaneExtents(e);
@@ -133,6 +176,9 @@ bool Gl_DrawWorkplane(const ViewDrawState* ds, int32_t colorIndex)
     for (const double* p : c) gl.GL_Vertex3d(p[0], p[1], p[2]);
     gl.GL_End();
     if (ds->view->item_label_mode[RULER_ITEM_WORKPLANE] != 0) return true;  // rulers skipped
+    // The ruler labels are drawn through the context's glyph lists, in the view's label font.
+    View_SelectFont(ds, ds->view->item_label_mode[VIEW_ITEM_LABELS]);
+    if (ds->dc != nullptr) gl.GL_UseFontBitmaps(ds->dc, 0, 255, GL_FONT_LIST_BASE);
     ViewWorkplane wp;
     View_GetWorkplane(&wp);
     const double spacing = wp.rulerSpacing;

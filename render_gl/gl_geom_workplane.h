@@ -20,10 +20,10 @@ std::vector<GlRulerTick> Gl_WorkplaneTicks(double tmin, double tmax, double spac
 
 // One ruler from start to end, ticks pointing away from the reference point; the one-letter
 // name at the end or the start.
-bool Gl_DrawWorkplaneRuler(const ViewDrawState* ds, const double start[3], const double end[3],
+bool Gl_DrawWorkplaneRuler(ViewDrawState* ds, const double start[3], const double end[3],
                            const double reference[3], bool xRuler, bool labelAtEnd, double tmin, double tmax,
                            double spacing, int32_t divisions);
 
 // The workplane rectangle in the palette colour of the index, with its rulers unless the view
 // skips them; the extents are those the GDI workplane drawer shares.
-bool Gl_DrawWorkplane(const ViewDrawState* ds, int32_t colorIndex);
+bool Gl_DrawWorkplane(ViewDrawState* ds, int32_t colorIndex);

@@ -12,6 +12,7 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/group_codes.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
@@ -19,6 +20,7 @@
 #include "platform/win/win.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_load_scale.h"
 #include "render_gdi/sym_workplane.h"
 #include "render_gl/gl_anim.h"
@@ -259,8 +261,10 @@ void CompileGeometryLists(ViewDrawState* ds, const GlSlotState* s, const float b
     gl.GL_PointSize(0.5);
 }
 
-// The section plane of a Section Cut picture clips everything on its far side; any other style
-// turns the clip plane off. The plane stands a little toward the kept side of the view's point.
+// The section plane of a Section Cut picture clips away the side its normal points to, as the
+// GDI picture does; any other style turns the clip plane off. OpenGL keeps the points where the
+// plane's equation is not negative, so the equation is the normal reversed; the plane stands a
+// little beyond the view's point, so that the cut faces drawn on it are kept.
 void ApplySectionClip(const ViewRecord* v, GlSlotState* s, int32_t contourStyle)
 {
     const GlModuleTable& gl = g_glModule;
@@ -274,7 +278,7 @@ void ApplySectionClip(const ViewRecord* v, GlSlotState* s, int32_t contourStyle)
         const double n = v->section_normal[i];
         d += n * (v->section_origin[i] + (n >= 0 ? shift : -shift));
     }
-    double plane[4] = {v->section_normal[0], v->section_normal[1], v->section_normal[2], d};
+    double plane[4] = {-v->section_normal[0], -v->section_normal[1], -v->section_normal[2], d};
     for (double& c : plane)
         if (!std::isfinite(c)) c = 0;
     for (int i = 0; i < 4; i++) s->sectionPlane[i] = plane[i];
@@ -338,6 +342,7 @@ struct RenderPass {
     bool deformedLists = false;
     int32_t style = 0;
     bool nodesShown = false;
+    bool workplaneDrawn = false;
 };
 
 // A step that may end the render early: empty to go on, else the result the render returns.
@@ -794,9 +799,26 @@ void CallElementLists(const RenderPass& r)
     gl.GL_PopMatrix();
 }
 
+// The workplane goes into the picture before the model, as GDI draws it: a face in front of it
+// hides it by depth, and an element edge on it is drawn over it.
+void DrawWorkplaneUnderModel(RenderPass& r)
+{
+    const GlModuleTable& gl = g_glModule;
+    const ViewRecord* v = r.v;
+    if (v->item_draw[RENDER_ITEM_WORKPLANE] == 0 && v->item_draw[ITEM_GRID] == 0) return;
+    // The section plane of a Section Cut cuts the model, not the workplane.
+    const bool lit = gl.GL_IsEnabled(GLC_LIGHTING) != 0, clipped = gl.GL_IsEnabled(GLC_CLIP_PLANE0) != 0;
+    gl.GL_Disable(GLC_LIGHTING);
+    gl.GL_Disable(GLC_CLIP_PLANE0);
+    Gl_DrawWorkplane(r.ds, static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]));
+    if (lit) gl.GL_Enable(GLC_LIGHTING);
+    if (clipped) gl.GL_Enable(GLC_CLIP_PLANE0);
+    r.workplaneDrawn = true;
+}
+
 // The elements: outlines for Free Face and Draw Model, the animation frames of an animated view
 // on screen (which end the render), else the element lists.
-RenderEnd DrawElements(const RenderPass& r)
+RenderEnd DrawElements(RenderPass& r)
 {
     const GlModuleTable& gl = g_glModule;
     const GlRenderSwitches& sw = *Gl_Switches();
@@ -805,6 +827,7 @@ RenderEnd DrawElements(const RenderPass& r)
     if (style != VIEW_STYLE_FREE_EDGE) {
         gl.GL_ClearColor(r.bg[0], r.bg[1], r.bg[2], 0);
         gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+        DrawWorkplaneUnderModel(r);
     }
     gl.GL_MatrixMode(GLC_PROJECTION);
     if (style != VIEW_STYLE_FREE_EDGE) s->currentLists[0] = s->currentLists[1] = 0;
@@ -907,8 +930,15 @@ RenderEnd DrawModelPicture(RenderPass& r)
     if (IsDynamicIsoPicture(r)) return DrawDynamicIsoSurface(r);
     if (const RenderEnd end = DrawElements(r)) return end;
     if (style != VIEW_STYLE_FREE_EDGE) CallGeometryLists(r);
-    if (style != VIEW_STYLE_FREE_EDGE && r.nodesShown)
-        g_glModule.GL_CallList(static_cast<uint32_t>(r.s->lists[GL_LIST_NODES]));
+    if (style != VIEW_STYLE_FREE_EDGE && r.nodesShown) {
+        // A Section Cut picture marks the nodes on either side of the plane, as the GDI picture
+        // of the style does; faces that are kept still hide the marks behind them.
+        const GlModuleTable& gl = g_glModule;
+        const bool throughCut = Gl_Switches()->contourStyle == CONTOUR_STYLE_SECTION_CUT;
+        if (throughCut) gl.GL_Disable(GLC_CLIP_PLANE0);
+        gl.GL_CallList(static_cast<uint32_t>(r.s->lists[GL_LIST_NODES]));
+        if (throughCut) gl.GL_Enable(GLC_CLIP_PLANE0);
+    }
     if (style != VIEW_STYLE_FREE_EDGE) CallSymbolLists(r);
     if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) DrawContactSegments(r);
     return std::nullopt;
@@ -950,7 +980,7 @@ bool DrawOverlaysAndComplete(const RenderPass& r)
     const ViewRecord* v = r.v;
     gl.GL_Disable(GLC_LIGHTING);
     const bool workplane = v->item_draw[RENDER_ITEM_WORKPLANE] != 0 || v->item_draw[ITEM_GRID] != 0;
-    if (workplane) Gl_DrawWorkplane(ds, static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]));
+    if (workplane && !r.workplaneDrawn) Gl_DrawWorkplane(ds, static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]));
     const bool axes = v->item_draw[ITEM_VIEW_AXES] != 0 || Win_IsIconic(r.window);
     // Output arrows on the element faces.
     if (v->freebody_flags[0] != 0 && ds->pollMode == 0 && ds->traceData == 0 && !Gl_DrawFaceVectors(ds))
@@ -961,11 +991,6 @@ bool DrawOverlaysAndComplete(const RenderPass& r)
     // The axes are drawn by GDI over the finished picture, on the screen as into a bitmap: the
     // swap copies the whole OpenGL picture and would cover what was drawn before it.
     if (axes) DrawAxesOverPicture(r.window, ds);
-    if (workplane) {
-        // The workplane once more over the finished picture, with its ruler labels.
-        const uint16_t word = static_cast<uint16_t>(v->item_color[RENDER_ITEM_WORKPLANE]);
-        Sym_DrawWorkplane(ds, Gdi_DeviceColor(ds, word), (word >> 12) & 7);
-    }
     return CompleteRender(r);
 }
 

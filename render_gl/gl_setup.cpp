@@ -426,3 +426,23 @@ void Gl_SetupReset()
     Gl_FreeArray(&s_setup.tablePtr, &s_setup.tableHandle);
     s_setup = SetupState{};
 }
+
+void Gl_ScreenDirections(const ViewDrawState* ds, double right[3], double down[3], double toward[3])
+{
+    const double k = 3.14159265358979323846 / 180.0;
+    const double a = ds->view->rotation[0] * k, b = ds->view->rotation[1] * k, c = ds->view->rotation[2] * k;
+    const double rx[3][3] = {{1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}};
+    const double ry[3][3] = {{std::cos(b), 0, std::sin(b)}, {0, 1, 0}, {-std::sin(b), 0, std::cos(b)}};
+    const double rz[3][3] = {{std::cos(c), -std::sin(c), 0}, {std::sin(c), std::cos(c), 0}, {0, 0, 1}};
+    double xy[3][3] = {}, m[3][3] = {};
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            for (int n = 0; n < 3; n++) xy[i][j] += rx[i][n] * ry[n][j];
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            for (int n = 0; n < 3; n++) m[i][j] += xy[i][n] * rz[n][j];
+    // The rows of the rotation are the eye's axes seen from the model.
+    const double px = ds->xScale != 0 ? 1.0 / std::fabs(ds->xScale) : 0.0;
+    const double py = ds->yScale != 0 ? 1.0 / std::fabs(ds->yScale) : 0.0;
+    for (int j = 0; j < 3; j++) right[j] = m[0][j] * px, down[j] = -m[1][j] * py, toward[j] = m[2][j];
+}

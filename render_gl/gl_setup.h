@@ -20,6 +20,10 @@ bool Gl_ChoosePixelFormat(HDC dc, bool offscreen);
 bool Gl_AfterPixelFormatHook(ViewDrawState* ds, HWND window, int32_t slot);
 void Gl_SetupProjection(HWND window, ViewDrawState* ds, int32_t slot);
 void Gl_BuildContourTexture(const ViewDrawState* ds);
+// The view's screen directions in model coordinates, from the rotation the render sets up (about
+// X, then Y, then Z): one window pixel to the right, one window pixel down, and the unit vector
+// toward the viewer.
+void Gl_ScreenDirections(const ViewDrawState* ds, double right[3], double down[3], double toward[3]);
 void Gl_SetupLighting(const ViewDrawState* ds);
 void Gl_SetDefaultLight0();
 

@@ -565,7 +565,9 @@ TEST_F(GlFacetsTest, WorkplaneDrawsOutlineAndRulers)
             for (const GlRulerTick& k : *t) labels += k.kind == GL_TICK_LABELLED ? 1 : 0;
         EXPECT_EQ(g_rec.loopVertices, 4);
         EXPECT_EQ(g_rec.lineBegins, 2 + static_cast<int32_t>(tx.size() + ty.size()));
-        EXPECT_EQ(g_rec.texts, 2 + labels);
+        // Both letters; labels that would touch one already drawn are left out.
+        EXPECT_GE(g_rec.texts, 3);
+        EXPECT_LE(g_rec.texts, 2 + labels);
     }
     view.item_label_mode[34] = 1;
     GlGeomFacetsRecordingModule module;

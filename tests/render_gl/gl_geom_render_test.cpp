@@ -172,6 +172,7 @@ TEST_F(GlGeomRenderTest, DrawModelGeometryAgreesWithTheGdiRenderer)
         EXPECT_GT(Foreground(gl), 250) << "the OpenGL picture shows the geometry";
         const long diff = MaskDifference(gl, gdi);
         ASSERT_GE(diff, 0);
-        EXPECT_LE(diff, kW * kH / 50) << "differing mask pixels";
+        // The rulers are OpenGL's own lines and glyphs: they fall a pixel apart from GDI's.
+        EXPECT_LE(diff, kW * kH / (c.workplane ? 25 : 50)) << "differing mask pixels";
     }
 }

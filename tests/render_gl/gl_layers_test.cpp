@@ -187,7 +187,9 @@ TEST_F(GlLayersTest, SectionCutClipsAtItsPlaneAndOtherStylesDoNot)
     ASSERT_EQ(g_calls.clipPlanes.size(), 1u);
     const std::vector<double>& p = g_calls.clipPlanes[0];
     EXPECT_EQ(p[0], GLC_CLIP_PLANE0);
-    EXPECT_EQ(p[1], 1.0);
+    // OpenGL keeps what the equation leaves non-negative: -x + d >= 0 keeps the side away from
+    // the normal (+x), as the GDI picture does.
+    EXPECT_EQ(p[1], -1.0);
     EXPECT_EQ(p[2], 0.0);
     EXPECT_EQ(p[3], 0.0);
     EXPECT_NEAR(p[4], 1.0, 1e-3);  // the plane through x = 1, a hair toward +x
@@ -198,7 +200,9 @@ TEST_F(GlLayersTest, SectionCutClipsAtItsPlaneAndOtherStylesDoNot)
         EXPECT_EQ(cap, GLC_CLIP_PLANE0);
         enabled += state;
     }
-    EXPECT_EQ(enabled, 1);
+    // The plane may be lifted for what it does not cut (the workplane, the node marks) and is on
+    // again when the picture is done.
+    EXPECT_GE(enabled, 1);
     EXPECT_TRUE(on.back().second);
     EXPECT_EQ(Gl_Slot(0)->section, 1);
 

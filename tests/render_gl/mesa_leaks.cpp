@@ -14,7 +14,9 @@ extern "C" const char* __lsan_default_suppressions()
 #include <cstdlib>
 
 namespace {
-// The software renderer draws on threads of its own; the leak checker stops every thread at exit
-// and has been seen to crash on them. The renderer draws on the calling thread with none.
+// The software renderer draws on threads of its own, and writes its compiled shaders to a disk
+// cache from another; the leak checker stops every thread at exit and has been seen to crash on
+// them. The renderer draws on the calling thread with none, and the tests keep no shader cache.
 const bool g_rendererThreadsOff = setenv("LP_NUM_THREADS", "0", 0) == 0;
+const bool g_shaderCacheOff = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
 }  // namespace
