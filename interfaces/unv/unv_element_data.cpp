@@ -392,8 +392,12 @@ void Unv_ReadElementData748()
             if (Db_Read(id, &e) && Unv_PlanarAngleFromVector(&e, v)) c->goOn = Db_Write(id, &e) ? 1 : 0;
         } else if (descriptor >= 100 && descriptor <= 120) {
             if (!Unv_ReadDataLine(13)) return;
-            if (!solidReported) Msg_Print(MSGF_ERROR, MSG_UNV_SOLID_ORIENTATION);
-            solidReported = true;
+            // Axes along global X and Y are what a solid has without them: only others are lost.
+            const double global[6] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
+            bool lost = false;
+            for (int32_t k = 0; k < 6; ++k) lost = lost || std::fabs(Unv_FieldReal(k, 0.0) - global[k]) > 1e-9;
+            if (lost && !solidReported) Msg_Print(MSGF_ERROR, MSG_UNV_SOLID_ORIENTATION);
+            solidReported = solidReported || lost;
         } else if (descriptor == 122 || descriptor == 181) {
             const int32_t read = Unv_ReadRigidRecord(id, descriptor, false);
             if (read < 0) return;

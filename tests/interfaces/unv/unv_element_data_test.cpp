@@ -285,3 +285,28 @@ TEST_F(UnvTest, ElementDataDatasetsCutShortOrNamingWhatIsMissing)
     }
     EXPECT_EQ(EdBytes(Element(2).releaseA), "111111") << "the rigid record after the missing element";
 }
+
+TEST_F(UnvTest, SolidAxesAreReportedOnlyWhenTheyAreLost)
+{
+    auto solid = [](int32_t id, const char* axes) {
+        char b[160];
+        std::snprintf(b, sizeof b, "%10d%10d\n%s\n", id, 115, axes);
+        return std::string(b);
+    };
+    const std::string global = " 1.000000E+00 0.000000E+00 0.000000E+00 0.000000E+00 1.000000E+00 0.000000E+00";
+    const std::string turned = " 0.000000E+00 1.000000E+00 0.000000E+00-1.000000E+00 0.000000E+00 0.000000E+00";
+    struct Case {
+        std::string body;
+        bool reported;
+    };
+    const Case cases[] = {{solid(1, global.c_str()) + solid(2, global.c_str()), false},
+                          {solid(1, global.c_str()) + solid(2, turned.c_str()) + solid(3, turned.c_str()), true}};
+    for (const Case& c : cases) {
+        const int32_t first = Msg_LineCount() + 1;
+        ReadText(Dataset(748, c.body));
+        int32_t lines = 0;
+        for (int32_t i = first; i <= Msg_LineCount(); ++i)
+            if (Line(i).find("Skipping Material Orientation Vectors for Solid Elements.") != std::string::npos) ++lines;
+        EXPECT_EQ(lines, c.reported ? 1 : 0) << c.body;
+    }
+}
