@@ -355,7 +355,49 @@ void Unv_WriteElementData748()
     Unv_EndDataset();
 }
 
-void Unv_ReadElementData748()
+namespace {
+
+// The 748 layout: each kind of record on one line of 13-column reals.
+bool UnvEd_LineData748(UnvLineData* d)
+{
+    if (d->flags & 1) {
+        if (!Unv_ReadDataLine(13)) return false;
+        for (int32_t k = 0; k < 6; ++k) d->offset[k / 3][k % 3] = Unv_FieldReal(k, 0.0);
+    }
+    for (int32_t end = 0; end < 2; ++end) {
+        if ((d->flags & (end == 0 ? 2 : 4)) == 0) continue;
+        if (!Unv_ReadDataLine(13)) return false;
+        double* r = end == 0 ? d->releaseA : d->releaseB;
+        for (int32_t k = 0; k < 6; ++k) r[k] = Unv_FieldReal(k, 0.0);
+    }
+    if (d->flags & 8) {
+        if (!Unv_ReadDataLine(13)) return false;
+        d->angle = Unv_FieldReal(0, 0.0);
+        d->radius = Unv_FieldReal(1, 0.0);
+    }
+    return true;
+}
+
+bool UnvEd_Planar748(double v[3])
+{
+    if (!Unv_ReadDataLine(13)) return false;
+    for (int32_t k = 0; k < 3; ++k) v[k] = Unv_FieldReal(k, 0.0);
+    return true;
+}
+
+bool UnvEd_Solid748(bool* lost)
+{
+    if (!Unv_ReadDataLine(13)) return false;
+    // Axes along global X and Y are what a solid has without them: only others are lost.
+    const double global[6] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
+    *lost = false;
+    for (int32_t k = 0; k < 6; ++k) *lost = *lost || std::fabs(Unv_FieldReal(k, 0.0) - global[k]) > 1e-9;
+    return true;
+}
+
+}  // namespace
+
+void Unv_ReadElementDataRecords(const UnvElementDataLayout& layout)
 {
     UnvReadContext* c = Unv_Context();
     bool solidReported = false;
@@ -370,36 +412,18 @@ void Unv_ReadElementData748()
             d.flags = Unv_FieldInt(0, 0);
             d.mode = Unv_FieldInt(1, 0);
             d.offsetCode = Unv_FieldInt(2, 0);
-            if (d.flags & 1) {
-                if (!Unv_ReadDataLine(13)) return;
-                for (int32_t k = 0; k < 6; ++k) d.offset[k / 3][k % 3] = Unv_FieldReal(k, 0.0);
-            }
-            for (int32_t end = 0; end < 2; ++end) {
-                if ((d.flags & (end == 0 ? 2 : 4)) == 0) continue;
-                if (!Unv_ReadDataLine(13)) return;
-                double* r = end == 0 ? d.releaseA : d.releaseB;
-                for (int32_t k = 0; k < 6; ++k) r[k] = Unv_FieldReal(k, 0.0);
-            }
-            if (d.flags & 8) {
-                if (!Unv_ReadDataLine(13)) return;
-                d.angle = Unv_FieldReal(0, 0.0);
-                d.radius = Unv_FieldReal(1, 0.0);
-            }
-            if (!Unv_ApplyLineData(id, d)) return;
+            if (!layout.lineData(&d) || !Unv_ApplyLineData(id, d)) return;
         } else if (descriptor >= 40 && descriptor <= 99) {
-            if (!Unv_ReadDataLine(13)) return;
-            const double v[3] = {Unv_FieldReal(0, 0.0), Unv_FieldReal(1, 0.0), Unv_FieldReal(2, 0.0)};
+            double v[3];
+            if (!layout.planar(v)) return;
             if (Db_Read(id, &e) && Unv_PlanarAngleFromVector(&e, v)) c->goOn = Db_Write(id, &e) ? 1 : 0;
         } else if (descriptor >= 100 && descriptor <= 120) {
-            if (!Unv_ReadDataLine(13)) return;
-            // Axes along global X and Y are what a solid has without them: only others are lost.
-            const double global[6] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
-            bool lost = false;
-            for (int32_t k = 0; k < 6; ++k) lost = lost || std::fabs(Unv_FieldReal(k, 0.0) - global[k]) > 1e-9;
+            bool lost = true;
+            if (!layout.solid(&lost)) return;
             if (lost && !solidReported) Msg_Print(MSGF_ERROR, MSG_UNV_SOLID_ORIENTATION);
             solidReported = solidReported || lost;
         } else if (descriptor == 122 || descriptor == 181) {
-            const int32_t read = Unv_ReadRigidRecord(id, descriptor, false);
+            const int32_t read = Unv_ReadRigidRecord(id, descriptor, layout.twoWeightLines);
             if (read < 0) return;
             if (read == 0) break;
         } else {
@@ -408,4 +432,10 @@ void Unv_ReadElementData748()
         }
     }
     if (!Unv_IsTail(c->line)) Unv_SkipDataset();
+}
+
+void Unv_ReadElementData748()
+{
+    const UnvElementDataLayout layout{UnvEd_LineData748, UnvEd_Planar748, UnvEd_Solid748, false};
+    Unv_ReadElementDataRecords(layout);
 }

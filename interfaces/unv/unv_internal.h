@@ -275,6 +275,17 @@ struct UnvLineData {
 bool Unv_ApplyLineData(int32_t id, const UnvLineData& d);
 // The material angle of a planar element from a direction vector; false when a corner node is missing.
 bool Unv_PlanarAngleFromVector(ElementRecord* e, const double v[3]);
+// How one element-data dataset lays out its records: the data lines of a line element (after its
+// flags line), a planar element's direction, a solid's lines (lost: what they held is not kept),
+// and whether a weighted rigid node's six weights take two lines.
+struct UnvElementDataLayout {
+    bool (*lineData)(UnvLineData* d);
+    bool (*planar)(double v[3]);
+    bool (*solid)(bool* lost);
+    bool twoWeightLines;
+};
+// Reads the records of an element-data dataset of that layout up to its closing line.
+void Unv_ReadElementDataRecords(const UnvElementDataLayout& layout);
 // One line of fixed-width fields; false at the end of the file or at the dataset's closing line.
 bool Unv_ReadDataLine(int32_t width);
 // A rigid element's record after its head line (descriptor 122, or 181 with its DOF lists): 1 read,

@@ -2,7 +2,6 @@
 // angles and rigid freedoms written and read back into an empty model (the write leaving the
 // model as it was); hand-written records of both element-data datasets with orientation modes,
 // offsets in a node's system, rigid freedoms with weights, solids and unsupported elements.
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -52,18 +51,6 @@ std::string EdBytes(const uint8_t* b)
     return s;
 }
 
-// The text of the first dataset with the number given, without its framing and line ends as "\n".
-std::string EdDataset(std::string file, int32_t number)
-{
-    file.erase(std::remove(file.begin(), file.end(), '\r'), file.end());
-    char head[32];
-    std::snprintf(head, sizeof head, "    -1\n%6d\n", number);
-    const size_t at = file.find(head);
-    if (at == std::string::npos) return "missing";
-    const size_t from = at + std::strlen(head);
-    return file.substr(from, file.find("    -1\n", from) - from);
-}
-
 bool EdNear(const double* a, const double* b, double tol = 1e-6)
 {
     for (int32_t k = 0; k < 3; ++k)
@@ -81,6 +68,7 @@ TEST_F(UnvTest, ElementDataTravelsWithTheElements)
     EdProperty(1, ELEM_BEAM);
     EdProperty(2, ELEM_CURVED_BEAM, 12.5);
     EdProperty(3, ELEM_PLATE);
+    EdProperty(4, ELEM_CURVED_TUBE, 7.5);
     // A beam with offsets at both ends, end A released in RY and RZ, oriented by a node.
     ElementRecord b = EdElement(ELEM_BEAM, TOPO_LINE2, 1, {1, 2});
     b.orientNode = 7;
@@ -95,6 +83,9 @@ TEST_F(UnvTest, ElementDataTravelsWithTheElements)
     ElementRecord cb = EdElement(ELEM_CURVED_BEAM, TOPO_LINE2, 2, {3, 4});
     cb.orient[1] = 1.0;
     ASSERT_TRUE(Db_Write(3, &cb));
+    ElementRecord ct = EdElement(ELEM_CURVED_TUBE, TOPO_LINE2, 4, {4, 5});
+    ct.orient[1] = 1.0;
+    ASSERT_TRUE(Db_Write(7, &ct));
     ElementRecord plate = EdElement(ELEM_PLATE, TOPO_QUAD4, 3, {8, 9, 10, 11});
     plate.orient[0] = 35.0, plate.materialAngleSet = 1;
     ASSERT_TRUE(Db_Write(4, &plate));
@@ -109,15 +100,15 @@ TEST_F(UnvTest, ElementDataTravelsWithTheElements)
         ASSERT_TRUE(Db_Write(5 + r, &rigid));
     }
     std::vector<ElementRecord> before;
-    for (int32_t id = 1; id <= 6; ++id) before.push_back(Element(id));
+    for (int32_t id = 1; id <= 7; ++id) before.push_back(Element(id));
     const std::string file = WriteModel("elemdata.unv");
-    for (int32_t id = 1; id <= 6; ++id) {
+    for (int32_t id = 1; id <= 7; ++id) {
         const ElementRecord after = Element(id);
         EXPECT_EQ(std::memcmp(&before[id - 1], &after, sizeof after), 0) << "element " << id;
     }
-    const std::string data = EdDataset(file, 748);
-    EXPECT_NE(data.find("         5       122\n    123456\n"), std::string::npos) << data;
-    EXPECT_NE(data.find("         6       122\n       135\n"), std::string::npos) << data;
+    const std::string data = DatasetText(file, 748);
+    EXPECT_NE(data.find("         5       122\r\n    123456\r\n"), std::string::npos) << data;
+    EXPECT_NE(data.find("         6       122\r\n       135\r\n"), std::string::npos) << data;
 
     Db_DeleteAllSets(DBT_PROPERTY);
     ClearModel();
@@ -142,13 +133,19 @@ TEST_F(UnvTest, ElementDataTravelsWithTheElements)
     ASSERT_TRUE(Db_Read(cb2.property, &p3));
     EXPECT_EQ(p3.propType, ELEM_CURVED_BEAM);
     EXPECT_DOUBLE_EQ(p3.value[17], 12.5) << "the bend radius comes back into the property";
+    PropertyRecord p4{};
+    ASSERT_TRUE(Db_Read(Element(7).property, &p4));
+    EXPECT_EQ(p4.propType, ELEM_CURVED_TUBE);
+    EXPECT_DOUBLE_EQ(p4.value[0], 2.0) << "outer diameter";
+    EXPECT_DOUBLE_EQ(p4.value[1], 1.0) << "inner diameter";
+    EXPECT_DOUBLE_EQ(p4.value[17], 7.5);
     const ElementRecord plate2 = Element(4);
     EXPECT_EQ(plate2.materialAngleSet, 1);
     EXPECT_NEAR(plate2.orient[0], 35.0, 1e-5);
     EXPECT_EQ(EdBytes(Element(5).releaseA), "111111") << "123456 connects all six freedoms";
     EXPECT_EQ(EdBytes(Element(6).releaseA), "101010");
     // Written again, the element data is the same text: the orientation travelled within rounding.
-    const std::string again = EdDataset(WriteModel("again.unv"), 748);
+    const std::string again = DatasetText(WriteModel("again.unv"), 748);
     EXPECT_EQ(again, data);
 }
 

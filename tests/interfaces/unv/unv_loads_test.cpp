@@ -103,46 +103,56 @@ TEST_F(UnvTest, LoadSetsWithEveryRecordType)
     LdLoad(21, LOAD_RADIATION, 1, 3, {0.7, 0.5, 270.0});
     LdLoad(22, LOAD_ELEM_HEAT_GEN, 2, 0, {4.5});
     LdLoad(23, LOAD_VELOCITY, 4, 0, {1.0});
-    const int32_t loadsBefore = Db_CountRecords(DBT_LOAD, 2);
+    auto records = [] {
+        std::vector<LoadRecord> out;
+        LoadRecord l{};
+        for (int32_t id : Db_Ids(DBT_LOAD, 2))
+            if (Db_Read(id, &l, 2)) out.push_back(l);
+        return out;
+    };
+    const std::vector<LoadRecord> loadsBefore = records();
     const std::string file = WriteModel("loads.unv");
-    EXPECT_EQ(Db_CountRecords(DBT_LOAD, 2), loadsBefore);
+    const std::vector<LoadRecord> loadsAfter = records();
+    ASSERT_EQ(loadsAfter.size(), loadsBefore.size());
+    for (size_t k = 0; k < loadsBefore.size(); ++k)
+        EXPECT_EQ(std::memcmp(&loadsBefore[k], &loadsAfter[k], sizeof(LoadRecord)), 0) << "load " << k;
     EXPECT_TRUE(Printed("Corner Pressures on Element 2 Not Supported by Translator."));
     EXPECT_TRUE(Printed("Velocities and Accelerations are not supported by Translator (Load Set 2)."));
 
-    auto records = LdRecords(file);
-    for (int32_t type = 2; type <= 12; ++type) EXPECT_EQ(records.count(type), 1u) << "record type " << type;
+    auto written = LdRecords(file);
+    for (int32_t type = 2; type <= 12; ++type) EXPECT_EQ(written.count(type), 1u) << "record type " << type;
     // Pressures: the plate's bottom as its top, turned round; the solid's corners averaged.
-    const std::vector<std::string>& p = records[2];
+    const std::vector<std::string>& p = written[2];
     ASSERT_EQ(p.size(), 9u);
     EXPECT_EQ(p[3].substr(10, 30), "         1         1         0") << p[3];
     EXPECT_EQ(LdField(p[4], 0, 25), -7.0);
     EXPECT_EQ(p[6].substr(10, 20), "         2         3");
     EXPECT_EQ(LdField(p[7], 0, 25), 4.0);
     // The heat flux on the plate's bottom: face 1, the value in the second column.
-    const std::vector<std::string>& h = records[3];
+    const std::vector<std::string>& h = written[3];
     ASSERT_EQ(h.size(), 3u);
     EXPECT_EQ(h[0].substr(20, 10), "         1");
     EXPECT_EQ(LdField(h[1], 0, 25), 0.0);
     EXPECT_EQ(LdField(h[1], 1, 25), 6.5);
     // The edge pressure on face 4 goes out as edge 2 with its two end values.
-    const std::vector<std::string>& e = records[4];
+    const std::vector<std::string>& e = written[4];
     ASSERT_EQ(e.size(), 6u);
     EXPECT_EQ(e[0].substr(10, 20), "         1         2");
     EXPECT_EQ(LdField(e[1], 0, 25), 2.0);
     EXPECT_EQ(LdField(e[1], 1, 25), 4.0);
-    EXPECT_EQ(records[5].size(), 3u);
-    EXPECT_EQ(LdField(records[6][0].substr(20), 0, 25), 8.0);
-    EXPECT_EQ(records[7].size(), 4u) << "one convection on a plate edge";
-    EXPECT_EQ(records[8].size(), 3u) << "one radiation on a plate edge";
-    EXPECT_EQ(records[9].size(), 8u) << "convection on a plate side and a solid face";
-    EXPECT_EQ(LdField(records[9][2], 0, 25), 300.0);
-    EXPECT_EQ(records[10].size(), 3u) << "radiation with no function line";
-    EXPECT_EQ(LdField(records[10][1], 1, 25), 0.8) << "the bottom side's column";
-    EXPECT_EQ(records[11].size(), 2u);
-    ASSERT_EQ(records[12].size(), 5u);
-    EXPECT_EQ(LdField(records[12][1], 2, 25), -9.81);
-    EXPECT_EQ(LdField(records[12][2], 0, 25), 0.5);
-    EXPECT_EQ(LdField(records[12][4], 2, 25), 3.0);
+    EXPECT_EQ(written[5].size(), 3u);
+    EXPECT_EQ(LdField(written[6][0].substr(20), 0, 25), 8.0);
+    EXPECT_EQ(written[7].size(), 4u) << "one convection on a plate edge";
+    EXPECT_EQ(written[8].size(), 3u) << "one radiation on a plate edge";
+    EXPECT_EQ(written[9].size(), 8u) << "convection on a plate side and a solid face";
+    EXPECT_EQ(LdField(written[9][2], 0, 25), 300.0);
+    EXPECT_EQ(written[10].size(), 3u) << "radiation with no function line";
+    EXPECT_EQ(LdField(written[10][1], 1, 25), 0.8) << "the bottom side's column";
+    EXPECT_EQ(written[11].size(), 2u);
+    ASSERT_EQ(written[12].size(), 5u);
+    EXPECT_EQ(LdField(written[12][1], 2, 25), -9.81);
+    EXPECT_EQ(LdField(written[12][2], 0, 25), 0.5);
+    EXPECT_EQ(LdField(written[12][4], 2, 25), 3.0);
 
     Db_DeleteAllSets(DBT_LOAD_SET);
     Db_DeleteAllSets(DBT_LOAD);
