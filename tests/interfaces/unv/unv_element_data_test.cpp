@@ -307,3 +307,35 @@ TEST_F(UnvTest, SolidAxesAreReportedOnlyWhenTheyAreLost)
         EXPECT_EQ(lines, c.reported ? 1 : 0) << c.body;
     }
 }
+
+TEST_F(UnvTest, CurvedBeamsOfAnotherBendRadiusGetAPropertyOfTheirOwn)
+{
+    for (int32_t i = 1; i <= 4; ++i) EdNode(i, i, 0.0, 0.0);
+    EdProperty(1, ELEM_CURVED_BEAM, 12.5);
+    for (int32_t id = 1; id <= 3; ++id) {
+        ElementRecord e = EdElement(ELEM_CURVED_BEAM, TOPO_LINE2, 1, {id, id + 1});
+        e.orient[1] = 1.0;
+        ASSERT_TRUE(Db_Write(id, &e));
+    }
+    std::string file = WriteModel("curved.unv");
+    // Element 3 is given another bend radius in the file.
+    const size_t data = file.find("    -1\r\n   748\r\n");
+    ASSERT_NE(data, std::string::npos);
+    const size_t record = file.find("\r\n         3        ", data);
+    ASSERT_NE(record, std::string::npos);
+    const size_t at = file.find("1.2500000E+1", record);
+    ASSERT_NE(at, std::string::npos) << DatasetText(file, 748);
+    file.replace(at, 12, "2.0000000E+1");
+    Db_DeleteAllSets(DBT_PROPERTY);
+    ClearModel();
+    ASSERT_TRUE(ReadText(file));
+    const int32_t p1 = Element(1).property, p2 = Element(2).property, p3 = Element(3).property;
+    EXPECT_EQ(p1, p2);
+    EXPECT_NE(p1, p3);
+    PropertyRecord p{};
+    ASSERT_TRUE(Db_Read(p1, &p));
+    EXPECT_EQ(p.value[17], 12.5);
+    ASSERT_TRUE(Db_Read(p3, &p));
+    EXPECT_EQ(p.value[17], 20.0);
+    EXPECT_EQ(p.propType, ELEM_CURVED_BEAM);
+}
