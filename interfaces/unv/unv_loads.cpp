@@ -162,7 +162,7 @@ void UnvLd_WriteFaces(int32_t set, int32_t type, int32_t kind, UnvLdEdges* edges
         const int32_t cls = UnvLd_FaceClass(l.entity);
         const int32_t face = l.dir[0];
         if (cls == 0) continue;
-        if (cls == 1 && face > 2) {
+        if (cls == 1 && face != 1 && face != 2) {
             if (kind == LOAD_PRESSURE) edges->pressure = true;
             if (kind == LOAD_ELEM_HEAT_FLUX) edges->flux = true;
             if (kind == LOAD_CONVECTION) edges->convection = true;

@@ -263,6 +263,8 @@ TEST_F(UnvTest, ElementDataDatasetsCutShortOrNamingWhatIsMissing)
     entry.node = 2;
     for (int32_t k = 1; k <= 6; ++k) ASSERT_TRUE(Db_Write(k, &entry, 30));
     ASSERT_TRUE(Db_Write(2, &rigid));
+    ElementRecord plate = EdElement(ELEM_PLATE, TOPO_TRIA3, 0, {1, 2, 99});  // node 99 is missing
+    ASSERT_TRUE(Db_Write(3, &plate));
     const ElementRecord beforeBeam = Element(1);
     const std::string cases[] = {
         // a missing element's lines are consumed; the next record still reads
@@ -274,6 +276,8 @@ TEST_F(UnvTest, ElementDataDatasetsCutShortOrNamingWhatIsMissing)
         "         2       181\n    123456\n       123\n",
         // a garbled head
         "xxxxxxxxxxyyyyyyyyyy\n",
+        // a plate whose corner node is missing: its direction is read past
+        "         3        44\n 0.000000E+00 1.000000E+00 0.000000E+00\n         2       122\n    123456\n",
     };
     for (const std::string& body : cases) {
         ReadText(Dataset(748, body) + Dataset(748, ""));
@@ -281,6 +285,7 @@ TEST_F(UnvTest, ElementDataDatasetsCutShortOrNamingWhatIsMissing)
         EXPECT_EQ(std::memcmp(&after, &beforeBeam, sizeof after), 0) << body;
     }
     EXPECT_EQ(EdBytes(Element(2).releaseA), "111111") << "the rigid record after the missing element";
+    EXPECT_EQ(Element(3).materialAngleSet, 0);
 }
 
 TEST_F(UnvTest, SolidAxesAreReportedOnlyWhenTheyAreLost)
