@@ -281,8 +281,9 @@ void UnvBs_Fill(const UnvBeamSection& s, int32_t propType, int32_t first, double
 void Unv_ApplyBeamSections()
 {
     UnvReadContext* c = Unv_Context();
-    // (property, material, end A, end B) -> the property its elements get.
-    std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int32_t> made;
+    // (property, material, end A, end B, bend radius) -> the property its elements get; radii
+    // within 1e-8 of one another count as one.
+    std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, double>, int32_t> made;
     std::set<int32_t> claimed;
     for (const UnvElementRefs& refs : c->refs) {
         if (!c->goOn) return;
@@ -295,8 +296,16 @@ void Unv_ApplyBeamSections()
             continue;
         }
         if (!UnvBs_Line(p.propType)) continue;
-        const auto key = std::make_tuple(refs.property, refs.material, refs.foreSection, refs.aftSection);
-        auto it = made.find(key);
+        const auto radiusAt = c->bendRadius.find(refs.label);
+        const double radius = radiusAt != c->bendRadius.end() ? radiusAt->second : 0.0;
+        auto key = std::make_tuple(refs.property, refs.material, refs.foreSection, refs.aftSection, radius);
+        auto it = made.lower_bound(
+            std::make_tuple(refs.property, refs.material, refs.foreSection, refs.aftSection, radius - 1e-8));
+        if (it != made.end() && std::get<0>(it->first) == refs.property && std::get<1>(it->first) == refs.material &&
+            std::get<2>(it->first) == refs.foreSection && std::get<3>(it->first) == refs.aftSection &&
+            std::fabs(std::get<4>(it->first) - radius) <= 1e-8)
+            key = it->first;
+        else it = made.end();
         if (it == made.end()) {
             int32_t n = refs.property;
             const bool ownMaterial = p.material == 0 || p.material == refs.material;
@@ -325,6 +334,8 @@ void Unv_ApplyBeamSections()
                 p.optionA = 1;
                 UnvBs_Fill(b->second, p.propType, 20, p.value);
             }
+            if (p.propType == ELEM_CURVED_BEAM || p.propType == ELEM_CURVED_TUBE)
+                p.value[16] = 0.0, p.value[17] = radius;
             c->goOn = Db_Write(n, &p) ? 1 : 0;
             if (!c->goOn) return;
             it = made.emplace(key, n).first;

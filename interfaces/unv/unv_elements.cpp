@@ -307,6 +307,15 @@ void WriteNodeLines(UnvOutBuffer* out, const std::vector<int32_t>& nodes)
 
 }  // namespace
 
+int32_t Unv_SolidDescriptor(int32_t descriptor, const ElementRecord& e, const int8_t* slots)
+{
+    // A parabolic solid with an empty midside slot goes out as its linear shape.
+    if (descriptor != 118 && descriptor != 113 && descriptor != 116) return descriptor;
+    for (int32_t k = 0; slots[k] >= 0; ++k)
+        if (e.node[slots[k]] == 0) return descriptor == 118 ? 111 : (descriptor == 113 ? 112 : 115);
+    return descriptor;
+}
+
 void Unv_WriteElements()
 {
     Unv_BeginDataset(2412);
@@ -327,17 +336,13 @@ void Unv_WriteElements()
         int32_t descriptor = Unv_WrittenForm(e.elemType, e.topology, havePropery ? p.optionA : 0, e.formulation, slots);
         if (descriptor == 0) continue;
         nodes.clear();
-        bool missing = false;
-        for (int32_t k = 0; slots[k] >= 0; ++k) {
-            nodes.push_back(e.node[slots[k]]);
-            if (e.node[slots[k]] == 0) missing = true;
-        }
-        // A parabolic solid with an empty midside slot goes out as its linear shape.
-        if (missing && (descriptor == 118 || descriptor == 113 || descriptor == 116)) {
+        for (int32_t k = 0; slots[k] >= 0; ++k) nodes.push_back(e.node[slots[k]]);
+        const int32_t linear = Unv_SolidDescriptor(descriptor, e, slots);
+        if (linear != descriptor) {
             static const int8_t T4[] = {0, 1, 2, 4}, W6[] = {0, 1, 2, 4, 5, 6}, B8[] = {0, 1, 2, 3, 4, 5, 6, 7};
             const int8_t* corner = descriptor == 118 ? T4 : (descriptor == 113 ? W6 : B8);
             const int32_t n = descriptor == 118 ? 4 : (descriptor == 113 ? 6 : 8);
-            descriptor = descriptor == 118 ? 111 : (descriptor == 113 ? 112 : 115);
+            descriptor = linear;
             nodes.clear();
             for (int32_t k = 0; k < n; ++k) nodes.push_back(e.node[corner[k]]);
         }

@@ -66,6 +66,7 @@ struct UnvReadContext {
     std::vector<UnvElementRefs> refs;            // per element, in file order
     std::set<int32_t> tableProperties;           // properties the property tables wrote
     std::map<int32_t, UnvBeamSection> sections;  // the beam cross sections, by section ID
+    std::map<int32_t, double> bendRadius;        // curved elements' bend radii, by element ID
     std::vector<int32_t> nodeList;               // nodes of an element beyond the slots
     std::vector<UnvTraceLine> traceLines;        // pending, in file order
     // The results datasets' cases: the output sets this read created, with their parameters.
@@ -218,6 +219,8 @@ void Unv_ReadConstraintSet();
 void Unv_ReadConstraintEquations();
 void Unv_ReadTemperatureSet();
 void Unv_ReadLoadSet();
+void Unv_ReadElementData748();
+void Unv_ReadElementData2438();
 // The two head lines of a set dataset; a set the model lacks is made with the name as its title.
 bool Unv_ReadSetHead(int32_t setType, int32_t* set, int32_t* recordType, int32_t* third);
 
@@ -239,6 +242,7 @@ void Unv_WriteConstraintEquations();
 void Unv_WriteConstraintSets();
 void Unv_WriteTemperatureSets();
 void Unv_WriteLoadSets();
+void Unv_WriteElementData748();
 // The end-B section the last section write gave a tapered beam property, 0 when none.
 int32_t Unv_EndBSection(int32_t propertyId);
 struct PropertyRecord;
@@ -251,6 +255,48 @@ void Unv_WritePropTableHead(int32_t id, int32_t code, int32_t entries, const cha
 void Unv_WritePropEntryHead(int32_t number, int32_t dataType, int32_t count);
 void Unv_WriteIntList(int32_t count, const int32_t* values);
 void Unv_WriteRealList(int32_t count, const double* values);
+
+// ---- element data (datasets 748 and 2438) ----
+struct ElementRecord;
+// A line element's data as read: flags (1 offsets, 2 end A releases, 4 end B releases, 8 angle and
+// bend radius), the orientation mode, the offset code (10 x end A + end B) and the values.
+struct UnvLineData {
+    int32_t flags;
+    int32_t mode;
+    int32_t offsetCode;
+    double offset[2][3];
+    double releaseA[6];
+    double releaseB[6];
+    double angle;
+    double radius;
+};
+// Puts a line element's data into its record and writes it; false when the write fails (the
+// context's continue flag cleared). An element the model lacks is passed over.
+bool Unv_ApplyLineData(int32_t id, const UnvLineData& d);
+// The material angle of a planar element from a direction vector; false when a corner node is missing.
+bool Unv_PlanarAngleFromVector(ElementRecord* e, const double v[3]);
+// How one element-data dataset lays out its records: the data lines of a line element (after its
+// flags line), a planar element's direction, a solid's lines (lost: what they held is not kept),
+// and whether a weighted rigid node's six weights take two lines.
+struct UnvElementDataLayout {
+    bool (*lineData)(UnvLineData* d);
+    bool (*planar)(double v[3]);
+    bool (*solid)(bool* lost);
+    bool twoWeightLines;
+};
+// Reads the records of an element-data dataset of that layout up to its closing line.
+void Unv_ReadElementDataRecords(const UnvElementDataLayout& layout);
+// One line of fixed-width fields; false at the end of the file or at the dataset's closing line.
+bool Unv_ReadDataLine(int32_t width);
+// A rigid element's record after its head line (descriptor 122, or 181 with its DOF lists): 1 read,
+// 0 the element is missing and the rest of the dataset is to be passed over, -1 the dataset ended.
+int32_t Unv_ReadRigidRecord(int32_t id, int32_t descriptor, bool twoWeightLines);
+// A rigid element's connected freedoms from a code of DOF digits (the first 10 columns).
+void Unv_ReadRigidDofCode(ElementRecord* e, const char* field);
+// The DOF lists and weights of a rigid element's dependent nodes; false when the dataset ends early.
+bool Unv_ReadRigidDofLists(const ElementRecord& e, bool twoWeightLines);
+// The descriptor a solid goes out with: its linear form when a midside slot is empty.
+int32_t Unv_SolidDescriptor(int32_t descriptor, const ElementRecord& e, const int8_t* slots);
 
 // Descriptor of the written form of an element, 0 when it is not written; slots receives the
 // slot order (-1 ends it) and count the node count.

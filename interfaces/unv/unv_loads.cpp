@@ -1,7 +1,8 @@
-// Load sets of the universal file both ways, as far as the model's nodal loads go: reference and nodal
-// temperatures (dataset 792), nodal forces and moments (dataset 790) and enforced displacements
-// and rotations (as dataset 791 under the load set's number). Loads on geometry are expanded onto
-// nodes for the write and the expansion removed after it.
+// Load sets of the universal file: reference and nodal temperatures (dataset 792), body loads,
+// nodal forces and moments, pressures, heat fluxes, convection, radiation and heat generation
+// (dataset 790, read as far as body loads, nodal loads and face pressures go) and enforced
+// displacements and rotations (as dataset 791 under the load set's number). Loads on geometry
+// are expanded onto nodes and elements for the write and the expansion removed after it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,14 +12,17 @@
 #include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/util/deck_output.h"
 #include "core/util/fields.h"
 #include "core/util/txt_format.h"
+#include "interfaces/interfaces_messages.h"
 #include "interfaces/unv/unv_internal.h"
 #include "interfaces/unv/unv_messages.h"
 #include "loads/expansion/expand_loads.h"
+#include "loads/loads/load_rules.h"
 
 namespace {
 
@@ -88,6 +92,230 @@ void UnvLd_WriteNodal(int32_t set, int32_t number, int32_t kindA, int32_t kindB)
     if (opened) Unv_EndDataset();
 }
 
+// One walk over a set's loads for one record type: the dataset opens at the first load written.
+struct UnvLdWalk {
+    int32_t set;
+    int32_t type;
+    bool opened;
+};
+
+void UnvLd_Open(UnvLdWalk* w)
+{
+    if (!w->opened) UnvLd_Head(790, w->set, w->type, false);
+    w->opened = true;
+}
+
+void UnvLd_Reals(const double* v, int32_t n)
+{
+    for (int32_t k = 0; k < n; ++k) OutFile_Printf("%25s", UnvLd_E25(v[k]));
+    OutFile_Printf("\n");
+}
+
+void UnvLd_Ints(const int32_t* v, int32_t n)
+{
+    for (int32_t k = 0; k < n; ++k) OutFile_Printf("%10ld", static_cast<long>(v[k]));
+    OutFile_Printf("\n");
+}
+
+void UnvLd_ElementHead(int32_t id, const LoadRecord& l, int32_t face)
+{
+    OutFile_Printf("%10ld%10ld%10ld%10ld\n", static_cast<long>(id), static_cast<long>(l.entity),
+                   static_cast<long>(face), static_cast<long>(Unv_FileColour(l.color)));
+}
+
+// 1 a planar element, 2 a solid, 0 anything else (its face loads are not written).
+int32_t UnvLd_FaceClass(int32_t elemId)
+{
+    ElementRecord e{};
+    if (!Db_Read(elemId, &e)) return 0;
+    if ((e.elemType >= ELEM_SHEAR && e.elemType <= ELEM_AXISYMMETRIC_PARABOLIC) || e.elemType == ELEM_PLOT_PLANAR)
+        return 1;
+    return e.elemType == ELEM_SOLID || e.elemType == ELEM_SOLID_PARABOLIC ? 2 : 0;
+}
+
+// A top/bottom pair: the value in the column of the load's side, 0 in the other.
+void UnvLd_SidePair(int32_t face, double value, double out[2])
+{
+    out[0] = face == 2 ? 0.0 : value;
+    out[1] = face == 2 ? value : 0.0;
+}
+
+void UnvLd_SideFunctions(int32_t face, int32_t function)
+{
+    const int32_t f[2] = {face == 2 ? 0 : function, face == 2 ? function : 0};
+    UnvLd_Ints(f, 2);
+}
+
+// The edge loads a set holds, noted while its face loads are written.
+struct UnvLdEdges {
+    bool pressure, flux, convection, radiation;
+};
+
+// The face records of pressures (type 2), heat fluxes (3), convection (9) and radiation (10);
+// loads on plate edges are only noted here.
+void UnvLd_WriteFaces(int32_t set, int32_t type, int32_t kind, UnvLdEdges* edges)
+{
+    UnvLdWalk w{set, type, false};
+    LoadRecord l{};
+    for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+        if (!Db_Read(id, &l, set) || l.kind != kind) continue;
+        const int32_t cls = UnvLd_FaceClass(l.entity);
+        const int32_t face = l.dir[0];
+        if (cls == 0) continue;
+        if (cls == 1 && face != 1 && face != 2) {
+            if (kind == LOAD_PRESSURE) edges->pressure = true;
+            if (kind == LOAD_ELEM_HEAT_FLUX) edges->flux = true;
+            if (kind == LOAD_CONVECTION) edges->convection = true;
+            if (kind == LOAD_RADIATION) edges->radiation = true;
+            continue;
+        }
+        UnvLd_Open(&w);
+        if (kind == LOAD_PRESSURE) {
+            double value = l.value[0];
+            if (l.option[0] != 0) {
+                ElementRecord e{};
+                Msg_Print(MSGF_ERROR, MSG_CORNER_PRESSURE, static_cast<long>(l.entity));
+                if (Db_Read(l.entity, &e)) value = Load_CornerPressureAverage(&l, &e);
+            }
+            // The bottom of a plate carries the pressure of its top, turned round.
+            if (cls == 1 && face == 2) value = -value;
+            UnvLd_ElementHead(id, l, cls == 1 ? 1 : face);
+            UnvLd_Reals(&value, 1);
+            UnvLd_Ints(&l.function[0], 1);
+            continue;
+        }
+        UnvLd_ElementHead(id, l, cls == 1 ? 1 : face);
+        const double first = l.value[0], ambient = kind == LOAD_ELEM_HEAT_FLUX ? 0.0 : l.value[2];
+        if (cls == 1) {
+            double pair[2];
+            UnvLd_SidePair(face, first, pair);
+            UnvLd_Reals(pair, 2);
+            if (kind != LOAD_ELEM_HEAT_FLUX) {
+                UnvLd_SidePair(face, ambient, pair);
+                UnvLd_Reals(pair, 2);
+            }
+            if (kind != LOAD_RADIATION) UnvLd_SideFunctions(face, l.function[0]);
+        } else {
+            UnvLd_Reals(&first, 1);
+            if (kind != LOAD_ELEM_HEAT_FLUX) UnvLd_Reals(&ambient, 1);
+            if (kind != LOAD_RADIATION) UnvLd_Ints(&l.function[0], 1);
+        }
+    }
+    if (w.opened) Unv_EndDataset();
+}
+
+// The edge records of plates: pressures (type 4), heat fluxes (5), convection (7), radiation (8).
+void UnvLd_WriteEdges(int32_t set, int32_t type, int32_t kind)
+{
+    UnvLdWalk w{set, type, false};
+    LoadRecord l{};
+    for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+        if (!Db_Read(id, &l, set) || l.kind != kind || l.dir[0] <= 2 || UnvLd_FaceClass(l.entity) != 1) continue;
+        UnvLd_Open(&w);
+        UnvLd_ElementHead(id, l, l.dir[0] - 2);
+        const int32_t functions[4] = {l.function[0], 0, 0, 0};
+        if (kind == LOAD_PRESSURE) {
+            const double ends[2] = {l.value[0], l.option[0] != 0 ? l.value[1] : l.value[0]};
+            const double zeros[2] = {0.0, 0.0};
+            UnvLd_Reals(ends, 2);
+            for (int32_t k = 0; k < 3; ++k) UnvLd_Reals(zeros, 2);
+            UnvLd_Ints(functions, 4);
+            continue;
+        }
+        const double first[2] = {l.value[0], l.value[0]}, ambient[2] = {l.value[2], l.value[2]};
+        UnvLd_Reals(first, 2);
+        if (kind != LOAD_ELEM_HEAT_FLUX) UnvLd_Reals(ambient, 2);
+        if (kind != LOAD_RADIATION) UnvLd_Ints(functions, 1);
+    }
+    if (w.opened) Unv_EndDataset();
+}
+
+// Heat generation at nodes (type 6) or in elements (type 11).
+void UnvLd_WriteHeatGeneration(int32_t set, int32_t type, int32_t kind)
+{
+    UnvLdWalk w{set, type, false};
+    LoadRecord l{};
+    for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+        if (!Db_Read(id, &l, set) || l.kind != kind) continue;
+        UnvLd_Open(&w);
+        OutFile_Printf("%10ld%10ld%25s", static_cast<long>(l.entity), static_cast<long>(Unv_FileColour(l.color)),
+                       UnvLd_E25(l.value[0]));
+        if (type == 6) OutFile_Printf("%10ld\n", static_cast<long>(l.function[0]));
+        else OutFile_Printf("\n%10ld\n", static_cast<long>(l.function[0]));
+    }
+    if (w.opened) Unv_EndDataset();
+}
+
+void UnvLd_WriteBodyLoads(int32_t set, const LoadSetRecord& s)
+{
+    if (s.accelBodyLoad == 0 && s.velocityBodyLoad == 0) return;
+    const double zeros[3] = {0.0, 0.0, 0.0};
+    UnvLd_Head(790, set, 12, false);
+    UnvLd_Reals(zeros, 3);
+    UnvLd_Reals(s.accelBodyLoad != 0 ? s.accel : zeros, 3);
+    UnvLd_Reals(s.rotCenter, 3);
+    UnvLd_Reals(s.accelBodyLoad != 0 ? s.rotAccel : zeros, 3);
+    UnvLd_Reals(s.velocityBodyLoad != 0 ? s.rotVelocity : zeros, 3);
+    Unv_EndDataset();
+}
+
+// Body loads of a set: only set, never cleared, by a vector that is not zero.
+void UnvLd_ReadBodyLoads(int32_t set)
+{
+    UnvReadContext* c = Unv_Context();
+    const int32_t r[UNV_WIDTHS] = {25, 25, 25, 0, 0, 0, 0, 0, 0, 0};
+    double v[5][3] = {};
+    for (int32_t line = 0; line < 5; ++line) {
+        if (!UnvLd_RecordLine(r)) return;  // a dataset cut short changes nothing
+        for (int32_t k = 0; k < 3; ++k) v[line][k] = Unv_FieldReal(k, 0.0);
+    }
+    LoadSetRecord s{};
+    if (!Db_Read(set, &s)) return;
+    auto any = [](const double* x) {
+        return std::fabs(x[0]) > 1e-15 || std::fabs(x[1]) > 1e-15 || std::fabs(x[2]) > 1e-15;
+    };
+    for (int32_t k = 0; k < 3; ++k) {
+        s.accel[k] = v[1][k];
+        s.rotCenter[k] = v[2][k];
+        s.rotAccel[k] = v[3][k];
+        s.rotVelocity[k] = v[4][k];
+    }
+    if (any(v[1]) || any(v[3])) s.accelBodyLoad = 1;
+    if (any(v[4])) s.velocityBodyLoad = 1;
+    c->goOn = Db_Write(set, &s) ? 1 : 0;
+}
+
+// Pressures on element faces: one load per record under the first free IDs of the set.
+void UnvLd_ReadPressures(int32_t set)
+{
+    UnvReadContext* c = Unv_Context();
+    const int32_t r1[UNV_WIDTHS] = {10, 10, 10, 10, 0, 0, 0, 0, 0, 0};
+    const int32_t r2[UNV_WIDTHS] = {25, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    int32_t counter = 1;
+    bool timedReported = false;
+    while (c->goOn && UnvLd_RecordLine(r1)) {
+        if (Unv_FieldInt(0, 0) < 1) break;
+        LoadRecord l;
+        Ent_InitRecord(DBT_LOAD, &l);
+        l.kind = LOAD_PRESSURE;
+        l.entity = Unv_FieldInt(1, 0);
+        const int32_t face = Unv_FieldInt(2, 0);
+        l.dir[0] = static_cast<uint8_t>(face >= 0 && face <= 255 ? face : 0);
+        l.color = Unv_MapColour(Unv_FieldInt(3, 0));
+        if (!UnvLd_RecordLine(r2)) return;  // a record cut short is not stored
+        l.value[0] = Unv_FieldReal(0, 0.0);
+        if (!UnvLd_RecordLine(r2)) return;
+        if (Unv_FieldInt(0, 0) > 0 && !timedReported) {
+            Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Load");
+            timedReported = true;
+        }
+        if (l.entity < 1 || l.entity > UNV_MAX_ID) continue;
+        const int32_t id = UnvLd_NewId(set, &counter);
+        if (id == 0) break;
+        c->goOn = Db_Write(id, &l, set) ? 1 : 0;
+    }
+}
+
 }  // namespace
 
 void Unv_ReadTemperatureSet()
@@ -143,7 +371,10 @@ void Unv_ReadLoadSet()
 {
     UnvReadContext* c = Unv_Context();
     int32_t set = 0, recordType = 0;
-    if (!Unv_ReadSetHead(DBT_LOAD_SET, &set, &recordType, nullptr) || recordType != 1) {
+    const bool head = Unv_ReadSetHead(DBT_LOAD_SET, &set, &recordType, nullptr);
+    if (head && recordType == 12) UnvLd_ReadBodyLoads(set);
+    if (head && recordType == 2) UnvLd_ReadPressures(set);
+    if (!head || recordType != 1) {
         if (!Unv_IsTail(c->line)) Unv_SkipDataset();
         return;
     }
@@ -221,8 +452,31 @@ void Unv_WriteLoadSets()
     for (int32_t set : Db_Ids(DBT_LOAD_SET)) {
         Expand_RemoveExpanded(set, true);
         Expand_GeometricLoads(set, -1, false, true);
-        UnvLd_WriteNodal(set, 790, LOAD_FORCE, LOAD_MOMENT);
-        UnvLd_WriteNodal(set, 791, LOAD_DISPLACEMENT, LOAD_ROTATION);
+        LoadSetRecord s{};
+        if (Db_Read(set, &s)) {
+            UnvLd_WriteBodyLoads(set, s);
+            UnvLd_WriteNodal(set, 790, LOAD_FORCE, LOAD_MOMENT);
+            UnvLd_WriteNodal(set, 791, LOAD_DISPLACEMENT, LOAD_ROTATION);
+            UnvLdEdges edges{};
+            UnvLd_WriteFaces(set, 2, LOAD_PRESSURE, &edges);
+            UnvLd_WriteFaces(set, 3, LOAD_ELEM_HEAT_FLUX, &edges);
+            if (edges.pressure) UnvLd_WriteEdges(set, 4, LOAD_PRESSURE);
+            if (edges.flux) UnvLd_WriteEdges(set, 5, LOAD_ELEM_HEAT_FLUX);
+            UnvLd_WriteHeatGeneration(set, 6, LOAD_NODAL_HEAT_GEN);
+            UnvLd_WriteFaces(set, 9, LOAD_CONVECTION, &edges);
+            UnvLd_WriteFaces(set, 10, LOAD_RADIATION, &edges);
+            if (edges.convection) UnvLd_WriteEdges(set, 7, LOAD_CONVECTION);
+            if (edges.radiation) UnvLd_WriteEdges(set, 8, LOAD_RADIATION);
+            UnvLd_WriteHeatGeneration(set, 11, LOAD_ELEM_HEAT_GEN);
+            LoadRecord l{};
+            for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+                if (!Db_Read(id, &l, set)) continue;
+                if (Load_KindsPair(l.kind, LOAD_VELOCITY) || Load_KindsPair(l.kind, LOAD_ACCELERATION)) {
+                    Msg_Print(MSGF_ERROR, MSG_UNV_VELOCITIES, "Load Set", static_cast<long>(set));
+                    break;
+                }
+            }
+        }
         Expand_RemoveExpanded(set, true);
     }
 }

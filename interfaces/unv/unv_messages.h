@@ -19,3 +19,8 @@ constexpr int32_t MSG_UNV_SHELL_TEMPERATURE =
     12453;  // "Shell Temperatures not supported. Skipping Temperature at Bottom."
 constexpr int32_t MSG_UNV_CONSTANT_TERM =
     10262;  // "Constraint Equation %ld has nonzero Constant term which was set to zero."
+constexpr int32_t MSG_UNV_VELOCITIES =
+    10597;  // "Velocities and Accelerations are not supported by Translator (%s %ld)."
+constexpr int32_t MSG_UNV_SOLID_ORIENTATION = 10602;  // "Skipping Material Orientation Vectors for Solid Elements."
+constexpr int32_t MSG_UNV_UNSUPPORTED_ELEMENT_DATA =
+    10603;  // "Unable to Read Element Data. File contains unsupported Elements."

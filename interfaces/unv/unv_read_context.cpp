@@ -28,6 +28,7 @@ void Unv_ResetReadContext()
     c.refs.clear();
     c.tableProperties.clear();
     c.sections.clear();
+    c.bendRadius.clear();
     c.nodeList.clear();
     c.nodeList.shrink_to_fit();
     c.traceLines.clear();

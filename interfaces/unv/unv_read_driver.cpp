@@ -38,6 +38,7 @@ const DatasetReader READERS[] = {
     {2412, Unv_ReadElements},        {2414, Unv_ReadResults},
     {2420, Unv_ReadCoordSystems},    {2437, Unv_ReadPropTable2437},
     {2431, Unv_ReadTraceLines},
+    {748, Unv_ReadElementData748},   {2438, Unv_ReadElementData2438},
 };
 
 bool s_reading = false;

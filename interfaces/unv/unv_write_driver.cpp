@@ -41,6 +41,7 @@ bool WriteTo(const char* path, bool append)
     Unv_WriteNodes();
     Unv_WriteTraceLines();
     Unv_WriteElements();
+    Unv_WriteElementData748();
     Unv_WriteFunctions();
     Unv_WriteConstraintEquations();
     Unv_WriteConstraintSets();

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -89,6 +90,16 @@ protected:
         std::stringstream s;
         s << f.rdbuf();
         return s.str();
+    }
+    // The text of dataset number in a written file, head and tail left out; "" when it is missing.
+    static std::string DatasetText(const std::string& file, int32_t number)
+    {
+        char head[32];
+        std::snprintf(head, sizeof head, "    -1\r\n%6d\r\n", number);
+        const size_t at = file.find(head);
+        if (at == std::string::npos) return "";
+        const size_t from = at + std::strlen(head);
+        return file.substr(from, file.find("    -1\r\n", from) - from);
     }
     static bool Printed(const std::string& text)
     {

@@ -38,6 +38,15 @@ TEST(UnvEndToEnd, MaterialsTravelThroughTheFileIntoANewModel)
     EXPECT_NE(verdict.find(" 776:1 "), std::string::npos) << verdict;
     EXPECT_NE(verdict.find(" 2437:1"), std::string::npos) << verdict;
     EXPECT_NE(verdict.find("\nsame\n"), std::string::npos) << verdict;
+    // Every beam has an element-data record with its orientation angle: the beam's own axes with
+    // the quarter turn of a property without a section shape. The constraint, load and
+    // temperature records by set.
+    EXPECT_NE(verdict.find("748 records=10; 748 angles=1:8:-90,2:8:-90,3:8:-90,4:8:-90,5:8:-90,6:8:-90,7:8:-90,"
+                           "8:8:-90,9:8:-90,10:8:-90;"),
+              std::string::npos)
+        << verdict;
+    for (const char* records : {"791 set 1 type 1=2", "791 set 2 type 1=2", "792 set 2 type 3=2", "790 set 1 type 1=3"})
+        EXPECT_NE(verdict.find(records), std::string::npos) << records << "\n" << verdict;
     // gmsh still reads the file with its material datasets.
     MeshTest_Shell("cd " + dir.path + " && gmsh -0 frame.unv -format msh22 -o back.msh > /dev/null 2>&1");
     EXPECT_TRUE(std::ifstream(dir.File("back.msh")).good()) << "gmsh reads the file";
@@ -48,6 +57,12 @@ TEST(UnvEndToEnd, MaterialsTravelThroughTheFileIntoANewModel)
     // ID, and keeps the material its elements name.
     EXPECT_NE(back.out.find("property 1 BEAM 1 100 833.3333"), std::string::npos) << back.out;
     EXPECT_NE(back.out.find("title=\"Beam 10x10 (1)\""), std::string::npos) << back.out;
+    // The beams come back turned a quarter about their axes, the property's orientation code 1
+    // ("Up") taking the quarter back: the file's angle names the section's axes, not the vector.
+    for (const char* line : {"element 1 BEAM Line2 1 1 2 orient=-1,0,0", "element 5 BEAM Line2 1 5 6 orient=0,0,1",
+                             "element 10 BEAM Line2 1 10 11 orient=1,0,0"})
+        EXPECT_NE(back.out.find(line), std::string::npos) << line << "\n" << back.out;
+    EXPECT_NE(back.out.find(" 0 0 0 1 title=\"Beam 10x10 (1)\""), std::string::npos) << back.out;
     // Both constraint sets with their nodal constraints, the load sets with their forces, moments
     // and nodal temperatures.
     for (const char* line : {"loadset 1 title=\"Wind (1)\"", "load 1 force 4 10 - -", "load 1 moment 6 - 3 -",

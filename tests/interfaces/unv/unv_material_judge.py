@@ -2,7 +2,9 @@
 """Reads the material datasets (1710) and beam cross sections (776) of a universal file from the
 dataset layouts alone and compares each material's modulus, Poisson's ratio and density, and
 each line property's area and second moments, with the `material` and `property` lines of a
-model dump. Prints "same" when every one of the dump is in the file with those values."""
+model dump. Prints "same" when every one of the dump is in the file with those values, after a
+line of record counts: element data (748) records by element and their flags and angles, and
+the records of the set datasets (790, 791, 792) by record type."""
 import argparse
 import re
 import sys
@@ -54,6 +56,47 @@ def sections(lines):
     return out
 
 
+def element_data(lines):
+    """{element: (descriptor, flags, angle)} of a 748 dataset, read by its record layout."""
+    out, i = {}, 0
+    while i < len(lines):
+        eid, desc = int(lines[i][0:10]), int(lines[i][10:20])
+        if eid < 1:
+            break
+        i += 1
+        flags, angle = 0, 0.0
+        if 11 <= desc <= 32:
+            flags = int(lines[i][0:10])
+            i += 1
+            for bit in (1, 2, 4):
+                i += 1 if flags & bit else 0
+            if flags & 8:
+                angle = float(lines[i][0:13])
+                i += 1
+        elif 40 <= desc <= 122:
+            flags = int(lines[i][0:10]) if desc == 122 else 0
+            i += 1
+        else:
+            raise ValueError("descriptor %d" % desc)
+        out[eid] = (desc, flags, angle)
+    return out
+
+
+def set_records(number, lines):
+    """(set, record type, records) of a 790, 791 or 792 dataset, read by its record layouts."""
+    head = lines[0]
+    sid, rtype = int(head[0:10]), int(head[10:20])
+    body = lines[2:]
+    per = {(790, 1): 4, (791, 1): 4, (792, 3): 3, (792, 1): 1, (790, 2): 3, (790, 12): 5, (790, 11): 2,
+           (790, 6): 1}
+    size = per.get((number, rtype))
+    if size is None:
+        return sid, rtype, -1
+    if (number, rtype) in ((792, 1), (790, 12)):
+        return sid, rtype, 1
+    return sid, rtype, len(body) // size
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("unv")
@@ -71,6 +114,13 @@ def main():
             found[mid] = values
         if number == 776:
             sec.update(sections(lines))
+        if number == 748:
+            data = element_data(lines)
+            counts["748 records"] = len(data)
+            counts["748 angles"] = ",".join("%d:%d:%g" % (k, v[1], v[2]) for k, v in sorted(data.items()))
+        if number in (790, 791, 792):
+            sid, rtype, n = set_records(number, lines)
+            counts["%d set %d type %d" % (number, sid, rtype)] = n
     bad = []
     names = {"E": "MODULUS OF ELASTICITY", "nu": "POISSONS RATIO", "rho": "MASS DENSITY"}
     with open(a.dump) as f:
@@ -107,7 +157,8 @@ def main():
             for name, g, v in zip(("A", "smaller I", "larger I"), got, want):
                 if abs(g - v) > a.sectiontol * max(1.0, abs(v)):
                     bad.append("property %d %s: file %s, model %s" % (pid, name, g, v))
-    print("datasets " + " ".join("%d:%d" % kv for kv in sorted(counts.items())))
+    print("datasets " + " ".join("%d:%d" % kv for kv in sorted(kv for kv in counts.items() if isinstance(kv[0], int))))
+    print("records " + "; ".join("%s=%s" % kv for kv in counts.items() if not isinstance(kv[0], int)))
     print("\n".join(bad) if bad else "same")
     return 0
 

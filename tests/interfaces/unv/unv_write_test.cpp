@@ -36,17 +36,6 @@ void PutElement(int32_t id, int32_t type, int32_t topology, std::initializer_lis
     ASSERT_TRUE(Db_Write(id, &e));
 }
 
-// The text of dataset number in a written file, head and tail left out.
-std::string DatasetText(const std::string& file, int32_t number)
-{
-    char head[32];
-    std::snprintf(head, sizeof head, "    -1\r\n%6d\r\n", number);
-    const size_t at = file.find(head);
-    if (at == std::string::npos) return "";
-    const size_t from = at + std::strlen(head);
-    return file.substr(from, file.find("    -1\r\n", from) - from);
-}
-
 }  // namespace
 
 TEST_F(UnvTest, EmptyModelStillGetsItsFrame)
