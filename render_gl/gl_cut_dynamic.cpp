@@ -7,6 +7,8 @@
 #include "core/util/vec_math.h"
 #include "platform/gl/gl_device.h"
 #include "platform/win/win.h"
+#include "render_gdi/gdi_axes.h"
+#include "render_gdi/post_view_data.h"
 #include "render_gl/gl_contour.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_cut.h"
@@ -15,6 +17,7 @@
 #include "render_gl/gl_slots.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_record_ops.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -90,6 +93,18 @@ bool DrawCutFrame(ViewDrawState* ds, double value, bool section)
     gl.GL_Flush();
     SwapBuffers(ds->dc);
     gl.GL_DrawBuffer(GLC_FRONT);
+    // What a full picture of the view carries over the model (the view axes, text, legend and
+    // titles) goes over each frame too, so that the window, and a picture saved from it, show them.
+    const HWND window = View_WindowOfSlot(slot);
+    if (window) {
+        if (v.item_draw[VIEW_ITEM_VIEW_AXES] != 0) {
+            const int32_t kind = ds->deviceKind;
+            ds->deviceKind = 2;  // drawn into the finished picture, as over a full render
+            Gdi_DrawViewAxes(window, ds);
+            ds->deviceKind = kind;
+        }
+        View_DrawOverlays(window, ds);
+    }
     return true;
 }
 
@@ -126,6 +141,8 @@ bool PrepareSection(int32_t viewId, const void* record)
     s_dynamicView = *static_cast<const ViewRecord*>(record);
     return InWindow(viewId, &s_dynamicView, [](ViewDrawState* ds) {
         Gl_PrepareSectionCut(ds);
+        // The contour levels a full picture works out, for the legend drawn over each frame.
+        Post_BuildContourData(ds, &s_dynamicView);
         return true;
     });
 }
@@ -141,6 +158,7 @@ bool PrepareIso(int32_t viewId, const void* record, int32_t vector)
     s_dynamicView = *static_cast<const ViewRecord*>(record);
     return InWindow(viewId, &s_dynamicView, [&](ViewDrawState* ds) {
         Gl_PrepareIsoSurface(ds, vector);
+        Post_BuildContourData(ds, &s_dynamicView);
         return true;
     });
 }

@@ -1,6 +1,7 @@
 // The built program cuts a rendered block live from a program file: a Section Cut view is
 // rendered, Dynamic Cutting Plane is opened three times with the plane at z = 10, 20 and 30, a
-// bitmap saved after each; numpy finds the cut at a higher level in each.
+// bitmap saved after each; numpy finds the cut at a higher level in each, and the legend and the
+// titles in every one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,6 +56,13 @@ from PIL import Image
 hues = []
 for name in ('cut1.bmp', 'cut2.bmp', 'cut3.bmp'):
     im = np.asarray(Image.open(name).convert('RGB')).astype(float) / 255
+    h, w, _ = im.shape
+    sat = (im.max(axis=2) - im.min(axis=2)) > 0.25
+    # The legend's coloured values along the right edge and the titles at the bottom left go over
+    # each frame of the cut, as over a full picture.
+    assert sat[:, int(w * 0.9):].sum() > 100, (name, 'no legend')
+    assert (im[int(h * 0.9):, : int(w * 0.25)].max(axis=2) > 0.5).sum() > 40, (name, 'no titles')
+    im = im[:, : int(w * 0.85)]
     px = im.reshape(-1, 3)
     px = px[(px.max(axis=1) - px.min(axis=1)) > 0.25]
     assert len(px) > 50, (name, len(px))
