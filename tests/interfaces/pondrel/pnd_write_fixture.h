@@ -107,6 +107,7 @@ protected:
         Msg_Reset();
         IdList_Reset();
         PondrelWriter_Reset();
+        IfacePrompt_ResetHooks();
         OutFile_Reset();
         Db_RegisterAllRecordSizes();
         Shell_ResetHooks();
@@ -145,7 +146,7 @@ protected:
         prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
                                 bool* append) {
             std::snprintf(path, 260, "%s", PndAnswers().path.c_str());
-            *append = false;
+            if (append != nullptr) *append = false;
             return true;
         };
         prompts.runDialog = [](HWND, int32_t) -> intptr_t {
@@ -174,6 +175,7 @@ protected:
     void TearDown() override
     {
         PondrelWriter_Reset();
+        IfacePrompt_ResetHooks();
         OutFile_Reset();
         ModelDirect_Reset();
         Shell_ResetHooks();
