@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/render_gl/gl_e2e_support.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -17,33 +18,8 @@ namespace {
 // section cut, the plane's normal along Z (toward the viewer).
 std::string Block()
 {
-    std::string t = "title \"Block\"\nmaterial 1 E=210000 nu=0.3\nproperty 1 SOLID 1\n";
-    char line[200];
-    auto id = [](int i, int j, int k) { return 1 + i + 5 * (j + 5 * k); };
-    for (int k = 0; k <= 4; k++)
-        for (int j = 0; j <= 4; j++)
-            for (int i = 0; i <= 4; i++) {
-                std::snprintf(line, sizeof line, "node %d %d %d %d\n", id(i, j, k), 10 * i, 10 * j, 10 * k);
-                t += line;
-            }
-    int e = 0;
-    for (int k = 0; k < 4; k++)
-        for (int j = 0; j < 4; j++)
-            for (int i = 0; i < 4; i++) {
-                std::snprintf(line, sizeof line, "element %d SOLID Brick8 1 %d %d %d %d %d %d %d %d\n", ++e,
-                              id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k), id(i, j, k + 1),
-                              id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1));
-                t += line;
-            }
-    t += "outputset 1 title=\"Field\"\noutputvector 1 1000 1 nodal title=\"f\"\n";
-    for (int k = 0; k <= 4; k++)
-        for (int j = 0; j <= 4; j++)
-            for (int i = 0; i <= 4; i++) {
-                std::snprintf(line, sizeof line, "outputvalue 1 1000 %d %d\n", id(i, j, k), 10 * k);
-                t += line;
-            }
-    t += "view 1 title=\"Cut\" output=1 contour=1000 contourstyle=5\n";
-    return t;
+    return GlE2e_BrickBlock(false, [](int, int, int k) { return 10.0 * k; }) +
+           "view 1 title=\"Cut\" output=1 contour=1000 contourstyle=5\n";
 }
 
 // Each picture: the cut faces the viewer, so its place shows in its colour: the field's level at
@@ -87,10 +63,7 @@ TEST(GlCutEndToEnd, DynamicCuttingPlaneMovesTheCutInTheSavedPictures)
            "{~2061}<@10501>30<@20001><OK>\r\n{FCS}<@1152>cut3.bmp<OK>#OPT(N)\r\n"
            "#ECHO(cuts saved)\r\n";
     std::ofstream(dir.File("check.py")) << kGlCutEndToEndCheck;
-    TarkoRunOptions options;
-    options.env.push_back({"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"});
-    options.env.push_back({"LP_NUM_THREADS", "0"});
-    const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "gl_cut.prg"}, temp.path, options);
+    const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "gl_cut.prg"}, temp.path, GlE2e_RunOptions());
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("cuts saved"), std::string::npos) << run.out;
     const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});

@@ -6,76 +6,27 @@
 // near side of its plane, as GDI does.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "tests/render_gl/gl_e2e_support.h"
 #include "tests/support/fixture_model.h"
-#include "tests/support/tarko_child.h"
 
 namespace {
 
-// A 4 x 4 x 4 block of 10-unit bricks without the middle 2 x 2 column, the field f = z + x / 5 on
-// its nodes, and one view turned so that faces hide part of the workplane at z = 0.
+// The block with a hole through it, f = z + x / 5, and one view turned so that faces hide part of
+// the workplane at z = 0.
 std::string GlGdiBlock(const std::string& view)
 {
-    std::string t = "title \"Block\"\nmaterial 1 E=210000 nu=0.3\nproperty 1 SOLID 1\n";
-    char line[200];
-    auto id = [](int i, int j, int k) { return 1 + i + 5 * (j + 5 * k); };
-    for (int k = 0; k <= 4; k++)
-        for (int j = 0; j <= 4; j++)
-            for (int i = 0; i <= 4; i++) {
-                std::snprintf(line, sizeof line, "node %d %d %d %d\n", id(i, j, k), 10 * i, 10 * j, 10 * k);
-                t += line;
-            }
-    int e = 0;
-    for (int k = 0; k < 4; k++)
-        for (int j = 0; j < 4; j++)
-            for (int i = 0; i < 4; i++) {
-                ++e;
-                if (i >= 1 && i <= 2 && j >= 1 && j <= 2) continue;
-                std::snprintf(line, sizeof line, "element %d SOLID Brick8 1 %d %d %d %d %d %d %d %d\n", e, id(i, j, k),
-                              id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k), id(i, j, k + 1),
-                              id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1));
-                t += line;
-            }
-    t += "outputset 1 title=\"Field\"\noutputvector 1 1000 1 nodal title=\"f\"\n";
-    for (int k = 0; k <= 4; k++)
-        for (int j = 0; j <= 4; j++)
-            for (int i = 0; i <= 4; i++) {
-                std::snprintf(line, sizeof line, "outputvalue 1 1000 %d %d\n", id(i, j, k), 10 * k + 2 * i);
-                t += line;
-            }
-    return t + view + "\n";
-}
-
-std::string GlGdiCapture(const std::string& cmd)
-{
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-// Pixels of one colour in a picture, from ImageMagick's histogram.
-long GlGdiPixels(const std::string& picture, const char* hex)
-{
-    const std::string histogram = GlGdiCapture("convert '" + picture + "' -format %c histogram:info:- 2>&1");
-    const size_t at = histogram.find(hex);
-    if (at == std::string::npos) return 0;
-    const size_t line = histogram.rfind('\n', at);
-    return std::strtol(histogram.c_str() + (line == std::string::npos ? 0 : line + 1), nullptr, 10);
+    return GlE2e_BrickBlock(true, [](int i, int, int k) { return 10.0 * k + 2.0 * i; }) + view + "\n";
 }
 
 // The right-most column that holds a strongly coloured (contoured) pixel, left of the legend;
 // the workplane's yellow and the node marks' green are not counted.
 long GlGdiContourRight(const std::string& picture)
 {
-    const std::string out = GlGdiCapture(
+    const std::string out = GlE2e_Capture(
         "/usr/bin/python3 -c \"import sys, numpy as np; from PIL import Image\n"
         "im = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(int)\n"
         "w = im.shape[1]; body = im[:, : int(w * 0.9)]\n"
@@ -111,11 +62,7 @@ TEST(GlGdiLayers, ThreeStylesCarryTheLayersOfTheGdiPicture)
             << "{VN}<A-C><@19000>1<OK>\r\n"
                "{~2239}\r\n{FCS}<@1152>gl.bmp<OK>#OPT(N)\r\n"
                "{~2239}\r\n{FCS}<@1152>gdi.bmp<OK>#OPT(N)\r\n";
-        // Mesa's renderer state outlives the OpenGL module in this child: its leak check is off.
-        TarkoRunOptions options;
-        options.env.push_back({"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"});
-        options.env.push_back({"LP_NUM_THREADS", "0"});
-        const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "layers.prg"}, temp.path, options);
+        const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "layers.prg"}, temp.path, GlE2e_RunOptions());
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         const std::string gl = dir.File("gl.bmp"), gdi = dir.File("gdi.bmp");
         const std::string kind = style.name;
@@ -131,7 +78,7 @@ TEST(GlGdiLayers, ThreeStylesCarryTheLayersOfTheGdiPicture)
             SCOPED_TRACE(layer.hex);
             if (kind == "cut" && std::string(layer.hex) != "#008080" && std::string(layer.hex) != "#FFFFFF") continue;
             if (kind == "hidden" && std::string(layer.hex) == "#FFFF00") continue;  // a few ticks beside labels
-            const long a = GlGdiPixels(gdi, layer.hex), b = GlGdiPixels(gl, layer.hex);
+            const long a = GlE2e_ColorPixels(gdi, layer.hex), b = GlE2e_ColorPixels(gl, layer.hex);
             EXPECT_GT(a, 100);
             EXPECT_NEAR(static_cast<double>(b), static_cast<double>(a), layer.tolerance * static_cast<double>(a));
         }
