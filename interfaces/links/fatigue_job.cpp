@@ -25,15 +25,30 @@ FatigueJob* FatigueActiveJob = nullptr;
 namespace {
 
 // Plane, shell, axisymmetric and solid element types: what "Entire Model" analyses.
-bool FatigueAreaOrSolid(int32_t type) { return (type >= 11 && type <= 26) || type == 32; }
+bool FatigueAreaOrSolid(int32_t type)
+{
+    return (type >= ELEM_SHEAR && type <= ELEM_SOLID_PARABOLIC) || type == ELEM_PLOT_PLANAR;
+}
 
 // Line, spring, gap, plot-only, laminate, mass, matrix, rigid, plot-planar, slide-line and
 // contact elements carry no fatigue material.
 bool FatigueWithoutMaterial(int32_t type)
 {
     switch (type) {
-    case 4: case 6: case 7: case 9: case 10: case 21: case 22:
-    case 27: case 28: case 29: case 30: case 32: case 33: case 34: return true;
+    case ELEM_LINK:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE:
+    case ELEM_CONTACT_PAIR: return true;
     default: return false;
     }
 }

@@ -68,8 +68,10 @@ class LinkRunTest : public ScratchModelTest {
 protected:
     std::string results;  // a neutral file holding one output set
     std::string savedPath;
+    std::filesystem::path savedFolder;
     void SetUp() override
     {
+        savedFolder = std::filesystem::current_path();
         OpenScratchModel("links_run", 400);
         Job_Reset();
         Link_Reset();
@@ -99,6 +101,7 @@ protected:
         for (const char* v : {"FLOWRINDIR", "FAKE_LOG", "FAKE_EXIT", "FAKE_NO_RESULTS", "FAKE_KIND", "FAKE_RESULTS"})
             unsetenv(v);
         setenv("PATH", savedPath.c_str(), 1);
+        std::filesystem::current_path(savedFolder);  // the rows work in folders about to be removed
         File_Reset();
         Link_Reset();
         Job_Reset();
