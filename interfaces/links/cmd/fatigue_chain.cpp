@@ -310,6 +310,7 @@ intptr_t Fatigue_AnalyzeDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     default: return 0;
     }
 }

@@ -123,6 +123,19 @@ TEST_F(LinkEndToEnd, FatigueRefusedScaleKeepsTheDialogAndAFinishedChainAsksOnce)
     EXPECT_EQ(all.find("answered Cancel"), std::string::npos) << all;
 }
 
+TEST_F(LinkEndToEnd, FatigueOptionsRefuseNoSetsAndDesignLifeCountsOnlyWithASafetyFactor)
+{
+    // 414 OK without a set is refused; then one set and "Advanced...": 415 with "Safety Factor"
+    // on refuses a design life of 0, with it off the same (now disabled) field is not checked.
+    const TarkoRun run = Play("{FL}<OK>\njob.fes<OK>\n<OK>\n<OK>\n<@18000><~0><@12001><SP><@12005><SP>\n"
+                              "<@13002><SP><@10504>0<OK>\n<OK>\n<@13002><SP><OK>\n<OK>\n<OK>\n<OK>\n");
+    const std::string all = run.out + run.err;
+    EXPECT_EQ(LinkE2eCount(all, "You must select one or more Output Sets."), 1u) << all;
+    EXPECT_EQ(LinkE2eCount(all, "0 is not within Allowable Range ( 1E-08 to 9.99E+30 )."), 1u) << all;
+    EXPECT_EQ(LinkE2eCount(all, "OK to Begin Solution"), 1u) << all;
+    EXPECT_EQ(all.find("answered Cancel"), std::string::npos) << all;
+}
+
 TEST_F(LinkEndToEnd, HarnikExportRunsTheConverterFromPathInTheChosenMode)
 {
     const std::string bin = dir.File("conv bin");

@@ -23,6 +23,7 @@
 #include "core/records/analysis_job_record.h"
 #include "core/records/output_record.h"
 #include "core/util/file_util.h"
+#include "interfaces/links/link_internal.h"
 #include "interfaces/links/links.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "tests/support/scratch_model.h"
@@ -298,6 +299,26 @@ TEST_F(LinkRunTest, CaefemStatusesOtherThanDoneReadNothing)
     std::snprintf(job->resultsPath, sizeof job->resultsPath, "%s", cae.c_str());
     EXPECT_FALSE(Caefem_ReadResultsAfterRun(1, 0));
     EXPECT_TRUE(std::filesystem::exists(cae));
+}
+
+TEST_F(LinkRunTest, AnalyzeOfAModelWithoutANameWritesANewTemporaryNeutralFile)
+{
+    const char* saved = std::getenv("TMPDIR");
+    const std::string keep = saved ? saved : "";
+    setenv("TMPDIR", dir.c_str(), 1);
+    for (const char* prefix : {"CFD", "HKG"}) {
+        SCOPED_TRACE(prefix);
+        char path[FILE_MAX_PATH] = "";
+        bool fromDialog = true;
+        ASSERT_TRUE(Link_ChooseNeutralPath(true, prefix, 0, path, &fromDialog));
+        EXPECT_FALSE(fromDialog);
+        const std::string p = path;
+        EXPECT_EQ(p.rfind(dir + "/" + prefix, 0), 0u) << p;
+        EXPECT_EQ(p.substr(p.size() - 4), ".neu") << p;
+        EXPECT_TRUE(std::filesystem::exists(p));  // made here, so no other file is taken over
+    }
+    if (saved) setenv("TMPDIR", keep.c_str(), 1);
+    else unsetenv("TMPDIR");
 }
 
 }  // namespace
