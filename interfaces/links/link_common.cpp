@@ -2,6 +2,7 @@
 #include "interfaces/links/link_internal.h"
 
 #include <cstdio>
+#include <utility>
 #include <cstring>
 
 #include "core/db/db.h"
@@ -15,6 +16,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "interfaces/deck/deck_file.h"
+#include "interfaces/deck/deck_run.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/links/links_messages.h"
@@ -72,6 +74,20 @@ bool Link_StemAndResults(const char* neutralPath, const char* ext, char* stem, c
     char* dot = std::strrchr(slash != nullptr ? slash : stem, '.');
     if (dot != nullptr) *dot = '\0';
     return std::snprintf(results, FILE_MAX_PATH, "%s%s", stem, ext) < FILE_MAX_PATH;
+}
+
+void Link_RunAndWait(std::vector<std::string> argv, const char* title, const char* stem, const char* results,
+                     int32_t runKind)
+{
+    DeckSolverRun r{};
+    r.argv = std::move(argv);
+    r.title = title;
+    r.deckPath = stem;
+    r.resultsPath = results;
+    r.runKind = runKind;
+    r.okExitCodes = 1;  // exit code 0 only
+    r.postAnalysisExit = s_link.hooks.postAnalysisExit;
+    Deck_RunSolver(r);
 }
 
 void Link_ReportErrors()

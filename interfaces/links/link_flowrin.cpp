@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/analysis_codes.h"
@@ -45,16 +46,9 @@ bool Flow_RunSolver(const char* neutralPath, uint8_t run, int32_t)
         return false;
     char stem[FILE_MAX_PATH], results[FILE_MAX_PATH];
     if (!Link_StemAndResults(neutralPath, ".trk", stem, results)) return false;
-    DeckSolverRun r{};
-    r.argv = {program, stem};
-    if (Link_Hooks().kzwEdition && Link_Hooks().kzwEdition()) r.argv.push_back("-kzw");
-    r.title = "Flowrin";
-    r.deckPath = stem;
-    r.resultsPath = results;
-    r.runKind = 27;
-    r.okExitCodes = 1;
-    r.postAnalysisExit = Link_Hooks().postAnalysisExit;
-    Deck_RunSolver(r);
+    std::vector<std::string> argv = {program, stem};
+    if (Link_Hooks().kzwEdition && Link_Hooks().kzwEdition()) argv.push_back("-kzw");
+    Link_RunAndWait(std::move(argv), "Flowrin", stem, results, 27);
     return false;
 }
 

@@ -109,14 +109,6 @@ bool Hrn_RunConverter(const char* neutralPath, int32_t mode, int32_t)
     char stem[FILE_MAX_PATH], output[FILE_MAX_PATH];
     if (!Link_StemAndResults(neutralPath, ".hkb", stem, output)) return false;
     if (mode < 0 || mode > 2) mode = 0;
-    DeckSolverRun r{};
-    r.argv = {program, stem, HRN_MODE_WORDS[mode]};
-    r.title = "Harnik/G";
-    r.deckPath = stem;
-    r.resultsPath = output;
-    r.runKind = 30;
-    r.okExitCodes = 1;
-    r.postAnalysisExit = Link_Hooks().postAnalysisExit;
-    Deck_RunSolver(r);
+    Link_RunAndWait({program, stem, HRN_MODE_WORDS[mode]}, "Harnik/G", stem, output, 30);
     return false;
 }

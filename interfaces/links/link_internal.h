@@ -2,6 +2,8 @@
 // question, the choice of the neutral file and the end-of-command error box.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "interfaces/links/links.h"
 
@@ -16,6 +18,10 @@ bool Link_AskTranslate();
 bool Link_ChooseNeutralPath(bool run, const char* prefix, int32_t suffixId, char* path, bool* fromDialog);
 // The neutral path without its extension, made absolute, and that stem with ext.
 bool Link_StemAndResults(const char* neutralPath, const char* ext, char* stem, char* results);
+// Runs argv through the shared solver start and waits; a run that exits with 0 and leaves the
+// results file fills the job record (deck path the stem) and posts the completion.
+void Link_RunAndWait(std::vector<std::string> argv, const char* title, const char* stem, const char* results,
+                     int32_t runKind);
 // Message 10088 when the message window's error flag is set.
 void Link_ReportErrors();
 // Forgets the CAEFEM run in progress (Link_Reset).
