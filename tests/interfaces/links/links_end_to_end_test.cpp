@@ -151,6 +151,8 @@ TEST_F(LinkEndToEnd, HarnikExportRunsTheConverterFromPathInTheChosenMode)
     const std::string stem = dir.File("thermal;1");
     EXPECT_EQ(LinkE2eLines(LinkE2eRead(dir.File("argv.log"))),
               (std::vector<std::string>{bin + "/tarko2hg.exe", stem, "CCF"}));
+    // The converter's end is announced, and nothing is read back for it.
+    EXPECT_EQ((run.out + run.err).find("Command Not Currently Available"), std::string::npos) << run.out << run.err;
 }
 
 TEST_F(LinkEndToEnd, FlowrinExportAsksThenReadsItsResultsBack)

@@ -62,6 +62,7 @@ constexpr const char* LINK_STAND_IN =
     "  cae) out=\"${2%.*}.cae\" ;;\n"
     "esac\n"
     "[ -z \"$FAKE_NO_RESULTS\" ] && cp \"$FAKE_RESULTS\" \"$out\"\n"
+    "[ -n \"$FAKE_FOLDER_RESULTS\" ] && rm -f \"$out\" && mkdir \"$out\"\n"
     "mv \"$FAKE_LOG.part\" \"$FAKE_LOG\"\n"
     "exit ${FAKE_EXIT:-0}\n";
 
@@ -99,7 +100,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* v : {"FLOWRINDIR", "FAKE_LOG", "FAKE_EXIT", "FAKE_NO_RESULTS", "FAKE_KIND", "FAKE_RESULTS"})
+        for (const char* v : {"FLOWRINDIR", "FAKE_FOLDER_RESULTS", "FAKE_LOG", "FAKE_EXIT", "FAKE_NO_RESULTS", "FAKE_KIND", "FAKE_RESULTS"})
             unsetenv(v);
         setenv("PATH", savedPath.c_str(), 1);
         std::filesystem::current_path(savedFolder);  // the rows work in folders about to be removed
@@ -165,6 +166,7 @@ TEST_F(LinkRunTest, OnlyAStartedRunWithFreshResultsIsAnnounced)
         {"converter in the current folder only", "hrn", "cwd", "0", false, false, false, 0, false, ""},
         {"CAEFEM run", "cae", "ok", "0", false, false, false, 0, true, "Results have been loaded"},
         {"CAEFEM leaves the neutral file as it was", "cae", "ok", "0", true, false, false, 0, false, "no new results"},
+        {"CAEFEM leaves results that cannot be read", "cae", "ok", "0", true, false, false, 0, false, "could not be read"},
         {"CAEFEM relative CACDIR", "cae", "rel", "0", false, false, false, 0, false, "Can not find file"},
         {"CAEFEM without CACDIR", "cae", "missing", "0", false, false, false, 0, false, "Unable to Locate CAEFEM"},
         {"CAEFEM start failure", "cae", "broken", "0", false, false, false, 0, false, "Unable to start"},
@@ -190,6 +192,9 @@ TEST_F(LinkRunTest, OnlyAStartedRunWithFreshResultsIsAnnounced)
         setenv("FAKE_EXIT", r.exitCode, 1);
         setenv("FAKE_KIND", link.c_str(), 1);
         setenv("FAKE_RESULTS", results.c_str(), 1);
+        const bool unreadable = std::string(r.message) == "could not be read";
+        if (unreadable) setenv("FAKE_FOLDER_RESULTS", "1", 1);
+        else unsetenv("FAKE_FOLDER_RESULTS");
         if (r.noResults) setenv("FAKE_NO_RESULTS", "1", 1);
         else unsetenv("FAKE_NO_RESULTS");
         const std::string resultsPath = stem + (link == "flow" ? ".trk" : link == "hrn" ? ".hkb" : ".cae");
@@ -271,7 +276,8 @@ TEST_F(LinkRunTest, OnlyAStartedRunWithFreshResultsIsAnnounced)
             EXPECT_FALSE(std::ifstream(log).good());
         }
         if (r.stale) EXPECT_FALSE(std::ifstream(resultsPath).good());  // removed before the run
-        if (link == "cae" && r.noResults) EXPECT_EQ(LinkReadAll(resultsPath), "the model handed over\n");
+        if (unreadable) EXPECT_TRUE(std::filesystem::is_directory(resultsPath));  // not removed
+        else if (link == "cae" && r.noResults) EXPECT_EQ(LinkReadAll(resultsPath), "the model handed over\n");
         if (r.message[0] != '\0') EXPECT_NE(Messages().find(r.message), std::string::npos) << Messages();
     }
 }
