@@ -136,6 +136,18 @@ TEST_F(LinkEndToEnd, FatigueOptionsRefuseNoSetsAndDesignLifeCountsOnlyWithASafet
     EXPECT_EQ(all.find("answered Cancel"), std::string::npos) << all;
 }
 
+TEST_F(LinkEndToEnd, FatigueMaterialEntryRefusesKfOutOfRange)
+{
+    // Entire Model: the plate's and the solid's materials make the table; Kf 0 is refused and the
+    // dialog stays until Kf 2 is given.
+    const TarkoRun run = Play("{FL}<OK>\njob.fes<OK>\n<@18000><~0><@12001><SP><@14002><SP><OK>\n<OK>\n"
+                              "<@14002><SP><@10503>0<OK>\n<OK>\n<@10503>2<OK>\n");
+    const std::string all = run.out + run.err;
+    EXPECT_EQ(LinkE2eCount(all, "0 is not within Allowable Range ( 1E-08 to 9.99E+30 )."), 1u) << all;
+    EXPECT_EQ(LinkE2eCount(all, "OK to Begin Solution"), 1u) << all;
+    EXPECT_EQ(all.find("answered Cancel"), std::string::npos) << all;
+}
+
 TEST_F(LinkEndToEnd, HarnikExportRunsTheConverterFromPathInTheChosenMode)
 {
     const std::string bin = dir.File("conv bin");
