@@ -76,6 +76,7 @@
 #include "input/entity_dialogs.h"
 #include "app/abaqus_hooks.h"
 #include "app/ansys_hooks.h"
+#include "app/links_hooks.h"
 #include "app/lsdyna_hooks.h"
 #include "app/vandor_hooks.h"
 #include "app/tovel_hooks.h"
@@ -440,6 +441,7 @@ void App_InstallHooks()
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
     App_InstallDynaHooks();
+    App_InstallLinkHooks();
     Olm_InstallHooks(OlmidHooks{App_PostOwnAnalysisExit});
     Olm_InstallWriterHooks(OlmidWriterHooks{[] { return Pref_Record().SkipCom != 0; }, App_WriteModelNotesLines});
     App_InstallVandorHooks();

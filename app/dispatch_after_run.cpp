@@ -6,6 +6,7 @@
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/ansys/ans_res_reader.h"
+#include "interfaces/links/links.h"
 #include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/sap4/cmd/sap_results_cmd.h"
@@ -34,19 +35,19 @@ AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     },  // 17
     [](WPARAM status, LPARAM) { Sap_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 18
     nullptr,
-    nullptr,
+    [](WPARAM status, LPARAM) { Caefem_ReadResultsAfterRun(static_cast<int32_t>(status), 0); },  // 20
     nullptr,
     nullptr,
     nullptr,
     nullptr,
     nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadJelResultsAfterRun(static_cast<int32_t>(status)); },  // 26
-    nullptr,
+    [](WPARAM status, LPARAM) { Flow_ReadResultsAfterRun(static_cast<int32_t>(status), 0); },  // 27
     [](WPARAM status, LPARAM l) {
         Dyna_ReadResultsAfterRun(static_cast<int32_t>(status), static_cast<int32_t>(l));
     },  // 28
     nullptr,
-    nullptr,
+    [](WPARAM, LPARAM) {},  // 30: the converter's output is not read back
     [](WPARAM status, LPARAM) { Nas_LoadNeResultsAfterRun(static_cast<int32_t>(status)); },  // 31
 };
 

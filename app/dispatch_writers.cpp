@@ -19,6 +19,8 @@
 #include "interfaces/sap4/sap_writer.h"
 #include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
+#include "interfaces/links/cmd/fatigue_dialogs.h"
+#include "interfaces/links/links.h"
 #include "interfaces/lumbra/lumbra_writer.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
@@ -75,21 +77,36 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         Sap_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;
     },        // APP_WRITE_SAP
-    nullptr,  // APP_WRITE_CAEFEM
+    [](const AppTranslateCall* c) {
+        Caefem_WriteDeck(c->type, c->code, c->outcome, static_cast<uint8_t>(c->run != 0));
+        return true;
+    },        // APP_WRITE_CAEFEM
     [](const AppTranslateCall* c) {
         Unv_WriteDeck(c->type, c->outcome);
         return true;
     },        // APP_WRITE_ORVESSA
-    nullptr,  // APP_WRITE_FLOWRIN
+    [](const AppTranslateCall* c) {
+        Flow_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
+        return true;
+    },        // APP_WRITE_FLOWRIN
     [](const AppTranslateCall* c) {
         Dyna_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;
     },        // APP_WRITE_DYNA
     nullptr,  // APP_WRITE_MARC
-    nullptr,  // APP_WRITE_HARNIK
-    nullptr,  // APP_WRITE_FATIGUE
+    [](const AppTranslateCall* c) {
+        Hrn_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
+        return true;
+    },        // APP_WRITE_HARNIK
+    [](const AppTranslateCall*) {
+        Fatigue_WriteDeck(0, 0, 0);
+        return true;
+    },        // APP_WRITE_FATIGUE
     [](const AppTranslateCall* c) { return Olm_RunSolver(c->parent); },  // APP_RUN_OLMID
-    nullptr,  // APP_RUN_FATIGUE
+    [](const AppTranslateCall* c) {
+        Fatigue_RunSolver(c->parent);
+        return true;
+    },  // APP_RUN_FATIGUE
 };
 
 namespace {

@@ -65,7 +65,7 @@ const PrefKeyDesc kPrefKeys[PREF_KEY_COUNT] = {
     {IDS_KEY_AspectRatio, PREF_REAL, offsetof(PreferencesRecord, AspectRatio), 0, 1.0, nullptr, PREF_RANGE_REAL, 0, 0},
     {IDS_KEY_AMMGeomScale, PREF_REAL, offsetof(PreferencesRecord, AMMGeomScale), 0, 39.37, nullptr, PREF_RANGE_SPAN,
      1e-15, 9.99e30},
-    {IDS_KEY_Translator, PREF_INT, offsetof(PreferencesRecord, Translator), 0, 0, nullptr, PREF_RANGE_SPAN, 0, 35},
+    {IDS_KEY_Translator, PREF_INT, offsetof(PreferencesRecord, Translator), 0, 0, nullptr, PREF_RANGE_SPAN, 0, 42},
     {IDS_KEY_DefAnalysis, PREF_INT, offsetof(PreferencesRecord, DefAnalysis), 0, 1, nullptr, PREF_RANGE_ANALYSIS, 0, 0},
     {IDS_KEY_NeuDig, PREF_INT, offsetof(PreferencesRecord, NeuDig), 0, 8, nullptr, PREF_RANGE_SPAN, 4, 32},
     {IDS_KEY_NeuVer, PREF_REAL, offsetof(PreferencesRecord, NeuVer), 0, 7.1, nullptr, PREF_RANGE_REAL, 0, 0},

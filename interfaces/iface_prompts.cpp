@@ -17,8 +17,6 @@ void IfacePrompt_InstallHooks(const IfacePromptHooks& hooks)
     if (hooks.reviewSolverMessages) g_prompts.reviewSolverMessages = hooks.reviewSolverMessages;
 }
 
-void IfacePrompt_ResetHooks() { g_prompts = IfacePromptHooks{}; }
-
 bool IfacePrompt_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t titleId, int32_t suffixId,
                             int32_t filterId, uint32_t flags, int32_t* filterIndex, bool* append)
 {

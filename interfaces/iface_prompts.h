@@ -35,8 +35,6 @@ struct IfacePromptHooks {
 
 // Installs the entries of hooks that are not null, keeping the others.
 void IfacePrompt_InstallHooks(const IfacePromptHooks& hooks);
-// Back to no hooks at all (every question unanswered), as before any was installed.
-void IfacePrompt_ResetHooks();
 
 // The file dialog: path receives the chosen file (FILE_MAX_PATH bytes). False when cancelled.
 bool IfacePrompt_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t titleId, int32_t suffixId,

@@ -47,5 +47,6 @@ constexpr int32_t STR_SELECT_ONE_TO_TRANSLATE = 20412;  // "Select %s to Transla
 constexpr int32_t STR_SELECT_MANY_TO_TRANSLATE = 20413;  // " - Select %s(s) to Translate"
 
 constexpr int32_t STR_ANSYS = 20418;       // "ANSYS"
+constexpr int32_t STR_HARNIK_LABEL = 22411;      // "Harnik"
 constexpr int32_t STR_STL_TITLE = 21492;   // "Stereo Lithography"
 constexpr int32_t STR_STL_FILTER = 21493;  // "Stereo Lithography (*.STL;*.SLA)|*.STL;*.SLA|"

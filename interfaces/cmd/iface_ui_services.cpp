@@ -28,6 +28,8 @@
 #include "interfaces/olmid/cmd/olm_dialogs.h"
 #include "interfaces/olmid/olmid_writer.h"
 #include "interfaces/sap4/cmd/sap_dialogs.h"
+#include "interfaces/links/cmd/hrn_options_dialog.h"
+#include "interfaces/links/links.h"
 #include "interfaces/lsdyna/cmd/lsdyna_write_dialog.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "interfaces/sap4/sap_writer.h"
@@ -71,6 +73,7 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case ALGOR_IDD_OPTIONS: return Algor_OptionsDialog(owner);
     case ADINA_IDD_OPTIONS: return Adina_OptionsDialog(owner);
     case DYNA_IDD_OPTIONS: return Dyna_OptionsDialog(owner);
+    case HRN_IDD_OPTIONS: return Hrn_OptionsDialog(owner);
     case OLM_IDD_OPTIONS: return Olm_OptionsDialog(owner);
     case OLM_IDD_MODAL: return Olm_ModalDialog(owner);
     case OLM_IDD_ITERATION: return Olm_IterationDialog(owner);

@@ -94,3 +94,21 @@ bool Deck_RunSolver(const DeckSolverRun& run)
     if (run.postAnalysisExit) run.postAnalysisExit(1);
     return true;
 }
+
+bool Deck_StartSolver(const std::vector<std::string>& argv, const char* title, bool* startFailed)
+{
+    if (startFailed) *startFailed = false;
+    if (argv.empty() || !Deck_ProgramUsable(argv[0].c_str())) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, argv.empty() ? "" : argv[0].c_str());
+        return false;
+    }
+    std::vector<const char*> words;
+    for (const std::string& w : argv) words.push_back(w.c_str());
+    words.push_back(nullptr);
+    Msg_Print(MSGF_HILITE, MSG_STARTING, argv[0].c_str());
+    if (!File_RunProgram(words.data(), FILE_RUN_NOWAIT, title, nullptr)) {
+        if (startFailed) *startFailed = true;
+        return false;
+    }
+    return true;
+}

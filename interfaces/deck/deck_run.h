@@ -30,3 +30,9 @@ struct DeckSolverRun {
 // pending job record names deck and results (absolute) and the completion message is posted.
 // False when no usable results came back.
 bool Deck_RunSolver(const DeckSolverRun& run);
+
+// Starts the program of argv (checked with Deck_ProgramUsable; 10818 when it is not usable) and
+// returns at once, for solvers that report their own completion. The program started is written
+// to the message window. False when it did not start; *startFailed (optional) then tells a
+// usable program that could not be started from one that was refused.
+bool Deck_StartSolver(const std::vector<std::string>& argv, const char* title, bool* startFailed);

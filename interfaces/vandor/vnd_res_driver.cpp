@@ -50,7 +50,7 @@ bool VndResChooseFile(int32_t code, char* path)
 {
     path[0] = '\0';
     if (code == VND_RESULTS_HARNIK)
-        return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.sdb", STR_READ_OUTPUT_FROM, VND_RES_STR_HARNIK,
+        return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.sdb", STR_READ_OUTPUT_FROM, STR_HARNIK_LABEL,
                                       VND_RES_STR_HARNIK_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr,
                                       nullptr);
     return IfacePrompt_ChooseFile(Shell_MainWindow(), path, "*.lcd", STR_READ_OUTPUT_FROM, VND_STR_VANDOR,

@@ -30,7 +30,6 @@ enum : int32_t {
     VND_RES_MSG_PLY = 10292,            // "Output Skipped for Nonexistent Ply %i, for %s %ld."
     VND_RES_MSG_PLY_MISMATCH = 10365,   // "Output does not match number of plys found on %s %ld."
     VND_RES_STR_RESULTS_FILTER = 21324,
-    VND_RES_STR_HARNIK = 22411,
     VND_RES_STR_HARNIK_FILTER = 22442,
 };
 

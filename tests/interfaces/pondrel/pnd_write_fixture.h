@@ -24,6 +24,7 @@
 #include "core/records/load_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "interfaces/cmd/iface_ui_services.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "platform/cfb/cfb.h"
@@ -107,7 +108,6 @@ protected:
         Msg_Reset();
         IdList_Reset();
         PondrelWriter_Reset();
-        IfacePrompt_ResetHooks();
         OutFile_Reset();
         Db_RegisterAllRecordSizes();
         Shell_ResetHooks();
@@ -146,7 +146,7 @@ protected:
         prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
                                 bool* append) {
             std::snprintf(path, 260, "%s", PndAnswers().path.c_str());
-            if (append != nullptr) *append = false;
+            if (append) *append = false;
             return true;
         };
         prompts.runDialog = [](HWND, int32_t) -> intptr_t {
@@ -174,8 +174,8 @@ protected:
     }
     void TearDown() override
     {
+        Iface_InstallUiServices();  // the program's own dialogs again in place of the stand-ins
         PondrelWriter_Reset();
-        IfacePrompt_ResetHooks();
         OutFile_Reset();
         ModelDirect_Reset();
         Shell_ResetHooks();

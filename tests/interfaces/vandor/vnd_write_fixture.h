@@ -20,6 +20,7 @@
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "interfaces/cmd/iface_ui_services.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/vandor/vandor_writer.h"
 #include "platform/cfb/cfb.h"
@@ -105,6 +106,7 @@ protected:
     }
     void TearDown() override
     {
+        Iface_InstallUiServices();  // the program's own dialogs again in place of the stand-ins
         VandorWriter_Reset();
         OutFile_Reset();
         ModelDirect_Reset();
