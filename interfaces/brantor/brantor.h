@@ -132,6 +132,10 @@ void Brt_PresetElbowAnswer(int32_t answer);
 // The most elements one card's ID range may make (0, the default: no limit); a longer range is
 // refused with its line. The fuzz target keeps its runs short with it.
 void Brt_SetRangeLimit(int64_t most);
+int64_t Brt_RangeLimit();
+// The matrix-addition group: MADDEL, MADDX, ENDEL and MADDXINC as springs and DOF springs.
+void Brt_ReadMatrixCards();
+void BrtMatrix_Reset();  // the next free property and node searches of a read start at 1
 
 // The writer: File Export (asks for the file and dialog 106) and the file of a write already set up.
 void Brt_WriteDeck(int32_t analysisType, uint8_t* changed);
@@ -148,6 +152,9 @@ void Brt_WriteRestraintCards();
 void Brt_WriteDofSetCards(int32_t kind);  // BOUNG (1) or GUYAN (2) of the chosen set
 void Brt_WriteLoadSetCards(int32_t loadSet);
 void Brt_ReadLoadCards();
+// BMLOAD, TPRS, QPRS and CPRS groups both ways (the element IDs with their family offsets).
+void Brt_ReadElementLoadCards();
+void Brt_WriteElementLoadCards(int32_t loadSet);
 void Brt_ReadControlCard();
 void Brt_ReadWeightCards();  // collected for Brt_StoreWeights
 void Brt_StoreWeights();     // at ENDGEOM: the weights read as mass elements
@@ -162,6 +169,8 @@ void Brt_WriteAccelCards(int32_t loadSet);
 void Brt_WriteElements();
 void Brt_WriteBeamCards(int32_t* count);
 void Brt_WriteWeightCards(int32_t* count);
+void Brt_WriteMatrixAdditionCards(int32_t* count);
+void Brt_WriteMassMatrixCards(int32_t* count);
 void Brt_WriteBeamCard(const char* keyword, int32_t id, int32_t nodeA, int32_t nodeB, int32_t reference,
                        int32_t material, int32_t property, const int32_t releases[6], double angle);
 bool Brt_ReleasesAre(const ElementRecord& e, const uint8_t flags[8]);

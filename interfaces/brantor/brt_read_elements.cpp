@@ -146,6 +146,8 @@ void BrtReadElements_Reset() { g_brtBeamProperties.clear(); }
 void Brt_PresetElbowAnswer(int32_t answer) { g_brtElbowPreset = answer; }
 void Brt_SetRangeLimit(int64_t most) { g_brtRangeLimit = most > 0 ? most : 0; }
 
+int64_t Brt_RangeLimit() { return g_brtRangeLimit; }
+
 void Brt_ReadBeamCards()
 {
     BrtReadState& s = g_BrtRead;

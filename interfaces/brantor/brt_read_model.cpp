@@ -103,6 +103,7 @@ void BrtDispatch(bool* stop, bool* again)
     else if (Brt_NameIsPrefixOf("NODE", k) || Brt_NameIsPrefixOf("NEWS", k)) Brt_ReadNodeCards();
     else if (Brt_NameIsPrefixOf("CTRL", k)) Brt_ReadControlCard();
     else if (Brt_NameIsPrefixOf("WGHT", k)) Brt_ReadWeightCards();
+    else if (Brt_NameIsPrefixOf("MADD", k)) Brt_ReadMatrixCards();
     else if (Brt_NameIsPrefixOf("ACCE", k)) Brt_ReadAccelCards();
     else if (Brt_NameIsPrefixOf("BMTE", k) || Brt_NameIsPrefixOf("TPTE", k) || Brt_NameIsPrefixOf("QPTE", k) ||
              Brt_NameIsPrefixOf("CUTE", k))
@@ -112,6 +113,9 @@ void BrtDispatch(bool* stop, bool* again)
     else if (Brt_NameIsPrefixOf("BOUN", k)) Brt_ReadDofSetCards(1);
     else if (Brt_NameIsPrefixOf("GUYA", k)) Brt_ReadDofSetCards(2);
     else if (Brt_NameIsPrefixOf("CONC", k) || Brt_NameIsPrefixOf("DISP", k)) Brt_ReadLoadCards();
+    else if (Brt_NameIsPrefixOf("BMLO", k) || Brt_NameIsPrefixOf("TPRS", k) || Brt_NameIsPrefixOf("QPRS", k) ||
+             Brt_NameIsPrefixOf("CPRS", k))
+        Brt_ReadElementLoadCards();
     else if (BrtFamilyOf(k) == BRT_FAMILY_BEAM) Brt_ReadBeamCards();
     else if (Brt_NameIsPrefixOf("BPRO", k)) Brt_ReadBeamPropertyCards();
     else if (Brt_NameIsPrefixOf("TRIA", k)) Brt_ReadTriangleCards();
@@ -259,6 +263,7 @@ bool Brt_ReadModel(const char* given)
     BrtReadState_Reset();
     BrtReadElements_Reset();
     BrtWeights_Reset();
+    BrtMatrix_Reset();
     const bool opened = BrtReadFile(path);
     BrtReadElements_Reset();
     if (opened || g_BrtRead.ok) {

@@ -323,8 +323,10 @@ void Brt_WriteElements()
 {
     if (Db_CountRecords(DBT_ELEMENT) == 0) return;
     int32_t count = 0;
-    void (*const groups[])(int32_t*) = {Brt_WriteWeightCards, Brt_WriteBeamCards, Brt_WriteTriangleCards,
-                                        Brt_WriteQuadCards, Brt_WriteSolidCards};
+    void (*const groups[])(int32_t*) = {Brt_WriteWeightCards,         Brt_WriteBeamCards,
+                                        Brt_WriteTriangleCards,       Brt_WriteQuadCards,
+                                        Brt_WriteSolidCards,          Brt_WriteMatrixAdditionCards,
+                                        Brt_WriteMassMatrixCards};
     for (auto group : groups) {
         group(&count);
         if (g_BrtWrite.ok == 0 || OutFile_Error() != 0) return;

@@ -1,12 +1,15 @@
 // The Brantor writer: the frame's file against its golden (fixed clock, two load cases), the
 // modal and analysis lines, and files written and read back into an empty model with the same
-// nodes, connectivity, orientations, releases and section values.
+// nodes, connectivity, orientations, releases and section values; springs and matrices as
+// MADDEL, MADDX, MADDXINC and MASSX lines both ways, with the runs that must be refused.
 #include <cmath>
 #include <map>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include "core/analysis_codes.h"
+#include "core/lists/entity_store.h"
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -277,6 +280,305 @@ TEST_F(BrtOutputSystemTest, DummyNodesCarryTheSystemsAndReadBack)
     NodalConstraintRecord c{};
     ASSERT_TRUE(Db_Read(12, &c, 1));
     EXPECT_EQ(c.dof[5], 1);
+}
+
+const char* const BRT_MATRIX_NODES = "MATLG,1,S,1.\nEND\nNODEG,1,20,1,0,0,0,19,0,0\nEND\n";
+
+std::vector<ElementRecord> BrtElementsOfType(int32_t type, std::vector<int32_t>* ids = nullptr)
+{
+    std::vector<ElementRecord> out;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        if (Db_Read(id, &e) && e.elemType == type) {
+            out.push_back(e);
+            if (ids != nullptr) ids->push_back(id);
+        }
+    }
+    return out;
+}
+
+PropertyRecord BrtProperty(int32_t id)
+{
+    PropertyRecord p{};
+    EXPECT_TRUE(Db_Read(id, &p)) << "property " << id;
+    return p;
+}
+
+bool BrtHas(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(BrtReadTest, MatrixAdditionElementsBecomeSprings)
+{
+    ASSERT_TRUE(ReadText(std::string(BRT_MATRIX_NODES) +
+                         "BEAMG,1,,1,,2,,9999,1,1\nBEAMG,7,,2,,3,,9999,1,1\nEND\n"
+                         "MADDEL,7,1,2\nMADDX,1,1,1,1,1000\nMADDX,2,2,1,1,1000\nMADDX,2,1,1,1,-1000\nENDEL\n"
+                         "MADDEL,8,3,4\nMADDX,3,3,4,4,50\nMADDX,4,3,4,4,-50\nMADDX,4,4,4,4,50\nENDEL\n"
+                         "MADDEL,9,5,6\nMADDX,5,5,2,2,10\nMADDX,6,6,2,2,10\nMADDX,6,5,2,2,-10\nENDEL\n"
+                         "MADDEL,10,7,8\nMADDX,7,7,1,1,5\nMADDX,9,9,1,1,5\nMADDX,8,7,1,1,-5\nENDEL\n"
+                         "MADDEL,11,0,8\nEND\nENDGEOM\nALL DONE\n"));
+    std::vector<int32_t> ids;
+    const std::vector<ElementRecord> springs = BrtElementsOfType(ELEM_SPRING, &ids);
+    ASSERT_EQ(springs.size(), 2u);
+    // Beams 1 and 7 take 1..7; the matrix family follows them: 7 + 1 and 8 + 1.
+    EXPECT_EQ(ids[0], 8);
+    EXPECT_EQ(ids[1], 9);
+    EXPECT_EQ(springs[0].node[0], 1);
+    EXPECT_EQ(springs[0].node[1], 2);
+    EXPECT_EQ(springs[0].topology, TOPO_LINE2);
+    const PropertyRecord translational = BrtProperty(springs[0].property);
+    EXPECT_EQ(translational.propType, ELEM_SPRING);
+    EXPECT_DOUBLE_EQ(translational.value[0], 1000.0);
+    EXPECT_EQ(translational.optionB, 1);
+    const PropertyRecord torsional = BrtProperty(springs[1].property);
+    EXPECT_DOUBLE_EQ(torsional.value[0], 50.0);
+    EXPECT_EQ(torsional.optionB, 0);
+    const std::string m = Messages();
+    EXPECT_TRUE(BrtHas(m, "Skipping unsupported matrix addition element 9.")) << m;   // DOF 2
+    EXPECT_TRUE(BrtHas(m, "Skipping unsupported matrix addition element 10.")) << m;  // a term on node 9
+    EXPECT_TRUE(BrtHas(m, "Skipping MADDEL")) << m;
+}
+
+TEST_F(BrtReadTest, GroundedTermsCoupledTermsAndRuns)
+{
+    ASSERT_TRUE(ReadText(std::string(BRT_MATRIX_NODES) +
+                         "MADDX,5,0,1,,10,0,30\n"
+                         "MADDXINC,1,11,3,3,1,1,5,15,500\n"
+                         "MADDXINC,2,2,2,2,,,,,7\n"
+                         "MADDX,12,12,2,2,40\nMADDX,14,12,3,2,-40\nMADDX,14,14,3,3,40\n"
+                         "MADDX,16,16,1,1,9\nMADDX,17,18,1,1,-9\n"
+                         "MADDXINC,10,20,1,1,-1,1,10,30,5\n"  // node i falls to 0 before node j passes 30
+                         "MADDXINC,3,99999999,1,1,1,1,3,100000002,5\n"
+                         "END\nENDGEOM\nALL DONE\n"));
+    std::vector<int32_t> ids;
+    const std::vector<ElementRecord> springs = BrtElementsOfType(ELEM_DOF_SPRING, &ids);
+    // Two grounded springs on node 5, five in the run, one grounded on node 2, one coupled.
+    ASSERT_EQ(springs.size(), 9u);
+    for (int32_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(springs[k].node[0], 5);
+        NodeRecord ground{};
+        ASSERT_TRUE(Db_Read(springs[k].node[1], &ground));
+        EXPECT_GT(springs[k].node[1], 20);
+        EXPECT_DOUBLE_EQ(ground.x, 4.0);
+        for (uint8_t c : ground.permConstraint) EXPECT_EQ(c, 1);
+    }
+    const PropertyRecord first = BrtProperty(springs[0].property), third = BrtProperty(springs[1].property);
+    EXPECT_DOUBLE_EQ(first.value[0], 10.0);
+    EXPECT_EQ(first.optionC, 1);
+    EXPECT_DOUBLE_EQ(third.value[0], 30.0);
+    EXPECT_EQ(third.optionC, 3);
+    EXPECT_EQ(third.optionD, 3);
+    for (int32_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(springs[2 + k].node[0], 1 + k);
+        EXPECT_EQ(springs[2 + k].node[1], 11 + k);
+        EXPECT_EQ(springs[2 + k].property, springs[2].property);
+    }
+    EXPECT_DOUBLE_EQ(BrtProperty(springs[2].property).value[0], 500.0);
+    EXPECT_EQ(BrtProperty(springs[2].property).optionD, 3);
+    EXPECT_EQ(springs[7].node[0], 2);
+    EXPECT_GT(springs[7].node[1], 20);
+    const PropertyRecord coupled = BrtProperty(springs[8].property);
+    EXPECT_EQ(springs[8].node[0], 12);
+    EXPECT_EQ(springs[8].node[1], 14);
+    EXPECT_EQ(coupled.optionC, 2);
+    EXPECT_EQ(coupled.optionD, 3);
+    EXPECT_DOUBLE_EQ(coupled.value[0], 40.0);
+    const std::string m = Messages();
+    EXPECT_TRUE(BrtHas(m, "Skipping some unsupported MADDX commands.")) << m;  // 16/17-18 join nothing
+    EXPECT_TRUE(BrtHas(m, "MADDXINC,10,20,1,1,-1")) << m;
+    EXPECT_TRUE(BrtHas(m, "MADDXINC,3,99999999")) << m;
+}
+
+// A model of two springs, a DOF spring, a stiffness matrix and a mass matrix on nodes 1 to 4.
+class BrtMatrixWriteTest : public BrtModelTest {
+protected:
+    std::string ModelText() override
+    {
+        return "title \"Springs\"\nmaterial 1 E=1 title=\"S\"\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 5 5 5\n";
+    }
+    static void Store(int32_t id, int32_t type, int32_t topology, int32_t a, int32_t b, const PropertyRecord& p)
+    {
+        ASSERT_TRUE(Db_Write(id, &p));
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = type;
+        e.topology = topology;
+        e.property = id;
+        e.node[0] = a;
+        e.node[1] = b;
+        ASSERT_TRUE(Db_Write(id, &e));
+    }
+    void CompleteModel() override
+    {
+        PropertyRecord p;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_SPRING;
+        p.value[0] = 100.0;
+        p.optionB = 1;
+        Store(1, ELEM_SPRING, TOPO_LINE2, 3, 1, p);
+        p.optionB = 0;
+        p.value[0] = 25.0;
+        p.value[1] = 0.5;  // damping the file cannot take
+        Store(2, ELEM_SPRING, TOPO_LINE2, 1, 2, p);
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_DOF_SPRING;
+        p.value[0] = 300.0;
+        p.optionC = 2;
+        p.optionD = 6;
+        Store(3, ELEM_DOF_SPRING, TOPO_LINE2, 2, 4, p);
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_STIFFNESS_MATRIX;
+        for (int32_t k = 1; k <= 6; ++k)
+            for (int32_t r = k; r <= 6; ++r) p.value[(k - 1) * 6 + (r - 1)] = 10.0 * r + k;
+        Store(4, ELEM_STIFFNESS_MATRIX, TOPO_LINE2, 4, 5, p);
+        p.propType = ELEM_MASS_MATRIX;
+        p.csys = 0;
+        Store(5, ELEM_MASS_MATRIX, TOPO_POINT1, 5, 0, p);
+    }
+};
+
+TEST_F(BrtMatrixWriteTest, SpringsAndMatricesWriteAndSpringsReadBack)
+{
+    const std::string text = Write(0);
+    EXPECT_TRUE(BrtHas(text, "MADDEL,1,3,1,4\nMADDX,3,3,1,1,100.\nMADDX,1,1,1,1,100.\nMADDX,3,1,1,1,-100.\nENDEL\n"))
+        << text;
+    EXPECT_TRUE(BrtHas(text, "MADDEL,2,1,2,4\nMADDX,1,1,4,4,25.\n")) << text;
+    EXPECT_TRUE(BrtHas(text, "MADDXINC,4,2,6,2,,,,,300.\n")) << text;
+    // The diagonal block of node 4: column 1 from rows 1 and 4, column 4 from row 4 with rows 5, 6.
+    EXPECT_TRUE(BrtHas(text, "MADDX,4,4,1,1,11.,21.,31.\nMADDX,4,4,4,1,41.,51.,61.\nMADDX,4,4,2,2,22.,32.,42.\n"))
+        << text;
+    EXPECT_TRUE(BrtHas(text, "MADDX,4,4,6,6,66.,,\n")) << text;
+    // The coupling block takes the upper triangle from the lower one.
+    EXPECT_TRUE(BrtHas(text, "MADDX,4,5,1,3,31.,32.,33.\nMADDX,4,5,4,3,43.,53.,63.\n")) << text;
+    EXPECT_TRUE(BrtHas(text, "MASSX,5,5,1,1,11.,21.,31.\n")) << text;
+    size_t maddx = 0, massx = 0;
+    for (size_t at = text.find("\nMADDX,4,"); at != std::string::npos; at = text.find("\nMADDX,4,", at + 1)) ++maddx;
+    for (size_t at = text.find("\nMASSX,"); at != std::string::npos; at = text.find("\nMASSX,", at + 1)) ++massx;
+    EXPECT_EQ(maddx, 9u + 12u);
+    EXPECT_EQ(massx, 9u);
+    const std::string m = Messages();
+    EXPECT_TRUE(BrtHas(m, "Damping not supported for Property 2.")) << m;
+    EXPECT_TRUE(BrtHas(m, "Stiffness Matrix Element 4 connects noncoincident Nodes 4 and 5. Check Translation.")) << m;
+
+    // The written file read into an empty model gives the springs back; the matrix terms of the
+    // stiffness matrix are not springs and are reported.
+    ModelDirect_Reset();
+    const std::string empty = dir + "/empty.mod";
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", empty), "");
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(empty.c_str(), &s));
+    ASSERT_TRUE(Brt_ReadModel(BrtAnswers().path.c_str()));
+    std::vector<int32_t> ids;
+    const std::vector<ElementRecord> springs = BrtElementsOfType(ELEM_SPRING, &ids);
+    ASSERT_EQ(springs.size(), 2u);
+    EXPECT_EQ(ids[0], 1);
+    EXPECT_EQ(springs[0].node[0], 3);
+    EXPECT_EQ(springs[0].node[1], 1);
+    EXPECT_DOUBLE_EQ(BrtProperty(springs[0].property).value[0], 100.0);
+    EXPECT_EQ(BrtProperty(springs[0].property).optionB, 1);
+    EXPECT_EQ(BrtProperty(springs[1].property).optionB, 0);
+    const std::vector<ElementRecord> dof = BrtElementsOfType(ELEM_DOF_SPRING);
+    ASSERT_GE(dof.size(), 1u);
+    EXPECT_EQ(dof[0].node[0], 4);
+    EXPECT_EQ(dof[0].node[1], 2);
+    EXPECT_EQ(BrtProperty(dof[0].property).optionC, 6);
+    EXPECT_EQ(BrtProperty(dof[0].property).optionD, 2);
+    EXPECT_DOUBLE_EQ(BrtProperty(dof[0].property).value[0], 300.0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<LoadRecord> BrtLoadsOf(int32_t set)
+{
+    std::vector<LoadRecord> out;
+    for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+        LoadRecord l{};
+        if (Db_Read(id, &l, set)) out.push_back(l);
+    }
+    return out;
+}
+
+TEST_F(BrtReadTest, BeamLoadsAndPressuresBothWays)
+{
+    ASSERT_TRUE(ReadText("MATLG,5,S,1.\nEND\n"
+                         "NODEG,1,5,1,0,0,0,4,0,0\nNODEG,6,10,1,0,1,0,4,1,0\nNODEG,11,15,1,0,0,1,4,0,1\n"
+                         "NODEG,16,20,1,0,1,1,4,1,1\nEND\n"
+                         "BEAMG,30,31,1,1,2,1,9999,5,1\nEND\n"
+                         "TRIAB,1,,1,,2,,7,,5,2,0.5\nEND\n"
+                         "QUADB,11,,2,,3,,8,,7,,5,1,0.25\nEND\n"
+                         "CUBEG,20,,1,2,,6,7,,11,12,,16,17,,5\nEND\nENDGEOM\n"
+                         "STATIC\n Case one\n"
+                         "BMLOAD,30,,,GL,0,-10,0\nBMLOAD,31,,,GL,1,2,3\nBMLOAD,30,,,D2,5.,0.2,7.,1.\n"
+                         "BMLOAD,31,,,AT,1.,2.,3.,0\nBMLOAD,30,,,XX,1\nBMLOAD,30,,0,GL,1\nEND\n"
+                         "TPRS,1,,,4.\nEND\n"
+                         "QPRS,11,,,10\nQPRSN,11,,,10,20\nQPRS,11,,,10,20,-1,20\nEND\n"
+                         "CPRS,20,,,2,3.\nCPRS,20,,,6,1.,2.,3.,4.\nEND\nEND CASE\nALL DONE\n"));
+    const std::vector<LoadRecord> loads = BrtLoadsOf(1);
+    struct Row {
+        int32_t kind, entity, dir, corners;
+        double v0, v1;
+    };
+    const Row want[] = {
+        {LOAD_DISTRIBUTED, 30, 5, 0, -10.0, -10.0}, {LOAD_DISTRIBUTED, 31, 4, 0, 1.0, 1.0},
+        {LOAD_DISTRIBUTED, 31, 5, 0, 2.0, 2.0},     {LOAD_DISTRIBUTED, 31, 6, 0, 3.0, 3.0},
+        {LOAD_DISTRIBUTED, 30, 2, 0, 5.0, 7.0},     {LOAD_DISTRIBUTED, 31, 1, 0, 1.0, 2.0},
+        {LOAD_PRESSURE, 1, 1, 0, 4.0, 0.0},         {LOAD_PRESSURE, 11, 1, 0, 10.0, 0.0},
+        {LOAD_PRESSURE, 11, 1, 1, 10.0, 20.0},      {LOAD_PRESSURE, 11, 1, 1, 10.0, 20.0},
+        {LOAD_PRESSURE, 20, 6, 0, 3.0, 0.0},        {LOAD_PRESSURE, 20, 2, 1, 1.0, 2.0},
+    };
+    ASSERT_EQ(loads.size(), std::size(want));
+    for (size_t k = 0; k < loads.size(); ++k) {
+        EXPECT_EQ(loads[k].kind, want[k].kind) << k;
+        EXPECT_EQ(loads[k].entity, want[k].entity) << k;
+        EXPECT_EQ(loads[k].dir[0], want[k].dir) << k;
+        EXPECT_EQ(loads[k].option[0], want[k].corners) << k;
+        EXPECT_DOUBLE_EQ(loads[k].value[0], want[k].v0) << k;
+        EXPECT_DOUBLE_EQ(loads[k].value[1], want[k].v1) << k;
+    }
+    EXPECT_DOUBLE_EQ(loads[8].value[2], 10.0);  // corners 3 and 4 left empty take corner 1's value
+    EXPECT_DOUBLE_EQ(loads[9].value[2], -1.0);
+    const std::string m = Messages();
+    for (const char* text : {"Skipping distributed load locations.", "Skipping Distributed Torques for all Elements.",
+                             "Unsupported Distributed Load Format (XX).", "BMLOAD,30,,0,GL,1"})
+        EXPECT_TRUE(BrtHas(m, text)) << text << "\n" << m;
+
+    // A corner pressure of 0 must not read back as corner 1's value.
+    LoadRecord zero = loads[9];
+    zero.value[2] = 0.0;
+    ASSERT_TRUE(Db_Write(100, &zero, 1));
+    const std::string text = Write(ATYPE_STATIC, {1});
+    for (const char* line :
+         {"BMLOAD,30,,,GL,0.,-10.,0.\n", "BMLOAD,30,,,D2,5.,0.,7.,1.\n", "BMLOAD,31,,,AT,1.,2.\n", "TPRS,1,,,4.\n",
+          "QPRSN,11,,,10.\n", "QPRSN,11,,,10.,20.,10.,10.\n", "CPRS,20,,,2,3.\n", "CPRS,20,,,6,1.,2.,3.,4.\n"})
+        EXPECT_TRUE(BrtHas(text, line)) << line << "\n" << text;
+    const size_t bm = text.find("BMLOAD"), tp = text.find("TPRS"), qp = text.find("QPRSN"), cp = text.find("CPRS");
+    EXPECT_TRUE(bm < tp && tp < qp && qp < cp) << text;
+
+    ModelDirect_Reset();
+    const std::string empty = dir + "/empty.mod";
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", empty), "");
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(empty.c_str(), &s));
+    ASSERT_TRUE(Brt_ReadModel(BrtAnswers().path.c_str()));
+    // The file holds the loads card family by card family: the added quadrilateral pressure
+    // comes back after the other quadrilateral pressures, before the solids'.
+    std::vector<LoadRecord> expected(loads.begin(), loads.begin() + 10);
+    expected.push_back(zero);
+    expected.insert(expected.end(), loads.begin() + 10, loads.end());
+    const std::vector<LoadRecord> back = BrtLoadsOf(1);
+    ASSERT_EQ(back.size(), expected.size());
+    for (size_t k = 0; k < back.size(); ++k) {
+        EXPECT_EQ(back[k].kind, expected[k].kind) << k;
+        EXPECT_EQ(back[k].entity, expected[k].entity) << k;
+        EXPECT_EQ(back[k].dir[0], expected[k].dir[0]) << k;
+        EXPECT_EQ(back[k].option[0], expected[k].option[0]) << k;
+        for (int32_t c = 0; c < 4; ++c) EXPECT_NEAR(back[k].value[c], expected[k].value[c], 1e-12) << k << " " << c;
+    }
 }
 
 }  // namespace
