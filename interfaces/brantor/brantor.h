@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 struct ElementRecord;
 struct NodeRecord;
@@ -127,6 +129,8 @@ void Brt_ReadSolidCards();
 void Brt_ReadLoadCaseTitle();
 void Brt_ReadDofSetCards(int32_t kind);  // 0 RESTG, 1 BOUNG, 2 GUYAN
 void BrtReadElements_Reset();            // forgets the beam property numbers of the last read
+// The model properties above 9999 the beam cards made for a property number with a second material.
+void Brt_ExtraBeamProperties(std::vector<int32_t>* ids);
 // The answer to the ELBOW question for tests and tools (1 curved beams, 0 curved tubes, -1 ask).
 void Brt_PresetElbowAnswer(int32_t answer);
 // The most elements one card's ID range may make (0, the default: no limit); a longer range is
@@ -175,6 +179,21 @@ void Brt_WriteBeamCard(const char* keyword, int32_t id, int32_t nodeA, int32_t n
                        int32_t material, int32_t property, const int32_t releases[6], double angle);
 bool Brt_ReleasesAre(const ElementRecord& e, const uint8_t flags[8]);
 void Brt_WriteBeamPropertyCards();
+// The number the file gives a bar's or beam's section: its property ID for the first combination
+// of end offsets met among the property's elements, an extra number for each further one.
+struct BrtPropertyNumberEntry {
+    int32_t elemType;
+    int32_t property;
+    int32_t offsetsEntry;
+};
+void BrtPropertyNumbers_Reset();
+int32_t Brt_NewPropertyNumber(int32_t type, int32_t property, int32_t entry);
+int32_t Brt_FindPropertyNumber(int32_t type, int32_t property, int32_t entry);  // BRT_NO_ID when none
+int32_t Brt_BeamPropertyNumber(const ElementRecord& e);
+bool Brt_OffsetsEntry(int32_t property, int32_t entry, double out[6]);
+std::vector<std::pair<int32_t, BrtPropertyNumberEntry>> Brt_PropertyNumberEntries();
+// The section cards of one bar or beam property number; false when nothing was written.
+bool Brt_WriteBeamSectionCards(int32_t number, int32_t property, int32_t offsetsEntry);
 void Brt_WriteTriangleCards(int32_t* count);
 void Brt_WriteQuadCards(int32_t* count);
 void Brt_WriteSolidCards(int32_t* count);

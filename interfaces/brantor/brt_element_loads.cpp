@@ -226,8 +226,8 @@ int32_t BrtWriteBeamLoads(int32_t loadSet)
                 Msg_Print(MSGF_ERROR, BRT_MSG_AVERAGED_LOAD, element);
                 v = 0.5 * (l.value[0] + l.value[1]);
             }
-            OutFile_Printf("%-s,%ld,%s,%s,%s,%s,%s,%s\n", "BMLOAD", element, "", "", "GL",
-                           Brt_Real(dir == 4 ? v : 0.0), Brt_Real(dir == 5 ? v : 0.0), Brt_Real(dir == 6 ? v : 0.0));
+            OutFile_Printf("%-s,%ld,%s,%s,%s,%s,%s,%s\n", "BMLOAD", element, "", "", "GL", Brt_Real(dir == 4 ? v : 0.0),
+                           Brt_Real(dir == 5 ? v : 0.0), Brt_Real(dir == 6 ? v : 0.0));
         } else {
             continue;
         }

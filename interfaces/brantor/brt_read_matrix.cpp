@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t BRT_MSG_SKIPPING = 10100;         // "Skipping %s"
+constexpr int32_t BRT_MSG_SKIPPING = 10100;            // "Skipping %s"
 constexpr int32_t BRT_MSG_MADDEL_UNSUPPORTED = 10519;  // "Skipping unsupported matrix addition element %ld."
 constexpr int32_t BRT_MSG_MADDX_UNSUPPORTED = 10520;   // "Skipping some unsupported MADDX commands."
 
@@ -126,7 +126,7 @@ int32_t BrtFirstFreeElementStart()
     const BrtReadState& s = g_BrtRead;
     int64_t top = s.overallMax;
     for (int32_t f = 0; f < BRT_FAMILIES; ++f)
-        if (s.familyMin[f] < BRT_NO_ID && static_cast<int64_t>(s.familyMax[f]) + s.familyOffset[f] > top)
+        if (s.familyMin[f]<BRT_NO_ID&& static_cast<int64_t>(s.familyMax[f]) + s.familyOffset[f]> top)
             top = static_cast<int64_t>(s.familyMax[f]) + s.familyOffset[f];
     return top + 1 <= ID_MAX ? static_cast<int32_t>(top + 1) : 1;
 }

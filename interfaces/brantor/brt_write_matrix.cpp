@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int32_t BRT_MSG_ORIENTATION = 10097;     // "Orientation Error for %s %ld."
-constexpr int32_t BRT_MSG_MATRIX_APART = 10258;    // "Stiffness Matrix %s %ld connects noncoincident %ss ..."
-constexpr int32_t BRT_MSG_MASS_CSYS = 10307;       // "Mass Matrix %s %ld does not match Output Coordinate ..."
-constexpr int32_t BRT_MSG_NO_DAMPING = 10355;      // "Damping not supported for %s %ld."
+constexpr int32_t BRT_MSG_ORIENTATION = 10097;   // "Orientation Error for %s %ld."
+constexpr int32_t BRT_MSG_MATRIX_APART = 10258;  // "Stiffness Matrix %s %ld connects noncoincident %ss ..."
+constexpr int32_t BRT_MSG_MASS_CSYS = 10307;     // "Mass Matrix %s %ld does not match Output Coordinate ..."
+constexpr int32_t BRT_MSG_NO_DAMPING = 10355;    // "Damping not supported for %s %ld."
 
 const char* BrtTerm(double value) { return Txt_FormatReal(value, 18, 12); }
 
@@ -68,7 +68,8 @@ void BrtWriteSpring(int32_t id, const ElementRecord& e, const PropertyRecord& p)
     if (k <= 0.0) return;
     const int32_t third = BrtSpringThirdNode(e);
     // Without a node off the axis the orientation field holds 0; the spring is still written.
-    if (third == 0) Msg_Print(MSGF_ERROR, BRT_MSG_ORIENTATION, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
+    if (third == 0)
+        Msg_Print(MSGF_ERROR, BRT_MSG_ORIENTATION, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
     const int32_t d = p.optionB != 0 ? 1 : 4;
     const long a = e.node[0], b = e.node[1];
     OutFile_Printf("%-s,%ld,%ld,%ld,%ld\n", "MADDEL", static_cast<long>(id), a, b, static_cast<long>(third));
@@ -115,7 +116,8 @@ void Brt_WriteMatrixAdditionCards(int32_t* count)
         if (!Db_Read(e.property, &p)) continue;
         ++handled;
         if (e.elemType != ELEM_STIFFNESS_MATRIX && p.value[1] != 0.0)
-            Msg_Print(MSGF_ERROR, BRT_MSG_NO_DAMPING, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(e.property));
+            Msg_Print(MSGF_ERROR, BRT_MSG_NO_DAMPING, Shell_EntityTypeName(DBT_PROPERTY),
+                      static_cast<long>(e.property));
         if (e.elemType == ELEM_SPRING) BrtWriteSpring(id, e, p);
         else if (e.elemType == ELEM_DOF_SPRING) BrtWriteDofSpring(e, p);
         else BrtWriteStiffnessMatrix(id, e, p);

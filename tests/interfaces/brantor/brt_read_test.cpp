@@ -138,7 +138,13 @@ TEST_F(BrtReadTest, BeamCardsReleasesAndSharedPropertyNumbers)
     EXPECT_TRUE(e7.releaseA[4] && e7.releaseB[4] && e7.releaseA[2] && e7.releaseB[2]);
     EXPECT_NEAR(e7.orient[0], 1.0, 1e-12);  // along +Z with roll angle 0
     EXPECT_EQ(Element(8).property, 7);
-    EXPECT_EQ(Element(9).property, 10000);
+    // Number 7 with a second material was made above 9999 and renumbered below the others' top.
+    EXPECT_EQ(Element(9).property, 8);
+    PropertyRecord second{};
+    ASSERT_TRUE(Db_Read(8, &second));
+    EXPECT_EQ(second.material, 1);
+    EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 10000));
+    EXPECT_NE(Messages().find("Extra properties were created with IDs > 9999"), std::string::npos) << Messages();
     EXPECT_EQ(Element(11).node[0], 10);
     EXPECT_EQ(Element(12).node[0], 10);
     PropertyRecord p{};

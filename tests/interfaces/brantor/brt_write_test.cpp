@@ -582,3 +582,91 @@ TEST_F(BrtReadTest, BeamLoadsAndPressuresBothWays)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrtReadTest, OffsetsRecoveryPointsAndRigidElementsBothWays)
+{
+    ASSERT_TRUE(ReadText("MATLG,1,S,1.\nEND\nNODEG,1,10,1,0,0,0,9,0,0\nNODE,20,0,5,0\nEND\n"
+                         "BEAMG,1,,1,,2,,20,1,3\nBEAMG,2,,2,,3,,9999,1,3,000000,30.\n"
+                         "BEAMG,3,,3,,4,,9999,1,4,000000,0.\nBEAMG,4,,4,,5,,9999,1,4,000000,0.\nEND\n"
+                         "BPROP1,3,10.,5.,20.,30.,0.5,0.6\nBPROP4,3,0.,0.,1.,0.,0.,1.\n"
+                         "BPROP5,3,1.,2.,1.5,2.,0.,0.\nBPROPX,3\nBPROP6,4\nBPROP4,77,1.\nEND\nENDGEOM\nALL DONE\n"));
+    ElementRecord e1{}, e2{};
+    ASSERT_TRUE(Db_Read(1, &e1));
+    ASSERT_TRUE(Db_Read(2, &e2));
+    EXPECT_DOUBLE_EQ(e1.offsetA[2], 1.0);
+    EXPECT_DOUBLE_EQ(e2.offsetB[2], 1.0);
+    // The reference point seen from the offset end A, not normalised.
+    EXPECT_DOUBLE_EQ(e1.orient[0], 0.0);
+    EXPECT_DOUBLE_EQ(e1.orient[1], 5.0);
+    EXPECT_DOUBLE_EQ(e1.orient[2], -1.0);
+    EXPECT_NEAR(e2.orient[1], std::cos(30.0 * M_PI / 180.0), 1e-12);
+    const PropertyRecord p = BrtProperty(3);
+    EXPECT_DOUBLE_EQ(p.value[8], 1.0);
+    EXPECT_DOUBLE_EQ(p.value[9], 2.0);
+    EXPECT_DOUBLE_EQ(p.value[10], 1.5);
+    EXPECT_DOUBLE_EQ(p.value[12], 0.0);
+    EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 4));
+    for (int32_t id : {3, 4}) {
+        ElementRecord r{};
+        ASSERT_TRUE(Db_Read(id, &r));
+        EXPECT_EQ(r.elemType, ELEM_RIGID) << id;
+        EXPECT_EQ(r.topology, TOPO_RIGID) << id;
+        EXPECT_EQ(r.property, 0) << id;
+        EXPECT_EQ(r.node[1], 0) << id;
+        for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(r.releaseA[k], 1) << id;
+        NodeListEntry t{};
+        ASSERT_TRUE(Db_Read(1, &t, r.nodeListA)) << id;
+        EXPECT_EQ(t.node, id + 1);
+    }
+    EXPECT_TRUE(BrtHas(Messages(), "Skipping BPROPX")) << Messages();
+
+    // A second combination of offsets on property 3 takes an extra number; the rigid element gets
+    // two more dependent nodes.
+    e2.offsetA[2] = e2.offsetB[2] = 2.0;
+    ASSERT_TRUE(Db_Write(2, &e2));
+    ElementRecord rigid{};
+    ASSERT_TRUE(Db_Read(3, &rigid));
+    for (int32_t row : {2, 3}) {
+        NodeListEntry t{};
+        t.node = 4 + row;
+        ASSERT_TRUE(Db_Write(row, &t, rigid.nodeListA));
+    }
+    const std::string text = Write(ATYPE_STATIC);
+    for (const char* line : {",1,,1,,2,,9999,1,3,000000,", "BEAMG,2,,2,,3,,9999,1,2,000000,30.\n",
+                             "BEAMG,3,,3,,4,,,,4,000000,\n", "BEAMG,5,,3,,6,,,,4,000000,\n",
+                             "BEAMG,6,,3,,7,,,,4,000000,\n", "BEAMG,4,,4,,5,,,,4,000000,\n",
+                             "BPROP4,3,0.,0.,1.,0.,0.,1.\n", "BPROP5,3,1.,2.,1.5,2.,0.,0.\n", "BPROP1,2,10.,5.,20.,30.,0.5,0.6\n",
+                             "BPROP4,2,0.,0.,2.,0.,0.,2.\n", "BPROP6,4,1\n"})
+        EXPECT_TRUE(BrtHas(text, line)) << line << "\n" << text;
+
+    ModelDirect_Reset();
+    const std::string empty = dir + "/empty.mod";
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", empty), "");
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(empty.c_str(), &s));
+    ASSERT_TRUE(Brt_ReadModel(BrtAnswers().path.c_str()));
+    ElementRecord b1{}, b2{};
+    ASSERT_TRUE(Db_Read(1, &b1));
+    ASSERT_TRUE(Db_Read(2, &b2));
+    EXPECT_DOUBLE_EQ(b1.offsetA[2], 1.0);
+    EXPECT_DOUBLE_EQ(b2.offsetA[2], 2.0);
+    EXPECT_EQ(b2.property, 2);
+    for (int32_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(b1.orient[k], e1.orient[k] / std::sqrt(26.0), 1e-5) << k;  // by roll angle now
+        EXPECT_NEAR(b2.orient[k], e2.orient[k], 1e-5) << k;
+    }
+    EXPECT_DOUBLE_EQ(BrtProperty(2).value[1], 30.0);
+    // Each card of the rigid element reads back as a rigid element of its own.
+    for (int32_t id : {3, 4, 5, 6}) {
+        ElementRecord r{};
+        ASSERT_TRUE(Db_Read(id, &r)) << id;
+        EXPECT_EQ(r.elemType, ELEM_RIGID) << id;
+    }
+    EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 4));
+}
+
+}  // namespace
