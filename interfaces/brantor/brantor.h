@@ -126,6 +126,15 @@ void Brt_ReadBeamPropertyCards();
 void Brt_ReadTriangleCards();
 void Brt_ReadQuadCards();
 void Brt_ReadSolidCards();
+// Laminates of the quadrilateral group: stacks, blocks and the stack each QUADC property names,
+// made into plies by Brt_BuildLaminateProperties; the MATLG5 bond shear allowables they take.
+void Brt_ReadStackCard();
+void Brt_ReadBlockCard();
+void Brt_NoteLaminateStack(int32_t property, int32_t stack);
+void Brt_NoteBondShear(int32_t material, double allowable);
+void Brt_BuildLaminateProperties();
+void BrtLaminates_Reset();
+void BrtBondShear_Reset();
 void Brt_ReadLoadCaseTitle();
 void Brt_ReadDofSetCards(int32_t kind);  // 0 RESTG, 1 BOUNG, 2 GUYAN
 void BrtReadElements_Reset();            // forgets the beam property numbers of the last read

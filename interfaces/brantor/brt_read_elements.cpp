@@ -23,6 +23,7 @@
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
 #include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
 
 namespace {
@@ -38,6 +39,9 @@ struct BrtOrientationNote {
 };
 std::map<int32_t, BrtOrientationNote> g_brtOrientationNotes;
 int32_t g_brtElbowPreset = -1;
+constexpr double BRT_GLOBAL_X[3] = {1.0, 0.0, 0.0};
+constexpr double BRT_GLOBAL_Y[3] = {0.0, 1.0, 0.0};
+constexpr double BRT_GLOBAL_Z[3] = {0.0, 0.0, 1.0};
 
 bool BrtAtEnd() { return g_BrtRead.atEnd || Brt_KeywordIs("END", true); }
 
@@ -586,14 +590,20 @@ void Brt_ReadQuadCards()
     BrtReadState& s = g_BrtRead;
     int64_t count = 0;
     BrtPlateRun run;
+    int32_t runStack = 0;
+    bool laminates = false;
+    BrtLaminates_Reset();
     Brt_ReadKeyword(6);
     while (!BrtAtEnd() && s.ok) {
         const char* k = s.keyword;
         const bool plate = std::strcmp(k, "QUADB") == 0 || std::strcmp(k, "QUADH") == 0 || std::strcmp(k, "QUADS") == 0;
         const bool axi = std::strcmp(k, "QUADA") == 0;
         const bool laminate = Brt_NameIsPrefixOf("QUADC", k);
-        if (Brt_NameIsPrefixOf("QCSTA", k) || Brt_NameIsPrefixOf("QCBLO", k)) {
-            // Laminate stacks are not read back into plies here; the elements keep their property.
+        if (Brt_NameIsPrefixOf("QCSTA", k)) {
+            Brt_ReadStackCard();
+            laminates = true;
+        } else if (Brt_NameIsPrefixOf("QCBLO", k)) {
+            Brt_ReadBlockCard();
         } else if (plate || axi || laminate) {
             const int32_t w[17] = {5, 7, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 8, 6, 2, 0};
             Brt_SetFieldLayoutArray(w, 16);
@@ -618,7 +628,14 @@ void Brt_ReadQuadCards()
             const double thickness = axi || laminate ? 0.0 : Brt_RealField(13, 0.0);
             const double angle = Brt_RealField(14, 0.0);
             if (BrtElementRange(BRT_FAMILY_QUAD, &first, &last)) {
+                // Laminates naming another stack need a property of their own for its plies.
+                if (laminate && run.type == ELEM_LAMINATE && code != runStack) run.property = 0;
                 const int32_t property = BrtPlateProperty(&run, thickness, material, type, plate);
+                if (laminate && property != 0) {
+                    Brt_NoteLaminateStack(property, code);
+                    runStack = code;
+                    laminates = true;
+                }
                 for (int64_t n = first; n <= last && s.ok; ++n) {
                     ElementRecord e;
                     Ent_InitRecord(DBT_ELEMENT, &e);
@@ -631,7 +648,9 @@ void Brt_ReadQuadCards()
                         e.node[3] = 0;
                     }
                     if (angle != 0.0) {
-                        e.orient[0] = angle;
+                        // The axisymmetric card measures its angle from the global axes.
+                        e.orient[0] = axi ? Nas_ImportMaterialAngle(&e, angle, BRT_GLOBAL_X, BRT_GLOBAL_Y, BRT_GLOBAL_Z)
+                                          : angle;
                         e.materialAngleSet = 1;
                     }
                     if (!BrtStoreElement(BRT_FAMILY_QUAD, static_cast<int32_t>(n), &e, &count)) break;
@@ -647,6 +666,9 @@ void Brt_ReadQuadCards()
         }
         if (!s.ok || !BrtNextLine(6)) break;
     }
+    // Also when a card of another group ended this one: the plies are not to be lost.
+    if (laminates && s.ok) Brt_BuildLaminateProperties();
+    BrtLaminates_Reset();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_ELEMENT));
 }
 

@@ -287,9 +287,13 @@ bool Brt_ReadModel(const char* given)
     BrtReadElements_Reset();
     BrtWeights_Reset();
     BrtMatrix_Reset();
+    BrtLaminates_Reset();
+    BrtBondShear_Reset();
     const bool opened = BrtReadFile(path);
     if (g_BrtRead.extraProperties) BrtRenumberExtraProperties();
     BrtReadElements_Reset();
+    BrtLaminates_Reset();
+    BrtBondShear_Reset();
     if (opened || g_BrtRead.ok) {
         Model_UpdateDatabase(false);
         if (g_BrtRead.correctionsFailed)

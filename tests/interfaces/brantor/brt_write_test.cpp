@@ -2,6 +2,7 @@
 // modal and analysis lines, and files written and read back into an empty model with the same
 // nodes, connectivity, orientations, releases and section values; springs and matrices as
 // MADDEL, MADDX, MADDXINC and MASSX lines both ways, with the runs that must be refused.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -667,6 +668,91 @@ TEST_F(BrtReadTest, OffsetsRecoveryPointsAndRigidElementsBothWays)
         EXPECT_EQ(r.elemType, ELEM_RIGID) << id;
     }
     EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 4));
+}
+
+}  // namespace
+
+namespace {
+
+std::string BrtStackText(int32_t stack, int32_t firstBlock, int32_t blocks)
+{
+    std::string text = "QCSTACK," + std::to_string(stack);
+    for (int32_t b = 0; b < blocks; ++b) text += "," + std::to_string(firstBlock + b);
+    text += "\n";
+    for (int32_t b = 0; b < blocks; ++b)
+        text += "QCBLOC," + std::to_string(firstBlock + b) + ",2,0.125,0.,45.,-45.,90.\n";
+    return text;
+}
+
+TEST_F(BrtReadTest, LaminateStacksBecomePliesAndGoBackOut)
+{
+    ASSERT_TRUE(ReadText("MATLG,1,S,1.E7\nMATLG,2,PLY,2.E7,0.25\nMATLG5,,,5000.\nEND\n"
+                         "NODEG,1,5,1,0,0,0,4,0,0\nNODEG,6,10,1,0,1,0,4,1,0\nEND\n"
+                         "QUADC,1,,1,,2,,7,,6,,1,7\nQUADC,2,,2,,3,,8,,7,,1,7\nQUADC,3,,3,,4,,9,,8,,1,8,,30.\n"
+                         "QUADA,4,,4,,5,,10,,9,,1,99,,30.\n" +
+                         BrtStackText(7, 1, 2) + BrtStackText(8, 10, 23) + "END\nENDGEOM\nALL DONE\n"));
+    ElementRecord e1{}, e2{}, e3{}, e4{};
+    ASSERT_TRUE(Db_Read(1, &e1));
+    ASSERT_TRUE(Db_Read(2, &e2));
+    ASSERT_TRUE(Db_Read(3, &e3));
+    ASSERT_TRUE(Db_Read(4, &e4));
+    EXPECT_EQ(e1.property, e2.property);
+    EXPECT_NE(e1.property, e3.property);  // another stack, another property
+    const PropertyRecord eight = BrtProperty(e1.property);
+    const double angles[4] = {0.0, 45.0, -45.0, 90.0};
+    for (int32_t k = 1; k <= 8; ++k) {
+        EXPECT_EQ(eight.materialSlot[k - 1], 2) << k;
+        EXPECT_DOUBLE_EQ(eight.value[8 + 2 * k], 0.125) << k;
+        EXPECT_DOUBLE_EQ(eight.value[9 + 2 * k], angles[(k - 1) % 4]) << k;
+    }
+    EXPECT_EQ(eight.materialSlot[8], 0);
+    EXPECT_DOUBLE_EQ(eight.value[2], 5000.0);  // the plies' material carries the allowable
+    const PropertyRecord many = BrtProperty(e3.property);
+    EXPECT_EQ(many.materialSlot[88], 2);  // ply 89 is the last one kept
+    EXPECT_EQ(many.materialSlot[89], 0);
+    EXPECT_TRUE(BrtHas(Messages(), "Too Many Plys for QCSTAK 8. Some Plys have been lost.")) << Messages();
+    EXPECT_TRUE(e4.materialAngleSet);
+    // The axisymmetric angle is measured from global X; the element's first edge lies along X.
+    EXPECT_NEAR(e4.orient[0], 30.0, 1e-9);
+
+    const std::string text = Write(ATYPE_STATIC);
+    for (const char* line : {"MATLG1,2,PLY,20000000.,0.25,", "MATLG5,0.,0.,5000.\n", "QCSTACK,", "QCBLOC,",
+                             "QUADA,4,,4,,5,,10,,9,,1,99,,30.\n"})
+        EXPECT_TRUE(BrtHas(text, line)) << line << "\n" << text;
+    size_t stacks = 0;
+    for (size_t at = text.find("QCSTACK,"); at != std::string::npos; at = text.find("QCSTACK,", at + 1)) ++stacks;
+    EXPECT_EQ(stacks, 2u);  // each laminate property once
+
+    ModelDirect_Reset();
+    const std::string empty = dir + "/empty.mod";
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", empty), "");
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(empty.c_str(), &s));
+    ASSERT_TRUE(Brt_ReadModel(BrtAnswers().path.c_str()));
+    ElementRecord b1{}, b3{};
+    ASSERT_TRUE(Db_Read(1, &b1));
+    ASSERT_TRUE(Db_Read(3, &b3));
+    const PropertyRecord back = BrtProperty(b1.property), backMany = BrtProperty(b3.property);
+    for (int32_t k = 1; k <= 89; ++k) {
+        EXPECT_EQ(back.materialSlot[k - 1], eight.materialSlot[k - 1]) << k;
+        EXPECT_DOUBLE_EQ(back.value[9 + 2 * k], eight.value[9 + 2 * k]) << k;
+        EXPECT_EQ(backMany.materialSlot[k - 1], many.materialSlot[k - 1]) << k;
+    }
+    EXPECT_DOUBLE_EQ(back.value[2], 5000.0);
+
+    // Plies of alternating thickness need a block each: a stack holds 32 of them, the rest is
+    // reported, not written past the card.
+    PropertyRecord alternating = backMany;
+    for (int32_t k = 2; k <= 89; k += 2) alternating.value[8 + 2 * k] = 0.25;
+    ASSERT_TRUE(Db_Write(b3.property, &alternating));
+    const std::string again = Write(ATYPE_STATIC);
+    const size_t stack = again.find("QCSTACK," + std::to_string(b3.property) + ",");
+    ASSERT_NE(stack, std::string::npos) << again;
+    const std::string line = again.substr(stack, again.find('\n', stack) - stack);
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 33) << line;
+    EXPECT_TRUE(BrtHas(Messages(), "plies from ply 33 on are not written.")) << Messages();
 }
 
 }  // namespace
