@@ -9,12 +9,14 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/records/element_record.h"
+#include "core/records/material_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_planar.h"
 
 namespace {
 
@@ -35,6 +37,17 @@ int32_t BrtKindCode(int32_t type, int32_t plateOption)
 }
 
 const char* BrtAngle(const ElementRecord& e) { return e.materialAngleSet ? Brt_Real(e.orient[0]) : ""; }
+
+constexpr int32_t BRT_MSG_GLOBAL_MATERIAL = 10254;  // "Nonisotropic Material Translated in Global Coordinates ..."
+constexpr double BRT_AXIS_X[3] = {1.0, 0.0, 0.0};
+constexpr double BRT_AXIS_Y[3] = {0.0, 1.0, 0.0};
+constexpr double BRT_AXIS_Z[3] = {0.0, 0.0, 1.0};
+
+bool BrtIsotropic(int32_t material)
+{
+    MaterialRecord m;
+    return !Db_Read(material, &m) || m.matlType == 0;
+}
 
 constexpr int32_t BRT_MSG_STACK_FULL = 12900;  // "Laminate %s %ld needs more blocks than one QCSTACK ..."
 constexpr int32_t BRT_STACK_BLOCKS = 32;       // block IDs one QCSTACK card carries
@@ -148,10 +161,16 @@ void Brt_WriteQuadCards(int32_t* count)
             ++written;
             if (stacks.insert(e.property).second) BrtWriteStack(e.property, p);
         } else if (e.elemType == ELEM_AXISYMMETRIC && hasProperty) {
+            // The axisymmetric card's angle is measured from the global axes.
+            ElementRecord copy = e;
+            const char* angle =
+                e.materialAngleSet ? Brt_Real(Nas_ExportMaterialAngle(&copy, BRT_AXIS_X, BRT_AXIS_Y, BRT_AXIS_Z)) : "";
             OutFile_Printf("%-s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%i,%s,%s\n", "QUADA", static_cast<long>(id), "",
                            static_cast<long>(e.node[0]), "", static_cast<long>(e.node[1]), "",
                            static_cast<long>(e.node[2]), "", static_cast<long>(n4), "", static_cast<long>(p.material),
-                           99, "", BrtAngle(e));
+                           99, "", angle);
+            if (e.materialAngleSet && !BrtIsotropic(p.material))
+                Msg_Print(MSGF_ERROR, BRT_MSG_GLOBAL_MATERIAL, static_cast<long>(id));
             ++written;
         } else if (quad && !BrtIsPlate(e.elemType) && e.elemType != ELEM_LAMINATE && e.elemType != ELEM_AXISYMMETRIC) {
             Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
@@ -182,6 +201,9 @@ void Brt_WriteSolidCards(int32_t* count)
             Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
             continue;
         }
+        // The solid card has no material orientation: it acts in global axes.
+        if ((p.csys != 0 || p.optionA != 0) && !BrtIsotropic(p.material))
+            Msg_Print(MSGF_ERROR, BRT_MSG_GLOBAL_MATERIAL, static_cast<long>(id));
         long k[8];
         for (int32_t i = 0; i < 8; ++i) k[i] = e.node[slots[i]];
         OutFile_Printf("%-s,%ld,%s,", o.hybrid ? "CUBEH" : "CUBEG", static_cast<long>(id), "");

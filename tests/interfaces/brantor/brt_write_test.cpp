@@ -689,7 +689,7 @@ TEST_F(BrtReadTest, LaminateStacksBecomePliesAndGoBackOut)
     ASSERT_TRUE(ReadText("MATLG,1,S,1.E7\nMATLG,2,PLY,2.E7,0.25\nMATLG5,,,5000.\nEND\n"
                          "NODEG,1,5,1,0,0,0,4,0,0\nNODEG,6,10,1,0,1,0,4,1,0\nEND\n"
                          "QUADC,1,,1,,2,,7,,6,,1,7\nQUADC,2,,2,,3,,8,,7,,1,7\nQUADC,3,,3,,4,,9,,8,,1,8,,30.\n"
-                         "QUADA,4,,4,,5,,10,,9,,1,99,,30.\n" +
+                         "QUADA,4,,5,,10,,9,,4,,1,99,,30.\n" +
                          BrtStackText(7, 1, 2) + BrtStackText(8, 10, 23) + "END\nENDGEOM\nALL DONE\n"));
     ElementRecord e1{}, e2{}, e3{}, e4{};
     ASSERT_TRUE(Db_Read(1, &e1));
@@ -712,12 +712,12 @@ TEST_F(BrtReadTest, LaminateStacksBecomePliesAndGoBackOut)
     EXPECT_EQ(many.materialSlot[89], 0);
     EXPECT_TRUE(BrtHas(Messages(), "Too Many Plys for QCSTAK 8. Some Plys have been lost.")) << Messages();
     EXPECT_TRUE(e4.materialAngleSet);
-    // The axisymmetric angle is measured from global X; the element's first edge lies along X.
-    EXPECT_NEAR(e4.orient[0], 30.0, 1e-9);
+    // The axisymmetric card measures from global X, the model from the first edge (along +Y).
+    EXPECT_NEAR(std::fmod(e4.orient[0] + 720.0, 360.0), 300.0, 1e-9);
 
     const std::string text = Write(ATYPE_STATIC);
     for (const char* line : {"MATLG1,2,PLY,20000000.,0.25,", "MATLG5,0.,0.,5000.\n", "QCSTACK,", "QCBLOC,",
-                             "QUADA,4,,4,,5,,10,,9,,1,99,,30.\n"})
+                             "QUADA,4,,5,,10,,9,,4,,1,99,,30.\n"})
         EXPECT_TRUE(BrtHas(text, line)) << line << "\n" << text;
     size_t stacks = 0;
     for (size_t at = text.find("QCSTACK,"); at != std::string::npos; at = text.find("QCSTACK,", at + 1)) ++stacks;
