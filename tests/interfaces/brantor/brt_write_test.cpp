@@ -756,3 +756,142 @@ TEST_F(BrtReadTest, LaminateStacksBecomePliesAndGoBackOut)
 }
 
 }  // namespace
+
+namespace {
+
+// The frame with everything the text form does not carry: beam offsets in two combinations, a
+// rigid element with two dependent nodes, a spring, a DOF spring, stiffness and mass matrices, a
+// point mass, a three-ply laminate, and pressures on each face kind and beam loads in the wind case.
+class BrtFullFrameTest : public BrtFrameTest {
+protected:
+    void CompleteModel() override
+    {
+        BrtFrameTest::CompleteModel();
+        ElementRecord e;
+        for (int32_t id : {3, 4}) {
+            ASSERT_TRUE(Db_Read(id, &e));
+            e.offsetA[2] = e.offsetB[2] = id == 3 ? 0.5 : 0.25;
+            ASSERT_TRUE(Db_Write(id, &e));
+        }
+        const auto property = [](int32_t id, int32_t type, std::initializer_list<std::pair<int32_t, double>> values) {
+            PropertyRecord p;
+            Ent_InitRecord(DBT_PROPERTY, &p);
+            p.propType = type;
+            p.material = 1;
+            for (const auto& [k, v] : values) p.value[k] = v;
+            return Db_Write(id, &p) ? id : 0;
+        };
+        const auto element = [](int32_t id, int32_t type, int32_t topology, int32_t prop,
+                                std::initializer_list<int32_t> nodes) {
+            ElementRecord r;
+            Ent_InitRecord(DBT_ELEMENT, &r);
+            r.elemType = type;
+            r.topology = topology;
+            r.property = prop;
+            int32_t k = 0;
+            for (int32_t n : nodes) r.node[k++] = n;
+            return Db_Write(id, &r);
+        };
+        // The rigid element: node 1 to nodes 8 and 9, all six freedoms.
+        ASSERT_TRUE(element(40, ELEM_RIGID, TOPO_RIGID, 0, {1}));
+        ASSERT_TRUE(Db_Read(40, &e));
+        for (uint8_t& r : e.releaseA) r = 1;
+        e.nodeListA = 77;
+        for (int32_t row : {1, 2}) {
+            NodeListEntry t{};
+            t.node = 7 + row;
+            ASSERT_TRUE(Db_Write(row, &t, 77));
+        }
+        ASSERT_TRUE(Db_Write(40, &e));
+        ASSERT_EQ(property(41, ELEM_SPRING, {{0, 1000.0}}), 41);
+        PropertyRecord p;
+        ASSERT_TRUE(Db_Read(41, &p));
+        p.optionB = 1;
+        ASSERT_TRUE(Db_Write(41, &p));
+        ASSERT_TRUE(element(41, ELEM_SPRING, TOPO_LINE2, 41, {9, 10}));
+        ASSERT_EQ(property(42, ELEM_DOF_SPRING, {{0, 50.0}}), 42);
+        ASSERT_TRUE(Db_Read(42, &p));
+        p.optionC = p.optionD = 3;
+        ASSERT_TRUE(Db_Write(42, &p));
+        ASSERT_TRUE(element(42, ELEM_DOF_SPRING, TOPO_LINE2, 42, {10, 2}));
+        ASSERT_EQ(property(43, ELEM_STIFFNESS_MATRIX, {{0, 1.0e6}, {7, 2.0e6}, {14, 3.0e6}, {35, 4.0e3}}), 43);
+        ASSERT_TRUE(element(43, ELEM_STIFFNESS_MATRIX, TOPO_LINE2, 43, {12, 13}));
+        ASSERT_EQ(property(44, ELEM_MASS_MATRIX, {{0, 0.5}, {7, 0.5}, {14, 0.5}}), 44);
+        ASSERT_TRUE(element(44, ELEM_MASS_MATRIX, TOPO_POINT1, 44, {14}));
+        ASSERT_EQ(property(45, ELEM_MASS, {{7, 2.0}, {11, 2.0}, {12, 2.0}}), 45);
+        ASSERT_TRUE(element(45, ELEM_MASS, TOPO_POINT1, 45, {15}));
+        ASSERT_EQ(property(46, ELEM_LAMINATE, {{10, 0.1}, {11, 0.0}, {12, 0.1}, {13, 90.0}, {14, 0.2}, {15, 45.0}}),
+                  46);
+        ASSERT_TRUE(Db_Read(46, &p));
+        p.materialSlot[0] = p.materialSlot[1] = 1;
+        p.materialSlot[2] = 2;
+        ASSERT_TRUE(Db_Write(46, &p));
+        ASSERT_TRUE(element(46, ELEM_LAMINATE, TOPO_QUAD4, 46, {15, 16, 17, 18}));
+        // Wind case: pressures on the plate (corners), the membrane (bottom face), each solid,
+        // and beam loads in global Y and along the beam's axis 2.
+        const auto load = [](int32_t id, int32_t kind, int32_t entity, int32_t face, std::initializer_list<double> v,
+                             bool corners) {
+            LoadRecord l;
+            Ent_InitRecord(DBT_LOAD, &l);
+            l.kind = kind;
+            l.entity = entity;
+            l.dir[0] = static_cast<uint8_t>(face);
+            l.option[0] = corners ? 1 : 0;
+            int32_t k = 0;
+            for (double x : v) l.value[k++] = x;
+            return Db_Write(id, &l, 1);
+        };
+        ASSERT_TRUE(load(11, LOAD_PRESSURE, 10, 1, {10.0, 20.0, 0.0, 10.0}, true));
+        ASSERT_TRUE(load(12, LOAD_PRESSURE, 11, 2, {4.0}, false));
+        ASSERT_TRUE(load(13, LOAD_PRESSURE, 20, 2, {3.0}, false));
+        ASSERT_TRUE(load(14, LOAD_PRESSURE, 21, 4, {2.0, 2.5, 3.0, 3.5}, true));
+        ASSERT_TRUE(load(15, LOAD_PRESSURE, 22, 3, {1.0}, false));
+        ASSERT_TRUE(load(16, LOAD_DISTRIBUTED, 3, 5, {-2.0, -2.0}, false));
+        ASSERT_TRUE(load(17, LOAD_DISTRIBUTED, 4, 2, {1.0, 3.0}, false));
+    }
+};
+
+TEST_F(BrtFullFrameTest, FileMatchesGoldenAndReadsBack)
+{
+    const std::string text = Write(ATYPE_STATIC, {1, 2});
+    ASSERT_FALSE(text.empty());
+    Compare(text, "frame_full.sdn");
+    EXPECT_EQ(text.find("NAN"), std::string::npos);
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    const std::string m = Messages();
+    EXPECT_NE(m.find("Stiffness Matrix Element 43 connects noncoincident Nodes 12 and 13."), std::string::npos) << m;
+
+    ReadIntoEmptyModel(text);
+    std::map<int32_t, int32_t> types;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        ASSERT_TRUE(Db_Read(id, &e));
+        ++types[e.elemType];
+    }
+    EXPECT_EQ(types[ELEM_BEAM], 6);
+    EXPECT_EQ(types[ELEM_RIGID], 2);  // one per dependent node
+    EXPECT_EQ(types[ELEM_SPRING], 1);
+    EXPECT_EQ(types[ELEM_MASS], 1);
+    EXPECT_EQ(types[ELEM_LAMINATE], 1);
+    EXPECT_EQ(types[ELEM_SOLID], 3);
+    EXPECT_GE(types[ELEM_DOF_SPRING], 1);
+    ElementRecord b3{}, b4{};
+    ASSERT_TRUE(Db_Read(3, &b3));
+    ASSERT_TRUE(Db_Read(4, &b4));
+    EXPECT_DOUBLE_EQ(b3.offsetA[2], 0.5);
+    EXPECT_DOUBLE_EQ(b4.offsetB[2], 0.25);
+    EXPECT_NE(b3.property, b4.property);
+    int32_t pressures = 0, distributed = 0;
+    for (int32_t id : Db_Ids(DBT_LOAD, 1)) {
+        LoadRecord l{};
+        ASSERT_TRUE(Db_Read(id, &l, 1));
+        if (l.kind == LOAD_PRESSURE) ++pressures;
+        if (l.kind == LOAD_DISTRIBUTED) ++distributed;
+        if (l.kind == LOAD_PRESSURE && l.entity == 21) EXPECT_EQ(l.dir[0], 4);
+        if (l.kind == LOAD_PRESSURE && l.entity == 11) EXPECT_DOUBLE_EQ(l.value[0], -4.0);
+    }
+    EXPECT_EQ(pressures, 5);
+    EXPECT_EQ(distributed, 2);
+}
+
+}  // namespace
