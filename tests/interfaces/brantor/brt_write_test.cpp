@@ -895,3 +895,32 @@ TEST_F(BrtFullFrameTest, FileMatchesGoldenAndReadsBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrtFrameTest, EnforcedDisplacementsOutsideTheBoundarySetAreReported)
+{
+    LoadRecord l;
+    Ent_InitRecord(DBT_LOAD, &l);
+    l.kind = LOAD_DISPLACEMENT;
+    l.entity = 11;  // fixed in translation only
+    l.dir[0] = 1;
+    l.value[0] = 0.5;
+    ASSERT_TRUE(Db_Write(5, &l, 2));
+    l.kind = LOAD_ROTATION;
+    ASSERT_TRUE(Db_Write(6, &l, 2));
+    const std::string text = Write(ATYPE_STATIC, {2}, [](BrtWriteOptions* o) {
+        o->dofSetChosen[1] = 1;
+        o->dofSet[1] = 1;
+    });
+    EXPECT_NE(text.find("DISPG,11,0.5,,\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("DISPG,11,,,,0.5,,\n"), std::string::npos) << text;
+    const std::string m = Messages();
+    const std::string line = "Displacement on Node 11 in Load Set 2 references DOF that is not in BOUNG set.";
+    const size_t first = m.find(line);
+    EXPECT_NE(first, std::string::npos) << m;
+    EXPECT_EQ(m.find(line, first + 1), std::string::npos) << m;  // the rotation only; node 9 is fixed
+    EXPECT_EQ(m.find("You must also select a BOUNG set"), std::string::npos) << m;
+}
+
+}  // namespace
