@@ -59,13 +59,7 @@ protected:
     // Reopens an empty model and reads the file written before into it.
     void ReadIntoEmptyModel(const std::string& text)
     {
-        ModelDirect_Reset();
-        const std::string mod = dir + "/back.mod";
-        ASSERT_EQ(BuildModelFromText("title \"Back\"\n", mod), "");
-        ModelDirect_Reset();
-        Db_RegisterAllRecordSizes();
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+        OpenEmptyModel();
         ASSERT_TRUE(ReadText(text));
     }
 };
@@ -198,13 +192,7 @@ TEST_F(BrtCurvedBeamTest, ElbowSectionsRoundTripAndImpossibleOnesAreDropped)
     EXPECT_EQ(text.find("nan"), std::string::npos) << text;
     EXPECT_NE(Messages().find("Skipping BPROP3 of Property 2"), std::string::npos) << Messages();
     // The section read back (ELBOW answered Yes: curved beams) has the same area and inertia.
-    ModelDirect_Reset();
-    const std::string mod = dir + "/back.mod";
-    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", mod), "");
-    ModelDirect_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings s;
-    ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+    OpenEmptyModel();
     Brt_PresetElbowAnswer(1);
     const bool read = ReadText(text);
     Brt_PresetElbowAnswer(-1);
@@ -256,13 +244,7 @@ TEST_F(BrtOutputSystemTest, DummyNodesCarryTheSystemsAndReadBack)
     EXPECT_NE(text.find("ASYSG,4,4,11,12,4,4\n"), std::string::npos) << text;
     EXPECT_NE(text.find("RESTG,5,12,1,123456\n"), std::string::npos) << text;
     EXPECT_NE(Messages().find("8 Dummy Node(s) Translated for"), std::string::npos) << Messages();
-    ModelDirect_Reset();
-    const std::string mod = dir + "/back.mod";
-    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", mod), "");
-    ModelDirect_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings s;
-    ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+    OpenEmptyModel();
     ASSERT_TRUE(ReadText(text));
     NodeRecord n2{}, n3{}, n4{};
     ASSERT_TRUE(Db_Read(2, &n2));
@@ -462,13 +444,7 @@ TEST_F(BrtMatrixWriteTest, SpringsAndMatricesWriteAndSpringsReadBack)
 
     // The written file read into an empty model gives the springs back; the matrix terms of the
     // stiffness matrix are not springs and are reported.
-    ModelDirect_Reset();
-    const std::string empty = dir + "/empty.mod";
-    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", empty), "");
-    ModelDirect_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings s;
-    ASSERT_TRUE(ModelDirect_Open(empty.c_str(), &s));
+    OpenEmptyModel();
     ASSERT_TRUE(Brt_ReadModel(BrtAnswers().path.c_str()));
     std::vector<int32_t> ids;
     const std::vector<ElementRecord> springs = BrtElementsOfType(ELEM_SPRING, &ids);
@@ -558,13 +534,7 @@ TEST_F(BrtReadTest, BeamLoadsAndPressuresBothWays)
     const size_t bm = text.find("BMLOAD"), tp = text.find("TPRS"), qp = text.find("QPRSN"), cp = text.find("CPRS");
     EXPECT_TRUE(bm < tp && tp < qp && qp < cp) << text;
 
-    ModelDirect_Reset();
-    const std::string empty = dir + "/empty.mod";
-    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", empty), "");
-    ModelDirect_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings s;
-    ASSERT_TRUE(ModelDirect_Open(empty.c_str(), &s));
+    OpenEmptyModel();
     ASSERT_TRUE(Brt_ReadModel(BrtAnswers().path.c_str()));
     // The file holds the loads card family by card family: the added quadrilateral pressure
     // comes back after the other quadrilateral pressures, before the solids'.
@@ -642,13 +612,7 @@ TEST_F(BrtReadTest, OffsetsRecoveryPointsAndRigidElementsBothWays)
                              "BPROP4,2,0.,0.,2.,0.,0.,2.\n", "BPROP6,4,1\n"})
         EXPECT_TRUE(BrtHas(text, line)) << line << "\n" << text;
 
-    ModelDirect_Reset();
-    const std::string empty = dir + "/empty.mod";
-    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", empty), "");
-    ModelDirect_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings s;
-    ASSERT_TRUE(ModelDirect_Open(empty.c_str(), &s));
+    OpenEmptyModel();
     ASSERT_TRUE(Brt_ReadModel(BrtAnswers().path.c_str()));
     ElementRecord b1{}, b2{};
     ASSERT_TRUE(Db_Read(1, &b1));
@@ -723,13 +687,7 @@ TEST_F(BrtReadTest, LaminateStacksBecomePliesAndGoBackOut)
     for (size_t at = text.find("QCSTACK,"); at != std::string::npos; at = text.find("QCSTACK,", at + 1)) ++stacks;
     EXPECT_EQ(stacks, 2u);  // each laminate property once
 
-    ModelDirect_Reset();
-    const std::string empty = dir + "/empty.mod";
-    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", empty), "");
-    ModelDirect_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings s;
-    ASSERT_TRUE(ModelDirect_Open(empty.c_str(), &s));
+    OpenEmptyModel();
     ASSERT_TRUE(Brt_ReadModel(BrtAnswers().path.c_str()));
     ElementRecord b1{}, b3{};
     ASSERT_TRUE(Db_Read(1, &b1));
