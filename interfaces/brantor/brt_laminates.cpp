@@ -2,6 +2,7 @@
 // the stack each QUADC property names become plies of that property, with the bond shear
 // allowable the MATLG5 cards gave its materials.
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/record_address.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "interfaces/brantor/brantor.h"
@@ -63,7 +65,9 @@ void Brt_ReadBlockCard()
     Brt_SetFieldLayout(6, 4, 4, 10, 10, 10, 10, 10, 10, 10, 10, 10);
     Brt_SplitFields();
     BrtBlock b{};
-    b.material = static_cast<int32_t>(Brt_RealField(2, 0.0) + 0.5);
+    // The material may be written as a real; one outside the ID range names no material.
+    const double material = std::floor(Brt_RealField(2, 0.0) + 0.5);
+    b.material = material >= ID_MIN && material <= ID_MAX ? static_cast<int32_t>(material) : 0;
     b.thickness = Brt_RealField(3, 0.0);
     for (int32_t k = 0; k < BRT_BLOCK_ANGLES; ++k) b.angle[k] = Brt_RealField(4 + k, BRT_NO_ANGLE);
     g_brtBlocks[Brt_IntField(1, 0)] = b;
