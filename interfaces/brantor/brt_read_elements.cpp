@@ -39,6 +39,7 @@ struct BrtOrientationNote {
 };
 std::map<int32_t, BrtOrientationNote> g_brtOrientationNotes;
 int32_t g_brtElbowPreset = -1;
+constexpr int32_t BRT_MSG_BEAMI_BLANK = 10256;  // "BEAMI Elements will be read but Property %ld will be blank."
 constexpr double BRT_GLOBAL_X[3] = {1.0, 0.0, 0.0};
 constexpr double BRT_GLOBAL_Y[3] = {0.0, 1.0, 0.0};
 constexpr double BRT_GLOBAL_Z[3] = {0.0, 0.0, 1.0};
@@ -222,8 +223,12 @@ void Brt_ReadBeamCards()
             if (incB == 0) incB = 1;
             const int32_t reference = Brt_IntField(7, 0);
             const int32_t mat = Brt_IntField(8, 0), num = Brt_IntField(9, 0);
+            const int32_t previousMaterial = material, previousNumber = number;
             if (mat != 0) material = mat;
             if (num != 0) number = num;
+            // BEAMI sections have no BPROP form: the property of a new pair stays empty.
+            if (beamI && (material != previousMaterial || number != previousNumber))
+                Msg_Print(MSGF_ERROR, BRT_MSG_BEAMI_BLANK, static_cast<long>(number));
             const char* releaseText = s.field[beamI ? 11 : 10];
             if (s.columnForm && !beamI && std::strlen(releaseText) >= 2) releaseText += 2;
             int32_t r[6] = {};

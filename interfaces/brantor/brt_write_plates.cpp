@@ -102,6 +102,21 @@ void BrtWriteStack(int32_t property, const PropertyRecord& p)
     }
 }
 
+constexpr int32_t BRT_MSG_PLATE_OFFSET = 12901;  // "Plate Offsets not Supported for %s %ld."
+constexpr int32_t BRT_PLATE_NSM = 7;              // nonstructural mass of plate properties
+constexpr int32_t BRT_LAMINATE_NSM = 1;           // and of laminate properties
+
+// What the plate cards cannot carry: a plate offset and a nonstructural mass, reported.
+void BrtReportPlateExtras(int32_t id, const ElementRecord& e, const PropertyRecord* p)
+{
+    if (e.elemType >= ELEM_MEMBRANE && e.elemType <= ELEM_LAMINATE_PARABOLIC && e.offsetA[0] != 0.0)
+        Msg_Print(MSGF_ERROR, BRT_MSG_PLATE_OFFSET, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
+    if (p == nullptr) return;
+    const bool laminate = e.elemType == ELEM_LAMINATE || e.elemType == ELEM_LAMINATE_PARABOLIC;
+    if (p->value[laminate ? BRT_LAMINATE_NSM : BRT_PLATE_NSM] != 0.0)
+        Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(e.property));
+}
+
 }  // namespace
 
 void Brt_WriteTriangleCards(int32_t* count)
@@ -118,7 +133,9 @@ void Brt_WriteTriangleCards(int32_t* count)
         }
         if (o.thickPlate == 2 && e.elemType != ELEM_SHEAR) continue;  // written as a quadrilateral card
         PropertyRecord p;
-        if (e.property <= 0 || !Db_Read(e.property, &p)) continue;
+        const bool hasProperty = e.property > 0 && Db_Read(e.property, &p);
+        BrtReportPlateExtras(id, e, hasProperty ? &p : nullptr);
+        if (!hasProperty) continue;
         int32_t code = BrtKindCode(e.elemType, o.trianglePlate);
         if (o.thickPlate == 1 && code > 0) code = -code;
         OutFile_Printf("%-s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%i,%s,%s,%s,%s\n", "TRIAB", static_cast<long>(id), "",
@@ -146,6 +163,7 @@ void Brt_WriteQuadCards(int32_t* count)
         PropertyRecord p;
         const bool hasProperty = e.property > 0 && Db_Read(e.property, &p);
         if (BrtIsPlate(e.elemType) && e.elemType != ELEM_SHEAR && (e.topology == TOPO_QUAD4 || o.thickPlate == 2)) {
+            BrtReportPlateExtras(id, e, hasProperty ? &p : nullptr);
             if (!hasProperty) continue;
             const char* key = o.thickPlate == 2 ? "QUADS" : o.hybrid ? "QUADH" : "QUADB";
             OutFile_Printf("%-s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%i,%s,%s\n", key, static_cast<long>(id), "",
@@ -154,6 +172,7 @@ void Brt_WriteQuadCards(int32_t* count)
                            BrtKindCode(e.elemType, o.quadPlate), Brt_Real(p.value[0]), BrtAngle(e));
             ++written;
         } else if (e.elemType == ELEM_LAMINATE && hasProperty) {
+            BrtReportPlateExtras(id, e, &p);
             OutFile_Printf("%-s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%s,%ld,%ld,%s,%s\n", "QUADC", static_cast<long>(id), "",
                            static_cast<long>(e.node[0]), "", static_cast<long>(e.node[1]), "",
                            static_cast<long>(e.node[2]), "", static_cast<long>(n4), "", static_cast<long>(p.material),

@@ -188,15 +188,17 @@ TEST_F(BrtReadTest, BadCardsAreReportedAndTheReadGoesOn)
 {
     ASSERT_TRUE(ReadText("MATLG,0,ZERO,1.\nMATLG,123456789,BIG,1.\nMATLG,3,OK,2.\nEND\n"
                          "NODEVERYLONGNAME,1,0,0,0\nNODE,1,0,0,0\nNODE,2,abc,1,0\nEND\n"
-                         "BEAMG,99999999,100000001,1,,2,,9999,3,1\nBEAMG,1,,1,,2,,9999,3,1\nEND\n"
+                         "BEAMG,99999999,100000001,1,,2,,9999,3,1\nBEAMG,1,,1,,2,,9999,3,1\n"
+                         "BEAMI,2,,1,,2,,9999,3,4\nEND\n"
                          "QUADX,1,2\nQCST\nEND\n"  // no such cards: passed over, not read for ever
                          "ENDGEOM\nALL DONE\n"));
     EXPECT_FALSE(Db_RecordExists(DBT_MATERIAL, SET_MAIN, 0));
     EXPECT_TRUE(Db_RecordExists(DBT_MATERIAL, SET_MAIN, 3));
     EXPECT_EQ(Db_CountRecords(DBT_MATERIAL), 1);
     EXPECT_DOUBLE_EQ(Node(2).x, 0.0);
-    EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 1);
+    EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 2);
     const std::string m = Messages();
+    EXPECT_NE(m.find("BEAMI Elements will be read but Property 4 will be blank."), std::string::npos) << m;
     EXPECT_NE(m.find("Material ID outside 1 to 99999999 skipped: MATLG,0,ZERO"), std::string::npos) << m;
     EXPECT_NE(m.find("BEAMG,99999999"), std::string::npos) << m;
     EXPECT_NE(m.find("QUADX,1,2"), std::string::npos) << m;

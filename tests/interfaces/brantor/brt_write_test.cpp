@@ -882,3 +882,24 @@ TEST_F(BrtFrameTest, EnforcedDisplacementsOutsideTheBoundarySetAreReported)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrtFrameTest, PlateOffsetsAndNonstructuralMassAreReported)
+{
+    ElementRecord e{};
+    ASSERT_TRUE(Db_Read(11, &e));
+    e.offsetA[0] = 0.1;
+    ASSERT_TRUE(Db_Write(11, &e));
+    PropertyRecord p{};
+    ASSERT_TRUE(Db_Read(3, &p));
+    p.value[7] = 0.5;
+    ASSERT_TRUE(Db_Write(3, &p));
+    const std::string text = Write(ATYPE_STATIC);
+    EXPECT_NE(text.find("TRIAB,11,"), std::string::npos) << text;  // written without them
+    const std::string m = Messages();
+    EXPECT_NE(m.find("Plate Offsets not Supported for Element 11."), std::string::npos) << m;
+    EXPECT_NE(m.find("Nonzero nonstructural mass skipped for Property 3."), std::string::npos) << m;
+}
+
+}  // namespace
