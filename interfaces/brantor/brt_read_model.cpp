@@ -123,7 +123,11 @@ void BrtDispatch(bool* stop, bool* again)
              Brt_NameIsPrefixOf("CPRS", k))
         Brt_ReadElementLoadCards();
     else if (BrtFamilyOf(k) == BRT_FAMILY_BEAM) Brt_ReadBeamCards();
-    else if (Brt_NameIsPrefixOf("BPRO", k)) Brt_ReadBeamPropertyCards();
+    else if (Brt_NameIsPrefixOf("BPRO", k)) {
+        Brt_ReadBeamPropertyCards();
+        // The group ends at any END line; an ENDGEOM that ends it still ends the geometry.
+        if (!s.atEnd && Brt_NameIsPrefixOf("ENDGEOM", s.keyword)) *again = true;
+    }
     else if (Brt_NameIsPrefixOf("TRIA", k)) Brt_ReadTriangleCards();
     else if (Brt_NameIsPrefixOf("QUAD", k) || Brt_NameIsPrefixOf("QCST", k) || Brt_NameIsPrefixOf("QCBL", k)) {
         Brt_ReadQuadCards();

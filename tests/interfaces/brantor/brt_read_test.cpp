@@ -199,6 +199,11 @@ TEST_F(BrtReadTest, BadCardsAreReportedAndTheReadGoesOn)
     EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 2);
     const std::string m = Messages();
     EXPECT_NE(m.find("BEAMI Elements will be read but Property 4 will be blank."), std::string::npos) << m;
+    // A section group that ENDGEOM closes: the geometry still ends there and its weights are made.
+    OpenEmptyModel();
+    ASSERT_TRUE(ReadText("MATLG,1,S,1.\nEND\nNODE,1,0,0,0\nNODE,2,1,0,0\nEND\nWGHT,2,386.4\nEND\n"
+                         "BEAMG,1,,1,,2,,9999,1,1\nEND\nBPROP1,1,2.\nENDGEOM\nALL DONE\n"));
+    EXPECT_EQ(Element(2).elemType, ELEM_MASS);
     EXPECT_NE(m.find("Material ID outside 1 to 99999999 skipped: MATLG,0,ZERO"), std::string::npos) << m;
     EXPECT_NE(m.find("BEAMG,99999999"), std::string::npos) << m;
     EXPECT_NE(m.find("QUADX,1,2"), std::string::npos) << m;
