@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 struct ElementRecord;
 struct NodeRecord;
@@ -124,14 +126,29 @@ void Brt_ReadBeamPropertyCards();
 void Brt_ReadTriangleCards();
 void Brt_ReadQuadCards();
 void Brt_ReadSolidCards();
+// Laminates of the quadrilateral group: stacks, blocks and the stack each QUADC property names,
+// made into plies by Brt_BuildLaminateProperties; the MATLG5 bond shear allowables they take.
+void Brt_ReadStackCard();
+void Brt_ReadBlockCard();
+void Brt_NoteLaminateStack(int32_t property, int32_t stack);
+void Brt_NoteBondShear(int32_t material, double allowable);
+void Brt_BuildLaminateProperties();
+void BrtLaminates_Reset();
+void BrtBondShear_Reset();
 void Brt_ReadLoadCaseTitle();
 void Brt_ReadDofSetCards(int32_t kind);  // 0 RESTG, 1 BOUNG, 2 GUYAN
 void BrtReadElements_Reset();            // forgets the beam property numbers of the last read
+// The model properties above 9999 the beam cards made for a property number with a second material.
+void Brt_ExtraBeamProperties(std::vector<int32_t>* ids);
 // The answer to the ELBOW question for tests and tools (1 curved beams, 0 curved tubes, -1 ask).
 void Brt_PresetElbowAnswer(int32_t answer);
 // The most elements one card's ID range may make (0, the default: no limit); a longer range is
 // refused with its line. The fuzz target keeps its runs short with it.
 void Brt_SetRangeLimit(int64_t most);
+int64_t Brt_RangeLimit();
+// The matrix-addition group: MADDEL, MADDX, ENDEL and MADDXINC as springs and DOF springs.
+void Brt_ReadMatrixCards();
+void BrtMatrix_Reset();  // the next free property and node searches of a read start at 1
 
 // The writer: File Export (asks for the file and dialog 106) and the file of a write already set up.
 void Brt_WriteDeck(int32_t analysisType, uint8_t* changed);
@@ -148,6 +165,9 @@ void Brt_WriteRestraintCards();
 void Brt_WriteDofSetCards(int32_t kind);  // BOUNG (1) or GUYAN (2) of the chosen set
 void Brt_WriteLoadSetCards(int32_t loadSet);
 void Brt_ReadLoadCards();
+// BMLOAD, TPRS, QPRS and CPRS groups both ways (the element IDs with their family offsets).
+void Brt_ReadElementLoadCards();
+void Brt_WriteElementLoadCards(int32_t loadSet);
 void Brt_ReadControlCard();
 void Brt_ReadWeightCards();  // collected for Brt_StoreWeights
 void Brt_StoreWeights();     // at ENDGEOM: the weights read as mass elements
@@ -162,10 +182,27 @@ void Brt_WriteAccelCards(int32_t loadSet);
 void Brt_WriteElements();
 void Brt_WriteBeamCards(int32_t* count);
 void Brt_WriteWeightCards(int32_t* count);
+void Brt_WriteMatrixAdditionCards(int32_t* count);
+void Brt_WriteMassMatrixCards(int32_t* count);
 void Brt_WriteBeamCard(const char* keyword, int32_t id, int32_t nodeA, int32_t nodeB, int32_t reference,
                        int32_t material, int32_t property, const int32_t releases[6], double angle);
 bool Brt_ReleasesAre(const ElementRecord& e, const uint8_t flags[8]);
 void Brt_WriteBeamPropertyCards();
+// The number the file gives a bar's or beam's section: its property ID for the first combination
+// of end offsets met among the property's elements, an extra number for each further one.
+struct BrtPropertyNumberEntry {
+    int32_t elemType;
+    int32_t property;
+    int32_t offsetsEntry;
+};
+void BrtPropertyNumbers_Reset();
+int32_t Brt_NewPropertyNumber(int32_t type, int32_t property, int32_t entry);
+int32_t Brt_FindPropertyNumber(int32_t type, int32_t property, int32_t entry);  // BRT_NO_ID when none
+int32_t Brt_BeamPropertyNumber(const ElementRecord& e);
+bool Brt_OffsetsEntry(int32_t property, int32_t entry, double out[6]);
+std::vector<std::pair<int32_t, BrtPropertyNumberEntry>> Brt_PropertyNumberEntries();
+// The section cards of one bar or beam property number; false when nothing was written.
+bool Brt_WriteBeamSectionCards(int32_t number, int32_t property, int32_t offsetsEntry);
 void Brt_WriteTriangleCards(int32_t* count);
 void Brt_WriteQuadCards(int32_t* count);
 void Brt_WriteSolidCards(int32_t* count);

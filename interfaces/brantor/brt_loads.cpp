@@ -19,10 +19,12 @@
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
 #include "interfaces/interfaces_messages.h"
+#include "loads/expansion/expand_constraints.h"
 
 namespace {
 
 constexpr int32_t BRT_MSG_NEED_BOUNG = 10356;  // "You must also select a BOUNG set for Brantor enforced ..."
+constexpr int32_t BRT_MSG_NOT_IN_BOUNG = 10357;  // "Displacement on %s %ld in %s %ld references DOF that is not ..."
 
 // Stores one translation-like (kind a) and one rotation-like (kind b) record for the node; true
 // when the node took a load.
@@ -90,10 +92,31 @@ int32_t BrtWriteNodeLoadGroup(int32_t loadSet, const char* card, int32_t kindA, 
     return written;
 }
 
+// An enforced displacement acts only on freedoms the boundary set holds: the first axis of a
+// load that the node's constraint in that set does not fix is reported.
+void BrtCheckBoundaryDofs(int32_t loadSet, int32_t boundary)
+{
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
+        LoadRecord l;
+        if (!Db_Read(id, &l, loadSet) || (l.kind != LOAD_DISPLACEMENT && l.kind != LOAD_ROTATION)) continue;
+        NodalConstraintRecord c{};
+        const bool constrained = Db_Read(l.entity, &c, boundary);
+        const int32_t base = l.kind == LOAD_ROTATION ? 3 : 0;
+        for (int32_t k = 0; k < 3; ++k) {
+            if (!l.dir[k] || (constrained && c.dof[base + k])) continue;
+            Msg_Print(MSGF_ERROR, BRT_MSG_NOT_IN_BOUNG, Shell_EntityTypeName(DBT_NODE), static_cast<long>(l.entity),
+                      Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(loadSet));
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void Brt_WriteLoadSetCards(int32_t loadSet)
 {
+    Brt_WriteElementLoadCards(loadSet);
+    if (OutFile_Error() != 0) return;
     BrtWriteNodeLoadGroup(loadSet, "CONC", LOAD_FORCE, LOAD_MOMENT);
     if (OutFile_Error() != 0) return;
     bool displacements = false;
@@ -101,9 +124,18 @@ void Brt_WriteLoadSetCards(int32_t loadSet)
         LoadRecord l;
         if (Db_Read(id, &l, loadSet) && (l.kind == LOAD_DISPLACEMENT || l.kind == LOAD_ROTATION)) displacements = true;
     }
-    if (displacements && !(g_BrtWrite.dofSetChosen[1] && g_BrtWrite.dofSet[1] > 0))
+    const int32_t boundary = g_BrtWrite.dofSetChosen[1] ? g_BrtWrite.dofSet[1] : 0;
+    ConstraintSetRecord cs;
+    const bool haveBoundary = boundary > 0 && Db_Read(boundary, &cs);
+    if (displacements && !haveBoundary)
         Msg_Print(MSGF_ERROR, BRT_MSG_NEED_BOUNG, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(loadSet));
+    if (displacements && haveBoundary) {
+        Expand_RestoreConstraints(boundary);
+        Expand_GeometricConstraints(boundary, 0, false, true);
+        BrtCheckBoundaryDofs(loadSet, boundary);
+    }
     BrtWriteNodeLoadGroup(loadSet, "DISPG", LOAD_DISPLACEMENT, LOAD_ROTATION);
+    if (displacements && haveBoundary) Expand_RestoreConstraints(boundary);
 }
 
 void Brt_ReadLoadCards()

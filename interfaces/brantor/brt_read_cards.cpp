@@ -168,6 +168,7 @@ void Brt_ReadMaterialCards()
     int32_t id = 0;
     bool skipping = true;  // no material started, or its ID was refused
     int64_t count = 0;
+    BrtBondShear_Reset();
     Brt_ReadKeyword(6);
     while (!BrtAtGroupEnd() && s.ok) {
         bool recognised = true;
@@ -213,6 +214,8 @@ void Brt_ReadMaterialCards()
             } else if (which == '5') {
                 v[54] = Brt_RealField(1, 0.0);
                 v[55] = Brt_RealField(2, 0.0);
+                const double bond = Brt_RealField(3, 0.0);
+                if (bond != 0.0 && !skipping) Brt_NoteBondShear(id, bond);
             } else {
                 m.matlType = 2;
                 v[2] = Brt_RealField(1, v[0]);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
@@ -22,13 +23,26 @@
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
 #include "interfaces/interfaces_messages.h"
+#include "interfaces/nastran/nas_planar.h"
 #include "platform/win/win_defs.h"
 
 namespace {
 
 // Property numbers of the file to model properties: (number, material) to property ID.
 std::map<std::pair<int32_t, int32_t>, int32_t> g_brtBeamProperties;
+// How each bar and beam of the read was oriented, by model element ID: a reference point or a
+// roll angle; BPROP4 orients the element again from it once the offsets move its ends.
+struct BrtOrientationNote {
+    bool byAngle;
+    double point[3];
+    double angle;
+};
+std::map<int32_t, BrtOrientationNote> g_brtOrientationNotes;
 int32_t g_brtElbowPreset = -1;
+constexpr int32_t BRT_MSG_BEAMI_BLANK = 10256;  // "BEAMI Elements will be read but Property %ld will be blank."
+constexpr double BRT_GLOBAL_X[3] = {1.0, 0.0, 0.0};
+constexpr double BRT_GLOBAL_Y[3] = {0.0, 1.0, 0.0};
+constexpr double BRT_GLOBAL_Z[3] = {0.0, 0.0, 1.0};
 
 bool BrtAtEnd() { return g_BrtRead.atEnd || Brt_KeywordIs("END", true); }
 
@@ -141,10 +155,23 @@ int32_t BrtBeamProperty(int32_t number, int32_t material, int32_t type)
 
 }  // namespace
 
-void BrtReadElements_Reset() { g_brtBeamProperties.clear(); }
+void BrtReadElements_Reset()
+{
+    g_brtBeamProperties.clear();
+    g_brtOrientationNotes.clear();
+}
+
+void Brt_ExtraBeamProperties(std::vector<int32_t>* ids)
+{
+    ids->clear();
+    for (const auto& kv : g_brtBeamProperties)
+        if (kv.second > 9999) ids->push_back(kv.second);
+}
 
 void Brt_PresetElbowAnswer(int32_t answer) { g_brtElbowPreset = answer; }
 void Brt_SetRangeLimit(int64_t most) { g_brtRangeLimit = most > 0 ? most : 0; }
+
+int64_t Brt_RangeLimit() { return g_brtRangeLimit; }
 
 void Brt_ReadBeamCards()
 {
@@ -196,8 +223,12 @@ void Brt_ReadBeamCards()
             if (incB == 0) incB = 1;
             const int32_t reference = Brt_IntField(7, 0);
             const int32_t mat = Brt_IntField(8, 0), num = Brt_IntField(9, 0);
+            const int32_t previousMaterial = material, previousNumber = number;
             if (mat != 0) material = mat;
             if (num != 0) number = num;
+            // BEAMI sections have no BPROP form: the property of a new pair stays empty.
+            if (beamI && (material != previousMaterial || number != previousNumber))
+                Msg_Print(MSGF_ERROR, BRT_MSG_BEAMI_BLANK, static_cast<long>(number));
             const char* releaseText = s.field[beamI ? 11 : 10];
             if (s.columnForm && !beamI && std::strlen(releaseText) >= 2) releaseText += 2;
             int32_t r[6] = {};
@@ -232,9 +263,13 @@ void Brt_ReadBeamCards()
                                 e.orient[1] = ref.y - a.y;
                                 e.orient[2] = ref.z - a.z;
                                 Vec_Normalize(&e.orient[0], &e.orient[1], &e.orient[2], true);
+                                g_brtOrientationNotes[static_cast<int32_t>(n + s.familyOffset[BRT_FAMILY_BEAM])] =
+                                    BrtOrientationNote{false, {ref.x, ref.y, ref.z}, 0.0};
                             }
                         } else if (haveA && haveB) {
                             Brt_BeamOrientationFromAngle(a, b, &e, angle);
+                            g_brtOrientationNotes[static_cast<int32_t>(n + s.familyOffset[BRT_FAMILY_BEAM])] =
+                                BrtOrientationNote{true, {0.0, 0.0, 0.0}, angle};
                         }
                     }
                     if (!BrtStoreElement(BRT_FAMILY_BEAM, static_cast<int32_t>(n), &e, &count)) break;
@@ -248,76 +283,214 @@ void Brt_ReadBeamCards()
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_ELEMENT));
 }
 
+namespace {
+
+constexpr int32_t BRT_MSG_SKIPPING_CARD = 10100;  // "Skipping %s"
+constexpr int32_t BRT_MSG_ORIENTATION_ERROR = 10097;  // "Orientation Error for %s %ld."
+
+enum BrtSectionCard : int32_t {
+    BRT_BPROP_NONE = 0,
+    BRT_BPROP_1,   // BPROP1 and BPROPTA
+    BRT_BPROP_TB,
+    BRT_BPROP_2,
+    BRT_BPROP_3,   // BPROP3 and BPROPCA
+    BRT_BPROP_4,
+    BRT_BPROP_5,
+    BRT_BPROP_6,
+};
+
+int32_t BrtSectionCardOf(const char* k)
+{
+    struct Row {
+        const char* name;
+        int32_t card;
+    };
+    static const Row rows[] = {{"BPROP1", BRT_BPROP_1}, {"BPROPTA", BRT_BPROP_1}, {"BPROPTB", BRT_BPROP_TB},
+                               {"BPROP2", BRT_BPROP_2}, {"BPROP3", BRT_BPROP_3},  {"BPROPCA", BRT_BPROP_3},
+                               {"BPROP4", BRT_BPROP_4}, {"BPROP5", BRT_BPROP_5},  {"BPROP6", BRT_BPROP_6}};
+    for (const Row& row : rows)
+        if (std::strcmp(k, row.name) == 0) return row.card;
+    return BRT_BPROP_NONE;
+}
+
+void BrtReportOrientation(int32_t id)
+{
+    Msg_Print(MSGF_ERROR, BRT_MSG_ORIENTATION_ERROR, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
+}
+
+// BPROP4: end offsets on every element of the property, oriented again from its note.
+bool BrtApplyOffsets(int32_t property, const double r[6])
+{
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (!Db_Read(id, &e) || e.property != property) continue;
+        const auto note = g_brtOrientationNotes.find(id);
+        if (note == g_brtOrientationNotes.end()) {
+            BrtReportOrientation(id);
+            continue;
+        }
+        for (int32_t k = 0; k < 3; ++k) {
+            e.offsetA[k] = r[k];
+            e.offsetB[k] = r[3 + k];
+        }
+        NodeRecord a, b;
+        const bool haveA = Db_Read(e.node[0], &a), haveB = Db_Read(e.node[1], &b);
+        if (haveA) {
+            a.x += r[0];
+            a.y += r[1];
+            a.z += r[2];
+        }
+        if (haveB) {
+            b.x += r[3];
+            b.y += r[4];
+            b.z += r[5];
+        }
+        if (!note->second.byAngle) {
+            const double* p = note->second.point;
+            if (!haveA) BrtReportOrientation(id);
+            for (int32_t k = 0; k < 3; ++k) e.orient[k] = p[k] - (haveA ? (&a.x)[k] : 0.0);
+        } else if (haveA && haveB) {
+            Brt_BeamOrientationFromAngle(a, b, &e, note->second.angle);
+        } else {
+            if (!haveA) BrtReportOrientation(id);
+            if (!haveB) BrtReportOrientation(id);
+        }
+        if (!Db_Write(id, &e)) return false;
+    }
+    return true;
+}
+
+// BPROP6: every element of the property becomes a rigid element from node 1 to a one-node list
+// holding node 2; the property is deleted.
+bool BrtMakeRigid(int32_t property)
+{
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (!Db_Read(id, &e) || e.property != property) continue;
+        e.elemType = ELEM_RIGID;
+        e.topology = TOPO_RIGID;
+        e.property = 0;
+        for (int32_t k = 0; k < 6; ++k) {
+            e.releaseA[k] = 1;
+            e.releaseB[k] = 0;
+        }
+        if (e.node[1] != 0) {
+            const int32_t set = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, 1);
+            NodeListEntry t{};
+            t.node = e.node[1];
+            if (Id_IsNone(set) || !Db_Write(1, &t, set)) return false;
+            e.node[1] = 0;
+            e.nodeListA = set;
+        }
+        if (!Db_Write(id, &e)) return false;
+    }
+    return Db_Delete(DBT_PROPERTY, property);
+}
+
+// One section card on one property; false when the card does not apply to its type.
+bool BrtApplySectionCard(int32_t card, const double r[6], PropertyRecord* p)
+{
+    double* v = p->value;
+    const int32_t type = p->propType;
+    const double g = g_BrtRead.gravity;
+    if ((card == BRT_BPROP_1 || card == BRT_BPROP_TB) && type == ELEM_BEAM) {
+        double* d = card == BRT_BPROP_TB ? v + 20 : v;
+        d[0] = r[0];
+        d[4] = r[1];
+        d[2] = r[2];
+        d[1] = r[3];
+        d[6] = r[4] * r[0];
+        d[5] = r[5] * r[0];
+        if (card == BRT_BPROP_TB) p->optionA = 1;
+        return true;
+    }
+    if (card == BRT_BPROP_2 && (type == ELEM_BAR || type == ELEM_BEAM)) {
+        if (type == ELEM_BAR) {
+            v[0] = r[0] * r[1];
+            v[4] = v[0] * (r[0] * r[0] + r[1] * r[1]) / 12.0;
+            v[2] = r[0] * r[1] * r[1] * r[1] / 12.0;
+            v[1] = r[1] * r[0] * r[0] * r[0] / 12.0;
+            v[5] = v[6] = 0.85 * v[0];
+        }
+        if (v[8] == 0.0 && v[9] == 0.0) {
+            v[8] = r[0] / 2.0;
+            v[9] = r[1] / 2.0;
+        }
+        v[7] = r[5] / g;
+        return true;
+    }
+    if (card == BRT_BPROP_3 && type == ELEM_CURVED_BEAM) {
+        if (v[8] == 0.0 && v[9] == 0.0) v[8] = v[9] = r[0] / 2.0;
+        const double ro = r[0], ri = r[0] - 2.0 * r[1];
+        v[0] = M_PI * (ro * ro - ri * ri);
+        v[1] = v[2] = M_PI * (ro * ro * ro * ro - ri * ri * ri * ri) / 4.0;
+        v[17] = r[2];
+        v[7] = r[5] / g;
+        return true;
+    }
+    if (card == BRT_BPROP_3 && (type == ELEM_TUBE || type == ELEM_CURVED_TUBE)) {
+        if (v[8] == 0.0 && v[9] == 0.0) v[8] = v[9] = r[0] / 2.0;
+        v[0] = r[0];
+        v[1] = r[0] - 2.0 * r[1];
+        v[7] = r[5] / g;
+        if (type == ELEM_CURVED_TUBE) v[17] = r[2];
+        return true;
+    }
+    if (card == BRT_BPROP_5 && (type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM)) {
+        for (int32_t k = 0; k < 3; ++k)
+            if (r[2 * k] != 0.0 || r[2 * k + 1] != 0.0) {
+                v[8 + 2 * k] = r[2 * k];
+                v[9 + 2 * k] = r[2 * k + 1];
+            }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Brt_ReadBeamPropertyCards()
 {
     BrtReadState& s = g_BrtRead;
     int64_t count = 0;
+    int32_t number = 0;
+    // BPROPTA, BPROPTB and BPROPCA have seven letters: the keyword is read at that width.
     Brt_ReadKeyword(7);
-    while (!BrtAtEnd() && s.ok) {
-        Brt_SetFieldLayout(6, 6, 10, 10, 10, 10, 10, 10);
-        Brt_SplitFields();
-        const int32_t number = Brt_IntField(1, 0);
-        const bool bprop2 = std::strcmp(s.keyword, "BPROP2") == 0;
-        double r[6];
-        for (int32_t j = 0; j < 6; ++j) r[j] = Brt_RealField(2 + j, bprop2 && j < 2 ? 2.0 : 0.0);
-        for (const auto& kv : g_brtBeamProperties) {
-            if (kv.first.first != number) continue;
-            PropertyRecord p;
-            if (!Db_Read(kv.second, &p)) continue;
-            double* v = p.value;
-            const char* k = s.keyword;
-            bool changed = true;
-            if ((std::strcmp(k, "BPROP1") == 0 || std::strcmp(k, "BPROPTA") == 0 || std::strcmp(k, "BPROPTB") == 0) &&
-                p.propType == ELEM_BEAM) {
-                double* d = std::strcmp(k, "BPROPTB") == 0 ? v + 20 : v;
-                d[0] = r[0];
-                d[4] = r[1];
-                d[2] = r[2];
-                d[1] = r[3];
-                d[6] = r[4] * r[0];
-                d[5] = r[5] * r[0];
-                if (d != v) p.optionA = 1;
-            } else if (bprop2 && (p.propType == ELEM_BAR || p.propType == ELEM_BEAM)) {
-                if (p.propType == ELEM_BAR) {
-                    v[0] = r[0] * r[1];
-                    v[4] = v[0] * (r[0] * r[0] + r[1] * r[1]) / 12.0;
-                    v[2] = r[0] * r[1] * r[1] * r[1] / 12.0;
-                    v[1] = r[1] * r[0] * r[0] * r[0] / 12.0;
-                    v[5] = v[6] = 0.85 * v[0];
+    while (!s.atEnd && !Brt_KeywordIs("END", false) && s.ok) {
+        const int32_t card = BrtSectionCardOf(s.keyword);
+        if (card == BRT_BPROP_NONE) {
+            Msg_Print(MSGF_WARNING, BRT_MSG_SKIPPING_CARD, s.keyword);
+        } else {
+            Brt_SetFieldLayout(6, 6, 10, 10, 10, 10, 10, 10);
+            Brt_SplitFields();
+            number = Brt_IntField(1, number);
+            double r[6] = {};
+            if (card != BRT_BPROP_6)
+                for (int32_t j = 0; j < 6; ++j) r[j] = Brt_RealField(2 + j, card == BRT_BPROP_2 && j < 2 ? 2.0 : 0.0);
+            for (const auto& kv : g_brtBeamProperties) {
+                if (kv.first.first != number) continue;
+                PropertyRecord p;
+                if (!Db_Read(kv.second, &p)) continue;
+                bool stored = true;
+                if (card == BRT_BPROP_6) {
+                    stored = BrtMakeRigid(kv.second);
+                } else if (card == BRT_BPROP_4) {
+                    if (p.propType != ELEM_BAR && p.propType != ELEM_BEAM) continue;
+                    stored = BrtApplyOffsets(kv.second, r);
+                    ++count;
+                } else if (BrtApplySectionCard(card, r, &p)) {
+                    stored = Db_Write(kv.second, &p);
+                    ++count;
                 }
-                if (v[8] == 0.0 && v[9] == 0.0) {
-                    v[8] = r[0] / 2.0;
-                    v[9] = r[1] / 2.0;
-                }
-                v[7] = r[5] / s.gravity;
-            } else if ((std::strcmp(k, "BPROP3") == 0 || std::strcmp(k, "BPROPCA") == 0) &&
-                       p.propType == ELEM_CURVED_BEAM) {
-                if (v[8] == 0.0 && v[9] == 0.0) v[8] = v[9] = r[0] / 2.0;
-                const double ro = r[0], ri = r[0] - 2.0 * r[1];
-                v[0] = M_PI * (ro * ro - ri * ri);
-                v[1] = v[2] = M_PI * (ro * ro * ro * ro - ri * ri * ri * ri) / 4.0;
-                v[17] = r[2];
-                v[7] = r[5] / s.gravity;
-            } else if ((std::strcmp(k, "BPROP3") == 0 || std::strcmp(k, "BPROPCA") == 0) &&
-                       (p.propType == ELEM_TUBE || p.propType == ELEM_CURVED_TUBE)) {
-                if (v[8] == 0.0 && v[9] == 0.0) v[8] = v[9] = r[0] / 2.0;
-                v[0] = r[0];
-                v[1] = r[0] - 2.0 * r[1];
-                v[7] = r[5] / s.gravity;
-                if (p.propType == ELEM_CURVED_TUBE) v[17] = r[2];
-            } else {
-                changed = false;
-            }
-            if (changed) {
-                if (!Db_Write(kv.second, &p)) {
+                if (!stored) {
                     s.ok = 0;
                     break;
                 }
-                ++count;
             }
         }
         if (!s.ok || !BrtNextLine(7)) break;
     }
+    g_brtOrientationNotes.clear();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_PROPERTY));
 }
 
@@ -422,14 +595,20 @@ void Brt_ReadQuadCards()
     BrtReadState& s = g_BrtRead;
     int64_t count = 0;
     BrtPlateRun run;
+    int32_t runStack = 0;
+    bool laminates = false;
+    BrtLaminates_Reset();
     Brt_ReadKeyword(6);
     while (!BrtAtEnd() && s.ok) {
         const char* k = s.keyword;
         const bool plate = std::strcmp(k, "QUADB") == 0 || std::strcmp(k, "QUADH") == 0 || std::strcmp(k, "QUADS") == 0;
         const bool axi = std::strcmp(k, "QUADA") == 0;
         const bool laminate = Brt_NameIsPrefixOf("QUADC", k);
-        if (Brt_NameIsPrefixOf("QCSTA", k) || Brt_NameIsPrefixOf("QCBLO", k)) {
-            // Laminate stacks are not read back into plies here; the elements keep their property.
+        if (Brt_NameIsPrefixOf("QCSTA", k)) {
+            Brt_ReadStackCard();
+            laminates = true;
+        } else if (Brt_NameIsPrefixOf("QCBLO", k)) {
+            Brt_ReadBlockCard();
         } else if (plate || axi || laminate) {
             const int32_t w[17] = {5, 7, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 8, 6, 2, 0};
             Brt_SetFieldLayoutArray(w, 16);
@@ -454,7 +633,14 @@ void Brt_ReadQuadCards()
             const double thickness = axi || laminate ? 0.0 : Brt_RealField(13, 0.0);
             const double angle = Brt_RealField(14, 0.0);
             if (BrtElementRange(BRT_FAMILY_QUAD, &first, &last)) {
+                // Laminates naming another stack need a property of their own for its plies.
+                if (laminate && run.type == ELEM_LAMINATE && code != runStack) run.property = 0;
                 const int32_t property = BrtPlateProperty(&run, thickness, material, type, plate);
+                if (laminate && property != 0) {
+                    Brt_NoteLaminateStack(property, code);
+                    runStack = code;
+                    laminates = true;
+                }
                 for (int64_t n = first; n <= last && s.ok; ++n) {
                     ElementRecord e;
                     Ent_InitRecord(DBT_ELEMENT, &e);
@@ -467,7 +653,9 @@ void Brt_ReadQuadCards()
                         e.node[3] = 0;
                     }
                     if (angle != 0.0) {
-                        e.orient[0] = angle;
+                        // The axisymmetric card measures its angle from the global axes.
+                        e.orient[0] = axi ? Nas_ImportMaterialAngle(&e, angle, BRT_GLOBAL_X, BRT_GLOBAL_Y, BRT_GLOBAL_Z)
+                                          : angle;
                         e.materialAngleSet = 1;
                     }
                     if (!BrtStoreElement(BRT_FAMILY_QUAD, static_cast<int32_t>(n), &e, &count)) break;
@@ -483,6 +671,9 @@ void Brt_ReadQuadCards()
         }
         if (!s.ok || !BrtNextLine(6)) break;
     }
+    // Also when a card of another group ended this one: the plies are not to be lost.
+    if (laminates && s.ok) Brt_BuildLaminateProperties();
+    BrtLaminates_Reset();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_ELEMENT));
 }
 

@@ -3,11 +3,13 @@
 // that hands each card group to its reader, load cases included.
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/strings_common.h"
@@ -17,6 +19,7 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
+#include "editing/modify/mod_renumber.h"
 #include "editing/update/update_database.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
@@ -26,6 +29,9 @@
 namespace {
 
 const char* const BRT_FAMILY_NAMES[BRT_FAMILIES] = {"BEAM", "TRI", "QUAD", "SOLID", "MADDEL"};
+
+constexpr int32_t BRT_MSG_EXTRA_PROPERTIES = 10479;  // "Some Beam Elements reference the same properties ..."
+constexpr int32_t BRT_RENUMBER_LIST = 1;            // the scratch ID list of the renumbering
 
 std::set<int32_t>* g_brtSeenIds = nullptr;  // the first pass's element IDs while it runs
 
@@ -103,6 +109,7 @@ void BrtDispatch(bool* stop, bool* again)
     else if (Brt_NameIsPrefixOf("NODE", k) || Brt_NameIsPrefixOf("NEWS", k)) Brt_ReadNodeCards();
     else if (Brt_NameIsPrefixOf("CTRL", k)) Brt_ReadControlCard();
     else if (Brt_NameIsPrefixOf("WGHT", k)) Brt_ReadWeightCards();
+    else if (Brt_NameIsPrefixOf("MADD", k)) Brt_ReadMatrixCards();
     else if (Brt_NameIsPrefixOf("ACCE", k)) Brt_ReadAccelCards();
     else if (Brt_NameIsPrefixOf("BMTE", k) || Brt_NameIsPrefixOf("TPTE", k) || Brt_NameIsPrefixOf("QPTE", k) ||
              Brt_NameIsPrefixOf("CUTE", k))
@@ -112,8 +119,15 @@ void BrtDispatch(bool* stop, bool* again)
     else if (Brt_NameIsPrefixOf("BOUN", k)) Brt_ReadDofSetCards(1);
     else if (Brt_NameIsPrefixOf("GUYA", k)) Brt_ReadDofSetCards(2);
     else if (Brt_NameIsPrefixOf("CONC", k) || Brt_NameIsPrefixOf("DISP", k)) Brt_ReadLoadCards();
+    else if (Brt_NameIsPrefixOf("BMLO", k) || Brt_NameIsPrefixOf("TPRS", k) || Brt_NameIsPrefixOf("QPRS", k) ||
+             Brt_NameIsPrefixOf("CPRS", k))
+        Brt_ReadElementLoadCards();
     else if (BrtFamilyOf(k) == BRT_FAMILY_BEAM) Brt_ReadBeamCards();
-    else if (Brt_NameIsPrefixOf("BPRO", k)) Brt_ReadBeamPropertyCards();
+    else if (Brt_NameIsPrefixOf("BPRO", k)) {
+        Brt_ReadBeamPropertyCards();
+        // The group ends at any END line; an ENDGEOM that ends it still ends the geometry.
+        if (!s.atEnd && Brt_NameIsPrefixOf("ENDGEOM", s.keyword)) *again = true;
+    }
     else if (Brt_NameIsPrefixOf("TRIA", k)) Brt_ReadTriangleCards();
     else if (Brt_NameIsPrefixOf("QUAD", k) || Brt_NameIsPrefixOf("QCST", k) || Brt_NameIsPrefixOf("QCBL", k)) {
         Brt_ReadQuadCards();
@@ -167,6 +181,23 @@ bool BrtReadFile(const char* path)
     }
     Txt_Close();
     return s.ok != 0;
+}
+
+// Beam properties made above 9999 for a property number read with a second material move down
+// to the first IDs above the highest property below 10000.
+void BrtRenumberExtraProperties()
+{
+    Msg_Print(MSGF_WARNING, BRT_MSG_EXTRA_PROPERTIES);
+    std::vector<int32_t> extra;
+    Brt_ExtraBeamProperties(&extra);
+    int32_t start = 1;
+    for (int32_t id : Db_Ids(DBT_PROPERTY))
+        if (id < 10000 && id >= start) start = id + 1;
+    Db_DeleteSet(DBT_ID_BITS, BRT_RENUMBER_LIST);
+    bool any = false;
+    for (int32_t id : extra) any = IdList_Add(DBT_ID_BITS, BRT_RENUMBER_LIST, id) || any;
+    if (any) Mod_RenumberCmd(Shell_MainWindow(), DBT_PROPERTY, Renum_FixupOf(DBT_PROPERTY), BRT_RENUMBER_LIST, start);
+    Db_DeleteSet(DBT_ID_BITS, BRT_RENUMBER_LIST);
 }
 
 }  // namespace
@@ -259,8 +290,14 @@ bool Brt_ReadModel(const char* given)
     BrtReadState_Reset();
     BrtReadElements_Reset();
     BrtWeights_Reset();
+    BrtMatrix_Reset();
+    BrtLaminates_Reset();
+    BrtBondShear_Reset();
     const bool opened = BrtReadFile(path);
+    if (g_BrtRead.extraProperties) BrtRenumberExtraProperties();
     BrtReadElements_Reset();
+    BrtLaminates_Reset();
+    BrtBondShear_Reset();
     if (opened || g_BrtRead.ok) {
         Model_UpdateDatabase(false);
         if (g_BrtRead.correctionsFailed)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -319,32 +320,135 @@ void BrtReadPlateCornerForceBlock(bool triangle)
     }
 }
 
-// The centroid form of the plate blocks (whole-plate values; laminate plies are not split).
-void BrtReadPlateCentroidBlock(bool stresses)
+// Vector IDs and titles of the plate blocks: whole plate, laminate ply l (+200 l) and plate
+// corner c (+50000 (c - 1)), for stress resultants and for stresses.
+struct BrtPlateVectors {
+    int32_t whole[8];
+    const char* wholeTitle[8];
+    int32_t ply[8];
+    const char* plyTitle[8];  // %i: the ply
+    int32_t corner[8];
+    const char* cornerTitle[8];  // %i: the corner
+};
+const BrtPlateVectors BRT_PLATE_FORCES = {
+    {7206, 7207, 7208, 7209, 7211, 7212, 7213, 7210},
+    {"Plate X Force", "Plate Y Force", "Plate XY Force", "Plate XZ Force", "Plate X Moment", "Plate Y Moment",
+     "Plate XY Moment", "Plate YZ Force"},
+    {7406, 7407, 7408, 7409, 7411, 7412, 7413, 7410},
+    {"Lam %i X Force", "Lam %i Y Force", "Lam %i XY Force", "Lam %i XZ Force", "Lam %i X Moment", "Lam %i Y Moment",
+     "Lam %i XY Moment", "Lam %i YZ Force"},
+    {100406, 100407, 100408, 100409, 100411, 100412, 100413, 100410},
+    {"PltC%i X Force", "PltC%i Y Force", "PltC%i XY Force", "PltC%i XZ Force", "PltC%i X Moment", "PltC%i Y Moment",
+     "PltC%i XY Moment", "PltC%i YZ Force"},
+};
+const BrtPlateVectors BRT_PLATE_STRESSES = {
+    {7020, 7021, 7023, 7225, 7420, 7421, 7423, 7224},
+    {"Plate Top X Normal Stress", "Plate Top Y Normal Stress", "Plate Top XY Shear Stress", "Plate XZ Shear Stress",
+     "Plate Bot X Normal Stress", "Plate Bot Y Normal Stress", "Plate Bot XY Shear Stress", "Plate YZ Shear Stress"},
+    {7450, 7451, 7453, 7425, 7420, 7421, 7423, 7424},
+    {"Lam %i+Z X Normal Stress", "Lam %i+Z Y Normal Stress", "Lam %i+Z XY Shear Stress", "Lam %i XZ Shear Stress",
+     "Lam %i-Z X Normal Stress", "Lam %i-Z Y Normal Stress", "Lam %i-Z XY Shear Stress", "Lam %i YZ Shear Stress"},
+    {100220, 100221, 100223, 100425, 100620, 100621, 100623, 100424},
+    {"PltC%i Top X Normal Stress", "PltC%i Top Y Normal Stress", "PltC%i Top XY Shear Stress", "PltC%i XZ Shear Stress",
+     "PltC%i Bot X Normal Stress", "PltC%i Bot Y Normal Stress", "PltC%i Bot XY Shear Stress",
+     "PltC%i YZ Shear Stress"},
+};
+
+constexpr int32_t BRT_MSG_CORNER_LAMINATES = 10689;  // "Corner stresses not supported for laminates."
+constexpr int32_t BRT_MSG_NO_PLY = 10292;            // "Output Skipped for Nonexistent Ply %i, for %s %ld."
+constexpr int32_t BRT_RESULT_PLIES = 90;
+
+// The eight vectors of one family (base IDs plus offset, titles with the number n).
+void BrtPlateFamily(const int32_t* ids, const char* const* titles, int32_t offset, int32_t n, int32_t type,
+                    int32_t* sets)
 {
-    static const int32_t F_IDS[8] = {7206, 7207, 7208, 7209, 7211, 7212, 7213, 7210};
-    static const char* const F_T[8] = {"Plate X Force",  "Plate Y Force",  "Plate XY Force",  "Plate XZ Force",
-                                       "Plate X Moment", "Plate Y Moment", "Plate XY Moment", "Plate YZ Force"};
-    static const int32_t S_IDS[8] = {7020, 7021, 7023, 7225, 7420, 7421, 7423, 7224};
-    static const char* const S_T[8] = {
-        "Plate Top X Normal Stress", "Plate Top Y Normal Stress", "Plate Top XY Shear Stress", "Plate XZ Shear Stress",
-        "Plate Bot X Normal Stress", "Plate Bot Y Normal Stress", "Plate Bot XY Shear Stress", "Plate YZ Shear Stress"};
-    const int32_t* ids = stresses ? S_IDS : F_IDS;
-    const bool existed = Out_GetVectorDataSet(g_brtRes.outputSet, ids[0]) != 0;
-    int32_t sets[8];
-    BrtVectors(ids, stresses ? S_T : F_T, 8, stresses ? 4 : 3, sets);
-    if (!existed)
+    for (int32_t k = 0; k < 8; ++k) {
+        char title[40];
+        std::snprintf(title, sizeof title, titles[k], n);
+        sets[k] = Out_FindOrCreateVector(g_brtRes.outputSet, ids[k] + offset, type, title);
+    }
+}
+
+// One value group of a plate block: fields 3 to 6 of two lines; false at the block's end.
+bool BrtPlateGroup(bool corner, int32_t* element, double v[8])
+{
+    for (int32_t line = 0; line < 2; ++line) {
+        if (line > 0 && !BrtNextDataLine()) return false;
+        BrtSplit({4, 4, 4, 15, 15, 15, 15}, {5, 5, 5, 15, 15, 15, 15}, corner);
+        if (line == 0) *element = Brt_IntField(0, 0);
+        for (int32_t k = 0; k < 4; ++k) v[4 * line + k] = Brt_RealField(3 + k, 0.0);
+    }
+    return true;
+}
+
+// The plate force (stresses false) and stress blocks: whole-plate values at the centroid, the
+// plies of laminates, or the corner form with the corner values and their mean.
+void BrtReadPlateBlock(bool triangle, bool corner, bool stresses)
+{
+    const BrtPlateVectors& vec = stresses ? BRT_PLATE_STRESSES : BRT_PLATE_FORCES;
+    const int32_t type = stresses ? 4 : 3;
+    const int32_t plies = Brt_MaxLaminatePlies();
+    if (corner && plies > 0) {
+        Msg_Print(MSGF_ERROR, BRT_MSG_CORNER_LAMINATES);
+        return;
+    }
+    const auto announce = [&] {
         Msg_Print(MSGF_WARNING, stresses ? BRT_MSG_STRESSES : BRT_MSG_FORCES, "PLATE",
                   Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(g_brtRes.caseIndex));
+    };
+    int32_t whole[8];
+    const bool existed = Out_GetVectorDataSet(g_brtRes.outputSet, vec.whole[0]) != 0;
+    BrtVectors(vec.whole, vec.wholeTitle, 8, type, whole);
+    std::vector<int32_t> plySets(static_cast<size_t>(8 * plies));
+    for (int32_t l = 1; l <= plies; ++l)
+        BrtPlateFamily(vec.ply, vec.plyTitle, 200 * l, l, type, plySets.data() + 8 * (l - 1));
+    if (!existed) announce();
+    int32_t cornerSets[32];
+    if (corner) {
+        const bool cornersExisted = Out_GetVectorDataSet(g_brtRes.outputSet, vec.corner[0]) != 0;
+        for (int32_t c = 0; c < 4; ++c) BrtPlateFamily(vec.corner, vec.cornerTitle, 50000 * c, c + 1, type, cornerSets + 8 * c);
+        if (!cornersExisted) announce();
+    }
+    const int32_t corners = triangle ? 3 : 4;
+    int32_t plyElement = 0, ply = 0;
     while (BrtNextDataLine()) {
+        int32_t element = 0;
         double v[8];
-        BrtSplit({4, 4, 4, 15, 15, 15, 15}, {5, 5, 5, 15, 15, 15, 15});
-        const int32_t element = Brt_IntField(0, 0);
-        for (int32_t k = 0; k < 4; ++k) v[k] = Brt_RealField(3 + k, 0.0);
-        if (!BrtNextDataLine()) return;
-        BrtSplit({4, 4, 4, 15, 15, 15, 15}, {5, 5, 5, 15, 15, 15, 15});
-        for (int32_t k = 0; k < 4; ++k) v[4 + k] = Brt_RealField(3 + k, 0.0);
-        if (Id_IsValid(element) && !BrtPut(8, element, sets, v)) return;
+        if (!BrtPlateGroup(corner, &element, v)) return;
+        if (!Id_IsValid(element)) continue;
+        if (corner) {
+            double all[40] = {};
+            for (int32_t c = 0; c < corners; ++c) {
+                if (c > 0) {
+                    int32_t again = 0;
+                    if (!BrtNextDataLine() || !BrtPlateGroup(true, &again, v)) return;
+                }
+                for (int32_t k = 0; k < 8; ++k) {
+                    all[8 + 8 * c + k] = v[k];
+                    all[k] += v[k] / corners;
+                }
+            }
+            int32_t sets[40];
+            std::memcpy(sets, whole, sizeof whole);
+            std::memcpy(sets + 8, cornerSets, sizeof(int32_t) * 8 * static_cast<size_t>(corners));
+            if (!BrtPut(8 + 8 * corners, element, sets, all)) return;
+            continue;
+        }
+        ElementRecord e;
+        const bool known = plies > 0 && Db_Read(element, &e);
+        if (plies > 0 && !known) BrtReportMissingElement(element);
+        if (known && e.elemType == ELEM_LAMINATE) {
+            ply = element == plyElement ? ply + 1 : 1;
+            plyElement = element;
+            if (ply > plies || ply > BRT_RESULT_PLIES) {
+                Msg_Print(MSGF_ERROR, BRT_MSG_NO_PLY, ply, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(element));
+                continue;
+            }
+            if (!BrtPut(8, element, plySets.data() + 8 * (ply - 1), v)) return;
+            continue;
+        }
+        plyElement = 0;
+        if (!BrtPut(8, element, whole, v)) return;
     }
 }
 
@@ -447,19 +551,18 @@ void BrtReadSolidStressBlock(bool surface)
     }
 }
 
-void BrtTriangleResults() { BrtReadPlateCentroidBlock(g_brtRes.triangleKind == 1); }
+void BrtTriangleResults() { BrtReadPlateBlock(true, false, g_brtRes.triangleKind == 1); }
 void BrtQuadResults()
 {
     if (Brt_ModelHasAxisymmetric()) BrtReadAxisymStressBlock();
-    else BrtReadPlateCentroidBlock(g_brtRes.quadKind == 1);
+    else BrtReadPlateBlock(false, false, g_brtRes.quadKind == 1);
 }
 
 struct BrtBlockRow {
     const char* name;
     void (*handler)();
 };
-// Names compared as prefixes of the line, in this order. The corner forms of the plate blocks
-// are not read: their lines are passed over like any unknown line.
+// Names compared as prefixes of the line, in this order.
 const BrtBlockRow BRT_BLOCKS[] = {
     {"ALOADS", [] { BrtReadNodalForceBlock(true); }},
     {"DISP", BrtReadDisplacementBlock},
@@ -468,8 +571,10 @@ const BrtBlockRow BRT_BLOCKS[] = {
     {"BEAMSTS", BrtReadBeamStressBlock},
     {"TPLTGLD", [] { BrtReadPlateCornerForceBlock(true); }},
     {"TPLTSTS", BrtTriangleResults},
+    {"TPLTCORN", [] { BrtReadPlateBlock(true, true, g_brtRes.triangleKind == 1); }},
     {"RPLTGLD", [] { BrtReadPlateCornerForceBlock(false); }},
     {"RPLTSTS", BrtQuadResults},
+    {"QPLTCORN", [] { BrtReadPlateBlock(false, true, g_brtRes.quadKind == 1); }},
     {"CUBEGLD", BrtReadSolidCornerForceBlock},
     {"CUBESTS", [] { BrtReadSolidStressBlock(false); }},
     {"CUBESURF", [] { BrtReadSolidStressBlock(true); }},

@@ -89,7 +89,88 @@ void BrtWriteSixValues(const char* keyword, int32_t number, const double r[6], c
                    empty[4] ? "" : Brt_Real(r[4]), empty[5] ? "" : Brt_Real(r[5]));
 }
 
+constexpr int32_t BRT_MSG_RIGID_DOF_LOST = 10252;  // "Element %ld Rigid DOF lost. Translator only supports ..."
+constexpr int32_t BRT_MSG_INTERPOLATION = 10876;   // "Interpolation Element %ld not supported by Translator. ..."
+constexpr int32_t BRT_MSG_NEUTRAL_AXIS = 10882;    // "Neutral Axis Offsets from Shear Center not supported ..."
+
+// A rigid element: one BEAMG card from node 1 to each node of its node list, all on the rigid
+// property number of the write. The first card keeps the element's ID, the others take free IDs.
+int32_t BrtWriteRigidCards(int32_t id, const ElementRecord& e)
+{
+    BrtWriteOptions& o = g_BrtWrite;
+    for (int32_t k = 0; k < 6; ++k)
+        if (!e.releaseA[k]) {
+            Msg_Print(MSGF_ERROR, BRT_MSG_RIGID_DOF_LOST, static_cast<long>(id));
+            break;
+        }
+    if (e.releaseB[0]) Msg_Print(MSGF_ERROR, BRT_MSG_INTERPOLATION, static_cast<long>(id));
+    if (o.rigidProperty == 0) o.rigidProperty = Brt_NewPropertyNumber(ELEM_RIGID, 0, 0);
+    if (o.ok == 0 || e.nodeListA <= 0) return 0;
+    const int32_t r[6] = {0, 0, 0, 0, 0, 0};
+    int32_t cards = 0;
+    for (int32_t row : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
+        NodeListEntry t{};
+        if (!Db_Read(row, &t, e.nodeListA) || t.node == 0) continue;
+        int32_t cardId = id;
+        if (cards > 0) {
+            int64_t next = o.nextElement + 1;
+            while (next <= ID_MAX && Db_RecordExists(DBT_ELEMENT, SET_MAIN, static_cast<int32_t>(next))) ++next;
+            if (next > ID_MAX) {
+                o.ok = 0;
+                return cards;
+            }
+            o.nextElement = static_cast<int32_t>(next);
+            cardId = o.nextElement;
+        }
+        Brt_WriteBeamCard("BEAMG", cardId, e.node[0], t.node, 0, 0, o.rigidProperty, r, 0.0);
+        ++cards;
+    }
+    return cards;
+}
+
+// BPROP5 with recovery points 1 to 3, unless points 2 and 3 are each (0, 0) or equal to point 1
+// in their absolute values (the symmetric points the analysis program takes by itself).
+void BrtWriteRecoveryPoints(int32_t number, const double* v)
+{
+    bool any = false;
+    for (int32_t k = 8; k < 14; ++k) any = any || v[k] != 0.0;
+    if (!any) return;
+    auto implied = [v](int32_t at) {
+        const bool zero = v[at] == 0.0 && v[at + 1] == 0.0;
+        const bool mirror = std::fabs(std::fabs(v[at]) - std::fabs(v[8])) <= 1e-8 &&
+                            std::fabs(std::fabs(v[at + 1]) - std::fabs(v[9])) <= 1e-8;
+        return zero || mirror;
+    };
+    if (implied(10) && implied(12)) return;
+    const bool empty[6] = {};
+    BrtWriteSixValues("BPROP5", number, v + 8, empty);
+}
+
 }  // namespace
+
+bool Brt_WriteBeamSectionCards(int32_t number, int32_t property, int32_t offsetsEntry)
+{
+    PropertyRecord p;
+    if (!Db_Read(property, &p)) return false;
+    const double* v = p.value;
+    if (p.propType == ELEM_BEAM && (v[16] != 0.0 || v[17] != 0.0 || v[36] != 0.0 || v[37] != 0.0))
+        Msg_Print(MSGF_ERROR, BRT_MSG_NEUTRAL_AXIS, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(number));
+    const bool tapered = p.propType == ELEM_BEAM && p.optionA != 0;
+    BrtWriteBprop1(tapered ? "BPROPTA" : "BPROP1", number, v);
+    if (tapered) BrtWriteBprop1("BPROPTB", number, v + 20);
+    const double r[6] = {2.0 * v[8], 2.0 * v[9], 0.0, 0.0, 0.0, v[7] * g_BrtWrite.gravity};
+    const bool empty[6] = {false, false, true, true, true, false};
+    BrtWriteSixValues("BPROP2", number, r, empty);
+    double offsets[6];
+    if (Brt_OffsetsEntry(property, offsetsEntry, offsets)) {
+        bool any = false;
+        for (double d : offsets) any = any || d != 0.0;
+        const bool none[6] = {};
+        if (any) BrtWriteSixValues("BPROP4", number, offsets, none);
+    }
+    BrtWriteRecoveryPoints(number, v);
+    return true;
+}
 
 bool Brt_ReleasesAre(const ElementRecord& e, const uint8_t flags[8])
 {
@@ -170,6 +251,7 @@ void Brt_WriteBeamCard(const char* keyword, int32_t id, int32_t nodeA, int32_t n
 
 void Brt_WriteBeamCards(int32_t* count)
 {
+    BrtPropertyNumbers_Reset();
     int32_t written = 0;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
@@ -202,8 +284,10 @@ void Brt_WriteBeamCards(int32_t* count)
             int32_t r[6];
             BrtReleaseDigits(e, id, r);
             const bool tapered = e.elemType == ELEM_BEAM && p.optionA != 0;
-            Brt_WriteBeamCard(tapered ? "BEAMTPR" : "BEAMG", id, e.node[0], e.node[1], reference, p.material,
-                              e.property, r, angle);
+            const int32_t number = Brt_BeamPropertyNumber(e);
+            if (g_BrtWrite.ok == 0) return;
+            Brt_WriteBeamCard(tapered ? "BEAMTPR" : "BEAMG", id, e.node[0], e.node[1], reference, p.material, number,
+                              r, angle);
             ++written;
             break;
         }
@@ -233,10 +317,10 @@ void Brt_WriteBeamCards(int32_t* count)
             ++written;
             break;
         }
+        case ELEM_RIGID: written += BrtWriteRigidCards(id, e); break;
         case ELEM_SPRING:
         case ELEM_DOF_SPRING:
-        case ELEM_STIFFNESS_MATRIX:
-        case ELEM_RIGID: break;
+        case ELEM_STIFFNESS_MATRIX: break;
         default:
             if (e.topology == TOPO_LINE2) Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
             break;
@@ -247,6 +331,7 @@ void Brt_WriteBeamCards(int32_t* count)
         Brt_WriteGroupEnd(written);
         Brt_WriteBeamPropertyCards();
     }
+    BrtPropertyNumbers_Reset();
     *count += written;
 }
 
@@ -270,16 +355,9 @@ void Brt_WriteBeamPropertyCards()
             break;
         }
         case ELEM_BAR:
-        case ELEM_BEAM: {
-            const bool tapered = p.propType == ELEM_BEAM && p.optionA != 0;
-            BrtWriteBprop1(tapered ? "BPROPTA" : "BPROP1", id, v);
-            if (tapered) BrtWriteBprop1("BPROPTB", id, v + 20);
-            const double r[6] = {2.0 * v[8], 2.0 * v[9], 0.0, 0.0, 0.0, v[7] * g};
-            const bool empty[6] = {false, false, true, true, true, false};
-            BrtWriteSixValues("BPROP2", id, r, empty);
-            written += 2;
+        case ELEM_BEAM:
+            if (Brt_WriteBeamSectionCards(id, id, 1)) written += 2;
             break;
-        }
         case ELEM_CURVED_BEAM: {
             if (v[0] == 0.0 || v[1] == 0.0) {
                 Msg_Print(MSGF_ERROR, BRT_MSG_AREA_INERTIA, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(id));
@@ -301,6 +379,7 @@ void Brt_WriteBeamPropertyCards()
             const double r[6] = {ro, (ro - ri) / 2.0, v[17], 0.0, 0.0, v[7] * g};
             const bool empty[6] = {false, false, false, true, true, false};
             BrtWriteSixValues("BPROP3", id, r, empty);
+            BrtWriteRecoveryPoints(id, v);
             ++written;
             break;
         }
@@ -316,6 +395,16 @@ void Brt_WriteBeamPropertyCards()
         }
         if (OutFile_Error() != 0) return;
     }
+    for (const auto& [number, entry] : Brt_PropertyNumberEntries()) {
+        if (entry.elemType == ELEM_RIGID) {
+            OutFile_Printf("%-s,%ld,%i\n", "BPROP6", static_cast<long>(number), 1);
+            ++written;
+        } else if ((entry.elemType == ELEM_BAR || entry.elemType == ELEM_BEAM) &&
+                   Brt_WriteBeamSectionCards(number, entry.property, entry.offsetsEntry)) {
+            written += 2;
+        }
+        if (OutFile_Error() != 0) return;
+    }
     Brt_WriteGroupEnd(written);
 }
 
@@ -323,8 +412,10 @@ void Brt_WriteElements()
 {
     if (Db_CountRecords(DBT_ELEMENT) == 0) return;
     int32_t count = 0;
-    void (*const groups[])(int32_t*) = {Brt_WriteWeightCards, Brt_WriteBeamCards, Brt_WriteTriangleCards,
-                                        Brt_WriteQuadCards, Brt_WriteSolidCards};
+    void (*const groups[])(int32_t*) = {Brt_WriteWeightCards,         Brt_WriteBeamCards,
+                                        Brt_WriteTriangleCards,       Brt_WriteQuadCards,
+                                        Brt_WriteSolidCards,          Brt_WriteMatrixAdditionCards,
+                                        Brt_WriteMassMatrixCards};
     for (auto group : groups) {
         group(&count);
         if (g_BrtWrite.ok == 0 || OutFile_Error() != 0) return;

@@ -30,6 +30,7 @@
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
+#include "loads/expansion/expand_loads.h"
 #include "platform/win/win_defs.h"
 
 namespace {
@@ -73,10 +74,15 @@ void BrtWriteStatic()
         if (!Db_Read(set, &ls)) continue;
         char title[sizeof ls.title + 1];
         Txt_CopyBounded(title, ls.title, sizeof title);
+        // Loads on geometry go out as the loads on nodes and elements they expand to; the
+        // expansion is removed again so that the model is left as it was.
+        Expand_RemoveExpanded(set, true);
+        Expand_GeometricLoads(set, -1, false, true);
         OutFile_Printf(" %-71s\n", title);
         Brt_WriteTemperatureCards(set);
         Brt_WriteLoadSetCards(set);
         Brt_WriteAccelCards(set);
+        Expand_RemoveExpanded(set, true);
         OutFile_Printf("END CASE\n");
         ++written;
         if (!BrtWriting()) return;

@@ -3,6 +3,7 @@
 // plane-strain conversion of the materials that plane-strain elements use.
 #include <cctype>
 #include <cstring>
+#include <map>
 
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
@@ -53,6 +54,32 @@ bool BrtAnyNonZero(const MaterialRecord& m, std::initializer_list<int32_t> idx)
     return false;
 }
 
+constexpr int32_t BRT_MSG_BOND_SHEARS = 10255;  // "Multiple Bond Shear Allowables for %s %ld."
+
+// The bond shear allowable each material carries into the file: the one of the laminate
+// properties whose plies use it (the first one met; a different one is reported).
+std::map<int32_t, double> BrtBondShearOfMaterials()
+{
+    std::map<int32_t, double> table;
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
+        PropertyRecord p;
+        if (!Db_Read(id, &p) || (p.propType != ELEM_LAMINATE && p.propType != ELEM_LAMINATE_PARABOLIC)) continue;
+        if (p.optionB != 0)
+            Msg_Print(MSGF_ERROR, MSG_SYMMETRIC_LAMINATE, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(id));
+        // Only a nonzero allowable needs the orthotropic cards that carry it.
+        if (p.value[2] == 0.0) continue;
+        for (int32_t material : p.materialSlot) {
+            if (material <= 0) continue;
+            const auto it = table.find(material);
+            if (it == table.end()) table[material] = p.value[2];
+            else if (it->second != p.value[2])
+                Msg_Print(MSGF_ERROR, BRT_MSG_BOND_SHEARS, Shell_EntityTypeName(DBT_MATERIAL),
+                          static_cast<long>(material));
+        }
+    }
+    return table;
+}
+
 }  // namespace
 
 void Brt_CleanTitle(const char* title, char* out)
@@ -73,10 +100,14 @@ void Brt_WriteMaterialCards()
         ElementRecord e;
         if (Db_Read(id, &e) && e.elemType == ELEM_PLANE_STRAIN) anyPlaneStrain = true;
     }
+    const std::map<int32_t, double> bondShear = BrtBondShearOfMaterials();
     int32_t written = 0;
     for (int32_t id : Db_Ids(DBT_MATERIAL)) {
         MaterialRecord m;
         if (!Db_Read(id, &m)) continue;
+        const auto bondEntry = bondShear.find(id);
+        const bool hasBond = bondEntry != bondShear.end();
+        const double bond = hasBond ? bondEntry->second : 0.0;
         if (anyPlaneStrain) {
             bool plane = false, other = false;
             BrtMaterialUse(id, &plane, &other);
@@ -95,6 +126,8 @@ void Brt_WriteMaterialCards()
         const double weight = m.value[49] * o.gravity;
         const char* damping = m.value[50] != 0.0 ? Brt_Real(m.value[50] / 2.0) : "";
         ++written;
+        // An isotropic ply material with a bond shear allowable needs the orthotropic cards.
+        if (type == 0 && hasBond) type = 1;
         if (type == 0) {
             OutFile_Printf("%-s,%ld,%s,%s,%s,%s,%s,%s\n", "MATLG", static_cast<long>(id), title, Brt_Real(m.value[0]),
                            Brt_Real(m.value[6]), Brt_Real(weight), Brt_Real(m.value[36]), damping);
@@ -109,10 +142,10 @@ void Brt_WriteMaterialCards()
             OutFile_Printf("%-s,%s,%s,%s\n", "MATLG3", Brt_Real(m.value[42]), Brt_Real(m.value[45]),
                            Brt_Real(m.value[47]));
         if (type == 1) {
-            if (BrtAnyNonZero(m, {52, 53, 54, 55, 56})) {
+            if (BrtAnyNonZero(m, {52, 53, 54, 55, 56}) || bond != 0.0) {
                 OutFile_Printf("%-s,%s,%s,%s,%s\n", "MATLG4", Brt_Real(m.value[52]), Brt_Real(m.value[53]),
                                Brt_Real(m.value[56]), Brt_Real(0.0));
-                OutFile_Printf("%-s,%s,%s,%s\n", "MATLG5", Brt_Real(m.value[54]), Brt_Real(m.value[55]), Brt_Real(0.0));
+                OutFile_Printf("%-s,%s,%s,%s\n", "MATLG5", Brt_Real(m.value[54]), Brt_Real(m.value[55]), Brt_Real(bond));
             }
         } else if (BrtAnyNonZero(m, {2, 8, 7, 41, 4})) {
             OutFile_Printf("%-s,%s,%s,%s,%s,%s\n", "MATLG6", Brt_Real(m.value[2]), Brt_Real(m.value[8]),

@@ -4,8 +4,13 @@
 #include <initializer_list>
 
 #include "core/analysis_codes.h"
+#include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
 #include "core/msg/message_output.h"
 #include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
@@ -40,6 +45,30 @@ enum : int32_t {
     IDB_SHIFT_LABEL = 17003,
 };
 
+// The DOF-set boxes and their combos: restraints (Constraint), BOUNG (Boundary), GUYAN.
+constexpr int32_t BRT_SET_BOXES[3] = {13016, 13017, 13018};
+constexpr int32_t BRT_SET_COMBOS[3] = {11405, 11406, 11407};
+constexpr int32_t BRT_GUYAN = 2;
+
+void BrtInitDofSets(HWND dlg, bool modal)
+{
+    const BrtWriteOptions& o = g_BrtWrite;
+    for (int32_t k = 0; k < 3; ++k) {
+        Dlg_FillEntityCombo(dlg, BRT_SET_COMBOS[k], DBT_CONSTRAINT_SET);
+        DlgButton_SetChecked(dlg, BRT_SET_BOXES[k], false);
+        Dlg_Enable(dlg, BRT_SET_COMBOS[k], false);
+    }
+    char text[DLG_TEXT_SIZE];
+    if (Db_CountRecords(DBT_CONSTRAINT_SET) > 0) {
+        DlgButton_SetChecked(dlg, BRT_SET_BOXES[0], true);
+        Dlg_Enable(dlg, BRT_SET_COMBOS[0], true);
+        // Every combo shows the active set, so that checking a box names a set at once.
+        if (o.dofSet[0] > 0 && Dlg_FormatEntityTitle(text, DBT_CONSTRAINT_SET, SET_MAIN, o.dofSet[0]))
+            for (int32_t combo : BRT_SET_COMBOS) Dlg_SelectComboString(dlg, combo, text);
+    }
+    Dlg_Enable(dlg, BRT_SET_BOXES[BRT_GUYAN], modal);
+}
+
 void BrtEnableModal(HWND dlg, bool modal)
 {
     for (int32_t id : {IDB_MODAL_GROUP, IDB_HQR, IDB_LANCZOS, IDB_EIGEN_GROUP, IDB_EIGENVECTORS, IDB_UPPER_FREQ})
@@ -61,6 +90,7 @@ intptr_t BrtOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         for (int32_t k = 0; k < 5; ++k) DlgButton_SetChecked(dlg, IDB_POST_FIRST + k, true);
         const bool modal = o.analysisType != ATYPE_STATIC;
         BrtEnableModal(dlg, modal);
+        BrtInitDofSets(dlg, modal);
         if (modal) {
             Win_CheckRadioButton(dlg, IDB_HQR, IDB_LANCZOS, IDB_HQR);
             Dlg_SetInt(dlg, IDB_EIGENVECTORS, o.eigenvectors);
@@ -88,6 +118,13 @@ intptr_t BrtOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             const bool lanczos = Win_IsChecked(dlg, IDB_LANCZOS);
             Dlg_Enable(dlg, IDB_SHIFT_LABEL, lanczos);
             Dlg_Enable(dlg, IDB_SHIFT_FREQ, lanczos);
+            // GUYAN sets go with the Householder solution only.
+            if (lanczos) DlgButton_SetChecked(dlg, BRT_SET_BOXES[BRT_GUYAN], false);
+            Dlg_Enable(dlg, BRT_SET_BOXES[BRT_GUYAN], !lanczos);
+            Dlg_Enable(dlg, BRT_SET_COMBOS[BRT_GUYAN], !lanczos && Win_IsChecked(dlg, BRT_SET_BOXES[BRT_GUYAN]));
+        } else {
+            for (int32_t k = 0; k < 3; ++k)
+                if (id == BRT_SET_BOXES[k]) Dlg_Enable(dlg, BRT_SET_COMBOS[k], Win_IsChecked(dlg, BRT_SET_BOXES[k]));
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -123,6 +160,12 @@ bool Brt_ReadOptions(HWND dlg, bool check)
         Msg_Print(MSGF_ERROR | MSGF_BOX, BRT_MSG_CORNER_HYBRID);
         Dlg_RequestFocus(dlg, IDB_CORNER);
         return false;
+    }
+    for (int32_t k = 0; k < 3; ++k) {
+        o.dofSetChosen[k] = Win_IsChecked(dlg, BRT_SET_BOXES[k]) ? 1 : 0;
+        if (o.dofSetChosen[k] &&
+            !Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, BRT_SET_COMBOS[k], &o.dofSet[k]))
+            return false;
     }
     if (o.analysisType != ATYPE_STATIC) {
         if (!Dlg_GetIntInRange(0, 9999, dlg, IDB_EIGENVECTORS, &o.eigenvectors) ||

@@ -59,9 +59,6 @@ TEST(BrtEndToEnd, ProgramFileWritesThroughDialog106AndReadsTheFileBack)
     // The NASTRAN deck of the judge takes no axisymmetric element out of the XY plane.
     const size_t axi = fixture.find("element 12 AXISYMMETRIC");
     fixture.erase(axi, fixture.find('\n', axi) - axi + 1);
-    // An enforced displacement without a BOUNG set is an error line; this run is to end without one.
-    const size_t disp = fixture.find("load 2 displacement");
-    fixture.erase(disp, fixture.find('\n', disp) - disp + 1);
     std::ofstream(dir.File("frame.txt")) << fixture;
     ASSERT_EQ(BuildModelFromFixtureFile(dir.File("frame.txt"), dir.File("frame.mod")), "");
     const std::string tools = std::string(TARKO_BINARY_DIR) + "/tools/";
@@ -69,7 +66,7 @@ TEST(BrtEndToEnd, ProgramFileWritesThroughDialog106AndReadsTheFileBack)
     ASSERT_EQ(before.status, 0) << before.err;
     std::ofstream(dir.File("brantor_export.prg")) << "{FTM}<@14003><SP><OK>\n"
                                                      "frame.sdn<OK>\n"
-                                                     "<OK>\n"
+                                                     "<@13017><SP><OK>\n"
                                                      "<@12503><SP><OK>\n"
                                                      "#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "brantor_export.prg"});
@@ -80,6 +77,11 @@ TEST(BrtEndToEnd, ProgramFileWritesThroughDialog106AndReadsTheFileBack)
     EXPECT_EQ(deck.rfind("START            386.4\n", 0), 0u) << deck;
     EXPECT_NE(deck.find("\n Wind"), std::string::npos) << deck;
     EXPECT_NE(deck.find("\nALL DONE\n"), std::string::npos) << deck;
+    // Dialog 106's Boundary box takes the active constraint set: its BOUNG cards carry the
+    // enforced displacement of the heat case.
+    EXPECT_NE(deck.find("\nBOUNG,9,,,111111\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("\nDISPG,9,,-0.1,\n"), std::string::npos) << deck;
+    EXPECT_EQ(run.out.find("You must also select a BOUNG set"), std::string::npos) << run.out;
     EXPECT_GE(deck.size(), std::string("ENDMODEL\n").size());
     EXPECT_EQ(deck.substr(deck.size() - 9), "ENDMODEL\n");
 
@@ -108,7 +110,11 @@ TEST(BrtEndToEnd, ProgramFileWritesThroughDialog106AndReadsTheFileBack)
     EXPECT_EQ(BrtDumpLines(back.out, "node "), BrtDumpLines(before.out, "node "));
     EXPECT_EQ(BrtDumpLines(back.out, "element "), BrtDumpLines(before.out, "element "));
     EXPECT_NE(back.out.find("loadset 2 title=\"HEAT\""), std::string::npos) << back.out;
-    EXPECT_EQ(BrtDumpLines(back.out, "constraint "), BrtDumpLines(before.out, "constraint "));
+    // The restraints come back as set 1, the BOUNG cards as a second set of the same nodes.
+    std::string boundary = BrtDumpLines(before.out, "constraint ");
+    for (size_t at = boundary.find("constraint 1 "); at != std::string::npos; at = boundary.find("constraint 1 ", at))
+        boundary.replace(at, 13, "constraint 2 ");
+    EXPECT_EQ(BrtDumpLines(back.out, "constraint "), BrtDumpLines(before.out, "constraint ") + boundary);
     EXPECT_EQ(BrtDumpLines(back.out, "load "), BrtDumpLines(before.out, "load "));
 }
 

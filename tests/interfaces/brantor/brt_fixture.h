@@ -177,6 +177,17 @@ protected:
         Brt_WriteDeck(analysisType, &changed);
         return Read(BrtAnswers().path);
     }
+    // Puts a new empty model in place of the open one, to read a written file back into.
+    void OpenEmptyModel()
+    {
+        ModelDirect_Reset();
+        const std::string mod = dir + "/back.mod";
+        ASSERT_EQ(BuildModelFromText("title \"Back\"\n", mod), "");
+        ModelDirect_Reset();
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+    }
     // Reads text as a Brantor file into the open model; the reader's result.
     bool ReadText(const std::string& text)
     {

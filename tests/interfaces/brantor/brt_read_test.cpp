@@ -138,7 +138,13 @@ TEST_F(BrtReadTest, BeamCardsReleasesAndSharedPropertyNumbers)
     EXPECT_TRUE(e7.releaseA[4] && e7.releaseB[4] && e7.releaseA[2] && e7.releaseB[2]);
     EXPECT_NEAR(e7.orient[0], 1.0, 1e-12);  // along +Z with roll angle 0
     EXPECT_EQ(Element(8).property, 7);
-    EXPECT_EQ(Element(9).property, 10000);
+    // Number 7 with a second material was made above 9999 and renumbered below the others' top.
+    EXPECT_EQ(Element(9).property, 8);
+    PropertyRecord second{};
+    ASSERT_TRUE(Db_Read(8, &second));
+    EXPECT_EQ(second.material, 1);
+    EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 10000));
+    EXPECT_NE(Messages().find("Extra properties were created with IDs > 9999"), std::string::npos) << Messages();
     EXPECT_EQ(Element(11).node[0], 10);
     EXPECT_EQ(Element(12).node[0], 10);
     PropertyRecord p{};
@@ -182,15 +188,22 @@ TEST_F(BrtReadTest, BadCardsAreReportedAndTheReadGoesOn)
 {
     ASSERT_TRUE(ReadText("MATLG,0,ZERO,1.\nMATLG,123456789,BIG,1.\nMATLG,3,OK,2.\nEND\n"
                          "NODEVERYLONGNAME,1,0,0,0\nNODE,1,0,0,0\nNODE,2,abc,1,0\nEND\n"
-                         "BEAMG,99999999,100000001,1,,2,,9999,3,1\nBEAMG,1,,1,,2,,9999,3,1\nEND\n"
+                         "BEAMG,99999999,100000001,1,,2,,9999,3,1\nBEAMG,1,,1,,2,,9999,3,1\n"
+                         "BEAMI,2,,1,,2,,9999,3,4\nEND\n"
                          "QUADX,1,2\nQCST\nEND\n"  // no such cards: passed over, not read for ever
                          "ENDGEOM\nALL DONE\n"));
     EXPECT_FALSE(Db_RecordExists(DBT_MATERIAL, SET_MAIN, 0));
     EXPECT_TRUE(Db_RecordExists(DBT_MATERIAL, SET_MAIN, 3));
     EXPECT_EQ(Db_CountRecords(DBT_MATERIAL), 1);
     EXPECT_DOUBLE_EQ(Node(2).x, 0.0);
-    EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 1);
+    EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 2);
     const std::string m = Messages();
+    EXPECT_NE(m.find("BEAMI Elements will be read but Property 4 will be blank."), std::string::npos) << m;
+    // A section group that ENDGEOM closes: the geometry still ends there and its weights are made.
+    OpenEmptyModel();
+    ASSERT_TRUE(ReadText("MATLG,1,S,1.\nEND\nNODE,1,0,0,0\nNODE,2,1,0,0\nEND\nWGHT,2,386.4\nEND\n"
+                         "BEAMG,1,,1,,2,,9999,1,1\nEND\nBPROP1,1,2.\nENDGEOM\nALL DONE\n"));
+    EXPECT_EQ(Element(2).elemType, ELEM_MASS);
     EXPECT_NE(m.find("Material ID outside 1 to 99999999 skipped: MATLG,0,ZERO"), std::string::npos) << m;
     EXPECT_NE(m.find("BEAMG,99999999"), std::string::npos) << m;
     EXPECT_NE(m.find("QUADX,1,2"), std::string::npos) << m;

@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "core/analysis_codes.h"
+#include "core/lists/entity_store.h"
+#include "core/records/element_record.h"
+#include "core/records/property_record.h"
 #include "interfaces/brantor/brantor_results.h"
 #include "results/output_ids.h"
 #include "results/output_store.h"
@@ -176,6 +179,87 @@ TEST_F(BrtResultsTest, FileWithoutHeaderCreatesNothing)
     EXPECT_FALSE(ReadResults("DISP\n sub\n K        2 1     1.\n-99\n"));
     EXPECT_NE(Messages().find("No Output Data Found in File"), std::string::npos) << Messages();
     EXPECT_EQ(OutputLookup::SetTitle(1), "<none>");
+}
+
+// A plate value group: fields 3 to 6 of two lines, the element in the first (wide columns).
+std::string PlateGroup(const std::string& element, double first, bool wide)
+{
+    const int w = wide ? 5 : 4;
+    std::string out;
+    for (int line = 0; line < 2; ++line) {
+        std::initializer_list<std::pair<std::string, int>> cols = {{line == 0 ? element : "", w},
+                                                                   {"", w},
+                                                                   {"", w},
+                                                                   {Num(first + 4 * line), 15},
+                                                                   {Num(first + 4 * line + 1), 15},
+                                                                   {Num(first + 4 * line + 2), 15},
+                                                                   {Num(first + 4 * line + 3), 15}};
+        out += Row(cols);
+    }
+    return out;
+}
+
+TEST_F(BrtResultsTest, PlateCornerFormsStoreCornersAndTheirMean)
+{
+    std::string f = Header(1, 0, 1, 2) + " Corners\n";
+    f += "TPLTCORN\n" + PlateGroup("11", 1., true) + PlateGroup("", 11., true) + PlateGroup("", 21., true) + "-99\n";
+    f += "QPLTCORN\n" + PlateGroup("10", 0., true) + PlateGroup("", 10., true) + PlateGroup("", 20., true) +
+         PlateGroup("", 30., true) + "-99\nENDCASE\n";
+    ASSERT_TRUE(ReadResults(f));
+    // Triangle stresses: corner 1 top X normal 1, corner 3 bottom XY shear 21 + 6; the mean of the three.
+    EXPECT_FLOAT_EQ(V(1, 100220, 11), 1.0f);
+    EXPECT_FLOAT_EQ(V(1, 100623 + 100000, 11), 27.0f);
+    EXPECT_FLOAT_EQ(V(1, 7020, 11), 11.0f);
+    // Quadrilateral forces: corner 4 YZ force 30 + 7, the whole-plate X force the mean 15.
+    EXPECT_FLOAT_EQ(V(1, 100410 + 150000, 10), 37.0f);
+    EXPECT_FLOAT_EQ(V(1, 7206, 10), 15.0f);
+    EXPECT_FLOAT_EQ(V(1, 7210, 10), 22.0f);
+    EXPECT_EQ(OutputLookup::VectorTitle(1, 100407 + 50000), "PltC2 Y Force");
+}
+
+// The frame with a two-ply laminate on element 30.
+class BrtLaminateResultsTest : public BrtResultsTest {
+protected:
+    void CompleteModel() override
+    {
+        PropertyRecord p;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_LAMINATE;
+        p.material = 1;
+        p.materialSlot[0] = p.materialSlot[1] = 1;
+        ASSERT_TRUE(Db_Write(30, &p));
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_LAMINATE;
+        e.topology = TOPO_QUAD4;
+        e.property = 30;
+        e.node[0] = 2;
+        e.node[1] = 9;
+        e.node[2] = 10;
+        e.node[3] = 8;
+        ASSERT_TRUE(Db_Write(30, &e));
+    }
+};
+
+TEST_F(BrtLaminateResultsTest, LaminateGroupsGoToTheirPlies)
+{
+    std::string f = Header(1, 0, 1, 1) + " Plies\n";
+    f += "TPLTSTS\n" + PlateGroup("30", 1., false) + PlateGroup("30", 101., false) + PlateGroup("30", 201., false) +
+         PlateGroup("11", 5., false) + PlateGroup("88", 7., false) + "-99\n";
+    f += "TPLTCORN\n" + PlateGroup("11", 1., true) + PlateGroup("", 11., true) + PlateGroup("", 21., true) + "-99\n";
+    f += "ENDCASE\n";
+    ASSERT_TRUE(ReadResults(f));
+    EXPECT_FLOAT_EQ(V(1, 7450 + 200, 30), 1.0f);   // ply 1 top X normal
+    EXPECT_FLOAT_EQ(V(1, 7424 + 400, 30), 108.0f);  // ply 2 YZ shear
+    EXPECT_EQ(OutputLookup::VectorTitle(1, 7450 + 400), "Lam 2+Z X Normal Stress");
+    EXPECT_TRUE(std::isnan(V(1, 7020, 30)));
+    EXPECT_FLOAT_EQ(V(1, 7020, 11), 5.0f);  // a plate in a model with laminates
+    EXPECT_FLOAT_EQ(V(1, 7020, 88), 7.0f);  // not in the model: stored by ID
+    EXPECT_TRUE(std::isnan(V(1, 100220, 11)));
+    const std::string m = Messages();
+    EXPECT_NE(m.find("Output Skipped for Nonexistent Ply 3, for Element 30."), std::string::npos) << m;
+    EXPECT_NE(m.find("Corner stresses not supported for laminates."), std::string::npos) << m;
+    EXPECT_NE(m.find("not in the model stored by ID only, first 88."), std::string::npos) << m;
 }
 
 }  // namespace
