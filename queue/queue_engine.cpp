@@ -36,6 +36,7 @@ int32_t RealPoll(int32_t process) { return Proc_Poll(process, nullptr); }
 const QueueProcessOps QUEUE_REAL_OPS = {RealStart, RealPoll};
 QueueClock g_clock = SystemClock;
 QueueProcessOps g_ops = QUEUE_REAL_OPS;
+QueueRefreshHook g_refreshHook = nullptr;
 
 template <size_t N> void CopyText(char (&field)[N], const char* text) { std::snprintf(field, N, "%s", text); }
 
@@ -252,11 +253,14 @@ int Queue_CompareJobs(const JobRecord* a, const JobRecord* b)
     return 0;
 }
 
+void Queue_SetRefreshHook(QueueRefreshHook hook) { g_refreshHook = hook; }
+
 void Queue_RefreshServerList()
 {
     JobRecord* jobs = Queue_Server()->jobs;
     std::stable_sort(jobs, jobs + QUEUE_MAX_JOBS,
                      [](const JobRecord& a, const JobRecord& b) { return Queue_CompareJobs(&a, &b) < 0; });
+    if (g_refreshHook) g_refreshHook();
     Queue_WriteQueueFile();
 }
 

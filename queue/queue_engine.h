@@ -25,7 +25,10 @@ int32_t Queue_StartProcess(const char* const* argv, const char* folder, int32_t*
 
 // <0, 0, >0: free records after used ones; then status, priority, submission time ascending.
 int Queue_CompareJobs(const JobRecord* a, const JobRecord* b);
-void Queue_RefreshServerList();  // sorts the job array and writes the queue file
+void Queue_RefreshServerList();  // sorts the job array, shows it (the window server) and writes the queue file
+// The window server's list, filled by every refresh after the sort; nullptr: none (console server).
+typedef void (*QueueRefreshHook)();
+void Queue_SetRefreshHook(QueueRefreshHook hook);
 void Queue_LoadQueueFile();
 bool Queue_DropOrphanJobs();  // true when a record was freed
 void Queue_ScanJobFiles();

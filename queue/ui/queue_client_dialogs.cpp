@@ -230,9 +230,15 @@ intptr_t QueueWin_PriorityProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     return 0;
 }
 
-intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
+intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
-    if (msg == WM_INITDIALOG) return 1;
+    if (msg == WM_INITDIALOG) {
+        if (l == 1) {  // the window server's
+            Win_SetWindowText(dlg, "About Welk Server");
+            Win_SetDlgItemText(dlg, 3000, "Welk Server");
+        }
+        return 1;
+    }
     if (msg == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
         Win_EndDialog(dlg, IDOK);
         return 1;

@@ -15,6 +15,6 @@ void QueueWin_ServerCaption(HWND dlg);
 intptr_t QueueWin_SubmitProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);    // 630
 intptr_t QueueWin_RetrieveProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);  // 631, l: the job's index
 intptr_t QueueWin_PriorityProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);  // 620, l: the job's index
-intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);     // 600
+intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);     // 600, l 1: the server's
 intptr_t QueueWin_ServersProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);   // 610
 intptr_t QueueWin_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);   // 612
