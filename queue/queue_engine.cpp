@@ -230,7 +230,7 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
     CopyText(j.serverFile, moved);
     j.status = JOB_PENDING;
     *accepted = true;
-    Queue_Message("Job %s accepted.", j.name);
+    Queue_Note("Job %s accepted.", j.name);
 }
 
 }  // namespace
@@ -424,7 +424,7 @@ int32_t Queue_PollJobs()
         j.status = JOB_COMPLETED;
         j.finished = static_cast<int32_t>(Queue_Now());
         changed = true;
-        Queue_Message("Job %s completed.", j.name);
+        Queue_Note("Job %s completed.", j.name);
     }
     if (changed) Queue_RefreshServerList();
     return running;
@@ -486,7 +486,7 @@ void Queue_StartJobs()
     } else {
         j.status = JOB_ACTIVE;
         j.process = process;
-        Queue_Message("Job %s started: %s.", j.name, words[0].c_str());
+        Queue_Note("Job %s started: %s.", j.name, words[0].c_str());
     }
     Queue_RefreshServerList();
 }
