@@ -267,16 +267,42 @@ const char* App_NotifyFileName() { return s_main.notifyName; }
 void App_SetAnalysisProcess(int32_t pid) { s_main.analysisPid = pid; }
 int32_t App_AnalysisProcess() { return s_main.analysisPid; }
 
+// An analysis message whose sender was checked, handed to the main window.
+static bool AppMain_DeliverChecked(UINT msg, WPARAM w, LPARAM l)
+{
+    s_main.trustedDelivery = true;
+    Win_SendMessage(App_MainWindow(), msg, w, l);
+    s_main.trustedDelivery = false;
+    return true;
+}
+
 bool App_DeliverAnalysisMessage(int32_t sender, UINT msg, WPARAM w, LPARAM l)
 {
     if (!IsAnalysisMessage(msg) || s_main.analysisPid <= 0 || sender != s_main.analysisPid) {
         s_main.ignored++;
         return false;
     }
-    s_main.trustedDelivery = true;
-    Win_SendMessage(App_MainWindow(), msg, w, l);
-    s_main.trustedDelivery = false;
-    return true;
+    return AppMain_DeliverChecked(msg, w, l);
+}
+
+bool App_OnChannelMessage(int32_t sender, const char* name, int32_t w, int32_t l)
+{
+    // The client started may hand the job to the client already running: that one is heard then.
+    if (std::strcmp(name, "QUEUE_CLIENT_PROCESS") == 0 && sender > 0 && sender == File_QueueClientProcess() &&
+        w > 0) {
+        File_SetQueueClientProcess(w);
+        return true;
+    }
+    if (std::strcmp(name, "ANALYSIS_NOTIFY_MESSAGE") != 0) {
+        s_main.ignored++;
+        return false;
+    }
+    // The queue client this program handed a job to is the process whose notices are heard.
+    const int32_t client = File_QueueClientProcess();
+    const UINT msg = App_RegisteredMessage(APP_MSG_ANALYSIS_NOTIFY);
+    if (client > 0 && sender == client && msg != 0)
+        return AppMain_DeliverChecked(msg, static_cast<WPARAM>(w), static_cast<LPARAM>(l));
+    return App_DeliverAnalysisMessage(sender, msg, static_cast<WPARAM>(w), static_cast<LPARAM>(l));
 }
 
 void App_PostOwnAnalysisExit(int32_t code)

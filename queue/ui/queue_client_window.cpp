@@ -15,6 +15,7 @@
 #include "queue/queue_client_jobs.h"
 #include "queue/queue_client_view.h"
 #include "queue/queue_files.h"
+#include "queue/queue_notify.h"
 #include "queue/queue_settings.h"
 #include "queue/queue_state.h"
 #include "queue/queue_transfer.h"
@@ -244,6 +245,7 @@ HWND Queue_CreateClientWindow(int argc, char** argv)
     Queue_ResetClientSession();
     if (argc == 4) {
         s->startedForMain = true;
+        s->handedMain = std::atoi(argv[1]);
         s->handedCode = std::atoi(argv[2]);
         std::snprintf(s->handedFile, sizeof s->handedFile, "%s", argv[3]);
     }
@@ -272,7 +274,12 @@ HWND Queue_CreateClientWindow(int argc, char** argv)
 int Queue_ClientMain(int argc, char** argv)
 {
     // A client of this user runs already: it takes the command line, and this one ends.
-    if (Queue_ForwardToRunningClient(Queue_CommandLineText(argc, argv))) return 0;
+    int32_t taker = 0;
+    if (Queue_ForwardToRunningClient(Queue_CommandLineText(argc, argv), &taker)) {
+        // Started by the main program: it hears the job's completion from the client that took it.
+        if (argc == 4 && std::atoi(argv[1]) > 0) Queue_SendClientProcess(std::atoi(argv[1]), taker);
+        return 0;
+    }
     if (!Queue_CreateClientWindow(argc, argv)) return 1;
     const HACCEL accel = Win_LoadAcceleratorsNamed("WELK_MainAccel");
     MSG m;
