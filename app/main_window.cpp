@@ -51,6 +51,7 @@ struct MainWindowState {
     int32_t analysisPid;
     bool trustedDelivery;  // an analysis message is being handed over by its checked sender
     int32_t ownExitPosts;  // completion messages this program posted itself and not yet handled
+    int32_t checkedPosts;  // notices of the queue client, checked and posted, not yet handled
     int32_t ignored;
 };
 MainWindowState s_main;
@@ -74,7 +75,11 @@ bool OnRegisteredMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result)
         const bool own = msg == App_RegisteredMessage(APP_MSG_ANALYSIS_EXIT) && s_main.ownExitPosts > 0 &&
                          job != nullptr && job->byMessage == 1;
         if (own) s_main.ownExitPosts--;
-        if (!s_main.trustedDelivery && !own) {
+        // A notice the local channel checked is posted, so that its box never opens inside the
+        // channel's reading of its partner.
+        const bool checked = msg == App_RegisteredMessage(APP_MSG_ANALYSIS_NOTIFY) && s_main.checkedPosts > 0;
+        if (checked) s_main.checkedPosts--;
+        if (!s_main.trustedDelivery && !own && !checked) {
             s_main.ignored++;
             return true;
         }
@@ -267,22 +272,16 @@ const char* App_NotifyFileName() { return s_main.notifyName; }
 void App_SetAnalysisProcess(int32_t pid) { s_main.analysisPid = pid; }
 int32_t App_AnalysisProcess() { return s_main.analysisPid; }
 
-// An analysis message whose sender was checked, handed to the main window.
-static bool AppMain_DeliverChecked(UINT msg, WPARAM w, LPARAM l)
-{
-    s_main.trustedDelivery = true;
-    Win_SendMessage(App_MainWindow(), msg, w, l);
-    s_main.trustedDelivery = false;
-    return true;
-}
-
 bool App_DeliverAnalysisMessage(int32_t sender, UINT msg, WPARAM w, LPARAM l)
 {
     if (!IsAnalysisMessage(msg) || s_main.analysisPid <= 0 || sender != s_main.analysisPid) {
         s_main.ignored++;
         return false;
     }
-    return AppMain_DeliverChecked(msg, w, l);
+    s_main.trustedDelivery = true;
+    Win_SendMessage(App_MainWindow(), msg, w, l);
+    s_main.trustedDelivery = false;
+    return true;
 }
 
 bool App_OnChannelMessage(int32_t sender, const char* name, int32_t w, int32_t l)
@@ -300,9 +299,13 @@ bool App_OnChannelMessage(int32_t sender, const char* name, int32_t w, int32_t l
     // The queue client this program handed a job to is the process whose notices are heard.
     const int32_t client = File_QueueClientProcess();
     const UINT msg = App_RegisteredMessage(APP_MSG_ANALYSIS_NOTIFY);
-    if (client > 0 && sender == client && msg != 0)
-        return AppMain_DeliverChecked(msg, static_cast<WPARAM>(w), static_cast<LPARAM>(l));
-    return App_DeliverAnalysisMessage(sender, msg, static_cast<WPARAM>(w), static_cast<LPARAM>(l));
+    if (msg == 0 || client <= 0 || sender != client) {
+        s_main.ignored++;
+        return false;
+    }
+    if (!Win_PostMessage(App_MainWindow(), msg, static_cast<WPARAM>(w), static_cast<LPARAM>(l))) return false;
+    s_main.checkedPosts++;
+    return true;
 }
 
 void App_PostOwnAnalysisExit(int32_t code)
