@@ -499,6 +499,7 @@ bool Queue_EditInput()
         Queue_Message("Unable to start the editor %s.", words[0].c_str());
         return false;
     }
+    Queue_LeaveProcess(process);
     return true;
 }
 

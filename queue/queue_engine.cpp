@@ -243,6 +243,11 @@ int32_t Queue_StartProcess(const char* const* argv, const char* folder, int32_t*
     return g_ops.start(argv, folder, process);
 }
 
+void Queue_LeaveProcess(int32_t process)
+{
+    if (g_ops.start == RealStart && process > 0) Proc_Detach(process);
+}
+
 int Queue_CompareJobs(const JobRecord* a, const JobRecord* b)
 {
     const bool fa = a->name[0] == '\0', fb = b->name[0] == '\0';

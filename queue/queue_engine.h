@@ -22,6 +22,8 @@ void Queue_SetProcessOps(const QueueProcessOps* ops);  // nullptr: real processe
 int64_t Queue_Now();
 // Starts argv through the installed process starter (the server's jobs, the client's editor).
 int32_t Queue_StartProcess(const char* const* argv, const char* folder, int32_t* process);
+// A started process nobody waits for (the client's editor): a real one is reaped once it ends.
+void Queue_LeaveProcess(int32_t process);
 
 // <0, 0, >0: free records after used ones; then status, priority, submission time ascending.
 int Queue_CompareJobs(const JobRecord* a, const JobRecord* b);
