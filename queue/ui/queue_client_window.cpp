@@ -205,7 +205,9 @@ void Queue_ClientCommand(HWND h, int32_t id)
     case 1300: Queue_DeleteJob(-1); break;
     case 1301: {
         const int32_t index = Queue_PriorityAllowed();
-        if (index >= 0) Win_DialogBoxId(h, 620, QueueWin_PriorityProc, index);
+        if (index < 0) break;
+        QueuePriorityRequest request = {index, Queue_Client()->queue.jobs[index].priority, Queue_ChangePriority};
+        Win_DialogBoxId(h, 620, QueueWin_PriorityProc, reinterpret_cast<LPARAM>(&request));
         break;
     }
     case 1302: Queue_EditInput(); break;

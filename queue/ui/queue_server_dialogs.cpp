@@ -310,28 +310,3 @@ intptr_t QueueSrv_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
     }
     return 0;
 }
-
-intptr_t QueueSrv_PriorityProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
-{
-    const int32_t ids[] = {3501, 3502, 3503, 3504};
-    const int32_t values[] = {PRIO_HIGH, PRIO_NORMAL, PRIO_LOW, PRIO_OVERNIGHT};
-    if (msg == WM_INITDIALOG) {
-        Win_SetWindowLong(dlg, DWL_USER, l);
-        for (int32_t k = 0; k < 4; ++k)
-            if (Queue_Server()->jobs[l].priority == values[k]) Win_CheckDlgButton(dlg, ids[k], BST_CHECKED);
-        return 1;
-    }
-    if (msg != WM_COMMAND) return 0;
-    if (LOWORD(w) == IDOK) {
-        JobRecord& job = Queue_Server()->jobs[Win_GetWindowLong(dlg, DWL_USER)];
-        for (int32_t k = 0; k < 4; ++k)
-            if (Win_IsChecked(dlg, ids[k])) job.priority = values[k];
-        Win_EndDialog(dlg, IDOK);
-        return 1;
-    }
-    if (LOWORD(w) == IDCANCEL) {
-        Win_EndDialog(dlg, IDCANCEL);
-        return 1;
-    }
-    return 0;
-}

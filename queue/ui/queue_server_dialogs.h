@@ -1,5 +1,5 @@
 // The window server's dialogs: Working Directory, Command Lines and Options (its own forms of
-// the configuration dialogs) and its Job Priority, which sets the record directly.
+// the configuration dialogs; Job Priority is the client's dialog, setting the record directly).
 #pragma once
 #include <cstdint>
 
@@ -13,7 +13,6 @@ constexpr int32_t QUEUE_COMMAND_LINES_DIALOG = 611;
 intptr_t QueueSrv_DirectoryProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 intptr_t Queue_CommandLinesDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 intptr_t QueueSrv_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-intptr_t QueueSrv_PriorityProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);  // l: the job's index
 
 // Whether a folder takes a new file: "zub.tmp" created there and deleted again.
 bool Queue_FolderWritable(const char* folder);

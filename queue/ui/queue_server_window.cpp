@@ -66,6 +66,12 @@ void QueueSrv_DeleteJob()
     if (Queue_AskBox("Ok to Delete Job %s ?", name)) Queue_ServerDeleteJob(i);
 }
 
+bool QueueSrv_SetPriority(int32_t index, int32_t priority)
+{
+    Queue_Server()->jobs[index].priority = priority;
+    return true;
+}
+
 LRESULT QueueSrv_Proc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
@@ -167,7 +173,9 @@ void Queue_ServerCommand(HWND h, int32_t id)
             Queue_Message("Priority can only be changed on pending jobs.");
             break;
         }
-        if (Win_DialogBoxId(h, 620, QueueSrv_PriorityProc, i) == IDOK) Queue_RefreshServerList();
+        QueuePriorityRequest request = {i, Queue_Server()->jobs[i].priority, QueueSrv_SetPriority};
+        if (Win_DialogBoxId(h, 620, QueueWin_PriorityProc, reinterpret_cast<LPARAM>(&request)) == IDOK)
+            Queue_RefreshServerList();
         break;
     }
     case 1400: Win_DialogBoxId(h, 600, QueueWin_AboutProc, 1); break;

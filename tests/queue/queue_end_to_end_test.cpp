@@ -100,7 +100,7 @@ TEST(QueueEndToEnd, TarkoHandsItsDeckToTheQueueAndHearsTheJobComplete)
     // to the queue; tarko then stays while the program it started last runs.
     std::ofstream(work / "submit.prg") << "{FTM}<@14016><SP><OK>\n<Esc>\n"
                                           "{FL}<@12002><PUSH><@14003><SP><OK><OK>\n<@14302><SP><OK>\n<Esc>\n"
-                                          "#EXEC(/bin/sleep 15)\n#ECHO(handed over)\n";
+                                          "#EXEC(/bin/sleep 20)\n#ECHO(handed over)\n";
     TarkoRun tarko;
     std::thread child([&] {
         tarko = RunBuiltProgram((bin / "tarko").string(), work.string(), {"cantilever.mod", "-P", "submit.prg"});
