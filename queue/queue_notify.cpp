@@ -48,7 +48,8 @@ bool Queue_SendNotification(int32_t mainProcess, const char* file)
     bool ok = true;
     for (size_t i = 0;; ++i) {
         char item[96];
-        std::snprintf(item, sizeof item, "%s,%zu,%d", QUEUE_NOTIFY_MESSAGE, i, static_cast<int>(static_cast<signed char>(file[i])));
+        std::snprintf(item, sizeof item, "%s,%zu,%d", QUEUE_NOTIFY_MESSAGE, i,
+                      static_cast<int>(static_cast<signed char>(file[i])));
         if (IpcClient_Poke(&c, QUEUE_NOTIFY_TOPIC, item, nullptr, 0) != IPC_STATUS_ACK) {
             ok = false;
             break;

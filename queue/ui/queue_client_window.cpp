@@ -34,7 +34,10 @@ bool g_busy = false;
 bool g_timer = false;
 char g_currentJob[50] = "";
 
-void QueueWin_ErrorBox(const char* text) { Win_MessageBox(g_window, text, QUEUE_CLIENT_TITLE, MB_OK | MB_ICONSTOP); }
+void QueueWin_ErrorBox(const char* text)
+{
+    Win_MessageBox(g_window, text, QUEUE_CLIENT_TITLE, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
 bool QueueWin_Ask(const char* text)
 {
     return Win_MessageBox(g_window, text, QUEUE_CLIENT_TITLE, MB_YESNO | MB_ICONQUESTION) == IDYES;

@@ -10,7 +10,7 @@
 #include "core/records/queue_records.h"
 #include "platform/win/win_defs.h"
 
-constexpr int32_t QUEUE_JOB_LIST = 100;      // child IDs of the main window
+constexpr int32_t QUEUE_JOB_LIST = 100;  // child IDs of the main window
 constexpr int32_t QUEUE_DETAILS_LIST = 101;
 constexpr uint8_t QUEUE_FILTER_ALL = 255;
 

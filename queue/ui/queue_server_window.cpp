@@ -110,7 +110,9 @@ bool Queue_ScanTimerRunning() { return g_scanTimer; }
 void Queue_SetScanTimer(bool start)
 {
     if (!g_serverWindow || start == g_scanTimer) return;
-    if (start) Win_SetTimer(g_serverWindow, QUEUE_SCAN_TIMER, static_cast<uint32_t>(Queue_Server()->queTimer) * 1000u, nullptr);
+    if (start)
+        Win_SetTimer(g_serverWindow, QUEUE_SCAN_TIMER, static_cast<uint32_t>(Queue_Server()->queTimer) * 1000u,
+                     nullptr);
     else Win_KillTimer(g_serverWindow, QUEUE_SCAN_TIMER);
     g_scanTimer = start;
 }
@@ -189,8 +191,8 @@ HWND Queue_CreateServerWindow()
     info.proc = QueueSrv_Proc;
     info.name = QUEUE_SERVER_CLASS;
     Win_RegisterClass(&info);
-    g_serverWindow = Win_CreateWindow(0, QUEUE_SERVER_CLASS, QUEUE_SERVER_TITLE, WS_OVERLAPPEDWINDOW, 0, 0, 640, 400,
-                                      0, static_cast<uintptr_t>(Win_LoadMenuNamed(QUEUE_SERVER_CLASS)), nullptr);
+    g_serverWindow = Win_CreateWindow(0, QUEUE_SERVER_CLASS, QUEUE_SERVER_TITLE, WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, 0,
+                                      static_cast<uintptr_t>(Win_LoadMenuNamed(QUEUE_SERVER_CLASS)), nullptr);
     if (!g_serverWindow) return 0;
     Queue_ResetView();
     Queue_CreateLists(g_serverWindow);

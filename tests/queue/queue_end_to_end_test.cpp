@@ -149,8 +149,9 @@ TEST(QueueEndToEnd, TarkoHandsItsDeckToTheQueueAndHearsTheJobComplete)
     EXPECT_FALSE(Queue_ClientSession()->notifyPending);
     // tarko shows the completion in a box: the user presses Enter there (sent as a program text).
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const TarkoRun enter = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/ipctool", base.string(),
-                                           {"--pid", std::to_string(tarkos[0].pid), "poke", "PRG", "0", "--text", "<Esc>\n"});
+    const TarkoRun enter =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/ipctool", base.string(),
+                        {"--pid", std::to_string(tarkos[0].pid), "poke", "PRG", "0", "--text", "<Esc>\n"});
     EXPECT_EQ(enter.status, 0) << enter.err;
     child.join();
     EXPECT_EQ(tarko.status, 0) << tarko.out << tarko.err;

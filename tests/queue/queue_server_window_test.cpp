@@ -112,19 +112,23 @@ TEST_F(QueueServerWindowTest, ScanTimerTakesJobsInAndTheOperatorManagesThem)
     EXPECT_EQ(details[11], "Started:  ");
     EXPECT_EQ(details[14], "Files:");
     EXPECT_TRUE(std::count(details.begin(), details.end(), "  big.out (1,234,567 Bytes)") == 1);
-    EXPECT_EQ(details.back(), "Total Size: " + Queue_Thousands(1234567 + 12 + std::filesystem::file_size(Q() / "two" / "two.job")) + " Bytes");
+    EXPECT_EQ(details.back(),
+              "Total Size: " + Queue_Thousands(1234567 + 12 + std::filesystem::file_size(Q() / "two" / "two.job")) +
+                  " Bytes");
 
     // Delete and Change Priority refuse the Active job; the Pending one gets High, then goes.
     SelectLine(0);
     Command(1300);
     Command(1301);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Unable to delete Active Jobs.", "Priority can only be changed on pending jobs."}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Unable to delete Active Jobs.",
+                                                  "Priority can only be changed on pending jobs."}));
     SelectLine(1);
     WinNull_InputKeystroke('H', WINKEY_ALT);
     WinNull_InputKeystroke(VK_RETURN, 0);
     Command(1301);
     EXPECT_EQ(Job("two")->priority, PRIO_HIGH);
-    EXPECT_EQ(Queue_ServerSelectedJob() >= 0 ? std::string(Queue_Server()->jobs[Queue_ServerSelectedJob()].name) : "", "two");
+    EXPECT_EQ(Queue_ServerSelectedJob() >= 0 ? std::string(Queue_Server()->jobs[Queue_ServerSelectedJob()].name) : "",
+              "two");
     Command(1300);
     EXPECT_EQ(asked, std::vector<std::string>{"Ok to Delete Job two ?"});
     EXPECT_EQ(Job("two"), nullptr);
@@ -206,8 +210,10 @@ TEST_F(QueueServerWindowTest, OptionsTakeOvernightTimesAndRefuseTimesOfNoDay)
         const char* ends;
         bool taken;
         int32_t start, end;
-    } cases[] = {{"17:30", "07:00", true, 1730, 700}, {"0:00", "07:00", false, 0, 0},
-                 {"25:99", "07:00", false, 0, 0},    {"12:75", "13:00", false, 0, 0},
+    } cases[] = {{"17:30", "07:00", true, 1730, 700},
+                 {"0:00", "07:00", false, 0, 0},
+                 {"25:99", "07:00", false, 0, 0},
+                 {"12:75", "13:00", false, 0, 0},
                  {"8:00", "1700", true, 800, 1700}};
     Open();
     for (const Case& c : cases) {
