@@ -1,6 +1,8 @@
 // The window server on the null back end, driven by posted commands and keys with a fake clock and
 // process starter: the scan timer takes jobs in and shows them, the job view (split, details,
 // filter), Delete and Change Priority, and the Directory, Command Lines and Options dialogs.
+#include <unistd.h>
+
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_menu.h"
@@ -345,4 +347,28 @@ TEST_F(QueueServerWindowTest, DirectoryMustTakeANewFile)
     EXPECT_TRUE(std::filesystem::exists(other / "zub.tmp"));
     EXPECT_EQ(Queue_ParseClockTime("23:59"), 2359);
     EXPECT_EQ(Queue_ParseClockTime("24:00"), -1);
+}
+
+// The built welkserver without a display: it reads the Welk.ini beside its program file, takes the
+// job in at its first scan, starts it, and ends once only its timer is left to run.
+TEST_F(QueueServerWindowTest, BuiltProgramRunsHeadless)
+{
+    const std::filesystem::path bin = dir / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(std::filesystem::path(TARKO_BINARY_DIR) / "queue" / "welkserver", bin / "welkserver");
+    std::filesystem::permissions(bin / "welkserver", std::filesystem::perms::owner_all);
+    WriteText(bin / "Welk.ini", "[WelkServer]\nQueDir=" + Q().string() +
+                                    "\nQueTimer=5\nQueNumJob=1\nCmdTitle0=Shell\nCmdCmd0=/bin/cp %f copy.dat\n");
+    Submit("run1", 0);
+    const std::string command =
+        "cd " + dir.string() + " && TARKO_HEADLESS=1 " + (bin / "welkserver").string() + " > server.out 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (int i = 0; i < 200 && !std::filesystem::exists(Q() / "run1" / "copy.dat"); ++i) usleep(10000);
+    EXPECT_TRUE(std::filesystem::exists(Q() / "run1" / "copy.dat"));
+    QueueFileContent* content = new QueueFileContent{};
+    ASSERT_TRUE(Queue_ReadQueueFileAt((Q() / "Welk.que").c_str(), content));
+    EXPECT_EQ(content->jobCount, 1);
+    EXPECT_STREQ(content->jobs[0].name, "run1");
+    EXPECT_NE(content->jobs[0].status, JOB_PENDING);
+    delete content;
 }
