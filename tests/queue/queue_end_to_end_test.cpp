@@ -37,6 +37,30 @@ void QueueE2e_Copy(const fs::path& from, const fs::path& to)
     fs::permissions(to, fs::perms::owner_all);
 }
 
+// What the test started, ended on every way out of it: tarko's run is waited for, the server is
+// stopped, the client window and the runtime folder variable are put back.
+struct QueueE2e_Cleanup {
+    std::string hadRuntime;
+    bool hadRuntimeSet = false;
+    pid_t server = 0;
+    std::thread child;
+    ~QueueE2e_Cleanup()
+    {
+        if (child.joinable()) child.join();
+        if (server > 0) {
+            kill(server, SIGKILL);
+            waitpid(server, nullptr, 0);
+        }
+        if (Queue_ClientWindow()) Win_DestroyWindow(Queue_ClientWindow());
+        Win_PumpMessages();
+        Queue_SetMessageOutput(nullptr);
+        Queue_SetIniPath(nullptr);
+        Win_Reset();
+        if (hadRuntimeSet) setenv("XDG_RUNTIME_DIR", hadRuntime.c_str(), 1);
+        else unsetenv("XDG_RUNTIME_DIR");
+    }
+};
+
 std::string QueueE2e_Read(const fs::path& path)
 {
     std::ifstream f(path, std::ios::binary);
@@ -53,7 +77,10 @@ TEST(QueueEndToEnd, TarkoHandsItsDeckToTheQueueAndHearsTheJobComplete)
                    run = base / "run";
     for (const fs::path& p : {bin, srv, q, work, run}) fs::create_directory(p);
     fs::permissions(run, fs::perms::owner_all);
-    const std::string hadRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    TarkoRun tarko;  // filled by the thread that runs it, joined by the cleanup
+    QueueE2e_Cleanup cleanup;
+    cleanup.hadRuntimeSet = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    if (cleanup.hadRuntimeSet) cleanup.hadRuntime = std::getenv("XDG_RUNTIME_DIR");
     setenv("XDG_RUNTIME_DIR", run.c_str(), 1);  // this test's clients and tarko meet here only
 
     // tarko finds its queue client beside itself; the server reads the Welk.ini beside its own file.
@@ -68,14 +95,13 @@ TEST(QueueEndToEnd, TarkoHandsItsDeckToTheQueueAndHearsTheJobComplete)
     std::ofstream(srv / "Welk.ini") << "[WelkServer]\nQueDir=" << q.string()
                                     << "\nQueTimer=1\nQueNumJob=1\nCmdTitle0=CalculiX\nCmdCmd0=/usr/bin/python3 "
                                     << TARKO_SOURCE_DIR << "/tools/peers/ccx_solve.py %f\nCmdProg0=17\nCmdMaxJob0=1\n";
-    pid_t server = 0;
     {
         const std::string program = (srv / "welkservice").string();
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, (srv / "server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_EQ(posix_spawn(&server, argv[0], &actions, nullptr, argv, environ), 0);
+        ASSERT_EQ(posix_spawn(&cleanup.server, argv[0], &actions, nullptr, argv, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
 
@@ -101,8 +127,7 @@ TEST(QueueEndToEnd, TarkoHandsItsDeckToTheQueueAndHearsTheJobComplete)
     std::ofstream(work / "submit.prg") << "{FTM}<@14016><SP><OK>\n<Esc>\n"
                                           "{FL}<@12002><PUSH><@14003><SP><OK><OK>\n<@14302><SP><OK>\n<Esc>\n"
                                           "#EXEC(/bin/sleep 20)\n#ECHO(handed over)\n";
-    TarkoRun tarko;
-    std::thread child([&] {
+    cleanup.child = std::thread([&] {
         tarko = RunBuiltProgram((bin / "tarko").string(), work.string(), {"cantilever.mod", "-P", "submit.prg"});
     });
 
@@ -147,25 +172,15 @@ TEST(QueueEndToEnd, TarkoHandsItsDeckToTheQueueAndHearsTheJobComplete)
     EXPECT_TRUE(fs::exists(work / "cantilever.neu")) << QueueE2e_Read(srv / "server.log");
     EXPECT_TRUE(fs::exists(work / "cantilever_ccx.frd"));
     EXPECT_FALSE(Queue_ClientSession()->notifyPending);
-    // tarko shows the completion in a box: the user presses Enter there (sent as a program text).
+    // tarko shows the completion in a box: the user closes it (Escape, sent as a program text).
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const TarkoRun enter =
         RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/ipctool", base.string(),
                         {"--pid", std::to_string(tarkos[0].pid), "poke", "PRG", "0", "--text", "<Esc>\n"});
     EXPECT_EQ(enter.status, 0) << enter.err;
-    child.join();
+    cleanup.child.join();
     EXPECT_EQ(tarko.status, 0) << tarko.out << tarko.err;
     EXPECT_NE(tarko.out.find("Analysis of file "), std::string::npos) << tarko.out;
     EXPECT_NE(tarko.out.find("cantilever.inp has completed."), std::string::npos) << tarko.out;
     EXPECT_EQ(tarko.out.find("forged.inp"), std::string::npos) << tarko.out;
-
-    Win_DestroyWindow(window);
-    Win_PumpMessages();
-    Queue_SetMessageOutput(nullptr);
-    Queue_SetIniPath(nullptr);
-    Win_Reset();
-    kill(server, SIGKILL);
-    waitpid(server, nullptr, 0);
-    if (hadRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
-    else setenv("XDG_RUNTIME_DIR", hadRuntime.c_str(), 1);
 }
