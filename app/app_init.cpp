@@ -27,6 +27,8 @@
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "automation/dde_server.h"
+#include "automation/ipc_server.h"
+#include "app/main_window.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/entity_type_names.h"
@@ -271,6 +273,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     // A run without a display waits for the programs it left running (partners talking back).
     Win_SetKeepAliveHook([] { return Proc_ReapDetached() > 0; });
     Dde_SetKzwEdition(App_KzwEdition());  // its shell is told to shut down when the program ends
+    IpcServer_SetMessageHook(App_OnChannelMessage);  // the queue client's completion notices
     Dde_Start();
 
     // 28: a model saved after a program error is offered a rebuild.

@@ -51,6 +51,7 @@ struct MainWindowState {
     int32_t analysisPid;
     bool trustedDelivery;  // an analysis message is being handed over by its checked sender
     int32_t ownExitPosts;  // completion messages this program posted itself and not yet handled
+    int32_t checkedPosts;  // notices of the queue client, checked and posted, not yet handled
     int32_t ignored;
 };
 MainWindowState s_main;
@@ -74,7 +75,11 @@ bool OnRegisteredMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result)
         const bool own = msg == App_RegisteredMessage(APP_MSG_ANALYSIS_EXIT) && s_main.ownExitPosts > 0 &&
                          job != nullptr && job->byMessage == 1;
         if (own) s_main.ownExitPosts--;
-        if (!s_main.trustedDelivery && !own) {
+        // A notice the local channel checked is posted, so that its box never opens inside the
+        // channel's reading of its partner.
+        const bool checked = msg == App_RegisteredMessage(APP_MSG_ANALYSIS_NOTIFY) && s_main.checkedPosts > 0;
+        if (checked) s_main.checkedPosts--;
+        if (!s_main.trustedDelivery && !own && !checked) {
             s_main.ignored++;
             return true;
         }
@@ -276,6 +281,30 @@ bool App_DeliverAnalysisMessage(int32_t sender, UINT msg, WPARAM w, LPARAM l)
     s_main.trustedDelivery = true;
     Win_SendMessage(App_MainWindow(), msg, w, l);
     s_main.trustedDelivery = false;
+    return true;
+}
+
+bool App_OnChannelMessage(int32_t sender, const char* name, int32_t w, int32_t l)
+{
+    // The client started may hand the job to the client already running: that one is heard then.
+    if (std::strcmp(name, "QUEUE_CLIENT_PROCESS") == 0 && sender > 0 && sender == File_QueueClientProcess() &&
+        w > 0) {
+        File_SetQueueClientProcess(w);
+        return true;
+    }
+    if (std::strcmp(name, "ANALYSIS_NOTIFY_MESSAGE") != 0) {
+        s_main.ignored++;
+        return false;
+    }
+    // The queue client this program handed a job to is the process whose notices are heard.
+    const int32_t client = File_QueueClientProcess();
+    const UINT msg = App_RegisteredMessage(APP_MSG_ANALYSIS_NOTIFY);
+    if (msg == 0 || client <= 0 || sender != client) {
+        s_main.ignored++;
+        return false;
+    }
+    if (!Win_PostMessage(App_MainWindow(), msg, static_cast<WPARAM>(w), static_cast<LPARAM>(l))) return false;
+    s_main.checkedPosts++;
     return true;
 }
 

@@ -28,6 +28,10 @@ int32_t App_AnalysisProcess();
 // Delivers an analysis message from process sender to the main window; false (and nothing done)
 // when the sender is not the started process or the message is not an analysis message.
 bool App_DeliverAnalysisMessage(int32_t sender, UINT msg, WPARAM w, LPARAM l);
+// A registered message a partner process sent over the local channel: "ANALYSIS_NOTIFY_MESSAGE"
+// from the queue client this program started is delivered, and "QUEUE_CLIENT_PROCESS" from it
+// names the running client it handed the job to; anything else is refused.
+bool App_OnChannelMessage(int32_t sender, const char* name, int32_t w, int32_t l);
 // Posts "ANALYSIS_EXIT_CODE" for a run this program started and waited for itself: the message is
 // obeyed once while the pending job record is marked as posted by the program.
 void App_PostOwnAnalysisExit(int32_t code);

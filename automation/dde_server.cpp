@@ -93,6 +93,7 @@ void OnListen(int fd, void*)
         auto conn = std::make_unique<Connection>();
         conn->fd = c;
         IpcServer_OpenSession(&conn->session);
+        conn->session.peerPid = Ipc_PeerPid(c);
         if (!Win_AddPollSource(c, OnConnection, conn.get(), true)) {
             close(c);
             continue;

@@ -54,8 +54,9 @@ struct ServerState {
     int64_t answerCap = IPC_DEFAULT_ANSWER_CAP;
 };
 ServerState s_ipc;
+IpcMessageHook s_messageHook = nullptr;  // installed once by the shell, kept across resets
 
-const char* const TOPICS[] = {"DB", "POST", "INFO", "PRG", "SYNC", "DBNEXT", "DBDEL"};
+const char* const TOPICS[] = {"DB", "POST", "INFO", "PRG", "SYNC", "DBNEXT", "DBDEL", "NOTIFY"};
 
 // The item's comma-separated fields, at most 159 characters of it looked at.
 struct Item {
@@ -347,6 +348,13 @@ bool SyncPoke(const IpcSession* s, const IpcFrame& f)
     return true;
 }
 
+bool NotifyPoke(const IpcSession* s, const Item& it)
+{
+    const std::string name = it.field(0);
+    if (!s_messageHook || name.empty() || s->peerPid <= 0) return false;
+    return s_messageHook(s->peerPid, name.c_str(), it.Int(1), it.Int(2));
+}
+
 bool FormatOk(const char* format)
 {
     const char* ours = Res_String(STR_IPC_FORMAT);
@@ -408,6 +416,7 @@ bool Handle(IpcSession* s, const IpcFrame& f, uint32_t* status, std::vector<uint
     case IPC_TOPIC_INFO: ok = InfoPoke(it, f); break;
     case IPC_TOPIC_SYNC: ok = SyncPoke(s, f); break;
     case IPC_TOPIC_PRG: PrgPoke(it, f); break;
+    case IPC_TOPIC_NOTIFY: ok = NotifyPoke(s, it); break;
     default: break;
     }
     if (ok) *status = IPC_STATUS_ACK;
@@ -421,7 +430,10 @@ void IpcServer_OpenSession(IpcSession* s)
     s->id = s_ipc.nextSession++;
     s->topic = IPC_TOPIC_NONE;
     s->input.clear();
+    s->peerPid = -1;
 }
+
+void IpcServer_SetMessageHook(IpcMessageHook hook) { s_messageHook = hook; }
 
 bool IpcServer_Feed(IpcSession* s, const uint8_t* data, size_t size, std::vector<uint8_t>* out)
 {

@@ -1,6 +1,6 @@
 // The topics of the local IPC server: sessions (one per connection) fed with the bytes their
-// partner sent, the frames found answered through the seven topics DB, POST, INFO, PRG, SYNC,
-// DBNEXT and DBDEL. Owns the server's shared state: the wait flag, the last-created value and
+// partner sent, the frames found answered through the topics DB, POST, INFO, PRG, SYNC, DBNEXT
+// and DBDEL, and NOTIFY, which carries registered window messages from a partner process. Owns the server's shared state: the wait flag, the last-created value and
 // the conversations open. The socket layer (automation/dde_server.cpp) only moves bytes.
 #pragma once
 #include <cstddef>
@@ -16,13 +16,20 @@ enum : int32_t {
     IPC_TOPIC_SYNC = 5,
     IPC_TOPIC_DBNEXT = 6,
     IPC_TOPIC_DBDEL = 7,
+    IPC_TOPIC_NOTIFY = 8,
 };
 
 struct IpcSession {
     uint32_t id;                 // distinct while the program runs
     int32_t topic;               // the conversation's topic once connected, else IPC_TOPIC_NONE
     std::vector<uint8_t> input;  // bytes received and not yet a whole frame
+    int32_t peerPid;             // the process that connected, -1 when unknown
 };
+
+// A registered window message a partner poked on NOTIFY (item "name,wParam,lParam"), with the
+// partner's process id; the shell decides whether that process may send it. True when taken.
+typedef bool (*IpcMessageHook)(int32_t sender, const char* name, int32_t w, int32_t l);
+void IpcServer_SetMessageHook(IpcMessageHook hook);
 
 // A new session (not yet connected).
 void IpcServer_OpenSession(IpcSession* s);

@@ -18,6 +18,7 @@
 
 #include "queue/queue_engine.h"
 #include "queue/queue_files.h"
+#include "queue/queue_notify.h"
 #include "queue/queue_state.h"
 #include "queue/queue_transfer.h"
 
@@ -202,7 +203,7 @@ bool QueueJobs_Storable(const char* text)
 }  // namespace
 
 QueueClientSession* Queue_ClientSession() { return &g_session; }
-void Queue_ResetClientSession() { g_session = {-1, false, 0, "", false, ""}; }
+void Queue_ResetClientSession() { g_session = {-1, false, 0, "", false, "", 0}; }
 
 void Queue_SetAskHook(QueueAskHook hook) { g_ask = hook; }
 void Queue_SetNotifyHook(QueueNotifyHook hook) { g_notify = hook; }
@@ -220,6 +221,9 @@ bool Queue_AskBox(const char* format, ...)
 void Queue_NotifyMainWindow()
 {
     if (g_notify) g_notify(g_session.handedFile);
+    else if (g_session.handedMain > 0 && !Queue_SendNotification(g_session.handedMain, g_session.handedFile))
+        std::fprintf(stderr, "welkclient: the main program (process %d) could not be told that %s has completed\n",
+                     static_cast<int>(g_session.handedMain), g_session.handedFile);
     g_session.notifyPending = false;
 }
 
@@ -495,6 +499,7 @@ bool Queue_EditInput()
         Queue_Message("Unable to start the editor %s.", words[0].c_str());
         return false;
     }
+    Queue_LeaveProcess(process);
     return true;
 }
 

@@ -15,6 +15,7 @@ struct QueueClientSession {
     char handedFile[260];  // its input deck
     bool notifyPending;    // tell the main program when the watched job completes
     char watchedJob[50];
+    int32_t handedMain;    // the main program's process, by which its local channel is found; 0: none
 };
 QueueClientSession* Queue_ClientSession();
 void Queue_ResetClientSession();
@@ -23,7 +24,8 @@ void Queue_ResetClientSession();
 typedef bool (*QueueAskHook)(const char* text);
 void Queue_SetAskHook(QueueAskHook hook);
 bool Queue_AskBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Called with the handed-over input deck when the watched job has completed.
+// Called with the handed-over input deck when the watched job has completed, in place of the
+// notice over the main program's local channel.
 typedef void (*QueueNotifyHook)(const char* file);
 void Queue_SetNotifyHook(QueueNotifyHook hook);
 void Queue_NotifyMainWindow();

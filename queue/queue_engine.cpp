@@ -36,6 +36,7 @@ int32_t RealPoll(int32_t process) { return Proc_Poll(process, nullptr); }
 const QueueProcessOps QUEUE_REAL_OPS = {RealStart, RealPoll};
 QueueClock g_clock = SystemClock;
 QueueProcessOps g_ops = QUEUE_REAL_OPS;
+QueueRefreshHook g_refreshHook = nullptr;
 
 template <size_t N> void CopyText(char (&field)[N], const char* text) { std::snprintf(field, N, "%s", text); }
 
@@ -229,7 +230,7 @@ void AcceptSubmission(const char* requestPath, const char* requestName, const Jo
     CopyText(j.serverFile, moved);
     j.status = JOB_PENDING;
     *accepted = true;
-    Queue_Message("Job %s accepted.", j.name);
+    Queue_Note("Job %s accepted.", j.name);
 }
 
 }  // namespace
@@ -242,6 +243,11 @@ int32_t Queue_StartProcess(const char* const* argv, const char* folder, int32_t*
     return g_ops.start(argv, folder, process);
 }
 
+void Queue_LeaveProcess(int32_t process)
+{
+    if (g_ops.start == RealStart && process > 0) Proc_Detach(process);
+}
+
 int Queue_CompareJobs(const JobRecord* a, const JobRecord* b)
 {
     const bool fa = a->name[0] == '\0', fb = b->name[0] == '\0';
@@ -252,11 +258,14 @@ int Queue_CompareJobs(const JobRecord* a, const JobRecord* b)
     return 0;
 }
 
+void Queue_SetRefreshHook(QueueRefreshHook hook) { g_refreshHook = hook; }
+
 void Queue_RefreshServerList()
 {
     JobRecord* jobs = Queue_Server()->jobs;
     std::stable_sort(jobs, jobs + QUEUE_MAX_JOBS,
                      [](const JobRecord& a, const JobRecord& b) { return Queue_CompareJobs(&a, &b) < 0; });
+    if (g_refreshHook) g_refreshHook();
     Queue_WriteQueueFile();
 }
 
@@ -420,7 +429,7 @@ int32_t Queue_PollJobs()
         j.status = JOB_COMPLETED;
         j.finished = static_cast<int32_t>(Queue_Now());
         changed = true;
-        Queue_Message("Job %s completed.", j.name);
+        Queue_Note("Job %s completed.", j.name);
     }
     if (changed) Queue_RefreshServerList();
     return running;
@@ -482,7 +491,7 @@ void Queue_StartJobs()
     } else {
         j.status = JOB_ACTIVE;
         j.process = process;
-        Queue_Message("Job %s started: %s.", j.name, words[0].c_str());
+        Queue_Note("Job %s started: %s.", j.name, words[0].c_str());
     }
     Queue_RefreshServerList();
 }

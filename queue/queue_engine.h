@@ -22,10 +22,15 @@ void Queue_SetProcessOps(const QueueProcessOps* ops);  // nullptr: real processe
 int64_t Queue_Now();
 // Starts argv through the installed process starter (the server's jobs, the client's editor).
 int32_t Queue_StartProcess(const char* const* argv, const char* folder, int32_t* process);
+// A started process nobody waits for (the client's editor): a real one is reaped once it ends.
+void Queue_LeaveProcess(int32_t process);
 
 // <0, 0, >0: free records after used ones; then status, priority, submission time ascending.
 int Queue_CompareJobs(const JobRecord* a, const JobRecord* b);
-void Queue_RefreshServerList();  // sorts the job array and writes the queue file
+void Queue_RefreshServerList();  // sorts the job array, shows it (the window server) and writes the queue file
+// The window server's list, filled by every refresh after the sort; nullptr: none (console server).
+typedef void (*QueueRefreshHook)();
+void Queue_SetRefreshHook(QueueRefreshHook hook);
 void Queue_LoadQueueFile();
 bool Queue_DropOrphanJobs();  // true when a record was freed
 void Queue_ScanJobFiles();

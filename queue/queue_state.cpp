@@ -84,3 +84,13 @@ void Queue_Message(const char* format, ...)
     std::fprintf(stdout, "%s\n", text);
     std::fflush(stdout);
 }
+
+void Queue_Note(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}

@@ -61,3 +61,5 @@ void Queue_SetIniPath(const char* path);  // nullptr: the program's own folder a
 typedef void (*QueueMessageOutput)(const char* text);
 void Queue_SetMessageOutput(QueueMessageOutput output);
 void Queue_Message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line of the server's log (a job accepted, started, completed): standard output, never a box.
+void Queue_Note(const char* format, ...) __attribute__((format(printf, 1, 2)));

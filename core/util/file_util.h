@@ -79,7 +79,12 @@ enum : int32_t {
 // names a console window on systems that have one. True when the program was started.
 bool File_RunProgram(const char* const* argv, int32_t mode, const char* title, int32_t* exitCode);
 // Hands an analysis job (program code and deck path) to the job-queue client of the program folder.
+// The client is told this program's process id, by which it finds this program's local channel to
+// report the job's completion; the client's process is remembered so that only it is heard.
 bool File_StartQueueClient(int32_t programCode, const char* filePath, bool noQuestion);
+int32_t File_QueueClientProcess();  // the client last started, 0 before any
+// The client started handed its job to the one already running, whose process this is.
+void File_SetQueueClientProcess(int32_t pid);
 
 void File_SwapBytes(void* value, int32_t byteCount);  // at most 20 bytes
 // The system's text for the last system error (errno), in this module's 160-character buffer.

@@ -108,6 +108,14 @@ int Ipc_Accept(int listenFd, uid_t* peerUid)
     return fd;
 }
 
+int32_t Ipc_PeerPid(int fd)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.pid <= 0) return -1;
+    return static_cast<int32_t>(cred.pid);
+}
+
 void Ipc_SetPeerUidHookForTest(int64_t uid) { s_sock.fakePeerUid = uid; }
 
 int Ipc_Connect(const std::string& path)

@@ -20,6 +20,9 @@ int Ipc_Listen(const std::string& path, std::string* reason);
 // Accepts one connection (non-blocking listener); -1 when none is waiting. *peerUid is the uid
 // the kernel reports for the peer, or the test hook's answer.
 int Ipc_Accept(int listenFd, uid_t* peerUid);
+// The process id the kernel reports for the peer of an accepted connection (the process that
+// connected); -1 when it reports none.
+int32_t Ipc_PeerPid(int fd);
 // Tests: the uid reported for accepted peers instead of the kernel's; a negative value undoes it.
 void Ipc_SetPeerUidHookForTest(int64_t uid);
 

@@ -212,15 +212,16 @@ intptr_t QueueWin_PriorityProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     const int32_t values[] = {PRIO_HIGH, PRIO_NORMAL, PRIO_LOW, PRIO_OVERNIGHT};
     if (msg == WM_INITDIALOG) {
         Win_SetWindowLong(dlg, DWL_USER, l);
+        const QueuePriorityRequest* r = reinterpret_cast<const QueuePriorityRequest*>(l);
         for (int32_t k = 0; k < 4; ++k)
-            if (Queue_Client()->queue.jobs[l].priority == values[k]) Win_CheckDlgButton(dlg, ids[k], BST_CHECKED);
+            if (r->current == values[k]) Win_CheckDlgButton(dlg, ids[k], BST_CHECKED);
         return 1;
     }
     if (msg != WM_COMMAND) return 0;
     if (LOWORD(w) == IDOK) {
-        const int32_t index = static_cast<int32_t>(Win_GetWindowLong(dlg, DWL_USER));
+        const QueuePriorityRequest* r = reinterpret_cast<const QueuePriorityRequest*>(Win_GetWindowLong(dlg, DWL_USER));
         for (int32_t k = 0; k < 4; ++k)
-            if (Win_IsChecked(dlg, ids[k]) && Queue_ChangePriority(index, values[k])) Win_EndDialog(dlg, IDOK);
+            if (Win_IsChecked(dlg, ids[k]) && r->apply(r->index, values[k])) Win_EndDialog(dlg, IDOK);
         return 1;
     }
     if (LOWORD(w) == IDCANCEL) {
@@ -230,9 +231,15 @@ intptr_t QueueWin_PriorityProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     return 0;
 }
 
-intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
+intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
-    if (msg == WM_INITDIALOG) return 1;
+    if (msg == WM_INITDIALOG) {
+        if (l == 1) {  // the window server's
+            Win_SetWindowText(dlg, "About Welk Server");
+            Win_SetDlgItemText(dlg, 3000, "Welk Server");
+        }
+        return 1;
+    }
     if (msg == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
         Win_EndDialog(dlg, IDOK);
         return 1;

@@ -14,7 +14,14 @@ void QueueWin_ServerCaption(HWND dlg);
 
 intptr_t QueueWin_SubmitProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);    // 630
 intptr_t QueueWin_RetrieveProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);  // 631, l: the job's index
-intptr_t QueueWin_PriorityProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);  // 620, l: the job's index
-intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);     // 600
+// Job Priority (620): l points to the request; OK applies the checked priority and closes the
+// dialog when apply succeeds (the client sends a request, the window server sets the record).
+struct QueuePriorityRequest {
+    int32_t index;    // the job's record
+    int32_t current;  // its priority, checked at opening
+    bool (*apply)(int32_t index, int32_t priority);
+};
+intptr_t QueueWin_PriorityProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+intptr_t QueueWin_AboutProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);     // 600, l 1: the server's
 intptr_t QueueWin_ServersProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);   // 610
 intptr_t QueueWin_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);   // 612

@@ -72,7 +72,7 @@ std::string Queue_CommandLineText(int argc, char** argv)
     return text;
 }
 
-bool Queue_ForwardToRunningClient(const std::string& text)
+bool Queue_ForwardToRunningClient(const std::string& text, int32_t* taker)
 {
     for (const IpcServerEntry& e : Ipc_ListServers(QUEUE_FORWARD_SERVICE)) {
         if (e.pid == static_cast<int32_t>(getpid())) continue;
@@ -93,6 +93,7 @@ bool Queue_ForwardToRunningClient(const std::string& text)
             taken = read(fd, &answer, 1) == 1 && answer == 1;
         }
         close(fd);
+        if (taken && taker) *taker = e.pid;
         if (taken) return true;
     }
     return false;
@@ -165,6 +166,7 @@ bool Queue_OnForwardedChar(HWND window, WPARAM index, LPARAM character)
     QueueClientSession* s = Queue_ClientSession();
     char file[sizeof s->handedFile];
     if (!Queue_ParseHandOver(g_buffer, &handle, &code, file, sizeof file)) return false;
+    s->handedMain = handle;
     s->handedCode = code;
     std::snprintf(s->handedFile, sizeof s->handedFile, "%s", file);
     s->startedForMain = true;

@@ -12,8 +12,8 @@ constexpr size_t QUEUE_FORWARD_BUFFER = 620;  // the receiving buffer, closing N
 
 // The command line after the program name as one text; an argument holding a blank is quoted.
 std::string Queue_CommandLineText(int argc, char** argv);
-// True when a running client took the text (this one then ends).
-bool Queue_ForwardToRunningClient(const std::string& text);
+// True when a running client took the text (this one then ends); *taker: its process id.
+bool Queue_ForwardToRunningClient(const std::string& text, int32_t* taker = nullptr);
 // Starts listening for the window; false (with a line on stderr) when the socket cannot be made.
 bool Queue_ListenForForwarding(HWND window);
 void Queue_StopListening();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -14,15 +15,16 @@
 #include "queue/queue_client_jobs.h"
 #include "queue/queue_client_view.h"
 #include "queue/queue_files.h"
+#include "queue/queue_notify.h"
 #include "queue/queue_settings.h"
 #include "queue/queue_state.h"
 #include "queue/queue_transfer.h"
 #include "queue/ui/queue_client_dialogs.h"
 #include "queue/ui/queue_client_forward.h"
+#include "queue/ui/queue_job_view.h"
 
 namespace {
 
-constexpr int32_t QUEUE_JOB_LIST = 100;
 constexpr uintptr_t QUEUE_STATUS_TIMER = 100;
 constexpr const char* QUEUE_CLIENT_CLASS = "Welk_Client";
 constexpr const char* QUEUE_CLIENT_TITLE = "Welk Client";
@@ -30,43 +32,47 @@ constexpr const char* QUEUE_CLIENT_TITLE = "Welk Client";
 HWND g_window = 0;
 bool g_busy = false;
 bool g_timer = false;
-int32_t g_filter = 1200;  // View: All
-bool g_onlyMine = false;
 char g_currentJob[50] = "";
 
-void QueueWin_ErrorBox(const char* text) { Win_MessageBox(g_window, text, QUEUE_CLIENT_TITLE, MB_OK | MB_ICONSTOP); }
+void QueueWin_ErrorBox(const char* text)
+{
+    Win_MessageBox(g_window, text, QUEUE_CLIENT_TITLE, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
 bool QueueWin_Ask(const char* text)
 {
     return Win_MessageBox(g_window, text, QUEUE_CLIENT_TITLE, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-bool QueueWin_Shown(const JobRecord& j)
+// The job folder of a job as this client reaches it, listed through the transfer layer.
+std::vector<QueueFolderEntry> QueueWin_ListJobFolder(const JobRecord& job)
 {
-    if (!j.name[0]) return false;
-    const uint8_t wanted[] = {0, JOB_ACTIVE, JOB_PENDING, JOB_COMPLETED, JOB_RETRIEVED};
-    if (g_filter > 1200 && g_filter <= 1204) {
-        const uint8_t want = wanted[g_filter - 1200];
-        // Retrieved stands for every status that is none of the other three.
-        if (want == JOB_RETRIEVED ? (j.status == JOB_ACTIVE || j.status == JOB_PENDING || j.status == JOB_COMPLETED)
-                                  : j.status != want)
-            return false;
-    }
-    if (g_onlyMine) {
-        char user[100], host[100];
-        Queue_UserIdentity(user, sizeof user, host, sizeof host);
-        if (strncasecmp(j.user, user, sizeof j.user) != 0 || strncasecmp(j.client, host, sizeof j.client) != 0)
-            return false;
-    }
-    return true;
+    std::vector<QueueFolderEntry> entries;
+    const QueueClientState* c = Queue_Client();
+    char folder[4096], pattern[4200];
+    Queue_JobFolder(c->servers[c->actServ].queDir, &job, c->queue.lines, folder, sizeof folder);
+    Queue_PathIn(folder, "*", pattern, sizeof pattern);
+    QueueFindData data = {};
+    const QueueFindHandle h = Queue_FindFirst(pattern, &data);
+    if (h == QUEUE_INVALID_HANDLE) return entries;
+    do {
+        if (!data.folder && !data.hidden && Queue_IsPlainName(data.name)) entries.push_back({data.name, data.size});
+    } while (Queue_FindNext(h, &data));
+    Queue_FindClose(h);
+    return entries;
+}
+
+void QueueWin_ShowDetails()
+{
+    const int32_t i = Queue_ClientSession()->selected;
+    if (!g_window || i < 0) return;
+    const JobRecord& job = Queue_Client()->queue.jobs[i];
+    Queue_JobInfoText(g_window, &job, Queue_Client()->queue.lines, QueueWin_ListJobFolder(job));
 }
 
 // The selection of the list into the session.
 void QueueWin_TakeSelection()
 {
-    const HWND list = Win_GetDlgItem(g_window, QUEUE_JOB_LIST);
-    const LRESULT line = Win_SendMessage(list, LB_GETCURSEL, 0, 0);
-    Queue_ClientSession()->selected =
-        line < 0 ? -1 : static_cast<int32_t>(Win_SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
+    Queue_ClientSession()->selected = Queue_SelectedJob(g_window, Queue_Client()->queue.jobs);
     if (Queue_ClientSession()->selected >= 0)
         std::snprintf(g_currentJob, sizeof g_currentJob, "%s",
                       Queue_Client()->queue.jobs[Queue_ClientSession()->selected].name);
@@ -84,11 +90,18 @@ LRESULT QueueWin_Proc(HWND h, UINT msg, WPARAM w, LPARAM l)
             if (HIWORD(w) == LBN_SELCHANGE) {
                 QueueWin_TakeSelection();
                 Queue_UpdateTitle();
+                QueueWin_ShowDetails();
             }
             return 0;
         }
+        if (LOWORD(w) == QUEUE_DETAILS_LIST) return 0;
         Queue_ClientCommand(h, LOWORD(w));
         return 0;
+    case WM_SIZE: Queue_LayoutLists(h); return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: Queue_Splitter(h, msg, l); return 0;
+    case WM_INITMENUPOPUP: Queue_InitMenu(static_cast<HMENU>(w), g_timer); return 0;
     case WM_TIMER:
         if (w == QUEUE_STATUS_TIMER && !g_busy) {
             g_busy = true;
@@ -131,18 +144,9 @@ void Queue_SetTimer(bool start)
 void Queue_FillJobList()
 {
     if (!g_window) return;
-    const HWND list = Win_GetDlgItem(g_window, QUEUE_JOB_LIST);
-    Win_SendMessage(list, LB_RESETCONTENT, 0, 0);
-    const QueueFileContent& q = Queue_Client()->queue;
-    for (int32_t i = 0; i < QUEUE_MAX_JOBS; ++i) {
-        const JobRecord& j = q.jobs[i];
-        if (!QueueWin_Shown(j)) continue;
-        char line[400];
-        std::snprintf(line, sizeof line, "%c .. %.50s (%.100s@%.100s)", Queue_StatusLetter(j.status)[0], j.name, j.user,
-                      j.client);
-        const LRESULT at = Win_SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
-        if (at >= 0) Win_SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), i);
-    }
+    char user[100], host[100];
+    Queue_UserIdentity(user, sizeof user, host, sizeof host);
+    Queue_FillJobs(g_window, Queue_Client()->queue.jobs, user, host);
 }
 
 void Queue_UpdateTitle()
@@ -169,15 +173,9 @@ bool Queue_ReadQueueFile(bool forced)
     Queue_FillJobList();
     Queue_UpdateTitle();
     Queue_ClientSession()->selected = -1;
-    if (g_window && remembered[0]) {
-        const HWND list = Win_GetDlgItem(g_window, QUEUE_JOB_LIST);
-        const LRESULT count = Win_SendMessage(list, LB_GETCOUNT, 0, 0);
-        for (LRESULT k = 0; k < count; ++k) {
-            const int32_t i = static_cast<int32_t>(Win_SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(k), 0));
-            if (std::strncmp(Queue_Client()->queue.jobs[i].name, remembered, 50) != 0) continue;
-            Win_SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(k), 0);
-            Queue_ClientSession()->selected = i;
-        }
+    if (g_window && remembered[0] && Queue_SelectJobLine(g_window, remembered)) {
+        Queue_ClientSession()->selected = Queue_SelectedJob(g_window, Queue_Client()->queue.jobs);
+        QueueWin_ShowDetails();
     }
     return read;
 }
@@ -204,13 +202,15 @@ void Queue_ClientCommand(HWND h, int32_t id)
     case 1201:
     case 1202:
     case 1203:
-    case 1204: g_filter = id; break;
-    case 1205: g_onlyMine = !g_onlyMine; break;
+    case 1204:
+    case 1205: Queue_ViewCommand(id); break;
     case 1206: Queue_ReadQueueFile(true); break;
     case 1300: Queue_DeleteJob(-1); break;
     case 1301: {
         const int32_t index = Queue_PriorityAllowed();
-        if (index >= 0) Win_DialogBoxId(h, 620, QueueWin_PriorityProc, index);
+        if (index < 0) break;
+        QueuePriorityRequest request = {index, Queue_Client()->queue.jobs[index].priority, Queue_ChangePriority};
+        Win_DialogBoxId(h, 620, QueueWin_PriorityProc, reinterpret_cast<LPARAM>(&request));
         break;
     }
     case 1302: Queue_EditInput(); break;
@@ -238,11 +238,6 @@ void Queue_ClientCommand(HWND h, int32_t id)
     default: break;
     }
     if (g_window) {
-        if (HMENU menu = Win_GetMenu(g_window)) {
-            for (int32_t v = 1200; v <= 1204; ++v)
-                Win_CheckMenuItem(menu, v, v == g_filter ? MF_CHECKED : MF_UNCHECKED);
-            Win_CheckMenuItem(menu, 1205, g_onlyMine ? MF_CHECKED : MF_UNCHECKED);
-        }
         Queue_FillJobList();
         Queue_UpdateTitle();
     }
@@ -255,6 +250,7 @@ HWND Queue_CreateClientWindow(int argc, char** argv)
     Queue_ResetClientSession();
     if (argc == 4) {
         s->startedForMain = true;
+        s->handedMain = std::atoi(argv[1]);
         s->handedCode = std::atoi(argv[2]);
         std::snprintf(s->handedFile, sizeof s->handedFile, "%s", argv[3]);
     }
@@ -265,15 +261,13 @@ HWND Queue_CreateClientWindow(int argc, char** argv)
     g_window = Win_CreateWindow(0, QUEUE_CLIENT_CLASS, QUEUE_CLIENT_TITLE, WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, 0,
                                 static_cast<uintptr_t>(Win_LoadMenuNamed(QUEUE_CLIENT_CLASS)), nullptr);
     if (!g_window) return 0;
-    Win_CreateWindow(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 0, 0, 640, 200, g_window,
-                     QUEUE_JOB_LIST, nullptr);
+    Queue_ResetView();
+    Queue_CreateLists(g_window);
     Queue_ListenForForwarding(g_window);
     Queue_SetMessageOutput(QueueWin_ErrorBox);
     Queue_SetAskHook(QueueWin_Ask);
     Win_ShowWindow(g_window, SW_SHOW);
     Win_UpdateWindow(g_window);
-    g_filter = 1200;
-    g_onlyMine = false;
     g_currentJob[0] = '\0';
     Queue_ReadClientSettings();
     Queue_FillJobList();
@@ -285,7 +279,12 @@ HWND Queue_CreateClientWindow(int argc, char** argv)
 int Queue_ClientMain(int argc, char** argv)
 {
     // A client of this user runs already: it takes the command line, and this one ends.
-    if (Queue_ForwardToRunningClient(Queue_CommandLineText(argc, argv))) return 0;
+    int32_t taker = 0;
+    if (Queue_ForwardToRunningClient(Queue_CommandLineText(argc, argv), &taker)) {
+        // Started by the main program: it hears the job's completion from the client that took it.
+        if (argc == 4 && std::atoi(argv[1]) > 0) Queue_SendClientProcess(std::atoi(argv[1]), taker);
+        return 0;
+    }
     if (!Queue_CreateClientWindow(argc, argv)) return 1;
     const HACCEL accel = Win_LoadAcceleratorsNamed("WELK_MainAccel");
     MSG m;

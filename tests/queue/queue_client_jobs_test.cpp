@@ -2,6 +2,7 @@
 // submission and its refusals, automatic retrieval into the remembered folder only, delete after
 // retrieve with a failed copy, the command refusals, a dotted job name, and the format list.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "queue/queue_client_jobs.h"
 #include "queue/queue_client_view.h"
@@ -362,6 +363,15 @@ TEST_F(QueueClientJobsTest, EditInputStartsTheEditorWithoutAShell)
     ASSERT_EQ(started.size(), 1u);
     const std::string file = Queue_Client()->queue.jobs[IndexOf("Deck")].clientFile;
     EXPECT_EQ(started[0].argv, (std::vector<std::string>{"my editor", "-n;", "rm", file}));
+
+    // A real editor is left running and reaped once it has ended: no process stays behind.
+    Queue_SetProcessOps(nullptr);
+    std::snprintf(Queue_Client()->editor, sizeof Queue_Client()->editor, "/bin/true");
+    EXPECT_TRUE(Queue_EditInput());
+    usleep(100000);  // it has ended by now
+    for (int i = 0; i < 200 && Proc_ReapDetached() > 0; ++i) usleep(10000);
+    int status = 0;
+    EXPECT_LE(waitpid(-1, &status, WNOHANG), 0);
 }
 
 TEST_F(QueueClientJobsTest, FormatListForTheMainProgram)

@@ -177,6 +177,22 @@ TEST_F(QueueClientWindowTest, RetrieveAndPriorityDialogsOnTheSelectedJob)
     ASSERT_EQ(Lines(), (std::vector<std::string>{"A .. one (" + Me() + ")", "P .. two (" + Me() + ")"}));
     SelectLine(1);
     EXPECT_EQ(Title(), "P:two-Welk Client");
+    {
+        // The details list the job folder through the transfer layer: the deck and the request.
+        std::vector<std::string> details;
+        const HWND list = Win_GetDlgItem(window, 101);
+        for (LRESULT i = 0; i < Win_SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+            char text[1200] = "";
+            Win_SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            details.push_back(text);
+        }
+        ASSERT_GE(details.size(), 17u);
+        EXPECT_EQ(details[0], "Status: Pending");
+        EXPECT_EQ(details[4], "Command Line: Nastran");
+        EXPECT_EQ(std::count(details.begin(), details.end(), "  two.nas (5 Bytes)"), 1);
+        EXPECT_EQ(details.back(), "Total Size: " + std::to_string(5 + std::filesystem::file_size(Q() / "two" / "two.job")) +
+                                      " Bytes");
+    }
     Command(1203);  // View Completed: the title still names the Pending job
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Title(), "P:two-Welk Client");

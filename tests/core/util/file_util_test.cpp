@@ -353,7 +353,9 @@ TEST_F(FileUtil, QueueClient)
     for (int i = 0; i < 500 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream f(args);
     std::string all((std::istreambuf_iterator<char>(f)), {});
-    EXPECT_EQ(all, "0\n26\n" + deck + "\n");
+    // The first argument is where the client reaches this program: its process id.
+    EXPECT_EQ(all, std::to_string(getpid()) + "\n26\n" + deck + "\n");
+    EXPECT_GT(File_QueueClientProcess(), 0);
 }
 
 TEST(FileBytes, SwapBytes)
