@@ -12,6 +12,7 @@ constexpr int32_t SAP_MSG_DUMMY_ORIENT = 10105;     // "%ld Dummy %s(s) Translat
 constexpr int32_t SAP_MSG_GROUP = 10108;            // "Translating %s Group %ld..."
 constexpr int32_t SAP_MSG_GROUP_COUNT = 10109;      // "Translating %ld Type %i %s(s)."
 constexpr int32_t SAP_MSG_SKIP_I12 = 10111;         // "Skipping I12 for %s %ld."
+constexpr int32_t SAP_MSG_TAPERED = 10248;          // "Tapered Beam Property %ld not supported by Translator."
 constexpr int32_t SAP_MSG_ANISOTROPIC = 10247;      // "Anisotropic %s %ld written as Orthotropic. ..."
 constexpr int32_t SAP_MSG_ORTHO_2D = 10443;         // "2D Orthotropic %s %ld written as 3D Orthotropic. ..."
 constexpr int32_t SAP_MSG_NONISOTROPIC = 10249;     // "Nonisotropic %s %ld written as Isotropic. ..."
@@ -27,12 +28,11 @@ constexpr int32_t SAP_MSG_ASK_RENUMBER = 15090;       // "OK to Renumber Nodes ?
 constexpr int32_t SAP_MSG_INVALID_VALUE = 10023;      // "Invalid Value ( %lG )."
 constexpr int32_t SAP_MSG_NODE_NAN = 11291;           // "Node %ld has a coordinate that is not a number. ..."
 constexpr int32_t SAP_MSG_FIELD_TOO_WIDE = 11471;     // "%s %ld: %s %ld does not fit in %i columns. ..."
-constexpr int32_t SAP_MSG_MISSING_REF = 11472;
-constexpr int32_t SAP_MSG_PLATE_OFFSET = 11474;
-constexpr int32_t SAP_MSG_MASSES_SKIPPED =
-    11475;  // "Skipping Mass Elements. No load sets exist. ..."  // "Plate Offsets not Supported for %s %ld."
-constexpr int32_t SAP_MSG_NO_BEND_CENTRE =
-    11473;  // "Curved Tube %ld: bend radius %lG ... straight"     // "%s %ld refers to %s %ld, which does not exist. ..."
+constexpr int32_t SAP_MSG_MISSING_REF = 11472;      // "%s %ld refers to %s %ld, which does not exist. ..."
+constexpr int32_t SAP_MSG_PLATE_OFFSET = 11474;     // "Plate Offsets not Supported for %s %ld."
+constexpr int32_t SAP_MSG_MASSES_SKIPPED = 11475;   // "Skipping Mass Elements. No load sets exist. ..."
+constexpr int32_t SAP_MSG_NO_BEND_CENTRE = 11473;   // "Curved Tube %ld: bend radius %lG ... straight"
+constexpr int32_t SAP_MSG_LOAD_ON_MISSING_NODE = 12850;  // "%s %ld refers to %s %ld, which does not exist. ..."
 
 constexpr int32_t SAP_MSG_TOO_MANY_FACES = 10785;      // "Pressure on Too Many Faces for Elem %ld. ..."
 constexpr int32_t SAP_MSG_TOO_MANY_PRESSURES = 10802;  // "Too many different pressures. ..."

@@ -61,11 +61,12 @@ void WriteTimeHistory(const SapWriteOptions* o)
         int32_t function = l.function[0];
         FunctionRecord f;
         if (function != 0 && !Db_Read(function, &f)) function = 0;  // deleted meanwhile: constant
+        double v[3];
+        if (!Sap_GlobalNodalLoad(l, id, v)) continue;
         numbers.Of(function);
         auto& s = sums[{l.entity, function}];
         const int32_t at = l.kind == LOAD_FORCE ? 0 : 3;
-        for (int32_t k = 0; k < 3; ++k)
-            if (l.dir[k] != 0 && std::isfinite(l.value[k])) s[at + k] += l.value[k];
+        for (int32_t k = 0; k < 3; ++k) s[at + k] += v[k];
     }
     long ground[3] = {0, 0, 0};
     bool anyGround = false;

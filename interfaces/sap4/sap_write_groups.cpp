@@ -31,6 +31,7 @@
 #include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_messages.h"
 #include "interfaces/sap4/sap_writer.h"
+#include "loads/loads/load_rules.h"
 
 namespace {
 
@@ -117,8 +118,15 @@ void GatherPressures()
         LoadRecord l;
         if (!Db_Read(id, &l, o->pressureSet) || l.kind != LOAD_PRESSURE) continue;
         const int32_t face = l.dir[0];
-        if (face < 1 || face > 6 || !std::isfinite(l.value[0])) continue;
-        s_sapPressures[l.entity][face - 1] += l.value[0];
+        double value = l.value[0];
+        ElementRecord e;
+        if (l.option[0] != 0 && Db_Read(l.entity, &e)) {
+            // The deck holds one pressure per face: the corner values become their mean.
+            Msg_Print(MSGF_ERROR, MSG_CORNER_PRESSURE, static_cast<long>(l.entity));
+            value = Load_CornerPressureAverage(&l, &e);
+        }
+        if (face < 1 || face > 6 || !std::isfinite(value)) continue;
+        s_sapPressures[l.entity][face - 1] += value;
     }
 }
 
@@ -495,10 +503,18 @@ void WriteBeamGroup(const std::vector<GroupMember>& g)
     OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_CONTROL), 2, static_cast<long>(g.size()),
                    static_cast<long>(num.properties.size()), static_cast<long>(feSet.size()),
                    static_cast<long>(num.materials.size()));
+    bool firstMaterial = true;
+    double groupReference = 0.0;
     for (auto& [mid, number] : num.materials) {
         const GroupMember& w = *num.materialOf.at(mid);
         double e = 0, nu = 0;
         ElasticOf(w.m, mid, &e, &nu);
+        // The beam group has one stress-free temperature: that of its first material.
+        const double reference = w.m.value[MATL_V_REF_TEMP];
+        if (o->temperatureOn && !firstMaterial && reference != groupReference)
+            Msg_Print(MSGF_ERROR, MSG_MULTIPLE_STRESS_FREE_TEMPS);
+        if (firstMaterial) groupReference = reference;
+        firstMaterial = false;
         const double rho = w.m.value[MATL_V_DENSITY];
         OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_MATERIAL), static_cast<long>(number), Real(e), Real(nu),
                        Real(rho * o->massFactor), Real(rho * o->weightFactor));
@@ -520,9 +536,19 @@ void WriteBeamGroup(const std::vector<GroupMember>& g)
                        Real(f[4]), Real(f[5]), Real(f[6]), Real(f[7]), Real(f[8]), Real(f[9]), Real(f[10]),
                        Real(f[11]));
     }
+    if (o->temperatureOn)
+        for (const GroupMember& m : g) {
+            TemperatureRecord t;
+            if (Db_ReadAs(DBT_ELEM_TEMP, m.id, &t, o->temperatureSet)) {
+                Msg_Print(MSGF_ERROR, MSG_ELEMENT_TEMPERATURES_UNSUPPORTED);
+                break;
+            }
+        }
     const int32_t pressureLetter = o->letters[SAP_KIND_PRESSURE];
     long n = 0;
     for (const GroupMember& m : g) {
+        if (m.e.elemType == ELEM_BEAM && m.p.optionA != 0)
+            Msg_Print(MSGF_ERROR, SAP_MSG_TAPERED, static_cast<long>(m.e.property));
         long sets[4] = {0, 0, 0, 0};
         auto fe = feSet.find(m.id);
         if (fe != feSet.end() && pressureLetter >= 1 && pressureLetter <= 4) sets[pressureLetter - 1] = fe->second;

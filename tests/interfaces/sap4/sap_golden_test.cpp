@@ -2,13 +2,20 @@
 // with the base constraint and two load cases, and a modal deck. The golden decks were read card
 // by card against the card layouts; sap_deck_judge.py checks the same columns independently.
 // Also written in process: enforced displacements as boundary elements, concentrated masses of a
-// modal deck, and coordinates that have no text in ten columns.
+// modal deck, coordinates that have no text in ten columns, loads and constraints on geometry
+// (written expanded, the model given back byte for byte) and loads given in a rotated system.
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "core/analysis_codes.h"
+#include "core/lists/geom_links.h"
+#include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
 #include "core/records/node_record.h"
+#include "loads/loads/load_store.h"
 #include "tests/interfaces/sap4/sap_deck_fixture.h"
 
 namespace {
@@ -104,6 +111,117 @@ TEST_F(SapGoldenTest, CoordinatesThatDoNotFitLeaveTheDeckIncomplete)
         n.y = keep;
         ASSERT_TRUE(Db_Write(5, &n));
     }
+}
+
+// Every load and constraint record of sets 1 and 2 as bytes, with the node the geometry holds.
+std::map<std::pair<int32_t, int32_t>, std::string> SapLoadRecords()
+{
+    std::map<std::pair<int32_t, int32_t>, std::string> out;
+    for (int32_t set : {1, 2})
+        for (int32_t type : {DBT_LOAD, DBT_GEOM_LOAD, DBT_CONSTRAINT, DBT_GEOM_CONSTRAINT}) {
+            for (int32_t id : Db_Ids(type, set)) {
+                std::string bytes(static_cast<size_t>(Db_RecordSize(type)), '\0');
+                EXPECT_TRUE(Db_ReadBytes(type, id, bytes.data(), 0, set));
+                out[{type * 10 + set, id}] = bytes;
+            }
+        }
+    std::string node(static_cast<size_t>(Db_RecordSize(DBT_NODE)), '\0');
+    EXPECT_TRUE(Db_ReadBytes(DBT_NODE, 17, node.data(), 0));
+    out[{DBT_NODE, 17}] = node;
+    return out;
+}
+
+class SapGeometryLoads : public SapDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return std::string(SAP_FRAME) + "point 1 0.125 1.5 -6.25\ncsys 3 rect 0 0 0 0 0 90\n";
+    }
+    void TearDown() override
+    {
+        IdList_ResetGeomLinks();
+        SapDeckTest::TearDown();
+    }
+};
+
+// A force on a point (load set 2) and a pinned point (constraint set 1), the point meshed with
+// node 17: the deck has the force on node 17 and its translations fixed; afterwards every load and
+// constraint record is as it was.
+TEST_F(SapGeometryLoads, WrittenExpandedAndTheModelGivenBack)
+{
+    ASSERT_TRUE(IdList_AddGeomLink(DBT_POINT, 1, 17));
+    GeometryLoadRecord g{};
+    g.load.kind = LOAD_POINT_FORCE;
+    g.load.entity = 1;
+    g.load.dir[2] = 1;
+    g.load.value[2] = 7.0;
+    g.dirVector[2] = 1.0;
+    g.idVariable[0] = 'i';
+    ASSERT_TRUE(Load_StoreGeometric(2, -1, &g, false));
+    GeometryConstraintRecord c{};
+    c.dof[0] = c.dof[1] = c.dof[2] = 1;
+    c.entity = 1;
+    c.entityType = DBT_POINT;
+    ASSERT_TRUE(Db_Write(1, &c, 1));
+    const auto before = SapLoadRecords();
+
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    o.constraintsOn = 1;
+    o.constraintSet = 1;
+    o.loadCasesOn = 1;
+    SapActiveOptions = &o;
+    Sap_AddLoadCase({2, 1, {0, 0, 0, 0}});
+    const std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("\n   17    1    1    1                    0.125       1.5     -6.25             0.\n"), std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("\n   17    1        0.        0.        7.        0.        0.        0.\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_EQ(before, SapLoadRecords()) << "the expansion was not removed after the write";
+
+    // A deck that cannot be opened gives the model back as well.
+    SapActiveOptions = &o;
+    EXPECT_FALSE(Sap_WriteDeckFile((dir + "/no/such/folder/deck.sap").c_str(), &o));
+    EXPECT_EQ(before, SapLoadRecords());
+}
+
+// A force and an enforced displacement given along X of a system turned 90 degrees about Z act
+// along global Y; a force on a node that does not exist is reported and written nowhere.
+TEST_F(SapGeometryLoads, LoadsInARotatedSystemAreTurnedIntoGlobal)
+{
+    LoadRecord l{};
+    l.kind = LOAD_FORCE;
+    l.entity = 3;
+    l.csys = 3;
+    l.dir[0] = 1;
+    l.value[0] = 10.0;
+    ASSERT_TRUE(Db_Write(9, &l, 2));
+    l.entity = 11;  // a gap in the node IDs
+    ASSERT_TRUE(Db_Write(10, &l, 2));
+    l.kind = LOAD_DISPLACEMENT;
+    l.entity = 3;
+    l.value[0] = 0.01;
+    ASSERT_TRUE(Db_Write(11, &l, 2));
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    o.loadCasesOn = 1;
+    o.displacementsOn = 1;
+    o.displacementSet = 2;
+    SapActiveOptions = &o;
+    Sap_AddLoadCase({2, 1, {0, 0, 0, 0}});
+    const std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("\n    3    1        0.       10.        0.        0.        0.        0.\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_EQ(deck.find("\n   11    1        "), std::string::npos) << deck;
+    // The direction node of the enforced displacement: node 3 plus the global unit direction.
+    EXPECT_NE(deck.find("\n   19    1    1    1    1    1    1        2.        1.        0.             0.\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_NE(Messages().find("Load 10 refers to Node 11, which does not exist. Load not written."),
+              std::string::npos)
+        << Messages();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Membrane (type 3) and two-dimensional (type 4) groups: a triangle repeats node K in the L field,
 // plane strain and axisymmetric elements form separate groups, a plane element whose normal points
-// against +X is written with its nodes reversed while the model keeps its own order.
+// against +X is written with its nodes reversed while the model keeps its own order; a plate's
+// pressures given at its corners are written as their mean.
 #include <string>
 
 #include "core/analysis_codes.h"
 #include "core/records/element_record.h"
+#include "core/records/load_record.h"
 #include "tests/interfaces/sap4/sap_deck_fixture.h"
 
 namespace {
@@ -51,6 +53,39 @@ TEST_F(SapPlanarGroups, TrianglesPlaneKindsAndReversedNormals)
                         "        0.        0.        0.        0.        0.\n"),
               std::string::npos)
         << deck;
+}
+
+class SapPlatePressure : public SapDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=1000 nu=0.3\nproperty 1 PLATE 1 0.5\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+               "element 1 PLATE Quad4 1 1 2 3 4\nloadset 1\n";
+    }
+};
+
+// Pressures 1, 2, 3 and 6 at the corners of the plate's face: its card carries their mean, 3.
+TEST_F(SapPlatePressure, CornerPressuresAreAveraged)
+{
+    LoadRecord l{};
+    l.kind = LOAD_PRESSURE;
+    l.entity = 1;
+    l.dir[0] = 1;
+    l.option[0] = 1;
+    l.value[0] = 1, l.value[1] = 2, l.value[2] = 3, l.value[3] = 6;
+    ASSERT_TRUE(Db_Write(1, &l, 1));
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    o.pressureOn = 1;
+    o.pressureSet = 1;
+    o.letters[SAP_KIND_PRESSURE] = 1;
+    const std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("\n    1    1    2    3    4    0    1    0       0.5        3.        0.        0.\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_NE(Messages().find("Corner Pressures on Element 1 Not Supported by Translator."), std::string::npos)
+        << Messages();
 }
 
 }  // namespace
