@@ -4,6 +4,7 @@
 // cards and the element node sets against the fixture; the card table keeps its order.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -222,6 +223,74 @@ TEST(SapEndToEnd, AccelerationSwitchedOffHasNoFactor)
                   "        0.        0.        1.        0.\n"),
         std::string::npos)
         << deck;
+}
+
+// The deck after its heading line (which holds the clock and the caption), against a golden deck.
+void CompareWithGolden(const std::string& deck, const std::string& golden)
+{
+    const std::string body = deck.substr(deck.find('\n') + 1);
+    const std::string path = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/golden/" + golden;
+    if (std::getenv("TARKO_SAP_WRITE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << body;
+    EXPECT_EQ(body, ReadText(path)) << golden;
+}
+
+// Two time functions made with Model > Function and load set 1 made a direct transient with
+// Model > Load > Dynamic Analysis; then File Export as a SAP4 time history: the load set chosen,
+// dialog 296 with damping and X and Z ground motions on the two functions, dialog 234. The loads
+// of set 1 have no function: they take the constant function after the two.
+TEST(SapEndToEnd, TimeHistoryThroughTheDialogsMatchesItsGolden)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("transient.prg"))
+        << "{MU}<@11407>Pulse<@19000><~1><@11401>0<@11402>0<@12505><PUSH><@11401>0.01<@11402>1<@12505><PUSH>"
+           "<@11401>0.02<@11402>0<OK>\n<ESC>\n"
+           "{MU}<@11407>Quake<@19000><~1><@11401>0<@11402>0<@12505><PUSH><@11401>1<@11402>0.5<OK>\n<ESC>\n"
+           "{MDY}<@14002><ON><@11401>0.02<@11408>50<@11409>0.005<@11410>5<OK>\n"
+           "{FTM}<@14018><SP><@19001>3<OK>\n#OPT(N)\ntransient.sap<OK>\n<OK>\n"
+           "<@10501>0.1<@10502>0.001<@13001><SP><@19000>2<@13003><SP><@19002>1<OK>\n<OK>\n"
+           "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "transient.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    std::string deck;
+    for (char c : ReadText(dir.File("transient.sap")))
+        if (c != '\r') deck += c;
+    ASSERT_FALSE(deck.empty()) << run.out;
+    CompareWithGolden(deck, "frame_transient.sap");
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", "transient.sap"});
+    ASSERT_EQ(judge.status, 0) << judge.err << deck;
+    EXPECT_EQ(judge.out.substr(0, judge.out.find('\n')), "control 18 4 0 0 4") << judge.out;
+}
+
+// A response spectrum given against frequency (Model > Function, type vs. Frequency), chosen in
+// dialog 296 with an X factor and as accelerations: written in ascending period after the
+// eigenvalue card.
+TEST(SapEndToEnd, ResponseSpectrumThroughTheDialogsMatchesItsGolden)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("spectrum.prg"))
+        << "{MU}<@11407>Design<@19000><~3><@11401>0.5<@11402>0.2<@12505><PUSH><@11401>2<@11402>0.8<@12505><PUSH>"
+           "<@11401>10<@11402>0.4<OK>\n<ESC>\n"
+           "{FTM}<@14018><SP><@19001>5<OK>\n#OPT(N)\nspectrum.sap<OK>\n"
+           "<@10503>1.5<@10506>0.02<@19003>1<@14002><ON><OK>\n<@11403>3<OK>\n"
+           "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "spectrum.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    std::string deck;
+    for (char c : ReadText(dir.File("spectrum.sap")))
+        if (c != '\r') deck += c;
+    ASSERT_FALSE(deck.empty()) << run.out;
+    CompareWithGolden(deck, "frame_spectrum.sap");
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", "spectrum.sap"});
+    ASSERT_EQ(judge.status, 0) << judge.err << deck;
+    EXPECT_EQ(judge.out.substr(0, judge.out.find('\n')), "control 18 4 0 3 3") << judge.out;
 }
 
 }  // namespace
