@@ -230,8 +230,9 @@ bool Sap_ReadOptionControls(HWND dlg, bool final)
         Dlg_GetText(dlg, IDC_SAP_CUTOFF, cutoff, sizeof cutoff);
         Txt_Trim(cutoff);
         o->cutoffFrequency = 0;
-        if (!Dlg_GetIntInRange(0, 2147483647, dlg, IDC_SAP_FREQUENCIES, &o->frequencyCount) ||
-            !Dlg_GetIntInRange(0, 2147483647, dlg, IDC_SAP_ITERATIONS, &o->maxIterations) ||
+        // Both go into five columns of their cards.
+        if (!Dlg_GetIntInRange(0, 99999, dlg, IDC_SAP_FREQUENCIES, &o->frequencyCount) ||
+            !Dlg_GetIntInRange(0, 99999, dlg, IDC_SAP_ITERATIONS, &o->maxIterations) ||
             (cutoff[0] != '\0' && !Dlg_GetRealInRange(0, 9.99e30, dlg, IDC_SAP_CUTOFF, &o->cutoffFrequency)) ||
             !Dlg_GetRealInRange(0, 9.99e30, dlg, IDC_SAP_TOLERANCE, &o->convergenceTolerance))
             return false;
