@@ -224,4 +224,98 @@ TEST_F(SapGeometryLoads, LoadsInARotatedSystemAreTurnedIntoGlobal)
         << Messages();
 }
 
+class SapPanelGolden : public SapDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        // Two plates (a quadrilateral and a triangle) and a membrane beside them; load set 1 heats
+        // the nodes.
+        return "material 1 E=70000 nu=0.33 rho=2.7e-09 alpha=2.3e-05 title=\"Alloy\"\n"
+               "property 1 PLATE 1 0.25\nproperty 2 MEMBRANE 1 0.1\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\nnode 5 2 0 0\nnode 6 2 1 0\n"
+               "node 7 3 0 0\nnode 8 3 1 0\n"
+               "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Tria3 1 2 5 6\n"
+               "element 3 MEMBRANE Quad4 2 5 7 8 6\n"
+               "loadset 1 title=\"Panel\"\n"
+               "load 1 temperature 1 10\nload 1 temperature 2 20\nload 1 temperature 3 30\n"
+               "load 1 temperature 4 40\nload 1 temperature 5 50\nload 1 temperature 6 60\n";
+    }
+};
+
+// Face pressures on both plates (one on the bottom face, written with its sign turned), node
+// temperatures, the plates' mean temperatures, pressures under A and temperatures under D.
+TEST_F(SapPanelGolden, PlatesAndMembraneWithPressuresAndTemperatures)
+{
+    LoadRecord l{};
+    l.kind = LOAD_PRESSURE;
+    l.entity = 1;
+    l.dir[0] = 1;
+    l.value[0] = 0.5;
+    ASSERT_TRUE(Db_Write(10, &l, 1));
+    l.entity = 2;
+    l.dir[0] = 2;
+    l.value[0] = 0.25;
+    ASSERT_TRUE(Db_Write(11, &l, 1));
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    o.pressureOn = 1;
+    o.pressureSet = 1;
+    o.temperatureOn = 1;
+    o.temperatureSet = 1;
+    o.elementTemperaturesOn = 1;
+    for (int32_t k = SAP_KIND_ACCEL_X; k <= SAP_KIND_ACCEL_Z; ++k) o.letters[k] = 0;
+    o.letters[SAP_KIND_PRESSURE] = 1;
+    o.letters[SAP_KIND_TEMPERATURE] = 4;
+    Compare(Deck(&o), "panel_static.sap");
+}
+
+class SapBlockGolden : public SapDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        // A brick, a wedge and a tetrahedron side by side.
+        return "material 1 E=210000 nu=0.3 rho=7.85e-09 alpha=1.2e-05 title=\"Steel\"\nproperty 1 SOLID 1\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+               "node 5 0 0 1\nnode 6 1 0 1\nnode 7 1 1 1\nnode 8 0 1 1\n"
+               "node 9 2 0 0\nnode 10 3 0 0\nnode 11 2 1 0\nnode 12 2 0 1\nnode 13 3 0 1\nnode 14 2 1 1\n"
+               "node 15 4 0 0\nnode 16 5 0 0\nnode 17 4 1 0\nnode 18 4 0 1\n"
+               "element 1 SOLID Brick8 1 1 2 3 4 5 6 7 8\n"
+               "element 2 SOLID Wedge6 1 9 10 11 12 13 14\n"
+               "element 3 SOLID Tetra4 1 15 16 17 18\n"
+               "loadset 1 title=\"Faces\"\n";
+    }
+    std::string Write(bool brickAsSolid)
+    {
+        LoadRecord l{};
+        l.kind = LOAD_PRESSURE;
+        l.entity = 1;
+        l.dir[0] = 6;  // the brick's top
+        l.value[0] = 2.0;
+        EXPECT_TRUE(Db_Write(10, &l, 1));
+        l.entity = 2;
+        l.dir[0] = 3;  // a side of the wedge
+        l.value[0] = 1.5;
+        EXPECT_TRUE(Db_Write(11, &l, 1));
+        SapWriteOptions o;
+        Sap_ResetOptions(&o, ATYPE_STATIC);
+        o.brickAsSolid = brickAsSolid ? 1 : 0;
+        o.pressureOn = 1;
+        o.pressureSet = 1;
+        for (int32_t k = SAP_KIND_ACCEL_X; k <= SAP_KIND_ACCEL_Z; ++k) o.letters[k] = 0;
+        o.letters[SAP_KIND_PRESSURE] = 1;
+        o.pressureNumbers[0] = 1;
+        o.pressureNumberCount = 1;
+        return Deck(&o);
+    }
+};
+
+// With the tetrahedron every solid is of the general group (type 8); without it, and asked for,
+// the brick and the wedge form an eight-node group (type 5) with its own face numbers.
+TEST_F(SapBlockGolden, GeneralAndEightNodeSolidGroups)
+{
+    Compare(Write(false), "block_solid8.sap");
+    ASSERT_TRUE(Db_Delete(DBT_ELEMENT, 3));
+    Compare(Write(true), "block_brick5.sap");
+}
+
 }  // namespace
