@@ -293,4 +293,39 @@ TEST(SapEndToEnd, ResponseSpectrumThroughTheDialogsMatchesItsGolden)
     EXPECT_EQ(judge.out.substr(0, judge.out.find('\n')), "control 18 4 0 3 3") << judge.out;
 }
 
+// The letter rules of dialog 234 as a user meets them. Pressures on A beside the X accelerations
+// on A are refused (the accelerations cannot share a multiplier) and no deck is written. Pressures
+// on B with only the X accelerations (A) otherwise: the free letters C and D carry pressure
+// numbers 2 and 3, which dialog 291 offers for the frame's brick, so the case defined with its
+// boxes as offered switches on B, C and D (A takes the load set's accelerations, which are off).
+TEST(SapEndToEnd, LetterRulesOfTheOptionDialog)
+{
+    const struct {
+        const char* options;
+        const char* multipliers;  // null: the dialog refuses
+    } rows[] = {
+        {"<@13002><SP><@19508>1<@14101><ON><OK>\n<Esc>\n", nullptr},
+        {"<@13002><SP><@19508>1<@14102><ON><@13008><SP><@13009><SP><OK>\n<OK><Esc>\n", "multipliers 0.0 1.0 1.0 1.0"},
+    };
+    for (const auto& r : rows) {
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+        std::ofstream(dir.File("letters.prg"))
+            << "{FTM}<@14018><SP><OK>\n#OPT(N)\nletters.sap<OK>\n" << r.options << "#ECHO(done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "letters.prg"});
+        EXPECT_NE(run.out.find("done"), std::string::npos) << run.out << run.err;
+        const bool refused = r.multipliers == nullptr;
+        EXPECT_EQ(run.out.find("Invalid Load Multiplier Specification.") != std::string::npos, refused) << run.out;
+        if (refused) {
+            EXPECT_EQ(ReadText(dir.File("letters.sap")), "") << run.out;
+            continue;
+        }
+        const TarkoRun judge = RunBuiltProgram(
+            "/usr/bin/python3", dir.path,
+            {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", "letters.sap"});
+        ASSERT_EQ(judge.status, 0) << judge.err << run.out;
+        EXPECT_NE(judge.out.find(std::string("\n") + r.multipliers + "\n"), std::string::npos) << judge.out;
+    }
+}
+
 }  // namespace
