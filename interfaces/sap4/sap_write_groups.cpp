@@ -25,6 +25,7 @@
 #include "core/util/txt_format.h"
 #include "entities/materials/matl_constants.h"
 #include "editing/check/check_elements.h"
+#include "interfaces/deck/deck_pressures.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
@@ -107,27 +108,12 @@ bool ReadMember(int32_t id, const ElementRecord& e, GroupMember* out)
 }
 
 // Pressures of the pressure load set per element and face (1 to 6), gathered once per deck.
-std::map<int32_t, std::array<double, 6>> s_sapPressures;
+DeckFacePressures s_sapPressures;
 
 void GatherPressures()
 {
-    s_sapPressures.clear();
     const SapWriteOptions* o = SapActiveOptions;
-    if (!o->pressureOn || o->pressureSet <= 0) return;
-    for (int32_t id : Db_Ids(DBT_LOAD, o->pressureSet)) {
-        LoadRecord l;
-        if (!Db_Read(id, &l, o->pressureSet) || l.kind != LOAD_PRESSURE) continue;
-        const int32_t face = l.dir[0];
-        double value = l.value[0];
-        ElementRecord e;
-        if (l.option[0] != 0 && Db_Read(l.entity, &e)) {
-            // The deck holds one pressure per face: the corner values become their mean.
-            Msg_Print(MSGF_ERROR, MSG_CORNER_PRESSURE, static_cast<long>(l.entity));
-            value = Load_CornerPressureAverage(&l, &e);
-        }
-        if (face < 1 || face > 6 || !std::isfinite(value)) continue;
-        s_sapPressures[l.entity][face - 1] += value;
-    }
+    Deck_GatherFacePressures(o->pressureOn ? o->pressureSet : 0, &s_sapPressures);
 }
 
 // Numbers 1, 2, ... in ascending ID of the properties and of the materials of a group.
@@ -948,30 +934,11 @@ double Sap_TubeArea(double outer, double inner) { return SAP_PI * (outer * outer
 double Sap_ElementPressure(int32_t elementId, int32_t face)
 {
     auto at = s_sapPressures.find(elementId);
-    if (at == s_sapPressures.end()) return 0.0;
-    const auto& v = at->second;
-    for (int32_t f = 1; f <= 5; ++f) {
-        if (f == face || (face == 1 && f == 2) || std::fabs(v[f - 1]) <= 1e-15) continue;
-        Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(f), Shell_EntityTypeName(DBT_ELEMENT),
-                  static_cast<long>(elementId));
-    }
-    return face == 1 || face == 2 ? v[0] - v[1] : v[face - 1];
+    return at == s_sapPressures.end() ? 0.0 : Deck_PlanarFacePressure(at->second, elementId, face, 5);
 }
 
 double Sap_ElementTemperature(int32_t elementId, double t0, const ElementRecord& e)
 {
     const SapWriteOptions* o = SapActiveOptions;
-    if (!o->temperatureOn) return t0;
-    TemperatureRecord t;
-    if (Db_ReadAs(DBT_ELEM_TEMP, elementId, &t, o->temperatureSet)) return t.temperature;
-    double sum = 0;
-    int32_t count = 0;
-    for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) {
-        if (e.node[k] == 0) continue;
-        if (Db_Read(e.node[k], &t, o->temperatureSet)) sum += t.temperature;
-        else if (o->defaultTemperatureOn) sum += o->defaultTemperature;
-        else return t0;
-        ++count;
-    }
-    return count != 0 ? sum / count : t0;
+    return o->temperatureOn ? Load_ElementTemperature(o->temperatureSet, elementId, t0, &e) : t0;
 }

@@ -89,7 +89,10 @@ void Sap_WriteControlCard()
     SapWriteOptions* o = SapActiveOptions;
     o->highestNode = HighestNode();
     LoadSetRecord set;
-    if (o->temperatureOn && Db_Read(o->temperatureSet, &set)) o->defaultTemperature = set.defaultTemperature;
+    if (o->temperatureOn && Db_Read(o->temperatureSet, &set)) {
+        o->defaultTemperatureOn = set.thermalBodyLoad != 0;
+        o->defaultTemperature = set.defaultTemperature;
+    }
     const bool isStatic = o->analysisType == ATYPE_STATIC;
     const long nodes = static_cast<long>(o->highestNode) + o->orientationNodeCount + o->boundaryElementCount;
     const long cases = isStatic ? (o->loadCaseCount != 0 ? o->loadCaseCount : 1) : o->loadCaseCount;
