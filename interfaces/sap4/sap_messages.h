@@ -10,6 +10,7 @@ constexpr int32_t SAP_MSG_MASS_OFFSETS = 10114;     // "Skipping Offsets on Mass
 constexpr int32_t SAP_MSG_MASS_PRODUCTS = 10116;    // "Skipping I21, I31, and I32 Inertias on Mass Element %ld."
 constexpr int32_t SAP_MSG_DUMMY_ORIENT = 10105;     // "%ld Dummy %s(s) Translated for Beam Orientations."
 constexpr int32_t SAP_MSG_GROUP = 10108;            // "Translating %s Group %ld..."
+constexpr int32_t SAP_MSG_NORMALS_SWAPPED = 10184;  // "Some element normals were swapped ..."
 constexpr int32_t SAP_MSG_GROUP_COUNT = 10109;      // "Translating %ld Type %i %s(s)."
 constexpr int32_t SAP_MSG_SKIP_I12 = 10111;         // "Skipping I12 for %s %ld."
 constexpr int32_t SAP_MSG_TAPERED = 10248;          // "Tapered Beam Property %ld not supported by Translator."

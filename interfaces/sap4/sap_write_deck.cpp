@@ -43,8 +43,9 @@ void WriteSections(SapWriteOptions* o)
     for (auto section : sections) {
         if (!o->ok || OutFile_Error() != 0) return;
         section();
-        if (section == Sap_WriteElementGroups && o->ok && o->displacementsOn && o->boundaryElementCount != 0)
-            Sap_WriteBoundaryGroup();
+        if (section != Sap_WriteElementGroups) continue;
+        if (o->normalsReversed) Msg_Print(MSGF_WARNING, SAP_MSG_NORMALS_SWAPPED);
+        if (o->ok && o->displacementsOn && o->boundaryElementCount != 0) Sap_WriteBoundaryGroup();
     }
     if (o->ok && OutFile_Error() == 0 && o->analysisType != ATYPE_STATIC) Sap_WriteDynamicData();
 }

@@ -43,6 +43,9 @@ TEST_F(SapPlanarGroups, TrianglesPlaneKindsAndReversedNormals)
               std::string::npos)
         << deck;
     EXPECT_EQ(o.normalsReversed, 1);
+    EXPECT_NE(Messages().find("Some element normals were swapped to conform to analysis program conventions."),
+              std::string::npos)
+        << Messages();
     ElementRecord e;
     ASSERT_TRUE(Db_Read(2, &e));
     EXPECT_EQ(e.node[1], 4);  // the model keeps its order
