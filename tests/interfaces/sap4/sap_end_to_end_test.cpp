@@ -310,8 +310,8 @@ TEST(SapEndToEnd, LetterRulesOfTheOptionDialog)
     for (const auto& r : rows) {
         TempFolder dir;
         ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
-        std::ofstream(dir.File("letters.prg"))
-            << "{FTM}<@14018><SP><OK>\n#OPT(N)\nletters.sap<OK>\n" << r.options << "#ECHO(done)\n";
+        std::ofstream(dir.File("letters.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nletters.sap<OK>\n"
+                                               << r.options << "#ECHO(done)\n";
         const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "letters.prg"});
         EXPECT_NE(run.out.find("done"), std::string::npos) << run.out << run.err;
         const bool refused = r.multipliers == nullptr;

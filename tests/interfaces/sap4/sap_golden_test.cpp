@@ -173,7 +173,8 @@ TEST_F(SapGeometryLoads, WrittenExpandedAndTheModelGivenBack)
     SapActiveOptions = &o;
     Sap_AddLoadCase({2, 1, {0, 0, 0, 0}});
     const std::string deck = Deck(&o);
-    EXPECT_NE(deck.find("\n   17    1    1    1                    0.125       1.5     -6.25             0.\n"), std::string::npos)
+    EXPECT_NE(deck.find("\n   17    1    1    1                    0.125       1.5     -6.25             0.\n"),
+              std::string::npos)
         << deck;
     EXPECT_NE(deck.find("\n   17    1        0.        0.        7.        0.        0.        0.\n"),
               std::string::npos)
@@ -219,8 +220,7 @@ TEST_F(SapGeometryLoads, LoadsInARotatedSystemAreTurnedIntoGlobal)
     EXPECT_NE(deck.find("\n   19    1    1    1    1    1    1        2.        1.        0.             0.\n"),
               std::string::npos)
         << deck;
-    EXPECT_NE(Messages().find("Load 10 refers to Node 11, which does not exist. Load not written."),
-              std::string::npos)
+    EXPECT_NE(Messages().find("Load 10 refers to Node 11, which does not exist. Load not written."), std::string::npos)
         << Messages();
 }
 
