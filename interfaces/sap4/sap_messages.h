@@ -20,6 +20,7 @@ constexpr int32_t SAP_MSG_NONISOTROPIC = 10249;     // "Nonisotropic %s %ld writ
 constexpr int32_t SAP_MSG_RENUMBERING = 10396;      // "Renumbering %s(s)..."
 constexpr int32_t SAP_MSG_SPRING_END =
     10555;  // "One end of Element %ld should be connected to a fully constrained Node."
+constexpr int32_t SAP_MSG_MASS_MATRIX = 10280;           // "Mass Matrix %s %ld not fully supported. ..."
 constexpr int32_t SAP_MSG_DUMMY_BOUNDARY = 10279;        // "%ld Dummy %s(s) Translated for Boundary Elements."
 constexpr int32_t SAP_MSG_DUMMY_GAPS = 10560;            // "%ld Dummy %s(s) Translated to fill gaps."
 constexpr int32_t SAP_MSG_RUN_FAILED = 10896;            // "Unable to Run Analysis Progam. ..."

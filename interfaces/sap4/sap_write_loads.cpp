@@ -19,7 +19,6 @@
 #include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
-#include "interfaces/interfaces_messages.h"
 #include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_messages.h"
 #include "interfaces/sap4/sap_writer.h"
@@ -56,23 +55,27 @@ void GatherMasses(const LoadSetRecord* set, const double factors[3], NodalSums* 
     if (isStatic && !set->accelBodyLoad) return;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
-        if (!Db_Read(id, &e)) continue;
-        if (e.elemType == ELEM_MASS_MATRIX) {
-            Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
-            continue;
-        }
+        if (!Db_Read(id, &e) || (e.elemType != ELEM_MASS && e.elemType != ELEM_MASS_MATRIX)) continue;
         PropertyRecord p;
-        if (e.elemType != ELEM_MASS || !Db_Read(e.property, &p)) continue;
+        if (!Db_Read(e.property, &p)) continue;
         if (p.csys != 0) {
             Msg_Print(MSGF_ERROR, SAP_MSG_MASS_NOT_GLOBAL, static_cast<long>(id));
             continue;
         }
         const double* v = p.value;
-        if (v[8] != 0.0 || v[9] != 0.0 || v[10] != 0.0)
-            Msg_Print(MSGF_ERROR, SAP_MSG_MASS_OFFSETS, static_cast<long>(id));
-        if (v[2] != 0.0 || v[4] != 0.0 || v[5] != 0.0)
-            Msg_Print(MSGF_ERROR, SAP_MSG_MASS_PRODUCTS, static_cast<long>(id));
-        double m[6] = {v[7], v[11], v[12], v[1], v[3], v[6]};
+        double m[6];
+        if (e.elemType == ELEM_MASS) {
+            if (v[8] != 0.0 || v[9] != 0.0 || v[10] != 0.0)
+                Msg_Print(MSGF_ERROR, SAP_MSG_MASS_OFFSETS, static_cast<long>(id));
+            if (v[2] != 0.0 || v[4] != 0.0 || v[5] != 0.0)
+                Msg_Print(MSGF_ERROR, SAP_MSG_MASS_PRODUCTS, static_cast<long>(id));
+            const double mass[6] = {v[7], v[11], v[12], v[1], v[3], v[6]};
+            for (int32_t k = 0; k < 6; ++k) m[k] = mass[k];
+        } else {
+            // The diagonal of the 6 by 6 matrix, which is stored by rows.
+            Msg_Print(MSGF_ERROR, SAP_MSG_MASS_MATRIX, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
+            for (int32_t k = 0; k < 6; ++k) m[k] = v[7 * k];
+        }
         if (isStatic)
             for (int32_t k = 0; k < 3; ++k) {
                 m[k] *= set->accel[k] * factors[k];

@@ -13,8 +13,10 @@
 #include "core/analysis_codes.h"
 #include "core/lists/geom_links.h"
 #include "core/records/constraint_record.h"
+#include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "loads/loads/load_store.h"
 #include "tests/interfaces/sap4/sap_deck_fixture.h"
 
@@ -80,15 +82,32 @@ protected:
     }
 };
 
-// In a modal deck masses are concentrated loads of case 0 on the mass element's node.
+// In a modal deck masses are concentrated loads of case 0 on the mass element's node; of a mass
+// matrix (on node 1) its diagonal, with a message that the rest is left out.
 TEST_F(SapMasses, ModalDeckWritesMassesOnCaseZero)
 {
+    PropertyRecord p{};
+    p.propType = ELEM_MASS_MATRIX;
+    const double diagonal[6] = {3, 3, 3, 0.1, 0.2, 0.3};
+    for (int32_t k = 0; k < 6; ++k) p.value[7 * k] = diagonal[k];
+    p.value[1] = 9.0;  // an off-diagonal term
+    ASSERT_TRUE(Db_Write(3, &p));
+    ElementRecord e;
+    ASSERT_TRUE(Db_Read(2, &e));
+    e.elemType = ELEM_MASS_MATRIX;
+    e.property = 3;
+    e.node[0] = 1;
+    ASSERT_TRUE(Db_Write(3, &e));
     SapWriteOptions o;
     Sap_ResetOptions(&o, ATYPE_MODES);
     const std::string deck = Deck(&o);
-    EXPECT_NE(deck.find("\n    2    0        2.        2.        2.        0.        0.       0.5\n    0\n"),
+    EXPECT_NE(deck.find("\n    1    0        3.        3.        3.       0.1       0.2       0.3\n"
+                        "    2    0        2.        2.        2.        0.        0.       0.5\n    0\n"),
               std::string::npos)
         << deck;
+    EXPECT_NE(Messages().find("Mass Matrix Element 3 not fully supported. Only diagonal terms written."),
+              std::string::npos)
+        << Messages();
 }
 
 // A coordinate without a text in ten columns stops the deck: incomplete, and nothing of it written.
