@@ -283,7 +283,9 @@ double Algor_FacePressure(int32_t elementId, int32_t face)
 double Algor_ElementTemperature(int32_t elementId, double fallback, const ElementRecord& e)
 {
     const AlgorWriteOptions* o = AlgorActiveOptions;
-    return o->temperatureOn ? Load_ElementTemperature(o->temperatureSet, elementId, fallback, &e) : fallback;
+    if (!o->temperatureOn) return fallback;
+    const double t = Load_ElementTemperature(o->temperatureSet, elementId, fallback, &e);
+    return std::isfinite(t) ? t : fallback;
 }
 
 double Algor_QuadMaterialAngle(const ElementRecord& e, bool writing)

@@ -940,5 +940,8 @@ double Sap_ElementPressure(int32_t elementId, int32_t face)
 double Sap_ElementTemperature(int32_t elementId, double t0, const ElementRecord& e)
 {
     const SapWriteOptions* o = SapActiveOptions;
-    return o->temperatureOn ? Load_ElementTemperature(o->temperatureSet, elementId, t0, &e) : t0;
+    if (!o->temperatureOn) return t0;
+    // A temperature that is not a number has no text in the card: no thermal load then.
+    const double t = Load_ElementTemperature(o->temperatureSet, elementId, t0, &e);
+    return std::isfinite(t) ? t : t0;
 }
