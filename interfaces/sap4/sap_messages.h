@@ -34,6 +34,9 @@ constexpr int32_t SAP_MSG_MISSING_REF = 11472;           // "%s %ld refers to %s
 constexpr int32_t SAP_MSG_PLATE_OFFSET = 11474;          // "Plate Offsets not Supported for %s %ld."
 constexpr int32_t SAP_MSG_MASSES_SKIPPED = 11475;        // "Skipping Mass Elements. No load sets exist. ..."
 constexpr int32_t SAP_MSG_NO_BEND_CENTRE = 11473;        // "Curved Tube %ld: bend radius %lG ... straight"
+constexpr int32_t SAP_MSG_NONISOTROPIC_GLOBAL = 10254;   // "Nonisotropic Material Translated in Global ..."
+constexpr int32_t SAP_MSG_TO_ORTHOTROPIC = 10458;        // "%s %ld converted to %iD Orthotropic. ..."
+constexpr int32_t SAP_MSG_PLATE_NONISOTROPIC = 12851;    // "NonIsotropic %s %ld used for Type 6 Elements. ..."
 constexpr int32_t SAP_MSG_LOAD_ON_MISSING_NODE = 12850;  // "%s %ld refers to %s %ld, which does not exist. ..."
 
 constexpr int32_t SAP_MSG_TOO_MANY_FACES = 10785;      // "Pressure on Too Many Faces for Elem %ld. ..."

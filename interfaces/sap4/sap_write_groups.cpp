@@ -561,6 +561,9 @@ void WritePlateGroup(const std::vector<GroupMember>& g)
                    static_cast<long>(num.materials.size()));
     for (auto& [mid, number] : num.materials) {
         MaterialRecord m = num.materialOf.at(mid)->m;
+        if (m.matlType != MATL_ISOTROPIC)
+            Msg_Print(MSGF_ERROR, SAP_MSG_PLATE_NONISOTROPIC, Shell_EntityTypeName(DBT_MATERIAL),
+                      static_cast<long>(mid));
         Matl_DeriveConstants(&m);
         const double* v = m.value;
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PLATE_MATERIAL), static_cast<long>(number),
@@ -756,7 +759,8 @@ void WriteSolidGroup(const std::vector<GroupMember>& g)
     for (auto& [mid, number] : num.materials) {
         MaterialRecord m = num.materialOf.at(mid)->m;
         if (m.matlType != MATL_ISOTROPIC && m.matlType != MATL_ORTHO_3D)
-            Msg_Print(MSGF_ERROR, SAP_MSG_NONISOTROPIC, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(mid));
+            Msg_Print(MSGF_WARNING, SAP_MSG_TO_ORTHOTROPIC, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(mid),
+                      3);
         Matl_DeriveConstants(&m);
         double* v = m.value;
         double ev[3] = {v[MATL_V_E1], v[MATL_V_E2], v[MATL_V_E3]};
@@ -801,6 +805,9 @@ void WriteSolidGroup(const std::vector<GroupMember>& g)
             const int32_t slot = Sap_SolidNodeSlot(shape, k);
             nodes[k] = slot >= 0 && k < count ? m.e.node[slot] : 0;
         }
+        // Material axes of the element or of a system of the property: the deck has global ones.
+        if (m.m.matlType != MATL_ISOTROPIC && (m.p.optionA != 0 || m.p.csys != 0))
+            Msg_Print(MSGF_ERROR, SAP_MSG_NONISOTROPIC_GLOBAL, static_cast<long>(m.id));
         const int32_t stressCode = shape == 2 ? 3 : shape == 1 ? 2 : o->cornerOutput ? 1 : 0;
         const std::array<long, 4> p = SapElementPressureNumbers(m, 1, &table);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_ELEMENT), ++n, count, count,

@@ -15,6 +15,7 @@
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
+#include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "loads/loads/load_store.h"
@@ -335,6 +336,40 @@ TEST_F(SapBlockGolden, GeneralAndEightNodeSolidGroups)
     Compare(Write(false), "block_solid8.sap");
     ASSERT_TRUE(Db_Delete(DBT_ELEMENT, 3));
     Compare(Write(true), "block_brick5.sap");
+}
+
+// A material that is not isotropic: in the general solid group it is said to become orthotropic,
+// and an element whose property aligns the material axes to it is said to get global axes; the
+// plate group says its material axes are not supported.
+TEST_F(SapBlockGolden, NonIsotropicMaterialsAreReported)
+{
+    MaterialRecord m;
+    ASSERT_TRUE(Db_Read(1, &m));
+    m.matlType = MATL_ANISO_3D;
+    ASSERT_TRUE(Db_Write(1, &m));
+    PropertyRecord p;
+    ASSERT_TRUE(Db_Read(1, &p));
+    p.optionA = 1;  // material axes aligned to the element
+    ASSERT_TRUE(Db_Write(1, &p));
+    Write(false);
+    const std::string said = Messages();
+    EXPECT_NE(said.find("Material 1 converted to 3D Orthotropic."), std::string::npos) << said;
+    for (const char* element : {"Element 1.", "Element 2.", "Element 3."})
+        EXPECT_NE(said.find(std::string("Nonisotropic Material Translated in Global Coordinates for ") + element),
+                  std::string::npos)
+            << said;
+}
+
+TEST_F(SapPanelGolden, NonIsotropicPlateMaterialIsReported)
+{
+    MaterialRecord m;
+    ASSERT_TRUE(Db_Read(1, &m));
+    m.matlType = MATL_ORTHO_2D;
+    ASSERT_TRUE(Db_Write(1, &m));
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    Deck(&o);
+    EXPECT_NE(Messages().find("NonIsotropic Material 1 used for Type 6 Elements."), std::string::npos) << Messages();
 }
 
 }  // namespace
