@@ -64,7 +64,9 @@ GroupKey KeyOf(const ElementRecord& e, const MaterialRecord* m = nullptr)
     if (type == 8 && brick5 && !o->anyLinearTetra && m != nullptr && m->matlType == MATL_ISOTROPIC &&
         e.elemType == ELEM_SOLID && (e.topology == TOPO_BRICK8 || e.topology == TOPO_WEDGE6))
         type = 5;
-    return {type, type == 2 || type == 4 ? e.elemType : 0};
+    // Bars and beams, plane strain and axisymmetric elements, linear and parabolic solids are
+    // each their own kind: a change between them starts a new group.
+    return {type, type == 2 || type == 4 || type == 8 ? e.elemType : 0};
 }
 
 int32_t NodeCount(int32_t topology)
@@ -799,11 +801,17 @@ void WriteSolidGroup(const std::vector<GroupMember>& g)
     for (const GroupMember& m : g) {
         const int32_t shape = SolidShape(m.e.topology);
         const bool quad = IsParabolic(m.e.topology);
-        const int32_t count = quad ? 20 : 8;
         long nodes[20];
         for (int32_t k = 0; k < 20; ++k) {
             const int32_t slot = Sap_SolidNodeSlot(shape, k);
-            nodes[k] = slot >= 0 && k < count ? m.e.node[slot] : 0;
+            nodes[k] = slot >= 0 && (quad || k < 8) ? m.e.node[slot] : 0;
+        }
+        // The node count of a parabolic solid: its corners and the edge nodes it has, with the
+        // node written twice where a tetrahedron or wedge repeats one.
+        int32_t count = 8;
+        if (quad) {
+            for (int32_t slot = 8; slot < 20; ++slot) count += m.e.node[slot] != 0;
+            if (shape != 0 && m.e.node[14] != 0) ++count;
         }
         // Material axes of the element or of a system of the property: the deck has global ones.
         if (m.m.matlType != MATL_ISOTROPIC && (m.p.optionA != 0 || m.p.csys != 0))

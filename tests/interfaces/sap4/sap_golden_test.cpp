@@ -372,4 +372,35 @@ TEST_F(SapPanelGolden, NonIsotropicPlateMaterialIsReported)
     EXPECT_NE(Messages().find("NonIsotropic Material 1 used for Type 6 Elements."), std::string::npos) << Messages();
 }
 
+class SapParabolicTetra : public SapDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=1000 nu=0.3\nproperty 1 SOLID 1\n"
+               "node 1 0 0 0\nnode 2 2 0 0\nnode 3 0 2 0\nnode 4 0 0 2\nnode 5 1 0 0\nnode 6 1 1 0\n"
+               "node 7 0 1 0\nnode 8 0 0 1\nnode 9 1 0 1\nnode 10 0 1 1\n"
+               "node 11 3 0 0\nnode 12 4 0 0\nnode 13 3 1 0\nnode 14 3 0 1\n"
+               "element 1 SOLID Tetra10 1 1 2 3 4 5 6 7 8 9 10\nelement 2 SOLID Tetra4 1 11 12 13 14\n";
+    }
+};
+
+// A ten-node tetrahedron in the general solid group: the node count on its card is its corners
+// (the apex written four times, the third corner twice: 8), its six edge nodes and the one written
+// twice, 15; the nodes in the group's order. The four-node tetrahedron after it is a group of its
+// own, of eight-node elements.
+TEST_F(SapParabolicTetra, NodeCountAndOrder)
+{
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    const std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("\n   14    2    1    0    0"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("\n    8    1    1    1    0    0   20    3    3    3\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("\n    8    1    1    1    0    0    8    3    3    3\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("\n    1   15   15    1    0    3        0.    0    0    0    0 0 0 0 0\n"
+                        "    4    4    4    4    1    2    3    3    0    0    0    0    5    6    0    7\n"
+                        "    8    9   10   10\n"),
+              std::string::npos)
+        << deck;
+}
+
 }  // namespace
