@@ -402,10 +402,12 @@ void WritePlanarGroup(const std::vector<GroupMember>& g, int32_t type)
             if (!Elem_AlignNormal(&e, x, 0, true)) o->normalsReversed = 1;
         }
         const long l = e.topology == TOPO_TRIA3 ? static_cast<long>(e.node[2]) : static_cast<long>(e.node[3]);
+        // Taken before the card: what it says about other faces must not reuse the number texts.
+        const double pressure = Sap_ElementPressure(m.id, 3);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PLANAR_ELEMENT), ++n, static_cast<long>(e.node[0]),
                        static_cast<long>(e.node[1]), static_cast<long>(e.node[2]), l,
                        static_cast<long>(FindMaterialSet(&sets, m, false)), Real(m.m.value[MATL_V_REF_TEMP]),
-                       Real(Sap_ElementPressure(m.id, 3)), 0, 0, Real(thickness));
+                       Real(pressure), 0, 0, Real(thickness));
         TemperatureRecord t;
         if (type == 4 && o->temperatureOn && Db_ReadAs(DBT_ELEM_TEMP, m.id, &t, o->temperatureSet))
             Msg_Print(MSGF_ERROR, MSG_ELEMENT_TEMPERATURES_UNSUPPORTED);
@@ -589,10 +591,13 @@ void WritePlateGroup(const std::vector<GroupMember>& g)
             Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(m.e.property));
         if (std::fabs(m.e.offsetA[0]) > 1e-15)
             Msg_Print(MSGF_ERROR, SAP_MSG_PLATE_OFFSET, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(m.id));
+        // Taken before the card: what they say must not reuse the number texts of its fields.
+        const double pressure = Sap_ElementPressure(m.id, 1);
+        const double temperature = Sap_ElementTemperature(m.id, t0, m.e) - t0;
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PLATE_ELEMENT), ++n, static_cast<long>(m.e.node[0]),
                        static_cast<long>(m.e.node[1]), static_cast<long>(m.e.node[2]), l, 0L,
                        static_cast<long>(num.materials.at(m.p.material)), 0L, Real(m.p.value[PROP_V_AREA]),
-                       Real(Sap_ElementPressure(m.id, 1)), Real(Sap_ElementTemperature(m.id, t0, m.e) - t0), Real(0.0));
+                       Real(pressure), Real(temperature), Real(0.0));
     }
 }
 

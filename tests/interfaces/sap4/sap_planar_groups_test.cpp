@@ -3,6 +3,7 @@
 // against +X is written with its nodes reversed while the model keeps its own order; a plate's
 // pressures given at its corners are written as their mean.
 #include <string>
+#include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/records/element_record.h"
@@ -68,27 +69,52 @@ protected:
     }
 };
 
-// Pressures 1, 2, 3 and 6 at the corners of the plate's face: its card carries their mean, 3.
-TEST_F(SapPlatePressure, CornerPressuresAreAveraged)
+// The one pressure of a plate's card: corner pressures 1, 2, 3 and 6 give their mean 3 (and the
+// message that they were averaged); 5 on the top and 2 on the bottom give 3; a pressure on an edge
+// (face 3) is said to be left out.
+TEST_F(SapPlatePressure, OnePressurePerPlate)
 {
-    LoadRecord l{};
-    l.kind = LOAD_PRESSURE;
-    l.entity = 1;
-    l.dir[0] = 1;
-    l.option[0] = 1;
-    l.value[0] = 1, l.value[1] = 2, l.value[2] = 3, l.value[3] = 6;
-    ASSERT_TRUE(Db_Write(1, &l, 1));
-    SapWriteOptions o;
-    Sap_ResetOptions(&o, ATYPE_STATIC);
-    o.pressureOn = 1;
-    o.pressureSet = 1;
-    o.letters[SAP_KIND_PRESSURE] = 1;
-    const std::string deck = Deck(&o);
-    EXPECT_NE(deck.find("\n    1    1    2    3    4    0    1    0       0.5        3.        0.        0.\n"),
-              std::string::npos)
-        << deck;
-    EXPECT_NE(Messages().find("Corner Pressures on Element 1 Not Supported by Translator."), std::string::npos)
-        << Messages();
+    struct Pressure {
+        int32_t face;
+        bool corners;
+        double values[4];
+    };
+    const struct {
+        std::vector<Pressure> loads;
+        const char* written;
+        const char* said;
+    } rows[] = {
+        {{{1, true, {1, 2, 3, 6}}}, "3.", "Corner Pressures on Element 1 Not Supported by Translator."},
+        {{{1, false, {5}}, {2, false, {2}}}, "3.", nullptr},
+        {{{3, false, {4}}}, "0.", "Pressure not supported on Face 3 of Element 1."},
+    };
+    for (const auto& r : rows) {
+        for (int32_t id : Db_Ids(DBT_LOAD, 1)) ASSERT_TRUE(Db_Delete(DBT_LOAD, id, 1));
+        int32_t id = 0;
+        for (const Pressure& p : r.loads) {
+            LoadRecord l{};
+            l.kind = LOAD_PRESSURE;
+            l.entity = 1;
+            l.dir[0] = static_cast<uint8_t>(p.face);
+            l.option[0] = p.corners ? 1 : 0;
+            for (int32_t k = 0; k < 4; ++k) l.value[k] = p.values[k];
+            ASSERT_TRUE(Db_Write(++id, &l, 1));
+        }
+        Msg_Reset();
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+        SapWriteOptions o;
+        Sap_ResetOptions(&o, ATYPE_STATIC);
+        o.pressureOn = 1;
+        o.pressureSet = 1;
+        o.letters[SAP_KIND_PRESSURE] = 1;
+        const std::string deck = Deck(&o);
+        const std::string card = std::string("\n    1    1    2    3    4    0    1    0       0.5") +
+                                 std::string(10 - std::string(r.written).size(), ' ') + r.written +
+                                 "        0.        0.\n";
+        EXPECT_NE(deck.find(card), std::string::npos) << r.written << deck;
+        if (r.said != nullptr) EXPECT_NE(Messages().find(r.said), std::string::npos) << Messages();
+        else EXPECT_EQ(Messages().find("Pressure"), std::string::npos) << Messages();
+    }
 }
 
 }  // namespace
