@@ -8,6 +8,7 @@
 #include "core/analysis_codes.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
+#include "core/records/material_record.h"
 #include "tests/interfaces/sap4/sap_deck_fixture.h"
 
 namespace {
@@ -114,6 +115,45 @@ TEST_F(SapPlatePressure, OnePressurePerPlate)
         EXPECT_NE(deck.find(card), std::string::npos) << r.written << deck;
         if (r.said != nullptr) EXPECT_NE(Messages().find(r.said), std::string::npos) << Messages();
         else EXPECT_EQ(Messages().find("Pressure"), std::string::npos) << Messages();
+    }
+}
+
+class SapMembraneSets : public SapDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=1000 nu=0.25\nproperty 1 MEMBRANE 1 0.1\n"
+               "node 1 0 0 0\nnode 2 0 1 0\nnode 3 0 1 1\nnode 4 0 0 1\n"
+               "element 1 MEMBRANE Quad4 1 1 2 3 4\nelement 2 MEMBRANE Quad4 1 1 2 3 4\n"
+               "element 3 MEMBRANE Quad4 1 1 2 3 4\n";
+    }
+};
+
+// Material sets of a membrane group: an orthotropic material at angles 10, 10 and 10 + 1e-7 gives
+// two sets (equal angles share one); an isotropic one gives one set whatever the angles.
+TEST_F(SapMembraneSets, EqualAnglesShareASet)
+{
+    const double angles[3] = {10.0, 10.0, 10.0 + 1e-7};
+    for (int32_t id = 1; id <= 3; ++id) {
+        ElementRecord e;
+        ASSERT_TRUE(Db_Read(id, &e));
+        e.materialAngleSet = 1;
+        e.orient[0] = angles[id - 1];
+        ASSERT_TRUE(Db_Write(id, &e));
+    }
+    const struct {
+        int32_t matlType;
+        const char* control;
+    } rows[] = {{MATL_ORTHO_2D, "\n    3    3    2    1    0\n"}, {MATL_ISOTROPIC, "\n    3    3    1    1    0\n"}};
+    for (const auto& r : rows) {
+        MaterialRecord m;
+        ASSERT_TRUE(Db_Read(1, &m));
+        m.matlType = r.matlType;
+        ASSERT_TRUE(Db_Write(1, &m));
+        SapWriteOptions o;
+        Sap_ResetOptions(&o, ATYPE_STATIC);
+        const std::string deck = Deck(&o);
+        EXPECT_NE(deck.find(r.control), std::string::npos) << r.matlType << deck;
     }
 }
 
