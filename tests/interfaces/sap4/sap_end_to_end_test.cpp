@@ -234,35 +234,43 @@ void CompareWithGolden(const std::string& deck, const std::string& golden)
     EXPECT_EQ(body, ReadText(path)) << golden;
 }
 
+// The frame exported by the program file prg into deck, compared with its golden deck; the
+// independent reader's control line is returned.
+std::string ExportDynamicDeck(const std::string& prg, const std::string& deckName, const std::string& golden)
+{
+    TempFolder dir;
+    EXPECT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("dynamic.prg")) << prg << "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "dynamic.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    std::string deck;
+    for (char c : ReadText(dir.File(deckName)))
+        if (c != '\r') deck += c;
+    if (deck.empty()) return "no deck: " + run.out;
+    CompareWithGolden(deck, golden);
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", deckName});
+    EXPECT_EQ(judge.status, 0) << judge.err << deck;
+    return judge.out.substr(0, judge.out.find('\n'));
+}
+
 // Two time functions made with Model > Function and load set 1 made a direct transient with
 // Model > Load > Dynamic Analysis; then File Export as a SAP4 time history: the load set chosen,
 // dialog 296 with damping and X and Z ground motions on the two functions, dialog 234. The loads
-// of set 1 have no function: they take the constant function after the two.
+// of set 1 have no function: they take the constant function before the two.
 TEST(SapEndToEnd, TimeHistoryThroughTheDialogsMatchesItsGolden)
 {
-    TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
-    std::ofstream(dir.File("transient.prg"))
-        << "{MU}<@11407>Pulse<@19000><~1><@11401>0<@11402>0<@12505><PUSH><@11401>0.01<@11402>1<@12505><PUSH>"
-           "<@11401>0.02<@11402>0<OK>\n<ESC>\n"
-           "{MU}<@11407>Quake<@19000><~1><@11401>0<@11402>0<@12505><PUSH><@11401>1<@11402>0.5<OK>\n<ESC>\n"
-           "{MDY}<@14002><ON><@11401>0.02<@11408>50<@11409>0.005<@11410>5<OK>\n"
-           "{FTM}<@14018><SP><@19001>3<OK>\n#OPT(N)\ntransient.sap<OK>\n<OK>\n"
-           "<@10501>0.1<@10502>0.001<@13001><SP><@19000>2<@13003><SP><@19002>1<OK>\n<OK>\n"
-           "#ECHO(exported)\n";
-    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "transient.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
-    std::string deck;
-    for (char c : ReadText(dir.File("transient.sap")))
-        if (c != '\r') deck += c;
-    ASSERT_FALSE(deck.empty()) << run.out;
-    CompareWithGolden(deck, "frame_transient.sap");
-    const TarkoRun judge =
-        RunBuiltProgram("/usr/bin/python3", dir.path,
-                        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", "transient.sap"});
-    ASSERT_EQ(judge.status, 0) << judge.err << deck;
-    EXPECT_EQ(judge.out.substr(0, judge.out.find('\n')), "control 18 4 0 0 4") << judge.out;
+    const std::string control = ExportDynamicDeck(
+        "{MU}<@11407>Pulse<@19000><~1><@11401>0<@11402>0<@12505><PUSH><@11401>0.01<@11402>1<@12505><PUSH>"
+        "<@11401>0.02<@11402>0<OK>\n<ESC>\n"
+        "{MU}<@11407>Quake<@19000><~1><@11401>0<@11402>0<@12505><PUSH><@11401>1<@11402>0.5<OK>\n<ESC>\n"
+        "{MDY}<@14002><ON><@11401>0.02<@11408>50<@11409>0.005<@11410>5<OK>\n"
+        "{FTM}<@14018><SP><@19001>3<OK>\n#OPT(N)\ntransient.sap<OK>\n<OK>\n"
+        "<@10501>0.1<@10502>0.001<@13001><SP><@19000>2<@13003><SP><@19002>1<OK>\n<OK>\n",
+        "transient.sap", "frame_transient.sap");
+    EXPECT_EQ(control, "control 18 4 0 0 4");
 }
 
 // A response spectrum given against frequency (Model > Function, type vs. Frequency), chosen in
@@ -270,27 +278,13 @@ TEST(SapEndToEnd, TimeHistoryThroughTheDialogsMatchesItsGolden)
 // eigenvalue card.
 TEST(SapEndToEnd, ResponseSpectrumThroughTheDialogsMatchesItsGolden)
 {
-    TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
-    std::ofstream(dir.File("spectrum.prg"))
-        << "{MU}<@11407>Design<@19000><~3><@11401>0.5<@11402>0.2<@12505><PUSH><@11401>2<@11402>0.8<@12505><PUSH>"
-           "<@11401>10<@11402>0.4<OK>\n<ESC>\n"
-           "{FTM}<@14018><SP><@19001>5<OK>\n#OPT(N)\nspectrum.sap<OK>\n"
-           "<@10503>1.5<@10506>0.02<@19003>1<@14002><ON><OK>\n<@11403>3<OK>\n"
-           "#ECHO(exported)\n";
-    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "spectrum.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
-    std::string deck;
-    for (char c : ReadText(dir.File("spectrum.sap")))
-        if (c != '\r') deck += c;
-    ASSERT_FALSE(deck.empty()) << run.out;
-    CompareWithGolden(deck, "frame_spectrum.sap");
-    const TarkoRun judge =
-        RunBuiltProgram("/usr/bin/python3", dir.path,
-                        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", "spectrum.sap"});
-    ASSERT_EQ(judge.status, 0) << judge.err << deck;
-    EXPECT_EQ(judge.out.substr(0, judge.out.find('\n')), "control 18 4 0 3 3") << judge.out;
+    const std::string control = ExportDynamicDeck(
+        "{MU}<@11407>Design<@19000><~3><@11401>0.5<@11402>0.2<@12505><PUSH><@11401>2<@11402>0.8<@12505><PUSH>"
+        "<@11401>10<@11402>0.4<OK>\n<ESC>\n"
+        "{FTM}<@14018><SP><@19001>5<OK>\n#OPT(N)\nspectrum.sap<OK>\n"
+        "<@10503>1.5<@10506>0.02<@19003>1<@14002><ON><OK>\n<@11403>3<OK>\n",
+        "spectrum.sap", "frame_spectrum.sap");
+    EXPECT_EQ(control, "control 18 4 0 3 3");
 }
 
 // The letter rules of dialog 234 as a user meets them. Pressures on A beside the X accelerations

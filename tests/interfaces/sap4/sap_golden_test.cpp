@@ -162,6 +162,16 @@ protected:
         IdList_ResetGeomLinks();
         SapDeckTest::TearDown();
     }
+    // A static deck with the forces of load set 2 as its one load case, the options as set says.
+    std::string CaseDeck(SapWriteOptions* o, void (*set)(SapWriteOptions*))
+    {
+        Sap_ResetOptions(o, ATYPE_STATIC);
+        o->loadCasesOn = 1;
+        set(o);
+        SapActiveOptions = o;
+        Sap_AddLoadCase({2, 1, {0, 0, 0, 0}});
+        return Deck(o);
+    }
 };
 
 // A force on a point (load set 2) and a pinned point (constraint set 1), the point meshed with
@@ -186,13 +196,10 @@ TEST_F(SapGeometryLoads, WrittenExpandedAndTheModelGivenBack)
     const auto before = SapLoadRecords();
 
     SapWriteOptions o;
-    Sap_ResetOptions(&o, ATYPE_STATIC);
-    o.constraintsOn = 1;
-    o.constraintSet = 1;
-    o.loadCasesOn = 1;
-    SapActiveOptions = &o;
-    Sap_AddLoadCase({2, 1, {0, 0, 0, 0}});
-    const std::string deck = Deck(&o);
+    const std::string deck = CaseDeck(&o, [](SapWriteOptions* w) {
+        w->constraintsOn = 1;
+        w->constraintSet = 1;
+    });
     EXPECT_NE(deck.find("\n   17    1    1    1                    0.125       1.5     -6.25             0.\n"),
               std::string::npos)
         << deck;
@@ -225,13 +232,10 @@ TEST_F(SapGeometryLoads, LoadsInARotatedSystemAreTurnedIntoGlobal)
     l.value[0] = 0.01;
     ASSERT_TRUE(Db_Write(11, &l, 2));
     SapWriteOptions o;
-    Sap_ResetOptions(&o, ATYPE_STATIC);
-    o.loadCasesOn = 1;
-    o.displacementsOn = 1;
-    o.displacementSet = 2;
-    SapActiveOptions = &o;
-    Sap_AddLoadCase({2, 1, {0, 0, 0, 0}});
-    const std::string deck = Deck(&o);
+    const std::string deck = CaseDeck(&o, [](SapWriteOptions* w) {
+        w->displacementsOn = 1;
+        w->displacementSet = 2;
+    });
     EXPECT_NE(deck.find("\n    3    1        0.       10.        0.        0.        0.        0.\n"),
               std::string::npos)
         << deck;
