@@ -27,6 +27,7 @@
 #include "editing/modify/mod_renumber.h"
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_writer.h"
+#include "interfaces/deck/deck_file.h"
 #include "interfaces/deck/deck_loads.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
@@ -170,12 +171,7 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
             o->defaultTemperature = std::isfinite(set.defaultTemperature) ? set.defaultTemperature : 0.0;
         }
         AlgorWriteSections(o);
-        complete = o->ok != 0;
-        if (OutFile_Error() != 0) {
-            complete = false;
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
-        }
-        if (OutFile_Close() != 0) complete = false;
+        complete = Deck_CloseOutput(path) && o->ok != 0;
     }
     Deck_RemoveGeometryExpansion(&expansion);
     AlgorActiveOptions = nullptr;

@@ -107,12 +107,7 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
     } else {
         WriteSections(o);
-        complete = o->ok != 0;
-        if (OutFile_Error() != 0) {
-            complete = false;
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
-        }
-        if (OutFile_Close() != 0) complete = false;
+        complete = Deck_CloseOutput(path) && o->ok != 0;
     }
     Deck_RemoveGeometryExpansion(&expansion);
     SapActiveOptions = nullptr;
