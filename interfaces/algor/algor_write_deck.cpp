@@ -27,11 +27,11 @@
 #include "editing/modify/mod_renumber.h"
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_writer.h"
+#include "interfaces/deck/deck_file.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
-#include "loads/expansion/expand_constraints.h"
-#include "loads/expansion/expand_loads.h"
 #include "platform/win/win_defs.h"
 
 AlgorWriteOptions* AlgorActiveOptions = nullptr;
@@ -152,15 +152,8 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
     if (o->analysisType != ATYPE_STATIC || !o->otherLoadsOn) g_algorWriter.caseSets.clear();
     o->caseSetCount = static_cast<int32_t>(g_algorWriter.caseSets.size());
     // Loads and constraints on geometry onto the mesh, each set once; removed below whatever happens.
-    const std::vector<int32_t> expanded = AlgorExpandedSets(o);
-    for (int32_t s : expanded) {
-        Expand_RemoveExpanded(s, true);
-        Expand_GeometricLoads(s, -1, false, true);
-    }
-    if (o->constraintOn && o->constraintSet > 0) {
-        Expand_RestoreConstraints(o->constraintSet);
-        Expand_GeometricConstraints(o->constraintSet, -1, false, true);
-    }
+    DeckGeometryExpansion expansion;
+    Deck_ExpandGeometry(&expansion, AlgorExpandedSets(o), o->constraintOn ? o->constraintSet : 0);
     bool complete = false;
     if (!OutFile_Open(path, append)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
@@ -178,15 +171,9 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
             o->defaultTemperature = std::isfinite(set.defaultTemperature) ? set.defaultTemperature : 0.0;
         }
         AlgorWriteSections(o);
-        complete = o->ok != 0;
-        if (OutFile_Error() != 0) {
-            complete = false;
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
-        }
-        if (OutFile_Close() != 0) complete = false;
+        complete = Deck_CloseOutput(path) && o->ok != 0;
     }
-    for (int32_t s : expanded) Expand_RemoveExpanded(s, true);
-    if (o->constraintOn && o->constraintSet > 0) Expand_RestoreConstraints(o->constraintSet);
+    Deck_RemoveGeometryExpansion(&expansion);
     AlgorActiveOptions = nullptr;
     return complete;
 }

@@ -23,7 +23,9 @@
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_write_internal.h"
 #include "interfaces/algor/algor_writer.h"
+#include "interfaces/deck/deck_pressures.h"
 #include "interfaces/interfaces_messages.h"
+#include "loads/loads/load_rules.h"
 
 namespace {
 
@@ -106,7 +108,7 @@ bool AlgorReadMember(int32_t id, const ElementRecord& e, bool report, AlgorMembe
 }
 
 // Pressures of the pressure load set per element and face, gathered once per file.
-std::map<int32_t, std::array<double, 6>> s_algorPressures;
+DeckFacePressures s_algorPressures;
 
 }  // namespace
 
@@ -258,26 +260,8 @@ void Algor_WriteElementGroups()
 
 void Algor_CollectFacePressures()
 {
-    s_algorPressures.clear();
     const AlgorWriteOptions* o = AlgorActiveOptions;
-    if (!o->pressureOn || o->pressureSet <= 0) return;
-    for (int32_t id : Db_Ids(DBT_LOAD, o->pressureSet)) {
-        LoadRecord l;
-        if (!Db_Read(id, &l, o->pressureSet) || l.kind != LOAD_PRESSURE) continue;
-        ElementRecord e;
-        if (!Db_Read(l.entity, &e)) continue;
-        double value = l.value[0];
-        if (l.option[0] != 0) {
-            Msg_Print(MSGF_ERROR, MSG_CORNER_PRESSURE, static_cast<long>(l.entity));
-            const int32_t corners = e.topology == TOPO_TRIA3 || e.topology == TOPO_TETRA4 ? 3 : 4;
-            value = 0;
-            for (int32_t k = 0; k < corners; ++k) value += l.value[k];
-            value /= corners;
-        }
-        const int32_t face = l.dir[0];
-        if (face < 1 || face > 6 || !std::isfinite(value)) continue;
-        s_algorPressures[l.entity][face - 1] += value;
-    }
+    Deck_GatherFacePressures(o->pressureOn ? o->pressureSet : 0, &s_algorPressures);
 }
 
 bool Algor_ElementPressures(int32_t elementId, double out[6])
@@ -291,32 +275,17 @@ bool Algor_ElementPressures(int32_t elementId, double out[6])
 double Algor_FacePressure(int32_t elementId, int32_t face)
 {
     const AlgorWriteOptions* o = AlgorActiveOptions;
-    double v[6];
-    if (!o->pressureOn || !Algor_ElementPressures(elementId, v)) return 0.0;
-    for (int32_t f = 1; f <= 6; ++f) {
-        if (f == face || (face == 1 && f == 2) || std::fabs(v[f - 1]) <= 1e-15) continue;
-        Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(f), Shell_EntityTypeName(DBT_ELEMENT),
-                  static_cast<long>(elementId));
-    }
-    return face == 1 || face == 2 ? v[0] - v[1] : v[face - 1];
+    auto at = s_algorPressures.find(elementId);
+    if (!o->pressureOn || at == s_algorPressures.end()) return 0.0;
+    return Deck_PlanarFacePressure(at->second, elementId, face, 6);
 }
 
 double Algor_ElementTemperature(int32_t elementId, double fallback, const ElementRecord& e)
 {
     const AlgorWriteOptions* o = AlgorActiveOptions;
     if (!o->temperatureOn) return fallback;
-    TemperatureRecord t;
-    if (Db_ReadAs(DBT_ELEM_TEMP, elementId, &t, o->temperatureSet)) return t.temperature;
-    double sum = 0;
-    int32_t count = 0;
-    for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) {
-        if (e.node[k] == 0) continue;
-        if (Db_Read(e.node[k], &t, o->temperatureSet)) sum += t.temperature;
-        else if (o->defaultTemperatureOn) sum += o->defaultTemperature;
-        else return fallback;
-        ++count;
-    }
-    return count != 0 ? sum / count : fallback;
+    const double t = Load_ElementTemperature(o->temperatureSet, elementId, fallback, &e);
+    return std::isfinite(t) ? t : fallback;
 }
 
 double Algor_QuadMaterialAngle(const ElementRecord& e, bool writing)

@@ -24,6 +24,7 @@
 #include "interfaces/algor/algor_messages.h"
 #include "interfaces/algor/algor_write_internal.h"
 #include "interfaces/algor/algor_writer.h"
+#include "interfaces/deck/deck_nodes.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
 
@@ -32,8 +33,6 @@ time_t Algor_Now();
 namespace {
 
 constexpr double ALGOR_VERSION = 7.1;
-
-bool AlgorCoordinateWritable(double v) { return std::isfinite(v) && std::fabs(v) < 1e30; }
 
 }  // namespace
 
@@ -96,33 +95,19 @@ double Algor_NodeTemperature(int32_t nodeId)
 void Algor_WriteNodes()
 {
     AlgorWriteOptions* o = AlgorActiveOptions;
-    long written = 0, dummies = 0;
-    const uint8_t fixed[6] = {1, 1, 1, 1, 1, 1};
-    for (int32_t id = 1; id <= o->highestNode && o->ok; ++id) {
-        NodeRecord n;
-        if (!Db_Read(id, &n)) {
-            Algor_WriteNodeRecord(id, fixed, 0, 0, 0, 0);
-            ++dummies;
-            continue;
-        }
-        if (!AlgorCoordinateWritable(n.x) || !AlgorCoordinateWritable(n.y) || !AlgorCoordinateWritable(n.z)) {
-            // Such a coordinate has no text in its columns: the file would be wrong.
-            Msg_Print(MSGF_ERROR, ALGOR_MSG_NODE_NAN, static_cast<long>(id));
-            o->ok = 0;
-            return;
-        }
-        if (n.outCsys != 0) Msg_Print(MSGF_ERROR, ALGOR_MSG_OUTPUT_CSYS, static_cast<long>(id));
-        uint8_t codes[6];
-        for (int32_t k = 0; k < 6; ++k) codes[k] = n.permConstraint[k] != 0;
-        NodalConstraintRecord c;
-        if (o->constraintOn && Db_Read(id, &c, o->constraintSet))
-            for (int32_t k = 0; k < 6; ++k) codes[k] = codes[k] || c.dof[k] != 0;
-        Algor_WriteNodeRecord(id, codes, n.x, n.y, n.z, Algor_NodeTemperature(id));
-        ++written;
+    DeckNumberedNodes d{};
+    d.highestNode = o->highestNode;
+    d.constraintsOn = o->constraintOn != 0;
+    d.constraintSet = o->constraintSet;
+    d.writeCard = Algor_WriteNodeRecord;
+    d.temperature = Algor_NodeTemperature;
+    d.notANumberMessage = ALGOR_MSG_NODE_NAN;
+    d.outputCsysMessage = ALGOR_MSG_OUTPUT_CSYS;
+    d.fillerMessage = ALGOR_MSG_DUMMY_GAPS;
+    if (!Deck_WriteNumberedNodes(d)) {
+        o->ok = 0;
+        return;
     }
-    if (!o->ok) return;
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, written, Shell_EntityTypeName(DBT_NODE));
-    if (dummies != 0) Msg_Print(MSGF_WARNING, ALGOR_MSG_DUMMY_GAPS, dummies, Shell_EntityTypeName(DBT_NODE));
     Algor_BeamOrientationNodes(true);
     Algor_BoundaryNodes(true);
 }

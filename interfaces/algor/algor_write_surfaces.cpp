@@ -117,10 +117,12 @@ void AlgorWritePlanarLike(const std::vector<AlgorMember>& g, int32_t type)
             if (!Elem_AlignNormal(&e, x, 0, true)) o->normalsSwapped = 1;
             thickness = e.elemType == ELEM_PLANE_STRAIN ? 1.0 : 0.0;
         }
+        // Taken before the record: what it says about other faces must not reuse the number texts.
+        const double pressure = Algor_FacePressure(m.id, 3);
         OutFile_Printf("%5ld,%5ld,%5ld,%5ld,%5ld,%5ld,%10s,%10s,%5i,%5i,%10s,%5i\n", ++n, static_cast<long>(e.node[0]),
                        static_cast<long>(e.node[1]), static_cast<long>(e.node[2]), static_cast<long>(e.node[3]),
-                       static_cast<long>(pair), Algor_Real(m.m.value[ALGOR_MATL_V_REF_TEMP]),
-                       Algor_Real(Algor_FacePressure(m.id, 3)), 0, 0, Algor_Real(thickness), 0);
+                       static_cast<long>(pair), Algor_Real(m.m.value[ALGOR_MATL_V_REF_TEMP]), Algor_Real(pressure), 0,
+                       0, Algor_Real(thickness), 0);
     }
 }
 
@@ -231,11 +233,13 @@ void Algor_WritePlateGroup(const std::vector<AlgorMember>& g)
             Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(m.e.property));
         if (std::fabs(m.e.offsetA[0]) > 1e-15)
             Msg_Print(MSGF_ERROR, ALGOR_MSG_PLATE_OFFSET, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(m.id));
+        const double pressure = Algor_FacePressure(m.id, 1);
+        const double temperature = Algor_ElementTemperature(m.id, tref, m.e) - tref;
         OutFile_Printf("%5ld,%5ld,%5ld,%5ld,%5ld,%5ld,%5ld,%5ld,%10s,%10s,%10s,%10s\n", ++n,
                        static_cast<long>(m.e.node[0]), static_cast<long>(m.e.node[1]), static_cast<long>(m.e.node[2]),
                        static_cast<long>(m.e.node[3]), 0L, static_cast<long>(maps.MaterialNumber(m)), 0L,
-                       Algor_Real(m.p.value[ALGOR_PROP_V_THICKNESS]), Algor_Real(Algor_FacePressure(m.id, 1)),
-                       Algor_Real(Algor_ElementTemperature(m.id, tref, m.e) - tref), Algor_Real(0));
+                       Algor_Real(m.p.value[ALGOR_PROP_V_THICKNESS]), Algor_Real(pressure), Algor_Real(temperature),
+                       Algor_Real(0));
     }
 }
 
@@ -301,11 +305,12 @@ void Algor_WriteLaminateGroup(const std::vector<AlgorMember>& g)
         }
         const double angle = m.e.topology == TOPO_TRIA3 ? (m.e.materialAngleSet ? m.e.orient[0] : 0.0)
                                                         : Algor_QuadMaterialAngle(m.e, true);
+        const double pressure = Algor_FacePressure(m.id, 1);
+        const double temperature = Algor_ElementTemperature(m.id, tref, m.e) - tref;
         OutFile_Printf("%5ld%5ld%5ld%5ld%5ld%5ld%10s%10s%10s%10s%5i\n", ++n, static_cast<long>(m.e.node[0]),
                        static_cast<long>(m.e.node[1]), static_cast<long>(m.e.node[2]), static_cast<long>(m.e.node[3]),
                        static_cast<long>(maps.PropertyNumber(m)), Algor_Real(angle), Algor_Real(0),
-                       Algor_Real(Algor_FacePressure(m.id, 1)),
-                       Algor_Real(Algor_ElementTemperature(m.id, tref, m.e) - tref), 0);
+                       Algor_Real(pressure), Algor_Real(temperature), 0);
     }
 }
 

@@ -17,6 +17,8 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "core/msg/message_ask.h"
+#include "core/msg/message_output.h"
+#include "core/util/deck_output.h"
 #include "platform/win/win_defs.h"
 
 namespace {}  // namespace
@@ -62,4 +64,16 @@ bool Deck_ChooseFile(bool run, const char* prefix, const char* ext, const char* 
     path[0] = '\0';
     return IfacePrompt_ChooseFile(Shell_MainWindow(), path, pattern, STR_WRITE_MODEL_TO, suffixId, filterId,
                                   IFACE_FILE_WRITE | IFACE_FILE_APPEND, nullptr, append);
+}
+
+bool Deck_CloseOutput(const char* path)
+{
+    bool whole = OutFile_Error() == 0;
+    if (!whole) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+    if (OutFile_Close() != 0) {
+        // The buffered end of the deck could not be written (a full disk shows only here).
+        if (whole) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+        whole = false;
+    }
+    return whole;
 }

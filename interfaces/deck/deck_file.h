@@ -14,3 +14,7 @@ bool Deck_ExclusiveTempPath(const char* prefix, const char* ext, char* path);
 // the title 20741 and the suffix and filter strings, which may choose to append. False on Cancel.
 bool Deck_ChooseFile(bool run, const char* prefix, const char* ext, const char* pattern, int32_t suffixId,
                      int32_t filterId, char* path, bool* append);
+
+// Closes the deck being written to path: a write error, during the write or when the last of it
+// reaches the file, is reported once (10011 with the system's text). True when the file is whole.
+bool Deck_CloseOutput(const char* path);

@@ -1,7 +1,9 @@
-// Nodal-load helpers the deck writers share: whether values are numbers, and the axes of a node's
-// output system along which a nodal load given in another system acts.
+// Nodal-load helpers the deck writers share: whether values are numbers, the axes of a node's
+// output system along which a nodal load given in another system acts, and the expansion of loads
+// and constraints on geometry for the length of one deck write.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/records/load_record.h"
 
@@ -10,3 +12,17 @@ bool Deck_AllFinite(const double* v, int32_t n);
 // The axes of outputCsys a nodal load acts along at its node: the load's own flags when both
 // systems agree; otherwise every axis its flagged unit vectors reach there.
 void Deck_LoadAxesInSystem(const LoadRecord& r, int32_t outputCsys, bool active[3]);
+
+// The sets one deck write expanded: loads and constraints on geometry reach the deck as the mesh
+// loads and nodal constraints of their expansion, which is removed again after the write so that
+// the model is left as it was.
+struct DeckGeometryExpansion {
+    std::vector<int32_t> loadSets;
+    int32_t constraintSet = 0;
+};
+// Expands each load set of the list once (0 and repeats are passed over) and the constraint set
+// (0 none), first removing what an earlier expansion may have left in them. A constraint set whose
+// constraints on geometry could not all be expanded is named as written incomplete.
+void Deck_ExpandGeometry(DeckGeometryExpansion* x, const std::vector<int32_t>& loadSets, int32_t constraintSet);
+// Removes the expansion of every set Deck_ExpandGeometry expanded and empties x.
+void Deck_RemoveGeometryExpansion(DeckGeometryExpansion* x);

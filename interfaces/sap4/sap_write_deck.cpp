@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/analysis_job.h"
@@ -21,6 +22,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "interfaces/deck/deck_file.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_run.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
@@ -41,10 +43,24 @@ void WriteSections(SapWriteOptions* o)
     for (auto section : sections) {
         if (!o->ok || OutFile_Error() != 0) return;
         section();
-        if (section == Sap_WriteElementGroups && o->ok && o->displacementsOn && o->boundaryElementCount != 0)
-            Sap_WriteBoundaryGroup();
+        if (section != Sap_WriteElementGroups) continue;
+        if (o->normalsReversed) Msg_Print(MSGF_WARNING, SAP_MSG_NORMALS_SWAPPED);
+        if (o->ok && o->displacementsOn && o->boundaryElementCount != 0) Sap_WriteBoundaryGroup();
     }
     if (o->ok && OutFile_Error() == 0 && o->analysisType != ATYPE_STATIC) Sap_WriteDynamicData();
+}
+
+// The load sets the deck takes loads from: those of the option dialog, of each load case and of
+// the dynamic loads.
+std::vector<int32_t> SapUsedLoadSets(const SapWriteOptions* o)
+{
+    std::vector<int32_t> sets;
+    if (o->displacementsOn) sets.push_back(o->displacementSet);
+    if (o->pressureOn) sets.push_back(o->pressureSet);
+    if (o->temperatureOn) sets.push_back(o->temperatureSet);
+    for (int32_t c = 1; Sap_LoadCase(c) != nullptr; ++c) sets.push_back(Sap_LoadCase(c)->loadSet);
+    if (o->analysisType == ATYPE_TRANSIENT) sets.push_back(o->dynamicSet);
+    return sets;
 }
 
 // The deck path with its extension replaced by ".011".
@@ -83,18 +99,17 @@ bool ChooseDynamicSet(SapWriteOptions* o)
 bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
 {
     SapActiveOptions = o;
+    // Loads and constraints on geometry onto the mesh for this write; removed below on every path.
+    DeckGeometryExpansion expansion;
+    Deck_ExpandGeometry(&expansion, SapUsedLoadSets(o), o->constraintsOn ? o->constraintSet : 0);
+    bool complete = false;
     if (!OutFile_Open(path, false)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
-        SapActiveOptions = nullptr;
-        return false;
+    } else {
+        WriteSections(o);
+        complete = Deck_CloseOutput(path) && o->ok != 0;
     }
-    WriteSections(o);
-    bool complete = o->ok != 0;
-    if (OutFile_Error() != 0) {
-        complete = false;
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
-    }
-    if (OutFile_Close() != 0) complete = false;
+    Deck_RemoveGeometryExpansion(&expansion);
     SapActiveOptions = nullptr;
     return complete;
 }

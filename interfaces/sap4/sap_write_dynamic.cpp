@@ -61,11 +61,12 @@ void WriteTimeHistory(const SapWriteOptions* o)
         int32_t function = l.function[0];
         FunctionRecord f;
         if (function != 0 && !Db_Read(function, &f)) function = 0;  // deleted meanwhile: constant
+        double v[3];
+        if (!Sap_GlobalNodalLoad(l, id, v)) continue;
         numbers.Of(function);
         auto& s = sums[{l.entity, function}];
         const int32_t at = l.kind == LOAD_FORCE ? 0 : 3;
-        for (int32_t k = 0; k < 3; ++k)
-            if (l.dir[k] != 0 && std::isfinite(l.value[k])) s[at + k] += l.value[k];
+        for (int32_t k = 0; k < 3; ++k) s[at + k] += v[k];
     }
     long ground[3] = {0, 0, 0};
     bool anyGround = false;
@@ -78,6 +79,9 @@ void WriteTimeHistory(const SapWriteOptions* o)
     LoadSetRecord set;
     if (!Db_Read(o->dynamicSet, &set)) return;
     const long interval = set.transientOutputInterval < 1 ? 1 : set.transientOutputInterval;
+    if (!Sap_FitsField(set.transientSteps, 5, DBT_LOAD_SET, o->dynamicSet, "number of steps") ||
+        !Sap_FitsField(interval, 5, DBT_LOAD_SET, o->dynamicSet, "output interval"))
+        return;
     OutFile_Printf(Sap_CardFormat(SAP_CARD_TIME_CONTROL), static_cast<long>(numbers.order.size()), anyGround ? 1L : 0L,
                    0L, static_cast<long>(set.transientSteps), interval, DynReal(set.transientTimeStep));
     if (o->dynamicMethod == 1) OutFile_Printf("%10s%10s\n", DynReal(o->massDamping), DynReal(o->stiffnessDamping));
@@ -114,6 +118,7 @@ void Sap_WriteFunction(int32_t functionId, bool time)
     Deck_CleanText(title);
     std::vector<FunctionPointRecord> points = FunctionPoints(functionId);
     const long n = static_cast<long>(points.size());
+    if (!Sap_FitsField(n, 5, DBT_FUNCTION, functionId, "point count")) return;
     if (time) {
         OutFile_Printf(Sap_CardFormat(SAP_CARD_FUNCTION_HEAD), n, DynReal(1.0), title);
         for (size_t k = 0; k < points.size(); ++k) {

@@ -25,12 +25,14 @@
 #include "core/util/txt_format.h"
 #include "entities/materials/matl_constants.h"
 #include "editing/check/check_elements.h"
+#include "interfaces/deck/deck_pressures.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_messages.h"
 #include "interfaces/sap4/sap_writer.h"
+#include "loads/loads/load_rules.h"
 
 namespace {
 
@@ -62,7 +64,9 @@ GroupKey KeyOf(const ElementRecord& e, const MaterialRecord* m = nullptr)
     if (type == 8 && brick5 && !o->anyLinearTetra && m != nullptr && m->matlType == MATL_ISOTROPIC &&
         e.elemType == ELEM_SOLID && (e.topology == TOPO_BRICK8 || e.topology == TOPO_WEDGE6))
         type = 5;
-    return {type, type == 2 || type == 4 ? e.elemType : 0};
+    // Bars and beams, plane strain and axisymmetric elements, linear and parabolic solids are
+    // each their own kind: a change between them starts a new group.
+    return {type, type == 2 || type == 4 || type == 8 ? e.elemType : 0};
 }
 
 int32_t NodeCount(int32_t topology)
@@ -106,20 +110,12 @@ bool ReadMember(int32_t id, const ElementRecord& e, GroupMember* out)
 }
 
 // Pressures of the pressure load set per element and face (1 to 6), gathered once per deck.
-std::map<int32_t, std::array<double, 6>> s_sapPressures;
+DeckFacePressures s_sapPressures;
 
 void GatherPressures()
 {
-    s_sapPressures.clear();
     const SapWriteOptions* o = SapActiveOptions;
-    if (!o->pressureOn || o->pressureSet <= 0) return;
-    for (int32_t id : Db_Ids(DBT_LOAD, o->pressureSet)) {
-        LoadRecord l;
-        if (!Db_Read(id, &l, o->pressureSet) || l.kind != LOAD_PRESSURE) continue;
-        const int32_t face = l.dir[0];
-        if (face < 1 || face > 6 || !std::isfinite(l.value[0])) continue;
-        s_sapPressures[l.entity][face - 1] += l.value[0];
-    }
+    Deck_GatherFacePressures(o->pressureOn ? o->pressureSet : 0, &s_sapPressures);
 }
 
 // Numbers 1, 2, ... in ascending ID of the properties and of the materials of a group.
@@ -406,10 +402,12 @@ void WritePlanarGroup(const std::vector<GroupMember>& g, int32_t type)
             if (!Elem_AlignNormal(&e, x, 0, true)) o->normalsReversed = 1;
         }
         const long l = e.topology == TOPO_TRIA3 ? static_cast<long>(e.node[2]) : static_cast<long>(e.node[3]);
+        // Taken before the card: what it says about other faces must not reuse the number texts.
+        const double pressure = Sap_ElementPressure(m.id, 3);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PLANAR_ELEMENT), ++n, static_cast<long>(e.node[0]),
                        static_cast<long>(e.node[1]), static_cast<long>(e.node[2]), l,
                        static_cast<long>(FindMaterialSet(&sets, m, false)), Real(m.m.value[MATL_V_REF_TEMP]),
-                       Real(Sap_ElementPressure(m.id, 3)), 0, 0, Real(thickness));
+                       Real(pressure), 0, 0, Real(thickness));
         TemperatureRecord t;
         if (type == 4 && o->temperatureOn && Db_ReadAs(DBT_ELEM_TEMP, m.id, &t, o->temperatureSet))
             Msg_Print(MSGF_ERROR, MSG_ELEMENT_TEMPERATURES_UNSUPPORTED);
@@ -495,10 +493,18 @@ void WriteBeamGroup(const std::vector<GroupMember>& g)
     OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_CONTROL), 2, static_cast<long>(g.size()),
                    static_cast<long>(num.properties.size()), static_cast<long>(feSet.size()),
                    static_cast<long>(num.materials.size()));
+    bool firstMaterial = true;
+    double groupReference = 0.0;
     for (auto& [mid, number] : num.materials) {
         const GroupMember& w = *num.materialOf.at(mid);
         double e = 0, nu = 0;
         ElasticOf(w.m, mid, &e, &nu);
+        // The beam group has one stress-free temperature: that of its first material.
+        const double reference = w.m.value[MATL_V_REF_TEMP];
+        if (o->temperatureOn && !firstMaterial && reference != groupReference)
+            Msg_Print(MSGF_ERROR, MSG_MULTIPLE_STRESS_FREE_TEMPS);
+        if (firstMaterial) groupReference = reference;
+        firstMaterial = false;
         const double rho = w.m.value[MATL_V_DENSITY];
         OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_MATERIAL), static_cast<long>(number), Real(e), Real(nu),
                        Real(rho * o->massFactor), Real(rho * o->weightFactor));
@@ -520,9 +526,19 @@ void WriteBeamGroup(const std::vector<GroupMember>& g)
                        Real(f[4]), Real(f[5]), Real(f[6]), Real(f[7]), Real(f[8]), Real(f[9]), Real(f[10]),
                        Real(f[11]));
     }
+    if (o->temperatureOn)
+        for (const GroupMember& m : g) {
+            TemperatureRecord t;
+            if (Db_ReadAs(DBT_ELEM_TEMP, m.id, &t, o->temperatureSet)) {
+                Msg_Print(MSGF_ERROR, MSG_ELEMENT_TEMPERATURES_UNSUPPORTED);
+                break;
+            }
+        }
     const int32_t pressureLetter = o->letters[SAP_KIND_PRESSURE];
     long n = 0;
     for (const GroupMember& m : g) {
+        if (m.e.elemType == ELEM_BEAM && m.p.optionA != 0)
+            Msg_Print(MSGF_ERROR, SAP_MSG_TAPERED, static_cast<long>(m.e.property));
         long sets[4] = {0, 0, 0, 0};
         auto fe = feSet.find(m.id);
         if (fe != feSet.end() && pressureLetter >= 1 && pressureLetter <= 4) sets[pressureLetter - 1] = fe->second;
@@ -549,6 +565,9 @@ void WritePlateGroup(const std::vector<GroupMember>& g)
                    static_cast<long>(num.materials.size()));
     for (auto& [mid, number] : num.materials) {
         MaterialRecord m = num.materialOf.at(mid)->m;
+        if (m.matlType != MATL_ISOTROPIC)
+            Msg_Print(MSGF_ERROR, SAP_MSG_PLATE_NONISOTROPIC, Shell_EntityTypeName(DBT_MATERIAL),
+                      static_cast<long>(mid));
         Matl_DeriveConstants(&m);
         const double* v = m.value;
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PLATE_MATERIAL), static_cast<long>(number),
@@ -572,10 +591,13 @@ void WritePlateGroup(const std::vector<GroupMember>& g)
             Msg_Print(MSGF_ERROR, MSG_NSM_SKIPPED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(m.e.property));
         if (std::fabs(m.e.offsetA[0]) > 1e-15)
             Msg_Print(MSGF_ERROR, SAP_MSG_PLATE_OFFSET, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(m.id));
+        // Taken before the card: what they say must not reuse the number texts of its fields.
+        const double pressure = Sap_ElementPressure(m.id, 1);
+        const double temperature = Sap_ElementTemperature(m.id, t0, m.e) - t0;
         OutFile_Printf(Sap_CardFormat(SAP_CARD_PLATE_ELEMENT), ++n, static_cast<long>(m.e.node[0]),
                        static_cast<long>(m.e.node[1]), static_cast<long>(m.e.node[2]), l, 0L,
                        static_cast<long>(num.materials.at(m.p.material)), 0L, Real(m.p.value[PROP_V_AREA]),
-                       Real(Sap_ElementPressure(m.id, 1)), Real(Sap_ElementTemperature(m.id, t0, m.e) - t0), Real(0.0));
+                       Real(pressure), Real(temperature), Real(0.0));
     }
 }
 
@@ -744,7 +766,8 @@ void WriteSolidGroup(const std::vector<GroupMember>& g)
     for (auto& [mid, number] : num.materials) {
         MaterialRecord m = num.materialOf.at(mid)->m;
         if (m.matlType != MATL_ISOTROPIC && m.matlType != MATL_ORTHO_3D)
-            Msg_Print(MSGF_ERROR, SAP_MSG_NONISOTROPIC, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(mid));
+            Msg_Print(MSGF_WARNING, SAP_MSG_TO_ORTHOTROPIC, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(mid),
+                      3);
         Matl_DeriveConstants(&m);
         double* v = m.value;
         double ev[3] = {v[MATL_V_E1], v[MATL_V_E2], v[MATL_V_E3]};
@@ -783,12 +806,21 @@ void WriteSolidGroup(const std::vector<GroupMember>& g)
     for (const GroupMember& m : g) {
         const int32_t shape = SolidShape(m.e.topology);
         const bool quad = IsParabolic(m.e.topology);
-        const int32_t count = quad ? 20 : 8;
         long nodes[20];
         for (int32_t k = 0; k < 20; ++k) {
             const int32_t slot = Sap_SolidNodeSlot(shape, k);
-            nodes[k] = slot >= 0 && k < count ? m.e.node[slot] : 0;
+            nodes[k] = slot >= 0 && (quad || k < 8) ? m.e.node[slot] : 0;
         }
+        // The node count of a parabolic solid: its corners and the edge nodes it has, with the
+        // node written twice where a tetrahedron or wedge repeats one.
+        int32_t count = 8;
+        if (quad) {
+            for (int32_t slot = 8; slot < 20; ++slot) count += m.e.node[slot] != 0;
+            if (shape != 0 && m.e.node[14] != 0) ++count;
+        }
+        // Material axes of the element or of a system of the property: the deck has global ones.
+        if (m.m.matlType != MATL_ISOTROPIC && (m.p.optionA != 0 || m.p.csys != 0))
+            Msg_Print(MSGF_ERROR, SAP_MSG_NONISOTROPIC_GLOBAL, static_cast<long>(m.id));
         const int32_t stressCode = shape == 2 ? 3 : shape == 1 ? 2 : o->cornerOutput ? 1 : 0;
         const std::array<long, 4> p = SapElementPressureNumbers(m, 1, &table);
         OutFile_Printf(Sap_CardFormat(SAP_CARD_SOLID_ELEMENT), ++n, count, count,
@@ -922,30 +954,14 @@ double Sap_TubeArea(double outer, double inner) { return SAP_PI * (outer * outer
 double Sap_ElementPressure(int32_t elementId, int32_t face)
 {
     auto at = s_sapPressures.find(elementId);
-    if (at == s_sapPressures.end()) return 0.0;
-    const auto& v = at->second;
-    for (int32_t f = 1; f <= 5; ++f) {
-        if (f == face || (face == 1 && f == 2) || std::fabs(v[f - 1]) <= 1e-15) continue;
-        Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(f), Shell_EntityTypeName(DBT_ELEMENT),
-                  static_cast<long>(elementId));
-    }
-    return face == 1 || face == 2 ? v[0] - v[1] : v[face - 1];
+    return at == s_sapPressures.end() ? 0.0 : Deck_PlanarFacePressure(at->second, elementId, face, 5);
 }
 
 double Sap_ElementTemperature(int32_t elementId, double t0, const ElementRecord& e)
 {
     const SapWriteOptions* o = SapActiveOptions;
     if (!o->temperatureOn) return t0;
-    TemperatureRecord t;
-    if (Db_ReadAs(DBT_ELEM_TEMP, elementId, &t, o->temperatureSet)) return t.temperature;
-    double sum = 0;
-    int32_t count = 0;
-    for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) {
-        if (e.node[k] == 0) continue;
-        if (Db_Read(e.node[k], &t, o->temperatureSet)) sum += t.temperature;
-        else if (o->defaultTemperatureOn) sum += o->defaultTemperature;
-        else return t0;
-        ++count;
-    }
-    return count != 0 ? sum / count : t0;
+    // A temperature that is not a number has no text in the card: no thermal load then.
+    const double t = Load_ElementTemperature(o->temperatureSet, elementId, t0, &e);
+    return std::isfinite(t) ? t : t0;
 }

@@ -16,9 +16,9 @@
 #include "core/shell.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
-#include "interfaces/interfaces_messages.h"
 #include "interfaces/sap4/sap_cards.h"
 #include "interfaces/sap4/sap_messages.h"
 #include "interfaces/sap4/sap_writer.h"
@@ -31,7 +31,7 @@ char* LoadValue(double v) { return Txt_FormatReal(v, 10, 7); }
 
 using NodalSums = std::map<int32_t, std::array<double, 6>>;
 
-// Forces and moments of loadSet summed per node (global components as flagged).
+// Forces and moments of loadSet summed per node in global components.
 void GatherNodalForces(int32_t loadSet, NodalSums* sums)
 {
     if (loadSet <= 0) return;
@@ -39,10 +39,11 @@ void GatherNodalForces(int32_t loadSet, NodalSums* sums)
         LoadRecord l;
         if (!Db_Read(id, &l, loadSet)) continue;
         if (l.kind != LOAD_FORCE && l.kind != LOAD_MOMENT) continue;
+        double v[3];
+        if (!Sap_GlobalNodalLoad(l, id, v)) continue;
         auto& s = (*sums)[l.entity];
         const int32_t at = l.kind == LOAD_FORCE ? 0 : 3;
-        for (int32_t k = 0; k < 3; ++k)
-            if (l.dir[k] != 0 && std::isfinite(l.value[k])) s[at + k] += l.value[k];
+        for (int32_t k = 0; k < 3; ++k) s[at + k] += v[k];
     }
 }
 
@@ -54,23 +55,27 @@ void GatherMasses(const LoadSetRecord* set, const double factors[3], NodalSums* 
     if (isStatic && !set->accelBodyLoad) return;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e;
-        if (!Db_Read(id, &e)) continue;
-        if (e.elemType == ELEM_MASS_MATRIX) {
-            Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
-            continue;
-        }
+        if (!Db_Read(id, &e) || (e.elemType != ELEM_MASS && e.elemType != ELEM_MASS_MATRIX)) continue;
         PropertyRecord p;
-        if (e.elemType != ELEM_MASS || !Db_Read(e.property, &p)) continue;
+        if (!Db_Read(e.property, &p)) continue;
         if (p.csys != 0) {
             Msg_Print(MSGF_ERROR, SAP_MSG_MASS_NOT_GLOBAL, static_cast<long>(id));
             continue;
         }
         const double* v = p.value;
-        if (v[8] != 0.0 || v[9] != 0.0 || v[10] != 0.0)
-            Msg_Print(MSGF_ERROR, SAP_MSG_MASS_OFFSETS, static_cast<long>(id));
-        if (v[2] != 0.0 || v[4] != 0.0 || v[5] != 0.0)
-            Msg_Print(MSGF_ERROR, SAP_MSG_MASS_PRODUCTS, static_cast<long>(id));
-        double m[6] = {v[7], v[11], v[12], v[1], v[3], v[6]};
+        double m[6];
+        if (e.elemType == ELEM_MASS) {
+            if (v[8] != 0.0 || v[9] != 0.0 || v[10] != 0.0)
+                Msg_Print(MSGF_ERROR, SAP_MSG_MASS_OFFSETS, static_cast<long>(id));
+            if (v[2] != 0.0 || v[4] != 0.0 || v[5] != 0.0)
+                Msg_Print(MSGF_ERROR, SAP_MSG_MASS_PRODUCTS, static_cast<long>(id));
+            const double mass[6] = {v[7], v[11], v[12], v[1], v[3], v[6]};
+            for (int32_t k = 0; k < 6; ++k) m[k] = mass[k];
+        } else {
+            // The diagonal of the 6 by 6 matrix, which is stored by rows.
+            Msg_Print(MSGF_ERROR, SAP_MSG_MASS_MATRIX, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
+            for (int32_t k = 0; k < 6; ++k) m[k] = v[7 * k];
+        }
         if (isStatic)
             for (int32_t k = 0; k < 3; ++k) {
                 m[k] *= set->accel[k] * factors[k];
@@ -102,12 +107,13 @@ std::vector<BoundaryLoad> BoundaryLoads(const SapWriteOptions* o, bool report)
         NodeRecord n;
         if (!Db_Read(l.entity, &n)) {
             if (report)
-                Msg_Print(MSGF_ERROR, SAP_MSG_MISSING_REF, Shell_EntityTypeName(DBT_LOAD), static_cast<long>(id),
-                          Shell_EntityTypeName(DBT_NODE), static_cast<long>(l.entity));
+                Msg_Print(MSGF_ERROR, SAP_MSG_LOAD_ON_MISSING_NODE, Shell_EntityTypeName(DBT_LOAD),
+                          static_cast<long>(id), Shell_EntityTypeName(DBT_NODE), static_cast<long>(l.entity));
             continue;
         }
         BoundaryLoad b{l.entity, l.kind == LOAD_ROTATION, {0, 0, 0}, 0};
-        for (int32_t k = 0; k < 3; ++k) b.unit[k] = l.dir[k] && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
+        // The direction node lies along the displacement in global components.
+        if (!Sap_GlobalNodalLoad(l, id, b.unit)) continue;
         b.length = std::sqrt(b.unit[0] * b.unit[0] + b.unit[1] * b.unit[1] + b.unit[2] * b.unit[2]);
         if (b.length > 0)
             for (double& u : b.unit) u /= b.length;
@@ -117,6 +123,24 @@ std::vector<BoundaryLoad> BoundaryLoads(const SapWriteOptions* o, bool report)
 }
 
 }  // namespace
+
+bool Sap_GlobalNodalLoad(const LoadRecord& l, int32_t loadId, double v[3])
+{
+    for (int32_t k = 0; k < 3; ++k) v[k] = l.dir[k] != 0 && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
+    // The deck's nodes are in the global system: a load given in another one is turned into it at
+    // its node.
+    if (Csys_NodeVectorToGlobal(l.csys, l.entity, v)) {
+        // What the rotation leaves of a zero component is rounding, not load.
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (int32_t k = 0; k < 3; ++k)
+            if (std::fabs(v[k]) < 1e-12 * length) v[k] = 0.0;
+        return true;
+    }
+    for (int32_t k = 0; k < 3; ++k) v[k] = 0.0;
+    Msg_Print(MSGF_ERROR, SAP_MSG_LOAD_ON_MISSING_NODE, Shell_EntityTypeName(DBT_LOAD), static_cast<long>(loadId),
+              Shell_EntityTypeName(DBT_NODE), static_cast<long>(l.entity));
+    return false;
+}
 
 void Sap_BoundaryDirectionNodes(bool write)
 {

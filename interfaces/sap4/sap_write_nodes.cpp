@@ -24,6 +24,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "editing/modify/mod_renumber.h"
+#include "interfaces/deck/deck_nodes.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/sap4/sap_cards.h"
@@ -89,7 +90,10 @@ void Sap_WriteControlCard()
     SapWriteOptions* o = SapActiveOptions;
     o->highestNode = HighestNode();
     LoadSetRecord set;
-    if (o->temperatureOn && Db_Read(o->temperatureSet, &set)) o->defaultTemperature = set.defaultTemperature;
+    if (o->temperatureOn && Db_Read(o->temperatureSet, &set)) {
+        o->defaultTemperatureOn = set.thermalBodyLoad != 0;
+        o->defaultTemperature = set.defaultTemperature;
+    }
     const bool isStatic = o->analysisType == ATYPE_STATIC;
     const long nodes = static_cast<long>(o->highestNode) + o->orientationNodeCount + o->boundaryElementCount;
     const long cases = isStatic ? (o->loadCaseCount != 0 ? o->loadCaseCount : 1) : o->loadCaseCount;
@@ -125,34 +129,19 @@ double Sap_NodeTemperature(int32_t nodeId)
 void Sap_WriteNodes()
 {
     SapWriteOptions* o = SapActiveOptions;
-    long written = 0, fillers = 0;
-    for (int32_t id = 1; id <= o->highestNode && o->ok; ++id) {
-        NodeRecord n;
-        if (!Db_Read(id, &n)) {
-            const uint8_t fixed[6] = {1, 1, 1, 1, 1, 1};
-            Sap_WriteNodeCard(id, fixed, 0, 0, 0, 0);
-            ++fillers;
-            continue;
-        }
-        if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z) || std::fabs(n.x) >= 1e30 ||
-            std::fabs(n.y) >= 1e30 || std::fabs(n.z) >= 1e30) {
-            // Such a coordinate has no text in ten columns: the deck would be wrong.
-            Msg_Print(MSGF_ERROR, SAP_MSG_NODE_NAN, static_cast<long>(id));
-            o->ok = 0;
-            return;
-        }
-        if (n.outCsys != 0) Msg_Print(MSGF_ERROR, SAP_MSG_OUTPUT_CSYS, static_cast<long>(id));
-        uint8_t codes[6];
-        for (int32_t k = 0; k < 6; ++k) codes[k] = n.permConstraint[k] != 0;
-        NodalConstraintRecord c;
-        if (o->constraintsOn && Db_Read(id, &c, o->constraintSet))
-            for (int32_t k = 0; k < 6; ++k) codes[k] = codes[k] || c.dof[k] != 0;
-        Sap_WriteNodeCard(id, codes, n.x, n.y, n.z, Sap_NodeTemperature(id));
-        ++written;
+    DeckNumberedNodes d{};
+    d.highestNode = o->highestNode;
+    d.constraintsOn = o->constraintsOn != 0;
+    d.constraintSet = o->constraintSet;
+    d.writeCard = Sap_WriteNodeCard;
+    d.temperature = Sap_NodeTemperature;
+    d.notANumberMessage = SAP_MSG_NODE_NAN;
+    d.outputCsysMessage = SAP_MSG_OUTPUT_CSYS;
+    d.fillerMessage = SAP_MSG_DUMMY_GAPS;
+    if (!Deck_WriteNumberedNodes(d)) {
+        o->ok = 0;
+        return;
     }
-    if (!o->ok) return;
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, written, Shell_EntityTypeName(DBT_NODE));
-    if (fillers != 0) Msg_Print(MSGF_WARNING, SAP_MSG_DUMMY_GAPS, fillers, Shell_EntityTypeName(DBT_NODE));
     Sap_BeamOrientationNodes(true);
     Sap_BoundaryDirectionNodes(true);
 }

@@ -9,6 +9,7 @@
 #include "platform/win/win_defs.h"
 
 struct ElementRecord;
+struct LoadRecord;
 
 constexpr int32_t SAP_IDD_OPTIONS = 234;
 constexpr int32_t SAP_SCRATCH_PATH_CHARS = 40;
@@ -105,6 +106,9 @@ void Sap_BoundaryDirectionNodes(bool write);
 void Sap_WriteBoundaryGroup();
 void Sap_CountGroups();
 void Sap_WriteElementGroups();
+// The force, moment or displacement of a nodal load in global components: its flagged finite
+// values turned out of the system it was defined in. False, reported, when its node is missing.
+bool Sap_GlobalNodalLoad(const LoadRecord& l, int32_t loadId, double v[3]);
 // Concentrated force and moment cards per node and load case, then the end card.
 void Sap_WriteNodalLoads();
 void Sap_WriteCaseMultipliers();

@@ -12,6 +12,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/element_record.h"
 #include "core/util/txt_format.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -230,8 +231,9 @@ bool Sap_ReadOptionControls(HWND dlg, bool final)
         Dlg_GetText(dlg, IDC_SAP_CUTOFF, cutoff, sizeof cutoff);
         Txt_Trim(cutoff);
         o->cutoffFrequency = 0;
-        if (!Dlg_GetIntInRange(0, 2147483647, dlg, IDC_SAP_FREQUENCIES, &o->frequencyCount) ||
-            !Dlg_GetIntInRange(0, 2147483647, dlg, IDC_SAP_ITERATIONS, &o->maxIterations) ||
+        // Both go into five columns of their cards.
+        if (!Dlg_GetIntInRange(0, 99999, dlg, IDC_SAP_FREQUENCIES, &o->frequencyCount) ||
+            !Dlg_GetIntInRange(0, 99999, dlg, IDC_SAP_ITERATIONS, &o->maxIterations) ||
             (cutoff[0] != '\0' && !Dlg_GetRealInRange(0, 9.99e30, dlg, IDC_SAP_CUTOFF, &o->cutoffFrequency)) ||
             !Dlg_GetRealInRange(0, 9.99e30, dlg, IDC_SAP_TOLERANCE, &o->convergenceTolerance))
             return false;
@@ -295,16 +297,33 @@ bool NeedsLoadSet(HWND dlg)
 
 void ShowCaseNumber(HWND dlg) { Dlg_SetInt(dlg, IDC_CASE_NUMBER, SapActiveOptions->loadCaseCount + 1); }
 
+// Whether the model has solid elements, whose further pressures go under their own letters.
+bool SapModelHasSolids()
+{
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        if (Db_Read(id, &e) && (e.elemType == ELEM_SOLID || e.elemType == ELEM_SOLID_PARABOLIC)) return true;
+    }
+    return false;
+}
+
 void InitLetterBoxes(HWND dlg)
 {
-    const SapWriteOptions* o = SapActiveOptions;
+    SapWriteOptions* o = SapActiveOptions;
     std::string text[4];
-    for (int32_t k = 0; k < SAP_LOAD_KINDS; ++k) {
-        const int32_t l = o->letters[k];
-        if (l < 1 || l > 4) continue;
+    auto add = [&text](int32_t l, const std::string& name) {
         std::string& t = text[l - 1];
         t += t.empty() ? std::string(1, static_cast<char>('A' + l - 1)) + "=" : ",";
-        t += KIND_NAMES[k];
+        t += name;
+    };
+    for (int32_t k = 0; k < SAP_LOAD_KINDS; ++k) {
+        const int32_t l = o->letters[k];
+        if (l >= 1 && l <= 4) add(l, KIND_NAMES[k]);
+    }
+    if (SapModelHasSolids()) {
+        o->anySolid = 1;
+        for (int32_t l = 1; l <= 4; ++l)
+            if (o->pressureNumbers[l - 1] > 1) add(l, "Pressure " + std::to_string(o->pressureNumbers[l - 1]));
     }
     for (int32_t l = 0; l < 4; ++l) {
         const int32_t id = IDC_CASE_LETTER_A + l;

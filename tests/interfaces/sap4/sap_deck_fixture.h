@@ -75,6 +75,16 @@ protected:
         EXPECT_TRUE(Sap_WriteDeckFile(path.c_str(), o));
         return Read(path);
     }
+    // Every message line printed so far, one per line.
+    static std::string Messages()
+    {
+        std::string out;
+        for (int32_t i = 1; i <= Msg_LineCount(); ++i) {
+            char line[MSG_HISTORY_RECORD_SIZE] = {0};
+            if (Msg_ReadHistoryLine(i, line)) out += std::string(line) + "\n";
+        }
+        return out;
+    }
     void Compare(const std::string& deck, const std::string& golden)
     {
         const std::string path = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/golden/" + golden;

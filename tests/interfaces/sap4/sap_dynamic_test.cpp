@@ -105,4 +105,25 @@ TEST_F(SapDynamic, SpectrumAgainstFrequencyIsWrittenByPeriod)
                                               "        1.       0.3\n");
 }
 
+// A number of steps wider than its five columns is said and leaves the deck incomplete: no
+// time-history control card is written shifted.
+TEST_F(SapDynamic, StepsWiderThanTheirColumnsLeaveTheDeckIncomplete)
+{
+    LoadSetRecord set{};
+    set.dynFormulation = 1;
+    set.dynKind = 1;
+    set.transientSteps = 123456;
+    set.transientTimeStep = 0.01;
+    ASSERT_TRUE(Db_Write(3, &set));
+    Force(3, 1, 2, 0, 5.0, 0);
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_TRANSIENT);
+    o.dynamicSet = 3;
+    o.dynamicMethod = 1;
+    const std::string path = dir + "/steps.sap";
+    EXPECT_FALSE(Sap_WriteDeckFile(path.c_str(), &o));
+    EXPECT_EQ(Read(path).find("123456"), std::string::npos) << Read(path);
+    EXPECT_NE(Messages().find("number of steps 123456 does not fit in 5 columns"), std::string::npos) << Messages();
+}
+
 }  // namespace

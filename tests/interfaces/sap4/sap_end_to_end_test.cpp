@@ -4,6 +4,7 @@
 // cards and the element node sets against the fixture; the card table keeps its order.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -222,6 +223,103 @@ TEST(SapEndToEnd, AccelerationSwitchedOffHasNoFactor)
                   "        0.        0.        1.        0.\n"),
         std::string::npos)
         << deck;
+}
+
+// The deck after its heading line (which holds the clock and the caption), against a golden deck.
+void CompareWithGolden(const std::string& deck, const std::string& golden)
+{
+    const std::string body = deck.substr(deck.find('\n') + 1);
+    const std::string path = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/golden/" + golden;
+    if (std::getenv("TARKO_SAP_WRITE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << body;
+    EXPECT_EQ(body, ReadText(path)) << golden;
+}
+
+// The frame exported by the program file prg into deck, compared with its golden deck; the
+// independent reader's control line is returned.
+std::string ExportDynamicDeck(const std::string& prg, const std::string& deckName, const std::string& golden)
+{
+    TempFolder dir;
+    EXPECT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("dynamic.prg")) << prg << "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "dynamic.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    std::string deck;
+    for (char c : ReadText(dir.File(deckName)))
+        if (c != '\r') deck += c;
+    if (deck.empty()) return "no deck: " + run.out;
+    CompareWithGolden(deck, golden);
+    const TarkoRun judge =
+        RunBuiltProgram("/usr/bin/python3", dir.path,
+                        {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", deckName});
+    EXPECT_EQ(judge.status, 0) << judge.err << deck;
+    return judge.out.substr(0, judge.out.find('\n'));
+}
+
+// Two time functions made with Model > Function and load set 1 made a direct transient with
+// Model > Load > Dynamic Analysis; then File Export as a SAP4 time history: the load set chosen,
+// dialog 296 with damping and X and Z ground motions on the two functions, dialog 234. The loads
+// of set 1 have no function: they take the constant function before the two.
+TEST(SapEndToEnd, TimeHistoryThroughTheDialogsMatchesItsGolden)
+{
+    const std::string control = ExportDynamicDeck(
+        "{MU}<@11407>Pulse<@19000><~1><@11401>0<@11402>0<@12505><PUSH><@11401>0.01<@11402>1<@12505><PUSH>"
+        "<@11401>0.02<@11402>0<OK>\n<ESC>\n"
+        "{MU}<@11407>Quake<@19000><~1><@11401>0<@11402>0<@12505><PUSH><@11401>1<@11402>0.5<OK>\n<ESC>\n"
+        "{MDY}<@14002><ON><@11401>0.02<@11408>50<@11409>0.005<@11410>5<OK>\n"
+        "{FTM}<@14018><SP><@19001>3<OK>\n#OPT(N)\ntransient.sap<OK>\n<OK>\n"
+        "<@10501>0.1<@10502>0.001<@13001><SP><@19000>2<@13003><SP><@19002>1<OK>\n<OK>\n",
+        "transient.sap", "frame_transient.sap");
+    EXPECT_EQ(control, "control 18 4 0 0 4");
+}
+
+// A response spectrum given against frequency (Model > Function, type vs. Frequency), chosen in
+// dialog 296 with an X factor and as accelerations: written in ascending period after the
+// eigenvalue card.
+TEST(SapEndToEnd, ResponseSpectrumThroughTheDialogsMatchesItsGolden)
+{
+    const std::string control = ExportDynamicDeck(
+        "{MU}<@11407>Design<@19000><~3><@11401>0.5<@11402>0.2<@12505><PUSH><@11401>2<@11402>0.8<@12505><PUSH>"
+        "<@11401>10<@11402>0.4<OK>\n<ESC>\n"
+        "{FTM}<@14018><SP><@19001>5<OK>\n#OPT(N)\nspectrum.sap<OK>\n"
+        "<@10503>1.5<@10506>0.02<@19003>1<@14002><ON><OK>\n<@11403>3<OK>\n",
+        "spectrum.sap", "frame_spectrum.sap");
+    EXPECT_EQ(control, "control 18 4 0 3 3");
+}
+
+// The letter rules of dialog 234 as a user meets them. Pressures on A beside the X accelerations
+// on A are refused (the accelerations cannot share a multiplier) and no deck is written. Pressures
+// on B with only the X accelerations (A) otherwise: the free letters C and D carry pressure
+// numbers 2 and 3, which dialog 291 offers for the frame's brick, so the case defined with its
+// boxes as offered switches on B, C and D (A takes the load set's accelerations, which are off).
+TEST(SapEndToEnd, LetterRulesOfTheOptionDialog)
+{
+    const struct {
+        const char* options;
+        const char* multipliers;  // null: the dialog refuses
+    } rows[] = {
+        {"<@13002><SP><@19508>1<@14101><ON><OK>\n<Esc>\n", nullptr},
+        {"<@13002><SP><@19508>1<@14102><ON><@13008><SP><@13009><SP><OK>\n<OK><Esc>\n", "multipliers 0.0 1.0 1.0 1.0"},
+    };
+    for (const auto& r : rows) {
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("frame.mod")), "");
+        std::ofstream(dir.File("letters.prg")) << "{FTM}<@14018><SP><OK>\n#OPT(N)\nletters.sap<OK>\n"
+                                               << r.options << "#ECHO(done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "letters.prg"});
+        EXPECT_NE(run.out.find("done"), std::string::npos) << run.out << run.err;
+        const bool refused = r.multipliers == nullptr;
+        EXPECT_EQ(run.out.find("Invalid Load Multiplier Specification.") != std::string::npos, refused) << run.out;
+        if (refused) {
+            EXPECT_EQ(ReadText(dir.File("letters.sap")), "") << run.out;
+            continue;
+        }
+        const TarkoRun judge = RunBuiltProgram(
+            "/usr/bin/python3", dir.path,
+            {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/sap4/sap_deck_judge.py", "letters.sap"});
+        ASSERT_EQ(judge.status, 0) << judge.err << run.out;
+        EXPECT_NE(judge.out.find(std::string("\n") + r.multipliers + "\n"), std::string::npos) << judge.out;
+    }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Line element groups of the SAP4 deck: fixed-end forces against the handbook values, a beam's
 // distributed load written as its fixed-end force set under the pressure letter, pipes with a
 // curved tube's centre card, a bend whose radius has no real centre written straight without a
-// NaN, and a dangling reference left out of the group's count and cards alike.
+// NaN, a dangling reference left out of the group's count and cards alike, and the reports of a
+// tapered beam, a second stress-free temperature and element temperatures in a beam group.
 #include <cmath>
 #include <string>
 
 #include "core/analysis_codes.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/records/material_record.h"
+#include "core/records/property_record.h"
 #include "tests/interfaces/sap4/sap_deck_fixture.h"
 
 namespace {
@@ -134,6 +137,55 @@ TEST_F(SapSprings, TheMoreFixedEndIsNodeI)
                         "    3    1                   0    1    0        0.        0.      250.\n"),
               std::string::npos)
         << deck;
+}
+
+class SapBeamChecks : public SapDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        // Two beams of one run, of two materials; beam 2 carries an element temperature.
+        return "material 1 E=210000 nu=0.3\nmaterial 2 E=70000 nu=0.33\n"
+               "property 1 BEAM 1 100 833.3 833.3 0 1406\nproperty 2 BEAM 2 100 833.3 833.3 0 1406\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\n"
+               "element 1 BEAM Line2 1 1 2 orient=0,1,0\nelement 2 BEAM Line2 2 2 3 orient=0,1,0\n"
+               "loadset 1\nload 1 temperature 1 20\n";
+    }
+};
+
+// The tapered property, the second stress-free temperature and the element temperature are
+// each said (the last two only with temperatures on); the beams are written all the same.
+TEST_F(SapBeamChecks, TaperedPropertyStressFreeAndElementTemperatures)
+{
+    PropertyRecord p;
+    ASSERT_TRUE(Db_Read(1, &p));
+    p.optionA = 1;  // tapered
+    ASSERT_TRUE(Db_Write(1, &p));
+    MaterialRecord m;
+    ASSERT_TRUE(Db_Read(2, &m));
+    m.value[51] = 20.0;  // stress-free temperature
+    ASSERT_TRUE(Db_Write(2, &m));
+    TemperatureRecord t{};
+    t.temperature = 50.0;
+    ASSERT_TRUE(Db_WriteAs(DBT_ELEM_TEMP, 2, &t, 1));
+    const struct {
+        bool temperatures;
+        bool stressFree, elemental;
+    } rows[] = {{true, true, true}, {false, false, false}};
+    for (const auto& r : rows) {
+        Msg_Reset();
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+        SapWriteOptions o;
+        Sap_ResetOptions(&o, ATYPE_STATIC);
+        o.temperatureOn = r.temperatures;
+        o.temperatureSet = 1;
+        const std::string deck = Deck(&o);
+        const std::string said = Messages();
+        EXPECT_NE(deck.find("\n    2    2    2    0    2\n"), std::string::npos) << deck;
+        EXPECT_NE(said.find("Tapered Beam Property 1 not supported by Translator."), std::string::npos) << said;
+        EXPECT_EQ(said.find("Tapered Beam Property 2"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Multiple Stress Free Temp") != std::string::npos, r.stressFree) << said;
+        EXPECT_EQ(said.find("Elemental Temperatures not supported") != std::string::npos, r.elemental) << said;
+    }
 }
 
 }  // namespace

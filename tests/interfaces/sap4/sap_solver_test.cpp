@@ -91,6 +91,26 @@ TEST(SapSolver, AnIncompleteDeckStartsNothing)
     EXPECT_FALSE(std::ifstream(dir.File("argv.log")).good());
 }
 
+// A deck whose writing fails (the deck's name leads to a full device) is not complete either: the
+// write error is said and nothing is started, without asking.
+TEST(SapSolver, AFailedWriteStartsNothing)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(SAP_BAR_MODEL, dir.File("bar.mod")), "");
+    WriteFakeSolver(dir.File("fake_sap"), dir.File("argv.log"));
+    ASSERT_EQ(symlink("/dev/full", dir.File("full.sap").c_str()), 0);
+    std::ofstream(dir.File("run.prg")) << "{FTM}<@14018><SP><OK>\nfull.sap<OK>\n#OPT(N)\n<OK>\n";
+    TarkoRunOptions options;
+    options.env = {{"WINTESS", dir.File("fake_sap")}};
+    const TarkoRun run = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tarko", dir.path,
+                                         {"-NOSPL", "-P", "run.prg", "bar.mod"}, "", options);
+    EXPECT_NE((run.out + run.err).find("Error Writing File"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.out.find("is not complete: the solver is not started"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("OK to Begin Solution"), std::string::npos) << run.out;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::ifstream(dir.File("argv.log")).good());
+}
+
 class SapSolverRecord : public ::testing::Test {
 protected:
     void SetUp() override
