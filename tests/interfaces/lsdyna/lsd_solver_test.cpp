@@ -155,7 +155,9 @@ TEST_F(DynaSolverTest, OnlyACompletedRunWithFreshResultsIsAnnounced)
         } else if (std::string(r.program) == "rel") {
             EXPECT_FALSE(std::ifstream(log).good());
         } else {
-            EXPECT_EQ(Lines(DynaRunWaitForFile(log)), (std::vector<std::string>{dir + "/welkclient", "0", "31", deck}));
+            // The queue client: where it reaches this program (its process id), the code, the deck.
+            EXPECT_EQ(Lines(DynaRunWaitForFile(log)),
+                      (std::vector<std::string>{dir + "/welkclient", std::to_string(getpid()), "31", deck}));
         }
         if (r.staleResults) EXPECT_FALSE(std::ifstream(folder + "/d3plot").good());
     }
