@@ -14,6 +14,7 @@
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/pondrel/pondrel_reader.h"
 #include "interfaces/sap4/cmd/sap_results_cmd.h"
+#include "interfaces/tovel/tovel_reader.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/vandor/vandor_reader.h"
 
@@ -22,7 +23,10 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
         Nas_ReadBulk(c->code, c->path);
         return true;
     },        // APP_MODEL_NASTRAN
-    nullptr,  // APP_MODEL_TOVEL
+    [](const AppTranslateCall* c) {
+        Tvl_ReadModel(c->code, c->path);
+        return true;
+    },  // APP_MODEL_TOVEL
     [](const AppTranslateCall* c) {
         Brt_ReadModel(c->path);
         return true;
