@@ -9,6 +9,7 @@
 #include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/lsdyna/lsd_results.h"
+#include "interfaces/lumbra/lumbra_reader.h"
 #include "interfaces/marc/marc_results.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
@@ -43,7 +44,10 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
         Vnd_ReadModel(c->path);
         return true;
     },                                                                                   // APP_MODEL_VANDOR
-    nullptr,                                                                             // APP_MODEL_LUMBRA
+    [](const AppTranslateCall* c) {
+        Lmb_ReadModel(c->path);
+        return true;
+    },                                                                                   // APP_MODEL_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(c->path, false, c->code, false); },  // APP_MODEL_NEUTRAL
     [](const AppTranslateCall* c) {
         Pnd_ReadModel(c->path);
