@@ -268,4 +268,12 @@ TEST_F(LumbraReaderTest, TruncatedFileStopsCleanly)
     EXPECT_EQ(Db_CountRecords(DBT_MATERIAL), 0);
 }
 
+// Every cut of the frame's file, inside a header or a card, reads without fault.
+TEST_F(LumbraReaderTest, EveryCutOfTheFrameFileReadsWithoutFault)
+{
+    const std::string text = Read(std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/lumbra/golden/frame.lbn");
+    for (size_t cut = 0; cut < text.size(); cut += 29) ReadText(text.substr(0, cut));
+    EXPECT_LE(Db_CountRecords(DBT_NODE), 16);
+}
+
 }  // namespace

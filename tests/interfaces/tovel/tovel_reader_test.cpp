@@ -1,10 +1,12 @@
 // The Tovel deck reader: the frame's definition and solution files (as the writer wrote them, in
 // the committed golden files) read into an empty model; decks written by hand from the entry
 // layouts (generated node rows, cylindrical and spherical nodes, beam section forms, generated
-// DOF lists and load ranges); and the refusals of bad input with their messages.
+// DOF lists and load ranges); the refusals of bad input with their messages; and File Import of
+// both the Tovel and the Lumbra export through the built program.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/analysis_codes.h"
@@ -18,6 +20,8 @@
 #include "core/records/property_record.h"
 #include "interfaces/tovel/tovel_reader.h"
 #include "tests/interfaces/tovel/tovel_deck_fixture.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -305,6 +309,89 @@ TEST_F(TovelReaderTest, BadInputIsRefusedWithItsMessage)
     }
     // The beam of form 0 made no element; the second connection of a pending property does.
     EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 0);
+}
+
+// Every cut of the frame's files, inside an entry or a continuation, reads without fault and
+// stores only what it holds whole.
+TEST_F(TovelReaderTest, EveryCutOfTheFrameFilesReadsWithoutFault)
+{
+    for (const char* name : {"frame_modes.txt", "frame_static_solution.txt"}) {
+        const std::string text = Read(Golden(name));
+        for (size_t cut = 0; cut < text.size(); cut += 23) ReadText(text.substr(0, cut));
+    }
+    EXPECT_LE(Db_CountRecords(DBT_NODE), 16);
+}
+
+}  // namespace
+
+namespace {
+
+// The lines of a dump that begin with word; element lines without their property, which a
+// reader may number anew.
+std::string TvlDumpLines(const std::string& text, const std::string& word, bool dropProperty)
+{
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        if (line.rfind(word, 0) != 0) continue;
+        if (!dropProperty) {
+            out += line + "\n";
+            continue;
+        }
+        std::istringstream w(line);
+        std::string token, kept;
+        for (int32_t k = 0; w >> token; ++k)
+            if (k != 4 && token.find('=') == std::string::npos) kept += token + " ";
+        out += kept + "\n";
+    }
+    return out;
+}
+
+// The built program exports the frame for Tovel 2 and as a Lumbra neutral file through their
+// dialogs, and File Import reads each file into an empty model: the nodes come back as they were,
+// the Lumbra file keeps every element it holds with its ID and nodes, its load sets and its zero
+// displacements as the two constraint sets; the Tovel file gives the same nodes and elements in
+// its own numbering.
+TEST(TovelLumbraEndToEnd, ProgramFilesImportBothExportsIntoEmptyModels)
+{
+    TempFolder folder;
+    ASSERT_EQ(BuildModelFromText(TOVEL_FRAME, folder.File("frame.mod")), "");
+    std::ofstream(folder.File("export.prg")) << "{FTM}<@14002><SP><OK>\n<@13002><SP><OK>\nframe.txt<OK>\n<OK>#OPT(PUSH)\n"
+                                                "{FTM}<@14008><SP><OK>\nframe.lbn<OK>#OPT(PUSH)\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(folder.path, {"frame.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the gap and the curved beam are reported
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun before = RunBuiltProgram(dbtool, folder.path, {"dump", "frame.mod", "--entities"});
+    ASSERT_EQ(before.status, 0) << before.err;
+
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", folder.File("tovel.mod")), "");
+    std::ofstream(folder.File("tovel.prg")) << "{FIM}<@14002><SP><OK>\nframe.txt<OK>\n#OPT(N)\n#OPT(PUSH)\n#OPT(PUSH)\n"
+                                               "{FS}\n#ECHO(tovel imported)\n";
+    const TarkoRun tovel = RunTarko(folder.path, {"tovel.mod", "-P", "tovel.prg"});
+    EXPECT_NE(tovel.out.find("tovel imported"), std::string::npos) << tovel.out << tovel.err;
+    EXPECT_NE(tovel.out.find("16 Node(s) Translated."), std::string::npos) << tovel.out;
+    const TarkoRun tovelDump = RunBuiltProgram(dbtool, folder.path, {"dump", "tovel.mod", "--entities"});
+    EXPECT_EQ(TvlDumpLines(tovelDump.out, "node ", false), TvlDumpLines(before.out, "node ", false));
+    EXPECT_NE(tovelDump.out.find("\nelement 11 SOLID Tetra4 "), std::string::npos) << tovelDump.out;
+
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", folder.File("lumbra.mod")), "");
+    std::ofstream(folder.File("lumbra.prg")) << "{FIM}<@14008><SP><OK>\nframe.lbn<OK>\n#OPT(Y)\n#OPT(PUSH)\n#OPT(PUSH)\n"
+                                                "{FS}\n#ECHO(lumbra imported)\n";
+    const TarkoRun lumbra = RunTarko(folder.path, {"lumbra.mod", "-P", "lumbra.prg"});
+    EXPECT_NE(lumbra.out.find("lumbra imported"), std::string::npos) << lumbra.out << lumbra.err;
+    const TarkoRun lumbraDump = RunBuiltProgram(dbtool, folder.path, {"dump", "lumbra.mod", "--entities"});
+    EXPECT_EQ(TvlDumpLines(lumbraDump.out, "node ", false), TvlDumpLines(before.out, "node ", false));
+    // Every element but the curved beam (3) and the gap (5), which have no packet.
+    std::string want = TvlDumpLines(before.out, "element ", true);
+    for (const char* gone : {"element 3 CURVED_BEAM Line2 3 18 \n", "element 5 GAP Line2 1 4 \n"}) {
+        const size_t at = want.find(gone);
+        ASSERT_NE(at, std::string::npos) << want;
+        want.erase(at, std::string(gone).size());
+    }
+    EXPECT_EQ(TvlDumpLines(lumbraDump.out, "element ", true), want);
+    EXPECT_EQ(TvlDumpLines(lumbraDump.out, "constraint ", false), TvlDumpLines(before.out, "constraint ", false));
+    EXPECT_NE(lumbraDump.out.find("\nload 1 displacement 18 0 0 -0.01\n"), std::string::npos) << lumbraDump.out;
+    EXPECT_NE(lumbraDump.out.find("\nload 2 temperature 5 20\n"), std::string::npos) << lumbraDump.out;
 }
 
 }  // namespace
