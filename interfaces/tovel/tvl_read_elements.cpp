@@ -43,7 +43,7 @@ bool TvlNodePosition(int32_t id, double p[3])
     return true;
 }
 
-bool TvlIsPlanar(int32_t t)
+bool TvlReadIsPlanar(int32_t t)
 {
     return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC && (t % 2) == 1) || t == ELEM_PLOT_PLANAR;
 }
@@ -526,7 +526,7 @@ void Tvl_ReadConnection()
         }
     }
     const int32_t massCsys = type == ELEM_MASS_MATRIX ? TvlMassCsys(e.node[0]) : 0;
-    if (TvlIsPlanar(type)) TvlPlanarOrientation(&e);
+    if (TvlReadIsPlanar(type)) TvlPlanarOrientation(&e);
     if (type == ELEM_SOLID) {
         TvlSolidOrientation(&e);
         // A changed axis source is a changed property.

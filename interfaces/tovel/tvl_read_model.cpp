@@ -154,22 +154,6 @@ constexpr TvlKeyword TVL_KEYWORDS[] = {
 
 bool TvlStartsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
 
-// Letters become blanks, except an E between a digit or point and a digit or sign (not in column 1).
-void TvlBlankLetters(char* text)
-{
-    for (int32_t k = 0; text[k] != '\0'; ++k) {
-        const unsigned char c = static_cast<unsigned char>(text[k]);
-        if (!std::isalpha(c)) continue;
-        if ((c == 'E' || c == 'e') && k > 0) {
-            const char before = text[k - 1], after = text[k + 1];
-            if ((std::isdigit(static_cast<unsigned char>(before)) || before == '.') &&
-                (std::isdigit(static_cast<unsigned char>(after)) || after == '+' || after == '-'))
-                continue;
-        }
-        text[k] = ' ';
-    }
-}
-
 // A trailing "+" is cut off (true) so that the next line continues the entry.
 bool TvlCutContinuation(char* text)
 {
@@ -346,6 +330,22 @@ void TvlResetState(int32_t programCode)
 
 }  // namespace
 
+// Letters become blanks, except an E between a digit or point and a digit or sign (not in column 1).
+void Tvl_BlankLetters(char* text)
+{
+    for (int32_t k = 0; text[k] != '\0'; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        if (!std::isalpha(c)) continue;
+        if ((c == 'E' || c == 'e') && k > 0) {
+            const char before = text[k - 1], after = text[k + 1];
+            if ((std::isdigit(static_cast<unsigned char>(before)) || before == '.') &&
+                (std::isdigit(static_cast<unsigned char>(after)) || after == '+' || after == '-'))
+                continue;
+        }
+        text[k] = ' ';
+    }
+}
+
 bool Tvl_NextLine()
 {
     TovelReadState& s = g_TvlRead;
@@ -364,7 +364,7 @@ int32_t Tvl_SplitLine()
     FieldTable* t = Fld_Table();
     char work[TVL_LINE_CHARS];
     Txt_CopyBounded(work, s.line, sizeof work);
-    TvlBlankLetters(work);
+    Tvl_BlankLetters(work);
     bool more = TvlCutContinuation(work);
     t->continued = false;
     Fld_SplitFields(work);
