@@ -220,6 +220,9 @@ TEST_F(TovelReaderTest, HandWrittenDeckWithGeneratedRowsAndSections)
                              "TX 1 9 4\n"
                              "RZ 3 3\n"
                              "\n"
+                             "ZERO\n"
+                             "RY 9\n"
+                             "\n"
                              "END DEFINITION\n"
                              "FORCES AND MOMENTS APPLIED 21\n";
     ASSERT_TRUE(ReadText(deck)) << g_tvlReadLog;
@@ -257,7 +260,8 @@ TEST_F(TovelReaderTest, HandWrittenDeckWithGeneratedRowsAndSections)
     EXPECT_DOUBLE_EQ(beam.orient[1], 2.0);
     EXPECT_EQ(Dofs(1, 1), "100000");
     EXPECT_EQ(Dofs(1, 5), "100000");
-    EXPECT_EQ(Dofs(1, 9), "100000");
+    EXPECT_EQ(Dofs(1, 9), "100010");  // the second ZERO block adds to the same set
+    EXPECT_EQ(Db_CountRecords(DBT_CONSTRAINT_SET), 1);
     EXPECT_EQ(Dofs(1, 3), "000001");
     // Two rows of 1, 3 shifted by 4: nodes 1, 3, 5, 7 take the force; row 3 would pass 7.
     int32_t loaded = 0;
