@@ -217,6 +217,15 @@ std::map<TvlFaceKey, std::pair<int32_t, int32_t>> TvlFaceIndex()
     return index;
 }
 
+// The load set a body-load entry changes, read, with the entry's line split.
+bool TvlBodyLoadSet(LoadSetRecord* ls)
+{
+    TvlEnsureLoadSet();
+    if (!g_TvlRead.goOn || !Db_Read(g_TvlRead.loadSet, ls)) return false;
+    Tvl_SplitLine();
+    return true;
+}
+
 }  // namespace
 
 void Tvl_ReadNodeBlock()
@@ -368,11 +377,8 @@ void Tvl_ReadTemperatures(bool elemental)
 
 void Tvl_ReadCentripetal()
 {
-    TovelReadState& s = g_TvlRead;
-    TvlEnsureLoadSet();
     LoadSetRecord ls;
-    if (!s.goOn || !Db_Read(s.loadSet, &ls)) return;
-    Tvl_SplitLine();
+    if (!TvlBodyLoadSet(&ls)) return;
     bool any = false;
     for (int32_t a = 0; a < 3; ++a) {
         ls.rotVelocity[a] = Tvl_RealField(a + 1, 0.0);
@@ -380,16 +386,13 @@ void Tvl_ReadCentripetal()
         if (ls.rotVelocity[a] != 0.0) any = true;
     }
     ls.velocityBodyLoad = any ? 1 : 0;
-    if (!Db_Write(s.loadSet, &ls)) Tvl_Fail();
+    if (!Db_Write(g_TvlRead.loadSet, &ls)) Tvl_Fail();
 }
 
 void Tvl_ReadGravity()
 {
-    TovelReadState& s = g_TvlRead;
-    TvlEnsureLoadSet();
     LoadSetRecord ls;
-    if (!s.goOn || !Db_Read(s.loadSet, &ls)) return;
-    Tvl_SplitLine();
+    if (!TvlBodyLoadSet(&ls)) return;
     bool any = false;
     for (int32_t a = 0; a < 3; ++a) {
         ls.accel[a] = Tvl_RealField(a + 1, 0.0);
@@ -398,7 +401,7 @@ void Tvl_ReadGravity()
         if (ls.accel[a] != 0.0 || ls.rotAccel[a] != 0.0) any = true;
     }
     ls.accelBodyLoad = any ? 1 : 0;
-    if (!Db_Write(s.loadSet, &ls)) Tvl_Fail();
+    if (!Db_Write(g_TvlRead.loadSet, &ls)) Tvl_Fail();
 }
 
 void Tvl_ReadDofSet(int32_t which)

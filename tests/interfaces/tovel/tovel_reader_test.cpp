@@ -228,7 +228,17 @@ TEST_F(TovelReaderTest, HandWrittenDeckWithGeneratedRowsAndSections)
     ASSERT_TRUE(ReadText(deck)) << g_tvlReadLog;
     // Reading ends at "END DEFINITION"; the loads come from a solution file of their own.
     EXPECT_EQ(Db_CountRecords(DBT_LOAD_SET), 0);
-    ASSERT_TRUE(ReadText("FORCES AND MOMENTS APPLIED 21\nFZ -2. 1 3 7 2 4\n\nSOLVE\n")) << g_tvlReadLog;
+    ASSERT_TRUE(ReadText("FORCES AND MOMENTS APPLIED 21\nFZ -2. 1 3 7 2 4\n\n"
+                         "GRAVITY 0. 0. -9.81 0. 0. 0. +\n   1. 2. 3.\n"
+                         "CENTRIPETAL ACCELERATION 0. 0. 2. 1. 0. 0.\nSOLVE\n"))
+        << g_tvlReadLog;
+    LoadSetRecord body{};
+    ASSERT_TRUE(Db_Read(1, &body));
+    EXPECT_EQ(body.accelBodyLoad, 1);
+    EXPECT_DOUBLE_EQ(body.accel[2], -9.81);
+    EXPECT_EQ(body.velocityBodyLoad, 1);
+    EXPECT_DOUBLE_EQ(body.rotVelocity[2], 2.0);
+    EXPECT_DOUBLE_EQ(body.rotCenter[0], 1.0);  // the centripetal entry's centre, read last
     EXPECT_EQ(Db_CountRecords(DBT_NODE), 7);
     for (int32_t id = 1; id <= 9; id += 2) EXPECT_NEAR(Node(id).x, id - 1.0, 1e-12) << id;
     const NodeRecord cyl = Node(20), sph = Node(30);
