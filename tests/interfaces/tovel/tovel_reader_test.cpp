@@ -325,6 +325,38 @@ TEST_F(TovelReaderTest, BadInputIsRefusedWithItsMessage)
     EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 0);
 }
 
+// A torsional spring written and read back: the entry holds the six places alone, so the value
+// comes back as the torsional stiffness, with no message.
+class TovelSpringTest : public TovelReaderTest {
+protected:
+    bool empty = false;
+    std::string ModelText() override
+    {
+        return empty ? "title \"Empty\"\n"
+                     : "node 1 0 0 0\nnode 2 1 0 0\nproperty 1 SPRING 0 100\nelement 1 SPRING Line2 1 1 2\n";
+    }
+};
+
+TEST_F(TovelSpringTest, TorsionalSpringReadsBack)
+{
+    TovelWriteOptions o;
+    Tvl_InitOptions(&o, ATYPE_STATIC, PROG_TOVEL2);
+    const std::string text = Definition(&o);
+    EXPECT_NE(text.find("\nSTIFFNESS ELEMENT 0. 0. 0. 100. 0. 0.\n"), std::string::npos) << text;
+    TearDown();
+    empty = true;
+    SetUp();
+    ASSERT_TRUE(ReadText(text)) << g_tvlReadLog;
+    ElementRecord e{};
+    ASSERT_TRUE(Db_Read(1, &e));
+    EXPECT_EQ(e.elemType, ELEM_SPRING);
+    PropertyRecord p{};
+    ASSERT_TRUE(Db_Read(e.property, &p));
+    EXPECT_DOUBLE_EQ(p.value[0], 100.0);
+    EXPECT_EQ(p.optionB, 0);  // torsional
+    EXPECT_FALSE(Logged("Only Axial and Torsional Springs")) << g_tvlReadLog;
+}
+
 // Every cut of the frame's files, inside an entry or a continuation, reads without fault and
 // stores only what it holds whole.
 TEST_F(TovelReaderTest, EveryCutOfTheFrameFilesReadsWithoutFault)
