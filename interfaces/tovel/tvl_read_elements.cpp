@@ -226,11 +226,15 @@ void TvlSolidOrientation(const ElementRecord* e)
     if (s.solidCsys < 0 || s.solidVectorsChanged) {
         double origin[3] = {0.0, 0.0, 0.0};
         TvlNodePosition(e->node[0], origin);
+        // The entry's vectors are the first and the third axis (as the writer gives them); the
+        // point in the first plane lies along the third crossed with the first.
+        double second[3];
+        Vec_Cross(s.orientVectors + 3, s.orientVectors, &second[0], &second[1], &second[2]);
         double rows[3][3];
         for (int32_t a = 0; a < 3; ++a) {
             rows[0][a] = origin[a];
             rows[1][a] = origin[a] + s.orientVectors[a];
-            rows[2][a] = origin[a] + s.orientVectors[3 + a];
+            rows[2][a] = origin[a] + second[a];
         }
         Vec_PointsToAxes(rows);
         double angles[3];

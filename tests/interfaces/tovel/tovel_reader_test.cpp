@@ -12,6 +12,7 @@
 #include "core/analysis_codes.h"
 #include "core/db/db_typed.h"
 #include "core/records/constraint_record.h"
+#include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -132,6 +133,12 @@ TEST_F(TovelReaderTest, FrameDefinitionFileReadsBack)
         EXPECT_DOUBLE_EQ(e.offsetA[1], 0.25) << id;
         EXPECT_DOUBLE_EQ(e.offsetB[2], -0.5) << id;
     }
+    // The brick's material vectors (the global X and Z axes) give a system of the global axes.
+    PropertyRecord solid{};
+    ASSERT_TRUE(Db_Read(Element(9).property, &solid));
+    CsysRecord axes{};
+    ASSERT_TRUE(Db_Read(solid.csys, &axes));
+    for (double a : axes.angles) EXPECT_NEAR(a, 0.0, 1e-9);
     MaterialRecord m{};
     ASSERT_TRUE(Db_Read(rod.material, &m));
     EXPECT_EQ(m.matlType, MATL_ISOTROPIC);
