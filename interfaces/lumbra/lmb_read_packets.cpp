@@ -229,6 +229,9 @@ void Lmb_ReadFrame()
     LumbraReadState& s = g_LmbRead;
     if (s.id < 3) {
         Msg_Print(MSGF_WARNING, LMB_MSG_RESERVED_CSYS, static_cast<long>(s.id));
+        // Passed over whole: its cards are the reserved system's, not cards left unread.
+        while (Lmb_NextCard()) {
+        }
         return;
     }
     Lmb_SetFieldWidths(LMB_W16, 5);

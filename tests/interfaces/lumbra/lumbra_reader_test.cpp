@@ -216,6 +216,7 @@ TEST_F(LumbraReaderTest, HandWrittenPacketsAndTheirRefusals)
     EXPECT_TRUE(Logged("Skipped Data Packet Type 42, ID 7.")) << g_lmbReadLog;
     EXPECT_TRUE(Logged("Skipped Last 1 lines of Data Packet Type 1, ID 30.")) << g_lmbReadLog;
     EXPECT_TRUE(Logged("Skipping Reserved Coordinate System 2.")) << g_lmbReadLog;
+    EXPECT_FALSE(Logged("Skipped Data Packet Type 5, ID 2.")) << g_lmbReadLog;
     EXPECT_TRUE(Logged("Unable to translate pressures with multiple components.")) << g_lmbReadLog;
     EXPECT_TRUE(Logged("Element 99 Does Not Exist.")) << g_lmbReadLog;
     ElementRecord wedge{};
