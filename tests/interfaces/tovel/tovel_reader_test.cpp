@@ -447,4 +447,24 @@ TEST(TovelLumbraEndToEnd, ProgramFilesImportBothExportsIntoEmptyModels)
     EXPECT_NE(lumbraDump.out.find("\nload 2 temperature 5 20\n"), std::string::npos) << lumbraDump.out;
 }
 
+// A SPRINT file whose name holds ".NEU" is a neutral file of the system: File Import of code 19
+// hands it whole to the neutral-file reader, which brings the frame's nodes in.
+TEST(TovelLumbraEndToEnd, SprintNeutralFileGoesToTheNeutralReader)
+{
+    TempFolder folder;
+    ASSERT_EQ(BuildModelFromText(TOVEL_FRAME, folder.File("frame.mod")), "");
+    std::ofstream(folder.File("export.prg")) << "{FTM}<@14009><SP><OK>\nframe.NEU<OK>\n<OK>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(folder.path, {"frame.mod", "-P", "export.prg"});
+    ASSERT_TRUE(std::ifstream(folder.File("frame.NEU")).good()) << run.out << run.err;
+    ASSERT_EQ(BuildModelFromText("title \"Back\"\n", folder.File("back.mod")), "");
+    std::ofstream(folder.File("import.prg")) << "{FIM}<@14019><SP><OK>\nframe.NEU<OK>\n<OK>\n#OPT(PUSH)\n#OPT(PUSH)\n{FS}\n#ECHO(imported)\n";
+    const TarkoRun import = RunTarko(folder.path, {"back.mod", "-P", "import.prg"});
+    EXPECT_NE(import.out.find("imported"), std::string::npos) << import.out << import.err;
+    // Views are what only the neutral-file reader brings in.
+    EXPECT_NE(import.out.find("1 View(s) Translated."), std::string::npos) << import.out;
+    const TarkoRun dump =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", folder.path, {"dump", "back.mod", "--entities"});
+    EXPECT_NE(dump.out.find("\nnode 17 0.125 1.5 -6.25"), std::string::npos) << dump.out << import.out;
+}
+
 }  // namespace
