@@ -133,8 +133,7 @@ void LmbDispatch()
     if (read > 0)
         Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_LINES, static_cast<long>(s.kc - read), static_cast<long>(t),
                   static_cast<long>(s.id));
-    else
-        Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_PACKET, static_cast<long>(t), static_cast<long>(s.id));
+    else Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_PACKET, static_cast<long>(t), static_cast<long>(s.id));
     LmbSkipRest();
 }
 
@@ -279,9 +278,15 @@ LmbElementKind Lmb_ShapeToType(int32_t shape, int32_t nodeCount, int32_t configu
         }
     case 3: return nodeCount == 6 ? planar(configuration, true, TOPO_TRIA6) : planar(configuration, false, TOPO_TRIA3);
     case 4: return nodeCount == 8 ? planar(configuration, true, TOPO_QUAD8) : planar(configuration, false, TOPO_QUAD4);
-    case 5: return nodeCount == 10 ? LmbElementKind{ELEM_SOLID_PARABOLIC, TOPO_TETRA10} : LmbElementKind{ELEM_SOLID, TOPO_TETRA4};
-    case 7: return nodeCount == 15 ? LmbElementKind{ELEM_SOLID_PARABOLIC, TOPO_WEDGE15} : LmbElementKind{ELEM_SOLID, TOPO_WEDGE6};
-    case 8: return nodeCount == 20 ? LmbElementKind{ELEM_SOLID_PARABOLIC, TOPO_BRICK20} : LmbElementKind{ELEM_SOLID, TOPO_BRICK8};
+    case 5:
+        return nodeCount == 10 ? LmbElementKind{ELEM_SOLID_PARABOLIC, TOPO_TETRA10}
+                               : LmbElementKind{ELEM_SOLID, TOPO_TETRA4};
+    case 7:
+        return nodeCount == 15 ? LmbElementKind{ELEM_SOLID_PARABOLIC, TOPO_WEDGE15}
+                               : LmbElementKind{ELEM_SOLID, TOPO_WEDGE6};
+    case 8:
+        return nodeCount == 20 ? LmbElementKind{ELEM_SOLID_PARABOLIC, TOPO_BRICK20}
+                               : LmbElementKind{ELEM_SOLID, TOPO_BRICK8};
     default: return {0, 0};
     }
 }
@@ -343,8 +348,8 @@ void Lmb_ReadElement()
         }
         if (count == 3) Msg_Print(MSGF_ERROR, LMB_MSG_MIDNODE, static_cast<long>(s.id));
         double p1[3];
-        const bool oriented = t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_GAP || t == ELEM_CURVED_BEAM ||
-                              t == ELEM_CURVED_TUBE;
+        const bool oriented =
+            t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_GAP || t == ELEM_CURVED_BEAM || t == ELEM_CURVED_TUBE;
         const bool have1 = LmbNodePosition(e.node[0], p1);
         if (oriented && have1)
             for (int32_t a = 0; a < 3; ++a) e.orient[a] = orientPoint[a] - p1[a];

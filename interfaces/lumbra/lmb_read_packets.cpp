@@ -140,8 +140,8 @@ void Lmb_ReadPropertyCard(PropertyRecord* p, int32_t first, bool* beamNamed)
         else if (first == 5) take(1, 4), take(2, 7), take(3, 8), take(4, 9), take(5, 10);
         else if (first == 10)
             for (int32_t k = 0; k < 5; ++k) take(k + 1, 11 + k);
-        else if (first == 15) *beamNamed = std::strstr(g_LmbRead.line, "YESA") != nullptr ||
-                                           std::strstr(g_LmbRead.line, "NO") != nullptr;
+        else if (first == 15)
+            *beamNamed = std::strstr(g_LmbRead.line, "YESA") != nullptr || std::strstr(g_LmbRead.line, "NO") != nullptr;
         else if (*beamNamed && first == 20) take(4, 5), take(5, 6);
         else if (*beamNamed && first == 35) take(1, 16), take(2, 17), take(3, 36), take(4, 37);
         else if (!*beamNamed && first == 30) take(2, 5), take(3, 6);
@@ -149,8 +149,7 @@ void Lmb_ReadPropertyCard(PropertyRecord* p, int32_t first, bool* beamNamed)
         // The values go to P0 ... P5 for the moment; the caller keeps the last one that is not zero.
         if (first == 0)
             for (int32_t k = 0; k < 4; ++k) take(k + 2, k);
-        else
-            take(1, 4), take(2, 5);
+        else take(1, 4), take(2, 5);
     } else if (t == ELEM_SHEAR && first == 0) {
         take(2, 0), take(3, 7), take(4, 8), take(5, 9);
     } else if (LmbIsMembraneFamily(t)) {
@@ -160,11 +159,8 @@ void Lmb_ReadPropertyCard(PropertyRecord* p, int32_t first, bool* beamNamed)
         take(3, 0);
     } else if (t == ELEM_MASS && g_LmbRead.n[2] == LMB_MASS_MATRIX_CONFIGURATION) {
         // The writer's layout of a mass whose inertia differs by direction, read back in place.
-        static const int32_t INTO[5][5] = {{-1, -2, 0, 1, 7},
-                                           {2, 8, 14, 3, 9},
-                                           {15, 21, 4, 10, 16},
-                                           {22, 28, 5, 11, 17},
-                                           {23, 29, 35, -1, -1}};
+        static const int32_t INTO[5][5] = {
+            {-1, -2, 0, 1, 7}, {2, 8, 14, 3, 9}, {15, 21, 4, 10, 16}, {22, 28, 5, 11, 17}, {23, 29, 35, -1, -1}};
         if (first % 5 != 0 || first / 5 > 4) return;
         for (int32_t f = 0; f < 5; ++f) {
             const int32_t into = INTO[first / 5][f];
@@ -189,9 +185,8 @@ void Lmb_ReadProperty()
     LumbraReadState& s = g_LmbRead;
     const LmbElementKind kind = Lmb_ShapeToType(s.n[0], s.n[1], s.n[2]);
     const int32_t t = kind.elemType;
-    const bool handled = t == ELEM_ROD || t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_DOF_SPRING ||
-                         t == ELEM_SHEAR || LmbIsMembraneFamily(t) || t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC ||
-                         t == ELEM_MASS;
+    const bool handled = t == ELEM_ROD || t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_DOF_SPRING || t == ELEM_SHEAR ||
+                         LmbIsMembraneFamily(t) || t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC || t == ELEM_MASS;
     if (!handled) return;
     PropertyRecord p;
     Ent_InitRecord(DBT_PROPERTY, &p);
@@ -230,8 +225,7 @@ void Lmb_ReadFrame()
     if (s.id < 3) {
         Msg_Print(MSGF_WARNING, LMB_MSG_RESERVED_CSYS, static_cast<long>(s.id));
         // Passed over whole: its cards are the reserved system's, not cards left unread.
-        while (Lmb_NextCard()) {
-        }
+        while (Lmb_NextCard()) {}
         return;
     }
     Lmb_SetFieldWidths(LMB_W16, 5);

@@ -172,8 +172,8 @@ void TvlPlanarOrientation(ElementRecord* e)
     const TovelReadState& s = g_TvlRead;
     e->materialAngleSet = 1;
     double p1[3], p2[3], p3[3];
-    const bool have = TvlNodePosition(e->node[0], p1) && TvlNodePosition(e->node[1], p2) &&
-                      TvlNodePosition(e->node[2], p3);
+    const bool have =
+        TvlNodePosition(e->node[0], p1) && TvlNodePosition(e->node[1], p2) && TvlNodePosition(e->node[2], p3);
     double edge[3] = {0.0, 0.0, 0.0}, normal[3] = {0.0, 0.0, 0.0};
     if (have) {
         double d13[3];
@@ -201,11 +201,9 @@ void TvlPlanarOrientation(ElementRecord* e)
     }
     const double* dir = s.orientVectors;
     double given[3];
-    if (!s.orientAngleForm && s.orientDirection[0] == 0.0 && s.orientDirection[1] == 0.0 &&
-        s.orientDirection[2] == 0.0)
+    if (!s.orientAngleForm && s.orientDirection[0] == 0.0 && s.orientDirection[1] == 0.0 && s.orientDirection[2] == 0.0)
         std::memcpy(given, dir, sizeof given);
-    else
-        std::memcpy(given, s.orientDirection, sizeof given);
+    else std::memcpy(given, s.orientDirection, sizeof given);
     const bool zero = given[0] == 0.0 && given[1] == 0.0 && given[2] == 0.0;
     e->orient[0] = have && !zero ? Vec_SignedAngle(edge, given, normal) : 0.0;
 }

@@ -60,7 +60,7 @@ bool Tvl_IsBlankLine(const char* line);
 // Every letter becomes a blank except an exponent "E" (after a digit or point, before a digit or
 // sign, never in the first column); the deck reader and the listing reader share it.
 void Tvl_BlankLetters(char* text);
-int32_t Tvl_IntField(int32_t k, int32_t def);   // field k from 1 of the last split
+int32_t Tvl_IntField(int32_t k, int32_t def);  // field k from 1 of the last split
 double Tvl_RealField(int32_t k, double def);
 int32_t Tvl_FieldCount();
 bool Tvl_LineHas(const char* word);  // the current line holds word

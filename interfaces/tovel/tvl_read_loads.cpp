@@ -37,14 +37,14 @@ struct TvlDofWord {
 
 // Load lines name their DOFs by the first of these words they hold.
 constexpr TvlDofWord TVL_LOAD_DOFS[] = {
-    {{"FX", "TX"}, 1, 1}, {{"FY", "TY"}, 2, 2}, {{"FZ", "TZ"}, 3, 3}, {{"FA", "TA"}, 1, 3}, {{"MX", "RX"}, 4, 4},
+    {{"FX", "TX"}, 1, 1}, {{"FY", "TY"}, 2, 2}, {{"FZ", "TZ"}, 3, 3}, {{"FA", "TA"}, 1, 3},     {{"MX", "RX"}, 4, 4},
     {{"MY", "RY"}, 5, 5}, {{"MZ", "RZ"}, 6, 6}, {{"MA", "RA"}, 4, 6}, {{"ALL", nullptr}, 1, 6},
 };
 // DOF-set lines name theirs so.
 constexpr TvlDofWord TVL_SET_DOFS[] = {
-    {{"TX", "X T"}, 1, 1}, {{"TY", "Y T"}, 2, 2}, {{"TZ", "Z T"}, 3, 3},         {{"TA", nullptr}, 1, 3},
-    {{"RX", "X R"}, 4, 4}, {{"RY", "Y R"}, 5, 5}, {{"RZ", "Z R"}, 6, 6},         {{"RA", nullptr}, 4, 6},
-    {{"ALL", nullptr}, 1, 6},
+    {{"TX", "X T"}, 1, 1},   {{"TY", "Y T"}, 2, 2},   {{"TZ", "Z T"}, 3, 3},
+    {{"TA", nullptr}, 1, 3}, {{"RX", "X R"}, 4, 4},   {{"RY", "Y R"}, 5, 5},
+    {{"RZ", "Z R"}, 6, 6},   {{"RA", nullptr}, 4, 6}, {{"ALL", nullptr}, 1, 6},
 };
 
 // The DOFs a line names (dof[0..5]); false when it names none.

@@ -152,7 +152,10 @@ constexpr TvlKeyword TVL_KEYWORDS[] = {
     {"GET", 0, TVL_ACT_EXPAND},
 };
 
-bool TvlStartsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
+bool TvlStartsWith(const char* line, const char* prefix)
+{
+    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
 
 // A trailing "+" is cut off (true) so that the next line continues the entry.
 bool TvlCutContinuation(char* text)

@@ -28,16 +28,16 @@ constexpr TvlVectorDef TVL_CURVED_FORCES[12] = {
     {3024, "Curve Torsion Force End 1"}, {3014, "Curve V Moment End 1"},      {3015, "Curve W Moment End 1"},
     {3023, "Curve Axial Force End 2"},   {3020, "Curve V Shear Force End 2"}, {3021, "Curve W Shear Force End 2"},
     {3025, "Curve Torsion Force End 2"}, {3016, "Curve V Moment End 2"},      {3017, "Curve W Moment End 2"}};
-constexpr TvlVectorDef TVL_BEAM_MAX[10] = {
-    {3192, "Beam Major Stress End 1"},  {3193, "Beam Minor Stress End 1"},  {3194, "Beam MaxShear Stress End1"},
-    {3195, "Beam VonMises Stress End1"}, {3196, "Beam PctYield Stress End1"}, {3197, "Beam Major Stress End 2"},
-    {3198, "Beam Minor Stress End 2"},  {3199, "Beam MaxShear Stress End2"}, {3200, "Beam VonMises Stress End2"},
-    {3201, "Beam PctYield Stress End2"}};
-constexpr TvlVectorDef TVL_BEAM_POINTS[10] = {
-    {3170, "Beam Axial Stress End 1"}, {3176, "Beam Axial Stress End 2"}, {3139, "Beam Stress Loc 1 End 1"},
-    {3140, "Beam Stress Loc 2 End 1"}, {3141, "Beam Stress Loc 3 End 1"}, {3142, "Beam Stress Loc 4 End 1"},
-    {3151, "Beam Stress Loc 1 End 2"}, {3152, "Beam Stress Loc 2 End 2"}, {3153, "Beam Stress Loc 3 End 2"},
-    {3154, "Beam Stress Loc 4 End 2"}};
+constexpr TvlVectorDef TVL_BEAM_MAX[10] = {{3192, "Beam Major Stress End 1"},   {3193, "Beam Minor Stress End 1"},
+                                           {3194, "Beam MaxShear Stress End1"}, {3195, "Beam VonMises Stress End1"},
+                                           {3196, "Beam PctYield Stress End1"}, {3197, "Beam Major Stress End 2"},
+                                           {3198, "Beam Minor Stress End 2"},   {3199, "Beam MaxShear Stress End2"},
+                                           {3200, "Beam VonMises Stress End2"}, {3201, "Beam PctYield Stress End2"}};
+constexpr TvlVectorDef TVL_BEAM_POINTS[10] = {{3170, "Beam Axial Stress End 1"}, {3176, "Beam Axial Stress End 2"},
+                                              {3139, "Beam Stress Loc 1 End 1"}, {3140, "Beam Stress Loc 2 End 1"},
+                                              {3141, "Beam Stress Loc 3 End 1"}, {3142, "Beam Stress Loc 4 End 1"},
+                                              {3151, "Beam Stress Loc 1 End 2"}, {3152, "Beam Stress Loc 2 End 2"},
+                                              {3153, "Beam Stress Loc 3 End 2"}, {3154, "Beam Stress Loc 4 End 2"}};
 constexpr TvlVectorDef TVL_SHELL[4] = {{64, "Shell Major Stress"},
                                        {65, "Shell Minor Stress"},
                                        {67, "Shell Max Shear Stress"},

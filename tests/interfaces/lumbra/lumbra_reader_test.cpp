@@ -181,15 +181,15 @@ TEST_F(LumbraReaderTest, HandWrittenPacketsAndTheirRefusals)
 {
     std::string file = LmbHeader(26, 0, 0, 3) + "a\nb\nc\n";  // a summary of three cards, passed over
     for (int k = 1; k <= 20; ++k) file += LmbNode(k, k, 0.5 * k, 0.0);
-    file += LmbHeader(1, 0, 0, 2) + LmbReals({9, 9, 9}) + "\n";           // ID 0
-    file += LmbHeader(1, -5, 0, 2) + LmbReals({9, 9, 9}) + "\n";          // negative
+    file += LmbHeader(1, 0, 0, 2) + LmbReals({9, 9, 9}) + "\n";   // ID 0
+    file += LmbHeader(1, -5, 0, 2) + LmbReals({9, 9, 9}) + "\n";  // negative
     file += " 1                                                              \n" + LmbReals({9, 9, 9}) + "\n";
-    file += LmbHeader(42, 7, 0, 2) + "x\ny\n";                            // an unknown packet
+    file += LmbHeader(42, 7, 0, 2) + "x\ny\n";  // an unknown packet
     file += LmbHeader(1, 30, 0, 3) + LmbReals({1, 2, 3}) + "1G       6       0       0  000000\nextra\n";
-    file += LmbHeader(5, 2, 2, 4) + "1\n2\n3\n4\n";                       // a reserved frame
+    file += LmbHeader(5, 2, 2, 4) + "1\n2\n3\n4\n";  // a reserved frame
     // Frame 5: origin (1, 0, 0), axes turned a quarter about Z.
-    file += LmbHeader(5, 5, 1, 4) + LmbReals({1, 0, 0, 1, 0}) + LmbReals({1, 1, 1, 0, 0}) +
-            LmbReals({-1, 0, 1, 0, 0}) + LmbReals({0, 0, 1});
+    file += LmbHeader(5, 5, 1, 4) + LmbReals({1, 0, 0, 1, 0}) + LmbReals({1, 1, 1, 0, 0}) + LmbReals({-1, 0, 1, 0, 0}) +
+            LmbReals({0, 0, 1});
     // A quadratic wedge: ten nodes on the first card, five on the second.
     file += LmbHeader(2, 40, 7, 3) + LmbInts({15, 0, 1, 0}) + LmbInts({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) +
             LmbInts({11, 12, 13, 14, 15});
@@ -201,11 +201,11 @@ TEST_F(LumbraReaderTest, HandWrittenPacketsAndTheirRefusals)
     file += LmbHeader(2, 42, 4, 2) + LmbInts({4, 0, 3, 0}) + LmbInts({1, 2, 3, 4});
     file += LmbHeader(4, 3, 1, 2, 4, 4, 0, 9) + LmbReals({1, 0.02, 1, 0, 0}) + LmbReals({0, 0, 0, 0});
     file += LmbHeader(2, 43, 2, 2) + LmbInts({2, 2, 4, 0}) + LmbInts({1, 2, 5, 0});
-    file += LmbHeader(6, 42, 3, 2) + "11000100011110000 2\n" + LmbReals({7.5});     // face 1, negated
-    file += LmbHeader(6, 42, 3, 2) + "11011000011110000 0\n" + LmbReals({1.0});     // two components
-    file += LmbHeader(6, 43, 3, 2) + "00101000011000000 0\n" + LmbReals({2, 4});    // direction 2
-    file += LmbHeader(6, 99, 3, 2) + "11000100011100000 0\n" + LmbReals({1.0});     // no element 99
-    file += LmbHeader(7, 2, 3, 2) + "       5111000\n" + LmbReals({1, 0, 0});      // X of frame 5
+    file += LmbHeader(6, 42, 3, 2) + "11000100011110000 2\n" + LmbReals({7.5});   // face 1, negated
+    file += LmbHeader(6, 42, 3, 2) + "11011000011110000 0\n" + LmbReals({1.0});   // two components
+    file += LmbHeader(6, 43, 3, 2) + "00101000011000000 0\n" + LmbReals({2, 4});  // direction 2
+    file += LmbHeader(6, 99, 3, 2) + "11000100011100000 0\n" + LmbReals({1.0});   // no element 99
+    file += LmbHeader(7, 2, 3, 2) + "       5111000\n" + LmbReals({1, 0, 0});     // X of frame 5
     file += LmbHeader(11, 42, 3, 1) + LmbReals({55});
     file += LmbHeader(99, 0, 0, 0);
     ASSERT_TRUE(ReadText(file)) << g_lmbReadLog;

@@ -114,18 +114,18 @@ TEST_F(TovelListingTest, StressBlocksLandOnTheirVectors)
         int32_t vector, entity;
         float value;
     } want[] = {
-        {3008, 2, 1.0f},     {3003, 2, 8.0f},                       // beam forces of deck element 2
-        {3170, 2, 11.0f},    {3176, 2, 12.0f},                      // its axial stress at both ends
-        {3139, 2, 21.0f},    {3154, 2, 42.0f},                      // points 1 and 4
-        {3192, 2, 1.0f},     {3196, 2, 5.0f},    {3197, 2, 6.0f},    {3201, 2, 10.0f},
-        {6036, 4, 1.0f},     {6040, 4, 5.0f},                       // quadrilateral centre
-        {100000, 4, 11.0f},  {150004, 4, 25.0f}, {250000, 4, 41.0f}, // corners 1, 2 and 4 by node
+        {3008, 2, 1.0f},    {3003, 2, 8.0f},   // beam forces of deck element 2
+        {3170, 2, 11.0f},   {3176, 2, 12.0f},  // its axial stress at both ends
+        {3139, 2, 21.0f},   {3154, 2, 42.0f},  // points 1 and 4
+        {3192, 2, 1.0f},    {3196, 2, 5.0f},    {3197, 2, 6.0f},
+        {3201, 2, 10.0f},   {6036, 4, 1.0f},    {6040, 4, 5.0f},     // quadrilateral centre
+        {100000, 4, 11.0f}, {150004, 4, 25.0f}, {250000, 4, 41.0f},  // corners 1, 2 and 4 by node
         {6036, 7, 51.0f},                                            // deck 5 is the triangle, element 7
-        {150220, 4, 1.1f},   {150420, 4, 1.0f},  {150620, 4, 1.2f},  // U at corner 2: top, mid, bottom
-        {150229, 4, 7.1f},   {150825, 4, 8.5f},  {150824, 4, 9.5f},
-        {64, 5, 61.0f},      {68, 5, 64.0f},                        // shell stresses at node 5
-        {6020, 4, 71.0f},    {6023, 4, 73.0f},                      // shear panel
-        {3022, 3, 1.0f},     {3017, 3, 12.0f},                      // curved beam, both ends
+        {150220, 4, 1.1f},  {150420, 4, 1.0f},  {150620, 4, 1.2f},   // U at corner 2: top, mid, bottom
+        {150229, 4, 7.1f},  {150825, 4, 8.5f},  {150824, 4, 9.5f},
+        {64, 5, 61.0f},     {68, 5, 64.0f},    // shell stresses at node 5
+        {6020, 4, 71.0f},   {6023, 4, 73.0f},  // shear panel
+        {3022, 3, 1.0f},    {3017, 3, 12.0f},  // curved beam, both ends
     };
     for (const auto& w : want) EXPECT_FLOAT_EQ(Value(s, w.vector, w.entity), w.value) << w.vector << " " << w.entity;
 }

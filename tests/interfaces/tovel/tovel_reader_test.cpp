@@ -85,9 +85,9 @@ protected:
 TEST_F(TovelReaderTest, FrameDefinitionFileReadsBack)
 {
     ASSERT_TRUE(Tvl_ReadModelFile(Golden("frame_modes.txt").c_str(), PROG_TOVEL2)) << g_tvlReadLog;
-    const double xyz[][4] = {{1, 0, 0, 0},  {2, 1, 0, 0},  {3, 2, 0, 0},  {4, 0, 1, 0},          {5, 1, 1, 0},
-                             {6, 1, 2, 0},  {7, 0, 2, 0},  {8, 0, 0, 5},  {9, 1, 0, 5},          {12, 1, 1, 5},
-                             {13, 0, 1, 5}, {14, 0, 0, 6}, {15, 1, 0, 6}, {16, 1, 1, 6},         {17, 0.125, 1.5, -6.25},
+    const double xyz[][4] = {{1, 0, 0, 0},   {2, 1, 0, 0},  {3, 2, 0, 0},  {4, 0, 1, 0},  {5, 1, 1, 0},
+                             {6, 1, 2, 0},   {7, 0, 2, 0},  {8, 0, 0, 5},  {9, 1, 0, 5},  {12, 1, 1, 5},
+                             {13, 0, 1, 5},  {14, 0, 0, 6}, {15, 1, 0, 6}, {16, 1, 1, 6}, {17, 0.125, 1.5, -6.25},
                              {18, 3, 0.5, 0}};
     for (const auto& w : xyz) {
         const NodeRecord n = Node(static_cast<int32_t>(w[0]));
@@ -309,7 +309,8 @@ TEST_F(TovelReaderTest, BadInputIsRefusedWithItsMessage)
         {"NODAL POINT LOCATIONS\n1 0 0 0\n\nGENERATE 1 2\nNODAL POINT LOCATIONS\n2 0 0 0\n\n",
          "File must be expanded using BREMKO2 before reading.", false, 1},
         {"NODAL POINT LOCATIONS 7\n1 0 0 0\n\n", "File must be expanded", false, 0},
-        {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n\nZERO 21\nTX 1 1 2 1 0\n\n", "a step that is not positive", true, 2},
+        {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n\nZERO 21\nTX 1 1 2 1 0\n\n", "a step that is not positive", true,
+         2},
         {"NODAL POINT LOCATIONS\n1 0 0 0\n2 1 0 0\n3 0 1 0\n\nANALYZE\nTRIANGULAR PLATE TYPE 1 2 0.1\n"
          "CONNECT 1 2 3\nPRESSURE LOAD APPLIED 1\n5. 1 2 9\n5. 3 1 2\n\n",
          "Skipping Pressure on Nodes 1 2 9 . No matching Element Face.", true, 3},
@@ -409,8 +410,9 @@ TEST(TovelLumbraEndToEnd, ProgramFilesImportBothExportsIntoEmptyModels)
 {
     TempFolder folder;
     ASSERT_EQ(BuildModelFromText(TOVEL_FRAME, folder.File("frame.mod")), "");
-    std::ofstream(folder.File("export.prg")) << "{FTM}<@14002><SP><OK>\n<@13002><SP><OK>\nframe.txt<OK>\n<OK>#OPT(PUSH)\n"
-                                                "{FTM}<@14008><SP><OK>\nframe.lbn<OK>#OPT(PUSH)\n#ECHO(exported)\n";
+    std::ofstream(folder.File("export.prg"))
+        << "{FTM}<@14002><SP><OK>\n<@13002><SP><OK>\nframe.txt<OK>\n<OK>#OPT(PUSH)\n"
+           "{FTM}<@14008><SP><OK>\nframe.lbn<OK>#OPT(PUSH)\n#ECHO(exported)\n";
     const TarkoRun run = RunTarko(folder.path, {"frame.mod", "-P", "export.prg"});
     ASSERT_EQ(run.status, 2) << run.out << run.err;  // the gap and the curved beam are reported
     const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
@@ -428,8 +430,9 @@ TEST(TovelLumbraEndToEnd, ProgramFilesImportBothExportsIntoEmptyModels)
     EXPECT_NE(tovelDump.out.find("\nelement 11 SOLID Tetra4 "), std::string::npos) << tovelDump.out;
 
     ASSERT_EQ(BuildModelFromText("title \"Back\"\n", folder.File("lumbra.mod")), "");
-    std::ofstream(folder.File("lumbra.prg")) << "{FIM}<@14008><SP><OK>\nframe.lbn<OK>\n#OPT(Y)\n#OPT(PUSH)\n#OPT(PUSH)\n"
-                                                "{FS}\n#ECHO(lumbra imported)\n";
+    std::ofstream(folder.File("lumbra.prg"))
+        << "{FIM}<@14008><SP><OK>\nframe.lbn<OK>\n#OPT(Y)\n#OPT(PUSH)\n#OPT(PUSH)\n"
+           "{FS}\n#ECHO(lumbra imported)\n";
     const TarkoRun lumbra = RunTarko(folder.path, {"lumbra.mod", "-P", "lumbra.prg"});
     EXPECT_NE(lumbra.out.find("lumbra imported"), std::string::npos) << lumbra.out << lumbra.err;
     const TarkoRun lumbraDump = RunBuiltProgram(dbtool, folder.path, {"dump", "lumbra.mod", "--entities"});
@@ -457,13 +460,14 @@ TEST(TovelLumbraEndToEnd, SprintNeutralFileGoesToTheNeutralReader)
     const TarkoRun run = RunTarko(folder.path, {"frame.mod", "-P", "export.prg"});
     ASSERT_TRUE(std::ifstream(folder.File("frame.NEU")).good()) << run.out << run.err;
     ASSERT_EQ(BuildModelFromText("title \"Back\"\n", folder.File("back.mod")), "");
-    std::ofstream(folder.File("import.prg")) << "{FIM}<@14019><SP><OK>\nframe.NEU<OK>\n<OK>\n#OPT(PUSH)\n#OPT(PUSH)\n{FS}\n#ECHO(imported)\n";
+    std::ofstream(folder.File("import.prg"))
+        << "{FIM}<@14019><SP><OK>\nframe.NEU<OK>\n<OK>\n#OPT(PUSH)\n#OPT(PUSH)\n{FS}\n#ECHO(imported)\n";
     const TarkoRun import = RunTarko(folder.path, {"back.mod", "-P", "import.prg"});
     EXPECT_NE(import.out.find("imported"), std::string::npos) << import.out << import.err;
     // Views are what only the neutral-file reader brings in.
     EXPECT_NE(import.out.find("1 View(s) Translated."), std::string::npos) << import.out;
-    const TarkoRun dump =
-        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", folder.path, {"dump", "back.mod", "--entities"});
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", folder.path,
+                                          {"dump", "back.mod", "--entities"});
     EXPECT_NE(dump.out.find("\nnode 17 0.125 1.5 -6.25"), std::string::npos) << dump.out << import.out;
 }
 
