@@ -17,11 +17,9 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "interfaces/lumbra/lumbra_reader.h"
-#include "tests/interfaces/tovel/tovel_deck_fixture.h"
+#include "tests/interfaces/tovel/tovel_read_fixture.h"
 
 namespace {
-
-std::string g_lmbReadLog;
 
 std::string LmbHeader(int type, long id, long iv, long kc, long n1 = 0, long n2 = 0, long n3 = 0, long n4 = 0)
 {
@@ -57,23 +55,17 @@ std::string LmbNode(long id, double x, double y, double z)
     return LmbHeader(1, id, 0, 2) + LmbReals({x, y, z}) + "1G       6       0       0  000000\n";
 }
 
-class LumbraReaderTest : public TovelDeckTest {
+class LumbraReaderTest : public TovelReadFixture {
 protected:
-    std::string ModelText() override { return "title \"Empty\"\n"; }
     void SetUp() override
     {
-        TovelDeckTest::SetUp();
-        g_lmbReadLog.clear();
+        TovelReadFixture::SetUp();
         Lmb_PresetZeroDisplacementAnswer(1);
-        Msg_SetLogSink([](const char*, const char* text) {
-            if (text != nullptr) g_lmbReadLog += std::string(text) + "\n";
-        });
     }
     void TearDown() override
     {
-        Msg_SetLogSink(nullptr);
         Lmb_PresetZeroDisplacementAnswer(-1);
-        TovelDeckTest::TearDown();
+        TovelReadFixture::TearDown();
     }
     bool ReadText(const std::string& text)
     {
@@ -81,15 +73,6 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return Lmb_ReadModelFile(path.c_str());
     }
-    static std::string Dofs(int32_t set, int32_t node)
-    {
-        NodalConstraintRecord c{};
-        if (!Db_Read(node, &c, set)) return "none";
-        std::string s;
-        for (uint8_t d : c.dof) s += d ? '1' : '0';
-        return s;
-    }
-    bool Logged(const std::string& text) const { return g_lmbReadLog.find(text) != std::string::npos; }
 };
 
 // The frame back from its neutral file: the nodes exactly, the elements with their IDs and nodes
@@ -98,7 +81,7 @@ protected:
 TEST_F(LumbraReaderTest, FrameNeutralFileReadsBack)
 {
     const std::string golden = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/lumbra/golden/frame.lbn";
-    ASSERT_TRUE(Lmb_ReadModelFile(golden.c_str())) << g_lmbReadLog;
+    ASSERT_TRUE(Lmb_ReadModelFile(golden.c_str())) << Log();
     EXPECT_EQ(Db_CountRecords(DBT_NODE), 16);
     NodeRecord n{};
     ASSERT_TRUE(Db_Read(17, &n));
@@ -208,17 +191,17 @@ TEST_F(LumbraReaderTest, HandWrittenPacketsAndTheirRefusals)
     file += LmbHeader(7, 2, 3, 2) + "       5111000\n" + LmbReals({1, 0, 0});     // X of frame 5
     file += LmbHeader(11, 42, 3, 1) + LmbReals({55});
     file += LmbHeader(99, 0, 0, 0);
-    ASSERT_TRUE(ReadText(file)) << g_lmbReadLog;
-    EXPECT_EQ(Db_CountRecords(DBT_NODE), 21) << g_lmbReadLog;
-    EXPECT_TRUE(Logged("Skipped Data Packet Type 1, ID 0.")) << g_lmbReadLog;
-    EXPECT_TRUE(Logged("Skipped Data Packet Type 1, ID -5.")) << g_lmbReadLog;
-    EXPECT_TRUE(Logged("Skipped Data Packet Type 1, ID -1.")) << g_lmbReadLog;
-    EXPECT_TRUE(Logged("Skipped Data Packet Type 42, ID 7.")) << g_lmbReadLog;
-    EXPECT_TRUE(Logged("Skipped Last 1 lines of Data Packet Type 1, ID 30.")) << g_lmbReadLog;
-    EXPECT_TRUE(Logged("Skipping Reserved Coordinate System 2.")) << g_lmbReadLog;
-    EXPECT_FALSE(Logged("Skipped Data Packet Type 5, ID 2.")) << g_lmbReadLog;
-    EXPECT_TRUE(Logged("Unable to translate pressures with multiple components.")) << g_lmbReadLog;
-    EXPECT_TRUE(Logged("Element 99 Does Not Exist.")) << g_lmbReadLog;
+    ASSERT_TRUE(ReadText(file)) << Log();
+    EXPECT_EQ(Db_CountRecords(DBT_NODE), 21) << Log();
+    EXPECT_TRUE(Logged("Skipped Data Packet Type 1, ID 0.")) << Log();
+    EXPECT_TRUE(Logged("Skipped Data Packet Type 1, ID -5.")) << Log();
+    EXPECT_TRUE(Logged("Skipped Data Packet Type 1, ID -1.")) << Log();
+    EXPECT_TRUE(Logged("Skipped Data Packet Type 42, ID 7.")) << Log();
+    EXPECT_TRUE(Logged("Skipped Last 1 lines of Data Packet Type 1, ID 30.")) << Log();
+    EXPECT_TRUE(Logged("Skipping Reserved Coordinate System 2.")) << Log();
+    EXPECT_FALSE(Logged("Skipped Data Packet Type 5, ID 2.")) << Log();
+    EXPECT_TRUE(Logged("Unable to translate pressures with multiple components.")) << Log();
+    EXPECT_TRUE(Logged("Element 99 Does Not Exist.")) << Log();
     ElementRecord wedge{};
     ASSERT_TRUE(Db_Read(40, &wedge));
     EXPECT_EQ(wedge.topology, TOPO_WEDGE15);

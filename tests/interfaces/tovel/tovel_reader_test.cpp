@@ -20,31 +20,23 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "interfaces/tovel/tovel_reader.h"
-#include "tests/interfaces/tovel/tovel_deck_fixture.h"
+#include "tests/interfaces/tovel/tovel_read_fixture.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 
-std::string g_tvlReadLog;
-
-class TovelReaderTest : public TovelDeckTest {
+class TovelReaderTest : public TovelReadFixture {
 protected:
-    std::string ModelText() override { return "title \"Empty\"\n"; }
     void SetUp() override
     {
-        TovelDeckTest::SetUp();
-        g_tvlReadLog.clear();
+        TovelReadFixture::SetUp();
         Tvl_SetRangeLimit(0);
-        Msg_SetLogSink([](const char*, const char* text) {
-            if (text != nullptr) g_tvlReadLog += std::string(text) + "\n";
-        });
     }
     void TearDown() override
     {
-        Msg_SetLogSink(nullptr);
         Tvl_SetRangeLimit(0);
-        TovelDeckTest::TearDown();
+        TovelReadFixture::TearDown();
     }
     static std::string Golden(const char* name)
     {
@@ -68,15 +60,6 @@ protected:
         EXPECT_TRUE(Db_Read(id, &e)) << "element " << id;
         return e;
     }
-    static std::string Dofs(int32_t set, int32_t node)
-    {
-        NodalConstraintRecord c{};
-        if (!Db_Read(node, &c, set)) return "none";
-        std::string s;
-        for (uint8_t d : c.dof) s += d ? '1' : '0';
-        return s;
-    }
-    bool Logged(const std::string& text) const { return g_tvlReadLog.find(text) != std::string::npos; }
 };
 
 // The frame's definition file: every node to R12 precision, connectivity in the file's order
@@ -84,7 +67,7 @@ protected:
 // as beams, the material, the bar offsets and both DOF sets.
 TEST_F(TovelReaderTest, FrameDefinitionFileReadsBack)
 {
-    ASSERT_TRUE(Tvl_ReadModelFile(Golden("frame_modes.txt").c_str(), PROG_TOVEL2)) << g_tvlReadLog;
+    ASSERT_TRUE(Tvl_ReadModelFile(Golden("frame_modes.txt").c_str(), PROG_TOVEL2)) << Log();
     const double xyz[][4] = {{1, 0, 0, 0},   {2, 1, 0, 0},  {3, 2, 0, 0},  {4, 0, 1, 0},  {5, 1, 1, 0},
                              {6, 1, 2, 0},   {7, 0, 2, 0},  {8, 0, 0, 5},  {9, 1, 0, 5},  {12, 1, 1, 5},
                              {13, 0, 1, 5},  {14, 0, 0, 6}, {15, 1, 0, 6}, {16, 1, 1, 6}, {17, 0.125, 1.5, -6.25},
@@ -150,9 +133,9 @@ TEST_F(TovelReaderTest, FrameDefinitionFileReadsBack)
     EXPECT_EQ(Dofs(1, 1), "111111");
     EXPECT_EQ(Dofs(1, 3), "001100");
     EXPECT_EQ(Dofs(2, 17), "110000");
-    EXPECT_TRUE(Logged("16 Node(s) Translated.")) << g_tvlReadLog;
-    EXPECT_TRUE(Logged("10 Element(s) Translated.")) << g_tvlReadLog;  // the mass is not counted
-    EXPECT_TRUE(Logged("2 Constraint Set(s) Translated.")) << g_tvlReadLog;
+    EXPECT_TRUE(Logged("16 Node(s) Translated.")) << Log();
+    EXPECT_TRUE(Logged("10 Element(s) Translated.")) << Log();  // the mass is not counted
+    EXPECT_TRUE(Logged("2 Constraint Set(s) Translated.")) << Log();
 }
 
 // The solution file of both load sets, read after the definition file: the loads of each set sum
@@ -160,8 +143,8 @@ TEST_F(TovelReaderTest, FrameDefinitionFileReadsBack)
 // nodes, and "SOLVE" starts the second set.
 TEST_F(TovelReaderTest, FrameSolutionFileReadsBackItsLoadSets)
 {
-    ASSERT_TRUE(Tvl_ReadModelFile(Golden("frame_modes.txt").c_str(), PROG_TOVEL2)) << g_tvlReadLog;
-    ASSERT_TRUE(Tvl_ReadModelFile(Golden("frame_static_solution.txt").c_str(), PROG_TOVEL2)) << g_tvlReadLog;
+    ASSERT_TRUE(Tvl_ReadModelFile(Golden("frame_modes.txt").c_str(), PROG_TOVEL2)) << Log();
+    ASSERT_TRUE(Tvl_ReadModelFile(Golden("frame_static_solution.txt").c_str(), PROG_TOVEL2)) << Log();
     ASSERT_EQ(Db_CountRecords(DBT_LOAD_SET), 2);
     LoadSetRecord ls{};
     ASSERT_TRUE(Db_Read(1, &ls));
@@ -232,13 +215,13 @@ TEST_F(TovelReaderTest, HandWrittenDeckWithGeneratedRowsAndSections)
                              "\n"
                              "END DEFINITION\n"
                              "FORCES AND MOMENTS APPLIED 21\n";
-    ASSERT_TRUE(ReadText(deck)) << g_tvlReadLog;
+    ASSERT_TRUE(ReadText(deck)) << Log();
     // Reading ends at "END DEFINITION"; the loads come from a solution file of their own.
     EXPECT_EQ(Db_CountRecords(DBT_LOAD_SET), 0);
     ASSERT_TRUE(ReadText("FORCES AND MOMENTS APPLIED 21\nFZ -2. 1 3 7 2 4\n\n"
                          "GRAVITY 0. 0. -9.81 0. 0. 0. +\n   1. 2. 3.\n"
                          "CENTRIPETAL ACCELERATION 0. 0. 2. 1. 0. 0.\nSOLVE\n"))
-        << g_tvlReadLog;
+        << Log();
     LoadSetRecord body{};
     ASSERT_TRUE(Db_Read(1, &body));
     EXPECT_EQ(body.accelBodyLoad, 1);
@@ -325,9 +308,9 @@ TEST_F(TovelReaderTest, BadInputIsRefusedWithItsMessage)
         SCOPED_TRACE(row++);
         TearDown();
         SetUp();
-        EXPECT_EQ(ReadText(c.deck), c.completes) << g_tvlReadLog;
-        EXPECT_TRUE(Logged(c.message)) << g_tvlReadLog;
-        EXPECT_EQ(Db_CountRecords(DBT_NODE), c.nodes) << g_tvlReadLog;
+        EXPECT_EQ(ReadText(c.deck), c.completes) << Log();
+        EXPECT_TRUE(Logged(c.message)) << Log();
+        EXPECT_EQ(Db_CountRecords(DBT_NODE), c.nodes) << Log();
     }
     // The beam of form 0 made no element; the second connection of a pending property does.
     EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 0);
@@ -354,7 +337,7 @@ TEST_F(TovelSpringTest, TorsionalSpringReadsBack)
     TearDown();
     empty = true;
     SetUp();
-    ASSERT_TRUE(ReadText(text)) << g_tvlReadLog;
+    ASSERT_TRUE(ReadText(text)) << Log();
     ElementRecord e{};
     ASSERT_TRUE(Db_Read(1, &e));
     EXPECT_EQ(e.elemType, ELEM_SPRING);
@@ -362,7 +345,7 @@ TEST_F(TovelSpringTest, TorsionalSpringReadsBack)
     ASSERT_TRUE(Db_Read(e.property, &p));
     EXPECT_DOUBLE_EQ(p.value[0], 100.0);
     EXPECT_EQ(p.optionB, 0);  // torsional
-    EXPECT_FALSE(Logged("Only Axial and Torsional Springs")) << g_tvlReadLog;
+    EXPECT_FALSE(Logged("Only Axial and Torsional Springs")) << Log();
 }
 
 // Every cut of the frame's files, inside an entry or a continuation, reads without fault and
