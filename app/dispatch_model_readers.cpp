@@ -9,11 +9,13 @@
 #include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/lsdyna/lsd_results.h"
+#include "interfaces/lumbra/lumbra_reader.h"
 #include "interfaces/marc/marc_results.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/pondrel/pondrel_reader.h"
 #include "interfaces/sap4/cmd/sap_results_cmd.h"
+#include "interfaces/tovel/tovel_reader.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/vandor/vandor_reader.h"
 
@@ -22,7 +24,10 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
         Nas_ReadBulk(c->code, c->path);
         return true;
     },        // APP_MODEL_NASTRAN
-    nullptr,  // APP_MODEL_TOVEL
+    [](const AppTranslateCall* c) {
+        Tvl_ReadModel(c->code, c->path);
+        return true;
+    },  // APP_MODEL_TOVEL
     [](const AppTranslateCall* c) {
         Brt_ReadModel(c->path);
         return true;
@@ -39,7 +44,10 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
         Vnd_ReadModel(c->path);
         return true;
     },                                                                                   // APP_MODEL_VANDOR
-    nullptr,                                                                             // APP_MODEL_LUMBRA
+    [](const AppTranslateCall* c) {
+        Lmb_ReadModel(c->path);
+        return true;
+    },                                                                                   // APP_MODEL_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(c->path, false, c->code, false); },  // APP_MODEL_NEUTRAL
     [](const AppTranslateCall* c) {
         Pnd_ReadModel(c->path);

@@ -21,3 +21,11 @@ constexpr int32_t LMB_STR_NODAL_RESULTS = 12525;         // "Nodal Results"
 constexpr int32_t LMB_STR_FILTER_DIS = 12526;            // "Lumbra Results (*.DIS)|*.DIS|"
 constexpr int32_t LMB_STR_FILTER_ELS = 12527;            // "Lumbra Results (*.ELS)|*.ELS|"
 constexpr int32_t LMB_STR_FILTER_NOD = 12528;            // "Lumbra Results (*.NOD)|*.NOD|"
+
+// The neutral file reader.
+constexpr int32_t LMB_MSG_SKIPPED_PACKET = 10139;  // "Skipped Data Packet Type %ld, ID %ld."
+constexpr int32_t LMB_MSG_SKIPPED_LINES = 10140;   // "Skipped Last %ld lines of Data Packet Type %ld, ID %ld."
+constexpr int32_t LMB_MSG_RESERVED_CSYS = 10062;   // "Skipping Reserved Coordinate System %ld."
+constexpr int32_t LMB_MSG_MIDNODE = 10562;         // "Midnode on line element %ld is not supported, ..."
+constexpr int32_t LMB_MSG_MULTIPLE_PRESSURE = 10791;  // "Unable to translate pressures with multiple components."
+constexpr int32_t LMB_MSG_ASK_ZERO_DISPLACEMENTS = 15017;  // "OK to Store Zero Displacements as Constraints ?"

@@ -45,8 +45,10 @@ struct LmbCards {
     void Add(const char* text) { cards.back() += text; }
     void Real(double v)
     {
+        // The text is copied at once, so each value may start the ring again: a packet holds more
+        // values than one output statement may format.
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%16s", Txt_FormatExp(v, 16, 9));
+        std::snprintf(buf, sizeof buf, "%16s", Txt_FormatExpFirst(v, 16, 9, true));
         Add(buf);
     }
     void Int(long v)

@@ -45,3 +45,16 @@ constexpr int32_t TVL_MSG_READING_APPLIED = 10158;        // "Reading APPLIED FO
 constexpr int32_t TVL_MSG_READING_FORCES = 10162;         // "Reading %s %s FORCES, Case %ld"
 constexpr int32_t TVL_MSG_READING_VELOCITIES = 10295;     // "Reading VELOCITIES, Case %ld."
 constexpr int32_t TVL_MSG_READING_ACCELERATIONS = 10296;  // "Reading ACCELERATIONS, Case %ld."
+
+// The deck reader.
+constexpr int32_t TVL_MSG_ONLY_BEAM_OFFSETS = 10099;   // "Element Offsets are only supported on Beam Elements."
+constexpr int32_t TVL_MSG_NEEDS_EXPANSION = 10101;     // "File must be expanded using BREMKO2 before reading."
+constexpr int32_t TVL_MSG_SPRING_DOFS = 10143;         // "Only Axial and Torsional Springs are Supported."
+constexpr int32_t TVL_MSG_COMBINED_SPRING = 10144;     // "Combined Axial/Torsional Springs are not Supported."
+constexpr int32_t TVL_MSG_NO_FACE = 10250;             // "Skipping Pressure on Nodes %s %s %s %s. ..."
+constexpr int32_t TVL_MSG_MATERIAL_TABLE = 10251;      // "MATERIAL TABLE not supported. ..."
+constexpr int32_t TVL_MSG_ZERO_LOAD = 10474;           // "Zero loads are not supported. Load changed to %lG."
+constexpr int32_t TVL_MSG_ASK_DEFINITION = 15016;      // "Is this a System Definition File ...?"
+constexpr int32_t TVL_MSG_ASK_IGNORE_VECTORS = 15046;  // "OK to Ignore MATERIAL VECTORs ...?"
+constexpr int32_t TVL_MSG_BAD_RANGE = 13700;           // "Skipping %s: a range runs backwards or ..."
+constexpr int32_t TVL_STR_SPRINT_FILTER = 13701;       // "CDA/Sprint (*.NEU;*.CAE;*.TXT)|..."

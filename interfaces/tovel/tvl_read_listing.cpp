@@ -21,6 +21,8 @@
 #include "interfaces/tovel/tovel_results.h"
 #include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/tovel/tvl_messages.h"
+#include "interfaces/tovel/tvl_listing_internal.h"
+#include "interfaces/tovel/tvl_read_internal.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/output_messages.h"
@@ -28,10 +30,13 @@
 
 namespace {
 
-struct TvlVectorDef {
-    int32_t id;
-    const char* title;
-};
+// A copy of the line with its letters blanked (exponent letters kept).
+std::string TvlBlankLetters(const std::string& s)
+{
+    std::string out = s;
+    Tvl_BlankLetters(out.data());
+    return out;
+}
 
 constexpr TvlVectorDef TVL_APPLIED[6] = {{42, "X Applied Load"},        {43, "Y Applied Load"},
                                          {44, "Z Applied Load"},        {46, "X Moment Applied Load"},
@@ -55,38 +60,9 @@ constexpr TvlVectorDef TVL_LINK_FORCES[8] = {{3028, "Link/Spring Axial Force"}, 
                                              {3038, "Link/Spring Torsion Force"}, {3031, "Link/Spring W Shear Force"},
                                              {3034, "Link/Spring W Moment End1"}, {3035, "Link/Spring W Moment End2"}};
 
-bool TvlHas(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
+}  // namespace
 
-// Letters blanked except exponent letters (an "E" between a digit or "." and a digit or sign).
-std::string TvlBlankLetters(const std::string& s)
-{
-    std::string out = s;
-    for (size_t k = 0; k < out.size(); ++k) {
-        const char c = out[k];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) continue;
-        const bool exponent = (c == 'E' || c == 'e') && k > 0 && k + 1 < out.size() &&
-                              ((s[k - 1] >= '0' && s[k - 1] <= '9') || s[k - 1] == '.') &&
-                              ((s[k + 1] >= '0' && s[k + 1] <= '9') || s[k + 1] == '+' || s[k + 1] == '-');
-        if (!exponent) out[k] = ' ';
-    }
-    return out;
-}
-
-struct TvlListing {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    int32_t code = PROG_TOVEL2;
-    int32_t kind = 0;  // analysis kind of the current case
-    long lastCase = -1;
-    int32_t set = 0;
-    std::vector<int32_t> elements;  // element IDs by deck number
-    std::vector<int32_t>* made = nullptr;
-    bool ok = true;
-};
-
-// The analysis kind a case header names, 0 when the line is none; -1 for a PHASE or IMAGINARY
-// header, which is passed over.
-int32_t TvlCaseKind(const std::string& l)
+int32_t Tvl_CaseKind(const std::string& l)
 {
     if (!TvlHas(l, "SUBCASE") && !TvlHas(l, "RAD/SEC")) return 0;
     if (TvlHas(l, "STATIC  ANALYSIS")) return 1;
@@ -95,6 +71,8 @@ int32_t TvlCaseKind(const std::string& l)
     if (TvlHas(l, "FREQUENCY ANALYSIS")) return TvlHas(l, "PHASE") || TvlHas(l, "IMAGINARY") ? -1 : 4;
     return 0;
 }
+
+namespace {
 
 bool TvlOpenCase(TvlListing* r, const std::string& header, int32_t kind)
 {
@@ -130,7 +108,9 @@ bool TvlOpenCase(TvlListing* r, const std::string& header, int32_t kind)
     return true;
 }
 
-bool TvlVectors(TvlListing* r, const TvlVectorDef* defs, int32_t count, int32_t type, int32_t* slots)
+}  // namespace
+
+bool Tvl_ListingVectors(TvlListing* r, const TvlVectorDef* defs, int32_t count, int32_t type, int32_t* slots)
 {
     for (int32_t k = 0; k < count; ++k) {
         slots[k] = Out_FindOrCreateVector(r->set, defs[k].id, type, defs[k].title);
@@ -139,17 +119,24 @@ bool TvlVectors(TvlListing* r, const TvlVectorDef* defs, int32_t count, int32_t 
     return true;
 }
 
-bool TvlAtBlockEnd(const TvlListing& r) { return r.at >= r.lines.size() || TvlCaseKind(r.lines[r.at]) != 0; }
+bool Tvl_ListingBlockEnd(const TvlListing& r) { return r.at >= r.lines.size() || Tvl_CaseKind(r.lines[r.at]) != 0; }
+
+int32_t Tvl_ListingElement(const TvlListing& r, int32_t number)
+{
+    return number > 0 && static_cast<size_t>(number) < r.elements.size() ? r.elements[static_cast<size_t>(number)] : 0;
+}
+
+namespace {
 
 // The grouped nodal form: after the title and one line, up to three groups of node, axis letter,
 // component word (R... rotational) and value per line.
 bool TvlReadGrouped(TvlListing* r, const TvlVectorDef* defs, int32_t type, int32_t message)
 {
     int32_t slots[6];
-    if (!TvlVectors(r, defs, 6, type, slots)) return false;
+    if (!Tvl_ListingVectors(r, defs, 6, type, slots)) return false;
     Msg_Print(MSGF_WARNING, message, r->lastCase);
     r->at += 2;
-    while (!TvlAtBlockEnd(*r)) {
+    while (!Tvl_ListingBlockEnd(*r)) {
         const int32_t n = Fld_SplitFields(r->lines[r->at].c_str());
         FieldTable* t = Fld_Table();
         int32_t node = 0;
@@ -172,10 +159,10 @@ bool TvlReadGrouped(TvlListing* r, const TvlVectorDef* defs, int32_t type, int32
 bool TvlReadTable(TvlListing* r)
 {
     int32_t slots[6];
-    if (!TvlVectors(r, TVL_DISPLACEMENT, 6, 1, slots)) return false;
+    if (!Tvl_ListingVectors(r, TVL_DISPLACEMENT, 6, 1, slots)) return false;
     Msg_Print(MSGF_WARNING, MSG_READING_DISPLACEMENTS, r->lastCase);
     ++r->at;
-    while (!TvlAtBlockEnd(*r)) {
+    while (!Tvl_ListingBlockEnd(*r)) {
         const int32_t n = Fld_SplitFields(r->lines[r->at].c_str());
         FieldTable* t = Fld_Table();
         int32_t node = 0;
@@ -196,20 +183,20 @@ bool TvlReadForces(TvlListing* r, const TvlVectorDef* defs, const char* kindWord
 {
     int32_t slots[8];
     const bool fresh = Out_GetVectorDataSet(r->set, defs[0].id) == 0;
-    if (!TvlVectors(r, defs, 8, 3, slots)) return false;
+    if (!Tvl_ListingVectors(r, defs, 8, 3, slots)) return false;
     if (fresh) Msg_Print(MSGF_WARNING, TVL_MSG_READING_FORCES, kindWord, Shell_EntityTypeName(elemType), r->lastCase);
     Fld_SplitFields(TvlBlankLetters(r->lines[r->at]).c_str());
     int32_t number = 0;
     if (Fld_Table()->count > 0) Fld_ParseInt(Fld_Table()->field[0], 0, &number);
     ++r->at;
     double v[8] = {};
-    for (int32_t row = 0; row < 2 && !TvlAtBlockEnd(*r); ++row, ++r->at) {
+    for (int32_t row = 0; row < 2 && !Tvl_ListingBlockEnd(*r); ++row, ++r->at) {
         const int32_t n = Fld_SplitFields(r->lines[r->at].c_str());
         for (int32_t k = 0; k < 4 && k < n; ++k) Fld_ParseReal(Fld_Table()->field[k], 0, &v[4 * row + k]);
     }
     // A number the model's numbering does not reach has no element: its values are passed over.
-    const int32_t element =
-        number > 0 && static_cast<size_t>(number) < r->elements.size() ? r->elements[static_cast<size_t>(number)] : 0;
+    const int32_t element = Tvl_ListingElement(*r, number);
+    r->beamElement = element;
     if (element == 0) return true;
     return Out_PutEntityValues(8, element, slots, v);
 }
@@ -223,13 +210,19 @@ bool TvlReadCaseLine(TvlListing* r)
     if (TvlHas(l, "DISPLACEMENTS")) return TvlReadGrouped(r, TVL_DISPLACEMENT, 1, MSG_READING_DISPLACEMENTS);
     if (TvlHas(l, "VELOCITIES")) return TvlReadGrouped(r, TVL_VELOCITY, 2, TVL_MSG_READING_VELOCITIES);
     if (TvlHas(l, "ACCELERATIONS")) return TvlReadGrouped(r, TVL_ACCELERATION, 2, TVL_MSG_READING_ACCELERATIONS);
-    if (TvlHas(l, "CURVED BEAM FORCE RESULTS")) {
-        ++r->at;  // curved beam forces are not read
-        return true;
-    }
+    if (TvlHas(l, "CURVED BEAM FORCE RESULTS")) return Tvl_ReadCurvedBeamForces(r);
+    if (TvlHas(l, "MAXIMUM STRESSES FOR BEAM")) return Tvl_ReadBeamMaxStresses(r);
+    if (TvlHas(l, "LOCATION                     NORMAL  STRESS")) return Tvl_ReadBeamStressPoints(r);
+    if (TvlHas(l, "MAXIMUM STRESSES FOR QUAD ELEMENT")) return Tvl_ReadPlateMaxStresses(r, true);
+    if (TvlHas(l, "MAXIMUM STRESSES FOR TRIANGLE")) return Tvl_ReadPlateMaxStresses(r, false);
     if (TvlHas(l, "BEAM     FORCE RESULTS")) return TvlReadForces(r, TVL_BEAM_FORCES, "BEAM", DBT_ELEMENT);
     if ((TvlHas(l, "LINK") && TvlHas(l, "FORCE RESULTS")) || TvlHas(l, "STIFFNESS FORCE RESULTS"))
         return TvlReadForces(r, TVL_LINK_FORCES, "SPRING", DBT_ELEMENT);
+    if (TvlHas(l, "MAXIMUM STRESSES FOR SHELL ELEMENTS")) return Tvl_ReadShellStresses(r);
+    if (TvlHas(l, "QUAD PLATE NUMBER") || TvlHas(l, "QUAD NUMBER") || TvlHas(l, "TRIANGULAR PLATE") ||
+        (TvlHas(l, "ELEMENT NO.") && TvlHas(l, "NODES:")))
+        return Tvl_ReadPlateStresses(r);
+    if (TvlHas(l, "QUAD SHEAR ELEMENT")) return Tvl_ReadShearPanelStresses(r);
     if (r->kind == 2 && TvlHas(l, "NODE") && TvlHas(l, "X TRANS")) return TvlReadTable(r);
     if (r->kind == 2 && TvlHas(l, "NODE") && TvlHas(l, "DIR") && TvlHas(l, "VALUE")) {
         --r->at;  // the grouped form passes the title and one line: this line is the second
@@ -273,11 +266,11 @@ bool Tvl_ReadListingFile(const char* path, int32_t programCode, std::vector<int3
     Msg_Print(MSGF_WARNING, MSG_READING);
     r.elements = Tvl_ListingElementMap();
     while (r.ok && r.at < r.lines.size()) {
-        const int32_t kind = TvlCaseKind(r.lines[r.at]);
+        const int32_t kind = Tvl_CaseKind(r.lines[r.at]);
         if (kind < 0) {
             r.at += 2;  // the phase or imaginary part and the line after its header
             // Its blocks are passed over up to the next case header.
-            while (r.at < r.lines.size() && TvlCaseKind(r.lines[r.at]) == 0) ++r.at;
+            while (r.at < r.lines.size() && Tvl_CaseKind(r.lines[r.at]) == 0) ++r.at;
             continue;
         }
         if (kind > 0) {

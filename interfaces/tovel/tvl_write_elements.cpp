@@ -326,7 +326,8 @@ void Tvl_WriteProperty(int32_t propertyId, int32_t node1, int32_t topology)
         const double value = stiffness ? v[0] : v[1];
         double places[6] = {0, 0, 0, 0, 0, 0};
         places[p.optionB != 0 ? 0 : 3] = value;
-        OutFile_Printf("%s %s %s %s %s %s %s %s\n", stiffness ? "STIFFNESS ELEMENT" : "DAMPING ELEMENT", Tvl_R12(value),
+        // The six places are the entry's fields: the value stands only in its own place.
+        OutFile_Printf("%s %s %s %s %s %s %s\n", stiffness ? "STIFFNESS ELEMENT" : "DAMPING ELEMENT",
                        Tvl_R12(places[0]), Tvl_R12(places[1]), Tvl_R12(places[2]), Tvl_R12(places[3]),
                        Tvl_R12(places[4]), Tvl_R12(places[5]));
         break;

@@ -134,9 +134,11 @@ void TvlSolutionBody(const int32_t* sets, int32_t count)
     Tvl_WriteSolve(true, true);
 }
 
+}  // namespace
+
 // The corner slots of face of an element of topology, and whether the pressure is negated; false
 // when the face is not one of the topology's.
-bool TvlPressureFace(int32_t topology, int32_t face, int32_t slots[4], int32_t* count, bool* negate)
+bool Tvl_PressureFace(int32_t topology, int32_t face, int32_t slots[4], int32_t* count, bool* negate)
 {
     *negate = false;
     const int32_t(*table)[4] = nullptr;
@@ -169,8 +171,6 @@ bool TvlPressureFace(int32_t topology, int32_t face, int32_t slots[4], int32_t* 
     for (int32_t k = 0; k < 4 && table[face - 1][k] >= 0; ++k) slots[(*count)++] = table[face - 1][k];
     return true;
 }
-
-}  // namespace
 
 void Tvl_WriteSolve(bool solve, bool quit)
 {
@@ -216,7 +216,7 @@ void Tvl_WritePressures(int32_t loadSet)
         const int32_t face = l.dir[0];
         int32_t slots[4], count = 0;
         bool negate = false;
-        if (!TvlPressureFace(topo, face, slots, &count, &negate)) {
+        if (!Tvl_PressureFace(topo, face, slots, &count, &negate)) {
             if (topo == TOPO_TRIA3 || topo == TOPO_QUAD4)
                 Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
                           static_cast<long>(l.entity));

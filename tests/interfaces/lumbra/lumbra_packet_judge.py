@@ -1,6 +1,8 @@
 """An independent checker of Lumbra neutral files, written from the packet format: every packet
 opens with a header card (type in 2 columns, then ID, IV, KC and N1 to N5 in 8 columns each)
-followed by exactly KC data cards; no card passes 80 columns; type 99 ends the file. It prints
+followed by exactly KC data cards; no card passes 80 columns; the cards of materials, properties
+and coordinate frames (types 3, 4, 5) hold 16-column reals (a property's "YESA" excepted); type 99
+ends the file. It prints
   node ID X Y Z            (type 1: the three 16-column reals of its first card)
   element ID NODE ...      (type 2: node count from the first card, nodes in 8-column fields
                             of the following cards, line elements on the second card)
@@ -38,6 +40,15 @@ def main():
         if len(cards) != kc:
             sys.exit("packet at line %d: %d cards of %d" % (at + 1, len(cards), kc))
         counts[kind] += 1
+        if kind in (3, 4, 5):
+            for c in cards:
+                for text in fields(c, 16):
+                    if text == "YESA":
+                        continue
+                    try:
+                        float(text)
+                    except ValueError:
+                        sys.exit("packet at line %d: %r is not a real" % (at + 1, text))
         if kind == 1:
             x, y, z = (float(v) for v in fields(cards[0], 16))
             print("node %d %r %r %r" % (ident, x, y, z))

@@ -93,8 +93,9 @@ TEST(TovelEndToEnd, SolutionFileCarriesTheLoadTotalsOfEachSet)
 }
 
 // A transient export through dialogs 107 and 108: the excitation table's pairs lead the solution
-// file, the mode list follows the rigid body modes. Cancel in dialog 107 removes the half-written
-// file with a message.
+// file (Apply with the second field blank writes nothing and keeps the dialog open, so the pair is
+// completed there), the mode list follows the rigid body modes. Cancel in dialog 107 removes the
+// half-written file with a message.
 TEST(TovelEndToEnd, TransientSolutionThroughTheDynamicDialogs)
 {
     TempFolder dir;
@@ -103,7 +104,7 @@ TEST(TovelEndToEnd, TransientSolutionThroughTheDynamicDialogs)
     std::ofstream(dir.File("transient.prg"))
         << start
         << "<@11402>1<@11403>0.01<@11404>5<@11405>0<@13003><SP><@11406>2<@11407>5<@11408>1<@11409>2<@12001><SP>\n"
-           "<@11401>0<@11402>1<ENTER><@11401>0.5<@11402>0.25<ENTER><@12513><SP>\n"
+           "<@11401>0<@11402>1<ENTER><@11401>0.5<ENTER><@11402>0.25<ENTER><@12513><SP>\n"
            "<OK>#OPT(PUSH)\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "transient.prg"});
     ASSERT_EQ(run.status, 2) << run.out << run.err;  // the gap

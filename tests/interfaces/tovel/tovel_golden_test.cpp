@@ -68,6 +68,18 @@ TEST_F(TovelGoldenTest, ModalDefinitionActivatesTheSecondSet)
     Compare(Definition(&o), "frame_modes.txt");
 }
 
+// SPRINT shares the language: code 19 writes the same definition file as code 2.
+TEST_F(TovelGoldenTest, SprintWritesTheSameDefinitionFile)
+{
+    TovelWriteOptions o;
+    Tvl_InitOptions(&o, ATYPE_MODES, PROG_SPRINT);
+    o.constraintSet = 1;
+    o.dofSetMode = 0;
+    o.dofSetConstraintSet = 2;
+    std::snprintf(o.title, sizeof o.title, "Frame");
+    Compare(Definition(&o), "frame_modes.txt");
+}
+
 // With the comment switch on the file holds no comment line; the model notes are still written.
 TEST_F(TovelGoldenTest, SkipComWritesNoCommentLines)
 {

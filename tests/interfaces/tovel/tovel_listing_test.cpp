@@ -61,6 +61,75 @@ TEST_F(TovelListingTest, StaticCaseLandsOnTheRightNodesAndElements)
     EXPECT_EQ(map, want);
 }
 
+// Each force and stress block of a static case, on the deck numbers of the frame: beam forces with
+// their stress points, beam maximum stresses at both ends, quadrilateral and triangle maximum
+// stresses (centre and corners by node), plate stresses by fiber at a corner, shell nodal stresses,
+// shear panel stresses and curved beam forces.
+TEST_F(TovelListingTest, StressBlocksLandOnTheirVectors)
+{
+    const std::string text = "SUBCASE 1   STATIC  ANALYSIS\n"
+                             "   BEAM     FORCE RESULTS FOR ELEMENT   2\n"
+                             "  1.0  2.0  3.0  4.0\n"
+                             "  5.0  6.0  7.0  8.0\n"
+                             "   LOCATION                     NORMAL  STRESS\n"
+                             "   C.G.     11.0   12.0\n"
+                             "   POINT 1  0.1  0.2  21.0  22.0\n"
+                             "   POINT 4  0.1  0.2  41.0  42.0\n"
+                             "   MAXIMUM STRESSES FOR BEAM ELEMENTS\n"
+                             "   ELEM   MAJOR   MINOR   SHEAR   VONMISES   PCT   NODE   NODE\n"
+                             "2  1. 2. 3. 4. 5.  2  2\n"
+                             "2  6. 7. 8. 9. 10. 3  2  3\n"
+                             "   MAXIMUM STRESSES FOR QUAD ELEMENTS\n"
+                             "   ELEM   NODE   MAJOR   MINOR   SHEAR   VONMISES   PCT\n"
+                             "4  0  1. 2. 3. 4. 5.\n"
+                             "4  4  11. 12. 13. 14. 15.\n"
+                             "4  5  21. 22. 23. 24. 25.\n"
+                             "4  6  31. 32. 33. 34. 35.\n"
+                             "4  7  41. 42. 43. 44. 45.\n"
+                             "   MAXIMUM STRESSES FOR TRIANGLE ELEMENTS\n"
+                             "5  51. 52. 53. 54. 55.\n"
+                             "   QUAD PLATE NUMBER   4   NODE   5\n"
+                             " U      1.0  0  0  1.1  1.2\n"
+                             " V      2.0  0  0  2.1  2.2\n"
+                             " UV     3.0  0  0  3.1  3.2\n"
+                             " MAJOR  4.0  0  0  4.1  4.2\n"
+                             " MINOR  5.0  0  0  5.1  5.2\n"
+                             " MXSHR  6.0  0  0  6.1  6.2\n"
+                             " ANGLE  7.0  0  0  7.1  7.2\n"
+                             " TRANS SHEAR TAU  0 0 0 0 0 8.5 0 0 0 9.5\n"
+                             "   MAXIMUM STRESSES FOR SHELL ELEMENTS\n"
+                             "   NODE   MAJOR   MINOR   SHEAR   VONMISES\n"
+                             "5  61. 62. 63. 64.\n"
+                             "   QUAD SHEAR ELEMENT STRESSES\n"
+                             "4  71. 72. 73.\n"
+                             "   CURVED BEAM FORCE RESULTS FOR ELEMENT   3\n"
+                             "   AXIAL   V SHEAR   W SHEAR   TORSION   V MOMENT   W MOMENT\n"
+                             "  1.0 2.0 3.0 4.0 5.0 6.0\n"
+                             "  7.0 8.0 9.0 10.0 11.0 12.0\n";
+    std::vector<int32_t> sets;
+    ASSERT_TRUE(Tvl_ReadListingFile(Write(text).c_str(), PROG_TOVEL2, &sets));
+    ASSERT_EQ(sets.size(), 1u);
+    const int32_t s = sets[0];
+    const struct {
+        int32_t vector, entity;
+        float value;
+    } want[] = {
+        {3008, 2, 1.0f},    {3003, 2, 8.0f},   // beam forces of deck element 2
+        {3170, 2, 11.0f},   {3176, 2, 12.0f},  // its axial stress at both ends
+        {3139, 2, 21.0f},   {3154, 2, 42.0f},  // points 1 and 4
+        {3192, 2, 1.0f},    {3196, 2, 5.0f},    {3197, 2, 6.0f},
+        {3201, 2, 10.0f},   {6036, 4, 1.0f},    {6040, 4, 5.0f},     // quadrilateral centre
+        {100000, 4, 11.0f}, {150004, 4, 25.0f}, {250000, 4, 41.0f},  // corners 1, 2 and 4 by node
+        {6036, 7, 51.0f},                                            // deck 5 is the triangle, element 7
+        {150220, 4, 1.1f},  {150420, 4, 1.0f},  {150620, 4, 1.2f},   // U at corner 2: top, mid, bottom
+        {150229, 4, 7.1f},  {150825, 4, 8.5f},  {150824, 4, 9.5f},
+        {64, 5, 61.0f},     {68, 5, 64.0f},    // shell stresses at node 5
+        {6020, 4, 71.0f},   {6023, 4, 73.0f},  // shear panel
+        {3022, 3, 1.0f},    {3017, 3, 12.0f},  // curved beam, both ends
+    };
+    for (const auto& w : want) EXPECT_FLOAT_EQ(Value(s, w.vector, w.entity), w.value) << w.vector << " " << w.entity;
+}
+
 TEST_F(TovelListingTest, FrequencyListingPassesOverThePhaseParts)
 {
     const std::string text = "SUBCASE 3   FREQUENCY ANALYSIS   12.5\n"
