@@ -77,6 +77,7 @@
 #include "app/abaqus_hooks.h"
 #include "app/ansys_hooks.h"
 #include "app/lsdyna_hooks.h"
+#include "app/marc_hooks.h"
 #include "app/vandor_hooks.h"
 #include "app/tovel_hooks.h"
 #include "app/pondrel_hooks.h"
@@ -440,6 +441,7 @@ void App_InstallHooks()
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
     App_InstallDynaHooks();
+    App_InstallMarcHooks();
     Olm_InstallHooks(OlmidHooks{App_PostOwnAnalysisExit});
     Olm_InstallWriterHooks(OlmidWriterHooks{[] { return Pref_Record().SkipCom != 0; }, App_WriteModelNotesLines});
     App_InstallVandorHooks();

@@ -19,6 +19,7 @@
 #include "interfaces/sap4/sap_writer.h"
 #include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
+#include "interfaces/marc/marc_writer.h"
 #include "interfaces/lumbra/lumbra_writer.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
@@ -85,7 +86,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         Dyna_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;
     },        // APP_WRITE_DYNA
-    nullptr,  // APP_WRITE_MARC
+    [](const AppTranslateCall* c) {
+        Marc_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
+        return true;
+    },        // APP_WRITE_MARC
     nullptr,  // APP_WRITE_HARNIK
     nullptr,  // APP_WRITE_FATIGUE
     [](const AppTranslateCall* c) { return Olm_RunSolver(c->parent); },  // APP_RUN_OLMID

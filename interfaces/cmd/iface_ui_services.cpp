@@ -30,6 +30,8 @@
 #include "interfaces/sap4/cmd/sap_dialogs.h"
 #include "interfaces/lsdyna/cmd/lsdyna_write_dialog.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
+#include "interfaces/marc/cmd/marc_write_dialogs.h"
+#include "interfaces/marc/marc_writer.h"
 #include "interfaces/sap4/sap_writer.h"
 #include "interfaces/tovel/cmd/tvl_dialogs.h"
 #include "interfaces/tovel/tovel_writer.h"
@@ -71,6 +73,8 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case ALGOR_IDD_OPTIONS: return Algor_OptionsDialog(owner);
     case ADINA_IDD_OPTIONS: return Adina_OptionsDialog(owner);
     case DYNA_IDD_OPTIONS: return Dyna_OptionsDialog(owner);
+    case MARC_IDD_OPTIONS: return Marc_OptionsDialog(owner);
+    case MARC_IDD_STEP: return Marc_StepDialog(owner);
     case OLM_IDD_OPTIONS: return Olm_OptionsDialog(owner);
     case OLM_IDD_MODAL: return Olm_ModalDialog(owner);
     case OLM_IDD_ITERATION: return Olm_IterationDialog(owner);
