@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/db/db_typed.h"
 #include "interfaces/tovel/tovel_results.h"
 #include "tests/interfaces/tovel/tovel_deck_fixture.h"
