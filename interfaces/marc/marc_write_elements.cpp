@@ -308,11 +308,11 @@ void Marc_ClassifyElements(uint8_t* planar, uint8_t* axisym)
         o->typedElements += 1;
         const bool beam = e.elemType == ELEM_BAR || e.elemType == ELEM_BEAM || e.elemType == ELEM_CURVED_BEAM;
         const int32_t written = beam ? Marc_BeamOrientationId(e, id) : e.property;
-        s.byProperty.push_back({static_cast<float>(written), static_cast<float>(e.property), id});
+        s.byProperty.push_back({static_cast<double>(written), static_cast<double>(e.property), id});
         PropertyRecord p{};
         if (Db_Read(e.property, &p)) {
             if (p.material > 0 && p.propType != ELEM_LAMINATE && p.propType != ELEM_LAMINATE_PARABOLIC)
-                s.byMaterial.push_back({static_cast<float>(p.material), static_cast<float>(written), id});
+                s.byMaterial.push_back({static_cast<double>(p.material), static_cast<double>(written), id});
         } else {
             Msg_Print(MSGF_ERROR, MARC_MSG_MISSING_PROPERTY, static_cast<long>(id), static_cast<long>(e.property));
         }
@@ -387,7 +387,7 @@ void Marc_WriteConnectivity()
         const bool planarShape = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD4 ||
                                  e.topology == TOPO_QUAD8;
         if (planarShape && e.materialAngleSet) {
-            s.byAngle.push_back({static_cast<float>(e.orient[0]), 0.0f, id});
+            s.byAngle.push_back({static_cast<double>(e.orient[0]), 0.0, id});
             o->hasMaterialAngles = 1;
         }
     }
@@ -403,7 +403,7 @@ void Marc_WriteCylindrical()
         any = true;
         const int32_t kind = n.outCsys != 0 ? Csys_Type(n.outCsys) : 0;
         if (kind == CSYS_CYL) {
-            s.byCylSystem.push_back({static_cast<float>(n.outCsys), 0.0f, id});
+            s.byCylSystem.push_back({static_cast<double>(n.outCsys), 0.0, id});
             s.cylindricalSystems.insert(n.outCsys);
         } else if (kind == CSYS_SPH) {
             Msg_Print(MSGF_ERROR, MARC_MSG_SPHERICAL_CYL, Shell_EntityTypeName(DBT_NODE), static_cast<long>(id));

@@ -162,7 +162,7 @@ void Marc_CollectNodalLoad(const LoadRecord& load, int32_t kind, int32_t offset,
             entry.value[dof] = v[i];
         } else if (std::fabs(entry.value[dof] - v[i]) > 1e-15 && std::fabs(entry.value[dof]) > 1e-15) {
             // A DOF takes one prescribed value: the first is kept rather than a sum of both.
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MARC_MSG_SECOND_VALUE, static_cast<long>(load.entity), static_cast<int>(dof));
+            Msg_Print(MSGF_WARNING, MARC_MSG_SECOND_VALUE, static_cast<long>(load.entity), static_cast<int>(dof));
         } else {
             entry.value[dof] = v[i];
         }

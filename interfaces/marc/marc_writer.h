@@ -15,8 +15,8 @@ constexpr int32_t MARC_TITLE_CHARS = 160;
 
 // One entry of a sort list: two keys and the entity, ordered by the first key, then the second.
 struct MarcSortEntry {
-    float key1;
-    float key2;
+    double key1;
+    double key2;
     int32_t id;
 };
 

@@ -23,6 +23,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/function_record.h"
 #include "core/util/deck_output.h"
+#include "interfaces/cmd/iface_ui_services.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/marc/marc_writer.h"
 #include "platform/cfb/cfb.h"
@@ -76,6 +77,8 @@ protected:
     {
         MarcSteps().clear();
         MarcWriter_Reset();
+        // The program's own prompts again: the history stand-in answers for this fixture only.
+        Iface_InstallUiServices();
         OutFile_Reset();
         ModelDirect_Reset();
         Msg_Reset();

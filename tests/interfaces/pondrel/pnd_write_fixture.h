@@ -24,6 +24,7 @@
 #include "core/records/load_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "interfaces/cmd/iface_ui_services.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "platform/cfb/cfb.h"
@@ -174,6 +175,8 @@ protected:
     void TearDown() override
     {
         PondrelWriter_Reset();
+        // The program's own prompts again: the stand-ins above answer for this fixture only.
+        Iface_InstallUiServices();
         OutFile_Reset();
         ModelDirect_Reset();
         Shell_ResetHooks();
