@@ -260,7 +260,7 @@ void MarcDlgInitStep(HWND dlg)
     MarcDlgShowSet(dlg, IDC_STEP_INITIAL_SETS, DBT_LOAD_SET, o->initialSet);
     Dlg_FillEntityComboNone(dlg, IDC_STEP_CONTACT_PROPERTY, DBT_PROPERTY, STR_NONE, o->contactProperty);
     if (history) {
-        DlgButton_SetChecked(dlg, IDC_STEP_CONSTRAINT, o->stepConstraintSet > 0 && o->stepConstraints != 0);
+        DlgButton_SetChecked(dlg, IDC_STEP_CONSTRAINT, o->stepConstraintSet > 0);
         DlgButton_SetChecked(dlg, IDC_STEP_LOAD, o->stepLoads != 0);
         DlgButton_SetChecked(dlg, IDC_STEP_INITIAL, false);
         MarcDlgLabel(dlg, IDC_STEP_PROMPT1, "Press OK to Create History");

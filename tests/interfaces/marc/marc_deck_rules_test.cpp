@@ -13,6 +13,7 @@
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/util/deck_output.h"
 #include "tests/interfaces/marc/marc_deck_fixture.h"
 
@@ -289,6 +290,78 @@ TEST_F(MarcRules, OutputSystemsOfNodes)
     EXPECT_NE(messages.find("Spherical Output Coordinate System for Node 3 not Supported by Translator."),
               std::string::npos)
         << messages;
+    EXPECT_EQ(Lint(deck), "");
+}
+
+TEST_F(MarcRules, ModalHistoryStep)
+{
+    MarcWriteOptions o = Options(ATYPE_MODES);
+    const std::string deck = Deck(&o, {[](MarcWriteOptions* s) {
+                                      s->stepLoads = 0;
+                                      s->maxFrequency = 100;
+                                      s->modeCount = 5;
+                                  }});
+    EXPECT_NE(deck.find("END OPTION\nMODAL SHAPE\n 0., 100., 5, 1\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("CONTINUE\nRECOVER\n 1, 5, 2,\nCONTINUE\n"), std::string::npos) << deck;
+    EXPECT_EQ(Lint(deck), "");
+}
+
+TEST_F(MarcRules, ContactPairsAndPrintOnly)
+{
+    // A contact pair between segments 1 and 2 with its property's values, and output printed only.
+    PropertyRecord p{};
+    p.propType = ELEM_CONTACT_PAIR;
+    p.value[0] = 0.3;
+    p.value[65] = 1e-3;
+    p.value[68] = 2;
+    ASSERT_TRUE(Db_Write(5, &p));
+    ElementRecord pair{};
+    pair.elemType = ELEM_CONTACT_PAIR;
+    pair.topology = TOPO_CONTACT;
+    pair.property = 5;
+    pair.masterSegment = 1;
+    pair.slaveSegment = 2;
+    ASSERT_TRUE(Db_Write(9, &pair));
+    MarcWriteOptions o = Options(ATYPE_STATIC);
+    o.outputDestination = 3;
+    o.outDisplacement = 1;
+    const std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("CONTACT TABLE\n 1,\n2, 0.001,  , 0.3,  ,  ,2\n1,\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("PRINT NODE\n , 1, \nTOTA,\nGRNALL,\n"), std::string::npos);
+    EXPECT_EQ(deck.find("POST"), std::string::npos);
+    EXPECT_EQ(Lint(deck), "");
+}
+
+const char* const MARC_LAMINATE =
+    "material 1 E=70000 nu=0.3\nproperty 1 LAMINATE 1 0.4\n"
+    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+    "element 1 LAMINATE Quad4 1 1 2 3 4\n";
+
+class MarcLaminateRules : public MarcRules {
+protected:
+    std::string ModelText() override { return MARC_LAMINATE; }
+};
+
+TEST_F(MarcLaminateRules, PliesFromTheTopAndTheirLayers)
+{
+    PropertyRecord p{};
+    ASSERT_TRUE(Db_Read(1, &p));
+    for (int32_t k = 1; k <= 4; ++k) {
+        p.materialSlot[k - 1] = 1;
+        p.value[8 + 2 * k] = 0.1;
+        p.value[9 + 2 * k] = 45.0 * (k - 1);
+    }
+    ASSERT_TRUE(Db_Write(1, &p));
+    MarcWriteOptions o = Options(ATYPE_STATIC);
+    const std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("COMPOSITE\n 1,\n 1,  4, 0, 0.2\n 1, 0.1, 135.\n 1, 0.1, 90.\n 1, 0.1, 45.\n 1, 0.1, 0.\n"
+                        "PR1,\n"),
+              std::string::npos)
+        << deck;
+    // Four plies: layers 0 to 5 (the ply count made odd), each once.
+    for (int32_t layer = 0; layer <= 5; ++layer)
+        EXPECT_NE(deck.find("311, " + std::to_string(layer) + ", Stress Tensor\n"), std::string::npos) << layer;
+    EXPECT_EQ(deck.find("311, 6,"), std::string::npos);
     EXPECT_EQ(Lint(deck), "");
 }
 
