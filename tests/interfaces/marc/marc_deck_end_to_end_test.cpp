@@ -106,6 +106,32 @@ TEST(MarcDeckEndToEnd, OptionsDialogRefusesAnEvenNumberOfIntegrationPoints)
     EXPECT_EQ(deck.find("CONTINUE"), std::string::npos);
 }
 
+TEST(MarcDeckEndToEnd, AnalyzeWritesTheDeckAndStartsNothing)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(MARC_BRACKET, dir.File("bracket.mod")), "");
+    // Export chooses MARC; Analyze then writes a deck of its own through the same dialogs.
+    std::ofstream(dir.File("analyze.prg")) << "{FTM}<@14032><SP><OK>\nfirst.dat<OK>\n<OK>\n<OK>\n<Esc>\n"
+                                              "{FL}second.dat<OK>\n<OK>\n<OK>\n<Esc>\n";
+    const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "analyze.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("File Analyze"), std::string::npos) << run.out;
+    for (const char* deck : {"first.dat", "second.dat"}) {
+        const TarkoRun lint = MarcE2eJudge(dir.path, {"lint", dir.File(deck)});
+        EXPECT_EQ(lint.status, 0) << deck << "\n" << lint.out << lint.err;
+    }
+    // The same deck both ways, but for the date line.
+    auto undated = [&](const char* name) {
+        std::string out;
+        std::istringstream lines(MarcE2eDeck(dir.File(name)));
+        for (std::string l; std::getline(lines, l);)
+            if (l.rfind("COMMENT,   Date", 0) != 0) out += l + "\n";
+        return out;
+    };
+    EXPECT_NE(undated("second.dat").find("END OPTION\n"), std::string::npos);
+    EXPECT_EQ(undated("first.dat"), undated("second.dat"));
+}
+
 TEST(MarcDeckEndToEnd, CancelledModelDefinitionWritesNothing)
 {
     TempFolder dir;
