@@ -8,8 +8,11 @@
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
+#include "core/group_codes.h"
+#include "core/lists/id_list_records.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
+#include "core/records/group_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
@@ -291,6 +294,29 @@ TEST_F(MarcRules, OutputSystemsOfNodes)
               std::string::npos)
         << messages;
     EXPECT_EQ(Lint(deck), "");
+}
+
+TEST_F(MarcRules, GroupsAsSetsByTheirOwnIds)
+{
+    // Group 10 holds nodes 1 to 4 and element 1 by ID rules; it is named by its ID in base 36.
+    GroupRecord g{};
+    std::snprintf(g.title, sizeof g.title, "%s", "Base");
+    g.ruleSet[GRULE_NODE_ID] = 501;
+    g.ruleSet[GRULE_ELEM_ID] = 502;
+    g.evalFlags = GRP_EVAL_PENDING;
+    ASSERT_TRUE(Db_Write(10, &g));
+    IdRangeRecord nodes{1, 4, 1, IDRANGE_ADD, 0}, elements{1, 0, 1, IDRANGE_ADD, 0};
+    ASSERT_TRUE(Db_Write(1, &nodes, 501));
+    ASSERT_TRUE(Db_Write(1, &elements, 502));
+    MarcWriteOptions o = Options(ATYPE_STATIC);
+    std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("COMMENT,  Group 10 : Base\nDEFINE, NODE, SET, GRNa\n1,2,3,4\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("DEFINE, ELEMENT, SET, GREa\n1,\n"), std::string::npos);
+    o = Options(ATYPE_STATIC);
+    o.groupSets = 0;
+    deck = Deck(&o);
+    EXPECT_EQ(deck.find("GRNa"), std::string::npos);
+    EXPECT_NE(deck.find("DEFINE, NODE, SET, GRNALL\n"), std::string::npos);
 }
 
 TEST_F(MarcRules, ModalHistoryStep)
