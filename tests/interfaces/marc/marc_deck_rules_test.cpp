@@ -319,6 +319,19 @@ TEST_F(MarcRules, GroupsAsSetsByTheirOwnIds)
     EXPECT_NE(deck.find("DEFINE, NODE, SET, GRNALL\n"), std::string::npos);
 }
 
+TEST_F(MarcRules, TheLintRefusesABrokenDeck)
+{
+    MarcWriteOptions o = Options(ATYPE_STATIC);
+    std::string deck = Deck(&o);
+    ASSERT_EQ(Lint(deck), "");
+    // A count that its lines do not match, and a set named that is defined nowhere.
+    deck.replace(deck.find("CONNECTIVITY\n 1, 0, 1\n"), 22, "CONNECTIVITY\n 2, 0, 1\n");
+    deck.replace(deck.find("\nMT1\n"), 5, "\nMT7\n");
+    const std::string complaints = Lint(deck);
+    EXPECT_NE(complaints.find("CONNECTIVITY declares 2 elements, holds 1"), std::string::npos) << complaints;
+    EXPECT_NE(complaints.find("set MT7 named before it is defined"), std::string::npos) << complaints;
+}
+
 TEST_F(MarcRules, ModalHistoryStep)
 {
     MarcWriteOptions o = Options(ATYPE_MODES);
