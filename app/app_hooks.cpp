@@ -78,6 +78,7 @@
 #include "app/ansys_hooks.h"
 #include "app/links_hooks.h"
 #include "app/lsdyna_hooks.h"
+#include "app/marc_hooks.h"
 #include "app/vandor_hooks.h"
 #include "app/tovel_hooks.h"
 #include "app/pondrel_hooks.h"
@@ -442,6 +443,7 @@ void App_InstallHooks()
     App_InstallAnsysHooks();
     App_InstallDynaHooks();
     App_InstallLinkHooks();
+    App_InstallMarcHooks();
     Olm_InstallHooks(OlmidHooks{App_PostOwnAnalysisExit});
     Olm_InstallWriterHooks(OlmidWriterHooks{[] { return Pref_Record().SkipCom != 0; }, App_WriteModelNotesLines});
     App_InstallVandorHooks();

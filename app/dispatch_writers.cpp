@@ -21,6 +21,7 @@
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "interfaces/links/cmd/fatigue_dialogs.h"
 #include "interfaces/links/links.h"
+#include "interfaces/marc/marc_writer.h"
 #include "interfaces/lumbra/lumbra_writer.h"
 #include "results/output_csv.h"
 #include "results/cmd/output_csv_cmd.h"
@@ -93,7 +94,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
         Dyna_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;
     },        // APP_WRITE_DYNA
-    nullptr,  // APP_WRITE_MARC
+    [](const AppTranslateCall* c) {
+        Marc_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
+        return true;
+    },        // APP_WRITE_MARC
     [](const AppTranslateCall* c) {
         Hrn_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
         return true;

@@ -26,6 +26,7 @@
 #include "interfaces/ansys/ansys_writer.h"
 #include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
+#include "interfaces/marc/marc_writer.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -258,6 +259,16 @@ const char* DynaWrite(BasArg* a, double* r)
     return nullptr;
 }
 
+const char* MarcWrite(BasArg* a, double* r)
+{
+    *r = NO;
+    if (!Api_ModelOpen()) return nullptr;
+    uint8_t changed = 0;
+    Marc_WriteDeck(a[0].l, &changed, 0);
+    *r = Marc_LastDeckComplete() ? YES : NO;
+    return nullptr;
+}
+
 const char* ProgramRun(BasArg* a, double* r)
 {
     char found[FILE_MAX_PATH];
@@ -386,7 +397,7 @@ void Zub_InstallFile()
     Api_SetHandler("FileDynaRead", DynaModel);
     Api_SetHandler("FileDynaPost", DynaPost);
     Api_SetHandler("FileDynaWrite", DynaWrite);
-    // The MARC deck writer is not part of the program yet: FileMarcWrite keeps the table's answer 0.
+    Api_SetHandler("FileMarcWrite", MarcWrite);
     Api_SetHandler("FileProgramRun", ProgramRun);
     Api_SetHandler("FileScriptRun", ScriptRun);
     Api_SetHandler("FileExecWait", ExecWait);

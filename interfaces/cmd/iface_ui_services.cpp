@@ -32,6 +32,8 @@
 #include "interfaces/links/links.h"
 #include "interfaces/lsdyna/cmd/lsdyna_write_dialog.h"
 #include "interfaces/lsdyna/lsdyna_writer.h"
+#include "interfaces/marc/cmd/marc_write_dialogs.h"
+#include "interfaces/marc/marc_writer.h"
 #include "interfaces/sap4/sap_writer.h"
 #include "interfaces/tovel/cmd/tvl_dialogs.h"
 #include "interfaces/tovel/tovel_writer.h"
@@ -74,6 +76,8 @@ intptr_t RunWriterDialog(HWND owner, int32_t dialogId)
     case ADINA_IDD_OPTIONS: return Adina_OptionsDialog(owner);
     case DYNA_IDD_OPTIONS: return Dyna_OptionsDialog(owner);
     case HRN_IDD_OPTIONS: return Hrn_OptionsDialog(owner);
+    case MARC_IDD_OPTIONS: return Marc_OptionsDialog(owner);
+    case MARC_IDD_STEP: return Marc_StepDialog(owner);
     case OLM_IDD_OPTIONS: return Olm_OptionsDialog(owner);
     case OLM_IDD_MODAL: return Olm_ModalDialog(owner);
     case OLM_IDD_ITERATION: return Olm_IterationDialog(owner);

@@ -8,6 +8,7 @@
 #include "core/records/element_record.h"
 #include "interfaces/lsdyna/lsd_words.h"
 #include "interfaces/marc/marc_results.h"
+#include "interfaces/marc/marc_strings.h"
 
 constexpr int32_t MARC_TITLE_BYTES = 280;
 constexpr int32_t MARC_NONE = -9999;
@@ -17,7 +18,6 @@ enum : int32_t {
     MARC_MSG_BAD_MARK = 11265,    // a record whose trailing mark differs
     MARC_MSG_NO_SET = 13540,      // the output set cannot be made
     MARC_MSG_CORRUPT = 11225,     // a count or node outside what the file holds
-    MARC_STR_PROGRAM = 22353,     // "MARC"
     MARC_STR_FILTER = 22534,      // "MARC Results (*.t16)|*.t16|"
     MARC_STR_BLOCK_NAMES = 26151  // the first block name (block 2)
 };

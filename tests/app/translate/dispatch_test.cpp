@@ -104,7 +104,8 @@ TEST_F(Dispatch, ExportAndAnalyzeReachTheirWriters)
 TEST_F(Dispatch, AnEntryNotBuiltSaysSo)
 {
     App_ResetDispatchTables();
-    Pref_Record().Translator = PROG_MARC;  // a writer not built yet
+    g_App_DeckWriters[APP_WRITE_MARC] = nullptr;  // an empty slot
+    Pref_Record().Translator = PROG_MARC;
     const int32_t before = Msg_LineCount();
     EXPECT_TRUE(App_WriteDeckCmd(App_MainWindow(), true, nullptr));
     EXPECT_TRUE(PrintedSince(before, "Command Not Currently Available."));

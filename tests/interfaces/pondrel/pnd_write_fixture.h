@@ -176,6 +176,8 @@ protected:
     {
         Iface_InstallUiServices();  // the program's own dialogs again in place of the stand-ins
         PondrelWriter_Reset();
+        // The program's own prompts again: the stand-ins above answer for this fixture only.
+        Iface_InstallUiServices();
         OutFile_Reset();
         ModelDirect_Reset();
         Shell_ResetHooks();
