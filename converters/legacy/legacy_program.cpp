@@ -71,7 +71,10 @@ bool Conv_ParseArgs(int32_t argc, char** argv, ConvArgs* out)
     out->digits = 8;
     for (int32_t i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (a[0] == '-' || a[0] == '/') {
+        // Options start with '-' or '/'; an absolute path also starts with '/' and is a model
+        // unless it names one of the two options.
+        const bool named = strcasecmp(a + 1, "HWND") == 0 || strcasecmp(a + 1, "DIG") == 0;
+        if (a[0] == '-' || (a[0] == '/' && named)) {
             if (strcasecmp(a + 1, "HWND") == 0 && i + 1 < argc) out->owner = std::atoll(argv[++i]);
             else if (strcasecmp(a + 1, "DIG") == 0 && i + 1 < argc) out->digits = std::atoi(argv[++i]);
             continue;

@@ -495,3 +495,116 @@ TEST(LegacyNeutral, CountsBeyondTheirRecordsAreClampedAndReported)
 
 }  // namespace
 }  // namespace Legacy
+
+namespace Legacy {
+namespace {
+
+// A 6.0 model saved to disk: four nodes, a plate element, its property and material, a point and a
+// line, a constraint set, a load set with a force, a group and an output set with one vector.
+void L60SavePlate(const std::string& path)
+{
+    L60OpenEmpty(path);
+    const double xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int32_t id = 1; id <= 4; ++id) {
+        L60Rec n(72);
+        n.Set<double>(32, xy[id - 1][0]).Set<double>(40, xy[id - 1][1]).Set<uint16_t>(68, 46);
+        L60Put(7, 1, id, n);
+    }
+    L60Rec e(232);
+    e.Set<int32_t>(12, 1).Set<int32_t>(16, 17).Set<int32_t>(124, 4).Set<uint16_t>(128, 124).Set<int32_t>(132, 1);
+    for (int32_t k = 0; k < 4; ++k) e.Set<int32_t>(24 + 4 * k, k + 1);
+    L60Put(8, 1, 1, e);
+    L60Rec m(1960);
+    m.Set<int32_t>(4, 0).Set<double>(312, 2.1e11).Set<double>(312 + 8 * 6, 0.3).Text(1928, "Steel");
+    L60Put(10, 1, 1, m);
+    L60Rec p(1944);
+    p.Set<int32_t>(12, 1).Set<int32_t>(376, 17).Set<double>(384, 0.01).Text(1912, "Plate");
+    L60Put(11, 1, 1, p);
+    L60Rec pt(80);
+    pt.Set<double>(32, 2.0);
+    L60Put(3, 1, 1, pt);
+    L60Put(3, 1, 2, pt.Set<double>(40, 1.0));
+    L60Rec c(168);
+    c.Set<int32_t>(16, 1).Set<int32_t>(20, 2).Set<int32_t>(160, 0).Set<uint16_t>(144, 5);
+    L60Put(4, 1, 1, c);
+    L60Rec cs(40);
+    cs.Text(8, "Fixed");
+    L60Put(17, 1, 1, cs);
+    L60Rec nc(16);
+    for (int32_t k = 0; k < 6; ++k) nc.Set<uint8_t>(k, 1);
+    L60Put(18, 1, 1, nc);
+    L60Put(18, 1, 4, nc);
+    L60Rec ls(576);
+    ls.Text(400, "Push");
+    L60Put(12, 1, 1, ls);
+    L60Rec f(144);
+    f.Set<int32_t>(0, 3).Set<int32_t>(56, 1).Set<uint8_t>(50, 1).Set<double>(88, -100.0);
+    L60Put(13, 1, 1, f);
+    L60Rec g(840);
+    g.Text(809, "Plate group");
+    L60Put(24, 1, 1, g);
+    L60Rec os(304);
+    os.Text(16, "Static").Set<int32_t>(12, 1);
+    L60Put(28, 1, 1, os);
+    L60Rec ov(160);
+    ov.Set<int32_t>(0, 11).Set<int32_t>(84, 1).Set<int32_t>(88, 7).Text(128, "Total Translation");
+    L60Put(29, 1, 1, ov);
+    L60Rec d(8);
+    d.Set<double>(0, 0.25);
+    L60Put(30, 11, 3, d);
+    uint8_t* h = Db_Header();
+    const char title[] = "Plate of 6.0";
+    std::memcpy(h + Db_CurrentVersion()->offTitle, title, sizeof title);
+    int32_t active = 1;
+    std::memcpy(h + Db_CurrentVersion()->offActive + 4 * 17, &active, 4);
+    L60Close(true);
+}
+
+TEST(LegacyNeutral, ModconvSixWritesWhatTheMainReaderReadsBack)
+{
+    const std::string dir = L60Folder() + "/trip";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/temp");
+    L60SavePlate(dir + "/plate60.mod");
+    const TarkoRun conv = RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"-DIG", "8", "plate60.mod"}, dir + "/temp");
+    ASSERT_EQ(conv.status, 0) << conv.out << conv.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
+    const TarkoRun read = RunBuiltProgram(L60_BIN + "/tools/neutool", dir, {"read", "new.mod", "plate60.neu"});
+    ASSERT_EQ(read.status, 0) << read.out << read.err;
+    const TarkoRun dump = RunBuiltProgram(L60_BIN + "/tools/dbtool", dir, {"dump", "new.mod", "--entities"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, "title \"Plate of 6.0\"\n"
+                        "material 1 E=210000000000 nu=0.3 title=\"Steel\"\n"
+                        "property 1 PLATE 1 0.01 title=\"Plate\"\n"
+                        "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+                        "point 1 2 0 0\npoint 2 2 1 0\n"
+                        "line 1 1 2\n"
+                        "element 1 PLATE Quad4 1 1 2 3 4\n"
+                        "loadset 1 title=\"Push\"\nload 1 force 3 - - -100\n"
+                        "constraintset 1 title=\"Fixed\"\nconstraint 1 1 111111\nconstraint 1 4 111111\n"
+                        "group 1 title=\"Plate group\"\n"
+                        "outputset 1 title=\"Static\"\n"
+                        "outputvector 1 1 1 nodal title=\"Total Translation\"\noutputvalue 1 1 3 0.25\n");
+    std::filesystem::remove_all(dir);
+}
+
+// The main program opens a 6.0 model: it asks, runs modconv_60 beside it and reads what it wrote.
+TEST(LegacyNeutral, MainProgramOpensASixZeroModel)
+{
+    const std::string dir = L60Folder() + "/open";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    L60SavePlate(dir + "/plate60.mod");
+    std::ofstream(dir + "/open_old.prg", std::ios::binary) << "{~1002}plate60.mod<OK>#OPT(Y)<OK>\r\n{~1572}\r\n";
+    const TarkoRun run = RunTarko(dir, {"-NOSPL", "-P", "open_old.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("4 Node(s) Translated."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Errors have Occurred"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Node                              1        4        4"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Element                           1        1        1"), std::string::npos) << run.out;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace Legacy
