@@ -608,3 +608,114 @@ TEST(LegacyNeutral, MainProgramOpensASixZeroModel)
 
 }  // namespace
 }  // namespace Legacy
+
+#include "core/db/db_typed.h"
+#include "core/db/model_direct.h"
+#include "core/model_header.h"
+#include "interfaces/neutral/neutral_file.h"
+
+namespace Legacy {
+namespace {
+
+// Records of the kinds whose blocks the converters share with the main program's writer, as
+// (type, set, id, bytes); the same bytes go into a current model and a 6.0 model.
+struct L60Shared {
+    int32_t type, set, id;
+    L60Rec rec;
+};
+
+std::vector<L60Shared> L60SharedRecords()
+{
+    std::vector<L60Shared> all;
+    auto add = [&all](int32_t type, int32_t set, int32_t id, const L60Rec& r) { all.push_back({type, set, id, r}); };
+    L60Rec v(192);
+    v.Set<double>(0, 2.5).Text(8, "WIDTH").Text(28, "2*1.25");
+    add(27, 1, 1, v);
+    L60Rec l(36);
+    l.Text(8, "Holes").Set<uint16_t>(34, 12);
+    add(33, 1, 2, l);
+    add(33, 1, 5, L60Rec(36));
+    L60Rec of(968);
+    of.Set<int32_t>(0, 7).Set<uint8_t>(4, 1).Set<uint8_t>(7, 1).Text(8, "Page title").Text(8 + 133 * 3, "%8d");
+    of.Text(939, "Nodal table");
+    add(31, 1, 3, of);
+    L60Rec fn(56);
+    fn.Text(24, "Ramp").Set<int32_t>(52, 1);
+    add(35, 1, 4, fn);
+    L60Rec fp(16);
+    add(36, 4, 1, fp);
+    add(36, 4, 2, fp.Set<double>(0, 1.0).Set<double>(8, 3.5));
+    L60Rec dopt(88);
+    dopt.Set<int32_t>(0, 2).Set<int32_t>(20, 11).Set<int32_t>(24, 1).Set<double>(40, 0.5).Set<double>(48, 2.0);
+    add(45, 1, 1, dopt);
+    L60Rec note(1964);
+    note.Set<int32_t>(0, 17).Text(4, "Line one\r\nand two");
+    add(54, 1, 1, note);
+    L60Rec os(304);
+    os.Set<double>(0, 1.5).Set<int32_t>(8, 1).Set<int32_t>(12, 2).Text(16, "Modes").Text(42, "first\r\nsecond");
+    add(28, 1, 2, os);
+    L60Rec view(1480);
+    view.Text(0, "Front").Set<double>(40, 30.0).Set<float>(104, 1.5f).Set<int32_t>(128, 2).Set<uint8_t>(652, 1);
+    view.Set<int16_t>(742, 3).Set<int32_t>(1352, 4).Set<double>(1472, 0.125);
+    add(22, 1, 1, view);
+    return all;
+}
+
+TEST(LegacyNeutral, SharedBlocksMatchTheMainWriterAtSixZero)
+{
+    const std::vector<L60Shared> records = L60SharedRecords();
+    const std::string dir = L60Folder() + "/diff";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // The main program's writer at target version 6.0, compact, over a current model.
+    ModelDirect_Reset();
+    IdList_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Create((dir + "/now.mod").c_str(), &settings));
+    for (const L60Shared& r : records) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(::Db_RecordSize(r.type)), 0);
+        std::memcpy(bytes.data(), r.rec.b.data(), std::min(bytes.size(), r.rec.b.size()));
+        ASSERT_TRUE(Db_WriteBytes(r.type, r.id, bytes.data(), static_cast<int32_t>(bytes.size()), r.set)) << r.type;
+    }
+    ASSERT_TRUE(IdList_Add(23, 1, 2));
+    ASSERT_TRUE(IdList_Add(23, 1, 5));
+    ::Db_Header()->activeId[17] = 3;
+    ::Db_Header()->activeId[31] = 3;
+    std::snprintf(::Db_Header()->title, sizeof ::Db_Header()->title, "%s", "Shared");
+    NeutralWriteOptions o{};
+    o.geometry = o.analysis = o.output = 1;
+    o.minimizeSize = 1;
+    o.digits = 8;
+    o.version = 6.0;
+    testing::internal::CaptureStdout();
+    const bool mainOk = Neu_WriteFile((dir + "/main.neu").c_str(), 9, &o);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(mainOk);
+    ModelDirect_Reset();
+    IdList_Reset();
+    const L60Lines_t main = L60Lines(L60Bytes(dir + "/main.neu"));
+    // The converter's writer over the same records in a 6.0 model.
+    const L60Lines_t ours = L60Write([&records] {
+        for (const L60Shared& r : records) {
+            L60Rec copy = r.rec;
+            L60Put(r.type, r.set, r.id, copy);
+        }
+        ASSERT_TRUE(IdList_Add(23, 1, 2));
+        ASSERT_TRUE(IdList_Add(23, 1, 5));
+        const int32_t three = 3;
+        std::memcpy(Db_Header() + Db_CurrentVersion()->offActive + 4 * 17, &three, 4);
+        std::memcpy(Db_Header() + Db_CurrentVersion()->offActive + 4 * 31, &three, 4);
+        std::memcpy(Db_Header() + Db_CurrentVersion()->offTitle, "Shared", 7);
+    });
+    for (int32_t block : {100, 410, 413, 409, 411, 420, 521, 412, 540, 450}) {
+        SCOPED_TRACE(block);
+        const L60Lines_t a = L60Block(main, block);
+        EXPECT_NE(a, L60Lines_t{"(no block)"});
+        EXPECT_EQ(L60Block(ours, block), a);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace Legacy
