@@ -1,24 +1,35 @@
 // The 6.0 neutral dialect: small 6.0 models made record by record, written by the converters'
 // writer and checked line by line against the block layouts; the fixed context (widths at 8 and
-// 12 digits, "<NULL>", empty blocks); counts beyond their records; and the built modconv_60 run
-// on a saved 6.0 model, its file read back by the main program's reader.
+// 12 digits, "<NULL>", empty blocks); counts beyond their records; the shared blocks against the
+// main writer at 6.0; the built modconv_60 run on a saved 6.0 model, its file read back by the
+// main reader and opened by tarko; and a converted plate that CalculiX solves as the same plate
+// built directly.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "converters/legacy/legacy_db.h"
 #include "converters/legacy/legacy_lists.h"
 #include "converters/legacy/neutral/neu_legacy.h"
+#include "core/db/db_typed.h"
+#include "core/db/model_direct.h"
 #include "core/lists/id_list.h"
+#include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/util/txt_format.h"
+#include "interfaces/neutral/neutral_file.h"
+#include "tests/support/ccx_filter.h"
+#include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace Legacy {
@@ -493,11 +504,6 @@ TEST(LegacyNeutral, CountsBeyondTheirRecordsAreClampedAndReported)
     EXPECT_NE(messages.find("Errors have Occurred. Check Message Window."), std::string::npos) << messages;
 }
 
-}  // namespace
-}  // namespace Legacy
-
-namespace Legacy {
-namespace {
 
 // A 6.0 model saved to disk: four nodes, a plate element, its property and material, a point and a
 // line, a constraint set, a load set with a force, a group and an output set with one vector.
@@ -606,16 +612,6 @@ TEST(LegacyNeutral, MainProgramOpensASixZeroModel)
     std::filesystem::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace Legacy
-
-#include "core/db/db_typed.h"
-#include "core/db/model_direct.h"
-#include "core/model_header.h"
-#include "interfaces/neutral/neutral_file.h"
-
-namespace Legacy {
-namespace {
 
 // Records of the kinds whose blocks the converters share with the main program's writer, as
 // (type, set, id, bytes); the same bytes go into a current model and a 6.0 model.
@@ -715,6 +711,136 @@ TEST(LegacyNeutral, SharedBlocksMatchTheMainWriterAtSixZero)
         EXPECT_EQ(L60Block(ours, block), a);
     }
     std::filesystem::remove_all(dir);
+}
+
+
+constexpr int32_t L60_PLATE_DIV = 4;
+constexpr double L60_PLATE_THICK = 0.01, L60_PLATE_FORCE = -10.0;
+
+int32_t L60PlateNode(int32_t i, int32_t j) { return 1 + i + (L60_PLATE_DIV + 1) * j; }
+
+// The same cantilevered plate twice: as fixture text for a model built directly, and as a 6.0
+// model file. Fixed along X = 0, pulled down along Z at X = 1.
+std::string L60PlateText()
+{
+    std::ostringstream t;
+    t << "title Plate\nmaterial 1 E=210000000000 nu=0.3 title=Steel\nproperty 1 PLATE 1 " << L60_PLATE_THICK
+      << " title=Plate\n";
+    for (int32_t j = 0; j <= L60_PLATE_DIV; ++j)
+        for (int32_t i = 0; i <= L60_PLATE_DIV; ++i)
+            t << "node " << L60PlateNode(i, j) << " " << 0.25 * i << " " << 0.25 * j << " 0\n";
+    for (int32_t j = 0, e = 1; j < L60_PLATE_DIV; ++j)
+        for (int32_t i = 0; i < L60_PLATE_DIV; ++i, ++e)
+            t << "element " << e << " PLATE Quad4 1 " << L60PlateNode(i, j) << " " << L60PlateNode(i + 1, j) << " "
+              << L60PlateNode(i + 1, j + 1) << " " << L60PlateNode(i, j + 1) << "\n";
+    t << "constraintset 1 title=Root\n";
+    for (int32_t j = 0; j <= L60_PLATE_DIV; ++j) t << "constraint 1 " << L60PlateNode(0, j) << " 111111\n";
+    t << "loadset 1 title=Tip\n";
+    for (int32_t j = 0; j <= L60_PLATE_DIV; ++j)
+        t << "load 1 force " << L60PlateNode(L60_PLATE_DIV, j) << " - - " << L60_PLATE_FORCE << "\n";
+    return t.str();
+}
+
+void L60SavePlateModel(const std::string& path)
+{
+    L60OpenEmpty(path);
+    L60Rec m(1960);
+    m.Set<double>(312, 2.1e11).Set<double>(312 + 8 * 6, 0.3).Text(1928, "Steel");
+    L60Put(10, 1, 1, m);
+    L60Rec p(1944);
+    p.Set<int32_t>(12, 1).Set<int32_t>(376, 17).Set<double>(384, L60_PLATE_THICK).Text(1912, "Plate");
+    L60Put(11, 1, 1, p);
+    for (int32_t j = 0; j <= L60_PLATE_DIV; ++j)
+        for (int32_t i = 0; i <= L60_PLATE_DIV; ++i) {
+            L60Rec n(72);
+            n.Set<double>(32, 0.25 * i).Set<double>(40, 0.25 * j);
+            L60Put(7, 1, L60PlateNode(i, j), n);
+        }
+    for (int32_t j = 0, e = 1; j < L60_PLATE_DIV; ++j)
+        for (int32_t i = 0; i < L60_PLATE_DIV; ++i, ++e) {
+            L60Rec r(232);
+            r.Set<int32_t>(12, 1).Set<int32_t>(16, 17).Set<int32_t>(124, 4);
+            const int32_t corners[4] = {L60PlateNode(i, j), L60PlateNode(i + 1, j), L60PlateNode(i + 1, j + 1),
+                                        L60PlateNode(i, j + 1)};
+            for (int32_t k = 0; k < 4; ++k) r.Set<int32_t>(24 + 4 * k, corners[k]);
+            L60Put(8, 1, e, r);
+        }
+    L60Rec cs(40);
+    cs.Text(8, "Root");
+    L60Put(17, 1, 1, cs);
+    L60Rec ls(576);
+    ls.Text(400, "Tip");
+    L60Put(12, 1, 1, ls);
+    for (int32_t j = 0; j <= L60_PLATE_DIV; ++j) {
+        L60Rec c(16);
+        for (int32_t k = 0; k < 6; ++k) c.Set<uint8_t>(k, 1);
+        L60Put(18, 1, L60PlateNode(0, j), c);
+        L60Rec f(144);
+        f.Set<int32_t>(0, L60PlateNode(L60_PLATE_DIV, j)).Set<int32_t>(56, 1).Set<uint8_t>(50, 1);
+        f.Set<double>(88, L60_PLATE_FORCE);
+        L60Put(13, 1, j + 1, f);
+    }
+    const int32_t one = 1;
+    std::memcpy(Db_Header() + Db_CurrentVersion()->offActive + 4 * 17, &one, 4);
+    std::memcpy(Db_Header() + Db_CurrentVersion()->offActive + 4 * 12, &one, 4);
+    std::memcpy(Db_Header() + Db_CurrentVersion()->offTitle, "Plate", 6);
+    L60Close(true);
+}
+
+// The largest displacement magnitude CalculiX finds for a deck the program exported.
+double L60SolveMax(const std::string& dir, const std::string& inp)
+{
+    std::vector<std::string> changes;
+    std::ofstream(dir + "/solve.inp") << Ccx_FilterDeck(L60Bytes(dir + "/" + inp), &changes);
+    const TarkoRun solve = RunBuiltProgram("/bin/sh", dir, {"-c", "ccx solve > solve.log 2>&1"});
+    EXPECT_EQ(solve.status, 0) << L60Bytes(dir + "/solve.log");
+    const std::string dat = L60Bytes(dir + "/solve.dat");
+    const size_t table = dat.find("displacements (vx,vy,vz)");
+    EXPECT_NE(table, std::string::npos) << dat;
+    if (table == std::string::npos) return -1;
+    std::istringstream lines(dat.substr(table));
+    std::string line;
+    std::getline(lines, line);
+    double most = 0;
+    // Up to the next table's heading ("... for set ... and time ...").
+    while (std::getline(lines, line) && line.find(" and time") == std::string::npos) {
+        int id;
+        double ux, uy, uz;
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf", &id, &ux, &uy, &uz) != 4) continue;
+        most = std::max(most, std::sqrt(ux * ux + uy * uy + uz * uz));
+    }
+    return most;
+}
+
+const char* L60_EXPORT_ABAQUS = "{FTM}<@14016><SP><OK>\r\nplate.inp<OK>\r\n<OK>\r\n<@14302><SP><OK>\r\n<Esc>\r\n";
+
+TEST(LegacyNeutral, ASixZeroPlateSolvesAsTheSamePlateBuiltDirectly)
+{
+    if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx not installed";
+    const std::string old = L60Folder() + "/ccx_old", now = L60Folder() + "/ccx_new";
+    for (const std::string& d : {old, now}) {
+        std::filesystem::remove_all(d);
+        std::filesystem::create_directories(d);
+    }
+    L60SavePlateModel(old + "/plate60.mod");
+    std::ofstream(old + "/open_old.prg", std::ios::binary)
+        << "{~1002}plate60.mod<OK>#OPT(Y)<OK>\r\n" << L60_EXPORT_ABAQUS;
+    const TarkoRun a = RunTarko(old, {"-NOSPL", "-P", "open_old.prg"});
+    ASSERT_EQ(a.status, 0) << a.out << a.err;
+    EXPECT_NE(a.out.find("25 Node(s) Translated."), std::string::npos) << a.out;
+    EXPECT_EQ(a.err.find("headless: no input left"), std::string::npos) << a.err;
+    ASSERT_EQ(BuildModelFromText(L60PlateText(), now + "/plate.mod"), "");
+    std::ofstream(now + "/export.prg", std::ios::binary) << L60_EXPORT_ABAQUS;
+    const TarkoRun b = RunTarko(now, {"-NOSPL", "plate.mod", "-P", "export.prg"});
+    ASSERT_EQ(b.status, 0) << b.out << b.err;
+    const double converted = L60SolveMax(old, "plate.inp");
+    const double direct = L60SolveMax(now, "plate.inp");
+    ASSERT_GT(direct, 0);
+    EXPECT_NEAR(converted, direct, 1e-9 * direct);
+    // Both against plate bending of the cantilever strip: P L^3 12 (1 - nu^2) / (3 E b t^3).
+    const double hand = 5 * -L60_PLATE_FORCE * 12 * (1 - 0.3 * 0.3) / (3 * 2.1e11 * std::pow(L60_PLATE_THICK, 3));
+    EXPECT_NEAR(direct, hand, 0.03 * hand);
+    for (const std::string& d : {old, now}) std::filesystem::remove_all(d);
 }
 
 }  // namespace
