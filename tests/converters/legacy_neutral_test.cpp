@@ -505,6 +505,34 @@ TEST(LegacyNeutral, CountsBeyondTheirRecordsAreClampedAndReported)
 }
 
 
+// A write that fails (the file size limit of the run, its signal ignored) is reported and leaves
+// no neutral file behind; the run ends with status 1.
+TEST(LegacyNeutral, AFailedWriteLeavesNoNeutralFile)
+{
+    const std::string dir = L60Folder() + "/full";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/temp");
+    L60OpenEmpty(dir + "/big.mod");
+    // One small ID list named by all 23 categories of a group: a few pages, a large file.
+    for (int32_t id = 1; id <= 10000; ++id) ASSERT_TRUE(IdList_Add(26, 7, id));
+    L60Rec g(840);
+    for (int32_t k = 0; k < 23; ++k) g.Set<int32_t>(356 + 4 * k, 7);
+    L60Put(24, 1, 1, g);
+    L60Close(true);
+    ASSERT_LT(std::filesystem::file_size(dir + "/big.mod"), 60000u);
+    const TarkoRun r = RunBuiltProgram(
+        "/bin/sh", dir, {"-c", "ulimit -f 128; trap '' XFSZ; exec " + L60_BIN + "/modconv_60 big.mod"}, dir + "/temp");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("Error Writing File big.neu: File too large."), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/big.neu"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
+    // Without the limit the same model is written whole.
+    const TarkoRun whole = RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp");
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_GT(std::filesystem::file_size(dir + "/big.neu"), 128u * 1024);
+    std::filesystem::remove_all(dir);
+}
+
 // A 6.0 model saved to disk: four nodes, a plate element, its property and material, a point and a
 // line, a constraint set, a load set with a force, a group and an output set with one vector.
 void L60SavePlate(const std::string& path)

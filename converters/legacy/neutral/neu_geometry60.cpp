@@ -21,19 +21,6 @@ constexpr int32_t LGEO_BODY_BYTES = 1960;
 constexpr int32_t LGEO_SURFACE_BOUNDARY = 7;
 constexpr int32_t LGEO_SURFACE_SOLID_FACE = 5;
 
-// Walks the records of a type over the main set, writing each with write; the count written.
-template <typename Fn> int32_t LgeoWalk(int32_t type, int32_t first, Fn write)
-{
-    static uint8_t rec[LNEU_RECORD_MAX];
-    int32_t count = 0;
-    for (int32_t id = Lneu_FirstId(type, LGEO_SET, first); id != 0; id = Lneu_NextId(type, LGEO_SET, id)) {
-        if (!Lneu_Read(type, LGEO_SET, id, rec)) continue;
-        write(id, rec);
-        ++count;
-    }
-    return count;
-}
-
 void LgeoBspline(int32_t id, const uint8_t* b)
 {
     Lneu_WriteLayout(571003, b, id);
@@ -116,26 +103,14 @@ void LgeoSurface(int32_t id, const uint8_t* r)
 
 }  // namespace
 
-void Neu_WriteText60()
-{
-    Lneu_StartBlock(475);
-    const int32_t n = LgeoWalk(21, 1, [](int32_t id, const uint8_t* r) { Lneu_WriteLayout(475, r, id); });
-    Lneu_EndBlock();
-    Neu_ReportTranslated(n, 21);
-}
+void Neu_WriteText60() { Lneu_WriteTableBlock(475, 21, 1, true); }
 
-void Neu_WritePoints60()
-{
-    Lneu_StartBlock(570);
-    const int32_t n = LgeoWalk(3, 1, [](int32_t id, const uint8_t* r) { Lneu_WriteLayout(570, r, id); });
-    Lneu_EndBlock();
-    Neu_ReportTranslated(n, 3);
-}
+void Neu_WritePoints60() { Lneu_WriteTableBlock(570, 3, 1, true); }
 
 void Neu_WriteCurves60()
 {
     Lneu_StartBlock(571);
-    const int32_t n = LgeoWalk(4, 1, LgeoCurve);
+    const int32_t n = Lneu_Walk(4, LGEO_SET, 1, LgeoCurve);
     Lneu_EndBlock();
     Neu_ReportTranslated(n, 4);
 }
@@ -143,7 +118,7 @@ void Neu_WriteCurves60()
 void Neu_WriteSurfaces60()
 {
     Lneu_StartBlock(572);
-    const int32_t n = LgeoWalk(5, 1, LgeoSurface);
+    const int32_t n = Lneu_Walk(5, LGEO_SET, 1, LgeoSurface);
     Lneu_EndBlock();
     Neu_ReportTranslated(n, 5);
 }

@@ -86,11 +86,31 @@ bool Lneu_Read(int32_t type, int32_t set, int32_t id, uint8_t* buf);
 int32_t Lneu_FirstId(int32_t type, int32_t set, int32_t from);
 int32_t Lneu_NextId(int32_t type, int32_t set, int32_t id);
 
+// Walks the records of a type in a set in ascending ID order from first, calling write(id, bytes)
+// for each record that can be read (one that cannot is passed over); the count of records read.
+template <typename Fn> int32_t Lneu_Walk(int32_t type, int32_t set, int32_t first, Fn write)
+{
+    uint8_t rec[LNEU_RECORD_MAX];  // on the stack: walks nest (sets inside their parents)
+    int32_t count = 0;
+    for (int32_t id = Lneu_FirstId(type, set, first); id != 0; id = Lneu_NextId(type, set, id)) {
+        if (!Lneu_Read(type, set, id, rec)) continue;
+        write(id, static_cast<const uint8_t*>(rec));
+        ++count;
+    }
+    return count;
+}
+
+// A block of one record type in the main set written with the block's layout alone, from the ID
+// first; report prints the "Translated" count of the type after it. The count written.
+int32_t Lneu_WriteTableBlock(int32_t block, int32_t type, int32_t first, bool report);
+
 // A count from an old record clamped to the room its record has (0 to room): a count outside it
 // is reported once per block (error flag) with the entity and the count.
 int32_t Lneu_Clamp(int32_t count, int32_t room, int32_t type, int32_t id);
-// A new block starts: the clamp report may be printed again.
+// A new block starts: the clamp report may be printed again. Enter names the block for the
+// reports without writing its frame (a block whose records are read before it is begun).
 void Lneu_StartBlock(int32_t block);
+void Lneu_EnterBlock(int32_t block);
 void Lneu_EndBlock();
 // Blocks in which a clamp was reported during this write; a write starts with none.
 int32_t Lneu_ClampedBlocks();

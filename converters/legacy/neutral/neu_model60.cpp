@@ -22,18 +22,6 @@ constexpr int32_t LMOD_OUTLINE_MAX = 80 * 65536;
 constexpr int32_t LMOD_BITSET_TYPE = 78;
 constexpr int32_t LMOD_RANGE_TYPE = 76;
 
-template <typename Fn> int32_t LmodWalk(int32_t type, int32_t set, int32_t first, Fn write)
-{
-    static uint8_t rec[LNEU_RECORD_MAX];
-    int32_t count = 0;
-    for (int32_t id = Lneu_FirstId(type, set, first); id != 0; id = Lneu_NextId(type, set, id)) {
-        if (!Lneu_Read(type, set, id, rec)) continue;
-        write(id, rec);
-        ++count;
-    }
-    return count;
-}
-
 // The outline of a cross-section: chunks 1, 2 ... of the set until the stored count is met or a
 // chunk is missing; what the chunks really held.
 bool LmodLoadOutline(int32_t set, int32_t propertyId, std::vector<uint8_t>* points, int32_t* count)
@@ -86,7 +74,7 @@ void LmodElement(int32_t id, const uint8_t* r)
         const int32_t list = Lneu_I32(r, 104 + 4 * k);
         if (list == 0) continue;
         if (list >= 1 && list <= LNEU_ID_LIMIT) {
-            LmodWalk(37, list, 1, [](int32_t eid, const uint8_t* e) { Lneu_WriteLayout(404002, e, eid); });
+            Lneu_Walk(37, list, 1, [](int32_t eid, const uint8_t* e) { Lneu_WriteLayout(404002, e, eid); });
         }
         Neu_WriteInt(-1);
         Neu_EndLine();
@@ -96,7 +84,7 @@ void LmodElement(int32_t id, const uint8_t* r)
 void LmodContact(int32_t id, const uint8_t* r)
 {
     Lneu_WriteLayout(615, r, id);
-    LmodWalk(59, id, 1, [](int32_t eid, const uint8_t* e) { Lneu_WriteLayout(615002, e, eid); });
+    Lneu_Walk(59, id, 1, [](int32_t eid, const uint8_t* e) { Lneu_WriteLayout(615002, e, eid); });
     Neu_WriteInt(-1);
     Neu_WriteInt(-1);
     Neu_WriteShort(0);
@@ -106,18 +94,13 @@ void LmodContact(int32_t id, const uint8_t* r)
 
 }  // namespace
 
-void Neu_WriteCoordSystems60()
-{
-    Lneu_StartBlock(405);
-    const int32_t n = LmodWalk(9, LMOD_SET, 3, [](int32_t id, const uint8_t* r) { Lneu_WriteLayout(405, r, id); });
-    Lneu_EndBlock();
-    Neu_ReportTranslated(n, 9);
-}
+// Coordinate systems 0 to 2 have no records: the walk starts at 3.
+void Neu_WriteCoordSystems60() { Lneu_WriteTableBlock(405, 9, 3, true); }
 
 void Neu_WriteMaterials60()
 {
     Lneu_StartBlock(601);
-    const int32_t n = LmodWalk(10, LMOD_SET, 1, [](int32_t id, const uint8_t* r) {
+    const int32_t n = Lneu_Walk(10, LMOD_SET, 1, [](int32_t id, const uint8_t* r) {
         static uint8_t functions[LNEU_RECORD_MAX];
         Lneu_WriteLayout(601, r, id);
         // Without its function record a material names no further functions.
@@ -131,23 +114,17 @@ void Neu_WriteMaterials60()
 void Neu_WriteProperties60()
 {
     Lneu_StartBlock(402);
-    const int32_t n = LmodWalk(11, LMOD_SET, 1, LmodProperty);
+    const int32_t n = Lneu_Walk(11, LMOD_SET, 1, LmodProperty);
     Lneu_EndBlock();
     Neu_ReportTranslated(n, 11);
 }
 
-void Neu_WriteNodes60()
-{
-    Lneu_StartBlock(403);
-    const int32_t n = LmodWalk(7, LMOD_SET, 1, [](int32_t id, const uint8_t* r) { Lneu_WriteLayout(403, r, id); });
-    Lneu_EndBlock();
-    Neu_ReportTranslated(n, 7);
-}
+void Neu_WriteNodes60() { Lneu_WriteTableBlock(403, 7, 1, true); }
 
 void Neu_WriteElements60()
 {
     Lneu_StartBlock(404);
-    const int32_t n = LmodWalk(8, LMOD_SET, 1, LmodElement);
+    const int32_t n = Lneu_Walk(8, LMOD_SET, 1, LmodElement);
     Lneu_EndBlock();
     Neu_ReportTranslated(n, 8);
 }
@@ -155,7 +132,7 @@ void Neu_WriteElements60()
 void Neu_WriteContactSegments60()
 {
     Lneu_StartBlock(615);
-    const int32_t n = LmodWalk(58, LMOD_SET, 1, LmodContact);
+    const int32_t n = Lneu_Walk(58, LMOD_SET, 1, LmodContact);
     Lneu_EndBlock();
     Neu_ReportTranslated(n, 58);
 }
@@ -181,7 +158,7 @@ void Neu_WriteGeometryAssociativity60()
                 Neu_WriteInt(k);
                 Neu_WriteInt(id);
                 Neu_EndLine();
-                LmodWalk(LMOD_RANGE_TYPE, ranges, 1, [](int32_t, const uint8_t* g) {
+                Lneu_Walk(LMOD_RANGE_TYPE, ranges, 1, [](int32_t, const uint8_t* g) {
                     Neu_WriteInt(Lneu_I32(g, 0));
                     Neu_WriteInt(Lneu_I32(g, 4));
                     Neu_EndLine();

@@ -14,22 +14,10 @@ constexpr int32_t LSET_RULE_CODES = 87;
 constexpr int32_t LSET_CATEGORIES = 23;
 constexpr int32_t LSET_CLIP_PLANES = 6;
 
-template <typename Fn> int32_t LsetWalk(int32_t type, int32_t set, Fn write)
-{
-    static uint8_t rec[LNEU_RECORD_MAX];
-    int32_t count = 0;
-    for (int32_t id = Lneu_FirstId(type, set, 1); id != 0; id = Lneu_NextId(type, set, id)) {
-        if (!Lneu_Read(type, set, id, rec)) continue;
-        write(id, rec);
-        ++count;
-    }
-    return count;
-}
-
 void LsetConstraintSet(int32_t id, const uint8_t* r)
 {
     Lneu_WriteLayout(506, r, id);
-    LsetWalk(18, id, [](int32_t nid, const uint8_t* c) { Lneu_WriteLayout(506002, c, nid); });
+    Lneu_Walk(18, id, 1, [](int32_t nid, const uint8_t* c) { Lneu_WriteLayout(506002, c, nid); });
     Lneu_WriteLayout(506004, r, id);
     for (int32_t type = 3; type <= 5; ++type) {
         // The records of one entity type in ascending record ID: a walk per type.
@@ -39,7 +27,7 @@ void LsetConstraintSet(int32_t id, const uint8_t* r)
         }
         Lneu_WriteLayout(506004, r, id);
     }
-    LsetWalk(20, id, [](int32_t eid, const uint8_t* e) {
+    Lneu_Walk(20, id, 1, [](int32_t eid, const uint8_t* e) {
         Lneu_WriteLayout(506005, e, eid);
         int32_t n = 0;
         for (int32_t i = 0; i < LSET_EQUATION_TERMS; ++i) n += Lneu_I32(e, 560 + 4 * i) != 0 ? 1 : 0;
@@ -77,12 +65,12 @@ void LsetLoad(const uint8_t* r, bool geometric)
 void LsetLoadSet(int32_t id, const uint8_t* r)
 {
     Lneu_WriteLayout(507, r, id);
-    LsetWalk(13, id, [](int32_t, const uint8_t* l) { LsetLoad(l, false); });
+    Lneu_Walk(13, id, 1, [](int32_t, const uint8_t* l) { LsetLoad(l, false); });
     Lneu_WriteLayout(507005, r, id);
-    LsetWalk(14, id, [](int32_t, const uint8_t* l) { LsetLoad(l, true); });
+    Lneu_Walk(14, id, 1, [](int32_t, const uint8_t* l) { LsetLoad(l, true); });
     Lneu_WriteLayout(507005, r, id);
     for (int32_t type = 15; type <= 16; ++type) {
-        LsetWalk(type, id, [](int32_t tid, const uint8_t* t) { Lneu_WriteLayout(507006, t, tid); });
+        Lneu_Walk(type, id, 1, [](int32_t tid, const uint8_t* t) { Lneu_WriteLayout(507006, t, tid); });
         for (int32_t i = 0; i < 3; ++i) Neu_WriteInt(-1);
         Neu_WriteReal(0.0);
         Neu_WriteReal(0.0);
@@ -109,7 +97,7 @@ void LsetGroup(int32_t id, const uint8_t* r)
         Neu_WriteCount(i);
         Neu_EndLine();
         if (set >= 1 && set <= LNEU_ID_LIMIT) {
-            LsetWalk(25, set, [](int32_t rid, const uint8_t* g) { Lneu_WriteLayout(408004, g, rid); });
+            Lneu_Walk(25, set, 1, [](int32_t rid, const uint8_t* g) { Lneu_WriteLayout(408004, g, rid); });
         }
         for (int32_t k = 0; k < 4; ++k) Neu_WriteInt(-1);
         Neu_EndLine();
@@ -141,7 +129,7 @@ void LsetGroup(int32_t id, const uint8_t* r)
 void Neu_WriteConstraints60()
 {
     Lneu_StartBlock(506);
-    const int32_t n = LsetWalk(17, LSET_MAIN, LsetConstraintSet);
+    const int32_t n = Lneu_Walk(17, LSET_MAIN, 1, LsetConstraintSet);
     Lneu_EndBlock();
     Neu_ReportTranslated(n, 17);
 }
@@ -149,7 +137,7 @@ void Neu_WriteConstraints60()
 void Neu_WriteLoadSets60()
 {
     Lneu_StartBlock(507);
-    const int32_t n = LsetWalk(12, LSET_MAIN, LsetLoadSet);
+    const int32_t n = Lneu_Walk(12, LSET_MAIN, 1, LsetLoadSet);
     Lneu_EndBlock();
     Neu_ReportTranslated(n, 12);
 }
@@ -157,7 +145,7 @@ void Neu_WriteLoadSets60()
 void Neu_WriteGroups60()
 {
     Lneu_StartBlock(408);
-    const int32_t n = LsetWalk(24, LSET_MAIN, LsetGroup);
+    const int32_t n = Lneu_Walk(24, LSET_MAIN, 1, LsetGroup);
     Lneu_EndBlock();
     Neu_ReportTranslated(n, 24);
 }
@@ -171,7 +159,7 @@ void Neu_WriteOutputVectors60()
         if (!Lneu_Read(28, LSET_MAIN, sid, set)) continue;
         static int32_t s_outputSet;
         s_outputSet = sid;
-        count += LsetWalk(29, sid, [](int32_t vid, const uint8_t* v) {
+        count += Lneu_Walk(29, sid, 1, [](int32_t vid, const uint8_t* v) {
             Neu_WriteInt(s_outputSet);
             Neu_WriteInt(vid);
             Neu_WriteBool(1);
@@ -179,7 +167,7 @@ void Neu_WriteOutputVectors60()
             Lneu_WriteLayout(451, v, vid);
             const int32_t values = Lneu_I32(v, 0);
             if (values >= 1 && values <= LNEU_ID_LIMIT) {
-                LsetWalk(30, values, [](int32_t eid, const uint8_t* d) { Lneu_WriteLayout(451002, d, eid); });
+                Lneu_Walk(30, values, 1, [](int32_t eid, const uint8_t* d) { Lneu_WriteLayout(451002, d, eid); });
             }
             Neu_WriteInt(-1);
             Neu_WriteReal(0.0);

@@ -222,14 +222,28 @@ int32_t Lneu_Clamp(int32_t count, int32_t room, int32_t type, int32_t id)
     return count < 0 ? 0 : room;
 }
 
-void Lneu_StartBlock(int32_t block)
+void Lneu_EnterBlock(int32_t block)
 {
     g_lneuTable.block = block;
     g_lneuTable.clampReported = false;
+}
+
+void Lneu_StartBlock(int32_t block)
+{
+    Lneu_EnterBlock(block);
     Neu_BeginBlock(block);
 }
 
 void Lneu_EndBlock() { Neu_EndBlock(); }
+
+int32_t Lneu_WriteTableBlock(int32_t block, int32_t type, int32_t first, bool report)
+{
+    Lneu_StartBlock(block);
+    const int32_t n = Lneu_Walk(type, 1, first, [block](int32_t id, const uint8_t* r) { Lneu_WriteLayout(block, r, id); });
+    Lneu_EndBlock();
+    if (report) Neu_ReportTranslated(n, type);
+    return n;
+}
 
 int32_t Lneu_ClampedBlocks() { return g_lneuTable.clampedBlocks; }
 void Lneu_ResetClamps() { g_lneuTable = LneuTableState{}; }

@@ -29,30 +29,10 @@ struct LwrState {
 };
 LwrState g_lwr;
 
-template <typename Fn> int32_t LwrWalk(int32_t type, int32_t set, Fn write)
-{
-    static uint8_t rec[LNEU_RECORD_MAX];
-    int32_t count = 0;
-    for (int32_t id = Lneu_FirstId(type, set, 1); id != 0; id = Lneu_NextId(type, set, id)) {
-        if (!Lneu_Read(type, set, id, rec)) continue;
-        write(id, rec);
-        ++count;
-    }
-    return count;
-}
-
-// One block of records written with its layout alone.
-void LwrSimpleBlock(int32_t block, int32_t type)
-{
-    Lneu_StartBlock(block);
-    LwrWalk(type, LWR_SET, [block](int32_t id, const uint8_t* r) { Lneu_WriteLayout(block, r, id); });
-    Lneu_EndBlock();
-}
-
 std::string LwrNotes(int32_t set)
 {
     std::string text;
-    LwrWalk(54, set, [&text](int32_t id, const uint8_t* r) {
+    Lneu_Walk(54, set, 1, [&text](int32_t id, const uint8_t* r) {
         const int32_t n = Lneu_Clamp(Lneu_I32(r, 0), LWR_NOTE_BYTES, 54, id);
         text.append(reinterpret_cast<const char*>(r + 4), static_cast<size_t>(n));
     });
@@ -82,15 +62,15 @@ void Neu_WriteHeader60()
     Lneu_EndBlock();
 }
 
-void Neu_WriteVariables60() { LwrSimpleBlock(410, 27); }
-void Neu_WriteLayers60() { LwrSimpleBlock(413, 33); }
+void Neu_WriteVariables60() { Lneu_WriteTableBlock(410, 27, 1, false); }
+void Neu_WriteLayers60() { Lneu_WriteTableBlock(413, 33, 1, false); }
 
 void Neu_WriteViews60()
 {
     // The main program's view writer over the 6.0 record, which is the current record's first
     // 1480 bytes; the view's layer list is the ID list of its own set.
     Lneu_StartBlock(409);
-    const int32_t n = LwrWalk(22, LWR_SET, [](int32_t id, const uint8_t* r) {
+    const int32_t n = Lneu_Walk(22, LWR_SET, 1, [](int32_t id, const uint8_t* r) {
         ViewRecord view{};
         std::memcpy(&view, r, LWR_VIEW_BYTES);
         Neu_WriteViewRecord(id, &view, id);
@@ -99,20 +79,14 @@ void Neu_WriteViews60()
     Neu_ReportTranslated(n, 22);
 }
 
-void Neu_WriteOutputFormats60()
-{
-    Lneu_StartBlock(411);
-    const int32_t n = LwrWalk(31, LWR_SET, [](int32_t id, const uint8_t* r) { Lneu_WriteLayout(411, r, id); });
-    Lneu_EndBlock();
-    Neu_ReportTranslated(n, 31);
-}
+void Neu_WriteOutputFormats60() { Lneu_WriteTableBlock(411, 31, 1, true); }
 
 void Neu_WriteFunctions60()
 {
     Lneu_StartBlock(420);
-    const int32_t n = LwrWalk(35, LWR_SET, [](int32_t id, const uint8_t* r) {
+    const int32_t n = Lneu_Walk(35, LWR_SET, 1, [](int32_t id, const uint8_t* r) {
         Lneu_WriteLayout(420, r, id);
-        LwrWalk(36, id, [](int32_t pid, const uint8_t* p) { Lneu_WriteLayout(420002, p, pid); });
+        Lneu_Walk(36, id, 1, [](int32_t pid, const uint8_t* p) { Lneu_WriteLayout(420002, p, pid); });
         Neu_WriteInt(-1);
         Neu_WriteReal(0.0);
         Neu_WriteReal(0.0);
@@ -126,7 +100,7 @@ void Neu_WriteDesignOptimization60()
 {
     // Nothing at all, not even the frame, for a model without such records.
     if (Lneu_FirstId(45, LWR_SET, 1) == 0) return;
-    LwrSimpleBlock(521, 45);
+    Lneu_WriteTableBlock(521, 45, 1, false);
 }
 
 void Neu_WriteActiveIds60()
@@ -142,26 +116,13 @@ void Neu_WriteActiveIds60()
 void Neu_WriteModelNotes60()
 {
     for (int32_t set : {1, 2}) {
+        Lneu_EnterBlock(540);
         std::string text = LwrNotes(set);
-        if (text.empty()) continue;
-        Lneu_StartBlock(540);
-        Neu_WriteInt(set);
-        Neu_EndLine();
-        Neu_WriteInt(static_cast<int32_t>(text.size() + 1));
-        Neu_EndLine();
-        Neu_WriteTextLines(text.data());
-        Neu_EndLine();
-        Lneu_EndBlock();
+        if (!text.empty()) Neu_WriteNotesBlock(set, &text);
     }
 }
 
-void Neu_WriteOutputSets60()
-{
-    Lneu_StartBlock(450);
-    const int32_t n = LwrWalk(28, LWR_SET, [](int32_t id, const uint8_t* r) { Lneu_WriteLayout(450, r, id); });
-    Lneu_EndBlock();
-    Neu_ReportTranslated(n, 28);
-}
+void Neu_WriteOutputSets60() { Lneu_WriteTableBlock(450, 28, 1, true); }
 
 const char* Neu_LastPath() { return g_lwr.path; }
 
