@@ -28,6 +28,8 @@
 #include "core/msg/message_output.h"
 #include "core/util/txt_format.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "platform/cfb/cfb.h"
+#include "solids/binding/engine_binding.h"
 #include "tests/support/ccx_filter.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -526,11 +528,70 @@ TEST(LegacyNeutral, AFailedWriteLeavesNoNeutralFile)
     EXPECT_NE(r.out.find("Error Writing File big.neu: File too large."), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir + "/big.neu"));
     EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
-    // Without the limit the same model is written whole.
+    // Without the limit the same model is written whole, and a second run replaces the file.
     const TarkoRun whole = RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp");
     EXPECT_EQ(whole.status, 0) << whole.out;
-    EXPECT_GT(std::filesystem::file_size(dir + "/big.neu"), 128u * 1024);
+    const auto size = std::filesystem::file_size(dir + "/big.neu");
+    EXPECT_GT(size, 128u * 1024);
+    EXPECT_EQ(RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp").status, 0);
+    EXPECT_EQ(std::filesystem::file_size(dir + "/big.neu"), size);
+    // A neutral file that cannot be made: message 10004, nothing written, status 1.
+    std::filesystem::remove(dir + "/big.neu");
+    std::filesystem::create_directories(dir + "/big.neu");
+    const TarkoRun blocked = RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp");
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.out.find("Unable to Open File big.neu: "), std::string::npos) << blocked.out;
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/big.neu"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
     std::filesystem::remove_all(dir);
+}
+
+// A body whose text holds line feeds (and a CR LF of its own) comes back byte for byte through the
+// main program's reader: the size line counts the body's bytes, the text stream's CR LF pairs are
+// folded back by the reader.
+TEST(LegacyNeutral, ASolidBodyWithLineFeedsReadsBackByteExact)
+{
+    const std::string pieces[3] = {"first line\n\n", "second\r\nthird\x01\xff", " end without a line feed"};
+    const std::string body = pieces[0] + pieces[1] + pieces[2];
+    L60Write([&pieces] {
+        L60Rec e(8);
+        e.Set<int32_t>(0, 39);
+        L60Put(53, 1, 4, e);
+        L60Rec s(44);
+        s.Text(16, "Body");
+        L60Put(39, 1, 4, s);
+        for (int32_t i = 0; i < 3; ++i) {
+            L60Rec p(1964);
+            p.Set<int32_t>(0, static_cast<int32_t>(pieces[i].size())).Text(4, pieces[i].c_str());
+            L60Put(40, 4, i + 1, p);
+        }
+    });
+    ModelDirect_Reset();
+    IdList_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Create((L60Folder() + "/body.mod").c_str(), &settings));
+    NeutralReadOptions o{};
+    o.geometry = o.analysis = o.output = 1;
+    o.noEngines = 1;
+    testing::internal::CaptureStdout();
+    const bool read = Neu_ReadFile((L60Folder() + "/m.neu").c_str(), &o);
+    const std::string said = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(read) << said;
+    char name[40];
+    Kernel_BodyStreamName(4, 0, name, sizeof name);
+    CfbStream* stream = nullptr;
+    ASSERT_EQ(Db_OpenStream(true, Db_ModelStorage(), name, &stream), CFB_OK) << said;
+    uint64_t size = 0;
+    Cfb_GetStreamSize(stream, &size);
+    std::string back(size, '\0');
+    size_t got = 0;
+    Cfb_ReadStream(stream, 0, back.data(), back.size(), &got);
+    Cfb_CloseStream(stream);
+    back.resize(got);
+    EXPECT_EQ(back, body);
+    ModelDirect_Reset();
+    IdList_Reset();
 }
 
 // A 6.0 model saved to disk: four nodes, a plate element, its property and material, a point and a
