@@ -150,9 +150,8 @@ using L60Lines_t = std::vector<std::string>;
 TEST(LegacyNeutral, EveryTableStaysInsideItsRecord)
 {
     int32_t n = 0;
-    const LneuLayout* all = Lneu_Layouts(&n);
-    ASSERT_GT(n, 30);
-    for (int32_t i = 0; i < n; ++i) EXPECT_TRUE(Lneu_LayoutFits(&all[i])) << all[i].block;
+    for (; const LneuLayout* l = Lneu_LayoutAt(n); ++n) EXPECT_TRUE(Lneu_LayoutFits(l)) << l->block;
+    EXPECT_GT(n, 30);
     EXPECT_EQ(Lneu_LayoutFor(570, 6.0)->recordSize, 80);
     EXPECT_EQ(Lneu_LayoutFor(570, 5.0), nullptr);  // a dialect below 6.0 brings its own tables
 }

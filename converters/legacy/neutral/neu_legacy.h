@@ -3,10 +3,11 @@
 // them, the record walks over the old database and the 6.0 driver. Owns the run's write context.
 //
 // A dialect adds its blocks as tables: for each record layout one LneuField array (offset, field
-// writer, count, stride, fields a line, version gate) registered in an LneuLayout row keyed by
-// block ID and the file version it holds for (see g_lneuLayouts in neu_tables60.cpp). Lneu_Layout
-// finds the row of the open model's version, or of the highest version below it, so a 5.0 or
-// 4.5 dialect lists only the layouts that differ. What a table cannot say (counts read from the
+// writer, count, stride, fields a line, version gate) in an LneuLayout row keyed by block ID and
+// the file version it holds from (see neu_tables60.cpp); the dialect's rows are one array that
+// its function (Lneu_Layouts60 ...) returns, listed in g_lneuDialects of neu_table.cpp. Lneu_Layout
+// finds the row of the open model's version, or of the highest version below it, so a dialect
+// lists only the layouts that differ from the one below it. What a table cannot say (counts read from the
 // record, sub-lists in other sets) stays in the block's writer, which calls Lneu_WriteFields for
 // the fixed parts.
 #pragma once
@@ -60,8 +61,10 @@ struct LneuLayout {
 // The layout of a block for the open model's version; nullptr when no dialect has one.
 const LneuLayout* Lneu_Layout(int32_t block);
 const LneuLayout* Lneu_LayoutFor(int32_t block, double version);
-// Every registered layout, for the check that no field reaches past its record.
-const LneuLayout* Lneu_Layouts(int32_t* count);
+// The rows of each dialect, and every row of all dialects in turn (index from 0; nullptr past the
+// last), for the check that no field reaches past its record.
+const LneuLayout* Lneu_Layouts60(int32_t* count);
+const LneuLayout* Lneu_LayoutAt(int32_t index);
 bool Lneu_LayoutFits(const LneuLayout* layout);
 
 // Writes the fields of a table from the record bytes (size bytes held) of the record id. A field

@@ -18,6 +18,9 @@ struct LneuTableState {
 };
 LneuTableState g_lneuTable;
 
+// The dialects' layout rows, in no particular order.
+const LneuLayout* (*const g_lneuDialects[])(int32_t*) = {Lneu_Layouts60};
+
 int32_t LneuWidth(LneuKind k, int32_t arg)
 {
     switch (k) {
@@ -144,15 +147,23 @@ const LneuLayout* Lneu_Layout(int32_t block)
     return Lneu_LayoutFor(block, c != nullptr ? c->targetVersion : 0);
 }
 
+const LneuLayout* Lneu_LayoutAt(int32_t index)
+{
+    for (const auto dialect : g_lneuDialects) {
+        int32_t n = 0;
+        const LneuLayout* rows = dialect(&n);
+        if (index < n) return index >= 0 ? rows + index : nullptr;
+        index -= n;
+    }
+    return nullptr;
+}
+
 const LneuLayout* Lneu_LayoutFor(int32_t block, double version)
 {
-    int32_t n = 0;
-    const LneuLayout* all = Lneu_Layouts(&n);
     const LneuLayout* best = nullptr;
-    for (int32_t i = 0; i < n; ++i) {
-        const LneuLayout& l = all[i];
-        if (l.block != block || l.version > version + 1e-6) continue;
-        if (best == nullptr || l.version > best->version) best = &l;
+    for (int32_t i = 0; const LneuLayout* l = Lneu_LayoutAt(i); ++i) {
+        if (l->block != block || l->version > version + 1e-6) continue;
+        if (best == nullptr || l->version > best->version) best = l;
     }
     return best;
 }

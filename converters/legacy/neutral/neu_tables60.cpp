@@ -258,7 +258,7 @@ const LneuLayout g_lneuLayouts[] = {
 
 }  // namespace
 
-const LneuLayout* Lneu_Layouts(int32_t* count)
+const LneuLayout* Lneu_Layouts60(int32_t* count)
 {
     *count = static_cast<int32_t>(sizeof g_lneuLayouts / sizeof g_lneuLayouts[0]);
     return g_lneuLayouts;
