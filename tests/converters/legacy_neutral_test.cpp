@@ -492,6 +492,7 @@ TEST(LegacyNeutral, CountsBeyondTheirRecordsAreClampedAndReported)
             L60Rec p(1964);
             p.Set<int32_t>(0, -7);
             L60Put(40, 2, 1, p);
+            L60Put(40, 2, 3, p);  // after a gap
         },
         8, &messages);
     const L60Lines_t c = L60Block(lines, 571);
@@ -502,6 +503,7 @@ TEST(LegacyNeutral, CountsBeyondTheirRecordsAreClampedAndReported)
     EXPECT_EQ(L60Block(lines, 573)[3], "0,");
     EXPECT_NE(messages.find("holds the count 5000 where at most 110 fit"), std::string::npos) << messages;
     EXPECT_NE(messages.find("holds the count -7 where at most 1960 fit"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("The body pieces of solid 2 do not chain"), std::string::npos) << messages;
     EXPECT_NE(messages.find("Errors have Occurred. Check Message Window."), std::string::npos) << messages;
 }
 

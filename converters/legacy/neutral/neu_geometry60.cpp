@@ -130,9 +130,14 @@ bool Neu_WriteSolidBody60(int32_t solidId)
     // stores each of its line feeds as CR LF, which the main reader folds back.
     static uint8_t piece[LNEU_RECORD_MAX];
     std::string body;
-    for (int32_t id = 1; id <= LNEU_ID_LIMIT && Lneu_Read(40, solidId, id, piece); ++id) {
+    int32_t id = 1;
+    for (; id <= LNEU_ID_LIMIT && Lneu_Read(40, solidId, id, piece); ++id) {
         const int32_t n = Lneu_Clamp(Lneu_I32(piece, 0), LGEO_BODY_BYTES, 40, solidId);
         body.append(reinterpret_cast<const char*>(piece + 4), static_cast<size_t>(n));
+    }
+    // Pieces after the gap belong to no body that can be read whole: said, and left out.
+    if (id < LNEU_ID_LIMIT && Lneu_FirstId(40, solidId, id + 1) != 0) {
+        Msg_Print(MSGF_ERROR, LNEU_MSG_BODY_CUT, static_cast<long>(solidId));
     }
     Neu_WriteInt(static_cast<int32_t>(body.size()));
     Neu_EndLine();
