@@ -123,7 +123,8 @@ std::vector<std::string> L60Block(const std::vector<std::string>& lines, int32_t
 }
 
 // Builds a model with fill, writes it with the given digits; the file's lines.
-std::vector<std::string> L60Write(const std::function<void()>& fill, int32_t digits = 8, std::string* messages = nullptr)
+std::vector<std::string> L60Write(const std::function<void()>& fill, int32_t digits = 8,
+                                  std::string* messages = nullptr)
 {
     const std::string model = L60Folder() + "/m.mod";
     L60OpenEmpty(model);
@@ -164,10 +165,10 @@ TEST(LegacyNeutral, AnEmptyModelWritesEveryBlockFrameInOrder)
         if (lines[i] == "   -1" && lines[i + 1] != "   -1") ids.push_back(lines[i + 1]);
     }
     // No design optimization and no notes: blocks 521 and 540 are left out altogether.
-    const std::vector<std::string> order = {"   100", "   405", "   475", "   410", "   413", "   570", "   571",
-                                            "   572", "   573", "   601", "   402", "   403", "   404", "   615",
-                                            "   514", "   506", "   507", "   408", "   409", "   411", "   420",
-                                            "   412", "   450", "   451"};
+    const std::vector<std::string> order = {"   100", "   405", "   475", "   410", "   413", "   570",
+                                            "   571", "   572", "   573", "   601", "   402", "   403",
+                                            "   404", "   615", "   514", "   506", "   507", "   408",
+                                            "   409", "   411", "   420", "   412", "   450", "   451"};
     EXPECT_EQ(ids, order);
     EXPECT_EQ(L60Block(lines, 100), (L60Lines_t{"<NULL>", "6.,"}));
     EXPECT_EQ(L60Block(lines, 570), L60Lines_t{});
@@ -192,13 +193,12 @@ TEST(LegacyNeutral, PointsAndTextAtEightAndTwelveDigits)
                 L60Put(21, 1, 1, t);
             },
             digits);
-        EXPECT_EQ(L60Block(lines, 570),
-                  (L60Lines_t{"12,1,2,4,3,40000," + L60Real(0.25, digits) + "7,",
-                              L60Real(1.0 / 3.0, digits) + L60Real(-2.5, digits) + "0.,"}));
+        EXPECT_EQ(L60Block(lines, 570), (L60Lines_t{"12,1,2,4,3,40000," + L60Real(0.25, digits) + "7,",
+                                                    L60Real(1.0 / 3.0, digits) + L60Real(-2.5, digits) + "0.,"}));
         // The main writer's formatter: digits places in all, the leading zero among them.
         EXPECT_EQ(L60Real(1.0 / 3.0, digits), digits == 8 ? "0.3333333," : "0.33333333333,");
-        EXPECT_EQ(L60Block(lines, 475), (L60Lines_t{"1,124,0,0,3,9,", "1,2,0,0,5,0,1,", "1.,0.,0.,", "0.,0.,0.,",
-                                                    "3,", "first", "second", "<NULL>"}));
+        EXPECT_EQ(L60Block(lines, 475), (L60Lines_t{"1,124,0,0,3,9,", "1,2,0,0,5,0,1,", "1.,0.,0.,", "0.,0.,0.,", "3,",
+                                                    "first", "second", "<NULL>"}));
     }
 }
 
@@ -218,7 +218,8 @@ TEST(LegacyNeutral, CurvesCarryTheirBsplineAndCustomMeshLocations)
         L60Put(38, 1, 3, b);
         L60Rec m(1920);
         const float at[] = {0.0f, 0.25f, 0.5f, 1.0f, 0.75f};
-        for (int32_t i = 0; i < 5; ++i) m.Set<int32_t>(4 * i, i).Set<float>(640 + 4 * i, 0.1f).Set<float>(1280 + 4 * i, at[i]);
+        for (int32_t i = 0; i < 5; ++i)
+            m.Set<int32_t>(4 * i, i).Set<float>(640 + 4 * i, 0.1f).Set<float>(1280 + 4 * i, at[i]);
         L60Put(55, 1, 3, m);
         // A curve whose locations never reach 1.0 writes all 160.
         L60Rec plain(168);
@@ -310,8 +311,8 @@ TEST(LegacyNeutral, SolidOfThreePiecesAndAVolume)
     const size_t body = pieces[0].size() + pieces[1].size() + pieces[2].size();
     EXPECT_EQ(L60Block(lines, 573),
               (L60Lines_t{"1,12,0,1,2,39,8,", ">>> Begin Solid Transmit >>>", "Bracket", std::to_string(body) + ",",
-                          "first line", "second\r", "third end", "", "<<< End Solid Transmit <<<",
-                          "2,7,3,0,0,6,0,", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,", "5,0,0,0,0,0,"}));
+                          "first line", "second\r", "third end", "", "<<< End Solid Transmit <<<", "2,7,3,0,0,6,0,",
+                          "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,", "5,0,0,0,0,0,"}));
 }
 
 TEST(LegacyNeutral, MaterialAndPropertyLineShapes)
@@ -376,14 +377,13 @@ TEST(LegacyNeutral, NodesElementsNodeListsContactSegmentsAndLinks)
         L60Rec pt(80);
         L60Put(3, 1, 6, pt);
     });
-    EXPECT_EQ(L60Block(lines, 403), (L60Lines_t{"1,0,0,0,0,1,0,0,0,0,0,1.,0.,0.,0,", "2,0,0,0,0,1,0,0,0,0,0,2.,0.,0.,0,",
-                                               "3,0,0,0,0,1,0,0,0,0,0,3.,0.,0.,1,"}));
-    EXPECT_EQ(L60Block(lines, 404),
-              (L60Lines_t{"1,124,1,29,11,0,0,0,0,0,0,0,", "1,2,0,0,0,0,0,0,0,0,", "0,0,0,0,0,0,0,0,0,0,", "0.,0.,0.,",
-                          "0.,0.,0.,", "0.,0.,0.,", "0,0,0,0,0,0,0,0,0,0,0,0,0,4,0,0,", "3,-1,0.5,1,0,0,0,0,0,",
-                          "-1,"}));
-    EXPECT_EQ(L60Block(lines, 615),
-              (L60Lines_t{"2,0,0,7,0,0,", "Master", "0.,0.,0.,0.,0.,0.,", "-1,-1,0,0,"}));
+    EXPECT_EQ(L60Block(lines, 403),
+              (L60Lines_t{"1,0,0,0,0,1,0,0,0,0,0,1.,0.,0.,0,", "2,0,0,0,0,1,0,0,0,0,0,2.,0.,0.,0,",
+                          "3,0,0,0,0,1,0,0,0,0,0,3.,0.,0.,1,"}));
+    EXPECT_EQ(L60Block(lines, 404), (L60Lines_t{"1,124,1,29,11,0,0,0,0,0,0,0,", "1,2,0,0,0,0,0,0,0,0,",
+                                                "0,0,0,0,0,0,0,0,0,0,", "0.,0.,0.,", "0.,0.,0.,", "0.,0.,0.,",
+                                                "0,0,0,0,0,0,0,0,0,0,0,0,0,4,0,0,", "3,-1,0.5,1,0,0,0,0,0,", "-1,"}));
+    EXPECT_EQ(L60Block(lines, 615), (L60Lines_t{"2,0,0,7,0,0,", "Master", "0.,0.,0.,0.,0.,0.,", "-1,-1,0,0,"}));
     EXPECT_EQ(L60Block(lines, 514), (L60Lines_t{"0,6,", "5,9,", "12,0,", "-1,-1,"}));
 }
 
@@ -416,8 +416,8 @@ TEST(LegacyNeutral, ConstraintAndLoadSetsWithTheirTerminators)
     });
     const L60Lines_t c = L60Block(lines, 506);
     const std::string end = "-1,-1,-1,0,0,0,0,0,0,0,";
-    EXPECT_EQ(c, (L60Lines_t{"1,", "Fixed", "4,120,0,1,0,1,0,0,0,0,", end, end, end, end, "1,0,0,", "2,",
-                             "4,1,1.,", "5,3,-1.,", "-1,-1,-1,", "2,", "Fixed", end, end, end, end, "-1,-1,-1,"}));
+    EXPECT_EQ(c, (L60Lines_t{"1,", "Fixed", "4,120,0,1,0,1,0,0,0,0,", end, end, end, end, "1,0,0,", "2,", "4,1,1.,",
+                             "5,3,-1.,", "-1,-1,-1,", "2,", "Fixed", end, end, end, end, "-1,-1,-1,"}));
     const L60Lines_t l = L60Block(lines, 507);
     ASSERT_EQ(l.size(), 21u + 2 * 7 + 1 + 1 + 2 + 1);
     EXPECT_EQ(l[1], "Pressure");
@@ -506,7 +506,6 @@ TEST(LegacyNeutral, CountsBeyondTheirRecordsAreClampedAndReported)
     EXPECT_NE(messages.find("The body pieces of solid 2 do not chain"), std::string::npos) << messages;
     EXPECT_NE(messages.find("Errors have Occurred. Check Message Window."), std::string::npos) << messages;
 }
-
 
 // A write that fails (the file size limit of the run, its signal ignored) is reported and leaves
 // no neutral file behind; the run ends with status 1.
@@ -597,7 +596,7 @@ TEST(LegacyNeutral, ASolidBodyWithLineFeedsReadsBackByteExact)
 
 // A 6.0 model saved to disk: four nodes, a plate element, its property and material, a point and a
 // line, a constraint set, a load set with a force, a group and an output set with one vector.
-void L60SavePlate(const std::string& path)
+void L60SavePlate(const std::string& path, bool everyKind = false)
 {
     L60OpenEmpty(path);
     const double xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -648,6 +647,43 @@ void L60SavePlate(const std::string& path)
     L60Rec d(8);
     d.Set<double>(0, 0.25);
     L60Put(30, 11, 3, d);
+    // Kinds that the entity dump cannot show, counted by record type instead.
+    if (everyKind) {
+        L60Rec csys(200);
+        csys.Set<double>(40, 1.0).Text(174, "Local");
+        L60Put(9, 1, 3, csys);
+        L60Rec text(336);
+        text.Text(66, "Note\nline two");
+        L60Put(21, 1, 1, text);
+        L60Rec layer(36);
+        layer.Text(8, "Upper");
+        L60Put(33, 1, 2, layer);
+        L60Rec spline(168);
+        spline.Set<int32_t>(16, 1).Set<int32_t>(20, 2).Set<int32_t>(160, 4);
+        L60Put(4, 1, 2, spline);
+        L60Rec bs(1880);
+        bs.Set<int32_t>(4, 2).Set<int32_t>(8, 2).Set<int32_t>(12, 1).Set<int32_t>(16, 2);
+        bs.Set<double>(456 + 16, 1.0).Set<double>(456 + 24, 1.0).Set<float>(1424, 1.0f).Set<float>(1428, 1.0f);
+        L60Put(38, 1, 2, bs);
+        L60Rec bsurf(104);
+        bsurf.Set<int32_t>(100, 7);
+        L60Put(5, 1, 1, bsurf);
+        L60Rec bnd(840);
+        bnd.Set<int32_t>(8, 1).Set<int32_t>(12, 2).Set<uint8_t>(609, 0x20);
+        L60Put(32, 1, 1, bnd);
+        L60Rec func(56);
+        func.Text(24, "Ramp").Set<int32_t>(52, 1);
+        L60Put(35, 1, 1, func);
+        L60Rec fpt(16);
+        L60Put(36, 1, 1, fpt);
+        L60Put(36, 1, 2, fpt.Set<double>(0, 1.0).Set<double>(8, 1.0));
+        L60Rec seg(104);
+        seg.Text(24, "Slave");
+        L60Put(58, 1, 1, seg);
+        L60Rec segEntry(16);
+        segEntry.Set<int32_t>(0, 8).Set<int32_t>(4, 1).Set<int32_t>(8, 1);
+        L60Put(59, 1, 1, segEntry);
+    }
     uint8_t* h = Db_Header();
     const char title[] = "Plate of 6.0";
     std::memcpy(h + Db_CurrentVersion()->offTitle, title, sizeof title);
@@ -681,6 +717,18 @@ TEST(LegacyNeutral, ModconvSixWritesWhatTheMainReaderReadsBack)
                         "group 1 title=\"Plate group\"\n"
                         "outputset 1 title=\"Static\"\n"
                         "outputvector 1 1 1 nodal title=\"Total Translation\"\noutputvalue 1 1 3 0.25\n");
+    // Every other kind the dialect writes arrives as records of its type: coordinate system,
+    // text, layer, B-spline curve with its B-spline record, boundary surface with its boundary,
+    // function with its points, contact segment with its entry.
+    L60SavePlate(dir + "/every60.mod", true);
+    ASSERT_EQ(RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"every60.mod"}, dir + "/temp").status, 0);
+    ASSERT_EQ(RunBuiltProgram(L60_BIN + "/tools/neutool", dir, {"read", "every.mod", "every60.neu"}).status, 0);
+    const TarkoRun counts = RunBuiltProgram(L60_BIN + "/tools/dbtool", dir, {"dump", "every.mod"});
+    for (const char* line : {"type 4: 2 records", "type 5: 1 records", "type 9: 1 records (main set: IDs 3 to 3",
+                             "type 21: 1 records", "type 32: 1 records", "type 33: 2 records", "type 35: 1 records",
+                             "type 36: 2 records", "type 38: 1 records", "type 58: 1 records", "type 59: 1 records"}) {
+        EXPECT_NE(counts.out.find(line), std::string::npos) << line << "\n" << counts.out;
+    }
     std::filesystem::remove_all(dir);
 }
 
@@ -701,7 +749,6 @@ TEST(LegacyNeutral, MainProgramOpensASixZeroModel)
     EXPECT_NE(run.out.find("Element                           1        1        1"), std::string::npos) << run.out;
     std::filesystem::remove_all(dir);
 }
-
 
 // Records of the kinds whose blocks the converters share with the main program's writer, as
 // (type, set, id, bytes); the same bytes go into a current model and a 6.0 model.
@@ -802,7 +849,6 @@ TEST(LegacyNeutral, SharedBlocksMatchTheMainWriterAtSixZero)
     }
     std::filesystem::remove_all(dir);
 }
-
 
 constexpr int32_t L60_PLATE_DIV = 4;
 constexpr double L60_PLATE_THICK = 0.01, L60_PLATE_FORCE = -10.0;
@@ -913,8 +959,8 @@ TEST(LegacyNeutral, ASixZeroPlateSolvesAsTheSamePlateBuiltDirectly)
         std::filesystem::create_directories(d);
     }
     L60SavePlateModel(old + "/plate60.mod");
-    std::ofstream(old + "/open_old.prg", std::ios::binary)
-        << "{~1002}plate60.mod<OK>#OPT(Y)<OK>\r\n" << L60_EXPORT_ABAQUS;
+    std::ofstream(old + "/open_old.prg", std::ios::binary) << "{~1002}plate60.mod<OK>#OPT(Y)<OK>\r\n"
+                                                           << L60_EXPORT_ABAQUS;
     const TarkoRun a = RunTarko(old, {"-NOSPL", "-P", "open_old.prg"});
     ASSERT_EQ(a.status, 0) << a.out << a.err;
     EXPECT_NE(a.out.find("25 Node(s) Translated."), std::string::npos) << a.out;

@@ -43,17 +43,17 @@ enum LneuKind : uint8_t {
 
 struct LneuField {
     LneuKind kind;
-    int32_t offset;    // byte offset in the record
-    int16_t count;     // fields written (1 when 0)
-    int16_t stride;    // bytes between them (the field's width when 0)
-    int16_t perLine;   // a line break after every perLine fields and after the last (0: none)
-    int32_t arg;       // text width or constant value
+    int32_t offset;     // byte offset in the record
+    int16_t count;      // fields written (1 when 0)
+    int16_t stride;     // bytes between them (the field's width when 0)
+    int16_t perLine;    // a line break after every perLine fields and after the last (0: none)
+    int32_t arg;        // text width or constant value
     float fromVersion;  // written only at this version or later (0: always)
 };
 
 struct LneuLayout {
-    int32_t block;       // block ID, or a record's layout ID above 100000 for sub-records
-    double version;      // the file version the table holds from
+    int32_t block;   // block ID, or a record's layout ID above 100000 for sub-records
+    double version;  // the file version the table holds from
     const LneuField* fields;
     int32_t recordSize;  // the record's size in that version: no field may read beyond it
 };

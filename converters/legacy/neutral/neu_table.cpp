@@ -250,7 +250,8 @@ void Lneu_EndBlock() { Neu_EndBlock(); }
 int32_t Lneu_WriteTableBlock(int32_t block, int32_t type, int32_t first, bool report)
 {
     Lneu_StartBlock(block);
-    const int32_t n = Lneu_Walk(type, 1, first, [block](int32_t id, const uint8_t* r) { Lneu_WriteLayout(block, r, id); });
+    const int32_t n =
+        Lneu_Walk(type, 1, first, [block](int32_t id, const uint8_t* r) { Lneu_WriteLayout(block, r, id); });
     Lneu_EndBlock();
     if (report) Neu_ReportTranslated(n, type);
     return n;

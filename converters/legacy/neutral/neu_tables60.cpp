@@ -17,6 +17,10 @@ constexpr LneuField LneuId() { return {LNEU_ID, 0, 1, 0, 0, 0, 0}; }
 constexpr LneuField LneuLine() { return {LNEU_LINE, 0, 1, 0, 0, 0, 0}; }
 constexpr LneuField LneuEnd() { return {LNEU_END, 0, 0, 0, 0, 0, 0}; }
 
+// The tables keep one source line for each line of the block (clang-format would put one field
+// to a line).
+// clang-format off
+
 // ---- geometry and text
 
 const LneuField g_lneuText60[] = {
@@ -255,6 +259,8 @@ const LneuLayout g_lneuLayouts[] = {
     {521, 6.0, g_lneuDesignOpt60, 88},
     {450, 6.0, g_lneuOutputSet60, 304},
 };
+
+// clang-format on
 
 }  // namespace
 
