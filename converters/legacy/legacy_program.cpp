@@ -11,6 +11,7 @@
 #include <strings.h>
 
 #include "converters/legacy/legacy_lists.h"
+#include "converters/legacy/neutral/neu_legacy.h"
 #include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 
@@ -70,7 +71,10 @@ bool Conv_ParseArgs(int32_t argc, char** argv, ConvArgs* out)
     out->digits = 8;
     for (int32_t i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (a[0] == '-' || a[0] == '/') {
+        // Options start with '-' or '/'; an absolute path also starts with '/' and is a model
+        // unless it names one of the two options.
+        const bool named = strcasecmp(a + 1, "HWND") == 0 || strcasecmp(a + 1, "DIG") == 0;
+        if (a[0] == '-' || (a[0] == '/' && named)) {
             if (strcasecmp(a + 1, "HWND") == 0 && i + 1 < argc) out->owner = std::atoll(argv[++i]);
             else if (strcasecmp(a + 1, "DIG") == 0 && i + 1 < argc) out->digits = std::atoi(argv[++i]);
             continue;
@@ -169,7 +173,11 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
         }
     }
     if (ok) ok = Conv_OpenModel(v, model);
-    if (ok) {
+    if (ok && program == 60) {
+        int32_t scratch = 0;
+        ok = Neu_Write(0, 9, &scratch, 1, model, args.digits);
+        Conv_CloseModel();
+    } else if (ok) {
         int32_t types = 0;
         const int64_t records = Conv_ReadAll(&types);
         Msg_Print(MSGF_WARNING, LCONV_MSG_READ, static_cast<long>(records), static_cast<long>(types), v->name, model);

@@ -18,7 +18,7 @@ struct ConvArgs {
 };
 
 // The program's entry: the whole run. The exit status is 0 only when the neutral file was
-// written whole; this engine writes none yet, so a run that reads the model ends with 1.
+// written whole; the versions without a neutral writer yet read the model and end with 1.
 int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program);
 
 bool Conv_ParseArgs(int32_t argc, char** argv, ConvArgs* out);

@@ -91,7 +91,8 @@ bool RangesToEntries(int32_t entityType, int32_t rangeType, int32_t rangeSet, in
 bool IdList_Append(int32_t type, int32_t set, int32_t* id, const IdRangeRecord* record)
 {
     if (*id < 0) {
-        int32_t last = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
+        // The store's own last record: under an installed store the model database knows none.
+        int32_t last = Lists_LastUsed(type, set, ID_MAX);
         if (last >= ID_MAX) return false;
         *id = last < ID_MIN ? 1 : last + 1;
     }

@@ -37,6 +37,12 @@ inline int32_t Lists_NextUsed(int32_t type, int32_t set, int32_t id)
     if (const ListStore* s = Lists_Store()) return s->nextId(0, type, DB_SEEK_NEXT, set, id, 1);
     return Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1);
 }
+// The last used ID at or before id.
+inline int32_t Lists_LastUsed(int32_t type, int32_t set, int32_t id)
+{
+    if (const ListStore* s = Lists_Store()) return s->nextId(0, type, DB_SEEK_AT_OR_BEFORE, set, id, 1);
+    return Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, id, 1);
+}
 inline int32_t Lists_FirstUsed(int32_t type, int32_t set)
 {
     if (const ListStore* s = Lists_Store()) return s->nextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1);

@@ -3,6 +3,7 @@
 // return false when a database write failed; writers write their whole block.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct MaterialRecord;
 struct MaterialFunctionRecord;
@@ -110,6 +111,9 @@ void Neu_WriteGroups();
 // and the thermal-link records of blocks 734 to 738.
 bool Neu_ReadModelNotes();
 void Neu_WriteModelNotes();
+// One block 540 of a note set holding text (changed in place): the set, the length with its NUL,
+// the text lines.
+void Neu_WriteNotesBlock(int32_t set, std::string* text);
 bool Neu_ReadDesignOptimization();
 void Neu_WriteDesignOptimization();
 bool Neu_ReadTmgData(int32_t blockId);

@@ -115,16 +115,20 @@ void Neu_WriteModelNotes()
     if (!Neu_WriteFrom(5.0)) return;
     for (int32_t set : {NOTES_SET_MODEL, NOTES_SET_TRANSLATION}) {
         std::string text = NotesText(set);
-        if (text.empty()) continue;
-        Neu_BeginBlock(540);
-        Neu_WriteInt(set);
-        Neu_EndLine();
-        Neu_WriteInt(static_cast<int32_t>(text.size() + 1));
-        Neu_EndLine();
-        Neu_WriteTextLines(text.data());
-        Neu_EndLine();
-        Neu_EndBlock();
+        if (!text.empty()) Neu_WriteNotesBlock(set, &text);
     }
+}
+
+void Neu_WriteNotesBlock(int32_t set, std::string* text)
+{
+    Neu_BeginBlock(540);
+    Neu_WriteInt(set);
+    Neu_EndLine();
+    Neu_WriteInt(static_cast<int32_t>(text->size() + 1));
+    Neu_EndLine();
+    Neu_WriteTextLines(text->data());
+    Neu_EndLine();
+    Neu_EndBlock();
 }
 
 // ---------------------------------------------------------------- design optimization
