@@ -173,7 +173,7 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
         }
     }
     if (ok) ok = Conv_OpenModel(v, model);
-    if (ok && program == 60) {
+    if (ok && Lneu_DialectFor(v->version) != nullptr) {
         int32_t scratch = 0;
         ok = Neu_Write(0, 9, &scratch, 1, model, args.digits);
         Conv_CloseModel();

@@ -15,7 +15,6 @@ namespace {
 constexpr int32_t LGEO_SET = 1;
 constexpr int32_t LGEO_BSPLINE_POINTS = 110;
 constexpr int32_t LGEO_BSPLINE_KNOTS = 121;
-constexpr int32_t LGEO_MESH_LOCATIONS = 160;
 constexpr int32_t LGEO_MESH_POINTS = 150;
 constexpr int32_t LGEO_BODY_BYTES = 1960;
 constexpr int32_t LGEO_SURFACE_BOUNDARY = 7;
@@ -53,9 +52,10 @@ void LgeoBspline(int32_t id, const uint8_t* b)
 
 void LgeoMeshLocations(const uint8_t* m)
 {
+    const LneuShape* shape = Lneu_Shape();
     int32_t n = 0;
-    while (n < LGEO_MESH_LOCATIONS) {
-        const float at = Lneu_F32(m, 1280 + 4 * n);
+    while (n < shape->meshLocations) {
+        const float at = Lneu_F32(m, shape->meshPositionAt + 4 * n);
         ++n;
         if (at >= 1.0f) break;
     }
@@ -63,8 +63,8 @@ void LgeoMeshLocations(const uint8_t* m)
     Neu_EndLine();
     for (int32_t i = 0; i < n; ++i) {
         Neu_WriteInt(Lneu_I32(m, 4 * i));
-        Neu_WriteFloat(Lneu_F32(m, 640 + 4 * i));
-        Neu_WriteFloat(Lneu_F32(m, 1280 + 4 * i));
+        Neu_WriteFloat(Lneu_F32(m, shape->meshSizeAt + 4 * i));
+        Neu_WriteFloat(Lneu_F32(m, shape->meshPositionAt + 4 * i));
         Neu_EndLine();
     }
 }
@@ -89,7 +89,7 @@ void LgeoSurface(int32_t id, const uint8_t* r)
     static uint8_t points[LNEU_RECORD_MAX];
     static uint8_t boundary[LNEU_RECORD_MAX];
     const bool hasPoints = Lneu_Read(56, LGEO_SET, id, points);
-    const int32_t kind = Lneu_I32(r, 100);
+    const int32_t kind = Lneu_I32(r, Lneu_Shape()->surfaceKindAt);
     Lneu_WriteLayout(572001, r, id);
     Neu_WriteBool(hasPoints ? 1 : 0);
     Lneu_WriteLayout(572002, r, id);
@@ -176,7 +176,7 @@ void Neu_WriteSolids60()
         const int32_t type = Lneu_I32(entry, 0);
         if ((type != 6 && type != 39) || !Lneu_Read(type, LGEO_SET, id, rec)) continue;
         Lneu_WriteLayout(type == 6 ? 573001 : 573003, rec, id);
-        Neu_WriteInt(Lneu_I32(entry, 4));
+        if (Lneu_Shape()->volumeEntryProperty) Neu_WriteInt(Lneu_I32(entry, 4));
         Neu_EndLine();
         if (type == 6) {
             Lneu_WriteLayout(573002, rec, id);

@@ -5,10 +5,12 @@
 // A dialect adds its blocks as tables: for each record layout one LneuField array (offset, field
 // writer, count, stride, fields a line, version gate) registered in an LneuLayout row keyed by
 // block ID and the file version it holds for (see g_lneuLayouts in neu_tables60.cpp). Lneu_Layout
-// finds the row of the open model's version, or of the highest version below it, so a 5.0 or
-// 4.5 dialect lists only the layouts that differ. What a table cannot say (counts read from the
-// record, sub-lists in other sets) stays in the block's writer, which calls Lneu_WriteFields for
-// the fixed parts.
+// finds the row of the open model's version, or of the highest version below it. A row without
+// fields has the lines of the same block's row of the next newer version over its own record
+// size, so an older dialect names a shared layout without copying it. Each dialect registers its
+// rows, its shape and its block order as one LneuDialect (the list is in neu_table.cpp). What a
+// table cannot say (counts read from the record, sub-lists in other sets) stays in the block's
+// writer, which calls Lneu_WriteFields for the fixed parts.
 #pragma once
 #include <cstdint>
 
@@ -57,10 +59,38 @@ struct LneuLayout {
     int32_t recordSize;  // the record's size in that version: no field may read beyond it
 };
 
+// The counts and places of a dialect that its block writers read and that are not lines of a
+// table: list lengths, the offsets of the kind fields the writers branch on, scratch list types.
+struct LneuShape {
+    int32_t meshLocations;       // custom mesh locations a curve holds
+    int32_t meshSizeAt, meshPositionAt;  // offsets of their sizes and positions in the record
+    int32_t surfaceKindAt;       // the surface kind's offset in the surface record
+    bool volumeEntryProperty;    // the solid/volume entry carries a meshing property
+    bool propertyOutline;        // a property ends with its cross-section outline
+    int32_t elementNodeLists;    // node-list slots of an element, from offset 104
+    int32_t linkBitsType, linkRangeType;  // scratch list types of the geometry association
+    int32_t ruleCodes, categories, categoryAt;  // a group's rule codes and ID-list categories
+};
+
+struct LneuDialect {
+    double version;  // the file version it writes
+    const LneuLayout* layouts;
+    int32_t layoutCount;
+    const LneuShape* shape;
+    void (*writeBlocks)();  // every block, the header first, in the dialect's order
+};
+
+const LneuDialect* Lneu_Dialect60();
+// The dialect of a file version (exactly that version); nullptr when none is built.
+const LneuDialect* Lneu_DialectFor(double version);
+// The shape of the open model's dialect.
+const LneuShape* Lneu_Shape();
+
 // The layout of a block for the open model's version; nullptr when no dialect has one.
 const LneuLayout* Lneu_Layout(int32_t block);
 const LneuLayout* Lneu_LayoutFor(int32_t block, double version);
-// Every registered layout, for the check that no field reaches past its record.
+// Every registered layout of every dialect, shared rows resolved, for the check that no field
+// reaches past its record.
 const LneuLayout* Lneu_Layouts(int32_t* count);
 bool Lneu_LayoutFits(const LneuLayout* layout);
 
@@ -105,7 +135,7 @@ double Lneu_F64(const uint8_t* r, int32_t at);
 // A text field of width characters as a NUL-ended string in out (width + 1 bytes).
 void Lneu_Text(const uint8_t* r, int32_t at, int32_t width, char* out);
 
-// ---- the 6.0 dialect's blocks
+// ---- the 6.0 dialect's blocks (their writers read the open model's tables and shape)
 
 void Neu_WriteHeader60();
 void Neu_WriteCoordSystems60();
@@ -134,10 +164,12 @@ void Neu_WriteActiveIds60();
 void Neu_WriteModelNotes60();
 void Neu_WriteOutputSets60();
 void Neu_WriteOutputVectors60();
+// Every block of a 6.0 file in its order.
+void Neu_WriteBlocks60();
 
-// The 6.0 driver: writes the open model as a text neutral file at path with its extension
-// replaced by ".neu"; true when the file was written whole. A file whose writing failed is
-// deleted.
+// The driver: writes the open model as a text neutral file of its version's dialect at path with
+// its extension replaced by ".neu"; true when the file was written whole. A file whose writing
+// failed is deleted; a version without a dialect writes nothing.
 bool Neu_Write(int32_t reserved, int32_t programCode, int32_t* selection, int32_t noAsk, const char* path,
                int32_t digits);
 // The path the last Neu_Write wrote (or tried to).

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int32_t LSET_MAIN = 1;
 constexpr int32_t LSET_EQUATION_TERMS = 70;
-constexpr int32_t LSET_RULE_CODES = 87;
-constexpr int32_t LSET_CATEGORIES = 23;
 constexpr int32_t LSET_CLIP_PLANES = 6;
 
 template <typename Fn> int32_t LsetWalk(int32_t type, int32_t set, Fn write)
@@ -95,15 +93,16 @@ void LsetLoadSet(int32_t id, const uint8_t* r)
 void LsetGroup(int32_t id, const uint8_t* r)
 {
     Lneu_WriteLayout(408, r, id);
+    const LneuShape* shape = Lneu_Shape();
     const LneuLayout* flags = Lneu_Layout(408002);
     const LneuLayout* plane = Lneu_Layout(408003);
     for (int32_t i = 0; i < LSET_CLIP_PLANES; ++i) {
         Lneu_WriteFields(flags->fields, r + i, flags->recordSize - i, id);
         Lneu_WriteFields(plane->fields, r + 24 * i, plane->recordSize - 24 * i, id);
     }
-    Neu_WriteCount(LSET_RULE_CODES);
+    Neu_WriteCount(shape->ruleCodes);
     Neu_EndLine();
-    for (int32_t i = 0; i < LSET_RULE_CODES; ++i) {
+    for (int32_t i = 0; i < shape->ruleCodes; ++i) {
         const int32_t set = Lneu_I32(r, 4 * i);
         if (set == 0) continue;
         Neu_WriteCount(i);
@@ -116,10 +115,10 @@ void LsetGroup(int32_t id, const uint8_t* r)
     }
     Neu_WriteCount(-1);
     Neu_EndLine();
-    Neu_WriteCount(LSET_CATEGORIES);
+    Neu_WriteCount(shape->categories);
     Neu_EndLine();
-    for (int32_t i = 0; i < LSET_CATEGORIES; ++i) {
-        const int32_t set = Lneu_I32(r, 356 + 4 * i);
+    for (int32_t i = 0; i < shape->categories; ++i) {
+        const int32_t set = Lneu_I32(r, shape->categoryAt + 4 * i);
         if (set == 0) continue;
         Neu_WriteCount(i);
         Neu_EndLine();

@@ -1,6 +1,7 @@
 // The record-table driver of the converters' neutral writer, the write context they fix, the record
 // walks over the old database and the clamping of counts read from old records.
 #include <cstring>
+#include <vector>
 
 #include "converters/legacy/legacy_db.h"
 #include "converters/legacy/neutral/neu_legacy.h"
@@ -136,6 +137,67 @@ void Lneu_WriteLayout(int32_t block, const uint8_t* record, int32_t id)
 {
     const LneuLayout* l = Lneu_Layout(block);
     if (l != nullptr) Lneu_WriteFields(l->fields, record, l->recordSize, id);
+}
+
+namespace {
+
+// The dialects whose tables the converters hold, newest first.
+const LneuDialect* (*const g_lneuDialects[])() = {Lneu_Dialect60};
+
+// Every dialect's rows in one list, a row without fields given the lines of the same block's row
+// of the lowest newer version that has lines.
+const std::vector<LneuLayout>& LneuAllLayouts()
+{
+    static const std::vector<LneuLayout> all = [] {
+        std::vector<LneuLayout> rows;
+        for (auto dialect : g_lneuDialects) {
+            const LneuDialect* d = dialect();
+            rows.insert(rows.end(), d->layouts, d->layouts + d->layoutCount);
+        }
+        for (LneuLayout& row : rows) {
+            if (row.fields != nullptr) continue;
+            const LneuLayout* from = nullptr;
+            for (const LneuLayout& other : rows) {
+                if (other.block != row.block || other.fields == nullptr || other.version <= row.version) continue;
+                if (from == nullptr || other.version < from->version) from = &other;
+            }
+            static const LneuField none[] = {{LNEU_END, 0, 0, 0, 0, 0, 0}};
+            row.fields = from != nullptr ? from->fields : none;
+        }
+        return rows;
+    }();
+    return all;
+}
+
+}  // namespace
+
+const LneuLayout* Lneu_Layouts(int32_t* count)
+{
+    *count = static_cast<int32_t>(LneuAllLayouts().size());
+    return LneuAllLayouts().data();
+}
+
+const LneuDialect* Lneu_DialectFor(double version)
+{
+    for (auto dialect : g_lneuDialects) {
+        const LneuDialect* d = dialect();
+        if (d->version == version) return d;
+    }
+    return nullptr;
+}
+
+const LneuShape* Lneu_Shape()
+{
+    // The open model's dialect, or the highest one below its version.
+    const NeutralWriteContext* c = Neu_WriteState();
+    const double version = c != nullptr ? c->targetVersion : 0;
+    const LneuDialect* best = nullptr;
+    for (auto dialect : g_lneuDialects) {
+        const LneuDialect* d = dialect();
+        if (d->version > version + 1e-6) continue;
+        if (best == nullptr || d->version > best->version) best = d;
+    }
+    return best != nullptr ? best->shape : Lneu_Dialect60()->shape;
 }
 
 const LneuLayout* Lneu_Layout(int32_t block)

@@ -256,12 +256,15 @@ const LneuLayout g_lneuLayouts[] = {
     {450, 6.0, g_lneuOutputSet60, 304},
 };
 
+const LneuShape g_lneuShape60 = {160, 640, 1280, 100, true, true, 2, 78, 76, 87, 23, 356};
+
 }  // namespace
 
-const LneuLayout* Lneu_Layouts(int32_t* count)
+const LneuDialect* Lneu_Dialect60()
 {
-    *count = static_cast<int32_t>(sizeof g_lneuLayouts / sizeof g_lneuLayouts[0]);
-    return g_lneuLayouts;
+    static const LneuDialect d = {6.0, g_lneuLayouts, static_cast<int32_t>(sizeof g_lneuLayouts / sizeof g_lneuLayouts[0]),
+                                  &g_lneuShape60, Neu_WriteBlocks60};
+    return &d;
 }
 
 }  // namespace Legacy
