@@ -400,8 +400,8 @@ TEST(LegacyDb, ConvertersOpenTheirOwnVersionOnlyAndLeaveTheModelAlone)
         const std::string before = LdbBytes(model);
         const std::string program = LDB_BIN + "/modconv_" + std::to_string(c.version);
         TarkoRun r = RunBuiltProgram(program, dir, {"-DIG", "12", "a.b.mod", "-hwnd", "0", "/dig"}, dir + "/temp");
-        if (c.version == 60) {
-            // The 6.0 converter writes its neutral file beside the model, named as the main
+        if (c.version == 60 || c.version == 50) {
+            // The 6.0 and 5.0 converters write its neutral file beside the model, named as the main
             // program looks for it: the extension replaced from the name's first dot.
             EXPECT_EQ(r.status, 0) << r.out << r.err;
             EXPECT_NE(r.out.find("30 Node(s) Translated."), std::string::npos) << r.out << r.err;

@@ -152,7 +152,8 @@ TEST(LegacyNeutral, EveryTableStaysInsideItsRecord)
     ASSERT_GT(n, 30);
     for (int32_t i = 0; i < n; ++i) EXPECT_TRUE(Lneu_LayoutFits(&all[i])) << all[i].block;
     EXPECT_EQ(Lneu_LayoutFor(570, 6.0)->recordSize, 80);
-    EXPECT_EQ(Lneu_LayoutFor(570, 5.0), nullptr);  // a dialect below 6.0 brings its own tables
+    EXPECT_EQ(Lneu_LayoutFor(570, 5.0)->recordSize, 80);
+    EXPECT_EQ(Lneu_LayoutFor(570, 4.5), nullptr);  // no dialect below 5.0 yet
 }
 
 TEST(LegacyNeutral, AnEmptyModelWritesEveryBlockFrameInOrder)

@@ -81,6 +81,7 @@ struct LneuDialect {
 };
 
 const LneuDialect* Lneu_Dialect60();
+const LneuDialect* Lneu_Dialect50();
 // The dialect of a file version (exactly that version); nullptr when none is built.
 const LneuDialect* Lneu_DialectFor(double version);
 // The shape of the open model's dialect.
@@ -166,6 +167,12 @@ void Neu_WriteOutputSets60();
 void Neu_WriteOutputVectors60();
 // Every block of a 6.0 file in its order.
 void Neu_WriteBlocks60();
+
+// ---- the 5.0 dialect: the 6.0 block writers over the 5.0 tables and shape, and its own
+// material block 401
+
+void Neu_WriteMaterials50();
+void Neu_WriteBlocks50();
 
 // The driver: writes the open model as a text neutral file of its version's dialect at path with
 // its extension replaced by ".neu"; true when the file was written whole. A file whose writing

@@ -142,7 +142,7 @@ void Lneu_WriteLayout(int32_t block, const uint8_t* record, int32_t id)
 namespace {
 
 // The dialects whose tables the converters hold, newest first.
-const LneuDialect* (*const g_lneuDialects[])() = {Lneu_Dialect60};
+const LneuDialect* (*const g_lneuDialects[])() = {Lneu_Dialect60, Lneu_Dialect50};
 
 // Every dialect's rows in one list, a row without fields given the lines of the same block's row
 // of the lowest newer version that has lines.
