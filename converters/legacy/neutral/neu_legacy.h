@@ -70,10 +70,12 @@ struct LneuShape {
     int32_t elementNodeLists;    // node-list slots of an element, from offset 104
     int32_t linkBitsType, linkRangeType;  // scratch list types of the geometry association
     int32_t ruleCodes, categories, categoryAt;  // a group's rule codes and ID-list categories
+    int32_t groupType, groupRuleType, groupListType;  // record types of groups, rules, ID lists
 };
 
 struct LneuDialect {
     double version;  // the file version it writes
+    double stamp;    // the version its file is written as (4.41 for a 4.4 model)
     const LneuLayout* layouts;
     int32_t layoutCount;
     const LneuShape* shape;
@@ -82,6 +84,8 @@ struct LneuDialect {
 
 const LneuDialect* Lneu_Dialect60();
 const LneuDialect* Lneu_Dialect50();
+const LneuDialect* Lneu_Dialect45();
+const LneuDialect* Lneu_Dialect44();
 // The dialect of a file version (exactly that version); nullptr when none is built.
 const LneuDialect* Lneu_DialectFor(double version);
 // The shape of the open model's dialect.
@@ -171,8 +175,18 @@ void Neu_WriteBlocks60();
 // ---- the 5.0 dialect: the 6.0 block writers over the 5.0 tables and shape, and its own
 // material block 401
 
-void Neu_WriteMaterials50();
+// Block 401: each material with the flag of its function record (functionType) and, when it has
+// one, its sixteen function lines.
+void Neu_WriteMaterials401(int32_t functionType);
 void Neu_WriteBlocks50();
+// One block of the records of type in set from ID first, each written with the block's layout;
+// reportType names the entity in the closing count message (0: no message).
+int32_t Lneu_WriteRecordBlock(int32_t block, int32_t type, int32_t first, int32_t reportType);
+
+// ---- the 4.5 and 4.4 dialect: blocks 470 to 474, 406 and 407 for geometry, constraints and
+// loads, the 4.x type numbers, one writer for both versions
+
+void Neu_WriteBlocks4x();
 
 // The driver: writes the open model as a text neutral file of its version's dialect at path with
 // its extension replaced by ".neu"; true when the file was written whole. A file whose writing

@@ -108,7 +108,8 @@ void LsetGroup(int32_t id, const uint8_t* r)
         Neu_WriteCount(i);
         Neu_EndLine();
         if (set >= 1 && set <= LNEU_ID_LIMIT) {
-            LsetWalk(25, set, [](int32_t rid, const uint8_t* g) { Lneu_WriteLayout(408004, g, rid); });
+            LsetWalk(shape->groupRuleType, set,
+                     [](int32_t rid, const uint8_t* g) { Lneu_WriteLayout(408004, g, rid); });
         }
         for (int32_t k = 0; k < 4; ++k) Neu_WriteInt(-1);
         Neu_EndLine();
@@ -123,7 +124,9 @@ void LsetGroup(int32_t id, const uint8_t* r)
         Neu_WriteCount(i);
         Neu_EndLine();
         if (set >= 1 && set <= LNEU_ID_LIMIT) {
-            for (int32_t m = IdList_Next(26, set, -1); m >= 0 && m <= LNEU_ID_LIMIT; m = IdList_Next(26, set, m)) {
+            const int32_t listType = shape->groupListType;
+            for (int32_t m = IdList_Next(listType, set, -1); m >= 0 && m <= LNEU_ID_LIMIT;
+                 m = IdList_Next(listType, set, m)) {
                 Neu_WriteInt(m);
                 Neu_EndLine();
             }
@@ -156,7 +159,7 @@ void Neu_WriteLoadSets60()
 void Neu_WriteGroups60()
 {
     Lneu_StartBlock(408);
-    const int32_t n = LsetWalk(24, LSET_MAIN, LsetGroup);
+    const int32_t n = LsetWalk(Lneu_Shape()->groupType, LSET_MAIN, LsetGroup);
     Lneu_EndBlock();
     Neu_ReportTranslated(n, 24);
 }

@@ -142,7 +142,8 @@ void Lneu_WriteLayout(int32_t block, const uint8_t* record, int32_t id)
 namespace {
 
 // The dialects whose tables the converters hold, newest first.
-const LneuDialect* (*const g_lneuDialects[])() = {Lneu_Dialect60, Lneu_Dialect50};
+const LneuDialect* (*const g_lneuDialects[])() = {Lneu_Dialect60, Lneu_Dialect50, Lneu_Dialect45,
+                                                              Lneu_Dialect44};
 
 // Every dialect's rows in one list, a row without fields given the lines of the same block's row
 // of the lowest newer version that has lines.
@@ -152,7 +153,7 @@ const std::vector<LneuLayout>& LneuAllLayouts()
         std::vector<LneuLayout> rows;
         for (auto dialect : g_lneuDialects) {
             const LneuDialect* d = dialect();
-            rows.insert(rows.end(), d->layouts, d->layouts + d->layoutCount);
+            if (d->layouts != nullptr) rows.insert(rows.end(), d->layouts, d->layouts + d->layoutCount);
         }
         for (LneuLayout& row : rows) {
             if (row.fields != nullptr) continue;
@@ -194,8 +195,8 @@ const LneuShape* Lneu_Shape()
     const LneuDialect* best = nullptr;
     for (auto dialect : g_lneuDialects) {
         const LneuDialect* d = dialect();
-        if (d->version > version + 1e-6) continue;
-        if (best == nullptr || d->version > best->version) best = d;
+        if (d->stamp > version + 1e-6) continue;
+        if (best == nullptr || d->stamp > best->stamp) best = d;
     }
     return best != nullptr ? best->shape : Lneu_Dialect60()->shape;
 }

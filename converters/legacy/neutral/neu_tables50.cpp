@@ -143,13 +143,13 @@ const LneuLayout g_ln50Layouts[] = {
 // 50 custom mesh locations with sizes at 200 and positions at 400; the surface kind at 64; a
 // solid/volume entry without meshing property; properties without outlines; four node lists an
 // element; link scratch lists of types 75 and 73; 79 rule codes and 22 categories from 324.
-const LneuShape g_ln50Shape = {50, 200, 400, 64, false, false, 4, 75, 73, 79, 22, 324};
+const LneuShape g_ln50Shape = {50, 200, 400, 64, false, false, 4, 75, 73, 79, 22, 324, 24, 25, 26};
 
 }  // namespace
 
 const LneuDialect* Lneu_Dialect50()
 {
-    static const LneuDialect d = {5.0, g_ln50Layouts, static_cast<int32_t>(sizeof g_ln50Layouts / sizeof g_ln50Layouts[0]),
+    static const LneuDialect d = {5.0, 5.0, g_ln50Layouts, static_cast<int32_t>(sizeof g_ln50Layouts / sizeof g_ln50Layouts[0]),
                                   &g_ln50Shape, Neu_WriteBlocks50};
     return &d;
 }

@@ -256,13 +256,13 @@ const LneuLayout g_lneuLayouts[] = {
     {450, 6.0, g_lneuOutputSet60, 304},
 };
 
-const LneuShape g_lneuShape60 = {160, 640, 1280, 100, true, true, 2, 78, 76, 87, 23, 356};
+const LneuShape g_lneuShape60 = {160, 640, 1280, 100, true, true, 2, 78, 76, 87, 23, 356, 24, 25, 26};
 
 }  // namespace
 
 const LneuDialect* Lneu_Dialect60()
 {
-    static const LneuDialect d = {6.0, g_lneuLayouts, static_cast<int32_t>(sizeof g_lneuLayouts / sizeof g_lneuLayouts[0]),
+    static const LneuDialect d = {6.0, 6.0, g_lneuLayouts, static_cast<int32_t>(sizeof g_lneuLayouts / sizeof g_lneuLayouts[0]),
                                   &g_lneuShape60, Neu_WriteBlocks60};
     return &d;
 }

@@ -6,7 +6,7 @@
 
 namespace Legacy {
 
-void Neu_WriteMaterials50()
+void Neu_WriteMaterials401(int32_t functionType)
 {
     static uint8_t rec[LNEU_RECORD_MAX];
     static uint8_t functions[LNEU_RECORD_MAX];
@@ -16,7 +16,7 @@ void Neu_WriteMaterials50()
         if (!Lneu_Read(10, 1, id, rec)) continue;
         // Whether the material has its function record is a field of line 1 and decides the
         // sixteen function lines.
-        const bool hasFunctions = Lneu_Read(34, 1, id, functions);
+        const bool hasFunctions = Lneu_Read(functionType, 1, id, functions);
         Lneu_WriteLayout(401001, rec, id);
         Neu_WriteBool(hasFunctions ? 1 : 0);
         Neu_EndLine();
@@ -33,13 +33,13 @@ void Neu_WriteBlocks50()
     Neu_WriteHeader60();
     Neu_WriteCoordSystems60();
     Neu_WriteText60();
-    Neu_WriteVariables60();
+    Lneu_WriteRecordBlock(410, 27, 1, 27);
     Neu_WriteLayers60();
     Neu_WritePoints60();
     Neu_WriteCurves60();
     Neu_WriteSurfaces60();
     Neu_WriteSolids60();
-    Neu_WriteMaterials50();
+    Neu_WriteMaterials401(34);
     Neu_WriteProperties60();
     Neu_WriteNodes60();
     Neu_WriteElements60();

@@ -207,7 +207,7 @@ bool Neu_Write(int32_t, int32_t programCode, int32_t*, int32_t, const char* path
     // Digits the formatter cannot honour are the default's, as in the main program.
     if (digits < 2 || digits > 20) digits = 8;
     NeutralWriteContext ctx;
-    Lneu_MakeContext(&ctx, version, digits);
+    Lneu_MakeContext(&ctx, dialect->stamp, digits);
     Lneu_ResetClamps();
     ctx.programCode = programCode;
     std::snprintf(g_lwr.path, sizeof g_lwr.path, "%s", path);
