@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,25 @@ L50Text L50Write(int32_t program, const std::function<void()>& fill, std::string
     Lists_UseOldModel(false);
     Db_CloseFile(false);
     EXPECT_TRUE(ok);
+    // Whatever the dialect writes, the main reader takes back into an empty model: the only
+    // complaints allowed are the references the small test models leave dangling.
+    std::filesystem::remove(L50Folder() + "/back.mod");
+    const TarkoRun read = RunBuiltProgram(L50_BIN + "/tools/neutool", L50Folder(), {"read", "back.mod", "m.neu"});
+    EXPECT_EQ(read.status, 0) << read.out << read.err;
+    EXPECT_NE(read.out.find("Database Update Completed."), std::string::npos) << read.out << read.err;
+    std::istringstream said(read.out);
+    for (std::string line; std::getline(said, line);) {
+        const bool known = line.empty() || line == "Reading..." || line.find("Translated.") != std::string::npos ||
+                           line.find("Database") != std::string::npos || line.find("Errors have") == 0 ||
+                           line.find("Does Not Exist. Referenced by") != std::string::npos;
+        EXPECT_TRUE(known) << line;
+    }
+    // And it reads as many of each entity as were written.
+    std::istringstream wrote(out);
+    for (std::string line; std::getline(wrote, line);) {
+        if (line.find("Translated.") == std::string::npos || line.rfind("0 ", 0) == 0) continue;
+        EXPECT_NE(read.out.find(line), std::string::npos) << line << "\n" << read.out;
+    }
     return L50Lines(L50Folder() + "/m.neu");
 }
 
@@ -221,14 +241,14 @@ TEST(LegacyNeutral50, SurfacesVolumesAndNoOldGeometryBlocks)
         L50Put(32, 1, 8, bd);
     });
     const L50Text s = L50Block(lines, 572);
-    ASSERT_EQ(s.size(), 2u + 25 + 3 + 5);
+    ASSERT_EQ(s.size(), 2u + 25 + 3 + 6);
     EXPECT_EQ(L50Slice(s, 0, 6), (L50Text{"2,3,7,2,4,5,0,0,0,", "25,", "1,9,0,0.5,", "0.,0.,0.,", "0.,0.,0.,",
                                           "0.,0.,0.,"}));
     EXPECT_EQ(s[5 + 1], "33,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,");
     EXPECT_EQ(s[5 + 7], "11,0,0,0,0,0,0,0,0,0,");
     EXPECT_EQ(s[26], "0,0,0,0,0,0,0,0,0,0,");
-    EXPECT_EQ(L50Slice(s, 27, 8), (L50Text{"3,0,5,0,0,0,0,1,1,", "0,", "4,0,1,0,0,0,1,0,0,", "2,", "0,1,0,0,0,0,",
-                                           "4,5,0,0,0,0,", "2,", "31,32,"}));
+    EXPECT_EQ(L50Slice(s, 27, 9), (L50Text{"3,0,5,0,0,0,0,1,1,", "0,", "4,0,1,0,0,0,1,0,0,", "2,", "0,1,0,0,0,0,",
+                                           "4,5,0,0,0,0,", "2,", "31,", "32,"}));
     EXPECT_EQ(L50Block(lines, 573), (L50Text{"1,7,3,0,1,6,", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,",
                                              "2,0,0,0,0,0,"}));
     const L50Text ids = L50BlockIds(lines);

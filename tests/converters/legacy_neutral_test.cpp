@@ -271,7 +271,7 @@ TEST(LegacyNeutral, BoundarySurfaceWritesTwentyFiveLinesAndMeshPoints)
         L60Put(5, 1, 3, bare);
     });
     const L60Lines_t b = L60Block(lines, 572);
-    ASSERT_EQ(b.size(), 2 * (4 + 25) + 2);
+    ASSERT_EQ(b.size(), 2 * (4 + 25) + 3);
     EXPECT_EQ(b[0], "2,3,7,0,4,5,1,0,0,");
     EXPECT_EQ(b[3], "25,");
     EXPECT_EQ(b[4], "1,9,0,0.5,");
@@ -279,10 +279,11 @@ TEST(LegacyNeutral, BoundarySurfaceWritesTwentyFiveLinesAndMeshPoints)
     EXPECT_EQ(b[8], "17,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,");
     EXPECT_EQ(b[14], "21,22,0,0,0,0,0,0,0,0,");
     EXPECT_EQ(b[29], "2,");
-    EXPECT_EQ(b[30], "31,32,");
-    EXPECT_EQ(b[31], "3,0,7,0,0,0,0,0,0,");
-    EXPECT_EQ(b[35], "0,0,0,0.,");
-    EXPECT_EQ(b[59], "0,0,0,0,0,0,0,0,0,0,");
+    EXPECT_EQ(b[30], "31,");
+    EXPECT_EQ(b[31], "32,");
+    EXPECT_EQ(b[32], "3,0,7,0,0,0,0,0,0,");
+    EXPECT_EQ(b[36], "0,0,0,0.,");
+    EXPECT_EQ(b[60], "0,0,0,0,0,0,0,0,0,0,");
 }
 
 TEST(LegacyNeutral, SolidOfThreePiecesAndAVolume)

@@ -108,10 +108,12 @@ void LgeoSurface(int32_t id, const uint8_t* r)
     for (int32_t i = 0; i < LGEO_MESH_POINTS; ++i) n += Lneu_I32(points, 4 * i) != 0 ? 1 : 0;
     Neu_WriteInt(n);
     Neu_EndLine();
+    // One point a line, as the main reader takes them.
     for (int32_t i = 0; i < LGEO_MESH_POINTS; ++i) {
-        if (Lneu_I32(points, 4 * i) != 0) Neu_WriteInt(Lneu_I32(points, 4 * i));
+        if (Lneu_I32(points, 4 * i) == 0) continue;
+        Neu_WriteInt(Lneu_I32(points, 4 * i));
+        Neu_EndLine();
     }
-    Neu_EndLine();
 }
 
 }  // namespace
