@@ -110,8 +110,10 @@ L50Text L50BlockIds(const L50Text& lines)
     return ids;
 }
 
-// Builds a model of the version with fill and writes it; the file's lines.
-L50Text L50Write(int32_t program, const std::function<void()>& fill, std::string* messages = nullptr)
+// Builds a model of the version with fill and writes it; the file's lines. With readBack the main
+// reader takes the file into an empty model and must hold as many of each entity.
+L50Text L50Write(int32_t program, const std::function<void()>& fill, std::string* messages = nullptr,
+                 bool readBack = true)
 {
     const std::string model = L50Folder() + "/m.mod";
     L50OpenEmpty(program, model);
@@ -125,6 +127,7 @@ L50Text L50Write(int32_t program, const std::function<void()>& fill, std::string
     Lists_UseOldModel(false);
     Db_CloseFile(false);
     EXPECT_TRUE(ok);
+    if (!readBack) return L50Lines(L50Folder() + "/m.neu");
     // Whatever the dialect writes, the main reader takes back into an empty model: the only
     // complaints allowed are the references the small test models leave dangling.
     std::filesystem::remove(L50Folder() + "/back.mod");
@@ -575,7 +578,7 @@ TEST(LegacyNeutral4x, ConstraintAndLoadSetsOfBothVersions)
     }
 }
 
-TEST(LegacyNeutral4x, GroupsAndViewsWithTheirLists)
+TEST(LegacyNeutral4x, GroupsViewsAndFunctionsWithTheirLists)
 {
     const L50Text lines = L50Write(44, [] {
         L50Rec g(720);
@@ -591,7 +594,13 @@ TEST(LegacyNeutral4x, GroupsAndViewsWithTheirLists)
         L50Put(20, 1, 2, view);
         IdList_Add(21, 2, 4);
         IdList_Add(21, 2, 9);
+        L50Rec fn(56);
+        fn.Text(24, "Ramp").Set<int32_t>(52, 1);
+        L50Put(33, 1, 4, fn);
+        L50Rec fp(16);
+        L50Put(34, 4, 2, fp.Set<double>(0, 1.0).Set<double>(8, 3.5));
     });
+    EXPECT_EQ(L50Block(lines, 420), (L50Text{"4,1,", "Ramp", "2,1.,3.5,", "-1,0.,0.,"}));
     const L50Text g = L50Block(lines, 408);
     EXPECT_EQ(L50Slice(g, 0, 5), (L50Text{"1,2,", "Plate group", "0,0,0,", "0,0,0,0,0.,0.,", "0,0,"}));
     EXPECT_EQ(L50Slice(g, 20, 3), (L50Text{"0,1,", "1.5,0.,0.,", "0.,0.,0.,"}));
@@ -603,6 +612,55 @@ TEST(LegacyNeutral4x, GroupsAndViewsWithTheirLists)
     EXPECT_EQ(L50Slice(v, 0, 2), (L50Text{"2,", "Front"}));
     EXPECT_EQ(v[28].substr(0, 10), "0,0,0,5,0,");
     EXPECT_EQ(L50Slice(v, 152, 3), (L50Text{"4,", "9,", "-1,"}));
+}
+
+// Counts beyond their records are cut to the record's room with one report a block, and type
+// codes outside every table are written as stored.
+TEST(LegacyNeutralOlder, CountsAreClampedOnceABlockAndOddCodesWrittenAsStored)
+{
+    struct Case {
+        int32_t program, curveSize, bsplineType, bsplineSize, elementTopologyAt, loadSize, loadKindAt;
+        size_t bsplineLine;
+    };
+    const Case cases[] = {{50, 64, 38, 1880, 124, 144, 56, 2}, {45, 60, 36, 1864, 120, 176, 84, 4}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.program);
+        std::string messages;
+        const L50Text lines = L50Write(
+            k.program,
+            [&k] {
+                for (int32_t id = 1; id <= 2; ++id) {
+                    L50Rec c(k.curveSize);
+                    L50Put(4, 1, id, c);
+                    L50Rec b(k.bsplineSize);
+                    b.Set<int32_t>(4, 4).Set<int32_t>(8, 5000 * id);
+                    L50Put(k.bsplineType, 1, id, b);
+                }
+                L50Rec e(224);
+                e.Set<int32_t>(16, 9999).Set<int32_t>(k.elementTopologyAt, 99);
+                L50Put(8, 1, 1, e);
+                L50Rec ls(544);
+                L50Put(12, 1, 1, ls);
+                L50Rec f(k.loadSize);
+                f.Set<int32_t>(0, 3).Set<int32_t>(k.loadKindAt, 999).Set<uint8_t>(k.program == 50 ? 48 : 4, 1);
+                L50Put(13, 1, 1, f);
+            },
+            &messages, false);  // the main reader refuses the element of no known type
+        const L50Text c = L50Block(lines, 571 - (k.program == 50 ? 0 : 100));
+        // 110 control points at most, so the order and those give 114 knot lines.
+        EXPECT_EQ(c[k.bsplineLine + 1], "114,");
+        EXPECT_EQ(c.size(), 2 * (k.bsplineLine + 2 + 114));
+        size_t reports = 0;
+        for (size_t at = messages.find("where at most 110 fit"); at != std::string::npos;
+             at = messages.find("where at most 110 fit", at + 1))
+            ++reports;
+        EXPECT_EQ(reports, 1u) << messages;
+        EXPECT_EQ(L50Block(lines, 404)[0].substr(0, 15), "1,0,0,9999,99,0");
+        const L50Text l = L50Block(lines, k.program == 50 ? 507 : 407);
+        EXPECT_EQ(l[21].substr(0, 6), "3,999,");
+        // A 5.0 load of a kind outside the tables has an empty direction line.
+        if (k.program == 50) EXPECT_EQ(l[22], "");
+    }
 }
 
 // An old model saved to disk: the plate of the 6.0 converter's tests in the version's layouts.

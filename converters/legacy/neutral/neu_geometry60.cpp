@@ -33,23 +33,6 @@ template <typename Fn> int32_t LgeoWalk(int32_t type, int32_t first, Fn write)
     return count;
 }
 
-void LgeoBspline(int32_t id, const uint8_t* b)
-{
-    Lneu_WriteLayout(571003, b, id);
-    const int32_t order = Lneu_I32(b, 4);
-    const int32_t points = Lneu_Clamp(Lneu_I32(b, 8), LGEO_BSPLINE_POINTS, 38, id);
-    // Order and control points together give the knots, of which the record holds 121.
-    const int32_t knots = Lneu_Clamp(order + points < 0 ? -1 : order + points, LGEO_BSPLINE_KNOTS, 38, id);
-    Neu_WriteInt(knots);
-    Neu_EndLine();
-    for (int32_t i = 0; i < knots; ++i) {
-        Neu_WriteInt(i < points ? Lneu_I32(b, 12 + 4 * i) : 0);
-        Neu_WriteReal(Lneu_F64(b, 456 + 8 * i));
-        Neu_WriteFloat(i < points ? Lneu_F32(b, 1424 + 4 * i) : 0.0f);
-        Neu_EndLine();
-    }
-}
-
 void LgeoMeshLocations(const uint8_t* m)
 {
     const LneuShape* shape = Lneu_Shape();
@@ -80,7 +63,10 @@ void LgeoCurve(int32_t id, const uint8_t* r)
     Neu_WriteBool(hasMesh ? 1 : 0);
     Neu_EndLine();
     Lneu_WriteLayout(571002, r, id);
-    if (hasBspline) LgeoBspline(id, bspline);
+    if (hasBspline) {
+        Lneu_WriteLayout(571003, bspline, id);
+        Lneu_WriteBsplineKnots(id, bspline, 38);
+    }
     if (hasMesh) LgeoMeshLocations(mesh);
 }
 
@@ -117,6 +103,22 @@ void LgeoSurface(int32_t id, const uint8_t* r)
 }
 
 }  // namespace
+
+void Lneu_WriteBsplineKnots(int32_t id, const uint8_t* b, int32_t type)
+{
+    const int32_t order = Lneu_I32(b, 4);
+    const int32_t points = Lneu_Clamp(Lneu_I32(b, 8), LGEO_BSPLINE_POINTS, type, id);
+    // Order and control points together give the knots, of which the record holds 121.
+    const int32_t knots = Lneu_Clamp(order + points < 0 ? -1 : order + points, LGEO_BSPLINE_KNOTS, type, id);
+    Neu_WriteInt(knots);
+    Neu_EndLine();
+    for (int32_t i = 0; i < knots; ++i) {
+        Neu_WriteInt(i < points ? Lneu_I32(b, 12 + 4 * i) : 0);
+        Neu_WriteReal(Lneu_F64(b, 456 + 8 * i));
+        Neu_WriteFloat(i < points ? Lneu_F32(b, 1424 + 4 * i) : 0.0f);
+        Neu_EndLine();
+    }
+}
 
 void Neu_WriteText60()
 {

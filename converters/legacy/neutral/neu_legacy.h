@@ -68,9 +68,12 @@ struct LneuShape {
     bool volumeEntryProperty;    // the solid/volume entry carries a meshing property
     bool propertyOutline;        // a property ends with its cross-section outline
     int32_t elementNodeLists;    // node-list slots of an element, from offset 104
+    int32_t nodeListEntryType;   // record type of their entries
     int32_t linkBitsType, linkRangeType;  // scratch list types of the geometry association
     int32_t ruleCodes, categories, categoryAt;  // a group's rule codes and ID-list categories
     int32_t groupType, groupRuleType, groupListType;  // record types of groups, rules, ID lists
+    int32_t outputSetType;  // output sets; their vectors and values are the two types after it
+    int32_t functionType;   // functions; their points are the type after it
 };
 
 struct LneuDialect {
@@ -171,6 +174,11 @@ void Neu_WriteOutputSets60();
 void Neu_WriteOutputVectors60();
 // Every block of a 6.0 file in its order.
 void Neu_WriteBlocks60();
+// The B-spline lines after its flags line (layout 571003): the knot count, then a line a knot;
+// type names the B-spline record in a clamp report.
+void Lneu_WriteBsplineKnots(int32_t id, const uint8_t* bspline, int32_t type);
+// The terms of a constraint equation of 70 slots: the count of used slots, then a line a term.
+void Lneu_WriteEquationTerms(const uint8_t* equation);
 
 // ---- the 5.0 dialect: the 6.0 block writers over the 5.0 tables and shape, and its own
 // material block 401

@@ -39,17 +39,7 @@ void LsetConstraintSet(int32_t id, const uint8_t* r)
     }
     LsetWalk(20, id, [](int32_t eid, const uint8_t* e) {
         Lneu_WriteLayout(506005, e, eid);
-        int32_t n = 0;
-        for (int32_t i = 0; i < LSET_EQUATION_TERMS; ++i) n += Lneu_I32(e, 560 + 4 * i) != 0 ? 1 : 0;
-        Neu_WriteCount(n);
-        Neu_EndLine();
-        for (int32_t i = 0; i < LSET_EQUATION_TERMS; ++i) {
-            if (Lneu_I32(e, 560 + 4 * i) == 0) continue;
-            Neu_WriteInt(Lneu_I32(e, 560 + 4 * i));
-            Neu_WriteChar(static_cast<char>(e[840 + i]));
-            Neu_WriteReal(Lneu_F64(e, 8 * i));
-            Neu_EndLine();
-        }
+        Lneu_WriteEquationTerms(e);
     });
     for (int32_t i = 0; i < 3; ++i) Neu_WriteInt(-1);
     Neu_EndLine();
@@ -140,6 +130,21 @@ void LsetGroup(int32_t id, const uint8_t* r)
 
 }  // namespace
 
+void Lneu_WriteEquationTerms(const uint8_t* e)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < LSET_EQUATION_TERMS; ++i) n += Lneu_I32(e, 560 + 4 * i) != 0 ? 1 : 0;
+    Neu_WriteCount(n);
+    Neu_EndLine();
+    for (int32_t i = 0; i < LSET_EQUATION_TERMS; ++i) {
+        if (Lneu_I32(e, 560 + 4 * i) == 0) continue;
+        Neu_WriteInt(Lneu_I32(e, 560 + 4 * i));
+        Neu_WriteChar(static_cast<char>(e[840 + i]));
+        Neu_WriteReal(Lneu_F64(e, 8 * i));
+        Neu_EndLine();
+    }
+}
+
 void Neu_WriteConstraints60()
 {
     Lneu_StartBlock(506);
@@ -169,11 +174,12 @@ void Neu_WriteOutputVectors60()
     static uint8_t set[LNEU_RECORD_MAX];
     Lneu_StartBlock(451);
     int32_t count = 0;
-    for (int32_t sid = Lneu_FirstId(28, LSET_MAIN, 1); sid != 0; sid = Lneu_NextId(28, LSET_MAIN, sid)) {
-        if (!Lneu_Read(28, LSET_MAIN, sid, set)) continue;
+    const int32_t setType = Lneu_Shape()->outputSetType;
+    for (int32_t sid = Lneu_FirstId(setType, LSET_MAIN, 1); sid != 0; sid = Lneu_NextId(setType, LSET_MAIN, sid)) {
+        if (!Lneu_Read(setType, LSET_MAIN, sid, set)) continue;
         static int32_t s_outputSet;
         s_outputSet = sid;
-        count += LsetWalk(29, sid, [](int32_t vid, const uint8_t* v) {
+        count += LsetWalk(setType + 1, sid, [](int32_t vid, const uint8_t* v) {
             Neu_WriteInt(s_outputSet);
             Neu_WriteInt(vid);
             Neu_WriteBool(1);
@@ -181,7 +187,8 @@ void Neu_WriteOutputVectors60()
             Lneu_WriteLayout(451, v, vid);
             const int32_t values = Lneu_I32(v, 0);
             if (values >= 1 && values <= LNEU_ID_LIMIT) {
-                LsetWalk(30, values, [](int32_t eid, const uint8_t* d) { Lneu_WriteLayout(451002, d, eid); });
+                LsetWalk(Lneu_Shape()->outputSetType + 2, values,
+                         [](int32_t eid, const uint8_t* d) { Lneu_WriteLayout(451002, d, eid); });
             }
             Neu_WriteInt(-1);
             Neu_WriteReal(0.0);

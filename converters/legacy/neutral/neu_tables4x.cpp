@@ -204,7 +204,7 @@ const LneuLayout g_ln4xLayouts[] = {
 };
 
 // The 4.x blocks have writers of their own; the shape answers only the lookups they share.
-const LneuShape g_ln4xShape = {0, 0, 0, 0, false, false, 4, 0, 0, 38, 15, 236, 22, 23, 24};
+const LneuShape g_ln4xShape = {0, 0, 0, 0, false, false, 4, 35, 0, 0, 38, 15, 236, 22, 23, 24, 26, 33};
 
 }  // namespace
 

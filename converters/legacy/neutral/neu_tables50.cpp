@@ -143,7 +143,7 @@ const LneuLayout g_ln50Layouts[] = {
 // 50 custom mesh locations with sizes at 200 and positions at 400; the surface kind at 64; a
 // solid/volume entry without meshing property; properties without outlines; four node lists an
 // element; link scratch lists of types 75 and 73; 79 rule codes and 22 categories from 324.
-const LneuShape g_ln50Shape = {50, 200, 400, 64, false, false, 4, 75, 73, 79, 22, 324, 24, 25, 26};
+const LneuShape g_ln50Shape = {50, 200, 400, 64, false, false, 4, 37, 75, 73, 79, 22, 324, 24, 25, 26, 28, 35};
 
 }  // namespace
 

@@ -256,7 +256,7 @@ const LneuLayout g_lneuLayouts[] = {
     {450, 6.0, g_lneuOutputSet60, 304},
 };
 
-const LneuShape g_lneuShape60 = {160, 640, 1280, 100, true, true, 2, 78, 76, 87, 23, 356, 24, 25, 26};
+const LneuShape g_lneuShape60 = {160, 640, 1280, 100, true, true, 2, 37, 78, 76, 87, 23, 356, 24, 25, 26, 28, 35};
 
 }  // namespace
 

@@ -20,9 +20,6 @@ namespace {
 constexpr int32_t L4X_SET = 1;
 constexpr int32_t L4X_VIEW_BYTES = 1304;
 constexpr int32_t L4X_VIEW_LAYERS = 21;  // the 4.x type of a view's layer list
-constexpr int32_t L4X_BSPLINE_POINTS = 110;
-constexpr int32_t L4X_BSPLINE_KNOTS = 121;
-constexpr int32_t L4X_EQUATION_TERMS = 70;
 constexpr int32_t L4X_EQUATION_TERMS44 = 12;
 
 template <typename Fn> int32_t L4xWalk(int32_t type, int32_t set, int32_t first, Fn write)
@@ -50,31 +47,7 @@ void L4xCurve(int32_t id, const uint8_t* r)
     Lneu_WriteLayout(471002, r, id);
     if (!hasBspline) return;
     Lneu_WriteLayout(571003, b, id);
-    const int32_t order = Lneu_I32(b, 4);
-    const int32_t points = Lneu_Clamp(Lneu_I32(b, 8), L4X_BSPLINE_POINTS, 36, id);
-    const int32_t knots = Lneu_Clamp(order + points < 0 ? -1 : order + points, L4X_BSPLINE_KNOTS, 36, id);
-    Neu_WriteInt(knots);
-    Neu_EndLine();
-    for (int32_t k = 0; k < knots; ++k) {
-        Neu_WriteInt(k < points ? Lneu_I32(b, 12 + 4 * k) : 0);
-        Neu_WriteReal(Lneu_F64(b, 456 + 8 * k));
-        Neu_WriteFloat(k < points ? Lneu_F32(b, 1424 + 4 * k) : 0.0f);
-        Neu_EndLine();
-    }
-}
-
-void L4xElement(int32_t id, const uint8_t* r)
-{
-    Lneu_WriteLayout(404, r, id);
-    for (int32_t k = 0; k < 4; ++k) {
-        const int32_t list = Lneu_I32(r, 104 + 4 * k);
-        if (list == 0) continue;
-        if (list >= 1 && list <= LNEU_ID_LIMIT) {
-            L4xWalk(35, list, 1, [](int32_t eid, const uint8_t* e) { Lneu_WriteLayout(404002, e, eid); });
-        }
-        Neu_WriteInt(-1);
-        Neu_EndLine();
-    }
+    Lneu_WriteBsplineKnots(id, b, 36);
 }
 
 void L4xEquation(int32_t id, const uint8_t* e)
@@ -92,17 +65,7 @@ void L4xEquation(int32_t id, const uint8_t* e)
         }
         return;
     }
-    int32_t n = 0;
-    for (int32_t s = 0; s < L4X_EQUATION_TERMS; ++s) n += Lneu_I32(e, 560 + 4 * s) != 0 ? 1 : 0;
-    Neu_WriteCount(n);
-    Neu_EndLine();
-    for (int32_t s = 0; s < L4X_EQUATION_TERMS; ++s) {
-        if (Lneu_I32(e, 560 + 4 * s) == 0) continue;
-        Neu_WriteInt(Lneu_I32(e, 560 + 4 * s));
-        Neu_WriteChar(static_cast<char>(e[840 + s]));
-        Neu_WriteReal(Lneu_F64(e, 8 * s));
-        Neu_EndLine();
-    }
+    Lneu_WriteEquationTerms(e);
 }
 
 void L4xConstraintSet(int32_t id, const uint8_t* r)
@@ -160,21 +123,6 @@ void L4xViews()
     Neu_ReportTranslated(n, 22);
 }
 
-void L4xFunctions()
-{
-    Lneu_StartBlock(420);
-    const int32_t n = L4xWalk(33, L4X_SET, 1, [](int32_t id, const uint8_t* r) {
-        Lneu_WriteLayout(420, r, id);
-        L4xWalk(34, id, 1, [](int32_t pid, const uint8_t* p) { Lneu_WriteLayout(420002, p, pid); });
-        Neu_WriteInt(-1);
-        Neu_WriteReal(0.0);
-        Neu_WriteReal(0.0);
-        Neu_EndLine();
-    });
-    Lneu_EndBlock();
-    Neu_ReportTranslated(n, 35);
-}
-
 void L4xActiveIds()
 {
     const uint8_t* h = Db_Header();
@@ -182,34 +130,6 @@ void L4xActiveIds()
     for (int32_t type : {16, 12, 22, 29}) Neu_WriteInt(Lneu_I32(h, Db_CurrentVersion()->offActive + 4 * type));
     Neu_EndLine();
     Lneu_EndBlock();
-}
-
-void L4xOutputVectors()
-{
-    static uint8_t set[LNEU_RECORD_MAX];
-    static int32_t s_l4xOutputSet;
-    Lneu_StartBlock(451);
-    int32_t count = 0;
-    for (int32_t sid = Lneu_FirstId(26, L4X_SET, 1); sid != 0; sid = Lneu_NextId(26, L4X_SET, sid)) {
-        if (!Lneu_Read(26, L4X_SET, sid, set)) continue;
-        s_l4xOutputSet = sid;
-        count += L4xWalk(27, sid, 1, [](int32_t vid, const uint8_t* v) {
-            Neu_WriteInt(s_l4xOutputSet);
-            Neu_WriteInt(vid);
-            Neu_WriteBool(1);
-            Neu_EndLine();
-            Lneu_WriteLayout(451, v, vid);
-            const int32_t values = Lneu_I32(v, 0);
-            if (values >= 1 && values <= LNEU_ID_LIMIT) {
-                L4xWalk(28, values, 1, [](int32_t eid, const uint8_t* d) { Lneu_WriteLayout(451002, d, eid); });
-            }
-            Neu_WriteInt(-1);
-            Neu_WriteReal(0.0);
-            Neu_EndLine();
-        });
-    }
-    Lneu_EndBlock();
-    Neu_ReportTranslated(count, 29);
 }
 
 template <typename Fn> void L4xBlock(int32_t block, int32_t type, int32_t reportType, Fn write)
@@ -235,7 +155,7 @@ int32_t Lneu_WriteRecordBlock(int32_t block, int32_t type, int32_t first, int32_
 void Neu_WriteBlocks4x()
 {
     Neu_WriteHeader60();
-    Lneu_WriteRecordBlock(405, 9, 3, 9);
+    Neu_WriteCoordSystems60();
     Lneu_WriteRecordBlock(475, 19, 1, 21);
     Lneu_WriteRecordBlock(410, 25, 1, 27);
     Lneu_WriteRecordBlock(413, 31, 1, 33);
@@ -245,18 +165,18 @@ void Neu_WriteBlocks4x()
     Lneu_WriteRecordBlock(473, 6, 1, 6);
     Lneu_WriteRecordBlock(474, 30, 1, 32);
     Neu_WriteMaterials401(32);
-    Lneu_WriteRecordBlock(402, 11, 1, 11);
-    Lneu_WriteRecordBlock(403, 7, 1, 7);
-    L4xBlock(404, 8, 8, L4xElement);
+    Neu_WriteProperties60();
+    Neu_WriteNodes60();
+    Neu_WriteElements60();
     L4xBlock(406, 16, 17, L4xConstraintSet);
     L4xBlock(407, 12, 12, L4xLoadSet);
     Neu_WriteGroups60();
     L4xViews();
     Lneu_WriteRecordBlock(411, 29, 1, 31);
-    L4xFunctions();
+    Neu_WriteFunctions60();
     L4xActiveIds();
     Lneu_WriteRecordBlock(450, 26, 1, 28);
-    L4xOutputVectors();
+    Neu_WriteOutputVectors60();
 }
 
 }  // namespace Legacy

@@ -111,9 +111,10 @@ void Neu_WriteOutputFormats60()
 void Neu_WriteFunctions60()
 {
     Lneu_StartBlock(420);
-    const int32_t n = LwrWalk(35, LWR_SET, [](int32_t id, const uint8_t* r) {
+    const int32_t n = LwrWalk(Lneu_Shape()->functionType, LWR_SET, [](int32_t id, const uint8_t* r) {
         Lneu_WriteLayout(420, r, id);
-        LwrWalk(36, id, [](int32_t pid, const uint8_t* p) { Lneu_WriteLayout(420002, p, pid); });
+        LwrWalk(Lneu_Shape()->functionType + 1, id,
+                [](int32_t pid, const uint8_t* p) { Lneu_WriteLayout(420002, p, pid); });
         Neu_WriteInt(-1);
         Neu_WriteReal(0.0);
         Neu_WriteReal(0.0);
