@@ -1,6 +1,7 @@
 // The old-model converters' neutral writer: the fixed write context, the record tables that say
 // which field of an old record goes into which field of a block line, the one driver that walks
-// them, the record walks over the old database and the 6.0 driver. Owns the run's write context.
+// them, the record walks over the old database, the driver and the dialects of 6.0, 5.0, 4.5
+// and 4.4. Owns the run's write context.
 //
 // A dialect adds its blocks as tables: for each record layout one LneuField array (offset, field
 // writer, count, stride, fields a line, version gate) registered in an LneuLayout row keyed by
@@ -77,8 +78,8 @@ struct LneuShape {
 };
 
 struct LneuDialect {
-    double version;  // the file version it writes
-    double stamp;    // the version its file is written as (4.41 for a 4.4 model)
+    double version;  // the model file version it reads
+    double stamp;    // the version its neutral file is written as (4.41 for a 4.4 model)
     const LneuLayout* layouts;
     int32_t layoutCount;
     const LneuShape* shape;
