@@ -1,7 +1,7 @@
 // Fuzz target of the old model files' engine: the first byte picks the version (60, 50, 45, 44),
 // the rest is the model file. It is opened through a scratch copy, every registered type is
-// walked set by set and ID by ID, a 6.0 model is then written as a neutral file (beside the
-// temporary model, deleted after), and the file is closed.
+// walked set by set and ID by ID, the model is then written as a neutral file of its version's
+// dialect (beside the temporary model, deleted after), and the file is closed.
 #include <unistd.h>
 
 #include <cstddef>
@@ -24,11 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     close(fd);
     if (wrote == static_cast<ssize_t>(size - 1) && Legacy::Conv_OpenModel(v, path)) {
         Legacy::Conv_ReadAll(nullptr);
-        if (v->program == 60) {
-            int32_t scratch = 0;
-            Legacy::Neu_Write(0, 9, &scratch, 1, path, 8);
-            unlink(Legacy::Neu_LastPath());
-        }
+        int32_t scratch = 0;
+        Legacy::Neu_Write(0, 9, &scratch, 1, path, 8);
+        unlink(Legacy::Neu_LastPath());
         Legacy::Conv_CloseModel();
     }
     unlink(path);

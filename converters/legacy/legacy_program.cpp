@@ -20,8 +20,6 @@ namespace {
 
 constexpr int32_t LCONV_MSG_CANNOT_OPEN = 10004;  // "Unable to Open File %s: %s."
 constexpr int32_t LCONV_MSG_BAD_VERSION = 10299;  // "Invalid Version %.3lg Model Database (%.3lg)..."
-constexpr int32_t LCONV_MSG_READ = 12550;         // records read
-constexpr int32_t LCONV_MSG_NO_WRITER = 12551;    // no neutral writer for the version yet
 
 struct LconvState {
     char scratch[CONV_PATH_CHARS] = "";
@@ -173,18 +171,10 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
         }
     }
     if (ok) ok = Conv_OpenModel(v, model);
-    if (ok && program == 60) {
+    if (ok) {
         int32_t scratch = 0;
         ok = Neu_Write(0, 9, &scratch, 1, model, args.digits);
         Conv_CloseModel();
-    } else if (ok) {
-        int32_t types = 0;
-        const int64_t records = Conv_ReadAll(&types);
-        Msg_Print(MSGF_WARNING, LCONV_MSG_READ, static_cast<long>(records), static_cast<long>(types), v->name, model);
-        Conv_CloseModel();
-        // The neutral writers of the old versions are not built yet: no output, so no success.
-        Msg_Print(MSGF_ERROR, LCONV_MSG_NO_WRITER, v->name);
-        ok = false;
     }
     Msg_FlushConsole();
     return ok ? 0 : 1;

@@ -253,13 +253,12 @@ bool Neu_ReadElements()
         Neu_NextLine();
         for (uint8_t& f : r.releaseA) Neu_ReadBool(&f);
         for (uint8_t& f : r.releaseB) Neu_ReadBool(&f);
-        int32_t lists[2] = {0, 0};
+        // Files from 4.4 to 5.0 may name four node lists; the element keeps the first two, and the
+        // entries of the others are read past so that the next element starts where it should.
+        int32_t lists[4] = {0, 0, 0, 0};
         if (v44) {
-            Neu_ReadInt(&lists[0]);
-            Neu_ReadInt(&lists[1]);
-            int32_t drop = 0;
-            Neu_ReadInt(&drop);
-            Neu_ReadInt(&drop);
+            for (int32_t& list : lists) Neu_ReadInt(&list);
+            if (v60) lists[2] = lists[3] = 0;
         }
         r.nodeListA = 0;
         r.nodeListB = 0;
@@ -267,12 +266,13 @@ bool Neu_ReadElements()
                            r.topology <= TOPO_NONE;
         const bool keep = valid && !Neu_MustSkipRecord(offsetOk, DBT_ELEMENT, SET_MAIN, id);
         // The node lists follow in any case: they are read (and dropped with a dropped element).
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < 4; ++k) {
             if (lists[k] == 0) continue;
             int32_t set = 0;
             if (!ReadNodeList(&set)) return false;
-            if (!keep && set != 0) Db_DeleteSet(DBT_ID_TABLE, set);
-            (k == 0 ? r.nodeListA : r.nodeListB) = keep ? set : 0;
+            const bool held = keep && k < 2;
+            if (!held && set != 0) Db_DeleteSet(DBT_ID_TABLE, set);
+            if (k < 2) (k == 0 ? r.nodeListA : r.nodeListB) = held ? set : 0;
         }
         if (keep) {
             if (r.elemType == ELEM_RIGID && !v45 && !Neu_StoreExtraElementNodes(id, &r)) return false;

@@ -400,18 +400,12 @@ TEST(LegacyDb, ConvertersOpenTheirOwnVersionOnlyAndLeaveTheModelAlone)
         const std::string before = LdbBytes(model);
         const std::string program = LDB_BIN + "/modconv_" + std::to_string(c.version);
         TarkoRun r = RunBuiltProgram(program, dir, {"-DIG", "12", "a.b.mod", "-hwnd", "0", "/dig"}, dir + "/temp");
-        if (c.version == 60) {
-            // The 6.0 converter writes its neutral file beside the model, named as the main
-            // program looks for it: the extension replaced from the name's first dot.
-            EXPECT_EQ(r.status, 0) << r.out << r.err;
-            EXPECT_NE(r.out.find("30 Node(s) Translated."), std::string::npos) << r.out << r.err;
-            EXPECT_TRUE(std::filesystem::exists(dir + "/a.neu"));
-            std::filesystem::remove(dir + "/a.neu");
-        } else {
-            EXPECT_EQ(r.status, 1);  // no neutral writer yet: no output, so no success
-            EXPECT_NE(r.out.find("Read 30 records of 1 types"), std::string::npos) << r.out << r.err;
-            EXPECT_FALSE(std::filesystem::exists(dir + "/a.b.neu"));
-        }
+        // Each converter writes its neutral file beside the model, named as the main program
+        // looks for it: the extension replaced from the name's first dot.
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("30 Node(s) Translated."), std::string::npos) << r.out << r.err;
+        EXPECT_TRUE(std::filesystem::exists(dir + "/a.neu"));
+        std::filesystem::remove(dir + "/a.neu");
         EXPECT_EQ(LdbBytes(model), before);
         EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
     }

@@ -154,7 +154,8 @@ TEST(LegacyNeutral, EveryTableStaysInsideItsRecord)
     for (; const LneuLayout* l = Lneu_LayoutAt(n); ++n) EXPECT_TRUE(Lneu_LayoutFits(l)) << l->block;
     EXPECT_GT(n, 30);
     EXPECT_EQ(Lneu_LayoutFor(570, 6.0)->recordSize, 80);
-    EXPECT_EQ(Lneu_LayoutFor(570, 5.0), nullptr);  // a dialect below 6.0 brings its own tables
+    EXPECT_EQ(Lneu_LayoutFor(570, 5.0)->recordSize, 80);
+    EXPECT_EQ(Lneu_LayoutFor(570, 4.5), nullptr);  // 4.x files write their points as block 470
 }
 
 TEST(LegacyNeutral, AnEmptyModelWritesEveryBlockFrameInOrder)
@@ -272,7 +273,7 @@ TEST(LegacyNeutral, BoundarySurfaceWritesTwentyFiveLinesAndMeshPoints)
         L60Put(5, 1, 3, bare);
     });
     const L60Lines_t b = L60Block(lines, 572);
-    ASSERT_EQ(b.size(), 2 * (4 + 25) + 2);
+    ASSERT_EQ(b.size(), 2 * (4 + 25) + 3);
     EXPECT_EQ(b[0], "2,3,7,0,4,5,1,0,0,");
     EXPECT_EQ(b[3], "25,");
     EXPECT_EQ(b[4], "1,9,0,0.5,");
@@ -280,10 +281,11 @@ TEST(LegacyNeutral, BoundarySurfaceWritesTwentyFiveLinesAndMeshPoints)
     EXPECT_EQ(b[8], "17,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,");
     EXPECT_EQ(b[14], "21,22,0,0,0,0,0,0,0,0,");
     EXPECT_EQ(b[29], "2,");
-    EXPECT_EQ(b[30], "31,32,");
-    EXPECT_EQ(b[31], "3,0,7,0,0,0,0,0,0,");
-    EXPECT_EQ(b[35], "0,0,0,0.,");
-    EXPECT_EQ(b[59], "0,0,0,0,0,0,0,0,0,0,");
+    EXPECT_EQ(b[30], "31,");
+    EXPECT_EQ(b[31], "32,");
+    EXPECT_EQ(b[32], "3,0,7,0,0,0,0,0,0,");
+    EXPECT_EQ(b[36], "0,0,0,0.,");
+    EXPECT_EQ(b[60], "0,0,0,0,0,0,0,0,0,0,");
 }
 
 TEST(LegacyNeutral, SolidOfThreePiecesAndAVolume)

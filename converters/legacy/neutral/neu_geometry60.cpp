@@ -15,34 +15,17 @@ namespace {
 constexpr int32_t LGEO_SET = 1;
 constexpr int32_t LGEO_BSPLINE_POINTS = 110;
 constexpr int32_t LGEO_BSPLINE_KNOTS = 121;
-constexpr int32_t LGEO_MESH_LOCATIONS = 160;
 constexpr int32_t LGEO_MESH_POINTS = 150;
 constexpr int32_t LGEO_BODY_BYTES = 1960;
 constexpr int32_t LGEO_SURFACE_BOUNDARY = 7;
 constexpr int32_t LGEO_SURFACE_SOLID_FACE = 5;
 
-void LgeoBspline(int32_t id, const uint8_t* b)
-{
-    Lneu_WriteLayout(571003, b, id);
-    const int32_t order = Lneu_I32(b, 4);
-    const int32_t points = Lneu_Clamp(Lneu_I32(b, 8), LGEO_BSPLINE_POINTS, 38, id);
-    // Order and control points together give the knots, of which the record holds 121.
-    const int32_t knots = Lneu_Clamp(order + points < 0 ? -1 : order + points, LGEO_BSPLINE_KNOTS, 38, id);
-    Neu_WriteInt(knots);
-    Neu_EndLine();
-    for (int32_t i = 0; i < knots; ++i) {
-        Neu_WriteInt(i < points ? Lneu_I32(b, 12 + 4 * i) : 0);
-        Neu_WriteReal(Lneu_F64(b, 456 + 8 * i));
-        Neu_WriteFloat(i < points ? Lneu_F32(b, 1424 + 4 * i) : 0.0f);
-        Neu_EndLine();
-    }
-}
-
 void LgeoMeshLocations(const uint8_t* m)
 {
+    const LneuShape* shape = Lneu_Shape();
     int32_t n = 0;
-    while (n < LGEO_MESH_LOCATIONS) {
-        const float at = Lneu_F32(m, 1280 + 4 * n);
+    while (n < shape->meshLocations) {
+        const float at = Lneu_F32(m, shape->meshPositionAt + 4 * n);
         ++n;
         if (at >= 1.0f) break;
     }
@@ -50,8 +33,8 @@ void LgeoMeshLocations(const uint8_t* m)
     Neu_EndLine();
     for (int32_t i = 0; i < n; ++i) {
         Neu_WriteInt(Lneu_I32(m, 4 * i));
-        Neu_WriteFloat(Lneu_F32(m, 640 + 4 * i));
-        Neu_WriteFloat(Lneu_F32(m, 1280 + 4 * i));
+        Neu_WriteFloat(Lneu_F32(m, shape->meshSizeAt + 4 * i));
+        Neu_WriteFloat(Lneu_F32(m, shape->meshPositionAt + 4 * i));
         Neu_EndLine();
     }
 }
@@ -67,7 +50,10 @@ void LgeoCurve(int32_t id, const uint8_t* r)
     Neu_WriteBool(hasMesh ? 1 : 0);
     Neu_EndLine();
     Lneu_WriteLayout(571002, r, id);
-    if (hasBspline) LgeoBspline(id, bspline);
+    if (hasBspline) {
+        Lneu_WriteLayout(571003, bspline, id);
+        Lneu_WriteBsplineKnots(id, bspline, 38);
+    }
     if (hasMesh) LgeoMeshLocations(mesh);
 }
 
@@ -76,7 +62,7 @@ void LgeoSurface(int32_t id, const uint8_t* r)
     static uint8_t points[LNEU_RECORD_MAX];
     static uint8_t boundary[LNEU_RECORD_MAX];
     const bool hasPoints = Lneu_Read(56, LGEO_SET, id, points);
-    const int32_t kind = Lneu_I32(r, 100);
+    const int32_t kind = Lneu_I32(r, Lneu_Shape()->surfaceKindAt);
     Lneu_WriteLayout(572001, r, id);
     Neu_WriteBool(hasPoints ? 1 : 0);
     Lneu_WriteLayout(572002, r, id);
@@ -95,17 +81,35 @@ void LgeoSurface(int32_t id, const uint8_t* r)
     for (int32_t i = 0; i < LGEO_MESH_POINTS; ++i) n += Lneu_I32(points, 4 * i) != 0 ? 1 : 0;
     Neu_WriteInt(n);
     Neu_EndLine();
+    // One point a line, as the main reader takes them.
     for (int32_t i = 0; i < LGEO_MESH_POINTS; ++i) {
-        if (Lneu_I32(points, 4 * i) != 0) Neu_WriteInt(Lneu_I32(points, 4 * i));
+        if (Lneu_I32(points, 4 * i) == 0) continue;
+        Neu_WriteInt(Lneu_I32(points, 4 * i));
+        Neu_EndLine();
     }
-    Neu_EndLine();
 }
 
 }  // namespace
 
-void Neu_WriteText60() { Lneu_WriteTableBlock(475, 21, 1, true); }
+void Lneu_WriteBsplineKnots(int32_t id, const uint8_t* b, int32_t type)
+{
+    const int32_t order = Lneu_I32(b, 4);
+    const int32_t points = Lneu_Clamp(Lneu_I32(b, 8), LGEO_BSPLINE_POINTS, type, id);
+    // Order and control points together give the knots, of which the record holds 121.
+    const int32_t knots = Lneu_Clamp(order + points < 0 ? -1 : order + points, LGEO_BSPLINE_KNOTS, type, id);
+    Neu_WriteInt(knots);
+    Neu_EndLine();
+    for (int32_t i = 0; i < knots; ++i) {
+        Neu_WriteInt(i < points ? Lneu_I32(b, 12 + 4 * i) : 0);
+        Neu_WriteReal(Lneu_F64(b, 456 + 8 * i));
+        Neu_WriteFloat(i < points ? Lneu_F32(b, 1424 + 4 * i) : 0.0f);
+        Neu_EndLine();
+    }
+}
 
-void Neu_WritePoints60() { Lneu_WriteTableBlock(570, 3, 1, true); }
+void Neu_WriteText60() { Lneu_WriteTableBlock(475, 21, 1, 21); }
+
+void Neu_WritePoints60() { Lneu_WriteTableBlock(570, 3, 1, 3); }
 
 void Neu_WriteCurves60()
 {
@@ -156,7 +160,7 @@ void Neu_WriteSolids60()
         const int32_t type = Lneu_I32(entry, 0);
         if ((type != 6 && type != 39) || !Lneu_Read(type, LGEO_SET, id, rec)) continue;
         Lneu_WriteLayout(type == 6 ? 573001 : 573003, rec, id);
-        Neu_WriteInt(Lneu_I32(entry, 4));
+        if (Lneu_Shape()->volumeEntryProperty) Neu_WriteInt(Lneu_I32(entry, 4));
         Neu_EndLine();
         if (type == 6) {
             Lneu_WriteLayout(573002, rec, id);

@@ -1,15 +1,17 @@
 // The old-model converters' neutral writer: the fixed write context, the record tables that say
 // which field of an old record goes into which field of a block line, the one driver that walks
-// them, the record walks over the old database and the 6.0 driver. Owns the run's write context.
+// them, the record walks over the old database, the driver and the dialects of 6.0, 5.0, 4.5
+// and 4.4. Owns the run's write context.
 //
 // A dialect adds its blocks as tables: for each record layout one LneuField array (offset, field
-// writer, count, stride, fields a line, version gate) in an LneuLayout row keyed by block ID and
-// the file version it holds from (see neu_tables60.cpp); the dialect's rows are one array that
-// its function (Lneu_Layouts60 ...) returns, listed in g_lneuDialects of neu_table.cpp. Lneu_Layout
-// finds the row of the open model's version, or of the highest version below it, so a dialect
-// lists only the layouts that differ from the one below it. What a table cannot say (counts read from the
-// record, sub-lists in other sets) stays in the block's writer, which calls Lneu_WriteFields for
-// the fixed parts.
+// writer, count, stride, fields a line, version gate) registered in an LneuLayout row keyed by
+// block ID and the file version it holds for (see g_lneuLayouts in neu_tables60.cpp). Lneu_Layout
+// finds the row of the open model's version, or of the highest version below it. A row without
+// fields has the lines of the same block's row of the next newer version over its own record
+// size, so an older dialect names a shared layout without copying it. Each dialect registers its
+// rows, its shape and its block order as one LneuDialect (the list is in neu_table.cpp). What a
+// table cannot say (counts read from the record, sub-lists in other sets) stays in the block's
+// writer, which calls Lneu_WriteFields for the fixed parts.
 #pragma once
 #include <cstdint>
 
@@ -58,12 +60,46 @@ struct LneuLayout {
     int32_t recordSize;  // the record's size in that version: no field may read beyond it
 };
 
+// The counts and places of a dialect that its block writers read and that are not lines of a
+// table: list lengths, the offsets of the kind fields the writers branch on, scratch list types.
+struct LneuShape {
+    int32_t meshLocations;       // custom mesh locations a curve holds
+    int32_t meshSizeAt, meshPositionAt;  // offsets of their sizes and positions in the record
+    int32_t surfaceKindAt;       // the surface kind's offset in the surface record
+    bool volumeEntryProperty;    // the solid/volume entry carries a meshing property
+    bool propertyOutline;        // a property ends with its cross-section outline
+    int32_t elementNodeLists;    // node-list slots of an element, from offset 104
+    int32_t nodeListEntryType;   // record type of their entries
+    int32_t linkBitsType, linkRangeType;  // scratch list types of the geometry association
+    int32_t ruleCodes, categories, categoryAt;  // a group's rule codes and ID-list categories
+    int32_t groupType, groupRuleType, groupListType;  // record types of groups, rules, ID lists
+    int32_t outputSetType;  // output sets; their vectors and values are the two types after it
+    int32_t functionType;   // functions; their points are the type after it
+};
+
+struct LneuDialect {
+    double version;  // the model file version it reads
+    double stamp;    // the version its neutral file is written as (4.41 for a 4.4 model)
+    const LneuLayout* layouts;
+    int32_t layoutCount;
+    const LneuShape* shape;
+    void (*writeBlocks)();  // every block, the header first, in the dialect's order
+};
+
+const LneuDialect* Lneu_Dialect60();
+const LneuDialect* Lneu_Dialect50();
+const LneuDialect* Lneu_Dialect45();
+const LneuDialect* Lneu_Dialect44();
+// The dialect of a file version (exactly that version); nullptr when none is built.
+const LneuDialect* Lneu_DialectFor(double version);
+// The shape of the open model's dialect.
+const LneuShape* Lneu_Shape();
+
 // The layout of a block for the open model's version; nullptr when no dialect has one.
 const LneuLayout* Lneu_Layout(int32_t block);
 const LneuLayout* Lneu_LayoutFor(int32_t block, double version);
-// The rows of each dialect, and every row of all dialects in turn (index from 0; nullptr past the
-// last), for the check that no field reaches past its record.
-const LneuLayout* Lneu_Layouts60(int32_t* count);
+// Every registered row of every dialect in turn, shared rows resolved (index from 0; nullptr past
+// the last), for the check that no field reaches past its record.
 const LneuLayout* Lneu_LayoutAt(int32_t index);
 bool Lneu_LayoutFits(const LneuLayout* layout);
 
@@ -104,8 +140,9 @@ template <typename Fn> int32_t Lneu_Walk(int32_t type, int32_t set, int32_t firs
 }
 
 // A block of one record type in the main set written with the block's layout alone, from the ID
-// first; report prints the "Translated" count of the type after it. The count written.
-int32_t Lneu_WriteTableBlock(int32_t block, int32_t type, int32_t first, bool report);
+// first; reportType names the entity (in the current numbering) whose "Translated" count is
+// printed after it (0: no count). The count written.
+int32_t Lneu_WriteTableBlock(int32_t block, int32_t type, int32_t first, int32_t reportType);
 
 // A count from an old record clamped to the room its record has (0 to room): a count outside it
 // is reported once per block (error flag) with the entity and the count.
@@ -128,7 +165,7 @@ double Lneu_F64(const uint8_t* r, int32_t at);
 // A text field of width characters as a NUL-ended string in out (width + 1 bytes).
 void Lneu_Text(const uint8_t* r, int32_t at, int32_t width, char* out);
 
-// ---- the 6.0 dialect's blocks
+// ---- the 6.0 dialect's blocks (their writers read the open model's tables and shape)
 
 void Neu_WriteHeader60();
 void Neu_WriteCoordSystems60();
@@ -157,10 +194,30 @@ void Neu_WriteActiveIds60();
 void Neu_WriteModelNotes60();
 void Neu_WriteOutputSets60();
 void Neu_WriteOutputVectors60();
+// Every block of a 6.0 file in its order.
+void Neu_WriteBlocks60();
+// The B-spline lines after its flags line (layout 571003): the knot count, then a line a knot;
+// type names the B-spline record in a clamp report.
+void Lneu_WriteBsplineKnots(int32_t id, const uint8_t* bspline, int32_t type);
+// The terms of a constraint equation of 70 slots: the count of used slots, then a line a term.
+void Lneu_WriteEquationTerms(const uint8_t* equation);
 
-// The 6.0 driver: writes the open model as a text neutral file at path with its extension
-// replaced by ".neu"; true when the file was written whole. A file whose writing failed is
-// deleted.
+// ---- the 5.0 dialect: the 6.0 block writers over the 5.0 tables and shape, and its own
+// material block 401
+
+// Block 401: each material with the flag of its function record (functionType) and, when it has
+// one, its sixteen function lines.
+void Neu_WriteMaterials401(int32_t functionType);
+void Neu_WriteBlocks50();
+
+// ---- the 4.5 and 4.4 dialect: blocks 470 to 474, 406 and 407 for geometry, constraints and
+// loads, the 4.x type numbers, one writer for both versions
+
+void Neu_WriteBlocks4x();
+
+// The driver: writes the open model as a text neutral file of its version's dialect at path with
+// its extension replaced by ".neu"; true when the file was written whole. A file whose writing
+// failed is deleted; a version without a dialect writes nothing.
 bool Neu_Write(int32_t reserved, int32_t programCode, int32_t* selection, int32_t noAsk, const char* path,
                int32_t digits);
 // The path the last Neu_Write wrote (or tried to).

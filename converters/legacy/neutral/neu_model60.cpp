@@ -19,8 +19,6 @@ namespace {
 constexpr int32_t LMOD_SET = 1;
 constexpr int32_t LMOD_OUTLINE_CHUNK = 80;
 constexpr int32_t LMOD_OUTLINE_MAX = 80 * 65536;
-constexpr int32_t LMOD_BITSET_TYPE = 78;
-constexpr int32_t LMOD_RANGE_TYPE = 76;
 
 // The outline of a cross-section: chunks 1, 2 ... of the set until the stored count is met or a
 // chunk is missing; what the chunks really held.
@@ -43,6 +41,7 @@ bool LmodLoadOutline(int32_t set, int32_t propertyId, std::vector<uint8_t>* poin
 void LmodProperty(int32_t id, const uint8_t* r)
 {
     Lneu_WriteLayout(402, r, id);
+    if (!Lneu_Shape()->propertyOutline) return;
     const int32_t type = Lneu_I32(r, 376);
     const double setValue = Lneu_F64(r, 816);
     const int32_t set = (type == 2 || type == 5 || type == 8) && std::isfinite(setValue) &&
@@ -70,11 +69,11 @@ void LmodProperty(int32_t id, const uint8_t* r)
 void LmodElement(int32_t id, const uint8_t* r)
 {
     Lneu_WriteLayout(404, r, id);
-    for (int32_t k = 0; k < 2; ++k) {
+    for (int32_t k = 0; k < Lneu_Shape()->elementNodeLists; ++k) {
         const int32_t list = Lneu_I32(r, 104 + 4 * k);
         if (list == 0) continue;
         if (list >= 1 && list <= LNEU_ID_LIMIT) {
-            Lneu_Walk(37, list, 1, [](int32_t eid, const uint8_t* e) { Lneu_WriteLayout(404002, e, eid); });
+            Lneu_Walk(Lneu_Shape()->nodeListEntryType, list, 1, [](int32_t eid, const uint8_t* e) { Lneu_WriteLayout(404002, e, eid); });
         }
         Neu_WriteInt(-1);
         Neu_EndLine();
@@ -95,7 +94,7 @@ void LmodContact(int32_t id, const uint8_t* r)
 }  // namespace
 
 // Coordinate systems 0 to 2 have no records: the walk starts at 3.
-void Neu_WriteCoordSystems60() { Lneu_WriteTableBlock(405, 9, 3, true); }
+void Neu_WriteCoordSystems60() { Lneu_WriteTableBlock(405, 9, 3, 9); }
 
 void Neu_WriteMaterials60()
 {
@@ -119,7 +118,7 @@ void Neu_WriteProperties60()
     Neu_ReportTranslated(n, 11);
 }
 
-void Neu_WriteNodes60() { Lneu_WriteTableBlock(403, 7, 1, true); }
+void Neu_WriteNodes60() { Lneu_WriteTableBlock(403, 7, 1, 7); }
 
 void Neu_WriteElements60()
 {
@@ -140,25 +139,27 @@ void Neu_WriteContactSegments60()
 void Neu_WriteGeometryAssociativity60()
 {
     Lneu_StartBlock(514);
-    const int32_t bits = Db_NextSet(1, LMOD_BITSET_TYPE, 3, 1);
-    const int32_t ranges = Db_NextSet(1, LMOD_RANGE_TYPE, 3, 1);
+    const int32_t bitsType = Lneu_Shape()->linkBitsType;
+    const int32_t rangeType = Lneu_Shape()->linkRangeType;
+    const int32_t bits = Db_NextSet(1, bitsType, 3, 1);
+    const int32_t ranges = Db_NextSet(1, rangeType, 3, 1);
     if (bits >= 1 && bits <= LNEU_ID_LIMIT && ranges >= 1 && ranges <= LNEU_ID_LIMIT) {
         static const int32_t kTypes[4] = {3, 4, 5, 53};
         for (int32_t k = 0; k < 4; ++k) {
             const int32_t type = kTypes[k];
             for (int32_t id = Lneu_FirstId(type, LMOD_SET, 1); id != 0; id = Lneu_NextId(type, LMOD_SET, id)) {
-                const bool whole = IdList_CollectGeomLinks(type, id, LMOD_BITSET_TYPE, bits, true, false, false);
-                const bool any = IdList_Next(LMOD_BITSET_TYPE, bits, -1) <= LNEU_ID_LIMIT;
+                const bool whole = IdList_CollectGeomLinks(type, id, bitsType, bits, true, false, false);
+                const bool any = IdList_Next(bitsType, bits, -1) <= LNEU_ID_LIMIT;
                 if (!whole && any) {
                     Msg_Print(MSGF_ERROR, LNEU_MSG_LINKS_CUT, static_cast<long>(type), static_cast<long>(id));
                 }
                 if (!any) continue;
-                Db_DeleteSet(LMOD_RANGE_TYPE, ranges);
-                IdList_ToRanges(LMOD_BITSET_TYPE, bits, LMOD_RANGE_TYPE, ranges, 1);
+                Db_DeleteSet(rangeType, ranges);
+                IdList_ToRanges(bitsType, bits, rangeType, ranges, 1);
                 Neu_WriteInt(k);
                 Neu_WriteInt(id);
                 Neu_EndLine();
-                Lneu_Walk(LMOD_RANGE_TYPE, ranges, 1, [](int32_t, const uint8_t* g) {
+                Lneu_Walk(rangeType, ranges, 1, [](int32_t, const uint8_t* g) {
                     Neu_WriteInt(Lneu_I32(g, 0));
                     Neu_WriteInt(Lneu_I32(g, 4));
                     Neu_EndLine();
@@ -168,8 +169,8 @@ void Neu_WriteGeometryAssociativity60()
                 Neu_EndLine();
             }
         }
-        Db_DeleteSet(LMOD_BITSET_TYPE, bits);
-        Db_DeleteSet(LMOD_RANGE_TYPE, ranges);
+        Db_DeleteSet(bitsType, bits);
+        Db_DeleteSet(rangeType, ranges);
     }
     Lneu_EndBlock();
 }

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int32_t LSET_MAIN = 1;
 constexpr int32_t LSET_EQUATION_TERMS = 70;
-constexpr int32_t LSET_RULE_CODES = 87;
-constexpr int32_t LSET_CATEGORIES = 23;
 constexpr int32_t LSET_CLIP_PLANES = 6;
 
 void LsetConstraintSet(int32_t id, const uint8_t* r)
@@ -29,17 +27,7 @@ void LsetConstraintSet(int32_t id, const uint8_t* r)
     }
     Lneu_Walk(20, id, 1, [](int32_t eid, const uint8_t* e) {
         Lneu_WriteLayout(506005, e, eid);
-        int32_t n = 0;
-        for (int32_t i = 0; i < LSET_EQUATION_TERMS; ++i) n += Lneu_I32(e, 560 + 4 * i) != 0 ? 1 : 0;
-        Neu_WriteCount(n);
-        Neu_EndLine();
-        for (int32_t i = 0; i < LSET_EQUATION_TERMS; ++i) {
-            if (Lneu_I32(e, 560 + 4 * i) == 0) continue;
-            Neu_WriteInt(Lneu_I32(e, 560 + 4 * i));
-            Neu_WriteChar(static_cast<char>(e[840 + i]));
-            Neu_WriteReal(Lneu_F64(e, 8 * i));
-            Neu_EndLine();
-        }
+        Lneu_WriteEquationTerms(e);
     });
     for (int32_t i = 0; i < 3; ++i) Neu_WriteInt(-1);
     Neu_EndLine();
@@ -83,36 +71,39 @@ void LsetLoadSet(int32_t id, const uint8_t* r)
 void LsetGroup(int32_t id, const uint8_t* r)
 {
     Lneu_WriteLayout(408, r, id);
+    const LneuShape* shape = Lneu_Shape();
     const LneuLayout* flags = Lneu_Layout(408002);
     const LneuLayout* plane = Lneu_Layout(408003);
     for (int32_t i = 0; i < LSET_CLIP_PLANES; ++i) {
         Lneu_WriteFields(flags->fields, r + i, flags->recordSize - i, id);
         Lneu_WriteFields(plane->fields, r + 24 * i, plane->recordSize - 24 * i, id);
     }
-    Neu_WriteCount(LSET_RULE_CODES);
+    Neu_WriteCount(shape->ruleCodes);
     Neu_EndLine();
-    for (int32_t i = 0; i < LSET_RULE_CODES; ++i) {
+    for (int32_t i = 0; i < shape->ruleCodes; ++i) {
         const int32_t set = Lneu_I32(r, 4 * i);
         if (set == 0) continue;
         Neu_WriteCount(i);
         Neu_EndLine();
         if (set >= 1 && set <= LNEU_ID_LIMIT) {
-            Lneu_Walk(25, set, 1, [](int32_t rid, const uint8_t* g) { Lneu_WriteLayout(408004, g, rid); });
+            Lneu_Walk(shape->groupRuleType, set, 1, [](int32_t rid, const uint8_t* g) { Lneu_WriteLayout(408004, g, rid); });
         }
         for (int32_t k = 0; k < 4; ++k) Neu_WriteInt(-1);
         Neu_EndLine();
     }
     Neu_WriteCount(-1);
     Neu_EndLine();
-    Neu_WriteCount(LSET_CATEGORIES);
+    Neu_WriteCount(shape->categories);
     Neu_EndLine();
-    for (int32_t i = 0; i < LSET_CATEGORIES; ++i) {
-        const int32_t set = Lneu_I32(r, 356 + 4 * i);
+    for (int32_t i = 0; i < shape->categories; ++i) {
+        const int32_t set = Lneu_I32(r, shape->categoryAt + 4 * i);
         if (set == 0) continue;
         Neu_WriteCount(i);
         Neu_EndLine();
         if (set >= 1 && set <= LNEU_ID_LIMIT) {
-            for (int32_t m = IdList_Next(26, set, -1); m >= 0 && m <= LNEU_ID_LIMIT; m = IdList_Next(26, set, m)) {
+            const int32_t listType = shape->groupListType;
+            for (int32_t m = IdList_Next(listType, set, -1); m >= 0 && m <= LNEU_ID_LIMIT;
+                 m = IdList_Next(listType, set, m)) {
                 Neu_WriteInt(m);
                 Neu_EndLine();
             }
@@ -125,6 +116,21 @@ void LsetGroup(int32_t id, const uint8_t* r)
 }
 
 }  // namespace
+
+void Lneu_WriteEquationTerms(const uint8_t* e)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < LSET_EQUATION_TERMS; ++i) n += Lneu_I32(e, 560 + 4 * i) != 0 ? 1 : 0;
+    Neu_WriteCount(n);
+    Neu_EndLine();
+    for (int32_t i = 0; i < LSET_EQUATION_TERMS; ++i) {
+        if (Lneu_I32(e, 560 + 4 * i) == 0) continue;
+        Neu_WriteInt(Lneu_I32(e, 560 + 4 * i));
+        Neu_WriteChar(static_cast<char>(e[840 + i]));
+        Neu_WriteReal(Lneu_F64(e, 8 * i));
+        Neu_EndLine();
+    }
+}
 
 void Neu_WriteConstraints60()
 {
@@ -145,7 +151,7 @@ void Neu_WriteLoadSets60()
 void Neu_WriteGroups60()
 {
     Lneu_StartBlock(408);
-    const int32_t n = Lneu_Walk(24, LSET_MAIN, 1, LsetGroup);
+    const int32_t n = Lneu_Walk(Lneu_Shape()->groupType, LSET_MAIN, 1, LsetGroup);
     Lneu_EndBlock();
     Neu_ReportTranslated(n, 24);
 }
@@ -155,11 +161,12 @@ void Neu_WriteOutputVectors60()
     static uint8_t set[LNEU_RECORD_MAX];
     Lneu_StartBlock(451);
     int32_t count = 0;
-    for (int32_t sid = Lneu_FirstId(28, LSET_MAIN, 1); sid != 0; sid = Lneu_NextId(28, LSET_MAIN, sid)) {
-        if (!Lneu_Read(28, LSET_MAIN, sid, set)) continue;
+    const int32_t setType = Lneu_Shape()->outputSetType;
+    for (int32_t sid = Lneu_FirstId(setType, LSET_MAIN, 1); sid != 0; sid = Lneu_NextId(setType, LSET_MAIN, sid)) {
+        if (!Lneu_Read(setType, LSET_MAIN, sid, set)) continue;
         static int32_t s_outputSet;
         s_outputSet = sid;
-        count += Lneu_Walk(29, sid, 1, [](int32_t vid, const uint8_t* v) {
+        count += Lneu_Walk(setType + 1, sid, 1, [](int32_t vid, const uint8_t* v) {
             Neu_WriteInt(s_outputSet);
             Neu_WriteInt(vid);
             Neu_WriteBool(1);
@@ -167,7 +174,8 @@ void Neu_WriteOutputVectors60()
             Lneu_WriteLayout(451, v, vid);
             const int32_t values = Lneu_I32(v, 0);
             if (values >= 1 && values <= LNEU_ID_LIMIT) {
-                Lneu_Walk(30, values, 1, [](int32_t eid, const uint8_t* d) { Lneu_WriteLayout(451002, d, eid); });
+                Lneu_Walk(Lneu_Shape()->outputSetType + 2, values, 1,
+                          [](int32_t eid, const uint8_t* d) { Lneu_WriteLayout(451002, d, eid); });
             }
             Neu_WriteInt(-1);
             Neu_WriteReal(0.0);

@@ -1,6 +1,7 @@
 // The record-table driver of the converters' neutral writer, the write context they fix, the record
 // walks over the old database and the clamping of counts read from old records.
 #include <cstring>
+#include <vector>
 
 #include "converters/legacy/legacy_db.h"
 #include "converters/legacy/neutral/neu_legacy.h"
@@ -17,9 +18,6 @@ struct LneuTableState {
     int32_t clampedBlocks = 0;
 };
 LneuTableState g_lneuTable;
-
-// The dialects' layout rows, in no particular order.
-const LneuLayout* (*const g_lneuDialects[])(int32_t*) = {Lneu_Layouts60};
 
 int32_t LneuWidth(LneuKind k, int32_t arg)
 {
@@ -141,21 +139,71 @@ void Lneu_WriteLayout(int32_t block, const uint8_t* record, int32_t id)
     if (l != nullptr) Lneu_WriteFields(l->fields, record, l->recordSize, id);
 }
 
+namespace {
+
+// The dialects whose tables the converters hold, newest first.
+const LneuDialect* (*const g_lneuDialects[])() = {Lneu_Dialect60, Lneu_Dialect50, Lneu_Dialect45, Lneu_Dialect44};
+
+// Every dialect's rows in one list, a row without fields given the lines of the same block's row
+// of the lowest newer version that has lines.
+const std::vector<LneuLayout>& LneuAllLayouts()
+{
+    static const std::vector<LneuLayout> all = [] {
+        std::vector<LneuLayout> rows;
+        for (auto dialect : g_lneuDialects) {
+            const LneuDialect* d = dialect();
+            if (d->layouts != nullptr) rows.insert(rows.end(), d->layouts, d->layouts + d->layoutCount);
+        }
+        for (LneuLayout& row : rows) {
+            if (row.fields != nullptr) continue;
+            const LneuLayout* from = nullptr;
+            for (const LneuLayout& other : rows) {
+                if (other.block != row.block || other.fields == nullptr || other.version <= row.version) continue;
+                if (from == nullptr || other.version < from->version) from = &other;
+            }
+            static const LneuField none[] = {{LNEU_END, 0, 0, 0, 0, 0, 0}};
+            row.fields = from != nullptr ? from->fields : none;
+        }
+        return rows;
+    }();
+    return all;
+}
+
+}  // namespace
+
+const LneuLayout* Lneu_LayoutAt(int32_t index)
+{
+    const std::vector<LneuLayout>& all = LneuAllLayouts();
+    return index >= 0 && static_cast<size_t>(index) < all.size() ? &all[static_cast<size_t>(index)] : nullptr;
+}
+
+const LneuDialect* Lneu_DialectFor(double version)
+{
+    for (auto dialect : g_lneuDialects) {
+        const LneuDialect* d = dialect();
+        if (d->version == version) return d;
+    }
+    return nullptr;
+}
+
+const LneuShape* Lneu_Shape()
+{
+    // The open model's dialect, or the highest one below its version.
+    const NeutralWriteContext* c = Neu_WriteState();
+    const double version = c != nullptr ? c->targetVersion : 0;
+    const LneuDialect* best = nullptr;
+    for (auto dialect : g_lneuDialects) {
+        const LneuDialect* d = dialect();
+        if (d->stamp > version + 1e-6) continue;
+        if (best == nullptr || d->stamp > best->stamp) best = d;
+    }
+    return best != nullptr ? best->shape : Lneu_Dialect60()->shape;
+}
+
 const LneuLayout* Lneu_Layout(int32_t block)
 {
     const NeutralWriteContext* c = Neu_WriteState();
     return Lneu_LayoutFor(block, c != nullptr ? c->targetVersion : 0);
-}
-
-const LneuLayout* Lneu_LayoutAt(int32_t index)
-{
-    for (const auto dialect : g_lneuDialects) {
-        int32_t n = 0;
-        const LneuLayout* rows = dialect(&n);
-        if (index < n) return index >= 0 ? rows + index : nullptr;
-        index -= n;
-    }
-    return nullptr;
 }
 
 const LneuLayout* Lneu_LayoutFor(int32_t block, double version)
@@ -247,13 +295,13 @@ void Lneu_StartBlock(int32_t block)
 
 void Lneu_EndBlock() { Neu_EndBlock(); }
 
-int32_t Lneu_WriteTableBlock(int32_t block, int32_t type, int32_t first, bool report)
+int32_t Lneu_WriteTableBlock(int32_t block, int32_t type, int32_t first, int32_t reportType)
 {
     Lneu_StartBlock(block);
     const int32_t n =
         Lneu_Walk(type, 1, first, [block](int32_t id, const uint8_t* r) { Lneu_WriteLayout(block, r, id); });
     Lneu_EndBlock();
-    if (report) Neu_ReportTranslated(n, type);
+    if (reportType != 0) Neu_ReportTranslated(n, reportType);
     return n;
 }
 

@@ -260,14 +260,17 @@ const LneuLayout g_lneuLayouts[] = {
     {450, 6.0, g_lneuOutputSet60, 304},
 };
 
+const LneuShape g_lneuShape60 = {160, 640, 1280, 100, true, true, 2, 37, 78, 76, 87, 23, 356, 24, 25, 26, 28, 35};
+
 // clang-format on
 
 }  // namespace
 
-const LneuLayout* Lneu_Layouts60(int32_t* count)
+const LneuDialect* Lneu_Dialect60()
 {
-    *count = static_cast<int32_t>(sizeof g_lneuLayouts / sizeof g_lneuLayouts[0]);
-    return g_lneuLayouts;
+    static const LneuDialect d = {6.0, 6.0, g_lneuLayouts, static_cast<int32_t>(sizeof g_lneuLayouts / sizeof g_lneuLayouts[0]),
+                                  &g_lneuShape60, Neu_WriteBlocks60};
+    return &d;
 }
 
 }  // namespace Legacy

@@ -1,6 +1,7 @@
-// The 6.0 driver: the fixed context, the output file, the header block, the blocks in the order
-// modconv_60 writes them, and the blocks whose layouts equal the main program's (variables,
-// layers, views, output formats, functions, design optimization, active IDs, notes, output sets).
+// The driver of every dialect (the fixed context, the output file); the 6.0 header block, the
+// blocks in the order modconv_60 writes them, and the blocks whose layouts equal the main
+// program's (variables, layers, views, output formats, functions, design optimization, active
+// IDs, notes, output sets).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,8 +63,8 @@ void Neu_WriteHeader60()
     Lneu_EndBlock();
 }
 
-void Neu_WriteVariables60() { Lneu_WriteTableBlock(410, 27, 1, false); }
-void Neu_WriteLayers60() { Lneu_WriteTableBlock(413, 33, 1, false); }
+void Neu_WriteVariables60() { Lneu_WriteTableBlock(410, 27, 1, 0); }
+void Neu_WriteLayers60() { Lneu_WriteTableBlock(413, 33, 1, 0); }
 
 void Neu_WriteViews60()
 {
@@ -79,14 +80,15 @@ void Neu_WriteViews60()
     Neu_ReportTranslated(n, 22);
 }
 
-void Neu_WriteOutputFormats60() { Lneu_WriteTableBlock(411, 31, 1, true); }
+void Neu_WriteOutputFormats60() { Lneu_WriteTableBlock(411, 31, 1, 31); }
 
 void Neu_WriteFunctions60()
 {
     Lneu_StartBlock(420);
-    const int32_t n = Lneu_Walk(35, LWR_SET, 1, [](int32_t id, const uint8_t* r) {
+    const int32_t n = Lneu_Walk(Lneu_Shape()->functionType, LWR_SET, 1, [](int32_t id, const uint8_t* r) {
         Lneu_WriteLayout(420, r, id);
-        Lneu_Walk(36, id, 1, [](int32_t pid, const uint8_t* p) { Lneu_WriteLayout(420002, p, pid); });
+        Lneu_Walk(Lneu_Shape()->functionType + 1, id, 1,
+                  [](int32_t pid, const uint8_t* p) { Lneu_WriteLayout(420002, p, pid); });
         Neu_WriteInt(-1);
         Neu_WriteReal(0.0);
         Neu_WriteReal(0.0);
@@ -100,7 +102,7 @@ void Neu_WriteDesignOptimization60()
 {
     // Nothing at all, not even the frame, for a model without such records.
     if (Lneu_FirstId(45, LWR_SET, 1) == 0) return;
-    Lneu_WriteTableBlock(521, 45, 1, false);
+    Lneu_WriteTableBlock(521, 45, 1, 0);
 }
 
 void Neu_WriteActiveIds60()
@@ -122,34 +124,10 @@ void Neu_WriteModelNotes60()
     }
 }
 
-void Neu_WriteOutputSets60() { Lneu_WriteTableBlock(450, 28, 1, true); }
+void Neu_WriteOutputSets60() { Lneu_WriteTableBlock(450, 28, 1, 28); }
 
-const char* Neu_LastPath() { return g_lwr.path; }
-
-bool Neu_Write(int32_t, int32_t programCode, int32_t*, int32_t, const char* path, int32_t digits)
+void Neu_WriteBlocks60()
 {
-    const DbVersion* v = Db_CurrentVersion();
-    if (v == nullptr || path == nullptr) return false;
-    double version;
-    std::memcpy(&version, Db_Header(), 8);
-    // Digits the formatter cannot honour are the default's, as in the main program.
-    if (digits < 2 || digits > 20) digits = 8;
-    NeutralWriteContext ctx;
-    Lneu_MakeContext(&ctx, version, digits);
-    Lneu_ResetClamps();
-    ctx.programCode = programCode;
-    std::snprintf(g_lwr.path, sizeof g_lwr.path, "%s", path);
-    if (std::strlen(path) + 4 >= sizeof g_lwr.path || !File_SetExtension(g_lwr.path, ".neu", true)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, LNEU_MSG_CANNOT_OPEN, path, "the name is too long");
-        return false;
-    }
-    if (!OutFile_Open(g_lwr.path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, LNEU_MSG_CANNOT_OPEN, g_lwr.path, LwrErrorText(OutFile_Error()));
-        return false;
-    }
-    NeutralWriteContext* before = Neu_WriteState();
-    Neu_FieldsReset();
-    Neu_SetWriteState(&ctx);
     Neu_WriteHeader60();
     Neu_WriteCoordSystems60();
     Neu_WriteText60();
@@ -176,6 +154,37 @@ bool Neu_Write(int32_t, int32_t programCode, int32_t*, int32_t, const char* path
     Neu_WriteModelNotes60();
     Neu_WriteOutputSets60();
     Neu_WriteOutputVectors60();
+}
+
+const char* Neu_LastPath() { return g_lwr.path; }
+
+bool Neu_Write(int32_t, int32_t programCode, int32_t*, int32_t, const char* path, int32_t digits)
+{
+    const DbVersion* v = Db_CurrentVersion();
+    if (v == nullptr || path == nullptr) return false;
+    double version;
+    std::memcpy(&version, Db_Header(), 8);
+    const LneuDialect* dialect = Lneu_DialectFor(version);
+    if (dialect == nullptr) return false;
+    // Digits the formatter cannot honour are the default's, as in the main program.
+    if (digits < 2 || digits > 20) digits = 8;
+    NeutralWriteContext ctx;
+    Lneu_MakeContext(&ctx, dialect->stamp, digits);
+    Lneu_ResetClamps();
+    ctx.programCode = programCode;
+    std::snprintf(g_lwr.path, sizeof g_lwr.path, "%s", path);
+    if (std::strlen(path) + 4 >= sizeof g_lwr.path || !File_SetExtension(g_lwr.path, ".neu", true)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LNEU_MSG_CANNOT_OPEN, path, "the name is too long");
+        return false;
+    }
+    if (!OutFile_Open(g_lwr.path, false)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LNEU_MSG_CANNOT_OPEN, g_lwr.path, LwrErrorText(OutFile_Error()));
+        return false;
+    }
+    NeutralWriteContext* before = Neu_WriteState();
+    Neu_FieldsReset();
+    Neu_SetWriteState(&ctx);
+    dialect->writeBlocks();
     Neu_FlushText();
     const int32_t writeError = OutFile_Error();
     const bool closed = OutFile_Close() == 0;
