@@ -20,86 +20,20 @@
 #include "converters/legacy/neutral/neu_legacy.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "tests/converters/legacy_neutral_support.h"
 #include "tests/support/tarko_child.h"
 
 namespace Legacy {
 namespace {
 
-const std::string L50_BIN = TARKO_BINARY_DIR;
-const std::string L50_WRITER = std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py";
 using L50Text = std::vector<std::string>;
 
-std::string L50Folder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string d =
-        std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/legacy_neutral_older_test_" + std::to_string(getpid());
-    std::filesystem::create_directories(d);
-    return d;
-}
-
-// A record of an old layout built field by field.
-struct L50Rec {
-    std::vector<uint8_t> b;
-    explicit L50Rec(int32_t size) : b(static_cast<size_t>(size), 0) {}
-    template <typename T> L50Rec& Set(int32_t at, T v)
-    {
-        std::memcpy(b.data() + at, &v, sizeof v);
-        return *this;
-    }
-    L50Rec& Text(int32_t at, const char* t)
-    {
-        std::memcpy(b.data() + at, t, std::strlen(t));
-        return *this;
-    }
-};
-
-void L50Put(int32_t type, int32_t set, int32_t id, L50Rec& r)
-{
-    ASSERT_TRUE(Db_AccessOldRecord(DB_OP_WRITE, type, 0, set, &id, r.b.data(), 0)) << type << ":" << set << ":" << id;
-}
+std::string L50Folder() { return LneuTestFolder("legacy_neutral_older_test_"); }
 
 // An empty model file of the version (50, 45 or 44), open as its converter opens it.
-void L50OpenEmpty(int32_t program, const std::string& path)
-{
-    const TarkoRun r = RunBuiltProgram("/usr/bin/python3", L50Folder(), {L50_WRITER, std::to_string(program), path});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const DbVersion* v = Db_Version(program);
-    for (int32_t t = 0; t < DB_MAX_TYPES; ++t) {
-        if (v->sizes[t] != 0) Db_SetRecordSize(t, v->sizes[t]);
-    }
-    ASSERT_TRUE(Db_OpenFile(v, path.c_str()));
-    Lists_UseOldModel(true);
-}
+void L50OpenEmpty(int32_t program, const std::string& path) { LneuTestOpenEmpty(program, L50Folder(), path); }
 
-L50Text L50Lines(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    L50Text lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-
-// The record lines of one block of a written file.
-L50Text L50Block(const L50Text& lines, int32_t block)
-{
-    char id[16];
-    std::snprintf(id, sizeof id, "%6d", block);
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i] != "   -1" || lines[i + 1] != id) continue;
-        L50Text out;
-        for (size_t k = i + 2; k < lines.size() && lines[k] != "   -1"; ++k) out.push_back(lines[k]);
-        return out;
-    }
-    return {"(no block)"};
-}
+L50Text L50Lines(const std::string& path) { return LneuTestLines(LneuTestBytes(path)); }
 
 L50Text L50BlockIds(const L50Text& lines)
 {
@@ -131,7 +65,7 @@ L50Text L50Write(int32_t program, const std::function<void()>& fill, std::string
     // Whatever the dialect writes, the main reader takes back into an empty model: the only
     // complaints allowed are the references the small test models leave dangling.
     std::filesystem::remove(L50Folder() + "/back.mod");
-    const TarkoRun read = RunBuiltProgram(L50_BIN + "/tools/neutool", L50Folder(), {"read", "back.mod", "m.neu"});
+    const TarkoRun read = RunBuiltProgram(LNEU_TEST_BIN + "/tools/neutool", L50Folder(), {"read", "back.mod", "m.neu"});
     EXPECT_EQ(read.status, 0) << read.out << read.err;
     EXPECT_NE(read.out.find("Database Update Completed."), std::string::npos) << read.out << read.err;
     std::istringstream said(read.out);
@@ -166,9 +100,9 @@ TEST(LegacyNeutral50, AnEmptyModelWritesTheFiveZeroBlocksInOrder)
                            "   573", "   401", "   402", "   403", "   404", "   514", "   506", "   507",
                            "   408", "   409", "   411", "   420", "   412", "   450", "   451"};
     EXPECT_EQ(L50BlockIds(lines), order);
-    EXPECT_EQ(L50Block(lines, 100), (L50Text{"<NULL>", "5.,"}));
-    EXPECT_EQ(L50Block(lines, 401), L50Text{});
-    EXPECT_EQ(L50Block(lines, 412), (L50Text{"0,0,0,0,"}));
+    EXPECT_EQ(LneuTestBlock(lines, 100), (L50Text{"<NULL>", "5.,"}));
+    EXPECT_EQ(LneuTestBlock(lines, 401), L50Text{});
+    EXPECT_EQ(LneuTestBlock(lines, 412), (L50Text{"0,0,0,0,"}));
     EXPECT_EQ(lines.size(), 5u + 3 * 21 + 4);
     EXPECT_NE(messages.find("0 Constraint Set(s) Translated."), std::string::npos) << messages;
     EXPECT_NE(messages.find("0 Material(s) Translated."), std::string::npos) << messages;
@@ -178,33 +112,33 @@ TEST(LegacyNeutral50, PointsCurvesAndBsplines)
 {
     const L50Text lines = L50Write(50, [] {
         // A point standing for a vertex of a solid body: kind 1 and the body's engine index.
-        L50Rec p(80);
+        LneuTestRec p(80);
         p.Set<int32_t>(16, 4).Set<int32_t>(20, 1).Set<double>(32, 2.5).Set<double>(56, 0.25).Set<uint16_t>(64, 40000);
         p.Set<int32_t>(68, 3).Set<uint8_t>(72, 2);
-        L50Put(3, 1, 12, p);
+        LneuTestPut(3, 1, 12, p);
         // A B-spline of order 4 with 6 control points, and 50 locations that never reach 1.0.
-        L50Rec c(64);
+        LneuTestRec c(64);
         c.Set<int32_t>(16, 1).Set<int32_t>(20, 2).Set<int32_t>(36, 0x10004).Set<float>(40, 1.5f);
         c.Set<uint16_t>(44, 5).Set<int32_t>(48, 2).Set<uint8_t>(56, 3).Set<uint8_t>(57, 1).Set<int32_t>(60, 4);
-        L50Put(4, 1, 3, c);
-        L50Rec b(1880);
+        LneuTestPut(4, 1, 3, c);
+        LneuTestRec b(1880);
         b.Set<uint8_t>(2, 1).Set<int32_t>(4, 4).Set<int32_t>(8, 6);
         for (int32_t i = 0; i < 6; ++i) b.Set<int32_t>(12 + 4 * i, 20 + i).Set<float>(1424 + 4 * i, 0.5f);
         for (int32_t i = 0; i < 10; ++i) b.Set<double>(456 + 8 * i, i < 4 ? 0.0 : i < 6 ? 0.5 : 1.0);
-        L50Put(38, 1, 3, b);
-        L50Rec all(600);
+        LneuTestPut(38, 1, 3, b);
+        LneuTestRec all(600);
         for (int32_t i = 0; i < 50; ++i) all.Set<float>(400 + 4 * i, 0.01f * static_cast<float>(i));
-        L50Put(55, 1, 3, all);
+        LneuTestPut(55, 1, 3, all);
         // A curve whose third location is at 1.0: three location lines.
-        L50Rec plain(64);
-        L50Put(4, 1, 4, plain);
-        L50Rec three(600);
+        LneuTestRec plain(64);
+        LneuTestPut(4, 1, 4, plain);
+        LneuTestRec three(600);
         const float at[] = {0.0f, 0.5f, 1.0f, 0.75f};
         for (int32_t i = 0; i < 4; ++i) three.Set<int32_t>(4 * i, i).Set<float>(200 + 4 * i, 0.1f).Set<float>(400 + 4 * i, at[i]);
-        L50Put(55, 1, 4, three);
+        LneuTestPut(55, 1, 4, three);
     });
-    EXPECT_EQ(L50Block(lines, 570), (L50Text{"12,1,2,4,3,40000,0.25,", "2.5,0.,0.,"}));
-    const L50Text c = L50Block(lines, 571);
+    EXPECT_EQ(LneuTestBlock(lines, 570), (L50Text{"12,1,2,4,3,40000,0.25,", "2.5,0.,0.,"}));
+    const L50Text c = LneuTestBlock(lines, 571);
     const L50Text head = {"3,5,4,2,65540,1.5,1,3,1,1,", "1,2,0,0,0,", "1,0,0,0,0.,0.,4,6,", "10,",
                           "20,0.,0.5,", "21,0.,0.5,", "22,0.,0.5,", "23,0.,0.5,", "24,0.5,0.5,", "25,0.5,0.5,",
                           "0,1.,0.,", "0,1.,0.,", "0,1.,0.,", "0,1.,0.,", "50,"};
@@ -219,31 +153,31 @@ TEST(LegacyNeutral50, PointsCurvesAndBsplines)
 TEST(LegacyNeutral50, SurfacesVolumesAndNoOldGeometryBlocks)
 {
     const L50Text lines = L50Write(50, [] {
-        L50Rec s(68);
+        LneuTestRec s(68);
         s.Set<uint16_t>(48, 3).Set<int32_t>(64, 7).Set<uint8_t>(46, 4).Set<uint8_t>(47, 5).Set<int32_t>(52, 2);
-        L50Put(5, 1, 2, s);
-        L50Rec bd(840);
+        LneuTestPut(5, 1, 2, s);
+        LneuTestRec bd(840);
         bd.Set<int32_t>(0, 9).Set<int32_t>(8, 11).Set<uint8_t>(608, 0x21).Set<uint8_t>(758, 1).Set<double>(832, 0.5);
-        L50Put(32, 1, 2, bd);
-        L50Rec face(68);
+        LneuTestPut(32, 1, 2, bd);
+        LneuTestRec face(68);
         face.Set<int32_t>(64, 5).Set<uint8_t>(60, 1).Set<uint8_t>(61, 1);
-        L50Put(5, 1, 3, face);
-        L50Rec ruled(68);
+        LneuTestPut(5, 1, 3, face);
+        LneuTestRec ruled(68);
         ruled.Set<int32_t>(64, 1).Set<int32_t>(16, 4).Set<int32_t>(20, 5).Set<uint8_t>(41, 1);
-        L50Put(5, 1, 4, ruled);
-        L50Rec mp(600);
+        LneuTestPut(5, 1, 4, ruled);
+        LneuTestRec mp(600);
         mp.Set<int32_t>(8, 31).Set<int32_t>(400, 32);
-        L50Put(56, 1, 4, mp);
-        L50Rec entry(4);
+        LneuTestPut(56, 1, 4, mp);
+        LneuTestRec entry(4);
         entry.Set<int32_t>(0, 6);
-        L50Put(53, 1, 1, entry);
-        L50Rec v(68);
+        LneuTestPut(53, 1, 1, entry);
+        LneuTestRec v(68);
         v.Set<int32_t>(16, 2).Set<uint8_t>(40, 1).Set<uint16_t>(58, 7).Set<int32_t>(60, 1).Set<int32_t>(64, 3);
-        L50Put(6, 1, 1, v);
+        LneuTestPut(6, 1, 1, v);
         // A boundary of its own (type 32 without a surface of kind 7) goes nowhere.
-        L50Put(32, 1, 8, bd);
+        LneuTestPut(32, 1, 8, bd);
     });
-    const L50Text s = L50Block(lines, 572);
+    const L50Text s = LneuTestBlock(lines, 572);
     ASSERT_EQ(s.size(), 2u + 25 + 3 + 6);
     EXPECT_EQ(L50Slice(s, 0, 6), (L50Text{"2,3,7,2,4,5,0,0,0,", "25,", "1,9,0,0.5,", "0.,0.,0.,", "0.,0.,0.,",
                                           "0.,0.,0.,"}));
@@ -252,7 +186,7 @@ TEST(LegacyNeutral50, SurfacesVolumesAndNoOldGeometryBlocks)
     EXPECT_EQ(s[26], "0,0,0,0,0,0,0,0,0,0,");
     EXPECT_EQ(L50Slice(s, 27, 9), (L50Text{"3,0,5,0,0,0,0,1,1,", "0,", "4,0,1,0,0,0,1,0,0,", "2,", "0,1,0,0,0,0,",
                                            "4,5,0,0,0,0,", "2,", "31,", "32,"}));
-    EXPECT_EQ(L50Block(lines, 573), (L50Text{"1,7,3,0,1,6,", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,",
+    EXPECT_EQ(LneuTestBlock(lines, 573), (L50Text{"1,7,3,0,1,6,", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,",
                                              "2,0,0,0,0,0,"}));
     const L50Text ids = L50BlockIds(lines);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "   473") + std::count(ids.begin(), ids.end(), "   474"), 0);
@@ -262,46 +196,46 @@ TEST(LegacyNeutral50, CoordinateSystemsMaterialsPropertiesElementsAndLinks)
 {
     const L50Text lines = L50Write(50, [] {
         for (int32_t id = 1; id <= 3; ++id) {
-            L50Rec cs(200);
+            LneuTestRec cs(200);
             cs.Set<uint8_t>(88, 1).Text(174, "Cyl");
-            L50Put(9, 1, id, cs);
+            LneuTestPut(9, 1, id, cs);
         }
-        L50Rec m(976);
+        LneuTestRec m(976);
         m.Set<uint16_t>(942, 12).Set<int32_t>(4, 0).Set<int32_t>(944, 2).Set<double>(8, 2.1e11).Set<double>(56, 0.3);
         m.Set<double>(464, 0.75).Set<uint8_t>(940, 1).Set<int32_t>(932, 4).Set<int32_t>(936, 5).Set<int32_t>(916, 9);
         m.Set<double>(848, 7.0).Text(948, "Steel");
-        L50Put(10, 1, 1, m);
-        L50Rec plain(976);
-        L50Put(10, 1, 2, plain);
-        L50Rec fn(228);
+        LneuTestPut(10, 1, 1, m);
+        LneuTestRec plain(976);
+        LneuTestPut(10, 1, 2, plain);
+        LneuTestRec fn(228);
         fn.Set<int32_t>(0, 3).Set<int32_t>(224, 8);
-        L50Put(34, 1, 1, fn);
-        L50Rec p(1944);
+        LneuTestPut(34, 1, 1, fn);
+        LneuTestRec p(1944);
         p.Set<int32_t>(12, 1).Set<int32_t>(376, 17).Set<uint8_t>(381, 0xff).Set<int32_t>(372, 6).Set<double>(384, 0.01);
         p.Set<double>(1896, 9.0).Text(1912, "Plate");
-        L50Put(11, 1, 1, p);
+        LneuTestPut(11, 1, 1, p);
         // An element with four empty node lists, and one with a list of three entries.
-        L50Rec e(224);
+        LneuTestRec e(224);
         e.Set<int32_t>(12, 1).Set<int32_t>(16, 17).Set<int32_t>(24, 1).Set<int32_t>(64, 11).Set<int32_t>(120, 6);
         e.Set<int32_t>(124, 4).Set<uint16_t>(128, 124).Set<int32_t>(132, 1).Set<uint8_t>(220, 1).Set<uint8_t>(219, 1);
-        L50Put(8, 1, 1, e);
-        L50Rec listed(224);
+        LneuTestPut(8, 1, 1, e);
+        LneuTestRec listed(224);
         listed.Set<int32_t>(112, 4);
-        L50Put(8, 1, 2, listed);
+        LneuTestPut(8, 1, 2, listed);
         for (int32_t k = 1; k <= 3; ++k) {
-            L50Rec entry(24);
+            LneuTestRec entry(24);
             entry.Set<int32_t>(0, 10 + k).Set<int16_t>(4, static_cast<int16_t>(-k)).Set<double>(8, 0.5);
-            L50Put(37, 4, k, entry);
+            LneuTestPut(37, 4, k, entry);
         }
         // Point 12 linked to the nodes 5, 6, 7 and 9.
         int32_t links[5] = {3, 5, -7, 9, 0};
         int32_t id = 12;
         ASSERT_TRUE(Db_AccessOldRecord(DB_OP_WRITE, 49, 0, 1, &id, links, 0));
-        L50Rec pt(80);
-        L50Put(3, 1, 12, pt);
+        LneuTestRec pt(80);
+        LneuTestPut(3, 1, 12, pt);
     });
-    EXPECT_EQ(L50Block(lines, 405), (L50Text{"3,0,1,0,0,", "Cyl", "0.,0.,0.,", "0.,0.,0.,"}));
-    const L50Text m = L50Block(lines, 401);
+    EXPECT_EQ(LneuTestBlock(lines, 405), (L50Text{"3,0,1,0,0,", "Cyl", "0.,0.,0.,", "0.,0.,0.,"}));
+    const L50Text m = LneuTestBlock(lines, 401);
     ASSERT_EQ(m.size(), 33u + 16 + 33);
     EXPECT_EQ(L50Slice(m, 0, 5), (L50Text{"1,12,0,2,1,", "Steel", "210000000000.,0.,0.,", "0.,0.,0.,", "0.3,0.,0.,"}));
     EXPECT_EQ(m[9], "0.,");  // the 21st value of the 3D matrix alone on its line
@@ -312,52 +246,52 @@ TEST(LegacyNeutral50, CoordinateSystemsMaterialsPropertiesElementsAndLinks)
     EXPECT_EQ(m[33], "3,0,0,");
     EXPECT_EQ(m[48], "0,0,0,0,8,");
     EXPECT_EQ(m[49], "2,0,0,0,0,");  // without its function record: flag 0, 33 lines
-    const L50Text p = L50Block(lines, 402);
+    const L50Text p = LneuTestBlock(lines, 402);
     ASSERT_EQ(p.size(), 55u);
     EXPECT_EQ(L50Slice(p, 0, 5), (L50Text{"1,0,1,17,0,0,", "Plate", "0,-1,0,0,", "90,", "0,0,0,0,0,0,0,0,"}));
     EXPECT_EQ(p[15], "0,6,");
     EXPECT_EQ(p[16], "190,");
     EXPECT_EQ(p[54], "0.,0.,0.,0.,9.,");
-    EXPECT_EQ(L50Block(lines, 404),
+    EXPECT_EQ(LneuTestBlock(lines, 404),
               (L50Text{"1,124,1,17,4,1,0,1,6,", "1,0,0,0,0,0,0,0,0,0,", "11,0,0,0,0,0,0,0,0,0,", "0.,0.,0.,", "0.,0.,0.,",
                        "0.,0.,0.,", "0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,",
                        "2,0,0,0,0,0,0,0,0,", "0,0,0,0,0,0,0,0,0,0,", "0,0,0,0,0,0,0,0,0,0,", "0.,0.,0.,", "0.,0.,0.,",
                        "0.,0.,0.,", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,4,0,", "11,-1,0.5,0,0,0,0,0,0,",
                        "12,-2,0.5,0,0,0,0,0,0,", "13,-3,0.5,0,0,0,0,0,0,", "-1,"}));
-    EXPECT_EQ(L50Block(lines, 514), (L50Text{"0,12,", "5,7,", "9,0,", "-1,-1,"}));
+    EXPECT_EQ(LneuTestBlock(lines, 514), (L50Text{"0,12,", "5,7,", "9,0,", "-1,-1,"}));
 }
 
 TEST(LegacyNeutral50, ConstraintLoadSetsGroupsAndViews)
 {
     const L50Text lines = L50Write(50, [] {
-        L50Rec cs(40);
-        L50Put(17, 1, 1, cs);
-        L50Rec ls(544);
+        LneuTestRec cs(40);
+        LneuTestPut(17, 1, 1, cs);
+        LneuTestRec ls(544);
         ls.Text(376, "Push").Set<int32_t>(408, 2).Set<double>(152, 7.0).Set<double>(160, 8.0).Set<int32_t>(536, 5);
         ls.Set<uint8_t>(522, 3).Set<uint8_t>(523, 2).Set<uint8_t>(530, 2).Set<int32_t>(4, 6);
-        L50Put(12, 1, 1, ls);
+        LneuTestPut(12, 1, 1, ls);
         // A nodal force (kind 1), an elemental pressure (kind 42), a temperature (kind 9).
         const int32_t kinds[3] = {1, 42, 9};
         for (int32_t i = 0; i < 3; ++i) {
-            L50Rec f(144);
+            LneuTestRec f(144);
             f.Set<int32_t>(0, 3).Set<int32_t>(56, kinds[i]).Set<uint8_t>(48, 200).Set<uint8_t>(51, 4);
-            L50Put(13, 1, i + 1, f);
+            LneuTestPut(13, 1, i + 1, f);
         }
-        L50Rec g(808);
+        LneuTestRec g(808);
         g.Set<uint8_t>(776, 2).Text(777, "Plate group").Set<uint8_t>(803, 1).Set<int32_t>(8, 5).Set<int32_t>(324 + 4 * 21, 6);
         g.Set<uint8_t>(474, 1).Set<double>(488 + 24 * 5, 1.5);
-        L50Put(24, 1, 1, g);
-        L50Rec rule(16);
+        LneuTestPut(24, 1, 1, g);
+        LneuTestRec rule(16);
         rule.Set<int32_t>(0, 1).Set<int32_t>(4, 9).Set<int32_t>(8, 1).Set<int16_t>(12, -1);
-        L50Put(25, 5, 1, rule);
+        LneuTestPut(25, 5, 1, rule);
         IdList_Add(26, 6, 1);
-        L50Rec view(1352);
+        LneuTestRec view(1352);
         view.Text(0, "Front");
-        L50Put(22, 1, 1, view);
+        LneuTestPut(22, 1, 1, view);
     });
-    EXPECT_EQ(L50Block(lines, 506), (L50Text{"1,", "<NULL>", "-1,-1,-1,0,0,0,0,0,0,0,", "-1,-1,-1,0,0,0,0,0,0,0,",
+    EXPECT_EQ(LneuTestBlock(lines, 506), (L50Text{"1,", "<NULL>", "-1,-1,-1,0,0,0,0,0,0,0,", "-1,-1,-1,0,0,0,0,0,0,0,",
                                              "-1,-1,-1,0,0,0,0,0,0,0,", "-1,-1,-1,0,0,0,0,0,0,0,", "-1,-1,-1,"}));
-    const L50Text l = L50Block(lines, 507);
+    const L50Text l = LneuTestBlock(lines, 507);
     ASSERT_EQ(l.size(), 21u + 3 * 7 + 4);
     EXPECT_EQ(L50Slice(l, 0, 3), (L50Text{"1,", "Push", "2,0.,0,0,0,"}));
     EXPECT_EQ(l[7], "0.,0.,0.,5,");
@@ -370,12 +304,12 @@ TEST(LegacyNeutral50, ConstraintLoadSetsGroupsAndViews)
     EXPECT_EQ(l[36], "");
     EXPECT_EQ(L50Slice(l, 42, 4), (L50Text{"-1,-1,-1,-1,-1,-1,0,", "-1,-1,-1,-1,-1,-1,0,", "-1,-1,-1,0.,0.,-1,1,",
                                            "-1,-1,-1,0.,0.,-1,1,"}));
-    const L50Text g = L50Block(lines, 408);
+    const L50Text g = LneuTestBlock(lines, 408);
     EXPECT_EQ(L50Slice(g, 0, 5), (L50Text{"1,2,1,", "Plate group", "0,0,0,", "0,0,0,0,0.,0.,", "0,0,"}));
     EXPECT_EQ(L50Slice(g, 20, 3), (L50Text{"0,1,", "1.5,0.,0.,", "0.,0.,0.,"}));
     EXPECT_EQ(L50Slice(g, 23, 9), (L50Text{"79,", "2,", "1,9,1,-1,", "-1,-1,-1,-1,", "-1,", "22,", "21,", "1,", "-1,"}));
     EXPECT_EQ(g.size(), 33u);
-    const L50Text v = L50Block(lines, 409);
+    const L50Text v = LneuTestBlock(lines, 409);
     ASSERT_EQ(v.size(), 153u);
     EXPECT_EQ(L50Slice(v, 0, 2), (L50Text{"1,", "Front"}));
     EXPECT_EQ(v[62].substr(0, 3), "90,");
@@ -394,8 +328,8 @@ TEST(LegacyNeutral4x, EmptyModelsWriteThePreFiveBlocksAndTheirStamps)
                                "   408", "   409", "   411", "   420", "   412", "   450", "   451"};
         EXPECT_EQ(L50BlockIds(lines), order);
         // A 4.4 model is written as version 4.41.
-        EXPECT_EQ(L50Block(lines, 100), (L50Text{"<NULL>", program == 45 ? "4.5," : "4.41,"}));
-        EXPECT_EQ(L50Block(lines, 412), (L50Text{"0,0,0,0,"}));
+        EXPECT_EQ(LneuTestBlock(lines, 100), (L50Text{"<NULL>", program == 45 ? "4.5," : "4.41,"}));
+        EXPECT_EQ(LneuTestBlock(lines, 412), (L50Text{"0,0,0,0,"}));
         EXPECT_EQ(lines.size(), 5u + 3 * 21 + 4);
         for (const char* name : {"0 Constraint Set(s)", "0 Load Set(s)", "0 Layer(s)", "0 Boundary(s)", "0 View(s)"}) {
             EXPECT_NE(messages.find(name), std::string::npos) << name << "\n" << messages;
@@ -408,58 +342,58 @@ TEST(LegacyNeutral4x, EmptyModelsWriteThePreFiveBlocksAndTheirStamps)
 TEST(LegacyNeutral4x, GeometryBlocksOfBothVersions)
 {
     const L50Text five = L50Write(45, [] {
-        L50Rec p(72);
+        LneuTestRec p(72);
         p.Set<int32_t>(16, 4).Set<double>(32, 2.5).Set<uint16_t>(64, 9).Set<int32_t>(68, 3);
-        L50Put(3, 1, 12, p);
-        L50Rec c(60);
+        LneuTestPut(3, 1, 12, p);
+        LneuTestRec c(60);
         c.Set<int32_t>(16, 1).Set<int32_t>(32, 5).Set<int32_t>(36, 6).Set<float>(40, 1.5f).Set<uint16_t>(44, 5);
         c.Set<int32_t>(48, 2).Set<int32_t>(56, 4);
-        L50Put(4, 1, 3, c);
-        L50Rec b(1864);
+        LneuTestPut(4, 1, 3, c);
+        LneuTestRec b(1864);
         b.Set<uint8_t>(0, 1).Set<int32_t>(4, 4).Set<int32_t>(8, 6);
         for (int32_t i = 0; i < 6; ++i) b.Set<int32_t>(12 + 4 * i, 20 + i).Set<float>(1424 + 4 * i, 0.5f);
         for (int32_t i = 0; i < 10; ++i) b.Set<double>(456 + 8 * i, i < 4 ? 0.0 : 1.0);
-        L50Put(36, 1, 3, b);
-        L50Rec plain(60);
-        L50Put(4, 1, 4, plain);
-        L50Rec s(64);
+        LneuTestPut(36, 1, 3, b);
+        LneuTestRec plain(60);
+        LneuTestPut(4, 1, 4, plain);
+        LneuTestRec s(64);
         s.Set<int32_t>(60, 1).Set<uint8_t>(46, 3).Set<int32_t>(16, 7);
-        L50Put(5, 1, 2, s);
+        LneuTestPut(5, 1, 2, s);
     });
-    EXPECT_EQ(L50Block(five, 470), (L50Text{"12,4,0,3,9,0,0,0,0,0,0,2.5,0.,0.,"}));
-    const L50Text c = L50Block(five, 471);
+    EXPECT_EQ(LneuTestBlock(five, 470), (L50Text{"12,4,0,3,9,0,0,0,0,0,0,2.5,0.,0.,"}));
+    const L50Text c = LneuTestBlock(five, 471);
     ASSERT_EQ(c.size(), 4u + 2 + 10 + 4);
     EXPECT_EQ(L50Slice(c, 0, 7), (L50Text{"3,5,4,2,6,1.5,1,", "1,0,0,0,5,0,0,0,0,0,", "0,0,0,0,0,0,0,0,0,0,",
                                           "0,0,0,0,0,0,0,0,0,0,", "1,4,6,", "10,", "20,0.,0.5,"}));
     EXPECT_EQ(c[15], "0,1.,0.,");  // the last four knots without control point and weight
     EXPECT_EQ(c[16], "4,0,0,0,0,0.,0,");
-    EXPECT_EQ(L50Block(five, 472), (L50Text{"2,0,1,0,3,0,", "0,0,0,0,0,0,", "7,0,0,0,0,0,"}));
+    EXPECT_EQ(LneuTestBlock(five, 472), (L50Text{"2,0,1,0,3,0,", "0,0,0,0,0,0,", "7,0,0,0,0,0,"}));
 
     const L50Text four = L50Write(44, [] {
-        L50Rec p(64);
+        LneuTestRec p(64);
         p.Set<int32_t>(16, 4).Set<double>(24, 2.5).Set<uint16_t>(56, 9).Set<int32_t>(60, 3);
-        L50Put(3, 1, 12, p);
-        L50Rec c(156);
+        LneuTestPut(3, 1, 12, p);
+        LneuTestRec c(156);
         for (int32_t i = 0; i < 30; ++i) c.Set<int32_t>(16 + 4 * i, i + 1);
         c.Set<int32_t>(136, 6).Set<float>(140, 1.5f).Set<uint16_t>(144, 5).Set<int32_t>(148, 2).Set<int32_t>(152, 4);
-        L50Put(4, 1, 3, c);
-        L50Rec s(60);
+        LneuTestPut(4, 1, 3, c);
+        LneuTestRec s(60);
         s.Set<int32_t>(56, 1).Set<uint8_t>(46, 3).Set<int32_t>(16, 7);
-        L50Put(5, 1, 2, s);
-        L50Rec v(68);
+        LneuTestPut(5, 1, 2, s);
+        LneuTestRec v(68);
         v.Set<int32_t>(16, 2).Set<uint8_t>(41, 1).Set<uint16_t>(58, 7).Set<int32_t>(60, 1).Set<int32_t>(64, 3);
-        L50Put(6, 1, 1, v);
-        L50Rec bd(848);
+        LneuTestPut(6, 1, 1, v);
+        LneuTestRec bd(848);
         bd.Set<int32_t>(0, 9).Set<int32_t>(8, 11).Set<uint8_t>(608, 0x21).Set<uint8_t>(758, 1).Set<double>(832, 0.5);
         bd.Set<uint16_t>(840, 4).Set<int32_t>(844, 2).Set<double>(776, 1.0);
-        L50Put(30, 1, 5, bd);
+        LneuTestPut(30, 1, 5, bd);
     });
-    EXPECT_EQ(L50Block(four, 470), (L50Text{"12,4,0,3,9,0,0,0,0,0,0,2.5,0.,0.,"}));
-    EXPECT_EQ(L50Block(four, 471), (L50Text{"3,5,4,2,6,1.5,", "1,2,3,4,5,6,7,8,9,10,", "11,12,13,14,15,16,17,18,19,20,",
+    EXPECT_EQ(LneuTestBlock(four, 470), (L50Text{"12,4,0,3,9,0,0,0,0,0,0,2.5,0.,0.,"}));
+    EXPECT_EQ(LneuTestBlock(four, 471), (L50Text{"3,5,4,2,6,1.5,", "1,2,3,4,5,6,7,8,9,10,", "11,12,13,14,15,16,17,18,19,20,",
                                             "21,22,23,24,25,26,27,28,29,30,"}));
-    EXPECT_EQ(L50Block(four, 472), (L50Text{"2,0,1,0,3,0,", "0,0,0,0,0,0,", "7,0,0,0,0,0,"}));
-    EXPECT_EQ(L50Block(four, 473), (L50Text{"1,7,3,1,", "0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,", "2,0,0,0,0,0,"}));
-    const L50Text b = L50Block(four, 474);
+    EXPECT_EQ(LneuTestBlock(four, 472), (L50Text{"2,0,1,0,3,0,", "0,0,0,0,0,0,", "7,0,0,0,0,0,"}));
+    EXPECT_EQ(LneuTestBlock(four, 473), (L50Text{"1,7,3,1,", "0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,", "2,0,0,0,0,0,"}));
+    const L50Text b = LneuTestBlock(four, 474);
     ASSERT_EQ(b.size(), 25u);
     EXPECT_EQ(L50Slice(b, 0, 2), (L50Text{"5,4,1,2,9,0,0.5,", "0.,0.,1.,"}));
     EXPECT_EQ(b[4], "33,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,");
@@ -479,37 +413,37 @@ TEST(LegacyNeutral4x, MaterialsPropertiesAndElementsOfBothVersions)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.program);
         const L50Text lines = L50Write(k.program, [&k] {
-            L50Rec m(k.materialSize);
+            LneuTestRec m(k.materialSize);
             m.Set<uint16_t>(k.colourAt, 12).Set<double>(8, 2.1e11).Text(k.titleAt, "Steel").Set<double>(456, 3.0);
-            L50Put(10, 1, 1, m);
-            L50Rec fn(228);
+            LneuTestPut(10, 1, 1, m);
+            LneuTestRec fn(228);
             fn.Set<int32_t>(0, 3).Set<int32_t>(224, 8);
-            L50Put(32, 1, 1, fn);
-            L50Rec p(992);
+            LneuTestPut(32, 1, 1, fn);
+            LneuTestRec p(992);
             p.Set<int32_t>(12, 1).Set<int32_t>(196, 17).Set<int32_t>(192, 6).Set<double>(208, 0.01);
             p.Set<double>(944, 9.0).Text(960, "Plate");
-            L50Put(11, 1, 1, p);
-            L50Rec e(224);
+            LneuTestPut(11, 1, 1, p);
+            LneuTestRec e(224);
             e.Set<int32_t>(12, 1).Set<int32_t>(16, 17).Set<int32_t>(120, 4).Set<uint16_t>(124, 124).Set<int32_t>(108, 4);
-            L50Put(8, 1, 1, e);
-            L50Rec entry(k.entrySize);
+            LneuTestPut(8, 1, 1, e);
+            LneuTestRec entry(k.entrySize);
             entry.Set<int32_t>(0, 11);
             if (k.entrySize > 4) entry.Set<int16_t>(4, -1).Set<double>(8, 0.5);
-            L50Put(35, 4, 1, entry);
+            LneuTestPut(35, 4, 1, entry);
         });
-        const L50Text m = L50Block(lines, 401);
+        const L50Text m = LneuTestBlock(lines, 401);
         ASSERT_EQ(m.size(), k.materialLines + 16);
         EXPECT_EQ(L50Slice(m, 0, 3), (L50Text{"1,12,0,0,1,", "Steel", "210000000000.,0.,0.,"}));
         EXPECT_EQ(m[17], "0.,0.,0.,0.,3.,");
         EXPECT_EQ(m[k.materialLines], "3,0,0,");
         EXPECT_EQ(m[k.materialLines + 15], "0,0,0,0,8,");
-        const L50Text p = L50Block(lines, 402);
+        const L50Text p = LneuTestBlock(lines, 402);
         ASSERT_EQ(p.size(), 3u + 1 + 6 + 1 + 19);
         EXPECT_EQ(L50Slice(p, 0, 4), (L50Text{"1,0,1,17,0,0,", "Plate", "0,0,0,0,", "45,"}));
         EXPECT_EQ(p[9], "0,0,0,0,6,");
         EXPECT_EQ(L50Slice(p, 10, 2), (L50Text{"93,", "0.01,0.,0.,0.,0.,"}));
         EXPECT_EQ(p[29], "0.,0.,9.,");
-        const L50Text e = L50Block(lines, 404);
+        const L50Text e = LneuTestBlock(lines, 404);
         ASSERT_EQ(e.size(), 9u);
         EXPECT_EQ(e[0], "1,124,1,17,4,0,0,0,");
         EXPECT_EQ(e[6], "0,0,0,0,0,0,0,0,0,0,0,0,0,4,0,0,");
@@ -522,35 +456,35 @@ TEST(LegacyNeutral4x, ConstraintAndLoadSetsOfBothVersions)
     for (int32_t program : {45, 44}) {
         SCOPED_TRACE(program);
         const L50Text lines = L50Write(program, [program] {
-            L50Rec cs(40);
+            LneuTestRec cs(40);
             cs.Text(8, "Fixed");
-            L50Put(16, 1, 1, cs);
-            L50Rec nc(12);
+            LneuTestPut(16, 1, 1, cs);
+            LneuTestRec nc(12);
             nc.Set<uint8_t>(0, 1).Set<uint8_t>(5, 3).Set<uint16_t>(6, 120).Set<int32_t>(8, 2);
-            L50Put(17, 1, 4, nc);
+            LneuTestPut(17, 1, 4, nc);
             if (program == 45) {
-                L50Rec eq(920);
+                LneuTestRec eq(920);
                 eq.Set<int32_t>(560, 4).Set<int32_t>(560 + 20, 5).Set<int32_t>(560 + 276, 6).Set<uint8_t>(845, 0xff);
                 eq.Set<double>(40, -1.0);
-                L50Put(18, 1, 2, eq);
+                LneuTestPut(18, 1, 2, eq);
             } else {
-                L50Rec eq(168);
+                LneuTestRec eq(168);
                 eq.Set<int32_t>(96, 4).Set<int32_t>(96 + 20, 5).Set<uint8_t>(149, 0xff).Set<double>(40, -1.0);
                 eq.Set<uint16_t>(156, 7);
-                L50Put(18, 1, 2, eq);
+                LneuTestPut(18, 1, 2, eq);
             }
-            L50Rec ls(544);
+            LneuTestRec ls(544);
             ls.Text(376, "Push").Set<double>(152, 7.0).Set<double>(160, 8.0).Set<int32_t>(4, 6).Set<uint8_t>(522, 3);
-            L50Put(12, 1, 1, ls);
-            L50Rec f(176);
+            LneuTestPut(12, 1, 1, ls);
+            LneuTestRec f(176);
             f.Set<int32_t>(0, 3).Set<int32_t>(84, 1).Set<uint8_t>(6, 1).Set<double>(32, -100.0).Set<int32_t>(96, 2);
             f.Set<uint8_t>(171, 1).Set<int32_t>(120, 5).Set<double>(160, 0.5);
-            L50Put(13, 1, 1, f);
-            L50Rec t(32);
+            LneuTestPut(13, 1, 1, f);
+            LneuTestRec t(32);
             t.Set<double>(0, 20.0).Set<int32_t>(24, 3);
-            L50Put(14, 1, 7, t);
+            LneuTestPut(14, 1, 7, t);
         });
-        const L50Text c = L50Block(lines, 406);
+        const L50Text c = LneuTestBlock(lines, 406);
         const L50Text head = {"1,", "Fixed", "4,120,2,1,0,0,0,0,1,", "-1,-1,-1,0,0,0,0,0,0,"};
         EXPECT_EQ(L50Slice(c, 0, 4), head);
         if (program == 45) {
@@ -563,7 +497,7 @@ TEST(LegacyNeutral4x, ConstraintAndLoadSetsOfBothVersions)
             EXPECT_EQ(c[11], "5,-1,-1.,");
             EXPECT_EQ(c.size(), 4u + 2 + 12 + 1);
         }
-        const L50Text l = L50Block(lines, 407);
+        const L50Text l = LneuTestBlock(lines, 407);
         ASSERT_EQ(l.size(), 21u + 12 + 1 + 1 + 2);
         EXPECT_EQ(L50Slice(l, 0, 3), (L50Text{"1,", "Push", "0,0.,0,0,0,"}));
         EXPECT_EQ(l[7], "0.,0.,0.,");  // no enclosure element before 5.0
@@ -581,32 +515,32 @@ TEST(LegacyNeutral4x, ConstraintAndLoadSetsOfBothVersions)
 TEST(LegacyNeutral4x, GroupsViewsAndFunctionsWithTheirLists)
 {
     const L50Text lines = L50Write(44, [] {
-        L50Rec g(720);
+        LneuTestRec g(720);
         g.Set<uint8_t>(688, 2).Text(689, "Plate group").Set<int32_t>(4 * 37, 5).Set<int32_t>(236 + 4 * 14, 6);
         g.Set<uint8_t>(386, 1).Set<double>(400 + 24 * 5, 1.5);
-        L50Put(22, 1, 1, g);
-        L50Rec rule(16);
+        LneuTestPut(22, 1, 1, g);
+        LneuTestRec rule(16);
         rule.Set<int32_t>(0, 1).Set<int32_t>(4, 9).Set<int32_t>(8, 1).Set<int16_t>(12, -1);
-        L50Put(23, 5, 1, rule);
+        LneuTestPut(23, 5, 1, rule);
         IdList_Add(24, 6, 3);
-        L50Rec view(1304);
+        LneuTestRec view(1304);
         view.Text(0, "Front").Set<int32_t>(1252, 5);
-        L50Put(20, 1, 2, view);
+        LneuTestPut(20, 1, 2, view);
         IdList_Add(21, 2, 4);
         IdList_Add(21, 2, 9);
-        L50Rec fn(56);
+        LneuTestRec fn(56);
         fn.Text(24, "Ramp").Set<int32_t>(52, 1);
-        L50Put(33, 1, 4, fn);
-        L50Rec fp(16);
-        L50Put(34, 4, 2, fp.Set<double>(0, 1.0).Set<double>(8, 3.5));
+        LneuTestPut(33, 1, 4, fn);
+        LneuTestRec fp(16);
+        LneuTestPut(34, 4, 2, fp.Set<double>(0, 1.0).Set<double>(8, 3.5));
     });
-    EXPECT_EQ(L50Block(lines, 420), (L50Text{"4,1,", "Ramp", "2,1.,3.5,", "-1,0.,0.,"}));
-    const L50Text g = L50Block(lines, 408);
+    EXPECT_EQ(LneuTestBlock(lines, 420), (L50Text{"4,1,", "Ramp", "2,1.,3.5,", "-1,0.,0.,"}));
+    const L50Text g = LneuTestBlock(lines, 408);
     EXPECT_EQ(L50Slice(g, 0, 5), (L50Text{"1,2,", "Plate group", "0,0,0,", "0,0,0,0,0.,0.,", "0,0,"}));
     EXPECT_EQ(L50Slice(g, 20, 3), (L50Text{"0,1,", "1.5,0.,0.,", "0.,0.,0.,"}));
     EXPECT_EQ(L50Slice(g, 23, 9), (L50Text{"38,", "37,", "1,9,1,-1,", "-1,-1,-1,-1,", "-1,", "15,", "14,", "3,", "-1,"}));
     EXPECT_EQ(g.size(), 33u);
-    const L50Text v = L50Block(lines, 409);
+    const L50Text v = LneuTestBlock(lines, 409);
     // 62 lines of fields, 90 option rows, the layers shown and the end of their list.
     ASSERT_EQ(v.size(), 62u + 90 + 2 + 1);
     EXPECT_EQ(L50Slice(v, 0, 2), (L50Text{"2,", "Front"}));
@@ -630,23 +564,23 @@ TEST(LegacyNeutralOlder, CountsAreClampedOnceABlockAndOddCodesWrittenAsStored)
             k.program,
             [&k] {
                 for (int32_t id = 1; id <= 2; ++id) {
-                    L50Rec c(k.curveSize);
-                    L50Put(4, 1, id, c);
-                    L50Rec b(k.bsplineSize);
+                    LneuTestRec c(k.curveSize);
+                    LneuTestPut(4, 1, id, c);
+                    LneuTestRec b(k.bsplineSize);
                     b.Set<int32_t>(4, 4).Set<int32_t>(8, 5000 * id);
-                    L50Put(k.bsplineType, 1, id, b);
+                    LneuTestPut(k.bsplineType, 1, id, b);
                 }
-                L50Rec e(224);
+                LneuTestRec e(224);
                 e.Set<int32_t>(16, 9999).Set<int32_t>(k.elementTopologyAt, 99);
-                L50Put(8, 1, 1, e);
-                L50Rec ls(544);
-                L50Put(12, 1, 1, ls);
-                L50Rec f(k.loadSize);
+                LneuTestPut(8, 1, 1, e);
+                LneuTestRec ls(544);
+                LneuTestPut(12, 1, 1, ls);
+                LneuTestRec f(k.loadSize);
                 f.Set<int32_t>(0, 3).Set<int32_t>(k.loadKindAt, 999).Set<uint8_t>(k.program == 50 ? 48 : 4, 1);
-                L50Put(13, 1, 1, f);
+                LneuTestPut(13, 1, 1, f);
             },
             &messages, false);  // the main reader refuses the element of no known type
-        const L50Text c = L50Block(lines, 571 - (k.program == 50 ? 0 : 100));
+        const L50Text c = LneuTestBlock(lines, 571 - (k.program == 50 ? 0 : 100));
         // 110 control points at most, so the order and those give 114 knot lines.
         EXPECT_EQ(c[k.bsplineLine + 1], "114,");
         EXPECT_EQ(c.size(), 2 * (k.bsplineLine + 2 + 114));
@@ -655,11 +589,13 @@ TEST(LegacyNeutralOlder, CountsAreClampedOnceABlockAndOddCodesWrittenAsStored)
              at = messages.find("where at most 110 fit", at + 1))
             ++reports;
         EXPECT_EQ(reports, 1u) << messages;
-        EXPECT_EQ(L50Block(lines, 404)[0].substr(0, 15), "1,0,0,9999,99,0");
-        const L50Text l = L50Block(lines, k.program == 50 ? 507 : 407);
+        EXPECT_EQ(LneuTestBlock(lines, 404)[0].substr(0, 15), "1,0,0,9999,99,0");
+        const L50Text l = LneuTestBlock(lines, k.program == 50 ? 507 : 407);
         EXPECT_EQ(l[21].substr(0, 6), "3,999,");
         // A 5.0 load of a kind outside the tables has an empty direction line.
-        if (k.program == 50) EXPECT_EQ(l[22], "");
+        if (k.program == 50) {
+            EXPECT_EQ(l[22], "");
+        }
     }
 }
 
@@ -691,54 +627,54 @@ void L50SavePlate(const L50Plate& k, const std::string& path)
     L50OpenEmpty(k.program, path);
     const double xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int32_t id = 1; id <= 4; ++id) {
-        L50Rec n(72);
+        LneuTestRec n(72);
         n.Set<double>(32, xy[id - 1][0]).Set<double>(40, xy[id - 1][1]).Set<uint16_t>(68, 46);
-        L50Put(7, 1, id, n);
+        LneuTestPut(7, 1, id, n);
     }
-    L50Rec e(k.elementSize);
+    LneuTestRec e(k.elementSize);
     e.Set<int32_t>(12, 1).Set<int32_t>(16, 17).Set<int32_t>(k.elementTopologyAt, 4);
     e.Set<uint16_t>(k.elementColourAt, 124).Set<int32_t>(k.elementLayerAt, 1);
     for (int32_t i = 0; i < 4; ++i) e.Set<int32_t>(24 + 4 * i, i + 1);
-    L50Put(8, 1, 1, e);
-    L50Rec m(k.materialSize);
+    LneuTestPut(8, 1, 1, e);
+    LneuTestRec m(k.materialSize);
     m.Set<double>(8, 2.1e11).Set<double>(56, 0.3).Text(k.materialTitleAt, "Steel");
-    L50Put(10, 1, 1, m);
-    L50Rec p(k.propertySize);
+    LneuTestPut(10, 1, 1, m);
+    LneuTestRec p(k.propertySize);
     p.Set<int32_t>(12, 1).Set<int32_t>(k.propertyTypeAt, 17).Set<double>(k.propertyValuesAt, 0.01);
     p.Text(k.propertyTitleAt, "Plate");
-    L50Put(11, 1, 1, p);
-    L50Rec pt(k.pointSize);
+    LneuTestPut(11, 1, 1, p);
+    LneuTestRec pt(k.pointSize);
     pt.Set<double>(k.pointXAt, 2.0);
-    L50Put(3, 1, 1, pt);
-    L50Put(3, 1, 2, pt.Set<double>(k.pointXAt + 8, 1.0));
-    L50Rec c(k.curveSize);
+    LneuTestPut(3, 1, 1, pt);
+    LneuTestPut(3, 1, 2, pt.Set<double>(k.pointXAt + 8, 1.0));
+    LneuTestRec c(k.curveSize);
     c.Set<int32_t>(16, 1).Set<int32_t>(20, 2).Set<uint16_t>(k.curveColourAt, 5);
-    L50Put(4, 1, 1, c);
-    L50Rec cs(40);
+    LneuTestPut(4, 1, 1, c);
+    LneuTestRec cs(40);
     cs.Text(8, "Fixed");
-    L50Put(k.constraintSetType, 1, 1, cs);
-    L50Rec nc(k.nodalConstraintSize);
+    LneuTestPut(k.constraintSetType, 1, 1, cs);
+    LneuTestRec nc(k.nodalConstraintSize);
     for (int32_t i = 0; i < 6; ++i) nc.Set<uint8_t>(i, 1);
-    L50Put(k.nodalConstraintType, 1, 1, nc);
-    L50Put(k.nodalConstraintType, 1, 4, nc);
-    L50Rec ls(544);
+    LneuTestPut(k.nodalConstraintType, 1, 1, nc);
+    LneuTestPut(k.nodalConstraintType, 1, 4, nc);
+    LneuTestRec ls(544);
     ls.Text(376, "Push");
-    L50Put(12, 1, 1, ls);
-    L50Rec f(k.loadSize);
+    LneuTestPut(12, 1, 1, ls);
+    LneuTestRec f(k.loadSize);
     f.Set<int32_t>(0, 3).Set<int32_t>(k.loadKindAt, 1).Set<uint8_t>(k.loadZFlagAt, 1).Set<double>(k.loadZAt, -100.0);
-    L50Put(13, 1, 1, f);
-    L50Rec g(k.groupSize);
+    LneuTestPut(13, 1, 1, f);
+    LneuTestRec g(k.groupSize);
     g.Text(k.groupTitleAt, "Plate group");
-    L50Put(k.groupType, 1, 1, g);
-    L50Rec os(304);
+    LneuTestPut(k.groupType, 1, 1, g);
+    LneuTestRec os(304);
     os.Text(16, "Static").Set<int32_t>(12, 1);
-    L50Put(k.outputSetType, 1, 1, os);
-    L50Rec ov(160);
+    LneuTestPut(k.outputSetType, 1, 1, os);
+    LneuTestRec ov(160);
     ov.Set<int32_t>(0, 11).Set<int32_t>(84, 1).Set<int32_t>(88, 7).Text(128, "Total Translation");
-    L50Put(k.outputSetType + 1, 1, 1, ov);
-    L50Rec d(8);
+    LneuTestPut(k.outputSetType + 1, 1, 1, ov);
+    LneuTestRec d(8);
     d.Set<double>(0, 0.25);
-    L50Put(k.outputSetType + 2, 11, 3, d);
+    LneuTestPut(k.outputSetType + 2, 11, 3, d);
     const char title[] = "Plate of an old version";
     std::memcpy(Db_Header() + Db_CurrentVersion()->offTitle, title, sizeof title);
     Lists_UseOldModel(false);
@@ -756,30 +692,13 @@ TEST(LegacyNeutralOlder, EachConverterWritesWhatTheMainReaderReadsBack)
         std::filesystem::create_directories(dir + "/temp");
         const std::string name = "plate" + std::to_string(k.program);
         L50SavePlate(k, dir + "/" + name + ".mod");
-        const std::string program = L50_BIN + "/modconv_" + std::to_string(k.program);
-        const TarkoRun conv = RunBuiltProgram(program, dir, {"-DIG", "8", name + ".mod"}, dir + "/temp");
-        ASSERT_EQ(conv.status, 0) << conv.out << conv.err;
-        EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
-        const TarkoRun read = RunBuiltProgram(L50_BIN + "/tools/neutool", dir, {"read", "new.mod", name + ".neu"});
-        ASSERT_EQ(read.status, 0) << read.out << read.err;
-        const TarkoRun dump = RunBuiltProgram(L50_BIN + "/tools/dbtool", dir, {"dump", "new.mod", "--entities"});
-        ASSERT_EQ(dump.status, 0) << dump.err;
-        EXPECT_EQ(dump.out, "title \"Plate of an old version\"\n"
-                            "material 1 E=210000000000 nu=0.3 title=\"Steel\"\n"
-                            "property 1 PLATE 1 0.01 title=\"Plate\"\n"
-                            "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
-                            "point 1 2 0 0\npoint 2 2 1 0\n"
-                            "line 1 1 2\n"
-                            "element 1 PLATE Quad4 1 1 2 3 4\n"
-                            "loadset 1 title=\"Push\"\nload 1 force 3 - - -100\n"
-                            "constraintset 1 title=\"Fixed\"\nconstraint 1 1 111111\nconstraint 1 4 111111\n"
-                            "group 1 title=\"Plate group\"\n"
-                            "outputset 1 title=\"Static\"\n"
-                            "outputvector 1 1 1 nodal title=\"Total Translation\"\noutputvalue 1 1 3 0.25\n");
+        // The same listing as the 6.0 plate's, title aside.
+        EXPECT_EQ(LneuTestConvertAndList(k.program, dir, name),
+                  "title \"Plate of an old version\"\n" + LNEU_TEST_PLATE_ENTITIES);
         // 5.0 to the 6.0 converter, 4.5 to the 5.0 one, 4.4 to the 4.5 one.
         const int32_t newer = k.program == 50 ? 60 : k.program == 45 ? 50 : 45;
         const TarkoRun wrong =
-            RunBuiltProgram(L50_BIN + "/modconv_" + std::to_string(newer), dir, {name + ".mod"}, dir + "/temp");
+            RunBuiltProgram(LNEU_TEST_BIN + "/modconv_" + std::to_string(newer), dir, {name + ".mod"}, dir + "/temp");
         EXPECT_EQ(wrong.status, 1);
         EXPECT_NE((wrong.out + wrong.err).find("Invalid Version"), std::string::npos) << wrong.out << wrong.err;
         EXPECT_EQ(wrong.out.find("Translated"), std::string::npos) << wrong.out;
@@ -796,15 +715,8 @@ TEST(LegacyNeutralOlder, MainProgramOpensModelsOfEachOldVersion)
         std::filesystem::create_directories(dir);
         const std::string name = "plate" + std::to_string(k.program) + ".mod";
         L50SavePlate(k, dir + "/" + name);
-        std::ofstream(dir + "/open_old.prg", std::ios::binary) << "{~1002}" << name << "<OK>#OPT(Y)<OK>\r\n{~1572}\r\n";
-        const TarkoRun run = RunTarko(dir, {"-NOSPL", "-P", "open_old.prg"});
-        ASSERT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
-        EXPECT_NE(run.out.find("4 Node(s) Translated."), std::string::npos) << run.out;
-        EXPECT_EQ(run.out.find("Errors have Occurred"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("Node                              1        4        4"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("Element                           1        1        1"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("Load Set                          1        1        1"), std::string::npos) << run.out;
+        const std::string out = LneuTestOpenInTarko(dir, name);
+        EXPECT_NE(out.find("Load Set                          1        1        1"), std::string::npos) << out;
         std::filesystem::remove_all(dir);
     }
 }

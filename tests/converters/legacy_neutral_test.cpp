@@ -30,6 +30,7 @@
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/cfb/cfb.h"
 #include "solids/binding/engine_binding.h"
+#include "tests/converters/legacy_neutral_support.h"
 #include "tests/support/ccx_filter.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -37,89 +38,15 @@
 namespace Legacy {
 namespace {
 
-const std::string L60_BIN = TARKO_BINARY_DIR;
-const std::string L60_WRITER = std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py";
-
-std::string L60Folder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string d =
-        std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/legacy_neutral_test_" + std::to_string(getpid());
-    std::filesystem::create_directories(d);
-    return d;
-}
-
-std::string L60Bytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-// A record of the 6.0 layout built field by field.
-struct L60Rec {
-    std::vector<uint8_t> b;
-    explicit L60Rec(int32_t size) : b(static_cast<size_t>(size), 0) {}
-    template <typename T> L60Rec& Set(int32_t at, T v)
-    {
-        std::memcpy(b.data() + at, &v, sizeof v);
-        return *this;
-    }
-    L60Rec& Text(int32_t at, const char* t)
-    {
-        std::memcpy(b.data() + at, t, std::strlen(t));
-        return *this;
-    }
-};
-
-void L60Put(int32_t type, int32_t set, int32_t id, L60Rec& r)
-{
-    ASSERT_TRUE(Db_AccessOldRecord(DB_OP_WRITE, type, 0, set, &id, r.b.data(), 0)) << type << ":" << set << ":" << id;
-}
+std::string L60Folder() { return LneuTestFolder("legacy_neutral_test_"); }
 
 // An empty 6.0 model file, open as the converter opens it.
-void L60OpenEmpty(const std::string& path)
-{
-    const TarkoRun r = RunBuiltProgram("/usr/bin/python3", L60Folder(), {L60_WRITER, "60", path});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const DbVersion* v = Db_Version(60);
-    for (int32_t t = 0; t < DB_MAX_TYPES; ++t) {
-        if (v->sizes[t] != 0) Db_SetRecordSize(t, v->sizes[t]);
-    }
-    ASSERT_TRUE(Db_OpenFile(v, path.c_str()));
-    Lists_UseOldModel(true);
-}
+void L60OpenEmpty(const std::string& path) { LneuTestOpenEmpty(60, L60Folder(), path); }
 
 void L60Close(bool save)
 {
     Lists_UseOldModel(false);
     Db_CloseFile(save);
-}
-
-std::vector<std::string> L60Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-
-// The record lines of one block of a written file.
-std::vector<std::string> L60Block(const std::vector<std::string>& lines, int32_t block)
-{
-    char id[16];
-    std::snprintf(id, sizeof id, "%6d", block);
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i] != "   -1" || lines[i + 1] != id) continue;
-        std::vector<std::string> out;
-        for (size_t k = i + 2; k < lines.size() && lines[k] != "   -1"; ++k) out.push_back(lines[k]);
-        return out;
-    }
-    return {"(no block)"};
 }
 
 // Builds a model with fill, writes it with the given digits; the file's lines.
@@ -137,7 +64,7 @@ std::vector<std::string> L60Write(const std::function<void()>& fill, int32_t dig
     if (messages != nullptr) *messages = out;
     L60Close(false);
     EXPECT_TRUE(ok);
-    return L60Lines(L60Bytes(L60Folder() + "/m.neu"));
+    return LneuTestLines(LneuTestBytes(L60Folder() + "/m.neu"));
 }
 
 std::string L60Real(double v, int32_t digits = 8)
@@ -171,9 +98,9 @@ TEST(LegacyNeutral, AnEmptyModelWritesEveryBlockFrameInOrder)
                                             "   404", "   615", "   514", "   506", "   507", "   408",
                                             "   409", "   411", "   420", "   412", "   450", "   451"};
     EXPECT_EQ(ids, order);
-    EXPECT_EQ(L60Block(lines, 100), (L60Lines_t{"<NULL>", "6.,"}));
-    EXPECT_EQ(L60Block(lines, 570), L60Lines_t{});
-    EXPECT_EQ(L60Block(lines, 412), (L60Lines_t{"0,0,0,0,"}));
+    EXPECT_EQ(LneuTestBlock(lines, 100), (L60Lines_t{"<NULL>", "6.,"}));
+    EXPECT_EQ(LneuTestBlock(lines, 570), L60Lines_t{});
+    EXPECT_EQ(LneuTestBlock(lines, 412), (L60Lines_t{"0,0,0,0,"}));
     EXPECT_EQ(lines.size(), 5u + 3 * 22 + 4);
 }
 
@@ -183,22 +110,22 @@ TEST(LegacyNeutral, PointsAndTextAtEightAndTwelveDigits)
         SCOPED_TRACE(digits);
         const L60Lines_t lines = L60Write(
             [] {
-                L60Rec p(80);
+                LneuTestRec p(80);
                 p.Set<int32_t>(16, 4).Set<int32_t>(20, 7).Set<int32_t>(24, 1).Set<double>(32, 1.0 / 3.0);
                 p.Set<double>(40, -2.5).Set<double>(48, 1e-17).Set<double>(56, 0.25).Set<uint16_t>(64, 40000);
                 p.Set<int32_t>(68, 3).Set<uint8_t>(72, 2);
-                L60Put(3, 1, 12, p);
-                L60Rec t(336);
+                LneuTestPut(3, 1, 12, p);
+                LneuTestRec t(336);
                 t.Set<uint8_t>(0, 1).Set<double>(8, 1.0).Set<uint8_t>(56, 2).Set<int32_t>(60, 5).Set<uint8_t>(65, 1);
                 t.Text(66, "first\r\nsecond\n").Set<int32_t>(324, 9).Set<uint8_t>(328, 3).Set<uint16_t>(334, 124);
-                L60Put(21, 1, 1, t);
+                LneuTestPut(21, 1, 1, t);
             },
             digits);
-        EXPECT_EQ(L60Block(lines, 570), (L60Lines_t{"12,1,2,4,3,40000," + L60Real(0.25, digits) + "7,",
+        EXPECT_EQ(LneuTestBlock(lines, 570), (L60Lines_t{"12,1,2,4,3,40000," + L60Real(0.25, digits) + "7,",
                                                     L60Real(1.0 / 3.0, digits) + L60Real(-2.5, digits) + "0.,"}));
         // The main writer's formatter: digits places in all, the leading zero among them.
         EXPECT_EQ(L60Real(1.0 / 3.0, digits), digits == 8 ? "0.3333333," : "0.33333333333,");
-        EXPECT_EQ(L60Block(lines, 475), (L60Lines_t{"1,124,0,0,3,9,", "1,2,0,0,5,0,1,", "1.,0.,0.,", "0.,0.,0.,", "3,",
+        EXPECT_EQ(LneuTestBlock(lines, 475), (L60Lines_t{"1,124,0,0,3,9,", "1,2,0,0,5,0,1,", "1.,0.,0.,", "0.,0.,0.,", "3,",
                                                     "first", "second", "<NULL>"}));
     }
 }
@@ -206,30 +133,30 @@ TEST(LegacyNeutral, PointsAndTextAtEightAndTwelveDigits)
 TEST(LegacyNeutral, CurvesCarryTheirBsplineAndCustomMeshLocations)
 {
     const L60Lines_t lines = L60Write([] {
-        L60Rec c(168);
+        LneuTestRec c(168);
         c.Set<int32_t>(16, 1).Set<int32_t>(20, 2).Set<int32_t>(40, 6).Set<uint8_t>(123, 1).Set<uint8_t>(133, 1);
         c.Set<int32_t>(136, 0x10004).Set<float>(140, 1.5f).Set<uint16_t>(144, 5).Set<int32_t>(148, 2);
         c.Set<uint8_t>(157, 1).Set<int32_t>(160, 4);
-        L60Put(4, 1, 3, c);
-        L60Rec b(1880);
+        LneuTestPut(4, 1, 3, c);
+        LneuTestRec b(1880);
         b.Set<uint8_t>(2, 1).Set<int32_t>(4, 2).Set<int32_t>(8, 3);
         for (int32_t i = 0; i < 3; ++i) b.Set<int32_t>(12 + 4 * i, 10 + i).Set<float>(1424 + 4 * i, 0.5f);
         for (int32_t i = 0; i < 5; ++i) b.Set<double>(456 + 8 * i, i < 2 ? 0.0 : i < 3 ? 0.5 : 1.0);
         b.Set<double>(1864, 2.0);
-        L60Put(38, 1, 3, b);
-        L60Rec m(1920);
+        LneuTestPut(38, 1, 3, b);
+        LneuTestRec m(1920);
         const float at[] = {0.0f, 0.25f, 0.5f, 1.0f, 0.75f};
         for (int32_t i = 0; i < 5; ++i)
             m.Set<int32_t>(4 * i, i).Set<float>(640 + 4 * i, 0.1f).Set<float>(1280 + 4 * i, at[i]);
-        L60Put(55, 1, 3, m);
+        LneuTestPut(55, 1, 3, m);
         // A curve whose locations never reach 1.0 writes all 160.
-        L60Rec plain(168);
-        L60Put(4, 1, 4, plain);
-        L60Rec all(1920);
+        LneuTestRec plain(168);
+        LneuTestPut(4, 1, 4, plain);
+        LneuTestRec all(1920);
         for (int32_t i = 0; i < 160; ++i) all.Set<float>(1280 + 4 * i, 0.001f * static_cast<float>(i));
-        L60Put(55, 1, 4, all);
+        LneuTestPut(55, 1, 4, all);
     });
-    const L60Lines_t b = L60Block(lines, 571);
+    const L60Lines_t b = LneuTestBlock(lines, 571);
     const L60Lines_t head = {"3,5,4,2,65540,1.5,1,0,1,1,",
                              "6,0,0,0,1,0,0,0,0,0,0,0,0,0,1,",
                              "0.,0.,0.,",
@@ -257,22 +184,22 @@ TEST(LegacyNeutral, CurvesCarryTheirBsplineAndCustomMeshLocations)
 TEST(LegacyNeutral, BoundarySurfaceWritesTwentyFiveLinesAndMeshPoints)
 {
     const L60Lines_t lines = L60Write([] {
-        L60Rec s(104);
+        LneuTestRec s(104);
         s.Set<uint16_t>(84, 3).Set<int32_t>(100, 7).Set<uint8_t>(82, 4).Set<uint8_t>(83, 5);
-        L60Put(5, 1, 2, s);
-        L60Rec bd(840);
+        LneuTestPut(5, 1, 2, s);
+        LneuTestRec bd(840);
         bd.Set<int32_t>(0, 9).Set<int32_t>(8, 21).Set<int32_t>(12, 22).Set<uint8_t>(608, 0x11).Set<uint8_t>(758, 1);
         bd.Set<double>(760, 1.0).Set<double>(832, 0.5);
-        L60Put(32, 1, 2, bd);
-        L60Rec mp(600);
+        LneuTestPut(32, 1, 2, bd);
+        LneuTestRec mp(600);
         mp.Set<int32_t>(4, 31).Set<int32_t>(400, 32);
-        L60Put(56, 1, 2, mp);
+        LneuTestPut(56, 1, 2, mp);
         // Without its boundary record a boundary surface has a boundary of zeros.
-        L60Rec bare(104);
+        LneuTestRec bare(104);
         bare.Set<int32_t>(100, 7);
-        L60Put(5, 1, 3, bare);
+        LneuTestPut(5, 1, 3, bare);
     });
-    const L60Lines_t b = L60Block(lines, 572);
+    const L60Lines_t b = LneuTestBlock(lines, 572);
     ASSERT_EQ(b.size(), 2 * (4 + 25) + 3);
     EXPECT_EQ(b[0], "2,3,7,0,4,5,1,0,0,");
     EXPECT_EQ(b[3], "25,");
@@ -292,26 +219,26 @@ TEST(LegacyNeutral, SolidOfThreePiecesAndAVolume)
 {
     const std::string pieces[3] = {"first line\n", "second\r\nthird", " end\n"};
     const L60Lines_t lines = L60Write([&pieces] {
-        L60Rec e(8);
+        LneuTestRec e(8);
         e.Set<int32_t>(0, 39).Set<int32_t>(4, 8);
-        L60Put(53, 1, 1, e);
-        L60Rec s(44);
+        LneuTestPut(53, 1, 1, e);
+        LneuTestRec s(44);
         s.Set<uint8_t>(8, 1).Set<uint16_t>(10, 12).Set<int32_t>(12, 2).Text(16, "Bracket");
-        L60Put(39, 1, 1, s);
+        LneuTestPut(39, 1, 1, s);
         for (int32_t i = 0; i < 3; ++i) {
-            L60Rec p(1964);
+            LneuTestRec p(1964);
             p.Set<int32_t>(0, static_cast<int32_t>(pieces[i].size())).Text(4, pieces[i].c_str());
-            L60Put(40, 1, i + 1, p);
+            LneuTestPut(40, 1, i + 1, p);
         }
-        L60Rec ve(8);
+        LneuTestRec ve(8);
         ve.Set<int32_t>(0, 6);
-        L60Put(53, 1, 2, ve);
-        L60Rec v(68);
+        LneuTestPut(53, 1, 2, ve);
+        LneuTestRec v(68);
         v.Set<int32_t>(16, 5).Set<uint8_t>(40, 1).Set<uint16_t>(58, 7).Set<int32_t>(64, 3);
-        L60Put(6, 1, 2, v);
+        LneuTestPut(6, 1, 2, v);
     });
     const size_t body = pieces[0].size() + pieces[1].size() + pieces[2].size();
-    EXPECT_EQ(L60Block(lines, 573),
+    EXPECT_EQ(LneuTestBlock(lines, 573),
               (L60Lines_t{"1,12,0,1,2,39,8,", ">>> Begin Solid Transmit >>>", "Bracket", std::to_string(body) + ",",
                           "first line", "second\r", "third end", "", "<<< End Solid Transmit <<<", "2,7,3,0,0,6,0,",
                           "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,", "5,0,0,0,0,0,"}));
@@ -320,20 +247,20 @@ TEST(LegacyNeutral, SolidOfThreePiecesAndAVolume)
 TEST(LegacyNeutral, MaterialAndPropertyLineShapes)
 {
     const L60Lines_t lines = L60Write([] {
-        L60Rec m(1960);
+        LneuTestRec m(1960);
         m.Set<int32_t>(4, 1).Set<double>(312, 2.1e11).Set<int32_t>(12, 4).Text(1928, "Steel");
-        L60Put(10, 1, 1, m);
-        L60Rec f(240);
+        LneuTestPut(10, 1, 1, m);
+        LneuTestRec f(240);
         f.Set<int32_t>(236, 9);
-        L60Put(34, 1, 1, f);
-        L60Rec p(1944);
+        LneuTestPut(34, 1, 1, f);
+        LneuTestRec p(1944);
         p.Set<int32_t>(12, 1).Set<int32_t>(376, 5).Set<int8_t>(381, -2).Set<double>(816, 2.4).Text(1912, "Beam");
-        L60Put(11, 1, 3, p);
-        L60Rec o(1928);
+        LneuTestPut(11, 1, 3, p);
+        LneuTestRec o(1928);
         o.Set<int32_t>(0, 2).Set<double>(8, 0.5).Set<double>(16, 1.0).Set<uint8_t>(24, 2).Set<double>(32, -0.5);
-        L60Put(57, 2, 1, o);
+        LneuTestPut(57, 2, 1, o);
     });
-    const L60Lines_t m = L60Block(lines, 601);
+    const L60Lines_t m = LneuTestBlock(lines, 601);
     ASSERT_EQ(m.size(), 2 + 2 + 4 + 21 + 6 + 7);
     EXPECT_EQ(m[0], "1,-601,0,1,0,0,0,");
     EXPECT_EQ(m[1], "Steel");
@@ -341,7 +268,7 @@ TEST(LegacyNeutral, MaterialAndPropertyLineShapes)
     EXPECT_EQ(m[9].substr(0, m[9].find(',') + 1), L60Real(2.1e11));
     EXPECT_EQ(m[30], "4,0,0,0,0,0,0,0,0,0,");
     EXPECT_EQ(m[41], "0,0,0,0,0,0,0,0,0,9,");
-    const L60Lines_t p = L60Block(lines, 402);
+    const L60Lines_t p = LneuTestBlock(lines, 402);
     // 3 header lines, 1 + 12 integer lines, 1 + 38 real lines, the outline count and its 2 points.
     ASSERT_EQ(p.size(), 3 + 13 + 39 + 3);
     EXPECT_EQ(p[0], "3,0,1,5,0,0,");
@@ -358,69 +285,69 @@ TEST(LegacyNeutral, NodesElementsNodeListsContactSegmentsAndLinks)
 {
     const L60Lines_t lines = L60Write([] {
         for (int32_t id = 1; id <= 3; ++id) {
-            L60Rec n(72);
+            LneuTestRec n(72);
             n.Set<double>(32, static_cast<double>(id)).Set<uint8_t>(56, 1).Set<int32_t>(28, id == 3 ? 1 : 0);
-            L60Put(7, 1, id, n);
+            LneuTestPut(7, 1, id, n);
         }
-        L60Rec e(232);
+        LneuTestRec e(232);
         e.Set<int32_t>(12, 1).Set<int32_t>(16, 29).Set<int32_t>(24, 1).Set<int32_t>(28, 2).Set<int32_t>(108, 4);
         e.Set<int32_t>(124, 11).Set<uint16_t>(128, 124);
-        L60Put(8, 1, 1, e);
-        L60Rec entry(24);
+        LneuTestPut(8, 1, 1, e);
+        LneuTestRec entry(24);
         entry.Set<int32_t>(0, 3).Set<int16_t>(4, -1).Set<double>(8, 0.5).Set<uint8_t>(16, 1);
-        L60Put(37, 4, 1, entry);
-        L60Rec cs(104);
+        LneuTestPut(37, 4, 1, entry);
+        LneuTestRec cs(104);
         cs.Set<int32_t>(12, 7).Text(24, "Master");
-        L60Put(58, 1, 2, cs);
+        LneuTestPut(58, 1, 2, cs);
         // A point linked to the nodes 5 to 9 and 12.
         int32_t links[5] = {3, 5, -9, 12, 0};
         int32_t id = 6;
         ASSERT_TRUE(Db_AccessOldRecord(DB_OP_WRITE, 49, 0, 1, &id, links, 0));
-        L60Rec pt(80);
-        L60Put(3, 1, 6, pt);
+        LneuTestRec pt(80);
+        LneuTestPut(3, 1, 6, pt);
     });
-    EXPECT_EQ(L60Block(lines, 403),
+    EXPECT_EQ(LneuTestBlock(lines, 403),
               (L60Lines_t{"1,0,0,0,0,1,0,0,0,0,0,1.,0.,0.,0,", "2,0,0,0,0,1,0,0,0,0,0,2.,0.,0.,0,",
                           "3,0,0,0,0,1,0,0,0,0,0,3.,0.,0.,1,"}));
-    EXPECT_EQ(L60Block(lines, 404), (L60Lines_t{"1,124,1,29,11,0,0,0,0,0,0,0,", "1,2,0,0,0,0,0,0,0,0,",
+    EXPECT_EQ(LneuTestBlock(lines, 404), (L60Lines_t{"1,124,1,29,11,0,0,0,0,0,0,0,", "1,2,0,0,0,0,0,0,0,0,",
                                                 "0,0,0,0,0,0,0,0,0,0,", "0.,0.,0.,", "0.,0.,0.,", "0.,0.,0.,",
                                                 "0,0,0,0,0,0,0,0,0,0,0,0,0,4,0,0,", "3,-1,0.5,1,0,0,0,0,0,", "-1,"}));
-    EXPECT_EQ(L60Block(lines, 615), (L60Lines_t{"2,0,0,7,0,0,", "Master", "0.,0.,0.,0.,0.,0.,", "-1,-1,0,0,"}));
-    EXPECT_EQ(L60Block(lines, 514), (L60Lines_t{"0,6,", "5,9,", "12,0,", "-1,-1,"}));
+    EXPECT_EQ(LneuTestBlock(lines, 615), (L60Lines_t{"2,0,0,7,0,0,", "Master", "0.,0.,0.,0.,0.,0.,", "-1,-1,0,0,"}));
+    EXPECT_EQ(LneuTestBlock(lines, 514), (L60Lines_t{"0,6,", "5,9,", "12,0,", "-1,-1,"}));
 }
 
 TEST(LegacyNeutral, ConstraintAndLoadSetsWithTheirTerminators)
 {
     const L60Lines_t lines = L60Write([] {
-        L60Rec cs(40);
+        LneuTestRec cs(40);
         cs.Text(8, "Fixed");
-        L60Put(17, 1, 1, cs);
-        L60Rec nc(16);
+        LneuTestPut(17, 1, 1, cs);
+        LneuTestRec nc(16);
         nc.Set<uint8_t>(0, 1).Set<uint8_t>(2, 1).Set<uint16_t>(8, 120);
-        L60Put(18, 1, 4, nc);
-        L60Rec eq(920);
+        LneuTestPut(18, 1, 4, nc);
+        LneuTestRec eq(920);
         eq.Set<double>(0, 1.0).Set<double>(16, -1.0).Set<int32_t>(560, 4).Set<int32_t>(568, 5);
         eq.Set<uint8_t>(840, 1).Set<uint8_t>(842, 3);
-        L60Put(20, 1, 1, eq);
-        L60Put(17, 1, 2, cs);
-        L60Rec ls(576);
+        LneuTestPut(20, 1, 1, eq);
+        LneuTestPut(17, 1, 2, cs);
+        LneuTestRec ls(576);
         ls.Text(400, "Pressure").Set<double>(8, 20.0);
-        L60Put(12, 1, 1, ls);
-        L60Rec p(144);
+        LneuTestPut(12, 1, 1, ls);
+        LneuTestRec p(144);
         p.Set<int32_t>(0, 7).Set<int32_t>(56, 42).Set<uint8_t>(48, 2).Set<double>(72, 1.5);
-        L60Put(13, 1, 1, p);
-        L60Rec t(144);
+        LneuTestPut(13, 1, 1, p);
+        LneuTestRec t(144);
         t.Set<int32_t>(0, 3).Set<int32_t>(56, 9);
-        L60Put(13, 1, 2, t);
-        L60Rec nt(32);
+        LneuTestPut(13, 1, 2, t);
+        LneuTestRec nt(32);
         nt.Set<double>(0, 100.0);
-        L60Put(15, 1, 3, nt);
+        LneuTestPut(15, 1, 3, nt);
     });
-    const L60Lines_t c = L60Block(lines, 506);
+    const L60Lines_t c = LneuTestBlock(lines, 506);
     const std::string end = "-1,-1,-1,0,0,0,0,0,0,0,";
     EXPECT_EQ(c, (L60Lines_t{"1,", "Fixed", "4,120,0,1,0,1,0,0,0,0,", end, end, end, end, "1,0,0,", "2,", "4,1,1.,",
                              "5,3,-1.,", "-1,-1,-1,", "2,", "Fixed", end, end, end, end, "-1,-1,-1,"}));
-    const L60Lines_t l = L60Block(lines, 507);
+    const L60Lines_t l = LneuTestBlock(lines, 507);
     ASSERT_EQ(l.size(), 21u + 2 * 7 + 1 + 1 + 2 + 1);
     EXPECT_EQ(l[1], "Pressure");
     EXPECT_EQ(l[2], "0,20.,0,0,0,");
@@ -438,34 +365,34 @@ TEST(LegacyNeutral, ConstraintAndLoadSetsWithTheirTerminators)
 TEST(LegacyNeutral, GroupsOutputSetsAndVectors)
 {
     const L60Lines_t lines = L60Write([] {
-        L60Rec g(840);
+        LneuTestRec g(840);
         g.Set<int32_t>(4 * 7, 3).Set<int32_t>(356 + 4 * 2, 5).Set<int8_t>(808, 2).Text(809, "Top");
-        L60Put(24, 1, 1, g);
-        L60Rec rule(16);
+        LneuTestPut(24, 1, 1, g);
+        LneuTestRec rule(16);
         rule.Set<int32_t>(0, 1).Set<int32_t>(4, 10).Set<int32_t>(8, 1).Set<int16_t>(12, 1);
-        L60Put(25, 3, 1, rule);
+        LneuTestPut(25, 3, 1, rule);
         ASSERT_TRUE(IdList_Add(26, 5, 4));
         ASSERT_TRUE(IdList_Add(26, 5, 9));
-        L60Rec os(304);
+        LneuTestRec os(304);
         os.Text(16, "Static").Set<int32_t>(12, 1);
-        L60Put(28, 1, 1, os);
+        LneuTestPut(28, 1, 1, os);
         for (int32_t v = 1; v <= 2; ++v) {
-            L60Rec ov(160);
+            LneuTestRec ov(160);
             ov.Set<int32_t>(0, 10 + v).Set<int32_t>(88, 7).Set<double>(104, 2.0 * v).Text(128, "Total");
-            L60Put(29, 1, v, ov);
-            L60Rec d(8);
+            LneuTestPut(29, 1, v, ov);
+            LneuTestRec d(8);
             d.Set<double>(0, 0.5 * v);
-            L60Put(30, 10 + v, 3, d);
+            LneuTestPut(30, 10 + v, 3, d);
         }
     });
-    const L60Lines_t g = L60Block(lines, 408);
+    const L60Lines_t g = LneuTestBlock(lines, 408);
     ASSERT_EQ(g.size(), 5 + 18 + 1 + 3 + 1 + 1 + 4 + 1);
     EXPECT_EQ(g[0], "1,2,0,");
     EXPECT_EQ(g[1], "Top");
     EXPECT_EQ(L60Lines_t(g.begin() + 23, g.end()),
               (L60Lines_t{"87,", "7,", "1,10,1,1,", "-1,-1,-1,-1,", "-1,", "23,", "2,", "4,", "9,", "-1,", "-1,"}));
-    EXPECT_EQ(L60Block(lines, 450), (L60Lines_t{"1,", "Static", "1,0,", "0.,", "1,", "<NULL>"}));
-    const L60Lines_t v = L60Block(lines, 451);
+    EXPECT_EQ(LneuTestBlock(lines, 450), (L60Lines_t{"1,", "Static", "1,0,", "0.,", "1,", "<NULL>"}));
+    const L60Lines_t v = LneuTestBlock(lines, 451);
     ASSERT_EQ(v.size(), 2u * 9);
     EXPECT_EQ(v[0], "1,1,1,");
     EXPECT_EQ(v[1], "Total");
@@ -481,28 +408,28 @@ TEST(LegacyNeutral, CountsBeyondTheirRecordsAreClampedAndReported)
     std::string messages;
     const L60Lines_t lines = L60Write(
         [] {
-            L60Rec c(168);
-            L60Put(4, 1, 1, c);
-            L60Rec b(1880);
+            LneuTestRec c(168);
+            LneuTestPut(4, 1, 1, c);
+            LneuTestRec b(1880);
             b.Set<int32_t>(4, 4).Set<int32_t>(8, 5000);
-            L60Put(38, 1, 1, b);
-            L60Rec e(8);
+            LneuTestPut(38, 1, 1, b);
+            LneuTestRec e(8);
             e.Set<int32_t>(0, 39);
-            L60Put(53, 1, 2, e);
-            L60Rec s(44);
-            L60Put(39, 1, 2, s);
-            L60Rec p(1964);
+            LneuTestPut(53, 1, 2, e);
+            LneuTestRec s(44);
+            LneuTestPut(39, 1, 2, s);
+            LneuTestRec p(1964);
             p.Set<int32_t>(0, -7);
-            L60Put(40, 2, 1, p);
-            L60Put(40, 2, 3, p);  // after a gap
+            LneuTestPut(40, 2, 1, p);
+            LneuTestPut(40, 2, 3, p);  // after a gap
         },
         8, &messages);
-    const L60Lines_t c = L60Block(lines, 571);
+    const L60Lines_t c = LneuTestBlock(lines, 571);
     // 110 control points at most, so the order and those give 114 knot lines.
     EXPECT_EQ(c[5], "0,0,0,0,0.,0.,4,5000,");
     EXPECT_EQ(c[6], "114,");
     EXPECT_EQ(c.size(), 7u + 114);
-    EXPECT_EQ(L60Block(lines, 573)[3], "0,");
+    EXPECT_EQ(LneuTestBlock(lines, 573)[3], "0,");
     EXPECT_NE(messages.find("holds the count 5000 where at most 110 fit"), std::string::npos) << messages;
     EXPECT_NE(messages.find("holds the count -7 where at most 1960 fit"), std::string::npos) << messages;
     EXPECT_NE(messages.find("The body pieces of solid 2 do not chain"), std::string::npos) << messages;
@@ -519,28 +446,28 @@ TEST(LegacyNeutral, AFailedWriteLeavesNoNeutralFile)
     L60OpenEmpty(dir + "/big.mod");
     // One small ID list named by all 23 categories of a group: a few pages, a large file.
     for (int32_t id = 1; id <= 10000; ++id) ASSERT_TRUE(IdList_Add(26, 7, id));
-    L60Rec g(840);
+    LneuTestRec g(840);
     for (int32_t k = 0; k < 23; ++k) g.Set<int32_t>(356 + 4 * k, 7);
-    L60Put(24, 1, 1, g);
+    LneuTestPut(24, 1, 1, g);
     L60Close(true);
     ASSERT_LT(std::filesystem::file_size(dir + "/big.mod"), 60000u);
     const TarkoRun r = RunBuiltProgram(
-        "/bin/sh", dir, {"-c", "ulimit -f 128; trap '' XFSZ; exec " + L60_BIN + "/modconv_60 big.mod"}, dir + "/temp");
+        "/bin/sh", dir, {"-c", "ulimit -f 128; trap '' XFSZ; exec " + LNEU_TEST_BIN + "/modconv_60 big.mod"}, dir + "/temp");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("Error Writing File big.neu: File too large."), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir + "/big.neu"));
     EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
     // Without the limit the same model is written whole, and a second run replaces the file.
-    const TarkoRun whole = RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp");
+    const TarkoRun whole = RunBuiltProgram(LNEU_TEST_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp");
     EXPECT_EQ(whole.status, 0) << whole.out;
     const auto size = std::filesystem::file_size(dir + "/big.neu");
     EXPECT_GT(size, 128u * 1024);
-    EXPECT_EQ(RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp").status, 0);
+    EXPECT_EQ(RunBuiltProgram(LNEU_TEST_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp").status, 0);
     EXPECT_EQ(std::filesystem::file_size(dir + "/big.neu"), size);
     // A neutral file that cannot be made: message 10004, nothing written, status 1.
     std::filesystem::remove(dir + "/big.neu");
     std::filesystem::create_directories(dir + "/big.neu");
-    const TarkoRun blocked = RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp");
+    const TarkoRun blocked = RunBuiltProgram(LNEU_TEST_BIN + "/modconv_60", dir, {"big.mod"}, dir + "/temp");
     EXPECT_EQ(blocked.status, 1);
     EXPECT_NE(blocked.out.find("Unable to Open File big.neu: "), std::string::npos) << blocked.out;
     EXPECT_TRUE(std::filesystem::is_directory(dir + "/big.neu"));
@@ -556,16 +483,16 @@ TEST(LegacyNeutral, ASolidBodyWithLineFeedsReadsBackByteExact)
     const std::string pieces[3] = {"first line\n\n", "second\r\nthird\x01\xff", " end without a line feed"};
     const std::string body = pieces[0] + pieces[1] + pieces[2];
     L60Write([&pieces] {
-        L60Rec e(8);
+        LneuTestRec e(8);
         e.Set<int32_t>(0, 39);
-        L60Put(53, 1, 4, e);
-        L60Rec s(44);
+        LneuTestPut(53, 1, 4, e);
+        LneuTestRec s(44);
         s.Text(16, "Body");
-        L60Put(39, 1, 4, s);
+        LneuTestPut(39, 1, 4, s);
         for (int32_t i = 0; i < 3; ++i) {
-            L60Rec p(1964);
+            LneuTestRec p(1964);
             p.Set<int32_t>(0, static_cast<int32_t>(pieces[i].size())).Text(4, pieces[i].c_str());
-            L60Put(40, 4, i + 1, p);
+            LneuTestPut(40, 4, i + 1, p);
         }
     });
     ModelDirect_Reset();
@@ -603,88 +530,88 @@ void L60SavePlate(const std::string& path, bool everyKind = false)
     L60OpenEmpty(path);
     const double xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int32_t id = 1; id <= 4; ++id) {
-        L60Rec n(72);
+        LneuTestRec n(72);
         n.Set<double>(32, xy[id - 1][0]).Set<double>(40, xy[id - 1][1]).Set<uint16_t>(68, 46);
-        L60Put(7, 1, id, n);
+        LneuTestPut(7, 1, id, n);
     }
-    L60Rec e(232);
+    LneuTestRec e(232);
     e.Set<int32_t>(12, 1).Set<int32_t>(16, 17).Set<int32_t>(124, 4).Set<uint16_t>(128, 124).Set<int32_t>(132, 1);
     for (int32_t k = 0; k < 4; ++k) e.Set<int32_t>(24 + 4 * k, k + 1);
-    L60Put(8, 1, 1, e);
-    L60Rec m(1960);
+    LneuTestPut(8, 1, 1, e);
+    LneuTestRec m(1960);
     m.Set<int32_t>(4, 0).Set<double>(312, 2.1e11).Set<double>(312 + 8 * 6, 0.3).Text(1928, "Steel");
-    L60Put(10, 1, 1, m);
-    L60Rec p(1944);
+    LneuTestPut(10, 1, 1, m);
+    LneuTestRec p(1944);
     p.Set<int32_t>(12, 1).Set<int32_t>(376, 17).Set<double>(384, 0.01).Text(1912, "Plate");
-    L60Put(11, 1, 1, p);
-    L60Rec pt(80);
+    LneuTestPut(11, 1, 1, p);
+    LneuTestRec pt(80);
     pt.Set<double>(32, 2.0);
-    L60Put(3, 1, 1, pt);
-    L60Put(3, 1, 2, pt.Set<double>(40, 1.0));
-    L60Rec c(168);
+    LneuTestPut(3, 1, 1, pt);
+    LneuTestPut(3, 1, 2, pt.Set<double>(40, 1.0));
+    LneuTestRec c(168);
     c.Set<int32_t>(16, 1).Set<int32_t>(20, 2).Set<int32_t>(160, 0).Set<uint16_t>(144, 5);
-    L60Put(4, 1, 1, c);
-    L60Rec cs(40);
+    LneuTestPut(4, 1, 1, c);
+    LneuTestRec cs(40);
     cs.Text(8, "Fixed");
-    L60Put(17, 1, 1, cs);
-    L60Rec nc(16);
+    LneuTestPut(17, 1, 1, cs);
+    LneuTestRec nc(16);
     for (int32_t k = 0; k < 6; ++k) nc.Set<uint8_t>(k, 1);
-    L60Put(18, 1, 1, nc);
-    L60Put(18, 1, 4, nc);
-    L60Rec ls(576);
+    LneuTestPut(18, 1, 1, nc);
+    LneuTestPut(18, 1, 4, nc);
+    LneuTestRec ls(576);
     ls.Text(400, "Push");
-    L60Put(12, 1, 1, ls);
-    L60Rec f(144);
+    LneuTestPut(12, 1, 1, ls);
+    LneuTestRec f(144);
     f.Set<int32_t>(0, 3).Set<int32_t>(56, 1).Set<uint8_t>(50, 1).Set<double>(88, -100.0);
-    L60Put(13, 1, 1, f);
-    L60Rec g(840);
+    LneuTestPut(13, 1, 1, f);
+    LneuTestRec g(840);
     g.Text(809, "Plate group");
-    L60Put(24, 1, 1, g);
-    L60Rec os(304);
+    LneuTestPut(24, 1, 1, g);
+    LneuTestRec os(304);
     os.Text(16, "Static").Set<int32_t>(12, 1);
-    L60Put(28, 1, 1, os);
-    L60Rec ov(160);
+    LneuTestPut(28, 1, 1, os);
+    LneuTestRec ov(160);
     ov.Set<int32_t>(0, 11).Set<int32_t>(84, 1).Set<int32_t>(88, 7).Text(128, "Total Translation");
-    L60Put(29, 1, 1, ov);
-    L60Rec d(8);
+    LneuTestPut(29, 1, 1, ov);
+    LneuTestRec d(8);
     d.Set<double>(0, 0.25);
-    L60Put(30, 11, 3, d);
+    LneuTestPut(30, 11, 3, d);
     // Kinds that the entity dump cannot show, counted by record type instead.
     if (everyKind) {
-        L60Rec csys(200);
+        LneuTestRec csys(200);
         csys.Set<double>(40, 1.0).Text(174, "Local");
-        L60Put(9, 1, 3, csys);
-        L60Rec text(336);
+        LneuTestPut(9, 1, 3, csys);
+        LneuTestRec text(336);
         text.Text(66, "Note\nline two");
-        L60Put(21, 1, 1, text);
-        L60Rec layer(36);
+        LneuTestPut(21, 1, 1, text);
+        LneuTestRec layer(36);
         layer.Text(8, "Upper");
-        L60Put(33, 1, 2, layer);
-        L60Rec spline(168);
+        LneuTestPut(33, 1, 2, layer);
+        LneuTestRec spline(168);
         spline.Set<int32_t>(16, 1).Set<int32_t>(20, 2).Set<int32_t>(160, 4);
-        L60Put(4, 1, 2, spline);
-        L60Rec bs(1880);
+        LneuTestPut(4, 1, 2, spline);
+        LneuTestRec bs(1880);
         bs.Set<int32_t>(4, 2).Set<int32_t>(8, 2).Set<int32_t>(12, 1).Set<int32_t>(16, 2);
         bs.Set<double>(456 + 16, 1.0).Set<double>(456 + 24, 1.0).Set<float>(1424, 1.0f).Set<float>(1428, 1.0f);
-        L60Put(38, 1, 2, bs);
-        L60Rec bsurf(104);
+        LneuTestPut(38, 1, 2, bs);
+        LneuTestRec bsurf(104);
         bsurf.Set<int32_t>(100, 7);
-        L60Put(5, 1, 1, bsurf);
-        L60Rec bnd(840);
+        LneuTestPut(5, 1, 1, bsurf);
+        LneuTestRec bnd(840);
         bnd.Set<int32_t>(8, 1).Set<int32_t>(12, 2).Set<uint8_t>(609, 0x20);
-        L60Put(32, 1, 1, bnd);
-        L60Rec func(56);
+        LneuTestPut(32, 1, 1, bnd);
+        LneuTestRec func(56);
         func.Text(24, "Ramp").Set<int32_t>(52, 1);
-        L60Put(35, 1, 1, func);
-        L60Rec fpt(16);
-        L60Put(36, 1, 1, fpt);
-        L60Put(36, 1, 2, fpt.Set<double>(0, 1.0).Set<double>(8, 1.0));
-        L60Rec seg(104);
+        LneuTestPut(35, 1, 1, func);
+        LneuTestRec fpt(16);
+        LneuTestPut(36, 1, 1, fpt);
+        LneuTestPut(36, 1, 2, fpt.Set<double>(0, 1.0).Set<double>(8, 1.0));
+        LneuTestRec seg(104);
         seg.Text(24, "Slave");
-        L60Put(58, 1, 1, seg);
-        L60Rec segEntry(16);
+        LneuTestPut(58, 1, 1, seg);
+        LneuTestRec segEntry(16);
         segEntry.Set<int32_t>(0, 8).Set<int32_t>(4, 1).Set<int32_t>(8, 1);
-        L60Put(59, 1, 1, segEntry);
+        LneuTestPut(59, 1, 1, segEntry);
     }
     uint8_t* h = Db_Header();
     const char title[] = "Plate of 6.0";
@@ -700,32 +627,14 @@ TEST(LegacyNeutral, ModconvSixWritesWhatTheMainReaderReadsBack)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/temp");
     L60SavePlate(dir + "/plate60.mod");
-    const TarkoRun conv = RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"-DIG", "8", "plate60.mod"}, dir + "/temp");
-    ASSERT_EQ(conv.status, 0) << conv.out << conv.err;
-    EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
-    const TarkoRun read = RunBuiltProgram(L60_BIN + "/tools/neutool", dir, {"read", "new.mod", "plate60.neu"});
-    ASSERT_EQ(read.status, 0) << read.out << read.err;
-    const TarkoRun dump = RunBuiltProgram(L60_BIN + "/tools/dbtool", dir, {"dump", "new.mod", "--entities"});
-    ASSERT_EQ(dump.status, 0) << dump.err;
-    EXPECT_EQ(dump.out, "title \"Plate of 6.0\"\n"
-                        "material 1 E=210000000000 nu=0.3 title=\"Steel\"\n"
-                        "property 1 PLATE 1 0.01 title=\"Plate\"\n"
-                        "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
-                        "point 1 2 0 0\npoint 2 2 1 0\n"
-                        "line 1 1 2\n"
-                        "element 1 PLATE Quad4 1 1 2 3 4\n"
-                        "loadset 1 title=\"Push\"\nload 1 force 3 - - -100\n"
-                        "constraintset 1 title=\"Fixed\"\nconstraint 1 1 111111\nconstraint 1 4 111111\n"
-                        "group 1 title=\"Plate group\"\n"
-                        "outputset 1 title=\"Static\"\n"
-                        "outputvector 1 1 1 nodal title=\"Total Translation\"\noutputvalue 1 1 3 0.25\n");
+    EXPECT_EQ(LneuTestConvertAndList(60, dir, "plate60"), "title \"Plate of 6.0\"\n" + LNEU_TEST_PLATE_ENTITIES);
     // Every other kind the dialect writes arrives as records of its type: coordinate system,
     // text, layer, B-spline curve with its B-spline record, boundary surface with its boundary,
     // function with its points, contact segment with its entry.
     L60SavePlate(dir + "/every60.mod", true);
-    ASSERT_EQ(RunBuiltProgram(L60_BIN + "/modconv_60", dir, {"every60.mod"}, dir + "/temp").status, 0);
-    ASSERT_EQ(RunBuiltProgram(L60_BIN + "/tools/neutool", dir, {"read", "every.mod", "every60.neu"}).status, 0);
-    const TarkoRun counts = RunBuiltProgram(L60_BIN + "/tools/dbtool", dir, {"dump", "every.mod"});
+    ASSERT_EQ(RunBuiltProgram(LNEU_TEST_BIN + "/modconv_60", dir, {"every60.mod"}, dir + "/temp").status, 0);
+    ASSERT_EQ(RunBuiltProgram(LNEU_TEST_BIN + "/tools/neutool", dir, {"read", "every.mod", "every60.neu"}).status, 0);
+    const TarkoRun counts = RunBuiltProgram(LNEU_TEST_BIN + "/tools/dbtool", dir, {"dump", "every.mod"});
     for (const char* line : {"type 4: 2 records", "type 5: 1 records", "type 9: 1 records (main set: IDs 3 to 3",
                              "type 21: 1 records", "type 32: 1 records", "type 33: 2 records", "type 35: 1 records",
                              "type 36: 2 records", "type 38: 1 records", "type 58: 1 records", "type 59: 1 records"}) {
@@ -741,14 +650,7 @@ TEST(LegacyNeutral, MainProgramOpensASixZeroModel)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     L60SavePlate(dir + "/plate60.mod");
-    std::ofstream(dir + "/open_old.prg", std::ios::binary) << "{~1002}plate60.mod<OK>#OPT(Y)<OK>\r\n{~1572}\r\n";
-    const TarkoRun run = RunTarko(dir, {"-NOSPL", "-P", "open_old.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find("4 Node(s) Translated."), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("Errors have Occurred"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Node                              1        4        4"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Element                           1        1        1"), std::string::npos) << run.out;
+    LneuTestOpenInTarko(dir, "plate60.mod");
     std::filesystem::remove_all(dir);
 }
 
@@ -756,40 +658,40 @@ TEST(LegacyNeutral, MainProgramOpensASixZeroModel)
 // (type, set, id, bytes); the same bytes go into a current model and a 6.0 model.
 struct L60Shared {
     int32_t type, set, id;
-    L60Rec rec;
+    LneuTestRec rec;
 };
 
 std::vector<L60Shared> L60SharedRecords()
 {
     std::vector<L60Shared> all;
-    auto add = [&all](int32_t type, int32_t set, int32_t id, const L60Rec& r) { all.push_back({type, set, id, r}); };
-    L60Rec v(192);
+    auto add = [&all](int32_t type, int32_t set, int32_t id, const LneuTestRec& r) { all.push_back({type, set, id, r}); };
+    LneuTestRec v(192);
     v.Set<double>(0, 2.5).Text(8, "WIDTH").Text(28, "2*1.25");
     add(27, 1, 1, v);
-    L60Rec l(36);
+    LneuTestRec l(36);
     l.Text(8, "Holes").Set<uint16_t>(34, 12);
     add(33, 1, 2, l);
-    add(33, 1, 5, L60Rec(36));
-    L60Rec of(968);
+    add(33, 1, 5, LneuTestRec(36));
+    LneuTestRec of(968);
     of.Set<int32_t>(0, 7).Set<uint8_t>(4, 1).Set<uint8_t>(7, 1).Text(8, "Page title").Text(8 + 133 * 3, "%8d");
     of.Text(939, "Nodal table");
     add(31, 1, 3, of);
-    L60Rec fn(56);
+    LneuTestRec fn(56);
     fn.Text(24, "Ramp").Set<int32_t>(52, 1);
     add(35, 1, 4, fn);
-    L60Rec fp(16);
+    LneuTestRec fp(16);
     add(36, 4, 1, fp);
     add(36, 4, 2, fp.Set<double>(0, 1.0).Set<double>(8, 3.5));
-    L60Rec dopt(88);
+    LneuTestRec dopt(88);
     dopt.Set<int32_t>(0, 2).Set<int32_t>(20, 11).Set<int32_t>(24, 1).Set<double>(40, 0.5).Set<double>(48, 2.0);
     add(45, 1, 1, dopt);
-    L60Rec note(1964);
+    LneuTestRec note(1964);
     note.Set<int32_t>(0, 17).Text(4, "Line one\r\nand two");
     add(54, 1, 1, note);
-    L60Rec os(304);
+    LneuTestRec os(304);
     os.Set<double>(0, 1.5).Set<int32_t>(8, 1).Set<int32_t>(12, 2).Text(16, "Modes").Text(42, "first\r\nsecond");
     add(28, 1, 2, os);
-    L60Rec view(1480);
+    LneuTestRec view(1480);
     view.Text(0, "Front").Set<double>(40, 30.0).Set<float>(104, 1.5f).Set<int32_t>(128, 2).Set<uint8_t>(652, 1);
     view.Set<int16_t>(742, 3).Set<int32_t>(1352, 4).Set<double>(1472, 0.125);
     add(22, 1, 1, view);
@@ -829,12 +731,12 @@ TEST(LegacyNeutral, SharedBlocksMatchTheMainWriterAtSixZero)
     ASSERT_TRUE(mainOk);
     ModelDirect_Reset();
     IdList_Reset();
-    const L60Lines_t main = L60Lines(L60Bytes(dir + "/main.neu"));
+    const L60Lines_t main = LneuTestLines(LneuTestBytes(dir + "/main.neu"));
     // The converter's writer over the same records in a 6.0 model.
     const L60Lines_t ours = L60Write([&records] {
         for (const L60Shared& r : records) {
-            L60Rec copy = r.rec;
-            L60Put(r.type, r.set, r.id, copy);
+            LneuTestRec copy = r.rec;
+            LneuTestPut(r.type, r.set, r.id, copy);
         }
         ASSERT_TRUE(IdList_Add(23, 1, 2));
         ASSERT_TRUE(IdList_Add(23, 1, 5));
@@ -845,9 +747,9 @@ TEST(LegacyNeutral, SharedBlocksMatchTheMainWriterAtSixZero)
     });
     for (int32_t block : {100, 410, 413, 409, 411, 420, 521, 412, 540, 450}) {
         SCOPED_TRACE(block);
-        const L60Lines_t a = L60Block(main, block);
+        const L60Lines_t a = LneuTestBlock(main, block);
         EXPECT_NE(a, L60Lines_t{"(no block)"});
-        EXPECT_EQ(L60Block(ours, block), a);
+        EXPECT_EQ(LneuTestBlock(ours, block), a);
     }
     std::filesystem::remove_all(dir);
 }
@@ -882,41 +784,41 @@ std::string L60PlateText()
 void L60SavePlateModel(const std::string& path)
 {
     L60OpenEmpty(path);
-    L60Rec m(1960);
+    LneuTestRec m(1960);
     m.Set<double>(312, 2.1e11).Set<double>(312 + 8 * 6, 0.3).Text(1928, "Steel");
-    L60Put(10, 1, 1, m);
-    L60Rec p(1944);
+    LneuTestPut(10, 1, 1, m);
+    LneuTestRec p(1944);
     p.Set<int32_t>(12, 1).Set<int32_t>(376, 17).Set<double>(384, L60_PLATE_THICK).Text(1912, "Plate");
-    L60Put(11, 1, 1, p);
+    LneuTestPut(11, 1, 1, p);
     for (int32_t j = 0; j <= L60_PLATE_DIV; ++j)
         for (int32_t i = 0; i <= L60_PLATE_DIV; ++i) {
-            L60Rec n(72);
+            LneuTestRec n(72);
             n.Set<double>(32, 0.25 * i).Set<double>(40, 0.25 * j);
-            L60Put(7, 1, L60PlateNode(i, j), n);
+            LneuTestPut(7, 1, L60PlateNode(i, j), n);
         }
     for (int32_t j = 0, e = 1; j < L60_PLATE_DIV; ++j)
         for (int32_t i = 0; i < L60_PLATE_DIV; ++i, ++e) {
-            L60Rec r(232);
+            LneuTestRec r(232);
             r.Set<int32_t>(12, 1).Set<int32_t>(16, 17).Set<int32_t>(124, 4);
             const int32_t corners[4] = {L60PlateNode(i, j), L60PlateNode(i + 1, j), L60PlateNode(i + 1, j + 1),
                                         L60PlateNode(i, j + 1)};
             for (int32_t k = 0; k < 4; ++k) r.Set<int32_t>(24 + 4 * k, corners[k]);
-            L60Put(8, 1, e, r);
+            LneuTestPut(8, 1, e, r);
         }
-    L60Rec cs(40);
+    LneuTestRec cs(40);
     cs.Text(8, "Root");
-    L60Put(17, 1, 1, cs);
-    L60Rec ls(576);
+    LneuTestPut(17, 1, 1, cs);
+    LneuTestRec ls(576);
     ls.Text(400, "Tip");
-    L60Put(12, 1, 1, ls);
+    LneuTestPut(12, 1, 1, ls);
     for (int32_t j = 0; j <= L60_PLATE_DIV; ++j) {
-        L60Rec c(16);
+        LneuTestRec c(16);
         for (int32_t k = 0; k < 6; ++k) c.Set<uint8_t>(k, 1);
-        L60Put(18, 1, L60PlateNode(0, j), c);
-        L60Rec f(144);
+        LneuTestPut(18, 1, L60PlateNode(0, j), c);
+        LneuTestRec f(144);
         f.Set<int32_t>(0, L60PlateNode(L60_PLATE_DIV, j)).Set<int32_t>(56, 1).Set<uint8_t>(50, 1);
         f.Set<double>(88, L60_PLATE_FORCE);
-        L60Put(13, 1, j + 1, f);
+        LneuTestPut(13, 1, j + 1, f);
     }
     const int32_t one = 1;
     std::memcpy(Db_Header() + Db_CurrentVersion()->offActive + 4 * 17, &one, 4);
@@ -929,10 +831,10 @@ void L60SavePlateModel(const std::string& path)
 double L60SolveMax(const std::string& dir, const std::string& inp)
 {
     std::vector<std::string> changes;
-    std::ofstream(dir + "/solve.inp") << Ccx_FilterDeck(L60Bytes(dir + "/" + inp), &changes);
+    std::ofstream(dir + "/solve.inp") << Ccx_FilterDeck(LneuTestBytes(dir + "/" + inp), &changes);
     const TarkoRun solve = RunBuiltProgram("/bin/sh", dir, {"-c", "ccx solve > solve.log 2>&1"});
-    EXPECT_EQ(solve.status, 0) << L60Bytes(dir + "/solve.log");
-    const std::string dat = L60Bytes(dir + "/solve.dat");
+    EXPECT_EQ(solve.status, 0) << LneuTestBytes(dir + "/solve.log");
+    const std::string dat = LneuTestBytes(dir + "/solve.dat");
     const size_t table = dat.find("displacements (vx,vy,vz)");
     EXPECT_NE(table, std::string::npos) << dat;
     if (table == std::string::npos) return -1;
