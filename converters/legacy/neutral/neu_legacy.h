@@ -63,15 +63,15 @@ struct LneuLayout {
 // The counts and places of a dialect that its block writers read and that are not lines of a
 // table: list lengths, the offsets of the kind fields the writers branch on, scratch list types.
 struct LneuShape {
-    int32_t meshLocations;       // custom mesh locations a curve holds
-    int32_t meshSizeAt, meshPositionAt;  // offsets of their sizes and positions in the record
-    int32_t surfaceKindAt;       // the surface kind's offset in the surface record
-    bool volumeEntryProperty;    // the solid/volume entry carries a meshing property
-    bool propertyOutline;        // a property ends with its cross-section outline
-    int32_t elementNodeLists;    // node-list slots of an element, from offset 104
-    int32_t nodeListEntryType;   // record type of their entries
-    int32_t linkBitsType, linkRangeType;  // scratch list types of the geometry association
-    int32_t ruleCodes, categories, categoryAt;  // a group's rule codes and ID-list categories
+    int32_t meshLocations;                            // custom mesh locations a curve holds
+    int32_t meshSizeAt, meshPositionAt;               // offsets of their sizes and positions in the record
+    int32_t surfaceKindAt;                            // the surface kind's offset in the surface record
+    bool volumeEntryProperty;                         // the solid/volume entry carries a meshing property
+    bool propertyOutline;                             // a property ends with its cross-section outline
+    int32_t elementNodeLists;                         // node-list slots of an element, from offset 104
+    int32_t nodeListEntryType;                        // record type of their entries
+    int32_t linkBitsType, linkRangeType;              // scratch list types of the geometry association
+    int32_t ruleCodes, categories, categoryAt;        // a group's rule codes and ID-list categories
     int32_t groupType, groupRuleType, groupListType;  // record types of groups, rules, ID lists
     int32_t outputSetType;  // output sets; their vectors and values are the two types after it
     int32_t functionType;   // functions; their points are the type after it

@@ -73,7 +73,8 @@ void LmodElement(int32_t id, const uint8_t* r)
         const int32_t list = Lneu_I32(r, 104 + 4 * k);
         if (list == 0) continue;
         if (list >= 1 && list <= LNEU_ID_LIMIT) {
-            Lneu_Walk(Lneu_Shape()->nodeListEntryType, list, 1, [](int32_t eid, const uint8_t* e) { Lneu_WriteLayout(404002, e, eid); });
+            Lneu_Walk(Lneu_Shape()->nodeListEntryType, list, 1,
+                      [](int32_t eid, const uint8_t* e) { Lneu_WriteLayout(404002, e, eid); });
         }
         Neu_WriteInt(-1);
         Neu_EndLine();

@@ -86,7 +86,8 @@ void LsetGroup(int32_t id, const uint8_t* r)
         Neu_WriteCount(i);
         Neu_EndLine();
         if (set >= 1 && set <= LNEU_ID_LIMIT) {
-            Lneu_Walk(shape->groupRuleType, set, 1, [](int32_t rid, const uint8_t* g) { Lneu_WriteLayout(408004, g, rid); });
+            Lneu_Walk(shape->groupRuleType, set, 1,
+                      [](int32_t rid, const uint8_t* g) { Lneu_WriteLayout(408004, g, rid); });
         }
         for (int32_t k = 0; k < 4; ++k) Neu_WriteInt(-1);
         Neu_EndLine();
