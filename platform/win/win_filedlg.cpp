@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int32_t STR_FILE_TITLE = 65110;
+constexpr int32_t TYPED_NAME_MAX = 4096;  // a typed file or folder name, in bytes
 constexpr int32_t ID_NAME = 1152, ID_TYPE = 1136, ID_FILES = 1120, ID_FOLDERS = 1121, ID_FOLDER = 1088;
 
 struct FileRun {
@@ -123,6 +124,19 @@ std::string ItemText(HWND dlg, int32_t id, int32_t i)
     return s;
 }
 
+// The name field's text with '/' for '\\' and without surrounding blanks.
+std::string TypedName(HWND dlg)
+{
+    char buf[TYPED_NAME_MAX];
+    Win_GetDlgItemText(dlg, ID_NAME, buf, sizeof buf);
+    std::string name = buf;
+    for (auto& c : name)
+        if (c == '\\') c = '/';
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name[0] == ' ') name.erase(0, 1);
+    return name;
+}
+
 bool CallHook(FileRun* run, HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     if (!(run->ofn->flags & OFN_ENABLEHOOK) || !run->ofn->hook) return false;
@@ -137,13 +151,7 @@ void Ok(HWND dlg, FileRun* run)
         if (i >= 0) ChangeDir(dlg, run, ItemText(dlg, ID_FOLDERS, i));
         return;
     }
-    char buf[1024];
-    Win_GetDlgItemText(dlg, ID_NAME, buf, sizeof buf);
-    std::string name = buf;
-    for (auto& c : name)
-        if (c == '\\') c = '/';
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name[0] == ' ') name.erase(0, 1);
+    const std::string name = TypedName(dlg);
     if (name.empty()) return;
     if (name.find_first_of("*?") != std::string::npos) {
         int32_t sel = (int32_t)Win_SendDlgItemMessage(dlg, ID_TYPE, CB_GETCURSEL, 0, 0);
@@ -263,8 +271,6 @@ bool Win_GetOpenFileName(WinOpenFile* ofn)
 
 namespace {
 
-constexpr int32_t FOLDERDLG_PATH_MAX = 4096;
-
 struct FolderRun {
     char* folder = nullptr;
     int32_t size = 0;
@@ -306,13 +312,7 @@ void FolderDlg_Ok(HWND dlg, FolderRun* run)
         if (!next.empty()) FolderDlg_Show(dlg, run, next);
         return;
     }
-    char buf[FOLDERDLG_PATH_MAX];
-    Win_GetDlgItemText(dlg, ID_NAME, buf, sizeof buf);
-    std::string name = buf;
-    for (auto& c : name)
-        if (c == '\\') c = '/';
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name[0] == ' ') name.erase(0, 1);
+    const std::string name = TypedName(dlg);
     if (name.empty()) return;
     std::string path = FolderDlg_Canonical(Join(run->dir, name));
     if (path.empty()) {
@@ -335,7 +335,7 @@ intptr_t FolderDlg_Proc(HWND dlg, UINT msg, WPARAM w, LPARAM)
     if (msg == WM_INITDIALOG) {
         Win_SetWindowText(dlg, run->title.c_str());
         Win_Ptr(dlg)->templateName = "folder dialog \"" + run->title + "\"";
-        Win_SendDlgItemMessage(dlg, ID_NAME, EM_LIMITTEXT, FOLDERDLG_PATH_MAX - 1, 0);
+        Win_SendDlgItemMessage(dlg, ID_NAME, EM_LIMITTEXT, TYPED_NAME_MAX - 1, 0);
         FolderDlg_Show(dlg, run, run->dir);
         Win_SetFocus(Win_GetDlgItem(dlg, ID_NAME));
         Win_SendDlgItemMessage(dlg, ID_NAME, EM_SETSEL, 0, -1);
