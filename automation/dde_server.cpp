@@ -32,6 +32,9 @@ constexpr int32_t DDE_READS_PER_CALL = 64;  // a busy partner leaves room for th
 struct Connection {
     int fd;
     IpcSession session;
+    bool feeding = false;  // a transaction of its partner is being carried out
+    bool closed = false;   // dropped while feeding: freed once the transaction is done
+    bool lost = false;
 };
 
 struct DdeState {
@@ -43,17 +46,65 @@ struct DdeState {
     bool handedOver = false;
 };
 DdeState s_dde;
+// Connections dropped while one of their transactions was running (a poke that opened a box ran a
+// message loop, and the loop saw the partner hang up or the server stop): kept until it returns.
+std::vector<std::unique_ptr<Connection>> s_ddeRetired;
 
 void Drop(Connection* c, bool lost)
 {
+    if (c->feeding) {
+        if (c->closed) return;
+        c->closed = true;
+        c->lost = lost;
+        Win_RemovePollSource(c->fd);
+        close(c->fd);
+        for (size_t k = 0; k < s_dde.connections.size(); ++k)
+            if (s_dde.connections[k].get() == c) {
+                s_ddeRetired.push_back(std::move(s_dde.connections[k]));
+                s_dde.connections.erase(s_dde.connections.begin() + (long)k);
+                return;
+            }
+        return;
+    }
     if (lost) IpcServer_Lost(&c->session);
-    Win_RemovePollSource(c->fd);
-    close(c->fd);
+    if (!c->closed) {
+        Win_RemovePollSource(c->fd);
+        close(c->fd);
+    }
     for (size_t k = 0; k < s_dde.connections.size(); ++k)
         if (s_dde.connections[k].get() == c) {
             s_dde.connections.erase(s_dde.connections.begin() + (long)k);
             return;
         }
+    for (size_t k = 0; k < s_ddeRetired.size(); ++k)
+        if (s_ddeRetired[k].get() == c) {
+            s_ddeRetired.erase(s_ddeRetired.begin() + (long)k);
+            return;
+        }
+}
+
+void OnConnection(int, void* user);
+
+enum DdeFeedResult { DDE_FEED_OPEN, DDE_FEED_CLOSE, DDE_FEED_GONE };
+
+// Carries out what the partner sent. Meanwhile the connection is out of the poll set: a message
+// loop run by the transaction (a box) neither feeds the same session again nor frees it; its
+// next bytes or its hang-up are read once the transaction is done. GONE: c has been freed.
+DdeFeedResult Feed(Connection* c, const uint8_t* data, size_t size, std::vector<uint8_t>* out)
+{
+    c->feeding = true;
+    Win_RemovePollSource(c->fd);
+    const bool open = IpcServer_Feed(&c->session, data, size, out);
+    c->feeding = false;
+    if (c->closed) {
+        Drop(c, c->lost);
+        return DDE_FEED_GONE;
+    }
+    if (!Win_AddPollSource(c->fd, OnConnection, c, true)) {
+        Drop(c, true);
+        return DDE_FEED_GONE;
+    }
+    return open ? DDE_FEED_OPEN : DDE_FEED_CLOSE;
 }
 
 void OnConnection(int, void* user)
@@ -69,9 +120,10 @@ void OnConnection(int, void* user)
             return;
         }
         std::vector<uint8_t> out;
-        const bool open = IpcServer_Feed(&c->session, buf, (size_t)n, &out);
+        const DdeFeedResult fed = Feed(c, buf, (size_t)n, &out);
+        if (fed == DDE_FEED_GONE) return;
         const bool sent = out.empty() || Ipc_WriteAll(c->fd, out.data(), out.size());
-        if (!open || !sent) {
+        if (fed == DDE_FEED_CLOSE || !sent) {
             Drop(c, !sent);
             return;
         }
