@@ -28,13 +28,17 @@ constexpr int32_t DDE_STR_PARTNER_ITEM = 21455;
 constexpr int32_t DDE_PARTNER_TIMEOUT_MS = 100;
 constexpr size_t DDE_READ_CHUNK = 65536;
 constexpr int32_t DDE_READS_PER_CALL = 64;  // a busy partner leaves room for the message loop
+constexpr size_t DDE_PENDING_MAX = DDE_READ_CHUNK * 16;  // read ahead while a transaction runs
 
 struct Connection {
     int fd;
     IpcSession session;
-    bool feeding = false;  // a transaction of its partner is being carried out
-    bool closed = false;   // dropped while feeding: freed once the transaction is done
+    bool feeding = false;          // a transaction of its partner is being carried out
+    bool closed = false;           // dropped while feeding: freed once the transaction is done
     bool lost = false;
+    bool hungUp = false;           // the partner went away while feeding
+    bool paused = false;           // out of the poll set until the transaction is done
+    std::vector<uint8_t> pending;  // read while feeding, fed afterwards
 };
 
 struct DdeState {
@@ -87,29 +91,66 @@ void OnConnection(int, void* user);
 
 enum DdeFeedResult { DDE_FEED_OPEN, DDE_FEED_CLOSE, DDE_FEED_GONE };
 
-// Carries out what the partner sent. Meanwhile the connection is out of the poll set: a message
-// loop run by the transaction (a box) neither feeds the same session again nor frees it; its
-// next bytes or its hang-up are read once the transaction is done. GONE: c has been freed.
+// Carries out what the partner sent. A transaction may run a message loop (a poke whose script
+// shows a box); that loop must neither feed the same session again nor free it, so whatever the
+// partner sends meanwhile is kept and fed once the transaction is done, and a hang-up waits for
+// it too. GONE: c has been freed.
 DdeFeedResult Feed(Connection* c, const uint8_t* data, size_t size, std::vector<uint8_t>* out)
 {
-    c->feeding = true;
-    Win_RemovePollSource(c->fd);
-    const bool open = IpcServer_Feed(&c->session, data, size, out);
-    c->feeding = false;
-    if (c->closed) {
-        Drop(c, c->lost);
+    std::vector<uint8_t> chunk(data, data + size);
+    bool open = true;
+    while (open && !chunk.empty()) {
+        c->feeding = true;
+        open = IpcServer_Feed(&c->session, chunk.data(), chunk.size(), out);
+        c->feeding = false;
+        if (c->closed) {
+            Drop(c, c->lost);
+            return DDE_FEED_GONE;
+        }
+        chunk.swap(c->pending);
+        c->pending.clear();
+    }
+    if (c->hungUp) {
+        Drop(c, open);  // without a disconnect: as a partner that went away
         return DDE_FEED_GONE;
     }
-    if (!Win_AddPollSource(c->fd, OnConnection, c, true)) {
-        Drop(c, true);
-        return DDE_FEED_GONE;
+    if (c->paused) {
+        c->paused = false;
+        if (!Win_AddPollSource(c->fd, OnConnection, c, true)) {
+            Drop(c, true);
+            return DDE_FEED_GONE;
+        }
     }
     return open ? DDE_FEED_OPEN : DDE_FEED_CLOSE;
+}
+
+// The connection's bytes while one of its transactions runs: kept for later, up to a limit past
+// which the partner waits (the connection leaves the poll set until the transaction is done).
+void ReadAhead(Connection* c)
+{
+    uint8_t buf[DDE_READ_CHUNK];
+    while (c->pending.size() < DDE_PENDING_MAX) {
+        const ssize_t n = recv(c->fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) {
+            c->hungUp = true;
+            Win_RemovePollSource(c->fd);
+            return;
+        }
+        c->pending.insert(c->pending.end(), buf, buf + n);
+    }
+    c->paused = true;
+    Win_RemovePollSource(c->fd);
 }
 
 void OnConnection(int, void* user)
 {
     Connection* c = static_cast<Connection*>(user);
+    if (c->feeding) {
+        ReadAhead(c);
+        return;
+    }
     uint8_t buf[DDE_READ_CHUNK];
     for (int32_t k = 0; k < DDE_READS_PER_CALL; ++k) {
         const ssize_t n = recv(c->fd, buf, sizeof buf, 0);
