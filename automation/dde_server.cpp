@@ -28,10 +28,17 @@ constexpr int32_t DDE_STR_PARTNER_ITEM = 21455;
 constexpr int32_t DDE_PARTNER_TIMEOUT_MS = 100;
 constexpr size_t DDE_READ_CHUNK = 65536;
 constexpr int32_t DDE_READS_PER_CALL = 64;  // a busy partner leaves room for the message loop
+constexpr size_t DDE_PENDING_MAX = DDE_READ_CHUNK * 16;  // read ahead while a transaction runs
 
 struct Connection {
     int fd;
     IpcSession session;
+    bool feeding = false;          // a transaction of its partner is being carried out
+    bool closed = false;           // dropped while feeding: freed once the transaction is done
+    bool lost = false;
+    bool hungUp = false;           // the partner went away while feeding
+    bool paused = false;           // out of the poll set until the transaction is done
+    std::vector<uint8_t> pending;  // read while feeding, fed afterwards
 };
 
 struct DdeState {
@@ -43,22 +50,107 @@ struct DdeState {
     bool handedOver = false;
 };
 DdeState s_dde;
+// Connections dropped while one of their transactions was running (a poke that opened a box ran a
+// message loop, and the loop saw the partner hang up or the server stop): kept until it returns.
+std::vector<std::unique_ptr<Connection>> s_ddeRetired;
 
 void Drop(Connection* c, bool lost)
 {
+    if (c->feeding) {
+        if (c->closed) return;
+        c->closed = true;
+        c->lost = lost;
+        Win_RemovePollSource(c->fd);
+        close(c->fd);
+        for (size_t k = 0; k < s_dde.connections.size(); ++k)
+            if (s_dde.connections[k].get() == c) {
+                s_ddeRetired.push_back(std::move(s_dde.connections[k]));
+                s_dde.connections.erase(s_dde.connections.begin() + (long)k);
+                return;
+            }
+        return;
+    }
     if (lost) IpcServer_Lost(&c->session);
-    Win_RemovePollSource(c->fd);
-    close(c->fd);
+    if (!c->closed) {
+        Win_RemovePollSource(c->fd);
+        close(c->fd);
+    }
     for (size_t k = 0; k < s_dde.connections.size(); ++k)
         if (s_dde.connections[k].get() == c) {
             s_dde.connections.erase(s_dde.connections.begin() + (long)k);
             return;
         }
+    for (size_t k = 0; k < s_ddeRetired.size(); ++k)
+        if (s_ddeRetired[k].get() == c) {
+            s_ddeRetired.erase(s_ddeRetired.begin() + (long)k);
+            return;
+        }
+}
+
+void OnConnection(int, void* user);
+
+enum DdeFeedResult { DDE_FEED_OPEN, DDE_FEED_CLOSE, DDE_FEED_GONE };
+
+// Carries out what the partner sent. A transaction may run a message loop (a poke whose script
+// shows a box); that loop must neither feed the same session again nor free it, so whatever the
+// partner sends meanwhile is kept and fed once the transaction is done, and a hang-up waits for
+// it too. GONE: c has been freed.
+DdeFeedResult Feed(Connection* c, const uint8_t* data, size_t size, std::vector<uint8_t>* out)
+{
+    std::vector<uint8_t> chunk(data, data + size);
+    bool open = true;
+    while (open && !chunk.empty()) {
+        c->feeding = true;
+        open = IpcServer_Feed(&c->session, chunk.data(), chunk.size(), out);
+        c->feeding = false;
+        if (c->closed) {
+            Drop(c, c->lost);
+            return DDE_FEED_GONE;
+        }
+        chunk.swap(c->pending);
+        c->pending.clear();
+    }
+    if (c->hungUp) {
+        Drop(c, open);  // without a disconnect: as a partner that went away
+        return DDE_FEED_GONE;
+    }
+    if (c->paused) {
+        c->paused = false;
+        if (!Win_AddPollSource(c->fd, OnConnection, c, true)) {
+            Drop(c, true);
+            return DDE_FEED_GONE;
+        }
+    }
+    return open ? DDE_FEED_OPEN : DDE_FEED_CLOSE;
+}
+
+// The connection's bytes while one of its transactions runs: kept for later, up to a limit past
+// which the partner waits (the connection leaves the poll set until the transaction is done).
+void ReadAhead(Connection* c)
+{
+    uint8_t buf[DDE_READ_CHUNK];
+    while (c->pending.size() < DDE_PENDING_MAX) {
+        const ssize_t n = recv(c->fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) {
+            c->hungUp = true;
+            Win_RemovePollSource(c->fd);
+            return;
+        }
+        c->pending.insert(c->pending.end(), buf, buf + n);
+    }
+    c->paused = true;
+    Win_RemovePollSource(c->fd);
 }
 
 void OnConnection(int, void* user)
 {
     Connection* c = static_cast<Connection*>(user);
+    if (c->feeding) {
+        ReadAhead(c);
+        return;
+    }
     uint8_t buf[DDE_READ_CHUNK];
     for (int32_t k = 0; k < DDE_READS_PER_CALL; ++k) {
         const ssize_t n = recv(c->fd, buf, sizeof buf, 0);
@@ -69,9 +161,10 @@ void OnConnection(int, void* user)
             return;
         }
         std::vector<uint8_t> out;
-        const bool open = IpcServer_Feed(&c->session, buf, (size_t)n, &out);
+        const DdeFeedResult fed = Feed(c, buf, (size_t)n, &out);
+        if (fed == DDE_FEED_GONE) return;
         const bool sent = out.empty() || Ipc_WriteAll(c->fd, out.data(), out.size());
-        if (!open || !sent) {
+        if (fed == DDE_FEED_CLOSE || !sent) {
             Drop(c, !sent);
             return;
         }

@@ -1,7 +1,7 @@
 // Dialogs: modal and modeless dialogs built from resource templates, the dialog manager's
 // keyboard (Tab order, mnemonics, default button, Escape, arrows), the standard controls
 // (classes "Static", "Button", "Edit", "ListBox", "ComboBox", "ScrollBar"), message boxes,
-// the file dialog and the text clipboard.
+// the file dialog, the folder browser and the text clipboard.
 #pragma once
 #include "platform/res/res.h"
 #include "platform/win/win_defs.h"
@@ -67,6 +67,16 @@ struct WinOpenFile {
     LPARAM custData;
 };
 bool Win_GetOpenFileName(WinOpenFile* ofn);  // false when cancelled
+
+// ---- folder browser
+// Dialog "FolderDialog" of the resources: the folder field 1152 (the folder to choose, selected
+// whole on opening), the list 1121 of the shown folder's subfolders with ".." first, the shown
+// folder 1088, OK and Cancel. A selection in the list puts that folder into the field; a double
+// click, or OK while the list has the focus, shows it. OK takes the field only when it names an
+// existing folder (relative names from the shown folder) and gives it absolute, without links.
+// folder: in, the folder to show first (else the working folder); out, the chosen one, size bytes
+// at most. False when cancelled.
+bool Win_BrowseForFolder(HWND owner, const char* title, char* folder, int32_t size);
 
 // ---- clipboard (text and any other format as bytes)
 bool Win_OpenClipboard(HWND owner);

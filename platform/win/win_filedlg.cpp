@@ -1,5 +1,8 @@
 // The file dialog: template "FileDialog" of the resources, listing the files of a folder that
-// match the chosen type and the folder's subfolders, with the hook protocol of WinOpenFile.
+// match the chosen type and the folder's subfolders, with the hook protocol of WinOpenFile; and
+// the folder browser over template "FolderDialog", which walks the same folder lists.
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr int32_t STR_FILE_TITLE = 65110;
+constexpr int32_t TYPED_NAME_MAX = 4096;  // a typed file or folder name, in bytes
 constexpr int32_t ID_NAME = 1152, ID_TYPE = 1136, ID_FILES = 1120, ID_FOLDERS = 1121, ID_FOLDER = 1088;
 
 struct FileRun {
@@ -62,39 +66,49 @@ bool Matches(const std::string& name, const std::string& patterns)
     return false;
 }
 
-void FillFileLists(HWND dlg, FileRun* run)
+// The folder an entry of the folder list names, seen from dir ("..": the parent).
+std::string EnterDir(const std::string& cur, const std::string& sub)
 {
-    Win_SendDlgItemMessage(dlg, ID_FILES, LB_RESETCONTENT, 0, 0);
+    if (sub != "..") return Join(cur, sub);
+    if (cur.empty() || cur == ".") return "..";
+    if (cur.size() >= 2 && cur.substr(cur.size() - 2) == "..") return cur + "/..";
+    size_t slash = cur.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : cur.substr(0, slash));
+}
+
+// Fills the folder list with ".." and the subfolders of dir and gives the folder's other entries
+// (hidden ones left out); false when the folder cannot be read.
+bool FillFolderList(HWND dlg, const std::string& dir, std::vector<std::string>* files)
+{
     Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_RESETCONTENT, 0, 0);
-    Win_SetDlgItemText(dlg, ID_FOLDER, run->dir.c_str());
-    int32_t sel = (int32_t)Win_SendDlgItemMessage(dlg, ID_TYPE, CB_GETCURSEL, 0, 0);
-    std::string pattern = sel >= 0 && (size_t)sel < run->patterns.size() ? run->patterns[(size_t)sel] : "*";
-    DIR* d = opendir(run->dir.empty() ? "." : run->dir.c_str());
-    if (!d) return;
+    Win_SetDlgItemText(dlg, ID_FOLDER, dir.c_str());
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
     Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_ADDSTRING, 0, (LPARAM) "..");
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
         if (n.empty() || n[0] == '.') continue;
-        if (IsDir(Join(run->dir, n))) Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_ADDSTRING, 0, (LPARAM)n.c_str());
-        else if (Matches(n, pattern)) Win_SendDlgItemMessage(dlg, ID_FILES, LB_ADDSTRING, 0, (LPARAM)n.c_str());
+        if (IsDir(Join(dir, n))) Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_ADDSTRING, 0, (LPARAM)n.c_str());
+        else if (files) files->push_back(n);
     }
     closedir(d);
+    return true;
+}
+
+void FillFileLists(HWND dlg, FileRun* run)
+{
+    Win_SendDlgItemMessage(dlg, ID_FILES, LB_RESETCONTENT, 0, 0);
+    std::vector<std::string> files;
+    if (!FillFolderList(dlg, run->dir, &files)) return;
+    int32_t sel = (int32_t)Win_SendDlgItemMessage(dlg, ID_TYPE, CB_GETCURSEL, 0, 0);
+    std::string pattern = sel >= 0 && (size_t)sel < run->patterns.size() ? run->patterns[(size_t)sel] : "*";
+    for (const std::string& n : files)
+        if (Matches(n, pattern)) Win_SendDlgItemMessage(dlg, ID_FILES, LB_ADDSTRING, 0, (LPARAM)n.c_str());
 }
 
 void ChangeDir(HWND dlg, FileRun* run, const std::string& sub)
 {
-    std::string next;
-    if (sub == "..") {
-        std::string cur = run->dir;
-        if (cur.empty() || cur == ".") next = "..";
-        else if (cur.size() >= 2 && cur.substr(cur.size() - 2) == "..") next = cur + "/..";
-        else {
-            size_t slash = cur.find_last_of('/');
-            next = slash == std::string::npos ? "." : (slash == 0 ? "/" : cur.substr(0, slash));
-        }
-    } else {
-        next = Join(run->dir, sub);
-    }
+    std::string next = EnterDir(run->dir, sub);
     if (!IsDir(next)) return;
     run->dir = next;
     FillFileLists(dlg, run);
@@ -108,6 +122,19 @@ std::string ItemText(HWND dlg, int32_t id, int32_t i)
     Win_SendDlgItemMessage(dlg, id, LB_GETTEXT, (WPARAM)i, (LPARAM)&s[0]);
     s.resize((size_t)n);
     return s;
+}
+
+// The name field's text with '/' for '\\' and without surrounding blanks.
+std::string TypedName(HWND dlg)
+{
+    char buf[TYPED_NAME_MAX];
+    Win_GetDlgItemText(dlg, ID_NAME, buf, sizeof buf);
+    std::string name = buf;
+    for (auto& c : name)
+        if (c == '\\') c = '/';
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name[0] == ' ') name.erase(0, 1);
+    return name;
 }
 
 bool CallHook(FileRun* run, HWND dlg, UINT msg, WPARAM w, LPARAM l)
@@ -124,13 +151,7 @@ void Ok(HWND dlg, FileRun* run)
         if (i >= 0) ChangeDir(dlg, run, ItemText(dlg, ID_FOLDERS, i));
         return;
     }
-    char buf[1024];
-    Win_GetDlgItemText(dlg, ID_NAME, buf, sizeof buf);
-    std::string name = buf;
-    for (auto& c : name)
-        if (c == '\\') c = '/';
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name[0] == ' ') name.erase(0, 1);
+    const std::string name = TypedName(dlg);
     if (name.empty()) return;
     if (name.find_first_of("*?") != std::string::npos) {
         int32_t sel = (int32_t)Win_SendDlgItemMessage(dlg, ID_TYPE, CB_GETCURSEL, 0, 0);
@@ -245,5 +266,111 @@ bool Win_GetOpenFileName(WinOpenFile* ofn)
     fs.open.push_back(&run);
     intptr_t r = Win_DialogBox(ofn->owner, t, FileProc, (LPARAM)ofn);
     fs.open.pop_back();
+    return r == IDOK;
+}
+
+namespace {
+
+struct FolderRun {
+    char* folder = nullptr;
+    int32_t size = 0;
+    std::string dir;  // the folder listed, absolute and without links
+    std::string title;
+};
+
+struct FolderDialogState {
+    std::vector<FolderRun*> open;
+};
+FolderDialogState folderDlg;
+
+// The absolute form of an existing folder, or "" when path is not one.
+std::string FolderDlg_Canonical(const std::string& path)
+{
+    char buf[PATH_MAX];
+    if (path.empty() || !realpath(path.c_str(), buf) || !IsDir(buf)) return "";
+    return buf;
+}
+
+void FolderDlg_Show(HWND dlg, FolderRun* run, const std::string& dir)
+{
+    run->dir = dir;
+    FillFolderList(dlg, dir, nullptr);
+    Win_SetDlgItemText(dlg, ID_NAME, dir.c_str());
+}
+
+// The folder the selected entry of the list names, or "".
+std::string FolderDlg_Selected(HWND dlg, FolderRun* run)
+{
+    int32_t i = (int32_t)Win_SendDlgItemMessage(dlg, ID_FOLDERS, LB_GETCURSEL, 0, 0);
+    return i < 0 ? "" : FolderDlg_Canonical(EnterDir(run->dir, ItemText(dlg, ID_FOLDERS, i)));
+}
+
+void FolderDlg_Ok(HWND dlg, FolderRun* run)
+{
+    if (Win_GetFocus() == Win_GetDlgItem(dlg, ID_FOLDERS)) {
+        std::string next = FolderDlg_Selected(dlg, run);
+        if (!next.empty()) FolderDlg_Show(dlg, run, next);
+        return;
+    }
+    const std::string name = TypedName(dlg);
+    if (name.empty()) return;
+    std::string path = FolderDlg_Canonical(Join(run->dir, name));
+    if (path.empty()) {
+        std::string t = name + "\nPath does not exist.\nCheck the path and try again.";
+        Win_MessageBox(dlg, t.c_str(), run->title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (path.size() + 1 > (size_t)run->size) {
+        Win_MessageBox(dlg, "The folder name is too long.", run->title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    memcpy(run->folder, path.c_str(), path.size() + 1);
+    Win_EndDialog(dlg, IDOK);
+}
+
+intptr_t FolderDlg_Proc(HWND dlg, UINT msg, WPARAM w, LPARAM)
+{
+    FolderRun* run = folderDlg.open.empty() ? nullptr : folderDlg.open.back();
+    if (!run) return 0;
+    if (msg == WM_INITDIALOG) {
+        Win_SetWindowText(dlg, run->title.c_str());
+        Win_Ptr(dlg)->templateName = "folder dialog \"" + run->title + "\"";
+        Win_SendDlgItemMessage(dlg, ID_NAME, EM_LIMITTEXT, TYPED_NAME_MAX - 1, 0);
+        FolderDlg_Show(dlg, run, run->dir);
+        Win_SetFocus(Win_GetDlgItem(dlg, ID_NAME));
+        Win_SendDlgItemMessage(dlg, ID_NAME, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    if (msg != WM_COMMAND) return 0;
+    int32_t id = LOWORD(w), code = HIWORD(w);
+    if (id == IDOK) FolderDlg_Ok(dlg, run);
+    else if (id == IDCANCEL) Win_EndDialog(dlg, IDCANCEL);
+    else if (id == ID_FOLDERS && code == LBN_SELCHANGE) {
+        std::string next = FolderDlg_Selected(dlg, run);
+        if (!next.empty()) Win_SetDlgItemText(dlg, ID_NAME, next.c_str());
+    } else if (id == ID_FOLDERS && code == LBN_DBLCLK) {
+        std::string next = FolderDlg_Selected(dlg, run);
+        if (!next.empty()) FolderDlg_Show(dlg, run, next);
+    }
+    return 1;
+}
+
+}  // namespace
+
+bool Win_BrowseForFolder(HWND owner, const char* title, char* folder, int32_t size)
+{
+    if (!folder || size <= 0) return false;
+    const ResDialog* t = Res_FindDialogNamed("FolderDialog");
+    if (!t) return false;
+    FolderRun run;
+    run.folder = folder;
+    run.size = size;
+    run.title = title && title[0] ? title : "Browse for Folder";
+    run.dir = FolderDlg_Canonical(std::string(folder, strnlen(folder, (size_t)size)));
+    if (run.dir.empty()) run.dir = FolderDlg_Canonical(".");
+    if (run.dir.empty()) run.dir = "/";
+    folderDlg.open.push_back(&run);
+    intptr_t r = Win_DialogBox(owner, t, FolderDlg_Proc, 0);
+    folderDlg.open.pop_back();
     return r == IDOK;
 }

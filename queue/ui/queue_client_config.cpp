@@ -139,6 +139,7 @@ intptr_t QueueWin_ServersProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
         QueueWin_ServersFill(dlg);
         return 1;
     }
+    case 3200: QueueWin_BrowseFolder(dlg, 3300, sizeof c->servers[0].queDir, nullptr); return 1;
     case 3203: QueueWin_ServersStore(dlg); return 1;
     case IDOK:
         QueueWin_ServersStore(dlg);

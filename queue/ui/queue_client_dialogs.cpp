@@ -24,6 +24,17 @@ std::string QueueWin_Field(HWND dlg, int32_t id, int32_t width)
     return text;
 }
 
+bool QueueWin_BrowseFolder(HWND dlg, int32_t id, int32_t width, std::string* chosen)
+{
+    char folder[1024] = "";
+    const int32_t size = width < static_cast<int32_t>(sizeof folder) ? width : sizeof folder;
+    Win_GetDlgItemText(dlg, id, folder, size);
+    if (!Win_BrowseForFolder(dlg, "Select Working Directory", folder, size)) return false;
+    Win_SetDlgItemText(dlg, id, folder);
+    if (chosen) *chosen = folder;
+    return true;
+}
+
 // The caption with " - " and the active server's name, replacing what followed a "-" before.
 void QueueWin_ServerCaption(HWND dlg)
 {

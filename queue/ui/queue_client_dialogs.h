@@ -9,6 +9,9 @@
 
 // A dialog field's text, never more than width - 1 characters.
 std::string QueueWin_Field(HWND dlg, int32_t id, int32_t width);
+// Browse... of a working-directory field: the folder browser starts at the field's folder and the
+// chosen folder replaces the field's text; false (field kept) when cancelled or too long for width.
+bool QueueWin_BrowseFolder(HWND dlg, int32_t id, int32_t width, std::string* chosen);
 // The caption with " - " and the active server's name, replacing what followed a "-" before.
 void QueueWin_ServerCaption(HWND dlg);
 

@@ -189,10 +189,15 @@ intptr_t QueueSrv_DirectoryProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
     if (msg == WM_INITDIALOG) {
         Win_SendDlgItemMessage(dlg, 3300, EM_LIMITTEXT, sizeof s->queDir - 1, 0);
         Win_SetDlgItemText(dlg, 3300, s->queDir);
-        QueueSrv_Enable(dlg, 3200, false);  // no folder browser on this system: the folder is typed
         return 1;
     }
     if (msg != WM_COMMAND) return 0;
+    if (LOWORD(w) == 3200) {  // Browse: the folder is taken at once; Cancel of the dialog rereads it
+        std::string chosen;
+        if (QueueWin_BrowseFolder(dlg, 3300, sizeof s->queDir, &chosen))
+            std::snprintf(s->queDir, sizeof s->queDir, "%s", chosen.c_str());
+        return 1;
+    }
     if (LOWORD(w) == IDOK) {
         std::snprintf(s->queDir, sizeof s->queDir, "%s", QueueWin_Field(dlg, 3300, sizeof s->queDir).c_str());
         if (!Queue_FolderWritable(s->queDir)) {

@@ -1,7 +1,7 @@
 // The IPC server in this process: a client thread talks over the real socket while the test's
 // thread services the poll sources, as the message loops do. Golden blocks of the DB, DBNEXT,
 // DBDEL and INFO topics, POST building a set that scripts read back, the SYNC wait, the peer
-// check and bad frames.
+// check, bad frames, and a poke whose box runs a message loop inside its partner's read.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/msg/message_output.h"
 #include "core/msg/progress.h"
 #include "core/records/group_record.h"
 #include "core/records/node_record.h"
@@ -32,6 +34,7 @@
 #include "platform/ipc/ipc_client.h"
 #include "platform/ipc/ipc_frame.h"
 #include "platform/ipc/ipc_socket.h"
+#include "platform/win/win.h"
 #include "platform/win/win_poll.h"
 #include "tests/automation/script_fixture.h"
 
@@ -319,6 +322,46 @@ TEST_F(IpcServer, SyncWaitRefusesCommandsUntilClearedOrItsHolderDies)
     });
     EXPECT_FALSE(IpcServer_Waiting());
     EXPECT_FALSE(Dde_ConversationActive());
+}
+
+// A poke whose script shows a box runs a message loop inside the read of its partner. The
+// partner's next poke and its hang-up are taken only after the script has ended: the session is
+// neither fed again from inside the box nor freed under it.
+TEST_F(IpcServer, PokeShowingABoxEndsBeforeThePartnersNextBytesAreRead)
+{
+    const auto script = [&](const char* name, const char* text) {
+        std::ofstream(dir + "/" + name) << text;
+        return Text((dir + "/" + name).c_str());
+    };
+    const std::vector<uint8_t> first = script("first.bas", "Print MsgBox(\"Go on?\", 4)\nPrint \"first\"\n");
+    const std::vector<uint8_t> second = script("second.bas", "Print \"second\"\n");
+    const std::vector<uint8_t> third = script("third.bas", "Print \"third\"\n");
+    const int32_t answered = Win_HeadlessAnswerCount();
+    const int32_t before = Msg_LineCount();
+    Talk([&] {
+        const int fd = Ipc_Connect(Dde_SocketPath());
+        ASSERT_GE(fd, 0);
+        std::vector<uint8_t> frame, answer;
+        ASSERT_TRUE(IpcFrame_Encode(IPC_TX_CONNECT, "PRG", "TARKO", "TARKO_Data", nullptr, 0, &frame));
+        ASSERT_TRUE(Ipc_WriteAll(fd, frame.data(), frame.size()));
+        ASSERT_TRUE(Ipc_ReadAnswer(fd, 2000, &answer));
+        frame.clear();  // frames are appended
+        ASSERT_TRUE(IpcFrame_Encode(IPC_TX_POKE, "PRG", "1", "TARKO_Data", first.data(), first.size(), &frame));
+        ASSERT_TRUE(Ipc_WriteAll(fd, frame.data(), frame.size()));
+        usleep(100000);  // the box is up by now
+        frame.clear();
+        ASSERT_TRUE(IpcFrame_Encode(IPC_TX_POKE, "PRG", "1", "TARKO_Data", second.data(), second.size(), &frame));
+        ASSERT_TRUE(Ipc_WriteAll(fd, frame.data(), frame.size()));
+        close(fd);  // gone without waiting for the answers
+    });
+    Pump();
+    std::vector<std::string> printed;
+    for (int32_t n = before + 1; n <= Msg_LineCount(); ++n) printed.push_back(Line(n));
+    EXPECT_EQ(printed, (std::vector<std::string>{"7", "first", "second"}));
+    EXPECT_EQ(Win_HeadlessAnswerCount(), answered + 1);
+    // The server goes on serving new partners.
+    EXPECT_NE(Poke("PRG", "1", third), IPC_STATUS_ERROR);
+    EXPECT_EQ(LastLine(), "third");
 }
 
 TEST_F(IpcServer, ConnectNeedsTheExactServiceAndTopic)

@@ -333,3 +333,30 @@ TEST_F(QueueClientWindowTest, ServersDialogDefinesANewServerAndWritesIt)
     const std::string ini((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_NE(ini.find("[Server 1]\nServName=Second"), std::string::npos) << ini;
 }
+
+// Browse... of the Servers dialog puts the chosen folder into Working Directory, stored by OK; a
+// folder browsed and then cancelled in the browser leaves the field as it was.
+TEST_F(QueueClientWindowTest, ServersBrowsePutsTheChosenFolderIntoWorkingDirectory)
+{
+    Open({});
+    const std::filesystem::path chosen = std::filesystem::canonical(dir) / "shared";
+    std::filesystem::create_directory(chosen);
+    WinNull_InputKeystroke('B', WINKEY_ALT);  // Browse...
+    WinNull_InputKeystroke('F', WINKEY_ALT);  // the browser's folder field
+    WinNull_InputText(chosen.c_str());
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    WinNull_InputKeystroke(VK_RETURN, 0);  // OK of Servers
+    Command(1100);
+    EXPECT_EQ(std::string(Queue_Client()->servers[0].queDir), chosen.string());
+    std::ifstream f(dir / "Welk.ini");
+    const std::string ini((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(ini.find("QueDir=" + chosen.string() + "\n"), std::string::npos) << ini;
+
+    WinNull_InputKeystroke('B', WINKEY_ALT);
+    WinNull_InputKeystroke('F', WINKEY_ALT);
+    WinNull_InputText(Q().c_str());
+    WinNull_InputKeystroke(VK_ESCAPE, 0);  // the browser cancelled
+    WinNull_InputKeystroke(VK_RETURN, 0);  // OK of Servers stores the field as it was
+    Command(1100);
+    EXPECT_EQ(std::string(Queue_Client()->servers[0].queDir), chosen.string());
+}

@@ -349,6 +349,46 @@ TEST_F(QueueServerWindowTest, DirectoryMustTakeANewFile)
     EXPECT_EQ(Queue_ParseClockTime("24:00"), -1);
 }
 
+// Browse puts the chosen folder into the field and the settings at once: OK writes it, Cancel of the
+// dialog reads the old one again, and a folder that does not exist is refused by the browser.
+TEST_F(QueueServerWindowTest, DirectoryBrowseTakesAFolderUntilCancel)
+{
+    Open();
+    const std::filesystem::path chosen = std::filesystem::canonical(dir) / "chosen";
+    const std::filesystem::path dropped = std::filesystem::canonical(dir) / "dropped";
+    std::filesystem::create_directory(chosen);
+    std::filesystem::create_directory(dropped);
+    const auto browse = [](const std::filesystem::path& folder) {
+        WinNull_InputKeystroke('B', WINKEY_ALT);  // Browse
+        Field('F', folder.c_str());               // the browser's folder field
+        WinNull_InputKeystroke(VK_RETURN, 0);
+    };
+    browse(chosen);
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    Command(1100);
+    EXPECT_STREQ(Queue_Server()->queDir, chosen.c_str());
+    EXPECT_TRUE(Has(Ini(), "QueDir=" + chosen.string() + "\n"));
+    EXPECT_TRUE(std::filesystem::exists(chosen / "Welk.que"));
+
+    browse(dropped);
+    EXPECT_EQ(Win_GetOpenMessageBox(), 0u);
+    WinNull_InputKeystroke(VK_ESCAPE, 0);
+    Command(1100);
+    EXPECT_STREQ(Queue_Server()->queDir, chosen.c_str());
+    EXPECT_FALSE(std::filesystem::exists(dropped / "Welk.que"));
+
+    // The missing folder: the browser's box (Enter), the browser stays until Escape; OK then keeps
+    // the field as it was.
+    browse(dir / "missing");
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    WinNull_InputKeystroke(VK_ESCAPE, 0);
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    Command(1100);
+    EXPECT_STREQ(Queue_Server()->queDir, chosen.c_str());
+    EXPECT_TRUE(Has(Ini(), "QueDir=" + chosen.string() + "\n"));
+    EXPECT_TRUE(messages.empty());
+}
+
 // The built welkserver without a display: it reads the Welk.ini beside its program file, takes the
 // job in at its first scan, starts it, and ends once only its timer is left to run.
 TEST_F(QueueServerWindowTest, BuiltProgramRunsHeadless)

@@ -1,4 +1,7 @@
-// Menus reached by their mnemonics, menu editing at run time, accelerators, the file dialog.
+// Menus reached by their mnemonics, menu editing at run time, accelerators, the file dialog and
+// the folder browser.
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -241,6 +244,71 @@ TEST_F(MenuTest, FileDialogMatchesPatternsWithoutRegardToCase)
     testing::internal::GetCapturedStderr();
     std::vector<std::string> want = {"x.prg", "Y.PRG"};
     EXPECT_EQ(g_hook, want);
+}
+
+// The folder browser walks the subfolders by keys and takes only a folder that exists: a file, a
+// missing name and a folder too long for the caller's buffer are refused and the browser stays.
+TEST_F(MenuTest, FolderBrowserWalksAndTakesOnlyExistingFolders)
+{
+    std::string dir = ::testing::TempDir() + "/folderdlg";
+    mkdir(dir.c_str(), 0755);
+    mkdir((dir + "/sub").c_str(), 0755);
+    mkdir((dir + "/sub/inner").c_str(), 0755);
+    fclose(fopen((dir + "/plain.txt").c_str(), "w"));
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(dir.c_str(), real), nullptr);
+    const std::string base = real;
+
+    // The list: ".." then "sub" (files are not listed); the second entry, shown by Enter in the
+    // list, lists "inner"; selecting that puts it into the field, which OK takes.
+    char folder[260];
+    snprintf(folder, sizeof folder, "%s", dir.c_str());
+    for (int i = 0; i < 2; i++) {
+        Press('S', WINKEY_ALT);
+        Press(VK_DOWN);
+        Press(VK_DOWN);
+        if (i == 0) Press(VK_RETURN);
+    }
+    Press(VK_RETURN);  // from the list: shows "inner"
+    Press('S', WINKEY_ALT);
+    Press(VK_DOWN);  // ".." of "inner": back to "sub" in the field
+    Press('F', WINKEY_ALT);
+    Press(VK_RETURN);
+    ASSERT_TRUE(Win_BrowseForFolder(main, "Pick", folder, sizeof folder));
+    EXPECT_EQ(std::string(folder), base + "/sub");
+
+    // A relative name goes from the folder shown; a file and a missing folder are refused by a box
+    // (answered by Enter) and the field is typed again.
+    snprintf(folder, sizeof folder, "%s", dir.c_str());
+    for (const char* typed : {"plain.txt", "missing", "sub/../sub/inner"}) {
+        Press('F', WINKEY_ALT);
+        WinNull_InputText(typed);
+        Press(VK_RETURN);
+        if (typed[0] != 's') Press(VK_RETURN);
+    }
+    ASSERT_TRUE(Win_BrowseForFolder(main, "Pick", folder, sizeof folder));
+    EXPECT_EQ(std::string(folder), base + "/sub/inner");
+
+    // Too long for the buffer: refused; Cancel then leaves the buffer as it was.
+    char small[8] = "/";
+    Press('F', WINKEY_ALT);
+    WinNull_InputText(dir.c_str());
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(Win_BrowseForFolder(main, "Pick", small, sizeof small));
+    EXPECT_STREQ(small, "/");
+
+    // Without input the refusal box and then the browser are answered, each noted by name.
+    Press('F', WINKEY_ALT);
+    WinNull_InputText("missing");
+    Press(VK_RETURN);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Win_BrowseForFolder(main, "Pick", folder, sizeof folder));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("message box \"Pick\" (\"missing\")"), std::string::npos) << err;
+    EXPECT_NE(err.find("folder dialog \"Pick\""), std::string::npos) << err;
+    EXPECT_EQ(std::string(folder), base + "/sub/inner");
 }
 
 }  // namespace
