@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/db/db.h"
@@ -25,6 +23,7 @@
 #include "core/util/line_reader.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/text_file.h"
 
 // The entity names the shell gives the interfaces' messages.
 inline const char* IfaceTest_EntityTypeName(int32_t type)
@@ -110,16 +109,7 @@ protected:
         ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s)) << Messages();
     }
     // A file's text without its carriage returns.
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string out;
-        for (char c : ss.str())
-            if (c != '\r') out += c;
-        return out;
-    }
+    static std::string Read(const std::string& path) { return ReadTextFile(path); }
     // Text with the model's path, which changes from run to run, replaced by "MODEL".
     std::string Stable(const std::string& text) const
     {
