@@ -15,7 +15,6 @@
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
-#include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/shell.h"
@@ -23,24 +22,8 @@
 #include "core/util/line_reader.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/iface_entity_names.h"
 #include "tests/support/text_file.h"
-
-// The entity names the shell gives the interfaces' messages.
-inline const char* IfaceTest_EntityTypeName(int32_t type)
-{
-    switch (type) {
-    case DBT_NODE: return "Node";
-    case DBT_CSYS: return "Coordinate System";
-    case DBT_ELEMENT: return "Element";
-    case DBT_PROPERTY: return "Property";
-    case DBT_MATERIAL: return "Material";
-    case DBT_LOAD_SET: return "Load Set";
-    case DBT_CONSTRAINT_SET: return "Constraint Set";
-    case DBT_CONSTRAINT: return "Constraint";
-    case DBT_FUNCTION: return "Function";
-    default: return "Entity";
-    }
-}
 
 class IfaceModelTest : public ::testing::Test {
 protected:
