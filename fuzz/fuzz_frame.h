@@ -48,10 +48,16 @@ inline bool FuzzFrame_CreateModel(void (*resets)() = nullptr)
     return ModelDirect_Create(g_model, &settings);
 }
 
+// Both files removed.
+inline void FuzzFrame_RemoveFiles()
+{
+    unlink(g_model);
+    unlink(g_file);
+}
+
 // The model closed and both files removed.
 inline void FuzzFrame_End()
 {
     ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_RemoveFiles();
 }
