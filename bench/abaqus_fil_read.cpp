@@ -10,29 +10,18 @@
 // "abaqus_fil_read ratio=R" (read over raw; best of the runs).
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
-#include "core/db/db.h"
-#include "core/db/model_direct.h"
-#include "core/entity_types.h"
-#include "core/lists/entity_store.h"
+#include "bench/results_bench.h"
 #include "core/msg/message_output.h"
-#include "core/record_address.h"
-#include "core/records/element_record.h"
-#include "core/records/node_record.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
-#include "platform/cfb/cfb.h"
 #include "results/output_cleanup.h"
 #include "results/output_store.h"
 #include "tests/support/abq_fil_writer.h"
 
 namespace {
-
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 bool WriteFile(const std::string& path, int32_t nodes, int32_t increments, int32_t elements)
 {
@@ -57,95 +46,44 @@ bool WriteFile(const std::string& path, int32_t nodes, int32_t increments, int32
     return fclose(f) == 0;
 }
 
-double RawRead(const std::string& path, uint64_t* sum)
-{
-    const double t0 = Now();
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return -1;
-    std::vector<unsigned char> buf(1 << 20);
-    size_t n;
-    uint64_t s = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
-        for (size_t i = 0; i < n; i++) s += buf[i];
-    fclose(f);
-    *sum = s;
-    return Now() - t0;
-}
-
-bool NewModel(const std::string& model, int32_t nodes, int32_t elements)
-{
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(model.c_str());
-    if (!ModelDirect_Create(model.c_str(), &settings)) return false;
-    for (int32_t id = 1; id <= nodes; id++) {
-        NodeRecord n;
-        Ent_InitRecord(DBT_NODE, &n);
-        n.x = id;
-        int32_t at = id;
-        Db_Write(at, &n);
-    }
-    for (int32_t id = 1; id <= elements; id++) {
-        ElementRecord e;
-        Ent_InitRecord(DBT_ELEMENT, &e);
-        e.elemType = ELEM_SOLID;
-        e.topology = TOPO_BRICK8;
-        for (int32_t i = 0; i < 8; i++) e.node[i] = (id - 1) % (nodes - 8) + 1 + i;
-        int32_t at = id;
-        Db_Write(at, &e);
-    }
-    return true;
-}
-
 double ReaderRead(const std::string& dir, const std::string& path, int32_t nodes, int32_t elements, int32_t* sets)
 {
-    const std::string model = dir + "/abaqus_fil_read.mod";
-    if (!NewModel(model, nodes, elements)) return -1;
-    const double t0 = Now();
-    Abq_ReadResults(true, path.c_str(), false);
-    const double t = Now() - t0;
-    *sets = Db_Header()->recordCount[DBT_OUTPUT_SET];
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+    return ResBench_TimeInModel(
+        dir + "/abaqus_fil_read.mod", [&] { return ResBench_WriteNodesAndBricks(nodes, elements); },
+        [&] { Abq_ReadResults(true, path.c_str(), false); }, [&] { *sets = ResBench_OutputSets(); });
 }
 
 // The output store's share: the same sets, vectors and values stored without the file.
 double StoreOnly(const std::string& dir, int32_t nodes, int32_t increments, int32_t elements)
 {
-    const std::string model = dir + "/abaqus_fil_store.mod";
-    if (!NewModel(model, nodes, elements)) return -1;
-    const double t0 = Now();
-    for (int32_t inc = 1; inc <= increments; inc++) {
-        const int32_t set = Out_CreateSet(1, 16, inc, "Step");
-        Out_AppendSetNotes(set, "bench.fil", true);
-        int32_t disp[6], react[6], stress[6];
-        for (int32_t j = 0; j < 6; j++) {
-            static const int32_t ids[6] = {2, 3, 4, 6, 7, 8};
-            disp[j] = Out_FindOrCreateVector(set, ids[j], 1, "D");
-            react[j] = Out_FindOrCreateVector(set, ids[j] + 50, 3, "R");
-            stress[j] = Out_FindOrCreateVector(set, 60010 + j, 4, "S");
-        }
-        for (int32_t n = 1; n <= nodes; n++) {
-            const double v[6] = {0.001 * n, 0.5 * inc, -0.25 * n, 0, 0, 0};
-            Out_PutEntityValues(6, n, disp, v);
-        }
-        for (int32_t n = 1; n <= nodes; n += 10) {
-            const double v[6] = {1.0 * n, 2, 3, 0, 0, 0};
-            Out_PutEntityValues(6, n, react, v);
-        }
-        for (int32_t e = 1; e <= elements; e++) {
-            const double v[6] = {1.0 * e, 2, 3, 4, 5, 6.0 * inc};
-            Out_PutEntityValues(6, e, stress, v);
-        }
-    }
-    for (int32_t set = 1; set <= increments; set++) Out_RunCleanup(set, true, true, true);
-    const double t = Now() - t0;
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+    return ResBench_TimeInModel(
+        dir + "/abaqus_fil_store.mod", [&] { return ResBench_WriteNodesAndBricks(nodes, elements); },
+        [&] {
+            for (int32_t inc = 1; inc <= increments; inc++) {
+                const int32_t set = Out_CreateSet(1, 16, inc, "Step");
+                Out_AppendSetNotes(set, "bench.fil", true);
+                int32_t disp[6], react[6], stress[6];
+                for (int32_t j = 0; j < 6; j++) {
+                    static const int32_t ids[6] = {2, 3, 4, 6, 7, 8};
+                    disp[j] = Out_FindOrCreateVector(set, ids[j], 1, "D");
+                    react[j] = Out_FindOrCreateVector(set, ids[j] + 50, 3, "R");
+                    stress[j] = Out_FindOrCreateVector(set, 60010 + j, 4, "S");
+                }
+                for (int32_t n = 1; n <= nodes; n++) {
+                    const double v[6] = {0.001 * n, 0.5 * inc, -0.25 * n, 0, 0, 0};
+                    Out_PutEntityValues(6, n, disp, v);
+                }
+                for (int32_t n = 1; n <= nodes; n += 10) {
+                    const double v[6] = {1.0 * n, 2, 3, 0, 0, 0};
+                    Out_PutEntityValues(6, n, react, v);
+                }
+                for (int32_t e = 1; e <= elements; e++) {
+                    const double v[6] = {1.0 * e, 2, 3, 4, 5, 6.0 * inc};
+                    Out_PutEntityValues(6, e, stress, v);
+                }
+            }
+            for (int32_t set = 1; set <= increments; set++) Out_RunCleanup(set, true, true, true);
+        });
 }
 
 }  // namespace
@@ -167,20 +105,14 @@ int main(int argc, char** argv)
     uint64_t sum = 0;
     int32_t sets = 0;
     for (int32_t run = 0; run < 3; run++) {
-        const double r = RawRead(path, &sum);
+        const double r = ResBench_RawRead({path}, &sum);
         const double o = ReaderRead(dir, path, nodes, elements, &sets);
         const double s = StoreOnly(dir, nodes, increments, elements);
-        if (r > 0 && r < raw) raw = r;
-        if (o > 0 && o < read) read = o;
-        if (s > 0 && s < store) store = s;
+        ResBench_KeepBest(&raw, r);
+        ResBench_KeepBest(&read, o);
+        ResBench_KeepBest(&store, s);
     }
-    FILE* f = fopen(path.c_str(), "rb");
-    long bytes = 0;
-    if (f) {
-        fseek(f, 0, SEEK_END);
-        bytes = ftell(f);
-        fclose(f);
-    }
+    const int64_t bytes = ResBench_FileBytes(path);
     unlink(path.c_str());
     rmdir(dir.c_str());
     if (sets != increments) {

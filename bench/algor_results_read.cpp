@@ -6,7 +6,6 @@
 // "algor_results_read ratio=R" (read over raw; best of three runs).
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,24 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/db/db.h"
-#include "core/db/db_typed.h"
-#include "core/db/model_direct.h"
-#include "core/entity_types.h"
-#include "core/lists/entity_store.h"
-#include "core/model_header.h"
+#include "bench/results_bench.h"
 #include "core/msg/message_output.h"
-#include "core/records/element_record.h"
-#include "core/records/node_record.h"
 #include "interfaces/algor/algor_results.h"
-#include "platform/cfb/cfb.h"
 
 namespace {
-
-double AlgorBenchNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 template <class T> void AlgorBenchPut(std::vector<uint8_t>* b, T v)
 {
@@ -71,7 +57,7 @@ bool AlgorBenchWrite(const std::string& dir, int32_t nodes, int32_t cases, int32
 
 double AlgorBenchRaw(const std::string& dir, uint64_t* sum, long* bytes)
 {
-    const double t0 = AlgorBenchNow();
+    const double t0 = ResBench_Now();
     uint64_t total = 0;
     *bytes = 0;
     std::vector<unsigned char> buf(1 << 20);
@@ -86,39 +72,16 @@ double AlgorBenchRaw(const std::string& dir, uint64_t* sum, long* bytes)
         std::fclose(f);
     }
     *sum = total;
-    return AlgorBenchNow() - t0;
+    return ResBench_Now() - t0;
 }
 
 double AlgorBenchRead(const std::string& dir, int32_t nodes, int32_t bricks, int32_t* sets)
 {
-    const std::string model = dir + "/bench.mod";
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(model.c_str());
-    if (!ModelDirect_Create(model.c_str(), &settings)) return -1;
-    for (int32_t id = 1; id <= nodes; id++) {
-        NodeRecord n;
-        Ent_InitRecord(DBT_NODE, &n);
-        n.x = id;
-        Db_Write(id, &n);
-    }
-    for (int32_t id = 1; id <= bricks; id++) {
-        ElementRecord e;
-        Ent_InitRecord(DBT_ELEMENT, &e);
-        e.elemType = ELEM_SOLID;
-        e.topology = TOPO_BRICK8;
-        for (int32_t i = 0; i < 8; i++) e.node[i] = (id - 1) % (nodes - 8) + 1 + i;
-        Db_Write(id, &e);
-    }
-    const double t0 = AlgorBenchNow();
-    const bool read = Algor_ReadResultFiles((dir + "/bench.do").c_str(), (dir + "/bench.nso").c_str(), false);
-    const double t = AlgorBenchNow() - t0;
-    *sets = read ? Db_Header()->recordCount[DBT_OUTPUT_SET] : -1;
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+    bool read = false;
+    return ResBench_TimeInModel(
+        dir + "/bench.mod", [&] { return ResBench_WriteNodesAndBricks(nodes, bricks); },
+        [&] { read = Algor_ReadResultFiles((dir + "/bench.do").c_str(), (dir + "/bench.nso").c_str(), false); },
+        [&] { *sets = read ? ResBench_OutputSets() : -1; });
 }
 
 }  // namespace
@@ -142,8 +105,8 @@ int main(int argc, char** argv)
     for (int32_t run = 0; run < 3; run++) {
         const double r = AlgorBenchRaw(dir, &sum, &bytes);
         const double o = AlgorBenchRead(dir, nodes, bricks, &made);
-        if (r > 0 && r < raw) raw = r;
-        if (o > 0 && o < read) read = o;
+        ResBench_KeepBest(&raw, r);
+        ResBench_KeepBest(&read, o);
     }
     unlink((dir + "/bench.do").c_str());
     unlink((dir + "/bench.nso").c_str());

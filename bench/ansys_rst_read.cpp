@@ -11,22 +11,14 @@
 // over raw; best of the runs).
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/db/db.h"
-#include "core/db/model_direct.h"
-#include "core/entity_types.h"
-#include "core/lists/entity_store.h"
+#include "bench/results_bench.h"
 #include "core/msg/message_output.h"
-#include "core/record_address.h"
-#include "core/records/element_record.h"
-#include "core/records/node_record.h"
 #include "interfaces/ansys/ans_res_reader.h"
-#include "platform/cfb/cfb.h"
 #include "results/output_cleanup.h"
 #include "results/output_store.h"
 #include "tests/support/ans5_fixture.h"
@@ -34,8 +26,6 @@
 namespace {
 
 constexpr int32_t STRESS_VALUES = 88;  // 8 corners of 11 items (revision 5.4 and later)
-
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 bool WriteFile(const std::string& path, int32_t nodes, int32_t sets, int32_t elements)
 {
@@ -68,96 +58,46 @@ bool WriteFile(const std::string& path, int32_t nodes, int32_t sets, int32_t ele
     return f.Save(path);
 }
 
-double RawRead(const std::string& path, uint64_t* sum)
-{
-    const double t0 = Now();
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return -1;
-    std::vector<unsigned char> buf(1 << 20);
-    size_t n;
-    uint64_t s = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
-        for (size_t i = 0; i < n; i++) s += buf[i];
-    fclose(f);
-    *sum = s;
-    return Now() - t0;
-}
-
-bool NewModel(const std::string& model, int32_t nodes, int32_t elements)
-{
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(model.c_str());
-    if (!ModelDirect_Create(model.c_str(), &settings)) return false;
-    for (int32_t id = 1; id <= nodes; id++) {
-        NodeRecord n;
-        Ent_InitRecord(DBT_NODE, &n);
-        n.x = id;
-        int32_t at = id;
-        Db_Write(at, &n);
-    }
-    for (int32_t id = 1; id <= elements; id++) {
-        ElementRecord e;
-        Ent_InitRecord(DBT_ELEMENT, &e);
-        e.elemType = ELEM_SOLID;
-        e.topology = TOPO_BRICK8;
-        for (int32_t i = 0; i < 8; i++) e.node[i] = (id - 1) % (nodes - 8) + 1 + i;
-        int32_t at = id;
-        Db_Write(at, &e);
-    }
-    return true;
-}
-
 double ReaderRead(const std::string& dir, const std::string& path, int32_t nodes, int32_t elements, int32_t* sets)
 {
-    const std::string model = dir + "/ansys_rst_read.mod";
-    if (!NewModel(model, nodes, elements)) return -1;
-    const double t0 = Now();
-    Ans_ReadResults(true, path.c_str());
-    const double t = Now() - t0;
-    *sets = Db_Header()->recordCount[DBT_OUTPUT_SET];
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+    return ResBench_TimeInModel(
+        dir + "/ansys_rst_read.mod", [&] { return ResBench_WriteNodesAndBricks(nodes, elements); },
+        [&] { Ans_ReadResults(true, path.c_str()); }, [&] { *sets = ResBench_OutputSets(); });
 }
 
 // The output store's share: the same sets, vectors and values stored without the file.
 double StoreOnly(const std::string& dir, int32_t nodes, int32_t sets, int32_t elements)
 {
-    const std::string model = dir + "/ansys_rst_store.mod";
-    if (!NewModel(model, nodes, elements)) return -1;
-    const double t0 = Now();
-    std::vector<int32_t> stress(94);
-    std::vector<double> values(94);
-    for (int32_t step = 1; step <= sets; step++) {
-        const int32_t set = Out_CreateSet(1, 5, step, "Step");
-        Out_AppendSetNotes(set, "bench.rst", true);
-        int32_t disp[3], react[6];
-        for (int32_t j = 0; j < 3; j++) disp[j] = Out_FindOrCreateVector(set, 2 + j, 1, "D");
-        for (int32_t j = 0; j < 6; j++) react[j] = Out_FindOrCreateVector(set, j < 3 ? 52 + j : 53 + j, 3, "R");
-        for (int32_t i = 0; i < 88; i++)
-            stress[(size_t)i] = Out_FindOrCreateVector(set, 70010 + 200 * (i / 11) + i % 11, 4, "S");
-        for (int32_t j = 0; j < 6; j++) stress[(size_t)(88 + j)] = Out_FindOrCreateVector(set, 60010 + j, 4, "S");
-        for (int32_t n = 1; n <= nodes; n++) {
-            const double v[3] = {0.001 * n, 0.5 * step, -0.25 * n};
-            Out_PutEntityValues(3, n, disp, v);
-        }
-        for (int32_t n = 1; n <= nodes; n += 10) {
-            const double v[6] = {1.0 * n, 0, 0, 0, 0, 0};
-            Out_PutEntityValues(6, n, react, v);
-        }
-        for (int32_t e = 0; e < elements; e++) {
-            for (int32_t i = 0; i < 94; i++) values[(size_t)i] = e + 0.01 * i + step;
-            Out_PutEntityValues(94, e + 1, stress.data(), values.data());
-        }
-    }
-    for (int32_t set = 1; set <= sets; set++) Out_RunCleanup(set, true, true, true);
-    const double t = Now() - t0;
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+    return ResBench_TimeInModel(
+        dir + "/ansys_rst_store.mod", [&] { return ResBench_WriteNodesAndBricks(nodes, elements); },
+        [&] {
+            std::vector<int32_t> stress(94);
+            std::vector<double> values(94);
+            for (int32_t step = 1; step <= sets; step++) {
+                const int32_t set = Out_CreateSet(1, 5, step, "Step");
+                Out_AppendSetNotes(set, "bench.rst", true);
+                int32_t disp[3], react[6];
+                for (int32_t j = 0; j < 3; j++) disp[j] = Out_FindOrCreateVector(set, 2 + j, 1, "D");
+                for (int32_t j = 0; j < 6; j++) react[j] = Out_FindOrCreateVector(set, j < 3 ? 52 + j : 53 + j, 3, "R");
+                for (int32_t i = 0; i < 88; i++)
+                    stress[(size_t)i] = Out_FindOrCreateVector(set, 70010 + 200 * (i / 11) + i % 11, 4, "S");
+                for (int32_t j = 0; j < 6; j++)
+                    stress[(size_t)(88 + j)] = Out_FindOrCreateVector(set, 60010 + j, 4, "S");
+                for (int32_t n = 1; n <= nodes; n++) {
+                    const double v[3] = {0.001 * n, 0.5 * step, -0.25 * n};
+                    Out_PutEntityValues(3, n, disp, v);
+                }
+                for (int32_t n = 1; n <= nodes; n += 10) {
+                    const double v[6] = {1.0 * n, 0, 0, 0, 0, 0};
+                    Out_PutEntityValues(6, n, react, v);
+                }
+                for (int32_t e = 0; e < elements; e++) {
+                    for (int32_t i = 0; i < 94; i++) values[(size_t)i] = e + 0.01 * i + step;
+                    Out_PutEntityValues(94, e + 1, stress.data(), values.data());
+                }
+            }
+            for (int32_t set = 1; set <= sets; set++) Out_RunCleanup(set, true, true, true);
+        });
 }
 
 }  // namespace
@@ -179,20 +119,14 @@ int main(int argc, char** argv)
     uint64_t sum = 0;
     int32_t made = 0;
     for (int32_t run = 0; run < 3; run++) {
-        const double r = RawRead(path, &sum);
+        const double r = ResBench_RawRead({path}, &sum);
         const double o = ReaderRead(dir, path, nodes, elements, &made);
         const double s = StoreOnly(dir, nodes, sets, elements);
-        if (r > 0 && r < raw) raw = r;
-        if (o > 0 && o < read) read = o;
-        if (s > 0 && s < store) store = s;
+        ResBench_KeepBest(&raw, r);
+        ResBench_KeepBest(&read, o);
+        ResBench_KeepBest(&store, s);
     }
-    FILE* f = fopen(path.c_str(), "rb");
-    long bytes = 0;
-    if (f) {
-        fseek(f, 0, SEEK_END);
-        bytes = ftell(f);
-        fclose(f);
-    }
+    const int64_t bytes = ResBench_FileBytes(path);
     unlink(path.c_str());
     rmdir(dir.c_str());
     if (made != sets) {

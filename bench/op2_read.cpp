@@ -11,23 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/db/db.h"
-#include "core/db/model_direct.h"
-#include "core/entity_types.h"
+#include "bench/results_bench.h"
 #include "core/msg/message_output.h"
 #include "interfaces/nastran/op2_reader.h"
-#include "platform/cfb/cfb.h"
 #include "tests/support/op2_writer.h"
 
 namespace {
-
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 bool WriteFile(const std::string& path, int32_t grids, int32_t subcases)
 {
@@ -85,7 +79,7 @@ bool WriteElementFile(const std::string& path, int32_t elements, int32_t subcase
 
 double RawRead(const std::string& path, uint64_t* sum)
 {
-    const double t0 = Now();
+    const double t0 = ResBench_Now();
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return -1;
     std::vector<uint32_t> buf(1 << 18);
@@ -95,29 +89,21 @@ double RawRead(const std::string& path, uint64_t* sum)
         for (size_t i = 0; i < n; i++) s += buf[i];
     fclose(f);
     *sum = s;
-    return Now() - t0;
+    return ResBench_Now() - t0;
 }
 
 double ReaderRead(const std::string& dir, const std::string& path)
 {
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    const std::string model = dir + "/op2_read.mod";
-    if (!ModelDirect_Create(model.c_str(), &settings)) return -1;
-    const double t0 = Now();
-    Op2_ReadFile(path.c_str(), 0);
-    const double t = Now() - t0;
-    const int32_t sets = Db_Header()->recordCount[DBT_OUTPUT_SET];
-    ModelDirect_Close(false);
-    unlink(model.c_str());
+    int32_t sets = 0;
+    const double t = ResBench_TimeInModel(
+        dir + "/op2_read.mod", [] { return true; }, [&] { Op2_ReadFile(path.c_str(), 0); },
+        [&] { sets = ResBench_OutputSets(); });
     return sets > 0 ? t : -1;
 }
 
 double PeerRead(const std::string& script, const std::string& path)
 {
-    const double t0 = Now();
+    const double t0 = ResBench_Now();
     const pid_t pid = fork();
     if (pid == 0) {
         if (FILE* devnull = freopen("/dev/null", "w", stdout)) (void)devnull;
@@ -126,7 +112,7 @@ double PeerRead(const std::string& script, const std::string& path)
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    const double t = Now() - t0;
+    const double t = ResBench_Now() - t0;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
 }
 

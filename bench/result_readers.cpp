@@ -14,25 +14,22 @@
 // marc_ratio=R2" (read over raw, best of the runs).
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/results_bench.h"
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/records/element_record.h"
-#include "core/records/node_record.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "interfaces/lsdyna/lsd_results.h"
 #include "interfaces/marc/marc_results.h"
-#include "platform/cfb/cfb.h"
 #include "results/output_bulk.h"
 #include "results/output_cleanup.h"
 #include "results/output_store.h"
@@ -42,8 +39,6 @@ namespace {
 constexpr int32_t kBenchNodes = 1001;
 constexpr int32_t kBenchBeamWords = 6;
 constexpr int64_t kBenchPartBytes = 256ll << 20;
-
-double BenchNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // The family as one stream cut into files of kBenchPartBytes.
 struct BenchFamily {
@@ -125,83 +120,51 @@ bool WriteDatabase(BenchFamily* fam, int32_t beams, int32_t states)
     return fam->Put(&end, 4) && fam->Close();
 }
 
-double RawRead(const std::vector<std::string>& paths, uint64_t* sum)
-{
-    const double t0 = BenchNow();
-    std::vector<unsigned char> buf(1 << 20);
-    uint64_t s = 0;
-    for (const std::string& path : paths) {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (f == nullptr) return -1;
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
-            for (size_t i = 0; i < n; i++) s += buf[i];
-        std::fclose(f);
-    }
-    *sum = s;
-    return BenchNow() - t0;
-}
-
 // A model that holds the database's nodes and beams, built by the reader itself.
-bool NewModel(const std::string& model, const std::string& base)
+bool NewModel(const std::string& base)
 {
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(model.c_str());
-    if (!ModelDirect_Create(model.c_str(), &settings)) return false;
     Dyna_ReadResults(0, base.c_str(), true);
     return Db_Header()->recordCount[DBT_ELEMENT] > 0;
 }
 
 double ReaderRead(const std::string& dir, const std::string& base, int32_t* sets)
 {
-    const std::string model = dir + "/result_readers.mod";
-    if (!NewModel(model, base)) return -1;
-    const double t0 = BenchNow();
-    Dyna_ReadResults(0, base.c_str(), false);
-    const double t = BenchNow() - t0;
-    *sets = Db_Header()->recordCount[DBT_OUTPUT_SET];
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+    return ResBench_TimeInModel(
+        dir + "/result_readers.mod", [&] { return NewModel(base); }, [&] { Dyna_ReadResults(0, base.c_str(), false); },
+        [&] { *sets = ResBench_OutputSets(); });
 }
 
 double StoreOnly(const std::string& dir, const std::string& base, int32_t beams, int32_t states)
 {
-    const std::string model = dir + "/result_readers_store.mod";
-    if (!NewModel(model, base)) return -1;
-    const double t0 = BenchNow();
-    {
-        OutBulkScope bulk;
-        std::vector<int32_t> nodeIds(kBenchNodes), beamIds((size_t)beams);
-        for (int32_t n = 0; n < kBenchNodes; n++) nodeIds[(size_t)n] = n + 1;
-        for (int32_t b = 0; b < beams; b++) beamIds[(size_t)b] = b + 1;
-        std::vector<float> nodal(kBenchNodes), values((size_t)beams);
-        static constexpr int32_t kBeamVectors[kBenchBeamWords] = {3022, 3018, 3019, 3014, 3015, 3024};
-        for (int32_t s = 0; s < states; s++) {
-            const int32_t set = Out_CreateSet(9, 28, 0.001 * (s + 1), "Step");
-            Out_AppendSetNotes(set, base.c_str(), true);
-            for (int32_t c = 0; c < 3; c++) {
-                for (int32_t n = 0; n < kBenchNodes; n++) nodal[(size_t)n] = c == 0 ? 0.01f * (float)s : 0.0f;
-                Out_PutIdValuePairs(kBenchNodes, Out_FindOrCreateVector(set, 2 + c, 1, "T"), nodeIds.data(),
-                                    nodal.data());
+    return ResBench_TimeInModel(
+        dir + "/result_readers_store.mod", [&] { return NewModel(base); },
+        [&] {
+            {
+                OutBulkScope bulk;
+                std::vector<int32_t> nodeIds(kBenchNodes), beamIds((size_t)beams);
+                for (int32_t n = 0; n < kBenchNodes; n++) nodeIds[(size_t)n] = n + 1;
+                for (int32_t b = 0; b < beams; b++) beamIds[(size_t)b] = b + 1;
+                std::vector<float> nodal(kBenchNodes), values((size_t)beams);
+                static constexpr int32_t kBeamVectors[kBenchBeamWords] = {3022, 3018, 3019, 3014, 3015, 3024};
+                for (int32_t s = 0; s < states; s++) {
+                    const int32_t set = Out_CreateSet(9, 28, 0.001 * (s + 1), "Step");
+                    Out_AppendSetNotes(set, base.c_str(), true);
+                    for (int32_t c = 0; c < 3; c++) {
+                        for (int32_t n = 0; n < kBenchNodes; n++) nodal[(size_t)n] = c == 0 ? 0.01f * (float)s : 0.0f;
+                        Out_PutIdValuePairs(kBenchNodes, Out_FindOrCreateVector(set, 2 + c, 1, "T"), nodeIds.data(),
+                                            nodal.data());
+                    }
+                    for (int32_t w = 0; w < kBenchBeamWords; w++) {
+                        for (int32_t b = 0; b < beams; b++)
+                            values[(size_t)b] = (float)(((size_t)b * kBenchBeamWords + w) % 1000) + (float)s;
+                        Out_PutIdValuePairs(beams, Out_FindOrCreateVector(set, kBeamVectors[w], 3, "B"), beamIds.data(),
+                                            values.data());
+                    }
+                }
+                bulk.End();
             }
-            for (int32_t w = 0; w < kBenchBeamWords; w++) {
-                for (int32_t b = 0; b < beams; b++)
-                    values[(size_t)b] = (float)(((size_t)b * kBenchBeamWords + w) % 1000) + (float)s;
-                Out_PutIdValuePairs(beams, Out_FindOrCreateVector(set, kBeamVectors[w], 3, "B"), beamIds.data(),
-                                    values.data());
-            }
-        }
-        bulk.End();
-    }
-    for (int32_t id : Db_Ids(DBT_OUTPUT_SET)) Out_RunCleanup(id, true, true, true);
-    const double t = BenchNow() - t0;
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+            for (int32_t id : Db_Ids(DBT_OUTPUT_SET)) Out_RunCleanup(id, true, true, true);
+        });
 }
 
 // ---- the MARC post file ----
@@ -252,20 +215,9 @@ bool WriteT16(const std::string& path, int32_t elements, int32_t increments)
 
 // A model of the post file's nodes and bricks, written directly (the reader's mesh check of a
 // million bricks is not what is measured).
-bool MarcModel(const std::string& model, int32_t elements)
+bool MarcModel(int32_t elements)
 {
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(model.c_str());
-    if (!ModelDirect_Create(model.c_str(), &settings)) return false;
-    for (int32_t id = 1; id <= kBenchNodes; id++) {
-        NodeRecord n;
-        Ent_InitRecord(DBT_NODE, &n);
-        n.x = id;
-        Db_Write(id, &n);
-    }
+    ResBench_WriteNodes(kBenchNodes);
     for (int32_t id = 1; id <= elements; id++) {
         ElementRecord e;
         Ent_InitRecord(DBT_ELEMENT, &e);
@@ -279,50 +231,42 @@ bool MarcModel(const std::string& model, int32_t elements)
 
 double MarcRead(const std::string& dir, const std::string& path, int32_t elements, int32_t* sets)
 {
-    const std::string model = dir + "/result_readers_marc.mod";
-    if (!MarcModel(model, elements)) return -1;
-    const double t0 = BenchNow();
-    Marc_ReadResults(nullptr, path.c_str(), false);
-    const double t = BenchNow() - t0;
-    *sets = Db_Header()->recordCount[DBT_OUTPUT_SET];
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+    return ResBench_TimeInModel(
+        dir + "/result_readers_marc.mod", [&] { return MarcModel(elements); },
+        [&] { Marc_ReadResults(nullptr, path.c_str(), false); }, [&] { *sets = ResBench_OutputSets(); });
 }
 
 double MarcStoreOnly(const std::string& dir, const std::string& path, int32_t elements, int32_t increments)
 {
-    const std::string model = dir + "/result_readers_marc_store.mod";
-    if (!MarcModel(model, elements)) return -1;
-    const double t0 = BenchNow();
-    {
-        OutBulkScope bulk;
-        std::vector<int32_t> nodeIds(kBenchNodes), elemIds((size_t)elements);
-        for (int32_t n = 0; n < kBenchNodes; n++) nodeIds[(size_t)n] = n + 1;
-        for (int32_t e = 0; e < elements; e++) elemIds[(size_t)e] = e + 1;
-        std::vector<float> nodal(kBenchNodes), values((size_t)elements);
-        for (int32_t inc = 0; inc < increments; inc++) {
-            const int32_t set = Out_CreateSet(1, 29, 0.001 * (inc + 1), "Step");
-            Out_AppendSetNotes(set, path.c_str(), true);
-            for (int32_t w = 0; w < 6; w++) {
-                for (int32_t e = 0; e < elements; e++)
-                    values[(size_t)e] = (float)(((size_t)e * 6 + w) % 1000) + (float)inc;
-                Out_PutIdValuePairs(elements, Out_FindOrCreateVector(set, 60010 + w, 4, "S"), elemIds.data(),
-                                    values.data());
+    return ResBench_TimeInModel(
+        dir + "/result_readers_marc_store.mod", [&] { return MarcModel(elements); },
+        [&] {
+            {
+                OutBulkScope bulk;
+                std::vector<int32_t> nodeIds(kBenchNodes), elemIds((size_t)elements);
+                for (int32_t n = 0; n < kBenchNodes; n++) nodeIds[(size_t)n] = n + 1;
+                for (int32_t e = 0; e < elements; e++) elemIds[(size_t)e] = e + 1;
+                std::vector<float> nodal(kBenchNodes), values((size_t)elements);
+                for (int32_t inc = 0; inc < increments; inc++) {
+                    const int32_t set = Out_CreateSet(1, 29, 0.001 * (inc + 1), "Step");
+                    Out_AppendSetNotes(set, path.c_str(), true);
+                    for (int32_t w = 0; w < 6; w++) {
+                        for (int32_t e = 0; e < elements; e++)
+                            values[(size_t)e] = (float)(((size_t)e * 6 + w) % 1000) + (float)inc;
+                        Out_PutIdValuePairs(elements, Out_FindOrCreateVector(set, 60010 + w, 4, "S"), elemIds.data(),
+                                            values.data());
+                    }
+                    for (int32_t c = 0; c < 3; c++) {
+                        for (int32_t n = 0; n < kBenchNodes; n++)
+                            nodal[(size_t)n] = 0.001f * (float)(n * 3 + c) + (float)inc;
+                        Out_PutIdValuePairs(kBenchNodes, Out_FindOrCreateVector(set, 2 + c, 1, "T"), nodeIds.data(),
+                                            nodal.data());
+                    }
+                }
+                bulk.End();
             }
-            for (int32_t c = 0; c < 3; c++) {
-                for (int32_t n = 0; n < kBenchNodes; n++) nodal[(size_t)n] = 0.001f * (float)(n * 3 + c) + (float)inc;
-                Out_PutIdValuePairs(kBenchNodes, Out_FindOrCreateVector(set, 2 + c, 1, "T"), nodeIds.data(),
-                                    nodal.data());
-            }
-        }
-        bulk.End();
-    }
-    for (int32_t id : Db_Ids(DBT_OUTPUT_SET)) Out_RunCleanup(id, true, true, true);
-    const double t = BenchNow() - t0;
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+            for (int32_t id : Db_Ids(DBT_OUTPUT_SET)) Out_RunCleanup(id, true, true, true);
+        });
 }
 
 }  // namespace
@@ -348,35 +292,25 @@ int main(int argc, char** argv)
     uint64_t sum = 0, msum = 0;
     int32_t made = 0, mmade = 0;
     for (int32_t run = 0; run < 3; run++) {
-        const double r = RawRead(fam.paths, &sum);
+        const double r = ResBench_RawRead(fam.paths, &sum);
         const double o = ReaderRead(dir, fam.base, &made);
         const double s = StoreOnly(dir, fam.base, beams, states);
-        if (r > 0 && r < raw) raw = r;
-        if (o > 0 && o < read) read = o;
-        if (s > 0 && s < store) store = s;
-        const double mr = RawRead({t16}, &msum);
+        ResBench_KeepBest(&raw, r);
+        ResBench_KeepBest(&read, o);
+        ResBench_KeepBest(&store, s);
+        const double mr = ResBench_RawRead({t16}, &msum);
         const double mo = MarcRead(dir, t16, beams, &mmade);
         const double ms = MarcStoreOnly(dir, t16, beams, states);
-        if (mr > 0 && mr < mraw) mraw = mr;
-        if (mo > 0 && mo < mread) mread = mo;
-        if (ms > 0 && ms < mstore) mstore = ms;
+        ResBench_KeepBest(&mraw, mr);
+        ResBench_KeepBest(&mread, mo);
+        ResBench_KeepBest(&mstore, ms);
     }
     int64_t bytes = 0;
     for (const std::string& p : fam.paths) {
-        FILE* f = std::fopen(p.c_str(), "rb");
-        if (f != nullptr) {
-            std::fseek(f, 0, SEEK_END);
-            bytes += std::ftell(f);
-            std::fclose(f);
-        }
+        bytes += ResBench_FileBytes(p);
         unlink(p.c_str());
     }
-    int64_t mbytes = 0;
-    if (FILE* f = std::fopen(t16.c_str(), "rb")) {
-        std::fseek(f, 0, SEEK_END);
-        mbytes = std::ftell(f);
-        std::fclose(f);
-    }
+    const int64_t mbytes = ResBench_FileBytes(t16);
     unlink(t16.c_str());
     rmdir(dir.c_str());
     if (made != states || mmade != states) {

@@ -11,32 +11,22 @@
 // raw; best of the runs).
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/db/db.h"
+#include "bench/results_bench.h"
 #include "core/db/db_typed.h"
-#include "core/db/model_direct.h"
 #include "core/entity_types.h"
-#include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
-#include "core/records/node_record.h"
 #include "interfaces/sap4/sap_results.h"
-#include "platform/cfb/cfb.h"
 #include "results/output_bulk.h"
 #include "results/output_cleanup.h"
 #include "results/output_store.h"
 #include "tests/support/sap_results_writer.h"
 
 namespace {
-
-double SapBench_Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 double SapBench_Value(int32_t node, int32_t c, int32_t k) { return 0.001 * node + c + 0.1 * k; }
 
@@ -61,77 +51,44 @@ bool SapBench_WriteFile(const std::string& path, int32_t nodes, int32_t cases)
     return std::fclose(f) == 0 && ok;
 }
 
-double SapBench_RawRead(const std::string& path, uint64_t* sum)
-{
-    const double t0 = SapBench_Now();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return -1;
-    std::vector<unsigned char> buf(1 << 20);
-    size_t n;
-    uint64_t s = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
-        for (size_t i = 0; i < n; i++) s += buf[i];
-    std::fclose(f);
-    *sum = s;
-    return SapBench_Now() - t0;
-}
-
-bool SapBench_NewModel(const std::string& model, int32_t nodes)
-{
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(model.c_str());
-    if (!ModelDirect_Create(model.c_str(), &settings)) return false;
-    for (int32_t id = 1; id <= nodes; id++) {
-        NodeRecord n;
-        Ent_InitRecord(DBT_NODE, &n);
-        n.x = id;
-        Db_Write(id, &n);
-    }
-    return true;
-}
-
 double SapBench_ReaderRead(const std::string& dir, const std::string& path, int32_t nodes, int32_t* sets)
 {
-    const std::string model = dir + "/sap_results_read.mod";
-    if (!SapBench_NewModel(model, nodes)) return -1;
-    const double t0 = SapBench_Now();
-    const SapResultsStatus status = Sap_ReadResultsFile(path.c_str(), nullptr);
-    const double t = SapBench_Now() - t0;
-    *sets = status == SAP_RESULTS_READ ? Db_CountRecords(DBT_OUTPUT_SET) : -1;
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+    SapResultsStatus status = SAP_RESULTS_READ;
+    return ResBench_TimeInModel(
+        dir + "/sap_results_read.mod",
+        [&] {
+            ResBench_WriteNodes(nodes);
+            return true;
+        },
+        [&] { status = Sap_ReadResultsFile(path.c_str(), nullptr); },
+        [&] { *sets = status == SAP_RESULTS_READ ? Db_CountRecords(DBT_OUTPUT_SET) : -1; });
 }
 
 double SapBench_StoreOnly(const std::string& dir, int32_t nodes, int32_t cases)
 {
-    const std::string model = dir + "/sap_results_store.mod";
-    if (!SapBench_NewModel(model, nodes)) return -1;
-    const double t0 = SapBench_Now();
-    {
-        OutBulkScope bulk;
-        std::vector<int32_t> sets, dataSets;
-        for (int32_t c = 1; c <= cases; ++c) {
-            sets.push_back(Out_CreateSet(1, 18, 0, "SAP4 Case"));
-            Out_AppendSetNotes(sets.back(), "bench.011", true);
-            for (int32_t k : {2, 3, 4, 6, 7, 8}) dataSets.push_back(Out_FindOrCreateVector(sets.back(), k, 1, "D"));
-        }
-        double v[6];
-        for (int32_t n = 1; n <= nodes; ++n)
+    return ResBench_TimeInModel(
+        dir + "/sap_results_store.mod",
+        [&] {
+            ResBench_WriteNodes(nodes);
+            return true;
+        },
+        [&] {
+            OutBulkScope bulk;
+            std::vector<int32_t> sets, dataSets;
             for (int32_t c = 1; c <= cases; ++c) {
-                for (int32_t k = 0; k < 6; ++k) v[k] = SapBench_Value(n, c, k);
-                Out_PutEntityValues(6, n, &dataSets[6 * static_cast<size_t>(c - 1)], v);
+                sets.push_back(Out_CreateSet(1, 18, 0, "SAP4 Case"));
+                Out_AppendSetNotes(sets.back(), "bench.011", true);
+                for (int32_t k : {2, 3, 4, 6, 7, 8}) dataSets.push_back(Out_FindOrCreateVector(sets.back(), k, 1, "D"));
             }
-        bulk.End();
-        for (int32_t s : sets) Out_RunCleanup(s, true, true, true);
-    }
-    const double t = SapBench_Now() - t0;
-    ModelDirect_Close(false);
-    unlink(model.c_str());
-    return t;
+            double v[6];
+            for (int32_t n = 1; n <= nodes; ++n)
+                for (int32_t c = 1; c <= cases; ++c) {
+                    for (int32_t k = 0; k < 6; ++k) v[k] = SapBench_Value(n, c, k);
+                    Out_PutEntityValues(6, n, &dataSets[6 * static_cast<size_t>(c - 1)], v);
+                }
+            bulk.End();
+            for (int32_t s : sets) Out_RunCleanup(s, true, true, true);
+        });
 }
 
 }  // namespace
@@ -151,20 +108,14 @@ int main(int argc, char** argv)
     uint64_t sum = 0;
     int32_t made = 0;
     for (int32_t run = 0; run < 3; run++) {
-        const double r = SapBench_RawRead(path, &sum);
+        const double r = ResBench_RawRead({path}, &sum);
         const double o = SapBench_ReaderRead(dir, path, nodes, &made);
         const double s = SapBench_StoreOnly(dir, nodes, cases);
-        if (r > 0 && r < raw) raw = r;
-        if (o > 0 && o < read) read = o;
-        if (s > 0 && s < store) store = s;
+        ResBench_KeepBest(&raw, r);
+        ResBench_KeepBest(&read, o);
+        ResBench_KeepBest(&store, s);
     }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    long bytes = 0;
-    if (f) {
-        std::fseek(f, 0, SEEK_END);
-        bytes = std::ftell(f);
-        std::fclose(f);
-    }
+    const int64_t bytes = ResBench_FileBytes(path);
     unlink(path.c_str());
     rmdir(dir.c_str());
     if (made != cases) {

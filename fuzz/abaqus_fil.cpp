@@ -18,25 +18,12 @@
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
 
 namespace {
-char g_model[64];
-char g_file[64];
-
 void Put(int32_t type, int32_t id, void* rec) { Db_WriteBytes(type, id, rec, 0); }
-
-bool NewModel()
-{
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(g_model);
-    return ModelDirect_Create(g_model, &settings);
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -44,18 +31,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     Abq_FilPresetDefaultAnswer(1);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_abqfil_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_abqfil_%d.fil", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("abqfil", "fil");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    if (!NewModel()) return 0;
+    if (!FuzzFrame_WriteInput(data, size)) return 0;
+    if (!FuzzFrame_CreateModel()) return 0;
     CsysRecord cyl;
     Ent_InitRecord(DBT_CSYS, &cyl);
     cyl.kind = CSYS_CYL;
@@ -76,11 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Put(DBT_ELEMENT, 1, &e);
     Abq_ReadResults(true, g_file, false);
     ModelDirect_Close(false);
-    if (NewModel()) {
+    if (FuzzFrame_CreateModel()) {
         Abq_ReadResults(true, g_file, true);
         ModelDirect_Close(false);
     }
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_RemoveFiles();
     return 0;
 }

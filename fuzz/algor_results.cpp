@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
@@ -18,13 +17,11 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/algor/algor_results.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
 
 namespace {
-char g_model[64];
-char g_file[64];
 
 void AlgorFuzzElement(int32_t id, int32_t type, int32_t topology, int32_t property, const int32_t* nodes, int32_t count)
 {
@@ -42,23 +39,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Win_SetHeadlessQuiet(true);
     Msg_SetConsoleEcho(false);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_algres_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_algres_%d.bin", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("algres", "bin");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(g_model);
-    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    if (!FuzzFrame_WriteInput(data, size)) return 0;
+    if (!FuzzFrame_CreateModel()) return 0;
     for (int32_t id = 1; id <= 20; id++) {
         NodeRecord n;
         Ent_InitRecord(DBT_NODE, &n);
@@ -86,8 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool centroids = size > 0 && (data[0] & 1) != 0;
     Algor_ReadResultFiles(g_file, nullptr, centroids);
     Algor_ReadResultFiles(nullptr, g_file, centroids);
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_End();
     return 0;
 }

@@ -7,45 +7,31 @@
 #include <cstring>
 
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
 #include "core/util/line_reader.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/ansys/ansys_reader.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
-
-namespace {
-char g_model[64];
-char g_file[64];
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_anf_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_anf_%d.anf", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("anf", "anf");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Txt_ResetReader();
-    Ans_ReadModelReset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    if (!FuzzFrame_WriteInput(data, size)) return 0;
+    const auto resets = [] {
+        Txt_ResetReader();
+        Ans_ReadModelReset();
+    };
+    if (!FuzzFrame_CreateModel(resets)) return 0;
     WinNull_Reset();
     Ans_ReadAnfSimpleFrom(g_file);
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_End();
     return 0;
 }

@@ -8,42 +8,27 @@
 #include <vector>
 
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/util/line_reader.h"
-#include "platform/cfb/cfb.h"
+#include "fuzz/fuzz_frame.h"
 #include "platform/win/win.h"
 #include "results/output_csv.h"
-
-namespace {
-char g_model[64];
-char g_file[64];
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_csv_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_csv_%d.csv", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("csv", "csv");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Txt_ResetReader();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    if (!FuzzFrame_WriteInput(data + 1, size - 1)) return 0;
+    if (!FuzzFrame_CreateModel([] { Txt_ResetReader(); })) return 0;
     for (int32_t type : {DBT_NODE, DBT_ELEMENT}) {
         std::vector<uint8_t> blank(static_cast<size_t>(Db_RecordSize(type)), 0);
         for (int32_t id = 1; id <= 2; id++) {
@@ -55,8 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const OutCsvReadOptions options{
         (o & 1) != 0, (o & 2) != 0, false, (o & 8) != 0, (o & 4) != 0 ? DBT_ELEMENT : DBT_NODE, OUT_CSV_FIRST_VECTOR};
     Out_ReadCsvFile(g_file, &options, nullptr);
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_End();
     return 0;
 }

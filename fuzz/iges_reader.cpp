@@ -8,18 +8,15 @@
 #include <cstdio>
 
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
 #include "core/util/line_reader.h"
-#include "platform/cfb/cfb.h"
+#include "fuzz/fuzz_frame.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "solids/iges/iges_reader.h"
 #include "solids/binding/engine_binding.h"
 
 namespace {
-char g_model[64];
-char g_file[64];
 constexpr size_t MAX_INPUT = 48 * 1024;
 }  // namespace
 
@@ -29,8 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Msg_SetConsoleEcho(false);
     Kernel_SetLibraryFolder("/nonexistent/tarko-fuzz-engines");
     Kernel_SetGeometrySwitch(true);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_iges_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_iges_%d.igs", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("iges", "igs");
     return 0;
 }
 
@@ -42,20 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     o.geometryOnly = (data[0] & 2) != 0;
     o.surfaces = (data[0] & 4) == 0;
     o.mergePoints = (data[0] & 8) != 0;
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    if (!FuzzFrame_WriteInput(data + 1, size - 1)) return 0;
+    if (!FuzzFrame_CreateModel()) return 0;
     WinNull_Reset();
     Txt_ResetReader();
     Iges_ReadFile(g_file, o, nullptr);
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_End();
     return 0;
 }

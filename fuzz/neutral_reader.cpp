@@ -8,24 +8,17 @@
 #include <cstring>
 
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neutral_file.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
-
-namespace {
-char g_model[64];
-char g_file[64];
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_neu_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_neu_%d.neu", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("neu", "neu");
     return 0;
 }
 
@@ -37,11 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (data[0] & 1) std::fwrite(NEU_BINARY_MAGIC, 1, NEU_MAGIC_BYTES, f);
     std::fwrite(data + 1, 1, size - 1, f);
     std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    if (!FuzzFrame_CreateModel()) return 0;
     Db_SetTracking(true, false);
     NeutralReadOptions o{};
     o.geometry = 1;
@@ -49,8 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     o.output = 1;
     o.idOffset = (data[0] & 2) ? 10 : 0;
     Neu_ReadFile(g_file, &o);
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_End();
     return 0;
 }

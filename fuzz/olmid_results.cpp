@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list_records.h"
@@ -18,14 +17,12 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/olmid/olm_read_internal.h"
 #include "interfaces/olmid/olmid_results.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
 
 namespace {
-char g_model[64];
-char g_file[64];
 
 void Put(int32_t type, int32_t id, void* rec, int32_t set = SET_MAIN) { Db_WriteBytes(type, id, rec, 0, set); }
 
@@ -46,23 +43,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Win_SetHeadlessQuiet(true);
     Msg_SetConsoleEcho(false);
     Olm_PresetDefaultAnswer(1);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_olmres_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_olmres_%d.res", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("olmres", "res");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(g_model);
-    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    if (!FuzzFrame_WriteInput(data, size)) return 0;
+    if (!FuzzFrame_CreateModel()) return 0;
     for (int32_t id = 1; id <= 20; id++) {
         NodeRecord n;
         Ent_InitRecord(DBT_NODE, &n);
@@ -85,8 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PutElement(4, ELEM_RIGID, TOPO_RIGID, rigid, 1, 9);
     Olm_ReadResults(g_file);
     if (Db_Header()->recordCount[OLM_MAP_TYPE] != 0) std::abort();
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_End();
     return 0;
 }

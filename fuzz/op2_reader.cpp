@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
@@ -17,13 +16,11 @@
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/nastran/op2_reader.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
 
 namespace {
-char g_model[64];
-char g_file[64];
 
 void Put(int32_t type, int32_t id, void* rec) { Db_WriteBytes(type, id, rec, 0); }
 }  // namespace
@@ -34,22 +31,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Msg_SetConsoleEcho(false);
     // Nonlinear blocks are read, so that their layouts are reached too.
     Op2_PresetNonlinearAnswer(1);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_op2_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_op2_%d.op2", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("op2", "op2");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    if (!FuzzFrame_WriteInput(data, size)) return 0;
+    if (!FuzzFrame_CreateModel()) return 0;
     CsysRecord cyl;
     Ent_InitRecord(DBT_CSYS, &cyl);
     cyl.kind = CSYS_CYL;
@@ -67,8 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     e.node[1] = 2;
     Put(DBT_ELEMENT, 1, &e);
     Op2_ReadFile(g_file, (size > 0 && (data[size - 1] & 1)) ? 26 : 0);
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_End();
     return 0;
 }

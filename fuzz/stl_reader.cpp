@@ -7,44 +7,27 @@
 #include <cstdio>
 
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
 #include "core/util/line_reader.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/cad_files/stl_file.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win_backend.h"
-
-namespace {
-char g_model[64];
-char g_file[64];
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Msg_SetConsoleEcho(false);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_stl_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_stl_%d.stl", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("stl", "stl");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Txt_ResetReader();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    if (!FuzzFrame_WriteInput(data, size)) return 0;
+    if (!FuzzFrame_CreateModel([] { Txt_ResetReader(); })) return 0;
     WinNull_Reset();
     StlImportOptions options;
     options.skipShortEdges = (size & 1) != 0;  // both merge-tolerance rules
     Stl_ReadFile(g_file, options, nullptr);
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_End();
     return 0;
 }

@@ -12,23 +12,16 @@
 #include "app/library.h"
 #include "app/view_library_hooks.h"
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
 #include "core/records/view_record.h"
-#include "platform/cfb/cfb.h"
+#include "fuzz/fuzz_frame.h"
 #include "platform/win/win.h"
-
-namespace {
-char g_model[64];
-char g_file[64];
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_vlib_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_vlib_%d.zub", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("vlib", "zub");
     App_InstallViewLibraryHooks();
     return 0;
 }
@@ -45,19 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char* name = Lib_PreferenceName(LIB_KIND_VIEW);
     if (name == nullptr) return 0;
     std::snprintf(name, 260, "%s", g_file);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    if (!FuzzFrame_CreateModel()) return 0;
     ViewRecord v;
     std::memset(&v, 0x5A, sizeof v);
     ViewRecord before = v;
     int32_t value = 0;
     if (!Lib_ReadEntry(0, LIB_KIND_VIEW, &v, nullptr, &value, 0) && std::memcmp(&v, &before, sizeof v) != 0)
         std::abort();
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_End();
     return 0;
 }

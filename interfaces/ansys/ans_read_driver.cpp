@@ -11,8 +11,8 @@
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
-#include "editing/update/update_database.h"
 #include "interfaces/iface_prompts.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/ansys/ans_read_internal.h"
 #include "interfaces/ansys/ansys_reader.h"
 
@@ -296,21 +296,9 @@ void EndAnsSteps(AnsReaderState* s)
     Ans_CheckEquations();
     if (s->nSkippedElements > 0)
         Msg_Print(MSGF_ERROR, ANS_MSG_ELEMENTS_SKIPPED, 1L * s->nSkippedElements, Shell_EntityTypeName(DBT_ELEMENT));
-    const struct {
-        int32_t count;
-        int32_t type;
-    } counts[] = {{s->nCsys, DBT_CSYS},
-                  {s->nNodes, DBT_NODE},
-                  {s->nProperties, DBT_PROPERTY},
-                  {s->nMaterials, DBT_MATERIAL},
-                  {s->nElements, DBT_ELEMENT},
-                  {s->nLoadSets, DBT_LOAD_SET},
-                  {s->nConstraintSets, DBT_CONSTRAINT_SET}};
-    for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
-    Model_UpdateDatabase(false);
-    if (s->correctionFailed)
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    IfaceRead_Finish(
+        {s->nCsys, s->nNodes, s->nProperties, s->nMaterials, s->nElements, s->nLoadSets, s->nConstraintSets},
+        s->correctionFailed != 0);
 }
 
 }  // namespace
@@ -338,12 +326,7 @@ void Ans_ReadModel(int32_t revision, const char* givenPath)
     g_ans.state = &state;
     g_ans.skippedElements = 0;
     g_depth = 0;
-    bool opened = false;
-    for (int32_t pass = 0; pass < 2; ++pass) {
-        if (!ReadAnsPass(path, pass)) break;  // pass 1 unopenable: what pass 0 read is still completed
-        opened = true;
-        if (!state.ok) break;
-    }
+    const bool opened = IfaceRead_RunPasses(path, 2, ReadAnsPass, &state.ok);
     if (opened) EndAnsSteps(&state);
     Txt_Close();
     g_ans.skippedElements = state.nSkippedElements;

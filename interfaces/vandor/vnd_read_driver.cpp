@@ -16,8 +16,8 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
-#include "editing/update/update_database.h"
 #include "interfaces/iface_prompts.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/vandor/vandor_reader.h"
 #include "interfaces/vandor/vnd_read_internal.h"
 
@@ -148,21 +148,9 @@ void VndEndSteps(VndModelReaderState* s)
     Vnd_CompleteMaterials();
     Vnd_BuildRigidElements();
     if (s->enforcedDisplacement && s->nLoadSets > 1) Msg_Print(MSGF_ERROR, VND_MSG_DISPLACEMENT_CASES);
-    const struct {
-        int32_t count;
-        int32_t type;
-    } counts[] = {{s->nCsys, DBT_CSYS},
-                  {s->nNodes, DBT_NODE},
-                  {s->nProperties, DBT_PROPERTY},
-                  {s->nMaterials, DBT_MATERIAL},
-                  {s->nElements, DBT_ELEMENT},
-                  {s->nLoadSets, DBT_LOAD_SET},
-                  {s->nConstraintSets, DBT_CONSTRAINT_SET}};
-    for (const auto& c : counts) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
-    Model_UpdateDatabase(false);
-    if (s->elementCheckFailed)
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    IfaceRead_Finish(
+        {s->nCsys, s->nNodes, s->nProperties, s->nMaterials, s->nElements, s->nLoadSets, s->nConstraintSets},
+        s->elementCheckFailed != 0);
 }
 
 }  // namespace
@@ -373,12 +361,7 @@ int32_t Vnd_ReadModel(const char* givenPath)
     s.runningLoadId = 1;
     for (int32_t id : Db_Ids(DBT_PROPERTY)) s.propertiesBefore.insert(id);
     g_vndRead.state = state;
-    bool opened = false;
-    for (int32_t pass = 0; pass < 2; ++pass) {
-        if (!VndReadPass(path, pass)) break;
-        opened = true;
-        if (!s.ok) break;
-    }
+    const bool opened = IfaceRead_RunPasses(path, 2, VndReadPass, &s.ok);
     if (opened) VndEndSteps(state);
     Txt_Close();
     g_vndRead.state = nullptr;

@@ -20,6 +20,7 @@
 #include "core/shell.h"
 #include "core/util/line_reader.h"
 #include "interfaces/ansys/ansys_reader.h"
+#include "tests/support/iface_entity_names.h"
 #include "tests/support/scratch_model.h"
 
 class AnsReadTest : public ScratchModelTest {
@@ -31,18 +32,7 @@ protected:
         Shell_ResetHooks();
         ShellHooks h{};
         h.caption = [] { return "Tarko Modeller"; };
-        h.entityTypeName = [](int32_t type) -> const char* {
-            switch (type) {
-            case DBT_NODE: return "Node";
-            case DBT_CSYS: return "Coordinate System";
-            case DBT_ELEMENT: return "Element";
-            case DBT_PROPERTY: return "Property";
-            case DBT_MATERIAL: return "Material";
-            case DBT_LOAD_SET: return "Load Set";
-            case DBT_CONSTRAINT_SET: return "Constraint Set";
-            default: return "Entity";
-            }
-        };
+        h.entityTypeName = IfaceTest_EntityTypeName;
         Shell_InstallHooks(h);
         OpenScratchModel("ansread", 4000);
     }

@@ -4,31 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/text_file.h"
 
 namespace {
-
-std::string AnsEndToEndReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    std::string text;
-    for (char c : s.str())
-        if (c != '\r') text += c;
-    return text;
-}
 
 TEST(AnsEndToEnd, ProgramFileExportsTheFrameThroughDialog192)
 {
     TempFolder dir;
     // The fixture's fourth section value is a product of inertia, which a deck leaves out with an
     // error message; here the 1406 is the torsional constant it stands for.
-    std::string text = AnsEndToEndReadFile(FixtureModelPath("beam_frame.txt"));
+    std::string text = ReadTextFile(FixtureModelPath("beam_frame.txt"));
     const std::string section = "833.333333333333 1406";
     ASSERT_NE(text.find(section), std::string::npos);
     text.replace(text.find(section), section.size(), "833.333333333333 0 1406");
@@ -41,7 +30,7 @@ TEST(AnsEndToEnd, ProgramFileExportsTheFrameThroughDialog192)
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_ansys.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
-    const std::string deck = AnsEndToEndReadFile(dir.File("frame.ans"));
+    const std::string deck = ReadTextFile(dir.File("frame.ans"));
     ASSERT_FALSE(deck.empty()) << run.out << run.err;
     EXPECT_NE(deck.find("/TITLE,Portal frame\n"), std::string::npos) << deck;
     EXPECT_NE(deck.find("ANTYPE,STATIC,NEW\n"), std::string::npos) << deck;
@@ -49,21 +38,12 @@ TEST(AnsEndToEnd, ProgramFileExportsTheFrameThroughDialog192)
     EXPECT_NE(deck.find("EN,10,10,11,"), std::string::npos) << deck;
 
     // The fixture's nodes and the frame's elements as a dump for the independent parse.
-    std::ifstream fixture(FixtureModelPath("beam_frame.txt"));
     std::ofstream dump(dir.File("model.txt"));
-    std::string line;
-    while (std::getline(fixture, line)) {
-        std::istringstream in(line);
-        std::string word;
-        in >> word;
-        if (word == "node") {
-            std::string id, x, y, z;
-            in >> id >> x >> y >> z;
-            dump << "N " << id << " " << x << " " << y << " " << z << "\n";
-        } else if (word == "element") {
-            std::string id, type, topology, property, a, b;
-            in >> id >> type >> topology >> property >> a >> b;
-            dump << "E " << id << " 0 " << a << " " << b;
+    for (const FixtureLineWords& w : ReadFixtureLines(FixtureModelPath("beam_frame.txt"))) {
+        if (w.Word(0) == "node") {
+            dump << "N " << w.Word(1) << " " << w.Word(2) << " " << w.Word(3) << " " << w.Word(4) << "\n";
+        } else if (w.Word(0) == "element") {
+            dump << "E " << w.Word(1) << " 0 " << w.Word(5) << " " << w.Word(6);
             for (int k = 2; k < 20; ++k) dump << " 0";
             dump << "\n";
         }
@@ -90,7 +70,7 @@ TEST(AnsEndToEnd, RenumberingInsideTheCommandIsUndone)
                                           "{~1101}\n{FS}\n#ECHO(done)\n";
     const TarkoRun run = RunTarko(dir.path, {"ids.mod", "-P", "ids.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string deck = AnsEndToEndReadFile(dir.File("ids.ans"));
+    const std::string deck = ReadTextFile(dir.File("ids.ans"));
     EXPECT_NE(deck.find("LOCAL,11,0,1.,0.,0.,"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("LOCAL,5,"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("1000001"), std::string::npos) << deck;
@@ -119,7 +99,7 @@ TEST(AnsEndToEnd, StaticDeckWithALoadStepPerLoadSet)
     const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "analyze_ansys.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("written"), std::string::npos) << run.out;
-    const std::string deck = AnsEndToEndReadFile(dir.File("bracket.ans"));
+    const std::string deck = ReadTextFile(dir.File("bracket.ans"));
     ASSERT_FALSE(deck.empty()) << run.out << run.err;
     EXPECT_NE(deck.find("D,17,UX  ,0.0\n"), std::string::npos) << deck;
     const size_t first = deck.find("F,29,FX,100.\n");

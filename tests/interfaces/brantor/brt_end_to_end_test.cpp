@@ -13,19 +13,9 @@
 #include "tests/interfaces/brantor/brt_fixture.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/text_file.h"
 
 namespace {
-
-std::string BrtEndToEndRead(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    std::string text;
-    for (char c : s.str())
-        if (c != '\r') text += c;
-    return text;
-}
 
 // The lines of a dump that begin with word, cut after the record's ID and its next field.
 std::string BrtDumpLines(const std::string& text, const std::string& word)
@@ -72,7 +62,7 @@ TEST(BrtEndToEnd, ProgramFileWritesThroughDialog106AndReadsTheFileBack)
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "brantor_export.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
-    const std::string deck = BrtEndToEndRead(dir.File("frame.sdn"));
+    const std::string deck = ReadTextFile(dir.File("frame.sdn"));
     ASSERT_FALSE(deck.empty()) << run.out << run.err;
     EXPECT_EQ(deck.rfind("START            386.4\n", 0), 0u) << deck;
     EXPECT_NE(deck.find("\n Wind"), std::string::npos) << deck;

@@ -1,32 +1,23 @@
-// Test fixture of the Brantor tests: a model built from fixture text and opened in process, the
-// writer and reader reset, a fixed clock, the prompts answered in process, the written file's
-// text, a hand-written file read into the open model, and the message lines of the run.
+// Test fixture of the Brantor tests: over the interfaces' common ground, the writer and reader
+// reset, a fixed clock, the prompts answered in process, the written file's text, and a
+// hand-written file read into the open model.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/db/db.h"
-#include "core/db/db_typed.h"
 #include "core/db/model_direct.h"
-#include "core/entity_types.h"
 #include "core/lists/id_list.h"
-#include "core/msg/message_output.h"
-#include "core/record_address.h"
-#include "core/records/element_record.h"
-#include "core/shell.h"
-#include "core/util/deck_output.h"
-#include "core/util/line_reader.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/iface_prompts.h"
-#include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/iface_model_test.h"
 
 // A space frame of six beams, one along each of +X, -X, +Y, -Y, +Z, -Z from the centre node, a
 // tube, two plates, an axisymmetric quadrilateral, three solids (brick, wedge and tetrahedron),
@@ -78,50 +69,17 @@ inline BrtPromptAnswers& BrtAnswers()
     return answers;
 }
 
-class BrtModelTest : public ::testing::Test {
+class BrtModelTest : public IfaceModelTest {
 protected:
-    std::string dir;
-
-    virtual std::string ModelText() { return BRT_FRAME; }
-    virtual void CompleteModel() {}
-    void SetUp() override
+    std::string ModelText() override { return BRT_FRAME; }
+    const char* FolderPattern() const override { return "/tmp/tarko_brt_XXXXXX"; }
+    void ResetInterface() override
     {
-        ModelDirect_Reset();
-        Cfb_Reset();
-        Msg_Reset();
-        IdList_Reset();
         BrantorWriter_Reset();
         BrtReadState_Reset();
-        OutFile_Reset();
-        Txt_ResetReader();
-        Db_RegisterAllRecordSizes();
-        Shell_ResetHooks();
-        setenv("TZ", "UTC", 1);
-        tzset();
-        ShellHooks h{};
-        h.caption = [] { return "Tarko Modeller"; };
-        h.entityTypeName = [](int32_t type) -> const char* {
-            switch (type) {
-            case DBT_NODE: return "Node";
-            case DBT_ELEMENT: return "Element";
-            case DBT_PROPERTY: return "Property";
-            case DBT_MATERIAL: return "Material";
-            case DBT_LOAD_SET: return "Load Set";
-            default: return "Entity";
-            }
-        };
-        Shell_InstallHooks(h);
-        std::string tmpl = "/tmp/tarko_brt_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
-        const std::string mod = dir + "/model.mod";
-        ASSERT_EQ(BuildModelFromText(ModelText(), mod), "");
-        ModelDirect_Reset();
-        Db_RegisterAllRecordSizes();
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
-        CompleteModel();
+    }
+    void SetUpInterface() override
+    {
         Brt_SetWriterClock([] { return static_cast<time_t>(0); });
         BrtAnswers() = BrtPromptAnswers{};
         BrtAnswers().path = dir + "/deck.sdn";
@@ -145,28 +103,6 @@ protected:
         };
         IfacePrompt_InstallHooks(prompts);
     }
-    void TearDown() override
-    {
-        BrantorWriter_Reset();
-        OutFile_Reset();
-        Txt_ResetReader();
-        ModelDirect_Reset();
-        Shell_ResetHooks();
-        Msg_Reset();
-        Cfb_Reset();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string out;
-        for (char c : ss.str())
-            if (c != '\r') out += c;
-        return out;
-    }
     std::string Write(int32_t analysisType, std::vector<int32_t> loadSets = {},
                       std::function<void(BrtWriteOptions*)> options = nullptr)
     {
@@ -183,10 +119,7 @@ protected:
         ModelDirect_Reset();
         const std::string mod = dir + "/back.mod";
         ASSERT_EQ(BuildModelFromText("title \"Back\"\n", mod), "");
-        ModelDirect_Reset();
-        Db_RegisterAllRecordSizes();
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+        OpenModelFile(mod);
     }
     // Reads text as a Brantor file into the open model; the reader's result.
     bool ReadText(const std::string& text)
@@ -195,27 +128,11 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return Brt_ReadModel(path.c_str());
     }
-    std::string Stable(const std::string& text) const
-    {
-        std::string out = text;
-        const std::string mod = dir + "/model.mod";
-        for (size_t at = out.find(mod); at != std::string::npos; at = out.find(mod))
-            out.replace(at, mod.size(), "MODEL");
-        return out;
-    }
     void Compare(const std::string& text, const std::string& golden)
     {
         const std::string path = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/brantor/golden/" + golden;
         if (std::getenv("TARKO_BRT_WRITE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << Stable(text);
         EXPECT_EQ(Stable(text), Read(path)) << golden;
-    }
-    static std::string Messages()
-    {
-        std::string out;
-        char buf[MSG_HISTORY_RECORD_SIZE];
-        for (int32_t n = 1; n <= Msg_LineCount(); ++n)
-            if (Msg_ReadHistoryLine(n, buf)) out += std::string(buf) + "\n";
-        return out;
     }
 };
 

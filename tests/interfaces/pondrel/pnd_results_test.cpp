@@ -3,24 +3,17 @@
 // a declined first file), short and mismatched files read up to their last whole case, and the
 // answers to question 15051.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
-#include "core/db/model_direct.h"
 #include "core/entity_types.h"
-#include "core/lists/id_list.h"
-#include "core/msg/message_output.h"
-#include "core/shell.h"
 #include "interfaces/pondrel/pondrel_results.h"
-#include "platform/cfb/cfb.h"
-#include "tests/support/fixture_model.h"
+#include "tests/support/iface_model_test.h"
 #include "tests/support/output_lookup.h"
 #include "tests/support/pnd_plot_writer.h"
 
@@ -35,37 +28,12 @@ const char* const PND_RESULTS_MODEL =
     "element 12 PLOT_ONLY Line2 0 1 4\nelement 13 BEAM Line2 1 4 5 orient=0,1,0\n"
     "element 20 PLATE Tria3 2 1 2 5\nelement 21 PLATE Quad4 2 2 3 6 5\n";
 
-class PndResultsTest : public ::testing::Test, protected OutputLookup {
+class PndResultsTest : public IfaceModelTest, protected OutputLookup {
 protected:
-    std::string dir;
-    void SetUp() override
-    {
-        ModelDirect_Reset();
-        Cfb_Reset();
-        Msg_Reset();
-        IdList_Reset();
-        PondrelResults_Reset();
-        Db_RegisterAllRecordSizes();
-        std::string tmpl = "/tmp/tarko_pndr_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
-        ASSERT_EQ(BuildModelFromText(PND_RESULTS_MODEL, dir + "/model.mod"), "");
-        ModelDirect_Reset();
-        Db_RegisterAllRecordSizes();
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
-        Deck("UNIT FEET KIP");
-    }
-    void TearDown() override
-    {
-        PondrelResults_Reset();
-        ModelDirect_Reset();
-        Msg_Reset();
-        Cfb_Reset();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
+    std::string ModelText() override { return PND_RESULTS_MODEL; }
+    const char* FolderPattern() const override { return "/tmp/tarko_pndr_XXXXXX"; }
+    void ResetInterface() override { PondrelResults_Reset(); }
+    void SetUpInterface() override { Deck("UNIT FEET KIP"); }
     void Deck(const std::string& unitLine)
     {
         std::ofstream(dir + "/frame") << "PONDREL SPACE\n" << unitLine << "\nJOINT COORDINATES\nFINISH\n";
@@ -97,14 +65,6 @@ protected:
         const bool read = Pnd_ReadResults(&noQuestions, File("").c_str());
         EXPECT_EQ(noQuestions, 0);
         return read;
-    }
-    static std::string Messages()
-    {
-        std::string out;
-        char buf[MSG_HISTORY_RECORD_SIZE];
-        for (int32_t n = 1; n <= Msg_LineCount(); ++n)
-            if (Msg_ReadHistoryLine(n, buf)) out += std::string(buf) + "\n";
-        return out;
     }
 };
 

@@ -1,34 +1,28 @@
 // Test fixture of the Pondrel writer tests: the frame or the plate panel built from fixture text
 // and completed in process with what the text form does not carry (releases, offsets, an
-// orientation node, a rigid link, a member load, a pressure), the writer reset, a fixed clock, the
-// prompts answered in process, and the written file's text.
+// orientation node, a rigid link, a member load, a pressure), over the interfaces' common ground:
+// the writer reset, a fixed clock, the prompts answered in process, and the written file's text.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
-#include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
-#include "core/msg/message_output.h"
-#include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
-#include "core/shell.h"
-#include "core/util/deck_output.h"
 #include "interfaces/cmd/iface_ui_services.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/pondrel/pondrel_writer.h"
-#include "platform/cfb/cfb.h"
-#include "tests/support/fixture_model.h"
+#include "tests/support/iface_model_test.h"
 
 // A frame in the XY plane: two rods, a bar, a tube and seven beams (two on an orientation node),
 // two materials, a section-table and a user property, supports of three kinds, two load sets.
@@ -93,52 +87,15 @@ inline PndPromptAnswers& PndAnswers()
     return answers;
 }
 
-class PndWriteTest : public ::testing::Test {
+class PndWriteTest : public IfaceModelTest {
 protected:
-    std::string dir;
     bool skipComments = false;
 
-    virtual std::string ModelText() { return PND_FRAME; }
-    // What the text form does not carry.
-    virtual void CompleteModel() {}
-    void SetUp() override
+    std::string ModelText() override { return PND_FRAME; }
+    const char* FolderPattern() const override { return "/tmp/tarko_pndw_XXXXXX"; }
+    void ResetInterface() override { PondrelWriter_Reset(); }
+    void SetUpInterface() override
     {
-        ModelDirect_Reset();
-        Cfb_Reset();
-        Msg_Reset();
-        IdList_Reset();
-        PondrelWriter_Reset();
-        OutFile_Reset();
-        Db_RegisterAllRecordSizes();
-        Shell_ResetHooks();
-        setenv("TZ", "UTC", 1);
-        tzset();
-        ShellHooks h{};
-        h.caption = [] { return "Tarko Modeller"; };
-        h.entityTypeName = [](int32_t type) -> const char* {
-            switch (type) {
-            case DBT_NODE: return "Node";
-            case DBT_ELEMENT: return "Element";
-            case DBT_PROPERTY: return "Property";
-            case DBT_MATERIAL: return "Material";
-            case DBT_LOAD_SET: return "Load Set";
-            case DBT_CONSTRAINT_SET: return "Constraint Set";
-            case DBT_CONSTRAINT: return "Constraint";
-            default: return "Entity";
-            }
-        };
-        Shell_InstallHooks(h);
-        std::string tmpl = "/tmp/tarko_pndw_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
-        const std::string mod = dir + "/model.mod";
-        ASSERT_EQ(BuildModelFromText(ModelText(), mod), "");
-        ModelDirect_Reset();
-        Db_RegisterAllRecordSizes();
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
-        CompleteModel();
         InstallHooks();
         PndAnswers() = PndPromptAnswers{};
         PndAnswers().path = dir + "/deck.pnd";
@@ -172,30 +129,8 @@ protected:
         hooks.skipComments = skipComments ? +[] { return true; } : +[] { return false; };
         Pnd_InstallWriterHooks(hooks);
     }
-    void TearDown() override
-    {
-        Iface_InstallUiServices();  // the program's own dialogs again in place of the stand-ins
-        PondrelWriter_Reset();
-        // The program's own prompts again: the stand-ins above answer for this fixture only.
-        Iface_InstallUiServices();
-        OutFile_Reset();
-        ModelDirect_Reset();
-        Shell_ResetHooks();
-        Msg_Reset();
-        Cfb_Reset();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string out;
-        for (char c : ss.str())
-            if (c != '\r') out += c;
-        return out;
-    }
+    // The program's own dialogs again in place of the stand-ins.
+    void TearDownInterface() override { Iface_InstallUiServices(); }
     // The whole file for the analysis type with the given load sets chosen.
     std::string Write(int32_t analysisType, std::vector<int32_t> loadSets = {},
                       std::function<void(PndWriteOptions*)> options = nullptr)
@@ -206,28 +141,11 @@ protected:
         Pnd_WriteDeck(analysisType);
         return Read(PndAnswers().path);
     }
-    // The file with the model path of its banner replaced, which changes from run to run.
-    std::string Stable(const std::string& text) const
-    {
-        std::string out = text;
-        const std::string mod = dir + "/model.mod";
-        for (size_t at = out.find(mod); at != std::string::npos; at = out.find(mod))
-            out.replace(at, mod.size(), "MODEL");
-        return out;
-    }
     void Compare(const std::string& text, const std::string& golden)
     {
         const std::string path = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/pondrel/golden/" + golden;
         if (std::getenv("TARKO_PND_WRITE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << Stable(text);
         EXPECT_EQ(Stable(text), Read(path)) << golden;
-    }
-    static std::string Messages()
-    {
-        std::string out;
-        char buf[MSG_HISTORY_RECORD_SIZE];
-        for (int32_t n = 1; n <= Msg_LineCount(); ++n)
-            if (Msg_ReadHistoryLine(n, buf)) out += std::string(buf) + "\n";
-        return out;
     }
 };
 

@@ -5,31 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/text_file.h"
 
 namespace {
-
-std::string VndEndToEndReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    std::string text;
-    for (char c : s.str())
-        if (c != '\r') text += c;
-    return text;
-}
 
 TEST(VndEndToEnd, ProgramFileExportsTheFrameThroughDialog100)
 {
     TempFolder dir;
     // Without the settlement: an enforced displacement in one of two chosen sets is combined into
     // the constraints of every case, which the writer reports as an error (and the run's status).
-    std::string text = VndEndToEndReadFile(FixtureModelPath("beam_frame.txt"));
+    std::string text = ReadTextFile(FixtureModelPath("beam_frame.txt"));
     const std::string settlement = "load 2 displacement 11 - - -0.01\n";
     ASSERT_NE(text.find(settlement), std::string::npos);
     text.erase(text.find(settlement), settlement.size());
@@ -45,7 +34,7 @@ TEST(VndEndToEnd, ProgramFileExportsTheFrameThroughDialog100)
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_vandor.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
-    const std::string deck = VndEndToEndReadFile(dir.File("frame.gfm"));
+    const std::string deck = ReadTextFile(dir.File("frame.gfm"));
     ASSERT_FALSE(deck.empty()) << run.out << run.err;
     EXPECT_NE(deck.find("TITLE,Beam frame\n"), std::string::npos) << deck;
     EXPECT_NE(deck.find("EGROUP,1,BEAM3D,1\n"), std::string::npos) << deck;
@@ -54,22 +43,11 @@ TEST(VndEndToEnd, ProgramFileExportsTheFrameThroughDialog100)
     EXPECT_NE(deck.find("ACTSET LC,2\n"), std::string::npos) << deck;
     EXPECT_NE(deck.find("A_STATIC,T,"), std::string::npos) << deck;
 
-    std::ifstream fixture(FixtureModelPath("beam_frame.txt"));
     std::ofstream table(dir.File("model.txt"));
-    std::string line;
-    while (std::getline(fixture, line)) {
-        std::istringstream in(line);
-        std::string word;
-        in >> word;
-        if (word == "node") {
-            std::string id, x, y, z;
-            in >> id >> x >> y >> z;
-            table << "N " << id << " " << x << " " << y << " " << z << "\n";
-        } else if (word == "element") {
-            std::string id, type, topology, property, a, b;
-            in >> id >> type >> topology >> property >> a >> b;
-            table << "E " << id << " " << a << " " << b << "\n";
-        }
+    for (const FixtureLineWords& w : ReadFixtureLines(FixtureModelPath("beam_frame.txt"))) {
+        if (w.Word(0) == "node")
+            table << "N " << w.Word(1) << " " << w.Word(2) << " " << w.Word(3) << " " << w.Word(4) << "\n";
+        else if (w.Word(0) == "element") table << "E " << w.Word(1) << " " << w.Word(5) << " " << w.Word(6) << "\n";
     }
     table.close();
     const std::string script = std::string(TARKO_FIXTURES) + "/../interfaces/vandor/vnd_check.py";
@@ -90,7 +68,7 @@ namespace {
 TEST(VndEndToEnd, HeatTransferThroughDialog246)
 {
     TempFolder dir;
-    std::string text = VndEndToEndReadFile(FixtureModelPath("bracket.txt"));
+    std::string text = ReadTextFile(FixtureModelPath("bracket.txt"));
     text = text.substr(0, text.find("loadset 1")) + "loadset 1 title=\"Heated foot\"\nload 1 temperature 17 100\n";
     ASSERT_EQ(BuildModelFromText(text, dir.File("heat.mod")), "");
     // The type list holds Static, Modes, Buckling, Steady-State and Transient Heat Transfer.
@@ -100,7 +78,7 @@ TEST(VndEndToEnd, HeatTransferThroughDialog246)
                                            "<@12503><SP><OK>\n";
     const TarkoRun run = RunTarko(dir.path, {"heat.mod", "-P", "heat.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string deck = VndEndToEndReadFile(dir.File("heat.gfm"));
+    const std::string deck = ReadTextFile(dir.File("heat.gfm"));
     EXPECT_NE(deck.find("ACTSET LC,1\nNTND,17,100.\n"), std::string::npos) << deck;
     EXPECT_NE(deck.find("TIMES,0.,30.,0.5\nHT_SOLN,0,0,0.5\nHT_OUTPUT,1,1,0\nA_THERMAL,T,0.001,1,1,20\n"),
               std::string::npos)

@@ -1,30 +1,23 @@
-// Test fixture of the Vandor writer tests: a model built from fixture text, the writer's modules
+// Test fixture of the Vandor writer tests: over the interfaces' common ground, the writer's modules
 // reset, a fixed clock, the prompts answered in process (the file, the option dialog through a
 // callback on the working record, the chosen load sets), and the written file's text.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
-#include "core/entity_types.h"
 #include "core/lists/id_list.h"
-#include "core/msg/message_output.h"
 #include "core/record_address.h"
-#include "core/shell.h"
-#include "core/util/deck_output.h"
 #include "interfaces/cmd/iface_ui_services.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/vandor/vandor_writer.h"
-#include "platform/cfb/cfb.h"
-#include "tests/support/fixture_model.h"
+#include "tests/support/iface_model_test.h"
 
 struct VndPromptAnswers {
     std::string path;
@@ -38,47 +31,12 @@ inline VndPromptAnswers& VndAnswers()
     return answers;
 }
 
-class VndWriteTest : public ::testing::Test {
+class VndWriteTest : public IfaceModelTest {
 protected:
-    std::string dir;
-
-    virtual std::string ModelText() { return "title \"Empty\"\n"; }
-    void SetUp() override
+    const char* FolderPattern() const override { return "/tmp/tarko_vndw_XXXXXX"; }
+    void ResetInterface() override { VandorWriter_Reset(); }
+    void SetUpInterface() override
     {
-        ModelDirect_Reset();
-        Cfb_Reset();
-        Msg_Reset();
-        IdList_Reset();
-        VandorWriter_Reset();
-        OutFile_Reset();
-        Db_RegisterAllRecordSizes();
-        Shell_ResetHooks();
-        ShellHooks h{};
-        h.caption = [] { return "Tarko Modeller"; };
-        h.entityTypeName = [](int32_t type) -> const char* {
-            switch (type) {
-            case DBT_NODE: return "Node";
-            case DBT_CSYS: return "Coordinate System";
-            case DBT_ELEMENT: return "Element";
-            case DBT_PROPERTY: return "Property";
-            case DBT_MATERIAL: return "Material";
-            case DBT_LOAD_SET: return "Load Set";
-            case DBT_CONSTRAINT_SET: return "Constraint Set";
-            case DBT_FUNCTION: return "Function";
-            default: return "Entity";
-            }
-        };
-        Shell_InstallHooks(h);
-        std::string tmpl = "/tmp/tarko_vndw_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
-        const std::string mod = dir + "/model.mod";
-        ASSERT_EQ(BuildModelFromText(ModelText(), mod), "");
-        ModelDirect_Reset();
-        Db_RegisterAllRecordSizes();
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s)) << Messages();
         VndWriterHooks hooks{};
         hooks.clock = [] { return static_cast<time_t>(0); };
         Vnd_InstallWriterHooks(hooks);
@@ -104,28 +62,8 @@ protected:
         };
         IfacePrompt_InstallHooks(prompts);
     }
-    void TearDown() override
-    {
-        Iface_InstallUiServices();  // the program's own dialogs again in place of the stand-ins
-        VandorWriter_Reset();
-        OutFile_Reset();
-        ModelDirect_Reset();
-        Shell_ResetHooks();
-        Msg_Reset();
-        Cfb_Reset();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string out;
-        for (char c : ss.str())
-            if (c != '\r') out += c;
-        return out;
-    }
+    // The program's own dialogs again in place of the stand-ins.
+    void TearDownInterface() override { Iface_InstallUiServices(); }
     // The whole file for the analysis type with the given load sets chosen.
     std::string Write(int32_t analysisType, std::vector<int32_t> loadSets = {},
                       std::function<void(VndWriteOptions*)> options = nullptr)
@@ -163,13 +101,4 @@ protected:
         at = id;
         ASSERT_TRUE(Db_WriteAs(type, at, &r, set));
     }
-    static std::string Messages()
-    {
-        std::string out;
-        char buf[MSG_HISTORY_RECORD_SIZE];
-        for (int32_t n = 1; n <= Msg_LineCount(); ++n)
-            if (Msg_ReadHistoryLine(n, buf)) out += std::string(buf) + "\n";
-        return out;
-    }
-    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };

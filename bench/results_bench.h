@@ -1,0 +1,122 @@
+// What the results-reader benchmarks share: the clock, the plain read of the files a reader is
+// measured against, their size, and a fresh model (empty, or of nodes and bricks) that a timed
+// step runs in and that is removed after it.
+#pragma once
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "platform/cfb/cfb.h"
+
+inline double ResBench_Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Keeps the best (shortest) of the runs; a failed run (0 or less) is not one.
+inline void ResBench_KeepBest(double* best, double seconds)
+{
+    if (seconds > 0 && seconds < *best) *best = seconds;
+}
+
+// The files read whole in 1 MB blocks, every byte added up: the seconds, or -1 when one of them
+// cannot be opened.
+inline double ResBench_RawRead(const std::vector<std::string>& paths, uint64_t* sum)
+{
+    const double t0 = ResBench_Now();
+    std::vector<unsigned char> buf(1 << 20);
+    uint64_t s = 0;
+    for (const std::string& path : paths) {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (f == nullptr) return -1;
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
+            for (size_t i = 0; i < n; i++) s += buf[i];
+        std::fclose(f);
+    }
+    *sum = s;
+    return ResBench_Now() - t0;
+}
+
+// A file's size in bytes; 0 when it cannot be opened.
+inline int64_t ResBench_FileBytes(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return 0;
+    std::fseek(f, 0, SEEK_END);
+    const int64_t bytes = std::ftell(f);
+    std::fclose(f);
+    return bytes;
+}
+
+// A new empty model at path (one left there before is removed first), the database reset.
+inline bool ResBench_CreateModel(const std::string& model)
+{
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    unlink(model.c_str());
+    return ModelDirect_Create(model.c_str(), &settings);
+}
+
+// Nodes 1 to nodes, node n at x = n.
+inline void ResBench_WriteNodes(int32_t nodes)
+{
+    for (int32_t id = 1; id <= nodes; id++) {
+        NodeRecord n;
+        Ent_InitRecord(DBT_NODE, &n);
+        n.x = id;
+        Db_Write(id, &n);
+    }
+}
+
+// The nodes, then eight-node solid bricks 1 to elements, each over eight nodes in a row (nodes of
+// 16 or more).
+inline bool ResBench_WriteNodesAndBricks(int32_t nodes, int32_t elements)
+{
+    ResBench_WriteNodes(nodes);
+    for (int32_t id = 1; id <= elements; id++) {
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_SOLID;
+        e.topology = TOPO_BRICK8;
+        for (int32_t i = 0; i < 8; i++) e.node[i] = (id - 1) % (nodes - 8) + 1 + i;
+        Db_Write(id, &e);
+    }
+    return true;
+}
+
+// The output sets in the model.
+inline int32_t ResBench_OutputSets() { return Db_Header()->recordCount[DBT_OUTPUT_SET]; }
+
+// Runs step in a fresh model at path that build fills first (build returns false when it cannot),
+// then after (untimed, the model still open); the model is closed and removed. The seconds step
+// took, or -1 when the model could not be made.
+template <class Build, class Step, class After>
+double ResBench_TimeInModel(const std::string& model, Build build, Step step, After after)
+{
+    if (!ResBench_CreateModel(model) || !build()) return -1;
+    const double t0 = ResBench_Now();
+    step();
+    const double t = ResBench_Now() - t0;
+    after();
+    ModelDirect_Close(false);
+    unlink(model.c_str());
+    return t;
+}
+
+template <class Build, class Step> double ResBench_TimeInModel(const std::string& model, Build build, Step step)
+{
+    return ResBench_TimeInModel(model, build, step, [] {});
+}

@@ -1,0 +1,27 @@
+// The steps the two-pass command-file readers share around their own commands: the passes over
+// one file, and the closing steps after the last pass (the counts of what the read made, the
+// database update and the closing reports).
+#pragma once
+#include <cstdint>
+
+// What one read made, as the closing counts report it.
+struct IfaceReadCounts {
+    int32_t csys;
+    int32_t nodes;
+    int32_t properties;
+    int32_t materials;
+    int32_t elements;
+    int32_t loadSets;
+    int32_t constraintSets;
+};
+
+// One pass over the file at path; false when the file cannot be opened.
+using IfaceReadPassFn = bool (*)(const char* path, int32_t pass);
+
+// Runs the passes 0 to passes-1 in turn: stops when a pass cannot open the file, or when *ok is 0
+// after a pass. True when at least one pass opened it: what was read is then to be completed.
+bool IfaceRead_RunPasses(const char* path, int32_t passes, IfaceReadPassFn readPass, const uint8_t* ok);
+
+// The closing steps: one "translated" line a kind of entity, the database update, then the box on
+// failed element corrections and the box on errors during the read.
+void IfaceRead_Finish(const IfaceReadCounts& counts, bool correctionsFailed);
