@@ -10,27 +10,20 @@
 
 #include "core/db/db.h"
 #include "core/db/db_typed.h"
-#include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/node_record.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/lumbra/lumbra_results.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
-
-namespace {
-char g_lmbModel[64];
-char g_lmbFile[64];
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Win_SetHeadlessQuiet(true);
     Msg_SetConsoleEcho(false);
-    std::snprintf(g_lmbModel, sizeof g_lmbModel, "/tmp/tarko_fuzz_lmbres_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_lmbFile, sizeof g_lmbFile, "/tmp/tarko_fuzz_lmbres_%d.res", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("lmbres", "res");
     return 0;
 }
 
@@ -38,16 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     const int32_t kind = data[0] % LMB_RESULTS_KINDS;
-    std::FILE* f = std::fopen(g_lmbFile, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(g_lmbModel);
-    if (!ModelDirect_Create(g_lmbModel, &settings)) return 0;
+    if (!FuzzFrame_WriteInput(data + 1, size - 1)) return 0;
+    if (!FuzzFrame_CreateModel()) return 0;
     for (int32_t id = 1; id <= 4; id++) {
         NodeRecord n;
         Ent_InitRecord(DBT_NODE, &n);
@@ -55,10 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Db_WriteBytes(DBT_NODE, id, &n, 0, SET_MAIN);
     }
     int32_t set = 0;
-    const bool read = Lmb_ReadResultsFile(kind, g_lmbFile, &set);
+    const bool read = Lmb_ReadResultsFile(kind, g_file, &set);
     if (!read && set == 0 && Db_CountRecords(DBT_OUTPUT_SET) != 0) std::abort();
-    ModelDirect_Close(false);
-    unlink(g_lmbModel);
-    unlink(g_lmbFile);
+    FuzzFrame_End();
     return 0;
 }

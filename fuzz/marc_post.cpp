@@ -8,43 +8,27 @@
 #include <cstdio>
 
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/marc/marc_results.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
-
-namespace {
-char g_model[64];
-char g_file[64];
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Win_SetHeadlessQuiet(true);
     Msg_SetConsoleEcho(false);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_marc_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_marc_%d.t16", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("marc", "t16");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(g_model);
-    if (ModelDirect_Create(g_model, &settings)) {
+    if (!FuzzFrame_WriteInput(data, size)) return 0;
+    if (FuzzFrame_CreateModel()) {
         Marc_ReadResults(nullptr, g_file, true);
         Marc_ReadResults(nullptr, g_file, false);
         ModelDirect_Close(false);
     }
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_RemoveFiles();
     return 0;
 }

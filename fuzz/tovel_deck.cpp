@@ -9,42 +9,25 @@
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/tovel/tovel_reader.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
-
-namespace {
-char g_model[64];
-char g_file[64];
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Win_SetHeadlessQuiet(true);
     Msg_SetConsoleEcho(false);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_tovel_deck_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_tovel_deck_%d.txt", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("tovel_deck", "txt");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(g_model);
-    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    if (!FuzzFrame_WriteInput(data, size)) return 0;
+    if (!FuzzFrame_CreateModel()) return 0;
     Tvl_SetRangeLimit(100000);  // a generated range of millions would only time the database
     Tvl_ReadModelFile(g_file, PROG_TOVEL2);
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    FuzzFrame_End();
     return 0;
 }

@@ -9,21 +9,17 @@
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "fuzz/fuzz_frame.h"
 #include "interfaces/tovel/tovel_results.h"
-#include "platform/cfb/cfb.h"
 #include "platform/win/win.h"
 
 namespace {
-char g_tvlModel[64];
-char g_tvlFile[64];
-
 void TvlFuzzElement(int32_t id, int32_t type, int32_t topology, const int32_t* nodes, int32_t count)
 {
     ElementRecord e;
@@ -39,23 +35,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Win_SetHeadlessQuiet(true);
     Msg_SetConsoleEcho(false);
-    std::snprintf(g_tvlModel, sizeof g_tvlModel, "/tmp/tarko_fuzz_tvlprt_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_tvlFile, sizeof g_tvlFile, "/tmp/tarko_fuzz_tvlprt_%d.prt", static_cast<int>(getpid()));
+    FuzzFrame_NameFiles("tvlprt", "prt");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_tvlFile, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(g_tvlModel);
-    if (!ModelDirect_Create(g_tvlModel, &settings)) return 0;
+    if (!FuzzFrame_WriteInput(data, size)) return 0;
+    if (!FuzzFrame_CreateModel()) return 0;
     for (int32_t id = 1; id <= 6; id++) {
         NodeRecord n;
         Ent_InitRecord(DBT_NODE, &n);
@@ -69,9 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TvlFuzzElement(1, ELEM_BEAM, TOPO_LINE2, beam, 2);
     TvlFuzzElement(2, ELEM_MASS, TOPO_POINT1, mass, 1);
     TvlFuzzElement(3, ELEM_PLATE, TOPO_QUAD4, plate, 4);
-    Tvl_ReadListingFile(g_tvlFile, PROG_TOVEL2, nullptr);
-    ModelDirect_Close(false);
-    unlink(g_tvlModel);
-    unlink(g_tvlFile);
+    Tvl_ReadListingFile(g_file, PROG_TOVEL2, nullptr);
+    FuzzFrame_End();
     return 0;
 }
