@@ -524,7 +524,7 @@ void Txt_Trim(char* text)
     while (IsBlankChar(*b)) ++b;
     size_t len = std::strlen(b);
     while (len > 0 && IsBlankChar(b[len - 1])) --len;
-    std::memmove(text, b, len);
+    if (b != text) std::memmove(text, b, len);
     text[len] = '\0';
 }
 
