@@ -121,7 +121,10 @@ inline bool Db_SlotInUse(const uint16_t* useBits, int32_t slot)
 }
 
 // ---- reference counters, tracking, change log ----
-void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step, int32_t referringKind,
+// Adds delta to the counter that the referring kind raises in each record fromId, fromId + step, ...
+// toId (stops at the first missing record). Returns whether the record fromId exists, as
+// Db_RecordExists tells it, so that a caller need not look it up first.
+bool Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step, int32_t referringKind,
                         int32_t delta);
 bool Db_IsUnreferenced(int32_t type, int32_t set, int32_t id);
 // While a sink is installed, Db_AdjustRefCounts leaves the records alone and hands each change of

@@ -104,6 +104,46 @@ int32_t Db_EvictCacheBlock()
     return b;
 }
 
+namespace {
+
+// A walk through a model larger than the cache misses on one page after the other: after a miss
+// on the page that follows the last one read, the next pages not in the cache come in with it in
+// one read. Only in a cache of many blocks, so that the blocks given up are long unused.
+constexpr int32_t DB_READ_AHEAD_PAGES = 8;
+constexpr int32_t DB_READ_AHEAD_MIN_BLOCKS = 1024;
+int32_t g_dbNextSequentialPage = -1;  // the page behind the last pages read
+
+// Reads count pages from first (all out of the cache, count 2 or more) and gives each a block; the
+// first page's block in *block. False when the read fails, before any block is given up.
+bool DbCache_ReadAhead(int32_t first, int32_t count, int32_t* block)
+{
+    static uint8_t buffer[DB_READ_AHEAD_PAGES * DB_PAGE_SIZE];
+    size_t got = 0;
+    if (Cfb_ReadStream(g_db.data, (uint64_t)first * DB_PAGE_SIZE, buffer, (size_t)count * DB_PAGE_SIZE, &got) !=
+        CFB_OK)
+        return false;
+    for (int32_t i = 0; i < count; i++) {
+        const int32_t b = Db_EvictCacheBlock();
+        if (b < 0) {
+            if (i == 0) return false;
+            break;
+        }
+        DbCacheBlock& blk = g_db.blocks[b];
+        const size_t at = (size_t)i * DB_PAGE_SIZE;
+        const size_t have = got > at ? std::min(got - at, (size_t)DB_PAGE_SIZE) : 0;
+        // A read that reaches the end of the stream early leaves the rest zero.
+        if (have > 0) memcpy(blk.mem, buffer + at, have);
+        if (have < (size_t)DB_PAGE_SIZE) memset(blk.mem + have, 0, DB_PAGE_SIZE - have);
+        blk.dirty = 0;
+        blk.firstPage = first + i;
+        g_db.lookup[first + i] = (uint32_t)b << 16;
+        if (i == 0) *block = b;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
 {
     if (page < 0 || page >= g_db.lookupCap || !g_db.lookup) return false;
@@ -112,6 +152,24 @@ bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
         *block = (int32_t)(e >> 16);
         *slot = (int32_t)(e & 0xFFFF);
         return true;
+    }
+    const bool sequential = page == g_dbNextSequentialPage;
+    g_dbNextSequentialPage = page + 1;
+    if (sequential && g_db.pagesPerBlock == 1 && g_db.data && g_db.maxBlocks >= DB_READ_AHEAD_MIN_BLOCKS &&
+        g_db.blockCount >= DB_READ_AHEAD_MIN_BLOCKS) {
+        int32_t count = 1;
+        while (count < DB_READ_AHEAD_PAGES && page + count < g_db.pageCount && page + count < g_db.lookupCap &&
+               (g_db.lookup[page + count] >> 16) == DB_NO_BLOCK)
+            count++;
+        int32_t b = -1;
+        if (count > 1 && DbCache_ReadAhead(page, count, &b)) {
+            g_dbNextSequentialPage = page + count;
+            // The page asked for is the newest block, as a load of it alone leaves it.
+            Db_TouchCacheBlock(b);
+            *block = b;
+            *slot = 0;
+            return true;
+        }
     }
     int32_t b = Db_EvictCacheBlock();
     if (b < 0) return false;

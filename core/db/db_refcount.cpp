@@ -61,21 +61,25 @@ void Db_SetRefCountSink(DbRefCountSink sink) { g_sink = sink; }
 
 int32_t Db_CounterIndex(int32_t referringKind, int32_t type) { return CounterFor(referringKind, type); }
 
-void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step, int32_t referringKind,
+bool Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step, int32_t referringKind,
                         int32_t delta)
 {
     if (toId < fromId) toId = fromId;
     if (step <= 0) step = 1;
-    if (fromId < ID_MIN || fromId > ID_MAX) return;
-    if (type == DBT_CSYS && fromId < CSYS_FIRST_USER) return;
-    if (!Db_TypeOk(type)) return;
+    if (fromId < ID_MIN || fromId > ID_MAX || (type == DBT_CSYS && fromId < CSYS_FIRST_USER) || !Db_TypeOk(type))
+        return Db_RecordExists(type, set, fromId);
     const int32_t counter = CounterFor(referringKind, type);
     const int32_t size = g_db.recordSize[type];
+    // Only the counters up to the one changed are read and written back: the rest of the record
+    // stays as it is, as a rewrite of its unchanged bytes would leave it.
+    const int32_t length = counter >= 0 && counter * 4 + 4 <= size ? counter * 4 + 4 : DB_REFCOUNT_BYTES;
     uint8_t buffer[DB_REFCOUNT_BYTES];
+    bool found = false;
     for (int64_t id64 = fromId; id64 <= toId; id64 += step) {
         int32_t id = (int32_t)id64;
-        memset(buffer, 0, sizeof buffer);
-        if (!Db_AccessRecord(DB_OP_READ, type, 0, set, &id, buffer, DB_REFCOUNT_BYTES)) break;
+        memset(buffer, 0, (size_t)length);
+        if (!Db_AccessRecord(DB_OP_READ, type, 0, set, &id, buffer, length)) break;
+        if (id64 == fromId) found = true;
         if (g_sink) {
             if (counter >= 0 && counter * 4 + 4 <= size) g_sink(type, set, id, counter, delta);
             continue;
@@ -88,10 +92,11 @@ void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId,
         }
         bool saved = g_db.changeLog;
         g_db.changeLog = false;
-        bool ok = Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, buffer, DB_REFCOUNT_BYTES);
+        bool ok = Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, buffer, length);
         g_db.changeLog = saved;
         if (!ok) break;
     }
+    return found;
 }
 
 bool Db_IsUnreferenced(int32_t type, int32_t set, int32_t id)

@@ -14,12 +14,17 @@
 
 namespace {
 
+// Four pages: a quarter of the system calls of stdio's own buffer, while a write that fails (a
+// full disk) still shows on the call that wrote any line longer than the buffer.
+constexpr size_t OUTFILE_BUFFER_BYTES = 16 * 1024;
+
 struct OutFileState {
     std::FILE* stream;
     int32_t openError;  // errno of the last failed open
+    char* buffer;       // the stream's buffer, kept from one deck to the next (null: stdio's own)
 };
 
-OutFileState g_out = {nullptr, 0};
+OutFileState g_out = {nullptr, 0, nullptr};
 
 // Writes text with every line feed stored as CR LF; false on a write error. The runs between line
 // feeds go out as they stand, so a deck line costs a few buffered writes, not one per character.
@@ -65,8 +70,10 @@ bool OutFile_Open(const char* path, bool append)
         g_out.openError = errno ? errno : ENOENT;
         return false;
     }
-    // Decks run to hundreds of megabytes: a larger buffer means fewer system calls.
-    std::setvbuf(g_out.stream, nullptr, _IOFBF, 1 << 20);
+    // Decks run to hundreds of megabytes: a larger buffer means fewer system calls. The C library
+    // takes a size only with a buffer of the caller's (without one it keeps a page-sized one).
+    if (!g_out.buffer) g_out.buffer = new (std::nothrow) char[OUTFILE_BUFFER_BYTES];
+    if (g_out.buffer) std::setvbuf(g_out.stream, g_out.buffer, _IOFBF, OUTFILE_BUFFER_BYTES);
     g_out.openError = 0;
     return true;
 }

@@ -152,11 +152,16 @@ bool Fld_ParseInt(char* text, int32_t defaultValue, int32_t* out)
     bool ok = digits[0] >= '0' && digits[0] <= '9';
     for (const char* q = digits; ok && *q; ++q) ok = *q >= '0' && *q <= '9';
     if (ok) {
-        errno = 0;
-        long long v = std::strtoll(text, nullptr, 10);
-        ok = errno == 0 && v >= -2147483648LL && v <= 2147483647LL;
-        if (ok) {
-            *out = static_cast<int32_t>(v);
+        // Only digits are left: summed here, with the range checked as the sum grows, so that a
+        // long run of digits cannot overflow.
+        const bool negative = text[0] == '-';
+        int64_t v = 0;
+        for (const char* q = digits; ok && *q; ++q) {
+            v = v * 10 + (*q - '0');
+            ok = v <= 2147483648LL;
+        }
+        if (ok && (negative || v <= 2147483647LL)) {
+            *out = static_cast<int32_t>(negative ? -v : v);
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include "core/util/line_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -62,6 +63,27 @@ struct ReaderInit {
     ReaderInit() { ClearReader(); }
 } g_rdInit;
 
+// Upper-cases the letters a to z of count bytes, eight at a time: a byte's high bit marks it as
+// at least 'a', at most 'z' and plain ASCII, and that bit moved to 0x20 clears the lower-case bit.
+void LineReader_Upcase(char* text, int64_t count)
+{
+    constexpr uint64_t ONES = 0x0101010101010101ull;
+    constexpr uint64_t HIGH = 0x8080808080808080ull;
+    int64_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, text + i, 8);
+        const uint64_t low7 = x & ~HIGH;
+        const uint64_t atLeastA = low7 + (0x80 - 'a') * ONES;
+        const uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * ONES;
+        const uint64_t letters = atLeastA & ~aboveZ & ~x & HIGH;
+        x ^= letters >> 2;
+        std::memcpy(text + i, &x, 8);
+    }
+    for (; i < count; ++i)
+        if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+}
+
 // Moves the unread bytes to the front and fills the rest of the buffer from the file.
 void Refill()
 {
@@ -75,11 +97,7 @@ void Refill()
     if (want <= 0) return;
     int64_t got = File_Read(g_rd.file, g_rd.buf + g_rd.held, static_cast<size_t>(want));
     if (got < 0) got = 0;  // a failed read ends the file
-    if (g_rd.flags & TXT_UPPERCASE)
-        for (int64_t i = 0; i < got; ++i) {
-            char& c = g_rd.buf[g_rd.held + i];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
+    if (g_rd.flags & TXT_UPPERCASE) LineReader_Upcase(g_rd.buf + g_rd.held, got);
     g_rd.eof = got < want;
     g_rd.held += static_cast<int32_t>(got);
     g_rd.fileOffset += got;

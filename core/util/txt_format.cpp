@@ -371,6 +371,26 @@ void Fmt_ExpWidth(double v, int width, int precision, char* out, size_t cap)
     out[o] = '\0';
 }
 
+// The decimal exponent of mag (1e-15 or more) as the integer part of its common logarithm,
+// truncated toward zero, without the logarithm: a table of powers of ten brackets mag. Within a
+// guard band about each power, where the table's rounding and the logarithm's could part, the
+// logarithm itself decides, so the result is always the one log10 gives.
+int TxtFmt_TruncatedLog10(double mag)
+{
+    static const double powers[] = {1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5,
+                                    1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,  1e3,  1e4,  1e5,  1e6,
+                                    1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13, 1e14, 1e15, 1e16};
+    constexpr int FIRST = -15, COUNT = static_cast<int>(sizeof powers / sizeof powers[0]);
+    constexpr double BAND = 1e-9;
+    if (!(mag >= powers[0]) || !(mag < powers[COUNT - 1])) return static_cast<int>(std::log10(mag));
+    int k = -FIRST;  // from 1: most values of a deck lie within a few powers of it
+    while (k > 0 && powers[k] > mag) --k;
+    while (k + 1 < COUNT && powers[k + 1] <= mag) ++k;
+    if (mag < powers[k] * (1 + BAND) || mag > powers[k + 1] * (1 - BAND)) return static_cast<int>(std::log10(mag));
+    const int floorLog = FIRST + k;  // the logarithm lies strictly between floorLog and floorLog + 1
+    return floorLog >= 0 ? floorLog : floorLog + 1;
+}
+
 }  // namespace
 
 // ---- ring ------------------------------------------------------------------------------------
@@ -399,7 +419,7 @@ int32_t Txt_FormatRealTo(double value, int32_t width, int32_t digits, char* out)
     double mag = std::fabs(value);
     if (mag < 1e-15) return Store(out, "0.");
 
-    int L = static_cast<int>(std::log10(mag));  // truncated toward zero
+    int L = TxtFmt_TruncatedLog10(mag);  // log10 truncated toward zero
     int estimate = L >= digits ? L + 2 : (L < 0 ? digits - L : digits + 1);
     if (value < 0) ++estimate;
     if (estimate <= width) {
@@ -524,7 +544,7 @@ void Txt_Trim(char* text)
     while (IsBlankChar(*b)) ++b;
     size_t len = std::strlen(b);
     while (len > 0 && IsBlankChar(b[len - 1])) --len;
-    std::memmove(text, b, len);
+    if (b != text) std::memmove(text, b, len);
     text[len] = '\0';
 }
 

@@ -102,8 +102,8 @@ void Model_ReportDanglingRef(int32_t missingType, int32_t missingId, int32_t own
 void Update_Count(int32_t type, int32_t id, int32_t kind, int32_t ownerType, int32_t set, int32_t ownerId, bool report)
 {
     if (id == 0) return;
-    if (Db_RecordExists(type, SET_MAIN, id)) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, kind, 1);
-    else if (report) Model_ReportDanglingRef(type, id, ownerType, set, ownerId);
+    if (!Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, kind, 1) && report)
+        Model_ReportDanglingRef(type, id, ownerType, set, ownerId);
 }
 
 void Update_Require(int32_t type, int32_t id, int32_t kind, int32_t ownerType, int32_t set, int32_t ownerId)

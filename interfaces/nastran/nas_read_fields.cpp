@@ -17,8 +17,8 @@ namespace {
 void CopyColumns(const char* line, int32_t length, int32_t from, int32_t width, int32_t n)
 {
     char* f = Bulk_Field(n);
-    int32_t k = 0;
-    for (int32_t c = from; c < from + width && c < length; ++c) f[k++] = line[c];
+    const int32_t k = from >= length ? 0 : (length - from < width ? length - from : width);
+    if (k > 0) std::memcpy(f, line + from, static_cast<size_t>(k));
     f[k] = '\0';
 }
 
@@ -58,8 +58,7 @@ char* Bulk_Field(int32_t n)
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
 {
     char text[FLD_FIELD_CHARS];
-    std::strncpy(text, Bulk_Field(n), sizeof text - 1);
-    text[sizeof text - 1] = '\0';
+    Txt_CopyBounded(text, Bulk_Field(n), static_cast<int32_t>(sizeof text));
     return Fld_ParseInt(text, defaultValue, out);
 }
 

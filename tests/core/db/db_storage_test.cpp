@@ -493,3 +493,62 @@ TEST_F(DbTest, FailedWriteBackKeepsTheChangedPage)
         EXPECT_EQ(got, b) << id;
     }
 }
+
+// A model several times the cache, walked in order (which reads pages ahead in runs), changed
+// while it is walked (dirty blocks written back as others come in), reopened and compacted: every
+// record reads back as written, in any order.
+TEST_F(DbTest, WalksThroughAModelLargerThanTheCacheReadBackEveryRecord)
+{
+    Create(1024);
+    Db_SetTracking(true, false);
+    constexpr int32_t NODES = 60000, ELEMENTS = 30000;
+    // Two types written in turn, so that the pages of each lie in runs between the other's.
+    for (int32_t i = 1; i <= NODES; i++) {
+        ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, i, Pattern(DBT_NODE, SET_MAIN, i).data()));
+        if (i % 2 == 0) ASSERT_TRUE(Write(DBT_ELEMENT, SET_MAIN, i / 2, Pattern(DBT_ELEMENT, SET_MAIN, i / 2).data()));
+    }
+    ASSERT_GT(Db_PageCount(), 2 * 1024);
+    ASSERT_TRUE(Db_FlushCache());
+    Db_ResetCache();
+    std::vector<uint8_t> got;
+    auto salt = [](int32_t id) { return id % 7 == 0 ? 1u : 0u; };
+    for (int32_t i = 1; i <= ELEMENTS; i++) {
+        ASSERT_TRUE(Read(DBT_ELEMENT, SET_MAIN, i, &got));
+        ASSERT_EQ(got, Pattern(DBT_ELEMENT, SET_MAIN, i)) << i;
+        if (salt(i)) ASSERT_TRUE(Write(DBT_ELEMENT, SET_MAIN, i, Pattern(DBT_ELEMENT, SET_MAIN, i, 1).data()));
+        ASSERT_TRUE(Read(DBT_NODE, SET_MAIN, NODES + 1 - i, &got));
+        ASSERT_EQ(got, Pattern(DBT_NODE, SET_MAIN, NODES + 1 - i)) << i;
+    }
+    auto checkAll = [&] {
+        for (int32_t i = 1; i <= NODES; i++) {
+            ASSERT_TRUE(Read(DBT_NODE, SET_MAIN, i, &got));
+            ASSERT_EQ(got, Pattern(DBT_NODE, SET_MAIN, i)) << i;
+        }
+        for (int32_t i = ELEMENTS; i >= 1; i -= 3) {
+            ASSERT_TRUE(Read(DBT_ELEMENT, SET_MAIN, i, &got));
+            ASSERT_EQ(got, Pattern(DBT_ELEMENT, SET_MAIN, i, salt(i))) << i;
+        }
+        for (int32_t i = 1; i <= ELEMENTS; i++) {
+            ASSERT_TRUE(Read(DBT_ELEMENT, SET_MAIN, i, &got));
+            ASSERT_EQ(got, Pattern(DBT_ELEMENT, SET_MAIN, i, salt(i))) << i;
+        }
+    };
+    checkAll();
+    EXPECT_EQ(Db_Audit(), 0);
+    ASSERT_TRUE(Reopen(1024));
+    Db_SetTracking(true, false);
+    checkAll();
+    // The first half of the nodes gone, the pages compacted, the rest still as written.
+    for (int32_t i = 1; i <= NODES / 2; i++) ASSERT_TRUE(Delete(DBT_NODE, SET_MAIN, i));
+    ASSERT_TRUE(Db_Compact());
+    EXPECT_EQ(Db_Audit(), 0);
+    for (int32_t i = 1; i <= ELEMENTS; i++) {
+        ASSERT_TRUE(Read(DBT_ELEMENT, SET_MAIN, i, &got));
+        ASSERT_EQ(got, Pattern(DBT_ELEMENT, SET_MAIN, i, salt(i))) << i;
+    }
+    for (int32_t i = NODES / 2 + 1; i <= NODES; i++) {
+        ASSERT_TRUE(Read(DBT_NODE, SET_MAIN, i, &got));
+        ASSERT_EQ(got, Pattern(DBT_NODE, SET_MAIN, i)) << i;
+    }
+    EXPECT_FALSE(Read(DBT_NODE, SET_MAIN, 1, &got));
+}

@@ -203,6 +203,10 @@ TEST_F(LineReaderTest, FlagsTrimCutSkipAndUppercase)
     EXPECT_EQ(ReadAll(TXT_CUT_COLUMNS, 1), (Lines{"", "bc"}));
     Write("Grid 1\nload\n");
     EXPECT_EQ(ReadAll(TXT_UPPERCASE), (Lines{"GRID 1", "LOAD"}));
+    // Only a to z change: their neighbours in the code table and bytes above 127 (whose low seven
+    // bits may spell a letter) stay as they are, in runs longer than a word and in the tail.
+    Write("`az{@AZ[\xe1\xfa\x80\xffmixed Case 0123456789 tail\n");
+    EXPECT_EQ(ReadAll(TXT_UPPERCASE), (Lines{"`AZ{@AZ[\xe1\xfa\x80\xffMIXED CASE 0123456789 TAIL"}));
 }
 
 TEST_F(LineReaderTest, Filters)
@@ -381,7 +385,11 @@ TEST(Fields, Parsers)
                 {"", true, -4},
                 {" 4 2 ", true, 42},
                 {"-2147483648", true, -2147483647 - 1},
+                {"2147483647", true, 2147483647},
                 {"2147483648", false, 0},
+                {"-2147483649", false, 0},
+                {"000000000000000000000012", true, 12},
+                {"99999999999999999999999", false, 0},
                 {"1e3", false, 0},
                 {"-", false, 0}};
     for (const IntCase& c : ints) {
