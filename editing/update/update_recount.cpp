@@ -1,4 +1,8 @@
 // Update Database: clearing the reference counters and counting every reference again, type by type.
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/msg/message_output.h"
@@ -314,10 +318,49 @@ void Update_CountNodes()
     Db_Header()->recordCount[DBT_NODE] = n;
 }
 
+// The elements' node slots are tallied over the whole walk and each node's counter is then changed
+// once, in ID order, instead of a read and a write of the node per element node: a node is shared by
+// many elements, and its record is rarely still in the processor cache when the next one names it.
+// A missing node is still reported at the element that names it, as the walk reaches it.
+namespace {
+
+struct UpdateNodeTally {
+    std::unordered_map<int32_t, int32_t> uses;
+    std::unordered_set<int32_t> missing;
+};
+
+void UpdateTally_NodeSlot(UpdateNodeTally* tally, int32_t nodeId, int32_t elemId)
+{
+    if (nodeId == 0) return;
+    const auto at = tally->uses.find(nodeId);
+    if (at != tally->uses.end()) {
+        ++at->second;
+        return;
+    }
+    if (tally->missing.count(nodeId) == 0) {
+        if (Db_RecordExists(DBT_NODE, SET_MAIN, nodeId)) {
+            tally->uses.emplace(nodeId, 1);
+            return;
+        }
+        tally->missing.insert(nodeId);
+    }
+    Model_ReportDanglingRef(DBT_NODE, nodeId, DBT_ELEMENT, SET_MAIN, elemId);
+}
+
+void UpdateTally_Apply(const UpdateNodeTally& tally)
+{
+    std::vector<std::pair<int32_t, int32_t>> counts(tally.uses.begin(), tally.uses.end());
+    std::sort(counts.begin(), counts.end());
+    for (const auto& [nodeId, uses] : counts) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, nodeId, 0, 1, DBT_ELEMENT, uses);
+}
+
+}  // namespace
+
 void Update_CountElements()
 {
     int32_t n = 0;
     ModelHeader* h = Db_Header();
+    UpdateNodeTally tally;
     FOR_EACH(id, DBT_ELEMENT, SET_MAIN)
     {
         ElementRecord r;
@@ -329,7 +372,7 @@ void Update_CountElements()
         for (int32_t s = 0; s < ELEM_NODE_SLOTS; ++s) {
             if (r.node[s] == 0 && s < corners && !(gap && s == 3))
                 Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
-            else Update_Count(DBT_NODE, r.node[s], DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
+            else UpdateTally_NodeSlot(&tally, r.node[s], id);
         }
         if ((r.topology == TOPO_RIGID || r.topology == TOPO_MASTER_SLAVE) && r.nodeListA == 0)
             Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
@@ -365,6 +408,7 @@ void Update_CountElements()
                 if (r.offsetA[k] != 0.0 || r.offsetB[k] != 0.0) h->elementOffsetMark = 1;
         }
     }
+    UpdateTally_Apply(tally);
     h->recordCount[DBT_ELEMENT] = n;
 }
 

@@ -137,9 +137,25 @@ bool IsOptionalSlot(int32_t topology, int32_t k)
     }
 }
 
-bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const ElementRecord* rec, bool box, bool fix,
-                    bool ask)
+void ElemCheck_FillMidsides(const int32_t slots[ELEM_NODE_SLOTS], SlotPositions* pos, int32_t topology)
 {
+    // Omitted midside nodes are taken at the middle of their edge, so the element is checked straight-sided.
+    int32_t mid[ELEM_NODE_SLOTS], a[ELEM_NODE_SLOTS], b[ELEM_NODE_SLOTS];
+    const int32_t n = Elem_MidsideSlots(topology, mid, a, b);
+    for (int32_t i = 0; i < n; ++i) {
+        if (slots[mid[i]] != 0) continue;
+        pos->x[mid[i]] = 0.5 * (pos->x[a[i]] + pos->x[b[i]]);
+        pos->y[mid[i]] = 0.5 * (pos->y[a[i]] + pos->y[b[i]]);
+        pos->z[mid[i]] = 0.5 * (pos->z[a[i]] + pos->z[b[i]]);
+    }
+}
+
+// Checks the slots and, in the same touch of each node record, keeps its position in pos: one
+// lookup per node instead of a test for existence followed by a read.
+bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const ElementRecord* rec, bool box, bool fix,
+                    bool ask, SlotPositions* pos)
+{
+    *pos = SlotPositions{};
     for (int32_t i = 0; i < ELEM_NODE_SLOTS - 1; ++i) {
         if (slots[i] == 0) continue;
         for (int32_t j = i + 1; j < ELEM_NODE_SLOTS; ++j) {
@@ -174,9 +190,15 @@ bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const Elem
     for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) {
         const bool used = Elem_IsCornerSlot(topo, k) || IsOptionalSlot(topo, k);
         if (used) {
-            if (slots[k] != 0 && !Db_RecordExists(DBT_NODE, SET_MAIN, slots[k]) &&
-                !OfferMissingNode(window, &slots[k], k, box, fix, ask))
-                return false;
+            if (slots[k] == 0) continue;
+            double p[3] = {0, 0, 0};
+            if (!ReadNodePosition(slots[k], p)) {
+                if (!OfferMissingNode(window, &slots[k], k, box, fix, ask)) return false;
+                if (!ReadNodePosition(slots[k], p)) p[0] = p[1] = p[2] = 0;
+            }
+            pos->x[k] = p[0];
+            pos->y[k] = p[1];
+            pos->z[k] = p[2];
             continue;
         }
         if (slots[k] == 0) continue;
@@ -550,16 +572,7 @@ void Elem_SlotPositions(const int32_t slots[ELEM_NODE_SLOTS], SlotPositions* pos
         pos->y[k] = p[1];
         pos->z[k] = p[2];
     }
-    if (!fill) return;
-    // Omitted midside nodes are taken at the middle of their edge, so the element is checked straight-sided.
-    int32_t mid[ELEM_NODE_SLOTS], a[ELEM_NODE_SLOTS], b[ELEM_NODE_SLOTS];
-    const int32_t n = Elem_MidsideSlots(topology, mid, a, b);
-    for (int32_t i = 0; i < n; ++i) {
-        if (slots[mid[i]] != 0) continue;
-        pos->x[mid[i]] = 0.5 * (pos->x[a[i]] + pos->x[b[i]]);
-        pos->y[mid[i]] = 0.5 * (pos->y[a[i]] + pos->y[b[i]]);
-        pos->z[mid[i]] = 0.5 * (pos->z[a[i]] + pos->z[b[i]]);
-    }
+    if (fill) ElemCheck_FillMidsides(slots, pos, topology);
 }
 
 bool Elem_CheckDefinition(uint32_t window, int32_t elemId, ElementRecord* record, bool reportFailure, bool box,
@@ -578,12 +591,11 @@ bool Elem_CheckDefinition(uint32_t window, int32_t elemId, ElementRecord* record
     if (topo == TOPO_MASTER_SLAVE) return CheckMasterSlave(elemId, record, box, fix, ask);
     if (topo == TOPO_CONTACT) return CheckContactPair(elemId, record, box);
 
-    const bool slotsOk = CheckNodeSlots(window, slots, elemId, record, box, fix, ask);
+    SlotPositions pos;
+    const bool slotsOk = CheckNodeSlots(window, slots, elemId, record, box, fix, ask, &pos);
     if (fix) std::memcpy(record->node, slots, sizeof slots);
     if (!slotsOk) return false;
-
-    SlotPositions pos;
-    Elem_SlotPositions(slots, &pos, topo, true);
+    ElemCheck_FillMidsides(slots, &pos, topo);
     if (!CheckCoincidentNodes(elemId, slots, &pos, topo, type, box, reportInfo)) return false;
 
     // A repair reaches the record only when it succeeded; a failed one leaves the order as entered.

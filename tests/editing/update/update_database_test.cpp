@@ -384,6 +384,19 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
          },
          {"Node 12 Does Not Exist. Referenced by Element 7."},
          false},
+        {"two elements name one deleted node, each reported where the walk meets it",
+         [] {
+             Node(12, 9);
+             ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, 2, {1, 12});
+             bar.orient[2] = 1;
+             StoreElement(7, bar);
+             bar.node[0] = 12;
+             bar.node[1] = 2;
+             StoreElement(8, bar);
+             Del(DBT_NODE, 1, 12);
+         },
+         {"Node 12 Does Not Exist. Referenced by Element 7.", "Node 12 Does Not Exist. Referenced by Element 8."},
+         false},
         {"load on a node that is gone, in load set 3",
          [] {
              uint8_t ls[sizeof(LoadSetRecord)] = {0};
