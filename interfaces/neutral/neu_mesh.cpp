@@ -137,12 +137,9 @@ void Neu_WriteNodes()
     const bool kind = Neu_WriteFrom(4.4);
     int32_t count = 0;
     Neu_BeginBlock(403);
-    NeuWriteWalk walk{};
-    walk.type = DBT_NODE;
-    walk.size = static_cast<int32_t>(sizeof(NodeRecord));
     NodeRecord r;
-    int32_t id = 0;
-    while (Neu_NextWriteRecord(&walk, &id, &r)) {
+    NeuWriteWalk walk{DBT_NODE, static_cast<int32_t>(sizeof r)};
+    for (int32_t id = 0; Neu_NextWriteRecord(&walk, &id, &r);) {
         Neu_WriteId(id);
         Neu_WriteId(r.defCsys);
         Neu_WriteId(r.outCsys);
@@ -298,12 +295,9 @@ void Neu_WriteElements()
     const bool geometry = Neu_WriteState()->writeGeometry != 0;
     int32_t count = 0;
     Neu_BeginBlock(404);
-    NeuWriteWalk walk{};
-    walk.type = DBT_ELEMENT;
-    walk.size = static_cast<int32_t>(sizeof(ElementRecord));
     ElementRecord r;
-    int32_t id = 0;
-    while (Neu_NextWriteRecord(&walk, &id, &r)) {
+    NeuWriteWalk walk{DBT_ELEMENT, static_cast<int32_t>(sizeof r)};
+    for (int32_t id = 0; Neu_NextWriteRecord(&walk, &id, &r);) {
         if (r.elemType == ELEM_RIGID && !v45) Neu_CheckOldElementFormat(id, &r);
         if (!v44) {
             r.nodeListA = 0;
