@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct MaterialRecord;
 struct MaterialFunctionRecord;
@@ -146,6 +147,22 @@ void Neu_RemoveExpandedLoads();
 // or the members of the group's list of that kind for a group-only write. Start with id 0; gives
 // the next ID, or 0 past the last.
 int32_t Neu_NextWriteId(int32_t type, int32_t id);
+
+// The same walk with the records: a whole-model write copies them out of the database a run of
+// pages at a time, not one read each. Start with a walk of the type and record size; each
+// call gives the next ID and its record, false past the last.
+struct NeuWriteWalk {
+    int32_t type;
+    int32_t size;
+    int32_t lastId = 0;    // the ID last given
+    int32_t resume = 0;    // the ID the next run of pages starts at; 0 at the end
+    uint8_t started = 0;
+    uint8_t oneByOne = 0;  // group-only, or a page could not be read: record by record
+    size_t at = 0;         // the next of the run's records
+    std::vector<int32_t> ids = {};
+    std::vector<uint8_t> records = {};
+};
+bool Neu_NextWriteRecord(NeuWriteWalk* walk, int32_t* id, void* record);
 
 // Group-only writes. Whether the ID is in the written group's member list of the category (always
 // true when the whole model is written or the category is none), and whether that list is empty

@@ -1,10 +1,13 @@
 // Neutral-file framing and field primitives for both forms.
 #include "interfaces/neutral/neu_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <sys/stat.h>
+
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -31,10 +34,42 @@ struct NeuFieldsState {
     int32_t textLen;
     uint8_t pending[4];  // binary form: a value put back, read again before the file
     int32_t pendingCount;
+    // Binary form: the bytes read ahead of the values, taken from here without a call per value.
+    std::vector<uint8_t> ahead;
+    size_t aheadPos;
+    size_t aheadLen;
+    // Binary form: the bytes written and not yet handed to the file.
+    std::vector<uint8_t> behind;
+    size_t behindLen;
 };
 NeuFieldsState g_neu;
 
+// Records a block reader holds back to write together (Neu_HoldRecord).
+constexpr int32_t NEU_HELD_RECORDS = 4096;
+struct NeuHeldRecords {
+    int32_t type = -1;
+    int32_t set = 0;
+    int32_t size = 0;
+    std::vector<int32_t> ids;
+    std::vector<uint8_t> records;
+};
+NeuHeldRecords g_neuHeld;
+
 // ---- binary values, little-endian whatever the host ----
+// Reads the next stretch of the file into the read-ahead; false at its end.
+bool NeuFillAhead()
+{
+    NeutralReadContext* c = g_neu.read;
+    g_neu.aheadPos = g_neu.aheadLen = 0;
+    if (c->file == nullptr) return false;
+    if (g_neu.ahead.size() != NEU_FILE_BUFFER) g_neu.ahead.resize(NEU_FILE_BUFFER);
+    g_neu.aheadLen = std::fread(g_neu.ahead.data(), 1, g_neu.ahead.size(), c->file);
+    return g_neu.aheadLen > 0;
+}
+
+// Drops the read-ahead: the file is about to be positioned anew.
+void NeuDropAhead() { g_neu.aheadPos = g_neu.aheadLen = 0; }
+
 // A value put back is kept here rather than by seeking the file, which would drop its buffer.
 bool ReadRaw(void* dest, size_t n)
 {
@@ -46,15 +81,16 @@ bool ReadRaw(void* dest, size_t n)
         std::memmove(g_neu.pending, g_neu.pending + 1, 3);
         --g_neu.pendingCount;
     }
-    // Values are a few bytes each: the stream's inline byte reads cost far less than fread calls.
-    for (; got < n; ++got) {
-        const int ch = c->file != nullptr ? getc_unlocked(c->file) : EOF;
-        if (ch == EOF) {
+    while (got < n) {
+        if (g_neu.aheadPos == g_neu.aheadLen && !NeuFillAhead()) {
             c->truncated = 1;
             std::memset(dest, 0, n);
             return false;
         }
-        d[got] = static_cast<uint8_t>(ch);
+        const size_t take = std::min(n - got, g_neu.aheadLen - g_neu.aheadPos);
+        std::memcpy(d + got, g_neu.ahead.data() + g_neu.aheadPos, take);
+        g_neu.aheadPos += take;
+        got += take;
     }
     return true;
 }
@@ -73,15 +109,31 @@ int GetByte()
         ReadRaw(&b, 1);
         return b;
     }
-    return g_neu.read->file != nullptr ? getc_unlocked(g_neu.read->file) : EOF;
+    if (g_neu.aheadPos == g_neu.aheadLen && !NeuFillAhead()) return EOF;
+    return g_neu.ahead[g_neu.aheadPos++];
 }
 
-int64_t FilePosition() { return std::ftell(g_neu.read->file) - g_neu.pendingCount; }
+int64_t FilePosition()
+{
+    return std::ftell(g_neu.read->file) - static_cast<int64_t>(g_neu.aheadLen - g_neu.aheadPos) - g_neu.pendingCount;
+}
+
+// The next n bytes in the read-ahead, or null when they must be gathered (a value put back, the
+// end of the read-ahead).
+const uint8_t* NeuTakeAhead(size_t n)
+{
+    if (g_neu.pendingCount > 0 || g_neu.aheadLen - g_neu.aheadPos < n) return nullptr;
+    const uint8_t* p = g_neu.ahead.data() + g_neu.aheadPos;
+    g_neu.aheadPos += n;
+    return p;
+}
 
 bool ReadLe32(int32_t* out)
 {
-    uint8_t b[4];
-    const bool ok = ReadRaw(b, 4);
+    uint8_t gathered[4];
+    const uint8_t* b = NeuTakeAhead(4);
+    const bool ok = b != nullptr || ReadRaw(gathered, 4);
+    if (b == nullptr) b = gathered;
     *out = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
                                 static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
     return ok;
@@ -89,12 +141,24 @@ bool ReadLe32(int32_t* out)
 
 bool ReadLeDouble(double* out)
 {
-    uint8_t b[8];
-    const bool ok = ReadRaw(b, 8);
+    uint8_t gathered[8];
+    const uint8_t* b = NeuTakeAhead(8);
+    const bool ok = b != nullptr || ReadRaw(gathered, 8);
+    if (b == nullptr) b = gathered;
     uint64_t v = 0;
     for (int i = 7; i >= 0; --i) v = v << 8 | b[i];
     std::memcpy(out, &v, 8);
     return ok;
+}
+
+// Hands the bytes written so far to the file.
+void NeuFlushBehind()
+{
+    NeutralWriteContext* c = g_neu.write;
+    const size_t n = g_neu.behindLen;
+    g_neu.behindLen = 0;
+    if (n == 0) return;
+    if (c->file == nullptr || std::fwrite(g_neu.behind.data(), 1, n, c->file) != n) c->writeFailed = 1;
 }
 
 void WriteRaw(const void* src, size_t n)
@@ -104,12 +168,28 @@ void WriteRaw(const void* src, size_t n)
         c->writeFailed = 1;
         return;
     }
-    const uint8_t* b = static_cast<const uint8_t*>(src);
-    for (size_t i = 0; i < n; ++i)
-        if (putc_unlocked(b[i], c->file) == EOF) {
-            c->writeFailed = 1;
-            return;
-        }
+    if (g_neu.behind.size() != NEU_FILE_BUFFER) {
+        g_neu.behind.resize(NEU_FILE_BUFFER);
+        g_neu.behindLen = 0;
+    }
+    if (NEU_FILE_BUFFER - g_neu.behindLen < n) NeuFlushBehind();
+    if (n > NEU_FILE_BUFFER) {
+        if (std::fwrite(src, 1, n, c->file) != n) c->writeFailed = 1;
+        return;
+    }
+    std::memcpy(g_neu.behind.data() + g_neu.behindLen, src, n);
+    g_neu.behindLen += n;
+}
+
+// Room for n more bytes at the end of the written bytes, or null when WriteRaw must make it.
+uint8_t* NeuRoomBehind(size_t n)
+{
+    if (g_neu.write->file == nullptr || g_neu.behind.size() != NEU_FILE_BUFFER ||
+        NEU_FILE_BUFFER - g_neu.behindLen < n)
+        return nullptr;
+    uint8_t* p = g_neu.behind.data() + g_neu.behindLen;
+    g_neu.behindLen += n;
+    return p;
 }
 
 void WriteLe32(int32_t value)
@@ -117,7 +197,8 @@ void WriteLe32(int32_t value)
     const uint32_t v = static_cast<uint32_t>(value);
     const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
                           static_cast<uint8_t>(v >> 24)};
-    WriteRaw(b, 4);
+    if (uint8_t* p = NeuRoomBehind(4)) std::memcpy(p, b, 4);
+    else WriteRaw(b, 4);
 }
 
 void WriteLeDouble(double value)
@@ -126,7 +207,8 @@ void WriteLeDouble(double value)
     std::memcpy(&v, &value, 8);
     uint8_t b[8];
     for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
-    WriteRaw(b, 8);
+    if (uint8_t* p = NeuRoomBehind(8)) std::memcpy(p, b, 8);
+    else WriteRaw(b, 8);
 }
 
 // ---- text fields ----
@@ -263,6 +345,8 @@ void Neu_StartReading(std::FILE* binary)
     c->file = binary;
     c->binary = binary != nullptr;
     g_neu.pendingCount = 0;
+    // A text read (a library entry) leaves a binary read's read-ahead alone.
+    if (binary != nullptr) NeuDropAhead();
     c->line[0] = '\0';
     c->fieldCursor = 0;
 }
@@ -274,11 +358,8 @@ bool Neu_AtEnd()
     NeutralReadContext* c = g_neu.read;
     if (!c->binary) return Txt_AtEnd();
     if (c->file == nullptr || c->truncated) return true;
-    if (g_neu.pendingCount > 0) return false;
-    const int ch = std::fgetc(c->file);
-    if (ch == EOF) return true;
-    std::ungetc(ch, c->file);
-    return false;
+    if (g_neu.pendingCount > 0 || g_neu.aheadPos < g_neu.aheadLen) return false;
+    return !NeuFillAhead();
 }
 
 void Neu_NextLine()
@@ -521,6 +602,7 @@ bool Neu_SkipBlock()
         if (c->file == nullptr) return false;
         if (c->nextBlockPos >= 0) {
             const int64_t here = FilePosition();
+            NeuDropAhead();
             if (c->nextBlockPos >= here && std::fseek(c->file, c->nextBlockPos, SEEK_SET) == 0) {
                 g_neu.pendingCount = 0;
                 // Past the end of the file: the next read comes up short and ends the loop.
@@ -584,7 +666,9 @@ void Neu_ReportExcess(int32_t type, int32_t id)
 
 bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id)
 {
-    if (offsetOk || !Db_RecordExists(type, set, id)) return false;
+    if (offsetOk) return false;
+    if (type == g_neuHeld.type && !Neu_FlushHeld()) return false;
+    if (!Db_RecordExists(type, set, id)) return false;
     ++g_neu.read->skippedOverwrites;
     return true;
 }
@@ -594,6 +678,38 @@ bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record)
     NeutralReadContext* c = g_neu.read;
     c->running = Db_WriteBytes(type, id, const_cast<void*>(record), DB_ALL_RECORD, set) ? 1 : 0;
     return c->running != 0;
+}
+
+bool Neu_FlushHeld()
+{
+    NeuHeldRecords& h = g_neuHeld;
+    if (h.ids.empty()) return true;
+    const bool ok = Db_WriteSorted(h.type, h.set, static_cast<int32_t>(h.ids.size()), h.ids.data(), h.records.data(),
+                                   h.size, 0);
+    h.ids.clear();
+    h.records.clear();
+    h.type = -1;
+    if (!ok && g_neu.read != nullptr) g_neu.read->running = 0;
+    return ok;
+}
+
+bool Neu_HoldRecord(int32_t type, int32_t set, int32_t id, const void* record, int32_t size)
+{
+    NeuHeldRecords& h = g_neuHeld;
+    const bool joins = h.type == type && h.set == set && h.size == size && !h.ids.empty() && id > h.ids.back() &&
+                       static_cast<int32_t>(h.ids.size()) < NEU_HELD_RECORDS;
+    if (!joins) {
+        if (!Neu_FlushHeld()) return false;
+        h.type = type;
+        h.set = set;
+        h.size = size;
+        h.ids.reserve(NEU_HELD_RECORDS);
+        h.records.reserve(static_cast<size_t>(NEU_HELD_RECORDS) * static_cast<size_t>(size));
+    }
+    h.ids.push_back(id);
+    const uint8_t* b = static_cast<const uint8_t*>(record);
+    h.records.insert(h.records.end(), b, b + size);
+    return true;
 }
 
 void Neu_ReportTranslated(int32_t count, int32_t type)
@@ -640,6 +756,12 @@ bool Neu_WriteMagic()
     return !g_neu.write->writeFailed;
 }
 
+bool Neu_FlushBinary()
+{
+    if (g_neu.write->binary) NeuFlushBehind();
+    return !g_neu.write->writeFailed;
+}
+
 bool Neu_BeginBlock(int32_t blockId)
 {
     NeutralWriteContext* c = g_neu.write;
@@ -650,6 +772,7 @@ bool Neu_BeginBlock(int32_t blockId)
     }
     WriteLe32(-1);
     WriteLe32(blockId);
+    NeuFlushBehind();
     c->lengthPos = c->file != nullptr ? std::ftell(c->file) : 0;
     WriteLe32(0);
     return !c->writeFailed;
@@ -665,12 +788,14 @@ bool Neu_EndBlock()
     }
     WriteLe32(-1);
     if (c->file == nullptr) return false;
+    NeuFlushBehind();
     const int64_t end = std::ftell(c->file);
     if (end < 0 || std::fseek(c->file, c->lengthPos, SEEK_SET) != 0) {
         c->writeFailed = 1;
         return false;
     }
     WriteLe32(static_cast<int32_t>(end - c->lengthPos - 4));
+    NeuFlushBehind();
     if (std::fseek(c->file, end, SEEK_SET) != 0) c->writeFailed = 1;
     return !c->writeFailed;
 }
@@ -765,4 +890,10 @@ void Neu_WriteTextLines(char* text)
     }
 }
 
-void Neu_FieldsReset() { g_neu = NeuFieldsState{}; }
+void Neu_FieldsReset()
+{
+    g_neu = NeuFieldsState{};
+    g_neuHeld.ids.clear();
+    g_neuHeld.records.clear();
+    g_neuHeld.type = -1;
+}

@@ -120,6 +120,12 @@ void Neu_ReportExcess(int32_t type, int32_t id);
 bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id);
 // Writes a record read from the file into the model; the result also goes to the running flag.
 bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record);
+// The same write held back: records of one type and set with rising IDs are kept together and
+// written page by page once the run breaks (another type, set or a lower ID), fills, or
+// Neu_FlushHeld is called; the model ends as the writes one by one leave it. A block reader that
+// holds records flushes them before it returns. False when a write failed.
+bool Neu_HoldRecord(int32_t type, int32_t set, int32_t id, const void* record, int32_t size);
+bool Neu_FlushHeld();
 inline bool Neu_ValidId(int32_t id) { return id >= NEU_ID_LOW && id <= NEU_ID_HIGH; }
 // The entity type's name for messages.
 const char* Neu_TypeName(int32_t type);
@@ -151,5 +157,8 @@ void Neu_WriteBytes(const void* src, size_t n);
 void Neu_FlushText();
 // Binary form: writes the magic at the start of a new file.
 bool Neu_WriteMagic();
+// Binary form: hands what is written so far to the file, before the file itself is flushed or
+// closed; false when a write failed.
+bool Neu_FlushBinary();
 
 void Neu_FieldsReset();

@@ -121,11 +121,12 @@ bool Neu_ReadNodes()
         if (kind) Neu_ReadInt(&r.nodeKind);
         if (r.nodeKind < NODE_KIND_NODE || r.nodeKind > NODE_KIND_EXTRA) r.nodeKind = NODE_KIND_NODE;
         if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_NODE, SET_MAIN, id)) {
-            if (!Neu_StoreRecord(DBT_NODE, SET_MAIN, id, &r)) return false;
+            if (!Neu_HoldRecord(DBT_NODE, SET_MAIN, id, &r, static_cast<int32_t>(sizeof r))) return false;
             ++count;
         }
         Neu_NextLine();
     } while (!Neu_AtBlockEnd());
+    if (!Neu_FlushHeld()) return false;
     Neu_ReportTranslated(count, DBT_NODE);
     return true;
 }
@@ -136,10 +137,9 @@ void Neu_WriteNodes()
     const bool kind = Neu_WriteFrom(4.4);
     int32_t count = 0;
     Neu_BeginBlock(403);
-    for (int32_t id = Neu_NextWriteId(DBT_NODE, 0); id != 0; id = Neu_NextWriteId(DBT_NODE, id)) {
-        NodeRecord r;
-        int32_t rid = id;
-        if (!Db_Read(rid, &r)) continue;
+    NodeRecord r;
+    NeuWriteWalk walk{DBT_NODE, static_cast<int32_t>(sizeof r)};
+    for (int32_t id = 0; Neu_NextWriteRecord(&walk, &id, &r);) {
         Neu_WriteId(id);
         Neu_WriteId(r.defCsys);
         Neu_WriteId(r.outCsys);
@@ -276,11 +276,12 @@ bool Neu_ReadElements()
         }
         if (keep) {
             if (r.elemType == ELEM_RIGID && !v45 && !Neu_StoreExtraElementNodes(id, &r)) return false;
-            if (!Neu_StoreRecord(DBT_ELEMENT, SET_MAIN, id, &r)) return false;
+            if (!Neu_HoldRecord(DBT_ELEMENT, SET_MAIN, id, &r, static_cast<int32_t>(sizeof r))) return false;
             ++count;
         }
         Neu_NextLine();
     } while (!Neu_AtBlockEnd());
+    if (!Neu_FlushHeld()) return false;
     Neu_ReportTranslated(count, DBT_ELEMENT);
     return true;
 }
@@ -294,10 +295,9 @@ void Neu_WriteElements()
     const bool geometry = Neu_WriteState()->writeGeometry != 0;
     int32_t count = 0;
     Neu_BeginBlock(404);
-    for (int32_t id = Neu_NextWriteId(DBT_ELEMENT, 0); id != 0; id = Neu_NextWriteId(DBT_ELEMENT, id)) {
-        ElementRecord r;
-        int32_t rid = id;
-        if (!Db_Read(rid, &r)) continue;
+    ElementRecord r;
+    NeuWriteWalk walk{DBT_ELEMENT, static_cast<int32_t>(sizeof r)};
+    for (int32_t id = 0; Neu_NextWriteRecord(&walk, &id, &r);) {
         if (r.elemType == ELEM_RIGID && !v45) Neu_CheckOldElementFormat(id, &r);
         if (!v44) {
             r.nodeListA = 0;
@@ -429,11 +429,12 @@ bool Neu_ReadOldElements()
                 if (!c->running) return false;
                 c->oldSprings = 1;
             }
-            if (!Neu_StoreRecord(DBT_ELEMENT, SET_MAIN, id, &r)) return false;
+            if (!Neu_HoldRecord(DBT_ELEMENT, SET_MAIN, id, &r, static_cast<int32_t>(sizeof r))) return false;
             ++count;
         }
         Neu_NextLine();
     } while (!Neu_AtBlockEnd());
+    if (!Neu_FlushHeld()) return false;
     Neu_ReportTranslated(count, DBT_ELEMENT);
     return true;
 }

@@ -215,6 +215,8 @@ void RunBlockLoop(NeutralReadContext& c)
             continue;
         }
         if (id < 734 || id > 738) b->reader(id);
+        // A reader that ended early leaves what it held: written as the writes one by one would be.
+        Neu_FlushHeld();
         if (id == 100) {
             if (!(c.fileVersion >= 1.99)) {  // also a version that is no number
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_OLD);

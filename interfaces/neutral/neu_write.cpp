@@ -1,5 +1,6 @@
 // Writing the model as a neutral file: the options by caller, the file, the block order and the
 // model-wide blocks (header, active IDs, ID ranges, open views, free edges and faces).
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -240,6 +241,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     WriteBlocks(c);
     bool ok = true;
     if (c.binary) {
+        Neu_FlushBinary();
         if (std::fflush(c.file) != 0) c.writeFailed = 1;
         const int err = errno;
         if (std::fclose(c.file) != 0) c.writeFailed = 1;
@@ -339,6 +341,73 @@ int32_t Neu_NextWriteId(int32_t type, int32_t id)
     const int32_t next =
         Db_NextId(0, type, id <= 0 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN, id <= 0 ? 1 : id, 1);
     return next >= 1 && next <= ID_MAX ? next : 0;
+}
+
+namespace {
+constexpr size_t NEU_WALK_RECORDS = 4096;  // records copied out of the pages at a time
+
+struct NeuWalkGather {
+    NeuWriteWalk* walk;
+    int32_t from;
+};
+
+bool Neu_GatherWalkPage(void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
+                        int32_t recordSize)
+{
+    NeuWalkGather* g = static_cast<NeuWalkGather*>(context);
+    NeuWriteWalk* w = g->walk;
+    const size_t size = static_cast<size_t>(w->size);
+    const size_t copied = std::min(size, static_cast<size_t>(recordSize));
+    for (int32_t s = 0; s < slots; ++s) {
+        const int32_t id = firstId + s;
+        if (id < g->from || !Db_SlotInUse(useBits, s) || id > ID_MAX) continue;
+        w->ids.push_back(id);
+        const size_t at = w->records.size();
+        w->records.resize(at + size, 0);
+        std::memcpy(w->records.data() + at, records + static_cast<size_t>(s) * recordSize, copied);
+    }
+    w->resume = firstId + slots;
+    if (w->ids.size() >= NEU_WALK_RECORDS) return false;
+    w->resume = 0;
+    return true;
+}
+}  // namespace
+
+bool Neu_NextWriteRecord(NeuWriteWalk* w, int32_t* id, void* record)
+{
+    if (!w->started) {
+        w->started = 1;
+        w->oneByOne = Neu_GroupOnly() ? 1 : 0;
+        w->resume = ID_MIN;
+    }
+    while (!w->oneByOne) {
+        if (w->at < w->ids.size()) {
+            *id = w->lastId = w->ids[w->at];
+            std::memcpy(record, w->records.data() + w->at * static_cast<size_t>(w->size), static_cast<size_t>(w->size));
+            ++w->at;
+            return true;
+        }
+        if (w->resume == 0) return false;
+        w->ids.clear();
+        w->records.clear();
+        w->at = 0;
+        NeuWalkGather g{w, w->resume};
+        w->resume = 0;
+        if (!Db_VisitPagesFrom(w->type, SET_MAIN, g.from, Neu_GatherWalkPage, &g)) {
+            // A page that cannot be read: from the last ID given on, record by record, passing
+            // over what cannot be read.
+            w->ids.clear();
+            w->records.clear();
+            w->oneByOne = 1;
+        }
+    }
+    for (int32_t next = Neu_NextWriteId(w->type, w->lastId); next != 0; next = Neu_NextWriteId(w->type, next)) {
+        int32_t rid = next;
+        if (!Db_ReadBytes(w->type, rid, record, w->size)) continue;
+        *id = w->lastId = next;
+        return true;
+    }
+    return false;
 }
 
 void Neu_WriteHeader()

@@ -3,10 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "core/records/element_record.h"
+#include "core/records/property_record.h"
+#include "core/records/node_record.h"
 #include "entities/sections/sect_outline.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"
 
@@ -304,3 +309,130 @@ TEST_F(NeutralTest, BeamSectionOutlineTravelsWithItsProperty)
 }
 
 }  // namespace
+
+namespace {
+
+// Nodes and plates in runs with gaps, far more of each than the reader holds back or the writer
+// copies out of the pages at a time.
+void NeuBuildLargeMesh()
+{
+    PropertyRecord p;
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    p.propType = ELEM_PLATE;
+    p.value[0] = 1.0;
+    ASSERT_TRUE(Db_Write(1, &p));
+    int32_t n = 0;
+    for (int32_t id = 1; id <= 15000; id += (id % 997 == 0 ? 613 : 1), ++n) {
+        NodeRecord r;
+        Ent_InitRecord(DBT_NODE, &r);
+        r.x = id * 0.5;
+        r.y = -id * 0.25;
+        r.z = n % 7;
+        r.color = static_cast<uint16_t>(n % 150);
+        r.permConstraint[n % 6] = 1;
+        ASSERT_TRUE(Db_Write(id, &r));
+    }
+    for (int32_t id = 3; id <= 12000; id += (id % 1500 == 0 ? 2000 : 1)) {
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_PLATE;
+        e.topology = TOPO_QUAD4;
+        e.property = 1;
+        for (int k = 0; k < 4; ++k) e.node[k] = 1 + (id + k) % 900;
+        e.orient[0] = id * 1e-3;
+        ASSERT_TRUE(Db_Write(id, &e));
+    }
+}
+
+}  // namespace
+
+TEST_F(NeutralTest, LargeMeshesTravelWholeInBothForms)
+{
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        FreshModel();
+        NeuBuildLargeMesh();
+        const RecordDump before = Dump();
+        const std::string first = File(binary ? "big.b1" : "big.t1");
+        const std::string second = File(binary ? "big.b2" : "big.t2");
+        ASSERT_TRUE(Write(first, 7.1, binary));
+        FreshModel();
+        ASSERT_TRUE(Read(first));
+        const RecordDump back = Dump();
+        // Written again from the model read: the same bytes, read into the same records.
+        ASSERT_TRUE(Write(second, 7.1, binary));
+        EXPECT_EQ(Bytes(first), Bytes(second));
+        FreshModel();
+        ASSERT_TRUE(Read(second));
+        const RecordDump again = Dump();
+        for (int32_t type : {DBT_NODE, DBT_ELEMENT}) {
+            int32_t seen = 0;
+            for (const auto& [key, rec] : before) {
+                if (std::get<0>(key) != type) continue;
+                ++seen;
+                auto it = back.find(key);
+                auto at = again.find(key);
+                ASSERT_TRUE(it != back.end() && at != again.end()) << type << " " << std::get<2>(key);
+                EXPECT_EQ(it->second, at->second) << type << " " << std::get<2>(key);
+                if (type != DBT_NODE) continue;
+                NodeRecord a, b;
+                std::memcpy(&a, rec.data(), sizeof a);
+                std::memcpy(&b, it->second.data(), sizeof b);
+                EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.color == b.color &&
+                            std::memcmp(a.permConstraint, b.permConstraint, sizeof a.permConstraint) == 0)
+                    << std::get<2>(key);
+            }
+            EXPECT_GT(seen, 4096);  // more than the reader holds back at a time
+            EXPECT_EQ(Db_Header()->recordCount[type], seen) << type;
+        }
+    }
+}
+
+TEST_F(NeutralTest, NodesOutOfOrderOrRepeatedReadAsOneByOne)
+{
+    NeuBuildLargeMesh();
+    ASSERT_TRUE(Write(File("order.neu"), 7.1, false));
+    // The node block's lines reversed, and node 5's line once more at the end with another X.
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(File("order.neu"));
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines.push_back(l);
+        }
+    }
+    size_t start = 0;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i] == "   -1" && lines[i + 1].find("403") != std::string::npos) start = i + 2;
+    ASSERT_GT(start, 0u);
+    size_t end = start;
+    while (end < lines.size() && lines[end] != "   -1") ++end;
+    ASSERT_GT(end - start, 5000u);
+    std::reverse(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end));
+    std::string again = lines[end - 5];  // node 5, now fifth from the block's end
+    ASSERT_EQ(std::stoi(again.substr(0, again.find(','))), 5) << again;
+    size_t xAt = 0;  // the X field follows the ID, the two systems, layer, colour and six flags
+    for (int f = 0; f < 11; ++f) xAt = again.find(',', xAt) + 1;
+    again = again.substr(0, xAt) + "123.5," + again.substr(again.find(',', xAt) + 1);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end), again);
+    {
+        std::ofstream out(File("order2.neu"));
+        for (const std::string& l : lines) out << l << "\n";
+    }
+    const RecordDump before = Dump();
+    FreshModel();
+    ASSERT_TRUE(Read(File("order2.neu")));
+    const RecordDump back = Dump();
+    for (const auto& [key, rec] : before) {
+        if (std::get<0>(key) != DBT_NODE) continue;
+        auto it = back.find(key);
+        ASSERT_TRUE(it != back.end()) << std::get<2>(key);
+        NodeRecord a, b;
+        std::memcpy(&a, rec.data(), sizeof a);
+        std::memcpy(&b, it->second.data(), sizeof b);
+        if (std::get<2>(key) == 5) a.x = 123.5;  // the line read last wins
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.color == b.color &&
+                    std::memcmp(a.permConstraint, b.permConstraint, sizeof a.permConstraint) == 0)
+            << std::get<2>(key);
+    }
+}
