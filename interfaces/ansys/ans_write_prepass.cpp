@@ -104,6 +104,14 @@ bool Ans_ContactPairOf(int32_t elementId, int32_t* target, int32_t* contact, int
     return true;
 }
 
+std::vector<int32_t> Ans_ContactPairIds()
+{
+    std::vector<int32_t> ids;
+    ids.reserve(g_ansPre.contactPairs.size());
+    for (const auto& pair : g_ansPre.contactPairs) ids.push_back(pair.first);
+    return ids;
+}
+
 int32_t Ans_PlyMaterialTheory(int32_t materialId)
 {
     auto it = g_ansPre.plyTheory.find(materialId);
