@@ -2,6 +2,7 @@
 // with every formulation override, *ELEMENT blocks by name, property and orientation, the rigid
 // elements as kinematic couplings or MPCs, and the scratch lists the later sections read.
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/element_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/deck_line.h"
@@ -643,18 +645,26 @@ void Abq_WriteElements()
 
 void Abq_ScanElementKinds()
 {
-    AbqWriteOptions* o = ActiveWriterOptions;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        ElementRecord e;
-        int32_t at = id;
-        if (!Db_Read(at, &e)) continue;
-        if (e.elemType == ELEM_PLANE_STRAIN || e.elemType == ELEM_PLANE_STRAIN_PARABOLIC) {
-            o->planarModel = 1;
-            return;
+    // A walk over the element pages that reads only each record's type: the writer reads every
+    // element in full once more right after, and a model larger than the cache loads its pages anew.
+    auto visit = [](void* context, int32_t, const uint16_t* useBits, int32_t slots, const uint8_t* records,
+                    int32_t recordSize) -> bool {
+        AbqWriteOptions* o = static_cast<AbqWriteOptions*>(context);
+        for (int32_t s = 0; s < slots; ++s) {
+            if (!Db_SlotInUse(useBits, s)) continue;
+            int32_t elemType;
+            std::memcpy(&elemType, records + static_cast<size_t>(s) * recordSize + offsetof(ElementRecord, elemType),
+                        sizeof elemType);
+            if (elemType == ELEM_PLANE_STRAIN || elemType == ELEM_PLANE_STRAIN_PARABOLIC) {
+                o->planarModel = 1;
+                return false;
+            }
+            if (elemType == ELEM_AXISYMMETRIC || elemType == ELEM_AXISYMMETRIC_PARABOLIC) {
+                o->axisymmetricModel = 1;
+                return false;
+            }
         }
-        if (e.elemType == ELEM_AXISYMMETRIC || e.elemType == ELEM_AXISYMMETRIC_PARABOLIC) {
-            o->axisymmetricModel = 1;
-            return;
-        }
-    }
+        return true;
+    };
+    Db_VisitPages(DBT_ELEMENT, SET_MAIN, visit, ActiveWriterOptions);
 }

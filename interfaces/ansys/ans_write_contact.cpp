@@ -295,8 +295,10 @@ void Ans_WriteContactPairs()
     m.next = std::max(Id_IsNone(highest) ? 0 : highest, s->lastExtraElementId) + 1;
     m.lastType = s->currentType;
     bool expanded = false;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+    // Only the pairs the pre-pass found: a walk over every element would load the whole mesh again.
+    for (int32_t id : Ans_ContactPairIds()) {
         int32_t target = 0, contact = 0, property = 0, real = 0;
+        if (!Db_RecordExists(DBT_ELEMENT, SET_MAIN, id)) continue;
         if (!Ans_ContactPairOf(id, &target, &contact, &property, &real)) continue;
         if (!expanded) {
             Expand_RestoreContactSegments(-1, true);  // what an earlier deck may have left

@@ -112,6 +112,8 @@ int32_t Ans_NextFreeReal();
 // The pre-pass's entry of a contact-pair element: its target and contact segments, property and
 // real-constant number; false when the element is no pair the pre-pass took.
 bool Ans_ContactPairOf(int32_t elementId, int32_t* target, int32_t* contact, int32_t* property, int32_t* real);
+// The contact-pair elements the pre-pass found, lowest ID first.
+std::vector<int32_t> Ans_ContactPairIds();
 // The points of a function in ID order, as stored (none for function 0 or a missing one).
 std::vector<FunctionPointRecord> Ans_FunctionPoints(int32_t function);
 // "FINISH" and "/SOLU" when the deck is still in the preprocessor, which it then leaves.

@@ -3,6 +3,8 @@
 // the rigid-element flags and the real-constant numbers of contact pairs.
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/ansys/ans_write_internal.h"
@@ -104,6 +107,14 @@ bool Ans_ContactPairOf(int32_t elementId, int32_t* target, int32_t* contact, int
     return true;
 }
 
+std::vector<int32_t> Ans_ContactPairIds()
+{
+    std::vector<int32_t> ids;
+    ids.reserve(g_ansPre.contactPairs.size());
+    for (const auto& pair : g_ansPre.contactPairs) ids.push_back(pair.first);
+    return ids;
+}
+
 int32_t Ans_PlyMaterialTheory(int32_t materialId)
 {
     auto it = g_ansPre.plyTheory.find(materialId);
@@ -125,6 +136,48 @@ int32_t Ans_OutputCsysOverride(int32_t nodeId)
     return it == g_ansPre.csysOverride.end() ? -1 : it->second;
 }
 
+namespace {
+
+struct AnsPrePassPick {
+    std::vector<int32_t> ids;
+    bool solids;  // plain solids matter only while the linear solid choice is still to be asked
+};
+
+// The elements the pre-pass acts on, lowest ID first, picked by a walk over the element pages that
+// reads only each record's kind: a mesh larger than the cache is then not read whole once more
+// before the writing pass, and the elements that need nothing here (most of any mesh) are skipped.
+std::vector<int32_t> ActedOnElements(bool solids)
+{
+    AnsPrePassPick pick{{}, solids};
+    auto visit = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
+                    int32_t recordSize) -> bool {
+        AnsPrePassPick* p = static_cast<AnsPrePassPick*>(context);
+        for (int32_t slot = 0; slot < slots; ++slot) {
+            if (!Db_SlotInUse(useBits, slot)) continue;
+            int32_t elemType;
+            std::memcpy(&elemType, records + static_cast<size_t>(slot) * recordSize + offsetof(ElementRecord, elemType),
+                        sizeof elemType);
+            switch (elemType & 0xff) {
+            case ELEM_SOLID:
+                if (!p->solids) break;
+                [[fallthrough]];
+            case ELEM_LAMINATE:
+            case ELEM_LAMINATE_PARABOLIC:
+            case ELEM_SOLID_PARABOLIC:
+            case ELEM_MASS:
+            case ELEM_RIGID:
+            case ELEM_CONTACT_PAIR: p->ids.push_back(firstId + slot); break;
+            default: break;
+            }
+        }
+        return true;
+    };
+    Db_VisitPages(DBT_ELEMENT, SET_MAIN, visit, &pick);
+    return pick.ids;
+}
+
+}  // namespace
+
 void Ans_ElementPrePass()
 {
     AnsysWriterState* s = AnsysActiveWriter;
@@ -134,7 +187,7 @@ void Ans_ElementPrePass()
     std::set<int32_t> laminatesDone, massesDone, contactProperties;
     bool tetraAsked = false;
     ElementRecord e;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+    for (int32_t id : ActedOnElements(s->linearSolidChoice == 0 && s->revision == 4)) {
         if (!Ans_ReadElement(id, &e)) continue;
         const int32_t kind = e.elemType & 0xff;
         switch (kind) {
