@@ -103,13 +103,6 @@ protected:
         return out;
     }
     // The message lines of the run.
-    static std::string Messages()
-    {
-        std::string out;
-        char buf[MSG_HISTORY_RECORD_SIZE];
-        for (int32_t n = 1; n <= Msg_LineCount(); ++n)
-            if (Msg_ReadHistoryLine(n, buf)) out += std::string(buf) + "\n";
-        return out;
-    }
+    static std::string Messages() { return MessageHistoryText(); }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };

@@ -1,11 +1,15 @@
 // Reading back what a test run wrote, and the records of a fixture file: a file's text without its
-// carriage returns, and a fixture file's lines split at white space, in file order.
+// carriage returns, the lines of the message history, and a fixture file's lines split at white
+// space, in file order.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "core/msg/message_output.h"
 
 // A file's text with every carriage return dropped; "" when it cannot be read.
 inline std::string ReadTextFile(const std::string& path)
@@ -16,6 +20,16 @@ inline std::string ReadTextFile(const std::string& path)
     std::string out;
     for (char c : ss.str())
         if (c != '\r') out += c;
+    return out;
+}
+
+// The lines of the message history, each ended by a line feed.
+inline std::string MessageHistoryText()
+{
+    std::string out;
+    char buf[MSG_HISTORY_RECORD_SIZE];
+    for (int32_t n = 1; n <= Msg_LineCount(); ++n)
+        if (Msg_ReadHistoryLine(n, buf)) out += std::string(buf) + "\n";
     return out;
 }
 

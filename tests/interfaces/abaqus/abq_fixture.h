@@ -22,6 +22,7 @@
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/text_file.h"
 
 class AbqDeckTest : public ::testing::Test {
 protected:
@@ -59,16 +60,7 @@ protected:
         std::error_code ec;
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string s = ss.str(), out;
-        for (char c : s)
-            if (c != '\r') out += c;
-        return out;
-    }
+    static std::string Read(const std::string& path) { return ReadTextFile(path); }
     std::string Deck(const AbqWriteOptions* o = nullptr)
     {
         const std::string path = dir + "/deck.inp";
@@ -102,14 +94,7 @@ protected:
         ASSERT_TRUE(Db_WriteAs(type, at, &r, set)) << type << " " << id;
     }
     // Every line of the messages window so far, each ended by a line feed.
-    static std::string Messages()
-    {
-        std::string out;
-        char buf[MSG_HISTORY_RECORD_SIZE];
-        for (int32_t n = 1; n <= Msg_LineCount(); ++n)
-            if (Msg_ReadHistoryLine(n, buf)) out += std::string(buf) + "\n";
-        return out;
-    }
+    static std::string Messages() { return MessageHistoryText(); }
     void WriteNode(int id, int outCsys)
     {
         NodeRecord n;

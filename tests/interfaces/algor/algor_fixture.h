@@ -29,6 +29,7 @@
 #include "interfaces/iface_prompts.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/text_file.h"
 
 // Rods, beams (one without orientation node), a plate, a brick, a wedge and a tetrahedron on nodes
 // 1 to 25 with node 24 missing; a base constraint and two load sets.
@@ -147,16 +148,7 @@ protected:
         std::error_code ec;
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string out;
-        for (char c : ss.str())
-            if (c != '\r') out += c;
-        return out;
-    }
+    static std::string Read(const std::string& path) { return ReadTextFile(path); }
     // File Export with the answers given; the file's text ("" when none was written).
     std::string Export(int32_t analysisType, std::vector<int32_t> loadSets = {},
                        std::function<void(AlgorWriteOptions*)> options = nullptr, uint8_t* changed = nullptr)
@@ -181,14 +173,7 @@ protected:
         if (std::getenv("TARKO_ALGOR_WRITE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << text;
         EXPECT_EQ(text, Read(path)) << golden;
     }
-    static std::string Messages()
-    {
-        std::string out;
-        char buf[MSG_HISTORY_RECORD_SIZE];
-        for (int32_t n = 1; n <= Msg_LineCount(); ++n)
-            if (Msg_ReadHistoryLine(n, buf)) out += std::string(buf) + "\n";
-        return out;
-    }
+    static std::string Messages() { return MessageHistoryText(); }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
     template <typename T, typename F> void Edit(int32_t id, F change, int32_t set = SET_MAIN)
     {

@@ -26,6 +26,7 @@
 #include "interfaces/ansys/ansys_writer.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/text_file.h"
 
 class AnsWriteTest : public ::testing::Test {
 protected:
@@ -92,16 +93,7 @@ protected:
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s)) << Messages();
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string s = ss.str(), out;
-        for (char c : s)
-            if (c != '\r') out += c;
-        return out;
-    }
+    static std::string Read(const std::string& path) { return ReadTextFile(path); }
     std::string DeckPath() const { return dir + "/deck.ans"; }
     // The whole deck for the state's revision and analysis type.
     std::string Deck(bool expectComplete = true)
@@ -142,14 +134,7 @@ protected:
         at = id;
         ASSERT_TRUE(Db_WriteAs(type, at, &r));
     }
-    static std::string Messages()
-    {
-        std::string out;
-        char buf[MSG_HISTORY_RECORD_SIZE];
-        for (int32_t n = 1; n <= Msg_LineCount(); ++n)
-            if (Msg_ReadHistoryLine(n, buf)) out += std::string(buf) + "\n";
-        return out;
-    }
+    static std::string Messages() { return MessageHistoryText(); }
     static int32_t Count(int32_t type) { return Db_CountRecords(type); }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };

@@ -23,6 +23,7 @@
 #include "interfaces/lsdyna/lsdyna_writer.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/text_file.h"
 
 class DynaDeckTest : public ::testing::Test {
 protected:
@@ -58,16 +59,7 @@ protected:
         std::error_code ec;
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string out;
-        for (char c : ss.str())
-            if (c != '\r') out += c;
-        return out;
-    }
+    static std::string Read(const std::string& path) { return ReadTextFile(path); }
     // A function of points (x, y) under id.
     static void AddFunction(int32_t id, const char* title, const std::vector<std::pair<double, double>>& points)
     {
@@ -91,14 +83,7 @@ protected:
         return Read(path);
     }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
-    static std::string Messages()
-    {
-        std::string s;
-        char buf[MSG_HISTORY_RECORD_SIZE];
-        for (int32_t n = 1; n <= Msg_LineCount(); ++n)
-            if (Msg_ReadHistoryLine(n, buf)) s += std::string(buf) + "\n";
-        return s;
-    }
+    static std::string Messages() { return MessageHistoryText(); }
     void Compare(const std::string& deck, const std::string& golden)
     {
         const std::string path = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/lsdyna/golden/" + golden;

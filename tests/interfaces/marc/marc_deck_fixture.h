@@ -29,6 +29,7 @@
 #include "platform/cfb/cfb.h"
 #include "platform/win/win_defs.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/text_file.h"
 
 // One history step: edits the options as the dialog would and answers OK.
 using MarcStep = std::function<void(MarcWriteOptions*)>;
@@ -86,16 +87,7 @@ protected:
         std::error_code ec;
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string out;
-        for (char c : ss.str())
-            if (c != '\r') out += c;
-        return out;
-    }
+    static std::string Read(const std::string& path) { return ReadTextFile(path); }
     static void AddFunction(int32_t id, int32_t type, const std::vector<std::pair<double, double>>& points)
     {
         FunctionRecord f{};
@@ -126,14 +118,7 @@ protected:
         return Read(path);
     }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
-    static std::string Messages()
-    {
-        std::string s;
-        char buf[MSG_HISTORY_RECORD_SIZE];
-        for (int32_t n = 1; n <= Msg_LineCount(); ++n)
-            if (Msg_ReadHistoryLine(n, buf)) s += std::string(buf) + "\n";
-        return s;
-    }
+    static std::string Messages() { return MessageHistoryText(); }
     void Compare(const std::string& deck, const std::string& golden)
     {
         const std::string path = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/marc/golden/" + golden;

@@ -20,6 +20,7 @@
 #include "platform/cfb/cfb.h"
 #include "tests/interfaces/sap4/sap_frame.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/text_file.h"
 
 class SapDeckTest : public ::testing::Test {
 protected:
@@ -57,16 +58,7 @@ protected:
         std::error_code ec;
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string out;
-        for (char c : ss.str())
-            if (c != '\r') out += c;
-        return out;
-    }
+    static std::string Read(const std::string& path) { return ReadTextFile(path); }
     // The whole deck: the heading has the fixed clock, the test program's empty caption and
     // "Untitled" for a model opened without a file name.
     std::string Deck(SapWriteOptions* o)

@@ -20,6 +20,7 @@
 #include "platform/cfb/cfb.h"
 #include "tests/interfaces/tovel/tovel_frame.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/text_file.h"
 
 class TovelDeckTest : public ::testing::Test {
 protected:
@@ -58,16 +59,7 @@ protected:
         std::error_code ec;
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string out;
-        for (char c : ss.str())
-            if (c != '\r') out += c;
-        return out;
-    }
+    static std::string Read(const std::string& path) { return ReadTextFile(path); }
     std::string Definition(TovelWriteOptions* o, bool expectComplete = true)
     {
         const std::string path = dir + "/frame.txt";
