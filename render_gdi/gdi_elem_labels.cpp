@@ -8,6 +8,7 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/util/vec_math.h"
+#include "entities/elements/elem_types.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/sym_arrows.h"
@@ -17,27 +18,6 @@
 namespace {
 
 bool NoPropertyLabel(int32_t t) { return t == ELEM_PLOT_ONLY || t == ELEM_RIGID || t == ELEM_PLOT_PLANAR; }
-
-bool NoMaterialLabel(int32_t t)
-{
-    switch (t) {
-    case ELEM_LINK:
-    case ELEM_SPRING:
-    case ELEM_DOF_SPRING:
-    case ELEM_GAP:
-    case ELEM_PLOT_ONLY:
-    case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC:
-    case ELEM_MASS:
-    case ELEM_MASS_MATRIX:
-    case ELEM_RIGID:
-    case ELEM_STIFFNESS_MATRIX:
-    case ELEM_PLOT_PLANAR:
-    case ELEM_SLIDE_LINE:
-    case ELEM_CONTACT_PAIR: return true;
-    default: return false;
-    }
-}
 
 // Model points of the nodes of slots 0, 1 and 2 and their unit normal.
 bool FirstThree(const ElementRecord* e, double p[3][3], double n[3])
@@ -69,7 +49,7 @@ void Gdi_DrawElementLabels(ViewDrawState* ds, int32_t elementId, uint16_t colorW
     auto material = [&](int32_t ly) {
         PropertyRecord p;
         int32_t key = e->property;
-        if (!NoMaterialLabel(e->elemType) && Db_Read(key, &p)) {
+        if (!Elem_TypeHasNoMaterial(e->elemType) && Db_Read(key, &p)) {
             label('M', p.material, ly);
             return true;
         }

@@ -17,6 +17,7 @@
 #include "core/records/surface_record.h"
 #include "core/records/text_record.h"
 #include "editing/groups/group_internal.h"
+#include "entities/elements/elem_types.h"
 
 namespace {
 
@@ -95,26 +96,7 @@ bool Grp_ReadNextEntity(int32_t type, int32_t* id, GrpRecordBuffer* buffer, int3
     return false;
 }
 
-bool Grp_TypeHasNoMaterial(int32_t code)
-{
-    switch (code & 0xFF) {
-    case ELEM_LINK:
-    case ELEM_SPRING:
-    case ELEM_DOF_SPRING:
-    case ELEM_GAP:
-    case ELEM_PLOT_ONLY:
-    case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC:
-    case ELEM_MASS:
-    case ELEM_MASS_MATRIX:
-    case ELEM_RIGID:
-    case ELEM_STIFFNESS_MATRIX:
-    case ELEM_PLOT_PLANAR:
-    case ELEM_SLIDE_LINE:
-    case ELEM_CONTACT_PAIR: return true;
-    default: return false;
-    }
-}
+bool Grp_TypeHasNoMaterial(int32_t code) { return Elem_TypeHasNoMaterial(code & 0xFF); }
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "core/records/property_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
+#include "entities/elements/elem_types.h"
 
 namespace {
 
@@ -42,27 +43,6 @@ bool ReadDensity(int32_t id, double* density)
 bool HasBarOffsets(int32_t type) { return type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM; }
 
 bool UsesProperty(int32_t type) { return type != ELEM_PLOT_ONLY && type != ELEM_RIGID && type != ELEM_PLOT_PLANAR; }
-
-bool WithoutMaterial(int32_t type)
-{
-    switch (type) {
-    case ELEM_LINK:
-    case ELEM_SPRING:
-    case ELEM_DOF_SPRING:
-    case ELEM_GAP:
-    case ELEM_PLOT_ONLY:
-    case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC:
-    case ELEM_MASS:
-    case ELEM_MASS_MATRIX:
-    case ELEM_RIGID:
-    case ELEM_STIFFNESS_MATRIX:
-    case ELEM_PLOT_PLANAR:
-    case ELEM_SLIDE_LINE:
-    case ELEM_CONTACT_PAIR: return true;
-    default: return false;
-    }
-}
 
 bool IsPlanarElementType(int32_t type)
 {
@@ -278,7 +258,7 @@ bool Elem_MassProperties(int32_t elemId, ElementMeasures* m)
     std::memset(&p, 0, sizeof p);
     m->property = UsesProperty(r.elemType) ? r.property : 0;
     if (m->property != 0 && !ReadProperty(m->property, &p)) std::memset(&p, 0, sizeof p);
-    m->material = WithoutMaterial(r.elemType) ? 0 : p.material;
+    m->material = Elem_TypeHasNoMaterial(r.elemType) ? 0 : p.material;
     m->elemType = r.elemType;
     m->topology = r.topology;
     const int32_t ends[4] = {0, 1, -1, -1};
@@ -375,7 +355,7 @@ bool Elem_ElementMass(int32_t elemId, ElementMass* out)
             if (!ReadDensity(p.materialSlot[k - 1], &density)) return false;
             out->structural += density * m.area * PlyThickness(p, k);
         }
-    } else if (!WithoutMaterial(m.elemType)) {
+    } else if (!Elem_TypeHasNoMaterial(m.elemType)) {
         double density = 0.0;
         if (!ReadDensity(m.material, &density)) return false;
         out->structural = density * m.volume;

@@ -128,3 +128,24 @@ int32_t Elem_MidsideSlots(int32_t topology, int32_t slot[], int32_t endA[], int3
     }
     return count;
 }
+
+bool Elem_TypeHasNoMaterial(int32_t elemType)
+{
+    switch (elemType) {
+    case ELEM_LINK:
+    case ELEM_SPRING:
+    case ELEM_DOF_SPRING:
+    case ELEM_GAP:
+    case ELEM_PLOT_ONLY:
+    case ELEM_LAMINATE:
+    case ELEM_LAMINATE_PARABOLIC:
+    case ELEM_MASS:
+    case ELEM_MASS_MATRIX:
+    case ELEM_RIGID:
+    case ELEM_STIFFNESS_MATRIX:
+    case ELEM_PLOT_PLANAR:
+    case ELEM_SLIDE_LINE:
+    case ELEM_CONTACT_PAIR: return true;
+    default: return false;
+    }
+}

@@ -1,5 +1,6 @@
 // Element types and topologies: default topology of a type, the linear and parabolic twins, the
-// node slots each topology uses and the edges its midside slots sit on. Tables only, no state.
+// types that carry no material, the node slots each topology uses and the edges its midside slots
+// sit on. Tables only, no state.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +11,10 @@ int32_t Elem_DefaultTopology(int32_t elemType);
 // Towards parabolic (parabolic true): odd 11 to 25 becomes the next even code; true for 11 to 26.
 // Towards linear: even 12 to 26 becomes the odd code before it; always true.
 bool Elem_SetParabolic(int32_t* elemType, bool parabolic);
+
+// True for the types whose property names no material of theirs (links, springs, gaps, plot-only
+// and plot-planar elements, laminates, masses and matrices, rigid, slide-line and contact elements).
+bool Elem_TypeHasNoMaterial(int32_t elemType);
 
 // Slots from slot 0 up to the last corner; *gap becomes 1 when slot 3 is skipped (tetra, wedge).
 int32_t Elem_CornerSlots(int32_t topology, uint8_t* gap);

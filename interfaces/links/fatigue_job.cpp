@@ -18,6 +18,7 @@
 #include "core/records/output_record.h"
 #include "core/records/property_record.h"
 #include "core/util/txt_format.h"
+#include "entities/elements/elem_types.h"
 #include "interfaces/links/links_messages.h"
 
 FatigueJob* FatigueActiveJob = nullptr;
@@ -28,29 +29,6 @@ namespace {
 bool FatigueAreaOrSolid(int32_t type)
 {
     return (type >= ELEM_SHEAR && type <= ELEM_SOLID_PARABOLIC) || type == ELEM_PLOT_PLANAR;
-}
-
-// Line, spring, gap, plot-only, laminate, mass, matrix, rigid, plot-planar, slide-line and
-// contact elements carry no fatigue material.
-bool FatigueWithoutMaterial(int32_t type)
-{
-    switch (type) {
-    case ELEM_LINK:
-    case ELEM_SPRING:
-    case ELEM_DOF_SPRING:
-    case ELEM_GAP:
-    case ELEM_PLOT_ONLY:
-    case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC:
-    case ELEM_MASS:
-    case ELEM_MASS_MATRIX:
-    case ELEM_RIGID:
-    case ELEM_STIFFNESS_MATRIX:
-    case ELEM_PLOT_PLANAR:
-    case ELEM_SLIDE_LINE:
-    case ELEM_CONTACT_PAIR: return true;
-    default: return false;
-    }
 }
 
 void FatigueTitle(char* out, const char* title)
@@ -116,7 +94,7 @@ void Fatigue_BuildMaterialTable(FatigueJob* job)
     PropertyRecord p{};
     for (int32_t id = IdList_Next(DBT_ID_BITS, job->elementList, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, job->elementList, id)) {
-        if (!Db_Read(id, &e) || FatigueWithoutMaterial(e.elemType & 0xFF)) continue;
+        if (!Db_Read(id, &e) || Elem_TypeHasNoMaterial(e.elemType & 0xFF)) continue;
         if (e.property <= 0 || !Db_Read(e.property, &p) || p.material <= 0) continue;
         ids.push_back(p.material);
     }

@@ -20,6 +20,7 @@
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_check.h"
 #include "core/shell.h"
+#include "entities/elements/elem_types.h"
 #include "interfaces/interfaces_messages.h"
 #include "core/msg/msg_common.h"
 #include "interfaces/unv/unv_element_tables.h"
@@ -264,27 +265,6 @@ int32_t Unv_ElementDescriptor(int32_t propertyId, int32_t elemType, int32_t topo
 
 namespace {
 
-bool MaterialWritten(int32_t elemType)
-{
-    switch (elemType) {
-    case ELEM_LINK:
-    case ELEM_SPRING:
-    case ELEM_DOF_SPRING:
-    case ELEM_GAP:
-    case ELEM_PLOT_ONLY:
-    case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC:
-    case ELEM_MASS:
-    case ELEM_MASS_MATRIX:
-    case ELEM_RIGID:
-    case ELEM_STIFFNESS_MATRIX:
-    case ELEM_PLOT_PLANAR:
-    case ELEM_SLIDE_LINE:
-    case ELEM_CONTACT_PAIR: return false;
-    default: return true;
-    }
-}
-
 // The nodes of a record, eight to a line.
 void WriteNodeLines(UnvOutBuffer* out, const std::vector<int32_t>& nodes)
 {
@@ -354,7 +334,7 @@ void Unv_WriteElements()
                 while (Db_ReadNext(&key, &entry, e.nodeListA)) nodes.push_back(entry.node);
             }
         }
-        const int32_t material = MaterialWritten(e.elemType) && havePropery ? p.material : 0;
+        const int32_t material = !Elem_TypeHasNoMaterial(e.elemType) && havePropery ? p.material : 0;
         char* p = Unv_PutInt(out.Reserve(6 * 24 + 3 * 24 + 4), id, 10);
         p = Unv_PutInt(p, descriptor, 10);
         p = Unv_PutInt(p, e.property, 10);

@@ -16,6 +16,7 @@
 #include "core/records/element_record.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "entities/elements/elem_types.h"
 #include "entities/entities_messages.h"
 #include "entities/entity_hooks.h"
 #include "entities/materials/cmd/matl_edit.h"
@@ -100,27 +101,6 @@ void CheckValueButton(HWND p, int32_t c, bool on) { Win_CheckDlgButton(p, c, on 
 
 // Thermal-only disabling applies to new properties only.
 bool ThermalNew() { return Prop_EditSettings().ThermOnly == 2 && !Prop_EditState().editing; }
-
-bool HasMaterialField(int32_t type)
-{
-    switch (type) {
-    case ELEM_LINK:
-    case ELEM_SPRING:
-    case ELEM_DOF_SPRING:
-    case ELEM_GAP:
-    case ELEM_PLOT_ONLY:
-    case ELEM_LAMINATE:
-    case ELEM_LAMINATE_PARABOLIC:
-    case ELEM_MASS:
-    case ELEM_MASS_MATRIX:
-    case ELEM_RIGID:
-    case ELEM_STIFFNESS_MATRIX:
-    case ELEM_PLOT_PLANAR:
-    case ELEM_SLIDE_LINE:
-    case ELEM_CONTACT_PAIR: return false;
-    default: return true;
-    }
-}
 
 bool IsBarLikeType(int32_t t) { return t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM; }
 
@@ -799,11 +779,11 @@ void Prop_ShowValues(HWND p, int32_t id, const PropertyRecord* r, int32_t firstP
     SetPropertyTitleField(p, r);
     Dlg_SetInt(p, IDC_VALUES_COLOR, r->color);
     Dlg_SetInt(p, IDC_VALUES_LAYER, r->layer);
-    if (HasMaterialField(type)) {
+    if (!Elem_TypeHasNoMaterial(type)) {
         FillMaterials(p, IDC_MATERIAL);
         ShowEntity(p, IDC_MATERIAL, DBT_MATERIAL, r->material);
     }
-    EnableAll(p, {IDC_MATERIAL, IDC_MATERIAL_LABEL}, HasMaterialField(type));
+    EnableAll(p, {IDC_MATERIAL, IDC_MATERIAL_LABEL}, !Elem_TypeHasNoMaterial(type));
     const int32_t linear = Prop_LinearType(type);
     if (Prop_EditSettings().KzwEdition &&
         ((linear >= ELEM_SHEAR && linear <= ELEM_AXISYMMETRIC) || type == ELEM_PLOT_PLANAR))
@@ -825,7 +805,7 @@ bool Prop_ReadValues(HWND p, int32_t* id, PropertyRecord* rec, bool check)
             return false;
         *id = newId;
     }
-    if (HasMaterialField(type) && !ReadMaterial(p, IDC_MATERIAL, -ID_MAX, &r.material, check, true)) return false;
+    if (!Elem_TypeHasNoMaterial(type) && !ReadMaterial(p, IDC_MATERIAL, -ID_MAX, &r.material, check, true)) return false;
     int32_t color = 0, layer = 0;
     if (!Dlg_GetIntInRange(0, VALUES_COLOR_MAX, p, IDC_VALUES_COLOR, &color)) return false;
     if (!Dlg_GetIntInRange(ID_MIN, ID_MAX, p, IDC_VALUES_LAYER, &layer)) return false;
