@@ -300,12 +300,7 @@ void Olm_WriteHeader()
         OutFile_Printf("$ %s\n", stars);
         OutFile_Printf("$ \n");
     }
-    Olm_WriteModelNotesHook([](const char* line) {
-        char clean[256];
-        Txt_CopyBounded(clean, line, sizeof clean);
-        Deck_CleanText(clean);
-        OutFile_Printf("%s\n", clean);
-    });
+    Olm_WriteModelNotesHook(Deck_WriteNoteLine);
     char title[OLM_TITLE_CHARS + 1];
     Txt_CopyBounded(title, s->title, sizeof title);
     Deck_CleanText(title);

@@ -235,12 +235,7 @@ void Pnd_WriteBanner()
         OutFile_Printf("*\n");
     }
     if (g_pndWriter.hooks.writeModelNotes)
-        g_pndWriter.hooks.writeModelNotes([](const char* line) {
-            char clean[256];
-            Txt_CopyBounded(clean, line, sizeof clean);
-            Deck_CleanText(clean);
-            OutFile_Printf("%s\n", clean);
-        });
+        g_pndWriter.hooks.writeModelNotes(Deck_WriteNoteLine);
 }
 
 void Pnd_WriteAnalysisRequests(int32_t analysisType)

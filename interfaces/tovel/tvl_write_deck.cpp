@@ -209,12 +209,7 @@ void Tvl_WriteHeader()
         OutFile_Printf("C\n");
     }
     if (g_tvlWriter.hooks.writeModelNotes)
-        g_tvlWriter.hooks.writeModelNotes([](const char* line) {
-            char clean[256];
-            Txt_CopyBounded(clean, line, sizeof clean);
-            Deck_CleanText(clean);
-            OutFile_Printf("%s\n", clean);
-        });
+        g_tvlWriter.hooks.writeModelNotes(Deck_WriteNoteLine);
 }
 
 void Tvl_WriteNodes()

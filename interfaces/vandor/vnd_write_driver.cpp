@@ -189,12 +189,7 @@ void Vnd_WriteHeader()
         OutFile_Printf("C*\n");
     }
     if (g_vndWriter.hooks.writeModelNotes)
-        g_vndWriter.hooks.writeModelNotes([](const char* line) {
-            char clean[256];
-            Txt_CopyBounded(clean, line, sizeof clean);
-            Deck_CleanText(clean);
-            OutFile_Printf("%s\n", clean);
-        });
+        g_vndWriter.hooks.writeModelNotes(Deck_WriteNoteLine);
     const ModelHeader* h = Db_Header();
     if (h != nullptr && h->title[0] != '\0') {
         char title[sizeof h->title + 1];
