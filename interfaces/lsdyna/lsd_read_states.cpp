@@ -1,6 +1,8 @@
 // The states of an LS-DYNA database: the time and the step choices of dialog 386, the global
 // variables as functions of time, and the nodal, solid, beam and shell blocks stored as output
 // vectors of one output set per accepted state, or as one function of time per vector and entity.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -415,7 +417,10 @@ std::vector<DynaColumn> Dyna_ShellColumns()
     const int32_t extra = Dyna_Word(36);
     const int32_t groups = s->points > 3 ? s->points : 3;
     const int32_t stride = 7 + extra;
-    for (int32_t g = 0; g < groups; g++) {
+    // A group that starts past the shell's words holds none of its columns (they would be passed
+    // over), so a header naming millions of integration points builds no columns for them.
+    const int64_t words = Dyna_Word(34);
+    for (int32_t g = 0; g < groups && (int64_t)g * stride < words; g++) {
         const int32_t layer = groups == 3 ? (g == 0 ? -1 : g == 1 ? 0 : -2) : g + 1;
         for (int32_t j = 0; j < 6; j++)
             cols.push_back({g * stride + j, 7020 + j, 4, kStressTitles[j], layer, 1, SW_FS});
@@ -426,7 +431,8 @@ std::vector<DynaColumn> Dyna_ShellColumns()
         const int32_t a = Dyna_Word(44) == 0 ? 1 : 0, b = Dyna_Word(45) == 0 ? 1 : 0;
         f += (int64_t)(groups - 3) * (stride - 6 * a - b);
     }
-    const int32_t F = (int32_t)f;
+    // Past the shell's words the columns below are passed over too; the cap keeps F + 23 in range.
+    const int32_t F = f > words ? (int32_t)std::min<int64_t>(words, INT32_MAX - 64) : (int32_t)f;
     static const char* const kResultTitles[5] = {"X Bend Moment", "Y Bend Moment", "XY Bend Moment", "X Shear Force",
                                                  "Y Shear Force"};
     for (int32_t j = 0; j < 5; j++) cols.push_back({F + j, 7011 + j, 3, kResultTitles[j], DYNA_NO_LAYER, 1, SW_FS});

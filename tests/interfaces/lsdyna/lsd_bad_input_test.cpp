@@ -94,6 +94,17 @@ TEST_F(DynaReadTest, DamagedHeadersAndTablesBuildNothing)
     }
 }
 
+TEST_F(DynaReadTest, AHugeIntegrationPointCountReadsOnlyTheShellWordsThereAre)
+{
+    // Control word 37 naming about a thousand million integration points: the shell columns stop
+    // at the shell's own words instead of growing a table of billions of columns.
+    const std::string path = Write("{}");
+    DynaPatchInt(path, 36 * 4, 1 << 30);
+    Read(path);
+    EXPECT_GT(Count(DBT_NODE), 0);
+    EXPECT_EQ(Count(DBT_OUTPUT_SET), 3);
+}
+
 TEST_F(DynaReadTest, DamagedNumberingSectionIsRefused)
 {
     // Header word 6 (node user IDs) fewer than the nodes, then more than the section holds.
