@@ -1,6 +1,8 @@
 // Successive subtractions: 50 small cylinders taken out of a block through the first engine's
 // Boolean entry (the ID bracket, the body's records and its facets every time), against the same
-// chain of the geometry kit's cuts alone. Goal: the entry's chain at most twice the kit's.
+// chain of the geometry kit's cuts alone. Goal: the entry's chain at most twice the kit's. The last
+// line printed is "engine_boolean ratio=R ratio_fuzzy=F": the entry's chain over the kit's plain
+// chain, and over the kit's chain with the engine's tolerance set on each cut.
 #include <benchmark/benchmark.h>
 
 #include <BRepAlgoAPI_Cut.hxx>
@@ -10,8 +12,10 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax2.hxx>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "engines/common/solid_engine.h"
@@ -121,4 +125,38 @@ void BM_KitCutChainFuzzy(benchmark::State& state) { KitCutChain(state, 1e-5); }
 BENCHMARK(BM_KitCutChain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitCutChainFuzzy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineBooleanChain)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+namespace {
+
+// Each chain's time per iteration, kept as the console shows it.
+class ChainReporter : public benchmark::ConsoleReporter {
+public:
+    ChainReporter() : ConsoleReporter(OO_Tabular) {}
+    double kit = 0, kitFuzzy = 0, engine = 0;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            const std::string name = r.benchmark_name();
+            const double t = r.GetAdjustedRealTime();
+            if (name == "BM_KitCutChain") kit = t;
+            if (name == "BM_KitCutChainFuzzy") kitFuzzy = t;
+            if (name == "BM_EngineBooleanChain") engine = t;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    ChainReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    std::printf("engine_boolean ratio=%.2f ratio_fuzzy=%.2f\n", reporter.kit > 0 ? reporter.engine / reporter.kit : 0.0,
+                reporter.kitFuzzy > 0 ? reporter.engine / reporter.kitFuzzy : 0.0);
+    return 0;
+}
