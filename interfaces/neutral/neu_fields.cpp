@@ -2,6 +2,7 @@
 #include "interfaces/neutral/neu_fields.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -496,11 +497,13 @@ inline int32_t NeuDecodeLe32(const uint8_t* b)
 void Neu_ReadIds(bool csys, int32_t* ids, int32_t n)
 {
     const uint8_t* b = g_neu.read->binary ? NeuTakeAhead(static_cast<size_t>(n) * 4) : nullptr;
-    for (int32_t i = 0; i < n; ++i) {
-        if (b != nullptr) ids[i] = NeuDecodeLe32(b + static_cast<size_t>(i) * 4);
-        else Neu_ReadInt(&ids[i]);
-        Neu_ApplyIdOffset(csys, &ids[i]);
-    }
+    if (b != nullptr && std::endian::native == std::endian::little) std::memcpy(ids, b, static_cast<size_t>(n) * 4);
+    else if (b != nullptr)
+        for (int32_t i = 0; i < n; ++i) ids[i] = NeuDecodeLe32(b + static_cast<size_t>(i) * 4);
+    else
+        for (int32_t i = 0; i < n; ++i) Neu_ReadInt(&ids[i]);
+    if (g_neu.read->idOffset == 0) return;
+    for (int32_t i = 0; i < n; ++i) Neu_ApplyIdOffset(csys, &ids[i]);
 }
 
 void Neu_ReadReals(double* out, int32_t n)
@@ -508,6 +511,10 @@ void Neu_ReadReals(double* out, int32_t n)
     const uint8_t* b = g_neu.read->binary ? NeuTakeAhead(static_cast<size_t>(n) * 8) : nullptr;
     if (b == nullptr) {
         for (int32_t i = 0; i < n; ++i) Neu_ReadReal(&out[i]);
+        return;
+    }
+    if (std::endian::native == std::endian::little) {
+        std::memcpy(out, b, static_cast<size_t>(n) * 8);
         return;
     }
     for (int32_t i = 0; i < n; ++i) {
@@ -894,6 +901,10 @@ inline void NeuEncodeLe32(uint8_t* p, int32_t value)
 void Neu_WriteIds(const int32_t* ids, int32_t n)
 {
     uint8_t* p = g_neu.write->binary ? NeuRoomBehind(static_cast<size_t>(n) * 4) : nullptr;
+    if (p != nullptr && std::endian::native == std::endian::little) {
+        std::memcpy(p, ids, static_cast<size_t>(n) * 4);
+        return;
+    }
     for (int32_t i = 0; i < n; ++i) {
         if (p != nullptr) NeuEncodeLe32(p + static_cast<size_t>(i) * 4, ids[i]);
         else Neu_WriteId(ids[i]);
@@ -903,6 +914,10 @@ void Neu_WriteIds(const int32_t* ids, int32_t n)
 void Neu_WriteReals(const double* values, int32_t n)
 {
     uint8_t* p = g_neu.write->binary ? NeuRoomBehind(static_cast<size_t>(n) * 8) : nullptr;
+    if (p != nullptr && std::endian::native == std::endian::little) {
+        std::memcpy(p, values, static_cast<size_t>(n) * 8);
+        return;
+    }
     for (int32_t i = 0; i < n; ++i) {
         if (p == nullptr) {
             Neu_WriteReal(values[i]);
