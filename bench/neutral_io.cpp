@@ -1,11 +1,13 @@
 // A model of 1,000,000 nodes and 1,000,000 four-node plates written as a neutral file and read
 // back into an empty model, in the text and the binary form, beside a plain copy of each written
 // file. The last line printed is neutral_io text_ratio=T binary_ratio=B: (write + read) time over
-// the copy's time (goal: B within 5).
+// the copy's time (goal: B within 5). The lines before it, neutral_io_phases, split each form's
+// time into opening the model, writing, creating the empty model, reading back and closing.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +29,18 @@ constexpr int32_t COUNT = 1000000;
 std::string g_dir;
 
 std::string Path(const char* name) { return g_dir + "/" + name; }
+
+// Where the time of a write and read goes, for the lines printed before the last one: opening the
+// model, writing the file, creating the empty model, reading the file back (with the model's
+// update) and closing it.
+struct NeuPhases {
+    double open = 0, write = 0, create = 0, read = 0, close = 0;
+};
+NeuPhases g_phases[2];  // text, binary
+double NeuSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 bool BuildModel()
 {
@@ -68,9 +82,17 @@ bool BuildModel()
 
 void WriteAndRead(benchmark::State& state, bool binary, const char* file)
 {
+    NeuPhases& p = g_phases[binary ? 1 : 0];
     for (auto _ : state) {
+        double t = NeuSeconds();
+        auto lap = [&t](double* phase) {
+            const double now = NeuSeconds();
+            *phase += now - t;
+            t = now;
+        };
         DbCacheSettings s;
         if (!ModelDirect_Open(Path("big.mod").c_str(), &s)) state.SkipWithError("cannot open the model");
+        lap(&p.open);
         NeutralWriteOptions o{};
         o.geometry = o.analysis = o.output = 1;
         o.binary = binary;
@@ -78,13 +100,17 @@ void WriteAndRead(benchmark::State& state, bool binary, const char* file)
         o.version = 7.1;
         if (!Neu_WriteFile(Path(file).c_str(), 9, &o)) state.SkipWithError("the write failed");
         ModelDirect_Close(false);
+        lap(&p.write);
         unlink(Path("back.mod").c_str());
         if (!ModelDirect_Create(Path("back.mod").c_str(), &s)) state.SkipWithError("cannot create a model");
+        lap(&p.create);
         NeutralReadOptions r{};
         r.geometry = r.analysis = r.output = 1;
         if (!Neu_ReadFile(Path(file).c_str(), &r)) state.SkipWithError("the read failed");
         if (Db_Header()->recordCount[DBT_ELEMENT] != COUNT) state.SkipWithError("elements were lost");
+        lap(&p.read);
         ModelDirect_Close(false);
+        lap(&p.close);
     }
 }
 
@@ -151,6 +177,11 @@ int main(int argc, char** argv)
     for (const char* f : {"big.mod", "back.mod", "text.neu", "binary.neu", "copy"}) unlink(Path(f).c_str());
     rmdir(g_dir.c_str());
     std::fflush(stdout);
+    for (int form = 0; form < 2; ++form) {
+        const NeuPhases& p = g_phases[form];
+        std::printf("neutral_io_phases %s open=%.3f write=%.3f create=%.3f read=%.3f close=%.3f s\n",
+                    form == 0 ? "text" : "binary", p.open, p.write, p.create, p.read, p.close);
+    }
     std::printf("neutral_io text_ratio=%.2f binary_ratio=%.2f\n",
                 reporter.textCopy > 0 ? reporter.textRun / reporter.textCopy : 0.0,
                 reporter.binaryCopy > 0 ? reporter.binaryRun / reporter.binaryCopy : 0.0);

@@ -71,6 +71,67 @@ void Db_TouchCacheBlock(int32_t b)
     g_db.newest = (uint16_t)b;
 }
 
+namespace {
+
+// Dirty groups that follow each other in the stream go out in one write: a model filled or walked
+// in page order then costs one system call for a run of pages instead of one a page.
+constexpr int32_t DB_WRITE_RUN_PAGES = 64;
+uint8_t g_dbWriteRun[DB_WRITE_RUN_PAGES * DB_PAGE_SIZE];
+
+// The dirty cached block that holds the group starting at page, or -1.
+int32_t DbCache_DirtyGroupAt(int32_t page)
+{
+    if (page < 0 || page >= g_db.lookupCap) return -1;
+    const uint32_t e = g_db.lookup[page];
+    if ((e >> 16) == DB_NO_BLOCK || (e & 0xFFFF) != 0) return -1;
+    const int32_t b = (int32_t)(e >> 16);
+    return g_db.blocks[b].dirty && g_db.blocks[b].firstPage == page ? b : -1;
+}
+
+// Writes the groups of count blocks, which hold consecutive groups from firstPage on, in one write
+// and marks them clean; on failure every one of them stays dirty.
+bool DbCache_WriteGroups(int32_t firstPage, const int32_t* blocks, int32_t count)
+{
+    g_db.modified = true;
+    const size_t bytes = (size_t)g_db.bytesPerBlock;
+    const uint8_t* source = g_db.blocks[blocks[0]].mem;
+    if (count > 1) {
+        for (int32_t i = 0; i < count; i++) memcpy(g_dbWriteRun + (size_t)i * bytes, g_db.blocks[blocks[i]].mem, bytes);
+        source = g_dbWriteRun;
+    }
+    const int32_t rc = Cfb_WriteStream(g_db.data, (uint64_t)firstPage * DB_PAGE_SIZE, source, bytes * (size_t)count);
+    if (rc != CFB_OK) {
+        Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
+        return false;
+    }
+    for (int32_t i = 0; i < count; i++) g_db.blocks[blocks[i]].dirty = 0;
+    return true;
+}
+
+int32_t DbCache_RunGroups() { return std::max(1, DB_WRITE_RUN_PAGES / g_db.pagesPerBlock); }
+
+// Writes the dirty block b with the dirty cached groups next to it in the stream.
+bool DbCache_WriteRunAround(int32_t b)
+{
+    const int32_t most = DbCache_RunGroups(), step = g_db.pagesPerBlock;
+    int32_t first = g_db.blocks[b].firstPage;
+    int32_t before = 0;
+    while (before + 1 < most && DbCache_DirtyGroupAt(first - step) >= 0) {
+        first -= step;
+        before++;
+    }
+    int32_t blocks[DB_WRITE_RUN_PAGES];
+    int32_t count = 0;
+    for (int32_t page = first; count < most; page += step) {
+        const int32_t g = DbCache_DirtyGroupAt(page);
+        if (g < 0) break;
+        blocks[count++] = g;
+    }
+    return DbCache_WriteGroups(first, blocks, count);
+}
+
+}  // namespace
+
 int32_t Db_EvictCacheBlock()
 {
     if (g_db.blockCount < g_db.maxBlocks) {
@@ -81,16 +142,8 @@ int32_t Db_EvictCacheBlock()
     Db_TouchCacheBlock(b);
     DbCacheBlock& blk = g_db.blocks[b];
     if (blk.firstPage >= 0) {
-        if (blk.dirty) {
-            g_db.modified = true;
-            int32_t rc =
-                Cfb_WriteStream(g_db.data, (uint64_t)blk.firstPage * DB_PAGE_SIZE, blk.mem, (size_t)g_db.bytesPerBlock);
-            if (rc != CFB_OK) {
-                // The block keeps its pages and stays dirty; nothing is lost in memory.
-                Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
-                return -1;
-            }
-        }
+        // The block keeps its pages and stays dirty when the write fails; nothing is lost in memory.
+        if (blk.dirty && !DbCache_WriteRunAround(b)) return -1;
         for (int32_t i = 0; i < g_db.pagesPerBlock; i++) {
             int32_t page = blk.firstPage + i;
             // Only entries that still name this block: a group never loaded into it is not touched.
@@ -208,15 +261,14 @@ bool Db_FlushCache()
     if (dirty.empty()) return true;
     std::sort(dirty.begin(), dirty.end(), [](const Dirty& a, const Dirty& b) { return a.firstPage < b.firstPage; });
     g_db.modified = true;
-    for (const Dirty& d : dirty) {
-        DbCacheBlock& blk = g_db.blocks[d.block];
-        int32_t rc =
-            Cfb_WriteStream(g_db.data, (uint64_t)blk.firstPage * DB_PAGE_SIZE, blk.mem, (size_t)g_db.bytesPerBlock);
-        if (rc != CFB_OK) {
-            Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
-            return false;
-        }
-        blk.dirty = 0;
+    const int32_t most = DbCache_RunGroups();
+    int32_t blocks[DB_WRITE_RUN_PAGES];
+    for (size_t i = 0; i < dirty.size();) {
+        int32_t count = 0;
+        const int32_t first = dirty[i].firstPage;
+        while (i < dirty.size() && count < most && dirty[i].firstPage == first + count * g_db.pagesPerBlock)
+            blocks[count++] = dirty[i++].block;
+        if (!DbCache_WriteGroups(first, blocks, count)) return false;
     }
     return true;
 }

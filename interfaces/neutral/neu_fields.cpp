@@ -2,6 +2,7 @@
 #include "interfaces/neutral/neu_fields.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -485,6 +486,54 @@ bool Neu_ReadBool(uint8_t* out)
     return ok;
 }
 
+namespace {
+inline int32_t NeuDecodeLe32(const uint8_t* b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+}  // namespace
+
+void Neu_ReadIds(bool csys, int32_t* ids, int32_t n)
+{
+    const uint8_t* b = g_neu.read->binary ? NeuTakeAhead(static_cast<size_t>(n) * 4) : nullptr;
+    if (b != nullptr && std::endian::native == std::endian::little) std::memcpy(ids, b, static_cast<size_t>(n) * 4);
+    else if (b != nullptr)
+        for (int32_t i = 0; i < n; ++i) ids[i] = NeuDecodeLe32(b + static_cast<size_t>(i) * 4);
+    else
+        for (int32_t i = 0; i < n; ++i) Neu_ReadInt(&ids[i]);
+    if (g_neu.read->idOffset == 0) return;
+    for (int32_t i = 0; i < n; ++i) Neu_ApplyIdOffset(csys, &ids[i]);
+}
+
+void Neu_ReadReals(double* out, int32_t n)
+{
+    const uint8_t* b = g_neu.read->binary ? NeuTakeAhead(static_cast<size_t>(n) * 8) : nullptr;
+    if (b == nullptr) {
+        for (int32_t i = 0; i < n; ++i) Neu_ReadReal(&out[i]);
+        return;
+    }
+    if (std::endian::native == std::endian::little) {
+        std::memcpy(out, b, static_cast<size_t>(n) * 8);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        uint64_t v = 0;
+        for (int k = 7; k >= 0; --k) v = v << 8 | b[static_cast<size_t>(i) * 8 + static_cast<size_t>(k)];
+        std::memcpy(&out[i], &v, 8);
+    }
+}
+
+void Neu_ReadBools(uint8_t* out, int32_t n)
+{
+    const uint8_t* b = g_neu.read->binary ? NeuTakeAhead(static_cast<size_t>(n) * 4) : nullptr;
+    if (b == nullptr) {
+        for (int32_t i = 0; i < n; ++i) Neu_ReadBool(&out[i]);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(NeuDecodeLe32(b + static_cast<size_t>(i) * 4));
+}
+
 bool Neu_ReadString(char* dest, int32_t size)
 {
     NeutralReadContext* c = g_neu.read;
@@ -839,6 +888,54 @@ void Neu_WriteReal(double value)
     const char* t = Txt_FormatReal(value, c->fieldWidth, c->digits);
     if (c->minimizeSize) AppendField(false, 0, t, std::strlen(t));
     else AppendField(true, c->fieldWidth, t, std::strlen(t));
+}
+
+namespace {
+inline void NeuEncodeLe32(uint8_t* p, int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+}  // namespace
+
+void Neu_WriteIds(const int32_t* ids, int32_t n)
+{
+    uint8_t* p = g_neu.write->binary ? NeuRoomBehind(static_cast<size_t>(n) * 4) : nullptr;
+    if (p != nullptr && std::endian::native == std::endian::little) {
+        std::memcpy(p, ids, static_cast<size_t>(n) * 4);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        if (p != nullptr) NeuEncodeLe32(p + static_cast<size_t>(i) * 4, ids[i]);
+        else Neu_WriteId(ids[i]);
+    }
+}
+
+void Neu_WriteReals(const double* values, int32_t n)
+{
+    uint8_t* p = g_neu.write->binary ? NeuRoomBehind(static_cast<size_t>(n) * 8) : nullptr;
+    if (p != nullptr && std::endian::native == std::endian::little) {
+        std::memcpy(p, values, static_cast<size_t>(n) * 8);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        if (p == nullptr) {
+            Neu_WriteReal(values[i]);
+            continue;
+        }
+        uint64_t v;
+        std::memcpy(&v, &values[i], 8);
+        for (int k = 0; k < 8; ++k) p[static_cast<size_t>(i) * 8 + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
+    }
+}
+
+void Neu_WriteBools(const uint8_t* flags, int32_t n)
+{
+    uint8_t* p = g_neu.write->binary ? NeuRoomBehind(static_cast<size_t>(n) * 4) : nullptr;
+    for (int32_t i = 0; i < n; ++i) {
+        if (p != nullptr) NeuEncodeLe32(p + static_cast<size_t>(i) * 4, flags[i] != 0 ? 1 : 0);
+        else Neu_WriteBool(flags[i]);
+    }
 }
 
 void Neu_WriteFloat(float value) { Neu_WriteReal(static_cast<double>(value)); }

@@ -95,6 +95,11 @@ bool Neu_ReadUShort(uint16_t* out);   // a 16-bit field stored unsigned (colours
 bool Neu_ReadCount(int16_t* out);
 bool Neu_ReadFloat(float* out);
 bool Neu_ReadBool(uint8_t* out);
+// n values of one kind in a row, each as its single reader reads it; the binary form decodes a run
+// that lies whole in the read-ahead without a call per value.
+void Neu_ReadIds(bool csys, int32_t* ids, int32_t n);
+void Neu_ReadReals(double* out, int32_t n);
+void Neu_ReadBools(uint8_t* out, int32_t n);
 bool Neu_ReadString(char* dest, int32_t size);
 bool Neu_ReadTextLines(char* dest, int32_t size);
 bool Neu_AtBlockEnd();
@@ -149,6 +154,11 @@ void Neu_WriteReal(double value);
 void Neu_WriteFloat(float value);
 void Neu_WriteBool(uint8_t value);
 void Neu_WriteSmallInt(int32_t value);
+// n values of one kind in a row, each as its single writer writes it; the binary form encodes them
+// straight into the file buffer.
+void Neu_WriteIds(const int32_t* ids, int32_t n);
+void Neu_WriteReals(const double* values, int32_t n);
+void Neu_WriteBools(const uint8_t* flags, int32_t n);
 void Neu_WriteString(const char* text);
 void Neu_WriteTextLines(char* text);
 // Raw bytes: binary form into the file, text form after the current line's text.

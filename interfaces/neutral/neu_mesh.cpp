@@ -114,10 +114,12 @@ bool Neu_ReadNodes()
             Neu_ReadUShort(&r.color);
             Neu_ConvertOldColor(&r.color);
         }
-        for (uint8_t& f : r.permConstraint) Neu_ReadBool(&f);
-        Neu_ReadReal(&r.x);
-        Neu_ReadReal(&r.y);
-        Neu_ReadReal(&r.z);
+        Neu_ReadBools(r.permConstraint, 6);
+        double xyz[3];
+        Neu_ReadReals(xyz, 3);
+        r.x = xyz[0];
+        r.y = xyz[1];
+        r.z = xyz[2];
         if (kind) Neu_ReadInt(&r.nodeKind);
         if (r.nodeKind < NODE_KIND_NODE || r.nodeKind > NODE_KIND_EXTRA) r.nodeKind = NODE_KIND_NODE;
         if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_NODE, SET_MAIN, id)) {
@@ -147,10 +149,9 @@ void Neu_WriteNodes()
             Neu_WriteId(r.layer);
             Neu_WriteShort(r.color);
         }
-        for (uint8_t f : r.permConstraint) Neu_WriteBool(f);
-        Neu_WriteReal(r.x);
-        Neu_WriteReal(r.y);
-        Neu_WriteReal(r.z);
+        Neu_WriteBools(r.permConstraint, 6);
+        const double xyz[3] = {r.x, r.y, r.z};
+        Neu_WriteReals(xyz, 3);
         if (kind) Neu_WriteInt(r.nodeKind);
         Neu_EndLine();
         ++count;
@@ -241,18 +242,18 @@ bool Neu_ReadElements()
             Neu_ReadId(false, &r.slaveSegment);
         }
         Neu_NextLine();
-        for (int i = 0; i < 10; ++i) Neu_ReadId(false, &r.node[i]);
+        Neu_ReadIds(false, r.node, 10);
         Neu_NextLine();
-        for (int i = 10; i < 20; ++i) Neu_ReadId(false, &r.node[i]);
+        Neu_ReadIds(false, r.node + 10, 10);
         Neu_NextLine();
-        for (double& v : r.orient) Neu_ReadReal(&v);
+        Neu_ReadReals(r.orient, 3);
         Neu_NextLine();
-        for (double& v : r.offsetA) Neu_ReadReal(&v);
+        Neu_ReadReals(r.offsetA, 3);
         Neu_NextLine();
-        for (double& v : r.offsetB) Neu_ReadReal(&v);
+        Neu_ReadReals(r.offsetB, 3);
         Neu_NextLine();
-        for (uint8_t& f : r.releaseA) Neu_ReadBool(&f);
-        for (uint8_t& f : r.releaseB) Neu_ReadBool(&f);
+        Neu_ReadBools(r.releaseA, 6);
+        Neu_ReadBools(r.releaseB, 6);
         // Files from 4.4 to 5.0 may name four node lists; the element keeps the first two, and the
         // entries of the others are read past so that the next element starts where it should.
         int32_t lists[4] = {0, 0, 0, 0};
@@ -318,18 +319,18 @@ void Neu_WriteElements()
             Neu_WriteId(r.slaveSegment);
         }
         Neu_EndLine();
-        for (int i = 0; i < 10; ++i) Neu_WriteId(r.node[i]);
+        Neu_WriteIds(r.node, 10);
         Neu_EndLine();
-        for (int i = 10; i < 20; ++i) Neu_WriteId(r.node[i]);
+        Neu_WriteIds(r.node + 10, 10);
         Neu_EndLine();
-        for (double v : r.orient) Neu_WriteReal(v);
+        Neu_WriteReals(r.orient, 3);
         Neu_EndLine();
-        for (double v : r.offsetA) Neu_WriteReal(v);
+        Neu_WriteReals(r.offsetA, 3);
         Neu_EndLine();
-        for (double v : r.offsetB) Neu_WriteReal(v);
+        Neu_WriteReals(r.offsetB, 3);
         Neu_EndLine();
-        for (uint8_t f : r.releaseA) Neu_WriteBool(f);
-        for (uint8_t f : r.releaseB) Neu_WriteBool(f);
+        Neu_WriteBools(r.releaseA, 6);
+        Neu_WriteBools(r.releaseB, 6);
         if (v44) {
             Neu_WriteInt(r.nodeListA);
             Neu_WriteInt(r.nodeListB);

@@ -552,3 +552,103 @@ TEST_F(DbTest, WalksThroughAModelLargerThanTheCacheReadBackEveryRecord)
     }
     EXPECT_FALSE(Read(DBT_NODE, SET_MAIN, 1, &got));
 }
+
+namespace {
+// Counts the compound-file writes and fails the one numbered failAt (1-based; 0 never).
+int g_runWrites = 0;
+int g_runFailAt = 0;
+bool CountWrites(int32_t op, const char*, uint64_t, size_t)
+{
+    if (op != CFB_IO_WRITE) return true;
+    return ++g_runWrites != g_runFailAt;
+}
+}  // namespace
+
+// Dirty pages that follow each other in the stream go back in one write per run at a flush; a
+// run whose write fails stays dirty whole, so that whichever write fails, every change reaches the
+// file once the writes succeed again.
+TEST_F(DbTest, AFlushWritesRunsOfDirtyPagesAndAFailedRunLosesNothing)
+{
+    constexpr int32_t PAGES = 1000;
+    // Runs of 49, 9 x 99 and 50 changed pages split at 64 pages; in groups of 4 pages every group
+    // holds a change, and 250 groups go in runs of 16.
+    for (const auto& [blocksPerPage, runs] : {std::pair{1, 20}, std::pair{4, 16}}) {
+        SCOPED_TRACE(testing::Message() << "blocks of " << blocksPerPage);
+        auto changed = [](int32_t id) { return id % 100 != 50; };
+        for (int32_t failAt = 0; failAt <= runs; failAt += 3) {
+            ModelDirect_Reset();
+            Db_RegisterAllRecordSizes();
+            Create(5000, blocksPerPage);
+            Db_SetTracking(true, false);
+            for (int32_t id = 1; id <= PAGES; id++)  // one boundary a page
+                ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, Pattern(DBT_BOUNDARY, 1, id).data()));
+            ASSERT_TRUE(Db_FlushCache());
+            for (int32_t id = 1; id <= PAGES; id++)
+                if (changed(id)) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, Pattern(DBT_BOUNDARY, 1, id, 1).data()));
+            g_runWrites = 0;
+            g_runFailAt = failAt;
+            Cfb_SetIoHook(CountWrites);
+            testing::internal::CaptureStdout();
+            const bool ok = Db_FlushCache();
+            const std::string out = testing::internal::GetCapturedStdout();
+            Cfb_SetIoHook(nullptr);
+            if (failAt == 0) {
+                EXPECT_TRUE(ok);
+                EXPECT_EQ(g_runWrites, runs);
+            } else {
+                EXPECT_FALSE(ok);
+                EXPECT_NE(out.find("Unable to Write to Database"), std::string::npos) << out;
+            }
+            std::vector<uint8_t> got;
+            ASSERT_TRUE(Reopen(5000, blocksPerPage)) << failAt;
+            for (int32_t id = 1; id <= PAGES; id++) {
+                ASSERT_TRUE(Read(DBT_BOUNDARY, 1, id, &got)) << id;
+                ASSERT_EQ(got, Pattern(DBT_BOUNDARY, 1, id, changed(id) ? 1 : 0)) << failAt << " " << id;
+            }
+            EXPECT_EQ(Db_Audit(), 0);
+        }
+    }
+}
+
+// A walk through a model larger than the cache evicts the pages changed before it: the changed
+// pages go back in runs, and a run whose write fails stays in the cache until it can be written.
+TEST_F(DbTest, EvictionsWriteRunsOfDirtyPagesAndAFailedRunLosesNothing)
+{
+    constexpr int32_t CHANGED = 1000, WALKED = 1500;
+    for (int32_t failAt = 0; failAt <= 16; failAt += 4) {
+        ModelDirect_Reset();
+        Db_RegisterAllRecordSizes();
+        Create(1200);
+        Db_SetTracking(true, false);
+        for (int32_t id = 1; id <= WALKED; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 2, id, Pattern(DBT_BOUNDARY, 2, id).data()));
+        ASSERT_TRUE(Db_FlushCache());
+        Db_ResetCache();
+        for (int32_t id = 1; id <= CHANGED; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, Pattern(DBT_BOUNDARY, 1, id).data()));
+        g_runWrites = 0;
+        g_runFailAt = failAt;
+        Cfb_SetIoHook(CountWrites);
+        testing::internal::CaptureStdout();
+        std::vector<uint8_t> got;
+        int32_t missed = 0;
+        for (int32_t id = 1; id <= WALKED; id++)
+            if (!Read(DBT_BOUNDARY, 2, id, &got)) missed++;
+        const std::string out = testing::internal::GetCapturedStdout();
+        Cfb_SetIoHook(nullptr);
+        if (failAt == 0) {
+            EXPECT_EQ(missed, 0);
+            EXPECT_EQ(g_runWrites, (CHANGED + 63) / 64);  // 1000 dirty pages, one write per 64
+        } else {
+            EXPECT_NE(out.find("Unable to Write to Database"), std::string::npos) << out;
+        }
+        ASSERT_TRUE(Reopen(1200)) << failAt;
+        for (int32_t id = 1; id <= CHANGED; id++) {
+            ASSERT_TRUE(Read(DBT_BOUNDARY, 1, id, &got)) << id;
+            ASSERT_EQ(got, Pattern(DBT_BOUNDARY, 1, id)) << failAt << " " << id;
+        }
+        for (int32_t id = 1; id <= WALKED; id += 5) {
+            ASSERT_TRUE(Read(DBT_BOUNDARY, 2, id, &got)) << id;
+            ASSERT_EQ(got, Pattern(DBT_BOUNDARY, 2, id)) << failAt << " " << id;
+        }
+        EXPECT_EQ(Db_Audit(), 0);
+    }
+}

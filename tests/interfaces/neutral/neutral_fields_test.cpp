@@ -307,3 +307,80 @@ TEST_F(NeutralTest, WriteFailuresAreReportedInBothForms)
 }
 
 }  // namespace
+
+// Values written and read in runs are the bytes and values of the same values one by one, in both
+// forms, with the ID offset applied, also where a run reaches across the end of the read-ahead.
+TEST_F(NeutralTest, RunsOfValuesTravelAsTheValuesOneByOne)
+{
+    static const int32_t ids[5] = {0, 7, -1, 99999995, 2};
+    static const double reals[3] = {-1.25e-7, 3.0, 1e300};
+    static const uint8_t flags[6] = {0, 1, 7, 0, 255, 1};
+    // In the binary form a lead of int32 values after the block's head (-1, ID, length) ends 8
+    // bytes before the read-ahead's end, so that the run of five IDs lies across it, or 48 bytes
+    // before, so that the IDs and the reals lie before it and the flags across it.
+    static int32_t lead = 0;
+    static bool withLead = false;
+    const int32_t leadToEnd = static_cast<int32_t>((NEU_FILE_BUFFER - 20) / 4);
+    for (const auto& [binary, leadCount] : {std::pair{false, 0}, std::pair{true, leadToEnd}, std::pair{true, leadToEnd - 10}}) {
+        SCOPED_TRACE(testing::Message() << (binary ? "binary, lead " : "text, lead ") << leadCount);
+        withLead = binary;
+        lead = leadCount;
+        Neu_FieldsReset();
+        const std::string runs = Written(File("runs"), binary, false, [] {
+            Neu_BeginBlock(405);
+            for (int32_t i = 0; withLead && i < lead; ++i) Neu_WriteInt(i);
+            Neu_WriteIds(ids, 5);
+            Neu_WriteReals(reals, 3);
+            Neu_WriteBools(flags, 6);
+            Neu_EndBlock();
+        });
+        Neu_FieldsReset();
+        const std::string singles = Written(File("singles"), binary, false, [] {
+            Neu_BeginBlock(405);
+            for (int32_t i = 0; withLead && i < lead; ++i) Neu_WriteInt(i);
+            for (int32_t id : ids) Neu_WriteId(id);
+            for (double v : reals) Neu_WriteReal(v);
+            for (uint8_t f : flags) Neu_WriteBool(f);
+            Neu_EndBlock();
+        });
+        EXPECT_TRUE(runs == singles);
+        if (!binary) continue;
+        for (bool asRuns : {false, true}) {
+            SCOPED_TRACE(asRuns ? "runs" : "one by one");
+            Neu_FieldsReset();
+            NeutralReadContext c{};
+            c.binary = 1;
+            c.idOffset = 10;
+            c.fileVersion = 7.1;
+            c.file = std::fopen(File("runs").c_str(), "rb");
+            ASSERT_NE(c.file, nullptr);
+            Neu_SetReadState(&c);
+            int32_t head[3] = {0, 0, 0};
+            for (int32_t& v : head) ASSERT_TRUE(Neu_ReadInt(&v));
+            EXPECT_EQ(head[1], 405);
+            int32_t v = 0;
+            bool leadOk = true;
+            for (int32_t i = 0; i < lead; ++i) leadOk = Neu_ReadInt(&v) && v == i && leadOk;
+            EXPECT_TRUE(leadOk);
+            int32_t gotIds[5];
+            double gotReals[3];
+            uint8_t gotFlags[6];
+            if (asRuns) {
+                Neu_ReadIds(false, gotIds, 5);
+                Neu_ReadReals(gotReals, 3);
+                Neu_ReadBools(gotFlags, 6);
+            } else {
+                for (int32_t& id : gotIds) Neu_ReadId(false, &id);
+                for (double& r : gotReals) Neu_ReadReal(&r);
+                for (uint8_t& f : gotFlags) Neu_ReadBool(&f);
+            }
+            std::fclose(c.file);
+            Neu_SetReadState(nullptr);
+            EXPECT_EQ(std::vector<int32_t>(gotIds, gotIds + 5), (std::vector<int32_t>{0, 17, -1, 99999995, 12}));
+            EXPECT_EQ(std::memcmp(gotReals, reals, sizeof reals), 0);
+            EXPECT_EQ(std::vector<uint8_t>(gotFlags, gotFlags + 6), (std::vector<uint8_t>{0, 1, 1, 0, 1, 1}));
+            EXPECT_EQ(c.offsetIncomplete, 1);  // 99999995 + 10 is out of range and kept
+            EXPECT_EQ(c.truncated, 0);
+        }
+    }
+}
