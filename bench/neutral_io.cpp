@@ -101,7 +101,12 @@ void WriteAndRead(benchmark::State& state, bool binary, const char* file)
         if (!Neu_WriteFile(Path(file).c_str(), 9, &o)) state.SkipWithError("the write failed");
         ModelDirect_Close(false);
         lap(&p.write);
+        // The model an earlier run read back (the other form's) is removed outside the timing:
+        // dropping its pages is no part of writing or reading this form.
+        state.PauseTiming();
         unlink(Path("back.mod").c_str());
+        state.ResumeTiming();
+        t = NeuSeconds();
         if (!ModelDirect_Create(Path("back.mod").c_str(), &s)) state.SkipWithError("cannot create a model");
         lap(&p.create);
         NeutralReadOptions r{};
