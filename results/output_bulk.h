@@ -55,6 +55,10 @@ template <class F> bool Out_ForEachValue(int32_t dataSet, F&& fn);
 // ---- for the store itself (output_store.cpp) ----
 // Gathers one value (false: the batch has failed). Callers have checked the ID.
 bool Out_BulkAdd(int32_t dataSet, int32_t id, float value);
+// Gathers a whole vector, or writes it straight into its pages when its IDs rise and nothing of
+// its data set waits (false: the batch has failed, or an ID is out of range: the values before it
+// are kept, as single writes would stop there).
+bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const float* values);
 // Gathers one entity's values in several data sets (a data set of 0 skipped).
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values);
 

@@ -237,6 +237,7 @@ bool Out_PutValuePairs(int32_t count, int32_t dataSet, const float* pairs)
 bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values)
 {
     if (count > 0 && (!ids || !values)) return false;
+    if (Out_BulkIsOpen()) return Out_BulkAddVector(dataSet, count, ids, values);
     for (int32_t i = 0; i < count; i++)
         if (!PutValue(dataSet, ids[i], values[i])) return false;
     return true;
