@@ -218,6 +218,28 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
     return AfterAdd();
 }
 
+int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value)
+{
+    if (s_bulk.active == 0 || dataSet < s_bulk.lowSet || dataSet > s_bulk.highSet) return -1;
+    const auto it = s_bulk.slotOf.find(dataSet);
+    if (it == s_bulk.slotOf.end()) return -1;
+    const PendingVector& v = s_bulk.vectors[(size_t)it->second];
+    // Values gathered out of order may hold an ID more than once: those are written first.
+    if (v.ids.empty() || !v.sorted) return -1;
+    const auto at = std::lower_bound(v.ids.begin(), v.ids.end(), id);
+    if (at != v.ids.end() && *at == id) {
+        *value = v.values[(size_t)(at - v.ids.begin())];
+        return 1;
+    }
+    // Not gathered: the pages hold the answer, read without writing the batch first.
+    Db_SetPendingHook(DBT_OUTPUT_DATA, nullptr);
+    OutputDataRecord r;
+    const bool has = Db_ReadBytes(DBT_OUTPUT_DATA, id, &r, DB_ALL_RECORD, dataSet);
+    Db_SetPendingHook(DBT_OUTPUT_DATA, WritePending);
+    if (has) *value = r.value;
+    return has ? 1 : 0;
+}
+
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values)
 {
     if (s_bulk.failed) return false;

@@ -59,6 +59,10 @@ bool Out_BulkAdd(int32_t dataSet, int32_t id, float value);
 // its data set waits (false: the batch has failed, or an ID is out of range: the values before it
 // are kept, as single writes would stop there).
 bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const float* values);
+// The value of an entity in a data set that the batch holds values of, without writing them
+// first: 1 found, 0 none, -1 when the data set has nothing gathered or its values came out of
+// order (the caller then reads through the database, which writes them).
+int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value);
 // Gathers one entity's values in several data sets (a data set of 0 skipped).
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values);
 

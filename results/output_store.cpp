@@ -314,6 +314,10 @@ bool Out_VectorExists(int32_t setId, int32_t vectorId) { return Db_RecordExists(
 
 bool Out_GetValue(int32_t dataSet, int32_t entityId, float* value)
 {
+    if (Out_BulkIsOpen() && IdInRange(entityId)) {
+        const int32_t gathered = Out_BulkLookup(dataSet, entityId, value);
+        if (gathered >= 0) return gathered == 1;
+    }
     OutputDataRecord r;
     if (!ReadRec(DBT_OUTPUT_DATA, dataSet, entityId, &r)) return false;
     *value = r.value;

@@ -240,6 +240,28 @@ TEST_F(OutputBulkTest, ABatchIsSeenByEverySearchAndReadBeforeItEnds)
     float v = 0;
     EXPECT_TRUE(Out_GetValue(ds, 11, &v));
     EXPECT_EQ(v, 7.0f);
+    // A read of a data set that holds gathered values answers from them and from its pages alike,
+    // and leaves the gathered values to be written.
+    {
+        const int32_t other = Out_FindOrCreateVector(set, 3, 1, "w");
+        const std::vector<int32_t> pageIds = IdRange(1, 1000);
+        std::vector<float> pageValues(pageIds.size(), 3.0f);
+        ASSERT_TRUE(Out_PutIdValuePairs(1000, other, pageIds.data(), pageValues.data()));  // straight to its pages
+        const double more[2] = {8.0, 9.0};
+        ASSERT_TRUE(Out_PutValueRange(2, 2000, other, more));  // gathered
+        const struct {
+            int32_t id;
+            bool has;
+            float value;
+        } reads[] = {{2001, true, 9.0f}, {500, true, 3.0f}, {1500, false, 0}, {2002, false, 0}};
+        for (const auto& r : reads) {
+            float got = 0;
+            EXPECT_EQ(Out_GetValue(other, r.id, &got), r.has) << r.id;
+            if (r.has) EXPECT_EQ(got, r.value) << r.id;
+        }
+        EXPECT_TRUE(Out_FlushBulk());
+        EXPECT_EQ(RawValues(other).size(), 1002u);
+    }
     // A delete of the vector's values is not undone by values gathered before it.
     ASSERT_TRUE(Out_PutValueRange(1, 20, ds, values));
     Db_DeleteSet(DBT_OUTPUT_DATA, ds);
