@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
@@ -246,9 +247,12 @@ bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, con
 bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values)
 {
     if (count > 0 && (!dataSets || !values)) return false;
-    if (Out_BulkIsOpen() && count > 0 && count <= 64 && IdInRange(entityId)) {
+    if (Out_BulkIsOpen() && count > 0 && IdInRange(entityId)) {
         bool valid = true;
-        float narrowed[64];
+        // Elements with output at many points and layers hand hundreds of values at a time.
+        static std::vector<float> s_outNarrowed;
+        if (s_outNarrowed.size() < (size_t)count) s_outNarrowed.resize((size_t)count);
+        float* narrowed = s_outNarrowed.data();
         for (int32_t i = 0; i < count; i++) {
             if (dataSets[i] != 0 && !IdInRange(dataSets[i])) valid = false;
             narrowed[i] = Narrow(values[i]);

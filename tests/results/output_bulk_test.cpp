@@ -226,6 +226,31 @@ TEST_F(OutputBulkTest, WholeVectorsInABatchStoreWhatSingleWritesStore)
     }
 }
 
+TEST_F(OutputBulkTest, AnEntityWithHundredsOfValuesStoresThemAsSingleWritesDo)
+{
+    // 150 data sets, every seventh skipped (0), values that a float cannot hold among them.
+    std::vector<int32_t> sets;
+    for (int32_t k = 0; k < 150; k++) sets.push_back(k % 7 == 3 ? 0 : 700 + k);
+    std::vector<std::pair<int32_t, uint32_t>> stored[2];
+    for (int pass = 0; pass < 2; pass++) {
+        for (int32_t set : sets)
+            if (set != 0) Db_DeleteSet(DBT_OUTPUT_DATA, set);
+        Out_SetBulkEnabled(pass == 1);
+        Out_BeginBulk();
+        for (int32_t entity = 1; entity <= 40; entity++) {
+            std::vector<double> values;
+            for (size_t k = 0; k < sets.size(); k++) values.push_back(k == 5 ? 1e300 : entity * 1.5 - (double)k);
+            ASSERT_TRUE(Out_PutEntityValues((int32_t)sets.size(), entity * 3, sets.data(), values.data()));
+        }
+        EXPECT_TRUE(Out_EndBulk());
+        for (int32_t set : sets)
+            if (set != 0)
+                for (const auto& v : RawValues(set)) stored[pass].emplace_back(set * 1000 + v.first, v.second);
+    }
+    EXPECT_EQ(stored[0].size(), 129u * 40u);
+    EXPECT_EQ(stored[0], stored[1]);
+}
+
 TEST_F(OutputBulkTest, ABatchIsSeenByEverySearchAndReadBeforeItEnds)
 {
     const int32_t set = Out_CreateSet(0, 1, 0, "s");
