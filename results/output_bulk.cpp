@@ -188,27 +188,30 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
 {
     if (s_bulk.failed) return false;
     if (count <= 0) return true;
+    // The sorted write checks the IDs itself and refuses them before it writes anything: only
+    // when it refuses are they looked at here, to tell bad input from a failed page.
+    bool straight = false;
+    if (count >= OUT_BULK_STRAIGHT_VALUES && IdOk(dataSet)) {
+        const auto it = s_bulk.slotOf.find(dataSet);
+        straight = it == s_bulk.slotOf.end() || s_bulk.vectors[(size_t)it->second].ids.empty();
+    }
+    if (straight && Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
+                                   (int32_t)sizeof(OutputDataRecord)))
+        return true;
     bool valid = IdOk(dataSet), rising = true;
     for (int32_t i = 0; i < count && valid; i++) {
         if (!IdOk(ids[i])) valid = false;
         else if (i > 0 && ids[i] <= ids[i - 1]) rising = false;
+    }
+    if (straight && valid && rising) {
+        s_bulk.failed = true;  // a page could not be written
+        return false;
     }
     if (!valid) {
         // Gathered up to the first value whose address is out of range, where a single write stops.
         for (int32_t i = 0; i < count; i++)
             if (!IdOk(dataSet) || !IdOk(ids[i]) || !Out_BulkAdd(dataSet, ids[i], values[i])) return false;
         return true;
-    }
-    if (rising && count >= OUT_BULK_STRAIGHT_VALUES) {
-        auto it = s_bulk.slotOf.find(dataSet);
-        if (it == s_bulk.slotOf.end() || s_bulk.vectors[(size_t)it->second].ids.empty()) {
-            if (!Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
-                                (int32_t)sizeof(OutputDataRecord))) {
-                s_bulk.failed = true;
-                return false;
-            }
-            return true;
-        }
     }
     PendingVector& v = s_bulk.vectors[(size_t)SlotOf(dataSet)];
     if (!rising || (!v.ids.empty() && ids[0] <= v.ids.back())) v.sorted = false;
