@@ -132,17 +132,24 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
                           (int32_t)sizeof(float), (int32_t)sizeof(OutputDataRecord));
 }
 
+bool g_outBulkOpen = false;
+
+namespace {
+void OutBulk_NoteOpen() { g_outBulkOpen = s_bulk.depth > 0 && s_bulk.enabled; }
+}  // namespace
+
 void Out_BeginBulk()
 {
     if (s_bulk.depth++ == 0) s_bulk.failed = false;
+    OutBulk_NoteOpen();
 }
 
-bool Out_BulkIsOpen() { return s_bulk.depth > 0 && s_bulk.enabled; }
 
 void Out_SetBulkEnabled(bool on)
 {
     Out_FlushBulk();
     s_bulk.enabled = on;
+    OutBulk_NoteOpen();
 }
 
 bool Out_FlushBulk()
@@ -170,6 +177,7 @@ bool Out_EndBulk()
 {
     if (s_bulk.depth <= 0) return true;
     if (--s_bulk.depth > 0) return !s_bulk.failed;
+    OutBulk_NoteOpen();
     const bool ok = Out_FlushBulk();
     s_bulk.failed = false;
     std::vector<PendingVector>().swap(s_bulk.vectors);  // the buffers' memory goes back with the batch

@@ -20,7 +20,9 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
 // calls and Out_EndBulk return false. Pairs nest: the outermost end writes.
 void Out_BeginBulk();
 bool Out_EndBulk();
-bool Out_BulkIsOpen();
+// Asked for every value stored or read: a flag, not a call.
+extern bool g_outBulkOpen;
+inline bool Out_BulkIsOpen() { return g_outBulkOpen; }
 // Off, a batch gathers nothing and every call writes its values one by one (the single path, to
 // compare the two; on by default).
 void Out_SetBulkEnabled(bool on);
