@@ -15,6 +15,10 @@ namespace {
 
 // Gathered values are written once this many wait (8 bytes each).
 constexpr size_t OUT_BULK_FLUSH_VALUES = (size_t)4 << 20;
+// A whole vector of at least this many rising IDs goes straight into its pages when nothing of
+// its data set waits: gathering it would only copy it once more. Shorter ones are gathered, since
+// every direct write finds its page anew.
+constexpr int32_t OUT_BULK_STRAIGHT_VALUES = 256;
 
 struct PendingVector {
     int32_t dataSet;
@@ -28,7 +32,10 @@ struct BulkState {
     bool enabled = true;
     bool failed = false;
     size_t pending = 0;
+    // The first `active` entries are in use; the rest keep their memory for the next data sets,
+    // so that a reader's batches do not grow fresh buffers after every write.
     std::vector<PendingVector> vectors;
+    size_t active = 0;
     std::unordered_map<int32_t, int32_t> slotOf;  // data set -> index in vectors
     int32_t lowSet = 0, highSet = -1;             // the range of the data sets gathered
     // Recently reached data sets and their slots: derivations write a few vectors in turn.
@@ -52,21 +59,24 @@ void WritePending(int32_t dataSet)
 int32_t SlotOf(int32_t dataSet)
 {
     const uint32_t r = (uint32_t)dataSet & 63u;
-    if (s_bulk.recentSet[r] == dataSet && !s_bulk.vectors.empty()) return s_bulk.recentSlot[r];
+    if (s_bulk.recentSet[r] == dataSet && s_bulk.active > 0) return s_bulk.recentSlot[r];
     auto it = s_bulk.slotOf.find(dataSet);
     if (it != s_bulk.slotOf.end()) {
         s_bulk.recentSet[r] = dataSet;
         s_bulk.recentSlot[r] = it->second;
         return it->second;
     }
-    const int32_t slot = (int32_t)s_bulk.vectors.size();
-    if (s_bulk.vectors.empty()) {
+    const int32_t slot = (int32_t)s_bulk.active;
+    if (s_bulk.active == 0) {
         Db_SetPendingHook(DBT_OUTPUT_DATA, WritePending);
         s_bulk.lowSet = s_bulk.highSet = dataSet;
     }
     if (dataSet < s_bulk.lowSet) s_bulk.lowSet = dataSet;
     if (dataSet > s_bulk.highSet) s_bulk.highSet = dataSet;
-    s_bulk.vectors.push_back(PendingVector{dataSet, true, {}, {}});
+    if (s_bulk.active == s_bulk.vectors.size()) s_bulk.vectors.push_back(PendingVector{dataSet, true, {}, {}});
+    PendingVector& v = s_bulk.vectors[s_bulk.active++];
+    v.dataSet = dataSet;
+    v.sorted = true;
     s_bulk.slotOf.emplace(dataSet, slot);
     s_bulk.recentSet[r] = dataSet;
     s_bulk.recentSlot[r] = slot;
@@ -122,28 +132,38 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
                           (int32_t)sizeof(float), (int32_t)sizeof(OutputDataRecord));
 }
 
+bool g_outBulkOpen = false;
+
+namespace {
+void OutBulk_NoteOpen() { g_outBulkOpen = s_bulk.depth > 0 && s_bulk.enabled; }
+}  // namespace
+
 void Out_BeginBulk()
 {
     if (s_bulk.depth++ == 0) s_bulk.failed = false;
+    OutBulk_NoteOpen();
 }
 
-bool Out_BulkIsOpen() { return s_bulk.depth > 0 && s_bulk.enabled; }
 
 void Out_SetBulkEnabled(bool on)
 {
     Out_FlushBulk();
     s_bulk.enabled = on;
+    OutBulk_NoteOpen();
 }
 
 bool Out_FlushBulk()
 {
     Db_SetPendingHook(DBT_OUTPUT_DATA, nullptr);
     bool ok = !s_bulk.failed;
-    for (PendingVector& v : s_bulk.vectors) {
-        if (v.ids.empty()) continue;
-        if (ok && !Out_PutVectorValues(v.dataSet, (int32_t)v.ids.size(), v.ids.data(), v.values.data())) ok = false;
+    for (size_t k = 0; k < s_bulk.active; k++) {
+        PendingVector& v = s_bulk.vectors[k];
+        if (ok && !v.ids.empty() && !Out_PutVectorValues(v.dataSet, (int32_t)v.ids.size(), v.ids.data(), v.values.data()))
+            ok = false;
+        v.ids.clear();
+        v.values.clear();
     }
-    s_bulk.vectors.clear();
+    s_bulk.active = 0;
     s_bulk.slotOf.clear();
     for (int32_t& set : s_bulk.recentSet) set = 0;  // no data set is numbered 0
     s_bulk.lastSets.clear();
@@ -157,8 +177,10 @@ bool Out_EndBulk()
 {
     if (s_bulk.depth <= 0) return true;
     if (--s_bulk.depth > 0) return !s_bulk.failed;
+    OutBulk_NoteOpen();
     const bool ok = Out_FlushBulk();
     s_bulk.failed = false;
+    std::vector<PendingVector>().swap(s_bulk.vectors);  // the buffers' memory goes back with the batch
     return ok;
 }
 
@@ -168,6 +190,65 @@ bool Out_BulkAdd(int32_t dataSet, int32_t id, float value)
     Append(s_bulk.vectors[(size_t)SlotOf(dataSet)], id, value);
     s_bulk.pending++;
     return AfterAdd();
+}
+
+bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const float* values)
+{
+    if (s_bulk.failed) return false;
+    if (count <= 0) return true;
+    // The sorted write checks the IDs itself and refuses them before it writes anything: only
+    // when it refuses are they looked at here, to tell bad input from a failed page.
+    bool straight = false;
+    if (count >= OUT_BULK_STRAIGHT_VALUES && IdOk(dataSet)) {
+        const auto it = s_bulk.slotOf.find(dataSet);
+        straight = it == s_bulk.slotOf.end() || s_bulk.vectors[(size_t)it->second].ids.empty();
+    }
+    if (straight && Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
+                                   (int32_t)sizeof(OutputDataRecord)))
+        return true;
+    bool valid = IdOk(dataSet), rising = true;
+    for (int32_t i = 0; i < count && valid; i++) {
+        if (!IdOk(ids[i])) valid = false;
+        else if (i > 0 && ids[i] <= ids[i - 1]) rising = false;
+    }
+    if (straight && valid && rising) {
+        s_bulk.failed = true;  // a page could not be written
+        return false;
+    }
+    if (!valid) {
+        // Gathered up to the first value whose address is out of range, where a single write stops.
+        for (int32_t i = 0; i < count; i++)
+            if (!IdOk(dataSet) || !IdOk(ids[i]) || !Out_BulkAdd(dataSet, ids[i], values[i])) return false;
+        return true;
+    }
+    PendingVector& v = s_bulk.vectors[(size_t)SlotOf(dataSet)];
+    if (!rising || (!v.ids.empty() && ids[0] <= v.ids.back())) v.sorted = false;
+    v.ids.insert(v.ids.end(), ids, ids + count);
+    v.values.insert(v.values.end(), values, values + count);
+    s_bulk.pending += (size_t)count;
+    return AfterAdd();
+}
+
+int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value)
+{
+    if (s_bulk.active == 0 || dataSet < s_bulk.lowSet || dataSet > s_bulk.highSet) return -1;
+    const auto it = s_bulk.slotOf.find(dataSet);
+    if (it == s_bulk.slotOf.end()) return -1;
+    const PendingVector& v = s_bulk.vectors[(size_t)it->second];
+    // Values gathered out of order may hold an ID more than once: those are written first.
+    if (v.ids.empty() || !v.sorted) return -1;
+    const auto at = std::lower_bound(v.ids.begin(), v.ids.end(), id);
+    if (at != v.ids.end() && *at == id) {
+        *value = v.values[(size_t)(at - v.ids.begin())];
+        return 1;
+    }
+    // Not gathered: the pages hold the answer, read without writing the batch first.
+    Db_SetPendingHook(DBT_OUTPUT_DATA, nullptr);
+    OutputDataRecord r;
+    const bool has = Db_ReadBytes(DBT_OUTPUT_DATA, id, &r, DB_ALL_RECORD, dataSet);
+    Db_SetPendingHook(DBT_OUTPUT_DATA, WritePending);
+    if (has) *value = r.value;
+    return has ? 1 : 0;
 }
 
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values)
@@ -200,18 +281,34 @@ bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
                    int32_t recordSize) -> bool {
         auto* o = (std::pair<std::vector<int32_t>*, std::vector<float>*>*)context;
         const int32_t words = (slots + 15) / 16;
+        // Bits of the last word beyond the page's slots are not slots.
+        auto wordBits = [&](int32_t w) -> uint32_t {
+            const int32_t past = (w + 1) * 16 - slots;
+            return past > 0 ? useBits[w] & (0xFFFFu << past) & 0xFFFFu : useBits[w];
+        };
         size_t n = 0;
-        for (int32_t w = 0; w < words; w++) n += (size_t)__builtin_popcount(useBits[w]);
+        for (int32_t w = 0; w < words; w++) n += (size_t)__builtin_popcount(wordBits(w));
         size_t at = o->first->size();
         o->first->resize(at + n);
         o->second->resize(at + n);
         int32_t* id = o->first->data() + at;
         float* v = o->second->data() + at;
-        const int32_t* end = o->first->data() + at + n;
-        for (int32_t r = 0; r < slots && id < end; r++) {
-            if (!Db_SlotInUse(useBits, r)) continue;
-            *id++ = firstId + r;
-            memcpy(v++, records + (size_t)r * recordSize, sizeof(float));
+        for (int32_t w = 0; w < words; w++) {
+            uint32_t bits = wordBits(w);
+            const int32_t base = w * 16;
+            if (bits == 0xFFFFu && recordSize == (int32_t)sizeof(float)) {
+                for (int32_t k = 0; k < 16; k++) id[k] = firstId + base + k;
+                memcpy(v, records + (size_t)base * sizeof(float), 16 * sizeof(float));
+                id += 16;
+                v += 16;
+                continue;
+            }
+            while (bits) {
+                const int32_t k = __builtin_clz(bits) - 16;  // slot base + k has bit 0x8000 >> k
+                bits &= ~(0x8000u >> k);
+                *id++ = firstId + base + k;
+                memcpy(v++, records + (size_t)(base + k) * recordSize, sizeof(float));
+            }
         }
         return true;
     };

@@ -20,7 +20,9 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
 // calls and Out_EndBulk return false. Pairs nest: the outermost end writes.
 void Out_BeginBulk();
 bool Out_EndBulk();
-bool Out_BulkIsOpen();
+// Asked for every value stored or read: a flag, not a call.
+extern bool g_outBulkOpen;
+inline bool Out_BulkIsOpen() { return g_outBulkOpen; }
 // Off, a batch gathers nothing and every call writes its values one by one (the single path, to
 // compare the two; on by default).
 void Out_SetBulkEnabled(bool on);
@@ -55,6 +57,14 @@ template <class F> bool Out_ForEachValue(int32_t dataSet, F&& fn);
 // ---- for the store itself (output_store.cpp) ----
 // Gathers one value (false: the batch has failed). Callers have checked the ID.
 bool Out_BulkAdd(int32_t dataSet, int32_t id, float value);
+// Gathers a whole vector, or writes it straight into its pages when its IDs rise and nothing of
+// its data set waits (false: the batch has failed, or an ID is out of range: the values before it
+// are kept, as single writes would stop there).
+bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const float* values);
+// The value of an entity in a data set that the batch holds values of, without writing them
+// first: 1 found, 0 none, -1 when the data set has nothing gathered or its values came out of
+// order (the caller then reads through the database, which writes them).
+int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value);
 // Gathers one entity's values in several data sets (a data set of 0 skipped).
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values);
 

@@ -360,7 +360,6 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     int32_t dsSrc[6] = {0, 0, 0, 0, 0, 0};
     for (int32_t k = 0; k < 6; k++)
         if (srcIds[k] > 0) dsSrc[k] = Out_GetVectorDataSet(setId, srcIds[k]);
-    const int32_t walkDs = componentsNeeded ? dsSrc[0] : dsP[0];
 
     // The vectors read are read whole, page by page; the entities are visited in ID order, so
     // each is looked up by a cursor that only moves on.
@@ -380,12 +379,19 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         cap = table->principalEntries;
     }
 
+    // The walk's IDs are those of the vector read whole for it: the first source component, or
+    // the first principal value when the components are not read.
+    const std::vector<int32_t>* walkIds = componentsNeeded ? &src[0].ids : &principal[0].ids;
+    size_t walkAt = 0;
+    // The values computed are gathered per vector and written page by page.
+    OutBulkScope bulk;
+
     int32_t start = 0;
     while (!Id_IsNone(NextUsed(entityKind, SET_MAIN, start))) {
         int32_t n = 0;
-        for (int32_t id = NextUsed(DBT_OUTPUT_DATA, walkDs, start); n < cap && !Id_IsNone(id);
-             id = NextUsed(DBT_OUTPUT_DATA, walkDs, id)) {
-            entries[n].id = id;
+        while (walkAt < walkIds->size() && (*walkIds)[walkAt] <= start) walkAt++;
+        for (; n < cap && walkAt < walkIds->size(); walkAt++) {
+            entries[n].id = (*walkIds)[walkAt];
             memset(entries[n].v, 0, sizeof entries[n].v);
             n++;
         }
@@ -439,6 +445,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         }
         start = lastId;
     }
+    if (!bulk.End()) return false;
 
     if (meanNeeded && !FinishStored(setId, f->mean)) return false;
     if (shearNeeded && !FinishStored(setId, f->maxShear)) return false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
@@ -237,6 +238,7 @@ bool Out_PutValuePairs(int32_t count, int32_t dataSet, const float* pairs)
 bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values)
 {
     if (count > 0 && (!ids || !values)) return false;
+    if (Out_BulkIsOpen()) return Out_BulkAddVector(dataSet, count, ids, values);
     for (int32_t i = 0; i < count; i++)
         if (!PutValue(dataSet, ids[i], values[i])) return false;
     return true;
@@ -245,9 +247,12 @@ bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, con
 bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values)
 {
     if (count > 0 && (!dataSets || !values)) return false;
-    if (Out_BulkIsOpen() && count > 0 && count <= 64 && IdInRange(entityId)) {
+    if (Out_BulkIsOpen() && count > 0 && IdInRange(entityId)) {
         bool valid = true;
-        float narrowed[64];
+        // Elements with output at many points and layers hand hundreds of values at a time.
+        static std::vector<float> s_outNarrowed;
+        if (s_outNarrowed.size() < (size_t)count) s_outNarrowed.resize((size_t)count);
+        float* narrowed = s_outNarrowed.data();
         for (int32_t i = 0; i < count; i++) {
             if (dataSets[i] != 0 && !IdInRange(dataSets[i])) valid = false;
             narrowed[i] = Narrow(values[i]);
@@ -313,6 +318,10 @@ bool Out_VectorExists(int32_t setId, int32_t vectorId) { return Db_RecordExists(
 
 bool Out_GetValue(int32_t dataSet, int32_t entityId, float* value)
 {
+    if (Out_BulkIsOpen() && IdInRange(entityId)) {
+        const int32_t gathered = Out_BulkLookup(dataSet, entityId, value);
+        if (gathered >= 0) return gathered == 1;
+    }
     OutputDataRecord r;
     if (!ReadRec(DBT_OUTPUT_DATA, dataSet, entityId, &r)) return false;
     *value = r.value;

@@ -1,5 +1,6 @@
 // Many records of one type and set at a time: sorted writes that find each page once for its run
 // of IDs, and a walk of a set's pages that reads every used slot where it lies.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -85,6 +86,36 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
         DbPageHeader* h = Db_PageHdr(block, slot);
         uint8_t* base = (uint8_t*)h + DB_PAGE_HEADER_SIZE;
         const int32_t runStart = i;
+        // Whole records of consecutive IDs and no change log (the common case, a vector of
+        // values): the stretch is copied at once and its use bits set a word at a time.
+        while (!logs && len == rs && i < count && (int64_t)ids[i] - first < rpp) {
+            const int32_t r0 = ids[i] - first;
+            int32_t n = 1;
+            while (i + n < count && ids[i + n] == ids[i] + n && r0 + n < rpp) n++;
+            uint8_t* rec = base + (size_t)r0 * rs;
+            if (stride == rs) memcpy(rec, src + (size_t)i * stride, (size_t)n * rs);
+            else
+                for (int32_t k = 0; k < n; k++) memcpy(rec + (size_t)k * rs, src + (size_t)(i + k) * stride, (size_t)rs);
+            int32_t fresh = 0, lastFreshSlot = -1;
+            for (int32_t r = r0; r < r0 + n;) {
+                const int32_t w = r >> 4, lo = r & 15;
+                const int32_t hi = std::min(16, lo + (r0 + n - r));  // bits lo .. hi - 1 of word w
+                const uint16_t mask = (uint16_t)((0xFFFFu >> lo) & ~(0xFFFFu >> hi));
+                const uint16_t added = (uint16_t)(mask & ~h->useBits[w]);
+                if (added) {
+                    fresh += __builtin_popcount(added);
+                    lastFreshSlot = w * 16 + 15 - __builtin_ctz(added);
+                    h->useBits[w] |= added;
+                }
+                r += hi - lo;
+            }
+            h->usedCount = (uint16_t)(h->usedCount + fresh);
+            if (fresh > 0) lastNew = i + (lastFreshSlot - r0);
+            // No more records than IDs: a count at that bound stays there.
+            if (stats && fresh > 0 && mh->recordCount[type] < ID_MAX)
+                mh->recordCount[type] = (int32_t)std::min<int64_t>((int64_t)mh->recordCount[type] + fresh, ID_MAX);
+            i += n;
+        }
         for (; i < count && (int64_t)ids[i] - first < rpp; i++) {
             const int32_t r = ids[i] - first;
             uint8_t* rec = base + (size_t)r * rs;

@@ -162,24 +162,27 @@ bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int
     for (int32_t e = 0; e < entries; e++) ids[(size_t)e] = buffer[(size_t)e * width + idColumn];
     for (int32_t c = 0; c < width; c++) {
         if (c == idColumn || dataSets[c] == 0) continue;
+        // The range is kept in locals over the column: stores of the values cannot then make the
+        // compiler reload it for every entry.
+        Op2VectorRange range = ranges ? ranges[c] : Op2VectorRange{};
+        float* out = values.data();
+        const int32_t* id = ids.data();
         for (int32_t e = 0; e < entries; e++) {
             float v;
             memcpy(&v, buffer + (size_t)e * width + c, 4);
             // NaN and -0.0 are stored as +0; infinities as they are.
             if (std::isnan(v) || v == 0.0f) v = 0.0f;
-            values[(size_t)e] = v;
-            if (ranges) {
-                Op2VectorRange& r = ranges[c];
-                if (v < r.minValue) {
-                    r.minValue = v;
-                    r.minEntity = ids[(size_t)e];
-                }
-                if (v > r.maxValue) {
-                    r.maxValue = v;
-                    r.maxEntity = ids[(size_t)e];
-                }
+            out[e] = v;
+            if (v < range.minValue) {
+                range.minValue = v;
+                range.minEntity = id[e];
+            }
+            if (v > range.maxValue) {
+                range.maxValue = v;
+                range.maxEntity = id[e];
             }
         }
+        if (ranges) ranges[c] = range;
         if (!Out_PutIdValuePairs(entries, dataSets[c], ids.data(), values.data())) return false;
     }
     return true;

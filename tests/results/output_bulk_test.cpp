@@ -3,6 +3,7 @@
 // a batch whose values every search and read of the database sees before they reach the pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -86,13 +87,26 @@ TEST_F(OutputBulkTest, AResultsFileReadBothWaysStoresTheSameRecords)
     EXPECT_EQ(vectors, 3);
 }
 
+// IDs first .. last.
+std::vector<int32_t> IdRange(int32_t first, int32_t last)
+{
+    std::vector<int32_t> ids;
+    for (int32_t id = first; id <= last; id++) ids.push_back(id);
+    return ids;
+}
+
 TEST_F(OutputBulkTest, SortedWritesLeaveWhatSingleWritesInIdOrderLeave)
 {
     struct Case {
         const char* what;
         std::vector<int32_t> existing, written;
     };
+    // A run of consecutive IDs across use-bit words and pages, over some records that exist.
+    const int32_t rpp = Db_RecordsPerPage(DBT_NODE);
+    std::vector<int32_t> run = IdRange(5, 2 * rpp + 3);
+    run.push_back(2 * rpp + 40);
     const Case cases[] = {
+        {"a run over existing records", {15, 16, 17, 31, rpp, rpp + 1, 2 * rpp + 3}, run},
         {"into an empty type", {}, {1, 2, 3, 900, 901, 5000}},
         {"over and between existing records", {2, 3, 7, 2000}, {1, 2, 3, 4, 7, 1999, 2001}},
         {"only existing records", {5, 6, 7}, {5, 7}},
@@ -152,6 +166,91 @@ TEST_F(OutputBulkTest, SortedWritesLeaveWhatSingleWritesInIdOrderLeave)
     }
 }
 
+TEST_F(OutputBulkTest, WholeVectorsInABatchStoreWhatSingleWritesStore)
+{
+    // Calls of whole vectors into data sets 601 and 602: long rising ones go straight to the pages,
+    // the rest is gathered; both must end as the same calls written value by value.
+    struct Call {
+        int32_t dataSet;
+        std::vector<int32_t> ids;
+        bool ok;  // what the call returns
+    };
+    std::vector<int32_t> falling = IdRange(1, 3000);
+    std::reverse(falling.begin(), falling.end());
+    std::vector<int32_t> badInMiddle = IdRange(50, 700);
+    badInMiddle[300] = 0;
+    const struct {
+        const char* what;
+        std::vector<Call> calls;
+    } cases[] = {
+        {"one long rising vector", {{601, IdRange(1, 5000), true}}},
+        {"gathered values, then a long vector over them",
+         {{601, {7, 3000, 9000}, true}, {601, IdRange(1, 4000), true}, {602, IdRange(10, 900), true}}},
+        {"a long vector, then short ones over it", {{601, IdRange(100, 3000), true}, {601, {150, 151, 5}, true}}},
+        {"falling IDs and a gap", {{601, falling, true}, {601, IdRange(20000, 21000), true}}},
+        {"an ID out of range stops the call there", {{601, badInMiddle, false}, {602, IdRange(1, 400), true}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<int32_t, uint32_t>> stored[2][2];
+        for (int pass = 0; pass < 2; pass++) {
+            Db_DeleteSet(DBT_OUTPUT_DATA, 601);
+            Db_DeleteSet(DBT_OUTPUT_DATA, 602);
+            Out_SetBulkEnabled(pass == 1);
+            Out_BeginBulk();
+            float base = 0.5f;
+            for (const Call& call : c.calls) {
+                std::vector<float> values;
+                for (int32_t id : call.ids) values.push_back(base + (float)id * 0.25f);
+                base += 1000.0f;
+                EXPECT_EQ(Out_PutIdValuePairs((int32_t)call.ids.size(), call.dataSet, call.ids.data(), values.data()),
+                          call.ok)
+                    << c.what;
+            }
+            // A whole-vector read in the batch sees every value, gathered or written.
+            std::vector<int32_t> ids;
+            std::vector<float> values;
+            ASSERT_TRUE(Out_GetVectorValues(601, &ids, &values));
+            EXPECT_TRUE(Out_EndBulk()) << c.what;
+            stored[pass][0] = RawValues(601);
+            stored[pass][1] = RawValues(602);
+            ASSERT_EQ(ids.size(), stored[pass][0].size()) << c.what;
+            for (size_t k = 0; k < ids.size(); k++) {
+                uint32_t bytes;
+                memcpy(&bytes, &values[k], 4);
+                ASSERT_EQ(std::make_pair(ids[k], bytes), stored[pass][0][k]) << c.what;
+            }
+        }
+        EXPECT_FALSE(stored[0][0].empty()) << c.what;
+        EXPECT_EQ(stored[0][0], stored[1][0]) << c.what;
+        EXPECT_EQ(stored[0][1], stored[1][1]) << c.what;
+    }
+}
+
+TEST_F(OutputBulkTest, AnEntityWithHundredsOfValuesStoresThemAsSingleWritesDo)
+{
+    // 150 data sets, every seventh skipped (0), values that a float cannot hold among them.
+    std::vector<int32_t> sets;
+    for (int32_t k = 0; k < 150; k++) sets.push_back(k % 7 == 3 ? 0 : 700 + k);
+    std::vector<std::pair<int32_t, uint32_t>> stored[2];
+    for (int pass = 0; pass < 2; pass++) {
+        for (int32_t set : sets)
+            if (set != 0) Db_DeleteSet(DBT_OUTPUT_DATA, set);
+        Out_SetBulkEnabled(pass == 1);
+        Out_BeginBulk();
+        for (int32_t entity = 1; entity <= 40; entity++) {
+            std::vector<double> values;
+            for (size_t k = 0; k < sets.size(); k++) values.push_back(k == 5 ? 1e300 : entity * 1.5 - (double)k);
+            ASSERT_TRUE(Out_PutEntityValues((int32_t)sets.size(), entity * 3, sets.data(), values.data()));
+        }
+        EXPECT_TRUE(Out_EndBulk());
+        for (int32_t set : sets)
+            if (set != 0)
+                for (const auto& v : RawValues(set)) stored[pass].emplace_back(set * 1000 + v.first, v.second);
+    }
+    EXPECT_EQ(stored[0].size(), 129u * 40u);
+    EXPECT_EQ(stored[0], stored[1]);
+}
+
 TEST_F(OutputBulkTest, ABatchIsSeenByEverySearchAndReadBeforeItEnds)
 {
     const int32_t set = Out_CreateSet(0, 1, 0, "s");
@@ -166,6 +265,28 @@ TEST_F(OutputBulkTest, ABatchIsSeenByEverySearchAndReadBeforeItEnds)
     float v = 0;
     EXPECT_TRUE(Out_GetValue(ds, 11, &v));
     EXPECT_EQ(v, 7.0f);
+    // A read of a data set that holds gathered values answers from them and from its pages alike,
+    // and leaves the gathered values to be written.
+    {
+        const int32_t other = Out_FindOrCreateVector(set, 3, 1, "w");
+        const std::vector<int32_t> pageIds = IdRange(1, 1000);
+        std::vector<float> pageValues(pageIds.size(), 3.0f);
+        ASSERT_TRUE(Out_PutIdValuePairs(1000, other, pageIds.data(), pageValues.data()));  // straight to its pages
+        const double more[2] = {8.0, 9.0};
+        ASSERT_TRUE(Out_PutValueRange(2, 2000, other, more));  // gathered
+        const struct {
+            int32_t id;
+            bool has;
+            float value;
+        } reads[] = {{2001, true, 9.0f}, {500, true, 3.0f}, {1500, false, 0}, {2002, false, 0}};
+        for (const auto& r : reads) {
+            float got = 0;
+            EXPECT_EQ(Out_GetValue(other, r.id, &got), r.has) << r.id;
+            if (r.has) EXPECT_EQ(got, r.value) << r.id;
+        }
+        EXPECT_TRUE(Out_FlushBulk());
+        EXPECT_EQ(RawValues(other).size(), 1002u);
+    }
     // A delete of the vector's values is not undone by values gathered before it.
     ASSERT_TRUE(Out_PutValueRange(1, 20, ds, values));
     Db_DeleteSet(DBT_OUTPUT_DATA, ds);
