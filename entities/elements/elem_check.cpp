@@ -52,6 +52,7 @@ int32_t NoticeFlags(bool box) { return box ? (MSGF_WARNING | MSGF_BOX) : MSGF_ER
 bool ReadNodePosition(int32_t nodeId, double p[3])
 {
     if (Id_IsNone(nodeId)) return false;
+    if (Elem_HeldNodePosition(nodeId, p)) return true;
     NodeRecord node;
     int32_t at = nodeId;
     if (!Db_Read(at, &node)) return false;

@@ -21,6 +21,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "editing/update/update_database.h"
+#include "entities/elements/elem_check.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_read_bulk.h"
@@ -277,8 +278,9 @@ struct BulkNameEntry {
     const BulkCard* card = nullptr;
 };
 
-template <typename Card> void BulkIndex_Add(std::unordered_map<std::string_view, BulkNameEntry>* m,
-                                            const Card* BulkNameEntry::*slot, const Card& c)
+template <typename Card>
+void BulkIndex_Add(std::unordered_map<std::string_view, BulkNameEntry>* m, const Card* BulkNameEntry::*slot,
+                   const Card& c)
 {
     BulkNameEntry& e = (*m)[c.name];
     if (e.*slot == nullptr) e.*slot = &c;
@@ -703,7 +705,10 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
                 if (!ExpandFreeFieldDeck(path, tempPath) || !OpenDeck(path)) break;
                 noBeginBulk = true;
             }
+            // No card of the element pass moves a node: the checks read positions from one table.
+            if (pass == 2) Elem_HoldNodePositions();
             CardLoop(pass, needed);
+            Elem_ReleaseNodePositions();
             Txt_Close();
             if (pass == 0) ReportSkippedCards(&state);
         }

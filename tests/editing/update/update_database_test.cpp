@@ -371,8 +371,8 @@ TEST_F(UpdateTest, NodeCountersAreExactAcrossTheWholeIdRange)
 {
     BuildModel();
     for (int32_t id : {4194302, 4194303, 4194304, 9000000, 90000000}) Node(id, 1);
-    const int32_t ends[][2] = {{4194302, 4194303}, {4194303, 4194304}, {4194304, 9000000},
-                               {9000000, 90000000}, {90000000, 1}, {4194304, 2}};
+    const int32_t ends[][2] = {{4194302, 4194303},  {4194303, 4194304}, {4194304, 9000000},
+                               {9000000, 90000000}, {90000000, 1},      {4194304, 2}};
     int32_t id = 20;
     for (const auto& e : ends) {
         ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, 2, {e[0], e[1]});
@@ -431,7 +431,8 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
              Del(DBT_NODE, 1, 4194303);
              Del(DBT_NODE, 1, 9000000);
          },
-         {"Node 4194303 Does Not Exist. Referenced by Element 7.", "Node 9000000 Does Not Exist. Referenced by Element 8.",
+         {"Node 4194303 Does Not Exist. Referenced by Element 7.",
+          "Node 9000000 Does Not Exist. Referenced by Element 8.",
           "Node 4194303 Does Not Exist. Referenced by Element 8."},
          false},
         {"load on a node that is gone, in load set 3",

@@ -127,9 +127,9 @@ TEST_F(BulkReadTest, CardsOfOtherPassesBetweenAPasssCardsChangeNothing)
         ReadDeck(k == 0 ? interleaved : grouped);
         made[k] = DumpAllRecords();
         refused[k] = CountPrinted("Read Error, Skipping *B");
-        for (const char* line : {"7 Node(s) Translated.", "3 Element(s) Translated.", "2 Property(s) Translated.",
-                                 "1 Material(s) Translated.", "1 Load Set(s) Translated.",
-                                 "1 Constraint Set(s) Translated."})
+        for (const char* line :
+             {"7 Node(s) Translated.", "3 Element(s) Translated.", "2 Property(s) Translated.",
+              "1 Material(s) Translated.", "1 Load Set(s) Translated.", "1 Constraint Set(s) Translated."})
             EXPECT_TRUE(Printed(line)) << line;
         EXPECT_FALSE(Printed("Skipping +STRAY"));
         ExpectAt(3, 1.0, 1.0, 0.0);
