@@ -22,6 +22,19 @@ void CopyColumns(const char* line, int32_t length, int32_t from, int32_t width, 
     f[k] = '\0';
 }
 
+bool NasFields_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// CopyColumns of a data field, trimmed as Txt_Trim trims it.
+void CopyTrimmed(const char* line, int32_t length, int32_t from, int32_t width, int32_t n)
+{
+    char* f = Bulk_Field(n);
+    int32_t b = from, e = from >= length ? from : (length - from < width ? length : from + width);
+    while (b < e && NasFields_IsBlank(line[b])) ++b;
+    while (e > b && NasFields_IsBlank(line[e - 1])) --e;
+    if (e > b) std::memcpy(f, line + b, static_cast<size_t>(e - b));
+    f[e - b] = '\0';
+}
+
 void CutComment(char* line)
 {
     char* d = std::strchr(line, '$');
@@ -158,8 +171,6 @@ struct NasFieldsLine {
     int32_t length;
 };
 
-bool NasFields_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 NasFieldsLine NasFields_Look(char* line)
 {
     NasFieldsLine look{};
@@ -182,6 +193,8 @@ NasFieldsLine NasFields_Look(char* line)
 
 // Whether fields past 10 may hold text: a free-field split fills up to 35, a fixed one 10.
 bool g_nasFieldsWide = true;
+// Whether fields 2 to 9 are trimmed as the fixed-field split left them and no trim has run since.
+bool g_nasFieldsTrimmed = false;
 
 // The fixed-field split of a line already looked at (not free field, not blank).
 bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
@@ -196,14 +209,17 @@ bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
         std::memset(t->field, 0, 10 * sizeof t->field[0]);
     }
     t->count = 0;
+    g_nasFieldsTrimmed = true;
     const int32_t length = look.length;
     if (!look.large) {
-        for (int32_t n = 1; n <= 10; ++n) CopyColumns(line, length, 8 * (n - 1), 8, n);
+        CopyColumns(line, length, 0, 8, 1);
+        for (int32_t n = 2; n <= 9; ++n) CopyTrimmed(line, length, 8 * (n - 1), 8, n);
+        CopyColumns(line, length, 72, 8, 10);
         t->count = 10;
         return true;
     }
     NasFields_NameColumns(line, length, true, Bulk_Field(1));
-    for (int32_t n = 2; n <= 5; ++n) CopyColumns(line, length, 8 + 16 * (n - 2), 16, n);
+    for (int32_t n = 2; n <= 5; ++n) CopyTrimmed(line, length, 8 + 16 * (n - 2), 16, n);
     CopyColumns(line, length, 72, 8, 10);
     t->count = 10;
     // The pair's second line: when it is missing the line after is read again as a card.
@@ -215,7 +231,7 @@ bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
         return false;
     }
     const int32_t length2 = static_cast<int32_t>(std::strlen(second));
-    for (int32_t n = 6; n <= 9; ++n) CopyColumns(second, length2, 8 + 16 * (n - 6), 16, n);
+    for (int32_t n = 6; n <= 9; ++n) CopyTrimmed(second, length2, 8 + 16 * (n - 6), 16, n);
     CopyColumns(second, length2, 72, 8, 10);
     return true;
 }
@@ -225,6 +241,7 @@ bool NasFields_SplitOther(char* line, const NasFieldsLine& look)
 {
     FieldTable* t = Fld_Table();
     t->continued = false;
+    g_nasFieldsTrimmed = false;
     if (look.freeField) {
         // Free field: the separators decide; fields the line did not give stay empty.
         g_nasFieldsWide = true;
@@ -290,7 +307,10 @@ void Bulk_NormalizeMarks()
 
 void Bulk_TrimFields()
 {
-    for (int32_t n = 2; n <= 10; ++n) Txt_Trim(Bulk_Field(n));
+    // Right after a fixed-field split only the continuation label is left to trim.
+    const int32_t from = g_nasFieldsTrimmed ? 10 : 2;
+    g_nasFieldsTrimmed = false;
+    for (int32_t n = from; n <= 10; ++n) Txt_Trim(Bulk_Field(n));
 }
 
 bool Bulk_ReadContinuation(char* line)
