@@ -396,6 +396,36 @@ void Txt_ReadLine(char* line)
     }
 }
 
+bool Txt_SkipToLineStarting(const char* prefix, char* line)
+{
+    const size_t n = std::strlen(prefix);
+    const int32_t slow = TXT_TRIM | TXT_CUT_COLUMNS | TXT_SKIP_SHORT | TXT_DROP_MATCHING | TXT_KEEP_MATCHING;
+    // Lines that Txt_ReadLine would deliver unchanged at their start and report nothing of are passed
+    // over in the buffer; any other line, and the one that starts with the prefix, is read as always.
+    const bool quick = (g_rd.flags & slow) == 0 && !g_rd.formFeed && n > 0 && g_rd.maxLine > 1;
+    while (!Txt_AtEnd()) {
+        if (quick) {
+            const char* p = g_rd.buf + g_rd.pos;
+            const char* stop = g_rd.buf + g_rd.held;
+            const char* end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));
+            if (end == nullptr && !g_rd.eof && g_rd.pos > 0) {
+                Refill();
+                continue;
+            }
+            const int64_t length = end ? end - p : 0;
+            const bool plain = end != nullptr && length + 1 < g_rd.maxLine && (length == 0 || p[0] != '\r') &&
+                               (g_rd.tabWidth == 0 || !std::memchr(p, '\t', static_cast<size_t>(length)));
+            if (plain && (length < static_cast<int64_t>(n) || std::memcmp(p, prefix, n) != 0)) {
+                g_rd.pos = static_cast<int32_t>(end - g_rd.buf) + 1;
+                continue;
+            }
+        }
+        Txt_ReadLine(line);
+        if (std::strncmp(line, prefix, n) == 0) return true;
+    }
+    return false;
+}
+
 bool Txt_AtEnd()
 {
     if (g_rd.file == FILE_INVALID_HANDLE) return true;

@@ -464,9 +464,7 @@ bool OpenDeck(const char* path)
 bool SkipToBulk()
 {
     BulkReaderState* s = g_bulkRead.state;
-    while (!Txt_AtEnd()) {
-        Txt_ReadLine(s->line);
-        if (std::strncmp(s->line, "BEGIN", 5) != 0) continue;
+    while (Txt_SkipToLineStarting("BEGIN", s->line)) {
         char copy[BULK_LINE_CHARS];
         std::memcpy(copy, s->line, sizeof copy);
         Fld_Table()->continued = false;
