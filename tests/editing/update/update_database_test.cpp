@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -136,6 +137,16 @@ public:
         return e;
     }
     static void StoreElement(int32_t id, ElementRecord e) { ASSERT_TRUE(Elem_Store(id, &e, false, false)); }
+    // Bars 7 and 8 of property 2 between the nodes given, oriented by (0, 0, 1).
+    static void TwoBars(std::initializer_list<int32_t> seven, std::initializer_list<int32_t> eight)
+    {
+        ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, 2, seven);
+        bar.orient[2] = 1;
+        StoreElement(7, bar);
+        bar = Element(ELEM_BAR, TOPO_LINE2, 2, eight);
+        bar.orient[2] = 1;
+        StoreElement(8, bar);
+    }
 
     // A small model with a reference of every kind the update counts, made as the stores make it.
     static void BuildModel()
@@ -409,12 +420,7 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
         {"two elements name one deleted node, each reported where the walk meets it",
          [] {
              Node(12, 9);
-             ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, 2, {1, 12});
-             bar.orient[2] = 1;
-             StoreElement(7, bar);
-             bar.node[0] = 12;
-             bar.node[1] = 2;
-             StoreElement(8, bar);
+             TwoBars({1, 12}, {12, 2});
              Del(DBT_NODE, 1, 12);
          },
          {"Node 12 Does Not Exist. Referenced by Element 7.", "Node 12 Does Not Exist. Referenced by Element 8."},
@@ -422,12 +428,7 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
         {"elements name deleted nodes on both sides of the end of the node tally's table (4194304)",
          [] {
              for (int32_t id : {4194303, 4194304, 9000000}) Node(id, 9);
-             ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, 2, {4194303, 4194304});
-             bar.orient[2] = 1;
-             StoreElement(7, bar);
-             bar.node[0] = 9000000;
-             bar.node[1] = 4194303;
-             StoreElement(8, bar);
+             TwoBars({4194303, 4194304}, {9000000, 4194303});
              Del(DBT_NODE, 1, 4194303);
              Del(DBT_NODE, 1, 9000000);
          },
