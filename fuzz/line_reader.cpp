@@ -79,5 +79,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     Txt_Close();
+
+    // Reading on to a line that starts with a word finds the line the loop of reads finds, and
+    // leaves the reader at the same place.
+    std::vector<char> found[2] = {std::vector<char>(line.size(), '\0'), std::vector<char>(line.size(), '\0')};
+    bool hit[2] = {false, false};
+    int64_t at[2] = {0, 0};
+    for (int32_t way = 0; way < 2; ++way) {
+        if (!Txt_Open(g_path, flags, columns, maxLine)) return 0;
+        if (formFeed) Txt_BreakAtFormFeed();
+        Txt_SetTabWidth(tab);
+        Txt_SetFilterSkip(skip);
+        if (filters >= 1) Txt_AddLineFilter("GRID", "grid");
+        if (filters >= 2) Txt_AddLineFilter(",", nullptr);
+        char* l = found[way].data();
+        if (way == 0) {
+            for (int guard = 0; !hit[0] && !Txt_AtEnd() && guard < 100000; ++guard) {
+                Txt_ReadLine(l);
+                hit[0] = std::strncmp(l, "BE", 2) == 0;
+            }
+        } else {
+            hit[1] = Txt_SkipToLineStarting("BE", l);
+        }
+        if (std::strlen(l) >= static_cast<size_t>(maxLine)) std::abort();
+        at[way] = Txt_Tell();
+        Txt_Close();
+    }
+    if (hit[0] != hit[1] || at[0] != at[1] || (hit[0] && std::strcmp(found[0].data(), found[1].data()) != 0))
+        std::abort();
     return 0;
 }
