@@ -395,6 +395,8 @@ void Update_CountElements()
     int32_t n = 0;
     ModelHeader* h = Db_Header();
     UpdateNodeTally tally;
+    int32_t lastProperty = 0, lastPropertyType = 0;
+    bool lastPropertyFound = false;
     FOR_EACH(id, DBT_ELEMENT, SET_MAIN)
     {
         ElementRecord r;
@@ -424,9 +426,16 @@ void Update_CountElements()
         }
         if (r.elemType != ELEM_PLOT_ONLY && r.elemType != ELEM_RIGID && r.elemType != ELEM_PLOT_PLANAR) {
             Update_Require(DBT_PROPERTY, r.property, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
-            PropertyRecord p;
-            if (r.property != 0 && Update_Read(DBT_PROPERTY, SET_MAIN, r.property, &p) &&
-                !Elem_TypesCompatible(p.propType, r.elemType, false, true)) {
+            // Elements come in runs of one property: its type is read once a run (the walk changes
+            // only the properties' counters).
+            if (r.property != 0 && r.property != lastProperty) {
+                PropertyRecord p;
+                lastProperty = r.property;
+                lastPropertyFound = Update_Read(DBT_PROPERTY, SET_MAIN, r.property, &p);
+                lastPropertyType = p.propType;
+            }
+            if (r.property != 0 && lastPropertyFound &&
+                !Elem_TypesCompatible(lastPropertyType, r.elemType, false, true)) {
                 Msg_Print(MSGF_ERROR, MSG_TYPES_DISAGREE, static_cast<long>(id));
                 Update_MarkError();
             }
