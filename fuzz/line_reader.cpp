@@ -19,6 +19,24 @@ namespace {
 
 char g_path[64];
 
+struct LineReaderFuzzSettings {
+    int32_t flags, columns, maxLine, tab;
+    bool formFeed;
+    int32_t skip, filters;
+};
+
+// Opens the input with the reader's settings the first bytes chose.
+bool LineReaderFuzz_Open(const LineReaderFuzzSettings& s)
+{
+    if (!Txt_Open(g_path, s.flags, s.columns, s.maxLine)) return false;
+    if (s.formFeed) Txt_BreakAtFormFeed();
+    Txt_SetTabWidth(s.tab);
+    Txt_SetFilterSkip(s.skip);
+    if (s.filters >= 1) Txt_AddLineFilter("GRID", "grid");
+    if (s.filters >= 2) Txt_AddLineFilter(",", nullptr);
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -47,12 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fwrite(data, 1, size, f);
     std::fclose(f);
 
-    if (!Txt_Open(g_path, flags, columns, maxLine)) return 0;
-    if (formFeed) Txt_BreakAtFormFeed();
-    Txt_SetTabWidth(tab);
-    Txt_SetFilterSkip(skip);
-    if (filters >= 1) Txt_AddLineFilter("GRID", "grid");
-    if (filters >= 2) Txt_AddLineFilter(",", nullptr);
+    const LineReaderFuzzSettings settings{flags, columns, maxLine, tab, formFeed, skip, filters};
+    if (!LineReaderFuzz_Open(settings)) return 0;
 
     std::vector<char> line(static_cast<size_t>(maxLine));
     for (int guard = 0; !Txt_AtEnd() && guard < 10000; ++guard) {
@@ -86,12 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool hit[2] = {false, false};
     int64_t at[2] = {0, 0};
     for (int32_t way = 0; way < 2; ++way) {
-        if (!Txt_Open(g_path, flags, columns, maxLine)) return 0;
-        if (formFeed) Txt_BreakAtFormFeed();
-        Txt_SetTabWidth(tab);
-        Txt_SetFilterSkip(skip);
-        if (filters >= 1) Txt_AddLineFilter("GRID", "grid");
-        if (filters >= 2) Txt_AddLineFilter(",", nullptr);
+        if (!LineReaderFuzz_Open(settings)) return 0;
         char* l = found[way].data();
         if (way == 0) {
             for (int guard = 0; !hit[0] && !Txt_AtEnd() && guard < 100000; ++guard) {
