@@ -19,6 +19,24 @@ namespace {
 
 char g_path[64];
 
+struct LineReaderFuzzSettings {
+    int32_t flags, columns, maxLine, tab;
+    bool formFeed;
+    int32_t skip, filters;
+};
+
+// Opens the input with the reader's settings the first bytes chose.
+bool LineReaderFuzz_Open(const LineReaderFuzzSettings& s)
+{
+    if (!Txt_Open(g_path, s.flags, s.columns, s.maxLine)) return false;
+    if (s.formFeed) Txt_BreakAtFormFeed();
+    Txt_SetTabWidth(s.tab);
+    Txt_SetFilterSkip(s.skip);
+    if (s.filters >= 1) Txt_AddLineFilter("GRID", "grid");
+    if (s.filters >= 2) Txt_AddLineFilter(",", nullptr);
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -47,12 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fwrite(data, 1, size, f);
     std::fclose(f);
 
-    if (!Txt_Open(g_path, flags, columns, maxLine)) return 0;
-    if (formFeed) Txt_BreakAtFormFeed();
-    Txt_SetTabWidth(tab);
-    Txt_SetFilterSkip(skip);
-    if (filters >= 1) Txt_AddLineFilter("GRID", "grid");
-    if (filters >= 2) Txt_AddLineFilter(",", nullptr);
+    const LineReaderFuzzSettings settings{flags, columns, maxLine, tab, formFeed, skip, filters};
+    if (!LineReaderFuzz_Open(settings)) return 0;
 
     std::vector<char> line(static_cast<size_t>(maxLine));
     for (int guard = 0; !Txt_AtEnd() && guard < 10000; ++guard) {
@@ -79,5 +93,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     Txt_Close();
+
+    // Reading on to a line that starts with a word finds the line the loop of reads finds, and
+    // leaves the reader at the same place.
+    std::vector<char> found[2] = {std::vector<char>(line.size(), '\0'), std::vector<char>(line.size(), '\0')};
+    bool hit[2] = {false, false};
+    int64_t at[2] = {0, 0};
+    for (int32_t way = 0; way < 2; ++way) {
+        if (!LineReaderFuzz_Open(settings)) return 0;
+        char* l = found[way].data();
+        if (way == 0) {
+            for (int guard = 0; !hit[0] && !Txt_AtEnd() && guard < 100000; ++guard) {
+                Txt_ReadLine(l);
+                hit[0] = std::strncmp(l, "BE", 2) == 0;
+            }
+        } else {
+            hit[1] = Txt_SkipToLineStarting("BE", l);
+        }
+        if (std::strlen(l) >= static_cast<size_t>(maxLine)) std::abort();
+        at[way] = Txt_Tell();
+        Txt_Close();
+    }
+    if (hit[0] != hit[1] || at[0] != at[1] || (hit[0] && std::strcmp(found[0].data(), found[1].data()) != 0))
+        std::abort();
     return 0;
 }

@@ -112,6 +112,8 @@ void Refill()
 bool ReadPhysical(char* line, bool* cut)
 {
     const int32_t room = g_rd.maxLine - 1;
+    // The start shown for a line too long is the start of line itself unless line is shorter.
+    const bool keepShown = room < SHOWN_CHARS;
     int32_t n = 0;           // characters stored in line
     int64_t length = 0;      // characters of the physical line (the final carriage return not counted)
     bool pendingCr = false;  // a carriage return not yet known to be the line's last character
@@ -126,7 +128,7 @@ bool ReadPhysical(char* line, bool* cut)
             std::memcpy(line + n, from, static_cast<size_t>(toLine));
             n += static_cast<int32_t>(toLine);
         }
-        const int64_t toShown = std::min<int64_t>(count, SHOWN_CHARS - shownLen);
+        const int64_t toShown = keepShown ? std::min<int64_t>(count, SHOWN_CHARS - shownLen) : 0;
         if (toShown > 0) {
             std::memcpy(shown + shownLen, from, static_cast<size_t>(toShown));
             shownLen += static_cast<int32_t>(toShown);
@@ -172,8 +174,12 @@ bool ReadPhysical(char* line, bool* cut)
     }
     // A carriage return that ends the file (no line feed after it) is the line end of the last line.
     line[n] = '\0';
-    if (line[0] == '\r') std::memmove(line, line + 1, static_cast<size_t>(n));
     *cut = length >= g_rd.maxLine;
+    if (*cut && !keepShown) {
+        shownLen = std::min(n, SHOWN_CHARS);
+        std::memcpy(shown, line, static_cast<size_t>(shownLen));
+    }
+    if (line[0] == '\r') std::memmove(line, line + 1, static_cast<size_t>(n));
     if (*cut) {
         shown[shownLen] = '\0';
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
@@ -184,9 +190,9 @@ bool ReadPhysical(char* line, bool* cut)
 // Expands tabs to the tab width; the result keeps to maxLine - 1 characters. The line is first
 // copied to the reader's tab scratch (allocated once per file, the size of the caller's buffer).
 // Returns false when the expanded line had to be cut.
-bool ExpandTabs(char* line)
+bool ExpandTabs(char* line, size_t* length)
 {
-    size_t len = std::strlen(line);
+    const size_t len = *length;
     if (!std::memchr(line, '\t', len)) return true;
     if (!g_rd.tabScratch) {
         g_rd.tabScratch = new (std::nothrow) char[static_cast<size_t>(g_rd.maxLine)];
@@ -212,7 +218,18 @@ bool ExpandTabs(char* line)
         if (cut) break;
     }
     line[col] = '\0';
+    *length = static_cast<size_t>(col);
     return !cut;
+}
+
+bool LineReader_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Txt_TrimRight on a line of known length: trailing white space goes unless the line is all of it.
+void LineReader_TrimRight(char* line, size_t len)
+{
+    size_t n = len;
+    while (n > 0 && LineReader_IsBlank(line[n - 1])) --n;
+    if (n > 0) line[n] = '\0';
 }
 
 bool FiltersPass(const char* line)
@@ -335,7 +352,8 @@ void Txt_ReadLine(char* line)
         bool cut = false;
         g_rd.lineStart = Txt_Tell();
         bool real = ReadPhysical(line, &cut);
-        if (g_rd.tabWidth > 0 && !ExpandTabs(line) && !cut) {
+        size_t len = std::strlen(line);
+        if (g_rd.tabWidth > 0 && !ExpandTabs(line, &len) && !cut) {
             char shown[SHOWN_CHARS + 1];
             Txt_CopyBounded(shown, line, sizeof shown);
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
@@ -352,12 +370,13 @@ void Txt_ReadLine(char* line)
         const int32_t f = g_rd.flags;
         if (f == 0 || f == TXT_UPPERCASE || f == TXT_MULTI_PART) return;
         if (f & TXT_CUT_COLUMNS) {
-            size_t len = std::strlen(line);
-            if (g_rd.columns > 0 && len >= static_cast<size_t>(g_rd.columns))
+            if (g_rd.columns > 0 && len >= static_cast<size_t>(g_rd.columns)) {
                 std::memmove(line, line + g_rd.columns, len - static_cast<size_t>(g_rd.columns) + 1);
+                len -= static_cast<size_t>(g_rd.columns);
+            }
         }
         if (f & TXT_TRIM) Txt_Trim(line);
-        else if (f & TXT_TRIM_RIGHT) Txt_TrimRight(line);
+        else if (f & TXT_TRIM_RIGHT) LineReader_TrimRight(line, len);
         bool skip =
             ((f & TXT_SKIP_EMPTY) && line[0] == '\0') ||
             ((f & TXT_SKIP_SHORT) && std::strlen(line) < static_cast<size_t>(g_rd.columns > 0 ? g_rd.columns : 0));
@@ -375,6 +394,36 @@ void Txt_ReadLine(char* line)
         }
         return;
     }
+}
+
+bool Txt_SkipToLineStarting(const char* prefix, char* line)
+{
+    const size_t n = std::strlen(prefix);
+    const int32_t slow = TXT_TRIM | TXT_CUT_COLUMNS | TXT_SKIP_SHORT | TXT_DROP_MATCHING | TXT_KEEP_MATCHING;
+    // Lines that Txt_ReadLine would deliver unchanged at their start and report nothing of are passed
+    // over in the buffer; any other line, and the one that starts with the prefix, is read as always.
+    const bool quick = (g_rd.flags & slow) == 0 && !g_rd.formFeed && n > 0 && g_rd.maxLine > 1;
+    while (!Txt_AtEnd()) {
+        if (quick) {
+            const char* p = g_rd.buf + g_rd.pos;
+            const char* stop = g_rd.buf + g_rd.held;
+            const char* end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));
+            if (end == nullptr && !g_rd.eof && g_rd.pos > 0) {
+                Refill();
+                continue;
+            }
+            const int64_t length = end ? end - p : 0;
+            const bool plain = end != nullptr && length + 1 < g_rd.maxLine && (length == 0 || p[0] != '\r') &&
+                               (g_rd.tabWidth == 0 || !std::memchr(p, '\t', static_cast<size_t>(length)));
+            if (plain && (length < static_cast<int64_t>(n) || std::memcmp(p, prefix, n) != 0)) {
+                g_rd.pos = static_cast<int32_t>(end - g_rd.buf) + 1;
+                continue;
+            }
+        }
+        Txt_ReadLine(line);
+        if (std::strncmp(line, prefix, n) == 0) return true;
+    }
+    return false;
 }
 
 bool Txt_AtEnd()

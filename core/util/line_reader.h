@@ -33,6 +33,11 @@ void Txt_SetProgressPart(int32_t part, int32_t count);  // before Txt_Open
 // The next line into line (maxLineLength bytes). Lines that do not fit, also after tab expansion,
 // are cut and reported once with message 10348; the rest of such a line is passed over.
 void Txt_ReadLine(char* line);
+// Reads on to the next line that starts with prefix (into line, as Txt_ReadLine gives it); false at
+// the end of the file when none does. Lines before it are passed over as Txt_ReadLine would pass
+// over them, reported the same way when too long; Txt_LineStart and Txt_LineWasRead tell of the last
+// line read in full.
+bool Txt_SkipToLineStarting(const char* prefix, char* line);
 bool Txt_AtEnd();
 bool Txt_LastLineFiltered();
 // Whether the last Txt_ReadLine delivered a line of the file. Txt_AtEnd is already true once the

@@ -324,34 +324,68 @@ void Update_CountNodes()
 // A missing node is still reported at the element that names it, as the walk reaches it.
 namespace {
 
+// Node IDs below this limit are tallied in a table indexed by ID (a model's IDs are mostly dense);
+// others in a map.
+constexpr int32_t UPDATE_TALLY_DENSE_IDS = 1 << 22;
+
+// Per node: 0 not yet seen, -1 missing from the model, else the element slots that name it.
 struct UpdateNodeTally {
+    std::vector<int32_t> dense;
     std::unordered_map<int32_t, int32_t> uses;
     std::unordered_set<int32_t> missing;
 };
 
-void UpdateTally_NodeSlot(UpdateNodeTally* tally, int32_t nodeId, int32_t elemId)
+// The tally of node nodeId: whether the node exists and its uses go to *count.
+bool UpdateTally_Find(UpdateNodeTally* tally, int32_t nodeId, int32_t** count)
 {
-    if (nodeId == 0) return;
+    if (nodeId > 0 && nodeId < UPDATE_TALLY_DENSE_IDS) {
+        std::vector<int32_t>& d = tally->dense;
+        if (static_cast<size_t>(nodeId) >= d.size()) {
+            size_t grown = d.size() < 1024 ? 1024 : d.size() * 2;
+            if (grown <= static_cast<size_t>(nodeId)) grown = static_cast<size_t>(nodeId) + 1;
+            if (grown > static_cast<size_t>(UPDATE_TALLY_DENSE_IDS)) grown = UPDATE_TALLY_DENSE_IDS;
+            d.resize(grown, 0);
+        }
+        int32_t& slot = d[static_cast<size_t>(nodeId)];
+        if (slot == 0) slot = Db_RecordExists(DBT_NODE, SET_MAIN, nodeId) ? 0 : -1;
+        *count = &slot;
+        return slot >= 0;
+    }
     const auto at = tally->uses.find(nodeId);
     if (at != tally->uses.end()) {
-        ++at->second;
-        return;
+        *count = &at->second;
+        return true;
     }
     if (tally->missing.count(nodeId) == 0) {
         if (Db_RecordExists(DBT_NODE, SET_MAIN, nodeId)) {
-            tally->uses.emplace(nodeId, 1);
-            return;
+            *count = &tally->uses.emplace(nodeId, 0).first->second;
+            return true;
         }
         tally->missing.insert(nodeId);
+    }
+    return false;
+}
+
+void UpdateTally_NodeSlot(UpdateNodeTally* tally, int32_t nodeId, int32_t elemId)
+{
+    if (nodeId == 0) return;
+    int32_t* count = nullptr;
+    if (UpdateTally_Find(tally, nodeId, &count)) {
+        ++*count;
+        return;
     }
     Model_ReportDanglingRef(DBT_NODE, nodeId, DBT_ELEMENT, SET_MAIN, elemId);
 }
 
+// Each tallied node's counter changes once, in ID order.
 void UpdateTally_Apply(const UpdateNodeTally& tally)
 {
     std::vector<std::pair<int32_t, int32_t>> counts(tally.uses.begin(), tally.uses.end());
+    for (size_t id = 1; id < tally.dense.size(); ++id)
+        if (tally.dense[id] > 0) counts.emplace_back(static_cast<int32_t>(id), tally.dense[id]);
     std::sort(counts.begin(), counts.end());
-    for (const auto& [nodeId, uses] : counts) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, nodeId, 0, 1, DBT_ELEMENT, uses);
+    for (const auto& [nodeId, uses] : counts)
+        if (uses > 0) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, nodeId, 0, 1, DBT_ELEMENT, uses);
 }
 
 }  // namespace
@@ -361,6 +395,8 @@ void Update_CountElements()
     int32_t n = 0;
     ModelHeader* h = Db_Header();
     UpdateNodeTally tally;
+    int32_t lastProperty = 0, lastPropertyType = 0;
+    bool lastPropertyFound = false;
     FOR_EACH(id, DBT_ELEMENT, SET_MAIN)
     {
         ElementRecord r;
@@ -390,9 +426,16 @@ void Update_CountElements()
         }
         if (r.elemType != ELEM_PLOT_ONLY && r.elemType != ELEM_RIGID && r.elemType != ELEM_PLOT_PLANAR) {
             Update_Require(DBT_PROPERTY, r.property, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
-            PropertyRecord p;
-            if (r.property != 0 && Update_Read(DBT_PROPERTY, SET_MAIN, r.property, &p) &&
-                !Elem_TypesCompatible(p.propType, r.elemType, false, true)) {
+            // Elements come in runs of one property: its type is read once a run (the walk changes
+            // only the properties' counters).
+            if (r.property != 0 && r.property != lastProperty) {
+                PropertyRecord p;
+                lastProperty = r.property;
+                lastPropertyFound = Update_Read(DBT_PROPERTY, SET_MAIN, r.property, &p);
+                lastPropertyType = p.propType;
+            }
+            if (r.property != 0 && lastPropertyFound &&
+                !Elem_TypesCompatible(lastPropertyType, r.elemType, false, true)) {
                 Msg_Print(MSGF_ERROR, MSG_TYPES_DISAGREE, static_cast<long>(id));
                 Update_MarkError();
             }

@@ -52,6 +52,7 @@ int32_t NoticeFlags(bool box) { return box ? (MSGF_WARNING | MSGF_BOX) : MSGF_ER
 bool ReadNodePosition(int32_t nodeId, double p[3])
 {
     if (Id_IsNone(nodeId)) return false;
+    if (Elem_HeldNodePosition(nodeId, p)) return true;
     NodeRecord node;
     int32_t at = nodeId;
     if (!Db_Read(at, &node)) return false;
@@ -420,6 +421,26 @@ std::vector<TwistTest> TwistTests(int32_t topology, int32_t pass)
     return t;
 }
 
+// The tests of a topology in a pass, made once for each (only the first pass of a quadrilateral
+// differs from the others): a deck read checks a million elements.
+const std::vector<TwistTest>& TwistTestsOf(int32_t topology, int32_t pass)
+{
+    constexpr int32_t TOPOLOGIES = 32;
+    static std::vector<TwistTest> made[2][TOPOLOGIES];
+    static bool ready[2][TOPOLOGIES] = {};
+    static std::vector<TwistTest> other;
+    const int32_t p = pass == 0 ? 0 : 1;
+    if (topology < 0 || topology >= TOPOLOGIES) {
+        other = TwistTests(topology, p);
+        return other;
+    }
+    if (!ready[p][topology]) {
+        made[p][topology] = TwistTests(topology, p);
+        ready[p][topology] = true;
+    }
+    return made[p][topology];
+}
+
 bool FacePairTwisted(bool fix, int32_t slots[], SlotPositions* s, const TwistTest& t)
 {
     double n1[3], n2[3];
@@ -446,7 +467,7 @@ bool CheckTwisted(int32_t slots[], SlotPositions* s, int32_t topology, bool repo
             if (reportInfo) Msg_Print(NoticeFlags(box), MSG_TWIST_FIXING);
         }
         bool twisted = false;
-        for (const TwistTest& t : TwistTests(topology, pass)) {
+        for (const TwistTest& t : TwistTestsOf(topology, pass)) {
             if (FacePairTwisted(fix, slots, s, t)) {
                 twisted = true;
                 break;

@@ -41,3 +41,11 @@ bool Elem_QuadIsConvex(const ElementRecord* record);
 
 // Tria3 and Tria6: circumradius over inradius (2 for an equilateral triangle); else ELEM_RATIO_UNDEFINED.
 double Elem_TriangleRadiusRatio(const ElementRecord* record);
+
+// Holds the positions of every node of the model for the checks that follow, until released: for a
+// run of checks during which no node is moved or deleted (a deck read's element pass). A node made
+// after the hold is read from its record. False (nothing held) for an empty model or IDs too sparse.
+bool Elem_HoldNodePositions();
+void Elem_ReleaseNodePositions();
+// The held position of a node; false when none is held for it.
+bool Elem_HeldNodePosition(int32_t nodeId, double p[3]);

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <unordered_map>
 
 #include "core/db/db.h"
@@ -22,6 +21,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "editing/update/update_database.h"
+#include "entities/elements/elem_check.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_read_bulk.h"
@@ -184,49 +184,6 @@ const BulkPropertyCard BULK_PROPERTY_CARDS[] = {
     {"PTUBE", ELEM_TUBE, 0, 526, 1},
 };
 
-// The entry of a card table named by the card's first field, through an index built on first use
-// (a deck holds millions of cards, a table a hundred names); the first entry of a name, as a walk of
-// the table finds it. The card's fields are trimmed when one is found, as Bulk_IsCard does.
-template <const auto& TABLE> const auto* Bulk_FindIn()
-{
-    using Card = std::remove_reference_t<decltype(TABLE[0])>;
-    static const std::unordered_map<std::string_view, Card*> index = [] {
-        std::unordered_map<std::string_view, Card*> m;
-        for (Card& c : TABLE) m.emplace(c.name, &c);
-        return m;
-    }();
-    const auto it = index.find(Bulk_Field(1));
-    if (it == index.end()) return static_cast<Card*>(nullptr);
-    Bulk_TrimFields();
-    return it->second;
-}
-
-// Property and table cards; false when the card is neither.
-bool DispatchPropertyOrTable(int32_t pass, bool needed[4])
-{
-    const int32_t code = g_bulkRead.state->programCode;
-    if (const BulkPropertyCard* found = Bulk_FindIn<BULK_PROPERTY_CARDS>()) {
-        const BulkPropertyCard& c = *found;
-        // The single-material laminate card is COSMIC's own; other dialects pass it over.
-        if (c.type == ELEM_LAMINATE && c.subKind == 1 && code != PROG_CODE_COSMIC) return false;
-        if (pass == 0) {
-            needed[1] = true;
-            const int32_t layout =
-                c.layout != 0 ? c.layout : (code == PROG_CODE_JEL || code == PROG_CODE_COSMIC ? 4 : 1);
-            Bulk_CollectIds(BULK_IDS_PROPERTIES, layout);
-        }
-        if (pass == 1) Bulk_ReadPropertyCard(c.type, c.subKind, c.set);
-        return true;
-    }
-    if (const BulkTableCard* found = Bulk_FindIn<BULK_TABLE_CARDS>()) {
-        const BulkTableCard& c = *found;
-        if (pass == 0) needed[1] = true;
-        if (pass == 1) Bulk_ReadTableCard(c.type, c.form);
-        return true;
-    }
-    return false;
-}
-
 const BulkCard BULK_CORD = {"CORD", 1, Bulk_ReadCordCard, nullptr, 0};
 
 // Read in pass 1 (the set is declared) and pass 2 (the constraints).
@@ -310,6 +267,75 @@ const BulkElementCard BULK_ELEMENT_CARDS[] = {
     {"RTRPLT", 2, ELEM_RIGID, TOPO_RIGID, 3, 52},
 };
 
+// The entries of every card table that a card name has (the first of a name in each, as a walk of
+// the table finds it), through one index built on first use: a deck holds millions of cards, the
+// tables a few hundred names.
+struct BulkNameEntry {
+    const BulkElementCard* element = nullptr;
+    const BulkConstraintCard* constraint = nullptr;
+    const BulkPropertyCard* property = nullptr;
+    const BulkTableCard* table = nullptr;
+    const BulkCard* card = nullptr;
+};
+
+template <typename Card>
+void BulkIndex_Add(std::unordered_map<std::string_view, BulkNameEntry>* m, const Card* BulkNameEntry::*slot,
+                   const Card& c)
+{
+    BulkNameEntry& e = (*m)[c.name];
+    if (e.*slot == nullptr) e.*slot = &c;
+}
+
+const BulkNameEntry& BulkIndex_Find(const char* name)
+{
+    static const std::unordered_map<std::string_view, BulkNameEntry> index = [] {
+        std::unordered_map<std::string_view, BulkNameEntry> m;
+        for (const BulkElementCard& c : BULK_ELEMENT_CARDS) BulkIndex_Add(&m, &BulkNameEntry::element, c);
+        for (const BulkConstraintCard& c : BULK_CONSTRAINT_CARDS) BulkIndex_Add(&m, &BulkNameEntry::constraint, c);
+        for (const BulkPropertyCard& c : BULK_PROPERTY_CARDS) BulkIndex_Add(&m, &BulkNameEntry::property, c);
+        for (const BulkTableCard& c : BULK_TABLE_CARDS) BulkIndex_Add(&m, &BulkNameEntry::table, c);
+        for (const BulkCard& c : BULK_CARDS) BulkIndex_Add(&m, &BulkNameEntry::card, c);
+        return m;
+    }();
+    static const BulkNameEntry none;
+    const auto it = index.find(name);
+    return it == index.end() ? none : it->second;
+}
+
+// A table entry the card's name has: the card's fields are trimmed when there is one, as Bulk_IsCard
+// does.
+template <typename Card> const Card* BulkIndex_Take(const Card* found)
+{
+    if (found) Bulk_TrimFields();
+    return found;
+}
+
+// Property and table cards; false when the card is neither.
+bool DispatchPropertyOrTable(int32_t pass, bool needed[4], const BulkNameEntry& entry)
+{
+    const int32_t code = g_bulkRead.state->programCode;
+    if (const BulkPropertyCard* found = BulkIndex_Take(entry.property)) {
+        const BulkPropertyCard& c = *found;
+        // The single-material laminate card is COSMIC's own; other dialects pass it over.
+        if (c.type == ELEM_LAMINATE && c.subKind == 1 && code != PROG_CODE_COSMIC) return false;
+        if (pass == 0) {
+            needed[1] = true;
+            const int32_t layout =
+                c.layout != 0 ? c.layout : (code == PROG_CODE_JEL || code == PROG_CODE_COSMIC ? 4 : 1);
+            Bulk_CollectIds(BULK_IDS_PROPERTIES, layout);
+        }
+        if (pass == 1) Bulk_ReadPropertyCard(c.type, c.subKind, c.set);
+        return true;
+    }
+    if (const BulkTableCard* found = BulkIndex_Take(entry.table)) {
+        const BulkTableCard& c = *found;
+        if (pass == 0) needed[1] = true;
+        if (pass == 1) Bulk_ReadTableCard(c.type, c.form);
+        return true;
+    }
+    return false;
+}
+
 // Cards whose element fills fields 2 to 5 (CDAMP3, CDAMP4, CELAS3, CELAS4, CROD, CTUBE): fields 6
 // to 9 may define a second element in the same order.
 bool TwoPerCard(int32_t cardCode)
@@ -335,10 +361,10 @@ void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
 }
 
 // Element and constraint cards; false when the card is neither.
-bool DispatchElementOrConstraint(int32_t pass, bool needed[4])
+bool DispatchElementOrConstraint(int32_t pass, bool needed[4], const BulkNameEntry& entry)
 {
     const int32_t code = g_bulkRead.state->programCode;
-    if (const BulkElementCard* found = Bulk_FindIn<BULK_ELEMENT_CARDS>()) {
+    if (const BulkElementCard* found = BulkIndex_Take(entry.element)) {
         const BulkElementCard& c = *found;
         if (pass == 0) {
             needed[c.pass] = true;
@@ -351,7 +377,7 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4])
         ReadElementOrPair(c, variant);
         return true;
     }
-    if (const BulkConstraintCard* found = Bulk_FindIn<BULK_CONSTRAINT_CARDS>()) {
+    if (const BulkConstraintCard* found = BulkIndex_Take(entry.constraint)) {
         const BulkConstraintCard& c = *found;
         if (pass == 0) needed[1] = needed[2] = true;
         if (pass == 1) c.declare(c.kind);
@@ -361,14 +387,14 @@ bool DispatchElementOrConstraint(int32_t pass, bool needed[4])
     return false;
 }
 
-const BulkCard* FindCard()
+const BulkCard* FindCard(const BulkNameEntry& entry)
 {
     const char* name = Bulk_Field(1);
     if (std::strncmp(name, "CORD", 4) == 0) {
         Bulk_TrimFields();
         return &BULK_CORD;
     }
-    return Bulk_FindIn<BULK_CARDS>();
+    return BulkIndex_Take(entry.card);
 }
 
 void RunBulk(const BulkCard* c)
@@ -411,9 +437,10 @@ bool DispatchCard(int32_t pass, bool needed[4])
     }
     // A continuation that no card reader took: passed over in every pass.
     if (name[0] == '+' || name[0] == '*') return true;
-    if (DispatchElementOrConstraint(pass, needed)) return true;
-    if (DispatchPropertyOrTable(pass, needed)) return true;
-    const BulkCard* c = FindCard();
+    const BulkNameEntry& entry = BulkIndex_Find(name);
+    if (DispatchElementOrConstraint(pass, needed, entry)) return true;
+    if (DispatchPropertyOrTable(pass, needed, entry)) return true;
+    const BulkCard* c = FindCard(entry);
     if (c == nullptr) {
         if (pass == 0) NoteSkippedCard(s, name);
         return true;
@@ -437,15 +464,52 @@ bool OpenDeck(const char* path)
 bool SkipToBulk()
 {
     BulkReaderState* s = g_bulkRead.state;
-    while (!Txt_AtEnd()) {
-        Txt_ReadLine(s->line);
-        if (std::strncmp(s->line, "BEGIN", 5) != 0) continue;
+    while (Txt_SkipToLineStarting("BEGIN", s->line)) {
         char copy[BULK_LINE_CHARS];
         std::memcpy(copy, s->line, sizeof copy);
         Fld_Table()->continued = false;
         if (Fld_SplitFields(copy) >= 2 && std::strstr(Fld_Table()->field[1], "BULK")) return true;
     }
     return false;
+}
+
+// Whether DispatchCard does nothing in this pass with a card of this name (in pass 0 it notes or
+// collects every card but continuations): the card's lines need no split.
+bool PassesOver(int32_t pass, const char* name)
+{
+    if (name[0] == '+' || name[0] == '*') return true;
+    if (pass == 0 || std::strcmp(name, "ENDDATA") == 0) return false;
+    if (std::strcmp(name, "PARAM") == 0) return true;
+    const BulkNameEntry& entry = BulkIndex_Find(name);
+    if (entry.element) return entry.element->pass != pass;
+    if (entry.constraint) return pass == 3;
+    if (entry.property || entry.table) return pass >= 2;
+    if (std::strncmp(name, "CORD", 4) == 0) return pass != BULK_CORD.pass;
+    const BulkCard* c = entry.card;
+    return c == nullptr || c->pass != pass;
+}
+
+// A line that is no card, reported as the card loop reports it (a blank one silently).
+void ReportNoCard(const char* line)
+{
+    char shown[BULK_LINE_CHARS];
+    std::memcpy(shown, line, sizeof shown);
+    Txt_Trim(shown);
+    if (shown[0] != '\0') Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, line);
+}
+
+// Splits the line just read, unless it is a fixed-field card that this pass passes over: that is
+// taken without a split, with the second line of the large-field form as the split would take it.
+// BULK_PEEK_SPLIT: a card to dispatch; BULK_PEEK_NAMED: passed over; BULK_PEEK_NO_CARD: no card.
+int32_t SplitUnlessPassed(int32_t pass, char* line)
+{
+    char name[9];
+    bool large = false;
+    const int32_t peek = Bulk_PeekCard(line, name, &large);
+    if (peek != BULK_PEEK_NAMED) return peek;
+    if (!PassesOver(pass, name)) return Bulk_SplitPeekedCard(line, large) ? BULK_PEEK_SPLIT : BULK_PEEK_NO_CARD;
+    if (large && !Bulk_PassOverLargePair(line)) return BULK_PEEK_NO_CARD;
+    return BULK_PEEK_NAMED;
 }
 
 void CardLoop(int32_t pass, bool needed[4])
@@ -458,11 +522,10 @@ void CardLoop(int32_t pass, bool needed[4])
             if (Txt_AtEnd()) break;
             Txt_ReadLine(s->line);
             if (s->line[0] == '$') continue;
-            if (!Bulk_SplitCard(s->line)) {
-                char shown[BULK_LINE_CHARS];
-                std::memcpy(shown, s->line, sizeof shown);
-                Txt_Trim(shown);
-                if (shown[0] != '\0') Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, s->line);
+            const int32_t split = SplitUnlessPassed(pass, s->line);
+            if (split == BULK_PEEK_NAMED) continue;
+            if (split == BULK_PEEK_NO_CARD) {
+                ReportNoCard(s->line);
                 continue;
             }
             Bulk_NormalizeMarks();
@@ -640,7 +703,10 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
                 if (!ExpandFreeFieldDeck(path, tempPath) || !OpenDeck(path)) break;
                 noBeginBulk = true;
             }
+            // No card of the element pass moves a node: the checks read positions from one table.
+            if (pass == 2) Elem_HoldNodePositions();
             CardLoop(pass, needed);
+            Elem_ReleaseNodePositions();
             Txt_Close();
             if (pass == 0) ReportSkippedCards(&state);
         }

@@ -22,6 +22,19 @@ void CopyColumns(const char* line, int32_t length, int32_t from, int32_t width, 
     f[k] = '\0';
 }
 
+bool NasFields_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// CopyColumns of a data field, trimmed as Txt_Trim trims it.
+void CopyTrimmed(const char* line, int32_t length, int32_t from, int32_t width, int32_t n)
+{
+    char* f = Bulk_Field(n);
+    int32_t b = from, e = from >= length ? from : (length - from < width ? length : from + width);
+    while (b < e && NasFields_IsBlank(line[b])) ++b;
+    while (e > b && NasFields_IsBlank(line[e - 1])) --e;
+    if (e > b) std::memcpy(f, line + b, static_cast<size_t>(e - b));
+    f[e - b] = '\0';
+}
+
 void CutComment(char* line)
 {
     char* d = std::strchr(line, '$');
@@ -80,38 +93,40 @@ bool Bulk_FieldHolds(int32_t n, const char* word) { return std::strstr(Bulk_Fiel
 
 bool Bulk_FieldEmpty(int32_t n) { return Bulk_Field(n)[0] == '\0'; }
 
-bool Bulk_SplitCard(char* line)
+namespace {
+
+// Field 1 of a fixed-field line as the split stores it: columns 1-8, with every '*' after the first
+// character a blank in the large-field form.
+void NasFields_NameColumns(const char* line, int32_t length, bool large, char* name)
 {
-    CutComment(line);
-    FieldTable* t = Fld_Table();
-    t->continued = false;
-    if (std::strchr(line, ',')) {
-        // Free field: the separators decide; fields the line did not give stay empty.
-        return Fld_SplitFields(line) > 0;
-    }
-    std::memset(t->field, 0, sizeof t->field);
-    t->count = 0;
-    const int32_t length = static_cast<int32_t>(std::strlen(line));
-    bool blank = true;
-    for (int32_t i = 0; i < length && blank; ++i) blank = std::isspace(static_cast<unsigned char>(line[i])) != 0;
-    if (blank) return false;
-    char first[9];
-    FirstColumns(line, first);
-    if (!LargeMark(first)) {
-        for (int32_t n = 1; n <= 10; ++n) CopyColumns(line, length, 8 * (n - 1), 8, n);
-        t->count = 10;
-        return true;
-    }
-    CopyColumns(line, length, 0, 8, 1);
-    for (int32_t n = 2; n <= 5; ++n) CopyColumns(line, length, 8 + 16 * (n - 2), 16, n);
-    CopyColumns(line, length, 72, 8, 10);
-    char* name = Bulk_Field(1);
+    const int32_t k = length < 8 ? length : 8;
+    std::memcpy(name, line, static_cast<size_t>(k));
+    name[k] = '\0';
+    if (!large) return;
     for (char* p = name + (name[0] ? 1 : 0); *p; ++p)
         if (*p == '*') *p = ' ';
-    t->count = 10;
-    // The pair's second line: when it is missing the line after is read again as a card.
+}
+
+// Field 1 as Bulk_NormalizeMarks leaves it: an empty field or one that opens with a blank is a
+// continuation mark, and the name is trimmed.
+void NasFields_NormalizeName(char* f)
+{
+    if (f[0] == '\0') {
+        f[0] = '+';
+        f[1] = '\0';
+    } else if (std::isspace(static_cast<unsigned char>(f[0]))) {
+        f[0] = '+';
+    }
+    Txt_Trim(f);
+}
+
+// Looks for the second line of a large-field pair whose first line has field10 (columns 73-80):
+// 1 when it follows and its mark matches the label (the line is taken, into second), 0 when no line
+// of the large form follows (the reader is back before it), -1 when one follows whose mark does not
+// match (the line is taken, into second).
+int32_t NasFields_LargeSecondLine(const char* field10, char* second)
+{
     const int64_t mark = Txt_Tell();
-    char second[BULK_LINE_CHARS];
     second[0] = '\0';
     bool found = false;
     while (!Txt_AtEnd()) {
@@ -123,12 +138,12 @@ bool Bulk_SplitCard(char* line)
     }
     if (!found) {
         Txt_Seek(mark);
-        return true;
+        return 0;
     }
     char mark2[9];
     FirstColumns(second, mark2);
     char label[FLD_FIELD_CHARS];
-    std::strncpy(label, Bulk_Field(10), sizeof label - 1);
+    std::strncpy(label, field10, sizeof label - 1);
     label[sizeof label - 1] = '\0';
     if (label[0] == '\0') {
         label[0] = ' ';
@@ -136,33 +151,166 @@ bool Bulk_SplitCard(char* line)
     }
     label[0] = second[0];
     Txt_Trim(label);
-    if (std::strcmp(label, mark2) != 0) {
+    return std::strcmp(label, mark2) == 0 ? 1 : -1;
+}
+
+// Whether a fixed-field line holds only blanks (the split makes no card of it).
+bool NasFields_Blank(const char* line, int32_t length)
+{
+    for (int32_t i = 0; i < length; ++i)
+        if (!std::isspace(static_cast<unsigned char>(line[i]))) return false;
+    return true;
+}
+
+// One look at a line as the split takes it: the comment cut, then whether it is free field (a comma)
+// and otherwise its length, whether it is blank, and the large-field mark of columns 1-8.
+struct NasFieldsLine {
+    bool freeField;
+    bool blank;
+    bool large;
+    int32_t length;
+};
+
+NasFieldsLine NasFields_Look(char* line)
+{
+    NasFieldsLine look{};
+    CutComment(line);
+    const char* comma = strchrnul(line, ',');
+    if (*comma == ',') {
+        look.freeField = true;
+        return look;
+    }
+    look.length = static_cast<int32_t>(comma - line);
+    look.blank = NasFields_Blank(line, look.length);
+    if (look.blank) return look;
+    // The mark: columns 1-8 trimmed open or close with '*'.
+    int32_t b = 0, e = look.length < 8 ? look.length : 8;
+    while (b < e && NasFields_IsBlank(line[b])) ++b;
+    while (e > b && NasFields_IsBlank(line[e - 1])) --e;
+    look.large = e > b && (line[b] == '*' || line[e - 1] == '*');
+    return look;
+}
+
+// Whether fields past 10 may hold text: a free-field split fills up to 35, a fixed one 10.
+bool g_nasFieldsWide = true;
+// Whether fields 2 to 9 are trimmed as the fixed-field split left them and no trim has run since.
+bool g_nasFieldsTrimmed = false;
+
+// The fixed-field split of a line already looked at (not free field, not blank).
+bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
+{
+    FieldTable* t = Fld_Table();
+    t->continued = false;
+    // Fields 1 to 10 are cleared whole, so that no text of an earlier card stays behind a terminator.
+    if (g_nasFieldsWide || t->count > 10) {
+        std::memset(t->field, 0, sizeof t->field);
+        g_nasFieldsWide = false;
+    } else {
+        std::memset(t->field, 0, 10 * sizeof t->field[0]);
+    }
+    t->count = 0;
+    g_nasFieldsTrimmed = true;
+    const int32_t length = look.length;
+    if (!look.large) {
+        CopyColumns(line, length, 0, 8, 1);
+        for (int32_t n = 2; n <= 9; ++n) CopyTrimmed(line, length, 8 * (n - 1), 8, n);
+        CopyColumns(line, length, 72, 8, 10);
+        t->count = 10;
+        return true;
+    }
+    NasFields_NameColumns(line, length, true, Bulk_Field(1));
+    for (int32_t n = 2; n <= 5; ++n) CopyTrimmed(line, length, 8 + 16 * (n - 2), 16, n);
+    CopyColumns(line, length, 72, 8, 10);
+    t->count = 10;
+    // The pair's second line: when it is missing the line after is read again as a card.
+    char second[BULK_LINE_CHARS];
+    const int32_t pair = NasFields_LargeSecondLine(Bulk_Field(10), second);
+    if (pair == 0) return true;
+    if (pair < 0) {
         std::strcpy(line, second);
         return false;
     }
     const int32_t length2 = static_cast<int32_t>(std::strlen(second));
-    for (int32_t n = 6; n <= 9; ++n) CopyColumns(second, length2, 8 + 16 * (n - 6), 16, n);
+    for (int32_t n = 6; n <= 9; ++n) CopyTrimmed(second, length2, 8 + 16 * (n - 6), 16, n);
     CopyColumns(second, length2, 72, 8, 10);
     return true;
 }
 
+// The split of a free-field or blank line.
+bool NasFields_SplitOther(char* line, const NasFieldsLine& look)
+{
+    FieldTable* t = Fld_Table();
+    t->continued = false;
+    g_nasFieldsTrimmed = false;
+    if (look.freeField) {
+        // Free field: the separators decide; fields the line did not give stay empty.
+        g_nasFieldsWide = true;
+        return Fld_SplitFields(line) > 0;
+    }
+    std::memset(t->field, 0, sizeof t->field);
+    g_nasFieldsWide = false;
+    t->count = 0;
+    return false;
+}
+
+}  // namespace
+
+bool Bulk_SplitCard(char* line)
+{
+    const NasFieldsLine look = NasFields_Look(line);
+    if (look.freeField || look.blank) return NasFields_SplitOther(line, look);
+    return NasFields_SplitFixed(line, look);
+}
+
+int32_t Bulk_PeekCard(char* line, char* name, bool* large)
+{
+    const NasFieldsLine look = NasFields_Look(line);
+    if (look.freeField || look.blank) return NasFields_SplitOther(line, look) ? BULK_PEEK_SPLIT : BULK_PEEK_NO_CARD;
+    *large = look.large;
+    NasFields_NameColumns(line, look.length, look.large, name);
+    NasFields_NormalizeName(name);
+    return BULK_PEEK_NAMED;
+}
+
+bool Bulk_SplitPeekedCard(char* line, bool large)
+{
+    NasFieldsLine look{};
+    look.large = large;
+    look.length = static_cast<int32_t>(std::strlen(line));
+    return NasFields_SplitFixed(line, look);
+}
+
+bool Bulk_PassOverLargePair(char* line)
+{
+    const int32_t length = static_cast<int32_t>(std::strlen(line));
+    char field10[9];
+    const int32_t k = length <= 72 ? 0 : (length - 72 < 8 ? length - 72 : 8);
+    if (k > 0) std::memcpy(field10, line + 72, static_cast<size_t>(k));
+    field10[k] = '\0';
+    char second[BULK_LINE_CHARS];
+    if (NasFields_LargeSecondLine(field10, second) >= 0) return true;
+    std::strcpy(line, second);
+    return false;
+}
+
 void Bulk_NormalizeMarks()
 {
-    for (int32_t n : {1, 10}) {
-        char* f = Bulk_Field(n);
-        if (f[0] == '\0') {
-            f[0] = '+';
-            f[1] = '\0';
-        } else if (std::isspace(static_cast<unsigned char>(f[0]))) {
-            f[0] = '+';
-        }
+    NasFields_NormalizeName(Bulk_Field(1));
+    char* f = Bulk_Field(10);
+    if (f[0] == '\0') {
+        f[0] = '+';
+        f[1] = '\0';
+    } else if (std::isspace(static_cast<unsigned char>(f[0]))) {
+        f[0] = '+';
     }
-    Txt_Trim(Bulk_Field(1));
 }
 
 void Bulk_TrimFields()
 {
-    for (int32_t n = 2; n <= 10; ++n) Txt_Trim(Bulk_Field(n));
+    // Right after a fixed-field split only the continuation label is left to trim.
+    const int32_t from = g_nasFieldsTrimmed ? 10 : 2;
+    g_nasFieldsTrimmed = false;
+    for (int32_t n = from; n <= 10; ++n) Txt_Trim(Bulk_Field(n));
 }
 
 bool Bulk_ReadContinuation(char* line)

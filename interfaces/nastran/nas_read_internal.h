@@ -199,6 +199,16 @@ bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains
 bool Bulk_FieldEmpty(int32_t n);
 
 bool Bulk_SplitCard(char* line);
+// The first step of Bulk_SplitCard: a free-field or blank line is split (BULK_PEEK_SPLIT, or
+// BULK_PEEK_NO_CARD when the split makes no card of it); a fixed-field line is not, and its card's
+// name goes to name (9 bytes) as Bulk_NormalizeMarks leaves field 1, *large telling the large-field
+// form (BULK_PEEK_NAMED); Bulk_SplitPeekedCard then splits it. The line's comment is cut.
+enum : int32_t { BULK_PEEK_SPLIT, BULK_PEEK_NO_CARD, BULK_PEEK_NAMED };
+int32_t Bulk_PeekCard(char* line, char* name, bool* large);
+bool Bulk_SplitPeekedCard(char* line, bool large);
+// Passes over the second line of the large-field card on line as the split takes it; false when a
+// line of the large form follows whose mark does not match: that line is taken, into line.
+bool Bulk_PassOverLargePair(char* line);
 void Bulk_NormalizeMarks();
 void Bulk_TrimFields();
 bool Bulk_ReadContinuation(char* line);

@@ -3,6 +3,7 @@
 // the centroid and the shape measures.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/lists/id_list_records.h"
@@ -121,28 +122,55 @@ TEST_F(ElemCheckTest, CasesOfSlotsCoincidentNodesAndInvertedSolids)
          true,
          {1, 2, 3, 4, 5, 6, 7, 8}},
     };
-    for (const SlotCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ElementRecord e = Elem(c.type, c.topology, c.slots);
-        if (c.type == ELEM_GAP) e.property = 3;
-        const ElementRecord before = e;
-        Msg_SetErrorOccurred(false);
-        const int32_t lines = Msg_LineCount();
-        EXPECT_EQ(ReaderCheck(&e, c.fix), c.pass);
-        EXPECT_EQ(Msg_LineCount() - lines, c.lines);
-        EXPECT_EQ(Msg_ErrorOccurred(), c.error);
-        if (c.after.empty()) EXPECT_EQ(Slots(e, ELEM_NODE_SLOTS), Slots(before, ELEM_NODE_SLOTS));
-        else EXPECT_EQ(Slots(e, static_cast<int32_t>(c.after.size())), c.after);
-        if (c.pass && c.fix) {
-            // What a repair leaves behind passes the check without repairs and without notices.
-            const int32_t again = Msg_LineCount();
-            ElementRecord copy = e;
-            EXPECT_TRUE(ReaderCheck(&copy, false));
-            if (c.type != ELEM_GAP && c.type != ELEM_LINK) {
-                EXPECT_EQ(Msg_LineCount(), again);
+    // Every case the same with the positions read from the records and from a held table.
+    for (const bool held : {false, true}) {
+        if (held) ASSERT_TRUE(Elem_HoldNodePositions());
+        for (const SlotCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (held ? ", positions held" : ""));
+            ElementRecord e = Elem(c.type, c.topology, c.slots);
+            if (c.type == ELEM_GAP) e.property = 3;
+            const ElementRecord before = e;
+            Msg_SetErrorOccurred(false);
+            const int32_t lines = Msg_LineCount();
+            EXPECT_EQ(ReaderCheck(&e, c.fix), c.pass);
+            EXPECT_EQ(Msg_LineCount() - lines, c.lines);
+            EXPECT_EQ(Msg_ErrorOccurred(), c.error);
+            if (c.after.empty()) EXPECT_EQ(Slots(e, ELEM_NODE_SLOTS), Slots(before, ELEM_NODE_SLOTS));
+            else EXPECT_EQ(Slots(e, static_cast<int32_t>(c.after.size())), c.after);
+            if (c.pass && c.fix) {
+                // What a repair leaves behind passes the check without repairs and without notices.
+                const int32_t again = Msg_LineCount();
+                ElementRecord copy = e;
+                EXPECT_TRUE(ReaderCheck(&copy, false));
+                if (c.type != ELEM_GAP && c.type != ELEM_LINK) {
+                    EXPECT_EQ(Msg_LineCount(), again);
+                }
             }
         }
     }
+    Elem_ReleaseNodePositions();
+}
+
+// Held positions serve the nodes there were when they were taken: a node made later is read from
+// its record, a released hold serves none, and IDs far sparser than the nodes are not held.
+TEST_F(ElemCheckTest, HeldPositionsServeOnlyTheNodesOfTheHold)
+{
+    ASSERT_TRUE(Elem_HoldNodePositions());
+    double p[3] = {0, 0, 0};
+    ASSERT_TRUE(Elem_HeldNodePosition(7, p));
+    EXPECT_EQ(p[0], 1.0);
+    EXPECT_EQ(p[2], 1.0);
+    Node(50, 0, 0, 1);  // above node 1: with (0, 0, 0) in its place the tetra would be flat
+    EXPECT_FALSE(Elem_HeldNodePosition(50, p));
+    ElementRecord tetra = Elem(ELEM_SOLID, TOPO_TETRA4, {1, 2, 4, 0, 50});
+    EXPECT_TRUE(ReaderCheck(&tetra));
+    EXPECT_EQ(Slots(tetra, 5), (std::vector<int32_t>{1, 2, 4, 0, 50}));
+    Elem_ReleaseNodePositions();
+    EXPECT_FALSE(Elem_HeldNodePosition(7, p));
+
+    Node(9000000, 0, 0, 0);
+    EXPECT_FALSE(Elem_HoldNodePositions());
+    EXPECT_FALSE(Elem_HeldNodePosition(7, p));
 }
 
 TEST_F(ElemCheckTest, ParabolicSolidsWithAndWithoutMidsideNodes)

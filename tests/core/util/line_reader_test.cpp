@@ -244,6 +244,67 @@ TEST_F(LineReaderTest, Filters)
     Txt_Close();
 }
 
+// Reading on to a line with a given start finds the line, says the same and leaves the reader where
+// the usual loop of reads and comparisons does: overlong and tabbed lines on the way, a leading
+// carriage return, lines across the read buffer's end, a last line without its line end, no such
+// line at all, and flags that change a line's start.
+TEST_F(LineReaderTest, SkipToALineStartingWithAPrefix)
+{
+    std::string many;
+    for (int i = 0; many.size() < 70000; ++i) many += "GRID    " + std::to_string(i) + "      1.0     2.0\n";
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t flags;
+        int32_t maxLine;
+    } cases[] = {
+        {"overlong line before", "SOL 101\nabcdefghijklmnopqrstuvwxyz\nbegin bulk\nGRID 1\n", TXT_UPPERCASE, 16},
+        {"overlong line that starts with the prefix", "BEGINNINGS AND MORE THAN FITS\nBEGIN BULK\nX\n", 0, 16},
+        {"leading carriage return", "CEND\n\rBEGIN BULK\nGRID 1\n", 0, 64},
+        {"tabs, one line too long once expanded", "A\tB\n\t\t\t\t\t\t\tC\nBE\tGIN\nBEGIN\tBULK\nZ\n",
+         TXT_UPPERCASE | TXT_SKIP_EMPTY | TXT_TRIM_RIGHT, 40},
+        {"far into the file", many + "BEGIN BULK\nLAST\n", TXT_UPPERCASE | TXT_SKIP_EMPTY | TXT_TRIM_RIGHT, 160},
+        {"last line without its line end", many + "BEGIN BULK", TXT_TRIM_RIGHT, 160},
+        {"no such line", many + "BEGI\nBEG\n", TXT_UPPERCASE | TXT_SKIP_EMPTY | TXT_TRIM_RIGHT, 160},
+        {"trimmed lines", "X\n   BEGIN BULK\nY\n", TXT_TRIM, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.text);
+        struct Outcome {
+            bool found;
+            std::string line, next, said;
+        } got[2];
+        for (int32_t way = 0; way < 2; ++way) {
+            ASSERT_TRUE(Txt_Open(path.c_str(), c.flags, 0, c.maxLine));
+            Txt_SetTabWidth(8);
+            std::vector<char> line(static_cast<size_t>(c.maxLine), '\0');
+            ::testing::internal::CaptureStdout();
+            Outcome& o = got[way];
+            o.found = false;
+            if (way == 0) {
+                while (!o.found && !Txt_AtEnd()) {
+                    Txt_ReadLine(line.data());
+                    o.found = std::strncmp(line.data(), "BEGIN", 5) == 0;
+                }
+            } else {
+                o.found = Txt_SkipToLineStarting("BEGIN", line.data());
+            }
+            o.said = ::testing::internal::GetCapturedStdout();
+            o.line = o.found ? line.data() : "";
+            if (!Txt_AtEnd()) {
+                Txt_ReadLine(line.data());
+                o.next = line.data();
+            }
+            Txt_Close();
+        }
+        EXPECT_EQ(got[1].found, got[0].found);
+        EXPECT_EQ(got[1].line, got[0].line);
+        EXPECT_EQ(got[1].next, got[0].next);
+        EXPECT_EQ(got[1].said, got[0].said);
+    }
+}
+
 TEST_F(LineReaderTest, TellAndSeek)
 {
     Write("one\r\ntwo\nthree\n");

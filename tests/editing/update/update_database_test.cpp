@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -136,6 +137,16 @@ public:
         return e;
     }
     static void StoreElement(int32_t id, ElementRecord e) { ASSERT_TRUE(Elem_Store(id, &e, false, false)); }
+    // Bars 7 and 8 of property 2 between the nodes given, oriented by (0, 0, 1).
+    static void TwoBars(std::initializer_list<int32_t> seven, std::initializer_list<int32_t> eight)
+    {
+        ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, 2, seven);
+        bar.orient[2] = 1;
+        StoreElement(7, bar);
+        bar = Element(ELEM_BAR, TOPO_LINE2, 2, eight);
+        bar.orient[2] = 1;
+        StoreElement(8, bar);
+    }
 
     // A small model with a reference of every kind the update counts, made as the stores make it.
     static void BuildModel()
@@ -365,6 +376,28 @@ TEST_F(UpdateTest, ScrambledCountersAreRecountedExactly)
     EXPECT_EQ(ReadCounters(), want);
 }
 
+// Node IDs far apart and on both sides of the end of the table the recount tallies dense IDs in:
+// every node's element counter comes out exact.
+TEST_F(UpdateTest, NodeCountersAreExactAcrossTheWholeIdRange)
+{
+    BuildModel();
+    for (int32_t id : {4194302, 4194303, 4194304, 9000000, 90000000}) Node(id, 1);
+    const int32_t ends[][2] = {{4194302, 4194303},  {4194303, 4194304}, {4194304, 9000000},
+                               {9000000, 90000000}, {90000000, 1},      {4194304, 2}};
+    int32_t id = 20;
+    for (const auto& e : ends) {
+        ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, 2, {e[0], e[1]});
+        bar.orient[2] = 1;
+        StoreElement(id++, bar);
+    }
+    const Counters want = ReadCounters();
+    EXPECT_EQ(want.at({DBT_NODE, 4194304})[1], 3);
+    ScrambleCounters();
+    const int32_t first = Msg_LineCount() + 1;
+    ASSERT_TRUE(Model_UpdateDatabase(false)) << Joined(LinesFrom(first));
+    EXPECT_EQ(ReadCounters(), want);
+}
+
 // Each defect on top of the clean model: the lines it prints and whether the update stays clean.
 TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
 {
@@ -387,15 +420,21 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
         {"two elements name one deleted node, each reported where the walk meets it",
          [] {
              Node(12, 9);
-             ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, 2, {1, 12});
-             bar.orient[2] = 1;
-             StoreElement(7, bar);
-             bar.node[0] = 12;
-             bar.node[1] = 2;
-             StoreElement(8, bar);
+             TwoBars({1, 12}, {12, 2});
              Del(DBT_NODE, 1, 12);
          },
          {"Node 12 Does Not Exist. Referenced by Element 7.", "Node 12 Does Not Exist. Referenced by Element 8."},
+         false},
+        {"elements name deleted nodes on both sides of the end of the node tally's table (4194304)",
+         [] {
+             for (int32_t id : {4194303, 4194304, 9000000}) Node(id, 9);
+             TwoBars({4194303, 4194304}, {9000000, 4194303});
+             Del(DBT_NODE, 1, 4194303);
+             Del(DBT_NODE, 1, 9000000);
+         },
+         {"Node 4194303 Does Not Exist. Referenced by Element 7.",
+          "Node 9000000 Does Not Exist. Referenced by Element 8.",
+          "Node 4194303 Does Not Exist. Referenced by Element 8."},
          false},
         {"load on a node that is gone, in load set 3",
          [] {

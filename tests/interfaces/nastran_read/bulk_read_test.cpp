@@ -1,5 +1,6 @@
 // The deck reader's passes, card fields and continuations, grids, points and default cards.
 #include "tests/interfaces/nastran_read/bulk_fixture.h"
+#include "tests/support/undo_model.h"
 
 // The same grid written in small, free, large, tab-separated and lower-case forms reads the same.
 TEST_F(BulkReadTest, EveryFieldFormGivesTheSameGrid)
@@ -61,6 +62,83 @@ TEST_F(BulkReadTest, LargeFieldPairs)
     ExpectAt(8, 4.0, 5.0, 6.0);
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 9));
     EXPECT_TRUE(Printed("Read Error, Skipping *B"));
+}
+
+// Each pass takes only its own cards and passes over the rest, large-field pairs with their second
+// lines, stray continuations and refused pairs among them: the same cards interleaved or grouped by
+// the pass that reads them make the same records, and a refused pair is named by every pass.
+TEST_F(BulkReadTest, CardsOfOtherPassesBetweenAPasssCardsChangeNothing)
+{
+    const std::string interleaved = "BEGIN BULK\n"
+                                    "$ shells and a tetrahedron among the grids\n"
+                                    "CQUAD4  1       5       1       2       3       4                       +Q1\n"
+                                    "+Q1                     .1      .2      .3      .4\n"
+                                    "GRID*   1                               0.0             0.0             *G1\n"
+                                    "*G1     0.0\n"
+                                    "PSHELL  5       3       .25\n"
+                                    "FORCE   9       2               10.     1.      0.      0.\n"
+                                    "GRID    2               1.      0.      0.\n"
+                                    "+STRAY  1       2\n"
+                                    "MAT1    3       2.1+11          .3\n"
+                                    "GRID*   3                               1.0             1.0\n"
+                                    "GRID,4,,0.,1.,0.\n"
+                                    "CQUAD4,2,5,2,5,6,3\n"
+                                    "GRID    5               2.      0.      0.\n"
+                                    "SPC1    4       123     1       4\n"
+                                    "GRID*   6                               2.0             1.0             *G6\n"
+                                    "*G6     0.0\n"
+                                    "PSOLID  6       3\n"
+                                    "GRID*   7                               5.0             5.0             *A\n"
+                                    "*B      3.0\n"
+                                    "CTETRA  3       6       1       2       4       8\n"
+                                    "GRID    8               .5      .5      1.\n"
+                                    "ENDDATA\n";
+    const std::string grouped = "BEGIN BULK\n"
+                                "GRID*   1                               0.0             0.0             *G1\n"
+                                "*G1     0.0\n"
+                                "GRID    2               1.      0.      0.\n"
+                                "GRID*   3                               1.0             1.0\n"
+                                "GRID,4,,0.,1.,0.\n"
+                                "GRID    5               2.      0.      0.\n"
+                                "GRID*   6                               2.0             1.0             *G6\n"
+                                "*G6     0.0\n"
+                                "GRID*   7                               5.0             5.0             *A\n"
+                                "*B      3.0\n"
+                                "GRID    8               .5      .5      1.\n"
+                                "PSHELL  5       3       .25\n"
+                                "MAT1    3       2.1+11          .3\n"
+                                "PSOLID  6       3\n"
+                                "SPC1    4       123     1       4\n"
+                                "CQUAD4  1       5       1       2       3       4                       +Q1\n"
+                                "+Q1                     .1      .2      .3      .4\n"
+                                "CQUAD4,2,5,2,5,6,3\n"
+                                "CTETRA  3       6       1       2       4       8\n"
+                                "+STRAY  1       2\n"
+                                "FORCE   9       2               10.     1.      0.      0.\n"
+                                "ENDDATA\n";
+    RecordDump made[2];
+    int32_t refused[2] = {0, 0};
+    for (int32_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "interleaved" : "grouped");
+        if (k > 0) {
+            TearDown();
+            SetUp();
+        }
+        ReadDeck(k == 0 ? interleaved : grouped);
+        made[k] = DumpAllRecords();
+        refused[k] = CountPrinted("Read Error, Skipping *B");
+        for (const char* line :
+             {"7 Node(s) Translated.", "3 Element(s) Translated.", "2 Property(s) Translated.",
+              "1 Material(s) Translated.", "1 Load Set(s) Translated.", "1 Constraint Set(s) Translated."})
+            EXPECT_TRUE(Printed(line)) << line;
+        EXPECT_FALSE(Printed("Skipping +STRAY"));
+        ExpectAt(3, 1.0, 1.0, 0.0);
+        EXPECT_EQ(Db_CountRecords(DBT_CONSTRAINT, 4), 2);
+        EXPECT_EQ(Nas_ReadBulkThicknessMarkCount(), 1);
+    }
+    EXPECT_EQ(made[0], made[1]);
+    EXPECT_EQ(refused[0], 4);  // passes 0 to 3
+    EXPECT_EQ(refused[1], 4);
 }
 
 TEST_F(BulkReadTest, GrdsetDefaults)
