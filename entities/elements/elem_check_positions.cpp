@@ -1,6 +1,7 @@
 // Node positions held for a run of element checks: one table by node ID, filled from the node
 // pages in one walk, so that a check reads a position with one look instead of a record lookup.
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/db/db.h"
@@ -67,8 +68,12 @@ bool Elem_HoldNodePositions()
     if (extent.highest > 4 * extent.nodes + ELEMCHECKPOS_SPARE_IDS) return false;
     ElemCheckPosHeld h;
     const size_t ids = static_cast<size_t>(extent.highest) + 1;
-    h.xyz.assign(ids * 3, 0.0);
-    h.present.assign(ids, 0);
+    try {
+        h.xyz.assign(ids * 3, 0.0);
+        h.present.assign(ids, 0);
+    } catch (const std::bad_alloc&) {
+        return false;  // no room for the table: the checks read the records as before
+    }
     if (!Db_VisitPages(DBT_NODE, SET_MAIN, ElemCheckPos_Fill, &h)) return false;
     h.held = true;
     g_elemCheckPos = std::move(h);
