@@ -7,6 +7,12 @@
 
 constexpr int32_t DECK_LINE_CHARS = 320;  // one composed line and its terminator
 
+// "00" to "99": the digit pairs of the integer formatter.
+inline constexpr char DECK_LINE_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 struct DeckLine {
     char text[DECK_LINE_CHARS];
     int32_t len = 0;
@@ -51,10 +57,18 @@ struct DeckLine {
         char* e = tmp + sizeof tmp;
         char* p = e;
         uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-        do {
-            *--p = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u > 0);
+        // Two digits a step: a deck's lines are mostly IDs.
+        while (u >= 100) {
+            p -= 2;
+            std::memcpy(p, DECK_LINE_PAIRS + 2 * (u % 100), 2);
+            u /= 100;
+        }
+        if (u >= 10) {
+            p -= 2;
+            std::memcpy(p, DECK_LINE_PAIRS + 2 * u, 2);
+        } else {
+            *--p = static_cast<char>('0' + u);
+        }
         if (v < 0) *--p = '-';
         Put(p, static_cast<int32_t>(e - p), w, false);
     }

@@ -113,8 +113,9 @@ void Dec_Put8(char* out, uint32_t x)
 // lies in -11 .. 16: |v| = m 2^e with a 53-bit m, and the digits are m 10^p 2^e rounded to an
 // integer, p = 16 - k. With 10^p = 5^p 2^p that is m 5^p (below 2^128) shifted by e + p bits, the
 // bits shifted out deciding the rounding: above one half up, exactly one half to the even digit,
-// which is how a correctly rounded conversion treats the exact binary value. False outside.
-bool Dec_GetExact(double v, DecDigits* dd)
+// which is how a correctly rounded conversion treats the exact binary value. The digits come as
+// the integer *q (10^16 <= *q < 10^17) and *k the exponent of its first digit; false outside.
+bool Dec_ExactInteger(double v, uint64_t* digits, int* exponent)
 {
     uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
@@ -159,14 +160,22 @@ bool Dec_GetExact(double v, DecDigits* dd)
             q = DEC_E16;
             ++k;
         }
-        const uint32_t high = static_cast<uint32_t>(q / 100000000);  // nine digits
-        dd->d[0] = static_cast<char>('0' + high / 100000000);
-        Dec_Put8(dd->d + 1, high % 100000000);
-        Dec_Put8(dd->d + 9, static_cast<uint32_t>(q % 100000000));
-        dd->exp = k;
+        *digits = q;
+        *exponent = k;
         return true;
     }
     return false;
+}
+
+bool Dec_GetExact(double v, DecDigits* dd)
+{
+    uint64_t q = 0;
+    if (!Dec_ExactInteger(v, &q, &dd->exp)) return false;
+    const uint32_t high = static_cast<uint32_t>(q / 100000000);  // nine digits
+    dd->d[0] = static_cast<char>('0' + high / 100000000);
+    Dec_Put8(dd->d + 1, high % 100000000);
+    Dec_Put8(dd->d + 9, static_cast<uint32_t>(q % 100000000));
+    return true;
 }
 
 void Dec_Get(double v, DecDigits* dd)
@@ -218,12 +227,86 @@ int Dec_Round(const DecDigits* dd, int keep, char* out, int* exp)
     return keep;
 }
 
+constexpr uint64_t DEC_POW10[18] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1000ULL,
+                                    10000ULL,
+                                    100000ULL,
+                                    1000000ULL,
+                                    10000000ULL,
+                                    100000000ULL,
+                                    1000000000ULL,
+                                    10000000000ULL,
+                                    100000000000ULL,
+                                    1000000000000ULL,
+                                    10000000000000ULL,
+                                    100000000000000ULL,
+                                    1000000000000000ULL,
+                                    DEC_E16,
+                                    DEC_E17};
+
+// Dec_FixedStripped on the exact integer digits: the kept digits rounded half away from zero on
+// the digit string (the dropped part at least five in the first dropped place), as an integer of
+// units of 10^-decimals, written with the point placed and trailing zeros removed. False (out
+// untouched) where the integer digits are not at hand or the kept digits are not 1 .. 17.
+bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* len)
+{
+    uint64_t q = 0;
+    int k = 0;
+    if (!Dec_ExactInteger(v, &q, &k)) return false;
+    const int keep = k + 1 + decimals;
+    if (keep < 1 || keep > 17) return false;
+    const int drop = 17 - keep;
+    uint64_t units = q / DEC_POW10[drop];
+    if (drop > 0 && q - units * DEC_POW10[drop] >= 5 * DEC_POW10[drop - 1]) ++units;
+    // The units' digits, most significant first (at most 18: a carry into a new leading digit).
+    char digits[20];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    while (units >= 100) {
+        p -= 2;
+        std::memcpy(p, DEC_PAIRS + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (units >= 10) {
+        p -= 2;
+        std::memcpy(p, DEC_PAIRS + 2 * units, 2);
+    } else {
+        *--p = static_cast<char>('0' + units);
+    }
+    const int u = static_cast<int>(end - p);
+    char s[80];
+    int o = 0;
+    if (std::signbit(v)) s[o++] = '-';
+    if (u <= decimals) {
+        s[o++] = '0';
+        s[o++] = '.';
+        for (int z = decimals - u; z > 0; --z) s[o++] = '0';
+        std::memcpy(s + o, p, static_cast<size_t>(u));
+        o += u;
+    } else {
+        std::memcpy(s + o, p, static_cast<size_t>(u - decimals));
+        o += u - decimals;
+        s[o++] = '.';
+        std::memcpy(s + o, p + u - decimals, static_cast<size_t>(decimals));
+        o += decimals;
+    }
+    while (o > 1 && s[o - 1] == '0') --o;
+    if (static_cast<size_t>(o) + 1 > cap) return false;
+    std::memcpy(out, s, static_cast<size_t>(o));
+    out[o] = '\0';
+    *len = o;
+    return true;
+}
+
 // Dec_Fixed followed by Step_StripZeros, composed in one pass for the common case of a nonzero value
 // whose rounded digits all come from the 17-digit form; false (out untouched) for every other case,
 // which the general steps handle. Returns the length through *len.
 bool Dec_FixedStripped(double v, int decimals, char* out, size_t cap, int* len)
 {
     if (decimals < 0 || decimals > 40) return false;
+    if (Dec_FixedStrippedExact(v, decimals, out, cap, len)) return true;
     DecDigits dd;
     Dec_Get(v, &dd);
     const int keep = dd.exp + 1 + decimals;

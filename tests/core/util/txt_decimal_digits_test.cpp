@@ -1,5 +1,6 @@
 // The 17-digit decimal form every real formatter rounds from, against the library's correctly
-// rounded conversions: the exact integer path must give the very digits and exponent they give.
+// rounded conversions: the exact integer path must give the very digits and exponent they give,
+// and the formatters built on it the very texts they gave when the library supplied the digits.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/util/txt_format.h"
+#include "tests/core/util/txt_format_reference.h"
 
 namespace {
 
@@ -163,6 +165,87 @@ TEST(TxtDecimalDigits, EndsOfTheRangeAndSubnormals)
         std::snprintf(text, sizeof text, "%.16e", std::fabs(values[i]));
         if (DigitsText(values[i]) != text && ++failures <= 5) ADD_FAILURE() << text << " gave " << DigitsText(values[i]);
     }
+    EXPECT_EQ(failures, 0);
+}
+
+// A spread of deck-like values: coordinates and properties typed as decimals, random bit patterns
+// over the range a deck uses, values at the rounding boundaries of short widths, both signs.
+std::vector<double> DeckValues(int count, uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    std::vector<double> values = {0.0, 1.0, 0.5, 0.125, 2.675, 9.999999999, 99999.999999, 0.0999999, 1e-15,
+                                  1e-16, 9.9999, 1234567.891, 12345678.9, 2.1e11, 1e13, 1e-10, 0.1 + 0.2};
+    for (int i = 0; static_cast<int>(values.size()) < count; ++i) {
+        char text[48];
+        switch (i % 4) {
+        case 0: {
+            const uint64_t biased = 1023 - 60 + rng() % 120;
+            values.push_back(FromBits((biased << 52) | (rng() & ((uint64_t{1} << 52) - 1))));
+            break;
+        }
+        case 1:
+            std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(rng() % 100000000),
+                          static_cast<int>(rng() % 24) - 16);
+            values.push_back(std::strtod(text, nullptr));
+            break;
+        case 2: {  // a digit string ending in 5 or 9s: a tie or a carry at some width
+            const uint64_t mant = rng() % 1000000;
+            std::snprintf(text, sizeof text, "%llu%se%d", static_cast<unsigned long long>(mant),
+                          rng() % 2 ? "5" : "99999", static_cast<int>(rng() % 20) - 14);
+            const double v = std::strtod(text, nullptr);
+            values.push_back(v);
+            values.push_back(std::nextafter(v, 0.0));
+            values.push_back(std::nextafter(v, INFINITY));
+            break;
+        }
+        default: values.push_back(static_cast<double>(rng() % 2000001) * 0.01); break;
+        }
+    }
+    for (size_t i = 0; i < values.size(); i += 2) values[i] = -values[i];
+    return values;
+}
+
+TEST(TxtDecimalDigits, RealFormatterTextsUnchangedForEveryWidthAndDigitCount)
+{
+    const std::vector<double> values = DeckValues(12000, 5);
+    int failures = 0;
+    for (int width : {8, 10, 12, 16, 20})
+        for (int digits = 0; digits <= 16; ++digits)
+            for (double v : values) {
+                char ours[TXT_RING_CHARS], ref[TXT_RING_CHARS];
+                const int32_t n = Txt_FormatRealTo(v, width, digits, ours);
+                const int32_t rn = txt_reference::Ref_FormatRealTo(v, width, digits, ref);
+                if ((n != rn || std::strcmp(ours, ref) != 0) && ++failures <= 5)
+                    ADD_FAILURE() << v << " width " << width << " digits " << digits << ": " << ref << " gave " << ours;
+            }
+    EXPECT_EQ(failures, 0);
+}
+
+// The forms the deck writers use most, over many more values, and the exponent formatter.
+TEST(TxtDecimalDigits, DeckFormsAndExponentFormUnchanged)
+{
+    const std::vector<double> values = DeckValues(400000, 9);
+    struct Form {
+        int width, digits;
+    };
+    int failures = 0;
+    for (const Form f : {Form{12, 7}, Form{12, 8}, Form{8, 0}, Form{16, 9}, Form{16, 0}})
+        for (double v : values) {
+            char ours[TXT_RING_CHARS], ref[TXT_RING_CHARS];
+            Txt_FormatRealTo(v, f.width, f.digits, ours);
+            txt_reference::Ref_FormatRealTo(v, f.width, f.digits, ref);
+            if (std::strcmp(ours, ref) != 0 && ++failures <= 5)
+                ADD_FAILURE() << v << " width " << f.width << " digits " << f.digits << ": " << ref << " gave " << ours;
+        }
+    for (const Form f : {Form{16, 9}, Form{12, 5}, Form{20, 12}, Form{10, 3}})
+        for (size_t i = 0; i < values.size(); i += 4) {
+            char ref[TXT_RING_CHARS];
+            Txt_ResetRing();
+            const char* ours = Txt_FormatExp(values[i], f.width, f.digits);
+            txt_reference::Ref_FormatExpTo(values[i], f.width, f.digits, ref);
+            if (std::strcmp(ours, ref) != 0 && ++failures <= 5)
+                ADD_FAILURE() << values[i] << " exp width " << f.width << ": " << ref << " gave " << ours;
+        }
     EXPECT_EQ(failures, 0);
 }
 
