@@ -29,16 +29,10 @@ struct DeckLine {
     {
         const int32_t pad = w > tl ? w - tl : 0;
         if (len + pad + tl >= DECK_LINE_CHARS) return;
-        if (!left) {
-            std::memset(text + len, ' ', static_cast<size_t>(pad));
-            len += pad;
-        }
-        std::memcpy(text + len, t, static_cast<size_t>(tl));
-        len += tl;
-        if (left) {
-            std::memset(text + len, ' ', static_cast<size_t>(pad));
-            len += pad;
-        }
+        char* at = text + len;
+        if (pad > 0) Blanks(left ? at + tl : at, pad);
+        CopyShort(left ? at : at + pad, t, tl);
+        len += pad + tl;
         text[len] = '\0';
     }
     void PutRight(const char* t, int32_t w) { Put(t, static_cast<int32_t>(std::strlen(t)), w, false); }
@@ -50,13 +44,17 @@ struct DeckLine {
         text[len++] = c;
         text[len] = '\0';
     }
-    // printf's "%*ld".
+    // printf's "%*ld", its digits written in place from the right.
     void PutLong(int64_t v, int32_t w)
     {
-        char tmp[24];
-        char* e = tmp + sizeof tmp;
-        char* p = e;
         uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        int32_t digits = 1;
+        for (uint64_t rest = u; rest >= 10; rest /= 10) ++digits;
+        const int32_t tl = digits + (v < 0 ? 1 : 0);
+        const int32_t pad = w > tl ? w - tl : 0;
+        if (len + pad + tl >= DECK_LINE_CHARS) return;
+        if (pad > 0) Blanks(text + len, pad);
+        char* p = text + len + pad + tl;
         // Two digits a step: a deck's lines are mostly IDs.
         while (u >= 100) {
             p -= 2;
@@ -70,6 +68,36 @@ struct DeckLine {
             *--p = static_cast<char>('0' + u);
         }
         if (v < 0) *--p = '-';
-        Put(p, static_cast<int32_t>(e - p), w, false);
+        len += pad + tl;
+        text[len] = '\0';
+    }
+
+private:
+    // n blanks at d (d + n inside the line); whole blocks of 16 where the line has room for them,
+    // so that the common short fields cost no library call.
+    void Blanks(char* d, int32_t n)
+    {
+        if (d + ((n + 15) & ~15) <= text + DECK_LINE_CHARS) {
+            for (int32_t i = 0; i < n; i += 16) std::memset(d + i, ' ', 16);
+        } else {
+            std::memset(d, ' ', static_cast<size_t>(n));
+        }
+    }
+    // n bytes from s to d in fixed-size pieces that may overlap each other but never reach outside
+    // the n bytes: the short texts of deck fields then cost no library call.
+    static void CopyShort(char* d, const char* s, int32_t n)
+    {
+        if (n >= 16) {
+            for (int32_t i = 0; i + 16 <= n; i += 16) std::memcpy(d + i, s + i, 16);
+            std::memcpy(d + n - 16, s + n - 16, 16);
+        } else if (n >= 8) {
+            std::memcpy(d, s, 8);
+            std::memcpy(d + n - 8, s + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(d, s, 4);
+            std::memcpy(d + n - 4, s + n - 4, 4);
+        } else {
+            for (int32_t i = 0; i < n; ++i) d[i] = s[i];
+        }
     }
 };

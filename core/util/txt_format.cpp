@@ -260,9 +260,10 @@ bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* 
     const int drop = 17 - keep;
     uint64_t units = q / DEC_POW10[drop];
     if (drop > 0 && q - units * DEC_POW10[drop] >= 5 * DEC_POW10[drop - 1]) ++units;
-    // The units' digits, most significant first (at most 18: a carry into a new leading digit).
-    char digits[20];
-    char* end = digits + sizeof digits;
+    // The units' digits, most significant first (at most 18: a carry into a new leading digit),
+    // ending 20 bytes into a buffer of 40 so that any 20 bytes from the first digit can be read.
+    char digits[40];
+    char* end = digits + 20;
     char* p = end;
     while (units >= 100) {
         p -= 2;
@@ -276,25 +277,30 @@ bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* 
         *--p = static_cast<char>('0' + units);
     }
     const int u = static_cast<int>(end - p);
+    // Composed with copies of fixed size, the bytes past each piece overwritten by the next: the
+    // text is at most a sign, 41 characters of "0." and zeros, and 18 digits, inside 80.
     char s[80];
     int o = 0;
     if (std::signbit(v)) s[o++] = '-';
     if (u <= decimals) {
         s[o++] = '0';
         s[o++] = '.';
-        for (int z = decimals - u; z > 0; --z) s[o++] = '0';
-        std::memcpy(s + o, p, static_cast<size_t>(u));
+        std::memset(s + o, '0', 40);
+        o += decimals - u;
+        std::memcpy(s + o, p, 20);
         o += u;
     } else {
-        std::memcpy(s + o, p, static_cast<size_t>(u - decimals));
-        o += u - decimals;
+        const int whole = u - decimals;
+        std::memcpy(s + o, p, 20);
+        o += whole;
         s[o++] = '.';
-        std::memcpy(s + o, p + u - decimals, static_cast<size_t>(decimals));
+        std::memcpy(s + o, p + whole, 20);
         o += decimals;
     }
     while (o > 1 && s[o - 1] == '0') --o;
     if (static_cast<size_t>(o) + 1 > cap) return false;
-    std::memcpy(out, s, static_cast<size_t>(o));
+    // out holds TXT_RING_CHARS bytes (the callers' contract) and o is below cap <= TXT_RING_CHARS.
+    std::memcpy(out, s, TXT_RING_CHARS);
     out[o] = '\0';
     *len = o;
     return true;

@@ -193,7 +193,7 @@ void Nas_WriteGrids()
         line.PutLong(n.outCsys, w);
         line.PutRight(ps, w);
         line.PutRight("\n", 0);
-        Nas_Printf("%s", line.text);
+        Nas_WriteComposed(line.text, line.len);
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
 }

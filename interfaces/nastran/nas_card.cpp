@@ -154,7 +154,7 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
                 // The pair ends this line and opens the next one.
                 AppendLeft(buf, CAP, &len, Nas_ContinuationPair(), 0);
                 headWritten = true;
-                Nas_Printf("%s", buf);
+                Nas_WriteComposed(buf, len);
                 continue;
             }
             char label[9];
@@ -169,7 +169,7 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
                 buf[len] = '\0';
             }
         }
-        Nas_Printf("%s", buf);
+        Nas_WriteComposed(buf, len);
     }
 }
 

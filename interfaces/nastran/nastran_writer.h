@@ -192,6 +192,9 @@ const char* Nas_TranslatorName();
 
 // ---- deck text and field layout ----
 void Nas_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A composed line of len characters, written as Nas_Printf("%s", text) writes it, without its
+// formatting pass.
+void Nas_WriteComposed(const char* text, int32_t len);
 void Nas_SetFieldMode(int32_t cardClass);
 const char* Nas_CardName(const char* name);
 void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out);  // out: 9 bytes
