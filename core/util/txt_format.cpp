@@ -246,6 +246,31 @@ constexpr uint64_t DEC_POW10[18] = {1ULL,
                                     DEC_E16,
                                     DEC_E17};
 
+// q / 10^n for n in 0 .. 17, each divisor a constant: a multiplication, not a division.
+uint64_t Dec_DivPow10(uint64_t q, int n)
+{
+    switch (n) {
+    case 0: return q;
+    case 1: return q / 10ULL;
+    case 2: return q / 100ULL;
+    case 3: return q / 1000ULL;
+    case 4: return q / 10000ULL;
+    case 5: return q / 100000ULL;
+    case 6: return q / 1000000ULL;
+    case 7: return q / 10000000ULL;
+    case 8: return q / 100000000ULL;
+    case 9: return q / 1000000000ULL;
+    case 10: return q / 10000000000ULL;
+    case 11: return q / 100000000000ULL;
+    case 12: return q / 1000000000000ULL;
+    case 13: return q / 10000000000000ULL;
+    case 14: return q / 100000000000000ULL;
+    case 15: return q / 1000000000000000ULL;
+    case 16: return q / DEC_E16;
+    default: return q / DEC_E17;
+    }
+}
+
 // Dec_FixedStripped on the exact integer digits: the kept digits rounded half away from zero on
 // the digit string (the dropped part at least five in the first dropped place), as an integer of
 // units of 10^-decimals, written with the point placed and trailing zeros removed. False (out
@@ -258,7 +283,7 @@ bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* 
     const int keep = k + 1 + decimals;
     if (keep < 1 || keep > 17) return false;
     const int drop = 17 - keep;
-    uint64_t units = q / DEC_POW10[drop];
+    uint64_t units = Dec_DivPow10(q, drop);
     if (drop > 0 && q - units * DEC_POW10[drop] >= 5 * DEC_POW10[drop - 1]) ++units;
     // The units' digits, most significant first (at most 18: a carry into a new leading digit),
     // ending 20 bytes into a buffer of 40 so that any 20 bytes from the first digit can be read.
