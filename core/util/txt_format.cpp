@@ -273,8 +273,9 @@ uint64_t Dec_DivPow10(uint64_t q, int n)
 
 // Dec_FixedStripped on the exact integer digits: the kept digits rounded half away from zero on
 // the digit string (the dropped part at least five in the first dropped place), as an integer of
-// units of 10^-decimals, written with the point placed and trailing zeros removed. False (out
-// untouched) where the integer digits are not at hand or the kept digits are not 1 .. 17.
+// units of 10^-decimals; the trailing zeros of its fraction dropped, and the text written straight
+// into out from the right, its length known before the first byte. False (out untouched) where
+// the integer digits are not at hand or the kept digits are not 1 .. 17.
 bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* len)
 {
     uint64_t q = 0;
@@ -285,48 +286,41 @@ bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* 
     const int drop = 17 - keep;
     uint64_t units = Dec_DivPow10(q, drop);
     if (drop > 0 && q - units * DEC_POW10[drop] >= 5 * DEC_POW10[drop - 1]) ++units;
-    // The units' digits, most significant first (at most 18: a carry into a new leading digit),
-    // ending 20 bytes into a buffer of 40 so that any 20 bytes from the first digit can be read.
-    char digits[40];
-    char* end = digits + 20;
-    char* p = end;
-    while (units >= 100) {
-        p -= 2;
-        std::memcpy(p, DEC_PAIRS + 2 * (units % 100), 2);
-        units /= 100;
+    // units >= 1: the leading kept digit is never zero.
+    int d = decimals;
+    while (d > 0 && units % 10 == 0) {
+        units /= 10;
+        --d;
     }
-    if (units >= 10) {
-        p -= 2;
-        std::memcpy(p, DEC_PAIRS + 2 * units, 2);
-    } else {
-        *--p = static_cast<char>('0' + units);
-    }
-    const int u = static_cast<int>(end - p);
-    // Composed with copies of fixed size, the bytes past each piece overwritten by the next: the
-    // text is at most a sign, 41 characters of "0." and zeros, and 18 digits, inside 80.
-    char s[80];
-    int o = 0;
-    if (std::signbit(v)) s[o++] = '-';
-    if (u <= decimals) {
-        s[o++] = '0';
-        s[o++] = '.';
-        std::memset(s + o, '0', 40);
-        o += decimals - u;
-        std::memcpy(s + o, p, 20);
-        o += u;
-    } else {
-        const int whole = u - decimals;
-        std::memcpy(s + o, p, 20);
-        o += whole;
-        s[o++] = '.';
-        std::memcpy(s + o, p + whole, 20);
-        o += decimals;
-    }
-    while (o > 1 && s[o - 1] == '0') --o;
+    uint64_t whole = Dec_DivPow10(units, d);
+    uint64_t fraction = units - whole * DEC_POW10[d];
+    int wholeDigits = 1;  // whole is at most 10^17: 18 digits
+    while (wholeDigits < 18 && whole >= DEC_POW10[wholeDigits]) ++wholeDigits;
+    const bool negative = std::signbit(v);
+    const int o = (negative ? 1 : 0) + wholeDigits + 1 + d;
     if (static_cast<size_t>(o) + 1 > cap) return false;
-    // out holds TXT_RING_CHARS bytes (the callers' contract) and o is below cap <= TXT_RING_CHARS.
-    std::memcpy(out, s, TXT_RING_CHARS);
-    out[o] = '\0';
+    char* p = out + o;
+    *p = '\0';
+    int f = d;
+    for (; f >= 2; f -= 2) {
+        p -= 2;
+        std::memcpy(p, DEC_PAIRS + 2 * (fraction % 100), 2);
+        fraction /= 100;
+    }
+    if (f == 1) *--p = static_cast<char>('0' + fraction);
+    *--p = '.';
+    while (whole >= 100) {
+        p -= 2;
+        std::memcpy(p, DEC_PAIRS + 2 * (whole % 100), 2);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        p -= 2;
+        std::memcpy(p, DEC_PAIRS + 2 * whole, 2);
+    } else {
+        *--p = static_cast<char>('0' + whole);
+    }
+    if (negative) *--p = '-';
     *len = o;
     return true;
 }
