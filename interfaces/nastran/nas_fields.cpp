@@ -238,6 +238,18 @@ bool Nas_FieldFits(int64_t value, int32_t entityType, int32_t entityId)
     return false;
 }
 
+int32_t Nas_RealTo(double value, int32_t entityType, int32_t entityId, char* out)
+{
+    NastranWriterState* s = Nas_State();
+    if (!std::isfinite(value)) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_BAD_REAL, Shell_EntityTypeName(entityType), static_cast<long>(entityId));
+        if (s) s->deckDamaged = 1;
+        out[0] = '\0';
+        return 0;
+    }
+    return Txt_FormatRealTo(value, s ? s->fieldWidth : 8, s ? s->fieldPrecision : 6, out);
+}
+
 const char* Nas_Real(double value, int32_t entityType, int32_t entityId)
 {
     NastranWriterState* s = Nas_State();

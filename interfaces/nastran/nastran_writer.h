@@ -209,6 +209,8 @@ bool Nas_FieldFits(int64_t value, int32_t entityType, int32_t entityId);
 // Real field text of the current width and precision; a value that is not finite is reported for
 // the entity, the deck marked damaged and the field left blank.
 const char* Nas_Real(double value, int32_t entityType, int32_t entityId);
+// Nas_Real's text into out (TXT_RING_CHARS bytes) instead of the ring; returns its length.
+int32_t Nas_RealTo(double value, int32_t entityType, int32_t entityId, char* out);
 
 // ---- bulk data ----
 void Nas_WriteBulk();
