@@ -13,6 +13,33 @@ inline constexpr char DECK_LINE_PAIRS[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The decimal digits of u (1 to 20), by comparisons with the powers of ten: no division chain.
+inline int32_t DeckLine_DigitCount(uint64_t u)
+{
+    static constexpr uint64_t POWERS[19] = {10ULL,
+                                            100ULL,
+                                            1000ULL,
+                                            10000ULL,
+                                            100000ULL,
+                                            1000000ULL,
+                                            10000000ULL,
+                                            100000000ULL,
+                                            1000000000ULL,
+                                            10000000000ULL,
+                                            100000000000ULL,
+                                            1000000000000ULL,
+                                            10000000000000ULL,
+                                            100000000000000ULL,
+                                            1000000000000000ULL,
+                                            10000000000000000ULL,
+                                            100000000000000000ULL,
+                                            1000000000000000000ULL,
+                                            10000000000000000000ULL};
+    int32_t n = 1;
+    while (n < 20 && u >= POWERS[n - 1]) ++n;
+    return n;
+}
+
 struct DeckLine {
     char text[DECK_LINE_CHARS];
     int32_t len = 0;
@@ -48,9 +75,7 @@ struct DeckLine {
     void PutLong(int64_t v, int32_t w)
     {
         uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-        int32_t digits = 1;
-        for (uint64_t rest = u; rest >= 10; rest /= 10) ++digits;
-        const int32_t tl = digits + (v < 0 ? 1 : 0);
+        const int32_t tl = DeckLine_DigitCount(u) + (v < 0 ? 1 : 0);
         const int32_t pad = w > tl ? w - tl : 0;
         if (len + pad + tl >= DECK_LINE_CHARS) return;
         if (pad > 0) Blanks(text + len, pad);

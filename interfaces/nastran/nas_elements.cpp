@@ -80,9 +80,7 @@ void AddId(int64_t v)
     // every element. What passed the width check fits a field; the bound only keeps any other
     // integer inside it.
     unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    int n = 1;
-    for (unsigned long long rest = u; rest >= 10; rest /= 10) ++n;
-    if (v < 0) ++n;
+    int n = DeckLine_DigitCount(u) + (v < 0 ? 1 : 0);
     if (n > NAS_CARD_FIELD_CHARS - 1) {
         AddText("");
         return;
