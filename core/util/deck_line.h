@@ -7,37 +7,59 @@
 
 constexpr int32_t DECK_LINE_CHARS = 320;  // one composed line and its terminator
 
-// "00" to "99": the digit pairs of the integer formatter.
+// "00" to "99": the digit pairs of the integer formatters.
 inline constexpr char DECK_LINE_PAIRS[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// 10^0 .. 10^19, every power of ten a 64-bit integer holds.
+inline constexpr uint64_t DECK_LINE_POWERS10[20] = {1ULL,
+                                                    10ULL,
+                                                    100ULL,
+                                                    1000ULL,
+                                                    10000ULL,
+                                                    100000ULL,
+                                                    1000000ULL,
+                                                    10000000ULL,
+                                                    100000000ULL,
+                                                    1000000000ULL,
+                                                    10000000000ULL,
+                                                    100000000000ULL,
+                                                    1000000000000ULL,
+                                                    10000000000000ULL,
+                                                    100000000000000ULL,
+                                                    1000000000000000ULL,
+                                                    10000000000000000ULL,
+                                                    100000000000000000ULL,
+                                                    1000000000000000000ULL,
+                                                    10000000000000000000ULL};
+
 // The decimal digits of u (1 to 20), by comparisons with the powers of ten: no division chain.
 inline int32_t DeckLine_DigitCount(uint64_t u)
 {
-    static constexpr uint64_t POWERS[19] = {10ULL,
-                                            100ULL,
-                                            1000ULL,
-                                            10000ULL,
-                                            100000ULL,
-                                            1000000ULL,
-                                            10000000ULL,
-                                            100000000ULL,
-                                            1000000000ULL,
-                                            10000000000ULL,
-                                            100000000000ULL,
-                                            1000000000000ULL,
-                                            10000000000000ULL,
-                                            100000000000000ULL,
-                                            1000000000000000ULL,
-                                            10000000000000000ULL,
-                                            100000000000000000ULL,
-                                            1000000000000000000ULL,
-                                            10000000000000000000ULL};
     int32_t n = 1;
-    while (n < 20 && u >= POWERS[n - 1]) ++n;
+    while (n < 20 && u >= DECK_LINE_POWERS10[n]) ++n;
     return n;
+}
+
+// Writes the digits of u so that the last one stands just before end, two a step; returns the
+// first digit's place.
+inline char* DeckLine_PutDigits(char* end, uint64_t u)
+{
+    char* p = end;
+    while (u >= 100) {
+        p -= 2;
+        std::memcpy(p, DECK_LINE_PAIRS + 2 * (u % 100), 2);
+        u /= 100;
+    }
+    if (u >= 10) {
+        p -= 2;
+        std::memcpy(p, DECK_LINE_PAIRS + 2 * u, 2);
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+    return p;
 }
 
 struct DeckLine {
@@ -79,19 +101,7 @@ struct DeckLine {
         const int32_t pad = w > tl ? w - tl : 0;
         if (len + pad + tl >= DECK_LINE_CHARS) return;
         if (pad > 0) Blanks(text + len, pad);
-        char* p = text + len + pad + tl;
-        // Two digits a step: a deck's lines are mostly IDs.
-        while (u >= 100) {
-            p -= 2;
-            std::memcpy(p, DECK_LINE_PAIRS + 2 * (u % 100), 2);
-            u /= 100;
-        }
-        if (u >= 10) {
-            p -= 2;
-            std::memcpy(p, DECK_LINE_PAIRS + 2 * u, 2);
-        } else {
-            *--p = static_cast<char>('0' + u);
-        }
+        char* p = DeckLine_PutDigits(text + len + pad + tl, u);  // a deck's lines are mostly IDs
         if (v < 0) *--p = '-';
         len += pad + tl;
         text[len] = '\0';

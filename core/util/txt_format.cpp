@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/util/deck_line.h"
+
 const char* const TXT_RING_OVERRUN = "ERROR:LIM OVERRUN";
 
 namespace {
@@ -94,19 +96,15 @@ static_assert(DEC_POW5[DEC_MAX_POW5] / 5 == DEC_POW5[DEC_MAX_POW5 - 1], "5^27 fi
 constexpr uint64_t DEC_E16 = 10000000000000000ULL;  // the smallest 17-digit integer
 constexpr uint64_t DEC_E17 = 10 * DEC_E16;
 
-constexpr char DEC_PAIRS[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // Eight decimal digits of x (below 10^8), leading zeros included.
 void Dec_Put8(char* out, uint32_t x)
 {
     const uint32_t hi = x / 10000, lo = x % 10000;
-    std::memcpy(out, DEC_PAIRS + 2 * (hi / 100), 2);
-    std::memcpy(out + 2, DEC_PAIRS + 2 * (hi % 100), 2);
-    std::memcpy(out + 4, DEC_PAIRS + 2 * (lo / 100), 2);
-    std::memcpy(out + 6, DEC_PAIRS + 2 * (lo % 100), 2);
+    std::memcpy(out, DECK_LINE_PAIRS + 2 * (hi / 100), 2);
+    std::memcpy(out + 2, DECK_LINE_PAIRS + 2 * (hi % 100), 2);
+    std::memcpy(out + 4, DECK_LINE_PAIRS + 2 * (lo / 100), 2);
+    std::memcpy(out + 6, DECK_LINE_PAIRS + 2 * (lo % 100), 2);
 }
 
 // The 17 digits of |v| in exact integer arithmetic, for every normal |v| whose decimal exponent k
@@ -227,24 +225,6 @@ int Dec_Round(const DecDigits* dd, int keep, char* out, int* exp)
     return keep;
 }
 
-constexpr uint64_t DEC_POW10[18] = {1ULL,
-                                    10ULL,
-                                    100ULL,
-                                    1000ULL,
-                                    10000ULL,
-                                    100000ULL,
-                                    1000000ULL,
-                                    10000000ULL,
-                                    100000000ULL,
-                                    1000000000ULL,
-                                    10000000000ULL,
-                                    100000000000ULL,
-                                    1000000000000ULL,
-                                    10000000000000ULL,
-                                    100000000000000ULL,
-                                    1000000000000000ULL,
-                                    DEC_E16,
-                                    DEC_E17};
 
 // q / 10^n for n in 0 .. 17, each divisor a constant: a multiplication, not a division.
 uint64_t Dec_DivPow10(uint64_t q, int n)
@@ -285,7 +265,7 @@ bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* 
     if (keep < 1 || keep > 17) return false;
     const int drop = 17 - keep;
     uint64_t units = Dec_DivPow10(q, drop);
-    if (drop > 0 && q - units * DEC_POW10[drop] >= 5 * DEC_POW10[drop - 1]) ++units;
+    if (drop > 0 && q - units * DECK_LINE_POWERS10[drop] >= 5 * DECK_LINE_POWERS10[drop - 1]) ++units;
     // units >= 1: the leading kept digit is never zero.
     int d = decimals;
     while (d > 0 && units % 10 == 0) {
@@ -293,9 +273,8 @@ bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* 
         --d;
     }
     uint64_t whole = Dec_DivPow10(units, d);
-    uint64_t fraction = units - whole * DEC_POW10[d];
-    int wholeDigits = 1;  // whole is at most 10^17: 18 digits
-    while (wholeDigits < 18 && whole >= DEC_POW10[wholeDigits]) ++wholeDigits;
+    uint64_t fraction = units - whole * DECK_LINE_POWERS10[d];
+    const int wholeDigits = DeckLine_DigitCount(whole);  // whole is at most 10^17: 18 digits
     const bool negative = std::signbit(v);
     const int o = (negative ? 1 : 0) + wholeDigits + 1 + d;
     if (static_cast<size_t>(o) + 1 > cap) return false;
@@ -304,22 +283,12 @@ bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* 
     int f = d;
     for (; f >= 2; f -= 2) {
         p -= 2;
-        std::memcpy(p, DEC_PAIRS + 2 * (fraction % 100), 2);
+        std::memcpy(p, DECK_LINE_PAIRS + 2 * (fraction % 100), 2);
         fraction /= 100;
     }
     if (f == 1) *--p = static_cast<char>('0' + fraction);
     *--p = '.';
-    while (whole >= 100) {
-        p -= 2;
-        std::memcpy(p, DEC_PAIRS + 2 * (whole % 100), 2);
-        whole /= 100;
-    }
-    if (whole >= 10) {
-        p -= 2;
-        std::memcpy(p, DEC_PAIRS + 2 * whole, 2);
-    } else {
-        *--p = static_cast<char>('0' + whole);
-    }
+    p = DeckLine_PutDigits(p, whole);
     if (negative) *--p = '-';
     *len = o;
     return true;

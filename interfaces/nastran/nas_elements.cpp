@@ -86,19 +86,8 @@ void AddId(int64_t v)
         return;
     }
     char* out = c.field[c.count++].text;
-    char* p = out + n;
-    *p = '\0';
-    while (u >= 100) {
-        p -= 2;
-        std::memcpy(p, DECK_LINE_PAIRS + 2 * (u % 100), 2);
-        u /= 100;
-    }
-    if (u >= 10) {
-        p -= 2;
-        std::memcpy(p, DECK_LINE_PAIRS + 2 * u, 2);
-    } else {
-        *--p = static_cast<char>('0' + u);
-    }
+    out[n] = '\0';
+    char* p = DeckLine_PutDigits(out + n, u);
     if (v < 0) *--p = '-';
 }
 
