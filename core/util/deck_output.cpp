@@ -26,20 +26,32 @@ struct OutFileState {
 
 OutFileState g_out = {nullptr, 0, nullptr};
 
-// Writes text with every line feed stored as CR LF; false on a write error. The runs between line
-// feeds go out as they stand, so a deck line costs a few buffered writes, not one per character.
+// Writes text with every line feed stored as CR LF; false on a write error. Short runs and their
+// line ends are gathered into one piece first, so that a deck line costs one buffered write;
+// a long run goes out as it stands.
 bool WriteConverted(const char* text, size_t len)
 {
+    char staged[512];
+    size_t n = 0;
     const char* p = text;
     const char* end = text + len;
     while (p < end) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         const size_t run = static_cast<size_t>((lf ? lf : end) - p);
-        if (run > 0 && fwrite_unlocked(p, 1, run, g_out.stream) != run) return false;
+        if (n + run + 2 <= sizeof staged) {
+            std::memcpy(staged + n, p, run);
+            n += run;
+        } else {
+            if (n > 0 && fwrite_unlocked(staged, 1, n, g_out.stream) != n) return false;
+            n = 0;
+            if (run > 0 && fwrite_unlocked(p, 1, run, g_out.stream) != run) return false;
+        }
         if (!lf) break;
-        if (fwrite_unlocked("\r\n", 1, 2, g_out.stream) != 2) return false;
+        staged[n++] = '\r';
+        staged[n++] = '\n';
         p = lf + 1;
     }
+    if (n > 0 && fwrite_unlocked(staged, 1, n, g_out.stream) != n) return false;
     return !ferror_unlocked(g_out.stream);
 }
 

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/util/deck_line.h"
+
 const char* const TXT_RING_OVERRUN = "ERROR:LIM OVERRUN";
 
 namespace {
@@ -81,10 +83,105 @@ struct DecDigits {
     int exp;     // decimal exponent of d[0]
 };
 
+// Powers of five up to 5^27, the largest that fits 64 bits (its product with a 53-bit significand
+// then fits 128).
+constexpr int DEC_MAX_POW5 = 27;
+constexpr uint64_t DecPow5(int p) { return p == 0 ? 1 : 5 * DecPow5(p - 1); }
+constexpr uint64_t DEC_POW5[DEC_MAX_POW5 + 1] = {
+    DecPow5(0),  DecPow5(1),  DecPow5(2),  DecPow5(3),  DecPow5(4),  DecPow5(5),  DecPow5(6),
+    DecPow5(7),  DecPow5(8),  DecPow5(9),  DecPow5(10), DecPow5(11), DecPow5(12), DecPow5(13),
+    DecPow5(14), DecPow5(15), DecPow5(16), DecPow5(17), DecPow5(18), DecPow5(19), DecPow5(20),
+    DecPow5(21), DecPow5(22), DecPow5(23), DecPow5(24), DecPow5(25), DecPow5(26), DecPow5(27)};
+static_assert(DEC_POW5[DEC_MAX_POW5] / 5 == DEC_POW5[DEC_MAX_POW5 - 1], "5^27 fits 64 bits");
+constexpr uint64_t DEC_E16 = 10000000000000000ULL;  // the smallest 17-digit integer
+constexpr uint64_t DEC_E17 = 10 * DEC_E16;
+
+
+// Eight decimal digits of x (below 10^8), leading zeros included.
+void Dec_Put8(char* out, uint32_t x)
+{
+    const uint32_t hi = x / 10000, lo = x % 10000;
+    std::memcpy(out, DECK_LINE_PAIRS + 2 * (hi / 100), 2);
+    std::memcpy(out + 2, DECK_LINE_PAIRS + 2 * (hi % 100), 2);
+    std::memcpy(out + 4, DECK_LINE_PAIRS + 2 * (lo / 100), 2);
+    std::memcpy(out + 6, DECK_LINE_PAIRS + 2 * (lo % 100), 2);
+}
+
+// The 17 digits of |v| in exact integer arithmetic, for every normal |v| whose decimal exponent k
+// lies in -11 .. 16: |v| = m 2^e with a 53-bit m, and the digits are m 10^p 2^e rounded to an
+// integer, p = 16 - k. With 10^p = 5^p 2^p that is m 5^p (below 2^128) shifted by e + p bits, the
+// bits shifted out deciding the rounding: above one half up, exactly one half to the even digit,
+// which is how a correctly rounded conversion treats the exact binary value. The digits come as
+// the integer *q (10^16 <= *q < 10^17) and *k the exponent of its first digit; false outside.
+bool Dec_ExactInteger(double v, uint64_t* digits, int* exponent)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0 || biased == 0x7ff) return false;  // zero, subnormals, infinities, NaN
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int e = biased - 1075;
+    // floor(log10 2^(e + 52)): the exponent k of v or one below it.
+    int k = ((e + 52) * 78913) >> 18;  // an arithmetic shift: floors negative products too
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int p = 16 - k;
+        if (p < 0 || p > DEC_MAX_POW5) return false;
+        const unsigned __int128 n = static_cast<unsigned __int128>(m) * DEC_POW5[p];
+        const int shift = -(e + p);  // n 2^-shift is v 10^p
+        uint64_t q = 0;
+        bool up = false;
+        if (shift <= 0) {
+            if (shift < -8) return false;
+            q = static_cast<uint64_t>(n << -shift);
+        } else {
+            if (shift >= 127) return false;
+            const unsigned __int128 whole = n >> shift;
+            if (whole >= DEC_E17) {
+                ++k;
+                continue;
+            }
+            q = static_cast<uint64_t>(whole);
+            const unsigned __int128 rest = n - (whole << shift);
+            const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+            up = rest > half || (rest == half && (q & 1) != 0);
+        }
+        if (q >= DEC_E17) {
+            ++k;
+            continue;
+        }
+        if (q < DEC_E16) {
+            --k;
+            continue;
+        }
+        if (up) ++q;
+        if (q == DEC_E17) {  // 99...9.5 rounded into a new leading digit
+            q = DEC_E16;
+            ++k;
+        }
+        *digits = q;
+        *exponent = k;
+        return true;
+    }
+    return false;
+}
+
+bool Dec_GetExact(double v, DecDigits* dd)
+{
+    uint64_t q = 0;
+    if (!Dec_ExactInteger(v, &q, &dd->exp)) return false;
+    const uint32_t high = static_cast<uint32_t>(q / 100000000);  // nine digits
+    dd->d[0] = static_cast<char>('0' + high / 100000000);
+    Dec_Put8(dd->d + 1, high % 100000000);
+    Dec_Put8(dd->d + 9, static_cast<uint32_t>(q % 100000000));
+    return true;
+}
+
 void Dec_Get(double v, DecDigits* dd)
 {
     // d.dddddddddddddddde+XX, exactly what printf's "%.16e" gives (both round the exact binary
     // value correctly), without printf's arbitrary-precision arithmetic: decks format millions.
+    // Deck values take the exact integer path; the rest go through the library's conversion.
+    if (Dec_GetExact(v, dd)) return;
     char tmp[48];
     const std::to_chars_result r =
         std::to_chars(tmp, tmp + sizeof tmp - 1, std::fabs(v), std::chars_format::scientific, 16);
@@ -128,12 +225,82 @@ int Dec_Round(const DecDigits* dd, int keep, char* out, int* exp)
     return keep;
 }
 
+
+// q / 10^n for n in 0 .. 17, each divisor a constant: a multiplication, not a division.
+uint64_t Dec_DivPow10(uint64_t q, int n)
+{
+    switch (n) {
+    case 0: return q;
+    case 1: return q / 10ULL;
+    case 2: return q / 100ULL;
+    case 3: return q / 1000ULL;
+    case 4: return q / 10000ULL;
+    case 5: return q / 100000ULL;
+    case 6: return q / 1000000ULL;
+    case 7: return q / 10000000ULL;
+    case 8: return q / 100000000ULL;
+    case 9: return q / 1000000000ULL;
+    case 10: return q / 10000000000ULL;
+    case 11: return q / 100000000000ULL;
+    case 12: return q / 1000000000000ULL;
+    case 13: return q / 10000000000000ULL;
+    case 14: return q / 100000000000000ULL;
+    case 15: return q / 1000000000000000ULL;
+    case 16: return q / DEC_E16;
+    default: return q / DEC_E17;
+    }
+}
+
+// Dec_FixedStripped on the exact integer digits: the kept digits rounded half away from zero on
+// the digit string (the dropped part at least five in the first dropped place), as an integer of
+// units of 10^-decimals; the trailing zeros of its fraction dropped, and the text written straight
+// into out from the right, its length known before the first byte. False (out untouched) where
+// the integer digits are not at hand or the kept digits are not 1 .. 17.
+bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* len)
+{
+    uint64_t q = 0;
+    int k = 0;
+    if (!Dec_ExactInteger(v, &q, &k)) return false;
+    const int keep = k + 1 + decimals;
+    if (keep < 1 || keep > 17) return false;
+    const int drop = 17 - keep;
+    uint64_t units = Dec_DivPow10(q, drop);
+    if (drop > 0 && q - units * DECK_LINE_POWERS10[drop] >= 5 * DECK_LINE_POWERS10[drop - 1]) ++units;
+    // units >= 1: the leading kept digit is never zero.
+    int d = decimals;
+    while (d > 0 && units % 10 == 0) {
+        units /= 10;
+        --d;
+    }
+    uint64_t whole = Dec_DivPow10(units, d);
+    uint64_t fraction = units - whole * DECK_LINE_POWERS10[d];
+    const int wholeDigits = DeckLine_DigitCount(whole);  // whole is at most 10^17: 18 digits
+    const bool negative = std::signbit(v);
+    const int o = (negative ? 1 : 0) + wholeDigits + 1 + d;
+    if (static_cast<size_t>(o) + 1 > cap) return false;
+    char* p = out + o;
+    *p = '\0';
+    int f = d;
+    for (; f >= 2; f -= 2) {
+        p -= 2;
+        std::memcpy(p, DECK_LINE_PAIRS + 2 * (fraction % 100), 2);
+        fraction /= 100;
+    }
+    if (f == 1) *--p = static_cast<char>('0' + fraction);
+    *--p = '.';
+    p = DeckLine_PutDigits(p, whole);
+    if (negative) *--p = '-';
+    *len = o;
+    return true;
+}
+
 // Dec_Fixed followed by Step_StripZeros, composed in one pass for the common case of a nonzero value
 // whose rounded digits all come from the 17-digit form; false (out untouched) for every other case,
 // which the general steps handle. Returns the length through *len.
 bool Dec_FixedStripped(double v, int decimals, char* out, size_t cap, int* len)
 {
     if (decimals < 0 || decimals > 40) return false;
+    if (Dec_FixedStrippedExact(v, decimals, out, cap, len)) return true;
     DecDigits dd;
     Dec_Get(v, &dd);
     const int keep = dd.exp + 1 + decimals;
@@ -392,6 +559,14 @@ int TxtFmt_TruncatedLog10(double mag)
 }
 
 }  // namespace
+
+void Txt_DecimalDigits(double value, char digits[17], int32_t* exponent)
+{
+    DecDigits dd;
+    Dec_Get(value, &dd);
+    std::memcpy(digits, dd.d, sizeof dd.d);
+    *exponent = dd.exp;
+}
 
 // ---- ring ------------------------------------------------------------------------------------
 

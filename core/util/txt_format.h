@@ -21,6 +21,11 @@ char* Txt_FormatExpFirst(double value, int32_t width, int32_t precision, bool re
 char* Txt_FormatInt(int32_t value);  // 0 gives the empty text (a blank deck field)
 char* Txt_FormatIntFirst(int32_t value, bool reset);
 
+// The 17 significant digits of |value| (finite), correctly rounded from its exact binary value as
+// printf's "%.16e" rounds them, and the decimal exponent of the first digit: the form every real
+// formatter rounds from.
+void Txt_DecimalDigits(double value, char digits[17], int32_t* exponent);
+
 // Ring control. Txt_ResetRing starts a new output statement (it is also this module's reset).
 void Txt_ResetRing();
 // Takes the next buffer for a caller that fills it itself (TXT_RING_CHARS bytes); false and a null

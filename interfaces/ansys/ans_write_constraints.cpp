@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -33,14 +35,35 @@ bool Any(const uint8_t dof[6])
 }
 
 // Every node's permanent constraints, with the notice before the first.
+// The IDs of the nodes that carry a permanent constraint, in ID order, from a walk over the node
+// pages: most models have none, and the walk reads only the six flags of each record.
+std::vector<int32_t> PermanentlyConstrainedNodes()
+{
+    std::vector<int32_t> ids;
+    auto visit = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
+                    int32_t recordSize) -> bool {
+        std::vector<int32_t>* found = static_cast<std::vector<int32_t>*>(context);
+        for (int32_t slot = 0; slot < slots; ++slot) {
+            if (!Db_SlotInUse(useBits, slot)) continue;
+            uint8_t dof[6];
+            std::memcpy(dof, records + static_cast<size_t>(slot) * recordSize + offsetof(NodeRecord, permConstraint),
+                        sizeof dof);
+            if (Any(dof)) found->push_back(firstId + slot);
+        }
+        return true;
+    };
+    Db_VisitPages(DBT_NODE, SET_MAIN, visit, &ids);
+    return ids;
+}
+
 void WritePermanentOnly(int32_t set)
 {
-    const bool master = AnsysActiveWriter->masterDofPass != 0;
+    if (AnsysActiveWriter->masterDofPass != 0) return;
     bool told = false;
-    for (int32_t id : Db_Ids(DBT_NODE)) {
+    for (int32_t id : PermanentlyConstrainedNodes()) {
         NodeRecord n;
         int32_t at = id;
-        if (master || !Db_Read(at, &n)) continue;
+        if (!Db_Read(at, &n)) continue;
         if (!Any(n.permConstraint)) continue;
         if (!told)
             Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),

@@ -183,17 +183,18 @@ void Nas_WriteGrids()
         // Composed by hand, not by printf: a deck has a GRID line per node, and this is the same text
         // as "%-8s%*ld%*ld%*s%*s%s%*s%*ld%*s\n" would give.
         DeckLine line;
+        char real[TXT_RING_CHARS];
         line.PutLeft(Nas_CardName("GRID"), 8);
         line.PutLong(id, w);
         line.PutLong(n.defCsys, w);
-        line.PutRight(Nas_Real(x, DBT_NODE, id), w);
-        line.PutRight(Nas_Real(y, DBT_NODE, id), w);
+        line.Put(real, Nas_RealTo(x, DBT_NODE, id, real), w, false);
+        line.Put(real, Nas_RealTo(y, DBT_NODE, id, real), w, false);
         line.PutRight(Nas_ContinuationBreak("GR", id), 0);
-        line.PutRight(Nas_Real(z, DBT_NODE, id), w);
+        line.Put(real, Nas_RealTo(z, DBT_NODE, id, real), w, false);
         line.PutLong(n.outCsys, w);
-        line.PutRight(ps, w);
-        line.PutRight("\n", 0);
-        Nas_Printf("%s", line.text);
+        line.Put(ps, np, w, false);
+        line.PutChar('\n');
+        Nas_WriteComposed(line.text, line.len);
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
 }

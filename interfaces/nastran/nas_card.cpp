@@ -141,11 +141,16 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
                 AppendLeft(buf, CAP, &len, Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id), 0);
             // Right-justified in the field width (a field never exceeds NAS_CARD_FIELD_CHARS - 1).
             const char* f = i < count ? field[i].text : "";
-            const int32_t fl = static_cast<int32_t>(std::strlen(f));
+            int32_t fl = 0;  // a few characters: counted here rather than by a library call
+            while (f[fl] != '\0') ++fl;
             const int32_t pad = w > fl ? w - fl : 0;
             if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 20) break;
-            std::memset(buf + len, ' ', static_cast<size_t>(pad));
-            std::memcpy(buf + len + pad, f, static_cast<size_t>(fl));
+            // Fixed-size blanks and a whole field's bytes (the room checked above holds them);
+            // the bytes past the text are overwritten by what follows.
+            static_assert(sizeof buf > 20 + 16 + NAS_CARD_FIELD_CHARS, "a field and its blanks fit past the check");
+            std::memset(buf + len, ' ', 16);
+            if (w > 16) std::memset(buf + len + 16, ' ', static_cast<size_t>(w - 16));
+            if (i < count) std::memcpy(buf + len + pad, field[i].text, NAS_CARD_FIELD_CHARS);
             len += pad + fl;
             buf[len] = '\0';
         }
@@ -154,7 +159,7 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
                 // The pair ends this line and opens the next one.
                 AppendLeft(buf, CAP, &len, Nas_ContinuationPair(), 0);
                 headWritten = true;
-                Nas_Printf("%s", buf);
+                Nas_WriteComposed(buf, len);
                 continue;
             }
             char label[9];
@@ -169,7 +174,7 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
                 buf[len] = '\0';
             }
         }
-        Nas_Printf("%s", buf);
+        Nas_WriteComposed(buf, len);
     }
 }
 

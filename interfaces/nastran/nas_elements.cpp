@@ -18,6 +18,7 @@
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
+#include "core/util/deck_line.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_planar.h"
@@ -75,18 +76,19 @@ void AddId(int64_t v)
             return;
         }
     }
-    // Plain digits without the C library: this runs for every node of every element.
-    char tmp[24];
-    int n = 0;
-    unsigned long long u = v < 0 ? static_cast<unsigned long long>(-v) : static_cast<unsigned long long>(v);
-    do {
-        tmp[n++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u > 0 && n < 22);
-    if (v < 0) tmp[n++] = '-';
+    // Plain digits without the C library, two a step and in place: this runs for every node of
+    // every element. What passed the width check fits a field; the bound only keeps any other
+    // integer inside it.
+    unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    int n = DeckLine_DigitCount(u) + (v < 0 ? 1 : 0);
+    if (n > NAS_CARD_FIELD_CHARS - 1) {
+        AddText("");
+        return;
+    }
     char* out = c.field[c.count++].text;
-    for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
     out[n] = '\0';
+    char* p = DeckLine_PutDigits(out + n, u);
+    if (v < 0) *--p = '-';
 }
 
 // An opt field: 0 gives the blank field.
@@ -106,8 +108,9 @@ void Emit()
     const CardText& c = g_pass.card;
     static const char* const BREAKS[] = {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"};
     const char* labels[9];
+    const int32_t kinds = static_cast<int32_t>(std::strlen(c.cont));
     for (int32_t line = 0; line < 9; ++line) {
-        const char kind = line < static_cast<int32_t>(std::strlen(c.cont)) ? c.cont[line] : 'P';
+        const char kind = line < kinds ? c.cont[line] : 'P';
         labels[line] = kind == 'L' ? "EL" : kind == 'A' ? "EA" : nullptr;
     }
     Nas_WriteCardFields(c.name, c.eid, c.field, c.count, BREAKS, labels, 9);

@@ -73,6 +73,16 @@ void Nas_Printf(const char* format, ...)
     OutFile_Printf("%s", buf);
 }
 
+void Nas_WriteComposed(const char* text, int32_t len)
+{
+    if (len < 0 || len >= NAS_PRINTF_BUFFER) {
+        Nas_Printf("%s", text);  // too long a line: reported there
+        return;
+    }
+    Txt_ResetRing();  // a new output statement, as every print starts one
+    OutFile_Write(text, static_cast<size_t>(len));
+}
+
 void Nas_SetFieldMode(int32_t cardClass)
 {
     NastranWriterState* s = Nas_State();
@@ -155,7 +165,8 @@ const char* Nas_ContinuationBreak(const char* prefix, int32_t id)
         std::snprintf(tmp, sizeof tmp, "%8s\n%8s", label, label);
         Txt_CopyBounded(s->breakText, tmp, sizeof s->breakText);
     } else {
-        std::snprintf(s->breakText, sizeof s->breakText, "\n*       ");
+        static_assert(sizeof s->breakText >= sizeof "\n*       ", "the half-line break fits");
+        std::memcpy(s->breakText, "\n*       ", sizeof "\n*       ");
     }
     return s->breakText;
 }
@@ -225,6 +236,18 @@ bool Nas_FieldFits(int64_t value, int32_t entityType, int32_t entityId)
     Msg_Print(MSGF_ERROR, NAS_MSG_FIELD_OVERFLOW, text, Shell_EntityTypeName(entityType), static_cast<long>(entityId));
     if (s) s->deckDamaged = 1;
     return false;
+}
+
+int32_t Nas_RealTo(double value, int32_t entityType, int32_t entityId, char* out)
+{
+    NastranWriterState* s = Nas_State();
+    if (!std::isfinite(value)) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_BAD_REAL, Shell_EntityTypeName(entityType), static_cast<long>(entityId));
+        if (s) s->deckDamaged = 1;
+        out[0] = '\0';
+        return 0;
+    }
+    return Txt_FormatRealTo(value, s ? s->fieldWidth : 8, s ? s->fieldPrecision : 6, out);
 }
 
 const char* Nas_Real(double value, int32_t entityType, int32_t entityId)

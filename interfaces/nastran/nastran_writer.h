@@ -192,6 +192,9 @@ const char* Nas_TranslatorName();
 
 // ---- deck text and field layout ----
 void Nas_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A composed line of len characters, written as Nas_Printf("%s", text) writes it, without its
+// formatting pass.
+void Nas_WriteComposed(const char* text, int32_t len);
 void Nas_SetFieldMode(int32_t cardClass);
 const char* Nas_CardName(const char* name);
 void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out);  // out: 9 bytes
@@ -206,6 +209,8 @@ bool Nas_FieldFits(int64_t value, int32_t entityType, int32_t entityId);
 // Real field text of the current width and precision; a value that is not finite is reported for
 // the entity, the deck marked damaged and the field left blank.
 const char* Nas_Real(double value, int32_t entityType, int32_t entityId);
+// Nas_Real's text into out (TXT_RING_CHARS bytes) instead of the ring; returns its length.
+int32_t Nas_RealTo(double value, int32_t entityType, int32_t entityId, char* out);
 
 // ---- bulk data ----
 void Nas_WriteBulk();

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "core/util/deck_line.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
@@ -150,6 +154,39 @@ TEST_F(DeckOutput, CopyFromConvertsLineFeeds)
     EXPECT_FALSE(OutFile_CopyFrom(P("missing.txt").c_str()));
     OutFile_Close();
     EXPECT_EQ(Read("neu.dat"), "   -1\r\nline one\r\nline two\r\n");
+}
+
+// Composed text of every shape reaches the file with each line feed as CR LF: runs that fill the
+// gathered piece to its edge or past it, several lines in one write, empty lines, no line end.
+TEST_F(DeckOutput, ComposedTextOfAnyRunLengthKeepsItsBytes)
+{
+    std::vector<std::string> pieces = {"", "\n", "\n\n", "a", "GRID,1\nGRID,2\n", std::string(3000, 'y') + "\n"};
+    for (size_t run : {100, 508, 509, 510, 511, 512, 513, 1023, 1024, 1025})
+        pieces.push_back(std::string(run, 'r') + "\n" + std::string(run / 2, 's') + "\nt");
+    ASSERT_TRUE(OutFile_Open(P("deck.dat").c_str(), false));
+    std::string expect;
+    for (const std::string& text : pieces) {
+        EXPECT_TRUE(OutFile_Write(text.data(), text.size()));
+        for (char c : text) expect += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    EXPECT_EQ(OutFile_Close(), 0);
+    EXPECT_EQ(Read("deck.dat"), expect);
+}
+
+// The line composer's integers are printf's "%*ld" for every length and sign.
+TEST(DeckLineText, IntegersAsPrintfWritesThem)
+{
+    const int64_t values[] = {0,       7,          -7,         9,        10,        99,         100,       -100,
+                              1234567, 99999999,   100000000,  -99999999, 2147483647, -2147483648LL,
+                              std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    for (int64_t v : values)
+        for (int w : {0, 1, 7, 8, 16}) {
+            DeckLine line;
+            line.PutLong(v, w);
+            char ref[40];
+            std::snprintf(ref, sizeof ref, "%*lld", w, static_cast<long long>(v));
+            EXPECT_STREQ(line.text, ref) << v << " width " << w;
+        }
 }
 
 TEST_F(DeckOutput, WriteErrorsAreReportedUntilSeekOrClose)

@@ -633,6 +633,24 @@ TEST_F(AnsAnalysisTest, ConstraintEquationsThreeTermsToALine)
     EXPECT_NE(rev4.find("CE,3,0.0,4,UX  ,4.,5,UY  ,5.\n"), rev4.rfind("CE,3,0.0,4,UX  ,4.,5,UY  ,5.\n")) << rev4;
 }
 
+// A step without a constraint set of its own writes the nodes' permanent constraints alone, in
+// node order, and a master-DOF pass none of them.
+TEST_F(AnsAnalysisTest, PermanentConstraintsWithoutAConstraintSet)
+{
+    Edit<NodeRecord>(DBT_NODE, 9, [](NodeRecord& n) { n.permConstraint[1] = 1; });
+    Edit<NodeRecord>(DBT_NODE, 2, [](NodeRecord& n) {
+        n.permConstraint[0] = 1;
+        n.permConstraint[5] = 1;
+    });
+    state.revision = 5;
+    state.inPrep7 = 1;
+    const std::string text = Cards([] { Ans_WriteConstraintSet(false, 7); });
+    EXPECT_EQ(text, "D,2,UX  ,0.0\nD,2,ROTZ,0.0\nD,9,UY  ,0.0\n");
+    EXPECT_TRUE(Has(Messages(), "Writing nodal permanent constraints with Constraint Set 7.")) << Messages();
+    state.masterDofPass = 1;
+    EXPECT_EQ(Cards([] { Ans_WriteConstraintSet(false, 7); }), "");
+}
+
 TEST_F(AnsAnalysisTest, RigidElementsAsCoupledSets)
 {
     // Two rigid elements on independent node 1; the second adds its nodes to the first one's sets.
