@@ -1,5 +1,6 @@
 // Update Database: clearing the reference counters and counting every reference again, type by type.
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -56,6 +57,41 @@ void ClearLeading(int32_t type, int32_t counters, int32_t from)
         at = id;
         Db_WriteBytes(type, at, record.data(), size);
     }
+}
+
+// Reads a record of a walk and, outside the consistency check, clears its leading counters in the
+// same visit: the nodes and elements are most of a model, and a pass of their own to clear them
+// would read and write the whole model once more. Nothing counts a node or an element before its
+// own walk reaches it, so the counters end as they would after a separate clearing pass.
+template <typename T> bool UpdateRecount_ReadCleared(int32_t type, int32_t id, T* record, int32_t counters)
+{
+    if (Update_Checking()) return Update_Read(type, SET_MAIN, id, record);
+    const int32_t size = Db_RecordSize(type);
+    if (size != static_cast<int32_t>(sizeof *record) || size < counters * 4) {
+        // A layout other than the record's own: clear through the stored bytes, then read.
+        if (size >= counters * 4) {
+            std::vector<uint8_t> bytes(static_cast<size_t>(size));
+            if (Db_ReadBytes(type, id, bytes.data(), size)) {
+                std::memset(bytes.data(), 0, static_cast<size_t>(counters) * 4);
+                Db_WriteBytes(type, id, bytes.data(), size);
+            }
+        }
+        return Update_Read(type, SET_MAIN, id, record);
+    }
+    if (!Update_Read(type, SET_MAIN, id, record)) return false;
+    std::memset(static_cast<void*>(record), 0, static_cast<size_t>(counters) * 4);
+    Db_WriteBytes(type, id, record, size);
+    return true;
+}
+
+// The walks that clear their own records' counters.
+bool UpdateRecount_ClearedInWalk(int32_t type) { return type == DBT_NODE || type == DBT_ELEMENT; }
+
+int32_t UpdateRecount_Counters(int32_t type)
+{
+    for (const UpdateCounted& c : UPDATE_COUNTED)
+        if (c.type == type) return c.counters;
+    return 0;
 }
 
 void EnsureLayer(int32_t layer)
@@ -182,7 +218,8 @@ const UpdateCounted UPDATE_COUNTED[11] = {
 
 void Update_ClearCounters()
 {
-    for (const UpdateCounted& c : UPDATE_COUNTED) ClearLeading(c.type, c.counters, c.firstId);
+    for (const UpdateCounted& c : UPDATE_COUNTED)
+        if (!UpdateRecount_ClearedInWalk(c.type)) ClearLeading(c.type, c.counters, c.firstId);
 
     int32_t layers = 0;
     FOR_EACH(id, DBT_LAYER, SET_MAIN)++ layers;
@@ -309,7 +346,7 @@ void Update_CountNodes()
     FOR_EACH(id, DBT_NODE, SET_MAIN)
     {
         NodeRecord r;
-        if (!Update_Read(DBT_NODE, SET_MAIN, id, &r)) continue;
+        if (!UpdateRecount_ReadCleared(DBT_NODE, id, &r, UpdateRecount_Counters(DBT_NODE))) continue;
         ++n;
         EnsureLayer(r.layer);
         Update_Count(DBT_CSYS, r.defCsys, DBT_NODE, DBT_NODE, SET_MAIN, id);
@@ -400,7 +437,7 @@ void Update_CountElements()
     FOR_EACH(id, DBT_ELEMENT, SET_MAIN)
     {
         ElementRecord r;
-        if (!Update_Read(DBT_ELEMENT, SET_MAIN, id, &r)) continue;
+        if (!UpdateRecount_ReadCleared(DBT_ELEMENT, id, &r, UpdateRecount_Counters(DBT_ELEMENT))) continue;
         ++n;
         EnsureLayer(r.layer);
         uint8_t gap = 0;
