@@ -340,11 +340,69 @@ void Update_CountSolidVolumes()
     Db_Header()->recordCount[DBT_SOLID_VOLUME] = n;
 }
 
+namespace {
+
+// Node IDs below this limit are tallied in a table indexed by ID (a model's IDs are mostly dense);
+// others in a map.
+constexpr int32_t UPDATE_TALLY_DENSE_IDS = 1 << 22;
+
+// The node walk notes which of those IDs exist, so that the element walk after it learns whether a
+// node it names exists without reading that node's page again. Nothing adds or removes a node
+// between the two walks.
+struct UpdateNodesSeen {
+    bool valid = false;
+    std::vector<uint8_t> exists;  // by node ID
+};
+UpdateNodesSeen g_updateNodesSeen;
+
+void UpdateNodesSeen_Note(int32_t id)
+{
+    if (id <= 0 || id >= UPDATE_TALLY_DENSE_IDS) return;
+    std::vector<uint8_t>& e = g_updateNodesSeen.exists;
+    if (static_cast<size_t>(id) >= e.size()) {
+        size_t grown = e.size() < 1024 ? 1024 : e.size() * 2;
+        if (grown <= static_cast<size_t>(id)) grown = static_cast<size_t>(id) + 1;
+        if (grown > static_cast<size_t>(UPDATE_TALLY_DENSE_IDS)) grown = UPDATE_TALLY_DENSE_IDS;
+        e.resize(grown, 0);
+    }
+    e[static_cast<size_t>(id)] = 1;
+}
+
+// The lowest free ID of the nodes and of the elements, learned as their walks pass the IDs in
+// order: the ID statistics after the recount then need not read every full page again to find it.
+// Nothing adds or removes a node or an element between the walks and the statistics.
+struct UpdateFreeId {
+    bool valid = false, gap = false;
+    int32_t next = ID_MIN;  // the lowest ID not yet passed, or the first gap
+};
+UpdateFreeId g_updateFreeNode, g_updateFreeElement;
+
+void UpdateFreeId_Note(UpdateFreeId* f, int32_t id)
+{
+    if (f->gap) return;
+    if (id == f->next) f->next = id + 1;
+    else f->gap = true;
+}
+
+bool UpdateNodesSeen_Exists(int32_t id)
+{
+    if (!g_updateNodesSeen.valid || id <= 0 || id >= UPDATE_TALLY_DENSE_IDS)
+        return Db_RecordExists(DBT_NODE, SET_MAIN, id);
+    const std::vector<uint8_t>& e = g_updateNodesSeen.exists;
+    return static_cast<size_t>(id) < e.size() && e[static_cast<size_t>(id)] != 0;
+}
+
+}  // namespace
+
 void Update_CountNodes()
 {
     int32_t n = 0;
+    g_updateNodesSeen = UpdateNodesSeen{};
+    g_updateFreeNode = UpdateFreeId{};
     FOR_EACH(id, DBT_NODE, SET_MAIN)
     {
+        UpdateNodesSeen_Note(id);
+        UpdateFreeId_Note(&g_updateFreeNode, id);
         NodeRecord r;
         if (!UpdateRecount_ReadCleared(DBT_NODE, id, &r, UpdateRecount_Counters(DBT_NODE))) continue;
         ++n;
@@ -353,6 +411,8 @@ void Update_CountNodes()
         Update_Count(DBT_CSYS, r.outCsys, DBT_NODE, DBT_NODE, SET_MAIN, id);
     }
     Db_Header()->recordCount[DBT_NODE] = n;
+    g_updateNodesSeen.valid = true;
+    g_updateFreeNode.valid = true;
 }
 
 // The elements' node slots are tallied over the whole walk and each node's counter is then changed
@@ -360,10 +420,6 @@ void Update_CountNodes()
 // many elements, and its record is rarely still in the processor cache when the next one names it.
 // A missing node is still reported at the element that names it, as the walk reaches it.
 namespace {
-
-// Node IDs below this limit are tallied in a table indexed by ID (a model's IDs are mostly dense);
-// others in a map.
-constexpr int32_t UPDATE_TALLY_DENSE_IDS = 1 << 22;
 
 // Per node: 0 not yet seen, -1 missing from the model, else the element slots that name it.
 struct UpdateNodeTally {
@@ -384,7 +440,7 @@ bool UpdateTally_Find(UpdateNodeTally* tally, int32_t nodeId, int32_t** count)
             d.resize(grown, 0);
         }
         int32_t& slot = d[static_cast<size_t>(nodeId)];
-        if (slot == 0) slot = Db_RecordExists(DBT_NODE, SET_MAIN, nodeId) ? 0 : -1;
+        if (slot == 0) slot = UpdateNodesSeen_Exists(nodeId) ? 0 : -1;
         *count = &slot;
         return slot >= 0;
     }
@@ -432,10 +488,12 @@ void Update_CountElements()
     int32_t n = 0;
     ModelHeader* h = Db_Header();
     UpdateNodeTally tally;
-    int32_t lastProperty = 0, lastPropertyType = 0;
+    int32_t lastProperty = 0, lastPropertyType = 0, propertyUses = 0;
     bool lastPropertyFound = false;
+    g_updateFreeElement = UpdateFreeId{};
     FOR_EACH(id, DBT_ELEMENT, SET_MAIN)
     {
+        UpdateFreeId_Note(&g_updateFreeElement, id);
         ElementRecord r;
         if (!UpdateRecount_ReadCleared(DBT_ELEMENT, id, &r, UpdateRecount_Counters(DBT_ELEMENT))) continue;
         ++n;
@@ -462,15 +520,21 @@ void Update_CountElements()
             Update_Count(DBT_CONTACT_SEGMENT, r.slaveSegment, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
         }
         if (r.elemType != ELEM_PLOT_ONLY && r.elemType != ELEM_RIGID && r.elemType != ELEM_PLOT_PLANAR) {
-            Update_Require(DBT_PROPERTY, r.property, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
             // Elements come in runs of one property: its type is read once a run (the walk changes
-            // only the properties' counters).
+            // only the properties' counters), and its counter is raised once a run by the run's
+            // length. A missing property is reported at each element that names it, as it is met.
             if (r.property != 0 && r.property != lastProperty) {
+                if (propertyUses > 0)
+                    Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, lastProperty, 0, 1, DBT_ELEMENT, propertyUses);
+                propertyUses = 0;
                 PropertyRecord p;
                 lastProperty = r.property;
                 lastPropertyFound = Update_Read(DBT_PROPERTY, SET_MAIN, r.property, &p);
                 lastPropertyType = p.propType;
             }
+            if (r.property == 0 || !lastPropertyFound)
+                Model_ReportDanglingRef(DBT_PROPERTY, r.property, DBT_ELEMENT, SET_MAIN, id);
+            else ++propertyUses;
             if (r.property != 0 && lastPropertyFound &&
                 !Elem_TypesCompatible(lastPropertyType, r.elemType, false, true)) {
                 Msg_Print(MSGF_ERROR, MSG_TYPES_DISAGREE, static_cast<long>(id));
@@ -488,7 +552,10 @@ void Update_CountElements()
                 if (r.offsetA[k] != 0.0 || r.offsetB[k] != 0.0) h->elementOffsetMark = 1;
         }
     }
+    if (propertyUses > 0) Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, lastProperty, 0, 1, DBT_ELEMENT, propertyUses);
     UpdateTally_Apply(tally);
+    g_updateNodesSeen = UpdateNodesSeen{};
+    g_updateFreeElement.valid = true;
     h->recordCount[DBT_ELEMENT] = n;
 }
 
@@ -704,8 +771,12 @@ void Update_RecomputeIdStatistics()
         const int32_t from = t == DBT_CSYS ? CSYS_FIRST_USER : ID_MIN;
         h->highestId[t] = Db_NextId(0, t, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
         h->lowestId[t] = Db_NextId(0, t, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1);
-        h->nextFreeId[t] = Db_NextId(1, t, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1);
+        UpdateFreeId* learned = t == DBT_NODE ? &g_updateFreeNode : t == DBT_ELEMENT ? &g_updateFreeElement : nullptr;
+        if (learned && learned->valid && learned->next <= ID_MAX) h->nextFreeId[t] = learned->next;
+        else h->nextFreeId[t] = Db_NextId(1, t, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1);
     }
+    g_updateFreeNode = UpdateFreeId{};
+    g_updateFreeElement = UpdateFreeId{};
 }
 
 void Update_FinishOutput()

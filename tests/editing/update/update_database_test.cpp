@@ -398,6 +398,48 @@ TEST_F(UpdateTest, NodeCountersAreExactAcrossTheWholeIdRange)
     EXPECT_EQ(ReadCounters(), want);
 }
 
+// Elements in runs of one property and in alternation, and node and element IDs with and without
+// gaps: every counter comes out as the stores made it, and the ID statistics are what a search of
+// the model finds (the first free ID after the last one, or the first gap).
+TEST_F(UpdateTest, PropertyRunsAndIdGapsAreCountedExactly)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> nodes;                            // beside nodes 1 to 5
+        std::vector<std::pair<int32_t, int32_t>> elements;  // bars beside elements 1 to 3: ID, property
+    } cases[] = {
+        {"one long run, no gaps", {6, 7, 8, 9}, {{4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}}},
+        {"alternating properties", {6, 7, 8, 9}, {{4, 2}, {5, 4}, {6, 2}, {7, 4}, {8, 4}, {9, 2}}},
+        {"runs with gaps among the nodes and the elements", {6, 8, 9, 12}, {{4, 4}, {6, 4}, {7, 2}, {8, 2}, {11, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Close();
+        Open();
+        BuildModel();
+        Property(4, ELEM_BAR, 1);
+        for (int32_t n : c.nodes) Node(n, n);
+        for (size_t k = 0; k < c.elements.size(); ++k) {
+            const int32_t a = c.nodes[k % c.nodes.size()], b = c.nodes[(k + 1) % c.nodes.size()];
+            ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, c.elements[k].second, {a, b});
+            bar.orient[2] = 1;
+            StoreElement(c.elements[k].first, bar);
+        }
+        const Counters want = ReadCounters();
+        ScrambleCounters();
+        ModelHeader* h = Db_Header();
+        for (int32_t t : {DBT_NODE, DBT_ELEMENT}) h->nextFreeId[t] = h->highestId[t] = h->lowestId[t] = 77;
+        const int32_t first = Msg_LineCount() + 1;
+        ASSERT_TRUE(Model_UpdateDatabase(false)) << Joined(LinesFrom(first));
+        EXPECT_EQ(ReadCounters(), want);
+        for (int32_t t : {DBT_NODE, DBT_ELEMENT}) {
+            EXPECT_EQ(h->nextFreeId[t], Db_NextId(1, t, DB_SEEK_AT_OR_AFTER, 1, 1, 1)) << t;
+            EXPECT_EQ(h->lowestId[t], 1) << t;
+            EXPECT_EQ(h->highestId[t], Db_NextId(0, t, DB_SEEK_AT_OR_BEFORE, 1, ID_MAX, 1)) << t;
+        }
+    }
+}
+
 // Each defect on top of the clean model: the lines it prints and whether the update stays clean.
 TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
 {
@@ -457,6 +499,19 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
          {"Point 0 Does Not Exist. Referenced by Curve 5."},
          false},
         {"circle with five points", [] { Curve(6, CURVE_CIRCLE, 1, 2, 3, 4, 1); }, {}, true},
+        {"elements of a deleted property between runs of one that exists",
+         [] {
+             Property(9, ELEM_BAR, 1);
+             const int32_t properties[] = {2, 9, 9, 2};
+             for (int32_t k = 0; k < 4; ++k) {
+                 ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, properties[k], {1, 2});
+                 bar.orient[2] = 1;
+                 StoreElement(7 + k, bar);
+             }
+             Del(DBT_PROPERTY, 1, 9);
+         },
+         {"Property 9 Does Not Exist. Referenced by Element 8.", "Property 9 Does Not Exist. Referenced by Element 9."},
+         false},
         {"bar with orientation vector (0, 0, 1)",
          [] {
              ElementRecord bar = Element(ELEM_BAR, TOPO_LINE2, 2, {1, 2});
