@@ -8,6 +8,7 @@
 
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
+#include "core/db/db_unchanged_write.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
 #include "core/msg/msg_common.h"
@@ -54,8 +55,7 @@ void ClearLeading(int32_t type, int32_t counters, int32_t from)
         int32_t at = id;
         if (!Db_ReadBytes(type, at, record.data(), size)) continue;
         std::memset(record.data(), 0, static_cast<size_t>(counters) * 4);
-        at = id;
-        Db_WriteBytes(type, at, record.data(), size);
+        Db_WriteBytesUnlessSame(type, SET_MAIN, id, record.data(), size);
     }
 }
 
@@ -73,14 +73,14 @@ template <typename T> bool UpdateRecount_ReadCleared(int32_t type, int32_t id, T
             std::vector<uint8_t> bytes(static_cast<size_t>(size));
             if (Db_ReadBytes(type, id, bytes.data(), size)) {
                 std::memset(bytes.data(), 0, static_cast<size_t>(counters) * 4);
-                Db_WriteBytes(type, id, bytes.data(), size);
+                Db_WriteBytesUnlessSame(type, SET_MAIN, id, bytes.data(), size);
             }
         }
         return Update_Read(type, SET_MAIN, id, record);
     }
     if (!Update_Read(type, SET_MAIN, id, record)) return false;
     std::memset(static_cast<void*>(record), 0, static_cast<size_t>(counters) * 4);
-    Db_WriteBytes(type, id, record, size);
+    Db_WriteBytesUnlessSame(type, SET_MAIN, id, record, size);
     return true;
 }
 
