@@ -470,12 +470,14 @@ void UpdateTally_NodeSlot(UpdateNodeTally* tally, int32_t nodeId, int32_t elemId
     Model_ReportDanglingRef(DBT_NODE, nodeId, DBT_ELEMENT, SET_MAIN, elemId);
 }
 
-// Each tallied node's counter changes once, in ID order.
+// Each tallied node's counter changes once, in ID order: the table's IDs (in order already), then
+// those of the map, which are all above the table's end (a node ID below 1 never exists).
 void UpdateTally_Apply(const UpdateNodeTally& tally)
 {
-    std::vector<std::pair<int32_t, int32_t>> counts(tally.uses.begin(), tally.uses.end());
     for (size_t id = 1; id < tally.dense.size(); ++id)
-        if (tally.dense[id] > 0) counts.emplace_back(static_cast<int32_t>(id), tally.dense[id]);
+        if (tally.dense[id] > 0)
+            Db_AdjustRefCounts(DBT_NODE, SET_MAIN, static_cast<int32_t>(id), 0, 1, DBT_ELEMENT, tally.dense[id]);
+    std::vector<std::pair<int32_t, int32_t>> counts(tally.uses.begin(), tally.uses.end());
     std::sort(counts.begin(), counts.end());
     for (const auto& [nodeId, uses] : counts)
         if (uses > 0) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, nodeId, 0, 1, DBT_ELEMENT, uses);
