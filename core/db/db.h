@@ -3,6 +3,7 @@
 // Owns the current model's storage, directory, page cache, direct page indexes and change log.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/model_header.h"
 #include "core/record_address.h"
@@ -120,6 +121,22 @@ inline bool Db_SlotInUse(const uint16_t* useBits, int32_t slot)
     return (useBits[slot >> 4] & (0x8000u >> (slot & 15))) != 0;
 }
 
+// ---- records of a set in ID order, a batch at a time ----
+// Db_ReadBatch copies the next records from the cursor on (each record's bytes as Db_Read gives
+// them, one after the other at the type's record size) and their IDs, at most max; it returns how
+// many, 0 when none is left, -1 when a page cannot be read. The database may be used and changed
+// between batches: each batch goes on from the ID after the last one handed out.
+struct DbBatchCursor {
+    int32_t type;
+    int32_t set;
+    int32_t nextId;     // the lowest ID not handed out yet
+    int32_t pageNode;   // the page node last read, -1 for none
+    int32_t pageFirst;  // its first ID, to tell whether it is still that page
+    bool done;
+};
+void Db_StartBatch(DbBatchCursor* cursor, int32_t type, int32_t set, int32_t fromId);
+int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t max);
+
 // ---- reference counters, tracking, change log ----
 // Adds delta to the counter that the referring kind raises in each record fromId, fromId + step, ...
 // toId (stops at the first missing record). Returns whether the record fromId exists, as
@@ -149,3 +166,34 @@ bool Db_Compact();
 int32_t Db_Audit();
 
 #include "core/db/db_typed.h"  // Db_Read, Db_Write, Db_Ids: the typed forms of the record calls
+
+// The records of R's type in a set in ID order, read a batch at a time (Db_ReadBatch), for a pass
+// over a whole set that may use the database between records:
+//   for (DbBatchWalk<ElementRecord> walk; walk.Next();) { walk.Id() ... walk.Record() ... }
+// A record changed after its batch was read is seen as it was when read; Record() is the walk's
+// own copy, which the caller may change.
+template <DbRecord R> class DbBatchWalk {
+  public:
+    explicit DbBatchWalk(int32_t set = SET_MAIN, int32_t batch = 256) : records_(batch > 0 ? batch : 1), ids_(records_.size())
+    {
+        Db_StartBatch(&cursor_, R::DB_TYPE, set, ID_MIN);
+    }
+    // Moves to the next record; false when none is left or a page cannot be read.
+    bool Next()
+    {
+        if (++at_ >= count_) {
+            count_ = Db_ReadBatch(&cursor_, ids_.data(), records_.data(), (int32_t)records_.size());
+            at_ = 0;
+            if (count_ <= 0) return false;
+        }
+        return true;
+    }
+    int32_t Id() const { return ids_[(size_t)at_]; }
+    R& Record() { return records_[(size_t)at_]; }
+
+  private:
+    DbBatchCursor cursor_;
+    std::vector<R> records_;
+    std::vector<int32_t> ids_;
+    int32_t count_ = 0, at_ = 0;
+};

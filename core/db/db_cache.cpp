@@ -166,14 +166,21 @@ constexpr int32_t DB_READ_AHEAD_PAGES = 8;
 constexpr int32_t DB_READ_AHEAD_MIN_BLOCKS = 1024;
 int32_t g_dbNextSequentialPage = -1;  // the page behind the last pages read
 
+// With the blocks in one arena, the read-ahead reads into spare pages at the arena's end and then
+// trades them for the blocks it takes: no copy, and a failed read leaves every block as it was.
+uint8_t* g_dbReadAheadSpare[DB_READ_AHEAD_PAGES];
+bool g_dbReadAheadSpares = false;
+
 // Reads count pages from first (all out of the cache, count 2 or more) and gives each a block; the
 // first page's block in *block. False when the read fails, before any block is given up.
 bool DbCache_ReadAhead(int32_t first, int32_t count, int32_t* block)
 {
     static uint8_t buffer[DB_READ_AHEAD_PAGES * DB_PAGE_SIZE];
+    uint8_t* pieces[DB_READ_AHEAD_PAGES];
+    for (int32_t i = 0; i < count; i++)
+        pieces[i] = g_dbReadAheadSpares ? g_dbReadAheadSpare[i] : buffer + (size_t)i * DB_PAGE_SIZE;
     size_t got = 0;
-    if (Cfb_ReadStream(g_db.data, (uint64_t)first * DB_PAGE_SIZE, buffer, (size_t)count * DB_PAGE_SIZE, &got) !=
-        CFB_OK)
+    if (Cfb_ReadStreamPieces(g_db.data, (uint64_t)first * DB_PAGE_SIZE, pieces, DB_PAGE_SIZE, count, &got) != CFB_OK)
         return false;
     for (int32_t i = 0; i < count; i++) {
         const int32_t b = Db_EvictCacheBlock();
@@ -184,8 +191,13 @@ bool DbCache_ReadAhead(int32_t first, int32_t count, int32_t* block)
         DbCacheBlock& blk = g_db.blocks[b];
         const size_t at = (size_t)i * DB_PAGE_SIZE;
         const size_t have = got > at ? std::min(got - at, (size_t)DB_PAGE_SIZE) : 0;
+        if (g_dbReadAheadSpares) {
+            g_dbReadAheadSpare[i] = blk.mem;
+            blk.mem = pieces[i];
+        } else if (have > 0) {
+            memcpy(blk.mem, pieces[i], have);
+        }
         // A read that reaches the end of the stream early leaves the rest zero.
-        if (have > 0) memcpy(blk.mem, buffer + at, have);
         if (have < (size_t)DB_PAGE_SIZE) memset(blk.mem + have, 0, DB_PAGE_SIZE - have);
         blk.dirty = 0;
         blk.firstPage = first + i;
@@ -276,6 +288,7 @@ bool Db_FlushCache()
 namespace {
 void FreeBlocks()
 {
+    g_dbReadAheadSpares = false;  // the spares live in the arena
     if (g_db.arena) {
         munmap(g_db.arena, g_db.arenaBytes);
         g_db.arena = nullptr;
@@ -289,12 +302,20 @@ void FreeBlocks()
 
 void ReserveArena()
 {
-    size_t bytes = (size_t)g_db.maxBlocks * (size_t)g_db.bytesPerBlock;
+    const size_t blockBytes = (size_t)g_db.maxBlocks * (size_t)g_db.bytesPerBlock;
+    // Behind the blocks, the read-ahead's spare pages (only blocks of one page trade with them).
+    const bool spares = g_db.pagesPerBlock == 1;
+    const size_t bytes = blockBytes + (spares ? (size_t)DB_READ_AHEAD_PAGES * DB_PAGE_SIZE : 0);
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) return;       // blocks are then allocated one by one
     madvise(p, bytes, MADV_HUGEPAGE);  // fewer first-touch faults as the cache fills; a hint only
     g_db.arena = (uint8_t*)p;
     g_db.arenaBytes = bytes;
+    if (spares) {
+        for (int32_t i = 0; i < DB_READ_AHEAD_PAGES; i++)
+            g_dbReadAheadSpare[i] = g_db.arena + blockBytes + (size_t)i * DB_PAGE_SIZE;
+        g_dbReadAheadSpares = true;
+    }
 }
 }  // namespace
 

@@ -535,10 +535,10 @@ void Abq_WriteElements()
     char previousName[ABQ_ELEMENT_NAME_SIZE] = "";
     int32_t previousProperty = -1;
     bool inMpc = false;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        ElementRecord e;
-        int32_t at = id;
-        if (!Db_Read(at, &e)) continue;
+    // A batch of elements at a time: one page lookup a batch instead of one a record.
+    for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
+        const int32_t id = walk.Id();
+        ElementRecord& e = walk.Record();
         char name[ABQ_ELEMENT_NAME_SIZE];
         int32_t count = 0;
         const bool rigidBody = anyRigidBody && IdList_Contains(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS, id) &&

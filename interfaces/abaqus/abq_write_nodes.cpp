@@ -70,10 +70,10 @@ void Abq_WriteNodes()
     Db_DeleteSet(DBT_ID_BITS, ABQ_USED_CSYS_SET);
     int32_t written = 0;
     int32_t previousCsys = -1;
-    for (int32_t id : Db_Ids(DBT_NODE)) {
-        NodeRecord n;
-        int32_t at = id;
-        if (!Db_Read(at, &n)) continue;
+    // A batch of nodes at a time: one page lookup a batch instead of one a record.
+    for (DbBatchWalk<NodeRecord> walk; walk.Next();) {
+        const int32_t id = walk.Id();
+        const NodeRecord& n = walk.Record();
         if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
             // A coordinate that is not a number cannot be written; the deck would be wrong.
             Msg_Print(MSGF_ERROR, MSG_NODE_NOT_A_NUMBER, static_cast<long>(id));

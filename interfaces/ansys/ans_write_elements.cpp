@@ -390,9 +390,11 @@ void Ans_WriteElements()
     s->currentElementType = -1;
     s->currentType = 0;
     int32_t count = 0;
-    ElementRecord e;
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-        if (Ans_IsRigidContactElement(id) || !Ans_ReadElement(id, &e)) continue;
+    // A batch of elements at a time: one page lookup a batch instead of one a record.
+    for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
+        const int32_t id = walk.Id();
+        ElementRecord& e = walk.Record();
+        if (Ans_IsRigidContactElement(id)) continue;
         int32_t kind = e.elemType & 0xff;
         if (s->heatTransfer && !Ans_IsElementTypeWritable(kind)) continue;
         if (kind == ELEM_RIGID || kind == ELEM_CONTACT_PAIR) continue;  // written by their own writers

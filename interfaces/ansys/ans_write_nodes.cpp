@@ -23,11 +23,6 @@ namespace {
 
 bool OutOfRange(int32_t csys) { return (csys >= 3 && csys <= 10) || csys > AnsysActiveWriter->maxCsysId; }
 
-int32_t NextNode(int32_t id, bool first)
-{
-    return Db_NextId(0, DBT_NODE, first ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN, id, 1);
-}
-
 // The node's output system after the pre-pass's override.
 int32_t OutputCsys(int32_t nodeId, const NodeRecord& n)
 {
@@ -82,10 +77,10 @@ void Ans_WriteNodes()
     int32_t previous = -1;
     Ans_ClearNodeMarks(true);
     std::vector<std::pair<int32_t, int32_t>> outputs;  // (node, output system) of the rotation walk
-    NodeRecord n;
-    for (int32_t id = NextNode(ID_MIN, true); !Id_IsNone(id); id = NextNode(id, false)) {
-        int32_t at = id;
-        if (!Db_Read(at, &n)) continue;
+    // A batch of nodes at a time: one page lookup a batch instead of one a record.
+    for (DbBatchWalk<NodeRecord> walk; walk.Next();) {
+        const int32_t id = walk.Id();
+        const NodeRecord& n = walk.Record();
         if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
             // A node without a position cannot be written; its elements are left out as well.
             Msg_Print(MSGF_ERROR, ANS_MSG_BAD_COORDINATE, Shell_EntityTypeName(DBT_NODE), static_cast<long>(id));

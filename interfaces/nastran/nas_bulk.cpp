@@ -163,10 +163,10 @@ void Nas_WriteGrids()
     Nas_SetFieldMode(NAS_CLASS_NODE);
     const int32_t w = s->fieldWidth;
     int32_t count = 0;
-    for (int32_t id : Db_Ids(DBT_NODE)) {
-        NodeRecord n;
-        int32_t key = id;
-        if (!Db_Read(key, &n)) continue;
+    // A batch of nodes at a time: one page lookup a batch instead of one a record.
+    for (DbBatchWalk<NodeRecord> walk; walk.Next();) {
+        const int32_t id = walk.Id();
+        const NodeRecord& n = walk.Record();
         ++count;
         if (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA) {
             Nas_Printf("%-8s%*ld\n", Nas_CardName(n.nodeKind == NODE_KIND_SCALAR ? "SPOINT" : "EPOINT"), w,

@@ -886,12 +886,10 @@ void Nas_WriteElements()
     int32_t visited = 0;
     const ModelHeader* h = Db_Header();
     if (!h || h->highestId[DBT_ELEMENT] >= h->lowestId[DBT_ELEMENT]) {
-        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
-            ElementRecord e;
-            int32_t key = id;
-            if (!Db_Read(key, &e)) continue;
+        // A batch of elements at a time: one page lookup a batch instead of one a record.
+        for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
             ++visited;
-            WriteNasElement(e, id);
+            WriteNasElement(walk.Record(), walk.Id());
         }
     }
     if (g_pass.offsetsDropped) Msg_Print(MSGF_ERROR, NAS_MSG_OFFSETS_SKIPPED, static_cast<long>(g_pass.offsetsDropped));

@@ -202,6 +202,23 @@ int32_t Cfb_ReadStream(CfbStream* stream, uint64_t offset, void* buf, size_t len
     return rc;
 }
 
+int32_t Cfb_ReadStreamPieces(CfbStream* stream, uint64_t offset, uint8_t* const* pieces, size_t pieceBytes,
+                             int32_t count, size_t* got)
+{
+    if (got) *got = 0;
+    CfbFile* f = CfbApi_StreamFile(stream);
+    if (!f || count < 0 || (count > 0 && (!pieces || pieceBytes == 0))) return CFB_E_INVALID;
+    for (int32_t i = 0; i < count; i++)
+        if (!pieces[i]) return CFB_E_INVALID;
+    const size_t len = (size_t)count * pieceBytes;
+    uint64_t size = f->entries[stream->entry].size;
+    if (offset >= size || len == 0) return CFB_OK;
+    size_t n = size_t(std::min<uint64_t>(len, size - offset));
+    int32_t rc = CfbData_ReadPieces(f, stream->entry, offset, pieces, pieceBytes, n);
+    if (rc == CFB_OK && got) *got = n;
+    return rc;
+}
+
 int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, size_t len)
 {
     CfbFile* f = CfbApi_StreamFile(stream);

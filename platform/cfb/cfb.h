@@ -92,6 +92,10 @@ int32_t Cfb_CreateStream(CfbStorage* parent, const char* name, CfbStream** out);
 int32_t Cfb_OpenStream(CfbStorage* parent, const char* name, CfbStream** out);
 int32_t Cfb_CloseStream(CfbStream* stream);
 int32_t Cfb_ReadStream(CfbStream* stream, uint64_t offset, void* buf, size_t len, size_t* got);
+// The same read into count separate buffers of pieceBytes each, filled one after the other (one
+// system call for each piece of the file the bytes lie in, however many buffers it fills).
+int32_t Cfb_ReadStreamPieces(CfbStream* stream, uint64_t offset, uint8_t* const* pieces, size_t pieceBytes,
+                             int32_t count, size_t* got);
 int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, size_t len);
 int32_t Cfb_SetStreamSize(CfbStream* stream, uint64_t size);
 int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size);

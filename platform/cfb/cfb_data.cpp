@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/uio.h>
 
 uint64_t CfbData_MaxStream(const CfbFile* f)
 {
@@ -54,6 +55,41 @@ static int32_t CfbData_ChainRead(CfbFile* f, const std::vector<uint32_t>& chain,
     return CFB_OK;
 }
 
+// Reads len bytes from off into the pieces, pieceBytes each, one vectored read per run of the file.
+static int32_t CfbData_ChainReadPieces(CfbFile* f, const std::vector<uint32_t>& chain, bool mini, uint64_t off,
+                                       uint8_t* const* pieces, size_t pieceBytes, size_t len)
+{
+    constexpr int CFB_DATA_MAX_IOV = 64;
+    struct iovec iov[CFB_DATA_MAX_IOV];
+    size_t piece = 0, within = 0;  // where the next byte goes
+    while (len > 0) {
+        uint64_t run = 0;
+        uint64_t at = CfbData_Run(f, chain, mini, off, len, &run);
+        int cnt = 0;
+        size_t covered = 0;
+        size_t p = piece, w = within;
+        while (covered < run && cnt < CFB_DATA_MAX_IOV) {
+            const size_t take = std::min<size_t>(pieceBytes - w, size_t(run) - covered);
+            iov[cnt].iov_base = pieces[p] + w;
+            iov[cnt].iov_len = take;
+            cnt++;
+            covered += take;
+            w += take;
+            if (w == pieceBytes) {
+                p++;
+                w = 0;
+            }
+        }
+        int32_t rc = CfbIo_ReadVector(f, at, iov, cnt, covered);
+        if (rc != CFB_OK) return rc;
+        piece = p;
+        within = w;
+        off += covered;
+        len -= covered;
+    }
+    return CFB_OK;
+}
+
 static int32_t CfbData_ChainWrite(CfbFile* f, const std::vector<uint32_t>& chain, bool mini, uint64_t off,
                                   const void* buf, size_t len)
 {
@@ -91,6 +127,13 @@ int32_t CfbData_Read(CfbFile* f, uint32_t entry, uint64_t off, void* buf, size_t
 {
     const CfbEntry& e = f->entries[entry];
     return CfbData_ChainRead(f, e.chain, e.mini, off, buf, len);
+}
+
+int32_t CfbData_ReadPieces(CfbFile* f, uint32_t entry, uint64_t off, uint8_t* const* pieces, size_t pieceBytes,
+                           size_t len)
+{
+    const CfbEntry& e = f->entries[entry];
+    return CfbData_ChainReadPieces(f, e.chain, e.mini, off, pieces, pieceBytes, len);
 }
 
 // Sets the length; bytes from the old end up to zeroEnd are zeroed (the caller writes the rest).

@@ -4,6 +4,7 @@
 #include "platform/cfb/cfb.h"
 
 #include <string>
+#include <sys/uio.h>
 #include <vector>
 
 // Special sector numbers of the allocation tables.
@@ -84,6 +85,8 @@ struct CfbStream {
 
 // I/O through the test hook (cfb_io.cpp). Offsets are file offsets. Reads past the end give zeros.
 int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len);
+// The same read into the iovcnt buffers of iov (filled in order, len bytes in all).
+int32_t CfbIo_ReadVector(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt, size_t len);
 int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len);
 int32_t CfbIo_Resize(CfbFile* f, uint64_t size);
 int32_t CfbIo_OsError(int err);  // maps errno to a result code and remembers it
@@ -100,6 +103,8 @@ size_t CfbAlloc_SectorsFor(const CfbFile* f, uint64_t bytes, bool mini);
 
 // Stream contents (cfb_data.cpp).
 int32_t CfbData_Read(CfbFile* f, uint32_t entry, uint64_t off, void* buf, size_t len);
+int32_t CfbData_ReadPieces(CfbFile* f, uint32_t entry, uint64_t off, uint8_t* const* pieces, size_t pieceBytes,
+                           size_t len);
 int32_t CfbData_Write(CfbFile* f, uint32_t entry, uint64_t off, const void* buf, size_t len);
 int32_t CfbData_Resize(CfbFile* f, uint32_t entry, uint64_t size);  // new bytes read as zero
 uint64_t CfbData_MaxStream(const CfbFile* f);

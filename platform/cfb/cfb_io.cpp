@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/uio.h>
 #include <unistd.h>
 
 static struct {
@@ -72,6 +73,46 @@ int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len)
         p += n;
         off += uint64_t(n);
         len -= size_t(n);
+    }
+    return CFB_OK;
+}
+
+int32_t CfbIo_ReadVector(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt, size_t len)
+{
+    if (len == 0) return CFB_OK;
+    if (!CfbIo_Allowed(f, CFB_IO_READ, off, len)) return CFB_E_IO;
+    int first = 0;
+    while (first < iovcnt && len > 0) {
+        size_t n = 0;
+        if (f->fd < 0) {
+            const size_t want = iov[first].iov_len;
+            const size_t have = off < f->memSize ? size_t(std::min<uint64_t>(want, f->memSize - off)) : 0;
+            if (have) memcpy(iov[first].iov_base, f->mem + off, have);
+            if (have < want) memset(static_cast<uint8_t*>(iov[first].iov_base) + have, 0, want - have);
+            n = want;
+        } else {
+            ssize_t r = preadv(f->fd, iov + first, iovcnt - first, off_t(off));
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return CfbIo_OsError(errno);
+            }
+            if (r == 0) {  // past the end of the file: bytes never written read as zero
+                for (int i = first; i < iovcnt; i++) memset(iov[i].iov_base, 0, iov[i].iov_len);
+                return CFB_OK;
+            }
+            n = size_t(r);
+        }
+        off += uint64_t(n);
+        len -= std::min(len, n);
+        // Step past the buffers filled; a buffer filled in part goes on where the read stopped.
+        while (first < iovcnt && n >= iov[first].iov_len) {
+            n -= iov[first].iov_len;
+            first++;
+        }
+        if (first < iovcnt && n > 0) {
+            iov[first].iov_base = static_cast<uint8_t*>(iov[first].iov_base) + n;
+            iov[first].iov_len -= n;
+        }
     }
     return CFB_OK;
 }

@@ -1,7 +1,9 @@
 // The record interface: reads, writes, deletes, searches, statistics, counters and the change log.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <tuple>
 
 #include "db_fixture.h"
@@ -474,5 +476,79 @@ TEST_F(DbTest, PageWalkFromAnIdStartsAtThePageThatCoversIt)
         std::vector<int32_t> seen;
         EXPECT_TRUE(Db_VisitPagesFrom(DBT_NODE, SET_MAIN, c.from, visit, &seen));
         EXPECT_EQ(seen, c.seen) << "from " << c.from;
+    }
+}
+
+// A batch walk hands out every record of the set once, in ID order, with the bytes a read gives,
+// whatever the batch size and whatever changes the database between batches: records deleted
+// behind the walk (freeing the page it read last), records added behind and ahead of it, the
+// pages compacted and renumbered.
+TEST_F(DbTest, BatchWalkGivesEachRecordOnceInIdOrderThroughChangesBetweenBatches)
+{
+    enum Change { NONE, DELETE_BEHIND, ADD_AROUND, COMPACT };
+    const struct {
+        int32_t batch;
+        Change change;
+    } cases[] = {{1, NONE}, {7, NONE}, {10000, NONE}, {5, DELETE_BEHIND}, {64, DELETE_BEHIND},
+                 {3, ADD_AROUND}, {100, ADD_AROUND}, {9, COMPACT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "batch " << c.batch << " change " << c.change);
+        Create(64);
+        Db_SetTracking(true, false);
+        std::map<int32_t, std::vector<uint8_t>> model;  // what the set holds now
+        for (int32_t id = 1; id <= 3000; id++) {
+            if (id % 5 == 0 || (id > 900 && id < 1700)) continue;  // gaps, and pages with no records
+            model[id] = Pattern(DBT_NODE, SET_MAIN, id);
+            ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, id, model[id].data()));
+        }
+        model[ID_MAX] = Pattern(DBT_NODE, SET_MAIN, ID_MAX);
+        ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, ID_MAX, model[ID_MAX].data()));
+        const size_t rs = (size_t)Db_RecordSize(DBT_NODE);
+        std::vector<uint8_t> records(rs * (size_t)c.batch);
+        std::vector<int32_t> ids((size_t)c.batch);
+        std::set<int32_t> addedBehind;
+        std::vector<int32_t> seen;
+        DbBatchCursor cursor;
+        Db_StartBatch(&cursor, DBT_NODE, SET_MAIN, ID_MIN);
+        int32_t got;
+        while ((got = Db_ReadBatch(&cursor, ids.data(), records.data(), c.batch)) > 0) {
+            ASSERT_LE(got, c.batch);
+            for (int32_t k = 0; k < got; k++) {
+                ASSERT_TRUE(model.count(ids[k])) << ids[k];
+                ASSERT_EQ(0, memcmp(records.data() + (size_t)k * rs, model[ids[k]].data(), rs)) << ids[k];
+                ASSERT_TRUE(seen.empty() || ids[k] > seen.back()) << ids[k];
+                seen.push_back(ids[k]);
+            }
+            const int32_t last = seen.back();
+            if (last == ID_MAX) continue;
+            if (c.change == DELETE_BEHIND)
+                for (int32_t k = 0; k < got; k++) {
+                    ASSERT_TRUE(Delete(DBT_NODE, SET_MAIN, ids[k]));
+                    model.erase(ids[k]);
+                }
+            if (c.change == ADD_AROUND && last > 3 && last < 4000) {
+                for (int32_t id : {last - 2, last + 1, last + 200}) {
+                    if (model.count(id)) continue;
+                    model[id] = Pattern(DBT_NODE, SET_MAIN, id, 1);
+                    ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, id, model[id].data()));
+                    if (id < last) addedBehind.insert(id);
+                }
+            }
+            if (c.change == COMPACT && seen.size() % 4 == 0) {
+                ASSERT_TRUE(Delete(DBT_NODE, SET_MAIN, last));
+                model.erase(last);
+                ASSERT_TRUE(Db_Compact());
+            }
+        }
+        EXPECT_EQ(got, 0);
+        EXPECT_EQ(Db_ReadBatch(&cursor, ids.data(), records.data(), c.batch), 0);  // stays at the end
+        // Every record the set holds now was handed out, except those added behind the walk.
+        for (const auto& [id, bytes] : model)
+            if (!addedBehind.count(id)) EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), id)) << id;
+        EXPECT_EQ(Db_Audit(), 0);
+        ModelDirect_Reset();  // a new model for the next case, as the fixture makes one
+        Cfb_Reset();
+        Db_RegisterAllRecordSizes();
+        std::remove(path.c_str());
     }
 }

@@ -444,6 +444,40 @@ TEST_F(DbTest, FailedReadMakesTheRecordMissing)
     EXPECT_EQ(got, rec);
 }
 
+// A walk larger than the cache reads pages ahead in runs; a run whose read fails gives up no
+// cached page, so a change still in the cache and every record on disk read back as written.
+TEST_F(DbTest, FailedReadAheadLeavesTheCachedPagesAsTheyWere)
+{
+    Create(1024);
+    Db_SetTracking(true, false);
+    constexpr int32_t RECORDS = 3000;  // one page each, three times the cache
+    auto rec = [](int32_t id, uint8_t salt) { return std::vector<uint8_t>(3840, (uint8_t)(id * 7 + salt)); };
+    for (int32_t id = 1; id <= RECORDS; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, rec(id, 0).data()));
+    ASSERT_TRUE(Db_FlushCache());
+    Db_ResetCache();
+    std::vector<uint8_t> got;
+    for (int32_t id = 1; id <= 1500; id++) {
+        ASSERT_TRUE(Read(DBT_BOUNDARY, 1, id, &got));
+        ASSERT_EQ(got, rec(id, 0)) << id;
+    }
+    ASSERT_TRUE(Write(DBT_BOUNDARY, 1, 1490, rec(1490, 1).data()));  // dirty in the cache
+    // The walk goes on into pages already read ahead, then fails on the next run's read.
+    Cfb_SetIoHook(FailReads);
+    testing::internal::CaptureStdout();
+    int32_t failedAt = 0;
+    for (int32_t id = 1501; id <= 1520 && failedAt == 0; id++)
+        if (!Read(DBT_BOUNDARY, 1, id, &got)) failedAt = id;
+    const std::string out = testing::internal::GetCapturedStdout();
+    Cfb_SetIoHook(nullptr);
+    EXPECT_GT(failedAt, 1502) << "the run read ahead with the last page is in the cache";
+    EXPECT_NE(out.find("Unable to Read From Database"), std::string::npos) << out;
+    for (int32_t id = RECORDS; id >= 1; id--) {
+        ASSERT_TRUE(Read(DBT_BOUNDARY, 1, id, &got));
+        ASSERT_EQ(got, rec(id, id == 1490 ? 1 : 0)) << id;
+    }
+    EXPECT_EQ(Db_Audit(), 0);
+}
+
 // A freed page's image stays in its cache block with its old header; it must never be taken for
 // the live page of the same IDs, which now lives in another page of the group.
 TEST_F(DbTest, StaleImageOfAFreedPageIsNotTakenForTheLivePage)

@@ -350,6 +350,10 @@ TEST_F(CfbIoFixture, FailuresAreReportedAndLeaveNothingHalfDone)
     std::vector<uint8_t> buf(4096);
     EXPECT_EQ(Cfb_ReadStream(s, 0, buf.data(), buf.size(), &got), CFB_E_IO);
     EXPECT_EQ(got, 0u);
+    FailNth(CFB_IO_READ, 0);
+    uint8_t* piece = buf.data();
+    EXPECT_EQ(Cfb_ReadStreamPieces(s, 0, &piece, buf.size(), 1, &got), CFB_E_IO);
+    EXPECT_EQ(got, 0u);
     Cfb_SetIoHook(nullptr);
     Cfb_CloseStream(s);
     Cfb_CloseStream(small);

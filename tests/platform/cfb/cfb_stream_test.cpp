@@ -100,6 +100,51 @@ TEST_F(CfbStreamFixture, ReadsAndWritesAtAnyOffset)
     Cfb_CloseStream(s);
 }
 
+// A read into separate pieces gives the bytes a plain read gives, wherever the stream's sectors
+// lie: a mini stream, a stream whose sectors alternate with another's, the end of a stream.
+TEST_F(CfbStreamFixture, PieceReadsMatchAPlainRead)
+{
+    CfbStream *a = nullptr, *b = nullptr, *mini = nullptr;
+    ASSERT_EQ(Cfb_CreateStream(root, "A", &a), CFB_OK);
+    ASSERT_EQ(Cfb_CreateStream(root, "B", &b), CFB_OK);
+    ASSERT_EQ(Cfb_CreateStream(root, "M", &mini), CFB_OK);
+    const std::vector<uint8_t> pa = CfbTest_Pattern(100000, 3), pb = CfbTest_Pattern(100000, 4);
+    for (size_t at = 0; at < pa.size(); at += 1000) {  // in turn, so the chains interleave
+        ASSERT_EQ(Cfb_WriteStream(a, at, pa.data() + at, 1000), CFB_OK);
+        ASSERT_EQ(Cfb_WriteStream(b, at, pb.data() + at, 1000), CFB_OK);
+    }
+    const std::vector<uint8_t> pm = CfbTest_Pattern(3000, 5);
+    ASSERT_EQ(Cfb_WriteStream(mini, 0, pm.data(), pm.size()), CFB_OK);
+    struct Case {
+        CfbStream* s;
+        uint64_t offset;
+        size_t pieceBytes;
+        int32_t count;
+    } cases[] = {
+        {a, 0, 4096, 8}, {a, 4096 * 3, 4096, 8}, {b, 777, 1000, 13}, {a, 95000, 4096, 4},
+        {b, 99999, 7, 3}, {mini, 0, 512, 8}, {mini, 100, 64, 70}, {a, 200000, 4096, 2}, {b, 5, 300, 1},
+    };
+    for (const Case& c : cases) {
+        const size_t len = c.pieceBytes * (size_t)c.count;
+        std::vector<uint8_t> want(len, 0xEE), all(len, 0xEE);
+        size_t wantGot = 0, got = 1;
+        ASSERT_EQ(Cfb_ReadStream(c.s, c.offset, want.data(), len, &wantGot), CFB_OK);
+        std::vector<std::vector<uint8_t>> store(c.count, std::vector<uint8_t>(c.pieceBytes, 0xEE));
+        std::vector<uint8_t*> pieces;
+        for (auto& p : store) pieces.push_back(p.data());
+        ASSERT_EQ(Cfb_ReadStreamPieces(c.s, c.offset, pieces.data(), c.pieceBytes, c.count, &got), CFB_OK);
+        EXPECT_EQ(got, wantGot) << c.offset;
+        for (int32_t i = 0; i < c.count; i++) memcpy(all.data() + (size_t)i * c.pieceBytes, pieces[i], c.pieceBytes);
+        EXPECT_EQ(all, want) << c.offset << " " << c.pieceBytes;
+    }
+    uint8_t* none = nullptr;
+    size_t got = 0;
+    EXPECT_EQ(Cfb_ReadStreamPieces(a, 0, &none, 4096, 1, &got), CFB_E_INVALID);
+    Cfb_CloseStream(a);
+    Cfb_CloseStream(b);
+    Cfb_CloseStream(mini);
+}
+
 // Random writes, resizes, replacements and deletions over several streams in nested storages,
 // checked against the model after every flush and after reopening.
 TEST_F(CfbStreamFixture, RandomOperationsMatchModel)
