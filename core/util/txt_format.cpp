@@ -272,8 +272,14 @@ bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* 
         units /= 10;
         --d;
     }
-    uint64_t whole = Dec_DivPow10(units, d);
-    uint64_t fraction = units - whole * DECK_LINE_POWERS10[d];
+    // Kept digits below 10^17 and 18 or more decimals (a small value): no whole part, and the
+    // fraction is the digits with leading zeros; the power tables end at 10^19.
+    uint64_t whole = 0;
+    uint64_t fraction = units;
+    if (d <= 17) {
+        whole = Dec_DivPow10(units, d);
+        fraction = units - whole * DECK_LINE_POWERS10[d];
+    }
     const int wholeDigits = DeckLine_DigitCount(whole);  // whole is at most 10^17: 18 digits
     const bool negative = std::signbit(v);
     const int o = (negative ? 1 : 0) + wholeDigits + 1 + d;

@@ -209,7 +209,8 @@ TEST(TxtDecimalDigits, RealFormatterTextsUnchangedForEveryWidthAndDigitCount)
 {
     const std::vector<double> values = DeckValues(12000, 5);
     int failures = 0;
-    for (int width : {8, 10, 12, 16, 20})
+    // The widest fields take small values in fixed form with 18 or more decimals.
+    for (int width : {8, 10, 12, 16, 20, 24, TXT_RING_CHARS - 1})
         for (int digits = 0; digits <= 16; ++digits)
             for (double v : values) {
                 char ours[TXT_RING_CHARS], ref[TXT_RING_CHARS];
