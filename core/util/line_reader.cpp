@@ -222,16 +222,6 @@ bool ExpandTabs(char* line, size_t* length)
     return !cut;
 }
 
-bool LineReader_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// Txt_TrimRight on a line of known length: trailing white space goes unless the line is all of it.
-void LineReader_TrimRight(char* line, size_t len)
-{
-    size_t n = len;
-    while (n > 0 && LineReader_IsBlank(line[n - 1])) --n;
-    if (n > 0) line[n] = '\0';
-}
-
 bool FiltersPass(const char* line)
 {
     for (int32_t f = 0; f < g_rd.filterCount; ++f) {
@@ -376,7 +366,7 @@ void Txt_ReadLine(char* line)
             }
         }
         if (f & TXT_TRIM) Txt_Trim(line);
-        else if (f & TXT_TRIM_RIGHT) LineReader_TrimRight(line, len);
+        else if (f & TXT_TRIM_RIGHT) Txt_TrimRightLength(line, len);
         bool skip =
             ((f & TXT_SKIP_EMPTY) && line[0] == '\0') ||
             ((f & TXT_SKIP_SHORT) && std::strlen(line) < static_cast<size_t>(g_rd.columns > 0 ? g_rd.columns : 0));

@@ -709,31 +709,30 @@ void Txt_StripZeros()
 
 // ---- text operations -------------------------------------------------------------------------
 
-static bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 void Txt_RemoveBlanks(char* text)
 {
     char* w = text;
     for (const char* r = text; *r; ++r)
-        if (!IsBlankChar(*r)) *w++ = *r;
+        if (!Txt_IsBlank(*r)) *w++ = *r;
     *w = '\0';
 }
 
 void Txt_Trim(char* text)
 {
     const char* b = text;
-    while (IsBlankChar(*b)) ++b;
+    while (Txt_IsBlank(*b)) ++b;
     size_t len = std::strlen(b);
-    while (len > 0 && IsBlankChar(b[len - 1])) --len;
+    while (len > 0 && Txt_IsBlank(b[len - 1])) --len;
     if (b != text) std::memmove(text, b, len);
     text[len] = '\0';
 }
 
-void Txt_TrimRight(char* text)
+void Txt_TrimRight(char* text) { Txt_TrimRightLength(text, std::strlen(text)); }
+
+void Txt_TrimRightLength(char* text, size_t length)
 {
-    size_t len = std::strlen(text);
-    size_t n = len;
-    while (n > 0 && IsBlankChar(text[n - 1])) --n;
+    size_t n = length;
+    while (n > 0 && Txt_IsBlank(text[n - 1])) --n;
     if (n > 0) text[n] = '\0';
 }
 

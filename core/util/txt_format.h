@@ -2,6 +2,7 @@
 // numbers into, the fixed-width real, exponent and integer formatters, and the small in-place text
 // operations (trimming, blank removal, padding, bounded copy) and ID-range clipping shared by all.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int32_t TXT_RING_BUFFERS = 15;    // numbers one output statement may format
@@ -43,6 +44,9 @@ void Txt_StripZeros();                 // trailing "0"s removed, never the first
 void Txt_RemoveBlanks(char* text);  // every white-space character, wherever it stands
 void Txt_Trim(char* text);          // both ends; all white space gives the empty text
 void Txt_TrimRight(char* text);     // trailing; a text of white space only stays as it is
+void Txt_TrimRightLength(char* text, size_t length);  // Txt_TrimRight on a text of known length
+// The white space the trims remove: blank, tab, line feed, vertical tab, form feed, carriage return.
+inline bool Txt_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 void Txt_RemoveLetters(char* text);
 // Exactly |width| characters into dest (|width| + 1 bytes): left-aligned and filled after the text
 // for width > 0, right-aligned and filled before it for width <= 0; longer text is cut. dest may be src.

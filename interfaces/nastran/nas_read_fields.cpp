@@ -22,15 +22,13 @@ void CopyColumns(const char* line, int32_t length, int32_t from, int32_t width, 
     f[k] = '\0';
 }
 
-bool NasFields_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 // CopyColumns of a data field, trimmed as Txt_Trim trims it.
 void CopyTrimmed(const char* line, int32_t length, int32_t from, int32_t width, int32_t n)
 {
     char* f = Bulk_Field(n);
     int32_t b = from, e = from >= length ? from : (length - from < width ? length : from + width);
-    while (b < e && NasFields_IsBlank(line[b])) ++b;
-    while (e > b && NasFields_IsBlank(line[e - 1])) --e;
+    while (b < e && Txt_IsBlank(line[b])) ++b;
+    while (e > b && Txt_IsBlank(line[e - 1])) --e;
     if (e > b) std::memcpy(f, line + b, static_cast<size_t>(e - b));
     f[e - b] = '\0';
 }
@@ -185,8 +183,8 @@ NasFieldsLine NasFields_Look(char* line)
     if (look.blank) return look;
     // The mark: columns 1-8 trimmed open or close with '*'.
     int32_t b = 0, e = look.length < 8 ? look.length : 8;
-    while (b < e && NasFields_IsBlank(line[b])) ++b;
-    while (e > b && NasFields_IsBlank(line[e - 1])) --e;
+    while (b < e && Txt_IsBlank(line[b])) ++b;
+    while (e > b && Txt_IsBlank(line[e - 1])) --e;
     look.large = e > b && (line[b] == '*' || line[e - 1] == '*');
     return look;
 }
