@@ -29,6 +29,7 @@ constexpr int32_t DDE_PARTNER_TIMEOUT_MS = 100;
 constexpr size_t DDE_READ_CHUNK = 65536;
 constexpr int32_t DDE_READS_PER_CALL = 64;  // a busy partner leaves room for the message loop
 constexpr size_t DDE_PENDING_MAX = DDE_READ_CHUNK * 16;  // read ahead while a transaction runs
+constexpr size_t DDE_OUT_KEPT = 4u << 20;  // answer memory kept between reads; more is given back
 
 struct Connection {
     int fd;
@@ -39,6 +40,7 @@ struct Connection {
     bool hungUp = false;           // the partner went away while feeding
     bool paused = false;           // out of the poll set until the transaction is done
     std::vector<uint8_t> pending;  // read while feeding, fed afterwards
+    std::vector<uint8_t> out;      // the answers to the last bytes read, its memory kept for the next
 };
 
 struct DdeState {
@@ -160,10 +162,12 @@ void OnConnection(int, void* user)
             Drop(c, true);  // the partner went away without a disconnect
             return;
         }
-        std::vector<uint8_t> out;
+        std::vector<uint8_t>& out = c->out;
+        out.clear();
         const DdeFeedResult fed = Feed(c, buf, (size_t)n, &out);
         if (fed == DDE_FEED_GONE) return;
         const bool sent = out.empty() || Ipc_WriteAll(c->fd, out.data(), out.size());
+        if (out.capacity() > DDE_OUT_KEPT) std::vector<uint8_t>().swap(out);
         if (fed == DDE_FEED_CLOSE || !sent) {
             Drop(c, !sent);
             return;

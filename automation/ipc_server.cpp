@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,6 +44,8 @@ constexpr int32_t IPC_TYPE_FIRST = 3;    // DB and DBNEXT: 2 < type < 128
 constexpr int32_t IPC_TYPE_END = 128;
 constexpr int32_t IPC_DEL_TYPE_END = 112;  // DBDEL: types 112 to 127 are not registered
 constexpr int64_t IPC_DEFAULT_ANSWER_CAP = IPC_FRAME_MAX - 4;
+constexpr int64_t IPC_RESERVE_MAX = 4 << 20;  // bytes a DB request reserves ahead at most
+constexpr int32_t IPC_DB_BATCH = 256;         // records a DB request reads from the pages at a time
 
 struct ServerState {
     uint32_t nextSession = 1;
@@ -133,9 +136,36 @@ bool DbRequest(const Item& it, std::vector<uint8_t>* block, size_t base)
     // The block grows with the records found; its size is checked against the cap in 64 bits.
     Ipc_PutU32(block, 0);
     Ipc_PutU32(block, (uint32_t)size);
+    // Room for the records asked for up front (the block is not grown a record at a time), at
+    // most what the cap lets through and a few megabytes.
+    const int64_t room =
+        std::min<int64_t>((int64_t)count * (4 + size), std::min<int64_t>(s_ipc.answerCap, IPC_RESERVE_MAX));
+    if (room > 0) block->reserve(block->size() + (size_t)room);
     int32_t found = 0;
-    for (int32_t k = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, id, 1); found < count && Api_IdOk(k);
-         k = Db_NextId(0, type, DB_SEEK_NEXT, set, k, 1)) {
+    // The records come a batch at a time straight from the pages; should a page not be read, the
+    // rest is looked up record by record from the last ID handed out, skipping what cannot be read.
+    std::vector<int32_t> ids(IPC_DB_BATCH);
+    std::vector<uint8_t> records((size_t)IPC_DB_BATCH * (size_t)size);
+    DbBatchCursor cursor;
+    Db_StartBatch(&cursor, type, set, id);
+    int32_t from = id;
+    bool pageFailed = false;
+    while (found < count) {
+        const int32_t got = Db_ReadBatch(&cursor, ids.data(), records.data(), std::min(IPC_DB_BATCH, count - found));
+        if (got < 0) pageFailed = true;
+        if (got <= 0) break;
+        for (int32_t r = 0; r < got; ++r) {
+            const size_t at = block->size();
+            if ((int64_t)(at - base) + 4 + size > s_ipc.answerCap) return false;
+            const uint32_t idBytes = (uint32_t)ids[(size_t)r];
+            PutBytes(block, &idBytes, 4);
+            PutBytes(block, records.data() + (size_t)r * (size_t)size, (size_t)size);
+        }
+        found += got;
+        from = ids[(size_t)got - 1] + 1;
+    }
+    for (int32_t k = pageFailed ? Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, from, 1) : ID_MAX + 1;
+         found < count && Api_IdOk(k); k = Db_NextId(0, type, DB_SEEK_NEXT, set, k, 1)) {
         const size_t at = block->size();
         if ((int64_t)(at - base) + 4 + size > s_ipc.answerCap) return false;
         block->resize(at + 4 + (size_t)size);

@@ -15,13 +15,11 @@ uint32_t Transact(IpcClient* c, uint32_t tx, const char* topic, const char* item
     if (c->fd < 0) return IPC_STATUS_ERROR;
     std::vector<uint8_t> out;
     if (!IpcFrame_Encode(tx, topic, item, c->format.c_str(), data, size, &out)) return IPC_STATUS_ERROR;
-    std::vector<uint8_t> frame;
-    if (!Ipc_WriteAll(c->fd, out.data(), out.size()) || !Ipc_ReadAnswer(c->fd, c->timeoutMs, &frame))
-        return IPC_STATUS_ERROR;
-    uint32_t status = IPC_STATUS_ERROR, got = 0;
-    const uint8_t* d = nullptr;
-    if (IpcFrame_ParseAnswer(frame.data(), frame.size(), &status, &d, &got) <= 0) return IPC_STATUS_ERROR;
-    if (answer) answer->assign(d, d + got);
+    if (!Ipc_WriteAll(c->fd, out.data(), out.size())) return IPC_STATUS_ERROR;
+    // The answer's data goes straight into the caller's vector; without one it is read and dropped.
+    std::vector<uint8_t> dropped;
+    uint32_t status = IPC_STATUS_ERROR;
+    if (!Ipc_ReadAnswerData(c->fd, c->timeoutMs, &status, answer ? answer : &dropped)) return IPC_STATUS_ERROR;
     return status;
 }
 

@@ -150,29 +150,34 @@ bool Ipc_WriteAll(int fd, const uint8_t* data, size_t size)
 
 namespace {
 
-bool ReadAnswerInto(int fd, int32_t timeoutMs, std::vector<uint8_t>* frame)
+// Reads exactly size bytes into p, waiting at most timeoutMs for each piece; false on failure,
+// time-out or end of stream.
+bool IpcSock_RecvExact(int fd, int32_t timeoutMs, uint8_t* p, size_t size)
 {
-    // The length first, then the body straight into its place.
-    frame->resize(4);
-    size_t got = 0, want = 4;
-    while (got < want) {
-        ssize_t n = recv(fd, frame->data() + got, want - got, MSG_DONTWAIT);
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = recv(fd, p + got, size - got, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, timeoutMs) <= 0) return false;
+            pollfd w{fd, POLLIN, 0};
+            if (poll(&w, 1, timeoutMs) <= 0) return false;
             continue;
         }
         if (n <= 0) return false;
         got += (size_t)n;
-        if (want == 4 && got == 4) {
-            const uint32_t body = Ipc_GetU32(frame->data());
-            if (body > IPC_FRAME_MAX || body < 4) return false;
-            want = 4 + (size_t)body;
-            frame->resize(want);
-        }
     }
     return true;
+}
+
+bool ReadAnswerInto(int fd, int32_t timeoutMs, std::vector<uint8_t>* frame)
+{
+    // The length first, then the body straight into its place.
+    frame->resize(4);
+    if (!IpcSock_RecvExact(fd, timeoutMs, frame->data(), 4)) return false;
+    const uint32_t body = Ipc_GetU32(frame->data());
+    if (body > IPC_FRAME_MAX || body < 4) return false;
+    frame->resize(4 + (size_t)body);
+    return IpcSock_RecvExact(fd, timeoutMs, frame->data() + 4, body);
 }
 
 }  // namespace
@@ -181,6 +186,21 @@ bool Ipc_ReadAnswer(int fd, int32_t timeoutMs, std::vector<uint8_t>* frame)
 {
     if (ReadAnswerInto(fd, timeoutMs, frame)) return true;
     frame->clear();
+    return false;
+}
+
+bool Ipc_ReadAnswerData(int fd, int32_t timeoutMs, uint32_t* status, std::vector<uint8_t>* data)
+{
+    // The length and the status, then the data straight into the caller's vector.
+    uint8_t head[8];
+    data->clear();
+    if (!IpcSock_RecvExact(fd, timeoutMs, head, 8)) return false;
+    const uint32_t body = Ipc_GetU32(head);
+    if (body > IPC_FRAME_MAX || body < 4) return false;
+    *status = Ipc_GetU32(head + 4);
+    data->resize((size_t)body - 4);
+    if (IpcSock_RecvExact(fd, timeoutMs, data->data(), data->size())) return true;
+    data->clear();
     return false;
 }
 

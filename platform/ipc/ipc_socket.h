@@ -32,6 +32,9 @@ int Ipc_Connect(const std::string& path);
 bool Ipc_WriteAll(int fd, const uint8_t* data, size_t size);
 // Client side: reads one answer frame (length first) within timeoutMs; false on failure or time-out.
 bool Ipc_ReadAnswer(int fd, int32_t timeoutMs, std::vector<uint8_t>* frame);
+// The same, its status in *status and its data alone in *data (no frame copied out of); false
+// on failure or time-out, with *data empty.
+bool Ipc_ReadAnswerData(int fd, int32_t timeoutMs, uint32_t* status, std::vector<uint8_t>* data);
 
 // The servers of a service in the folder: (pid, path) of sockets whose process still runs.
 struct IpcServerEntry {

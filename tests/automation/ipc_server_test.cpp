@@ -182,6 +182,39 @@ TEST_F(IpcServer, DbRequestsAnswerCountAndRecordBlocks)
     EXPECT_EQ(Request("DB", "7,1,1,1000000000").data.size(), 8 + 4 * (4 + (size_t)Db_RecordSize(DBT_NODE)));
 }
 
+// A block of many records over many pages and several of the server's read batches, with IDs
+// missing here and there, is the records in ID order as single reads give them.
+TEST_F(IpcServer, DbRequestsOfManyRecordsGiveEachUsedRecordInIdOrder)
+{
+    for (int32_t id = 6; id <= 3000; ++id) {
+        if (id % 7 == 0 || (id > 1000 && id < 1400)) continue;
+        NodeRecord n{};
+        n.x = id, n.y = 0.5 * id, n.z = -id;
+        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
+    }
+    const uint32_t size = (uint32_t)Db_RecordSize(DBT_NODE);
+    struct Row {
+        int32_t from, count;
+    };
+    for (const Row row : {Row{1, 2999}, Row{100, 700}, Row{999, 300}, Row{2990, 50}}) {
+        std::vector<uint8_t> want = IpcServerU32s({0, size});
+        uint32_t n = 0;
+        for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, row.from, 1);
+             (int32_t)n < row.count && id >= ID_MIN && id <= ID_MAX;
+             id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            Ipc_PutU32(&want, (uint32_t)id);
+            const std::vector<uint8_t> rec = NodeBytes(id);
+            want.insert(want.end(), rec.begin(), rec.end());
+            ++n;
+        }
+        std::memcpy(want.data(), &n, 4);
+        const std::string item = "7,1," + std::to_string(row.from) + "," + std::to_string(row.count);
+        const Answer a = Request("DB", item.c_str());
+        EXPECT_EQ(a.status, IPC_STATUS_OK) << item;
+        EXPECT_EQ(a.data, want) << item;
+    }
+}
+
 TEST_F(IpcServer, NextAndDeleteTopics)
 {
     EXPECT_EQ(Request("DBNEXT", "0,7,1,2").data, IpcServerU32s({4}));
