@@ -553,7 +553,12 @@ int32_t Cfb_CreateFile(const char* path, CfbStorage** root)
     if (rc == CFB_OK) {
         f->writable = true;
         CfbFile_InitEmpty(f);
-        rc = CfbIo_Resize(f, 0);
+        // A file that is empty under the lock (a new one) is not truncated: on some filesystems
+        // (ext4) truncating to zero marks the file as replaced in place, and its close then
+        // pushes every page written since out to the disk at once.
+        struct stat st;
+        if (fstat(f->fd, &st) != 0 || st.st_size != 0) rc = CfbIo_Resize(f, 0);
+        else f->physSize = 0;
     }
     if (rc == CFB_OK) rc = CfbFile_Flush(f);
     if (rc == CFB_OK) rc = CfbFile_MakeRoot(f, root);
