@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <map>
 
 namespace {
@@ -65,12 +64,6 @@ TEST(CfbRoundTrip, IndependentReadersAgree)
     EXPECT_NE(out.find("DBData"), std::string::npos) << out;
 }
 
-std::vector<uint8_t> CfbTest_FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Creating a file over whatever held its name before leaves the same bytes as creating it where
 // the name was free: nothing of a longer earlier file survives past the new end.
 TEST(CfbRoundTrip, CreateReplacesAnEarlierFileWhole)
@@ -78,7 +71,7 @@ TEST(CfbRoundTrip, CreateReplacesAnEarlierFileWhole)
     CfbTestDir dir;
     std::map<std::string, std::vector<uint8_t>> want;
     CfbTest_WriteModelLike(dir.File("fresh.mod"), &want);
-    const std::vector<uint8_t> fresh = CfbTest_FileBytes(dir.File("fresh.mod"));
+    const std::vector<uint8_t> fresh = CfbTest_ReadFile(dir.File("fresh.mod"));
     ASSERT_GT(fresh.size(), 4096u * 300);
     struct Earlier {
         const char* what;
@@ -90,11 +83,11 @@ TEST(CfbRoundTrip, CreateReplacesAnEarlierFileWhole)
         if (c.bytes != SIZE_MAX) {
             const std::vector<uint8_t> old = CfbTest_Pattern(c.bytes, 9);
             std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), old.size());
-            ASSERT_EQ(CfbTest_FileBytes(path).size(), c.bytes) << c.what;
+            ASSERT_EQ(CfbTest_ReadFile(path).size(), c.bytes) << c.what;
         }
         std::map<std::string, std::vector<uint8_t>> again;
         CfbTest_WriteModelLike(path, &again);
-        EXPECT_TRUE(CfbTest_FileBytes(path) == fresh) << c.what;
+        EXPECT_TRUE(CfbTest_ReadFile(path) == fresh) << c.what;
     }
 }
 
