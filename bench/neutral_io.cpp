@@ -3,6 +3,8 @@
 // file. The last line printed is neutral_io text_ratio=T binary_ratio=B: (write + read) time over
 // the copy's time (goal: B within 5). The lines before it, neutral_io_phases, split each form's
 // time into opening the model, writing, creating the empty model, reading back and closing.
+// Each timed run writes new files and begins after a sync, so that neither side pays for the
+// files or the writeback an earlier run left.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -84,6 +86,12 @@ void WriteAndRead(benchmark::State& state, bool binary, const char* file)
 {
     NeuPhases& p = g_phases[binary ? 1 : 0];
     for (auto _ : state) {
+        // Both sides start alike (see CopyFile): their output not there and no writeback of an
+        // earlier phase still running.
+        state.PauseTiming();
+        unlink(Path(file).c_str());
+        sync();
+        state.ResumeTiming();
         double t = NeuSeconds();
         auto lap = [&t](double* phase) {
             const double now = NeuSeconds();
@@ -122,6 +130,13 @@ void WriteAndRead(benchmark::State& state, bool binary, const char* file)
 void CopyFile(benchmark::State& state, const char* file)
 {
     for (auto _ : state) {
+        // Writing over the last run's copy would make the copy pay for truncating it (dropping
+        // its pages and waiting on its writeback and the filesystem's journal), which swung its
+        // time severalfold with the same bytes; a new file after a sync leaves the read and write.
+        state.PauseTiming();
+        unlink(Path("copy").c_str());
+        sync();
+        state.ResumeTiming();
         std::FILE* in = std::fopen(Path(file).c_str(), "rb");
         std::FILE* out = std::fopen(Path("copy").c_str(), "wb");
         if (in == nullptr || out == nullptr) state.SkipWithError("cannot copy");

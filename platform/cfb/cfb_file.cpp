@@ -94,7 +94,11 @@ struct CfbLoad {
     uint32_t perSector;
     std::vector<uint8_t> used;
     std::vector<uint8_t> buf;  // one sector
+    size_t reserved;           // chain entries reserved so far, at most fileSectors in all
 };
+
+// The most bytes of consecutive table sectors read at once when a file is opened.
+static const uint32_t CFB_LOAD_RUN_BYTES = 256u * 1024u;
 
 static bool CfbFile_Claim(CfbLoad* ld, uint32_t s)
 {
@@ -185,11 +189,24 @@ static int32_t CfbFile_LoadFat(CfbFile* f, CfbLoad* ld)
     } catch (...) {
         return CFB_E_NOMEM;
     }
-    for (uint32_t i = 0; i < numFat; i++) {
-        int32_t rc = CfbIo_Read(f, CfbIo_SectorOffset(f, f->fatSectors[i]), ld->buf.data(), f->ssize);
+    // Table sectors that follow each other in the file are read in one go (a large model's table
+    // is thousands of sectors, mostly in a row).
+    const uint32_t maxRun = std::max<uint32_t>(1, CFB_LOAD_RUN_BYTES >> f->shift);
+    std::vector<uint8_t> run;
+    try {
+        run.resize(size_t(std::min(numFat, maxRun)) << f->shift);
+    } catch (...) {
+        return CFB_E_NOMEM;
+    }
+    for (uint32_t i = 0; i < numFat;) {
+        uint32_t j = i + 1;
+        while (j < numFat && j - i < maxRun && f->fatSectors[j] == f->fatSectors[j - 1] + 1) j++;
+        int32_t rc = CfbIo_Read(f, CfbIo_SectorOffset(f, f->fatSectors[i]), run.data(), size_t(j - i) << f->shift);
         if (rc != CFB_OK) return rc;
-        for (uint32_t k = 0; k < perSector; k++)
-            f->fat[size_t(i) * perSector + k] = CfbFile_Get32(ld->buf.data() + 4 * k);
+        const size_t entries = size_t(j - i) * perSector;
+        uint32_t* out = f->fat.data() + size_t(i) * perSector;
+        for (size_t k = 0; k < entries; k++) out[k] = CfbFile_Get32(run.data() + 4 * k);
+        i = j;
     }
     f->metaDirty = false;  // from here on, every change to the tables is marked to be written
     for (uint32_t s : f->fatSectors)
@@ -239,12 +256,23 @@ static int32_t CfbFile_LoadMiniFat(CfbFile* f, CfbLoad* ld)
     return CFB_OK;
 }
 
+// Room for a chain as long as its stream needs. The chains share the file's sectors, so all the
+// room reserved stays within them: a damaged entry may give any size, and the walk then finds its
+// chain too short.
+static void CfbFile_ReserveChain(CfbLoad* ld, std::vector<uint32_t>* chain, size_t need)
+{
+    const size_t room = std::min<size_t>(need, ld->fileSectors - std::min<size_t>(ld->reserved, ld->fileSectors));
+    chain->reserve(room);
+    ld->reserved += room;
+}
+
 // Every stream's chain, the mini stream's (the root's) first: each as long as its stream needs, a
 // stray tail dropped. Marks the mini sectors the streams hold in miniUsed, sized to the usable ones.
 static int32_t CfbFile_LoadStreamChains(CfbFile* f, CfbLoad* ld, std::vector<uint8_t>* miniUsed)
 {
     CfbEntry& root = f->entries[0];
     if (root.size > 0) {
+        CfbFile_ReserveChain(ld, &root.chain, CfbAlloc_SectorsFor(f, root.size, false));
         int32_t rc = CfbFile_WalkChain(f, ld, root.start, &root.chain);
         if (rc != CFB_OK) return rc;
         if (root.chain.size() < CfbAlloc_SectorsFor(f, root.size, false)) return CFB_E_CORRUPT;
@@ -268,6 +296,7 @@ static int32_t CfbFile_LoadStreamChains(CfbFile* f, CfbLoad* ld, std::vector<uin
                 s = f->minifat[s];
             }
         } else {
+            CfbFile_ReserveChain(ld, &e.chain, need);
             int32_t rc = CfbFile_WalkChain(f, ld, e.start, &e.chain);
             if (rc != CFB_OK) return rc;
         }
@@ -553,7 +582,12 @@ int32_t Cfb_CreateFile(const char* path, CfbStorage** root)
     if (rc == CFB_OK) {
         f->writable = true;
         CfbFile_InitEmpty(f);
-        rc = CfbIo_Resize(f, 0);
+        // A file that is empty under the lock (a new one) is not truncated: on some filesystems
+        // (ext4) truncating to zero marks the file as replaced in place, and its close then
+        // pushes every page written since out to the disk at once.
+        struct stat st;
+        if (fstat(f->fd, &st) != 0 || st.st_size != 0) rc = CfbIo_Resize(f, 0);
+        else f->physSize = 0;
     }
     if (rc == CFB_OK) rc = CfbFile_Flush(f);
     if (rc == CFB_OK) rc = CfbFile_MakeRoot(f, root);

@@ -14,12 +14,6 @@
 
 namespace {
 
-std::vector<uint8_t> CfbTest_ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 void CfbTest_WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream(path, std::ios::binary)
@@ -420,6 +414,62 @@ TEST_F(CfbIoFixture, AnySingleWriteFailureIsSurvived)
             EXPECT_EQ(CfbTest_PyCheck(path), CfbTest_Listing(want)) << "failing write " << n;
         }
         if (!failed) break;  // the session made fewer writes than n: all cases covered
+    }
+}
+
+// A file whose allocation table lies in several runs of sectors, some in a row and some apart:
+// a failed read of any part of it fails the open with CFB_E_IO, and nothing else does.
+TEST_F(CfbIoFixture, AFailedReadOfAnyPartOfTheTablesFailsTheOpen)
+{
+    std::string path = dir.File("runs.cfb");
+    CfbStorage* root = nullptr;
+    ASSERT_EQ(Cfb_CreateFile(path.c_str(), &root), CFB_OK);
+    CfbStream* a = nullptr;
+    CfbStream* b = nullptr;
+    ASSERT_EQ(Cfb_CreateStream(root, "a", &a), CFB_OK);
+    ASSERT_EQ(Cfb_CreateStream(root, "b", &b), CFB_OK);
+    std::vector<uint8_t> wantA, wantB;
+    for (uint32_t round = 0; round < 6; round++) {
+        // Each round's flush places the table sectors it needs after the data written so far.
+        const std::vector<uint8_t> pa = CfbTest_Pattern(600 << 10, 2 * round + 1);
+        const std::vector<uint8_t> pb = CfbTest_Pattern(300 << 10, 2 * round + 2);
+        ASSERT_EQ(Cfb_WriteStream(a, wantA.size(), pa.data(), pa.size()), CFB_OK);
+        ASSERT_EQ(Cfb_WriteStream(b, wantB.size(), pb.data(), pb.size()), CFB_OK);
+        wantA.insert(wantA.end(), pa.begin(), pa.end());
+        wantB.insert(wantB.end(), pb.begin(), pb.end());
+        ASSERT_EQ(Cfb_Flush(root), CFB_OK);
+    }
+    Cfb_CloseStream(a);
+    Cfb_CloseStream(b);
+    ASSERT_EQ(Cfb_CloseStorage(root), CFB_OK);
+    // The header's list of table sectors: runs in a row, and breaks between them.
+    const std::vector<uint8_t> bytes = CfbTest_ReadFile(path);
+    ASSERT_GE(bytes.size(), 512u);
+    auto get32 = [&](size_t at) { return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24); };
+    const uint32_t numFat = get32(44);
+    ASSERT_GT(numFat, 8u);
+    ASSERT_LE(numFat, 109u);
+    int inRow = 0, apart = 0;
+    for (uint32_t i = 1; i < numFat; i++) (get32(76 + 4 * i) == get32(76 + 4 * (i - 1)) + 1 ? inRow : apart)++;
+    ASSERT_GT(inRow, 0);
+    ASSERT_GT(apart, 0);
+    for (int n = 0;; n++) {
+        FailNth(CFB_IO_READ, n);
+        root = nullptr;
+        const int32_t rc = Cfb_OpenFile(path.c_str(), CFB_OPEN_READ, &root);
+        const bool failed = g_failPlan.failures > 0;
+        Cfb_SetIoHook(nullptr);
+        if (failed) {
+            EXPECT_EQ(rc, CFB_E_IO) << n;
+            EXPECT_EQ(root, nullptr) << n;
+            continue;
+        }
+        ASSERT_EQ(rc, CFB_OK) << n;
+        EXPECT_EQ(CfbTest_GetStream(root, "a"), wantA);
+        EXPECT_EQ(CfbTest_GetStream(root, "b"), wantB);
+        Cfb_CloseStorage(root);
+        EXPECT_GT(n, 2);  // the header, the table and the directory were each read
+        break;
     }
 }
 

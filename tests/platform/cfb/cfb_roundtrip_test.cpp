@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 namespace {
@@ -61,6 +62,33 @@ TEST(CfbRoundTrip, IndependentReadersAgree)
     std::string out;
     ASSERT_EQ(CfbTest_Run("gsf list " + path + " 2>&1", &out), 0) << out;
     EXPECT_NE(out.find("DBData"), std::string::npos) << out;
+}
+
+// Creating a file over whatever held its name before leaves the same bytes as creating it where
+// the name was free: nothing of a longer earlier file survives past the new end.
+TEST(CfbRoundTrip, CreateReplacesAnEarlierFileWhole)
+{
+    CfbTestDir dir;
+    std::map<std::string, std::vector<uint8_t>> want;
+    CfbTest_WriteModelLike(dir.File("fresh.mod"), &want);
+    const std::vector<uint8_t> fresh = CfbTest_ReadFile(dir.File("fresh.mod"));
+    ASSERT_GT(fresh.size(), 4096u * 300);
+    struct Earlier {
+        const char* what;
+        size_t bytes;  // SIZE_MAX: no earlier file
+    };
+    const Earlier cases[] = {{"none", SIZE_MAX}, {"empty", 0}, {"shorter", 5000}, {"longer", 3u << 20}};
+    for (const Earlier& c : cases) {
+        const std::string path = dir.File(c.what);
+        if (c.bytes != SIZE_MAX) {
+            const std::vector<uint8_t> old = CfbTest_Pattern(c.bytes, 9);
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), old.size());
+            ASSERT_EQ(CfbTest_ReadFile(path).size(), c.bytes) << c.what;
+        }
+        std::map<std::string, std::vector<uint8_t>> again;
+        CfbTest_WriteModelLike(path, &again);
+        EXPECT_TRUE(CfbTest_ReadFile(path) == fresh) << c.what;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 CfbTestDir::CfbTestDir()
 {
@@ -30,6 +32,12 @@ std::vector<uint8_t> CfbTest_Pattern(size_t len, uint32_t seed)
         v[i] = uint8_t(x);
     }
     return v;
+}
+
+std::vector<uint8_t> CfbTest_ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 int CfbTest_Run(const std::string& cmd, std::string* out)

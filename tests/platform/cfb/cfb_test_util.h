@@ -26,6 +26,9 @@ std::string CfbTest_Listing(const std::map<std::string, std::vector<uint8_t>>& s
 // Runs the independent check (olefile and our own tree checks) on a file; gives its output.
 std::string CfbTest_PyCheck(const std::string& path);
 
+// The bytes of a whole file (none when it cannot be read).
+std::vector<uint8_t> CfbTest_ReadFile(const std::string& path);
+
 // Writes a whole stream (replacing it) and reads one back whole.
 void CfbTest_PutStream(CfbStorage* st, const char* name, const std::vector<uint8_t>& data);
 std::vector<uint8_t> CfbTest_GetStream(CfbStorage* st, const char* name);
