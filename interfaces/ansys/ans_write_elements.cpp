@@ -23,6 +23,7 @@ namespace {
 
 struct AnsElementsModule {
     std::vector<bool> writtenNodes;  // by node ID: the node writer wrote the node
+    std::vector<int32_t> permanentNodes;  // nodes with a permanent constraint, from the node writer's walk
     bool nodesKnown = false;         // the node writer ran in this deck
     int32_t written = 0;
 };
@@ -367,6 +368,13 @@ void Ans_MarkNodeWritten(int32_t nodeId)
 }
 int32_t Ans_WrittenElementCount() { return g_ansElements.written; }
 
+void Ans_NotePermanentlyConstrainedNode(int32_t nodeId) { g_ansElements.permanentNodes.push_back(nodeId); }
+
+const std::vector<int32_t>* Ans_PermanentlyConstrainedNodesSeen()
+{
+    return g_ansElements.nodesKnown ? &g_ansElements.permanentNodes : nullptr;
+}
+
 void Ans_ClearElementTables()
 {
     Ans_ClearElementTypes();
@@ -378,6 +386,8 @@ void Ans_ClearNodeMarks(bool nodesKnown)
 {
     g_ansElements.writtenNodes.clear();
     g_ansElements.writtenNodes.shrink_to_fit();
+    g_ansElements.permanentNodes.clear();
+    g_ansElements.permanentNodes.shrink_to_fit();
     g_ansElements.nodesKnown = nodesKnown;
 }
 
