@@ -35,12 +35,14 @@ inline constexpr uint64_t DECK_LINE_POWERS10[20] = {1ULL,
                                                     1000000000000000000ULL,
                                                     10000000000000000000ULL};
 
-// The decimal digits of u (1 to 20), by comparisons with the powers of ten: no division chain.
+// The decimal digits of u (1 to 20) from its bit length b: 10^t with t = b log10 2 (1233 / 4096
+// stands for log10 2) is the one power of ten that u may lie below, which then takes a digit off.
+// Zero and one (t = 0) have one digit.
 inline int32_t DeckLine_DigitCount(uint64_t u)
 {
-    int32_t n = 1;
-    while (n < 20 && u >= DECK_LINE_POWERS10[n]) ++n;
-    return n;
+    const int32_t bits = 64 - __builtin_clzll(u | 1);  // 1 .. 64
+    const int32_t t = (bits * 1233) >> 12;              // 0 .. 19
+    return t + 1 - (t != 0 && u < DECK_LINE_POWERS10[t] ? 1 : 0);
 }
 
 // Writes the digits of u so that the last one stands just before end, two a step; returns the

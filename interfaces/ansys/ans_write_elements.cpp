@@ -196,8 +196,7 @@ void WriteConnectivity(const ElementRecord& e, int32_t kind, int32_t id, const d
             line.PutChar(',');
             line.PutLong(n[sl[k]], 0);
         }
-        line.PutChar('\n');
-        OutFile_Write(line.text, static_cast<size_t>(line.len));
+        OutFile_WriteLine(&line);
     };
     auto en4 = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
         const int32_t sl[4] = {a, b, c, d};

@@ -123,8 +123,7 @@ void Ans_WriteNodes()
                 line.Put(real, Txt_FormatRealTo(v, 12, 7, real), 15, false);
             }
         }
-        line.PutChar('\n');
-        OutFile_Write(line.text, static_cast<size_t>(line.len));
+        OutFile_WriteLine(&line);
         ++count;
     }
     // Runs of nodes with one rectangular or cylindrical output system get one NROTAT each.

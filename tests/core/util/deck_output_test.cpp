@@ -173,12 +173,38 @@ TEST_F(DeckOutput, ComposedTextOfAnyRunLengthKeepsItsBytes)
     EXPECT_EQ(Read("deck.dat"), expect);
 }
 
+// Composed lines written with their line end in place: short, empty and those at the edge of the
+// line buffer, where the end no longer fits beside the text; the line itself is left as it was.
+TEST_F(DeckOutput, ComposedLinesGetTheirLineEndInPlace)
+{
+    ASSERT_TRUE(OutFile_Open(P("lines.dat").c_str(), false));
+    std::string expect;
+    for (int32_t n : {0, 1, 80, DECK_LINE_CHARS - 4, DECK_LINE_CHARS - 3, DECK_LINE_CHARS - 2, DECK_LINE_CHARS - 1}) {
+        DeckLine line;
+        line.PutText("EN,");
+        while (line.len < n) line.PutChar(static_cast<char>('0' + line.len % 10));
+        if (n == 0) line.Clear();
+        const std::string text(line.text, static_cast<size_t>(line.len));
+        EXPECT_TRUE(OutFile_WriteLine(&line)) << n;
+        EXPECT_EQ(std::string(line.text), text) << n;
+        expect += text + "\r\n";
+    }
+    EXPECT_EQ(OutFile_Close(), 0);
+    EXPECT_EQ(Read("lines.dat"), expect);
+    DeckLine closed;
+    EXPECT_FALSE(OutFile_WriteLine(&closed));  // no file open
+}
+
 // The line composer's integers are printf's "%*ld" for every length and sign.
 TEST(DeckLineText, IntegersAsPrintfWritesThem)
 {
-    const int64_t values[] = {0,       7,          -7,         9,        10,        99,         100,       -100,
-                              1234567, 99999999,   100000000,  -99999999, 2147483647, -2147483648LL,
-                              std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    std::vector<int64_t> values = {0,       7,          -7,         9,        10,        99,         100,       -100,
+                                   1234567, 99999999,   100000000,  -99999999, 2147483647, -2147483648LL,
+                                   std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    // Every digit count's two edges: the power of ten and the one below it.
+    for (int p = 1; p <= 18; ++p)
+        for (int64_t v : {static_cast<int64_t>(DECK_LINE_POWERS10[p]), static_cast<int64_t>(DECK_LINE_POWERS10[p]) - 1})
+            values.insert(values.end(), {v, -v});
     for (int64_t v : values)
         for (int w : {0, 1, 7, 8, 16}) {
             DeckLine line;
