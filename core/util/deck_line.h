@@ -95,15 +95,16 @@ struct DeckLine {
         text[len++] = c;
         text[len] = '\0';
     }
-    // printf's "%*ld", its digits written in place from the right.
-    void PutLong(int64_t v, int32_t w)
+    // printf's "%*ld", its digits written in place from the right; always inlined: a deck's lines
+    // are mostly IDs, and the call would cost about as much as the digits.
+    [[gnu::always_inline]] void PutLong(int64_t v, int32_t w)
     {
         uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
         const int32_t tl = DeckLine_DigitCount(u) + (v < 0 ? 1 : 0);
         const int32_t pad = w > tl ? w - tl : 0;
         if (len + pad + tl >= DECK_LINE_CHARS) return;
         if (pad > 0) Blanks(text + len, pad);
-        char* p = DeckLine_PutDigits(text + len + pad + tl, u);  // a deck's lines are mostly IDs
+        char* p = DeckLine_PutDigits(text + len + pad + tl, u);
         if (v < 0) *--p = '-';
         len += pad + tl;
         text[len] = '\0';

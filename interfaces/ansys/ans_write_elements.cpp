@@ -1,6 +1,7 @@
 // The element pass: for every element in ID order the ESYS, MAT, REAL and TYPE switches, its real
 // constants and element type, any extra node or keypoint, and its EN and EMORE cards.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -22,9 +23,9 @@ void Ans_ClearRealTables();
 namespace {
 
 struct AnsElementsModule {
-    std::vector<bool> writtenNodes;  // by node ID: the node writer wrote the node
+    std::vector<uint8_t> writtenNodes;    // by node ID, 1: the node writer wrote the node
     std::vector<int32_t> permanentNodes;  // nodes with a permanent constraint, from the node writer's walk
-    bool nodesKnown = false;         // the node writer ran in this deck
+    bool nodesKnown = false;              // the node writer ran in this deck
     int32_t written = 0;
 };
 AnsElementsModule g_ansElements;
@@ -88,7 +89,7 @@ int32_t MissingNode(const ElementRecord& e, int32_t kind)
         if (node <= 0) return -1;
         if (g_ansElements.nodesKnown) {
             const auto& w = g_ansElements.writtenNodes;
-            if (static_cast<size_t>(node) >= w.size() || !w[static_cast<size_t>(node)]) return node;
+            if (static_cast<size_t>(node) >= w.size() || w[static_cast<size_t>(node)] == 0) return node;
         } else if (!Db_RecordExists(DBT_NODE, SET_MAIN, node)) {
             return node;
         }
@@ -362,8 +363,8 @@ bool ConnectivityKnown(int32_t kind, int32_t topology, int32_t id)
 void Ans_MarkNodeWritten(int32_t nodeId)
 {
     auto& w = g_ansElements.writtenNodes;
-    if (static_cast<size_t>(nodeId) >= w.size()) w.resize(static_cast<size_t>(nodeId) + 1 + w.size() / 2, false);
-    w[static_cast<size_t>(nodeId)] = true;
+    if (static_cast<size_t>(nodeId) >= w.size()) w.resize(static_cast<size_t>(nodeId) + 1 + w.size() / 2, 0);
+    w[static_cast<size_t>(nodeId)] = 1;
 }
 int32_t Ans_WrittenElementCount() { return g_ansElements.written; }
 

@@ -213,6 +213,21 @@ TEST(DeckLineText, IntegersAsPrintfWritesThem)
             std::snprintf(ref, sizeof ref, "%*lld", w, static_cast<long long>(v));
             EXPECT_STREQ(line.text, ref) << v << " width " << w;
         }
+    // Near the end of the line, where a short integer has no room for a whole word behind it: the
+    // same text while it fits, and nothing of it once it does not.
+    for (int32_t before = DECK_LINE_CHARS - 20; before < DECK_LINE_CHARS; ++before)
+        for (int64_t v : {int64_t{0}, int64_t{-7}, int64_t{1234567}, int64_t{-99999999}, int64_t{100000000}})
+            for (int w : {0, 9}) {
+                DeckLine line;
+                while (line.len < before) line.PutChar('x');
+                const std::string head(line.text);
+                line.PutLong(v, w);
+                char ref[40];
+                const int n = std::snprintf(ref, sizeof ref, "%*lld", w, static_cast<long long>(v));
+                const std::string expect = head.size() + n < DECK_LINE_CHARS ? head + ref : head;
+                EXPECT_EQ(std::string(line.text), expect) << v << " width " << w << " after " << before;
+                EXPECT_EQ(line.len, static_cast<int32_t>(expect.size()));
+            }
 }
 
 TEST_F(DeckOutput, WriteErrorsAreReportedUntilSeekOrClose)
