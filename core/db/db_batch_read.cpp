@@ -1,10 +1,14 @@
 // Reading a set's records in ID order a batch at a time: a pass over every record of a type that
-// works with the database between batches pays one page lookup a batch, not one a record.
+// works with the database between batches pays one page lookup a batch, not one a record. Pages
+// the cache does not hold are read past it, a run at a time, into the batch's own buffer: a walk
+// over a type larger than the cache then leaves the cache to the pages it held (those of the
+// passes before and after it) instead of turning it over once more.
 #include <cstdint>
 #include <cstring>
 
 #include "core/db/db.h"
 #include "core/db/db_internal.h"
+#include "platform/cfb/cfb.h"
 
 void Db_StartBatch(DbBatchCursor* cursor, int32_t type, int32_t set, int32_t fromId)
 {
@@ -28,6 +32,54 @@ bool DbBatch_KeptNodeLive(const DbBatchCursor* cursor, const DbSetNode& sn)
     return prev == -1 ? sn.firstPage == p : prev < g_db.pageCount && g_db.pageNodes[prev].next == p;
 }
 
+constexpr int32_t DB_BATCH_RUN_PAGES = 8;  // pages read past the cache in one call
+
+// The run of pages last read past the cache. It serves only the call of Db_ReadBatch that read it:
+// between calls the caller may change any page.
+struct DbBatchRun {
+    int32_t first = -1;  // page number of the run's first page
+    int32_t count = 0;
+    alignas(8) uint8_t bytes[DB_BATCH_RUN_PAGES * DB_PAGE_SIZE];
+};
+DbBatchRun g_dbBatchRun;
+
+// The page of the page node p: from the cache when it holds it, else from the run read past the
+// cache (read when the page is not in it: the page and those after it in the file that the list
+// names next, that the cache lacks, up to a run). Null when the page cannot be read that way.
+const DbPageHeader* DbBatch_Page(int32_t p)
+{
+    const int32_t page = g_db.pageNodes[p].page;
+    if (page < 0 || page >= g_db.lookupCap || !g_db.lookup) return nullptr;
+    const uint32_t e = g_db.lookup[page];
+    if ((e >> 16) != DB_NO_BLOCK) {
+        const int32_t block = static_cast<int32_t>(e >> 16);
+        Db_TouchCacheBlock(block);
+        return Db_PageHdr(block, static_cast<int32_t>(e & 0xFFFF));
+    }
+    DbBatchRun& run = g_dbBatchRun;
+    if (run.first >= 0 && page >= run.first && page < run.first + run.count)
+        return reinterpret_cast<const DbPageHeader*>(run.bytes + static_cast<size_t>(page - run.first) * DB_PAGE_SIZE);
+    if (g_db.pagesPerBlock != 1 || !g_db.data) return nullptr;
+    int32_t count = 1;
+    for (int32_t q = g_db.pageNodes[p].next; count < DB_BATCH_RUN_PAGES && q != -1; q = g_db.pageNodes[q].next) {
+        const int32_t next = g_db.pageNodes[q].page;
+        if (next != page + count || next >= g_db.pageCount || next >= g_db.lookupCap ||
+            (g_db.lookup[next] >> 16) != DB_NO_BLOCK)
+            break;
+        ++count;
+    }
+    size_t got = 0;
+    run.first = -1;
+    const size_t bytes = static_cast<size_t>(count) * DB_PAGE_SIZE;
+    if (Cfb_ReadStream(g_db.data, static_cast<uint64_t>(page) * DB_PAGE_SIZE, run.bytes, bytes, &got) != CFB_OK)
+        return nullptr;
+    // A read that reaches the end of the stream early leaves the rest zero, as a load does.
+    if (got < bytes) std::memset(run.bytes + got, 0, bytes - got);
+    run.first = page;
+    run.count = count;
+    return reinterpret_cast<const DbPageHeader*>(run.bytes);
+}
+
 }  // namespace
 
 int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t max)
@@ -49,11 +101,16 @@ int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t
     while (p != -1 && (int64_t)g_db.pageNodes[p].firstId + rpp <= next) p = g_db.pageNodes[p].next;
     uint8_t* out = static_cast<uint8_t*>(records);
     int32_t n = 0;
+    g_dbBatchRun.first = -1;  // a run read by an earlier call may be out of date
     for (; p != -1; p = g_db.pageNodes[p].next) {
-        int32_t block, slot;
-        if (!Db_LoadBlock(g_db.pageNodes[p].page, &block, &slot)) return n > 0 ? n : -1;
-        Db_TouchCacheBlock(block);
-        const DbPageHeader* h = Db_PageHdr(block, slot);
+        const DbPageHeader* h = DbBatch_Page(p);
+        if (!h) {
+            // Not to be read past the cache (or the read failed): a load reports what fails.
+            int32_t block, slot;
+            if (!Db_LoadBlock(g_db.pageNodes[p].page, &block, &slot)) return n > 0 ? n : -1;
+            Db_TouchCacheBlock(block);
+            h = Db_PageHdr(block, slot);
+        }
         if ((int32_t)h->type != type || h->set != set || h->firstId != g_db.pageNodes[p].firstId) {
             cursor->pageNode = -1;
             // The kept node is not this set's page after all: the next call looks the page up.

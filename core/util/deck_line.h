@@ -35,12 +35,14 @@ inline constexpr uint64_t DECK_LINE_POWERS10[20] = {1ULL,
                                                     1000000000000000000ULL,
                                                     10000000000000000000ULL};
 
-// The decimal digits of u (1 to 20), by comparisons with the powers of ten: no division chain.
+// The decimal digits of u (1 to 20) from its bit length b: 10^t with t = b log10 2 (1233 / 4096
+// stands for log10 2) is the one power of ten that u may lie below, which then takes a digit off.
+// Zero and one (t = 0) have one digit.
 inline int32_t DeckLine_DigitCount(uint64_t u)
 {
-    int32_t n = 1;
-    while (n < 20 && u >= DECK_LINE_POWERS10[n]) ++n;
-    return n;
+    const int32_t bits = 64 - __builtin_clzll(u | 1);  // 1 .. 64
+    const int32_t t = (bits * 1233) >> 12;              // 0 .. 19
+    return t + 1 - (t != 0 && u < DECK_LINE_POWERS10[t] ? 1 : 0);
 }
 
 // Writes the digits of u so that the last one stands just before end, two a step; returns the
@@ -93,15 +95,16 @@ struct DeckLine {
         text[len++] = c;
         text[len] = '\0';
     }
-    // printf's "%*ld", its digits written in place from the right.
-    void PutLong(int64_t v, int32_t w)
+    // printf's "%*ld", its digits written in place from the right; always inlined: a deck's lines
+    // are mostly IDs, and the call would cost about as much as the digits.
+    [[gnu::always_inline]] void PutLong(int64_t v, int32_t w)
     {
         uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
         const int32_t tl = DeckLine_DigitCount(u) + (v < 0 ? 1 : 0);
         const int32_t pad = w > tl ? w - tl : 0;
         if (len + pad + tl >= DECK_LINE_CHARS) return;
         if (pad > 0) Blanks(text + len, pad);
-        char* p = DeckLine_PutDigits(text + len + pad + tl, u);  // a deck's lines are mostly IDs
+        char* p = DeckLine_PutDigits(text + len + pad + tl, u);
         if (v < 0) *--p = '-';
         len += pad + tl;
         text[len] = '\0';

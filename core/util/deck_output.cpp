@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "core/util/deck_line.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 
@@ -138,6 +139,22 @@ bool OutFile_Write(const char* text, size_t len)
 {
     if (!g_out.stream || !text) return false;
     return WriteConverted(text, len);
+}
+
+bool OutFile_WriteLine(DeckLine* line)
+{
+    if (!g_out.stream || !line) return false;
+    const size_t len = static_cast<size_t>(line->len);
+    if (len + 2 >= DECK_LINE_CHARS) {
+        // No room for CR LF and the terminator: the staged form, which costs a copy.
+        if (!WriteConverted(line->text, len)) return false;
+        return WriteConverted("\n", 1);
+    }
+    line->text[len] = '\r';
+    line->text[len + 1] = '\n';
+    const bool ok = fwrite_unlocked(line->text, 1, len + 2, g_out.stream) == len + 2;
+    line->text[len] = '\0';  // the line as it was
+    return ok && !ferror_unlocked(g_out.stream);
 }
 
 int32_t OutFile_Error()

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/util/deck_line.h"
+
 // Opens a new (emptied) file, or an existing one for appending. Only one file is open at a time:
 // a second open while one is open is refused.
 bool OutFile_Open(const char* path, bool append);
@@ -15,6 +17,11 @@ int32_t OutFile_Printf(const char* format, ...) __attribute__((format(printf, 1,
 // Writes len characters of composed text (line feeds stored as CR LF) without a formatting pass and
 // without starting a new output statement; false on a write error or with no file open.
 bool OutFile_Write(const char* text, size_t len);
+// Writes a composed line that holds no line feed of its own, with its CR LF, in one buffered call:
+// the line end is put in the line's own buffer, so nothing is searched or copied first. A line
+// without room for its end goes out as OutFile_Write would write it with a line feed. False on a
+// write error or with no file open.
+bool OutFile_WriteLine(DeckLine* line);
 // With a file open: non-zero once a write has failed. With none: the error number of the last failed open.
 int32_t OutFile_Error();
 bool OutFile_CopyFrom(const char* path);  // appends a whole file, its line feeds converted

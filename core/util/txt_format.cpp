@@ -266,12 +266,20 @@ bool Dec_FixedStrippedExact(double v, int decimals, char* out, size_t cap, int* 
     const int drop = 17 - keep;
     uint64_t units = Dec_DivPow10(q, drop);
     if (drop > 0 && q - units * DECK_LINE_POWERS10[drop] >= 5 * DECK_LINE_POWERS10[drop - 1]) ++units;
-    // units >= 1: the leading kept digit is never zero.
+    // units >= 1: the leading kept digit is never zero. The fraction's trailing zeros go in steps
+    // of 16, 8, 4, 2 and 1 (never more than the decimals): a few tests in place of one a zero.
     int d = decimals;
-    while (d > 0 && units % 10 == 0) {
-        units /= 10;
-        --d;
-    }
+    auto strip = [&](int step, uint64_t power) {
+        if (d >= step && units % power == 0) {
+            units /= power;
+            d -= step;
+        }
+    };
+    strip(16, DEC_E16);
+    strip(8, 100000000ULL);
+    strip(4, 10000ULL);
+    strip(2, 100ULL);
+    strip(1, 10ULL);
     // Kept digits below 10^17 and 18 or more decimals (a small value): no whole part, and the
     // fraction is the digits with leading zeros; the power tables end at 10^19.
     uint64_t whole = 0;

@@ -34,7 +34,6 @@ bool Any(const uint8_t dof[6])
     return false;
 }
 
-// Every node's permanent constraints, with the notice before the first.
 // The IDs of the nodes that carry a permanent constraint, in ID order, from a walk over the node
 // pages: most models have none, and the walk reads only the six flags of each record.
 std::vector<int32_t> PermanentlyConstrainedNodes()
@@ -56,11 +55,15 @@ std::vector<int32_t> PermanentlyConstrainedNodes()
     return ids;
 }
 
+// Every node's permanent constraints, with the notice before the first.
 void WritePermanentOnly(int32_t set)
 {
     if (AnsysActiveWriter->masterDofPass != 0) return;
     bool told = false;
-    for (int32_t id : PermanentlyConstrainedNodes()) {
+    // The node writer's list when it ran in this deck; else a walk over the node pages.
+    const std::vector<int32_t>* seen = Ans_PermanentlyConstrainedNodesSeen();
+    const std::vector<int32_t> walked = seen ? std::vector<int32_t>{} : PermanentlyConstrainedNodes();
+    for (int32_t id : seen ? *seen : walked) {
         NodeRecord n;
         int32_t at = id;
         if (!Db_Read(at, &n)) continue;

@@ -1,6 +1,7 @@
 // The element pass: for every element in ID order the ESYS, MAT, REAL and TYPE switches, its real
 // constants and element type, any extra node or keypoint, and its EN and EMORE cards.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -22,8 +23,9 @@ void Ans_ClearRealTables();
 namespace {
 
 struct AnsElementsModule {
-    std::vector<bool> writtenNodes;  // by node ID: the node writer wrote the node
-    bool nodesKnown = false;         // the node writer ran in this deck
+    std::vector<uint8_t> writtenNodes;    // by node ID, 1: the node writer wrote the node
+    std::vector<int32_t> permanentNodes;  // nodes with a permanent constraint, from the node writer's walk
+    bool nodesKnown = false;              // the node writer ran in this deck
     int32_t written = 0;
 };
 AnsElementsModule g_ansElements;
@@ -87,7 +89,7 @@ int32_t MissingNode(const ElementRecord& e, int32_t kind)
         if (node <= 0) return -1;
         if (g_ansElements.nodesKnown) {
             const auto& w = g_ansElements.writtenNodes;
-            if (static_cast<size_t>(node) >= w.size() || !w[static_cast<size_t>(node)]) return node;
+            if (static_cast<size_t>(node) >= w.size() || w[static_cast<size_t>(node)] == 0) return node;
         } else if (!Db_RecordExists(DBT_NODE, SET_MAIN, node)) {
             return node;
         }
@@ -195,8 +197,7 @@ void WriteConnectivity(const ElementRecord& e, int32_t kind, int32_t id, const d
             line.PutChar(',');
             line.PutLong(n[sl[k]], 0);
         }
-        line.PutChar('\n');
-        OutFile_Write(line.text, static_cast<size_t>(line.len));
+        OutFile_WriteLine(&line);
     };
     auto en4 = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
         const int32_t sl[4] = {a, b, c, d};
@@ -362,10 +363,17 @@ bool ConnectivityKnown(int32_t kind, int32_t topology, int32_t id)
 void Ans_MarkNodeWritten(int32_t nodeId)
 {
     auto& w = g_ansElements.writtenNodes;
-    if (static_cast<size_t>(nodeId) >= w.size()) w.resize(static_cast<size_t>(nodeId) + 1 + w.size() / 2, false);
-    w[static_cast<size_t>(nodeId)] = true;
+    if (static_cast<size_t>(nodeId) >= w.size()) w.resize(static_cast<size_t>(nodeId) + 1 + w.size() / 2, 0);
+    w[static_cast<size_t>(nodeId)] = 1;
 }
 int32_t Ans_WrittenElementCount() { return g_ansElements.written; }
+
+void Ans_NotePermanentlyConstrainedNode(int32_t nodeId) { g_ansElements.permanentNodes.push_back(nodeId); }
+
+const std::vector<int32_t>* Ans_PermanentlyConstrainedNodesSeen()
+{
+    return g_ansElements.nodesKnown ? &g_ansElements.permanentNodes : nullptr;
+}
 
 void Ans_ClearElementTables()
 {
@@ -378,6 +386,8 @@ void Ans_ClearNodeMarks(bool nodesKnown)
 {
     g_ansElements.writtenNodes.clear();
     g_ansElements.writtenNodes.shrink_to_fit();
+    g_ansElements.permanentNodes.clear();
+    g_ansElements.permanentNodes.shrink_to_fit();
     g_ansElements.nodesKnown = nodesKnown;
 }
 

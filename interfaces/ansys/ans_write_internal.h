@@ -99,6 +99,10 @@ void Ans_ClearRealTables();
 // the model whether a node exists).
 void Ans_MarkNodeWritten(int32_t nodeId);
 void Ans_ClearNodeMarks(bool nodesKnown);
+// The nodes with a permanent constraint, in ID order, as the node writer found them on its walk
+// (every node record, written or not); null when the node writer has not run in this deck.
+void Ans_NotePermanentlyConstrainedNode(int32_t nodeId);
+const std::vector<int32_t>* Ans_PermanentlyConstrainedNodesSeen();
 // The property as read once in this deck (with its material kind); null when it cannot be read.
 const PropertyRecord* Ans_CachedProperty(int32_t id);
 // The failure theory the pre-pass gave a ply material (3 Tsai-Wu, 4 maximum strain, else 0) and

@@ -1,7 +1,6 @@
 // The LOCAL commands of the model's coordinate systems and the node commands (N, CSYS, NROTAT).
 #include <cmath>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "core/db/db.h"
@@ -76,11 +75,22 @@ void Ans_WriteNodes()
     int32_t count = 0;
     int32_t previous = -1;
     Ans_ClearNodeMarks(true);
-    std::vector<std::pair<int32_t, int32_t>> outputs;  // (node, output system) of the rotation walk
+    // The output systems for the rotation walk: nodes in ID order, a run of nodes in the global
+    // system as one entry (most nodes of most models), every other node an entry of its own.
+    struct OutputRun {
+        int32_t first, last, csys;
+    };
+    std::vector<OutputRun> outputs;
     // A batch of nodes at a time: one page lookup a batch instead of one a record.
     for (DbBatchWalk<NodeRecord> walk; walk.Next();) {
         const int32_t id = walk.Id();
         const NodeRecord& n = walk.Record();
+        // Noted here for the load steps, which would otherwise walk every node page once more.
+        for (const uint8_t dof : n.permConstraint)
+            if (dof != 0) {
+                Ans_NotePermanentlyConstrainedNode(id);
+                break;
+            }
         if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
             // A node without a position cannot be written; its elements are left out as well.
             Msg_Print(MSGF_ERROR, ANS_MSG_BAD_COORDINATE, Shell_EntityTypeName(DBT_NODE), static_cast<long>(id));
@@ -107,7 +117,8 @@ void Ans_WriteNodes()
             line.Put(real, Txt_FormatRealTo(v, 12, 7, real), 15, false);
         }
         const int32_t o = OutputCsys(id, n);
-        outputs.emplace_back(id, o);
+        if (o == 0 && !outputs.empty() && outputs.back().csys == 0) outputs.back().last = id;
+        else outputs.push_back({id, id, o});
         Ans_MarkNodeWritten(id);
         if (!OutOfRange(o) && Spherical(o)) {
             double a[3];
@@ -117,8 +128,7 @@ void Ans_WriteNodes()
                 line.Put(real, Txt_FormatRealTo(v, 12, 7, real), 15, false);
             }
         }
-        line.PutChar('\n');
-        OutFile_Write(line.text, static_cast<size_t>(line.len));
+        OutFile_WriteLine(&line);
         ++count;
     }
     // Runs of nodes with one rectangular or cylindrical output system get one NROTAT each.
@@ -127,7 +137,9 @@ void Ans_WriteNodes()
         if (runCsys > 0 && runKind != CSYS_SPH)
             OutFile_Printf("NROTAT,%ld,%ld\n", static_cast<long>(runFirst), static_cast<long>(runLast));
     };
-    for (auto [id, o] : outputs) {
+    for (const OutputRun& r : outputs) {
+        const int32_t id = r.first;
+        int32_t o = r.csys;
         if (OutOfRange(o) || (o > 2 && Csys_Type(o) < 0)) {
             if (o != 0) Msg_Print(MSGF_ERROR, ANS_MSG_OUTPUT_CSYS_INVALID, static_cast<long>(id));
             o = 0;
@@ -142,7 +154,7 @@ void Ans_WriteNodes()
                 s->activeDeckCsys = o;
             }
         }
-        runLast = id;
+        runLast = r.last;
     }
     closeRun();
     OutFile_Printf("CSYS,0\n");

@@ -29,6 +29,11 @@ struct CachedProperty {
 struct AnsTypesModule {
     std::vector<TypeEntry> table;                                             // index + 1 is the type number
     std::unordered_map<int32_t, std::unique_ptr<CachedProperty>> properties;  // null: unreadable
+    // The entry looked up last: the elements of a mesh come in runs of one property, and each
+    // asks for it several times. The entries stay where they are until the table is cleared.
+    int32_t lastId = 0;
+    const CachedProperty* last = nullptr;
+    bool lastKnown = false;
 };
 AnsTypesModule g_ansTypes;
 
@@ -175,16 +180,31 @@ bool Ans_IsElementTypeWritable(int32_t kind)
     }
 }
 
-const PropertyRecord* Ans_CachedProperty(int32_t id)
+namespace {
+
+const CachedProperty* CachedPropertyEntry(int32_t id)
 {
-    auto it = g_ansTypes.properties.find(id);
+    AnsTypesModule& m = g_ansTypes;
+    if (m.lastKnown && m.lastId == id) return m.last;
+    auto it = m.properties.find(id);
     if (it == g_ansTypes.properties.end()) {
         auto entry = std::make_unique<CachedProperty>();
         if (Ans_ReadProperty(id, &entry->record)) entry->hyperelastic = Ans_UsesHyperelasticMaterial(DBT_PROPERTY, id);
         else entry.reset();
-        it = g_ansTypes.properties.emplace(id, std::move(entry)).first;
+        it = m.properties.emplace(id, std::move(entry)).first;
     }
-    return it->second ? &it->second->record : nullptr;
+    m.lastId = id;
+    m.last = it->second.get();
+    m.lastKnown = true;
+    return m.last;
+}
+
+}  // namespace
+
+const PropertyRecord* Ans_CachedProperty(int32_t id)
+{
+    const CachedProperty* entry = CachedPropertyEntry(id);
+    return entry ? &entry->record : nullptr;
 }
 
 namespace {
@@ -192,8 +212,8 @@ namespace {
 // The element's material is hyperelastic (through its property).
 bool Hyper(const ElementRecord* e)
 {
-    if (Ans_CachedProperty(e->property) == nullptr) return false;
-    return g_ansTypes.properties[e->property]->hyperelastic;
+    const CachedProperty* entry = CachedPropertyEntry(e->property);
+    return entry != nullptr && entry->hyperelastic;
 }
 
 }  // namespace
@@ -319,6 +339,8 @@ void Ans_ClearElementTypes()
 {
     g_ansTypes.table.clear();
     g_ansTypes.properties.clear();
+    g_ansTypes.last = nullptr;
+    g_ansTypes.lastKnown = false;
 }
 
 namespace {

@@ -482,21 +482,24 @@ TEST_F(DbTest, PageWalkFromAnIdStartsAtThePageThatCoversIt)
 // A batch walk hands out every record of the set once, in ID order, with the bytes a read gives,
 // whatever the batch size and whatever changes the database between batches: records deleted
 // behind the walk (freeing the page it read last), records added behind and ahead of it, the
-// pages compacted and renumbered.
+// pages compacted and renumbered. A set of many times the cache's pages is read partly past the
+// cache while the changes go through it.
 TEST_F(DbTest, BatchWalkGivesEachRecordOnceInIdOrderThroughChangesBetweenBatches)
 {
     enum Change { NONE, DELETE_BEHIND, ADD_AROUND, COMPACT };
     const struct {
         int32_t batch;
         Change change;
-    } cases[] = {{1, NONE}, {7, NONE}, {10000, NONE}, {5, DELETE_BEHIND}, {64, DELETE_BEHIND},
-                 {3, ADD_AROUND}, {100, ADD_AROUND}, {9, COMPACT}};
+        int32_t records;
+    } cases[] = {{1, NONE, 3000},        {7, NONE, 3000},          {10000, NONE, 3000},   {5, DELETE_BEHIND, 3000},
+                 {64, DELETE_BEHIND, 3000}, {3, ADD_AROUND, 3000}, {100, ADD_AROUND, 3000}, {9, COMPACT, 3000},
+                 {256, NONE, 20000},     {64, DELETE_BEHIND, 20000}, {50, ADD_AROUND, 20000}, {300, COMPACT, 20000}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "batch " << c.batch << " change " << c.change);
+        SCOPED_TRACE(testing::Message() << "batch " << c.batch << " change " << c.change << " records " << c.records);
         Create(64);
         Db_SetTracking(true, false);
         std::map<int32_t, std::vector<uint8_t>> model;  // what the set holds now
-        for (int32_t id = 1; id <= 3000; id++) {
+        for (int32_t id = 1; id <= c.records; id++) {
             if (id % 5 == 0 || (id > 900 && id < 1700)) continue;  // gaps, and pages with no records
             model[id] = Pattern(DBT_NODE, SET_MAIN, id);
             ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, id, model[id].data()));
@@ -526,7 +529,7 @@ TEST_F(DbTest, BatchWalkGivesEachRecordOnceInIdOrderThroughChangesBetweenBatches
                     ASSERT_TRUE(Delete(DBT_NODE, SET_MAIN, ids[k]));
                     model.erase(ids[k]);
                 }
-            if (c.change == ADD_AROUND && last > 3 && last < 4000) {
+            if (c.change == ADD_AROUND && last > 3 && last < c.records + 1000) {
                 for (int32_t id : {last - 2, last + 1, last + 200}) {
                     if (model.count(id)) continue;
                     model[id] = Pattern(DBT_NODE, SET_MAIN, id, 1);
@@ -551,4 +554,70 @@ TEST_F(DbTest, BatchWalkGivesEachRecordOnceInIdOrderThroughChangesBetweenBatches
         Db_RegisterAllRecordSizes();
         std::remove(path.c_str());
     }
+}
+
+namespace {
+bool DbBatchTest_FailReads(int32_t op, const char*, uint64_t, size_t) { return op != CFB_IO_READ; }
+
+// The pages the cache holds now, by page number.
+std::set<int32_t> DbBatchTest_CachedPages()
+{
+    std::set<int32_t> pages;
+    for (int32_t page = 0; page < g_db.lookupCap; page++)
+        if ((g_db.lookup[page] >> 16) != DB_NO_BLOCK) pages.insert(page);
+    return pages;
+}
+}  // namespace
+
+// A walk over a set of many times the cache reads the pages the cache lacks past it: the cache
+// keeps the pages it held, changes still in the cache and those written back both show, and a
+// read that fails is reported and ends the walk with what was handed out before it.
+TEST_F(DbTest, BatchWalkReadsPastTheCacheAndLeavesItsPages)
+{
+    Create(64);
+    Db_SetTracking(true, false);
+    constexpr int32_t RECORDS = 20000;  // about 370 pages of nodes
+    std::map<int32_t, std::vector<uint8_t>> model;
+    for (int32_t id = 1; id <= RECORDS; id++) {
+        model[id] = Pattern(DBT_NODE, SET_MAIN, id);
+        ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, id, model[id].data()));
+    }
+    // A change written back to the file (the reads after it turn the cache over), and changes
+    // still in the cache.
+    for (int32_t id : {10, 11, 19990, 20000}) {
+        if (id == 19990) {
+            std::vector<uint8_t> got;
+            for (int32_t r = 5000; r <= 9000; r += 20) ASSERT_TRUE(Read(DBT_NODE, SET_MAIN, r, &got));
+        }
+        model[id] = Pattern(DBT_NODE, SET_MAIN, id, 3);
+        ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, id, model[id].data()));
+    }
+    const std::set<int32_t> cachedBefore = DbBatchTest_CachedPages();
+    ASSERT_FALSE(cachedBefore.empty());
+    const size_t rs = (size_t)Db_RecordSize(DBT_NODE);
+    constexpr int32_t BATCH = 256;
+    std::vector<uint8_t> records(rs * BATCH);
+    std::vector<int32_t> ids(BATCH);
+    DbBatchCursor cursor;
+    Db_StartBatch(&cursor, DBT_NODE, SET_MAIN, ID_MIN);
+    int32_t got, expect = 1;
+    while ((got = Db_ReadBatch(&cursor, ids.data(), records.data(), BATCH)) > 0)
+        for (int32_t k = 0; k < got; k++, expect++) {
+            ASSERT_EQ(ids[k], expect);
+            ASSERT_EQ(0, memcmp(records.data() + (size_t)k * rs, model[ids[k]].data(), rs)) << ids[k];
+        }
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(expect, RECORDS + 1);
+    EXPECT_EQ(DbBatchTest_CachedPages(), cachedBefore);
+
+    // A failing read past the cache: the load that follows it fails as well and says so.
+    Db_StartBatch(&cursor, DBT_NODE, SET_MAIN, ID_MIN);
+    Cfb_SetIoHook(DbBatchTest_FailReads);
+    testing::internal::CaptureStdout();
+    got = Db_ReadBatch(&cursor, ids.data(), records.data(), BATCH);
+    const std::string out = testing::internal::GetCapturedStdout();
+    Cfb_SetIoHook(nullptr);
+    EXPECT_EQ(got, -1);
+    EXPECT_NE(out.find("Unable to Read From Database"), std::string::npos) << out;
+    EXPECT_EQ(Db_Audit(), 0);
 }

@@ -173,12 +173,38 @@ TEST_F(DeckOutput, ComposedTextOfAnyRunLengthKeepsItsBytes)
     EXPECT_EQ(Read("deck.dat"), expect);
 }
 
+// Composed lines written with their line end in place: short, empty and those at the edge of the
+// line buffer, where the end no longer fits beside the text; the line itself is left as it was.
+TEST_F(DeckOutput, ComposedLinesGetTheirLineEndInPlace)
+{
+    ASSERT_TRUE(OutFile_Open(P("lines.dat").c_str(), false));
+    std::string expect;
+    for (int32_t n : {0, 1, 80, DECK_LINE_CHARS - 4, DECK_LINE_CHARS - 3, DECK_LINE_CHARS - 2, DECK_LINE_CHARS - 1}) {
+        DeckLine line;
+        line.PutText("EN,");
+        while (line.len < n) line.PutChar(static_cast<char>('0' + line.len % 10));
+        if (n == 0) line.Clear();
+        const std::string text(line.text, static_cast<size_t>(line.len));
+        EXPECT_TRUE(OutFile_WriteLine(&line)) << n;
+        EXPECT_EQ(std::string(line.text), text) << n;
+        expect += text + "\r\n";
+    }
+    EXPECT_EQ(OutFile_Close(), 0);
+    EXPECT_EQ(Read("lines.dat"), expect);
+    DeckLine closed;
+    EXPECT_FALSE(OutFile_WriteLine(&closed));  // no file open
+}
+
 // The line composer's integers are printf's "%*ld" for every length and sign.
 TEST(DeckLineText, IntegersAsPrintfWritesThem)
 {
-    const int64_t values[] = {0,       7,          -7,         9,        10,        99,         100,       -100,
-                              1234567, 99999999,   100000000,  -99999999, 2147483647, -2147483648LL,
-                              std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    std::vector<int64_t> values = {0,       7,          -7,         9,        10,        99,         100,       -100,
+                                   1234567, 99999999,   100000000,  -99999999, 2147483647, -2147483648LL,
+                                   std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    // Every digit count's two edges: the power of ten and the one below it.
+    for (int p = 1; p <= 18; ++p)
+        for (int64_t v : {static_cast<int64_t>(DECK_LINE_POWERS10[p]), static_cast<int64_t>(DECK_LINE_POWERS10[p]) - 1})
+            values.insert(values.end(), {v, -v});
     for (int64_t v : values)
         for (int w : {0, 1, 7, 8, 16}) {
             DeckLine line;
@@ -187,6 +213,21 @@ TEST(DeckLineText, IntegersAsPrintfWritesThem)
             std::snprintf(ref, sizeof ref, "%*lld", w, static_cast<long long>(v));
             EXPECT_STREQ(line.text, ref) << v << " width " << w;
         }
+    // Near the end of the line, where a short integer has no room for a whole word behind it: the
+    // same text while it fits, and nothing of it once it does not.
+    for (int32_t before = DECK_LINE_CHARS - 20; before < DECK_LINE_CHARS; ++before)
+        for (int64_t v : {int64_t{0}, int64_t{-7}, int64_t{1234567}, int64_t{-99999999}, int64_t{100000000}})
+            for (int w : {0, 9}) {
+                DeckLine line;
+                while (line.len < before) line.PutChar('x');
+                const std::string head(line.text);
+                line.PutLong(v, w);
+                char ref[40];
+                const int n = std::snprintf(ref, sizeof ref, "%*lld", w, static_cast<long long>(v));
+                const std::string expect = head.size() + n < DECK_LINE_CHARS ? head + ref : head;
+                EXPECT_EQ(std::string(line.text), expect) << v << " width " << w << " after " << before;
+                EXPECT_EQ(line.len, static_cast<int32_t>(expect.size()));
+            }
 }
 
 TEST_F(DeckOutput, WriteErrorsAreReportedUntilSeekOrClose)

@@ -642,13 +642,25 @@ TEST_F(AnsAnalysisTest, PermanentConstraintsWithoutAConstraintSet)
         n.permConstraint[0] = 1;
         n.permConstraint[5] = 1;
     });
+    // A node the node writer leaves out (no position) keeps its constraint lines.
+    Edit<NodeRecord>(DBT_NODE, 5, [](NodeRecord& n) {
+        n.permConstraint[2] = 1;
+        n.x = std::numeric_limits<double>::quiet_NaN();
+    });
     state.revision = 5;
     state.inPrep7 = 1;
-    const std::string text = Cards([] { Ans_WriteConstraintSet(false, 7); });
-    EXPECT_EQ(text, "D,2,UX  ,0.0\nD,2,ROTZ,0.0\nD,9,UY  ,0.0\n");
-    EXPECT_TRUE(Has(Messages(), "Writing nodal permanent constraints with Constraint Set 7.")) << Messages();
-    state.masterDofPass = 1;
-    EXPECT_EQ(Cards([] { Ans_WriteConstraintSet(false, 7); }), "");
+    // The same lines whether the constrained nodes come from a walk of their own or from the
+    // node writer's walk earlier in the deck.
+    for (const bool afterNodeWriter : {false, true}) {
+        SCOPED_TRACE(afterNodeWriter ? "after the node writer" : "without the node writer");
+        state.masterDofPass = 0;
+        if (afterNodeWriter) Cards([] { Ans_WriteNodes(); });
+        const std::string text = Cards([] { Ans_WriteConstraintSet(false, 7); });
+        EXPECT_EQ(text, "D,2,UX  ,0.0\nD,2,ROTZ,0.0\nD,5,UZ  ,0.0\nD,9,UY  ,0.0\n");
+        EXPECT_TRUE(Has(Messages(), "Writing nodal permanent constraints with Constraint Set 7.")) << Messages();
+        state.masterDofPass = 1;
+        EXPECT_EQ(Cards([] { Ans_WriteConstraintSet(false, 7); }), "");
+    }
 }
 
 TEST_F(AnsAnalysisTest, RigidElementsAsCoupledSets)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/records/load_set_record.h"
+#include "core/records/material_record.h"
 #include "interfaces/ansys/ansys_writer.h"
 #include "tests/interfaces/ansys_write/ans_write_fixture.h"
 
@@ -129,6 +130,21 @@ TEST_F(AnsDeckTest, ElementOnAMissingNodeOrPropertyIsReportedAndSkipped)
     deck = Deck();
     EXPECT_FALSE(Has(deck, "EN,")) << deck;
     EXPECT_TRUE(Has(Messages(), "Element 1 skipped: Node 55 is not in the deck.")) << Messages();
+}
+
+// Each deck reads its properties afresh: a change between two decks shows in the second.
+TEST_F(AnsDeckTest, PropertyChangedBetweenTwoDecksIsReadAgain)
+{
+    state.revision = 5;
+    EXPECT_TRUE(Has(Deck(), "MAT,1\nREAL,1\n"));
+    MaterialRecord m{};
+    int32_t at = 1;
+    ASSERT_TRUE(Db_Read(at, &m));
+    at = 2;
+    ASSERT_TRUE(Db_Write(at, &m));
+    Edit<PropertyRecord>(DBT_PROPERTY, 1, [](PropertyRecord& p) { p.material = 2; });
+    const std::string deck = Deck();
+    EXPECT_TRUE(Has(deck, "MAT,2\nREAL,1\n")) << deck;
 }
 
 TEST_F(AnsDeckTest, PropertyWithAValueThatIsNotANumberIsReportedOnce)
