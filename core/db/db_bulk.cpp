@@ -77,6 +77,23 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
     uint8_t existedInRun[DB_MAX_RECORDS_PER_PAGE];
     int32_t i = 0;
     while (i < count) {
+        if (!logs) {
+            // Past the set's last page: new pages composed and written in runs.
+            bool failed = false;
+            const int32_t added =
+                Db_AppendNewPages(type, set, count - i, ids + i, src + (size_t)i * stride, stride, length, &failed);
+            if (added > 0) {
+                lastNew = i + added - 1;
+                if (stats && mh->recordCount[type] < ID_MAX)
+                    mh->recordCount[type] = (int32_t)std::min<int64_t>((int64_t)mh->recordCount[type] + added, ID_MAX);
+                i += added;
+            }
+            if (failed) {
+                ok = false;
+                break;
+            }
+            if (added > 0) continue;
+        }
         int32_t block, slot, ri;
         if (!Db_LocateOrCreatePage(type, set, ids[i], &block, &slot, &ri)) {
             ok = false;

@@ -160,5 +160,12 @@ bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block
 bool Db_RemovePage(int32_t type, int32_t set, int32_t id);
 bool Db_RemoveSet(int32_t type, int32_t set);
 
+// New pages (db_new_pages.cpp): the sorted records from ids[0] on whose pages lie past the last
+// page of (type, set), composed and appended to the data stream in runs. Gives how many records
+// it stored: 0 when the first one's page is not new or not at the stream's end. *failed after a
+// failed write (the fatal dialog shown; pages whose write failed are not registered).
+int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records,
+                          int32_t stride, int32_t length, bool* failed);
+
 // The fatal write failure of the scratch file (db_write_failure.cpp)
 void Db_FatalWriteError();
