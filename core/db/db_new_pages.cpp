@@ -78,6 +78,24 @@ int32_t DbNewPages_Compose(uint8_t* mem, int32_t type, int32_t set, int32_t firs
     return i;
 }
 
+// The group of the last page written is kept in the cache as it is on disk (clean): the next
+// values of the set fill that page further without reading it back.
+void DbNewPages_KeepLastGroup(int32_t type, int32_t set, int32_t groupFirst, const uint8_t* group, int32_t slot)
+{
+    const int32_t b = Db_EvictCacheBlock();
+    if (b < 0) return;  // it is on disk; a later access reads it
+    DbCacheBlock& blk = g_db.blocks[b];
+    memcpy(blk.mem, group, (size_t)g_db.bytesPerBlock);
+    blk.dirty = 0;
+    blk.firstPage = groupFirst;
+    for (int32_t i = 0; i < g_db.pagesPerBlock && groupFirst + i < g_db.lookupCap; i++)
+        g_db.lookup[groupFirst + i] = ((uint32_t)b << 16) | (uint32_t)i;
+    DbTypeEntry& te = g_db.types[type];
+    te.cacheBlock = (uint16_t)b;
+    te.cacheSlot = (uint16_t)slot;
+    Db_RememberedOfSet(type, set) = DbRememberedPage{type, set, (uint16_t)b, (uint16_t)slot};
+}
+
 }  // namespace
 
 void Db_SetNewPageRuns(bool on) { g_dbNewPageRuns = on; }
@@ -92,12 +110,14 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
     const int32_t len = (length <= 0 || length > rs) ? rs : length;
     // Only past the stream's end: a page from the free list, or a block group begun by pages
     // already taken, is written the single way.
-    if (count <= 0 || !g_dbNewPageRuns || !g_db.data || g_db.header->freePageHead != -1 || g_db.pageCount % ppb != 0) return 0;
+    if (count <= 0 || !g_dbNewPageRuns || !g_db.data || g_db.header->freePageHead != -1 || g_db.pageCount % ppb != 0)
+        return 0;
     const int32_t lastFirst = DbNewPages_LastFirstId(type, set);
     if (lastFirst > 0 && (int64_t)ids[0] < (int64_t)lastFirst + rpp) return 0;
 
     const int32_t runPages = std::max(ppb, DB_NEW_PAGES_RUN / ppb * ppb);
-    if (g_dbNewPagesBuffer.size() < (size_t)runPages * DB_PAGE_SIZE) g_dbNewPagesBuffer.resize((size_t)runPages * DB_PAGE_SIZE);
+    if (g_dbNewPagesBuffer.size() < (size_t)runPages * DB_PAGE_SIZE)
+        g_dbNewPagesBuffer.resize((size_t)runPages * DB_PAGE_SIZE);
     uint8_t* buffer = g_dbNewPagesBuffer.data();
     const uint8_t* src = (const uint8_t*)records;
     int32_t firsts[DB_NEW_PAGES_RUN > 0 ? DB_NEW_PAGES_RUN : 1];
@@ -157,6 +177,9 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
             break;
         }
         done = next;
+        if (done == count)
+            DbNewPages_KeepLastGroup(type, set, at + (pages - 1) / ppb * ppb,
+                                     buffer + (size_t)(groups - 1) * g_db.bytesPerBlock, (pages - 1) % ppb);
     }
     if (*failed) Db_FatalWriteError();
     return done;
