@@ -268,7 +268,10 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
         if (!Db_VisitPages(entityKind, SET_MAIN, collect, &context)) return false;
         std::vector<int32_t> ids[3];
         std::vector<float> values[3];
-        for (int32_t k = 0; k < np; k++)
+        // No entity of the kind in the values' range (results read before their model): the
+        // magnitude has no value, and its components need not be read back.
+        if (entities.empty() && !Out_FlushBulk()) return false;
+        for (int32_t k = 0; k < np && !entities.empty(); k++)
             if (!Out_GetVectorValues(ds[k], &ids[k], &values[k])) return false;
         size_t at[3] = {0, 0, 0};
         std::vector<int32_t> outIds;
