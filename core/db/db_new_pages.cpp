@@ -29,20 +29,6 @@ int32_t DbNewPages_LastFirstId(int32_t type, int32_t set)
     return S[c].set == set ? g_db.pageNodes[S[c].lastPage].firstId : 0;
 }
 
-// Room in the page-node array and the block lookup for count more pages, grown in the steps a
-// page taken one at a time grows them by.
-bool DbNewPages_Reserve(int32_t count)
-{
-    while (g_db.pageCount + count > g_db.pageCap) {
-        int32_t cap = g_db.pageCap;
-        if (!Db_GrowArray((void**)&g_db.lookup, &cap, g_db.pagesPerBlock, DB_PAGE_GROW, sizeof(uint32_t), 0xFF))
-            return false;
-        g_db.lookupCap = cap + g_db.pagesPerBlock;
-        if (!Db_GrowArray((void**)&g_db.pageNodes, &g_db.pageCap, 0, DB_PAGE_GROW, sizeof(DbPageNode), 0)) return false;
-    }
-    return true;
-}
-
 // Fills the zeroed page at mem with the records of ids[from ..] that it covers; gives the index
 // after the last of them.
 int32_t DbNewPages_Compose(uint8_t* mem, int32_t type, int32_t set, int32_t first, int32_t page, int32_t from,
@@ -146,7 +132,7 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
         const int32_t groups = (pages + ppb - 1) / ppb;
         // The rest of the last group is what an extension leaves there: zeros.
         memset(buffer + (size_t)pages * DB_PAGE_SIZE, 0, (size_t)(groups * ppb - pages) * DB_PAGE_SIZE);
-        if (!DbNewPages_Reserve(pages)) {
+        if (!Db_GrowPageArrays(g_db.pageCount + pages)) {
             *failed = true;
             break;
         }
