@@ -330,6 +330,22 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
         size_t at[3] = {0, 0, 0};
         std::vector<int32_t> outIds;
         std::vector<float> outValues;
+        // Every component with a value at exactly the entities (a vector at every node): no merge.
+        bool whole = !entities.empty();
+        for (int32_t k = 0; k < np && whole; k++)
+            whole = ids[k].size() == entities.size() &&
+                    memcmp(ids[k].data(), entities.data(), entities.size() * sizeof(int32_t)) == 0;
+        if (whole) {
+            outIds = entities;
+            outValues.resize(entities.size());
+            for (size_t e = 0; e < entities.size(); e++) {
+                double sum = 0;
+                for (int32_t k = 0; k < np; k++) sum += (double)values[k][e] * values[k][e];
+                const double m = std::sqrt(sum);
+                outValues[e] = m <= (double)FLT_MAX || std::isnan(m) ? (float)m : INFINITY;
+            }
+            entities.clear();  // nothing left for the merge below
+        }
         for (int32_t id : entities) {
             double sum = -1;
             for (int32_t k = 0; k < np; k++) {
