@@ -2,6 +2,7 @@
 // source vector is read over a run of consecutive IDs before the next one.
 #include "results/output_derived.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +79,64 @@ struct WholeVector {
 };
 
 // The work table of one run, allocated at the first derivation that needs it.
+// The model's entities of a kind from lo up to top, in ID order.
+bool OutDerived_CollectEntities(int32_t entityKind, int32_t lo, int32_t top, std::vector<int32_t>* entities)
+{
+    auto collect = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t*,
+                      int32_t) -> bool {
+        auto* c = (std::pair<std::vector<int32_t>*, std::pair<int32_t, int32_t>>*)context;
+        for (int32_t r = 0; r < slots; r++) {
+            const int32_t id = firstId + r;
+            if (id > c->second.second) return false;
+            if (id >= c->second.first && Db_SlotInUse(useBits, r)) c->first->push_back(id);
+        }
+        return true;
+    };
+    std::pair<std::vector<int32_t>*, std::pair<int32_t, int32_t>> context{entities, {lo, top}};
+    return Db_VisitPages(entityKind, SET_MAIN, collect, &context);
+}
+
+// While one set's vectors are derived, nothing but output values is written: the model's nodes
+// and elements are listed once for all its magnitudes instead of walked again for each one.
+struct OutDerivedEntityList {
+    bool open = false;
+    int32_t kinds[2] = {-1, -1};
+    bool failed[2] = {false, false};
+    std::vector<int32_t> ids[2];
+} s_outDerivedEntities;
+
+// Every entity of the kind, listed on first use in the scope; null outside it, for a kind beyond
+// the two it keeps, or when its pages cannot be read (*unread).
+const std::vector<int32_t>* OutDerived_EntitiesOfKind(int32_t entityKind, bool* unread)
+{
+    OutDerivedEntityList& l = s_outDerivedEntities;
+    if (!l.open) return nullptr;
+    for (int32_t k = 0; k < 2; k++) {
+        if (l.kinds[k] == -1) {
+            l.kinds[k] = entityKind;
+            l.ids[k].clear();
+            l.failed[k] = !OutDerived_CollectEntities(entityKind, ID_MIN, ID_MAX, &l.ids[k]);
+        }
+        if (l.kinds[k] != entityKind) continue;
+        *unread = l.failed[k];
+        return l.failed[k] ? nullptr : &l.ids[k];
+    }
+    return nullptr;
+}
+
+struct OutDerivedListScope {
+    OutDerivedListScope()
+    {
+        s_outDerivedEntities.open = true;
+        s_outDerivedEntities.kinds[0] = s_outDerivedEntities.kinds[1] = -1;
+    }
+    ~OutDerivedListScope()
+    {
+        s_outDerivedEntities.open = false;
+        for (std::vector<int32_t>& v : s_outDerivedEntities.ids) std::vector<int32_t>().swap(v);
+    }
+};
+
 struct LazyTable {
     OutWorkTable table{nullptr, 0, 0};
     bool tried = false;
@@ -254,25 +313,39 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
         // The model's entities of the kind from the lowest value ID up to the highest, and each
         // component's values, all in ID order: one merge adds the squares, components in order.
         std::vector<int32_t> entities;
-        auto collect = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t*,
-                          int32_t) -> bool {
-            auto* c = (std::pair<std::vector<int32_t>*, std::pair<int32_t, int32_t>>*)context;
-            for (int32_t r = 0; r < slots; r++) {
-                const int32_t id = firstId + r;
-                if (id > c->second.second) return false;
-                if (id >= c->second.first && Db_SlotInUse(useBits, r)) c->first->push_back(id);
-            }
-            return true;
-        };
-        std::pair<std::vector<int32_t>*, std::pair<int32_t, int32_t>> context{&entities, {lo, top}};
-        if (!Db_VisitPages(entityKind, SET_MAIN, collect, &context)) return false;
+        bool unread = false;
+        if (const std::vector<int32_t>* all = OutDerived_EntitiesOfKind(entityKind, &unread)) {
+            entities.assign(std::lower_bound(all->begin(), all->end(), lo),
+                            std::upper_bound(all->begin(), all->end(), top));
+        } else if (unread || !OutDerived_CollectEntities(entityKind, lo, top, &entities)) {
+            return false;  // the model's entities could not be read
+        }
         std::vector<int32_t> ids[3];
         std::vector<float> values[3];
-        for (int32_t k = 0; k < np; k++)
+        // No entity of the kind in the values' range (results read before their model): the
+        // magnitude has no value, and its components need not be read back.
+        if (entities.empty() && !Out_FlushBulk()) return false;
+        for (int32_t k = 0; k < np && !entities.empty(); k++)
             if (!Out_GetVectorValues(ds[k], &ids[k], &values[k])) return false;
         size_t at[3] = {0, 0, 0};
         std::vector<int32_t> outIds;
         std::vector<float> outValues;
+        // Every component with a value at exactly the entities (a vector at every node): no merge.
+        bool whole = !entities.empty();
+        for (int32_t k = 0; k < np && whole; k++)
+            whole = ids[k].size() == entities.size() &&
+                    memcmp(ids[k].data(), entities.data(), entities.size() * sizeof(int32_t)) == 0;
+        if (whole) {
+            outIds = entities;
+            outValues.resize(entities.size());
+            for (size_t e = 0; e < entities.size(); e++) {
+                double sum = 0;
+                for (int32_t k = 0; k < np; k++) sum += (double)values[k][e] * values[k][e];
+                const double m = std::sqrt(sum);
+                outValues[e] = m <= (double)FLT_MAX || std::isnan(m) ? (float)m : INFINITY;
+            }
+            entities.clear();  // nothing left for the merge below
+        }
         for (int32_t id : entities) {
             double sum = -1;
             for (int32_t k = 0; k < np; k++) {
@@ -672,6 +745,7 @@ bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dyna
     // Vectors of the upper blocks (complex parts and the like) take no derivations.
     if (!Id_IsNone(Out_FirstVectorFrom(setId, OUT_ID_BLOCK))) return true;
     LazyTable lazy;
+    OutDerivedListScope entityLists;
 
     const int32_t lowest = Out_FirstVectorFrom(setId, 1);
     if (!Id_IsNone(lowest) && lowest < 3000) {

@@ -95,9 +95,13 @@ void Db_DeleteSetsAfter(int32_t type, int32_t set);
 // is written otherwise), record i at records + i * stride, length bytes of it (0: the whole record).
 // Each page is found or made, and saved to the journal, once for its run of IDs. The records, the
 // header's counts and the change log end as the same writes one by one in ID order leave them.
-// Stops at the first failed page (false); the pages written before it stay.
+// Stops at the first failed page (false); the pages written before it stay. Pages past the set's
+// last page at the end of the data stream are composed in memory and go out in runs, each run in
+// the one write that extends the stream (a failed run registers none of its pages).
 bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records, int32_t stride,
                     int32_t length);
+// Tests: off, every new page is made the single way (zeros to extend the stream, then the page).
+void Db_SetNewPageRuns(bool on);
 // Hands every page of the type's set to visit, lowest IDs first: the page's first ID, its use bits
 // (slot s in use: word s / 16 has bit 0x8000 >> (s % 16)), its number of slots, and its records
 // (slot s at records + s * record size). visit may not touch the database. Stops when visit returns

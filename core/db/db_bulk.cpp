@@ -36,6 +36,24 @@ void TrackNextFree(int32_t type, int32_t set, int32_t count, const int32_t* ids,
     }
 }
 
+// Whether every ID is in range and each is above the one before; the test runs without an early
+// exit inside a stretch, so that the compiler can use wide compares on millions of values.
+bool DbBulk_IdsRiseInRange(int32_t count, const int32_t* ids)
+{
+    if (!InRange(ids[0])) return false;
+    // Rising from an ID in range: each one is at least ID_MIN, so only the top bound is checked.
+    constexpr int32_t STRIDE = 16;
+    int32_t i = 1;
+    for (; i + STRIDE <= count; i += STRIDE) {
+        int32_t bad = 0;
+        for (int32_t k = 0; k < STRIDE; k++) bad |= (ids[i + k] <= ids[i + k - 1]) | (ids[i + k] > ID_MAX);
+        if (bad) return false;
+    }
+    for (; i < count; i++)
+        if (ids[i] <= ids[i - 1] || ids[i] > ID_MAX) return false;
+    return true;
+}
+
 }  // namespace
 
 void Db_SetPendingHook(int32_t type, DbPendingHook hook)
@@ -61,8 +79,7 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
     if (!Db_TypeOk(type) || !InRange(set) || count < 0) return false;
     if (count == 0) return true;
     if (!ids || !records) return false;
-    for (int32_t i = 0; i < count; i++)
-        if (!InRange(ids[i]) || (i > 0 && ids[i] <= ids[i - 1])) return false;
+    if (!DbBulk_IdsRiseInRange(count, ids)) return false;
 
     const int32_t rs = g_db.recordSize[type];
     const int32_t len = (length <= 0 || length > rs) ? rs : length;
@@ -77,6 +94,23 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
     uint8_t existedInRun[DB_MAX_RECORDS_PER_PAGE];
     int32_t i = 0;
     while (i < count) {
+        if (!logs) {
+            // Past the set's last page: new pages composed and written in runs.
+            bool failed = false;
+            const int32_t added =
+                Db_AppendNewPages(type, set, count - i, ids + i, src + (size_t)i * stride, stride, length, &failed);
+            if (added > 0) {
+                lastNew = i + added - 1;
+                if (stats && mh->recordCount[type] < ID_MAX)
+                    mh->recordCount[type] = (int32_t)std::min<int64_t>((int64_t)mh->recordCount[type] + added, ID_MAX);
+                i += added;
+            }
+            if (failed) {
+                ok = false;
+                break;
+            }
+            if (added > 0) continue;
+        }
         int32_t block, slot, ri;
         if (!Db_LocateOrCreatePage(type, set, ids[i], &block, &slot, &ri)) {
             ok = false;

@@ -177,6 +177,18 @@ void Db_UnlinkPageNode(int32_t type)
     }
 }
 
+bool Db_GrowPageArrays(int32_t pages)
+{
+    while (g_db.pageCap < pages) {
+        int32_t cap = g_db.pageCap;
+        if (!Db_GrowArray((void**)&g_db.lookup, &cap, g_db.pagesPerBlock, DB_PAGE_GROW, sizeof(uint32_t), 0xFF))
+            return false;
+        g_db.lookupCap = cap + g_db.pagesPerBlock;
+        if (!Db_GrowArray((void**)&g_db.pageNodes, &g_db.pageCap, 0, DB_PAGE_GROW, sizeof(DbPageNode), 0)) return false;
+    }
+    return true;
+}
+
 int32_t Db_AllocPage(bool* fromFreeList)
 {
     ModelHeader* h = g_db.header;

@@ -121,6 +121,9 @@ void Db_UnlinkPageNode(int32_t type);
 int32_t Db_AllocSetNode();
 int32_t Db_AllocPage(bool* fromFreeList);
 bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, int32_t elementSize, uint8_t fill);
+// Grows the page-node array and the block lookup (with its spare group) by 5000 entries at a time
+// until they hold pages entries; false (message printed) when memory runs out.
+bool Db_GrowPageArrays(int32_t pages);
 int32_t Db_NextPageId(int32_t type, int32_t set, int32_t id, bool up);
 int32_t Db_NextSetId(int32_t type, int32_t set, bool up);
 bool Db_SeekSet(int32_t type, int32_t set);   // moves the type's set cursor; true when the set exists
@@ -159,6 +162,13 @@ bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_
 bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot, int32_t* recordIndex);
 bool Db_RemovePage(int32_t type, int32_t set, int32_t id);
 bool Db_RemoveSet(int32_t type, int32_t set);
+
+// New pages (db_new_pages.cpp): the sorted records from ids[0] on whose pages lie past the last
+// page of (type, set), composed and appended to the data stream in runs. Gives how many records
+// it stored: 0 when the first one's page is not new or not at the stream's end. *failed after a
+// failed write (the fatal dialog shown; pages whose write failed are not registered).
+int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records,
+                          int32_t stride, int32_t length, bool* failed);
 
 // The fatal write failure of the scratch file (db_write_failure.cpp)
 void Db_FatalWriteError();

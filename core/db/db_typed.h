@@ -5,12 +5,15 @@
 #pragma once
 #include <cstdint>
 
-#include "core/db/db.h"  // db.h includes this file at its end, so either may be included first
 #include "core/db/db_record_sizes.h"
 
 // A struct without DB_TYPE, or of another size than its type's records, is not a record struct.
+// Defined before db.h is included: db.h includes this file at its end and uses it after that, so
+// either header may be included first.
 template <class R>
 concept DbRecord = sizeof(R) == (size_t)Db_RecordSizeOf(R::DB_TYPE);
+
+#include "core/db/db.h"
 
 // ---- a record struct in its own type ----
 template <DbRecord R> inline bool Db_Read(int32_t id, R* r, int32_t set = SET_MAIN)

@@ -91,14 +91,7 @@ bool GrowDirectory(int32_t sets, int32_t pages)
 {
     while (g_db.setCap < sets)
         if (!Db_GrowArray((void**)&g_db.setNodes, &g_db.setCap, 0, DB_SET_GROW, sizeof(DbSetNode), 0xFF)) return false;
-    while (g_db.pageCap < pages) {
-        int32_t cap = g_db.pageCap;
-        if (!Db_GrowArray((void**)&g_db.lookup, &cap, g_db.pagesPerBlock, DB_PAGE_GROW, sizeof(uint32_t), 0xFF))
-            return false;
-        g_db.lookupCap = cap + g_db.pagesPerBlock;
-        if (!Db_GrowArray((void**)&g_db.pageNodes, &g_db.pageCap, 0, DB_PAGE_GROW, sizeof(DbPageNode), 0)) return false;
-    }
-    return true;
+    return Db_GrowPageArrays(pages);
 }
 
 // Writes back the images that the applied pages replaced (newest first), from the reverse file.

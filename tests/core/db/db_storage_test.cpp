@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 
+#include "core/db/db_typed.h"
 #include "core/db/db_write_failure.h"
 #include "db_fixture.h"
 #include "core/msg/unattended_answer.h"
@@ -424,6 +425,47 @@ TEST_F(DbTest, FailedWriteOfTheScratchFileTakesTheFatalPath)
     EXPECT_EQ(Walk(DBT_BOUNDARY, 1), (std::vector<int32_t>{1, 2, 3}));
     ASSERT_TRUE(Reopen(2));
     EXPECT_EQ(Walk(DBT_BOUNDARY, 1), (std::vector<int32_t>{1, 2, 3}));
+}
+
+// Sorted writes past a set's last page go out in runs of new pages: a run whose write fails shows
+// the fatal dialog and registers none of its pages, while the runs before it stay whole.
+TEST_F(DbTest, AFailedRunOfNewPagesRegistersNoneOfItsPages)
+{
+    const int32_t rpp = Db_RecordsPerPage(DBT_OUTPUT_DATA);
+    // 200 pages of values: runs of 64 pages, the second one fails.
+    std::vector<int32_t> ids;
+    std::vector<float> values;
+    for (int32_t id = 1; id <= 200 * rpp; id++) {
+        ids.push_back(id);
+        values.push_back((float)id * 0.5f);
+    }
+    Create(2);
+    Db_SetTracking(true, false);
+    const int32_t before = Db_PageCount();
+    Msg_ResetUnattended();
+    g_failAfter = 1;
+    Cfb_SetIoHook(FailWrites);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Db_WriteSorted(DBT_OUTPUT_DATA, 7, (int32_t)ids.size(), ids.data(), values.data(), 4, 4));
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    Cfb_SetIoHook(nullptr);
+    EXPECT_NE(err.find("Unable to Write to Model Scratch File"), std::string::npos) << err;
+    EXPECT_TRUE(Db_ScratchWriteFailed());
+    EXPECT_EQ(Msg_UnattendedCount(), 1);
+    // The first run's 64 pages, whole, and nothing of the second.
+    EXPECT_EQ(Db_PageCount(), before + 64);
+    const std::vector<int32_t> stored = Walk(DBT_OUTPUT_DATA, 7);
+    ASSERT_EQ(stored.size(), (size_t)64 * rpp);
+    EXPECT_EQ(stored.back(), 64 * rpp);
+    EXPECT_EQ(Db_Audit(), 0);
+    ASSERT_TRUE(Reopen(2));
+    EXPECT_EQ(Walk(DBT_OUTPUT_DATA, 7), stored);
+    float v = 0;
+    ASSERT_TRUE(Db_ReadBytes(DBT_OUTPUT_DATA, 64 * rpp, &v, 0, 7));
+    EXPECT_EQ(v, (float)(64 * rpp) * 0.5f);
+    Db_ClearScratchWriteFailed();
 }
 
 TEST_F(DbTest, FailedReadMakesTheRecordMissing)

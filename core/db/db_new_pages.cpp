@@ -1,0 +1,172 @@
+// Sorted records whose pages lie past the last page of their type and set: each new page is
+// composed in memory as the single writes leave it, and a run of them extends the data stream in
+// one write that carries their content, so they are neither written as zeros first nor held in
+// the cache until their write-back.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db_internal.h"
+#include "platform/cfb/cfb.h"
+
+namespace {
+
+// Pages composed before they go out in one write (whole cache blocks, at least one).
+constexpr int32_t DB_NEW_PAGES_RUN = 64;
+std::vector<uint8_t> g_dbNewPagesBuffer;
+bool g_dbNewPageRuns = true;
+
+// The first ID of the last page of (type, set), 0 when the set has no pages. The directory's
+// cursors are saved with the model, so this walk only reads them.
+int32_t DbNewPages_LastFirstId(int32_t type, int32_t set)
+{
+    int32_t c = g_db.types[type].setCursor;
+    if (c == 0) return 0;
+    const DbSetNode* S = g_db.setNodes;
+    while (S[c].set < set && S[c].next != -1) c = S[c].next;
+    while (S[c].set > set && S[c].prev != -1) c = S[c].prev;
+    return S[c].set == set ? g_db.pageNodes[S[c].lastPage].firstId : 0;
+}
+
+// Fills the zeroed page at mem with the records of ids[from ..] that it covers; gives the index
+// after the last of them.
+int32_t DbNewPages_Compose(uint8_t* mem, int32_t type, int32_t set, int32_t first, int32_t page, int32_t from,
+                           int32_t count, const int32_t* ids, const uint8_t* src, int32_t stride, int32_t len)
+{
+    const int32_t rs = g_db.recordSize[type];
+    const int32_t rpp = g_db.recordsPerPage[type];
+    DbPageHeader* h = (DbPageHeader*)mem;
+    h->journalStamp = *g_db.stampCell;
+    h->set = set;
+    h->firstId = first;
+    h->page = page;
+    h->type = (uint8_t)type;
+    uint8_t* base = mem + DB_PAGE_HEADER_SIZE;
+    int32_t i = from;
+    while (i < count && (int64_t)ids[i] - first < rpp) {
+        const int32_t r0 = ids[i] - first;
+        int32_t n = 1;
+        while (i + n < count && ids[i + n] == ids[i] + n && r0 + n < rpp) n++;
+        uint8_t* rec = base + (size_t)r0 * rs;
+        if (stride == rs && len == rs) memcpy(rec, src + (size_t)i * stride, (size_t)n * rs);
+        else
+            for (int32_t k = 0; k < n; k++) memcpy(rec + (size_t)k * rs, src + (size_t)(i + k) * stride, (size_t)len);
+        for (int32_t r = r0; r < r0 + n;) {
+            const int32_t w = r >> 4, lo = r & 15;
+            const int32_t hi = std::min(16, lo + (r0 + n - r));
+            h->useBits[w] |= (uint16_t)((0xFFFFu >> lo) & ~(0xFFFFu >> hi));
+            r += hi - lo;
+        }
+        h->usedCount = (uint16_t)(h->usedCount + n);
+        i += n;
+    }
+    return i;
+}
+
+// The group of the last page written is kept in the cache as it is on disk (clean): the next
+// values of the set fill that page further without reading it back.
+void DbNewPages_KeepLastGroup(int32_t type, int32_t set, int32_t groupFirst, const uint8_t* group, int32_t slot)
+{
+    const int32_t b = Db_EvictCacheBlock();
+    if (b < 0) return;  // it is on disk; a later access reads it
+    DbCacheBlock& blk = g_db.blocks[b];
+    memcpy(blk.mem, group, (size_t)g_db.bytesPerBlock);
+    blk.dirty = 0;
+    blk.firstPage = groupFirst;
+    for (int32_t i = 0; i < g_db.pagesPerBlock && groupFirst + i < g_db.lookupCap; i++)
+        g_db.lookup[groupFirst + i] = ((uint32_t)b << 16) | (uint32_t)i;
+    DbTypeEntry& te = g_db.types[type];
+    te.cacheBlock = (uint16_t)b;
+    te.cacheSlot = (uint16_t)slot;
+    Db_RememberedOfSet(type, set) = DbRememberedPage{type, set, (uint16_t)b, (uint16_t)slot};
+}
+
+}  // namespace
+
+void Db_SetNewPageRuns(bool on) { g_dbNewPageRuns = on; }
+
+int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records,
+                          int32_t stride, int32_t length, bool* failed)
+{
+    *failed = false;
+    const int32_t rs = g_db.recordSize[type];
+    const int32_t rpp = g_db.recordsPerPage[type];
+    const int32_t ppb = g_db.pagesPerBlock;
+    const int32_t len = (length <= 0 || length > rs) ? rs : length;
+    // Only past the stream's end: a page from the free list, or a block group begun by pages
+    // already taken, is written the single way.
+    if (count <= 0 || !g_dbNewPageRuns || !g_db.data || g_db.header->freePageHead != -1 || g_db.pageCount % ppb != 0)
+        return 0;
+    const int32_t lastFirst = DbNewPages_LastFirstId(type, set);
+    if (lastFirst > 0 && (int64_t)ids[0] < (int64_t)lastFirst + rpp) return 0;
+
+    const int32_t runPages = std::max(ppb, DB_NEW_PAGES_RUN / ppb * ppb);
+    if (g_dbNewPagesBuffer.size() < (size_t)runPages * DB_PAGE_SIZE)
+        g_dbNewPagesBuffer.resize((size_t)runPages * DB_PAGE_SIZE);
+    uint8_t* buffer = g_dbNewPagesBuffer.data();
+    const uint8_t* src = (const uint8_t*)records;
+    int32_t firsts[DB_NEW_PAGES_RUN > 0 ? DB_NEW_PAGES_RUN : 1];
+    std::vector<int32_t> manyFirsts;
+    int32_t* first = firsts;
+    if (runPages > DB_NEW_PAGES_RUN) {
+        manyFirsts.resize((size_t)runPages);
+        first = manyFirsts.data();
+    }
+
+    int32_t done = 0;
+    while (done < count) {
+        // The stream's end must be where the pages go: a cached group there would be stale.
+        const int32_t at = g_db.pageCount;
+        int32_t pages = 0, next = done;
+        while (next < count && pages < runPages) {
+            const int32_t page = at + pages;
+            if (page < g_db.lookupCap && (g_db.lookup[page] >> 16) != DB_NO_BLOCK) break;
+            uint8_t* mem = buffer + (size_t)pages * DB_PAGE_SIZE;
+            memset(mem, 0, DB_PAGE_SIZE);
+            first[pages] = ids[next] - (ids[next] - 1) % rpp;
+            next = DbNewPages_Compose(mem, type, set, first[pages], page, next, count, ids, src, stride, len);
+            pages++;
+        }
+        if (pages == 0) break;
+        const int32_t groups = (pages + ppb - 1) / ppb;
+        // The rest of the last group is what an extension leaves there: zeros.
+        memset(buffer + (size_t)pages * DB_PAGE_SIZE, 0, (size_t)(groups * ppb - pages) * DB_PAGE_SIZE);
+        if (!Db_GrowPageArrays(g_db.pageCount + pages)) {
+            *failed = true;
+            break;
+        }
+        g_db.modified = true;
+        if (Cfb_WriteStream(g_db.data, (uint64_t)at * DB_PAGE_SIZE, buffer, (size_t)groups * g_db.bytesPerBlock) !=
+            CFB_OK) {
+            *failed = true;
+            break;
+        }
+        // Registered in the order the single writes take them: the directory and its cursors
+        // end as theirs do.
+        int32_t p = 0;
+        for (; p < pages; p++) {
+            const int32_t page = g_db.pageCount++;
+            if (!Db_AddPageNode(page, type, set, first[p])) {
+                g_db.pageNodes[page] = DbPageNode{g_db.header->freePageHead, -1, 0, page};
+                g_db.header->freePageHead = page;
+                *failed = true;
+                break;
+            }
+        }
+        if (*failed) {
+            // The records of the pages registered before it are stored.
+            int32_t k = done;
+            const int32_t bound = p < pages ? first[p] : INT32_MAX;
+            while (k < count && ids[k] < bound) k++;
+            done = k;
+            break;
+        }
+        done = next;
+        if (done == count)
+            DbNewPages_KeepLastGroup(type, set, at + (pages - 1) / ppb * ppb,
+                                     buffer + (size_t)(groups - 1) * g_db.bytesPerBlock, (pages - 1) % ppb);
+    }
+    if (*failed) Db_FatalWriteError();
+    return done;
+}

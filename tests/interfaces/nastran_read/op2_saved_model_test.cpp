@@ -1,0 +1,114 @@
+// A results read saves the same model file whether its new value pages go out in runs or one by
+// one, in caches far smaller than the results and with blocks of several pages.
+#include <vector>
+
+#include "core/db/db_format.h"
+#include "core/db/model_direct.h"
+#include "core/model_header.h"
+#include "tests/interfaces/nastran_read/op2_fixture.h"
+
+namespace {
+
+// Grids with gaps, so that some pages hold holes and some vectors end inside a page.
+std::vector<int32_t> GappedGrids()
+{
+    std::vector<int32_t> g = Op2Grids(3, 4000);
+    for (int32_t id : Op2Grids(5000, 2500)) g.push_back(id);
+    for (int32_t id = 9001; id <= 12000; id += 3) g.push_back(id);
+    return g;
+}
+
+std::string WriteResults(const std::string& path)
+{
+    const std::vector<int32_t> grids = GappedGrids();
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OUGV1");
+    for (int32_t sc = 1; sc <= 3; sc++) w.Pair(Op2Writer::Ident(1, 1, sc, 0, 0, 0, 1, 8), Op2RealNodal(grids, (float)sc));
+    w.EndBlock();
+    w.BeginBlock("OQG1");
+    w.Pair(Op2Writer::Ident(1, 3, 2, 0, 0, 0, 1, 8), Op2RealNodal(grids, -0.5f));
+    w.EndBlock();
+    EXPECT_TRUE(w.Save(path));
+    return path;
+}
+
+// The bytes of one stream of the saved model.
+std::vector<uint8_t> StreamBytes(const std::string& model, const char* name)
+{
+    std::vector<uint8_t> out;
+    CfbStorage* root = nullptr;
+    CfbStorage* sub = nullptr;
+    CfbStream* s = nullptr;
+    EXPECT_EQ(Cfb_OpenFile(model.c_str(), CFB_OPEN_READ, &root), CFB_OK);
+    if (!root) return out;
+    uint64_t size = 0;
+    if (Cfb_OpenStorage(root, "Mod00000", &sub) == CFB_OK && Cfb_OpenStream(sub, name, &s) == CFB_OK &&
+        Cfb_GetStreamSize(s, &size) == CFB_OK) {
+        out.resize((size_t)size);
+        size_t got = 0;
+        EXPECT_EQ(Cfb_ReadStream(s, 0, out.data(), out.size(), &got), CFB_OK);
+        EXPECT_EQ(got, out.size());
+    } else {
+        ADD_FAILURE() << "no stream " << name << " in " << model;
+    }
+    if (s) Cfb_CloseStream(s);
+    if (sub) Cfb_CloseStorage(sub);
+    Cfb_CloseStorage(root);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Op2ReadTest, AResultsReadSavesTheSameModelFileWithPageRunsOrWithout)
+{
+    const std::string results = WriteResults(dir + "/runs.op2");
+    struct Case {
+        const char* what;
+        int32_t maxCachePages, cacheBlocksPerPage;
+    };
+    const Case cases[] = {
+        {"the default cache", 5000, 1},
+        {"a cache of 40 pages", 40, 1},
+        {"blocks of 4 pages, 12 of them", 12, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> saved[2][3];
+        for (int32_t pass = 0; pass < 2; pass++) {
+            Db_SetNewPageRuns(pass == 1);
+            const std::string model = dir + "/runs" + std::to_string(pass) + ".mod";
+            ModelDirect_Reset();
+            Op2_Reset();
+            Db_RegisterAllRecordSizes();
+            DbCacheSettings s;
+            s.maxCachePages = c.maxCachePages;
+            s.cacheBlocksPerPage = c.cacheBlocksPerPage;
+            ASSERT_TRUE(ModelDirect_Create(model.c_str(), &s));
+            ASSERT_NE(Op2_ReadFile(results.c_str(), 0), 0);
+            EXPECT_GT(SetCount(), 2);
+            EXPECT_EQ(Db_Audit(), 0);
+            ASSERT_TRUE(ModelDirect_Close(true));
+            saved[pass][0] = StreamBytes(model, "DBData");
+            saved[pass][1] = StreamBytes(model, "DBDir");
+            saved[pass][2] = StreamBytes(model, "DBInfo");
+            // The type table's remembered pages are cache positions, cleared when a model is read:
+            // they depend on which blocks the cache gave, as with any other size of cache.
+            ASSERT_GE(saved[pass][1].size(), (size_t)DB_TYPE_TABLE_BYTES);
+            for (size_t t = 0; t < DB_TYPE_TABLE_BYTES / sizeof(DbTypeEntry); t++)
+                memset(saved[pass][1].data() + t * sizeof(DbTypeEntry) + offsetof(DbTypeEntry, cacheBlock), 0, 4);
+            // The save time is the clock's.
+            ASSERT_GE(saved[pass][2].size(), offsetof(ModelHeader, saveTime) + 4);
+            memset(saved[pass][2].data() + offsetof(ModelHeader, saveTime), 0, 4);
+        }
+        Db_SetNewPageRuns(true);
+        EXPECT_GT(saved[0][0].size(), (size_t)100 * 4096);
+        EXPECT_TRUE(saved[0][0] == saved[1][0]) << "the data pages differ";
+        EXPECT_TRUE(saved[0][1] == saved[1][1]) << "the directory differs";
+        EXPECT_TRUE(saved[0][2] == saved[1][2]) << "the header differs";
+    }
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Create((dir + "/model.mod").c_str(), &s));
+}
