@@ -2,6 +2,7 @@
 // recomputed from the directory and the use bits of the pages it names, and every other count
 // and ID is brought into the range the database and its callers work in.
 #include <cstring>
+#include <vector>
 
 #include "core/db/db_internal.h"
 #include "core/db/journal.h"
@@ -19,10 +20,39 @@ struct MainSetFacts {
 
 inline bool SlotUsed(const DbPageHeader& h, int32_t s) { return (h.useBits[s >> 4] & (0x8000u >> (s & 15))) != 0; }
 
+// Pages whose headers are read with one stream read when they follow one another in the file.
+constexpr int32_t HEADER_CHECK_RUN_PAGES = 64;
+
+// The headers of the n pages that follow one another from page first, into hs. A run is read
+// whole with one stream read, its headers taken from it; a single page reads its header alone.
+// Bytes the stream does not hold read as zero. When a run's read fails, each header is read on
+// its own, so that only a header that cannot be read fails the scan, as it does a page at a time.
+bool ReadHeaderRun(int32_t first, int32_t n, std::vector<uint8_t>* run, DbPageHeader* hs)
+{
+    if (!g_db.data) return false;
+    const uint64_t at = (uint64_t)first * DB_PAGE_SIZE;
+    size_t got = 0;
+    if (n > 1) {
+        const size_t want = (size_t)n * DB_PAGE_SIZE;
+        if (run->size() < want) run->resize(want);
+        if (Cfb_ReadStream(g_db.data, at, run->data(), want, &got) == CFB_OK) {
+            memset(run->data() + got, 0, want - got);
+            for (int32_t i = 0; i < n; i++) memcpy(&hs[i], run->data() + (size_t)i * DB_PAGE_SIZE, sizeof hs[i]);
+            return true;
+        }
+    }
+    for (int32_t i = 0; i < n; i++) {
+        memset(&hs[i], 0, sizeof hs[i]);
+        if (Cfb_ReadStream(g_db.data, at + (uint64_t)i * DB_PAGE_SIZE, &hs[i], sizeof hs[i], &got) != CFB_OK)
+            return false;
+    }
+    return true;
+}
+
 // Walks the pages of the type's main set in ID order, reading each page's use bits from the data
 // stream (the directory has been validated, so every link is sound). Bytes the stream does not
 // hold read as zero, as the cache reads them; false only when the stream cannot be read.
-bool ScanMainSet(int32_t type, int32_t from, MainSetFacts* out)
+bool ScanMainSet(int32_t type, int32_t from, std::vector<uint8_t>* run, MainSetFacts* out)
 {
     *out = MainSetFacts{0, ID_NONE_UP, 0, from};
     const int32_t rpp = g_db.recordsPerPage[type];
@@ -37,26 +67,34 @@ bool ScanMainSet(int32_t type, int32_t from, MainSetFacts* out)
     const DbPageNode* P = g_db.pageNodes;
     int64_t free = from;  // candidate for the first free ID
     bool freeKnown = false;
-    for (int32_t p = S[s].firstPage; p != -1; p = P[p].next) {
-        DbPageHeader ph;
-        memset(&ph, 0, sizeof ph);
-        size_t got = 0;
-        if (!g_db.data || Cfb_ReadStream(g_db.data, (uint64_t)p * DB_PAGE_SIZE, &ph, sizeof ph, &got) != CFB_OK)
-            return false;
-        const int64_t first = P[p].firstId;
-        if (!freeKnown && free < first) freeKnown = true;
-        for (int32_t slot = 0; slot < rpp; slot++) {
-            const int64_t id = first + slot;
-            const bool used = SlotUsed(ph, slot) && id <= ID_MAX;  // no record can lie past the last ID
-            if (!freeKnown && id == free) {
-                if (used) free++;
-                else freeKnown = true;
-            }
-            if (!used) continue;
-            out->count++;
-            if (id < out->lowest) out->lowest = (int32_t)id;
-            if (id > out->highest) out->highest = (int32_t)id;
+    DbPageHeader hs[HEADER_CHECK_RUN_PAGES];
+    for (int32_t p = S[s].firstPage; p != -1;) {
+        // The run of pages that follow p in the file as they do in the set.
+        int32_t n = 1;
+        int32_t after = P[p].next;
+        while (n < HEADER_CHECK_RUN_PAGES && after == p + n) {
+            after = P[after].next;
+            n++;
         }
+        if (!ReadHeaderRun(p, n, run, hs)) return false;
+        for (int32_t i = 0; i < n; i++) {
+            const DbPageHeader& ph = hs[i];
+            const int64_t first = P[p + i].firstId;
+            if (!freeKnown && free < first) freeKnown = true;
+            for (int32_t slot = 0; slot < rpp; slot++) {
+                const int64_t id = first + slot;
+                const bool used = SlotUsed(ph, slot) && id <= ID_MAX;  // no record can lie past the last ID
+                if (!freeKnown && id == free) {
+                    if (used) free++;
+                    else freeKnown = true;
+                }
+                if (!used) continue;
+                out->count++;
+                if (id < out->lowest) out->lowest = (int32_t)id;
+                if (id > out->highest) out->highest = (int32_t)id;
+            }
+        }
+        p = after;
     }
     out->firstFree = free > ID_MAX ? ID_NONE_UP : (int32_t)free;
     return true;
@@ -74,10 +112,11 @@ bool Db_CheckHeader(int32_t* badType)
 {
     ModelHeader* h = g_db.header;
     *badType = 0;
+    std::vector<uint8_t> run;  // one run of pages at a time, shared by every type
     for (int32_t t = 0; t < MODEL_HEADER_TYPES; t++) {
         const int32_t from = t == DBT_CSYS ? CSYS_FIRST_USER : ID_MIN;
         MainSetFacts f;
-        if (!ScanMainSet(t, from, &f)) {
+        if (!ScanMainSet(t, from, &run, &f)) {
             *badType = t;
             return false;
         }

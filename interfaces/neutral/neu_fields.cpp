@@ -96,8 +96,15 @@ bool ReadRaw(void* dest, size_t n)
     return true;
 }
 
-void PutBack32(int32_t value)
+// Puts back the value just read. When it was taken whole from the read-ahead (tookAhead, as
+// NeuReadsAhead told before the read) its bytes are still there and the read-ahead only steps back
+// over them; otherwise they wait in pending, read again before the file.
+void PutBack32(int32_t value, bool tookAhead)
 {
+    if (tookAhead) {
+        g_neu.aheadPos -= 4;
+        return;
+    }
     const uint32_t v = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) g_neu.pending[i] = static_cast<uint8_t>(v >> (8 * i));
     g_neu.pendingCount = 4;
@@ -119,11 +126,14 @@ int64_t FilePosition()
     return std::ftell(g_neu.read->file) - static_cast<int64_t>(g_neu.aheadLen - g_neu.aheadPos) - g_neu.pendingCount;
 }
 
+// Whether the next n bytes are read from the read-ahead as they are (no value put back before them).
+inline bool NeuReadsAhead(size_t n) { return g_neu.pendingCount == 0 && g_neu.aheadLen - g_neu.aheadPos >= n; }
+
 // The next n bytes in the read-ahead, or null when they must be gathered (a value put back, the
 // end of the read-ahead).
 const uint8_t* NeuTakeAhead(size_t n)
 {
-    if (g_neu.pendingCount > 0 || g_neu.aheadLen - g_neu.aheadPos < n) return nullptr;
+    if (!NeuReadsAhead(n)) return nullptr;
     const uint8_t* p = g_neu.ahead.data() + g_neu.aheadPos;
     g_neu.aheadPos += n;
     return p;
@@ -586,9 +596,10 @@ bool Neu_AtBlockEnd()
     if (!c->binary) return IsTerminator(c->line) || (Txt_AtEnd() && c->line[0] == '\0');
     if (c->truncated || c->file == nullptr) return true;
     int32_t v = 0;
+    const bool tookAhead = NeuReadsAhead(4);
     if (!ReadLe32(&v)) return true;
     if (v == -1) return true;
-    PutBack32(v);
+    PutBack32(v, tookAhead);
     return false;
 }
 
@@ -607,9 +618,10 @@ bool Neu_ReadBlockStart(int32_t* blockId, bool library)
         bool found = false;
         for (int32_t i = 0; i < BLOCK_START_TRIES && !found; ++i) {
             int32_t v = 0;
+            const bool tookAhead = NeuReadsAhead(4);
             if (!ReadLe32(&v)) return false;
             if (v == -1) found = true;
-            else PutBack32(v);
+            else PutBack32(v, tookAhead);
         }
         if (!found) return false;
         int32_t id = 0;

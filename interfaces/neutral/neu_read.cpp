@@ -313,9 +313,9 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
         return false;
     }
-    // The binary form is read a value at a time: a large buffer keeps the system calls few.
-    std::vector<char> buffer(NEU_FILE_BUFFER);
-    std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
+    // The binary form is read a stretch at a time into the reader's own read-ahead, which keeps
+    // the system calls few: a buffer of the stream's own would only copy every byte once more.
+    std::setvbuf(f, nullptr, _IONBF, 0);
     char head[NEU_MAGIC_BYTES];
     const size_t got = std::fread(head, 1, sizeof head, f);
     if (got == 0) {

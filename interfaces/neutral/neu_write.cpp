@@ -208,20 +208,20 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
         c.writeOutput = 0;
     }
 
-    // The binary form is written a value at a time: a large buffer keeps the system calls few.
-    std::vector<char> buffer(c.binary ? NEU_FILE_BUFFER : 0);
+    // The binary form is written a value at a time into the writer's own buffer, handed to the
+    // file a stretch at a time: a buffer of the stream's own would only copy every byte once more.
     if (c.binary) {
         c.file = std::fopen(path, o->append ? "ab" : "wb");
         if (c.file == nullptr) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
             return false;
         }
-        std::setvbuf(c.file, buffer.data(), _IOFBF, buffer.size());
+        std::setvbuf(c.file, nullptr, _IONBF, 0);
         if (o->append) {
             // Appending: the length patch needs positioning, which "a" mode refuses.
             std::fclose(c.file);
             c.file = std::fopen(path, "r+b");
-            if (c.file != nullptr) std::setvbuf(c.file, buffer.data(), _IOFBF, buffer.size());
+            if (c.file != nullptr) std::setvbuf(c.file, nullptr, _IONBF, 0);
             if (c.file == nullptr || std::fseek(c.file, 0, SEEK_END) != 0) {
                 if (c.file != nullptr) std::fclose(c.file);
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));

@@ -155,3 +155,68 @@ TEST_F(DbHeaderCheckTest, CountAtTheIdLimitDoesNotOverflow)
     ASSERT_TRUE(WriteNode(1));
     EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], ID_MAX);
 }
+
+namespace {
+bool HeaderCheckFailLongReads(int32_t op, const char*, uint64_t, size_t len)
+{
+    return op != CFB_IO_READ || len <= DB_PAGE_HEADER_SIZE;
+}
+bool HeaderCheckFailReads(int32_t op, const char*, uint64_t, size_t) { return op != CFB_IO_READ; }
+}  // namespace
+
+// The node counts and IDs come from every page of the main set, whether its pages follow one
+// another in the file (read many at a time) or not, whether those reads fail (each header is
+// then read alone), and whether the data stream ends inside the pages (bytes past it read as
+// zero); only a header that cannot be read at all refuses the header.
+TEST_F(DbHeaderCheckTest, CountsComeFromEveryPageHoweverThePagesLie)
+{
+    Create();
+    std::vector<uint8_t> other(3840, 9);
+    for (int32_t id = 1; id <= 5000; id++) ASSERT_TRUE(WriteNode(id));  // well past one run of pages
+    for (int32_t id = 1; id <= 3; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, other.data()));  // a gap
+    for (int32_t id = 6001; id <= 6100; id++) ASSERT_TRUE(WriteNode(id));
+    ASSERT_TRUE(Delete(DBT_NODE, SET_MAIN, 500));
+    ASSERT_TRUE(Reopen());
+    ASSERT_TRUE(Db_FlushCache());
+    const int32_t rpp = Db_RecordsPerPage(DBT_NODE);
+    ASSERT_GT(5000 / rpp, 64) << "the nodes must fill more than one run of pages";
+    // Nodes 1 to 5000 lie in pages written one after another: those before the cut hold the
+    // nodes below its first ID.
+    const int32_t cutPage = 40, lastKept = g_db.pageNodes[cutPage].firstId - 1;
+    ASSERT_GT(lastKept, 1000);
+
+    struct Case {
+        const char* name;
+        CfbIoHook hook;
+        uint64_t streamBytes;  // 0: the stream as written
+        bool ok;
+        int32_t count, highest;
+    } cases[] = {
+        {"as written", nullptr, 0, true, 5099, 6100},
+        {"reads of a run fail", HeaderCheckFailLongReads, 0, true, 5099, 6100},
+        {"every read fails", HeaderCheckFailReads, 0, false, 0, 0},
+        {"stream ends at a page", nullptr, (uint64_t)cutPage * DB_PAGE_SIZE, true, lastKept - 1, lastKept},
+        {"stream ends inside a header", nullptr, (uint64_t)cutPage * DB_PAGE_SIZE + 100, true, lastKept - 1,
+         lastKept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.streamBytes) ASSERT_EQ(Cfb_SetStreamSize(g_db.data, c.streamBytes), CFB_OK);
+        ModelHeader* h = Db_Header();
+        h->recordCount[DBT_NODE] = h->highestId[DBT_NODE] = h->lowestId[DBT_NODE] = 77;
+        h->nextFreeId[DBT_NODE] = -1;
+        Cfb_SetIoHook(c.hook);
+        int32_t badType = -1;
+        const bool ok = Db_CheckHeader(&badType);
+        Cfb_SetIoHook(nullptr);
+        ASSERT_EQ(ok, c.ok);
+        if (!ok) {
+            EXPECT_LE(badType, DBT_NODE);
+            continue;
+        }
+        EXPECT_EQ(h->recordCount[DBT_NODE], c.count);
+        EXPECT_EQ(h->lowestId[DBT_NODE], 1);
+        EXPECT_EQ(h->highestId[DBT_NODE], c.highest);
+        EXPECT_EQ(h->nextFreeId[DBT_NODE], 500);
+    }
+}

@@ -384,3 +384,54 @@ TEST_F(NeutralTest, RunsOfValuesTravelAsTheValuesOneByOne)
         }
     }
 }
+
+// A binary block's end is found by looking at the next value and, when it is no -1, reading it
+// again as the record's first value: wherever that value lies against the end of the read-ahead
+// (within it, ending at it, across it, just past it), the values read are the file's, in order.
+TEST_F(NeutralTest, ALookAtTheBlocksEndGivesBackTheValueWhereverItLies)
+{
+    const int64_t end = static_cast<int64_t>(NEU_FILE_BUFFER);
+    for (const int64_t at : {int64_t{20}, end - 8, end - 4, end - 3, end - 2, end, end + 1}) {
+        SCOPED_TRACE(testing::Message() << "first value at " << at);
+        std::string bytes;
+        auto put = [&bytes](int32_t v) {
+            for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+        };
+        put(-1);
+        put(405);
+        put(0);
+        bytes.append(static_cast<size_t>(at - 12), '\x5A');
+        for (int32_t v : {42, 0x01020304, -1}) put(v);
+        const std::string path = File("peek.neu");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << bytes;
+        }
+        Neu_FieldsReset();
+        NeutralReadContext c{};
+        c.binary = 1;
+        c.fileVersion = 7.1;
+        c.file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(c.file, nullptr);
+        Neu_SetReadState(&c);
+        int32_t head[3] = {0, 0, 0};
+        for (int32_t& v : head) ASSERT_TRUE(Neu_ReadInt(&v));
+        std::vector<uint8_t> filler(static_cast<size_t>(at - 12));
+        ASSERT_TRUE(Neu_ReadBytes(filler.data(), filler.size()));
+        std::vector<int32_t> got;
+        std::vector<bool> ends;
+        for (int i = 0; i < 3; ++i) {
+            ends.push_back(Neu_AtBlockEnd());
+            if (ends.back()) break;  // the closing -1 is taken
+            ends.push_back(Neu_AtBlockEnd());  // a second look sees the same value
+            int32_t v = 0;
+            EXPECT_TRUE(Neu_ReadInt(&v));
+            got.push_back(v);
+        }
+        std::fclose(c.file);
+        Neu_SetReadState(nullptr);
+        EXPECT_EQ(got, (std::vector<int32_t>{42, 0x01020304}));
+        EXPECT_EQ(ends, (std::vector<bool>{false, false, false, false, true}));
+        EXPECT_EQ(c.truncated, 0);
+    }
+}
