@@ -44,6 +44,12 @@ struct BulkState {
     // The slots of the last entity call's data sets: readers repeat the same list for every entity.
     std::vector<int32_t> lastSets;
     std::vector<int32_t> lastSlots;
+    // Lists met before, by their first data set: a reader that goes round the same few lists for
+    // each entity (one per mode) finds their slots again without a search per data set.
+    struct SlotList {
+        std::vector<int32_t> sets, slots;
+    };
+    SlotList knownLists[16];
 } s_bulk;
 
 inline bool IdOk(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
@@ -168,6 +174,7 @@ bool Out_FlushBulk()
     for (int32_t& set : s_bulk.recentSet) set = 0;  // no data set is numbered 0
     s_bulk.lastSets.clear();
     s_bulk.lastSlots.clear();
+    for (BulkState::SlotList& l : s_bulk.knownLists) l.sets.clear();
     s_bulk.pending = 0;
     if (!ok) s_bulk.failed = true;
     return ok;
@@ -254,14 +261,26 @@ int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value)
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values)
 {
     if (s_bulk.failed) return false;
+    const std::vector<int32_t>* slots = &s_bulk.lastSlots;
     if ((int32_t)s_bulk.lastSets.size() != count ||
         memcmp(s_bulk.lastSets.data(), dataSets, (size_t)count * sizeof(int32_t)) != 0) {
-        s_bulk.lastSets.assign(dataSets, dataSets + count);
-        s_bulk.lastSlots.resize((size_t)count);
-        for (int32_t i = 0; i < count; i++) s_bulk.lastSlots[(size_t)i] = dataSets[i] == 0 ? -1 : SlotOf(dataSets[i]);
+        BulkState::SlotList& known = s_bulk.knownLists[count > 0 ? (uint32_t)dataSets[0] % 16u : 0];
+        if ((int32_t)known.sets.size() == count && count > 0 &&
+            memcmp(known.sets.data(), dataSets, (size_t)count * sizeof(int32_t)) == 0) {
+            slots = &known.slots;
+        } else {
+            s_bulk.lastSets.assign(dataSets, dataSets + count);
+            s_bulk.lastSlots.resize((size_t)count);
+            for (int32_t i = 0; i < count; i++)
+                s_bulk.lastSlots[(size_t)i] = dataSets[i] == 0 ? -1 : SlotOf(dataSets[i]);
+            if (count > 0) {
+                known.sets = s_bulk.lastSets;
+                known.slots = s_bulk.lastSlots;
+            }
+        }
     }
     for (int32_t i = 0; i < count; i++) {
-        const int32_t slot = s_bulk.lastSlots[(size_t)i];
+        const int32_t slot = (*slots)[(size_t)i];
         if (slot < 0) continue;
         Append(s_bulk.vectors[(size_t)slot], entityId, values[i]);
         s_bulk.pending++;

@@ -251,6 +251,39 @@ TEST_F(OutputBulkTest, AnEntityWithHundredsOfValuesStoresThemAsSingleWritesDo)
     EXPECT_EQ(stored[0], stored[1]);
 }
 
+TEST_F(OutputBulkTest, EntitiesHandedRoundSeveralListsStoreWhatSingleWritesStore)
+{
+    // A list per mode, handed in turn for every entity: lists whose first data sets fall on the
+    // same remembered place (800 and 816), a list that is the head of another, a list with a
+    // skipped data set, and a write of the batch between entities, after which the slots change.
+    const std::vector<std::vector<int32_t>> lists = {
+        {800, 801, 802}, {816, 817, 818}, {800, 801}, {830, 0, 831}, {840, 841, 842, 843}};
+    std::vector<std::pair<int32_t, uint32_t>> stored[2];
+    for (int pass = 0; pass < 2; pass++) {
+        for (const auto& l : lists)
+            for (int32_t set : l)
+                if (set != 0) Db_DeleteSet(DBT_OUTPUT_DATA, set);
+        Out_SetBulkEnabled(pass == 1);
+        Out_BeginBulk();
+        for (int32_t entity = 1; entity <= 60; entity++) {
+            if (entity == 31) ASSERT_TRUE(Out_FlushBulk());
+            for (size_t i = 0; i < lists.size(); i++) {
+                const size_t m = entity > 30 ? lists.size() - 1 - i : i;  // after the write, the other way round
+                std::vector<double> values;
+                for (size_t k = 0; k < lists[m].size(); k++) values.push_back(entity * 10.0 + (double)(m * 4 + k));
+                ASSERT_TRUE(Out_PutEntityValues((int32_t)lists[m].size(), entity, lists[m].data(), values.data()));
+            }
+        }
+        EXPECT_TRUE(Out_EndBulk());
+        for (const auto& l : lists)
+            for (int32_t set : l)
+                if (set != 0)
+                    for (const auto& v : RawValues(set)) stored[pass].emplace_back(set * 1000 + v.first, v.second);
+    }
+    EXPECT_EQ(stored[0].size(), 14u * 60u);  // 800 and 801 are in two lists (read twice here)
+    EXPECT_EQ(stored[0], stored[1]);
+}
+
 TEST_F(OutputBulkTest, ABatchIsSeenByEverySearchAndReadBeforeItEnds)
 {
     const int32_t set = Out_CreateSet(0, 1, 0, "s");
