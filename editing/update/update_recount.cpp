@@ -8,6 +8,7 @@
 
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
+#include "core/db/db_cleared_read.h"
 #include "core/db/db_unchanged_write.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
@@ -78,10 +79,7 @@ template <typename T> bool UpdateRecount_ReadCleared(int32_t type, int32_t id, T
         }
         return Update_Read(type, SET_MAIN, id, record);
     }
-    if (!Update_Read(type, SET_MAIN, id, record)) return false;
-    std::memset(static_cast<void*>(record), 0, static_cast<size_t>(counters) * 4);
-    Db_WriteBytesUnlessSame(type, SET_MAIN, id, record, size);
-    return true;
+    return Db_ReadClearingCounters(type, SET_MAIN, id, record, size, counters * 4);
 }
 
 // The walks that clear their own records' counters.
