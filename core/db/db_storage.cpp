@@ -8,6 +8,7 @@
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
+#include "core/db/db_storage_version.h"
 #include "core/db/journal.h"
 #include "platform/cfb/cfb.h"
 
@@ -144,6 +145,9 @@ bool Db_CreateStorage(bool resetState, bool create, const char* path, const char
     }
     if (rc != CFB_OK) {
         g_db.lastError = rc;
+        // A file refused as no model is left as it was: nothing its open mended in memory is
+        // written back to it.
+        if (!create && g_db.root) Cfb_LeaveUnwritten(g_db.root);
         Db_CloseStorage();
         return false;
     }
@@ -187,20 +191,27 @@ bool Db_SetDataPages(int32_t n)
 
 int32_t Db_PageCount() { return g_db.pageCount; }
 
-double Db_ReadStorageVersion(const char* path)
+double Db_StorageVersionOf(CfbStorage* sub)
 {
-    CfbStorage* root = nullptr;
-    CfbStorage* sub = nullptr;
     CfbStream* info = nullptr;
     double version = 0;
-    if (Cfb_OpenFile(path, CFB_OPEN_READ, &root) == CFB_OK && Cfb_OpenStorage(root, DB_SUBSTORAGE, &sub) == CFB_OK &&
-        Cfb_OpenStream(sub, DB_STREAM_INFO, &info) == CFB_OK) {
+    if (sub && Cfb_OpenStream(sub, DB_STREAM_INFO, &info) == CFB_OK) {
         unsigned char bytes[8];
         size_t got = 0;
         if (Cfb_ReadStream(info, 0, bytes, sizeof bytes, &got) == CFB_OK && got == sizeof bytes)
             memcpy(&version, bytes, sizeof version);
     }
     if (info) Cfb_CloseStream(info);
+    return version;
+}
+
+double Db_ReadStorageVersion(const char* path)
+{
+    CfbStorage* root = nullptr;
+    CfbStorage* sub = nullptr;
+    double version = 0;
+    if (Cfb_OpenFile(path, CFB_OPEN_READ, &root) == CFB_OK && Cfb_OpenStorage(root, DB_SUBSTORAGE, &sub) == CFB_OK)
+        version = Db_StorageVersionOf(sub);
     if (sub) Cfb_CloseStorage(sub);
     if (root) Cfb_CloseStorage(root);
     return version;

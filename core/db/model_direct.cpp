@@ -4,6 +4,7 @@
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
+#include "core/db/db_storage_version.h"
 #include "core/db/db_write_failure.h"
 #include "core/db/journal.h"
 #include "core/msg/msg_common.h"
@@ -59,11 +60,34 @@ bool ModelDirect_Create(const char* path, const DbCacheSettings* settings)
     return Finish(true);
 }
 
+namespace {
+// Opens the model file for the model and reads its version from that load, so that the file is
+// loaded once. *opened tells whether it is open; when it could not be opened so, the version is
+// read from a read-only look, as the caller's messages need it.
+double OpenWithVersion(const char* path, const DbCacheSettings* settings, bool* opened)
+{
+    Db_Configure(settings);
+    Db_ClearScratchWriteFailed();
+    *opened = Db_CreateStorage(true, false, path, DB_SUBSTORAGE);
+    return *opened ? Db_StorageVersionOf(g_db.sub) : Db_ReadStorageVersion(path);
+}
+
+// A file opened only to be refused for its version is let go as it was: nothing its open mended
+// in memory is written back.
+void LetGoUnwritten()
+{
+    if (g_db.root) Cfb_LeaveUnwritten(g_db.root);
+    Db_CloseStorage();
+}
+}  // namespace
+
 bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
 {
     if (s_directModel.open) return false;
-    double version = Db_ReadStorageVersion(path);
+    bool opened = false;
+    const double version = OpenWithVersion(path, settings, &opened);
     if (version <= 7.09999999) {
+        if (opened) LetGoUnwritten();
         if (version == 0) {
             // Not a model file at all, or not even readable: say why when the layer can tell.
             CfbStorage* root = nullptr;
@@ -77,9 +101,7 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
         Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_BAD_MODEL_VERSION, MODEL_VERSION, version);
         return false;
     }
-    Db_Configure(settings);
-    Db_ClearScratchWriteFailed();
-    if (!Db_CreateStorage(true, false, path, DB_SUBSTORAGE)) {
+    if (!opened) {
         Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(Db_LastStorageError()));
         return false;
     }
@@ -89,8 +111,10 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings)
 bool ModelDirect_OpenVersion(const char* path, const DbCacheSettings* settings, double version)
 {
     if (s_directModel.open) return false;
-    const double stored = Db_ReadStorageVersion(path);
+    bool opened = false;
+    const double stored = OpenWithVersion(path, settings, &opened);
     if (stored != version) {
+        if (opened) LetGoUnwritten();
         // Not a model file at all: the layer's reason, when it has one.
         CfbStorage* root = nullptr;
         const int32_t rc = stored == 0 ? Cfb_OpenFile(path, CFB_OPEN_READ, &root) : CFB_OK;
@@ -99,9 +123,7 @@ bool ModelDirect_OpenVersion(const char* path, const DbCacheSettings* settings, 
         else Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_BAD_MODEL_VERSION, version, stored);
         return false;
     }
-    Db_Configure(settings);
-    Db_ClearScratchWriteFailed();
-    if (!Db_CreateStorage(true, false, path, DB_SUBSTORAGE)) {
+    if (!opened) {
         Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, path, Cfb_ResultText(Db_LastStorageError()));
         return false;
     }

@@ -8,6 +8,8 @@
 
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
+#include "core/db/db_cleared_read.h"
+#include "core/db/db_counter_add.h"
 #include "core/db/db_unchanged_write.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
@@ -78,10 +80,7 @@ template <typename T> bool UpdateRecount_ReadCleared(int32_t type, int32_t id, T
         }
         return Update_Read(type, SET_MAIN, id, record);
     }
-    if (!Update_Read(type, SET_MAIN, id, record)) return false;
-    std::memset(static_cast<void*>(record), 0, static_cast<size_t>(counters) * 4);
-    Db_WriteBytesUnlessSame(type, SET_MAIN, id, record, size);
-    return true;
+    return Db_ReadClearingCounters(type, SET_MAIN, id, record, size, counters * 4);
 }
 
 // The walks that clear their own records' counters.
@@ -470,17 +469,24 @@ void UpdateTally_NodeSlot(UpdateNodeTally* tally, int32_t nodeId, int32_t elemId
     Model_ReportDanglingRef(DBT_NODE, nodeId, DBT_ELEMENT, SET_MAIN, elemId);
 }
 
+// A tallied count added to a record's counter: in place, outside the consistency check (whose sink
+// must be told the changes instead).
+void UpdateTally_Add(int32_t type, int32_t id, int32_t delta)
+{
+    if (Update_Checking()) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_ELEMENT, delta);
+    else Db_AddToRefCount(type, SET_MAIN, id, DBT_ELEMENT, delta);
+}
+
 // Each tallied node's counter changes once, in ID order: the table's IDs (in order already), then
 // those of the map, which are all above the table's end (a node ID below 1 never exists).
 void UpdateTally_Apply(const UpdateNodeTally& tally)
 {
     for (size_t id = 1; id < tally.dense.size(); ++id)
-        if (tally.dense[id] > 0)
-            Db_AdjustRefCounts(DBT_NODE, SET_MAIN, static_cast<int32_t>(id), 0, 1, DBT_ELEMENT, tally.dense[id]);
+        if (tally.dense[id] > 0) UpdateTally_Add(DBT_NODE, static_cast<int32_t>(id), tally.dense[id]);
     std::vector<std::pair<int32_t, int32_t>> counts(tally.uses.begin(), tally.uses.end());
     std::sort(counts.begin(), counts.end());
     for (const auto& [nodeId, uses] : counts)
-        if (uses > 0) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, nodeId, 0, 1, DBT_ELEMENT, uses);
+        if (uses > 0) UpdateTally_Add(DBT_NODE, nodeId, uses);
 }
 
 }  // namespace

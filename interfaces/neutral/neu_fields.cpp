@@ -139,15 +139,29 @@ const uint8_t* NeuTakeAhead(size_t n)
     return p;
 }
 
-bool ReadLe32(int32_t* out)
+inline int32_t NeuDecodeLe32(const uint8_t* b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+
+// A value whose bytes must be gathered: put back before, or across the end of the read-ahead.
+[[gnu::noinline]] bool NeuReadLe32Gathered(int32_t* out)
 {
     uint8_t gathered[4];
-    const uint8_t* b = NeuTakeAhead(4);
-    const bool ok = b != nullptr || ReadRaw(gathered, 4);
-    if (b == nullptr) b = gathered;
-    *out = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    const bool ok = ReadRaw(gathered, 4);
+    *out = NeuDecodeLe32(gathered);
     return ok;
+}
+
+// Most values lie whole in the read-ahead: that path is kept small enough to be inlined where
+// the values are read.
+inline bool ReadLe32(int32_t* out)
+{
+    if (!NeuReadsAhead(4)) return NeuReadLe32Gathered(out);
+    *out = NeuDecodeLe32(g_neu.ahead.data() + g_neu.aheadPos);
+    g_neu.aheadPos += 4;
+    return true;
 }
 
 bool ReadLeDouble(double* out)
@@ -495,14 +509,6 @@ bool Neu_ReadBool(uint8_t* out)
     *out = b ? 1 : 0;
     return ok;
 }
-
-namespace {
-inline int32_t NeuDecodeLe32(const uint8_t* b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-}
-}  // namespace
 
 void Neu_ReadIds(bool csys, int32_t* ids, int32_t n)
 {

@@ -53,6 +53,14 @@ int32_t Cfb_Flush(CfbStorage* root)
     }
 }
 
+int32_t Cfb_LeaveUnwritten(CfbStorage* root)
+{
+    CfbFile* f = CfbApi_StorageFile(root);
+    if (!f || !root->root) return CFB_E_INVALID;
+    f->writable = false;
+    return CFB_OK;
+}
+
 // Finds or creates (replacing any element of that name) a child of the given kind.
 static int32_t CfbApi_Child(CfbStorage* parent, const char* name, uint8_t type, bool create, uint32_t* out)
 {

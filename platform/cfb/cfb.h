@@ -61,6 +61,11 @@ int32_t Cfb_OpenMemory(const void* data, size_t size, CfbStorage** root);
 // CFB_E_NOTFOUND or CFB_E_LOCKED from a system call, for messages with the system's text.
 int Cfb_LastOsError(void);
 int32_t Cfb_Flush(CfbStorage* root);  // write every pending structure, then fsync-free flush
+// Lets go of a file opened for writing only to be looked at: from now on nothing is written to it
+// (changes give CFB_E_ACCESS) and closing the root writes nothing, so what is held in memory only
+// (the tables and the directory, what the open mended: lost sectors made free, a length past the
+// tables) never reaches the file. Stream bytes written before are in the file already.
+int32_t Cfb_LeaveUnwritten(CfbStorage* root);
 // Copies src (usually a root) with everything in it into a new file at path (replacing it, as
 // Create does) and closes that file. A copy that fails part-way removes the new file, so that no
 // incomplete model passes for a whole one; src is never changed (copying onto src's own file

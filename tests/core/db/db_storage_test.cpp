@@ -274,16 +274,39 @@ TEST_F(DbTest, SaveTimeNeverGoesBack)
     EXPECT_GE(Db_Header()->saveTime, (uint32_t)time(nullptr) - 5);
 }
 
-// Damaged model files are refused with the database's messages, never walked into a crash.
+// Damaged model files are refused with the database's messages, never walked into a crash. A file
+// refused before it is taken for a model (no model, or a model of another version) is left byte for
+// byte as it was, also when it ends in bytes past its tables that a write-back would cut off.
 TEST_F(DbTest, DamagedFilesAreRefused)
 {
     struct Case {
         const char* what;
         std::function<void(const std::string&)> damage;
         const char* message;
+        bool leftAsItWas = false;
     } cases[] = {
         {"text file", [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "plain text, no model"; },
-         "Unable to Open File"},
+         "Unable to Open File", true},
+        {"older version",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_INFO, [](CfbStream* s) {
+                 const double old = 7.0;
+                 Cfb_WriteStream(s, 0, &old, sizeof old);
+             });
+         },
+         "Invalid Version 7.1 Model Database (7)", true},
+        {"header shorter than the version",
+         [](const std::string& p) { EditStream(p, DB_STREAM_INFO, [](CfbStream* s) { Cfb_SetStreamSize(s, 4); }); },
+         "Invalid Version 7.1 Model Database (0)", true},
+        {"compound file of another program",
+         [](const std::string& p) {
+             CfbStorage *root = nullptr, *other = nullptr;
+             Cfb_CreateFile(p.c_str(), &root);
+             Cfb_CreateStorage(root, "Other", &other);
+             Cfb_CloseStorage(other);
+             Cfb_CloseStorage(root);
+         },
+         "Invalid Version 7.1 Model Database (0)", true},
         {"truncated directory",
          [](const std::string& p) { EditStream(p, DB_STREAM_DIR, [](CfbStream* s) { Cfb_SetStreamSize(s, 1030); }); },
          "Unable to Load Database Directory 2."},
@@ -339,7 +362,11 @@ TEST_F(DbTest, DamagedFilesAreRefused)
              Cfb_CloseStorage(sub);
              Cfb_CloseStorage(root);
          },
-         "Unable to Open File"},
+         "Unable to Open File", true},
+    };
+    auto fileBytes = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,6 +377,8 @@ TEST_F(DbTest, DamagedFilesAreRefused)
         for (int32_t id = 1; id <= 100; id++) ASSERT_TRUE(Write(DBT_NODE, 1, id, rec.data()));
         ASSERT_TRUE(ModelDirect_Close(true));
         c.damage(path);
+        if (c.leftAsItWas) std::ofstream(path, std::ios::binary | std::ios::app) << std::string(3000, '\x5A');
+        const std::string before = fileBytes(path);
         testing::internal::CaptureStdout();
         DbCacheSettings s;
         bool opened = ModelDirect_Open(path.c_str(), &s);
@@ -357,6 +386,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
         EXPECT_FALSE(opened);
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         EXPECT_FALSE(ModelDirect_IsOpen());
+        if (c.leftAsItWas) EXPECT_TRUE(fileBytes(path) == before);
     }
 }
 

@@ -92,3 +92,36 @@ TEST(CfbRoundTrip, CreateReplacesAnEarlierFileWhole)
 }
 
 }  // namespace
+
+// A file opened for writing and let go unwritten keeps every byte: the tables and directory held in
+// memory (a storage made, what the open mended) are not written back at the close, changes after
+// are refused, and its trailing bytes past the tables (which a write-back cuts off) stay. Only a
+// root can be let go so.
+TEST(CfbRoundTrip, AFileLetGoUnwrittenKeepsEveryByte)
+{
+    CfbTestDir dir;
+    const std::string path = dir.File("kept.mod");
+    CfbStorage* root = nullptr;
+    CfbStream* s = nullptr;
+    ASSERT_EQ(Cfb_CreateFile(path.c_str(), &root), CFB_OK);
+    ASSERT_EQ(Cfb_CreateStream(root, "Data", &s), CFB_OK);
+    const std::vector<uint8_t> data = CfbTest_Pattern(10000, 3);
+    ASSERT_EQ(Cfb_WriteStream(s, 0, data.data(), data.size()), CFB_OK);
+    Cfb_CloseStream(s);
+    ASSERT_EQ(Cfb_CloseStorage(root), CFB_OK);
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(1500, '\x5A');
+    const std::vector<uint8_t> before = CfbTest_ReadFile(path);
+
+    ASSERT_EQ(Cfb_OpenFile(path.c_str(), CFB_OPEN_READWRITE, &root), CFB_OK);
+    ASSERT_EQ(Cfb_OpenStream(root, "Data", &s), CFB_OK);
+    CfbStorage* sub = nullptr;
+    ASSERT_EQ(Cfb_CreateStorage(root, "Sub", &sub), CFB_OK);
+    EXPECT_EQ(Cfb_LeaveUnwritten(sub), CFB_E_INVALID);
+    EXPECT_EQ(Cfb_LeaveUnwritten(root), CFB_OK);
+    EXPECT_EQ(Cfb_WriteStream(s, 0, "again", 5), CFB_E_ACCESS);
+    EXPECT_EQ(Cfb_SetStreamSize(s, 5), CFB_E_ACCESS);
+    Cfb_CloseStorage(sub);
+    Cfb_CloseStream(s);
+    EXPECT_EQ(Cfb_CloseStorage(root), CFB_OK);
+    EXPECT_TRUE(CfbTest_ReadFile(path) == before);
+}
