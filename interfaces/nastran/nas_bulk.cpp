@@ -189,12 +189,18 @@ void Nas_WriteGrids()
         line.PutLong(n.defCsys, w);
         line.Put(real, Nas_RealTo(x, DBT_NODE, id, real), w, false);
         line.Put(real, Nas_RealTo(y, DBT_NODE, id, real), w, false);
-        line.PutRight(Nas_ContinuationBreak("GR", id), 0);
+        const char* brk = Nas_ContinuationBreak("GR", id);
+        if (brk[0] != '\0') line.PutRight(brk, 0);
         line.Put(real, Nas_RealTo(z, DBT_NODE, id, real), w, false);
         line.PutLong(n.outCsys, w);
         line.Put(ps, np, w, false);
-        line.PutChar('\n');
-        Nas_WriteComposed(line.text, line.len);
+        if (brk[0] == '\0') {
+            // Small fields: no line feed inside, so the line end goes in place.
+            Nas_WriteComposedLine(&line);
+        } else {
+            line.PutChar('\n');
+            Nas_WriteComposed(line.text, line.len);
+        }
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/util/deck_line.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -24,7 +25,8 @@ void AppendLeft(char* buf, int32_t cap, int32_t* len, const char* text, int32_t 
 // The same, right-justified ("%*s").
 void AppendRight(char* buf, int32_t cap, int32_t* len, const char* text, int32_t width)
 {
-    const int32_t tl = static_cast<int32_t>(std::strlen(text));
+    int32_t tl = 0;  // a label or a break: a few characters, counted here
+    while (text[tl] != '\0') ++tl;
     int32_t n = *len;
     for (int32_t pad = width - tl; pad > 0 && n < cap - 1; --pad) buf[n++] = ' ';
     *len = n;
@@ -121,14 +123,31 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
     const int32_t w = s->fieldWidth;
     const int32_t lines = count == 0 ? 1 : (count + 7) / 8;
     constexpr int32_t CAP = NAS_PRINTF_BUFFER;
-    char head[16];
-    Txt_CopyBounded(head, Nas_CardName(name), sizeof head);
+    static_assert(CAP == DECK_LINE_CHARS, "a card line is composed in one deck line");
+    // What opens a line: the card name, then the label that ended the line before; never more than
+    // eight characters (a card name is cut to its field, a label is eight), left-justified in eight.
+    char head[9];
+    int32_t headLen = 0;
+    bool headFeed = false;  // a line feed in the head: the line then goes the staged way
+    const char* cardName = Nas_CardName(name);
+    while (headLen < 8 && cardName[headLen] != '\0') {
+        headFeed |= cardName[headLen] == '\n';
+        head[headLen] = cardName[headLen];
+        ++headLen;
+    }
     bool headWritten = false;  // a pair already opened the line
     for (int32_t line = 0; line < lines; ++line) {
-        char buf[CAP];
+        DeckLine composed;
+        char* buf = composed.text;
         int32_t len = 0;
-        buf[0] = '\0';
-        if (!headWritten) AppendLeft(buf, CAP, &len, head, 8);
+        bool feed = false;  // a line feed inside the line, not only at its end
+        if (!headWritten) {
+            std::memset(buf, ' ', 8);
+            std::memcpy(buf, head, static_cast<size_t>(headLen));
+            len = 8;
+            buf[len] = '\0';
+            feed = headFeed;
+        }
         headWritten = false;
         const int32_t first = line * 8;
         const bool more = line + 1 < lines;
@@ -137,17 +156,25 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
         if (!more)
             while (end > first && field[end - 1].text[0] == '\0') --end;
         for (int32_t i = first; i < (more ? first + 8 : end); ++i) {
-            if (i == first + 4)
-                AppendLeft(buf, CAP, &len, Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id), 0);
+            if (i == first + 4) {
+                const char* brk = Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id);
+                if (brk[0] != '\0') {
+                    AppendLeft(buf, CAP, &len, brk, 0);
+                    feed = true;
+                }
+            }
             // Right-justified in the field width (a field never exceeds NAS_CARD_FIELD_CHARS - 1).
             const char* f = i < count ? field[i].text : "";
             int32_t fl = 0;  // a few characters: counted here rather than by a library call
-            while (f[fl] != '\0') ++fl;
+            while (f[fl] != '\0') {
+                feed |= f[fl] == '\n';
+                ++fl;
+            }
             const int32_t pad = w > fl ? w - fl : 0;
-            if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 20) break;
+            if (len + pad + fl >= CAP - 20) break;
             // Fixed-size blanks and a whole field's bytes (the room checked above holds them);
             // the bytes past the text are overwritten by what follows.
-            static_assert(sizeof buf > 20 + 16 + NAS_CARD_FIELD_CHARS, "a field and its blanks fit past the check");
+            static_assert(CAP > 20 + 16 + NAS_CARD_FIELD_CHARS, "a field and its blanks fit past the check");
             std::memset(buf + len, ' ', 16);
             if (w > 16) std::memset(buf + len + 16, ' ', static_cast<size_t>(w - 16));
             if (i < count) std::memcpy(buf + len + pad, field[i].text, NAS_CARD_FIELD_CHARS);
@@ -166,15 +193,29 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
             Nas_ContinuationLabel(labels[line], id, label);
             AppendRight(buf, CAP, &len, label, 8);
             AppendLeft(buf, CAP, &len, "\n", 0);
-            Txt_CopyBounded(head, label, sizeof head);
+            headLen = 0;
+            headFeed = false;
+            while (headLen < 8 && label[headLen] != '\0') {
+                headFeed |= label[headLen] == '\n';
+                head[headLen] = label[headLen];
+                ++headLen;
+            }
+            feed |= headFeed;
         } else {
             while (len > 0 && buf[len - 1] == ' ') --len;
-            if (len < static_cast<int32_t>(sizeof buf) - 1) {
+            if (len < CAP - 1) {
                 buf[len++] = '\n';
                 buf[len] = '\0';
             }
         }
-        Nas_WriteComposed(buf, len);
+        if (!feed && len > 0 && buf[len - 1] == '\n') {
+            // The only line feed ends the line: written with its line end in place.
+            buf[--len] = '\0';
+            composed.len = len;
+            Nas_WriteComposedLine(&composed);
+        } else {
+            Nas_WriteComposed(buf, len);
+        }
     }
 }
 
