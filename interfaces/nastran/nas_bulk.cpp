@@ -163,6 +163,12 @@ void Nas_WriteGrids()
     Nas_SetFieldMode(NAS_CLASS_NODE);
     const int32_t w = s->fieldWidth;
     int32_t count = 0;
+    // The field mode stays for the whole pass, and so does the card name.
+    char gridName[16];
+    int32_t gridNameLen = 0;
+    for (const char* g = Nas_CardName("GRID"); gridNameLen < 15 && g[gridNameLen] != '\0'; ++gridNameLen)
+        gridName[gridNameLen] = g[gridNameLen];
+    gridName[gridNameLen] = '\0';
     // A batch of nodes at a time: one page lookup a batch instead of one a record.
     for (DbBatchWalk<NodeRecord> walk; walk.Next();) {
         const int32_t id = walk.Id();
@@ -184,7 +190,7 @@ void Nas_WriteGrids()
         // as "%-8s%*ld%*ld%*s%*s%s%*s%*ld%*s\n" would give.
         DeckLine line;
         char real[TXT_RING_CHARS];
-        line.PutLeft(Nas_CardName("GRID"), 8);
+        line.Put(gridName, gridNameLen, 8, true);
         line.PutLong(id, w);
         line.PutLong(n.defCsys, w);
         line.Put(real, Nas_RealTo(x, DBT_NODE, id, real), w, false);

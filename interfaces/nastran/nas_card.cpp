@@ -22,11 +22,9 @@ void AppendLeft(char* buf, int32_t cap, int32_t* len, const char* text, int32_t 
     *len = n;
 }
 
-// The same, right-justified ("%*s").
-void AppendRight(char* buf, int32_t cap, int32_t* len, const char* text, int32_t width)
+// The same, right-justified ("%*s"), for a text of tl characters.
+void AppendRight(char* buf, int32_t cap, int32_t* len, const char* text, int32_t tl, int32_t width)
 {
-    int32_t tl = 0;  // a label or a break: a few characters, counted here
-    while (text[tl] != '\0') ++tl;
     int32_t n = *len;
     for (int32_t pad = width - tl; pad > 0 && n < cap - 1; --pad) buf[n++] = ' ';
     *len = n;
@@ -191,8 +189,7 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
             }
             char label[9];
             Nas_ContinuationLabel(labels[line], id, label);
-            AppendRight(buf, CAP, &len, label, 8);
-            AppendLeft(buf, CAP, &len, "\n", 0);
+            // The label ends this line and opens the next one.
             headLen = 0;
             headFeed = false;
             while (headLen < 8 && label[headLen] != '\0') {
@@ -201,6 +198,11 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
                 ++headLen;
             }
             feed |= headFeed;
+            AppendRight(buf, CAP, &len, label, headLen, 8);
+            if (len < CAP - 1) {
+                buf[len++] = '\n';
+                buf[len] = '\0';
+            }
         } else {
             while (len > 0 && buf[len - 1] == ' ') --len;
             if (len < CAP - 1) {

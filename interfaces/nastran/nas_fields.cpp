@@ -1,6 +1,5 @@
 // Deck text and the field layout of bulk data cards: every deck line goes through Nas_Printf, and
 // the card writers lay out their cards with the field mode, card name and continuation texts here.
-#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -24,8 +23,8 @@
 
 namespace {
 
-// Base-36 text of a positive number, upper case.
-void FieldBase36(int32_t value, char* out)
+// Base-36 text of a positive number, upper case; returns its length.
+int32_t FieldBase36(int32_t value, char* out)
 {
     char tmp[16];
     int n = 0;
@@ -36,7 +35,11 @@ void FieldBase36(int32_t value, char* out)
     } while (value > 0 && n < 15);
     for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
     out[n] = '\0';
+    return n;
 }
+
+// Upper case as the C library gives it in the "C" locale, which the program never leaves.
+char FieldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -156,16 +159,13 @@ void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out)
         // rest of the eight, all upper case: what "%c%-2s%*s" gives (the base-36 digits are upper
         // case already).
         char digits[16];
-        FieldBase36(id, digits);
+        const int32_t dlen = FieldBase36(id, digits);
         const char* pre = prefix ? prefix : "";
         int32_t plen = 0;
         while (plen < 5 && pre[plen] != '\0') ++plen;
-        tmp[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(mark)));
-        for (int32_t i = 0; i < plen; ++i)
-            tmp[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(pre[i])));
+        tmp[n++] = FieldUpper(mark);
+        for (int32_t i = 0; i < plen; ++i) tmp[n++] = FieldUpper(pre[i]);
         for (int32_t i = plen; i < 2; ++i) tmp[n++] = ' ';
-        int32_t dlen = 0;
-        while (digits[dlen] != '\0') ++dlen;
         const int32_t room = 7 - (plen < 2 ? 2 : plen);
         for (int32_t i = dlen; i < room; ++i) tmp[n++] = ' ';
         std::memcpy(tmp + n, digits, static_cast<size_t>(dlen));
