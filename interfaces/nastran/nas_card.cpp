@@ -1,5 +1,6 @@
 // Composition of one bulk card field by field, and its layout in small or large fields with the
 // breaks and continuations of the deck's dialect.
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,31 @@ void AppendRight(char* buf, int32_t cap, int32_t* len, const char* text, int32_t
     for (int32_t pad = width - tl; pad > 0 && n < cap - 1; --pad) buf[n++] = ' ';
     *len = n;
     AppendLeft(buf, cap, len, text, 0);
+}
+
+// The length of a field's text (its terminator lies within the field's bytes), and whether a line
+// feed comes before it; eight bytes a step, as every field of every card is measured.
+int32_t FieldLength(const NasCardField& field, bool* feed)
+{
+    static_assert(std::endian::native == std::endian::little, "the bytes of a word in text order");
+    constexpr uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x8080808080808080ULL, LF = ONES * '\n';
+    const char* t = field.text;
+    for (int32_t at = 0; at + 8 <= NAS_CARD_FIELD_CHARS; at += 8) {
+        uint64_t v;
+        std::memcpy(&v, t + at, 8);
+        // The high bit of each zero byte (exact up to the first one; only bytes past it may be
+        // marked by mistake), and of each line feed the same way.
+        const uint64_t zero = (v - ONES) & ~v & HIGH;
+        const uint64_t nl = ((v ^ LF) - ONES) & ~(v ^ LF) & HIGH;
+        if (zero != 0) {
+            *feed |= (nl & ((zero & (0 - zero)) - 1)) != 0;
+            return at + __builtin_ctzll(zero) / 8;
+        }
+        *feed |= nl != 0;
+    }
+    int32_t n = NAS_CARD_FIELD_CHARS / 8 * 8;
+    while (n < NAS_CARD_FIELD_CHARS - 1 && t[n] != '\0') *feed |= t[n++] == '\n';
+    return n;
 }
 
 }  // namespace
@@ -162,12 +188,7 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
                 }
             }
             // Right-justified in the field width (a field never exceeds NAS_CARD_FIELD_CHARS - 1).
-            const char* f = i < count ? field[i].text : "";
-            int32_t fl = 0;  // a few characters: counted here rather than by a library call
-            while (f[fl] != '\0') {
-                feed |= f[fl] == '\n';
-                ++fl;
-            }
+            const int32_t fl = i < count ? FieldLength(field[i], &feed) : 0;
             const int32_t pad = w > fl ? w - fl : 0;
             if (len + pad + fl >= CAP - 20) break;
             // Fixed-size blanks and a whole field's bytes (the room checked above holds them);

@@ -76,8 +76,14 @@ TEST_F(NasLayoutTest, CardLinesEndInCrLfWhateverTheirFieldsHold)
     Nas_WriteCardFields("CARD", 5, f, 10, breaks, labels, 2);  // a label, then its second line
     std::snprintf(f[9].text, sizeof f[9].text, "A\nB");
     Nas_WriteCardFields("CARD", 5, f, 10, breaks, labels, 2);
+    // Fields past a word's eight bytes: a line feed there, and the longest field there is.
+    for (const char* text : {"123456789\n12", "1234567890123456789"}) {
+        std::snprintf(f[0].text, sizeof f[0].text, "%s", text);
+        Nas_WriteCardFields("CARD", 5, f, 1, breaks, labels, 2);
+    }
     Nas_State()->fieldWidthSetting = 3;
     Nas_SetFieldMode(8);
+    std::snprintf(f[0].text, sizeof f[0].text, "1");
     Nas_WriteCardFields("CARD", 5, f, 6, breaks, labels, 2);  // large fields break after four
     OutFile_Close();
     Nas_EndState();
@@ -89,7 +95,7 @@ TEST_F(NasLayoutTest, CardLinesEndInCrLfWhateverTheirFieldsHold)
     const std::string line1 = "CARD           1       2       3       4       5       6       7       8+EL    5\r\n";
     EXPECT_EQ(std::string(buf, n),
               "CARD           1       2\r\n" + line1 + "+EL    5       9      10\r\n" + line1 +
-                  "+EL    5       9     A\r\nB\r\n" +
+                  "+EL    5       9     A\r\nB\r\n" + "CARD    123456789\r\n12\r\nCARD    1234567890123456789\r\n" +
                   "CARD*                  1               2               3               4\r\n"
                   "*                      5               6\r\n");
     std::remove(path.c_str());
