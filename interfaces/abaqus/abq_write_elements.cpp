@@ -478,16 +478,22 @@ void WriteDataLine(int32_t id, const ElementRecord& e, int32_t count)
     line.PutLong(id, 7);
     line.PutChar(',');
     const int32_t n = count < ELEM_NODE_SLOTS ? count : ELEM_NODE_SLOTS;
-    for (int32_t k = 0; k < n; ++k) {
+    for (int32_t k = 0; k + 1 < n; ++k) {
         line.PutLong(e.node[k], 7);
-        if (k == n - 1) {
-            line.PutChar('\n');
-            break;
-        }
         line.PutChar(',');
         if ((k + 1) % 8 == 0) line.PutText("\n        ");
     }
-    OutFile_Write(line.text, static_cast<size_t>(line.len));
+    if (n == 0) {
+        OutFile_Write(line.text, static_cast<size_t>(line.len));  // no node: no line end either
+        return;
+    }
+    line.PutLong(e.node[n - 1], 7);
+    if (n <= 8) {
+        OutFile_WriteLine(&line);  // one line: its line end goes in place
+    } else {
+        line.PutChar('\n');
+        OutFile_Write(line.text, static_cast<size_t>(line.len));
+    }
 }
 
 }  // namespace

@@ -99,8 +99,7 @@ void Abq_WriteNodes()
             line.PutChar(',');
             line.Put(real, Txt_FormatRealTo(v, 12, 8, real), 12, false);
         }
-        line.PutChar('\n');
-        OutFile_Write(line.text, static_cast<size_t>(line.len));
+        OutFile_WriteLine(&line);  // with its line end in place: no line feed inside
         if (csys != 0) {
             IdOrderRecord entry{};
             entry.entry = csys;

@@ -163,6 +163,12 @@ void Nas_WriteGrids()
     Nas_SetFieldMode(NAS_CLASS_NODE);
     const int32_t w = s->fieldWidth;
     int32_t count = 0;
+    // The field mode stays for the whole pass, and so does the card name.
+    char gridName[16];
+    int32_t gridNameLen = 0;
+    for (const char* g = Nas_CardName("GRID"); gridNameLen < 15 && g[gridNameLen] != '\0'; ++gridNameLen)
+        gridName[gridNameLen] = g[gridNameLen];
+    gridName[gridNameLen] = '\0';
     // A batch of nodes at a time: one page lookup a batch instead of one a record.
     for (DbBatchWalk<NodeRecord> walk; walk.Next();) {
         const int32_t id = walk.Id();
@@ -184,17 +190,23 @@ void Nas_WriteGrids()
         // as "%-8s%*ld%*ld%*s%*s%s%*s%*ld%*s\n" would give.
         DeckLine line;
         char real[TXT_RING_CHARS];
-        line.PutLeft(Nas_CardName("GRID"), 8);
+        line.Put(gridName, gridNameLen, 8, true);
         line.PutLong(id, w);
         line.PutLong(n.defCsys, w);
         line.Put(real, Nas_RealTo(x, DBT_NODE, id, real), w, false);
         line.Put(real, Nas_RealTo(y, DBT_NODE, id, real), w, false);
-        line.PutRight(Nas_ContinuationBreak("GR", id), 0);
+        const char* brk = Nas_ContinuationBreak("GR", id);
+        if (brk[0] != '\0') line.PutRight(brk, 0);
         line.Put(real, Nas_RealTo(z, DBT_NODE, id, real), w, false);
         line.PutLong(n.outCsys, w);
         line.Put(ps, np, w, false);
-        line.PutChar('\n');
-        Nas_WriteComposed(line.text, line.len);
+        if (brk[0] == '\0') {
+            // Small fields: no line feed inside, so the line end goes in place.
+            Nas_WriteComposedLine(&line);
+        } else {
+            line.PutChar('\n');
+            Nas_WriteComposed(line.text, line.len);
+        }
     }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
 }

@@ -1,9 +1,11 @@
 // Composition of one bulk card field by field, and its layout in small or large fields with the
 // breaks and continuations of the deck's dialect.
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "core/util/deck_line.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -21,14 +23,38 @@ void AppendLeft(char* buf, int32_t cap, int32_t* len, const char* text, int32_t 
     *len = n;
 }
 
-// The same, right-justified ("%*s").
-void AppendRight(char* buf, int32_t cap, int32_t* len, const char* text, int32_t width)
+// The same, right-justified ("%*s"), for a text of tl characters.
+void AppendRight(char* buf, int32_t cap, int32_t* len, const char* text, int32_t tl, int32_t width)
 {
-    const int32_t tl = static_cast<int32_t>(std::strlen(text));
     int32_t n = *len;
     for (int32_t pad = width - tl; pad > 0 && n < cap - 1; --pad) buf[n++] = ' ';
     *len = n;
     AppendLeft(buf, cap, len, text, 0);
+}
+
+// The length of a field's text (its terminator lies within the field's bytes), and whether a line
+// feed comes before it; eight bytes a step, as every field of every card is measured.
+int32_t FieldLength(const NasCardField& field, bool* feed)
+{
+    static_assert(std::endian::native == std::endian::little, "the bytes of a word in text order");
+    constexpr uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x8080808080808080ULL, LF = ONES * '\n';
+    const char* t = field.text;
+    for (int32_t at = 0; at + 8 <= NAS_CARD_FIELD_CHARS; at += 8) {
+        uint64_t v;
+        std::memcpy(&v, t + at, 8);
+        // The high bit of each zero byte (exact up to the first one; only bytes past it may be
+        // marked by mistake), and of each line feed the same way.
+        const uint64_t zero = (v - ONES) & ~v & HIGH;
+        const uint64_t nl = ((v ^ LF) - ONES) & ~(v ^ LF) & HIGH;
+        if (zero != 0) {
+            *feed |= (nl & ((zero & (0 - zero)) - 1)) != 0;
+            return at + __builtin_ctzll(zero) / 8;
+        }
+        *feed |= nl != 0;
+    }
+    int32_t n = NAS_CARD_FIELD_CHARS / 8 * 8;
+    while (n < NAS_CARD_FIELD_CHARS - 1 && t[n] != '\0') *feed |= t[n++] == '\n';
+    return n;
 }
 
 }  // namespace
@@ -121,14 +147,31 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
     const int32_t w = s->fieldWidth;
     const int32_t lines = count == 0 ? 1 : (count + 7) / 8;
     constexpr int32_t CAP = NAS_PRINTF_BUFFER;
-    char head[16];
-    Txt_CopyBounded(head, Nas_CardName(name), sizeof head);
+    static_assert(CAP == DECK_LINE_CHARS, "a card line is composed in one deck line");
+    // What opens a line: the card name, then the label that ended the line before; never more than
+    // eight characters (a card name is cut to its field, a label is eight), left-justified in eight.
+    char head[9];
+    int32_t headLen = 0;
+    bool headFeed = false;  // a line feed in the head: the line then goes the staged way
+    const char* cardName = Nas_CardName(name);
+    while (headLen < 8 && cardName[headLen] != '\0') {
+        headFeed |= cardName[headLen] == '\n';
+        head[headLen] = cardName[headLen];
+        ++headLen;
+    }
     bool headWritten = false;  // a pair already opened the line
     for (int32_t line = 0; line < lines; ++line) {
-        char buf[CAP];
+        DeckLine composed;
+        char* buf = composed.text;
         int32_t len = 0;
-        buf[0] = '\0';
-        if (!headWritten) AppendLeft(buf, CAP, &len, head, 8);
+        bool feed = false;  // a line feed inside the line, not only at its end
+        if (!headWritten) {
+            std::memset(buf, ' ', 8);
+            std::memcpy(buf, head, static_cast<size_t>(headLen));
+            len = 8;
+            buf[len] = '\0';
+            feed = headFeed;
+        }
         headWritten = false;
         const int32_t first = line * 8;
         const bool more = line + 1 < lines;
@@ -137,17 +180,20 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
         if (!more)
             while (end > first && field[end - 1].text[0] == '\0') --end;
         for (int32_t i = first; i < (more ? first + 8 : end); ++i) {
-            if (i == first + 4)
-                AppendLeft(buf, CAP, &len, Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id), 0);
+            if (i == first + 4) {
+                const char* brk = Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id);
+                if (brk[0] != '\0') {
+                    AppendLeft(buf, CAP, &len, brk, 0);
+                    feed = true;
+                }
+            }
             // Right-justified in the field width (a field never exceeds NAS_CARD_FIELD_CHARS - 1).
-            const char* f = i < count ? field[i].text : "";
-            int32_t fl = 0;  // a few characters: counted here rather than by a library call
-            while (f[fl] != '\0') ++fl;
+            const int32_t fl = i < count ? FieldLength(field[i], &feed) : 0;
             const int32_t pad = w > fl ? w - fl : 0;
-            if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 20) break;
+            if (len + pad + fl >= CAP - 20) break;
             // Fixed-size blanks and a whole field's bytes (the room checked above holds them);
             // the bytes past the text are overwritten by what follows.
-            static_assert(sizeof buf > 20 + 16 + NAS_CARD_FIELD_CHARS, "a field and its blanks fit past the check");
+            static_assert(CAP > 20 + 16 + NAS_CARD_FIELD_CHARS, "a field and its blanks fit past the check");
             std::memset(buf + len, ' ', 16);
             if (w > 16) std::memset(buf + len + 16, ' ', static_cast<size_t>(w - 16));
             if (i < count) std::memcpy(buf + len + pad, field[i].text, NAS_CARD_FIELD_CHARS);
@@ -164,17 +210,35 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
             }
             char label[9];
             Nas_ContinuationLabel(labels[line], id, label);
-            AppendRight(buf, CAP, &len, label, 8);
-            AppendLeft(buf, CAP, &len, "\n", 0);
-            Txt_CopyBounded(head, label, sizeof head);
+            // The label ends this line and opens the next one.
+            headLen = 0;
+            headFeed = false;
+            while (headLen < 8 && label[headLen] != '\0') {
+                headFeed |= label[headLen] == '\n';
+                head[headLen] = label[headLen];
+                ++headLen;
+            }
+            feed |= headFeed;
+            AppendRight(buf, CAP, &len, label, headLen, 8);
+            if (len < CAP - 1) {
+                buf[len++] = '\n';
+                buf[len] = '\0';
+            }
         } else {
             while (len > 0 && buf[len - 1] == ' ') --len;
-            if (len < static_cast<int32_t>(sizeof buf) - 1) {
+            if (len < CAP - 1) {
                 buf[len++] = '\n';
                 buf[len] = '\0';
             }
         }
-        Nas_WriteComposed(buf, len);
+        if (!feed && len > 0 && buf[len - 1] == '\n') {
+            // The only line feed ends the line: written with its line end in place.
+            buf[--len] = '\0';
+            composed.len = len;
+            Nas_WriteComposedLine(&composed);
+        } else {
+            Nas_WriteComposed(buf, len);
+        }
     }
 }
 

@@ -1,6 +1,5 @@
 // Deck text and the field layout of bulk data cards: every deck line goes through Nas_Printf, and
 // the card writers lay out their cards with the field mode, card name and continuation texts here.
-#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
+#include "core/util/deck_line.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/nas_internal.h"
@@ -23,8 +23,8 @@
 
 namespace {
 
-// Base-36 text of a positive number, upper case.
-void FieldBase36(int32_t value, char* out)
+// Base-36 text of a positive number, upper case; returns its length.
+int32_t FieldBase36(int32_t value, char* out)
 {
     char tmp[16];
     int n = 0;
@@ -35,7 +35,11 @@ void FieldBase36(int32_t value, char* out)
     } while (value > 0 && n < 15);
     for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
     out[n] = '\0';
+    return n;
 }
+
+// Upper case as the C library gives it in the "C" locale, which the program never leaves.
+char FieldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -83,6 +87,12 @@ void Nas_WriteComposed(const char* text, int32_t len)
     OutFile_Write(text, static_cast<size_t>(len));
 }
 
+void Nas_WriteComposedLine(DeckLine* line)
+{
+    Txt_ResetRing();  // a new output statement, as every print starts one
+    OutFile_WriteLine(line);
+}
+
 void Nas_SetFieldMode(int32_t cardClass)
 {
     NastranWriterState* s = Nas_State();
@@ -123,33 +133,47 @@ void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out)
     NastranWriterState* s = Nas_State();
     const char mark = s ? s->contMark : '+';
     const bool cosmic = s && s->programCode == PROG_COSMIC_NASTRAN;
+    // Composed by hand, as every continued card asks for one; the label is the first eight
+    // characters of what is composed here.
     char tmp[48];
+    int32_t n = 0;
     if ((s && s->largeField) || id > NAS_LABEL_MAX_ID || id < 0) {
-        // Numbered labels of COSMIC decks, unlabelled continuations elsewhere.
-        if (cosmic) std::snprintf(tmp, sizeof tmp, "%c%-7ld", mark, static_cast<long>(++s->contCounter));
-        else std::snprintf(tmp, sizeof tmp, "%c       ", (s && s->largeField) ? '*' : mark);
+        if (cosmic) {
+            // Numbered labels of COSMIC decks: the mark and the counter left-justified in seven
+            // columns ("%c%-7ld").
+            const long v = ++s->contCounter;
+            const uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+            tmp[n++] = mark;
+            if (v < 0) tmp[n++] = '-';
+            const int32_t dl = DeckLine_DigitCount(u);
+            DeckLine_PutDigits(tmp + n + dl, u);
+            n += dl;
+            while (n < 8) tmp[n++] = ' ';
+        } else {
+            // Unlabelled continuations elsewhere.
+            tmp[n++] = (s && s->largeField) ? '*' : mark;
+            while (n < 8) tmp[n++] = ' ';
+        }
     } else {
         // The mark, the prefix left-justified in two columns, the base-36 ID right-justified in the
-        // rest of the eight, all upper case: what "%c%-2s%*s" gives, composed by hand because
-        // every continued card asks for one.
+        // rest of the eight, all upper case: what "%c%-2s%*s" gives (the base-36 digits are upper
+        // case already).
         char digits[16];
-        FieldBase36(id, digits);
+        const int32_t dlen = FieldBase36(id, digits);
         const char* pre = prefix ? prefix : "";
         int32_t plen = 0;
         while (plen < 5 && pre[plen] != '\0') ++plen;
-        int32_t n = 0;
-        tmp[n++] = mark;
-        for (int32_t i = 0; i < plen; ++i) tmp[n++] = pre[i];
+        tmp[n++] = FieldUpper(mark);
+        for (int32_t i = 0; i < plen; ++i) tmp[n++] = FieldUpper(pre[i]);
         for (int32_t i = plen; i < 2; ++i) tmp[n++] = ' ';
-        const int32_t dlen = static_cast<int32_t>(std::strlen(digits));
         const int32_t room = 7 - (plen < 2 ? 2 : plen);
         for (int32_t i = dlen; i < room; ++i) tmp[n++] = ' ';
         std::memcpy(tmp + n, digits, static_cast<size_t>(dlen));
         n += dlen;
-        tmp[n] = '\0';
-        for (char* p = tmp; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     }
-    Txt_CopyBounded(out, tmp, 9);
+    if (n > 8) n = 8;
+    std::memcpy(out, tmp, static_cast<size_t>(n));
+    out[n] = '\0';
 }
 
 const char* Nas_ContinuationBreak(const char* prefix, int32_t id)

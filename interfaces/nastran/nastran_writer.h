@@ -24,6 +24,8 @@ constexpr int32_t NAS_PLAIN_TEXT_MAX = 160;  // a text without '%' is cut here
 constexpr int32_t NAS_PATH_SIZE = 260;
 constexpr int32_t NAS_LABEL_MAX_ID = 60000000;  // base-36 labels carry IDs up to this
 
+struct DeckLine;
+
 struct NastranWriterState {
     int32_t analysisType;
     uint8_t advancedPath;
@@ -195,6 +197,9 @@ void Nas_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A composed line of len characters, written as Nas_Printf("%s", text) writes it, without its
 // formatting pass.
 void Nas_WriteComposed(const char* text, int32_t len);
+// A composed line with no line feed in it, written with its line end (the same bytes as
+// Nas_WriteComposed of the line and a line feed, without the search for line feeds and the copy).
+void Nas_WriteComposedLine(DeckLine* line);
 void Nas_SetFieldMode(int32_t cardClass);
 const char* Nas_CardName(const char* name);
 void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out);  // out: 9 bytes

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +120,36 @@ TEST_F(AbqMeshTest, MeshioReadsEveryFamilyWithOurCountsAndCoordinates)
         EXPECT_NE((" " + line + " ").find(std::string(" ") + set + " "), std::string::npos) << set << " in " << line;
     for (const FixtureElement& e : ELEMENTS)
         EXPECT_NE(deck.find(std::string("TYPE=") + e.abaqus + ","), std::string::npos) << e.abaqus;
+}
+
+// Node and element data lines in the file's own bytes: each line ends in CR LF, and an element's
+// nodes are "%7ld," fields, eight to a line, the continuation lines indented by eight.
+TEST_F(AbqMeshTest, DataLinesAsPrintfWritesThemEndingInCrLf)
+{
+    Deck();
+    std::ifstream in(dir + "/deck.inp", std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(raw.empty());
+    for (size_t at = raw.find('\n'); at != std::string::npos; at = raw.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && raw[at - 1] == '\r') << "a bare line feed at byte " << at;
+    int first = 1;
+    char field[32];
+    for (const FixtureElement& e : ELEMENTS) {
+        std::snprintf(field, sizeof field, "%7ld,", static_cast<long>(e.id));
+        std::string line = field;
+        // The 20-node brick puts its top edges' middles before those of its upright edges.
+        const bool brick20 = e.nodes == 20;
+        for (int k = 0; k < e.nodes; ++k) {
+            const int at = brick20 && k >= 12 ? (k < 16 ? k + 4 : k - 4) : k;
+            std::snprintf(field, sizeof field, k + 1 < e.nodes ? "%7ld," : "%7ld\r\n", static_cast<long>(first + at));
+            line += field;
+            if ((k + 1) % 8 == 0 && k + 1 < e.nodes) line += "\r\n        ";
+        }
+        EXPECT_NE(raw.find("\n" + line), std::string::npos) << e.abaqus << ": " << line;
+        first += e.nodes;
+    }
+    std::snprintf(field, sizeof field, "\n%8ld,", 1L);
+    EXPECT_NE(raw.find(std::string(field) + "        1.75,       0.125,      -0.001\r\n"), std::string::npos);
 }
 
 TEST_F(AbqMeshTest, NodeBlocksFollowOutputSystemsWithTransforms)
