@@ -1,5 +1,6 @@
 // A results read saves the same model file whether its new value pages go out in runs or one by
 // one, in caches far smaller than the results and with blocks of several pages.
+#include <cstring>
 #include <vector>
 
 #include "core/db/db_format.h"
@@ -58,6 +59,16 @@ std::vector<uint8_t> StreamBytes(const std::string& model, const char* name)
     return out;
 }
 
+// The output sets' notes carry the clock's "Date : Www Mmm dd hh:mm:ss yyyy": two reads a second
+// apart differ there and nowhere else.
+void Op2SavedBlankDates(std::vector<uint8_t>* bytes)
+{
+    static const char kDate[] = "Date : ";
+    const size_t n = sizeof kDate - 1, stamp = 24;
+    for (size_t k = 0; k + n + stamp <= bytes->size(); k++)
+        if (memcmp(bytes->data() + k, kDate, n) == 0) memset(bytes->data() + k + n, 0, stamp);
+}
+
 }  // namespace
 
 TEST_F(Op2ReadTest, AResultsReadSavesTheSameModelFileWithPageRunsOrWithout)
@@ -90,6 +101,7 @@ TEST_F(Op2ReadTest, AResultsReadSavesTheSameModelFileWithPageRunsOrWithout)
             EXPECT_EQ(Db_Audit(), 0);
             ASSERT_TRUE(ModelDirect_Close(true));
             saved[pass][0] = StreamBytes(model, "DBData");
+            Op2SavedBlankDates(&saved[pass][0]);
             saved[pass][1] = StreamBytes(model, "DBDir");
             saved[pass][2] = StreamBytes(model, "DBInfo");
             // The type table's remembered pages are cache positions, cleared when a model is read:
