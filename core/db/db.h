@@ -147,6 +147,9 @@ int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t
 // Db_RecordExists tells it, so that a caller need not look it up first.
 bool Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step, int32_t referringKind,
                         int32_t delta);
+// The same for the one record id, its counter raised in place with one page lookup (for passes
+// that change the counters of many records one after the other).
+bool Db_AddToRefCount(int32_t type, int32_t set, int32_t id, int32_t referringKind, int32_t delta);
 bool Db_IsUnreferenced(int32_t type, int32_t set, int32_t id);
 // While a sink is installed, Db_AdjustRefCounts leaves the records alone and hands each change of
 // an existing record's counter (type, set, ID, counter index, delta) to the sink: a recount can

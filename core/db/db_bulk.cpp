@@ -85,7 +85,7 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
     const int32_t len = (length <= 0 || length > rs) ? rs : length;
     const int32_t rpp = g_db.recordsPerPage[type];
     const bool stats = set == SET_MAIN && Db_KeepsStatistics(type);
-    const bool logs = g_db.autoPlot && g_db.changeLog && Db_LogsChanges(type);
+    const bool logs = Db_WriteIsLogged(type);
     ModelHeader* mh = g_db.header;
     const uint8_t* src = (const uint8_t*)records;
     int32_t lastNew = -1;

@@ -82,7 +82,7 @@ bool WriteRecord(int32_t type, int32_t set, int32_t id, const void* buffer, int3
             else if (id < 1 || nf < 1) mh->nextFreeId[type] = Db_NextId(1, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
         }
     }
-    if (g_db.autoPlot && g_db.changeLog && Db_LogsChanges(type)) {
+    if (Db_WriteIsLogged(type)) {
         DbChangeEntry e{type, set, id, (uint8_t)(existed ? 1 : 0), {0, 0, 0}};
         g_db.changeNumber++;
         WriteRecord(DBT_CHANGE_LOG, SET_MAIN, g_db.changeNumber, &e, sizeof e);

@@ -8,8 +8,6 @@
 
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
-#include "core/db/db_cleared_read.h"
-#include "core/db/db_counter_add.h"
 #include "core/db/db_unchanged_write.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
@@ -47,18 +45,23 @@ constexpr int32_t REF_RECOUNT_MESH_ATTRIBUTE = 74;  // referring kind of a mesh 
 #define FOR_EACH(id, type, set)                                                                                        \
     for (int32_t id = Update_First(type, set); !Id_IsNone(id); id = Update_Next(type, set, id))
 
+// Clears the leading counters of one record through its stored bytes (record: size bytes).
+void ClearLeadingOf(int32_t type, int32_t id, std::vector<uint8_t>* record, int32_t counters)
+{
+    const int32_t size = static_cast<int32_t>(record->size());
+    if (!Db_ReadBytes(type, id, record->data(), size)) return;
+    std::memset(record->data(), 0, static_cast<size_t>(counters) * 4);
+    Db_WriteBytesUnlessSame(type, SET_MAIN, id, record->data(), size);
+}
+
 // Leading counters of the referable types that the update clears.
 void ClearLeading(int32_t type, int32_t counters, int32_t from)
 {
     const int32_t size = Db_RecordSize(type);
     if (size < counters * 4) return;
     std::vector<uint8_t> record(static_cast<size_t>(size));
-    for (int32_t id = Update_First(type, SET_MAIN, from); !Id_IsNone(id); id = Update_Next(type, SET_MAIN, id)) {
-        int32_t at = id;
-        if (!Db_ReadBytes(type, at, record.data(), size)) continue;
-        std::memset(record.data(), 0, static_cast<size_t>(counters) * 4);
-        Db_WriteBytesUnlessSame(type, SET_MAIN, id, record.data(), size);
-    }
+    for (int32_t id = Update_First(type, SET_MAIN, from); !Id_IsNone(id); id = Update_Next(type, SET_MAIN, id))
+        ClearLeadingOf(type, id, &record, counters);
 }
 
 // Reads a record of a walk and, outside the consistency check, clears its leading counters in the
@@ -73,10 +76,7 @@ template <typename T> bool UpdateRecount_ReadCleared(int32_t type, int32_t id, T
         // A layout other than the record's own: clear through the stored bytes, then read.
         if (size >= counters * 4) {
             std::vector<uint8_t> bytes(static_cast<size_t>(size));
-            if (Db_ReadBytes(type, id, bytes.data(), size)) {
-                std::memset(bytes.data(), 0, static_cast<size_t>(counters) * 4);
-                Db_WriteBytesUnlessSame(type, SET_MAIN, id, bytes.data(), size);
-            }
+            ClearLeadingOf(type, id, &bytes, counters);
         }
         return Update_Read(type, SET_MAIN, id, record);
     }
@@ -469,24 +469,17 @@ void UpdateTally_NodeSlot(UpdateNodeTally* tally, int32_t nodeId, int32_t elemId
     Model_ReportDanglingRef(DBT_NODE, nodeId, DBT_ELEMENT, SET_MAIN, elemId);
 }
 
-// A tallied count added to a record's counter: in place, outside the consistency check (whose sink
-// must be told the changes instead).
-void UpdateTally_Add(int32_t type, int32_t id, int32_t delta)
-{
-    if (Update_Checking()) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_ELEMENT, delta);
-    else Db_AddToRefCount(type, SET_MAIN, id, DBT_ELEMENT, delta);
-}
-
 // Each tallied node's counter changes once, in ID order: the table's IDs (in order already), then
 // those of the map, which are all above the table's end (a node ID below 1 never exists).
 void UpdateTally_Apply(const UpdateNodeTally& tally)
 {
     for (size_t id = 1; id < tally.dense.size(); ++id)
-        if (tally.dense[id] > 0) UpdateTally_Add(DBT_NODE, static_cast<int32_t>(id), tally.dense[id]);
+        if (tally.dense[id] > 0)
+            Db_AddToRefCount(DBT_NODE, SET_MAIN, static_cast<int32_t>(id), DBT_ELEMENT, tally.dense[id]);
     std::vector<std::pair<int32_t, int32_t>> counts(tally.uses.begin(), tally.uses.end());
     std::sort(counts.begin(), counts.end());
     for (const auto& [nodeId, uses] : counts)
-        if (uses > 0) UpdateTally_Add(DBT_NODE, nodeId, uses);
+        if (uses > 0) Db_AddToRefCount(DBT_NODE, SET_MAIN, nodeId, DBT_ELEMENT, uses);
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/db/db_cleared_read.h"
-#include "core/db/db_counter_add.h"
 #include "core/db/db_unchanged_write.h"
 #include "core/entity_types.h"
 #include "tests/core/db/db_fixture.h"
