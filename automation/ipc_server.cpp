@@ -164,20 +164,21 @@ bool DbRequest(const Item& it, std::vector<uint8_t>* block, size_t base)
         found += got;
         from = ids[(size_t)got - 1] + 1;
     }
-    for (int32_t k = pageFailed ? Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, from, 1) : ID_MAX + 1;
-         found < count && Api_IdOk(k); k = Db_NextId(0, type, DB_SEEK_NEXT, set, k, 1)) {
-        const size_t at = block->size();
-        if ((int64_t)(at - base) + 4 + size > s_ipc.answerCap) return false;
-        block->resize(at + 4 + (size_t)size);
-        int32_t id32 = k;
-        if (!Db_ReadBytes(type, id32, block->data() + at + 4, DB_ALL_RECORD, set)) {
-            block->resize(at);
-            continue;
+    if (pageFailed)
+        for (int32_t k = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, from, 1); found < count && Api_IdOk(k);
+             k = Db_NextId(0, type, DB_SEEK_NEXT, set, k, 1)) {
+            const size_t at = block->size();
+            if ((int64_t)(at - base) + 4 + size > s_ipc.answerCap) return false;
+            block->resize(at + 4 + (size_t)size);
+            int32_t id32 = k;
+            if (!Db_ReadBytes(type, id32, block->data() + at + 4, DB_ALL_RECORD, set)) {
+                block->resize(at);
+                continue;
+            }
+            const uint32_t idBytes = (uint32_t)k;
+            std::memcpy(block->data() + at, &idBytes, 4);
+            ++found;
         }
-        const uint32_t idBytes = (uint32_t)k;
-        std::memcpy(block->data() + at, &idBytes, 4);
-        ++found;
-    }
     const uint32_t n = (uint32_t)found;
     std::memcpy(block->data() + base, &n, 4);
     return true;

@@ -78,7 +78,6 @@ struct WholeVector {
     }
 };
 
-// The work table of one run, allocated at the first derivation that needs it.
 // The model's entities of a kind from lo up to top, in ID order.
 bool OutDerived_CollectEntities(int32_t entityKind, int32_t lo, int32_t top, std::vector<int32_t>* entities)
 {
@@ -124,6 +123,13 @@ const std::vector<int32_t>* OutDerived_EntitiesOfKind(int32_t entityKind, bool* 
     return nullptr;
 }
 
+// The magnitude of a sum of squares as stored: beyond the float range an infinity.
+float OutDerived_Magnitude(double sumOfSquares)
+{
+    const double m = std::sqrt(sumOfSquares);
+    return m <= (double)FLT_MAX || std::isnan(m) ? (float)m : INFINITY;
+}
+
 struct OutDerivedListScope {
     OutDerivedListScope()
     {
@@ -137,6 +143,7 @@ struct OutDerivedListScope {
     }
 };
 
+// The work table of one run, allocated at the first derivation that needs it.
 struct LazyTable {
     OutWorkTable table{nullptr, 0, 0};
     bool tried = false;
@@ -341,8 +348,7 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
             for (size_t e = 0; e < entities.size(); e++) {
                 double sum = 0;
                 for (int32_t k = 0; k < np; k++) sum += (double)values[k][e] * values[k][e];
-                const double m = std::sqrt(sum);
-                outValues[e] = m <= (double)FLT_MAX || std::isnan(m) ? (float)m : INFINITY;
+                outValues[e] = OutDerived_Magnitude(sum);
             }
             entities.clear();  // nothing left for the merge below
         }
@@ -357,9 +363,8 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
                 sum += (double)v * v;
             }
             if (sum < 0) continue;
-            const double m = std::sqrt(sum);
             outIds.push_back(id);
-            outValues.push_back(m <= (double)FLT_MAX || std::isnan(m) ? (float)m : INFINITY);
+            outValues.push_back(OutDerived_Magnitude(sum));
         }
         if (!Out_PutVectorValues(totalDs, (int32_t)outIds.size(), outIds.data(), outValues.data())) return false;
     }

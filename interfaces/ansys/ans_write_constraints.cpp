@@ -27,13 +27,6 @@ namespace {
 
 bool g_stepDialogs = true;
 
-bool Any(const uint8_t dof[6])
-{
-    for (int32_t k = 0; k < 6; ++k)
-        if (dof[k]) return true;
-    return false;
-}
-
 // The IDs of the nodes that carry a permanent constraint, in ID order, from a walk over the node
 // pages: most models have none, and the walk reads only the six flags of each record.
 std::vector<int32_t> PermanentlyConstrainedNodes()
@@ -47,7 +40,7 @@ std::vector<int32_t> PermanentlyConstrainedNodes()
             uint8_t dof[6];
             std::memcpy(dof, records + static_cast<size_t>(slot) * recordSize + offsetof(NodeRecord, permConstraint),
                         sizeof dof);
-            if (Any(dof)) found->push_back(firstId + slot);
+            if (Ans_AnyDof(dof)) found->push_back(firstId + slot);
         }
         return true;
     };
@@ -67,7 +60,7 @@ void WritePermanentOnly(int32_t set)
         NodeRecord n;
         int32_t at = id;
         if (!Db_Read(at, &n)) continue;
-        if (!Any(n.permConstraint)) continue;
+        if (!Ans_AnyDof(n.permConstraint)) continue;
         if (!told)
             Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
                       static_cast<long>(set));
@@ -189,7 +182,7 @@ bool Ans_WriteConstraintSet(bool select, int32_t set)
         if (!s->masterDofPass) {
             NodeRecord n;
             key = id;
-            if (Db_Read(key, &n) && Any(n.permConstraint)) {
+            if (Db_Read(key, &n) && Ans_AnyDof(n.permConstraint)) {
                 if (!told)
                     Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
                               static_cast<long>(set));
@@ -197,7 +190,7 @@ bool Ans_WriteConstraintSet(bool select, int32_t set)
                 for (int32_t k = 0; k < 6; ++k) dof[k] = dof[k] || n.permConstraint[k];
             }
         }
-        if (Any(dof)) Ans_WriteDofLines(id, dof);
+        if (Ans_AnyDof(dof)) Ans_WriteDofLines(id, dof);
     }
     Expand_RestoreConstraints(set);
     if (!s->masterDofPass) WriteEquations(set);
@@ -225,7 +218,7 @@ void Ans_WriteRigidCoupling()
         }
         const long independent = e.node[0];
         const uint8_t* dof = e.releaseA;
-        const bool all = Any(dof) && dof[0] && dof[1] && dof[2] && dof[3] && dof[4] && dof[5];
+        const bool all = Ans_AnyDof(dof) && dof[0] && dof[1] && dof[2] && dof[3] && dof[4] && dof[5];
         if (cerig) {
             const bool translations = dof[0] && dof[1] && dof[2] && !dof[3] && !dof[4] && !dof[5];
             for (int32_t node : nodes) {

@@ -102,6 +102,13 @@ void Ans_ClearNodeMarks(bool nodesKnown);
 // The nodes with a permanent constraint, in ID order, as the node writer found them on its walk
 // (every node record, written or not); null when the node writer has not run in this deck.
 void Ans_NotePermanentlyConstrainedNode(int32_t nodeId);
+// Whether any of the six DOF flags is set.
+inline bool Ans_AnyDof(const uint8_t dof[6])
+{
+    for (int32_t k = 0; k < 6; ++k)
+        if (dof[k]) return true;
+    return false;
+}
 const std::vector<int32_t>* Ans_PermanentlyConstrainedNodesSeen();
 // The property as read once in this deck (with its material kind); null when it cannot be read.
 const PropertyRecord* Ans_CachedProperty(int32_t id);

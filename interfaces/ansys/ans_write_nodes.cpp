@@ -86,11 +86,7 @@ void Ans_WriteNodes()
         const int32_t id = walk.Id();
         const NodeRecord& n = walk.Record();
         // Noted here for the load steps, which would otherwise walk every node page once more.
-        for (const uint8_t dof : n.permConstraint)
-            if (dof != 0) {
-                Ans_NotePermanentlyConstrainedNode(id);
-                break;
-            }
+        if (Ans_AnyDof(n.permConstraint)) Ans_NotePermanentlyConstrainedNode(id);
         if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
             // A node without a position cannot be written; its elements are left out as well.
             Msg_Print(MSGF_ERROR, ANS_MSG_BAD_COORDINATE, Shell_EntityTypeName(DBT_NODE), static_cast<long>(id));

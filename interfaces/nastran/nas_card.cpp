@@ -153,12 +153,16 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
     char head[9];
     int32_t headLen = 0;
     bool headFeed = false;  // a line feed in the head: the line then goes the staged way
-    const char* cardName = Nas_CardName(name);
-    while (headLen < 8 && cardName[headLen] != '\0') {
-        headFeed |= cardName[headLen] == '\n';
-        head[headLen] = cardName[headLen];
-        ++headLen;
-    }
+    auto takeHead = [&](const char* text) {
+        headLen = 0;
+        headFeed = false;
+        while (headLen < 8 && text[headLen] != '\0') {
+            headFeed |= text[headLen] == '\n';
+            head[headLen] = text[headLen];
+            ++headLen;
+        }
+    };
+    takeHead(Nas_CardName(name));
     bool headWritten = false;  // a pair already opened the line
     for (int32_t line = 0; line < lines; ++line) {
         DeckLine composed;
@@ -211,13 +215,7 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
             char label[9];
             Nas_ContinuationLabel(labels[line], id, label);
             // The label ends this line and opens the next one.
-            headLen = 0;
-            headFeed = false;
-            while (headLen < 8 && label[headLen] != '\0') {
-                headFeed |= label[headLen] == '\n';
-                head[headLen] = label[headLen];
-                ++headLen;
-            }
+            takeHead(label);
             feed |= headFeed;
             AppendRight(buf, CAP, &len, label, headLen, 8);
             if (len < CAP - 1) {
