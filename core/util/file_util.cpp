@@ -238,6 +238,21 @@ bool File_Exists(const char* path, bool* inUse, char* absOut)
     return true;
 }
 
+bool File_CheckInput(const char* path, char* why, size_t whySize)
+{
+    const char* reason = nullptr;
+    switch (Sys_PathKind(path)) {
+    case SYS_KIND_REGULAR: return true;
+    case SYS_KIND_ABSENT: reason = "does not exist"; break;
+    case SYS_KIND_FOLDER: reason = "is a folder"; break;
+    case SYS_KIND_FIFO: reason = "is a FIFO, not a file"; break;
+    case SYS_KIND_DEVICE: reason = "is a device, not a file"; break;
+    default: reason = "is not a regular file"; break;
+    }
+    if (why && whySize > 0) std::snprintf(why, whySize, "%s", reason);
+    return false;
+}
+
 bool File_CanCreate(const char* path)
 {
     if (File_Exists(path, nullptr, nullptr)) return true;

@@ -41,6 +41,11 @@ bool File_ResolveCase(char* path);
 // that another program holds it; absOut (optional, FILE_MAX_PATH bytes) receives the absolute path.
 bool File_Exists(const char* path, bool* inUse, char* absOut);
 bool File_CanCreate(const char* path);
+// An input file a reader may open: true for a regular file. Otherwise false, and why (whySize bytes,
+// may be null) receives the reason in words ("does not exist", "is a folder", "is a FIFO, not a
+// file", "is a device, not a file", ...), so that the caller names the file and the reason in its
+// own message. Nothing is opened: a FIFO or a device is refused without a blocking read.
+bool File_CheckInput(const char* path, char* why, size_t whySize);
 // The size in bytes, or -1 (and 0 in *size) when the file is missing.
 int64_t File_Size(const char* path, int64_t* size);
 bool File_Delete(const char* path);

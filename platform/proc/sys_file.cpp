@@ -129,6 +129,18 @@ bool Sys_PathInfo(const char* path, int64_t* size, bool* isFolder)
     return true;
 }
 
+int32_t Sys_PathKind(const char* path)
+{
+    struct stat st;
+    if (!path || !path[0]) return SYS_KIND_ABSENT;
+    if (stat(path, &st) != 0) return errno == ENOENT || errno == ENOTDIR ? SYS_KIND_ABSENT : SYS_KIND_OTHER;
+    if (S_ISREG(st.st_mode)) return SYS_KIND_REGULAR;
+    if (S_ISDIR(st.st_mode)) return SYS_KIND_FOLDER;
+    if (S_ISFIFO(st.st_mode)) return SYS_KIND_FIFO;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return SYS_KIND_DEVICE;
+    return SYS_KIND_OTHER;
+}
+
 bool Sys_DeleteFile(const char* path) { return unlink(path) == 0; }
 
 bool Sys_RenameFile(const char* oldPath, const char* newPath) { return rename(oldPath, newPath) == 0; }

@@ -33,6 +33,17 @@ bool Sys_HandleTime(int32_t fd, int64_t* seconds, int32_t* nanoseconds);
 
 // Folder entry of a path: false when it does not exist (errno kept).
 bool Sys_PathInfo(const char* path, int64_t* size, bool* isFolder);
+// What a path names, following symbolic links: a reader may open only a regular file, and a writer
+// may rename its temporary file only over a regular file or a free name.
+enum : int32_t {
+    SYS_KIND_ABSENT = 0,   // nothing by that name (or a link to nothing)
+    SYS_KIND_REGULAR = 1,  // a regular file
+    SYS_KIND_FOLDER = 2,
+    SYS_KIND_FIFO = 3,
+    SYS_KIND_DEVICE = 4,  // a character or block device
+    SYS_KIND_OTHER = 5,   // a socket, or a path that cannot be examined
+};
+int32_t Sys_PathKind(const char* path);
 bool Sys_DeleteFile(const char* path);
 bool Sys_RenameFile(const char* oldPath, const char* newPath);
 bool Sys_CurrentFolder(char* out, size_t outSize);

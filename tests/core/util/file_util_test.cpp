@@ -2,6 +2,7 @@
 // programs started from argument vectors and the job-queue client.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -177,6 +178,39 @@ TEST_F(FileUtil, ExistsInUseSizeAndDates)
     EXPECT_FALSE(File_CanCreate("nofolder/new.txt"));
     EXPECT_TRUE(File_Delete("a.txt"));
     EXPECT_FALSE(File_Delete("a.txt"));
+}
+
+// Inputs are judged by what the path names, without opening it: a FIFO with no writer would block.
+TEST_F(FileUtil, InputsThatAreNotRegularFilesAreRefusedWithTheirReason)
+{
+    Write("a.txt", "hello");
+    Write("empty.txt", "");
+    fs::create_directories(dir / "sub");
+    ASSERT_EQ(mkfifo(P("pipe").c_str(), 0600), 0);
+    fs::create_symlink(dir / "a.txt", dir / "link");
+    fs::create_symlink(dir / "gone", dir / "dangling");
+    struct Case {
+        std::string path;
+        bool ok;
+        const char* why;
+    };
+    const Case cases[] = {
+        {P("a.txt"), true, ""},
+        {P("empty.txt"), true, ""},  // empty is the reader's own judgement
+        {P("link"), true, ""},
+        {P("missing"), false, "does not exist"},
+        {P("dangling"), false, "does not exist"},
+        {P("sub"), false, "is a folder"},
+        {P("pipe"), false, "is a FIFO, not a file"},
+        {"/dev/null", false, "is a device, not a file"},
+        {"", false, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        char why[80] = "";
+        EXPECT_EQ(File_CheckInput(c.path.c_str(), why, sizeof why), c.ok) << c.path;
+        EXPECT_STREQ(why, c.why) << c.path;
+    }
+    EXPECT_FALSE(File_CheckInput(P("sub").c_str(), nullptr, 0));
 }
 
 TEST_F(FileUtil, OpenReadWriteAndAtEnd)
