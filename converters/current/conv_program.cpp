@@ -255,7 +255,7 @@ bool Conv_Startup(int32_t argc, char** argv)
     char* derived = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
     char work[CONV_PATH_CHARS + 8];
     std::snprintf(work, sizeof work, "%s", derived);
-    if (!File_SetExtension(work, g_conv.toNeutral ? ".neu" : ".mod", true) || !Fits(work)) return Refuse(work);
+    if (!File_SetLastExtension(work, g_conv.toNeutral ? ".neu" : ".mod") || !Fits(work)) return Refuse(work);
     std::snprintf(derived, CONV_PATH_CHARS, "%s", work);
     const char* input = g_conv.toNeutral ? g_conv.modelPath : g_conv.neutralPath;
     const char* output = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;

@@ -53,7 +53,7 @@ bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version
     // An absolute path: the converter can never take it for one of its options.
     if (!File_FullPath(model)) return false;
     snprintf(neutral, sizeof neutral, "%s", model);
-    if (!File_SetExtension(neutral, ".neu", true)) return false;
+    if (!File_SetLastExtension(neutral, ".neu")) return false;
     if (File_Exists(neutral, nullptr, nullptr)) {
         if (Model_Ask(MODEL_ASK_YESNO, MSG_OVERWRITE, neutral) != MODEL_ANSWER_YES) return false;
         File_Delete(neutral);

@@ -138,6 +138,22 @@ bool File_SetExtension(char* path, const char* ext, bool replace)
     return StorePath(path, work);
 }
 
+bool File_SetLastExtension(char* path, const char* ext)
+{
+    char work[WORK];
+    std::snprintf(work, sizeof work, "%s", path);
+    Txt_Trim(work);
+    char* name = const_cast<char*>(NamePart(work));
+    char* dot = std::strrchr(name, '.');
+    if (dot && dot != name) *dot = '\0';
+    if (ext && ext[0]) {
+        size_t len = std::strlen(work);
+        if (std::snprintf(work + len, sizeof work - len, "%s", ext) >= static_cast<int>(sizeof work - len))
+            return false;
+    }
+    return StorePath(path, work);
+}
+
 bool File_DefaultExtension(char* path, const char* pattern)
 {
     if (std::strchr(NamePart(path), '.') || !pattern) return true;

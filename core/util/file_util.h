@@ -21,6 +21,9 @@ void File_FixDriveRelative(char* path);  // POSIX paths have no drive-relative f
 // Trims the path; with replace the last component's extension (from its first ".") is removed, and
 // ext (which includes its ".") is appended; without replace a path that has an extension is left.
 bool File_SetExtension(char* path, const char* ext, bool replace);
+// The same for the last extension only: "a.b.mod" with ".neu" gives "a.b.neu", so that models whose
+// names differ after their first dot never share a derived file (a leading dot starts no extension).
+bool File_SetLastExtension(char* path, const char* ext);
 // Appends the pattern's extension ("*.mod" gives ".mod") when the last component has none.
 bool File_DefaultExtension(char* path, const char* pattern);
 // folder + "/" + name and extension; with no or an empty folder only the name and extension remain.

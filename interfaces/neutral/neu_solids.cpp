@@ -55,6 +55,51 @@ bool IsEndMarker(const char* line)
     return std::strncmp(line, END_MARKER, n) == 0;
 }
 
+// Text form: true when the bytes at the file's current position are at most one line end (exactly
+// one with exactly) and then the end marker.
+bool EndMarkerFollows(std::FILE* f, bool exactlyOneLineEnd)
+{
+    char tail[2 + sizeof END_MARKER];
+    const size_t got = std::fread(tail, 1, sizeof tail, f);
+    size_t at = 0;
+    if (got >= 2 && tail[0] == '\r' && tail[1] == '\n') at = 2;
+    else if (got >= 1 && tail[0] == '\n') at = 1;
+    if (exactlyOneLineEnd && at == 0) return false;
+    const size_t n = std::strlen(END_MARKER);
+    return got >= at + n && std::memcmp(tail + at, END_MARKER, n) == 0;
+}
+
+// Text form: whether the size line counts the body's bytes as they lie in the file (each line feed
+// stored as CR LF, as the old-version converters count) rather than as the body holds them (line
+// feeds folded back, as this program's writer counts). The bytes after the counted ones tell:
+// counted in file bytes, the body ends on a whole line end and exactly one more line end comes
+// before the end marker. A small body can fit both readings; then the file's version decides (the
+// converters write versions before 7.0).
+bool CountsFileBytes(std::FILE* f, int64_t start, int32_t length)
+{
+    if (length <= 0 || std::fseek(f, static_cast<long>(start + length - 1), SEEK_SET) != 0) return false;
+    const int last = std::getc(f);
+    const int next = std::getc(f);
+    if (last == EOF || (last == '\r' && next == '\n')) return false;  // a line end cut in two
+    if (next == EOF || std::fseek(f, static_cast<long>(start + length), SEEK_SET) != 0) return false;
+    if (!EndMarkerFollows(f, true)) return false;
+    if (!Neu_ReadFrom(7.0)) return true;
+    // Does the folded reading fit too?
+    if (std::fseek(f, static_cast<long>(start), SEEK_SET) != 0) return true;
+    bool endsInLineFeed = false;
+    for (int32_t folded = 0; folded < length; ++folded) {
+        int ch = std::getc(f);
+        if (ch == EOF) return true;
+        if (ch == '\r') {
+            const int after = std::getc(f);
+            if (after == '\n') ch = '\n';
+            else if (after != EOF) std::ungetc(after, f);
+        }
+        endsInLineFeed = ch == '\n';
+    }
+    return !EndMarkerFollows(f, !endsInLineFeed);
+}
+
 // Text form: passes over lines up to and including the end marker.
 void SkipToEndMarker()
 {
@@ -234,17 +279,24 @@ bool Neu_ReadSolidBody(int32_t solidId, int32_t engine)
         // body its line feed back. The lines up to the end marker are then passed over.
         const int64_t start = Txt_Tell();
         std::FILE* f = stream != nullptr && c->path != nullptr ? std::fopen(c->path, "rb") : nullptr;
+        const bool fileBytes = f != nullptr && CountsFileBytes(f, start, length);
         if (f != nullptr && std::fseek(f, static_cast<long>(start), SEEK_SET) == 0) {
             int64_t done = 0;
             size_t used = 0;
+            int64_t taken = 0;  // bytes of the file read
             bool failed = false;
-            while (done + static_cast<int64_t>(used) < length) {
+            while ((fileBytes ? taken : done + static_cast<int64_t>(used)) < length) {
                 int ch = std::getc(f);
                 if (ch == EOF) break;
+                ++taken;
                 if (ch == '\r') {
                     const int next = std::getc(f);
-                    if (next == '\n') ch = '\n';
-                    else if (next != EOF) std::ungetc(next, f);
+                    if (next == '\n') {
+                        ch = '\n';
+                        ++taken;
+                    } else if (next != EOF) {
+                        std::ungetc(next, f);
+                    }
                 }
                 buffer[used++] = static_cast<char>(ch);
                 if (used == buffer.size()) {
@@ -257,7 +309,7 @@ bool Neu_ReadSolidBody(int32_t solidId, int32_t engine)
                 failed |= Cfb_WriteStream(stream, static_cast<uint64_t>(done), buffer.data(), used) != CFB_OK;
                 done += static_cast<int64_t>(used);
             }
-            if (!failed && done == length) {
+            if (!failed && (fileBytes ? taken == length : done == length)) {
                 const long at = std::ftell(f);
                 if (at >= 0) Txt_Seek(at);
             }

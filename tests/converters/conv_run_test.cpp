@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/fixture_model.h"
@@ -148,8 +150,8 @@ TEST(Converters, CommandLines)
          {"m.old.mod"},
          "rename m.old.mod",
          0,
-         "Converted m.old.mod to m.neu.",
-         {".temp", "m.neu", "m.old.mod"}},
+         "Converted m.old.mod to m.old.neu.",
+         {".temp", "m.old.mod", "m.old.neu"}},
         {"modconv_71", {"-foo", "x", "m.mod"}, "", 0, "Converted m.mod to m.neu.", {".temp", "m.mod", "m.neu"}},
         {"modconv_71", {"/hwnd", "0", "m"}, "rename m", 0, "Converted m to m.neu.", {".temp", "m", "m.neu"}},
         {"modconv_71", {"m.mod", "-DIG"}, "", 0, "Converted m.mod to m.neu.", {".temp", "m.mod", "m.neu"}},
@@ -177,6 +179,48 @@ TEST(Converters, CommandLines)
         EXPECT_TRUE(std::filesystem::is_empty(dir.File(".temp"))) << label;
         if (c.status != 0) EXPECT_EQ(ConvBytes(dir.File("m.neu")), kept) << label;  // an existing output stays
     }
+}
+
+// The nodes of a neutral file's node block.
+int32_t ConvNeutralNodes(const std::string& path)
+{
+    std::istringstream in(ConvBytes(path));
+    std::string line;
+    bool inNodes = false, blockStart = false;
+    int32_t nodes = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "   -1") {
+            if (inNodes) return nodes;
+            blockStart = true;
+            continue;
+        }
+        if (blockStart) inNodes = line == "   403";
+        else if (inNodes) ++nodes;
+        blockStart = false;
+    }
+    return -1;
+}
+
+// Two models whose names differ only after their first dot, converted at the same time: each gets
+// its own neutral file, with its own nodes.
+TEST(Converters, ModelsNamedAlikeConvertedAtOnceKeepTheirOwnNeutralFiles)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("a.mod")), "");
+    ASSERT_EQ(BuildModelFromFixture("brick_2x2x2.txt", dir.File("a.b.mod")), "");
+    const int32_t plate = 25, brick = 27;
+    TarkoRun runs[2];
+    std::thread first([&] { runs[0] = Conv("modconv_71", dir.path, {"a.mod"}); });
+    std::thread second([&] { runs[1] = Conv("modconv_71", dir.path, {"a.b.mod"}); });
+    first.join();
+    second.join();
+    EXPECT_EQ(runs[0].status, 0) << runs[0].out << runs[0].err;
+    EXPECT_EQ(runs[1].status, 0) << runs[1].out << runs[1].err;
+    EXPECT_NE(runs[1].out.find("Converted a.b.mod to a.b.neu."), std::string::npos) << runs[1].out;
+    EXPECT_EQ(ConvNeutralNodes(dir.File("a.neu")), plate);
+    EXPECT_EQ(ConvNeutralNodes(dir.File("a.b.neu")), brick);
+    EXPECT_EQ(ConvFiles(dir.path), (std::vector<std::string>{".temp", "a.b.mod", "a.b.neu", "a.mod", "a.neu"}));
 }
 
 TEST(Converters, DigitsAndPathsThatLookLikeOptionsOrNeutralFolders)
@@ -399,7 +443,7 @@ TEST(Converters, OldestLayoutsAndResultsNames)
         EXPECT_EQ(r.status, 0) << c.label << "\n" << r.out << r.err;
         EXPECT_EQ(r.out.find("Unknown"), std::string::npos) << c.label << "\n" << r.out;
         std::string model = c.name;
-        model = model.substr(0, model.find('.')) + ".mod";
+        model = model.substr(0, model.rfind('.')) + ".mod";  // "r.tno.neu" gives "r.tno.mod"
         if (c.nodes == nullptr) EXPECT_EQ(r.out.find("Translated"), std::string::npos) << c.label << "\n" << r.out;
         EXPECT_EQ(r.out.find("Import Aborted"), std::string::npos) << c.label << "\n" << r.out;
         const std::string dump = ConvDump(dir.path, model, "--entities");

@@ -401,11 +401,12 @@ TEST(LegacyDb, ConvertersOpenTheirOwnVersionOnlyAndLeaveTheModelAlone)
         const std::string program = LDB_BIN + "/modconv_" + std::to_string(c.version);
         TarkoRun r = RunBuiltProgram(program, dir, {"-DIG", "12", "a.b.mod", "-hwnd", "0", "/dig"}, dir + "/temp");
         // Each converter writes its neutral file beside the model, named as the main program
-        // looks for it: the extension replaced from the name's first dot.
+        // looks for it: the last extension replaced, so that "a.mod" would have a file of its own.
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_NE(r.out.find("30 Node(s) Translated."), std::string::npos) << r.out << r.err;
-        EXPECT_TRUE(std::filesystem::exists(dir + "/a.neu"));
-        std::filesystem::remove(dir + "/a.neu");
+        EXPECT_TRUE(std::filesystem::exists(dir + "/a.b.neu"));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/a.neu"));
+        std::filesystem::remove(dir + "/a.b.neu");
         EXPECT_EQ(LdbBytes(model), before);
         EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
     }

@@ -237,11 +237,23 @@ TEST(LegacyNeutral, SolidOfThreePiecesAndAVolume)
         v.Set<int32_t>(16, 5).Set<uint8_t>(40, 1).Set<uint16_t>(58, 7).Set<int32_t>(64, 3);
         LneuTestPut(6, 1, 2, v);
     });
-    const size_t body = pieces[0].size() + pieces[1].size() + pieces[2].size();
+    // The size line counts the bytes on disk: each of the body's three line feeds is stored as CR LF.
+    const size_t body = pieces[0].size() + pieces[1].size() + pieces[2].size() + 3;
     EXPECT_EQ(LneuTestBlock(lines, 573),
               (L60Lines_t{"1,12,0,1,2,39,8,", ">>> Begin Solid Transmit >>>", "Bracket", std::to_string(body) + ",",
                           "first line", "second\r", "third end", "", "<<< End Solid Transmit <<<", "2,7,3,0,0,6,0,",
                           "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,", "5,0,0,0,0,0,"}));
+
+    // A reader that takes exactly that many bytes after the size line gets the whole body as it
+    // lies in the file, and the line end written after it, then the end marker.
+    const std::string bytes = LneuTestBytes(L60Folder() + "/m.neu");
+    const std::string sizeLine = "\r\nBracket\r\n" + std::to_string(body) + ",\r\n";
+    const size_t at = bytes.find(sizeLine);
+    ASSERT_NE(at, std::string::npos);
+    const size_t start = at + sizeLine.size();
+    ASSERT_LE(start + body, bytes.size());
+    EXPECT_EQ(bytes.substr(start, body), "first line\r\nsecond\r\r\nthird end\r\n");
+    EXPECT_EQ(bytes.compare(start + body, 28, "\r\n<<< End Solid Transmit <<<"), 0);
 }
 
 TEST(LegacyNeutral, MaterialAndPropertyLineShapes)

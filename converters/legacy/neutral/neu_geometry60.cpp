@@ -1,6 +1,7 @@
 // The 6.0 dialect's geometry and text: blocks 475 (text), 570 (points), 571 (curves with their
 // B-spline data and custom mesh locations), 572 (surfaces, boundary surfaces with their
 // boundaries, mesh points) and 573 (volumes and solids, the solids with their bodies).
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -130,8 +131,9 @@ void Neu_WriteSurfaces60()
 bool Neu_WriteSolidBody60(int32_t solidId)
 {
     // The pieces 1, 2, 3 ... of the solid's set, each as many bytes as it holds, up to the first
-    // piece that cannot be read. The size line counts the body's own bytes; the text stream
-    // stores each of its line feeds as CR LF, which the main reader folds back.
+    // piece that cannot be read. The text stream stores each line feed of the body as CR LF, so
+    // the size line counts one byte more for every line feed: it gives the bytes that land on
+    // disk, which a reader that takes the body by its length reads whole.
     static uint8_t piece[LNEU_RECORD_MAX];
     std::string body;
     int32_t id = 1;
@@ -143,7 +145,8 @@ bool Neu_WriteSolidBody60(int32_t solidId)
     if (id < LNEU_ID_LIMIT && Lneu_FirstId(40, solidId, id + 1) != 0) {
         Msg_Print(MSGF_ERROR, LNEU_MSG_BODY_CUT, static_cast<long>(solidId));
     }
-    Neu_WriteInt(static_cast<int32_t>(body.size()));
+    const size_t onDisk = body.size() + static_cast<size_t>(std::count(body.begin(), body.end(), '\n'));
+    Neu_WriteInt(static_cast<int32_t>(std::min<size_t>(onDisk, INT32_MAX)));
     Neu_EndLine();
     if (!body.empty()) Neu_WriteBytes(body.data(), body.size());
     return true;

@@ -173,7 +173,7 @@ bool Neu_Write(int32_t, int32_t programCode, int32_t*, int32_t, const char* path
     Lneu_ResetClamps();
     ctx.programCode = programCode;
     std::snprintf(g_lwr.path, sizeof g_lwr.path, "%s", path);
-    if (std::strlen(path) + 4 >= sizeof g_lwr.path || !File_SetExtension(g_lwr.path, ".neu", true)) {
+    if (std::strlen(path) + 4 >= sizeof g_lwr.path || !File_SetLastExtension(g_lwr.path, ".neu")) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, LNEU_MSG_CANNOT_OPEN, path, "the name is too long");
         return false;
     }

@@ -75,6 +75,19 @@ TEST_F(FileUtil, ExtensionsAndFolders)
         EXPECT_TRUE(File_SetExtension(buf, c.arg, c.flag));
         EXPECT_STREQ(buf, c.out) << c.in;
     }
+    const PathCase last[] = {
+        {"a.b.mod", ".neu", true, "a.b.neu"},
+        {"a.mod", ".neu", true, "a.neu"},
+        {" dir.x/model ", ".neu", true, "dir.x/model.neu"},
+        {"/p/.hidden", ".neu", true, "/p/.hidden.neu"},
+        {"/p/q.r/s.t.u", nullptr, true, "/p/q.r/s.t"},
+    };
+    for (const PathCase& c : last) {
+        char buf[FILE_MAX_PATH];
+        std::strcpy(buf, c.in);
+        EXPECT_TRUE(File_SetLastExtension(buf, c.arg));
+        EXPECT_STREQ(buf, c.out) << c.in;
+    }
     const PathCase folder[] = {
         {"name.ext", "/data", false, "/data/name.ext"},
         {"/old/name.ext", "/data/", false, "/data/name.ext"},

@@ -495,6 +495,31 @@ TEST_F(NeutralModelTest, SolidBodiesTravelByteExact)
     EXPECT_EQ(GetBody(9), "<none>");
     ASSERT_TRUE(Get(DBT_POINT, SET_MAIN, 3, &p));
     EXPECT_EQ(p.z, 3.0);
+
+    // A file with CR LF line ends may count the body's line feeds folded, as this program's
+    // writer does (6 for "ab\ncd\n", then no more line end), or as the bytes they take in the file,
+    // as the old-version converters do (8, then always one more line end); either way the same
+    // body comes back. Where a small body fits both readings, the file's version decides.
+    const struct {
+        const char* version;
+        const char* count;
+        const char* bodyLines;
+        const char* body;
+    } counts[] = {{"7.1", "6", "ab\r\ncd\r\n", "ab\ncd\n"},     {"6.", "8", "ab\r\ncd\r\n\r\n", "ab\ncd\n"},
+                  {"7.1", "8", "ab\r\ncd\r\n\r\n", "ab\ncd\n"},  {"7.1", "5", "ab\r\ncd\r\n", "ab\ncd"},
+                  {"6.", "6", "ab\r\ncd\r\n", "ab\ncd"},          {"6.", "2", "x\r\r\n", "x\r"},
+                  {"7.1", "3", "x\r\n\r\n", "x\n\n"},             {"6.", "3", "x\r\n\r\n", "x\n"}};
+    for (const auto& k : counts) {
+        SCOPED_TRACE(std::string(k.version) + " " + k.count + " " + k.body);
+        const std::string crlf = File("crlf.neu");
+        WriteText(crlf, std::string("   -1\r\n   100\r\nx\r\n") + k.version +
+                             "\r\n   -1\r\n   -1\r\n   573\r\n"
+                             "9,0,0,0,0,39,0\r\n>>> Begin Solid Transmit >>>\r\nT\r\n" +
+                             k.count + ",\r\n" + k.bodyLines + "<<< End Solid Transmit <<<\r\n   -1\r\n");
+        FreshModel();
+        ASSERT_TRUE(Read(crlf));
+        EXPECT_EQ(GetBody(9), k.body);
+    }
 }
 
 TEST_F(NeutralModelTest, ResultsReadAddsSetsAfterTheModelsHighest)
