@@ -421,7 +421,13 @@ int32_t Queue_PollJobs()
             ++running;
             continue;
         }
-        if (g_ops.poll(j.process) == PROC_RUNNING) {
+        int32_t state = g_ops.poll(j.process);
+        // A program that a previous run of the server started is no child of this one: after a
+        // restart it is looked for among the system's processes, so that its job stays Active (and
+        // its results are not offered) until it has really ended.
+        if (state == PROC_UNKNOWN && g_ops.poll == RealPoll && Proc_OtherRunning(j.process, j.started))
+            state = PROC_RUNNING;
+        if (state == PROC_RUNNING) {
             ++running;
             continue;
         }
@@ -448,14 +454,27 @@ void Queue_StartJobs()
     const int32_t running = Queue_PollJobs();
     if (running >= s->queNumJob) return;
     const int32_t hhmm = HourMinute(Queue_Now());
+    // A job whose command line is not defined could never run: it is finished with its reason
+    // instead of waiting for ever (the program always comes from a configured command).
+    bool refused = false;
+    for (JobRecord& j : s->jobs) {
+        if (j.name[0] == '\0' || j.status != JOB_PENDING) continue;
+        const int32_t line = Queue_JobCommandIndex(&j);
+        if (line >= 0 && s->lines[line].title[0] != '\0' && !SplitWords(s->lines[line].command).empty()) continue;
+        j.status = JOB_COMPLETED;
+        j.started = j.finished = static_cast<int32_t>(Queue_Now());
+        j.process = 0;
+        Queue_Message("Job %s names command line %.3s, which is not defined on this server; it is not run.", j.name,
+                      j.command);
+        refused = true;
+    }
+    if (refused) Queue_RefreshServerList();
     int32_t pick = -1;
     for (int32_t i = 0; i < QUEUE_MAX_JOBS && pick < 0; ++i) {
         const JobRecord& j = s->jobs[i];
         if (j.name[0] == '\0' || j.status != JOB_PENDING) continue;
-        if (j.priority == PRIO_OVERNIGHT && !Queue_OvernightAllowed(s->queOvStart, s->queOvEnd, hhmm)) continue;
         const int32_t line = Queue_JobCommandIndex(&j);
-        // An unused row runs nothing: the program always comes from a configured command.
-        if (line < 0 || s->lines[line].title[0] == '\0' || SplitWords(s->lines[line].command).empty()) continue;
+        if (j.priority == PRIO_OVERNIGHT && !Queue_OvernightAllowed(s->queOvStart, s->queOvEnd, hhmm)) continue;
         if (running > 0) {
             const int32_t row = LimitRow(line);
             int32_t count = 0;

@@ -134,6 +134,56 @@ int32_t Proc_Poll(ProcId id, int32_t* exitCode)
     return PROC_ENDED;
 }
 
+namespace {
+
+// The system's start time in seconds since 1970 ("btime" of /proc/stat); 0 when unknown.
+int64_t BootTime()
+{
+    std::FILE* f = std::fopen("/proc/stat", "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    long long boot = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::sscanf(line, "btime %lld", &boot) == 1) break;
+    std::fclose(f);
+    return static_cast<int64_t>(boot);
+}
+
+}  // namespace
+
+bool Proc_OtherRunning(ProcId id, int64_t startedAt)
+{
+    if (id <= 0) return false;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(id));
+    std::FILE* f = std::fopen(path, "r");
+    if (f == nullptr) return false;
+    char text[1024];
+    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = '\0';
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses, so the fields are
+    // counted from the last ")". The start time is the 22nd field, in clock ticks since boot.
+    const char* close = std::strrchr(text, ')');
+    if (close == nullptr) return false;
+    char state = 0;
+    unsigned long long ticks = 0;
+    const char* p = close + 1;
+    for (int field = 3; field <= 22 && *p; ++field) {
+        while (*p == ' ') ++p;
+        if (field == 3) state = *p;
+        if (field == 22) ticks = std::strtoull(p, nullptr, 10);
+        while (*p && *p != ' ') ++p;
+    }
+    if (state == 0 || state == 'Z' || state == 'X' || state == 'x') return false;  // ended, not yet reaped
+    if (startedAt <= 0) return true;
+    const long hz = sysconf(_SC_CLK_TCK);
+    const int64_t boot = BootTime();
+    if (hz <= 0 || boot <= 0) return true;
+    const int64_t began = boot + static_cast<int64_t>(ticks / static_cast<unsigned long long>(hz));
+    return began >= startedAt - 5 && began <= startedAt + 5;
+}
+
 int32_t Proc_ReapDetached()
 {
     int keep = 0;

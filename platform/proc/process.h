@@ -24,6 +24,10 @@ bool Proc_Wait(ProcId id, int32_t* exitCode);
 // code in *exitCode, and it is reaped) or PROC_UNKNOWN (no program of this process has that ID).
 enum : int32_t { PROC_RUNNING = 1, PROC_ENDED = 0, PROC_UNKNOWN = -1 };
 int32_t Proc_Poll(ProcId id, int32_t* exitCode);
+// Whether a process that this program did not start (one a previous run started) still runs:
+// it exists, has not ended, and began within a few seconds of startedAt (seconds since 1970; 0:
+// any time), so that a later process that was given the same ID is not taken for it.
+bool Proc_OtherRunning(ProcId id, int64_t startedAt);
 // Leaves a started program running; it is reaped when it has ended (checked at each start).
 void Proc_Detach(ProcId id);
 // Reaps detached programs that have ended; returns how many are still running.

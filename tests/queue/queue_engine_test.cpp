@@ -196,6 +196,37 @@ TEST_F(QueueTest, FullArrayHandlesNoRequestAndFailedStartsComplete)
     EXPECT_TRUE(reported);
 }
 
+// A job naming a command line the server does not define is finished with its reason at the next
+// start, in place of waiting for ever; the other jobs start as before.
+TEST_F(QueueTest, JobsOfUndefinedCommandLinesAreFinishedWithTheirReason)
+{
+    Line(0, "A", "a");
+    Line(2, "Titled but empty", "");
+    Queue_Server()->queNumJob = 5;
+    const struct {
+        const char* name;
+        const char* command;
+    } jobs[] = {{"seven", "7"}, {"minus", "-1"}, {"far", "999"}, {"empty", "2"}, {"good", "0"}};
+    for (const auto& j : jobs) {
+        Submit(j.name, 0);
+        WriteText(Q() / (std::string(j.name) + ".job"),
+                  "[WelkServer]\nResubmit=N\nUser=ann\nClient=ws1\nJobname=" + std::string(j.name) +
+                      "\nClientFile=x.dat\nServerFile=" + j.name + ".dat\nCommand=" + j.command +
+                      "\nCommandOpt=\nPriority=2\nRetrieve=N\nDelete=N\n");
+    }
+    Queue_ScanJobFiles();
+    for (const char* name : {"seven", "minus", "far", "empty"}) {
+        EXPECT_EQ(StatusOf(name), JOB_COMPLETED) << name;
+        bool said = false;
+        for (const std::string& m : messages)
+            said = said || (m.find(std::string("Job ") + name + " names command line") != std::string::npos &&
+                            m.find("not defined") != std::string::npos);
+        EXPECT_TRUE(said) << name;
+    }
+    EXPECT_EQ(StatusOf("good"), JOB_ACTIVE);
+    EXPECT_EQ(StartedJobs(), (std::vector<std::string>{"good"}));
+}
+
 TEST_F(QueueTest, HostileRequestsStayInsideTheQueueFolder)
 {
     Line(0, "A", "a", 1);
@@ -220,11 +251,11 @@ TEST_F(QueueTest, HostileRequestsStayInsideTheQueueFolder)
         EXPECT_TRUE(std::filesystem::exists(Q() / (std::string(c.file) + ".bad"))) << c.file;
     }
     EXPECT_TRUE(started.empty());
-    // a job on an unused command line stays Pending: its options never become the program
+    // a job on an unused command line never runs: its options never become the program
     Submit("Opt", 7, PRIO_NORMAL);
     WriteText(Q() / "Opt.job", "[WelkServer]\nJobname=Opt\nServerFile=Opt.dat\nCommand=7\nCommandOpt=rm -rf x\n");
     Queue_ScanJobFiles();
-    EXPECT_EQ(StatusOf("Opt"), JOB_PENDING);
+    EXPECT_EQ(StatusOf("Opt"), JOB_COMPLETED);
     EXPECT_TRUE(started.empty());
     // a delete request for a name that leads outside reaches nothing
     Request("del", "DeleteJob", "../outside");

@@ -14,6 +14,17 @@ struct Seen {
     uint8_t run1 = 0, run2 = 0;
 };
 
+pid_t StartServer(const std::string& program, const std::string& log)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(log.c_str(), "a", stdout)) _exit(127);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 Seen Statuses(const std::filesystem::path& que)
 {
     Seen s;
@@ -92,4 +103,53 @@ TEST_F(QueueTest, ConsoleServerWithoutAQueueFolderSaysSoAndStops)
     std::ifstream f(dir / "out.txt");
     const std::string printed((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_NE(printed.find("cannot be read; the server stops."), std::string::npos) << printed;
+}
+
+// A server killed while its job runs and started again at once: the job stays Active while its
+// program still runs, and becomes Completed only once the program has ended and written its
+// results, so that a client never fetches them early.
+TEST_F(QueueTest, ARestartedServerKeepsARunningJobActiveUntilItsProgramEnds)
+{
+    const std::filesystem::path bin = dir / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(std::string(TARKO_BINARY_DIR) + "/queue/welkservice", bin / "welkservice");
+    WriteText(bin / "Welk.ini", "[WelkServer]\nQueDir=" + Q().string() +
+                                    "\nQueTimer=1\nQueNumJob=1\nCmdTitle0=Shell\n"
+                                    "CmdCmd0=/bin/sh -c \"sleep 4; echo done > out.txt\"\nCmdMaxJob0=1\n");
+    Submit("run1", 0);
+    const std::string program = (bin / "welkservice").string(), log = (dir / "server.log").string();
+    pid_t server = StartServer(program, log);
+    ASSERT_GT(server, 0);
+    const auto until = [](int seconds) { return std::chrono::steady_clock::now() + std::chrono::seconds(seconds); };
+    for (auto end = until(20); std::chrono::steady_clock::now() < end;) {
+        if (Statuses(Q() / "Welk.que").run1 == JOB_ACTIVE) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(Statuses(Q() / "Welk.que").run1, JOB_ACTIVE);
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    server = StartServer(program, log);
+    ASSERT_GT(server, 0);
+    bool activeWhileRunning = false, completedEarly = false, completed = false;
+    for (auto end = until(30); std::chrono::steady_clock::now() < end && !completed;) {
+        const bool written = std::filesystem::exists(Q() / "run1" / "out.txt");
+        const uint8_t status = Statuses(Q() / "Welk.que").run1;
+        if (status == JOB_ACTIVE && !written) activeWhileRunning = true;
+        if (status == JOB_COMPLETED) {
+            completed = true;
+            completedEarly = !written;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    std::ifstream f(log);
+    const std::string printed((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(activeWhileRunning) << printed;
+    EXPECT_TRUE(completed) << printed;
+    EXPECT_FALSE(completedEarly) << printed;
+    std::ifstream out(Q() / "run1" / "out.txt");
+    std::string line;
+    std::getline(out, line);
+    EXPECT_EQ(line, "done");
 }
