@@ -272,6 +272,9 @@ void Queue_RefreshServerList()
 void Queue_LoadQueueFile()
 {
     QueueServerState* s = Queue_Server();
+    // Without a queue folder there is no queue: nothing is read or written (a name without a
+    // folder would land in whatever folder the server happened to be started in).
+    if (s->queDir[0] == '\0' || !CanList(s->queDir)) return;
     char path[4096];
     Queue_QueueFilePath(s->queDir, path, sizeof path);
     if (access(path, F_OK) != 0) {
@@ -279,7 +282,19 @@ void Queue_LoadQueueFile()
         return;
     }
     QueueFileContent* content = new QueueFileContent{};
-    if (Queue_ReadQueueFileAt(path, content)) {
+    struct stat st;
+    const bool read = Queue_ReadQueueFileAt(path, content);
+    if (!read && stat(path, &st) == 0 && S_ISREG(st.st_mode)) {
+        // A queue file that cannot be read is kept for whoever wants to look into it, before the
+        // new queue replaces it.
+        char bad[4200];
+        std::snprintf(bad, sizeof bad, "%s.bad", path);
+        if (std::rename(path, bad) == 0)
+            Queue_Message("The queue file %s cannot be read; it is kept as %s and a new queue is started.", path, bad);
+        else
+            Queue_Message("The queue file %s cannot be read and cannot be kept as %s (%s).", path, bad,
+                          std::strerror(errno));
+    } else if (read) {
         std::memset(s->jobs, 0, sizeof s->jobs);
         s->timeWord = content->time;
         for (int32_t i = 0; i < content->jobCount; ++i) {
@@ -568,8 +583,15 @@ int Queue_ConsoleMain(int argc, char** argv)
     Queue_ReadServerSettings();
     const QueueServerState* s = Queue_Server();
     if (s->queDir[0] == '\0' || !CanList(s->queDir)) {
-        Queue_Message("The queue folder \"%s\" set by QueDir in %s cannot be read; the server stops.", s->queDir,
-                      Queue_IniPath());
+        // Nothing has been written: without its queue folder the server has no place to write to.
+        if (access(Queue_IniPath(), F_OK) != 0)
+            Queue_Message("The settings file %s does not exist (it names the queue folder by QueDir); the server stops.",
+                          Queue_IniPath());
+        else if (s->queDir[0] == '\0')
+            Queue_Message("%s sets no queue folder (QueDir in section [WelkServer]); the server stops.", Queue_IniPath());
+        else
+            Queue_Message("The queue folder \"%s\" set by QueDir in %s cannot be read; the server stops.", s->queDir,
+                          Queue_IniPath());
         return 2;
     }
     Queue_Message("Queue server on %s: a scan every %i seconds, at most %i jobs at once.", s->queDir,

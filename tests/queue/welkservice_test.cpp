@@ -153,3 +153,63 @@ TEST_F(QueueTest, ARestartedServerKeepsARunningJobActiveUntilItsProgramEnds)
     std::getline(out, line);
     EXPECT_EQ(line, "done");
 }
+
+// Without usable settings the server stops with its reason and writes nothing anywhere; a queue
+// file it cannot read is kept beside as Welk.que.bad before a new queue is written.
+TEST_F(QueueTest, ConsoleServerWithoutUsableSettingsWritesNothingAndKeepsADamagedQueueFile)
+{
+    const struct {
+        const char* label;
+        const char* ini;  // null: no settings file at all
+        const char* said;
+    } cases[] = {
+        {"no settings", nullptr, "does not exist"},
+        {"empty settings", "", "sets no queue folder"},
+        {"garbage settings", "\x01\x02 not a settings file \xff\n[[[\n", "sets no queue folder"},
+        {"another section", "[WelkClient]\nQueDir=/tmp\n", "sets no queue folder"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path bin = dir / c.label;
+        std::filesystem::create_directory(bin);
+        std::filesystem::copy_file(std::string(TARKO_BINARY_DIR) + "/queue/welkservice", bin / "welkservice");
+        if (c.ini != nullptr) WriteText(bin / "Welk.ini", c.ini);
+        const std::string command =
+            "cd '" + bin.string() + "' && ./welkservice > '" + (dir / "out.txt").string() + "' 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << c.label;
+        std::ifstream f(dir / "out.txt");
+        const std::string printed((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_NE(printed.find(c.said), std::string::npos) << c.label << "\n" << printed;
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(bin)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (c.ini != nullptr ? std::vector<std::string>{"Welk.ini", "welkservice"}
+                                          : std::vector<std::string>{"welkservice"}))
+            << c.label;
+    }
+
+    // A damaged queue file: kept, and a new queue written in its place.
+    const std::filesystem::path bin = dir / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(std::string(TARKO_BINARY_DIR) + "/queue/welkservice", bin / "welkservice");
+    WriteText(bin / "Welk.ini", "[WelkServer]\nQueDir=" + Q().string() + "\nQueTimer=1\n");
+    const std::string damaged = "damaged queue file, not in any layout";
+    WriteText(Q() / "Welk.que", damaged);
+    const pid_t pid = StartServer((bin / "welkservice").string(), (dir / "server.log").string());
+    ASSERT_GT(pid, 0);
+    QueueFileContent* content = new QueueFileContent{};
+    bool fresh = false;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !fresh && std::chrono::steady_clock::now() < end;) {
+        fresh = Queue_ReadQueueFileAt((Q() / "Welk.que").c_str(), content);
+        if (!fresh) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    delete content;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(fresh);
+    std::ifstream bad(Q() / "Welk.que.bad", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>()), damaged);
+    std::ifstream f(dir / "server.log");
+    const std::string printed((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(printed.find("it is kept as"), std::string::npos) << printed;
+}
