@@ -38,6 +38,7 @@
 #include "entities/elements/elem_store.h"
 #include "entities/entity_hooks.h"
 #include "entities/materials/matl_store.h"
+#include "entities/sections/sect_outline.h"
 #include "solids/binding/solid_bodies.h"
 #include "solids/binding/engine_table.h"
 #include "core/display.h"
@@ -273,6 +274,7 @@ bool AfterDelete(int32_t type, int32_t id, const uint8_t* record, int32_t nodeLi
     case DBT_MATERIAL: DeleteEntityRecord(DBT_MATERIAL_FUNCTIONS, SET_MAIN, id); return true;
     case DBT_PROPERTY:
         Model_ForEachPropertyReference(*reinterpret_cast<const PropertyRecord*>(record), ReleaseVisitedRef, nullptr);
+        Sect_DeletePropertyOutline(reinterpret_cast<const PropertyRecord*>(record));
         return true;
     case DBT_LOAD_SET: DeleteLoadSetContents(id, *reinterpret_cast<const LoadSetRecord*>(record)); return true;
     case DBT_CONSTRAINT_SET: DeleteConstraintSetContents(id); return true;

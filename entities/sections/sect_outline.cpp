@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "core/db/db.h"
+#include "core/db/db_typed.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
+#include "core/records/element_record.h"
 #include "core/records/property_record.h"
 #include "core/util/vec_math.h"
 #include "entities/sections/sect_shapes.h"
@@ -50,6 +52,22 @@ int32_t OutlineSetOf(const PropertyRecord& p)
 }
 
 }  // namespace
+
+void Sect_DeletePropertyOutline(const PropertyRecord* deleted)
+{
+    const auto sectionType = [](const PropertyRecord& p) {
+        return p.propType == ELEM_BAR || p.propType == ELEM_BEAM || p.propType == ELEM_CURVED_BEAM;
+    };
+    if (deleted == nullptr || !sectionType(*deleted)) return;
+    const int32_t set = OutlineSetOf(*deleted);
+    if (set == 0) return;
+    for (int32_t id : Db_Ids(DBT_PROPERTY, SET_MAIN)) {
+        PropertyRecord other;
+        int32_t at = id;
+        if (Db_Read(at, &other) && sectionType(other) && OutlineSetOf(other) == set) return;
+    }
+    Sect_DeleteOutline(set);
+}
 
 void Sect_DeleteOutline(int32_t set)
 {

@@ -7,6 +7,8 @@
 
 #include "core/records/section_outline_record.h"
 
+struct PropertyRecord;
+
 // Outlines longer than this are refused on load: a stored count beyond it is damage, not data.
 constexpr int32_t SECT_MAX_OUTLINE_POINTS = 80 * 65536;
 
@@ -30,5 +32,8 @@ void Sect_ReplaceOutline(int32_t source, int32_t propertyId, bool deleteSource);
 void Sect_ReplaceOutlineSet(int32_t source, int32_t set);
 // Multiplies the coordinates of every point of the set's outline by factor (unit conversion).
 void Sect_ScaleOutline(int32_t set, double factor);
+// A deleted property's outline goes with it: for a bar, beam or curved beam property whose value
+// 54 names an outline set, that set is deleted unless another such property still names it.
+void Sect_DeletePropertyOutline(const PropertyRecord* deleted);
 // Copies the chunks of set from, in order up to the first missing one, into a new free set; 0 none.
 int32_t Sect_CopyOutlineSet(int32_t from);

@@ -15,6 +15,9 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/output_record.h"
+#include "core/records/property_record.h"
+#include "core/records/section_outline_record.h"
+#include "entities/sections/sect_outline.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -94,4 +97,52 @@ TEST(DeleteProgram, RenumberRecolourAttachAndDeleteLeaveACleanSavedModel)
     EXPECT_EQ(DeleteProgramIds(DBT_OUTPUT_DATA, v.dataSet), (std::vector<int32_t>{1, 4}));
     for (int32_t n : {1, 2, 3, 4}) EXPECT_GT(IdList_FindGeomLink(DBT_POINT, 1, n, false, nullptr, nullptr), 0) << n;
     ModelDirect_Reset();
+}
+
+// Two beam properties with general sections, each with its own outline: Delete, Model, Property
+// takes the deleted one's outline with it and leaves the other's as it was.
+TEST(DeleteProgram, ADeletedPropertyTakesItsSectionOutlineWithIt)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("material 1 E=210000 nu=0.3\n"
+                                 "property 1 BEAM 1 100 833.3 833.3 0 1406 title=\"A\"\n"
+                                 "property 2 BEAM 1 100 833.3 833.3 0 1406 title=\"B\"\n",
+                                 dir.File("model.mod")),
+              "");
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("model.mod").c_str(), &s));
+    // Outlines of 100 and 5 points, so that the first spans two chunks.
+    std::vector<SectionPoint> square(100);
+    for (size_t i = 0; i < square.size(); ++i) square[i] = {static_cast<double>(i), 1.0, SPT_VERTEX, {}};
+    int32_t sets[2] = {};
+    for (int32_t id : {1, 2}) {
+        const int32_t count = id == 1 ? 100 : 5;
+        sets[id - 1] = Sect_StoreOutline(0, count, square.data());
+        ASSERT_GT(sets[id - 1], 0);
+        PropertyRecord p{};
+        int32_t at = id;
+        ASSERT_TRUE(Db_Read(at, &p));
+        p.optionB = 15;
+        p.value[54] = sets[id - 1];
+        at = id;
+        ASSERT_TRUE(Db_Write(at, &p));
+    }
+    ASSERT_NE(sets[0], sets[1]);
+    ASSERT_TRUE(ModelDirect_Save());
+    ModelDirect_Reset();
+    Cfb_Reset();
+
+    std::ofstream(dir.File("delete.prg"), std::ios::binary) << "{~1611}<@11701>1<@11702>1<OK>#OPT(Y)\r\n{FS}\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "delete.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+    Db_RegisterAllRecordSizes();
+    ASSERT_TRUE(ModelDirect_Open(dir.File("model.mod").c_str(), &s));
+    EXPECT_EQ(DeleteProgramIds(DBT_PROPERTY, SET_MAIN), std::vector<int32_t>{2});
+    EXPECT_TRUE(DeleteProgramIds(DBT_SECTION_OUTLINE, sets[0]).empty());
+    EXPECT_EQ(DeleteProgramIds(DBT_SECTION_OUTLINE, sets[1]), std::vector<int32_t>{1});
+    ModelDirect_Reset();
+    Cfb_Reset();
 }
