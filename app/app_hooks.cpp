@@ -56,6 +56,8 @@
 #include "results/cmd/output_transform_cmd.h"
 #include "entities/elements/elem_orientation.h"
 #include "entities/entity_hooks.h"
+#include "input/dialog_fields.h"
+#include "input/entity_edit.h"
 #include "geometry/surface_commands.h"
 #include "geometry/cmd/surface_cmd.h"
 #include "geometry/text_variable_commands.h"
@@ -312,6 +314,12 @@ int32_t App_EntityAsk(int32_t style, int32_t, const char* text)
     return Msg_Ask(static_cast<uint32_t>(style), MSG_PLAIN_TEXT, text);
 }
 
+// The node a dialog names but the model lacks, created through the node editor (Model > Node's
+// Locate dialog) at the ID the question offered; the ID stored comes back.
+bool App_EntityEditNode(uint32_t parent, int32_t* nodeId) { return Ent_EditNode(parent, -1, nodeId); }
+
+void App_EntitySetDialogInt(uint32_t window, int32_t control, int32_t value) { Dlg_SetInt(window, control, value); }
+
 bool App_SkipDeckComments() { return Pref_Record().SkipCom; }
 
 // The text listing names a text's font by the face and size the font table gives its number.
@@ -420,6 +428,8 @@ void App_InstallHooks()
     Set_SetAllViewsHook(Cmd_AllViews);
     EntityHooks entities = *Entities_Hooks();
     entities.ask = App_EntityAsk;
+    entities.editNode = App_EntityEditNode;
+    entities.setDialogInt = App_EntitySetDialogInt;
     Entities_SetHooks(&entities);
     UnitsHooks units{};
     units.scaleSectionOutline = Sect_ScaleOutline;

@@ -31,6 +31,7 @@
 #include "entities/cmd/entity_cmd_input.h"
 #include "entities/entities_messages.h"
 #include "entities/entity_hooks.h"
+#include "views/color_palette.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
@@ -41,6 +42,7 @@
 
 namespace {
 
+constexpr int32_t IDC_ELEM_PALETTE = 12502;
 constexpr int32_t IDC_ELEM_ID = 11500, IDC_ELEM_ID_LABEL = 17001, IDC_ELEM_COLOR = 11501, IDC_ELEM_LAYER = 11503,
                   IDC_PROPERTY = 19507;
 constexpr int32_t IDC_PROPERTY_LABEL = 17003, IDC_ELEM_TYPE = 12501, IDC_NODE_FIRST = 11101, IDC_ORIENT_NODE = 11121;
@@ -413,6 +415,12 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (Elem_ReadDialog(dlg, s_elem.id, &r, true)) Win_EndDialog(dlg, IDOK);
             break;
         case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); break;
+        case IDC_ELEM_PALETTE: {
+            int32_t color = 0;
+            Dlg_GetInt(dlg, IDC_ELEM_COLOR, &color);
+            Dlg_SetInt(dlg, IDC_ELEM_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
+            break;
+        }
         case IDC_RELEASES:
             Dlg_Modal(dlg, DLG_RELEASES, ReleasesProc);
             RefreshCaptions(dlg);
