@@ -259,6 +259,12 @@ bool Conv_Startup(int32_t argc, char** argv)
     std::snprintf(derived, CONV_PATH_CHARS, "%s", work);
     const char* input = g_conv.toNeutral ? g_conv.modelPath : g_conv.neutralPath;
     const char* output = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
+    // A folder, FIFO or device is refused unopened (a FIFO would hold the run), with the reason.
+    char why[128] = "";
+    if (!File_CheckInput(input, why, sizeof why)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, input, why);
+        return false;
+    }
     if (!File_Exists(input, nullptr, nullptr)) return Refuse(input);
     if (File_Exists(output, nullptr, nullptr) || access(output, F_OK) == 0) return Refuse(output);
     return Conv_Init(true);

@@ -25,7 +25,8 @@ int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequenti
         *err = ENOENT;
         return SYS_INVALID_HANDLE;
     }
-    int flags = O_CLOEXEC;
+    // Opened without waiting: a FIFO would otherwise hold the opener until its other end opens.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (how == SYS_OPEN_READ) flags |= O_RDONLY;
     else if (how == SYS_OPEN_CREATE) flags |= O_RDWR | O_CREAT;
     else flags |= O_RDWR | O_CREAT | O_EXCL;
@@ -43,6 +44,7 @@ int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequenti
         close(fd);
         return SYS_INVALID_HANDLE;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int op = (share == SYS_SHARE_READ ? LOCK_SH : LOCK_EX) | LOCK_NB;
     while (flock(fd, op) != 0) {
         if (errno == EINTR) continue;
