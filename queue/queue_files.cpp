@@ -257,9 +257,10 @@ bool Queue_WriteQueueFile()
     char path[4096];
     Queue_QueueFilePath(s->queDir, path, sizeof path);
     // Under the output rule: a new file renamed over the old one, never over a device or folder.
+    // The queue file is read back: a FIFO in its place is refused (its open would wait for a reader).
     FileOutput out;
     char why[128] = "";
-    if (!FileOut_Begin(&out, path, FILEOUT_STREAM, nullptr, why, sizeof why)) {
+    if (!FileOut_Begin(&out, path, FILEOUT_STREAM | FILEOUT_SEEKABLE, nullptr, why, sizeof why)) {
         Queue_Message("Unable to write the queue file %s: it %s.", path, why[0] ? why : "cannot be made");
         return false;
     }
