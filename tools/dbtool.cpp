@@ -93,7 +93,14 @@ bool CanReplaceWithModel(const char* path)
     if (why == nullptr) {
         int64_t size = 0;
         if (File_Size(path, &size) >= 0 && size == 0) return true;
-        if (Db_ReadStorageVersion(path) > 0) return true;
+        // A model is a compound file: its signature is read without taking the file (another
+        // session may hold it open).
+        static const unsigned char SIGNATURE[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+        unsigned char head[8] = {};
+        FILE* f = fopen(path, "rbe");
+        const bool compound = f && fread(head, 1, sizeof head, f) == sizeof head && memcmp(head, SIGNATURE, 8) == 0;
+        if (f) fclose(f);
+        if (compound) return true;
         why = "is not a model";
     }
     fprintf(stderr, "dbtool: %s %s: it is not replaced\n", path, why);

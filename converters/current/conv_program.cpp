@@ -261,7 +261,7 @@ bool Conv_Startup(int32_t argc, char** argv)
     const char* output = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
     // A folder, FIFO or device is refused unopened (a FIFO would hold the run), with the reason.
     char why[128] = "";
-    if (!File_CheckInput(input, why, sizeof why)) {
+    if (access(input, F_OK) == 0 && !File_CheckInput(input, why, sizeof why)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, input, why);
         return false;
     }
