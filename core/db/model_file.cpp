@@ -236,9 +236,21 @@ void SyncFolderOf(const char* path)
 
 // The copy behind Db_CopyToFile and Model_Save: a new file beside path, then (after an optional
 // backup of the old file as .bak) renamed over path, all while path is held against other writers.
-bool CopyToFileSafely(const char* path, bool quiet, bool backup)
+bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
 {
     if (!g_db.root) return false;
+    // A model replaces only a regular file (through a link: the file it names) or takes a free
+    // name; a folder, FIFO or device in its place is refused, never replaced.
+    const int32_t kind = Sys_PathKind(givenPath);
+    if (kind != SYS_KIND_ABSENT && kind != SYS_KIND_REGULAR) {
+        char why[64];
+        File_CheckInput(givenPath, why, sizeof why);
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, givenPath, why);
+        return false;
+    }
+    char real[FILE_MAX_PATH];
+    const char* path = givenPath;
+    if (kind == SYS_KIND_REGULAR && Sys_ResolvePath(givenPath, real, sizeof real)) path = real;
     if (!Db_CheckDiskSpace(path, quiet)) return false;
     // The new file's name holds this process's number: only a process that ended can have left a
     // file of that name, so it may be replaced.

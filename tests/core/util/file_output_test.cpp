@@ -12,6 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/db/model_file.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_output.h"
 #include "tests/support/full_device.h"
@@ -130,4 +133,27 @@ TEST(FileOutput, AFailedDeckLeavesTheOldFile)
     EXPECT_EQ(OutFile_Close(), 0);
     EXPECT_EQ(Read(deck), "whole\r\nmore\r\n");
     EXPECT_EQ(Entries(dir.path), 1u);
+}
+
+// A model copied to a name that is a folder or a device is refused and the name left as it was; a
+// link to a model file keeps being the link, the model it names replaced.
+TEST(FileOutput, AModelIsSavedOnlyOverARegularFileOrAFreeName)
+{
+    TempFolder dir;
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Create(dir.File("a.mod").c_str(), &settings));
+    fs::create_directory(dir.File("folder.mod"));
+    EXPECT_FALSE(Db_CopyToFile(dir.File("folder.mod").c_str(), true));
+    EXPECT_TRUE(fs::is_directory(dir.File("folder.mod")));
+    std::ofstream(dir.File("old.mod")) << "old";
+    ASSERT_EQ(symlink(dir.File("old.mod").c_str(), dir.File("link.mod").c_str()), 0);
+    EXPECT_TRUE(Db_CopyToFile(dir.File("link.mod").c_str(), true));
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.mod")));
+    EXPECT_GT(fs::file_size(dir.File("old.mod")), 512u);
+    if (geteuid() == 0 && mknod(dir.File("null.mod").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        EXPECT_FALSE(Db_CopyToFile(dir.File("null.mod").c_str(), true));
+        EXPECT_TRUE(fs::is_character_file(dir.File("null.mod")));
+    }
+    ModelDirect_Close(false);
+    EXPECT_EQ(Entries(dir.path), 4u + (fs::exists(dir.File("null.mod")) ? 1u : 0u));
 }
