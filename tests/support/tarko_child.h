@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -22,7 +24,12 @@ struct TempFolder {
         const char* tmp = std::getenv("TMPDIR");
         std::string tmpl = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/tarko_test_XXXXXX";
         const char* made = mkdtemp(tmpl.data());
-        path = made != nullptr ? made : "";
+        if (made == nullptr) {
+            // A test that cannot make its own folder must not write anywhere else.
+            std::fprintf(stderr, "cannot make a test folder %s\n", tmpl.c_str());
+            std::abort();
+        }
+        path = made;
     }
     ~TempFolder()
     {

@@ -377,3 +377,41 @@ TEST(ToolFiles, SavesKilledAtRandomPointsLeaveNothingOnceTheModelIsOpenedAgain)
     EXPECT_EQ(dump.status, 0) << dump.said;
     EXPECT_NE(dump.said.find("nodes"), std::string::npos) << dump.said;
 }
+
+// dbtool never replaces a file that is not a model, and reads only fixture text: a device is
+// refused unopened, a huge zero-filled file at its first block (without running out of memory).
+TEST(ToolFiles, DbtoolReplacesOnlyModelsAndReadsOnlyFixtureText)
+{
+    TempFolder root;
+    const Case c = NewCase(root, "db");
+    WriteText(c.dir + "/notes.txt", "not a model");
+    const std::string fixture = std::string(TARKO_FIXTURES) + "/models/plate_4x4.txt";
+    std::ofstream(c.dir + "/big.txt").close();
+    ASSERT_EQ(truncate((c.dir + "/big.txt").c_str(), int64_t(3) << 30), 0);  // sparse: no disk used
+    struct Refusal {
+        std::vector<std::string> args;
+        const char* says;
+    } refusals[] = {
+        {{"create", "notes.txt"}, "notes.txt is not a model: it is not replaced"},
+        {{"load", "notes.txt", fixture}, "notes.txt is not a model: it is not replaced"},
+        {{"load", "m.mod", "/dev/zero"}, "/dev/zero: it is a device, not a file"},
+        {{"load", "m.mod", "big.txt"}, "big.txt: it is not fixture text"},
+        {{"load", "m.mod", "."}, "it is a folder"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.args[0] + " " + r.args[1] + " " + (r.args.size() > 2 ? r.args[2] : ""));
+        const ToolRun run = RunTool(BIN + "/tools/dbtool", r.args, c.dir, c.temp, c.logs);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.status, 134) << "aborted";
+        EXPECT_NE(run.said.find(r.says), std::string::npos) << run.said;
+        EXPECT_EQ(Names(c.dir), (std::set<std::string>{"big.txt", "notes.txt"}));
+    }
+    std::ifstream kept(c.dir + "/notes.txt");
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "not a model");
+    // A model is replaced by a new one.
+    EXPECT_EQ(RunTool(BIN + "/tools/dbtool", {"load", "m.mod", fixture}, c.dir, c.temp, c.logs).status, 0);
+    EXPECT_EQ(RunTool(BIN + "/tools/dbtool", {"create", "m.mod"}, c.dir, c.temp, c.logs).status, 0);
+    EXPECT_TRUE(Names(c.temp).empty());
+}
