@@ -350,6 +350,9 @@ bool Model_TempFolder(char* out, size_t outSize)
     return snprintf(out, outSize, "/tmp") < (int)outSize;
 }
 
+void Model_MarkScratch(const char* scratch) { MarkScratch(scratch); }
+void Model_UnmarkScratch(const char* scratch) { UnmarkScratch(scratch); }
+
 void Model_RemoveLeftovers(const char* model)
 {
     if (model && model[0]) {
