@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/util/file_output.h"
 #include "queue/queue_engine.h"
 #include "queue/queue_files.h"
 #include "queue/queue_notify.h"
@@ -576,8 +577,10 @@ void Queue_ForgetDestination(const char* server, const char* job)
 
 bool Queue_WriteFormatList(const char* path)
 {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
+    // Under the output rule: a device or FIFO is written in place, never replaced or removed.
+    FileOutput out;
+    if (!FileOut_Begin(&out, path, FILEOUT_STREAM, nullptr, nullptr, 0)) return false;
+    FILE* f = out.stream;
     const int32_t order = 1;
     bool ok = std::fwrite(&order, sizeof order, 1, f) == 1;
     for (int32_t row = 1; row < QUEUE_PROGRAM_TYPES && ok; ++row) {
@@ -586,7 +589,9 @@ bool Queue_WriteFormatList(const char* path)
         std::snprintf(r.name, sizeof r.name, "%s", Queue_ProgramTypeText(row));
         ok = std::fwrite(&r, sizeof r, 1, f) == 1;
     }
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::remove(path);
-    return ok;
+    if (!ok) {
+        FileOut_Abandon(&out);
+        return false;
+    }
+    return FileOut_Finish(&out, nullptr);
 }

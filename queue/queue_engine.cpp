@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/util/file_util.h"
 #include "platform/proc/process.h"
 #include "queue/queue_files.h"
 #include "queue/queue_settings.h"
@@ -580,8 +581,21 @@ int Queue_ConsoleMain(int argc, char** argv)
     (void)argc;
     (void)argv;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The settings file and the queue file must be files: a folder, FIFO or device in their place
+    // stops the server at once (a FIFO would hold it before its first line).
+    char why[128] = "";
+    if (access(Queue_IniPath(), F_OK) == 0 && !File_CheckInput(Queue_IniPath(), why, sizeof why)) {
+        Queue_Message("The settings file %s %s; the server stops.", Queue_IniPath(), why);
+        return 2;
+    }
     Queue_ReadServerSettings();
     const QueueServerState* s = Queue_Server();
+    char que[4096];
+    Queue_QueueFilePath(s->queDir, que, sizeof que);
+    if (s->queDir[0] != '\0' && access(que, F_OK) == 0 && !File_CheckInput(que, why, sizeof why)) {
+        Queue_Message("The queue file %s %s; the server stops.", que, why);
+        return 2;
+    }
     if (s->queDir[0] == '\0' || !CanList(s->queDir)) {
         // Nothing has been written: without its queue folder the server has no place to write to.
         if (access(Queue_IniPath(), F_OK) != 0)

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/util/file_output.h"
+#include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "platform/ini/ini_file.h"
 #include "queue/queue_engine.h"
@@ -218,6 +220,12 @@ int32_t Queue_ParseQueueFile(const uint8_t* data, size_t size, QueueFileContent*
 
 bool Queue_ReadQueueFileAt(const char* path, QueueFileContent* content)
 {
+    // A folder, FIFO or device is refused before it is opened (a FIFO would wait for a writer).
+    char why[128] = "";
+    if (!File_CheckInput(path, why, sizeof why)) {
+        if (access(path, F_OK) == 0) std::fprintf(stderr, "%s is not read: it %s\n", path, why);
+        return false;
+    }
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     std::vector<uint8_t> data;
@@ -246,19 +254,23 @@ bool Queue_WriteQueueFile()
     const int32_t now = static_cast<int32_t>(Queue_Now());
     const int32_t time = now > s->timeWord ? now : s->timeWord + 1;
     const std::string bytes = Queue_EncodeQueueFile(time, s->lines, QUEUE_MAX_LINES, s->jobs, QUEUE_MAX_JOBS);
-    char path[4096], temp[4200];
+    char path[4096];
     Queue_QueueFilePath(s->queDir, path, sizeof path);
-    std::snprintf(temp, sizeof temp, "%s.XXXXXX", path);
-    const int fd = mkstemp(temp);
-    if (fd < 0) {
+    // Under the output rule: a new file renamed over the old one, never over a device or folder.
+    // The queue file is read back: a FIFO in its place is refused (its open would wait for a reader).
+    FileOutput out;
+    char why[128] = "";
+    if (!FileOut_Begin(&out, path, FILEOUT_STREAM | FILEOUT_SEEKABLE, nullptr, why, sizeof why)) {
+        Queue_Message("Unable to write the queue file %s: it %s.", path, why[0] ? why : "cannot be made");
+        return false;
+    }
+    if (!out.inPlace) fchmod(fileno(out.stream), 0644);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.stream) != bytes.size()) {
+        FileOut_Abandon(&out);
         Queue_Message("Unable to write the queue file %s.", path);
         return false;
     }
-    fchmod(fd, 0644);
-    bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(temp, path) != 0) {
-        std::remove(temp);
+    if (!FileOut_Finish(&out, nullptr)) {
         Queue_Message("Unable to write the queue file %s.", path);
         return false;
     }

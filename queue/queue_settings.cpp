@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/ini/ini_file.h"
+#include "platform/proc/sys_file.h"
 #include "queue/queue_client_view.h"
 #include "queue/queue_engine.h"
 #include "queue/queue_files.h"
@@ -59,7 +60,13 @@ struct IniBatch {
 
     bool Begin(const char* target, bool secret)
     {
-        path = target;
+        // Only a regular file (through a link: the file it names) is replaced; a folder, FIFO or
+        // device in its place is left alone and the batch refused.
+        const int32_t kind = Sys_PathKind(target);
+        if (kind != SYS_KIND_ABSENT && kind != SYS_KIND_REGULAR) return ok = false;
+        char real[4096];
+        path = kind == SYS_KIND_REGULAR && Sys_ResolvePath(target, real, sizeof real) ? real : target;
+        target = path.c_str();
         temp = path + ".XXXXXX";
         int fd = mkstemp(temp.data());
         if (fd < 0) return false;

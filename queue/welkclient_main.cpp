@@ -1,6 +1,7 @@
 // welkclient: the queue client. With "-cmd" and a file path it writes the list of analysis formats
 // the main program asks for into that file and ends; otherwise it opens its window (on the display
 // unless TARKO_HEADLESS is set or none opens).
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,9 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "-cmd") == 0) {
         if (Queue_WriteFormatList(argv[2])) return 0;
-        std::fprintf(stderr, "welkclient: unable to write the format list %s\n", argv[2]);
+        const int err = errno;
+        std::fprintf(stderr, "welkclient: unable to write the format list %s: %s\n", argv[2],
+                     std::strerror(err != 0 ? err : EIO));
         return 1;
     }
     const char* headless = std::getenv("TARKO_HEADLESS");

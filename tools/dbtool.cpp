@@ -29,6 +29,8 @@
 #include "core/db/model_direct.h"
 #include "core/db/model_file.h"
 #include "core/settings.h"
+#include "core/util/file_output.h"
+#include "core/util/file_util.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/solid_record.h"
@@ -39,6 +41,7 @@
 #include "results/post_tables.h"
 #include "tools/fixture/fixture.h"
 #include "tools/fixture/output_dump.h"
+#include "platform/proc/sys_file.h"
 #include "tools/fixture/view_tables_dump.h"
 
 namespace {
@@ -76,14 +79,68 @@ bool OpenModel(const char* path)
     return true;
 }
 
-int Create(const char* path)
+// Where a new model may be made: a free name, an empty file or a model; a file that is something
+// else (a folder, a device, a FIFO, a file of other content) is refused, never replaced.
+bool CanReplaceWithModel(const char* path)
 {
-    DbCacheSettings settings;
-    if (!ModelDirect_Create(path, &settings) || !ModelDirect_Close(true)) {
-        fprintf(stderr, "dbtool: cannot create model %s\n", path);
+    const int32_t kind = Sys_PathKind(path);
+    if (kind == SYS_KIND_ABSENT) return true;
+    const char* why = kind == SYS_KIND_FOLDER ? "is a folder"
+                      : kind == SYS_KIND_FIFO ? "is a FIFO, not a file"
+                      : kind == SYS_KIND_DEVICE ? "is a device, not a file"
+                      : kind == SYS_KIND_REGULAR ? nullptr
+                                                 : "is not a file";
+    if (why == nullptr) {
+        int64_t size = 0;
+        if (File_Size(path, &size) >= 0 && size == 0) return true;
+        // A model is a compound file: its signature is read without taking the file (another
+        // session may hold it open).
+        static const unsigned char SIGNATURE[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+        unsigned char head[8] = {};
+        FILE* f = fopen(path, "rbe");
+        const bool compound = f && fread(head, 1, sizeof head, f) == sizeof head && memcmp(head, SIGNATURE, 8) == 0;
+        if (f) fclose(f);
+        if (compound) return true;
+        why = "is not a model";
+    }
+    fprintf(stderr, "dbtool: %s %s: it is not replaced\n", path, why);
+    return false;
+}
+
+// A new model under a temporary name beside path (the output rule of file_output.h); made(written)
+// fills and saves it, and only a whole model replaces path.
+template <class Make> int MakeModelAt(const char* path, Make made)
+{
+    if (!CanReplaceWithModel(path)) return 1;
+    FileOutput out;
+    char why[128] = "";
+    if (!FileOut_Begin(&out, path, FILEOUT_SEEKABLE, nullptr, why, sizeof why)) {
+        fprintf(stderr, "dbtool: cannot create model %s: it %s\n", path, why);
+        return 1;
+    }
+    const int rc = made(out.written);
+    if (rc != 0) {
+        FileOut_Abandon(&out);
+        return rc;
+    }
+    int32_t err = 0;
+    if (!FileOut_Finish(&out, &err)) {
+        fprintf(stderr, "dbtool: saving %s failed: %s\n", path, strerror(err));
         return 1;
     }
     return 0;
+}
+
+int Create(const char* path)
+{
+    return MakeModelAt(path, [&](const char* work) {
+        DbCacheSettings settings;
+        if (!ModelDirect_Create(work, &settings) || !ModelDirect_Close(true)) {
+            fprintf(stderr, "dbtool: cannot create model %s\n", path);
+            return 1;
+        }
+        return 0;
+    });
 }
 
 int Fill(const char* path, const char* kind, int32_t count)
@@ -184,55 +241,75 @@ int Dump(const char* path)
     return 0;
 }
 
-bool ReadWholeFile(const char* path, std::string* text)
+// The largest fixture text read: fixtures are small text files; a larger file is none.
+constexpr int64_t DBTOOL_FIXTURE_MAX = int64_t(256) << 20;
+
+// The whole fixture text; false with the reason in why. Only a regular file is read (a FIFO or a
+// device is refused unopened), up to DBTOOL_FIXTURE_MAX, and text holds no NUL byte: a binary or
+// zero-filled file is refused at its first block.
+bool ReadFixtureText(const char* path, std::string* text, std::string* why)
 {
-    FILE* f = fopen(path, "rb");
-    if (!f) return false;
+    char reason[128] = "";
+    if (!File_CheckInput(path, reason, sizeof reason)) {
+        *why = reason;
+        return false;
+    }
+    FILE* f = fopen(path, "rbe");
+    if (!f) {
+        *why = strerror(errno);
+        return false;
+    }
     char buf[65536];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
-    const bool ok = !ferror(f);
+    bool ok = true;
+    while (ok && (n = fread(buf, 1, sizeof buf, f)) > 0) {
+        if (memchr(buf, '\0', n) != nullptr) {
+            *why = "is not fixture text (it holds NUL bytes)";
+            ok = false;
+        } else if ((int64_t)(text->size() + n) > DBTOOL_FIXTURE_MAX) {
+            *why = "is larger than any fixture text (256 MiB)";
+            ok = false;
+        } else {
+            text->append(buf, n);
+        }
+    }
+    if (ok && ferror(f)) {
+        *why = strerror(errno);
+        ok = false;
+    }
     fclose(f);
     return ok;
 }
 
-// The model is built in a new file beside MODEL and renamed over it only once it is complete and
-// saved, so a refused fixture leaves no model file behind (and an existing MODEL untouched).
+// The model is built under a temporary name beside MODEL and renamed over it only once it is
+// complete and saved, so a refused fixture leaves no model file behind (and an existing MODEL untouched).
 int Load(const char* path, const char* fixture)
 {
-    std::string text;
-    if (!ReadWholeFile(fixture, &text)) {
-        fprintf(stderr, "dbtool: cannot read %s: %s\n", fixture, strerror(errno));
+    std::string text, why;
+    if (!ReadFixtureText(fixture, &text, &why)) {
+        fprintf(stderr, "dbtool: cannot read %s: it %s\n", fixture, why.c_str());
         return 2;
     }
-    std::string work = std::string(path) + ".loadXXXXXX";
-    const int fd = mkstemp(work.data());
-    if (fd < 0) {
-        fprintf(stderr, "dbtool: cannot create a model beside %s: %s\n", path, strerror(errno));
-        return 1;
-    }
-    close(fd);
-    DbCacheSettings settings;
-    if (!ModelDirect_Create(work.c_str(), &settings)) {
-        unlink(work.c_str());
-        fprintf(stderr, "dbtool: cannot create model %s\n", work.c_str());
-        return 1;
-    }
-    Db_SetTracking(true, false);
-    Fixture_SetNewModelDefaults();
-    FixtureError error;
-    if (!Fixture_Load(text.data(), text.size(), &error)) {
-        ModelDirect_Close(false);
-        unlink(work.c_str());
-        fprintf(stderr, "%s:%d: %s\n", fixture, error.line, error.reason);
-        return 2;
-    }
-    if (!ModelDirect_Close(true) || rename(work.c_str(), path) != 0) {
-        unlink(work.c_str());
-        fprintf(stderr, "dbtool: saving %s failed\n", path);
-        return 1;
-    }
-    return 0;
+    return MakeModelAt(path, [&](const char* work) {
+        DbCacheSettings settings;
+        if (!ModelDirect_Create(work, &settings)) {
+            fprintf(stderr, "dbtool: cannot create model %s\n", work);
+            return 1;
+        }
+        Db_SetTracking(true, false);
+        Fixture_SetNewModelDefaults();
+        FixtureError error;
+        if (!Fixture_Load(text.data(), text.size(), &error)) {
+            ModelDirect_Close(false);
+            fprintf(stderr, "%s:%d: %s\n", fixture, error.line, error.reason);
+            return 2;
+        }
+        if (!ModelDirect_Close(true)) {
+            fprintf(stderr, "dbtool: saving %s failed\n", path);
+            return 1;
+        }
+        return 0;
+    });
 }
 
 int DumpEntities(const char* path)

@@ -70,6 +70,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: nasdeck MODEL DECK [dialect] [field-setting 0-3] [analysis-type]\n");
         return 1;
     }
+    // The deck goes where DECK names: the file dialog would go into a folder of that name, and would
+    // give a name without an extension its ".nas" (a device "/dev/full" would become a file
+    // "/dev/full.nas"), so both are refused here. A device or FIFO is written in place.
+    {
+        const std::string deck = argv[2];
+        const size_t slash = deck.find_last_of('/');
+        const std::string base = slash == std::string::npos ? deck : deck.substr(slash + 1);
+        std::error_code kindEc;
+        if (std::filesystem::is_directory(deck, kindEc)) {
+            std::fprintf(stderr, "nasdeck: the deck %s is a folder\n", argv[2]);
+            return 1;
+        }
+        if (base.find('.') == std::string::npos) {
+            std::fprintf(stderr, "nasdeck: the deck name %s has no extension: the file dialog would write %s.nas\n",
+                         argv[2], argv[2]);
+            return 1;
+        }
+    }
     if (argc > 4) std::snprintf(g_width, sizeof g_width, "%d", static_cast<int>(width));
     Db_RegisterAllRecordSizes();
     Msg_SetConsoleEcho(false);

@@ -8,15 +8,18 @@
 namespace {
 
 // The record length as the prompt's answer gives it: a whole number in decimal, or in octal or
-// hexadecimal with their prefixes; false for anything else.
-bool ParseLength(const std::string& text, long* length)
+// hexadecimal with their prefixes, from 1 to INT_MAX. Null when it is one; else the line that says
+// what is wrong with it.
+const char* ParseLength(const std::string& text, long* length)
 {
     errno = 0;
     char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 0);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-    *length = v;
-    return true;
+    const long long v = std::strtoll(text.c_str(), &end, 0);
+    if (end == text.c_str() || *end != '\0') return "\nThe record length %s is not a whole number\n";
+    if (errno == ERANGE || v > INT_MAX) return v < 0 ? "\nThe record length %s is below 1\n" : "\nThe record length %s is too large\n";
+    if (v < 1) return "\nThe record length %s is below 1\n";
+    *length = static_cast<long>(v);
+    return nullptr;
 }
 
 }  // namespace
@@ -29,22 +32,21 @@ int main(int argc, char** argv)
     // The length is always asked, whether or not the paths came as arguments.
     if (!Util_PromptWord("Length of Records : ", &answer)) return UTIL_EXIT_FAILED;
     long length = 0;
-    if (!ParseLength(answer, &length)) {
-        std::printf("\nThe record length %s is not a whole number\n", answer.c_str());
+    if (const char* wrong = ParseLength(answer, &length)) {
+        std::printf(wrong, answer.c_str());
         return UTIL_EXIT_FAILED;
     }
     std::printf("\nConverting %s -> To %s\n", input.c_str(), output.c_str());
     std::FILE* in = Util_OpenInput(input);
     if (in == nullptr) return UTIL_EXIT_FAILED;
-    std::FILE* out = Util_SameFile(input, output) ? nullptr : Util_CreateOutput(output);
-    if (out == nullptr) {
+    FileOutput out;
+    if (Util_SameFile(input, output) || !Util_CreateOutput(output, &out)) {
         std::fclose(in);
         return UTIL_EXIT_FAILED;
     }
-    // A length below 1 puts an LF after every byte.
-    const long every = length < 1 ? 1 : length;
+    const long every = length;
     long count = 0;
-    const bool copied = Util_Copy(in, out, input, output, [&](unsigned char b, std::string* to) {
+    const bool copied = Util_Copy(in, &out, input, output, [&](unsigned char b, std::string* to) {
         to->push_back(static_cast<char>(b));
         if (++count == every) {
             to->push_back('\n');
@@ -52,6 +54,9 @@ int main(int argc, char** argv)
         }
     });
     std::fclose(in);
-    const bool closed = Util_CloseOutput(out, output);
-    return copied && closed ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
+    if (!copied) {
+        Util_DropOutput(&out);
+        return UTIL_EXIT_FAILED;
+    }
+    return Util_CloseOutput(&out, output) ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
 }

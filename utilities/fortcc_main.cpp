@@ -10,17 +10,20 @@ int main(int argc, char** argv)
     std::printf("\nConverting %s -> To %s\n", input.c_str(), output.c_str());
     std::FILE* in = Util_OpenInput(input);
     if (in == nullptr) return UTIL_EXIT_FAILED;
-    std::FILE* out = Util_SameFile(input, output) ? nullptr : Util_CreateOutput(output);
-    if (out == nullptr) {
+    FileOutput out;
+    if (Util_SameFile(input, output) || !Util_CreateOutput(output, &out)) {
         std::fclose(in);
         return UTIL_EXIT_FAILED;
     }
-    const bool copied = Util_Copy(in, out, input, output, [](unsigned char b, std::string* to) {
+    const bool copied = Util_Copy(in, &out, input, output, [](unsigned char b, std::string* to) {
         if (b == '\n') to->append("\n ");
         else if (b == '\f') to->append("\r\n1");
         else to->push_back(static_cast<char>(b));
     });
     std::fclose(in);
-    const bool closed = Util_CloseOutput(out, output);
-    return copied && closed ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
+    if (!copied) {
+        Util_DropOutput(&out);
+        return UTIL_EXIT_FAILED;
+    }
+    return Util_CloseOutput(&out, output) ? UTIL_EXIT_OK : UTIL_EXIT_FAILED;
 }

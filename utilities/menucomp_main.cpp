@@ -1,19 +1,26 @@
-// menucomp: compiles a user menu text into a user menu file, written under a temporary name and
-// renamed, so that a failed run leaves no file the program would refuse at every start.
+// menucomp: compiles a user menu text into a user menu file, written under the output rule (a
+// temporary name renamed into place), so that a failed run leaves no file the program would refuse
+// at every start.
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <unistd.h>
 
 #include "utilities/menu_compile.h"
 #include "utilities/util_frame.h"
 
 namespace {
 
-bool ReadWhole(std::FILE* in, std::string* text)
+// The whole input, up to the frame's size limit (a file that grows past it while read is refused).
+bool ReadWhole(std::FILE* in, std::string* text, bool* tooLarge)
 {
     char chunk[1 << 16];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text->append(chunk, got);
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
+        if (static_cast<int64_t>(text->size() + got) > UTIL_INPUT_MAX) {
+            *tooLarge = true;
+            return false;
+        }
+        text->append(chunk, got);
+    }
     return !std::ferror(in);
 }
 
@@ -33,8 +40,13 @@ int main(int argc, char** argv)
     }
     std::string text, file, error;
     try {
-        const bool read = ReadWhole(in, &text);
+        bool tooLarge = false;
+        const bool read = ReadWhole(in, &text, &tooLarge);
         std::fclose(in);
+        if (tooLarge) {
+            Util_SayTooLarge(input);
+            return UTIL_EXIT_FAILED;
+        }
         if (!read) {
             std::printf("\nUnable to read file %s\n", input.c_str());
             return UTIL_EXIT_FAILED;
@@ -47,15 +59,13 @@ int main(int argc, char** argv)
         std::printf("\nNot enough memory to compile %s\n", input.c_str());
         return UTIL_EXIT_FAILED;
     }
-    const std::string temp = output + ".tmp";
-    std::FILE* out = Util_CreateOutput(temp);
-    if (out == nullptr) return UTIL_EXIT_FAILED;
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (!Util_CloseOutput(out, temp) || !written || std::rename(temp.c_str(), output.c_str()) != 0) {
-        if (written) std::printf("\nUnable to create file %s\n", output.c_str());
-        else std::printf("\nUnable to write file %s\n", temp.c_str());
-        ::unlink(temp.c_str());
+    FileOutput out;
+    if (!Util_CreateOutput(output, &out)) return UTIL_EXIT_FAILED;
+    if (std::fwrite(file.data(), 1, file.size(), out.stream) != file.size()) {
+        Util_SayWriteFailed(output, errno);
+        Util_DropOutput(&out);
         return UTIL_EXIT_FAILED;
     }
+    if (!Util_CloseOutput(&out, output)) return UTIL_EXIT_FAILED;
     return UTIL_EXIT_OK;
 }

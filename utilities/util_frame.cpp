@@ -2,9 +2,12 @@
 #include "utilities/util_frame.h"
 
 #include <cctype>
-#include <fcntl.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/util/file_util.h"
 
 void Util_PrintBanner(const char* title)
 {
@@ -45,8 +48,18 @@ bool Util_GetPaths(int argc, char** argv, std::string* input, std::string* outpu
 
 std::FILE* Util_OpenInput(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) std::printf("\nUnable to open file %s\n", path.c_str());
+    char why[128] = "";
+    if (!File_CheckInput(path.c_str(), why, sizeof why)) {
+        std::printf("\nUnable to open file %s\n%s %s\n", path.c_str(), path.c_str(), why);
+        return nullptr;
+    }
+    int64_t size = 0;
+    if (File_Size(path.c_str(), &size) >= 0 && size > UTIL_INPUT_MAX) {
+        Util_SayTooLarge(path);
+        return nullptr;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rbe");
+    if (f == nullptr) std::printf("\nUnable to open file %s\n%s\n", path.c_str(), std::strerror(errno));
     return f;
 }
 
@@ -60,20 +73,31 @@ bool Util_SameFile(const std::string& input, const std::string& output)
     return true;
 }
 
-std::FILE* Util_CreateOutput(const std::string& path)
+bool Util_CreateOutput(const std::string& path, FileOutput* out)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
-    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (f == nullptr) {
-        if (fd >= 0) ::close(fd);
-        std::printf("\nUnable to create file %s\n", path.c_str());
-    }
-    return f;
-}
-
-bool Util_CloseOutput(std::FILE* out, const std::string& path)
-{
-    if (std::fclose(out) == 0) return true;
-    std::printf("\nUnable to write file %s\n", path.c_str());
+    char why[128] = "";
+    if (FileOut_Begin(out, path.c_str(), FILEOUT_STREAM | FILEOUT_PRIVATE, nullptr, why, sizeof why)) return true;
+    std::printf("\nUnable to create file %s\n%s %s\n", path.c_str(), path.c_str(), why);
     return false;
 }
+
+void Util_SayTooLarge(const std::string& path)
+{
+    std::printf("\nThe file %s is larger than %lld bytes: it is not converted\n", path.c_str(),
+                static_cast<long long>(UTIL_INPUT_MAX));
+}
+
+void Util_SayWriteFailed(const std::string& path, int err)
+{
+    std::printf("\nUnable to write file %s\n%s\n", path.c_str(), std::strerror(err != 0 ? err : EIO));
+}
+
+bool Util_CloseOutput(FileOutput* out, const std::string& path)
+{
+    int32_t err = 0;
+    if (FileOut_Finish(out, &err)) return true;
+    Util_SayWriteFailed(path, err);
+    return false;
+}
+
+void Util_DropOutput(FileOutput* out) { FileOut_Abandon(out); }

@@ -1,9 +1,12 @@
 // The frame the file utilities share: the banner, the input and output paths from the arguments
 // or from prompts, the files opened and created, the copy through a buffer and the exit codes.
 #pragma once
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "core/util/file_output.h"
 
 constexpr int UTIL_EXIT_OK = 0;
 constexpr int UTIL_EXIT_FAILED = 99;    // a file could not be opened, created or written, or no answer
@@ -17,27 +20,43 @@ bool Util_PromptWord(const char* prompt, std::string* word);
 // The input path from the first argument or the prompt "Original File : ", the output path from
 // the second or "Output File : ". False (after a line) when a prompt got no answer.
 bool Util_GetPaths(int argc, char** argv, std::string* input, std::string* output);
-// Opens the input for reading ("\nUnable to open file %s\n" when it cannot be).
+// The largest input the programs convert: 1 GiB. They rewrite text files (listings, decks, record
+// files) of at most a few hundred megabytes, and each output may be twice its input; a larger input
+// is no such text, and converting it would only fill the disk.
+constexpr int64_t UTIL_INPUT_MAX = int64_t(1) << 30;
+
+// Opens the input for reading ("\nUnable to open file %s\n" and the reason when it cannot be). A
+// folder, FIFO or device is refused at once without being opened, and so is a file larger than
+// UTIL_INPUT_MAX.
 std::FILE* Util_OpenInput(const std::string& path);
 // True when both paths name one existing file; says so ("\nThe output file %s is the input\n").
 bool Util_SameFile(const std::string& input, const std::string& output);
-// Creates or truncates the output, readable and writable by its owner ("\nUnable to create file
-// %s\n" when it cannot be).
-std::FILE* Util_CreateOutput(const std::string& path);
+// Starts the output under the output rule (core/util/file_output.h): a new file, readable and
+// writable by its owner, under a temporary name until it is closed; a device or FIFO written in
+// place; a folder refused. False after "\nUnable to create file %s\n" and the reason.
+bool Util_CreateOutput(const std::string& path, FileOutput* out);
 // Rewrites the input into the output byte by byte through a buffer: rule appends to out what one
-// input byte becomes. False (after "\nUnable to read file %s\n" or "\nUnable to write file %s\n")
-// when a read or a write failed.
+// input byte becomes. False (after "\nUnable to read file %s\n", "\nUnable to write file %s\n" or
+// the size limit's line) when a read or a write failed or the input passed UTIL_INPUT_MAX.
+void Util_SayTooLarge(const std::string& path);
+void Util_SayWriteFailed(const std::string& path, int err);
 template <class Rule>
-bool Util_Copy(std::FILE* in, std::FILE* out, const std::string& inPath, const std::string& outPath, Rule rule)
+bool Util_Copy(std::FILE* in, FileOutput* out, const std::string& inPath, const std::string& outPath, Rule rule)
 {
     static unsigned char buffer[1 << 16];
     std::string converted;
+    int64_t total = 0;
     for (;;) {
         const size_t got = std::fread(buffer, 1, sizeof buffer, in);
+        total += static_cast<int64_t>(got);
+        if (total > UTIL_INPUT_MAX) {
+            Util_SayTooLarge(inPath);
+            return false;
+        }
         converted.clear();
         for (size_t i = 0; i < got; i++) rule(buffer[i], &converted);
-        if (!converted.empty() && std::fwrite(converted.data(), 1, converted.size(), out) != converted.size()) {
-            std::printf("\nUnable to write file %s\n", outPath.c_str());
+        if (!converted.empty() && std::fwrite(converted.data(), 1, converted.size(), out->stream) != converted.size()) {
+            Util_SayWriteFailed(outPath, errno);
             return false;
         }
         if (got < sizeof buffer) break;
@@ -48,5 +67,8 @@ bool Util_Copy(std::FILE* in, std::FILE* out, const std::string& inPath, const s
     }
     return true;
 }
-// Closes the output; false (after "\nUnable to write file %s\n") when its last bytes failed.
-bool Util_CloseOutput(std::FILE* out, const std::string& path);
+// Closes the output and puts it in place; false (after "\nUnable to write file %s\n" and the
+// reason) when its last bytes, the close or the rename failed: nothing of it is left then.
+bool Util_CloseOutput(FileOutput* out, const std::string& path);
+// Drops an output that is not whole: its temporary file is removed, the target left as it was.
+void Util_DropOutput(FileOutput* out);

@@ -125,6 +125,8 @@ bool MakeScratch(const char* model)
     const int n = std::snprintf(beside, sizeof beside, "%s/%s", temp, name);
     if (n < 0 || n >= CONV_PATH_CHARS) return Refuse(beside);
     if (!MakeTempBeside(beside, ".scr", g_conv.scratchPath)) return Refuse(beside);
+    // Marked as this run's, so that the next open removes it should the run be killed.
+    Model_MarkScratch(g_conv.scratchPath);
     return true;
 }
 
@@ -243,6 +245,7 @@ bool Conv_ParseArgs(int32_t argc, char** argv, ConvArgs* out)
 
 bool Conv_Startup(int32_t argc, char** argv)
 {
+    Model_RemoveLeftovers(nullptr);  // scratch files of killed runs and sessions
     Conv_ParseArgs(argc, argv, &g_conv.args);
     Conv_SetOwner(g_conv.args.owner);
     if (g_conv.args.tooLong) return Refuse(g_conv.args.fileName);
@@ -259,6 +262,12 @@ bool Conv_Startup(int32_t argc, char** argv)
     std::snprintf(derived, CONV_PATH_CHARS, "%s", work);
     const char* input = g_conv.toNeutral ? g_conv.modelPath : g_conv.neutralPath;
     const char* output = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
+    // A folder, FIFO or device is refused unopened (a FIFO would hold the run), with the reason.
+    char why[128] = "";
+    if (access(input, F_OK) == 0 && !File_CheckInput(input, why, sizeof why)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, input, why);
+        return false;
+    }
     if (!File_Exists(input, nullptr, nullptr)) return Refuse(input);
     if (File_Exists(output, nullptr, nullptr) || access(output, F_OK) == 0) return Refuse(output);
     return Conv_Init(true);
@@ -313,6 +322,7 @@ bool Conv_Init(bool first)
 bool Conv_Shutdown(bool, int32_t)
 {
     const bool closed = ModelDirect_Close(false);
+    if (g_conv.scratchPath[0] != '\0') Model_UnmarkScratch(g_conv.scratchPath);
     DropFile(g_conv.scratchPath);
     return closed;
 }

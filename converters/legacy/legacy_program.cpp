@@ -165,7 +165,13 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
         std::snprintf(model, sizeof model, "%s", args.fileName);
         File_SetExtension(model, ".mod", false);
         bool inUse = false;
-        if (std::strlen(model) >= static_cast<size_t>(CONV_PATH_CHARS) || !File_Exists(model, &inUse, nullptr)) {
+        char why[128] = "";
+        if (std::strlen(model) < static_cast<size_t>(CONV_PATH_CHARS) && access(model, F_OK) == 0 &&
+            !File_CheckInput(model, why, sizeof why)) {
+            // A folder, FIFO or device is refused unopened, with the reason.
+            Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, model, why);
+            ok = false;
+        } else if (std::strlen(model) >= static_cast<size_t>(CONV_PATH_CHARS) || !File_Exists(model, &inUse, nullptr)) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, model, " ");
             ok = false;
         }

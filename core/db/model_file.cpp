@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/db/db_messages.h"
 #include "core/msg/app_services.h"
@@ -46,6 +48,105 @@ const char* ErrText(int32_t err)
 {
     static char buf[160];
     return Sys_ErrorText(err, buf, sizeof buf);
+}
+
+// ---------------------------------------------------------------- leftovers of ended sessions
+
+// The owner mark of a scratch file: "<scratch>.<process>.own" beside it, made right after the
+// scratch file and removed right after it; a mark whose process has ended tells that its scratch
+// file was left by a session that was killed (a scratch file kept on purpose has no mark).
+bool ScratchMarkName(const char* scratch, int64_t pid, char* out, size_t outSize)
+{
+    int w = snprintf(out, outSize, "%s.%lld.own", scratch, (long long)pid);
+    return w > 0 && w < (int)outSize;
+}
+
+void MarkScratch(const char* scratch)
+{
+    char mark[FILE_MAX_PATH + 32];
+    if (!ScratchMarkName(scratch, Sys_ProcessId(), mark, sizeof mark)) return;
+    int32_t err = 0;
+    int32_t fd = Sys_CreateNewFile(mark, 0600, &err);
+    if (fd != SYS_INVALID_HANDLE) Sys_CloseFile(fd);
+}
+
+void UnmarkScratch(const char* scratch)
+{
+    char mark[FILE_MAX_PATH + 32];
+    if (scratch[0] && ScratchMarkName(scratch, Sys_ProcessId(), mark, sizeof mark)) Sys_DeleteFile(mark);
+}
+
+// "<stem>.<digits><suffix>": the digits as a process number in *pid, the stem's length in *stemLen.
+bool SplitProcessName(const char* name, const char* suffix, int64_t* pid, size_t* stemLen)
+{
+    const size_t n = strlen(name), sl = strlen(suffix);
+    if (n <= sl || strcmp(name + n - sl, suffix) != 0) return false;
+    size_t end = n - sl, start = end;
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    if (start == end || end - start > 9 || start < 2 || name[start - 1] != '.') return false;
+    int64_t v = 0;
+    for (size_t i = start; i < end; ++i) v = v * 10 + (name[i] - '0');
+    *pid = v;
+    *stemLen = start - 1;
+    return true;
+}
+
+// The names a scratch file of ours has: the model's name with ".scr" (or "~N.scr"), or a new
+// model's temporary "MOD....TMP".
+bool IsScratchName(const char* name)
+{
+    const size_t n = strlen(name);
+    if (n > 4 && strcmp(name + n - 4, ".scr") == 0) return true;
+    return n == 11 && strncmp(name, "MOD", 3) == 0 && strcmp(name + 7, ".TMP") == 0;
+}
+
+struct LeftoverScan {
+    const char* folder;
+    const char* modelBase;  // the model's file name: its save files are looked for (may be null)
+    std::vector<std::string> names;
+};
+
+void CollectName(const char* name, void* context) { static_cast<LeftoverScan*>(context)->names.push_back(name); }
+
+bool HeldByAnyone(const char* path)
+{
+    int32_t err = 0;
+    int32_t fd = Sys_OpenFile(path, SYS_OPEN_READ, SYS_SHARE_NONE, true, &err);
+    if (fd == SYS_INVALID_HANDLE) return Sys_IsInUse(err);
+    Sys_CloseFile(fd);
+    return false;
+}
+
+void RemoveLeftoversIn(const char* folder, const char* modelBase)
+{
+    LeftoverScan scan{folder, modelBase, {}};
+    if (!Sys_ListFolder(folder, CollectName, &scan)) return;
+    auto full = [&](const std::string& name) { return std::string(folder) + "/" + name; };
+    for (const std::string& name : scan.names) {
+        int64_t pid = 0;
+        size_t stem = 0;
+        if (modelBase && SplitProcessName(name.c_str(), ".sav", &pid, &stem) && stem == strlen(modelBase) &&
+            name.compare(0, stem, modelBase) == 0 && Sys_ProcessIsGone(pid) && !HeldByAnyone(full(name).c_str())) {
+            Sys_DeleteFile(full(name).c_str());
+            continue;
+        }
+        if (!SplitProcessName(name.c_str(), ".own", &pid, &stem) || !Sys_ProcessIsGone(pid)) continue;
+        const std::string scratch = name.substr(0, stem);
+        if (!IsScratchName(scratch.c_str())) continue;
+        // Another mark of the same scratch name whose process runs: that session owns it now.
+        bool owned = false;
+        for (const std::string& other : scan.names) {
+            int64_t otherPid = 0;
+            size_t otherStem = 0;
+            if (other != name && SplitProcessName(other.c_str(), ".own", &otherPid, &otherStem) &&
+                other.compare(0, otherStem, scratch) == 0 && otherStem == scratch.size() && !Sys_ProcessIsGone(otherPid))
+                owned = true;
+        }
+        const std::string scratchPath = full(scratch);
+        if (owned || HeldByAnyone(scratchPath.c_str())) continue;
+        if (Sys_PathKind(scratchPath.c_str()) == SYS_KIND_REGULAR) Sys_DeleteFile(scratchPath.c_str());
+        Sys_DeleteFile(full(name).c_str());
+    }
 }
 
 // Copies a whole file into an empty one without moving the bytes through this process; false (with
@@ -94,11 +195,13 @@ bool MakeScratchCopy(const char* model)
             Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, name, ErrText(err));
             return false;
         }
+        MarkScratch(name);
         Msg_Print(MSGF_HILITE, MSG_OPENING_DB);
         bool ok = CopyInKernel(model, fd) || File_Copy(model, name, FILE_INVALID_HANDLE, fd, true);
         Sys_CloseFile(fd);
         if (!ok) {
             Sys_DeleteFile(name);
+            UnmarkScratch(name);
             return false;
         }
         snprintf(s_model.scratchName, sizeof s_model.scratchName, "%s", name);
@@ -133,9 +236,21 @@ void SyncFolderOf(const char* path)
 
 // The copy behind Db_CopyToFile and Model_Save: a new file beside path, then (after an optional
 // backup of the old file as .bak) renamed over path, all while path is held against other writers.
-bool CopyToFileSafely(const char* path, bool quiet, bool backup)
+bool CopyToFileSafely(const char* givenPath, bool quiet, bool backup)
 {
     if (!g_db.root) return false;
+    // A model replaces only a regular file (through a link: the file it names) or takes a free
+    // name; a folder, FIFO or device in its place is refused, never replaced.
+    const int32_t kind = Sys_PathKind(givenPath);
+    if (kind != SYS_KIND_ABSENT && kind != SYS_KIND_REGULAR) {
+        char why[64];
+        File_CheckInput(givenPath, why, sizeof why);
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_SAVE_FAILED, givenPath, why);
+        return false;
+    }
+    char real[FILE_MAX_PATH];
+    const char* path = givenPath;
+    if (kind == SYS_KIND_REGULAR && Sys_ResolvePath(givenPath, real, sizeof real)) path = real;
     if (!Db_CheckDiskSpace(path, quiet)) return false;
     // The new file's name holds this process's number: only a process that ended can have left a
     // file of that name, so it may be replaced.
@@ -235,6 +350,32 @@ bool Model_TempFolder(char* out, size_t outSize)
     return snprintf(out, outSize, "/tmp") < (int)outSize;
 }
 
+void Model_MarkScratch(const char* scratch) { MarkScratch(scratch); }
+void Model_UnmarkScratch(const char* scratch) { UnmarkScratch(scratch); }
+
+void Model_RemoveLeftovers(const char* model)
+{
+    if (model && model[0]) {
+        char folder[FILE_MAX_PATH];
+        snprintf(folder, sizeof folder, "%s", model);
+        const char* slash = strrchr(model, '/');
+        if (!slash) snprintf(folder, sizeof folder, ".");
+        else if (slash == model) snprintf(folder, sizeof folder, "/");
+        else folder[slash - model] = 0;
+        RemoveLeftoversIn(folder, slash ? slash + 1 : model);
+    }
+    // The scratch folders: the preference's, the TEMP folder and the system's temporary folder.
+    char folders[3][FILE_MAX_PATH] = {"", "", ""};
+    snprintf(folders[0], sizeof folders[0], "%s", Core_Settings().DiskModelScr);
+    Model_TempFolder(folders[1], sizeof folders[1]);
+    if (!Proc_GetEnv("TMPDIR", folders[2], sizeof folders[2]) || !folders[2][0]) snprintf(folders[2], sizeof folders[2], "/tmp");
+    for (int32_t i = 0; i < 3; ++i) {
+        bool seen = !folders[i][0];
+        for (int32_t j = 0; j < i && !seen; ++j) seen = strcmp(folders[i], folders[j]) == 0;
+        if (!seen) RemoveLeftoversIn(folders[i], nullptr);
+    }
+}
+
 void Model_Reset()
 {
     if (s_model.open) ReleaseDatabase();
@@ -255,16 +396,23 @@ bool Model_Open()
         s_model.scratchInUse = true;
     } else {
         bool inUse = false;
-        char abs[FILE_MAX_PATH];
+        char abs[FILE_MAX_PATH], why[128] = "";
+        if (Sys_PathKind(s_model.fileName) != SYS_KIND_ABSENT && !File_CheckInput(s_model.fileName, why, sizeof why)) {
+            // A folder, FIFO or device is no model: refused unopened, with the reason.
+            Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, s_model.fileName, why);
+            return false;
+        }
         if (!File_Exists(s_model.fileName, &inUse, abs)) {
             if (inUse) Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_FILE_IN_USE, s_model.fileName);
             return false;
         }
         snprintf(s_model.fileName, sizeof s_model.fileName, "%s", abs);
     }
+    Model_RemoveLeftovers(newModel ? nullptr : s_model.fileName);
     s_model.scratchName[0] = 0;
     if (newModel) {
         if (App_TempFileName(pref.DiskModelScr, "MOD", 0, s_model.scratchName) == 0) return false;
+        MarkScratch(s_model.scratchName);
     } else if (s_model.scratchInUse) {
         if (!MakeScratchCopy(s_model.fileName)) return false;
     } else {
@@ -279,12 +427,18 @@ bool Model_Open()
     if (!Db_CreateStorage(true, newModel, s_model.scratchName, DB_SUBSTORAGE)) {
         Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, s_model.scratchName,
                   Cfb_ResultText(Db_LastStorageError()));
-        if (s_model.scratchInUse) Sys_DeleteFile(s_model.scratchName);
+        if (s_model.scratchInUse) {
+            Sys_DeleteFile(s_model.scratchName);
+            UnmarkScratch(s_model.scratchName);
+        }
         return false;
     }
     if (!Db_Start(newModel)) {
         ReleaseDatabase();
-        if (s_model.scratchInUse) Sys_DeleteFile(s_model.scratchName);
+        if (s_model.scratchInUse) {
+            Sys_DeleteFile(s_model.scratchName);
+            UnmarkScratch(s_model.scratchName);
+        }
         return false;
     }
     Db_SetDirectIndex(DBT_NODE, SET_MAIN);
@@ -352,6 +506,8 @@ bool Model_CloseFile(bool saveFirst)
     if (saveFirst && Db_IsModified() && !Model_Save(false)) return false;
     ReleaseDatabase();
     if (s_model.scratchInUse) {
+        char scratchAtOpen[FILE_MAX_PATH];
+        snprintf(scratchAtOpen, sizeof scratchAtOpen, "%s", s_model.scratchName);
         const bool kill = Core_Settings().KillScratchFile;
         if (s_model.fileName[0] && !kill) {
             // Kept as the model's name with ".scr" in the TEMP folder, unless a file has that name.
@@ -368,6 +524,7 @@ bool Model_CloseFile(bool saveFirst)
         } else if (kill) {
             Sys_DeleteFile(s_model.scratchName);
         }
+        UnmarkScratch(scratchAtOpen);
     }
     s_model.open = false;
     return true;

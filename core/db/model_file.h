@@ -45,6 +45,15 @@ void Model_SetReadOnly(bool on);
 
 // The TEMP folder: the variable TEMP, else TMPDIR, else /tmp.
 bool Model_TempFolder(char* out, size_t outSize);
+// Removes what sessions that no longer run left behind: the save files "MODEL.<process>.sav" beside
+// the model file (when one is named) and the scratch files whose owner mark "SCRATCH.<process>.own"
+// names a process that has ended, in the scratch folders. Only files of those name patterns, of
+// provably ended processes and held by nobody are removed. Model_Open calls it first.
+void Model_RemoveLeftovers(const char* model);
+// The owner mark of a scratch file another program makes (the converters' scratch copies): made
+// right after the scratch file, removed right after it.
+void Model_MarkScratch(const char* scratch);
+void Model_UnmarkScratch(const char* scratch);
 
 // ---- hooks of the dialog layer (built later); without them no one answers ----
 enum : int32_t { MODEL_ANSWER_CANCEL = 2, MODEL_ANSWER_YES = 6, MODEL_ANSWER_NO = 7 };

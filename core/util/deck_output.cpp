@@ -10,6 +10,7 @@
 #include <new>
 
 #include "core/util/deck_line.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 
@@ -23,9 +24,11 @@ struct OutFileState {
     std::FILE* stream;
     int32_t openError;  // errno of the last failed open
     char* buffer;       // the stream's buffer, kept from one deck to the next (null: stdio's own)
+    bool seekFailed;    // a return to a remembered offset failed (a FIFO or device cannot)
+    FileOutput file;    // the output under the rule of file_output.h
 };
 
-OutFileState g_out = {nullptr, 0, nullptr};
+OutFileState g_out = {nullptr, 0, nullptr, false, {}};
 
 // Writes text with every line feed stored as CR LF; false on a write error. Short runs and their
 // line ends are gathered into one piece first, so that a deck line costs one buffered write;
@@ -64,25 +67,19 @@ bool OutFile_Open(const char* path, bool append)
         g_out.openError = EBUSY;  // another writer's file is open
         return false;
     }
-    errno = 0;
-    // Binary mode (line feeds are expanded here); "e": the file is not inherited by started programs.
-    // Appending opens for update and moves to the end, not in append mode: a writer that returns to
-    // a remembered offset (OutFile_Seek) must change the bytes there, which append mode never does.
+    // Binary mode (line feeds are expanded here). A new deck goes to a temporary name beside its
+    // target and replaces it only when whole; appending opens an existing file for update and moves
+    // to the end, not in append mode: a writer that returns to a remembered offset (OutFile_Seek)
+    // must change the bytes there, which append mode never does.
     g_out.stream = nullptr;
-    if (path && append) {
-        g_out.stream = std::fopen(path, "r+be");
-        if (g_out.stream && fseeko(g_out.stream, 0, SEEK_END) != 0) {
-            std::fclose(g_out.stream);
-            g_out.stream = nullptr;
-        }
-        if (!g_out.stream && errno == ENOENT) g_out.stream = std::fopen(path, "wbe");
-    } else if (path) {
-        g_out.stream = std::fopen(path, "wbe");
-    }
-    if (!g_out.stream) {
-        g_out.openError = errno ? errno : ENOENT;
+    g_out.seekFailed = false;
+    int32_t err = 0;
+    if (!path || !FileOut_Begin(&g_out.file, path, FILEOUT_STREAM | (append ? FILEOUT_APPEND : 0), &err, nullptr, 0)) {
+        g_out.openError = err ? err : ENOENT;
+        errno = g_out.openError;
         return false;
     }
+    g_out.stream = g_out.file.stream;
     // Decks run to hundreds of megabytes: a larger buffer means fewer system calls. The C library
     // takes a size only with a buffer of the caller's (without one it keeps a page-sized one).
     if (!g_out.buffer) g_out.buffer = new (std::nothrow) char[OUTFILE_BUFFER_BYTES];
@@ -94,9 +91,21 @@ bool OutFile_Open(const char* path, bool append)
 int32_t OutFile_Close()
 {
     if (!g_out.stream) return EOF;
-    int rc = std::fclose(g_out.stream);
     g_out.stream = nullptr;
-    return rc == 0 ? 0 : EOF;
+    if (g_out.seekFailed) {
+        // The file is not what the writer meant to write: it does not replace its target.
+        FileOut_Abandon(&g_out.file);
+        errno = ESPIPE;
+        return EOF;
+    }
+    return FileOut_Finish(&g_out.file, nullptr) ? 0 : EOF;
+}
+
+void OutFile_Discard()
+{
+    if (!g_out.stream) return;
+    g_out.stream = nullptr;
+    FileOut_Abandon(&g_out.file);
 }
 
 int32_t OutFile_Printf(const char* format, ...)
@@ -159,7 +168,7 @@ bool OutFile_WriteLine(DeckLine* line)
 
 int32_t OutFile_Error()
 {
-    if (g_out.stream) return std::ferror(g_out.stream) ? 1 : 0;
+    if (g_out.stream) return std::ferror(g_out.stream) || g_out.seekFailed ? 1 : 0;
     return g_out.openError;
 }
 
@@ -188,8 +197,10 @@ void OutFile_Seek(int64_t offset)
 {
     if (!g_out.stream) return;
     std::clearerr(g_out.stream);
-    if (offset == -1) fseeko(g_out.stream, 0, SEEK_END);
-    else fseeko(g_out.stream, static_cast<off_t>(offset), SEEK_SET);
+    const int rc = offset == -1 ? fseeko(g_out.stream, 0, SEEK_END)
+                                : fseeko(g_out.stream, static_cast<off_t>(offset), SEEK_SET);
+    // A FIFO or device cannot be positioned in: the file cannot be finished as its writer means.
+    if (rc != 0) g_out.seekFailed = true;
 }
 
 bool OutFile_AppendEntry(const char* path, const char* name, char* filePath)
@@ -202,7 +213,8 @@ bool OutFile_AppendEntry(const char* path, const char* name, char* filePath)
 
 void OutFile_Reset()
 {
-    if (g_out.stream) std::fclose(g_out.stream);
+    OutFile_Discard();
     g_out.stream = nullptr;
     g_out.openError = 0;
+    g_out.seekFailed = false;
 }

@@ -7,10 +7,14 @@
 
 #include "core/util/deck_line.h"
 
-// Opens a new (emptied) file, or an existing one for appending. Only one file is open at a time:
-// a second open while one is open is refused.
+// Opens a new file, or an existing one for appending, under the output rule of file_output.h: a new
+// file is written under a temporary name and replaces path at the close (a device or FIFO is written
+// in place, a folder refused). Only one file is open at a time: a second open is refused.
 bool OutFile_Open(const char* path, bool append);
-int32_t OutFile_Close();  // 0 when the close succeeded
+// 0 when every write, the flush, the close and the rename succeeded; otherwise EOF (errno tells why)
+// and the temporary file is removed, the target left as it was.
+int32_t OutFile_Close();
+void OutFile_Discard();  // closes without keeping what was written (a temporary file is removed)
 // Starts a new output statement (Txt_ResetRing), then writes the formatted text; a format without
 // "%" is written as it stands. The number of characters formatted, negative on a write error.
 int32_t OutFile_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

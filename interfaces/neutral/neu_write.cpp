@@ -14,6 +14,7 @@
 #include "core/record_address.h"
 #include "core/settings.h"
 #include "core/util/deck_output.h"
+#include "core/util/file_output.h"
 #include "core/util/file_util.h"
 #include "core/lists/id_list.h"
 #include "core/records/group_record.h"
@@ -210,24 +211,17 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
 
     // The binary form is written a value at a time into the writer's own buffer, handed to the
     // file a stretch at a time: a buffer of the stream's own would only copy every byte once more.
+    FileOutput binaryOut{};
     if (c.binary) {
-        c.file = std::fopen(path, o->append ? "ab" : "wb");
-        if (c.file == nullptr) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
+        // The length patches position in the file: a FIFO or device is refused.
+        int32_t err = 0;
+        if (!FileOut_Begin(&binaryOut, path, FILEOUT_STREAM | FILEOUT_SEEKABLE | (o->append ? FILEOUT_APPEND : 0),
+                           &err, nullptr, 0)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(err));
             return false;
         }
+        c.file = binaryOut.stream;
         std::setvbuf(c.file, nullptr, _IONBF, 0);
-        if (o->append) {
-            // Appending: the length patch needs positioning, which "a" mode refuses.
-            std::fclose(c.file);
-            c.file = std::fopen(path, "r+b");
-            if (c.file != nullptr) std::setvbuf(c.file, nullptr, _IONBF, 0);
-            if (c.file == nullptr || std::fseek(c.file, 0, SEEK_END) != 0) {
-                if (c.file != nullptr) std::fclose(c.file);
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
-                return false;
-            }
-        }
     } else if (!OutFile_Open(path, o->append != 0)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
         return false;
@@ -242,9 +236,9 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     bool ok = true;
     if (c.binary) {
         Neu_FlushBinary();
-        if (std::fflush(c.file) != 0) c.writeFailed = 1;
-        const int err = errno;
-        if (std::fclose(c.file) != 0) c.writeFailed = 1;
+        int32_t err = errno;
+        if (c.writeFailed) FileOut_Abandon(&binaryOut);
+        else if (!FileOut_Finish(&binaryOut, &err)) c.writeFailed = 1;
         c.file = nullptr;
         if (c.writeFailed) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err != 0 ? err : EIO));

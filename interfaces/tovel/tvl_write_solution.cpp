@@ -360,8 +360,8 @@ bool Tvl_WriteSolutionFile(const char* path, bool append, TovelWriteOptions* o, 
     if (o->analysisType != ATYPE_STATIC && runDynamicDialog &&
         IfacePrompt_RunDialog(Shell_MainWindow(), TVL_IDD_DYNAMIC) != IDOK) {
         // A file with the header alone would look like a deck: it is removed.
-        OutFile_Close();
-        if (!append) std::remove(path);
+        if (append) OutFile_Close();
+        else OutFile_Discard();
         Msg_Print(MSGF_WARNING, TVL_MSG_SOLUTION_REMOVED, path);
         TvlActiveOptions = nullptr;
         return false;

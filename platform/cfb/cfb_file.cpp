@@ -551,14 +551,17 @@ static int32_t CfbFile_MakeRoot(CfbFile* f, CfbStorage** root)
 
 static int32_t CfbFile_OpenFd(const char* path, int flags, int lockOp, int* fd, uint64_t* size)
 {
-    int d = open(path, flags | O_CLOEXEC, 0666);
+    // Opened without waiting (a FIFO would wait for its other end): a compound file is positioned
+    // in, so anything but a regular file is refused.
+    int d = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (d < 0) return CfbIo_OsError(errno);
     struct stat st;
-    if (fstat(d, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (fstat(d, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = fstat(d, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
         close(d);
         return CfbIo_OsError(err);
     }
+    fcntl(d, F_SETFL, fcntl(d, F_GETFL) & ~O_NONBLOCK);
     while (flock(d, lockOp | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         int err = errno;

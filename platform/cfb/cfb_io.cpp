@@ -32,6 +32,7 @@ int32_t CfbIo_OsError(int err)
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ESPIPE:  // a FIFO or a device: no compound file
     case ETXTBSY: return CFB_E_ACCESS;
     case EWOULDBLOCK: return CFB_E_LOCKED;
     case ENOMEM: return CFB_E_NOMEM;

@@ -6,10 +6,13 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +25,8 @@ int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequenti
         *err = ENOENT;
         return SYS_INVALID_HANDLE;
     }
-    int flags = O_CLOEXEC;
+    // Opened without waiting: a FIFO would otherwise hold the opener until its other end opens.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (how == SYS_OPEN_READ) flags |= O_RDONLY;
     else if (how == SYS_OPEN_CREATE) flags |= O_RDWR | O_CREAT;
     else flags |= O_RDWR | O_CREAT | O_EXCL;
@@ -40,6 +44,7 @@ int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequenti
         close(fd);
         return SYS_INVALID_HANDLE;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int op = (share == SYS_SHARE_READ ? LOCK_SH : LOCK_EX) | LOCK_NB;
     while (flock(fd, op) != 0) {
         if (errno == EINTR) continue;
@@ -140,6 +145,63 @@ int32_t Sys_PathKind(const char* path)
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return SYS_KIND_DEVICE;
     return SYS_KIND_OTHER;
 }
+
+int32_t Sys_CreateNewFile(const char* path, int32_t mode, int32_t* err)
+{
+    int32_t dummy = 0;
+    if (!err) err = &dummy;
+    *err = 0;
+    if (!path || !path[0]) {
+        *err = ENOENT;
+        return SYS_INVALID_HANDLE;
+    }
+    int fd;
+    do {
+        fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode & 07777));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) *err = errno;
+    return fd < 0 ? SYS_INVALID_HANDLE : fd;
+}
+
+int32_t Sys_FileMode(const char* path)
+{
+    struct stat st;
+    if (!path || stat(path, &st) != 0) return -1;
+    return static_cast<int32_t>(st.st_mode & 07777);
+}
+
+bool Sys_SetHandleMode(int32_t fd, int32_t mode) { return fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0; }
+
+bool Sys_ResolvePath(const char* path, char* out, size_t outSize)
+{
+    if (!path || !path[0] || outSize == 0) return false;
+    char resolved[PATH_MAX];
+    if (!realpath(path, resolved)) return false;
+    const size_t n = std::strlen(resolved);
+    if (n + 1 > outSize) return false;
+    std::memcpy(out, resolved, n + 1);
+    return true;
+}
+
+bool Sys_ListFolder(const char* folder, void (*visit)(const char* name, void* context), void* context)
+{
+    DIR* d = opendir(folder && folder[0] ? folder : ".");
+    if (!d) return false;
+    while (struct dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        visit(e->d_name, context);
+    }
+    closedir(d);
+    return true;
+}
+
+bool Sys_ProcessIsGone(int64_t pid)
+{
+    if (pid <= 0 || pid > INT_MAX) return false;
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+int64_t Sys_ProcessId() { return static_cast<int64_t>(getpid()); }
 
 bool Sys_DeleteFile(const char* path) { return unlink(path) == 0; }
 

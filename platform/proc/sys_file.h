@@ -44,6 +44,20 @@ enum : int32_t {
     SYS_KIND_OTHER = 5,   // a socket, or a path that cannot be examined
 };
 int32_t Sys_PathKind(const char* path);
+// A new file that must not exist yet, for writing only, created with mode (less the umask). The
+// handle, or SYS_INVALID_HANDLE with the errno value in *err. No lock is taken.
+int32_t Sys_CreateNewFile(const char* path, int32_t mode, int32_t* err);
+// The permission bits of an existing file (-1 when it cannot be examined), and setting them on a handle.
+int32_t Sys_FileMode(const char* path);
+bool Sys_SetHandleMode(int32_t fd, int32_t mode);
+// The path with every symbolic link and "." or ".." resolved; false when it does not exist or does not fit.
+bool Sys_ResolvePath(const char* path, char* out, size_t outSize);
+// Calls visit with each entry name of folder ("." and ".." left out); false when it cannot be listed.
+bool Sys_ListFolder(const char* folder, void (*visit)(const char* name, void* context), void* context);
+// True only when no process of that number runs (the system says so): a process of another user,
+// or one that cannot be asked about, counts as running.
+bool Sys_ProcessIsGone(int64_t pid);
+int64_t Sys_ProcessId();  // this process's number
 bool Sys_DeleteFile(const char* path);
 bool Sys_RenameFile(const char* oldPath, const char* newPath);
 bool Sys_CurrentFolder(char* out, size_t outSize);

@@ -7,25 +7,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-// A new empty folder under /tmp, removed with everything in it by the destructor.
+// A new empty folder in the temporary folder (TMPDIR, else /tmp), removed with everything in it
+// by the destructor.
 struct TempFolder {
     std::string path;
     TempFolder()
     {
-        char tmpl[] = "/tmp/tarko_test_XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        path = made != nullptr ? made : "/tmp";
+        const char* tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/tarko_test_XXXXXX";
+        const char* made = mkdtemp(tmpl.data());
+        if (made == nullptr) {
+            // A test that cannot make its own folder must not write anywhere else.
+            std::fprintf(stderr, "cannot make a test folder %s\n", tmpl.c_str());
+            std::abort();
+        }
+        path = made;
     }
     ~TempFolder()
     {
         std::error_code ec;
-        if (path != "/tmp") std::filesystem::remove_all(path, ec);
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

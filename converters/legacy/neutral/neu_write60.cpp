@@ -192,8 +192,8 @@ bool Neu_Write(int32_t, int32_t programCode, int32_t*, int32_t, const char* path
     bool ok = true;
     if (writeError != 0 || !closed) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, LNEU_MSG_WRITE_ERROR, g_lwr.path, LwrErrorText(errno));
-        // A neutral file written in part is never left for the main program to read.
-        File_Delete(g_lwr.path);
+        // A neutral file written in part is never left for the main program to read: the close
+        // removed it, and the file that was there (or the device written to) is left alone.
         ok = false;
     }
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, LNEU_MSG_ERRORS);

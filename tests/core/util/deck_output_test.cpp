@@ -18,6 +18,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "tests/support/full_device.h"
 
 namespace fs = std::filesystem;
 
@@ -232,14 +233,16 @@ TEST(DeckLineText, IntegersAsPrintfWritesThem)
 
 TEST_F(DeckOutput, WriteErrorsAreReportedUntilSeekOrClose)
 {
-    if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no full device";
-    ASSERT_TRUE(OutFile_Open("/dev/full", false));
+    const std::string full = FullDevicePath(dir.string());
+    TEST_SKIP_WITHOUT_FULL_DEVICE(full);
+    ASSERT_TRUE(OutFile_Open(full.c_str(), false));
     std::string big(20000, 'x');
     EXPECT_LT(OutFile_Printf("%s\n", big.c_str()), 0);
     EXPECT_NE(OutFile_Error(), 0);
     OutFile_Seek(0);
     EXPECT_EQ(OutFile_Error(), 0);
     OutFile_Close();
+    EXPECT_TRUE(IsFullDevice(full));
 }
 
 TEST_F(DeckOutput, StartedProgramsDoNotInheritTheOpenDeck)

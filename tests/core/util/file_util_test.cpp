@@ -15,6 +15,7 @@
 
 #include "core/util/file_util.h"
 #include "platform/proc/sys_file.h"
+#include "tests/support/full_device.h"
 
 namespace fs = std::filesystem;
 
@@ -299,12 +300,13 @@ TEST_F(FileUtil, CopyIsByteExactAndReportsFailures)
     EXPECT_EQ(Read("dst4.bin"), data);
 
     // A write that fails (a full device) is reported with the target's name.
-    if (fs::is_character_file("/dev/full")) {  // only where it is the full device
-        ::testing::internal::CaptureStdout();
-        EXPECT_FALSE(File_Copy("src.bin", "/dev/full", FILE_INVALID_HANDLE, FILE_INVALID_HANDLE, false));
-        said = ::testing::internal::GetCapturedStdout();
-        EXPECT_NE(said.find("Error Writing File /dev/full"), std::string::npos) << said;
-    }
+    const std::string full = FullDevicePath(dir.string());
+    TEST_SKIP_WITHOUT_FULL_DEVICE(full);
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(File_Copy("src.bin", full.c_str(), FILE_INVALID_HANDLE, FILE_INVALID_HANDLE, false));
+    said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Error Writing File " + full), std::string::npos) << said;
+    EXPECT_TRUE(IsFullDevice(full));
 }
 
 TEST_F(FileUtil, BackupAndRename)

@@ -21,6 +21,8 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "tests/interfaces/lsdyna/lsd_deck_fixture.h"
+#include "tests/support/full_device.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -373,11 +375,14 @@ namespace {
 // expansions of the blocks are gone again.
 TEST_F(DynaFrameDeck, AFailedWriteIsReportedAndTheDeckIsNotComplete)
 {
-    if (!std::ifstream("/dev/full").good()) GTEST_SKIP() << "no /dev/full";
+    TempFolder dir;
+    const std::string full = FullDevicePath(dir.path);
+    TEST_SKIP_WITHOUT_FULL_DEVICE(full);
     DynaWriteOptions o;
     Dyna_ResetOptions(&o, ATYPE_EXPLICIT);
-    EXPECT_FALSE(Dyna_WriteDeckFile("/dev/full", false, &o));
-    EXPECT_NE(Messages().find("Error Writing File /dev/full"), std::string::npos) << Messages();
+    EXPECT_FALSE(Dyna_WriteDeckFile(full.c_str(), false, &o));
+    EXPECT_NE(Messages().find("Error Writing File " + full), std::string::npos) << Messages();
+    EXPECT_TRUE(IsFullDevice(full)) << "the device was replaced";
     for (int32_t id : Db_Ids(DBT_LOAD, 1)) {
         LoadRecord l;
         ASSERT_TRUE(Db_Read(id, &l, 1));

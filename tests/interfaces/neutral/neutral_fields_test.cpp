@@ -8,6 +8,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"
+#include "tests/support/full_device.h"
 
 namespace {
 
@@ -283,6 +284,9 @@ TEST_F(NeutralTest, NewerVersionsAskAndResultsFilesAreHandedOver)
 TEST_F(NeutralTest, WriteFailuresAreReportedInBothForms)
 {
     BuildModel();
+    const std::string full = FullDevicePath(dir);
+    TEST_SKIP_WITHOUT_FULL_DEVICE(full);
+    const std::string fullError = "Error Writing File " + full;
     struct Case {
         const char* path;
         bool binary;
@@ -290,13 +294,11 @@ TEST_F(NeutralTest, WriteFailuresAreReportedInBothForms)
     } cases[] = {
         {"/nonexistent-folder/a.neu", false, "Unable to Open File /nonexistent-folder/a.neu"},
         {"/nonexistent-folder/a.neu", true, "Unable to Open File /nonexistent-folder/a.neu"},
-        {"/dev/full", false, "Error Writing File /dev/full"},
-        {"/dev/full", true, "Error Writing File /dev/full"},
+        {full.c_str(), false, fullError.c_str()},
+        {full.c_str(), true, fullError.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + (c.binary ? " binary" : " text"));
-        // The full device only where it is one: writing to a plain file of that name would make one.
-        if (std::string(c.path) == "/dev/full" && !std::filesystem::is_character_file(c.path)) continue;
         const int32_t before = Msg_LineCount();
         EXPECT_FALSE(Write(c.path, 7.1, c.binary));
         bool printed = false;
@@ -304,6 +306,7 @@ TEST_F(NeutralTest, WriteFailuresAreReportedInBothForms)
             printed = printed || Line(i).find(c.message) != std::string::npos;
         EXPECT_TRUE(printed);
     }
+    EXPECT_TRUE(IsFullDevice(full)) << "the device was replaced";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/records/analysis_job_record.h"
 #include "interfaces/sap4/sap_writer.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/full_device.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -96,9 +97,11 @@ TEST(SapSolver, AnIncompleteDeckStartsNothing)
 TEST(SapSolver, AFailedWriteStartsNothing)
 {
     TempFolder dir;
+    const std::string full = FullDevicePath(dir.path);
+    TEST_SKIP_WITHOUT_FULL_DEVICE(full);
     ASSERT_EQ(BuildModelFromText(SAP_BAR_MODEL, dir.File("bar.mod")), "");
     WriteFakeSolver(dir.File("fake_sap"), dir.File("argv.log"));
-    ASSERT_EQ(symlink("/dev/full", dir.File("full.sap").c_str()), 0);
+    ASSERT_EQ(symlink(full.c_str(), dir.File("full.sap").c_str()), 0);
     std::ofstream(dir.File("run.prg")) << "{FTM}<@14018><SP><OK>\nfull.sap<OK>\n#OPT(N)\n<OK>\n";
     TarkoRunOptions options;
     options.env = {{"WINTESS", dir.File("fake_sap")}};
@@ -109,6 +112,7 @@ TEST(SapSolver, AFailedWriteStartsNothing)
     EXPECT_EQ(run.out.find("OK to Begin Solution"), std::string::npos) << run.out;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(std::ifstream(dir.File("argv.log")).good());
+    EXPECT_TRUE(IsFullDevice(dir.File("full.sap"))) << "the device was replaced";
 }
 
 class SapSolverRecord : public ::testing::Test {

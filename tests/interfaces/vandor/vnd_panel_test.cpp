@@ -101,7 +101,8 @@ TEST_F(VndPanelTest, AFailedWriteIsReported)
     setrlimit(RLIMIT_FSIZE, &saved);
     // The message history is a file as well, cut short by the same limit: the error flag tells.
     EXPECT_TRUE(Msg_ErrorOccurred());
-    EXPECT_LE(std::filesystem::file_size(VndAnswers().path), 256u);
+    // The deck cut short is not left under its name.
+    EXPECT_FALSE(std::filesystem::exists(VndAnswers().path));
     EXPECT_EQ(Db_CountRecords(DBT_LOAD, 1), before);
 }
 

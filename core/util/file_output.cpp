@@ -1,0 +1,172 @@
+// The output rule over the system-file layer (see the header).
+#include "core/util/file_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/proc/sys_file.h"
+
+namespace {
+
+constexpr int32_t FILEOUT_TEMP_TRIES = 100;
+
+void SetReason(char* why, size_t whySize, const char* text)
+{
+    if (why && whySize > 0) std::snprintf(why, whySize, "%s", text);
+}
+
+bool Refuse(int32_t code, int32_t* err, char* why, size_t whySize, const char* text)
+{
+    if (err) *err = code;
+    SetReason(why, whySize, text);
+    errno = code;
+    return false;
+}
+
+bool Copy(char* to, const char* from)
+{
+    const size_t n = std::strlen(from);
+    if (n + 1 > static_cast<size_t>(FILEOUT_PATH_CHARS)) return false;
+    std::memcpy(to, from, n + 1);
+    return true;
+}
+
+}  // namespace
+
+bool FileOut_TempName(const char* target, int32_t n, char* out)
+{
+    const long pid = static_cast<long>(Sys_ProcessId());
+    const int w = n == 0 ? std::snprintf(out, FILEOUT_PATH_CHARS, "%s.%ld.tmp", target, pid)
+                         : std::snprintf(out, FILEOUT_PATH_CHARS, "%s.%ld.%d.tmp", target, pid, static_cast<int>(n));
+    return w > 0 && w < FILEOUT_PATH_CHARS;
+}
+
+bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* err, char* why, size_t whySize)
+{
+    *out = FileOutput{};
+    if (err) *err = 0;
+    SetReason(why, whySize, "");
+    if (!target || !target[0]) return Refuse(ENOENT, err, why, whySize, "has no name");
+    if (std::strlen(target) >= static_cast<size_t>(FILE_MAX_PATH))
+        return Refuse(ENAMETOOLONG, err, why, whySize, "has a name that is too long");
+    Copy(out->target, target);
+    const int32_t kind = Sys_PathKind(target);
+    if (kind == SYS_KIND_FOLDER) return Refuse(EISDIR, err, why, whySize, "is a folder");
+    const bool seekable = (flags & FILEOUT_SEEKABLE) != 0;
+    if (kind == SYS_KIND_FIFO || kind == SYS_KIND_DEVICE || kind == SYS_KIND_OTHER) {
+        // A FIFO is never positioned in; a device may be (a write that cannot be positioned fails
+        // at that write, which its writer reports).
+        if ((seekable && kind == SYS_KIND_FIFO) || kind == SYS_KIND_OTHER) {
+            const char* text = kind == SYS_KIND_FIFO ? "is a FIFO, not a file" : "is not a file";
+            return Refuse(kind == SYS_KIND_OTHER ? EINVAL : ESPIPE, err, why, whySize, text);
+        }
+        // Written in place: the device or FIFO stays what it is.
+        out->inPlace = true;
+        Copy(out->written, target);
+        if (flags & FILEOUT_STREAM) {
+            errno = 0;
+            out->stream = std::fopen(target, "wbe");
+            if (!out->stream) {
+                const int32_t e = errno ? errno : EIO;
+                return Refuse(e, err, why, whySize, std::strerror(e));
+            }
+        }
+        out->active = true;
+        return true;
+    }
+    if (kind == SYS_KIND_REGULAR) {
+        // A link to a regular file: the file it names is replaced, the link kept.
+        char real[FILEOUT_PATH_CHARS];
+        if (Sys_ResolvePath(target, real, sizeof real) && std::strlen(real) < static_cast<size_t>(FILE_MAX_PATH))
+            Copy(out->target, real);
+        if (flags & FILEOUT_APPEND) {
+            out->inPlace = true;
+            Copy(out->written, out->target);
+            if (flags & FILEOUT_STREAM) {
+                errno = 0;
+                out->stream = std::fopen(out->target, "r+be");
+                if (out->stream && fseeko(out->stream, 0, SEEK_END) != 0) {
+                    const int e = errno;
+                    std::fclose(out->stream);
+                    out->stream = nullptr;
+                    errno = e;
+                }
+                if (!out->stream) {
+                    const int32_t e = errno ? errno : EIO;
+                    return Refuse(e, err, why, whySize, std::strerror(e));
+                }
+            }
+            out->active = true;
+            return true;
+        }
+    }
+    // A new file under a temporary name beside the target, with the old file's permissions.
+    const int32_t oldMode = kind == SYS_KIND_REGULAR ? Sys_FileMode(out->target) : -1;
+    const int32_t mode = (flags & FILEOUT_PRIVATE) ? 0600 : 0666;
+    int32_t fd = SYS_INVALID_HANDLE, e = 0;
+    for (int32_t n = 0; n < FILEOUT_TEMP_TRIES && fd == SYS_INVALID_HANDLE; ++n) {
+        if (!FileOut_TempName(out->target, n, out->written))
+            return Refuse(ENAMETOOLONG, err, why, whySize, "has a name that is too long");
+        fd = Sys_CreateNewFile(out->written, mode, &e);
+        if (fd == SYS_INVALID_HANDLE && e != EEXIST) break;
+    }
+    if (fd == SYS_INVALID_HANDLE) {
+        out->written[0] = '\0';
+        if (e == 0) e = EEXIST;
+        return Refuse(e, err, why, whySize, std::strerror(e));
+    }
+    if (oldMode >= 0) Sys_SetHandleMode(fd, oldMode);
+    if (flags & FILEOUT_STREAM) {
+        out->stream = fdopen(fd, "wb");
+        if (!out->stream) {
+            const int32_t fe = errno ? errno : ENOMEM;
+            Sys_CloseFile(fd);
+            Sys_DeleteFile(out->written);
+            out->written[0] = '\0';
+            return Refuse(fe, err, why, whySize, std::strerror(fe));
+        }
+    } else if (!Sys_CloseFile(fd)) {
+        const int32_t ce = errno ? errno : EIO;
+        Sys_DeleteFile(out->written);
+        out->written[0] = '\0';
+        return Refuse(ce, err, why, whySize, std::strerror(ce));
+    }
+    out->active = true;
+    return true;
+}
+
+bool FileOut_Finish(FileOutput* out, int32_t* err)
+{
+    if (err) *err = 0;
+    if (!out->active) {
+        if (err) *err = EBADF;
+        errno = EBADF;
+        return false;
+    }
+    int32_t failure = 0;
+    if (out->stream) {
+        errno = 0;
+        if (std::fflush(out->stream) != 0 || std::ferror(out->stream)) failure = errno ? errno : EIO;
+        errno = 0;
+        if (std::fclose(out->stream) != 0 && failure == 0) failure = errno ? errno : EIO;
+        out->stream = nullptr;
+    }
+    if (failure == 0 && !out->inPlace && !Sys_RenameFile(out->written, out->target)) failure = errno ? errno : EIO;
+    if (failure != 0 && !out->inPlace) Sys_DeleteFile(out->written);
+    out->active = false;
+    if (err) *err = failure;
+    errno = failure;
+    return failure == 0;
+}
+
+void FileOut_Abandon(FileOutput* out)
+{
+    if (!out->active) return;
+    const int e = errno;
+    if (out->stream) std::fclose(out->stream);
+    out->stream = nullptr;
+    if (!out->inPlace) Sys_DeleteFile(out->written);
+    out->active = false;
+    errno = e;
+}

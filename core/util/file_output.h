@@ -1,0 +1,43 @@
+// The one rule every writer of a file follows, in the program and in its tools: the bytes go to a
+// temporary name beside the target, renamed over it only once written whole, and only when the
+// target is a regular file (a link to one: the file it names) or free; a device or FIFO is written
+// in place (a FIFO refused where the format must be positioned in); a folder is always refused. Every
+// write, flush and close is checked, and a failed output's temporary file is removed.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "core/util/file_util.h"
+
+enum : int32_t {
+    FILEOUT_STREAM = 1,    // a stdio stream is opened on the file; without it only the name is made
+    FILEOUT_SEEKABLE = 2,  // the format is positioned in: a FIFO is refused
+    FILEOUT_APPEND = 4,    // an existing regular file is extended in place (a new one as without)
+    FILEOUT_PRIVATE = 8,   // a new file is readable and writable by its owner only
+};
+
+// Room for the temporary name: the target's and ".<process>.<n>.tmp".
+constexpr int32_t FILEOUT_PATH_CHARS = FILE_MAX_PATH + 40;
+
+struct FileOutput {
+    char target[FILEOUT_PATH_CHARS];   // the file the output becomes
+    char written[FILEOUT_PATH_CHARS];  // the file the bytes go into now: the temporary one or the target
+    std::FILE* stream;                 // with FILEOUT_STREAM, until finished
+    bool inPlace;                      // written straight into the target (a device, a FIFO, an append)
+    bool active;                       // begun and not yet finished or abandoned
+};
+
+// Prepares an output at target. False with the errno value in *err (may be null) and the reason in
+// words in why (whySize bytes, may be null): "is a folder", "is a FIFO, not a file" ... Nothing is
+// created or changed on a refusal. Opening a FIFO waits for its reader, as any writer of one does.
+bool FileOut_Begin(FileOutput* out, const char* target, int32_t flags, int32_t* err, char* why, size_t whySize);
+// Closes the stream (flush and close checked) and moves the temporary file over the target. False
+// with the errno value in *err (and errno) when a write, the flush, the close or the rename failed:
+// the temporary file is then removed and the target is as it was before.
+bool FileOut_Finish(FileOutput* out, int32_t* err);
+// Ends an output that is not wanted: the stream is closed and the temporary file removed; the target
+// is untouched (in place, what was written stays). errno is kept.
+void FileOut_Abandon(FileOutput* out);
+// A temporary name of this process beside target (FILEOUT_PATH_CHARS bytes), whether or not it exists.
+bool FileOut_TempName(const char* target, int32_t n, char* out);

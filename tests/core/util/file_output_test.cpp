@@ -1,0 +1,159 @@
+// The output rule: a new file replaces a regular target (or a link's file) only when whole, keeps
+// the old file's permissions, leaves the target as it was on a failure, writes a device in place
+// and refuses a folder (and a FIFO where the format is positioned in).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/db/model_file.h"
+#include "core/util/deck_output.h"
+#include "core/util/file_output.h"
+#include "tests/support/full_device.h"
+#include "tests/support/tarko_child.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+size_t Entries(const std::string& folder) { return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {})); }
+
+bool Write(const std::string& path, const std::string& text, int32_t flags = 0)
+{
+    FileOutput out;
+    if (!FileOut_Begin(&out, path.c_str(), FILEOUT_STREAM | flags, nullptr, nullptr, 0)) return false;
+    std::fwrite(text.data(), 1, text.size(), out.stream);
+    return FileOut_Finish(&out, nullptr);
+}
+
+}  // namespace
+
+TEST(FileOutput, ARegularTargetIsReplacedOnlyWhenWholeAndKeepsItsPermissions)
+{
+    TempFolder dir;
+    const std::string target = dir.File("deck.dat");
+    std::ofstream(target) << "old";
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    FileOutput out;
+    ASSERT_TRUE(FileOut_Begin(&out, target.c_str(), FILEOUT_STREAM, nullptr, nullptr, 0));
+    EXPECT_NE(std::string(out.written), target);  // a temporary name beside it meanwhile
+    std::fputs("new", out.stream);
+    EXPECT_EQ(Read(target), "old");
+    ASSERT_TRUE(FileOut_Finish(&out, nullptr));
+    EXPECT_EQ(Read(target), "new");
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(Entries(dir.path), 1u);
+
+    // Abandoned: the old file stays as it was and the temporary file goes.
+    ASSERT_TRUE(FileOut_Begin(&out, target.c_str(), FILEOUT_STREAM, nullptr, nullptr, 0));
+    std::fputs("half", out.stream);
+    FileOut_Abandon(&out);
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Entries(dir.path), 1u);
+
+    // Through a link: the file it names gets the output, the link stays a link.
+    const std::string link = dir.File("link.dat");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(Write(link, "through"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(target), "through");
+    EXPECT_EQ(Entries(dir.path), 2u);
+}
+
+TEST(FileOutput, FoldersAreRefusedFifosWhereTheFormatIsPositionedAndDevicesWrittenInPlace)
+{
+    TempFolder dir;
+    fs::create_directory(dir.File("folder"));
+    FileOutput out;
+    int32_t err = 0;
+    char why[64] = "";
+    EXPECT_FALSE(FileOut_Begin(&out, dir.File("folder").c_str(), FILEOUT_STREAM, &err, why, sizeof why));
+    EXPECT_EQ(err, EISDIR);
+    EXPECT_STREQ(why, "is a folder");
+    EXPECT_FALSE(OutFile_Open(dir.File("folder").c_str(), false));
+    EXPECT_EQ(OutFile_Error(), EISDIR);
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(FileOut_Begin(&out, dir.File("fifo").c_str(), FILEOUT_STREAM | FILEOUT_SEEKABLE, &err, why, sizeof why));
+    EXPECT_STREQ(why, "is a FIFO, not a file");
+    EXPECT_TRUE(fs::is_empty(dir.File("folder")));
+    EXPECT_EQ(Entries(dir.path), 2u);
+
+    const std::string full = FullDevicePath(dir.path);
+    TEST_SKIP_WITHOUT_FULL_DEVICE(full);
+    // In place: the write fails at the flush, is reported, and the device is what it was.
+    ASSERT_TRUE(FileOut_Begin(&out, full.c_str(), FILEOUT_STREAM, nullptr, nullptr, 0));
+    EXPECT_TRUE(out.inPlace);
+    std::fputs("x", out.stream);
+    EXPECT_FALSE(FileOut_Finish(&out, &err));
+    EXPECT_EQ(err, ENOSPC);
+    EXPECT_TRUE(IsFullDevice(full));
+    // The deck stream over it: a return to a remembered offset works on this device, the
+    // failed write is told at the close.
+    ASSERT_TRUE(OutFile_Open(full.c_str(), false));
+    OutFile_Printf("line\n");
+    EXPECT_NE(OutFile_Close(), 0);
+    EXPECT_TRUE(IsFullDevice(full));
+}
+
+// A failed deck (a write error the stream saw) never replaces what was there.
+TEST(FileOutput, AFailedDeckLeavesTheOldFile)
+{
+    TempFolder dir;
+    const std::string deck = dir.File("a.dat");
+    std::ofstream(deck) << "kept";
+    ASSERT_TRUE(OutFile_Open(deck.c_str(), false));
+    OutFile_Printf("partial\n");
+    OutFile_Discard();
+    EXPECT_EQ(Read(deck), "kept");
+    EXPECT_EQ(Entries(dir.path), 1u);
+    ASSERT_TRUE(OutFile_Open(deck.c_str(), false));
+    OutFile_Printf("whole\n");
+    EXPECT_EQ(OutFile_Close(), 0);
+    EXPECT_EQ(Read(deck), "whole\r\n");
+    ASSERT_TRUE(OutFile_Open(deck.c_str(), true));
+    OutFile_Printf("more\n");
+    EXPECT_EQ(OutFile_Close(), 0);
+    EXPECT_EQ(Read(deck), "whole\r\nmore\r\n");
+    EXPECT_EQ(Entries(dir.path), 1u);
+}
+
+// A model copied to a name that is a folder or a device is refused and the name left as it was; a
+// link to a model file keeps being the link, the model it names replaced.
+TEST(FileOutput, AModelIsSavedOnlyOverARegularFileOrAFreeName)
+{
+    TempFolder dir;
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Create(dir.File("a.mod").c_str(), &settings));
+    fs::create_directory(dir.File("folder.mod"));
+    EXPECT_FALSE(Db_CopyToFile(dir.File("folder.mod").c_str(), true));
+    EXPECT_TRUE(fs::is_directory(dir.File("folder.mod")));
+    std::ofstream(dir.File("old.mod")) << "old";
+    ASSERT_EQ(symlink(dir.File("old.mod").c_str(), dir.File("link.mod").c_str()), 0);
+    EXPECT_TRUE(Db_CopyToFile(dir.File("link.mod").c_str(), true));
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.mod")));
+    EXPECT_GT(fs::file_size(dir.File("old.mod")), 512u);
+    if (geteuid() == 0 && mknod(dir.File("null.mod").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        EXPECT_FALSE(Db_CopyToFile(dir.File("null.mod").c_str(), true));
+        EXPECT_TRUE(fs::is_character_file(dir.File("null.mod")));
+    }
+    ModelDirect_Close(false);
+    EXPECT_EQ(Entries(dir.path), 4u + (fs::exists(dir.File("null.mod")) ? 1u : 0u));
+}

@@ -1,0 +1,417 @@
+// Every shipped tool as a new user tries it: inputs that are missing, a folder, a FIFO, empty or
+// zero-filled, and outputs that are a device, a FIFO (with a reader), a folder or a full device. A
+// failure exits nonzero with a message; a device, FIFO or folder is what it was afterwards; nothing
+// is left in the output's folder or in TMPDIR; no run waits on a FIFO.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/full_device.h"
+#include "tests/support/tarko_child.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string BIN = TARKO_BINARY_DIR;
+
+struct ToolRun {
+    int status = -1;
+    std::string said;  // standard output and error
+};
+
+// Runs program with args in folder, TMPDIR and TEMP set to temp, stdin from text; killed after 60 s
+// (status 137), so that a run that waits on a FIFO fails its case instead of stalling the test.
+ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+            const std::string& temp, const std::string& logs, const std::string& input = "")
+{
+    const std::string in = logs + "/stdin.txt", out = logs + "/said.txt";
+    std::ofstream(in) << input;
+    ToolRun run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int i = open(in.c_str(), O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (i < 0 || o < 0 || chdir(folder.c_str()) != 0) _exit(126);
+        dup2(i, 0);
+        dup2(o, 1);
+        dup2(o, 2);
+        setenv("TARKO_HEADLESS", "1", 1);
+        setenv("TMPDIR", temp.c_str(), 1);
+        setenv("TEMP", temp.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream said(out);
+    std::stringstream all;
+    all << said.rdbuf();
+    run.said = all.str();
+    return run;
+}
+
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// What a target path is: 'r' regular, 'd' folder, 'p' FIFO, 'c' character device, '-' nothing.
+char Kind(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return '-';
+    return S_ISREG(st.st_mode) ? 'r' : S_ISDIR(st.st_mode) ? 'd' : S_ISFIFO(st.st_mode) ? 'p' : S_ISCHR(st.st_mode) ? 'c' : '?';
+}
+
+// A reader of a FIFO for as long as a run lasts: opened before the run (so the writer's open
+// does not wait) and drained until stopped.
+struct FifoReader {
+    int fd = -1;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    explicit FifoReader(const std::string& path)
+    {
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        thread = std::thread([this] {
+            char buf[65536];
+            while (!stop) {
+                pollfd p{fd, POLLIN, 0};
+                if (poll(&p, 1, 50) > 0 && read(fd, buf, sizeof buf) <= 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~FifoReader()
+    {
+        stop = true;
+        thread.join();
+        if (fd >= 0) close(fd);
+    }
+};
+
+// One tool: how it is run with an input and an output name, and how a good input is made.
+struct Tool {
+    const char* name;
+    std::string program;
+    const char* outName;  // the output's file name (the converters derive it from the input's)
+    const char* inName;
+    // Writes a good input at path (dir is the case's folder).
+    std::function<void(const std::string& path, const std::string& dir)> makeInput;
+    std::function<std::vector<std::string>(const std::string& in, const std::string& out)> args;
+    std::string stdinText;
+    bool hasInput = true;
+};
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+void MakeModel(const std::string& path, const std::string& dir)
+{
+    const TarkoRun r = RunBuiltProgram(BIN + "/tools/dbtool", dir,
+                                       {"load", path, std::string(TARKO_FIXTURES) + "/models/plate_4x4.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+}
+
+std::vector<Tool> Tools()
+{
+    auto text = [](const std::string& p, const std::string&) { WriteText(p, "abc\ndef\fghi\rjkl\n"); };
+    auto inOut = [](const std::string& in, const std::string& out) { return std::vector<std::string>{in, out}; };
+    std::vector<Tool> t = {
+        {"fixrec", BIN + "/utilities/fixrec", "out.txt", "in.txt", text, inOut, "4\n"},
+        {"fortcc", BIN + "/utilities/fortcc", "out.txt", "in.txt", text, inOut, ""},
+        {"crlfconv", BIN + "/utilities/crlfconv", "out.txt", "in.txt", text, inOut, ""},
+        {"menucomp", BIN + "/utilities/menucomp", "oemtest.zub", "menu.txt",
+         [](const std::string& p, const std::string&) {
+             WriteText(p, "POPUP \"Extra\"\nBEGIN\nMENUITEM \"One\", \"x\"\nEND\n");
+         },
+         inOut, ""},
+        {"dbtool", BIN + "/tools/dbtool", "out.mod", "model.txt",
+         [](const std::string& p, const std::string&) {
+             fs::copy_file(std::string(TARKO_FIXTURES) + "/models/plate_4x4.txt", p);
+         },
+         [](const std::string& in, const std::string& out) { return std::vector<std::string>{"load", out, in}; }, ""},
+        {"neutool", BIN + "/tools/neutool", "out.neu", "in.mod", MakeModel,
+         [](const std::string& in, const std::string& out) { return std::vector<std::string>{"write", in, out}; }, ""},
+        {"nasdeck", BIN + "/tools/nasdeck", "out.nas", "in.mod", MakeModel, inOut, ""},
+        {"modconv_71", BIN + "/modconv_71", "in.neu", "in.mod", MakeModel,
+         [](const std::string& in, const std::string&) { return std::vector<std::string>{in}; }, ""},
+        {"modconv_60", BIN + "/modconv_60", "old.neu", "old.mod",
+         [](const std::string& p, const std::string& dir) {
+             const TarkoRun r = RunBuiltProgram(
+                 "/usr/bin/python3", dir,
+                 {std::string(TARKO_FIXTURES) + "/../converters/legacy_fixture.py", "60", p, "--size", "7=72", "7:1:1-3"});
+             ASSERT_EQ(r.status, 0) << r.err;
+         },
+         [](const std::string& in, const std::string&) { return std::vector<std::string>{in}; }, ""},
+        {"welkclient", BIN + "/queue/welkclient", "formats.dat", "", nullptr,
+         [](const std::string&, const std::string& out) { return std::vector<std::string>{"-cmd", out}; }, ""},
+    };
+    t.back().hasInput = false;
+    return t;
+}
+
+struct Case {
+    std::string dir, temp, logs;
+};
+
+Case NewCase(const TempFolder& root, const std::string& label)
+{
+    Case c{root.File(label), root.File(label + ".tmp"), root.File(label + ".logs")};
+    fs::create_directories(c.dir);
+    fs::create_directories(c.temp);
+    fs::create_directories(c.logs);
+    return c;
+}
+
+// The output's folder holds what it held and the output (when made); TMPDIR is empty again.
+void ExpectNothingLeft(const Case& c, const std::set<std::string>& before, const std::string& outName, const ToolRun& r)
+{
+    for (const std::string& n : Names(c.dir))
+        EXPECT_TRUE(before.count(n) || n == outName) << "left behind: " << n << "\n" << r.said;
+    EXPECT_TRUE(Names(c.temp).empty()) << "left in TMPDIR: " << *Names(c.temp).begin() << "\n" << r.said;
+}
+
+}  // namespace
+
+TEST(ToolFiles, EveryToolRefusesBadInputsAndKeepsDevicesFifosAndFolders)
+{
+    TempFolder root;
+    const std::string full = FullDevicePath(root.path);
+    int32_t n = 0;
+    for (const Tool& tool : Tools()) {
+        // ---- inputs
+        for (const char* input : {"missing", "folder", "fifo", "empty", "zeros"}) {
+            if (!tool.hasInput) break;
+            SCOPED_TRACE(std::string(tool.name) + " with an input that is " + input);
+            const Case c = NewCase(root, "c" + std::to_string(++n));
+            const std::string in = c.dir + "/" + tool.inName;
+            const std::string kind = input;
+            if (kind == "folder") fs::create_directory(in);
+            if (kind == "fifo") {
+                ASSERT_EQ(mkfifo(in.c_str(), 0600), 0);
+            }
+            if (kind == "empty") WriteText(in, "");
+            if (kind == "zeros") WriteText(in, std::string(1 << 20, '\0'));
+            const std::set<std::string> before = Names(c.dir);
+            const ToolRun r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs, tool.stdinText);
+            ASSERT_NE(r.status, 137) << "the run was held and killed\n" << r.said;
+            if (kind == "missing" || kind == "folder" || kind == "fifo") {
+                EXPECT_NE(r.status, 0) << r.said;
+                EXPECT_FALSE(r.said.empty());
+                EXPECT_EQ(Kind(c.dir + "/" + tool.outName), '-') << r.said;
+                EXPECT_EQ(Kind(in), kind == "missing" ? '-' : kind == "folder" ? 'd' : 'p');
+            } else if (r.status != 0) {
+                // Empty or zero-filled: converted, or refused with a message and no output.
+                EXPECT_FALSE(r.said.empty());
+                EXPECT_EQ(Kind(c.dir + "/" + tool.outName), '-') << r.said;
+            }
+            ExpectNothingLeft(c, before, tool.outName, r);
+        }
+        // ---- outputs
+        for (const char* output : {"device", "fifo", "folder", "full"}) {
+            const std::string kind = output;
+            SCOPED_TRACE(std::string(tool.name) + " with an output that is " + output);
+            if (kind == "full" && full.empty()) {
+                std::printf("[  SKIP    ] %s onto a full device: none is to be had here\n", tool.name);
+                continue;
+            }
+            const Case c = NewCase(root, "c" + std::to_string(++n));
+            if (tool.hasInput) tool.makeInput(c.dir + "/" + tool.inName, c.dir);
+            const std::string out = c.dir + "/" + tool.outName;
+            bool ownDevice = true;
+            if (kind == "device") ownDevice = geteuid() == 0 && mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+            if (kind == "full") {
+                ASSERT_EQ(symlink(full.c_str(), out.c_str()), 0);
+            }
+            if (kind == "fifo") {
+                ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+            }
+            if (kind == "folder") fs::create_directory(out);
+            if (!ownDevice) {
+                ASSERT_EQ(symlink("/dev/null", out.c_str()), 0);  // the machine's, through a link
+            }
+            const std::set<std::string> before = Names(c.dir);
+            ToolRun r;
+            {
+                std::unique_ptr<FifoReader> reader;
+                if (kind == "fifo") reader = std::make_unique<FifoReader>(out);
+                r = RunTool(tool.program, tool.args(tool.inName, tool.outName), c.dir, c.temp, c.logs, tool.stdinText);
+            }
+            ASSERT_NE(r.status, 137) << "the run was held and killed\n" << r.said;
+            const char want = kind == "folder" ? 'd' : kind == "fifo" ? 'p' : kind == "full" || !ownDevice ? 'l' : 'c';
+            struct stat st;
+            ASSERT_EQ(lstat(out.c_str(), &st), 0);
+            const char now = S_ISLNK(st.st_mode) ? 'l' : Kind(out);
+            EXPECT_EQ(now, want) << "the output was replaced\n" << r.said;
+            if (kind == "full") {
+                EXPECT_TRUE(IsFullDevice(full));
+            }
+            if (kind == "device" && !ownDevice) {
+                EXPECT_EQ(Kind("/dev/null"), 'c');
+            }
+            if (kind == "folder") {
+                EXPECT_TRUE(Names(out).empty()) << "written into the folder\n" << r.said;
+            }
+            if (kind == "folder" || kind == "full") {
+                EXPECT_NE(r.status, 0) << r.said;
+                EXPECT_FALSE(r.said.empty());
+            } else if (r.status != 0) {
+                EXPECT_FALSE(r.said.empty());
+            }
+            ExpectNothingLeft(c, before, tool.outName, r);
+        }
+    }
+}
+
+// The console queue server reads its settings beside its program and keeps its queue file in the
+// queue folder: either of them a folder, FIFO or device stops it at once, with a message, and the
+// queue file in place is what it was.
+TEST(ToolFiles, TheQueueServerStopsAtOnceOnSettingsOrQueueFileThatAreNoFiles)
+{
+    TempFolder root;
+    int32_t n = 0;
+    for (const char* where : {"settings", "queue"}) {
+        for (const char* kind : {"folder", "fifo", "device", "missing"}) {
+            const std::string k = kind, w = where;
+            if (w == "queue" && k == "missing") continue;  // a new queue: the server runs
+            SCOPED_TRACE(w + " file that is " + k);
+            const Case c = NewCase(root, "q" + std::to_string(++n));
+            const std::string bin = c.dir + "/bin", que = c.dir + "/que";
+            fs::create_directories(bin);
+            fs::create_directories(que);
+            fs::copy_file(BIN + "/queue/welkservice", bin + "/welkservice");
+            const std::string ini = bin + "/Welk.ini", target = w == "settings" ? ini : que + "/Welk.que";
+            if (w == "queue") WriteText(ini, "[WelkServer]\nQueDir=" + que + "\nQueTimer=1\nQueNumJob=1\n");
+            if (k == "folder") fs::create_directory(target);
+            if (k == "fifo") {
+                ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+            }
+            if (k == "device" && !(geteuid() == 0 && mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)) {
+                ASSERT_EQ(symlink("/dev/null", target.c_str()), 0);
+            }
+            const char want = Kind(target);
+            const ToolRun r = RunTool(bin + "/welkservice", {}, c.dir, c.temp, c.logs);
+            EXPECT_NE(r.status, 137) << "the server did not stop\n" << r.said;
+            EXPECT_NE(r.status, 0) << r.said;
+            EXPECT_NE(r.said.find("the server stops"), std::string::npos) << r.said;
+            EXPECT_EQ(Kind(target), want);
+            EXPECT_EQ(Names(que).size(), k == "missing" || w == "settings" ? 0u : 1u);
+            EXPECT_TRUE(Names(c.temp).empty());
+        }
+    }
+}
+
+// A save killed at any point leaves at most its save file beside the model and its scratch file in
+// TMPDIR; the next open removes both (their process has ended), and the model is whole.
+TEST(ToolFiles, SavesKilledAtRandomPointsLeaveNothingOnceTheModelIsOpenedAgain)
+{
+    TempFolder root;
+    const Case c = NewCase(root, "kill");
+    const std::string model = c.dir + "/m.mod";
+    MakeModel(model, c.dir);
+    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", c.dir, {"fill", model, "nodes", "100000"}).status, 0);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delay(0, 80000);  // microseconds: a save here takes about 60 ms
+    const std::string program = BIN + "/tools/dbtool";
+    int32_t leftSome = 0;
+    for (int32_t i = 0; i < 10; ++i) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            setenv("TMPDIR", c.temp.c_str(), 1);
+            setenv("TEMP", c.temp.c_str(), 1);
+            execl(program.c_str(), program.c_str(), "save", model.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        if (Names(c.dir).size() > 1 || !Names(c.temp).empty()) ++leftSome;
+    }
+    std::printf("%d of 10 killed saves left a save or scratch file for the next open\n", static_cast<int>(leftSome));
+    const ToolRun again = RunTool(program, {"save", model}, c.dir, c.temp, c.logs);
+    EXPECT_EQ(again.status, 0) << again.said;
+    EXPECT_EQ(Names(c.dir), std::set<std::string>{"m.mod"});
+    EXPECT_TRUE(Names(c.temp).empty()) << *Names(c.temp).begin();
+    const ToolRun check = RunTool(program, {"check", model}, c.dir, c.temp, c.logs);
+    EXPECT_EQ(check.status, 0) << check.said;
+    const ToolRun dump = RunTool(program, {"dump", model}, c.dir, c.temp, c.logs);
+    EXPECT_EQ(dump.status, 0) << dump.said;
+    EXPECT_NE(dump.said.find("nodes"), std::string::npos) << dump.said;
+}
+
+// dbtool never replaces a file that is not a model, and reads only fixture text: a device is
+// refused unopened, a huge zero-filled file at its first block (without running out of memory).
+TEST(ToolFiles, DbtoolReplacesOnlyModelsAndReadsOnlyFixtureText)
+{
+    TempFolder root;
+    const Case c = NewCase(root, "db");
+    WriteText(c.dir + "/notes.txt", "not a model");
+    const std::string fixture = std::string(TARKO_FIXTURES) + "/models/plate_4x4.txt";
+    std::ofstream(c.dir + "/big.txt").close();
+    ASSERT_EQ(truncate((c.dir + "/big.txt").c_str(), int64_t(3) << 30), 0);  // sparse: no disk used
+    struct Refusal {
+        std::vector<std::string> args;
+        const char* says;
+    } refusals[] = {
+        {{"create", "notes.txt"}, "notes.txt is not a model: it is not replaced"},
+        {{"load", "notes.txt", fixture}, "notes.txt is not a model: it is not replaced"},
+        {{"load", "m.mod", "/dev/zero"}, "/dev/zero: it is a device, not a file"},
+        {{"load", "m.mod", "big.txt"}, "big.txt: it is not fixture text"},
+        {{"load", "m.mod", "."}, "it is a folder"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.args[0] + " " + r.args[1] + " " + (r.args.size() > 2 ? r.args[2] : ""));
+        const ToolRun run = RunTool(BIN + "/tools/dbtool", r.args, c.dir, c.temp, c.logs);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.status, 134) << "aborted";
+        EXPECT_NE(run.said.find(r.says), std::string::npos) << run.said;
+        EXPECT_EQ(Names(c.dir), (std::set<std::string>{"big.txt", "notes.txt"}));
+    }
+    std::ifstream kept(c.dir + "/notes.txt");
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "not a model");
+    // A model is replaced by a new one.
+    EXPECT_EQ(RunTool(BIN + "/tools/dbtool", {"load", "m.mod", fixture}, c.dir, c.temp, c.logs).status, 0);
+    EXPECT_EQ(RunTool(BIN + "/tools/dbtool", {"create", "m.mod"}, c.dir, c.temp, c.logs).status, 0);
+    EXPECT_TRUE(Names(c.temp).empty());
+}
