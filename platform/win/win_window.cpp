@@ -575,10 +575,13 @@ intptr_t Win_SetWindowLong(HWND h, int32_t index, intptr_t v)
         if (v) w->proc = (WNDPROC)v;
         break;
     case GWL_ID: w->id = (int32_t)v; break;
-    case GWL_STYLE:
+    case GWL_STYLE: {
+        // A style that shows or hides the window shows or hides it on the display as well.
+        const bool shown = ((w->style ^ (uint32_t)v) & WS_VISIBLE) != 0;
         w->style = (uint32_t)v;
-        Win_Changed(h, WINCHG_STATE);
+        Win_Changed(h, shown ? (WINCHG_STATE | WINCHG_SHOW) : WINCHG_STATE);
         break;
+    }
     case GWL_EXSTYLE:
         w->exStyle = (uint32_t)v;
         Win_Changed(h, WINCHG_STATE);

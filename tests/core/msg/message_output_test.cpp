@@ -111,6 +111,31 @@ TEST_F(MessageOutputTest, FlagWords)
     EXPECT_EQ(Msg_ErrorsPrinted(), 3);
 }
 
+// A run's error count: an error counts, a warning its Part prints in the error colour and the
+// "Errors have Occurred" summary do not (both still raise the command's error flag).
+TEST_F(MessageOutputTest, WarningsInTheErrorColourLeaveTheErrorCount)
+{
+    Ready(20);
+    const struct {
+        int32_t flags, msgId;
+        int32_t errors, warnings;  // the counts' rise
+    } cases[] = {
+        {MSGF_ERROR, 11287, 0, 1},               // laminates with default orientations
+        {MSGF_ERROR | MSGF_BOX, 10491, 0, 1},    // left-handed transformations
+        {MSGF_ERROR | MSGF_BOX, 10088, 0, 0},    // "Errors have Occurred"
+        {MSGF_ERROR, 10572, 1, 0},               // an error of a translator
+        {MSGF_WARNING, 10068, 0, 0},             // a count in the warning colour
+    };
+    for (const auto& c : cases) {
+        Msg_SetErrorOccurred(false);
+        const int32_t errors = Msg_ErrorsPrinted(), warnings = Msg_WarningsPrinted();
+        Msg_Print(c.flags, c.msgId, 1L, "x");
+        EXPECT_EQ(Msg_ErrorsPrinted() - errors, c.errors) << c.msgId;
+        EXPECT_EQ(Msg_WarningsPrinted() - warnings, c.warnings) << c.msgId;
+        EXPECT_EQ(Msg_ErrorOccurred(), (c.flags & MSGF_ERROR) != 0) << c.msgId;
+    }
+}
+
 TEST_F(MessageOutputTest, BoxKeepsBreaksLineDropsThem)
 {
     Ready(20);
