@@ -145,6 +145,7 @@ void ClassifyModelArgument(StartupRequest* req)
         s_app.namedModelConverting = true;
         Model_CheckVersion(model, req->neutralFile);
         s_app.namedModelConverting = false;
+        req->neutralConverted = req->neutralFile[0] != '\0';
         if (model[0] != '\0') {
             Model_SetTitle(model, true);
             File_ChangeFolder(model);

@@ -257,6 +257,8 @@ TEST(SevenZero, OlderModelNamedOnTheCommandLineConverts)
                   std::string::npos)
             << run.out;
         EXPECT_NE(run.out.find("25 Node(s) Translated."), std::string::npos) << run.out;
+        if (args.back() == "list.prg")
+            EXPECT_NE(run.out.find("Node                              1       25       25"), std::string::npos) << run.out;
     }
 }
 

@@ -96,7 +96,7 @@ TEST(NasDeckRoads, AWarningLeavesTheStatusZero)
     EXPECT_EQ(tool.status, 0) << tool.err;
     EXPECT_NE(tool.err.find(std::string("nasdeck: warning: ") + warning), std::string::npos) << tool.err;
 
-    std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><@19000>K<OK>\nlam.nas<OK>\n<OK>\n#ECHO(exported)\n";
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><@19000>K<OK>\nlam.nas<OK>\n<OK>\n<OK>\n#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"lam.mod", "-P", "export.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find(warning), std::string::npos) << run.out;
