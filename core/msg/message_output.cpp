@@ -156,6 +156,24 @@ void Msg_RemoveChar(char* text, char c)
     *out = '\0';
 }
 
+// Joins the lines of a box text into one window line: a line break between two words becomes the
+// one blank that separates them, any other is removed.
+void Msg_JoinLines(char* text)
+{
+    char* out = text;
+    bool pendingBreak = false;
+    for (const char* in = text; *in != '\0'; ++in) {
+        if (*in == '\n' || *in == '\r') {
+            pendingBreak = true;
+            continue;
+        }
+        if (pendingBreak && out != text && out[-1] != ' ' && *in != ' ') *out++ = ' ';
+        pendingBreak = false;
+        *out++ = *in;
+    }
+    *out = '\0';
+}
+
 }  // namespace
 
 void Msg_Print(int32_t flags, int32_t msgId, ...)
@@ -184,8 +202,7 @@ void Msg_Print(int32_t flags, int32_t msgId, ...)
         g_Msg.boxCounter--;
     }
 
-    Msg_RemoveChar(text, '\n');
-    Msg_RemoveChar(text, '\r');
+    Msg_JoinLines(text);
     Msg_RemoveChar(text, '\t');
 
     Msg_PrintText(MSGF_NEWLINE | (flags & (MSGF_HILITE | MSGF_WARNING | MSGF_ERROR)), 0, "%s", text);

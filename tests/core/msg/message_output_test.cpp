@@ -143,9 +143,9 @@ TEST_F(MessageOutputTest, BoxKeepsBreaksLineDropsThem)
     Msg_Print(MSGF_ERROR | MSGF_BOX, 11263, "/no/such");
     std::string err = testing::internal::GetCapturedStderr();
     // The box keeps the break after the first sentence (its headless line names the box by its
-    // first line); the window line runs the sentences together.
+    // first line); on the window line a blank stands between the sentences.
     EXPECT_NE(err.find("(\"Unable to access /no/such\")"), std::string::npos) << err;
-    EXPECT_EQ(Line(1).substr(0, 40), "Unable to access /no/suchEither this dir");
+    EXPECT_EQ(Line(1).substr(0, 40), "Unable to access /no/such Either this di");
     EXPECT_EQ(Msg_Capacity(), 20);
 }
 
@@ -265,12 +265,12 @@ TEST_F(MessageOutputTest, UnusableHistoryFolderFallsBackToTemp)
     EXPECT_TRUE(Msg_CreateHistoryFile());
     testing::internal::GetCapturedStderr();
     std::string out = testing::internal::GetCapturedStdout();
-    // The formatted text is cut to 159 characters, then its line breaks are removed.
+    // The formatted text is cut to 159 characters, then its line break becomes a blank.
     std::string full = "Unable to access " + dir_.string() +
                        "/missing\n\r\nEither this directory does not exist or you do not have proper permissions. "
                        "Check the directory and your preferences.";
     std::string line = full.substr(0, 159);
-    line.erase(line.find("\n\r\n"), 3);
+    line.replace(line.find("\n\r\n"), 3, " ");
     EXPECT_EQ(out, line + "\n");
     EXPECT_EQ(Win_HeadlessAnswerCount(), boxes + 1);
     EXPECT_TRUE(Msg_HistoryReady());
