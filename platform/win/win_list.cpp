@@ -11,9 +11,9 @@
 #include "platform/win/win_control_notify.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_internal.h"
+#include "platform/win/win_paint.h"
 
 constexpr int32_t LIST_MAX_ITEMS = 32767;
-constexpr int32_t LIST_ITEM_HEIGHT = 13;
 constexpr int32_t COMBO_EDIT_ID = 1001;
 constexpr int32_t COMBO_CLOSED_HEIGHT = 21;  // pixels
 constexpr int32_t COMBO_BUTTON_ROOM = 17;
@@ -101,7 +101,8 @@ int32_t PageRows(HWND h)
 {
     RECT r{};
     Win_GetClientRect(h, &r);
-    int32_t rows = (r.bottom - r.top) / LIST_ITEM_HEIGHT;
+    // Whole rows between the borders, as they are painted.
+    int32_t rows = (r.bottom - r.top - 2 * WIN_LIST_FIRST_ROW) / Win_ListRowHeight();
     return rows > 1 ? rows : 1;
 }
 
@@ -314,7 +315,9 @@ LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         Win_SetFocus(h);
-        int32_t i = m.top + (int16_t)HIWORD((uintptr_t)l) / LIST_ITEM_HEIGHT;
+        // The row under the pointer, as the rows are painted.
+        const int32_t y = (int16_t)HIWORD((uintptr_t)l) - WIN_LIST_FIRST_ROW;
+        int32_t i = y < 0 ? -1 : m.top + y / Win_ListRowHeight();
         if (i >= 0 && i < Count(m)) {
             ListSelect(h, m, i, true);
             if (msg == WM_LBUTTONDBLCLK && (Win_StyleBits(h) & LBS_NOTIFY)) Win_NotifyParent(h, LBN_DBLCLK);

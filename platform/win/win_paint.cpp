@@ -258,6 +258,22 @@ void PaintEdit(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     }
 }
 
+}  // namespace
+
+int32_t Win_ListRowHeight()
+{
+    static int32_t height = 0;
+    if (height == 0) {
+        HDC dc = Dc_CreateRaster(1, 1);
+        SelectGuiFont(dc);
+        height = LineHeight(dc) + 1;
+        DeleteDC(dc);
+    }
+    return height;
+}
+
+namespace {
+
 void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
 {
     Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_WINDOW));
@@ -266,8 +282,8 @@ void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     const int32_t top = static_cast<int32_t>(Win_SendMessage(h, LB_GETTOPINDEX, 0, 0));
     const int32_t cur = static_cast<int32_t>(Win_SendMessage(h, LB_GETCURSEL, 0, 0));
     const bool multi = (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
-    const int32_t lh = LineHeight(dc) + 1;
-    for (int32_t i = top < 0 ? 0 : top, y = 2; i < count && y < ht - 2; ++i, y += lh) {
+    const int32_t lh = Win_ListRowHeight();
+    for (int32_t i = top < 0 ? 0 : top, y = WIN_LIST_FIRST_ROW; i < count && y < ht - 2; ++i, y += lh) {
         char text[TEXT_BUFFER];
         if (Win_SendMessage(h, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= TEXT_BUFFER) continue;
         text[0] = '\0';

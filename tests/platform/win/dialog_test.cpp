@@ -1,6 +1,7 @@
 // Dialogs driven only by keys: the notification trace a user of the dialog manager expects.
 #include <algorithm>
 
+#include "platform/win/win_paint.h"
 #include "tests/platform/win/win_test_util.h"
 
 namespace {
@@ -391,8 +392,9 @@ TEST_F(DialogTest, ClicksPressButtonsAndSelectListItems)
     HWND apply = Win_GetDlgItem(dlg, 120), list = Win_GetDlgItem(dlg, 110);
     WinNull_InputMessage(apply, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
     WinNull_InputMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));     // goes to the capture: the button
-    WinNull_InputMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 15));  // second line
-    WinNull_InputMessage(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, 15));
+    const int32_t second = WIN_LIST_FIRST_ROW + Win_ListRowHeight() + 2;  // inside the second line
+    WinNull_InputMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(2, second));
+    WinNull_InputMessage(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, second));
     MSG m;
     while (Win_GetMessage(&m, 0, 0, 0) > 0)
         if (!Win_IsDialogMessage(dlg, &m)) Win_DispatchMessage(&m);
@@ -401,6 +403,43 @@ TEST_F(DialogTest, ClicksPressButtonsAndSelectListItems)
     EXPECT_EQ(g_trace, want);
     EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), 1);
     Win_DestroyWindow(dlg);
+}
+
+// A click selects the row painted under it, down the whole list: the rows are hit-tested and
+// counted with the height they are painted with (the highlight of the selected row lies under the
+// pointer), and a page holds the rows that fit between the borders.
+TEST_F(DialogTest, ClickOnEachRowSelectsTheRowPaintedThere)
+{
+    const int32_t lh = Win_ListRowHeight();
+    ASSERT_GT(lh, 0);
+    HWND list = Win_CreateWindow(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 10, 10, 200,
+                                 2 * WIN_LIST_FIRST_ROW + 14 * lh, main, 77, nullptr);
+    ASSERT_NE(list, 0u);
+    for (int32_t i = 0; i < 30; ++i) {
+        const std::string text = "row " + std::to_string(i);
+        Win_SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    for (int32_t row = 0; row < 12; ++row) {
+        SCOPED_TRACE(row);
+        for (const int32_t dy : {1, lh / 2, lh - 1}) {
+            const int32_t y = WIN_LIST_FIRST_ROW + row * lh + dy;
+            Win_SendMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(20, y));
+            Win_SendMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(20, y));
+            EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), row) << "y " << y;
+            HDC dc = Dc_CreateRaster(200, 2 * WIN_LIST_FIRST_ROW + 14 * lh);
+            Win_RenderWindow(list, dc, 0, 0);
+            int32_t w = 0, h = 0;
+            const uint32_t* px = Dc_Pixels(dc, &w, &h);
+            ASSERT_NE(px, nullptr);
+            EXPECT_EQ(px[y * w + 150] & 0xFFFFFF, Win_GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF) << "y " << y;
+            DeleteDC(dc);
+        }
+    }
+    // The page is the 14 whole rows: moving down from the top row by a page lands on row 13.
+    Win_SendMessage(list, LB_SETCURSEL, 0, 0);
+    Win_SetFocus(list);
+    Win_SendMessage(list, WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), 13);
 }
 
 }  // namespace
