@@ -372,6 +372,39 @@ TEST(DesktopRun, ProgramFilePlaysInViewWithItsMessages)
         << DesktopReadAll(dir.File("tree.txt"));
 }
 
+// The queue client's and server's windows lie inside the screen with their caption and menu bar,
+// as every framed window does when it is shown on a display.
+TEST(DesktopRun, QueueWindowsLieOnTheScreenWithTheirFrames)
+{
+    if (!HaveTool("Xvfb") || !HaveTool("xwininfo")) GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+    const std::string bin = std::string(TARKO_BINARY_DIR) + "/queue/";
+    if (access((bin + "welkclient").c_str(), X_OK) != 0 || access((bin + "welkserver").c_str(), X_OK) != 0)
+        GTEST_SKIP() << "welkclient or welkserver is not built";
+    TempFolder dir;
+    VirtualDesktop desk(dir.path);
+    ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
+    for (const char* program : {"welkclient", "welkserver"}) {
+        SCOPED_TRACE(program);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string cmd = "cd '" + dir.path + "' && HOME='" + dir.path + "' " + desk.Env() +
+                                    "exec timeout -s KILL 30 '" + bin + program + "' >'" + program + ".txt' 2>&1";
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(97);
+        }
+        std::vector<XWindow> windows;
+        for (int i = 0; i < 100 && windows.empty(); i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (const XWindow& w : TopWindows(desk))
+                if (w.name.rfind("Welk ", 0) == 0) windows.push_back(w);
+        }
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+        ASSERT_FALSE(windows.empty()) << DesktopReadAll(dir.File("tree.txt"));
+        for (const XWindow& w : windows) EXPECT_TRUE(OnScreen(w)) << w.name << "\n" << DesktopReadAll(dir.File("tree.txt"));
+    }
+}
+
 // One session on the display that plays program, a screenshot while it waits, and the view axes'
 // pixels (teal) in the lower left quarter of the view.
 long AxesPixels(const VirtualDesktop& desk, const std::string& program, const std::string& shot)
