@@ -442,6 +442,47 @@ TEST_F(DialogTest, ClickOnEachRowSelectsTheRowPaintedThere)
     EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), 13);
 }
 
+// Pixels of colour c in the painted window.
+int32_t PaintedPixels(HWND h, COLORREF c, int32_t x0 = 0, int32_t y0 = 0, int32_t x1 = 1 << 20, int32_t y1 = 1 << 20)
+{
+    RECT r{};
+    Win_GetClientRect(h, &r);
+    HDC dc = Dc_CreateRaster(r.right, r.bottom);
+    Win_RenderWindow(h, dc, 0, 0);
+    int32_t w = 0, ht = 0;
+    const uint32_t* px = Dc_Pixels(dc, &w, &ht);
+    int32_t n = 0;
+    for (int32_t y = y0; y < ht && y < y1; ++y)
+        for (int32_t x = x0; x < w && x < x1; ++x)
+            if ((px[y * w + x] & 0xFFFFFF) == (c & 0xFFFFFF)) n++;
+    DeleteDC(dc);
+    return n;
+}
+
+// A radio button is round (its box's corners keep the face colour) with a round mark; a message
+// box's icon is a picture (the stop icon red), not the word that names it.
+TEST_F(DialogTest, RadioButtonsAreRoundAndIconsArePictures)
+{
+    HWND radio = Win_CreateWindow(0, "Button", "Choice", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 10, 10, 100, 16,
+                                  main, 81, nullptr);
+    ASSERT_NE(radio, 0u);
+    Win_SendMessage(radio, BM_SETCHECK, BST_CHECKED, 0);
+    const int32_t top = (16 - 12) / 2;
+    EXPECT_EQ(PaintedPixels(radio, Win_GetSysColor(COLOR_BTNFACE), 0, top, 1, top + 1), 1);  // a corner
+    EXPECT_EQ(PaintedPixels(radio, Win_GetSysColor(COLOR_BTNFACE), 11, top + 11, 12, top + 12), 1);
+    EXPECT_EQ(PaintedPixels(radio, Win_GetSysColor(COLOR_WINDOWTEXT), 5, top + 5, 7, top + 7), 4);  // the mark
+
+    HWND icon = Win_CreateWindow(0, "Static", "error", WS_CHILD | WS_VISIBLE | SS_ICON, 10, 40, 32, 32, main, 82,
+                                 nullptr);
+    ASSERT_NE(icon, 0u);
+    EXPECT_GT(PaintedPixels(icon, RGB(0xE0, 0x20, 0x20)), 300);
+    EXPECT_EQ(PaintedPixels(icon, Win_GetSysColor(COLOR_WINDOWTEXT)), 0);  // no text
+    for (const char* kind : {"question", "warning", "information"}) {
+        Win_SetWindowText(icon, kind);
+        EXPECT_LT(PaintedPixels(icon, Win_GetSysColor(COLOR_BTNFACE)), 32 * 32 * 3 / 4) << kind;
+    }
+}
+
 }  // namespace
 
 namespace {
