@@ -442,6 +442,39 @@ TEST_F(DialogTest, ClickOnEachRowSelectsTheRowPaintedThere)
     EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), 13);
 }
 
+// A dropped combo list is a list shown under the box with the box's items and selection; a press
+// on a row of it selects that row in the box and closes the list.
+TEST_F(DialogTest, DroppedComboListShowsItsRowsAndAPressSelectsOne)
+{
+    HWND combo = Win_CreateWindow(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 20, 20, 150, 120, main,
+                                  83, nullptr);
+    ASSERT_NE(combo, 0u);
+    for (int32_t i = 0; i < 12; ++i) {
+        const std::string text = "choice " + std::to_string(i);
+        Win_SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    Win_SendMessage(combo, CB_SETCURSEL, 2, 0);
+    Win_SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+    ASSERT_EQ(Win_SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 1);
+    RECT box{};
+    Win_GetWindowRect(combo, &box);
+    HWND list = Win_WindowFromPoint(POINT{box.left + 10, box.bottom + 5});
+    ASSERT_NE(list, 0u);
+    ASSERT_NE(list, main);
+    char name[32] = "";
+    Win_GetClassName(list, name, sizeof name);
+    EXPECT_STREQ(name, "ListBox");
+    EXPECT_EQ(Win_SendMessage(list, LB_GETCOUNT, 0, 0), 12);
+    EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+    // The fifth row, pressed where it is painted.
+    const int32_t y = WIN_LIST_FIRST_ROW + 4 * Win_ListRowHeight() + Win_ListRowHeight() / 2;
+    Win_SendMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(10, y));
+    Win_PumpMessages();
+    EXPECT_EQ(Win_SendMessage(combo, CB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(Win_SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+    EXPECT_FALSE(Win_IsWindow(list));
+}
+
 // Pixels of colour c in the painted window.
 int32_t PaintedPixels(HWND h, COLORREF c, int32_t x0 = 0, int32_t y0 = 0, int32_t x1 = 1 << 20, int32_t y1 = 1 << 20)
 {
