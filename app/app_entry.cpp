@@ -69,6 +69,8 @@ struct AppInstanceState {
     StartupRequest request;
     CommandLineOptions options;
     char newModelName[APP_MAX_PATH];  // a model named on the command line that does not exist yet
+    char newModelWord[APP_MAX_PATH];  // the same name as the command line gave it
+    bool namedModelConverting;        // a model named on the command line is being version-checked
 };
 AppInstanceState s_app;
 
@@ -77,9 +79,12 @@ void SetWindowTitle(const char* title)
     if (s_app.mainWindow != 0) Win_SetWindowText(s_app.mainWindow, title);
 }
 
-// Questions of the model file go through the message boxes of the window layer.
-int32_t AskThroughBox(int32_t buttons, int32_t, const char* text)
+// Questions of the model file go through the message boxes of the window layer. A model of an
+// older version that the command line names is converted, as asked for by naming it: no program
+// file has started yet that could answer the question.
+int32_t AskThroughBox(int32_t buttons, int32_t msgId, const char* text)
 {
+    if (s_app.namedModelConverting && msgId == MSG_ASK_CONVERT_VERSION) return MODEL_ANSWER_YES;
     int32_t answer =
         Win_MessageBox(Win_GetActiveWindow(), text, App_Caption(), static_cast<uint32_t>(buttons) | MB_ICONQUESTION);
     if (answer == IDYES) return MODEL_ANSWER_YES;
@@ -137,7 +142,10 @@ void ClassifyModelArgument(StartupRequest* req)
     char abs[FILE_MAX_PATH] = "";
     if (File_Exists(model, &inUse, abs)) {
         std::snprintf(model, APP_MAX_PATH, "%s", abs);
+        s_app.namedModelConverting = true;
         Model_CheckVersion(model, req->neutralFile);
+        s_app.namedModelConverting = false;
+        req->neutralConverted = req->neutralFile[0] != '\0';
         if (model[0] != '\0') {
             Model_SetTitle(model, true);
             File_ChangeFolder(model);
@@ -147,32 +155,13 @@ void ClassifyModelArgument(StartupRequest* req)
         model[0] = '\0';
     } else {
         std::snprintf(s_app.newModelName, sizeof s_app.newModelName, "%s", model);
+        std::snprintf(s_app.newModelWord, sizeof s_app.newModelWord, "%s", model);
         File_FullPath(s_app.newModelName);
         model[0] = '\0';
     }
 }
 
-// The model file a word of the command line names, when it does not exist: name gets it with its
-// extension. A deck, a neutral file, the chooser's "?" and a file in use are not missing. Neither
-// is a model some other part of the run makes: the one a program file (-P) builds and saves under
-// that name, and the one neutral-file mode builds from the neutral file beside it.
-bool ModelWordMissing(const StartupRequest& req, const CommandLineOptions& opt, char* name, size_t size)
-{
-    if (!req.modelWordGiven || opt.neutralMode || req.programFile[0] != '\0') return false;
-    if (req.modelFile[0] == '\0' || req.modelFile[0] == '?') return false;
-    int32_t kind = 0;
-    App_ClassifyStartFile(req.modelFile, &kind);
-    if (kind >= 2 && kind <= 5) return false;
-    char model[FILE_MAX_PATH];
-    std::snprintf(model, sizeof model, "%s", req.modelFile);
-    File_DefaultExtension(model, "*.mod");
-    bool inUse = false;
-    if (File_Exists(model, &inUse, nullptr) || inUse) return false;
-    std::snprintf(name, size, "%s", model);
-    return true;
-}
-
-bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd, bool refuseMissingModel)
+bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
 {
     StartupRequest& req = s_app.request;
     CommandLineOptions& opt = s_app.options;
@@ -192,13 +181,6 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd, b
     LoadResourceLibrary();
 
     App_ParseCommandLine(argc, argv, &req, &opt);
-    // A model asked for by name that is not there ends the run before any window opens, with or
-    // without a display: starting a new model instead would hide a mistyped name.
-    char missing[FILE_MAX_PATH];
-    if (refuseMissingModel && ModelWordMissing(req, opt, missing, sizeof missing)) {
-        Msg_Print(MSGF_ERROR, MSG_MODEL_MISSING, missing);
-        return false;
-    }
     Model_SetReadOnly(opt.readOnly);
     if (opt.messageLines > 0) Pref_SetCommandLineLines(opt.messageLines);
 
@@ -253,8 +235,17 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd, b
     Cmd_SetCommandRunning(true);
     if (!App_Init(true, &req)) return false;
     Cmd_SetCommandRunning(false);
-    if (s_app.newModelName[0] != '\0') Model_SetTitle(s_app.newModelName, false);
+    if (s_app.newModelName[0] != '\0') {
+        // A name that is not there yet: the new model takes it, and the user is told so.
+        Model_SetTitle(s_app.newModelName, false);
+        char missing[160];
+        Msg_LoadString(MSG_MODEL_MISSING, missing, sizeof missing);
+        char line[160 + APP_MAX_PATH];
+        std::snprintf(line, sizeof line, missing, s_app.newModelWord);
+        Msg_PrintText(MSGF_NEWLINE | MSGF_WARNING, 0, "%s A new model was started with this name.", line);
+    }
     s_app.newModelName[0] = '\0';  // a model restart names its own model
+    s_app.newModelWord[0] = '\0';
 
     if (s_app.windows4) {
         HWND view = View_ActiveWindow();
@@ -325,7 +316,7 @@ void App_CheckWin32sVersion(char* text)
 
 bool App_InitInstance(int32_t argc, const char* const* argv, int32_t showCmd)
 {
-    bool ok = InitInstanceSteps(argc, argv, showCmd, false);
+    bool ok = InitInstanceSteps(argc, argv, showCmd);
     return ok;
 }
 
@@ -408,8 +399,7 @@ int32_t App_Main(int32_t argc, const char* const* argv)
     ChooseBackend();
     int32_t status = 0;
     if (App_RegisterClasses()) {
-        // The program's own command line: a model it names must exist (or be made by the run).
-        if (InitInstanceSteps(argc, argv, SW_SHOWMAXIMIZED, true)) {
+        if (InitInstanceSteps(argc, argv, SW_SHOWMAXIMIZED)) {
             status = App_RunMessageLoop();
         } else {
             // Start-up failed: the causes were reported; without a display the run says so.

@@ -110,7 +110,9 @@ bool OpenViewWindows(const PreferencesRecord&)
 void RunStartupActions(const StartupRequest& req)
 {
     if (req.neutralFile[0] != '\0') {
-        Neu_Read(req.neutralFile, false, 9, false);
+        // A converted model is read whole, as it was: its read options have nothing to choose,
+        // and no program file has started yet that could answer them.
+        Neu_Read(req.neutralFile, false, 9, req.neutralConverted);
         View_Redraw();
     }
     if (req.geometryFile[0] != '\0') {

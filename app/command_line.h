@@ -20,6 +20,7 @@ struct StartupRequest {
     int32_t startupProgram;           // AnalysisProgramCode of startupFile, -1 none
     int32_t resultsFormat;            // AnalysisProgramCode of resultsFile, -1 none
     int32_t returnCode;               // -RC
+    bool neutralConverted;            // neutralFile is a whole older model the command line named
 };
 
 // Everything else the command line sets for the run.

@@ -33,6 +33,7 @@ struct CrashSaveState {
     volatile sig_atomic_t armed;
     volatile sig_atomic_t deferTermination;   // a script runs: a termination request stops it first
     volatile sig_atomic_t terminationSignal;  // the deferred request's signal, 0 for none
+    volatile sig_atomic_t endingSignal;       // SIGTERM or SIGHUP that ends the run, 0 for a fault
     bool installed;
     char backupPrefix[FILE_MAX_PATH];   // "<folder>/back", "back" for the current folder, "" for none
     char scratchPrefix[FILE_MAX_PATH];  // the same in the working file's folder ("" without one)
@@ -156,6 +157,7 @@ void OnSignal(int sig)
     s_crash.armed = 0;
     // A fault in what follows ends the process at once instead of coming back here.
     for (int s : kHandledSignals) DefaultAction(s);
+    if (sig == SIGTERM || sig == SIGHUP) s_crash.endingSignal = sig;
     App_CrashSave();
     _exit(128 + sig);
 }
@@ -243,7 +245,15 @@ void App_CrashSave()
     }
     std::memcpy(s_crash.name, name, std::strlen(name) + 1);
 
-    WriteAll(2, "An unrecoverable error has occurred. Your current session has been saved to ");
+    // A request to end (a logout, kill) is no error of the program: the user is told what it was.
+    const int ending = s_crash.endingSignal;
+    if (ending == SIGTERM || ending == SIGHUP) {
+        WriteAll(2, ending == SIGTERM ? "The program was ended by a signal (SIGTERM). "
+                                      : "The program was ended by a signal (SIGHUP). ");
+        WriteAll(2, "Your current session has been saved to ");
+    } else {
+        WriteAll(2, "An unrecoverable error has occurred. Your current session has been saved to ");
+    }
     WriteAll(2, name);
     WriteAll(2, ". To recover open that model, but check it carefully for errors.\n");
 }
@@ -275,6 +285,7 @@ void App_EndIfTerminationRequested()
     if (sig == 0) return;
     s_crash.armed = 0;
     for (int s : kHandledSignals) DefaultAction(s);
+    s_crash.endingSignal = sig;
     App_CrashSave();
     _exit(128 + sig);
 }
@@ -283,6 +294,7 @@ void CrashSave_Reset()
 {
     s_crash.deferTermination = 0;
     s_crash.terminationSignal = 0;
+    s_crash.endingSignal = 0;
     App_RemoveFaultHandlers();
     s_crash.name[0] = '\0';
     s_crash.backupPrefix[0] = '\0';

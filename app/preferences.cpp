@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/app_messages.h"
@@ -163,6 +164,25 @@ bool Pref_IsDefault(const PrefKeyDesc& d, const unsigned char* base)
 
 // ---- locating the file --------------------------------------------------------------------
 
+// The settings file in the user's configuration folder ($XDG_CONFIG_HOME/tarko, else
+// ~/.config/tarko), the folder made when missing; false without a usable folder.
+bool Pref_ConfigFolderFile(char* out, size_t size)
+{
+    std::string folder;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg != nullptr && xdg[0] == '/') folder = std::string(xdg) + "/tarko";
+    else if (home != nullptr && home[0] == '/') folder = std::string(home) + "/.config/tarko";
+    else return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) return false;
+    const std::string file = folder + "/" + PREF_INI_NAME;
+    if (file.size() + 1 > size) return false;
+    std::snprintf(out, size, "%s", file.c_str());
+    return true;
+}
+
 bool Pref_SetPath(const char* path)
 {
     size_t n = std::strlen(path);
@@ -218,11 +238,11 @@ void Pref_LocateIniFile()
     std::snprintf(path, sizeof path, "%s", PREF_INI_NAME);
     File_ResolveCase(path);
     if (File_Exists(path, nullptr, found) && Pref_SetPath(found)) return;
-    // Then along PATH and in the program folder.
+    // Then along PATH.
     if (File_FindOnPath(PREF_INI_NAME, found) && File_FullPath(found) && Pref_SetPath(found)) return;
-    // Else in the program folder, where the first write creates it.
-    std::snprintf(path, sizeof path, "%s", PREF_INI_NAME);
-    if (File_SetFolder(path, File_ProgramFolder()) && File_FullPath(path) && Pref_SetPath(path)) return;
+    // Else in the user's configuration folder, made here, where the first write creates the file:
+    // never beside the program, which is shared by every user and may be read-only.
+    if (Pref_ConfigFolderFile(path, sizeof path) && Pref_SetPath(path)) return;
     g_Pref.iniPath[0] = '\0';
 }
 

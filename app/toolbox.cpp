@@ -14,6 +14,7 @@
 #include "core/msg/msg_common.h"
 #include "core/util/file_util.h"
 #include "entities/materials/matl_messages.h"
+#include "input/dialog_runner.h"
 #include "input/program_file.h"
 #include "platform/gdi/dib.h"
 #include "platform/res/res.h"
@@ -21,6 +22,7 @@
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
 #include "platform/win/win_paint.h"
+#include "views/view_windows.h"
 
 namespace {
 
@@ -306,8 +308,9 @@ void Toolbox_Free(bool full)
 void Toolbox_Reposition()
 {
     if (s_box.window == 0 || App_MainWindow() == 0) return;
+    // The top-left corner of the work area: the client area less the docked toolbars and status bar.
     RECT area{};
-    Win_GetClientRect(App_MainWindow(), &area);
+    App_GetWindowArea(&area, 0, 0);
     POINT p{area.left, area.top};
     Win_ClientToScreen(App_MainWindow(), &p);
     RECT r{};
@@ -334,7 +337,9 @@ void Toolbox_Command()
         Win_InsertMenu(sys, 0, MF_BYPOSITION | MF_CHECKED, ALWAYS_ON_TOP, "Always on &Top");
     }
     Win_SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Toolbox_Reposition();
     Win_ShowWindow(dlg, SW_SHOW);
+    View_Tile();  // the views beside it, not under it
 }
 
 intptr_t Toolbox_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)

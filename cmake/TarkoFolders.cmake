@@ -133,8 +133,11 @@ function(tarko_add_test_folders ROOT)
     if((name STREQUAL "test_app" OR name STREQUAL "test_input" OR name STREQUAL "test_views" OR name STREQUAL "test_loads") AND TARGET tarko)
       add_dependencies(${name} tarko)  # its tests start the built program
     endif()
+    # The programs the tests start keep a settings file they find nowhere else in the build
+    # folder's own configuration folder, never in the user's.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600 ENVIRONMENT TARKO_HEADLESS=1)
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600 ENVIRONMENT TARKO_HEADLESS=1
+      ENVIRONMENT_MODIFICATION XDG_CONFIG_HOME=set:${CMAKE_BINARY_DIR}/test-config)
   endforeach()
 endfunction()
 

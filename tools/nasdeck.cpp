@@ -33,6 +33,7 @@ constexpr int32_t NASDECK_ANSWERS = 16;  // OKs queued: more than any road of th
 char g_caption[32] = "";
 char g_width[4] = "";  // the field setting given, as the ini key would hold it
 int32_t g_errorsSeen = 0;
+int32_t g_warningsSeen = 0;
 
 bool ParseInt(const char* text, int32_t low, int32_t high, int32_t* out)
 {
@@ -52,12 +53,18 @@ bool UserString(int32_t keyId, char* out)
     return true;
 }
 
-// Each line the writer prints while the count of errors rose is an error: it goes to stderr.
+// Each line the writer prints while the count of errors (or of warnings shown in the error
+// colour) rose goes to stderr, a warning marked as one: it leaves the exit status 0.
 void ErrorLines(const char* tag, const char* text)
 {
-    if (tag == nullptr || text == nullptr || Msg_ErrorsPrinted() == g_errorsSeen) return;
-    g_errorsSeen = Msg_ErrorsPrinted();
-    std::fprintf(stderr, "nasdeck: %s\n", text);
+    if (tag == nullptr || text == nullptr) return;
+    if (Msg_ErrorsPrinted() != g_errorsSeen) {
+        g_errorsSeen = Msg_ErrorsPrinted();
+        std::fprintf(stderr, "nasdeck: %s\n", text);
+    } else if (Msg_WarningsPrinted() != g_warningsSeen) {
+        g_warningsSeen = Msg_WarningsPrinted();
+        std::fprintf(stderr, "nasdeck: warning: %s\n", text);
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "input/file_dialog.h"
 #include "input/input_messages.h"
 #include "platform/win/win.h"
+#include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_help.h"
 #include "platform/win/win_menu.h"
@@ -152,6 +153,12 @@ void DrawSegment(int32_t flags, int32_t row, const char* text, bool scrolledBack
     if (h == 0 || !Win_IsWindow(h) || Win_IsIconic(h) || s_win.lineHeight <= 0) return;
     const bool store = (flags & MSGF_REPAINT) == 0;
     const bool newLine = (flags & MSGF_NEWLINE) != 0;
+    if (store && std::strcmp(Win_GetBackend()->name, "null") == 0) {
+        // No display shows the window: the line is listed and printed, and drawn from the list
+        // when the window is painted.
+        Win_InvalidateRect(h, nullptr, false);
+        return;
+    }
     if (store && scrolledBack) {
         // The view was elsewhere: show the newest lines at column 0 afresh.
         Win_SetScrollPos(h, SB_HORZ, 0, true);

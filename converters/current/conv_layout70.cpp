@@ -179,9 +179,10 @@ bool Conv70_Put(const Conv70Model& m, bool to70, double version)
     return true;
 }
 
+// The model's records could not all be read or written: said with the file's name.
 bool Conv70_Failed(const char* path)
 {
-    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, " ");
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, "its records could not all be read or written");
     return false;
 }
 

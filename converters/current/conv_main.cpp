@@ -1,4 +1,7 @@
 // modconv_71 and modconv_70: one source, the model layout chosen when the program is built.
+#include <cstdlib>
+
+#include "platform/win/win_backend_x11.h"
 #include "converters/current/conv_program.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "views/view_record_ops.h"
@@ -17,6 +20,9 @@ void ConvMain_InitDefaultView(ViewRecord* view, int32_t) { View_InitDefault(view
 
 int main(int argc, char** argv)
 {
+    // The status window on the display, unless the run is asked to go without one.
+    const char* headless = std::getenv("TARKO_HEADLESS");
+    if (headless == nullptr || headless[0] == '\0') WinX11_Open(nullptr);
     Neu_InstallViewHooks(NeuViewHooks{ConvMain_InitDefaultView});
     return Conv_WinMain(argc, argv, CONV_MODEL_LAYOUT);
 }

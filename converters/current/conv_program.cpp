@@ -74,11 +74,14 @@ int32_t Conv_WriteFailureAsk(const char* scratchName)
     return DB_WRITE_FAILURE_CONTINUE;
 }
 
-bool Refuse(const char* path)
+// The file refused, with the reason in words.
+bool Refuse(const char* path, const char* reason)
 {
-    Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, path, " ");
+    Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, path, reason);
     return false;
 }
+
+constexpr const char* CONV_NAME_TOO_LONG = "the name is too long";
 
 bool Fits(const char* text) { return std::strlen(text) < static_cast<size_t>(CONV_PATH_CHARS); }
 
@@ -96,7 +99,10 @@ bool MakeTempBeside(const char* folderOf, const char* ext, char* out)
     else folder[0] = '\0';
     char pattern[CONV_PATH_CHARS + 32];
     const int n = std::snprintf(pattern, sizeof pattern, "%s%s~XXXXXX%s", folder, stem, ext);
-    if (n < 0 || n >= CONV_PATH_CHARS) return false;
+    if (n < 0 || n >= CONV_PATH_CHARS) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     const int fd = mkstemps(pattern, static_cast<int>(std::strlen(ext)));
     if (fd < 0) return false;
     // The file gets the permissions of any file the user makes, not the private ones of a
@@ -123,8 +129,8 @@ bool MakeScratch(const char* model)
     name = name != nullptr ? name + 1 : model;
     char beside[CONV_PATH_CHARS + 64];
     const int n = std::snprintf(beside, sizeof beside, "%s/%s", temp, name);
-    if (n < 0 || n >= CONV_PATH_CHARS) return Refuse(beside);
-    if (!MakeTempBeside(beside, ".scr", g_conv.scratchPath)) return Refuse(beside);
+    if (n < 0 || n >= CONV_PATH_CHARS) return Refuse(beside, CONV_NAME_TOO_LONG);
+    if (!MakeTempBeside(beside, ".scr", g_conv.scratchPath)) return Refuse(beside, std::strerror(errno));
     // Marked as this run's, so that the next open removes it should the run be killed.
     Model_MarkScratch(g_conv.scratchPath);
     return true;
@@ -164,7 +170,7 @@ NeutralWriteOptions WriteOptions()
 // Model to neutral: the model's scratch copy written as a text neutral file.
 bool Conv_ModelToNeutral()
 {
-    if (!MakeTempBeside(g_conv.neutralPath, ".neu", g_conv.outputTemp)) return Refuse(g_conv.neutralPath);
+    if (!MakeTempBeside(g_conv.neutralPath, ".neu", g_conv.outputTemp)) return Refuse(g_conv.neutralPath, std::strerror(errno));
     const NeutralWriteOptions o = WriteOptions();
     // Any error of the writer (a block it could not write, a failed write) leaves no file.
     const int32_t errorsBefore = Msg_ErrorsPrinted();
@@ -248,7 +254,7 @@ bool Conv_Startup(int32_t argc, char** argv)
     Model_RemoveLeftovers(nullptr);  // scratch files of killed runs and sessions
     Conv_ParseArgs(argc, argv, &g_conv.args);
     Conv_SetOwner(g_conv.args.owner);
-    if (g_conv.args.tooLong) return Refuse(g_conv.args.fileName);
+    if (g_conv.args.tooLong) return Refuse(g_conv.args.fileName, CONV_NAME_TOO_LONG);
     if (g_conv.args.fileName[0] == '\0' &&
         !Model_ChooseFile(g_conv.args.fileName, nullptr, CONV_STR_OPEN_MODEL, true, false))
         return false;
@@ -258,7 +264,8 @@ bool Conv_Startup(int32_t argc, char** argv)
     char* derived = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
     char work[CONV_PATH_CHARS + 8];
     std::snprintf(work, sizeof work, "%s", derived);
-    if (!File_SetLastExtension(work, g_conv.toNeutral ? ".neu" : ".mod") || !Fits(work)) return Refuse(work);
+    if (!File_SetLastExtension(work, g_conv.toNeutral ? ".neu" : ".mod") || !Fits(work))
+        return Refuse(work, CONV_NAME_TOO_LONG);
     std::snprintf(derived, CONV_PATH_CHARS, "%s", work);
     const char* input = g_conv.toNeutral ? g_conv.modelPath : g_conv.neutralPath;
     const char* output = g_conv.toNeutral ? g_conv.neutralPath : g_conv.modelPath;
@@ -268,8 +275,8 @@ bool Conv_Startup(int32_t argc, char** argv)
         Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, input, why);
         return false;
     }
-    if (!File_Exists(input, nullptr, nullptr)) return Refuse(input);
-    if (File_Exists(output, nullptr, nullptr) || access(output, F_OK) == 0) return Refuse(output);
+    if (!File_Exists(input, nullptr, nullptr)) return Refuse(input, std::strerror(ENOENT));
+    if (File_Exists(output, nullptr, nullptr) || access(output, F_OK) == 0) return Refuse(output, std::strerror(EEXIST));
     return Conv_Init(true);
 }
 
@@ -294,7 +301,7 @@ bool Conv_Init(bool first)
             const int32_t rc = Cfb_OpenFile(g_conv.modelPath, CFB_OPEN_READ, &root);
             if (root != nullptr) Cfb_CloseStorage(root);
             Msg_Print(MSGF_ERROR | MSGF_BOX, CONV_MSG_CANNOT_OPEN, g_conv.modelPath,
-                      rc != CFB_OK ? Cfb_ResultText(rc) : " ");
+                      rc != CFB_OK ? Cfb_ResultText(rc) : "it is no model file");
             return false;
         }
         Msg_Print(MSGF_WARNING, CONV_MSG_OPENING);
@@ -309,10 +316,10 @@ bool Conv_Init(bool first)
         }
     } else if (g_conv.layout == CONV_LAYOUT_70) {
         // The 7.0 model is written from a model of the current layout once it is read whole.
-        if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp)) return Refuse(g_conv.modelPath);
+        if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp)) return Refuse(g_conv.modelPath, std::strerror(errno));
         if (!MakeScratch(g_conv.modelPath) || !ModelDirect_Create(g_conv.scratchPath, &settings)) return false;
     } else {
-        if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp)) return Refuse(g_conv.modelPath);
+        if (!MakeTempBeside(g_conv.modelPath, ".mod", g_conv.outputTemp)) return Refuse(g_conv.modelPath, std::strerror(errno));
         if (!ModelDirect_Create(g_conv.outputTemp, &settings)) return false;
     }
     Db_SetTracking(true, false);

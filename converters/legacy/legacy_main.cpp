@@ -1,8 +1,17 @@
 // modconv_60, modconv_50, modconv_45 and modconv_44: one source, the version chosen when built.
+#include <cstdlib>
+
+#include "platform/win/win_backend_x11.h"
 #include "converters/legacy/legacy_program.h"
 
 #ifndef LEGACY_MODEL_VERSION
 #define LEGACY_MODEL_VERSION 60
 #endif
 
-int main(int argc, char** argv) { return Legacy::Conv_WinMain(argc, argv, LEGACY_MODEL_VERSION); }
+int main(int argc, char** argv)
+{
+    // The status window on the display, unless the run is asked to go without one.
+    const char* headless = std::getenv("TARKO_HEADLESS");
+    if (headless == nullptr || headless[0] == '\0') WinX11_Open(nullptr);
+    return Legacy::Conv_WinMain(argc, argv, LEGACY_MODEL_VERSION);
+}

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <strings.h>
 
@@ -172,7 +173,10 @@ int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)
             Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, model, why);
             ok = false;
         } else if (std::strlen(model) >= static_cast<size_t>(CONV_PATH_CHARS) || !File_Exists(model, &inUse, nullptr)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, model, " ");
+            const char* reason = std::strlen(model) >= static_cast<size_t>(CONV_PATH_CHARS) ? "the name is too long"
+                                 : inUse ? "the file is in use"
+                                         : std::strerror(ENOENT);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, model, reason);
             ok = false;
         }
     }

@@ -29,6 +29,7 @@ struct MessageWindowState {
     int32_t selEnd = -1;
     bool errorOccurred = false;
     int32_t errorsPrinted = 0;
+    int32_t warningsPrinted = 0;
     int32_t boxCounter = 0;
     bool boxOpen = false;
     bool consoleEcho = true;
@@ -40,6 +41,32 @@ struct MessageWindowState {
 };
 
 MessageWindowState g_Msg;
+
+// Messages printed in the error colour that report a warning: the deck or model is complete and
+// right, the user is asked to review something. They raise the command's error flag (so "Errors
+// have Occurred" still follows them) but not the run's error count.
+constexpr int32_t MSG_WARNINGS_IN_ERROR_COLOUR[] = {
+    10247,  // anisotropic material written as orthotropic
+    10249,  // nonisotropic material written as isotropic
+    10275,  // material axes orientations not supported for the element type
+    10427,  // nonstructural mass skipped
+    10443,  // 2D orthotropic written as 3D orthotropic
+    10491,  // left-handed transformations read as rotations
+    10540,  // spherical system used for an orientation
+    10822,  // large value written
+    10947,  // interpolation element written as rigid
+    11286,  // plate offsets skipped
+    11287,  // laminates written with default orientations
+    13509,  // elastic block written without test data
+    13510,
+};
+
+bool Msg_IsWarningNumber(int32_t msgId)
+{
+    for (const int32_t id : MSG_WARNINGS_IN_ERROR_COLOUR)
+        if (id == msgId) return true;
+    return false;
+}
 
 // Formats like the printing operations: a format holding '%' goes through printf into the
 // 512-byte buffer and a result longer than a history record (160 characters) is cut to 159;
@@ -129,6 +156,24 @@ void Msg_RemoveChar(char* text, char c)
     *out = '\0';
 }
 
+// Joins the lines of a box text into one window line: a line break between two words becomes the
+// one blank that separates them, any other is removed.
+void Msg_JoinLines(char* text)
+{
+    char* out = text;
+    bool pendingBreak = false;
+    for (const char* in = text; *in != '\0'; ++in) {
+        if (*in == '\n' || *in == '\r') {
+            pendingBreak = true;
+            continue;
+        }
+        if (pendingBreak && out != text && out[-1] != ' ' && *in != ' ') *out++ = ' ';
+        pendingBreak = false;
+        *out++ = *in;
+    }
+    *out = '\0';
+}
+
 }  // namespace
 
 void Msg_Print(int32_t flags, int32_t msgId, ...)
@@ -144,7 +189,9 @@ void Msg_Print(int32_t flags, int32_t msgId, ...)
 
     if (flags & MSGF_ERROR) {
         g_Msg.errorOccurred = true;
-        g_Msg.errorsPrinted++;
+        // The summary line reports errors already counted (or only warnings).
+        if (Msg_IsWarningNumber(msgId)) g_Msg.warningsPrinted++;
+        else if (msgId != MSG_ERRORS_OCCURRED) g_Msg.errorsPrinted++;
     }
 
     if (flags & (MSGF_BOX | MSGF_SYSTEM_BOX)) {
@@ -155,8 +202,7 @@ void Msg_Print(int32_t flags, int32_t msgId, ...)
         g_Msg.boxCounter--;
     }
 
-    Msg_RemoveChar(text, '\n');
-    Msg_RemoveChar(text, '\r');
+    Msg_JoinLines(text);
     Msg_RemoveChar(text, '\t');
 
     Msg_PrintText(MSGF_NEWLINE | (flags & (MSGF_HILITE | MSGF_WARNING | MSGF_ERROR)), 0, "%s", text);
@@ -338,6 +384,8 @@ bool Msg_ErrorOccurred() { return g_Msg.errorOccurred; }
 void Msg_SetErrorOccurred(bool on) { g_Msg.errorOccurred = on; }
 
 int32_t Msg_ErrorsPrinted() { return g_Msg.errorsPrinted; }
+
+int32_t Msg_WarningsPrinted() { return g_Msg.warningsPrinted; }
 
 int32_t Msg_BoxCounter() { return g_Msg.boxCounter; }
 

@@ -56,8 +56,11 @@ void Msg_GetSelection(int32_t* anchorLine, int32_t* endLine);
 // Error-occurred flag: set by every Msg_Print with MSGF_ERROR, cleared per command.
 bool Msg_ErrorOccurred();
 void Msg_SetErrorOccurred(bool on);
-// Errors printed since start (never cleared by commands): a headless run's exit status.
+// Errors printed since start (never cleared by commands): a headless run's exit status. A
+// warning printed in the error colour and the "Errors have Occurred" summary are not counted.
 int32_t Msg_ErrorsPrinted();
+// Warnings shown in the error colour since start (they leave a run's status as it is).
+int32_t Msg_WarningsPrinted();
 
 // Message-box counter and open flag, raised while Msg_Print shows a box.
 int32_t Msg_BoxCounter();

@@ -453,9 +453,11 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
         int32_t v = 0;
         if (!Prg_EvalRounded(arg, &v)) return PRG_END;
         if (name[0] == 'D') {
+            // A stop: the timer restarts with the new period, and whatever follows waits for it.
             S().period = static_cast<uint16_t>(v < 1 ? PRG_DEFAULT_PERIOD : v > 32767 ? 32767 : v);
             Prg_Stop(false);
             Prg_StartTimer();
+            return PRG_END;
         } else if (name[0] == 'C') {
             S().commandMode = static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
         } else if (name[0] == 'W') {

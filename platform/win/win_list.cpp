@@ -11,9 +11,9 @@
 #include "platform/win/win_control_notify.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_internal.h"
+#include "platform/win/win_paint.h"
 
 constexpr int32_t LIST_MAX_ITEMS = 32767;
-constexpr int32_t LIST_ITEM_HEIGHT = 13;
 constexpr int32_t COMBO_EDIT_ID = 1001;
 constexpr int32_t COMBO_CLOSED_HEIGHT = 21;  // pixels
 constexpr int32_t COMBO_BUTTON_ROOM = 17;
@@ -33,6 +33,7 @@ struct ListModel {
     std::vector<int32_t> tabStops;
     // combo boxes only
     HWND edit = 0;
+    HWND dropList = 0;  // the dropped list: a list box in a popup under the box while it is open
     bool dropped = false;
     bool hasFocus = false;
     bool settingText = false;  // WM_SETTEXT is no edit by the user: no CBN_EDITCHANGE
@@ -101,7 +102,8 @@ int32_t PageRows(HWND h)
 {
     RECT r{};
     Win_GetClientRect(h, &r);
-    int32_t rows = (r.bottom - r.top) / LIST_ITEM_HEIGHT;
+    // Whole rows between the borders, as they are painted.
+    int32_t rows = (r.bottom - r.top - 2 * WIN_LIST_FIRST_ROW) / Win_ListRowHeight();
     return rows > 1 ? rows : 1;
 }
 
@@ -314,7 +316,9 @@ LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         Win_SetFocus(h);
-        int32_t i = m.top + (int16_t)HIWORD((uintptr_t)l) / LIST_ITEM_HEIGHT;
+        // The row under the pointer, as the rows are painted.
+        const int32_t y = (int16_t)HIWORD((uintptr_t)l) - WIN_LIST_FIRST_ROW;
+        int32_t i = y < 0 ? -1 : m.top + y / Win_ListRowHeight();
         if (i >= 0 && i < Count(m)) {
             ListSelect(h, m, i, true);
             if (msg == WM_LBUTTONDBLCLK && (Win_StyleBits(h) & LBS_NOTIFY)) Win_NotifyParent(h, LBN_DBLCLK);
@@ -360,9 +364,50 @@ void ComboSelect(HWND h, ListModel& m, int32_t i, bool notify)
 {
     bool changed = i != m.cur;
     m.cur = i;
+    if (m.dropList != 0) Win_SendMessage(m.dropList, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
     ComboShowSelection(h, m);
     Win_Changed(h, WINCHG_STATE);
     if (notify && changed) Win_NotifyParent(h, CBN_SELCHANGE);
+}
+
+constexpr int32_t COMBO_DROP_ROWS = 8;  // rows the dropped list shows before it scrolls
+
+// A press in the dropped list selects the row painted under it in the combo box; the list closes
+// afterwards, from the box's own queue (not inside the list's handler).
+LRESULT DropListProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+        const HWND combo = static_cast<HWND>(Win_GetWindowLong(h, GWL_USERDATA));
+        auto found = ls.lists.find(combo);
+        const int32_t y = (int16_t)HIWORD((uintptr_t)l) - WIN_LIST_FIRST_ROW;
+        const int32_t top = (int32_t)Win_SendMessage(h, LB_GETTOPINDEX, 0, 0);
+        const int32_t i = y < 0 ? -1 : top + y / Win_ListRowHeight();
+        if (found != ls.lists.end() && i >= 0 && i < Count(found->second)) {
+            ComboSelect(combo, found->second, i, true);
+            Win_PostMessage(combo, CB_SHOWDROPDOWN, 0, 0);
+        }
+        return 0;
+    }
+    if (msg == WM_LBUTTONUP || msg == WM_MOUSEACTIVATE) return 0;
+    return Win_ListBoxProc(h, msg, w, l);
+}
+
+void OpenDropList(HWND h, ListModel& m)
+{
+    RECT r{};
+    Win_GetWindowRect(h, &r);
+    const int32_t n = Count(m), rows = n < 1 ? 1 : n < COMBO_DROP_ROWS ? n : COMBO_DROP_ROWS;
+    const HWND list = Win_CreateWindow(0, "ListBox", "", WS_POPUP, r.left, r.bottom, r.right - r.left,
+                                       2 * WIN_LIST_FIRST_ROW + rows * Win_ListRowHeight(), Win_GetTopLevel(h), 0,
+                                       nullptr);
+    if (list == 0) return;
+    for (const ListItem& item : m.items)
+        Win_SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.text.c_str()));
+    Win_SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(m.cur), 0);
+    Win_SetWindowLong(list, GWL_USERDATA, static_cast<intptr_t>(h));
+    Win_SetWindowLong(list, GWL_WNDPROC, reinterpret_cast<intptr_t>(DropListProc));
+    m.dropList = list;
+    Win_ShowWindow(list, SW_SHOWNA);
 }
 
 void ComboDrop(HWND h, ListModel& m, bool drop, bool accept)
@@ -371,8 +416,14 @@ void ComboDrop(HWND h, ListModel& m, bool drop, bool accept)
     if (drop) {
         Win_NotifyParent(h, CBN_DROPDOWN);
         m.dropped = true;
+        OpenDropList(h, m);
     } else {
         m.dropped = false;
+        if (m.dropList != 0) {
+            const HWND list = m.dropList;
+            m.dropList = 0;
+            Win_DestroyWindow(list);
+        }
         Win_NotifyParent(h, CBN_CLOSEUP);
         Win_NotifyParent(h, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     }
@@ -569,6 +620,12 @@ LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
     if (msg == WM_CREATE) return ComboCreate(h);
     if (msg == WM_NCDESTROY) {
+        auto open = ls.lists.find(h);
+        if (open != ls.lists.end() && open->second.dropList != 0) {
+            const HWND list = open->second.dropList;
+            open->second.dropList = 0;
+            Win_DestroyWindow(list);
+        }
         ls.lists.erase(h);
         return Win_DefWindowProc(h, msg, w, l);
     }

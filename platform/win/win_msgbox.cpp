@@ -121,7 +121,30 @@ int32_t Win_MessageBox(HWND owner, const char* text, const char* caption, uint32
     run.label = "message box \"" + cap + "\" (\"" + first + "\")";
     if ((type & MB_TASKMODAL) && !owner) owner = Win_GetActiveWindow();
 
-    // Layout in dialog units: icon, text lines, then the buttons in a row.
+    // Layout in dialog units: icon, text lines, then the buttons in a row. Lines are broken at
+    // blanks to fit the widest box (4 units a character), carriage returns dropped.
+    {
+        const bool hasIcon = (type & MB_ICONMASK) != 0;
+        const size_t room = static_cast<size_t>((400 - (hasIcon ? 36 : 8) - 12) / 4);
+        std::string wrapped;
+        size_t lineStart = 0;
+        for (char c : body) {
+            if (c == '\r') continue;
+            wrapped += c;
+            if (c == '\n') {
+                lineStart = wrapped.size();
+                continue;
+            }
+            if (wrapped.size() - lineStart > room) {
+                const size_t blank = wrapped.rfind(' ');
+                if (blank != std::string::npos && blank > lineStart) {
+                    wrapped[blank] = '\n';
+                    lineStart = blank + 1;
+                }
+            }
+        }
+        body = wrapped;
+    }
     int32_t lines = 1, longest = 0, cur = 0;
     for (char c : body) {
         if (c == '\n') {

@@ -114,10 +114,69 @@ void SelectGuiFont(HDC dc) { SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
 
 // ---- the standard controls, each into the window's own raster
 
+// A disc of radius r (pixels) about (cx, cy), twice the resolution for its edge.
+void Disc(HDC dc, double cx, double cy, double r, COLORREF c)
+{
+    for (int32_t y = static_cast<int32_t>(cy - r) - 1; y <= static_cast<int32_t>(cy + r) + 1; ++y)
+        for (int32_t x = static_cast<int32_t>(cx - r) - 1; x <= static_cast<int32_t>(cx + r) + 1; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            if (dx * dx + dy * dy <= r * r) SetPixel(dc, x, y, c);
+        }
+}
+
+// The picture of a message box's icon, named by the kind its text gives: a red disc with a white
+// cross (stop), a yellow triangle with "!" (warning), a blue disc with "?" or "i" (question,
+// information), drawn in a w x ht square.
+void PaintIcon(HDC dc, const char* kind, int32_t w, int32_t ht)
+{
+    const int32_t size = w < ht ? w : ht;
+    if (size < 8) return;
+    const double c = size / 2.0, r = size / 2.0 - 1;
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    const char* glyph = nullptr;
+    COLORREF ink = white;
+    if (std::strcmp(kind, "error") == 0) {
+        Disc(dc, c, c, r, RGB(0x80, 0, 0));
+        Disc(dc, c, c, r - 1, RGB(0xE0, 0x20, 0x20));
+        const int32_t a = static_cast<int32_t>(c - r / 2.2), b = static_cast<int32_t>(c + r / 2.2);
+        for (int32_t t = -1; t <= 1; ++t) {
+            Line(dc, a + t, a, b + t, b, white);
+            Line(dc, a + t, b, b + t, a, white);
+        }
+        return;
+    }
+    if (std::strcmp(kind, "warning") == 0) {
+        for (int32_t y = 1; y < size - 1; ++y) {
+            const double half = (y - 1) * (size / 2.0 - 1) / (size - 2);
+            Fill(dc, static_cast<int32_t>(c - half), y, static_cast<int32_t>(c + half) + 1, y + 1,
+                 y == size - 2 ? black : RGB(0xF0, 0xD0, 0x20));
+            SetPixel(dc, static_cast<int32_t>(c - half), y, black);
+            SetPixel(dc, static_cast<int32_t>(c + half), y, black);
+        }
+        glyph = "!";
+        ink = black;
+    } else if (std::strcmp(kind, "question") == 0 || std::strcmp(kind, "information") == 0) {
+        Disc(dc, c, c, r, RGB(0x10, 0x30, 0x90));
+        Disc(dc, c, c, r - 1, RGB(0x30, 0x60, 0xD0));
+        glyph = kind[0] == 'q' ? "?" : "i";
+    } else {
+        return;
+    }
+    const int32_t lh = LineHeight(dc), gw = TextWidth(dc, glyph, 1);
+    Text(dc, static_cast<int32_t>(c) - gw / 2, static_cast<int32_t>(c) - lh / 2 + (glyph[0] == '!' ? 2 : 0), glyph,
+         ink);
+}
+
 void PaintStatic(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
 {
     const uint32_t type = style & SS_TYPEMASK;
     Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_BTNFACE));
+    if (type == SS_ICON) {
+        char kind[32] = "";
+        Win_GetWindowText(h, kind, sizeof kind);
+        PaintIcon(dc, kind, w, ht);
+        return;
+    }
     if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
         const int32_t c = type == SS_BLACKRECT  ? COLOR_WINDOWFRAME
                           : type == SS_GRAYRECT ? COLOR_BTNSHADOW
@@ -189,12 +248,19 @@ void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     const bool focused = Win_GetFocus() == h;
     if (check || radio) {
         const int32_t top = (ht - CHECK_BOX_SIZE) / 2;
-        Fill(dc, 0, top, CHECK_BOX_SIZE, top + CHECK_BOX_SIZE, Win_GetSysColor(COLOR_WINDOW));
-        Edge(dc, 0, top, CHECK_BOX_SIZE, top + CHECK_BOX_SIZE, true);
+        const double half = CHECK_BOX_SIZE / 2.0;
+        if (radio) {
+            // A round button: a sunken ring about a disc of the window colour.
+            Disc(dc, half, top + half, half, Win_GetSysColor(COLOR_BTNSHADOW));
+            Disc(dc, half, top + half, half - 1, Win_GetSysColor(COLOR_WINDOW));
+        } else {
+            Fill(dc, 0, top, CHECK_BOX_SIZE, top + CHECK_BOX_SIZE, Win_GetSysColor(COLOR_WINDOW));
+            Edge(dc, 0, top, CHECK_BOX_SIZE, top + CHECK_BOX_SIZE, true);
+        }
         const int32_t checked = static_cast<int32_t>(Win_SendMessage(h, BM_GETCHECK, 0, 0));
         if (checked != 0) {
             const COLORREF mark = Win_GetSysColor(checked == BST_INDETERMINATE ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
-            if (radio) Fill(dc, 4, top + 4, CHECK_BOX_SIZE - 4, top + CHECK_BOX_SIZE - 4, mark);
+            if (radio) Disc(dc, half, top + half, 2.5, mark);
             else
                 for (int32_t i = 0; i < 2; ++i) {
                     Line(dc, 3, top + 5 + i, 5, top + 7 + i, mark);
@@ -258,6 +324,22 @@ void PaintEdit(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     }
 }
 
+}  // namespace
+
+int32_t Win_ListRowHeight()
+{
+    static int32_t height = 0;
+    if (height == 0) {
+        HDC dc = Dc_CreateRaster(1, 1);
+        SelectGuiFont(dc);
+        height = LineHeight(dc) + 1;
+        DeleteDC(dc);
+    }
+    return height;
+}
+
+namespace {
+
 void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
 {
     Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_WINDOW));
@@ -266,8 +348,8 @@ void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
     const int32_t top = static_cast<int32_t>(Win_SendMessage(h, LB_GETTOPINDEX, 0, 0));
     const int32_t cur = static_cast<int32_t>(Win_SendMessage(h, LB_GETCURSEL, 0, 0));
     const bool multi = (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
-    const int32_t lh = LineHeight(dc) + 1;
-    for (int32_t i = top < 0 ? 0 : top, y = 2; i < count && y < ht - 2; ++i, y += lh) {
+    const int32_t lh = Win_ListRowHeight();
+    for (int32_t i = top < 0 ? 0 : top, y = WIN_LIST_FIRST_ROW; i < count && y < ht - 2; ++i, y += lh) {
         char text[TEXT_BUFFER];
         if (Win_SendMessage(h, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= TEXT_BUFFER) continue;
         text[0] = '\0';

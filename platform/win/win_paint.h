@@ -63,6 +63,10 @@ HDC Win_GetDC(HWND h);
 // corner of h at (x, y). Standard controls are painted afresh; other windows contribute what they
 // painted into their raster.
 void Win_RenderWindow(HWND h, HDC dc, int32_t x, int32_t y);
+// The rows of a list box: the height of each (the control font's line and a pixel) and the
+// offset of the first below the client's top edge. Painting, hit-testing and scrolling use both.
+int32_t Win_ListRowHeight();
+constexpr int32_t WIN_LIST_FIRST_ROW = 2;
 
 // Tells the back end that h's raster was painted outside WM_PAINT (a progress meter during a
 // long operation, with no message loop running): a display shows it at once.

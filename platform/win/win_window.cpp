@@ -444,6 +444,27 @@ bool Win_FramesTakeRoom() { return std::strcmp(Win_GetBackend()->name, "null") !
 // The frame that takes room: none without a display.
 namespace {
 WinFrame RoomFrame(HWND h) { return Win_FramesTakeRoom() ? Win_GetFrame(h) : WinFrame{}; }
+
+// A framed top-level window about to be shown on a display is moved, its size kept, so that its
+// whole frame lies in the work area (its caption first where it is larger): a window placed by
+// its client rectangle at the screen's corner would have its caption and menu bar off screen.
+void KeepFrameOnScreen(HWND h)
+{
+    const WinFrame f = RoomFrame(h);
+    if (f.left == 0 && f.top == 0 && f.right == 0 && f.bottom == 0) return;
+    RECT outer{}, area{};
+    if (!Win_GetOuterRect(h, &outer)) return;
+    Win_GetWorkArea(&area);
+    int32_t dx = 0, dy = 0;
+    if (outer.right > area.right) dx = area.right - outer.right;
+    if (outer.left + dx < area.left) dx = area.left - outer.left;
+    if (outer.bottom > area.bottom) dy = area.bottom - outer.bottom;
+    if (outer.top + dy < area.top) dy = area.top - outer.top;
+    if (dx == 0 && dy == 0) return;
+    RECT r{};
+    Win_GetWindowRect(h, &r);
+    Win_SetWindowPos(h, 0, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 }  // namespace
 
 bool Win_ShowWindow(HWND h, int32_t cmd)
@@ -470,6 +491,9 @@ bool Win_ShowWindow(HWND h, int32_t cmd)
     else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE)
         w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
     else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (show && !was && !(w->style & (WS_CHILD | WS_MAXIMIZE | WS_MINIMIZE))) KeepFrameOnScreen(h);
+    w = Win_Ptr(h);
+    if (!w) return was;
     if (show) w->style |= WS_VISIBLE;
     else w->style &= ~WS_VISIBLE;
     if (was != show) Win_SendMessage(h, WM_SHOWWINDOW, show, 0);
@@ -575,10 +599,13 @@ intptr_t Win_SetWindowLong(HWND h, int32_t index, intptr_t v)
         if (v) w->proc = (WNDPROC)v;
         break;
     case GWL_ID: w->id = (int32_t)v; break;
-    case GWL_STYLE:
+    case GWL_STYLE: {
+        // A style that shows or hides the window shows or hides it on the display as well.
+        const bool shown = ((w->style ^ (uint32_t)v) & WS_VISIBLE) != 0;
         w->style = (uint32_t)v;
-        Win_Changed(h, WINCHG_STATE);
+        Win_Changed(h, shown ? (WINCHG_STATE | WINCHG_SHOW) : WINCHG_STATE);
         break;
+    }
     case GWL_EXSTYLE:
         w->exStyle = (uint32_t)v;
         Win_Changed(h, WINCHG_STATE);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <filesystem>
@@ -218,13 +219,27 @@ TEST_F(PreferencesTest, LocatesTheFileWithoutRegardToCase)
     EXPECT_EQ(Pref_Record().UndoLevels, 42);
 }
 
-TEST_F(PreferencesTest, NoFileAnywhereNamesOneInTheProgramFolder)
+// With no file in the current folder or along PATH, the file lives in the user's configuration
+// folder ($XDG_CONFIG_HOME/tarko, else ~/.config/tarko, made when missing), never beside the program.
+TEST_F(PreferencesTest, NoFileAnywhereNamesOneInTheUsersConfigurationFolder)
 {
     fs::current_path(dir_);
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    setenv("XDG_CONFIG_HOME", (dir_ / "cfg").c_str(), 1);
     Pref_LocateIniFile();
-    fs::path located = Pref_IniPath();
-    EXPECT_TRUE(located.is_absolute());
-    EXPECT_EQ(strcasecmp(located.filename().c_str(), "TARKO.INI"), 0);
+    EXPECT_EQ(fs::path(Pref_IniPath()), dir_ / "cfg" / "tarko" / "TARKO.INI");
+    EXPECT_TRUE(fs::is_directory(dir_ / "cfg" / "tarko"));
+    EXPECT_TRUE(Pref_WriteString(IDS_KEY_UndoLevels, "7"));
+    EXPECT_TRUE(fs::exists(dir_ / "cfg" / "tarko" / "TARKO.INI"));
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", (dir_ / "home").c_str(), 1);
+    Pref_LocateIniFile();
+    EXPECT_EQ(fs::path(Pref_IniPath()), dir_ / "home" / ".config" / "tarko" / "TARKO.INI");
+    if (oldXdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 TEST_F(PreferencesTest, StringKeysOfEachSection)

@@ -235,4 +235,31 @@ TEST(SevenZero, MainProgramOpensASevenZeroModel)
     EXPECT_NE(run.out.find("Element                           1       16       16"), std::string::npos) << run.out;
 }
 
+// A 7.0 model named on the command line converts as File Open converts it, with nothing to
+// answer: naming it asks for it, and no program file has started that could answer the question.
+TEST(SevenZero, OlderModelNamedOnTheCommandLineConverts)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("m.mod")), "");
+    ASSERT_EQ(RunBuiltProgram(BIN70 + "/tools/neutool", dir.path, {"write", "m.mod", "old70.neu", "-v", "7.0"}).status,
+              0);
+    ASSERT_EQ(Conv70Run("modconv_70", dir.path, {"old70.neu"}).status, 0);
+    std::filesystem::remove(dir.File("old70.neu"));
+    std::ofstream(dir.File("list.prg"), std::ios::binary) << "{~1572}\r\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-NOSPL", "old70.mod"}, std::vector<std::string>{"old70.mod", "-P", "list.prg"}}) {
+        SCOPED_TRACE(args.back());
+        std::filesystem::remove(dir.File("old70.neu"));
+        const TarkoRun run = RunTarko(dir.path, args);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find("Converted " + dir.File("old70.mod") + " to " + dir.File("old70.neu") + "."),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("25 Node(s) Translated."), std::string::npos) << run.out;
+        if (args.back() == "list.prg")
+            EXPECT_NE(run.out.find("Node                              1       25       25"), std::string::npos) << run.out;
+    }
+}
+
 }  // namespace

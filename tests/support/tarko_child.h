@@ -74,6 +74,8 @@ inline TarkoRun RunBuiltProgram(const std::string& program, const std::string& f
         if (chdir(folder.c_str()) != 0) _exit(99);
         setenv("TARKO_HEADLESS", "1", 1);
         setenv("TEMP", (temp.empty() ? folder : temp).c_str(), 1);
+        // A settings file found nowhere else goes to the run's folder, not the user's.
+        setenv("XDG_CONFIG_HOME", (folder + "/.config").c_str(), 0);
         for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));

@@ -1,7 +1,7 @@
 // The command line a newcomer tries first, through the built program: --help and its other
 // spellings print every switch the parser knows and end with status 0 before anything starts; a
-// model file that does not exist is named in the program's message and the run ends with status
-// 2, without a display and on one (a virtual X server, skipped without Xvfb).
+// model file that does not exist starts a new model under that name, and the run says so and
+// ends with status 0, without a display and on one (a virtual X server, skipped without Xvfb).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,16 +37,19 @@ TEST(CommandLineRun, HelpListsEverySwitchAndStartsNothing)
     }
 }
 
-TEST(CommandLineRun, MissingModelFailsWithAndWithoutADisplay)
+TEST(CommandLineRun, MissingModelStartsANewModelWithAndWithoutADisplay)
 {
+    const char* told = "Model missing.mod does not Exist. A new model was started with this name.";
     TempFolder dir;
     const TarkoRun run = RunTarko(dir.path, {"missing.mod"});
-    EXPECT_EQ(run.status, 2) << run.out << run.err;
-    EXPECT_NE(run.out.find("Model missing.mod does not Exist."), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("Ready."), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(told), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Ready."), std::string::npos) << run.out;
 
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
     std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\n";
+    // On a display the program file ends the run once the new model is open.
+    std::ofstream(dir.File("end.prg")) << "#ECHO(played)\n";
     const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
     // The server picks a free display and writes its number; every wait is bounded.
     const std::string script =
@@ -57,16 +60,16 @@ TEST(CommandLineRun, MissingModelFailsWithAndWithoutADisplay)
         "[ -s display.txt ] || { kill $server; exit 91; }\n"
         "DISPLAY=:$(cat display.txt) TARKO_HEADLESS= TEMP='" +
         dir.path + "' timeout -s KILL 60 '" + tarko +
-        "' missing.mod >out.txt 2>err.txt; echo $? >status.txt\n"
+        "' missing.mod -NOSPL -P end.prg >out.txt 2>err.txt; echo $? >status.txt\n"
         "kill $server; wait $server\n"
         "exit 0\n";
     std::ofstream(dir.File("run.sh")) << script;
     ASSERT_EQ(std::system(("/bin/sh '" + dir.File("run.sh") + "'").c_str()), 0);
     const std::string out = CommandLineRunReadAll(dir.File("out.txt"));
     const std::string err = CommandLineRunReadAll(dir.File("err.txt"));
-    EXPECT_EQ(CommandLineRunReadAll(dir.File("status.txt")), "2\n") << out << err;
-    EXPECT_NE(out.find("Model missing.mod does not Exist."), std::string::npos) << out << err;
+    EXPECT_EQ(CommandLineRunReadAll(dir.File("status.txt")), "0\n") << out << err;
     EXPECT_EQ(err.find("No display could be opened"), std::string::npos) << err;
+    EXPECT_FALSE(std::ifstream(dir.File("missing.mod")).good());
 }
 
 }  // namespace

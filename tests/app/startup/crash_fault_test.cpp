@@ -134,7 +134,12 @@ TEST(CrashFault, TerminationInTheMiddleOfTheWorkKeepsWhatWasDone)
 
         EXPECT_EQ(run.status, 128 + sig) << run.out << run.err;
         const std::string backup = temp.File("back000.mod");
-        EXPECT_NE(run.err.find("Your current session has been saved to " + backup), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("The program was ended by a signal (") +
+                               (sig == SIGTERM ? "SIGTERM" : "SIGHUP") + "). Your current session has been saved to " +
+                               backup + ". To recover open that model"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("unrecoverable"), std::string::npos) << run.err;
         const Backup b = ReadBackup(backup);
         ASSERT_TRUE(b.opened) << sig;
         EXPECT_TRUE(b.marker);

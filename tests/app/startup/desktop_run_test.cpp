@@ -311,6 +311,100 @@ long ColourPixels(const VirtualDesktop& desk, const std::string& shot, int x, in
     return std::strtol(histogram.c_str() + (line == std::string::npos ? 0 : line + 1), nullptr, 10);
 }
 
+// Whether xwininfo calls the window mapped and viewable.
+bool Viewable(const VirtualDesktop& desk, unsigned long id)
+{
+    const std::string out = desk.folder + "/state.txt";
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", id);
+    (void)std::system(("DISPLAY=" + desk.display + " xwininfo -id " + hex + " >'" + out + "' 2>&1").c_str());
+    return DesktopReadAll(out).find("Map State: IsViewable") != std::string::npos;
+}
+
+// A program file on the command line plays in view: the main window and the messages window are
+// shown while it waits in #DELAY, the messages window shows the line #ECHO printed, the line after
+// the delay comes only after it, and the end of the file ends the run.
+TEST(DesktopRun, ProgramFilePlaysInViewWithItsMessages)
+{
+    if (!HaveTool("Xvfb") || !HaveTool("xwininfo") || !HaveTool("import") || !HaveTool("convert"))
+        GTEST_SKIP() << "Xvfb, xwininfo or ImageMagick is not installed";
+    TempFolder dir;
+    std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\n";
+    VirtualDesktop desk(dir.path);
+    ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
+    const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
+    std::ofstream(dir.File("wait.prg")) << "#ECHO(xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx)\n#DELAY(3000)\n#ECHO(after the wait)\n";
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string cmd = "cd '" + dir.path + "' && " + desk.Env() + "exec timeout -s KILL 60 '" + tarko +
+                                "' -NOSPL -P wait.prg >out.txt 2>err.txt";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(97);
+    }
+    for (int i = 0; i < 300 && DesktopReadAll(dir.File("out.txt")).find("xxxxxxxx") == std::string::npos; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screenshot(desk, "waiting.png");
+    const std::vector<XWindow> windows = TopWindows(desk);
+    const XWindow* main = Named(windows, " - TARKO");
+    const XWindow* list = Named(windows, "Messages and Lists");
+    const bool mainShown = main != nullptr && Viewable(desk, main->id);
+    const bool listShown = list != nullptr && Viewable(desk, list->id);
+    const bool waited = DesktopReadAll(dir.File("out.txt")).find("after the wait") == std::string::npos;
+    int status = 0;
+    waitpid(child, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << DesktopReadAll(dir.File("err.txt"));
+    EXPECT_TRUE(waited) << DesktopReadAll(dir.File("out.txt"));
+    EXPECT_NE(DesktopReadAll(dir.File("out.txt")).find("after the wait"), std::string::npos);
+    EXPECT_GE(seconds, 3.0);
+    EXPECT_LT(seconds, 30.0);
+
+    ASSERT_NE(main, nullptr) << DesktopReadAll(dir.File("tree.txt"));
+    ASSERT_NE(list, nullptr) << DesktopReadAll(dir.File("tree.txt"));
+    EXPECT_TRUE(mainShown);
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(OnScreen(*list)) << DesktopReadAll(dir.File("tree.txt"));
+    // The lines in the text colour (black by default) on the window's background.
+    EXPECT_GT(ColourPixels(desk, "waiting.png", list->x, list->y, list->w, list->h, "#000000"), 100)
+        << DesktopReadAll(dir.File("tree.txt"));
+}
+
+// The queue client's and server's windows lie inside the screen with their caption and menu bar,
+// as every framed window does when it is shown on a display.
+TEST(DesktopRun, QueueWindowsLieOnTheScreenWithTheirFrames)
+{
+    if (!HaveTool("Xvfb") || !HaveTool("xwininfo")) GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+    const std::string bin = std::string(TARKO_BINARY_DIR) + "/queue/";
+    if (access((bin + "welkclient").c_str(), X_OK) != 0 || access((bin + "welkserver").c_str(), X_OK) != 0)
+        GTEST_SKIP() << "welkclient or welkserver is not built";
+    TempFolder dir;
+    VirtualDesktop desk(dir.path);
+    ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
+    for (const char* program : {"welkclient", "welkserver"}) {
+        SCOPED_TRACE(program);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string cmd = "cd '" + dir.path + "' && HOME='" + dir.path + "' " + desk.Env() +
+                                    "exec timeout -s KILL 30 '" + bin + program + "' >'" + program + ".txt' 2>&1";
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(97);
+        }
+        std::vector<XWindow> windows;
+        for (int i = 0; i < 100 && windows.empty(); i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (const XWindow& w : TopWindows(desk))
+                if (w.name.rfind("Welk ", 0) == 0) windows.push_back(w);
+        }
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+        ASSERT_FALSE(windows.empty()) << DesktopReadAll(dir.File("tree.txt"));
+        for (const XWindow& w : windows) EXPECT_TRUE(OnScreen(w)) << w.name << "\n" << DesktopReadAll(dir.File("tree.txt"));
+    }
+}
+
 // One session on the display that plays program, a screenshot while it waits, and the view axes'
 // pixels (teal) in the lower left quarter of the view.
 long AxesPixels(const VirtualDesktop& desk, const std::string& program, const std::string& shot)

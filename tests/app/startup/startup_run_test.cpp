@@ -61,30 +61,30 @@ TEST(StartupRun, ReadOnlyModelIsOpenedThroughAScratchCopyAndLeftAlone)
     EXPECT_EQ(StartupRunReadAll(dir.File("ro.mod")), before);
 }
 
-// A model named on the command line that is not there is an error that ends the run before it
-// starts (no "Ready."), with or without the extension typed. A run that makes it starts a new
-// model under that name: a program file's, neutral-file mode's from its neutral file, or the one
-// of the program that names it in a hand-over file.
-TEST(StartupRun, MissingModelIsReportedAndEndsTheRunUnlessAnotherSourceMakesIt)
+// A model named on the command line that is not there starts a new model that takes its name,
+// with or without the extension typed, and the run says so; so does a run whose program file,
+// neutral-file mode or hand-over file makes it. Nothing is written under that name unasked.
+TEST(StartupRun, MissingModelStartsANewModelUnderItsName)
 {
     RunFolder dir;
     WriteTextFile(dir.File("empty.prg"), "");
     WriteTextFile(dir.File("handover.txt"), "\"fresh.mod\"\n-1\n\"\"\n\"\"\n");
     const struct {
         std::vector<std::string> args;
-        int status;
+        bool told;
     } cases[] = {
-        {{"fresh.mod"}, 2},           {{"fresh", "-NOSPL"}, 2},
-        {{"-NEU", "fresh.mod"}, 0},   {{"fresh.mod", "-P", "empty.prg"}, 0},
-        {{"-PF", "handover.txt"}, 0},
+        {{"fresh.mod"}, true},           {{"fresh", "-NOSPL"}, true},
+        {{"-NEU", "fresh.mod"}, false},  {{"fresh.mod", "-P", "empty.prg"}, true},
+        {{"-PF", "handover.txt"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
         TarkoRun run = RunTarko(dir.path, c.args);
-        EXPECT_EQ(run.status, c.status) << run.out << run.err;
-        const bool refused = run.out.find("Model fresh.mod does not Exist.") != std::string::npos;
-        EXPECT_EQ(refused, c.status != 0) << run.out;
-        EXPECT_EQ(run.out.find("Ready.") == std::string::npos, c.status != 0) << run.out;
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        const bool told =
+            run.out.find("Model fresh.mod does not Exist. A new model was started with this name.") != std::string::npos;
+        if (c.told) EXPECT_TRUE(told) << run.out;
+        EXPECT_NE(run.out.find("Ready."), std::string::npos) << run.out;
         EXPECT_FALSE(FileExists(dir.File("fresh.mod")));
     }
 }

@@ -21,6 +21,7 @@
 #include "platform/win/win_backend.h"
 #include "platform/win/win_paint.h"
 #include "tests/support/shell_fixture.h"
+#include "views/view_windows.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -83,6 +84,42 @@ TEST_F(Toolbox, SevenEntriesMakeThreeRowsAndBackFollowsTheHistory)
     // The same command closes it.
     Toolbox_Command();
     EXPECT_EQ(Toolbox_Window(), 0u);
+}
+
+// The toolbox opens at the top-left corner of the work area, below the toolbars and inside the
+// main window, and the views are tiled beside it, none under it.
+TEST_F(Toolbox, OpensInTheWorkAreaWithTheViewsBesideIt)
+{
+    Make("good", 7);
+    Toolbox_Command();
+    HWND box = Toolbox_Window();
+    ASSERT_NE(box, 0u);
+    RECT boxRect{}, mainClient{};
+    Win_GetWindowRect(box, &boxRect);
+    Win_GetClientRect(App_MainWindow(), &mainClient);
+    POINT origin{0, 0};
+    Win_ClientToScreen(App_MainWindow(), &origin);
+    EXPECT_GE(boxRect.left, origin.x);
+    for (int32_t bar = 0; bar < 2; ++bar) {
+        HWND toolbar = Toolbar_Window(bar);
+        if (toolbar == 0 || !Win_IsWindowVisible(toolbar)) continue;
+        RECT t{};
+        Win_GetWindowRect(toolbar, &t);
+        const bool beside = t.left >= boxRect.right || t.right <= boxRect.left;  // a bar docked at a side
+        if (!beside) EXPECT_GE(boxRect.top, t.bottom) << bar;
+    }
+    int32_t views = 0;
+    for (int32_t slot = 0; slot < VIEW_WINDOW_SLOTS; ++slot) {
+        HWND v = View_WindowOfSlot(slot);
+        if (v == 0 || !Win_IsWindowVisible(v)) continue;
+        RECT r{};
+        Win_GetWindowRect(v, &r);
+        const bool overlaps = r.left < boxRect.right && r.right > boxRect.left && r.top < boxRect.bottom &&
+                              r.bottom > boxRect.top;
+        EXPECT_FALSE(overlaps) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+        views++;
+    }
+    EXPECT_GT(views, 0);
 }
 
 TEST_F(Toolbox, DamagedLibrariesOpenNothing)

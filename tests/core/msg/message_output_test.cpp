@@ -111,6 +111,31 @@ TEST_F(MessageOutputTest, FlagWords)
     EXPECT_EQ(Msg_ErrorsPrinted(), 3);
 }
 
+// A run's error count: an error counts, a warning its Part prints in the error colour and the
+// "Errors have Occurred" summary do not (both still raise the command's error flag).
+TEST_F(MessageOutputTest, WarningsInTheErrorColourLeaveTheErrorCount)
+{
+    Ready(20);
+    const struct {
+        int32_t flags, msgId;
+        int32_t errors, warnings;  // the counts' rise
+    } cases[] = {
+        {MSGF_ERROR, 11287, 0, 1},               // laminates with default orientations
+        {MSGF_ERROR | MSGF_BOX, 10491, 0, 1},    // left-handed transformations
+        {MSGF_ERROR | MSGF_BOX, 10088, 0, 0},    // "Errors have Occurred"
+        {MSGF_ERROR, 10572, 1, 0},               // an error of a translator
+        {MSGF_WARNING, 10068, 0, 0},             // a count in the warning colour
+    };
+    for (const auto& c : cases) {
+        Msg_SetErrorOccurred(false);
+        const int32_t errors = Msg_ErrorsPrinted(), warnings = Msg_WarningsPrinted();
+        Msg_Print(c.flags, c.msgId, 1L, "x");
+        EXPECT_EQ(Msg_ErrorsPrinted() - errors, c.errors) << c.msgId;
+        EXPECT_EQ(Msg_WarningsPrinted() - warnings, c.warnings) << c.msgId;
+        EXPECT_EQ(Msg_ErrorOccurred(), (c.flags & MSGF_ERROR) != 0) << c.msgId;
+    }
+}
+
 TEST_F(MessageOutputTest, BoxKeepsBreaksLineDropsThem)
 {
     Ready(20);
@@ -118,9 +143,9 @@ TEST_F(MessageOutputTest, BoxKeepsBreaksLineDropsThem)
     Msg_Print(MSGF_ERROR | MSGF_BOX, 11263, "/no/such");
     std::string err = testing::internal::GetCapturedStderr();
     // The box keeps the break after the first sentence (its headless line names the box by its
-    // first line); the window line runs the sentences together.
+    // first line); on the window line a blank stands between the sentences.
     EXPECT_NE(err.find("(\"Unable to access /no/such\")"), std::string::npos) << err;
-    EXPECT_EQ(Line(1).substr(0, 40), "Unable to access /no/suchEither this dir");
+    EXPECT_EQ(Line(1).substr(0, 40), "Unable to access /no/such Either this di");
     EXPECT_EQ(Msg_Capacity(), 20);
 }
 
@@ -240,12 +265,12 @@ TEST_F(MessageOutputTest, UnusableHistoryFolderFallsBackToTemp)
     EXPECT_TRUE(Msg_CreateHistoryFile());
     testing::internal::GetCapturedStderr();
     std::string out = testing::internal::GetCapturedStdout();
-    // The formatted text is cut to 159 characters, then its line breaks are removed.
+    // The formatted text is cut to 159 characters, then its line break becomes a blank.
     std::string full = "Unable to access " + dir_.string() +
                        "/missing\n\r\nEither this directory does not exist or you do not have proper permissions. "
                        "Check the directory and your preferences.";
     std::string line = full.substr(0, 159);
-    line.erase(line.find("\n\r\n"), 3);
+    line.replace(line.find("\n\r\n"), 3, " ");
     EXPECT_EQ(out, line + "\n");
     EXPECT_EQ(Win_HeadlessAnswerCount(), boxes + 1);
     EXPECT_TRUE(Msg_HistoryReady());

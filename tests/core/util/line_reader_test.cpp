@@ -150,7 +150,7 @@ TEST_F(LineReaderTest, OverlongLinesAreCutAndReported)
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(ReadAll(0, 0, 8), (Lines{"1234567", "1234567", "1234567", "abcdefg", "end"}));
     std::string said = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("Line Truncated. Too Long.12345678"), std::string::npos) << said;
+    EXPECT_NE(said.find("Line Truncated. Too Long. 12345678"), std::string::npos) << said;
     EXPECT_NE(said.find("abcdefghijklmnop"), std::string::npos) << said;  // the message shows the whole start
     EXPECT_EQ(said.find("1234567\r"), std::string::npos);
 }

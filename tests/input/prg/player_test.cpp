@@ -110,6 +110,27 @@ TEST_F(PlayerTest, DelayClampsAndLogReceivesMessageLines)
     EXPECT_EQ(Win_ExitStatus(), 3);
 }
 
+// #DELAY is a stop: whatever follows it, a language command as well as a key, waits for the new
+// period to pass on the clock.
+TEST_F(PlayerTest, DelayHoldsTheNextCommandOfAnyKind)
+{
+    Start({});
+    ASSERT_TRUE(Prg_Load(1, "#ECHO(before)#DELAY(3000)#ECHO(after)#DELAY(25)#ECHO(end)"));
+    Win_AdvanceClock(25);
+    Win_PumpMessages();
+    EXPECT_NE(Lines().find("before"), std::string::npos) << Lines();
+    EXPECT_EQ(Lines().find("after"), std::string::npos) << Lines();
+    Win_AdvanceClock(2900);
+    Win_PumpMessages();
+    EXPECT_EQ(Lines().find("after"), std::string::npos) << Lines();
+    Win_AdvanceClock(100);
+    Win_PumpMessages();
+    EXPECT_NE(Lines().find("after"), std::string::npos) << Lines();
+    EXPECT_EQ(Lines().find("end"), std::string::npos) << Lines();
+    RunUntilStopped();
+    EXPECT_NE(Lines().find("end"), std::string::npos) << Lines();
+}
+
 // A loop of commands that types nothing is taken a slice per tick: each step returns, playback
 // goes on, and the user can stop it between ticks.
 TEST_F(PlayerTest, EndlessCommandLoopLeavesEachStep)

@@ -80,3 +80,26 @@ TEST(NasDeckRoads, NasdeckPrintsTheErrorsItCounts)
     text << in.rdbuf();
     EXPECT_NE(text.str().find("ENDDATA"), std::string::npos);
 }
+
+// A warning in the error colour (laminates written with default orientations) is listed and still
+// raises "Errors have Occurred", but leaves the status of the run 0: the deck is complete.
+TEST(NasDeckRoads, AWarningLeavesTheStatusZero)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("lam.txt")) << "material 1 E=210000 nu=0.3\nproperty 1 LAMINATE 1\nnode 1 0 0 0\n"
+                                          "node 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+                                          "element 1 LAMINATE Quad4 1 1 2 3 4\n";
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("lam.txt"), dir.File("lam.mod")), "");
+    const char* warning =
+        "1 Laminate Elements were written with default orientations. Usually laminates require a specified orientation.";
+    const TarkoRun tool = RunBuiltProgram(Nasdeck(), dir.path, {"lam.mod", "lam.dat"});
+    EXPECT_EQ(tool.status, 0) << tool.err;
+    EXPECT_NE(tool.err.find(std::string("nasdeck: warning: ") + warning), std::string::npos) << tool.err;
+
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><@19000>K<OK>\nlam.nas<OK>\n<OK>\n<OK>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"lam.mod", "-P", "export.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(warning), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Errors have Occurred. Check Message Window."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+}

@@ -46,7 +46,7 @@ TEST(NasRunSetting, ExportWithRunAnalysisBySolverSetting)
             EXPECT_NE(run.out.find("Starting " + c.setting), std::string::npos) << run.out;
             EXPECT_NE(run.out.find("No Errors or Messages Found in File."), std::string::npos) << run.out;
         } else {
-            EXPECT_NE(run.out.find("Unable to Run Analysis.Can not find file " + c.setting + "."), std::string::npos)
+            EXPECT_NE(run.out.find("Unable to Run Analysis. Can not find file " + c.setting + "."), std::string::npos)
                 << run.out;
         }
     }

@@ -1,6 +1,7 @@
 // Dialogs driven only by keys: the notification trace a user of the dialog manager expects.
 #include <algorithm>
 
+#include "platform/win/win_paint.h"
 #include "tests/platform/win/win_test_util.h"
 
 namespace {
@@ -391,8 +392,9 @@ TEST_F(DialogTest, ClicksPressButtonsAndSelectListItems)
     HWND apply = Win_GetDlgItem(dlg, 120), list = Win_GetDlgItem(dlg, 110);
     WinNull_InputMessage(apply, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
     WinNull_InputMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));     // goes to the capture: the button
-    WinNull_InputMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 15));  // second line
-    WinNull_InputMessage(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, 15));
+    const int32_t second = WIN_LIST_FIRST_ROW + Win_ListRowHeight() + 2;  // inside the second line
+    WinNull_InputMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(2, second));
+    WinNull_InputMessage(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, second));
     MSG m;
     while (Win_GetMessage(&m, 0, 0, 0) > 0)
         if (!Win_IsDialogMessage(dlg, &m)) Win_DispatchMessage(&m);
@@ -401,6 +403,117 @@ TEST_F(DialogTest, ClicksPressButtonsAndSelectListItems)
     EXPECT_EQ(g_trace, want);
     EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), 1);
     Win_DestroyWindow(dlg);
+}
+
+// A click selects the row painted under it, down the whole list: the rows are hit-tested and
+// counted with the height they are painted with (the highlight of the selected row lies under the
+// pointer), and a page holds the rows that fit between the borders.
+TEST_F(DialogTest, ClickOnEachRowSelectsTheRowPaintedThere)
+{
+    const int32_t lh = Win_ListRowHeight();
+    ASSERT_GT(lh, 0);
+    HWND list = Win_CreateWindow(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 10, 10, 200,
+                                 2 * WIN_LIST_FIRST_ROW + 14 * lh, main, 77, nullptr);
+    ASSERT_NE(list, 0u);
+    for (int32_t i = 0; i < 30; ++i) {
+        const std::string text = "row " + std::to_string(i);
+        Win_SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    for (int32_t row = 0; row < 12; ++row) {
+        SCOPED_TRACE(row);
+        for (const int32_t dy : {1, lh / 2, lh - 1}) {
+            const int32_t y = WIN_LIST_FIRST_ROW + row * lh + dy;
+            Win_SendMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(20, y));
+            Win_SendMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(20, y));
+            EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), row) << "y " << y;
+            HDC dc = Dc_CreateRaster(200, 2 * WIN_LIST_FIRST_ROW + 14 * lh);
+            Win_RenderWindow(list, dc, 0, 0);
+            int32_t w = 0, h = 0;
+            const uint32_t* px = Dc_Pixels(dc, &w, &h);
+            ASSERT_NE(px, nullptr);
+            EXPECT_EQ(px[y * w + 150] & 0xFFFFFF, Win_GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF) << "y " << y;
+            DeleteDC(dc);
+        }
+    }
+    // The page is the 14 whole rows: moving down from the top row by a page lands on row 13.
+    Win_SendMessage(list, LB_SETCURSEL, 0, 0);
+    Win_SetFocus(list);
+    Win_SendMessage(list, WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), 13);
+}
+
+// A dropped combo list is a list shown under the box with the box's items and selection; a press
+// on a row of it selects that row in the box and closes the list.
+TEST_F(DialogTest, DroppedComboListShowsItsRowsAndAPressSelectsOne)
+{
+    HWND combo = Win_CreateWindow(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 20, 20, 150, 120, main,
+                                  83, nullptr);
+    ASSERT_NE(combo, 0u);
+    for (int32_t i = 0; i < 12; ++i) {
+        const std::string text = "choice " + std::to_string(i);
+        Win_SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    Win_SendMessage(combo, CB_SETCURSEL, 2, 0);
+    Win_SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+    ASSERT_EQ(Win_SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 1);
+    RECT box{};
+    Win_GetWindowRect(combo, &box);
+    HWND list = Win_WindowFromPoint(POINT{box.left + 10, box.bottom + 5});
+    ASSERT_NE(list, 0u);
+    ASSERT_NE(list, main);
+    char name[32] = "";
+    Win_GetClassName(list, name, sizeof name);
+    EXPECT_STREQ(name, "ListBox");
+    EXPECT_EQ(Win_SendMessage(list, LB_GETCOUNT, 0, 0), 12);
+    EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+    // The fifth row, pressed where it is painted.
+    const int32_t y = WIN_LIST_FIRST_ROW + 4 * Win_ListRowHeight() + Win_ListRowHeight() / 2;
+    Win_SendMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(10, y));
+    Win_PumpMessages();
+    EXPECT_EQ(Win_SendMessage(combo, CB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(Win_SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+    EXPECT_FALSE(Win_IsWindow(list));
+}
+
+// Pixels of colour c in the painted window.
+int32_t PaintedPixels(HWND h, COLORREF c, int32_t x0 = 0, int32_t y0 = 0, int32_t x1 = 1 << 20, int32_t y1 = 1 << 20)
+{
+    RECT r{};
+    Win_GetClientRect(h, &r);
+    HDC dc = Dc_CreateRaster(r.right, r.bottom);
+    Win_RenderWindow(h, dc, 0, 0);
+    int32_t w = 0, ht = 0;
+    const uint32_t* px = Dc_Pixels(dc, &w, &ht);
+    int32_t n = 0;
+    for (int32_t y = y0; y < ht && y < y1; ++y)
+        for (int32_t x = x0; x < w && x < x1; ++x)
+            if ((px[y * w + x] & 0xFFFFFF) == (c & 0xFFFFFF)) n++;
+    DeleteDC(dc);
+    return n;
+}
+
+// A radio button is round (its box's corners keep the face colour) with a round mark; a message
+// box's icon is a picture (the stop icon red), not the word that names it.
+TEST_F(DialogTest, RadioButtonsAreRoundAndIconsArePictures)
+{
+    HWND radio = Win_CreateWindow(0, "Button", "Choice", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 10, 10, 100, 16,
+                                  main, 81, nullptr);
+    ASSERT_NE(radio, 0u);
+    Win_SendMessage(radio, BM_SETCHECK, BST_CHECKED, 0);
+    const int32_t top = (16 - 12) / 2;
+    EXPECT_EQ(PaintedPixels(radio, Win_GetSysColor(COLOR_BTNFACE), 0, top, 1, top + 1), 1);  // a corner
+    EXPECT_EQ(PaintedPixels(radio, Win_GetSysColor(COLOR_BTNFACE), 11, top + 11, 12, top + 12), 1);
+    EXPECT_EQ(PaintedPixels(radio, Win_GetSysColor(COLOR_WINDOWTEXT), 5, top + 5, 7, top + 7), 4);  // the mark
+
+    HWND icon = Win_CreateWindow(0, "Static", "error", WS_CHILD | WS_VISIBLE | SS_ICON, 10, 40, 32, 32, main, 82,
+                                 nullptr);
+    ASSERT_NE(icon, 0u);
+    EXPECT_GT(PaintedPixels(icon, RGB(0xE0, 0x20, 0x20)), 300);
+    EXPECT_EQ(PaintedPixels(icon, Win_GetSysColor(COLOR_WINDOWTEXT)), 0);  // no text
+    for (const char* kind : {"question", "warning", "information"}) {
+        Win_SetWindowText(icon, kind);
+        EXPECT_LT(PaintedPixels(icon, Win_GetSysColor(COLOR_BTNFACE)), 32 * 32 * 3 / 4) << kind;
+    }
 }
 
 }  // namespace
