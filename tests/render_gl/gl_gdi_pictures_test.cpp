@@ -87,7 +87,8 @@ std::string GlGdiPlateAndSurface()
 // Per picture: the pixels of the contour colours (strongly coloured, left of the legend, without
 // the workplane's yellow, the node marks' green and the view axes' teal), the right-most column that
 // holds them, the legend's label mask digest, and the element-edge (white) pixels inside the
-// outline of the cyan curves (-1 without curves).
+// outline of the cyan curves (-1 without curves), and the element-edge pixels left of the legend
+// (whose frame and ticks GDI draws in white).
 const char* kGlGdiMeasure = R"(
 import sys, hashlib
 import numpy as np
@@ -107,12 +108,13 @@ for name in sys.argv[1:]:
         ys, xs = np.nonzero(cyan)
         box = body[ys.min() + 4: ys.max() - 3, xs.min() + 4: xs.max() - 3]
         inside = int(np.all(box == (255, 255, 255), axis=2).sum())
+    edges = int(np.all(body == (255, 255, 255), axis=2).sum())
     print(name, int(sat.sum()), int(cols.max()) if len(cols) else -1,
-          hashlib.md5(np.packbits(labels).tobytes()).hexdigest(), inside)
+          hashlib.md5(np.packbits(labels).tobytes()).hexdigest(), inside, edges)
 )";
 
 struct GlGdiMeasures {
-    long contour = 0, right = -1, inside = -1;
+    long contour = 0, right = -1, inside = -1, edges = 0;
     std::string legend;
 };
 
@@ -124,7 +126,7 @@ bool GlGdiMeasure(const std::string& dir, GlGdiMeasures* gl, GlGdiMeasures* gdi,
     std::istringstream in(run.out);
     std::string name;
     for (GlGdiMeasures* m : {gl, gdi})
-        if (!(in >> name >> m->contour >> m->right >> m->legend >> m->inside)) return *why = run.out, false;
+        if (!(in >> name >> m->contour >> m->right >> m->legend >> m->inside >> m->edges)) return *why = run.out, false;
     return true;
 }
 
@@ -164,8 +166,8 @@ TEST(GlGdiPictures, BothPathsDrawTheSameModelCutAndLevels)
         {"quick", false, "style=2", GG_EDGES | GG_MARKS},
         {"full", false, "style=3", GG_EDGES | GG_MARKS},
         {"model contour", false, "style=0 contourstyle=1", GG_MARKS | GG_CONTOUR},
-        {"quick contour", false, "style=2 contourstyle=1", GG_MARKS | GG_CONTOUR},
-        {"full contour", false, "style=3 contourstyle=1", GG_MARKS | GG_CONTOUR},
+        {"quick contour", false, "style=2 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR},
+        {"full contour", false, "style=3 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR},
         {"model cut", false, "style=0", GG_MARKS | GG_CUT},
         {"quick cut", false, "style=2", GG_CUT},
         {"full cut", false, "style=3", GG_CUT},
@@ -199,12 +201,13 @@ TEST(GlGdiPictures, BothPathsDrawTheSameModelCutAndLevels)
             unsigned check;
             const char* hex;
         };
-        for (const Layer& layer : {Layer{GG_EDGES, "#FFFFFF"}, Layer{GG_MARKS, "#41FF41"}, Layer{GG_CURVES, "#00FFFF"}})
+        for (const Layer& layer : {Layer{GG_MARKS, "#41FF41"}, Layer{GG_CURVES, "#00FFFF"}})
             if (c.checks & layer.check) {
                 ExpectWithin(layer.hex, GlE2e_ColorPixels(gdi, layer.hex), GlE2e_ColorPixels(gl, layer.hex), 0.1);
             }
         GlGdiMeasures a, b;
         ASSERT_TRUE(GlGdiMeasure(dir.path, &b, &a, &why)) << why;
+        if (c.checks & GG_EDGES) ExpectWithin("element edges", a.edges, b.edges, 0.1);
         if (contour || cut) {
             EXPECT_EQ(b.legend, a.legend) << "the legends' values differ";
         }
