@@ -124,10 +124,11 @@ bool AddSolidFace(Build* b, int32_t id, const ElementRecord& e, int32_t face, bo
                              e.node[s[1]], e.node[s[2]], s[3] >= 0 ? e.node[s[3]] : 0, backface);
 }
 
+// Whether the faces of solids that look away from the viewer are left out. An isosurface or a
+// section cut shows the model's inside, where such faces can be seen: there they all enter.
 bool SolidBackface(const ViewRecord* v)
 {
-    if (v->contour_style == CONTOUR_STYLE_ISOSURFACE) return false;
-    return !(v->contour_style == CONTOUR_STYLE_SECTION_CUT && v->section_contour_mode == 1);
+    return v->contour_style != CONTOUR_STYLE_ISOSURFACE && v->contour_style != CONTOUR_STYLE_SECTION_CUT;
 }
 
 bool AddElement(Build* b, int32_t id, bool* solidMet)

@@ -406,7 +406,9 @@ TEST_F(HiddenLineTest, SectionCutDisplayListsTheCutPolygons)
         faces += e.entityType == GDI_DEPTH_ELEMENT;
     }
     EXPECT_EQ(cuts, 8);    // four bricks on each of the two planes
-    EXPECT_EQ(faces, 12);  // the free faces that look toward the viewer: three sides of four
+    // Every free face, also those that look away from the viewer: the cut lays their inner side
+    // open where it takes the model in front of them away.
+    EXPECT_EQ(faces, 24);
 }
 
 TEST_F(HiddenLineTest, SymbolsEnterWithTheirPieces)

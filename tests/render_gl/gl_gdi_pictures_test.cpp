@@ -169,8 +169,8 @@ TEST(GlGdiPictures, BothPathsDrawTheSameModelCutAndLevels)
         {"quick contour", false, "style=2 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR},
         {"full contour", false, "style=3 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR},
         {"model cut", false, "style=0", GG_MARKS | GG_CUT},
-        {"quick cut", false, "style=2", GG_CUT},
-        {"full cut", false, "style=3", GG_CUT},
+        {"quick cut", false, "style=2", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_CUT},
+        {"full cut", false, "style=3", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_CUT},
         {"plate model", true, "style=0", GG_EDGES | GG_MARKS | GG_CURVES},
         {"plate quick", true, "style=2", GG_EDGES | GG_MARKS | GG_CURVES | GG_COVERED},
         {"plate full", true, "style=3", GG_EDGES | GG_MARKS | GG_CURVES | GG_COVERED},
@@ -185,8 +185,8 @@ TEST(GlGdiPictures, BothPathsDrawTheSameModelCutAndLevels)
         const std::string name = c.name;
         const bool cut = (c.checks & GG_CUT) != 0, contour = (c.checks & GG_CONTOUR) != 0;
         std::string view = std::string("view 1 title=\"P\" ") + (c.plate ? "" : "rot=30,-40,0 ") + c.view;
-        if (contour) view += kField;
         if (cut) view += kCut;
+        else if (contour) view += kField;
         ASSERT_EQ(BuildModelFromText((c.plate ? GlGdiPlateAndSurface() : block) + view + "\n", dir.File("m.mod")), "");
         // A new window on view 1 (a default view as File New makes it, in the case's style);
         // "Render" on for the first bitmap and off for the second.
