@@ -932,9 +932,9 @@ RenderEnd DrawModelPicture(RenderPass& r)
     if (style != VIEW_STYLE_FREE_EDGE) CallGeometryLists(r);
     if (style != VIEW_STYLE_FREE_EDGE && r.nodesShown) {
         // The nodes list leaves out the nodes a Section Cut takes away with the model beyond its
-        // plane, as the GDI picture does; the plane itself is lifted for the marks, which stand a
-        // little toward the viewer and would leave it on the plane's own nodes. A contoured Draw
-        // Model picture marks every node over the faces, as the GDI wireframe does.
+        // plane, as the GDI picture does; the clip plane is off for the marks, which stand a
+        // little toward the viewer and would put the plane's own nodes beyond it. A contoured
+        // Draw Model picture marks every node over the faces, as the GDI wireframe does.
         const GlModuleTable& gl = g_glModule;
         const bool throughCut = Gl_Switches()->contourStyle == CONTOUR_STYLE_SECTION_CUT;
         if (throughCut) gl.GL_Disable(GLC_CLIP_PLANE0);
@@ -1004,10 +1004,10 @@ int32_t Gl_LastContourStyle(int32_t slot) { return slot >= 0 && slot < GL_WINDOW
 
 namespace {
 
-// A Draw Model view with a contour style is drawn as GDI draws it: the contoured model, ended at
-// the plane of a Section Cut, as the hidden-line styles show it (without deformation, as Draw
-// Model has none). The render works on a copy of the view in that style; what it sets in the
-// view (the contour range, the styles it falls back to) goes back into the view it was given.
+// A Draw Model view with contours or a section cut is drawn as GDI draws it: the contoured model,
+// ended at the plane of a Section Cut, as the hidden-line styles show it (without deformation, as
+// Draw Model has none). The render works on a copy of the view in that style; what it sets in
+// the view (the contour range, the styles it falls back to) goes back into the view it was given.
 struct ContouredDrawModel {
     ViewDrawState* ds;
     ViewRecord* given = nullptr;
@@ -1015,8 +1015,8 @@ struct ContouredDrawModel {
     explicit ContouredDrawModel(ViewDrawState* d) : ds(d)
     {
         const ViewRecord* v = ds->view;
-        if (v == nullptr || v->display_style != VIEW_STYLE_DRAW_MODEL || v->contour_style == CONTOUR_STYLE_NONE ||
-            v->contour_vector == 0)
+        if (v == nullptr || v->display_style != VIEW_STYLE_DRAW_MODEL || v->contour_vector == 0 ||
+            (v->contour_style != CONTOUR_STYLE_CONTOUR && v->contour_style != CONTOUR_STYLE_SECTION_CUT))
             return;
         given = const_cast<ViewRecord*>(v);
         asHidden = *v;
