@@ -40,6 +40,18 @@ bool ShadingOn(const ViewDrawState* ds) { return Gdi_ItemOn(ds, GDI_ITEM_SHADING
 
 }  // namespace
 
+bool Gdi_NodeCutAway(const ViewDrawState* ds, int32_t nodeId)
+{
+    const ViewRecord* v = ds->view;
+    if (v == nullptr || v->contour_style != CONTOUR_STYLE_SECTION_CUT || v->section_contour_mode != 0) return false;
+    double p[3];
+    if (!FaceNodePoint(ds, nodeId, p)) return false;
+    const double* n = v->section_normal;
+    const double d = (p[0] - v->section_origin[0]) * n[0] + (p[1] - v->section_origin[1]) * n[1] +
+                     (p[2] - v->section_origin[2]) * n[2];
+    return d > 1e-6 * (ds->modelDiagonal > 0 ? ds->modelDiagonal : 1.0);
+}
+
 bool Gdi_SectionClipPoint(const ViewDrawState* ds, const double a[3], const double b[3], double valueA, double valueB,
                           double* value, int32_t position[2])
 {

@@ -17,5 +17,8 @@ void Gdi_FillElementFace(ViewDrawState* ds, int32_t elementId, uint8_t facing, i
 // polygon and values hold GDI_FACE_MAX_VERTICES entries; count in and out.
 bool Gdi_ClipFaceAtSection(const ViewDrawState* ds, int32_t* count, const int32_t* faceList, const int32_t* nodeIds,
                            int32_t (*polygon)[2], double* values);
+// A node that the section plane of a cut display (Section Cut in "Cut" mode) has cut away with the
+// model beyond it: it is not marked. A node on the plane stays with the cut face.
+bool Gdi_NodeCutAway(const ViewDrawState* ds, int32_t nodeId);
 bool Gdi_SectionClipPoint(const ViewDrawState* ds, const double a[3], const double b[3], double valueA, double valueB,
                           double* value, int32_t position[2]);

@@ -244,6 +244,48 @@ void Gdi_DrawCurveSolidEdge(ViewDrawState* ds, const CurveRecord*, int32_t curve
     if (used >= 2) Gdi_Polyline(ds, ds->pointBuffer, used, color, style);
 }
 
+bool Gdi_ForEachCurveChord(ViewDrawState* ds, int32_t curveId,
+                           const std::function<bool(int32_t piece, const double a[3], const double b[3])>& visit)
+{
+    CurveRecord c;
+    auto b = std::make_unique<BsplineRecord>();
+    if (!Curve_ReadById(curveId, &c, b.get()) || !Gdi_LayerVisible(ds, c.layer)) return true;
+    double a[3], e[3];
+    if (c.kind == CURVE_LINE || c.kind == CURVE_SOLID_EDGE) {
+        if (c.point[0] == 0 || c.point[1] == 0) return true;
+        if (!ProjectPointId(ds, c.point[0], a) || !ProjectPointId(ds, c.point[1], e)) return true;
+        return visit(1, a, e);
+    }
+    if (c.kind == CURVE_BSPLINE && b->count == 0) return true;
+    double model[3];
+    if (!Curve_EvalPoint(&c, b.get(), 0.0, model) || !ProjectCurvePoint(ds, model, a)) return true;
+    for (int32_t k = 1; k <= GDI_CURVE_DEPTH_CHORDS; k++) {
+        if (!Curve_EvalPoint(&c, b.get(), static_cast<double>(k) / GDI_CURVE_DEPTH_CHORDS, model) ||
+            !ProjectCurvePoint(ds, model, e))
+            return true;
+        if (!visit(k, a, e)) return false;
+        std::memcpy(a, e, sizeof a);
+    }
+    return true;
+}
+
+bool Gdi_DrawCurveChord(ViewDrawState* ds, int32_t curveId, int32_t piece)
+{
+    CurveRecord c;
+    auto b = std::make_unique<BsplineRecord>();
+    if (!Curve_ReadById(curveId, &c, b.get())) return true;
+    const uint16_t word = LayerWord(ds, VIEW_ITEM_CURVE, c.color, c.layer);
+    const uint32_t color = Gdi_DeviceColor(ds, word);
+    const int32_t style = Gdi_StyleOf(word);
+    // The depth entries hold the chords lifted toward the viewer; they are drawn where they are.
+    Gdi_ForEachCurveChord(ds, curveId, [&](int32_t k, const double a[3], const double e[3]) {
+        if (k != piece) return true;
+        Chord(ds, a, e, color, style);
+        return false;
+    });
+    return true;
+}
+
 bool Gdi_DrawCurve(ViewDrawState* ds, int32_t curveId, int32_t colourWord)
 {
     CurveRecord c;

@@ -4,6 +4,7 @@
 // IDs wait here until the paint is over and are then deleted as a command of their own.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct ViewDrawState;
@@ -28,6 +29,16 @@ void Gdi_DrawCurveBspline(ViewDrawState* ds, const double (*ctrl)[3], const Curv
 // Solid-engine edges are drawn from their stored facet polyline; an edge without one would need
 // its engine to facet it, and with no engine loaded it is not drawn (the walk goes on).
 void Gdi_DrawCurveSolidEdge(ViewDrawState* ds, const CurveRecord* c, int32_t curveId, uint32_t color, int32_t style);
+
+// A curve as the pieces of a hidden-line depth list: a line (or a solid edge by its two points)
+// is piece 1; any other curve is GDI_CURVE_DEPTH_CHORDS chords of equal parameter steps, pieces
+// 1, 2, ... Each chord is handed over as its two view-plane ends; false from visit ends the walk
+// with false. A curve hidden by its layer, or one that cannot be read, gives no pieces.
+constexpr int32_t GDI_CURVE_DEPTH_CHORDS = 16;
+bool Gdi_ForEachCurveChord(ViewDrawState* ds, int32_t curveId,
+                           const std::function<bool(int32_t piece, const double a[3], const double b[3])>& visit);
+// Paints one piece of that walk in the curve's own colour; always true.
+bool Gdi_DrawCurveChord(ViewDrawState* ds, int32_t curveId, int32_t piece);
 
 // The chords of an arc's sweep (degrees) or a full turn at the view's segment angle.
 int32_t Gdi_ArcChordCount(double sweepDegrees, double segmentAngle);

@@ -40,7 +40,12 @@ struct SurfaceGrid {
     int32_t nu, nv, left;
     bool biasU, biasV;
 
-    SurfaceGrid(const ViewDrawState* ds, const SurfaceRecord& s, const SurfaceDefinition* def, int32_t divMode) : d(def)
+    // cells: the grid of the filled cells of a hidden-line view, which has at least one cell in
+    // each direction: a surface stored without display divisions (a model whose header has no
+    // division defaults) still covers what lies behind it.
+    SurfaceGrid(const ViewDrawState* ds, const SurfaceRecord& s, const SurfaceDefinition* def, int32_t divMode,
+                bool cells)
+        : d(def)
     {
         nu = s.divisionsS, nv = s.divisionsT;
         if (divMode == SURF_DIV_VIEW) nu = nv = ds->view->surface_divisions;
@@ -48,7 +53,7 @@ struct SurfaceGrid {
             nu = std::max(d->edge[0].divisionCount, 1);
             nv = std::max(d->edge[1].divisionCount, 1);
         }
-        nu = std::clamp(nu, 0, 255), nv = std::clamp(nv, 0, 255);
+        nu = std::clamp(nu, cells ? 1 : 0, 255), nv = std::clamp(nv, cells ? 1 : 0, 255);
         left = d->sideCode == 2 ? 2 : 3;
         biasU = d->sideCode != 2 && (std::fabs(d->edge[0].bias - 1) > 1e-15 || std::fabs(d->edge[2].bias - 1) > 1e-15);
         biasV = std::fabs(d->edge[1].bias - 1) > 1e-15 || std::fabs(d->edge[left].bias - 1) > 1e-15;
@@ -108,7 +113,7 @@ bool Gdi_DrawSurface(ViewDrawState* ds, int32_t surfaceId, int32_t cell)
             }
         }
     }
-    const SurfaceGrid grid(ds, s, def.d, divMode);
+    const SurfaceGrid grid(ds, s, def.d, divMode, cell > 0);
     const int32_t nu = grid.nu, nv = grid.nv;
     const bool arrows = Gdi_ItemMode(ds, GDI_ITEM_ACCURACY) == 1;
     auto eval = [&](int32_t i, int32_t j, double out[3]) { grid.Eval(i, j, out); };
@@ -202,7 +207,7 @@ bool Gdi_ForEachSurfaceCell(ViewDrawState* ds, int32_t surfaceId,
     const int32_t divMode = Gdi_ItemOption(ds, GDI_ITEM_ACCURACY);
     DefinitionHolder def;
     if (!Surf_LoadDefinition(ds, surfaceId, &s, &def.d, divMode == SURF_DIV_MESH, false, true)) return true;
-    const SurfaceGrid grid(ds, s, def.d, divMode);
+    const SurfaceGrid grid(ds, s, def.d, divMode, true);
     for (int32_t j = 0; j < grid.nv; j++)
         for (int32_t i = 0; i < grid.nu; i++) {
             double c[4][3];

@@ -22,6 +22,7 @@
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_free_views.h"
+#include "render_gdi/gdi_geom_curves.h"
 #include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_load_draw.h"
@@ -176,6 +177,9 @@ bool Dispatch(ViewDrawState* ds, const DepthEntryRecord& e)
         if (v->item_draw[VIEW_ITEM_CONSTRAINT_EQ]) Gdi_DrawConstraintEquation(ds, e.entityId, piece);
         return true;
     case GDI_DEPTH_GEOM_CONSTRAINT: Sym_DrawGeomConstraint(ds, e.entityId, piece); return true;
+    case GDI_DEPTH_CURVE:
+        if (v->item_draw[VIEW_ITEM_CURVE]) Gdi_DrawCurveChord(ds, e.entityId, piece);
+        return true;
     case GDI_DEPTH_SURFACE:
         if (v->item_draw[VIEW_ITEM_SURFACE]) Gdi_DrawSurface(ds, e.entityId, piece);
         return true;

@@ -13,6 +13,7 @@ struct DepthPlaneRecord;
 
 // Entity types of depth entries that have their own draw callback.
 enum : int32_t {
+    GDI_DEPTH_CURVE = 4,
     GDI_DEPTH_SURFACE = 5,
     GDI_DEPTH_ELEMENT = 8,
     GDI_DEPTH_CSYS = 9,

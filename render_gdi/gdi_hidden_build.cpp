@@ -29,6 +29,7 @@
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_elem_segments.h"
 #include "render_gdi/gdi_free_views.h"
+#include "render_gdi/gdi_geom_curves.h"
 #include "render_gdi/gdi_geom_surface.h"
 #include "render_gdi/gdi_hidden.h"
 #include "render_gdi/sym_load_draw.h"
@@ -123,10 +124,11 @@ bool AddSolidFace(Build* b, int32_t id, const ElementRecord& e, int32_t face, bo
                              e.node[s[1]], e.node[s[2]], s[3] >= 0 ? e.node[s[3]] : 0, backface);
 }
 
+// Whether the faces of solids that look away from the viewer are left out. An isosurface or a
+// section cut shows the model's inside, where such faces can be seen: there they all enter.
 bool SolidBackface(const ViewRecord* v)
 {
-    if (v->contour_style == CONTOUR_STYLE_ISOSURFACE) return false;
-    return !(v->contour_style == CONTOUR_STYLE_SECTION_CUT && v->section_contour_mode == 1);
+    return v->contour_style != CONTOUR_STYLE_ISOSURFACE && v->contour_style != CONTOUR_STYLE_SECTION_CUT;
 }
 
 bool AddElement(Build* b, int32_t id, bool* solidMet)
@@ -553,6 +555,20 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
             return Gdi_ForEachSurfaceCell(ds, id, [&](int32_t cell, const double(*c)[3]) {
                 return Gdi_AddDepthPolygon(ds, &b.counter, GDI_DEPTH_SURFACE, id, static_cast<int16_t>(cell), c[0],
                                            c[1], c[2], c[3], false);
+            });
+        });
+        if (!ok) return false;
+        if (b.aborted) return true;
+    }
+    // Curves: their chords, a hair toward the viewer, so that a curve on the edge of a surface or
+    // of a face is painted over it rather than under it.
+    if (Gdi_ItemOn(ds, VIEW_ITEM_CURVE)) {
+        const double lift = 1e-5 * (ds->modelDiagonal > 0 ? ds->modelDiagonal : 1.0);
+        const bool ok = ForEach(&b, DBT_CURVE, SET_MAIN, GCAT_CURVE, true, [&](int32_t id) {
+            return Gdi_ForEachCurveChord(ds, id, [&](int32_t piece, const double a[3], const double e[3]) {
+                const double p[2][3] = {{a[0], a[1], a[2] + lift}, {e[0], e[1], e[2] + lift}};
+                return Gdi_AddDepthPolygon(ds, &b.counter, GDI_DEPTH_CURVE, id, static_cast<int16_t>(piece), p[0],
+                                           p[1], nullptr, nullptr, false);
             });
         });
         if (!ok) return false;

@@ -15,6 +15,7 @@
 #include "core/group_codes.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_beam_orient.h"
+#include "render_gdi/gdi_elem_face.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_geom_curves.h"
 #include "render_gdi/gdi_geom_surface.h"
@@ -169,7 +170,7 @@ bool Gdi_DrawNode(ViewDrawState* ds, int32_t id, int32_t)
 {
     NodeRecord n;
     if (!Gdi_ReadRecord(DBT_NODE, SET_MAIN, id, &n)) return false;
-    if (!Gdi_LayerVisible(ds, n.layer)) return true;
+    if (!Gdi_LayerVisible(ds, n.layer) || Gdi_NodeCutAway(ds, id)) return true;
     bool permanent = false;
     for (uint8_t d : n.permConstraint) permanent = permanent || d != 0;
     const bool mark = (Gdi_ItemOn(ds, VIEW_ITEM_CONSTRAINT) && n.refCount[2] > 0) ||

@@ -22,6 +22,7 @@
 #include "results/output_convert.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
+#include "render_gdi/post_levels.h"
 #include "render_gdi/post_view_data.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
@@ -239,6 +240,22 @@ void DecideRange(ViewDrawState* ds, ViewRecord* v, const OutputVectorRecord& wor
     }
 }
 
+// The fills take the range the levels are computed with, the one the legend and the GDI picture
+// show: the automatic range of a nodal vector is the vector's own minimum and maximum (a node at
+// the global origin counts like any other), and the level options (group, user range, user
+// levels, animated sets) are applied by the levels' own computation.
+void SharedLevelRange(ViewDrawState* ds, ViewRecord* v, const OutputVectorRecord& working, OutputVectorRecord* copy,
+                      bool corners)
+{
+    if (!corners && working.entityKind == CONTOUR_ENTITY_NODAL && working.minValue <= working.maxValue) {
+        copy->maxValue = working.maxValue, copy->minValue = working.minValue;
+        copy->maxId = working.maxId, copy->minId = working.minId, copy->absMax = working.absMax;
+    }
+    Post_ComputeContourLevels(ds, v, copy);
+    ViewMax(v) = v->criteria_max, ViewMin(v) = v->criteria_min;
+    copy->maxValue = static_cast<float>(v->criteria_max), copy->minValue = static_cast<float>(v->criteria_min);
+}
+
 }  // namespace
 
 const GlMidEdge* Gl_MidsideEdges(int32_t code, int32_t* count)
@@ -412,6 +429,7 @@ bool Gl_BuildContourData(ViewDrawState* ds, double, int32_t outputSet)
     default: break;
     }
     DecideRange(ds, v, working, copy, style, corners);
+    if (style != CONTOUR_STYLE_CRITERIA) SharedLevelRange(ds, v, working, copy, corners);
     // The converted element values served only this build.
     if (temporarySet != 0) Db_DeleteSet(DBT_OUTPUT_DATA, temporarySet);
     WriteTable(DBT_POST_VECTOR_COPY, POST_COPY_CONTOUR, ds->viewId, copy, sizeof *copy);

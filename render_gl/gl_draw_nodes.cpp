@@ -2,6 +2,7 @@
 #include "render_gl/gl_draw_nodes.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -11,6 +12,7 @@
 #include "core/records/free_edge_record.h"
 #include "core/records/node_record.h"
 #include "core/records/view_record.h"
+#include "render_gdi/gdi_elem_face.h"
 #include "render_gdi/gdi_elem_points.h"
 #include "render_gdi/gdi_free_edges.h"
 #include "render_gdi/gdi_post_hooks.h"
@@ -101,6 +103,39 @@ const FaceOutline* OutlineOf(int32_t code)
     case GL_CODE_BRICK20_CORNERS: return &kOutBrick20;
     default: return nullptr;
     }
+}
+
+// The nodes a Section Cut picture marks, by node index: those of the model's outer faces and of
+// its elements drawn as one face (lines, shells, points), as the GDI picture marks the nodes of
+// the faces it paints; a node inside the model that the plane lays open on the cut is not marked.
+std::vector<uint8_t> NodesOfOuterFaces(const GlModelCache& c)
+{
+    std::vector<uint8_t> on(static_cast<size_t>(c.nodeCount) + 1, 0);
+    auto mark = [&](int32_t index) {
+        if (index > 0 && index <= c.nodeCount) on[static_cast<size_t>(index)] = 1;
+    };
+    for (int32_t r = 0; r < c.rowCount; r++) {
+        const int32_t* row = c.rows + static_cast<int64_t>(r) * GL_ROW_CELLS;
+        if (Gl_SolidCorners(row[GL_ROW_CODE] >= 100 ? row[GL_ROW_CODE] - 100 : row[GL_ROW_CODE]) > 0) continue;
+        for (int32_t k = 0; k < 9; k++) mark(row[k]);
+    }
+    for (int32_t i = 0; c.faceRows != nullptr && c.faceNumbers != nullptr && i < c.faceCount; i++) {
+        const int32_t r = c.faceRows[i];
+        if (r < 0 || r >= c.rowCount) continue;
+        const int32_t* row = c.rows + static_cast<int64_t>(r) * GL_ROW_CELLS;
+        const int32_t code = row[GL_ROW_CODE] >= 100 ? row[GL_ROW_CODE] - 100 : row[GL_ROW_CODE];
+        const FaceOutline* o = OutlineOf(code);
+        const int32_t face = c.faceNumbers[i];
+        if (o == nullptr || Gl_SolidCorners(code) == 0 || face < 0 || face >= o->faces) continue;
+        const int32_t link = row[GL_ROW_LINK];
+        for (int32_t k = 0; k < 8 && o->slot[face][k] >= 0; k++) {
+            const int32_t slot = o->slot[face][k];
+            if (slot < 10) mark(row[slot]);
+            else if (c.extra != nullptr && link > 0 && link < c.extraRows)
+                mark(c.extra[static_cast<int64_t>(link) * GL_EXTRA_CELLS + slot - 10]);
+        }
+    }
+    return on;
 }
 
 }  // namespace
@@ -202,9 +237,14 @@ void Gl_DrawNodes(ViewDrawState* ds)
         Gl_ScreenDirections(ds, right, down, toward);
         const double lift = ds->modelDiagonal / 50.0;
         const int32_t r = ds->symbolSize, d = ds->deviceScale;
+        const ViewRecord* v = ds->view;
+        const bool cut = v->contour_style == CONTOUR_STYLE_SECTION_CUT && v->section_contour_mode == 0 &&
+                         c.rows != nullptr && sw.marksAllNodes == 0;
+        const std::vector<uint8_t> outer = cut ? NodesOfOuterFaces(c) : std::vector<uint8_t>();
         gl.GL_Begin(dots ? GLC_POINTS : GLC_LINES);
         for (int32_t i = 1; i <= c.nodeCount; i++) {
-            if (!Gl_EntityVisible(ds, NODE_CAT_NODE, c.nodeId[i])) continue;
+            if (!Gl_EntityVisible(ds, NODE_CAT_NODE, c.nodeId[i]) || Gdi_NodeCutAway(ds, c.nodeId[i])) continue;
+            if (cut && outer[static_cast<size_t>(i)] == 0) continue;
             const int32_t index = static_cast<int32_t>(c.colorIndex[i]) % GL_PALETTE_ENTRIES;
             float cr, cg, cb;
             if (pal != nullptr) cr = pal[3 * index], cg = pal[3 * index + 1], cb = pal[3 * index + 2];

@@ -13,7 +13,8 @@ struct GlRenderSwitches {
     uint8_t deformBuilt;
     uint8_t framesBuilding;
     uint8_t surfaceBoundary;
+    uint8_t marksAllNodes;  // a contoured Draw Model picture: every node is marked, over the faces
     int32_t deformStyle;   // the picture's deformed style (0 while the undeformed model is compiled)
-    int32_t contourStyle;  // the picture's contour style (0 in a Draw Model view)
+    int32_t contourStyle;  // the picture's contour style
 };
 GlRenderSwitches* Gl_Switches();

@@ -931,12 +931,16 @@ RenderEnd DrawModelPicture(RenderPass& r)
     if (const RenderEnd end = DrawElements(r)) return end;
     if (style != VIEW_STYLE_FREE_EDGE) CallGeometryLists(r);
     if (style != VIEW_STYLE_FREE_EDGE && r.nodesShown) {
-        // A Section Cut picture marks the nodes on either side of the plane, as the GDI picture
-        // of the style does; faces that are kept still hide the marks behind them.
+        // The nodes list leaves out the nodes a Section Cut takes away with the model beyond its
+        // plane, as the GDI picture does; the clip plane is off for the marks, which stand a
+        // little toward the viewer and would put the plane's own nodes beyond it. A contoured
+        // Draw Model picture marks every node over the faces, as the GDI wireframe does.
         const GlModuleTable& gl = g_glModule;
         const bool throughCut = Gl_Switches()->contourStyle == CONTOUR_STYLE_SECTION_CUT;
         if (throughCut) gl.GL_Disable(GLC_CLIP_PLANE0);
+        if (Gl_Switches()->marksAllNodes != 0) gl.GL_Disable(GLC_DEPTH_TEST);
         gl.GL_CallList(static_cast<uint32_t>(r.s->lists[GL_LIST_NODES]));
+        if (Gl_Switches()->marksAllNodes != 0) gl.GL_Enable(GLC_DEPTH_TEST);
         if (throughCut) gl.GL_Enable(GLC_CLIP_PLANE0);
     }
     if (style != VIEW_STYLE_FREE_EDGE) CallSymbolLists(r);
@@ -998,10 +1002,47 @@ bool DrawOverlaysAndComplete(const RenderPass& r)
 
 int32_t Gl_LastContourStyle(int32_t slot) { return slot >= 0 && slot < GL_WINDOW_SLOTS ? s_lastContour[slot] : 0; }
 
+namespace {
+
+// A Draw Model view with contours or a section cut is drawn as GDI draws it: the contoured model,
+// ended at the plane of a Section Cut, as the hidden-line styles show it (without deformation, as
+// Draw Model has none). The render works on a copy of the view in that style; what it sets in
+// the view (the contour range, the styles it falls back to) goes back into the view it was given.
+struct ContouredDrawModel {
+    ViewDrawState* ds;
+    ViewRecord* given = nullptr;
+    ViewRecord asHidden{};
+    explicit ContouredDrawModel(ViewDrawState* d) : ds(d)
+    {
+        const ViewRecord* v = ds->view;
+        if (v == nullptr || v->display_style != VIEW_STYLE_DRAW_MODEL || v->contour_vector == 0 ||
+            (v->contour_style != CONTOUR_STYLE_CONTOUR && v->contour_style != CONTOUR_STYLE_SECTION_CUT))
+            return;
+        given = const_cast<ViewRecord*>(v);
+        asHidden = *v;
+        asHidden.display_style = VIEW_STYLE_FULL_HIDDEN;
+        asHidden.deform_style = DEFORM_STYLE_NONE;
+        ds->view = &asHidden;
+        Gl_Switches()->marksAllNodes = 1;
+    }
+    ~ContouredDrawModel()
+    {
+        if (given == nullptr) return;
+        Gl_Switches()->marksAllNodes = 0;
+        const int32_t style = given->display_style, deform = given->deform_style;
+        *given = asHidden;
+        given->display_style = style, given->deform_style = deform;
+        ds->view = given;
+    }
+};
+
+}  // namespace
+
 bool Gl_RenderView(HWND window, ViewDrawState* ds)
 {
     const int32_t slot = ViewSlotOf(ds->viewId);
     if (!Gl_ModuleLoaded() || slot < 0 || ds->view == nullptr) return false;
+    const ContouredDrawModel contoured(ds);
     RenderPass r = StartRender(window, ds, slot);
     FloatEnvironment fpu;
     r.offscreen = ds->deviceKind == 2;

@@ -263,6 +263,46 @@ TEST_F(HiddenLineTest, SurfaceInFrontOfAMeshHidesWhatLiesBehindIt)
     Spline_FreeWorkArrays();
 }
 
+// The same surface in a default view, as File New makes it, set to Full Hidden Line and nothing
+// else: the surface (stored without display divisions, as a model whose header has none stores
+// it) and its curves enter the depth list, and nothing behind the surface shows.
+TEST_F(HiddenLineTest, SurfaceHidesTheMeshInADefaultView)
+{
+    std::ifstream plate(FixtureModelPath("plate_4x4.txt"));
+    std::stringstream text;
+    text << plate.rdbuf()
+         << "point 1 20 20 10\npoint 2 80 20 10\npoint 3 80 80 10\npoint 4 20 80 10\n"
+            "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 0 1 2 3 4\n";
+    std::ofstream(dir + "/front.txt") << text.str();
+    Open(dir + "/front.txt");
+    ASSERT_TRUE(Spline_AllocWorkArrays());
+    ViewRecord v;
+    View_InitDefault(&v, 0);
+    v.display_style = VIEW_STYLE_FULL_HIDDEN;
+    v.rotation[0] = v.rotation[1] = v.rotation[2] = 0;
+    View_ComputeModelExtents();
+    View_CenterOnModel(&v);
+    bool ok = false;
+    const std::vector<uint32_t> px = Paint(&v, &ok);
+    EXPECT_TRUE(ok);
+    int32_t cells = 0, chords = 0;
+    for (int32_t id : Db_Ids(DBT_DEPTH_LIST, 1)) {
+        DepthEntryRecord r;
+        if (!Db_Read(id, &r, 1)) continue;
+        cells += r.entityType == GDI_DEPTH_SURFACE;
+        chords += r.entityType == GDI_DEPTH_CURVE;
+    }
+    EXPECT_EQ(cells, 1) << "one cell for a surface without display divisions";
+    EXPECT_EQ(chords, 4) << "a chord for each line";
+    // The element edges and node marks at x = 50 and y = 50 cross the middle of the window,
+    // under the surface: nothing is drawn there.
+    int32_t drawn = 0;
+    for (int y = 85; y < 115; y++)
+        for (int x = 85; x < 115; x++) drawn += (px[static_cast<size_t>(y) * 200 + x] & 0xFFFFFF) != (px[0] & 0xFFFFFF);
+    EXPECT_EQ(drawn, 0);
+    Spline_FreeWorkArrays();
+}
+
 // A constraint on a surface enters the depth list at every symbol place of the surface, pieces
 // 1, 2, ... without a gap.
 TEST_F(HiddenLineTest, ConstraintOnASurfaceEntersAtItsSymbolPlaces)
@@ -366,7 +406,9 @@ TEST_F(HiddenLineTest, SectionCutDisplayListsTheCutPolygons)
         faces += e.entityType == GDI_DEPTH_ELEMENT;
     }
     EXPECT_EQ(cuts, 8);    // four bricks on each of the two planes
-    EXPECT_EQ(faces, 12);  // the free faces that look toward the viewer: three sides of four
+    // Every free face, also those that look away from the viewer: the cut lays their inner side
+    // open where it takes the model in front of them away.
+    EXPECT_EQ(faces, 24);
 }
 
 TEST_F(HiddenLineTest, SymbolsEnterWithTheirPieces)

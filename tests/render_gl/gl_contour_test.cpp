@@ -173,33 +173,36 @@ TEST_F(GlContourTest, ElementalVectorSpreadByEachConversion)
 TEST_F(GlContourTest, NodalRangeLevelsAndTextureCoordinates)
 {
     Mesh();
-    Node(8, 0, 0, 0);  // at the origin: its value takes no part in the automatic range
+    Node(8, 0, 0, 0);  // at the origin: its value counts like any other
     Element(4, ELEM_PLOT_PLANAR, TOPO_TRIA3, {8, 1, 2});
     Vector(1, NODAL, {{1, 0.0}, {2, 2.5}, {3, 5.0}, {4, 10.0}, {5, -1.0}, {6, 7.0}, {8, 100.0}});
     BuildCache();
     Contour(1);
-    // Node 7 has no value: it shows 0 and counts in the range.
+    // The automatic range is the vector's own, the one the legend shows. Node 7 has no value: it
+    // shows 0.
     EXPECT_FLOAT_EQ(NodeValue(7), 0.0f);
-    EXPECT_DOUBLE_EQ(view.contour_level_values[0], 10.0);
+    EXPECT_DOUBLE_EQ(view.contour_level_values[0], 100.0);
     EXPECT_DOUBLE_EQ(view.contour_level_values[11], -1.0);
+    EXPECT_DOUBLE_EQ(view.criteria_max, 100.0);
+    EXPECT_DOUBLE_EQ(view.criteria_min, -1.0);
     const GlModelCache& c = *Gl_Cache();
     const int32_t row = Gl_ElementRowOf(1);
     ASSERT_GE(row, 0);
     const float values[4] = {0.0f, 2.5f, 5.0f, 10.0f};
     for (int32_t k = 0; k < 4; k++) {
-        const double t = (values[k] + 1.0) / 11.0;
+        const double t = (values[k] + 1.0) / 101.0;
         EXPECT_EQ(c.cornerLevels[row * GL_CORNER_CELLS + k], static_cast<int32_t>(t * 1000)) << k;
         EXPECT_NEAR(c.cornerTexCoords[row * GL_CORNER_CELLS + k], t, 1e-6) << k;
         EXPECT_FLOAT_EQ(c.cornerValues[row * GL_CORNER_CELLS + k], values[k]);
     }
-    // The origin node lies above the range: the top level.
+    // The origin node holds the maximum: the top level.
     const int32_t tri = Gl_ElementRowOf(4);
     EXPECT_EQ(c.cornerLevels[tri * GL_CORNER_CELLS], 1000);
     EXPECT_FLOAT_EQ(c.cornerTexCoords[tri * GL_CORNER_CELLS], 1.0f);
 
-    // Max Min keeps the user's range even with data outside it.
+    // Max Min keeps the user's range (the view's Maximum and Minimum) even with data outside it.
     view.item_label_mode[VIEW_ITEM_CONTOUR_LEVELS] = 2;
-    view.contour_level_values[0] = 5.0, view.contour_level_values[11] = 2.5;
+    view.criteria_max = 5.0, view.criteria_min = 2.5;
     Contour(1);
     EXPECT_DOUBLE_EQ(view.contour_level_values[0], 5.0);
     EXPECT_EQ(c.cornerLevels[row * GL_CORNER_CELLS + 0], 0);     // 0 below
@@ -420,7 +423,7 @@ TEST_F(GlContourPicture, VertexAndTextureColoursFollowTheLevels)
     BuildCache();
     view.display_style = 0;
     view.item_label_mode[VIEW_ITEM_CONTOUR_LEVELS] = 2;
-    view.contour_level_values[0] = 10.0, view.contour_level_values[11] = 0.0;
+    view.criteria_max = 10.0, view.criteria_min = 0.0;  // the user's Maximum and Minimum
     Contour(1);
     const uint8_t* table = Gl_ColorTable();
     ASSERT_NE(table, nullptr);
@@ -457,7 +460,7 @@ TEST_F(GlContourPicture, DeformedPlateMovesByTheScaledDeformation)
     BuildCache();
     view.display_style = 0;
     view.item_label_mode[VIEW_ITEM_CONTOUR_LEVELS] = 2;
-    view.contour_level_values[0] = 10.0, view.contour_level_values[11] = 0.0;
+    view.criteria_max = 10.0, view.criteria_min = 0.0;  // the user's Maximum and Minimum
     view.deform_vector = 2;
     view.deform_absolute_scale = 4.0f;             // 0.8 along X (the single-direction vector's axis, Global X)
     view.item_draw[VIEW_ITEM_DEFORMED_STYLE] = 0;  // absolute scale

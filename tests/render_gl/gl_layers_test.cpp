@@ -223,6 +223,42 @@ TEST_F(GlLayersTest, SectionCutClipsAtItsPlaneAndOtherStylesDoNot)
     EXPECT_EQ(g_calls.clipPlanes.size(), 1u);
 }
 
+// The fills take the range the legend shows: the vector's own minimum and maximum, also when
+// the minimum sits on the node at the global origin, and the user's range with "Max Min".
+TEST_F(GlLayersTest, FillsTakeTheRangeOfTheLevels)
+{
+    const double at[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0},
+                             {0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1}};
+    const int32_t set = Out_CreateSet(0, 0, 0.0, "sum");
+    ASSERT_GT(set, 0);
+    const int32_t data = Out_CreateVectorOfKind(set, 1000, 0, OUT_KIND_NODAL, "x+y+z");
+    for (int k = 0; k < 8; k++) {
+        const double f = at[k][0] + at[k][1] + at[k][2];
+        ASSERT_TRUE(Out_PutValueRange(1, k + 1, data, &f));
+    }
+    OutputVectorRecord r{};
+    ASSERT_TRUE(Out_ReadVector(set, 1000, &r));
+    r.entityKind = OUT_KIND_NODAL;
+    ASSERT_TRUE(Out_FinishVector(set, 1000, true, &r));
+    for (int32_t style : {CONTOUR_STYLE_CONTOUR, CONTOUR_STYLE_SECTION_CUT}) {
+        SCOPED_TRACE(style);
+        ViewRecord v = View(VIEW_STYLE_FULL_HIDDEN, style);
+        v.output_set = set;
+        Paint(&v, true);
+        EXPECT_EQ(v.criteria_min, 0.0);
+        EXPECT_EQ(v.criteria_max, 4.0);
+        EXPECT_EQ(v.contour_level_values[11], 0.0) << "the fills' minimum";
+        EXPECT_EQ(v.contour_level_values[0], 4.0) << "the fills' maximum";
+    }
+    ViewRecord user = View(VIEW_STYLE_FULL_HIDDEN, CONTOUR_STYLE_CONTOUR);
+    user.output_set = set;
+    user.item_label_mode[VIEW_ITEM_CONTOUR_LEVELS] = 2;  // "Max Min"
+    user.criteria_min = 1.0, user.criteria_max = 3.0;
+    Paint(&user, true);
+    EXPECT_EQ(user.contour_level_values[11], 1.0);
+    EXPECT_EQ(user.contour_level_values[0], 3.0);
+}
+
 TEST_F(GlLayersTest, FreeEdgeCompilesOnEveryPaintSymbolsOnlyOnRebuild)
 {
     ViewRecord v = View(VIEW_STYLE_FREE_EDGE, CONTOUR_STYLE_NONE);
