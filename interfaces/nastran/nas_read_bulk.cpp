@@ -336,24 +336,30 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4], const BulkNameEntry& 
     return false;
 }
 
-// Cards whose element fills fields 2 to 5 (CDAMP3, CDAMP4, CELAS3, CELAS4, CROD, CTUBE): fields 6
-// to 9 may define a second element in the same order.
-bool TwoPerCard(int32_t cardCode)
+// Cards whose element fills fields 2 to 5 (CDAMP3, CDAMP4, CELAS3, CELAS4, CROD, CTUBE) or 2 to 4
+// (PLOTEL): fields 6 on may define a second element in the same order. The count of its fields,
+// 0 for a card of one element.
+int32_t PairFields(int32_t cardCode)
 {
-    return cardCode == 6 || cardCode == 7 || cardCode == 10 || cardCode == 11 || cardCode == 33 || cardCode == 46;
+    if (cardCode == 48) return 3;
+    return cardCode == 6 || cardCode == 7 || cardCode == 10 || cardCode == 11 || cardCode == 33 || cardCode == 46
+               ? 4
+               : 0;
 }
+bool TwoPerCard(int32_t cardCode) { return PairFields(cardCode) > 0; }
 
 // Reads the card's element and, on a two-element card with field 6 given, the second one from
-// fields 6 to 9 moved into fields 2 to 5.
+// fields 6 on moved into fields 2 on.
 void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
 {
-    const bool pair = TwoPerCard(c.code) && !Bulk_FieldEmpty(6);
+    const int32_t width = PairFields(c.code);
+    const bool pair = width > 0 && !Bulk_FieldEmpty(6);
     char second[4][FLD_FIELD_CHARS];
     if (pair)
-        for (int32_t k = 0; k < 4; ++k) std::memcpy(second[k], Bulk_Field(6 + k), FLD_FIELD_CHARS);
+        for (int32_t k = 0; k < width; ++k) std::memcpy(second[k], Bulk_Field(6 + k), FLD_FIELD_CHARS);
     Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
     if (!pair || !g_bulkRead.state->continueRead) return;
-    for (int32_t k = 0; k < 4; ++k) {
+    for (int32_t k = 0; k < width; ++k) {
         std::memcpy(Bulk_Field(2 + k), second[k], FLD_FIELD_CHARS);
         Bulk_Field(6 + k)[0] = '\0';
     }
