@@ -220,7 +220,18 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     const int32_t ft = p.optionA <= 4 ? p.optionA : 0;
     const char* theory = ft == 4 ? (s->programCode == PROG_KZW_NASTRAN ? "STRN" : "STRAIN") : THEORY[ft];
     s->propStrainOutput = 1;
-    NasCard_Begin(c, "PCOMP", DBT_PROPERTY, pid);
+    // A COSMIC laminate whose plies share one material and thickness is its PCOMP1: those once,
+    // then the ply angles.
+    int32_t shared = 0, count = 0;
+    bool uniform = true;
+    for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply) {
+        const int32_t mid = p.materialSlot[ply - 1];
+        if (mid == 0) continue;
+        if (count++ == 0) shared = ply;
+        else if (mid != p.materialSlot[shared - 1] || v[8 + 2 * ply] != v[8 + 2 * shared]) uniform = false;
+    }
+    const bool pcomp1 = s->programCode == PROG_COSMIC_NASTRAN && count > 0 && uniform;
+    NasCard_Begin(c, pcomp1 ? "PCOMP1" : "PCOMP", DBT_PROPERTY, pid);
     NasCard_Int(c, pid);
     if (std::fabs(v[0]) > 1e-15) NasCard_Real(c, v[0]);
     else NasCard_Blank(c);
@@ -231,6 +242,14 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     NasCard_RealZ(c, v[3]);
     NasCard_RealZ(c, v[4]);
     NasCard_Text(c, p.optionB ? "SYM" : "");
+    if (pcomp1) {
+        MaterialField(c, p.materialSlot[shared - 1], pid);
+        NasCard_Real(c, v[8 + 2 * shared]);
+        for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply)
+            if (p.materialSlot[ply - 1] != 0) NasCard_Real(c, v[9 + 2 * ply]);
+        NasCard_Write(c);
+        return;
+    }
     int32_t plies = 0;
     for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply) {
         const int32_t mid = p.materialSlot[ply - 1];

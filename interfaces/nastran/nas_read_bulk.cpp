@@ -336,6 +336,28 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4], const BulkNameEntry& 
     return false;
 }
 
+// The element cards whose formulation the model's element record has no place for: what they are
+// read as and what is lost.
+const char* FormulationLoss(int32_t cardCode)
+{
+    switch (cardCode) {
+    case 23: return "CQDMEM card(s) read as CQUAD4: the membrane formulation is not kept";
+    case 24: return "CQDMEM1 card(s) read as CQUAD4: the membrane formulation is not kept";
+    case 25: return "CQDMEM2 card(s) read as CQUAD4: the membrane formulation is not kept";
+    case 44: return "CTRMEM card(s) read as CTRIA3: the membrane formulation is not kept";
+    case 26: return "CQDPLT card(s) read as CQUAD4: the bending plate formulation is not kept";
+    case 45: return "CTRPLT card(s) read as CTRIA3: the bending plate formulation is not kept";
+    case 27: return "CQUAD1 card(s) read as CQUAD4: the plate formulation is not kept";
+    case 28: return "CQUAD2 card(s) read as CQUAD4: the plate formulation is not kept";
+    case 36: return "CTRIA1 card(s) read as CTRIA3: the plate formulation is not kept";
+    case 37: return "CTRIA2 card(s) read as CTRIA3: the plate formulation is not kept";
+    case 16: return "CHEXA2 card(s) read as a brick: written back in the solid form the bulk data dialog chooses";
+    case 17: return "CIHEX1 card(s) read as a brick: written back in the solid form the bulk data dialog chooses";
+    case 18: return "CIHEX2 card(s) read as a brick: written back in the solid form the bulk data dialog chooses";
+    default: return nullptr;
+    }
+}
+
 // Cards whose element fills fields 2 to 5 (CDAMP3, CDAMP4, CELAS3, CELAS4, CROD, CTUBE) or 2 to 4
 // (PLOTEL): fields 6 on may define a second element in the same order. The count of its fields,
 // 0 for a card of one element.
@@ -358,6 +380,7 @@ void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
     if (pair)
         for (int32_t k = 0; k < width; ++k) std::memcpy(second[k], Bulk_Field(6 + k), FLD_FIELD_CHARS);
     Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
+    if (const char* loss = FormulationLoss(c.code)) Bulk_NoteNotKept(loss);
     if (!pair || !g_bulkRead.state->continueRead) return;
     for (int32_t k = 0; k < width; ++k) {
         std::memcpy(Bulk_Field(2 + k), second[k], FLD_FIELD_CHARS);
@@ -425,6 +448,17 @@ void ReportSkippedCards(BulkReaderState* s)
         Msg_Print(MSGF_WARNING, MSG_SKIPPING, text);
     }
     s->skippedCards.clear();
+}
+
+// Each loss of the read once, with the number of cards it struck.
+void ReportNotKept(BulkReaderState* s)
+{
+    for (const auto& [text, count] : s->notKept) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%ld %s", 1L * count, text.c_str());
+        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
+    }
+    s->notKept.clear();
 }
 
 // Dispatches the current card in pass p; false at ENDDATA.
@@ -727,6 +761,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         if (pass == 3 && state.loadCombinations) Bulk_ResolveLoadCombinations();
         if (pass == 3) Bulk_CheckMaterialTables();
     }
+    if (opened) ReportNotKept(&state);
     if (opened) EndBulkSteps(&state);
     Txt_Close();
     if (tempPath[0]) unlink(tempPath);
@@ -738,6 +773,11 @@ int64_t Nas_ReadBulkRangeLimit() { return g_rangeLimit; }
 void Nas_ReadBulkSetShapeSolve(bool solve) { g_shapeSolve = solve; }
 
 void Nas_ReadBulkReset() { g_bulkRead = BulkModule{}; }
+
+void Bulk_NoteNotKept(const char* text)
+{
+    if (g_bulkRead.state != nullptr && text != nullptr) ++g_bulkRead.state->notKept[text];
+}
 
 int32_t Nas_ReadBulkThicknessMarkCount() { return static_cast<int32_t>(g_bulkRead.thicknessMarks.size()); }
 

@@ -339,6 +339,10 @@ void Bulk_ReadElementTempCard(int32_t kind)
     const int32_t elementClass = kind == 0 ? CLASS_TEMPP1 : CLASS_TEMPRB;
     const double temperature = Bulk_FieldReal(4, 0.0);
     if (!WriteElementTemperature(setId, eid, elementClass, temperature)) return;
+    // An element temperature holds one value: a gradient through the plate is named as lost.
+    if (kind == 0 && (!Bulk_FieldEmpty(5) || !Bulk_FieldEmpty(6) || !Bulk_FieldEmpty(7)))
+        Bulk_NoteNotKept("TEMPP1 card(s) read as their mean temperature: TPRIME, T1 and T2 are not kept");
+    if (kind == 1) Bulk_NoteNotKept("TEMPRB card(s) read as their first temperature: the other temperatures are not kept");
     // The fibre temperatures of TEMPRB are passed over; the card needs them.
     if (kind == 1 && !Bulk_ReadContinuation(s->line)) {
         ++s->nTemps;

@@ -99,6 +99,21 @@ PAIRS = {"PLOTEL": (3, 4), "CROD": (4, 4), "CTUBE": (4, 4), "CELAS3": (4, 4), "C
 
 
 def split_pairs(name, values):
+    """One card per element, grid or grid temperature: the deck forms that carry several in one
+    card (pairs, SPC1 lists with THRU, TEMP's three grids) are the same data."""
+    if name == "TEMP" and len(values) > 3:
+        return [[name, values[0]] + values[k:k + 2] for k in range(1, len(values), 2) if values[k] != ""]
+    if name == "SPC" and len(values) > 4:
+        return [[name, values[0]] + values[k:k + 3] for k in range(1, len(values), 3) if values[k] != ""]
+    if name == "SPC1" and len(values) >= 3:
+        sid, comp, grids = values[0], values[1], values[2:]
+        out = []
+        if len(grids) >= 3 and grids[1] == "THRU":
+            grids = list(range(int(grids[0]), int(grids[2]) + 1))
+        for g in grids:
+            if g != "":
+                out.append(["SPC", sid, g, comp])
+        return out
     if name in PAIRS:
         width, start = PAIRS[name]
         second = values[start:start + width]
