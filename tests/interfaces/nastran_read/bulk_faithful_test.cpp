@@ -264,3 +264,29 @@ TEST(BulkFaithful, NasdeckWritesAModelWithErrorsAndNamesWhyADeckIsIncomplete)
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("incomplete: no deck file was chosen"), std::string::npos) << missing.err;
 }
+
+// A question the import asks (duplicate IDs) and the error box at its end, both left unanswered
+// by the program file, take their default answers; the commands after the import then run, where
+// they were once refused as "in another command".
+TEST(BulkFaithful, ProgramFilePassesTheQuestionsOfAnImport)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("twice.nas")) << "BEGIN BULK\n"
+                                         << GRIDS << Line({"MAT1", "1", "2.1+5", "8.+4", ".3"})
+                                         << Line({"MATT1", "1", "7"}) << Line({"TABLEM1", "7"})
+                                         << Line({"", "0.", "1.", "100.", ".9", "ENDT"})
+                                         << Line({"PSHELL", "1", "1", ".1", "1"})
+                                         << Line({"CQUAD4", "1", "1", "1", "2", "3", "4"}) << "ENDDATA\n";
+    std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+    ASSERT_EQ(RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
+                              {"load", "twice.mod", "empty.txt"})
+                  .status,
+              0);
+    std::ofstream(dir.File("twice.prg")) << "#DELAY(1)\n{FIM}<OK>\ntwice.nas<OK>\n{FS}\n#ECHO(first saved)\n"
+                                         << "{FIM}<OK>\ntwice.nas<OK>\n{FS}\n#ECHO(second saved)\n";
+    const TarkoRun run = RunTarko(dir.path, {"twice.mod", "-P", "twice.prg"});
+    EXPECT_NE(run.out.find("Overwriting existing Element 1."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("first saved"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("second saved"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("can not be executed"), std::string::npos) << run.out;
+}
