@@ -46,11 +46,7 @@ char FieldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // incomplete. Returns true when the text may be written.
 bool FieldTextSound(const char* text, size_t len)
 {
-    const size_t mark = std::strlen(TXT_RING_OVERRUN);
-    bool found = false;
-    for (size_t i = 0; i + mark <= len && !found; ++i)
-        found = text[i] == TXT_RING_OVERRUN[0] && std::memcmp(text + i, TXT_RING_OVERRUN, mark) == 0;
-    if (!found) return true;
+    if (len == 0 || memmem(text, len, TXT_RING_OVERRUN, std::strlen(TXT_RING_OVERRUN)) == nullptr) return true;
     char card[9] = "", id[17] = "";
     size_t n = 0;
     while (n < 8 && n < len && text[n] != '\n' && text[n] != ',') {
