@@ -82,6 +82,7 @@ struct FaultRow {
     std::vector<std::string> present;   // parsed exported cards (or deck text with "text:")
     std::vector<std::string> absent;    // the same, must not be there
     std::vector<std::string> messages;  // lines of the import's output
+    std::string caseControl;            // what comes ahead of BEGIN BULK
 };
 
 bool Holds(const Trip& t, const std::string& want)
@@ -167,6 +168,13 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"PLOAD4|4|1|5.0"},
          {},
          {"1 PLOAD4 card(s) read as pressures along the face normal: their direction vector is not kept"}},
+        {"the case control's requests are named when read",
+         0,
+         mat + plate,
+         {},
+         {},
+         {"3 case control request(s) of 2 subcase(s) not read"},
+         "SOL 101\nCEND\nSUBCASE 1\n  LOAD = 4\n  SPC = 3\n  SPCFORCES = ALL\nSUBCASE 2\n  TEMPERATURE(LOAD) = 5\n"},
         {"a TEMPP1 gradient is named when read",
          14,
          mat + plate + Line({"TEMPD", "5", "20."}) + Line({"TEMPP1", "5", "1", "50.", "3.", "40.", "60."}),
@@ -176,7 +184,7 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
     };
     TempFolder dir;
     for (const FaultRow& r : rows) {
-        const Trip t = RoundTrip(dir, std::string("BEGIN BULK\n") + GRIDS + r.cards + "ENDDATA\n", r.dialect);
+        const Trip t = RoundTrip(dir, r.caseControl + "BEGIN BULK\n" + GRIDS + r.cards + "ENDDATA\n", r.dialect);
         // The import's errors and questions do not stop the program file: the model was saved.
         EXPECT_NE(t.import.out.find("saved"), std::string::npos) << r.name << "\n" << t.import.out;
         EXPECT_EQ(t.import.out.find("can not be executed"), std::string::npos) << r.name << "\n" << t.import.out;
