@@ -468,10 +468,7 @@ void WriteSolidCosmic(const ElementRecord& e, int32_t eid)
         break;
     }
     case TOPO_BRICK20:
-        if (s->cosmicSolidType != 2) {
-            UnsupportedElement(eid);
-            return;
-        }
+        // The only parabolic brick of the dialect, whichever linear form is chosen.
         Begin("CIHEX2", eid, "LA");
         AddId(eid);
         AddId(e.property);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -471,6 +472,23 @@ void WriteSlideLineProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
     }
 }
 
+// The properties of parabolic bricks, gathered once per deck (empty: not yet gathered).
+std::set<int32_t> g_brick20Props;
+bool g_brick20Gathered = false;
+
+bool UsedByParabolicBrick(int32_t pid)
+{
+    if (!g_brick20Gathered) {
+        g_brick20Gathered = true;
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+            ElementRecord e;
+            int32_t key = id;
+            if (Db_Read(key, &e) && e.topology == TOPO_BRICK20) g_brick20Props.insert(e.property);
+        }
+    }
+    return g_brick20Props.count(pid) != 0;
+}
+
 // Writes the card of one property; false when its type has no card (not counted).
 bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
 {
@@ -519,7 +537,9 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
     case ELEM_AXISYMMETRIC_PARABOLIC: return WriteHyperelasticPlaneProperty(c, p, pid);
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
-        if (code == PROG_COSMIC_NASTRAN && s->cosmicSolidType != 2) return true;
+        // COSMIC's linear solid forms name their material; its only parabolic brick, CIHEX2,
+        // names a PIHEX whichever form is chosen.
+        if (code == PROG_COSMIC_NASTRAN && s->cosmicSolidType != 2 && !UsedByParabolicBrick(pid)) return true;
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
         WriteSolidProperty(c, p, pid);
         return true;
@@ -563,6 +583,8 @@ void Nas_WriteProperties()
     Nas_SetFieldMode(NAS_CLASS_PROPERTY);
     static NasCard card;
     long count = 0;
+    g_brick20Props.clear();
+    g_brick20Gathered = false;
     for (int32_t id : Db_Ids(DBT_PROPERTY)) {
         PropertyRecord p;
         int32_t key = id;
@@ -570,5 +592,7 @@ void Nas_WriteProperties()
         Nas_NoteMaterialUse(id, &p);
         if (WriteOne(&card, p, id)) ++count;
     }
+    g_brick20Props.clear();
+    g_brick20Gathered = false;
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_PROPERTY));
 }

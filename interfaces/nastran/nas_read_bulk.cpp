@@ -353,7 +353,6 @@ const char* FormulationLoss(int32_t cardCode)
     case 37: return "CTRIA2 card(s) read as CTRIA3: the plate formulation is not kept";
     case 16: return "CHEXA2 card(s) read as a brick: written back in the solid form the bulk data dialog chooses";
     case 17: return "CIHEX1 card(s) read as a brick: written back in the solid form the bulk data dialog chooses";
-    case 18: return "CIHEX2 card(s) read as a brick: written back in the solid form the bulk data dialog chooses";
     default: return nullptr;
     }
 }

@@ -3,6 +3,7 @@
 // holds each way a card was once changed, invented, dropped or broken on the way.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -74,6 +75,41 @@ const char* const GRIDS =
     "GRID    3               1.      1.      0.\n"
     "GRID    4               0.      1.      0.\n"
     "GRID    5               2.      0.      0.\n";
+
+// A parabolic brick of side 2 on grids 101 to 120, listed as CIHEX2 lists them: around the bottom
+// face corner, midside, corner ..., the four middle-height midsides, then around the top face.
+std::vector<std::array<int, 3>> Brick20Points()
+{
+    std::vector<std::array<int, 3>> p;
+    const int ring[8][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
+    for (const auto& r : ring) p.push_back({r[0], r[1], 0});
+    for (int k = 0; k < 8; k += 2) p.push_back({ring[k][0], ring[k][1], 1});
+    for (const auto& r : ring) p.push_back({r[0], r[1], 2});
+    return p;
+}
+
+std::string Brick20()
+{
+    std::string d;
+    int id = 101;
+    for (const auto& q : Brick20Points()) {
+        char line[81];
+        std::snprintf(line, sizeof line, "GRID    %-8d        %-8d%-8d%-8d\n", id++, q[0], q[1], q[2]);
+        d += line;
+    }
+    d += Line({"PIHEX", "7", "1", "0"});  // a blank CID is read as the element system
+    d += Line({"CIHEX2", "9", "7", "101", "102", "103", "104", "105", "106", "+X1"});
+    d += Line({"+X1", "107", "108", "109", "110", "111", "112", "113", "114", "+X2"});
+    d += Line({"+X2", "115", "116", "117", "118", "119", "120"});
+    return d;
+}
+
+std::string Brick20Card()
+{
+    std::string c = "CIHEX2|9|7";
+    for (int id = 101; id <= 120; ++id) c += "|" + std::to_string(id);
+    return c;
+}
 
 struct FaultRow {
     const char* name;
@@ -153,6 +189,7 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"text:1.52 1.04427 1.57307"},
          {},
          {}},
+        {"CIHEX2 goes back as CIHEX2 with its PIHEX", 14, mat + Brick20(), {"PIHEX|7|1", Brick20Card()}, {}, {}},
         {"membranes and other formulations are named when read",
          14,
          mat + Line({"PQDMEM", "6", "1", ".2"}) + Line({"CQDMEM", "7", "6", "1", "2", "3", "4"}) +
