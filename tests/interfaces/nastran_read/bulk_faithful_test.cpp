@@ -47,8 +47,9 @@ std::string ReadAll(const std::string& path)
 }
 
 // Imports deck (text) into a new model in the given dialect (14 COSMIC, else the first), saves it
-// through the program file, and writes it back with nasdeck in the same dialect.
-Trip RoundTrip(const TempFolder& dir, const std::string& deck, int32_t dialect)
+// through the program file, and writes it back with nasdeck in the same dialect (and the field
+// setting given: 3 large fields throughout).
+Trip RoundTrip(const TempFolder& dir, const std::string& deck, int32_t dialect, const char* fieldSetting = nullptr)
 {
     Trip t;
     const std::string in = dialect == 14 ? "in.nid" : "in.nas";
@@ -63,7 +64,9 @@ Trip RoundTrip(const TempFolder& dir, const std::string& deck, int32_t dialect)
     const std::string nasdeck = std::string(TARKO_BINARY_DIR) + "/tools/nasdeck";
     const std::string out = dialect == 14 ? "out.nid" : "out.nas";
     std::remove(dir.File(out).c_str());
-    t.exported = RunBuiltProgram(nasdeck, dir.path, {"trip.mod", out, std::to_string(dialect)});
+    std::vector<std::string> args = {"trip.mod", out, std::to_string(dialect)};
+    if (fieldSetting != nullptr) args.push_back(fieldSetting);
+    t.exported = RunBuiltProgram(nasdeck, dir.path, args);
     t.deck = ReadAll(dir.File(out));
     t.cards = RunBuiltProgram("/usr/bin/python3", dir.path, {Parser(), "cards", out}).out;
     return t;
@@ -272,16 +275,33 @@ TEST(BulkFaithful, DecksOfTwoDialectsComeBackCardForCard)
                             Line({"", "1.1", "5.", "1.2", "1.3", "1.4", "1.5", "1.6", "6."});
     // Left out: the two default systems the program writes into every deck (CORD2C 1, CORD2S 2),
     // and PLOAD2, which goes back as the PLOAD4 of the same face pressure.
+    // The same KZW cards in free fields, written back in large fields.
+    std::string free;
+    for (size_t at = 0; at < kzw.size();) {
+        const size_t end = kzw.find('\n', at);
+        std::string line = kzw.substr(at, end - at);
+        at = end + 1;
+        std::string out;
+        for (size_t f = 0; f < line.size(); f += 8) {
+            std::string field = line.substr(f, 8);
+            while (!field.empty() && field.back() == ' ') field.pop_back();
+            while (!field.empty() && field.front() == ' ') field.erase(0, 1);
+            out += (f == 0 ? "" : ",") + field;
+        }
+        free += out + "\n";
+    }
     const struct {
         const char* name;
         int32_t dialect;
         std::string deck;
-    } decks[] = {{"COSMIC", 14, cosmic}, {"KZW", 0, kzw}};
+        const char* fieldSetting;
+    } decks[] = {{"COSMIC", 14, cosmic, nullptr}, {"KZW", 0, kzw, nullptr}, {"KZW free to large", 0, free, "3"}};
     TempFolder dir;
     for (const auto& d : decks) {
         const std::string deck = "BEGIN BULK\n" + d.deck + "ENDDATA\n";
-        const Trip t = RoundTrip(dir, deck, d.dialect);
+        const Trip t = RoundTrip(dir, deck, d.dialect, d.fieldSetting);
         ASSERT_FALSE(t.deck.empty()) << d.name << "\n" << t.import.out << t.exported.err;
+        if (d.fieldSetting != nullptr) EXPECT_NE(t.deck.find("\nGRID*"), std::string::npos) << t.deck;
         const std::string in = d.dialect == 14 ? "in.nid" : "in.nas";
         const std::string out = d.dialect == 14 ? "out.nid" : "out.nas";
         const TarkoRun cmp =

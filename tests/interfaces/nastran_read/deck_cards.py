@@ -59,7 +59,7 @@ def split_line(line):
     if "," in line[:80]:
         parts = [p.strip() for p in line.split(",")]
         head = parts[0]
-        data = parts[1:9]
+        data = (parts[1:9] + [""] * 8)[:8]  # a free-field line holds eight data fields, blank when left out
         tail = parts[9] if len(parts) > 9 else ""
         return head, data, tail
     head = line[:8].strip()
