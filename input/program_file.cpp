@@ -188,6 +188,13 @@ HWND FocusedButton(const char* token, int32_t tokenOffset)
 PrgResult MenuCommand()
 {
     const int32_t start = s_prg.offset;
+    if (CommandRunning() && Prg_MessageBoxUp()) {
+        // The running command asks a question or reports an error the program file left
+        // unanswered: the box takes its default answer, and this menu command waits at its
+        // offset until that command has ended.
+        PostKeys(VK_RETURN, false, false, false);
+        return PRG_ACTION;
+    }
     if (CommandRunning()) {
         Prg_Fail("A menu command can not be executed while you are in another command. (Offset=%ld).",
                  static_cast<long>(start));

@@ -118,8 +118,14 @@ int main(int argc, char** argv)
     const std::string model = std::filesystem::absolute(argv[1], ec).lexically_normal().string();
     Model_SetTitle(ec ? argv[1] : model.c_str(), false);
 
-    // The file dialog takes the deck's name as given, as a user types it; an existing deck is
-    // overwritten (Yes); every other dialog is confirmed as it opens.
+    // A model whose last update found errors is translated as it is (Yes, as OK takes the question)
+    // and said so; the file dialog then takes the deck's name as given, as a user types it; an
+    // existing deck is overwritten (Yes); every other dialog is confirmed as it opens.
+    const ModelHeader* header = Db_Header();
+    if (header && header->notRebuilt) {
+        std::fprintf(stderr, "nasdeck: model %s has not passed its update without errors; written as it is\n", argv[1]);
+        WinNull_InputKeystroke('Y', 0);
+    }
     WinNull_InputText(argv[2]);
     WinNull_InputKeystroke(VK_RETURN, 0);
     if (std::filesystem::exists(argv[2], ec)) WinNull_InputKeystroke('Y', 0);
@@ -130,7 +136,7 @@ int main(int argc, char** argv)
     const bool errors = Msg_ErrorsPrinted() > 0;
     ModelDirect_Close(false);
     if (!complete) {
-        std::fprintf(stderr, "nasdeck: deck %s incomplete\n", argv[2]);
+        std::fprintf(stderr, "nasdeck: deck %s incomplete: %s\n", argv[2], Nas_LastDeckCause());
         return 2;
     }
     return errors ? 2 : 0;

@@ -12,7 +12,9 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
+#include "core/records/element_record.h"
 #include "core/records/load_set_record.h"
+#include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
@@ -66,6 +68,22 @@ void WriteCord2(const char* name, int32_t id, int32_t ref, const double a[3], co
 }
 
 int32_t CountElements() { return Db_CountRecords(DBT_ELEMENT); }
+
+// Whether the model carries mass: a material with a density, or a mass element.
+bool ModelHasMass()
+{
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+        MaterialRecord m;
+        int32_t key = id;
+        if (Db_Read(key, &m) && m.value[49] != 0.0) return true;
+    }
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (Db_Read(key, &e) && (e.elemType == ELEM_MASS || e.elemType == ELEM_MASS_MATRIX)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -279,7 +297,9 @@ void Nas_WriteBulk()
     }
     if (s->k6rotOn) Nas_Printf("PARAM,K6ROT,%s\n", Txt_FormatReal(s->k6rot, w, p));
     if (s->maxratioOn) Nas_Printf("PARAM,MAXRATIO,%s\n", Txt_FormatReal(s->maxratio, w, p));
-    if (s->grdpntOn) Nas_Printf("PARAM,GRDPNT,%ld\n", static_cast<long>(s->grdpntNode));
+    // The weight and balance output needs a mass matrix: a massless model goes without it.
+    if (s->grdpntOn && ModelHasMass()) Nas_Printf("PARAM,GRDPNT,%ld\n", static_cast<long>(s->grdpntNode));
+    else if (s->grdpntOn) Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, "PARAM,GRDPNT not written: the model has no mass.");
     if (s->wtmassOn) Nas_Printf("PARAM,WTMASS,%s\n", Txt_FormatReal(s->wtmass, w, p));
     if (s->ndampOn) Nas_Printf("PARAM,NDAMP,%s\n", Txt_FormatReal(s->ndamp, w, p));
     if (s->inrelOn) Nas_Printf("PARAM,INREL,-1\n");

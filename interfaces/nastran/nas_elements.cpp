@@ -98,7 +98,16 @@ void AddOpt(int64_t v)
     else AddId(v);
 }
 
-void AddReal(double v) { AddText(Nas_Real(v, DBT_ELEMENT, g_pass.card.eid)); }
+// A real field, formatted straight into the card: a mass matrix has more reals than the number
+// ring of one statement holds.
+void AddReal(double v)
+{
+    CardText& c = g_pass.card;
+    if (c.count >= MAX_FIELDS) return;
+    char text[TXT_RING_CHARS];
+    Nas_RealTo(v, DBT_ELEMENT, c.eid, text);
+    AddText(text);
+}
 void AddBlank() { AddText(""); }
 
 // Writes the composed card: logical lines of 8 fields, each with its half-line break "E1", "E2", ...
@@ -459,10 +468,7 @@ void WriteSolidCosmic(const ElementRecord& e, int32_t eid)
         break;
     }
     case TOPO_BRICK20:
-        if (s->cosmicSolidType != 2) {
-            UnsupportedElement(eid);
-            return;
-        }
+        // The only parabolic brick of the dialect, whichever linear form is chosen.
         Begin("CIHEX2", eid, "LA");
         AddId(eid);
         AddId(e.property);

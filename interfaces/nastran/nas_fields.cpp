@@ -41,6 +41,31 @@ int32_t FieldBase36(int32_t value, char* out)
 // Upper case as the C library gives it in the "C" locale, which the program never leaves.
 char FieldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// A deck text that holds the formatter's overrun mark in place of a number is not written: the
+// card (its name and first data field, as the line begins) is reported and the deck marked
+// incomplete. Returns true when the text may be written.
+bool FieldTextSound(const char* text, size_t len)
+{
+    if (len == 0 || memmem(text, len, TXT_RING_OVERRUN, std::strlen(TXT_RING_OVERRUN)) == nullptr) return true;
+    char card[9] = "", id[17] = "";
+    size_t n = 0;
+    while (n < 8 && n < len && text[n] != '\n' && text[n] != ',') {
+        card[n] = text[n];
+        ++n;
+    }
+    card[n] = '\0';
+    const size_t idStart = n < len && text[n] == ',' ? n + 1 : 8;
+    const size_t idWidth = card[0] != '\0' && card[std::strlen(card) - 1] == '*' ? 16 : 8;
+    size_t k = 0;
+    for (size_t i = idStart; i < len && i < idStart + idWidth && text[i] != '\n' && text[i] != ','; ++i)
+        if (text[i] != ' ') id[k++] = text[i];
+    id[k] = '\0';
+    Txt_Trim(card);
+    Msg_Print(MSGF_ERROR, NAS_MSG_FIELD_UNFORMATTED, card, id);
+    if (NastranWriterState* s = Nas_State()) s->deckDamaged = 1;
+    return false;
+}
+
 }  // namespace
 
 void Nas_Printf(const char* format, ...)
@@ -50,7 +75,7 @@ void Nas_Printf(const char* format, ...)
     if (!std::strchr(format, '%')) {
         char text[NAS_PLAIN_TEXT_MAX + 1];
         Txt_CopyBounded(text, format, sizeof text);
-        OutFile_Printf("%s", text);
+        if (FieldTextSound(text, std::strlen(text))) OutFile_Printf("%s", text);
         return;
     }
     va_list args;
@@ -60,7 +85,7 @@ void Nas_Printf(const char* format, ...)
         const char* text = va_arg(args, const char*);
         va_end(args);
         if (text && std::strlen(text) < NAS_PRINTF_BUFFER) {
-            OutFile_Printf("%s", text);
+            if (FieldTextSound(text, std::strlen(text))) OutFile_Printf("%s", text);
             return;
         }
     }
@@ -74,7 +99,7 @@ void Nas_Printf(const char* format, ...)
         if (s) s->deckDamaged = 1;
         return;
     }
-    OutFile_Printf("%s", buf);
+    if (FieldTextSound(buf, static_cast<size_t>(n))) OutFile_Printf("%s", buf);
 }
 
 void Nas_WriteComposed(const char* text, int32_t len)
@@ -84,13 +109,14 @@ void Nas_WriteComposed(const char* text, int32_t len)
         return;
     }
     Txt_ResetRing();  // a new output statement, as every print starts one
-    OutFile_Write(text, static_cast<size_t>(len));
+    if (FieldTextSound(text, static_cast<size_t>(len))) OutFile_Write(text, static_cast<size_t>(len));
 }
 
 void Nas_WriteComposedLine(DeckLine* line)
 {
     Txt_ResetRing();  // a new output statement, as every print starts one
-    OutFile_WriteLine(line);
+    if (FieldTextSound(line->text, static_cast<size_t>(line->len))) OutFile_WriteLine(line);
+    else line->Clear();
 }
 
 void Nas_SetFieldMode(int32_t cardClass)

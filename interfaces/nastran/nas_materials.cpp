@@ -353,6 +353,19 @@ void WriteMathp(NasCard* c, const MaterialRecord& m, int32_t id)
         WriteTable(m.function[k], MaterialFunctionType(m.function[k]) == FUNC_VS_STRESS ? 2 : 9, id);
 }
 
+// An isotropic material with conduction or capacity and none of the elastic values: a thermal
+// material, for which a MAT1 would be a card of zeros that a solver refuses.
+bool ThermalOnly(const MaterialRecord& m, int32_t type)
+{
+    const double* v = m.value;
+    if (type != MATL_ISOTROPIC) return false;
+    for (int32_t k : {0, 3, 6, 36, 50, 51, 52, 54, 56})
+        if (v[k] != 0.0) return false;
+    for (int32_t k = 42; k <= 48; ++k)
+        if (v[k] != 0.0) return true;
+    return false;
+}
+
 void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t type)
 {
     switch (type) {
@@ -551,7 +564,7 @@ void Nas_WriteMaterials()
             s->analysisType == ATYPE_NL_STATIC)
             WriteCreep(&card, m, id);
         const int32_t written = Nas_MaterialWrittenType(m.matlType, id);
-        if (!s->heatTransfer) WriteStructural(&card, m, id, written);
+        if (!s->heatTransfer && !ThermalOnly(m, written)) WriteStructural(&card, m, id, written);
         WriteNasThermal(&card, m, id, written);
         WriteTemperatureDependence(&card, m, id, written);
     }

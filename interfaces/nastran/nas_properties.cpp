@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -220,7 +221,18 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     const int32_t ft = p.optionA <= 4 ? p.optionA : 0;
     const char* theory = ft == 4 ? (s->programCode == PROG_KZW_NASTRAN ? "STRN" : "STRAIN") : THEORY[ft];
     s->propStrainOutput = 1;
-    NasCard_Begin(c, "PCOMP", DBT_PROPERTY, pid);
+    // A COSMIC laminate whose plies share one material and thickness is its PCOMP1: those once,
+    // then the ply angles.
+    int32_t shared = 0, count = 0;
+    bool uniform = true;
+    for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply) {
+        const int32_t mid = p.materialSlot[ply - 1];
+        if (mid == 0) continue;
+        if (count++ == 0) shared = ply;
+        else if (mid != p.materialSlot[shared - 1] || v[8 + 2 * ply] != v[8 + 2 * shared]) uniform = false;
+    }
+    const bool pcomp1 = s->programCode == PROG_COSMIC_NASTRAN && count > 0 && uniform;
+    NasCard_Begin(c, pcomp1 ? "PCOMP1" : "PCOMP", DBT_PROPERTY, pid);
     NasCard_Int(c, pid);
     if (std::fabs(v[0]) > 1e-15) NasCard_Real(c, v[0]);
     else NasCard_Blank(c);
@@ -231,6 +243,14 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     NasCard_RealZ(c, v[3]);
     NasCard_RealZ(c, v[4]);
     NasCard_Text(c, p.optionB ? "SYM" : "");
+    if (pcomp1) {
+        MaterialField(c, p.materialSlot[shared - 1], pid);
+        NasCard_Real(c, v[8 + 2 * shared]);
+        for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply)
+            if (p.materialSlot[ply - 1] != 0) NasCard_Real(c, v[9 + 2 * ply]);
+        NasCard_Write(c);
+        return;
+    }
     int32_t plies = 0;
     for (int32_t ply = 1; ply <= PROP_MATERIAL_SLOTS; ++ply) {
         const int32_t mid = p.materialSlot[ply - 1];
@@ -452,6 +472,23 @@ void WriteSlideLineProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
     }
 }
 
+// The properties of parabolic bricks, gathered once per deck (empty: not yet gathered).
+std::set<int32_t> g_brick20Props;
+bool g_brick20Gathered = false;
+
+bool UsedByParabolicBrick(int32_t pid)
+{
+    if (!g_brick20Gathered) {
+        g_brick20Gathered = true;
+        for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+            ElementRecord e;
+            int32_t key = id;
+            if (Db_Read(key, &e) && e.topology == TOPO_BRICK20) g_brick20Props.insert(e.property);
+        }
+    }
+    return g_brick20Props.count(pid) != 0;
+}
+
 // Writes the card of one property; false when its type has no card (not counted).
 bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
 {
@@ -500,7 +537,9 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
     case ELEM_AXISYMMETRIC_PARABOLIC: return WriteHyperelasticPlaneProperty(c, p, pid);
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
-        if (code == PROG_COSMIC_NASTRAN && s->cosmicSolidType != 2) return true;
+        // COSMIC's linear solid forms name their material; its only parabolic brick, CIHEX2,
+        // names a PIHEX whichever form is chosen.
+        if (code == PROG_COSMIC_NASTRAN && s->cosmicSolidType != 2 && !UsedByParabolicBrick(pid)) return true;
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
         WriteSolidProperty(c, p, pid);
         return true;
@@ -544,6 +583,8 @@ void Nas_WriteProperties()
     Nas_SetFieldMode(NAS_CLASS_PROPERTY);
     static NasCard card;
     long count = 0;
+    g_brick20Props.clear();
+    g_brick20Gathered = false;
     for (int32_t id : Db_Ids(DBT_PROPERTY)) {
         PropertyRecord p;
         int32_t key = id;
@@ -551,5 +592,7 @@ void Nas_WriteProperties()
         Nas_NoteMaterialUse(id, &p);
         if (WriteOne(&card, p, id)) ++count;
     }
+    g_brick20Props.clear();
+    g_brick20Gathered = false;
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_PROPERTY));
 }

@@ -336,24 +336,52 @@ bool DispatchPropertyOrTable(int32_t pass, bool needed[4], const BulkNameEntry& 
     return false;
 }
 
-// Cards whose element fills fields 2 to 5 (CDAMP3, CDAMP4, CELAS3, CELAS4, CROD, CTUBE): fields 6
-// to 9 may define a second element in the same order.
-bool TwoPerCard(int32_t cardCode)
+// The element cards whose formulation the model's element record has no place for: what they are
+// read as and what is lost.
+const char* FormulationLoss(int32_t cardCode)
 {
-    return cardCode == 6 || cardCode == 7 || cardCode == 10 || cardCode == 11 || cardCode == 33 || cardCode == 46;
+    switch (cardCode) {
+    case 23: return "CQDMEM card(s) read as CQUAD4: the membrane formulation is not kept";
+    case 24: return "CQDMEM1 card(s) read as CQUAD4: the membrane formulation is not kept";
+    case 25: return "CQDMEM2 card(s) read as CQUAD4: the membrane formulation is not kept";
+    case 44: return "CTRMEM card(s) read as CTRIA3: the membrane formulation is not kept";
+    case 26: return "CQDPLT card(s) read as CQUAD4: the bending plate formulation is not kept";
+    case 45: return "CTRPLT card(s) read as CTRIA3: the bending plate formulation is not kept";
+    case 27: return "CQUAD1 card(s) read as CQUAD4: the plate formulation is not kept";
+    case 28: return "CQUAD2 card(s) read as CQUAD4: the plate formulation is not kept";
+    case 36: return "CTRIA1 card(s) read as CTRIA3: the plate formulation is not kept";
+    case 37: return "CTRIA2 card(s) read as CTRIA3: the plate formulation is not kept";
+    case 16: return "CHEXA2 card(s) read as a brick: written back in the solid form the bulk data dialog chooses";
+    case 17: return "CIHEX1 card(s) read as a brick: written back in the solid form the bulk data dialog chooses";
+    default: return nullptr;
+    }
 }
 
+// Cards whose element fills fields 2 to 5 (CDAMP3, CDAMP4, CELAS3, CELAS4, CROD, CTUBE) or 2 to 4
+// (PLOTEL): fields 6 on may define a second element in the same order. The count of its fields,
+// 0 for a card of one element.
+int32_t PairFields(int32_t cardCode)
+{
+    if (cardCode == 48) return 3;
+    return cardCode == 6 || cardCode == 7 || cardCode == 10 || cardCode == 11 || cardCode == 33 || cardCode == 46
+               ? 4
+               : 0;
+}
+bool TwoPerCard(int32_t cardCode) { return PairFields(cardCode) > 0; }
+
 // Reads the card's element and, on a two-element card with field 6 given, the second one from
-// fields 6 to 9 moved into fields 2 to 5.
+// fields 6 on moved into fields 2 on.
 void ReadElementOrPair(const BulkElementCard& c, int32_t variant)
 {
-    const bool pair = TwoPerCard(c.code) && !Bulk_FieldEmpty(6);
+    const int32_t width = PairFields(c.code);
+    const bool pair = width > 0 && !Bulk_FieldEmpty(6);
     char second[4][FLD_FIELD_CHARS];
     if (pair)
-        for (int32_t k = 0; k < 4; ++k) std::memcpy(second[k], Bulk_Field(6 + k), FLD_FIELD_CHARS);
+        for (int32_t k = 0; k < width; ++k) std::memcpy(second[k], Bulk_Field(6 + k), FLD_FIELD_CHARS);
     Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
+    if (const char* loss = FormulationLoss(c.code)) Bulk_NoteNotKept(loss);
     if (!pair || !g_bulkRead.state->continueRead) return;
-    for (int32_t k = 0; k < 4; ++k) {
+    for (int32_t k = 0; k < width; ++k) {
         std::memcpy(Bulk_Field(2 + k), second[k], FLD_FIELD_CHARS);
         Bulk_Field(6 + k)[0] = '\0';
     }
@@ -421,6 +449,17 @@ void ReportSkippedCards(BulkReaderState* s)
     s->skippedCards.clear();
 }
 
+// Each loss of the read once, with the number of cards it struck.
+void ReportNotKept(BulkReaderState* s)
+{
+    for (const auto& [text, count] : s->notKept) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%ld %s", 1L * count, text.c_str());
+        Msg_Print(MSGF_WARNING, MSG_PLAIN_TEXT, line);
+    }
+    s->notKept.clear();
+}
+
 // Dispatches the current card in pass p; false at ENDDATA.
 bool DispatchCard(int32_t pass, bool needed[4])
 {
@@ -458,6 +497,43 @@ bool OpenDeck(const char* path)
     }
     Txt_SetTabWidth(8);
     return true;
+}
+
+// Whether line (a case control line, upper case) begins with word after its blanks; with whole,
+// only as a word of its own (what follows is a blank, "=" or "(").
+bool CaseLineIs(const char* line, const char* word, bool whole = false)
+{
+    while (*line == ' ' || *line == '\t') ++line;
+    for (; *word != '\0'; ++word, ++line)
+        if (*line != *word) return false;
+    return !whole || *line == ' ' || *line == '=' || *line == '(';
+}
+
+// The case control ahead of BEGIN BULK is not read; what it asks for (load, constraint,
+// temperature and method sets, subcases) is named once with its count. Looks at the first lines
+// only, so that a deck without BEGIN BULK is not read twice in full.
+void NoteCaseControl()
+{
+    constexpr int32_t LOOK = 2000;
+    int32_t requests = 0, subcases = 0;
+    for (int32_t n = 0; n < LOOK && !Txt_AtEnd(); ++n) {
+        char line[BULK_LINE_CHARS];
+        Txt_ReadLine(line);
+        if (CaseLineIs(line, "BEGIN")) break;
+        if (CaseLineIs(line, "SUBCASE")) ++subcases;
+        for (const char* w : {"LOAD", "DLOAD", "SPC", "MPC", "TEMPERATURE", "TEMP", "METHOD"})
+            if (CaseLineIs(line, w, true) && std::strchr(line, '=') != nullptr) {
+                ++requests;
+                break;
+            }
+    }
+    if (requests == 0 && subcases == 0) return;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "case control request(s) of %ld subcase(s) not read (LOAD, SPC, MPC, TEMPERATURE, METHOD): "
+                  "an exported deck asks for the sets chosen on export",
+                  1L * (subcases > 0 ? subcases : 1));
+    for (int32_t k = 0; k < requests; ++k) Bulk_NoteNotKept(text);
 }
 
 // Passes over everything up to the BEGIN BULK line; false when the deck has none.
@@ -693,6 +769,12 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             if (!opened) Db_SetTracking(false, false);
             opened = true;
             Msg_Print(MSGF_WARNING, MSG_READING);
+            if (pass == 0 && !noBeginBulk) {
+                // The case control is looked at once, then the deck read again from its start.
+                NoteCaseControl();
+                Txt_Close();
+                if (!OpenDeck(path)) break;
+            }
             if (!noBeginBulk && !SkipToBulk()) {
                 noBeginBulk = true;
                 Txt_Close();
@@ -721,6 +803,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         if (pass == 3 && state.loadCombinations) Bulk_ResolveLoadCombinations();
         if (pass == 3) Bulk_CheckMaterialTables();
     }
+    if (opened) ReportNotKept(&state);
     if (opened) EndBulkSteps(&state);
     Txt_Close();
     if (tempPath[0]) unlink(tempPath);
@@ -732,6 +815,11 @@ int64_t Nas_ReadBulkRangeLimit() { return g_rangeLimit; }
 void Nas_ReadBulkSetShapeSolve(bool solve) { g_shapeSolve = solve; }
 
 void Nas_ReadBulkReset() { g_bulkRead = BulkModule{}; }
+
+void Bulk_NoteNotKept(const char* text)
+{
+    if (g_bulkRead.state != nullptr && text != nullptr) ++g_bulkRead.state->notKept[text];
+}
 
 int32_t Nas_ReadBulkThicknessMarkCount() { return static_cast<int32_t>(g_bulkRead.thicknessMarks.size()); }
 

@@ -144,11 +144,21 @@ void ReadPload4(Pressure* p)
     } else {
         p->varying = 1;
     }
-    if (Bulk_FieldHolds(8, "THRU")) {
-        PressureOnRange(*p, Bulk_FieldIntOr(3, 0), Bulk_FieldIntOr(9, 0), CLASS_PLOAD4);
+    const bool thru = Bulk_FieldHolds(8, "THRU");
+    const int32_t deckId = Bulk_FieldIntOr(3, 0), g1 = Bulk_FieldIntOr(8, -1), g3 = Bulk_FieldIntOr(9, -1);
+    const int32_t last = Bulk_FieldIntOr(9, 0);
+    // A face pressure acts along the face normal: a direction given on the continuation (CID, N1,
+    // N2, N3) has no place in it, and is named.
+    if (Bulk_ReadContinuation(Bulk_State()->line)) {
+        bool direction = false;
+        for (int32_t f = 2; f <= 5; ++f) direction = direction || Bulk_FieldReal(f, 0.0) != 0.0;
+        if (direction)
+            Bulk_NoteNotKept("PLOAD4 card(s) read as pressures along the face normal: their direction vector is not kept");
+    }
+    if (thru) {
+        PressureOnRange(*p, deckId, last, CLASS_PLOAD4);
         return;
     }
-    const int32_t deckId = Bulk_FieldIntOr(3, 0);
     if (!ElementExists(deckId)) {
         ElementMissing(deckId);
         return;
@@ -160,7 +170,7 @@ void ReadPload4(Pressure* p)
         return;
     }
     int32_t face = 1;
-    if (IsSolidLoadTopology(e.topology)) face = LoadedSolidFace(e, id, Bulk_FieldIntOr(8, -1), Bulk_FieldIntOr(9, -1));
+    if (IsSolidLoadTopology(e.topology)) face = LoadedSolidFace(e, id, g1, g3);
     if (face > 0) WritePressure(*p, id, face);
 }
 
@@ -339,6 +349,10 @@ void Bulk_ReadElementTempCard(int32_t kind)
     const int32_t elementClass = kind == 0 ? CLASS_TEMPP1 : CLASS_TEMPRB;
     const double temperature = Bulk_FieldReal(4, 0.0);
     if (!WriteElementTemperature(setId, eid, elementClass, temperature)) return;
+    // An element temperature holds one value: a gradient through the plate is named as lost.
+    if (kind == 0 && (!Bulk_FieldEmpty(5) || !Bulk_FieldEmpty(6) || !Bulk_FieldEmpty(7)))
+        Bulk_NoteNotKept("TEMPP1 card(s) read as their mean temperature: TPRIME, T1 and T2 are not kept");
+    if (kind == 1) Bulk_NoteNotKept("TEMPRB card(s) read as their first temperature: the other temperatures are not kept");
     // The fibre temperatures of TEMPRB are passed over; the card needs them.
     if (kind == 1 && !Bulk_ReadContinuation(s->line)) {
         ++s->nTemps;

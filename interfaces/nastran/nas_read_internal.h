@@ -182,6 +182,7 @@ struct BulkReaderState {
     std::set<int32_t> materialsRead;                         // materials and material tables the cards wrote
     std::map<int32_t, BulkPropertyAngle> propertyAngles;     // by the property's deck ID
     std::map<std::string, BulkSkippedCard> skippedCards;     // pass 0: cards no reader takes, by name
+    std::map<std::string, int32_t> notKept;                  // what the model cannot hold, and how often
     // Faces by their sorted grid IDs: the lowest element carrying each and its face number; built
     // for PLOAD when the count of elements read differs from faceIndexElements.
     std::map<std::array<int32_t, 4>, std::pair<int32_t, int32_t>> faceIndex;
@@ -192,6 +193,9 @@ BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBu
 
 // Field n (1 = card name or mark, 2..9 data, 10 continuation label) of the current card.
 char* Bulk_Field(int32_t n);
+// Notes that a card was read without something the model's records cannot hold; the text names
+// card and loss ("CQDMEM card(s) read as CQUAD4: ..."), reported once with its count at the end.
+void Bulk_NoteNotKept(const char* text);
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out);
 double Bulk_FieldReal(int32_t n, double defaultValue);
 int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue);  // a text that is not a number gives 0

@@ -131,8 +131,16 @@ void ReadPbeam(Reading* r)
             }
         }
         if (yes) {
-            // The station's stress points must follow; without them the property is not stored.
-            if (!Bulk_ReadContinuation(s->line)) return;
+            // The station's stress points must follow; without them the property is not stored,
+            // and said so.
+            if (!Bulk_ReadContinuation(s->line)) {
+                char text[120];
+                std::snprintf(text, sizeof text,
+                              "PBEAM %ld: the stress points of a station with SO = YES are missing. Property not read.",
+                              1L * r->id);
+                Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+                return;
+            }
             if (endB) ReadPropertySlots(&p, STRESS_POINTS, 28);
         } else if (yesA) {
             for (int32_t k = 0; k < 8; ++k) v[28 + k] = v[8 + k];

@@ -247,7 +247,6 @@ bool IrregularHexagon(const double* d)
 void CheckShape(const char* name, const double* d, int32_t propertyId)
 {
     constexpr double SAME = 1e-15;
-    if (std::strcmp(name, "BOX") == 0 && std::fabs(d[3] - d[4]) > SAME) Report(BULK_MSG_BOX_THICKNESS, propertyId);
     if (std::strcmp(name, "BOX1") == 0 &&
         (std::fabs(d[4] - d[3]) > SAME || std::fabs(d[5] - d[3]) > SAME || std::fabs(d[6] - d[3]) > SAME))
         Report(BULK_MSG_BOX_THICKNESS, propertyId);
@@ -262,6 +261,19 @@ bool TakeIrregularHexagon(const double* d, PropertyRecord* work)
     const double c = d[1], W = d[2], H = d[3];
     if (!(c >= 0.0 && W > 2.0 * c && H > 0.0)) return false;
     const std::vector<std::vector<double>> loops = {{c, 0, W - c, 0, W, H / 2, W - c, H, c, H, 0, H / 2}};
+    return Section_ComputePolygonValues(work, loops, work->propType != ELEM_BAR);
+}
+
+// A box whose horizontal walls (DIM3) and vertical walls (DIM4) differ (the model's box has one
+// thickness) becomes a general section of its outline of four walls, width DIM1 and height DIM2,
+// so that its area and inertias are the deck's. False when the dimensions make no box or the
+// section solution failed.
+bool TakeUnequalBox(const double* d, PropertyRecord* work)
+{
+    const double W = d[1], H = d[2], t1 = d[3], t2 = d[4];
+    if (!(t1 > 0.0 && t2 > 0.0 && W > 2.0 * t2 && H > 2.0 * t1)) return false;
+    const std::vector<std::vector<double>> loops = {{0, 0, W, 0, W, H, 0, H},
+                                                    {t2, t1, W - t2, t1, W - t2, H - t1, t2, H - t1}};
     return Section_ComputePolygonValues(work, loops, work->propType != ELEM_BAR);
 }
 
@@ -297,6 +309,8 @@ bool Bulk_ReadBeamShapeFields(int32_t propertyId, PropertyRecord* record)
     for (int32_t k = 0; k < 4; ++k) work.value[SEC_STRESS_POINTS + k] = shape->stress[k];
     work.value[SEC_REFERENCE] = shape->reference;
     CheckShape(shape->name, d, propertyId);
+    if (std::strcmp(shape->name, "BOX") == 0 && std::fabs(d[3] - d[4]) > 1e-15 && !TakeUnequalBox(d, &work))
+        Report(BULK_MSG_BOX_THICKNESS, propertyId);
     if (std::strcmp(shape->name, "HEXA") == 0 && IrregularHexagon(d) && !TakeIrregularHexagon(d, &work))
         Report(BULK_MSG_HEX_RADIUS, propertyId);
     if (taper != 0.0) Report(BULK_MSG_TAPERED_SHAPE, propertyId);

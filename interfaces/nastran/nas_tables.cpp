@@ -1,8 +1,9 @@
-// Function table cards (TABLED1, TABLED2, TABLEM2, TABLES1, TABLEST, TABDMP1, TABLENL, TABRND1) and
-// the one registry of table IDs written in a deck, so that each table is written once and a table
-// the writer invents never takes the ID of a function.
+// Function table cards (TABLED1, TABLED2, TABLEM1, TABLEM2, TABLES1, TABLEST, TABDMP1, TABLENL,
+// TABRND1) and the one registry of table IDs written in a deck, so that each table is written once
+// and a table the writer invents never takes the ID of a function.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "core/db/db.h"
@@ -17,6 +18,9 @@
 #include "interfaces/nastran/nastran_writer.h"
 
 namespace {
+
+// The title the deck reader gives a function read from a TABLEM1 card.
+constexpr char NAS_TABLEM1_TITLE[] = "NASTRAN TABLEM1";
 
 struct NasTableModule {
     std::set<int32_t> written;
@@ -111,10 +115,13 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
     Nas_SetFieldMode(NAS_CLASS_OTHER);
     Nas_WriteEntityComment(DBT_FUNCTION, funcId, f.title);
     NasCard* c = &g_tab.card;
-    NasCard_Begin(c, tablest ? "TABLEST" : rule.card, DBT_FUNCTION, funcId);
+    // A temperature table the deck reader took from a TABLEM1 (its title says so) holds the
+    // values themselves, not factors of a base value shifted by X1: it goes back as that card.
+    const bool tablem1 = kind == 1 && std::strncmp(f.title, NAS_TABLEM1_TITLE, sizeof NAS_TABLEM1_TITLE) == 0;
+    NasCard_Begin(c, tablest ? "TABLEST" : tablem1 ? "TABLEM1" : rule.card, DBT_FUNCTION, funcId);
     NasCard_Int(c, funcId);
     const char* h[5] = {"", "", "", "", ""};  // fields 3..5, then 8, 9 of the first line
-    switch (kind) {
+    switch (tablem1 ? -1 : kind) {
     case 0:
     case 1:
     case 4:

@@ -49,7 +49,7 @@ void InitBulk(HWND dlg)
 {
     NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode, at = s->analysisType;
-    DlgButton_SetChecked(dlg, IDC_AUTOSPC, true);
+    DlgButton_SetChecked(dlg, IDC_AUTOSPC, s->autoSpc != 0);
     if (code == PROG_GENESIS) {
         Dlg_FocusControl(dlg, IDC_AUTOSPC);
         return;

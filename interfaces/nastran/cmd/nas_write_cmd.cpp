@@ -117,24 +117,39 @@ void RunSolver(const char* deck, uint8_t* changeFlags, uint8_t* handedToShell)
 
 namespace {
 bool s_nasLastDeckComplete = false;  // the outcome of the last Nas_WriteModel
+const char* s_nasLastCause = "";     // and, when it is incomplete, why
+
+// The cause of an incomplete deck from the state the writing left.
+const char* IncompleteCause(const NastranWriterState* s)
+{
+    if (s->sectionCancelled) return "a dialog of the export was cancelled before ENDDATA";
+    if (s->deckDamaged) return "a card or field could not be written (see the errors above)";
+    if (OutFile_Error() != 0) return "the deck file could not be written";
+    if (!s->endDataWritten) return "the deck was not written to its ENDDATA";
+    return "";
+}
 }  // namespace
 
 bool Nas_LastDeckComplete() { return s_nasLastDeckComplete; }
+const char* Nas_LastDeckCause() { return s_nasLastDeckComplete ? "" : s_nasLastCause; }
 
 void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested,
                     uint8_t* handedToShell)
 {
     s_nasLastDeckComplete = false;
+    s_nasLastCause = "the export was not started";
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     NastranWriterState* s = Nas_BeginState(analysisType, programCode, changeFlags, runRequested);
     ModelHeader* h = Db_Header();
     if (h && h->notRebuilt && Msg_Ask(MB_YESNO, NAS_MSG_REBUILD_QUESTION) != 1) {
+        s_nasLastCause = "the model has not passed its update without errors, and translating it was declined";
         Nas_EndState();
         return;
     }
     bool flipped = false;
     if (!Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, false, false, 2, 3, false)) {
+        s_nasLastCause = "the check of the planar model stopped the export";
         Nas_EndState();
         return;
     }
@@ -145,6 +160,7 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     bool append = false;
     if (Nas_KzwEdition() && runRequested) {
         if (!NumberedDeckName(path)) {
+            s_nasLastCause = "no free numbered deck name";
             Nas_EndState();
             return;
         }
@@ -152,12 +168,15 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
     } else {
         if (!Dlg_ChooseFile(Shell_MainWindow(), path, DeckPattern(s->programCode), NAS_STR_TITLE_WRITE_MODEL, 0,
                             FilterId(s->programCode), DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, &append)) {
+            s_nasLastCause = "no deck file was chosen";
             Nas_EndState();
             return;
         }
     }
     const bool complete = WriteThroughDialog(path, append);
     s_nasLastDeckComplete = complete;
+    s_nasLastCause = complete ? "" : IncompleteCause(s);
+    if (!complete && s_nasLastCause[0] == '\0') s_nasLastCause = "the deck file could not be opened";
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     if (s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN)) {
         // Only a deck written to its end goes to the solver.

@@ -11,3 +11,6 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
                     uint8_t* handedToShell);
 // Whether the last Nas_WriteModel wrote its deck to the end (false when it was cancelled or failed).
 bool Nas_LastDeckComplete();
+// Why the last Nas_WriteModel did not complete its deck, in words for a tool's message; empty when
+// it did.
+const char* Nas_LastDeckCause();

@@ -17,6 +17,7 @@
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "core/util/txt_format.h"
 #include "tests/interfaces/nastran/nas_deck_helpers.h"
 
 namespace {
@@ -267,6 +268,27 @@ TEST_F(NasCardsTest, BadValuesAndDanglingReferencesAreReportedAndTheDeckGoesOn)
     EXPECT_NE(msgs.find("Material 77 does not exist"), std::string::npos) << msgs;
     EXPECT_NE(msgs.find("not a number"), std::string::npos) << msgs;
     EXPECT_NE(text.find("ENDDATA"), std::string::npos);
+}
+
+// A number that could not be formatted leaves the formatter's overrun mark in its place: the
+// line is not written, the card is named with its ID, and the deck is marked incomplete.
+TEST_F(NasCardsTest, ALineWithAnUnformattedFieldIsNotWritten)
+{
+    bool damaged = false;
+    const std::string text = Capture(0, 0, [&] {
+        Nas_Printf("%s", "CONM1          5       1       0      1.\n");
+        Nas_Printf("PBAR    %8s%8s\n", "3", TXT_RING_OVERRUN);
+        Nas_Printf("%s", (std::string("PBEAM,4,1,") + TXT_RING_OVERRUN + "\n").c_str());
+        damaged = Nas_State()->deckDamaged != 0;
+    });
+    EXPECT_NE(text.find("CONM1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("PBAR"), std::string::npos) << text;
+    EXPECT_EQ(text.find("PBEAM"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_TRUE(damaged);
+    const std::string msgs = Messages();
+    EXPECT_NE(msgs.find("A field of card PBAR 3 could not be formatted"), std::string::npos) << msgs;
+    EXPECT_NE(msgs.find("A field of card PBEAM 4 could not be formatted"), std::string::npos) << msgs;
 }
 
 TEST_F(NasCardsTest, SpringWrittenAsRodKeepsItsStiffness)

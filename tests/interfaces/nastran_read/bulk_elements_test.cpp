@@ -193,8 +193,9 @@ TEST_F(BulkReadTest, MadePropertiesAndGroundNodes)
     EXPECT_DOUBLE_EQ(mass.value[7], 5.0);
     EXPECT_DOUBLE_EQ(mass.value[8], 1.0);
     EXPECT_DOUBLE_EQ(mass.value[3], 2.0);
-    // A blank CID gives the offset as a position: grid 2 lies at (1, 0, 0).
-    EXPECT_DOUBLE_EQ(Prop(Elem(10).property).value[8], 0.0);
+    // A blank CID is the basic system (0): the offset stays an offset from the grid, which lies at
+    // (1, 0, 0); only a negative CID gives it as a position.
+    EXPECT_DOUBLE_EQ(Prop(Elem(10).property).value[8], 1.0);
 }
 
 // Rigid elements keep their nodes in node lists: an RBE2 with 25 dependent grids over three lines,

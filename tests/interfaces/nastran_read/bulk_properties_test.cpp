@@ -172,9 +172,9 @@ TEST_F(BulkReadTest, LaminatePlies)
     EXPECT_TRUE(Printed("2 Property(s) Translated."));
 }
 
-// Library shapes: the model's shape code, its section data and stress and reference points; walls
-// the model cannot hold are reported, a hexagon it cannot hold becomes a general section of its
-// outline; an unknown shape is stored without one.
+// Library shapes: the model's shape code, its section data and stress and reference points; a box
+// of unequal walls and a hexagon the model cannot hold become general sections of their outlines;
+// an unknown shape is stored without one.
 TEST_F(BulkReadTest, BeamLibraryShapes)
 {
     ReadDeck("BEGIN BULK\n" + Card({"PBARL", "1", "2", "", "ROD", "", "", "", "", "+1"}) + Card({"+1", "0.5"}) +
@@ -199,7 +199,6 @@ TEST_F(BulkReadTest, BeamLibraryShapes)
         {1, 5, {{40, 0.5}, {46, 1}, {47, 2}, {48, 3}, {49, 4}, {50, 3}}},
         {2, 6, {{40, 1.0}, {45, 0.2}, {7, 0.3}}},
         {3, 9, {{40, 4.0}, {41, 1.2}, {42, 1.2}, {43, 0.5}, {44, 0.5}, {45, 0.2}}},
-        {4, 2, {{40, 3.0}, {41, 2.0}, {45, 0.1}, {46, 4}, {50, 1}}},
         {5, 7, {{40, 1.0}}},
         {7, 5, {{40, 0.5}}},
         {9,
@@ -235,14 +234,21 @@ TEST_F(BulkReadTest, BeamLibraryShapes)
     }
     EXPECT_NEAR(hex.value[1] + hex.value[2], polar, 1e-9 * polar);
     EXPECT_GT(hex.value[4], 0);  // torsion constant from the solver
-    EXPECT_EQ(CountPrinted("Box shape only supports constant thickness for Property 4."), 1);
+    // A box of width 2 and height 3 with horizontal walls of 0.1 and vertical walls of 0.2 is a
+    // general section of its four walls: the outline less the hole.
+    const PropertyRecord box = BulkPropertiesProp(4);
+    EXPECT_EQ(box.optionB, 15);
+    EXPECT_NEAR(box.value[0], 2.0 * 3.0 - 1.6 * 2.8, 1e-9);
+    EXPECT_NEAR(box.value[1] + box.value[2],
+                (2.0 * 27.0 - 1.6 * 2.8 * 2.8 * 2.8) / 12.0 + (3.0 * 8.0 - 2.8 * 1.6 * 1.6 * 1.6) / 12.0, 1e-9);
+    EXPECT_EQ(CountPrinted("Box shape only supports constant thickness for Property 4."), 0);
     EXPECT_EQ(CountPrinted("Hex shape only supports a constant radius for Property"), 0);
     EXPECT_TRUE(Printed("Only constant cross section shapes are supported for Property 7."));
     EXPECT_EQ(CountPrinted("Only constant cross section shapes"), 1);
     EXPECT_TRUE(Printed("Cross Section shape Z is not supported for Property 8."));
     std::vector<int32_t> listed;
     for (int32_t i = 0; i < Nas_ReadBulkShapePropertyCount(); ++i) listed.push_back(Nas_ReadBulkShapeProperty(i));
-    EXPECT_EQ(listed, (std::vector<int32_t>{1, 2, 3, 4, 5, 7, 9, 10, 11, 12}));
+    EXPECT_EQ(listed, (std::vector<int32_t>{1, 2, 3, 5, 7, 9, 10, 11, 12}));
 }
 
 // Area and polar moment (about the centroid) of a polygon, by the exact integrals over its outline.
