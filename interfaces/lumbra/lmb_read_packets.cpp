@@ -290,7 +290,7 @@ void Lmb_ReadDistributedLoad()
         Ent_InitRecord(DBT_LOAD, &l);
         l.kind = LOAD_PRESSURE;
         l.entity = s.id;
-        l.dir[0] = static_cast<uint8_t>(face);
+        LoadRec_SetFace(l, face);
         l.value[0] = Lmb_RealField(1, 0.0);
         if (std::strcmp(sign, "2") == 0 || std::strcmp(sign, "4") == 0 || std::strcmp(sign, "6") == 0)
             l.value[0] = -l.value[0];
@@ -309,7 +309,7 @@ void Lmb_ReadDistributedLoad()
     l.kind = LOAD_DISTRIBUTED;
     l.entity = s.id;
     if (direction < 4) {
-        l.dir[1] = static_cast<uint8_t>(direction);
+        LoadRec_SetDirCode(l, direction);
         l.value[0] = Lmb_RealField(1, 0.0);
         l.value[1] = Lmb_RealField(2, 0.0);
         LmbStoreLoad(set, &l);
@@ -323,7 +323,7 @@ void Lmb_ReadDistributedLoad()
     for (int32_t axis = 0; axis < 3; ++axis) {
         if (std::fabs(ga[axis]) <= 1e-15 && std::fabs(gb[axis]) <= 1e-15) continue;
         LoadRecord g = l;
-        g.dir[1] = static_cast<uint8_t>(4 + axis);
+        LoadRec_SetDirCode(g, 4 + axis);
         g.value[0] = ga[axis];
         g.value[1] = gb[axis];
         if (!LmbStoreLoad(set, &g)) return;
@@ -396,7 +396,7 @@ void Lmb_ReadNodalLoad(bool displacement)
         bool any = false;
         for (int32_t a = 0; a < 3; ++a)
             if (flag[3 * part + a]) {
-                l.dir[a] = 1;
+                LoadRec_SetComponent(l, a, true);
                 l.value[a] = value[3 * part + a];
                 any = true;
             }
@@ -439,11 +439,10 @@ void Lmb_ConvertLoadsToGlobal()
             LoadRecord l;
             if (!Db_Read(id, &l, set) || l.entity >= 0 || l.kind < LOAD_FORCE || l.kind > LOAD_ROTATION) continue;
             l.entity = -l.entity;
-            if (l.dir[0] || l.dir[1] || l.dir[2]) {
-                for (int32_t a = 0; a < 3; ++a) {
-                    if (!l.dir[a]) l.value[a] = 0.0;
-                    l.dir[a] = 1;
-                }
+            if (LoadRec_AnyComponent(l)) {
+                for (int32_t a = 0; a < 3; ++a)
+                    if (!LoadRec_ComponentOn(l, a)) l.value[a] = 0.0;
+                LoadRec_SetAllComponents(l, true);
                 Csys_NodeVectorToGlobal(l.csys, l.entity, l.value);
             }
             if (!Db_Write(id, &l, set)) {
