@@ -220,6 +220,8 @@ inline void LoadRec_SetNodeDof(LoadRecord& r, int32_t k, int32_t dof)
 {
     if (k >= 0 && k < 3) r.dir[k] = static_cast<uint8_t>(dof);
 }
+// The stored byte k as it is, whatever the kind: for listings of the record's numbered slots.
+inline uint8_t LoadRec_FlagByte(const LoadRecord& r, int32_t k) { return k >= 0 && k < 3 ? r.dir[k] : 0; }
 enum : int32_t {
     LOAD_DIR_COMPONENTS = 0,
     LOAD_DIR_VECTOR = 1,

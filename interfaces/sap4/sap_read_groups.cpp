@@ -182,7 +182,7 @@ bool SapGroup_Pressure(int32_t element, double pressure, int32_t face)
         Ent_InitRecord(DBT_LOAD, &l);
         l.kind = LOAD_PRESSURE;
         l.entity = element;
-        l.dir[0] = static_cast<uint8_t>(face);
+        LoadRec_SetFace(l, face);
         l.value[0] = v;
         if (!Sap_AddLoad(SapModel->caseSets[c], l)) return false;
     }
@@ -484,7 +484,7 @@ bool Sap_ReadSolidGroup(int32_t number)
             Ent_InitRecord(DBT_LOAD, &l);
             l.kind = LOAD_PRESSURE;
             l.entity = id;
-            l.dir[0] = static_cast<uint8_t>(face);
+            LoadRec_SetFace(l, face);
             l.value[0] = v;
             if (!Sap_AddLoad(SapModel->caseSets[c], l)) return false;
         }
@@ -603,7 +603,7 @@ bool Sap_ReadVariableSolidGroup(int32_t number)
             Ent_InitRecord(DBT_LOAD, &l);
             l.kind = LOAD_PRESSURE;
             l.entity = id;
-            l.dir[0] = static_cast<uint8_t>(it->second.second);
+            LoadRec_SetFace(l, it->second.second);
             l.value[0] = v;
             if (!Sap_AddLoad(SapModel->caseSets[c], l)) return false;
         }
@@ -740,7 +740,7 @@ bool SapGroup_EnforcedLoads(int32_t node, int32_t kind, double value, const doub
         l.csys = 0;
         for (int32_t k = 0; k < 3; ++k) {
             l.value[k] = v * direction[k];
-            l.dir[k] = std::fabs(direction[k]) > 1e-15 ? 1 : 0;
+            LoadRec_SetComponent(l, k, std::fabs(direction[k]) > 1e-15);
         }
         if (!Sap_AddLoad(SapModel->caseSets[c], l)) return false;
     }

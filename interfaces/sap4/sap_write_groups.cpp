@@ -192,7 +192,7 @@ std::map<int32_t, LineLoad> BeamLineLoads(int32_t loadSet)
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord l;
         if (!Db_Read(id, &l, loadSet) || l.kind != LOAD_DISTRIBUTED) continue;
-        const int32_t d = l.dir[0];
+        const int32_t d = LoadRec_DirCode(l);
         if (d < 1 || d > 6 || !std::isfinite(l.value[0]) || !std::isfinite(l.value[1])) continue;
         double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
         a[(d - 1) % 3] = l.value[0];

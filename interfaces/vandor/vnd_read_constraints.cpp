@@ -180,11 +180,11 @@ void Vnd_ReadNodalDisplacement()
                 bool negate = false;
                 if (spherical) Vnd_SwapSphericalDof(&at, &negate);
                 LoadRecord& l = loads[at < 3 ? 0 : 1];
-                l.dir[at % 3] = 1;
+                LoadRec_SetComponent(l, at % 3, true);
                 l.value[at % 3] = negate ? -value : value;
             }
             for (LoadRecord& l : loads) {
-                if (!l.dir[0] && !l.dir[1] && !l.dir[2]) continue;
+                if (!LoadRec_AnyComponent(l)) continue;
                 double v[3] = {l.value[0], l.value[1], l.value[2]};
                 if (s->activeCsys != 0) Csys_NodeVectorToGlobal(s->activeCsys, id, v);
                 for (int32_t i = 0; i < 3; ++i) l.value[i] = v[i];
