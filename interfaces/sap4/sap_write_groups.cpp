@@ -5,6 +5,7 @@
 // tables and the element pressures live in memory for the deck being written.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <array>
 #include <map>
 #include <vector>
@@ -88,7 +89,12 @@ int32_t NodeCount(int32_t topology)
 int32_t MissingReference(const ElementRecord& e, PropertyRecord* p, MaterialRecord* m, int32_t* ref)
 {
     if (!Db_Read(*ref = e.property, p)) return DBT_PROPERTY;
-    if (!Db_Read(*ref = p->material, m)) return DBT_MATERIAL;
+    // A spring's property holds its stiffness and names no material.
+    if (e.elemType == ELEM_SPRING && p->material == 0) {
+        std::memset(m, 0, sizeof *m);
+    } else if (!Db_Read(*ref = p->material, m)) {
+        return DBT_MATERIAL;
+    }
     const int32_t slots = NodeCount(e.topology);
     NodeRecord n;
     for (int32_t k = 0; k < slots; ++k)
