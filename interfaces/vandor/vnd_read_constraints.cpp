@@ -183,11 +183,11 @@ void Vnd_ReadNodalDisplacement()
                 LoadRec_SetComponent(l, at % 3, true);
                 l.value[at % 3] = negate ? -value : value;
             }
+            // The enforced freedoms and their values stay in the active system, as its flags are:
+            // turned to global components, a value given on one local freedom would be spread
+            // over freedoms its flags do not name.
             for (LoadRecord& l : loads) {
                 if (!LoadRec_AnyComponent(l)) continue;
-                double v[3] = {l.value[0], l.value[1], l.value[2]};
-                if (s->activeCsys != 0) Csys_NodeVectorToGlobal(s->activeCsys, id, v);
-                for (int32_t i = 0; i < 3; ++i) l.value[i] = v[i];
                 if (!Vnd_WriteRunningLoad(&l)) return;
             }
             continue;

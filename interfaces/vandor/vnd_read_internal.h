@@ -97,6 +97,7 @@ struct VndModelReaderState {
     std::map<int32_t, std::vector<VndCouplingEntry>> couplings;
     std::set<int32_t> touchedMaterials;
     std::set<int32_t> propertiesBefore;  // property IDs the model held before the read
+    std::set<int32_t> loadSetsBefore, constraintSetsBefore;  // set IDs the model held before the read
 };
 
 VndModelReaderState* Vnd_State();
