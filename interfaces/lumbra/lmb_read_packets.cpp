@@ -2,6 +2,7 @@
 // coordinate frames, distributed loads (pressures by face flag strings, line loads), nodal
 // forces and displacements (zero displacements as constraints), temperatures, and the loads
 // given in a coordinate system taken to global at the end.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -320,8 +321,13 @@ void Lmb_ReadDistributedLoad()
     if (Lmb_NextCard()) b[2] = Lmb_RealField(1, 0.0);
     double ga[3], gb[3];
     if (!Csys_LineElemToGlobal(a, s.id, ga) || !Csys_LineElemToGlobal(b, s.id, gb)) return;
+    // The file's columns hold ten digits: a component below that of the largest is the residue of
+    // turning a load along one global axis into the element's axes and back.
+    double largest = 0.0;
+    for (int32_t axis = 0; axis < 3; ++axis) largest = std::max({largest, std::fabs(ga[axis]), std::fabs(gb[axis])});
     for (int32_t axis = 0; axis < 3; ++axis) {
-        if (std::fabs(ga[axis]) <= 1e-15 && std::fabs(gb[axis]) <= 1e-15) continue;
+        const double floor = std::max(1e-15, 1e-8 * largest);
+        if (std::fabs(ga[axis]) <= floor && std::fabs(gb[axis]) <= floor) continue;
         LoadRecord g = l;
         LoadRec_SetDirCode(g, 4 + axis);
         g.value[0] = ga[axis];

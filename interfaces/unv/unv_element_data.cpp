@@ -279,6 +279,7 @@ bool Unv_ApplyLineData(int32_t id, const UnvLineData& d)
     const bool ends = UnvEd_Oriented(t) && UnvEd_Position(e.node[0], p1) && UnvEd_Position(e.node[1], p2);
     if (ends && (d.mode == 1 || d.mode == 2)) {
         if (UnvEd_Position(kept, po)) {
+            c->angleOriented.erase(id);  // oriented by its node, not by an angle
             double v[3];
             UnvEd_Sub(po, p1, v);
             if (d.mode == 1) {
@@ -303,7 +304,7 @@ bool Unv_ApplyLineData(int32_t id, const UnvLineData& d)
         UnvEd_Rotate(-((d.flags & 8) != 0 ? d.angle : 0.0), a, w);
         UnvEd_Unit(w);
         for (int32_t k = 0; k < 3; ++k) e.orient[k] = w[k];
-        if (UnvEd_Offset(t)) c->angleOriented.insert(id);
+        if (UnvEd_Offset(t)) c->angleOriented.insert(id);  // already there when read with the element
     }
     if ((d.flags & 8) != 0 && UnvEd_Curved(t)) c->bendRadius[id] = d.radius;
     c->goOn = Db_Write(id, &e) ? 1 : 0;

@@ -103,8 +103,9 @@ TEST_F(UnvTest, EveryPropertyTypeWithAFamilyCodeComesBack)
         EXPECT_STREQ(after.title, title) << i;
         for (int32_t k : c.values) EXPECT_TRUE(PtNear9(after.value[k], before[i].value[k])) << i << " value " << k;
         if (c.type == ELEM_SPRING) EXPECT_EQ(after.optionA, c.optionA) << i;
-        if (c.type == ELEM_PLATE)
+        if (c.type == ELEM_PLATE) {
             for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(after.materialSlot[k], before[i].materialSlot[k]) << "slot " << k;
+        }
     }
 }
 
