@@ -25,6 +25,8 @@
 #include "core/records/node_record.h"
 #include "core/util/deck_output.h"
 #include "core/util/line_reader.h"
+#include "interfaces/abaqus/abaqus_reader.h"
+#include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/lumbra/lumbra_reader.h"
 #include "interfaces/lumbra/lumbra_writer.h"
 #include "interfaces/neutral/neutral_file.h"
@@ -67,6 +69,7 @@ struct RtLosses {
     bool lineLoads;         // line loads on bars and beams are lost
     bool taperedLineLoads;  // a tapered line load comes back as its mean
     bool momentLoads;       // nodal moments are lost
+    bool noLoads = false;   // the entry used writes no loads at all (not a loss of the format)
 };
 
 // One line per entity: what is compared.
@@ -101,7 +104,7 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
     for (int32_t s : Db_Ids(DBT_LOAD_SET)) {
         if (set == 0) set = s;
     }
-    if (set == 0) return out;
+    if (set == 0 || l.noLoads) return out;
     std::map<std::string, std::vector<double>> loads;
     for (int32_t id : Db_Ids(DBT_LOAD, set)) {
         LoadRecord r{};
@@ -264,6 +267,29 @@ TEST_F(RoundTripMatrix, LumbraNeutralFile)
         losses, [](const std::string& path) { return Lmb_WriteFile(path.c_str(), false); },
         [](const std::string& path) { return Lmb_ReadModelFile(path.c_str()); });
     Lmb_PresetZeroDisplacementAnswer(-1);
+}
+
+// The ABAQUS deck's mesh part (nodes, elements, sections and their orientations) through the
+// deck reader; the steps and their loads are written by the analysis driver, not by this entry.
+TEST_F(RoundTripMatrix, AbaqusMeshDeck)
+{
+    // Orientation vectors in columns of ten (seven digits); a bar is a beam element in the deck.
+    RtLosses losses{"inp", 1e-5, true, false, false, false};
+    losses.noLoads = true;
+    Check(
+        losses,
+        [](const std::string& path) {
+            AbqWriteOptions o;
+            Abq_InitOptions(&o, 1, 0, 0);
+            o.groupsAsSets = 0;
+            return Abq_WriteMeshDeck(path.c_str(), 1, &o);
+        },
+        [](const std::string& path) {
+            Abq_ReadModelReset();
+            Abq_ReadModel(path.c_str());
+            return true;
+        });
+    Abq_ReadModelReset();
 }
 
 }  // namespace
