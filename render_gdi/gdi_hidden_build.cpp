@@ -375,9 +375,7 @@ bool AddGeomLoadPlace(Build* b, int32_t id, const GeometryLoadRecord& g, int32_t
     const bool vector = (kind >= 81 && kind <= 88) || (kind >= 121 && kind <= 132) || (kind >= 161 && kind <= 172);
     if (vector) {
         GeometryLoadRecord copy = g;
-        if (!LoadRec_AnyComponent(copy.load) ||
-            !Load_ResolveDirection(&copy, p, nullptr))
-            return true;
+        if (!LoadRec_AnyComponent(copy.load) || !Load_ResolveDirection(&copy, p, nullptr)) return true;
         Sym_ToLoadCsys(p, &copy);
         const double d[3] = {copy.load.value[0], copy.load.value[1], copy.load.value[2]};
         return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_GEOM_LOAD, id, entry, p, d);

@@ -57,7 +57,8 @@ void AdinaWriteDofLoads(int32_t loadSet, int32_t kindA, int32_t kindB, const cha
         NodeRecord n;
         if (!Db_Read(l.entity, &n)) continue;
         double v[3];
-        for (int32_t k = 0; k < 3; ++k) v[k] = LoadRec_ComponentOn(l, k) && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
+        for (int32_t k = 0; k < 3; ++k)
+            v[k] = LoadRec_ComponentOn(l, k) && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
         if (n.outCsys != 0) Csys_NodeVectorFromGlobal(n.outCsys, l.entity, v);
         const int32_t base = l.kind == kindA ? 0 : 3;
         for (int32_t d = 0; d < 3; ++d) {

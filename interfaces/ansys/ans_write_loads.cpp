@@ -128,7 +128,8 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
         if (!Db_Read(at, &n)) continue;
         bool active[3];
         Deck_LoadAxesInSystem(r, n.outCsys, active);
-        double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0, LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
+        double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0,
+                       LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
         if (r.csys != n.outCsys) {
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
             Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
@@ -209,8 +210,8 @@ void Ans_WritePressures(int32_t loadSet)
         if (r.kind == LOAD_PRESSURE) {
             const int32_t face = Ans_FaceNumber(LoadRec_Face(r), e.topology, e.elemType, e.formulation);
             if (face < 1) {
-                Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(LoadRec_Face(r)), Shell_EntityTypeName(DBT_ELEMENT),
-                          static_cast<long>(r.entity));
+                Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(LoadRec_Face(r)),
+                          Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
                 continue;
             }
             const auto key = std::make_pair(r.entity, face);

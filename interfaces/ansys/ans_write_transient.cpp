@@ -106,7 +106,8 @@ void SumNodal(const LoadRecord& r, std::map<int32_t, TransientSlots>& into, bool
     NodeRecord n;
     int32_t at = r.entity;
     if (!Db_Read(at, &n)) return;
-    double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0, LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
+    double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0,
+                   LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
     if (r.csys != n.outCsys) {
         Csys_NodeVectorToGlobal(r.csys, r.entity, v);
         Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
@@ -173,8 +174,8 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
         if (r.kind == LOAD_PRESSURE) {
             const int32_t face = Ans_FaceNumber(LoadRec_Face(r), e.topology, e.elemType, e.formulation);
             if (face < 1) {
-                Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(LoadRec_Face(r)), Shell_EntityTypeName(DBT_ELEMENT),
-                          static_cast<long>(r.entity));
+                Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(LoadRec_Face(r)),
+                          Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
                 continue;
             }
             TransientSlots& s = g_tr.pressures[r.entity];

@@ -83,8 +83,8 @@ int32_t BrtWriteNodeLoadGroup(int32_t loadSet, const char* card, int32_t kindA, 
         OutFile_Printf("%-s,%ld", card, static_cast<long>(l.entity));
         if (l.kind == kindB) OutFile_Printf(",%s,%s,%s", "", "", "");
         // A component the load does not set stays an empty field (not an enforced zero).
-        OutFile_Printf(",%s,%s,%s\n", LoadRec_ComponentOn(l, 0) ? Brt_Real(w[0]) : "", LoadRec_ComponentOn(l, 1) ? Brt_Real(w[1]) : "",
-                       LoadRec_ComponentOn(l, 2) ? Brt_Real(w[2]) : "");
+        OutFile_Printf(",%s,%s,%s\n", LoadRec_ComponentOn(l, 0) ? Brt_Real(w[0]) : "",
+                       LoadRec_ComponentOn(l, 1) ? Brt_Real(w[1]) : "", LoadRec_ComponentOn(l, 2) ? Brt_Real(w[2]) : "");
         ++written;
         if (OutFile_Error() != 0) break;
     }

@@ -160,8 +160,7 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
             LoadRecord r;
             int32_t lk = id;
             if (!Db_Read(lk, &r, setId)) continue;
-            if (r.kind < LOAD_DISPLACEMENT || r.kind > LOAD_ROT_VELOCITY || !LoadRec_AnyComponent(r))
-                continue;
+            if (r.kind < LOAD_DISPLACEMENT || r.kind > LOAD_ROT_VELOCITY || !LoadRec_AnyComponent(r)) continue;
             if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1]) || !std::isfinite(r.value[2])) {
                 Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_NOT_FINITE, static_cast<long>(id), static_cast<long>(setId));
                 continue;

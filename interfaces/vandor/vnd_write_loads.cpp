@@ -167,7 +167,8 @@ void Vnd_WriteNodalLoads(int32_t set, int32_t kind, bool* displacementsWritten)
         const int32_t s = n.outCsys;
         bool active[3];
         Deck_LoadAxesInSystem(r, s, active);
-        double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0, LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
+        double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0,
+                       LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
         if (r.csys != s) {
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
             Csys_NodeVectorFromGlobal(s, r.entity, v);
@@ -246,8 +247,8 @@ void Vnd_WritePressures(int32_t set)
         }
         const int32_t f = Vnd_PressureFace(e.elemType, e.topology, LoadRec_Face(r));
         if (f < 1 || f > 6) {
-            Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(LoadRec_Face(r)), Shell_EntityTypeName(DBT_ELEMENT),
-                      static_cast<long>(r.entity));
+            Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(LoadRec_Face(r)),
+                      Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
             continue;
         }
         Faces& faces = elements[r.entity];

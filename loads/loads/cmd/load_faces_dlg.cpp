@@ -146,10 +146,9 @@ intptr_t Load_DistributedDirDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Load_AttachBlock(dlg, l);
         LoadEntryState* b = Load_DialogBlock(dlg);
         Dlg_InitPlacement(dlg, 0, 0);
-        const int32_t code =
-            b->editedEntity != 0 && LoadRec_Face(b->rec.load) >= 1 && LoadRec_Face(b->rec.load) <= 6
-                ? LoadRec_Face(b->rec.load)
-                : 2;
+        const int32_t code = b->editedEntity != 0 && LoadRec_Face(b->rec.load) >= 1 && LoadRec_Face(b->rec.load) <= 6
+                                 ? LoadRec_Face(b->rec.load)
+                                 : 2;
         Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + 5, IDC_METHOD + code - 1);
         return 1;
     }

@@ -113,8 +113,7 @@ bool Load_ReadNonlinearDlg(HWND dlg)
     }
     if (!ReadNodeDof(dlg, 0, &r.entity, &r)) return false;
     if (!ReadNodeDof(dlg, 1, &r.entity2, &r) || !ReadType(dlg, 1, &r.option[0])) return false;
-    if (r.relationship == 1 && (!ReadNodeDof(dlg, 2, &r.entity3, &r) || !ReadType(dlg, 2, &r.option[1])))
-        return false;
+    if (r.relationship == 1 && (!ReadNodeDof(dlg, 2, &r.entity3, &r) || !ReadType(dlg, 2, &r.option[1]))) return false;
     r.kind = 12;
     b->rec.load = r;
     return true;

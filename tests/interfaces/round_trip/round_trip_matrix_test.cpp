@@ -95,10 +95,11 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             const double d = v[0] * x[0] + v[1] * x[1] + v[2] * x[2];
             for (int k = 0; k < 3; ++k) v[k] -= d * x[k];
             const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-            if (lv > 0) for (double& c : v) c /= lv;
+            if (lv > 0)
+                for (double& c : v) c /= lv;
         }
-        out["element " + std::to_string(id)] = {double(type), double(e.topology), double(e.node[0]),
-                                                double(e.node[1]), v[0], v[1], v[2]};
+        out["element " + std::to_string(id)] = {
+            double(type), double(e.topology), double(e.node[0]), double(e.node[1]), v[0], v[1], v[2]};
     }
     int32_t set = 0;
     for (int32_t s : Db_Ids(DBT_LOAD_SET)) {
@@ -139,8 +140,8 @@ protected:
         IdList_Reset();
         OutFile_Reset();
         Db_RegisterAllRecordSizes();
-        std::string tmpl = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
-                           "/tarko_round_XXXXXX";
+        std::string tmpl =
+            (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) + "/tarko_round_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));

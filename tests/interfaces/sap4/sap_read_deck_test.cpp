@@ -605,7 +605,8 @@ TEST_F(SapReadShapes, SpringsAndEveryShapeOfSolidReadBack)
         ASSERT_LE(solids, 5);
         const ElementRecord& b = before[static_cast<size_t>(solids - 1)];
         EXPECT_EQ(e.topology, b.topology) << "solid " << solids;
-        for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) EXPECT_EQ(e.node[k], b.node[k]) << "solid " << solids << " slot " << k;
+        for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
+            EXPECT_EQ(e.node[k], b.node[k]) << "solid " << solids << " slot " << k;
     }
     EXPECT_EQ(solids, 5);
     EXPECT_NE(deck.find("    7    1"), std::string::npos) << "a spring group of one element\n" << deck;

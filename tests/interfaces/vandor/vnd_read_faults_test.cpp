@@ -128,8 +128,8 @@ TEST_F(VndReadTest, ASecondReadOfTheSameFileReplacesWhatTheFirstMade)
     // Every record of every set-holding type, the sets themselves and their contents included.
     auto snapshot = [] {
         std::string all;
-        for (int32_t type : {DBT_NODE, DBT_ELEMENT, DBT_PROPERTY, DBT_MATERIAL, DBT_FUNCTION, DBT_LOAD_SET,
-                             DBT_CONSTRAINT_SET}) {
+        for (int32_t type :
+             {DBT_NODE, DBT_ELEMENT, DBT_PROPERTY, DBT_MATERIAL, DBT_FUNCTION, DBT_LOAD_SET, DBT_CONSTRAINT_SET}) {
             for (int32_t id : Db_Ids(type)) {
                 char buf[4096] = {};
                 EXPECT_TRUE(Db_ReadBytes(type, id, buf, 0));
