@@ -186,7 +186,7 @@ void FillLoadValues(const LoadRecord& l, int32_t* v, bool element, bool geometry
     v[4] = l.function[0];
     PutFloat(&v[5], (float)l.value[4]);  // the phase
     v[6] = l.function[4];
-    if (element) v[7] = l.dir[0];
+    if (element) v[7] = LoadRec_Face(l);
     else if (geometry) v[7] = 0;
 }
 

@@ -266,7 +266,7 @@ const char* LoadOn(LoadTarget target, BasArg* a, double* result)
         g.load.value[0] = vals->x;
         g.load.value[1] = vals->y;
         g.load.value[2] = vals->z;
-        g.load.dir[0] = g.load.dir[1] = g.load.dir[2] = 1;
+        LoadRec_SetAllComponents(g.load, true);
         g.load.function[0] = g.load.function[1] = g.load.function[2] = vals->function;
     } else if (ScalarKind(kind) || VectorKind(kind)) {
         const int32_t slot = TemperatureKind(kind) ? 2 : 0;
@@ -303,16 +303,27 @@ const char* LoadElemental(BasArg* a, double* result)
     GeometryLoadRecord g;
     BlankTemplate(&g);
     g.load.kind = kind;
-    g.load.csys = a[2].l;  // the face number
-    g.load.dir[0] = (uint8_t)(v->flag & 0xFF);
+    // The face goes where every writer reads it: the face byte of a face load. A distributed load
+    // has no face; its direction code is the flag of vals (the byte the flag was always stored in).
+    if (kind == LOAD_DISTRIBUTED) {
+        LoadRec_SetDirCode(g.load, v->flag & 0xFF);
+    } else {
+        if (a[2].l < 0 || a[2].l > 255) return nullptr;
+        LoadRec_SetFace(g.load, a[2].l);
+    }
     switch (kind) {
     case LOAD_DISTRIBUTED:
     case LOAD_ELEM_HEAT_FLUX:
-    case LOAD_CONVECTION:
         g.load.value[0] = v->value1;
         g.load.value[1] = v->value2;
         g.load.function[0] = v->function;
-        if (kind == LOAD_CONVECTION) g.load.function[2] = v->function2;
+        break;
+    case LOAD_CONVECTION:
+        // The coefficient and the sink temperature, in the slots the load dialog and the writers use.
+        g.load.value[0] = v->value1;
+        g.load.value[2] = v->value2;
+        g.load.function[0] = v->function;
+        g.load.function[2] = v->function2;
         break;
     case LOAD_PRESSURE:
     case LOAD_ELEM_HEAT_GEN:

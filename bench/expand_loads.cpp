@@ -80,7 +80,7 @@ bool BuildModel()
     g.load.kind = 162;
     g.load.entity = 1;
     g.load.value[2] = -2.0;
-    g.load.dir[2] = 1;
+    LoadRec_SetComponent(g.load, 2, true);
     g.midsideAdjust = 1;
     if (!Load_StoreGeometric(1, 1, &g, false)) return false;
     Expand_InstallFaceLookup();

@@ -346,7 +346,7 @@ bool AddMeshLoad(Build* b, int32_t set, int32_t id)
     if (item < 0 || !Gdi_ItemOn(ds, item)) return true;
     double p[3];
     if (l.kind >= 1 && l.kind <= 8) {
-        if ((l.dir[0] == 0 && l.dir[1] == 0 && l.dir[2] == 0) || !DepthNodePoint(ds, l.entity, p)) return true;
+        if (!LoadRec_AnyComponent(l) || !DepthNodePoint(ds, l.entity, p)) return true;
         const double d[3] = {l.value[0], l.value[1], l.value[2]};
         return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_LOAD, id, 1, p, d);
     }
@@ -354,7 +354,7 @@ bool AddMeshLoad(Build* b, int32_t set, int32_t id)
         ElementRecord e;
         double n[3];
         if (l.kind == 43 || !Gdi_ReadRecordBytes(DBT_ELEMENT, SET_MAIN, l.entity, &e, sizeof e) ||
-            !Sym_LoadFaceNodes(ds, e, l.dir[0], p, n, nullptr, nullptr))
+            !Sym_LoadFaceNodes(ds, e, LoadRec_Face(l), p, n, nullptr, nullptr))
             return true;
         const double d[3] = {-n[0], -n[1], -n[2]};
         return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_LOAD, id, 0, p, d);
@@ -377,9 +377,7 @@ bool AddGeomLoadPlace(Build* b, int32_t id, const GeometryLoadRecord& g, int32_t
     const bool vector = (kind >= 81 && kind <= 88) || (kind >= 121 && kind <= 132) || (kind >= 161 && kind <= 172);
     if (vector) {
         GeometryLoadRecord copy = g;
-        if ((copy.load.dir[0] == 0 && copy.load.dir[1] == 0 && copy.load.dir[2] == 0) ||
-            !Load_ResolveDirection(&copy, p, nullptr))
-            return true;
+        if (!LoadRec_AnyComponent(copy.load) || !Load_ResolveDirection(&copy, p, nullptr)) return true;
         Sym_ToLoadCsys(p, &copy);
         const double d[3] = {copy.load.value[0], copy.load.value[1], copy.load.value[2]};
         return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_GEOM_LOAD, id, entry, p, d);

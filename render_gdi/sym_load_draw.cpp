@@ -60,7 +60,7 @@ bool ThermalFaceDirection(const ViewDrawState* ds, const ElementRecord& e, const
                           double direction[3])
 {
     double n[3];
-    if (!Sym_LoadFaceNodes(ds, e, l.dir[0], center, n, nullptr, nullptr)) return false;
+    if (!Sym_LoadFaceNodes(ds, e, LoadRec_Face(l), center, n, nullptr, nullptr)) return false;
     if (l.kind == 44 && l.option[0] != 0) {
         // Heat flux in a given direction: by functions when the sixth names one (their values as
         // they are), else the stored direction vector made unit.
@@ -74,7 +74,7 @@ bool ThermalFaceDirection(const ViewDrawState* ds, const ElementRecord& e, const
         return true;
     }
     const bool solid = e.elemType >= ELEM_TYPE_SOLID_FIRST && e.elemType <= ELEM_TYPE_SOLID_LAST;
-    const double sign = l.dir[0] <= 2 && !solid ? 1.0 : -1.0;
+    const double sign = LoadRec_Face(l) <= 2 && !solid ? 1.0 : -1.0;
     for (int i = 0; i < 3; i++) direction[i] = sign * n[i];
     return true;
 }
@@ -84,7 +84,7 @@ void DrawFaceThermal(ViewDrawState* ds, const ElementRecord& e, const LoadRecord
     double center[3] = {0, 0, 0};
     if (l.kind == 45 && l.option[0] != 0) {
         double n[3];
-        if (e.topology == TOPO_LINE2 || Sym_LoadFaceNodes(ds, e, l.dir[0], center, n, nullptr, nullptr))
+        if (e.topology == TOPO_LINE2 || Sym_LoadFaceNodes(ds, e, LoadRec_Face(l), center, n, nullptr, nullptr))
             Sym_DrawElementFaceLoad(ds, e, center, l);
         return;
     }
@@ -210,7 +210,7 @@ void GeomLoadAt(ViewDrawState* ds, const GeometryLoadRecord& g, const double p[3
         else if (kind == 180) Sym_DrawHeatFlux(ds, p, n, g.load);
         else {
             // The back side of the surface takes the other normal.
-            if (g.load.dir[0] == 2) n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
+            if (LoadRec_Face(g.load) == 2) n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
             if (kind == 181) Sym_DrawConvection(ds, p, n, g.load);
             else Sym_DrawRadiation(ds, p, n, g.load);
         }
@@ -281,7 +281,7 @@ bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
         double n[3], corners[4][3];
         int32_t count = 0;
         if (!Gdi_ItemOn(ds, SYM_ITEM_PRESSURE) || !Gdi_ReadRecordSized(DBT_ELEMENT, SET_MAIN, l.entity, &e) ||
-            !Sym_LoadFaceNodes(ds, e, l.dir[0], p, n, corners, &count))
+            !Sym_LoadFaceNodes(ds, e, LoadRec_Face(l), p, n, corners, &count))
             return true;
         if (l.option[0] != 0) {
             Sym_DrawCornerPressures(ds, p, n, corners, count, l);

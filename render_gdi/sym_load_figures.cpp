@@ -139,12 +139,12 @@ uint16_t Sym_LoadColorWord(const ViewDrawState* ds, int32_t item, uint16_t own, 
 void Sym_DrawVectorLoad(ViewDrawState* ds, const double point[3], const LoadRecord& load)
 {
     const int32_t place = VectorPlace(load.kind);
-    if (place < 0 || (load.dir[0] == 0 && load.dir[1] == 0 && load.dir[2] == 0)) return;
+    if (place < 0 || !LoadRec_AnyComponent(load)) return;
     const VectorKind& vk = kVectorKinds[place];
     if (!Gdi_ItemOn(ds, vk.item)) return;
     // Only flagged components take part, as in the scaling of the symbols.
     double v[3];
-    for (int k = 0; k < 3; k++) v[k] = load.dir[k] != 0 ? load.value[k] : 0.0;
+    for (int k = 0; k < 3; k++) v[k] = LoadRec_ComponentOn(load, k) ? load.value[k] : 0.0;
     const double m = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (!(m > 0)) return;
     const double k = Sym_LoadScaleFactor(ds, load.kind, m);
@@ -152,7 +152,7 @@ void Sym_DrawVectorLoad(ViewDrawState* ds, const double point[3], const LoadReco
         for (double& c : v) c *= 1e5;
     double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (len < 1e-8) {
-        for (int j = 0; j < 3; j++) v[j] = load.dir[j] != 0 ? 1.0 : 0.0;
+        for (int j = 0; j < 3; j++) v[j] = LoadRec_ComponentOn(load, j) ? 1.0 : 0.0;
         len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     }
     for (double& c : v) c /= len;
@@ -300,13 +300,13 @@ bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, co
     }
     double axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     double d[3] = {0, 0, 0};
-    switch (load.dir[0]) {
+    switch (LoadRec_DirCode(load)) {
     case 1: d[0] = axis[0], d[1] = axis[1], d[2] = axis[2]; break;
     case 2: Gdi_LineElementAxes(ds, 0, &element, axis, d); break;
     case 3: Gdi_LineElementAxes(ds, 1, &element, axis, d); break;
     case 4:
     case 5:
-    case 6: d[load.dir[0] - 4] = 1; break;
+    case 6: d[LoadRec_DirCode(load) - 4] = 1; break;
     default: return false;
     }
     const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);

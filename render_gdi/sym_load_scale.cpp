@@ -39,7 +39,7 @@ double LoadMagnitude(const LoadRecord& l)
     if (IsVectorKind(l.kind)) {
         double sum = 0;
         for (int k = 0; k < 3; k++)
-            if (l.dir[k] != 0) sum += l.value[k] * l.value[k];
+            if (LoadRec_ComponentOn(l, k)) sum += l.value[k] * l.value[k];
         return std::sqrt(sum);
     }
     if (l.kind == 41) return std::max(std::fabs(l.value[0]), std::fabs(l.value[1]));

@@ -204,9 +204,9 @@ void Gl_DrawLoadArrow(const ViewDrawState* ds, const double a[3], LoadRecord* lo
             len = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
         }
         if (len < 1e-8) {
-            if (load->dir[0] != 0) w[0] = 1.0;
-            if (load->dir[1] != 0) w[1] = 1.0;
-            if (load->dir[2] != 0) w[2] = 1.0;
+            if (LoadRec_ComponentOn(*load, 0)) w[0] = 1.0;
+            if (LoadRec_ComponentOn(*load, 1)) w[1] = 1.0;
+            if (LoadRec_ComponentOn(*load, 2)) w[2] = 1.0;
             len = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
             if (!(len > 0)) return;
         }

@@ -42,7 +42,7 @@ void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& elemen
 {
     if (ds == nullptr || ds->view == nullptr) return;
     const ViewRecord* v = ds->view;
-    const int32_t code = load.dir[0];
+    const int32_t code = LoadRec_DirCode(load);
     if (code < 1 || code > 6) return;  // no direction to draw along
     const double valueA = load.value[0], valueB = load.value[1];
     if (!std::isfinite(valueA) || !std::isfinite(valueB)) return;

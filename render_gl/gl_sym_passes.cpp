@@ -71,7 +71,7 @@ void FaceThermal(const ViewDrawState* ds, const ElementRecord& e, LoadRecord* l)
         if (Sym_ElementCenter(ds, l->entity, &c[0], &c[1], &c[2])) Gl_DrawLoadGlyph(ds, c[0], c[1], c[2], *l);
         return;
     }
-    if (!Sym_LoadFaceNodes(ds, e, l->dir[0], c, n, nullptr, nullptr)) return;
+    if (!Sym_LoadFaceNodes(ds, e, LoadRec_Face(*l), c, n, nullptr, nullptr)) return;
     const bool given = l->option[0] != 0;
     if (given && l->kind == 45) return;  // a convection face with its own direction has no arrow figure
     double dir[3];
@@ -88,7 +88,7 @@ void FaceThermal(const ViewDrawState* ds, const ElementRecord& e, LoadRecord* l)
         for (int i = 0; i < 3; i++) dir[i] = -d[i];
     } else {
         const bool solid = e.elemType >= ELEM_TYPE_SOLID_FIRST && e.elemType <= ELEM_TYPE_SOLID_LAST;
-        const double sign = (l->dir[0] == 1 || l->dir[0] == 2) && !solid ? -1.0 : 1.0;
+        const double sign = (LoadRec_Face(*l) == 1 || LoadRec_Face(*l) == 2) && !solid ? -1.0 : 1.0;
         for (int i = 0; i < 3; i++) dir[i] = -sign * n[i];
     }
     Gl_DrawLoadArrow(ds, c, l, dir);
@@ -116,7 +116,7 @@ void DrawLoad(const ViewDrawState* ds, LoadRecord* l)
     } else if (kind == 42) {
         double n[3];
         if (!Drawn(ds, OPTION_PRESSURE) || !ReadLoadRecord(DBT_ELEMENT, SET_MAIN, l->entity, &e) ||
-            !Sym_LoadFaceNodes(ds, e, l->dir[0], p, n, nullptr, nullptr))
+            !Sym_LoadFaceNodes(ds, e, LoadRec_Face(*l), p, n, nullptr, nullptr))
             return;
         const double sign = l->value[0] > 0 ? -1.0 : 1.0;
         const double d[3] = {sign * n[0], sign * n[1], sign * n[2]};
@@ -188,7 +188,7 @@ void SurfacePlace(const ViewDrawState* ds, const GeometryLoadRecord& copy, const
             const double d[3] = {sign * n[0], sign * n[1], sign * n[2]};
             Gl_DrawLoadArrow(ds, d, &g.load, p);
         } else {
-            if (g.load.dir[0] == 2) n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
+            if (LoadRec_Face(g.load) == 2) n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
             Gl_DrawLoadArrow(ds, p, &g.load, n);
         }
     } else {

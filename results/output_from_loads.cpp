@@ -205,7 +205,7 @@ int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, c
                 double sq = 0;
                 bool any = false;
                 for (int32_t d = 0; ok && d < 3; d++) {
-                    if (!r.dir[d]) continue;
+                    if (!LoadRec_ComponentOn(r, d)) continue;
                     any = true;
                     sq += r.value[d] * r.value[d];
                     ok = AddValue(&vectors[static_cast<size_t>(base + d)], r.entity, r.value[d]);
@@ -214,8 +214,8 @@ int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, c
                 break;
             }
             case FORM_FACES:
-                if (r.dir[0] >= 1 && r.dir[0] <= 6)
-                    ok = AddValue(&vectors[static_cast<size_t>(r.dir[0] - 1)], r.entity, r.value[0]);
+                if (LoadRec_Face(r) >= 1 && LoadRec_Face(r) <= 6)
+                    ok = AddValue(&vectors[static_cast<size_t>(LoadRec_Face(r) - 1)], r.entity, r.value[0]);
                 break;
             case FORM_ONE: ok = AddValue(&vectors[0], r.entity, r.value[0]); break;
             case FORM_BY_KIND:

@@ -221,7 +221,7 @@ bool Pick_BuildFilterList(int32_t entityType, int32_t viewId, bool freeEdge, boo
                 if (vector) {
                     double s = 0;
                     for (int k = 0; k < 3; k++)
-                        if (r.dir[k]) s += r.value[k] * r.value[k];
+                        if (LoadRec_ComponentOn(r, k)) s += r.value[k] * r.value[k];
                     m = std::sqrt(s);
                 }
                 if (Pick_LoadMagnitudeFilter(m)) IdList_Add(DBT_ID_BITS, bits, r.entity);

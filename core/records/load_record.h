@@ -197,6 +197,31 @@ enum LoadKind : int32_t {
     LOAD_SURFACE_LAST = 193,
 };
 
+// The flag bytes dir[0..2] of a load mean different things by kind: the X, Y and Z component
+// flags of a vector kind, the face number (byte 0) of an element face kind, the direction code
+// (byte 0) of a distributed load, the DOF of each of the three nodes of a nonlinear force. They are
+// read and written only through these accessors, so that no reader or writer picks the wrong byte.
+inline bool LoadRec_ComponentOn(const LoadRecord& r, int32_t k) { return k >= 0 && k < 3 && r.dir[k] != 0; }
+inline void LoadRec_SetComponent(LoadRecord& r, int32_t k, bool on)
+{
+    if (k >= 0 && k < 3) r.dir[k] = on ? 1 : 0;
+}
+inline void LoadRec_SetAllComponents(LoadRecord& r, bool on)
+{
+    for (int32_t k = 0; k < 3; ++k) r.dir[k] = on ? 1 : 0;
+}
+inline bool LoadRec_AnyComponent(const LoadRecord& r) { return r.dir[0] != 0 || r.dir[1] != 0 || r.dir[2] != 0; }
+inline int32_t LoadRec_Face(const LoadRecord& r) { return r.dir[0]; }
+inline void LoadRec_SetFace(LoadRecord& r, int32_t face) { r.dir[0] = static_cast<uint8_t>(face); }
+inline int32_t LoadRec_DirCode(const LoadRecord& r) { return r.dir[0]; }
+inline void LoadRec_SetDirCode(LoadRecord& r, int32_t code) { r.dir[0] = static_cast<uint8_t>(code); }
+inline int32_t LoadRec_NodeDof(const LoadRecord& r, int32_t k) { return k >= 0 && k < 3 ? r.dir[k] : 0; }
+inline void LoadRec_SetNodeDof(LoadRecord& r, int32_t k, int32_t dof)
+{
+    if (k >= 0 && k < 3) r.dir[k] = static_cast<uint8_t>(dof);
+}
+// The stored byte k as it is, whatever the kind: for listings of the record's numbered slots.
+inline uint8_t LoadRec_FlagByte(const LoadRecord& r, int32_t k) { return k >= 0 && k < 3 ? r.dir[k] : 0; }
 enum : int32_t {
     LOAD_DIR_COMPONENTS = 0,
     LOAD_DIR_VECTOR = 1,

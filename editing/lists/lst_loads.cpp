@@ -294,7 +294,7 @@ bool ReadLoad(int32_t type, int32_t set, int32_t id, GeometryLoadRecord* g)
 
 // The stored record's numbered slots: function 0 to 7, flag 0 to 5, value 0 to 7.
 int32_t Fn(const LoadRecord& r, int32_t i) { return i < 5 ? r.function[i] : r.function2[i - 5]; }
-uint8_t Flag(const LoadRecord& r, int32_t i) { return i < 3 ? r.dir[i] : r.option[i - 3]; }
+uint8_t Flag(const LoadRecord& r, int32_t i) { return i < 3 ? LoadRec_FlagByte(r, i) : r.option[i - 3]; }
 double Val(const LoadRecord& r, int32_t i) { return i < 5 ? r.value[i] : r.value2[i - 5]; }
 const char* LoadReal(double v) { return Txt_FormatReal(v, 12, 6); }
 const char* Ref(int32_t fn, int32_t width) { return Lst_FormatFunctionRef(fn, width); }

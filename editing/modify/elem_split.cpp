@@ -132,7 +132,7 @@ bool CarryLoads()
                 continue;
             QuadSplitRecord s;
             if (!Db_Read(load.entity, &s)) continue;
-            const int32_t face = load.dir[0];
+            const int32_t face = LoadRec_Face(load);
             if (face <= 2) {
                 LoadRecord c = load;
                 c.entity = s.newElement;
@@ -148,7 +148,7 @@ bool CarryLoads()
             if (s.diagonal == 1 && face == 4) moveTo = 3;
             if (s.diagonal == 1 && face == 5) moveTo = 4;
             if (s.diagonal == 1 && face == 6) {
-                load.dir[0] = 5;  // the edge 3-0 is the first triangle's third edge now
+                LoadRec_SetFace(load, 5);  // the edge 3-0 is the first triangle's third edge now
                 key = id;
                 Db_Write(key, &load, ls);
                 continue;
@@ -157,7 +157,7 @@ bool CarryLoads()
             Count(DBT_ELEMENT, load.entity, DBT_LOAD, -1);
             Count(DBT_ELEMENT, s.newElement, DBT_LOAD, 1);
             load.entity = s.newElement;
-            load.dir[0] = static_cast<uint8_t>(moveTo);
+            LoadRec_SetFace(load, moveTo);
             key = id;
             Db_Write(key, &load, ls);
         }

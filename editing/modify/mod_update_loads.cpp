@@ -112,7 +112,7 @@ void ScaleVector(GeometryLoadRecord* g, bool transform, double m, double a)
     double v[3] = {l.value[0], l.value[1], l.value[2]};
     if (transform) Csys_NodeVectorFromGlobal(l.csys, l.entity, v);
     for (int i = 0; i < 3; ++i)
-        if (l.dir[i] == 0) v[i] = 0;
+        if (!LoadRec_ComponentOn(l, i)) v[i] = 0;
     const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (len > 0) {
         const double f = (len * m + a) / len;

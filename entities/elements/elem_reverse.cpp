@@ -158,7 +158,11 @@ bool Elem_SaveFaceLoads(int32_t set)
             key = load.entity;
             if (Id_IsNone(key) || !Db_Read(key, &e)) continue;
             if (!IsPlanarTopology(e.topology)) continue;
-            FaceLoadRecord f{ls, id, load.entity, load.dir[0], {e.node[0], e.node[1], e.node[2], e.node[3]}};
+            FaceLoadRecord f{ls,
+                             id,
+                             load.entity,
+                             static_cast<uint8_t>(LoadRec_Face(load)),
+                             {e.node[0], e.node[1], e.node[2], e.node[3]}};
             key = ++next;
             if (!Db_WriteAs(DBT_FACE_LOAD, key, &f, set)) return false;
         }
@@ -195,7 +199,7 @@ bool Elem_RemapFaceLoads(int32_t set)
                 }
             }
         }
-        load.dir[0] = static_cast<uint8_t>(face);
+        LoadRec_SetFace(load, face);
         key = f.loadId;
         Db_Write(key, &load, f.loadSet);
     }

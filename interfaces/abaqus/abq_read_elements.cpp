@@ -332,7 +332,9 @@ bool Abq_ReadElements(int32_t pass)
             MakePlotProperty(templ.property, templ.elemType);
         int32_t lastProperty = -2, lastType = -1;
         for (;;) {
-            if (!Abq_ReadLine(true, count)) return true;
+            // A line continues only while its element lacks fields (its ID and nodes), as CalculiX
+            // reads them: a complete line that ends in a comma does not take the next element's.
+            if (!Abq_ReadLine(true, count + 1)) return true;
             if (Abq_IsKeywordLine()) break;
             if (!r->freeFormat && r->line[0] == '\0') continue;  // an empty line
             int32_t id = 0;

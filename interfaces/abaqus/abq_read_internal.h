@@ -82,6 +82,7 @@ enum : int32_t {
     ABQ_MSG_DOF_REVERSED = 13603,
     ABQ_MSG_ODD_AMPLITUDE = 13604,
     ABQ_MSG_STRAIN_ORDER = 13605,
+    ABQ_MSG_MPC_SKIPPED = 13606,
 };
 
 struct AbqName {

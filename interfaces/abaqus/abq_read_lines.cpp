@@ -351,8 +351,10 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
     keyword = r->line[0] == '*';
     const bool join = keyword || joinDataContinuations;
     size_t len = std::strlen(r->line);
-    if (join && len > 0 && r->line[len - 1] == ',') {
-        int32_t count = SplitCommas(r->line, 0);
+    const int32_t firstCount = join && len > 0 && r->line[len - 1] == ',' ? SplitCommas(r->line, 0) : 0;
+    // A data line that already holds every field it may have is not joined with the next.
+    if (firstCount > 0 && (keyword || firstCount - 1 < maxFields)) {
+        int32_t count = firstCount;
         for (;;) {
             count -= 1;  // the next line's first field takes the place of the empty one
             Fld_Table()->continued = true;
@@ -387,7 +389,7 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
         Fld_Table()->continued = false;
         return true;
     }
-    SplitCommas(r->line, 0);
+    if (firstCount == 0) SplitCommas(r->line, 0);
     return true;
 }
 

@@ -116,23 +116,23 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
             const char* d = p[1] ? std::strchr(DIRECTIONS, p[1]) : nullptr;
             if (d == nullptr) return true;
             l.kind = LOAD_DISTRIBUTED;
-            l.dir[0] = static_cast<uint8_t>(d - DIRECTIONS + 2);
+            LoadRec_SetDirCode(l, static_cast<int32_t>(d - DIRECTIONS) + 2);
             l.value[0] = l.value[1] = value;
         } else {
             l.kind = LOAD_PRESSURE;
-            l.dir[0] = static_cast<uint8_t>(LabelFace(p, e));
+            LoadRec_SetFace(l, LabelFace(p, e));
             l.value[0] = value;
         }
         return Store(&l);
     }
     // Heat loads keep their values as the load kinds hold them.
     l.kind = kind;
-    l.dir[0] = static_cast<uint8_t>(LabelFace(label, e));
+    LoadRec_SetFace(l, LabelFace(label, e));
     if (kind == LOAD_ELEM_HEAT_FLUX) {
         l.value[0] = value;              // flux
         if (Abq_ParamIs(label, "BF")) {  // a body flux is heat generated in the element
             l.kind = LOAD_ELEM_HEAT_GEN;
-            l.dir[0] = 0;
+            LoadRec_SetFace(l, 0);
         }
     } else {  // *FILM: sink, film coefficient; *RADIATE: sink, emissivity
         l.value[0] = Abq_FieldReal(3, 0.0);
@@ -156,7 +156,7 @@ bool NodeLoad(int32_t nodeId, int32_t kind, int32_t amplitude)
     const double value = Abq_FieldReal(2, 1.0);
     if (kind == LOAD_NODAL_HEAT_FLUX) {
         l.kind = LOAD_NODAL_HEAT_FLUX;
-        l.dir[0] = 1;
+        LoadRec_SetComponent(l, 0, true);
         l.value[0] = value;
         return Store(&l);
     }
@@ -168,7 +168,7 @@ bool NodeLoad(int32_t nodeId, int32_t kind, int32_t amplitude)
     const int32_t axis = (dof - 1) % 3;
     l.kind =
         kind == LOAD_FORCE ? (dof <= 3 ? LOAD_FORCE : LOAD_MOMENT) : (dof <= 3 ? LOAD_VELOCITY : LOAD_ROT_VELOCITY);
-    l.dir[axis] = 1;
+    LoadRec_SetComponent(l, axis, true);
     l.value[axis] = value;
     if (kind == LOAD_FORCE && n.defCsys > 0) l.csys = n.defCsys;
     return Store(&l);

@@ -2,6 +2,8 @@
 // fix-up, and rigid elements (type RIGID) whose dependent nodes stand in a node list.
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -137,7 +139,10 @@ bool Abq_ReadRelease()
     }
 }
 
-bool Abq_ReadMpc()
+namespace {
+
+// One *MPC keyword's lines; those that make no element are counted by type name in skipped.
+bool ReadMpcLines(std::map<std::string, long>* skipped)
 {
     AbqInputReader* r = Abq_Reader();
     ElementRecord e;
@@ -164,7 +169,14 @@ bool Abq_ReadMpc()
                 break;
             }
         int32_t zero = -1;
-        if (!kind && FieldIsInt(0, &zero) && zero == 0) continue;  // continues a shell-to-solid line
+        const bool numbered = FieldIsInt(0, &zero);
+        if (!kind && numbered && zero == 0) continue;  // continues a shell-to-solid line
+        // A named type the table does not know (PLANE, ...) is not a rigid link of its nodes; a user
+        // MPC given by number keeps the two-node layout.
+        if (!kind && !numbered) {
+            ++(*skipped)[name];
+            continue;
+        }
         const MpcKind* used = kind ? kind : previous;
         const int32_t layout = kind ? kind->layout : 0;
         std::vector<int32_t> nodes;
@@ -176,6 +188,10 @@ bool Abq_ReadMpc()
                 if (v > 0) nodes.push_back(v);
             } else {
                 nodes = SetNodes(Abq_Field(1));
+            }
+            if (e.node[0] <= 0) {
+                ++(*skipped)[name];
+                continue;
             }
         } else if (layout > 0) {
             e.node[0] = Abq_FieldInt(1, 0);
@@ -197,6 +213,17 @@ bool Abq_ReadMpc()
         previous = used;
         WriteRigid(&e, nodes);
     }
+}
+
+}  // namespace
+
+bool Abq_ReadMpc()
+{
+    std::map<std::string, long> skipped;
+    const bool done = ReadMpcLines(&skipped);
+    // Once per type, with its count.
+    for (const auto& [type, count] : skipped) Msg_Print(MSGF_ERROR, ABQ_MSG_MPC_SKIPPED, count, type.c_str());
+    return done;
 }
 
 bool Abq_ReadKinematicCoupling()

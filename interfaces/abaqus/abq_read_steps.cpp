@@ -113,7 +113,7 @@ bool WriteMotion(int32_t node, int32_t first, int32_t last, double value, int32_
         for (int32_t dof = first; dof <= last; ++dof) {
             if ((dof <= 3) != (part == 0)) continue;
             const int32_t axis = (dof - 1) % 3;
-            l.dir[axis] = 1;
+            LoadRec_SetComponent(l, axis, true);
             l.value[axis] = value;
             any = true;
         }

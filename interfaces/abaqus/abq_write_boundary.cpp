@@ -186,7 +186,7 @@ void Abq_WriteInitialConditions(int32_t loadSet)
         if (!Db_Read(at, &l, loadSet)) continue;
         if (l.kind != LOAD_NODAL_VELOCITY && l.kind != LOAD_NODAL_ROT_VELOCITY) continue;
         double v[3];
-        for (int k = 0; k < 3; ++k) v[k] = l.dir[k] ? l.value[k] : 0.0;
+        for (int k = 0; k < 3; ++k) v[k] = LoadRec_ComponentOn(l, k) ? l.value[k] : 0.0;
         // A velocity given in another system is written in global components.
         if (l.csys != 0) Csys_NodeVectorToGlobal(l.csys, l.entity, v);
         std::array<double, 6>& sum = velocity[l.entity];

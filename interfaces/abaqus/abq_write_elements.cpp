@@ -80,7 +80,8 @@ bool MassName(const ElementRecord* e, char* name)
 {
     PropertyRecord p;
     if (!Db_Read(e->property, &p)) return false;
-    Set(name, p.value[0] != 0.0 ? "MASS" : "ROTARYI");
+    // The same slot the section writer takes the mass from: a *MASS section needs MASS elements.
+    Set(name, p.value[7] != 0.0 ? "MASS" : "ROTARYI");
     return true;
 }
 

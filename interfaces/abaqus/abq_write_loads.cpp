@@ -96,7 +96,7 @@ void OutputComponents(const LoadRecord& r, const NodeRecord& n, double v[3], boo
 {
     for (int i = 0; i < 3; ++i) v[i] = r.value[i];
     if (n.outCsys > 0) Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
-    for (int i = 0; i < 3; ++i) acts[i] = r.csys == n.outCsys ? r.dir[i] != 0 : true;
+    for (int i = 0; i < 3; ++i) acts[i] = r.csys == n.outCsys ? LoadRec_ComponentOn(r, i) : true;
 }
 
 bool SmallPart(double part, double x) { return !(std::fabs(part / x) > 1e-8); }
@@ -366,7 +366,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
             double x = r.value[0];
             if (r.option[0] != 0) {
                 Msg_Print(MSGF_ERROR, MSG_CORNER_PRESSURE, el);
-                const int32_t face = r.dir[0];
+                const int32_t face = LoadRec_Face(r);
                 int32_t count = (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) ? 3 : 4;
                 if (FaceTopology(e.topology) && face > 2) count = 2;
                 double sum = 0;
@@ -374,7 +374,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
                 x = sum / count;
             }
             if (!(std::fabs(x) >= 1e-15)) return true;
-            const int32_t face = r.dir[0];
+            const int32_t face = LoadRec_Face(r);
             if (FaceTopology(e.topology)) {
                 if (face == 1 || face == 2) {
                     if (PlaneType(e.elemType)) {
@@ -407,7 +407,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
         }
         if (!(std::fabs(x) >= 1e-15)) return true;
         const char* label = nullptr;
-        switch (r.dir[0]) {
+        switch (LoadRec_DirCode(r)) {
         case 1: Msg_Print(MSGF_ERROR, MSG_LOCAL_X, el); return true;
         case 2:
             if (TwoDLoads()) {
@@ -428,7 +428,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
             break;
         default:
             // Never the label of another load: a load without a direction is not written.
-            Msg_Print(MSGF_ERROR, ABQ_MSG_BAD_DIRECTION, el, static_cast<long>(r.dir[0]));
+            Msg_Print(MSGF_ERROR, ABQ_MSG_BAD_DIRECTION, el, static_cast<long>(LoadRec_DirCode(r)));
             return true;
         }
         cases(x, [&](double p) { OutFile_Printf("%5ld, %s, %10s\n", el, label, LoadReal(p)); });
@@ -445,12 +445,12 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
         ElementRecord e;
         if (!Abq_ReadElement(r.entity, &e) || !FiniteLoad(id, loadSet, r)) return true;
         const long el = r.entity;
-        long n = r.dir[0];
+        long n = LoadRec_Face(r);
         if (r.kind != LOAD_ELEM_HEAT_GEN && FaceTopology(e.topology)) {
             if (PlaneType(e.elemType)) {
-                n = r.dir[0] - 2;
+                n = LoadRec_Face(r) - 2;
             } else {
-                Msg_Print(MSGF_ERROR, MSG_HEAT_FACE, static_cast<long>(r.dir[0]), elementName, el);
+                Msg_Print(MSGF_ERROR, MSG_HEAT_FACE, static_cast<long>(LoadRec_Face(r)), elementName, el);
                 return true;
             }
         }

@@ -86,7 +86,9 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
         o->modalStep = 0;
         break;
     case ATYPE_MODES:
-        OutFile_Printf("*FREQUENCY\n%5s,%10s,%10s\n", Txt_FormatInt(o->eigenCount), Opt(o->maxFrequency),
+        // Count, lowest and highest frequency of interest, shift: the order of the Lanczos form and of
+        // CalculiX, which read the second place as the lower end of the range.
+        OutFile_Printf("*FREQUENCY\n%5s,%10s,%10s,%10s\n", Txt_FormatInt(o->eigenCount), "", Opt(o->maxFrequency),
                        Opt(o->shiftFrequency));
         o->modalStep = 0;
         break;
@@ -120,7 +122,9 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
         break;
     }
     case ATYPE_BUCKLING:
-        OutFile_Printf("*BUCKLE\n%5s,%10s\n", Txt_FormatInt(o->eigenCount), Opt(o->maxFrequency));
+        // The second place is a lower bound to the Lanczos form and an accuracy to CalculiX: the
+        // highest eigenvalue of interest has no place both read alike, so only the count is given.
+        OutFile_Printf("*BUCKLE\n%5s,%10s\n", Txt_FormatInt(o->eigenCount), "");
         o->modalStep = 0;
         break;
     case ATYPE_EXPLICIT:

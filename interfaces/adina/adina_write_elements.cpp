@@ -290,7 +290,9 @@ void AdinaWriteGroupData()
                 if (firstLoad) OutFile_Printf("LOADS ELEMENT\n");
                 firstLoad = false;
                 if (shell) OutFile_Printf("%ld %s %s\n", b.n, l.value[0] >= 0 ? "+3" : "-3", Adina_Real(l.value[0]));
-                else OutFile_Printf("%ld %d %s\n", b.n, AdinaFaceCode(b.e.topology, l.dir[0]), Adina_Real(l.value[0]));
+                else
+                    OutFile_Printf("%ld %d %s\n", b.n, AdinaFaceCode(b.e.topology, LoadRec_Face(l)),
+                                   Adina_Real(l.value[0]));
             }
         }
     }

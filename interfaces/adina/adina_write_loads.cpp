@@ -57,13 +57,14 @@ void AdinaWriteDofLoads(int32_t loadSet, int32_t kindA, int32_t kindB, const cha
         NodeRecord n;
         if (!Db_Read(l.entity, &n)) continue;
         double v[3];
-        for (int32_t k = 0; k < 3; ++k) v[k] = l.dir[k] && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
+        for (int32_t k = 0; k < 3; ++k)
+            v[k] = LoadRec_ComponentOn(l, k) && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
         if (n.outCsys != 0) Csys_NodeVectorFromGlobal(n.outCsys, l.entity, v);
         const int32_t base = l.kind == kindA ? 0 : 3;
         for (int32_t d = 0; d < 3; ++d) {
             // Along a direction of the node's system: the load's own flag in the global system,
             // any flagged direction otherwise.
-            const bool acts = n.outCsys == 0 ? l.dir[d] != 0 : (l.dir[0] || l.dir[1] || l.dir[2]);
+            const bool acts = n.outCsys == 0 ? LoadRec_ComponentOn(l, d) : LoadRec_AnyComponent(l);
             if (v[d] == 0.0 || !acts) continue;
             if (first) OutFile_Printf("%s", head);
             first = false;

@@ -199,7 +199,7 @@ bool AlgorPressure(int32_t element, int32_t face, double p)
         Ent_InitRecord(DBT_LOAD, &l);
         l.kind = LOAD_PRESSURE;
         l.entity = element;
-        l.dir[0] = static_cast<uint8_t>(face);
+        LoadRec_SetFace(l, face);
         l.value[0] = v;
         if (!Algor_Store(Db_Write(Algor_LastId(DBT_LOAD, s->caseSets[k]) + 1, &l, s->caseSets[k]))) return false;
     }
@@ -468,7 +468,7 @@ bool AlgorSolidPressures(int32_t element, int32_t first, const std::map<int32_t,
         Ent_InitRecord(DBT_LOAD, &l);
         l.kind = LOAD_PRESSURE;
         l.entity = element;
-        l.dir[0] = static_cast<uint8_t>(wedge && at->second.face == 6 ? 5 : at->second.face);
+        LoadRec_SetFace(l, wedge && at->second.face == 6 ? 5 : at->second.face);
         l.value[0] = v;
         if (!Algor_Store(Db_Write(Algor_LastId(DBT_LOAD, s->caseSets[k]) + 1, &l, s->caseSets[k]))) return false;
     }
@@ -1086,7 +1086,7 @@ bool AlgorBoundaryLoads(int32_t node, int32_t kind, double value, const double d
         Ent_InitRecord(DBT_LOAD, &l);
         l.kind = kind;
         l.entity = node;
-        for (int32_t a = 0; a < 3; ++a) l.dir[a] = 1, l.value[a] = v * d[a];
+        for (int32_t a = 0; a < 3; ++a) LoadRec_SetComponent(l, a, true), l.value[a] = v * d[a];
         if (!Algor_Store(Db_Write(Algor_LastId(DBT_LOAD, s->caseSets[k]) + 1, &l, s->caseSets[k]))) return false;
     }
     return true;

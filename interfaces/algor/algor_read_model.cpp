@@ -255,7 +255,7 @@ bool AlgorReadNodalLoads()
             Ent_InitRecord(DBT_LOAD, &l);
             l.kind = kind;
             l.entity = node;
-            for (int32_t k = 0; k < 3; ++k) l.dir[k] = 1, l.value[k] = w[k];
+            for (int32_t k = 0; k < 3; ++k) LoadRec_SetComponent(l, k, true), l.value[k] = w[k];
             const int32_t set = Algor_ShiftedId(s->baseLoadSet, c, DBT_LOAD_SET);
             if (set == 0 || !AlgorWriteLoad(set, l)) return false;
         }

@@ -83,7 +83,7 @@ void AlgorCollectNodalForces(int32_t loadSet, AlgorNodalSums* sums)
         auto& s = (*sums)[l.entity];
         const int32_t at = l.kind == LOAD_FORCE ? 0 : 3;
         for (int32_t k = 0; k < 3; ++k)
-            if (l.dir[k] != 0 && std::isfinite(l.value[k])) s[at + k] += l.value[k];
+            if (LoadRec_ComponentOn(l, k) && std::isfinite(l.value[k])) s[at + k] += l.value[k];
     }
 }
 

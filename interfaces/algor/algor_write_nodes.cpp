@@ -145,11 +145,12 @@ std::vector<AlgorBoundaryLoad> Algor_BoundaryLoads()
         LoadRecord l;
         if (!Db_Read(id, &l, o->boundarySet)) continue;
         if (l.kind != LOAD_DISPLACEMENT && l.kind != LOAD_ROTATION) continue;
-        if (!l.dir[0] && !l.dir[1] && !l.dir[2]) continue;
+        if (!LoadRec_AnyComponent(l)) continue;
         NodeRecord n;
         if (!Db_Read(l.entity, &n)) continue;  // no node: no direction node and no element
         AlgorBoundaryLoad b{l.entity, l.kind == LOAD_ROTATION, {0, 0, 0}, 0};
-        for (int32_t k = 0; k < 3; ++k) b.unit[k] = l.dir[k] && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
+        for (int32_t k = 0; k < 3; ++k)
+            b.unit[k] = LoadRec_ComponentOn(l, k) && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
         b.length = std::sqrt(b.unit[0] * b.unit[0] + b.unit[1] * b.unit[1] + b.unit[2] * b.unit[2]);
         if (b.length > 0)
             for (double& u : b.unit) u /= b.length;

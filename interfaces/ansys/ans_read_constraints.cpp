@@ -161,7 +161,7 @@ void Ans_ReadConstraint(bool master)
         const int32_t to6 = slot[d];
         LoadRecord& l = loads[(to6 - 1) / 3];
         const int32_t c = (to6 - 1) % 3;
-        l.dir[c] = 1;
+        LoadRec_SetComponent(l, c, true);
         // On a spherical system the elevation (third place) becomes the polar angle (second) and turns;
         // the azimuth keeps its sign.
         l.value[c] = (spherical && (d == 3 || d == 6)) ? -value : value;

@@ -145,7 +145,7 @@ void Ans_ReadForce()
     }
     double vec[3] = {0, 0, 0};
     vec[c] = v;
-    l.dir[c] = 1;
+    LoadRec_SetComponent(l, c, true);
     if (csys != 0) Csys_NodeVectorToGlobal(csys, node, vec);
     for (int32_t i = 0; i < 3; ++i) l.value[i] = vec[i];
     Ans_StoreLoad(&l);
@@ -268,7 +268,7 @@ void Ans_ReadPressure(bool sfe)
     if (modelFace < 1 || modelFace > 6) return;
     if (!Ready()) return;
     LoadRecord l = NewLoad(id, LOAD_PRESSURE);
-    l.dir[0] = static_cast<uint8_t>(modelFace);
+    LoadRec_SetFace(l, modelFace);
     l.value[0] = v[0];
     bool varying = false;
     for (int32_t i = 1; i < 4; ++i)
@@ -327,7 +327,7 @@ void Ans_ReadSurfaceLoad(int32_t kind)
     if (modelFace < 1 || modelFace > 6) return;
     if (!Ready()) return;
     LoadRecord l = NewLoad(id, LOAD_CONVECTION);
-    l.dir[0] = static_cast<uint8_t>(modelFace);
+    LoadRec_SetFace(l, modelFace);
     l.value[0] = v[0];
     l.value[1] = bulk;
     Ans_StoreLoad(&l);
@@ -365,7 +365,7 @@ void Ans_ReadBeamPressure()
     }
     if (!Ready()) return;
     LoadRecord l = NewLoad(id, LOAD_DISTRIBUTED);
-    l.dir[0] = static_cast<uint8_t>(direction);
+    LoadRec_SetDirCode(l, direction);
     l.value[0] = vi;
     l.value[1] = vj;
     Ans_StoreLoad(&l);

@@ -128,7 +128,8 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
         if (!Db_Read(at, &n)) continue;
         bool active[3];
         Deck_LoadAxesInSystem(r, n.outCsys, active);
-        double v[3] = {r.dir[0] ? r.value[0] : 0.0, r.dir[1] ? r.value[1] : 0.0, r.dir[2] ? r.value[2] : 0.0};
+        double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0,
+                       LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
         if (r.csys != n.outCsys) {
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
             Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
@@ -207,10 +208,10 @@ void Ans_WritePressures(int32_t loadSet)
             continue;
         }
         if (r.kind == LOAD_PRESSURE) {
-            const int32_t face = Ans_FaceNumber(r.dir[0], e.topology, e.elemType, e.formulation);
+            const int32_t face = Ans_FaceNumber(LoadRec_Face(r), e.topology, e.elemType, e.formulation);
             if (face < 1) {
-                Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(r.dir[0]), Shell_EntityTypeName(DBT_ELEMENT),
-                          static_cast<long>(r.entity));
+                Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(LoadRec_Face(r)),
+                          Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
                 continue;
             }
             const auto key = std::make_pair(r.entity, face);
@@ -230,7 +231,7 @@ void Ans_WritePressures(int32_t loadSet)
         }
         auto& b = beams[r.entity];
         const double a = r.value[0], bEnd = r.value[1];
-        switch (r.dir[0]) {
+        switch (LoadRec_DirCode(r)) {
         case 1:
             b[2] += a;
             b[5] += bEnd;
@@ -319,7 +320,7 @@ void Ans_WriteHeatLoads(int32_t loadSet)
         if (r.kind == LOAD_ELEM_HEAT_FLUX || r.kind == LOAD_CONVECTION) {
             ElementRecord e;
             if (!Ans_ReadElement(r.entity, &e)) continue;
-            face = Ans_FaceNumber(r.dir[0], e.topology, e.elemType, e.formulation);
+            face = Ans_FaceNumber(LoadRec_Face(r), e.topology, e.elemType, e.formulation);
         }
         switch (r.kind) {
         case LOAD_NODAL_HEAT_FLUX: OutFile_Printf("F,%ld,HEAT,%s\n", entity, Ans_Real(r.value[0])); break;

@@ -295,7 +295,8 @@ bool Ans_WriteRandomLoadSteps()
                 int32_t key = id;
                 if (Db_Read(key, &r, set) && (r.kind == LOAD_DISPLACEMENT || r.kind == LOAD_ROTATION))
                     for (int32_t p = 0; p < 3; ++p)
-                        if (r.dir[p]) enforced.insert({r.entity, p + (r.kind == LOAD_ROTATION ? 3 : 0)});
+                        if (LoadRec_ComponentOn(r, p))
+                            enforced.insert({r.entity, p + (r.kind == LOAD_ROTATION ? 3 : 0)});
             }
         if (expanded) Expand_RemoveExpanded(set, true);
         if (nodal) OutFile_Printf("PFACT, %ld, NODE\n", static_cast<long>(table));

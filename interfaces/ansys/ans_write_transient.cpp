@@ -106,14 +106,15 @@ void SumNodal(const LoadRecord& r, std::map<int32_t, TransientSlots>& into, bool
     NodeRecord n;
     int32_t at = r.entity;
     if (!Db_Read(at, &n)) return;
-    double v[3] = {r.dir[0] ? r.value[0] : 0.0, r.dir[1] ? r.value[1] : 0.0, r.dir[2] ? r.value[2] : 0.0};
+    double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0,
+                   LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
     if (r.csys != n.outCsys) {
         Csys_NodeVectorToGlobal(r.csys, r.entity, v);
         Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
     }
     if (displacement)
         for (int32_t p = 0; p < 3; ++p)
-            if (r.dir[p] && std::fabs(v[p]) < 1e-15) {
+            if (LoadRec_ComponentOn(r, p) && std::fabs(v[p]) < 1e-15) {
                 Msg_Print(MSGF_ERROR, ANS_MSG_ZERO_DISPLACEMENT, static_cast<long>(r.entity));
                 return;
             }
@@ -171,10 +172,10 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
         ElementRecord e;
         if (!Ans_ReadElement(r.entity, &e)) continue;
         if (r.kind == LOAD_PRESSURE) {
-            const int32_t face = Ans_FaceNumber(r.dir[0], e.topology, e.elemType, e.formulation);
+            const int32_t face = Ans_FaceNumber(LoadRec_Face(r), e.topology, e.elemType, e.formulation);
             if (face < 1) {
-                Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(r.dir[0]), Shell_EntityTypeName(DBT_ELEMENT),
-                          static_cast<long>(r.entity));
+                Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(LoadRec_Face(r)),
+                          Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
                 continue;
             }
             TransientSlots& s = g_tr.pressures[r.entity];
@@ -191,7 +192,7 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
         TransientSlots& b = g_tr.beams[r.entity];
         int32_t face = 0;
         double sign = -1.0;
-        switch (r.dir[0]) {
+        switch (LoadRec_DirCode(r)) {
         case 1:
             face = 3;
             sign = 1.0;

@@ -147,7 +147,7 @@ void BrtReadBeamLoad(BrtLoadCounter* c, bool* torqueReported)
             Ent_InitRecord(DBT_LOAD, &l);
             l.kind = LOAD_DISTRIBUTED;
             l.entity = element;
-            l.dir[0] = static_cast<uint8_t>(dir[k]);
+            LoadRec_SetDirCode(l, dir[k]);
             l.value[0] = a[k];
             l.value[1] = b[k];
             BrtStoreElementLoad(&l, c);
@@ -186,7 +186,7 @@ void BrtReadPressure(int32_t family, BrtLoadCounter* c)
         Ent_InitRecord(DBT_LOAD, &l);
         l.kind = LOAD_PRESSURE;
         l.entity = element;
-        l.dir[0] = static_cast<uint8_t>(face);
+        LoadRec_SetFace(l, face);
         l.option[0] = corners;
         for (int32_t k = 0; k < 4; ++k) l.value[k] = corners ? p[k] : k == 0 ? p[0] : 0.0;
         BrtStoreElementLoad(&l, c);
@@ -213,7 +213,7 @@ int32_t BrtWriteBeamLoads(int32_t loadSet)
         LoadRecord l;
         if (!Db_Read(id, &l, loadSet) || l.kind != LOAD_DISTRIBUTED) continue;
         const long element = l.entity;
-        const int32_t dir = l.dir[0];
+        const int32_t dir = LoadRec_DirCode(l);
         if (dir == 1) {
             OutFile_Printf("%-s,%ld,%s,%s,%s,%s,%s\n", "BMLOAD", element, "", "", "AT", Brt_Real(l.value[0]),
                            Brt_Real(l.value[1]));
@@ -247,7 +247,7 @@ int32_t BrtWritePressures(int32_t loadSet, int32_t card)
         if (!Db_Read(id, &l, loadSet) || l.kind != LOAD_PRESSURE || !Db_Read(l.entity, &e)) continue;
         if (BrtPressureCardOf(e) != card) continue;
         const long element = l.entity;
-        const int32_t face = l.dir[0];
+        const int32_t face = LoadRec_Face(l);
         bool corners = l.option[0] != 0;
         double p[4] = {l.value[0], l.value[1], l.value[2], l.value[3]};
         if (card == 3) {

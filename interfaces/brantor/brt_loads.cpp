@@ -45,7 +45,7 @@ bool BrtStoreNodeLoads(int32_t node, int32_t kindA, int32_t kindB, const double 
         for (int32_t k = 0; k < 3; ++k) {
             w[k] = v[3 * part + k];
             if (w[k] != 0.0) {
-                l.dir[k] = 1;
+                LoadRec_SetComponent(l, k, true);
                 any = true;
             }
         }
@@ -83,8 +83,8 @@ int32_t BrtWriteNodeLoadGroup(int32_t loadSet, const char* card, int32_t kindA, 
         OutFile_Printf("%-s,%ld", card, static_cast<long>(l.entity));
         if (l.kind == kindB) OutFile_Printf(",%s,%s,%s", "", "", "");
         // A component the load does not set stays an empty field (not an enforced zero).
-        OutFile_Printf(",%s,%s,%s\n", l.dir[0] ? Brt_Real(w[0]) : "", l.dir[1] ? Brt_Real(w[1]) : "",
-                       l.dir[2] ? Brt_Real(w[2]) : "");
+        OutFile_Printf(",%s,%s,%s\n", LoadRec_ComponentOn(l, 0) ? Brt_Real(w[0]) : "",
+                       LoadRec_ComponentOn(l, 1) ? Brt_Real(w[1]) : "", LoadRec_ComponentOn(l, 2) ? Brt_Real(w[2]) : "");
         ++written;
         if (OutFile_Error() != 0) break;
     }
@@ -103,7 +103,7 @@ void BrtCheckBoundaryDofs(int32_t loadSet, int32_t boundary)
         const bool constrained = Db_Read(l.entity, &c, boundary);
         const int32_t base = l.kind == LOAD_ROTATION ? 3 : 0;
         for (int32_t k = 0; k < 3; ++k) {
-            if (!l.dir[k] || (constrained && c.dof[base + k])) continue;
+            if (!LoadRec_ComponentOn(l, k) || (constrained && c.dof[base + k])) continue;
             Msg_Print(MSGF_ERROR, BRT_MSG_NOT_IN_BOUNG, Shell_EntityTypeName(DBT_NODE), static_cast<long>(l.entity),
                       Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(loadSet));
             break;

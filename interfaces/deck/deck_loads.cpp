@@ -22,12 +22,12 @@ bool Deck_AllFinite(const double* v, int32_t n)
 void Deck_LoadAxesInSystem(const LoadRecord& r, int32_t outputCsys, bool active[3])
 {
     if (r.csys == outputCsys) {
-        for (int32_t p = 0; p < 3; ++p) active[p] = r.dir[p] != 0;
+        for (int32_t p = 0; p < 3; ++p) active[p] = LoadRec_ComponentOn(r, p);
         return;
     }
     for (int32_t p = 0; p < 3; ++p) active[p] = false;
     for (int32_t axis = 0; axis < 3; ++axis) {
-        if (!r.dir[axis]) continue;
+        if (!LoadRec_ComponentOn(r, axis)) continue;
         double v[3] = {0.0, 0.0, 0.0};
         v[axis] = 1.0;
         Csys_NodeVectorToGlobal(r.csys, r.entity, v);

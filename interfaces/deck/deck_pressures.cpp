@@ -27,7 +27,7 @@ void Deck_GatherFacePressures(int32_t loadSet, DeckFacePressures* out)
             Msg_Print(MSGF_ERROR, MSG_CORNER_PRESSURE, static_cast<long>(l.entity));
             value = Load_CornerPressureAverage(&l, &e);
         }
-        const int32_t face = l.dir[0];
+        const int32_t face = LoadRec_Face(l);
         if (face < 1 || face > 6 || !std::isfinite(value)) continue;
         (*out)[l.entity][face - 1] += value;
     }

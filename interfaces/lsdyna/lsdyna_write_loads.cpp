@@ -57,7 +57,7 @@ bool DynaLoadInRectSystem(const LoadRecord& l, double v[3], bool flags[3], int32
 {
     for (int32_t k = 0; k < 3; ++k) {
         v[k] = l.value[k];
-        flags[k] = l.dir[k] != 0;
+        flags[k] = LoadRec_ComponentOn(l, k);
     }
     *csys = 0;
     if (l.csys == 0) return true;
@@ -147,7 +147,7 @@ void Dyna_WritePartVelocities(int32_t loadSet, const double axisIn[3], double om
             Msg_Print(MSGF_ERROR, DYNA_MSG_PART_ROTATES, static_cast<long>(it->second), static_cast<long>(part));
             continue;
         }
-        const bool flags[3] = {l.dir[0] != 0, l.dir[1] != 0, l.dir[2] != 0};
+        const bool flags[3] = {LoadRec_ComponentOn(l, 0), LoadRec_ComponentOn(l, 1), LoadRec_ComponentOn(l, 2)};
         DynaLoadMerge(&parts, part, l.value, l.kind == LOAD_VELOCITY ? 0 : 3, flags, DYNA_MSG_PART_VELOCITIES,
                       it->second);
     }
@@ -198,7 +198,7 @@ void Dyna_WriteInitialConditions()
         int32_t id = 0;
         while (Db_ReadNext(&id, &l, s)) {
             if (l.kind != LOAD_VELOCITY && l.kind != LOAD_ROT_VELOCITY) continue;
-            const bool flags[3] = {l.dir[0] != 0, l.dir[1] != 0, l.dir[2] != 0};
+            const bool flags[3] = {LoadRec_ComponentOn(l, 0), LoadRec_ComponentOn(l, 1), LoadRec_ComponentOn(l, 2)};
             DynaLoadMerge(&table, l.entity, l.value, l.kind == LOAD_VELOCITY ? 0 : 3, flags, DYNA_MSG_MULTIPLE_MOTIONS,
                           0);
         }
@@ -294,7 +294,7 @@ void Dyna_WritePrescribedMotion(int32_t vad, int32_t dofBase, const LoadRecord& 
         DynaLoadCurve(l.function[0], vad == 2 ? o->rampCurveId : o->constantCurveId, DBT_NODE, l.entity);
     if (curve == 0) return;
     double v[3] = {l.value[0], l.value[1], l.value[2]};
-    bool flags[3] = {l.dir[0] != 0, l.dir[1] != 0, l.dir[2] != 0};
+    bool flags[3] = {LoadRec_ComponentOn(l, 0), LoadRec_ComponentOn(l, 1), LoadRec_ComponentOn(l, 2)};
     int32_t vectors = 0;  // first of the three vectors along which the components act; 0 global
     if (l.csys != 0 && !(flags[0] && flags[1] && flags[2])) {
         CsysRecord c{};
@@ -388,7 +388,7 @@ void Dyna_WriteBeamLoad(const LoadRecord& l)
         value = (l.value[0] + l.value[1]) / 2;
     }
     if (std::fabs(value) < 1e-15) return;
-    const int32_t code = l.dir[0];
+    const int32_t code = LoadRec_DirCode(l);
     if (code >= 4 && code <= 6) {
         Msg_Print(MSGF_ERROR, DYNA_MSG_DIST_GLOBAL, static_cast<long>(l.entity));
         return;
@@ -413,7 +413,7 @@ void Dyna_WritePressure(const LoadRecord& l)
         for (int32_t c = 0; c < count; ++c) sum += l.value[c];
         p = sum / count;
     }
-    const int32_t face = l.dir[0];
+    const int32_t face = LoadRec_Face(l);
     if (e.elemType == ELEM_MEMBRANE || e.elemType == ELEM_PLATE || e.elemType == ELEM_LAMINATE) {
         if (face != 1 && face != 2) {
             Msg_Print(MSGF_ERROR, DYNA_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),

@@ -2,6 +2,7 @@
 // coordinate frames, distributed loads (pressures by face flag strings, line loads), nodal
 // forces and displacements (zero displacements as constraints), temperatures, and the loads
 // given in a coordinate system taken to global at the end.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -290,7 +291,7 @@ void Lmb_ReadDistributedLoad()
         Ent_InitRecord(DBT_LOAD, &l);
         l.kind = LOAD_PRESSURE;
         l.entity = s.id;
-        l.dir[0] = static_cast<uint8_t>(face);
+        LoadRec_SetFace(l, face);
         l.value[0] = Lmb_RealField(1, 0.0);
         if (std::strcmp(sign, "2") == 0 || std::strcmp(sign, "4") == 0 || std::strcmp(sign, "6") == 0)
             l.value[0] = -l.value[0];
@@ -309,7 +310,7 @@ void Lmb_ReadDistributedLoad()
     l.kind = LOAD_DISTRIBUTED;
     l.entity = s.id;
     if (direction < 4) {
-        l.dir[1] = static_cast<uint8_t>(direction);
+        LoadRec_SetDirCode(l, direction);
         l.value[0] = Lmb_RealField(1, 0.0);
         l.value[1] = Lmb_RealField(2, 0.0);
         LmbStoreLoad(set, &l);
@@ -320,10 +321,15 @@ void Lmb_ReadDistributedLoad()
     if (Lmb_NextCard()) b[2] = Lmb_RealField(1, 0.0);
     double ga[3], gb[3];
     if (!Csys_LineElemToGlobal(a, s.id, ga) || !Csys_LineElemToGlobal(b, s.id, gb)) return;
+    // The file's columns hold ten digits: a component below that of the largest is the residue of
+    // turning a load along one global axis into the element's axes and back.
+    double largest = 0.0;
+    for (int32_t axis = 0; axis < 3; ++axis) largest = std::max({largest, std::fabs(ga[axis]), std::fabs(gb[axis])});
     for (int32_t axis = 0; axis < 3; ++axis) {
-        if (std::fabs(ga[axis]) <= 1e-15 && std::fabs(gb[axis]) <= 1e-15) continue;
+        const double floor = std::max(1e-15, 1e-8 * largest);
+        if (std::fabs(ga[axis]) <= floor && std::fabs(gb[axis]) <= floor) continue;
         LoadRecord g = l;
-        g.dir[1] = static_cast<uint8_t>(4 + axis);
+        LoadRec_SetDirCode(g, 4 + axis);
         g.value[0] = ga[axis];
         g.value[1] = gb[axis];
         if (!LmbStoreLoad(set, &g)) return;
@@ -396,7 +402,7 @@ void Lmb_ReadNodalLoad(bool displacement)
         bool any = false;
         for (int32_t a = 0; a < 3; ++a)
             if (flag[3 * part + a]) {
-                l.dir[a] = 1;
+                LoadRec_SetComponent(l, a, true);
                 l.value[a] = value[3 * part + a];
                 any = true;
             }
@@ -439,11 +445,10 @@ void Lmb_ConvertLoadsToGlobal()
             LoadRecord l;
             if (!Db_Read(id, &l, set) || l.entity >= 0 || l.kind < LOAD_FORCE || l.kind > LOAD_ROTATION) continue;
             l.entity = -l.entity;
-            if (l.dir[0] || l.dir[1] || l.dir[2]) {
-                for (int32_t a = 0; a < 3; ++a) {
-                    if (!l.dir[a]) l.value[a] = 0.0;
-                    l.dir[a] = 1;
-                }
+            if (LoadRec_AnyComponent(l)) {
+                for (int32_t a = 0; a < 3; ++a)
+                    if (!LoadRec_ComponentOn(l, a)) l.value[a] = 0.0;
+                LoadRec_SetAllComponents(l, true);
                 Csys_NodeVectorToGlobal(l.csys, l.entity, l.value);
             }
             if (!Db_Write(id, &l, set)) {

@@ -329,7 +329,7 @@ void LmbWriteNodalLoad(int32_t set, const LoadRecord& l)
     const bool rotational = l.kind == LOAD_MOMENT || l.kind == LOAD_ROTATION;
     double v[3] = {l.value[0], l.value[1], l.value[2]};
     for (int32_t k = 0; k < 3; ++k)
-        if (l.dir[k] == 0) v[k] = 0;
+        if (!LoadRec_ComponentOn(l, k)) v[k] = 0;
     if (l.csys != 0) Csys_NodeVectorFromGlobal(l.csys, l.entity, v);
     Vec_Normalize(&v[0], &v[1], &v[2], false);
     uint8_t flags[6] = {};
@@ -395,7 +395,7 @@ void LmbWritePressure(int32_t set, const LoadRecord& l)
 {
     ElementRecord e;
     if (!Db_Read(l.entity, &e)) return;
-    const int32_t face = l.dir[0];
+    const int32_t face = LoadRec_Face(l);
     const char* flags = LmbPressureFlags(e.topology, face);
     if (flags == nullptr) {
         // A lone value card would be read as a flag string: the pressure is reported instead.
@@ -427,7 +427,7 @@ void LmbWritePressure(int32_t set, const LoadRecord& l)
 void LmbWriteBeamLoad(int32_t set, const LoadRecord& l)
 {
     static const char* const FLAGS[3] = {"00110000011000000 0", "00101000011000000 0", "00100100011000000 0"};
-    const int32_t dir = l.dir[1];
+    const int32_t dir = LoadRec_DirCode(l);
     LmbCards c;
     if (dir >= 1 && dir <= 3) {
         c.Add(FLAGS[dir - 1]);

@@ -150,7 +150,7 @@ void Marc_CollectNodalLoad(const LoadRecord& load, int32_t kind, int32_t offset,
     if (node.outCsys != 0) Csys_NodeVectorFromGlobal(node.outCsys, load.entity, v);
     MarcNodalValues& entry = MarcLoadList(kind)[load.entity];
     for (int32_t i = 0; i < 3; ++i) {
-        if (load.dir[i] == 0) continue;
+        if (!LoadRec_ComponentOn(load, i)) continue;
         const int32_t dof = offset + i;
         if (!replace) {
             entry.flag[dof] = 1;
@@ -182,7 +182,7 @@ void Marc_CollectBeamLoad(const LoadRecord& load)
         value = (load.value[0] + load.value[1]) / 2;
     }
     if (std::fabs(value) < 1e-15) return;
-    const int32_t code = load.dir[0];
+    const int32_t code = LoadRec_DirCode(load);
     if (code >= 1 && code <= 3) {
         Msg_Print(MSGF_ERROR, MARC_MSG_DIST_X, static_cast<long>(load.entity));
         return;
@@ -194,7 +194,7 @@ void Marc_CollectBeamLoad(const LoadRecord& load)
 void Marc_CollectPressure(const LoadRecord& load)
 {
     ElementRecord e{};
-    const int32_t face = load.dir[0];
+    const int32_t face = LoadRec_Face(load);
     double magnitude = load.value[0];
     const int32_t type = Db_Read(load.entity, &e) ? MarcLoadPressureType(e, face, &magnitude) : -1;
     if (type < 0) {

@@ -160,8 +160,7 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
             LoadRecord r;
             int32_t lk = id;
             if (!Db_Read(lk, &r, setId)) continue;
-            if (r.kind < LOAD_DISPLACEMENT || r.kind > LOAD_ROT_VELOCITY || (!r.dir[0] && !r.dir[1] && !r.dir[2]))
-                continue;
+            if (r.kind < LOAD_DISPLACEMENT || r.kind > LOAD_ROT_VELOCITY || !LoadRec_AnyComponent(r)) continue;
             if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1]) || !std::isfinite(r.value[2])) {
                 Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_NOT_FINITE, static_cast<long>(id), static_cast<long>(setId));
                 continue;
@@ -170,7 +169,7 @@ void Nas_WriteInitialConditions(int32_t sid, int32_t setId)
             double v[3] = {r.value[0], r.value[1], r.value[2]};
             Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
             for (int i = 0; i < 3; ++i)
-                if (!r.dir[i]) v[i] = 0.0;
+                if (!LoadRec_ComponentOn(r, i)) v[i] = 0.0;
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
             NodeRecord n;
             int32_t nk = r.entity;

@@ -221,7 +221,7 @@ bool Nas_PrepareHeatBoundaries()
         key = id;
         if (!Db_Read(key, &l, set)) continue;
         if (l.kind != NAS_LOAD_HEAT_FLUX && l.kind != NAS_LOAD_CONVECTION && l.kind != NAS_LOAD_RADIATION) continue;
-        int32_t face = l.dir[0];
+        int32_t face = LoadRec_Face(l);
         const bool forced = l.kind == NAS_LOAD_CONVECTION && l.option[0] != 0;
         ElementRecord e{};
         const bool haveElement = Db_Read(l.entity, &e);

@@ -150,7 +150,7 @@ void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
 {
     NastranWriterState* s = Nas_State();
     const bool forced = l.option[0] != 0;
-    int32_t face = l.dir[0];
+    int32_t face = LoadRec_Face(l);
     if (forced) {
         if (s->advancedPath && s->askConvectionFactor && (l.option[1] || l.option[2])) {
             double f = s->convectionFactor;
@@ -294,7 +294,7 @@ void WriteElementGeneration(int32_t sid, int32_t id, const LoadRecord& l)
 // Surface flux on a boundary face: QVECT when the flux comes from a direction, else QBDY1.
 void WriteHeatFluxLoad(int32_t sid, int32_t id, const LoadRecord& l)
 {
-    const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
+    const NasBoundaryFace* bf = Nas_FindBoundaryFace(LoadRec_Face(l), l.entity);
     if (!bf) return;
     const int32_t lsid = HeatLoadSid(l.function[0], sid);
     NasCard c;
@@ -330,7 +330,7 @@ void WriteHeatFluxLoad(int32_t sid, int32_t id, const LoadRecord& l)
 // surface convection.
 void WriteConvectionLoad(int32_t sid, int32_t setId, const LoadRecord& l, bool transient)
 {
-    if (l.option[0] && l.dir[0] != 0) {
+    if (l.option[0] && LoadRec_Face(l) != 0) {
         ElementRecord e{};
         int32_t ek = l.entity;
         if (Db_Read(ek, &e) && ((e.elemType >= 11 && e.elemType <= 24) || e.elemType == ELEM_PLOT_PLANAR)) {
@@ -345,7 +345,7 @@ void WriteConvectionLoad(int32_t sid, int32_t setId, const LoadRecord& l, bool t
 void WriteRadiationLoad(int32_t sid, int32_t id, const LoadRecord& l)
 {
     if (l.option[0]) return;
-    const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
+    const NasBoundaryFace* bf = Nas_FindBoundaryFace(LoadRec_Face(l), l.entity);
     if (!bf) return;
     const int32_t amb = AmbientPoint(sid, l.value[2]);
     NasCard c;

@@ -363,7 +363,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
         LoadRecord r;
         int32_t key = id;
         if (!Db_Read(key, &r, setId)) continue;
-        if (r.kind < LOAD_FORCE || r.kind > LOAD_ROTATION || (!r.dir[0] && !r.dir[1] && !r.dir[2])) continue;
+        if (r.kind < LOAD_FORCE || r.kind > LOAD_ROTATION || !LoadRec_AnyComponent(r)) continue;
         if (!Finite3(r.value)) {
             NotFiniteLoad(id, setId);
             continue;
@@ -371,7 +371,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
         double v[3] = {r.value[0], r.value[1], r.value[2]};
         Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
         for (int i = 0; i < 3; ++i)
-            if (!r.dir[i]) v[i] = 0.0;
+            if (!LoadRec_ComponentOn(r, i)) v[i] = 0.0;
         if (r.kind <= LOAD_MOMENT) {
             if (!SnapSmall(v)) continue;
             ++s->loadLabelId;
@@ -470,7 +470,8 @@ void WriteDistributedLoad(NasCard* c, const ElementLoad& l, int32_t type)
 {
     static const char* const DIR[] = {"", "FXE", "FYE", "FZE", "FX", "FY", "FZ"};
     const LoadRecord& r = l.r;
-    if ((type != ELEM_BAR && type != ELEM_BEAM && type != ELEM_CURVED_BEAM) || r.dir[0] < 1 || r.dir[0] > 6) {
+    if ((type != ELEM_BAR && type != ELEM_BEAM && type != ELEM_CURVED_BEAM) || LoadRec_DirCode(r) < 1 ||
+        LoadRec_DirCode(r) > 6) {
         Msg_Print(MSGF_ERROR, MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
         return;
     }
@@ -479,7 +480,7 @@ void WriteDistributedLoad(NasCard* c, const ElementLoad& l, int32_t type)
     NasCard_Line(c, 0, "L1", nullptr);
     NasCard_Int(c, cardSid);
     NasCard_Int(c, r.entity);
-    NasCard_Text(c, DIR[r.dir[0]]);
+    NasCard_Text(c, DIR[LoadRec_DirCode(r)]);
     NasCard_Text(c, "FR");
     NasCard_Real(c, 0.0);
     NasCard_Real(c, r.value[0]);
@@ -553,7 +554,7 @@ void BeginPload4(NasCard* c, const ElementLoad& l, int32_t cardSid, double p, bo
 void WritePlanarPressure(NasCard* c, const ElementLoad& l, int32_t type, int32_t code)
 {
     const LoadRecord& r = l.r;
-    const int32_t face = r.dir[0];
+    const int32_t face = LoadRec_Face(r);
     const bool corners = r.option[0] != 0;
     double p = r.value[0];
     double pc[3] = {r.value[1], r.value[2], r.value[3]};
@@ -625,7 +626,7 @@ void WriteCosmicSolidPressure(NasCard* c, const ElementLoad& l, int32_t cardSid,
 void WriteSolidPressure(NasCard* c, const ElementLoad& l, int32_t code)
 {
     const LoadRecord& r = l.r;
-    const int32_t face = r.dir[0];
+    const int32_t face = LoadRec_Face(r);
     int32_t g1 = -1, g3 = -1;
     if (!SolidFace(l.e.topology, face, &g1, &g3)) {
         if (l.e.topology != TOPO_POINT1) ReportPressureFace(l, face);
@@ -822,9 +823,9 @@ void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
         }
         const int32_t type = r.relationship >= 0 && r.relationship <= 3 ? r.relationship : 0;
         int32_t gi = r.entity, gj = r.entity2, gk = type == 1 ? r.entity3 : 0;
-        int32_t ci = IsScalarPoint(gi) ? 0 : r.dir[0];
-        int32_t cj = IsScalarPoint(gj) ? 0 : r.dir[1];
-        int32_t ck = gk == 0 || IsScalarPoint(gk) ? 0 : r.dir[2];
+        int32_t ci = IsScalarPoint(gi) ? 0 : LoadRec_NodeDof(r, 0);
+        int32_t cj = IsScalarPoint(gj) ? 0 : LoadRec_NodeDof(r, 1);
+        int32_t ck = gk == 0 || IsScalarPoint(gk) ? 0 : LoadRec_NodeDof(r, 2);
         const bool velJ = r.option[0] != 0, velK = r.option[1] != 0;
         if (!vyr) {
             // Velocity dependence is written as component + 10.

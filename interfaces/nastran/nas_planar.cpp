@@ -310,15 +310,14 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNorma
                     l->value[0] = v[0];
                     l->value[1] = v[1];
                     l->value[2] = v[2];
-                    uint8_t f[6] = {l->dir[0], l->dir[1], l->dir[2], 0, 0, 0};
+                    uint8_t f[6] = {};
+                    for (int32_t i = 0; i < 3; ++i) f[i] = LoadRec_ComponentOn(*l, i) ? 1 : 0;
                     Nas_RotateDofFlags(from, to, 0, f, false);
-                    l->dir[0] = f[0];
-                    l->dir[1] = f[1];
-                    l->dir[2] = f[2];
+                    for (int32_t i = 0; i < 3; ++i) LoadRec_SetComponent(*l, i, f[i] != 0);
                 } else if (l->kind == LOAD_NONLINEAR_FORCE) {
-                    l->dir[0] = static_cast<uint8_t>(Nas_RotateDofCode(from, to, l->entity, l->dir[0]));
-                    l->dir[1] = static_cast<uint8_t>(Nas_RotateDofCode(from, to, l->entity2, l->dir[1]));
-                    l->dir[2] = static_cast<uint8_t>(Nas_RotateDofCode(from, to, l->entity3, l->dir[2]));
+                    const int32_t nodes[3] = {l->entity, l->entity2, l->entity3};
+                    for (int32_t i = 0; i < 3; ++i)
+                        LoadRec_SetNodeDof(*l, i, Nas_RotateDofCode(from, to, nodes[i], LoadRec_NodeDof(*l, i)));
                 }
             });
         });

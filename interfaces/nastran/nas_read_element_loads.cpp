@@ -84,7 +84,7 @@ bool WritePressure(const Pressure& p, int32_t element, int32_t face)
     Ent_InitRecord(DBT_LOAD, &r);
     r.kind = LOAD_PRESSURE;
     r.entity = element;
-    r.dir[0] = static_cast<uint8_t>(face);
+    LoadRec_SetFace(r, face);
     r.option[0] = p.varying;
     for (int32_t k = 0; k < 4; ++k) r.value[k] = p.value[k];
     return Bulk_StoreLoad(p.setId, &r);
@@ -290,7 +290,7 @@ void ReadPload1(const Pressure& p)
     Ent_InitRecord(DBT_LOAD, &r);
     r.kind = LOAD_DISTRIBUTED;
     r.entity = eid;
-    r.dir[0] = static_cast<uint8_t>(direction);
+    LoadRec_SetDirCode(r, direction);
     r.value[0] = Bulk_FieldReal(7, 0.0);
     r.value[1] = Bulk_FieldReal(9, 0.0);
     Bulk_StoreLoad(p.setId, &r);

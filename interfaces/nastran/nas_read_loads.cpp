@@ -60,7 +60,7 @@ void ForceOnNode(int32_t setId, int32_t kind)
     double v[3] = {Bulk_FieldReal(6, 0.0), Bulk_FieldReal(7, 0.0), Bulk_FieldReal(8, 0.0)};
     Csys_NodeVectorToGlobal(r.csys, r.entity, v);
     for (int32_t k = 0; k < 3; ++k) {
-        r.dir[k] = 1;
+        LoadRec_SetComponent(r, k, true);
         r.value[k] = v[k] * f;
     }
     Bulk_StoreLoad(setId, &r);
@@ -87,7 +87,7 @@ void ForceAlongGrids(int32_t setId, int32_t kind)
     Vec_Normalize(&x, &y, &z, true);
     const double v[3] = {x, y, z};
     for (int32_t k = 0; k < 3; ++k) {
-        r.dir[k] = 1;
+        LoadRec_SetComponent(r, k, true);
         r.value[k] = v[k] * f;
     }
     Bulk_StoreLoad(setId, &r);
@@ -196,9 +196,9 @@ void Bulk_ReadNolinCard(int32_t n)
         if (Bulk_FieldHolds(8, "VELO")) *velocityJ = 1;
         r.value[1] = Bulk_FieldReal(9, 0.0);
     }
-    r.dir[0] = DofByte(ci);
-    r.dir[1] = DofByte(cj);
-    r.dir[2] = DofByte(ck);
+    LoadRec_SetNodeDof(r, 0, DofByte(ci));
+    LoadRec_SetNodeDof(r, 1, DofByte(cj));
+    LoadRec_SetNodeDof(r, 2, DofByte(ck));
     Bulk_StoreLoad(setId, &r);
 }
 
@@ -219,11 +219,11 @@ void Bulk_ReadSpcdCard()
         disp.entity = rot.entity = g;
         for (int32_t k = 0; k < 3; ++k) {
             if (std::strchr(c, '1' + k)) {
-                disp.dir[k] = 1;
+                LoadRec_SetComponent(disp, k, true);
                 disp.value[k] = d;
             }
             if (std::strchr(c, '4' + k)) {
-                rot.dir[k] = 1;
+                LoadRec_SetComponent(rot, k, true);
                 rot.value[k] = d;
             }
         }
@@ -240,7 +240,7 @@ void Bulk_ReadSpcdCard()
             }
         }
         for (LoadRecord* r : {&disp, &rot})
-            if ((r->dir[0] || r->dir[1] || r->dir[2]) && !Bulk_StoreLoad(setId, r)) return;
+            if (LoadRec_AnyComponent(*r) && !Bulk_StoreLoad(setId, r)) return;
     }
 }
 

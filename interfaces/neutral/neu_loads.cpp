@@ -531,8 +531,8 @@ bool StoreOldLoad(const OldLoad& o, int32_t set, bool keep, int32_t* next)
     LoadRecord second;
     bool both = false;
     if (!Neu_BuildLoadRecord(o, &first, &second, &both) || !keep) return true;
-    const bool firstHas = first.dir[0] || first.dir[1] || first.dir[2];
-    const bool secondHas = both && (second.dir[0] || second.dir[1] || second.dir[2]);
+    const bool firstHas = LoadRec_AnyComponent(first);
+    const bool secondHas = both && LoadRec_AnyComponent(second);
     if (both && firstHas && secondHas) {
         return StoreNext(DBT_LOAD, set, next, &first) && StoreNext(DBT_LOAD, set, next, &second);
     }
@@ -570,9 +570,9 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
         l.kind = FIRST[o.kind];
         second->kind = FIRST[o.kind] + 1;
         for (int i = 0; i < 3; ++i) {
-            l.dir[i] = static_cast<uint8_t>(o.componentFlag[i]);
+            LoadRec_SetComponent(l, i, o.componentFlag[i] != 0);
             l.value[i] = o.componentValue[i];
-            second->dir[i] = static_cast<uint8_t>(o.componentFlag[i + 3]);
+            LoadRec_SetComponent(*second, i, o.componentFlag[i + 3] != 0);
             second->value[i] = o.componentValue[i + 3];
         }
         l.value[4] = second->value[4] = o.a;
@@ -590,7 +590,7 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
         return true;
     case 8:
         l.kind = LOAD_NONLINEAR_FORCE;
-        for (int i = 0; i < 3; ++i) l.dir[i] = static_cast<uint8_t>(o.componentFlag[i]);
+        for (int i = 0; i < 3; ++i) LoadRec_SetNodeDof(l, i, static_cast<uint8_t>(o.componentFlag[i]));
         l.option[0] = o.h[0];
         l.option[1] = o.h[1];
         l.value[0] = v1;
@@ -598,14 +598,14 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
         return true;
     case 10:
         l.kind = LOAD_DISTRIBUTED;
-        l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
+        LoadRec_SetDirCode(l, static_cast<uint8_t>(o.componentFlag[0]));
         l.value[0] = v1;
         l.value[1] = o.c;
         l.value[4] = o.a;
         return true;
     case 11:
         l.kind = LOAD_PRESSURE;
-        l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
+        LoadRec_SetFace(l, static_cast<uint8_t>(o.componentFlag[0]));
         l.value[0] = v1;
         l.value[4] = o.a;
         return true;
@@ -615,7 +615,7 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
         return true;
     case 14:
         l.kind = LOAD_ELEM_HEAT_FLUX;
-        l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
+        LoadRec_SetFace(l, static_cast<uint8_t>(o.componentFlag[0]));
         l.value[0] = v1;
         l.value[1] = o.c;
         l.value[2] = o.b;
@@ -624,7 +624,7 @@ bool Neu_BuildLoadRecord(const OldLoad& o, LoadRecord* first, LoadRecord* second
     case 15:
     case 16:
         l.kind = o.kind == 15 ? LOAD_CONVECTION : LOAD_RADIATION;
-        l.dir[0] = static_cast<uint8_t>(o.componentFlag[0]);
+        LoadRec_SetFace(l, static_cast<uint8_t>(o.componentFlag[0]));
         l.value[0] = v1;
         l.value[1] = o.c;
         l.value[2] = o.b;
@@ -669,7 +669,7 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
         o->kind = OLD[l.kind];
         const int base = (l.kind % 2 == 1) ? 0 : 3;
         for (int i = 0; i < 3; ++i) {
-            o->componentFlag[base + i] = static_cast<int8_t>(l.dir[i]);
+            o->componentFlag[base + i] = static_cast<int8_t>(LoadRec_ComponentOn(l, i));
             o->componentValue[base + i] = l.value[i];
         }
         o->a = l.value[4];
@@ -684,7 +684,7 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
         return true;
     case LOAD_NONLINEAR_FORCE:
         o->kind = 8;
-        for (int i = 0; i < 3; ++i) o->componentFlag[i] = static_cast<int8_t>(l.dir[i]);
+        for (int i = 0; i < 3; ++i) o->componentFlag[i] = static_cast<int8_t>(LoadRec_NodeDof(l, i));
         o->h[0] = l.option[0];
         o->h[1] = l.option[1];
         o->componentValue[0] = l.value[0];
@@ -693,14 +693,14 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
     case LOAD_DISTRIBUTED:
     case LOAD_PRESSURE:
         o->kind = l.kind == LOAD_DISTRIBUTED ? 10 : 11;
-        o->componentFlag[0] = static_cast<int8_t>(l.dir[0]);
+        o->componentFlag[0] = static_cast<int8_t>(l.kind == LOAD_DISTRIBUTED ? LoadRec_DirCode(l) : LoadRec_Face(l));
         o->componentValue[0] = l.value[0];
         if (l.kind == LOAD_DISTRIBUTED) o->c = l.value[1];
         o->a = l.value[4];
         return true;
     case LOAD_ELEM_HEAT_FLUX:
         o->kind = 14;
-        o->componentFlag[0] = static_cast<int8_t>(l.dir[0]);
+        o->componentFlag[0] = static_cast<int8_t>(LoadRec_Face(l));
         o->componentValue[0] = l.value[0];
         o->c = l.value[1];
         o->b = l.value[2];
@@ -709,7 +709,7 @@ bool Neu_ToOldLoadLayout(OldLoad* o, const LoadRecord& l)
     case LOAD_CONVECTION:
     case LOAD_RADIATION:
         o->kind = l.kind == LOAD_CONVECTION ? 15 : 16;
-        o->componentFlag[0] = static_cast<int8_t>(l.dir[0]);
+        o->componentFlag[0] = static_cast<int8_t>(LoadRec_Face(l));
         o->componentValue[0] = l.value[0];
         o->c = l.value[1];
         o->b = l.value[2];

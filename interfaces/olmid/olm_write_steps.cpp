@@ -222,7 +222,7 @@ void OlmWriteSurfaceLoads(int32_t loadSet)
                 pressure = Load_CornerPressureAverage(&r, &e);
             }
             bool flip = false;
-            const int32_t face = OlmFace(r.dir[0], r.entity, e, &flip);
+            const int32_t face = OlmFace(LoadRec_Face(r), r.entity, e, &flip);
             if (flip) pressure = -pressure;
             const OlmElementEntry* entry = Olm_FindEntry(r.entity);
             if (face > 0 && entry != nullptr && std::isfinite(pressure))
@@ -240,7 +240,7 @@ void OlmWriteSurfaceLoads(int32_t loadSet)
             }
             s->surfaceLoad = 1;
             double d[3] = {0, 0, 0};
-            const int32_t code = r.dir[1];
+            const int32_t code = LoadRec_DirCode(r);
             if (code >= 4 && code <= 6) d[code - 4] = 1.0;
             else if (code >= 1 && code <= 3) Olm_BeamDirection(code, e, true, d);
             const OlmElementEntry* entry = Olm_FindEntry(r.entity);
@@ -284,7 +284,7 @@ void OlmWriteConvectionLoads(int32_t loadSet)
         ElementRecord e;
         if (!Db_Read(r.entity, &e)) continue;
         bool flip = false;
-        const int32_t face = OlmFace(r.dir[0], r.entity, e, &flip);
+        const int32_t face = OlmFace(LoadRec_Face(r), r.entity, e, &flip);
         const OlmElementEntry* entry = Olm_FindEntry(r.entity);
         if (face > 0 && entry != nullptr)
             OutFile_Printf("%6ld%6i%12s%12s\n", (long)entry->olmidNumber, face,

@@ -399,7 +399,7 @@ void Pnd_ReadJointLoads(int32_t kind)
                 r.kind = kind + part;  // force and moment, or displacement and rotation
                 r.entity = node;
                 for (int32_t k = 0; k < 3; ++k) {
-                    r.dir[k] = given[3 * part + k] ? 1 : 0;
+                    LoadRec_SetComponent(r, k, given[3 * part + k]);
                     r.value[k] = v[3 * part + k];
                 }
                 if (!PndStoreLoad(r)) return;
@@ -425,7 +425,7 @@ void Pnd_ReadElementLoads()
             Ent_InitRecord(DBT_LOAD, &r);
             r.kind = LOAD_PRESSURE;
             r.entity = id;
-            r.dir[0] = 1;
+            LoadRec_SetFace(r, 1);
             r.value[0] = v;
             if (!PndStoreLoad(r)) return;
         }
@@ -457,7 +457,7 @@ void Pnd_ReadMemberLoads()
             Ent_InitRecord(DBT_LOAD, &r);
             r.kind = LOAD_DISTRIBUTED;
             r.entity = id;
-            r.dir[0] = static_cast<uint8_t>(dir);
+            LoadRec_SetDirCode(r, dir);
             r.value[0] = w[0];
             r.value[1] = w[1];
             if (!PndStoreLoad(r)) return;

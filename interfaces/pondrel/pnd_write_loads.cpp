@@ -126,7 +126,7 @@ void PndWriteComponents(const LoadRecord& r, const char* const words[3])
 {
     OutFile_Printf("%ld", static_cast<long>(r.entity));
     for (int32_t k = 0; k < 3; ++k)
-        if (r.dir[k]) OutFile_Printf(" %s %s", words[k], Pnd_Real(r.value[k]));
+        if (LoadRec_ComponentOn(r, k)) OutFile_Printf(" %s %s", words[k], Pnd_Real(r.value[k]));
     OutFile_Printf("\n");
 }
 
@@ -333,7 +333,8 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
                 case 1:
                     if (r.kind == LOAD_DISTRIBUTED && Db_Read(r.entity, &e) && Pnd_IsMember(e.elemType)) {
                         static const char* const DIRS[6] = {"X", "Y", "Z", "GX", "GY", "GZ"};
-                        const int32_t d = r.dir[0] >= 1 && r.dir[0] <= 5 ? r.dir[0] - 1 : 5;
+                        const int32_t code = LoadRec_DirCode(r);
+                        const int32_t d = code >= 1 && code <= 5 ? code - 1 : 5;
                         head("MEMBER LOAD\n");
                         OutFile_Printf("%ld TRAP %s %s %s\n", static_cast<long>(r.entity), DIRS[d],
                                        Pnd_Real(r.value[0]), Pnd_Real(r.value[1]));

@@ -182,7 +182,7 @@ bool SapGroup_Pressure(int32_t element, double pressure, int32_t face)
         Ent_InitRecord(DBT_LOAD, &l);
         l.kind = LOAD_PRESSURE;
         l.entity = element;
-        l.dir[0] = static_cast<uint8_t>(face);
+        LoadRec_SetFace(l, face);
         l.value[0] = v;
         if (!Sap_AddLoad(SapModel->caseSets[c], l)) return false;
     }
@@ -407,6 +407,17 @@ bool Sap_ReadPlateGroup(int32_t number, int32_t elements, int32_t materials)
 
 // ---- eight-node solids ----
 
+// The shape of a solid element card's corners (0 brick, 1 wedge, 2 tetrahedron): a wedge repeats
+// its third corner at each end, a tetrahedron also gathers its first four corners into its apex.
+int32_t SapCollapsedShape(const int32_t n[20])
+{
+    const bool wedge = n[2] == n[3] && n[6] == n[7] && n[2] != 0 && n[6] != 0;
+    const bool apex = n[0] == n[1] && n[1] == n[2] && n[0] != 0;
+    if (wedge && apex && n[4] != n[6]) return 2;
+    if (wedge && !apex && n[0] != n[1] && n[4] != n[5]) return 1;
+    return 0;
+}
+
 bool Sap_ReadSolidGroup(int32_t number)
 {
     const int32_t elements = Sap_FieldInt(2), materials = Sap_FieldInt(3), entries = Sap_FieldInt(4);
@@ -484,7 +495,7 @@ bool Sap_ReadSolidGroup(int32_t number)
             Ent_InitRecord(DBT_LOAD, &l);
             l.kind = LOAD_PRESSURE;
             l.entity = id;
-            l.dir[0] = static_cast<uint8_t>(face);
+            LoadRec_SetFace(l, face);
             l.value[0] = v;
             if (!Sap_AddLoad(SapModel->caseSets[c], l)) return false;
         }
@@ -583,14 +594,23 @@ bool Sap_ReadVariableSolidGroup(int32_t number)
         e.property = g.pb + Sap_FieldInt(4);
         const double t = Sap_FieldReal(7);
         if (!Sap_NextCard({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5})) return false;
+        int32_t sapNodes[20] = {};
         for (int32_t k = 0; k < 16; ++k) {
             if (!parabolic && k >= 8) break;
-            e.node[Sap_SolidNodeSlot(0, k)] = Sap_FieldInt(1 + k);
+            sapNodes[k] = Sap_FieldInt(1 + k);
         }
         if (parabolic) {
             if (!Sap_NextCard({5, 5, 5, 5, 5})) return false;
-            for (int32_t k = 16; k < 20; ++k) e.node[Sap_SolidNodeSlot(0, k)] = Sap_FieldInt(1 + k - 16);
+            for (int32_t k = 16; k < 20; ++k) sapNodes[k] = Sap_FieldInt(1 + k - 16);
             if (Sap_FieldInt(5) != 0) Msg_Print(MSGF_ERROR, SAP_MSG_MID_NODE, static_cast<long>(id));
+        }
+        // A brick whose corners repeat as a wedge's or a tetrahedron's do is that element.
+        const int32_t shape = SapCollapsedShape(sapNodes);
+        if (shape == 1) e.topology = parabolic ? TOPO_WEDGE15 : TOPO_WEDGE6;
+        if (shape == 2) e.topology = parabolic ? TOPO_TETRA10 : TOPO_TETRA4;
+        for (int32_t k = 0; k < 20; ++k) {
+            const int32_t slot = Sap_SolidNodeSlot(shape, k);
+            if (slot >= 0 && sapNodes[k] != 0) e.node[slot] = sapNodes[k];
         }
         if (!SapGroup_StoreElement(g, n, &e)) return false;
         SapGroup_StressFree(g, e.property, t);
@@ -603,7 +623,7 @@ bool Sap_ReadVariableSolidGroup(int32_t number)
             Ent_InitRecord(DBT_LOAD, &l);
             l.kind = LOAD_PRESSURE;
             l.entity = id;
-            l.dir[0] = static_cast<uint8_t>(it->second.second);
+            LoadRec_SetFace(l, it->second.second);
             l.value[0] = v;
             if (!Sap_AddLoad(SapModel->caseSets[c], l)) return false;
         }
@@ -740,7 +760,7 @@ bool SapGroup_EnforcedLoads(int32_t node, int32_t kind, double value, const doub
         l.csys = 0;
         for (int32_t k = 0; k < 3; ++k) {
             l.value[k] = v * direction[k];
-            l.dir[k] = std::fabs(direction[k]) > 1e-15 ? 1 : 0;
+            LoadRec_SetComponent(l, k, std::fabs(direction[k]) > 1e-15);
         }
         if (!Sap_AddLoad(SapModel->caseSets[c], l)) return false;
     }

@@ -129,7 +129,7 @@ bool Sap_ReadConcentratedLoads()
             bool any = false;
             for (int32_t k = 0; k < 3; ++k) {
                 l.value[k] = Sap_FieldReal(3 + 3 * kind + k);
-                l.dir[k] = 1;
+                LoadRec_SetComponent(l, k, true);
                 any = any || l.value[k] != 0.0;
             }
             if (any && !Sap_AddLoad(s->loadSetBase + loadCase, l)) return false;
@@ -180,8 +180,10 @@ bool SapLoads_Pressures(const double m[4], int32_t target)
         if (m[c] == 0.0) continue;
         for (int32_t id : Db_Ids(DBT_LOAD, s->caseSets[c])) {
             LoadRecord l;
-            if (!Db_Read(id, &l, s->caseSets[c]) || l.kind != LOAD_PRESSURE || l.dir[0] < 1 || l.dir[0] > 6) continue;
-            sums[l.entity][l.dir[0] - 1] += m[c] * l.value[0];
+            if (!Db_Read(id, &l, s->caseSets[c]) || l.kind != LOAD_PRESSURE || LoadRec_Face(l) < 1 ||
+                LoadRec_Face(l) > 6)
+                continue;
+            sums[l.entity][LoadRec_Face(l) - 1] += m[c] * l.value[0];
         }
     }
     for (const auto& [element, faces] : sums)
@@ -191,7 +193,7 @@ bool SapLoads_Pressures(const double m[4], int32_t target)
             Ent_InitRecord(DBT_LOAD, &l);
             l.kind = LOAD_PRESSURE;
             l.entity = element;
-            l.dir[0] = static_cast<uint8_t>(f + 1);
+            LoadRec_SetFace(l, f + 1);
             l.value[0] = faces[f];
             if (!Sap_AddLoad(target, l)) return false;
         }
@@ -236,7 +238,7 @@ bool SapLoads_Displacements(const double m[4], int32_t target)
             const int32_t base = l.kind == LOAD_DISPLACEMENT ? 0 : 3;
             if (m[c] >= 1e-15) {
                 for (int32_t k = 0; k < 3; ++k) {
-                    if (l.dir[k] == 0) continue;
+                    if (!LoadRec_ComponentOn(l, k)) continue;
                     double v = l.value[k] * m[c];
                     if (std::fabs(v) < 1e-15) v = 1e-13;
                     double& slot = entry[base + k];
@@ -247,14 +249,14 @@ bool SapLoads_Displacements(const double m[4], int32_t target)
             bool open = false;
             double length = 0.0;
             for (int32_t k = 0; k < 3; ++k)
-                if (l.dir[k] != 0) {
+                if (LoadRec_ComponentOn(l, k)) {
                     open = open || entry[base + k] == SAP_UNDEFINED;
                     length += l.value[k] * l.value[k];
                 }
             if (!open) continue;
             length = std::sqrt(length);
             for (int32_t k = 0; k < 3; ++k) {
-                if (l.dir[k] == 0) continue;
+                if (!LoadRec_ComponentOn(l, k)) continue;
                 double& slot = entry[base + k];
                 slot = (slot == SAP_UNDEFINED ? 0.0 : slot) + 1e-13 * (length > 0 ? l.value[k] / length : 0.0);
             }
@@ -270,7 +272,7 @@ bool SapLoads_Displacements(const double m[4], int32_t target)
             bool any = false;
             for (int32_t k = 0; k < 3; ++k) {
                 if (entry[base + k] == SAP_UNDEFINED) continue;
-                l.dir[k] = 1;
+                LoadRec_SetComponent(l, k, true);
                 l.value[k] = entry[base + k];
                 any = true;
             }

@@ -5,6 +5,7 @@
 // tables and the element pressures live in memory for the deck being written.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <array>
 #include <map>
 #include <vector>
@@ -88,7 +89,12 @@ int32_t NodeCount(int32_t topology)
 int32_t MissingReference(const ElementRecord& e, PropertyRecord* p, MaterialRecord* m, int32_t* ref)
 {
     if (!Db_Read(*ref = e.property, p)) return DBT_PROPERTY;
-    if (!Db_Read(*ref = p->material, m)) return DBT_MATERIAL;
+    // A spring's property holds its stiffness and names no material.
+    if (e.elemType == ELEM_SPRING && p->material == 0) {
+        std::memset(m, 0, sizeof *m);
+    } else if (!Db_Read(*ref = p->material, m)) {
+        return DBT_MATERIAL;
+    }
     const int32_t slots = NodeCount(e.topology);
     NodeRecord n;
     for (int32_t k = 0; k < slots; ++k)
@@ -192,7 +198,7 @@ std::map<int32_t, LineLoad> BeamLineLoads(int32_t loadSet)
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord l;
         if (!Db_Read(id, &l, loadSet) || l.kind != LOAD_DISTRIBUTED) continue;
-        const int32_t d = l.dir[0];
+        const int32_t d = LoadRec_DirCode(l);
         if (d < 1 || d > 6 || !std::isfinite(l.value[0]) || !std::isfinite(l.value[1])) continue;
         double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
         a[(d - 1) % 3] = l.value[0];

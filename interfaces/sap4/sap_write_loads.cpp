@@ -103,7 +103,7 @@ std::vector<BoundaryLoad> BoundaryLoads(const SapWriteOptions* o, bool report)
         LoadRecord l;
         if (!Db_Read(id, &l, o->displacementSet)) continue;
         if (l.kind != LOAD_DISPLACEMENT && l.kind != LOAD_ROTATION) continue;
-        if (!l.dir[0] && !l.dir[1] && !l.dir[2]) continue;
+        if (!LoadRec_AnyComponent(l)) continue;
         NodeRecord n;
         if (!Db_Read(l.entity, &n)) {
             if (report)
@@ -126,7 +126,7 @@ std::vector<BoundaryLoad> BoundaryLoads(const SapWriteOptions* o, bool report)
 
 bool Sap_GlobalNodalLoad(const LoadRecord& l, int32_t loadId, double v[3])
 {
-    for (int32_t k = 0; k < 3; ++k) v[k] = l.dir[k] != 0 && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
+    for (int32_t k = 0; k < 3; ++k) v[k] = LoadRec_ComponentOn(l, k) && std::isfinite(l.value[k]) ? l.value[k] : 0.0;
     // The deck's nodes are in the global system: a load given in another one is turned into it at
     // its node.
     if (Csys_NodeVectorToGlobal(l.csys, l.entity, v)) {

@@ -163,7 +163,7 @@ void TvlStoreNodalLoad(int32_t node, int32_t baseKind, double value, const uint8
         bool any = false;
         for (int32_t a = 0; a < 3; ++a)
             if (dof[3 * part + a]) {
-                l.dir[a] = 1;
+                LoadRec_SetComponent(l, a, true);
                 l.value[a] = value;
                 any = true;
             }
@@ -346,7 +346,7 @@ void Tvl_ReadPressures()
         Ent_InitRecord(DBT_LOAD, &l);
         l.kind = LOAD_PRESSURE;
         l.entity = it->second.first;
-        l.dir[0] = static_cast<uint8_t>(it->second.second);
+        LoadRec_SetFace(l, it->second.second);
         l.value[0] = Tvl_RealField(1, 0.0);
         const int32_t id = Tvl_NextFreeId(DBT_LOAD, s.loadSet, 1);
         if (s.goOn && !Db_Write(id, &l, s.loadSet)) Tvl_Fail();

@@ -213,7 +213,7 @@ void Tvl_WritePressures(int32_t loadSet)
         if (topo != TOPO_TRIA3 && topo != TOPO_QUAD4 && topo != TOPO_TETRA4 && topo != TOPO_WEDGE6 &&
             topo != TOPO_BRICK8)
             continue;
-        const int32_t face = l.dir[0];
+        const int32_t face = LoadRec_Face(l);
         int32_t slots[4], count = 0;
         bool negate = false;
         if (!Tvl_PressureFace(topo, face, slots, &count, &negate)) {
@@ -259,7 +259,7 @@ void Tvl_WriteNodalLoads(int32_t loadSet, int32_t pair)
         }
         any = true;
         for (int32_t axis = 0; axis < 3; ++axis) {
-            if (l.dir[axis] == 0) continue;
+            if (!LoadRec_ComponentOn(l, axis)) continue;
             OutFile_Printf("%s %ld %s", NAMES[l.kind - 1][axis], static_cast<long>(l.entity), Tvl_R12(l.value[axis]));
             if (o->analysisType == ATYPE_FREQUENCY && l.value[4] != 0.0) OutFile_Printf(" %s", Tvl_R12(l.value[4]));
             OutFile_Printf("\n");

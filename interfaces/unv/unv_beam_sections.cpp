@@ -119,7 +119,8 @@ void UnvBs_ShapeFrom(int32_t type, const double* d, PropertyRecord* p)
     default: break;
     }
     p->optionB = static_cast<uint8_t>(shape);
-    v[50] = type == 7 ? 3.0 : (type == 8 || type == 10) ? 0.0 : 1.0;
+    // A section without a standard shape has no orientation code to take up a turn.
+    v[50] = shape == 0 ? 0.0 : type == 7 ? 3.0 : (type == 8 || type == 10) ? 0.0 : 1.0;
 }
 
 std::map<int32_t, int32_t> s_unvBsEndB;  // tapered beam property -> its end-B section

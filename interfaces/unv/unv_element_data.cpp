@@ -87,10 +87,7 @@ bool UnvEd_OrientationAngle(const ElementRecord& e, const PropertyRecord* p, dou
     Vec_Cross(q, r, &qr[0], &qr[1], &qr[2]);
     if (Vec_Dot(a, qr) < 0.0) t = -t;
     if (p != nullptr && UnvEd_Offset(p->propType)) {
-        int32_t turns = p->optionB == 10 ? 1 : (p->optionB == 11 || p->optionB == 14 ? 0 : -1);
-        const double code = std::trunc(p->value[50]);
-        if (code == 0.0 || code == 1.0 || code == 2.0 || code == 3.0) turns += static_cast<int32_t>(code);
-        t += 90.0 * turns;
+        t += 90.0 * Unv_SectionTurns(*p);
         while (t > 180.0) t -= 360.0;
         while (t < -180.0) t += 360.0;
     }
@@ -223,6 +220,36 @@ bool Unv_PlanarAngleFromVector(ElementRecord* e, const double v[3])
     return true;
 }
 
+int32_t Unv_SectionTurns(const PropertyRecord& p)
+{
+    if (!UnvEd_Offset(p.propType)) return 0;
+    int32_t turns = p.optionB == 10 ? 1 : (p.optionB == 11 || p.optionB == 14 ? 0 : -1);
+    const double code = std::trunc(p.value[50]);
+    if (code == 0.0 || code == 1.0 || code == 2.0 || code == 3.0) turns += static_cast<int32_t>(code);
+    return turns;
+}
+
+void Unv_UndoSectionTurns()
+{
+    UnvReadContext* c = Unv_Context();
+    for (int32_t id : c->angleOriented) {
+        if (!c->goOn) return;
+        ElementRecord e{};
+        PropertyRecord p{};
+        if (!Db_Read(id, &e) || e.property < 1 || !Db_Read(e.property, &p)) continue;
+        const int32_t turns = Unv_SectionTurns(p);
+        double p1[3], p2[3], a[3];
+        if (turns == 0 || !UnvEd_Position(e.node[0], p1) || !UnvEd_Position(e.node[1], p2)) continue;
+        UnvEd_Sub(p2, p1, a);
+        UnvEd_Unit(a);
+        double w[3] = {e.orient[0], e.orient[1], e.orient[2]};
+        UnvEd_Rotate(90.0 * turns, a, w);
+        UnvEd_Unit(w);
+        for (int32_t k = 0; k < 3; ++k) e.orient[k] = w[k];
+        c->goOn = Db_Write(id, &e) ? 1 : 0;
+    }
+}
+
 bool Unv_ApplyLineData(int32_t id, const UnvLineData& d)
 {
     UnvReadContext* c = Unv_Context();
@@ -252,6 +279,7 @@ bool Unv_ApplyLineData(int32_t id, const UnvLineData& d)
     const bool ends = UnvEd_Oriented(t) && UnvEd_Position(e.node[0], p1) && UnvEd_Position(e.node[1], p2);
     if (ends && (d.mode == 1 || d.mode == 2)) {
         if (UnvEd_Position(kept, po)) {
+            c->angleOriented.erase(id);  // oriented by its node, not by an angle
             double v[3];
             UnvEd_Sub(po, p1, v);
             if (d.mode == 1) {
@@ -276,6 +304,7 @@ bool Unv_ApplyLineData(int32_t id, const UnvLineData& d)
         UnvEd_Rotate(-((d.flags & 8) != 0 ? d.angle : 0.0), a, w);
         UnvEd_Unit(w);
         for (int32_t k = 0; k < 3; ++k) e.orient[k] = w[k];
+        if (UnvEd_Offset(t)) c->angleOriented.insert(id);  // already there when read with the element
     }
     if ((d.flags & 8) != 0 && UnvEd_Curved(t)) c->bendRadius[id] = d.radius;
     c->goOn = Db_Write(id, &e) ? 1 : 0;

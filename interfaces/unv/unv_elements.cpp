@@ -156,6 +156,9 @@ void Unv_ReadElements()
         }
         c->goOn = Db_Write(label, &e) ? 1 : 0;
         if (!c->goOn) break;
+        // Its orientation is the file's angle 0 until element data say otherwise.
+        if (e.elemType == ELEM_BAR || e.elemType == ELEM_BEAM || e.elemType == ELEM_CURVED_BEAM)
+            c->angleOriented.insert(label);
         refs.elemType = e.elemType;
         c->refs.push_back(refs);
         ++count;

@@ -67,6 +67,7 @@ struct UnvReadContext {
     std::set<int32_t> tableProperties;           // properties the property tables wrote
     std::map<int32_t, UnvBeamSection> sections;  // the beam cross sections, by section ID
     std::map<int32_t, double> bendRadius;        // curved elements' bend radii, by element ID
+    std::set<int32_t> angleOriented;             // line elements oriented by the file's angle
     std::vector<int32_t> nodeList;               // nodes of an element beyond the slots
     std::vector<UnvTraceLine> traceLines;        // pending, in file order
     // The results datasets' cases: the output sets this read created, with their parameters.
@@ -273,6 +274,12 @@ struct UnvLineData {
 // Puts a line element's data into its record and writes it; false when the write fails (the
 // context's continue flag cleared). An element the model lacks is passed over.
 bool Unv_ApplyLineData(int32_t id, const UnvLineData& d);
+// The quarter turns between a bar's or beam's axes and its section's in the file, from the
+// property's shape and orientation code; 0 for other types.
+int32_t Unv_SectionTurns(const PropertyRecord& p);
+// Once the properties are final: the elements oriented by the file's angle are turned back by
+// their sections' quarter turns, the inverse of what the writer added.
+void Unv_UndoSectionTurns();
 // The material angle of a planar element from a direction vector; false when a corner node is missing.
 bool Unv_PlanarAngleFromVector(ElementRecord* e, const double v[3]);
 // How one element-data dataset lays out its records: the data lines of a line element (after its

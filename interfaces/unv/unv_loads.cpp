@@ -75,7 +75,7 @@ void UnvLd_WriteNodal(int32_t set, int32_t number, int32_t kindA, int32_t kindB)
         int32_t sw[6] = {};
         for (int32_t k = 0; k < 3; ++k) {
             // A force component of exactly 0 is not applied.
-            const bool on = l.dir[k] != 0 && (number == 791 || l.value[k] != 0.0);
+            const bool on = LoadRec_ComponentOn(l, k) && (number == 791 || l.value[k] != 0.0);
             sw[(second ? 3 : 0) + k] = on ? 1 : 0;
         }
         if (!opened) UnvLd_Head(number, set, 1, false);
@@ -160,7 +160,7 @@ void UnvLd_WriteFaces(int32_t set, int32_t type, int32_t kind, UnvLdEdges* edges
     for (int32_t id : Db_Ids(DBT_LOAD, set)) {
         if (!Db_Read(id, &l, set) || l.kind != kind) continue;
         const int32_t cls = UnvLd_FaceClass(l.entity);
-        const int32_t face = l.dir[0];
+        const int32_t face = LoadRec_Face(l);
         if (cls == 0) continue;
         if (cls == 1 && face != 1 && face != 2) {
             if (kind == LOAD_PRESSURE) edges->pressure = true;
@@ -210,9 +210,9 @@ void UnvLd_WriteEdges(int32_t set, int32_t type, int32_t kind)
     UnvLdWalk w{set, type, false};
     LoadRecord l{};
     for (int32_t id : Db_Ids(DBT_LOAD, set)) {
-        if (!Db_Read(id, &l, set) || l.kind != kind || l.dir[0] <= 2 || UnvLd_FaceClass(l.entity) != 1) continue;
+        if (!Db_Read(id, &l, set) || l.kind != kind || LoadRec_Face(l) <= 2 || UnvLd_FaceClass(l.entity) != 1) continue;
         UnvLd_Open(&w);
-        UnvLd_ElementHead(id, l, l.dir[0] - 2);
+        UnvLd_ElementHead(id, l, LoadRec_Face(l) - 2);
         const int32_t functions[4] = {l.function[0], 0, 0, 0};
         if (kind == LOAD_PRESSURE) {
             const double ends[2] = {l.value[0], l.option[0] != 0 ? l.value[1] : l.value[0]};
@@ -300,7 +300,7 @@ void UnvLd_ReadPressures(int32_t set)
         l.kind = LOAD_PRESSURE;
         l.entity = Unv_FieldInt(1, 0);
         const int32_t face = Unv_FieldInt(2, 0);
-        l.dir[0] = static_cast<uint8_t>(face >= 0 && face <= 255 ? face : 0);
+        LoadRec_SetFace(l, face >= 0 && face <= 255 ? face : 0);
         l.color = Unv_MapColour(Unv_FieldInt(3, 0));
         if (!UnvLd_RecordLine(r2)) return;  // a record cut short is not stored
         l.value[0] = Unv_FieldReal(0, 0.0);
@@ -396,7 +396,7 @@ void Unv_ReadLoadSet()
         for (int32_t k = 0; k < 6; ++k) {
             bool sw = false;
             Fld_ParseBool(Fld_Table()->field[2 + k], false, &sw);
-            l[k / 3].dir[k % 3] = sw ? 1 : 0;
+            LoadRec_SetComponent(l[k / 3], k % 3, sw);
             on[k / 3] = on[k / 3] || sw;
         }
         bool whole = true, timed = false;

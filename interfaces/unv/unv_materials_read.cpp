@@ -3,6 +3,7 @@
 // named from the material's function record. Every count is followed only as far as the dataset
 // has lines; a dataset that ends early leaves the model as it was.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -229,6 +230,41 @@ void Unv_ReadMaterialProperty(int32_t materialId, UnvPropertyBuffer* b, int32_t*
     if (*skip == UNV_MR_SKIP_PROPERTY) *skip = UNV_MR_NORMAL;
 }
 
+namespace {
+
+constexpr int32_t UNV_MR_REF_TEMP = 51;  // the material's reference temperature
+
+// A table holds the material's value times its function's factors. The value comes back as the
+// table's entry at the temperature nearest the material's reference temperature, and the function
+// as the factors on it, so that a material written with its value and a function of factors that
+// is 1 there reads back as it was. A table that is 0 there keeps its entries as they stand.
+void UnvMr_SplitTables(MaterialRecord* m, const MaterialFunctionRecord& mf)
+{
+    UnvReadContext* c = Unv_Context();
+    for (int32_t k = 0; k < 70 && c->goOn; ++k) {
+        const int32_t fn = mf.function[k];
+        if (fn <= 0 || k == UNV_MR_REF_TEMP || m->value[k] != 1.0) continue;
+        std::vector<FunctionPointRecord> points;
+        FunctionPointRecord pt{};
+        int32_t at = 0;
+        while (Db_ReadNext(&at, &pt, fn)) points.push_back(pt);
+        if (points.empty()) continue;
+        const double ref = m->value[UNV_MR_REF_TEMP];
+        size_t nearest = 0;
+        for (size_t i = 1; i < points.size(); ++i)
+            if (std::fabs(points[i].x - ref) < std::fabs(points[nearest].x - ref)) nearest = i;
+        const double scale = points[nearest].y;
+        if (scale == 0.0 || !std::isfinite(scale)) continue;
+        for (size_t i = 0; i < points.size() && c->goOn; ++i) {
+            points[i].y /= scale;
+            c->goOn = Db_Write(static_cast<int32_t>(i + 1), &points[i], fn) ? 1 : 0;
+        }
+        m->value[k] = scale;
+    }
+}
+
+}  // namespace
+
 bool Unv_ApplyDefaultProperty(MaterialRecord* m, MaterialFunctionRecord* mf, bool* hasFunctions,
                               std::vector<UnvPropertyBuffer>* buffers, int32_t skip)
 {
@@ -295,6 +331,7 @@ void Unv_ReadMaterial()
         return;
     }
     if (s_unvMrSkip == UNV_MR_SKIP_MATERIAL) return;
+    if (hasFunctions) UnvMr_SplitTables(&m, mf);
     c->goOn = Db_Write(id, &m) ? 1 : 0;
     if (!c->goOn) return;
     if (hasFunctions) c->goOn = Db_Write(id, &mf) ? 1 : 0;

@@ -161,6 +161,16 @@ void UnvPt_Set(const std::vector<UnvPtSlot>& slots, int32_t n, int32_t k, double
     if (UnvPt_Get(slots, n, k, &v)) *target = v;
 }
 
+// A plate's material slot k (0 bending, 1 transverse shear, 2 coupling) from the file's flag and
+// reference (0: the plate's own material): bending and shear hold -1 for none and 0 for the
+// plate's own material, coupling the other way round.
+int32_t UnvPt_PlateSlot(int32_t k, bool given, int32_t ref, int32_t plateMaterial)
+{
+    const int32_t none = k < 2 ? -1 : 0, own = k < 2 ? 0 : -1;
+    if (!given) return none;
+    return ref <= 0 || ref == plateMaterial ? own : ref;
+}
+
 void UnvPt_Map2437(int32_t code, const std::vector<UnvPtSlot>& slots, PropertyRecord* p)
 {
     double v = 0.0;
@@ -193,8 +203,9 @@ void UnvPt_Map2437(int32_t code, const std::vector<UnvPtSlot>& slots, PropertyRe
         for (int32_t i = 0; i < 3; ++i) {
             double flag = 0.0, ref = 0.0;
             if (!UnvPt_Get(slots, 273 + i, 0, &flag) || !UnvPt_Get(slots, 276 + i, 0, &ref)) continue;
-            // The further materials of a plate: references 2 to 4 in slots 1 to 3.
-            p->materialSlot[1 + i] = flag == 0.0 ? -1 : static_cast<int32_t>(ref);
+            // The further materials of a plate (bending, transverse shear, coupling) in its first
+            // three slots.
+            p->materialSlot[i] = UnvPt_PlateSlot(i, flag != 0.0, static_cast<int32_t>(ref), p->material);
         }
         break;
     }
@@ -205,6 +216,7 @@ void UnvPt_Map2437(int32_t code, const std::vector<UnvPtSlot>& slots, PropertyRe
         for (int32_t k = 0; k < 3; ++k)
             if (UnvPt_Get(slots, n, k, &v)) sum += v * v;
         if (sum > 0.0) p->value[0] = std::sqrt(sum);
+        UnvPt_Set(slots, 53, 0, &p->value[1]);  // the damping, as a damper's table holds it
         break;
     }
     case 141: UnvPt_Set(slots, 53, 0, &p->value[1]); break;
@@ -335,9 +347,9 @@ void Unv_ReadPropTable789()
             p.value[8] = r[8];
             if (code == 90) {
                 p.value[11] = r[5];
-                p.materialSlot[1] = std::round(r[26]) != 0.0 ? static_cast<int32_t>(std::round(r[29])) : -1;
-                p.materialSlot[2] = std::round(r[27]) != 0.0 ? static_cast<int32_t>(std::round(r[30])) : -1;
-                p.materialSlot[3] = std::round(r[28]) != 0.0 ? static_cast<int32_t>(std::round(r[31])) : 0;
+                for (int32_t i = 0; i < 3; ++i)
+                    p.materialSlot[i] = UnvPt_PlateSlot(i, std::round(r[26 + i]) != 0.0,
+                                                        static_cast<int32_t>(std::round(r[29 + i])), p.material);
             }
             break;
         case 133:
@@ -415,8 +427,11 @@ void Unv_WritePropTables2437()
             entries.push_back({65, 2, 1, {v[7]}});
             entries.push_back({66, 2, 1, {p.optionA != 0 ? v[27] : v[7]}});
             break;
-        case 133: entries.push_back({177, 2, 3, {v[0], UNV_PT_FILLER, UNV_PT_FILLER}}); break;
-        case 134: entries.push_back({178, 2, 3, {v[0], UNV_PT_FILLER, UNV_PT_FILLER}}); break;
+        case 133:
+        case 134:
+            entries.push_back({code == 133 ? 177 : 178, 2, 3, {v[0], UNV_PT_FILLER, UNV_PT_FILLER}});
+            if (v[1] != 0.0) entries.push_back({53, 2, 1, {v[1]}});  // the damping
+            break;
         case 40:
         case 50:
             entries.push_back({1, 2, 4, {v[0], UNV_PT_FILLER, UNV_PT_FILLER, UNV_PT_FILLER}});
@@ -428,6 +443,13 @@ void Unv_WritePropTables2437()
             entries.push_back({47, 2, 1, {v[11]}});
             entries.push_back({48, 2, 1, {v[7]}});
             entries.push_back({52, 2, 2, {v[9], v[8]}});
+            // Bending, transverse shear and coupling materials: given or not, and which.
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t slot = p.materialSlot[k], none = k < 2 ? -1 : 0;
+                const int32_t ref = slot == none || slot == (k < 2 ? 0 : -1) ? 0 : slot;
+                entries.push_back({273 + k, 1, 1, {slot == none ? 0.0 : 1.0}});
+                entries.push_back({276 + k, 1, 1, {static_cast<double>(ref)}});
+            }
             break;
         case 161:
             entries.push_back({23, 2, 1, {v[7]}});

@@ -73,6 +73,7 @@ bool Unv_ReadFile(const char* path)
     const bool stored = c->goOn != 0;
     Unv_CompleteProperties();
     Unv_ApplyBeamSections();
+    Unv_UndoSectionTurns();
     Unv_TraceLinesToElements();
     for (const auto& entry : c->cases) Out_RunCleanup(entry.first, true, true, true);
     Model_UpdateDatabase(false);

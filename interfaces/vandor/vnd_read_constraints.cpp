@@ -180,14 +180,14 @@ void Vnd_ReadNodalDisplacement()
                 bool negate = false;
                 if (spherical) Vnd_SwapSphericalDof(&at, &negate);
                 LoadRecord& l = loads[at < 3 ? 0 : 1];
-                l.dir[at % 3] = 1;
+                LoadRec_SetComponent(l, at % 3, true);
                 l.value[at % 3] = negate ? -value : value;
             }
+            // The enforced freedoms and their values stay in the active system, as its flags are:
+            // turned to global components, a value given on one local freedom would be spread
+            // over freedoms its flags do not name.
             for (LoadRecord& l : loads) {
-                if (!l.dir[0] && !l.dir[1] && !l.dir[2]) continue;
-                double v[3] = {l.value[0], l.value[1], l.value[2]};
-                if (s->activeCsys != 0) Csys_NodeVectorToGlobal(s->activeCsys, id, v);
-                for (int32_t i = 0; i < 3; ++i) l.value[i] = v[i];
+                if (!LoadRec_AnyComponent(l)) continue;
                 if (!Vnd_WriteRunningLoad(&l)) return;
             }
             continue;

@@ -3,6 +3,9 @@
 // last pass (materials, rigid elements, the counts, the database update).
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <set>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -16,6 +19,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "editing/delete/del_delete.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/iface_read_steps.h"
 #include "interfaces/vandor/vandor_reader.h"
@@ -143,10 +147,65 @@ bool VndReadPass(const char* path, int32_t pass)
     return true;
 }
 
+// The records of a type in two sets are the same, ID for ID and byte for byte.
+bool VndSameRecords(int32_t type, int32_t a, int32_t b)
+{
+    const int32_t size = Db_RecordSize(type);
+    if (size <= 0) return false;
+    std::vector<uint8_t> ra(static_cast<size_t>(size)), rb(static_cast<size_t>(size));
+    int32_t ia = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, a, ID_MIN, 1);
+    int32_t ib = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, b, ID_MIN, 1);
+    while (Id_IsValid(ia) || Id_IsValid(ib)) {
+        if (ia != ib) return false;
+        int32_t ka = ia, kb = ib;
+        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, a, &ka, ra.data(), size) ||
+            !Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, b, &kb, rb.data(), size) || ra != rb)
+            return false;
+        ia = Db_NextId(0, type, DB_SEEK_NEXT, a, ia, 1);
+        ib = Db_NextId(0, type, DB_SEEK_NEXT, b, ib, 1);
+    }
+    return true;
+}
+
+// A set this reading made that equals, record for record, a set the model held before (the same
+// file read again) is taken out again, and the set it repeats becomes the active one: a second
+// import of a file does not give its load cases and constraints twice.
+int32_t VndDropRepeatedSets(int32_t setType, const std::set<int32_t>& before, std::initializer_list<int32_t> contents)
+{
+    int32_t dropped = 0;
+    std::set<int32_t> matched;
+    for (int32_t made : Db_Ids(setType)) {
+        if (before.count(made) != 0) continue;
+        for (int32_t old : before) {
+            if (matched.count(old) != 0) continue;
+            const int32_t size = Db_RecordSize(setType);
+            std::vector<uint8_t> ra(static_cast<size_t>(size)), rb(static_cast<size_t>(size));
+            int32_t ka = made, kb = old;
+            bool same = size > 0 &&
+                        Db_AccessRecord(DB_OP_READ, setType, DB_SEEK_NONE, SET_MAIN, &ka, ra.data(), size) &&
+                        Db_AccessRecord(DB_OP_READ, setType, DB_SEEK_NONE, SET_MAIN, &kb, rb.data(), size) && ra == rb;
+            for (int32_t type : contents) same = same && VndSameRecords(type, made, old);
+            if (!same) continue;
+            if (Del_DeleteSelected(setType, 0, 0, made, false, false) != 1) break;
+            matched.insert(old);
+            if (Db_Header()->activeId[setType] == made) Db_Header()->activeId[setType] = old;
+            ++dropped;
+            break;
+        }
+    }
+    return dropped;
+}
+
 void VndEndSteps(VndModelReaderState* s)
 {
     Vnd_CompleteMaterials();
     Vnd_BuildRigidElements();
+    if (s->ok) {
+        s->nLoadSets -= VndDropRepeatedSets(DBT_LOAD_SET, s->loadSetsBefore,
+                                            {DBT_LOAD, DBT_GEOM_LOAD, DBT_NODAL_TEMP, DBT_ELEM_TEMP});
+        s->nConstraintSets -= VndDropRepeatedSets(DBT_CONSTRAINT_SET, s->constraintSetsBefore,
+                                                  {DBT_CONSTRAINT, DBT_GEOM_CONSTRAINT, DBT_CONSTRAINT_EQ});
+    }
     if (s->enforcedDisplacement && s->nLoadSets > 1) Msg_Print(MSGF_ERROR, VND_MSG_DISPLACEMENT_CASES);
     IfaceRead_Finish(
         {s->nCsys, s->nNodes, s->nProperties, s->nMaterials, s->nElements, s->nLoadSets, s->nConstraintSets},
@@ -360,6 +419,8 @@ int32_t Vnd_ReadModel(const char* givenPath)
     s.nextPropertyCandidate = 1;
     s.runningLoadId = 1;
     for (int32_t id : Db_Ids(DBT_PROPERTY)) s.propertiesBefore.insert(id);
+    for (int32_t id : Db_Ids(DBT_LOAD_SET)) s.loadSetsBefore.insert(id);
+    for (int32_t id : Db_Ids(DBT_CONSTRAINT_SET)) s.constraintSetsBefore.insert(id);
     g_vndRead.state = state;
     const bool opened = IfaceRead_RunPasses(path, 2, VndReadPass, &s.ok);
     if (opened) VndEndSteps(state);

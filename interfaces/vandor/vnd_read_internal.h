@@ -96,7 +96,8 @@ struct VndModelReaderState {
     std::map<int32_t, std::array<int32_t, 3>> curves;
     std::map<int32_t, std::vector<VndCouplingEntry>> couplings;
     std::set<int32_t> touchedMaterials;
-    std::set<int32_t> propertiesBefore;  // property IDs the model held before the read
+    std::set<int32_t> propertiesBefore;                      // property IDs the model held before the read
+    std::set<int32_t> loadSetsBefore, constraintSetsBefore;  // set IDs the model held before the read
 };
 
 VndModelReaderState* Vnd_State();

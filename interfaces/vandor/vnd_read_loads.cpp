@@ -107,9 +107,9 @@ bool Vnd_WriteRunningLoad(LoadRecord* l)
 void Vnd_SwapSphericalForce(int32_t csys, LoadRecord* l)
 {
     if (!Vnd_SphericalSystem(csys)) return;
-    const uint8_t d1 = l->dir[1];
-    l->dir[1] = l->dir[2];
-    l->dir[2] = d1;
+    const bool y = LoadRec_ComponentOn(*l, 1);
+    LoadRec_SetComponent(*l, 1, LoadRec_ComponentOn(*l, 2));
+    LoadRec_SetComponent(*l, 2, y);
     const double v1 = l->value[1];
     l->value[1] = -l->value[2];
     l->value[2] = v1;
@@ -269,7 +269,7 @@ void Vnd_ReadElementHeatLoad(int32_t kind)
         ElementRecord e;
         if (!Db_Read(id, &e)) continue;
         LoadRecord l = VndNewLoad(id, kind);
-        l.dir[0] = static_cast<uint8_t>(Vnd_MapFace(e.topology, face));
+        LoadRec_SetFace(l, Vnd_MapFace(e.topology, face));
         for (int32_t i = 0; i < 4; ++i) l.value[i] = values[i];
         if (!VndWriteAppended(&l, &next)) return;
     }
@@ -291,7 +291,7 @@ void Vnd_ReadNodalForce()
         const int32_t c = Vnd_ForceComponent(Vnd_Field(f));
         if (c < 0) continue;
         LoadRecord& l = c < 3 ? force : moment;
-        l.dir[c % 3] = 1;
+        LoadRec_SetComponent(l, c % 3, true);
         l.value[c % 3] = value;
     }
     Vnd_SwapSphericalForce(s->activeCsys, &force);
@@ -299,7 +299,7 @@ void Vnd_ReadNodalForce()
     for (int32_t id = from; id <= to; id = Vnd_NextInWalk(DBT_NODE, from, id, to, step)) {
         if (s->activeCsys != 0 && !VndNodeExists(id)) continue;  // no position to turn the components at
         for (LoadRecord* prepared : {&force, &moment}) {
-            if (!prepared->dir[0] && !prepared->dir[1] && !prepared->dir[2]) continue;
+            if (!LoadRec_AnyComponent(*prepared)) continue;
             LoadRecord l = *prepared;
             l.entity = id;
             double v[3] = {l.value[0], l.value[1], l.value[2]};
@@ -335,7 +335,7 @@ void Vnd_ReadPressure()
             return;
         }
         LoadRecord l = VndNewLoad(id, LOAD_PRESSURE);
-        l.dir[0] = static_cast<uint8_t>(mapped);
+        LoadRec_SetFace(l, mapped);
         l.value[0] = value;
         if (!Vnd_WriteRunningLoad(&l)) return;
     }
@@ -375,7 +375,7 @@ void Vnd_ReadBeamLoad()
         if (!Db_Read(id, &e)) continue;
         if (!((e.elemType >= 1 && e.elemType <= 10) || e.elemType == 30 || e.elemType == 31)) continue;
         LoadRecord l = VndNewLoad(id, LOAD_DISTRIBUTED);
-        l.dir[0] = static_cast<uint8_t>(code);
+        LoadRec_SetDirCode(l, code);
         l.value[0] = w1;
         l.value[1] = w2;
         if (!Vnd_WriteRunningLoad(&l)) return;

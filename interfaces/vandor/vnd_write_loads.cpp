@@ -167,7 +167,8 @@ void Vnd_WriteNodalLoads(int32_t set, int32_t kind, bool* displacementsWritten)
         const int32_t s = n.outCsys;
         bool active[3];
         Deck_LoadAxesInSystem(r, s, active);
-        double v[3] = {r.dir[0] ? r.value[0] : 0.0, r.dir[1] ? r.value[1] : 0.0, r.dir[2] ? r.value[2] : 0.0};
+        double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0,
+                       LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
         if (r.csys != s) {
             Csys_NodeVectorToGlobal(r.csys, r.entity, v);
             Csys_NodeVectorFromGlobal(s, r.entity, v);
@@ -244,10 +245,10 @@ void Vnd_WritePressures(int32_t set)
             VndNotNumber(DBT_ELEMENT, r.entity);
             continue;
         }
-        const int32_t f = Vnd_PressureFace(e.elemType, e.topology, r.dir[0]);
+        const int32_t f = Vnd_PressureFace(e.elemType, e.topology, LoadRec_Face(r));
         if (f < 1 || f > 6) {
-            Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(r.dir[0]), Shell_EntityTypeName(DBT_ELEMENT),
-                      static_cast<long>(r.entity));
+            Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(LoadRec_Face(r)),
+                      Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
             continue;
         }
         Faces& faces = elements[r.entity];
@@ -272,7 +273,7 @@ void Vnd_WriteBeamPressures(int32_t set)
         LoadRecord r;
         int32_t at = id;
         if (!Db_Read(at, &r, set) || r.kind != LOAD_DISTRIBUTED) continue;
-        const int32_t code = r.dir[0];
+        const int32_t code = LoadRec_DirCode(r);
         if (code < 1 || code > 6) {
             Msg_Print(MSGF_ERROR, VND_MSG_DIRECTION_CODE, static_cast<long>(code), Shell_EntityTypeName(DBT_ELEMENT),
                       static_cast<long>(r.entity));
@@ -357,7 +358,7 @@ void Vnd_WriteHeatLoads(int32_t set)
         if (kind == LOAD_ELEM_HEAT_FLUX || kind == LOAD_CONVECTION || kind == LOAD_RADIATION) {
             ElementRecord e;
             if (!Vnd_ReadElement(r.entity, &e)) continue;
-            f = Vnd_PressureFace(e.elemType, e.topology, r.dir[0]);
+            f = Vnd_PressureFace(e.elemType, e.topology, LoadRec_Face(r));
         }
         const long entity = r.entity;
         Vnd_WriteCurveActivation(r.function[0], true);

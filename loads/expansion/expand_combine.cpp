@@ -80,7 +80,7 @@ bool Expand_CombineNodalLoads(int32_t loadSet)
             Accumulated a;
             for (int i = 0; i < 3; ++i) {
                 a.value[i] = IsVector(r.kind) || i == 0 ? r.value[i] : 0.0;
-                a.given[i] = IsVector(r.kind) ? r.dir[i] != 0 : i == 0;
+                a.given[i] = IsVector(r.kind) ? LoadRec_ComponentOn(r, i) : i == 0;
             }
             a.phase = IsVector(r.kind) ? r.value[4] : 0.0;
             a.function = r.function[0];
@@ -119,7 +119,7 @@ bool Expand_CombineNodalLoads(int32_t loadSet)
             if (!IsMotion(r.kind)) a.value[i] += r.value[i];
             // A component stays given when any gathered load gave it, also when its value is zero
             // (an enforced zero displacement is a support).
-            a.given[i] = a.given[i] || (IsVector(r.kind) ? r.dir[i] != 0 : true);
+            a.given[i] = a.given[i] || (IsVector(r.kind) ? LoadRec_ComponentOn(r, i) : true);
         }
     }
     if (!combined) return true;
@@ -155,13 +155,13 @@ bool Expand_CombineNodalLoads(int32_t loadSet)
             if (IsVector(kind)) {
                 for (int i = 0; i < 3; ++i) {
                     r.value[i] = a.value[i];
-                    r.dir[i] = a.given[i] || std::fabs(a.value[i]) > 1e-8 ? 1 : 0;
+                    LoadRec_SetComponent(r, i, a.given[i] || std::fabs(a.value[i]) > 1e-8);
                 }
                 r.value[4] = a.phase;
                 r.function[4] = a.phaseFunction;
             } else {
                 r.value[0] = a.value[0];
-                r.dir[0] = 1;
+                LoadRec_SetComponent(r, 0, true);
             }
             if (!Load_StoreRecord(loadSet, -1, &r, false)) {
                 Msg_Print(MSGF_ERROR, MSG_COMBINE_FAILED, static_cast<long>(node));

@@ -312,7 +312,7 @@ bool Expansion::StoreNodeOrElement(int32_t entity, double f, double w)
     auto components = [&](double scale) {
         bool any = false;
         for (int i = 0; i < 3; ++i) {
-            r.load.value[i] = r.load.dir[i] == 1 ? v[i] * scale : 0.0;
+            r.load.value[i] = LoadRec_ComponentOn(r.load, i) ? v[i] * scale : 0.0;
             any = any || std::fabs(r.load.value[i]) > 1e-15;
         }
         return any;
@@ -399,15 +399,15 @@ bool Expansion::FaceLoop()
     for (const ExpandFace& face : faces_) {
         GeometryLoadRecord r = g_;
         r.load.entity = face.element;
-        r.load.dir[0] = static_cast<uint8_t>(face.face);
+        LoadRec_SetFace(r.load, face.face);
         ElementRecord e;
         int32_t at = face.element;
         const bool haveElement = Db_Read(at, &e);
         if (Loads_Settings().ThermOnly == 2 && (k == LOAD_SURFACE_CONVECTION || k == LOAD_SURFACE_RADIATION) &&
-            g_.load.dir[0] == 2 && face.face == 1 && haveElement &&
+            LoadRec_Face(g_.load) == 2 && face.face == 1 && haveElement &&
             (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD4 ||
              e.topology == TOPO_QUAD8))
-            r.load.dir[0] = 2;
+            LoadRec_SetFace(r.load, 2);
         bool cornerMade = false;
         if (k == LOAD_SURFACE_PRESSURE && g_.load.option[0] != 0) {
             for (int i = 0; i < 4; ++i) r.load.value[i] = g_.load.value[0];

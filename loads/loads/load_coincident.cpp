@@ -83,7 +83,7 @@ std::vector<int32_t> Group(int32_t set, int32_t kind, int32_t entity, int32_t fa
     for (int32_t id = LoadSet_First(DBT_LOAD, set); id != 0; id = LoadSet_Next(DBT_LOAD, set, id)) {
         LoadRecord r;
         if (!LoadSet_Read(DBT_LOAD, set, id, &r)) continue;
-        if (r.expanded == 0 && r.kind == kind && r.entity == entity && (face == 0 || r.dir[0] == face))
+        if (r.expanded == 0 && r.kind == kind && r.entity == entity && (face == 0 || LoadRec_Face(r) == face))
             out.push_back(id);
     }
     return out;
@@ -97,9 +97,9 @@ bool Join(LoadRecord* a, const LoadRecord& b)
         if (a->function[0] != b.function[0] || a->value[4] != b.value[4] || a->function[4] != b.function[4])
             return false;
         for (int32_t i = 0; i < 3; ++i) {
-            if (b.dir[i] == 0) continue;
+            if (!LoadRec_ComponentOn(b, i)) continue;
             a->value[i] += b.value[i];
-            a->dir[i] = 1;
+            LoadRec_SetComponent(*a, i, true);
         }
         return true;
     }
@@ -171,8 +171,8 @@ void Load_CheckCoincident(std::vector<int32_t> sets)
             const int32_t k = r.kind;
             int32_t slot = 0;
             if (FaceKind(k)) {
-                if (r.dir[0] < 1 || r.dir[0] > 6) continue;
-                slot = r.dir[0] - 1;
+                if (LoadRec_Face(r) < 1 || LoadRec_Face(r) > 6) continue;
+                slot = LoadRec_Face(r) - 1;
             } else if (!PointLike(k)) {
                 continue;
             }

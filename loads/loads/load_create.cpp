@@ -129,7 +129,9 @@ bool Load_StoreEntries(LoadEntryState* b, int32_t set, const std::vector<int32_t
             auto it = b->faceMarks.find(entity);
             if (it == b->faceMarks.end()) continue;
             for (uint8_t mark : it->second) {
-                r.dir[0] = mark;
+                // The face, or a distributed load's direction code: the same mark either way.
+                if (k == LOAD_DISTRIBUTED) LoadRec_SetDirCode(r, mark);
+                else LoadRec_SetFace(r, mark);
                 if (!Load_StoreRecord(set, loadId, &r, false)) return false;
                 ++*count;
             }

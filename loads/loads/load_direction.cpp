@@ -80,7 +80,7 @@ bool Load_ResolveDirection(GeometryLoadRecord* r, const double* location, const 
     }
     Vec_Normalize(&dir[0], &dir[1], &dir[2], true);
     for (int i = 0; i < 3; ++i) {
-        r->load.dir[i] = 1;
+        LoadRec_SetComponent(r->load, i, true);
         r->load.value[i] = magnitude * dir[i];
     }
     return true;

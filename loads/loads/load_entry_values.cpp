@@ -53,7 +53,7 @@ bool Load_IsZero(const GeometryLoadRecord* g)
         KindIn(k, LOAD_SURFACE_FORCE, LOAD_SURFACE_ROT_ACCELERATION)) {
         if (g->dirMethod != LOAD_DIR_COMPONENTS) return !nz(r.value[0]);
         for (int32_t i = 0; i < 3; ++i)
-            if (r.dir[i] != 0 && nz(r.value[i])) return false;
+            if (LoadRec_ComponentOn(r, i) && nz(r.value[i])) return false;
         return true;
     }
     if (k == LOAD_DISTRIBUTED) return !nz(r.value[1]) && !nz(r.value[0]);

@@ -92,7 +92,7 @@ bool Load_BuildEnforcedMotion(int32_t set, int32_t baseNode, const double base[3
     force.entity = baseNode;
     force.kind = acceleration.kind == LOAD_ROT_ACCELERATION ? 2 : 1;
     for (int32_t i = 0; i < 3; ++i)
-        if (force.dir[i] != 0) force.value[i] *= scale;
+        if (LoadRec_ComponentOn(force, i)) force.value[i] *= scale;
     return Load_StoreRecord(set, -1, &force, true);
 }
 

@@ -119,9 +119,9 @@ bool Load_KindsPair(int32_t a, int32_t b)
 bool Load_ComponentInCsys(int32_t i, int32_t csys, const LoadRecord* load)
 {
     if (i < 0 || i > 2) return false;
-    if (csys == load->csys) return load->dir[i] != 0;
+    if (csys == load->csys) return LoadRec_ComponentOn(*load, i);
     for (int32_t j = 0; j < 3; ++j) {
-        if (load->dir[j] == 0) continue;
+        if (!LoadRec_ComponentOn(*load, j)) continue;
         double v[3] = {0.0, 0.0, 0.0};
         v[j] = 1.0;
         Csys_NodeVectorToGlobal(load->csys, load->entity, v);
@@ -159,7 +159,7 @@ double Load_CornerPressureAverage(const LoadRecord* load, const ElementRecord* e
 {
     const double* c = load->value;
     const double s = c[0] + c[1] + c[2];
-    const int32_t face = load->dir[0];
+    const int32_t face = LoadRec_Face(*load);
     switch (elem->topology) {
     case TOPO_TRIA3:
     case TOPO_TRIA6: return face > 2 ? (c[0] + c[1]) / 2.0 : s / 3.0;

@@ -47,7 +47,7 @@ LoadRecord NodalLoad(int32_t kind, int32_t node, const double value[3])
     r.kind = kind;
     r.entity = node;
     for (int32_t k = 0; k < 3; k++) {
-        r.dir[k] = 1;
+        LoadRec_SetComponent(r, k, true);
         r.value[k] = value[k];
     }
     return r;
@@ -106,7 +106,7 @@ bool Load_FreebodyIndividual(const ViewRecord& view, const FreebodyNodeLoad* nod
                 if (csys != 0) Csys_NodeVectorToGlobal(csys, n.node, w);
                 for (int32_t k = 0; k < 3; k++) {
                     r.value[k] = w[k];
-                    r.dir[k] = Option(view, LOAD_FBO_X + k) ? 1 : 0;
+                    LoadRec_SetComponent(r, k, Option(view, LOAD_FBO_X + k));
                 }
                 r.csys = csys;
             }

@@ -152,7 +152,7 @@ bool Load_FromOutputStore(const LoadFromOutputState& st, int32_t loadSet, int32_
                     float v = 0.0f;
                     const int32_t ds = st.vectors[3 * part + c];
                     if (ds != 0 && ReadOutputValue(ds, e, &v)) {
-                        r.dir[c] = 1;
+                        LoadRec_SetComponent(r, c, true);
                         r.value[c] = v;
                         flagged = true;
                     }
@@ -201,7 +201,7 @@ bool Load_FromOutputStore(const LoadFromOutputState& st, int32_t loadSet, int32_
         }
         r.entity = e;
         r.value[0] = v;
-        r.dir[0] = static_cast<uint8_t>(IsFaceType(st.loadType) ? st.face : 1);
+        LoadRec_SetFace(r, IsFaceType(st.loadType) ? st.face : 1);
         int32_t id = 0;
         if (!NextLoadId(loadSet, &id) || !Load_StoreRecord(loadSet, id, &r, true)) return false;
     }

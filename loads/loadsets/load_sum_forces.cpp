@@ -57,7 +57,7 @@ void AddDistributed(const LoadRecord& r, const double l[3], SumForcesTotals* t)
     if (!Db_Read(at, &e)) return;
     double a[3], b[3], dir[3] = {0, 0, 0};
     if (!ReadNodeAt(e.node[0], a) || !ReadNodeAt(e.node[1], b)) return;
-    const int32_t code = r.dir[0];
+    const int32_t code = LoadRec_DirCode(r);
     if (code >= 1 && code <= 3) {
         double axis[3] = {0, 0, 0};
         axis[code - 1] = 1.0;
@@ -133,7 +133,7 @@ void Load_SumForces(int32_t loadSet, const double location[3], bool expand, cons
         } else if (r.kind == LOAD_PRESSURE) {
             int32_t topology = 0;
             double c[3], n[3], area = 0;
-            if (!Elem_FaceGeometry(r.entity, r.dir[0], &topology, c, n, &area)) continue;
+            if (!Elem_FaceGeometry(r.entity, LoadRec_Face(r), &topology, c, n, &area)) continue;
             double f[3];
             for (int i = 0; i < 3; ++i) {
                 f[i] = r.value[0] * area * n[i];

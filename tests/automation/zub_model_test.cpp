@@ -175,12 +175,15 @@ TEST_F(ModelFunctions, PropertiesPliesAndReferences)
         "Print zub_PropPlateMatls(1, 2, 77, 2); \" \"; zub_PropGetType(4, t, mm); \" \"; t; \" \"; mm\n"
         "gv(0) = 0.02: Print zub_PropPut(1, gf(0), gv(0)); \" \"; zub_PropGet(1, gf(0), gv(0)); \" \"; gv(0)\n");
     const std::vector<std::string> expected = {
-        "0 0", "4", "-1 -3 2.5 .01", "0 0 0", "-1 -1 -1", "-1 1 .25 30", "-1 -1 21 2", "-1 -1 .02",
+        "0 0", "4", "-1 -3 2.5 .01", "0 0 0", "-1 -1 0", "-1 1 .25 30", "-1 -1 21 1", "-1 -1 .02",
     };
     EXPECT_EQ(lines, expected);
     PropertyRecord p;
     ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 4, &p));
     EXPECT_EQ(std::string(p.title), "a very long title of fort");
+    // Ply 0 is refused: plies are numbered from 1 and a ply 0 would be written by no deck writer.
+    EXPECT_EQ(p.material, 1);
+    EXPECT_EQ(p.value[8], 0);
     ExpectRecountAgrees();
 }
 
@@ -202,11 +205,12 @@ TEST_F(ModelFunctions, LoadsAndConstraintsOnListedEntities)
         "Print zub_LoadNodal(1, 1, 0, lv, 0, ld); \" \"; zub_LoadNodal(999, 1, 0, lv, 0, ld); \" \"; zub_LoadPoint(1, 1, 0, lv, 0, ld)\n"
         "ld.tx = 1: ld.ty = 1: Print zub_LoadNodal(1, 2, 0, lv, 1, ld); \" \";\n"
         "lv.value = 100: Print zub_LoadNodal(9, 1, 0, lv, 0, ld)\n"
-        "ev.value = 5: Print zub_LoadElemental(42, 2, 1, ev); \" \"; zub_LoadElemental(40, 2, 1, ev); \" \"; zub_LoadElemental(46, 2, 1, ev)\n"
+        "ev.value = 5: Print zub_LoadElemental(42, 2, 1, ev); \" \"; zub_LoadElemental(40, 2, 1, ev); \" \"; zub_LoadElemental(46, 2, 1, ev);\n"
+        "ev.v1 = 10: ev.v2 = 300: Print \" \"; zub_LoadElemental(45, 2, 3, ev)\n"
         "dofs(0) = 1: dofs(1) = 1: dofs(2) = 1: dofs(5) = 0.9\n"
         "Print zub_BCNode(1, 0, dofs(0)); \" \"; zub_BCCreateSet(1, \"fix\"); \" \"; zub_BCNode(1, 0, dofs(0)); \" \"; zub_BCNode(1, 0, dofs(0))\n"
         "Print zub_BCNode(3, 0, dofs(0)); \" \"; zub_BCCurve(1, 4); \" \"; zub_BCPoint(3, 1)\n");
-    const std::vector<std::string> expected = {"0 -1", "-1 0 0", "-1 -1", "-1 0 -1", "0 -1 -1 -1", "0 0 0"};
+    const std::vector<std::string> expected = {"0 -1", "-1 0 0", "-1 -1", "-1 0 -1 -1", "0 -1 -1 -1", "0 0 0"};
     EXPECT_EQ(lines, expected);
     LoadRecord l;
     ASSERT_TRUE(Get(DBT_LOAD, 1, 1, &l));
@@ -222,6 +226,14 @@ TEST_F(ModelFunctions, LoadsAndConstraintsOnListedEntities)
     ASSERT_TRUE(Get(DBT_LOAD, 1, 6, &l));
     EXPECT_EQ(l.kind, 42);
     EXPECT_EQ(l.value[0], 5);
+    // The face argument is the face every writer reads, not a coordinate system.
+    EXPECT_EQ(LoadRec_Face(l), 1);
+    EXPECT_EQ(l.csys, 0);
+    ASSERT_TRUE(Get(DBT_LOAD, 1, 8, &l));  // convection: coefficient and sink where the writers read them
+    EXPECT_EQ(l.kind, 45);
+    EXPECT_EQ(LoadRec_Face(l), 3);
+    EXPECT_EQ(l.value[0], 10);
+    EXPECT_EQ(l.value[2], 300);
     TemperatureRecord t;
     ASSERT_TRUE(Get(DBT_NODAL_TEMP, 1, 3, &t));
     EXPECT_EQ(t.temperature, 100);

@@ -185,7 +185,7 @@ void InitDialog(HWND dlg, LoadEntryState* b)
     Win_CheckRadioButton(dlg, IDC_AXIS, IDC_AXIS + 2, IDC_AXIS + (r.option[1] <= 2 ? r.option[1] : 0));
     const int32_t twin = Load_KindTwin(r.kind);
     for (int32_t i = 0; i < 3; ++i) {
-        bool on = r.dir[i] != 0;
+        bool on = LoadRec_ComponentOn(r, i);
         if (b->editedEntity == 0)
             on = twin == LOAD_FORCE || twin == LOAD_MOMENT || KindIn(twin, LOAD_VELOCITY, LOAD_ROT_ACCELERATION);
         Win_CheckDlgButton(dlg, IDC_COMPONENT + i, on ? 1 : 0);
@@ -204,7 +204,7 @@ void InitDialog(HWND dlg, LoadEntryState* b)
         Dlg_SetEntityTitle(dlg, IDC_MATERIAL, DBT_MATERIAL, SET_MAIN, r.entity2);
     Win_CheckDlgButton(dlg, IDC_MIDSIDE, b->rec.midsideAdjust != 0);
     Win_CheckDlgButton(dlg, IDC_BACK_FACE,
-                       r.dir[0] == 2 && (r.kind == LOAD_SURFACE_CONVECTION || r.kind == LOAD_SURFACE_RADIATION));
+                       LoadRec_Face(r) == 2 && (r.kind == LOAD_SURFACE_CONVECTION || r.kind == LOAD_SURFACE_RADIATION));
     Load_FillKindList(dlg, b->entityType, r.kind, b);
     Load_DefineDlgEnable(dlg, b->entityType);
     Dlg_FocusControl(dlg, LOAD_KIND_LIST);
@@ -568,8 +568,8 @@ bool Load_ReadDefineDlg(HWND dlg)
     }
     const uint8_t oldThermostat = r.option[2];
     for (int32_t i = 0; i < 3; ++i) {
-        if (On(dlg, IDC_COMPONENT + i)) r.dir[i] = IsButtonSet(dlg, IDC_COMPONENT + i) ? 1 : 0;
-        else if (method != LOAD_DIR_COMPONENTS) r.dir[i] = 1;
+        if (On(dlg, IDC_COMPONENT + i)) LoadRec_SetComponent(r, i, IsButtonSet(dlg, IDC_COMPONENT + i));
+        else if (method != LOAD_DIR_COMPONENTS) LoadRec_SetComponent(r, i, true);
         if (!On(dlg, IDC_OPTION + i)) continue;  // a box not offered keeps its byte
         const bool on = IsButtonSet(dlg, IDC_OPTION + i);
         uint8_t& o = r.option[i];
@@ -600,7 +600,7 @@ bool Load_ReadDefineDlg(HWND dlg)
         Dlg_RequestFocus(dlg, IDC_OPTION + 1);
         return false;
     }
-    if (On(dlg, IDC_BACK_FACE) && IsButtonSet(dlg, IDC_BACK_FACE)) r.dir[0] = 2;
+    if (On(dlg, IDC_BACK_FACE) && IsButtonSet(dlg, IDC_BACK_FACE)) LoadRec_SetFace(r, 2);
     if (Load_IsZero(&g)) {
         if (thermal && ConvectionOrRadiation(kind) && r.option[2] != 0) {
             r.value[0] = 1.0;

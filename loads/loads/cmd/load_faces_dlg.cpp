@@ -70,7 +70,7 @@ intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_SetReal(dlg, IDC_TOLERANCE, 0.001, 0, 0);
         EnableFaceDlg(dlg, false);
         if (b->editedEntity != 0) {
-            Dlg_SetInt(dlg, IDC_FACES_FACE, b->rec.load.dir[0]);
+            Dlg_SetInt(dlg, IDC_FACES_FACE, LoadRec_Face(b->rec.load));
             for (int32_t i = 1; i < 4; ++i) Dlg_Enable(dlg, IDC_METHOD + i, false);
         }
         Dlg_FocusControl(dlg, IDC_FACES_FACE);
@@ -129,7 +129,7 @@ bool Load_ReadFaceSelectDlg(HWND dlg)
         if (!Dlg_GetRealInRange(1e-15, DLG_REAL_LIMIT, dlg, IDC_TOLERANCE, &w.tolerance)) return false;
         break;
     }
-    if (w.editedEntity != 0) w.rec.load.dir[0] = static_cast<uint8_t>(w.faceCode);
+    if (w.editedEntity != 0) LoadRec_SetFace(w.rec.load, w.faceCode);
     *b = w;
     return true;
 }
@@ -146,8 +146,9 @@ intptr_t Load_DistributedDirDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Load_AttachBlock(dlg, l);
         LoadEntryState* b = Load_DialogBlock(dlg);
         Dlg_InitPlacement(dlg, 0, 0);
-        const int32_t code =
-            b->editedEntity != 0 && b->rec.load.dir[0] >= 1 && b->rec.load.dir[0] <= 6 ? b->rec.load.dir[0] : 2;
+        const int32_t code = b->editedEntity != 0 && LoadRec_Face(b->rec.load) >= 1 && LoadRec_Face(b->rec.load) <= 6
+                                 ? LoadRec_Face(b->rec.load)
+                                 : 2;
         Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + 5, IDC_METHOD + code - 1);
         return 1;
     }
@@ -156,7 +157,7 @@ intptr_t Load_DistributedDirDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (LOWORD(w) == IDOK) {
             LoadEntryState* b = Load_DialogBlock(dlg);
             b->faceCode = Dlg_GetRadio(dlg, IDC_METHOD, IDC_METHOD + 5, 1) + 1;
-            if (b->editedEntity != 0) b->rec.load.dir[0] = static_cast<uint8_t>(b->faceCode);
+            if (b->editedEntity != 0) LoadRec_SetFace(b->rec.load, b->faceCode);
             Win_EndDialog(dlg, IDOK);
         } else if (LOWORD(w) == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);

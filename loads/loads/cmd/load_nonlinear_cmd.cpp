@@ -56,12 +56,12 @@ void SetIfNonZero(HWND dlg, int32_t id, int32_t v)
     if (v != 0) Dlg_SetInt(dlg, id, v);
 }
 
-bool ReadNodeDof(HWND dlg, int32_t k, int32_t* node, uint8_t* dof)
+bool ReadNodeDof(HWND dlg, int32_t k, int32_t* node, LoadRecord* r)
 {
     int32_t d = 0;
     if (!Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NONLIN_NODE + k, node)) return false;
     if (!Dlg_GetIntInRange(1, 6, dlg, IDC_DOF + k, &d)) return false;
-    *dof = static_cast<uint8_t>(d);
+    LoadRec_SetNodeDof(*r, k, d);
     return true;
 }
 
@@ -111,10 +111,9 @@ bool Load_ReadNonlinearDlg(HWND dlg)
     if (r.relationship == 0) {
         if (!Dlg_GetEntityId(0, DBT_FUNCTION, SET_MAIN, dlg, IDC_TABLE, &r.function[0])) return false;
     }
-    if (!ReadNodeDof(dlg, 0, &r.entity, &r.dir[0])) return false;
-    if (!ReadNodeDof(dlg, 1, &r.entity2, &r.dir[1]) || !ReadType(dlg, 1, &r.option[0])) return false;
-    if (r.relationship == 1 && (!ReadNodeDof(dlg, 2, &r.entity3, &r.dir[2]) || !ReadType(dlg, 2, &r.option[1])))
-        return false;
+    if (!ReadNodeDof(dlg, 0, &r.entity, &r)) return false;
+    if (!ReadNodeDof(dlg, 1, &r.entity2, &r) || !ReadType(dlg, 1, &r.option[0])) return false;
+    if (r.relationship == 1 && (!ReadNodeDof(dlg, 2, &r.entity3, &r) || !ReadType(dlg, 2, &r.option[1]))) return false;
     r.kind = 12;
     b->rec.load = r;
     return true;
@@ -146,7 +145,7 @@ intptr_t Load_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         SetIfNonZero(dlg, IDC_NONLIN_NODE, r.entity);
         SetIfNonZero(dlg, IDC_NONLIN_NODE + 1, r.entity2);
         SetIfNonZero(dlg, IDC_NONLIN_NODE + 2, r.entity3);
-        for (int32_t k = 0; k < 3; ++k) SetIfNonZero(dlg, IDC_DOF + k, r.dir[k]);
+        for (int32_t k = 0; k < 3; ++k) SetIfNonZero(dlg, IDC_DOF + k, LoadRec_ComponentOn(r, k));
         Load_NonlinearDlgEnable(dlg);
         return 1;
     }

@@ -379,11 +379,24 @@ TEST_F(AbqAnalysisDeckTest, StepHeadAndProcedures)
              o.eigenCount = 10;
              o.maxFrequency = o.shiftFrequency = 0;
          },
-         "*FREQUENCY\n   10,          ,          \n"},
+         "*FREQUENCY\n   10,          ,          ,          \n"},
+        {2,
+         [](AbqWriteOptions& o) {
+             o.eigenCount = 3;
+             o.maxFrequency = 1000;
+             o.shiftFrequency = 0;
+         },
+         "*FREQUENCY\n    3,          ,     1000.,          \n"},
         {7,
          [](AbqWriteOptions& o) {
              o.eigenCount = 3;
              o.maxFrequency = 0;
+         },
+         "*BUCKLE\n    3,          \n"},
+        {7,
+         [](AbqWriteOptions& o) {
+             o.eigenCount = 3;
+             o.maxFrequency = 50;
          },
          "*BUCKLE\n    3,          \n"},
     };

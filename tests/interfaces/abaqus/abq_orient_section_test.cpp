@@ -194,6 +194,9 @@ TEST_F(AbqOrientSectionTest, EachSectionKeywordCarriesItsData)
           "Multiple Plate Thickness Found for Node 10. Check Nodal/Corner Thickness for Prop 14, Elem 131."})
         EXPECT_TRUE(Has(m, text)) << text << "\nin\n" << m;
     EXPECT_FALSE(Has(deck, "*DASHPOT")) << deck;
+    // The mass element's name follows the slot its *MASS section takes the mass from.
+    EXPECT_TRUE(Has(deck, "*ELEMENT, TYPE=MASS, ELSET=P9\n")) << deck;
+    EXPECT_FALSE(Has(deck, "ROTARYI")) << deck;
 }
 
 TEST_F(AbqOrientSectionTest, ExplicitBeamsWriteTheirStandardShape)

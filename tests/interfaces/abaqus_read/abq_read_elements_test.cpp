@@ -113,3 +113,31 @@ TEST_F(AbqReadTest, BadElementLinesAreReportedAndReadingGoesOn)
     EXPECT_EQ(Element(5).node[3], 8);
     EXPECT_EQ(Element(3).node[3], 4);
 }
+
+// A complete element line that ends in a comma does not take the next element's line with it
+// (CalculiX reads such decks whole); a line that still lacks nodes goes on to the next.
+TEST_F(AbqReadTest, TrailingCommaEndsACompleteElementLine)
+{
+    ReadDeck(Nodes20() + "*ELEMENT, TYPE=S4, ELSET=PLATE\n"
+                         "1, 1, 2, 3, 4, \n2, 5, 6, 7, 8, \n3, 9, 10,\n 11, 12\n");
+    EXPECT_EQ(Element(1).node[3], 4);
+    EXPECT_EQ(Element(2).node[0], 5);
+    EXPECT_EQ(Element(2).node[3], 8);
+    EXPECT_EQ(Element(3).node[3], 12);
+}
+
+// *MPC of a type the reader does not make rigid elements of (PLANE given a node set) is skipped and
+// named once with its count, not made into a rigid element on node 0.
+TEST_F(AbqReadTest, MpcOfAnUnknownTypeIsSkippedWithItsCount)
+{
+    ReadDeck(std::string(AbqCubeNodes()) + "*NSET, NSET=TOP\n5, 6, 7, 8\n"
+                                           "*MPC\nPLANE, TOP\nPLANE, 1, 2, 3, 4\nBEAM, 2, 1\n");
+    EXPECT_EQ(CountPrinted("Skipping 2 *MPC Line(s) of Type PLANE"), 1) << AllLines();
+    int32_t rigid = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        const ElementRecord e = Element(id);
+        EXPECT_GT(e.node[0], 0);
+        ++rigid;
+    }
+    EXPECT_EQ(rigid, 1);
+}

@@ -223,11 +223,11 @@ TEST_F(LumbraReaderTest, HandWrittenPacketsAndTheirRefusals)
         if (l.kind == LOAD_PRESSURE) {
             ++pressures;
             EXPECT_EQ(l.entity, 42);
-            EXPECT_EQ(l.dir[0], 1);
+            EXPECT_EQ(LoadRec_Face(l), 1);
             EXPECT_DOUBLE_EQ(l.value[0], -7.5);
         } else if (l.kind == LOAD_DISTRIBUTED) {
             ++lineLoads;
-            EXPECT_EQ(l.dir[1], 2);
+            EXPECT_EQ(LoadRec_DirCode(l), 2);  // the byte the load commands and writers use
             EXPECT_DOUBLE_EQ(l.value[1], 4.0);
         } else if (l.kind == LOAD_FORCE) {
             ++forces;

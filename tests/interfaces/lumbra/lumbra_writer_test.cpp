@@ -123,13 +123,13 @@ TEST_F(LumbraCardCounts, CountsMatchTheCards)
     LoadRecord p{};
     p.kind = LOAD_PRESSURE;
     p.entity = 3;
-    p.dir[0] = 6;  // a triangle has no sixth face
+    LoadRec_SetFace(p, 6);  // a triangle has no sixth face
     p.value[0] = 2;
     ASSERT_TRUE(Db_Write(1, &p, 1));
     LoadRecord line{};
     line.kind = 41;
     line.entity = 1;
-    line.dir[1] = 6;  // global Z
+    LoadRec_SetDirCode(line, 6);  // global Z, in the byte the load commands store it in
     line.value[0] = 1;
     line.value[1] = 2;
     ASSERT_TRUE(Db_Write(2, &line, 1));

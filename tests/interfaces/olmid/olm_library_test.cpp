@@ -233,7 +233,7 @@ TEST_F(OlmLibraryTest, SteadyHeatStepCarriesTemperaturesHeatAndConvection)
     LoadRecord film{};
     film.kind = LOAD_CONVECTION;
     film.entity = 1;
-    film.dir[0] = 1;
+    LoadRec_SetFace(film, 1);
     film.value[0] = 12.0;  // film coefficient
     film.value[2] = 80.0;  // ambient temperature
     ASSERT_TRUE(Put(DBT_LOAD, 1, 2, &film));
@@ -257,6 +257,41 @@ TEST_F(OlmLibraryTest, SteadyHeatStepCarriesTemperaturesHeatAndConvection)
     EXPECT_EQ(Series(deck, "9.1 Nodal Constraints"), "     1  TEMP         20.\n");
     EXPECT_EQ(Series(deck, "9.2 Node Loadings"), "     3  HEAT         7.5\n");
     EXPECT_EQ(Series(deck, "9.3 Element Surface Loadings"), "     1     1         80.         12.\n");
+}
+
+// A beam line load made by the load commands (direction code in the face byte) goes out in series
+// 9.3 along its global axis.
+TEST_F(OlmLibraryTest, BeamLineLoadGoesOutAlongItsDirection)
+{
+    PutNodes(2);
+    PutMaterial(1, 0);
+    PutProperty(1, ELEM_BAR, 1, 2.5);
+    PutElement(1, ELEM_BAR, TOPO_LINE2, {1, 2});
+    ElementRecord e;
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 1, &e));
+    e.property = 1;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 1, &e));
+    LoadSetRecord ls{};
+    ASSERT_TRUE(Put(DBT_LOAD_SET, SET_MAIN, 1, &ls));
+    LoadRecord line{};
+    line.kind = LOAD_DISTRIBUTED;
+    line.entity = 1;
+    LoadRec_SetDirCode(line, 6);  // global Z
+    line.value[0] = line.value[1] = 3.0;
+    ASSERT_TRUE(Put(DBT_LOAD, 1, 1, &line));
+    OlmidWriterState s;
+    Olm_ResetState(&s, ATYPE_STATIC);
+    g_OlmWriter = &s;
+    const std::string path = dir + "/beam.inp";
+    ASSERT_TRUE(Olm_WriteDeckFile(path.c_str(), false, {1}));
+    g_OlmWriter = nullptr;
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream text;
+    text << f.rdbuf();
+    std::string deck;
+    for (char c : text.str())
+        if (c != '\r') deck += c;
+    EXPECT_EQ(Series(deck, "9.3 Element Surface Loadings"), "     1     3          3.\n") << deck;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/analysis_codes.h"
 #include "core/db/db_typed.h"
+#include "core/msg/message_output.h"
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
@@ -542,6 +543,73 @@ TEST_F(SapReadDeckTest, FactorsAcrossGroupsAndStressFreeTemperatures)
         EXPECT_EQ(s.accelBodyLoad, r.gravity ? 1 : 0) << r.what;
         if (r.gravity) EXPECT_NEAR(s.accel[2], -386.4, 1e-9) << r.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Solids of every shape, first and second order, and a spring whose property names no material:
+// the spring goes out as its group, and the wedges and tetrahedra come back as themselves, not as
+// bricks with repeated corners.
+class SapReadShapes : public SapReadDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        std::string t = "material 1 E=1000 nu=0.25 rho=2\nproperty 1 SOLID 1\nproperty 2 SOLID_PARABOLIC 1\n"
+                        "property 3 SPRING 0 75\n";
+        int id = 1;
+        for (int z = 0; z <= 2; ++z)
+            for (int y = 0; y <= 2; ++y)
+                for (int x = 0; x <= 2; ++x)
+                    t += "node " + std::to_string(id++) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                         std::to_string(z) + "\n";
+        t += "node 30 5 0 0\nnode 31 6 0 0\n";
+        t += "element 1 SOLID Brick8 1 1 3 9 7 19 21 27 25\n"
+             "element 2 SOLID Wedge6 1 1 3 9 19 21 27\n"
+             "element 3 SOLID Tetra4 1 1 3 9 19\n"
+             "element 4 SOLID_PARABOLIC Tetra10 2 1 3 9 19 2 6 5 10 11 14\n"
+             "element 5 SOLID_PARABOLIC Wedge15 2 1 3 9 19 21 27 2 6 5 10 12 18 20 24 23\n"
+             "element 6 SPRING Line2 3 30 31\n";
+        return t;
+    }
+};
+
+TEST_F(SapReadShapes, SpringsAndEveryShapeOfSolidReadBack)
+{
+    std::vector<ElementRecord> before;
+    for (int32_t id = 1; id <= 5; ++id) {
+        ElementRecord e;
+        ASSERT_TRUE(Db_Read(id, &e));
+        before.push_back(e);
+    }
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    const std::string path = dir + "/shapes.sap";
+    const int32_t errors = Msg_ErrorsPrinted();
+    ASSERT_TRUE(Sap_WriteDeckFile(path.c_str(), &o));
+    const std::string deck = Read(path);
+    // One message only: the spring's ends are both free (no element is left out).
+    EXPECT_EQ(Msg_ErrorsPrinted(), errors + 1) << deck;
+    EmptyModel();
+    ASSERT_TRUE(Sap_ReadModelFile(path.c_str())) << deck;
+    Txt_ResetReader();
+    int32_t solids = 0, springs = 0;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        ASSERT_TRUE(Db_Read(id, &e));
+        if (e.elemType == ELEM_SPRING || e.elemType == ELEM_DOF_SPRING) ++springs;
+        if (e.elemType != ELEM_SOLID && e.elemType != ELEM_SOLID_PARABOLIC) continue;
+        ++solids;
+        // The solids come back in their order; their corners and edge nodes in the same slots.
+        ASSERT_LE(solids, 5);
+        const ElementRecord& b = before[static_cast<size_t>(solids - 1)];
+        EXPECT_EQ(e.topology, b.topology) << "solid " << solids;
+        for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
+            EXPECT_EQ(e.node[k], b.node[k]) << "solid " << solids << " slot " << k;
+    }
+    EXPECT_EQ(solids, 5);
+    EXPECT_NE(deck.find("    7    1"), std::string::npos) << "a spring group of one element\n" << deck;
 }
 
 }  // namespace

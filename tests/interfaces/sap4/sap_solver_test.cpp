@@ -141,6 +141,11 @@ TEST_F(SapSolverRecord, JobRecordNamesDeckAndResultsAndRelativeProgramsAreRefuse
     setenv("WINTESS", "fake_sap", 1);  // relative: refused
     EXPECT_FALSE(Sap_StartSolver(deck.c_str(), true));
     EXPECT_EQ(Job_Pending(), nullptr);
+    // On File Export as well, and said: a relative program is not passed over without a word.
+    const int32_t errors = Msg_ErrorsPrinted();
+    EXPECT_FALSE(Sap_StartSolver(deck.c_str(), false));
+    EXPECT_EQ(Msg_ErrorsPrinted(), errors + 1);
+    EXPECT_EQ(Job_Pending(), nullptr);
 
     setenv("WINTESS", dir.File("fake_sap").c_str(), 1);
     ASSERT_TRUE(Sap_StartSolver(deck.c_str(), true));

@@ -120,12 +120,16 @@ TEST_F(UnvTest, ElementDataTravelsWithTheElements)
     EXPECT_EQ(EdBytes(b2.releaseB), "000000");
     EXPECT_EQ(b2.orientNode, 0) << "the orientation node goes out as its angle";
     // The file's angle carries the section's quarter turn (-90 degrees for a beam without a shape);
-    // the section read back gives the property the orientation code that takes it up again.
-    const double turned[3] = {0.0, 0.0, 1.0};
+    // the reader takes it off again: the vector to the orientation node comes back, and the
+    // property keeps the orientation code it had, so the strong and weak axes stay where they were.
+    const double toNode[3] = {0.0, 1.0, 0.0};
     PropertyRecord p1{};
     ASSERT_TRUE(Db_Read(b2.property, &p1));
-    EXPECT_EQ(p1.value[50], 1.0);
-    EXPECT_TRUE(EdNear(b2.orient, turned)) << b2.orient[0] << " " << b2.orient[1] << " " << b2.orient[2];
+    EXPECT_EQ(p1.value[50], 0.0);
+    EXPECT_TRUE(EdNear(b2.orient, toNode)) << b2.orient[0] << " " << b2.orient[1] << " " << b2.orient[2];
+    // The beam turned 30 degrees comes back turned 30 degrees.
+    const ElementRecord t30 = Element(2);
+    EXPECT_TRUE(EdNear(t30.orient, t.orient)) << t30.orient[0] << " " << t30.orient[1] << " " << t30.orient[2];
     const ElementRecord t2 = Element(2);
     EXPECT_EQ(EdBytes(t2.releaseB), "100000");
     PropertyRecord p3{};

@@ -57,12 +57,13 @@ TEST(UnvEndToEnd, MaterialsTravelThroughTheFileIntoANewModel)
     // ID, and keeps the material its elements name.
     EXPECT_NE(back.out.find("property 1 BEAM 1 100 833.3333"), std::string::npos) << back.out;
     EXPECT_NE(back.out.find("title=\"Beam 10x10 (1)\""), std::string::npos) << back.out;
-    // The beams come back turned a quarter about their axes, the property's orientation code 1
-    // ("Up") taking the quarter back: the file's angle names the section's axes, not the vector.
-    for (const char* line : {"element 1 BEAM Line2 1 1 2 orient=-1,0,0", "element 5 BEAM Line2 1 5 6 orient=0,0,1",
-                             "element 10 BEAM Line2 1 10 11 orient=1,0,0"})
+    // The beams come back with the orientation vectors they went out with: the reader takes the
+    // section's quarter turn off the file's angle again, and the property keeps orientation code 0,
+    // so the strong and weak axes stay where they were.
+    for (const char* line : {"element 1 BEAM Line2 1 1 2 orient=0,1,0", "element 5 BEAM Line2 1 5 6 orient=0,1,0",
+                             "element 10 BEAM Line2 1 10 11 orient=0,1,0"})
         EXPECT_NE(back.out.find(line), std::string::npos) << line << "\n" << back.out;
-    EXPECT_NE(back.out.find(" 0 0 0 1 title=\"Beam 10x10 (1)\""), std::string::npos) << back.out;
+    EXPECT_NE(back.out.find(" 1405.999985 title=\"Beam 10x10 (1)\""), std::string::npos) << back.out;
     // Both constraint sets with their nodal constraints, the load sets with their forces, moments
     // and nodal temperatures.
     for (const char* line : {"loadset 1 title=\"Wind (1)\"", "load 1 force 4 10 - -", "load 1 moment 6 - 3 -",

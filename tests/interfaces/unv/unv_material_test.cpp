@@ -165,8 +165,9 @@ TEST_F(UnvTest, MaterialsOfEveryKindComeBackWithinTheFormatsLosses)
             const double want = k == 53 ? before[1].value[52] : k == 55 ? before[1].value[54] : before[1].value[k];
             EXPECT_TRUE(MatNear(after[1].value[k], want)) << system << " value " << k << " " << after[1].value[k];
         }
-        // E has its table: the value 1 and the points scaled by the old value.
-        EXPECT_EQ(after[1].value[0], 1.0);
+        // E has its table: the value and the factors on it as they were (the factor is 1 at the
+        // point nearest the reference temperature).
+        EXPECT_TRUE(MatNear(after[1].value[0], 2.1e11)) << system << " " << after[1].value[0];
         EXPECT_EQ(after[1].value[100], MatNewMaterial(0, "").value[100]) << "heat generation is not read";
         MaterialFunctionRecord fn{};
         ASSERT_TRUE(Db_Read(1, &fn));
@@ -176,7 +177,7 @@ TEST_F(UnvTest, MaterialsOfEveryKindComeBackWithinTheFormatsLosses)
         const double xs[] = {250.0, 300.0, 400.0}, ys[] = {1.1, 1.0, 0.9};
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_TRUE(MatNear(points[i].first, xs[i])) << system << " " << points[i].first;
-            EXPECT_TRUE(MatNear(points[i].second, ys[i] * 2.1e11)) << system << " " << points[i].second;
+            EXPECT_TRUE(MatNear(points[i].second, ys[i])) << system << " " << points[i].second;
         }
         EXPECT_FALSE(Db_RecordExists(DBT_MATERIAL_FUNCTIONS, SET_MAIN, 2));
         for (int32_t k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 36, 39, 41, 53, 55})
@@ -223,9 +224,11 @@ TEST_F(UnvTest, MaterialDatasetsThatAreShortOrNameWhatIsNotUsed)
          MaterialDataset(5, 2, membrane + e, MatDefault("MODULUS OF ELASTICITY")), true, 2e5, -1, 0},
         {"a table not in the default list leaves no function",
          MaterialDataset(5, 2, table + e, MatDefault("MODULUS OF ELASTICITY")), true, 2e5, -1, 0},
+        // The value at the point nearest the reference temperature (0 here: the first), the
+        // function its factors.
         {"a table in the default list",
          MaterialDataset(5, 2, table + e, MatDefault("MODULUS OF ELASTICITY") + MatDefault("POISSONS RATIO")), true,
-         2e5, 1.0, 1},
+         2e5, 0.1, 1},
         {"unknown name",
          MaterialDataset(5, 1, MatScalar("NO SUCH PROPERTY", MatReals({1}).substr(0, 25)),
                          MatDefault("NO SUCH PROPERTY")),

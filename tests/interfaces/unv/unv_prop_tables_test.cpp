@@ -59,8 +59,8 @@ TEST_F(UnvTest, EveryPropertyTypeWithAFamilyCodeComesBack)
         {ELEM_BAR, ELEM_BEAM, {7}, 0},
         {ELEM_TUBE, ELEM_TUBE, {7}, 0},
         {ELEM_BEAM, ELEM_BEAM, {7, 27}, 1},
-        {ELEM_SPRING, ELEM_SPRING, {0}, 1},
-        {ELEM_SPRING, ELEM_SPRING, {0}, 0},
+        {ELEM_SPRING, ELEM_SPRING, {0, 1}, 1},  // stiffness and damping
+        {ELEM_SPRING, ELEM_SPRING, {0, 1}, 0},
         {ELEM_CURVED_BEAM, ELEM_CURVED_BEAM, {7}, 0},
         {ELEM_MEMBRANE, ELEM_PLANE_STRAIN, {0, 7}, 0},
         {ELEM_PLATE, ELEM_PLATE, {0, 1, 2, 3, 7, 8, 9, 10, 11}, 0},
@@ -78,6 +78,8 @@ TEST_F(UnvTest, EveryPropertyTypeWithAFamilyCodeComesBack)
         for (int32_t k : c.values) p.value[k] = 1.25 * (k + 1) + 0.001 * id;
         std::snprintf(p.title, sizeof p.title, "Prop %d", id);
         if (c.type == ELEM_MASS) p.csys = 0;
+        // A plate bending with its own material, without transverse shear or coupling material.
+        if (c.type == ELEM_PLATE) p.materialSlot[0] = 0, p.materialSlot[1] = -1, p.materialSlot[2] = 0;
         ASSERT_TRUE(Db_Write(id, &p));
     }
     // A gap gets no table.
@@ -101,6 +103,9 @@ TEST_F(UnvTest, EveryPropertyTypeWithAFamilyCodeComesBack)
         EXPECT_STREQ(after.title, title) << i;
         for (int32_t k : c.values) EXPECT_TRUE(PtNear9(after.value[k], before[i].value[k])) << i << " value " << k;
         if (c.type == ELEM_SPRING) EXPECT_EQ(after.optionA, c.optionA) << i;
+        if (c.type == ELEM_PLATE) {
+            for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(after.materialSlot[k], before[i].materialSlot[k]) << "slot " << k;
+        }
     }
 }
 

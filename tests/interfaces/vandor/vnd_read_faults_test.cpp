@@ -120,23 +120,49 @@ TEST_F(VndReadTest, ASecondReadOfTheSameFileReplacesWhatTheFirstMade)
     const std::string text = std::string(VND_FAULT_NODES) +
                              "MPROP,1,EX,1000.\nEGROUP,1,SHELL4\nRCONST,1,1,1,1,0.1\nEGROUP,2,TRUSS3D\n"
                              "RCONST,2,2,1,1,3.\nACTSET,EG,1\nACTSET,MP,1\nACTSET,RC,1\nEL,1,,0,4,1,2,3,4\n"
-                             "ACTSET,EG,2\nACTSET,RC,2\nEL,2,,0,2,1,3\n";
+                             "ACTSET,EG,2\nACTSET,RC,2\nEL,2,,0,2,1,3\n"
+                             "DND,1,AL,0.\nDND,2,UZ,0.\nCPEQN,1,2,1,3,UX,1.0,4,UX,-1.0\n"
+                             "ACTSET,LC,1\nFND,3,FX,5.\nPEL,1,2.,1\nNTND,4,50.\nDND,3,UY,0.01\n"
+                             "ACTSET,LC,2\nFND,4,FY,-2.\nINITIAL,TEMP,1,4,1,20.\n";
     ReadText(text);
+    // Every record of every set-holding type, the sets themselves and their contents included.
     auto snapshot = [] {
         std::string all;
-        for (int32_t type : {DBT_NODE, DBT_ELEMENT, DBT_PROPERTY, DBT_MATERIAL})
+        for (int32_t type :
+             {DBT_NODE, DBT_ELEMENT, DBT_PROPERTY, DBT_MATERIAL, DBT_FUNCTION, DBT_LOAD_SET, DBT_CONSTRAINT_SET}) {
             for (int32_t id : Db_Ids(type)) {
                 char buf[4096] = {};
                 EXPECT_TRUE(Db_ReadBytes(type, id, buf, 0));
                 all += std::to_string(type) + ":" + std::to_string(id) + ":" +
                        std::string(buf, buf + Db_RecordSizeOf(type)) + "\n";
             }
+        }
+        for (int32_t set : Db_Ids(DBT_LOAD_SET))
+            for (int32_t type : {DBT_LOAD, DBT_NODAL_TEMP, DBT_ELEM_TEMP})
+                for (int32_t id : Db_Ids(type, set)) {
+                    char buf[4096] = {};
+                    EXPECT_TRUE(Db_ReadBytes(type, id, buf, 0, set));
+                    all += std::to_string(type) + "/" + std::to_string(set) + ":" + std::to_string(id) + ":" +
+                           std::string(buf, buf + Db_RecordSizeOf(type)) + "\n";
+                }
+        for (int32_t set : Db_Ids(DBT_CONSTRAINT_SET))
+            for (int32_t type : {DBT_CONSTRAINT, DBT_CONSTRAINT_EQ})
+                for (int32_t id : Db_Ids(type, set)) {
+                    char buf[4096] = {};
+                    EXPECT_TRUE(Db_ReadBytes(type, id, buf, 0, set));
+                    all += std::to_string(type) + "/" + std::to_string(set) + ":" + std::to_string(id) + ":" +
+                           std::string(buf, buf + Db_RecordSizeOf(type)) + "\n";
+                }
         return all;
     };
     const std::string first = snapshot();
+    EXPECT_EQ(Count(DBT_LOAD_SET), 3) << AllLines();  // two load cases and the initial temperatures
+    EXPECT_EQ(Count(DBT_CONSTRAINT_SET), 1) << AllLines();
     ReadText(text);
     EXPECT_EQ(snapshot(), first);
     EXPECT_EQ(Count(DBT_PROPERTY), 2);
+    EXPECT_EQ(Count(DBT_LOAD_SET), 3);
+    EXPECT_EQ(Count(DBT_CONSTRAINT_SET), 1);
 }
 
 // A beam whose orientation node is missing keeps zero offsets (and no orientation); with it,

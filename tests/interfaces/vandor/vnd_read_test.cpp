@@ -179,6 +179,10 @@ TEST_F(VndReadTest, SphericalConstraintsCouplingsAndEquations)
     EXPECT_EQ(d.dir[1], 1);
     EXPECT_EQ(d.dir[2], 0);
     EXPECT_NEAR(std::sqrt(d.value[0] * d.value[0] + d.value[1] * d.value[1] + d.value[2] * d.value[2]), 0.01, 1e-12);
+    // The value stands on the freedom its flag names, in the same system.
+    EXPECT_NEAR(std::fabs(d.value[1]), 0.01, 1e-12);
+    EXPECT_EQ(d.value[0], 0.0);
+    EXPECT_EQ(d.value[2], 0.0);
 
     // The rigid element of coupling set 3: node 10 independent, 11 and 12 in its node list.
     int32_t rigid = 0;

@@ -1,0 +1,296 @@
+// The round-trip matrix: a frame of bars and beams with orientation vectors, line loads along
+// every direction code, end forces and moments, written by each writer that has a reader here and
+// read back into an empty model. What comes back is compared field by field with what went out,
+// less the losses the format's table names (the kinds it lacks, the precision its columns hold).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/db_typed.h"
+#include "core/db/model_direct.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
+#include "core/util/deck_output.h"
+#include "core/util/line_reader.h"
+#include "interfaces/abaqus/abaqus_reader.h"
+#include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/lumbra/lumbra_reader.h"
+#include "interfaces/lumbra/lumbra_writer.h"
+#include "interfaces/neutral/neutral_file.h"
+#include "interfaces/unv/unv_file.h"
+#include "interfaces/unv/unv_internal.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
+
+namespace {
+
+// Bars and beams along X, Y and Z and askew, each with its own orientation vector, a line load
+// of every direction code, uniform and tapered, and forces and moments at the free ends.
+const char* const RT_FRAME =
+    "material 1 E=210000 nu=0.3 rho=7.85e-09 title=\"Steel\"\n"
+    "property 1 BEAM 1 10 20 30 0 40\nproperty 2 BAR 1 5 6 7 0 8\n"
+    "node 1 0 0 0\nnode 2 1000 0 0\nnode 3 1000 1000 0\nnode 4 1000 1000 1000\nnode 5 0 1000 1000\n"
+    "node 6 250 500 750\n"
+    "element 1 BEAM Line2 1 1 2 orient=0,0,1\n"
+    "element 2 BEAM Line2 1 2 3 orient=0.6,0,0.8\n"
+    "element 3 BEAM Line2 1 3 4 orient=1,0,0\n"
+    "element 4 BAR Line2 2 4 5 orient=0,1,1\n"
+    "element 5 BAR Line2 2 5 6 orient=0,0,1\n"
+    "element 6 BEAM Line2 1 6 1 orient=1,-1,0\n"
+    "loadset 1 title=Frame\n"
+    "load 1 force 5 0 -100 250\nload 1 moment 6 10 - -20\n";
+
+// The line loads, by element: direction code and the two end values.
+struct RtLineLoad {
+    int32_t element, code;
+    double a, b;
+};
+const RtLineLoad RT_LINE_LOADS[] = {{1, 2, -3.0, -3.0}, {2, 3, 1.5, 2.5}, {3, 4, 4.0, 4.0},
+                                    {4, 5, -2.0, -1.0}, {5, 6, 7.0, 7.0}, {6, 6, -1.0, -2.0}};
+
+// What a format loses, by kind of data; everything not named must come back equal.
+struct RtLosses {
+    const char* format;
+    double relative;        // the precision its columns hold
+    bool barsAsBeams;       // a bar comes back a beam
+    bool lineLoads;         // line loads on bars and beams are lost
+    bool taperedLineLoads;  // a tapered line load comes back as its mean
+    bool momentLoads;       // nodal moments are lost
+    bool noLoads = false;   // the entry used writes no loads at all (not a loss of the format)
+};
+
+// One line per entity: what is compared.
+std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
+{
+    std::map<std::string, std::vector<double>> out;
+    for (int32_t id : Db_Ids(DBT_NODE)) {
+        NodeRecord n{};
+        if (Db_Read(id, &n)) out["node " + std::to_string(id)] = {n.x, n.y, n.z};
+    }
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        if (!Db_Read(id, &e)) continue;
+        int32_t type = e.elemType;
+        if (l.barsAsBeams && type == ELEM_BAR) type = ELEM_BEAM;
+        double v[3] = {e.orient[0], e.orient[1], e.orient[2]};
+        // The orientation vector as its direction square to the element's axis: what it means.
+        NodeRecord a{}, b{};
+        if (Db_Read(e.node[0], &a) && Db_Read(e.node[1], &b)) {
+            double x[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+            const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+            for (double& c : x) c /= lx;
+            const double d = v[0] * x[0] + v[1] * x[1] + v[2] * x[2];
+            for (int k = 0; k < 3; ++k) v[k] -= d * x[k];
+            const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            if (lv > 0)
+                for (double& c : v) c /= lv;
+        }
+        out["element " + std::to_string(id)] = {
+            double(type), double(e.topology), double(e.node[0]), double(e.node[1]), v[0], v[1], v[2]};
+    }
+    int32_t set = 0;
+    for (int32_t s : Db_Ids(DBT_LOAD_SET)) {
+        if (set == 0) set = s;
+    }
+    if (set == 0 || l.noLoads) return out;
+    std::map<std::string, std::vector<double>> loads;
+    for (int32_t id : Db_Ids(DBT_LOAD, set)) {
+        LoadRecord r{};
+        if (!Db_Read(id, &r, set)) continue;
+        if (r.kind == LOAD_DISTRIBUTED) {
+            if (l.lineLoads) continue;
+            double a = r.value[0], b = r.value[1];
+            if (l.taperedLineLoads) a = b = (a + b) / 2;
+            const std::string key = "line load " + std::to_string(r.entity) + " " + std::to_string(LoadRec_DirCode(r));
+            loads[key] = {a, b};
+        } else if (r.kind == LOAD_FORCE || r.kind == LOAD_MOMENT) {
+            if (r.kind == LOAD_MOMENT && l.momentLoads) continue;
+            std::vector<double> v;
+            for (int k = 0; k < 3; ++k) v.push_back(LoadRec_ComponentOn(r, k) ? r.value[k] : 0.0);
+            std::vector<double>& sum = loads[(r.kind == LOAD_FORCE ? "force " : "moment ") + std::to_string(r.entity)];
+            if (sum.empty()) sum = {0, 0, 0};
+            for (int k = 0; k < 3; ++k) sum[static_cast<size_t>(k)] += v[static_cast<size_t>(k)];
+        }
+    }
+    out.insert(loads.begin(), loads.end());
+    return out;
+}
+
+class RoundTripMatrix : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        ModelDirect_Reset();
+        Cfb_Reset();
+        Msg_Reset();
+        IdList_Reset();
+        OutFile_Reset();
+        Db_RegisterAllRecordSizes();
+        std::string tmpl =
+            (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) + "/tarko_round_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+        ASSERT_EQ(BuildModelFromText(RT_FRAME, dir + "/frame.mod"), "");
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open((dir + "/frame.mod").c_str(), &s));
+        // The line loads, stored as the load commands store them: the direction code in its byte.
+        int32_t id = 100;
+        for (const RtLineLoad& d : RT_LINE_LOADS) {
+            LoadRecord r{};
+            r.kind = LOAD_DISTRIBUTED;
+            r.entity = d.element;
+            LoadRec_SetDirCode(r, d.code);
+            r.value[0] = d.a;
+            r.value[1] = d.b;
+            ASSERT_TRUE(Db_Write(id++, &r, 1));
+        }
+    }
+    void TearDown() override
+    {
+        OutFile_Reset();
+        ModelDirect_Reset();
+        Msg_Reset();
+        Cfb_Reset();
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+    void EmptyModel()
+    {
+        ModelDirect_Reset();
+        Cfb_Reset();
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Create((dir + "/empty.mod").c_str(), &s));
+    }
+    // Writes, reads back into an empty model and compares under the format's losses.
+    void Check(const RtLosses& losses, const std::function<bool(const std::string&)>& write,
+               const std::function<bool(const std::string&)>& read)
+    {
+        SCOPED_TRACE(losses.format);
+        const auto before = RtSummary(losses);
+        const std::string path = dir + "/frame." + losses.format;
+        ASSERT_TRUE(write(path));
+        EmptyModel();
+        ASSERT_TRUE(read(path));
+        Txt_ResetReader();
+        const auto after = RtSummary(losses);
+        for (const auto& [key, want] : before) {
+            const auto it = after.find(key);
+            if (it == after.end()) {
+                ADD_FAILURE() << key << " did not come back";
+                continue;
+            }
+            ASSERT_EQ(it->second.size(), want.size()) << key;
+            for (size_t k = 0; k < want.size(); ++k) {
+                const double tol = losses.relative * std::max(1.0, std::fabs(want[k]));
+                EXPECT_NEAR(it->second[k], want[k], tol) << key << " field " << k;
+            }
+        }
+        for (const auto& [key, got] : after)
+            if (before.count(key) == 0) ADD_FAILURE() << key << " came back but was not written";
+        // Back to the frame for the next format.
+        ModelDirect_Reset();
+        Cfb_Reset();
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open((dir + "/frame.mod").c_str(), &s));
+        int32_t id = 100;
+        for (const RtLineLoad& d : RT_LINE_LOADS) {
+            LoadRecord r{};
+            r.kind = LOAD_DISTRIBUTED;
+            r.entity = d.element;
+            LoadRec_SetDirCode(r, d.code);
+            r.value[0] = d.a;
+            r.value[1] = d.b;
+            ASSERT_TRUE(Db_Write(id++, &r, 1));
+        }
+    }
+};
+
+TEST_F(RoundTripMatrix, NeutralTextAndBinary)
+{
+    for (const bool binary : {false, true}) {
+        const RtLosses losses{binary ? "neub" : "neu", binary ? 1e-12 : 1e-9, false, false, false, false};
+        Check(
+            losses,
+            [&](const std::string& path) {
+                NeutralWriteOptions o{};
+                o.analysis = 1;
+                o.binary = binary ? 1 : 0;
+                o.digits = 15;
+                o.version = 7.1;
+                return Neu_WriteFile(path.c_str(), 0, &o);
+            },
+            [](const std::string& path) {
+                NeutralReadOptions o{};
+                o.analysis = 1;
+                o.noEngines = 1;
+                return Neu_ReadFile(path.c_str(), &o);
+            });
+    }
+}
+
+TEST_F(RoundTripMatrix, UniversalFile)
+{
+    // The universal file reads back of the loads on elements only face pressures, and makes a
+    // beam of every bar.
+    const RtLosses losses{"unv", 1e-6, true, true, false, false};
+    Check(
+        losses,
+        [](const std::string& path) {
+            UnvWriteOptions o;
+            Unv_DefaultWriteOptions(&o);
+            return Unv_WriteFile(path.c_str(), false, &o);
+        },
+        [](const std::string& path) { return Unv_ReadFile(path.c_str()); });
+}
+
+TEST_F(RoundTripMatrix, LumbraNeutralFile)
+{
+    const RtLosses losses{"lbn", 1e-8, false, false, false, false};
+    Lmb_PresetZeroDisplacementAnswer(1);
+    Check(
+        losses, [](const std::string& path) { return Lmb_WriteFile(path.c_str(), false); },
+        [](const std::string& path) { return Lmb_ReadModelFile(path.c_str()); });
+    Lmb_PresetZeroDisplacementAnswer(-1);
+}
+
+// The ABAQUS deck's mesh part (nodes, elements, sections and their orientations) through the
+// deck reader; the steps and their loads are written by the analysis driver, not by this entry.
+TEST_F(RoundTripMatrix, AbaqusMeshDeck)
+{
+    // Orientation vectors in columns of ten (seven digits); a bar is a beam element in the deck.
+    RtLosses losses{"inp", 1e-5, true, false, false, false};
+    losses.noLoads = true;
+    Check(
+        losses,
+        [](const std::string& path) {
+            AbqWriteOptions o;
+            Abq_InitOptions(&o, 1, 0, 0);
+            o.groupsAsSets = 0;
+            return Abq_WriteMeshDeck(path.c_str(), 1, &o);
+        },
+        [](const std::string& path) {
+            Abq_ReadModelReset();
+            Abq_ReadModel(path.c_str());
+            return true;
+        });
+    Abq_ReadModelReset();
+}
+
+}  // namespace
