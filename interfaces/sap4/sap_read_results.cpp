@@ -866,8 +866,16 @@ SapResultsStatus Sap_ReadResultsFile(const char* path, bool (*confirm)(const cha
         OutBulkScope bulk;
         if (SapRes_ReadBoundaryTable(r) && SapRes_ReadBody(r)) status = SAP_RESULTS_READ;
         if (!bulk.End()) status = SAP_RESULTS_STOPPED;
+    } else {
+        // Not even a header: an empty file or one of another kind.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, r->path, SAP_RESULTS_KIND);
     }
     std::fclose(r->file);
+    if (status == SAP_RESULTS_READ && made.empty()) {
+        // A header of zero counts and nothing after it (a zero-filled file): not one set was read.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, r->path, SAP_RESULTS_KIND);
+        status = SAP_RESULTS_STOPPED;
+    }
     for (int32_t set : made)
         if (!Out_RunCleanup(set, true, true, true)) break;
     if (setsMade != nullptr) *setsMade = made;
