@@ -22,6 +22,13 @@ using IfaceReadPassFn = bool (*)(const char* path, int32_t pass);
 // after a pass. True when at least one pass opened it: what was read is then to be completed.
 bool IfaceRead_RunPasses(const char* path, int32_t passes, IfaceReadPassFn readPass, const uint8_t* ok);
 
+// A generation line of a model file that would make records records of recordBytes bytes each:
+// refused (false, with a message naming the line) when they would not fit the free space of the
+// folder of the model's storage, checked before the first is made. True when the space cannot be told.
+bool IfaceRead_GenerationFits(int64_t records, int32_t recordBytes, const char* line);
+// Tests: the free bytes the check above takes instead of the file system's (-1: the file system's).
+void IfaceRead_SetFreeBytesForTest(int64_t bytes);
+
 // The closing steps: one "translated" line a kind of entity, the database update, then the box on
 // failed element corrections and the box on errors during the read.
 void IfaceRead_Finish(const IfaceReadCounts& counts, bool correctionsFailed);

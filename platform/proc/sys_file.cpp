@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -139,6 +140,13 @@ int32_t Sys_PathKind(const char* path)
     if (S_ISFIFO(st.st_mode)) return SYS_KIND_FIFO;
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return SYS_KIND_DEVICE;
     return SYS_KIND_OTHER;
+}
+
+int64_t Sys_FreeBytes(const char* path)
+{
+    struct statvfs fs;
+    if (!path || !path[0] || statvfs(path, &fs) != 0) return -1;
+    return static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
 }
 
 bool Sys_DeleteFile(const char* path) { return unlink(path) == 0; }

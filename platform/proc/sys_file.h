@@ -44,6 +44,8 @@ enum : int32_t {
     SYS_KIND_OTHER = 5,   // a socket, or a path that cannot be examined
 };
 int32_t Sys_PathKind(const char* path);
+// The bytes free to this process in the file system that holds path; -1 when it cannot be told.
+int64_t Sys_FreeBytes(const char* path);
 bool Sys_DeleteFile(const char* path);
 bool Sys_RenameFile(const char* oldPath, const char* newPath);
 bool Sys_CurrentFolder(char* out, size_t outSize);
