@@ -25,8 +25,10 @@ void WriteFakeSolver(const std::string& path)
 {
     std::ofstream(path) << "#!/bin/sh\n"
                            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$FAKE_LOG\"\n"
-                           // the results file: a listing's page header and nothing more
-                           "echo '1   NASTRAN RELEASE TEST   PAGE 1' > \"${1%.*}$FAKE_EXT\"\n"
+                           // the results file: a listing's page header and nothing more, or for a
+                           // neutral results file its header block and nothing more
+                           "if [ \"$FAKE_EXT\" = .tno ]; then printf '   -1\\n   100\\n\\n7.,\\n   -1\\n'; "
+                           "else echo '1   NASTRAN RELEASE TEST   PAGE 1'; fi > \"${1%.*}$FAKE_EXT\"\n"
                            "exit 0\n";
     chmod(path.c_str(), 0755);
 }
