@@ -424,7 +424,7 @@ bool CaseHeading()
         char text[F06_LINE_MAX];
         std::snprintf(text, sizeof text, "%s", at);
         F06_BeginSubcaseOrMode(text, 1);
-    } else if ((at = std::strstr(line, "EIGENVALUE =")) != nullptr) {
+    } else if ((at = std::strstr(line, "EIGENVALUE =")) != nullptr && std::strstr(line, "TRIAL EIGENVALUE") == nullptr) {
         bool start = at == line;
         if (s->programCode == PROG_VYR_NASTRAN && HasEntryText(line, "MODE NUMBER =")) {
             const char* f = std::strstr(line, "FREQUENCY =");
@@ -492,7 +492,17 @@ void MainLoop()
     while (Txt_LineWasRead()) {
         const int64_t at = Txt_Tell();
         SolverMessage();
-        if (const char* cycles = std::strstr(s->line, "CYCLES =")) F06_ParseModeFrequency(cycles);
+        if (std::strstr(s->line, "R E A L   E I G E N V A L U E S") != nullptr) {
+            F06_ReadEigenvalueTable();
+            continue;  // the line after the table is handled as any other
+        }
+        // The frequency of a mode: "CYCLES =" under its eigenvalue, or the COSMIC "(CYCLIC
+        // FREQUENCY =" beside it; never the cycles of a trial eigenvalue, a diagnostic line.
+        if (std::strstr(s->line, "TRIAL EIGENVALUE") == nullptr) {
+            if (const char* cycles = std::strstr(s->line, "CYCLES =")) F06_ParseModeFrequency(cycles);
+            else if (const char* cyclic = std::strstr(s->line, "CYCLIC FREQUENCY ="))
+                F06_ParseModeFrequency(cyclic + std::strlen("CYCLIC "));
+        }
         if (!DispatchTitle() && !CaseHeading()) return;
         // A reader that refused its table at once leaves its title current: move on.
         if (Txt_Tell() == at) {
@@ -673,8 +683,12 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         Txt_Close();  // declined: choose again
     }
     bool read = true;
-    if (!FinishF06()) read = Companion(path, programCode, false) || listing;
-    if (!read) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
+    if (!FinishF06()) {
+        read = Companion(path, programCode, false);
+        // A listing whose tables gave no set was not read, whatever it held.
+        if (!read && listing) Msg_Print(MSGF_ERROR | MSGF_BOX, F06_MSG_NO_OUTPUT, path);
+        else if (!read) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
+    }
     *unattended = 0;
     return read;
 }
