@@ -103,7 +103,6 @@ void BrtReadNodeGrid(int64_t* count)
     }
     if (!IfaceRead_GenerationFits(rows * cols, static_cast<int32_t>(sizeof(NodeRecord)), firstLine)) {
         g_BrtRead.badLine = 1;
-        g_BrtRead.ok = 0;  // nothing more is read: the model could not take what the file asks for
         return;
     }
     for (int64_t r = 0; r < rows; ++r) {
@@ -135,7 +134,6 @@ void BrtReadNodeRun(int64_t* count)
     const int64_t n = (static_cast<int64_t>(last) - first) / step + 1;
     if (!IfaceRead_GenerationFits(n, static_cast<int32_t>(sizeof(NodeRecord)), g_BrtRead.line)) {
         g_BrtRead.badLine = 1;
-        g_BrtRead.ok = 0;  // nothing more is read: the model could not take what the file asks for
         return;
     }
     for (int64_t i = 0; i < n; ++i) {
