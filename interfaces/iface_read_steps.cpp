@@ -35,6 +35,16 @@ constexpr int64_t IFACE_RECORD_OVERHEAD = 32;
 
 }  // namespace
 
+bool IfaceRead_IsText(const char* title, size_t n)
+{
+    if (title == nullptr) return false;
+    for (size_t k = 0; k < n && title[k] != '\0'; ++k) {
+        const unsigned char c = static_cast<unsigned char>(title[k]);
+        if ((c < 0x20 && c != '\t') || c >= 0x7F) return false;
+    }
+    return true;
+}
+
 void IfaceRead_SetFreeBytesForTest(int64_t bytes) { s_freeBytesForTest = bytes; }
 
 bool IfaceRead_GenerationFits(int64_t records, int32_t recordBytes, const char* line)

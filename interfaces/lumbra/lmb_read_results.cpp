@@ -18,6 +18,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "interfaces/iface_prompts.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/lumbra/lmb_messages.h"
 #include "interfaces/lumbra/lumbra_results.h"
 #include "platform/proc/sys_file.h"
@@ -116,7 +117,7 @@ bool Lmb_ReadResultsFile(int32_t kind, const char* path, int32_t* setId)
             Msg_Print(MSGF_ERROR | MSGF_BOX, LMB_MSG_SHORT_HEADER, path);
             return false;
         }
-        Msg_Print(MSGF_HILITE, MSG_PLAIN_TEXT, header[k]);
+        if (IfaceRead_IsText(header[k], sizeof header[k])) Msg_Print(MSGF_HILITE, MSG_PLAIN_TEXT, header[k]);
     }
     const int32_t limit = kind == LMB_RESULTS_DISPLACEMENT ? LMB_DISPLACEMENT_LIMIT : LMB_VALUE_LIMIT;
     const int32_t count = LmbHeaderCount(header[1], kind);
@@ -169,7 +170,8 @@ bool Lmb_ReadResultsFile(int32_t kind, const char* path, int32_t* setId)
     Msg_Print(MSGF_WARNING, MSG_READING);
     if (*setId == 0) {
         char title[26];
-        Txt_CopyBounded(title, header[0], sizeof title);
+        // The first header line titles the set when it is text.
+        Txt_CopyBounded(title, IfaceRead_IsText(header[0], sizeof header[0]) ? header[0] : "Lumbra Results", sizeof title);
         const int32_t set = Out_CreateSet(0, PROG_LUMBRA, 0.0, title);
         if (set <= 0) return false;
         *setId = set;

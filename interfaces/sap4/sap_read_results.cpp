@@ -19,6 +19,7 @@
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/sap4/sap_results.h"
 #include "interfaces/sap4/sap_writer.h"
 #include "results/output_bulk.h"
@@ -806,6 +807,7 @@ bool SapRes_ReadBody(SapResReader* r)
 std::string SapRes_Title(const SapResultsHeader& h)
 {
     std::string t;
+    if (!IfaceRead_IsText(h.title, 71)) return t;  // bytes that are no text are not shown
     for (int32_t k = 0; k < 71 && h.title[k] != '\0'; ++k) {
         const unsigned char c = static_cast<unsigned char>(h.title[k]);
         t += c < 32 || c == 127 ? ' ' : static_cast<char>(c);
