@@ -28,8 +28,9 @@ enum : int32_t {
     F06_MSG_HEAT_FLOWS = 10609,
     F06_MSG_NO_STEP_TABLE = 10646,  // "Unable to Allocate Memory to Read SORT2 Output."
     F06_MSG_MERGING_STEPS = 10892,
-    F06_MSG_TOO_MANY_STEPS = 10893,
-    F06_MSG_NO_OUTPUT = 10166,  // "No Output Data Found in File %s."  // "More than %ld SORT2 Steps. Further Steps are Skipped."
+    F06_MSG_TOO_MANY_STEPS = 10893,  // "More than %ld SORT2 Steps. Further Steps are Skipped."
+    F06_MSG_NO_OUTPUT = 10166,       // "No Output Data Found in File %s."
+    F06_MSG_SKIP_TABLE = 11143,      // "Skipping table %s: %ld Table(s)"
 };
 
 struct F06StepEntry {
@@ -93,6 +94,8 @@ struct F06ReaderState {
     // The rows of the eigenvalue tables read so far, by mode number: its eigenvalue and cycles.
     // A mode's set takes its title and value from here, not from the diagnostic lines before it.
     std::map<int32_t, std::pair<double, double>> eigenRows;
+    // Table titles of no reader, in the order first met, with how often each came.
+    std::vector<std::pair<std::string, int32_t>> skippedTables;
 };
 
 // The state of the read in progress (null outside a read).
