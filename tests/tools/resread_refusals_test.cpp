@@ -225,3 +225,26 @@ TEST(ResreadRefusals, ARefusalOrAKilledRunLeavesNoModelBehind)
     EXPECT_EQ(named.status, 2) << named.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("new.mod")));
 }
+
+// neutool read refuses what is not a neutral file, a FIFO at once, and makes no model for it.
+TEST(ResreadRefusals, NeutoolReadRefusesWhatIsNotANeutralFile)
+{
+    const std::string neutool = std::string(TARKO_BINARY_DIR) + "/tools/neutool";
+    TempFolder dir;
+    std::filesystem::create_directory(dir.File("folder.neu"));
+    ASSERT_EQ(mkfifo(dir.File("fifo.neu").c_str(), 0600), 0);
+    std::ofstream(dir.File("empty.neu")) << "";
+    std::ofstream(dir.File("text.neu")) << "This is a text file.\nIt holds no model.\n";
+    std::string noise(4096, '\0');
+    for (size_t k = 0; k < noise.size(); ++k) noise[k] = static_cast<char>((k * 2654435761u) >> 13);
+    std::ofstream(dir.File("random.neu"), std::ios::binary) << noise;
+    for (const char* name : {"missing.neu", "folder.neu", "fifo.neu", "empty.neu", "text.neu", "random.neu"}) {
+        SCOPED_TRACE(name);
+        TarkoRunOptions limit;
+        limit.limitSeconds = 20;
+        const TarkoRun run = RunBuiltProgram(neutool, dir.path, {"read", "new.mod", name}, "", limit);
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find(std::string("neutool: cannot read ") + name), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("new.mod")));
+    }
+}
