@@ -81,10 +81,15 @@ bool Invoke(AppTranslateEntry entry, const AppTranslateCall& call)
 }
 
 // A file named by the caller is checked before any reader runs, so a missing file leaves the
-// model as it was.
+// model as it was. A folder, FIFO or device is refused by its kind, before a blocking open.
 bool Readable(const char* path)
 {
     if (path == nullptr || path[0] == '\0') return true;
+    char why[64];
+    if (!File_CheckInput(path, why, sizeof why)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, why);
+        return false;
+    }
     FileHandle h = File_Open(path, false, false);
     if (h == FILE_INVALID_HANDLE) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, Txt_SystemErrorText());

@@ -16,6 +16,8 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
 #include "core/record_address.h"
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/msg/strings_common.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
@@ -53,12 +55,18 @@ bool TakePath(const char* text, char* buf)
     return true;
 }
 
-// A file to be read: as named, along PATH or in the program folder.
+// A file to be read: as named, along PATH or in the program folder. A folder, FIFO or device found
+// so is refused by its kind (a FIFO would block the reader's open).
 bool FindInput(const char* text, char* found)
 {
     char name[FILE_MAX_PATH];
-    return TakePath(text, name) && File_FindOnPath(name, found) && found[0] != '\0';
+    if (!(TakePath(text, name) && File_FindOnPath(name, found) && found[0] != '\0')) return false;
+    char why[64];
+    if (File_CheckInput(found, why, sizeof why)) return true;
+    Msg_Print(MSGF_ERROR, MSG_CANNOT_OPEN_FILE, found, why);
+    return false;
 }
+
 
 // A record held out of the model while it is saved.
 struct HeldRecord {
@@ -173,8 +181,14 @@ const char* NastranRead(BasArg* a, double* r)
     const int32_t code = Zub_NastranDialect(a[1].l);
     *r = NO;
     if (code < 0 || !Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
+    // The deck reader tells no outcome: a deck that changed nothing in the model (a text of
+    // another kind) was not read.
+    const bool modifiedBefore = Db_IsModified();
+    Db_SetModified(false);
     Nas_ReadBulk(code, found);
-    *r = YES;
+    const bool changed = Db_IsModified();
+    if (modifiedBefore) Db_SetModified(true);
+    *r = changed ? YES : NO;
     return nullptr;
 }
 

@@ -1,6 +1,9 @@
 // The questions of the readers and writers; see iface_prompts.h.
 #include "interfaces/iface_prompts.h"
 
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
+#include "core/util/file_util.h"
 #include "platform/win/win_defs.h"
 
 namespace {
@@ -21,7 +24,17 @@ bool IfacePrompt_ChooseFile(HWND owner, char* path, const char* defaultPattern, 
                             int32_t filterId, uint32_t flags, int32_t* filterIndex, bool* append)
 {
     if (!g_prompts.chooseFile) return false;
-    return g_prompts.chooseFile(owner, path, defaultPattern, titleId, suffixId, filterId, flags, filterIndex, append);
+    if (!g_prompts.chooseFile(owner, path, defaultPattern, titleId, suffixId, filterId, flags, filterIndex, append))
+        return false;
+    // A file to read that is a folder, a FIFO or a device is refused here, by its kind, for every
+    // reader that asks through this dialog: a FIFO would block the reader's open for ever.
+    char why[64];
+    if ((flags & IFACE_FILE_OPEN) != 0 && (flags & IFACE_FILE_MUST_EXIST) != 0 && path[0] != '\0' &&
+        !File_CheckInput(path, why, sizeof why)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, why);
+        return false;
+    }
+    return true;
 }
 
 bool IfacePrompt_EnterReal(HWND owner, int32_t titleMessage, int32_t labelMessage, double* value)

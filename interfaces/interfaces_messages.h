@@ -3,6 +3,7 @@
 #include <cstdint>
 
 constexpr int32_t MSG_BAD_GEOMETRY = 10065;
+constexpr int32_t MSG_GENERATION_TOO_LARGE = 12760;  // "Line refused: its %.0f records would need %.0f MB, ..."
 constexpr int32_t MSG_TRANSLATED = 10068;
 constexpr int32_t MSG_CORRECTIONS_FAILED = 10070;
 constexpr int32_t MSG_ELEM_UNSUPPORTED = 10082;

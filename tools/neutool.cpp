@@ -16,6 +16,7 @@
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
+#include "core/util/file_util.h"
 #include "interfaces/neutral/neutral_file.h"
 
 namespace {
@@ -92,7 +93,14 @@ bool WriteModel(const char* model, const std::string& file, const NeutralWriteOp
 
 bool ReadIntoModel(const char* model, const std::string& file, int32_t offset, bool fresh)
 {
+    // The file is judged by its kind before a model is opened: a FIFO would block the open.
+    char why[64];
+    if (!File_CheckInput(file.c_str(), why, sizeof why)) {
+        std::fprintf(stderr, "neutool: cannot read %s: it %s\n", file.c_str(), why);
+        return false;
+    }
     if (fresh) unlink(model);
+    const bool existed = access(model, F_OK) == 0;
     if (!OpenModel(model, true)) return false;
     NeutralReadOptions r{};
     r.geometry = 1;
@@ -100,6 +108,13 @@ bool ReadIntoModel(const char* model, const std::string& file, int32_t offset, b
     r.output = 1;
     r.idOffset = offset;
     const bool ok = Neu_ReadFile(file.c_str(), &r);
+    if (!ok) {
+        // A refused file leaves the model as it was, and no model where there was none.
+        ModelDirect_Close(false);
+        if (!existed) unlink(model);
+        std::fprintf(stderr, "neutool: cannot read %s\n", file.c_str());
+        return false;
+    }
     if (!ModelDirect_Close(true)) {
         std::fprintf(stderr, "neutool: saving %s failed\n", model);
         return false;

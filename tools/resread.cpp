@@ -16,9 +16,18 @@
 // values). lumbra reads the Lumbra results files (.dis, .els, .nod) beside FILE into one output
 // set. tovel reads a Tovel 2 (or, with C 19, SPRINT) print listing (.prt) into the model's
 // elements. The output store is printed as dbtool output prints it.
+// A FILE that is missing (lumbra: a missing base name is its reader's to judge), a folder, a FIFO or
+// a device is refused before any model is opened. The scratch model lives in TMPDIR (else /tmp) as
+// NAME_<pid>.mod: it is removed on every exit, also on SIGINT, SIGTERM and SIGHUP, and one left by a
+// process that no longer runs (killed outright) is removed at the next start. A model named by
+// --model that did not exist before is removed again when the reader refuses the file.
+#include <dirent.h>
+#include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +37,8 @@
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
+#include "core/util/file_util.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/algor/algor_results.h"
 #include "interfaces/ansys/ans_res_reader.h"
@@ -41,12 +52,74 @@
 #include "interfaces/brantor/brantor_results.h"
 #include "interfaces/unv/unv_file.h"
 #include "tools/fixture/output_dump.h"
+#include "platform/proc/sys_file.h"
 
 namespace {
 
 enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44, UNV, SAP4, PONDREL, OLMID, ALGOR, LUMBRA, TOVEL, BRANTOR };
 
 const char* g_name = "resread";
+
+// The model file to remove when the process is ended by a signal (empty: none).
+char g_removeOnSignal[FILE_MAX_PATH + 64] = "";
+
+void RemoveAndExit(int sig)
+{
+    if (g_removeOnSignal[0] != '\0') unlink(g_removeOnSignal);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void RemoveOnSignals(const std::string& path)
+{
+    std::snprintf(g_removeOnSignal, sizeof g_removeOnSignal, "%s", path.c_str());
+    struct sigaction a{};
+    a.sa_handler = RemoveAndExit;
+    sigemptyset(&a.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &a, nullptr);
+}
+
+void KeepOnSignals()
+{
+    struct sigaction a{};
+    a.sa_handler = SIG_DFL;
+    sigemptyset(&a.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &a, nullptr);
+    g_removeOnSignal[0] = '\0';
+}
+
+// The folder of temporary files: TMPDIR when set, else /tmp.
+std::string TempFolder()
+{
+    const char* t = std::getenv("TMPDIR");
+    std::string folder = t != nullptr && t[0] != '\0' ? t : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// Scratch models NAME_<pid>.mod of processes that no longer run, left in folder by a kill that no
+// handler sees, are removed.
+void RemoveStaleScratch(const std::string& folder)
+{
+    DIR* d = opendir(folder.c_str());
+    if (d == nullptr) return;
+    const std::string prefix = std::string(g_name) + "_";
+    while (const dirent* e = readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.size() <= prefix.size() + 4 || n.compare(0, prefix.size(), prefix) != 0 ||
+            n.compare(n.size() - 4, 4, ".mod") != 0)
+            continue;
+        const std::string digits = n.substr(prefix.size(), n.size() - prefix.size() - 4);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to judge
+        const std::string path = folder + "/" + n;
+        if (Sys_PathKind(path.c_str()) == SYS_KIND_REGULAR) unlink(path.c_str());
+    }
+    closedir(d);
+}
 
 bool IsOutput2Name(const char* path)
 {
@@ -139,16 +212,34 @@ int main(int argc, char** argv)
     }
     Db_RegisterAllRecordSizes();
     Msg_SetConsoleEcho(false);
+    // The file is judged by its kind before a model is opened: a FIFO would block every reader's
+    // open, and a refusal must leave no model behind.
+    {
+        char why[64];
+        const bool absent = Sys_PathKind(file) == SYS_KIND_ABSENT;
+        if (!(absent && format == Format::LUMBRA) && !File_CheckInput(file, why, sizeof why)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, file, why);
+            std::fprintf(stderr, "%s: cannot read %s: it %s\n", g_name, file, why);
+            return 2;
+        }
+    }
     const bool scratch = model.empty();
-    if (scratch) model = "/tmp/" + std::string(g_name) + "_" + std::to_string(getpid()) + ".mod";
+    if (scratch) {
+        const std::string folder = TempFolder();
+        RemoveStaleScratch(folder);
+        model = folder + "/" + std::string(g_name) + "_" + std::to_string(getpid()) + ".mod";
+    }
     DbCacheSettings settings;
-    if (access(model.c_str(), F_OK) == 0 ? !ModelDirect_Open(model.c_str(), &settings)
-                                         : !ModelDirect_Create(model.c_str(), &settings)) {
+    const bool existed = !scratch && Sys_PathKind(model.c_str()) != SYS_KIND_ABSENT;
+    if (!existed) RemoveOnSignals(model);
+    if (existed ? !ModelDirect_Open(model.c_str(), &settings) : !ModelDirect_Create(model.c_str(), &settings)) {
         std::fprintf(stderr, "%s: cannot open model %s\n", g_name, model.c_str());
+        if (!existed) unlink(model.c_str());
         return 1;
     }
     Db_SetTracking(true, false);
     bool read = true;
+    std::string refusedName = file;  // the file named when the read is refused
     if (format == Format::UNV) {
         read = Unv_ReadFile(file);
     } else if (format == Format::SAP4) {
@@ -167,7 +258,9 @@ int main(int argc, char** argv)
         } else if (stress == "-") {
             stress.clear();
         }
-        read = Algor_ReadResultFiles(file, stress.c_str(), centroids);
+        const char* refused = nullptr;
+        read = Algor_ReadResultFiles(file, stress.c_str(), centroids, &refused);
+        if (!read && refused != nullptr) refusedName = refused;
     } else if (format == Format::OLMID) {
         read = Olm_ReadResults(file);
     } else if (format == Format::LUMBRA) {
@@ -193,17 +286,20 @@ int main(int argc, char** argv)
         read = Nas_ReadF06(&unattended, code, file);
     }
     OutputDump_Print(values);
-    const bool saved = scratch || ModelDirect_Close(true);
-    if (scratch) {
+    // A model made for this run goes again when the file was refused: a refusal leaves nothing.
+    const bool discard = scratch || (!read && !existed);
+    const bool saved = discard || ModelDirect_Close(true);
+    if (discard) {
         ModelDirect_Close(false);
         unlink(model.c_str());
     }
+    KeepOnSignals();
     if (!saved) {
         std::fprintf(stderr, "%s: saving %s failed\n", g_name, model.c_str());
         return 1;
     }
     if (!read) {
-        std::fprintf(stderr, "%s: cannot read %s\n", g_name, file);
+        std::fprintf(stderr, "%s: cannot read %s\n", g_name, refusedName.c_str());
         return 2;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "core/util/line_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -12,6 +13,7 @@
 #include "core/msg/progress.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "platform/proc/sys_file.h"
 
 namespace {
 
@@ -249,6 +251,14 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     g_rd.lastFiltered = false;
     g_rd.lastRead = false;
     if (maxLineLength < 1 || !path) return false;
+    // Only a regular file is opened: a FIFO or a device would block the open or never end, and a
+    // folder holds no lines. The system error then tells the caller's message why.
+    switch (Sys_PathKind(path)) {
+    case SYS_KIND_REGULAR: break;
+    case SYS_KIND_ABSENT: Sys_SetLastError(ENOENT); return false;
+    case SYS_KIND_FOLDER: Sys_SetLastError(EISDIR); return false;
+    default: Sys_SetLastError(ESPIPE); return false;
+    }
 
     int64_t size = 0;
     File_Size(path, &size);

@@ -2,6 +2,7 @@
 // stress file's header, group headers and element matching, and the case sets. Every count and
 // record length of a file header is checked against the file's size before anything is read, so
 // a damaged file is refused with a message instead of being read past its end.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -55,8 +56,17 @@ const char* AlgorResString(int32_t id)
 bool AlgorResOpen(const char* path)
 {
     AlgorReaderState* s = &g_algorResults.state;
+    char why[64];
+    if (!File_CheckInput(path, why, sizeof why)) {
+        // A folder, FIFO or device is refused by its kind, without a blocking open.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, why);
+        return false;
+    }
     s->file = std::fopen(path, "rb");
-    if (s->file == nullptr) return false;
+    if (s->file == nullptr) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
+        return false;
+    }
     s->fileSize = -1;
     if (std::fseek(s->file, 0, SEEK_END) == 0) s->fileSize = std::ftell(s->file);
     std::fseek(s->file, 0, SEEK_SET);
@@ -145,6 +155,7 @@ bool Algor_CreateOutputSet(int32_t caseNumber, int32_t fileAnalysisType)
     s->currentSet = set;
     s->currentCase = caseNumber;
     if (caseNumber == 1 || s->firstSet == ALGOR_RES_NO_SET) s->firstSet = set;
+    if (caseNumber >= 1 && static_cast<size_t>(caseNumber) == s->caseSets.size() + 1) s->caseSets.push_back(set);
     Msg_Print(MSGF_WARNING, MSG_CREATING, Shell_EntityTypeName(DBT_OUTPUT_SET), static_cast<long>(set));
     return true;
 }
@@ -152,16 +163,10 @@ bool Algor_CreateOutputSet(int32_t caseNumber, int32_t fileAnalysisType)
 bool Algor_SelectCaseSet(int32_t caseNumber, int32_t fileAnalysisType)
 {
     AlgorReaderState* s = &g_algorResults.state;
+    // The sets made for the cases of this read, by case number: one look-up a case.
     int32_t found = 0;
-    if (s->firstSet != ALGOR_RES_NO_SET) {
-        int32_t step = 0;
-        for (int32_t id : Db_Ids(DBT_OUTPUT_SET, SET_MAIN, s->firstSet)) {
-            if (step++ == caseNumber - 1) {
-                found = id;
-                break;
-            }
-        }
-    }
+    if (caseNumber >= 1 && static_cast<size_t>(caseNumber) <= s->caseSets.size())
+        found = s->caseSets[static_cast<size_t>(caseNumber - 1)];
     if (found == 0) return Algor_CreateOutputSet(caseNumber, fileAnalysisType);
     s->currentCase = caseNumber;
     AlgorResSetActive(found);
@@ -184,6 +189,10 @@ bool AlgorResReadDoHeader(const char* path, AlgorDoHeader* h)
     // Cases without nodes would make empty sets without end: a file with no nodes holds no cases.
     if (h->nodes < 0 || h->cases < 0 || (h->nodes == 0 && h->cases > 0)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_RES_MSG_BAD_COUNTS, path);
+        return false;
+    }
+    if (h->cases == 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_RES_MSG_NO_CASES, path);
         return false;
     }
     return AlgorResFits(path, ALGOR_RES_DO_HEADER + static_cast<double>(h->nodes) * h->cases * ALGOR_RES_DO_RECORD);
@@ -305,6 +314,10 @@ bool AlgorResReadNsoHeader(const char* path, AlgorNsoHeader* h)
         Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_RES_MSG_BAD_COUNTS, path);
         return false;
     }
+    if (h->cases == 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_RES_MSG_NO_CASES, path);
+        return false;
+    }
     Algor_SkipBytes(h->headerLength - ALGOR_RES_NSO_HEADER);
     return AlgorResFits(path, h->headerLength + static_cast<double>(h->groups) * h->groupHeaderLength);
 }
@@ -370,6 +383,12 @@ bool Algor_ReadStresses(const char* path, const AlgorNsoHeader& h)
         if (!AlgorResCheckGroup(g, gh)) return done(true);
         caseBytes += static_cast<double>(gh.count) * gh.points * gh.pointBytes;
     }
+    // Cases whose records hold no byte would make empty sets, as many as the count claims: the
+    // count is checked against what the file can hold before any set is made.
+    if (caseBytes <= 0 && h.cases > 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_RES_MSG_EMPTY_CASES, path, static_cast<long>(h.cases));
+        return done(false);
+    }
     const double start = h.headerLength + static_cast<double>(h.groups) * h.groupHeaderLength;
     if (!AlgorResFits(path, start + caseBytes * h.cases)) return done(true);
     for (const auto& [g, gh] : s->groups)
@@ -417,6 +436,7 @@ void AlgorResReset()
     s->currentSet = 0;
     s->currentCase = 0;
     s->centroidsOnly = 0;
+    s->caseSets.clear();
     s->groups.clear();
     s->groupElements.clear();
     s->slotLists.clear();
@@ -478,15 +498,22 @@ bool AlgorResChoose(char* path, const char* pattern, int32_t filter)
 
 }  // namespace
 
-bool Algor_ReadResultFiles(const char* displacementPath, const char* stressPath, bool centroidsOnly)
+bool Algor_ReadResultFiles(const char* displacementPath, const char* stressPath, bool centroidsOnly,
+                           const char** refused)
 {
     AlgorResReset();
     AlgorReaderState* s = &g_algorResults.state;
     s->centroidsOnly = centroidsOnly ? 1 : 0;
     bool read = true;
-    if (displacementPath != nullptr && displacementPath[0] != '\0')
-        read = AlgorResDisplacementFile(displacementPath, false) && read;
-    if (stressPath != nullptr && stressPath[0] != '\0') read = AlgorResStressFile(stressPath, false) && read;
+    if (refused != nullptr) *refused = nullptr;
+    if (displacementPath != nullptr && displacementPath[0] != '\0' && !AlgorResDisplacementFile(displacementPath, false)) {
+        read = false;
+        if (refused != nullptr) *refused = displacementPath;
+    }
+    if (stressPath != nullptr && stressPath[0] != '\0' && !AlgorResStressFile(stressPath, false)) {
+        if (read && refused != nullptr) *refused = stressPath;
+        read = false;
+    }
     read = AlgorResCleanup() && read;
     AlgorResReset();
     return read;

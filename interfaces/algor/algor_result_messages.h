@@ -18,6 +18,8 @@ constexpr int32_t ALGOR_RES_MSG_LAYOUT = 12660;          // "Unable to Read Outp
 constexpr int32_t ALGOR_RES_MSG_NO_ELEMENT =
     12661;  // "Unable to Read Output for Group %ld. Position %ld has no %s ..."
 constexpr int32_t ALGOR_RES_MSG_BAD_COUNTS = 12662;    // "Unable to Read %s. Its counts are negative."
+constexpr int32_t ALGOR_RES_MSG_EMPTY_CASES = 12663;   // "Unable to Read %s. It holds %ld load sets and no values ..."
+constexpr int32_t ALGOR_RES_MSG_NO_CASES = 12664;      // "File %s holds no load set. Nothing read."
 constexpr int32_t ALGOR_RES_STR_DISPLACEMENT = 12655;  // "Displacement Output"
 constexpr int32_t ALGOR_RES_STR_STRESS = 12656;        // "Stress Output"
 constexpr int32_t ALGOR_RES_STR_DO_FILTER = 21317;     // "ALGOR Results (*.DO)|*.DO|"

@@ -10,8 +10,10 @@
 void Algor_ReadResults(uint8_t* flag);
 
 // Reads the files given (either may be null or empty) without questions: corner values unless
-// centroidsOnly. The sets made are cleaned up. True when every file given was read to its end.
-bool Algor_ReadResultFiles(const char* displacementPath, const char* stressPath, bool centroidsOnly);
+// centroidsOnly. The sets made are cleaned up. True when every file given was read to its end;
+// otherwise refused (may be null) names the first file that was not.
+bool Algor_ReadResultFiles(const char* displacementPath, const char* stressPath, bool centroidsOnly,
+                           const char** refused = nullptr);
 
 // Averages corner values into centroid values: for each point p and component k, target slot k
 // gains source slot p x perPoint + k (or keeps the larger for maxComponent), then every target

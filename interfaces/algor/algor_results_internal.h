@@ -41,6 +41,7 @@ struct AlgorReaderState {
     std::map<int32_t, AlgorGroupHeader> groups;             // by group number
     std::map<int32_t, std::vector<int32_t>> groupElements;  // group number -> element by position - 1
     std::map<int32_t, std::vector<int32_t>> slotLists;      // ALGOR type -> data sets, (ply - 1) x 90 + slot
+    std::vector<int32_t> caseSets;                           // case number - 1 -> its output set
 };
 
 AlgorReaderState* AlgorRes_State();

@@ -17,6 +17,7 @@
 #include "entities/materials/matl_constants.h"
 #include "interfaces/brantor/brantor.h"
 #include "interfaces/brantor/brt_messages.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/interfaces_messages.h"
 
 namespace {
@@ -100,6 +101,10 @@ void BrtReadNodeGrid(int64_t* count)
         Brt_RefuseLine();
         return;
     }
+    if (!IfaceRead_GenerationFits(rows * cols, static_cast<int32_t>(sizeof(NodeRecord)), firstLine)) {
+        g_BrtRead.badLine = 1;
+        return;
+    }
     for (int64_t r = 0; r < rows; ++r) {
         double ra[3], rb[3];
         BrtPointBetween(a0, a1, r, rows, ra);
@@ -127,6 +132,10 @@ void BrtReadNodeRun(int64_t* count)
         return;
     }
     const int64_t n = (static_cast<int64_t>(last) - first) / step + 1;
+    if (!IfaceRead_GenerationFits(n, static_cast<int32_t>(sizeof(NodeRecord)), g_BrtRead.line)) {
+        g_BrtRead.badLine = 1;
+        return;
+    }
     for (int64_t i = 0; i < n; ++i) {
         double p[3];
         BrtPointBetween(a, b, i, n, p);

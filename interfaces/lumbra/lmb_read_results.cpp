@@ -11,14 +11,17 @@
 #include "core/msg/message_ask.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "core/msg/msg_common.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "interfaces/iface_prompts.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/lumbra/lmb_messages.h"
 #include "interfaces/lumbra/lumbra_results.h"
+#include "platform/proc/sys_file.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/output_messages.h"
@@ -114,7 +117,7 @@ bool Lmb_ReadResultsFile(int32_t kind, const char* path, int32_t* setId)
             Msg_Print(MSGF_ERROR | MSGF_BOX, LMB_MSG_SHORT_HEADER, path);
             return false;
         }
-        Msg_Print(MSGF_HILITE, MSG_PLAIN_TEXT, header[k]);
+        if (IfaceRead_IsText(header[k], sizeof header[k])) Msg_Print(MSGF_HILITE, MSG_PLAIN_TEXT, header[k]);
     }
     const int32_t limit = kind == LMB_RESULTS_DISPLACEMENT ? LMB_DISPLACEMENT_LIMIT : LMB_VALUE_LIMIT;
     const int32_t count = LmbHeaderCount(header[1], kind);
@@ -159,10 +162,16 @@ bool Lmb_ReadResultsFile(int32_t kind, const char* path, int32_t* setId)
         records.push_back(std::move(r));
     }
     Txt_Close();
+    if (records.empty()) {
+        // Four lines and not one record: a file of another kind; no set is made for it.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, LMB_RESULTS_KIND);
+        return false;
+    }
     Msg_Print(MSGF_WARNING, MSG_READING);
     if (*setId == 0) {
         char title[26];
-        Txt_CopyBounded(title, header[0], sizeof title);
+        // The first header line titles the set when it is text.
+        Txt_CopyBounded(title, IfaceRead_IsText(header[0], sizeof header[0]) ? header[0] : "Lumbra Results", sizeof title);
         const int32_t set = Out_CreateSet(0, PROG_LUMBRA, 0.0, title);
         if (set <= 0) return false;
         *setId = set;
@@ -203,6 +212,7 @@ int32_t Lmb_ReadResults(uint8_t* confirmed, const char* path)
     static const int32_t FILTERS[3] = {LMB_STR_FILTER_DIS, LMB_STR_FILTER_ELS, LMB_STR_FILTER_NOD};
     const bool quiet = confirmed != nullptr && *confirmed != 0 && path != nullptr && path[0] != '\0';
     bool ok = true;
+    int32_t found = 0;  // files read (or refused) in the quiet form
     for (bool again = true; again && ok;) {
         int32_t set = 0;
         for (int32_t kind = 0; kind < LMB_RESULTS_KINDS && ok; ++kind) {
@@ -210,7 +220,16 @@ int32_t Lmb_ReadResults(uint8_t* confirmed, const char* path)
             if (quiet) {
                 Txt_CopyBounded(file, path, sizeof file);
                 File_SetExtension(file, EXTENSIONS[kind], true);
-                if (!File_Exists(file, nullptr, nullptr)) continue;
+                // A missing file of one kind is passed over; a folder or FIFO by that name is refused
+                // without being opened.
+                if (Sys_PathKind(file) == SYS_KIND_ABSENT) continue;
+                ++found;
+                char why[64];
+                if (!File_CheckInput(file, why, sizeof why)) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, file, why);
+                    ok = false;
+                    break;
+                }
             } else {
                 char name[64] = "";
                 Msg_LoadString(NAMES[kind], name, sizeof name);
@@ -231,6 +250,14 @@ int32_t Lmb_ReadResults(uint8_t* confirmed, const char* path)
         }
         if (set > 0 && !Out_RunCleanup(set, true, true, true)) ok = false;
         again = ok && !quiet && Msg_Ask(MB_YESNO, LMB_MSG_ASK_ADDITIONAL) == 1;
+    }
+    if (quiet && ok && found == 0) {
+        // Not one of the results files beside the name given: nothing was read.
+        char file[FILE_MAX_PATH] = "";
+        Txt_CopyBounded(file, path, sizeof file);
+        File_SetExtension(file, EXTENSIONS[0], true);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, file, "does not exist");
+        ok = false;
     }
     if (confirmed != nullptr) *confirmed = 0;
     return ok ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "core/analysis_codes.h"
 #include "core/msg/message_output.h"
 #include "core/records/output_record.h"
+#include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "results/output_messages.h"
@@ -41,8 +42,10 @@ const char* DialectMark(int32_t dialect)
     }
 }
 
+}  // namespace
+
 // The mode number printed after the eigenvector words of a title; 0 when there is none.
-int32_t ModeNumberOf(const char* title)
+int32_t F06_ModeNumberOf(const char* title)
 {
     if (title == nullptr) return 0;
     const char* p = std::strstr(title, "E I G E N V E C T O R");
@@ -53,12 +56,36 @@ int32_t ModeNumberOf(const char* title)
     return static_cast<int32_t>(n);
 }
 
+void F06_ReadEigenvalueTable()
+{
+    F06ReaderState* s = F06_State();
+    bool rows = false;
+    for (int32_t header = 0;;) {
+        ReadNextLine();
+        if (!Txt_LineWasRead()) return;
+        int32_t mode = 0, order = 0;
+        double eigenvalue = 0, radians = 0, cycles = 0;
+        const bool row = F06_Split(s->line) >= 5 && F06_FieldInt(1, &mode) && F06_FieldInt(2, &order) && mode > 0 &&
+                         F06_FieldRealOk(3, &eigenvalue) && F06_FieldRealOk(4, &radians) &&
+                         F06_FieldRealOk(5, &cycles);
+        if (row) {
+            s->eigenRows[mode] = {eigenvalue, cycles};
+            rows = true;
+            continue;
+        }
+        // The column headings before the first row; after the rows, the table has ended.
+        if (rows || ++header > 4) return;
+    }
+}
+
+namespace {
+
 void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, size_t size)
 {
     Txt_ResetRing();
     switch (s->analysisType) {
     case ATYPE_MODES: {
-        int32_t mode = ModeNumberOf(titleText);
+        int32_t mode = F06_ModeNumberOf(titleText);
         if (mode == 0) mode = s->caseNumber;
         if (s->frequency != 0.0 && s->buckling)
             std::snprintf(title, size, "Eigenvalue %ld %s", static_cast<long>(mode),
@@ -191,9 +218,19 @@ bool F06_SelectCaseOutputSet(const char* titleText, bool heat)
         s->currentSetId = link->second;
         return true;
     }
+    const bool modes = s->analysisType == ATYPE_MODES;
+    if (modes) {
+        // The eigenvalue table the listing printed gives the mode's eigenvalue and frequency.
+        int32_t mode = F06_ModeNumberOf(titleText);
+        if (mode == 0) mode = s->caseNumber;
+        const auto row = s->eigenRows.find(mode);
+        if (row != s->eigenRows.end()) {
+            s->eigenvalue = row->second.first;
+            s->frequency = row->second.second;
+        }
+    }
     char title[64];
     BuildTitle(s, titleText, title, sizeof title);
-    const bool modes = s->analysisType == ATYPE_MODES;
     const int32_t type = modes && s->buckling ? ATYPE_BUCKLING : s->analysisType;
     const double value = modes ? (s->buckling ? s->eigenvalue : s->frequency) : s->stepValue;
     const int32_t set = Out_CreateSet(type, SetProgramCode(s->programCode), value, title);
@@ -273,7 +310,11 @@ int32_t F06_StepOutputSet(double value, bool heat)
         s->stepsDropped = 1;
         return 0;
     }
-    s->caseNumber = count + 1;
+    // A step's case number is one no case of another kind holds: a SORT2 step never lands in the
+    // set of a mode or a subcase read before it.
+    int32_t key = count + 1;
+    while (s->cases.count(key) != 0 || s->caseSets.count(key) != 0) ++key;
+    s->caseNumber = key;
     s->stepValue = value;
     s->analysisType = heat ? ATYPE_TRANSIENT_HEAT : ATYPE_TRANSIENT;
     WriteCase(s->caseNumber, s->eigenvalue, s->caseNumber, s->stepValue);

@@ -8,6 +8,8 @@
 #include <strings.h>
 
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <map>
 
 #include "core/analysis_codes.h"
@@ -413,6 +415,40 @@ bool IsBucklingLine(const char* line)
     return false;
 }
 
+// A table title the reader has no reader for: a line of single capitals spaced apart ("O L O A D
+// R E S U L T A N T"), words set off by wider gaps. Noted by its words, so that the finish names
+// each once with its count. The echo of the deck is no table.
+void NoteSkippedTable(const char* line)
+{
+    std::string words;
+    int32_t letters = 0;
+    for (const char* p = line; *p != '\0';) {
+        if (*p == ' ') {
+            int32_t gap = 0;
+            while (p[gap] == ' ') ++gap;
+            if (p[gap] == '\0') break;
+            if (gap >= 2 && !words.empty() && words.back() != ' ') words += ' ';
+            else if (gap != 1) return;
+            p += gap;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const bool single = p[1] == ' ' || p[1] == '\0';
+        if (!single || !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '/' || c == '.')) return;
+        words += static_cast<char>(c);
+        if (c >= 'A' && c <= 'Z') ++letters;
+        ++p;
+    }
+    if (letters < 5 || words.find("ECHO") != std::string::npos) return;
+    F06ReaderState* s = F06_State();
+    for (auto& [title, count] : s->skippedTables)
+        if (title == words) {
+            ++count;
+            return;
+        }
+    s->skippedTables.emplace_back(words, 1);
+}
+
 // Step 17: case headings. False when the read must go to its finish.
 bool CaseHeading()
 {
@@ -424,7 +460,7 @@ bool CaseHeading()
         char text[F06_LINE_MAX];
         std::snprintf(text, sizeof text, "%s", at);
         F06_BeginSubcaseOrMode(text, 1);
-    } else if ((at = std::strstr(line, "EIGENVALUE =")) != nullptr) {
+    } else if ((at = std::strstr(line, "EIGENVALUE =")) != nullptr && std::strstr(line, "TRIAL EIGENVALUE") == nullptr) {
         bool start = at == line;
         if (s->programCode == PROG_VYR_NASTRAN && HasEntryText(line, "MODE NUMBER =")) {
             const char* f = std::strstr(line, "FREQUENCY =");
@@ -465,6 +501,7 @@ bool CaseHeading()
         }
         F06_BeginSort2Entity(line, 2);
     } else {
+        NoteSkippedTable(line);
         ReadNextEntryLine();
     }
     return true;
@@ -492,7 +529,17 @@ void MainLoop()
     while (Txt_LineWasRead()) {
         const int64_t at = Txt_Tell();
         SolverMessage();
-        if (const char* cycles = std::strstr(s->line, "CYCLES =")) F06_ParseModeFrequency(cycles);
+        if (std::strstr(s->line, "R E A L   E I G E N V A L U E S") != nullptr) {
+            F06_ReadEigenvalueTable();
+            continue;  // the line after the table is handled as any other
+        }
+        // The frequency of a mode: "CYCLES =" under its eigenvalue, or the COSMIC "(CYCLIC
+        // FREQUENCY =" beside it; never the cycles of a trial eigenvalue, a diagnostic line.
+        if (std::strstr(s->line, "TRIAL EIGENVALUE") == nullptr) {
+            if (const char* cycles = std::strstr(s->line, "CYCLES =")) F06_ParseModeFrequency(cycles);
+            else if (const char* cyclic = std::strstr(s->line, "CYCLIC FREQUENCY ="))
+                F06_ParseModeFrequency(cyclic + std::strlen("CYCLIC "));
+        }
         if (!DispatchTitle() && !CaseHeading()) return;
         // A reader that refused its table at once leaves its title current: move on.
         if (Txt_Tell() == at) {
@@ -566,6 +613,9 @@ bool FinishF06()
 {
     F06ReaderState* s = F06_State();
     F06_FreeStepTable();
+    for (const auto& [title, count] : s->skippedTables)
+        Msg_Print(MSGF_WARNING, F06_MSG_SKIP_TABLE, title.c_str(), static_cast<long>(count));
+    s->skippedTables.clear();
     bool finished = false;
     for (const auto& [caseNumber, set] : s->caseSets) {
         Out_RunCleanup(set, true, true, true);
@@ -673,8 +723,12 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
         Txt_Close();  // declined: choose again
     }
     bool read = true;
-    if (!FinishF06()) read = Companion(path, programCode, false) || listing;
-    if (!read) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
+    if (!FinishF06()) {
+        read = Companion(path, programCode, false);
+        // A listing whose tables gave no set was not read, whatever it held.
+        if (!read && listing) Msg_Print(MSGF_ERROR | MSGF_BOX, F06_MSG_NO_OUTPUT, path);
+        else if (!read) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, F06_KIND);
+    }
     *unattended = 0;
     return read;
 }

@@ -29,6 +29,8 @@ enum : int32_t {
     F06_MSG_NO_STEP_TABLE = 10646,  // "Unable to Allocate Memory to Read SORT2 Output."
     F06_MSG_MERGING_STEPS = 10892,
     F06_MSG_TOO_MANY_STEPS = 10893,  // "More than %ld SORT2 Steps. Further Steps are Skipped."
+    F06_MSG_NO_OUTPUT = 10166,       // "No Output Data Found in File %s."
+    F06_MSG_SKIP_TABLE = 11143,      // "Skipping table %s: %ld Table(s)"
 };
 
 struct F06StepEntry {
@@ -89,10 +91,22 @@ struct F06ReaderState {
     // The cases met (key: case number) and the output set of each case that has one.
     std::map<int32_t, F06Case> cases;
     std::map<int32_t, int32_t> caseSets;
+    // The rows of the eigenvalue tables read so far, by mode number: its eigenvalue and cycles.
+    // A mode's set takes its title and value from here, not from the diagnostic lines before it.
+    std::map<int32_t, std::pair<double, double>> eigenRows;
+    // Table titles of no reader, in the order first met, with how often each came.
+    std::vector<std::pair<std::string, int32_t>> skippedTables;
 };
 
 // The state of the read in progress (null outside a read).
 F06ReaderState* F06_State();
+
+// The rows of an eigenvalue table ("R E A L   E I G E N V A L U E S"), from its title line on:
+// every row MODE ORDER EIGENVALUE RADIANS CYCLES ... kept in eigenRows. Leaves the first line
+// after the table current.
+void F06_ReadEigenvalueTable();
+// The mode number of an eigenvector title; 0 when there is none.
+int32_t F06_ModeNumberOf(const char* title);
 
 // ---- lines (f06_lines.cpp) ----
 bool F06_ReadDataLine(bool skipText, bool stopAtPageBreak, const char* p1, const char* p2, const char* p3);

@@ -14,6 +14,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/output_record.h"
 #include "core/util/txt_format.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/nastran/op2_internal.h"
 #include "results/output_store.h"
 
@@ -207,7 +208,8 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
         for (char& c : line)
             if (c == '\0' && &c < line + 120) c = ' ';
         Txt_Trim(line);
-        Op2_AppendSetNotes(s->currentSetId, line);
+        // The title, subtitle and label become notes only when they are text.
+        if (IfaceRead_IsText(line, sizeof line)) Op2_AppendSetNotes(s->currentSetId, line);
     }
     Msg_Print(MSGF_WARNING, MSG_CREATING, EntityType_Name(DBT_OUTPUT_SET), (long)s->currentSetId);
     s->caseLinks[{group, key}] = s->currentSetId;

@@ -24,6 +24,8 @@ enum : int32_t {
     OP2_MSG_NO_LAYOUT = 11140,
     OP2_MSG_SKIP_GPFORCE = 11141,
     OP2_MSG_STORE_FAILED = 11142,
+    OP2_MSG_SKIP_TABLE = 11143,  // "Skipping table %s: %ld Table(s)"
+    OP2_MSG_NO_OUTPUT = 11144,   // "No Output Data Found in File %s."
     OP2_MSG_CORRUPT = 11209,
     OP2_MSG_SOLUTION_TYPE = 11220,
 };

@@ -1,6 +1,10 @@
 // The OUTPUT2 reader's entry: the state of one read, the walk over the data blocks with the
 // table of block names and their readers, and the finishing of every output set the read made.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
@@ -52,9 +56,11 @@ const Op2BlockRow kBlocks[] = {
     {"OEENO1", OP2_READ_ELEMENT, 5, 3},
 };
 
-// Reads one block by the table; true goes on with the next block.
-bool ReadOp2Block(const char* name)
+// Reads one block by the table; true goes on with the next block. *known tells whether the table
+// has a reader (a block of another name is passed over).
+bool ReadOp2Block(const char* name, bool* known)
 {
+    *known = true;
     for (const Op2BlockRow& row : kBlocks) {
         if (strcmp(row.name, name) != 0) continue;
         g_Op2->randomKind = 0;
@@ -67,7 +73,16 @@ bool ReadOp2Block(const char* name)
         case OP2_READ_NONLINEAR: return Op2_ReadNonlinearBlock(row.a, row.b != 0);
         }
     }
+    *known = false;
     return Op2_SkipBlockData(true);
+}
+
+// A block name as it may be shown: its printable characters, others as "?".
+std::string ShownName(const char* name)
+{
+    std::string shown;
+    for (const char* p = name; *p != '\0'; ++p) shown += *p >= 0x21 && *p <= 0x7E ? *p : '?';
+    return shown.empty() ? "?" : shown;
 }
 
 }  // namespace
@@ -121,10 +136,28 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, "OUTPUT2 Results File");
             } else {
                 char name[10];
+                // The tables passed over, by name in the order first met, with their counts.
+                std::vector<std::pair<std::string, int32_t>> skipped;
                 while (Op2_ReadBlockName(name)) {
                     s->randomKind = 0;
                     Status_UpdateProgress((int32_t)(s->bytesRead / 1024));
-                    if (!ReadOp2Block(name)) break;
+                    bool known = true;
+                    const bool goOn = ReadOp2Block(name, &known);
+                    if (!known) {
+                        const std::string shown = ShownName(name);
+                        auto it = std::find_if(skipped.begin(), skipped.end(),
+                                               [&shown](const auto& e) { return e.first == shown; });
+                        if (it == skipped.end()) skipped.emplace_back(shown, 1);
+                        else ++it->second;
+                    }
+                    if (!goOn) break;
+                }
+                for (const auto& [table, count] : skipped)
+                    Msg_Print(MSGF_WARNING, OP2_MSG_SKIP_TABLE, table.c_str(), static_cast<long>(count));
+                if (s->caseLinks.empty() && s->historyFunctionBase == 0) {
+                    // Not one table gave a set: the file was not read, whatever it held.
+                    read = 0;
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, OP2_MSG_NO_OUTPUT, path);
                 }
             }
             Status_ShowProgress(false, 0);

@@ -12,11 +12,13 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/record_address.h"
+#include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "editing/update/update_database.h"
 #include "core/msg/message_ask.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
+#include "interfaces/neutral/neu_messages.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "results/output_cleanup.h"
@@ -190,11 +192,14 @@ bool ReadThermalBlock(NeutralReadContext& c, int32_t id)
 }
 
 // The block loop: false when the read ended because the version was refused.
-void RunBlockLoop(NeutralReadContext& c)
+// The blocks begun; 0 for a file that holds none (a file of another kind).
+int32_t RunBlockLoop(NeutralReadContext& c)
 {
+    int32_t blocks = 0;
     while (!Neu_AtEnd()) {
         int32_t id = 0;
         if (!Neu_ReadBlockStart(&id, c.library != 0)) break;
+        ++blocks;
         Neu_NextLine();
         if (Neu_AtBlockEnd()) continue;  // an empty block
         c.excessReported = 0;
@@ -235,6 +240,7 @@ void RunBlockLoop(NeutralReadContext& c)
         if (!c.running) break;
         if (c.truncated) break;
     }
+    return blocks;
 }
 
 void ClearMissingActive(int32_t type)
@@ -308,6 +314,12 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     c.orderScratchSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
     DeleteScratchSets();
 
+    char why[64];
+    if (!File_CheckInput(path, why, sizeof why)) {
+        // A folder, FIFO or device is refused by its kind, before a blocking open.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, why);
+        return false;
+    }
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
@@ -320,6 +332,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     const size_t got = std::fread(head, 1, sizeof head, f);
     if (got == 0) {
         std::fclose(f);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, NEU_KIND);
         return false;
     }
     if (options->noResultsHandOver == 0 && EndsWithTno(path) && got >= 7 && std::memcmp(head + 4, "ZUB", 3) == 0) {
@@ -345,9 +358,10 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
         }
     }
     Msg_Print(MSGF_WARNING, MSG_READING);
-    RunBlockLoop(c);
+    const int32_t blocks = RunBlockLoop(c);
     FinishRead(c);
-    const bool ok = c.running != 0 && c.declined == 0;
+    if (blocks == 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, NEU_KIND);
+    const bool ok = blocks > 0 && c.running != 0 && c.declined == 0;
     if (options->readErrors != nullptr) *options->readErrors = c.readErrors;
     Neu_SetReadState(previous);
     return ok;

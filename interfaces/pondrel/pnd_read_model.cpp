@@ -15,6 +15,7 @@
 #include "core/msg/strings_common.h"
 #include "core/record_address.h"
 #include "core/records/load_record.h"
+#include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
@@ -23,6 +24,7 @@
 #include "core/util/txt_format.h"
 #include "editing/update/update_database.h"
 #include "interfaces/iface_prompts.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/pondrel/pnd_messages.h"
 #include "interfaces/pondrel/pnd_read_internal.h"
@@ -217,6 +219,7 @@ void Pnd_ReadJoints()
                 Pnd_Refuse(PND_MSG_RANGE_LIMIT);
                 continue;
             }
+            if (!IfaceRead_GenerationFits(n + 1, static_cast<int32_t>(sizeof(NodeRecord)), s->line)) continue;
             for (long long k = 0; k <= n && s->ok; ++k) {
                 // A span below the increment makes the first joint alone.
                 const double f = n > 0 ? static_cast<double>(k) / static_cast<double>(n) : 0.0;
@@ -325,6 +328,8 @@ void PndReadIncidences(bool plates)
                 Pnd_Refuse(PND_MSG_RANGE_LIMIT);
                 continue;
             }
+            if (!IfaceRead_GenerationFits((e2 - e1) / step + 1, static_cast<int32_t>(sizeof(ElementRecord)), s->line))
+                continue;
             for (long long k = 0; e1 + k * step <= e2 && s->ok; ++k) {
                 std::array<long long, 4> m = j;
                 for (int32_t c = 0; c < corners; ++c)

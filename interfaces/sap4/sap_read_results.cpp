@@ -19,6 +19,7 @@
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/sap4/sap_results.h"
 #include "interfaces/sap4/sap_writer.h"
 #include "results/output_bulk.h"
@@ -806,6 +807,7 @@ bool SapRes_ReadBody(SapResReader* r)
 std::string SapRes_Title(const SapResultsHeader& h)
 {
     std::string t;
+    if (!IfaceRead_IsText(h.title, 71)) return t;  // bytes that are no text are not shown
     for (int32_t k = 0; k < 71 && h.title[k] != '\0'; ++k) {
         const unsigned char c = static_cast<unsigned char>(h.title[k]);
         t += c < 32 || c == 127 ? ' ' : static_cast<char>(c);
@@ -866,8 +868,16 @@ SapResultsStatus Sap_ReadResultsFile(const char* path, bool (*confirm)(const cha
         OutBulkScope bulk;
         if (SapRes_ReadBoundaryTable(r) && SapRes_ReadBody(r)) status = SAP_RESULTS_READ;
         if (!bulk.End()) status = SAP_RESULTS_STOPPED;
+    } else {
+        // Not even a header: an empty file or one of another kind.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, r->path, SAP_RESULTS_KIND);
     }
     std::fclose(r->file);
+    if (status == SAP_RESULTS_READ && made.empty()) {
+        // A header of zero counts and nothing after it (a zero-filled file): not one set was read.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, r->path, SAP_RESULTS_KIND);
+        status = SAP_RESULTS_STOPPED;
+    }
     for (int32_t set : made)
         if (!Out_RunCleanup(set, true, true, true)) break;
     if (setsMade != nullptr) *setsMade = made;

@@ -47,6 +47,9 @@ enum SapResultsStatus : int32_t {
 SapResultsStatus Sap_ReadResultsFile(const char* path, bool (*confirm)(const char* path),
                                      std::vector<int32_t>* setsMade = nullptr);
 
+// The kind named when a file holds no results set ("File X is not a valid SAP4 Results File.").
+constexpr const char* SAP_RESULTS_KIND = "SAP4 Results File";
+
 // The reader's messages and strings (texts in resources/sap4.rc and the shared tables).
 constexpr int32_t SAP_MSG_UNSUPPORTED_GROUP = 10400;  // "Output for unsupported element type %ld. ..."
 constexpr int32_t SAP_MSG_GROUP_MISMATCH = 10286;     // "Unable to Read Output for Group %ld. ..."

@@ -7,6 +7,9 @@
 #include "core/msg/strings_common.h"
 #include "interfaces/interfaces_messages.h"
 
+// The kind named when a listing holds no case ("File X is not a valid Tovel Listing.").
+constexpr const char* TVL_LISTING_KIND = "Tovel Listing";
+
 constexpr int32_t TVL_MSG_RELEASES = 10093;            // "Invalid Releases on Element %ld."
 constexpr int32_t TVL_MSG_SET_TRANSLATED = 10085;      // "%s %ld Translated."
 constexpr int32_t TVL_MSG_NOT_SUPPORTED = 10098;       // "%s not Supported by Translator."

@@ -265,6 +265,7 @@ bool Tvl_ReadListingFile(const char* path, int32_t programCode, std::vector<int3
     Txt_Close();
     Msg_Print(MSGF_WARNING, MSG_READING);
     r.elements = Tvl_ListingElementMap();
+    int32_t cases = 0;  // case headers found
     while (r.ok && r.at < r.lines.size()) {
         const int32_t kind = Tvl_CaseKind(r.lines[r.at]);
         if (kind < 0) {
@@ -274,6 +275,7 @@ bool Tvl_ReadListingFile(const char* path, int32_t programCode, std::vector<int3
             continue;
         }
         if (kind > 0) {
+            ++cases;
             r.ok = TvlOpenCase(&r, r.lines[r.at], kind);
             ++r.at;
             continue;
@@ -283,6 +285,11 @@ bool Tvl_ReadListingFile(const char* path, int32_t programCode, std::vector<int3
             continue;
         }
         r.ok = TvlReadCaseLine(&r);
+    }
+    if (r.ok && cases == 0) {
+        // Not one case header: an empty listing or a file of another kind.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, TVL_LISTING_KIND);
+        return false;
     }
     if (r.ok && r.set > 0) r.ok = Out_RunCleanup(r.set, true, true, true);
     return r.ok;

@@ -7,6 +7,9 @@ constexpr int32_t STR_UNV_FILTER = 22756;  // "Orvessa Universal (*.UNV)|*.UNV|A
 
 constexpr int32_t UNV_IDD_OPTIONS = 245;
 
+// The kind named when a file holds no dataset ("File X is not a valid Universal File.").
+constexpr const char* UNV_KIND = "Universal File";
+
 constexpr int32_t MSG_UNV_MATERIAL_TRUNCATED = 12450;  // "Material %ld Not Read: Its Dataset Ends Early."
 constexpr int32_t MSG_UNV_SECTION_NOT_COMPUTED =
     12451;  // "Section of Property %ld Could Not Be Computed. Centroid Written as 0."

@@ -60,9 +60,11 @@ bool Unv_ReadFile(const char* path)
     Msg_Print(MSGF_WARNING, MSG_READING);
     std::snprintf(c->path, sizeof c->path, "%s", path);
     Unv_InitColourMap();
+    int32_t datasets = 0;
     for (;;) {
         const int32_t number = Unv_NextDataset();
         if (number == -1) break;
+        ++datasets;
         void (*read)() = Unv_SkipDataset;
         for (const DatasetReader& r : READERS)
             if (r.number == number) read = r.read;
@@ -70,6 +72,14 @@ bool Unv_ReadFile(const char* path)
         if (!c->goOn || Txt_AtEnd()) break;
     }
     Txt_Close();
+    if (datasets == 0) {
+        // Not one dataset: an empty file or a file of another kind, and nothing was made.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, UNV_KIND);
+        if (errorsBefore) Msg_SetErrorOccurred(true);
+        Unv_ResetReadContext();
+        s_reading = false;
+        return false;
+    }
     const bool stored = c->goOn != 0;
     Unv_CompleteProperties();
     Unv_ApplyBeamSections();

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -202,6 +203,13 @@ bool Sys_ProcessIsGone(int64_t pid)
 }
 
 int64_t Sys_ProcessId() { return static_cast<int64_t>(getpid()); }
+
+int64_t Sys_FreeBytes(const char* path)
+{
+    struct statvfs fs;
+    if (!path || !path[0] || statvfs(path, &fs) != 0) return -1;
+    return static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
+}
 
 bool Sys_DeleteFile(const char* path) { return unlink(path) == 0; }
 

@@ -58,6 +58,8 @@ bool Sys_ListFolder(const char* folder, void (*visit)(const char* name, void* co
 // or one that cannot be asked about, counts as running.
 bool Sys_ProcessIsGone(int64_t pid);
 int64_t Sys_ProcessId();  // this process's number
+// The bytes free to this process in the file system that holds path; -1 when it cannot be told.
+int64_t Sys_FreeBytes(const char* path);
 bool Sys_DeleteFile(const char* path);
 bool Sys_RenameFile(const char* oldPath, const char* newPath);
 bool Sys_CurrentFolder(char* out, size_t outSize);

@@ -128,6 +128,18 @@ TEST_F(FileFunctions, BadPathsAndCodesAnswerZero)
                                                "Print zub_FileScriptRun(\"missing.bas\")\n");
     EXPECT_EQ(lines, (std::vector<std::string>{"0", "0", "0", "0", "0", "0"}));
     EXPECT_FALSE(std::filesystem::exists(dir + "/" + longName.substr(0, 159)));
+    // A text of another kind, an empty file and a folder are no neutral file and no deck.
+    std::ofstream(dir + "/text.neu") << "This is a text file.\nIt holds no model.\n";
+    std::ofstream(dir + "/text.bdf") << "This is a text file.\nIt holds no model.\n";
+    std::ofstream(dir + "/empty.neu") << "";
+    std::filesystem::create_directory(dir + "/folder.bdf");
+    std::vector<std::string> answers;  // the readers' messages come between the answers
+    for (const std::string& line :
+         Run("Print zub_FileNeutralRead(\"text.neu\")\nPrint zub_FileNastranRead(\"text.bdf\", 4)\n"
+             "Print zub_FileNeutralRead(\"empty.neu\")\nPrint zub_FileNastranRead(\"folder.bdf\", 4)\n"))
+        if (line == "0" || line == "-1") answers.push_back(line);
+    EXPECT_EQ(answers, (std::vector<std::string>{"0", "0", "0", "0"}));
+    EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], 0);
     EXPECT_FALSE(std::filesystem::exists(dir + "/p.bmp"));  // no view window in the test process
 }
 

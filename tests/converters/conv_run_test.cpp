@@ -434,7 +434,7 @@ TEST(Converters, OldestLayoutsAndResultsNames)
     const std::vector<Case> cases = {
         {"oldest layouts", "old.neu", oldest, nullptr},
         {"old node block", "nodes.neu", head + "   -1\n     3\n" + node + "   -1\n", "node 1 "},
-        {"results name", "r.tno.neu", "1234ZUB" + std::string(64, '\0'), nullptr},
+        {"results name", "r.tno.neu", "1234ZUB" + std::string(64, '\0') + "\n" + head, nullptr},
     };
     for (const Case& c : cases) {
         TempFolder dir;

@@ -2,6 +2,9 @@
 // inside its first records, and a file that does not exist (NASTRAN: an OUTPUT2 file and a listing). resread exits 2 with the reader's
 // message, and the model it read into keeps its entities and output store as they were.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -136,5 +139,112 @@ TEST(ResreadRefusals, EveryReaderRefusesAFileThatIsNotItsOwn)
             if (c.message) EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
             EXPECT_EQ(ModelState(dir), before);
         }
+    }
+}
+
+namespace {
+
+// Every reader resread offers, with the extension its files have.
+struct AnyReader {
+    const char* word;
+    const char* extension;
+};
+
+const AnyReader ALL_READERS[] = {
+    {"nastran", ".f06"}, {"nastran", ".op2"}, {"abaqus", ".fil"},  {"ansys5", ".rst"},   {"ansys44", ".dat"},
+    {"unv", ".unv"},     {"sap4", ".011"},    {"pondrel", ".pnd"}, {"olmid", ".res"},    {"algor", ".do"},
+    {"lumbra", ".dis"},  {"tovel", ".prt"},   {"brantor", ".out"},
+};
+
+}  // namespace
+
+// What is not a file of the reader's kind is refused by every reader: a missing name, a folder and
+// a FIFO at once by their kind (a FIFO with no writer would block an open for ever), and an empty,
+// a text and a zero-filled file by the reader's own message. resread exits 2 naming the file, and
+// the model keeps its entities and output store as they were.
+TEST(ResreadRefusals, EveryReaderRefusesWhatIsNotAFileOfItsKind)
+{
+    TempFolder dir;
+    ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+    const std::string before = ModelState(dir);
+    for (const AnyReader& r : ALL_READERS) {
+        SCOPED_TRACE(std::string(r.word) + " " + r.extension);
+        const std::string ext = r.extension;
+        std::filesystem::create_directory(dir.File("folder" + ext));
+        ASSERT_EQ(mkfifo(dir.File("fifo" + ext).c_str(), 0600), 0);
+        std::ofstream(dir.File("empty" + ext)) << "";
+        std::ofstream(dir.File("text" + ext)) << "This is a text file.\nIt holds no results.\nNone at all.\nNo.\n";
+        std::ofstream(dir.File("zero" + ext)) << std::string(4096, '\0');
+        struct Case {
+            std::string file;
+            bool byKind;  // refused by what the path names, before any open
+        } cases[] = {{"missing" + ext, true}, {"folder" + ext, true}, {"fifo" + ext, true},
+                     {"empty" + ext, false},  {"text" + ext, false},  {"zero" + ext, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            TarkoRunOptions limit;
+            limit.limitSeconds = 20;
+            const TarkoRun run =
+                RunBuiltProgram(kResread, dir.path, {r.word, c.file, "--model", "plate.mod"}, "", limit);
+            EXPECT_EQ(run.status, 2) << run.out << run.err;
+            EXPECT_NE(run.err.find("cannot read " + c.file), std::string::npos) << run.err;
+            // The reader's own message, in a box: a refusal is never silent.
+            EXPECT_NE(run.err.find("message box"), std::string::npos) << run.err;
+            if (c.byKind) EXPECT_NE(run.err.find("Unable to Open File"), std::string::npos) << run.err;
+            EXPECT_EQ(ModelState(dir), before);
+        }
+    }
+}
+
+// The scratch model of a run without --model lives in TMPDIR and is gone afterwards; one left by a
+// run that was killed outright is removed by the next run; a model that --model names and that did
+// not exist is not left behind when the file is refused.
+TEST(ResreadRefusals, ARefusalOrAKilledRunLeavesNoModelBehind)
+{
+    TempFolder dir, temp;
+    std::ofstream(dir.File("text.f06")) << "This is a text file.\n";
+    // A process that has ended: its number names a stale scratch model.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = temp.File("resread_" + std::to_string(gone) + ".mod");
+    std::ofstream(stale) << "left by a killed run";
+    const std::string foreign = temp.File("resread_notes.mod");
+    std::ofstream(foreign) << "not a scratch model";
+    TarkoRunOptions env;
+    env.env = {{"TMPDIR", temp.path}};
+    const TarkoRun scratchRun = RunBuiltProgram(kResread, dir.path, {"nastran", "text.f06"}, "", env);
+    EXPECT_EQ(scratchRun.status, 2) << scratchRun.err;
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(foreign));
+    size_t left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(temp.path)) left += e.path() != foreign ? 1 : 0;
+    EXPECT_EQ(left, 0u);
+    const TarkoRun named = RunBuiltProgram(kResread, dir.path, {"nastran", "text.f06", "--model", "new.mod"}, "", env);
+    EXPECT_EQ(named.status, 2) << named.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("new.mod")));
+}
+
+// neutool read refuses what is not a neutral file, a FIFO at once, and makes no model for it.
+TEST(ResreadRefusals, NeutoolReadRefusesWhatIsNotANeutralFile)
+{
+    const std::string neutool = std::string(TARKO_BINARY_DIR) + "/tools/neutool";
+    TempFolder dir;
+    std::filesystem::create_directory(dir.File("folder.neu"));
+    ASSERT_EQ(mkfifo(dir.File("fifo.neu").c_str(), 0600), 0);
+    std::ofstream(dir.File("empty.neu")) << "";
+    std::ofstream(dir.File("text.neu")) << "This is a text file.\nIt holds no model.\n";
+    std::string noise(4096, '\0');
+    for (size_t k = 0; k < noise.size(); ++k) noise[k] = static_cast<char>((k * 2654435761u) >> 13);
+    std::ofstream(dir.File("random.neu"), std::ios::binary) << noise;
+    for (const char* name : {"missing.neu", "folder.neu", "fifo.neu", "empty.neu", "text.neu", "random.neu"}) {
+        SCOPED_TRACE(name);
+        TarkoRunOptions limit;
+        limit.limitSeconds = 20;
+        const TarkoRun run = RunBuiltProgram(neutool, dir.path, {"read", "new.mod", name}, "", limit);
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find(std::string("neutool: cannot read ") + name), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("new.mod")));
     }
 }

@@ -181,6 +181,14 @@ TEST_F(AlgorResults, DamagedFilesAreRefusedWithAMessage)
         {"record beyond 90 values", AlgorResNso(36, 1, 1, 8, {5, 1, 8, 48}, 384), true, "do not fit the layout"},
         {"truncated stress header", std::vector<uint8_t>(20, 0), true, "Its header promises 36 bytes"},
         {"huge displacement header", hugeDo, false, "Its header promises"},
+        // A count of cases with no byte behind any of them is refused before a set is made (it
+        // once made 32,767 empty sets, each found by a walk over all before it).
+        {"32767 cases of nothing", AlgorResNso(36, 0, 32767, 8, {}, 32768 - 36), true,
+         "It holds 32767 load sets and no values for them."},
+        {"32767 cases of an empty group", AlgorResNso(36, 1, 32767, 8, {1, 0, 1, 8}, 32768 - 44), true,
+         "It holds 32767 load sets and no values for them."},
+        {"stress file of no case", AlgorResNso(36, 1, 0, 8, {1, 1, 1, 8}, 8), true, "holds no load set. Nothing read."},
+        {"zero-filled displacement file", std::vector<uint8_t>(1024, 0), false, "holds no load set. Nothing read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +196,12 @@ TEST_F(AlgorResults, DamagedFilesAreRefusedWithAMessage)
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
         WriteBytes("bad.bin", c.bytes);
         const std::string path = File("bad.bin");
-        EXPECT_FALSE(
-            Algor_ReadResultFiles(c.stress ? nullptr : path.c_str(), c.stress ? path.c_str() : nullptr, false));
+        const int32_t setsBefore = Db_Header()->recordCount[DBT_OUTPUT_SET];
+        const char* refused = nullptr;
+        EXPECT_FALSE(Algor_ReadResultFiles(c.stress ? nullptr : path.c_str(), c.stress ? path.c_str() : nullptr, false,
+                                           &refused));
+        EXPECT_STREQ(refused, path.c_str());
+        EXPECT_EQ(Db_Header()->recordCount[DBT_OUTPUT_SET], setsBefore);
         const std::string msgs = Messages();
         EXPECT_NE(msgs.find(c.message), std::string::npos) << msgs;
         // No value in any element vector of a set made (the truss reaches positions 1 and 2 only).

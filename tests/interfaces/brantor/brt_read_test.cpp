@@ -12,6 +12,7 @@
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "interfaces/iface_read_steps.h"
 #include "tests/interfaces/brantor/brt_fixture.h"
 
 namespace {
@@ -90,6 +91,25 @@ TEST_F(BrtReadTest, GeneratedNodeRunsAndTheirRefusals)
     const std::string m = Messages();
     for (const char* line : {"NODEG,30,40,0", "NODEG,50,45", "NODEG,99999998", "NODEG,-5"})
         EXPECT_NE(m.find(line), std::string::npos) << line << "\n" << m;
+}
+
+// A generated run whose nodes the free space of the model's folder cannot take is refused at once,
+// naming its line, before one of its nodes is made (one of 99,999,999 nodes once filled the disk
+// after 23 million and left its scratch file behind).
+TEST_F(BrtReadTest, AGenerationTheDiskCannotTakeIsRefusedBeforeItStarts)
+{
+    IfaceRead_SetFreeBytesForTest(1024 * 1024);  // room for some ten thousand nodes
+    ReadText("MATLG,1,S,1.\nEND\n"
+             "NODEG,1,3,1,0,0,0,2,0,0\n"
+             "NODEG,11,99999999,1,0,0,0,1,1,1\n"
+             "NODEGRD,200000,299999,1,0,0,0,2,0,0\n"
+             "NODEGRD2,900000,999999,100000,0,1,0,2,1,0\n"
+             "END\nALL DONE\n");
+    IfaceRead_SetFreeBytesForTest(-1);
+    EXPECT_EQ(Db_CountRecords(DBT_NODE), 3);
+    const std::string m = Messages();
+    EXPECT_NE(m.find("Line refused: its 99999989 records would need"), std::string::npos) << m;
+    EXPECT_NE(m.find("NODEG,11,99999999"), std::string::npos) << m;
 }
 
 TEST_F(BrtReadTest, DuplicateElementIdsAcrossFamiliesAreOffset)

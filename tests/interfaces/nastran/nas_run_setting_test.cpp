@@ -14,9 +14,20 @@ TEST(NasRunSetting, ExportWithRunAnalysisBySolverSetting)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("cantilever.txt", dir.File("cant.mod")), "");
-    // The stand-in solver: logs its deck word and leaves a printed-output page beside the deck.
+    // The stand-in solver: logs its deck word and leaves a printed output of one displacement row
+    // beside the deck.
     std::ofstream(dir.File("solver")) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$FAKE_LOG\"\n"
-                                         "echo '1   NASTRAN RELEASE TEST   PAGE 1' > \"${1%.*}.f06\"\nexit 0\n";
+                                         "{\n"
+                                         "cat <<'END'\n"
+                                         "1   NASTRAN RELEASE TEST   PAGE 1\n"
+                                         "     TEST RUN\n"
+                                         "0                                                    SUBCASE 1\n"
+                                         "                              D I S P L A C E M E N T   V E C T O R\n"
+                                         " \n"
+                                         "      POINT ID.   TYPE          T1             T2             T3             R1             R2             R3\n"
+                                         "             1      G      1.000000E+00   0.0            0.0            0.0            0.0            0.0\n"
+                                         "END\n"
+                                         "} > \"${1%.*}.f06\"\nexit 0\n";
     chmod(dir.File("solver").c_str(), 0755);
     const struct {
         const char* name;

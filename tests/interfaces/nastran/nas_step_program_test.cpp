@@ -25,8 +25,19 @@ void WriteFakeSolver(const std::string& path)
 {
     std::ofstream(path) << "#!/bin/sh\n"
                            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$FAKE_LOG\"\n"
-                           // the results file: a listing's page header and nothing more
-                           "echo '1   NASTRAN RELEASE TEST   PAGE 1' > \"${1%.*}$FAKE_EXT\"\n"
+                           // the results file: a listing of one displacement row, or for a neutral
+                           // results file its header block and nothing more
+                           "if [ \"$FAKE_EXT\" = .tno ]; then printf '   -1\\n   100\\n\\n7.,\\n   -1\\n'; else\n"
+                           "cat <<'END'\n"
+                           "1   NASTRAN RELEASE TEST   PAGE 1\n"
+                           "     TEST RUN\n"
+                           "0                                                    SUBCASE 1\n"
+                           "                              D I S P L A C E M E N T   V E C T O R\n"
+                           " \n"
+                           "      POINT ID.   TYPE          T1             T2             T3             R1             R2             R3\n"
+                           "             1      G      1.000000E+00   0.0            0.0            0.0            0.0            0.0\n"
+                           "END\n"
+                           "fi > \"${1%.*}$FAKE_EXT\"\n"
                            "exit 0\n";
     chmod(path.c_str(), 0755);
 }

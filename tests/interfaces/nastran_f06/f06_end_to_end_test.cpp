@@ -3,6 +3,8 @@
 // scratch model on its own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 
@@ -68,4 +70,29 @@ TEST(F06EndToEnd, PlateCornerStressesFromAProgramFile)
     ASSERT_EQ(out.status, 0);
     EXPECT_NE(out.out.find("\"Plate Top X Normal Stress\""), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("\"PltC1 Top X Normal Stress\""), std::string::npos) << out.out;
+}
+
+// File, Import, Analysis Results chosen in its dialog: a FIFO (which no one writes), as an OUTPUT2
+// file and as a listing, is refused at once by its kind with the reader's message, the program
+// goes on, and the model keeps no set.
+TEST(F06EndToEnd, AFifoOrAFolderChosenForImportIsRefusedAtOnce)
+{
+    TempFolder dir;
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("base.txt")) << "node 1 0 0 0\nnode 2 1 0 0\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "empty.mod", "base.txt"}).status, 0);
+    ASSERT_EQ(mkfifo(dir.File("results.op2").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.File("listing.f06").c_str(), 0600), 0);
+    // The mesh question, the Translate dialog, the file, then the box of the refusal.
+    std::ofstream(dir.File("refuse.prg")) << "#DELAY(1)\n{FIR}#OPT(Y)<OK>results.op2<OK><OK>\n"
+                                             "{FIR}#OPT(Y)<OK>listing.f06<OK><OK>\n{FS}\n#ECHO(still here)\n";
+    TarkoRunOptions limit;
+    limit.limitSeconds = 60;
+    const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "refuse.prg"}, "", limit);
+    EXPECT_NE(run.out.find("still here"), std::string::npos) << run.out << run.err;
+    for (const char* text :
+         {"Unable to Open File results.op2: is a FIFO, not a file.", "Unable to Open File listing.f06: is a FIFO, not a file."})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out << run.err;
+    const TarkoRun out = RunBuiltProgram(dbtool, dir.path, {"output", "empty.mod"});
+    EXPECT_EQ(out.out.find("set 1 "), std::string::npos) << out.out;
 }

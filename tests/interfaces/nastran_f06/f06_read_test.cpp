@@ -348,3 +348,26 @@ TEST_F(F06ReadTest, CaseHeadingsByDialect)
         EXPECT_DOUBLE_EQ(Value(sets.rbegin()->first, 3, 1), 2.0);
     }
 }
+
+// Tables of a title the reader has no reader for are named once each with their count; the deck
+// echo is no table; the tables that are read are not named.
+TEST_F(F06ReadTest, EveryUnreadTableIsNamedOnceWithItsCount)
+{
+    AddNode(1, 0, 0, 0);
+    std::string text = "1    RUN                         DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+                       "     RUN\n"
+                       "0        N A S T R A N    E X E C U T I V E    C O N T R O L    E C H O\n"
+                       "0                                                                                 SUBCASE 1\n";
+    for (int32_t k = 0; k < 2; ++k)
+        text += "                           E P S I L O N   R E S I D U A L S\n"
+                "  SUBCASE/    LOAD\n  DAREA ID    TYPE       T1            T2\n        1     FX    1.000000E+00     ----\n";
+    text += "                           G R I D   P O I N T   W E I G H T   G E N E R A T O R\n"
+            "                                             D I S P L A C E M E N T   V E C T O R\n \n"
+            "      POINT ID.   TYPE          T1             T2             T3             R1             R2             R3\n"
+            "             1      G      1.000000E+00   0.0            0.0            0.0            0.0            0.0\n";
+    Read(Write("unread.f06", text));
+    EXPECT_EQ(CountPrinted("Skipping table "), 2);
+    EXPECT_TRUE(Printed("Skipping table EPSILON RESIDUALS: 2 Table(s)"));
+    EXPECT_TRUE(Printed("Skipping table GRID POINT WEIGHT GENERATOR: 1 Table(s)"));
+    EXPECT_EQ(Db_Header()->recordCount[DBT_OUTPUT_SET], 1);
+}

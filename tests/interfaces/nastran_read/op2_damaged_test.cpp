@@ -126,3 +126,27 @@ TEST_F(Op2ReadTest, FlippedBytesNeverStoreOutsideTheSets)
         ExpectOnlyFileValues(SetCount(), false);
     }
 }
+
+// A file of a newer solver whose tables all have names the reader does not know (and one name of
+// no text) reads no set: each table is named once with its count, and the read fails with a box.
+TEST_F(Op2ReadTest, AFileOfUnknownTablesNamesEachOnceAndFails)
+{
+    Op2Writer w;
+    w.Start();
+    for (const char* name : {"OUG1", "OES1X1", "OUG1", "OGPWG", "BOUGV1", "OUG1", "\x01\x02"}) {
+        w.BeginBlock(name);
+        w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), Op2RealNodal(Op2Grids(1, 5)));
+        w.EndBlock();
+    }
+    const std::string path = Save(w, "newer.op2");
+    const int32_t before = SetCount();
+    EXPECT_EQ(Op2_ReadFile(path.c_str(), 0), 0);
+    EXPECT_EQ(SetCount(), before);
+    int32_t skipping = 0;
+    for (int32_t n = 1; n <= Msg_LineCount(); n++) skipping += Line(n).find("Skipping table ") == 0 ? 1 : 0;
+    EXPECT_EQ(skipping, 5);
+    for (const char* line : {"Skipping table OUG1: 3 Table(s)", "Skipping table OES1X1: 1 Table(s)",
+                             "Skipping table OGPWG: 1 Table(s)", "Skipping table BOUGV1: 1 Table(s)",
+                             "Skipping table ??: 1 Table(s)", "No Output Data Found in File"})
+        EXPECT_TRUE(Printed(line)) << line;
+}

@@ -11,6 +11,7 @@
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "interfaces/iface_read_steps.h"
 #include "interfaces/pondrel/pondrel_reader.h"
 #include "tests/interfaces/pondrel/pnd_write_fixture.h"
 
@@ -177,6 +178,21 @@ TEST_F(PndReadTest, GeneratedRangesBeyondTheSetLimitAreRefused)
     Pnd_SetGenerationLimit(0);
     EXPECT_EQ(Db_CountRecords(DBT_NODE), 5);
     EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 4);
+}
+
+// A generated range the free space of the model's folder cannot take is refused at once, naming
+// its line, and none of it is made; the lines after it are read.
+TEST_F(PndReadTest, AGeneratedRangeTheDiskCannotTakeIsRefusedBeforeItStarts)
+{
+    IfaceRead_SetFreeBytesForTest(1024 * 1024);
+    ReadText("JOINT COORDINATES\n1 0 0 0 5 4 0 0\n11 0 0 0 99999999 5 0 0\n"
+             "MEMBER INCIDENCES\n1 1 2 4\n11 11 12 99999999\n");
+    IfaceRead_SetFreeBytesForTest(-1);
+    EXPECT_EQ(Db_CountRecords(DBT_NODE), 5);
+    EXPECT_EQ(Db_CountRecords(DBT_ELEMENT), 4);
+    const std::string m = Messages();
+    EXPECT_NE(m.find("Line refused: its 99999989 records would need"), std::string::npos) << m;
+    EXPECT_NE(m.find("Line refused: its 99999989 records"), m.rfind("Line refused: its 99999989 records")) << m;
 }
 
 TEST_F(PndReadTest, GenerationAndRepeatForms)
