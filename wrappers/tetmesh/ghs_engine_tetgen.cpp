@@ -28,69 +28,21 @@ struct Vec {
     double x, y, z;
 };
 Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Det(Vec a, Vec b, Vec c)
-{
-    return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
-}
-// Sign of the volume of (a, b, c, d).
-int Orient(Vec a, Vec b, Vec c, Vec d)
-{
-    double v = Det(Sub(b, a), Sub(c, a), Sub(d, a));
-    return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
 
-// Sign of the area of (a, b, c) in the plane that drops axis `drop`.
-int Orient2(Vec a, Vec b, Vec c, int drop)
-{
-    auto U = [drop](Vec v) { return drop == 0 ? v.y : v.x; };
-    auto V = [drop](Vec v) { return drop == 2 ? v.y : v.z; };
-    double d = (U(b) - U(a)) * (V(c) - V(a)) - (V(b) - V(a)) * (U(c) - U(a));
-    return d > 0 ? 1 : (d < 0 ? -1 : 0);
-}
-
-// Closed 2D tests in the plane that drops `drop`.
-bool PointInTriangle2(Vec p, Vec a, Vec b, Vec c, int drop)
-{
-    int s1 = Orient2(a, b, p, drop), s2 = Orient2(b, c, p, drop), s3 = Orient2(c, a, p, drop);
-    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
-}
-bool SegmentsMeet2(Vec p, Vec q, Vec a, Vec b, int drop)
-{
-    int d1 = Orient2(a, b, p, drop), d2 = Orient2(a, b, q, drop);
-    int d3 = Orient2(p, q, a, drop), d4 = Orient2(p, q, b, drop);
-    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
-    auto on = [drop](Vec x, Vec y, Vec z) {  // z on segment xy, collinear already known
-        auto U = [drop](Vec v) { return drop == 0 ? v.y : v.x; };
-        auto V = [drop](Vec v) { return drop == 2 ? v.y : v.z; };
-        return std::min(U(x), U(y)) <= U(z) && U(z) <= std::max(U(x), U(y)) && std::min(V(x), V(y)) <= V(z) &&
-               V(z) <= std::max(V(x), V(y));
-    };
-    return (d1 == 0 && on(a, b, p)) || (d2 == 0 && on(a, b, q)) || (d3 == 0 && on(p, q, a)) || (d4 == 0 && on(p, q, b));
-}
-
-// True when the closed segment pq meets the closed triangle abc (touching counts).
-bool SegmentMeetsTriangle(Vec p, Vec q, Vec a, Vec b, Vec c)
-{
-    int sp = Orient(a, b, c, p), sq = Orient(a, b, c, q);
-    if (sp * sq > 0) return false;
-    if (sp == 0 && sq == 0) {
-        Vec u = Sub(b, a), w = Sub(c, a);
-        double n[3] = {std::fabs(u.y * w.z - u.z * w.y), std::fabs(u.z * w.x - u.x * w.z),
-                       std::fabs(u.x * w.y - u.y * w.x)};
-        int drop = n[0] >= n[1] && n[0] >= n[2] ? 0 : (n[1] >= n[2] ? 1 : 2);
-        return PointInTriangle2(p, a, b, c, drop) || PointInTriangle2(q, a, b, c, drop) ||
-               SegmentsMeet2(p, q, a, b, drop) || SegmentsMeet2(p, q, b, c, drop) || SegmentsMeet2(p, q, c, a, drop);
-    }
-    int s1 = Orient(p, q, a, b), s2 = Orient(p, q, b, c), s3 = Orient(p, q, c, a);
-    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
-}
-
-// Finds an edge of one triangle crossing another triangle that shares no node with it and prints
-// the nodes by their identifiers. Pairs are found by sweeping the triangles' boxes along x.
+// Finds two triangles that cross or touch away from the nodes and edges they share, with the
+// mesher's own exact triangle-triangle test (its robust orientation predicates), and prints them by
+// their nodes' identifiers. A shared node or edge is recognised by the node itself, so triangles
+// that merely meet there by design are never refused. Pairs are found by sweeping the triangles'
+// boxes along x.
 bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& tri)
 {
     const size_t t = tri.size() / 3;
-    auto P = [&](int32_t k) { return Vec{xyz[3 * (k - 1)], xyz[3 * (k - 1) + 1], xyz[3 * (k - 1) + 2]}; };
+    std::vector<double> at(xyz.begin(), xyz.end());
+    double extent[3] = {0, 0, 0};
+    for (size_t i = 0; i < at.size(); ++i) extent[i % 3] = std::max(extent[i % 3], std::fabs(at[i]));
+    exactinit(0, 0, 0, extent[0], extent[1], extent[2]);
+    tetgenmesh predicates;
+    auto P = [&](int32_t k) { return &at[3 * static_cast<size_t>(k - 1)]; };
     std::vector<double> box(6 * t);
     for (size_t i = 0; i < t; ++i) {
         for (int a = 0; a < 3; ++a) {
@@ -114,55 +66,21 @@ bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& t
             if (box[6 * i + 1] > box[6 * j + 4] || box[6 * j + 1] > box[6 * i + 4] || box[6 * i + 2] > box[6 * j + 5] ||
                 box[6 * j + 2] > box[6 * i + 5])
                 continue;
-            // Triangles that share a node meet there by design: only the edge of each that avoids
-            // the shared node is tested (two shared nodes: a shared edge, not tested).
+            const int32_t* A = &tri[3 * i];
+            const int32_t* B = &tri[3 * j];
             int shared = 0;
             for (int u = 0; u < 3; ++u)
-                for (int v = 0; v < 3; ++v) shared += tri[3 * i + u] == tri[3 * j + v];
+                for (int v = 0; v < 3; ++v) shared += A[u] == B[v];
             if (shared == 3) continue;  // the same triangle twice: the edge check reports it
-            if (shared == 2) {
-                // Folded back onto each other: both far nodes in one plane with the shared edge
-                // and on the same side of it.
-                const int32_t* A = &tri[3 * i];
-                const int32_t* B = &tri[3 * j];
-                int32_t a = 0, b = 0, u = 0, v = 0;
-                for (int k = 0; k < 3; ++k) {
-                    bool inB = A[k] == B[0] || A[k] == B[1] || A[k] == B[2];
-                    if (!inB) a = A[k];
-                    else if (!u) u = A[k];
-                    else v = A[k];
-                    if (B[k] != A[0] && B[k] != A[1] && B[k] != A[2]) b = B[k];
-                }
-                if (Orient(P(u), P(v), P(a), P(b)) != 0) continue;
-                Vec e = Sub(P(v), P(u)), da = Sub(P(a), P(u)), db = Sub(P(b), P(u));
-                Vec na{e.y * da.z - e.z * da.y, e.z * da.x - e.x * da.z, e.x * da.y - e.y * da.x};
-                Vec nb{e.y * db.z - e.z * db.y, e.z * db.x - e.x * db.z, e.x * db.y - e.y * db.x};
-                if (na.x * nb.x + na.y * nb.y + na.z * nb.z <= 0) continue;
-                char text[GHS_LINE_MAX + 1];
-                std::snprintf(text, sizeof text,
-                              "Surface triangles on the edge of nodes %d and %d fold onto each other.", Ghs_NodeId(u),
-                              Ghs_NodeId(v));
-                Line(1, text);
-                return true;
-            }
-            for (int pass = 0; pass < 2; ++pass) {
-                const int32_t* A = &tri[3 * (pass ? j : i)];
-                const int32_t* B = &tri[3 * (pass ? i : j)];
-                for (int e = 0; e < 3; ++e) {
-                    int32_t p = A[e], q = A[(e + 1) % 3];
-                    if (shared == 1 && (p == B[0] || p == B[1] || p == B[2] || q == B[0] || q == B[1] || q == B[2]))
-                        continue;
-                    if (SegmentMeetsTriangle(P(p), P(q), P(B[0]), P(B[1]), P(B[2]))) {
-                        char text[GHS_LINE_MAX + 1];
-                        std::snprintf(text, sizeof text,
-                                      "Surface edge of nodes %d and %d crosses the triangle of nodes %d, %d and %d.",
-                                      Ghs_NodeId(p), Ghs_NodeId(q), Ghs_NodeId(B[0]), Ghs_NodeId(B[1]),
-                                      Ghs_NodeId(B[2]));
-                        Line(1, text);
-                        return true;
-                    }
-                }
-            }
+            if (predicates.tri_tri_inter(P(A[0]), P(A[1]), P(A[2]), P(B[0]), P(B[1]), P(B[2])) !=
+                tetgenmesh::INTERSECT)
+                continue;
+            char text[GHS_LINE_MAX + 1];
+            std::snprintf(text, sizeof text, "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross.",
+                          Ghs_NodeId(A[0]), Ghs_NodeId(A[1]), Ghs_NodeId(A[2]), Ghs_NodeId(B[0]), Ghs_NodeId(B[1]),
+                          Ghs_NodeId(B[2]));
+            Line(1, text);
+            return true;
         }
     }
     return false;

@@ -217,10 +217,10 @@ TEST_F(TetmeshMeshes, CrossingSurfaceIsRefusedNamingItsNodes)
     EXPECT_TRUE(g_cap.tets.empty());
     bool named = false;
     for (const std::string& l : g_cap.lines) {
-        int a = 0, b = 0;
-        if (std::sscanf(l.c_str(), "Surface edge of nodes %d and %d crosses", &a, &b) == 2)
-            named = a > 0 && b > 0 && std::count(s.ids.begin(), s.ids.end(), a) == 1 &&
-                    std::count(s.ids.begin(), s.ids.end(), b) == 1;
+        int n[6] = {0, 0, 0, 0, 0, 0};
+        if (std::sscanf(l.c_str(), "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross", &n[0], &n[1],
+                        &n[2], &n[3], &n[4], &n[5]) == 6)
+            named = std::all_of(n, n + 6, [&](int a) { return a > 0 && std::count(s.ids.begin(), s.ids.end(), a) == 1; });
     }
     EXPECT_TRUE(named);
     EXPECT_EQ(g_cap.progress.back(), -1);
