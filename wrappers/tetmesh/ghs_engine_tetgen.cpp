@@ -188,7 +188,7 @@ void Ghs_RunTetgen()
         }
     double meanEdge = edgeSum / (3.0 * t);
 
-    tetgenio in, out;
+    tetgenio in;
     in.firstnumber = 1;
     in.numberofpoints = n;
     in.pointlist = new REAL[3 * static_cast<size_t>(n)];
@@ -206,32 +206,45 @@ void Ghs_RunTetgen()
         for (int v = 0; v < 3; ++v) f.polygonlist[0].vertexlist[v] = tri[3 * i + v];
     }
 
-    tetgenbehavior b;
-    b.plc = 1;
-    b.nobisect = 1;  // the surface triangles stay as given
-    b.quality = 1;
-    b.minratio = TETGEN_RADIUS_EDGE;
-    b.quiet = 1;
-    b.steinerleft = budget > INT32_MAX ? INT32_MAX : static_cast<int>(budget);
-    if (ratio > 0 && meanEdge > 0) {
-        double edge = ratio * meanEdge;
-        b.fixedvolume = 1;
-        b.maxvolume = edge * edge * edge / (6.0 * std::sqrt(2.0));
-    }
-    Ghs_Progress(2);
-    Line(1, "Meshing Volume...");
-    try {
-        tetrahedralize(&b, &in, &out);
-    } catch (int code) {
-        switch (code) {
-        case 1: Line(1, "The mesher ran out of memory."); Ghs_ErrorExit(TETMESH_NO_MEMORY);
-        case 2: Line(1, "The mesher stopped on an internal error."); Ghs_ErrorExit(TETMESH_ABORTED);
-        default:
-            if (!ReportCrossing(xyz, tri))
-                Line(1, code == 4 || code == 5 ? "The surface mesh has features too small or too close to mesh."
-                                               : "The surface mesh does not enclose a volume.");
-            Ghs_ErrorExitKeep(TETMESH_FAILED);
+    // The plan grows while the refinement uses up its points: a mesh is ended early only when the
+    // user's own element count or the memory there is says so.
+    tetgenio out;
+    for (;;) {
+        tetgenbehavior b;
+        b.plc = 1;
+        b.nobisect = 1;  // the surface triangles stay as given
+        b.quality = 1;
+        b.minratio = TETGEN_RADIUS_EDGE;
+        b.quiet = 1;
+        b.steinerleft = budget > INT32_MAX ? INT32_MAX : static_cast<int>(budget);
+        if (ratio > 0 && meanEdge > 0) {
+            double edge = ratio * meanEdge;
+            b.fixedvolume = 1;
+            b.maxvolume = edge * edge * edge / (6.0 * std::sqrt(2.0));
         }
+        Ghs_Progress(2);
+        Line(1, "Meshing Volume...");
+        out.deinitialize();
+        out.initialize();
+        try {
+            tetrahedralize(&b, &in, &out);
+        } catch (int code) {
+            switch (code) {
+            case 1: Line(1, "The mesher ran out of memory."); Ghs_ErrorExit(TETMESH_NO_MEMORY);
+            case 2: Line(1, "The mesher stopped on an internal error."); Ghs_ErrorExit(TETMESH_ABORTED);
+            default:
+                if (!ReportCrossing(xyz, tri))
+                    Line(1, code == 4 || code == 5 ? "The surface mesh has features too small or too close to mesh."
+                                                   : "The surface mesh does not enclose a volume.");
+                Ghs_ErrorExitKeep(TETMESH_FAILED);
+            }
+        }
+        if (budget > 0 && out.numberofpoints - n < budget) break;
+        if (!Ghs_GrowMemoryWords(&words)) break;
+        const int64_t more = (static_cast<int64_t>(words) - GHS_FIXED_WORDS) / 92 - n;
+        if (more <= budget) break;
+        budget = more;
+        Line(0, "Memory plan used up: meshing again with a larger one...");
     }
     Ghs_Progress(3);
     Line(1, "Checking Volume Mesh...");

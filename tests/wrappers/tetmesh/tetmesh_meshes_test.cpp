@@ -29,6 +29,8 @@ struct Captured {
     std::vector<int32_t> tets;
     int32_t inputNodes = 0;
     int32_t wordsAnswer = 0;
+    int32_t firstWordsAnswer = 0;  // the answer to the first memory question only
+    int32_t questions = 0;
 };
 Captured g_cap;
 
@@ -52,6 +54,7 @@ void TetmeshMeshesProgress(int32_t v) { g_cap.progress.push_back(v); }
 void TetmeshMeshesMemory(int32_t* words)
 {
     if (g_cap.wordsAnswer) *words = g_cap.wordsAnswer;
+    if (g_cap.questions++ == 0 && g_cap.firstWordsAnswer) *words = g_cap.firstWordsAnswer;
 }
 
 int32_t RunProgram(std::vector<const char*> argv)
@@ -256,6 +259,33 @@ TEST_F(TetmeshMeshes, ExhaustedPointBudgetStillDeliversAValidMeshWith98)
     ASSERT_EQ(Mesh(s), 1);  // the same surface meshed in full encloses the same volume
     double full = 0;
     for (size_t t = 0; t < g_cap.tets.size() / 4; ++t) full += SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
+    EXPECT_NEAR(total, full, 1e-9 * full);
+}
+
+// Without a count from the user the library's own plan grows when the refinement uses it up: a
+// first plan with room for 1245 points (as above) is asked again, larger, and the mesh ends
+// complete (1, not 98), every tetrahedron positive, with the volume the surface encloses.
+TEST_F(TetmeshMeshes, OwnPlanGrowsInsteadOfEndingTheMeshEarly)
+{
+    MshSurface s = Surface("cylinder");
+    ASSERT_EQ(Mesh(s, 0, 0.5), 1);
+    const size_t planned = g_cap.tets.size() / 4;
+    double full = 0;
+    for (size_t t = 0; t < planned; ++t) full += SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
+    g_cap = Captured{};
+    g_cap.firstWordsAnswer = static_cast<int32_t>(GHS_FIXED_WORDS + GHS_WORDS_PER_TET * 5000);
+    EXPECT_EQ(Mesh(s, 0, 0.5), 1);
+    EXPECT_GT(g_cap.questions, 1);
+    const size_t tets = g_cap.tets.size() / 4;
+    EXPECT_EQ(tets, planned);  // the same mesh as with room enough from the start
+    double total = 0;
+    int nonPositive = 0;
+    for (size_t t = 0; t < tets; ++t) {
+        const double v = SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
+        total += v;
+        nonPositive += v <= 0;
+    }
+    EXPECT_EQ(nonPositive, 0);
     EXPECT_NEAR(total, full, 1e-9 * full);
 }
 
