@@ -144,6 +144,106 @@ bool ReportOpenOrFlat(const std::vector<float>& xyz, const std::vector<int32_t>&
     return false;
 }
 
+// A point inside each void of the surface: the surface falls apart into closed shells across its
+// shared edges, and a shell inside an odd number of the others (by the winding number of each round
+// a corner of it) bounds a void; its point lies a little way off one of its triangles, on the side
+// the shell itself winds round. The mesher removes the tetrahedra of the space each point is in, so
+// a void is left empty whatever the order or the orientation of its triangles.
+std::vector<double> VoidPoints(const std::vector<float>& xyz, const std::vector<int32_t>& tri)
+{
+    const int32_t t = static_cast<int32_t>(tri.size() / 3);
+    std::vector<int32_t> parent(static_cast<size_t>(t));
+    for (int32_t i = 0; i < t; ++i) parent[i] = i;
+    auto root = [&](int32_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<std::array<int32_t, 3>> edges;
+    for (int32_t i = 0; i < t; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int32_t a = tri[3 * i + k], b = tri[3 * i + (k + 1) % 3];
+            edges.push_back({std::min(a, b), std::max(a, b), i});
+        }
+    std::sort(edges.begin(), edges.end());
+    for (size_t i = 1; i < edges.size(); ++i)
+        if (edges[i][0] == edges[i - 1][0] && edges[i][1] == edges[i - 1][1])
+            parent[root(edges[i][2])] = root(edges[i - 1][2]);
+    std::vector<int32_t> shellOf(static_cast<size_t>(t)), first;
+    std::vector<int32_t> number(static_cast<size_t>(t), -1);
+    for (int32_t i = 0; i < t; ++i) {
+        const int32_t r = root(i);
+        if (number[r] < 0) {
+            number[r] = static_cast<int32_t>(first.size());
+            first.push_back(i);
+        }
+        shellOf[i] = number[r];
+    }
+    const size_t shells = first.size();
+    if (shells < 2) return {};
+    auto P = [&](int32_t k, double out[3]) {
+        for (int d = 0; d < 3; ++d) out[d] = xyz[3 * static_cast<size_t>(k - 1) + d];
+    };
+    // Winding number of each shell round point p (signed by the triangles' own orientation).
+    auto winding = [&](const double p[3], std::vector<double>* w) {
+        w->assign(shells, 0.0);
+        for (int32_t i = 0; i < t; ++i) {
+            double u[3], v[3], x[3];
+            P(tri[3 * i], u);
+            P(tri[3 * i + 1], v);
+            P(tri[3 * i + 2], x);
+            for (int d = 0; d < 3; ++d) {
+                u[d] -= p[d];
+                v[d] -= p[d];
+                x[d] -= p[d];
+            }
+            auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+            const double lu = std::sqrt(dot(u, u)), lv = std::sqrt(dot(v, v)), lx = std::sqrt(dot(x, x));
+            const double num = u[0] * (v[1] * x[2] - v[2] * x[1]) - u[1] * (v[0] * x[2] - v[2] * x[0]) +
+                               u[2] * (v[0] * x[1] - v[1] * x[0]);
+            const double den = lu * lv * lx + dot(u, v) * lx + dot(u, x) * lv + dot(v, x) * lu;
+            (*w)[static_cast<size_t>(shellOf[i])] += 2.0 * std::atan2(num, den) / (4.0 * M_PI);
+        }
+    };
+    std::vector<double> holes, w;
+    for (size_t c = 0; c < shells; ++c) {
+        const int32_t f = first[c];
+        double a[3], b[3], d[3];
+        P(tri[3 * f], a);
+        P(tri[3 * f + 1], b);
+        P(tri[3 * f + 2], d);
+        winding(a, &w);
+        int depth = 0;
+        for (size_t k = 0; k < shells; ++k) depth += k != c && std::fabs(w[k]) > 0.5;
+        if (depth % 2 == 0) continue;
+        // Off the triangle's centroid by a tenth of its shortest edge, on the shell's inner side.
+        double centre[3], n[3], e1[3], e2[3];
+        for (int k = 0; k < 3; ++k) {
+            centre[k] = (a[k] + b[k] + d[k]) / 3;
+            e1[k] = b[k] - a[k];
+            e2[k] = d[k] - a[k];
+        }
+        n[0] = e1[1] * e2[2] - e1[2] * e2[1];
+        n[1] = e1[2] * e2[0] - e1[0] * e2[2];
+        n[2] = e1[0] * e2[1] - e1[1] * e2[0];
+        const double ln = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        auto dist = [](const double* p, const double* q) {
+            return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+        };
+        const double step = 0.1 * std::min({dist(a, b), dist(b, d), dist(d, a)}) / 3;
+        if (!(ln > 0) || !(step > 0)) continue;
+        for (const double sign : {1.0, -1.0}) {
+            double q[3];
+            for (int k = 0; k < 3; ++k) q[k] = centre[k] + sign * step * n[k] / ln;
+            winding(q, &w);
+            if (std::fabs(w[c]) > 0.5) {
+                holes.insert(holes.end(), {q[0], q[1], q[2]});
+                break;
+            }
+        }
+    }
+    return holes;
+}
+
 }  // namespace
 
 void Ghs_RunTetgen()
@@ -190,6 +290,12 @@ void Ghs_RunTetgen()
 
     tetgenio in;
     in.firstnumber = 1;
+    const std::vector<double> holes = VoidPoints(xyz, tri);
+    if (!holes.empty()) {
+        in.numberofholes = static_cast<int>(holes.size() / 3);
+        in.holelist = new REAL[holes.size()];
+        std::copy(holes.begin(), holes.end(), in.holelist);
+    }
     in.numberofpoints = n;
     in.pointlist = new REAL[3 * static_cast<size_t>(n)];
     for (size_t i = 0; i < xyz.size(); ++i) in.pointlist[i] = xyz[i];

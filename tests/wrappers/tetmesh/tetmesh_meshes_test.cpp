@@ -289,6 +289,38 @@ TEST_F(TetmeshMeshes, OwnPlanGrowsInsteadOfEndingTheMeshEarly)
     EXPECT_NEAR(total, full, 1e-9 * full);
 }
 
+// A surface of two closed shells, one inside the other: the library leaves the inner one empty,
+// whichever shell's triangles come first, so the tetrahedra fill the hollow sphere only and every
+// shell triangle is a face of one tetrahedron.
+TEST_F(TetmeshMeshes, AVoidIsLeftEmptyInEitherOrder)
+{
+    MshSurface s = Surface("hollow_sphere");
+    double enclosed = 0;  // outer shell minus inner, whatever way the triangles run
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 1) {
+            // The other shell first: the triangles in reverse order.
+            std::vector<int32_t> reversed;
+            for (size_t t = s.tri.size() / 3; t-- > 0;) reversed.insert(reversed.end(), &s.tri[3 * t], &s.tri[3 * t + 3]);
+            s.tri = reversed;
+        }
+        g_cap = Captured{};
+        ASSERT_EQ(Mesh(s), 1);
+        double total = 0;
+        int nonPositive = 0;
+        for (size_t t = 0; t < g_cap.tets.size() / 4; ++t) {
+            const double v = SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
+            total += v;
+            nonPositive += v <= 0;
+        }
+        EXPECT_EQ(nonPositive, 0);
+        const double hollow = 4.0 / 3.0 * M_PI * (1 - 0.216);
+        EXPECT_NEAR(total, hollow, 2e-2 * hollow);
+        if (pass == 0) enclosed = total;
+        else EXPECT_NEAR(total, enclosed, 1e-9 * enclosed);
+    }
+}
+
 TEST_F(TetmeshMeshes, ToolMeshesThroughTheLoadedLibrary)
 {
     MshSurface s = Surface("cube");
