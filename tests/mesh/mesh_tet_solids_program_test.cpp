@@ -199,7 +199,8 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // program file: every run ends well, every tetrahedron is positive, every face triangle a face of
 // one tetrahedron, and the tetrahedra fill the faceted solid, within the faceting of the kernel's
 // volume. The tube's face mesh was refused by an inexact crossing test before meshing; the torus
-// took minutes to facet in a model without File > New's faceting.
+// took minutes to facet in a model without File > New's faceting; the cone's collapsed edge at its
+// apex was reported as a curve without length, an error that ended the run with status 2.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -210,7 +211,7 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         const char* name;
         double radius;  // the least radius of curvature, which the size facets
         std::vector<double> sizes;
-    } CASES[] = {{"tube", 12, {3, 5, 8}}, {"torus", 3, {1, 1.5, 2}}};
+    } CASES[] = {{"tube", 12, {3, 5, 8}}, {"torus", 3, {1, 1.5, 2}}, {"cone", 5, {8}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // Polygons of edges h inscribed in the circles of that radius lose at most this part
