@@ -44,7 +44,8 @@ namespace {
 constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_OLD_LIBRARY = 10827, MSG_TET_RUN_LOADING = 10760, MSG_ABORTED = 11081,
                   MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082, MSG_FINISHING = 10713,
                   MSG_SAVING = 11077, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301, MSG_STORE_FAILED = 26302,
-                  MSG_WRONG_VOLUME = 26304, ASK_RETRY = 15147, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150, LABEL_ALLOCATE = 22151;
+                  MSG_WRONG_VOLUME = 26304, MSG_FACES_CROSS = 26305, MSG_FACE_CROSSES_ITSELF = 26306,
+                  ASK_RETRY = 15147, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150, LABEL_ALLOCATE = 22151;
 constexpr double REQUIRED_VERSION = 7.1;
 // Library node numbers stay below this, so six edge entries a tetrahedron and the node map fit.
 constexpr int32_t MAX_LIBRARY_NODES = 100000000;
@@ -60,6 +61,11 @@ struct MesherLibrary {
     TetMeshEntry mesh = nullptr;
 };
 MesherLibrary g_tetmesh;
+// The crossing triangles the library's last line named (node IDs), if it named any.
+struct CrossingLine {
+    bool seen = false;
+    int32_t nodes[6] = {0, 0, 0, 0, 0, 0};
+} g_crossing;
 const char* g_fileName = TETMESH_LIBRARY_FILE;
 char g_path[4096] = "";
 
@@ -71,6 +77,27 @@ void PrintLine(int32_t flags, int32_t, const char* format, ...)
     std::vsnprintf(text, sizeof text, format ? format : "", args);  // longer lines are cut at 159
     va_end(args);
     Msg_PrintText(flags, 0, "%s", text);
+    // The library names crossing triangles by their nodes: kept, so the run can name their faces.
+    int32_t* n = g_crossing.nodes;
+    if (std::sscanf(text, "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross", &n[0], &n[1], &n[2],
+                    &n[3], &n[4], &n[5]) == 6)
+        g_crossing.seen = true;
+}
+
+// The surface (0 none) of the shell element whose corners are the three nodes.
+int32_t SurfaceOfTriangle(int32_t shell, const int32_t nodes[3])
+{
+    std::array<int32_t, 3> want = {nodes[0], nodes[1], nodes[2]};
+    std::sort(want.begin(), want.end());
+    for (int32_t id = IdList_Next(DBT_ID_BITS, shell, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, shell, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e)) continue;
+        std::array<int32_t, 3> has = {e.node[0], e.node[1], e.node[2]};
+        std::sort(has.begin(), has.end());
+        if (has == want) return e.attachTo;
+    }
+    return 0;
 }
 
 void PrintNumber(int32_t flags, int32_t number, ...)
@@ -808,6 +835,7 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, doub
     TetMeshOptions* o = Mesh_TetOptions();
     if (!o || !Mesh_LoadTetMesher()) return false;
     g_tetmesh.io(PrintLine, PrintNumber, Mesh_StoreTetMesh, Mesh_MesherProgressCallback, Mesh_MesherMemoryCallback);
+    g_crossing = CrossingLine{};
     TetShellArrays arrays;
     if (!Mesh_BuildSurfaceTriangulation(o->adjustNodalPrecision, shell, o->midsideNodes, &arrays)) {
         Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
@@ -849,6 +877,13 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, doub
             }
         }
         // The library's own lines said why; this one marks the run as failed.
+        if (r == TETMESH_RESULT_FAILED && g_crossing.seen) {
+            const int32_t a = SurfaceOfTriangle(shell, g_crossing.nodes),
+                          b = SurfaceOfTriangle(shell, g_crossing.nodes + 3);
+            if (a > 0 && a == b) Msg_Print(MSGF_ERROR, MSG_FACE_CROSSES_ITSELF, static_cast<long>(a));
+            else if (a > 0 && b > 0)
+                Msg_Print(MSGF_ERROR, MSG_FACES_CROSS, static_cast<long>(std::min(a, b)), static_cast<long>(std::max(a, b)));
+        }
         if (r == TETMESH_RESULT_FAILED || r == TETMESH_RESULT_NO_MEMORY ||
             ((r == TETMESH_RESULT_DONE || r == TETMESH_RESULT_LOW_MEMORY) && !ok))
             Msg_Print(MSGF_ERROR, MSG_TET_FAILED);

@@ -236,6 +236,28 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         }
 }
 
+// A sphere cut by a plane, at a size where its face mesh crosses itself near the pole: the run is
+// refused before meshing, names the two faces whose triangles cross, and ends the program file
+// with a non-zero status.
+TEST(TetSolidsProgram, CrossingFaceMeshesAreRefusedNamingTheirFaces)
+{
+    TempFolder dir;
+    ASSERT_EQ(MakeCurvedSolids(dir.path).count("cut_sphere"), 1u);
+    ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
+    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n{FIG}cut_sphere.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                          "{~1340}<@10501>3<OK>"
+                                       << TET_SOLIDS_MESH;
+    const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("tet done"), std::string::npos) << run.out;
+    long a = 0, b = 0;
+    const size_t at = run.out.find("The face meshes of surfaces ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at, "The face meshes of surfaces %ld and %ld cross", &a, &b), 2) << run.out;
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, a);
+}
+
 // A hollow sphere (radii 10 and 6) from gmsh's face triangles through Solids from Elements, with
 // the inner face's elements first (gmsh's order) and with the outer face's first: either way the
 // inner shell is found to be a void, the tetrahedra fill only the shell between, and their volume
