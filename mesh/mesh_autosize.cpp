@@ -73,7 +73,9 @@ void InitialSizing(int32_t curveSet, const AutoSizeOptions& o)
         if (!Curve_ReadById(id, &c, &b)) continue;
         const double len = Curve_Length(&c, &b, true);
         if (!(len > 0.0)) {
-            Msg_Print(MSGF_ERROR, MSG_NO_LENGTH, static_cast<long>(id));
+            // A solid's edge without length is the collapsed edge at a pole (a sphere's, a cone's
+            // apex): it takes no size, by design, and is no fault.
+            if (c.kind != CURVE_SOLID_EDGE) Msg_Print(MSGF_ERROR, MSG_NO_LENGTH, static_cast<long>(id));
             continue;
         }
         int32_t n = Vec_Round(len / o.elementSize);

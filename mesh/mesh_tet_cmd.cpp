@@ -2,6 +2,7 @@
 // mesher run per shell, and the steps after each shell.
 #include "mesh/mesh_tet_cmd.h"
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -42,7 +43,7 @@ namespace {
 
 constexpr int32_t MAIN_LIST = 1, SHELL_BASE = 1000000, SELECT_TET_CMD_METHOD_IDS = 90;
 constexpr int32_t PROMPT_SURFACES = 22031, PROMPT_ELEMENTS = 21496, MSG_MESHING_SURFACES = 11076,
-                  MSG_TET_CMD_CHECKING = 10707, MSG_TET_CMD_LOADING = 10710;
+                  MSG_TET_CMD_CHECKING = 10707, MSG_TET_CMD_LOADING = 10710, MSG_FILLED_VOLUME = 26304;
 
 TetMeshOptions g_run;
 bool g_shellFailed = false;
@@ -380,9 +381,21 @@ bool MeshElementList(HWND window, bool several, uint8_t list)
     } else {
         shells.push_back(ELEMENT_LIST);
     }
-    for (int32_t shell : shells) {
+    // The regions' runs together fill what the whole selection encloses: a void taken for a solid
+    // (or a solid taken for a void) shows as overlapping or missing tetrahedra.
+    const double enclosed = shells.size() > 1 ? Mesh_EnclosedVolume(ELEMENT_LIST) : -1;
+    double filled = 0;
+    for (size_t k = 0; k < shells.size(); k++) {
+        const int32_t shell = shells[k];
         int32_t made = 0;
-        if (!Mesh_RunTetMesher(window, shell, &made)) {
+        double volume = 0;
+        if (!Mesh_RunTetMesher(window, shell, &made, &volume)) {
+            g_shellFailed = true;
+            return false;
+        }
+        filled += volume;
+        if (k + 1 == shells.size() && enclosed >= 0 && std::fabs(filled - enclosed) > 1e-6 * enclosed) {
+            Msg_Print(MSGF_ERROR, MSG_FILLED_VOLUME, filled, enclosed);
             g_shellFailed = true;
             return false;
         }

@@ -44,11 +44,15 @@ namespace {
 constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_OLD_LIBRARY = 10827, MSG_TET_RUN_LOADING = 10760, MSG_ABORTED = 11081,
                   MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082, MSG_FINISHING = 10713,
                   MSG_SAVING = 11077, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301, MSG_STORE_FAILED = 26302,
+                  MSG_WRONG_VOLUME = 26304, MSG_FACES_CROSS = 26305, MSG_FACE_CROSSES_ITSELF = 26306,
                   ASK_RETRY = 15147, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150, LABEL_ALLOCATE = 22151;
 constexpr double REQUIRED_VERSION = 7.1;
 // Library node numbers stay below this, so six edge entries a tetrahedron and the node map fit.
 constexpr int32_t MAX_LIBRARY_NODES = 100000000;
 constexpr int32_t MAX_TETS = 300000000;
+// Relative difference allowed between the tetrahedra's volume and the volume the shells enclose:
+// the shell nodes are kept exactly and the inner ones cancel, so only rounding is left.
+constexpr double VOLUME_TOLERANCE = 1e-6;
 
 struct MesherLibrary {
     LibHandle handle = nullptr;
@@ -57,6 +61,11 @@ struct MesherLibrary {
     TetMeshEntry mesh = nullptr;
 };
 MesherLibrary g_tetmesh;
+// The crossing triangles the library's last line named (node IDs), if it named any.
+struct CrossingLine {
+    bool seen = false;
+    int32_t nodes[6] = {0, 0, 0, 0, 0, 0};
+} g_crossing;
 const char* g_fileName = TETMESH_LIBRARY_FILE;
 char g_path[4096] = "";
 
@@ -68,6 +77,27 @@ void PrintLine(int32_t flags, int32_t, const char* format, ...)
     std::vsnprintf(text, sizeof text, format ? format : "", args);  // longer lines are cut at 159
     va_end(args);
     Msg_PrintText(flags, 0, "%s", text);
+    // The library names crossing triangles by their nodes: kept, so the run can name their faces.
+    int32_t* n = g_crossing.nodes;
+    if (std::sscanf(text, "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross", &n[0], &n[1], &n[2],
+                    &n[3], &n[4], &n[5]) == 6)
+        g_crossing.seen = true;
+}
+
+// The surface (0 none) of the shell element whose corners are the three nodes.
+int32_t SurfaceOfTriangle(int32_t shell, const int32_t nodes[3])
+{
+    std::array<int32_t, 3> want = {nodes[0], nodes[1], nodes[2]};
+    std::sort(want.begin(), want.end());
+    for (int32_t id = IdList_Next(DBT_ID_BITS, shell, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, shell, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e)) continue;
+        std::array<int32_t, 3> has = {e.node[0], e.node[1], e.node[2]};
+        std::sort(has.begin(), has.end());
+        if (has == want) return e.attachTo;
+    }
+    return 0;
 }
 
 void PrintNumber(int32_t flags, int32_t number, ...)
@@ -350,6 +380,111 @@ bool ShellIsOneSurface(const TetShellArrays& a)
     return groups == 1;
 }
 
+// Six times the volume the shell's triangles enclose, whatever way each triangle runs: the
+// triangles are grouped into closed surfaces across shared edges and turned alike within each,
+// each surface counts its own volume, and a surface inside an odd number of the others (a void,
+// found by its winding number) counts against them. Returns -1 when an edge is not shared by
+// exactly two triangles (no volume is enclosed then).
+double EnclosedVolume6(const TetShellArrays& a, const std::vector<double>& x)
+{
+    const int32_t n = a.triangleCount;
+    if (n <= 0) return 0;
+    struct Edge {
+        int32_t lo, hi, tri;
+        uint8_t forward;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(static_cast<size_t>(n) * 3);
+    for (int32_t i = 0; i < n; i++) {
+        const int32_t* t = a.triangles + 3 * static_cast<size_t>(i);
+        for (int k = 0; k < 3; k++) {
+            const int32_t p = t[k], q = t[(k + 1) % 3];
+            edges.push_back({std::min(p, q), std::max(p, q), i, static_cast<uint8_t>(p < q)});
+        }
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& u, const Edge& v) { return u.lo != v.lo ? u.lo < v.lo : u.hi < v.hi; });
+    // across[3 i + k]: the triangle over edge slot k of triangle i, negated plus one when both run
+    // the same way along it.
+    std::vector<int32_t> across(static_cast<size_t>(n) * 3, 0);
+    std::vector<uint8_t> slot(static_cast<size_t>(n), 0);
+    for (size_t i = 0; i < edges.size(); i += 2) {
+        if (i + 1 >= edges.size() || edges[i + 1].lo != edges[i].lo || edges[i + 1].hi != edges[i].hi ||
+            (i + 2 < edges.size() && edges[i + 2].lo == edges[i].lo && edges[i + 2].hi == edges[i].hi))
+            return -1;
+        const Edge &u = edges[i], &v = edges[i + 1];
+        const int32_t link = u.forward != v.forward ? 1 : -1;
+        across[3 * static_cast<size_t>(u.tri) + slot[u.tri]++] = link * (v.tri + 1);
+        across[3 * static_cast<size_t>(v.tri) + slot[v.tri]++] = link * (u.tri + 1);
+    }
+    std::vector<int32_t> surface(static_cast<size_t>(n), -1);
+    std::vector<uint8_t> flip(static_cast<size_t>(n), 0);
+    std::vector<double> volume;
+    std::vector<int32_t> stack;
+    const auto P = [&](int32_t node) { return &x[3 * static_cast<size_t>(node - 1)]; };
+    const auto Corner = [&](int32_t tri, int k) {
+        const int32_t* t = a.triangles + 3 * static_cast<size_t>(tri);
+        return flip[tri] && k > 0 ? t[3 - k] : t[k];
+    };
+    for (int32_t seed = 0; seed < n; seed++) {
+        if (surface[seed] >= 0) continue;
+        const int32_t id = static_cast<int32_t>(volume.size());
+        surface[seed] = id;
+        stack.push_back(seed);
+        double v = 0;
+        while (!stack.empty()) {
+            const int32_t t = stack.back();
+            stack.pop_back();
+            const double *p = P(Corner(t, 0)), *q = P(Corner(t, 1)), *r = P(Corner(t, 2));
+            v += p[0] * (q[1] * r[2] - q[2] * r[1]) - p[1] * (q[0] * r[2] - q[2] * r[0]) +
+                 p[2] * (q[0] * r[1] - q[1] * r[0]);
+            for (int k = 0; k < 3; k++) {
+                const int32_t m = across[3 * static_cast<size_t>(t) + k];
+                const int32_t o = std::abs(m) - 1;
+                if (m == 0 || surface[o] >= 0) continue;
+                surface[o] = id;
+                flip[o] = m > 0 ? flip[t] : static_cast<uint8_t>(1 - flip[t]);
+                stack.push_back(o);
+            }
+        }
+        volume.push_back(v);
+    }
+    if (volume.size() == 1) return std::fabs(volume[0]);
+    // Turned outward, then each surface's winding round a corner of every other.
+    for (int32_t t = 0; t < n; t++)
+        if (volume[surface[t]] < 0) flip[t] ^= 1;
+    std::vector<int32_t> probe(volume.size(), 0);
+    for (int32_t t = n - 1; t >= 0; t--) probe[surface[t]] = a.triangles[3 * static_cast<size_t>(t)];
+    std::vector<int32_t> depth(volume.size(), 0);
+    for (size_t c = 0; c < volume.size(); c++) {
+        const double* p = P(probe[c]);
+        std::vector<double> winding(volume.size(), 0);
+        for (int32_t t = 0; t < n; t++) {
+            if (static_cast<size_t>(surface[t]) == c) continue;
+            double u[3], v[3], w[3];
+            for (int d = 0; d < 3; d++) {
+                u[d] = P(Corner(t, 0))[d] - p[d];
+                v[d] = P(Corner(t, 1))[d] - p[d];
+                w[d] = P(Corner(t, 2))[d] - p[d];
+            }
+            const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+            const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            const double lw = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+            const double num = u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+                               u[2] * (v[0] * w[1] - v[1] * w[0]);
+            const double den = lu * lv * lw + (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) * lw +
+                               (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) * lv +
+                               (v[0] * w[0] + v[1] * w[1] + v[2] * w[2]) * lu;
+            winding[surface[t]] += 2.0 * std::atan2(num, den) / (4.0 * M_PI);
+        }
+        for (size_t k = 0; k < volume.size(); k++)
+            if (k != c && std::fabs(winding[k]) > 0.5) depth[c]++;
+    }
+    double total = 0;
+    for (size_t c = 0; c < volume.size(); c++) total += (depth[c] % 2 == 0 ? 1 : -1) * std::fabs(volume[c]);
+    return total;
+}
+
 void FreeAndNull(void** p)
 {
     std::free(*p);
@@ -580,6 +715,18 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
     if (!ShellIsOneSurface(a)) KeepMaterialSide(a, coords, &ordered);
     tets = static_cast<int32_t>(ordered.size() / 4);
     tetNodes = ordered.data();
+    // The tetrahedra fill what the shells enclose, no more (overlapping tetrahedra, a filled void)
+    // and no less (a lost region): anything else is refused before a record is written.
+    const double enclosed = EnclosedVolume6(a, coords);
+    double filled = 0;
+    for (int32_t t = 0; t < tets; t++)
+        filled += SignedVolume6(coords, tetNodes[4 * t], tetNodes[4 * t + 1], tetNodes[4 * t + 2], tetNodes[4 * t + 3]);
+    if (enclosed >= 0 && std::fabs(filled - enclosed) > VOLUME_TOLERANCE * enclosed) {
+        Msg_Print(MSGF_ERROR, MSG_WRONG_VOLUME, filled / 6.0, enclosed / 6.0);
+        ctx->failed = true;
+        return;
+    }
+    ctx->volume = filled / 6.0;
     std::vector<uint8_t> used(static_cast<size_t>(nodes), 0);
     for (int32_t v : ordered) used[v - 1] = 1;
     NodeRecord tmpl;
@@ -673,11 +820,22 @@ void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const fl
     }
 }
 
-bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList)
+double Mesh_EnclosedVolume(int32_t list)
+{
+    TetShellArrays a;
+    if (!Mesh_BuildSurfaceTriangulation(0, list, 0, &a)) return -1;
+    const std::vector<double> x(a.exact, a.exact + 3 * static_cast<size_t>(a.nodeCount));
+    const double v = EnclosedVolume6(a, x);
+    Mesh_FreeSurfaceTriangulation(&a);
+    return v < 0 ? -1 : v / 6.0;
+}
+
+bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, double* volume)
 {
     TetMeshOptions* o = Mesh_TetOptions();
     if (!o || !Mesh_LoadTetMesher()) return false;
     g_tetmesh.io(PrintLine, PrintNumber, Mesh_StoreTetMesh, Mesh_MesherProgressCallback, Mesh_MesherMemoryCallback);
+    g_crossing = CrossingLine{};
     TetShellArrays arrays;
     if (!Mesh_BuildSurfaceTriangulation(o->adjustNodalPrecision, shell, o->midsideNodes, &arrays)) {
         Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
@@ -694,6 +852,7 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList)
                            o->maxElements, o->libraryOption, o->growthRatio, o->detailedStatus, restart);
         o->nodeMap = arrays.nodeMap;
         const bool stored = ctx.stored && !ctx.failed;
+        if (stored && volume) *volume = ctx.volume;
         if (r == TETMESH_RESULT_DONE) {
             ok = stored;
         } else if (r == TETMESH_RESULT_LOW_MEMORY) {
@@ -718,7 +877,16 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList)
             }
         }
         // The library's own lines said why; this one marks the run as failed.
-        if (r == TETMESH_RESULT_FAILED || r == TETMESH_RESULT_NO_MEMORY) Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
+        if (r == TETMESH_RESULT_FAILED && g_crossing.seen) {
+            const int32_t a = SurfaceOfTriangle(shell, g_crossing.nodes),
+                          b = SurfaceOfTriangle(shell, g_crossing.nodes + 3);
+            if (a > 0 && a == b) Msg_Print(MSGF_ERROR, MSG_FACE_CROSSES_ITSELF, static_cast<long>(a));
+            else if (a > 0 && b > 0)
+                Msg_Print(MSGF_ERROR, MSG_FACES_CROSS, static_cast<long>(std::min(a, b)), static_cast<long>(std::max(a, b)));
+        }
+        if (r == TETMESH_RESULT_FAILED || r == TETMESH_RESULT_NO_MEMORY ||
+            ((r == TETMESH_RESULT_DONE || r == TETMESH_RESULT_LOW_MEMORY) && !ok))
+            Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
         break;
     }
     if (newElementList) *newElementList = o->newElementList;

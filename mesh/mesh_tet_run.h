@@ -19,7 +19,11 @@ void Mesh_SetTetMesherPath(const char* absolutePath);
 // Meshes the elements of bit-set list `shell` (a closed shell of triangles) with the options of
 // the current run. *newElementList receives the run's new element list. True when a mesh was
 // stored (results 1 and 98).
-bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList);
+bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, double* volume = nullptr);
+// The volume the elements of bit-set list `list` enclose, whichever way each runs and in whatever
+// order the shells come: each closed surface counts its own volume, a surface inside an odd number
+// of the others counts against them. -1 when the elements do not form closed surfaces.
+double Mesh_EnclosedVolume(int32_t list);
 
 // The shell's arrays: corner nodes in ascending ID order (library number = position + 1), their
 // coordinates as floats (and as doubles, for midside nodes on shell edges), the triangles and,
@@ -47,6 +51,7 @@ struct TetStoreContext {
     TetShellArrays* arrays = nullptr;
     bool stored = false;  // the callback ran
     bool failed = false;  // the result was refused or could not be written (nothing of it kept)
+    double volume = 0;    // the stored tetrahedra's volume
 };
 // The result callback: stores the new nodes and tetrahedra of the run (context: TetStoreContext).
 void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes,

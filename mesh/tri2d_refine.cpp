@@ -37,6 +37,8 @@ RefineModule g_refine;
 
 constexpr double REFINE_NONE = -9.99e30;
 constexpr double REFINE_QUALITY_LIMIT = 3.0;
+// The quality pass's point budget: this many times the points it starts from, and at least this many.
+constexpr int64_t REFINE_POINTS_FACTOR = 4, REFINE_POINTS_MIN = 1000;
 
 TriMeshState& TriState() { return *Mesh_TriState(); }
 
@@ -290,10 +292,23 @@ void Mesh_RefineByQuality()
     TriMeshState& s = TriState();
     for (int32_t sweep = 0; sweep < 2; sweep++) {
         StartSweep(TRI_HEAP_QUALITY);
+        // A sweep adds at most a few times the points the boundary's division and the earlier
+        // passes made, and stops once as many points again brought the worst triangle no better:
+        // walls too thin for the size would otherwise take points without end.
+        const int32_t start = std::max(s.vertexCount, s.boundaryCount);
+        const int64_t budget = REFINE_POINTS_FACTOR * static_cast<int64_t>(start) + REFINE_POINTS_MIN;
+        const int64_t window = std::max<int64_t>(start, REFINE_POINTS_MIN);
+        int64_t added = 0, sinceBetter = 0;
+        double best = -REFINE_NONE;
         for (;;) {
             double q;
             const int32_t t = Mesh_FindWorstTriangle(&q);
             if (t < 0 || !(q > REFINE_QUALITY_LIMIT)) break;
+            if (q < best) {
+                best = q;
+                sinceBetter = 0;
+            }
+            if (added >= budget || sinceBetter >= window) break;
             if (!Mesh_PlaceQualityPoint(t)) {
                 s.triangles[t].state = TRISTATE_DONE;
                 continue;
@@ -314,6 +329,8 @@ void Mesh_RefineByQuality()
             const int32_t v = s.vertexCount - 1;
             if (Mesh_InsertPoint(v)) {
                 StorePoint(v);
+                added++;
+                sinceBetter++;
             } else {
                 s.vertexCount--;
                 if (s.limitReached) break;

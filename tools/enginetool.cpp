@@ -23,7 +23,8 @@
 //       fillets of radius R on the edges of A numbered 1 up in the engine's edge list of A
 //   enginetool ENGINE mid A T [--save PART]
 //       the mid-sheets of A between the faces that lie opposite at a thickness up to T
-// Bodies made by these and by the shapes print "volume V area A faces F edges E vertices N".
+// Bodies made by these and by the shapes print "volume V area A faces F edges E vertices N"; a
+// Boolean's result in several lumps prints that line for each, then "lumps N".
 // Records print as "point ID X Y Z", "curve ID P1 P2", "surface ID", "solid ID TITLE" and a closing
 // line "points N curves N surfaces N solids N". Exit status 0 on success, 1 on failure, 2 on usage.
 #include <algorithm>
@@ -57,6 +58,7 @@ struct ToolState {
     std::map<int32_t, int32_t> counts;  // kind -> records stored
     std::map<int32_t, int32_t> faceOf;  // surface ID -> face handle, for the engine's queries
     std::map<int32_t, int32_t> edgeOf;  // curve ID -> edge handle
+    std::vector<int32_t> solids;        // body handles in the order their records were stored
 };
 ToolState g_tool;
 
@@ -100,6 +102,7 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, 
     else if (*id > g_tool.nextId[kind]) g_tool.nextId[kind] = *id;
     if (kind == SOLID_KIND_SURFACE) g_tool.faceOf[*id] = handle;
     if (kind == SOLID_KIND_CURVE) g_tool.edgeOf[*id] = handle;
+    if (kind == SOLID_KIND_SOLID) g_tool.solids.push_back(handle);
     ++g_tool.counts[kind];
     if (!g_tool.print) return true;
     switch (kind) {
@@ -346,10 +349,18 @@ int Operate(const char* enginePath, const std::string& cmd, int argc, char** arg
     ok = ok && LoadEngine(enginePath, &e);
     int32_t body = ok ? LoadInput(e, inputs[0]) : 0;
     ok = false;
+    // A Boolean whose result falls apart keeps the first lump in the body and stores the others
+    // as bodies of their own: every one of them is printed.
+    std::vector<int32_t> lumps;
     if (body != 0 && cmd == "boolean") {
         const int32_t tool = LoadInput(e, inputs[1]);
         typedef bool (*BooleanFn)(int32_t, int32_t, int32_t);
+        const size_t before = g_tool.solids.size();
         ok = tool != 0 && e.Get<BooleanFn>(SOLID_ORD_BOOLEAN)(body, tool, OPS.at(args[0]));
+        for (size_t k = before; ok && k < g_tool.solids.size(); ++k)
+            if (g_tool.solids[k] != body && g_tool.solids[k] != tool &&
+                std::find(lumps.begin(), lumps.end(), g_tool.solids[k]) == lumps.end())
+                lumps.push_back(g_tool.solids[k]);
         if (!ok && tool != 0) std::fprintf(stderr, "enginetool: the %s failed\n", args[0].c_str());
     } else if (body != 0 && cmd == "fillet") {
         const double radius = std::atof(args[1].c_str());
@@ -396,6 +407,8 @@ int Operate(const char* enginePath, const std::string& cmd, int argc, char** arg
         if (!ok) std::fprintf(stderr, "enginetool: no opposite faces within %g\n", thickness);
     }
     if (ok) ok = e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, cmd.c_str(), 0) && PrintMeasures(e, body);
+    for (const int32_t lump : lumps) ok = ok && PrintMeasures(e, lump);
+    if (ok && !lumps.empty()) std::printf("lumps %zu\n", lumps.size() + 1);
     if (ok && save != nullptr) ok = e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(save, body, 0.0, 0, 0, nullptr);
     if (ok) Summary();
     for (const std::string& part : made) std::remove(part.c_str());

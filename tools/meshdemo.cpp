@@ -74,9 +74,15 @@ bool WriteModelMesh(const char* path)
         ElementRecord e;
         int32_t key = id;
         if (!Db_Read(key, &e)) continue;
-        if (e.topology == TOPO_TETRA4 || e.topology == TOPO_TETRA10) {
+        if (e.topology == TOPO_TETRA4) {
             types.push_back(4);
             for (int k : {0, 1, 2, 4}) conn.push_back(number[e.node[k]]);
+            continue;
+        }
+        if (e.topology == TOPO_TETRA10) {
+            // gmsh's order: corners, then the midsides of 1-2, 2-3, 3-1, 4-1, 4-3, 4-2.
+            types.push_back(11);
+            for (int k : {0, 1, 2, 4, 8, 9, 10, 12, 14, 13}) conn.push_back(number[e.node[k]]);
             continue;
         }
         if (e.topology != TOPO_TRIA3 && e.topology != TOPO_QUAD4) continue;  // lines and points are not drawn

@@ -84,7 +84,8 @@ bool Read(const char* path, Mesh* m)
                 const size_t count = v.size() - at;
                 if (type == 2 && count == 3) m->tri.push_back({v[at], v[at + 1], v[at + 2]});
                 else if (type == 3 && count == 4) m->quad.push_back({v[at], v[at + 1], v[at + 2], v[at + 3]});
-                else if (type == 4 && count == 4) m->tet.push_back({v[at], v[at + 1], v[at + 2], v[at + 3]});
+                else if ((type == 4 && count == 4) || (type == 11 && count == 10))
+                    m->tet.push_back({v[at], v[at + 1], v[at + 2], v[at + 3]});
                 else if ((type == 5 && count == 8) || (type == 17 && count == 20))
                     m->hex.push_back(std::vector<long>(v.begin() + at, v.begin() + at + 8));
                 else if ((type == 6 && count == 6) || (type == 18 && count == 15))

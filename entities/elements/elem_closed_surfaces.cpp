@@ -294,20 +294,32 @@ std::vector<std::vector<int32_t>> SortShells(Sorter& s)
     return shells;
 }
 
-// How many earlier shells enclose shell n; `enclosing` gets the last of them (1-based).
+// Whether shell k encloses shell n: the winding number of shell k round the first corners of
+// shell n's faces that lie clearly off it (shells that do not cross have every point on one side).
+bool Encloses(Sorter& s, const std::vector<int32_t>& outer, const std::vector<int32_t>& inner)
+{
+    for (int32_t f : inner) {
+        const double w = s.Winding(outer, s.At(s.faces[f].corner[0]));
+        if (std::fabs(w) < 0.25) return false;
+        if (std::fabs(w) > 0.75) return true;
+    }
+    return false;
+}
+
+// How many other shells enclose shell n, in whatever order the elements came; `enclosing` gets
+// the innermost of them (1-based): the one of least volume.
 int32_t CountEnclosingShells(Sorter& s, const std::vector<std::vector<int32_t>>& shells, size_t n, int32_t& enclosing)
 {
     int32_t inside = 0;
     enclosing = 0;
-    for (size_t k = 0; k < n; k++) {
-        for (int32_t f : shells[n]) {
-            const double w = s.Winding(shells[k], s.At(s.faces[f].corner[0]));
-            if (std::fabs(w) < 0.25) break;
-            if (std::fabs(w) > 0.75) {
-                inside++;
-                enclosing = static_cast<int32_t>(k + 1);
-                break;
-            }
+    double least = 0;
+    for (size_t k = 0; k < shells.size(); k++) {
+        if (k == n || !Encloses(s, shells[k], shells[n])) continue;
+        inside++;
+        const double volume = std::fabs(s.SignedVolume(shells[k]));
+        if (enclosing == 0 || volume < least) {
+            enclosing = static_cast<int32_t>(k + 1);
+            least = volume;
         }
     }
     return inside;
@@ -357,7 +369,7 @@ void WriteShell(Sorter& s, const std::vector<std::vector<int32_t>>& shells, size
     }
 }
 
-// Voids: a shell inside an odd number of earlier shells; its region is the last of them.
+// Voids: a shell inside an odd number of other shells; its region is the innermost of them.
 // Returns the number of voids.
 int32_t WriteShells(Sorter& s, const std::vector<std::vector<int32_t>>& shells, uint8_t orientation,
                     const ShellOutput& out)

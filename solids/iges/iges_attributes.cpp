@@ -53,7 +53,9 @@ bool Iges_ReadTransformMatrix()
 {
     IgesReaderState& s = *g_iges;
     if (s.cur.form != 0 && s.cur.form != 1) return true;
-    if (s.cur.form == 1) s.leftHanded = true;
+    // Form 1 reflects (a left-handed system, as some writers use for arcs running clockwise): its
+    // points are mapped through the matrix itself, which no coordinate system can stand for.
+    s.matrixParent[s.cur.de] = s.cur.matrix;
     int32_t type = 0;
     double m[3][4];
     if (!Iges_ReadInt(&type, 0)) return false;

@@ -19,7 +19,6 @@
 
 namespace {
 enum : int32_t {
-    MSG_LEFT_HANDED = 10491,
     MSG_SUMMARY = 10492,
     MERGE_LIST = 1,
     ASK_CANCEL = 0,
@@ -94,7 +93,6 @@ void MergePoints()
 void Finish()
 {
     const IgesReaderState& s = *g_iges;
-    if (s.leftHanded) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LEFT_HANDED);
     Model_UpdateDatabase(false);
     if (s.o.mergePoints) MergePoints();
     for (int32_t k = 0; k < IGES_CNT_KINDS; k++)

@@ -69,10 +69,50 @@ void Iges_EntityLayer(int32_t* layer)
     if (it != s.levelOf.end()) *layer = it->second;
 }
 
+namespace {
+// True when matrix matrixDe or one it lies in reflects (a negative determinant).
+bool ChainReflects(int32_t matrixDe)
+{
+    const IgesReaderState& s = *g_iges;
+    for (int32_t depth = 0; matrixDe != 0 && depth < 64; depth++) {
+        const auto m = s.rawMatrices.find(matrixDe);
+        if (m == s.rawMatrices.end()) return false;
+        const std::vector<double>& r = m->second;
+        const double det = r[0] * (r[5] * r[10] - r[6] * r[9]) - r[1] * (r[4] * r[10] - r[6] * r[8]) +
+                           r[2] * (r[4] * r[9] - r[5] * r[8]);
+        if (det < 0) return true;
+        const auto p = s.matrixParent.find(matrixDe);
+        matrixDe = p == s.matrixParent.end() ? 0 : p->second;
+    }
+    return false;
+}
+
+// The point mapped through matrix matrixDe and each matrix it lies in, innermost first.
+void ApplyChain(int32_t matrixDe, double* x, double* y, double* z)
+{
+    const IgesReaderState& s = *g_iges;
+    for (int32_t depth = 0; matrixDe != 0 && depth < 64; depth++) {
+        const auto m = s.rawMatrices.find(matrixDe);
+        if (m == s.rawMatrices.end()) return;
+        const std::vector<double>& r = m->second;
+        const double p[3] = {*x, *y, *z};
+        *x = r[0] * p[0] + r[1] * p[1] + r[2] * p[2] + r[3];
+        *y = r[4] * p[0] + r[5] * p[1] + r[6] * p[2] + r[7];
+        *z = r[8] * p[0] + r[9] * p[1] + r[10] * p[2] + r[11];
+        const auto p2 = s.matrixParent.find(matrixDe);
+        matrixDe = p2 == s.matrixParent.end() ? 0 : p2->second;
+    }
+}
+}  // namespace
+
 void Iges_TransformPoint(int32_t matrixDe, int32_t* csys, double* x, double* y, double* z)
 {
     *csys = 0;
     if (matrixDe == 0) return;
+    if (ChainReflects(matrixDe)) {
+        ApplyChain(matrixDe, x, y, z);
+        return;
+    }
     auto it = g_iges->matrixCsys.find(matrixDe);
     if (it == g_iges->matrixCsys.end()) return;
     *csys = it->second;

@@ -59,6 +59,7 @@ struct IgesReaderState {
     std::map<int32_t, IgesMatrix> matrices;              // matrix parameter pointer -> matrix
     std::map<int32_t, int32_t> matrixCsys;               // matrix DE -> coordinate system ID
     std::map<int32_t, std::vector<double>> rawMatrices;  // matrix DE -> its 3 x 4 rows (R | T)
+    std::map<int32_t, int32_t> matrixParent;             // matrix DE -> the DE of the matrix it is in (0 none)
     // Surfaces of revolution (Read Surfaces on) made once the geometry pass has registered every
     // curve: writers put the axis and generatrix after the surface as often as before it.
     struct Revolution {

@@ -2,9 +2,12 @@
 // representation meshed by gmsh and measured by meshio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +76,7 @@ TEST(EngineTool, WrapBooleansFilletAndMidSurfacesInBothEngines)
             "o.addBox(0, 0, 0, 10, 10, 10); o.synchronize(); gmsh.write('a.brep'); gmsh.clear()\n"
             "o.addBox(5, 5, 5, 10, 10, 10); o.synchronize(); gmsh.write('b.brep'); gmsh.clear()\n"
             "o.addBox(0, 0, 0, 100, 50, 2); o.synchronize(); gmsh.write('plate.brep'); gmsh.clear()\n"
+            "o.addBox(-1, -1, 3, 12, 12, 2); o.synchronize(); gmsh.write('slab.brep'); gmsh.clear()\n"
             "b = o.addBox(0, 0, 0, 40, 30, 10); o.cut([(3, b)], [(3, o.addCylinder(20, 15, -1, 0, 0, 12, 5))])\n"
             "o.synchronize(); gmsh.write('hole.brep'); gmsh.finalize()\" 2>&1",
         &status);
@@ -112,6 +116,19 @@ TEST(EngineTool, WrapBooleansFilletAndMidSurfacesInBothEngines)
             EXPECT_NE(out.find(c.line), std::string::npos) << out;
         }
         EXPECT_NE(RunCommand(tool + "mid plate.brep 3 2>&1", &status).find("mid-sheets 1"), std::string::npos);
+        {
+            // A slab through the cube leaves two lumps, of 300 and 500: both are printed.
+            out = RunCommand(tool + "boolean subtract a.brep slab.brep 2>&1", &status);
+            EXPECT_EQ(status, 0) << out;
+            std::vector<double> volumes;
+            for (size_t at = out.find("volume "); at != std::string::npos; at = out.find("volume ", at + 1))
+                volumes.push_back(std::atof(out.c_str() + at + 7));
+            std::sort(volumes.begin(), volumes.end());
+            ASSERT_EQ(volumes.size(), 2u) << out;
+            EXPECT_NEAR(volumes[0], 300, 1e-6) << out;
+            EXPECT_NEAR(volumes[1], 500, 1e-6) << out;
+            EXPECT_NE(out.find("lumps 2"), std::string::npos) << out;
+        }
         // A broken shape file, an edge the body has not and an unknown operation are refused.
         EXPECT_NE(RunCommand(tool + "--wrap bad.brep 2>&1", &status).find("is not a kernel shape file"),
                   std::string::npos);

@@ -7,10 +7,15 @@
 // non-zero status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
@@ -33,7 +38,7 @@ import meshio, numpy as np
 m = meshio.read(sys.argv[1])
 p = m.points
 tets = np.concatenate([c.data for c in m.cells if c.type == 'tetra'])
-tris = np.concatenate([c.data for c in m.cells if c.type == 'triangle'])
+tris = np.concatenate([c.data for c in m.cells if c.type == 'triangle'] + [np.zeros((0, 3), int)])
 a, b, c, d = (p[tets[:, k]] for k in range(4))
 vol = np.einsum('ij,ij->i', b - a, np.cross(c - a, d - a)) / 6
 count = collections.Counter()
@@ -167,4 +172,134 @@ TEST(TetSolidsProgram, AnOpenShellEndsTheProgramFileWithAnError)
     EXPECT_NE(run.out.find("Tetrahedral meshing failed: no elements were made for this shell."), std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("after the mesh"), std::string::npos) << run.out;
+}
+
+namespace {
+
+const std::string CURVED_SCRIPT = std::string(TARKO_SOURCE_DIR) + "/tests/mesh/curved_solids.py";
+
+// The kernel's volume of each solid curved_solids.py writes, by name.
+std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
+{
+    std::map<std::string, double> volumes;
+    std::string out;
+    if (xchg_test::RunProgram({"/usr/bin/python3", CURVED_SCRIPT, "make", dir}, &out) != 0) return volumes;
+    char name[64];
+    double v = 0;
+    for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
+        if (std::sscanf(out.c_str() + at, "%63s %lf", name, &v) == 2 && v > 0) volumes[name] = v;
+        if (out.find('\n', at) == std::string::npos) break;
+    }
+    return volumes;
+}
+
+}  // namespace
+
+// Curved solids gmsh's OpenCASCADE kernel wrote as STEP files, tet-meshed at several sizes from a
+// program file: every run ends well, every tetrahedron is positive, every face triangle a face of
+// one tetrahedron, and the tetrahedra fill the faceted solid, within the faceting of the kernel's
+// volume. The tube's face mesh was refused by an inexact crossing test before meshing; the torus
+// took minutes to facet in a model without File > New's faceting; the cone's collapsed edge at its
+// apex was reported as a curve without length, an error that ended the run with status 2.
+TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
+{
+    TempFolder shapes;
+    const std::map<std::string, double> volumes = MakeCurvedSolids(shapes.path);
+    ASSERT_EQ(volumes.count("tube"), 1u);
+    const double pi = std::acos(-1.0);
+    const struct {
+        const char* name;
+        double radius;  // the least radius of curvature, which the size facets
+        std::vector<double> sizes;
+    } CASES[] = {{"tube", 12, {3, 5, 8}}, {"torus", 3, {1, 1.5, 2}}, {"cone", 5, {8}}};
+    for (const auto& c : CASES)
+        for (const double h : c.sizes) {
+            // Polygons of edges h inscribed in the circles of that radius lose at most this part
+            // of the area; the faceted solid a little more than that of its volume.
+            const double n = std::max(3.0, std::floor(2 * pi * c.radius / h));
+            const double tolerance = 1.5 * (1 - n / (2 * pi) * std::sin(2 * pi / n));
+            char size[32];
+            std::snprintf(size, sizeof size, "%g", h);
+            SCOPED_TRACE(std::string(c.name) + " at " + size);
+            TempFolder dir;
+            std::filesystem::copy_file(shapes.File(std::string(c.name) + ".step"), dir.File(std::string(c.name) + ".step"));
+            std::string log;
+            const TetJudged j = RunAndJudge(
+                dir, std::string("{FIG}") + c.name + ".step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>" + size + "<OK>",
+                &log);
+            ASSERT_GT(j.tets, 0) << log;
+            EXPECT_EQ(j.negative, 0) << log;
+            EXPECT_EQ(j.notOnce, 0) << log;
+            EXPECT_EQ(j.freeFaces, 0) << log;
+            EXPECT_NEAR(j.volume, j.enclosed, 1e-9 * j.enclosed) << log;
+            EXPECT_NEAR(j.volume, volumes.at(c.name), tolerance * volumes.at(c.name)) << log;
+        }
+}
+
+// A sphere cut by a plane, at a size where its face mesh crosses itself near the pole: the run is
+// refused before meshing, names the two faces whose triangles cross, and ends the program file
+// with a non-zero status.
+TEST(TetSolidsProgram, CrossingFaceMeshesAreRefusedNamingTheirFaces)
+{
+    TempFolder dir;
+    ASSERT_EQ(MakeCurvedSolids(dir.path).count("cut_sphere"), 1u);
+    ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
+    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n{FIG}cut_sphere.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                          "{~1340}<@10501>3<OK>"
+                                       << TET_SOLIDS_MESH;
+    const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("tet done"), std::string::npos) << run.out;
+    long a = 0, b = 0;
+    const size_t at = run.out.find("The face meshes of surfaces ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at, "The face meshes of surfaces %ld and %ld cross", &a, &b), 2) << run.out;
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, a);
+}
+
+// A hollow sphere (radii 10 and 6) from gmsh's face triangles through Solids from Elements, with
+// the inner face's elements first (gmsh's order) and with the outer face's first: either way the
+// inner shell is found to be a void, the tetrahedra fill only the shell between, and their volume
+// is the hollow sphere's.
+TEST(TetSolidsProgram, AHollowSphereKeepsItsVoidInEitherElementOrder)
+{
+    TempFolder shells;
+    std::string out;
+    ASSERT_EQ(xchg_test::RunProgram({"/usr/bin/python3", CURVED_SCRIPT, "shells", shells.path, "1.5"}, &out), 0) << out;
+    const double pi = std::acos(-1.0), hollow = 4.0 / 3.0 * pi * (1000 - 216);
+    for (const char* order : {"inner_first", "outer_first"}) {
+        SCOPED_TRACE(order);
+        TempFolder dir;
+        std::ifstream in(shells.File(std::string(order) + ".txt"));
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(BuildModelFromText(text, dir.File("solid.mod")), "");
+        long elements = 0;
+        for (size_t at = text.find("\nelement "); at != std::string::npos; at = text.find("\nelement ", at + 1))
+            elements++;
+        std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n{~1361}<@11701>1<@11702>" << elements
+                                           << "<OK><@19507>1<OK>\n{FS}\n#ECHO(tet done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("2 independent surfaces located. 1 voids."), std::string::npos) << run.out;
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(dir.File("solid.mod").c_str(), &s));
+        const MeshSnapshot m = MeshTest_Read();
+        ModelDirect_Reset();
+        Cfb_Reset();
+        ASSERT_TRUE(WriteTetsAndFaces(m, dir.File("tets.msh")));
+        std::ofstream(dir.File("judge.py")) << TET_SOLIDS_JUDGE;
+        const std::string judged =
+            MeshTest_Shell("/usr/bin/python3 " + dir.File("judge.py") + " " + dir.File("tets.msh"));
+        TetJudged j;
+        ASSERT_EQ(std::sscanf(judged.c_str(), "%ld %ld %ld %ld %lf %lf", &j.tets, &j.negative, &j.notOnce,
+                              &j.freeFaces, &j.volume, &j.enclosed),
+                  6)
+            << judged;
+        EXPECT_EQ(j.negative, 0) << judged;
+        // The face triangles are deleted after the run: the tetrahedra's free faces are exactly as many.
+        EXPECT_EQ(j.freeFaces, elements) << judged;
+        EXPECT_NEAR(j.volume, hollow, 1e-2 * hollow) << judged;
+    }
 }

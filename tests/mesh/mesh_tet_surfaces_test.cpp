@@ -176,6 +176,23 @@ TEST(TetMeshDemo, AnOutsideSphereShellIsFilledAndPassesMeshqa)
     EXPECT_GT(MeshTest_Figure(qa, "tets"), 100) << log << qa;
     EXPECT_EQ(MeshTest_Figure(qa, "negative_volumes"), 0) << qa;
     EXPECT_EQ(MeshTest_Figure(qa, "slivers"), 0) << qa;
+    // The run's ten-node tetrahedra are written as such, every node of the file in one of them and
+    // every midside node halfway along its edge (the sphere's midsides on its faces excepted).
+    const std::string judged = MeshTest_Shell(
+        "/usr/bin/python3 -c \"import sys, meshio, numpy as np\n"
+        "m = meshio.read(sys.argv[1]); t = np.concatenate([c.data for c in m.cells if c.type == 'tetra10'])\n"
+        "p = m.points; unused = len(p) - len(np.unique(t))\n"
+        "ends = [(0, 1), (1, 2), (2, 0), (0, 3), (1, 3), (2, 3)]\n"
+        "off = max(np.linalg.norm(p[t[:, 4 + k]] - (p[t[:, a]] + p[t[:, b]]) / 2, axis=1).max() "
+        "for k, (a, b) in enumerate(ends))\n"
+        "print(len(t), unused, '%.6g' % off)\" " +
+        dir.File("out.msh"));
+    long tets10 = -1, unused = -1;
+    double off = -1;
+    ASSERT_EQ(std::sscanf(judged.c_str(), "%ld %ld %lf", &tets10, &unused, &off), 3) << judged;
+    EXPECT_EQ(tets10, static_cast<long>(MeshTest_Figure(qa, "tets"))) << judged;
+    EXPECT_EQ(unused, 0) << judged;
+    EXPECT_LT(off, 0.05) << judged;
 }
 
 }  // namespace

@@ -181,6 +181,19 @@ TEST_F(FixtureLoad, NewModelDefaultsGiveEntitiesTheProgramsColoursNotBlack)
     EXPECT_EQ(c.color, 120);
 }
 
+// A model of a fixture facets its solids as a model of File > New does (faceting left at 0 made a
+// sphere take minutes), unless a `facet` line says otherwise; a negative quality is refused.
+TEST_F(FixtureLoad, NewModelDefaultsGiveFileNewsFacetQualityUnlessAFacetLineSetsIt)
+{
+    Fixture_SetNewModelDefaults();
+    EXPECT_EQ(ModelHeader_FacetQuality(Db_Header()), 0.5);
+    FixtureError e;
+    ASSERT_TRUE(Load("facet 0.125\n", &e)) << e.line << ": " << e.reason;
+    EXPECT_EQ(ModelHeader_FacetQuality(Db_Header()), 0.125);
+    EXPECT_FALSE(Load("facet -1\n", &e));
+    EXPECT_NE(std::string(e.reason).find("negative"), std::string::npos) << e.reason;
+}
+
 TEST_F(FixtureLoad, ViewLineStoresOrientationSetsItemsAndCentre)
 {
     FixtureError e;

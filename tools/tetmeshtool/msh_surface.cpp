@@ -182,7 +182,7 @@ bool Msh_WriteMixed(const char* path, int32_t nodes, const double* xyz, const st
     std::fprintf(f, "$EndNodes\n$Elements\n%zu\n", types.size());
     size_t at = 0;
     for (size_t i = 0; i < types.size(); ++i) {
-        const int32_t per = types[i] == 3 || types[i] == 4 ? 4 : 3;
+        const int32_t per = types[i] == 11 ? 10 : types[i] == 3 || types[i] == 4 ? 4 : 3;
         std::fprintf(f, "%zu %d 2 1 1", i + 1, types[i]);
         for (int32_t k = 0; k < per && at < elementNodes.size(); ++k) std::fprintf(f, " %d", elementNodes[at++]);
         std::fprintf(f, "\n");

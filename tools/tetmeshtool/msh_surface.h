@@ -20,7 +20,8 @@ bool Msh_ReadSurface(const char* data, size_t size, MshSurface* out, std::string
 // (1 line, 3 quadrangle, 5 hexahedron ...), each nodesPer node numbers from 1.
 bool Msh_WriteElements(const char* path, int32_t nodes, const double* xyz, int32_t elementType, int32_t nodesPer,
                        int32_t count, const int32_t* elementNodes);
-// Writes nodes 1..nodes and elements of mixed gmsh types (2 triangle, 3 quadrangle, 4 tetrahedron), their node
+// Writes nodes 1..nodes and elements of mixed gmsh types (2 triangle, 3 quadrangle, 4 tetrahedron,
+// 11 ten-node tetrahedron), their node
 // numbers from 1 one element after the other.
 bool Msh_WriteMixed(const char* path, int32_t nodes, const double* xyz, const std::vector<int32_t>& types,
                     const std::vector<int32_t>& elementNodes);

@@ -28,69 +28,21 @@ struct Vec {
     double x, y, z;
 };
 Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Det(Vec a, Vec b, Vec c)
-{
-    return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
-}
-// Sign of the volume of (a, b, c, d).
-int Orient(Vec a, Vec b, Vec c, Vec d)
-{
-    double v = Det(Sub(b, a), Sub(c, a), Sub(d, a));
-    return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
 
-// Sign of the area of (a, b, c) in the plane that drops axis `drop`.
-int Orient2(Vec a, Vec b, Vec c, int drop)
-{
-    auto U = [drop](Vec v) { return drop == 0 ? v.y : v.x; };
-    auto V = [drop](Vec v) { return drop == 2 ? v.y : v.z; };
-    double d = (U(b) - U(a)) * (V(c) - V(a)) - (V(b) - V(a)) * (U(c) - U(a));
-    return d > 0 ? 1 : (d < 0 ? -1 : 0);
-}
-
-// Closed 2D tests in the plane that drops `drop`.
-bool PointInTriangle2(Vec p, Vec a, Vec b, Vec c, int drop)
-{
-    int s1 = Orient2(a, b, p, drop), s2 = Orient2(b, c, p, drop), s3 = Orient2(c, a, p, drop);
-    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
-}
-bool SegmentsMeet2(Vec p, Vec q, Vec a, Vec b, int drop)
-{
-    int d1 = Orient2(a, b, p, drop), d2 = Orient2(a, b, q, drop);
-    int d3 = Orient2(p, q, a, drop), d4 = Orient2(p, q, b, drop);
-    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
-    auto on = [drop](Vec x, Vec y, Vec z) {  // z on segment xy, collinear already known
-        auto U = [drop](Vec v) { return drop == 0 ? v.y : v.x; };
-        auto V = [drop](Vec v) { return drop == 2 ? v.y : v.z; };
-        return std::min(U(x), U(y)) <= U(z) && U(z) <= std::max(U(x), U(y)) && std::min(V(x), V(y)) <= V(z) &&
-               V(z) <= std::max(V(x), V(y));
-    };
-    return (d1 == 0 && on(a, b, p)) || (d2 == 0 && on(a, b, q)) || (d3 == 0 && on(p, q, a)) || (d4 == 0 && on(p, q, b));
-}
-
-// True when the closed segment pq meets the closed triangle abc (touching counts).
-bool SegmentMeetsTriangle(Vec p, Vec q, Vec a, Vec b, Vec c)
-{
-    int sp = Orient(a, b, c, p), sq = Orient(a, b, c, q);
-    if (sp * sq > 0) return false;
-    if (sp == 0 && sq == 0) {
-        Vec u = Sub(b, a), w = Sub(c, a);
-        double n[3] = {std::fabs(u.y * w.z - u.z * w.y), std::fabs(u.z * w.x - u.x * w.z),
-                       std::fabs(u.x * w.y - u.y * w.x)};
-        int drop = n[0] >= n[1] && n[0] >= n[2] ? 0 : (n[1] >= n[2] ? 1 : 2);
-        return PointInTriangle2(p, a, b, c, drop) || PointInTriangle2(q, a, b, c, drop) ||
-               SegmentsMeet2(p, q, a, b, drop) || SegmentsMeet2(p, q, b, c, drop) || SegmentsMeet2(p, q, c, a, drop);
-    }
-    int s1 = Orient(p, q, a, b), s2 = Orient(p, q, b, c), s3 = Orient(p, q, c, a);
-    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
-}
-
-// Finds an edge of one triangle crossing another triangle that shares no node with it and prints
-// the nodes by their identifiers. Pairs are found by sweeping the triangles' boxes along x.
+// Finds two triangles that cross or touch away from the nodes and edges they share, with the
+// mesher's own exact triangle-triangle test (its robust orientation predicates), and prints them by
+// their nodes' identifiers. A shared node or edge is recognised by the node itself, so triangles
+// that merely meet there by design are never refused. Pairs are found by sweeping the triangles'
+// boxes along x.
 bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& tri)
 {
     const size_t t = tri.size() / 3;
-    auto P = [&](int32_t k) { return Vec{xyz[3 * (k - 1)], xyz[3 * (k - 1) + 1], xyz[3 * (k - 1) + 2]}; };
+    std::vector<double> at(xyz.begin(), xyz.end());
+    double extent[3] = {0, 0, 0};
+    for (size_t i = 0; i < at.size(); ++i) extent[i % 3] = std::max(extent[i % 3], std::fabs(at[i]));
+    exactinit(0, 0, 0, extent[0], extent[1], extent[2]);
+    tetgenmesh predicates;
+    auto P = [&](int32_t k) { return &at[3 * static_cast<size_t>(k - 1)]; };
     std::vector<double> box(6 * t);
     for (size_t i = 0; i < t; ++i) {
         for (int a = 0; a < 3; ++a) {
@@ -114,55 +66,21 @@ bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& t
             if (box[6 * i + 1] > box[6 * j + 4] || box[6 * j + 1] > box[6 * i + 4] || box[6 * i + 2] > box[6 * j + 5] ||
                 box[6 * j + 2] > box[6 * i + 5])
                 continue;
-            // Triangles that share a node meet there by design: only the edge of each that avoids
-            // the shared node is tested (two shared nodes: a shared edge, not tested).
+            const int32_t* A = &tri[3 * i];
+            const int32_t* B = &tri[3 * j];
             int shared = 0;
             for (int u = 0; u < 3; ++u)
-                for (int v = 0; v < 3; ++v) shared += tri[3 * i + u] == tri[3 * j + v];
+                for (int v = 0; v < 3; ++v) shared += A[u] == B[v];
             if (shared == 3) continue;  // the same triangle twice: the edge check reports it
-            if (shared == 2) {
-                // Folded back onto each other: both far nodes in one plane with the shared edge
-                // and on the same side of it.
-                const int32_t* A = &tri[3 * i];
-                const int32_t* B = &tri[3 * j];
-                int32_t a = 0, b = 0, u = 0, v = 0;
-                for (int k = 0; k < 3; ++k) {
-                    bool inB = A[k] == B[0] || A[k] == B[1] || A[k] == B[2];
-                    if (!inB) a = A[k];
-                    else if (!u) u = A[k];
-                    else v = A[k];
-                    if (B[k] != A[0] && B[k] != A[1] && B[k] != A[2]) b = B[k];
-                }
-                if (Orient(P(u), P(v), P(a), P(b)) != 0) continue;
-                Vec e = Sub(P(v), P(u)), da = Sub(P(a), P(u)), db = Sub(P(b), P(u));
-                Vec na{e.y * da.z - e.z * da.y, e.z * da.x - e.x * da.z, e.x * da.y - e.y * da.x};
-                Vec nb{e.y * db.z - e.z * db.y, e.z * db.x - e.x * db.z, e.x * db.y - e.y * db.x};
-                if (na.x * nb.x + na.y * nb.y + na.z * nb.z <= 0) continue;
-                char text[GHS_LINE_MAX + 1];
-                std::snprintf(text, sizeof text,
-                              "Surface triangles on the edge of nodes %d and %d fold onto each other.", Ghs_NodeId(u),
-                              Ghs_NodeId(v));
-                Line(1, text);
-                return true;
-            }
-            for (int pass = 0; pass < 2; ++pass) {
-                const int32_t* A = &tri[3 * (pass ? j : i)];
-                const int32_t* B = &tri[3 * (pass ? i : j)];
-                for (int e = 0; e < 3; ++e) {
-                    int32_t p = A[e], q = A[(e + 1) % 3];
-                    if (shared == 1 && (p == B[0] || p == B[1] || p == B[2] || q == B[0] || q == B[1] || q == B[2]))
-                        continue;
-                    if (SegmentMeetsTriangle(P(p), P(q), P(B[0]), P(B[1]), P(B[2]))) {
-                        char text[GHS_LINE_MAX + 1];
-                        std::snprintf(text, sizeof text,
-                                      "Surface edge of nodes %d and %d crosses the triangle of nodes %d, %d and %d.",
-                                      Ghs_NodeId(p), Ghs_NodeId(q), Ghs_NodeId(B[0]), Ghs_NodeId(B[1]),
-                                      Ghs_NodeId(B[2]));
-                        Line(1, text);
-                        return true;
-                    }
-                }
-            }
+            if (predicates.tri_tri_inter(P(A[0]), P(A[1]), P(A[2]), P(B[0]), P(B[1]), P(B[2])) !=
+                tetgenmesh::INTERSECT)
+                continue;
+            char text[GHS_LINE_MAX + 1];
+            std::snprintf(text, sizeof text, "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross.",
+                          Ghs_NodeId(A[0]), Ghs_NodeId(A[1]), Ghs_NodeId(A[2]), Ghs_NodeId(B[0]), Ghs_NodeId(B[1]),
+                          Ghs_NodeId(B[2]));
+            Line(1, text);
+            return true;
         }
     }
     return false;
@@ -226,6 +144,106 @@ bool ReportOpenOrFlat(const std::vector<float>& xyz, const std::vector<int32_t>&
     return false;
 }
 
+// A point inside each void of the surface: the surface falls apart into closed shells across its
+// shared edges, and a shell inside an odd number of the others (by the winding number of each round
+// a corner of it) bounds a void; its point lies a little way off one of its triangles, on the side
+// the shell itself winds round. The mesher removes the tetrahedra of the space each point is in, so
+// a void is left empty whatever the order or the orientation of its triangles.
+std::vector<double> VoidPoints(const std::vector<float>& xyz, const std::vector<int32_t>& tri)
+{
+    const int32_t t = static_cast<int32_t>(tri.size() / 3);
+    std::vector<int32_t> parent(static_cast<size_t>(t));
+    for (int32_t i = 0; i < t; ++i) parent[i] = i;
+    auto root = [&](int32_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<std::array<int32_t, 3>> edges;
+    for (int32_t i = 0; i < t; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int32_t a = tri[3 * i + k], b = tri[3 * i + (k + 1) % 3];
+            edges.push_back({std::min(a, b), std::max(a, b), i});
+        }
+    std::sort(edges.begin(), edges.end());
+    for (size_t i = 1; i < edges.size(); ++i)
+        if (edges[i][0] == edges[i - 1][0] && edges[i][1] == edges[i - 1][1])
+            parent[root(edges[i][2])] = root(edges[i - 1][2]);
+    std::vector<int32_t> shellOf(static_cast<size_t>(t)), first;
+    std::vector<int32_t> number(static_cast<size_t>(t), -1);
+    for (int32_t i = 0; i < t; ++i) {
+        const int32_t r = root(i);
+        if (number[r] < 0) {
+            number[r] = static_cast<int32_t>(first.size());
+            first.push_back(i);
+        }
+        shellOf[i] = number[r];
+    }
+    const size_t shells = first.size();
+    if (shells < 2) return {};
+    auto P = [&](int32_t k, double out[3]) {
+        for (int d = 0; d < 3; ++d) out[d] = xyz[3 * static_cast<size_t>(k - 1) + d];
+    };
+    // Winding number of each shell round point p (signed by the triangles' own orientation).
+    auto winding = [&](const double p[3], std::vector<double>* w) {
+        w->assign(shells, 0.0);
+        for (int32_t i = 0; i < t; ++i) {
+            double u[3], v[3], x[3];
+            P(tri[3 * i], u);
+            P(tri[3 * i + 1], v);
+            P(tri[3 * i + 2], x);
+            for (int d = 0; d < 3; ++d) {
+                u[d] -= p[d];
+                v[d] -= p[d];
+                x[d] -= p[d];
+            }
+            auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+            const double lu = std::sqrt(dot(u, u)), lv = std::sqrt(dot(v, v)), lx = std::sqrt(dot(x, x));
+            const double num = u[0] * (v[1] * x[2] - v[2] * x[1]) - u[1] * (v[0] * x[2] - v[2] * x[0]) +
+                               u[2] * (v[0] * x[1] - v[1] * x[0]);
+            const double den = lu * lv * lx + dot(u, v) * lx + dot(u, x) * lv + dot(v, x) * lu;
+            (*w)[static_cast<size_t>(shellOf[i])] += 2.0 * std::atan2(num, den) / (4.0 * M_PI);
+        }
+    };
+    std::vector<double> holes, w;
+    for (size_t c = 0; c < shells; ++c) {
+        const int32_t f = first[c];
+        double a[3], b[3], d[3];
+        P(tri[3 * f], a);
+        P(tri[3 * f + 1], b);
+        P(tri[3 * f + 2], d);
+        winding(a, &w);
+        int depth = 0;
+        for (size_t k = 0; k < shells; ++k) depth += k != c && std::fabs(w[k]) > 0.5;
+        if (depth % 2 == 0) continue;
+        // Off the triangle's centroid by a tenth of its shortest edge, on the shell's inner side.
+        double centre[3], n[3], e1[3], e2[3];
+        for (int k = 0; k < 3; ++k) {
+            centre[k] = (a[k] + b[k] + d[k]) / 3;
+            e1[k] = b[k] - a[k];
+            e2[k] = d[k] - a[k];
+        }
+        n[0] = e1[1] * e2[2] - e1[2] * e2[1];
+        n[1] = e1[2] * e2[0] - e1[0] * e2[2];
+        n[2] = e1[0] * e2[1] - e1[1] * e2[0];
+        const double ln = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        auto dist = [](const double* p, const double* q) {
+            return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+        };
+        const double step = 0.1 * std::min({dist(a, b), dist(b, d), dist(d, a)}) / 3;
+        if (!(ln > 0) || !(step > 0)) continue;
+        for (const double sign : {1.0, -1.0}) {
+            double q[3];
+            for (int k = 0; k < 3; ++k) q[k] = centre[k] + sign * step * n[k] / ln;
+            winding(q, &w);
+            if (std::fabs(w[c]) > 0.5) {
+                holes.insert(holes.end(), {q[0], q[1], q[2]});
+                break;
+            }
+        }
+    }
+    return holes;
+}
+
 }  // namespace
 
 void Ghs_RunTetgen()
@@ -270,8 +288,14 @@ void Ghs_RunTetgen()
         }
     double meanEdge = edgeSum / (3.0 * t);
 
-    tetgenio in, out;
+    tetgenio in;
     in.firstnumber = 1;
+    const std::vector<double> holes = VoidPoints(xyz, tri);
+    if (!holes.empty()) {
+        in.numberofholes = static_cast<int>(holes.size() / 3);
+        in.holelist = new REAL[holes.size()];
+        std::copy(holes.begin(), holes.end(), in.holelist);
+    }
     in.numberofpoints = n;
     in.pointlist = new REAL[3 * static_cast<size_t>(n)];
     for (size_t i = 0; i < xyz.size(); ++i) in.pointlist[i] = xyz[i];
@@ -288,32 +312,45 @@ void Ghs_RunTetgen()
         for (int v = 0; v < 3; ++v) f.polygonlist[0].vertexlist[v] = tri[3 * i + v];
     }
 
-    tetgenbehavior b;
-    b.plc = 1;
-    b.nobisect = 1;  // the surface triangles stay as given
-    b.quality = 1;
-    b.minratio = TETGEN_RADIUS_EDGE;
-    b.quiet = 1;
-    b.steinerleft = budget > INT32_MAX ? INT32_MAX : static_cast<int>(budget);
-    if (ratio > 0 && meanEdge > 0) {
-        double edge = ratio * meanEdge;
-        b.fixedvolume = 1;
-        b.maxvolume = edge * edge * edge / (6.0 * std::sqrt(2.0));
-    }
-    Ghs_Progress(2);
-    Line(1, "Meshing Volume...");
-    try {
-        tetrahedralize(&b, &in, &out);
-    } catch (int code) {
-        switch (code) {
-        case 1: Line(1, "The mesher ran out of memory."); Ghs_ErrorExit(TETMESH_NO_MEMORY);
-        case 2: Line(1, "The mesher stopped on an internal error."); Ghs_ErrorExit(TETMESH_ABORTED);
-        default:
-            if (!ReportCrossing(xyz, tri))
-                Line(1, code == 4 || code == 5 ? "The surface mesh has features too small or too close to mesh."
-                                               : "The surface mesh does not enclose a volume.");
-            Ghs_ErrorExitKeep(TETMESH_FAILED);
+    // The plan grows while the refinement uses up its points: a mesh is ended early only when the
+    // user's own element count or the memory there is says so.
+    tetgenio out;
+    for (;;) {
+        tetgenbehavior b;
+        b.plc = 1;
+        b.nobisect = 1;  // the surface triangles stay as given
+        b.quality = 1;
+        b.minratio = TETGEN_RADIUS_EDGE;
+        b.quiet = 1;
+        b.steinerleft = budget > INT32_MAX ? INT32_MAX : static_cast<int>(budget);
+        if (ratio > 0 && meanEdge > 0) {
+            double edge = ratio * meanEdge;
+            b.fixedvolume = 1;
+            b.maxvolume = edge * edge * edge / (6.0 * std::sqrt(2.0));
         }
+        Ghs_Progress(2);
+        Line(1, "Meshing Volume...");
+        out.deinitialize();
+        out.initialize();
+        try {
+            tetrahedralize(&b, &in, &out);
+        } catch (int code) {
+            switch (code) {
+            case 1: Line(1, "The mesher ran out of memory."); Ghs_ErrorExit(TETMESH_NO_MEMORY);
+            case 2: Line(1, "The mesher stopped on an internal error."); Ghs_ErrorExit(TETMESH_ABORTED);
+            default:
+                if (!ReportCrossing(xyz, tri))
+                    Line(1, code == 4 || code == 5 ? "The surface mesh has features too small or too close to mesh."
+                                                   : "The surface mesh does not enclose a volume.");
+                Ghs_ErrorExitKeep(TETMESH_FAILED);
+            }
+        }
+        if (budget > 0 && out.numberofpoints - n < budget) break;
+        if (!Ghs_GrowMemoryWords(&words)) break;
+        const int64_t more = (static_cast<int64_t>(words) - GHS_FIXED_WORDS) / 92 - n;
+        if (more <= budget) break;
+        budget = more;
+        Line(0, "Memory plan used up: meshing again with a larger one...");
     }
     Ghs_Progress(3);
     Line(1, "Checking Volume Mesh...");

@@ -273,6 +273,17 @@ void Ghs_MemoryWords(int32_t* words)
     if (g_ghs.memory) g_ghs.memory(words);
 }
 
+bool Ghs_GrowMemoryWords(int32_t* words)
+{
+    // A count the user gave is the plan; only the library's own estimate grows.
+    if (g_ghs.elemsToAllocate != 0 || *words >= INT32_MAX) return false;
+    const int32_t before = *words;
+    const int64_t doubled = 2 * static_cast<int64_t>(*words);
+    *words = doubled > INT32_MAX ? INT32_MAX : static_cast<int32_t>(doubled);
+    if (g_ghs.memory) g_ghs.memory(words);
+    return *words > before;
+}
+
 void Ghs_NodeCount(int32_t* count) { *count = g_ghs.nodeCount; }
 
 int64_t Ghs_GetNodes(float* destination)

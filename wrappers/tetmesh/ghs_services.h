@@ -24,6 +24,9 @@ TETMESH_EXPORT void Ghs_AllocArray(const char* name, int32_t length, int32_t wor
                                    int32_t* ok);
 TETMESH_EXPORT void Ghs_FreeArray(const char* name, int32_t length);
 TETMESH_EXPORT void Ghs_MemoryWords(int32_t* words);
+// A plan that ran out: twice the words, put to the program's memory question again. False (words
+// as the answer left them) when the plan is the user's element count, or no more was granted.
+TETMESH_EXPORT bool Ghs_GrowMemoryWords(int32_t* words);
 TETMESH_EXPORT void Ghs_NodeCount(int32_t* count);
 TETMESH_EXPORT int64_t Ghs_GetNodes(float* destination);
 TETMESH_EXPORT void Ghs_TriangleCount(int32_t* count);

@@ -215,3 +215,17 @@ TEST(SectionValues, EveryPolygonalShapeAgreesWithTheShoelaceFormulas)
 }
 
 }  // namespace
+
+// A rectangular tube whose wall is a ten-thousandth to a millionth of its width: the torsion solve
+// ends (its mesh refinement is bounded) with the thin-walled tube's torsion constant.
+TEST(SectionValues, ATubeWithAVeryThinWallEnds)
+{
+    for (const double t : {1e-4, 1e-5, 1e-6}) {
+        SCOPED_TRACE(t);
+        const SectionWork w = ShapeWork(SHAPE_RECT_TUBE, {1, 1, 0, 0, 0, t}, 0, true);
+        // The area is exact; a solved torsion constant is that of the thin-walled tube, 4 A^2 t / P.
+        EXPECT_NEAR(w.prop.value[0], 1 - (1 - 2 * t) * (1 - 2 * t), 1e-9);
+        const double thin = 4 * std::pow(1 - t, 4) * t / (4 * (1 - t));
+        EXPECT_NEAR(w.prop.value[4], thin, 0.05 * thin);
+    }
+}

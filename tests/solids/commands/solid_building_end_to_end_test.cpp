@@ -34,7 +34,7 @@ double Volume(const TempFolder& dir, const std::string& model, std::string* line
 // Runs the program text on a fresh empty model m.mod in the folder.
 TarkoRun RunOnEmptyModel(const TempFolder& dir, const std::string& name, const std::string& program)
 {
-    std::ofstream(dir.File("empty.txt")) << "";
+    std::ofstream(dir.File("empty.txt")) << "facet 0\n";  // the finest facets: volumes to 1e-5
     EXPECT_EQ(RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"})
                   .status,
               0);
@@ -46,7 +46,7 @@ TarkoRun RunOnEmptyModel(const TempFolder& dir, const std::string& name, const s
 TEST(SolidMenu, BlockWithAPatternOfHolesFromAProgramFile)
 {
     TempFolder dir;
-    std::ofstream(dir.File("empty.txt")) << "";
+    std::ofstream(dir.File("empty.txt")) << "facet 0\n";  // the finest facets: volumes to 1e-5
     ASSERT_EQ(RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"})
                   .status,
               0);

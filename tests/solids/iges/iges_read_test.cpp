@@ -212,6 +212,28 @@ TEST_F(IgesTest, MatricesPlacePointsThroughTheirParents)
     EXPECT_TRUE(HasMessage("Transformation matrix 5 is placed in itself"));
 }
 
+// A reflecting matrix (form 1, determinant -1), as writers use for an arc that runs clockwise: the
+// arc's points are mapped through it, also inside a translation, and the file reads without an
+// error. DE 1 mirrors in the plane y = 0, DE 3 moves by (0, 0, 5) and holds DE 1.
+TEST_F(IgesTest, AReflectingMatrixMapsItsArcAsItSays)
+{
+    const IgesReadCounts c = Read(IgesFile({
+        {124, ",1.,0.,0.,0.,0.,-1.,0.,0.,0.,0.,-1.,0.", 1, 3},
+        {124, ",1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,5.", 0},
+        {100, ",0.,0.,0.,1.,0.,0.,1.", 0, 1},
+    }));
+    EXPECT_EQ(c.n[IGES_CNT_ARCS], 1);
+    EXPECT_FALSE(HasMessage("left-handed"));
+    EXPECT_FALSE(Msg_ErrorOccurred());
+    // Counter-clockwise from (1, 0) to (0, 1) in the arc's plane; mirrored, then moved.
+    const auto pts = CurvePoints(1);
+    ASSERT_EQ(pts.size(), 4u);
+    EXPECT_P3(pts[0], 0, 0, 5);
+    EXPECT_P3(pts[1], 1, 0, 5);
+    EXPECT_P3(pts[2], std::sqrt(0.5), -std::sqrt(0.5), 5);
+    EXPECT_P3(pts[3], 0, -1, 5);
+}
+
 TEST_F(IgesTest, ColoursLevelsAndLineFonts)
 {
     const std::vector<Entity> file = {

@@ -29,6 +29,8 @@ struct Captured {
     std::vector<int32_t> tets;
     int32_t inputNodes = 0;
     int32_t wordsAnswer = 0;
+    int32_t firstWordsAnswer = 0;  // the answer to the first memory question only
+    int32_t questions = 0;
 };
 Captured g_cap;
 
@@ -52,6 +54,7 @@ void TetmeshMeshesProgress(int32_t v) { g_cap.progress.push_back(v); }
 void TetmeshMeshesMemory(int32_t* words)
 {
     if (g_cap.wordsAnswer) *words = g_cap.wordsAnswer;
+    if (g_cap.questions++ == 0 && g_cap.firstWordsAnswer) *words = g_cap.firstWordsAnswer;
 }
 
 int32_t RunProgram(std::vector<const char*> argv)
@@ -217,10 +220,10 @@ TEST_F(TetmeshMeshes, CrossingSurfaceIsRefusedNamingItsNodes)
     EXPECT_TRUE(g_cap.tets.empty());
     bool named = false;
     for (const std::string& l : g_cap.lines) {
-        int a = 0, b = 0;
-        if (std::sscanf(l.c_str(), "Surface edge of nodes %d and %d crosses", &a, &b) == 2)
-            named = a > 0 && b > 0 && std::count(s.ids.begin(), s.ids.end(), a) == 1 &&
-                    std::count(s.ids.begin(), s.ids.end(), b) == 1;
+        int n[6] = {0, 0, 0, 0, 0, 0};
+        if (std::sscanf(l.c_str(), "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross", &n[0], &n[1],
+                        &n[2], &n[3], &n[4], &n[5]) == 6)
+            named = std::all_of(n, n + 6, [&](int a) { return a > 0 && std::count(s.ids.begin(), s.ids.end(), a) == 1; });
     }
     EXPECT_TRUE(named);
     EXPECT_EQ(g_cap.progress.back(), -1);
@@ -257,6 +260,65 @@ TEST_F(TetmeshMeshes, ExhaustedPointBudgetStillDeliversAValidMeshWith98)
     double full = 0;
     for (size_t t = 0; t < g_cap.tets.size() / 4; ++t) full += SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
     EXPECT_NEAR(total, full, 1e-9 * full);
+}
+
+// Without a count from the user the library's own plan grows when the refinement uses it up: a
+// first plan with room for 1245 points (as above) is asked again, larger, and the mesh ends
+// complete (1, not 98), every tetrahedron positive, with the volume the surface encloses.
+TEST_F(TetmeshMeshes, OwnPlanGrowsInsteadOfEndingTheMeshEarly)
+{
+    MshSurface s = Surface("cylinder");
+    ASSERT_EQ(Mesh(s, 0, 0.5), 1);
+    const size_t planned = g_cap.tets.size() / 4;
+    double full = 0;
+    for (size_t t = 0; t < planned; ++t) full += SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
+    g_cap = Captured{};
+    g_cap.firstWordsAnswer = static_cast<int32_t>(GHS_FIXED_WORDS + GHS_WORDS_PER_TET * 5000);
+    EXPECT_EQ(Mesh(s, 0, 0.5), 1);
+    EXPECT_GT(g_cap.questions, 1);
+    const size_t tets = g_cap.tets.size() / 4;
+    EXPECT_EQ(tets, planned);  // the same mesh as with room enough from the start
+    double total = 0;
+    int nonPositive = 0;
+    for (size_t t = 0; t < tets; ++t) {
+        const double v = SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
+        total += v;
+        nonPositive += v <= 0;
+    }
+    EXPECT_EQ(nonPositive, 0);
+    EXPECT_NEAR(total, full, 1e-9 * full);
+}
+
+// A surface of two closed shells, one inside the other: the library leaves the inner one empty,
+// whichever shell's triangles come first, so the tetrahedra fill the hollow sphere only and every
+// shell triangle is a face of one tetrahedron.
+TEST_F(TetmeshMeshes, AVoidIsLeftEmptyInEitherOrder)
+{
+    MshSurface s = Surface("hollow_sphere");
+    double enclosed = 0;  // outer shell minus inner, whatever way the triangles run
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 1) {
+            // The other shell first: the triangles in reverse order.
+            std::vector<int32_t> reversed;
+            for (size_t t = s.tri.size() / 3; t-- > 0;) reversed.insert(reversed.end(), &s.tri[3 * t], &s.tri[3 * t + 3]);
+            s.tri = reversed;
+        }
+        g_cap = Captured{};
+        ASSERT_EQ(Mesh(s), 1);
+        double total = 0;
+        int nonPositive = 0;
+        for (size_t t = 0; t < g_cap.tets.size() / 4; ++t) {
+            const double v = SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
+            total += v;
+            nonPositive += v <= 0;
+        }
+        EXPECT_EQ(nonPositive, 0);
+        const double hollow = 4.0 / 3.0 * M_PI * (1 - 0.216);
+        EXPECT_NEAR(total, hollow, 2e-2 * hollow);
+        if (pass == 0) enclosed = total;
+        else EXPECT_NEAR(total, enclosed, 1e-9 * enclosed);
+    }
 }
 
 TEST_F(TetmeshMeshes, ToolMeshesThroughTheLoadedLibrary)

@@ -1,0 +1,77 @@
+# Writes curved solids as STEP files with gmsh's OpenCASCADE kernel for the tet meshing tests
+# and prints "name volume" for each, the volume as the kernel measures it.
+#   make DIR            tube, cut_sphere, torus, cone and hollow (a sphere of radius 10 with a
+#                       void of radius 6), each as DIR/NAME.step
+#   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
+#                       plot-only triangles, once with the inner face's elements first
+#                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
+import sys
+import gmsh
+
+
+def make(folder):
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    occ = gmsh.model.occ
+
+    def done(name):
+        occ.synchronize()
+        gmsh.write(folder + "/" + name + ".step")
+        volume = sum(occ.getMass(3, t) for _, t in gmsh.model.getEntities(3))
+        print("%s %.12g" % (name, volume))
+        gmsh.model.remove()
+
+    gmsh.model.add("tube")
+    occ.cut([(3, occ.addCylinder(0, 0, 0, 0, 0, 50, 20))], [(3, occ.addCylinder(0, 0, -1, 0, 0, 52, 12))])
+    done("tube")
+    gmsh.model.add("cut_sphere")
+    occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addBox(-20, -20, 4, 40, 40, 20))])
+    done("cut_sphere")
+    gmsh.model.add("torus")
+    occ.addTorus(0, 0, 0, 10, 3)
+    done("torus")
+    gmsh.model.add("cone")
+    occ.addCone(0, 0, 0, 0, 0, 10, 5, 0)
+    done("cone")
+    gmsh.model.add("hollow")
+    occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addSphere(0, 0, 0, 6))])
+    done("hollow")
+    gmsh.finalize()
+
+
+def shells(folder, size):
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    occ = gmsh.model.occ
+    occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addSphere(0, 0, 0, 6))])
+    occ.synchronize()
+    gmsh.option.setNumber("Mesh.MeshSizeMin", size)
+    gmsh.option.setNumber("Mesh.MeshSizeMax", size)
+    gmsh.model.mesh.generate(2)
+    tags, xyz, _ = gmsh.model.mesh.getNodes()
+    nodes = ["node %d %.17g %.17g %.17g" % (t, xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]) for i, t in enumerate(tags)]
+    faces = {}
+    for _, face in gmsh.model.getEntities(2):
+        _, _, corners = gmsh.model.mesh.getElements(2, face)
+        faces[face] = [corners[0][k:k + 3] for k in range(0, len(corners[0]), 3)]
+        lo, hi = gmsh.model.getBoundingBox(2, face)[0], gmsh.model.getBoundingBox(2, face)[3]
+        faces[face] = (hi - lo, faces[face])
+    ordered = sorted(faces.values(), key=lambda f: f[0])
+    for name, order in (("inner_first", ordered), ("outer_first", ordered[::-1])):
+        with open(folder + "/" + name + ".txt", "w") as out:
+            out.write('title "Hollow"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n')
+            out.write("\n".join(nodes) + "\n")
+            number = 1
+            for _, triangles in order:
+                for t in triangles:
+                    out.write("element %d PLOT_PLANAR Tria3 0 %d %d %d\n" % (number, t[0], t[1], t[2]))
+                    number += 1
+    print("elements", number - 1)
+    gmsh.finalize()
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "make":
+        make(sys.argv[2])
+    else:
+        shells(sys.argv[2], float(sys.argv[3]))
