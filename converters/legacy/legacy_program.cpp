@@ -15,6 +15,7 @@
 #include "converters/legacy/neutral/neu_legacy.h"
 #include "core/msg/message_output.h"
 #include "core/util/file_util.h"
+#include "platform/proc/sys_file.h"
 
 namespace Legacy {
 namespace {
@@ -24,8 +25,17 @@ constexpr int32_t LCONV_MSG_BAD_VERSION = 10299;  // "Invalid Version %.3lg Mode
 
 struct LconvState {
     char scratch[CONV_PATH_CHARS] = "";
+    // The model, held exclusively while it is converted: a second conversion of it, which would
+    // write the same neutral file, is refused while this one runs.
+    int32_t model = SYS_INVALID_HANDLE;
 };
 LconvState g_lconv;
+
+void Lconv_ReleaseModel()
+{
+    if (g_lconv.model != SYS_INVALID_HANDLE) Sys_CloseFile(g_lconv.model);
+    g_lconv.model = SYS_INVALID_HANDLE;
+}
 
 void Lconv_DropScratch()
 {
@@ -95,13 +105,25 @@ bool Conv_OpenModel(const DbVersion* v, const char* modelPath)
         if (v->sizes[t] != 0) Db_SetRecordSize(t, v->sizes[t]);
     }
     Db_SetFatalHook(Lconv_FatalEnd);
-    if (!Lconv_MakeScratch(modelPath)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, "no scratch copy can be made");
+    int32_t err = 0;
+    Lconv_ReleaseModel();
+    g_lconv.model = Sys_OpenFile(modelPath, SYS_OPEN_READ, SYS_SHARE_NONE, true, &err);
+    if (g_lconv.model == SYS_INVALID_HANDLE) {
+        char reason[160];
+        if (Sys_IsInUse(err)) std::snprintf(reason, sizeof reason, "the file is in use");
+        else Sys_ErrorText(err, reason, sizeof reason);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, reason);
         return false;
     }
-    if (!File_Copy(modelPath, g_lconv.scratch, FILE_INVALID_HANDLE, FILE_INVALID_HANDLE, false) ||
+    if (!Lconv_MakeScratch(modelPath)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, LCONV_MSG_CANNOT_OPEN, modelPath, "no scratch copy can be made");
+        Lconv_ReleaseModel();
+        return false;
+    }
+    if (!File_Copy(modelPath, g_lconv.scratch, g_lconv.model, FILE_INVALID_HANDLE, false) ||
         !Db_OpenFile(v, g_lconv.scratch)) {
         Lconv_DropScratch();
+        Lconv_ReleaseModel();
         return false;
     }
     double version;
@@ -148,6 +170,7 @@ void Conv_CloseModel()
     Lists_UseOldModel(false);
     Db_CloseFile(false);
     Lconv_DropScratch();
+    Lconv_ReleaseModel();
 }
 
 int32_t Conv_WinMain(int32_t argc, char** argv, int32_t program)

@@ -2,6 +2,8 @@
 // (legacy_fixture.py, from the file layout alone): single-node files byte for byte, placement,
 // searches, page reuse, statistics and change log, eviction, and the four built converters.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -408,6 +410,25 @@ TEST(LegacyDb, ConvertersOpenTheirOwnVersionOnlyAndLeaveTheModelAlone)
         EXPECT_FALSE(std::filesystem::exists(dir + "/a.neu"));
         std::filesystem::remove(dir + "/a.b.neu");
         EXPECT_EQ(LdbBytes(model), before);
+        EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
+    }
+    // A model another conversion holds (its lock taken here, as a running converter takes it):
+    // refused with the reason, nothing written; free again, it converts.
+    {
+        const std::string model = dir + "/held.mod";
+        LdbWriteFixture(60, model, {"--size", "7=72", "7:1:1-3"});
+        const int held = open(model.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+        const std::string program = LDB_BIN + "/modconv_60";
+        TarkoRun r = RunBuiltProgram(program, dir, {"held.mod"}, dir + "/temp");
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find("Unable to Open File held.mod: the file is in use"), std::string::npos) << r.out << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/held.neu"));
+        close(held);
+        r = RunBuiltProgram(program, dir, {"held.mod"}, dir + "/temp");
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_TRUE(std::filesystem::exists(dir + "/held.neu"));
         EXPECT_TRUE(std::filesystem::is_empty(dir + "/temp"));
     }
     // A 4.41 model given to modconv_44, and a 4.5 one: refused by their version.
