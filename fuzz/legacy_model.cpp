@@ -11,6 +11,14 @@
 
 #include "converters/legacy/legacy_program.h"
 #include "converters/legacy/neutral/neu_legacy.h"
+#include "core/msg/message_output.h"
+
+// The engine's messages (the cache line of every open, the refusals) would be a line per input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Msg_SetConsoleEcho(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
