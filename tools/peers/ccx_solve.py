@@ -14,7 +14,10 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
     nodal forces and moments, added to the step's *CLOAD;
   - *TEMPERATURE (or a heat transfer step) without *INITIAL CONDITIONS: initial temperatures of
     the expansion's reference (ZERO=, else 0) on every node;
-  - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues only.
+  - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues only;
+  - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
+    fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
+  - conditions on rotations of nodes that no beam or shell holds: removed.
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
 form (a laminate on shells of fewer than eight nodes, a general beam section that is no rectangle
 or circle, a line load with an amplitude) stops the road with a message naming it. The filtered
@@ -473,11 +476,45 @@ def refuse_laminates(cards, model):
                                      % (c.number, "/".join(short), elset))
 
 
+def rotation_free_boundaries(cards, model, log):
+    """CalculiX refuses a condition on a rotation of a node no element of which has rotations
+    (trusses, solids, masses, axial springs); the deck's solver passes over them: they go."""
+    turning = set()
+    for kind, nodes in model.elements.values():
+        if (kind.startswith("B") or (kind.startswith("S") and not kind.startswith("SPRINGA"))
+                or kind.startswith("ROTARYI")):
+            turning.update(nodes)
+    dropped = 0
+    for c in cards:
+        if c.keyword != "*BOUNDARY":
+            continue
+        kept = []
+        for line in c.data:
+            f = fields(line) if is_data(line) else []
+            if len(f) < 2 or not re.fullmatch(r"\d+", f[0]) or not re.fullmatch(r"\d+", f[1]) or int(f[0]) in turning:
+                kept.append(line)
+                continue
+            first = int(f[1])
+            last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+            if first > 6 or last < 4:
+                kept.append(line)
+                continue
+            dropped += 1
+            if first <= 3:
+                rest = f[3:] if len(f) > 3 else []
+                kept.append(", ".join([f[0], str(first), str(min(last, 3))] + rest))
+        c.data = kept
+    if dropped:
+        log.append("%d conditions on rotations of nodes without rotations (no beam or shell holds them) removed"
+                   % dropped)
+
+
 def translate(lines, log):
     """The filtered deck with every construct CalculiX lacks in its CalculiX form."""
     head, cards = split_cards(lines)
     model = Model(cards)
     refuse_laminates(cards, model)
+    rotation_free_boundaries(cards, model, log)
     cards, axes = general_sections(cards, log)
     cards = translate_steps(cards, model, beam_axes(model, axes), log)
     cards = initial_temperatures(cards, log)

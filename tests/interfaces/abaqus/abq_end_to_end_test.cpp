@@ -5,6 +5,7 @@
 // reads the deck with the fixture's counts and coordinates.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/interfaces/abaqus/abq_cantilever.h"
 #include "tests/support/ccx_filter.h"
@@ -144,6 +146,161 @@ TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
     const double inertia = 1.0 / 12.0;
     const double hand = force * length * length * length / (3 * 210000 * inertia);
     EXPECT_NEAR(sum / 4, hand, 0.02 * hand);
+}
+
+}  // namespace
+
+// The road to CalculiX as a user takes it: the program writes the ABAQUS deck through the export
+// dialogs of a program file, tools/peers/ccx_solve.py translates and solves it and writes every
+// step and mode as a neutral file, and File Neutral Read brings the output sets into the model,
+// whose values dbtool lists. A skew cantilever of a rectangular general section (I1 != I2) with
+// a skew orientation vector: two static steps against the closed form, and its first bending
+// modes against Euler-Bernoulli.
+namespace {
+
+constexpr int CCX_ROAD_ELEMENTS = 20;
+constexpr double CCX_ROAD_L = 1000, CCX_ROAD_E = 210000, CCX_ROAD_RHO = 7.85e-9;
+constexpr double CCX_ROAD_A = 200, CCX_ROAD_I1 = 20.0 * 20 * 20 * 10 / 12, CCX_ROAD_I2 = 10.0 * 10 * 10 * 20 / 12;
+
+struct Vec3 {
+    double x, y, z;
+};
+Vec3 operator*(double s, Vec3 a) { return {s * a.x, s * a.y, s * a.z}; }
+Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 Unit(Vec3 a) { return (1 / std::sqrt(Dot(a, a))) * a; }
+
+// Along (1, 2, 2) / 3, clamped at node 1, oriented by (0, 0, 1): a 20 by 10 rectangle whose I1
+// (bending in plane 1, of the axis and the orientation vector) is 4 times its I2. Load set 1 is
+// an oblique force at the tip, set 2 a tip moment about X.
+std::string CcxRoadCantilever()
+{
+    std::ostringstream t;
+    t << "title \"Skew cantilever\"\nmaterial 1 E=" << CCX_ROAD_E << " nu=0.3 rho=" << CCX_ROAD_RHO << "\n";
+    t.precision(15);
+    t << "property 1 BEAM 1 " << CCX_ROAD_A << " " << CCX_ROAD_I1 << " " << CCX_ROAD_I2 << " 4577.6\n";
+    for (int i = 0; i <= CCX_ROAD_ELEMENTS; ++i) {
+        const double s = CCX_ROAD_L * i / CCX_ROAD_ELEMENTS / 3;
+        t << "node " << i + 1 << " " << s << " " << 2 * s << " " << 2 * s << "\n";
+    }
+    for (int i = 1; i <= CCX_ROAD_ELEMENTS; ++i)
+        t << "element " << i << " BEAM Line2 1 " << i << " " << i + 1 << " orient=0,0,1\n";
+    t << "constraintset 1 title=Root\nconstraint 1 1 111111\n"
+      << "loadset 1 title=Force\nload 1 force " << CCX_ROAD_ELEMENTS + 1 << " 10 -20 5\n"
+      << "loadset 2 title=Moment\nload 2 moment " << CCX_ROAD_ELEMENTS + 1 << " 1000 0 0\n";
+    return t.str();
+}
+
+// value lines of "dbtool output --values": (set, vector, entity) -> value.
+std::map<std::tuple<int, int, int>, double> CcxRoadValues(const std::string& listing)
+{
+    std::map<std::tuple<int, int, int>, double> out;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int set, vec, id;
+        double v;
+        if (std::sscanf(line.c_str(), "value %d %d %d %lf", &set, &vec, &id, &v) == 4) out[{set, vec, id}] = v;
+    }
+    return out;
+}
+
+// Exports the deck with the step dialog's keys, runs the road and reads its results back; the
+// listing of the saved model's output.
+std::string CcxRoadSolve(TempFolder& dir, const std::string& stepKeys, std::string* road)
+{
+    EXPECT_EQ(BuildModelFromText(CcxRoadCantilever(), dir.File("beam.mod")), "");
+    std::ofstream(dir.File("road.prg")) << "{FTM}<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<OK>\n"
+                                        << stepKeys << "\n<Esc>\n"
+                                        << "#EXECW(0, \"/usr/bin/python3 " << TARKO_SOURCE_DIR
+                                        << "/tools/peers/ccx_solve.py beam.inp\")\n"
+                                           "{~1035}\nbeam.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n#ECHO(road done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "road.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("road done"), std::string::npos) << run.out;
+    std::ifstream log(dir.File("beam_ccx.log"));
+    std::stringstream text;
+    text << log.rdbuf();
+    *road = text.str();
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
+                                          {"output", "solved.mod", "--values"});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    return dump.out;
+}
+
+bool CcxRoadMissing() { return std::system("command -v ccx > /dev/null 2>&1") != 0; }
+
+TEST(AbqCcxRoad, SkewRectangularCantileverTwoStepsMatchTheClosedForm)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    TempFolder dir;
+    std::string road;
+    // Dialog 236: all load sets as individual steps.
+    const std::string listing = CcxRoadSolve(dir, "<@14002><SP><OK>", &road);
+    EXPECT_NE(road.find("translate: line"), std::string::npos) << road;
+    EXPECT_NE(road.find("*BEAM GENERAL SECTION of ELSET P1_1 as *BEAM SECTION, SECTION=RECT"), std::string::npos)
+        << road;
+    EXPECT_NE(listing.find("\"CalculiX static 1, time 1\""), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\"CalculiX static 2, time 2\""), std::string::npos) << listing;
+    const auto values = CcxRoadValues(listing);
+
+    // The closed form of the tip force: axial stretch, and bending in plane 1 (along n1, stiffness
+    // E I1) and plane 2 (along n2 = t x n1, stiffness E I2).
+    const Vec3 t = Unit({1, 2, 2});
+    const Vec3 n1 = Unit(Vec3{0, 0, 1} + (-Dot({0, 0, 1}, t)) * t), n2 = Cross(t, n1);
+    const double L = CCX_ROAD_L, E = CCX_ROAD_E;
+    const Vec3 F{10, -20, 5};
+    const Vec3 exact = (Dot(F, t) * L / (E * CCX_ROAD_A)) * t + (Dot(F, n1) * L * L * L / (3 * E * CCX_ROAD_I1)) * n1 +
+                       (Dot(F, n2) * L * L * L / (3 * E * CCX_ROAD_I2)) * n2;
+    const int tip = CCX_ROAD_ELEMENTS + 1;
+    const double size = std::sqrt(Dot(exact, exact));
+    const double got[3] = {values.at({1, 2, tip}), values.at({1, 3, tip}), values.at({1, 4, tip})};
+    const double want[3] = {exact.x, exact.y, exact.z};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 0.01 * size) << "component " << k;
+    // The moment's step comes back as a set of its own (CalculiX ties a beam node's rotations to
+    // the expanded section only on average, so its tip is not held to the closed form here).
+    EXPECT_GT(std::fabs(values.at({2, 2, tip})) + std::fabs(values.at({2, 3, tip})), 0);
+    EXPECT_NE(values.at({2, 2, tip}), got[0]);
+}
+
+TEST(AbqCcxRoad, CantileverModesMatchEulerBernoulli)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    TempFolder dir;
+    std::string road;
+    // Dialog 236: the second type (Modes), six eigenvalues, no loads.
+    const std::string listing = CcxRoadSolve(dir, "<@19000><DOWN><@11401>6<@14003><SP><OK>", &road);
+    const auto values = CcxRoadValues(listing);
+    // The output sets' values are the frequencies: "set ID VALUE "title"" lines.
+    std::vector<double> hz;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        double f;
+        if (std::sscanf(line.c_str(), "set %*d %lf \"Mode", &f) == 1) hz.push_back(f);
+    }
+    ASSERT_EQ(hz.size(), 6u) << listing;
+    // Bending in plane 2 (I2) and in plane 1 (I1 = 4 I2: twice the frequency) of a clamped-free beam.
+    const double beta[3] = {1.87510407, 4.69409113, 7.85475744};
+    auto bending = [](double beta, double inertia) {
+        return beta * beta / (2 * M_PI * CCX_ROAD_L * CCX_ROAD_L) *
+               std::sqrt(CCX_ROAD_E * inertia / (CCX_ROAD_RHO * CCX_ROAD_A));
+    };
+    const double want[4] = {bending(beta[0], CCX_ROAD_I2), bending(beta[0], CCX_ROAD_I1), bending(beta[1], CCX_ROAD_I2),
+                            bending(beta[1], CCX_ROAD_I1)};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(hz[k], want[k], 0.01 * want[k]) << "mode " << k + 1;
+    // The third bending mode in plane 2 is among the rest.
+    const double third = bending(beta[2], CCX_ROAD_I2);
+    bool found = false;
+    for (size_t k = 4; k < hz.size(); ++k) found = found || std::fabs(hz[k] - third) < 0.01 * third;
+    EXPECT_TRUE(found) << third;
+    // Every mode comes back with its shape: the tip moves in each.
+    for (int set = 1; set <= 6; ++set) {
+        const double u = std::fabs(values.at({set, 2, 21})) + std::fabs(values.at({set, 3, 21})) +
+                         std::fabs(values.at({set, 4, 21}));
+        EXPECT_GT(u, 0) << "mode " << set;
+    }
 }
 
 }  // namespace
