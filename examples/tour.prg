@@ -34,7 +34,7 @@ build/tour/plate.inp<OK>
 <Esc>
 $ CalculiX solves the ABAQUS deck; the displacements become build/tour/plate.neu.
 #EXECW(0, "/usr/bin/python3 tools/peers/ccx_solve.py build/tour/plate.inp")
-#ECHO("tour: solver CalculiX (ccx), road ABAQUS deck build/tour/plate.inp -> tools/peers/ccx_solve.py -> build/tour/plate.neu -> File Neutral Read (the translations: build/tour/plate_ccx.log)")
+#ECHO("tour: solver CalculiX ccx by the road tools/peers/ccx_solve.py, its log build/tour/plate_ccx.log")
 $ The results are read, the largest displacement is printed beside beam theory and the view is
 $ saved deformed and as a contour (examples/scripts/tour_results.bas); the pictures become PNG.
 #RUN(examples/scripts/tour_results.bas)

@@ -366,13 +366,13 @@ def translate_steps(cards, model, per_element, log):
         step.append(c)
         if c.keyword == "*END STEP":
             active = keep_boundaries(step, active, log)
-            out += translate_step(step, model, per_element, log)
+            out += translate_step(step, model, per_element, active, log)
             inside = False
     return out + (step if inside else [])
 
 
-def translate_step(step, model, per_element, log):
-    forces, order, first_cload = {}, [], None
+def translate_step(step, model, per_element, held, log):
+    forces, order, first_cload, converted = {}, [], None, {}
     kept, renewed = [], set()
     for c in step:
         if "OP" in c.params and (c.params["OP"] or "").upper() == "NEW":
@@ -408,7 +408,11 @@ def translate_step(step, model, per_element, log):
                         if key not in forces:
                             order.append(key)
                         forces[key] = forces.get(key, 0.0) + v
-                log.append("line %d: %s line load %s on %s as consistent nodal forces and moments" % (c.number, label, f[2], f[0]))
+                    converted[label] = converted.get(label, 0) + 1
+            for label, count in sorted(converted.items()):
+                log.append("line %d: %s line loads on %d beam elements as consistent nodal forces and moments"
+                           % (c.number, label, count))
+            converted.clear()
             c.data = rest
         if c.keyword == "*CLOAD" and first_cload is None and not c.params.get("AMPLITUDE"):
             first_cload = c
@@ -430,11 +434,18 @@ def translate_step(step, model, per_element, log):
             merged[key] = merged.get(key, 0.0) + number(f[2])
         else:
             rest.append(line)
+    # The shares of neighbouring elements cancel at the nodes between them (the moments of a
+    # uniform load) and a share on a held freedom goes to the support: neither is written, as
+    # CalculiX ties the rotations of a beam node that carries a moment to its section.
+    size = max((abs(v) for v in forces.values()), default=0.0)
+    held_here = {(str(n).upper(), d) for n, d in held}
     for key, v in forces.items():
+        if key not in merged and ((str(key[0]), key[1]) in held_here or abs(v) <= 1e-9 * size):
+            continue
         merged[key] = merged.get(key, 0.0) + v
     seen, lines = set(), []
     for key in order:
-        if key in seen:
+        if key in seen or key not in merged:
             continue
         seen.add(key)
         lines.append("%d, %d, %.12g" % (key[0], key[1], merged[key]))

@@ -208,10 +208,11 @@ std::map<std::tuple<int, int, int>, double> CcxRoadValues(const std::string& lis
 
 // Exports the deck with the step dialog's keys, runs the road and reads its results back; the
 // listing of the saved model's output.
-std::string CcxRoadSolve(TempFolder& dir, const std::string& stepKeys, std::string* road)
+std::string CcxRoadSolve(TempFolder& dir, const std::string& model, const std::string& stepKeys, std::string* road,
+                         const std::string& before = "")
 {
-    EXPECT_EQ(BuildModelFromText(CcxRoadCantilever(), dir.File("beam.mod")), "");
-    std::ofstream(dir.File("road.prg")) << "{FTM}<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<OK>\n"
+    EXPECT_EQ(BuildModelFromText(model, dir.File("beam.mod")), "");
+    std::ofstream(dir.File("road.prg")) << before << "{FTM}<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<OK>\n"
                                         << stepKeys << "\n<Esc>\n"
                                         << "#EXECW(0, \"/usr/bin/python3 " << TARKO_SOURCE_DIR
                                         << "/tools/peers/ccx_solve.py beam.inp\")\n"
@@ -231,13 +232,33 @@ std::string CcxRoadSolve(TempFolder& dir, const std::string& stepKeys, std::stri
 
 bool CcxRoadMissing() { return std::system("command -v ccx > /dev/null 2>&1") != 0; }
 
-TEST(AbqCcxRoad, SkewRectangularCantileverTwoStepsMatchTheClosedForm)
+// Load sets 3 and 4 of line loads on every element, made by a script: 0.01 down global Z, and
+// 0.005 along the section's 1-direction (element axis y).
+const char* const CCX_ROAD_LINE_LOADS =
+    "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n    fn As Long\n"
+    "    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n\n"
+    "Sub Main\n    Dim ev As ElemVals, r As Long, k As Long\n"
+    "    For k = 1 To 20: r = zub_ListAdd(2, k): Next\n"
+    "    r = zub_LoadCreateSet(3, \"Global\")\n"
+    "    ev.v1 = -0.01: ev.v2 = -0.01: ev.flag = 6\n"
+    "    If zub_LoadElemental(41, 2, 1, ev) = 0 Then Print \"line load refused\"\n"
+    "    r = zub_LoadCreateSet(4, \"Axis\")\n"
+    "    ev.v1 = 0.005: ev.v2 = 0.005: ev.flag = 2\n"
+    "    If zub_LoadElemental(41, 2, 1, ev) = 0 Then Print \"line load refused\"\n"
+    "End Sub\n";
+
+TEST(AbqCcxRoad, SkewRectangularCantileverUnderForcesAndLineLoadsMatchesTheClosedForm)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     TempFolder dir;
     std::string road;
+    std::ofstream(dir.File("lines.bas")) << CCX_ROAD_LINE_LOADS;
     // Dialog 236: all load sets as individual steps.
-    const std::string listing = CcxRoadSolve(dir, "<@14002><SP><OK>", &road);
+    const std::string listing = CcxRoadSolve(dir, CcxRoadCantilever(), "<@14002><SP><OK>", &road, "#RUN(lines.bas)\n");
+    EXPECT_NE(road.find("PZ line loads on 20 beam elements as consistent nodal forces and moments"), std::string::npos)
+        << road;
+    EXPECT_NE(road.find("P1 line loads on 20 beam elements"), std::string::npos) << road;
+    EXPECT_NE(listing.find("\"CalculiX static 4, time 4\""), std::string::npos) << listing;
     EXPECT_NE(road.find("translate: line"), std::string::npos) << road;
     EXPECT_NE(road.find("*BEAM GENERAL SECTION of ELSET P1_1 as *BEAM SECTION, SECTION=RECT"), std::string::npos)
         << road;
@@ -258,6 +279,20 @@ TEST(AbqCcxRoad, SkewRectangularCantileverTwoStepsMatchTheClosedForm)
     const double got[3] = {values.at({1, 2, tip}), values.at({1, 3, tip}), values.at({1, 4, tip})};
     const double want[3] = {exact.x, exact.y, exact.z};
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 0.01 * size) << "component " << k;
+    // A uniform line load w: the tip stretches by w_t L^2 / 2 E A and bends by w L^4 / 8 E I.
+    for (const auto& [set, w] : {std::pair<int, Vec3>{3, {0, 0, -0.01}}, {4, 0.005 * n1}}) {
+        const Vec3 line = (Dot(w, t) * L * L / (2 * E * CCX_ROAD_A)) * t +
+                          (Dot(w, n1) * L * L * L * L / (8 * E * CCX_ROAD_I1)) * n1 +
+                          (Dot(w, n2) * L * L * L * L / (8 * E * CCX_ROAD_I2)) * n2;
+        const double lineSize = std::sqrt(Dot(line, line));
+        auto at = [&](int vec) {
+            const auto v = values.find({set, vec, tip});
+            return v == values.end() ? 0.0 : v->second;
+        };
+        EXPECT_NEAR(at(2), line.x, 0.01 * lineSize) << "set " << set;
+        EXPECT_NEAR(at(3), line.y, 0.01 * lineSize) << "set " << set;
+        EXPECT_NEAR(at(4), line.z, 0.01 * lineSize) << "set " << set;
+    }
     // The moment's step comes back as a set of its own (CalculiX ties a beam node's rotations to
     // the expanded section only on average, so its tip is not held to the closed form here).
     EXPECT_GT(std::fabs(values.at({2, 2, tip})) + std::fabs(values.at({2, 3, tip})), 0);
@@ -270,7 +305,7 @@ TEST(AbqCcxRoad, CantileverModesMatchEulerBernoulli)
     TempFolder dir;
     std::string road;
     // Dialog 236: the second type (Modes), six eigenvalues, no loads.
-    const std::string listing = CcxRoadSolve(dir, "<@19000><DOWN><@11401>6<@14003><SP><OK>", &road);
+    const std::string listing = CcxRoadSolve(dir, CcxRoadCantilever(), "<@19000><DOWN><@11401>6<@14003><SP><OK>", &road);
     const auto values = CcxRoadValues(listing);
     // The output sets' values are the frequencies: "set ID VALUE "title"" lines.
     std::vector<double> hz;
@@ -278,7 +313,8 @@ TEST(AbqCcxRoad, CantileverModesMatchEulerBernoulli)
     std::string line;
     while (std::getline(lines, line)) {
         double f;
-        if (std::sscanf(line.c_str(), "set %*d %lf \"Mode", &f) == 1) hz.push_back(f);
+        if (line.find(" \"Mode ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &f) == 1)
+            hz.push_back(f);
     }
     ASSERT_EQ(hz.size(), 6u) << listing;
     // Bending in plane 2 (I2) and in plane 1 (I1 = 4 I2: twice the frequency) of a clamped-free beam.
@@ -301,6 +337,93 @@ TEST(AbqCcxRoad, CantileverModesMatchEulerBernoulli)
                          std::fabs(values.at({set, 4, 21}));
         EXPECT_GT(u, 0) << "mode " << set;
     }
+}
+
+// A square plate of four-node shells, held only against rigid motion, warmed by 50 degrees at
+// every node: it expands freely, u = alpha dT x and v = alpha dT y, with no bending.
+TEST(AbqCcxRoad, WarmedShellExpandsFreely)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 4;
+    const double a = 100, alpha = 1.2e-5, rise = 50;
+    std::ostringstream t;
+    t << "title \"Warmed plate\"\nmaterial 1 E=210000 nu=0.3 alpha=" << alpha << "\nproperty 1 PLATE 1 2\n";
+    auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) t << "node " << node(i, j) << " " << a * i / n << " " << a * j / n << " 0\n";
+    for (int j = 0, e = 1; j < n; ++j)
+        for (int i = 0; i < n; ++i, ++e)
+            t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " " << node(i + 1, j + 1)
+              << " " << node(i, j + 1) << "\n";
+    t << "constraintset 1 title=Rest\nconstraint 1 1 111111\nconstraint 1 " << node(n, 0) << " 011000\n"
+      << "loadset 1 title=Heat\n";
+    for (int k = 1; k <= node(n, n); ++k) t << "load 1 temperature " << k << " " << rise << "\n";
+    TempFolder dir;
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road));
+    EXPECT_NE(road.find("*TEMPERATURE without *INITIAL CONDITIONS"), std::string::npos) << road;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const int k = node(i, j);
+            auto at = [&](int vec) {
+                const auto v = values.find({1, vec, k});
+                return v == values.end() ? 0.0 : v->second;
+            };
+            EXPECT_NEAR(at(2), alpha * rise * a * i / n, 1e-6) << "node " << k;
+            EXPECT_NEAR(at(3), alpha * rise * a * j / n, 1e-6) << "node " << k;
+            EXPECT_NEAR(at(4), 0, 1e-6) << "node " << k;
+        }
+}
+
+// A simply supported square plate of four-node shells (20 by 20: CalculiX expands them to bricks,
+// and 10 by 10 is 15 % stiff) squeezed along X by one force per length on two opposite edges:
+// the first buckling factor is the plate's critical load 4 pi^2 D / b^2.
+TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 20;
+    const double b = 100, thick = 1, E = 210000, nu = 0.3, q = 1;
+    std::ostringstream t;
+    t << "title Plate\nmaterial 1 E=" << E << " nu=" << nu << "\nproperty 1 PLATE 1 " << thick << "\n";
+    auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) t << "node " << node(i, j) << " " << b * i / n << " " << b * j / n << " 0\n";
+    for (int j = 0, e = 1; j < n; ++j)
+        for (int i = 0; i < n; ++i, ++e)
+            t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " " << node(i + 1, j + 1)
+              << " " << node(i, j + 1) << "\n";
+    // The edges held out of plane, two corners in plane; the squeeze of each edge shared by its
+    // nodes, half at the corners.
+    t << "constraintset 1 title=Simple\n";
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            if (i != 0 && i != n && j != 0 && j != n) continue;
+            const char* mask = j == 0 && i == 0 ? "111000" : j == 0 && i == n ? "011000" : "001000";
+            t << "constraint 1 " << node(i, j) << " " << mask << "\n";
+        }
+    t << "loadset 1 title=Squeeze\n";
+    for (int j = 0; j <= n; ++j) {
+        const double f = q * b / n * (j == 0 || j == n ? 0.5 : 1);
+        t << "load 1 force " << node(n, j) << " " << -f << " - -\nload 1 force " << node(0, j) << " " << f << " - -\n";
+    }
+    TempFolder dir;
+    std::string road;
+    // Dialog 236: the fifth type (Buckling), three factors, the load set as the step's loads.
+    const std::string listing =
+        CcxRoadSolve(dir, t.str(), "<@19000><DOWN><DOWN><DOWN><DOWN><@11401>3<@14002><SP><OK>", &road);
+    std::vector<double> factors;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        double f;
+        if (line.find(" \"Buckling ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &f) == 1)
+            factors.push_back(f);
+    }
+    ASSERT_EQ(factors.size(), 3u) << listing;
+    const double D = E * thick * thick * thick / (12 * (1 - nu * nu));
+    const double critical = 4 * M_PI * M_PI * D / (b * b);
+    EXPECT_NEAR(factors[0] * q, critical, 0.05 * critical);
+    EXPECT_LT(factors[0], factors[1]);
 }
 
 }  // namespace
