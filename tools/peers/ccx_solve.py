@@ -20,7 +20,7 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
   - conditions on rotations of nodes that no beam or shell holds: removed.
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
 form (a laminate on shells of fewer than eight nodes, a general beam section that is no rectangle
-or circle, a line load with an amplitude) stops the road with a message naming it. The filtered
+or circle, a line load with an amplitude, point masses in an eigenvalue analysis) stops the road with a message naming it. The filtered
 deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
 set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
 per buckling factor (the factor as the value), holding the translations along X, Y and Z
@@ -520,11 +520,24 @@ def rotation_free_boundaries(cards, model, log):
                    % dropped)
 
 
+def refuse_eigen_masses(cards, model):
+    """Point masses (MASS elements) in an eigenvalue analysis: CalculiX fails on a condition at
+    their nodes ("coefficient should be 0") and, with the conditions written as equations or left
+    out, ends the run in a fault of its own."""
+    eigen = next((c for c in cards if c.keyword in ("*FREQUENCY", "*BUCKLE")), None)
+    masses = sorted(e for e, (kind, _) in model.elements.items() if kind == "MASS")
+    if eigen is not None and masses:
+        raise Untranslatable("line %d: %s step of a model with %d point masses (MASS elements, the first %d): CalculiX "
+                             "fails on point masses in an eigenvalue analysis" % (eigen.number, eigen.keyword, len(masses),
+                                                                                 masses[0]))
+
+
 def translate(lines, log):
     """The filtered deck with every construct CalculiX lacks in its CalculiX form."""
     head, cards = split_cards(lines)
     model = Model(cards)
     refuse_laminates(cards, model)
+    refuse_eigen_masses(cards, model)
     rotation_free_boundaries(cards, model, log)
     cards, axes = general_sections(cards, log)
     cards = translate_steps(cards, model, beam_axes(model, axes), log)

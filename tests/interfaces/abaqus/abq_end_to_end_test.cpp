@@ -426,4 +426,35 @@ TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
     EXPECT_LT(factors[0], factors[1]);
 }
 
+// A construct with no CalculiX form stops the road with a message naming it, and nothing is
+// solved: a fixed-free chain of six rods and six point masses in a frequency step (CalculiX fails
+// on point masses in an eigenvalue analysis).
+TEST(AbqCcxRoad, PointMassesInAFrequencyStepStopTheRoadWithTheirName)
+{
+    std::ostringstream t;
+    t << "title Chain\nmaterial 1 E=100000 nu=0.3\nproperty 1 ROD 1 1\nproperty 2 MASS 1 0.002 0 0 0 0 0 0 0.002\n";
+    for (int i = 0; i <= 6; ++i) t << "node " << i + 1 << " " << 100 * i << " 0 0\n";
+    for (int i = 1; i <= 6; ++i) t << "element " << i << " ROD Line2 1 " << i << " " << i + 1 << "\n";
+    for (int i = 1; i <= 6; ++i) t << "element " << 6 + i << " MASS Point1 2 " << i + 1 << "\n";
+    t << "constraintset 1 title=Line\nconstraint 1 1 111111\n";
+    for (int i = 2; i <= 7; ++i) t << "constraint 1 " << i << " 011111\n";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(t.str(), dir.File("chain.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14016><SP><OK>\nchain.inp<OK>\n<@13001><SP><@19511>1<OK>\n"
+                                             "<@19000><DOWN><@11401>5<@14003><SP><OK>\n<Esc>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"chain.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(AbqEndToEndReadFile(dir.File("chain.inp")).find("*FREQUENCY"), std::string::npos);
+    const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                          {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "chain.inp"});
+    EXPECT_EQ(road.status, 3) << road.out << road.err;
+    EXPECT_NE(road.out.find("*FREQUENCY step of a model with 6 point masses (MASS elements"), std::string::npos)
+        << road.out;
+    EXPECT_NE(AbqEndToEndReadFile(dir.File("chain_ccx.log")).find("cannot translate: "), std::string::npos);
+    std::ifstream deck(dir.File("chain_ccx.inp"));
+    EXPECT_FALSE(deck.good()) << "nothing is handed to CalculiX";
+    std::ifstream results(dir.File("chain.neu"));
+    EXPECT_FALSE(results.good());
+}
+
 }  // namespace
