@@ -389,6 +389,15 @@ def translate_step(step, model, per_element, held, log):
                 if fields(data[0])[1:] and any(fields(data[0])[1:]):
                     log.append("line %d: %s data cut to the count of eigenvalues (%s)" % (c.number, c.keyword, count))
                 c.data = [count]
+        if c.keyword == "*HEAT TRANSFER":
+            data = [l for l in c.data if is_data(l)]
+            f = fields(data[0]) if data else []
+            if not f or len(f) < 2 or not f[0] or not f[1] or number(f[0]) <= 0 or number(f[1]) <= 0:
+                # CalculiX takes no zero increment or period: one increment over a unit of time
+                # (all a steady state needs; a transient run keeps its own figures when it gives them).
+                c.data = ["1., 1."]
+                log.append("line %d: *HEAT TRANSFER without an increment and a period: one increment of 1 over a "
+                           "period of 1" % c.number)
         if c.keyword == "*DLOAD":
             rest = []
             for line in c.data:
@@ -587,7 +596,7 @@ def read_dat(dat):
             sets.append(current)
             n += 1
             continue
-        m = re.match(r"\s*(displacements|temperatures|stresses) \(.*\) for set (\S+) and time\s+(\S+)", line)
+        m = re.match(r"\s*(displacements|temperatures|stresses)(?: \(.*\))? for set (\S+) and time\s+(\S+)", line)
         if not m:
             n += 1
             continue

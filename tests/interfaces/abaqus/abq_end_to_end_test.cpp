@@ -208,12 +208,15 @@ std::map<std::tuple<int, int, int>, double> CcxRoadValues(const std::string& lis
 
 // Exports the deck with the step dialog's keys, runs the road and reads its results back; the
 // listing of the saved model's output.
+// The translate dialog's keys for a structural deck (ABAQUS) and dialog 393's (constraint set 1
+// as the model's boundary).
+const char* const CCX_ROAD_STRUCTURAL = "<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<OK>\n";
+
 std::string CcxRoadSolve(TempFolder& dir, const std::string& model, const std::string& stepKeys, std::string* road,
-                         const std::string& before = "")
+                         const std::string& before = "", const std::string& deckKeys = CCX_ROAD_STRUCTURAL)
 {
     EXPECT_EQ(BuildModelFromText(model, dir.File("beam.mod")), "");
-    std::ofstream(dir.File("road.prg")) << before << "{FTM}<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<OK>\n"
-                                        << stepKeys << "\n<Esc>\n"
+    std::ofstream(dir.File("road.prg")) << before << "{FTM}" << deckKeys << stepKeys << "\n<Esc>\n"
                                         << "#EXECW(0, \"/usr/bin/python3 " << TARKO_SOURCE_DIR
                                         << "/tools/peers/ccx_solve.py beam.inp\")\n"
                                            "{~1035}\nbeam.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n#ECHO(road done)\n";
@@ -455,6 +458,59 @@ TEST(AbqCcxRoad, PointMassesInAFrequencyStepStopTheRoadWithTheirName)
     EXPECT_FALSE(deck.good()) << "nothing is handed to CalculiX";
     std::ifstream results(dir.File("chain.neu"));
     EXPECT_FALSE(results.good());
+}
+
+// A slab of ten heat bricks along X, 100 long, held at 100 degrees at X = 0 with a film on its far
+// face written by a script (the script gives no sink temperature, so the deck's is 0): the steady
+// temperature falls linearly to T(L) = T0 - q L / k with q = (T0 - Tsink) / (L / k + 1 / h).
+TEST(AbqCcxRoad, SlabWithAFixedTemperatureAndAFilmMatchesTheOneDimensionalClosedForm)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 10;
+    const double L = 100, w = 10, k = 0.05, h = 0.01, t0 = 100;
+    std::ostringstream t;
+    t << "title Slab\nmaterial 1 E=210000 nu=0.3 k=" << k << "\nproperty 1 SOLID 1\n";
+    const double yz[4][2] = {{0, 0}, {w, 0}, {w, w}, {0, w}};
+    for (int i = 0; i <= n; ++i)
+        for (int c = 0; c < 4; ++c)
+            t << "node " << 1 + 4 * i + c << " " << L * i / n << " " << yz[c][0] << " " << yz[c][1] << "\n";
+    for (int i = 0; i < n; ++i) {
+        t << "element " << i + 1 << " SOLID Brick8 1";
+        for (int c = 0; c < 8; ++c) t << " " << 1 + 4 * (i + c / 4) + c % 4;
+        t << "\n";
+    }
+    t << "loadset 1 title=Heat\n";
+    for (int c = 1; c <= 4; ++c) t << "load 1 temperature " << c << " " << t0 << "\n";
+    TempFolder dir;
+    std::ofstream(dir.File("film.bas"))
+        << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
+           "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n\n"
+           "Sub Main\n    Dim ev As ElemVals, r As Long\n    r = zub_ListAdd(2, "
+        << n << ")\n    ev.v1 = " << h << ": ev.v2 = " << h
+        << ": ev.flag = 2\n    If zub_LoadElemental(45, 2, 2, ev) = 0 Then Print \"film refused\"\nEnd Sub\n";
+    std::string road;
+    // The translate dialog: ABAQUS, the seventh type (Steady-State Heat Transfer); dialog 393 as
+    // it opens; dialog 236: all load sets as steps.
+    const std::string listing = CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(film.bas)\n",
+                                             "<@14016><SP><@19001><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><OK>\n"
+                                             "beam.inp<OK>\n<OK>\n");
+    const std::string deck = AbqEndToEndReadFile(dir.File("beam.inp"));
+    ASSERT_NE(deck.find("*HEAT TRANSFER, STEADY STATE"), std::string::npos) << deck;
+    const size_t film = deck.find("*FILM");
+    ASSERT_NE(film, std::string::npos) << deck;
+    double sink = -1, coefficient = 0;
+    ASSERT_EQ(std::sscanf(deck.c_str() + deck.find('\n', film) + 1, "%*d,F%*d ,%lf,%lf", &sink, &coefficient), 2)
+        << deck.substr(film, 80);
+    EXPECT_NEAR(coefficient, h, 1e-12);
+    EXPECT_NE(listing.find("\"CalculiX heat 1, time 1\""), std::string::npos) << listing;
+    const auto values = CcxRoadValues(listing);
+    const double q = (t0 - sink) / (L / k + 1 / h);
+    for (int i = 0; i <= n; ++i)
+        for (int c = 1; c <= 4; ++c) {
+            const auto v = values.find({1, 31, 4 * i + c});
+            ASSERT_NE(v, values.end()) << "node " << 4 * i + c;
+            EXPECT_NEAR(v->second, t0 - q * (L * i / n) / k, 1e-4) << "node " << 4 * i + c;
+        }
 }
 
 }  // namespace
