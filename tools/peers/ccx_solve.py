@@ -161,11 +161,17 @@ class Model:
             elif c.keyword == "*ELEMENT":
                 kind = (c.params.get("TYPE") or "").upper()
                 elset = (c.params.get("ELSET") or "").upper()
+                last, more = None, False
                 for line in filter(is_data, c.data):
                     f = [v for v in fields(line) if v]
-                    self.elements[int(f[0])] = (kind, [int(v) for v in f[1:]])
-                    if elset:
-                        self.elsets.setdefault(elset, []).append(int(f[0]))
+                    if more and last is not None:  # the nodes of a long element go on
+                        self.elements[last][1].extend(int(v) for v in f)
+                    else:
+                        last = int(f[0])
+                        self.elements[last] = (kind, [int(v) for v in f[1:]])
+                        if elset:
+                            self.elsets.setdefault(elset, []).append(last)
+                    more = line.rstrip().endswith(",")
             elif c.keyword == "*ELSET":
                 name = (c.params.get("ELSET") or "").upper()
                 ids = self.elsets.setdefault(name, [])
