@@ -513,4 +513,52 @@ TEST(AbqCcxRoad, SlabWithAFixedTemperatureAndAFilmMatchesTheOneDimensionalClosed
         }
 }
 
+// A clamped L-frame in a skew plane: a column of height H along e_y and a beam of length W along
+// e_x (e_x along (1, 2, 2), e_y the rest of Z), each element oriented by the plane's normal plus a
+// share of its own axis (a skew vector whose part across the element is the normal), so that both
+// members bend in the plane with I2. A force in the plane at the beam's free end: the end moves as
+// the frame's own solution by the unit-load method gives (bending and stretching of both members):
+//   dx = Fx H^3 / 3EI - Fy W H^2 / 2EI + Fx W / EA
+//   dy = Fy W^3 / 3EI + Fy W^2 H / EI - Fx W H^2 / 2EI + Fy H / EA
+TEST(AbqCcxRoad, SkewPlaneFrameMatchesItsOwnFrameSolution)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int nc = 12, nb = 16;
+    const double H = 600, W = 800, E = CCX_ROAD_E, Fx = 3, Fy = -5;
+    const Vec3 ex = Unit({1, 2, 2});
+    const Vec3 ey = Unit(Vec3{0, 0, 1} + (-Dot({0, 0, 1}, ex)) * ex), normal = Cross(ex, ey);
+    std::ostringstream t;
+    t.precision(15);
+    t << "title \"L-frame\"\nmaterial 1 E=" << E << " nu=0.3\nproperty 1 BEAM 1 " << CCX_ROAD_A << " " << CCX_ROAD_I1
+      << " " << CCX_ROAD_I2 << " 4577.6\n";
+    std::vector<Vec3> at;
+    for (int i = 0; i <= nc; ++i) at.push_back((H * i / nc) * ey);
+    for (int i = 1; i <= nb; ++i) at.push_back((H)*ey + (W * i / nb) * ex);
+    for (size_t i = 0; i < at.size(); ++i) t << "node " << i + 1 << " " << at[i].x << " " << at[i].y << " " << at[i].z << "\n";
+    for (int e = 1; e < static_cast<int>(at.size()); ++e) {
+        const Vec3 orient = normal + 0.5 * (e <= nc ? ey : ex);
+        t << "element " << e << " BEAM Line2 1 " << e << " " << e + 1 << " orient=" << orient.x << "," << orient.y << ","
+          << orient.z << "\n";
+    }
+    const int tip = static_cast<int>(at.size());
+    const Vec3 F = Fx * ex + Fy * ey;
+    t << "constraintset 1 title=Foot\nconstraint 1 1 111111\nloadset 1 title=End\nload 1 force " << tip << " " << F.x
+      << " " << F.y << " " << F.z << "\n";
+    TempFolder dir;
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road));
+    const double EI = E * CCX_ROAD_I2, EA = E * CCX_ROAD_A;
+    const double dx = Fx * H * H * H / (3 * EI) - Fy * W * H * H / (2 * EI) + Fx * W / EA;
+    const double dy = Fy * W * W * W / (3 * EI) + Fy * W * W * H / EI - Fx * W * H * H / (2 * EI) + Fy * H / EA;
+    const Vec3 exact = dx * ex + dy * ey;
+    const double size = std::sqrt(Dot(exact, exact));
+    auto got = [&](int vec) {
+        const auto v = values.find({1, vec, tip});
+        return v == values.end() ? 0.0 : v->second;
+    };
+    EXPECT_NEAR(got(2), exact.x, 0.01 * size);
+    EXPECT_NEAR(got(3), exact.y, 0.01 * size);
+    EXPECT_NEAR(got(4), exact.z, 0.01 * size);
+}
+
 }  // namespace
