@@ -570,6 +570,7 @@ class ResultSet:
     def __init__(self, kind, number, value, title):
         self.kind, self.number, self.value, self.title = kind, number, value, title
         self.tables = {}  # "u", "t", "s" -> {id: values}
+        self.time = None  # of its first table
 
 
 def read_dat(dat):
@@ -622,15 +623,19 @@ def read_dat(dat):
             except (ValueError, IndexError):
                 break
             n += 1
-        # A table of a kind the current set holds already starts the next set: the next step or
-        # increment (after a mode's tables, the static part of a later step).
-        if current is None or kind in current.tables:
+        # A table of a kind the current set holds already, of another time or of the same nodes or
+        # elements, starts the next set: the next step or increment (after a mode's tables, the
+        # static part of a later step). Tables of the same time over other sets (the stresses of
+        # two element sets) join.
+        if current is None or (kind in current.tables and (time != current.time or set(table) & set(current.tables[kind]))):
             mode_kind = None
             heat = kind == "t"
             steps = sum(1 for s in sets if s.kind in ("static", "heat")) + 1
             current = ResultSet("heat" if heat else "static", steps, time,
                                 "CalculiX %s %d, time %.6g" % ("heat" if heat else "static", steps, time))
             sets.append(current)
+        if current.time is None:
+            current.time = time
         current.tables.setdefault(kind, {}).update(table)
     return sets
 

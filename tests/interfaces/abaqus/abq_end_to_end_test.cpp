@@ -99,6 +99,17 @@ TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
         ++nodes;
     }
     EXPECT_EQ(nodes, 32);
+    // The three steps come back from CalculiX as three output sets (the stresses of the solids and
+    // of the rod, tables of their own, join their step's set).
+    if (std::system("command -v ccx > /dev/null 2>&1") == 0) {
+        const TarkoRun road = RunBuiltProgram(
+            "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "bracket.inp"});
+        EXPECT_EQ(road.status, 0) << road.out << road.err;
+        EXPECT_NE(road.out.find(": 3 output sets (CalculiX static 1, time 1, CalculiX static 2, time 2, CalculiX static "
+                                "3, time 3)"),
+                  std::string::npos)
+            << road.out;
+    }
 }
 
 TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
