@@ -572,4 +572,38 @@ TEST(AbqCcxRoad, SkewPlaneFrameMatchesItsOwnFrameSolution)
     EXPECT_NEAR(got(4), exact.z, 0.01 * size);
 }
 
+// A laminate on four-node shells, written by hand as the deck writer writes one (*SHELL SECTION,
+// COMPOSITE with its plies), and a general beam section that is no rectangle or circle: each stops
+// the road with the construct, its line and its element set named, before CalculiX is started.
+TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
+{
+    const std::string head = "*HEADING\nhand\n*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
+                             "4, 0., 1., 0.\n";
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* message;
+    } cases[] = {
+        {"laminate", head + "*ELEMENT, TYPE=S4, ELSET=P1\n1, 1, 2, 3, 4\n*SHELL SECTION, ELSET=P1, COMPOSITE\n"
+                            "0.1, 3, M1, 0.\n0.1, 3, M1, 90.\n*MATERIAL, NAME=M1\n*ELASTIC, TYPE=LAMINA\n"
+                            "1.E5, 1.E4, 0.3, 5000., 5000., 5000.\n*STEP\n*STATIC\n*END STEP\n",
+         "line 10: *SHELL SECTION, COMPOSITE (a laminate) on S4 shells of ELSET P1: CalculiX takes laminates on "
+         "eight-node shells (S8R) only"},
+        {"general section", head + "*ELEMENT, TYPE=B31, ELSET=P2_1\n1, 1, 2\n*BEAM GENERAL SECTION, SECTION=GENERAL,\n"
+                                   "    ELSET=P2_1, DENSITY=7.85E-9, POISSON=0.3\n100., 500., 0., 2000., 0.\n"
+                                   "0., 0., 1.\n210000., 80769.2, 0.\n*STEP\n*STATIC\n*END STEP\n",
+         "line 10: *BEAM GENERAL SECTION of ELSET P2_1 (A=100, I11=500, I22=2000) is neither a rectangle nor a circle"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        std::ofstream(dir.File("hand.inp")) << c.deck;
+        const TarkoRun road = RunBuiltProgram(
+            "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "hand.inp"});
+        EXPECT_EQ(road.status, 3) << c.name << ": " << road.out << road.err;
+        EXPECT_NE(road.out.find(c.message), std::string::npos) << c.name << ": " << road.out;
+        std::ifstream deck(dir.File("hand_ccx.inp"));
+        EXPECT_FALSE(deck.good()) << c.name;
+    }
+}
+
 }  // namespace
