@@ -4,9 +4,9 @@ $ A steel cantilever plate with two holes and a rounded corner is drawn and mesh
 $ clamped at one end and loaded at the other; its NASTRAN and ABAQUS decks are written through the
 $ File menu's dialogs; CalculiX solves the ABAQUS deck; its displacements come back into the model
 $ and the view is saved deformed and as a contour. Everything goes to build/tour/, run from the top
-$ of the checkout. The program reads no CalculiX results file: tools/peers/ccx_solve.py filters the
-$ deck for CalculiX, solves it and writes the displacements as a neutral file, which File Neutral
-$ Read brings in as an output set.
+$ of the checkout. The program reads no CalculiX results file: tools/peers/ccx_solve.py translates the
+$ deck for CalculiX, solves it and writes every step's results as a neutral file, which File Neutral
+$ Read brings in as output sets.
 $ The folder of the outputs; the files of an earlier run go first, so that no question to replace
 $ them interrupts the dialogs below and no earlier result stands in for one this run failed to make.
 #EXECW(0, "/bin/mkdir -p build/tour")
@@ -34,6 +34,7 @@ build/tour/plate.inp<OK>
 <Esc>
 $ CalculiX solves the ABAQUS deck; the displacements become build/tour/plate.neu.
 #EXECW(0, "/usr/bin/python3 tools/peers/ccx_solve.py build/tour/plate.inp")
+#ECHO("tour: solver CalculiX ccx by the road tools/peers/ccx_solve.py, its log build/tour/plate_ccx.log")
 $ The results are read, the largest displacement is printed beside beam theory and the view is
 $ saved deformed and as a contour (examples/scripts/tour_results.bas); the pictures become PNG.
 #RUN(examples/scripts/tour_results.bas)

@@ -11,6 +11,17 @@
 
 #include "converters/legacy/legacy_program.h"
 #include "converters/legacy/neutral/neu_legacy.h"
+#include "core/msg/message_output.h"
+#include "platform/win/win.h"
+
+// The engine's messages (the cache line of every open, the refusals and their headless boxes)
+// would be lines per input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Win_SetHeadlessQuiet(true);
+    Msg_SetConsoleEcho(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

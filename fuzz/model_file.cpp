@@ -14,6 +14,7 @@
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     if (!WriteModel(path, info, infoLen, dir, dirLen, data, dataLen)) return 0;
 
     Msg_SetConsoleEcho(false);
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     ModelDirect_Reset();
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "core/msg/message_output.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
 #include "views/color_palette.h"
@@ -16,6 +17,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
+    Msg_SetConsoleEcho(false);   // and the refusal of a file, without a line each
     return 0;
 }
 

@@ -11,10 +11,12 @@
 #include "core/util/line_reader.h"
 #include "fuzz/fuzz_frame.h"
 #include "interfaces/cad_files/stl_file.h"
+#include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     FuzzFrame_NameFiles("stl", "stl");
     return 0;

@@ -1,6 +1,7 @@
 // The check of a model header taken over from a file: its record counts and ID statistics are
-// recomputed from the directory and the use bits of the pages it names, and every other count
-// and ID is brought into the range the database and its callers work in.
+// recomputed from the directory and the use bits of the pages it names, the output data-set
+// counter from the stored output, and every other count and ID is brought into the range the
+// database and its callers work in.
 #include <cstring>
 #include <vector>
 
@@ -100,6 +101,47 @@ bool ScanMainSet(int32_t type, int32_t from, std::vector<uint8_t>* run, MainSetF
     return true;
 }
 
+// The highest output data-set number the stored output uses: the highest set of values that holds
+// a page, and the data set named by any output vector (one may name a set whose values are all
+// gone). Vector pages are read whole, a page at a time. False only when the stream cannot be read.
+bool HighestDataSetInUse(int32_t* highest)
+{
+    *highest = 0;
+    const DbSetNode* S = g_db.setNodes;
+    const DbPageNode* P = g_db.pageNodes;
+    // Every set of a type lies on one list in set order: its start, from the type's cursor.
+    auto firstSetNode = [&](int32_t type) {
+        int32_t s = type < DBT_TABLE_SIZE ? g_db.types[type].setCursor : 0;
+        if (s == 0) return -1;
+        while (S[s].prev != -1) s = S[s].prev;
+        return s;
+    };
+    for (int32_t s = firstSetNode(DBT_OUTPUT_DATA); s != -1; s = S[s].next)
+        if (S[s].firstPage != -1 && S[s].set > *highest && S[s].set <= ID_MAX) *highest = S[s].set;
+
+    const int32_t rs = g_db.recordSize[DBT_OUTPUT_VECTOR], rpp = g_db.recordsPerPage[DBT_OUTPUT_VECTOR];
+    if (rs < (int32_t)sizeof(int32_t) || rpp <= 0 || !g_db.data) return true;
+    std::vector<uint8_t> page(DB_PAGE_SIZE);
+    for (int32_t s = firstSetNode(DBT_OUTPUT_VECTOR); s != -1; s = S[s].next) {
+        for (int32_t p = S[s].firstPage; p != -1; p = P[p].next) {
+            size_t got = 0;
+            if (Cfb_ReadStream(g_db.data, (uint64_t)p * DB_PAGE_SIZE, page.data(), page.size(), &got) != CFB_OK)
+                return false;
+            memset(page.data() + got, 0, page.size() - got);
+            DbPageHeader ph;
+            memcpy(&ph, page.data(), sizeof ph);
+            for (int32_t slot = 0; slot < rpp; slot++) {
+                const size_t at = DB_PAGE_HEADER_SIZE + (size_t)slot * rs;
+                if (!SlotUsed(ph, slot) || at + sizeof(int32_t) > page.size()) continue;
+                int32_t dataSet;  // the vector record's first field
+                memcpy(&dataSet, page.data() + at, sizeof dataSet);
+                if (dataSet > *highest && dataSet <= ID_MAX) *highest = dataSet;
+            }
+        }
+    }
+    return true;
+}
+
 inline bool IsId(int32_t v) { return v >= ID_MIN && v <= ID_MAX; }
 inline void KeepIn(int32_t* v, int32_t lo, int32_t hi, int32_t otherwise)
 {
@@ -140,8 +182,14 @@ bool Db_CheckHeader(int32_t* badType)
     }
     KeepIn(&h->nodeOutputCsys, 0, ID_MAX, 0);
     for (int32_t& view : h->windowViews) KeepIn(&view, 0, ID_MAX, 0);
-    if (h->highestOutputSet < 0) h->highestOutputSet = 0;
-    if (h->highestOutputSet > ID_MAX) h->highestOutputSet = ID_MAX;
+    // The last data-set number handed out: below what the output uses, or at or past the last ID
+    // (when no new output vector could be made), it is recounted from the stored output.
+    int32_t inUse = 0;
+    if (!HighestDataSetInUse(&inUse)) {
+        *badType = DBT_OUTPUT_VECTOR;
+        return false;
+    }
+    if (h->highestOutputSet < inUse || h->highestOutputSet >= ID_MAX) h->highestOutputSet = inUse;
     if (h->journalStamp < 0) h->journalStamp = 0;
     if (h->journalStamp > JOURNAL_STAMP_MAX) h->journalStamp = JOURNAL_STAMP_MAX;
     return true;

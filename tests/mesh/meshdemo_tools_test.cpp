@@ -176,6 +176,20 @@ TEST(MeshTools, DemoRefusesABadBoundaryFile)
     const TarkoRun demo = RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"open.geo", "out.msh"});
     EXPECT_EQ(demo.status, 1);
     EXPECT_NE(demo.err.find("not closed"), std::string::npos) << demo.err;
+    // A tag that no whole number of a tag's size names (once converted past the range of a long).
+    const std::string square = "Point(1) = {0, 0, 0};\nPoint(2) = {1, 0, 0};\nPoint(3) = {0, 1, 0};\n";
+    const struct {
+        const char* statements;
+        const char* why;
+    } bad[] = {{"Line(1) = {1, 2e97};\n", "bad Line"},
+               {"Line(1) = {1, 2};\nCurve Loop(1) = {1, 2.5};\n", "bad loop"},
+               {"Line(1) = {1, 2};\nCurve Loop(1) = {1};\nPlane Surface(1) = {-1e300};\n", "bad Plane Surface"}};
+    for (const auto& b : bad) {
+        std::ofstream(dir.File("tags.geo")) << square << b.statements;
+        const TarkoRun run = RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"tags.geo", "out.msh"});
+        EXPECT_EQ(run.status, 1) << b.statements;
+        EXPECT_NE(run.err.find(b.why), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace

@@ -45,6 +45,18 @@ bool Tag(const std::string& s, size_t from, long* tag)
 
 bool StartsWith(const std::string& s, const char* word) { return s.rfind(word, 0) == 0; }
 
+// The tags a Line, loop or surface names (signed for a loop's reversed lines): whole numbers of
+// the size a Tag takes; false for any other number, which no tag can be.
+bool Tags(const std::vector<double>& v, std::vector<long>* out)
+{
+    out->clear();
+    for (double d : v) {
+        if (!(d > -100000000.0 && d < 100000000.0) || d != static_cast<double>(static_cast<long>(d))) return false;
+        out->push_back(static_cast<long>(d));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Geo_ReadBoundary(const char* data, size_t size, GeoBoundary* out, std::string* error)
@@ -76,19 +88,23 @@ bool Geo_ReadBoundary(const char* data, size_t size, GeoBoundary* out, std::stri
         stmt = stmt.substr(first);
         long tag = 0;
         std::vector<double> v;
+        std::vector<long> t;
         if (StartsWith(stmt, "Point(")) {
             if (!Tag(stmt, 0, &tag) || !Numbers(stmt, 0, &v) || v.size() < 2) return fail("bad Point: " + stmt);
             points[tag] = {v[0], v[1], v.size() >= 4 ? v[3] : 0.0};
         } else if (StartsWith(stmt, "Line(")) {
-            if (!Tag(stmt, 0, &tag) || !Numbers(stmt, 0, &v) || v.size() != 2) return fail("bad Line: " + stmt);
-            lines[tag] = {static_cast<long>(v[0]), static_cast<long>(v[1])};
+            if (!Tag(stmt, 0, &tag) || !Numbers(stmt, 0, &v) || v.size() != 2 || !Tags(v, &t))
+                return fail("bad Line: " + stmt);
+            lines[tag] = {t[0], t[1]};
         } else if (StartsWith(stmt, "Curve Loop(") || StartsWith(stmt, "Line Loop(")) {
-            if (!Tag(stmt, 0, &tag) || !Numbers(stmt, 0, &v) || v.empty()) return fail("bad loop: " + stmt);
-            for (double d : v) loops[tag].push_back(static_cast<long>(d));
+            if (!Tag(stmt, 0, &tag) || !Numbers(stmt, 0, &v) || v.empty() || !Tags(v, &t))
+                return fail("bad loop: " + stmt);
+            loops[tag].insert(loops[tag].end(), t.begin(), t.end());
         } else if (StartsWith(stmt, "Plane Surface(")) {
             if (!surface.empty()) return fail("more than one Plane Surface");
-            if (!Tag(stmt, 0, &tag) || !Numbers(stmt, 0, &v) || v.empty()) return fail("bad Plane Surface: " + stmt);
-            for (double d : v) surface.push_back(static_cast<long>(d));
+            if (!Tag(stmt, 0, &tag) || !Numbers(stmt, 0, &v) || v.empty() || !Tags(v, &t))
+                return fail("bad Plane Surface: " + stmt);
+            surface = t;
         }
     }
     if (surface.empty()) return fail("no Plane Surface");

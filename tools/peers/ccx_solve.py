@@ -1,22 +1,46 @@
 #!/usr/bin/python3
-"""Solves an ABAQUS deck written by the program with CalculiX and hands the displacements back as
-a neutral results file the program reads (File Neutral Read carries output sets and vectors):
+"""Solves an ABAQUS deck written by the program with CalculiX and hands every step's results back
+as a neutral results file the program reads (File Neutral Read carries output sets and vectors):
 
     /usr/bin/python3 tools/peers/ccx_solve.py DECK.inp [RESULTS.neu]
 
 CalculiX refuses a few lines the deck's own solver knows; they are removed or rewritten first
 (the step title line, *FILE FORMAT and *FILE OUTPUT, a *NODE PRINT without a node set, element
 output by position, element variables CalculiX does not know, and the element name S3R, which is
-S3 to CalculiX), each change listed in
-DECK_ccx.log beside the solver's messages. The filtered deck is DECK_ccx.inp; CalculiX writes
-DECK_ccx.dat, whose displacement table becomes output set 1 with the translations along X, Y and Z
-as vectors 2, 3 and 4 (the program adds the total, vector 1, when it reads them). RESULTS.neu
-defaults to the deck's name with .neu. Exits 0 when the results file was written."""
+S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
+  - *BEAM GENERAL SECTION, SECTION=GENERAL of a rectangle or a circle: *BEAM SECTION, SECTION=RECT
+    or CIRC with a material of the section's own moduli, expansion and density;
+  - line loads on beams, global (PX, PY, PZ) and along the section axes (P1, P2): their consistent
+    nodal forces and moments, added to the step's *CLOAD;
+  - *TEMPERATURE (or a heat transfer step) without *INITIAL CONDITIONS: initial temperatures of
+    the expansion's reference (ZERO=, else 0) on every node;
+  - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues only;
+  - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
+    fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
+  - conditions on rotations of nodes that no beam or shell holds: removed.
+Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
+form (a laminate on shells of fewer than eight nodes, a general beam section that is no rectangle
+or circle, a line load with an amplitude, point masses in an eigenvalue analysis) stops the road with a message naming it. The filtered
+deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
+set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
+per buckling factor (the factor as the value), holding the translations along X, Y and Z
+(vectors 2, 3 and 4; the program adds the total, vector 1), the temperatures (vector 31) and the
+element stresses averaged over each element's integration points (vectors 60010 to 60015 and the
+von Mises stress 60031). RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the
+results file was written, 1 when CalculiX failed or returned nothing, 3 when a construct has no
+CalculiX form."""
+import math
 import os
+import re
 import subprocess
 import sys
 
 ELEMENT_KEYS = {"S", "E", "ENER", "HFL", "PEEQ"}
+LINE_LOADS = {"PX": (1.0, 0.0, 0.0), "PY": (0.0, 1.0, 0.0), "PZ": (0.0, 0.0, 1.0), "P1": None, "P2": None}
+
+
+class Untranslatable(Exception):
+    """A construct of the deck with no CalculiX form."""
 
 
 def filter_deck(lines, log):
@@ -66,46 +90,599 @@ def filter_deck(lines, log):
     return out
 
 
-def read_displacements(dat):
-    """Node ID -> (ux, uy, uz) from the first displacement table of a CalculiX .dat file."""
-    values, inside = {}, False
+# ---------------------------------------------------------------- the deck as cards
+
+
+class Card:
+    """A keyword with its parameters (upper case; a value of None for a bare word) and data lines."""
+
+    def __init__(self, lines, number):
+        self.text = lines  # the keyword line(s) as written
+        self.number = number  # line of the filtered deck, from 1
+        joined = " ".join(l.strip() for l in lines)
+        parts = [p.strip() for p in joined.split(",")]
+        self.keyword = parts[0].upper()
+        self.params = {}
+        for p in parts[1:]:
+            if not p:
+                continue
+            if "=" in p:
+                k, v = p.split("=", 1)
+                self.params[k.strip().upper()] = v.strip()
+            else:
+                self.params[p.upper()] = None
+        self.data = []
+
+
+def split_cards(lines):
+    """The deck as a head of lines before the first keyword and a list of cards."""
+    head, cards, n = [], [], 0
+    while n < len(lines):
+        line = lines[n]
+        if line.startswith("*") and not line.startswith("**"):
+            text = [line]
+            while text[-1].rstrip().endswith(",") and n + 1 < len(lines) and not lines[n + 1].startswith("*"):
+                n += 1
+                text.append(lines[n])  # a keyword line continued
+            cards.append(Card(text, n + 2 - len(text)))
+        elif cards:
+            cards[-1].data.append(line)
+        else:
+            head.append(line)
+        n += 1
+    return head, cards
+
+
+def fields(line):
+    return [f.strip() for f in line.split(",")]
+
+
+def number(text, default=0.0):
+    text = text.strip()
+    if not text:
+        return default
+    return float(text.replace("D", "E").replace("d", "e"))
+
+
+def is_data(line):
+    return line.strip() != "" and not line.startswith("**")
+
+
+class Model:
+    """What the translations need of the model data: nodes, elements and element sets."""
+
+    def __init__(self, cards):
+        self.nodes, self.elements, self.elsets = {}, {}, {}
+        for c in cards:
+            if c.keyword == "*NODE":
+                for line in filter(is_data, c.data):
+                    f = fields(line)
+                    self.nodes[int(f[0])] = tuple(number(v) for v in (f[1:4] + ["0", "0", "0"])[:3])
+            elif c.keyword == "*ELEMENT":
+                kind = (c.params.get("TYPE") or "").upper()
+                elset = (c.params.get("ELSET") or "").upper()
+                last, more = None, False
+                for line in filter(is_data, c.data):
+                    f = [v for v in fields(line) if v]
+                    if more and last is not None:  # the nodes of a long element go on
+                        self.elements[last][1].extend(int(v) for v in f)
+                    else:
+                        last = int(f[0])
+                        self.elements[last] = (kind, [int(v) for v in f[1:]])
+                        if elset:
+                            self.elsets.setdefault(elset, []).append(last)
+                    more = line.rstrip().endswith(",")
+            elif c.keyword == "*ELSET":
+                name = (c.params.get("ELSET") or "").upper()
+                ids = self.elsets.setdefault(name, [])
+                for line in filter(is_data, c.data):
+                    f = [v for v in fields(line) if v]
+                    if "GENERATE" in c.params:
+                        lo, hi = int(f[0]), int(f[1])
+                        step = int(f[2]) if len(f) > 2 else 1
+                        ids.extend(range(lo, hi + 1, step))
+                    else:
+                        for v in f:
+                            ids.extend([int(v)] if re.fullmatch(r"-?\d+", v) else self.elsets.get(v.upper(), []))
+
+    def members(self, name):
+        name = name.strip()
+        if re.fullmatch(r"\d+", name):
+            return [int(name)]
+        return self.elsets.get(name.upper(), [])
+
+
+# ---------------------------------------------------------------- translations
+
+
+def sub(a, b):
+    return tuple(x - y for x, y in zip(a, b))
+
+
+def dot(a, b):
+    return sum(x * y for x, y in zip(a, b))
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def scale(a, s):
+    return tuple(x * s for x in a)
+
+
+def unit(a):
+    n = math.sqrt(dot(a, a))
+    return scale(a, 1.0 / n) if n > 0 else a
+
+
+def general_sections(cards, log):
+    """*BEAM GENERAL SECTION, SECTION=GENERAL cards rewritten as CalculiX's rectangle or circle,
+    with a material of their own; the 1-direction of every beam set, for the line loads."""
+    axes, out = {}, []
+    for c in cards:
+        if c.keyword == "*BEAM SECTION":
+            data = [l for l in c.data if is_data(l)]
+            if len(data) > 1:
+                axes[(c.params.get("ELSET") or "").upper()] = tuple(number(v) for v in fields(data[1])[:3])
+        if c.keyword != "*BEAM GENERAL SECTION":
+            out.append(c)
+            continue
+        elset = c.params.get("ELSET") or ""
+        kind = (c.params.get("SECTION") or "").upper()
+        data = [l for l in c.data if is_data(l)]
+        if kind != "GENERAL" or len(data) < 3:
+            raise Untranslatable("line %d: *BEAM GENERAL SECTION, SECTION=%s of ELSET %s: CalculiX has no general "
+                                 "beam section" % (c.number, kind, elset))
+        first = fields(data[0])
+        area, i11, i22 = number(first[0]), number(first[1]), number(first[3]) if len(first) > 3 else 0.0
+        n1 = tuple(number(v) for v in (fields(data[1]) + ["0", "0", "0"])[:3])
+        moduli = fields(data[2])
+        e, g = number(moduli[0]), number(moduli[1]) if len(moduli) > 1 else 0.0
+        alpha = number(moduli[2]) if len(moduli) > 2 else 0.0
+        if area <= 0 or i11 <= 0 or i22 <= 0 or e <= 0:
+            raise Untranslatable("line %d: *BEAM GENERAL SECTION of ELSET %s has no positive area, moments of "
+                                 "inertia and modulus" % (c.number, elset))
+        # CalculiX's rectangle: a along the 1-direction and b along the 2-direction, so that
+        # I11 = a b^3 / 12 and I22 = b a^3 / 12.
+        a, b = math.sqrt(12 * i22 / area), math.sqrt(12 * i11 / area)
+        radius = math.sqrt(area / math.pi)
+        if abs(a * b - area) <= 1e-3 * area:
+            shape, sizes = "RECT", "%.9g, %.9g" % (a, b)
+        elif abs(i11 - i22) <= 1e-3 * i11 and abs(math.pi * radius ** 4 / 4 - i11) <= 1e-3 * i11:
+            shape, sizes = "CIRC", "%.9g" % radius
+        else:
+            raise Untranslatable("line %d: *BEAM GENERAL SECTION of ELSET %s (A=%g, I11=%g, I22=%g) is neither a "
+                                 "rectangle nor a circle: CalculiX has no general beam section"
+                                 % (c.number, elset, area, i11, i22))
+        poisson = c.params.get("POISSON")
+        nu = number(poisson) if poisson else (e / (2 * g) - 1 if g > 0 else 0.0)
+        material = "MB_" + re.sub(r"[^A-Za-z0-9_]", "_", elset)
+        section = Card(["*BEAM SECTION, ELSET=%s, MATERIAL=%s, SECTION=%s" % (elset, material, shape)], c.number)
+        section.data = [sizes, "%.9g, %.9g, %.9g" % n1]
+        mat = Card(["*MATERIAL, NAME=%s" % material], c.number)
+        elastic = Card(["*ELASTIC"], c.number)
+        elastic.data = ["%.9g, %.9g" % (e, nu)]
+        extra = [mat, elastic]
+        if alpha:
+            expansion = Card(["*EXPANSION"], c.number)
+            expansion.data = ["%.9g" % alpha]
+            extra.append(expansion)
+        if c.params.get("DENSITY"):
+            density = Card(["*DENSITY"], c.number)
+            density.data = [c.params["DENSITY"]]
+            extra.append(density)
+        out += [section] + extra
+        axes[elset.upper()] = n1
+        log.append("line %d: *BEAM GENERAL SECTION of ELSET %s as *BEAM SECTION, SECTION=%s (%s) with material %s "
+                   "(E=%g, nu=%g)" % (c.number, elset, shape, sizes, material, e, nu))
+    return out, axes
+
+
+def beam_axes(model, axes):
+    """Element ID -> the 1-direction of its beam section."""
+    per_element = {}
+    for name, n1 in axes.items():
+        for e in model.elsets.get(name, []):
+            per_element[e] = n1
+    return per_element
+
+
+def line_load_forces(model, per_element, element, label, q, where):
+    """The consistent nodal forces and moments of a uniform line load q on a two-node beam:
+    (node, dof) -> value."""
+    kind, nodes = model.elements.get(element, ("", []))
+    if not kind.startswith("B") or len(nodes) < 2:
+        return None
+    x1, x2 = model.nodes[nodes[0]], model.nodes[nodes[-1]]
+    length = math.sqrt(dot(sub(x2, x1), sub(x2, x1)))
+    t = unit(sub(x2, x1))
+    if label in ("P1", "P2"):
+        n1 = per_element.get(element)
+        if n1 is None:
+            raise Untranslatable("%s: %s load on element %d, whose beam section gives no 1-direction" % (where, label, element))
+        n1 = unit(sub(n1, scale(t, dot(n1, t))))
+        d = n1 if label == "P1" else cross(t, n1)
+    else:
+        d = LINE_LOADS[label]
+    w = scale(d, q)
+    m = scale(cross(t, w), length * length / 12)
+    out = {}
+    ends = [(nodes[0], 1.0), (nodes[-1], -1.0)]
+    if len(nodes) == 3:  # a three-node beam: the consistent shares 1/6, 2/3, 1/6 with no moments
+        for node, share in ((nodes[0], 1 / 6), (nodes[1], 2 / 3), (nodes[2], 1 / 6)):
+            for k in range(3):
+                out[(node, k + 1)] = out.get((node, k + 1), 0.0) + w[k] * length * share
+        return out
+    for node, sign in ends:
+        for k in range(3):
+            out[(node, k + 1)] = out.get((node, k + 1), 0.0) + w[k] * length / 2
+            out[(node, k + 4)] = out.get((node, k + 4), 0.0) + sign * m[k]
+    return out
+
+
+def boundary_keys(card):
+    """(node or node set, freedom) of every freedom a *BOUNDARY card names."""
+    keys = set()
+    for line in filter(is_data, card.data):
+        f = fields(line)
+        if len(f) < 2 or not f[1]:
+            continue
+        if not re.fullmatch(r"\d+", f[1]):
+            keys.add((f[0].upper(), f[1].upper()))  # a named condition such as ENCASTRE
+            continue
+        first = int(f[1])
+        last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+        for dof in range(first, last + 1):
+            keys.add((f[0].upper(), dof))
+    return keys
+
+
+def keep_boundaries(step, active, log):
+    """CalculiX fails on a later step's *BOUNDARY, OP=NEW on beam nodes (their rotations are tied
+    to the expanded section); when the step names again every freedom held before, OP=NEW removes
+    nothing and is dropped."""
+    cards = [c for c in step if c.keyword == "*BOUNDARY"]
+    new = [c for c in cards if (c.params.get("OP") or "").upper() == "NEW"]
+    named = set()
+    for c in cards:
+        named |= boundary_keys(c)
+    if new and active and active <= named:
+        for c in new:
+            c.text = [re.sub(r",\s*OP\s*=\s*NEW", "", " ".join(t.strip() for t in c.text), flags=re.I)]
+        log.append("line %d: *BOUNDARY, OP=NEW written without OP=NEW: the step holds every freedom held before"
+                   % new[0].number)
+    return named if new else active | named
+
+
+def translate_steps(cards, model, per_element, log):
+    """Line loads of every step as nodal loads merged into the step's *CLOAD; the data lines of
+    *FREQUENCY and *BUCKLE cut to their count."""
+    out, step = [], []
+    inside, active = False, set()
+    for c in cards:
+        if c.keyword == "*STEP":
+            inside, step = True, [c]
+            continue
+        if not inside:
+            if c.keyword == "*BOUNDARY":
+                active |= boundary_keys(c)
+            out.append(c)
+            continue
+        step.append(c)
+        if c.keyword == "*END STEP":
+            active = keep_boundaries(step, active, log)
+            out += translate_step(step, model, per_element, active, log)
+            inside = False
+    return out + (step if inside else [])
+
+
+def translate_step(step, model, per_element, held, log):
+    forces, order, first_cload, converted = {}, [], None, {}
+    kept, renewed = [], set()
+    for c in step:
+        if "OP" in c.params and (c.params["OP"] or "").upper() == "NEW":
+            # CalculiX takes a second OP=NEW of a kind in one step as removing what the first
+            # defined; the deck means both to stand (the old ones of earlier steps go).
+            if c.keyword in renewed and c.keyword != "*BOUNDARY":
+                c.text = [re.sub(r",\s*OP\s*=\s*NEW", "", " ".join(t.strip() for t in c.text), flags=re.I)]
+                log.append("line %d: second %s, OP=NEW of the step written without OP=NEW" % (c.number, c.keyword))
+            renewed.add(c.keyword)
+        if c.keyword in ("*FREQUENCY", "*BUCKLE"):
+            data = [l for l in c.data if is_data(l)]
+            if data:
+                count = fields(data[0])[0]
+                if fields(data[0])[1:] and any(fields(data[0])[1:]):
+                    log.append("line %d: %s data cut to the count of eigenvalues (%s)" % (c.number, c.keyword, count))
+                c.data = [count]
+        if c.keyword == "*HEAT TRANSFER":
+            data = [l for l in c.data if is_data(l)]
+            f = fields(data[0]) if data else []
+            if not f or len(f) < 2 or not f[0] or not f[1] or number(f[0]) <= 0 or number(f[1]) <= 0:
+                # CalculiX takes no zero increment or period: one increment over a unit of time
+                # (all a steady state needs; a transient run keeps its own figures when it gives them).
+                c.data = ["1., 1."]
+                log.append("line %d: *HEAT TRANSFER without an increment and a period: one increment of 1 over a "
+                           "period of 1" % c.number)
+        if c.keyword == "*DLOAD":
+            rest = []
+            for line in c.data:
+                f = fields(line) if is_data(line) else []
+                label = f[1].upper() if len(f) > 2 else ""
+                if label not in LINE_LOADS:
+                    rest.append(line)
+                    continue
+                if c.params.get("AMPLITUDE"):
+                    raise Untranslatable("line %d: %s line load with an amplitude: no CalculiX form" % (c.number, label))
+                q = number(f[2])
+                for e in model.members(f[0]):
+                    got = line_load_forces(model, per_element, e, label, q, "line %d" % c.number)
+                    if got is None:
+                        raise Untranslatable("line %d: %s line load on element %d, which is no beam" % (c.number, label, e))
+                    for key, v in got.items():
+                        if key not in forces:
+                            order.append(key)
+                        forces[key] = forces.get(key, 0.0) + v
+                    converted[label] = converted.get(label, 0) + 1
+            for label, count in sorted(converted.items()):
+                log.append("line %d: %s line loads on %d beam elements as consistent nodal forces and moments"
+                           % (c.number, label, count))
+            converted.clear()
+            c.data = rest
+        if c.keyword == "*CLOAD" and first_cload is None and not c.params.get("AMPLITUDE"):
+            first_cload = c
+        kept.append(c)
+    if not forces:
+        return kept
+    if first_cload is None:
+        first_cload = Card(["*CLOAD"], step[0].number)
+        kept.insert(len(kept) - 1, first_cload)
+    # The step's own nodal loads and the line loads' shares as one list: a second *CLOAD of the
+    # same node and freedom would replace the first.
+    merged, rest = {}, []
+    for line in first_cload.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) >= 3 and re.fullmatch(r"\d+", f[0]) and re.fullmatch(r"\d+", f[1]):
+            key = (int(f[0]), int(f[1]))
+            if key not in merged:
+                order.insert(len(merged), key)
+            merged[key] = merged.get(key, 0.0) + number(f[2])
+        else:
+            rest.append(line)
+    # The shares of neighbouring elements cancel at the nodes between them (the moments of a
+    # uniform load) and a share on a held freedom goes to the support: neither is written, as
+    # CalculiX ties the rotations of a beam node that carries a moment to its section.
+    size = max((abs(v) for v in forces.values()), default=0.0)
+    held_here = {(str(n).upper(), d) for n, d in held}
+    for key, v in forces.items():
+        if key not in merged and ((str(key[0]), key[1]) in held_here or abs(v) <= 1e-9 * size):
+            continue
+        merged[key] = merged.get(key, 0.0) + v
+    seen, lines = set(), []
+    for key in order:
+        if key in seen or key not in merged:
+            continue
+        seen.add(key)
+        lines.append("%d, %d, %.12g" % (key[0], key[1], merged[key]))
+    first_cload.data = rest + lines
+    return kept
+
+
+def initial_temperatures(cards, log):
+    """*INITIAL CONDITIONS, TYPE=TEMPERATURE on every node before the first step when a
+    *TEMPERATURE load or a heat transfer step needs them and the deck gives none."""
+    if any(c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE" for c in cards):
+        return cards
+    needs = [c for c in cards if c.keyword in ("*TEMPERATURE", "*HEAT TRANSFER")]
+    if not needs:
+        return cards
+    zero = 0.0
+    for c in cards:
+        if c.keyword == "*EXPANSION" and c.params.get("ZERO"):
+            zero = number(c.params["ZERO"])
+    at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
+    init = Card(["*INITIAL CONDITIONS, TYPE=TEMPERATURE"], needs[0].number)
+    init.data = ["GLOBAL, %.9g" % zero]
+    log.append("line %d: %s without *INITIAL CONDITIONS: initial temperature %g on every node added before the first "
+               "step" % (needs[0].number, needs[0].keyword, zero))
+    return cards[:at] + [init] + cards[at:]
+
+
+def refuse_laminates(cards, model):
+    """A laminate on shells of fewer than eight nodes has no CalculiX form (its composite shells are
+    the eight-node ones)."""
+    for c in cards:
+        if c.keyword == "*SHELL SECTION" and "COMPOSITE" in c.params:
+            elset = c.params.get("ELSET") or ""
+            kinds = {model.elements[e][0] for e in model.elsets.get(elset.upper(), []) if e in model.elements}
+            short = sorted(k for k in kinds if not k.startswith("S8"))
+            if short:
+                raise Untranslatable("line %d: *SHELL SECTION, COMPOSITE (a laminate) on %s shells of ELSET %s: "
+                                     "CalculiX takes laminates on eight-node shells (S8R) only"
+                                     % (c.number, "/".join(short), elset))
+
+
+def rotation_free_boundaries(cards, model, log):
+    """CalculiX refuses a condition on a rotation of a node no element of which has rotations
+    (trusses, solids, masses, axial springs); the deck's solver passes over them: they go."""
+    turning = set()
+    for kind, nodes in model.elements.values():
+        if (kind.startswith("B") or (kind.startswith("S") and not kind.startswith("SPRINGA"))
+                or kind.startswith("ROTARYI")):
+            turning.update(nodes)
+    dropped = 0
+    for c in cards:
+        if c.keyword != "*BOUNDARY":
+            continue
+        kept = []
+        for line in c.data:
+            f = fields(line) if is_data(line) else []
+            if len(f) < 2 or not re.fullmatch(r"\d+", f[0]) or not re.fullmatch(r"\d+", f[1]) or int(f[0]) in turning:
+                kept.append(line)
+                continue
+            first = int(f[1])
+            last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+            if first > 6 or last < 4:
+                kept.append(line)
+                continue
+            dropped += 1
+            if first <= 3:
+                rest = f[3:] if len(f) > 3 else []
+                kept.append(", ".join([f[0], str(first), str(min(last, 3))] + rest))
+        c.data = kept
+    if dropped:
+        log.append("%d conditions on rotations of nodes without rotations (no beam or shell holds them) removed"
+                   % dropped)
+
+
+def refuse_eigen_masses(cards, model):
+    """Point masses (MASS elements) in an eigenvalue analysis: CalculiX fails on a condition at
+    their nodes ("coefficient should be 0") and, with the conditions written as equations or left
+    out, ends the run in a fault of its own."""
+    eigen = next((c for c in cards if c.keyword in ("*FREQUENCY", "*BUCKLE")), None)
+    masses = sorted(e for e, (kind, _) in model.elements.items() if kind == "MASS")
+    if eigen is not None and masses:
+        raise Untranslatable("line %d: %s step of a model with %d point masses (MASS elements, the first %d): CalculiX "
+                             "fails on point masses in an eigenvalue analysis" % (eigen.number, eigen.keyword, len(masses),
+                                                                                 masses[0]))
+
+
+def translate(lines, log):
+    """The filtered deck with every construct CalculiX lacks in its CalculiX form."""
+    head, cards = split_cards(lines)
+    model = Model(cards)
+    refuse_laminates(cards, model)
+    refuse_eigen_masses(cards, model)
+    rotation_free_boundaries(cards, model, log)
+    cards, axes = general_sections(cards, log)
+    cards = translate_steps(cards, model, beam_axes(model, axes), log)
+    cards = initial_temperatures(cards, log)
+    out = list(head)
+    for c in cards:
+        out += c.text + c.data
+    return out
+
+
+# ---------------------------------------------------------------- results
+
+
+class ResultSet:
+    def __init__(self, kind, number, value, title):
+        self.kind, self.number, self.value, self.title = kind, number, value, title
+        self.tables = {}  # "u", "t", "s" -> {id: values}
+        self.time = None  # of its first table
+
+
+def read_dat(dat):
+    """Every result table of a CalculiX .dat file as output sets in order: static and heat steps,
+    modes with their frequencies, buckling factors."""
+    sets, mode_values, mode_kind, current, mode = [], {}, None, None, None
     with open(dat) as f:
-        for line in f:
-            if "displacements (vx,vy,vz)" in line:
-                if values:
-                    break
-                inside = True
-                continue
-            if not inside:
-                continue
-            parts = line.split()
-            if len(parts) == 4:
-                try:
-                    values[int(parts[0])] = tuple(float(v) for v in parts[1:])
-                except ValueError:
-                    pass
-            elif values and parts:
+        lines = f.read().splitlines()
+    n = 0
+    while n < len(lines):
+        line = lines[n]
+        if "E I G E N V A L U E   O U T P U T" in line or "B U C K L I N G   F A C T O R   O U T P U T" in line:
+            mode_kind = "mode" if "E I G E N" in line else "buckle"
+            mode_values, mode = {}, None
+            n += 1
+            while n < len(lines) and not (lines[n].split() and re.fullmatch(r"\d+", lines[n].split()[0])):
+                n += 1
+            while n < len(lines) and lines[n].split() and re.fullmatch(r"\d+", lines[n].split()[0]):
+                p = lines[n].split()
+                # A mode: its frequency in cycles per time; a buckling factor: the factor.
+                mode_values[int(p[0])] = float(p[3]) if mode_kind == "mode" and len(p) > 3 else float(p[1])
+                n += 1
+            continue
+        m = re.search(r"E I G E N V A L U E\s+N U M B E R\s+(\d+)", line)
+        if m and mode_kind:
+            mode = int(m.group(1))
+            value = mode_values.get(mode, 0.0)
+            title = ("Mode %d, %.6g Hz" % (mode, value)) if mode_kind == "mode" else ("Buckling %d, factor %.6g" % (mode, value))
+            current = ResultSet(mode_kind, mode, value, title)
+            sets.append(current)
+            n += 1
+            continue
+        m = re.match(r"\s*(displacements|temperatures|stresses)(?: \(.*\))? for set (\S+) and time\s+(\S+)", line)
+        if not m:
+            n += 1
+            continue
+        kind = {"displacements": "u", "temperatures": "t", "stresses": "s"}[m.group(1)]
+        time = float(m.group(3))
+        table = {}
+        n += 1
+        while n < len(lines) and not lines[n].strip():
+            n += 1
+        while n < len(lines) and lines[n].strip():
+            p = lines[n].split()
+            try:
+                if kind == "s":
+                    table.setdefault(int(p[0]), []).append([float(v) for v in p[2:8]])
+                else:
+                    table[int(p[0])] = [float(v) for v in p[1:]]
+            except (ValueError, IndexError):
                 break
-    return values
+            n += 1
+        # A table of a kind the current set holds already, of another time or of the same nodes or
+        # elements, starts the next set: the next step or increment (after a mode's tables, the
+        # static part of a later step). Tables of the same time over other sets (the stresses of
+        # two element sets) join.
+        if current is None or (kind in current.tables and (time != current.time or set(table) & set(current.tables[kind]))):
+            mode_kind = None
+            heat = kind == "t"
+            steps = sum(1 for s in sets if s.kind in ("static", "heat")) + 1
+            current = ResultSet("heat" if heat else "static", steps, time,
+                                "CalculiX %s %d, time %.6g" % ("heat" if heat else "static", steps, time))
+            sets.append(current)
+        if current.time is None:
+            current.time = time
+        current.tables.setdefault(kind, {}).update(table)
+    return sets
 
 
-def write_results(path, title, u):
-    """A neutral file of one output set holding the three translations of every node."""
+ANALYSIS = {"static": 1, "mode": 2, "buckle": 7, "heat": 20}
+STRESSES = [(60010, "Solid X Normal Stress", 0), (60011, "Solid Y Normal Stress", 1), (60012, "Solid Z Normal Stress", 2),
+            (60013, "Solid XY Shear Stress", 3), (60015, "Solid ZX Shear Stress", 4), (60014, "Solid YZ Shear Stress", 5)]
+
+
+def vector(f, vector_id, title, values, output_type, entity_kind):
+    ids = sorted(values)
+    if not ids:
+        return
+    vals = [values[i] for i in ids]
+    lo = min(range(len(ids)), key=lambda k: vals[k])
+    hi = max(range(len(ids)), key=lambda k: vals[k])
+    f.write("-%d,%d,0\n%s\n" % (vector.set_index, vector_id, title))
+    f.write("%.9g,%.9g,%.9g\n" % (vals[lo], vals[hi], max(abs(vals[lo]), abs(vals[hi]))))
+    f.write("0,0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0\n")
+    f.write("%d,%d,%d,%d\n0,0,%d\n" % (ids[lo], ids[hi], output_type, entity_kind, 1 if entity_kind == 8 else 0))
+    for i, v in zip(ids, vals):
+        f.write("%d,%.9g\n" % (i, v))
+    f.write("-1,0.\n")
+
+
+def write_results(path, title, sets):
+    """A neutral file of the output sets: set k of the file is the model's k-th set after those it
+    holds already."""
     with open(path, "w") as f:
         f.write("   -1\n   100\n%s\n7.1\n   -1\n" % title)
-        f.write("   -1\n   450\n-1\nCalculiX static\n1,0\n0.\n1\n<NULL>\n   -1\n")
-        f.write("   -1\n   451\n")
-        for component, name in enumerate(("T1 Translation", "T2 Translation", "T3 Translation")):
-            ids = sorted(u)
-            vals = [u[i][component] for i in ids]
-            lo, hi = min(range(len(ids)), key=lambda k: vals[k]), max(range(len(ids)), key=lambda k: vals[k])
-            f.write("-1,%d,0\n%s\n" % (component + 2, name))
-            f.write("%.9g,%.9g,%.9g\n" % (vals[lo], vals[hi], max(abs(vals[lo]), abs(vals[hi]))))
-            f.write("0,0,0,0,0,0,0,0,0,0\n0,0,0,0,0,0,0,0,0,0\n")
-            f.write("%d,%d,1,7\n0,0,0\n" % (ids[lo], ids[hi]))
-            for i, v in zip(ids, vals):
-                f.write("%d,%.9g\n" % (i, v))
-            f.write("-1,0.\n")
+        f.write("   -1\n   450\n")
+        for k, s in enumerate(sets, 1):
+            f.write("-%d\n%s\n%d,0\n%.9g\n1\n<NULL>\n" % (k, s.title[:25], ANALYSIS[s.kind], s.value))
+        f.write("   -1\n   -1\n   451\n")
+        for k, s in enumerate(sets, 1):
+            vector.set_index = k
+            u = s.tables.get("u", {})
+            for c, name in enumerate(("T1 Translation", "T2 Translation", "T3 Translation")):
+                vector(f, c + 2, name, {i: v[c] for i, v in u.items() if len(v) > c}, 1, 7)
+            t = s.tables.get("t", {})
+            vector(f, 31, "Temperature", {i: v[0] for i, v in t.items() if v}, 6, 7)
+            stress = {e: [sum(p[c] for p in pts) / len(pts) for c in range(6)] for e, pts in s.tables.get("s", {}).items()}
+            for vid, name, c in STRESSES:
+                vector(f, vid, name, {e: v[c] for e, v in stress.items()}, 4, 8)
+            mises = {e: math.sqrt(0.5 * ((v[0] - v[1]) ** 2 + (v[1] - v[2]) ** 2 + (v[2] - v[0]) ** 2)
+                                  + 3 * (v[3] ** 2 + v[4] ** 2 + v[5] ** 2)) for e, v in stress.items()}
+            vector(f, 60031, "Solid VonMises Stress", mises, 4, 8)
         f.write("   -1\n")
 
 
@@ -117,26 +694,44 @@ def main():
     results = sys.argv[2] if len(sys.argv) == 3 else os.path.splitext(deck)[0] + ".neu"
     folder, name = os.path.split(os.path.splitext(deck)[0])
     job = name + "_ccx"
-    changes = []
+    changes, translations = [], []
     with open(deck) as f:
         filtered = filter_deck(f.readlines(), changes)
+    try:
+        filtered = translate(filtered, translations)
+    except Untranslatable as e:
+        with open(os.path.join(folder, job + ".log"), "w") as log:
+            for c in changes:
+                log.write("filter: %s\n" % c)
+            log.write("cannot translate: %s\n" % e)
+        print("ccx_solve: %s has a construct CalculiX cannot take: %s" % (deck, e))
+        return 3
     with open(os.path.join(folder, job + ".inp"), "w") as f:
         f.write("\n".join(filtered) + "\n")
     with open(os.path.join(folder, job + ".log"), "w") as log:
+        log.write("road: ABAQUS deck %s -> %s.inp -> CalculiX (ccx) -> %s.dat -> neutral file %s\n"
+                  % (deck, job, job, results))
         for c in changes:
             log.write("filter: %s\n" % c)
+        for c in translations:
+            log.write("translate: %s\n" % c)
         log.flush()
         run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT, timeout=600)
     dat = os.path.join(folder, job + ".dat")
     if run.returncode != 0 or not os.path.exists(dat):
-        print("ccx_solve: CalculiX failed on %s (see %s.log)" % (deck, job))
+        with open(os.path.join(folder, job + ".log")) as log:
+            errors = [l.strip() for l in log if "*ERROR" in l]
+        print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + errors[0]) if errors else ""))
         return 1
-    u = read_displacements(dat)
-    if not u:
-        print("ccx_solve: no displacement table in %s" % dat)
+    sets = read_dat(dat)
+    if not sets:
+        print("ccx_solve: no result table in %s" % dat)
         return 1
-    write_results(results, name, u)
-    print("ccx_solve: %d nodes solved, results in %s" % (len(u), results))
+    write_results(results, name, sets)
+    for t in translations:
+        print("ccx_solve: translated %s" % t)
+    print("ccx_solve: CalculiX solved %s: %d output sets (%s), results in %s"
+          % (deck, len(sets), ", ".join(s.title for s in sets), results))
     return 0
 
 

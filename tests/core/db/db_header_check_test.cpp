@@ -1,17 +1,22 @@
 // Damaged model headers: a count or ID of the header that no sound model holds is brought in line
-// with the directory when the model opens, or the model is refused with the database's message.
-// Every model that opens takes a new node, saves, reopens and passes dbtool's reference check.
+// with the directory and the stored output when the model opens, or the model is refused with the
+// database's message. Every model that opens takes a new node, a new element and a new output
+// vector with values of its own, saves, reopens and passes dbtool's reference check.
 #include "tests/core/db/db_fixture.h"
 
 #include <cstddef>
 #include <sys/stat.h>
 
 #include "core/db/journal.h"
+#include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/output_record.h"
 
 namespace {
 
 constexpr int32_t NODES = 50;
+constexpr int32_t ELEMENTS = 2;
+constexpr int32_t DATA_SET = 3;  // the stored output's one vector holds its values here
 
 // A node as dbtool writes one: the header's defaults, layer 1.
 bool WriteNode(int32_t id)
@@ -24,6 +29,43 @@ bool WriteNode(int32_t id)
     n.x = id;
     n.layer = 1;
     return Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &n, 0);
+}
+
+// A plot-only element (it names no property) between nodes 1 and 2, counted on both nodes.
+bool WriteElement(int32_t id)
+{
+    ElementRecord e;
+    memset(&e, 0, sizeof e);
+    e.elemType = ELEM_PLOT_ONLY;
+    e.node[0] = 1;
+    e.node[1] = 2;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &id, &e, 0) &&
+           Db_AddToRefCount(DBT_NODE, SET_MAIN, 1, DBT_ELEMENT, 1) && Db_AddToRefCount(DBT_NODE, SET_MAIN, 2, DBT_ELEMENT, 1);
+}
+
+// Vector vectorId of output set 1 (made when missing) with its values, one per node, in data set
+// dataSet; the header's counter names the last data set handed out, as the output store keeps it.
+bool WriteOutputVector(int32_t vectorId, int32_t dataSet)
+{
+    int32_t setId = 1;
+    if (!Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, setId)) {
+        OutputSetRecord os;
+        memset(&os, 0, sizeof os);
+        strcpy(os.title, "damaged header");
+        if (!Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_SET, 0, SET_MAIN, &setId, &os, 0)) return false;
+    }
+    OutputVectorRecord v;
+    memset(&v, 0, sizeof v);
+    v.dataSet = dataSet;
+    v.entityKind = 7;
+    strcpy(v.title, "values");
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_VECTOR, 0, setId, &vectorId, &v, 0)) return false;
+    for (int32_t id = 1; id <= NODES; id++) {
+        OutputDataRecord d{(float)id};
+        if (!Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_DATA, 0, dataSet, &id, &d, 0)) return false;
+    }
+    Db_Header()->highestOutputSet = dataSet;
+    return true;
 }
 
 // The "DBInfo" stream of a closed model file: read whole, or one int32 in it overwritten.
@@ -73,15 +115,20 @@ TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused)
         {"sound model", NONE, 0, true, 0},
         {"node count at the int32 limit", Cell(COUNT, DBT_NODE), INT32_MAX, true, NODES},
         {"negative node count", Cell(COUNT, DBT_NODE), -1, true, NODES},
-        {"element count without elements", Cell(COUNT, DBT_ELEMENT), INT32_MAX, true, 0},
+        {"element count at the int32 limit", Cell(COUNT, DBT_ELEMENT), INT32_MAX, true, ELEMENTS},
+        {"count of a type without records", Cell(COUNT, DBT_LOAD_SET), INT32_MAX, true, 0},
         {"negative count of a type without statistics", Cell(COUNT, DBT_CHANGE_LOG), -4, true, 0},
         {"highest node ID at the int32 limit", Cell(HIGH, DBT_NODE), INT32_MAX, true, NODES},
         {"negative highest node ID", Cell(HIGH, DBT_NODE), -5, true, NODES},
         {"lowest node ID above the highest", Cell(LOW, DBT_NODE), 1000, true, 1},
-        {"lowest element ID without elements", Cell(LOW, DBT_ELEMENT), 3, true, ID_NONE_UP},
+        {"lowest element ID above the highest", Cell(LOW, DBT_ELEMENT), 3, true, 1},
+        {"lowest ID of a type without records", Cell(LOW, DBT_LOAD_SET), 3, true, ID_NONE_UP},
+        {"highest element ID at the int32 limit", Cell(HIGH, DBT_ELEMENT), INT32_MAX, true, ELEMENTS},
         {"next free node ID past the last ID", Cell(NEXT, DBT_NODE), ID_MAX + 1, true, NODES + 1},
         {"next free node ID at the int32 limit", Cell(NEXT, DBT_NODE), INT32_MAX, true, NODES + 1},
         {"negative next free node ID", Cell(NEXT, DBT_NODE), -7, true, NODES + 1},
+        {"next free element ID past the last ID", Cell(NEXT, DBT_ELEMENT), ID_MAX + 1, true, ELEMENTS + 1},
+        {"negative next free element ID", Cell(NEXT, DBT_ELEMENT), -1, true, ELEMENTS + 1},
         {"next free coordinate system zero", Cell(NEXT, DBT_CSYS), 0, true, CSYS_FIRST_USER},
         {"zero node increment", Cell(STEP, DBT_NODE), 0, true, 1},
         {"negative node increment", Cell(STEP, DBT_NODE), -3, true, 1},
@@ -91,7 +138,12 @@ TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused)
         {"node output system at the int32 limit", offsetof(ModelHeader, nodeOutputCsys), INT32_MAX, true, 0},
         {"negative window view", offsetof(ModelHeader, windowViews), -1, true, 0},
         {"output data-set counter at the int32 limit", offsetof(ModelHeader, highestOutputSet), INT32_MAX, true,
-         ID_MAX},
+         DATA_SET},
+        {"output data-set counter at the last ID", offsetof(ModelHeader, highestOutputSet), ID_MAX, true, DATA_SET},
+        {"negative output data-set counter", offsetof(ModelHeader, highestOutputSet), -1, true, DATA_SET},
+        {"output data-set counter below the stored output", offsetof(ModelHeader, highestOutputSet), 1, true,
+         DATA_SET},
+        {"output data-set counter above the stored output", offsetof(ModelHeader, highestOutputSet), 40, true, 40},
         {"journal stamp at the int32 limit", offsetof(ModelHeader, journalStamp), INT32_MAX, true, JOURNAL_STAMP_MAX},
         {"negative journal stamp", offsetof(ModelHeader, journalStamp), -1, true, 0},
         {"set node count at the int32 limit", offsetof(ModelHeader, setNodeCount), INT32_MAX, false, 0},
@@ -108,6 +160,8 @@ TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused)
         path = dir + "/case" + std::to_string(n++) + ".mod";
         Create();
         for (int32_t id = 1; id <= NODES; id++) ASSERT_TRUE(WriteNode(id));
+        for (int32_t id = 1; id <= ELEMENTS; id++) ASSERT_TRUE(WriteElement(id));
+        ASSERT_TRUE(WriteOutputVector(2, DATA_SET));
         ASSERT_TRUE(ModelDirect_Close(true));
         ModelHeader stored;
         ASSERT_TRUE(HeaderOfFile(path, &stored, c.at == NONE ? nullptr : &c.value, c.at));
@@ -135,9 +189,23 @@ TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused)
         const int32_t id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, h->nextFreeId[DBT_NODE], 1);
         ASSERT_EQ(id, NODES + 1);
         ASSERT_TRUE(WriteNode(id));
+        const int32_t elem = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, h->nextFreeId[DBT_ELEMENT], 1);
+        ASSERT_EQ(elem, ELEMENTS + 1);
+        ASSERT_TRUE(WriteElement(elem));
+        // A new output vector takes the data set after the counter, which must be a free ID.
+        const int32_t counter = h->highestOutputSet;
+        ASSERT_GE(counter, DATA_SET);
+        ASSERT_LT(counter, ID_MAX);
+        EXPECT_FALSE(Db_RecordExists(DBT_OUTPUT_DATA, counter + 1, 1));
+        ASSERT_TRUE(WriteOutputVector(3, counter + 1));
         ASSERT_TRUE(Reopen());
         EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], NODES + 1);
         EXPECT_EQ(Db_Header()->highestId[DBT_NODE], NODES + 1);
+        EXPECT_EQ(Db_Header()->recordCount[DBT_ELEMENT], ELEMENTS + 1);
+        EXPECT_EQ(Db_Header()->highestOutputSet, counter + 1);
+        std::vector<uint8_t> old;
+        ASSERT_TRUE(Read(DBT_OUTPUT_VECTOR, 1, 2, &old));
+        EXPECT_EQ(reinterpret_cast<const OutputVectorRecord*>(old.data())->dataSet, DATA_SET);
         ASSERT_TRUE(ModelDirect_Close(false));
         if (haveTool) {
             const std::string cmd = tool + " check '" + path + "' > /dev/null 2>&1";

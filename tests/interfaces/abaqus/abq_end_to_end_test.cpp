@@ -5,6 +5,7 @@
 // reads the deck with the fixture's counts and coordinates.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/interfaces/abaqus/abq_cantilever.h"
 #include "tests/support/ccx_filter.h"
@@ -97,6 +99,17 @@ TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
         ++nodes;
     }
     EXPECT_EQ(nodes, 32);
+    // The three steps come back from CalculiX as three output sets (the stresses of the solids and
+    // of the rod, tables of their own, join their step's set).
+    if (std::system("command -v ccx > /dev/null 2>&1") == 0) {
+        const TarkoRun road = RunBuiltProgram(
+            "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "bracket.inp"});
+        EXPECT_EQ(road.status, 0) << road.out << road.err;
+        EXPECT_NE(road.out.find(": 3 output sets (CalculiX static 1, time 1, CalculiX static 2, time 2, CalculiX static "
+                                "3, time 3)"),
+                  std::string::npos)
+            << road.out;
+    }
 }
 
 TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
@@ -144,6 +157,453 @@ TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
     const double inertia = 1.0 / 12.0;
     const double hand = force * length * length * length / (3 * 210000 * inertia);
     EXPECT_NEAR(sum / 4, hand, 0.02 * hand);
+}
+
+}  // namespace
+
+// The road to CalculiX as a user takes it: the program writes the ABAQUS deck through the export
+// dialogs of a program file, tools/peers/ccx_solve.py translates and solves it and writes every
+// step and mode as a neutral file, and File Neutral Read brings the output sets into the model,
+// whose values dbtool lists. A skew cantilever of a rectangular general section (I1 != I2) with
+// a skew orientation vector: two static steps against the closed form, and its first bending
+// modes against Euler-Bernoulli.
+namespace {
+
+constexpr int CCX_ROAD_ELEMENTS = 20;
+constexpr double CCX_ROAD_L = 1000, CCX_ROAD_E = 210000, CCX_ROAD_RHO = 7.85e-9;
+constexpr double CCX_ROAD_A = 200, CCX_ROAD_I1 = 20.0 * 20 * 20 * 10 / 12, CCX_ROAD_I2 = 10.0 * 10 * 10 * 20 / 12;
+
+struct Vec3 {
+    double x, y, z;
+};
+Vec3 operator*(double s, Vec3 a) { return {s * a.x, s * a.y, s * a.z}; }
+Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 Unit(Vec3 a) { return (1 / std::sqrt(Dot(a, a))) * a; }
+
+// Along (1, 2, 2) / 3, clamped at node 1, oriented by (0, 0, 1): a 20 by 10 rectangle whose I1
+// (bending in plane 1, of the axis and the orientation vector) is 4 times its I2. Load set 1 is
+// an oblique force at the tip, set 2 a tip moment about X.
+std::string CcxRoadCantilever()
+{
+    std::ostringstream t;
+    t << "title \"Skew cantilever\"\nmaterial 1 E=" << CCX_ROAD_E << " nu=0.3 rho=" << CCX_ROAD_RHO << "\n";
+    t.precision(15);
+    t << "property 1 BEAM 1 " << CCX_ROAD_A << " " << CCX_ROAD_I1 << " " << CCX_ROAD_I2 << " 4577.6\n";
+    for (int i = 0; i <= CCX_ROAD_ELEMENTS; ++i) {
+        const double s = CCX_ROAD_L * i / CCX_ROAD_ELEMENTS / 3;
+        t << "node " << i + 1 << " " << s << " " << 2 * s << " " << 2 * s << "\n";
+    }
+    for (int i = 1; i <= CCX_ROAD_ELEMENTS; ++i)
+        t << "element " << i << " BEAM Line2 1 " << i << " " << i + 1 << " orient=0,0,1\n";
+    t << "constraintset 1 title=Root\nconstraint 1 1 111111\n"
+      << "loadset 1 title=Force\nload 1 force " << CCX_ROAD_ELEMENTS + 1 << " 10 -20 5\n"
+      << "loadset 2 title=Moment\nload 2 moment " << CCX_ROAD_ELEMENTS + 1 << " 1000 0 0\n";
+    return t.str();
+}
+
+// value lines of "dbtool output --values": (set, vector, entity) -> value.
+std::map<std::tuple<int, int, int>, double> CcxRoadValues(const std::string& listing)
+{
+    std::map<std::tuple<int, int, int>, double> out;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int set, vec, id;
+        double v;
+        if (std::sscanf(line.c_str(), "value %d %d %d %lf", &set, &vec, &id, &v) == 4) out[{set, vec, id}] = v;
+    }
+    return out;
+}
+
+// Exports the deck with the step dialog's keys, runs the road and reads its results back; the
+// listing of the saved model's output.
+// The translate dialog's keys for a structural deck (ABAQUS) and dialog 393's (constraint set 1
+// as the model's boundary).
+const char* const CCX_ROAD_STRUCTURAL = "<@14016><SP><OK>\nbeam.inp<OK>\n<@13001><SP><@19511>1<OK>\n";
+
+std::string CcxRoadSolve(TempFolder& dir, const std::string& model, const std::string& stepKeys, std::string* road,
+                         const std::string& before = "", const std::string& deckKeys = CCX_ROAD_STRUCTURAL)
+{
+    EXPECT_EQ(BuildModelFromText(model, dir.File("beam.mod")), "");
+    std::ofstream(dir.File("road.prg")) << before << "{FTM}" << deckKeys << stepKeys << "\n<Esc>\n"
+                                        << "#EXECW(0, \"/usr/bin/python3 " << TARKO_SOURCE_DIR
+                                        << "/tools/peers/ccx_solve.py beam.inp\")\n"
+                                           "{~1035}\nbeam.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n#ECHO(road done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "road.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("road done"), std::string::npos) << run.out;
+    std::ifstream log(dir.File("beam_ccx.log"));
+    std::stringstream text;
+    text << log.rdbuf();
+    *road = text.str();
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
+                                          {"output", "solved.mod", "--values"});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    return dump.out;
+}
+
+bool CcxRoadMissing() { return std::system("command -v ccx > /dev/null 2>&1") != 0; }
+
+// Load sets 3 and 4 of line loads on every element, made by a script: 0.01 down global Z, and
+// 0.005 along the section's 1-direction (element axis y).
+const char* const CCX_ROAD_LINE_LOADS =
+    "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n    fn As Long\n"
+    "    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n\n"
+    "Sub Main\n    Dim ev As ElemVals, r As Long, k As Long\n"
+    "    For k = 1 To 20: r = zub_ListAdd(2, k): Next\n"
+    "    r = zub_LoadCreateSet(3, \"Global\")\n"
+    "    ev.v1 = -0.01: ev.v2 = -0.01: ev.flag = 6\n"
+    "    If zub_LoadElemental(41, 2, 1, ev) = 0 Then Print \"line load refused\"\n"
+    "    r = zub_LoadCreateSet(4, \"Axis\")\n"
+    "    ev.v1 = 0.005: ev.v2 = 0.005: ev.flag = 2\n"
+    "    If zub_LoadElemental(41, 2, 1, ev) = 0 Then Print \"line load refused\"\n"
+    "End Sub\n";
+
+TEST(AbqCcxRoad, SkewRectangularCantileverUnderForcesAndLineLoadsMatchesTheClosedForm)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    TempFolder dir;
+    std::string road;
+    std::ofstream(dir.File("lines.bas")) << CCX_ROAD_LINE_LOADS;
+    // Dialog 236: all load sets as individual steps.
+    const std::string listing = CcxRoadSolve(dir, CcxRoadCantilever(), "<@14002><SP><OK>", &road, "#RUN(lines.bas)\n");
+    EXPECT_NE(road.find("PZ line loads on 20 beam elements as consistent nodal forces and moments"), std::string::npos)
+        << road;
+    EXPECT_NE(road.find("P1 line loads on 20 beam elements"), std::string::npos) << road;
+    EXPECT_NE(listing.find("\"CalculiX static 4, time 4\""), std::string::npos) << listing;
+    EXPECT_NE(road.find("translate: line"), std::string::npos) << road;
+    EXPECT_NE(road.find("*BEAM GENERAL SECTION of ELSET P1_1 as *BEAM SECTION, SECTION=RECT"), std::string::npos)
+        << road;
+    EXPECT_NE(listing.find("\"CalculiX static 1, time 1\""), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\"CalculiX static 2, time 2\""), std::string::npos) << listing;
+    const auto values = CcxRoadValues(listing);
+
+    // The closed form of the tip force: axial stretch, and bending in plane 1 (along n1, stiffness
+    // E I1) and plane 2 (along n2 = t x n1, stiffness E I2).
+    const Vec3 t = Unit({1, 2, 2});
+    const Vec3 n1 = Unit(Vec3{0, 0, 1} + (-Dot({0, 0, 1}, t)) * t), n2 = Cross(t, n1);
+    const double L = CCX_ROAD_L, E = CCX_ROAD_E;
+    const Vec3 F{10, -20, 5};
+    const Vec3 exact = (Dot(F, t) * L / (E * CCX_ROAD_A)) * t + (Dot(F, n1) * L * L * L / (3 * E * CCX_ROAD_I1)) * n1 +
+                       (Dot(F, n2) * L * L * L / (3 * E * CCX_ROAD_I2)) * n2;
+    const int tip = CCX_ROAD_ELEMENTS + 1;
+    const double size = std::sqrt(Dot(exact, exact));
+    const double got[3] = {values.at({1, 2, tip}), values.at({1, 3, tip}), values.at({1, 4, tip})};
+    const double want[3] = {exact.x, exact.y, exact.z};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 0.01 * size) << "component " << k;
+    // A uniform line load w: the tip stretches by w_t L^2 / 2 E A and bends by w L^4 / 8 E I.
+    for (const auto& [set, w] : {std::pair<int, Vec3>{3, {0, 0, -0.01}}, {4, 0.005 * n1}}) {
+        const Vec3 line = (Dot(w, t) * L * L / (2 * E * CCX_ROAD_A)) * t +
+                          (Dot(w, n1) * L * L * L * L / (8 * E * CCX_ROAD_I1)) * n1 +
+                          (Dot(w, n2) * L * L * L * L / (8 * E * CCX_ROAD_I2)) * n2;
+        const double lineSize = std::sqrt(Dot(line, line));
+        auto at = [&](int vec) {
+            const auto v = values.find({set, vec, tip});
+            return v == values.end() ? 0.0 : v->second;
+        };
+        EXPECT_NEAR(at(2), line.x, 0.01 * lineSize) << "set " << set;
+        EXPECT_NEAR(at(3), line.y, 0.01 * lineSize) << "set " << set;
+        EXPECT_NEAR(at(4), line.z, 0.01 * lineSize) << "set " << set;
+    }
+    // The moment's step comes back as a set of its own (CalculiX ties a beam node's rotations to
+    // the expanded section only on average, so its tip is not held to the closed form here).
+    EXPECT_GT(std::fabs(values.at({2, 2, tip})) + std::fabs(values.at({2, 3, tip})), 0);
+    EXPECT_NE(values.at({2, 2, tip}), got[0]);
+}
+
+TEST(AbqCcxRoad, CantileverModesMatchEulerBernoulli)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    TempFolder dir;
+    std::string road;
+    // Dialog 236: the second type (Modes), six eigenvalues, no loads.
+    const std::string listing = CcxRoadSolve(dir, CcxRoadCantilever(), "<@19000><DOWN><@11401>6<@14003><SP><OK>", &road);
+    const auto values = CcxRoadValues(listing);
+    // The output sets' values are the frequencies: "set ID VALUE "title"" lines.
+    std::vector<double> hz;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        double f;
+        if (line.find(" \"Mode ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &f) == 1)
+            hz.push_back(f);
+    }
+    ASSERT_EQ(hz.size(), 6u) << listing;
+    // Bending in plane 2 (I2) and in plane 1 (I1 = 4 I2: twice the frequency) of a clamped-free beam.
+    const double beta[3] = {1.87510407, 4.69409113, 7.85475744};
+    auto bending = [](double beta, double inertia) {
+        return beta * beta / (2 * M_PI * CCX_ROAD_L * CCX_ROAD_L) *
+               std::sqrt(CCX_ROAD_E * inertia / (CCX_ROAD_RHO * CCX_ROAD_A));
+    };
+    const double want[4] = {bending(beta[0], CCX_ROAD_I2), bending(beta[0], CCX_ROAD_I1), bending(beta[1], CCX_ROAD_I2),
+                            bending(beta[1], CCX_ROAD_I1)};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(hz[k], want[k], 0.01 * want[k]) << "mode " << k + 1;
+    // The third bending mode in plane 2 is among the rest.
+    const double third = bending(beta[2], CCX_ROAD_I2);
+    bool found = false;
+    for (size_t k = 4; k < hz.size(); ++k) found = found || std::fabs(hz[k] - third) < 0.01 * third;
+    EXPECT_TRUE(found) << third;
+    // Every mode comes back with its shape: the tip moves in each.
+    for (int set = 1; set <= 6; ++set) {
+        const double u = std::fabs(values.at({set, 2, 21})) + std::fabs(values.at({set, 3, 21})) +
+                         std::fabs(values.at({set, 4, 21}));
+        EXPECT_GT(u, 0) << "mode " << set;
+    }
+}
+
+// A square plate of four-node shells, held only against rigid motion, warmed by 50 degrees at
+// every node: it expands freely, u = alpha dT x and v = alpha dT y, with no bending.
+TEST(AbqCcxRoad, WarmedShellExpandsFreely)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 4;
+    const double a = 100, alpha = 1.2e-5, rise = 50;
+    std::ostringstream t;
+    t << "title \"Warmed plate\"\nmaterial 1 E=210000 nu=0.3 alpha=" << alpha << "\nproperty 1 PLATE 1 2\n";
+    auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) t << "node " << node(i, j) << " " << a * i / n << " " << a * j / n << " 0\n";
+    for (int j = 0, e = 1; j < n; ++j)
+        for (int i = 0; i < n; ++i, ++e)
+            t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " " << node(i + 1, j + 1)
+              << " " << node(i, j + 1) << "\n";
+    t << "constraintset 1 title=Rest\nconstraint 1 1 111111\nconstraint 1 " << node(n, 0) << " 011000\n"
+      << "loadset 1 title=Heat\n";
+    for (int k = 1; k <= node(n, n); ++k) t << "load 1 temperature " << k << " " << rise << "\n";
+    TempFolder dir;
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road));
+    EXPECT_NE(road.find("*TEMPERATURE without *INITIAL CONDITIONS"), std::string::npos) << road;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const int k = node(i, j);
+            auto at = [&](int vec) {
+                const auto v = values.find({1, vec, k});
+                return v == values.end() ? 0.0 : v->second;
+            };
+            EXPECT_NEAR(at(2), alpha * rise * a * i / n, 1e-6) << "node " << k;
+            EXPECT_NEAR(at(3), alpha * rise * a * j / n, 1e-6) << "node " << k;
+            EXPECT_NEAR(at(4), 0, 1e-6) << "node " << k;
+        }
+}
+
+// A simply supported square plate of four-node shells (20 by 20: CalculiX expands them to bricks,
+// and 10 by 10 is 15 % stiff) squeezed along X by one force per length on two opposite edges:
+// the first buckling factor is the plate's critical load 4 pi^2 D / b^2.
+TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 20;
+    const double b = 100, thick = 1, E = 210000, nu = 0.3, q = 1;
+    std::ostringstream t;
+    t << "title Plate\nmaterial 1 E=" << E << " nu=" << nu << "\nproperty 1 PLATE 1 " << thick << "\n";
+    auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) t << "node " << node(i, j) << " " << b * i / n << " " << b * j / n << " 0\n";
+    for (int j = 0, e = 1; j < n; ++j)
+        for (int i = 0; i < n; ++i, ++e)
+            t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " " << node(i + 1, j + 1)
+              << " " << node(i, j + 1) << "\n";
+    // The edges held out of plane, two corners in plane; the squeeze of each edge shared by its
+    // nodes, half at the corners.
+    t << "constraintset 1 title=Simple\n";
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            if (i != 0 && i != n && j != 0 && j != n) continue;
+            const char* mask = j == 0 && i == 0 ? "111000" : j == 0 && i == n ? "011000" : "001000";
+            t << "constraint 1 " << node(i, j) << " " << mask << "\n";
+        }
+    t << "loadset 1 title=Squeeze\n";
+    for (int j = 0; j <= n; ++j) {
+        const double f = q * b / n * (j == 0 || j == n ? 0.5 : 1);
+        t << "load 1 force " << node(n, j) << " " << -f << " - -\nload 1 force " << node(0, j) << " " << f << " - -\n";
+    }
+    TempFolder dir;
+    std::string road;
+    // Dialog 236: the fifth type (Buckling), three factors, the load set as the step's loads.
+    const std::string listing =
+        CcxRoadSolve(dir, t.str(), "<@19000><DOWN><DOWN><DOWN><DOWN><@11401>3<@14002><SP><OK>", &road);
+    std::vector<double> factors;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        double f;
+        if (line.find(" \"Buckling ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &f) == 1)
+            factors.push_back(f);
+    }
+    ASSERT_EQ(factors.size(), 3u) << listing;
+    const double D = E * thick * thick * thick / (12 * (1 - nu * nu));
+    const double critical = 4 * M_PI * M_PI * D / (b * b);
+    EXPECT_NEAR(factors[0] * q, critical, 0.05 * critical);
+    EXPECT_LT(factors[0], factors[1]);
+}
+
+// A construct with no CalculiX form stops the road with a message naming it, and nothing is
+// solved: a fixed-free chain of six rods and six point masses in a frequency step (CalculiX fails
+// on point masses in an eigenvalue analysis).
+TEST(AbqCcxRoad, PointMassesInAFrequencyStepStopTheRoadWithTheirName)
+{
+    std::ostringstream t;
+    t << "title Chain\nmaterial 1 E=100000 nu=0.3\nproperty 1 ROD 1 1\nproperty 2 MASS 1 0.002 0 0 0 0 0 0 0.002\n";
+    for (int i = 0; i <= 6; ++i) t << "node " << i + 1 << " " << 100 * i << " 0 0\n";
+    for (int i = 1; i <= 6; ++i) t << "element " << i << " ROD Line2 1 " << i << " " << i + 1 << "\n";
+    for (int i = 1; i <= 6; ++i) t << "element " << 6 + i << " MASS Point1 2 " << i + 1 << "\n";
+    t << "constraintset 1 title=Line\nconstraint 1 1 111111\n";
+    for (int i = 2; i <= 7; ++i) t << "constraint 1 " << i << " 011111\n";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(t.str(), dir.File("chain.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14016><SP><OK>\nchain.inp<OK>\n<@13001><SP><@19511>1<OK>\n"
+                                             "<@19000><DOWN><@11401>5<@14003><SP><OK>\n<Esc>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"chain.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(AbqEndToEndReadFile(dir.File("chain.inp")).find("*FREQUENCY"), std::string::npos);
+    const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                          {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "chain.inp"});
+    EXPECT_EQ(road.status, 3) << road.out << road.err;
+    EXPECT_NE(road.out.find("*FREQUENCY step of a model with 6 point masses (MASS elements"), std::string::npos)
+        << road.out;
+    EXPECT_NE(AbqEndToEndReadFile(dir.File("chain_ccx.log")).find("cannot translate: "), std::string::npos);
+    std::ifstream deck(dir.File("chain_ccx.inp"));
+    EXPECT_FALSE(deck.good()) << "nothing is handed to CalculiX";
+    std::ifstream results(dir.File("chain.neu"));
+    EXPECT_FALSE(results.good());
+}
+
+// A slab of ten heat bricks along X, 100 long, held at 100 degrees at X = 0 with a film on its far
+// face written by a script (the script gives no sink temperature, so the deck's is 0): the steady
+// temperature falls linearly to T(L) = T0 - q L / k with q = (T0 - Tsink) / (L / k + 1 / h).
+TEST(AbqCcxRoad, SlabWithAFixedTemperatureAndAFilmMatchesTheOneDimensionalClosedForm)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int n = 10;
+    const double L = 100, w = 10, k = 0.05, h = 0.01, t0 = 100;
+    std::ostringstream t;
+    t << "title Slab\nmaterial 1 E=210000 nu=0.3 k=" << k << "\nproperty 1 SOLID 1\n";
+    const double yz[4][2] = {{0, 0}, {w, 0}, {w, w}, {0, w}};
+    for (int i = 0; i <= n; ++i)
+        for (int c = 0; c < 4; ++c)
+            t << "node " << 1 + 4 * i + c << " " << L * i / n << " " << yz[c][0] << " " << yz[c][1] << "\n";
+    for (int i = 0; i < n; ++i) {
+        t << "element " << i + 1 << " SOLID Brick8 1";
+        for (int c = 0; c < 8; ++c) t << " " << 1 + 4 * (i + c / 4) + c % 4;
+        t << "\n";
+    }
+    t << "loadset 1 title=Heat\n";
+    for (int c = 1; c <= 4; ++c) t << "load 1 temperature " << c << " " << t0 << "\n";
+    TempFolder dir;
+    std::ofstream(dir.File("film.bas"))
+        << "Type ElemVals\n    v1 As Single\n    v2 As Single\n    unused As Long\n    value As Single\n"
+           "    fn As Long\n    phase As Single\n    fn2 As Long\n    flag As Long\nEnd Type\n\n"
+           "Sub Main\n    Dim ev As ElemVals, r As Long\n    r = zub_ListAdd(2, "
+        << n << ")\n    ev.v1 = " << h << ": ev.v2 = " << h
+        << ": ev.flag = 2\n    If zub_LoadElemental(45, 2, 2, ev) = 0 Then Print \"film refused\"\nEnd Sub\n";
+    std::string road;
+    // The translate dialog: ABAQUS, the seventh type (Steady-State Heat Transfer); dialog 393 as
+    // it opens; dialog 236: all load sets as steps.
+    const std::string listing = CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(film.bas)\n",
+                                             "<@14016><SP><@19001><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><OK>\n"
+                                             "beam.inp<OK>\n<OK>\n");
+    const std::string deck = AbqEndToEndReadFile(dir.File("beam.inp"));
+    ASSERT_NE(deck.find("*HEAT TRANSFER, STEADY STATE"), std::string::npos) << deck;
+    const size_t film = deck.find("*FILM");
+    ASSERT_NE(film, std::string::npos) << deck;
+    double sink = -1, coefficient = 0;
+    ASSERT_EQ(std::sscanf(deck.c_str() + deck.find('\n', film) + 1, "%*d,F%*d ,%lf,%lf", &sink, &coefficient), 2)
+        << deck.substr(film, 80);
+    EXPECT_NEAR(coefficient, h, 1e-12);
+    EXPECT_NE(listing.find("\"CalculiX heat 1, time 1\""), std::string::npos) << listing;
+    const auto values = CcxRoadValues(listing);
+    const double q = (t0 - sink) / (L / k + 1 / h);
+    for (int i = 0; i <= n; ++i)
+        for (int c = 1; c <= 4; ++c) {
+            const auto v = values.find({1, 31, 4 * i + c});
+            ASSERT_NE(v, values.end()) << "node " << 4 * i + c;
+            EXPECT_NEAR(v->second, t0 - q * (L * i / n) / k, 1e-4) << "node " << 4 * i + c;
+        }
+}
+
+// A clamped L-frame in a skew plane: a column of height H along e_y and a beam of length W along
+// e_x (e_x along (1, 2, 2), e_y the rest of Z), each element oriented by the plane's normal plus a
+// share of its own axis (a skew vector whose part across the element is the normal), so that both
+// members bend in the plane with I2. A force in the plane at the beam's free end: the end moves as
+// the frame's own solution by the unit-load method gives (bending and stretching of both members):
+//   dx = Fx H^3 / 3EI - Fy W H^2 / 2EI + Fx W / EA
+//   dy = Fy W^3 / 3EI + Fy W^2 H / EI - Fx W H^2 / 2EI + Fy H / EA
+TEST(AbqCcxRoad, SkewPlaneFrameMatchesItsOwnFrameSolution)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int nc = 12, nb = 16;
+    const double H = 600, W = 800, E = CCX_ROAD_E, Fx = 3, Fy = -5;
+    const Vec3 ex = Unit({1, 2, 2});
+    const Vec3 ey = Unit(Vec3{0, 0, 1} + (-Dot({0, 0, 1}, ex)) * ex), normal = Cross(ex, ey);
+    std::ostringstream t;
+    t.precision(15);
+    t << "title \"L-frame\"\nmaterial 1 E=" << E << " nu=0.3\nproperty 1 BEAM 1 " << CCX_ROAD_A << " " << CCX_ROAD_I1
+      << " " << CCX_ROAD_I2 << " 4577.6\n";
+    std::vector<Vec3> at;
+    for (int i = 0; i <= nc; ++i) at.push_back((H * i / nc) * ey);
+    for (int i = 1; i <= nb; ++i) at.push_back((H)*ey + (W * i / nb) * ex);
+    for (size_t i = 0; i < at.size(); ++i) t << "node " << i + 1 << " " << at[i].x << " " << at[i].y << " " << at[i].z << "\n";
+    for (int e = 1; e < static_cast<int>(at.size()); ++e) {
+        const Vec3 orient = normal + 0.5 * (e <= nc ? ey : ex);
+        t << "element " << e << " BEAM Line2 1 " << e << " " << e + 1 << " orient=" << orient.x << "," << orient.y << ","
+          << orient.z << "\n";
+    }
+    const int tip = static_cast<int>(at.size());
+    const Vec3 F = Fx * ex + Fy * ey;
+    t << "constraintset 1 title=Foot\nconstraint 1 1 111111\nloadset 1 title=End\nload 1 force " << tip << " " << F.x
+      << " " << F.y << " " << F.z << "\n";
+    TempFolder dir;
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road));
+    const double EI = E * CCX_ROAD_I2, EA = E * CCX_ROAD_A;
+    const double dx = Fx * H * H * H / (3 * EI) - Fy * W * H * H / (2 * EI) + Fx * W / EA;
+    const double dy = Fy * W * W * W / (3 * EI) + Fy * W * W * H / EI - Fx * W * H * H / (2 * EI) + Fy * H / EA;
+    const Vec3 exact = dx * ex + dy * ey;
+    const double size = std::sqrt(Dot(exact, exact));
+    auto got = [&](int vec) {
+        const auto v = values.find({1, vec, tip});
+        return v == values.end() ? 0.0 : v->second;
+    };
+    EXPECT_NEAR(got(2), exact.x, 0.01 * size);
+    EXPECT_NEAR(got(3), exact.y, 0.01 * size);
+    EXPECT_NEAR(got(4), exact.z, 0.01 * size);
+}
+
+// A laminate on four-node shells, written by hand as the deck writer writes one (*SHELL SECTION,
+// COMPOSITE with its plies), and a general beam section that is no rectangle or circle: each stops
+// the road with the construct, its line and its element set named, before CalculiX is started.
+TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
+{
+    const std::string head = "*HEADING\nhand\n*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
+                             "4, 0., 1., 0.\n";
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* message;
+    } cases[] = {
+        {"laminate", head + "*ELEMENT, TYPE=S4, ELSET=P1\n1, 1, 2, 3, 4\n*SHELL SECTION, ELSET=P1, COMPOSITE\n"
+                            "0.1, 3, M1, 0.\n0.1, 3, M1, 90.\n*MATERIAL, NAME=M1\n*ELASTIC, TYPE=LAMINA\n"
+                            "1.E5, 1.E4, 0.3, 5000., 5000., 5000.\n*STEP\n*STATIC\n*END STEP\n",
+         "line 10: *SHELL SECTION, COMPOSITE (a laminate) on S4 shells of ELSET P1: CalculiX takes laminates on "
+         "eight-node shells (S8R) only"},
+        {"general section", head + "*ELEMENT, TYPE=B31, ELSET=P2_1\n1, 1, 2\n*BEAM GENERAL SECTION, SECTION=GENERAL,\n"
+                                   "    ELSET=P2_1, DENSITY=7.85E-9, POISSON=0.3\n100., 500., 0., 2000., 0.\n"
+                                   "0., 0., 1.\n210000., 80769.2, 0.\n*STEP\n*STATIC\n*END STEP\n",
+         "line 10: *BEAM GENERAL SECTION of ELSET P2_1 (A=100, I11=500, I22=2000) is neither a rectangle nor a circle"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        std::ofstream(dir.File("hand.inp")) << c.deck;
+        const TarkoRun road = RunBuiltProgram(
+            "/usr/bin/python3", dir.path, {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "hand.inp"});
+        EXPECT_EQ(road.status, 3) << c.name << ": " << road.out << road.err;
+        EXPECT_NE(road.out.find(c.message), std::string::npos) << c.name << ": " << road.out;
+        std::ifstream deck(dir.File("hand_ccx.inp"));
+        EXPECT_FALSE(deck.good()) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+lc = 0.5;
+Point(1) = {0, 0, 0, lc};
+Point(2) = {4, 0, 0, lc};
+Point(3) = {4, 2, 0, lc};
+Point(4) = {0, 2, 0, lc};
+Point(5) = {1.5, 0.5, 0, 0.1};
+Point(6) = {2.5, 0.5, 0, 0.1};
+Point(7) = {2.5, 1.5, 0, 0.1};
+Point(8) = {1.5, 1.5, 0, 0.1};
+Line(1) = {1, 2}; Line(2) = {2, 3}; Line(3) = {3, 4}; Line(4) = {4, 1};
+Line(5) = {5, 6}; Line(6) = {6, 7}; Line(7) = {7, 8}; Line(8) = {8, 5};
+Line Loop(1) = {1, 2, 3, 4};
+Curve Loop(2) = {-8, -7, -6, -5};
+Plane Surface(1) = {1, 2};
+Transfinite Curve{:} = 2;
+Mesh 2;
