@@ -762,6 +762,9 @@ bool SapRes_ReadBody(SapResReader* r)
     switch (h.analysisKind) {
     case 0: {
         if (h.loadCaseCount < 0 || h.loadCaseCount > SAP_RES_MAX_SETS) return SapRes_Short(r, "load case count");
+        // Cases of no node hold nothing (a stress belongs to elements, which need nodes): a header
+        // that claims them would only make empty sets, as many as it says.
+        if (h.loadCaseCount > 0 && h.nodeCount == 0) return SapRes_Short(r, "node count");
         if (!SapRes_CheckNodeRecords(r, h.loadCaseCount)) return false;
         for (int32_t c = 1; c <= h.loadCaseCount; ++c) {
             const int32_t set = SapRes_CaseSet(r, c);

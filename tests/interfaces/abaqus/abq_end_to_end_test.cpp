@@ -299,8 +299,9 @@ TEST(AbqCcxRoad, SkewRectangularCantileverUnderForcesAndLineLoadsMatchesTheClose
                           (Dot(w, n1) * L * L * L * L / (8 * E * CCX_ROAD_I1)) * n1 +
                           (Dot(w, n2) * L * L * L * L / (8 * E * CCX_ROAD_I2)) * n2;
         const double lineSize = std::sqrt(Dot(line, line));
+        const int lineSet = set;  // a structured binding cannot be captured by every compiler
         auto at = [&](int vec) {
-            const auto v = values.find({set, vec, tip});
+            const auto v = values.find({lineSet, vec, tip});
             return v == values.end() ? 0.0 : v->second;
         };
         EXPECT_NEAR(at(2), line.x, 0.01 * lineSize) << "set " << set;

@@ -236,6 +236,8 @@ TEST_F(SapResultsTest, CutAndHostileFilesStopCleanly)
     hostile.push_back({"huge node count", SapW().Header("H", 0x7FFFFFFF, 0, 9, 0, 0).BoundaryTable({})});
     hostile.push_back({"huge case count", SapW().Header("H", 0, 0, 0x7FFFFFFF, 0, 0).BoundaryTable({})});
     hostile.push_back({"negative modes", SapW().Header("H", 0, 0, 0, -5, 1).BoundaryTable({})});
+    // Cases of no node: nothing could fill them (the fuzzer's slow input made 65536 empty sets).
+    hostile.push_back({"cases without nodes", SapW().Header("H", 0, 131072, 65536, 65536, 0).BoundaryTable({})});
     hostile.push_back({"huge boundary block", SapW().Header("H", 0, 0, 1, 0, 0).I(0x7FFFFFFF)});
     hostile.push_back({"huge step count", SapW().Header("H", 0, 0, 0, 0, 4).BoundaryTable({}).I(0x7FFFFFFF)});
     hostile.push_back(
@@ -279,7 +281,9 @@ TEST_F(SapResultsTest, TetrahedraFillTheirCornersOrOnlyTheCentroid)
 TEST_F(SapResultsTest, AfterRunByCompletionCode)
 {
     SapW w;
-    w.Header("AFTER", 0, 0, 1, 0, 0).BoundaryTable({}).I(0);
+    w.Header("AFTER", 15, 0, 1, 0, 0).BoundaryTable({});
+    SapFrameNodes(w, 1);
+    w.I(0);
     const std::string path = dir + "/job.011";
     ASSERT_TRUE(w.Save(path));
     Job_Reset();
