@@ -25,6 +25,7 @@ enum : int32_t {
     IDC_DIALECT = 19000,
     IDC_TYPE_LABEL = 17001,
     IDC_TYPE_LIST = 19001,
+    IDC_TYPE_NOTE = 17002,  // why a type the program's solver knows is not offered
     IDC_REVISION_5 = 14002,
     MSG_NO_PROGRAM = 10970,
     MSG_NO_DIALECT = 10971,
@@ -255,6 +256,12 @@ void App_FillAnalysisTypes(HWND dlg)
     }
     int32_t code = -1;
     App_GetTranslateChoice(dlg, &code, nullptr, false);
+    // The COSMIC deck writer has no heat-transfer executive control: its list leaves heat out.
+    const bool cosmic = code == PROG_COSMIC_NASTRAN || code == PROG_ME_NASTRAN;
+    Win_SetDlgItemText(dlg, IDC_TYPE_NOTE,
+                       cosmic ? "Heat transfer is not offered: a COSMIC deck is written without the APP HEAT "
+                                "executive control and heat-transfer solution that solver needs for it."
+                              : "");
     Dlg_Enable(dlg, IDC_TYPE_LABEL, true);
     Dlg_Enable(dlg, IDC_TYPE_LIST, true);
     Win_SendDlgItemMessage(dlg, IDC_TYPE_LIST, CB_RESETCONTENT, 0, 0);

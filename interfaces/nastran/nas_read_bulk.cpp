@@ -499,43 +499,6 @@ bool OpenDeck(const char* path)
     return true;
 }
 
-// Whether line (a case control line, upper case) begins with word after its blanks; with whole,
-// only as a word of its own (what follows is a blank, "=" or "(").
-bool CaseLineIs(const char* line, const char* word, bool whole = false)
-{
-    while (*line == ' ' || *line == '\t') ++line;
-    for (; *word != '\0'; ++word, ++line)
-        if (*line != *word) return false;
-    return !whole || *line == ' ' || *line == '=' || *line == '(';
-}
-
-// The case control ahead of BEGIN BULK is not read; what it asks for (load, constraint,
-// temperature and method sets, subcases) is named once with its count. Looks at the first lines
-// only, so that a deck without BEGIN BULK is not read twice in full.
-void NoteCaseControl()
-{
-    constexpr int32_t LOOK = 2000;
-    int32_t requests = 0, subcases = 0;
-    for (int32_t n = 0; n < LOOK && !Txt_AtEnd(); ++n) {
-        char line[BULK_LINE_CHARS];
-        Txt_ReadLine(line);
-        if (CaseLineIs(line, "BEGIN")) break;
-        if (CaseLineIs(line, "SUBCASE")) ++subcases;
-        for (const char* w : {"LOAD", "DLOAD", "SPC", "MPC", "TEMPERATURE", "TEMP", "METHOD"})
-            if (CaseLineIs(line, w, true) && std::strchr(line, '=') != nullptr) {
-                ++requests;
-                break;
-            }
-    }
-    if (requests == 0 && subcases == 0) return;
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "case control request(s) of %ld subcase(s) not read (LOAD, SPC, MPC, TEMPERATURE, METHOD): "
-                  "an exported deck asks for the sets chosen on export",
-                  1L * (subcases > 0 ? subcases : 1));
-    for (int32_t k = 0; k < requests; ++k) Bulk_NoteNotKept(text);
-}
-
 // Passes over everything up to the BEGIN BULK line; false when the deck has none.
 bool SkipToBulk()
 {
@@ -771,7 +734,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             Msg_Print(MSGF_WARNING, MSG_READING);
             if (pass == 0 && !noBeginBulk) {
                 // The case control is looked at once, then the deck read again from its start.
-                NoteCaseControl();
+                Bulk_ReadCaseControl();
                 Txt_Close();
                 if (!OpenDeck(path)) break;
             }
@@ -803,6 +766,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         if (pass == 3 && state.loadCombinations) Bulk_ResolveLoadCombinations();
         if (pass == 3) Bulk_CheckMaterialTables();
     }
+    if (opened) Bulk_KeepCaseControl();
     if (opened) ReportNotKept(&state);
     if (opened) EndBulkSteps(&state);
     Txt_Close();

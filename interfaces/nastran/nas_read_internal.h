@@ -196,6 +196,11 @@ char* Bulk_Field(int32_t n);
 // Notes that a card was read without something the model's records cannot hold; the text names
 // card and loss ("CQDMEM card(s) read as CQUAD4: ..."), reported once with its count at the end.
 void Bulk_NoteNotKept(const char* text);
+// The case control ahead of BEGIN BULK (the deck open at its start): the requests of its first
+// subcase are noted; after the passes Bulk_KeepCaseControl makes their load and constraint sets the
+// model's active ones (the sets an export asks for) and names the requests it cannot keep.
+void Bulk_ReadCaseControl();
+void Bulk_KeepCaseControl();
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out);
 double Bulk_FieldReal(int32_t n, double defaultValue);
 int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue);  // a text that is not a number gives 0

@@ -76,6 +76,28 @@ TEST_F(TranslateDialog, OpensWithTheCurrentProgramAndReadsTheChoiceBack)
     }
 }
 
+// The COSMIC dialects leave heat transfer out of their list, and the dialog says why under it;
+// another dialect shows no such note.
+TEST_F(TranslateDialog, CosmicSaysWhyHeatTransferIsNotOffered)
+{
+    App_SetTranslateMode(APP_TRANSLATE_EXPORT);
+    Pref_Record().Translator = 14;
+    Pref_Record().DefAnalysis = 1;
+    HWND dlg = Open(319, App_TranslateDlgProc);
+    ASSERT_NE(dlg, 0u);
+    auto note = [&] {
+        char text[256] = "";
+        Win_GetWindowText(Win_GetDlgItem(dlg, 17002), text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(ComboItems(dlg, 19001), "1..Static|2..Normal Modes/Eigenvalue|7..Buckling");
+    EXPECT_NE(note().find("Heat transfer is not offered"), std::string::npos) << note();
+    Win_SendDlgItemMessage(dlg, 19000, CB_SETCURSEL, 0, 0);  // KZW offers heat transfer
+    Win_SendMessage(dlg, WM_COMMAND, MAKEWPARAM(19000, CBN_SELCHANGE), 0);
+    EXPECT_EQ(note(), "");
+    Win_DestroyWindow(dlg);
+}
+
 TEST_F(TranslateDialog, SwitchingProgramsRefillsTheTypes)
 {
     App_SetTranslateMode(APP_TRANSLATE_EXPORT);

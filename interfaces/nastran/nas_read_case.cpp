@@ -1,0 +1,155 @@
+// The deck's case control as the bulk-data reader keeps it: the load, temperature, constraint and
+// method requests of one subcase, made the model's active load and constraint sets (what an export
+// asks for by default), and everything else the case control asks for named with its count.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
+#include "core/util/line_reader.h"
+#include "interfaces/nastran/nas_read_internal.h"
+
+namespace {
+
+// Whether line (upper case) begins with word after its blanks, as a word of its own (what follows
+// is a blank, "=" or "("); the rest of the line after the word into rest.
+bool CaseLineIs(const char* line, const char* word, const char** rest = nullptr)
+{
+    while (*line == ' ' || *line == '\t') ++line;
+    for (; *word != '\0'; ++word, ++line)
+        if (*line != *word) return false;
+    if (*line != ' ' && *line != '=' && *line != '(' && *line != '\0') return false;
+    if (rest != nullptr) *rest = line;
+    return true;
+}
+
+// The set number after the request's "=": 0 when there is none or it is no number ("ALL").
+int32_t RequestSet(const char* rest)
+{
+    const char* eq = std::strchr(rest, '=');
+    if (eq == nullptr) return 0;
+    char* end = nullptr;
+    const long v = std::strtol(eq + 1, &end, 10);
+    if (end == eq + 1 || v < ID_MIN || v > ID_MAX) return 0;
+    while (*end == ' ' || *end == '\t') ++end;
+    return *end == '\0' || *end == '$' ? static_cast<int32_t>(v) : 0;
+}
+
+// The requests of one subcase (or of the lines above the first SUBCASE, which every subcase takes).
+struct CaseSets {
+    int32_t load = 0, temp = 0, spc = 0, mpc = 0, method = 0, dload = 0, tempInit = 0;
+};
+
+// Takes one request line into sets; false when it is none of the requests read here.
+bool TakeRequest(const char* line, CaseSets* sets)
+{
+    const char* rest = nullptr;
+    if (CaseLineIs(line, "LOAD", &rest)) sets->load = RequestSet(rest);
+    else if (CaseLineIs(line, "SPC", &rest)) sets->spc = RequestSet(rest);
+    else if (CaseLineIs(line, "MPC", &rest)) sets->mpc = RequestSet(rest);
+    else if (CaseLineIs(line, "METHOD", &rest)) sets->method = RequestSet(rest);
+    else if (CaseLineIs(line, "DLOAD", &rest)) sets->dload = RequestSet(rest);
+    else if (CaseLineIs(line, "TEMPERATURE", &rest) || CaseLineIs(line, "TEMP", &rest)) {
+        // TEMPERATURE alone, (LOAD), (BOTH) and (MATERIAL) name the thermal load set; (INIT) the
+        // initial temperatures.
+        while (*rest == ' ') ++rest;
+        if (std::strncmp(rest, "(INIT", 5) == 0) sets->tempInit = RequestSet(rest);
+        else sets->temp = RequestSet(rest);
+    } else return false;
+    return true;
+}
+
+// What the reader saw of the case control until the bulk data.
+struct CaseControl {
+    CaseSets global;
+    CaseSets kept;  // the first subcase over the global requests
+    int32_t keptSubcase = 0;
+    int32_t subcases = 0;
+};
+
+CaseControl g_case;
+
+void Note(int32_t count, const char* text)
+{
+    for (int32_t k = 0; k < count; ++k) Bulk_NoteNotKept(text);
+}
+
+// A set the model holds as type (load or constraint set) becomes its active one; a set the deck
+// does not define is named.
+void MakeActive(int32_t type, int32_t set, const char* missing)
+{
+    if (set <= 0) return;
+    if (Db_RecordExists(type, SET_MAIN, set)) Db_Header()->activeId[type] = set;
+    else Bulk_NoteNotKept(missing);
+}
+
+}  // namespace
+
+void Bulk_ReadCaseControl()
+{
+    g_case = CaseControl{};
+    constexpr int32_t LOOK = 2000;  // a deck without BEGIN BULK is not read twice in full
+    bool inSubcase = false, pastKept = false;
+    for (int32_t n = 0; n < LOOK && !Txt_AtEnd(); ++n) {
+        char line[BULK_LINE_CHARS];
+        Txt_ReadLine(line);
+        for (char* p = line; *p != '\0'; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        if (char* comment = std::strchr(line, '$')) *comment = '\0';
+        if (CaseLineIs(line, "BEGIN")) break;
+        const char* rest = nullptr;
+        if (CaseLineIs(line, "SUBCASE", &rest)) {
+            ++g_case.subcases;
+            if (!inSubcase) {
+                g_case.kept = g_case.global;
+                g_case.keptSubcase = std::atoi(rest);
+                inSubcase = true;
+            } else {
+                pastKept = true;
+            }
+            continue;
+        }
+        CaseSets* into = !inSubcase ? &g_case.global : (pastKept ? nullptr : &g_case.kept);
+        CaseSets ignored;
+        TakeRequest(line, into != nullptr ? into : &ignored);
+    }
+    if (!inSubcase) g_case.kept = g_case.global;
+}
+
+void Bulk_KeepCaseControl()
+{
+    const CaseSets& k = g_case.kept;
+    // The load set an export writes carries the loads and the temperatures of its case.
+    const int32_t load = k.load > 0 ? k.load : k.temp;
+    MakeActive(DBT_LOAD_SET, load, "LOAD or TEMPERATURE request(s) of the case control naming no load set of the deck: "
+                                   "not kept");
+    if (k.load > 0 && k.temp > 0 && k.temp != k.load)
+        Bulk_NoteNotKept("TEMPERATURE request(s) of the case control not kept: an exported deck asks for the "
+                         "temperatures of its LOAD set");
+    const int32_t constraint = k.spc > 0 ? k.spc : k.mpc;
+    MakeActive(DBT_CONSTRAINT_SET, constraint,
+               "SPC or MPC request(s) of the case control naming no constraint set of the deck: not kept");
+    if (k.spc > 0 && k.mpc > 0 && k.mpc != k.spc)
+        Bulk_NoteNotKept("MPC request(s) of the case control not kept: an exported deck asks for the constraint "
+                         "equations of its SPC set");
+    if (k.method > 0)
+        Bulk_NoteNotKept("METHOD request(s) of the case control not kept: an exported deck names the eigenvalue "
+                         "method chosen on export");
+    if (k.dload > 0)
+        Bulk_NoteNotKept("DLOAD request(s) of the case control not kept: an exported deck asks for the dynamic "
+                         "load of the load set chosen on export");
+    if (k.tempInit > 0)
+        Bulk_NoteNotKept("TEMPERATURE(INITIAL) request(s) of the case control not kept: an exported deck asks for "
+                         "the initial set chosen on export");
+    if (g_case.subcases > 1) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "other subcase(s) of the case control not kept: the model holds one, and subcase %ld was kept",
+                      1L * g_case.keptSubcase);
+        Note(g_case.subcases - 1, text);
+    }
+    g_case = CaseControl{};
+}
