@@ -32,6 +32,8 @@
 #include "core/analysis_codes.h"
 #include "core/shell.h"
 #include "interfaces/abaqus/abaqus_reader.h"
+#include "interfaces/cmd/iface_ui_services.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/ansys/ansys_writer.h"
@@ -44,6 +46,8 @@
 #include "interfaces/sap4/sap_writer.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/unv/unv_internal.h"
+#include "interfaces/vandor/vandor_reader.h"
+#include "interfaces/vandor/vandor_writer.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 
@@ -426,6 +430,56 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
         [](const std::string& path) { return Sap_ReadModelFile(path.c_str()); });
     Sap_ClearLoadCases();
     SapWriter_Reset();
+}
+
+// The Vandor command file as File Export writes it, its dialogs answered with the file's path and
+// OK, the frame's load set chosen; read back by File Import.
+std::string& RtVandorPath()
+{
+    static std::string path;
+    return path;
+}
+
+TEST_F(RoundTripMatrix, VandorCommandFile)
+{
+    // One beam element for bars and beams; the orientation as a third node at unit distance, to the
+    // digits of the node columns, which comes back as a node.
+    RtLosses losses{"gfm", 1e-6, true, false, false, false};
+    losses.orientNodes = true;
+    losses.orientRelative = 1e-4;
+    VandorWriter_Reset();
+    VndWriterHooks hooks{};
+    hooks.clock = [] { return static_cast<time_t>(0); };
+    Vnd_InstallWriterHooks(hooks);
+    IfacePromptHooks prompts{};
+    prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
+                            bool* append) {
+        std::snprintf(path, 260, "%s", RtVandorPath().c_str());
+        *append = false;
+        return true;
+    };
+    prompts.runDialog = [](HWND, int32_t) -> intptr_t { return IDOK; };
+    prompts.selectEntities = [](HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                int32_t bitsType, int32_t bitsSet, int32_t, int32_t) {
+        return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0;
+    };
+    IfacePrompt_InstallHooks(prompts);
+    Check(
+        losses,
+        [](const std::string& path) {
+            RtVandorPath() = path;
+            uint8_t changed = 0;
+            Vnd_WriteDeck(ATYPE_STATIC, &changed);
+            return std::filesystem::exists(path);
+        },
+        [](const std::string& path) {
+            Vnd_ReadModelReset();
+            Vnd_ReadModel(path.c_str());
+            Vnd_ReadModelReset();
+            return true;
+        });
+    Iface_InstallUiServices();
+    VandorWriter_Reset();
 }
 
 }  // namespace
