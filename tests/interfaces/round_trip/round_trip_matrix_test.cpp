@@ -22,6 +22,7 @@
 #include "core/db/model_direct.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -77,6 +78,45 @@ struct RtLineLoad {
 const RtLineLoad RT_LINE_LOADS[] = {{1, 2, -3.0, -3.0}, {2, 3, 1.5, 2.5}, {3, 4, 4.0, 4.0},
                                     {4, 5, -2.0, -1.0}, {5, 6, 7.0, 7.0}, {6, 6, -1.0, -2.0}};
 
+// A plate with a hole: three rings of eight nodes around a hole of radius 5, quadrilaterals
+// between the first two rings and triangles between the outer two; the outer ring held, a force
+// on the hole's edge; face pressures (top and bottom) and an edge pressure are added as records.
+std::string RtPlateText()
+{
+    std::ostringstream t;
+    t.precision(17);
+    t << "material 1 E=70000 nu=0.33 rho=2.7e-09 title=\"Aluminium\"\nproperty 1 PLATE 1 2.0\n";
+    const double radius[3] = {5.0, 10.0, 20.0};
+    const auto id = [](int ring, int sector) { return 1 + ring * 8 + sector % 8; };
+    for (int ring = 0; ring < 3; ++ring)
+        for (int k = 0; k < 8; ++k) {
+            const double a = k * 3.14159265358979323846 / 4.0;
+            t << "node " << id(ring, k) << " " << radius[ring] * std::cos(a) << " " << radius[ring] * std::sin(a)
+              << " 0\n";
+        }
+    for (int k = 0; k < 8; ++k)
+        t << "element " << 1 + k << " PLATE Quad4 1 " << id(0, k) << " " << id(1, k) << " " << id(1, k + 1) << " "
+          << id(0, k + 1) << "\n";
+    for (int k = 0; k < 8; ++k) {
+        t << "element " << 9 + 2 * k << " PLATE Tria3 1 " << id(1, k) << " " << id(2, k) << " " << id(2, k + 1)
+          << "\n";
+        t << "element " << 10 + 2 * k << " PLATE Tria3 1 " << id(1, k) << " " << id(2, k + 1) << " "
+          << id(1, k + 1) << "\n";
+    }
+    t << "constraintset 1 title=Outer\n";
+    for (int k = 0; k < 8; ++k) t << "constraint 1 " << id(2, k) << " 111000\n";
+    t << "constraint 1 1 000111\n";
+    t << "loadset 1 title=Plate\nload 1 force 3 - 40 -\n";
+    return t.str();
+}
+
+// The element loads of the plate: face, value (faces 1 and 2 the top and bottom, 3 an edge).
+struct RtPressure {
+    int32_t element, face;
+    double value;
+};
+const RtPressure RT_PRESSURES[] = {{1, 1, 0.5}, {2, 1, 0.75}, {9, 2, 0.25}, {12, 1, -1.25}, {5, 3, 1.5}};
+
 // What a format loses, by kind of data; everything not named must come back equal.
 struct RtLosses {
     const char* format;
@@ -89,6 +129,8 @@ struct RtLosses {
     bool orientNodes = false;         // orientation vectors go out as nodes, which come back
     double orientRelative = 0;        // the precision of the orientation, where coarser than the columns
     bool resolvedLineLoads = false;   // line loads come back in other directions: compared as global vectors
+    bool edgePressures = false;       // pressures on plate edges are lost
+    bool noConstraints = false;       // the entry used writes no constraints (not a loss of the format)
 };
 
 // One line per entity: what is compared.
@@ -132,9 +174,29 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             if (lv > 0)
                 for (double& c : v) c /= lv;
         }
+        if (e.topology != TOPO_LINE2) {
+            // A planar or solid element by its nodes in order.
+            std::vector<double> f = {double(type), double(e.topology)};
+            for (int32_t n : e.node)
+                if (n != 0) f.push_back(double(n));
+            out["element " + std::to_string(id)] = f;
+            continue;
+        }
         out["element " + std::to_string(id)] = {
             double(type), double(e.topology), double(e.node[0]), double(e.node[1]), v[0], v[1], v[2]};
     }
+    int32_t constraints = 0;
+    for (int32_t c : Db_Ids(DBT_CONSTRAINT_SET)) {
+        if (constraints == 0) constraints = c;
+    }
+    if (constraints != 0 && !l.noConstraints)
+        for (int32_t id : Db_Ids(DBT_CONSTRAINT, constraints)) {
+            NodalConstraintRecord c{};
+            if ((l.orientNodes && corners.count(id) == 0) || !Db_Read(id, &c, constraints)) continue;
+            std::vector<double> f;
+            for (uint8_t d : c.dof) f.push_back(d != 0 ? 1.0 : 0.0);
+            out["constraint " + std::to_string(id)] = f;
+        }
     int32_t set = 0;
     for (int32_t s : Db_Ids(DBT_LOAD_SET)) {
         if (set == 0) set = s;
@@ -167,6 +229,12 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             if (l.taperedLineLoads) a = b = (a + b) / 2;
             const std::string key = "line load " + std::to_string(r.entity) + " " + std::to_string(LoadRec_DirCode(r));
             loads[key] = {a, b};
+        } else if (r.kind == LOAD_PRESSURE) {
+            // A pressure on the bottom is the same load as its negative on the top.
+            const int32_t face = LoadRec_Face(r);
+            if (face >= 3 && l.edgePressures) continue;
+            const double p = face == 2 ? -r.value[0] : r.value[0];
+            loads["pressure " + std::to_string(r.entity) + " " + std::to_string(face <= 2 ? 1 : face)] = {p};
         } else if (r.kind == LOAD_FORCE || r.kind == LOAD_MOMENT) {
             if (r.kind == LOAD_MOMENT && l.momentLoads) continue;
             std::vector<double> v;
@@ -197,10 +265,31 @@ protected:
         dir = tmpl;
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
         ASSERT_EQ(BuildModelFromText(RT_FRAME, dir + "/frame.mod"), "");
+        ASSERT_EQ(BuildModelFromText(RtPlateText(), dir + "/plate.mod"), "");
+        Reopen();
+    }
+    std::string model = "frame";  // the reference model of the rows to come
+    // The reference model as built, with the element loads the fixture form does not carry,
+    // stored as the load commands store them (the direction code or face in its byte).
+    void Reopen()
+    {
+        ModelDirect_Reset();
+        Cfb_Reset();
+        Db_RegisterAllRecordSizes();
         DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open((dir + "/frame.mod").c_str(), &s));
-        // The line loads, stored as the load commands store them: the direction code in its byte.
+        ASSERT_TRUE(ModelDirect_Open((dir + "/" + model + ".mod").c_str(), &s));
         int32_t id = 100;
+        if (model == "plate") {
+            for (const RtPressure& d : RT_PRESSURES) {
+                LoadRecord r{};
+                r.kind = LOAD_PRESSURE;
+                r.entity = d.element;
+                LoadRec_SetFace(r, d.face);
+                r.value[0] = d.value;
+                ASSERT_TRUE(Db_Write(id++, &r, 1));
+            }
+            return;
+        }
         for (const RtLineLoad& d : RT_LINE_LOADS) {
             LoadRecord r{};
             r.kind = LOAD_DISTRIBUTED;
@@ -210,6 +299,11 @@ protected:
             r.value[1] = d.b;
             ASSERT_TRUE(Db_Write(id++, &r, 1));
         }
+    }
+    void UseModel(const std::string& name)
+    {
+        model = name;
+        Reopen();
     }
     void TearDown() override
     {
@@ -232,9 +326,18 @@ protected:
     void Check(const RtLosses& losses, const std::function<bool(const std::string&)>& write,
                const std::function<bool(const std::string&)>& read)
     {
-        SCOPED_TRACE(losses.format);
+        for (const char* name : {"frame", "plate"}) {
+            UseModel(name);
+            CheckModel(losses, write, read);
+        }
+        UseModel("frame");
+    }
+    void CheckModel(const RtLosses& losses, const std::function<bool(const std::string&)>& write,
+                    const std::function<bool(const std::string&)>& read)
+    {
+        SCOPED_TRACE(model + " " + losses.format);
         const auto before = RtSummary(losses);
-        const std::string path = dir + "/frame." + losses.format;
+        const std::string path = dir + "/" + model + "." + losses.format;
         ASSERT_TRUE(write(path));
         EmptyModel();
         ASSERT_TRUE(read(path));
@@ -262,22 +365,8 @@ protected:
         }
         for (const auto& [key, got] : after)
             if (before.count(key) == 0) ADD_FAILURE() << key << " came back but was not written";
-        // Back to the frame for the next format.
-        ModelDirect_Reset();
-        Cfb_Reset();
-        Db_RegisterAllRecordSizes();
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open((dir + "/frame.mod").c_str(), &s));
-        int32_t id = 100;
-        for (const RtLineLoad& d : RT_LINE_LOADS) {
-            LoadRecord r{};
-            r.kind = LOAD_DISTRIBUTED;
-            r.entity = d.element;
-            LoadRec_SetDirCode(r, d.code);
-            r.value[0] = d.a;
-            r.value[1] = d.b;
-            ASSERT_TRUE(Db_Write(id++, &r, 1));
-        }
+        // Back to the reference model for the next format.
+        Reopen();
     }
 };
 
@@ -308,7 +397,8 @@ TEST_F(RoundTripMatrix, UniversalFile)
 {
     // The universal file reads back of the loads on elements only face pressures, and makes a
     // beam of every bar.
-    const RtLosses losses{"unv", 1e-6, true, true, false, false};
+    RtLosses losses{"unv", 1e-6, true, true, false, false};
+    losses.edgePressures = true;
     Check(
         losses,
         [](const std::string& path) {
@@ -336,6 +426,7 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
     // Orientation vectors in columns of ten (seven digits); a bar is a beam element in the deck.
     RtLosses losses{"inp", 1e-5, true, false, false, false};
     losses.noLoads = true;
+    losses.noConstraints = true;
     Check(
         losses,
         [](const std::string& path) {
@@ -356,7 +447,9 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
 // back by File Import's bulk-data reader.
 TEST_F(RoundTripMatrix, NastranBulkData)
 {
-    const RtLosses losses{"nas", 1e-5, false, false, false, false};
+    // A pressure on a plate's edge has no card (the writer names it).
+    RtLosses losses{"nas", 1e-5, false, false, false, false};
+    losses.edgePressures = true;
     Check(
         losses,
         [](const std::string& path) {
@@ -391,7 +484,7 @@ TEST_F(RoundTripMatrix, AnsysPrep7Deck)
         losses,
         [](const std::string& path) {
             AnsysWriterState state{};
-            Ans_InitWriterState(&state, 0, ATYPE_STATIC, 0);
+            Ans_InitWriterState(&state, 0, ATYPE_STATIC, 1);
             state.revision = 5;
             return Ans_WriteDeckTo(path.c_str(), &state);
         },
@@ -408,9 +501,11 @@ TEST_F(RoundTripMatrix, AnsysPrep7Deck)
 TEST_F(RoundTripMatrix, Sap4StaticDeck)
 {
     // One beam group for bars and beams, the orientation as a node; beam line loads go out as
-    // fixed-end forces, which the reader skips (named with their count).
+    // fixed-end forces, which the reader skips (named with their count). The orientation nodes come
+    // back fully fixed.
     RtLosses losses{"sap", 1e-6, true, true, false, false};
     losses.orientNodes = true;
+    losses.edgePressures = true;  // a plate card has one pressure, on its face (the writer names the rest)
     Sap_SetClock([] { return static_cast<time_t>(0); });
     Check(
         losses,
@@ -418,11 +513,13 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
             SapWriteOptions o;
             Sap_ResetOptions(&o, ATYPE_STATIC);
             o.loadCasesOn = 1;
+            o.constraintsOn = 1;
+            o.constraintSet = 1;
             o.pressureOn = 1;
             o.pressureSet = 1;
             SapActiveOptions = &o;
             Sap_ClearLoadCases();
-            Sap_AddLoadCase({1, 1, {1, 0, 0, 0}});
+            Sap_AddLoadCase({1, 1, {1, 1, 1, 1}});
             const bool ok = Sap_WriteDeckFile(path.c_str(), &o);
             SapActiveOptions = nullptr;
             return ok;
@@ -458,7 +555,10 @@ TEST_F(RoundTripMatrix, VandorCommandFile)
         *append = false;
         return true;
     };
-    prompts.runDialog = [](HWND, int32_t) -> intptr_t { return IDOK; };
+    prompts.runDialog = [](HWND, int32_t) -> intptr_t {
+        if (VndActiveWriter) VndActiveWriter->constraintSet = 1;
+        return IDOK;
+    };
     prompts.selectEntities = [](HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                 int32_t bitsType, int32_t bitsSet, int32_t, int32_t) {
         return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0;
