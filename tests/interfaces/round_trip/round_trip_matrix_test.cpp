@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -51,6 +53,7 @@
 #include "interfaces/vandor/vandor_writer.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -131,7 +134,45 @@ struct RtLosses {
     bool resolvedLineLoads = false;   // line loads come back in other directions: compared as global vectors
     bool edgePressures = false;       // pressures on plate edges are lost
     bool noConstraints = false;       // the entry used writes no constraints (not a loss of the format)
+    const char* meshio = nullptr;     // meshio's name of the format, where meshio judges the file
 };
+
+// meshio judges the written file: the model's corner nodes are in it, and as many lines, triangles
+// and quadrilaterals. Skipped with a line where /usr/bin/python3 or meshio is missing.
+void RtMeshioJudge(const std::string& dir, const std::string& path, const char* format)
+{
+    if (!std::filesystem::exists("/usr/bin/python3")) {
+        std::printf("meshio judge skipped: /usr/bin/python3 missing\n");
+        return;
+    }
+    std::ofstream model(dir + "/judge.txt");
+    model.precision(17);
+    int lines = 0, triangles = 0, quads = 0;
+    std::set<int32_t> corners;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        if (!Db_Read(id, &e)) continue;
+        lines += e.topology == TOPO_LINE2 ? 1 : 0;
+        triangles += e.topology == TOPO_TRIA3 ? 1 : 0;
+        quads += e.topology == TOPO_QUAD4 ? 1 : 0;
+        for (int32_t n : e.node)
+            if (n != 0) corners.insert(n);
+    }
+    for (int32_t id : corners) {
+        NodeRecord n{};
+        if (Db_Read(id, &n)) model << "N " << n.x << " " << n.y << " " << n.z << "\n";
+    }
+    model << "C " << lines << " " << triangles << " " << quads << "\n";
+    model.close();
+    const std::string script = std::string(TARKO_FIXTURES) + "/../interfaces/round_trip/rt_meshio_judge.py";
+    const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir, {script, path, format, dir + "/judge.txt"});
+    if (run.status == 77) {
+        std::printf("meshio judge skipped: meshio missing\n");
+        return;
+    }
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("cells agree"), std::string::npos) << run.out;
+}
 
 // One line per entity: what is compared.
 std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
@@ -339,6 +380,7 @@ protected:
         const auto before = RtSummary(losses);
         const std::string path = dir + "/" + model + "." + losses.format;
         ASSERT_TRUE(write(path));
+        if (losses.meshio) RtMeshioJudge(dir, path, losses.meshio);
         EmptyModel();
         ASSERT_TRUE(read(path));
         Txt_ResetReader();
@@ -427,6 +469,7 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
     RtLosses losses{"inp", 1e-5, true, false, false, false};
     losses.noLoads = true;
     losses.noConstraints = true;
+    losses.meshio = "abaqus";
     Check(
         losses,
         [](const std::string& path) {
@@ -450,6 +493,7 @@ TEST_F(RoundTripMatrix, NastranBulkData)
     // A pressure on a plate's edge has no card (the writer names it).
     RtLosses losses{"nas", 1e-5, false, false, false, false};
     losses.edgePressures = true;
+    losses.meshio = "nastran";
     Check(
         losses,
         [](const std::string& path) {
