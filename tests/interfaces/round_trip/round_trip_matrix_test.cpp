@@ -35,6 +35,8 @@
 #include "core/analysis_codes.h"
 #include "core/shell.h"
 #include "interfaces/abaqus/abaqus_reader.h"
+#include "interfaces/algor/algor_reader.h"
+#include "interfaces/algor/algor_writer.h"
 #include "interfaces/cmd/iface_ui_services.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/abaqus/abaqus_writer.h"
@@ -52,8 +54,10 @@
 #include "interfaces/vandor/vandor_reader.h"
 #include "interfaces/vandor/vandor_writer.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win_backend.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "tests/support/text_file.h"
 
 namespace {
 
@@ -624,6 +628,38 @@ TEST_F(RoundTripMatrix, VandorCommandFile)
         });
     Iface_InstallUiServices();
     VandorWriter_Reset();
+}
+
+// The ALGOR model file as the headless export writes it, constraints, loads and pressures on;
+// read back by File Import with Yes to its question whether orientation nodes become vectors.
+TEST_F(RoundTripMatrix, AlgorModelFile)
+{
+    // One beam group for bars and beams; no record for beam line loads (the writer names them), nor
+    // for a pressure on a plate's edge (named).
+    RtLosses losses{"alg", 1e-6, true, true, false, false};
+    losses.edgePressures = true;
+    Algor_SetClock([] { return static_cast<time_t>(0); });
+    Check(
+        losses,
+        [](const std::string& path) {
+            AlgorWriteOptions o;
+            Algor_ResetOptions(&o, ATYPE_STATIC);
+            o.constraintOn = 1;
+            o.constraintSet = 1;
+            o.otherLoadsOn = 1;
+            o.pressureOn = 1;
+            o.pressureSet = 1;
+            Algor_SetCaseSets({1});
+            return Algor_WriteDeckFile(path.c_str(), false, &o);
+        },
+        [](const std::string& path) {
+            WinNull_InputKeystroke('Y', 0);
+            Algor_ReadModelFile(path.c_str());
+            return true;
+        });
+    EXPECT_NE(MessageHistoryText().find("Skipping 6 Distributed Load(s) of Load Set 1: not written"), std::string::npos)
+        << MessageHistoryText();
+    AlgorWriter_Reset();
 }
 
 }  // namespace
