@@ -231,7 +231,10 @@ void Ans_WritePressures(int32_t loadSet)
         }
         // By element axis (x, y, z) at ends I and J; a global direction turned into the axes.
         const int32_t code = LoadRec_DirCode(r);
-        if (code < 1 || code > 6) continue;
+        if (code < 1 || code > 6) {
+            Msg_Print(MSGF_ERROR, MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
+            continue;
+        }
         double a[3] = {0, 0, 0}, bEnd[3] = {0, 0, 0};
         a[(code - 1) % 3] = r.value[0];
         bEnd[(code - 1) % 3] = r.value[1];

@@ -42,6 +42,7 @@
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/ansys/ansys_writer.h"
+#include "interfaces/brantor/brantor.h"
 #include "interfaces/lumbra/lumbra_reader.h"
 #include "interfaces/lumbra/lumbra_writer.h"
 #include "interfaces/nastran/nas_read_bulk.h"
@@ -137,6 +138,7 @@ struct RtLosses {
     double orientRelative = 0;        // the precision of the orientation, where coarser than the columns
     bool resolvedLineLoads = false;   // line loads come back in other directions: compared as global vectors
     bool edgePressures = false;       // pressures on plate edges are lost
+    bool taperedGlobalLineLoads = false;  // a tapered line load in a global direction comes back as its mean
     bool noConstraints = false;       // the entry used writes no constraints (not a loss of the format)
     const char* meshio = nullptr;     // meshio's name of the format, where meshio judges the file
 };
@@ -271,7 +273,7 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
                 for (size_t k = 0; k < 3; ++k) sum[k] += ga[k], sum[k + 3] += gb[k];
                 continue;
             }
-            if (l.taperedLineLoads) a = b = (a + b) / 2;
+            if (l.taperedLineLoads || (l.taperedGlobalLineLoads && LoadRec_DirCode(r) >= 4)) a = b = (a + b) / 2;
             const std::string key = "line load " + std::to_string(r.entity) + " " + std::to_string(LoadRec_DirCode(r));
             loads[key] = {a, b};
         } else if (r.kind == LOAD_PRESSURE) {
@@ -577,13 +579,15 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
     SapWriter_Reset();
 }
 
-// The Vandor command file as File Export writes it, its dialogs answered with the file's path and
-// OK, the frame's load set chosen; read back by File Import.
-std::string& RtVandorPath()
+// The path the file dialog answers, for the writers that ask for it.
+std::string& RtAnsweredPath()
 {
     static std::string path;
     return path;
 }
+
+// The Vandor command file as File Export writes it, its dialogs answered with the file's path and
+// OK, the frame's load set chosen; read back by File Import.
 
 TEST_F(RoundTripMatrix, VandorCommandFile)
 {
@@ -599,7 +603,7 @@ TEST_F(RoundTripMatrix, VandorCommandFile)
     IfacePromptHooks prompts{};
     prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
                             bool* append) {
-        std::snprintf(path, 260, "%s", RtVandorPath().c_str());
+        std::snprintf(path, 260, "%s", RtAnsweredPath().c_str());
         *append = false;
         return true;
     };
@@ -615,7 +619,7 @@ TEST_F(RoundTripMatrix, VandorCommandFile)
     Check(
         losses,
         [](const std::string& path) {
-            RtVandorPath() = path;
+            RtAnsweredPath() = path;
             uint8_t changed = 0;
             Vnd_WriteDeck(ATYPE_STATIC, &changed);
             return std::filesystem::exists(path);
@@ -660,6 +664,53 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     EXPECT_NE(MessageHistoryText().find("Skipping 6 Distributed Load(s) of Load Set 1: not written"), std::string::npos)
         << MessageHistoryText();
     AlgorWriter_Reset();
+}
+
+// The Brantor file as File Export writes it, its dialogs answered with the file's path and OK, the
+// frame's load set and the constraint set chosen; read back by File Import.
+TEST_F(RoundTripMatrix, BrantorFile)
+{
+    // One beam element for bars and beams; a tapered line load in a global direction goes out as its
+    // mean, and a pressure on a plate's edge not at all (the writer names both).
+    RtLosses losses{"sdn", 1e-6, true, false, false, false};
+    losses.taperedGlobalLineLoads = true;
+    losses.edgePressures = true;
+    BrantorWriter_Reset();
+    BrtReadState_Reset();
+    Brt_SetWriterClock([] { return static_cast<time_t>(0); });
+    IfacePromptHooks prompts{};
+    prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
+                            bool* append) {
+        std::snprintf(path, 260, "%s", RtAnsweredPath().c_str());
+        if (append != nullptr) *append = false;
+        return true;
+    };
+    prompts.runDialog = [](HWND, int32_t) -> intptr_t {
+        g_BrtWrite.dofSetChosen[0] = 1;
+        g_BrtWrite.dofSet[0] = 1;
+        return IDOK;
+    };
+    prompts.selectEntities = [](HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                int32_t bitsType, int32_t bitsSet, int32_t, int32_t) {
+        return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0;
+    };
+    IfacePrompt_InstallHooks(prompts);
+    Check(
+        losses,
+        [](const std::string& path) {
+            RtAnsweredPath() = path;
+            uint8_t changed = 0;
+            Brt_WriteDeck(ATYPE_STATIC, &changed);
+            return std::filesystem::exists(path);
+        },
+        [](const std::string& path) {
+            BrtReadState_Reset();
+            const bool read = Brt_ReadModel(path.c_str());
+            BrtReadState_Reset();
+            return read;
+        });
+    Iface_InstallUiServices();
+    BrantorWriter_Reset();
 }
 
 }  // namespace
