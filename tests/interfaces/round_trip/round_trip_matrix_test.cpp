@@ -48,6 +48,8 @@
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/pondrel/pondrel_reader.h"
+#include "interfaces/pondrel/pondrel_writer.h"
 #include "interfaces/sap4/sap_reader.h"
 #include "interfaces/sap4/sap_writer.h"
 #include "interfaces/unv/unv_file.h"
@@ -138,6 +140,7 @@ struct RtLosses {
     double orientRelative = 0;        // the precision of the orientation, where coarser than the columns
     bool resolvedLineLoads = false;   // line loads come back in other directions: compared as global vectors
     bool edgePressures = false;       // pressures on plate edges are lost
+    bool orientUpToSign = false;      // an orientation vector may come back reversed
     bool taperedGlobalLineLoads = false;  // a tapered line load in a global direction comes back as its mean
     bool noConstraints = false;       // the entry used writes no constraints (not a loss of the format)
     const char* meshio = nullptr;     // meshio's name of the format, where meshio judges the file
@@ -220,6 +223,14 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
             if (lv > 0)
                 for (double& c : v) c /= lv;
+            // Up to its sign: the first component that is not zero made positive.
+            if (l.orientUpToSign)
+                for (double c : v)
+                    if (std::fabs(c) > 1e-6) {
+                        if (c < 0)
+                            for (double& w : v) w = -w;
+                        break;
+                    }
         }
         if (e.topology != TOPO_LINE2) {
             // A planar or solid element by its nodes in order.
@@ -711,6 +722,51 @@ TEST_F(RoundTripMatrix, BrantorFile)
         });
     Iface_InstallUiServices();
     BrantorWriter_Reset();
+}
+
+// The Pondrel command file as File Export writes it, its dialogs answered with the file's path and
+// OK, the frame's load set and constraint set 1 chosen; read back by File Import.
+TEST_F(RoundTripMatrix, PondrelCommandFile)
+{
+    // One member kind for bars and beams; a pressure on a plate's edge has no card (named). The
+    // BETA angle is written for a local y axis that points up: an orientation vector whose local y
+    // points down comes back reversed.
+    RtLosses losses{"pnd", 1e-6, true, false, false, false};
+    losses.edgePressures = true;
+    losses.orientUpToSign = true;
+    PondrelWriter_Reset();
+    PndWriterHooks hooks{};
+    hooks.clock = [] { return static_cast<time_t>(0); };
+    Pnd_InstallWriterHooks(hooks);
+    IfacePromptHooks prompts{};
+    prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
+                            bool* append) {
+        std::snprintf(path, 260, "%s", RtAnsweredPath().c_str());
+        if (append) *append = false;
+        return true;
+    };
+    prompts.runDialog = [](HWND, int32_t) -> intptr_t { return IDOK; };
+    prompts.selectEntity = [](HWND, int32_t, int32_t, int32_t, int32_t, uint8_t) { return 1; };
+    prompts.selectEntities = [](HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                int32_t bitsType, int32_t bitsSet, int32_t, int32_t) {
+        return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0;
+    };
+    IfacePrompt_InstallHooks(prompts);
+    Check(
+        losses,
+        [](const std::string& path) {
+            RtAnsweredPath() = path;
+            Pnd_WriteDeck(ATYPE_STATIC);
+            return std::filesystem::exists(path);
+        },
+        [](const std::string& path) {
+            Pnd_PresetGravity(PND_DEFAULT_GRAVITY);
+            const bool read = Pnd_ReadModelFile(path.c_str());
+            PondrelReader_Reset();
+            return read;
+        });
+    Iface_InstallUiServices();
+    PondrelWriter_Reset();
 }
 
 }  // namespace
