@@ -76,15 +76,21 @@ void AlgorCollectMassLoads(const LoadSetRecord* set, AlgorNodalSums* sums)
 // The forces and moments of a load set on nodes that exist, by global component.
 void AlgorCollectNodalForces(int32_t loadSet, AlgorNodalSums* sums)
 {
+    long lineLoads = 0;  // the model file has no record for them: named once with their count
     for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
         LoadRecord l;
-        if (!Db_Read(id, &l, loadSet) || (l.kind != LOAD_FORCE && l.kind != LOAD_MOMENT)) continue;
+        if (!Db_Read(id, &l, loadSet)) continue;
+        if (l.kind == LOAD_DISTRIBUTED) ++lineLoads;
+        if (l.kind != LOAD_FORCE && l.kind != LOAD_MOMENT) continue;
         if (!Db_RecordExists(DBT_NODE, SET_MAIN, l.entity)) continue;
         auto& s = (*sums)[l.entity];
         const int32_t at = l.kind == LOAD_FORCE ? 0 : 3;
         for (int32_t k = 0; k < 3; ++k)
             if (LoadRec_ComponentOn(l, k) && std::isfinite(l.value[k])) s[at + k] += l.value[k];
     }
+    if (lineLoads > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Distributed Load(s) of Load Set %ld: not written",
+                      lineLoads, static_cast<long>(loadSet));
 }
 
 bool AlgorWriteLoadRecords(const AlgorNodalSums& sums, long loadCase)

@@ -229,23 +229,30 @@ void Ans_WritePressures(int32_t loadSet)
             Msg_Print(MSGF_ERROR, MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
             continue;
         }
-        auto& b = beams[r.entity];
-        const double a = r.value[0], bEnd = r.value[1];
-        switch (LoadRec_DirCode(r)) {
-        case 1:
-            b[2] += a;
-            b[5] += bEnd;
-            break;
-        case 2:
-            b[1] -= a;
-            b[4] -= bEnd;
-            break;
-        case 3:
-            b[0] -= a;
-            b[3] -= bEnd;
-            break;
-        default: break;
+        // By element axis (x, y, z) at ends I and J; a global direction turned into the axes.
+        const int32_t code = LoadRec_DirCode(r);
+        if (code < 1 || code > 6) {
+            Msg_Print(MSGF_ERROR, MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
+            continue;
         }
+        double a[3] = {0, 0, 0}, bEnd[3] = {0, 0, 0};
+        a[(code - 1) % 3] = r.value[0];
+        bEnd[(code - 1) % 3] = r.value[1];
+        if (code > 3) {
+            double la[3], lb[3];
+            if (!Csys_LineElemToLocal(a, r.entity, la) || !Csys_LineElemToLocal(bEnd, r.entity, lb)) {
+                Msg_Print(MSGF_ERROR, MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
+                continue;
+            }
+            for (int32_t k = 0; k < 3; ++k) a[k] = la[k], bEnd[k] = lb[k];
+        }
+        auto& b = beams[r.entity];
+        b[2] += a[0];
+        b[5] += bEnd[0];
+        b[1] -= a[1];
+        b[4] -= bEnd[1];
+        b[0] -= a[2];
+        b[3] -= bEnd[2];
     }
     for (const auto& key : order) {
         const Entry& en = entries[key];

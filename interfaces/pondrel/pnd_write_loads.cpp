@@ -342,11 +342,20 @@ void Pnd_WriteLoadCase(int32_t loadSet, int32_t analysisType)
                     break;
                 case 2:
                     if (r.kind == LOAD_PRESSURE && Db_Read(r.entity, &e) && Pnd_IsPlate(e.elemType)) {
+                        // The card's pressure acts on the top face: a bottom one is its negative, an
+                        // edge has no card.
+                        const int32_t face = LoadRec_Face(r);
+                        if (face != 0 && face != 1 && face != 2) {
+                            Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(face),
+                                      Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
+                            break;
+                        }
                         double value = r.value[0];
                         if (r.option[0] != 0) {
                             Msg_Print(MSGF_ERROR, MSG_CORNER_PRESSURE, static_cast<long>(r.entity));
                             value = Load_CornerPressureAverage(&r, &e);
                         }
+                        if (face == 2) value = -value;
                         head("ELEMENT LOAD\n");
                         OutFile_Printf("%ld PRESSURE %s\n", static_cast<long>(r.entity), Pnd_Real(value));
                     }

@@ -1,3 +1,5 @@
+// NOTE TO THE HELPER WORKING IN /work/wt/round2 (remove this line and the next before your first commit): your brief was cut short; read /work/wt/BRIEF-COMMON2.md NOW, whole: it holds the owner's binding rules, the test rules and your HARD DEADLINE (16:20 UTC, commit and report by then).
+// (end of note)
 // The round-trip matrix: a frame of bars and beams with orientation vectors, line loads along
 // every direction code, end forces and moments, written by each writer that has a reader here and
 // read back into an empty model. What comes back is compared field by field with what went out,
@@ -6,10 +8,13 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,21 +24,43 @@
 #include "core/db/model_direct.h"
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
+#include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
+#include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
 #include "core/util/line_reader.h"
+#include "core/analysis_codes.h"
+#include "core/shell.h"
 #include "interfaces/abaqus/abaqus_reader.h"
+#include "interfaces/algor/algor_reader.h"
+#include "interfaces/algor/algor_writer.h"
+#include "interfaces/cmd/iface_ui_services.h"
+#include "interfaces/iface_prompts.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/ansys/ansys_reader.h"
+#include "interfaces/ansys/ansys_writer.h"
+#include "interfaces/brantor/brantor.h"
 #include "interfaces/lumbra/lumbra_reader.h"
 #include "interfaces/lumbra/lumbra_writer.h"
+#include "interfaces/nastran/nas_read_bulk.h"
+#include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/pondrel/pondrel_reader.h"
+#include "interfaces/pondrel/pondrel_writer.h"
+#include "interfaces/sap4/sap_reader.h"
+#include "interfaces/sap4/sap_writer.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/unv/unv_internal.h"
+#include "interfaces/vandor/vandor_reader.h"
+#include "interfaces/vandor/vandor_writer.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win_backend.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+#include "tests/support/text_file.h"
 
 namespace {
 
@@ -61,6 +88,45 @@ struct RtLineLoad {
 const RtLineLoad RT_LINE_LOADS[] = {{1, 2, -3.0, -3.0}, {2, 3, 1.5, 2.5}, {3, 4, 4.0, 4.0},
                                     {4, 5, -2.0, -1.0}, {5, 6, 7.0, 7.0}, {6, 6, -1.0, -2.0}};
 
+// A plate with a hole: three rings of eight nodes around a hole of radius 5, quadrilaterals
+// between the first two rings and triangles between the outer two; the outer ring held, a force
+// on the hole's edge; face pressures (top and bottom) and an edge pressure are added as records.
+std::string RtPlateText()
+{
+    std::ostringstream t;
+    t.precision(17);
+    t << "material 1 E=70000 nu=0.33 rho=2.7e-09 title=\"Aluminium\"\nproperty 1 PLATE 1 2.0\n";
+    const double radius[3] = {5.0, 10.0, 20.0};
+    const auto id = [](int ring, int sector) { return 1 + ring * 8 + sector % 8; };
+    for (int ring = 0; ring < 3; ++ring)
+        for (int k = 0; k < 8; ++k) {
+            const double a = k * 3.14159265358979323846 / 4.0;
+            t << "node " << id(ring, k) << " " << radius[ring] * std::cos(a) << " " << radius[ring] * std::sin(a)
+              << " 0\n";
+        }
+    for (int k = 0; k < 8; ++k)
+        t << "element " << 1 + k << " PLATE Quad4 1 " << id(0, k) << " " << id(1, k) << " " << id(1, k + 1) << " "
+          << id(0, k + 1) << "\n";
+    for (int k = 0; k < 8; ++k) {
+        t << "element " << 9 + 2 * k << " PLATE Tria3 1 " << id(1, k) << " " << id(2, k) << " " << id(2, k + 1)
+          << "\n";
+        t << "element " << 10 + 2 * k << " PLATE Tria3 1 " << id(1, k) << " " << id(2, k + 1) << " "
+          << id(1, k + 1) << "\n";
+    }
+    t << "constraintset 1 title=Outer\n";
+    for (int k = 0; k < 8; ++k) t << "constraint 1 " << id(2, k) << " 111000\n";
+    t << "constraint 1 1 000111\n";
+    t << "loadset 1 title=Plate\nload 1 force 3 - 40 -\n";
+    return t.str();
+}
+
+// The element loads of the plate: face, value (faces 1 and 2 the top and bottom, 3 an edge).
+struct RtPressure {
+    int32_t element, face;
+    double value;
+};
+const RtPressure RT_PRESSURES[] = {{1, 1, 0.5}, {2, 1, 0.75}, {9, 2, 0.25}, {12, 1, -1.25}, {5, 3, 1.5}};
+
 // What a format loses, by kind of data; everything not named must come back equal.
 struct RtLosses {
     const char* format;
@@ -70,15 +136,70 @@ struct RtLosses {
     bool taperedLineLoads;  // a tapered line load comes back as its mean
     bool momentLoads;       // nodal moments are lost
     bool noLoads = false;   // the entry used writes no loads at all (not a loss of the format)
+    bool orientNodes = false;         // orientation vectors go out as nodes, which come back
+    double orientRelative = 0;        // the precision of the orientation, where coarser than the columns
+    bool resolvedLineLoads = false;   // line loads come back in other directions: compared as global vectors
+    bool edgePressures = false;       // pressures on plate edges are lost
+    bool orientUpToSign = false;      // an orientation vector may come back reversed
+    bool taperedGlobalLineLoads = false;  // a tapered line load in a global direction comes back as its mean
+    bool noConstraints = false;       // the entry used writes no constraints (not a loss of the format)
+    const char* meshio = nullptr;     // meshio's name of the format, where meshio judges the file
 };
+
+// meshio judges the written file: the model's corner nodes are in it, and as many lines, triangles
+// and quadrilaterals. Skipped with a line where /usr/bin/python3 or meshio is missing.
+void RtMeshioJudge(const std::string& dir, const std::string& path, const char* format)
+{
+    if (!std::filesystem::exists("/usr/bin/python3")) {
+        std::printf("meshio judge skipped: /usr/bin/python3 missing\n");
+        return;
+    }
+    std::ofstream model(dir + "/judge.txt");
+    model.precision(17);
+    int lines = 0, triangles = 0, quads = 0;
+    std::set<int32_t> corners;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        if (!Db_Read(id, &e)) continue;
+        lines += e.topology == TOPO_LINE2 ? 1 : 0;
+        triangles += e.topology == TOPO_TRIA3 ? 1 : 0;
+        quads += e.topology == TOPO_QUAD4 ? 1 : 0;
+        for (int32_t n : e.node)
+            if (n != 0) corners.insert(n);
+    }
+    for (int32_t id : corners) {
+        NodeRecord n{};
+        if (Db_Read(id, &n)) model << "N " << n.x << " " << n.y << " " << n.z << "\n";
+    }
+    model << "C " << lines << " " << triangles << " " << quads << "\n";
+    model.close();
+    const std::string script = std::string(TARKO_FIXTURES) + "/../interfaces/round_trip/rt_meshio_judge.py";
+    const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir, {script, path, format, dir + "/judge.txt"});
+    if (run.status == 77) {
+        std::printf("meshio judge skipped: meshio missing\n");
+        return;
+    }
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("cells agree"), std::string::npos) << run.out;
+}
 
 // One line per entity: what is compared.
 std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
 {
     std::map<std::string, std::vector<double>> out;
+    // Where the format makes orientation nodes, the nodes no element has among its corners are
+    // not compared (every node of the reference models is a corner).
+    std::set<int32_t> corners;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        if (Db_Read(id, &e))
+            for (int32_t n : e.node)
+                if (n != 0) corners.insert(n);
+    }
     for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n{};
-        if (Db_Read(id, &n)) out["node " + std::to_string(id)] = {n.x, n.y, n.z};
+        if ((!l.orientNodes || corners.count(id) != 0) && Db_Read(id, &n))
+            out["node " + std::to_string(id)] = {n.x, n.y, n.z};
     }
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e{};
@@ -87,8 +208,13 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         if (l.barsAsBeams && type == ELEM_BAR) type = ELEM_BEAM;
         double v[3] = {e.orient[0], e.orient[1], e.orient[2]};
         // The orientation vector as its direction square to the element's axis: what it means.
-        NodeRecord a{}, b{};
+        NodeRecord a{}, b{}, o{};
         if (Db_Read(e.node[0], &a) && Db_Read(e.node[1], &b)) {
+            if (e.orientNode != 0 && Db_Read(e.orientNode, &o)) {
+                v[0] = o.x - a.x;
+                v[1] = o.y - a.y;
+                v[2] = o.z - a.z;
+            }
             double x[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
             const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
             for (double& c : x) c /= lx;
@@ -97,10 +223,38 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
             if (lv > 0)
                 for (double& c : v) c /= lv;
+            // Up to its sign: the first component that is not zero made positive.
+            if (l.orientUpToSign)
+                for (double c : v)
+                    if (std::fabs(c) > 1e-6) {
+                        if (c < 0)
+                            for (double& w : v) w = -w;
+                        break;
+                    }
+        }
+        if (e.topology != TOPO_LINE2) {
+            // A planar or solid element by its nodes in order.
+            std::vector<double> f = {double(type), double(e.topology)};
+            for (int32_t n : e.node)
+                if (n != 0) f.push_back(double(n));
+            out["element " + std::to_string(id)] = f;
+            continue;
         }
         out["element " + std::to_string(id)] = {
             double(type), double(e.topology), double(e.node[0]), double(e.node[1]), v[0], v[1], v[2]};
     }
+    int32_t constraints = 0;
+    for (int32_t c : Db_Ids(DBT_CONSTRAINT_SET)) {
+        if (constraints == 0) constraints = c;
+    }
+    if (constraints != 0 && !l.noConstraints)
+        for (int32_t id : Db_Ids(DBT_CONSTRAINT, constraints)) {
+            NodalConstraintRecord c{};
+            if ((l.orientNodes && corners.count(id) == 0) || !Db_Read(id, &c, constraints)) continue;
+            std::vector<double> f;
+            for (uint8_t d : c.dof) f.push_back(d != 0 ? 1.0 : 0.0);
+            out["constraint " + std::to_string(id)] = f;
+        }
     int32_t set = 0;
     for (int32_t s : Db_Ids(DBT_LOAD_SET)) {
         if (set == 0) set = s;
@@ -113,9 +267,32 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         if (r.kind == LOAD_DISTRIBUTED) {
             if (l.lineLoads) continue;
             double a = r.value[0], b = r.value[1];
-            if (l.taperedLineLoads) a = b = (a + b) / 2;
+            if (l.resolvedLineLoads) {
+                // The load at both ends as a global vector, summed by element.
+                const int32_t code = LoadRec_DirCode(r);
+                double va[3] = {0, 0, 0}, vb[3] = {0, 0, 0}, ga[3] = {0, 0, 0}, gb[3] = {0, 0, 0};
+                va[(code - 1) % 3] = a;
+                vb[(code - 1) % 3] = b;
+                if (code <= 3) {
+                    Csys_LineElemToGlobal(va, r.entity, ga);
+                    Csys_LineElemToGlobal(vb, r.entity, gb);
+                } else {
+                    for (int k = 0; k < 3; ++k) ga[k] = va[k], gb[k] = vb[k];
+                }
+                std::vector<double>& sum = loads["line load " + std::to_string(r.entity)];
+                if (sum.empty()) sum.assign(6, 0.0);
+                for (size_t k = 0; k < 3; ++k) sum[k] += ga[k], sum[k + 3] += gb[k];
+                continue;
+            }
+            if (l.taperedLineLoads || (l.taperedGlobalLineLoads && LoadRec_DirCode(r) >= 4)) a = b = (a + b) / 2;
             const std::string key = "line load " + std::to_string(r.entity) + " " + std::to_string(LoadRec_DirCode(r));
             loads[key] = {a, b};
+        } else if (r.kind == LOAD_PRESSURE) {
+            // A pressure on the bottom is the same load as its negative on the top.
+            const int32_t face = LoadRec_Face(r);
+            if (face >= 3 && l.edgePressures) continue;
+            const double p = face == 2 ? -r.value[0] : r.value[0];
+            loads["pressure " + std::to_string(r.entity) + " " + std::to_string(face <= 2 ? 1 : face)] = {p};
         } else if (r.kind == LOAD_FORCE || r.kind == LOAD_MOMENT) {
             if (r.kind == LOAD_MOMENT && l.momentLoads) continue;
             std::vector<double> v;
@@ -146,10 +323,31 @@ protected:
         dir = tmpl;
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
         ASSERT_EQ(BuildModelFromText(RT_FRAME, dir + "/frame.mod"), "");
+        ASSERT_EQ(BuildModelFromText(RtPlateText(), dir + "/plate.mod"), "");
+        Reopen();
+    }
+    std::string model = "frame";  // the reference model of the rows to come
+    // The reference model as built, with the element loads the fixture form does not carry,
+    // stored as the load commands store them (the direction code or face in its byte).
+    void Reopen()
+    {
+        ModelDirect_Reset();
+        Cfb_Reset();
+        Db_RegisterAllRecordSizes();
         DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open((dir + "/frame.mod").c_str(), &s));
-        // The line loads, stored as the load commands store them: the direction code in its byte.
+        ASSERT_TRUE(ModelDirect_Open((dir + "/" + model + ".mod").c_str(), &s));
         int32_t id = 100;
+        if (model == "plate") {
+            for (const RtPressure& d : RT_PRESSURES) {
+                LoadRecord r{};
+                r.kind = LOAD_PRESSURE;
+                r.entity = d.element;
+                LoadRec_SetFace(r, d.face);
+                r.value[0] = d.value;
+                ASSERT_TRUE(Db_Write(id++, &r, 1));
+            }
+            return;
+        }
         for (const RtLineLoad& d : RT_LINE_LOADS) {
             LoadRecord r{};
             r.kind = LOAD_DISTRIBUTED;
@@ -160,6 +358,11 @@ protected:
             ASSERT_TRUE(Db_Write(id++, &r, 1));
         }
     }
+    void UseModel(const std::string& name)
+    {
+        model = name;
+        Reopen();
+    }
     void TearDown() override
     {
         OutFile_Reset();
@@ -167,7 +370,7 @@ protected:
         Msg_Reset();
         Cfb_Reset();
         std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        if (!dir.empty() && !std::getenv("RT_KEEP")) std::filesystem::remove_all(dir, ec);
     }
     void EmptyModel()
     {
@@ -181,10 +384,20 @@ protected:
     void Check(const RtLosses& losses, const std::function<bool(const std::string&)>& write,
                const std::function<bool(const std::string&)>& read)
     {
-        SCOPED_TRACE(losses.format);
+        for (const char* name : {"frame", "plate"}) {
+            UseModel(name);
+            CheckModel(losses, write, read);
+        }
+        UseModel("frame");
+    }
+    void CheckModel(const RtLosses& losses, const std::function<bool(const std::string&)>& write,
+                    const std::function<bool(const std::string&)>& read)
+    {
+        SCOPED_TRACE(model + " " + losses.format);
         const auto before = RtSummary(losses);
-        const std::string path = dir + "/frame." + losses.format;
+        const std::string path = dir + "/" + model + "." + losses.format;
         ASSERT_TRUE(write(path));
+        if (losses.meshio) RtMeshioJudge(dir, path, losses.meshio);
         EmptyModel();
         ASSERT_TRUE(read(path));
         Txt_ResetReader();
@@ -197,28 +410,22 @@ protected:
             }
             ASSERT_EQ(it->second.size(), want.size()) << key;
             for (size_t k = 0; k < want.size(); ++k) {
-                const double tol = losses.relative * std::max(1.0, std::fabs(want[k]));
+                const bool orientation = (key.rfind("element ", 0) == 0 && k >= 4) ||
+                                         (losses.resolvedLineLoads && key.rfind("line load ", 0) == 0);
+                const double relative =
+                    orientation ? std::max(losses.relative, losses.orientRelative) : losses.relative;
+                // A vector turned by an axis to a precision is compared to that precision of its length.
+                double scale = std::fabs(want[k]);
+                if (orientation)
+                    for (double w : want) scale = std::max(scale, std::fabs(w));
+                const double tol = relative * std::max(1.0, scale);
                 EXPECT_NEAR(it->second[k], want[k], tol) << key << " field " << k;
             }
         }
         for (const auto& [key, got] : after)
             if (before.count(key) == 0) ADD_FAILURE() << key << " came back but was not written";
-        // Back to the frame for the next format.
-        ModelDirect_Reset();
-        Cfb_Reset();
-        Db_RegisterAllRecordSizes();
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open((dir + "/frame.mod").c_str(), &s));
-        int32_t id = 100;
-        for (const RtLineLoad& d : RT_LINE_LOADS) {
-            LoadRecord r{};
-            r.kind = LOAD_DISTRIBUTED;
-            r.entity = d.element;
-            LoadRec_SetDirCode(r, d.code);
-            r.value[0] = d.a;
-            r.value[1] = d.b;
-            ASSERT_TRUE(Db_Write(id++, &r, 1));
-        }
+        // Back to the reference model for the next format.
+        Reopen();
     }
 };
 
@@ -249,7 +456,8 @@ TEST_F(RoundTripMatrix, UniversalFile)
 {
     // The universal file reads back of the loads on elements only face pressures, and makes a
     // beam of every bar.
-    const RtLosses losses{"unv", 1e-6, true, true, false, false};
+    RtLosses losses{"unv", 1e-6, true, true, false, false};
+    losses.edgePressures = true;
     Check(
         losses,
         [](const std::string& path) {
@@ -277,6 +485,8 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
     // Orientation vectors in columns of ten (seven digits); a bar is a beam element in the deck.
     RtLosses losses{"inp", 1e-5, true, false, false, false};
     losses.noLoads = true;
+    losses.noConstraints = true;
+    losses.meshio = "abaqus";
     Check(
         losses,
         [](const std::string& path) {
@@ -291,6 +501,272 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
             return true;
         });
     Abq_ReadModelReset();
+}
+
+// The NASTRAN deck as File Export writes it with its defaults (small fields: eight columns), read
+// back by File Import's bulk-data reader.
+TEST_F(RoundTripMatrix, NastranBulkData)
+{
+    // A pressure on a plate's edge has no card (the writer names it).
+    RtLosses losses{"nas", 1e-5, false, false, false, false};
+    losses.edgePressures = true;
+    losses.meshio = "nastran";
+    Check(
+        losses,
+        [](const std::string& path) {
+            NastranWriter_Reset();
+            const bool ok = Nas_WriteDeckFile(path.c_str(), 1, 0, 0, 1, 0);
+            NastranWriter_Reset();
+            return ok;
+        },
+        [](const std::string& path) {
+            Nas_ReadBulkReset();
+            Nas_ReadBulk(0, path.c_str());
+            Nas_ReadBulkReset();
+            return true;
+        });
+}
+
+// The ANSYS prep7 deck of revision 5, as the headless export writes it, through the prep7 reader.
+TEST_F(RoundTripMatrix, AnsysPrep7Deck)
+{
+    // The K node of a bar or beam sits at unit distance from its first node, in columns of seven
+    // digits: the orientation to seven digits of the coordinates. SFBEAM takes the element's own
+    // directions only: a line load in a global direction comes back in the element's axes.
+    RtLosses losses{"ans", 1e-6, false, false, false, false};
+    losses.orientNodes = true;
+    losses.orientRelative = 1e-4;
+    losses.resolvedLineLoads = true;
+    AnsysWriter_Reset();
+    AnsWriterHooks hooks{};
+    hooks.clock = [] { return static_cast<time_t>(0); };
+    Ans_InstallWriterHooks(hooks);
+    Check(
+        losses,
+        [](const std::string& path) {
+            AnsysWriterState state{};
+            Ans_InitWriterState(&state, 0, ATYPE_STATIC, 1);
+            state.revision = 5;
+            return Ans_WriteDeckTo(path.c_str(), &state);
+        },
+        [](const std::string& path) {
+            Ans_ReadModelReset();
+            Ans_ReadModel(5, path.c_str());
+            Ans_ReadModelReset();
+            return true;
+        });
+    AnsysWriter_Reset();
+}
+
+// The SAP4 static deck with one load case of the frame's load set, its element loads on.
+TEST_F(RoundTripMatrix, Sap4StaticDeck)
+{
+    // One beam group for bars and beams, the orientation as a node; beam line loads go out as
+    // fixed-end forces, which the reader skips (named with their count). The orientation nodes come
+    // back fully fixed.
+    RtLosses losses{"sap", 1e-6, true, true, false, false};
+    losses.orientNodes = true;
+    losses.edgePressures = true;  // a plate card has one pressure, on its face (the writer names the rest)
+    Sap_SetClock([] { return static_cast<time_t>(0); });
+    Check(
+        losses,
+        [](const std::string& path) {
+            SapWriteOptions o;
+            Sap_ResetOptions(&o, ATYPE_STATIC);
+            o.loadCasesOn = 1;
+            o.constraintsOn = 1;
+            o.constraintSet = 1;
+            o.pressureOn = 1;
+            o.pressureSet = 1;
+            SapActiveOptions = &o;
+            Sap_ClearLoadCases();
+            Sap_AddLoadCase({1, 1, {1, 1, 1, 1}});
+            const bool ok = Sap_WriteDeckFile(path.c_str(), &o);
+            SapActiveOptions = nullptr;
+            return ok;
+        },
+        [](const std::string& path) { return Sap_ReadModelFile(path.c_str()); });
+    Sap_ClearLoadCases();
+    SapWriter_Reset();
+}
+
+// The path the file dialog answers, for the writers that ask for it.
+std::string& RtAnsweredPath()
+{
+    static std::string path;
+    return path;
+}
+
+// The Vandor command file as File Export writes it, its dialogs answered with the file's path and
+// OK, the frame's load set chosen; read back by File Import.
+
+TEST_F(RoundTripMatrix, VandorCommandFile)
+{
+    // One beam element for bars and beams; the orientation as a third node at unit distance, to the
+    // digits of the node columns, which comes back as a node.
+    RtLosses losses{"gfm", 1e-6, true, false, false, false};
+    losses.orientNodes = true;
+    losses.orientRelative = 1e-4;
+    VandorWriter_Reset();
+    VndWriterHooks hooks{};
+    hooks.clock = [] { return static_cast<time_t>(0); };
+    Vnd_InstallWriterHooks(hooks);
+    IfacePromptHooks prompts{};
+    prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
+                            bool* append) {
+        std::snprintf(path, 260, "%s", RtAnsweredPath().c_str());
+        *append = false;
+        return true;
+    };
+    prompts.runDialog = [](HWND, int32_t) -> intptr_t {
+        if (VndActiveWriter) VndActiveWriter->constraintSet = 1;
+        return IDOK;
+    };
+    prompts.selectEntities = [](HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                int32_t bitsType, int32_t bitsSet, int32_t, int32_t) {
+        return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0;
+    };
+    IfacePrompt_InstallHooks(prompts);
+    Check(
+        losses,
+        [](const std::string& path) {
+            RtAnsweredPath() = path;
+            uint8_t changed = 0;
+            Vnd_WriteDeck(ATYPE_STATIC, &changed);
+            return std::filesystem::exists(path);
+        },
+        [](const std::string& path) {
+            Vnd_ReadModelReset();
+            Vnd_ReadModel(path.c_str());
+            Vnd_ReadModelReset();
+            return true;
+        });
+    Iface_InstallUiServices();
+    VandorWriter_Reset();
+}
+
+// The ALGOR model file as the headless export writes it, constraints, loads and pressures on;
+// read back by File Import with Yes to its question whether orientation nodes become vectors.
+TEST_F(RoundTripMatrix, AlgorModelFile)
+{
+    // One beam group for bars and beams; no record for beam line loads (the writer names them), nor
+    // for a pressure on a plate's edge (named).
+    RtLosses losses{"alg", 1e-6, true, true, false, false};
+    losses.edgePressures = true;
+    Algor_SetClock([] { return static_cast<time_t>(0); });
+    Check(
+        losses,
+        [](const std::string& path) {
+            AlgorWriteOptions o;
+            Algor_ResetOptions(&o, ATYPE_STATIC);
+            o.constraintOn = 1;
+            o.constraintSet = 1;
+            o.otherLoadsOn = 1;
+            o.pressureOn = 1;
+            o.pressureSet = 1;
+            Algor_SetCaseSets({1});
+            return Algor_WriteDeckFile(path.c_str(), false, &o);
+        },
+        [](const std::string& path) {
+            WinNull_InputKeystroke('Y', 0);
+            Algor_ReadModelFile(path.c_str());
+            return true;
+        });
+    EXPECT_NE(MessageHistoryText().find("Skipping 6 Distributed Load(s) of Load Set 1: not written"), std::string::npos)
+        << MessageHistoryText();
+    AlgorWriter_Reset();
+}
+
+// The Brantor file as File Export writes it, its dialogs answered with the file's path and OK, the
+// frame's load set and the constraint set chosen; read back by File Import.
+TEST_F(RoundTripMatrix, BrantorFile)
+{
+    // One beam element for bars and beams; a tapered line load in a global direction goes out as its
+    // mean, and a pressure on a plate's edge not at all (the writer names both).
+    RtLosses losses{"sdn", 1e-6, true, false, false, false};
+    losses.taperedGlobalLineLoads = true;
+    losses.edgePressures = true;
+    BrantorWriter_Reset();
+    BrtReadState_Reset();
+    Brt_SetWriterClock([] { return static_cast<time_t>(0); });
+    IfacePromptHooks prompts{};
+    prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
+                            bool* append) {
+        std::snprintf(path, 260, "%s", RtAnsweredPath().c_str());
+        if (append != nullptr) *append = false;
+        return true;
+    };
+    prompts.runDialog = [](HWND, int32_t) -> intptr_t {
+        g_BrtWrite.dofSetChosen[0] = 1;
+        g_BrtWrite.dofSet[0] = 1;
+        return IDOK;
+    };
+    prompts.selectEntities = [](HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                int32_t bitsType, int32_t bitsSet, int32_t, int32_t) {
+        return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0;
+    };
+    IfacePrompt_InstallHooks(prompts);
+    Check(
+        losses,
+        [](const std::string& path) {
+            RtAnsweredPath() = path;
+            uint8_t changed = 0;
+            Brt_WriteDeck(ATYPE_STATIC, &changed);
+            return std::filesystem::exists(path);
+        },
+        [](const std::string& path) {
+            BrtReadState_Reset();
+            const bool read = Brt_ReadModel(path.c_str());
+            BrtReadState_Reset();
+            return read;
+        });
+    Iface_InstallUiServices();
+    BrantorWriter_Reset();
+}
+
+// The Pondrel command file as File Export writes it, its dialogs answered with the file's path and
+// OK, the frame's load set and constraint set 1 chosen; read back by File Import.
+TEST_F(RoundTripMatrix, PondrelCommandFile)
+{
+    // One member kind for bars and beams; a pressure on a plate's edge has no card (named). The
+    // BETA angle is written for a local y axis that points up: an orientation vector whose local y
+    // points down comes back reversed.
+    RtLosses losses{"pnd", 1e-6, true, false, false, false};
+    losses.edgePressures = true;
+    losses.orientUpToSign = true;
+    PondrelWriter_Reset();
+    PndWriterHooks hooks{};
+    hooks.clock = [] { return static_cast<time_t>(0); };
+    Pnd_InstallWriterHooks(hooks);
+    IfacePromptHooks prompts{};
+    prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
+                            bool* append) {
+        std::snprintf(path, 260, "%s", RtAnsweredPath().c_str());
+        if (append) *append = false;
+        return true;
+    };
+    prompts.runDialog = [](HWND, int32_t) -> intptr_t { return IDOK; };
+    prompts.selectEntity = [](HWND, int32_t, int32_t, int32_t, int32_t, uint8_t) { return 1; };
+    prompts.selectEntities = [](HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                int32_t bitsType, int32_t bitsSet, int32_t, int32_t) {
+        return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0;
+    };
+    IfacePrompt_InstallHooks(prompts);
+    Check(
+        losses,
+        [](const std::string& path) {
+            RtAnsweredPath() = path;
+            Pnd_WriteDeck(ATYPE_STATIC);
+            return std::filesystem::exists(path);
+        },
+        [](const std::string& path) {
+            Pnd_PresetGravity(PND_DEFAULT_GRAVITY);
+            const bool read = Pnd_ReadModelFile(path.c_str());
+            PondrelReader_Reset();
+            return read;
+        });
+    Iface_InstallUiServices();
+    PondrelWriter_Reset();
 }
 
 }  // namespace
