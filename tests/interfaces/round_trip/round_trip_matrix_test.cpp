@@ -1,5 +1,3 @@
-// NOTE TO THE HELPER WORKING IN /work/wt/round2 (remove this line and the next before your first commit): your brief was cut short; read /work/wt/BRIEF-COMMON2.md NOW, whole: it holds the owner's binding rules, the test rules and your HARD DEADLINE (16:20 UTC, commit and report by then).
-// (end of note)
 // The round-trip matrix: a frame of bars and beams with orientation vectors, line loads along
 // every direction code, end forces and moments, written by each writer that has a reader here and
 // read back into an empty model. What comes back is compared field by field with what went out,
