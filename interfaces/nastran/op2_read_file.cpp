@@ -154,7 +154,12 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
                 }
                 for (const auto& [table, count] : skipped)
                     Msg_Print(MSGF_WARNING, OP2_MSG_SKIP_TABLE, table.c_str(), static_cast<long>(count));
-                if (s->caseLinks.empty() && s->historyFunctionBase == 0) {
+                if (s->endedEarly) {
+                    // Cut inside a table: the read failed part-way, and the caller takes back
+                    // what it made.
+                    read = 0;
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, "OUTPUT2 Results File");
+                } else if (s->caseLinks.empty() && s->historyFunctionBase == 0) {
                     // Not one table gave a set: the file was not read, whatever it held.
                     read = 0;
                     Msg_Print(MSGF_ERROR | MSGF_BOX, OP2_MSG_NO_OUTPUT, path);
