@@ -33,9 +33,9 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },  // APP_RESULTS_NASTRAN
     [](const AppTranslateCall* c) {
         uint8_t given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0' ? 1 : 0;
-        Nas_ReadZytResults(&given, c->path);
+        const bool read = Nas_ReadZytResults(&given, c->path);
         *c->fileGiven = given != 0;
-        return true;
+        return read;
     },        // APP_RESULTS_ZYT
     [](const AppTranslateCall* c) {
         uint8_t confirmed = *c->fileGiven ? 1 : 0;
