@@ -13,6 +13,7 @@
 #include "interfaces/nastran/op2_internal.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "results/output_cleanup.h"
+#include "results/output_read_undo.h"
 #include "results/output_bulk.h"
 
 Op2ReaderState* g_Op2 = nullptr;
@@ -104,6 +105,7 @@ void Op2_FreeValueList()
 int32_t Op2_ReadFile(const char* path, int32_t programCode)
 {
     Op2_Reset();
+    const OutReadMark mark = Out_MarkRead();
     OutBulkScope bulk;  // the values go to the pages a whole vector at a time
     g_Op2 = new Op2ReaderState;
     Op2ReaderState* s = g_Op2;
@@ -177,5 +179,7 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
     for (const auto& link : links)
         if (link.second > 0) Out_RunCleanup(link.second, true, true, true);
     Op2_Reset();
+    bulk.End();  // the values held back are written before any set is taken back
+    if (!read) Out_UndoRead(mark);  // a file cut inside a table leaves no set behind
     return read;
 }

@@ -273,7 +273,7 @@ bool Op2_ReadTableRecord(int32_t* count, int32_t* buffer, int32_t capacityWords)
             int32_t n = 0;
             if (!ReadLength(&n)) return false;
             if (n <= 0) return true;
-            if ((int64_t)n * 4 > BytesLeft()) return false;
+            if (PastEnd((int64_t)n * 4)) return false;
             if (small) {
                 // The header buffer keeps the record's first words; the rest is passed over.
                 const int32_t take = std::min(n, capacity - *count);
@@ -325,7 +325,7 @@ bool Op2_ReadRecordPiece(int32_t* buffer, int32_t words)
             if (!ReadMarker(&begin)) return false;
             bool continued = false;
             const int64_t length = SegmentLength(begin, &continued);
-            if (length > BytesLeft()) return false;
+            if (PastEnd(length)) return false;
             s->pieceBeginMarker = begin;
             s->segmentLeft = length;
             s->segmentContinued = continued ? 1 : 0;

@@ -376,6 +376,8 @@ TEST(ResreadRefusals, AReadCutPartWayLeavesTheOutputAsItWas)
             if (run.err.find("output set(s) read before the failure removed") != std::string::npos) ++removed;
         }
         EXPECT_GT(refused, 0);
-        if (std::string(r.word) == "nastran" || std::string(r.word) == "sap4") EXPECT_GT(removed, 0);
+        // SAP4 makes its sets as it goes and resread takes them back (the OUTPUT2 reader takes
+        // back its own before it returns).
+        if (std::string(r.word) == "sap4") EXPECT_GT(removed, 0);
     }
 }
