@@ -98,8 +98,7 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },  // APP_RESULTS_OLMID
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Sap_ReadResults(given ? 1 : 0, given ? c->path : nullptr);
-        return true;
+        return Sap_ReadResults(given ? 1 : 0, given ? c->path : nullptr);
     },  // APP_RESULTS_SAP
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
