@@ -1,5 +1,6 @@
 // The results readers of File Import, Analysis Results. A slot is wired by putting the
-// interface's entry (or a one-line adapter to its arguments) in place of its nullptr.
+// interface's entry (or a one-line adapter to its arguments) in place of its nullptr. An entry
+// answers false when the read failed: what it made is then removed again by the caller.
 #include <algorithm>
 #include <iterator>
 
@@ -26,15 +27,15 @@
 AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     [](const AppTranslateCall* c) {
         uint8_t unattended = *c->fileGiven ? 1 : 0;
-        Nas_ReadF06(&unattended, c->code, c->path);
+        const bool read = Nas_ReadF06(&unattended, c->code, c->path);
         *c->fileGiven = unattended != 0;
-        return true;
+        return read;
     },  // APP_RESULTS_NASTRAN
     [](const AppTranslateCall* c) {
         uint8_t given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0' ? 1 : 0;
-        Nas_ReadZytResults(&given, c->path);
+        const bool read = Nas_ReadZytResults(&given, c->path);
         *c->fileGiven = given != 0;
-        return true;
+        return read;
     },        // APP_RESULTS_ZYT
     [](const AppTranslateCall* c) {
         uint8_t confirmed = *c->fileGiven ? 1 : 0;
@@ -45,27 +46,26 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     [](const AppTranslateCall* c) {
         uint8_t quiet = *c->fileGiven ? 1 : 0;
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Brt_ReadResults(&quiet, given ? c->path : nullptr);
+        const bool read = Brt_ReadResults(&quiet, given ? c->path : nullptr);
         *c->fileGiven = quiet != 0;
-        return true;
+        return read;
     },        // APP_RESULTS_BRANTOR
     [](const AppTranslateCall* c) {
         uint8_t confirmed = *c->fileGiven ? 1 : 0;
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Ans_ReadResults44(&confirmed, given ? c->path : nullptr);
+        const bool read = Ans_ReadResults44(&confirmed, given ? c->path : nullptr) == 1;
         *c->fileGiven = confirmed != 0;
-        return true;
+        return read;
     },  // APP_RESULTS_ANSYS44
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Ans_ReadResults(given, given ? c->path : nullptr);
-        return true;
+        return Ans_ReadResults(given, given ? c->path : nullptr);
     },  // APP_RESULTS_ANSYS
     [](const AppTranslateCall* c) {
         uint8_t flag = *c->fileGiven ? 1 : 0;
-        Algor_ReadResults(&flag);
+        const bool read = Algor_ReadResults(&flag);
         *c->fileGiven = flag != 0;
-        return true;
+        return read;
     },  // APP_RESULTS_ALGOR
     [](const AppTranslateCall* c) {
         const bool given = c->fileGiven != nullptr && *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
@@ -74,9 +74,9 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },                                                                                   // APP_RESULTS_VANDOR
     [](const AppTranslateCall* c) {
         uint8_t confirmed = *c->fileGiven ? 1 : 0;
-        Lmb_ReadResults(&confirmed, c->path);
+        const bool read = Lmb_ReadResults(&confirmed, c->path) == 1;
         *c->fileGiven = confirmed != 0;
-        return true;
+        return read;
     },  // APP_RESULTS_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(nullptr, false, c->code, false); },  // APP_RESULTS_NEUTRAL
     [](const AppTranslateCall*) { return Out_ReadCsvTable(nullptr); },                   // APP_RESULTS_CSV
@@ -98,8 +98,7 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },  // APP_RESULTS_OLMID
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Sap_ReadResults(given ? 1 : 0, given ? c->path : nullptr);
-        return true;
+        return Sap_ReadResults(given ? 1 : 0, given ? c->path : nullptr);
     },  // APP_RESULTS_SAP
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
@@ -108,13 +107,11 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },  // APP_RESULTS_GENESIS
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Dyna_ReadResults(0, given ? c->path : nullptr, false);
-        return true;
+        return Dyna_ReadResults(0, given ? c->path : nullptr, false) != 0;
     },  // APP_RESULTS_DYNA
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Marc_ReadResults(nullptr, given ? c->path : nullptr, false);
-        return true;
+        return Marc_ReadResults(nullptr, given ? c->path : nullptr, false);
     },  // APP_RESULTS_MARC
 };
 

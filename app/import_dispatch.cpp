@@ -31,6 +31,7 @@
 #include "input/input_messages.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "results/output_read_undo.h"
 #include "solids/binding/engine_table.h"
 #include "views/view_redraw.h"
 
@@ -78,6 +79,16 @@ bool Invoke(AppTranslateEntry entry, const AppTranslateCall& call)
         return false;
     }
     return entry(&call);
+}
+
+// Calls a results reader as one change: when it answers that the read failed, the output sets and
+// vectors it made before it stopped are removed again (a cancelled read made none).
+bool InvokeRead(AppTranslateEntry entry, const AppTranslateCall& call)
+{
+    const OutReadMark mark = Out_MarkRead();
+    const bool read = Invoke(entry, call);
+    if (!read) Out_UndoRead(mark);
+    return read;
 }
 
 // A file named by the caller is checked before any reader runs, so a missing file leaves the
@@ -186,7 +197,7 @@ bool App_ReadResultsCmd(HWND parent, bool given, int32_t code, const char* path)
     case PROG_MARC: slot = APP_RESULTS_MARC; break;
     default: return true;  // no interface for this program
     }
-    Invoke(g_App_ResultsReaders[slot], call);
+    InvokeRead(g_App_ResultsReaders[slot], call);
     return true;
 }
 
@@ -599,18 +610,18 @@ void App_PollAnalysisJob()
             call.path = results;
             call.fileGiven = &fileGiven;
             switch (job->runKind) {
-            case 4: Invoke(g_App_ResultsReaders[APP_RESULTS_NASTRAN], call); break;
+            case 4: InvokeRead(g_App_ResultsReaders[APP_RESULTS_NASTRAN], call); break;
             case 7:
                 call.code = PROG_VANDOR;
-                Invoke(g_App_ResultsReaders[APP_RESULTS_VANDOR], call);
+                InvokeRead(g_App_ResultsReaders[APP_RESULTS_VANDOR], call);
                 break;
             case 11:
                 call.code = PROG_ZYT_NASTRAN;
-                Invoke(g_App_ResultsReaders[APP_RESULTS_ZYT], call);
+                InvokeRead(g_App_ResultsReaders[APP_RESULTS_ZYT], call);
                 break;
             case 17:
                 call.code = PROG_OLMID;
-                Invoke(g_App_ResultsReaders[APP_RESULTS_OLMID], call);
+                InvokeRead(g_App_ResultsReaders[APP_RESULTS_OLMID], call);
                 break;
             default: break;
             }

@@ -14,15 +14,20 @@ namespace {
 
 constexpr int32_t STR_OUTPUT_SET_NAME = 20022;
 
-// The one message of the store that has no string number.
+// The messages of the store that have no string number.
 constexpr const char* PAIR_ID_INEXACT_TEXT =
     "Output Value ID %.0f is too large to be carried exactly (above 16777216). No values stored.";
+constexpr const char* READ_UNDONE_TEXT =
+    "The read did not complete: %ld Output Set(s) and %ld Output Vector(s) it made were removed. "
+    "The model's output is as it was before the read.";
 
 }  // namespace
 
 void Out_PrintMessage(int32_t flags, int32_t msgId, ...)
 {
-    const char* format = msgId == OUT_MSG_PAIR_ID_INEXACT ? PAIR_ID_INEXACT_TEXT : MsgStr_Find(msgId);
+    const char* format = msgId == OUT_MSG_PAIR_ID_INEXACT ? PAIR_ID_INEXACT_TEXT
+                         : msgId == OUT_MSG_READ_UNDONE   ? READ_UNDONE_TEXT
+                                                          : MsgStr_Find(msgId);
     if (format == nullptr) format = "";
     char text[512];
     va_list args;

@@ -1,5 +1,5 @@
-// Messages of the output store, from the program's string table; the one message without a
-// string number keeps its text in the store.
+// Messages of the output store, from the program's string table; the messages without a
+// string number keep their texts in the store.
 #pragma once
 #include <cstdint>
 
@@ -8,6 +8,7 @@ enum : int32_t {
     OUT_MSG_CLEANUP_DONE = 10294,      // "Cleanup of %s %ld is Complete."
     OUT_MSG_MISSING_ENTITIES = 10701,  // "Output Set %ld contains output that references ..."
     OUT_MSG_PAIR_ID_INEXACT = 0,       // no string number: the text below only
+    OUT_MSG_READ_UNDONE = -1,          // no string number: "%ld Output Set(s) and %ld Output Vector(s) ..."
 };
 
 // Prints message msgId (flags as Msg_Print) with printf-style arguments.

@@ -17,8 +17,9 @@
 // set. tovel reads a Tovel 2 (or, with C 19, SPRINT) print listing (.prt) into the model's
 // elements. The output store is printed as dbtool output prints it.
 // A FILE that is missing (lumbra: a missing base name is its reader's to judge), a folder, a FIFO or
-// a device is refused before any model is opened. The scratch model lives in TMPDIR (else /tmp) as
-// NAME_<pid>.mod: it is removed on every exit, also on SIGINT, SIGTERM and SIGHUP, and one left by a
+// a device is refused before any model is opened. A read that fails part-way takes back the output
+// sets and vectors it made, so a refused file leaves the model's output as it was. The scratch
+// model lives in TMPDIR (else /tmp) as NAME_<pid>.mod: it is removed on every exit, also on SIGINT, SIGTERM and SIGHUP, and one left by a
 // process that no longer runs (killed outright) is removed at the next start. A model named by
 // --model that did not exist before is removed again when the reader refuses the file.
 #include <dirent.h>
@@ -53,6 +54,7 @@
 #include "interfaces/unv/unv_file.h"
 #include "tools/fixture/output_dump.h"
 #include "platform/proc/sys_file.h"
+#include "results/output_read_undo.h"
 
 namespace {
 
@@ -238,6 +240,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Db_SetTracking(true, false);
+    const OutReadMark mark = Out_MarkRead();
     bool read = true;
     std::string refusedName = file;  // the file named when the read is refused
     if (format == Format::UNV) {
@@ -285,6 +288,9 @@ int main(int argc, char** argv)
         uint8_t unattended = 1;
         read = Nas_ReadF06(&unattended, code, file);
     }
+    // A read that fails part-way leaves the output store as it was: what it made goes again.
+    int32_t undone = 0;
+    if (!read) undone = Out_UndoRead(mark);
     OutputDump_Print(values);
     // A model made for this run goes again when the file was refused: a refusal leaves nothing.
     const bool discard = scratch || (!read && !existed);
@@ -300,6 +306,8 @@ int main(int argc, char** argv)
     }
     if (!read) {
         std::fprintf(stderr, "%s: cannot read %s\n", g_name, refusedName.c_str());
+        if (undone > 0)
+            std::fprintf(stderr, "%s: %ld output set(s) read before the failure removed\n", g_name, (long)undone);
         return 2;
     }
     return 0;

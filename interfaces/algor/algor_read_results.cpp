@@ -31,6 +31,7 @@
 #include "platform/win/win_defs.h"
 #include "results/output_bulk.h"
 #include "results/output_cleanup.h"
+#include "results/output_read_undo.h"
 #include "results/output_store.h"
 
 namespace {
@@ -502,6 +503,7 @@ bool Algor_ReadResultFiles(const char* displacementPath, const char* stressPath,
                            const char** refused)
 {
     AlgorResReset();
+    const OutReadMark mark = Out_MarkRead();
     AlgorReaderState* s = &g_algorResults.state;
     s->centroidsOnly = centroidsOnly ? 1 : 0;
     bool read = true;
@@ -516,12 +518,15 @@ bool Algor_ReadResultFiles(const char* displacementPath, const char* stressPath,
     }
     read = AlgorResCleanup() && read;
     AlgorResReset();
+    if (!read) Out_UndoRead(mark);
     return read;
 }
 
-void Algor_ReadResults(uint8_t* flag)
+bool Algor_ReadResults(uint8_t* flag)
 {
     AlgorResReset();
+    const OutReadMark mark = Out_MarkRead();
+    bool read = true;  // false once a file chosen is refused or stops before its end
     AlgorReaderState* s = &g_algorResults.state;
     const bool ask = flag == nullptr || *flag == 0;
     char path[FILE_MAX_PATH];
@@ -541,6 +546,7 @@ void Algor_ReadResults(uint8_t* flag)
             AlgorDoHeader h{};
             if (!AlgorResReadDoHeader(path, &h)) {
                 AlgorResClose();
+                read = false;
                 break;
             }
             if (ask && Msg_Ask(MB_YESNO, MSG_BEGIN_READING, path) != 1) {
@@ -548,7 +554,7 @@ void Algor_ReadResults(uint8_t* flag)
                 continue;
             }
             Msg_Print(MSGF_WARNING, MSG_READING);
-            Algor_ReadDisplacements(h);
+            read = Algor_ReadDisplacements(h);
             AlgorResClose();
             break;
         }
@@ -563,6 +569,7 @@ void Algor_ReadResults(uint8_t* flag)
             AlgorNsoHeader h{};
             if (!AlgorResReadNsoHeader(path, &h)) {
                 AlgorResClose();
+                read = false;
                 break;
             }
             if (ask && Msg_Ask(MB_YESNO, MSG_BEGIN_READING, path) != 1) {
@@ -571,12 +578,17 @@ void Algor_ReadResults(uint8_t* flag)
             }
             s->centroidsOnly = Msg_Ask(MB_YESNO, ALGOR_RES_MSG_ASK_CORNERS) == 1 ? 0 : 1;
             Msg_Print(MSGF_WARNING, MSG_READING);
-            Algor_ReadStresses(path, h);
+            const bool errorsBefore = Msg_ErrorOccurred();
+            Msg_SetErrorOccurred(false);
+            read = Algor_ReadStresses(path, h) && !Msg_ErrorOccurred() && read;
+            if (errorsBefore) Msg_SetErrorOccurred(true);
             AlgorResClose();
             break;
         }
     }
-    AlgorResCleanup();
+    read = AlgorResCleanup() && read;
     AlgorResReset();
     if (flag != nullptr) *flag = 0;
+    if (!read) Out_UndoRead(mark);
+    return read;
 }

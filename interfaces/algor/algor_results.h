@@ -7,11 +7,12 @@
 
 // File Import, Analysis Results for ALGOR. *flag nonzero: the caller named the program, no
 // confirmation questions (the file dialogs and the corner question still come). *flag is 0 after.
-void Algor_ReadResults(uint8_t* flag);
+// False when a file chosen was not read to its end (the sets of the read are then removed).
+bool Algor_ReadResults(uint8_t* flag);
 
 // Reads the files given (either may be null or empty) without questions: corner values unless
 // centroidsOnly. The sets made are cleaned up. True when every file given was read to its end;
-// otherwise refused (may be null) names the first file that was not.
+// otherwise the sets the read made are removed again and refused (may be null) names the first file that was not.
 bool Algor_ReadResultFiles(const char* displacementPath, const char* stressPath, bool centroidsOnly,
                            const char** refused = nullptr);
 

@@ -262,13 +262,20 @@ struct F06Module {
     F06BinaryReader vendor;
     std::map<int32_t, int32_t> presetAnswers;
     int32_t defaultAnswer = F06_ANSWER_ASK;
+    bool binaryRead = true;  // the OUTPUT2 file handed over last was read (false: refused or cut)
 };
 F06Module s_f06;
 
-void BuiltOp2(const char* path, int32_t code) { Op2_ReadFile(path, code); }
+void BuiltOp2(const char* path, int32_t code) { s_f06.binaryRead = Op2_ReadFile(path, code) != 0; }
 void BuiltVendor(const char* path, int32_t) { Nas_ReadBinaryResultsFile(path); }
 
-void HandOverOp2(const char* path, int32_t code) { (s_f06.op2 != nullptr ? s_f06.op2 : BuiltOp2)(path, code); }
+// True unless the OUTPUT2 reader refused the file or it stopped part-way.
+bool HandOverOp2(const char* path, int32_t code)
+{
+    s_f06.binaryRead = true;
+    (s_f06.op2 != nullptr ? s_f06.op2 : BuiltOp2)(path, code);
+    return s_f06.binaryRead;
+}
 void HandOverVendor(const char* path, int32_t code)
 {
     (s_f06.vendor != nullptr ? s_f06.vendor : BuiltVendor)(path, code);
@@ -680,9 +687,9 @@ bool ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
             return false;
         }
         if (HasAnyOf(path, {".op2", ".OP2", ".out2", ".OUT2", ".f11", ".F11"})) {
-            HandOverOp2(path, programCode);
+            const bool read = HandOverOp2(path, programCode);
             *unattended = 0;
-            return true;
+            return read;
         }
         if ((programCode == PROG_KZW_NASTRAN && Nas_KzwEdition() && HasAnyOf(path, {".xdb", ".XDB"})) ||
             (programCode == PROG_JEL_NASTRAN && HasAnyOf(path, {".tno", ".TNO"}))) {

@@ -7,7 +7,8 @@
 // Reads a listing of the dialect programCode (0, 13, 14, 22, 26). With *unattended set the path is
 // read without the file dialog and the question before reading; the flag is cleared whenever the
 // read reaches its end. False, with the reader's message, when the file cannot be opened or is no
-// listing (nor has a binary companion); also when no file was given or chosen.
+// listing (nor has a binary companion); also when no file was given or chosen, and when an OUTPUT2
+// file named by path was refused or ends part-way.
 bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path);
 
 // The vendor-word binary results reader the listing reader hands files to (OUTPUT2 files go to

@@ -86,6 +86,7 @@ struct Op2ReaderState {
     uint8_t inPieces = 0;
     uint8_t continuationSeen = 0;
     uint8_t corrupt = 0;  // an end marker disagreed: the read of the file ends
+    uint8_t endedEarly = 0;  // a record or block reached past the end of the file
     // Case and output set in use.
     char fileName[262] = {};
     int32_t currentGroup = -1, currentKey = -1, currentSetId = -1;

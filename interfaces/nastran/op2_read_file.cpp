@@ -13,6 +13,7 @@
 #include "interfaces/nastran/op2_internal.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "results/output_cleanup.h"
+#include "results/output_read_undo.h"
 #include "results/output_bulk.h"
 
 Op2ReaderState* g_Op2 = nullptr;
@@ -104,6 +105,7 @@ void Op2_FreeValueList()
 int32_t Op2_ReadFile(const char* path, int32_t programCode)
 {
     Op2_Reset();
+    const OutReadMark mark = Out_MarkRead();
     OutBulkScope bulk;  // the values go to the pages a whole vector at a time
     g_Op2 = new Op2ReaderState;
     Op2ReaderState* s = g_Op2;
@@ -154,7 +156,12 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
                 }
                 for (const auto& [table, count] : skipped)
                     Msg_Print(MSGF_WARNING, OP2_MSG_SKIP_TABLE, table.c_str(), static_cast<long>(count));
-                if (s->caseLinks.empty() && s->historyFunctionBase == 0) {
+                if (s->endedEarly) {
+                    // Cut inside a table: the read failed part-way, and the caller takes back
+                    // what it made.
+                    read = 0;
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, "OUTPUT2 Results File");
+                } else if (s->caseLinks.empty() && s->historyFunctionBase == 0) {
                     // Not one table gave a set: the file was not read, whatever it held.
                     read = 0;
                     Msg_Print(MSGF_ERROR | MSGF_BOX, OP2_MSG_NO_OUTPUT, path);
@@ -172,5 +179,7 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
     for (const auto& link : links)
         if (link.second > 0) Out_RunCleanup(link.second, true, true, true);
     Op2_Reset();
+    bulk.End();  // the values held back are written before any set is taken back
+    if (!read) Out_UndoRead(mark);  // a file cut inside a table leaves no set behind
     return read;
 }

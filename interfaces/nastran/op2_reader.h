@@ -5,9 +5,10 @@
 #include <cstdint>
 
 // Reads the file at path; programCode is the analysis dialect that wrote it (0, 13, 26 or other).
-// Problems are reported as messages; what was stored before a fault stays, and every output set
-// the read made or used is finished. Returns 0 when the file cannot be opened or holds no OUTPUT2
-// layout (each with its message), non-zero otherwise.
+// Problems are reported as messages, and every output set the read made or used is finished.
+// Returns 0 when the file cannot be opened, holds no OUTPUT2 layout, gives no set, or ends inside
+// a record or table (each with its message; the sets a cut file gave are then removed again),
+// non-zero otherwise.
 int32_t Op2_ReadFile(const char* path, int32_t programCode);
 
 // The question asked once per file before nonlinear blocks are read ("OK to Read Nonlinear

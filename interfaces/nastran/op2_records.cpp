@@ -14,6 +14,14 @@ uint32_t Swap32(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8
 
 int64_t BytesLeft() { return g_Op2->fileSize - g_Op2->filePos; }
 
+// Whether count bytes reach past the end of the file: the file then ended inside what it holds.
+bool PastEnd(int64_t count)
+{
+    if (count <= BytesLeft()) return false;
+    g_Op2->endedEarly = 1;
+    return true;
+}
+
 // Moves the logical position; the read-ahead is refilled on the next read.
 void SeekTo(int64_t pos) { g_Op2->filePos = pos; }
 
@@ -87,7 +95,7 @@ void Op2_SwapWords(int32_t* words, int32_t count)
 bool Op2_ReadBytes(int64_t count, void* buffer)
 {
     Op2ReaderState* s = g_Op2;
-    if (count < 0 || count > BytesLeft()) return false;
+    if (count < 0 || PastEnd(count)) return false;
     uint8_t* out = static_cast<uint8_t*>(buffer);
     while (count > 0) {
         if (s->filePos >= s->ioStart && s->filePos < s->ioStart + s->ioFill) {
@@ -120,7 +128,7 @@ bool Op2_ReadBytes(int64_t count, void* buffer)
 
 bool Op2_SkipBytes(int64_t count)
 {
-    if (count < 0 || count > BytesLeft()) return false;
+    if (count < 0 || PastEnd(count)) return false;
     g_Op2->filePos += count;
     g_Op2->bytesRead += count;
     return true;
@@ -181,7 +189,7 @@ bool Op2_ReadRecord(void* buffer, int64_t capacityBytes, int32_t words, int64_t*
         if (!ReadMarker(&begin)) return false;
         bool continued = false;
         const int64_t length = SegmentLength(begin, &continued);
-        if (length > BytesLeft()) return false;
+        if (PastEnd(length)) return false;
         // With a word count the segments go on until the count has arrived, and a chain of
         // continued segments is always followed to its last segment (1-byte markers end a
         // record of whole 128-byte segments with an empty one).
@@ -208,6 +216,7 @@ bool Op2_ReadBlockName(char name[10])
 {
     memset(name, 0, 10);
     if (g_Op2->corrupt) return false;
+    if (BytesLeft() == 0) return false;  // the file ends between two blocks: its own end
     int32_t* buf = g_Op2->recordBuffer.data();
     const int64_t cap = (int64_t)OP2_RECORD_WORDS * 4;
     int64_t got = 0;
@@ -237,7 +246,7 @@ bool Op2_SkipBlockData(bool wholeBlock)
             if (!ReadLength(&n)) return false;
             if (n == 0) return true;
             if (n < 0) break;
-            if ((int64_t)n * 4 > BytesLeft() || !Op2_SkipPhysicalRecord((int64_t)n * 4)) return false;
+            if (PastEnd((int64_t)n * 4) || !Op2_SkipPhysicalRecord((int64_t)n * 4)) return false;
         }
         if (!wholeBlock) return true;
     }
@@ -264,7 +273,7 @@ bool Op2_ReadTableRecord(int32_t* count, int32_t* buffer, int32_t capacityWords)
             int32_t n = 0;
             if (!ReadLength(&n)) return false;
             if (n <= 0) return true;
-            if ((int64_t)n * 4 > BytesLeft()) return false;
+            if (PastEnd((int64_t)n * 4)) return false;
             if (small) {
                 // The header buffer keeps the record's first words; the rest is passed over.
                 const int32_t take = std::min(n, capacity - *count);
@@ -316,7 +325,7 @@ bool Op2_ReadRecordPiece(int32_t* buffer, int32_t words)
             if (!ReadMarker(&begin)) return false;
             bool continued = false;
             const int64_t length = SegmentLength(begin, &continued);
-            if (length > BytesLeft()) return false;
+            if (PastEnd(length)) return false;
             s->pieceBeginMarker = begin;
             s->segmentLeft = length;
             s->segmentContinued = continued ? 1 : 0;

@@ -29,6 +29,7 @@
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
 #include "results/output_messages.h"
+#include "results/output_read_undo.h"
 #include "results/output_store.h"
 
 namespace {
@@ -41,6 +42,7 @@ enum : int32_t {
     MSG_READ_FILE = 15051,          // "OK to Read %s File ?"
     STR_CHOOSE_DECK = 21109,        // "Read Output for ZYT/NASTRAN Model"
 };
+constexpr const char* ZYT_FILE_KIND = "ZYT/NASTRAN Results File";  // named by MSG_NOT_VALID_FILE
 
 constexpr int32_t NODAL_RECORD_BYTES = 64;
 constexpr int32_t FILE_HEADER_BYTES = 68;
@@ -264,10 +266,29 @@ int32_t Zyt_HeaderInt(int32_t offset)
     return v;
 }
 
+// The title field of a file header as the solver writes it: printable characters and blanks,
+// at most padded with zero bytes after them. An empty, zero-filled, text or random file fails it.
+bool ZytTitleIsText(const uint8_t* title)
+{
+    if (title[0] == 0) return false;
+    bool padding = false;
+    for (int32_t i = 0; i < 43; ++i) {
+        const uint8_t c = title[i];
+        if (c == 0) padding = true;
+        else if (padding || c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+}
+
 bool Zyt_ReadFileHeader(const char* path, bool withNodeCount, bool quiet)
 {
     uint8_t head[FILE_HEADER_BYTES];
-    if (!Zyt_ReadBytes(head, sizeof head)) return false;
+    const auto refuse = [path]() {
+        g_zyt->refused = true;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, ZYT_FILE_KIND);
+        return false;
+    };
+    if (!Zyt_ReadBytes(head, sizeof head) || !ZytTitleIsText(head)) return refuse();
     char title[48];
     ZytFieldText(reinterpret_cast<const char*>(head), 43, title);
     int32_t dates[6];
@@ -279,7 +300,7 @@ bool Zyt_ReadFileHeader(const char* path, bool withNodeCount, bool quiet)
                   static_cast<long>(dates[4]), static_cast<long>(dates[5]));
     if (withNodeCount) {
         int32_t nodes = 0;
-        if (!Zyt_ReadBytes(&nodes, 4)) return false;
+        if (!Zyt_ReadBytes(&nodes, 4) || nodes < 0) return refuse();
         Msg_PrintText(MSGF_HILITE | MSGF_NEWLINE, 0, "Number of Nodes : %ld", static_cast<long>(nodes));
     }
     if (quiet) return true;
@@ -404,9 +425,10 @@ void Zyt_SkipEntries()
         if (!Zyt_Skip(length - 4)) return;
 }
 
-void Nas_ReadZytResults(uint8_t* given, const char* path)
+bool Nas_ReadZytResults(uint8_t* given, const char* path)
 {
-    if (given == nullptr || g_zyt != nullptr) return;
+    if (given == nullptr || g_zyt != nullptr) return false;
+    const OutReadMark mark = Out_MarkRead();
     ZytReaderState state{};
     state.goOn = true;
     state.askSolid = state.askPlate = true;
@@ -421,18 +443,22 @@ void Nas_ReadZytResults(uint8_t* given, const char* path)
     } else if (!unattended) {
         haveDeck = ChooseZytDeck(deck);
     }
+    bool found = false;
     while (haveDeck) {
-        bool found = false;
+        found = false;
         const Outcome outcome = ReadCompanions(unattended, deck, &found);
         if (outcome == Outcome::NEW_DECK) continue;
         if (outcome == Outcome::STOP || found) break;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_FILES, deck);
         haveDeck = !unattended && ChooseZytDeck(deck);
     }
+    const bool read = !state.refused && state.goOn && (found || !unattended);
     CloseFile();
     // only the sets this read made are finished
     for (int32_t set : state.createdSets)
         if (!Out_RunCleanup(set, true, true, true)) break;
     *given = 0;
     g_zyt = nullptr;
+    if (!read) Out_UndoRead(mark);  // a refused companion takes back what the others gave
+    return read;
 }

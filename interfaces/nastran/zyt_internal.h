@@ -12,6 +12,7 @@ constexpr int32_t ZYT_NAME_CHARS = 160;
 
 struct ZytReaderState {
     bool goOn;  // cleared by a failed store: the read stops
+    bool refused;  // a file's header was not a ZYT results file's: the read failed
     bool askSolid, skipCosines, skipSolidCorners;
     bool askPlate, skipPlateCorners;
     FileHandle file;

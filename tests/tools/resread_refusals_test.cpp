@@ -13,6 +13,9 @@
 #include "tests/support/abq_fil_writer.h"
 #include "tests/support/ans44_fixture.h"
 #include "tests/support/ans5_fixture.h"
+#include "tests/interfaces/sap4/sap_frame.h"
+#include "tests/interfaces/sap4/sap_results_frame.h"
+#include "tests/support/fixture_model.h"
 #include "tests/support/op2_writer.h"
 #include "tests/support/tarko_child.h"
 
@@ -246,5 +249,135 @@ TEST(ResreadRefusals, NeutoolReadRefusesWhatIsNotANeutralFile)
         EXPECT_EQ(run.status, 1) << run.out << run.err;
         EXPECT_NE(run.err.find(std::string("neutool: cannot read ") + name), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("new.mod")));
+    }
+}
+
+namespace {
+
+// Files of two sets (two increments, two load steps, two subcases), written whole.
+bool WriteAbaqusTwo(const std::string& path)
+{
+    AbqFilWriter w;
+    w.Record(1921, {AbqFilWriter::A("6.14"), AbqFilWriter::A("28-Dec-2"), AbqFilWriter::A("026"),
+                    AbqFilWriter::A("        "), AbqFilWriter::I(16), AbqFilWriter::I(25)});
+    for (int32_t inc = 1; inc <= 2; inc++) {
+        w.Record(2000, {AbqFilWriter::D(inc), AbqFilWriter::D(inc), AbqFilWriter::D(0.0), AbqFilWriter::D(0.0),
+                        AbqFilWriter::I(1), AbqFilWriter::I(1), AbqFilWriter::I(inc)});
+        for (int32_t n = 1; n <= 25; n++) w.Values(101, {0.0, 0.0, 0.1 * n * inc}, n);
+        w.Record(2001, {});
+    }
+    return w.Save(path);
+}
+
+bool WriteAnsys5Two(const std::string& path)
+{
+    Ans5Fixture f;
+    f.dofCodes = {1, 2, 3};
+    for (int32_t n = 1; n <= 25; n++) f.nodeIds.push_back(n);
+    for (int32_t k = 1; k <= 2; k++) {
+        Ans5Fixture::Set s;
+        s.step = k;
+        s.value = k;
+        for (int32_t n = 1; n <= 25; n++) s.nodal.push_back({0, 0, 0.5 * n * k});
+        f.sets.push_back(s);
+    }
+    return f.Save(path);
+}
+
+bool WriteAnsys44Two(const std::string& path)
+{
+    Ans44Fixture f;
+    f.Header(0, 25, 3, 0);
+    for (int32_t k = 1; k <= 2; k++) {
+        std::vector<std::vector<double>> rows;
+        for (int32_t n = 1; n <= 25; n++) rows.push_back({0, 0, -1.0 * n * k});
+        f.Displacements(k, 1, k, rows, 3);
+    }
+    return f.SaveInternal(path);
+}
+
+bool WriteOutput2Two(const std::string& path)
+{
+    Op2Writer w;
+    w.Start();
+    for (int32_t subcase = 1; subcase <= 2; subcase++) {
+        w.BeginBlock("OUGV1");
+        std::vector<uint32_t> data;
+        for (int32_t g = 1; g <= 25; g++) {
+            data.push_back(static_cast<uint32_t>(g * 10 + 1));
+            data.push_back(1);
+            for (int32_t c = 0; c < 6; c++) data.push_back(Op2Writer::F(0.01f * static_cast<float>(g + c + subcase)));
+        }
+        w.Pair(Op2Writer::Ident(1, 1, subcase, 0, 0, 0, 1, 8, "TITLE"), data);
+        w.EndBlock();
+    }
+    return w.Save(path);
+}
+
+bool WriteSapTwo(const std::string& path) { return SapStaticFrameResults(false).Save(path); }
+
+struct CutReader {
+    const char* word;
+    const char* extension;
+    bool (*write)(const std::string&);
+    bool sapFrame;  // the model is the SAP4 frame the file's groups match (else the 4 x 4 plate)
+};
+
+}  // namespace
+
+// Files of two sets cut at a dozen points past their middle: the reader either reads what it finds
+// as a shorter file (cut where a record ends) or reports the failure, and then the output store is as it was before the read,
+// whatever the reader had made before the cut (it is removed and resread says so) or never
+// committed. A set found after a failure is a fault.
+TEST(ResreadRefusals, AReadCutPartWayLeavesTheOutputAsItWas)
+{
+    const CutReader readers[] = {
+        {"abaqus", ".fil", WriteAbaqusTwo, false}, {"ansys5", ".rst", WriteAnsys5Two, false},
+        {"ansys44", ".dat", WriteAnsys44Two, false}, {"nastran", ".op2", WriteOutput2Two, false},
+        {"sap4", ".011", WriteSapTwo, true},
+    };
+    for (const CutReader& r : readers) {
+        SCOPED_TRACE(r.word);
+        TempFolder dir;
+        if (r.sapFrame) ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("plate.mod")), "");
+        else ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+        const std::string ext = r.extension;
+        ASSERT_TRUE(r.write(dir.File("whole" + ext)));
+        // A set already in the model stays as it is through every failed read.
+        ASSERT_EQ(RunBuiltProgram(kResread, dir.path, {r.word, "whole" + ext, "--model", "plate.mod"}).status, 0);
+        const std::string before = ModelState(dir);
+        ASSERT_NE(before.find("set 2 "), std::string::npos) << before;
+        const auto size = std::filesystem::file_size(dir.File("whole" + ext));
+        int32_t refused = 0, removed = 0;
+        for (uintmax_t cut = size / 2; cut < size; cut += (size - size / 2) / 12 + 1) {
+            SCOPED_TRACE(cut);
+            std::filesystem::copy_file(dir.File("whole" + ext), dir.File("cut" + ext),
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::resize_file(dir.File("cut" + ext), cut);
+            const TarkoRun run = RunBuiltProgram(kResread, dir.path, {r.word, "cut" + ext, "--model", "plate.mod"});
+            const std::string after = ModelState(dir);
+            if (run.status == 0) {
+                // Cut where a record ends, after a whole set: a shorter file of the reader's kind,
+                // read as such. The model goes back to the state the next cut starts from.
+                EXPECT_NE(after.find("set 3 "), std::string::npos) << run.out << run.err;
+                std::filesystem::remove(dir.File("plate.mod"));
+                if (r.sapFrame) ASSERT_EQ(BuildModelFromText(SAP_FRAME, dir.File("plate.mod")), "");
+                else ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+                ASSERT_EQ(RunBuiltProgram(kResread, dir.path, {r.word, "whole" + ext, "--model", "plate.mod"}).status,
+                          0);
+                ASSERT_EQ(ModelState(dir), before);
+                continue;
+            }
+            ++refused;
+            EXPECT_EQ(run.status, 2) << run.out << run.err;
+            EXPECT_NE(run.err.find("cannot read cut" + ext), std::string::npos) << run.err;
+            EXPECT_EQ(run.out.find("set 3 "), std::string::npos) << run.out;
+            EXPECT_EQ(after, before);
+            if (run.err.find("output set(s) read before the failure removed") != std::string::npos) ++removed;
+        }
+        EXPECT_GT(refused, 0);
+        // SAP4 makes its sets as it goes and resread takes them back (the OUTPUT2 reader takes
+        // back its own before it returns).
+        if (std::string(r.word) == "sap4") EXPECT_GT(removed, 0);
     }
 }

@@ -25,10 +25,11 @@ bool SapResCmd_Confirm(const char* path) { return Msg_Ask(MB_YESNO, MSG_BEGIN_RE
 
 }  // namespace
 
-void Sap_ReadResults(uint8_t pathGiven, const char* path)
+bool Sap_ReadResults(uint8_t pathGiven, const char* path)
 {
+    SapResultsStatus status = SAP_RESULTS_NOT_OPENED;
     if (pathGiven != 0) {
-        Sap_ReadResultsFile(path, nullptr);
+        status = Sap_ReadResultsFile(path, nullptr);
     } else {
         char chosen[FILE_MAX_PATH] = "";
         for (;;) {
@@ -36,10 +37,15 @@ void Sap_ReadResults(uint8_t pathGiven, const char* path)
                                         SAP_STR_RESULTS_FILTER, IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr,
                                         nullptr))
                 break;
-            if (Sap_ReadResultsFile(chosen, SapResCmd_Confirm) != SAP_RESULTS_DECLINED) break;
+            status = Sap_ReadResultsFile(chosen, SapResCmd_Confirm);
+            if (status != SAP_RESULTS_DECLINED) break;
         }
     }
+    // A file that stopped part-way is not read: its sets are taken back by the caller, so the
+    // corner question is not asked for them.
+    if (status == SAP_RESULTS_STOPPED) return false;
     if (Msg_Ask(MB_YESNO, SAP_MSG_ASK_CORNERS) == 1) Out_CornerOutputCmd(1);
+    return true;
 }
 
 bool Sap_ReadResultsAfterRun(int32_t completionCode)

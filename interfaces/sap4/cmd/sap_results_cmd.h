@@ -4,8 +4,9 @@
 #pragma once
 #include <cstdint>
 
-// pathGiven: path is read without the file dialog and without the question to begin.
-void Sap_ReadResults(uint8_t pathGiven, const char* path);
+// pathGiven: path is read without the file dialog and without the question to begin. False when
+// the file stopped part-way (the caller takes back the sets it made).
+bool Sap_ReadResults(uint8_t pathGiven, const char* path);
 // By the completion code, the pending job's results file is read; false when there was none to read.
 bool Sap_ReadResultsAfterRun(int32_t completionCode);
 // The deck at path, or (null or empty) the one the user chooses.

@@ -209,18 +209,22 @@ TEST_F(AlgorResults, DamagedFilesAreRefusedWithAMessage)
         Value(Db_Header()->highestId[DBT_OUTPUT_SET], 3036, 1, &found);
         EXPECT_FALSE(found);
     }
-    // A truss group longer than the model's rods: positions 1 and 2 are stored, position 3 stops
-    // the file with a message.
+    // A truss group longer than the model's rods: position 3 stops the file with a message after
+    // positions 1 and 2 were stored, and the read is taken back: no set and no value stay.
     for (int32_t id = 2; id <= 8; ++id) ASSERT_TRUE(Db_Delete(DBT_ELEMENT, id));
     Msg_Reset();
     ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
     WriteBytes("truss.nso", AlgorResNso(36, 1, 1, 8, {1, 3, 1, 8}, 24));
+    const int32_t setsBefore = Db_Header()->recordCount[DBT_OUTPUT_SET];
+    const int32_t setAfter = Db_Header()->highestId[DBT_OUTPUT_SET] + 1;  // the set the read made
     EXPECT_FALSE(Algor_ReadResultFiles(nullptr, File("truss.nso").c_str(), false));
     EXPECT_NE(Messages().find("Position 3 has no Element in the current model."), std::string::npos) << Messages();
-    const int32_t set = Db_Header()->highestId[DBT_OUTPUT_SET];
+    EXPECT_NE(Messages().find("The read did not complete: 1 Output Set(s) and "), std::string::npos) << Messages();
+    EXPECT_EQ(Db_Header()->recordCount[DBT_OUTPUT_SET], setsBefore);
+    EXPECT_FALSE(Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, setAfter));
     bool found = false;
-    EXPECT_FLOAT_EQ(Value(set, 3183, 9, &found), AlgorRes40Float());
-    EXPECT_TRUE(found);
+    Value(setAfter, 3183, 9, &found);
+    EXPECT_FALSE(found);
 }
 
 // The built program reads the generated files through File, Import, Analysis Results, and numpy

@@ -302,3 +302,55 @@ TEST(ZytEndToEnd, CancelAtTheSecondFileKeepsTheFirst)
 }
 
 }  // namespace
+
+namespace {
+
+// A companion that is not a ZYT results file (empty, cut inside its header, a text, zero bytes,
+// random bytes, a negative node count) is refused with the reader's message and failure status;
+// a good displacement file read before a refused load file is taken back with it.
+TEST_F(ZytReadTest, AFileThatIsNotItsOwnIsRefused)
+{
+    std::string noise(4096, '\0');
+    for (size_t k = 0; k < noise.size(); ++k) noise[k] = static_cast<char>((k * 2654435761u) >> 13);
+    std::string negative = ZytFile(false).I32(-5).Bytes();
+    const std::string good = ZytFile(true).Bytes();
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut header", good.substr(0, 40)},
+        {"text", "This is a text file.\nIt holds no results.\nNone at all.\nNo, none.\nNot one.\n"},
+        {"zero bytes", std::string(4096, '\0')},
+        {"random bytes", noise},
+        {"negative node count", negative},
+    };
+    AddNode(1, 0, 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteOutput();
+        std::remove(File("run.dis").c_str());
+        std::remove(File("run.lod").c_str());
+        Write("run.dis", c.bytes);
+        uint8_t given = 1;
+        EXPECT_FALSE(Nas_ReadZytResults(&given, Deck().c_str()));
+        EXPECT_TRUE(Printed("File " + File("run.dis") + " is not a valid ZYT/NASTRAN Results File."));
+        EXPECT_TRUE(Sets().empty());
+        // The same bytes as the load file after a good displacement file: neither stays.
+        Write("run.dis",
+              ZytFile(true).Case(10, 0, "SUBCASE 1", false).Nodal(0, 1, 1, {3, 4, 0, 0, 0, 0}).EndNodal().Bytes());
+        Write("run.lod", c.bytes);
+        given = 1;
+        EXPECT_FALSE(Nas_ReadZytResults(&given, Deck().c_str()));
+        EXPECT_TRUE(Printed("File " + File("run.lod") + " is not a valid ZYT/NASTRAN Results File."));
+        EXPECT_TRUE(Sets().empty());
+    }
+    // The good file alone still reads.
+    DeleteOutput();
+    std::remove(File("run.lod").c_str());
+    uint8_t given = 1;
+    EXPECT_TRUE(Nas_ReadZytResults(&given, Deck().c_str()));
+    EXPECT_NE(SetTitled("ZYT/NASTRAN Case 1"), 0);
+}
+
+}  // namespace

@@ -55,7 +55,8 @@ TEST_F(Op2ReadTest, FileCutShortAnywhereKeepsWhatCameBefore)
 TEST_F(Op2ReadTest, LengthsAndHeadersThatDoNotFit)
 {
     {
-        // A length word far past the end of the file.
+        // A length word far past the end of the file: the file ends inside its table, and the
+        // set its IDENT made goes again.
         Op2Writer w;
         w.Start();
         w.BeginBlock("OUGV1");
@@ -64,9 +65,9 @@ TEST_F(Op2ReadTest, LengthsAndHeadersThatDoNotFit)
         w.Int(7);
         w.Int(0x7FFFFFF0);
         w.Words(Op2RealNodal(Op2Grids(1, 2)), nullptr);
-        Read(w);
-        EXPECT_EQ(SetCount(), 1);
-        EXPECT_TRUE(std::isnan(Value(1, 2, 1)));
+        const std::string path = Save(w, "results.op2");
+        EXPECT_EQ(Op2_ReadFile(path.c_str(), 0), 0);
+        EXPECT_EQ(SetCount(), 0);
     }
     {
         // An IDENT of 300 words keeps its first 146; one of 20 words is read with the rest zero.

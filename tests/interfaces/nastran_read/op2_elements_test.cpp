@@ -650,7 +650,9 @@ TEST_F(Op2ReadTest, OneDialectTakesTheStrainFormFromItsOwnHeaderWords)
     }
 }
 
-TEST_F(Op2ReadTest, TruncatedElementFilesKeepWhatWasReadWhole)
+// An element file cut inside its second table, wherever the cut falls: the read is refused, and
+// the set the whole first table gave is taken back with its values.
+TEST_F(Op2ReadTest, TruncatedElementFilesLeaveNoSet)
 {
     Op2Writer w;
     w.Start();
@@ -664,10 +666,9 @@ TEST_F(Op2ReadTest, TruncatedElementFilesKeepWhatWasReadWhole)
         Op2Writer part;
         part.out = whole.substr(0, cut);
         const int32_t before = SetCount();
-        Read(part);
-        ASSERT_EQ(SetCount(), before + 1);
-        // The rod table before the cut is whole.
-        EXPECT_EQ(Value(before + 1, 3183, 9), WordValue(9, 1));
+        const std::string path = Save(part, "results.op2");
+        EXPECT_EQ(Op2_ReadFile(path.c_str(), 0), 0);
+        EXPECT_EQ(SetCount(), before);
     }
 }
 

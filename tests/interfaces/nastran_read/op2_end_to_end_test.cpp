@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/interfaces/nastran_read/op2_fixture.h"
@@ -76,4 +77,42 @@ TEST(Op2EndToEnd, PlateCornerStressesShownByTheDump)
     EXPECT_NE(out.out.find("\"PltC1 Bot X Normal Stress\""), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("value 1 100620 1 121\n"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("value 1 250220 2 280\n"), std::string::npos) << out.out;
+}
+
+// An OUTPUT2 file cut inside its second table, read from a program file into a model that holds
+// the sets of the whole file: the reader reports the cut, the sets it made before it (the first
+// table's and the part of the second) are removed again with their vectors and values, and the
+// model's output is as it was.
+TEST(Op2EndToEnd, AFileCutPartWayLeavesTheModelsOutputAsItWas)
+{
+    TempFolder dir;
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OUGV1");
+    w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), Op2RealNodal({1, 2}));
+    w.EndBlock();
+    w.BeginBlock("OUGV1");
+    w.Pair(Op2Writer::Ident(1, 1, 2, 0, 0, 0, 1, 8), Op2RealNodal({1, 2}, -2.0f));
+    w.EndBlock();
+    ASSERT_TRUE(w.Save(dir.File("whole.op2")));
+    std::ifstream in(dir.File("whole.op2"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(dir.File("cut.op2"), std::ios::binary) << bytes.substr(0, bytes.size() - 40);
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("base.txt")) << "material 1 E=2e11 nu=0.3\nproperty 1 ROD 1 1\n"
+                                           "node 1 0 0 0\nnode 2 1 0 0\nelement 1 ROD Line2 1 1 2\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "model.mod", "base.txt"}).status, 0);
+    std::ofstream(dir.File("whole.prg")) << "#DELAY(1)\n{FIR}<OK>whole.op2<OK>\n{FS}\n#ECHO(whole read)\n";
+    const TarkoRun whole = RunTarko(dir.path, {"model.mod", "-P", "whole.prg"});
+    ASSERT_EQ(whole.status, 0) << whole.out << whole.err;
+    const TarkoRun before = RunBuiltProgram(dbtool, dir.path, {"output", "model.mod", "--values"});
+    ASSERT_NE(before.out.find("set 2 "), std::string::npos) << before.out;
+    std::ofstream(dir.File("cut.prg")) << "#DELAY(1)\n{FIR}<OK>cut.op2<OK><OK>\n{FS}\n#ECHO(cut read)\n";
+    const TarkoRun cut = RunTarko(dir.path, {"model.mod", "-P", "cut.prg"});
+    EXPECT_NE(cut.out.find("cut read"), std::string::npos) << cut.out << cut.err;
+    EXPECT_NE((cut.out + cut.err).find("is not a valid OUTPUT2 Results File"), std::string::npos) << cut.out;
+    EXPECT_NE((cut.out + cut.err).find("The read did not complete: 2 Output Set(s) and"), std::string::npos)
+        << cut.out;
+    const TarkoRun after = RunBuiltProgram(dbtool, dir.path, {"output", "model.mod", "--values"});
+    EXPECT_EQ(after.out, before.out);
 }

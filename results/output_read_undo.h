@@ -1,0 +1,17 @@
+// A results read as one change to the model: the mark taken before a read starts, and the undoing
+// of what a read that failed part-way made (its output sets with their vectors and values), so
+// that a refused file leaves the output store as it was. Owns no state.
+#pragma once
+#include <cstdint>
+
+// What the output store held when a read began: the highest output set and data-set number.
+struct OutReadMark {
+    int32_t highestSet;      // 0: the model had no output set
+    int32_t highestDataSet;  // the data-set counter of the model header
+};
+
+OutReadMark Out_MarkRead();
+// Removes every output set made since the mark, with its vectors and their values, and every
+// vector a set older than the mark was given since (its values with it). Says so once, with the
+// counts, when anything went. The number of output sets removed.
+int32_t Out_UndoRead(const OutReadMark& mark);
