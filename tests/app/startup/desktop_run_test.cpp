@@ -492,7 +492,8 @@ TEST(DesktopRun, ADrawingOnTheCommandLineIsAutoscaled)
     waitpid(program, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << DesktopReadAll(dir.File("err.txt"));
-    ASSERT_NE(DesktopReadAll(dir.File("out.txt")).find("saved"), std::string::npos) << DesktopReadAll(dir.File("out.txt"));
+    ASSERT_NE(DesktopReadAll(dir.File("out.txt")).find("saved"), std::string::npos)
+        << DesktopReadAll(dir.File("out.txt"));
     ViewRecord v;
     double box[6];
     ASSERT_TRUE(SavedView_ReadFront(dir.File("new.mod"), &v, box));
