@@ -261,22 +261,21 @@ TEST(SolidCopyScript, CopiesSolidsAsTheMenuDoes)
     std::ofstream(dir.File("make.prg")) << "#DELAY(1)\n{ESP}<@14002><SP><@10501>2<@10502>4<@10503>1<OK>\n{FS}\n";
     TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "make.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    std::ofstream(dir.File("copy.bas"))
-        << "Sub Main\n"
-           "    Dim v(6) As Double, c(2) As Double\n"
-           "    r = zub_ListAdd(1, 1)\n"
-           "    v(3) = 10: v(6) = 10\n"
-           "    Print \"copy \"; zub_DupCopy(1, 39, v(0))\n"
-           "    v(3) = 0: v(5) = 1: v(6) = 0\n"
-           "    Print \"rotate \"; zub_DupRotate(1, 39, v(0), 90, 0)\n"
-           "    Print \"reflect \"; zub_DupReflect(1, 39, -5, 0, 0, 1, 0, 0)\n"
-           "    Print \"scale \"; zub_DupScale(1, 39, 0, c(0), 2, 2, 2)\n"
-           "    Print \"radial \"; zub_DupRadialCopy(1, 39, c(0), 1)\n"
-           "    r = zub_FileSaveAs(\"copied.mod\")\n"
-           "End Sub\n";
+    std::ofstream(dir.File("copy.bas")) << "Sub Main\n"
+                                           "    Dim v(6) As Double, c(2) As Double\n"
+                                           "    r = zub_ListAdd(1, 1)\n"
+                                           "    v(3) = 10: v(6) = 10\n"
+                                           "    Print \"copy \"; zub_DupCopy(1, 39, v(0))\n"
+                                           "    v(3) = 0: v(5) = 1: v(6) = 0\n"
+                                           "    Print \"rotate \"; zub_DupRotate(1, 39, v(0), 90, 0)\n"
+                                           "    Print \"reflect \"; zub_DupReflect(1, 39, -5, 0, 0, 1, 0, 0)\n"
+                                           "    Print \"scale \"; zub_DupScale(1, 39, 0, c(0), 2, 2, 2)\n"
+                                           "    Print \"radial \"; zub_DupRadialCopy(1, 39, c(0), 1)\n"
+                                           "    r = zub_FileSaveAs(\"copied.mod\")\n"
+                                           "End Sub\n";
     run = RunTarko(dir.path, {"m.mod", "-P", "copy.bas"});
-    for (const char* want : {"copy -1", "rotate -1", "reflect -1", "scale -1", "radial 0",
-                             "Solids cannot be copied radially."})
+    for (const char* want :
+         {"copy -1", "rotate -1", "reflect -1", "scale -1", "radial 0", "Solids cannot be copied radially."})
         EXPECT_NE(run.out.find(want), std::string::npos) << want << "\n" << run.out << run.err;
     const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "copied.mod"});
     EXPECT_NE(dump.out.find("type 39: 5 records"), std::string::npos) << dump.out;
