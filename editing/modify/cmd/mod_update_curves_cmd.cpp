@@ -76,8 +76,7 @@ void RefacetSolidFaces(const std::vector<int32_t>& ids, double error, int32_t s,
     const uint8_t hatch[2] = {static_cast<uint8_t>(s), static_cast<uint8_t>(t)};
     for (int32_t id : ids) {
         SurfaceRecord r;
-        if (!Mod_ReadRecord(DBT_SURFACE, id, &r, sizeof r) || r.kind != SURF_SOLID_FACE || r.faceHandle == 0)
-            continue;
+        if (!Mod_ReadRecord(DBT_SURFACE, id, &r, sizeof r) || r.kind != SURF_SOLID_FACE || r.faceHandle == 0) continue;
         Kernel_Select(r.engineIndex);
         if (!Kernel_Ensure(true)) continue;
         auto facet = reinterpret_cast<FacetFn>(Kernel_EngineEntry(r.engineIndex, SOLID_ORD_FACET_BODY));
