@@ -54,6 +54,7 @@
 #include "solids/binding/engine_binding.h"
 #include "solids/binding/solid_bodies.h"
 #include "core/records/view_record.h"
+#include "views/view_autoscale.h"
 #include "views/view_redraw.h"
 #include "views/color_palette.h"
 #include "views/view_record_ops.h"
@@ -119,7 +120,7 @@ void RunStartupActions(const StartupRequest& req)
         switch (req.geometryKind) {
         case 0:
             Dxf_Import(req.geometryFile);
-            View_Regenerate();
+            View_Autoscale(true);
             break;
         case 1: App_ImportGeometryCmd(App_MainWindow(), req.geometryFile, req.scaleText, 2); break;
         case 2: App_ImportGeometryCmd(App_MainWindow(), req.geometryFile, req.scaleText, 3); break;

@@ -16,6 +16,7 @@
 #include "editing/copy/copy_generate.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/delete/del_delete.h"
+#include "solids/binding/engine_binding.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ const char* DeleteEntSingle(BasArg* a, double* r)
     return Delete(a[1].l, 0, a[0].l);
 }
 
-// Types the copy services take; solids need a solid engine, which copies without dialogs do not
-// reach here. Anything else is refused with its line rather than reported as done.
+// Types the copy services take. Solids are copied in their engines, which must be loaded; they
+// have no radial copy. Anything else is refused with its line rather than reported as done.
 bool Copyable(int32_t type, bool radial)
 {
     switch (type) {
@@ -60,9 +61,11 @@ bool Copyable(int32_t type, bool radial)
     case DBT_NODE:
     case DBT_ELEMENT: return true;
     case DBT_SOLID:
-        Msg_PrintText(MSGF_NEWLINE, 0,
-                      radial ? "Solids cannot be copied radially." : "Solid copies are not available.");
-        return false;
+        if (radial) {
+            Msg_PrintText(MSGF_NEWLINE, 0, "Solids cannot be copied radially.");
+            return false;
+        }
+        return Kernel_Ensure(true);
     default: Msg_PrintText(MSGF_NEWLINE, 0, "Entity cannot be copied."); return false;
     }
 }

@@ -287,13 +287,14 @@ bool Copy_CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& optio
 bool Copy_GenerateList(int32_t operation, int32_t kind, int32_t listType, int32_t listSet, const CopyTransform& t)
 {
     if (kind != DBT_POINT && kind != DBT_CURVE && kind != DBT_SURFACE && kind != DBT_VOLUME && kind != DBT_NODE &&
-        kind != DBT_ELEMENT)
+        kind != DBT_ELEMENT && kind != DBT_SOLID)
         return false;
+    if (kind == DBT_SOLID && operation == COPY_RADIAL) return false;  // bodies have no radial copy
     GenerateOptions options{};
     OptionsScope scope(&options);
     options.kind = kind;
     options.reflect = operation == COPY_REFLECT;
-    options.copyRelated = kind != DBT_POINT && kind != DBT_NODE;
+    options.copyRelated = kind != DBT_POINT && kind != DBT_NODE && kind != DBT_SOLID;
     options.repetitions = 1;
     const Transformation saved = g_last;
     g_last = Transformation{};

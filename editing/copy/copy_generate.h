@@ -32,6 +32,7 @@ struct CopyTransform {
     int32_t csys;
 };
 // One copy of the members of the bit list (listType, listSet) of kind, with their dependents,
-// keeping their attributes, trap width 0 (scripts). False for another kind, unsupported elements or
-// a failed service; an empty list copies nothing and answers true.
+// keeping their attributes, trap width 0 (scripts); solids are copied in their engines, which the
+// caller has loaded, and have no radial copy. False for another kind, unsupported elements or a
+// failed service; an empty list copies nothing and answers true.
 bool Copy_GenerateList(int32_t operation, int32_t kind, int32_t listType, int32_t listSet, const CopyTransform& t);

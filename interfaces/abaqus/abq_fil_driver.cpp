@@ -39,6 +39,7 @@ struct Answers {
     int32_t fallback = ANSWER_ASK;
 };
 Answers s_answers;
+AbqFilUiHooks s_uiHooks;
 
 // A real in the given width and digits, without the blanks that pad it on the left.
 void FormatReal(double value, int32_t width, int32_t digits, char* out)
@@ -362,6 +363,7 @@ void Finish(AbqResultsState* s)
         failed = Abq_CheckImportedModel();
         Model_UpdateDatabase(false);
         Msg_Print(MSGF_WARNING, MSG_TRANSLATED, (long)s->groupsCreated, Shell_EntityTypeName(DBT_GROUP));
+        if (s_uiHooks.autoscale != nullptr) s_uiHooks.autoscale();
     }
     if (!s->modelMode && s->firstOutputSet >= 1) {
         for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->firstOutputSet, 1);
@@ -374,6 +376,8 @@ void Finish(AbqResultsState* s)
 }
 
 }  // namespace
+
+void Abq_FilInstallUiHooks(const AbqFilUiHooks& hooks) { s_uiHooks = hooks; }
 
 void Abq_FilPresetAnswer(int32_t msgId, int32_t answer) { s_answers.preset[msgId] = answer; }
 void Abq_FilPresetDefaultAnswer(int32_t answer) { s_answers.fallback = answer; }

@@ -11,6 +11,13 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode);
 // After a run of the solver: by its completion code, the job record's results file is read.
 bool Abq_ReadResultsAfterRun(int32_t completionCode);
 
+// The hook the commands install: the autoscale of the views after a read built the file's model
+// (none: nothing is fitted).
+struct AbqFilUiHooks {
+    void (*autoscale)();
+};
+void Abq_FilInstallUiHooks(const AbqFilUiHooks& hooks);
+
 // Questions of the reader answered without a box (1 yes, 0 no): for tools, tests and fuzzing.
 // An answer preset for a message number wins over the default; -1 as default asks the user.
 void Abq_FilPresetAnswer(int32_t msgId, int32_t answer);

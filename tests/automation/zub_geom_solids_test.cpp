@@ -1,6 +1,6 @@
 // Scripts that build solids with the first solid engine loaded: a plate with a hole extruded from
 // its boundary (volume and face areas against closed forms), a subtracted cylinder, a fillet, and
-// the refusals that leave the model as it was.
+// the refusals that leave the model as it was; a block copied by a script in the built program.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -247,6 +247,38 @@ TEST(BracketScript, BuildsTheBracketAndPrintsItsVolume)
     std::snprintf(want, sizeof want, "volume %.3f", 5 * (696 + 8 * PI));
     EXPECT_NE(run.out.find(want), std::string::npos) << want << "\n" << run.out;
     EXPECT_EQ(access((dir.path + "/bracket.mod").c_str(), R_OK), 0) << "the model was not saved";
+}
+
+// A block made from the Solid menu, then copied by a script as the menu's copy commands copy it:
+// along a vector, rotated, reflected and scaled, each copy a solid of its own; a radial copy of a
+// solid is refused.
+TEST(SolidCopyScript, CopiesSolidsAsTheMenuDoes)
+{
+    TempFolder dir;
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("empty.txt")) << "facet 0\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    std::ofstream(dir.File("make.prg")) << "#DELAY(1)\n{ESP}<@14002><SP><@10501>2<@10502>4<@10503>1<OK>\n{FS}\n";
+    TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "make.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::ofstream(dir.File("copy.bas")) << "Sub Main\n"
+                                           "    Dim v(6) As Double, c(2) As Double\n"
+                                           "    r = zub_ListAdd(1, 1)\n"
+                                           "    v(3) = 10: v(6) = 10\n"
+                                           "    Print \"copy \"; zub_DupCopy(1, 39, v(0))\n"
+                                           "    v(3) = 0: v(5) = 1: v(6) = 0\n"
+                                           "    Print \"rotate \"; zub_DupRotate(1, 39, v(0), 90, 0)\n"
+                                           "    Print \"reflect \"; zub_DupReflect(1, 39, -5, 0, 0, 1, 0, 0)\n"
+                                           "    Print \"scale \"; zub_DupScale(1, 39, 0, c(0), 2, 2, 2)\n"
+                                           "    Print \"radial \"; zub_DupRadialCopy(1, 39, c(0), 1)\n"
+                                           "    r = zub_FileSaveAs(\"copied.mod\")\n"
+                                           "End Sub\n";
+    run = RunTarko(dir.path, {"m.mod", "-P", "copy.bas"});
+    for (const char* want :
+         {"copy -1", "rotate -1", "reflect -1", "scale -1", "radial 0", "Solids cannot be copied radially."})
+        EXPECT_NE(run.out.find(want), std::string::npos) << want << "\n" << run.out << run.err;
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "copied.mod"});
+    EXPECT_NE(dump.out.find("type 39: 5 records"), std::string::npos) << dump.out;
 }
 
 }  // namespace

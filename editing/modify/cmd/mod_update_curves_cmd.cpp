@@ -6,6 +6,7 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
@@ -23,6 +24,8 @@
 #include "input/locate_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "engines/common/solid_engine.h"
+#include "solids/binding/engine_binding.h"
 
 namespace {
 
@@ -65,6 +68,22 @@ bool DivisionsOk(HWND dlg)
     return true;
 }
 
+// The solid faces among the surfaces faceted again with the error percentage and the divisions
+// as the hatch counts. A face whose engine cannot be had keeps its facets and its new divisions.
+void RefacetSolidFaces(const std::vector<int32_t>& ids, double error, int32_t s, int32_t t)
+{
+    typedef bool (*FacetFn)(int32_t entity, double quality, const void* hatch);
+    const uint8_t hatch[2] = {static_cast<uint8_t>(s), static_cast<uint8_t>(t)};
+    for (int32_t id : ids) {
+        SurfaceRecord r;
+        if (!Mod_ReadRecord(DBT_SURFACE, id, &r, sizeof r) || r.kind != SURF_SOLID_FACE || r.faceHandle == 0) continue;
+        Kernel_Select(r.engineIndex);
+        if (!Kernel_Ensure(true)) continue;
+        auto facet = reinterpret_cast<FacetFn>(Kernel_EngineEntry(r.engineIndex, SOLID_ORD_FACET_BODY));
+        if (facet != nullptr) facet(r.faceHandle, error, hatch);
+    }
+}
+
 }  // namespace
 
 bool Mod_UpdateDivisionsCmd(HWND window)
@@ -77,8 +96,11 @@ bool Mod_UpdateDivisionsCmd(HWND window)
     }
     s_curves.s = first.divisionsS > 0 ? first.divisionsS : 1;
     s_curves.t = first.divisionsT > 0 ? first.divisionsT : 1;
-    if (Mod_RunDialog(window, IDD_DIVISIONS, {DivisionsInit, DivisionsOk, nullptr, IDC_S}))
+    s_curves.error = ModelHeader_FacetQuality(Db_Header());
+    if (Mod_RunDialog(window, IDD_DIVISIONS, {DivisionsInit, DivisionsOk, nullptr, IDC_S})) {
         Mod_SetSurfaceDivisions(ids.data(), static_cast<int32_t>(ids.size()), s_curves.s, s_curves.t);
+        RefacetSolidFaces(ids, s_curves.error, s_curves.s, s_curves.t);
+    }
     Mod_EndUpdate();
     return true;
 }

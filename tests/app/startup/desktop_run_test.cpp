@@ -2,7 +2,8 @@
 // the command line ends the run as it does without a display; the main window, its menu bar and
 // its views lie on the screen; Alt+F sent to the main window shows the File menu and the close
 // button of the desktop ends the run; a view drawn through OpenGL shows the view axes as the GDI
-// view does. Skipped without Xvfb.
+// view does; a DXF drawing named on the command line comes in fitted to the views. Skipped
+// without Xvfb.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/saved_view.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -448,6 +450,56 @@ TEST(DesktopRun, RenderedViewShowsTheAxesAsTheGdiViewDoes)
     const long gl = AxesPixels(desk, "{~2239}\n#DELAY(4000)\n<Esc>\n#EXIT()\n", "gl");
     EXPECT_GT(gdi, 50);
     EXPECT_NEAR(static_cast<double>(gl), static_cast<double>(gdi), 0.1 * static_cast<double>(gdi));
+}
+
+// A DXF drawing named on the command line (-D) comes in through its options dialog, answered
+// here with Enter, before the program file plays; the views are then fitted to the drawing.
+TEST(DesktopRun, ADrawingOnTheCommandLineIsAutoscaled)
+{
+    if (!HaveTool("Xvfb") || !HaveTool("xwininfo")) GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+    TempFolder dir;
+    std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\n";
+    // One line far from the origin, where a new model's view is not looking.
+    std::ofstream(dir.File("far.dxf")) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1000\n20\n2000\n30\n0\n"
+                                          "11\n1010\n21\n2004\n31\n0\n0\nENDSEC\n0\nEOF\n";
+    std::ofstream(dir.File("save.prg")) << "{FS}\n#ECHO(saved)\n#EXIT()\n";
+    VirtualDesktop desk(dir.path);
+    ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
+    const std::string tarko = std::string(TARKO_BINARY_DIR) + "/tarko";
+    const pid_t program = fork();
+    if (program == 0) {
+        const std::string cmd = "cd '" + dir.path + "' && " + desk.Env() + "exec timeout -s KILL 60 '" + tarko +
+                                "' -NOSPL -D far.dxf -P save.prg new.mod >out.txt 2>err.txt";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(97);
+    }
+    const XWindow* options = nullptr;
+    std::vector<XWindow> windows;
+    for (int i = 0; i < 300 && options == nullptr; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        windows = TopWindows(desk);
+        options = Named(windows, "DXF Read Options");
+    }
+    ASSERT_NE(options, nullptr) << DesktopReadAll(dir.File("tree.txt")) << DesktopReadAll(dir.File("out.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Display* d = XOpenDisplay(desk.display.c_str());
+    ASSERT_NE(d, nullptr);
+    SendKey(d, options->id, XK_Return, 0, true);
+    SendKey(d, options->id, XK_Return, 0, false);
+    XFlush(d);
+    XCloseDisplay(d);
+    int status = 0;
+    waitpid(program, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << DesktopReadAll(dir.File("err.txt"));
+    ASSERT_NE(DesktopReadAll(dir.File("out.txt")).find("saved"), std::string::npos)
+        << DesktopReadAll(dir.File("out.txt"));
+    ViewRecord v;
+    double box[6];
+    ASSERT_TRUE(SavedView_ReadFront(dir.File("new.mod"), &v, box));
+    const double centre[3] = {1005, 2002, 0};
+    EXPECT_DOUBLE_EQ(v.scale, 1.0);
+    for (int32_t k = 0; k < 3; k++) EXPECT_NEAR(v.center[k], centre[k], 1e-9) << k;
 }
 
 }  // namespace

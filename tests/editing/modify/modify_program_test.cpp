@@ -1,7 +1,8 @@
 // The built program moves loads and constraints chosen by type to a layer, randomises material colours,
 // deletes constraints by type on chosen nodes and renumbers a property by a constant offset, all
 // headless from a program file through the menu rows and their dialogs; the saved model shows each
-// change and only it, and dbtool's consistency check finds it clean.
+// change and only it, and dbtool's consistency check finds it clean. Updated surface divisions
+// re-facet a solid face.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -166,4 +167,34 @@ TEST(ModifyProject, SmoothingIterationsPerPass)
     for (const auto& c : cases)
         for (int32_t k = 0; k < c.passes; k++)
             EXPECT_EQ(Mod_SmoothingIterations(k, c.passes), c.expect[static_cast<size_t>(k)]) << c.passes << " " << k;
+}
+
+// Modify, Update, Surface Divisions on one face of a cylinder re-facets that face with the error
+// percentage entered; the other faces keep their facets.
+TEST(ModifyProgram, SurfaceDivisionsRefacetASolidFace)
+{
+    TempFolder dir;
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("coarse.txt")) << "facet 30\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "m.mod", "coarse.txt"}).status, 0);
+    std::ofstream(dir.File("make.prg")) << "#DELAY(1)\n{ESP}<@14003><SP><@10501>1<@10503>2<OK>\n{FS}\n";
+    TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "make.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The facet vertices of faces 1 and 2 as `dbtool dump --solids` lists them.
+    const auto vertices = [&](int32_t face) {
+        const std::string dump = RunBuiltProgram(dbtool, dir.path, {"dump", "m.mod", "--solids"}).out;
+        const std::string key = "\nvertex " + std::to_string(face) + " ";
+        int32_t n = 0;
+        for (size_t at = dump.find(key); at != std::string::npos; at = dump.find(key, at + 1)) ++n;
+        return n;
+    };
+    const int32_t before1 = vertices(1), before2 = vertices(2);
+    ASSERT_GT(before1, 0);
+    std::ofstream(dir.File("update.prg"))
+        << "#DELAY(1)\n{~1494}<@11701>1<@11702>1<OK><@11401>3<@11402>3<@11403>0.5<OK>\n{FS}\n";
+    run = RunTarko(dir.path, {"m.mod", "-P", "update.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    EXPECT_GT(vertices(1), 2 * before1);
+    EXPECT_EQ(vertices(2), before2);
 }

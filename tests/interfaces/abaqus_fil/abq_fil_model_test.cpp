@@ -1,5 +1,6 @@
 // Model records build nodes, elements, properties, one material and groups; unsupported output
-// by the user's answer; the read after a solver run; hostile files; the developer tool.
+// by the user's answer; the read after a solver run; hostile files; the developer tool; the
+// views fitted to a model the file built.
 #include <unistd.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "core/records/group_record.h"
 #include "core/records/property_record.h"
 #include "tests/interfaces/abaqus_fil/abq_fil_fixture.h"
+#include "tests/support/saved_view.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -314,6 +316,38 @@ TEST(AbqFilEndToEnd, ResultsImportedFromAProgramFile)
     EXPECT_NE(out.out.find("\"Step 1, Inc 1\""), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("vector 1 4 kind 7 type 1 min 0.25 max 2 \"Z Translation\""), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("\"Solid X Normal Stress\""), std::string::npos) << out.out;
+}
+
+// Results read over an empty model build the file's model, and the saved view is fitted to it.
+TEST(AbqFilEndToEnd, AModelBuiltFromTheFileIsAutoscaled)
+{
+    TempFolder dir;
+    // A unit cube far from the origin, where a new model's view is not looking.
+    AbqFilWriter w;
+    w.Heading(1, 8);
+    const double xyz[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int32_t n = 1; n <= 8; n++) w.Node(n, 500 + xyz[n - 1][0], 700 + xyz[n - 1][1], -300 + xyz[n - 1][2]);
+    w.Element(1, "C3D8", {1, 2, 3, 4, 5, 6, 7, 8}).ActiveDofs({1, 2, 3});
+    w.Increment(1, 1, 1, 1, 1).OutputRequest(1, "");
+    for (int32_t n = 1; n <= 8; n++) w.Values(101, {0.0, 0.0, 0.25 * n}, n);
+    w.IncrementEnd();
+    ASSERT_TRUE(w.Save(dir.File("job.fil")));
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"create", "new.mod"}).status, 0);
+    std::ofstream(dir.File("read_fil.prg")) << "#DELAY(1)\n{FIR}#OPT(Y)<@14016><SP><OK>job.fil<OK>#OPT(Y)\n{FS}\n"
+                                               "#ECHO(results read)\n";
+    const TarkoRun run = RunTarko(dir.path, {"new.mod", "-P", "read_fil.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find("results read"), std::string::npos) << run.out;
+    ViewRecord v;
+    double box[6];
+    ASSERT_TRUE(SavedView_ReadFront(dir.File("new.mod"), &v, box));
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "new.mod"});
+    EXPECT_NE(dump.out.find("type 7: 8 records"), std::string::npos) << dump.out;
+    // The view looks at the cube's centre, at the scale that fits the whole model.
+    const double centre[3] = {500.5, 700.5, -299.5};
+    EXPECT_DOUBLE_EQ(v.scale, 1.0);
+    for (int32_t k = 0; k < 3; k++) EXPECT_NEAR(v.center[k], centre[k], 1e-9) << k << run.out;
 }
 
 }  // namespace

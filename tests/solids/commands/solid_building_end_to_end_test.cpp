@@ -179,3 +179,24 @@ TEST(SolidMenu, FilletedBracketReopenedAndWrittenAsStep)
     EXPECT_EQ(m.volumes, 1) << run.out;
     EXPECT_NEAR(m.volume, exact, 1e-6 * exact);
 }
+
+// Refusals say so: a fillet larger than the block allows leaves it with the engine's refusal, and
+// deleting a face of a solid (not a sheet) is counted as skipped; the block keeps its faces.
+TEST(SolidMenu, RefusedFilletAndFaceDeletionAreReported)
+{
+    TempFolder dir;
+    TarkoRun run =
+        RunOnEmptyModel(dir, "make.prg", "#DELAY(1)\n{ESP}<@14002><SP><@10501>2<@10502>4<@10503>1<OK>\n{FS}\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::ofstream(dir.File("refused.prg")) << "#DELAY(1)\n{~1272}<@11701>1<@11702>1<OK><@11001>50<OK>\n"
+                                              "{~1604}<@11701>1<@11702>1<OK>#OPT(Y)\n{FS}\n";
+    run = RunTarko(dir.path, {"m.mod", "-P", "refused.prg"});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;  // the refusal's error box ends the run with 2
+    EXPECT_NE(run.out.find("Fillet/Chamfer Failed. Check continuity of selected edges or possible overlap with other "
+                           "geometry."),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("0 Surface(s) Deleted. 1 NonDeleteable Surface(s) Skipped."), std::string::npos) << run.out;
+    std::string line;
+    EXPECT_NEAR(Volume(dir, "m.mod", &line), 8.0, 1e-5) << line;
+}
