@@ -30,39 +30,6 @@ void Prg_SetStepSlice(int32_t constructs) { s_stepSlice = constructs > 0 ? const
 
 namespace {
 
-// Whether a control of the dialog other than button answers to the Alt key key (its text holds
-// "&" and that letter, in either case).
-struct PrgHotKeySearch {
-    HWND button;
-    char key;
-    bool found;
-};
-
-bool PrgHotKeyVisit(HWND h, LPARAM param)
-{
-    PrgHotKeySearch* search = reinterpret_cast<PrgHotKeySearch*>(param);
-    if (h == search->button) return true;
-    char text[128] = "";
-    Win_GetWindowText(h, text, sizeof text);
-    for (const char* p = std::strchr(text, '&'); p != nullptr && p[1] != '\0'; p = std::strchr(p + 2, '&')) {
-        if (p[1] == '&') continue;  // "&&" is a plain ampersand
-        if (std::toupper(static_cast<unsigned char>(p[1])) == std::toupper(static_cast<unsigned char>(search->key))) {
-            search->found = true;
-            return false;
-        }
-        break;
-    }
-    return true;
-}
-
-bool HotKeyShared(HWND dlg, HWND button, char key)
-{
-    PrgHotKeySearch search{button, key, false};
-    Win_EnumChildWindows(dlg, PrgHotKeyVisit, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-
 constexpr int32_t STR_RUN_TITLE = 21480;
 constexpr LPARAM CHAR_PARAM = static_cast<LPARAM>(0xC0000001u);
 
@@ -307,7 +274,8 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
         HWND ok = dlg != 0 ? Win_GetDlgItem(dlg, IDOK) : 0;
         if (ok != 0) Win_GetWindowText(ok, caption, 15);
         const char* amp = std::strchr(caption, '&');
-        if (ok != 0 && (amp == nullptr || amp[1] == '\0' || HotKeyShared(dlg, ok, amp[1]))) {
+        if (ok != 0 && (amp == nullptr || amp[1] == '\0' ||
+                        Win_CountDlgMnemonic(dlg, static_cast<unsigned char>(amp[1])) > 1)) {
             // A plain "OK" has no hot key: Alt+O would reach another control of the dialog (an
             // "&Output" label) or nothing at all, and the dialog would wait for input that never
             // comes; so would an "&OK" whose key another control also answers to (the element

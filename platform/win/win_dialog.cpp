@@ -60,6 +60,19 @@ int32_t DefaultId(HWND dlg)
     return HIWORD((uintptr_t)r) == DC_HASDEFID ? LOWORD((uintptr_t)r) : IDOK;
 }
 
+// A control the dialog keyboard takes the letter ch for: a usable label or button whose text
+// holds "&" and the letter.
+bool AnswersMnemonic(HWND c, uint32_t ch)
+{
+    if (!Usable(c)) return false;
+    int32_t code = DlgCode(c, nullptr);
+    if (!(code & (DLGC_STATIC | DLGC_BUTTON))) return false;
+    if (Win_ClassIs(c, "Static") && (Win_GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX)) return false;
+    char text[256];
+    Win_GetWindowText(c, text, sizeof text);
+    return Win_HasMnemonic(text, ch);
+}
+
 // Alt+letter, or the letter alone outside edit fields: a label moves the focus to its field,
 // a button is pressed (only focused when other controls share the letter).
 bool Mnemonic(HWND dlg, uint32_t ch)
@@ -75,13 +88,7 @@ bool Mnemonic(HWND dlg, uint32_t ch)
     int matches = 0;
     for (size_t k = 0; k < n; k++) {
         HWND c = kids[(start + k) % n];
-        if (!Usable(c)) continue;
-        int32_t code = DlgCode(c, nullptr);
-        if (!(code & (DLGC_STATIC | DLGC_BUTTON))) continue;
-        if (Win_ClassIs(c, "Static") && (Win_GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX)) continue;
-        char text[256];
-        Win_GetWindowText(c, text, sizeof text);
-        if (!Win_HasMnemonic(text, ch)) continue;
+        if (!AnswersMnemonic(c, ch)) continue;
         if (!found) found = c;
         matches++;
     }
@@ -177,6 +184,16 @@ HWND MakeDialog(HWND owner, const ResDialog* t, DLGPROC proc, LPARAM init, bool 
 }
 
 }  // namespace
+
+int32_t Win_CountDlgMnemonic(HWND dlg, uint32_t ch)
+{
+    WinWindow* d = Win_Ptr(dlg);
+    if (!d) return 0;
+    int32_t matches = 0;
+    for (HWND c : d->children)
+        if (AnswersMnemonic(c, ch)) ++matches;
+    return matches;
+}
 
 bool Win_HasMnemonic(const char* text, uint32_t ch)
 {

@@ -23,6 +23,9 @@ intptr_t Win_DialogBoxNamed(HWND owner, const char* name, DLGPROC proc, LPARAM i
 HWND Win_CreateDialog(HWND owner, const ResDialog* tmpl, DLGPROC proc, LPARAM init);  // modeless
 bool Win_EndDialog(HWND dlg, intptr_t result);
 bool Win_IsDialogMessage(HWND dlg, MSG* m);  // handles the dialog keyboard; true when it took m
+// How many of the dialog's controls the keyboard takes the letter ch for (Alt+ch presses a button
+// only when no other control shares the letter).
+int32_t Win_CountDlgMnemonic(HWND dlg, uint32_t ch);
 LRESULT Win_DefDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 HWND Win_GetNextDlgTabItem(HWND dlg, HWND ctl, bool previous);
 HWND Win_GetNextDlgGroupItem(HWND dlg, HWND ctl, bool previous);
