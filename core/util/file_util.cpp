@@ -119,13 +119,19 @@ bool File_FolderOf(char* path)
 
 void File_FixDriveRelative(char*) {}
 
-bool File_SetExtension(char* path, const char* ext, bool replace)
+namespace {
+
+// The path trimmed, its extension (from the first "." of the last component, or with last from
+// its last "." that does not start the name) removed when replace, ext appended unless the path
+// keeps an extension; false when the result does not fit.
+bool SetExtensionFrom(char* path, const char* ext, bool replace, bool last)
 {
     char work[WORK];
     std::snprintf(work, sizeof work, "%s", path);
     Txt_Trim(work);
     char* name = const_cast<char*>(NamePart(work));
-    char* dot = std::strchr(name, '.');
+    char* dot = last ? std::strrchr(name, '.') : std::strchr(name, '.');
+    if (last && dot == name) dot = nullptr;
     if (dot) {
         if (!replace) return StorePath(path, work);
         *dot = '\0';
@@ -138,21 +144,11 @@ bool File_SetExtension(char* path, const char* ext, bool replace)
     return StorePath(path, work);
 }
 
-bool File_SetLastExtension(char* path, const char* ext)
-{
-    char work[WORK];
-    std::snprintf(work, sizeof work, "%s", path);
-    Txt_Trim(work);
-    char* name = const_cast<char*>(NamePart(work));
-    char* dot = std::strrchr(name, '.');
-    if (dot && dot != name) *dot = '\0';
-    if (ext && ext[0]) {
-        size_t len = std::strlen(work);
-        if (std::snprintf(work + len, sizeof work - len, "%s", ext) >= static_cast<int>(sizeof work - len))
-            return false;
-    }
-    return StorePath(path, work);
-}
+}  // namespace
+
+bool File_SetExtension(char* path, const char* ext, bool replace) { return SetExtensionFrom(path, ext, replace, false); }
+
+bool File_SetLastExtension(char* path, const char* ext) { return SetExtensionFrom(path, ext, true, true); }
 
 bool File_DefaultExtension(char* path, const char* pattern)
 {
