@@ -101,6 +101,10 @@ void BrtReadNodeGrid(int64_t* count)
         Brt_RefuseLine();
         return;
     }
+    if (Brt_RangeLimit() > 0 && rows * cols > Brt_RangeLimit()) {
+        Brt_RefuseLine();
+        return;
+    }
     if (!IfaceRead_GenerationFits(rows * cols, static_cast<int32_t>(sizeof(NodeRecord)), firstLine)) {
         g_BrtRead.badLine = 1;
         return;
@@ -132,6 +136,11 @@ void BrtReadNodeRun(int64_t* count)
         return;
     }
     const int64_t n = (static_cast<int64_t>(last) - first) / step + 1;
+    // The limit a caller may set on generated runs (none by default) holds for nodes as for elements.
+    if (Brt_RangeLimit() > 0 && n > Brt_RangeLimit()) {
+        Brt_RefuseLine();
+        return;
+    }
     if (!IfaceRead_GenerationFits(n, static_cast<int32_t>(sizeof(NodeRecord)), g_BrtRead.line)) {
         g_BrtRead.badLine = 1;
         return;

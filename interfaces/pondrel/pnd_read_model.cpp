@@ -173,6 +173,10 @@ void Pnd_ReadJoints()
                 Pnd_Refuse(PND_MSG_REPEAT_RANGE);
                 continue;
             }
+            if (!Pnd_GenerationAllowed(n * static_cast<long long>(source.size()))) {
+                Pnd_Refuse(PND_MSG_RANGE_LIMIT);
+                continue;
+            }
             double total[3] = {0, 0, 0}, triple[3] = {0, 0, 0};
             for (long long r = 1; r <= n && s->ok; ++r) {
                 double given[3];
