@@ -162,6 +162,19 @@ void SendClick(Display* d, Window w, int x, int y)
     }
 }
 
+// The number of top windows once it reaches `want`, or what it is after a few seconds: the
+// program answers a key or a click when it gets to it, which under a loaded machine can take
+// longer than any fixed pause.
+size_t TopWindowCountOnce(const VirtualDesktop& desk, size_t want)
+{
+    size_t count = TopWindows(desk).size();
+    for (int i = 0; i < 80 && count != want; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        count = TopWindows(desk).size();
+    }
+    return count;
+}
+
 TEST(DesktopRun, ProgramFileEndsMenusOpenWindowsOnScreen)
 {
     if (!HaveTool("Xvfb") || !HaveTool("xwininfo") || !HaveTool("import") || !HaveTool("compare"))
@@ -224,6 +237,7 @@ TEST(DesktopRun, ProgramFileEndsMenusOpenWindowsOnScreen)
     SendKey(d, main->id, XK_f, Mod1Mask, false);
     SendKey(d, main->id, XK_Alt_L, Mod1Mask, false);
     XFlush(d);
+    TopWindowCountOnce(desk, windows.size() + 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     Screenshot(desk, "after.png");
     const std::vector<XWindow> opened = TopWindows(desk);
@@ -236,29 +250,25 @@ TEST(DesktopRun, ProgramFileEndsMenusOpenWindowsOnScreen)
     SendKey(d, main->id, XK_Escape, 0, true);
     SendKey(d, main->id, XK_Escape, 0, false);
     XFlush(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(TopWindows(desk).size(), windows.size());
+    EXPECT_EQ(TopWindowCountOnce(desk, windows.size()), windows.size());
 
     // Alt pressed and released alone opens the first menu too, and closes it again.
     for (size_t open : {windows.size() + 1, windows.size()}) {
         SendKey(d, main->id, XK_Alt_L, 0, true);
         SendKey(d, main->id, XK_Alt_L, Mod1Mask, false);
         XFlush(d);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        EXPECT_EQ(TopWindows(desk).size(), open);
+        EXPECT_EQ(TopWindowCountOnce(desk, open), open);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(TopWindows(desk).size(), windows.size());
+    EXPECT_EQ(TopWindowCountOnce(desk, windows.size()), windows.size());
 
     // A click on the menu bar's first item opens the same menu; a click on the view closes it.
     SendClick(d, main->id, 2 + 10, 2 + 18 + 9);
     XFlush(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(TopWindows(desk).size(), windows.size() + 1);
+    EXPECT_EQ(TopWindowCountOnce(desk, windows.size() + 1), windows.size() + 1);
     SendClick(d, view->id, 600, 400);
     XFlush(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(TopWindows(desk).size(), windows.size());
+    EXPECT_EQ(TopWindowCountOnce(desk, windows.size()), windows.size());
     XEvent close{};
     close.xclient.type = ClientMessage;
     close.xclient.window = main->id;
