@@ -2,7 +2,8 @@
 // families and the offsets that keep colliding IDs apart), the START card, and the second pass
 // that hands each card group to its reader, load cases included.
 #include <cstring>
-#include <set>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "core/db/db.h"
@@ -33,7 +34,9 @@ const char* const BRT_FAMILY_NAMES[BRT_FAMILIES] = {"BEAM", "TRI", "QUAD", "SOLI
 constexpr int32_t BRT_MSG_EXTRA_PROPERTIES = 10479;  // "Some Beam Elements reference the same properties ..."
 constexpr int32_t BRT_RENUMBER_LIST = 1;            // the scratch ID list of the renumbering
 
-std::set<int32_t>* g_brtSeenIds = nullptr;  // the first pass's element IDs while it runs
+// The first pass's element IDs while it runs, as runs: first ID to last. A generated run of
+// millions of IDs is one entry, so the pass costs the number of cards, not of elements.
+std::map<int32_t, int32_t>* g_brtSeenIds = nullptr;
 
 // The family of an element card keyword, -1 for any other card.
 int32_t BrtFamilyOf(const char* keyword)
@@ -81,7 +84,7 @@ void BrtSkipIndentedLines()
 bool BrtFirstPass()
 {
     BrtReadState& s = g_BrtRead;
-    std::set<int32_t> seen;
+    std::map<int32_t, int32_t> seen;
     g_brtSeenIds = &seen;
     while (Brt_NextCardLine()) {
         Brt_ReadKeyword(8);
@@ -223,12 +226,14 @@ void Brt_CollectElementIds(int32_t family)
     if (last > s.familyMax[family]) s.familyMax[family] = last;
     if (last > s.overallMax) s.overallMax = last;
     if (s.duplicateIds || g_brtSeenIds == nullptr) return;
-    for (int64_t id = first; id <= last; ++id) {
-        if (!g_brtSeenIds->insert(static_cast<int32_t>(id)).second) {
-            s.duplicateIds = 1;
-            return;
-        }
+    // The run meets an earlier one when the last run starting at or before its last ID ends at or
+    // after its first.
+    auto after = g_brtSeenIds->upper_bound(last);
+    if (after != g_brtSeenIds->begin() && std::prev(after)->second >= first) {
+        s.duplicateIds = 1;
+        return;
     }
+    g_brtSeenIds->emplace_hint(after, first, last);
 }
 
 void Brt_AssignElementOffsets()
