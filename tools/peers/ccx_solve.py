@@ -17,18 +17,23 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
   - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues only;
   - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
     fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
-  - conditions on rotations of nodes that no beam or shell holds: removed.
+  - conditions on rotations of nodes that no beam or shell holds: removed;
+  - point masses at nodes of elements CalculiX expands (beams, trusses, shells), in an eigenvalue
+    analysis: on spare nodes tied to theirs by equations of the translations;
+  - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
+    solver fails on it): solved again with spare equations of unconnected nodes on ground
+    springs, whose modes (far above the model's) and nodes do not come back.
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
 form (a laminate on shells of fewer than eight nodes, a general beam section that is no rectangle
-or circle, a line load with an amplitude, point masses in an eigenvalue analysis) stops the road with a message naming it. The filtered
+or circle, a line load with an amplitude) stops the road with a message naming it. The filtered
 deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
 set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
 per buckling factor (the factor as the value), holding the translations along X, Y and Z
 (vectors 2, 3 and 4; the program adds the total, vector 1), the temperatures (vector 31) and the
 element stresses averaged over each element's integration points (vectors 60010 to 60015 and the
 von Mises stress 60031). RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the
-results file was written, 1 when CalculiX failed or returned nothing, 3 when a construct has no
-CalculiX form."""
+results file was written, 1 when CalculiX failed (an error in its output, even when it ends as
+if it had solved) or returned nothing, 3 when a construct has no CalculiX form."""
 import math
 import os
 import re
@@ -535,25 +540,110 @@ def rotation_free_boundaries(cards, model, log):
                    % dropped)
 
 
-def refuse_eigen_masses(cards, model):
-    """Point masses (MASS elements) in an eigenvalue analysis: CalculiX fails on a condition at
-    their nodes ("coefficient should be 0") and, with the conditions written as equations or left
-    out, ends the run in a fault of its own."""
+# Elements CalculiX expands into solids: a node of theirs is tied to the expanded nodes by
+# equations of its own.
+EXPANDED = ("B3", "T3D", "T2D", "S3", "S4", "S6", "S8", "M3D", "CPS", "CPE", "CAX")
+
+
+def tie_eigen_masses(cards, model, log):
+    """Point masses (MASS elements) at nodes of elements CalculiX expands, in an eigenvalue analysis:
+    CalculiX fails on them ("coefficient should be 0") when the node is held by a condition. Each
+    such mass goes to a spare node at the same place whose translations equal the node's (an
+    equation per translation, the spare node dependent), which CalculiX solves alike."""
     eigen = next((c for c in cards if c.keyword in ("*FREQUENCY", "*BUCKLE")), None)
-    masses = sorted(e for e, (kind, _) in model.elements.items() if kind == "MASS")
-    if eigen is not None and masses:
-        raise Untranslatable("line %d: %s step of a model with %d point masses (MASS elements, the first %d): CalculiX "
-                             "fails on point masses in an eigenvalue analysis" % (eigen.number, eigen.keyword, len(masses),
-                                                                                 masses[0]))
+    if eigen is None:
+        return cards
+    expanded = set()
+    for kind, nodes in model.elements.values():
+        if kind.startswith(EXPANDED) and not kind.startswith("SPRING"):
+            expanded.update(nodes)
+    moved = {}  # node -> spare node
+    spare = max(model.nodes, default=0)
+    for c in cards:
+        if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "MASS":
+            continue
+        data = []
+        for line in c.data:
+            f = fields(line) if is_data(line) else []
+            if len(f) >= 2 and re.fullmatch(r"\d+", f[0]) and re.fullmatch(r"\d+", f[1]) and int(f[1]) in expanded:
+                node = int(f[1])
+                if node not in moved:
+                    spare += 1
+                    moved[node] = spare
+                line = "%s, %d" % (f[0], moved[node])
+            data.append(line)
+        c.data = data
+    if not moved:
+        return cards
+    nodes = Card(["*NODE"], eigen.number)
+    nodes.data = ["%d, %.12g, %.12g, %.12g" % ((moved[n],) + model.nodes[n]) for n in sorted(moved)]
+    ties = Card(["*EQUATION"], eigen.number)
+    for n in sorted(moved):
+        for dof in (1, 2, 3):
+            ties.data += ["2", "%d, %d, 1., %d, %d, -1." % (moved[n], dof, n, dof)]
+    log.append("%d point masses (MASS elements) at nodes of expanded elements in an eigenvalue analysis moved to spare "
+               "nodes %d to %d, each tied to its node by equations of the translations" % (len(moved), min(moved.values()),
+                                                                                       max(moved.values())))
+    at = next(i for i, c in enumerate(cards) if c.keyword == "*STEP") if any(c.keyword == "*STEP" for c in cards) \
+        else len(cards)
+    return cards[:at] + [nodes, ties] + cards[at:]
 
 
-def translate(lines, log):
-    """The filtered deck with every construct CalculiX lacks in its CalculiX form."""
+# Spare equations for CalculiX's eigenvalue solver, which takes five Lanczos vectors per eigenvalue
+# asked and fails when the model has fewer equations: unconnected nodes on ground springs, whose
+# eigenvalue (SPARE_STIFFNESS / SPARE_MASS) lies far above any model's.
+SPARE_STIFFNESS, SPARE_MASS = 1.0e30, 1.0
+SPARE_FREQUENCY = math.sqrt(SPARE_STIFFNESS / SPARE_MASS) / (2 * math.pi)
+
+
+def eigenvalue_counts(cards):
+    """The count of eigenvalues each *FREQUENCY step asks for."""
+    counts = []
+    for c in cards:
+        if c.keyword == "*FREQUENCY":
+            data = [l for l in c.data if is_data(l)]
+            if data and re.fullmatch(r"\d+", fields(data[0])[0]):
+                counts.append(int(fields(data[0])[0]))
+    return counts
+
+
+def spare_equations(cards, model, count, log):
+    """COUNT (or a few more) spare equations: nodes with ground springs along X, Y and Z and a unit
+    mass, before the first step."""
+    nodes = -(-count // 3)
+    first_node = max(model.nodes, default=0) + 1
+    first_element = max(model.elements, default=0) + 1
+    node = Card(["*NODE"], 0)
+    node.data = ["%d, 0., 0., 0." % (first_node + k) for k in range(nodes)]
+    extra = [node]
+    for dof in (1, 2, 3):
+        element = Card(["*ELEMENT, TYPE=SPRING1, ELSET=CCX_SPARE%d" % dof], 0)
+        element.data = ["%d, %d" % (first_element + (dof - 1) * nodes + k, first_node + k) for k in range(nodes)]
+        spring = Card(["*SPRING, ELSET=CCX_SPARE%d" % dof], 0)
+        spring.data = [str(dof), "%.1E" % SPARE_STIFFNESS]
+        extra += [element, spring]
+    mass = Card(["*ELEMENT, TYPE=MASS, ELSET=CCX_SPAREM"], 0)
+    mass.data = ["%d, %d" % (first_element + 3 * nodes + k, first_node + k) for k in range(nodes)]
+    inertia = Card(["*MASS, ELSET=CCX_SPAREM"], 0)
+    inertia.data = ["%.1E" % SPARE_MASS]
+    extra += [mass, inertia]
+    log.append("%d spare equations (nodes %d to %d on ground springs, unconnected, eigenvalues at %.3g cycles per time) "
+               "added: CalculiX's eigenvalue solver takes five equations per eigenvalue asked; their modes and nodes "
+               "are left out of the results" % (3 * nodes, first_node, first_node + nodes - 1, SPARE_FREQUENCY))
+    at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
+    return cards[:at] + extra + cards[at:]
+
+
+def translate(lines, log, spare=0):
+    """The filtered deck with every construct CalculiX lacks in its CalculiX form; SPARE spare
+    equations for the eigenvalue solver."""
     head, cards = split_cards(lines)
     model = Model(cards)
     refuse_laminates(cards, model)
-    refuse_eigen_masses(cards, model)
     rotation_free_boundaries(cards, model, log)
+    cards = tie_eigen_masses(cards, model, log)
+    if spare > 0:
+        cards = spare_equations(cards, model, spare, log)
     cards, axes = general_sections(cards, log)
     cards = translate_steps(cards, model, beam_axes(model, axes), log)
     cards = initial_temperatures(cards, log)
@@ -686,6 +776,26 @@ def write_results(path, title, sets):
         f.write("   -1\n")
 
 
+def solver_errors(output, counts):
+    """The error lines of CalculiX's output. The eigenvalue solver's "info=-9999" (no Lanczos basis
+    of the size it asks for: the model's masses span fewer equations) is none when as many
+    eigenvalues as the step asked for converged, as CalculiX then goes on with them."""
+    errors, lines, step = [], output.splitlines(), 0
+    for n, line in enumerate(lines):
+        if "*ERROR" not in line:
+            continue
+        if "aupd: info=-9999" in line:
+            converged = re.search(r"converged eigenvalues=\s*(\d+)", lines[n + 1] if n + 1 < len(lines) else "")
+            asked = counts[step] if step < len(counts) else None
+            step += 1
+            if converged and asked is not None and int(converged.group(1)) >= asked:
+                continue
+        elif "aupd" in line:
+            step += 1
+        errors.append(line.strip())
+    return errors
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         print(__doc__)
@@ -694,36 +804,61 @@ def main():
     results = sys.argv[2] if len(sys.argv) == 3 else os.path.splitext(deck)[0] + ".neu"
     folder, name = os.path.split(os.path.splitext(deck)[0])
     job = name + "_ccx"
-    changes, translations = [], []
+    changes = []
     with open(deck) as f:
         filtered = filter_deck(f.readlines(), changes)
-    try:
-        filtered = translate(filtered, translations)
-    except Untranslatable as e:
-        with open(os.path.join(folder, job + ".log"), "w") as log:
+    log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
+    spare = 0
+    while True:
+        translations = []
+        try:
+            translated = translate(filtered, translations, spare)
+        except Untranslatable as e:
+            with open(log_path, "w") as log:
+                for c in changes:
+                    log.write("filter: %s\n" % c)
+                log.write("cannot translate: %s\n" % e)
+            print("ccx_solve: %s has a construct CalculiX cannot take: %s" % (deck, e))
+            return 3
+        with open(os.path.join(folder, job + ".inp"), "w") as f:
+            f.write("\n".join(translated) + "\n")
+        if os.path.exists(dat):
+            os.remove(dat)  # a table of an earlier run is no result of this one
+        with open(log_path, "w") as log:
+            log.write("road: ABAQUS deck %s -> %s.inp -> CalculiX (ccx) -> %s.dat -> neutral file %s\n"
+                      % (deck, job, job, results))
             for c in changes:
                 log.write("filter: %s\n" % c)
-            log.write("cannot translate: %s\n" % e)
-        print("ccx_solve: %s has a construct CalculiX cannot take: %s" % (deck, e))
-        return 3
-    with open(os.path.join(folder, job + ".inp"), "w") as f:
-        f.write("\n".join(filtered) + "\n")
-    with open(os.path.join(folder, job + ".log"), "w") as log:
-        log.write("road: ABAQUS deck %s -> %s.inp -> CalculiX (ccx) -> %s.dat -> neutral file %s\n"
-                  % (deck, job, job, results))
-        for c in changes:
-            log.write("filter: %s\n" % c)
-        for c in translations:
-            log.write("translate: %s\n" % c)
-        log.flush()
-        run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT, timeout=600)
-    dat = os.path.join(folder, job + ".dat")
-    if run.returncode != 0 or not os.path.exists(dat):
-        with open(os.path.join(folder, job + ".log")) as log:
-            errors = [l.strip() for l in log if "*ERROR" in l]
+            for c in translations:
+                log.write("translate: %s\n" % c)
+            log.flush()
+            run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT, timeout=600)
+        with open(log_path) as log:
+            output = log.read()
+        errors = solver_errors(output, eigenvalue_counts(split_cards(filtered)[1]))
+        # CalculiX's eigenvalue solver asks for five Lanczos vectors per eigenvalue and fails
+        # ("info=-3", yet ends as if it had solved) on a model of fewer equations: once more with
+        # spare equations.
+        equations = re.search(r"number of equations\s+(\d+)", output)
+        counts = eigenvalue_counts(split_cards(filtered)[1])
+        if (spare == 0 and counts and equations and any("aupd: info=-3" in e for e in errors)
+                and 5 * max(counts) > int(equations.group(1))):
+            spare = 5 * max(counts) - int(equations.group(1))
+            continue
+        break
+    if run.returncode != 0 or errors or not os.path.exists(dat):
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + errors[0]) if errors else ""))
         return 1
     sets = read_dat(dat)
+    if spare:
+        # The spare equations' modes (when the model has fewer modes than were asked for).
+        kept = [s for s in sets if not (s.kind == "mode" and s.value >= 1e-3 * SPARE_FREQUENCY)]
+        if len(kept) < len(sets):
+            translations.append("%d modes of the spare equations left out: the model has fewer modes than were asked "
+                                "for" % (len(sets) - len(kept)))
+            with open(log_path, "a") as log:
+                log.write("translate: %s\n" % translations[-1])
+        sets = kept
     if not sets:
         print("ccx_solve: no result table in %s" % dat)
         return 1

@@ -441,35 +441,68 @@ TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
     EXPECT_LT(factors[0], factors[1]);
 }
 
-// A construct with no CalculiX form stops the road with a message naming it, and nothing is
-// solved: a fixed-free chain of six rods and six point masses in a frequency step (CalculiX fails
-// on point masses in an eigenvalue analysis).
-TEST(AbqCcxRoad, PointMassesInAFrequencyStepStopTheRoadWithTheirName)
+// A fixed-free chain of six equal springs (stiffness k) and six point masses m along X, held
+// across it: its frequencies are 2 sqrt(k / m) sin((2j - 1) pi / 26) / 2 pi, and mode j moves node
+// i + 1 as sin(i (2j - 1) pi / 13). As axial springs (SPRINGA: six equations, fewer than CalculiX's
+// eigenvalue solver takes for six modes) and as rods of EA / L = k (trusses CalculiX expands,
+// whose held nodes carry the masses).
+TEST(AbqCcxRoad, ChainOfSpringsAndMassesMatchesItsClosedFormFrequencies)
 {
-    std::ostringstream t;
-    t << "title Chain\nmaterial 1 E=100000 nu=0.3\nproperty 1 ROD 1 1\nproperty 2 MASS 1 0.002 0 0 0 0 0 0 0.002\n";
-    for (int i = 0; i <= 6; ++i) t << "node " << i + 1 << " " << 100 * i << " 0 0\n";
-    for (int i = 1; i <= 6; ++i) t << "element " << i << " ROD Line2 1 " << i << " " << i + 1 << "\n";
-    for (int i = 1; i <= 6; ++i) t << "element " << 6 + i << " MASS Point1 2 " << i + 1 << "\n";
-    t << "constraintset 1 title=Line\nconstraint 1 1 111111\n";
-    for (int i = 2; i <= 7; ++i) t << "constraint 1 " << i << " 011111\n";
-    TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(t.str(), dir.File("chain.mod")), "");
-    std::ofstream(dir.File("export.prg")) << "{FTM}<@14016><SP><OK>\nchain.inp<OK>\n<@13001><SP><@19511>1<OK>\n"
-                                             "<@19000><DOWN><@11401>5<@14003><SP><OK>\n<Esc>\n#ECHO(exported)\n";
-    const TarkoRun run = RunTarko(dir.path, {"chain.mod", "-P", "export.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    ASSERT_NE(AbqEndToEndReadFile(dir.File("chain.inp")).find("*FREQUENCY"), std::string::npos);
-    const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path,
-                                          {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "chain.inp"});
-    EXPECT_EQ(road.status, 3) << road.out << road.err;
-    EXPECT_NE(road.out.find("*FREQUENCY step of a model with 6 point masses (MASS elements"), std::string::npos)
-        << road.out;
-    EXPECT_NE(AbqEndToEndReadFile(dir.File("chain_ccx.log")).find("cannot translate: "), std::string::npos);
-    std::ifstream deck(dir.File("chain_ccx.inp"));
-    EXPECT_FALSE(deck.good()) << "nothing is handed to CalculiX";
-    std::ifstream results(dir.File("chain.neu"));
-    EXPECT_FALSE(results.good());
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const double k = 1000, m = 0.002;
+    const struct {
+        const char* name;
+        const char* property;
+        const char* element;
+        const char* before;
+        const char* translation;
+    } cases[] = {
+        {"springs", "property 1 SPRING 0 1000\n", "SPRING", "#RUN(axial.bas)\n",
+         "24 spare equations (nodes 8 to 15 on ground springs"},
+        {"rods", "property 1 ROD 1 1\n", "ROD", "",
+         "6 point masses (MASS elements) at nodes of expanded elements in an eigenvalue analysis moved to spare "
+         "nodes 8 to 13"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream t;
+        t << "title Chain\nmaterial 1 E=100000 nu=0.3\n" << c.property << "property 2 MASS 1 " << m
+          << " 0 0 0 0 0 0 " << m << "\n";
+        for (int i = 0; i <= 6; ++i) t << "node " << i + 1 << " " << 100 * i << " 0 0\n";
+        for (int i = 1; i <= 6; ++i) t << "element " << i << " " << c.element << " Line2 1 " << i << " " << i + 1 << "\n";
+        for (int i = 1; i <= 6; ++i) t << "element " << 6 + i << " MASS Point1 2 " << i + 1 << "\n";
+        t << "constraintset 1 title=Line\nconstraint 1 1 111111\n";
+        for (int i = 2; i <= 7; ++i) t << "constraint 1 " << i << " 011111\n";
+        TempFolder dir;
+        // The spring property's second flag makes it axial (a spring of translations).
+        std::ofstream(dir.File("axial.bas")) << "Sub Main\n    Dim f(3) As Single, v(38) As Single, r As Long\n"
+                                                "    r = zub_PropGet(1, f(0), v(0))\n    f(1) = 1\n"
+                                                "    If zub_PropPut(1, f(0), v(0)) = 0 Then Print \"refused\"\nEnd Sub\n";
+        std::string road;
+        // Dialog 236: the second type (Modes), six eigenvalues, no loads.
+        const std::string listing =
+            CcxRoadSolve(dir, t.str(), "<@19000><DOWN><@11401>6<@14003><SP><OK>", &road, c.before);
+        EXPECT_NE(road.find(c.translation), std::string::npos) << c.name << ": " << road;
+        std::vector<double> hz;
+        std::istringstream lines(listing);
+        std::string line;
+        while (std::getline(lines, line)) {
+            double f;
+            if (line.find(" \"Mode ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &f) == 1)
+                hz.push_back(f);
+        }
+        ASSERT_EQ(hz.size(), 6u) << c.name << ": " << listing;
+        const auto values = CcxRoadValues(listing);
+        for (int j = 1; j <= 6; ++j) {
+            const double theta = (2 * j - 1) * M_PI / 13;
+            const double want = 2 * std::sqrt(k / m) * std::sin(theta / 2) / (2 * M_PI);
+            EXPECT_NEAR(hz[j - 1], want, 1e-5 * want) << c.name << ": mode " << j;
+            // The shape, scaled to the free end's motion.
+            const double end = values.at({j, 2, 7});
+            for (int i = 1; i <= 6; ++i)
+                EXPECT_NEAR(values.at({j, 2, i + 1}) / end, std::sin(i * theta) / std::sin(6 * theta), 1e-4)
+                    << c.name << ": mode " << j << " node " << i + 1;
+        }
+    }
 }
 
 // A slab of ten heat bricks along X, 100 long, held at 100 degrees at X = 0 with a film on its far
