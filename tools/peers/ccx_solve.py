@@ -18,6 +18,9 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
   - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
     fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
   - conditions on rotations of nodes that no beam or shell holds: removed;
+  - nodal moments at beam nodes (CalculiX's knot turns a beam along no global axis wrong): across
+    the axis as a couple of nodal forces over a beam element of the node, about the axis of a
+    beam along a global axis as they are;
   - point masses at nodes of elements CalculiX expands (beams, trusses, shells), in an eigenvalue
     analysis: on spare nodes tied to theirs by equations of the translations;
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
@@ -25,7 +28,8 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
     springs, whose modes (far above the model's) and nodes do not come back.
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
 form (a laminate on shells of fewer than eight nodes, a general beam section that is no rectangle
-or circle, a line load with an amplitude) stops the road with a message naming it. The filtered
+or circle, a line load with an amplitude, a twisting moment on a beam along no global axis) stops
+the road with a message naming it. The filtered
 deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
 set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
 per buckling factor (the factor as the value), holding the translations along X, Y and Z
@@ -377,7 +381,11 @@ def translate_steps(cards, model, per_element, log):
         step.append(c)
         if c.keyword == "*END STEP":
             active = keep_boundaries(step, active, log)
-            out += translate_step(step, model, per_element, active, log)
+            translated = translate_step(step, model, per_element, active, log)
+            for card in translated:
+                if card.keyword == "*CLOAD":
+                    moment_couples(card, model, active, log)
+            out += translated
             inside = False
     return out + (step if inside else [])
 
@@ -471,6 +479,80 @@ def translate_step(step, model, per_element, held, log):
         lines.append("%d, %d, %.12g" % (key[0], key[1], merged[key]))
     first_cload.data = rest + lines
     return kept
+
+
+def moment_couples(card, model, held, log):
+    """Nodal moments at beam nodes as statically equivalent couples of forces on the node and the far
+    end of a beam element of it: CalculiX carries a moment into its expanded beam through a knot
+    that turns a beam along no global axis wrong (a tip moment of a skew cantilever bends it in
+    the wrong plane, by the wrong amount). Over that element the bending moment then grows from
+    the far end to the node instead of standing, which shifts the node by a share of (element
+    length / beam length)^2 / 3 of its motion. A twisting moment (about the element's axis) has no
+    such couple: on a beam along a global axis it stays (CalculiX turns those right), on any
+    other it stops the road."""
+    beams = {}
+    for e, (kind, nodes) in sorted(model.elements.items()):
+        if kind.startswith("B") and len(nodes) >= 2:
+            for n in nodes:
+                beams.setdefault(n, e)
+    order, values, moments = [], {}, {}
+    rest = []
+    for line in card.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) >= 3 and re.fullmatch(r"\d+", f[0]) and re.fullmatch(r"\d+", f[1]):
+            node, dof = int(f[0]), int(f[1])
+            if 4 <= dof <= 6 and node in beams:
+                moments.setdefault(node, [0.0, 0.0, 0.0])[dof - 4] += number(f[2])
+                continue
+            if (node, dof) not in values:
+                order.append((node, dof))
+            values[(node, dof)] = values.get((node, dof), 0.0) + number(f[2])
+        else:
+            rest.append(line)
+    if not moments:
+        return
+    held_here = {(str(n).upper(), d) for n, d in held}
+
+    def add(node, dof, v):
+        if (node, dof) not in values:
+            order.append((node, dof))
+        values[(node, dof)] = values.get((node, dof), 0.0) + v
+
+    # A moment on a held rotation goes to the support.
+    moments = {node: [0.0 if (str(node), k + 4) in held_here else v for k, v in enumerate(m)]
+               for node, m in moments.items()}
+    # The scale of the card's moments: below the deck's seven digits of it, a twist (or a whole
+    # moment: what is left of the shares of neighbouring elements) is rounding.
+    size = max(math.sqrt(dot(m, m)) for m in moments.values())
+    couples = 0
+    for node, m in sorted(moments.items()):
+        if math.sqrt(dot(m, m)) <= 1e-9 * size:
+            continue
+        kind, nodes = model.elements[beams[node]]
+        far = max((n for n in (nodes[0], nodes[-1]) if n != node),
+                  key=lambda n: dot(sub(model.nodes[n], model.nodes[node]), sub(model.nodes[n], model.nodes[node])))
+        r = sub(model.nodes[node], model.nodes[far])
+        length = math.sqrt(dot(r, r))
+        t = unit(r)
+        twist = dot(m, t)
+        bending = sub(m, scale(t, twist))
+        if abs(twist) > 1e-5 * size:
+            if max(abs(x) for x in t) < 1 - 1e-9:
+                raise Untranslatable("line %d: a twisting moment of %g at node %d of beam element %d, which runs along "
+                                     "no global axis: CalculiX turns such a beam wrong under a nodal moment and a "
+                                     "twist has no couple of nodal forces" % (card.number, twist, node, beams[node]))
+            axis = max(range(3), key=lambda k: abs(t[k]))
+            add(node, axis + 4, twist * t[axis])
+        if math.sqrt(dot(bending, bending)) > 1e-9 * size:
+            force = scale(cross(bending, t), 1.0 / length)
+            for k in range(3):
+                add(node, k + 1, force[k])
+                add(far, k + 1, -force[k])
+            couples += 1
+    card.data = rest + ["%d, %d, %.12g" % (n, d, values[(n, d)]) for n, d in order]
+    if couples:
+        log.append("line %d: nodal moments at %d beam nodes as couples of nodal forces over a beam element of each"
+                   % (card.number, couples))
 
 
 def initial_temperatures(cards, log):

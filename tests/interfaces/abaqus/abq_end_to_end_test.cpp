@@ -184,7 +184,7 @@ Vec3 Unit(Vec3 a) { return (1 / std::sqrt(Dot(a, a))) * a; }
 
 // Along (1, 2, 2) / 3, clamped at node 1, oriented by (0, 0, 1): a 20 by 10 rectangle whose I1
 // (bending in plane 1, of the axis and the orientation vector) is 4 times its I2. Load set 1 is
-// an oblique force at the tip, set 2 a tip moment about X.
+// an oblique force at the tip, set 2 a tip moment across the axis (bending both planes).
 std::string CcxRoadCantilever()
 {
     std::ostringstream t;
@@ -199,7 +199,7 @@ std::string CcxRoadCantilever()
         t << "element " << i << " BEAM Line2 1 " << i << " " << i + 1 << " orient=0,0,1\n";
     t << "constraintset 1 title=Root\nconstraint 1 1 111111\n"
       << "loadset 1 title=Force\nload 1 force " << CCX_ROAD_ELEMENTS + 1 << " 10 -20 5\n"
-      << "loadset 2 title=Moment\nload 2 moment " << CCX_ROAD_ELEMENTS + 1 << " 1000 0 0\n";
+      << "loadset 2 title=Moment\nload 2 moment " << CCX_ROAD_ELEMENTS + 1 << " 400 -200 0\n";
     return t.str();
 }
 
@@ -308,10 +308,15 @@ TEST(AbqCcxRoad, SkewRectangularCantileverUnderForcesAndLineLoadsMatchesTheClose
         EXPECT_NEAR(at(3), line.y, 0.01 * lineSize) << "set " << set;
         EXPECT_NEAR(at(4), line.z, 0.01 * lineSize) << "set " << set;
     }
-    // The moment's step comes back as a set of its own (CalculiX ties a beam node's rotations to
-    // the expanded section only on average, so its tip is not held to the closed form here).
-    EXPECT_GT(std::fabs(values.at({2, 2, tip})) + std::fabs(values.at({2, 3, tip})), 0);
-    EXPECT_NE(values.at({2, 2, tip}), got[0]);
+    // The tip moment M (across the axis): its part about n2 bends the beam in plane 1 (along
+    // n2 x t = n1) and its part about n1 in plane 2 (along n1 x t = -n2), each by M L^2 / 2 E I.
+    const Vec3 M{400, -200, 0};
+    const Vec3 turned = (Dot(M, n2) * L * L / (2 * E * CCX_ROAD_I1)) * n1 + (-Dot(M, n1) * L * L / (2 * E * CCX_ROAD_I2)) * n2;
+    const double turnedSize = std::sqrt(Dot(turned, turned));
+    EXPECT_NE(road.find("nodal moments at 1 beam nodes as couples of nodal forces"), std::string::npos) << road;
+    EXPECT_NEAR(values.at({2, 2, tip}), turned.x, 0.01 * turnedSize);
+    EXPECT_NEAR(values.at({2, 3, tip}), turned.y, 0.01 * turnedSize);
+    EXPECT_NEAR(values.at({2, 4, tip}), turned.z, 0.01 * turnedSize);
 }
 
 TEST(AbqCcxRoad, CantileverModesMatchEulerBernoulli)
@@ -607,8 +612,9 @@ TEST(AbqCcxRoad, SkewPlaneFrameMatchesItsOwnFrameSolution)
 }
 
 // A laminate on four-node shells, written by hand as the deck writer writes one (*SHELL SECTION,
-// COMPOSITE with its plies), and a general beam section that is no rectangle or circle: each stops
-// the road with the construct, its line and its element set named, before CalculiX is started.
+// COMPOSITE with its plies), a general beam section that is no rectangle or circle and a moment
+// about the axis of a beam along no global axis: each stops the road with the construct, its line
+// and its element set or node named, before CalculiX is started.
 TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
 {
     const std::string head = "*HEADING\nhand\n*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
@@ -627,6 +633,10 @@ TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
                                    "    ELSET=P2_1, DENSITY=7.85E-9, POISSON=0.3\n100., 500., 0., 2000., 0.\n"
                                    "0., 0., 1.\n210000., 80769.2, 0.\n*STEP\n*STATIC\n*END STEP\n",
          "line 10: *BEAM GENERAL SECTION of ELSET P2_1 (A=100, I11=500, I22=2000) is neither a rectangle nor a circle"},
+        {"twist", head + "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 3\n*BEAM SECTION, ELSET=B, MATERIAL=M1, SECTION=RECT\n"
+                         "1., 1.\n0., 0., 1.\n*MATERIAL, NAME=M1\n*ELASTIC\n210000., 0.3\n*BOUNDARY\n1, 1, 6\n*STEP\n"
+                         "*STATIC\n*CLOAD\n3, 4, 1.\n3, 5, 1.\n*END STEP\n",
+         "line 20: a twisting moment of 1.41421 at node 3 of beam element 1, which runs along no global axis"},
     };
     for (const auto& c : cases) {
         TempFolder dir;
