@@ -21,16 +21,20 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
   - nodal moments at beam nodes (CalculiX's knot turns a beam along no global axis wrong): across
     the axis as a couple of nodal forces over a beam element of the node, about the axis of a
     beam along a global axis as they are;
+  - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
+    and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
+    the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
+    name): removed;
   - point masses at nodes of elements CalculiX expands (beams, trusses, shells), in an eigenvalue
     analysis: on spare nodes tied to theirs by equations of the translations;
   - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
     solver fails on it): solved again with spare equations of unconnected nodes on ground
     springs, whose modes (far above the model's) and nodes do not come back.
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
-form (a laminate on shells of fewer than eight nodes, a general beam section that is no rectangle
-or circle, a line load with an amplitude, a twisting moment on a beam along no global axis) stops
-the road with a message naming it. The filtered
-deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
+form (a laminate ply of lamina constants or of an orthotropic material at an angle, a laminate
+sharing edges with other elements, a general beam section that is no rectangle or circle, a line
+load with an amplitude, a twisting moment on a beam along no global axis) stops the road with a
+message naming it. The filtered deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
 set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
 per buckling factor (the factor as the value), holding the translations along X, Y and Z
 (vectors 2, 3 and 4; the program adds the total, vector 1), the temperatures (vector 31) and the
@@ -570,23 +574,173 @@ def initial_temperatures(cards, log):
     at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
     init = Card(["*INITIAL CONDITIONS, TYPE=TEMPERATURE"], needs[0].number)
     init.data = ["GLOBAL, %.9g" % zero]
+    if any(c.keyword == "*NODE" and (c.params.get("NSET") or "").upper() == MIDSIDE_SET for c in cards):
+        init.data.append("%s, %.9g" % (MIDSIDE_SET, zero))
     log.append("line %d: %s without *INITIAL CONDITIONS: initial temperature %g on every node added before the first "
                "step" % (needs[0].number, needs[0].keyword, zero))
     return cards[:at] + [init] + cards[at:]
 
 
-def refuse_laminates(cards, model):
-    """A laminate on shells of fewer than eight nodes has no CalculiX form (its composite shells are
-    the eight-node ones)."""
+# Laminates: CalculiX takes *SHELL SECTION, COMPOSITE on eight-node and six-node shells only.
+COMPOSITE_FORM = {"S4": "S8R", "S4R": "S8R", "S3": "S6", "S8R": "S8R", "S6": "S6"}
+MIDSIDE_SET = "CCX_MIDSIDE"
+
+
+def isotropic_materials(cards):
+    """Names (upper case) of the materials whose *ELASTIC is isotropic, and of those CalculiX cannot
+    read (TYPE=LAMINA)."""
+    iso, lamina, name = set(), set(), None
     for c in cards:
-        if c.keyword == "*SHELL SECTION" and "COMPOSITE" in c.params:
-            elset = c.params.get("ELSET") or ""
-            kinds = {model.elements[e][0] for e in model.elsets.get(elset.upper(), []) if e in model.elements}
-            short = sorted(k for k in kinds if not k.startswith("S8"))
-            if short:
-                raise Untranslatable("line %d: *SHELL SECTION, COMPOSITE (a laminate) on %s shells of ELSET %s: "
-                                     "CalculiX takes laminates on eight-node shells (S8R) only"
-                                     % (c.number, "/".join(short), elset))
+        if c.keyword == "*MATERIAL":
+            name = (c.params.get("NAME") or "").upper()
+        elif c.keyword == "*ELASTIC" and name:
+            kind = (c.params.get("TYPE") or "ISOTROPIC").upper()
+            if kind in ("ISOTROPIC", "ISO"):
+                iso.add(name)
+            elif kind == "LAMINA":
+                lamina.add(name)
+    return iso, lamina
+
+
+def laminate_shells(cards, model, log):
+    """Laminates on four-node and three-node shells as CalculiX's eight-node (S8R) and six-node (S6)
+    composite shells of the same corners, with a node amid every edge; the conditions and
+    temperatures of the edges' two ends carry over to it as the linear shell has them along the
+    edge (held where both ends are held, at their mean). A ply's angle goes when its material is
+    isotropic (CalculiX reads the field as an orientation's name; the angle changes nothing)."""
+    sections = [c for c in cards if c.keyword == "*SHELL SECTION" and "COMPOSITE" in c.params]
+    if not sections:
+        return cards
+    iso, lamina = isotropic_materials(cards)
+    laminate = set()
+    for c in sections:
+        elset = c.params.get("ELSET") or ""
+        angles = 0
+        plies = []
+        for line in c.data:
+            f = fields(line) if is_data(line) else []
+            if len(f) >= 3:
+                material = f[2].upper()
+                if material in lamina:
+                    raise Untranslatable("line %d: a ply of material %s (*ELASTIC, TYPE=LAMINA) in the laminate of ELSET "
+                                         "%s: CalculiX reads no lamina constants" % (c.number, f[2], elset))
+                if len(f) >= 4 and re.fullmatch(r"[-+]?[0-9.]+([EeDd][-+]?\d+)?", f[3]):
+                    if material not in iso:
+                        raise Untranslatable("line %d: a ply of material %s at an angle of %s in the laminate of ELSET %s: "
+                                             "CalculiX takes a ply's orientation by name only" % (c.number, f[2], f[3], elset))
+                    f, angles = f[:3], angles + 1
+                line = ", ".join(f)
+            plies.append(line)
+        c.data = plies
+        if angles:
+            log.append("line %d: the angles of %d isotropic plies of ELSET %s removed" % (c.number, angles, elset))
+        members = model.elsets.get(elset.upper(), [])
+        for e in members:
+            kind = model.elements.get(e, ("", []))[0]
+            if kind not in COMPOSITE_FORM:
+                raise Untranslatable("line %d: *SHELL SECTION, COMPOSITE (a laminate) on %s shells of ELSET %s: CalculiX "
+                                     "takes laminates on S8R and S6 shells, made here of S4, S4R and S3 only"
+                                     % (c.number, kind or "no", elset))
+        laminate.update(members)
+    short = {e for e in laminate if COMPOSITE_FORM[model.elements[e][0]] != model.elements[e][0]}
+    if not short:
+        return cards
+    # The edges of the short shells and the node amid each.
+    midside, next_node = {}, max(model.nodes) + 1
+    for e in sorted(short):
+        corners = model.elements[e][1]
+        for k in range(len(corners)):
+            edge = tuple(sorted((corners[k], corners[(k + 1) % len(corners)])))
+            if edge not in midside:
+                midside[edge] = next_node
+                next_node += 1
+    for e, (kind, nodes) in model.elements.items():
+        if e in short or len(nodes) < 2:
+            continue
+        held = set(nodes)
+        for edge in midside:
+            if edge[0] in held and edge[1] in held:
+                raise Untranslatable("laminate shells of fewer than eight nodes sharing the edge of nodes %d and %d with "
+                                     "element %d (%s): CalculiX takes laminates on S8R and S6 shells only, which would "
+                                     "not fit it" % (edge[0], edge[1], e, kind))
+    out = []
+    for c in cards:
+        if c.keyword == "*ELEMENT" and any(int(fields(l)[0]) in short for l in c.data if is_data(l)):
+            kind = (c.params.get("TYPE") or "").upper()
+            ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+            if not all(e in short for e in ids):
+                raise Untranslatable("line %d: *ELEMENT, TYPE=%s holds laminate shells and others: CalculiX takes "
+                                     "laminates on S8R and S6 shells only" % (c.number, kind))
+            nodes = Card(["*NODE, NSET=%s" % MIDSIDE_SET], c.number)
+            nodes.data = ["%d, %.12g, %.12g, %.12g" % ((m,) + tuple((x + y) / 2 for x, y in
+                                                                    zip(model.nodes[a], model.nodes[b])))
+                          for (a, b), m in sorted(midside.items(), key=lambda i: i[1])]
+            new = COMPOSITE_FORM[kind]
+            c.text = [re.sub(r"TYPE\s*=\s*%s\b" % kind, "TYPE=" + new, " ".join(t.strip() for t in c.text), flags=re.I)]
+            data = []
+            for e in ids:
+                corners = model.elements[e][1]
+                mids = [midside[tuple(sorted((corners[k], corners[(k + 1) % len(corners)])))] for k in range(len(corners))]
+                data.append(", ".join(str(v) for v in [e] + corners + mids))
+                model.elements[e] = (new, corners + mids)
+            c.data = data
+            log.append("line %d: %d laminate shells of type %s as %s with a node amid every edge (nodes %d to %d)"
+                       % (c.number, len(ids), kind, new, min(midside.values()), max(midside.values())))
+            out += [nodes, c]
+            continue
+        if c.keyword in ("*BOUNDARY", "*TEMPERATURE") or (
+                c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
+            midside_lines(c, midside)
+        out.append(c)
+    for (a, b), m in midside.items():
+        model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
+    return out
+
+
+def midside_lines(card, midside):
+    """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names."""
+    named = {"ENCASTRE": (1, 6), "PINNED": (1, 3), "XSYMM": None, "YSYMM": None, "ZSYMM": None}
+    values, sets = {}, []
+    boundary = card.keyword == "*BOUNDARY"
+    for line in card.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) < 2:
+            continue
+        if not re.fullmatch(r"\d+", f[0]):
+            sets.append(f)
+            continue
+        node = int(f[0])
+        if not boundary:
+            values[(node, 0)] = number(f[1])
+            continue
+        if not re.fullmatch(r"\d+", f[1]):
+            span = named.get(f[1].upper())
+            if span is None:
+                raise Untranslatable("line %d: *BOUNDARY %s at node %d of a laminate turned into eight-node shells: no "
+                                     "form of it amid the edges" % (card.number, f[1], node))
+            first, last, value = span[0], span[1], 0.0
+        else:
+            first = int(f[1])
+            last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+            value = number(f[3]) if len(f) > 3 and f[3] else 0.0
+        for dof in range(first, last + 1):
+            values[(node, dof)] = value
+    if card.keyword == "*INITIAL CONDITIONS":
+        # A set's initial temperature reaches the nodes amid edges only through their own set.
+        for f in sets:
+            if f[0].upper() == "GLOBAL":
+                card.data.append("%s, %s" % (MIDSIDE_SET, f[1]))
+    elif sets and any(s[0].upper() != MIDSIDE_SET for s in sets):
+        raise Untranslatable("line %d: %s of node set %s in a model whose laminates are turned into eight-node shells: "
+                             "no form of it amid the edges" % (card.number, card.keyword, sets[0][0]))
+    extra = []
+    for (a, b), m in sorted(midside.items(), key=lambda i: i[1]):
+        for dof in (range(0, 1) if not boundary else range(1, 7)):
+            if (a, dof) in values and (b, dof) in values:
+                mean = (values[(a, dof)] + values[(b, dof)]) / 2
+                extra.append("%d, %.12g" % (m, mean) if not boundary else
+                             "%d, %d, %d, %.12g" % (m, dof, dof, mean) if mean else "%d, %d, %d" % (m, dof, dof))
+    card.data += extra
 
 
 def rotation_free_boundaries(cards, model, log):
@@ -721,7 +875,7 @@ def translate(lines, log, spare=0):
     equations for the eigenvalue solver."""
     head, cards = split_cards(lines)
     model = Model(cards)
-    refuse_laminates(cards, model)
+    cards = laminate_shells(cards, model, log)
     rotation_free_boundaries(cards, model, log)
     cards = tie_eigen_masses(cards, model, log)
     if spare > 0:

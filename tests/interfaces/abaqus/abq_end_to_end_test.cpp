@@ -611,8 +611,53 @@ TEST(AbqCcxRoad, SkewPlaneFrameMatchesItsOwnFrameSolution)
     EXPECT_NEAR(got(4), exact.z, 0.01 * size);
 }
 
-// A laminate on four-node shells, written by hand as the deck writer writes one (*SHELL SECTION,
-// COMPOSITE with its plies), a general beam section that is no rectangle or circle and a moment
+// A strip of laminate four-node shells, 400 by 50, of plies 0.2 / 0.6 / 0.2 of two isotropic
+// materials (the middle one at 45 degrees, which changes nothing), held at X = 0 and pulled by 100
+// at the far end by nodal forces: away from the loaded end (where corner forces on the eight-node
+// shells CalculiX takes spread unevenly) it stretches as a bar of stiffness sum(E t) b.
+TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int nx = 16, ny = 2;
+    const double a = 400, b = 50, pull = 100, E1 = 200000, E2 = 50000;
+    std::ostringstream t;
+    t << "title Strip\nmaterial 1 E=" << E1 << " nu=0.3\nmaterial 2 E=" << E2 << " nu=0.3\nproperty 1 LAMINATE 1\n";
+    auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) t << "node " << node(i, j) << " " << a * i / nx << " " << b * j / ny << " 0\n";
+    for (int j = 0, e = 1; j < ny; ++j)
+        for (int i = 0; i < nx; ++i, ++e)
+            t << "element " << e << " LAMINATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
+              << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+    t << "constraintset 1 title=Hold\n";
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            t << "constraint 1 " << node(i, j) << " " << (i == 0 ? "1" : "0") << (i == 0 && j == 0 ? "1" : "0")
+              << "1000\n";
+    t << "loadset 1 title=Pull\n";
+    for (int j = 0; j <= ny; ++j)
+        t << "load 1 force " << node(nx, j) << " " << pull / ny * (j == 0 || j == ny ? 0.5 : 1) << " - -\n";
+    TempFolder dir;
+    std::ofstream(dir.File("plies.bas")) << "Sub Main\n"
+                                            "    If zub_PropAddLamina(1, 1, 1, 0.2, 0) = 0 Then Print \"ply refused\"\n"
+                                            "    If zub_PropAddLamina(1, 2, 2, 0.6, 45) = 0 Then Print \"ply refused\"\n"
+                                            "    If zub_PropAddLamina(1, 3, 1, 0.2, 0) = 0 Then Print \"ply refused\"\n"
+                                            "End Sub\n";
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
+    EXPECT_NE(road.find("32 laminate shells of type S4 as S8R with a node amid every edge"), std::string::npos) << road;
+    EXPECT_NE(road.find("the angles of 3 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
+    const double strain = pull / b / (E1 * 0.4 + E2 * 0.6);
+    for (int j = 0; j <= ny; ++j)
+        for (int i : {4, 8}) {  // two widths and more from the loaded end
+            const auto u = values.find({1, 2, node(i, j)});
+            ASSERT_NE(u, values.end()) << "node " << node(i, j);
+            EXPECT_NEAR(u->second, strain * a * i / nx, 1e-4 * strain * a * i / nx) << "node " << node(i, j);
+        }
+}
+
+// A laminate of lamina plies (orthotropic constants CalculiX does not read) written by hand as the
+// deck writer writes one (*SHELL SECTION, COMPOSITE with its plies), a general beam section that is no rectangle or circle and a moment
 // about the axis of a beam along no global axis: each stops the road with the construct, its line
 // and its element set or node named, before CalculiX is started.
 TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
@@ -627,8 +672,8 @@ TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
         {"laminate", head + "*ELEMENT, TYPE=S4, ELSET=P1\n1, 1, 2, 3, 4\n*SHELL SECTION, ELSET=P1, COMPOSITE\n"
                             "0.1, 3, M1, 0.\n0.1, 3, M1, 90.\n*MATERIAL, NAME=M1\n*ELASTIC, TYPE=LAMINA\n"
                             "1.E5, 1.E4, 0.3, 5000., 5000., 5000.\n*STEP\n*STATIC\n*END STEP\n",
-         "line 10: *SHELL SECTION, COMPOSITE (a laminate) on S4 shells of ELSET P1: CalculiX takes laminates on "
-         "eight-node shells (S8R) only"},
+         "line 10: a ply of material M1 (*ELASTIC, TYPE=LAMINA) in the laminate of ELSET P1: CalculiX reads no lamina "
+         "constants"},
         {"general section", head + "*ELEMENT, TYPE=B31, ELSET=P2_1\n1, 1, 2\n*BEAM GENERAL SECTION, SECTION=GENERAL,\n"
                                    "    ELSET=P2_1, DENSITY=7.85E-9, POISSON=0.3\n100., 500., 0., 2000., 0.\n"
                                    "0., 0., 1.\n210000., 80769.2, 0.\n*STEP\n*STATIC\n*END STEP\n",
