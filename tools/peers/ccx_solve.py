@@ -266,7 +266,8 @@ def general_sections(cards, log):
             shape, sizes = "CIRC", "%.9g" % radius
         else:
             raise Untranslatable("line %d: *BEAM GENERAL SECTION of ELSET %s (A=%g, I11=%g, I22=%g) is neither a "
-                                 "rectangle nor a circle: CalculiX has no general beam section"
+                                 "rectangle nor a circle: CalculiX takes a general section only on its U1 beam, "
+                                 "which twists by I11 + I22 instead of J and has no mass"
                                  % (c.number, elset, area, i11, i22))
         poisson = c.params.get("POISSON")
         nu = number(poisson) if poisson else (e / (2 * g) - 1 if g > 0 else 0.0)
