@@ -17,18 +17,31 @@ S3 to CalculiX). Constructs CalculiX lacks are translated into its own forms:
   - the data line of *FREQUENCY and *BUCKLE: the count of eigenvalues only;
   - a later step's *BOUNDARY, OP=NEW that holds every freedom held before: without OP=NEW (CalculiX
     fails on it at beam nodes), and a second OP=NEW of a kind in one step: without it;
-  - conditions on rotations of nodes that no beam or shell holds: removed.
+  - conditions on rotations of nodes that no beam or shell holds: removed;
+  - nodal moments at beam nodes (CalculiX's knot turns a beam along no global axis wrong): across
+    the axis as a couple of nodal forces over a beam element of the node, about the axis of a
+    beam along a global axis as they are;
+  - laminates (*SHELL SECTION, COMPOSITE) on four-node and three-node shells: eight-node (S8R)
+    and six-node (S6) shells of the same corners with a node amid every edge, held and warmed as
+    the edge's ends are; the angle of an isotropic ply (CalculiX reads it as an orientation's
+    name): removed;
+  - point masses at nodes of elements CalculiX expands (beams, trusses, shells), in an eigenvalue
+    analysis: on spare nodes tied to theirs by equations of the translations;
+  - an eigenvalue step of a model with fewer than five equations per eigenvalue asked (CalculiX's
+    solver fails on it): solved again with spare equations of unconnected nodes on ground
+    springs, whose modes (far above the model's) and nodes do not come back.
 Each change is listed in DECK_ccx.log beside the solver's messages; a construct with no CalculiX
-form (a laminate on shells of fewer than eight nodes, a general beam section that is no rectangle
-or circle, a line load with an amplitude, point masses in an eigenvalue analysis) stops the road with a message naming it. The filtered
-deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
+form (a laminate ply of lamina constants or of an orthotropic material at an angle, a laminate
+sharing edges with other elements, a general beam section that is no rectangle or circle, a line
+load with an amplitude, a twisting moment on a beam along no global axis) stops the road with a
+message naming it. The filtered deck is DECK_ccx.inp; CalculiX writes DECK_ccx.dat, and every table of it comes back: one output
 set per static or heat step, per mode (its frequency in cycles per time as the set's value) and
 per buckling factor (the factor as the value), holding the translations along X, Y and Z
 (vectors 2, 3 and 4; the program adds the total, vector 1), the temperatures (vector 31) and the
 element stresses averaged over each element's integration points (vectors 60010 to 60015 and the
 von Mises stress 60031). RESULTS.neu defaults to the deck's name with .neu. Exits 0 when the
-results file was written, 1 when CalculiX failed or returned nothing, 3 when a construct has no
-CalculiX form."""
+results file was written, 1 when CalculiX failed (an error in its output, even when it ends as
+if it had solved) or returned nothing, 3 when a construct has no CalculiX form."""
 import math
 import os
 import re
@@ -253,7 +266,8 @@ def general_sections(cards, log):
             shape, sizes = "CIRC", "%.9g" % radius
         else:
             raise Untranslatable("line %d: *BEAM GENERAL SECTION of ELSET %s (A=%g, I11=%g, I22=%g) is neither a "
-                                 "rectangle nor a circle: CalculiX has no general beam section"
+                                 "rectangle nor a circle: CalculiX takes a general section only on its U1 beam, "
+                                 "which twists by I11 + I22 instead of J and has no mass"
                                  % (c.number, elset, area, i11, i22))
         poisson = c.params.get("POISSON")
         nu = number(poisson) if poisson else (e / (2 * g) - 1 if g > 0 else 0.0)
@@ -372,7 +386,11 @@ def translate_steps(cards, model, per_element, log):
         step.append(c)
         if c.keyword == "*END STEP":
             active = keep_boundaries(step, active, log)
-            out += translate_step(step, model, per_element, active, log)
+            translated = translate_step(step, model, per_element, active, log)
+            for card in translated:
+                if card.keyword == "*CLOAD":
+                    moment_couples(card, model, active, log)
+            out += translated
             inside = False
     return out + (step if inside else [])
 
@@ -468,6 +486,80 @@ def translate_step(step, model, per_element, held, log):
     return kept
 
 
+def moment_couples(card, model, held, log):
+    """Nodal moments at beam nodes as statically equivalent couples of forces on the node and the far
+    end of a beam element of it: CalculiX carries a moment into its expanded beam through a knot
+    that turns a beam along no global axis wrong (a tip moment of a skew cantilever bends it in
+    the wrong plane, by the wrong amount). Over that element the bending moment then grows from
+    the far end to the node instead of standing, which shifts the node by a share of (element
+    length / beam length)^2 / 3 of its motion. A twisting moment (about the element's axis) has no
+    such couple: on a beam along a global axis it stays (CalculiX turns those right), on any
+    other it stops the road."""
+    beams = {}
+    for e, (kind, nodes) in sorted(model.elements.items()):
+        if kind.startswith("B") and len(nodes) >= 2:
+            for n in nodes:
+                beams.setdefault(n, e)
+    order, values, moments = [], {}, {}
+    rest = []
+    for line in card.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) >= 3 and re.fullmatch(r"\d+", f[0]) and re.fullmatch(r"\d+", f[1]):
+            node, dof = int(f[0]), int(f[1])
+            if 4 <= dof <= 6 and node in beams:
+                moments.setdefault(node, [0.0, 0.0, 0.0])[dof - 4] += number(f[2])
+                continue
+            if (node, dof) not in values:
+                order.append((node, dof))
+            values[(node, dof)] = values.get((node, dof), 0.0) + number(f[2])
+        else:
+            rest.append(line)
+    if not moments:
+        return
+    held_here = {(str(n).upper(), d) for n, d in held}
+
+    def add(node, dof, v):
+        if (node, dof) not in values:
+            order.append((node, dof))
+        values[(node, dof)] = values.get((node, dof), 0.0) + v
+
+    # A moment on a held rotation goes to the support.
+    moments = {node: [0.0 if (str(node), k + 4) in held_here else v for k, v in enumerate(m)]
+               for node, m in moments.items()}
+    # The scale of the card's moments: below the deck's seven digits of it, a twist (or a whole
+    # moment: what is left of the shares of neighbouring elements) is rounding.
+    size = max(math.sqrt(dot(m, m)) for m in moments.values())
+    couples = 0
+    for node, m in sorted(moments.items()):
+        if math.sqrt(dot(m, m)) <= 1e-9 * size:
+            continue
+        kind, nodes = model.elements[beams[node]]
+        far = max((n for n in (nodes[0], nodes[-1]) if n != node),
+                  key=lambda n: dot(sub(model.nodes[n], model.nodes[node]), sub(model.nodes[n], model.nodes[node])))
+        r = sub(model.nodes[node], model.nodes[far])
+        length = math.sqrt(dot(r, r))
+        t = unit(r)
+        twist = dot(m, t)
+        bending = sub(m, scale(t, twist))
+        if abs(twist) > 1e-5 * size:
+            if max(abs(x) for x in t) < 1 - 1e-9:
+                raise Untranslatable("line %d: a twisting moment of %g at node %d of beam element %d, which runs along "
+                                     "no global axis: CalculiX turns such a beam wrong under a nodal moment and a "
+                                     "twist has no couple of nodal forces" % (card.number, twist, node, beams[node]))
+            axis = max(range(3), key=lambda k: abs(t[k]))
+            add(node, axis + 4, twist * t[axis])
+        if math.sqrt(dot(bending, bending)) > 1e-9 * size:
+            force = scale(cross(bending, t), 1.0 / length)
+            for k in range(3):
+                add(node, k + 1, force[k])
+                add(far, k + 1, -force[k])
+            couples += 1
+    card.data = rest + ["%d, %d, %.12g" % (n, d, values[(n, d)]) for n, d in order]
+    if couples:
+        log.append("line %d: nodal moments at %d beam nodes as couples of nodal forces over a beam element of each"
+                   % (card.number, couples))
+
+
 def initial_temperatures(cards, log):
     """*INITIAL CONDITIONS, TYPE=TEMPERATURE on every node before the first step when a
     *TEMPERATURE load or a heat transfer step needs them and the deck gives none."""
@@ -483,23 +575,173 @@ def initial_temperatures(cards, log):
     at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
     init = Card(["*INITIAL CONDITIONS, TYPE=TEMPERATURE"], needs[0].number)
     init.data = ["GLOBAL, %.9g" % zero]
+    if any(c.keyword == "*NODE" and (c.params.get("NSET") or "").upper() == MIDSIDE_SET for c in cards):
+        init.data.append("%s, %.9g" % (MIDSIDE_SET, zero))
     log.append("line %d: %s without *INITIAL CONDITIONS: initial temperature %g on every node added before the first "
                "step" % (needs[0].number, needs[0].keyword, zero))
     return cards[:at] + [init] + cards[at:]
 
 
-def refuse_laminates(cards, model):
-    """A laminate on shells of fewer than eight nodes has no CalculiX form (its composite shells are
-    the eight-node ones)."""
+# Laminates: CalculiX takes *SHELL SECTION, COMPOSITE on eight-node and six-node shells only.
+COMPOSITE_FORM = {"S4": "S8R", "S4R": "S8R", "S3": "S6", "S8R": "S8R", "S6": "S6"}
+MIDSIDE_SET = "CCX_MIDSIDE"
+
+
+def isotropic_materials(cards):
+    """Names (upper case) of the materials whose *ELASTIC is isotropic, and of those CalculiX cannot
+    read (TYPE=LAMINA)."""
+    iso, lamina, name = set(), set(), None
     for c in cards:
-        if c.keyword == "*SHELL SECTION" and "COMPOSITE" in c.params:
-            elset = c.params.get("ELSET") or ""
-            kinds = {model.elements[e][0] for e in model.elsets.get(elset.upper(), []) if e in model.elements}
-            short = sorted(k for k in kinds if not k.startswith("S8"))
-            if short:
-                raise Untranslatable("line %d: *SHELL SECTION, COMPOSITE (a laminate) on %s shells of ELSET %s: "
-                                     "CalculiX takes laminates on eight-node shells (S8R) only"
-                                     % (c.number, "/".join(short), elset))
+        if c.keyword == "*MATERIAL":
+            name = (c.params.get("NAME") or "").upper()
+        elif c.keyword == "*ELASTIC" and name:
+            kind = (c.params.get("TYPE") or "ISOTROPIC").upper()
+            if kind in ("ISOTROPIC", "ISO"):
+                iso.add(name)
+            elif kind == "LAMINA":
+                lamina.add(name)
+    return iso, lamina
+
+
+def laminate_shells(cards, model, log):
+    """Laminates on four-node and three-node shells as CalculiX's eight-node (S8R) and six-node (S6)
+    composite shells of the same corners, with a node amid every edge; the conditions and
+    temperatures of the edges' two ends carry over to it as the linear shell has them along the
+    edge (held where both ends are held, at their mean). A ply's angle goes when its material is
+    isotropic (CalculiX reads the field as an orientation's name; the angle changes nothing)."""
+    sections = [c for c in cards if c.keyword == "*SHELL SECTION" and "COMPOSITE" in c.params]
+    if not sections:
+        return cards
+    iso, lamina = isotropic_materials(cards)
+    laminate = set()
+    for c in sections:
+        elset = c.params.get("ELSET") or ""
+        angles = 0
+        plies = []
+        for line in c.data:
+            f = fields(line) if is_data(line) else []
+            if len(f) >= 3:
+                material = f[2].upper()
+                if material in lamina:
+                    raise Untranslatable("line %d: a ply of material %s (*ELASTIC, TYPE=LAMINA) in the laminate of ELSET "
+                                         "%s: CalculiX reads no lamina constants" % (c.number, f[2], elset))
+                if len(f) >= 4 and re.fullmatch(r"[-+]?[0-9.]+([EeDd][-+]?\d+)?", f[3]):
+                    if material not in iso:
+                        raise Untranslatable("line %d: a ply of material %s at an angle of %s in the laminate of ELSET %s: "
+                                             "CalculiX takes a ply's orientation by name only" % (c.number, f[2], f[3], elset))
+                    f, angles = f[:3], angles + 1
+                line = ", ".join(f)
+            plies.append(line)
+        c.data = plies
+        if angles:
+            log.append("line %d: the angles of %d isotropic plies of ELSET %s removed" % (c.number, angles, elset))
+        members = model.elsets.get(elset.upper(), [])
+        for e in members:
+            kind = model.elements.get(e, ("", []))[0]
+            if kind not in COMPOSITE_FORM:
+                raise Untranslatable("line %d: *SHELL SECTION, COMPOSITE (a laminate) on %s shells of ELSET %s: CalculiX "
+                                     "takes laminates on S8R and S6 shells, made here of S4, S4R and S3 only"
+                                     % (c.number, kind or "no", elset))
+        laminate.update(members)
+    short = {e for e in laminate if COMPOSITE_FORM[model.elements[e][0]] != model.elements[e][0]}
+    if not short:
+        return cards
+    # The edges of the short shells and the node amid each.
+    midside, next_node = {}, max(model.nodes) + 1
+    for e in sorted(short):
+        corners = model.elements[e][1]
+        for k in range(len(corners)):
+            edge = tuple(sorted((corners[k], corners[(k + 1) % len(corners)])))
+            if edge not in midside:
+                midside[edge] = next_node
+                next_node += 1
+    for e, (kind, nodes) in model.elements.items():
+        if e in short or len(nodes) < 2:
+            continue
+        held = set(nodes)
+        for edge in midside:
+            if edge[0] in held and edge[1] in held:
+                raise Untranslatable("laminate shells of fewer than eight nodes sharing the edge of nodes %d and %d with "
+                                     "element %d (%s): CalculiX takes laminates on S8R and S6 shells only, which would "
+                                     "not fit it" % (edge[0], edge[1], e, kind))
+    out = []
+    for c in cards:
+        if c.keyword == "*ELEMENT" and any(int(fields(l)[0]) in short for l in c.data if is_data(l)):
+            kind = (c.params.get("TYPE") or "").upper()
+            ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
+            if not all(e in short for e in ids):
+                raise Untranslatable("line %d: *ELEMENT, TYPE=%s holds laminate shells and others: CalculiX takes "
+                                     "laminates on S8R and S6 shells only" % (c.number, kind))
+            nodes = Card(["*NODE, NSET=%s" % MIDSIDE_SET], c.number)
+            nodes.data = ["%d, %.12g, %.12g, %.12g" % ((m,) + tuple((x + y) / 2 for x, y in
+                                                                    zip(model.nodes[a], model.nodes[b])))
+                          for (a, b), m in sorted(midside.items(), key=lambda i: i[1])]
+            new = COMPOSITE_FORM[kind]
+            c.text = [re.sub(r"TYPE\s*=\s*%s\b" % kind, "TYPE=" + new, " ".join(t.strip() for t in c.text), flags=re.I)]
+            data = []
+            for e in ids:
+                corners = model.elements[e][1]
+                mids = [midside[tuple(sorted((corners[k], corners[(k + 1) % len(corners)])))] for k in range(len(corners))]
+                data.append(", ".join(str(v) for v in [e] + corners + mids))
+                model.elements[e] = (new, corners + mids)
+            c.data = data
+            log.append("line %d: %d laminate shells of type %s as %s with a node amid every edge (nodes %d to %d)"
+                       % (c.number, len(ids), kind, new, min(midside.values()), max(midside.values())))
+            out += [nodes, c]
+            continue
+        if c.keyword in ("*BOUNDARY", "*TEMPERATURE") or (
+                c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
+            midside_lines(c, midside)
+        out.append(c)
+    for (a, b), m in midside.items():
+        model.nodes[m] = tuple((x + y) / 2 for x, y in zip(model.nodes[a], model.nodes[b]))
+    return out
+
+
+def midside_lines(card, midside):
+    """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names."""
+    named = {"ENCASTRE": (1, 6), "PINNED": (1, 3), "XSYMM": None, "YSYMM": None, "ZSYMM": None}
+    values, sets = {}, []
+    boundary = card.keyword == "*BOUNDARY"
+    for line in card.data:
+        f = fields(line) if is_data(line) else []
+        if len(f) < 2:
+            continue
+        if not re.fullmatch(r"\d+", f[0]):
+            sets.append(f)
+            continue
+        node = int(f[0])
+        if not boundary:
+            values[(node, 0)] = number(f[1])
+            continue
+        if not re.fullmatch(r"\d+", f[1]):
+            span = named.get(f[1].upper())
+            if span is None:
+                raise Untranslatable("line %d: *BOUNDARY %s at node %d of a laminate turned into eight-node shells: no "
+                                     "form of it amid the edges" % (card.number, f[1], node))
+            first, last, value = span[0], span[1], 0.0
+        else:
+            first = int(f[1])
+            last = int(f[2]) if len(f) > 2 and re.fullmatch(r"\d+", f[2]) else first
+            value = number(f[3]) if len(f) > 3 and f[3] else 0.0
+        for dof in range(first, last + 1):
+            values[(node, dof)] = value
+    if card.keyword == "*INITIAL CONDITIONS":
+        # A set's initial temperature reaches the nodes amid edges only through their own set.
+        for f in sets:
+            if f[0].upper() == "GLOBAL":
+                card.data.append("%s, %s" % (MIDSIDE_SET, f[1]))
+    elif sets and any(s[0].upper() != MIDSIDE_SET for s in sets):
+        raise Untranslatable("line %d: %s of node set %s in a model whose laminates are turned into eight-node shells: "
+                             "no form of it amid the edges" % (card.number, card.keyword, sets[0][0]))
+    extra = []
+    for (a, b), m in sorted(midside.items(), key=lambda i: i[1]):
+        for dof in (range(0, 1) if not boundary else range(1, 7)):
+            if (a, dof) in values and (b, dof) in values:
+                mean = (values[(a, dof)] + values[(b, dof)]) / 2
+                extra.append("%d, %.12g" % (m, mean) if not boundary else
+                             "%d, %d, %d, %.12g" % (m, dof, dof, mean) if mean else "%d, %d, %d" % (m, dof, dof))
+    card.data += extra
 
 
 def rotation_free_boundaries(cards, model, log):
@@ -535,25 +777,110 @@ def rotation_free_boundaries(cards, model, log):
                    % dropped)
 
 
-def refuse_eigen_masses(cards, model):
-    """Point masses (MASS elements) in an eigenvalue analysis: CalculiX fails on a condition at
-    their nodes ("coefficient should be 0") and, with the conditions written as equations or left
-    out, ends the run in a fault of its own."""
+# Elements CalculiX expands into solids: a node of theirs is tied to the expanded nodes by
+# equations of its own.
+EXPANDED = ("B3", "T3D", "T2D", "S3", "S4", "S6", "S8", "M3D", "CPS", "CPE", "CAX")
+
+
+def tie_eigen_masses(cards, model, log):
+    """Point masses (MASS elements) at nodes of elements CalculiX expands, in an eigenvalue analysis:
+    CalculiX fails on them ("coefficient should be 0") when the node is held by a condition. Each
+    such mass goes to a spare node at the same place whose translations equal the node's (an
+    equation per translation, the spare node dependent), which CalculiX solves alike."""
     eigen = next((c for c in cards if c.keyword in ("*FREQUENCY", "*BUCKLE")), None)
-    masses = sorted(e for e, (kind, _) in model.elements.items() if kind == "MASS")
-    if eigen is not None and masses:
-        raise Untranslatable("line %d: %s step of a model with %d point masses (MASS elements, the first %d): CalculiX "
-                             "fails on point masses in an eigenvalue analysis" % (eigen.number, eigen.keyword, len(masses),
-                                                                                 masses[0]))
+    if eigen is None:
+        return cards
+    expanded = set()
+    for kind, nodes in model.elements.values():
+        if kind.startswith(EXPANDED) and not kind.startswith("SPRING"):
+            expanded.update(nodes)
+    moved = {}  # node -> spare node
+    spare = max(model.nodes, default=0)
+    for c in cards:
+        if c.keyword != "*ELEMENT" or (c.params.get("TYPE") or "").upper() != "MASS":
+            continue
+        data = []
+        for line in c.data:
+            f = fields(line) if is_data(line) else []
+            if len(f) >= 2 and re.fullmatch(r"\d+", f[0]) and re.fullmatch(r"\d+", f[1]) and int(f[1]) in expanded:
+                node = int(f[1])
+                if node not in moved:
+                    spare += 1
+                    moved[node] = spare
+                line = "%s, %d" % (f[0], moved[node])
+            data.append(line)
+        c.data = data
+    if not moved:
+        return cards
+    nodes = Card(["*NODE"], eigen.number)
+    nodes.data = ["%d, %.12g, %.12g, %.12g" % ((moved[n],) + model.nodes[n]) for n in sorted(moved)]
+    ties = Card(["*EQUATION"], eigen.number)
+    for n in sorted(moved):
+        for dof in (1, 2, 3):
+            ties.data += ["2", "%d, %d, 1., %d, %d, -1." % (moved[n], dof, n, dof)]
+    log.append("%d point masses (MASS elements) at nodes of expanded elements in an eigenvalue analysis moved to spare "
+               "nodes %d to %d, each tied to its node by equations of the translations" % (len(moved), min(moved.values()),
+                                                                                       max(moved.values())))
+    at = next(i for i, c in enumerate(cards) if c.keyword == "*STEP") if any(c.keyword == "*STEP" for c in cards) \
+        else len(cards)
+    return cards[:at] + [nodes, ties] + cards[at:]
 
 
-def translate(lines, log):
-    """The filtered deck with every construct CalculiX lacks in its CalculiX form."""
+# Spare equations for CalculiX's eigenvalue solver, which takes five Lanczos vectors per eigenvalue
+# asked and fails when the model has fewer equations: unconnected nodes on ground springs, whose
+# eigenvalue (SPARE_STIFFNESS / SPARE_MASS) lies far above any model's.
+SPARE_STIFFNESS, SPARE_MASS = 1.0e30, 1.0
+SPARE_FREQUENCY = math.sqrt(SPARE_STIFFNESS / SPARE_MASS) / (2 * math.pi)
+
+
+def eigenvalue_counts(cards):
+    """The count of eigenvalues each *FREQUENCY step asks for."""
+    counts = []
+    for c in cards:
+        if c.keyword == "*FREQUENCY":
+            data = [l for l in c.data if is_data(l)]
+            if data and re.fullmatch(r"\d+", fields(data[0])[0]):
+                counts.append(int(fields(data[0])[0]))
+    return counts
+
+
+def spare_equations(cards, model, count, log):
+    """COUNT (or a few more) spare equations: nodes with ground springs along X, Y and Z and a unit
+    mass, before the first step."""
+    nodes = -(-count // 3)
+    first_node = max(model.nodes, default=0) + 1
+    first_element = max(model.elements, default=0) + 1
+    node = Card(["*NODE"], 0)
+    node.data = ["%d, 0., 0., 0." % (first_node + k) for k in range(nodes)]
+    extra = [node]
+    for dof in (1, 2, 3):
+        element = Card(["*ELEMENT, TYPE=SPRING1, ELSET=CCX_SPARE%d" % dof], 0)
+        element.data = ["%d, %d" % (first_element + (dof - 1) * nodes + k, first_node + k) for k in range(nodes)]
+        spring = Card(["*SPRING, ELSET=CCX_SPARE%d" % dof], 0)
+        spring.data = [str(dof), "%.1E" % SPARE_STIFFNESS]
+        extra += [element, spring]
+    mass = Card(["*ELEMENT, TYPE=MASS, ELSET=CCX_SPAREM"], 0)
+    mass.data = ["%d, %d" % (first_element + 3 * nodes + k, first_node + k) for k in range(nodes)]
+    inertia = Card(["*MASS, ELSET=CCX_SPAREM"], 0)
+    inertia.data = ["%.1E" % SPARE_MASS]
+    extra += [mass, inertia]
+    log.append("%d spare equations (nodes %d to %d on ground springs, unconnected, eigenvalues at %.3g cycles per time) "
+               "added: CalculiX's eigenvalue solver takes five equations per eigenvalue asked; their modes and nodes "
+               "are left out of the results" % (3 * nodes, first_node, first_node + nodes - 1, SPARE_FREQUENCY))
+    at = next((i for i, c in enumerate(cards) if c.keyword == "*STEP"), len(cards))
+    return cards[:at] + extra + cards[at:]
+
+
+def translate(lines, log, spare=0):
+    """The filtered deck with every construct CalculiX lacks in its CalculiX form; SPARE spare
+    equations for the eigenvalue solver."""
     head, cards = split_cards(lines)
     model = Model(cards)
-    refuse_laminates(cards, model)
-    refuse_eigen_masses(cards, model)
+    cards = laminate_shells(cards, model, log)
     rotation_free_boundaries(cards, model, log)
+    cards = tie_eigen_masses(cards, model, log)
+    if spare > 0:
+        cards = spare_equations(cards, model, spare, log)
     cards, axes = general_sections(cards, log)
     cards = translate_steps(cards, model, beam_axes(model, axes), log)
     cards = initial_temperatures(cards, log)
@@ -686,6 +1013,26 @@ def write_results(path, title, sets):
         f.write("   -1\n")
 
 
+def solver_errors(output, counts):
+    """The error lines of CalculiX's output. The eigenvalue solver's "info=-9999" (no Lanczos basis
+    of the size it asks for: the model's masses span fewer equations) is none when as many
+    eigenvalues as the step asked for converged, as CalculiX then goes on with them."""
+    errors, lines, step = [], output.splitlines(), 0
+    for n, line in enumerate(lines):
+        if "*ERROR" not in line:
+            continue
+        if "aupd: info=-9999" in line:
+            converged = re.search(r"converged eigenvalues=\s*(\d+)", lines[n + 1] if n + 1 < len(lines) else "")
+            asked = counts[step] if step < len(counts) else None
+            step += 1
+            if converged and asked is not None and int(converged.group(1)) >= asked:
+                continue
+        elif "aupd" in line:
+            step += 1
+        errors.append(line.strip())
+    return errors
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         print(__doc__)
@@ -694,36 +1041,61 @@ def main():
     results = sys.argv[2] if len(sys.argv) == 3 else os.path.splitext(deck)[0] + ".neu"
     folder, name = os.path.split(os.path.splitext(deck)[0])
     job = name + "_ccx"
-    changes, translations = [], []
+    changes = []
     with open(deck) as f:
         filtered = filter_deck(f.readlines(), changes)
-    try:
-        filtered = translate(filtered, translations)
-    except Untranslatable as e:
-        with open(os.path.join(folder, job + ".log"), "w") as log:
+    log_path, dat = os.path.join(folder, job + ".log"), os.path.join(folder, job + ".dat")
+    spare = 0
+    while True:
+        translations = []
+        try:
+            translated = translate(filtered, translations, spare)
+        except Untranslatable as e:
+            with open(log_path, "w") as log:
+                for c in changes:
+                    log.write("filter: %s\n" % c)
+                log.write("cannot translate: %s\n" % e)
+            print("ccx_solve: %s has a construct CalculiX cannot take: %s" % (deck, e))
+            return 3
+        with open(os.path.join(folder, job + ".inp"), "w") as f:
+            f.write("\n".join(translated) + "\n")
+        if os.path.exists(dat):
+            os.remove(dat)  # a table of an earlier run is no result of this one
+        with open(log_path, "w") as log:
+            log.write("road: ABAQUS deck %s -> %s.inp -> CalculiX (ccx) -> %s.dat -> neutral file %s\n"
+                      % (deck, job, job, results))
             for c in changes:
                 log.write("filter: %s\n" % c)
-            log.write("cannot translate: %s\n" % e)
-        print("ccx_solve: %s has a construct CalculiX cannot take: %s" % (deck, e))
-        return 3
-    with open(os.path.join(folder, job + ".inp"), "w") as f:
-        f.write("\n".join(filtered) + "\n")
-    with open(os.path.join(folder, job + ".log"), "w") as log:
-        log.write("road: ABAQUS deck %s -> %s.inp -> CalculiX (ccx) -> %s.dat -> neutral file %s\n"
-                  % (deck, job, job, results))
-        for c in changes:
-            log.write("filter: %s\n" % c)
-        for c in translations:
-            log.write("translate: %s\n" % c)
-        log.flush()
-        run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT, timeout=600)
-    dat = os.path.join(folder, job + ".dat")
-    if run.returncode != 0 or not os.path.exists(dat):
-        with open(os.path.join(folder, job + ".log")) as log:
-            errors = [l.strip() for l in log if "*ERROR" in l]
+            for c in translations:
+                log.write("translate: %s\n" % c)
+            log.flush()
+            run = subprocess.run(["ccx", "-i", job], cwd=folder, stdout=log, stderr=subprocess.STDOUT, timeout=600)
+        with open(log_path) as log:
+            output = log.read()
+        errors = solver_errors(output, eigenvalue_counts(split_cards(filtered)[1]))
+        # CalculiX's eigenvalue solver asks for five Lanczos vectors per eigenvalue and fails
+        # ("info=-3", yet ends as if it had solved) on a model of fewer equations: once more with
+        # spare equations.
+        equations = re.search(r"number of equations\s+(\d+)", output)
+        counts = eigenvalue_counts(split_cards(filtered)[1])
+        if (spare == 0 and counts and equations and any("aupd: info=-3" in e for e in errors)
+                and 5 * max(counts) > int(equations.group(1))):
+            spare = 5 * max(counts) - int(equations.group(1))
+            continue
+        break
+    if run.returncode != 0 or errors or not os.path.exists(dat):
         print("ccx_solve: CalculiX failed on %s (see %s.log)%s" % (deck, job, (": " + errors[0]) if errors else ""))
         return 1
     sets = read_dat(dat)
+    if spare:
+        # The spare equations' modes (when the model has fewer modes than were asked for).
+        kept = [s for s in sets if not (s.kind == "mode" and s.value >= 1e-3 * SPARE_FREQUENCY)]
+        if len(kept) < len(sets):
+            translations.append("%d modes of the spare equations left out: the model has fewer modes than were asked "
+                                "for" % (len(sets) - len(kept)))
+            with open(log_path, "a") as log:
+                log.write("translate: %s\n" % translations[-1])
+        sets = kept
     if not sets:
         print("ccx_solve: no result table in %s" % dat)
         return 1

@@ -184,7 +184,7 @@ Vec3 Unit(Vec3 a) { return (1 / std::sqrt(Dot(a, a))) * a; }
 
 // Along (1, 2, 2) / 3, clamped at node 1, oriented by (0, 0, 1): a 20 by 10 rectangle whose I1
 // (bending in plane 1, of the axis and the orientation vector) is 4 times its I2. Load set 1 is
-// an oblique force at the tip, set 2 a tip moment about X.
+// an oblique force at the tip, set 2 a tip moment across the axis (bending both planes).
 std::string CcxRoadCantilever()
 {
     std::ostringstream t;
@@ -199,7 +199,7 @@ std::string CcxRoadCantilever()
         t << "element " << i << " BEAM Line2 1 " << i << " " << i + 1 << " orient=0,0,1\n";
     t << "constraintset 1 title=Root\nconstraint 1 1 111111\n"
       << "loadset 1 title=Force\nload 1 force " << CCX_ROAD_ELEMENTS + 1 << " 10 -20 5\n"
-      << "loadset 2 title=Moment\nload 2 moment " << CCX_ROAD_ELEMENTS + 1 << " 1000 0 0\n";
+      << "loadset 2 title=Moment\nload 2 moment " << CCX_ROAD_ELEMENTS + 1 << " 400 -200 0\n";
     return t.str();
 }
 
@@ -308,10 +308,15 @@ TEST(AbqCcxRoad, SkewRectangularCantileverUnderForcesAndLineLoadsMatchesTheClose
         EXPECT_NEAR(at(3), line.y, 0.01 * lineSize) << "set " << set;
         EXPECT_NEAR(at(4), line.z, 0.01 * lineSize) << "set " << set;
     }
-    // The moment's step comes back as a set of its own (CalculiX ties a beam node's rotations to
-    // the expanded section only on average, so its tip is not held to the closed form here).
-    EXPECT_GT(std::fabs(values.at({2, 2, tip})) + std::fabs(values.at({2, 3, tip})), 0);
-    EXPECT_NE(values.at({2, 2, tip}), got[0]);
+    // The tip moment M (across the axis): its part about n2 bends the beam in plane 1 (along
+    // n2 x t = n1) and its part about n1 in plane 2 (along n1 x t = -n2), each by M L^2 / 2 E I.
+    const Vec3 M{400, -200, 0};
+    const Vec3 turned = (Dot(M, n2) * L * L / (2 * E * CCX_ROAD_I1)) * n1 + (-Dot(M, n1) * L * L / (2 * E * CCX_ROAD_I2)) * n2;
+    const double turnedSize = std::sqrt(Dot(turned, turned));
+    EXPECT_NE(road.find("nodal moments at 1 beam nodes as couples of nodal forces"), std::string::npos) << road;
+    EXPECT_NEAR(values.at({2, 2, tip}), turned.x, 0.01 * turnedSize);
+    EXPECT_NEAR(values.at({2, 3, tip}), turned.y, 0.01 * turnedSize);
+    EXPECT_NEAR(values.at({2, 4, tip}), turned.z, 0.01 * turnedSize);
 }
 
 TEST(AbqCcxRoad, CantileverModesMatchEulerBernoulli)
@@ -441,35 +446,68 @@ TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
     EXPECT_LT(factors[0], factors[1]);
 }
 
-// A construct with no CalculiX form stops the road with a message naming it, and nothing is
-// solved: a fixed-free chain of six rods and six point masses in a frequency step (CalculiX fails
-// on point masses in an eigenvalue analysis).
-TEST(AbqCcxRoad, PointMassesInAFrequencyStepStopTheRoadWithTheirName)
+// A fixed-free chain of six equal springs (stiffness k) and six point masses m along X, held
+// across it: its frequencies are 2 sqrt(k / m) sin((2j - 1) pi / 26) / 2 pi, and mode j moves node
+// i + 1 as sin(i (2j - 1) pi / 13). As axial springs (SPRINGA: six equations, fewer than CalculiX's
+// eigenvalue solver takes for six modes) and as rods of EA / L = k (trusses CalculiX expands,
+// whose held nodes carry the masses).
+TEST(AbqCcxRoad, ChainOfSpringsAndMassesMatchesItsClosedFormFrequencies)
 {
-    std::ostringstream t;
-    t << "title Chain\nmaterial 1 E=100000 nu=0.3\nproperty 1 ROD 1 1\nproperty 2 MASS 1 0.002 0 0 0 0 0 0 0.002\n";
-    for (int i = 0; i <= 6; ++i) t << "node " << i + 1 << " " << 100 * i << " 0 0\n";
-    for (int i = 1; i <= 6; ++i) t << "element " << i << " ROD Line2 1 " << i << " " << i + 1 << "\n";
-    for (int i = 1; i <= 6; ++i) t << "element " << 6 + i << " MASS Point1 2 " << i + 1 << "\n";
-    t << "constraintset 1 title=Line\nconstraint 1 1 111111\n";
-    for (int i = 2; i <= 7; ++i) t << "constraint 1 " << i << " 011111\n";
-    TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(t.str(), dir.File("chain.mod")), "");
-    std::ofstream(dir.File("export.prg")) << "{FTM}<@14016><SP><OK>\nchain.inp<OK>\n<@13001><SP><@19511>1<OK>\n"
-                                             "<@19000><DOWN><@11401>5<@14003><SP><OK>\n<Esc>\n#ECHO(exported)\n";
-    const TarkoRun run = RunTarko(dir.path, {"chain.mod", "-P", "export.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    ASSERT_NE(AbqEndToEndReadFile(dir.File("chain.inp")).find("*FREQUENCY"), std::string::npos);
-    const TarkoRun road = RunBuiltProgram("/usr/bin/python3", dir.path,
-                                          {std::string(TARKO_SOURCE_DIR) + "/tools/peers/ccx_solve.py", "chain.inp"});
-    EXPECT_EQ(road.status, 3) << road.out << road.err;
-    EXPECT_NE(road.out.find("*FREQUENCY step of a model with 6 point masses (MASS elements"), std::string::npos)
-        << road.out;
-    EXPECT_NE(AbqEndToEndReadFile(dir.File("chain_ccx.log")).find("cannot translate: "), std::string::npos);
-    std::ifstream deck(dir.File("chain_ccx.inp"));
-    EXPECT_FALSE(deck.good()) << "nothing is handed to CalculiX";
-    std::ifstream results(dir.File("chain.neu"));
-    EXPECT_FALSE(results.good());
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const double k = 1000, m = 0.002;
+    const struct {
+        const char* name;
+        const char* property;
+        const char* element;
+        const char* before;
+        const char* translation;
+    } cases[] = {
+        {"springs", "property 1 SPRING 0 1000\n", "SPRING", "#RUN(axial.bas)\n",
+         "24 spare equations (nodes 8 to 15 on ground springs"},
+        {"rods", "property 1 ROD 1 1\n", "ROD", "",
+         "6 point masses (MASS elements) at nodes of expanded elements in an eigenvalue analysis moved to spare "
+         "nodes 8 to 13"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream t;
+        t << "title Chain\nmaterial 1 E=100000 nu=0.3\n" << c.property << "property 2 MASS 1 " << m
+          << " 0 0 0 0 0 0 " << m << "\n";
+        for (int i = 0; i <= 6; ++i) t << "node " << i + 1 << " " << 100 * i << " 0 0\n";
+        for (int i = 1; i <= 6; ++i) t << "element " << i << " " << c.element << " Line2 1 " << i << " " << i + 1 << "\n";
+        for (int i = 1; i <= 6; ++i) t << "element " << 6 + i << " MASS Point1 2 " << i + 1 << "\n";
+        t << "constraintset 1 title=Line\nconstraint 1 1 111111\n";
+        for (int i = 2; i <= 7; ++i) t << "constraint 1 " << i << " 011111\n";
+        TempFolder dir;
+        // The spring property's second flag makes it axial (a spring of translations).
+        std::ofstream(dir.File("axial.bas")) << "Sub Main\n    Dim f(3) As Single, v(38) As Single, r As Long\n"
+                                                "    r = zub_PropGet(1, f(0), v(0))\n    f(1) = 1\n"
+                                                "    If zub_PropPut(1, f(0), v(0)) = 0 Then Print \"refused\"\nEnd Sub\n";
+        std::string road;
+        // Dialog 236: the second type (Modes), six eigenvalues, no loads.
+        const std::string listing =
+            CcxRoadSolve(dir, t.str(), "<@19000><DOWN><@11401>6<@14003><SP><OK>", &road, c.before);
+        EXPECT_NE(road.find(c.translation), std::string::npos) << c.name << ": " << road;
+        std::vector<double> hz;
+        std::istringstream lines(listing);
+        std::string line;
+        while (std::getline(lines, line)) {
+            double f;
+            if (line.find(" \"Mode ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &f) == 1)
+                hz.push_back(f);
+        }
+        ASSERT_EQ(hz.size(), 6u) << c.name << ": " << listing;
+        const auto values = CcxRoadValues(listing);
+        for (int j = 1; j <= 6; ++j) {
+            const double theta = (2 * j - 1) * M_PI / 13;
+            const double want = 2 * std::sqrt(k / m) * std::sin(theta / 2) / (2 * M_PI);
+            EXPECT_NEAR(hz[j - 1], want, 1e-5 * want) << c.name << ": mode " << j;
+            // The shape, scaled to the free end's motion.
+            const double end = values.at({j, 2, 7});
+            for (int i = 1; i <= 6; ++i)
+                EXPECT_NEAR(values.at({j, 2, i + 1}) / end, std::sin(i * theta) / std::sin(6 * theta), 1e-4)
+                    << c.name << ": mode " << j << " node " << i + 1;
+        }
+    }
 }
 
 // A slab of ten heat bricks along X, 100 long, held at 100 degrees at X = 0 with a film on its far
@@ -573,9 +611,55 @@ TEST(AbqCcxRoad, SkewPlaneFrameMatchesItsOwnFrameSolution)
     EXPECT_NEAR(got(4), exact.z, 0.01 * size);
 }
 
-// A laminate on four-node shells, written by hand as the deck writer writes one (*SHELL SECTION,
-// COMPOSITE with its plies), and a general beam section that is no rectangle or circle: each stops
-// the road with the construct, its line and its element set named, before CalculiX is started.
+// A strip of laminate four-node shells, 400 by 50, of plies 0.2 / 0.6 / 0.2 of two isotropic
+// materials (the middle one at 45 degrees, which changes nothing), held at X = 0 and pulled by 100
+// at the far end by nodal forces: away from the loaded end (where corner forces on the eight-node
+// shells CalculiX takes spread unevenly) it stretches as a bar of stiffness sum(E t) b.
+TEST(AbqCcxRoad, LaminateStripOfFourNodeShellsStretchesByItsPlies)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int nx = 16, ny = 2;
+    const double a = 400, b = 50, pull = 100, E1 = 200000, E2 = 50000;
+    std::ostringstream t;
+    t << "title Strip\nmaterial 1 E=" << E1 << " nu=0.3\nmaterial 2 E=" << E2 << " nu=0.3\nproperty 1 LAMINATE 1\n";
+    auto node = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) t << "node " << node(i, j) << " " << a * i / nx << " " << b * j / ny << " 0\n";
+    for (int j = 0, e = 1; j < ny; ++j)
+        for (int i = 0; i < nx; ++i, ++e)
+            t << "element " << e << " LAMINATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
+              << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+    t << "constraintset 1 title=Hold\n";
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            t << "constraint 1 " << node(i, j) << " " << (i == 0 ? "1" : "0") << (i == 0 && j == 0 ? "1" : "0")
+              << "1000\n";
+    t << "loadset 1 title=Pull\n";
+    for (int j = 0; j <= ny; ++j)
+        t << "load 1 force " << node(nx, j) << " " << pull / ny * (j == 0 || j == ny ? 0.5 : 1) << " - -\n";
+    TempFolder dir;
+    std::ofstream(dir.File("plies.bas")) << "Sub Main\n"
+                                            "    If zub_PropAddLamina(1, 1, 1, 0.2, 0) = 0 Then Print \"ply refused\"\n"
+                                            "    If zub_PropAddLamina(1, 2, 2, 0.6, 45) = 0 Then Print \"ply refused\"\n"
+                                            "    If zub_PropAddLamina(1, 3, 1, 0.2, 0) = 0 Then Print \"ply refused\"\n"
+                                            "End Sub\n";
+    std::string road;
+    const auto values = CcxRoadValues(CcxRoadSolve(dir, t.str(), "<@14002><SP><OK>", &road, "#RUN(plies.bas)\n"));
+    EXPECT_NE(road.find("32 laminate shells of type S4 as S8R with a node amid every edge"), std::string::npos) << road;
+    EXPECT_NE(road.find("the angles of 3 isotropic plies of ELSET P1 removed"), std::string::npos) << road;
+    const double strain = pull / b / (E1 * 0.4 + E2 * 0.6);
+    for (int j = 0; j <= ny; ++j)
+        for (int i : {4, 8}) {  // two widths and more from the loaded end
+            const auto u = values.find({1, 2, node(i, j)});
+            ASSERT_NE(u, values.end()) << "node " << node(i, j);
+            EXPECT_NEAR(u->second, strain * a * i / nx, 1e-4 * strain * a * i / nx) << "node " << node(i, j);
+        }
+}
+
+// A laminate of lamina plies (orthotropic constants CalculiX does not read) written by hand as the
+// deck writer writes one (*SHELL SECTION, COMPOSITE with its plies), a general beam section that is no rectangle or circle and a moment
+// about the axis of a beam along no global axis: each stops the road with the construct, its line
+// and its element set or node named, before CalculiX is started.
 TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
 {
     const std::string head = "*HEADING\nhand\n*NODE, NSET=GLOBAL\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
@@ -588,12 +672,16 @@ TEST(AbqCcxRoad, ConstructsWithoutACalculixFormAreNamed)
         {"laminate", head + "*ELEMENT, TYPE=S4, ELSET=P1\n1, 1, 2, 3, 4\n*SHELL SECTION, ELSET=P1, COMPOSITE\n"
                             "0.1, 3, M1, 0.\n0.1, 3, M1, 90.\n*MATERIAL, NAME=M1\n*ELASTIC, TYPE=LAMINA\n"
                             "1.E5, 1.E4, 0.3, 5000., 5000., 5000.\n*STEP\n*STATIC\n*END STEP\n",
-         "line 10: *SHELL SECTION, COMPOSITE (a laminate) on S4 shells of ELSET P1: CalculiX takes laminates on "
-         "eight-node shells (S8R) only"},
+         "line 10: a ply of material M1 (*ELASTIC, TYPE=LAMINA) in the laminate of ELSET P1: CalculiX reads no lamina "
+         "constants"},
         {"general section", head + "*ELEMENT, TYPE=B31, ELSET=P2_1\n1, 1, 2\n*BEAM GENERAL SECTION, SECTION=GENERAL,\n"
                                    "    ELSET=P2_1, DENSITY=7.85E-9, POISSON=0.3\n100., 500., 0., 2000., 0.\n"
                                    "0., 0., 1.\n210000., 80769.2, 0.\n*STEP\n*STATIC\n*END STEP\n",
          "line 10: *BEAM GENERAL SECTION of ELSET P2_1 (A=100, I11=500, I22=2000) is neither a rectangle nor a circle"},
+        {"twist", head + "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 3\n*BEAM SECTION, ELSET=B, MATERIAL=M1, SECTION=RECT\n"
+                         "1., 1.\n0., 0., 1.\n*MATERIAL, NAME=M1\n*ELASTIC\n210000., 0.3\n*BOUNDARY\n1, 1, 6\n*STEP\n"
+                         "*STATIC\n*CLOAD\n3, 4, 1.\n3, 5, 1.\n*END STEP\n",
+         "line 20: a twisting moment of 1.41421 at node 3 of beam element 1, which runs along no global axis"},
     };
     for (const auto& c : cases) {
         TempFolder dir;
