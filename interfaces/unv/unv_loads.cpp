@@ -378,7 +378,8 @@ void UnvLd_ReadElementLoads(int32_t set, const UnvLdLayout& layout)
             Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Load");
             timedReported = true;
         }
-        int32_t face = layout.edge ? number + 2 : number, column = 0;
+        int64_t face = layout.edge ? int64_t{number} + 2 : number;
+        int32_t column = 0;
         if (!layout.edge && UnvLd_FaceClass(l.entity) == 1) {
             bool first = false, second = false;
             for (int32_t line = 0; line < layout.realLines; ++line)
@@ -387,7 +388,7 @@ void UnvLd_ReadElementLoads(int32_t set, const UnvLdLayout& layout)
             face = column + 1;
         }
         if (l.entity < 1 || l.entity > UNV_MAX_ID || face < 1 || face > 255) continue;
-        LoadRec_SetFace(l, face);
+        LoadRec_SetFace(l, static_cast<int32_t>(face));
         l.value[0] = r[0][column];
         if (layout.kind == LOAD_CONVECTION || layout.kind == LOAD_RADIATION) l.value[2] = r[1][column];
         // An edge pressure that differs between the edge's ends keeps both end values.
