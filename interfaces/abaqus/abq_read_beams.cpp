@@ -18,6 +18,7 @@
 #include "core/records/function_record.h"
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/abaqus/abq_read_internal.h"
 
 namespace {
@@ -270,16 +271,28 @@ void ReadSectionMaterial(BeamSection* s, AbqInputReader* r, int32_t* got)
     StoreSectionMaterial(s, r, &m, functions, rows.size() > 1);
 }
 
-// *SECTION POINTS: up to four pairs of coordinates, over as many lines as they take.
+// A recovery point counts when either coordinate is not zero.
+bool PointGiven(const PropertyRecord& p, int32_t k)
+{
+    return std::fabs(p.value[8 + 2 * k]) > 1e-15 || std::fabs(p.value[9 + 2 * k]) > 1e-15;
+}
+
+// *SECTION POINTS: up to four pairs of coordinates. While the fourth is not known, each further
+// line goes on after the last point given; points still missing when the sub-keyword ends are
+// completed by symmetry about the section axes.
 void ReadSectionPoints(PropertyRecord* p, int32_t* got)
 {
     Abq_DataColumns({10, 10, 10, 10, 10, 10, 10, 10});
-    int32_t at = 8;
-    for (int32_t k = 0; k < Abq_FieldCount() && at < 16; ++k) p->value[at++] = Abq_FieldReal(k, 0.0);
-    while ((*got = Abq_NextDataLine()) > 0) {
-        Abq_DataColumns({10, 10, 10, 10, 10, 10});
-        for (int32_t k = 0; k < Abq_FieldCount() && at < 16; ++k) p->value[at++] = Abq_FieldReal(k, 0.0);
+    for (int32_t k = 0; k < 8; ++k) p->value[8 + k] = Abq_FieldReal(k, 0.0);
+    while (!PointGiven(*p, 3) && (*got = Abq_NextDataLine()) > 0) {
+        int32_t next = 3;
+        while (next > 0 && !PointGiven(*p, next - 1)) --next;
+        const int32_t values = 2 * (4 - next);
+        Abq_DataColumns({10, 10, 10, 10, 10, 10, 10, 10});
+        for (int32_t k = 0; k < values; ++k) p->value[8 + 2 * next + k] = Abq_FieldReal(k, 0.0);
     }
+    if (!PointGiven(*p, 3)) Prop_CompleteValues(p);
+    else *got = Abq_NextDataLine();
 }
 
 // Centroid and section points are taken relative to the shear centre.

@@ -1,8 +1,8 @@
-// Load sets of the universal file: reference and nodal temperatures (dataset 792), body loads,
-// nodal forces and moments, pressures, heat fluxes, convection, radiation and heat generation
-// (dataset 790, read as far as body loads, nodal loads and face pressures go) and enforced
-// displacements and rotations (as dataset 791 under the load set's number). Loads on geometry
-// are expanded onto nodes and elements for the write and the expansion removed after it.
+// Load sets of the universal file, read and written: reference and nodal temperatures (dataset
+// 792), body loads, nodal forces and moments, pressures, heat fluxes, convection, radiation and
+// heat generation (dataset 790), and enforced displacements and rotations (written as dataset 791
+// under the load set's number). Loads on geometry are expanded onto nodes and elements for the
+// write and the expansion removed after it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -316,6 +316,125 @@ void UnvLd_ReadPressures(int32_t set)
     }
 }
 
+// The layout of an element-load record after R1: lines of up to two reals, then, for most
+// types, one line of function IDs.
+struct UnvLdLayout {
+    int32_t type, kind;
+    bool edge;
+    int32_t realLines;
+    bool functions;
+};
+const UnvLdLayout UNVLD_LAYOUTS[] = {
+    {3, LOAD_ELEM_HEAT_FLUX, false, 1, true}, {4, LOAD_PRESSURE, true, 4, true},
+    {5, LOAD_ELEM_HEAT_FLUX, true, 1, true},  {7, LOAD_CONVECTION, true, 2, true},
+    {8, LOAD_RADIATION, true, 2, false},      {9, LOAD_CONVECTION, false, 2, true},
+    {10, LOAD_RADIATION, false, 2, false},
+};
+
+const UnvLdLayout* UnvLd_Layout(int32_t type)
+{
+    for (const UnvLdLayout& l : UNVLD_LAYOUTS)
+        if (l.type == type) return &l;
+    return nullptr;
+}
+
+// Reads the record's lines after R1; false when the dataset ends inside the record.
+bool UnvLd_ReadRecordBody(const UnvLdLayout& layout, double r[4][2], bool* timed)
+{
+    const int32_t reals[UNV_WIDTHS] = {25, 25, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int32_t ints[UNV_WIDTHS] = {10, 10, 10, 10, 0, 0, 0, 0, 0, 0};
+    for (int32_t line = 0; line < layout.realLines; ++line) {
+        if (!UnvLd_RecordLine(reals)) return false;
+        r[line][0] = Unv_FieldReal(0, 0.0);
+        r[line][1] = Unv_FieldReal(1, 0.0);
+    }
+    if (!layout.functions) return true;
+    if (!UnvLd_RecordLine(ints)) return false;
+    for (int32_t k = 0; k < 4; ++k) *timed = *timed || Unv_FieldInt(k, 0) > 0;
+    return true;
+}
+
+// Heat fluxes, convection and radiation on element faces and plate edges, and pressures on
+// plate edges. A plate's face record names face 1 for either side; the side is the column its
+// values stand in.
+void UnvLd_ReadElementLoads(int32_t set, const UnvLdLayout& layout)
+{
+    UnvReadContext* c = Unv_Context();
+    const int32_t r1[UNV_WIDTHS] = {10, 10, 10, 10, 0, 0, 0, 0, 0, 0};
+    int32_t counter = 1;
+    bool timedReported = false;
+    while (c->goOn && UnvLd_RecordLine(r1)) {
+        if (Unv_FieldInt(0, 0) < 1) break;
+        LoadRecord l;
+        Ent_InitRecord(DBT_LOAD, &l);
+        l.kind = layout.kind;
+        l.entity = Unv_FieldInt(1, 0);
+        const int32_t number = Unv_FieldInt(2, 0);
+        l.color = Unv_MapColour(Unv_FieldInt(3, 0));
+        double r[4][2] = {};
+        bool timed = false;
+        if (!UnvLd_ReadRecordBody(layout, r, &timed)) return;  // a record cut short is not stored
+        if (timed && !timedReported) {
+            Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Load");
+            timedReported = true;
+        }
+        int64_t face = layout.edge ? int64_t{number} + 2 : number;
+        int32_t column = 0;
+        if (!layout.edge && UnvLd_FaceClass(l.entity) == 1) {
+            bool first = false, second = false;
+            for (int32_t line = 0; line < layout.realLines; ++line)
+                first = first || r[line][0] != 0.0, second = second || r[line][1] != 0.0;
+            column = second && !first ? 1 : 0;
+            face = column + 1;
+        }
+        if (l.entity < 1 || l.entity > UNV_MAX_ID || face < 1 || face > 255) continue;
+        LoadRec_SetFace(l, static_cast<int32_t>(face));
+        l.value[0] = r[0][column];
+        if (layout.kind == LOAD_CONVECTION || layout.kind == LOAD_RADIATION) l.value[2] = r[1][column];
+        // An edge pressure that differs between the edge's ends keeps both end values.
+        if (layout.kind == LOAD_PRESSURE && r[0][1] != r[0][0]) {
+            l.option[0] = 1;
+            l.value[1] = r[0][1];
+        }
+        const int32_t id = UnvLd_NewId(set, &counter);
+        if (id == 0) break;
+        c->goOn = Db_Write(id, &l, set) ? 1 : 0;
+    }
+}
+
+// Heat generation at nodes (type 6: one line) or in elements (type 11: the value line and a
+// function line).
+void UnvLd_ReadHeatGeneration(int32_t set, int32_t type)
+{
+    UnvReadContext* c = Unv_Context();
+    const int32_t line[UNV_WIDTHS] = {10, 10, 25, 10, 0, 0, 0, 0, 0, 0};
+    const int32_t function[UNV_WIDTHS] = {10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    int32_t counter = 1;
+    bool timedReported = false;
+    while (c->goOn && UnvLd_RecordLine(line)) {
+        LoadRecord l;
+        Ent_InitRecord(DBT_LOAD, &l);
+        l.kind = type == 6 ? LOAD_NODAL_HEAT_GEN : LOAD_ELEM_HEAT_GEN;
+        l.entity = Unv_FieldInt(0, 0);
+        if (l.entity < 1) break;
+        l.color = Unv_MapColour(Unv_FieldInt(1, 0));
+        l.value[0] = Unv_FieldReal(2, 0.0);
+        int32_t functionId = Unv_FieldInt(3, 0);
+        if (type == 11) {
+            if (!UnvLd_RecordLine(function)) return;  // a record cut short is not stored
+            functionId = Unv_FieldInt(0, 0);
+        }
+        if (functionId > 0 && !timedReported) {
+            Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Load");
+            timedReported = true;
+        }
+        if (l.entity > UNV_MAX_ID) continue;
+        const int32_t id = UnvLd_NewId(set, &counter);
+        if (id == 0) break;
+        c->goOn = Db_Write(id, &l, set) ? 1 : 0;
+    }
+}
+
 }  // namespace
 
 void Unv_ReadTemperatureSet()
@@ -374,6 +493,8 @@ void Unv_ReadLoadSet()
     const bool head = Unv_ReadSetHead(DBT_LOAD_SET, &set, &recordType, nullptr);
     if (head && recordType == 12) UnvLd_ReadBodyLoads(set);
     if (head && recordType == 2) UnvLd_ReadPressures(set);
+    if (head && (recordType == 6 || recordType == 11)) UnvLd_ReadHeatGeneration(set, recordType);
+    if (head && UnvLd_Layout(recordType) != nullptr) UnvLd_ReadElementLoads(set, *UnvLd_Layout(recordType));
     if (!head || recordType != 1) {
         if (!Unv_IsTail(c->line)) Unv_SkipDataset();
         return;

@@ -78,6 +78,12 @@ const UnvFamily* UnvPt_Family(int32_t code)
     return nullptr;
 }
 
+// A table value that names an ID: its whole part, 0 when it is no number an ID can be.
+int32_t UnvPt_Whole(double v)
+{
+    return std::isfinite(v) && v > INT32_MIN && v < INT32_MAX ? static_cast<int32_t>(std::trunc(v)) : 0;
+}
+
 // The family code a property is written with, 0 when it gets no table.
 int32_t UnvPt_WrittenCode(const PropertyRecord& p)
 {
@@ -205,7 +211,7 @@ void UnvPt_Map2437(int32_t code, const std::vector<UnvPtSlot>& slots, PropertyRe
             if (!UnvPt_Get(slots, 273 + i, 0, &flag) || !UnvPt_Get(slots, 276 + i, 0, &ref)) continue;
             // The further materials of a plate (bending, transverse shear, coupling) in its first
             // three slots.
-            p->materialSlot[i] = UnvPt_PlateSlot(i, flag != 0.0, static_cast<int32_t>(ref), p->material);
+            p->materialSlot[i] = UnvPt_PlateSlot(i, flag != 0.0, UnvPt_Whole(ref), p->material);
         }
         break;
     }
@@ -221,7 +227,7 @@ void UnvPt_Map2437(int32_t code, const std::vector<UnvPtSlot>& slots, PropertyRe
     }
     case 141: UnvPt_Set(slots, 53, 0, &p->value[1]); break;
     case 161: {
-        if (UnvPt_Get(slots, 56, 0, &v)) p->csys = static_cast<int32_t>(v);
+        if (UnvPt_Get(slots, 56, 0, &v)) p->csys = UnvPt_Whole(v);
         for (int32_t k = 0; k < 3; ++k) UnvPt_Set(slots, 62, k, &p->value[8 + k]);
         UnvPt_Set(slots, 159, 0, &p->value[7]);
         UnvPt_Set(slots, 160, 0, &p->value[11]);
@@ -349,7 +355,7 @@ void Unv_ReadPropTable789()
                 p.value[11] = r[5];
                 for (int32_t i = 0; i < 3; ++i)
                     p.materialSlot[i] = UnvPt_PlateSlot(i, std::round(r[26 + i]) != 0.0,
-                                                        static_cast<int32_t>(std::round(r[29 + i])), p.material);
+                                                        UnvPt_Whole(std::round(r[29 + i])), p.material);
             }
             break;
         case 133:
@@ -357,7 +363,7 @@ void Unv_ReadPropTable789()
         case 141: p.value[1] = r[0]; break;
         case 161:
             p.value[7] = r[8];
-            p.csys = static_cast<int32_t>(std::trunc(r[1]));
+            p.csys = UnvPt_Whole(r[1]);
             p.value[8] = r[3];
             p.value[9] = r[4];
             p.value[10] = r[5];

@@ -1,9 +1,11 @@
 // The built program imports a gmsh deck through File, Import, Analysis Model, ABAQUS from a
-// program file, saves the model, and dbtool counts what the deck brought.
+// program file, saves the model, and dbtool counts or dumps what the deck brought.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/mesh/mesh_readback.h"
 #include "tests/support/tarko_child.h"
@@ -57,4 +59,35 @@ TEST(AbqReadEndToEnd, TwoStepDeckBringsItsAnalysisModel)
     EXPECT_NE(dump.out.find("type 35: 4 records"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("type 8: 3 records"), std::string::npos) << "two elements and the contact pair\n"
                                                                      << dump.out;
+}
+
+// A general section whose *SECTION POINTS give only the first point gets the other three by
+// symmetry about the section axes, before *CENTROID moves them all.
+TEST(AbqReadEndToEnd, SectionPointsGivenInPartAreCompletedBySymmetry)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("beam.inp")) << "*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n"
+                                           "*ELEMENT, TYPE=B31, ELSET=G1\n1, 1, 2\n"
+                                           "*BEAM GENERAL SECTION, ELSET=G1, SECTION=GENERAL\n"
+                                           "2.0, 3.0, 0.0, 4.0, 5.0\n0, 0, -1\n200e3, 80e3, 1.2e-5\n"
+                                           "*SECTION POINTS\n0.25, 0.5\n*CENTROID\n1, 2\n";
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("empty.txt")) << "";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "new.mod", "empty.txt"}).status, 0);
+    std::ofstream(dir.File("import_beam.prg")) << "#DELAY(1)\n{FIM}<@14016><SP><OK>beam.inp<OK>\n{FS}\n";
+    const TarkoRun run = RunTarko(dir.path, {"new.mod", "-P", "import_beam.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "new.mod", "--entities"});
+    ASSERT_EQ(dump.status, 0);
+    const size_t at = dump.out.find("property ");
+    ASSERT_NE(at, std::string::npos) << dump.out;
+    std::istringstream line(dump.out.substr(at, dump.out.find('\n', at) - at));
+    std::string word;
+    line >> word >> word >> word >> word;  // "property", ID, type, material
+    std::vector<double> v;
+    for (double x; line >> x;) v.push_back(x);
+    ASSERT_GE(v.size(), 18u) << dump.out;
+    // C (0.25, 0.5), D (0.25, -0.5), E (-0.25, -0.5), F (-0.25, 0.5), each moved by (1, 2).
+    const double expected[8] = {1.25, 2.5, 1.25, 1.5, 0.75, 1.5, 0.75, 2.5};
+    for (int k = 0; k < 8; ++k) EXPECT_DOUBLE_EQ(v[8 + k], expected[k]) << "value " << 8 + k << "\n" << dump.out;
 }

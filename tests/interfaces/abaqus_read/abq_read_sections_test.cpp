@@ -228,3 +228,30 @@ TEST_F(AbqReadTest, GeneralBeamSectionsWithTemperaturesAndSectionCentres)
     const FunctionRecord fr = Rec<FunctionRecord>(DBT_FUNCTION, f.function[36]);
     EXPECT_EQ(std::string(fr.title), "Temp Depend Mat " + std::to_string(p.material));
 }
+
+TEST_F(AbqReadTest, SectionPointsOverSeveralLinesOrInPart)
+{
+    struct Case {
+        const char* points;
+        double want[8];
+    };
+    const Case cases[] = {
+        {"1, 2, 3, 4, 5, 6, 7, 8\n", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"1, 2\n3, 4, 5, 6, 7, 8\n", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"1, 2, 3, 4\n5, 6, 7, 8\n", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"1, 2\n", {1, 2, 1, -2, -1, -2, -1, 2}},  // mirrored about both section axes
+    };
+    std::string deck = AbqCubeNodes();
+    for (int k = 0; k < 4; ++k) {
+        const std::string n = std::to_string(k + 1);
+        deck += "*ELEMENT, TYPE=B31, ELSET=G" + n + "\n" + n + ", 1, 2\n*BEAM GENERAL SECTION, ELSET=G" + n +
+                ", SECTION=GENERAL\n2.0, 3.0, 0.0, 4.0, 5.0\n0, 0, -1\n*SECTION POINTS\n" + cases[k].points +
+                "*TRANSVERSE SHEAR\n1, 1\n";
+    }
+    ReadDeck(deck);
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(cases[c].points);
+        const PropertyRecord p = Property(Element(c + 1).property);
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(p.value[8 + k], cases[c].want[k]) << "value " << 8 + k;
+    }
+}

@@ -164,16 +164,22 @@ TEST_F(UnvTest, LoadSetsWithEveryRecordType)
     EXPECT_EQ(s.accel[2], -9.81);
     EXPECT_EQ(s.rotCenter[0], 0.5);
     EXPECT_EQ(s.rotVelocity[2], 3.0);
-    // The face pressures come back under IDs from 1; heat loads, convection and radiation do not.
+    // Every element load and heat generation comes back, under IDs from 1 in the order of the
+    // record types; the plate's bottom pressure as its top turned round, the solid's corner
+    // pressures as their mean, the edge pressure with its two end values.
     LoadRecord l{};
     std::vector<std::string> got;
     for (int32_t id : Db_Ids(DBT_LOAD, 2)) {
         ASSERT_TRUE(Db_Read(id, &l, 2));
-        char b[64];
-        std::snprintf(b, sizeof b, "%d %d %d %d %g", id, l.kind, l.entity, l.dir[0], l.value[0]);
+        char b[80];
+        std::snprintf(b, sizeof b, "%d %d %d %d %g %g %g", id, l.kind, l.entity, l.dir[0], l.value[0], l.value[1],
+                      l.value[2]);
         got.push_back(b);
     }
-    const std::vector<std::string> want = {"1 42 1 1 5", "2 42 1 1 -7", "3 42 2 3 4"};
+    const std::vector<std::string> want = {
+        "1 42 1 1 5 0 0",    "2 42 1 1 -7 0 0",   "3 42 2 3 4 0 0",     "4 44 1 2 6.5 0 0",    "5 42 1 4 2 4 0",
+        "6 44 1 5 1.25 0 0", "7 11 3 0 8 0 0",    "8 45 1 1 10 0 300",  "9 45 2 6 11 0 310",   "10 46 1 2 0.8 0 280",
+        "11 45 1 6 12 0 320", "12 46 1 3 0.7 0 270", "13 47 2 0 4.5 0 0"};
     EXPECT_EQ(got, want);
 }
 

@@ -111,9 +111,10 @@ TEST_F(UnvTest, EveryPropertyTypeWithAFamilyCodeComesBack)
 
 TEST_F(UnvTest, PropertyTablesMiscountedOutOfRangeOrCutShort)
 {
-    // 2437: a mass table with P23 only; a rod table with an entry numbered past 807 and one whose
+    // 2437: a mass table with P23 and a system number no ID can be; a rod table with an entry numbered past 807 and one whose
     // count later disagrees; a table with ID 0; a plate table whose entry count runs past the end.
-    const std::string mass = PtHead(1, 161, 1) + "Mass\n" + PtHead(23, 2, 1) + PtReals({4.5});
+    const std::string mass =
+        PtHead(1, 161, 2) + "Mass\n" + PtHead(23, 2, 1) + PtReals({4.5}) + PtHead(56, 2, 1) + PtReals({2.9e31});
     const std::string rod = PtHead(2, 10, 3) + "Rod\n" + PtHead(900, 2, 1) + PtReals({9}) + PtHead(25, 2, 1) +
                             PtReals({0.5}) + PtHead(25, 2, 2) + PtReals({7, 8});
     const std::string unnumbered = PtHead(0, 10, 1) + "Nobody\n" + PtHead(25, 2, 1) + PtReals({1});
@@ -125,6 +126,7 @@ TEST_F(UnvTest, PropertyTablesMiscountedOutOfRangeOrCutShort)
     EXPECT_EQ(p.value[7], 4.5);
     EXPECT_EQ(p.value[11], 4.5);
     EXPECT_EQ(p.value[12], 4.5);
+    EXPECT_EQ(p.csys, 0);
     ASSERT_TRUE(Db_Read(2, &p));
     EXPECT_EQ(p.value[7], 0.5) << "the later entry of another count is read past";
     EXPECT_STREQ(p.title, "Rod");
