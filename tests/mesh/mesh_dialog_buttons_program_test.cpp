@@ -1,6 +1,7 @@
 // The meshing dialogs' "New Prop..." buttons run the property editor and choose the property it
 // made, and "Create Points" of Mesh Points on Surface makes its points through the point dialog;
-// driven by a program file, the saved model checked by dbtool.
+// triangles asked for on a surface of fixture text are made, mapped or free. Driven by program
+// files, the saved models checked by dbtool.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -84,4 +85,31 @@ TEST(MeshDialogButtons, NewPropAndCreatePointsMakeWhatTheyName)
     EXPECT_EQ(points.point[2], 0);
     ModelDirect_Reset();
     Cfb_Reset();
+}
+
+// Triangles asked for on a surface loaded from fixture text: mapped (equal divisions on opposite
+// sides) and free (unequal ones, the free mesh accepted, triangles chosen in the boundary mesh
+// dialog). Both make triangles only.
+TEST(MeshDialogButtons, TrianglesOnAFixtureSurface)
+{
+    const char* free = "line 1 1 2 mesh=4\n";
+    for (const char* edge : {"line 1 1 2\n", free}) {
+        TempFolder dir;
+        std::string text = kPlate;
+        text.replace(text.find("line 1 1 2\n"), 11, edge);
+        text += "property 1 PLATE 1 1\n";
+        ASSERT_EQ(BuildModelFromText(text, dir.File("plate.mod")), "");
+        std::ofstream(dir.File("tri.prg"))
+            << (edge == free ? "{SGF}<@11701>1<@11702>1<OK>#OPT(Y)<@19507>1<@14001><ON><OK>\n"
+                             : "{SGF}<@11701>1<@11702>1<OK><@19507>1<@14002><ON><@14102><ON><OK>\n")
+            << "{FS}\n#ECHO(program done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "tri.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.out.find("headless: no input left"), std::string::npos) << run.out;
+        const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
+                                              {"dump", "plate.mod", "--entities"});
+        const std::vector<std::string> elements = Lines(dump.out, "element ");
+        EXPECT_GE(elements.size(), 4u) << edge << dump.out;
+        for (const std::string& e : elements) EXPECT_NE(e.find(" PLATE Tria3 1 "), std::string::npos) << e;
+    }
 }
