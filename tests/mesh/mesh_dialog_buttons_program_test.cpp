@@ -113,3 +113,24 @@ TEST(MeshDialogButtons, TrianglesOnAFixtureSurface)
         for (const std::string& e : elements) EXPECT_NE(e.find(" PLATE Tria3 1 "), std::string::npos) << e;
     }
 }
+
+// New Prop... of the connection options makes its property for the chosen connection: DOF spring
+// elements join nodes 1 and 2 to node 3 with the property made there.
+TEST(MeshDialogButtons, ConnectionNewPropTakesTheConnectionsType)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("node 1 0 0 0\nnode 2 1 0 0\nnode 3 5 0 0\n", dir.File("m.mod")), "");
+    std::ofstream(dir.File("link.prg"))
+        << "{SCK}<@11701>1<@11702>2<OK><@11701>3<@11702>3<OK><@14004><ON><@12003><PUSH><@11430>Spring<OK><OK>\n"
+           "{FS}\n#ECHO(program done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "link.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("2 Connection(s) Created."), std::string::npos) << run.out;
+    const TarkoRun dump =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "m.mod", "--entities"});
+    EXPECT_EQ(Lines(dump.out, "property "), (std::vector<std::string>{"property 1 DOF_SPRING 0 title=\"Spring\""}))
+        << dump.out;
+    EXPECT_EQ(Lines(dump.out, "element "), (std::vector<std::string>{"element 1 DOF_SPRING Line2 1 1 3",
+                                                                     "element 2 DOF_SPRING Line2 1 2 3"}))
+        << dump.out;
+}
