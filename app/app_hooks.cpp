@@ -112,6 +112,7 @@
 #include "solids/cmd/cmd_surface_curves.h"
 #include "solids/engine_group_topology.h"
 #include "solids/binding/solid_bodies.h"
+#include "solids/binding/solid_rescale.h"
 #include "solids/cmd/xlate_dialogs.h"
 #include "views/view_redraw.h"
 #include "views/view_options.h"
@@ -433,6 +434,8 @@ void App_InstallHooks()
     Entities_SetHooks(&entities);
     UnitsHooks units{};
     units.scaleSectionOutline = Sect_ScaleOutline;
+    units.scaleSolids = Kernel_ScaleAllBodies;
+    units.refacetSolidFaces = Kernel_RefacetAllFaces;
     Units_SetHooks(&units);
     Bc_InstallContactHooks();
 

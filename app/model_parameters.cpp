@@ -10,6 +10,7 @@
 #include "core/shell.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
+#include "entities/sets/cmd/set_dialog.h"
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -124,8 +125,10 @@ bool App_StoreParameters(HWND dlg, bool store)
     }
     h->activeId[DBT_LAYER] = layer;
     Db_EnsureLayer(layer);
+    const int32_t outputBefore = h->activeId[DBT_OUTPUT_SET];
     for (size_t i = 0; i < sizeof kActiveLists / sizeof kActiveLists[0]; i++)
         h->activeId[kActiveLists[i].type] = active[i];
+    if (h->activeId[DBT_OUTPUT_SET] != outputBefore) Set_ApplyActiveOutputSet();  // the views show it
     const int32_t property = h->activeId[DBT_PROPERTY];
     PropertyRecord prop{};
     int32_t pid = property;

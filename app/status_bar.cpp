@@ -31,6 +31,7 @@
 #include "views/view_caches.h"
 #include "views/view_post_quick.h"
 #include "views/view_redraw.h"
+#include "entities/sets/cmd/set_dialog.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -186,6 +187,7 @@ void StepActive(int32_t field, bool forward)
     const int32_t id = Db_NextId(0, type, forward ? DB_SEEK_NEXT : DB_SEEK_PREV, SET_MAIN, ActiveId(type), 1);
     if (Id_IsNone(id) || !Db_RecordExists(type, SET_MAIN, id)) return;
     SetActiveId(type, id);
+    if (type == DBT_OUTPUT_SET) Set_ApplyActiveOutputSet();
     Status_Repaint(s_bar.window);
 }
 
@@ -273,6 +275,7 @@ void OnMenuCommand(HWND h, WPARAM w, LPARAM l)
         const int32_t id = NthId(type, (cmd - 1) % 10 + 1);
         if (id != 0) {
             SetActiveId(type, id);
+            if (type == DBT_OUTPUT_SET) Set_ApplyActiveOutputSet();
             if (field != 5) {
                 View_InvalidateAllCaches(true, true, true, false, false, true);
                 View_Redraw(0, true);

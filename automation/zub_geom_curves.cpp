@@ -15,6 +15,7 @@
 #include "core/records/surface_record.h"
 #include "core/shell.h"
 #include "engines/common/solid_engine.h"
+#include "geometry/construction_layer.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "solids/binding/engine_binding.h"
@@ -74,7 +75,11 @@ int32_t Api_ProjectCurveOntoSolid(int32_t curveId, int32_t solidId, const double
     if (!have) return 0;
     auto fn = reinterpret_cast<ProjectFn>(Kernel_EngineEntry(s.engineIndex, SOLID_ORD_PROJECT_CURVES_ONTO_FACE));
     const int32_t list[1] = {handle};
-    return fn && fn(list, s.bodyHandle, 1, flag, alongNormal ? 0 : 1, direction) ? -1 : 0;
+    if (fn == nullptr || !fn(list, s.bodyHandle, 1, flag, alongNormal ? 0 : 1, direction)) return 0;
+    // The projected source curve and its points go to the construction layer, as the menu's
+    // projection puts them.
+    Kernel_SetCurveLayer(curveId, true);
+    return -1;
 }
 
 namespace {

@@ -73,6 +73,10 @@ void PostKeys(uint32_t vk, bool alt, bool ctrl, bool shift)
     if (alt) {
         Win_PostMessage(to, WM_SYSKEYDOWN, vk, KeyParam(vk, 0x2000));
         Win_PostMessage(to, WM_SYSKEYUP, vk, KeyParam(vk, 0xE000));
+    } else if (vk == VK_F10) {
+        // F10 is a system key, as the keyboard sends it: without Alt it opens the menu bar.
+        Win_PostMessage(to, WM_SYSKEYDOWN, vk, KeyParam(vk, 0));
+        Win_PostMessage(to, WM_SYSKEYUP, vk, KeyParam(vk, 0xC000));
     } else {
         Win_PostMessage(to, WM_KEYDOWN, vk, KeyParam(vk, 0x0100));
         Win_PostMessage(to, WM_KEYUP, vk, KeyParam(vk, 0xC100));

@@ -584,6 +584,8 @@ void Pick_WorkplaneCmd(HWND owner, int32_t action)
 
 bool Pick_WorkplaneDefining() { return s_wp.defining; }
 
+bool Pick_WorkplaneCmdRunning() { return s_wp.commandRunning; }
+
 void Pick_ReadWorkplane(CsysWorkplane* out)
 {
     const WorkplaneState& w = (*Pick_Workplane());

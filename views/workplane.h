@@ -27,6 +27,7 @@ void Pick_SetCoordLocks(uint8_t x, uint8_t y, uint8_t z);
 // action 0 runs the Workplane Management dialog; 12001-12012 perform that button directly.
 void Pick_WorkplaneCmd(HWND owner, int32_t action);
 bool Pick_WorkplaneDefining();  // a workplane definition (12001-12004) is in progress
+bool Pick_WorkplaneCmdRunning();  // the workplane command (its dialog or an action) is running
 
 // Readers installed into core and the views: the workplane axes, and the workplane with its
 // snap mode and grid spacing.

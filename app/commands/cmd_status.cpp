@@ -23,6 +23,7 @@
 #include "platform/win/win_menu.h"
 #include "render_gl/gl_module.h"
 #include "views/view_windows.h"
+#include "views/workplane.h"
 
 namespace {
 
@@ -232,6 +233,7 @@ void Cmd_ArrangeWindowPopup(HMENU popup, bool messagesWindow, bool keepOkCancel)
     const int32_t snap = CurrentSnapMode();
     for (int32_t mode = 0; mode < 4; mode++) CheckItem(popup, CMD_POPUP_SNAP_TO_SCREEN + mode, mode == snap);
     CheckItem(popup, CMD_POPUP_POSITION, App_ModelessWindow(APP_MODELESS_CURSOR) != 0);
+    EnableItem(popup, CMD_POPUP_WORKPLANE, !Pick_WorkplaneCmdRunning());
     if (Cmd_CommandRunning()) EnableItem(popup, CMD_POPUP_EQUATIONS, FocusedFieldTakesText());
     else Win_DeleteMenu(popup, CMD_POPUP_EQUATIONS, MF_BYCOMMAND);
 }

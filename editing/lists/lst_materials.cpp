@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -16,6 +17,7 @@
 #include "core/records/material_record.h"
 #include "core/util/txt_format.h"
 #include "editing/lists/lst_frame.h"
+#include "entities/materials/matl_library_type.h"
 
 namespace {
 
@@ -270,7 +272,14 @@ void Lst_Material(int32_t set, int32_t id)
                   static_cast<unsigned>(m.color), static_cast<long>(m.layer), static_cast<long>(m.refCount));
     if (type == MATL_OTHER) {
         // The sub-type's labels and fields come from the material definition library.
-        Msg_PrintText(MSGF_NEWLINE, 0, "  Subtype  %-ld", static_cast<long>(m.librarySubType));
+        // A definition file that cannot be read has been reported; the number stands in.
+        std::vector<char> label;
+        if (Matl_ReadDefLibrary(m.librarySubType, true, &label) && !label.empty() && label[0] != '\0') {
+            label.push_back('\0');
+            Msg_PrintText(MSGF_NEWLINE, 0, "  Subtype  %-s", label.data());
+        } else {
+            Msg_PrintText(MSGF_NEWLINE, 0, "  Subtype  %-ld", static_cast<long>(m.librarySubType));
+        }
         return;
     }
     const bool fr = b.hasFunctions;

@@ -20,6 +20,7 @@
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
 #include "mesh/cmd/mesh_attr_internal.h"
+#include "mesh/cmd/mesh_elem_params.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_messages.h"
 #include "platform/win/win.h"
@@ -97,7 +98,7 @@ intptr_t SurfaceAttrProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_OFFSET_ON) {
             Dlg_Enable(dlg, IDC_OFFSET, Win_IsDlgButtonChecked(dlg, IDC_OFFSET_ON) != 0);
         } else if (id == IDC_NEW_PROP) {
-            MeshAttr_NewProperty(dlg, IDC_PROPERTY, STR_NONE);
+            Mesh_NewPropertyIntoCombo(dlg, IDC_PROPERTY, STR_NONE);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -228,17 +229,6 @@ bool MeshAttr_ReadPropertyField(HWND dlg, int32_t control, int32_t* property)
         return true;
     }
     return Dlg_GetEntityId(0, DBT_PROPERTY, SET_MAIN, dlg, control, property);
-}
-
-void MeshAttr_NewProperty(HWND dlg, int32_t combo, int32_t noneString)
-{
-    // No property editor is reachable from here yet: the list is refreshed so that properties
-    // made meanwhile (by a script or another window) appear.
-    int32_t current = 0;
-    char text[DLG_TEXT_SIZE] = "";
-    if (Dlg_GetText(dlg, combo, text, sizeof text) > 0) Dlg_GetInt(dlg, combo, &current);
-    Dlg_FillEntityComboNone(dlg, combo, DBT_PROPERTY, noneString,
-                            Db_RecordExists(DBT_PROPERTY, SET_MAIN, current) ? current : 0);
 }
 
 bool MeshAttr_SelectIds(HWND parent, int32_t entityType, int32_t titleId, std::vector<int32_t>* ids)

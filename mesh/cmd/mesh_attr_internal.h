@@ -16,7 +16,5 @@ bool MeshAttr_PropertyTypeIn(int32_t property, const int32_t* types, int32_t cou
 int32_t MeshAttr_PropertyType(int32_t property);
 // A property field: 0 for None, else an existing property (the field reader refuses others).
 bool MeshAttr_ReadPropertyField(HWND dlg, int32_t control, int32_t* property);
-// "New Prop...": refills the property list keeping the current choice.
-void MeshAttr_NewProperty(HWND dlg, int32_t combo, int32_t noneString);
 // Selection into IDs in increasing order; false when none was chosen.
 bool MeshAttr_SelectIds(HWND parent, int32_t entityType, int32_t titleId, std::vector<int32_t>* ids);

@@ -18,6 +18,7 @@
 #include "input/select_entities.h"
 #include "input/vector_dialog.h"
 #include "editing/merge/merge_coincident.h"
+#include "entities/properties/cmd/prop_edit.h"
 #include "mesh/cmd/mesh_elem_params.h"
 #include "mesh/mesh_connect.h"
 #include "mesh/mesh_messages.h"
@@ -137,6 +138,12 @@ intptr_t Conn_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id >= IDC_NONE && id <= IDC_GAP) {
             UpdateConnectControls(dlg);
         } else {
+            if (id == IDC_EP_NEW_PROP) {
+                // The new property is made for the element type of the chosen connection.
+                const int32_t t = CheckedType(dlg);
+                if (t == CONN_RIGID || t == CONN_SPRING || t == CONN_GAP)
+                    Prop_SetActiveType(t == CONN_RIGID ? ELEM_RIGID : t == CONN_SPRING ? ELEM_DOF_SPRING : ELEM_GAP);
+            }
             Mesh_ElemParamButton(dlg, id);
         }
         Dlg_DefaultHandler(dlg, w, l);

@@ -21,6 +21,7 @@
 #include "input/locate_dialog.h"
 #include "mesh/cmd/mesh_attr_cmds.h"
 #include "mesh/cmd/mesh_attr_internal.h"
+#include "mesh/cmd/mesh_elem_params.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_messages.h"
 #include "platform/win/win.h"
@@ -268,7 +269,7 @@ intptr_t CurveAttrProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_Enable(dlg, IDC_B_EQUALS_A, !radial);
             break;
         }
-        case IDC_CURVE_ATTR_NEW_PROP: MeshAttr_NewProperty(dlg, IDC_CURVE_ATTR_PROPERTY, STR_NONE); break;
+        case IDC_CURVE_ATTR_NEW_PROP: Mesh_NewPropertyIntoCombo(dlg, IDC_CURVE_ATTR_PROPERTY, STR_NONE); break;
         default: break;
         }
         Dlg_DefaultHandler(dlg, w, l);

@@ -1,6 +1,8 @@
 // Node and element parameter controls of the meshing dialogs and dialog 182.
 #include "mesh/cmd/mesh_elem_params.h"
 
+#include <cstring>
+
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
@@ -11,6 +13,7 @@
 #include "input/dialog_runner.h"
 #include "core/msg/message_ask.h"
 #include "input/param_dialogs.h"
+#include "entities/properties/cmd/prop_edit.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "views/color_palette.h"
@@ -105,17 +108,37 @@ bool Mesh_ReadElemParamControls(HWND dlg, bool checkProperty, int32_t plotOnlyTy
     return true;
 }
 
+bool Mesh_NewPropertyIntoCombo(HWND dlg, int32_t combo, int32_t noneString)
+{
+    int32_t stored = 0;
+    if (!Prop_CreateEditCmd(dlg, 0, &stored) || stored <= 0 || !Db_RecordExists(DBT_PROPERTY, SET_MAIN, stored))
+        return false;
+    if (noneString != 0) {
+        Dlg_FillEntityComboNone(dlg, combo, DBT_PROPERTY, noneString, stored);
+    } else {
+        if (HWND c = Win_GetDlgItem(dlg, combo)) Win_SendMessage(c, CB_RESETCONTENT, 0, 0);
+        Dlg_FillEntityCombo(dlg, combo, DBT_PROPERTY);
+        SelectEntity(dlg, combo, DBT_PROPERTY, stored);
+    }
+    return true;
+}
+
 bool Mesh_ElemParamButton(HWND dlg, int32_t id)
 {
     switch (id) {
     case IDC_EP_NODE_PARAM: Dlg_Modal(dlg, DLG_NODE_PARAMS, NodeParams_DialogProc); return true;
     case IDC_EP_ELEM_PARAM: Dlg_Modal(dlg, DLG_ELEM_PARAMS, Mesh_ElemParamDlgProc); return true;
-    case IDC_EP_NEW_PROP:
-        // The property editor is not reachable from here yet: the list is refilled so that
-        // properties made meanwhile appear.
-        Dlg_FillEntityCombo(dlg, IDC_EP_PROPERTY, DBT_PROPERTY);
-        SelectEntity(dlg, IDC_EP_PROPERTY, DBT_PROPERTY, Db_Header()->activeId[DBT_PROPERTY]);
+    case IDC_EP_NEW_PROP: {
+        // A list headed by "Use Meshing Attributes" keeps that entry.
+        char first[DLG_TEXT_SIZE] = "";
+        HWND combo = Win_GetDlgItem(dlg, IDC_EP_PROPERTY);
+        const bool attributes = combo != 0 && Win_SendMessage(combo, CB_GETCOUNT, 0, 0) > 0 &&
+                                Win_SendMessage(combo, CB_GETLBTEXTLEN, 0, 0) < DLG_TEXT_SIZE &&
+                                Win_SendMessage(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first)) > 0 &&
+                                std::strncmp(first, "0..", 3) == 0;
+        Mesh_NewPropertyIntoCombo(dlg, IDC_EP_PROPERTY, attributes ? STR_USE_ATTRIBUTES : 0);
         return true;
+    }
     default: return false;
     }
 }

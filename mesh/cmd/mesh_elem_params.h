@@ -18,6 +18,10 @@ void Mesh_InitElemParamControls(HWND dlg, bool offerAttributes);
 // ID 0 as "Use Meshing Attributes" and reports it in attributesChosen (may be null).
 bool Mesh_ReadElemParamControls(HWND dlg, bool checkProperty, int32_t plotOnlyType, bool store, bool allowAttributes,
                                 uint8_t* attributesChosen);
+// "New Prop...": the property editor makes a property, which the combo's list (headed by the
+// resource string noneString as ID 0 when that is not 0) then shows selected; false when none
+// was made.
+bool Mesh_NewPropertyIntoCombo(HWND dlg, int32_t combo, int32_t noneString);
 // Buttons 12001 to 12003 of the group; true when id was one of them.
 bool Mesh_ElemParamButton(HWND dlg, int32_t id);
 

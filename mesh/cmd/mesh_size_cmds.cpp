@@ -23,6 +23,7 @@
 #include "geometry/topology.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
+#include "input/entity_edit.h"
 #include "input/entity_dialogs.h"
 #include "core/msg/message_ask.h"
 #include "input/select_entities.h"
@@ -442,10 +443,16 @@ bool Mesh_PointsOnSurfaceCmd(HWND parent)
         }
         break;
     }
-    case IDC_CREATE_POINTS:
-        // Points are made one at a time by the point definition dialog of the geometry commands,
-        // which is not reachable from here yet: nothing was created.
-        return false;
+    case IDC_CREATE_POINTS: {
+        // One point at a time through the point dialog until it is cancelled.
+        bool made = false;
+        for (int32_t id = 0; Ent_EditPoint(parent, -1, &id); id = 0) {
+            IdList_Add(DBT_ID_BITS, POINT_LIST, id);
+            made = true;
+        }
+        if (!made) return false;
+        break;
+    }
     default:  // Remove All
         Db_DeleteSet(DBT_ID_BITS, POINT_LIST);
         break;

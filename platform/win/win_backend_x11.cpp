@@ -453,7 +453,9 @@ bool Translate(const XEvent& e)
             return true;
         }
         xs.altAlone = vk == VK_MENU && down && !Win_MenuLoopRunning();  // Alt that closes a menu opens none
-        const UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+        // F10 comes as a system key with or without Alt, as the keyboard sends it.
+        const bool system = alt || vk == VK_F10;
+        const UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
         Win_PostMessage(target, msg, vk, KeyParam(vk, down, alt));
         return true;
     }

@@ -931,6 +931,17 @@ LRESULT Win_DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_SYSKEYDOWN:
         if (wp == VK_F4 && (lp & (1 << 29))) Win_PostMessage(Win_GetTopLevel(h), WM_SYSCOMMAND, SC_CLOSE, 0);
+        // F10 alone opens the menu bar as Alt alone does: that of the top-level window, or of the
+        // first owner with one; a dialog opens none.
+        if (wp == VK_F10 && !(lp & (1 << 29)) && Win_GetKeyState(VK_CONTROL) >= 0 && Win_GetKeyState(VK_SHIFT) >= 0) {
+            HWND top = Win_GetTopLevel(h);
+            char name[32] = "";
+            Win_GetClassName(top, name, sizeof name);
+            if (strcmp(name, "Dialog") != 0)
+                for (HWND o = top; o != 0 && Win_GetMenu(top) == 0; o = Win_GetWindow(o, GW_OWNER))
+                    if (Win_GetMenu(o) != 0) top = o;
+            if (Win_GetMenu(top) != 0) Win_PostMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
         return 0;
     case WM_SYSCHAR: {
         // Alt and a letter opens the menu at that letter: the top-level window's, or that of the

@@ -32,13 +32,16 @@
 #include "core/msg/message_ask.h"
 #include "input/pick_solid_filter.h"
 #include "input/select_entities.h"
+#include "core/records/element_record.h"
 #include "loads/loads_hooks.h"
+#include "mesh/cmd/mesh_connect_cmd.h"
+#include "mesh/mesh_connect.h"
 #include "platform/win/win.h"
 
 namespace {
 
 constexpr int32_t MSG_DISTANCE = 10150, MSG_ANGLE = 10151;
-constexpr int32_t ASK_MASS_ELEMENT = 15178;
+constexpr int32_t ASK_MASS_ELEMENT = 15178, ASK_LINK_MASS = 15179;
 constexpr int32_t PROMPT_FROM = 20514, PROMPT_TO = 20515, PROMPT_VERTEX = 20516;
 constexpr int32_t PROMPT_CURVES = 20959, STR_CURVE_LENGTH = 20960, STR_TOTAL_LENGTH = 20961;
 constexpr int32_t PROMPT_SURFACES = 22104;
@@ -67,6 +70,12 @@ void DropList()
 }
 
 const char* ToolReal(double v) { return Txt_FormatReal(v, 12, 6); }
+
+bool HasTwoNodes()
+{
+    const int32_t first = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+    return Id_IsValid(first) && Id_IsValid(Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, first, 1));
+}
 
 }  // namespace
 void Check_DistanceCmd(HWND parent, double* result)
@@ -170,7 +179,13 @@ void Check_SolidPropertiesCmd(HWND parent)
     if (density != 0.0 && Loads_Settings().ThermOnly == 2 &&
         Id_IsValid(Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1)))
         material = std::max(0, Dlg_SelectEntity(parent, DBT_MATERIAL, TITLE_MATERIAL, 0, 0, 0));
-    Check_MakeMassElement(m, density, material);
+    const int32_t elementId = Check_MakeMassElement(m, density, material);
+    // The mass joins the mesh through connections that run from the new node, the only "to" node,
+    // to the closest of the nodes the user selects.
+    ElementRecord e{};
+    if (elementId > 0 && ReadToolRecord(DBT_ELEMENT, elementId, &e) && HasTwoNodes() &&
+        Msg_Ask(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ASK_LINK_MASS) == 1)
+        Mesh_ConnectionsCmd(parent, CONN_CLOSEST, e.node[0]);
     List_End();
 }
 

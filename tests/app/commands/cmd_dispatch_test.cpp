@@ -29,6 +29,8 @@
 #include "views/view_draw.h"
 #include "views/view_record_ops.h"
 #include "views/view_windows.h"
+#include "views/workplane.h"
+#include "input/dialog_runner.h"
 
 namespace {
 
@@ -223,6 +225,38 @@ TEST_F(Frame, GreyingFollowsTheModel)
     ASSERT_NE(tools, 0u);
     Cmd_UpdateMenuState(App_MainWindow(), WM_INITMENUPOPUP, tools, 0);
     EXPECT_TRUE(Grey(tools, 1102));
+}
+
+namespace {
+
+// The window popup as arranged while the workplane dialog is about to run: whether its Workplane
+// item is greyed.
+int g_workplaneGreyed = -1;
+void ArrangeDuringWorkplane()
+{
+    HMENU menu = Win_LoadMenuNamed("TarkoPopMenu");
+    HMENU popup = Win_GetSubMenu(menu, 0);
+    Cmd_ArrangeWindowPopup(popup, false, false);
+    g_workplaneGreyed = (Win_GetMenuState(popup, 2201, MF_BYCOMMAND) & MF_GRAYED) != 0 ? 1 : 0;
+    Win_DestroyMenu(menu);
+}
+
+}  // namespace
+
+TEST_F(Frame, WorkplaneItemIsGreyedWhileTheWorkplaneCommandRuns)
+{
+    HMENU menu = Win_LoadMenuNamed("TarkoPopMenu");
+    HMENU popup = Win_GetSubMenu(menu, 0);
+    Cmd_ArrangeWindowPopup(popup, false, false);
+    EXPECT_FALSE(Grey(popup, 2201));
+    Win_DestroyMenu(menu);
+    DlgProgramHooks hooks{};
+    hooks.beforeDialog = ArrangeDuringWorkplane;
+    Dlg_SetProgramHooks(&hooks);
+    g_workplaneGreyed = -1;
+    Pick_WorkplaneCmd(App_MainWindow(), 0);  // no input: the dialog is answered Cancel
+    Dlg_SetProgramHooks(nullptr);
+    EXPECT_EQ(g_workplaneGreyed, 1);
 }
 
 TEST_F(Frame, PopupsArrangeForARunningCommand)

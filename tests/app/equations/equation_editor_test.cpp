@@ -265,3 +265,24 @@ TEST(FieldKeysEndToEnd, F1InAListOfTheNodeDialogShowsTheNodeCommandsHelp)
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+G, N, P and S in a field of the node dialog set the snap mode, Ctrl+T opens the snap
+// options (its X grid field takes the focus) and Ctrl+W the workplane dialog (its Draw box).
+TEST(FieldKeysEndToEnd, SnapAndWorkplaneKeysInAFieldOfTheNodeDialog)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("snap.prg"), std::ios::binary)
+        << "{MN}<@10011><C-G><C-N><C-P><C-S><C-T><@11810>7<OK><C-W><@13001><Esc><Esc>\r\n#ECHO(done)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"-P", "snap.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const size_t grid = run.out.find("Snap To Grid..."), node = run.out.find("Snap To Node...");
+    const size_t point = run.out.find("Snap To Point..."), screen = run.out.find("Snap To Screen (Snap Off)...");
+    ASSERT_NE(screen, std::string::npos) << run.out;
+    EXPECT_TRUE(grid < node && node < point && point < screen) << run.out;
+    EXPECT_EQ(run.out.find("Unable to set focus"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("done"), std::string::npos) << run.out;
+}
+
+}  // namespace
