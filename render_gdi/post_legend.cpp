@@ -77,6 +77,11 @@ bool EntityPixel(const ViewDrawState* ds, bool element, int32_t id, int32_t* x, 
 
 void Post_DrawContourLegend(ViewDrawState* ds)
 {
+    // A view drawn through OpenGL has its picture finished when its legend is drawn: the swatches,
+    // frame and ticks go into it by GDI as into a printed page (the line and polygon primitives
+    // would leave them to OpenGL, whose picture is already shown).
+    const int32_t kind = ds->deviceKind;
+    if (Gdi_DrawsThroughGl(ds)) ds->deviceKind = COLOR_DEVICE_PRINTER;
     const ViewRecord* v = ds->view;
     const int32_t n = LegendLevelCount(v);
     const int32_t font = v->item_label_mode[POST_ITEM_LABELS];
@@ -192,6 +197,7 @@ void Post_DrawContourLegend(ViewDrawState* ds)
         }
         View_DrawText(ds, text.c_str(), x, y, c, c, font, alignH, alignV);
     }
+    ds->deviceKind = kind;
 }
 
 void Post_DrawMaxMinMarkers(ViewDrawState* ds)

@@ -1,6 +1,6 @@
 // The OpenGL contour drawers: every element of the face list with a colour per vertex (the level
 // colour of its corner, blended over the face) or a texture coordinate per vertex (level colours
-// from the contour texture). Mid-side vertices take their node's own value with nodal contours,
+// from the contour texture, in the bands of the levels). Mid-side vertices take their node's own value with nodal contours,
 // the mean of their corners with elemental ones, and their edge's midpoint when they hold no node.
 // Line, point and connection elements keep their element colours, untextured.
 #include <cmath>
@@ -114,7 +114,11 @@ void DrawAll(ViewDrawState* ds, bool texture)
 
     gl.GL_Disable(GLC_LIGHTING);
     if (f.shading) gl.GL_Enable(GLC_LIGHTING);
-    if (texture) gl.GL_Enable(GLC_TEXTURE_1D);
+    if (texture) {
+        // The levels' range and colours are those of this build of the contour data.
+        Gl_BuildContourTexture(ds);
+        gl.GL_Enable(GLC_TEXTURE_1D);
+    }
     VertexColors vc{};
     vc.texture = texture;
     vc.table = table;
