@@ -17,7 +17,6 @@ namespace {
 
 enum : uint32_t { OUT_RIGHT = 1, OUT_LEFT = 2, OUT_BOTTOM = 4, OUT_TOP = 8, OUT_FAR = 16, OUT_NEAR = 32 };
 
-
 uint32_t Outcode3(const ViewDrawState* ds, double u, double v, double w)
 {
     uint32_t c = 0;

@@ -1,7 +1,8 @@
 // The OpenGL contour drawers: every element of the face list with a colour per vertex (the level
-// colour of its corner, blended over the face) or a texture coordinate per vertex (level colours
-// from the contour texture, in the bands of the levels). Mid-side vertices take their node's own value with nodal contours,
-// the mean of their corners with elemental ones, and their edge's midpoint when they hold no node.
+// colour of its corner, blended over the face) or a texture coordinate per vertex (the bands of
+// the levels from the contour texture). Mid-side vertices take their node's own value with nodal
+// contours, the mean of their corners with elemental ones, and their edge's midpoint when they
+// hold no node.
 // Line, point and connection elements keep their element colours, untextured.
 #include <cmath>
 

@@ -159,8 +159,8 @@ bool Sym_SurfaceSymbolPoints(const ViewDrawState* ds, int32_t surfaceId)
     FaceContainmentFn contains = nullptr;
     if (solidFace) {
         if (!Kernel_IsCurrent(s.engineIndex)) Kernel_Select(s.engineIndex);
-        contains = reinterpret_cast<FaceContainmentFn>(
-            Kernel_EngineEntry(s.engineIndex, SOLID_ORD_EVAL_FACE_CONTAINMENT));
+        contains =
+            reinterpret_cast<FaceContainmentFn>(Kernel_EngineEntry(s.engineIndex, SOLID_ORD_EVAL_FACE_CONTAINMENT));
         if (contains == nullptr) return false;
     }
     double p0[3], pu[3], pv[3];
@@ -205,8 +205,7 @@ bool Sym_SurfaceSymbolPoints(const ViewDrawState* ds, int32_t surfaceId)
         int32_t stored = 0;
         for (int32_t k = 0; k < n; k++) {
             const double* p = &xyz[3 * static_cast<size_t>(k)];
-            if (!inside[static_cast<size_t>(k)] || !std::isfinite(p[0]) || !std::isfinite(p[1]) ||
-                !std::isfinite(p[2]))
+            if (!inside[static_cast<size_t>(k)] || !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
                 continue;
             SurfacePointRecord r{};
             r.x = p[0], r.y = p[1], r.z = p[2], r.u = uv[2 * k], r.v = uv[2 * k + 1];

@@ -94,7 +94,7 @@ TEST_F(GlTest, ContourTextureHoldsTheLevelBandsOfTheRange)
 {
     struct Case {
         const char* name;
-        int32_t userCount;         // user-defined levels (value, level number) below the maximum
+        int32_t userCount;  // user-defined levels (value, level number) below the maximum
         double userValue[2];
         int16_t userLevel[2];
         std::vector<double> edges;  // values where the colour changes
