@@ -29,6 +29,8 @@
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_arrows.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/solid_bodies.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
@@ -217,11 +219,17 @@ void Gdi_DrawCurveBspline(ViewDrawState* ds, const double (*ctrl)[3], const Curv
         Sym_Arrow3D(ds, ctrl[count - 2], ctrl[count - 1], color, style, HEAD_ARROW, 0.0);
 }
 
-void Gdi_DrawCurveSolidEdge(ViewDrawState* ds, const CurveRecord*, int32_t curveId, uint32_t color, int32_t style)
+void Gdi_DrawCurveSolidEdge(ViewDrawState* ds, const CurveRecord* c, int32_t curveId, uint32_t color, int32_t style)
 {
-    // The edge's facet polyline, stored in chunks (sets 1, 2, ...) when its solid was faceted.
-    // Without stored facets only a solid engine could make them; with none loaded nothing is drawn.
+    // The edge's facet polyline, stored in chunks (sets 1, 2, ...): made by its engine on first use
+    // (with the view's Max % Error) and reused by every later drawing; when the engine cannot
+    // make it, nothing is drawn.
     if (ds->pointBuffer == nullptr || ds->pointBufferSize < 2) return;
+    if (!Kernel_IsCurrent(c->engineIndex)) Kernel_Select(c->engineIndex);
+    if (!Db_RecordExists(DBT_EDGE_POLYLINE, 1, curveId)) {
+        const double tolerance = ds->view != nullptr ? ds->view->curve_error : 0.0;
+        if (!Kernel_StoreFacets(curveId, c->edgeHandle, tolerance, ds->modelDiagonal)) return;
+    }
     int32_t used = 0;
     auto record = std::make_unique<EdgePolylineRecord>();
     for (int32_t chunk = 1; chunk <= ID_MAX; chunk++) {

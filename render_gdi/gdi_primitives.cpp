@@ -17,13 +17,6 @@ namespace {
 
 enum : uint32_t { OUT_RIGHT = 1, OUT_LEFT = 2, OUT_BOTTOM = 4, OUT_TOP = 8, OUT_FAR = 16, OUT_NEAR = 32 };
 
-// Views drawn through the OpenGL module send their geometry there; printing never does. Such
-// geometry is dropped here rather than drawn twice.
-bool ThroughGl(const ViewDrawState* ds)
-{
-    return ds->view != nullptr && ds->view->render_mode != 0 && ds->deviceKind != 2 && View_GlDrawsViews();
-}
-
 uint32_t Outcode3(const ViewDrawState* ds, double u, double v, double w)
 {
     uint32_t c = 0;
@@ -238,6 +231,12 @@ void Gdi_SelectBrush(ViewDrawState* ds, uint32_t color, int32_t fillType, bool* 
     *pattern = pat;
 }
 
+bool Gdi_DrawsThroughGl(const ViewDrawState* ds)
+{
+    return ds->view != nullptr && ds->view->render_mode != 0 && ds->deviceKind != COLOR_DEVICE_PRINTER &&
+           View_GlDrawsViews();
+}
+
 void Gdi_ReleaseCache(ViewDrawState* ds)
 {
     if (ds->dc != 0) {
@@ -254,7 +253,7 @@ void Gdi_ReleaseCache(ViewDrawState* ds)
 
 void Gdi_Line(ViewDrawState* ds, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t color, int32_t style)
 {
-    if (ThroughGl(ds)) return;
+    if (Gdi_DrawsThroughGl(ds)) return;
     if (!Gdi_ClipLine2D(ds, &x0, &y0, &x1, &y1)) return;
     Gdi_SelectPen(ds, color, style);
     MoveToEx(ds->dc, x0, y0, nullptr);
@@ -264,7 +263,7 @@ void Gdi_Line(ViewDrawState* ds, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
 void Gdi_Line3D(ViewDrawState* ds, double u0, double v0, double w0, double u1, double v1, double w1, uint32_t color,
                 int32_t style)
 {
-    if (ThroughGl(ds)) return;
+    if (Gdi_DrawsThroughGl(ds)) return;
     if (!Gdi_ClipLine3D(ds, &u0, &v0, &w0, &u1, &v1, &w1)) return;
     int32_t x0, y0, x1, y1;
     View_ModelToScreen(ds, u0, v0, &x0, &y0);
@@ -276,7 +275,7 @@ void Gdi_Line3D(ViewDrawState* ds, double u0, double v0, double w0, double u1, d
 
 void Gdi_Polyline(ViewDrawState* ds, const int32_t* points, int32_t count, uint32_t color, int32_t style)
 {
-    if (ThroughGl(ds) || count < 2) return;
+    if (Gdi_DrawsThroughGl(ds) || count < 2) return;
     Gdi_SelectPen(ds, color, style);
     MoveToEx(ds->dc, points[0], points[1], nullptr);
     for (int32_t i = 1; i < count; i++) LineTo(ds->dc, points[2 * i], points[2 * i + 1]);
@@ -306,7 +305,7 @@ void Gdi_Polygon(ViewDrawState* ds, int32_t count, const int32_t* points, uint32
 {
     if (count < 2) return;
     if (!noCheck && !Gdi_PolygonVisible(ds, count, points)) return;
-    if (ThroughGl(ds)) return;
+    if (Gdi_DrawsThroughGl(ds)) return;
     std::vector<POINT> pts(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; i++) pts[static_cast<size_t>(i)] = POINT{points[2 * i], points[2 * i + 1]};
     if (fill) {
@@ -332,7 +331,7 @@ void Gdi_Polygon(ViewDrawState* ds, int32_t count, const int32_t* points, uint32
 void Gdi_Polygon3D(ViewDrawState* ds, int32_t count, const double* points, uint32_t edgeColor, int32_t edgeStyle,
                    uint32_t fillColor, int32_t fillType, bool drawEdge, bool fill)
 {
-    if (count < 1 || ThroughGl(ds)) return;
+    if (count < 1 || Gdi_DrawsThroughGl(ds)) return;
     std::vector<int32_t> xy(static_cast<size_t>(2 * count) + 16);
     for (int32_t i = 0; i < count; i++)
         View_ModelToScreen(ds, points[3 * i], points[3 * i + 1], &xy[static_cast<size_t>(2 * i)],

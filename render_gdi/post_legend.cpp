@@ -47,6 +47,20 @@ uint32_t LevelColor(const ViewDrawState* ds, int32_t level, int32_t* style, int3
     return color;
 }
 
+// While it lives, the line and polygon primitives draw through the device context. A view drawn
+// through OpenGL has its picture finished when its legend is drawn: the swatches, frame and ticks
+// go into it by GDI as into a printed page (the primitives would leave them to OpenGL, whose
+// picture is already shown).
+struct OverGlPicture {
+    ViewDrawState* ds;
+    int32_t kind;
+    explicit OverGlPicture(ViewDrawState* d) : ds(d), kind(d->deviceKind)
+    {
+        if (Gdi_DrawsThroughGl(d)) d->deviceKind = COLOR_DEVICE_PRINTER;
+    }
+    ~OverGlPicture() { ds->deviceKind = kind; }
+};
+
 // Screen position of a node, or of an element's centroid.
 bool EntityPixel(const ViewDrawState* ds, bool element, int32_t id, int32_t* x, int32_t* y)
 {
@@ -142,6 +156,7 @@ void Post_DrawContourLegend(ViewDrawState* ds)
             int32_t style = 0, pattern = 0;
             const uint32_t c = LevelColor(ds, L, &style, &pattern);
             quad(L, L + 1, pts);
+            const OverGlPicture over(ds);
             Gdi_Polygon(ds, 4, pts, c, GDI_STYLE_NONE, c, pattern, false, true, true);
         }
     } else {
@@ -151,11 +166,15 @@ void Post_DrawContourLegend(ViewDrawState* ds)
             int32_t x0, y0, x1, y1;
             at(L, 0, &x0, &y0);
             at(L, across, &x1, &y1);
+            const OverGlPicture over(ds);
             Gdi_Line(ds, x0, y0, x1, y1, c, style);
         }
     }
     quad(1, n + 1, pts);
-    Gdi_Polygon(ds, 4, pts, legendColor, legendStyle, legendColor, GDI_FILL_HOLLOW, true, false, true);
+    {
+        const OverGlPicture over(ds);
+        Gdi_Polygon(ds, 4, pts, legendColor, legendStyle, legendColor, GDI_FILL_HOLLOW, true, false, true);
+    }
 
     int32_t every = v->legend_label_freq > 0 ? v->legend_label_freq : k;
     every = std::clamp(every, 1, n);
@@ -172,6 +191,7 @@ void Post_DrawContourLegend(ViewDrawState* ds)
             int32_t x0, y0, x1, y1;
             at(L, 0, &x0, &y0);
             at(L, across, &x1, &y1);
+            const OverGlPicture over(ds);
             Gdi_Line(ds, x0, y0, x1, y1, legendColor, 0);
         }
         int32_t style = 0, pattern = 0;

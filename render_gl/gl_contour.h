@@ -41,4 +41,8 @@ void Gl_ContourLevel(double value, double minimum, double maximum, double factor
 void Gl_FilterCriteria(ViewDrawState* ds, double factor);
 
 void Gl_DrawElementsVertexColor(ViewDrawState* ds);
+// The contour fill of every face of the face list in the list's order, each face outlined in its
+// element's colour right after it is filled; by texture or by vertex colours. The contour data
+// are the caller's to build.
+void Gl_DrawElementsInOrder(ViewDrawState* ds, bool texture);
 void Gl_DrawElementsTexture(ViewDrawState* ds);

@@ -81,6 +81,7 @@ void Gl_EmitCutTriangles(const ViewDrawState* ds, bool single)
     const bool texture = !single && ds->view != nullptr && ds->view->item_color_mode[CUT_ITEM_CONTOUR_TYPE] != 0;
     const uint8_t* table = Gl_ColorTable();
     if (texture) {
+        Gl_BuildContourTexture(ds);  // the bands of the levels the cut is drawn with
         gl.GL_Enable(GLC_TEXTURE_1D);
         gl.GL_Color4f(1, 1, 1, 1);
     }

@@ -1,7 +1,8 @@
 // The OpenGL contour drawers: every element of the face list with a colour per vertex (the level
-// colour of its corner, blended over the face) or a texture coordinate per vertex (level colours
-// from the contour texture). Mid-side vertices take their node's own value with nodal contours,
-// the mean of their corners with elemental ones, and their edge's midpoint when they hold no node.
+// colour of its corner, blended over the face) or a texture coordinate per vertex (the bands of
+// the levels from the contour texture). Mid-side vertices take their node's own value with nodal
+// contours, the mean of their corners with elemental ones, and their edge's midpoint when they
+// hold no node.
 // Line, point and connection elements keep their element colours, untextured.
 #include <cmath>
 
@@ -84,7 +85,10 @@ float MidsideCoord(double value, double mn, double mx, double factor)
     return t > 1.0 ? 1.0f : static_cast<float>(t);
 }
 
-void DrawAll(ViewDrawState* ds, bool texture)
+// Every face of the face list with its contour colours. Outlined: in the list's order, each face
+// outlined in its element's colour right after it is filled (as a picture drawn face by face in
+// element order shows them); otherwise from the end of the list.
+void DrawAll(ViewDrawState* ds, bool texture, bool outlined = false)
 {
     const GlModuleTable& gl = g_glModule;
     const GlModelCache& c = *Gl_Cache();
@@ -114,13 +118,18 @@ void DrawAll(ViewDrawState* ds, bool texture)
 
     gl.GL_Disable(GLC_LIGHTING);
     if (f.shading) gl.GL_Enable(GLC_LIGHTING);
-    if (texture) gl.GL_Enable(GLC_TEXTURE_1D);
+    if (texture) {
+        // The levels' range and colours are those of this build of the contour data.
+        Gl_BuildContourTexture(ds);
+        gl.GL_Enable(GLC_TEXTURE_1D);
+    }
     VertexColors vc{};
     vc.texture = texture;
     vc.table = table;
     Gl_SetFaceVertexHook(SendVertexColor, &vc);
     float x[GL_TOPOLOGY_OUTPUTS], y[GL_TOPOLOGY_OUTPUTS], z[GL_TOPOLOGY_OUTPUTS];
-    for (int32_t i = c.faceCount - 1; i >= 0; i--) {
+    for (int32_t n = 0; n < c.faceCount; n++) {
+        const int32_t i = outlined ? n : c.faceCount - 1 - n;
         const int32_t r = c.faceRows[i];
         if (r < 0 || r >= c.rowCount) continue;
         const int32_t* row = c.rows + static_cast<int64_t>(r) * GL_ROW_CELLS;
@@ -181,6 +190,16 @@ void DrawAll(ViewDrawState* ds, bool texture)
             }
         }
         Gl_DrawElementFace(ds, r, code, c.faceNumbers[i], x, y, z);
+        if (outlined) {
+            Gl_SetFaceVertexHook(nullptr, nullptr);
+            if (texture) gl.GL_Disable(GLC_TEXTURE_1D);
+            gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
+            Gl_IssueRowColor(ds, row, &f, false);
+            Gl_DrawElementFace(ds, r, code, c.faceNumbers[i], x, y, z);
+            gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+            if (texture) gl.GL_Enable(GLC_TEXTURE_1D);
+            Gl_SetFaceVertexHook(SendVertexColor, &vc);
+        }
     }
     Gl_SetFaceVertexHook(nullptr, nullptr);
     if (texture) gl.GL_Disable(GLC_TEXTURE_1D);
@@ -189,6 +208,8 @@ void DrawAll(ViewDrawState* ds, bool texture)
 }  // namespace
 
 void Gl_DrawElementsVertexColor(ViewDrawState* ds) { DrawAll(ds, false); }
+
+void Gl_DrawElementsInOrder(ViewDrawState* ds, bool texture) { DrawAll(ds, texture, true); }
 
 void Gl_DrawElementsTexture(ViewDrawState* ds)
 {

@@ -186,7 +186,22 @@ void DrawOutlines(ViewDrawState* ds, GlSlotState* s, int32_t edgeWord)
     gl.GL_Disable(GLC_LIGHTING);
     gl.GL_Color3f(1, 1, 1);
     if (drawModel) Gl_BuildAllFacesList(ds);
-    if (drawModel && v->item_draw[RENDER_ITEM_FILL] != 0) {
+    // A Draw Model picture's switches carry no contour style; its contour data read one.
+    GlRenderSwitches& sw = *Gl_Switches();
+    const int32_t switchStyle = sw.contourStyle;
+    const bool contoured = drawModel && v->contour_style == CONTOUR_STYLE_CONTOUR && v->contour_vector != 0;
+    if (contoured) sw.contourStyle = CONTOUR_STYLE_CONTOUR;
+    if (contoured && Gl_BuildContourData(ds, 1.0, v->output_set)) {
+        // Contours in Draw Model: every face of every element, element by element, filled with its
+        // contour and outlined in its element's colour, each over what was drawn before it (no
+        // depth test), as GDI draws them.
+        Gl_FilterCriteria(ds, 1.0);
+        const bool depth = gl.GL_IsEnabled(GLC_DEPTH_TEST) != 0;
+        gl.GL_Disable(GLC_DEPTH_TEST);
+        gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+        Gl_DrawElementsInOrder(ds, sw.textureContours != 0);
+        if (depth) gl.GL_Enable(GLC_DEPTH_TEST);
+    } else if (drawModel && v->item_draw[RENDER_ITEM_FILL] != 0) {
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
         Gl_DrawElementsFlat(ds, 0);
         ViewColor(ds, edgeWord);
@@ -204,6 +219,7 @@ void DrawOutlines(ViewDrawState* ds, GlSlotState* s, int32_t edgeWord)
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
         Gl_DrawElementsFlat(ds, 0);
     }
+    sw.contourStyle = switchStyle;
     gl.GL_PointSize(0.5);
     gl.GL_EndList();
     s->currentLists[0] = list;
@@ -1004,10 +1020,11 @@ int32_t Gl_LastContourStyle(int32_t slot) { return slot >= 0 && slot < GL_WINDOW
 
 namespace {
 
-// A Draw Model view with contours or a section cut is drawn as GDI draws it: the contoured model,
-// ended at the plane of a Section Cut, as the hidden-line styles show it (without deformation, as
-// Draw Model has none). The render works on a copy of the view in that style; what it sets in
-// the view (the contour range, the styles it falls back to) goes back into the view it was given.
+// A Draw Model view with contours or a section cut is drawn as GDI draws it, without deformation
+// (Draw Model has none): with contours, every element face filled and outlined in element order;
+// with a Section Cut, the contoured model ended at its plane as the hidden-line styles show it.
+// The render works on a copy of the view; what it sets in the view (the contour range, the
+// styles it falls back to) goes back into the view it was given.
 struct ContouredDrawModel {
     ViewDrawState* ds;
     ViewRecord* given = nullptr;
@@ -1020,7 +1037,7 @@ struct ContouredDrawModel {
             return;
         given = const_cast<ViewRecord*>(v);
         asHidden = *v;
-        asHidden.display_style = VIEW_STYLE_FULL_HIDDEN;
+        if (v->contour_style == CONTOUR_STYLE_SECTION_CUT) asHidden.display_style = VIEW_STYLE_FULL_HIDDEN;
         asHidden.deform_style = DEFORM_STYLE_NONE;
         ds->view = &asHidden;
         Gl_Switches()->marksAllNodes = 1;

@@ -16,6 +16,8 @@
 #include "platform/win/win.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_module.h"
+#include "render_gdi/post_levels.h"
+#include "core/util/color_words.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 
@@ -194,19 +196,27 @@ void Gl_SetupProjection(HWND, ViewDrawState* ds, int32_t slot)
 void Gl_BuildContourTexture(const ViewDrawState* ds)
 {
     if (!ds || !ds->view) return;
-    float c[6][3];
-    ContourColors(ds, c);
-    struct Segment {
-        int first, last, from;
-        float span;
-    };
-    // Each run blends from one contour colour toward the next lower one.
-    const Segment segs[] = {{25, 31, 0, 7.0f}, {19, 24, 1, 6.0f}, {13, 18, 2, 6.0f}, {7, 12, 3, 6.0f}, {0, 6, 4, 7.0f}};
-    for (const Segment& sg : segs)
-        for (int i = sg.first; i <= sg.last; i++) {
-            const float f = static_cast<float>(sg.last - i) / sg.span;
-            for (int k = 0; k < 3; k++) s_setup.texture[i][k] = c[sg.from][k] + (c[sg.from + 1][k] - c[sg.from][k]) * f;
+    // Texel i covers the i-th of GL_CONTOUR_TEXELS equal steps of the displayed range from its
+    // minimum up, and holds the colour of the level band its middle value falls in: the texture
+    // draws the bands of the levels, with the colours and level values of the GDI fills and the
+    // legend, user-defined levels and user palettes included.
+    const double mx = ds->view->contour_level_values[0], mn = ds->view->contour_level_values[11];
+    const bool range = std::isfinite(mx) && std::isfinite(mn) && mx > mn;
+    for (int32_t i = 0; i < GL_CONTOUR_TEXELS; i++) {
+        const double value = range ? mn + (mx - mn) * (i + 0.5) / GL_CONTOUR_TEXELS : mx;
+        uint32_t color = 0;
+        int32_t style = 0, pattern = 0;
+        Post_GetLevelColor(ds, Post_ValueToLevel(ds, value), &color, &style, &pattern);
+        const uint32_t rgb = Color_ToRgb(ds->palette, color);
+        if (rgb & COLOR_INDEX_FLAG) {
+            // A palette entry the draw's palette does not hold: the renderer's own palette.
+            Gl_ColorRgb(ds, color & 0xFF, &s_setup.texture[i][0], &s_setup.texture[i][1], &s_setup.texture[i][2]);
+            continue;
         }
+        s_setup.texture[i][0] = static_cast<float>(rgb & 0xFF) / 255.0f;
+        s_setup.texture[i][1] = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
+        s_setup.texture[i][2] = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
+    }
     if (!Gl_ModuleLoaded()) return;
     const GlModuleTable& gl = g_glModule;
     gl.GL_PixelStorei(GLC_UNPACK_ALIGNMENT, 1);

@@ -11,7 +11,7 @@ struct ViewDrawState;
 typedef struct HDC__* HDC;
 
 constexpr int32_t GL_COLOR_TABLE_SIZE = 1003;  // 1001 contour steps, then black and white
-constexpr int32_t GL_CONTOUR_TEXELS = 32;
+constexpr int32_t GL_CONTOUR_TEXELS = 1024;  // steps of the range, each in its band's colour
 constexpr int32_t GL_PALETTE_ENTRIES = 150;
 
 // Chooses and sets the pixel format of a new context's device: hardware, then partial
@@ -41,7 +41,7 @@ const float* Gl_FloatPalette();
 void Gl_BuildColorTable(const ViewDrawState* ds);
 // GlColorTable: GL_COLOR_TABLE_SIZE x 3 bytes, null before the first build or after a failed one.
 const uint8_t* Gl_ColorTable();
-// GlContourTexture: 32 texels of red, green, blue.
+// GlContourTexture: GL_CONTOUR_TEXELS texels of red, green, blue, from the minimum up.
 const float* Gl_ContourTexture();
 // Frees the old block and allocates count x width zeroed bytes; false (message 10633) on failure.
 bool Gl_AllocByteArray(void** pointer, void** handle, int32_t count, int32_t width);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -21,6 +22,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/surf_definition.h"
+#include "solids/binding/engine_binding.h"
 #include "views/view_caches.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
@@ -112,6 +114,10 @@ static_assert(sizeof(SurfacePointsHead) == 16);
 
 constexpr int32_t SURFACE_GRID_MIN = 2, SURFACE_GRID_MAX = 9;
 
+// The engines' face containment: for n (u, v) fractions of a face, whether each lies inside the
+// face and its point.
+typedef bool (*FaceContainmentFn)(int32_t face, int32_t n, const double* fractions, uint8_t* inside, double* xyz);
+
 int32_t FirstSurfacePoint(int32_t surfaceId)
 {
     SurfacePointsHead head{};
@@ -139,9 +145,8 @@ bool Sym_SurfaceSymbolPoints(const ViewDrawState* ds, int32_t surfaceId)
     if (!Read(DBT_SURFACE, SET_MAIN, surfaceId, &s)) return false;
     DefinitionHolder def;
     if (!Surf_LoadDefinition(nullptr, surfaceId, &s, &def.d, false, false, false)) return false;
-    // A face of a solid needs its engine's containment test; with no engine none is inside.
-    if (s.kind == SURF_SOLID_FACE) return false;
-    const bool bounded = s.kind == SURF_BOUNDARY && def.d->kindInEffect == SURF_BOUNDARY;
+    const bool solidFace = s.kind == SURF_SOLID_FACE;
+    const bool bounded = !solidFace && s.kind == SURF_BOUNDARY && def.d->kindInEffect == SURF_BOUNDARY;
     if (bounded) {
         auto b = std::make_unique<BoundaryRecord>();
         if (!Read(DBT_BOUNDARY, SET_MAIN, surfaceId, b.get())) return false;
@@ -149,6 +154,14 @@ bool Sym_SurfaceSymbolPoints(const ViewDrawState* ds, int32_t surfaceId)
         if (Id_IsNone(set) || set <= 0) return false;
         def.sampleSet = set;
         if (!Surf_SampleBoundaryLoops(b.get(), set, true)) return false;
+    }
+    // A face of a solid: its engine tells which candidates lie inside the face's loops, and where.
+    FaceContainmentFn contains = nullptr;
+    if (solidFace) {
+        if (!Kernel_IsCurrent(s.engineIndex)) Kernel_Select(s.engineIndex);
+        contains =
+            reinterpret_cast<FaceContainmentFn>(Kernel_EngineEntry(s.engineIndex, SOLID_ORD_EVAL_FACE_CONTAINMENT));
+        if (contains == nullptr) return false;
     }
     double p0[3], pu[3], pv[3];
     Surf_EvalDefinition(def.d, true, 0, 0, p0);
@@ -164,29 +177,47 @@ bool Sym_SurfaceSymbolPoints(const ViewDrawState* ds, int32_t surfaceId)
     int32_t nu = count(du), nv = count(dv);
     double inset = 0.5;
     for (;;) {
+        // The candidates, i running fastest: (u, v) pairs, then whether each lies on the surface
+        // and where.
+        std::vector<double> uv, xyz;
+        for (int32_t j = 0; j <= nv; j++)
+            for (int32_t i = 0; i <= nu; i++) {
+                uv.push_back((i + inset) / (nu + 2 * inset));
+                uv.push_back((j + inset) / (nv + 2 * inset));
+            }
+        const int32_t n = static_cast<int32_t>(uv.size() / 2);
+        std::vector<uint8_t> inside(static_cast<size_t>(n), 1);
+        xyz.assign(3 * static_cast<size_t>(n), 0.0);
+        if (solidFace) {
+            if (!contains(s.faceHandle, n, uv.data(), inside.data(), xyz.data())) return false;
+        } else {
+            for (int32_t k = 0; k < n; k++) {
+                double* p = &xyz[3 * static_cast<size_t>(k)];
+                Surf_EvalDefinition(def.d, true, uv[2 * k], uv[2 * k + 1], p);
+                if (bounded && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) &&
+                    Surf_PointInBoundary(def.sampleSet, def.d, true, p) == 0)
+                    inside[static_cast<size_t>(k)] = 0;
+            }
+        }
         int32_t next = 1;
         const int32_t last = Db_NextId(0, DBT_SURFACE_POINTS, DB_SEEK_PREV, surfaceId, ID_MAX, 1);
         if (!Id_IsNone(last) && last > 0) next = last + 1;
         int32_t stored = 0;
-        for (int32_t j = 0; j <= nv; j++) {
-            for (int32_t i = 0; i <= nu; i++) {
-                const double u = (i + inset) / (nu + 2 * inset), v = (j + inset) / (nv + 2 * inset);
-                SurfacePointRecord r{};
-                double p[3];
-                Surf_EvalDefinition(def.d, true, u, v, p);
-                if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
-                if (bounded && Surf_PointInBoundary(def.sampleSet, def.d, true, p) == 0) continue;
-                r.x = p[0], r.y = p[1], r.z = p[2], r.u = u, r.v = v;
-                int32_t key = next + stored;
-                if (!Db_Write(key, &r, surfaceId)) return false;
-                if (stored == 0) {
-                    SurfacePointsHead head{};
-                    head.firstPoint = next;
-                    int32_t one = 1;
-                    if (!Db_Write(one, &head, surfaceId)) return false;
-                }
-                stored++;
+        for (int32_t k = 0; k < n; k++) {
+            const double* p = &xyz[3 * static_cast<size_t>(k)];
+            if (!inside[static_cast<size_t>(k)] || !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+                continue;
+            SurfacePointRecord r{};
+            r.x = p[0], r.y = p[1], r.z = p[2], r.u = uv[2 * k], r.v = uv[2 * k + 1];
+            int32_t key = next + stored;
+            if (!Db_Write(key, &r, surfaceId)) return false;
+            if (stored == 0) {
+                SurfacePointsHead head{};
+                head.firstPoint = next;
+                int32_t one = 1;
+                if (!Db_Write(one, &head, surfaceId)) return false;
             }
+            stored++;
         }
         if (stored > 0) return true;
         if (nu == SURFACE_GRID_MAX && nv == SURFACE_GRID_MAX) return false;

@@ -439,7 +439,7 @@ TEST_F(GlContourPicture, VertexAndTextureColoursFollowTheLevels)
     Draw(true);
     const float* texels = Gl_ContourTexture();
     for (const auto& [x, coord] : {std::pair{-0.45, 0.2}, std::pair{0.45, 0.9}}) {
-        const int texel = std::min(31, static_cast<int>(coord * 32));
+        const int texel = std::min(GL_CONTOUR_TEXELS - 1, static_cast<int>(coord * GL_CONTOUR_TEXELS));
         const auto got = At(x, 0.0);
         for (int k = 0; k < 3; k++) EXPECT_NEAR(got[k], texels[3 * texel + k] * 255.0, 3) << "texel colour x " << x;
     }

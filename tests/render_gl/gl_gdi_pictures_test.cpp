@@ -2,15 +2,17 @@
 // switching "Render" would see it: a hexahedral block with a hole meshed by gmsh, with a nodal
 // field, in Draw Model, Quick and Full Hidden Line, without contours, with contours and with a
 // Section Cut; and a 10 x 10 plate with a surface held in front of it. The layers both pictures
-// carry (element edges, node marks, curves, the contoured area) cover the same number of pixels
-// within 10 % (ImageMagick's and numpy's counts), the legends show the same values, the cut ends
-// the contoured model at its plane on both paths, and in Full Hidden Line no element edge shows
-// inside the surface's outline.
+// carry (element edges, node marks, curves, the contoured area, and with level-coloured rendered
+// contours each level's colour) cover the same number of pixels within 10 % (ImageMagick's and
+// numpy's counts), the legends show the same values and colour boxes, the cut ends the contoured
+// model at its plane on both paths, and in Full Hidden Line no element edge shows inside the
+// surface's outline.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -86,9 +88,10 @@ std::string GlGdiPlateAndSurface()
 
 // Per picture: the pixels of the contour colours (strongly coloured, left of the legend, without
 // the workplane's yellow, the node marks' green and the view axes' teal), the right-most column that
-// holds them, the legend's label mask digest, and the element-edge (white) pixels inside the
-// outline of the cyan curves (-1 without curves), and the element-edge pixels left of the legend
-// (whose frame and ticks GDI draws in white).
+// holds them, the legend's label mask digest, the element-edge (white) pixels inside the outline of
+// the cyan curves (-1 without curves), the element-edge pixels left of the legend (whose frame and
+// ticks GDI draws in white), the strongly coloured pixels of the legend's swatch column, and then
+// each contour colour's pixels as colour:count.
 const char* kGlGdiMeasure = R"(
 import sys, hashlib
 import numpy as np
@@ -102,6 +105,8 @@ for name in sys.argv[1:]:
         sat &= ~np.all(body == c, axis=2)
     cols = np.nonzero(sat.sum(axis=0) > 3)[0]
     labels = im[:, w - 110: w - 30].max(axis=2) > 40
+    swatches = im[:, w - 30:]
+    swatched = int(((swatches.max(axis=2) - swatches.min(axis=2)) > 90).sum())
     cyan = np.all(body == (0, 255, 255), axis=2)
     inside = -1
     if cyan.sum() > 100:
@@ -109,13 +114,17 @@ for name in sys.argv[1:]:
         box = body[ys.min() + 4: ys.max() - 3, xs.min() + 4: xs.max() - 3]
         inside = int(np.all(box == (255, 255, 255), axis=2).sum())
     edges = int(np.all(body == (255, 255, 255), axis=2).sum())
+    keys = (body[:, :, 0] << 16) | (body[:, :, 1] << 8) | body[:, :, 2]
+    colours, counts = np.unique(keys[sat], return_counts=True)
     print(name, int(sat.sum()), int(cols.max()) if len(cols) else -1,
-          hashlib.md5(np.packbits(labels).tobytes()).hexdigest(), inside, edges)
+          hashlib.md5(np.packbits(labels).tobytes()).hexdigest(), inside, edges, swatched,
+          ' '.join('%06X:%d' % (c, n) for c, n in zip(colours, counts)))
 )";
 
 struct GlGdiMeasures {
-    long contour = 0, right = -1, inside = -1, edges = 0;
+    long contour = 0, right = -1, inside = -1, edges = 0, swatched = 0;
     std::string legend;
+    std::map<std::string, long> colours;  // "RRGGBB" of each contour colour, its pixels
 };
 
 bool GlGdiMeasure(const std::string& dir, GlGdiMeasures* gl, GlGdiMeasures* gdi, std::string* why)
@@ -124,9 +133,15 @@ bool GlGdiMeasure(const std::string& dir, GlGdiMeasures* gl, GlGdiMeasures* gdi,
     const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir, {"measure.py", "gl.bmp", "gdi.bmp"});
     if (run.status != 0) return *why = run.err, false;
     std::istringstream in(run.out);
-    std::string name;
-    for (GlGdiMeasures* m : {gl, gdi})
-        if (!(in >> name >> m->contour >> m->right >> m->legend >> m->inside >> m->edges)) return *why = run.out, false;
+    for (GlGdiMeasures* m : {gl, gdi}) {
+        std::string line, name;
+        if (!std::getline(in, line)) return *why = run.out, false;
+        std::istringstream fields(line);
+        if (!(fields >> name >> m->contour >> m->right >> m->legend >> m->inside >> m->edges >> m->swatched))
+            return *why = run.out, false;
+        for (std::string pair; fields >> pair;)
+            m->colours[pair.substr(0, 6)] = std::strtol(pair.c_str() + 7, nullptr, 10);
+    }
     return true;
 }
 
@@ -139,6 +154,7 @@ enum : unsigned {
     GG_CONTOUR = 1u << 3,  // contoured pixels and the legend's values
     GG_CUT = 1u << 4,      // the contoured model ends at x = 20 on both paths
     GG_COVERED = 1u << 5,  // no element edge inside the surface's outline
+    GG_BANDS = 1u << 6,    // rendered contours in level colours: each level's colour, the same pixels
 };
 
 struct GlGdiCase {
@@ -161,13 +177,18 @@ TEST(GlGdiPictures, BothPathsDrawTheSameModelCutAndLevels)
 {
     const char* kField = " output=1 contour=1000 ";
     const char* kCut = " output=1 contour=1000 contourstyle=5 section=20,20,20,1,0,0";
+    // "Rendered Contours" of the Contour Type item: Level Colors instead of Continuous.
+    const char* kLevelColors = " viewcolor=80";
     const GlGdiCase cases[] = {
         {"model", false, "style=0", GG_EDGES | GG_MARKS},
         {"quick", false, "style=2", GG_EDGES | GG_MARKS},
         {"full", false, "style=3", GG_EDGES | GG_MARKS},
-        {"model contour", false, "style=0 contourstyle=1", GG_MARKS | GG_CONTOUR},
+        {"model contour", false, "style=0 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR},
+        {"model levels", false, "style=0 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_BANDS},
         {"quick contour", false, "style=2 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR},
         {"full contour", false, "style=3 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR},
+        {"quick levels", false, "style=2 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_BANDS},
+        {"full levels", false, "style=3 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_BANDS},
         {"model cut", false, "style=0", GG_MARKS | GG_CUT},
         {"quick cut", false, "style=2", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_CUT},
         {"full cut", false, "style=3", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_CUT},
@@ -187,6 +208,7 @@ TEST(GlGdiPictures, BothPathsDrawTheSameModelCutAndLevels)
         std::string view = std::string("view 1 title=\"P\" ") + (c.plate ? "" : "rot=30,-40,0 ") + c.view;
         if (cut) view += kCut;
         else if (contour) view += kField;
+        if (c.checks & GG_BANDS) view += kLevelColors;
         ASSERT_EQ(BuildModelFromText((c.plate ? GlGdiPlateAndSurface() : block) + view + "\n", dir.File("m.mod")), "");
         // A new window on view 1 (a default view as File New makes it, in the case's style);
         // "Render" on for the first bitmap and off for the second.
@@ -210,11 +232,20 @@ TEST(GlGdiPictures, BothPathsDrawTheSameModelCutAndLevels)
         if (c.checks & GG_EDGES) ExpectWithin("element edges", a.edges, b.edges, 0.1);
         if (contour || cut) {
             EXPECT_EQ(b.legend, a.legend) << "the legends' values differ";
+            ExpectWithin("the legend's colour boxes", a.swatched, b.swatched, 0.1);
         }
-        // Smooth OpenGL shading and GDI's bands colour the area differently; the area itself
-        // is the same model.
+        // Continuous OpenGL shading and GDI's bands colour the area differently; the area itself
+        // is the same model. In level colours both draw the same bands.
         if (contour) {
             ExpectWithin("contoured pixels", a.contour, b.contour, 0.1);
+        }
+        if (c.checks & GG_BANDS) {
+            ASSERT_GE(a.colours.size(), 10u) << "GDI draws the bands of the levels";
+            for (const auto& [colour, pixels] : a.colours) {
+                if (pixels < a.contour / 100) continue;  // the anti-aliased rims of the marks
+                const auto it = b.colours.find(colour);
+                ExpectWithin(("level colour #" + colour).c_str(), pixels, it == b.colours.end() ? 0 : it->second, 0.1);
+            }
         }
         if (cut) {
             EXPECT_GT(b.contour, a.contour / 2) << "the OpenGL picture is contoured";

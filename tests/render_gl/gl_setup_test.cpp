@@ -2,12 +2,16 @@
 // with its one-time report, and the off-screen bitmap of printing.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
 #include "core/msg/listing.h"
 #include "core/settings.h"
+#include "render_gdi/post_levels.h"
+#include "views/color_palette.h"
 #include "tests/render_gl/gl_fixture.h"
 #include "views/view_draw_state.h"
 
@@ -23,8 +27,8 @@ ViewDrawState ContourState(ViewRecord* view)
     return ds;
 }
 
-// Runs numpy on the six contour colours; returns its table (1003 x 3) and texture (32 x 3).
-bool NumpyTables(const float c[6][3], std::vector<int>* table, std::vector<float>* texture)
+// Runs numpy on the six contour colours; returns its table (1003 x 3).
+bool NumpyTable(const float c[6][3], std::vector<int>* table)
 {
     std::ostringstream colors;
     for (int k = 0; k < 6; k++)
@@ -39,12 +43,7 @@ bool NumpyTables(const float c[6][3], std::vector<int>* table, std::vector<float
         "    f = np.float32(top - i) / np.float32(200)\n"
         "    t[i] = (c[s] + (c[s + 1] - c[s]) * f) * np.float32(255)\n"
         "t[1002] = 255\n"
-        "x = np.zeros((32, 3), dtype=np.float32)\n"
-        "for first, last, k, span in [(25,31,0,7),(19,24,1,6),(13,18,2,6),(7,12,3,6),(0,6,4,7)]:\n"
-        "    for i in range(first, last + 1):\n"
-        "        x[i] = c[k] + (c[k + 1] - c[k]) * (np.float32(last - i) / np.float32(span))\n"
-        "print(' '.join(str(v) for v in t.flatten()))\n"
-        "print(' '.join(v.hex() for v in x.flatten().astype(float)))\n";
+        "print(' '.join(str(v) for v in t.flatten()))\n";
     char tmpl[] = "/tmp/tarko_gl_tables_XXXXXX";
     const int fd = mkstemp(tmpl);
     if (fd < 0) return false;
@@ -63,18 +62,14 @@ bool NumpyTables(const float c[6][3], std::vector<int>* table, std::vector<float
     std::getline(in, line);
     std::istringstream t(line);
     for (int v; t >> v;) table->push_back(v);
-    std::getline(in, line);
-    std::istringstream x(line);
-    for (std::string v; x >> v;) texture->push_back(static_cast<float>(std::strtod(v.c_str(), nullptr)));
-    return table->size() == 1003 * 3 && texture->size() == 32 * 3;
+    return table->size() == 1003 * 3;
 }
 
-TEST_F(GlTest, ContourTableAndTextureRunFromTheLowestToTheHighestColour)
+TEST_F(GlTest, ContourTableRunsFromTheLowestToTheHighestColour)
 {
     ViewRecord view;
     ViewDrawState ds = ContourState(&view);
     Gl_BuildColorTable(&ds);
-    Gl_BuildContourTexture(&ds);
     const uint8_t* table = Gl_ColorTable();
     ASSERT_NE(table, nullptr);
     float c[6][3];
@@ -87,17 +82,65 @@ TEST_F(GlTest, ContourTableAndTextureRunFromTheLowestToTheHighestColour)
         EXPECT_EQ(table[3 * 1001 + j], 0);
         EXPECT_EQ(table[3 * 1002 + j], 255);
     }
-    const float* tex = Gl_ContourTexture();
-    for (int j = 0; j < 3; j++) {
-        EXPECT_EQ(tex[31 * 3 + j], c[0][j]);
-        EXPECT_EQ(tex[6 * 3 + j], c[4][j]);
-        EXPECT_FLOAT_EQ(tex[0 * 3 + j], c[4][j] + (c[5][j] - c[4][j]) * 6.0f / 7.0f);
-    }
     std::vector<int> want;
-    std::vector<float> wantTex;
-    ASSERT_TRUE(NumpyTables(c, &want, &wantTex));
+    ASSERT_TRUE(NumpyTable(c, &want));
     for (int i = 0; i < 1003 * 3; i++) ASSERT_EQ(table[i], want[i]) << "entry " << i / 3;
-    for (int i = 0; i < 32 * 3; i++) ASSERT_FLOAT_EQ(tex[i], wantTex[i]) << "texel " << i / 3;
+}
+
+// The contour texture draws the bands of the view's levels: over a range of 0 to 10 in five
+// levels, texels change colour only where the value passes 2, 4, 6 and 8, the lowest band takes
+// the last contour colour and the highest the first; and it follows user-defined levels.
+TEST_F(GlTest, ContourTextureHoldsTheLevelBandsOfTheRange)
+{
+    struct Case {
+        const char* name;
+        int32_t userCount;  // user-defined levels (value, level number) below the maximum
+        double userValue[2];
+        int16_t userLevel[2];
+        std::vector<double> edges;  // values where the colour changes
+    };
+    const Case cases[] = {
+        {"even", 0, {0, 0}, {0, 0}, {2, 4, 6, 8}},
+        {"user", 2, {9, 1}, {2, 5}, {9, 1 + 8.0 / 3, 1 + 16.0 / 3, 1}},
+    };
+    ASSERT_TRUE(Color_CreatePalette("", ""));
+    struct PaletteGone {
+        ~PaletteGone() { Color_DestroyPalette(); }
+    } gone;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ViewRecord view;
+        ViewDrawState ds = ContourState(&view);
+        ds.palette = Color_Palette();
+        view.item_color[VIEW_ITEM_CONTOUR_LEVELS] = 5;
+        view.item_label_mode[VIEW_ITEM_CONTOUR_LEVELS] = k.userCount ? POST_LEVEL_USER : POST_LEVEL_MAX_MIN;
+        view.criteria_max = view.contour_level_values[0] = 10.0;
+        view.criteria_min = view.contour_level_values[11] = 0.0;
+        for (int32_t i = 0; i < k.userCount; i++) {
+            view.contour_level_values[1 + i] = k.userValue[i];
+            view.contour_level_numbers[1 + i] = k.userLevel[i];
+        }
+        OutputVectorRecord copy{};
+        copy.maxValue = 10.0f, copy.minValue = 0.0f;
+        Post_ComputeContourLevels(&ds, &view, &copy);
+        Gl_BuildContourTexture(&ds);
+        const float* tex = Gl_ContourTexture();
+        float top[3], bottom[3];
+        Gl_ColorRgb(&ds, view.contour_key_colors[0], &top[0], &top[1], &top[2]);
+        Gl_ColorRgb(&ds, view.contour_key_colors[5], &bottom[0], &bottom[1], &bottom[2]);
+        for (int j = 0; j < 3; j++) {
+            EXPECT_NEAR(tex[j], bottom[j], 1e-6) << "the lowest texel";
+            EXPECT_NEAR(tex[3 * (GL_CONTOUR_TEXELS - 1) + j], top[j], 1e-6) << "the highest texel";
+        }
+        std::vector<double> changes;
+        for (int32_t i = 1; i < GL_CONTOUR_TEXELS; i++)
+            if (std::memcmp(tex + 3 * i, tex + 3 * (i - 1), 3 * sizeof(float)) != 0)
+                changes.push_back(10.0 * i / GL_CONTOUR_TEXELS);
+        std::vector<double> want = k.edges;
+        std::sort(want.begin(), want.end());
+        ASSERT_EQ(changes.size(), want.size());
+        for (size_t i = 0; i < want.size(); i++) EXPECT_NEAR(changes[i], want[i], 10.0 / GL_CONTOUR_TEXELS) << i;
+    }
 }
 
 PIXELFORMATDESCRIPTOR Format(DWORD flags, BYTE colorBits = 24, BYTE depth = 24)
