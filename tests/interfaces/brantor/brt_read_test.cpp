@@ -1,7 +1,7 @@
 // The Brantor reader on hand-written files: both line forms of a card, continuation lines and
-// comments, generated node runs with their refusals and the meter of a long one, the element families kept apart by offsets,
-// beam cards with releases and shared property numbers, plates and collapsed solids, and files
-// that are not what they claim.
+// comments, generated node runs with their refusals and the meter of a long one, the element
+// families kept apart by offsets, beam cards with releases and shared property numbers, plates and
+// collapsed solids, and files that are not what they claim.
 #include <cmath>
 #include <cstdio>
 #include <string>
