@@ -1,6 +1,7 @@
 // OUTPUT2 result cases: the IDENT header of every table names a case (static subcase, mode,
 // frequency, time step, buckling or complex mode); the case's output set is found through the
-// read's case links or created with its title, analysis type, value and notes. Also the list of
+// read's case links or created with its title, analysis type, value and notes; a table met again
+// in a later block of its name (a later design cycle) fills a set of its own. Also the list of
 // distinct frequencies and times that numbers their cases, and the complex form of a table.
 #include <cmath>
 #include <cstdio>
