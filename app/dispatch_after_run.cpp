@@ -1,5 +1,6 @@
 // The readers that take the results of a finished analysis run, by the job record's run kind. A
-// slot is wired by putting the interface's after-run reader in place of its nullptr.
+// slot is wired by putting the interface's after-run reader in place of its nullptr. Each read is
+// one change: a reader that answers that its read failed leaves the output as it was before it.
 #include <algorithm>
 #include <iterator>
 
@@ -11,14 +12,31 @@
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/sap4/cmd/sap_results_cmd.h"
 #include "interfaces/olmid/olmid_results.h"
+#include "results/output_read_undo.h"
+
+namespace {
+
+// An after-run reader as a table entry, its read one change: a failed read is taken back.
+template <bool (*READ)(int32_t)>
+void AfterRun(WPARAM status, LPARAM)
+{
+    Out_ReadAsOneChange([&] { return READ(static_cast<int32_t>(status)); });
+}
+template <bool (*READ)(int32_t, int32_t)>
+void AfterRunWithWord(WPARAM status, LPARAM l)
+{
+    Out_ReadAsOneChange([&] { return READ(static_cast<int32_t>(status), static_cast<int32_t>(l)); });
+}
+
+}  // namespace
 
 AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr,
     nullptr,
     nullptr,
     nullptr,
-    [](WPARAM status, LPARAM) { Nas_LoadKzwResultsAfterRun(static_cast<int32_t>(status)); },  // 4
-    [](WPARAM status, LPARAM) { Ans_ReadResultsAfterRun(static_cast<int32_t>(status)); },     // 5
+    AfterRun<Nas_LoadKzwResultsAfterRun>,  // 4
+    AfterRun<Ans_ReadResultsAfterRun>,     // 5
     nullptr,
     nullptr,
     nullptr,
@@ -29,26 +47,22 @@ AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr,
     nullptr,
     nullptr,
-    [](WPARAM status, LPARAM) { Abq_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 16
-    [](WPARAM status, LPARAM l) {
-        Olm_ReadResultsAfterRun(static_cast<int32_t>(status), static_cast<int32_t>(l));
-    },  // 17
-    [](WPARAM status, LPARAM) { Sap_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 18
+    AfterRun<Abq_ReadResultsAfterRun>,          // 16
+    AfterRunWithWord<Olm_ReadResultsAfterRun>,  // 17
+    AfterRun<Sap_ReadResultsAfterRun>,          // 18
     nullptr,
-    [](WPARAM status, LPARAM) { Caefem_ReadResultsAfterRun(static_cast<int32_t>(status), 0); },  // 20
+    AfterRunWithWord<Caefem_ReadResultsAfterRun>,  // 20 (the word is not used)
     nullptr,
     nullptr,
     nullptr,
     nullptr,
     nullptr,
-    [](WPARAM status, LPARAM) { Nas_LoadJelResultsAfterRun(static_cast<int32_t>(status)); },  // 26
-    [](WPARAM status, LPARAM) { Flow_ReadResultsAfterRun(static_cast<int32_t>(status), 0); },  // 27
-    [](WPARAM status, LPARAM l) {
-        Dyna_ReadResultsAfterRun(static_cast<int32_t>(status), static_cast<int32_t>(l));
-    },  // 28
+    AfterRun<Nas_LoadJelResultsAfterRun>,        // 26
+    AfterRunWithWord<Flow_ReadResultsAfterRun>,  // 27 (the word is not used)
+    AfterRunWithWord<Dyna_ReadResultsAfterRun>,  // 28
     nullptr,
     [](WPARAM, LPARAM) {},  // 30: the converter's output is not read back
-    [](WPARAM status, LPARAM) { Nas_LoadNeResultsAfterRun(static_cast<int32_t>(status)); },  // 31
+    AfterRun<Nas_LoadNeResultsAfterRun>,  // 31
 };
 
 namespace {

@@ -93,8 +93,7 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },  // APP_RESULTS_ABAQUS
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Olm_ReadResults(given ? c->path : nullptr);
-        return true;
+        return Olm_ReadResults(given ? c->path : nullptr);
     },  // APP_RESULTS_OLMID
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';

@@ -85,10 +85,7 @@ bool Invoke(AppTranslateEntry entry, const AppTranslateCall& call)
 // vectors it made before it stopped are removed again (a cancelled read made none).
 bool InvokeRead(AppTranslateEntry entry, const AppTranslateCall& call)
 {
-    const OutReadMark mark = Out_MarkRead();
-    const bool read = Invoke(entry, call);
-    if (!read) Out_UndoRead(mark);
-    return read;
+    return Out_ReadAsOneChange([&] { return Invoke(entry, call); });
 }
 
 // A file named by the caller is checked before any reader runs, so a missing file leaves the

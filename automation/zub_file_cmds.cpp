@@ -1,5 +1,6 @@
 // zub_File*: thin layers over the file commands of the model, the interfaces, the program files,
-// the script engine and the picture export.
+// the script engine and the picture export. A results read that fails leaves the output store as
+// it was before it.
 #include "automation/zub_file_cmds.h"
 
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include "interfaces/nastran/cmd/nas_write_cmd.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win.h"
+#include "results/output_read_undo.h"
 #include "views/pic_export.h"
 #include "views/view_windows.h"
 
@@ -171,7 +173,7 @@ const char* NeutralRead(BasArg* a, double* r)
     char found[FILE_MAX_PATH];
     *r = NO;
     if (!Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
-    *r = Neu_Read(found, false, PROG_NEUTRAL, true) ? YES : NO;
+    *r = Out_ReadAsOneChange([&] { return Neu_Read(found, false, PROG_NEUTRAL, true); }) ? YES : NO;
     return nullptr;
 }
 
@@ -199,7 +201,7 @@ const char* NastranPost(BasArg* a, double* r)
     *r = NO;
     if (code < 0 || !Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
     uint8_t unattended = 1;
-    *r = Nas_ReadF06(&unattended, code, found) ? YES : NO;
+    *r = Out_ReadAsOneChange([&] { return Nas_ReadF06(&unattended, code, found); }) ? YES : NO;
     return nullptr;
 }
 
@@ -220,7 +222,7 @@ const char* AbaqusRead(BasArg* a, double* r, bool modelMode)
     char found[FILE_MAX_PATH];
     *r = NO;
     if (!Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
-    *r = Abq_ReadResults(true, found, modelMode) ? YES : NO;
+    *r = Out_ReadAsOneChange([&] { return Abq_ReadResults(true, found, modelMode); }) ? YES : NO;
     return nullptr;
 }
 const char* AbaqusModel(BasArg* a, double* r) { return AbaqusRead(a, r, true); }
@@ -236,7 +238,7 @@ const char* DynaRead(BasArg* a, double* r, bool modelOnly)
     DynaResultsChoices choices{};
     Dyna_DefaultChoices(&choices);
     Dyna_PresetChoices(&choices);
-    *r = Dyna_ReadResults(0, found, modelOnly) != 0 ? YES : NO;
+    *r = Out_ReadAsOneChange([&] { return Dyna_ReadResults(0, found, modelOnly) != 0; }) ? YES : NO;
     Dyna_PresetChoices(nullptr);
     return nullptr;
 }

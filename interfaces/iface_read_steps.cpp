@@ -8,6 +8,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
+#include "core/msg/progress.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
 #include "editing/update/update_database.h"
@@ -68,6 +69,20 @@ bool IfaceRead_GenerationFits(int64_t records, int32_t recordBytes, const char* 
               std::floor(static_cast<double>(free) / MB), line != nullptr ? line : "");
     return false;
 }
+
+IfaceGenerationMeter::IfaceGenerationMeter(int64_t records)
+{
+    if (records < IFACE_GENERATION_METER_RECORDS || Progress_On()) return;
+    scale_ = Progress_Scale(records);
+    Status_ShowProgress(true, static_cast<int32_t>(records / scale_));
+}
+
+IfaceGenerationMeter::~IfaceGenerationMeter()
+{
+    if (scale_ > 0) Status_ShowProgress(false, 0);
+}
+
+void IfaceGenerationMeter::Update(int64_t made) { Status_UpdateProgress(static_cast<int32_t>(made / scale_)); }
 
 void IfaceRead_Finish(const IfaceReadCounts& counts, bool correctionsFailed)
 {

@@ -27,6 +27,25 @@ bool IfaceRead_RunPasses(const char* path, int32_t passes, IfaceReadPassFn readP
 // refused (false, with a message naming the line) when they would not fit the free space of the
 // folder of the model's storage, checked before the first is made. True when the space cannot be told.
 bool IfaceRead_GenerationFits(int64_t records, int32_t recordBytes, const char* line);
+// The progress meter of one long generation line: shown while it makes records records when they
+// are at least IFACE_GENERATION_METER_RECORDS and no meter runs already, moved by Step as they are
+// made, switched off when the scope ends (on every way out of the generation).
+constexpr int64_t IFACE_GENERATION_METER_RECORDS = 100000;
+class IfaceGenerationMeter {
+public:
+    explicit IfaceGenerationMeter(int64_t records);
+    ~IfaceGenerationMeter();
+    IfaceGenerationMeter(const IfaceGenerationMeter&) = delete;
+    IfaceGenerationMeter& operator=(const IfaceGenerationMeter&) = delete;
+    void Step(int64_t made)
+    {
+        if (scale_ > 0 && (made & 4095) == 0) Update(made);
+    }
+
+private:
+    void Update(int64_t made);
+    int64_t scale_ = 0;  // 0: no meter of this generation
+};
 // Whether the first n bytes of a title read from a file (up to a zero byte) are text: printable
 // characters, spaces and tabs only. A title that is not is not shown: random bytes would print as
 // garbage in the messages and the set list.

@@ -15,3 +15,14 @@ OutReadMark Out_MarkRead();
 // vector a set older than the mark was given since (its values with it). Says so once, with the
 // counts, when anything went. The number of output sets removed.
 int32_t Out_UndoRead(const OutReadMark& mark);
+
+// Runs a results read as one change: read() answers whether the file was read; when it was not,
+// what it made before it stopped is removed again (and Out_UndoRead says so).
+template <class Read>
+bool Out_ReadAsOneChange(Read&& read)
+{
+    const OutReadMark mark = Out_MarkRead();
+    const bool done = read();
+    if (!done) Out_UndoRead(mark);
+    return done;
+}

@@ -484,9 +484,9 @@ bool Abq_ReadResultsAfterRun(int32_t completionCode)
     char path[JOB_PATH_CHARS + 1] = {};
     for (int32_t i = 0; i < JOB_PATH_CHARS && job->resultsPath[i] != '\0'; ++i) path[i] = job->resultsPath[i];
     switch (completionCode) {
-    case 1: Abq_ReadResults(true, path, false); break;
+    case 1: return Abq_ReadResults(true, path, false);
     case 2:
-        if (Abq_FilAsk(MSG_ANALYSIS_WARNINGS, nullptr) == 1) Abq_ReadResults(true, path, false);
+        if (Abq_FilAsk(MSG_ANALYSIS_WARNINGS, nullptr) == 1) return Abq_ReadResults(true, path, false);
         break;
     case 3: Msg_Print(MSGF_HILITE, MSG_DATA_CHECK); break;
     default: Msg_Print(MSGF_HILITE, MSG_WAITING_RESULTS, (long)completionCode); break;

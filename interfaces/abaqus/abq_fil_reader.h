@@ -8,7 +8,8 @@
 // model records build entities and the read ends at the first increment end. The result is not
 // used by any caller (true when the file was opened).
 bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode);
-// After a run of the solver: by its completion code, the job record's results file is read.
+// After a run of the solver: by its completion code, the job record's results file is read. False
+// without a job record, for code 0, and when the read failed (the caller takes back its sets).
 bool Abq_ReadResultsAfterRun(int32_t completionCode);
 
 // The hook the commands install: the autoscale of the views after a read built the file's model

@@ -380,9 +380,9 @@ bool Ans_ReadResultsAfterRun(int32_t completionCode)
     char path[JOB_PATH_CHARS + 1] = {};
     for (int32_t i = 0; i < JOB_PATH_CHARS && job->resultsPath[i] != '\0'; ++i) path[i] = job->resultsPath[i];
     switch (completionCode) {
-    case 1: Ans_ReadResults(true, path); break;
+    case 1: return Ans_ReadResults(true, path);
     case 2:
-        if (Ans_ResAsk(MSG_ANALYSIS_WARNINGS, nullptr) == 1) Ans_ReadResults(true, path);
+        if (Ans_ResAsk(MSG_ANALYSIS_WARNINGS, nullptr) == 1) return Ans_ReadResults(true, path);
         break;
     case 3: Msg_Print(MSGF_HILITE, MSG_DATA_CHECK); break;
     default: Msg_Print(MSGF_HILITE, MSG_WAITING_RESULTS, (long)completionCode); break;

@@ -8,7 +8,7 @@
 // reader's message, when the file cannot be opened, is not a results file or ends early.
 bool Ans_ReadResults(bool pathGiven, const char* path);
 // After an ANSYS run: by its completion code, the job record's results file is read. False when
-// the code is 0 or no job record is pending.
+// the code is 0, no job record is pending or the read failed (the caller takes back its sets).
 bool Ans_ReadResultsAfterRun(int32_t completionCode);
 // The revision 4.4 file. *confirmed 0 asks before reading; the reader sets it to 0 at its end.
 // path null or empty lets the user choose the file. Answers 1 when read, 0 when cancelled or

@@ -109,6 +109,7 @@ void BrtReadNodeGrid(int64_t* count)
         g_BrtRead.badLine = 1;
         return;
     }
+    IfaceGenerationMeter meter(rows * cols);
     for (int64_t r = 0; r < rows; ++r) {
         double ra[3], rb[3];
         BrtPointBetween(a0, a1, r, rows, ra);
@@ -118,6 +119,7 @@ void BrtReadNodeGrid(int64_t* count)
             BrtPointBetween(ra, rb, c, cols, p);
             const int64_t id = first + r * rowStep + c * step;
             if (!BrtStoreNode(static_cast<int32_t>(id), p[0], p[1], p[2], cyl, count)) return;
+            meter.Step(r * cols + c + 1);
         }
     }
 }
@@ -145,10 +147,12 @@ void BrtReadNodeRun(int64_t* count)
         g_BrtRead.badLine = 1;
         return;
     }
+    IfaceGenerationMeter meter(n);
     for (int64_t i = 0; i < n; ++i) {
         double p[3];
         BrtPointBetween(a, b, i, n, p);
         if (!BrtStoreNode(static_cast<int32_t>(first + i * step), p[0], p[1], p[2], cyl, count)) return;
+        meter.Step(i + 1);
     }
 }
 

@@ -479,8 +479,7 @@ bool Dyna_ReadResultsAfterRun(int32_t status, int32_t)
             break;
         }
         if (status == 2 && Msg_Ask(MB_YESNO, MSG_ANALYSIS_WARNINGS) != 1) break;
-        Dyna_ReadResults(1, results, false);
-        break;
+        return Dyna_ReadResults(1, results, false) != 0;
     case 3: Msg_Print(MSGF_HILITE, MSG_DATA_CHECK); break;
     default: Msg_Print(MSGF_HILITE, MSG_WAITING_RESULTS, (long)status); break;
     }

@@ -16,7 +16,7 @@ bool Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path);
 void Nas_ReadBinaryResultsFile(const char* path);
 
 // After a solver run, by its status (0 failed, 1 done, 2 warnings, 3 data check, other waiting):
-// false when nothing could be done.
+// false when nothing could be done or the read failed (the caller takes back its sets).
 bool Nas_LoadJelResultsAfterRun(int32_t status);
 bool Nas_LoadKzwResultsAfterRun(int32_t status);
 bool Nas_LoadNeResultsAfterRun(int32_t status);

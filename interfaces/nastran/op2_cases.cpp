@@ -1,10 +1,12 @@
 // OUTPUT2 result cases: the IDENT header of every table names a case (static subcase, mode,
 // frequency, time step, buckling or complex mode); the case's output set is found through the
-// read's case links or created with its title, analysis type, value and notes. Also the list of
+// read's case links or created with its title, analysis type, value and notes; a table met again
+// in a later block of its name (a later design cycle) fills a set of its own. Also the list of
 // distinct frequencies and times that numbers their cases, and the complex form of a table.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -50,6 +52,22 @@ const char* Op2DialectMark(int32_t dialect)
     case 26: return "JEL/";
     default: return " ";
     }
+}
+
+// How many earlier data blocks of the current block's name held this table (its table code and
+// element type) of this case. Tables of one case in one block, or in blocks of other names, share
+// the case's set; a later block of the same name that holds the same table again (the next design
+// cycle of an optimization) starts a set of its own, so that it does not overwrite the first.
+int32_t TablePass(const int32_t* ident, int32_t group, int32_t key)
+{
+    Op2ReaderState* s = g_Op2;
+    auto& met = s->tablesMet[{std::string(s->blockName), ident[1], ident[2], group, key}];
+    if (met.first == 0) met.first = s->blockSerial;
+    else if (met.first != s->blockSerial) {
+        met.first = s->blockSerial;
+        met.second++;
+    }
+    return met.second;
 }
 
 }  // namespace
@@ -137,10 +155,12 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
     default: Msg_Print(MSGF_ERROR, OP2_MSG_SOLUTION_TYPE, (long)approach); break;
     }
 
-    if (key == s->currentKey && group == s->currentGroup) return s->currentSetId > 0;
+    const int32_t pass = TablePass(ident, group, key);
+    if (key == s->currentKey && group == s->currentGroup && pass == s->currentPass) return s->currentSetId > 0;
     s->currentKey = key;
     s->currentGroup = group;
-    const auto found = s->caseLinks.find({group, key});
+    s->currentPass = pass;
+    const auto found = s->caseLinks.find({group, key, pass});
     if (found != s->caseLinks.end()) {
         s->currentSetId = found->second;
         return true;
@@ -199,6 +219,15 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
     default: snprintf(title, sizeof title, "%s", "Unsupported Results"); break;
     }
 
+    if (pass > 0) {
+        // A later design cycle of the case: its number before the case's title, shortened to
+        // "C<n>" where the whole would not fit a set title.
+        char cycled[sizeof title];
+        snprintf(cycled, sizeof cycled, "Cycle %ld %s", (long)pass + 1, title);
+        if (strlen(cycled) >= sizeof(OutputSetRecord::title))
+            snprintf(cycled, sizeof cycled, "C%ld %s", (long)pass + 1, title);
+        memcpy(title, cycled, sizeof title);
+    }
     s->currentSetId = Out_CreateSet(analysis, SetOp2ProgramCode(s->programCode), value, title);
     if (s->currentSetId == 0) return false;
     Out_AppendSetNotes(s->currentSetId, s->fileName, true);
@@ -212,7 +241,7 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind)
         if (IfaceRead_IsText(line, sizeof line)) Op2_AppendSetNotes(s->currentSetId, line);
     }
     Msg_Print(MSGF_WARNING, MSG_CREATING, EntityType_Name(DBT_OUTPUT_SET), (long)s->currentSetId);
-    s->caseLinks[{group, key}] = s->currentSetId;
+    s->caseLinks[{group, key, pass}] = s->currentSetId;
     s->linkWritten = 1;
     return true;
 }

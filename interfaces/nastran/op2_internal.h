@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -104,9 +106,16 @@ struct Op2ReaderState {
     uint8_t askNonlinear = 1;  // the nonlinear question is still to be asked in this file
     uint8_t readNonlinear =
         0;  // its answer  // a nonlinear table was decoded: linear ones of its types are passed over
-    // Case links (group, key) -> output set, made or used by this read, and the output systems
-    // of the nodes that have one.
-    std::map<std::pair<int32_t, int32_t>, int32_t> caseLinks;
+    // Case links (group, key, pass) -> output set, made or used by this read, and the output
+    // systems of the nodes that have one. A pass above 0 is a later data block of the same name
+    // that holds the same table of the same case again (a later design cycle): its own set.
+    std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> caseLinks;
+    int32_t currentPass = -1;
+    char blockName[10] = {};  // the data block being read
+    int32_t blockSerial = 0;  // counts the data blocks of the file
+    // Tables met, by (block name, table code, element type, group, key): the serial of the last
+    // block that held the table and how many blocks before it did.
+    std::map<std::tuple<std::string, int32_t, int32_t, int32_t, int32_t>, std::pair<int32_t, int32_t>> tablesMet;
     std::unordered_map<int32_t, int32_t> nodeOutputCsys;
     std::vector<Op2ValueEntry> valueList;
     // One column of a piece on its way to the output store.

@@ -144,6 +144,8 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
                     s->randomKind = 0;
                     Status_UpdateProgress((int32_t)(s->bytesRead / 1024));
                     bool known = true;
+                    memcpy(s->blockName, name, sizeof s->blockName);
+                    s->blockSerial++;
                     const bool goOn = ReadOp2Block(name, &known);
                     if (!known) {
                         const std::string shown = ShownName(name);

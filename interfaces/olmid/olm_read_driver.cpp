@@ -255,8 +255,7 @@ bool Olm_ReadResultsAfterRun(int32_t state, int32_t)
     if (job == nullptr) return false;
     char path[JOB_PATH_CHARS + 1] = {};
     std::memcpy(path, job->resultsPath, JOB_PATH_CHARS);
-    if (state == 1) Olm_ReadResults(path);
-    return true;
+    return state != 1 || Olm_ReadResults(path);
 }
 
 void Olm_PresetAnswer(int32_t msgId, int32_t answer) { s_olmAnswers.preset[msgId] = answer; }

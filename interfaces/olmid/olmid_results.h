@@ -8,7 +8,8 @@
 // the user chooses it. True when a file was read (its sets made as far as it went).
 bool Olm_ReadResults(const char* path);
 // After a run: state 0 reports that the run did not complete; state 1 reads the job record's
-// results file; other states read nothing. False without a job record or for state 0.
+// results file; other states read nothing. False without a job record, for state 0 and when the
+// read failed (the caller takes back its sets).
 bool Olm_ReadResultsAfterRun(int32_t state, int32_t ignored);
 
 // Questions of the reader answered without a box (1 yes, 0 no): for tools, tests and fuzzing.

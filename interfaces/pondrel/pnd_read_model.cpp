@@ -224,7 +224,9 @@ void Pnd_ReadJoints()
                 continue;
             }
             if (!IfaceRead_GenerationFits(n + 1, static_cast<int32_t>(sizeof(NodeRecord)), s->line)) continue;
+            IfaceGenerationMeter meter(n + 1);
             for (long long k = 0; k <= n && s->ok; ++k) {
+                meter.Step(k);
                 // A span below the increment makes the first joint alone.
                 const double f = n > 0 ? static_cast<double>(k) / static_cast<double>(n) : 0.0;
                 const std::array<double, 3> abc = {a1 + f * (a2 - a1), b1 + f * (b2 - b1), c1 + f * (c2 - c1)};
@@ -334,7 +336,9 @@ void PndReadIncidences(bool plates)
             }
             if (!IfaceRead_GenerationFits((e2 - e1) / step + 1, static_cast<int32_t>(sizeof(ElementRecord)), s->line))
                 continue;
+            IfaceGenerationMeter meter((e2 - e1) / step + 1);
             for (long long k = 0; e1 + k * step <= e2 && s->ok; ++k) {
+                meter.Step(k);
                 std::array<long long, 4> m = j;
                 for (int32_t c = 0; c < corners; ++c)
                     if (m[c] != 0) m[c] += k * jstep;

@@ -1,5 +1,6 @@
 // The File and view-option script functions: outside programs start from argument vectors, bad
-// paths and codes answer 0, a gmsh deck reads with meshio's counts, the neutral file round trips;
+// paths and codes answer 0, a results file cut part-way answers 0 and leaves the output as it was,
+// a gmsh deck reads with meshio's counts, the neutral file round trips;
 // view settings land in their record fields (read back from the saved file by olefile) and
 // out-of-range values leave the record alone.
 #include <gtest/gtest.h>
@@ -19,9 +20,11 @@
 #include "core/records/node_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
+#include "core/db/db_typed.h"
 #include "core/db/model_direct.h"
 #include "platform/win/win_backend.h"
 #include "tests/automation/script_fixture.h"
+#include "tests/support/two_set_results.h"
 
 namespace {
 
@@ -378,3 +381,30 @@ TEST_F(FileFunctions, DynaDatabaseReadAsModelThenWithItsStates)
 }
 
 }  // namespace
+
+// The script functions that read results answer 0 for a file cut part-way, and the output sets
+// the reader made before the cut are taken back: the model's output is as it was.
+TEST_F(FileFunctions, ResultsReadsCutPartWayLeaveTheOutputAsItWas)
+{
+    for (int32_t n = 1; n <= 25; n++) {
+        NodeRecord node{};
+        node.x = n;
+        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, n, &node));
+    }
+    ASSERT_TRUE(WriteAbaqusTwo(dir + "/whole.fil"));
+    EXPECT_EQ(Run("Print zub_FileAbaqusPost(\"whole.fil\")\n").back(), "-1");
+    ASSERT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 2);
+    const auto size = std::filesystem::file_size(dir + "/whole.fil");
+    std::filesystem::copy_file(dir + "/whole.fil", dir + "/cut.fil");
+    std::filesystem::resize_file(dir + "/cut.fil", size * 3 / 4);
+    const int32_t from = Msg_LineCount();
+    std::vector<std::string> answers;
+    for (const std::string& line : Run("Print zub_FileAbaqusPost(\"cut.fil\")\n"))
+        if (line == "0" || line == "-1") answers.push_back(line);
+    EXPECT_EQ(answers, (std::vector<std::string>{"0"}));
+    EXPECT_EQ(Db_CountRecords(DBT_OUTPUT_SET), 2);
+    bool said = false;
+    for (int32_t i = from + 1; i <= Msg_LineCount(); i++)
+        said = said || Line(i).find("The read did not complete") != std::string::npos;
+    EXPECT_TRUE(said);
+}

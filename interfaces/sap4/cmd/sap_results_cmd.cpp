@@ -30,6 +30,12 @@ bool Sap_ReadResults(uint8_t pathGiven, const char* path)
     SapResultsStatus status = SAP_RESULTS_NOT_OPENED;
     if (pathGiven != 0) {
         status = Sap_ReadResultsFile(path, nullptr);
+        if (status == SAP_RESULTS_NOT_OPENED) {
+            // A named file that cannot be opened (a run that left none) is no reading.
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path != nullptr ? path : "",
+                      Txt_SystemErrorText());
+            return false;
+        }
     } else {
         char chosen[FILE_MAX_PATH] = "";
         for (;;) {
@@ -59,9 +65,9 @@ bool Sap_ReadResultsAfterRun(int32_t completionCode)
     char path[JOB_PATH_CHARS + 1] = {};
     std::memcpy(path, job->resultsPath, JOB_PATH_CHARS);
     switch (completionCode) {
-    case 1: Sap_ReadResults(1, path); break;
+    case 1: return Sap_ReadResults(1, path);
     case 2:
-        if (Msg_Ask(MB_YESNO, MSG_ANALYSIS_WARNINGS) != 0) Sap_ReadResults(1, path);
+        if (Msg_Ask(MB_YESNO, MSG_ANALYSIS_WARNINGS) != 0) return Sap_ReadResults(1, path);
         break;
     case 3: Msg_Print(MSGF_HILITE, MSG_DATA_CHECK); break;
     default: Msg_Print(MSGF_HILITE, MSG_WAITING_RESULTS, static_cast<long>(completionCode)); break;

@@ -1,10 +1,11 @@
 // The Brantor reader on hand-written files: both line forms of a card, continuation lines and
-// comments, generated node runs with their refusals, the element families kept apart by offsets,
-// beam cards with releases and shared property numbers, plates and collapsed solids, and files
-// that are not what they claim.
+// comments, generated node runs with their refusals and the meter of a long one, the element
+// families kept apart by offsets, beam cards with releases and shared property numbers, plates and
+// collapsed solids, and files that are not what they claim.
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
@@ -12,6 +13,7 @@
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "core/msg/progress.h"
 #include "interfaces/iface_read_steps.h"
 #include "tests/interfaces/brantor/brt_fixture.h"
 
@@ -91,6 +93,46 @@ TEST_F(BrtReadTest, GeneratedNodeRunsAndTheirRefusals)
     const std::string m = Messages();
     for (const char* line : {"NODEG,30,40,0", "NODEG,50,45", "NODEG,99999998", "NODEG,-5"})
         EXPECT_NE(m.find(line), std::string::npos) << line << "\n" << m;
+}
+
+namespace {
+
+std::vector<double> g_drawn;  // the fractions the meter drew
+int32_t g_ended = 0;
+
+}  // namespace
+
+// A long generated run or grid shows the progress meter while its nodes are made, and ends it; a
+// short one shows none.
+TEST_F(BrtReadTest, ALongGenerationShowsItsProgress)
+{
+    Progress_Reset();
+    Progress_InstallSink({[](double f, bool) { g_drawn.push_back(f); }, [] { ++g_ended; }});
+    for (const char* line : {"NODEG,1,200000,1,0,0,0,1,0,0\n", "NODEGRD,1,500,1,0,0,0,1,0,0\n",
+                             "NODEG,1,1000,1,0,0,0,1,0,0\n"}) {
+        SCOPED_TRACE(line);
+        g_drawn.clear();
+        g_ended = 0;
+        const bool grid = std::string(line).rfind("NODEGRD", 0) == 0;
+        // The grid: 500 columns by 400 rows (NODEGRD2 gives the rows' last ID and step).
+        const std::string text = std::string("MATLG,1,S,1.\nEND\n") + line +
+                                 (grid ? "NODEGRD2,399001,399500,1000,0,1,0,1,1,0\n" : "") + "END\nALL DONE\n";
+        ASSERT_TRUE(ReadText(text));
+        const bool longOne = std::string(line) != "NODEG,1,1000,1,0,0,0,1,0,0\n";
+        if (longOne) {
+            EXPECT_GE(g_drawn.size(), 10u);
+            ASSERT_FALSE(g_drawn.empty());
+            EXPECT_DOUBLE_EQ(g_drawn.back(), 1.0);
+            EXPECT_EQ(g_ended, 1);
+        } else {
+            EXPECT_TRUE(g_drawn.empty());
+            EXPECT_EQ(g_ended, 0);
+        }
+        EXPECT_FALSE(Progress_On());
+        for (int32_t id : Db_Ids(DBT_NODE, SET_MAIN)) Db_Delete(DBT_NODE, id);
+    }
+    Progress_InstallSink({nullptr, nullptr});
+    Progress_Reset();
 }
 
 // A generated run whose nodes the free space of the model's folder cannot take is refused at once,

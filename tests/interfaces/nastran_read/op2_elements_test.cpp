@@ -533,7 +533,9 @@ TEST_F(Op2ReadTest, NonlinearBlocksFollowTheAnswerAndSuppressLaterLinearTables)
         w.Pair(ElementIdent(5, 90, 25), Entries({4}, 25));
         w.Pair(ElementIdent(5, 89, 7), Entries({5}, 7));
         w.EndBlock();
-        w.BeginBlock("OES1X");  // after it: the plate is passed over, the bar is read
+        // After it (in a block of another name: the same block again would be a later design
+        // cycle of the case): the plate is passed over, the bar is read.
+        w.BeginBlock("OES1");
         w.Pair(ElementIdent(5, 33, 17), Entries({6}, 17));
         w.Pair(ElementIdent(5, 34, 16), Entries({7}, 16));
         w.EndBlock();

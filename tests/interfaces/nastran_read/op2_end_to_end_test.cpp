@@ -116,3 +116,40 @@ TEST(Op2EndToEnd, AFileCutPartWayLeavesTheModelsOutputAsItWas)
     const TarkoRun after = RunBuiltProgram(dbtool, dir.path, {"output", "model.mod", "--values"});
     EXPECT_EQ(after.out, before.out);
 }
+
+// An optimization's file read from a program file: each design cycle of subcase 1 comes back as a
+// set of its own with its own values, and a table the reader has no reader for (two OCRUG blocks)
+// is named once with its count.
+TEST(Op2EndToEnd, DesignCyclesComeBackAsManySetsAsTheFileHolds)
+{
+    TempFolder dir;
+    Op2Writer w;
+    w.Start();
+    for (float cycle : {1.0f, 2.0f}) {
+        w.BeginBlock("OUGV1");
+        w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), Op2RealNodal({1, 2}, cycle));
+        w.EndBlock();
+        w.BeginBlock("OCRUG");
+        w.Pair(Op2Writer::Ident(8, 1, 1, 1, Op2Writer::F(2.5f), 0, 1, 8), Op2RealNodal({1, 2}, 5.0f));
+        w.EndBlock();
+    }
+    ASSERT_TRUE(w.Save(dir.File("cycles.op2")));
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("base.txt")) << "material 1 E=2e11 nu=0.3\nproperty 1 ROD 1 1\n"
+                                           "node 1 0 0 0\nnode 2 1 0 0\nelement 1 ROD Line2 1 1 2\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "model.mod", "base.txt"}).status, 0);
+    std::ofstream(dir.File("cycles.prg")) << "#DELAY(1)\n{FIR}<OK>cycles.op2<OK>\n{FS}\n#ECHO(cycles read)\n";
+    const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "cycles.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("cycles read"), std::string::npos) << run.out;
+    EXPECT_NE((run.out + run.err).find("Skipping table OCRUG: 2 Table(s)"), std::string::npos) << run.out;
+    const TarkoRun out = RunBuiltProgram(dbtool, dir.path, {"output", "model.mod"});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_NE(out.out.find("set 1 0 \"KZW/NASTRAN Case 1\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("set 2 0 \"C2 KZW/NASTRAN Case 1\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("vector 1 2 kind 7 type 1 min 1.125 max 2.125 \"T1 Translation\""), std::string::npos)
+        << out.out;
+    EXPECT_NE(out.out.find("vector 2 2 kind 7 type 1 min 2.25 max 4.25 \"T1 Translation\""), std::string::npos)
+        << out.out;
+    EXPECT_EQ(out.out.find("set 3 "), std::string::npos) << out.out;
+}

@@ -252,3 +252,36 @@ TEST_F(Op2ReadTest, OddValuesAndASecondReadOfTheSameCases)
     Read(w);
     EXPECT_EQ(SetCount(), 2);
 }
+
+// An optimization writes the tables of its case again for every design cycle, each time in data
+// blocks of the same names: each cycle is a set of its own, while tables of one case in one block
+// or in blocks of other names (velocities after displacements) stay in the case's set.
+TEST_F(Op2ReadTest, EveryDesignCycleOfACaseIsASetOfItsOwn)
+{
+    const std::vector<int32_t> grids = Op2Grids(1, 3);
+    Op2Writer w;
+    w.Start();
+    for (float cycle : {1.0f, 2.0f, 3.0f}) {
+        w.BeginBlock("OUGV1");
+        w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), Op2RealNodal(grids, cycle));
+        w.EndBlock();
+        w.BeginBlock("OQG1");
+        w.Pair(Op2Writer::Ident(1, 3, 1, 0, 0, 0, 1, 8), Op2RealNodal(grids, 10.0f * cycle));
+        w.EndBlock();
+    }
+    w.BeginBlock("OUGV1");  // velocities of the first cycle: another table, so no new cycle
+    w.Pair(Op2Writer::Ident(1, 10, 1, 0, 0, 0, 1, 8), Op2RealNodal(grids, 7.0f));
+    w.EndBlock();
+    Read(w);
+    ASSERT_EQ(SetCount(), 3);
+    EXPECT_EQ(SetTitle(1), "KZW/NASTRAN Case 1");
+    EXPECT_EQ(SetTitle(2), "C2 KZW/NASTRAN Case 1");
+    EXPECT_EQ(SetTitle(3), "C3 KZW/NASTRAN Case 1");
+    for (int32_t cycle = 1; cycle <= 3; cycle++) {
+        SCOPED_TRACE(cycle);
+        ExpectDisplacements(cycle, grids, (float)cycle);
+        EXPECT_EQ(Value(cycle, 52, 2), Op2TestValue(2, 0, 10.0f * (float)cycle));
+    }
+    EXPECT_TRUE(Out_VectorExists(1, 12));
+    EXPECT_FALSE(Out_VectorExists(2, 12));
+}
