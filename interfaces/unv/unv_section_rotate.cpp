@@ -48,8 +48,11 @@ void Section_RotateProperties(int32_t mode, double* angle, SectionAxes* s)
     }
     if (mode == 0) {
         if (*angle != 0.0) {
-            while (*angle > 180.0) *angle -= 360.0;
-            while (*angle < -180.0) *angle += 360.0;
+            // Into -180..180 in one step: a file's angle of 1e12 degrees took minutes of turns
+            // of 360 (and one past 2^53 never got smaller).
+            *angle = std::fmod(*angle, 360.0);
+            if (*angle > 180.0) *angle -= 360.0;
+            if (*angle < -180.0) *angle += 360.0;
             SecRot_Turn(-*angle * DEG, *angle, s, used);
         }
         for (int32_t k = 0; k < 4; ++k)

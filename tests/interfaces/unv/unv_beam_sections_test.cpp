@@ -1,7 +1,6 @@
 // The universal file's beam cross sections: the turn between element and principal axes, judged
 // by numpy; line-element properties written and read back through their elements, a tapered
 // beam with its second section; and elements whose property nothing supplies.
-#include <cmath>
 #include <string>
 
 #include "core/lists/entity_store.h"
@@ -63,6 +62,22 @@ TEST(SectionRotate, PrincipalValuesAndTheWayBack)
     for (int32_t k = 0; k < 4; ++k) {
         EXPECT_NEAR(s.y[k], ys[k], 1e-12) << k;
         EXPECT_NEAR(s.z[k], zs[k], 1e-12) << k;
+    }
+}
+
+// A file's section angle of any size is taken into -180..180 as whole turns come off it, at once:
+// 1e15 degrees took turns of 360 one at a time, and past 2^53 a turn no longer changed the angle.
+TEST(SectionRotate, AnglesOfAnySizeComeIntoOneTurn)
+{
+    const struct {
+        double in, out;
+    } cases[] = {{540.0, 180.0}, {-540.0, -180.0}, {900.5, -179.5}, {-181.0, 179.0}, {1e15, -80.0}, {1e300, 0.0}};
+    for (const auto& c : cases) {
+        SectionAxes s{};
+        s.i1 = 2, s.i2 = 1;
+        double angle = c.in;
+        Section_RotateProperties(0, &angle, &s);
+        EXPECT_DOUBLE_EQ(angle, c.out) << c.in;
     }
 }
 
