@@ -271,6 +271,9 @@ static void CfbFile_ReserveChain(CfbLoad* ld, std::vector<uint32_t>* chain, size
 static int32_t CfbFile_LoadStreamChains(CfbFile* f, CfbLoad* ld, std::vector<uint8_t>* miniUsed)
 {
     CfbEntry& root = f->entries[0];
+    // A length past the format's largest stream would wrap the sector count below (a length of
+    // 2^64 - 120 needs "one" sector) and send reads past the chain's end.
+    if (root.size > CfbData_MaxStream(f)) return CFB_E_CORRUPT;
     if (root.size > 0) {
         CfbFile_ReserveChain(ld, &root.chain, CfbAlloc_SectorsFor(f, root.size, false));
         int32_t rc = CfbFile_WalkChain(f, ld, root.start, &root.chain);
@@ -284,6 +287,7 @@ static int32_t CfbFile_LoadStreamChains(CfbFile* f, CfbLoad* ld, std::vector<uin
     for (size_t i = 1; i < f->entries.size(); i++) {
         CfbEntry& e = f->entries[i];
         if (e.type != CFB_TYPE_STREAM) continue;
+        if (e.size > CfbData_MaxStream(f)) return CFB_E_CORRUPT;
         e.mini = e.size < CFB_MINI_CUTOFF;
         if (e.size == 0) continue;
         size_t need = CfbAlloc_SectorsFor(f, e.size, e.mini);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,6 +232,36 @@ TEST(CfbInterop, FourKilobyteSectors)
     in.read(head, 32);
     EXPECT_EQ(head[26], 4);   // major version
     EXPECT_EQ(head[30], 12);  // sector shift
+}
+
+// A 4096-byte-sector file holds 64-bit stream lengths: one past the format's largest stream is
+// damage, from memory and from disk (a length of 2^64 - 120 wrapped its sector count to one and
+// the first read ran past the chain).
+TEST(CfbInterop, FourKilobyteSectorStreamLongerThanTheFormatAllows)
+{
+    CfbTestDir dir;
+    std::string file = dir.File("v4.cfb"), out;
+    ASSERT_EQ(CfbTest_Run("/usr/bin/python3 " TARKO_FIXTURES "/cfb/make_v4.py '" + file + "' 2>&1", &out), 0) << out;
+    std::vector<char> bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const char name[] = {'b', 0, 'i', 0, 'g', 0, 0, 0};
+    auto at = std::search(bytes.begin(), bytes.end(), name, name + sizeof name);
+    ASSERT_NE(at, bytes.end());
+    const size_t entry = size_t(at - bytes.begin());
+    for (uint64_t length : {~uint64_t(0) - 119, uint64_t(1) << 45}) {
+        std::vector<char> damaged = bytes;
+        std::memcpy(&damaged[entry + 120], &length, 8);
+        {
+            std::ofstream o(file, std::ios::binary | std::ios::trunc);
+            o.write(damaged.data(), std::streamsize(damaged.size()));
+        }
+        CfbStorage* root = nullptr;
+        EXPECT_EQ(Cfb_OpenFile(file.c_str(), CFB_OPEN_READ, &root), CFB_E_CORRUPT) << length;
+        EXPECT_EQ(Cfb_OpenMemory(damaged.data(), damaged.size(), &root), CFB_E_CORRUPT) << length;
+    }
 }
 
 }  // namespace
