@@ -775,6 +775,13 @@ TEST_F(RoundTripMatrix, LumbraNeutralFile)
     RtExpectNamedLosses(true);
 }
 
+// The path the file dialog answers, for the writers that ask for it.
+std::string& RtAnsweredPath()
+{
+    static std::string path;
+    return path;
+}
+
 // The ABAQUS deck's mesh part (nodes, elements, sections and their orientations) through the
 // deck reader; the steps and their loads are written by the analysis driver, not by this entry.
 TEST_F(RoundTripMatrix, AbaqusMeshDeck)
@@ -799,6 +806,73 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
             return true;
         });
     Abq_ReadModelReset();
+}
+
+// The whole ABAQUS deck as File Export writes it, its option dialog answered with OK and one step
+// of the frame's load set and constraint set; read back by File Import, loads and constraints too.
+TEST_F(RoundTripMatrix, AbaqusDeckWithStep)
+{
+    // A beam's line load is uniform (the writer names a tapered one and writes its mean), and a plate
+    // has no pressure on its edges (named).
+    RtLosses losses{"inp", 1e-5, true, false, true, false};
+    losses.edgePressures = true;
+    losses.materialsPerGroup = true;  // a general beam section carries its own material
+    AbaqusWriter_Reset();
+    ASSERT_EQ(setenv("ABAQUS_EXE", "none", 1), 0);  // no solver is offered
+    IfacePromptHooks prompts{};
+    prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
+                            bool* append) {
+        std::snprintf(path, 260, "%s", RtAnsweredPath().c_str());
+        if (append) *append = false;
+        return true;
+    };
+    static int steps = 0;
+    static bool inStep = false;  // the constraint set goes with the step instead
+    // The constraint set goes out with the model data (where *EQUATION belongs), the loads in the step.
+    prompts.runDialog = [](HWND, int32_t dialog) -> intptr_t {
+        if (dialog == ABQ_IDD_OPTIONS) {
+            ActiveWriterOptions->writeKinematicSet = inStep ? 0 : 1;
+            ActiveWriterOptions->kinematicConstraintSet = 1;
+        }
+        if (dialog != ABQ_IDD_STEP) return IDOK;
+        if (steps++ > 0) return IDCANCEL;
+        ActiveWriterOptions->stepConstraints = inStep ? 1 : 0;
+        ActiveWriterOptions->stepConstraintSet = 1;
+        ActiveWriterOptions->stepLoadSet = 1;
+        return IDOK;
+    };
+    IfacePrompt_InstallHooks(prompts);
+    Check(
+        losses,
+        [](const std::string& path) {
+            RtAnsweredPath() = path;
+            steps = 0;
+            uint8_t changed = 0;
+            Abq_WriteDeck(ATYPE_STATIC, &changed, 0);
+            return Abq_LastDeckComplete();
+        },
+        [](const std::string& path) {
+            Abq_ReadModelReset();
+            Abq_ReadModel(path.c_str());
+            Abq_ReadModelReset();
+            return true;
+        });
+    // A step cannot hold *EQUATION: the equations of a step's constraint set are named.
+    UseModel("links");
+    inStep = true;
+    steps = 0;
+    RtAnsweredPath() = dir + "/links-step.inp";
+    uint8_t changed = 0;
+    Abq_WriteDeck(ATYPE_STATIC, &changed, 0);
+    inStep = false;
+    EXPECT_TRUE(Abq_LastDeckComplete());
+    EXPECT_NE(MessageHistoryText().find("Skipping 1 Constraint Equation(s) of Constraint Set 1 in the step"),
+              std::string::npos)
+        << MessageHistoryText();
+    UseModel("frame");
+    unsetenv("ABAQUS_EXE");
+    Iface_InstallUiServices();
+    AbaqusWriter_Reset();
 }
 
 // The NASTRAN deck as File Export writes it with its defaults (small fields: eight columns), read
@@ -898,13 +972,6 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
         [](const std::string& path) { return Sap_ReadModelFile(path.c_str()); });
     Sap_ClearLoadCases();
     SapWriter_Reset();
-}
-
-// The path the file dialog answers, for the writers that ask for it.
-std::string& RtAnsweredPath()
-{
-    static std::string path;
-    return path;
 }
 
 // The Vandor command file as File Export writes it, its dialogs answered with the file's path and
