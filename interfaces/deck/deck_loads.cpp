@@ -117,3 +117,15 @@ void Deck_NameUnwrittenBodyLoads(int32_t loadSet)
                           1L * set);
     }
 }
+
+void Deck_NameUnwrittenLineLoads(int32_t loadSet)
+{
+    long n = 0;
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
+        LoadRecord r{};
+        n += Db_Read(id, &r, loadSet) && r.kind == LOAD_DISTRIBUTED ? 1 : 0;
+    }
+    if (n > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Distributed Load(s) of Load Set %ld: not written", n,
+                      1L * loadSet);
+}

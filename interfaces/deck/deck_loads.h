@@ -33,3 +33,5 @@ void Deck_RemoveGeometryExpansion(DeckGeometryExpansion* x);
 void Deck_NameUnwrittenEquations(int32_t constraintSet);
 void Deck_NameUnwrittenMaterialTables();
 void Deck_NameUnwrittenBodyLoads(int32_t loadSet);
+// The distributed loads on line elements of a load set.
+void Deck_NameUnwrittenLineLoads(int32_t loadSet);

@@ -55,6 +55,8 @@
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "interfaces/sap4/sap_reader.h"
 #include "interfaces/sap4/sap_writer.h"
+#include "interfaces/tovel/tovel_reader.h"
+#include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/unv/unv_internal.h"
 #include "interfaces/vandor/vandor_reader.h"
@@ -806,6 +808,47 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
             return true;
         });
     Abq_ReadModelReset();
+}
+
+// The Tovel 2 system definition file with the constraint set, and the solution command file of the
+// frame's load set beside it, as the export writes them without dialogs; both read back in turn.
+TEST_F(RoundTripMatrix, Tovel2DefinitionAndSolutionFiles)
+{
+    // One beam entry for bars and beams; no beam line loads, pressures on plate edges, parabolic
+    // solids, rigid elements, nodal systems, constraint equations or material tables (each named);
+    // a laminate's plies come from the laminate database the file names.
+    RtLosses losses{"tvl", 1e-6, true, true, false, false};
+    losses.elementsRenumbered = true;  // the file numbers elements in its own order
+    losses.edgePressures = true;
+    losses.lostTopologies = {TOPO_TETRA10, TOPO_WEDGE15, TOPO_BRICK20};
+    losses.nodeSystems = true;
+    losses.equations = true;
+    losses.materialTables = true;
+    losses.laminates = true;
+    losses.rigidElements = true;
+    TovelWriter_Reset();
+    Tvl_SetClock([] { return static_cast<time_t>(0); });
+    Check(
+        losses,
+        [](const std::string& path) {
+            TovelWriteOptions o;
+            Tvl_InitOptions(&o, ATYPE_STATIC, PROG_TOVEL2);
+            o.useConstraintSet = 1;
+            o.constraintSet = 1;
+            const int32_t sets[] = {1};
+            return Tvl_WriteDefinitionFile(path.c_str(), false, &o) &&
+                   Tvl_WriteSolutionFile((path + ".sol").c_str(), false, &o, sets, 1, false);
+        },
+        [](const std::string& path) {
+            return Tvl_ReadModelFile(path.c_str(), PROG_TOVEL2) &&
+                   Tvl_ReadModelFile((path + ".sol").c_str(), PROG_TOVEL2);
+        });
+    const std::string history = MessageHistoryText();
+    for (const char* named : {"Skipping 6 Distributed Load(s) of Load Set 1: not written",
+                              "12 Constrained Node(s) with an Output Coordinate System",
+                              "Skipping the temperature tables of 1 Material(s)"})
+        EXPECT_NE(history.find(named), std::string::npos) << named << "\n" << history;
+    TovelWriter_Reset();
 }
 
 // The whole ABAQUS deck as File Export writes it, its option dialog answered with OK and one step
