@@ -204,6 +204,35 @@ struct RtPressure {
 };
 const RtPressure RT_PRESSURES[] = {{1, 1, 0.5}, {2, 1, 0.75}, {9, 2, 0.25}, {12, 1, -1.25}, {5, 3, 1.5}};
 
+// Beams along global X and askew whose orientation vectors turn about the beam's axis in steps of
+// 30 degrees: local y axes that point up, sideways and down.
+std::string RtTurnsText()
+{
+    std::ostringstream t;
+    t.precision(17);
+    t << "material 1 E=210000 nu=0.3 rho=7.85e-09\nproperty 1 BEAM 1 10 20 30 0 40\n";
+    const double axes[2][3] = {{1, 0, 0}, {1, 2, 0.5}};
+    int32_t id = 0;
+    for (const auto& d : axes) {
+        const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double x[3] = {d[0] / l, d[1] / l, d[2] / l};
+        // u square to x in the vertical plane through it, v = x cross u.
+        double u[3] = {-x[0] * x[1], 1 - x[1] * x[1], -x[2] * x[1]};
+        const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        for (double& c : u) c /= lu;
+        const double v[3] = {x[1] * u[2] - x[2] * u[1], x[2] * u[0] - x[0] * u[2], x[0] * u[1] - x[1] * u[0]};
+        for (int k = 0; k < 12; ++k, ++id) {
+            const double a = k * 3.14159265358979323846 / 6;
+            t << "node " << 2 * id + 1 << " 0 0 " << 50 * id << "\nnode " << 2 * id + 2 << " " << 100 * x[0] << " "
+              << 100 * x[1] << " " << 50 * id + 100 * x[2] << "\n";
+            t << "element " << id + 1 << " BEAM Line2 1 " << 2 * id + 1 << " " << 2 * id + 2
+              << " orient=" << std::cos(a) * u[0] + std::sin(a) * v[0] << "," << std::cos(a) * u[1] + std::sin(a) * v[1]
+              << "," << std::cos(a) * u[2] + std::sin(a) * v[2] << "\n";
+        }
+    }
+    return t.str();
+}
+
 // What a format loses, by kind of data; everything not named must come back equal.
 struct RtLosses {
     const char* format;
@@ -217,7 +246,6 @@ struct RtLosses {
     double orientRelative = 0;            // the precision of the orientation, where coarser than the columns
     bool resolvedLineLoads = false;       // line loads come back in other directions: compared as global vectors
     bool edgePressures = false;           // pressures on plate edges are lost
-    bool orientUpToSign = false;          // an orientation vector may come back reversed
     bool taperedGlobalLineLoads = false;  // a tapered line load in a global direction comes back as its mean
     bool noConstraints = false;           // the entry used writes no constraints (not a loss of the format)
     const char* meshio = nullptr;         // meshio's name of the format, where meshio judges the file
@@ -326,14 +354,6 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
             if (lv > 0)
                 for (double& c : v) c /= lv;
-            // Up to its sign: the first component that is not zero made positive.
-            if (l.orientUpToSign)
-                for (double c : v)
-                    if (std::fabs(c) > 1e-6) {
-                        if (c < 0)
-                            for (double& w : v) w = -w;
-                        break;
-                    }
         }
         if (e.topology == TOPO_RIGID) {
             // A rigid element by what it ties: each freedom of each dependent node to the
@@ -538,6 +558,7 @@ protected:
         ASSERT_EQ(BuildModelFromText(RtPlateText(), dir + "/plate.mod"), "");
         ASSERT_EQ(BuildModelFromText(RtSolidText(), dir + "/solid.mod"), "");
         ASSERT_EQ(BuildModelFromText(RT_LINKS, dir + "/links.mod"), "");
+        ASSERT_EQ(BuildModelFromText(RtTurnsText(), dir + "/turns.mod"), "");
         Reopen();
     }
     std::string model = "frame";  // the reference model of the rows to come
@@ -669,7 +690,7 @@ protected:
     void Check(const RtLosses& losses, const std::function<bool(const std::string&)>& write,
                const std::function<bool(const std::string&)>& read)
     {
-        for (const char* name : {"frame", "plate", "solid", "links"}) {
+        for (const char* name : {"frame", "plate", "solid", "links", "turns"}) {
             if (losses.models.count(name) == 0) continue;
             UseModel(name);
             CheckModel(losses, write, read);
@@ -1166,14 +1187,12 @@ TEST_F(RoundTripMatrix, BrantorFile)
 // OK, the frame's load set and constraint set 1 chosen; read back by File Import.
 TEST_F(RoundTripMatrix, PondrelCommandFile)
 {
-    // One member kind for bars and beams; a pressure on a plate's edge has no card (named). The
-    // BETA angle is written for a local y axis that points up: an orientation vector whose local y
-    // points down comes back reversed.
+    // One member kind for bars and beams; a pressure on a plate's edge has no card (named).
     RtLosses losses{"pnd", 1e-6, true, false, false, false};
     losses.edgePressures = true;
-    losses.orientUpToSign = true;
-    // Frames and plates only: no solids, laminates, material tables or constraint equations.
-    losses.models = {"frame", "plate", "links"};
+    // Frames and plates only: no solids, laminates, material tables or constraint equations. The
+    // BETA angle holds the whole turn of an orientation.
+    losses.models = {"frame", "plate", "links", "turns"};
     losses.laminates = true;
     losses.materialTables = true;
     losses.equations = true;
