@@ -1,5 +1,6 @@
 // The round-trip matrix: reference models (a frame of bars and beams, a plate with a hole, a solid
-// of linear and parabolic elements, a laminate with rigid links and an equation) written by each
+// of linear and parabolic elements, a laminate with rigid links and an equation, beams turned
+// about their axes) written by each
 // writer that has a reader here and read back into an empty model. What comes back is compared
 // field by field with what went out, less the losses the format's table names (the kinds it lacks,
 // the precision its columns hold).
@@ -260,7 +261,7 @@ struct RtLosses {
     bool elementsRenumbered = false;      // elements come back numbered in the file's order: compared by nodes
     bool materialsPerGroup = false;       // the reader makes materials of its own (per section or group)
     bool zeroTemperatures = false;        // every node carries a temperature: a node without one comes back at 0
-    std::set<std::string> models = {"frame", "plate", "solid", "links"};  // the reference models it takes
+    std::set<std::string> models = {"frame", "plate", "solid", "links", "turns"};  // the reference models it takes
 };
 
 // meshio judges the written file: the model's corner nodes are in it, and as many lines, triangles
@@ -475,7 +476,9 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
     std::map<std::string, std::vector<double>> loads;
     LoadSetRecord ls{};
     int32_t setKey = set;
-    if (!l.gravity && Db_Read(setKey, &ls) && ls.accelBodyLoad != 0)
+    // Gravity where it is on and not zero (a flag on zero components loads nothing).
+    if (!l.gravity && Db_Read(setKey, &ls) && ls.accelBodyLoad != 0 &&
+        (ls.accel[0] != 0.0 || ls.accel[1] != 0.0 || ls.accel[2] != 0.0))
         loads["gravity"] = {ls.accel[0], ls.accel[1], ls.accel[2]};
     if (!l.temperatures)
         for (int32_t id : Db_Ids(DBT_NODAL_TEMP, set)) {
@@ -605,6 +608,7 @@ protected:
             }
             return;
         }
+        if (model != "frame") return;
         for (const RtLineLoad& d : RT_LINE_LOADS) {
             LoadRecord r{};
             r.kind = LOAD_DISTRIBUTED;
@@ -1005,13 +1009,14 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
     // back fully fixed.
     RtLosses losses{"sap", 1e-6, true, true, false, false};
     losses.orientNodes = true;
-    losses.edgePressures = true;  // a plate card has one pressure, on its face (the writer names the rest)
+    losses.orientRelative = 5e-4;  // the orientation node to the digits of the node columns
+    losses.edgePressures = true;   // a plate card has one pressure, on its face (the writer names the rest)
     // Nodes without output systems, an element group per material; no laminate or rigid element
     // group (the deck of the links model has no elements).
     losses.nodeSystems = true;
     losses.materialsPerGroup = true;
     losses.zeroTemperatures = true;
-    losses.models = {"frame", "plate", "solid"};
+    losses.models = {"frame", "plate", "solid", "turns"};
     Sap_SetClock([] { return static_cast<time_t>(0); });
     Check(
         losses,
