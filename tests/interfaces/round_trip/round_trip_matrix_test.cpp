@@ -1012,11 +1012,14 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
     losses.orientRelative = 5e-4;  // the orientation node to the digits of the node columns
     losses.edgePressures = true;   // a plate card has one pressure, on its face (the writer names the rest)
     // Nodes without output systems, an element group per material; no laminate or rigid element
-    // group (the deck of the links model has no elements).
+    // group, nor constraint equations (each named).
     losses.nodeSystems = true;
+    losses.laminates = true;
+    losses.rigidElements = true;
+    losses.equations = true;
     losses.materialsPerGroup = true;
     losses.zeroTemperatures = true;
-    losses.models = {"frame", "plate", "solid", "turns"};
+    losses.models = {"frame", "plate", "solid", "turns", "links"};
     Sap_SetClock([] { return static_cast<time_t>(0); });
     Check(
         losses,
@@ -1039,6 +1042,9 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
             return ok;
         },
         [](const std::string& path) { return Sap_ReadModelFile(path.c_str()); });
+    EXPECT_NE(MessageHistoryText().find("Skipping 1 Constraint Equation(s) of Constraint Set 1: not written"),
+              std::string::npos)
+        << MessageHistoryText();
     Sap_ClearLoadCases();
     SapWriter_Reset();
 }
