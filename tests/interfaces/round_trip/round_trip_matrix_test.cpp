@@ -773,7 +773,7 @@ TEST_F(RoundTripMatrix, UniversalFile)
     // beam of every bar.
     RtLosses losses{"unv", 1e-6, true, true, false, false};
     losses.edgePressures = true;
-    losses.laminates = true;  // laminated plates do not come back (left to the universal file's owners)
+    losses.laminates = true;  // laminated plates do not come back
     Check(
         losses,
         [](const std::string& path) {
@@ -977,9 +977,9 @@ TEST_F(RoundTripMatrix, AnsysPrep7Deck)
     losses.orientNodes = true;
     losses.orientRelative = 1e-4;
     losses.resolvedLineLoads = true;
-    losses.nodeSystems = true;     // nodes come back in global axes (left to the ANSYS reader's owners)
-    losses.laminates = true;       // laminated plates are not written (left to the ANSYS writer's owners)
-    losses.materialTables = true;  // being built: MPTEMP and MPTABLE read
+    losses.nodeSystems = true;     // nodes' output systems are not written (named)
+    losses.laminates = true;       // laminated plates are not written (named)
+    losses.materialTables = true;  // being built
     AnsysWriter_Reset();
     AnsWriterHooks hooks{};
     hooks.clock = [] { return static_cast<time_t>(0); };
