@@ -361,13 +361,21 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
             char next[ABQ_LINE_CHARS];
             bool nextKeyword = false;
             bool got = false;
+            // A keyword's continuation lines are part of it: read whole and upper-cased as it is,
+            // also while data lines are skimmed.
+            const uint8_t skim = r->skim;
+            if (keyword) r->skim = 0;
             while (!Abq_EndOfInput()) {
-                if (!ReadPhysical(next, &nextKeyword)) return false;
+                if (!ReadPhysical(next, &nextKeyword)) {
+                    r->skim = skim;
+                    return false;
+                }
                 if (next[0] == '*' && next[1] == '*') continue;
                 if (!nextKeyword && IsBlankLine(next)) continue;
                 got = true;
                 break;
             }
+            r->skim = skim;
             if (!got) {
                 Abq_SetFieldCount(count + 1);  // the trailing comma at the end of the input
                 break;

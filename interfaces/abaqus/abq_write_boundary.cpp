@@ -116,7 +116,18 @@ void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPend
             if (fixed[k]) OutFile_Printf("%5ld,%5i\n", static_cast<long>(id), k + 1);
         }
     }
-    if (!equations || constraintSet <= 0) return;
+    if (constraintSet <= 0) return;
+    if (!equations) {
+        // *EQUATION is model data: a step's constraint set gives its equations only where it is
+        // also the model's constraint set.
+        const int32_t n = Db_CountRecords(DBT_CONSTRAINT_EQ, constraintSet);
+        if (n > 0 && !(o->writeKinematicSet && o->kinematicConstraintSet == constraintSet))
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                          "Skipping %ld Constraint Equation(s) of Constraint Set %ld in the step: equations are "
+                          "written with the model's constraint set",
+                          1L * n, 1L * constraintSet);
+        return;
+    }
     bool started = false;
     for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, constraintSet)) {
         ConstraintEquationRecord eq;

@@ -171,6 +171,9 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
             o->defaultTemperature = std::isfinite(set.defaultTemperature) ? set.defaultTemperature : 0.0;
         }
         AlgorWriteSections(o);
+        // The model file has no record for constraint equations or material tables.
+        if (o->constraintOn) Deck_NameUnwrittenEquations(o->constraintSet);
+        Deck_NameUnwrittenMaterialTables();
         complete = Deck_CloseOutput(path) && o->ok != 0;
     }
     Deck_RemoveGeometryExpansion(&expansion);

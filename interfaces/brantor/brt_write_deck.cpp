@@ -25,6 +25,7 @@
 #include "core/util/txt_format.h"
 #include "interfaces/ansys/ans_write_internal.h"  // the shared selection prompt " - Select %s(s) to Translate"
 #include "interfaces/brantor/brantor.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/brantor/brt_messages.h"
 #include "interfaces/deck/deck_file.h"
 #include "interfaces/iface_prompts.h"
@@ -213,6 +214,14 @@ bool Brt_WriteDeckFile(const char* path, bool append)
         return false;
     }
     BrtWriteFile();
+    // The file has no card for constraint equations or material tables.
+    for (int32_t k = 0; k < 3; ++k) {
+        const int32_t set = g_BrtWrite.dofSetChosen[k] ? g_BrtWrite.dofSet[k] : 0;
+        bool named = set <= 0;
+        for (int32_t j = 0; j < k && !named; ++j) named = g_BrtWrite.dofSetChosen[j] && g_BrtWrite.dofSet[j] == set;
+        if (!named) Deck_NameUnwrittenEquations(set);
+    }
+    Deck_NameUnwrittenMaterialTables();
     bool complete = g_BrtWrite.ok != 0;
     if (OutFile_Error() != 0) {
         complete = false;

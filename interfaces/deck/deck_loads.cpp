@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/records/constraint_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/material_record.h"
 #include "core/msg/message_output.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
@@ -60,4 +64,68 @@ void Deck_RemoveGeometryExpansion(DeckGeometryExpansion* x)
     if (x->constraintSet > 0) Expand_RestoreConstraints(x->constraintSet);
     x->loadSets.clear();
     x->constraintSet = 0;
+}
+
+namespace {
+
+// The set itself, or every set of the type when set is 0.
+std::vector<int32_t> SetsOf(int32_t type, int32_t set)
+{
+    if (set != 0) return {set};
+    std::vector<int32_t> sets;
+    for (int32_t id : Db_Ids(type)) sets.push_back(id);
+    return sets;
+}
+
+}  // namespace
+
+void Deck_NameUnwrittenEquations(int32_t constraintSet)
+{
+    for (int32_t set : SetsOf(DBT_CONSTRAINT_SET, constraintSet)) {
+        const int32_t n = Db_CountRecords(DBT_CONSTRAINT_EQ, set);
+        if (n > 0)
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                          "Skipping %ld Constraint Equation(s) of Constraint Set %ld: not written", 1L * n, 1L * set);
+    }
+}
+
+void Deck_NameUnwrittenMaterialTables()
+{
+    long n = 0;
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+        MaterialFunctionRecord f{};
+        int32_t key = id;
+        if (!Db_Read(key, &f)) continue;
+        n += std::any_of(std::begin(f.function), std::end(f.function), [](int32_t k) { return k != 0; }) ? 1 : 0;
+    }
+    if (n > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the temperature tables of %ld Material(s): their constant values are written", n);
+}
+
+void Deck_NameUnwrittenBodyLoads(int32_t loadSet)
+{
+    const auto nonzero = [](const double* v) { return v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0; };
+    for (int32_t set : SetsOf(DBT_LOAD_SET, loadSet)) {
+        LoadSetRecord ls{};
+        int32_t key = set;
+        if (!Db_Read(key, &ls)) continue;
+        const bool accel = ls.accelBodyLoad != 0 && (nonzero(ls.accel) || nonzero(ls.rotAccel));
+        const bool spin = ls.velocityBodyLoad != 0 && nonzero(ls.rotVelocity);
+        if (accel || spin)
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping the body loads of Load Set %ld: not written",
+                          1L * set);
+    }
+}
+
+void Deck_NameUnwrittenLineLoads(int32_t loadSet)
+{
+    long n = 0;
+    for (int32_t id : Db_Ids(DBT_LOAD, loadSet)) {
+        LoadRecord r{};
+        n += Db_Read(id, &r, loadSet) && r.kind == LOAD_DISTRIBUTED ? 1 : 0;
+    }
+    if (n > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping %ld Distributed Load(s) of Load Set %ld: not written", n,
+                      1L * loadSet);
 }

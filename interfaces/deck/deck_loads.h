@@ -26,3 +26,12 @@ struct DeckGeometryExpansion {
 void Deck_ExpandGeometry(DeckGeometryExpansion* x, const std::vector<int32_t>& loadSets, int32_t constraintSet);
 // Removes the expansion of every set Deck_ExpandGeometry expanded and empties x.
 void Deck_RemoveGeometryExpansion(DeckGeometryExpansion* x);
+
+// What a format has no record for, named once each with its count (nothing is named where there
+// is none): the constraint equations of a constraint set (0: of every set), the temperature tables
+// of materials (their constant values are written), the body loads of a load set (0: of every set).
+void Deck_NameUnwrittenEquations(int32_t constraintSet);
+void Deck_NameUnwrittenMaterialTables();
+void Deck_NameUnwrittenBodyLoads(int32_t loadSet);
+// The distributed loads on line elements of a load set.
+void Deck_NameUnwrittenLineLoads(int32_t loadSet);

@@ -106,6 +106,18 @@ void Lmb_ReadMaterial()
             if (LMB_MATERIAL_CARDS[cards][f] >= 0) m.value[LMB_MATERIAL_CARDS[cards][f]] = Lmb_RealField(f + 1, 0.0);
     // The end of the file inside the packet makes nothing.
     if (cards < 17 && s.consumed < s.kc) return;
+    // The cards after the seventeenth have no place in the material (the writer fills them with
+    // zeros): passed over, and named only where they hold a value.
+    const int32_t kept = s.consumed;
+    bool values = false;
+    while (Lmb_NextCard())
+        for (int32_t f = 1; f <= 5 && !values; ++f) {
+            double v = 0.0;
+            values = !Fld_ParseReal(Lmb_TextField(f), 0.0, &v) || v != 0.0;
+        }
+    if (values)
+        Msg_Print(MSGF_ERROR, LMB_MSG_SKIPPED_LINES, static_cast<long>(s.consumed - kept),
+                  static_cast<long>(s.packetType), static_cast<long>(s.id));
     if (std::fabs(m.value[2]) > 1e-15) m.value[8] = m.value[0] / m.value[2] * m.value[8];
     switch (s.iv) {
     case 1: m.matlType = MATL_ISOTROPIC; break;

@@ -12,6 +12,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/lumbra/lmb_messages.h"
 #include "interfaces/lumbra/lumbra_writer.h"
@@ -45,6 +46,10 @@ bool Lmb_WriteFile(const char* path, bool append)
         if (OutFile_Error() != 0) break;
         step();
     }
+    // The file has no packet for body loads, constraint equations or material tables.
+    Deck_NameUnwrittenBodyLoads(0);
+    Deck_NameUnwrittenEquations(0);
+    Deck_NameUnwrittenMaterialTables();
     // The end packet has no data card, and its count says so.
     if (OutFile_Error() == 0) Lmb_WritePacketHeader(LMB_PACKET_END, 0, 0, 0, 0, 0, 0, 0, 0);
     bool complete = true;

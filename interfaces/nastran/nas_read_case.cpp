@@ -10,6 +10,8 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
 #include "core/util/line_reader.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
@@ -87,6 +89,32 @@ void MakeActive(int32_t type, int32_t set, const char* missing)
     else Bulk_NoteNotKept(missing);
 }
 
+// The temperatures a subcase asks for under a set of their own beside its LOAD set (the form an
+// export writes when the LOAD set is a combination card) are that load set's: moved into it, with
+// the thermal values of their set, which is removed. False, and nothing moved, unless the
+// temperature set holds temperatures only and the load set none.
+bool MergeTemperatureSet(int32_t load, int32_t temp)
+{
+    LoadSetRecord into{}, from{};
+    if (!Db_Read(load, &into) || !Db_Read(temp, &from)) return false;
+    if (Db_CountRecords(DBT_LOAD, temp) != 0 || Db_CountRecords(DBT_GEOM_LOAD, temp) != 0) return false;
+    if (Db_CountRecords(DBT_NODAL_TEMP, load) != 0 || Db_CountRecords(DBT_ELEM_TEMP, load) != 0) return false;
+    for (int32_t type : {DBT_NODAL_TEMP, DBT_ELEM_TEMP})
+        for (int32_t id : Db_Ids(type, temp)) {
+            TemperatureRecord t{};
+            if (!Db_ReadAs(type, id, &t, temp) || !Db_WriteAs(type, id, &t, load)) return false;
+        }
+    if (from.thermalBodyLoad != 0) {
+        into.thermalBodyLoad = 1;
+        into.defaultTemperature = from.defaultTemperature;
+    }
+    if (!Db_Write(load, &into)) return false;
+    Db_DeleteSet(DBT_NODAL_TEMP, temp);
+    Db_DeleteSet(DBT_ELEM_TEMP, temp);
+    Db_Delete(DBT_LOAD_SET, temp);
+    return true;
+}
+
 }  // namespace
 
 void Bulk_ReadCaseControl()
@@ -126,7 +154,7 @@ void Bulk_KeepCaseControl()
     const int32_t load = k.load > 0 ? k.load : k.temp;
     MakeActive(DBT_LOAD_SET, load, "LOAD or TEMPERATURE request(s) of the case control naming no load set of the deck: "
                                    "not kept");
-    if (k.load > 0 && k.temp > 0 && k.temp != k.load)
+    if (k.load > 0 && k.temp > 0 && k.temp != k.load && !MergeTemperatureSet(k.load, k.temp))
         Bulk_NoteNotKept("TEMPERATURE request(s) of the case control not kept: an exported deck asks for the "
                          "temperatures of its LOAD set");
     const int32_t constraint = k.spc > 0 ? k.spc : k.mpc;

@@ -29,6 +29,7 @@
 #include "core/util/txt_format.h"
 #include "interfaces/ansys/ans_write_internal.h"  // the shared selection prompt " - Select %s(s) to Translate"
 #include "interfaces/deck/deck_file.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
@@ -77,7 +78,10 @@ void PndWriteSections(PndWriteOptions* o)
         const int32_t set =
             IfacePrompt_SelectEntity(Shell_MainWindow(), DBT_CONSTRAINT_SET, STR_SELECT_ONE_TO_TRANSLATE, 0, active, 1);
         if (set > 0) Pnd_WriteSupports(set);
+        // The file has no command for constraint equations.
+        if (set > 0) Deck_NameUnwrittenEquations(set);
     }
+    Deck_NameUnwrittenMaterialTables();
     if (!PndSectionOk()) return;
     Pnd_WriteSlaves();
     if (!PndSectionOk()) return;
@@ -234,8 +238,7 @@ void Pnd_WriteBanner()
         OutFile_Printf("* %s\n", stars);
         OutFile_Printf("*\n");
     }
-    if (g_pndWriter.hooks.writeModelNotes)
-        g_pndWriter.hooks.writeModelNotes(Deck_WriteNoteLine);
+    if (g_pndWriter.hooks.writeModelNotes) g_pndWriter.hooks.writeModelNotes(Deck_WriteNoteLine);
 }
 
 void Pnd_WriteAnalysisRequests(int32_t analysisType)

@@ -103,12 +103,11 @@ double PndBetaAngle(const double a[3], const double b[3], const double v[3])
         if (Vec_Dot(c, xy) < 0.0) angle = -angle;
         return angle;
     }
+    // The angle turns w = x cross global Y into z about x, over the whole turn (-180 to 180
+    // degrees): a local y that points down is an angle beyond 90 degrees, not the same section
+    // turned up.
     double y[3];
     Vec_Cross(z, x, &y[0], &y[1], &y[2]);
-    if (y[1] < -PND_SMALL) {
-        for (double& c : y) c = -c;
-        Vec_Cross(x, y, &z[0], &z[1], &z[2]);
-    }
     double w[3];
     Vec_Cross(x, GY, &w[0], &w[1], &w[2]);
     Vec_Normalize(&w[0], &w[1], &w[2], true);

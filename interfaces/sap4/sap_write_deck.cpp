@@ -107,6 +107,8 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(OutFile_Error()));
     } else {
         WriteSections(o);
+        // The deck has no card for constraint equations.
+        if (o->constraintsOn) Deck_NameUnwrittenEquations(o->constraintSet);
         complete = Deck_CloseOutput(path) && o->ok != 0;
     }
     Deck_RemoveGeometryExpansion(&expansion);

@@ -249,13 +249,13 @@ void Sap_WriteCaseMultipliers()
         for (const SapLoadCase& c : s_sapCases) {
             double m[4];
             for (int32_t k = 0; k < 4; ++k) m[k] = c.letters[k] ? 1.0 : 0.0;
-            LoadSetRecord set;
-            if (c.loadSet > 0 && Db_Read(c.loadSet, &set)) {
-                for (int32_t axis = 0; axis < 3; ++axis) {
-                    const int32_t letter = o->letters[SAP_KIND_ACCEL_X + axis];
-                    if (letter < 1 || letter > 4) continue;
-                    m[letter - 1] = set.accelBodyLoad ? m[letter - 1] * set.accel[axis] / o->weightFactor : 0.0;
-                }
+            // The accelerations of the case's load set; none where the set does not exist.
+            LoadSetRecord set{};
+            const bool found = c.loadSet > 0 && Db_Read(c.loadSet, &set);
+            for (int32_t axis = 0; axis < 3; ++axis) {
+                const int32_t letter = o->letters[SAP_KIND_ACCEL_X + axis];
+                if (letter < 1 || letter > 4) continue;
+                m[letter - 1] = found && set.accelBodyLoad ? m[letter - 1] * set.accel[axis] / o->weightFactor : 0.0;
             }
             OutFile_Printf(Sap_CardFormat(SAP_CARD_MULTIPLIERS), LoadValue(m[0]), LoadValue(m[1]), LoadValue(m[2]),
                            LoadValue(m[3]));

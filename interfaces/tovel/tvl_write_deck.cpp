@@ -24,6 +24,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/nastran/nas_planar.h"
@@ -208,8 +209,7 @@ void Tvl_WriteHeader()
         OutFile_Printf("C %s\n", stars);
         OutFile_Printf("C\n");
     }
-    if (g_tvlWriter.hooks.writeModelNotes)
-        g_tvlWriter.hooks.writeModelNotes(Deck_WriteNoteLine);
+    if (g_tvlWriter.hooks.writeModelNotes) g_tvlWriter.hooks.writeModelNotes(Deck_WriteNoteLine);
 }
 
 void Tvl_WriteNodes()
@@ -251,13 +251,21 @@ void Tvl_WriteConstraints()
             Msg_Print(MSGF_ERROR, TVL_MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_CONSTRAINT_EQ));
     }
     bool any = false;
+    long turned = 0;  // the file has no nodal systems: their freedoms go out in global axes
     for (int32_t id : Db_Ids(DBT_NODE)) {
         uint8_t dof[6];
         if (!TvlFixedDofs(id, used ? set : 0, true, dof)) continue;
         if (!any) OutFile_Printf("ZERO\n");
         any = true;
         Tvl_WriteDofList(id, dof);
+        NodeRecord n{};
+        int32_t key = id;
+        if (Db_Read(key, &n) && n.outCsys != 0) ++turned;
     }
+    if (turned > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "%ld Constrained Node(s) with an Output Coordinate System: constraints written in global axes",
+                      turned);
     if (used) Expand_RestoreConstraints(set);
     if (any) Tvl_WriteBlankLine();
     if (used && any)
@@ -324,6 +332,7 @@ bool Tvl_WriteDefinitionFile(const char* path, bool append, TovelWriteOptions* o
         return false;
     }
     TvlWriteDefinitionParts(o);
+    Deck_NameUnwrittenMaterialTables();  // a material entry holds constants only
     bool complete = o->definitionComplete != 0;
     // A failed write is reported rather than leaving a shortened file that looks complete.
     if (OutFile_Error() != 0) {

@@ -19,6 +19,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/tovel/tvl_messages.h"
@@ -54,6 +55,7 @@ void TvlDynamicLoads(int32_t set, bool full)
 {
     TvlPrepareLoadSet(set);
     if (full) {
+        Deck_NameUnwrittenLineLoads(set);
         Tvl_WritePressures(set);
         Tvl_WriteNodalLoads(set, LOAD_FORCE);
     }
@@ -90,6 +92,7 @@ void TvlStaticBody(const int32_t* sets, int32_t count)
     for (int32_t k = 0; k < count && TvlSolutionOk(); ++k) {
         const int32_t set = sets[k];
         TvlPrepareLoadSet(set);
+        Deck_NameUnwrittenLineLoads(set);
         Tvl_WritePressures(set);
         Tvl_WriteNodalLoads(set, LOAD_FORCE);
         Tvl_WriteNodalLoads(set, LOAD_DISPLACEMENT);

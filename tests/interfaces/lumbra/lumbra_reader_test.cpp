@@ -181,6 +181,10 @@ TEST_F(LumbraReaderTest, HandWrittenPacketsAndTheirRefusals)
     std::string material = LmbHeader(3, 1, 1, 20);
     for (int c = 1; c <= 20; ++c) material += c == 6 ? LmbReals({0, 200, 0, 0, 0.25}) : LmbReals({0});
     file += material;
+    // The last three cards are zeros as written (passed over quietly), or hold a value (named).
+    std::string valued = LmbHeader(3, 2, 1, 20);
+    for (int c = 1; c <= 20; ++c) valued += c == 6 ? LmbReals({0, 300, 0, 0, 0.3}) : LmbReals({c == 19 ? 4.0 : 0.0});
+    file += valued;
     file += LmbHeader(2, 42, 4, 2) + LmbInts({4, 0, 3, 0}) + LmbInts({1, 2, 3, 4});
     file += LmbHeader(4, 3, 1, 2, 4, 4, 0, 9) + LmbReals({1, 0.02, 1, 0, 0}) + LmbReals({0, 0, 0, 0});
     file += LmbHeader(2, 43, 2, 2) + LmbInts({2, 2, 4, 0}) + LmbInts({1, 2, 5, 0});
@@ -198,6 +202,8 @@ TEST_F(LumbraReaderTest, HandWrittenPacketsAndTheirRefusals)
     EXPECT_TRUE(Logged("Skipped Data Packet Type 1, ID -1.")) << Log();
     EXPECT_TRUE(Logged("Skipped Data Packet Type 42, ID 7.")) << Log();
     EXPECT_TRUE(Logged("Skipped Last 1 lines of Data Packet Type 1, ID 30.")) << Log();
+    EXPECT_FALSE(Logged("Data Packet Type 3, ID 1.")) << Log();
+    EXPECT_TRUE(Logged("Skipped Last 3 lines of Data Packet Type 3, ID 2.")) << Log();
     EXPECT_TRUE(Logged("Skipping Reserved Coordinate System 2.")) << Log();
     EXPECT_FALSE(Logged("Skipped Data Packet Type 5, ID 2.")) << Log();
     EXPECT_TRUE(Logged("Unable to translate pressures with multiple components.")) << Log();

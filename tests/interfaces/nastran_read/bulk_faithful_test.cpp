@@ -231,9 +231,17 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"text:LOAD = 4"},
          {},
          "SOL 101\nCEND\n  TEMPERATURE(LOAD) = 5\n"},
+        {"temperatures asked for beside LOAD under a set of their own go back with the load set",
+         0,
+         mat + plate + Line({"FORCE", "4", "5", "", "10.", "1.", "0.", "0."}) + Line({"TEMP", "5", "1", "30."}),
+         {"text:  LOAD = 4", "text:TEMP(LOAD)"},
+         {},
+         {},
+         "SOL 101\nCEND\nSUBCASE 1\n  LOAD = 4\n  TEMP(LOAD) = 5\n"},
         {"case control requests the model cannot hold are named",
          0,
          mat + plate + Line({"FORCE", "4", "5", "", "10.", "1.", "0.", "0."}) + Line({"TEMP", "5", "1", "30."}) +
+             Line({"FORCE", "5", "3", "", "1.", "0.", "1.", "0."}) +
              Line({"SPC1", "3", "123456", "1"}) + Line({"MPC", "8", "4", "1", "1.", "3", "1", "-1."}),
          {"text:  LOAD = 4", "text:  SPC = 3"},
          {},

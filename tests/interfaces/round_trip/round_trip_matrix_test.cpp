@@ -1,7 +1,9 @@
-// The round-trip matrix: a frame of bars and beams with orientation vectors, line loads along
-// every direction code, end forces and moments, written by each writer that has a reader here and
-// read back into an empty model. What comes back is compared field by field with what went out,
-// less the losses the format's table names (the kinds it lacks, the precision its columns hold).
+// The round-trip matrix: reference models (a frame of bars and beams, a plate with a hole, a solid
+// of linear and parabolic elements, a laminate with rigid links and an equation, beams turned
+// about their axes) written by each
+// writer that has a reader here and read back into an empty model. What comes back is compared
+// field by field with what went out, less the losses the format's table names (the kinds it lacks,
+// the precision its columns hold).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,10 +25,14 @@
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/records/constraint_record.h"
+#include "core/records/csys_record.h"
 #include "core/records/element_record.h"
+#include "core/records/function_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/records/material_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/deck_output.h"
 #include "core/util/line_reader.h"
@@ -50,6 +56,8 @@
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "interfaces/sap4/sap_reader.h"
 #include "interfaces/sap4/sap_writer.h"
+#include "interfaces/tovel/tovel_reader.h"
+#include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/unv/unv_internal.h"
 #include "interfaces/vandor/vandor_reader.h"
@@ -106,10 +114,9 @@ std::string RtPlateText()
         t << "element " << 1 + k << " PLATE Quad4 1 " << id(0, k) << " " << id(1, k) << " " << id(1, k + 1) << " "
           << id(0, k + 1) << "\n";
     for (int k = 0; k < 8; ++k) {
-        t << "element " << 9 + 2 * k << " PLATE Tria3 1 " << id(1, k) << " " << id(2, k) << " " << id(2, k + 1)
+        t << "element " << 9 + 2 * k << " PLATE Tria3 1 " << id(1, k) << " " << id(2, k) << " " << id(2, k + 1) << "\n";
+        t << "element " << 10 + 2 * k << " PLATE Tria3 1 " << id(1, k) << " " << id(2, k + 1) << " " << id(1, k + 1)
           << "\n";
-        t << "element " << 10 + 2 * k << " PLATE Tria3 1 " << id(1, k) << " " << id(2, k + 1) << " "
-          << id(1, k + 1) << "\n";
     }
     t << "constraintset 1 title=Outer\n";
     for (int k = 0; k < 8; ++k) t << "constraint 1 " << id(2, k) << " 111000\n";
@@ -118,6 +125,79 @@ std::string RtPlateText()
     return t.str();
 }
 
+// A solid of linear and parabolic tetrahedra, wedges and hexahedra (the parabolic block beside the
+// linear one, its midside nodes at the edges' midpoints); the bottom nodes held in a system turned
+// about Z, temperatures on the linear block, a force on its top; gravity is added to the load set.
+std::string RtSolidText()
+{
+    std::ostringstream t;
+    t.precision(17);
+    t << "material 1 E=210000 nu=0.3 rho=7.85e-09 alpha=1.2e-05 title=\"Steel\"\nproperty 1 SOLID 1\n"
+      << "csys 3 rect 0 0 0 0 0 30 title=Turned\n";
+    std::map<std::vector<double>, int32_t> ids;
+    std::vector<std::vector<double>> at;
+    const auto node = [&](std::vector<double> p) {
+        const auto it = ids.find(p);
+        if (it != ids.end()) return it->second;
+        at.push_back(p);
+        return ids[p] = static_cast<int32_t>(at.size());
+    };
+    struct Shape {
+        const char* linear;
+        const char* parabolic;
+        std::vector<std::vector<double>> corners;
+        std::vector<std::pair<int, int>> edges;  // the midside nodes, in the topology's order
+    };
+    const std::vector<Shape> shapes = {
+        {"Brick8",
+         "Brick20",
+         {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}},
+         {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 5}, {2, 6}, {3, 7}, {4, 5}, {5, 6}, {6, 7}, {7, 4}}},
+        {"Wedge6",
+         "Wedge15",
+         {{0, 0, 10}, {10, 0, 10}, {0, 10, 10}, {0, 0, 20}, {10, 0, 20}, {0, 10, 20}},
+         {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 4}, {2, 5}, {3, 4}, {4, 5}, {5, 3}}},
+        {"Tetra4",
+         "Tetra10",
+         {{10, 0, 10}, {10, 10, 10}, {0, 10, 10}, {10, 10, 20}},
+         {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}}}};
+    std::vector<std::string> elements;
+    for (int order = 1; order <= 2; ++order)
+        for (const Shape& s : shapes) {
+            std::vector<std::vector<double>> c = s.corners;
+            for (auto& p : c) p[0] += order == 2 ? 30.0 : 0.0;
+            std::ostringstream e;
+            e << "element " << elements.size() + 1 << " SOLID " << (order == 1 ? s.linear : s.parabolic) << " 1";
+            for (const auto& p : c) e << " " << node(p);
+            if (order == 2)
+                for (const auto& [a, b] : s.edges)
+                    e << " " << node({(c[a][0] + c[b][0]) / 2, (c[a][1] + c[b][1]) / 2, (c[a][2] + c[b][2]) / 2});
+            elements.push_back(e.str());
+        }
+    for (size_t k = 0; k < at.size(); ++k)
+        t << "node " << k + 1 << " " << at[k][0] << " " << at[k][1] << " " << at[k][2] << "\n";
+    for (const std::string& e : elements) t << e << "\n";
+    t << "constraintset 1 title=Base\n";
+    for (size_t k = 0; k < at.size(); ++k)
+        if (at[k][2] == 0.0) t << "constraint 1 " << k + 1 << (at[k][0] < 20 ? " 100000\n" : " 011000\n");
+    t << "loadset 1 title=Solid\nload 1 force " << node({10, 10, 20}) << " 5 -10 -20\n";
+    for (int32_t k = 1; k <= 8; ++k) t << "load 1 temperature " << k << " " << 20 + 2.5 * k << "\n";
+    return t.str();
+}
+
+// Laminated plates of three plies over two materials, one with a modulus that falls with
+// temperature; a rigid element from a node above the plates to three of their nodes, and a
+// constraint equation between two nodes; the plies, the table, the rigid element and the equation
+// are added as records.
+const char* const RT_LINKS =
+    "material 1 E=70000 nu=0.3 rho=2.7e-09 title=\"Ply\"\nmaterial 2 E=140000 nu=0.25 rho=1.6e-09 title=\"Fibre\"\n"
+    "property 1 LAMINATE 0 title=Layup\n"
+    "node 1 0 0 0\nnode 2 10 0 0\nnode 3 20 0 0\nnode 4 0 10 0\nnode 5 10 10 0\nnode 6 20 10 0\n"
+    "node 7 10 5 5\n"
+    "element 1 LAMINATE Quad4 1 1 2 5 4\nelement 2 LAMINATE Quad4 1 2 3 6 5\n"
+    "constraintset 1 title=Held\nconstraint 1 1 111111\nconstraint 1 4 111111\n"
+    "loadset 1 title=Pull\nload 1 force 7 - - -30\n";
+
 // The element loads of the plate: face, value (faces 1 and 2 the top and bottom, 3 an edge).
 struct RtPressure {
     int32_t element, face;
@@ -125,23 +205,63 @@ struct RtPressure {
 };
 const RtPressure RT_PRESSURES[] = {{1, 1, 0.5}, {2, 1, 0.75}, {9, 2, 0.25}, {12, 1, -1.25}, {5, 3, 1.5}};
 
+// Beams along global X and askew whose orientation vectors turn about the beam's axis in steps of
+// 30 degrees: local y axes that point up, sideways and down.
+std::string RtTurnsText()
+{
+    std::ostringstream t;
+    t.precision(17);
+    t << "material 1 E=210000 nu=0.3 rho=7.85e-09\nproperty 1 BEAM 1 10 20 30 0 40\n";
+    const double axes[2][3] = {{1, 0, 0}, {1, 2, 0.5}};
+    int32_t id = 0;
+    for (const auto& d : axes) {
+        const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double x[3] = {d[0] / l, d[1] / l, d[2] / l};
+        // u square to x in the vertical plane through it, v = x cross u.
+        double u[3] = {-x[0] * x[1], 1 - x[1] * x[1], -x[2] * x[1]};
+        const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        for (double& c : u) c /= lu;
+        const double v[3] = {x[1] * u[2] - x[2] * u[1], x[2] * u[0] - x[0] * u[2], x[0] * u[1] - x[1] * u[0]};
+        for (int k = 0; k < 12; ++k, ++id) {
+            const double a = k * 3.14159265358979323846 / 6;
+            t << "node " << 2 * id + 1 << " 0 0 " << 50 * id << "\nnode " << 2 * id + 2 << " " << 100 * x[0] << " "
+              << 100 * x[1] << " " << 50 * id + 100 * x[2] << "\n";
+            t << "element " << id + 1 << " BEAM Line2 1 " << 2 * id + 1 << " " << 2 * id + 2
+              << " orient=" << std::cos(a) * u[0] + std::sin(a) * v[0] << "," << std::cos(a) * u[1] + std::sin(a) * v[1]
+              << "," << std::cos(a) * u[2] + std::sin(a) * v[2] << "\n";
+        }
+    }
+    return t.str();
+}
+
 // What a format loses, by kind of data; everything not named must come back equal.
 struct RtLosses {
     const char* format;
-    double relative;        // the precision its columns hold
-    bool barsAsBeams;       // a bar comes back a beam
-    bool lineLoads;         // line loads on bars and beams are lost
-    bool taperedLineLoads;  // a tapered line load comes back as its mean
-    bool momentLoads;       // nodal moments are lost
-    bool noLoads = false;   // the entry used writes no loads at all (not a loss of the format)
-    bool orientNodes = false;         // orientation vectors go out as nodes, which come back
-    double orientRelative = 0;        // the precision of the orientation, where coarser than the columns
-    bool resolvedLineLoads = false;   // line loads come back in other directions: compared as global vectors
-    bool edgePressures = false;       // pressures on plate edges are lost
-    bool orientUpToSign = false;      // an orientation vector may come back reversed
+    double relative;                      // the precision its columns hold
+    bool barsAsBeams;                     // a bar comes back a beam
+    bool lineLoads;                       // line loads on bars and beams are lost
+    bool taperedLineLoads;                // a tapered line load comes back as its mean
+    bool momentLoads;                     // nodal moments are lost
+    bool noLoads = false;                 // the entry used writes no loads at all (not a loss of the format)
+    bool orientNodes = false;             // orientation vectors go out as nodes, which come back
+    double orientRelative = 0;            // the precision of the orientation, where coarser than the columns
+    bool resolvedLineLoads = false;       // line loads come back in other directions: compared as global vectors
+    bool edgePressures = false;           // pressures on plate edges are lost
     bool taperedGlobalLineLoads = false;  // a tapered line load in a global direction comes back as its mean
-    bool noConstraints = false;       // the entry used writes no constraints (not a loss of the format)
-    const char* meshio = nullptr;     // meshio's name of the format, where meshio judges the file
+    bool noConstraints = false;           // the entry used writes no constraints (not a loss of the format)
+    const char* meshio = nullptr;         // meshio's name of the format, where meshio judges the file
+    std::set<int32_t> lostTopologies;     // element topologies the format lacks (with their own nodes)
+    bool laminates = false;               // laminated plates and their plies are lost
+    bool materialTables = false;          // temperature tables of material values are lost
+    bool rigidElements = false;           // rigid elements are lost
+    bool equations = false;               // constraint equations are lost
+    bool gravity = false;                 // the load set's gravity is lost
+    bool temperatures = false;            // nodal temperatures are lost
+    bool nodeSystems = false;             // nodes' output systems (and the systems) are lost
+    bool elementsRenumbered = false;      // elements come back numbered in the file's order: compared by nodes
+    bool materialsPerGroup = false;       // the reader makes materials of its own (per section or group)
+    bool zeroTemperatures = false;        // every node carries a temperature: a node without one comes back at 0
+    std::set<std::string> models = {"frame", "plate", "solid", "links", "turns"};  // the reference models it takes
 };
 
 // meshio judges the written file: the model's corner nodes are in it, and as many lines, triangles
@@ -187,21 +307,35 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
     std::map<std::string, std::vector<double>> out;
     // Where the format makes orientation nodes, the nodes no element has among its corners are
     // not compared (every node of the reference models is a corner).
+    // Where elements are lost, so are the nodes only they use.
+    const auto lost = [&l](const ElementRecord& e) {
+        const int32_t t = e.elemType & 0xFF;
+        return l.lostTopologies.count(e.topology) != 0 ||
+               (l.laminates && (t == ELEM_LAMINATE || t == ELEM_LAMINATE_PARABOLIC)) ||
+               (l.rigidElements && e.topology == TOPO_RIGID);
+    };
+    const bool usedNodesOnly = l.orientNodes || !l.lostTopologies.empty() || l.laminates || l.rigidElements;
     std::set<int32_t> corners;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e{};
-        if (Db_Read(id, &e))
+        if (Db_Read(id, &e) && !lost(e)) {
             for (int32_t n : e.node)
                 if (n != 0) corners.insert(n);
+            if (e.nodeListA > 0)
+                for (int32_t row : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
+                    IdTableRecord r{};
+                    if (Db_Read(row, &r, e.nodeListA)) corners.insert(r.node);
+                }
+        }
     }
     for (int32_t id : Db_Ids(DBT_NODE)) {
         NodeRecord n{};
-        if ((!l.orientNodes || corners.count(id) != 0) && Db_Read(id, &n))
-            out["node " + std::to_string(id)] = {n.x, n.y, n.z};
+        if ((!usedNodesOnly || corners.count(id) != 0) && Db_Read(id, &n))
+            out["node " + std::to_string(id)] = {n.x, n.y, n.z, l.nodeSystems ? 0.0 : double(n.outCsys)};
     }
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {
         ElementRecord e{};
-        if (!Db_Read(id, &e)) continue;
+        if (!Db_Read(id, &e) || lost(e)) continue;
         int32_t type = e.elemType;
         if (l.barsAsBeams && type == ELEM_BAR) type = ELEM_BEAM;
         double v[3] = {e.orient[0], e.orient[1], e.orient[2]};
@@ -221,34 +355,115 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
             const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
             if (lv > 0)
                 for (double& c : v) c /= lv;
-            // Up to its sign: the first component that is not zero made positive.
-            if (l.orientUpToSign)
-                for (double c : v)
-                    if (std::fabs(c) > 1e-6) {
-                        if (c < 0)
-                            for (double& w : v) w = -w;
-                        break;
-                    }
+        }
+        if (e.topology == TOPO_RIGID) {
+            // A rigid element by what it ties: each freedom of each dependent node to the
+            // independent node (formats that write one element per node or per freedom, under
+            // their own numbers, give back the same ties).
+            if (e.nodeListA > 0)
+                for (int32_t row : Db_Ids(DBT_ID_TABLE, e.nodeListA)) {
+                    IdTableRecord r{};
+                    if (!Db_Read(row, &r, e.nodeListA)) continue;
+                    for (int32_t d = 0; d < 6; ++d)
+                        if (e.releaseA[d] != 0)
+                            out["rigid " + std::to_string(e.node[0]) + " " + std::to_string(r.node) + " " +
+                                std::to_string(d + 1)] = {double(e.releaseB[0])};
+                }
+            continue;
         }
         if (e.topology != TOPO_LINE2) {
             // A planar or solid element by its nodes in order.
             std::vector<double> f = {double(type), double(e.topology)};
+            std::string at = "element at";
             for (int32_t n : e.node)
-                if (n != 0) f.push_back(double(n));
-            out["element " + std::to_string(id)] = f;
+                if (n != 0) f.push_back(double(n)), at += " " + std::to_string(n);
+            out[l.elementsRenumbered ? at : "element " + std::to_string(id)] = f;
             continue;
         }
         out["element " + std::to_string(id)] = {
             double(type), double(e.topology), double(e.node[0]), double(e.node[1]), v[0], v[1], v[2]};
     }
+    // User coordinate systems by their kind, origin and first two axes.
+    for (int32_t id : Db_Ids(DBT_CSYS)) {
+        CsysRecord c{};
+        if (l.nodeSystems || !Db_Read(id, &c)) continue;
+        double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+        Csys_VectorToGlobal(id, c.origin, x);
+        Csys_VectorToGlobal(id, c.origin, y);
+        out["csys " + std::to_string(id)] = {double(c.kind), c.origin[0], c.origin[1], c.origin[2], x[0],
+                                             x[1],           x[2],        y[0],        y[1],        y[2]};
+    }
+    // Materials by their modulus, Poisson's ratio and density, and the modulus's temperature table.
+    // Where laminates are lost, so are the materials only their plies name.
+    std::set<int32_t> named;
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
+        PropertyRecord p{};
+        if (!Db_Read(id, &p)) continue;
+        const int32_t t = p.propType & 0xFF;
+        if (l.laminates && (t == ELEM_LAMINATE || t == ELEM_LAMINATE_PARABOLIC)) continue;
+        named.insert(p.material);
+        for (int32_t m : p.materialSlot) named.insert(m);
+    }
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+        MaterialRecord m{};
+        if ((l.laminates && named.count(id) == 0) || !Db_Read(id, &m)) continue;
+        std::vector<double>& line = out["material " + std::to_string(id)];
+        line = {m.value[0], m.value[6], m.value[49]};
+        // A value with a temperature table is the value times the table: compared as the products
+        // at the table's temperatures, or as the one product where they are all equal.
+        MaterialFunctionRecord mf{};
+        int32_t key = id;
+        if (l.materialTables || !Db_Read(key, &mf)) continue;
+        const struct {
+            int32_t slot;
+            const char* name;
+        } tabled[] = {{0, "E"}, {6, "nu"}};
+        for (size_t k = 0; k < 2; ++k) {
+            const int32_t f = mf.function[tabled[k].slot];
+            if (f == 0) continue;
+            std::vector<double> table;
+            bool constant = true;
+            for (int32_t p : Db_Ids(DBT_FUNCTION_POINT, f)) {
+                FunctionPointRecord pt{};
+                if (!Db_Read(p, &pt, f)) continue;
+                const double v = m.value[tabled[k].slot] * pt.y;
+                if (!table.empty() && std::fabs(v - table[1]) > 1e-9 * std::fabs(v)) constant = false;
+                table.insert(table.end(), {pt.x, v});
+            }
+            if (table.empty()) continue;
+            line[k] = constant ? table[1] : 0.0;
+            if (!constant) out[std::string(tabled[k].name) + " table " + std::to_string(id)] = table;
+        }
+    }
+    // The plies of laminates: material, thickness and angle.
+    for (int32_t id : Db_Ids(DBT_PROPERTY)) {
+        PropertyRecord p{};
+        if (l.laminates || !Db_Read(id, &p) ||
+            ((p.propType & 0xFF) != ELEM_LAMINATE && (p.propType & 0xFF) != ELEM_LAMINATE_PARABOLIC))
+            continue;
+        std::vector<double> plies;
+        for (int32_t k = 1; k <= PROP_MATERIAL_SLOTS; ++k)
+            if (p.materialSlot[k - 1] != 0)
+                plies.insert(plies.end(), {double(p.materialSlot[k - 1]), p.value[8 + 2 * k], p.value[9 + 2 * k]});
+        out["plies " + std::to_string(id)] = plies;
+    }
     int32_t constraints = 0;
     for (int32_t c : Db_Ids(DBT_CONSTRAINT_SET)) {
         if (constraints == 0) constraints = c;
     }
+    if (constraints != 0 && !l.noConstraints && !l.equations)
+        for (int32_t id : Db_Ids(DBT_CONSTRAINT_EQ, constraints)) {
+            ConstraintEquationRecord q{};
+            if (!Db_Read(id, &q, constraints)) continue;
+            std::vector<double> f;
+            for (int32_t k = 0; k < CONSTRAINT_EQ_TERMS && q.node[k] != 0; ++k)
+                f.insert(f.end(), {double(q.node[k]), double(q.dof[k]), q.coefficient[k]});
+            out["equation " + std::to_string(id)] = f;
+        }
     if (constraints != 0 && !l.noConstraints)
         for (int32_t id : Db_Ids(DBT_CONSTRAINT, constraints)) {
             NodalConstraintRecord c{};
-            if ((l.orientNodes && corners.count(id) == 0) || !Db_Read(id, &c, constraints)) continue;
+            if ((usedNodesOnly && corners.count(id) == 0) || !Db_Read(id, &c, constraints)) continue;
             std::vector<double> f;
             for (uint8_t d : c.dof) f.push_back(d != 0 ? 1.0 : 0.0);
             out["constraint " + std::to_string(id)] = f;
@@ -259,6 +474,17 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
     }
     if (set == 0 || l.noLoads) return out;
     std::map<std::string, std::vector<double>> loads;
+    LoadSetRecord ls{};
+    int32_t setKey = set;
+    // Gravity where it is on and not zero (a flag on zero components loads nothing).
+    if (!l.gravity && Db_Read(setKey, &ls) && ls.accelBodyLoad != 0 &&
+        (ls.accel[0] != 0.0 || ls.accel[1] != 0.0 || ls.accel[2] != 0.0))
+        loads["gravity"] = {ls.accel[0], ls.accel[1], ls.accel[2]};
+    if (!l.temperatures)
+        for (int32_t id : Db_Ids(DBT_NODAL_TEMP, set)) {
+            TemperatureRecord t{};
+            if (Db_Read(id, &t, set)) loads["temperature " + std::to_string(id)] = {t.temperature};
+        }
     for (int32_t id : Db_Ids(DBT_LOAD, set)) {
         LoadRecord r{};
         if (!Db_Read(id, &r, set)) continue;
@@ -304,6 +530,17 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
     return out;
 }
 
+// The losses a writer without a record for them names: the links model's equation and table, and
+// (where given) the solid model's gravity.
+void RtExpectNamedLosses(bool gravity)
+{
+    const std::string history = MessageHistoryText();
+    EXPECT_NE(history.find("Skipping 1 Constraint Equation(s) of Constraint Set 1: not written"), std::string::npos)
+        << history;
+    EXPECT_NE(history.find("Skipping the temperature tables of 1 Material(s)"), std::string::npos) << history;
+    if (gravity) EXPECT_NE(history.find("Skipping the body loads of Load Set 1"), std::string::npos) << history;
+}
+
 class RoundTripMatrix : public ::testing::Test {
 protected:
     std::string dir;
@@ -322,6 +559,9 @@ protected:
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
         ASSERT_EQ(BuildModelFromText(RT_FRAME, dir + "/frame.mod"), "");
         ASSERT_EQ(BuildModelFromText(RtPlateText(), dir + "/plate.mod"), "");
+        ASSERT_EQ(BuildModelFromText(RtSolidText(), dir + "/solid.mod"), "");
+        ASSERT_EQ(BuildModelFromText(RT_LINKS, dir + "/links.mod"), "");
+        ASSERT_EQ(BuildModelFromText(RtTurnsText(), dir + "/turns.mod"), "");
         Reopen();
     }
     std::string model = "frame";  // the reference model of the rows to come
@@ -335,6 +575,28 @@ protected:
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open((dir + "/" + model + ".mod").c_str(), &s));
         int32_t id = 100;
+        if (model == "solid") {
+            // The bottom nodes' output system, in which their constraints hold; gravity along -Z.
+            for (int32_t n : Db_Ids(DBT_NODE)) {
+                NodeRecord r{};
+                int32_t key = n;
+                ASSERT_TRUE(Db_Read(key, &r));
+                if (r.z != 0.0) continue;
+                r.outCsys = 3;
+                ASSERT_TRUE(Db_Write(n, &r));
+            }
+            LoadSetRecord ls{};
+            int32_t key = 1;
+            ASSERT_TRUE(Db_Read(key, &ls));
+            ls.accel[2] = -9810.0;
+            ls.accelBodyLoad = 1;
+            ASSERT_TRUE(Db_Write(1, &ls));
+            return;
+        }
+        if (model == "links") {
+            AddLinks();
+            return;
+        }
         if (model == "plate") {
             for (const RtPressure& d : RT_PRESSURES) {
                 LoadRecord r{};
@@ -346,6 +608,7 @@ protected:
             }
             return;
         }
+        if (model != "frame") return;
         for (const RtLineLoad& d : RT_LINE_LOADS) {
             LoadRecord r{};
             r.kind = LOAD_DISTRIBUTED;
@@ -355,6 +618,55 @@ protected:
             r.value[1] = d.b;
             ASSERT_TRUE(Db_Write(id++, &r, 1));
         }
+    }
+    // The records of the links model the fixture form does not carry.
+    void AddLinks()
+    {
+        PropertyRecord p{};
+        int32_t key = 1;
+        ASSERT_TRUE(Db_Read(key, &p));
+        const struct {
+            int32_t material;
+            double thickness, angle;
+        } plies[] = {{1, 0.5, 0.0}, {1, 0.5, 45.0}, {2, 0.25, 90.0}};
+        for (int32_t k = 1; k <= 3; ++k) {
+            p.materialSlot[k - 1] = plies[k - 1].material;
+            p.value[8 + 2 * k] = plies[k - 1].thickness;
+            p.value[9 + 2 * k] = plies[k - 1].angle;
+        }
+        ASSERT_TRUE(Db_Write(1, &p));
+        FunctionRecord f{};
+        f.funcType = FUNC_VS_TEMPERATURE;
+        std::snprintf(f.title, sizeof f.title, "E of T");
+        ASSERT_TRUE(Db_Write(1, &f));
+        // The table's values are factors on the material's constant value.
+        const FunctionPointRecord points[] = {{0.0, 1.0}, {100.0, 0.94}, {200.0, 0.87}};
+        for (int32_t k = 0; k < 3; ++k) ASSERT_TRUE(Db_Write(k + 1, &points[k], 1));
+        MaterialFunctionRecord mf{};
+        mf.function[0] = 1;
+        ASSERT_TRUE(Db_Write(1, &mf));
+        ElementRecord e{};
+        e.elemType = ELEM_RIGID;
+        e.topology = TOPO_RIGID;
+        e.node[0] = 7;
+        e.nodeListA = 1;
+        for (uint8_t& d : e.releaseA) d = 1;
+        const int32_t dependent[] = {2, 3, 6};
+        for (int32_t k = 0; k < 3; ++k) {
+            IdTableRecord row{};
+            row.node = dependent[k];
+            row.factor = 1.0;
+            ASSERT_TRUE(Db_Write(k + 1, &row, 1));
+        }
+        ASSERT_TRUE(Db_Write(3, &e));
+        ConstraintEquationRecord q{};
+        q.node[0] = 5;
+        q.dof[0] = 3;
+        q.coefficient[0] = 1.0;
+        q.node[1] = 6;
+        q.dof[1] = 3;
+        q.coefficient[1] = -0.5;
+        ASSERT_TRUE(Db_Write(1, &q, 1));
     }
     void UseModel(const std::string& name)
     {
@@ -382,7 +694,8 @@ protected:
     void Check(const RtLosses& losses, const std::function<bool(const std::string&)>& write,
                const std::function<bool(const std::string&)>& read)
     {
-        for (const char* name : {"frame", "plate"}) {
+        for (const char* name : {"frame", "plate", "solid", "links", "turns"}) {
+            if (losses.models.count(name) == 0) continue;
             UseModel(name);
             CheckModel(losses, write, read);
         }
@@ -395,7 +708,9 @@ protected:
         const auto before = RtSummary(losses);
         const std::string path = dir + "/" + model + "." + losses.format;
         ASSERT_TRUE(write(path));
-        if (losses.meshio) RtMeshioJudge(dir, path, losses.meshio);
+        // meshio reads no 15-node wedge from a NASTRAN deck, and keeps the numbering of only the
+        // last *NODE block of an ABAQUS deck: it judges the frame and the plate.
+        if (losses.meshio && (model == "frame" || model == "plate")) RtMeshioJudge(dir, path, losses.meshio);
         EmptyModel();
         ASSERT_TRUE(read(path));
         Txt_ResetReader();
@@ -421,7 +736,9 @@ protected:
             }
         }
         for (const auto& [key, got] : after)
-            if (before.count(key) == 0) ADD_FAILURE() << key << " came back but was not written";
+            if (before.count(key) == 0 && !(losses.materialsPerGroup && key.rfind("material ", 0) == 0) &&
+                !(losses.zeroTemperatures && key.rfind("temperature ", 0) == 0 && got == std::vector<double>{0.0}))
+                ADD_FAILURE() << key << " came back but was not written";
         // Back to the reference model for the next format.
         Reopen();
     }
@@ -456,6 +773,7 @@ TEST_F(RoundTripMatrix, UniversalFile)
     // beam of every bar.
     RtLosses losses{"unv", 1e-6, true, true, false, false};
     losses.edgePressures = true;
+    losses.laminates = true;  // laminated plates do not come back
     Check(
         losses,
         [](const std::string& path) {
@@ -468,12 +786,27 @@ TEST_F(RoundTripMatrix, UniversalFile)
 
 TEST_F(RoundTripMatrix, LumbraNeutralFile)
 {
-    const RtLosses losses{"lbn", 1e-8, false, false, false, false};
+    // The Lumbra neutral file has no gravity, laminate, rigid element, constraint equation or
+    // material table packet.
+    RtLosses losses{"lbn", 1e-8, false, false, false, false};
+    losses.gravity = true;
+    losses.laminates = true;
+    losses.rigidElements = true;
+    losses.equations = true;
+    losses.materialTables = true;
     Lmb_PresetZeroDisplacementAnswer(1);
     Check(
         losses, [](const std::string& path) { return Lmb_WriteFile(path.c_str(), false); },
         [](const std::string& path) { return Lmb_ReadModelFile(path.c_str()); });
     Lmb_PresetZeroDisplacementAnswer(-1);
+    RtExpectNamedLosses(true);
+}
+
+// The path the file dialog answers, for the writers that ask for it.
+std::string& RtAnsweredPath()
+{
+    static std::string path;
+    return path;
 }
 
 // The ABAQUS deck's mesh part (nodes, elements, sections and their orientations) through the
@@ -485,6 +818,7 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
     losses.noLoads = true;
     losses.noConstraints = true;
     losses.meshio = "abaqus";
+    losses.materialsPerGroup = true;  // a general beam section carries its own material
     Check(
         losses,
         [](const std::string& path) {
@@ -499,6 +833,114 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
             return true;
         });
     Abq_ReadModelReset();
+}
+
+// The Tovel 2 system definition file with the constraint set, and the solution command file of the
+// frame's load set beside it, as the export writes them without dialogs; both read back in turn.
+TEST_F(RoundTripMatrix, Tovel2DefinitionAndSolutionFiles)
+{
+    // One beam entry for bars and beams; no beam line loads, pressures on plate edges, parabolic
+    // solids, rigid elements, nodal systems, constraint equations or material tables (each named);
+    // a laminate's plies come from the laminate database the file names.
+    RtLosses losses{"tvl", 1e-6, true, true, false, false};
+    losses.elementsRenumbered = true;  // the file numbers elements in its own order
+    losses.edgePressures = true;
+    losses.lostTopologies = {TOPO_TETRA10, TOPO_WEDGE15, TOPO_BRICK20};
+    losses.nodeSystems = true;
+    losses.equations = true;
+    losses.materialTables = true;
+    losses.laminates = true;
+    losses.rigidElements = true;
+    TovelWriter_Reset();
+    Tvl_SetClock([] { return static_cast<time_t>(0); });
+    Check(
+        losses,
+        [](const std::string& path) {
+            TovelWriteOptions o;
+            Tvl_InitOptions(&o, ATYPE_STATIC, PROG_TOVEL2);
+            o.useConstraintSet = 1;
+            o.constraintSet = 1;
+            const int32_t sets[] = {1};
+            return Tvl_WriteDefinitionFile(path.c_str(), false, &o) &&
+                   Tvl_WriteSolutionFile((path + ".sol").c_str(), false, &o, sets, 1, false);
+        },
+        [](const std::string& path) {
+            return Tvl_ReadModelFile(path.c_str(), PROG_TOVEL2) &&
+                   Tvl_ReadModelFile((path + ".sol").c_str(), PROG_TOVEL2);
+        });
+    const std::string history = MessageHistoryText();
+    for (const char* named : {"Skipping 6 Distributed Load(s) of Load Set 1: not written",
+                              "12 Constrained Node(s) with an Output Coordinate System",
+                              "Skipping the temperature tables of 1 Material(s)"})
+        EXPECT_NE(history.find(named), std::string::npos) << named << "\n" << history;
+    TovelWriter_Reset();
+}
+
+// The whole ABAQUS deck as File Export writes it, its option dialog answered with OK and one step
+// of the frame's load set and constraint set; read back by File Import, loads and constraints too.
+TEST_F(RoundTripMatrix, AbaqusDeckWithStep)
+{
+    // A beam's line load is uniform (the writer names a tapered one and writes its mean), and a plate
+    // has no pressure on its edges (named).
+    RtLosses losses{"inp", 1e-5, true, false, true, false};
+    losses.edgePressures = true;
+    losses.materialsPerGroup = true;  // a general beam section carries its own material
+    AbaqusWriter_Reset();
+    ASSERT_EQ(setenv("ABAQUS_EXE", "none", 1), 0);  // no solver is offered
+    IfacePromptHooks prompts{};
+    prompts.chooseFile = [](HWND, char* path, const char*, int32_t, int32_t, int32_t, uint32_t, int32_t*,
+                            bool* append) {
+        std::snprintf(path, 260, "%s", RtAnsweredPath().c_str());
+        if (append) *append = false;
+        return true;
+    };
+    static int steps = 0;
+    static bool inStep = false;  // the constraint set goes with the step instead
+    // The constraint set goes out with the model data (where *EQUATION belongs), the loads in the step.
+    prompts.runDialog = [](HWND, int32_t dialog) -> intptr_t {
+        if (dialog == ABQ_IDD_OPTIONS) {
+            ActiveWriterOptions->writeKinematicSet = inStep ? 0 : 1;
+            ActiveWriterOptions->kinematicConstraintSet = 1;
+        }
+        if (dialog != ABQ_IDD_STEP) return IDOK;
+        if (steps++ > 0) return IDCANCEL;
+        ActiveWriterOptions->stepConstraints = inStep ? 1 : 0;
+        ActiveWriterOptions->stepConstraintSet = 1;
+        ActiveWriterOptions->stepLoadSet = 1;
+        return IDOK;
+    };
+    IfacePrompt_InstallHooks(prompts);
+    Check(
+        losses,
+        [](const std::string& path) {
+            RtAnsweredPath() = path;
+            steps = 0;
+            uint8_t changed = 0;
+            Abq_WriteDeck(ATYPE_STATIC, &changed, 0);
+            return Abq_LastDeckComplete();
+        },
+        [](const std::string& path) {
+            Abq_ReadModelReset();
+            Abq_ReadModel(path.c_str());
+            Abq_ReadModelReset();
+            return true;
+        });
+    // A step cannot hold *EQUATION: the equations of a step's constraint set are named.
+    UseModel("links");
+    inStep = true;
+    steps = 0;
+    RtAnsweredPath() = dir + "/links-step.inp";
+    uint8_t changed = 0;
+    Abq_WriteDeck(ATYPE_STATIC, &changed, 0);
+    inStep = false;
+    EXPECT_TRUE(Abq_LastDeckComplete());
+    EXPECT_NE(MessageHistoryText().find("Skipping 1 Constraint Equation(s) of Constraint Set 1 in the step"),
+              std::string::npos)
+        << MessageHistoryText();
+    UseModel("frame");
+    unsetenv("ABAQUS_EXE");
+    Iface_InstallUiServices();
+    AbaqusWriter_Reset();
 }
 
 // The NASTRAN deck as File Export writes it with its defaults (small fields: eight columns), read
@@ -535,6 +977,9 @@ TEST_F(RoundTripMatrix, AnsysPrep7Deck)
     losses.orientNodes = true;
     losses.orientRelative = 1e-4;
     losses.resolvedLineLoads = true;
+    losses.nodeSystems = true;     // nodes' output systems are not written (named)
+    losses.laminates = true;       // laminated plates are not written (named)
+    losses.materialTables = true;  // being built
     AnsysWriter_Reset();
     AnsWriterHooks hooks{};
     hooks.clock = [] { return static_cast<time_t>(0); };
@@ -564,7 +1009,17 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
     // back fully fixed.
     RtLosses losses{"sap", 1e-6, true, true, false, false};
     losses.orientNodes = true;
-    losses.edgePressures = true;  // a plate card has one pressure, on its face (the writer names the rest)
+    losses.orientRelative = 5e-4;  // the orientation node to the digits of the node columns
+    losses.edgePressures = true;   // a plate card has one pressure, on its face (the writer names the rest)
+    // Nodes without output systems, an element group per material; no laminate or rigid element
+    // group, nor constraint equations (each named).
+    losses.nodeSystems = true;
+    losses.laminates = true;
+    losses.rigidElements = true;
+    losses.equations = true;
+    losses.materialsPerGroup = true;
+    losses.zeroTemperatures = true;
+    losses.models = {"frame", "plate", "solid", "turns", "links"};
     Sap_SetClock([] { return static_cast<time_t>(0); });
     Check(
         losses,
@@ -576,6 +1031,9 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
             o.constraintSet = 1;
             o.pressureOn = 1;
             o.pressureSet = 1;
+            o.temperatureOn = 1;
+            o.temperatureSet = 1;
+            o.elementTemperaturesOn = 1;
             SapActiveOptions = &o;
             Sap_ClearLoadCases();
             Sap_AddLoadCase({1, 1, {1, 1, 1, 1}});
@@ -584,15 +1042,11 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
             return ok;
         },
         [](const std::string& path) { return Sap_ReadModelFile(path.c_str()); });
+    EXPECT_NE(MessageHistoryText().find("Skipping 1 Constraint Equation(s) of Constraint Set 1: not written"),
+              std::string::npos)
+        << MessageHistoryText();
     Sap_ClearLoadCases();
     SapWriter_Reset();
-}
-
-// The path the file dialog answers, for the writers that ask for it.
-std::string& RtAnsweredPath()
-{
-    static std::string path;
-    return path;
 }
 
 // The Vandor command file as File Export writes it, its dialogs answered with the file's path and
@@ -605,6 +1059,7 @@ TEST_F(RoundTripMatrix, VandorCommandFile)
     RtLosses losses{"gfm", 1e-6, true, false, false, false};
     losses.orientNodes = true;
     losses.orientRelative = 1e-4;
+    losses.lostTopologies = {TOPO_WEDGE15};  // not written (named)
     VandorWriter_Reset();
     VndWriterHooks hooks{};
     hooks.clock = [] { return static_cast<time_t>(0); };
@@ -621,9 +1076,8 @@ TEST_F(RoundTripMatrix, VandorCommandFile)
         return IDOK;
     };
     prompts.selectEntities = [](HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                int32_t bitsType, int32_t bitsSet, int32_t, int32_t) {
-        return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0;
-    };
+                                int32_t bitsType, int32_t bitsSet, int32_t,
+                                int32_t) { return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0; };
     IfacePrompt_InstallHooks(prompts);
     Check(
         losses,
@@ -651,6 +1105,15 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     // for a pressure on a plate's edge (named).
     RtLosses losses{"alg", 1e-6, true, true, false, false};
     losses.edgePressures = true;
+    // Elements are numbered in the file's order of groups; no parabolic bricks or wedges, nodal
+    // systems, material tables or constraint equations (the writer names the elements and systems).
+    losses.elementsRenumbered = true;
+    losses.lostTopologies = {TOPO_BRICK20, TOPO_WEDGE15};
+    losses.nodeSystems = true;
+    losses.materialTables = true;
+    losses.equations = true;
+    losses.materialsPerGroup = true;
+    losses.zeroTemperatures = true;
     Algor_SetClock([] { return static_cast<time_t>(0); });
     Check(
         losses,
@@ -662,6 +1125,9 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
             o.otherLoadsOn = 1;
             o.pressureOn = 1;
             o.pressureSet = 1;
+            o.temperatureOn = 1;
+            o.temperatureSet = 1;
+            o.temperatureActive = 1;
             Algor_SetCaseSets({1});
             return Algor_WriteDeckFile(path.c_str(), false, &o);
         },
@@ -672,6 +1138,7 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
         });
     EXPECT_NE(MessageHistoryText().find("Skipping 6 Distributed Load(s) of Load Set 1: not written"), std::string::npos)
         << MessageHistoryText();
+    RtExpectNamedLosses(false);
     AlgorWriter_Reset();
 }
 
@@ -684,6 +1151,11 @@ TEST_F(RoundTripMatrix, BrantorFile)
     RtLosses losses{"sdn", 1e-6, true, false, false, false};
     losses.taperedGlobalLineLoads = true;
     losses.edgePressures = true;
+    // No parabolic solids, temperatures, material tables or constraint equations.
+    losses.lostTopologies = {TOPO_TETRA10, TOPO_WEDGE15, TOPO_BRICK20};
+    losses.temperatures = true;
+    losses.materialTables = true;
+    losses.equations = true;
     BrantorWriter_Reset();
     BrtReadState_Reset();
     Brt_SetWriterClock([] { return static_cast<time_t>(0); });
@@ -700,9 +1172,8 @@ TEST_F(RoundTripMatrix, BrantorFile)
         return IDOK;
     };
     prompts.selectEntities = [](HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                int32_t bitsType, int32_t bitsSet, int32_t, int32_t) {
-        return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0;
-    };
+                                int32_t bitsType, int32_t bitsSet, int32_t,
+                                int32_t) { return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0; };
     IfacePrompt_InstallHooks(prompts);
     Check(
         losses,
@@ -719,6 +1190,7 @@ TEST_F(RoundTripMatrix, BrantorFile)
             return read;
         });
     Iface_InstallUiServices();
+    RtExpectNamedLosses(false);
     BrantorWriter_Reset();
 }
 
@@ -726,12 +1198,15 @@ TEST_F(RoundTripMatrix, BrantorFile)
 // OK, the frame's load set and constraint set 1 chosen; read back by File Import.
 TEST_F(RoundTripMatrix, PondrelCommandFile)
 {
-    // One member kind for bars and beams; a pressure on a plate's edge has no card (named). The
-    // BETA angle is written for a local y axis that points up: an orientation vector whose local y
-    // points down comes back reversed.
+    // One member kind for bars and beams; a pressure on a plate's edge has no card (named).
     RtLosses losses{"pnd", 1e-6, true, false, false, false};
     losses.edgePressures = true;
-    losses.orientUpToSign = true;
+    // Frames and plates only: no solids, laminates, material tables or constraint equations. The
+    // BETA angle holds the whole turn of an orientation.
+    losses.models = {"frame", "plate", "links", "turns"};
+    losses.laminates = true;
+    losses.materialTables = true;
+    losses.equations = true;
     PondrelWriter_Reset();
     PndWriterHooks hooks{};
     hooks.clock = [] { return static_cast<time_t>(0); };
@@ -746,9 +1221,8 @@ TEST_F(RoundTripMatrix, PondrelCommandFile)
     prompts.runDialog = [](HWND, int32_t) -> intptr_t { return IDOK; };
     prompts.selectEntity = [](HWND, int32_t, int32_t, int32_t, int32_t, uint8_t) { return 1; };
     prompts.selectEntities = [](HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                int32_t bitsType, int32_t bitsSet, int32_t, int32_t) {
-        return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0;
-    };
+                                int32_t bitsType, int32_t bitsSet, int32_t,
+                                int32_t) { return IdList_Add(bitsType, bitsSet, 1) ? 1 : 0; };
     IfacePrompt_InstallHooks(prompts);
     Check(
         losses,
@@ -764,6 +1238,7 @@ TEST_F(RoundTripMatrix, PondrelCommandFile)
             return read;
         });
     Iface_InstallUiServices();
+    RtExpectNamedLosses(false);
     PondrelWriter_Reset();
 }
 
