@@ -317,7 +317,12 @@ void Unv_WriteElements()
         }
         int8_t slots[ELEM_NODE_SLOTS + 1];
         int32_t descriptor = Unv_WrittenForm(e.elemType, e.topology, havePropery ? p.optionA : 0, e.formulation, slots);
-        if (descriptor == 0) continue;
+        if (descriptor == 0) {
+            // A kind the file has no descriptor for (laminated plates among them) is named, as the
+            // other writers name theirs, instead of left out without a word.
+            Msg_Print(MSGF_ERROR, MSG_ELEM_UNSUPPORTED, static_cast<long>(id));
+            continue;
+        }
         nodes.clear();
         for (int32_t k = 0; slots[k] >= 0; ++k) nodes.push_back(e.node[slots[k]]);
         const int32_t linear = Unv_SolidDescriptor(descriptor, e, slots);

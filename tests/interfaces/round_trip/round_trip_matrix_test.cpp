@@ -769,10 +769,8 @@ TEST_F(RoundTripMatrix, NeutralTextAndBinary)
 
 TEST_F(RoundTripMatrix, UniversalFile)
 {
-    // The universal file reads back of the loads on elements only face pressures, and makes a
-    // beam of every bar.
+    // The universal file makes a beam of every bar.
     RtLosses losses{"unv", 1e-6, true, true, false, false};
-    losses.edgePressures = true;
     losses.laminates = true;  // laminated plates do not come back
     Check(
         losses,
@@ -979,7 +977,7 @@ TEST_F(RoundTripMatrix, AnsysPrep7Deck)
     losses.resolvedLineLoads = true;
     losses.nodeSystems = true;     // nodes' output systems are not written (named)
     losses.laminates = true;       // laminated plates are not written (named)
-    losses.materialTables = true;  // being built
+    losses.materialTables = true;  // the prep7 reader keeps a table's first value (named)
     AnsysWriter_Reset();
     AnsWriterHooks hooks{};
     hooks.clock = [] { return static_cast<time_t>(0); };

@@ -68,6 +68,19 @@ TEST_F(UnvTest, PlaneStressKeepsItsDescriptorAndSolidsLoseEmptyMidsides)
     EXPECT_EQ(Element(2).formulation & UNV_PLANE_STRESS_BIT, 0);
 }
 
+// An element of a kind the file has no descriptor for is named with its ID, not left out silently.
+TEST_F(UnvTest, AnElementOfNoWrittenFormIsNamed)
+{
+    for (int32_t i = 1; i <= 4; ++i) PutNode(i, i, i * i, 0.5 * i);
+    PutElement(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
+    PutElement(2, ELEM_LAMINATE, TOPO_QUAD4, {1, 2, 3, 4});
+    const std::string elements = DatasetText(WriteModel(), 2412);
+    EXPECT_NE(elements.find("         1        94"), std::string::npos) << elements;
+    EXPECT_EQ(elements.find("\n         2        "), std::string::npos) << elements;
+    EXPECT_TRUE(Printed("Element Type not supported by Translator for Element 2."));
+    EXPECT_FALSE(Printed("for Element 1."));
+}
+
 TEST_F(UnvTest, NodesInALocalSystemComeBackWhereTheyWere)
 {
     CsysRecord c;
