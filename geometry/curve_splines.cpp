@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/entity_type_names.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list.h"
@@ -214,7 +215,7 @@ bool JoinThroughEngine(const std::vector<int32_t>& chain, const std::vector<bool
         int32_t handle = 0;
         if (c.kind == CURVE_SOLID_EDGE) {
             if (!Kernel_IsCurrent(c.engineIndex) || c.edgeHandle == 0) {
-                Msg_Print(MSGF_ERROR, MSG_OTHER_ENGINE, "Curve", static_cast<long>(chain[i]));
+                Msg_Print(MSGF_ERROR, MSG_OTHER_ENGINE, EntityType_Name(DBT_CURVE), static_cast<long>(chain[i]));
                 ok = false;
                 break;
             }
@@ -235,7 +236,8 @@ bool JoinThroughEngine(const std::vector<int32_t>& chain, const std::vector<bool
             ok = false;
             break;
         }
-        // The first engine joins curves in their own directions; the join of the second turns them.
+        // The first engine joins curves as they run, so a reversed one is turned first; the second
+        // engine's join turns them itself.
         if (!forward[i] && Kernel_Selected() == ENGINE_PARASOLID && reverse != nullptr) reverse(handle);
         if (joined == 0) {
             joined = handle;
