@@ -1,6 +1,7 @@
 // Splines through located positions (as points on the curve or as its control points, projected
 // onto the workplane or not) and the spline along a chain of curves: a cubic Bezier for four
-// positions, else a B-spline of the model's spline order whose control points are new points.
+// positions, else a B-spline of the model's spline order whose control points are new points. A
+// chain is joined exactly by the current solid engine when one is loaded, else sampled and fitted.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/entity_type_names.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/lists/id_list.h"
@@ -17,14 +19,19 @@
 #include "core/records/curve_record.h"
 #include "core/records/function_record.h"
 #include "core/records/point_record.h"
+#include "core/records/solid_record.h"
 #include "core/group_codes.h"
+#include "engines/common/solid_engine.h"
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
+#include "geometry/engine_curves.h"
 #include "geometry/geom_messages.h"
 #include "geometry/spline_math.h"
 #include "geometry/topology.h"
 #include "platform/win/win_dialog.h"
+#include "solids/binding/engine_entries.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 
@@ -154,6 +161,102 @@ bool ReadEndPoints(int32_t id, double s[3], double e[3])
     return Curve_ReadById(id, &c, &b) && Curve_EvalPoint(&c, &b, 0.0, s) && Curve_EvalPoint(&c, &b, 1.0, e);
 }
 
+// Whether each curve of a chain runs forward: its end meets the next curve, or, for the last curve,
+// its start meets the one before (within tol in every coordinate).
+bool ChainForward(const std::vector<int32_t>& chain, double tol, std::vector<bool>* forward)
+{
+    forward->assign(chain.size(), true);
+    const size_t last = chain.size() - 1;
+    for (size_t i = 0; i < chain.size(); i++) {
+        double s[3], e[3], os[3], oe[3];
+        if (!ReadEndPoints(chain[i], s, e)) return false;
+        if (i < last) {
+            if (!ReadEndPoints(chain[i + 1], os, oe)) return false;
+            (*forward)[i] = Close(e, os, tol) || Close(e, oe, tol);
+        } else if (i > 0) {
+            if (!ReadEndPoints(chain[i - 1], os, oe)) return false;
+            (*forward)[i] = Close(s, os, tol) || Close(s, oe, tol);
+        }
+    }
+    return true;
+}
+
+double ChainGeomScale()
+{
+    const ModelHeader* h = Db_Header();
+    const double s = h != nullptr ? ModelHeader_GeomScale(h) : 1.0;
+    return s > 0 && std::isfinite(s) ? s : 1.0;
+}
+
+typedef bool (*ReverseCurveFn)(int32_t curve);
+typedef bool (*JoinCurvesFn)(int32_t a, int32_t b, int32_t* curve);
+constexpr int32_t MSG_OTHER_ENGINE = 10987;  // a solid edge of the engine not current
+
+// The chain joined exactly by the current solid engine and stored as one program curve. False with
+// nothing stored when a curve cannot go to the engine, comes from the other engine, is an edge of
+// another scale, or a join fails: the caller then samples the chain.
+bool JoinThroughEngine(const std::vector<int32_t>& chain, const std::vector<bool>& forward)
+{
+    const SolidEngine* e = Kernel_Current();
+    auto join = KernelEntry<JoinCurvesFn>(SOLID_ORD_JOIN_B_CURVES);
+    auto reverse = KernelEntry<ReverseCurveFn>(SOLID_ORD_REVERSE_B_CURVE);
+    if (e == nullptr || join == nullptr) return false;
+    const double scale = ChainGeomScale();
+    std::vector<int32_t> made;  // engine curves of this join, deleted when it ends
+    int32_t joined = 0;
+    bool ok = true;
+    for (size_t i = 0; i < chain.size() && ok; i++) {
+        CurveRecord c;
+        static BsplineRecord b;
+        if (!Curve_ReadById(chain[i], &c, &b)) {
+            ok = false;
+            break;
+        }
+        int32_t handle = 0;
+        if (c.kind == CURVE_SOLID_EDGE) {
+            if (!Kernel_IsCurrent(c.engineIndex) || c.edgeHandle == 0) {
+                Msg_Print(MSGF_ERROR, MSG_OTHER_ENGINE, EntityType_Name(DBT_CURVE), static_cast<long>(chain[i]));
+                ok = false;
+                break;
+            }
+            handle = c.edgeHandle;
+            const double bodyScale = i > 0 && e->findScale != nullptr ? e->findScale(handle, SOLID_SCALE_EDGE) : scale;
+            if (bodyScale > 0 && std::fabs(bodyScale - scale) > 1e-8) {
+                ok = false;
+                break;
+            }
+        } else if (c.kind >= CURVE_LINE && c.kind <= CURVE_BSPLINE) {
+            double t0 = b.domainStart, t1 = b.domainEnd;
+            if (!Kernel_CurveToBSpline(&c, &b, &t0, &t1, scale, &handle)) {
+                ok = false;
+                break;
+            }
+            made.push_back(handle);
+        } else {
+            ok = false;
+            break;
+        }
+        // The first engine joins curves as they run, so a reversed one is turned first; the second
+        // engine's join turns them itself.
+        if (!forward[i] && Kernel_Selected() == ENGINE_PARASOLID && reverse != nullptr) reverse(handle);
+        if (joined == 0) {
+            joined = handle;
+            continue;
+        }
+        int32_t next = 0;
+        if (!join(joined, handle, &next)) {
+            ok = false;
+            break;
+        }
+        made.push_back(next);
+        joined = next;
+    }
+    ok = ok && joined != 0 && Kernel_EdgeToCurve(0, joined);
+    if (e->deleteEntity != nullptr)
+        for (int32_t h : made) e->deleteEntity(h);
+    return ok;
+}
+
 }  // namespace
 
 bool Curve_ChainCurves(const int32_t* ids, int32_t count, std::vector<int32_t>* chain)
@@ -201,6 +304,9 @@ bool Curve_ApplySplineAlongCurves(const int32_t* ids, int32_t count)
     }
     if (!(lmin > 0)) return false;
     const double lmid = (lmax + lmin) / 4, tol = 1e-4 * lmin;
+    std::vector<bool> forward;
+    if (!ChainForward(chain, tol, &forward)) return false;
+    if (Kernel_Ensure(false) && JoinThroughEngine(chain, forward)) return true;
     // The samples first, so a chain that needs more points than a B-spline can hold is refused
     // before anything is stored.
     std::vector<std::array<double, 3>> samples;
@@ -217,20 +323,10 @@ bool Curve_ApplySplineAlongCurves(const int32_t* ids, int32_t count)
         Curve_FreeDivisions(&params);
         n = n + 1;
         const double step = 1.0 / n;
-        double s[3], e[3], os[3], oe[3];
-        if (!ReadEndPoints(chain[i], s, e)) return false;
-        bool forward = true;
-        if (i < last) {
-            if (!ReadEndPoints(chain[i + 1], os, oe)) return false;
-            forward = Close(e, os, tol) || Close(e, oe, tol);
-        } else if (i > 0) {
-            if (!ReadEndPoints(chain[i - 1], os, oe)) return false;
-            forward = Close(s, os, tol) || Close(s, oe, tol);
-        }
         const int32_t samplesHere = i == last ? n + 1 : n;
         for (int32_t k = 0; k < samplesHere; k++) {
             std::array<double, 3> p;
-            if (!Curve_EvalPoint(&c, &b, forward ? k * step : 1.0 - k * step, p.data())) return false;
+            if (!Curve_EvalPoint(&c, &b, forward[i] ? k * step : 1.0 - k * step, p.data())) return false;
             samples.push_back(p);
             if (samples.size() > static_cast<size_t>(BSPLINE_MAX_POINTS)) return false;
         }

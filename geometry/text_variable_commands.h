@@ -11,8 +11,6 @@
 
 // Entries of the program's font table.
 constexpr int32_t GEOM_FONT_COUNT = 77;
-// Labels of the view position fields of a view text (X and Y in percent).
-constexpr int32_t GEOM_LABEL_VIEW_X = 22960, GEOM_LABEL_VIEW_Y = 22961;
 
 // The font list's entry f as "%ipt %s" (size, face). The shell installs the namer that knows the
 // installed faces; without one the entry reads "Font f".

@@ -27,6 +27,7 @@
 #include "input/select_entities.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "views/view_position.h"
 #include "views/view_record_ops.h"
 
 namespace {
@@ -180,12 +181,12 @@ intptr_t Geom_TextDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 namespace {
 
-// A view text's position: X and Y in percent of the view.
+// A view text's position: X and Y in percent of the view, from the Select View Position dialog,
+// which keeps itself open until both lie in 0 to 100.
 bool ViewPosition(HWND owner, int32_t prompt, double p[3])
 {
     double x = p[0], y = p[1];
-    if (!Dlg_EnterTwoReals(owner, prompt, GEOM_LABEL_VIEW_X, &x, GEOM_LABEL_VIEW_Y, &y)) return false;
-    if (x < 0 || x > 100 || y < 0 || y > 100) return false;
+    if (!View_SelectPositionDialog(owner, &x, &y, prompt)) return false;
     p[0] = x;
     p[1] = y;
     return true;
