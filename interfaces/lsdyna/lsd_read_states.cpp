@@ -242,9 +242,11 @@ bool Dyna_ReadGlobals(bool wanted)
     const int32_t n = Dyna_Word(19);
     if (n == 0) return false;
     if (!wanted) return Dyna_SkipBlock(n, "global variables");
-    s->globals.resize((size_t)n);
     s->block = "global variables";
+    // The count is checked against the words the file has left before anything is sized by it
+    // (a damaged header asked for 6 GB here).
     if (n > Dyna_WordsLeft()) return Dyna_Truncated("global variables");
+    s->globals.resize((size_t)n);
     if (!Dyna_ReadWords(n, s->globals.data())) return false;
     if (s->globalFunctions.empty()) {
         s->globalFunctions.assign((size_t)n, 0);
