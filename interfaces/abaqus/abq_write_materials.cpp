@@ -15,6 +15,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "entities/materials/matl_constants.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/abaqus/abq_material_slots.h"
 #include "interfaces/abaqus/abq_write_internal.h"
@@ -335,6 +336,7 @@ void Abq_WriteMaterials()
         if (!ActiveWriterOptions->keepGoing) break;
     }
     ClearTableLists();
+    Deck_NameUnwrittenMaterialValues({52, 54, 56, 100});  // no keyword for them
 }
 
 // ---- shared helpers

@@ -174,6 +174,7 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
         // The model file has no record for constraint equations or material tables.
         if (o->constraintOn) Deck_NameUnwrittenEquations(o->constraintSet);
         Deck_NameUnwrittenMaterialTables();
+        Deck_NameUnwrittenMaterialValues({42, 48, 50, 100});  // no field in the format
         complete = Deck_CloseOutput(path) && o->ok != 0;
     }
     Deck_RemoveGeometryExpansion(&expansion);

@@ -16,6 +16,8 @@
 #include "core/records/material_record.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
+#include "entities/materials/matl_constants.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/ansys/ans_write_internal.h"
 
 namespace {
@@ -396,6 +398,10 @@ void Ans_WriteMaterials()
     long count = 0;
     bool firstMaterial = true;
     bool any = false;
+    // The stress limits go out only with a ply material's failure criteria: the limits of every
+    // other material are counted and named.
+    const int32_t LIMITS[3] = {MATL_V_TENSION1, MATL_V_COMPRESSION1, MATL_V_SHEAR_LIMIT};
+    long limitsSkipped[3] = {};
     for (int32_t id : Db_Ids(DBT_MATERIAL)) {
         any = true;
         MaterialRecord m;
@@ -415,6 +421,9 @@ void Ans_WriteMaterials()
         const int32_t ownTheory = Ans_PlyMaterialTheory(id);
         const int32_t numbers[4] = {id, copies[0], copies[1], copies[2]};
         const int32_t theories[4] = {ownTheory > 2 ? ownTheory : 0, 0, 3, 4};
+        bool failure = false;
+        for (int32_t k = 0; k < 4; ++k) failure = failure || (numbers[k] != 0 && theories[k] != 0);
+        for (int32_t k = 0; k < 3; ++k) limitsSkipped[k] += !failure && m.value[LIMITS[k]] != 0.0 ? 1 : 0;
         for (int32_t k = 0; k < 4; ++k) {
             if (numbers[k] == 0) continue;
             const MaterialPass pass{&m, fr.function, id, numbers[k]};
@@ -433,4 +442,10 @@ void Ans_WriteMaterials()
         }
     }
     if (any) Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
+    Deck_NameUnwrittenMaterialValues({100});  // no property for it
+    const char* const LIMIT_NAMES[3] = {"tension limit", "compression limit", "shear limit"};
+    for (int32_t k = 0; k < 3; ++k)
+        if (limitsSkipped[k] > 0)
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping the %s of %ld Material(s): not written",
+                          LIMIT_NAMES[k], limitsSkipped[k]);
 }

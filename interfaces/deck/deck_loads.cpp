@@ -103,6 +103,31 @@ void Deck_NameUnwrittenMaterialTables()
                       "Skipping the temperature tables of %ld Material(s): their constant values are written", n);
 }
 
+void Deck_NameUnwrittenMaterialValues(std::initializer_list<int32_t> slots)
+{
+    static const struct {
+        int32_t slot;
+        const char* name;
+    } NAMES[] = {{3, "shear modulus"},        {36, "thermal expansion"},    {42, "thermal conductivity"},
+                 {48, "specific heat"},        {50, "damping"},              {51, "reference temperature"},
+                 {52, "tension limit"},        {54, "compression limit"},    {56, "shear limit"},
+                 {100, "heat generation factor"}};
+    for (int32_t slot : slots) {
+        const char* name = nullptr;
+        for (const auto& n : NAMES)
+            if (n.slot == slot) name = n.name;
+        if (name == nullptr || slot < 0 || slot >= MATL_VALUES) continue;
+        long n = 0;
+        for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+            MaterialRecord m{};
+            int32_t key = id;
+            if (Db_Read(key, &m) && m.value[slot] != 0.0) ++n;
+        }
+        if (n > 0)
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping the %s of %ld Material(s): not written", name, n);
+    }
+}
+
 void Deck_NameUnwrittenBodyLoads(int32_t loadSet)
 {
     const auto nonzero = [](const double* v) { return v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0; };

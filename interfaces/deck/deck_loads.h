@@ -3,6 +3,7 @@
 // and constraints on geometry for the length of one deck write.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "core/records/load_record.h"
@@ -32,6 +33,10 @@ void Deck_RemoveGeometryExpansion(DeckGeometryExpansion* x);
 // of materials (their constant values are written), the body loads of a load set (0: of every set).
 void Deck_NameUnwrittenEquations(int32_t constraintSet);
 void Deck_NameUnwrittenMaterialTables();
+// The material values a format has no field for, by value slot (G, alpha, conductivity, specific
+// heat, damping, reference temperature, the limits, the heat generation factor): each slot that
+// any material holds a value in is named once with the count of those materials.
+void Deck_NameUnwrittenMaterialValues(std::initializer_list<int32_t> slots);
 void Deck_NameUnwrittenBodyLoads(int32_t loadSet);
 // The distributed loads on line elements of a load set.
 void Deck_NameUnwrittenLineLoads(int32_t loadSet);

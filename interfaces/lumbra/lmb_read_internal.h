@@ -19,6 +19,7 @@ struct LumbraReadState {
     int32_t consumed;  // data cards of the packet read so far
     uint8_t goOn, correctionsFailed, materialReferenced, loadsInCsys, askZero, storeZero, atEnd;
     int64_t nodes, elements, properties, materials, csys, constraintSets, loadSets;
+    int64_t specificHeats;  // materials whose packet gave a specific heat, which is not read
 };
 
 extern LumbraReadState g_LmbRead;

@@ -491,6 +491,9 @@ bool Lmb_ReadModelFile(const char* path)
     LmbPrintCount(s.csys, DBT_CSYS);
     LmbPrintCount(s.loadSets, DBT_LOAD_SET);
     LmbPrintCount(s.constraintSets, DBT_CONSTRAINT_SET);
+    if (s.specificHeats > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping the specific heat of %ld Material(s): not read",
+                      static_cast<long>(s.specificHeats));
     Model_UpdateDatabase(false);
     if (s.correctionsFailed)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));

@@ -101,9 +101,13 @@ void Lmb_ReadMaterial()
     Ent_InitRecord(DBT_MATERIAL, &m);
     Lmb_SetFieldWidths(LMB_W16, 5);
     int32_t cards = 0;
-    for (; cards < 17 && Lmb_NextCard(); ++cards)
+    bool specificHeat = false;
+    for (; cards < 17 && Lmb_NextCard(); ++cards) {
         for (int32_t f = 0; f < 5; ++f)
             if (LMB_MATERIAL_CARDS[cards][f] >= 0) m.value[LMB_MATERIAL_CARDS[cards][f]] = Lmb_RealField(f + 1, 0.0);
+        // The second card's specific heat is not read back: counted, named once after the file.
+        if (cards == 1) specificHeat = Lmb_RealField(2, 0.0) != 0.0;
+    }
     // The end of the file inside the packet makes nothing.
     if (cards < 17 && s.consumed < s.kc) return;
     // The cards after the seventeenth have no place in the material (the writer fills them with
@@ -133,6 +137,7 @@ void Lmb_ReadMaterial()
         return;
     }
     ++s.materials;
+    s.specificHeats += specificHeat ? 1 : 0;
 }
 
 void Lmb_ReadPropertyCard(PropertyRecord* p, int32_t first, bool* beamNamed)

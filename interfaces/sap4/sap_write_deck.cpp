@@ -109,6 +109,7 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
         WriteSections(o);
         // The deck has no card for constraint equations.
         if (o->constraintsOn) Deck_NameUnwrittenEquations(o->constraintSet);
+        Deck_NameUnwrittenMaterialValues({42, 48, 50, 52, 54, 56, 100});  // no field on a material card
         complete = Deck_CloseOutput(path) && o->ok != 0;
     }
     Deck_RemoveGeometryExpansion(&expansion);

@@ -501,6 +501,7 @@ void WriteBeamGroup(const std::vector<GroupMember>& g)
                    static_cast<long>(num.materials.size()));
     bool firstMaterial = true;
     double groupReference = 0.0;
+    long expansions = 0;
     for (auto& [mid, number] : num.materials) {
         const GroupMember& w = *num.materialOf.at(mid);
         double e = 0, nu = 0;
@@ -514,7 +515,12 @@ void WriteBeamGroup(const std::vector<GroupMember>& g)
         const double rho = w.m.value[MATL_V_DENSITY];
         OutFile_Printf(Sap_CardFormat(SAP_CARD_BEAM_MATERIAL), static_cast<long>(number), Real(e), Real(nu),
                        Real(rho * o->massFactor), Real(rho * o->weightFactor));
+        expansions += w.m.value[MATL_V_A11] != 0.0 ? 1 : 0;
     }
+    // The beam material card has no thermal expansion.
+    if (expansions > 0)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                      "Skipping the thermal expansion of %ld Material(s) of a beam group: not written", expansions);
     for (auto& [pid, number] : num.properties) {
         const double* v = num.propertyOf.at(pid)->p.value;
         if (v[PROP_V_I12] != 0.0)

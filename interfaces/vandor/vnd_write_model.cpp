@@ -16,6 +16,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/vec_math.h"
 #include "entities/materials/matl_constants.h"
+#include "interfaces/deck/deck_loads.h"
 #include "interfaces/vandor/vnd_write_internal.h"
 
 namespace {
@@ -230,4 +231,5 @@ void Vnd_WriteMaterials()
         }
     }
     VndTranslated(count, DBT_MATERIAL);
+    Deck_NameUnwrittenMaterialValues({50, 100});  // no card is written for them
 }

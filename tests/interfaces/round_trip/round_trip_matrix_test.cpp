@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -38,6 +39,7 @@
 #include "core/util/line_reader.h"
 #include "core/analysis_codes.h"
 #include "core/shell.h"
+#include "entities/materials/matl_constants.h"
 #include "interfaces/abaqus/abaqus_reader.h"
 #include "interfaces/algor/algor_reader.h"
 #include "interfaces/algor/algor_writer.h"
@@ -234,6 +236,11 @@ std::string RtTurnsText()
     return t.str();
 }
 
+// The values an isotropic structural and thermal material holds, by slot: E, G, nu, alpha, k, Cp,
+// density, damping, reference temperature, tension, compression and shear limits, heat generation
+// factor; each reference material gets all of them (G from E and nu), the derived ones made from them.
+const int32_t RT_MATERIAL_VALUES[] = {0, 3, 6, 36, 42, 48, 49, 50, 51, 52, 54, 56, 100};
+
 // What a format loses, by kind of data; everything not named must come back equal.
 struct RtLosses {
     const char* format;
@@ -261,6 +268,7 @@ struct RtLosses {
     bool elementsRenumbered = false;      // elements come back numbered in the file's order: compared by nodes
     bool materialsPerGroup = false;       // the reader makes materials of its own (per section or group)
     bool zeroTemperatures = false;        // every node carries a temperature: a node without one comes back at 0
+    std::set<int32_t> lostMaterialValues; // material value slots the format has no field for (RT_MATERIAL_VALUES)
     std::set<std::string> models = {"frame", "plate", "solid", "links", "turns"};  // the reference models it takes
 };
 
@@ -393,7 +401,8 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         out["csys " + std::to_string(id)] = {double(c.kind), c.origin[0], c.origin[1], c.origin[2], x[0],
                                              x[1],           x[2],        y[0],        y[1],        y[2]};
     }
-    // Materials by their modulus, Poisson's ratio and density, and the modulus's temperature table.
+    // Materials by their modulus, Poisson's ratio and density, then the rest of their values (a value
+    // the format lost as 0), and the modulus's temperature table.
     // Where laminates are lost, so are the materials only their plies name.
     std::set<int32_t> named;
     for (int32_t id : Db_Ids(DBT_PROPERTY)) {
@@ -409,6 +418,23 @@ std::map<std::string, std::vector<double>> RtSummary(const RtLosses& l)
         if ((l.laminates && named.count(id) == 0) || !Db_Read(id, &m)) continue;
         std::vector<double>& line = out["material " + std::to_string(id)];
         line = {m.value[0], m.value[6], m.value[49]};
+        // G as the modulus means it: a format that gives E and nu alone gives the G they make (E and
+        // nu at the first point of their tables).
+        const auto first = [&m, id](int32_t slot) {
+            MaterialFunctionRecord tables{};
+            int32_t key = id;
+            if (!Db_Read(key, &tables) || tables.function[slot] == 0) return m.value[slot];
+            for (int32_t p : Db_Ids(DBT_FUNCTION_POINT, tables.function[slot])) {
+                FunctionPointRecord pt{};
+                if (Db_Read(p, &pt, tables.function[slot])) return m.value[slot] * pt.y;
+            }
+            return m.value[slot];
+        };
+        double e[3] = {first(0), 0, 0}, g[3] = {m.value[3], 0, 0}, nu[3] = {first(6), 0, 0};
+        if (m.matlType == MATL_ISOTROPIC) Matl_CompleteElastic(e, g, nu);
+        for (int32_t slot : RT_MATERIAL_VALUES)
+            if (slot != 0 && slot != 6 && slot != 49)
+                line.push_back(l.lostMaterialValues.count(slot) != 0 ? 0.0 : slot == 3 ? g[0] : m.value[slot]);
         // A value with a temperature table is the value times the table: compared as the products
         // at the table's temperatures, or as the one product where they are all equal.
         MaterialFunctionRecord mf{};
@@ -541,6 +567,16 @@ void RtExpectNamedLosses(bool gravity)
     if (gravity) EXPECT_NE(history.find("Skipping the body loads of Load Set 1"), std::string::npos) << history;
 }
 
+// The material values a format has no field for, each named by the writer (or, with "not read",
+// the reader) as it skips them.
+void RtExpectNamedMaterialValues(std::initializer_list<const char*> names, const char* by = "not written")
+{
+    const std::string history = MessageHistoryText();
+    for (const char* name : names)
+        EXPECT_NE(history.find(std::string("Skipping the ") + name + " of "), std::string::npos) << name << "\n" << history;
+    EXPECT_NE(history.find(std::string("Material(s): ") + by), std::string::npos) << history;
+}
+
 class RoundTripMatrix : public ::testing::Test {
 protected:
     std::string dir;
@@ -574,6 +610,7 @@ protected:
         Db_RegisterAllRecordSizes();
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open((dir + "/" + model + ".mod").c_str(), &s));
+        AddMaterialValues();
         int32_t id = 100;
         if (model == "solid") {
             // The bottom nodes' output system, in which their constraints hold; gravity along -Z.
@@ -617,6 +654,28 @@ protected:
             r.value[0] = d.a;
             r.value[1] = d.b;
             ASSERT_TRUE(Db_Write(id++, &r, 1));
+        }
+    }
+    // Every isotropic value the fixture form does not carry, on every material, distinct by material.
+    void AddMaterialValues()
+    {
+        for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+            MaterialRecord m{};
+            int32_t key = id;
+            ASSERT_TRUE(Db_Read(key, &m));
+            const double f = 1.0 + 0.125 * id;
+            m.value[MATL_V_G12] = m.value[MATL_V_E1] / (2.0 * (1.0 + m.value[MATL_V_NU12]));
+            m.value[MATL_V_A11] = 1.2e-05 * f;
+            m.value[MATL_V_K11] = 45.0 * f;
+            m.value[48] = 4.6e+08 * f;
+            m.value[50] = 0.02 * f;
+            m.value[51] = 20.0 * f;
+            m.value[MATL_V_TENSION1] = 400.0 * f;
+            m.value[MATL_V_COMPRESSION1] = 350.0 * f;
+            m.value[MATL_V_SHEAR_LIMIT] = 230.0 * f;
+            m.value[100] = 0.9;
+            Matl_DeriveConstants(&m);
+            ASSERT_TRUE(Db_Write(id, &m));
         }
     }
     // The records of the links model the fixture form does not carry.
@@ -772,6 +831,7 @@ TEST_F(RoundTripMatrix, UniversalFile)
     // The universal file makes a beam of every bar.
     RtLosses losses{"unv", 1e-6, true, true, false, false};
     losses.laminates = true;  // laminated plates do not come back
+    losses.lostMaterialValues = {100};  // no field for the heat generation factor (named)
     Check(
         losses,
         [](const std::string& path) {
@@ -780,6 +840,7 @@ TEST_F(RoundTripMatrix, UniversalFile)
             return Unv_WriteFile(path.c_str(), false, &o);
         },
         [](const std::string& path) { return Unv_ReadFile(path.c_str()); });
+    RtExpectNamedMaterialValues({"heat generation factor"});
 }
 
 TEST_F(RoundTripMatrix, LumbraNeutralFile)
@@ -793,11 +854,15 @@ TEST_F(RoundTripMatrix, LumbraNeutralFile)
     losses.equations = true;
     losses.materialTables = true;
     Lmb_PresetZeroDisplacementAnswer(1);
+    // The material packet's specific heat is not read back; no field for the heat generation factor.
+    losses.lostMaterialValues = {48, 100};
     Check(
         losses, [](const std::string& path) { return Lmb_WriteFile(path.c_str(), false); },
         [](const std::string& path) { return Lmb_ReadModelFile(path.c_str()); });
     Lmb_PresetZeroDisplacementAnswer(-1);
     RtExpectNamedLosses(true);
+    RtExpectNamedMaterialValues({"heat generation factor"});
+    RtExpectNamedMaterialValues({"specific heat"}, "not read");
 }
 
 // The path the file dialog answers, for the writers that ask for it.
@@ -806,6 +871,10 @@ std::string& RtAnsweredPath()
     static std::string path;
     return path;
 }
+
+// No keyword for the stress limits or the heat generation factor (named); a temperature table of
+// the elastic data leaves 1.0 for its temperature, where the reference temperature was.
+const std::set<int32_t> RT_ABAQUS_MATERIAL_LOSSES = {51, 52, 54, 56, 100};
 
 // The ABAQUS deck's mesh part (nodes, elements, sections and their orientations) through the
 // deck reader; the steps and their loads are written by the analysis driver, not by this entry.
@@ -817,6 +886,7 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
     losses.noConstraints = true;
     losses.meshio = "abaqus";
     losses.materialsPerGroup = true;  // a general beam section carries its own material
+    losses.lostMaterialValues = RT_ABAQUS_MATERIAL_LOSSES;
     Check(
         losses,
         [](const std::string& path) {
@@ -831,6 +901,7 @@ TEST_F(RoundTripMatrix, AbaqusMeshDeck)
             return true;
         });
     Abq_ReadModelReset();
+    RtExpectNamedMaterialValues({"tension limit", "compression limit", "shear limit", "heat generation factor"});
 }
 
 // The Tovel 2 system definition file with the constraint set, and the solution command file of the
@@ -850,6 +921,9 @@ TEST_F(RoundTripMatrix, Tovel2DefinitionAndSolutionFiles)
     losses.laminates = true;
     losses.rigidElements = true;
     TovelWriter_Reset();
+    // A material entry has no conductivity, specific heat, damping, compression or shear limit or
+    // heat generation factor (named).
+    losses.lostMaterialValues = {42, 48, 50, 54, 56, 100};
     Tvl_SetClock([] { return static_cast<time_t>(0); });
     Check(
         losses,
@@ -871,6 +945,8 @@ TEST_F(RoundTripMatrix, Tovel2DefinitionAndSolutionFiles)
                               "12 Constrained Node(s) with an Output Coordinate System",
                               "Skipping the temperature tables of 1 Material(s)"})
         EXPECT_NE(history.find(named), std::string::npos) << named << "\n" << history;
+    RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "compression limit", "shear limit",
+                                 "heat generation factor"});
     TovelWriter_Reset();
 }
 
@@ -883,6 +959,7 @@ TEST_F(RoundTripMatrix, AbaqusDeckWithStep)
     RtLosses losses{"inp", 1e-5, true, false, true, false};
     losses.edgePressures = true;
     losses.materialsPerGroup = true;  // a general beam section carries its own material
+    losses.lostMaterialValues = RT_ABAQUS_MATERIAL_LOSSES;
     AbaqusWriter_Reset();
     ASSERT_EQ(setenv("ABAQUS_EXE", "none", 1), 0);  // no solver is offered
     IfacePromptHooks prompts{};
@@ -924,6 +1001,7 @@ TEST_F(RoundTripMatrix, AbaqusDeckWithStep)
             return true;
         });
     // A step cannot hold *EQUATION: the equations of a step's constraint set are named.
+    RtExpectNamedMaterialValues({"tension limit", "compression limit", "shear limit", "heat generation factor"});
     UseModel("links");
     inStep = true;
     steps = 0;
@@ -978,6 +1056,7 @@ TEST_F(RoundTripMatrix, AnsysPrep7Deck)
     losses.nodeSystems = true;     // nodes' output systems are not written (named)
     losses.laminates = true;       // laminated plates are not written (named)
     losses.materialTables = true;  // the prep7 reader keeps a table's first value (named)
+    losses.lostMaterialValues = {52, 54, 56, 100};  // no property for the limits or heat generation (named)
     AnsysWriter_Reset();
     AnsWriterHooks hooks{};
     hooks.clock = [] { return static_cast<time_t>(0); };
@@ -996,6 +1075,7 @@ TEST_F(RoundTripMatrix, AnsysPrep7Deck)
             Ans_ReadModelReset();
             return true;
         });
+    RtExpectNamedMaterialValues({"tension limit", "compression limit", "shear limit", "heat generation factor"});
     AnsysWriter_Reset();
 }
 
@@ -1018,6 +1098,9 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
     losses.materialsPerGroup = true;
     losses.zeroTemperatures = true;
     losses.models = {"frame", "plate", "solid", "turns", "links"};
+    // A material card holds E, nu, density and, in some groups, alpha and the reference temperature:
+    // no conductivity, specific heat, damping, limits or heat generation factor (named).
+    losses.lostMaterialValues = {36, 42, 48, 50, 51, 52, 54, 56, 100};
     Sap_SetClock([] { return static_cast<time_t>(0); });
     Check(
         losses,
@@ -1043,6 +1126,8 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
     EXPECT_NE(MessageHistoryText().find("Skipping 1 Constraint Equation(s) of Constraint Set 1: not written"),
               std::string::npos)
         << MessageHistoryText();
+    RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "tension limit", "compression limit",
+                                 "shear limit", "heat generation factor", "thermal expansion"});
     Sap_ClearLoadCases();
     SapWriter_Reset();
 }
@@ -1058,6 +1143,9 @@ TEST_F(RoundTripMatrix, VandorCommandFile)
     losses.orientNodes = true;
     losses.orientRelative = 1e-4;
     losses.lostTopologies = {TOPO_WEDGE15};  // not written (named)
+    // No property for damping or the heat generation factor (named); a tabled material's reference
+    // temperature does not come back.
+    losses.lostMaterialValues = {50, 51, 100};
     VandorWriter_Reset();
     VndWriterHooks hooks{};
     hooks.clock = [] { return static_cast<time_t>(0); };
@@ -1092,6 +1180,7 @@ TEST_F(RoundTripMatrix, VandorCommandFile)
             return true;
         });
     Iface_InstallUiServices();
+    RtExpectNamedMaterialValues({"damping", "heat generation factor"});
     VandorWriter_Reset();
 }
 
@@ -1112,6 +1201,9 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     losses.equations = true;
     losses.materialsPerGroup = true;
     losses.zeroTemperatures = true;
+    // A group's material holds no conductivity, specific heat, damping or heat generation factor,
+    // and the limits and reference temperature in some groups only (named).
+    losses.lostMaterialValues = {42, 48, 50, 51, 52, 54, 56, 100};
     Algor_SetClock([] { return static_cast<time_t>(0); });
     Check(
         losses,
@@ -1137,6 +1229,7 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     EXPECT_NE(MessageHistoryText().find("Skipping 6 Distributed Load(s) of Load Set 1: not written"), std::string::npos)
         << MessageHistoryText();
     RtExpectNamedLosses(false);
+    RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "heat generation factor"});
     AlgorWriter_Reset();
 }
 
@@ -1154,6 +1247,8 @@ TEST_F(RoundTripMatrix, BrantorFile)
     losses.temperatures = true;
     losses.materialTables = true;
     losses.equations = true;
+    // The isotropic material card holds E, nu, weight, alpha and damping (the rest named).
+    losses.lostMaterialValues = {42, 48, 51, 52, 54, 56, 100};
     BrantorWriter_Reset();
     BrtReadState_Reset();
     Brt_SetWriterClock([] { return static_cast<time_t>(0); });
@@ -1189,6 +1284,7 @@ TEST_F(RoundTripMatrix, BrantorFile)
         });
     Iface_InstallUiServices();
     RtExpectNamedLosses(false);
+    RtExpectNamedMaterialValues({"specific heat", "reference temperature", "heat generation factor"});
     BrantorWriter_Reset();
 }
 
@@ -1205,6 +1301,8 @@ TEST_F(RoundTripMatrix, PondrelCommandFile)
     losses.laminates = true;
     losses.materialTables = true;
     losses.equations = true;
+    // A material holds E, G, nu, density and alpha (the rest named).
+    losses.lostMaterialValues = {42, 48, 50, 51, 52, 54, 56, 100};
     PondrelWriter_Reset();
     PndWriterHooks hooks{};
     hooks.clock = [] { return static_cast<time_t>(0); };
@@ -1237,6 +1335,8 @@ TEST_F(RoundTripMatrix, PondrelCommandFile)
         });
     Iface_InstallUiServices();
     RtExpectNamedLosses(false);
+    RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "reference temperature",
+                                 "tension limit", "compression limit", "shear limit", "heat generation factor"});
     PondrelWriter_Reset();
 }
 
