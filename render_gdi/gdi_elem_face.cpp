@@ -13,6 +13,7 @@
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_post_hooks.h"
 #include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_shading.h"
 #include "views/view_projection.h"
 
@@ -55,15 +56,12 @@ bool Gdi_NodeCutAway(const ViewDrawState* ds, int32_t nodeId)
 bool Gdi_SectionClipPoint(const ViewDrawState* ds, const double a[3], const double b[3], double valueA, double valueB,
                           double* value, int32_t position[2])
 {
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    const double len = Vec_Length(d[0], d[1], d[2]);
-    double x[3];
-    if (!Vec_IntersectLinePlane(a, d, ds->view->section_origin, ds->view->section_normal, &x[0], &x[1], &x[2]))
-        return false;
+    double x[3], t = 0;
+    if (!Gdi_SegmentPlaneCrossing(b, a, ds->view->section_origin, ds->view->section_normal, x, &t)) return false;
     double p[3];
     if (!View_ProjectEntity(ds, DBT_POINT, 0, p, &x[0], &x[1], &x[2])) return false;
     View_ModelToScreen(ds, p[0], p[1], &position[0], &position[1]);
-    if (len > 1e-15) *value = valueB + (valueA - valueB) * Vec_Length(x[0] - b[0], x[1] - b[1], x[2] - b[2]) / len;
+    *value = valueB + (valueA - valueB) * t;
     return true;
 }
 

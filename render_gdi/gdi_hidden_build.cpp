@@ -20,6 +20,7 @@
 #include "core/records/point_record.h"
 #include "core/records/section_cut_record.h"
 #include "core/records/view_record.h"
+#include "core/util/vec_math.h"
 #include "core/group_codes.h"
 #include "geometry/surf_definition.h"
 #include "loads/loads/load_direction.h"
@@ -114,21 +115,45 @@ template <typename Visit> bool ForEach(Build* b, int32_t type, int32_t set, int3
     return true;
 }
 
-bool AddSolidFace(Build* b, int32_t id, const ElementRecord& e, int32_t face, bool backface)
+bool DepthNodePoint(const ViewDrawState* ds, int32_t id, double p[3]);
+
+// Whether a face of a solid reaches the section plane that cuts the model away beyond it: a
+// corner on the plane (within a millionth of the model's size) or beyond it.
+bool FaceReachesCut(const ViewDrawState* ds, const int32_t* nodes, int32_t count)
+{
+    const ViewRecord* v = ds->view;
+    const double tolerance = 1e-6 * (ds->modelDiagonal > 0 ? ds->modelDiagonal : 1.0);
+    for (int32_t k = 0; k < count; k++) {
+        double p[3];
+        if (nodes[k] != 0 && DepthNodePoint(ds, nodes[k], p) &&
+            Vec_PlaneDistance(p, v->section_origin, v->section_normal) > -tolerance)
+            return true;
+    }
+    return false;
+}
+
+// Whether a face of a solid that looks away from the viewer is left out. An isosurface or a
+// section cut through the whole model shows the model's inside, where such faces can be seen:
+// there they all enter. A section cut that cuts the model away beyond its plane closes the rest
+// with its cut faces; of the faces looking away only those the plane clips enter, for their
+// edges along the cut.
+bool CullBackface(const ViewDrawState* ds, const int32_t* nodes, int32_t count)
+{
+    const ViewRecord* v = ds->view;
+    if (v->contour_style == CONTOUR_STYLE_ISOSURFACE) return false;
+    if (v->contour_style != CONTOUR_STYLE_SECTION_CUT) return true;
+    return v->section_contour_mode == 0 && !FaceReachesCut(ds, nodes, count);
+}
+
+bool AddSolidFace(Build* b, int32_t id, const ElementRecord& e, int32_t face)
 {
     int32_t faces = 0;
     const int8_t(*table)[4] = SolidFaceCorners(e.topology, &faces);
     if (table == nullptr || face < 1 || face > faces) return true;
     const int8_t* s = table[face - 1];
-    return Gdi_AddDepthNodes(b->ds, &b->counter, GDI_DEPTH_ELEMENT, id, static_cast<int16_t>(face), e.node[s[0]],
-                             e.node[s[1]], e.node[s[2]], s[3] >= 0 ? e.node[s[3]] : 0, backface);
-}
-
-// Whether the faces of solids that look away from the viewer are left out. An isosurface or a
-// section cut shows the model's inside, where such faces can be seen: there they all enter.
-bool SolidBackface(const ViewRecord* v)
-{
-    return v->contour_style != CONTOUR_STYLE_ISOSURFACE && v->contour_style != CONTOUR_STYLE_SECTION_CUT;
+    const int32_t nodes[4] = {e.node[s[0]], e.node[s[1]], e.node[s[2]], s[3] >= 0 ? e.node[s[3]] : 0};
+    return Gdi_AddDepthNodes(b->ds, &b->counter, GDI_DEPTH_ELEMENT, id, static_cast<int16_t>(face), nodes[0], nodes[1],
+                             nodes[2], nodes[3], CullBackface(b->ds, nodes, s[3] >= 0 ? 4 : 3));
 }
 
 bool AddElement(Build* b, int32_t id, bool* solidMet)
@@ -192,7 +217,7 @@ bool AddElement(Build* b, int32_t id, bool* solidMet)
         int32_t faces = 0;
         SolidFaceCorners(e.topology, &faces);
         for (int32_t f = 1; f <= faces; f++)
-            if (!AddSolidFace(b, id, e, f, SolidBackface(ds->view))) return false;
+            if (!AddSolidFace(b, id, e, f)) return false;
     }
     return true;
 }
@@ -206,13 +231,12 @@ bool AddFreeFaces(Build* b, bool* handled)
         b->aborted = true;
         return true;
     }
-    const bool backface = SolidBackface(ds->view);
     for (int32_t k = 1;; k++) {
         FreeFaceRecord f;
         if (!Gdi_ReadRecordBytes(DBT_FREE_FACE, ds->viewId, k, &f, sizeof f)) break;
         ElementRecord e;
         if (!Gdi_ReadRecordBytes(DBT_ELEMENT, SET_MAIN, f.element, &e, sizeof e)) continue;
-        if (!AddSolidFace(b, f.element, e, f.face, backface)) return false;
+        if (!AddSolidFace(b, f.element, e, f.face)) return false;
     }
     *handled = true;
     return true;

@@ -167,6 +167,17 @@ double Distance(const double a[3], const double b[3])
 
 }  // namespace
 
+bool Gdi_SegmentPlaneCrossing(const double a[3], const double b[3], const double base[3], const double normal[3],
+                              double x[3], double* t)
+{
+    const double da = Vec_PlaneDistance(a, base, normal), db = Vec_PlaneDistance(b, base, normal);
+    const double share = da / (da - db);
+    if (!std::isfinite(share)) return false;
+    *t = std::clamp(share, 0.0, 1.0);
+    for (int32_t i = 0; i < 3; i++) x[i] = a[i] + *t * (b[i] - a[i]);
+    return true;
+}
+
 void Gdi_SectionEdgePoint(const ViewDrawState* ds, int32_t a, int32_t b, GdiSectionSlots* s, bool withValues,
                           double (*corners)[3], double* values, int32_t maxCorners, int32_t* count)
 {
@@ -174,22 +185,20 @@ void Gdi_SectionEdgePoint(const ViewDrawState* ds, int32_t a, int32_t b, GdiSect
     if (s->above[a] == s->above[b] && s->on[a] == s->on[b]) return;
     const double* pa = s->position[a];
     const double* pb = s->position[b];
-    const double length = Distance(pa, pb);
-    if (length <= SECTION_ON_PLANE) return;
-    double x[3];
+    if (Distance(pa, pb) <= SECTION_ON_PLANE) return;
+    double x[3], t = 0;
     if (s->on[a]) {
         x[0] = pa[0], x[1] = pa[1], x[2] = pa[2];
         s->used[a] = 1;
     } else if (s->on[b]) {
         x[0] = pb[0], x[1] = pb[1], x[2] = pb[2];
+        t = 1;
         s->used[b] = 1;
-    } else {
-        const double dir[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
-        if (!Vec_IntersectLinePlane(pa, dir, s->base, s->normal, &x[0], &x[1], &x[2])) return;
+    } else if (!Gdi_SegmentPlaneCrossing(pa, pb, s->base, s->normal, x, &t)) {
+        return;
     }
     if (!View_ProjectEntity(ds, DBT_POST_SECTION, 0, corners[*count], &x[0], &x[1], &x[2])) return;
-    if (withValues && values != nullptr)
-        values[*count] = s->value[a] + (s->value[b] - s->value[a]) * Distance(x, pa) / length;
+    if (withValues && values != nullptr) values[*count] = s->value[a] + (s->value[b] - s->value[a]) * t;
     (*count)++;
 }
 

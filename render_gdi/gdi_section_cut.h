@@ -17,6 +17,13 @@ struct GdiSectionSlots {
     double base[3], normal[3];
 };
 
+// Where the segment from a to b crosses the plane through base with normal (any length), from the
+// signed distances of its ends, so that a segment nearly parallel to the plane still gets its
+// crossing; t is the share of the way from a (0 to 1). False when both ends lie at the same
+// distance from the plane.
+bool Gdi_SegmentPlaneCrossing(const double a[3], const double b[3], const double base[3], const double normal[3],
+                              double x[3], double* t);
+
 // The polygon in which plane `plane` cuts the element: up to maxCorners view-plane corners (and
 // values when values is not null), in cyclic order when there are four or more. True when there
 // are at least three corners.

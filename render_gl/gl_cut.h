@@ -21,6 +21,9 @@ constexpr int32_t GL_SLICE_FLOATS = 3;  // row index, largest, smallest
 
 GlFloatTable* Gl_TriangleList();
 GlFloatTable* Gl_SliceRanges();
+// Appends the candidate range of row r: hi rounded up and lo down to floats, so that a solid that
+// reaches a level by less than a float's step stays a candidate (the cut itself compares doubles).
+void Gl_AppendSliceRange(GlFloatTable* ranges, int32_t r, double hi, double lo);
 GlFloatTable* Gl_TriangleCompanion();  // 3 floats a vertex; the beam diagrams' own use
 void Gl_FreeCutTables();
 // Sizes the triangle list (two triangles per tetrahedron), its companion and the ranges, all

@@ -103,9 +103,7 @@ void Gl_PrepareIsoSurface(ViewDrawState* ds, int32_t colorVector)
             const double value = c.cornerValues[static_cast<int64_t>(r) * GL_CORNER_CELLS + k];
             hi = std::max(hi, value), lo = std::min(lo, value);
         }
-        float* out = ranges.data + ranges.count;
-        out[0] = static_cast<float>(r), out[1] = static_cast<float>(hi * f), out[2] = static_cast<float>(lo * f);
-        ranges.count += GL_SLICE_FLOATS;
+        Gl_AppendSliceRange(&ranges, r, hi * f, lo * f);
     }
 
     s_color.cornerMode = v->item_label_mode[ISO_ITEM_CONTOUR_TYPE] != 0 && v->item_draw[ISO_ITEM_ISOSURFACE] == 0;

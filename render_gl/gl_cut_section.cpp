@@ -93,9 +93,7 @@ void Gl_DrawSectionCut(ViewDrawState* ds, double level, double factor)
             Gl_CutFrameToFrame(frame, p, uvw);
             hi = std::max(hi, uvw[0]), lo = std::min(lo, uvw[0]);
         }
-        float* e = ranges.data + ranges.count;
-        e[0] = static_cast<float>(r), e[1] = static_cast<float>(hi), e[2] = static_cast<float>(lo);
-        ranges.count += GL_SLICE_FLOATS;
+        Gl_AppendSliceRange(&ranges, r, hi, lo);
     }
 
     // Cut: the rows whose range holds the level, divided into tetrahedra.

@@ -122,6 +122,16 @@ void CutTetra(double value, const GlCutPoint p[4], int key, const GlCutFrame* fr
 
 }  // namespace
 
+void Gl_AppendSliceRange(GlFloatTable* ranges, int32_t r, double hi, double lo)
+{
+    float up = static_cast<float>(hi), down = static_cast<float>(lo);
+    if (static_cast<double>(up) < hi) up = std::nextafter(up, HUGE_VALF);
+    if (static_cast<double>(down) > lo) down = std::nextafter(down, -HUGE_VALF);
+    float* e = ranges->data + ranges->count;
+    e[0] = static_cast<float>(r), e[1] = up, e[2] = down;
+    ranges->count += GL_SLICE_FLOATS;
+}
+
 GlFloatTable* Gl_TriangleList() { return &s_triangles; }
 GlFloatTable* Gl_SliceRanges() { return &s_ranges; }
 GlFloatTable* Gl_TriangleCompanion() { return &s_companion; }

@@ -406,9 +406,9 @@ TEST_F(HiddenLineTest, SectionCutDisplayListsTheCutPolygons)
         faces += e.entityType == GDI_DEPTH_ELEMENT;
     }
     EXPECT_EQ(cuts, 8);    // four bricks on each of the two planes
-    // Every free face, also those that look away from the viewer: the cut lays their inner side
-    // open where it takes the model in front of them away.
-    EXPECT_EQ(faces, 24);
+    // The free faces that look toward the viewer, and those looking away that reach the plane
+    // that cuts the model away (for their edges along the cut); the cut faces close the rest.
+    EXPECT_EQ(faces, 20);
 }
 
 TEST_F(HiddenLineTest, SymbolsEnterWithTheirPieces)

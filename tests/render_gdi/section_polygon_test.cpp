@@ -159,6 +159,27 @@ TEST_F(SectionPolygonTest, AxisPlanesThroughCubeMeshSumToUnitArea)
     }
 }
 
+TEST_F(SectionPolygonTest, PlaneThroughAJitteredNodeLayerStillCutsTheWholeSection)
+{
+    // The plane x = 0.5 through the middle layer of nodes, each moved off it by 1e-12 to one side
+    // or the other, as a mesher's rounding leaves them: the edges within the layer cross the
+    // plane nearly parallel to it, and the cuts still add up to the whole section.
+    Cube(2);
+    for (int32_t id = 1; id <= 27; id++) {
+        NodeRecord n;
+        ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, id, &n));
+        if (n.x != 0.5) continue;
+        n.x += ((id - 1) / 9 % 2 == 0 ? 1e-12 : -1e-12);  // by layer along z
+        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
+    }
+    view.section_normal[0] = 1, view.section_normal[1] = view.section_normal[2] = 0;
+    view.section_origin[0] = view.section_origin[1] = view.section_origin[2] = 0.5;
+    view.section_count = 1;
+    double area = 0;
+    for (const auto& [a, sign] : Polygons()) area += a;
+    EXPECT_NEAR(area, 1.0, 1e-6);
+}
+
 TEST_F(SectionPolygonTest, ObliquePlaneCutsRegularHexagonInCyclicOrder)
 {
     Cube(1);
