@@ -3,6 +3,7 @@
 #include "results/output_bulk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -53,6 +54,99 @@ struct BulkState {
 } s_bulk;
 
 inline bool IdOk(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
+
+// The facts of the data sets the store wrote itself since they were handed out empty, valid while
+// the database's change stamp of the values is the one seen after the store's last write.
+struct FactsState {
+    std::unordered_map<int32_t, OutColumnFacts> known;
+    uint64_t stamp = ~(uint64_t)0;
+} s_facts;
+
+// Forgets every fact when anything but the store changed values since its last write.
+void Facts_Sync()
+{
+    const uint64_t now = Db_ChangeStamp(DBT_OUTPUT_DATA);
+    if (now == s_facts.stamp) return;
+    s_facts.known.clear();
+    s_facts.stamp = now;
+}
+
+// The facts of count values with rising IDs, as a walk in ID order finds them.
+OutColumnFacts Facts_Of(int32_t count, const int32_t* ids, const float* values)
+{
+    OutColumnFacts f{count, ids[0], ids[count - 1], false, 0.0f, 0.0f, 0, 0};
+    int32_t i = 0;
+    while (i < count && std::isnan(values[i])) i++;
+    if (i == count) return f;
+    f.any = true;
+    f.minValue = f.maxValue = values[i];
+    f.minId = f.maxId = ids[i];
+    for (; i < count; i++) {
+        const float v = values[i];
+        // Only a strictly greater or smaller value moves an end (NaN moves neither).
+        if (v > f.maxValue) {
+            f.maxValue = v;
+            f.maxId = ids[i];
+        }
+        if (v < f.minValue) {
+            f.minValue = v;
+            f.minId = ids[i];
+        }
+    }
+    return f;
+}
+
+// After the store's own sorted write of count values (rising IDs) into dataSet: the data set's
+// facts take them in when they lie wholly before or after its values, else they are forgotten.
+void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const float* values, bool ok)
+{
+    // The write raised the stamp once; the batch it may have written first (the database's pending
+    // hook) is the store's too and moved the stamp it keeps.
+    const uint64_t now = Db_ChangeStamp(DBT_OUTPUT_DATA);
+    const bool current = now == s_facts.stamp + 1;
+    s_facts.stamp = now;
+    if (!current) {
+        s_facts.known.clear();
+        return;
+    }
+    const auto it = s_facts.known.find(dataSet);
+    if (it == s_facts.known.end() || count <= 0) return;
+    OutColumnFacts& f = it->second;
+    if (!ok || (f.count > 0 && ids[count - 1] >= f.firstId && ids[0] <= f.lastId)) {
+        s_facts.known.erase(it);
+        return;
+    }
+    const OutColumnFacts n = Facts_Of(count, ids, values);
+    if (f.count == 0) {
+        f = n;
+        return;
+    }
+    // Of equal extremes the value at the lower ID is the one a walk in ID order keeps.
+    if (n.any && (!f.any || n.maxValue > f.maxValue || (n.maxValue == f.maxValue && n.maxId < f.maxId))) {
+        f.maxValue = n.maxValue;
+        f.maxId = n.maxId;
+    }
+    if (n.any && (!f.any || n.minValue < f.minValue || (n.minValue == f.minValue && n.minId < f.minId))) {
+        f.minValue = n.minValue;
+        f.minId = n.minId;
+    }
+    f.any = f.any || n.any;
+    f.count += n.count;
+    f.firstId = std::min(f.firstId, n.firstId);
+    f.lastId = std::max(f.lastId, n.lastId);
+}
+
+// The sorted write of the store, its facts kept.
+bool WriteSortedValues(int32_t dataSet, int32_t count, const int32_t* ids, const float* values)
+{
+    Facts_Sync();
+    const uint64_t before = s_facts.stamp;
+    const bool ok = Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
+                                   (int32_t)sizeof(OutputDataRecord));
+    // A write refused before it changed anything leaves the stamp where it was.
+    if (ok || Db_ChangeStamp(DBT_OUTPUT_DATA) != before) Facts_Written(dataSet, count, ids, values, ok);
+    return ok;
+}
 
 // An access to values through the database writes what is gathered first: all of it when the
 // access reaches any data set, or one that holds gathered values.
@@ -114,9 +208,7 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
         if (!IdOk(ids[i])) return false;
         if (i > 0 && ids[i] <= ids[i - 1]) ascending = false;
     }
-    if (ascending)
-        return Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
-                              (int32_t)sizeof(OutputDataRecord));
+    if (ascending) return WriteSortedValues(dataSet, count, ids, values);
 
     // In ID order; of an ID given more than once the last value is kept, as the single writes
     // would leave it.
@@ -134,8 +226,7 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
             sortedValues.push_back(values[i]);
         }
     }
-    return Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, (int32_t)sortedIds.size(), sortedIds.data(), sortedValues.data(),
-                          (int32_t)sizeof(float), (int32_t)sizeof(OutputDataRecord));
+    return WriteSortedValues(dataSet, (int32_t)sortedIds.size(), sortedIds.data(), sortedValues.data());
 }
 
 bool g_outBulkOpen = false;
@@ -210,9 +301,7 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
         const auto it = s_bulk.slotOf.find(dataSet);
         straight = it == s_bulk.slotOf.end() || s_bulk.vectors[(size_t)it->second].ids.empty();
     }
-    if (straight && Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
-                                   (int32_t)sizeof(OutputDataRecord)))
-        return true;
+    if (straight && WriteSortedValues(dataSet, count, ids, values)) return true;
     bool valid = IdOk(dataSet), rising = true;
     for (int32_t i = 0; i < count && valid; i++) {
         if (!IdOk(ids[i])) valid = false;
@@ -332,4 +421,22 @@ bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
         return true;
     };
     return Db_VisitPages(DBT_OUTPUT_DATA, dataSet, page, &out);
+}
+
+void Out_NoteEmptyDataSet(int32_t dataSet)
+{
+    Facts_Sync();
+    s_facts.known[dataSet] = OutColumnFacts{0, ID_NONE_UP, ID_NONE_DOWN, false, 0.0f, 0.0f, 0, 0};
+}
+
+bool Out_ColumnFacts(int32_t dataSet, OutColumnFacts* facts)
+{
+    // What the batch holds of the data set is written first, as any search of it through the
+    // database writes it; the facts then say what the pages hold.
+    if (s_bulk.active > 0) WritePending(dataSet);
+    Facts_Sync();
+    const auto it = s_facts.known.find(dataSet);
+    if (it == s_facts.known.end()) return false;
+    *facts = it->second;
+    return true;
 }

@@ -54,7 +54,24 @@ bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
 // has gathered is written first). False when that write or a page read fails.
 template <class F> bool Out_ForEachValue(int32_t dataSet, F&& fn);
 
+// What the store knows of a data set's values without reading its pages: how many there are, the
+// first and last ID, and the extremes over those that are numbers (NaN compares with nothing; on
+// ties the lowest ID), as a walk of the values in ID order finds them.
+struct OutColumnFacts {
+    int64_t count;
+    int32_t firstId, lastId;  // ID_NONE_UP and ID_NONE_DOWN while count is 0
+    bool any;                 // a value that is not NaN: the extremes below are set
+    float minValue, maxValue;
+    int32_t minId, maxId;
+};
+// The facts of a data set that was handed out empty and has since been written only by the store's
+// sorted writes, nothing else having changed any values (the database's change stamp says so);
+// false otherwise, and the caller reads the pages. What a batch holds of it is written first.
+bool Out_ColumnFacts(int32_t dataSet, OutColumnFacts* facts);
+
 // ---- for the store itself (output_store.cpp) ----
+// A data set handed out that holds no values: its facts start known.
+void Out_NoteEmptyDataSet(int32_t dataSet);
 // Gathers one value (false: the batch has failed). Callers have checked the ID.
 bool Out_BulkAdd(int32_t dataSet, int32_t id, float value);
 // Gathers a whole vector, or writes it straight into its pages when its IDs rise and nothing of

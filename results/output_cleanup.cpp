@@ -176,7 +176,7 @@ bool Out_CheckReferences(int32_t setId)
     for (int32_t v = Out_FirstVectorFrom(setId, 1); !Id_IsNone(v); v = Out_FirstVectorFrom(setId, v + 1)) {
         OutputVectorRecord rec;
         if (!Out_ReadVector(setId, v, &rec) || !(rec.minValue > rec.maxValue)) continue;
-        const int32_t first = Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, rec.dataSet, ID_MIN, 1);
+        const int32_t first = Out_FirstValueId(rec.dataSet);
         if (Id_IsNone(first)) {
             int32_t id = v;
             if (!Db_Delete(DBT_OUTPUT_VECTOR, id, setId)) return false;
@@ -184,7 +184,7 @@ bool Out_CheckReferences(int32_t setId)
         }
         if (!Out_FinishVector(setId, v, true, &rec)) return false;
         if (rec.entityKind == OUT_KIND_NODAL || rec.entityKind == OUT_KIND_ELEMENTAL) {
-            const int32_t last = Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_BEFORE, rec.dataSet, ID_MAX, 1);
+            const int32_t last = Out_LastValueId(rec.dataSet);
             if (first < h->lowestId[rec.entityKind] || last > h->highestId[rec.entityKind]) missing = true;
         }
     }

@@ -43,7 +43,6 @@ inline int32_t NextUsed(int32_t type, int32_t set, int32_t after)
 {
     return Db_NextId(0, type, DB_SEEK_NEXT, set, after, 1);
 }
-inline int32_t LastUsed(int32_t type, int32_t set) { return Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1); }
 inline bool HasVector(int32_t setId, int32_t vectorId) { return vectorId > 0 && Out_VectorExists(setId, vectorId); }
 
 // Finishes a derived vector; one that got no value (its sources hold values only at IDs the
@@ -53,7 +52,7 @@ bool FinishStored(int32_t setId, int32_t vectorId)
 {
     OutputVectorRecord rec;
     if (!Out_ReadVector(setId, vectorId, &rec)) return false;
-    if (Id_IsNone(NextUsed(DBT_OUTPUT_DATA, rec.dataSet, 0))) return Db_Delete(DBT_OUTPUT_VECTOR, vectorId, setId);
+    if (Id_IsNone(Out_FirstValueId(rec.dataSet))) return Db_Delete(DBT_OUTPUT_VECTOR, vectorId, setId);
     return Out_FinishVector(setId, vectorId, true, &rec);
 }
 
@@ -305,8 +304,8 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
         const int32_t d = Out_GetVectorDataSet(setId, c);
         if (d == 0) continue;
         ds[np] = d;
-        const int32_t first = NextUsed(DBT_OUTPUT_DATA, d, 0);
-        hi[np] = LastUsed(DBT_OUTPUT_DATA, d);
+        const int32_t first = Out_FirstValueId(d);
+        hi[np] = Out_LastValueId(d);
         if (first < lo) lo = first;
         if (!Id_IsNone(hi[np]) && hi[np] > top) top = hi[np];
         np++;

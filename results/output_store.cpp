@@ -199,7 +199,10 @@ int32_t Out_NextDataSet()
         if (n >= ID_MAX) return 0;  // numbers are never reused while the model is open
         n++;
         h->highestOutputSet = n;
-        if (Id_IsNone(Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, n, ID_MIN, 1))) return n;
+        if (Id_IsNone(Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, n, ID_MIN, 1))) {
+            Out_NoteEmptyDataSet(n);
+            return n;
+        }
     }
 }
 
@@ -275,8 +278,20 @@ bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorR
     float maxV = (float)-OUTPUT_UNDEFINED, minV = (float)OUTPUT_UNDEFINED;
     int32_t maxId = record->maxId, minId = record->minId;
     bool any = false;
-    // The values are walked page by page in ID order.
-    const bool read = Out_ForEachValue(record->dataSet, [&](int32_t id, float v) {
+    OutColumnFacts facts;
+    // What a batch gathered is written first, whichever way the range is found. The store's facts
+    // of the values it wrote give it without a walk; the walk would give the same.
+    if (!Out_FlushBulk()) return false;
+    if (Out_ColumnFacts(record->dataSet, &facts)) {
+        if (facts.any) {
+            maxV = facts.maxValue;
+            maxId = facts.maxId;
+            minV = facts.minValue;
+            minId = facts.minId;
+        }
+    }
+    // Otherwise the values are walked page by page in ID order.
+    else if (!Out_ForEachValue(record->dataSet, [&](int32_t id, float v) {
         if (std::isnan(v)) return;  // compares with nothing
         // The first value sets both ends, so that even a value at the unset marks gets its ID.
         // After it only a strictly greater or smaller value moves an end: on ties the lowest ID stays.
@@ -289,8 +304,8 @@ bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorR
             minId = id;
         }
         any = true;
-    });
-    if (!read) return false;
+    }))
+        return false;
     record->maxValue = maxV;
     record->minValue = minV;
     record->maxId = maxId;
@@ -344,6 +359,20 @@ bool Out_NextValue(int32_t dataSet, int32_t* entityId, float* value)
     if (!Db_ReadNext(entityId, &r, dataSet)) return false;
     *value = r.value;
     return true;
+}
+
+int32_t Out_FirstValueId(int32_t dataSet)
+{
+    OutColumnFacts facts;
+    if (Out_ColumnFacts(dataSet, &facts)) return facts.firstId;
+    return Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, dataSet, ID_MIN, 1);
+}
+
+int32_t Out_LastValueId(int32_t dataSet)
+{
+    OutColumnFacts facts;
+    if (Out_ColumnFacts(dataSet, &facts)) return facts.lastId;
+    return Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_BEFORE, dataSet, ID_MAX, 1);
 }
 
 int32_t Out_FirstVectorFrom(int32_t setId, int32_t fromId)

@@ -51,6 +51,9 @@ bool Out_VectorExists(int32_t setId, int32_t vectorId);
 bool Out_GetValue(int32_t dataSet, int32_t entityId, float* value);
 // The first value after *entityId (0 starts at the beginning): moves *entityId to it; false at the end.
 bool Out_NextValue(int32_t dataSet, int32_t* entityId, float* value);
+// The lowest and the highest ID that holds a value in a data set; ID_NONE_UP / ID_NONE_DOWN when none.
+int32_t Out_FirstValueId(int32_t dataSet);
+int32_t Out_LastValueId(int32_t dataSet);
 // First and last vector or value IDs in a range; ID_NONE_UP / ID_NONE_DOWN when none.
 int32_t Out_FirstVectorFrom(int32_t setId, int32_t fromId);
 // The first vector ID at or above fromId that the set does not use (ID_MAX when none is left).

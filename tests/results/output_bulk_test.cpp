@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/records/node_record.h"
 #include "results/output_bulk.h"
 #include "results/output_csv.h"
+#include "results/output_store.h"
 #include "tests/results/out_fixture.h"
 
 namespace {
@@ -164,6 +166,72 @@ TEST_F(OutputBulkTest, SortedWritesLeaveWhatSingleWritesInIdOrderLeave)
         EXPECT_FALSE(Db_WriteSorted(DBT_OUTPUT_DATA, 77, 2, b, v, 4, 0));
         EXPECT_TRUE(RawValues(77).empty());
     }
+}
+
+// The range of a vector as Out_FinishVector sets it; walk forces the walk of its pages (any other
+// change to the values makes the store forget what it knew of them).
+OutputVectorRecord FinishedRange(int32_t set, int32_t vectorId, bool walk)
+{
+    OutputVectorRecord r = OutTest::Vector(set, vectorId);
+    if (walk) Db_Delete(DBT_OUTPUT_DATA, 1, 99999998);  // no such record: only the change stamp moves
+    EXPECT_TRUE(Out_FinishVector(set, vectorId, false, &r));
+    return r;
+}
+
+TEST_F(OutputBulkTest, TheRangeOfValuesTheStoreWroteIsTheOneTheirWalkFinds)
+{
+    // Pieces of one vector in the order written: after, before and over the values there, equal
+    // extremes at several IDs (the lowest ID is kept), a negative zero tied with a zero, NaN.
+    const float nan = std::nanf("");
+    struct Piece {
+        std::vector<int32_t> ids;
+        std::vector<float> values;
+    };
+    const struct {
+        const char* what;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"one piece", {{{3, 4, 9}, {2.0f, -1.0f, 5.0f}}}},
+        {"a piece after the values", {{{10, 11}, {1.0f, 7.0f}}, {{40, 41, 42}, {7.0f, -3.0f, -3.0f}}}},
+        {"a piece before the values", {{{40, 41}, {7.0f, -3.0f}}, {{10, 11, 12}, {-3.0f, 7.0f, 0.5f}}}},
+        {"a piece over the values", {{{10, 20, 30}, {1.0f, 2.0f, 3.0f}}, {{20, 25}, {9.0f, -9.0f}}}},
+        {"zeros of both signs", {{{5, 6}, {0.0f, 1.0f}}, {{1, 2}, {-0.0f, 1.0f}}, {{8}, {-0.0f}}}},
+        {"not a number among them", {{{1, 2, 3}, {nan, 4.0f, nan}}, {{7, 8}, {nan, -4.0f}}}},
+        {"only not a number", {{{1, 2}, {nan, nan}}}},
+        {"no values", {}},
+    };
+    for (const auto& c : cases) {
+        const int32_t set = Out_CreateSet(0, 1, 0, "s");
+        const int32_t ds = Out_FindOrCreateVector(set, 2, 1, "v");
+        ASSERT_NE(ds, 0) << c.what;
+        for (const Piece& p : c.pieces)
+            ASSERT_TRUE(Out_PutVectorValues(ds, (int32_t)p.ids.size(), p.ids.data(), p.values.data())) << c.what;
+        OutputVectorRecord known = FinishedRange(set, 2, false), walked = FinishedRange(set, 2, true);
+        EXPECT_EQ(memcmp(&known, &walked, sizeof known), 0) << c.what;
+        EXPECT_EQ(Out_FirstValueId(ds), Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, ds, 1, 1)) << c.what;
+    }
+    // Values a batch gathered and values written around it: the same range either way.
+    const int32_t set = Out_CreateSet(0, 1, 0, "s");
+    const int32_t ds = Out_FindOrCreateVector(set, 2, 1, "v");
+    {
+        OutBulkScope bulk;
+        std::vector<int32_t> ids = IdRange(1, 3000);
+        std::vector<float> values;
+        for (int32_t id : ids) values.push_back((float)((id * 37) % 101) - 50.0f);
+        ASSERT_TRUE(Out_PutIdValuePairs((int32_t)ids.size(), ds, ids.data(), values.data()));
+        const double more[3] = {60.0, -70.0, 60.0};
+        ASSERT_TRUE(Out_PutValueRange(3, 5000, ds, more));
+        OutputVectorRecord known = FinishedRange(set, 2, false);
+        EXPECT_EQ(known.maxValue, 60.0f);
+        EXPECT_EQ(known.maxId, 5000);
+        EXPECT_EQ(known.minId, 5001);
+    }
+    // A value written past the store is in the range, though the store did not see it.
+    const OutputDataRecord high{1000.0f};
+    ASSERT_TRUE(Db_WriteBytes(DBT_OUTPUT_DATA, 77, &high, 0, ds));
+    const OutputVectorRecord after = FinishedRange(set, 2, false);
+    EXPECT_EQ(after.maxValue, 1000.0f);
+    EXPECT_EQ(after.maxId, 77);
 }
 
 TEST_F(OutputBulkTest, WholeVectorsInABatchStoreWhatSingleWritesStore)
