@@ -3,7 +3,6 @@
 #include "results/output_bulk.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -11,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/records/output_record.h"
+#include "results/output_facts.h"
 
 namespace {
 
@@ -30,6 +30,7 @@ struct PendingVector {
 
 struct BulkState {
     int32_t depth = 0;
+    int32_t cleanups = 0;  // clean-ups running (Out_NoteCleanup)
     bool enabled = true;
     bool failed = false;
     size_t pending = 0;
@@ -54,99 +55,6 @@ struct BulkState {
 } s_bulk;
 
 inline bool IdOk(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
-
-// The facts of the data sets the store wrote itself since they were handed out empty, valid while
-// the database's change stamp of the values is the one seen after the store's last write.
-struct FactsState {
-    std::unordered_map<int32_t, OutColumnFacts> known;
-    uint64_t stamp = ~(uint64_t)0;
-} s_facts;
-
-// Forgets every fact when anything but the store changed values since its last write.
-void Facts_Sync()
-{
-    const uint64_t now = Db_ChangeStamp(DBT_OUTPUT_DATA);
-    if (now == s_facts.stamp) return;
-    s_facts.known.clear();
-    s_facts.stamp = now;
-}
-
-// The facts of count values with rising IDs, as a walk in ID order finds them.
-OutColumnFacts Facts_Of(int32_t count, const int32_t* ids, const float* values)
-{
-    OutColumnFacts f{count, ids[0], ids[count - 1], false, 0.0f, 0.0f, 0, 0};
-    int32_t i = 0;
-    while (i < count && std::isnan(values[i])) i++;
-    if (i == count) return f;
-    f.any = true;
-    f.minValue = f.maxValue = values[i];
-    f.minId = f.maxId = ids[i];
-    for (; i < count; i++) {
-        const float v = values[i];
-        // Only a strictly greater or smaller value moves an end (NaN moves neither).
-        if (v > f.maxValue) {
-            f.maxValue = v;
-            f.maxId = ids[i];
-        }
-        if (v < f.minValue) {
-            f.minValue = v;
-            f.minId = ids[i];
-        }
-    }
-    return f;
-}
-
-// After the store's own sorted write of count values (rising IDs) into dataSet: the data set's
-// facts take them in when they lie wholly before or after its values, else they are forgotten.
-void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const float* values, bool ok)
-{
-    // The write raised the stamp once; the batch it may have written first (the database's pending
-    // hook) is the store's too and moved the stamp it keeps.
-    const uint64_t now = Db_ChangeStamp(DBT_OUTPUT_DATA);
-    const bool current = now == s_facts.stamp + 1;
-    s_facts.stamp = now;
-    if (!current) {
-        s_facts.known.clear();
-        return;
-    }
-    const auto it = s_facts.known.find(dataSet);
-    if (it == s_facts.known.end() || count <= 0) return;
-    OutColumnFacts& f = it->second;
-    if (!ok || (f.count > 0 && ids[count - 1] >= f.firstId && ids[0] <= f.lastId)) {
-        s_facts.known.erase(it);
-        return;
-    }
-    const OutColumnFacts n = Facts_Of(count, ids, values);
-    if (f.count == 0) {
-        f = n;
-        return;
-    }
-    // Of equal extremes the value at the lower ID is the one a walk in ID order keeps.
-    if (n.any && (!f.any || n.maxValue > f.maxValue || (n.maxValue == f.maxValue && n.maxId < f.maxId))) {
-        f.maxValue = n.maxValue;
-        f.maxId = n.maxId;
-    }
-    if (n.any && (!f.any || n.minValue < f.minValue || (n.minValue == f.minValue && n.minId < f.minId))) {
-        f.minValue = n.minValue;
-        f.minId = n.minId;
-    }
-    f.any = f.any || n.any;
-    f.count += n.count;
-    f.firstId = std::min(f.firstId, n.firstId);
-    f.lastId = std::max(f.lastId, n.lastId);
-}
-
-// The sorted write of the store, its facts kept.
-bool WriteSortedValues(int32_t dataSet, int32_t count, const int32_t* ids, const float* values)
-{
-    Facts_Sync();
-    const uint64_t before = s_facts.stamp;
-    const bool ok = Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
-                                   (int32_t)sizeof(OutputDataRecord));
-    // A write refused before it changed anything leaves the stamp where it was.
-    if (ok || Db_ChangeStamp(DBT_OUTPUT_DATA) != before) Facts_Written(dataSet, count, ids, values, ok);
-    return ok;
-}
 
 // An access to values through the database writes what is gathered first: all of it when the
 // access reaches any data set, or one that holds gathered values.
@@ -208,7 +116,7 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
         if (!IdOk(ids[i])) return false;
         if (i > 0 && ids[i] <= ids[i - 1]) ascending = false;
     }
-    if (ascending) return WriteSortedValues(dataSet, count, ids, values);
+    if (ascending) return OutFacts_WriteSorted(dataSet, count, ids, values);
 
     // In ID order; of an ID given more than once the last value is kept, as the single writes
     // would leave it.
@@ -226,7 +134,7 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
             sortedValues.push_back(values[i]);
         }
     }
-    return WriteSortedValues(dataSet, (int32_t)sortedIds.size(), sortedIds.data(), sortedValues.data());
+    return OutFacts_WriteSorted(dataSet, (int32_t)sortedIds.size(), sortedIds.data(), sortedValues.data());
 }
 
 bool g_outBulkOpen = false;
@@ -237,6 +145,9 @@ void OutBulk_NoteOpen() { g_outBulkOpen = s_bulk.depth > 0 && s_bulk.enabled; }
 
 void Out_BeginBulk()
 {
+    // A batch begun outside a clean-up starts a new read: what was held for the clean-up of the
+    // last one is no longer wanted.
+    if (s_bulk.depth == 0 && s_bulk.cleanups == 0) Out_ReleaseAllHeldValues();
     if (s_bulk.depth++ == 0) s_bulk.failed = false;
     OutBulk_NoteOpen();
 }
@@ -301,7 +212,7 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
         const auto it = s_bulk.slotOf.find(dataSet);
         straight = it == s_bulk.slotOf.end() || s_bulk.vectors[(size_t)it->second].ids.empty();
     }
-    if (straight && WriteSortedValues(dataSet, count, ids, values)) return true;
+    if (straight && OutFacts_WriteSorted(dataSet, count, ids, values)) return true;
     bool valid = IdOk(dataSet), rising = true;
     for (int32_t i = 0; i < count && valid; i++) {
         if (!IdOk(ids[i])) valid = false;
@@ -347,6 +258,27 @@ int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value)
     return has ? 1 : 0;
 }
 
+bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values)
+{
+    if (s_bulk.failed) return false;
+    // A column's slot is found at its first value and again after every write of the batch, as
+    // the single adds find it.
+    std::vector<int32_t> slots((size_t)columns, -1);
+    for (int32_t r = 0; r < rows; r++) {
+        const float* row = values + (size_t)r * (size_t)columns;
+        for (int32_t k = 0; k < columns; k++) {
+            if (dataSets[k] == 0) continue;
+            if (slots[(size_t)k] < 0) slots[(size_t)k] = SlotOf(dataSets[k]);
+            Append(s_bulk.vectors[(size_t)slots[(size_t)k]], ids[r], row[k]);
+            if (++s_bulk.pending >= OUT_BULK_FLUSH_VALUES) {
+                if (!Out_FlushBulk()) return false;
+                std::fill(slots.begin(), slots.end(), -1);
+            }
+        }
+    }
+    return !s_bulk.failed;
+}
+
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values)
 {
     if (s_bulk.failed) return false;
@@ -383,6 +315,7 @@ bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
     ids->clear();
     values->clear();
     if (!Out_FlushBulk()) return false;
+    if (OutFacts_HeldValues(dataSet, ids, values)) return true;
     std::pair<std::vector<int32_t>*, std::vector<float>*> out{ids, values};
     // Each page grows the vectors once, by its count of used slots.
     auto page = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
@@ -423,20 +356,12 @@ bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
     return Db_VisitPages(DBT_OUTPUT_DATA, dataSet, page, &out);
 }
 
-void Out_NoteEmptyDataSet(int32_t dataSet)
-{
-    Facts_Sync();
-    s_facts.known[dataSet] = OutColumnFacts{0, ID_NONE_UP, ID_NONE_DOWN, false, 0.0f, 0.0f, 0, 0};
-}
+void Out_NoteCleanup(bool running) { s_bulk.cleanups += running ? 1 : -1; }
 
 bool Out_ColumnFacts(int32_t dataSet, OutColumnFacts* facts)
 {
     // What the batch holds of the data set is written first, as any search of it through the
     // database writes it; the facts then say what the pages hold.
     if (s_bulk.active > 0) WritePending(dataSet);
-    Facts_Sync();
-    const auto it = s_facts.known.find(dataSet);
-    if (it == s_facts.known.end()) return false;
-    *facts = it->second;
-    return true;
+    return OutFacts_Find(dataSet, facts);
 }

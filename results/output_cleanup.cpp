@@ -7,6 +7,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
+#include "results/output_bulk.h"
 #include "results/output_derived.h"
 #include "results/output_ids.h"
 #include "results/output_messages.h"
@@ -161,10 +162,15 @@ bool Out_RunCleanup(int32_t setId, bool displacementTotals, bool dynamicTotals, 
 {
     Out_PrintMessage(MSGF_WARNING, OUT_MSG_CLEANUP_BEGIN, Out_SetTypeName(), (long)setId);
     const bool principal = Core_Settings().ComputePrinStress;
-    if (!Out_CheckReferences(setId) ||
-        !Out_ComputeDerivedVectors(setId, displacementTotals, dynamicTotals, elemental, principal) ||
-        !Out_FlagStandardVectors(setId) || !Out_LinkStandardComponents(setId))
-        return false;
+    Out_NoteCleanup(true);
+    const bool ok = Out_CheckReferences(setId) &&
+                    Out_ComputeDerivedVectors(setId, displacementTotals, dynamicTotals, elemental, principal) &&
+                    Out_FlagStandardVectors(setId) && Out_LinkStandardComponents(setId);
+    Out_NoteCleanup(false);
+    // The values the store held of the set's vectors were for these derivations.
+    for (int32_t v = Out_FirstVectorFrom(setId, 1); !Id_IsNone(v); v = Out_FirstVectorFrom(setId, v + 1))
+        Out_ReleaseHeldValues(Out_GetVectorDataSet(setId, v));
+    if (!ok) return false;
     Out_PrintMessage(MSGF_WARNING, OUT_MSG_CLEANUP_DONE, Out_SetTypeName(), (long)setId);
     return true;
 }

@@ -24,6 +24,8 @@ namespace {
 constexpr double OUT_TINY = 1e-15;
 constexpr double OUT_PHI2 = 2.0943951023931953;  // 2 pi / 3
 constexpr double OUT_PHI3 = 4.1887902047863905;  // 4 pi / 3
+// Principal values and measures go to the store this many entities at a time.
+constexpr size_t OUT_PRINCIPAL_ROWS = 16384;
 
 struct PrincipalEntry {
     int32_t id;  // -1: skip this entity
@@ -462,6 +464,17 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     size_t walkAt = 0;
     // The values computed are gathered per vector and written page by page.
     OutBulkScope bulk;
+    const int32_t rowSets[6] = {principalNeeded ? dsP[0] : 0, principalNeeded ? dsP[1] : 0,
+                                principalNeeded && nP == 3 ? dsP[2] : 0, meanNeeded ? dsMean : 0,
+                                shearNeeded ? dsShear : 0, vmNeeded ? dsVm : 0};
+    std::vector<int32_t> rowIds;
+    std::vector<double> rows;
+    auto putRows = [&]() {
+        const bool ok = Out_PutRows(6, rowSets, (int32_t)rowIds.size(), rowIds.data(), rows.data());
+        rowIds.clear();
+        rows.clear();
+        return ok;
+    };
 
     int32_t start = 0;
     while (!Id_IsNone(NextUsed(entityKind, SET_MAIN, start))) {
@@ -501,6 +514,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             }
         }
 
+        // Each entity's values in a row: principal values, mean, max shear, von Mises.
         for (int32_t i = 0; i < n; i++) {
             PrincipalEntry& en = entries[i];
             if (en.id < 0) continue;
@@ -511,15 +525,15 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
                 } else if (!Out_SolvePrincipal3D(en.v, p)) {
                     continue;
                 }
-                for (int32_t k = 0; k < nP; k++)
-                    if (!PutFloat(dsP[k], en.id, p[k])) return false;
             }
             double mean, shear, vm;
             Out_TensorMeasures(plane, strain, en.v, p, &mean, &shear, &vm);
-            if (meanNeeded && !PutFloat(dsMean, en.id, mean)) return false;
-            if (shearNeeded && !PutFloat(dsShear, en.id, shear)) return false;
-            if (vmNeeded && !PutFloat(dsVm, en.id, vm)) return false;
+            const double row[6] = {p[0], p[1], p[2], mean, shear, vm};
+            rowIds.push_back(en.id);
+            rows.insert(rows.end(), row, row + 6);
+            if (rowIds.size() == OUT_PRINCIPAL_ROWS && !putRows()) return false;
         }
+        if (!putRows()) return false;
         start = lastId;
     }
     if (!bulk.End()) return false;

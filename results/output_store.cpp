@@ -247,6 +247,28 @@ bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, con
     return true;
 }
 
+bool Out_PutRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const double* values)
+{
+    if (columns <= 0 || rows <= 0) return true;
+    if (!dataSets || !ids || !values) return false;
+    bool valid = true;
+    for (int32_t k = 0; k < columns; k++)
+        if (dataSets[k] != 0 && !IdInRange(dataSets[k])) valid = false;
+    for (int32_t r = 0; r < rows && valid; r++)
+        if (!IdInRange(ids[r])) valid = false;
+    if (Out_BulkIsOpen() && valid) {
+        std::vector<float> narrowed((size_t)columns * (size_t)rows);
+        for (size_t i = 0; i < narrowed.size(); i++) narrowed[i] = Narrow(values[i]);
+        return Out_BulkAddRows(columns, dataSets, rows, ids, narrowed.data());
+    }
+    // Value by value, stopping where a single write fails.
+    for (int32_t r = 0; r < rows; r++)
+        for (int32_t k = 0; k < columns; k++)
+            if (dataSets[k] != 0 && !PutValue(dataSets[k], ids[r], Narrow(values[(size_t)r * columns + k])))
+                return false;
+    return true;
+}
+
 bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values)
 {
     if (count > 0 && (!dataSets || !values)) return false;

@@ -13,8 +13,10 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/settings.h"
 #include "core/records/node_record.h"
 #include "results/output_bulk.h"
+#include "results/output_cleanup.h"
 #include "results/output_csv.h"
 #include "results/output_store.h"
 #include "tests/results/out_fixture.h"
@@ -232,6 +234,90 @@ TEST_F(OutputBulkTest, TheRangeOfValuesTheStoreWroteIsTheOneTheirWalkFinds)
     const OutputVectorRecord after = FinishedRange(set, 2, false);
     EXPECT_EQ(after.maxValue, 1000.0f);
     EXPECT_EQ(after.maxId, 77);
+}
+
+// Every vector of a set with its values: the vector record (its data set left out) and the value
+// records, in ID order.
+std::vector<std::pair<OutputVectorRecord, std::vector<std::pair<int32_t, uint32_t>>>> SetRecords(int32_t set)
+{
+    std::vector<std::pair<OutputVectorRecord, std::vector<std::pair<int32_t, uint32_t>>>> out;
+    for (int32_t v = Out_FirstVectorFrom(set, 1); !Id_IsNone(v); v = Out_FirstVectorFrom(set, v + 1)) {
+        OutputVectorRecord r = OutTest::Vector(set, v);
+        const int32_t ds = r.dataSet;
+        r.dataSet = v;  // the numbers differ between the sets; the vector's ID stands in
+        out.emplace_back(r, RawValues(ds));
+    }
+    return out;
+}
+
+TEST_F(OutputBulkTest, ACleanUpDerivesTheSameRecordsFromWhatTheStoreHoldsAsFromThePages)
+{
+    // Nodes and solid elements with gaps; translations, plate stresses at the nodes and solid
+    // stresses at the elements, some entities without a component, values that are not plain
+    // (NaN, a negative zero, beyond the float range once squared). Read through the batch the
+    // clean-up derives from the values the store holds; read value by value, from the pages.
+    std::vector<int32_t> nodes, elements;
+    for (int32_t id = 1; id <= 3000; id++)
+        if (id % 97 != 0) nodes.push_back(id);
+    for (int32_t id = 1; id <= 2500; id++)
+        if (id % 89 != 5) elements.push_back(id);
+    Make(DBT_NODE, nodes);
+    Make(DBT_ELEMENT, elements);
+    bool& principal = Core_Settings().ComputePrinStress;
+    const bool wasPrincipal = principal;
+    principal = true;
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return (float)((int32_t)(seed >> 8) % 20001 - 10000) * 0.01f;
+    };
+    struct Vec {
+        int32_t id;
+        const std::vector<int32_t>* ids;
+        int32_t outputType;
+    };
+    const Vec vecs[] = {{2, &nodes, 1},     {3, &nodes, 1},     {4, &nodes, 1},     {61, &nodes, 4},
+                        {62, &nodes, 4},    {63, &nodes, 4},    {60010, &elements, 4}, {60011, &elements, 4},
+                        {60012, &elements, 4}, {60013, &elements, 4}, {60014, &elements, 4}, {60015, &elements, 4}};
+    int32_t sets[2] = {0, 0};
+    for (int pass = 0; pass < 2; pass++) {
+        seed = 12345;
+        Out_SetBulkEnabled(pass == 1);
+        sets[pass] = Out_CreateSet(1, 1, 0, "s");
+        ASSERT_NE(sets[pass], 0);
+        {
+            OutBulkScope bulk;
+            for (const Vec& v : vecs) {
+                std::vector<int32_t> ids;
+                std::vector<float> values;
+                for (size_t k = 0; k < v.ids->size(); k++) {
+                    const int32_t id = (*v.ids)[k];
+                    if ((id + v.id) % 53 == 0) continue;  // no value of this component here
+                    float x = next();
+                    if (id == 17) x = std::nanf("");
+                    if (id == 18) x = -0.0f;
+                    if (id == 19 && v.id == 2) x = 3e38f;
+                    ids.push_back(id);
+                    values.push_back(x);
+                }
+                const int32_t ds = Out_FindOrCreateVector(sets[pass], v.id, v.outputType, "v");
+                ASSERT_NE(ds, 0);
+                ASSERT_TRUE(Out_PutIdValuePairs((int32_t)ids.size(), ds, ids.data(), values.data()));
+            }
+            ASSERT_TRUE(bulk.End());
+        }
+        ASSERT_TRUE(Out_RunCleanup(sets[pass], true, true, true));
+    }
+    principal = wasPrincipal;
+    const auto single = SetRecords(sets[0]), bulk = SetRecords(sets[1]);
+    ASSERT_EQ(single.size(), bulk.size());
+    EXPECT_GT(single.size(), 20u);  // the magnitudes and the derived plate and solid vectors
+    for (size_t k = 0; k < single.size(); k++) {
+        const int32_t v = single[k].first.dataSet;
+        EXPECT_EQ(memcmp(&single[k].first, &bulk[k].first, sizeof single[k].first), 0) << "vector " << v;
+        EXPECT_FALSE(single[k].second.empty()) << "vector " << v;
+        EXPECT_EQ(single[k].second, bulk[k].second) << "vector " << v;
+    }
 }
 
 TEST_F(OutputBulkTest, WholeVectorsInABatchStoreWhatSingleWritesStore)
