@@ -19,21 +19,12 @@
 #include "results/output_cleanup.h"
 #include "results/output_csv.h"
 #include "results/output_store.h"
+#include "tests/results/out_both_ways.h"
 #include "tests/results/out_fixture.h"
 
 namespace {
 
-// Every value record of a data set: (ID, the record's four bytes).
-std::vector<std::pair<int32_t, uint32_t>> RawValues(int32_t dataSet)
-{
-    std::vector<std::pair<int32_t, uint32_t>> out;
-    for (int32_t id : Db_Ids(DBT_OUTPUT_DATA, dataSet)) {
-        uint32_t bytes = 0;
-        EXPECT_TRUE(Db_ReadBytes(DBT_OUTPUT_DATA, id, &bytes, 0, dataSet));
-        out.emplace_back(id, bytes);
-    }
-    return out;
-}
+std::vector<std::pair<int32_t, uint32_t>> RawValues(int32_t dataSet) { return OutBoth_RawValues(dataSet); }
 
 class OutputBulkTest : public OutTest {
 protected:
@@ -236,20 +227,6 @@ TEST_F(OutputBulkTest, TheRangeOfValuesTheStoreWroteIsTheOneTheirWalkFinds)
     EXPECT_EQ(after.maxId, 77);
 }
 
-// Every vector of a set with its values: the vector record (its data set left out) and the value
-// records, in ID order.
-std::vector<std::pair<OutputVectorRecord, std::vector<std::pair<int32_t, uint32_t>>>> SetRecords(int32_t set)
-{
-    std::vector<std::pair<OutputVectorRecord, std::vector<std::pair<int32_t, uint32_t>>>> out;
-    for (int32_t v = Out_FirstVectorFrom(set, 1); !Id_IsNone(v); v = Out_FirstVectorFrom(set, v + 1)) {
-        OutputVectorRecord r = OutTest::Vector(set, v);
-        const int32_t ds = r.dataSet;
-        r.dataSet = v;  // the numbers differ between the sets; the vector's ID stands in
-        out.emplace_back(r, RawValues(ds));
-    }
-    return out;
-}
-
 TEST_F(OutputBulkTest, ACleanUpDerivesTheSameRecordsFromWhatTheStoreHoldsAsFromThePages)
 {
     // Nodes and solid elements with gaps; translations, plate stresses at the nodes and solid
@@ -309,7 +286,7 @@ TEST_F(OutputBulkTest, ACleanUpDerivesTheSameRecordsFromWhatTheStoreHoldsAsFromT
         ASSERT_TRUE(Out_RunCleanup(sets[pass], true, true, true));
     }
     principal = wasPrincipal;
-    const auto single = SetRecords(sets[0]), bulk = SetRecords(sets[1]);
+    const auto single = OutBoth_SetRecords(sets[0]), bulk = OutBoth_SetRecords(sets[1]);
     ASSERT_EQ(single.size(), bulk.size());
     EXPECT_GT(single.size(), 20u);  // the magnitudes and the derived plate and solid vectors
     for (size_t k = 0; k < single.size(); k++) {
