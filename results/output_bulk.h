@@ -71,6 +71,8 @@ bool Out_ColumnFacts(int32_t dataSet, OutColumnFacts* facts);
 // The values the store holds of data sets it wrote (within a budget, for the derivations of the
 // clean-up that follows a read, so that they are not read back from the pages) are given up: of
 // one data set once its set is cleaned up, or all of them when a new batch begins.
+// Values are held only of a data set asked for while it is empty (a vector that derivations read).
+void Out_HoldValuesOf(int32_t dataSet);
 void Out_ReleaseHeldValues(int32_t dataSet);
 void Out_ReleaseAllHeldValues();
 // Told when a clean-up starts and ends: batches begun inside one are not new reads.

@@ -41,6 +41,10 @@ struct MagnitudeEntry {
 };
 static_assert(sizeof(MagnitudeEntry) == 16);
 
+// fmax of magnitudes (no negative zero among them): the larger, a NaN giving way to the other.
+// Inline, where the library's fmax is a call for every component of every entity.
+inline double MaxOfMagnitudes(double a, double b) { return (b > a || a != a) ? b : a; }
+
 inline int32_t NextUsed(int32_t type, int32_t set, int32_t after)
 {
     return Db_NextId(0, type, DB_SEEK_NEXT, set, after, 1);
@@ -200,14 +204,14 @@ void Out_PlanePrincipal(double x, double y, double xy, double* p1, double* p2)
 bool Out_SolvePrincipal3D(const double in[6], double p[3])
 {
     double s = 0;
-    for (int i = 0; i < 6; i++) s = std::fmax(s, std::fabs(in[i]));
+    for (int i = 0; i < 6; i++) s = MaxOfMagnitudes(s, std::fabs(in[i]));
     if (!(s >= OUT_TINY)) {
         p[0] = p[1] = p[2] = 0;
         return true;
     }
     double t[6];
     for (int i = 0; i < 6; i++) t[i] = in[i] / s;
-    const double d = std::fmax(std::fabs(t[0]), std::fmax(std::fabs(t[1]), std::fabs(t[2])));
+    const double d = MaxOfMagnitudes(std::fabs(t[0]), MaxOfMagnitudes(std::fabs(t[1]), std::fabs(t[2])));
     if (d > OUT_TINY && std::fabs(t[3]) / d < OUT_TINY && std::fabs(t[4]) / d < OUT_TINY &&
         std::fabs(t[5]) / d < OUT_TINY) {
         p[0] = t[0];
@@ -220,7 +224,7 @@ bool Out_SolvePrincipal3D(const double in[6], double p[3])
         const double m = (t[0] + t[1] + t[2]) / 3;
         double dev[6] = {t[0] - m, t[1] - m, t[2] - m, t[3], t[4], t[5]};
         double e = 0;
-        for (int i = 0; i < 6; i++) e = std::fmax(e, std::fabs(dev[i]));
+        for (int i = 0; i < 6; i++) e = MaxOfMagnitudes(e, std::fabs(dev[i]));
         if (e == 0) {
             p[0] = p[1] = p[2] = m;
         } else {
@@ -756,6 +760,14 @@ bool SolidSums(int32_t setId, int32_t corner, OutWorkTable* table)
 }
 
 }  // namespace
+
+bool Out_DerivationsMayRead(int32_t vectorId)
+{
+    // The nodal totals' components and the nodal plate and solid tensors lie below 200; line
+    // elements (3000 to 5999) take no derivations.
+    return (vectorId >= 1 && vectorId < 200) || (vectorId >= 6000 && vectorId <= 80099) ||
+           (vectorId >= 100000 && vectorId <= 299999);
+}
 
 bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental,
                                bool principal)

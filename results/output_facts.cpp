@@ -70,18 +70,14 @@ int64_t Held_Limit()
     return s_facts.heldLimit;
 }
 
-// Values just written after every value the data set held: kept with them while the budget allows,
-// else the data set's held values are given up.
+// Values just written after every value the data set held: kept with them when the data set's
+// values are wanted and while the budget allows, else the data set's held values are given up.
 void Held_Append(int32_t dataSet, bool fresh, int32_t count, const int32_t* ids, const float* values)
 {
-    auto it = s_facts.held.find(dataSet);
-    if (it == s_facts.held.end()) {
-        if (!fresh) return;
-        it = s_facts.held.emplace(dataSet, HeldValues{}).first;
-        it->second.firstId = ids[0];
-    }
+    const auto it = s_facts.held.find(dataSet);
+    if (it == s_facts.held.end() || it->second.givenUp) return;  // not wanted, or given up
     HeldValues& h = it->second;
-    if (h.givenUp) return;
+    if (fresh) h.firstId = ids[0];
     const int64_t before = h.Bytes();
     const size_t had = h.values.size();
     bool dense = h.dense && ids[count - 1] - ids[0] == count - 1 && (int64_t)ids[0] == (int64_t)h.firstId + (int64_t)had;
@@ -249,4 +245,12 @@ void Out_ReleaseAllHeldValues()
         s_facts.heldBytes -= entry.second.Bytes();
         entry.second = GivenUp();
     }
+}
+
+void Out_HoldValuesOf(int32_t dataSet)
+{
+    OutColumnFacts facts;
+    if (!OutFacts_Find(dataSet, &facts) || facts.count != 0) return;
+    Held_Release(dataSet);
+    s_facts.held.emplace(dataSet, HeldValues{});
 }
