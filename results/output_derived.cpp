@@ -761,11 +761,13 @@ bool SolidSums(int32_t setId, int32_t corner, OutWorkTable* table)
 
 }  // namespace
 
-bool Out_DerivationsMayRead(int32_t vectorId)
+bool Out_HoldForDerivations(int32_t vectorId)
 {
-    // The nodal totals' components and the nodal plate and solid tensors lie below 200; line
-    // elements (3000 to 5999) take no derivations.
-    return (vectorId >= 1 && vectorId < 200) || (vectorId >= 6000 && vectorId <= 80099) ||
+    // The nodal plate and solid tensors lie from 61 to 102; plate and solid results from 6000 to
+    // 79999 and the plate corners from 100000 to 299999. Line elements (3000 to 5999) take no
+    // derivations; the nodal totals' components are read back for their one magnitude each, which
+    // costs less than holding every value of them.
+    return (vectorId >= 61 && vectorId <= 102) || (vectorId >= 6000 && vectorId <= 79999) ||
            (vectorId >= 100000 && vectorId <= 299999);
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <unordered_map>
 
 #include "core/db/db.h"
@@ -18,18 +20,21 @@ namespace {
 // The values held for the clean-up take at most this much memory, or an eighth of the machine's.
 constexpr int64_t OUT_HELD_BYTES_MAX = (int64_t)512 << 20;
 
-// The values of one data set as written, in ID order; a run of consecutive IDs keeps no IDs.
+// The values of one data set as written, in ID order, one piece a write (so that no piece is
+// copied again as more come); a piece of consecutive IDs keeps only its first.
+struct HeldPiece {
+    int32_t firstId = 0;
+    std::vector<int32_t> ids;  // empty when the IDs run from firstId without gaps
+    std::vector<float> values;
+};
 struct HeldValues {
     bool givenUp = false;  // not all of them could be held: none are
-    bool dense = true;     // the IDs are firstId, firstId + 1, ...
-    int32_t firstId = 0;
-    std::vector<int32_t> ids;  // when not dense
-    std::vector<float> values;
-    int64_t Bytes() const { return (int64_t)(ids.capacity() * sizeof(int32_t) + values.capacity() * sizeof(float)); }
+    std::vector<HeldPiece> pieces;
+    int64_t count = 0;
+    int64_t bytes = 0;
+    int64_t Bytes() const { return bytes; }
 };
 
-// The facts of the data sets the store wrote itself since they were handed out empty, valid while
-// the database's change stamp of the values is the one seen after the store's last write.
 struct FactsState {
     std::unordered_map<int32_t, OutColumnFacts> known;
     uint64_t stamp = ~(uint64_t)0;
@@ -72,30 +77,26 @@ int64_t Held_Limit()
 
 // Values just written after every value the data set held: kept with them when the data set's
 // values are wanted and while the budget allows, else the data set's held values are given up.
-void Held_Append(int32_t dataSet, bool fresh, int32_t count, const int32_t* ids, const float* values)
+void Held_Append(int32_t dataSet, int32_t count, const int32_t* ids, const float* values)
 {
     const auto it = s_facts.held.find(dataSet);
     if (it == s_facts.held.end() || it->second.givenUp) return;  // not wanted, or given up
     HeldValues& h = it->second;
-    if (fresh) h.firstId = ids[0];
-    const int64_t before = h.Bytes();
-    const size_t had = h.values.size();
-    bool dense = h.dense && ids[count - 1] - ids[0] == count - 1 && (int64_t)ids[0] == (int64_t)h.firstId + (int64_t)had;
-    const int64_t grown = (int64_t)count * (int64_t)(dense ? sizeof(float) : sizeof(float) + sizeof(int32_t)) +
-                          (h.dense && !dense ? (int64_t)had * (int64_t)sizeof(int32_t) : 0);
+    const bool dense = ids[count - 1] - ids[0] == count - 1;
+    const int64_t grown = (int64_t)count * (int64_t)(dense ? sizeof(float) : sizeof(float) + sizeof(int32_t));
     if (s_facts.heldBytes + grown > Held_Limit()) {
         Held_Release(dataSet);
         s_facts.held.emplace(dataSet, GivenUp());
         return;
     }
-    if (h.dense && !dense) {
-        h.ids.resize(had);
-        for (size_t k = 0; k < had; k++) h.ids[k] = h.firstId + (int32_t)k;
-        h.dense = false;
-    }
-    if (!h.dense) h.ids.insert(h.ids.end(), ids, ids + count);
-    h.values.insert(h.values.end(), values, values + count);
-    s_facts.heldBytes += h.Bytes() - before;
+    HeldPiece piece;
+    piece.firstId = ids[0];
+    if (!dense) piece.ids.assign(ids, ids + count);
+    piece.values.assign(values, values + count);
+    h.pieces.push_back(std::move(piece));
+    h.count += count;
+    h.bytes += grown;
+    s_facts.heldBytes += grown;
 }
 
 
@@ -155,7 +156,7 @@ void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const flo
         return;
     }
     // Values before those held cannot be put in front of them cheaply: they are given up.
-    if (f.count == 0 || ids[0] > f.lastId) Held_Append(dataSet, f.count == 0, count, ids, values);
+    if (f.count == 0 || ids[0] > f.lastId) Held_Append(dataSet, count, ids, values);
     else {
         Held_Release(dataSet);
         s_facts.held.emplace(dataSet, GivenUp());
@@ -219,14 +220,19 @@ bool OutFacts_HeldValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
         values->clear();
         return true;
     }
-    if (it == s_facts.held.end() || it->second.givenUp || (int64_t)it->second.values.size() != facts.count)
+    if (it == s_facts.held.end() || it->second.givenUp || it->second.count != facts.count)
         return false;
     const HeldValues& h = it->second;
-    *values = h.values;
-    if (!h.dense) *ids = h.ids;
-    else {
-        ids->resize(h.values.size());
-        for (size_t k = 0; k < h.values.size(); k++) (*ids)[k] = h.firstId + (int32_t)k;
+    ids->resize((size_t)h.count);
+    values->resize((size_t)h.count);
+    size_t at = 0;
+    for (const HeldPiece& p : h.pieces) {
+        const size_t n = p.values.size();
+        memcpy(values->data() + at, p.values.data(), n * sizeof(float));
+        if (!p.ids.empty()) memcpy(ids->data() + at, p.ids.data(), n * sizeof(int32_t));
+        else
+            for (size_t k = 0; k < n; k++) (*ids)[at + k] = p.firstId + (int32_t)k;
+        at += n;
     }
     return true;
 }

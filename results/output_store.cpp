@@ -94,8 +94,8 @@ int32_t CreateVector(int32_t setId, int32_t vectorId, int32_t outputType, int32_
     rec.centroid = Out_ClassCentroid(vclass);
     rec.dataSet = Out_NextDataSet();
     if (rec.dataSet == 0) return 0;
-    // Values that the clean-up derives from are held for it while they are written.
-    if (Out_DerivationsMayRead(vectorId)) Out_HoldValuesOf(rec.dataSet);
+    // Values that the clean-up derives principal values from are held for it as they are written.
+    if (Out_HoldForDerivations(vectorId)) Out_HoldValuesOf(rec.dataSet);
     if (!WriteRec(DBT_OUTPUT_VECTOR, setId, vectorId, &rec)) return 0;
     Db_Header()->activeId[DBT_OUTPUT_VECTOR] = vectorId;
     return rec.dataSet;
