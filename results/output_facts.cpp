@@ -113,24 +113,42 @@ void Facts_Sync()
 OutColumnFacts Facts_Of(int32_t count, const int32_t* ids, const float* values)
 {
     OutColumnFacts f{count, ids[0], ids[count - 1], false, 0.0f, 0.0f, 0, 0};
-    int32_t i = 0;
-    while (i < count && std::isnan(values[i])) i++;
-    if (i == count) return f;
+    int32_t first = 0;
+    while (first < count && std::isnan(values[first])) first++;
+    if (first == count) return f;
     f.any = true;
-    f.minValue = f.maxValue = values[i];
-    f.minId = f.maxId = ids[i];
+    // The extremes first, in a loop without a branch (NaN compares false and moves neither), then
+    // the lowest index that holds each: the value there is the one a walk keeps (of a zero and a
+    // negative zero, the first met).
+    // Eight running extremes, so that each compare need not wait for the one before.
+    constexpr int32_t LANES = 8;
+    float his[LANES], los[LANES];
+    for (int32_t k = 0; k < LANES; k++) his[k] = los[k] = values[first];
+    int32_t i = first + 1;
+    for (; i + LANES <= count; i += LANES)
+        for (int32_t k = 0; k < LANES; k++) {
+            const float v = values[i + k];
+            his[k] = v > his[k] ? v : his[k];
+            los[k] = v < los[k] ? v : los[k];
+        }
     for (; i < count; i++) {
         const float v = values[i];
-        // Only a strictly greater or smaller value moves an end (NaN moves neither).
-        if (v > f.maxValue) {
-            f.maxValue = v;
-            f.maxId = ids[i];
-        }
-        if (v < f.minValue) {
-            f.minValue = v;
-            f.minId = ids[i];
-        }
+        his[0] = v > his[0] ? v : his[0];
+        los[0] = v < los[0] ? v : los[0];
     }
+    float hi = his[0], lo = los[0];
+    for (int32_t k = 1; k < LANES; k++) {
+        hi = his[k] > hi ? his[k] : hi;
+        lo = los[k] < lo ? los[k] : lo;
+    }
+    int32_t at = first;
+    while (!(values[at] == hi)) at++;
+    f.maxValue = values[at];
+    f.maxId = ids[at];
+    at = first;
+    while (!(values[at] == lo)) at++;
+    f.minValue = values[at];
+    f.minId = ids[at];
     return f;
 }
 
