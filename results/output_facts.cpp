@@ -154,7 +154,8 @@ OutColumnFacts Facts_Of(int32_t count, const int32_t* ids, const float* values)
 
 // After the store's own sorted write of count values (rising IDs) into dataSet: the data set's
 // facts take them in when they lie wholly before or after its values, else they are forgotten.
-void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const float* values, bool ok)
+void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const float* values, bool ok,
+                   const OutColumnFacts* piece)
 {
     // The write raised the stamp once; the batch it may have written first (the database's pending
     // hook) is the store's too and moved the stamp it keeps.
@@ -179,7 +180,7 @@ void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const flo
         Held_Release(dataSet);
         s_facts.held.emplace(dataSet, GivenUp());
     }
-    const OutColumnFacts n = Facts_Of(count, ids, values);
+    const OutColumnFacts n = piece ? *piece : Facts_Of(count, ids, values);
     if (f.count == 0) {
         f = n;
         return;
@@ -205,10 +206,16 @@ bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, co
 {
     Facts_Sync();
     const uint64_t before = s_facts.stamp;
+    // The facts of the values are taken before the write, while the caller's values are still in
+    // the processor's cache: after it they would be read from memory a second time.
+    OutColumnFacts piece;
+    const bool known = count > 0 && s_facts.known.count(dataSet) != 0;
+    if (known) piece = Facts_Of(count, ids, values);
     const bool ok = Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
                                    (int32_t)sizeof(OutputDataRecord));
     // A write refused before it changed anything leaves the stamp where it was.
-    if (ok || Db_ChangeStamp(DBT_OUTPUT_DATA) != before) Facts_Written(dataSet, count, ids, values, ok);
+    if (ok || Db_ChangeStamp(DBT_OUTPUT_DATA) != before)
+        Facts_Written(dataSet, count, ids, values, ok, known ? &piece : nullptr);
     return ok;
 }
 
