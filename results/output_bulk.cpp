@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/records/output_record.h"
+#include "results/output_facts.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ struct PendingVector {
 
 struct BulkState {
     int32_t depth = 0;
+    int32_t cleanups = 0;  // clean-ups running (Out_NoteCleanup)
     bool enabled = true;
     bool failed = false;
     size_t pending = 0;
@@ -114,9 +116,7 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
         if (!IdOk(ids[i])) return false;
         if (i > 0 && ids[i] <= ids[i - 1]) ascending = false;
     }
-    if (ascending)
-        return Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
-                              (int32_t)sizeof(OutputDataRecord));
+    if (ascending) return OutFacts_WriteSorted(dataSet, count, ids, values);
 
     // In ID order; of an ID given more than once the last value is kept, as the single writes
     // would leave it.
@@ -134,8 +134,7 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
             sortedValues.push_back(values[i]);
         }
     }
-    return Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, (int32_t)sortedIds.size(), sortedIds.data(), sortedValues.data(),
-                          (int32_t)sizeof(float), (int32_t)sizeof(OutputDataRecord));
+    return OutFacts_WriteSorted(dataSet, (int32_t)sortedIds.size(), sortedIds.data(), sortedValues.data());
 }
 
 bool g_outBulkOpen = false;
@@ -146,6 +145,9 @@ void OutBulk_NoteOpen() { g_outBulkOpen = s_bulk.depth > 0 && s_bulk.enabled; }
 
 void Out_BeginBulk()
 {
+    // A batch begun outside a clean-up starts a new read: what was held for the clean-up of the
+    // last one is no longer wanted.
+    if (s_bulk.depth == 0 && s_bulk.cleanups == 0) Out_ReleaseAllHeldValues();
     if (s_bulk.depth++ == 0) s_bulk.failed = false;
     OutBulk_NoteOpen();
 }
@@ -210,9 +212,7 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
         const auto it = s_bulk.slotOf.find(dataSet);
         straight = it == s_bulk.slotOf.end() || s_bulk.vectors[(size_t)it->second].ids.empty();
     }
-    if (straight && Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
-                                   (int32_t)sizeof(OutputDataRecord)))
-        return true;
+    if (straight && OutFacts_WriteSorted(dataSet, count, ids, values)) return true;
     bool valid = IdOk(dataSet), rising = true;
     for (int32_t i = 0; i < count && valid; i++) {
         if (!IdOk(ids[i])) valid = false;
@@ -258,6 +258,27 @@ int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value)
     return has ? 1 : 0;
 }
 
+bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values)
+{
+    if (s_bulk.failed) return false;
+    // A column's slot is found at its first value and again after every write of the batch, as
+    // the single adds find it.
+    std::vector<int32_t> slots((size_t)columns, -1);
+    for (int32_t r = 0; r < rows; r++) {
+        const float* row = values + (size_t)r * (size_t)columns;
+        for (int32_t k = 0; k < columns; k++) {
+            if (dataSets[k] == 0) continue;
+            if (slots[(size_t)k] < 0) slots[(size_t)k] = SlotOf(dataSets[k]);
+            Append(s_bulk.vectors[(size_t)slots[(size_t)k]], ids[r], row[k]);
+            if (++s_bulk.pending >= OUT_BULK_FLUSH_VALUES) {
+                if (!Out_FlushBulk()) return false;
+                std::fill(slots.begin(), slots.end(), -1);
+            }
+        }
+    }
+    return !s_bulk.failed;
+}
+
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values)
 {
     if (s_bulk.failed) return false;
@@ -294,6 +315,7 @@ bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
     ids->clear();
     values->clear();
     if (!Out_FlushBulk()) return false;
+    if (OutFacts_HeldValues(dataSet, ids, values)) return true;
     std::pair<std::vector<int32_t>*, std::vector<float>*> out{ids, values};
     // Each page grows the vectors once, by its count of used slots.
     auto page = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
@@ -332,4 +354,14 @@ bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
         return true;
     };
     return Db_VisitPages(DBT_OUTPUT_DATA, dataSet, page, &out);
+}
+
+void Out_NoteCleanup(bool running) { s_bulk.cleanups += running ? 1 : -1; }
+
+bool Out_ColumnFacts(int32_t dataSet, OutColumnFacts* facts)
+{
+    // What the batch holds of the data set is written first, as any search of it through the
+    // database writes it; the facts then say what the pages hold.
+    if (s_bulk.active > 0) WritePending(dataSet);
+    return OutFacts_Find(dataSet, facts);
 }

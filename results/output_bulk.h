@@ -54,7 +54,33 @@ bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
 // has gathered is written first). False when that write or a page read fails.
 template <class F> bool Out_ForEachValue(int32_t dataSet, F&& fn);
 
+// What the store knows of a data set's values without reading its pages: how many there are, the
+// first and last ID, and the extremes over those that are numbers (NaN compares with nothing; on
+// ties the lowest ID), as a walk of the values in ID order finds them.
+struct OutColumnFacts {
+    int64_t count;
+    int32_t firstId, lastId;  // ID_NONE_UP and ID_NONE_DOWN while count is 0
+    bool any;                 // a value that is not NaN: the extremes below are set
+    float minValue, maxValue;
+    int32_t minId, maxId;
+};
+// The facts of a data set that was handed out empty and has since been written only by the store's
+// sorted writes, nothing else having changed any values (the database's change stamp says so);
+// false otherwise, and the caller reads the pages. What a batch holds of it is written first.
+bool Out_ColumnFacts(int32_t dataSet, OutColumnFacts* facts);
+// The values the store holds of data sets it wrote (within a budget, for the derivations of the
+// clean-up that follows a read, so that they are not read back from the pages) are given up: of
+// one data set once its set is cleaned up, or all of them when a new batch begins.
+// Values are held only of a data set asked for while it is empty (a vector that derivations read).
+void Out_HoldValuesOf(int32_t dataSet);
+void Out_ReleaseHeldValues(int32_t dataSet);
+void Out_ReleaseAllHeldValues();
+// Told when a clean-up starts and ends: batches begun inside one are not new reads.
+void Out_NoteCleanup(bool running);
+
 // ---- for the store itself (output_store.cpp) ----
+// A data set handed out that holds no values: its facts start known.
+void Out_NoteEmptyDataSet(int32_t dataSet);
 // Gathers one value (false: the batch has failed). Callers have checked the ID.
 bool Out_BulkAdd(int32_t dataSet, int32_t id, float value);
 // Gathers a whole vector, or writes it straight into its pages when its IDs rise and nothing of
@@ -65,6 +91,10 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
 // first: 1 found, 0 none, -1 when the data set has nothing gathered or its values came out of
 // order (the caller then reads through the database, which writes them).
 int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value);
+// Gathers rows of values, row r being entity ids[r]'s values in the columns' data sets (row-major,
+// columns values a row; a data set of 0 skipped), in the order and with the writes in between that
+// as many Out_BulkAdd calls row by row make. Callers have checked the IDs.
+bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values);
 // Gathers one entity's values in several data sets (a data set of 0 skipped).
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values);
 

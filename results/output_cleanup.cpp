@@ -7,6 +7,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
+#include "results/output_bulk.h"
 #include "results/output_derived.h"
 #include "results/output_ids.h"
 #include "results/output_messages.h"
@@ -161,10 +162,15 @@ bool Out_RunCleanup(int32_t setId, bool displacementTotals, bool dynamicTotals, 
 {
     Out_PrintMessage(MSGF_WARNING, OUT_MSG_CLEANUP_BEGIN, Out_SetTypeName(), (long)setId);
     const bool principal = Core_Settings().ComputePrinStress;
-    if (!Out_CheckReferences(setId) ||
-        !Out_ComputeDerivedVectors(setId, displacementTotals, dynamicTotals, elemental, principal) ||
-        !Out_FlagStandardVectors(setId) || !Out_LinkStandardComponents(setId))
-        return false;
+    Out_NoteCleanup(true);
+    const bool ok = Out_CheckReferences(setId) &&
+                    Out_ComputeDerivedVectors(setId, displacementTotals, dynamicTotals, elemental, principal) &&
+                    Out_FlagStandardVectors(setId) && Out_LinkStandardComponents(setId);
+    Out_NoteCleanup(false);
+    // The values the store held of the set's vectors were for these derivations.
+    for (int32_t v = Out_FirstVectorFrom(setId, 1); !Id_IsNone(v); v = Out_FirstVectorFrom(setId, v + 1))
+        Out_ReleaseHeldValues(Out_GetVectorDataSet(setId, v));
+    if (!ok) return false;
     Out_PrintMessage(MSGF_WARNING, OUT_MSG_CLEANUP_DONE, Out_SetTypeName(), (long)setId);
     return true;
 }
@@ -176,7 +182,7 @@ bool Out_CheckReferences(int32_t setId)
     for (int32_t v = Out_FirstVectorFrom(setId, 1); !Id_IsNone(v); v = Out_FirstVectorFrom(setId, v + 1)) {
         OutputVectorRecord rec;
         if (!Out_ReadVector(setId, v, &rec) || !(rec.minValue > rec.maxValue)) continue;
-        const int32_t first = Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, rec.dataSet, ID_MIN, 1);
+        const int32_t first = Out_FirstValueId(rec.dataSet);
         if (Id_IsNone(first)) {
             int32_t id = v;
             if (!Db_Delete(DBT_OUTPUT_VECTOR, id, setId)) return false;
@@ -184,7 +190,7 @@ bool Out_CheckReferences(int32_t setId)
         }
         if (!Out_FinishVector(setId, v, true, &rec)) return false;
         if (rec.entityKind == OUT_KIND_NODAL || rec.entityKind == OUT_KIND_ELEMENTAL) {
-            const int32_t last = Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_BEFORE, rec.dataSet, ID_MAX, 1);
+            const int32_t last = Out_LastValueId(rec.dataSet);
             if (first < h->lowestId[rec.entityKind] || last > h->highestId[rec.entityKind]) missing = true;
         }
     }

@@ -24,6 +24,8 @@ namespace {
 constexpr double OUT_TINY = 1e-15;
 constexpr double OUT_PHI2 = 2.0943951023931953;  // 2 pi / 3
 constexpr double OUT_PHI3 = 4.1887902047863905;  // 4 pi / 3
+// Principal values and measures go to the store this many entities at a time.
+constexpr size_t OUT_PRINCIPAL_ROWS = 16384;
 
 struct PrincipalEntry {
     int32_t id;  // -1: skip this entity
@@ -39,11 +41,14 @@ struct MagnitudeEntry {
 };
 static_assert(sizeof(MagnitudeEntry) == 16);
 
+// fmax of magnitudes (no negative zero among them): the larger, a NaN giving way to the other.
+// Inline, where the library's fmax is a call for every component of every entity.
+inline double MaxOfMagnitudes(double a, double b) { return (b > a || a != a) ? b : a; }
+
 inline int32_t NextUsed(int32_t type, int32_t set, int32_t after)
 {
     return Db_NextId(0, type, DB_SEEK_NEXT, set, after, 1);
 }
-inline int32_t LastUsed(int32_t type, int32_t set) { return Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1); }
 inline bool HasVector(int32_t setId, int32_t vectorId) { return vectorId > 0 && Out_VectorExists(setId, vectorId); }
 
 // Finishes a derived vector; one that got no value (its sources hold values only at IDs the
@@ -53,7 +58,7 @@ bool FinishStored(int32_t setId, int32_t vectorId)
 {
     OutputVectorRecord rec;
     if (!Out_ReadVector(setId, vectorId, &rec)) return false;
-    if (Id_IsNone(NextUsed(DBT_OUTPUT_DATA, rec.dataSet, 0))) return Db_Delete(DBT_OUTPUT_VECTOR, vectorId, setId);
+    if (Id_IsNone(Out_FirstValueId(rec.dataSet))) return Db_Delete(DBT_OUTPUT_VECTOR, vectorId, setId);
     return Out_FinishVector(setId, vectorId, true, &rec);
 }
 
@@ -199,14 +204,14 @@ void Out_PlanePrincipal(double x, double y, double xy, double* p1, double* p2)
 bool Out_SolvePrincipal3D(const double in[6], double p[3])
 {
     double s = 0;
-    for (int i = 0; i < 6; i++) s = std::fmax(s, std::fabs(in[i]));
+    for (int i = 0; i < 6; i++) s = MaxOfMagnitudes(s, std::fabs(in[i]));
     if (!(s >= OUT_TINY)) {
         p[0] = p[1] = p[2] = 0;
         return true;
     }
     double t[6];
     for (int i = 0; i < 6; i++) t[i] = in[i] / s;
-    const double d = std::fmax(std::fabs(t[0]), std::fmax(std::fabs(t[1]), std::fabs(t[2])));
+    const double d = MaxOfMagnitudes(std::fabs(t[0]), MaxOfMagnitudes(std::fabs(t[1]), std::fabs(t[2])));
     if (d > OUT_TINY && std::fabs(t[3]) / d < OUT_TINY && std::fabs(t[4]) / d < OUT_TINY &&
         std::fabs(t[5]) / d < OUT_TINY) {
         p[0] = t[0];
@@ -219,7 +224,7 @@ bool Out_SolvePrincipal3D(const double in[6], double p[3])
         const double m = (t[0] + t[1] + t[2]) / 3;
         double dev[6] = {t[0] - m, t[1] - m, t[2] - m, t[3], t[4], t[5]};
         double e = 0;
-        for (int i = 0; i < 6; i++) e = std::fmax(e, std::fabs(dev[i]));
+        for (int i = 0; i < 6; i++) e = MaxOfMagnitudes(e, std::fabs(dev[i]));
         if (e == 0) {
             p[0] = p[1] = p[2] = m;
         } else {
@@ -305,8 +310,8 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
         const int32_t d = Out_GetVectorDataSet(setId, c);
         if (d == 0) continue;
         ds[np] = d;
-        const int32_t first = NextUsed(DBT_OUTPUT_DATA, d, 0);
-        hi[np] = LastUsed(DBT_OUTPUT_DATA, d);
+        const int32_t first = Out_FirstValueId(d);
+        hi[np] = Out_LastValueId(d);
         if (first < lo) lo = first;
         if (!Id_IsNone(hi[np]) && hi[np] > top) top = hi[np];
         np++;
@@ -463,6 +468,17 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     size_t walkAt = 0;
     // The values computed are gathered per vector and written page by page.
     OutBulkScope bulk;
+    const int32_t rowSets[6] = {principalNeeded ? dsP[0] : 0, principalNeeded ? dsP[1] : 0,
+                                principalNeeded && nP == 3 ? dsP[2] : 0, meanNeeded ? dsMean : 0,
+                                shearNeeded ? dsShear : 0, vmNeeded ? dsVm : 0};
+    std::vector<int32_t> rowIds;
+    std::vector<double> rows;
+    auto putRows = [&]() {
+        const bool ok = Out_PutRows(6, rowSets, (int32_t)rowIds.size(), rowIds.data(), rows.data());
+        rowIds.clear();
+        rows.clear();
+        return ok;
+    };
 
     int32_t start = 0;
     while (!Id_IsNone(NextUsed(entityKind, SET_MAIN, start))) {
@@ -502,6 +518,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             }
         }
 
+        // Each entity's values in a row: principal values, mean, max shear, von Mises.
         for (int32_t i = 0; i < n; i++) {
             PrincipalEntry& en = entries[i];
             if (en.id < 0) continue;
@@ -512,15 +529,15 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
                 } else if (!Out_SolvePrincipal3D(en.v, p)) {
                     continue;
                 }
-                for (int32_t k = 0; k < nP; k++)
-                    if (!PutFloat(dsP[k], en.id, p[k])) return false;
             }
             double mean, shear, vm;
             Out_TensorMeasures(plane, strain, en.v, p, &mean, &shear, &vm);
-            if (meanNeeded && !PutFloat(dsMean, en.id, mean)) return false;
-            if (shearNeeded && !PutFloat(dsShear, en.id, shear)) return false;
-            if (vmNeeded && !PutFloat(dsVm, en.id, vm)) return false;
+            const double row[6] = {p[0], p[1], p[2], mean, shear, vm};
+            rowIds.push_back(en.id);
+            rows.insert(rows.end(), row, row + 6);
+            if (rowIds.size() == OUT_PRINCIPAL_ROWS && !putRows()) return false;
         }
+        if (!putRows()) return false;
         start = lastId;
     }
     if (!bulk.End()) return false;
@@ -743,6 +760,16 @@ bool SolidSums(int32_t setId, int32_t corner, OutWorkTable* table)
 }
 
 }  // namespace
+
+bool Out_HoldForDerivations(int32_t vectorId)
+{
+    // The nodal plate and solid tensors lie from 61 to 102; plate and solid results from 6000 to
+    // 79999 and the plate corners from 100000 to 299999. Line elements (3000 to 5999) take no
+    // derivations; the nodal totals' components are read back for their one magnitude each, which
+    // costs less than holding every value of them.
+    return (vectorId >= 61 && vectorId <= 102) || (vectorId >= 6000 && vectorId <= 79999) ||
+           (vectorId >= 100000 && vectorId <= 299999);
+}
 
 bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental,
                                bool principal)

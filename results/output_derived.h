@@ -26,6 +26,9 @@ struct OutTensorFamily {
     const char* titles[6];  // major, second, third, mean, max shear, von Mises
 };
 
+// Whether the store holds the vector's values for the clean-up while they are written: the
+// components of the tensors that principal values and their measures are derived from.
+bool Out_HoldForDerivations(int32_t vectorId);
 bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental,
                                bool principal);
 // Total = sqrt of the sum of squares of the components present (component ID 0: none), at every

@@ -17,6 +17,7 @@
 #include "core/util/vec_math.h"
 #include "editing/edit_hooks.h"
 #include "results/output_bulk.h"
+#include "results/output_derived.h"
 #include "results/output_ids.h"
 #include "results/output_messages.h"
 #include "core/link_anchor.h"
@@ -93,6 +94,8 @@ int32_t CreateVector(int32_t setId, int32_t vectorId, int32_t outputType, int32_
     rec.centroid = Out_ClassCentroid(vclass);
     rec.dataSet = Out_NextDataSet();
     if (rec.dataSet == 0) return 0;
+    // Values that the clean-up derives principal values from are held for it as they are written.
+    if (Out_HoldForDerivations(vectorId)) Out_HoldValuesOf(rec.dataSet);
     if (!WriteRec(DBT_OUTPUT_VECTOR, setId, vectorId, &rec)) return 0;
     Db_Header()->activeId[DBT_OUTPUT_VECTOR] = vectorId;
     return rec.dataSet;
@@ -199,7 +202,10 @@ int32_t Out_NextDataSet()
         if (n >= ID_MAX) return 0;  // numbers are never reused while the model is open
         n++;
         h->highestOutputSet = n;
-        if (Id_IsNone(Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, n, ID_MIN, 1))) return n;
+        if (Id_IsNone(Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, n, ID_MIN, 1))) {
+            Out_NoteEmptyDataSet(n);
+            return n;
+        }
     }
 }
 
@@ -244,6 +250,28 @@ bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, con
     return true;
 }
 
+bool Out_PutRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const double* values)
+{
+    if (columns <= 0 || rows <= 0) return true;
+    if (!dataSets || !ids || !values) return false;
+    bool valid = true;
+    for (int32_t k = 0; k < columns; k++)
+        if (dataSets[k] != 0 && !IdInRange(dataSets[k])) valid = false;
+    for (int32_t r = 0; r < rows && valid; r++)
+        if (!IdInRange(ids[r])) valid = false;
+    if (Out_BulkIsOpen() && valid) {
+        std::vector<float> narrowed((size_t)columns * (size_t)rows);
+        for (size_t i = 0; i < narrowed.size(); i++) narrowed[i] = Narrow(values[i]);
+        return Out_BulkAddRows(columns, dataSets, rows, ids, narrowed.data());
+    }
+    // Value by value, stopping where a single write fails.
+    for (int32_t r = 0; r < rows; r++)
+        for (int32_t k = 0; k < columns; k++)
+            if (dataSets[k] != 0 && !PutValue(dataSets[k], ids[r], Narrow(values[(size_t)r * columns + k])))
+                return false;
+    return true;
+}
+
 bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values)
 {
     if (count > 0 && (!dataSets || !values)) return false;
@@ -275,8 +303,20 @@ bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorR
     float maxV = (float)-OUTPUT_UNDEFINED, minV = (float)OUTPUT_UNDEFINED;
     int32_t maxId = record->maxId, minId = record->minId;
     bool any = false;
-    // The values are walked page by page in ID order.
-    const bool read = Out_ForEachValue(record->dataSet, [&](int32_t id, float v) {
+    OutColumnFacts facts;
+    // What a batch gathered is written first, whichever way the range is found. The store's facts
+    // of the values it wrote give it without a walk; the walk would give the same.
+    if (!Out_FlushBulk()) return false;
+    if (Out_ColumnFacts(record->dataSet, &facts)) {
+        if (facts.any) {
+            maxV = facts.maxValue;
+            maxId = facts.maxId;
+            minV = facts.minValue;
+            minId = facts.minId;
+        }
+    }
+    // Otherwise the values are walked page by page in ID order.
+    else if (!Out_ForEachValue(record->dataSet, [&](int32_t id, float v) {
         if (std::isnan(v)) return;  // compares with nothing
         // The first value sets both ends, so that even a value at the unset marks gets its ID.
         // After it only a strictly greater or smaller value moves an end: on ties the lowest ID stays.
@@ -289,8 +329,8 @@ bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorR
             minId = id;
         }
         any = true;
-    });
-    if (!read) return false;
+    }))
+        return false;
     record->maxValue = maxV;
     record->minValue = minV;
     record->maxId = maxId;
@@ -344,6 +384,20 @@ bool Out_NextValue(int32_t dataSet, int32_t* entityId, float* value)
     if (!Db_ReadNext(entityId, &r, dataSet)) return false;
     *value = r.value;
     return true;
+}
+
+int32_t Out_FirstValueId(int32_t dataSet)
+{
+    OutColumnFacts facts;
+    if (Out_ColumnFacts(dataSet, &facts)) return facts.firstId;
+    return Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, dataSet, ID_MIN, 1);
+}
+
+int32_t Out_LastValueId(int32_t dataSet)
+{
+    OutColumnFacts facts;
+    if (Out_ColumnFacts(dataSet, &facts)) return facts.lastId;
+    return Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_BEFORE, dataSet, ID_MAX, 1);
 }
 
 int32_t Out_FirstVectorFrom(int32_t setId, int32_t fromId)

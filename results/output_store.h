@@ -28,6 +28,9 @@ bool Out_PutValueRange(int32_t count, int32_t firstId, int32_t dataSet, const do
 // such a call is refused whole with a message. Out_PutIdValuePairs takes the IDs as integers.
 bool Out_PutValuePairs(int32_t count, int32_t dataSet, const float* pairs);
 bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values);
+// Rows of values: row r holds entity ids[r]'s values in the columns' data sets (row-major, columns
+// values a row; a data set of 0 skips its column), stored as Out_PutEntityValues row by row would.
+bool Out_PutRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const double* values);
 // Values of one node or element in several vectors; a data-set number of 0 skips its value.
 bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values);
 
@@ -51,6 +54,9 @@ bool Out_VectorExists(int32_t setId, int32_t vectorId);
 bool Out_GetValue(int32_t dataSet, int32_t entityId, float* value);
 // The first value after *entityId (0 starts at the beginning): moves *entityId to it; false at the end.
 bool Out_NextValue(int32_t dataSet, int32_t* entityId, float* value);
+// The lowest and the highest ID that holds a value in a data set; ID_NONE_UP / ID_NONE_DOWN when none.
+int32_t Out_FirstValueId(int32_t dataSet);
+int32_t Out_LastValueId(int32_t dataSet);
 // First and last vector or value IDs in a range; ID_NONE_UP / ID_NONE_DOWN when none.
 int32_t Out_FirstVectorFrom(int32_t setId, int32_t fromId);
 // The first vector ID at or above fromId that the set does not use (ID_MAX when none is left).

@@ -113,6 +113,11 @@ void Db_SetNewPageRuns(bool on);
 typedef void (*DbPendingHook)(int32_t set);
 void Db_SetPendingHook(int32_t type, DbPendingHook hook);
 
+// A count that rises at every write or delete of a record of the type and, for every type, when
+// the database is reset, its cache restarted, a model's directory loaded or pages put back from
+// the journal: what a caller remembers of a type's records holds while the count is unchanged.
+uint64_t Db_ChangeStamp(int32_t type);
+
 typedef bool (*DbPageVisitor)(void* context, int32_t firstId, const uint16_t* useBits, int32_t slots,
                               const uint8_t* records, int32_t recordSize);
 bool Db_VisitPages(int32_t type, int32_t set, DbPageVisitor visit, void* context);

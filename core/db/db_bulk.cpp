@@ -7,6 +7,14 @@
 #include "core/db/db_internal.h"
 
 int32_t g_dbPendingType = -1;
+uint64_t g_dbChangeStamp[DBT_TABLE_SIZE];
+
+uint64_t Db_ChangeStamp(int32_t type) { return type >= 0 && type < DBT_TABLE_SIZE ? g_dbChangeStamp[type] : 0; }
+
+void Db_NoteAllChanged()
+{
+    for (uint64_t& c : g_dbChangeStamp) c++;
+}
 
 namespace {
 
@@ -80,6 +88,7 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
     if (count == 0) return true;
     if (!ids || !records) return false;
     if (!DbBulk_IdsRiseInRange(count, ids)) return false;
+    Db_NoteChanged(type);  // once for the call
 
     const int32_t rs = g_db.recordSize[type];
     const int32_t len = (length <= 0 || length > rs) ? rs : length;

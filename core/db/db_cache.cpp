@@ -37,6 +37,7 @@ int32_t Db_MaxCacheBlocks(const DbCacheSettings* settings)
 
 void Db_ClearRemembered()
 {
+    Db_NoteAllChanged();  // called wherever the pages or the directory are replaced
     for (DbTypeEntry& t : g_db.types) t.cacheBlock = t.cacheSlot = 0;
     for (DbRememberedPage& r : g_db.remembered) r = DbRememberedPage{-1, 0, 0, 0};
     for (int32_t& h : g_db.pageHints) h = -1;
@@ -321,6 +322,7 @@ void ReserveArena()
 
 bool Db_StartCache(bool newModel)
 {
+    Db_NoteAllChanged();
     FreeBlocks();
     free(g_db.blocks);
     g_db.blocks = nullptr;

@@ -114,6 +114,11 @@ inline void Db_BeforeAccess(int32_t type, int32_t set)
     if (g_dbPendingType >= 0 && (type == g_dbPendingType || type < 0)) Db_RunPendingHook(type < 0 ? -1 : set);
 }
 
+// Db_ChangeStamp's counts (db_bulk.cpp); never reset, so that a count seen once is not seen again.
+extern uint64_t g_dbChangeStamp[DBT_TABLE_SIZE];
+inline void Db_NoteChanged(int32_t type) { g_dbChangeStamp[type]++; }
+void Db_NoteAllChanged();
+
 // Directory (db_directory.cpp)
 int32_t Db_FindPageBlock(int32_t type, int32_t set, int32_t first);
 bool Db_AddPageNode(int32_t page, int32_t type, int32_t set, int32_t first);

@@ -318,6 +318,7 @@ bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, 
 {
     if (!Db_TypeOk(type)) return false;
     Db_BeforeAccess(type, set);
+    if (op != DB_OP_READ) Db_NoteChanged(type);
     switch (op) {
     case DB_OP_READ:
         if (searchMode != 0) *id = Db_NextId(0, type, searchMode, set, *id, 1);

@@ -113,6 +113,7 @@ bool Db_AddToRefCount(int32_t type, int32_t set, int32_t id, int32_t referringKi
     // What the rewrite of the counter does to an existing record: the model changed, the page's
     // image saved for the journal once a command, the page to be written back.
     g_db.modified = true;
+    Db_NoteChanged(type);
     Journal_SavePage(block, slot);
     uint8_t* at = (uint8_t*)Db_PageHdr(block, slot) + DB_PAGE_HEADER_SIZE + (size_t)ri * g_db.recordSize[type] +
                   (size_t)counter * 4;

@@ -124,6 +124,7 @@ bool OpenRollbackFile(JournalFile* f)
 
 bool Db_CopyPage(int32_t page, const void* image, int32_t reverseFile)
 {
+    Db_NoteAllChanged();
     if (!g_db.data || page < 0) return false;
     const uint64_t off = (uint64_t)page * DB_PAGE_SIZE;
     if (reverseFile != SYS_INVALID_HANDLE) {

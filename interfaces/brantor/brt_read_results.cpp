@@ -28,6 +28,7 @@
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
 #include "platform/win/win_defs.h"
+#include "results/output_bulk.h"
 #include "results/output_cleanup.h"
 #include "results/output_store.h"
 
@@ -736,7 +737,11 @@ bool Brt_ReadResults(uint8_t* quiet, const char* given)
             for (int32_t k = 1; k <= cases; ++k)
                 if (IdList_Contains(DBT_ID_BITS, 1, k)) lastWanted = k;
         }
-        BrtReadCases(cases, lastWanted);
+        {
+            OutBulkScope bulk;  // the values go to the pages a whole vector at a time
+            BrtReadCases(cases, lastWanted);
+            if (!bulk.End()) g_BrtRead.ok = 0;
+        }
         Txt_Close();
         if (g_brtRes.outputSet > 0) Out_RunCleanup(g_brtRes.outputSet, true, true, true);
         Db_DeleteSet(DBT_ID_BITS, 1);

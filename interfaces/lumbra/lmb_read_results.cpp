@@ -23,6 +23,7 @@
 #include "interfaces/lumbra/lumbra_results.h"
 #include "platform/proc/sys_file.h"
 #include "platform/win/win_defs.h"
+#include "results/output_bulk.h"
 #include "results/output_cleanup.h"
 #include "results/output_messages.h"
 #include "results/output_store.h"
@@ -199,9 +200,10 @@ bool Lmb_ReadResultsFile(int32_t kind, const char* path, int32_t* setId)
                             : kind == LMB_RESULTS_ELEMENT    ? LMB_MSG_READING_ELEMENTAL
                                                              : LMB_MSG_READING_NODAL;
     Msg_Print(MSGF_WARNING, reading, static_cast<long>(*setId));
+    OutBulkScope bulk;  // the values go to the pages a whole vector at a time
     for (const LmbRecord& r : records)
         if (count > 0 && !Out_PutEntityValues(count, r.id, slots.data(), r.values.data())) return false;
-    return true;
+    return bulk.End();
 }
 
 int32_t Lmb_ReadResults(uint8_t* confirmed, const char* path)

@@ -24,6 +24,7 @@
 #include "interfaces/olmid/olm_read_internal.h"
 #include "interfaces/olmid/olmid_results.h"
 #include "platform/win/win_defs.h"
+#include "results/output_bulk.h"
 #include "results/output_cleanup.h"
 
 OlmResultsState* g_OlmRead = nullptr;
@@ -232,8 +233,9 @@ bool Olm_ReadResults(const char* givenPath)
         OlmNumbering numbering;
         bool again = false;
         if (Olm_NumberElements(OlmMapElement, nullptr, &numbering)) {
+            OutBulkScope bulk;  // the values go to the pages a whole vector at a time
             again = !OlmReadRecords(path, given, numbering);
-            read = !again;
+            read = bulk.End() && !again;
         }
         Txt_Close();
         Db_DeleteSet(OLM_MAP_TYPE, SET_MAIN);

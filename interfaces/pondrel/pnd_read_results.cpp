@@ -31,6 +31,7 @@
 #include "interfaces/pondrel/pondrel_results.h"
 #include "interfaces/pondrel/pondrel_writer.h"
 #include "platform/win/win_defs.h"
+#include "results/output_bulk.h"
 #include "results/output_cleanup.h"
 #include "results/output_store.h"
 
@@ -395,12 +396,14 @@ bool Pnd_ReadResults(uint8_t* noQuestions, const char* givenPath)
             PndPlotFile f;
             if (!Pnd_OpenPlotFile(plot, k.recordBytes, &f)) break;
             Msg_Print(MSGF_WARNING, MSG_READING);
+            OutBulkScope bulk;  // the values go to the pages a whole vector at a time
             bool ok = Pnd_NextOutputSet(&s, true);
             if (ok) {
                 if (k.recordBytes == PND_DIS_RECORD) ok = Pnd_ReadDisplacements(&s, &f, k.name, plot);
                 else if (k.recordBytes == PND_BEN_RECORD) ok = Pnd_ReadMemberForces(&s, &f, k.name, plot);
                 else ok = Pnd_ReadElementStresses(&s, &f, k.name, plot);
             }
+            if (!bulk.End()) ok = false;
             Pnd_ClosePlotFile(&f);
             if (!ok) break;
             readOne = true;

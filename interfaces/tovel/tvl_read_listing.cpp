@@ -24,6 +24,7 @@
 #include "interfaces/tovel/tvl_listing_internal.h"
 #include "interfaces/tovel/tvl_read_internal.h"
 #include "platform/win/win_defs.h"
+#include "results/output_bulk.h"
 #include "results/output_cleanup.h"
 #include "results/output_messages.h"
 #include "results/output_store.h"
@@ -266,6 +267,7 @@ bool Tvl_ReadListingFile(const char* path, int32_t programCode, std::vector<int3
     Msg_Print(MSGF_WARNING, MSG_READING);
     r.elements = Tvl_ListingElementMap();
     int32_t cases = 0;  // case headers found
+    OutBulkScope bulk;  // the values go to the pages a whole vector at a time
     while (r.ok && r.at < r.lines.size()) {
         const int32_t kind = Tvl_CaseKind(r.lines[r.at]);
         if (kind < 0) {
@@ -286,6 +288,7 @@ bool Tvl_ReadListingFile(const char* path, int32_t programCode, std::vector<int3
         }
         r.ok = TvlReadCaseLine(&r);
     }
+    if (!bulk.End()) r.ok = false;
     if (r.ok && cases == 0) {
         // Not one case header: an empty listing or a file of another kind.
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, TVL_LISTING_KIND);

@@ -17,6 +17,7 @@
 #include "interfaces/unv/unv_file.h"
 #include "interfaces/unv/unv_internal.h"
 #include "interfaces/unv/unv_messages.h"
+#include "results/output_bulk.h"
 #include "results/output_cleanup.h"
 
 namespace {
@@ -61,6 +62,7 @@ bool Unv_ReadFile(const char* path)
     std::snprintf(c->path, sizeof c->path, "%s", path);
     Unv_InitColourMap();
     int32_t datasets = 0;
+    OutBulkScope bulk;  // result values go to the pages a whole vector at a time
     for (;;) {
         const int32_t number = Unv_NextDataset();
         if (number == -1) break;
@@ -71,6 +73,7 @@ bool Unv_ReadFile(const char* path)
         read();
         if (!c->goOn || Txt_AtEnd()) break;
     }
+    if (!bulk.End()) c->goOn = 0;
     Txt_Close();
     if (datasets == 0) {
         // Not one dataset: an empty file or a file of another kind, and nothing was made.

@@ -25,6 +25,7 @@
 #include "interfaces/vandor/vnd_res_internal.h"
 #include "interfaces/vandor/vnd_strings.h"
 #include "platform/win/win_defs.h"
+#include "results/output_bulk.h"
 #include "results/output_cleanup.h"
 #include "results/output_store.h"
 
@@ -339,6 +340,7 @@ void Vnd_ReadResults(const char* givenPath, int32_t code)
     state->file = FILE_INVALID_HANDLE;
     g_vndRes.state = state;
     bool cleanUp = true;
+    OutBulkScope bulk;  // the values go to the pages a whole vector at a time
     for (;;) {
         if (!pathGiven && !VndResChooseFile(code, path)) {
             cleanUp = false;
@@ -390,6 +392,7 @@ void Vnd_ReadResults(const char* givenPath, int32_t code)
         }
         break;
     }
+    if (!bulk.End()) state->ok = 0;
     if (cleanUp || !state->cases.empty()) VndResCleanup();
     Txt_Close();
     g_vndRes.state = nullptr;

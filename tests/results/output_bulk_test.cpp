@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -12,24 +13,18 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/settings.h"
 #include "core/records/node_record.h"
 #include "results/output_bulk.h"
+#include "results/output_cleanup.h"
 #include "results/output_csv.h"
+#include "results/output_store.h"
+#include "tests/results/out_both_ways.h"
 #include "tests/results/out_fixture.h"
 
 namespace {
 
-// Every value record of a data set: (ID, the record's four bytes).
-std::vector<std::pair<int32_t, uint32_t>> RawValues(int32_t dataSet)
-{
-    std::vector<std::pair<int32_t, uint32_t>> out;
-    for (int32_t id : Db_Ids(DBT_OUTPUT_DATA, dataSet)) {
-        uint32_t bytes = 0;
-        EXPECT_TRUE(Db_ReadBytes(DBT_OUTPUT_DATA, id, &bytes, 0, dataSet));
-        out.emplace_back(id, bytes);
-    }
-    return out;
-}
+std::vector<std::pair<int32_t, uint32_t>> RawValues(int32_t dataSet) { return OutBoth_RawValues(dataSet); }
 
 class OutputBulkTest : public OutTest {
 protected:
@@ -163,6 +158,142 @@ TEST_F(OutputBulkTest, SortedWritesLeaveWhatSingleWritesInIdOrderLeave)
         float v[2] = {1, 2};
         EXPECT_FALSE(Db_WriteSorted(DBT_OUTPUT_DATA, 77, 2, b, v, 4, 0));
         EXPECT_TRUE(RawValues(77).empty());
+    }
+}
+
+// The range of a vector as Out_FinishVector sets it; walk forces the walk of its pages (any other
+// change to the values makes the store forget what it knew of them).
+OutputVectorRecord FinishedRange(int32_t set, int32_t vectorId, bool walk)
+{
+    OutputVectorRecord r = OutTest::Vector(set, vectorId);
+    if (walk) Db_Delete(DBT_OUTPUT_DATA, 1, 99999998);  // no such record: only the change stamp moves
+    EXPECT_TRUE(Out_FinishVector(set, vectorId, false, &r));
+    return r;
+}
+
+TEST_F(OutputBulkTest, TheRangeOfValuesTheStoreWroteIsTheOneTheirWalkFinds)
+{
+    // Pieces of one vector in the order written: after, before and over the values there, equal
+    // extremes at several IDs (the lowest ID is kept), a negative zero tied with a zero, NaN.
+    const float nan = std::nanf("");
+    struct Piece {
+        std::vector<int32_t> ids;
+        std::vector<float> values;
+    };
+    const struct {
+        const char* what;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"one piece", {{{3, 4, 9}, {2.0f, -1.0f, 5.0f}}}},
+        {"a piece after the values", {{{10, 11}, {1.0f, 7.0f}}, {{40, 41, 42}, {7.0f, -3.0f, -3.0f}}}},
+        {"a piece before the values", {{{40, 41}, {7.0f, -3.0f}}, {{10, 11, 12}, {-3.0f, 7.0f, 0.5f}}}},
+        {"a piece over the values", {{{10, 20, 30}, {1.0f, 2.0f, 3.0f}}, {{20, 25}, {9.0f, -9.0f}}}},
+        {"zeros of both signs", {{{5, 6}, {0.0f, 1.0f}}, {{1, 2}, {-0.0f, 1.0f}}, {{8}, {-0.0f}}}},
+        {"not a number among them", {{{1, 2, 3}, {nan, 4.0f, nan}}, {{7, 8}, {nan, -4.0f}}}},
+        {"only not a number", {{{1, 2}, {nan, nan}}}},
+        {"no values", {}},
+    };
+    for (const auto& c : cases) {
+        const int32_t set = Out_CreateSet(0, 1, 0, "s");
+        const int32_t ds = Out_FindOrCreateVector(set, 2, 1, "v");
+        ASSERT_NE(ds, 0) << c.what;
+        for (const Piece& p : c.pieces)
+            ASSERT_TRUE(Out_PutVectorValues(ds, (int32_t)p.ids.size(), p.ids.data(), p.values.data())) << c.what;
+        OutputVectorRecord known = FinishedRange(set, 2, false), walked = FinishedRange(set, 2, true);
+        EXPECT_EQ(memcmp(&known, &walked, sizeof known), 0) << c.what;
+        EXPECT_EQ(Out_FirstValueId(ds), Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, ds, 1, 1)) << c.what;
+    }
+    // Values a batch gathered and values written around it: the same range either way.
+    const int32_t set = Out_CreateSet(0, 1, 0, "s");
+    const int32_t ds = Out_FindOrCreateVector(set, 2, 1, "v");
+    {
+        OutBulkScope bulk;
+        std::vector<int32_t> ids = IdRange(1, 3000);
+        std::vector<float> values;
+        for (int32_t id : ids) values.push_back((float)((id * 37) % 101) - 50.0f);
+        ASSERT_TRUE(Out_PutIdValuePairs((int32_t)ids.size(), ds, ids.data(), values.data()));
+        const double more[3] = {60.0, -70.0, 60.0};
+        ASSERT_TRUE(Out_PutValueRange(3, 5000, ds, more));
+        OutputVectorRecord known = FinishedRange(set, 2, false);
+        EXPECT_EQ(known.maxValue, 60.0f);
+        EXPECT_EQ(known.maxId, 5000);
+        EXPECT_EQ(known.minId, 5001);
+    }
+    // A value written past the store is in the range, though the store did not see it.
+    const OutputDataRecord high{1000.0f};
+    ASSERT_TRUE(Db_WriteBytes(DBT_OUTPUT_DATA, 77, &high, 0, ds));
+    const OutputVectorRecord after = FinishedRange(set, 2, false);
+    EXPECT_EQ(after.maxValue, 1000.0f);
+    EXPECT_EQ(after.maxId, 77);
+}
+
+TEST_F(OutputBulkTest, ACleanUpDerivesTheSameRecordsFromWhatTheStoreHoldsAsFromThePages)
+{
+    // Nodes and solid elements with gaps; translations, plate stresses at the nodes and solid
+    // stresses at the elements, some entities without a component, values that are not plain
+    // (NaN, a negative zero, beyond the float range once squared). Read through the batch the
+    // clean-up derives from the values the store holds; read value by value, from the pages.
+    std::vector<int32_t> nodes, elements;
+    for (int32_t id = 1; id <= 3000; id++)
+        if (id % 97 != 0) nodes.push_back(id);
+    for (int32_t id = 1; id <= 2500; id++)
+        if (id % 89 != 5) elements.push_back(id);
+    Make(DBT_NODE, nodes);
+    Make(DBT_ELEMENT, elements);
+    bool& principal = Core_Settings().ComputePrinStress;
+    const bool wasPrincipal = principal;
+    principal = true;
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return (float)((int32_t)(seed >> 8) % 20001 - 10000) * 0.01f;
+    };
+    struct Vec {
+        int32_t id;
+        const std::vector<int32_t>* ids;
+        int32_t outputType;
+    };
+    const Vec vecs[] = {{2, &nodes, 1},     {3, &nodes, 1},     {4, &nodes, 1},     {61, &nodes, 4},
+                        {62, &nodes, 4},    {63, &nodes, 4},    {60010, &elements, 4}, {60011, &elements, 4},
+                        {60012, &elements, 4}, {60013, &elements, 4}, {60014, &elements, 4}, {60015, &elements, 4}};
+    int32_t sets[2] = {0, 0};
+    for (int pass = 0; pass < 2; pass++) {
+        seed = 12345;
+        Out_SetBulkEnabled(pass == 1);
+        sets[pass] = Out_CreateSet(1, 1, 0, "s");
+        ASSERT_NE(sets[pass], 0);
+        {
+            OutBulkScope bulk;
+            for (const Vec& v : vecs) {
+                std::vector<int32_t> ids;
+                std::vector<float> values;
+                for (size_t k = 0; k < v.ids->size(); k++) {
+                    const int32_t id = (*v.ids)[k];
+                    if ((id + v.id) % 53 == 0) continue;  // no value of this component here
+                    float x = next();
+                    if (id == 17) x = std::nanf("");
+                    if (id == 18) x = -0.0f;
+                    if (id == 19 && v.id == 2) x = 3e38f;
+                    ids.push_back(id);
+                    values.push_back(x);
+                }
+                const int32_t ds = Out_FindOrCreateVector(sets[pass], v.id, v.outputType, "v");
+                ASSERT_NE(ds, 0);
+                ASSERT_TRUE(Out_PutIdValuePairs((int32_t)ids.size(), ds, ids.data(), values.data()));
+            }
+            ASSERT_TRUE(bulk.End());
+        }
+        ASSERT_TRUE(Out_RunCleanup(sets[pass], true, true, true));
+    }
+    principal = wasPrincipal;
+    const auto single = OutBoth_SetRecords(sets[0]), bulk = OutBoth_SetRecords(sets[1]);
+    ASSERT_EQ(single.size(), bulk.size());
+    EXPECT_GT(single.size(), 20u);  // the magnitudes and the derived plate and solid vectors
+    for (size_t k = 0; k < single.size(); k++) {
+        const int32_t v = single[k].first.dataSet;
+        EXPECT_EQ(memcmp(&single[k].first, &bulk[k].first, sizeof single[k].first), 0) << "vector " << v;
+        EXPECT_FALSE(single[k].second.empty()) << "vector " << v;
+        EXPECT_EQ(single[k].second, bulk[k].second) << "vector " << v;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "results/output_ids.h"
 #include "results/output_store.h"
 #include "tests/interfaces/brantor/brt_fixture.h"
+#include "tests/results/out_both_ways.h"
 #include "tests/support/output_lookup.h"
 
 namespace {
@@ -69,7 +70,8 @@ protected:
     static float V(int32_t set, int32_t vector, int32_t entity) { return OutputLookup::Value(set, vector, entity); }
 };
 
-TEST_F(BrtResultsTest, EveryBlockKindReadsIntoItsVectors)
+// One case with a block of every kind, results of elements not in the model among them.
+std::string EveryBlockKindFile()
 {
     std::string f = "preamble line\n" + Header(1, 0, 1, 2) + " Static case one\n";
     f += "ALOADS\n" + Row({{"8", 6}, {"1.5", 11}, {"-2.", 11}, {"0.", 11}, {"0.", 11}, {"0.", 11}, {"3.", 11}}) +
@@ -109,6 +111,12 @@ TEST_F(BrtResultsTest, EveryBlockKindReadsIntoItsVectors)
         missing += Row({{line == 0 ? "77" : "", 6}, {"", 4}, {"", 4}, {"9.", 11}, {"9.", 11}, {"9.", 11}});
     f += "CUBEGLD\n" + missing + corners + "-99\n";
     f += "EQCHKV\n" + Row({{"2", 6}, {"0.5", 11}}) + "-99\nENDCASE\n";
+    return f;
+}
+
+TEST_F(BrtResultsTest, EveryBlockKindReadsIntoItsVectors)
+{
+    const std::string f = EveryBlockKindFile();
     ASSERT_TRUE(ReadResults(f));
     EXPECT_EQ(OutputLookup::SetTitle(1), "Static case one");
     EXPECT_FLOAT_EQ(V(1, 42, 8), 1.5f);
@@ -142,6 +150,12 @@ TEST_F(BrtResultsTest, EveryBlockKindReadsIntoItsVectors)
     EXPECT_NE(m.find("Results of Element(s) not in the model stored by ID only, first 99."), std::string::npos) << m;
     EXPECT_EQ(m.find("first 98."), std::string::npos) << m;
     EXPECT_NE(m.find("first 77."), std::string::npos) << m;
+}
+
+TEST_F(BrtResultsTest, AReadValueByValueOrThroughTheBatchStoresTheSameRecords)
+{
+    const std::string f = EveryBlockKindFile();
+    EXPECT_GT(OutBoth_ExpectSameRecords([&] { return ReadResults(f); }), 20u);
 }
 
 TEST_F(BrtResultsTest, ModalCasesTitledByModeAndFrequency)

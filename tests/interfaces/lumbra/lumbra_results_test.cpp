@@ -20,6 +20,7 @@
 #include "interfaces/lumbra/lumbra_results.h"
 #include "platform/cfb/cfb.h"
 #include "tests/interfaces/tovel/tovel_frame.h"
+#include "tests/results/out_both_ways.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/output_lookup.h"
 #include "tests/support/tarko_child.h"
@@ -124,6 +125,22 @@ TEST_F(LumbraResultsTest, ElementResultsOfTwelveValuesOnTwoLines)
     EXPECT_FLOAT_EQ(Value(set, 90012, 4), 12.0f);
     EXPECT_FLOAT_EQ(Value(set, 90007, 7), -7.0f);
     EXPECT_EQ(VectorTitle(set, 90012), "LUMBRA Elem Output 12");
+}
+
+TEST_F(LumbraResultsTest, AReadValueByValueOrThroughTheBatchStoresTheSameRecords)
+{
+    std::string rows;
+    for (int32_t n = 30; n >= 1; n--) rows += Row(std::to_string(n * 3).c_str(), {0.5 * n, -0.25, 1e-3 * n, 1.0 * n, -1.0 * n}) + Values({0.0});
+    const std::string dis = File("both.dis", "Frame run 3\n 6\n\n\n" + rows);
+    const std::string els = File("both.els", "Stresses\n12 2\n\n\n       4       0\n" + Values({1, 2, 3, 4, 5, 6}) +
+                                                 Values({7, 8, 9, 10, 11, 12}) + "       2       0\n" +
+                                                 Values({-1, -2, -3, -4, -5, -6}) + Values({-7, -8, -9, -10, -11, -12}));
+    EXPECT_GT(OutBoth_ExpectSameRecords([&] {
+                  int32_t a = 0, b = 0;
+                  return Lmb_ReadResultsFile(LMB_RESULTS_DISPLACEMENT, dis.c_str(), &a) &&
+                         Lmb_ReadResultsFile(LMB_RESULTS_ELEMENT, els.c_str(), &b);
+              }),
+              10u);
 }
 
 // Above the limit, or a file ending in its header: refused, and no output set is made.

@@ -10,6 +10,7 @@
 #include "core/records/output_record.h"
 #include "interfaces/olmid/olm_read_internal.h"
 #include "tests/interfaces/olmid/olm_results_fixture.h"
+#include "tests/results/out_both_ways.h"
 
 namespace {
 
@@ -235,6 +236,30 @@ TEST(OlmAverageCorners, DividesByTheStationsOnCorners)
     Olm_AverageCorners(v, 2, 4, 8, 3);
     EXPECT_DOUBLE_EQ(v[8], 2.0);
     EXPECT_DOUBLE_EQ(v[9], 20.0);
+}
+
+TEST_F(OlmResultsTest, AReadValueByValueOrThroughTheBatchStoresTheSameRecords)
+{
+    // Two steps of displacements, plate and solid stresses: each step's clean-up runs while the
+    // read goes on.
+    PutNodes(14);
+    PutElement(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
+    PutElement(2, ELEM_SOLID, TOPO_TETRA4, {5, 6, 7, 0, 8});
+    const char* stress = "SXX         SYY         SZZ         SXY         SYZ         SXZ";
+    std::string text = Header() + Veri(14, 2);
+    for (int step = 1; step <= 2; step++) {
+        text += Step(step, 1, 0, 0, 0, 0);
+        text += "SOLV  " + I6(2) + "\n" + I6(3) + A12("UX") + A12("UY") + A12("UZ") + "\n";
+        for (int n = 1; n <= 14; n++) text += I6(n) + E12(0.5 * n * step) + E12(-1.5 * n) + E12(2.0 + step) + "\n";
+        text += Elda(4, 1, 13, {1, 2, 3, 4});
+        text += Resu(5, "SXXT        SYYT        SZZT        SXYT        TEMT",
+                     {{1.0 * step, 10, 0, 4, 20}, {2, 10, 0, 0, 20}, {3, -10, 0, 0, 20}, {6, 10, 0, 1, 20}});
+        text += Elda(4, 2, 78, {5, 6, 7, 8});
+        text += Resu(6, stress, {{1, 2, 3, 0.5, 0, 0}, {2, 0, 1, 0, 0.25, 0}, {3, 0, 0, 0, 0, 1}, {6.0 * step, 1, 0, 0, 0, 0}});
+    }
+    text += "ENDF\n";
+    const std::string path = SaveText(text);
+    EXPECT_GT(OutBoth_ExpectSameRecords([&] { return Olm_ReadResults(path.c_str()); }), 20u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/iface_model_test.h"
 #include "tests/support/output_lookup.h"
 #include "tests/support/pnd_plot_writer.h"
+#include "tests/results/out_both_ways.h"
 
 namespace {
 
@@ -124,6 +125,15 @@ TEST_F(PndResultsTest, ModeShapesForcesAndStressesFillTheModeSets)
     EXPECT_EQ(VectorTitle(s2, 7215), "Element TransShear QY");
     EXPECT_FLOAT_EQ(Value(s1, 7456, 20), 110.0f * 144.0f);
     EXPECT_TRUE(std::isnan(Value(s1, 6036, 12)));
+}
+
+TEST_F(PndResultsTest, AReadValueByValueOrThroughTheBatchStoresTheSameRecords)
+{
+    ASSERT_TRUE(PndWriteListing(File(".anl"), {12.5, 31.25}));
+    WriteNodes(".mod");
+    WriteRecords(".ben", 45, 3, 2);
+    WriteRecords(".str", 11, 2, 2);
+    EXPECT_GT(OutBoth_ExpectSameRecords([&] { return Read(); }), 20u);
 }
 
 TEST_F(PndResultsTest, WithoutListingTheSetsAreStaticAndLaterFilesFillThem)

@@ -13,6 +13,7 @@
 #include "tests/interfaces/tovel/tovel_deck_fixture.h"
 #include "tests/support/output_lookup.h"
 #include "tests/support/tarko_child.h"
+#include "tests/results/out_both_ways.h"
 
 namespace {
 
@@ -59,6 +60,24 @@ TEST_F(TovelListingTest, StaticCaseLandsOnTheRightNodesAndElements)
     const std::vector<int32_t> map = Tvl_ListingElementMap();
     const std::vector<int32_t> want = {0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 12};
     EXPECT_EQ(map, want);
+}
+
+TEST_F(TovelListingTest, AListingReadValueByValueOrThroughTheBatchStoresTheSameRecords)
+{
+    // Two cases: displacements across a page header and beam forces; each case's clean-up runs
+    // when the next case begins.
+    const std::string text = std::string(TVL_STATIC_LISTING) +
+                             "SUBCASE 2   STATIC  ANALYSIS\n"
+                             "   DISPLACEMENTS\n"
+                             "   NODE DIR       VALUE\n"
+                             "   18 X TRANS  2.5E-03   3 Y TRANS -4.0E-03  17 Z ROT 1.0E-04\n"
+                             "   3 X TRANS  1.0E-03\n";
+    const std::string path = Write(text);
+    EXPECT_GT(OutBoth_ExpectSameRecords([&] {
+                  std::vector<int32_t> sets;
+                  return Tvl_ReadListingFile(path.c_str(), PROG_TOVEL2, &sets);
+              }),
+              5u);
 }
 
 // Each force and stress block of a static case, on the deck numbers of the frame: beam forces with

@@ -7,6 +7,7 @@
 #include "core/records/output_record.h"
 #include "results/output_store.h"
 #include "tests/interfaces/unv/unv_fixture.h"
+#include "tests/results/out_both_ways.h"
 #include "tests/mesh/mesh_readback.h"
 
 TEST_F(UnvTest, ResultsReadAsWritten)
@@ -55,4 +56,11 @@ TEST_F(UnvTest, ResreadTakesUniversalFiles)
         MeshTest_Shell(std::string(TARKO_BINARY_DIR) + "/tools/resread unv " + File("r.unv") + " 2>/dev/null");
     EXPECT_NE(out.find("\"Orvessa Case 3\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"SolidC8 Z Normal Stress\""), std::string::npos) << out;
+}
+
+TEST_F(UnvTest, ResultsReadValueByValueOrThroughTheBatchStoreTheSameRecords)
+{
+    MeshTest_Shell("/usr/bin/python3 " + std::string(TARKO_SOURCE_DIR) +
+                   "/tests/interfaces/unv/unv_results_writer.py " + File("r.unv") + " " + File("want.txt"));
+    EXPECT_GT(OutBoth_ExpectSameRecords([&] { return Unv_ReadFile(File("r.unv").c_str()); }), 10u);
 }

@@ -19,6 +19,7 @@
 #include "interfaces/vandor/vandor_results.h"
 #include "platform/win/win_backend.h"
 #include "results/output_store.h"
+#include "tests/results/out_both_ways.h"
 #include "tests/support/scratch_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -154,6 +155,16 @@ TEST_F(VndResultsTest, StaticListingPages)
     EXPECT_EQ(CountPrinted("Cleanup of Output Set 1 is Complete."), 1) << AllLines();
     EXPECT_EQ(CountPrinted("Cleanup of Output Set 2 is Complete."), 1) << AllLines();
     for (int32_t set : {1, 2}) EXPECT_TRUE(std::isnan(Value(set, 2, 7))) << set;
+}
+
+TEST_F(VndResultsTest, AListingReadValueByValueOrThroughTheBatchStoresTheSameRecords)
+{
+    const std::string listing = Fixture("results_static.out");
+    EXPECT_GT(OutBoth_ExpectSameRecords([&] {
+                  Vnd_ReadResults(listing.c_str(), 7);
+                  return true;
+              }),
+              5u);
 }
 
 TEST_F(VndResultsTest, FrequencyTableAndModeShapes)

@@ -1,0 +1,16 @@
+// What the output store knows of the values it wrote itself, without reading their pages: the
+// facts of each data set (count, first and last ID, extremes) and, within a memory budget, the
+// values themselves, for the clean-up of a results read to derive from.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "results/output_bulk.h"
+
+// The store's sorted write of count values with rising IDs (Db_WriteSorted), its facts kept.
+bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, const float* values);
+// The facts of a data set, when they are known (see Out_ColumnFacts).
+bool OutFacts_Find(int32_t dataSet, OutColumnFacts* facts);
+// Every value of a data set, lowest ID first, when the store holds them all (the vectors are
+// replaced); false when it does not, and the caller reads the pages.
+bool OutFacts_HeldValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector<float>* values);
