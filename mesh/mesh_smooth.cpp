@@ -179,8 +179,8 @@ bool MoveNodesToParameterPlane(const SmoothNeighbours& nodes, int32_t paramSet, 
 
 // The smoothed parameter-plane points go back onto the surface (fixed nodes to their kept
 // position); false when the surface cannot be loaded or a node cannot be written.
-bool MapNodesToSurface(const SmoothNeighbours& nodes, int32_t surfaceId, const SurfaceRecord* surface,
-                       int32_t paramSet, int32_t fixedList, const std::map<int32_t, NodeRecord>& original)
+bool MapNodesToSurface(const SmoothNeighbours& nodes, int32_t surfaceId, const SurfaceRecord* surface, int32_t paramSet,
+                       int32_t fixedList, const std::map<int32_t, NodeRecord>& original)
 {
     SurfaceDefinition* def = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, surface, &def, false, false, false)) {

@@ -26,7 +26,7 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
 // the Laplacian method, element IDs for the centroidal one, in the order the elements give them.
 struct SmoothNeighbours {
     std::vector<int32_t> nodes;
-    std::vector<int32_t> first;    // the entries of nodes[i] are entries[first[i] .. first[i + 1])
+    std::vector<int32_t> first;  // the entries of nodes[i] are entries[first[i] .. first[i + 1])
     std::vector<int32_t> entries;
 };
 

@@ -390,8 +390,8 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& n
             const double* p = table.at[me].v;
             const double* q = target[i].v;
             if (largest <= options->tolerance) {
-                const double d =
-                    std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+                const double d = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                                           (p[2] - q[2]) * (p[2] - q[2]));
                 if (d > largest) largest = d;
             }
             if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) {
