@@ -34,6 +34,7 @@ struct RefineModule {
     std::vector<HeapEntry> heap;
     std::vector<uint32_t> mark;  // epoch of the point cavity that holds a triangle
     uint32_t epoch = 0;
+    int64_t cavityWork = 0;  // triangles the point cavities have visited
 };
 RefineModule g_refine;
 
@@ -46,6 +47,13 @@ constexpr double REFINE_ANGLE_DEGREES = 28.0;
 constexpr double REFINE_ANGLE_CLOSE = 0.4;
 // The lower apex tried on a crowded boundary segment, in segment lengths from its midpoint.
 constexpr double REFINE_ANGLE_LOW_APEX = 0.6;
+// The angle pass's work limit: the triangles its point cavities visit and its insertions replace,
+// at most this many times the triangles it starts from (long thin triangles left by a size pass that stopped early would
+// otherwise give every point a cavity across the region).
+constexpr int64_t REFINE_ANGLE_WORK = 16;
+// A point whose cavity holds more triangles than this lies among long thin ones that the
+// insertion's few swap rounds cannot make whole again: the angle pass leaves it.
+constexpr size_t REFINE_ANGLE_CAVITY = 64;
 constexpr double REFINE_QUALITY_LIMIT = 3.0;
 // The quality pass's point budget: this many times the points it starts from, and at least this many.
 constexpr int64_t REFINE_POINTS_FACTOR = 4, REFINE_POINTS_MIN = 1000;
@@ -220,6 +228,7 @@ void PointCavity(double x, double y, int32_t start, std::vector<int32_t>* cavity
             cavity->push_back(m);
         }
     }
+    g_refine.cavityWork += static_cast<int64_t>(cavity->size());
 }
 
 // Whether a point at (x, y), in or next to triangle near, lies inside the circle on a boundary
@@ -435,7 +444,8 @@ void Mesh_RefineByQuality()
 namespace {
 
 // A point for the angle pass at (x, y): its vertex appended and located, or -1 (nothing kept)
-// when it lies outside the region, nearer than `close` to a corner of its cavity, or, with
+// when it lies outside the region, has too large a cavity, is nearer than `close` to a corner
+// of its cavity, or, with
 // encroached given, inside the circle on a boundary segment of its cavity (that segment's ends
 // and the slot's triangle are given back).
 struct Encroached {
@@ -453,6 +463,10 @@ int32_t TryAnglePoint(double x, double y, double close, Encroached* encroached)
     }
     static thread_local std::vector<int32_t> cavity;
     PointCavity(x, y, t, &cavity);
+    if (cavity.size() > REFINE_ANGLE_CAVITY) {
+        s.vertexCount--;
+        return -1;
+    }
     for (int32_t c : cavity)
         for (int32_t k = 0; k < 3; k++) {
             const TriMeshVertex& a = s.vertices[s.triangles[c].corner[k]];
@@ -507,6 +521,8 @@ void Mesh_RefineByAngle()
     const int64_t budget = REFINE_POINTS_FACTOR * static_cast<int64_t>(start) + REFINE_POINTS_MIN;
     const int64_t window = std::max<int64_t>(start, REFINE_POINTS_MIN);
     int64_t added = 0, sinceBetter = 0;
+    g_refine.cavityWork = 0;
+    const int64_t workLimit = REFINE_ANGLE_WORK * static_cast<int64_t>(s.triangleCount);
     double best = -REFINE_NONE;
     for (;;) {
         double ratio;
@@ -516,7 +532,7 @@ void Mesh_RefineByAngle()
             best = ratio;
             sinceBetter = 0;
         }
-        if (added >= budget || sinceBetter >= window) break;
+        if (added >= budget || sinceBetter >= window || g_refine.cavityWork >= workLimit) break;
         const TriMeshTriangle tr = s.triangles[t];
         double len[3];
         for (int32_t k = 0; k < 3; k++) {
@@ -545,6 +561,8 @@ void Mesh_RefineByAngle()
         const double toCentre = (tr.circumcentre[0] - mx) * nx + (tr.circumcentre[1] - my) * ny;
         const double reach = 0.5 * len[e] / std::tan(0.5 * REFINE_ANGLE_DEGREES * REFINE_PI / 180.0);
         const double d = std::min(std::fabs(toCentre), reach);
+        // The points tried lie near t: location walks start there.
+        s.walkStart = t;
         Encroached hit;
         int32_t v = TryAnglePoint(mx + d * nx, my + d * ny, REFINE_ANGLE_CLOSE * len[e], &hit);
         if (v < 0 && hit.from >= 0) {
@@ -563,6 +581,7 @@ void Mesh_RefineByAngle()
         }
         if (v >= 0 && Mesh_InsertPoint(v)) {
             StorePoint(v);
+            g_refine.cavityWork += static_cast<int64_t>(s.cavity.size());
             added++;
             sinceBetter++;
             if (s.triangles[t].state == TRISTATE_INSIDE && s.triangles[t].corner[0] == tr.corner[0] &&
