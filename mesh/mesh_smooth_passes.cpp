@@ -24,6 +24,8 @@ namespace {
 constexpr int32_t MSG_SMOOTH_CONVERGED = 10223;
 constexpr int32_t MSG_SMOOTH_STOPPED = 10224;
 constexpr int32_t GUARD_SLOTS = 8;  // the corner slots the guard measures
+// cos 30 degrees: below this smallest angle a triangle patch may not get worse by a move.
+constexpr double SMOOTH_GOOD_ANGLE_COSINE = 0.86602540378443865;
 
 // ---- corner triples: the orientations a move may not flip
 
@@ -217,10 +219,27 @@ int32_t Orientations(const GuardElement& g, const double pos[GUARD_SLOTS][3], in
     return count;
 }
 
-// False when moving the node to `to` turns a corner of one of its elements inside out. Planar
-// corners are measured against the normal of the node's whole patch, so an element that is
-// already inverted may be set right but a sound one is never turned over; solid corners by the
-// sign of their corner volume.
+// The largest cosine of the three corner angles of a triangle (its smallest angle), node `moved`
+// at `at` (null: where it is).
+double LargestCornerCosine(const GuardElement& g, const double pos[GUARD_SLOTS][3], int32_t moved, const double* at)
+{
+    auto position = [&](int32_t slot) { return g.node[slot] == moved && at ? at : pos[slot]; };
+    double largest = -1;
+    for (int32_t k = 0; k < 3; k++) {
+        double u[3], v[3];
+        SmoothSub(position((k + 1) % 3), position(k), u);
+        SmoothSub(position((k + 2) % 3), position(k), v);
+        const double lengths = std::sqrt(SmoothDot(u, u) * SmoothDot(v, v));
+        largest = std::max(largest, lengths > 0 ? SmoothDot(u, v) / lengths : 1.0);
+    }
+    return largest;
+}
+
+// False when moving the node to `to` turns a corner of one of its elements inside out, or makes
+// the smallest angle of a patch of triangles smaller when it is under 30 degrees. Planar corners
+// are measured against the normal of the node's whole patch, so an element that is already
+// inverted may be set right but a sound one is never turned over; solid corners by the sign of
+// their corner volume.
 bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t node, const double to[3])
 {
     const auto it = guard.elementsOf.find(node);
@@ -251,7 +270,15 @@ bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t no
             if (!planar && before[k] < 0 && after[k] >= 0) return false;
         }
     }
-    return true;
+    // Triangles: a move that leaves the patch's smallest angle smaller, and small, is refused
+    // (the mean of the neighbours lies badly where the mesh is graded).
+    double worstBefore = -1, worstAfter = -1;  // the largest corner cosines
+    for (const Placed& p : elements) {
+        if (p.g->topology != TOPO_TRIA3 && p.g->topology != TOPO_TRIA6) return true;
+        worstBefore = std::max(worstBefore, LargestCornerCosine(*p.g, p.pos, node, nullptr));
+        worstAfter = std::max(worstAfter, LargestCornerCosine(*p.g, p.pos, node, to));
+    }
+    return !(worstAfter > worstBefore && worstAfter > SMOOTH_GOOD_ANGLE_COSINE);
 }
 
 // An element's centroid and weight (area or volume) for the centroidal method, measured once per

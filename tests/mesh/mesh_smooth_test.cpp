@@ -1,6 +1,7 @@
 // Mesh smoothing: the 3x3 patch with a displaced centre, a single quadrilateral (nothing moves),
-// midside nodes put back on their edges, a move that would invert an element refused, a centre
-// with sixty neighbours, and the parameter-plane road when the surface cannot be loaded.
+// midside nodes put back on their edges, a move that would invert an element or thin a triangle
+// patch refused, a centre with sixty neighbours, and the parameter-plane road when the surface
+// cannot be loaded.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -154,6 +155,19 @@ TEST_F(SmoothTest, MoveThatWouldInvertAnElementIsRefused)
         const NodeRecord a = At(i + 1), b = At((i + 1) % 6 + 1), c = At(7);
         EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0) << "element " << i + 1;
     }
+}
+
+TEST_F(SmoothTest, MoveThatMakesTheSmallestAngleOfATrianglePatchWorseIsRefused)
+{
+    // A fan whose rim has one short edge: the mean of the rim lies far from it, where the
+    // triangle on the short edge would be thinner (7.1 degrees) than it is now (9.1).
+    const double rim[5][2] = {{0, -1}, {0.2, -1}, {5, 0}, {0, 5}, {-5, 0}};
+    for (int i = 0; i < 5; i++) Node(i + 1, rim[i][0], rim[i][1]);
+    Node(6, 0.1, -0.2);
+    for (int i = 0; i < 5; i++) Element(i + 1, TOPO_TRIA3, {i + 1, (i + 1) % 5 + 1, 6});
+    ASSERT_TRUE(Smooth(1, 0.0, 1));
+    EXPECT_EQ(At(6).x, 0.1);
+    EXPECT_EQ(At(6).y, -0.2);
 }
 
 TEST_F(SmoothTest, FanOfSixtyTrianglesMovesItsCentreToTheMeanOfTheRim)
