@@ -287,8 +287,9 @@ int main(int argc, char** argv)
         }
         minOurs = std::min(minOurs, o.minAngle);
     }
-    // The full mesher with the options a user gets (its smoothing included) at about 10^4, 10^5
-    // and 10^6 triangles: its time per triangle shows how the cost grows.
+    // The full mesher with the options a user gets (its smoothing included) at 64, 256 and 1000
+    // divisions (10^4 to some 10^6 triangles as the size pass allows): its time per triangle shows
+    // how the cost grows.
     const std::vector<int> fullSizes = divisions.size() > 1 ? std::vector<int>{64, 256, 1000} : divisions;
     double minFull = 180;
     std::string perTriangle;
