@@ -114,7 +114,8 @@ void Mesh_RefineByQuality();
 void Mesh_RefineByCurvature();
 void Mesh_RefineBySize();
 // Off-centre points for every triangle whose smallest angle is below the pass's limit, bounded
-// like the quality pass; boundary segments stay whole.
+// like the quality pass; boundary segments stay whole. The pass is undone when it left the worst
+// triangle worse; its points reach the sink only once it is kept.
 void Mesh_RefineByAngle();
 int32_t Mesh_FindWorstTriangle(double* quality);
 bool Mesh_PlaceQualityPoint(int32_t t);

@@ -53,7 +53,10 @@ constexpr double REFINE_ANGLE_LOW_APEX = 0.6;
 constexpr int64_t REFINE_ANGLE_WORK = 16;
 // A point whose cavity holds more triangles than this lies among long thin ones that the
 // insertion's few swap rounds cannot make whole again: the angle pass leaves it.
-constexpr size_t REFINE_ANGLE_CAVITY = 64;
+constexpr size_t REFINE_ANGLE_CAVITY = 16;
+// Nor is a point whose cavity holds a triangle with a circle this many times wider than that of
+// the triangle being mended.
+constexpr double REFINE_ANGLE_WIDE = 3.0;
 constexpr double REFINE_QUALITY_LIMIT = 3.0;
 // The quality pass's point budget: this many times the points it starts from, and at least this many.
 constexpr int64_t REFINE_POINTS_FACTOR = 4, REFINE_POINTS_MIN = 1000;
@@ -81,6 +84,18 @@ double AngleRatio(int32_t t)
         shortest = std::min(shortest, std::hypot(b.x - a.x, b.y - a.y));
     }
     return shortest > 0 ? tr.circumradius / shortest : -REFINE_NONE;
+}
+
+// The largest circumradius over shortest edge among the region's triangles: its worst angle.
+double WorstAngleRatio()
+{
+    const TriMeshState& s = TriState();
+    double worst = 0;
+    for (int32_t t = 0; t < s.triangleCount; t++) {
+        const int32_t state = s.triangles[t].state;
+        if (state == TRISTATE_INSIDE || state == TRISTATE_DONE) worst = std::max(worst, AngleRatio(t));
+    }
+    return worst;
 }
 
 // The candidate value of triangle t for the current pass and, for edges, its slot.
@@ -452,7 +467,7 @@ struct Encroached {
     int32_t from = -1, to = -1;
 };
 
-int32_t TryAnglePoint(double x, double y, double close, Encroached* encroached)
+int32_t TryAnglePoint(double x, double y, double close, double reach, Encroached* encroached)
 {
     TriMeshState& s = TriState();
     const int32_t v = NewInterior(x, y, false);
@@ -463,7 +478,9 @@ int32_t TryAnglePoint(double x, double y, double close, Encroached* encroached)
     }
     static thread_local std::vector<int32_t> cavity;
     PointCavity(x, y, t, &cavity);
-    if (cavity.size() > REFINE_ANGLE_CAVITY) {
+    bool wide = cavity.size() > REFINE_ANGLE_CAVITY;
+    for (int32_t c : cavity) wide = wide || s.triangles[c].circumradius > reach;
+    if (wide) {
         s.vertexCount--;
         return -1;
     }
@@ -516,6 +533,13 @@ void Mesh_RefineByAngle()
     std::vector<int32_t> predecessor(static_cast<size_t>(s.boundaryCount), -1);
     for (int32_t v = 0; v < s.boundaryCount; v++)
         if (s.vertices[v].successor >= 0) predecessor[static_cast<size_t>(s.vertices[v].successor)] = v;
+    // What the pass starts from, to go back to; its points are stored once it is kept.
+    const double worstBefore = WorstAngleRatio();
+    std::vector<TriMeshVertex> keptVertices = s.vertices;
+    std::vector<TriMeshTriangle> keptTriangles = s.triangles;
+    const int32_t keptVertexCount = s.vertexCount, keptTriangleCount = s.triangleCount;
+    const uint8_t keptLimit = s.limitReached;
+    std::vector<int32_t> inserted;
     StartSweep(TRI_HEAP_ANGLE);
     const int32_t start = std::max(s.vertexCount, s.boundaryCount);
     const int64_t budget = REFINE_POINTS_FACTOR * static_cast<int64_t>(start) + REFINE_POINTS_MIN;
@@ -564,7 +588,8 @@ void Mesh_RefineByAngle()
         // The points tried lie near t: location walks start there.
         s.walkStart = t;
         Encroached hit;
-        int32_t v = TryAnglePoint(mx + d * nx, my + d * ny, REFINE_ANGLE_CLOSE * len[e], &hit);
+        const double wide = REFINE_ANGLE_WIDE * tr.circumradius;
+        int32_t v = TryAnglePoint(mx + d * nx, my + d * ny, REFINE_ANGLE_CLOSE * len[e], wide, &hit);
         if (v < 0 && hit.from >= 0) {
             // Boundary segments are never split (the nodes on them are shared): the point that
             // would crowd one goes to the apex of the equilateral triangle on it instead.
@@ -575,12 +600,12 @@ void Mesh_RefineByAngle()
             // Nearer the segment when the apex is taken: just outside its circle.
             for (const double height : {0.5 * std::sqrt(3.0), REFINE_ANGLE_LOW_APEX}) {
                 Encroached again;
-                v = TryAnglePoint(mx2 + height * l * ux, my2 + height * l * uy, REFINE_ANGLE_CLOSE * l, &again);
+                v = TryAnglePoint(mx2 + height * l * ux, my2 + height * l * uy, REFINE_ANGLE_CLOSE * l, wide, &again);
                 if (v >= 0) break;
             }
         }
         if (v >= 0 && Mesh_InsertPoint(v)) {
-            StorePoint(v);
+            inserted.push_back(v);
             g_refine.cavityWork += static_cast<int64_t>(s.cavity.size());
             added++;
             sinceBetter++;
@@ -596,6 +621,18 @@ void Mesh_RefineByAngle()
         s.triangles[t].state = TRISTATE_DONE;
     }
     Mesh_TriHeapStart(TRI_HEAP_NONE);
+    // The pass is kept only when it left the worst triangle no worse than it found it: where long
+    // thin triangles remain the insertion's few swap rounds can leave a flatter one.
+    if (WorstAngleRatio() > worstBefore) {
+        s.vertices = std::move(keptVertices);
+        s.triangles = std::move(keptTriangles);
+        s.vertexCount = keptVertexCount;
+        s.triangleCount = keptTriangleCount;
+        s.limitReached = keptLimit;
+        s.cavity.clear();
+        return;
+    }
+    for (int32_t v : inserted) StorePoint(v);
 }
 
 void Mesh_RefineByCurvature()
