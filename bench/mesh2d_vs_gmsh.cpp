@@ -2,8 +2,8 @@
 // several boundary densities, meshed by our in-memory core (triangulate, refine to the boundary
 // spacing) and by gmsh -2 with the del2d and front2d algorithms on one thread from the .geo that
 // describes the same boundary nodes. gmsh's time is its own "Done meshing 2D (Wall ...)" line.
-// A second line times the full boundary mesher with its database writes on a scratch model, with
-// the options a user gets (its smoothing included), and gives that mesh's smallest angle.
+// Further lines time the full boundary mesher with its database writes on a scratch model, with
+// the options a user gets (its smoothing included), at three sizes, and give its smallest angle.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -287,12 +287,25 @@ int main(int argc, char** argv)
         }
         minOurs = std::min(minOurs, o.minAngle);
     }
-    // The full mesher at about 10^5 triangles: its smoothing gives the quality a user gets.
-    const int fullN = divisions.size() > 1 ? 256 : divisions[0];
-    const Ours full =
-        Full({Rect(0, 0, 1, 1, fullN, true), Rect(0.4, 0.4, 0.6, 0.6, std::max(1, fullN / 5), false)}, dir);
-    std::printf("mesh2d_full_mesher divisions=%d elements=%ld seconds=%.3f tri_per_s=%.0f min_angle=%.2f\n", fullN,
-                full.triangles, full.seconds, full.triangles / std::max(full.seconds, 1e-9), full.minAngle);
+    // The full mesher with the options a user gets (its smoothing included) at 64, 256 and 1000
+    // divisions (10^4 to some 10^6 triangles as the size pass allows): its time per triangle shows
+    // how the cost grows.
+    const std::vector<int> fullSizes = divisions.size() > 1 ? std::vector<int>{64, 256, 1000} : divisions;
+    double minFull = 180;
+    std::string perTriangle;
+    for (int fullN : fullSizes) {
+        const Ours full =
+            Full({Rect(0, 0, 1, 1, fullN, true), Rect(0.4, 0.4, 0.6, 0.6, std::max(1, fullN / 5), false)}, dir);
+        std::printf("mesh2d_full_mesher divisions=%d elements=%ld seconds=%.3f tri_per_s=%.0f us_per_tri=%.2f "
+                    "min_angle=%.2f\n",
+                    fullN, full.triangles, full.seconds, full.triangles / std::max(full.seconds, 1e-9),
+                    1e6 * full.seconds / std::max<double>(static_cast<double>(full.triangles), 1), full.minAngle);
+        minFull = std::min(minFull, full.minAngle);
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%.2f", perTriangle.empty() ? "" : "/",
+                      1e6 * full.seconds / std::max<double>(static_cast<double>(full.triangles), 1));
+        perTriangle += text;
+    }
     // On a loaded machine wall times mislead: the CPU-time ratios are printed beside them.
     if (delCpu > 0 && frontCpu > 0 && oursCpu > 0)
         std::printf("mesh2d_cpu_ratios del=%.2f front=%.2f\n", (oursTri / oursCpu) / (delTri / delCpu),
@@ -300,8 +313,9 @@ int main(int argc, char** argv)
     const double ours = oursTri / std::max(oursSec, 1e-9);
     const double del = delSec > 0 ? delTri / delSec : 0, front = frontSec > 0 ? frontTri / frontSec : 0;
     std::printf("mesh2d_vs_gmsh tri_per_s_ratio_del=%.2f tri_per_s_ratio_front=%.2f min_angle_ours=%.2f "
-                "min_angle_ours_smoothed=%.2f min_angle_del=%.2f min_angle_front=%.2f\n",
-                del > 0 ? ours / del : 0, front > 0 ? ours / front : 0, minOurs, full.minAngle, minDel, minFront);
+                "min_angle_ours_smoothed=%.2f min_angle_del=%.2f min_angle_front=%.2f us_per_tri_defaults=%s\n",
+                del > 0 ? ours / del : 0, front > 0 ? ours / front : 0, minOurs, minFull, minDel, minFront,
+                perTriangle.c_str());
     Msg_CloseHistoryFile();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -3,6 +3,7 @@
 // a surface's parameter plane). Dialog 179 that asks for the options is in the commands.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/win/win_defs.h"
 
@@ -21,11 +22,23 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
                     uint8_t* method, double* tolerance, int32_t* iterations, int32_t surfaceId,
                     const SurfaceRecord* surface, int32_t unused, int32_t paramSet, uint8_t detailed);
 
-bool Mesh_BuildSmoothingNeighbours(int32_t set, int32_t elementList, uint8_t method, bool* hasMidside);
-bool Mesh_AddSmoothingNeighbour(int32_t set, int32_t nodeId, int32_t entry);
-// The passes; false only when a record operation failed.
-bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixedList, uint8_t detailed);
+// The nodes a smoothing run moves, lowest ID first, and each one's neighbour entries: node IDs for
+// the Laplacian method, element IDs for the centroidal one, in the order the elements give them.
+struct SmoothNeighbours {
+    std::vector<int32_t> nodes;
+    std::vector<int32_t> first;  // the entries of nodes[i] are entries[first[i] .. first[i + 1])
+    std::vector<int32_t> entries;
+};
 
-// The element list whose elements a move may not invert (0: none); set by Mesh_SmoothCmd.
-void Mesh_SetSmoothingGuard(int32_t elementList);
-void Mesh_SmoothReset();
+// Gathers the nodes and neighbours of an element list's elements; hasMidside (may be null) tells
+// whether any element has midside nodes.
+void Mesh_BuildSmoothingNeighbours(int32_t elementList, uint8_t method, SmoothNeighbours* out, bool* hasMidside);
+// The passes: positions read once, smoothed in memory, the moved nodes written back (after every
+// pass for the centroidal method, which measures elements from the records). Moves that would
+// turn an element of guardList (0: none) inside out are refused. False only when a node record
+// cannot be written.
+bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& nodes, int32_t fixedList,
+                      int32_t guardList, uint8_t detailed);
+// The element types the command and the centroidal weights take as planar or solid.
+bool Mesh_IsSmoothPlanarType(int32_t elemType);
+bool Mesh_IsSmoothSolidType(int32_t elemType);

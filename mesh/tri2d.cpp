@@ -775,6 +775,9 @@ bool Mesh_TriRun()
         Mesh_ClassifyTriangles();
         if (!Mesh_CheckTriangulation()) return false;
     }
+    Mesh_RefineByAngle();
+    Mesh_ClassifyTriangles();
+    if (!Mesh_CheckTriangulation()) return false;
     for (int32_t i = 0; i < s.vertexCount; i++) {
         s.vertices[i].x = s.vertices[i].x / s.scale - s.xOffset;
         s.vertices[i].y = s.vertices[i].y / s.scale - s.yOffset;

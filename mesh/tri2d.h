@@ -113,6 +113,10 @@ double Mesh_SignedArea(int32_t a, int32_t b, int32_t c);
 void Mesh_RefineByQuality();
 void Mesh_RefineByCurvature();
 void Mesh_RefineBySize();
+// Off-centre points for every triangle whose smallest angle is below the pass's limit, bounded
+// like the quality pass; boundary segments stay whole. The pass is undone when it left the worst
+// triangle worse; its points reach the sink only once it is kept.
+void Mesh_RefineByAngle();
 int32_t Mesh_FindWorstTriangle(double* quality);
 bool Mesh_PlaceQualityPoint(int32_t t);
 int32_t Mesh_FindLongestEdge(int32_t* slot, double* length);
@@ -123,5 +127,6 @@ constexpr int32_t TRI_HEAP_NONE = 0;
 constexpr int32_t TRI_HEAP_QUALITY = 1;
 constexpr int32_t TRI_HEAP_CURVATURE = 2;
 constexpr int32_t TRI_HEAP_SIZE = 3;
+constexpr int32_t TRI_HEAP_ANGLE = 4;
 void Mesh_TriHeapStart(int32_t kind);
 void Mesh_TriHeapTouch(int32_t t);  // t's value or state changed

@@ -32,13 +32,36 @@ struct RefineModule {
     int32_t kind = TRI_HEAP_NONE;
     std::vector<uint32_t> stamp;
     std::vector<HeapEntry> heap;
+    std::vector<uint32_t> mark;  // epoch of the point cavity that holds a triangle
+    uint32_t epoch = 0;
+    int64_t cavityWork = 0;  // triangles the point cavities have visited
 };
 RefineModule g_refine;
 
 constexpr double REFINE_NONE = -9.99e30;
+constexpr double REFINE_PI = 3.14159265358979323846;
+// The angle pass works until no triangle's smallest angle is below this many degrees, where the
+// boundary's own points allow it.
+constexpr double REFINE_ANGLE_DEGREES = 28.0;
+// A new point nearer than this times the edge it is built on to a corner of its cavity is refused.
+constexpr double REFINE_ANGLE_CLOSE = 0.4;
+// The lower apex tried on a crowded boundary segment, in segment lengths from its midpoint.
+constexpr double REFINE_ANGLE_LOW_APEX = 0.6;
+// The angle pass's work limit: the triangles its point cavities visit and its insertions replace,
+// at most this many times the triangles it starts from (long thin triangles left by a size pass that stopped early would
+// otherwise give every point a cavity across the region).
+constexpr int64_t REFINE_ANGLE_WORK = 16;
+// A point whose cavity holds more triangles than this lies among long thin ones that the
+// insertion's few swap rounds cannot make whole again: the angle pass leaves it.
+constexpr size_t REFINE_ANGLE_CAVITY = 16;
+// Nor is a point whose cavity holds a triangle with a circle this many times wider than that of
+// the triangle being mended.
+constexpr double REFINE_ANGLE_WIDE = 3.0;
 constexpr double REFINE_QUALITY_LIMIT = 3.0;
 // The quality pass's point budget: this many times the points it starts from, and at least this many.
 constexpr int64_t REFINE_POINTS_FACTOR = 4, REFINE_POINTS_MIN = 1000;
+// The size pass's sweeps at most (each halves the longest interior edges).
+constexpr int32_t REFINE_SIZE_SWEEPS = 4;
 
 TriMeshState& TriState() { return *Mesh_TriState(); }
 
@@ -49,12 +72,39 @@ double ModelDistance(int32_t a, int32_t b)
     return std::sqrt((A[0] - B[0]) * (A[0] - B[0]) + (A[1] - B[1]) * (A[1] - B[1]) + (A[2] - B[2]) * (A[2] - B[2]));
 }
 
+// The circumradius over the shortest edge: 1 / (2 sin a) for the smallest angle a.
+double AngleRatio(int32_t t)
+{
+    const TriMeshState& s = TriState();
+    const TriMeshTriangle& tr = s.triangles[t];
+    double shortest = -REFINE_NONE;
+    for (int32_t k = 0; k < 3; k++) {
+        const TriMeshVertex& a = s.vertices[tr.corner[k]];
+        const TriMeshVertex& b = s.vertices[tr.corner[(k + 1) % 3]];
+        shortest = std::min(shortest, std::hypot(b.x - a.x, b.y - a.y));
+    }
+    return shortest > 0 ? tr.circumradius / shortest : -REFINE_NONE;
+}
+
+// The largest circumradius over shortest edge among the region's triangles: its worst angle.
+double WorstAngleRatio()
+{
+    const TriMeshState& s = TriState();
+    double worst = 0;
+    for (int32_t t = 0; t < s.triangleCount; t++) {
+        const int32_t state = s.triangles[t].state;
+        if (state == TRISTATE_INSIDE || state == TRISTATE_DONE) worst = std::max(worst, AngleRatio(t));
+    }
+    return worst;
+}
+
 // The candidate value of triangle t for the current pass and, for edges, its slot.
 double Value(int32_t t, int32_t* slot)
 {
     const TriMeshTriangle& tr = TriState().triangles[t];
     *slot = -1;
     if (g_refine.kind == TRI_HEAP_QUALITY) return tr.quality;
+    if (g_refine.kind == TRI_HEAP_ANGLE) return AngleRatio(t);
     double best = REFINE_NONE;
     for (int32_t k = 0; k < 3; k++) {
         if (Mesh_IsBoundaryEdge(t, k)) continue;
@@ -168,13 +218,65 @@ void GiveModelPositions()
     }
 }
 
-// The edge passes: split the worst edge at its plane midpoint while it exceeds the threshold.
+// The triangles a point at (x, y) inside triangle start would replace: those whose circles hold
+// it, reached across edges that are not boundary segments. Marks by epoch keep it linear.
+void PointCavity(double x, double y, int32_t start, std::vector<int32_t>* cavity)
+{
+    const TriMeshState& s = TriState();
+    if (g_refine.mark.size() < s.triangles.size()) g_refine.mark.resize(s.triangles.size(), 0);
+    if (++g_refine.epoch == 0) {
+        std::fill(g_refine.mark.begin(), g_refine.mark.end(), 0);
+        g_refine.epoch = 1;
+    }
+    const uint32_t epoch = g_refine.epoch;
+    cavity->assign(1, start);
+    g_refine.mark[static_cast<size_t>(start)] = epoch;
+    for (size_t i = 0; i < cavity->size(); i++) {
+        const int32_t c = (*cavity)[i];
+        for (int32_t k = 0; k < 3; k++) {
+            const int32_t m = s.triangles[c].neighbour[k];
+            if (m < 0 || g_refine.mark[static_cast<size_t>(m)] == epoch || Mesh_IsBoundaryEdge(c, k)) continue;
+            const TriMeshTriangle& mt = s.triangles[m];
+            if (mt.state != TRISTATE_INSIDE && mt.state != TRISTATE_DONE) continue;
+            if (!(std::hypot(x - mt.circumcentre[0], y - mt.circumcentre[1]) < mt.circumradius)) continue;
+            g_refine.mark[static_cast<size_t>(m)] = epoch;
+            cavity->push_back(m);
+        }
+    }
+    g_refine.cavityWork += static_cast<int64_t>(cavity->size());
+}
+
+// Whether a point at (x, y), in or next to triangle near, lies inside the circle on a boundary
+// segment of the triangles it would replace.
+bool CrowdsBoundary(double x, double y, int32_t near)
+{
+    const TriMeshState& s = TriState();
+    static thread_local std::vector<int32_t> cavity;
+    int32_t start = near;
+    const TriMeshTriangle& tr = s.triangles[near];
+    if (!(std::hypot(x - tr.circumcentre[0], y - tr.circumcentre[1]) < tr.circumradius)) return false;
+    PointCavity(x, y, start, &cavity);
+    for (int32_t c : cavity)
+        for (int32_t k = 0; k < 3; k++) {
+            if (!Mesh_IsBoundaryEdge(c, k)) continue;
+            const TriMeshVertex& a = s.vertices[s.triangles[c].corner[k]];
+            const TriMeshVertex& b = s.vertices[s.triangles[c].corner[(k + 1) % 3]];
+            if ((a.x - x) * (b.x - x) + (a.y - y) * (b.y - y) < 0) return true;
+        }
+    return false;
+}
+
+// The edge passes: split the worst edge at its plane midpoint while it exceeds the threshold,
+// sweep after sweep until one splits nothing or `sweeps` have run. A midpoint that would crowd a
+// boundary segment (inside the circle on it) is not taken: boundary segments are never split, so
+// such a point leaves a sliver against the segment.
 void EdgePass(int32_t kind, int32_t sweeps, double threshold)
 {
     TriMeshState& s = TriState();
     GiveModelPositions();
     for (int32_t sweep = 0; sweep < sweeps; sweep++) {
         StartSweep(kind);
+        int64_t split = 0;
         for (;;) {
             int32_t slot;
             double value;
@@ -184,9 +286,15 @@ void EdgePass(int32_t kind, int32_t sweeps, double threshold)
             const TriMeshTriangle& tr = s.triangles[t];
             const TriMeshVertex& A = s.vertices[tr.corner[slot]];
             const TriMeshVertex& B = s.vertices[tr.corner[(slot + 1) % 3]];
-            const int32_t v = NewInterior((A.x + B.x) / 2, (A.y + B.y) / 2, true);
+            const double mx = (A.x + B.x) / 2, my = (A.y + B.y) / 2;
+            if (CrowdsBoundary(mx, my, t)) {
+                s.triangles[t].state = TRISTATE_DONE;
+                continue;
+            }
+            const int32_t v = NewInterior(mx, my, true);
             if (Mesh_InsertPoint(v)) {
                 StorePoint(v);
+                split++;
                 for (int32_t c : s.cavity) s.triangles[c].state = TRISTATE_DONE;
             } else {
                 s.vertexCount--;
@@ -197,6 +305,7 @@ void EdgePass(int32_t kind, int32_t sweeps, double threshold)
                 s.triangles[t].state = TRISTATE_DONE;
             }
         }
+        if (split == 0) break;
     }
     Mesh_TriHeapStart(TRI_HEAP_NONE);
 }
@@ -327,6 +436,11 @@ void Mesh_RefineByQuality()
             if (swapped) continue;
             s.walkStart = t;
             const int32_t v = s.vertexCount - 1;
+            if (CrowdsBoundary(s.vertices[v].x, s.vertices[v].y, t)) {
+                s.vertexCount--;
+                s.triangles[t].state = TRISTATE_DONE;
+                continue;
+            }
             if (Mesh_InsertPoint(v)) {
                 StorePoint(v);
                 added++;
@@ -342,6 +456,185 @@ void Mesh_RefineByQuality()
     Mesh_TriHeapStart(TRI_HEAP_NONE);
 }
 
+namespace {
+
+// A point for the angle pass at (x, y): its vertex appended and located, or -1 (nothing kept)
+// when it lies outside the region, has too large a cavity, is nearer than `close` to a corner
+// of its cavity, or, with
+// encroached given, inside the circle on a boundary segment of its cavity (that segment's ends
+// and the slot's triangle are given back).
+struct Encroached {
+    int32_t from = -1, to = -1;
+};
+
+int32_t TryAnglePoint(double x, double y, double close, double reach, Encroached* encroached)
+{
+    TriMeshState& s = TriState();
+    const int32_t v = NewInterior(x, y, false);
+    const int32_t t = Mesh_LocatePoint(v);
+    if (t < 0) {
+        s.vertexCount--;
+        return -1;
+    }
+    static thread_local std::vector<int32_t> cavity;
+    PointCavity(x, y, t, &cavity);
+    bool wide = cavity.size() > REFINE_ANGLE_CAVITY;
+    for (int32_t c : cavity) wide = wide || s.triangles[c].circumradius > reach;
+    if (wide) {
+        s.vertexCount--;
+        return -1;
+    }
+    for (int32_t c : cavity)
+        for (int32_t k = 0; k < 3; k++) {
+            const TriMeshVertex& a = s.vertices[s.triangles[c].corner[k]];
+            if (std::hypot(a.x - x, a.y - y) < close) {
+                s.vertexCount--;
+                return -1;
+            }
+            if (!encroached || !Mesh_IsBoundaryEdge(c, k)) continue;
+            const TriMeshVertex& b = s.vertices[s.triangles[c].corner[(k + 1) % 3]];
+            if ((a.x - x) * (b.x - x) + (a.y - y) * (b.y - y) < 0) {
+                encroached->from = s.triangles[c].corner[k];
+                encroached->to = s.triangles[c].corner[(k + 1) % 3];
+                s.vertexCount--;
+                return -1;
+            }
+        }
+    s.walkStart = t;
+    return v;
+}
+
+// The inside angle of the region at boundary vertex c, on the side of the triangle whose other
+// corners are p and q.
+double BoundaryWedge(int32_t c, int32_t predecessor, int32_t p, int32_t q)
+{
+    const TriMeshState& s = TriState();
+    const TriMeshVertex& C = s.vertices[c];
+    auto angle = [&](int32_t v) { return std::atan2(s.vertices[v].y - C.y, s.vertices[v].x - C.x); };
+    auto ccw = [](double from, double to) {
+        double d = to - from;
+        while (d < 0) d += 2 * REFINE_PI;
+        while (d >= 2 * REFINE_PI) d -= 2 * REFINE_PI;
+        return d;
+    };
+    const double a1 = angle(C.successor), a2 = angle(predecessor);
+    const TriMeshVertex &P = s.vertices[p], &Q = s.vertices[q];
+    const double inside = std::atan2((P.y + Q.y) / 2 - C.y, (P.x + Q.x) / 2 - C.x);
+    const double span = ccw(a1, a2);
+    return ccw(a1, inside) < span ? span : 2 * REFINE_PI - span;
+}
+
+}  // namespace
+
+void Mesh_RefineByAngle()
+{
+    TriMeshState& s = TriState();
+    const double limit = 1.0 / (2.0 * std::sin(REFINE_ANGLE_DEGREES * REFINE_PI / 180.0));
+    std::vector<int32_t> predecessor(static_cast<size_t>(s.boundaryCount), -1);
+    for (int32_t v = 0; v < s.boundaryCount; v++)
+        if (s.vertices[v].successor >= 0) predecessor[static_cast<size_t>(s.vertices[v].successor)] = v;
+    // What the pass starts from, to go back to; its points are stored once it is kept.
+    const double worstBefore = WorstAngleRatio();
+    std::vector<TriMeshVertex> keptVertices = s.vertices;
+    std::vector<TriMeshTriangle> keptTriangles = s.triangles;
+    const int32_t keptVertexCount = s.vertexCount, keptTriangleCount = s.triangleCount;
+    const uint8_t keptLimit = s.limitReached;
+    std::vector<int32_t> inserted;
+    StartSweep(TRI_HEAP_ANGLE);
+    const int32_t start = std::max(s.vertexCount, s.boundaryCount);
+    const int64_t budget = REFINE_POINTS_FACTOR * static_cast<int64_t>(start) + REFINE_POINTS_MIN;
+    const int64_t window = std::max<int64_t>(start, REFINE_POINTS_MIN);
+    int64_t added = 0, sinceBetter = 0;
+    g_refine.cavityWork = 0;
+    const int64_t workLimit = REFINE_ANGLE_WORK * static_cast<int64_t>(s.triangleCount);
+    double best = -REFINE_NONE;
+    for (;;) {
+        double ratio;
+        const int32_t t = Mesh_FindWorstTriangle(&ratio);
+        if (t < 0 || !(ratio > limit)) break;
+        if (ratio < best) {
+            best = ratio;
+            sinceBetter = 0;
+        }
+        if (added >= budget || sinceBetter >= window || g_refine.cavityWork >= workLimit) break;
+        const TriMeshTriangle tr = s.triangles[t];
+        double len[3];
+        for (int32_t k = 0; k < 3; k++) {
+            const TriMeshVertex& a = s.vertices[tr.corner[k]];
+            const TriMeshVertex& b = s.vertices[tr.corner[(k + 1) % 3]];
+            len[k] = std::hypot(b.x - a.x, b.y - a.y);
+        }
+        int32_t e = 0;
+        if (len[1] < len[e]) e = 1;
+        if (len[2] < len[e]) e = 2;
+        // The smallest angle faces the shortest edge. At a boundary corner whose own angle is too
+        // small for two good triangles, more points only cut it finer.
+        const int32_t apex = tr.corner[(e + 2) % 3], ea = tr.corner[e], eb = tr.corner[(e + 1) % 3];
+        if (apex < s.boundaryCount && predecessor[static_cast<size_t>(apex)] >= 0 &&
+            BoundaryWedge(apex, predecessor[static_cast<size_t>(apex)], ea, eb) <
+                2 * REFINE_ANGLE_DEGREES * REFINE_PI / 180.0) {
+            s.triangles[t].state = TRISTATE_DONE;
+            continue;
+        }
+        // The off-centre: on the shortest edge's bisector towards the circumcentre, no farther than
+        // the point that gives that edge a triangle of exactly the limit angle.
+        const TriMeshVertex& A = s.vertices[ea];
+        const TriMeshVertex& B = s.vertices[eb];
+        const double mx = (A.x + B.x) / 2, my = (A.y + B.y) / 2;
+        double nx = -(B.y - A.y) / len[e], ny = (B.x - A.x) / len[e];
+        const double toCentre = (tr.circumcentre[0] - mx) * nx + (tr.circumcentre[1] - my) * ny;
+        const double reach = 0.5 * len[e] / std::tan(0.5 * REFINE_ANGLE_DEGREES * REFINE_PI / 180.0);
+        const double d = std::min(std::fabs(toCentre), reach);
+        // The points tried lie near t: location walks start there.
+        s.walkStart = t;
+        Encroached hit;
+        const double wide = REFINE_ANGLE_WIDE * tr.circumradius;
+        int32_t v = TryAnglePoint(mx + d * nx, my + d * ny, REFINE_ANGLE_CLOSE * len[e], wide, &hit);
+        if (v < 0 && hit.from >= 0) {
+            // Boundary segments are never split (the nodes on them are shared): the point that
+            // would crowd one goes to the apex of the equilateral triangle on it instead.
+            const TriMeshVertex& P = s.vertices[hit.from];
+            const TriMeshVertex& Q = s.vertices[hit.to];
+            const double l = std::hypot(Q.x - P.x, Q.y - P.y);
+            const double mx2 = (P.x + Q.x) / 2, my2 = (P.y + Q.y) / 2, ux = -(Q.y - P.y) / l, uy = (Q.x - P.x) / l;
+            // Nearer the segment when the apex is taken: just outside its circle.
+            for (const double height : {0.5 * std::sqrt(3.0), REFINE_ANGLE_LOW_APEX}) {
+                Encroached again;
+                v = TryAnglePoint(mx2 + height * l * ux, my2 + height * l * uy, REFINE_ANGLE_CLOSE * l, wide, &again);
+                if (v >= 0) break;
+            }
+        }
+        if (v >= 0 && Mesh_InsertPoint(v)) {
+            inserted.push_back(v);
+            g_refine.cavityWork += static_cast<int64_t>(s.cavity.size());
+            added++;
+            sinceBetter++;
+            if (s.triangles[t].state == TRISTATE_INSIDE && s.triangles[t].corner[0] == tr.corner[0] &&
+                s.triangles[t].corner[1] == tr.corner[1] && s.triangles[t].corner[2] == tr.corner[2])
+                s.triangles[t].state = TRISTATE_DONE;
+            continue;
+        }
+        if (v >= 0) {
+            s.vertexCount--;
+            if (s.limitReached) break;
+        }
+        s.triangles[t].state = TRISTATE_DONE;
+    }
+    Mesh_TriHeapStart(TRI_HEAP_NONE);
+    // The pass is kept only when it left the worst triangle no worse than it found it: where long
+    // thin triangles remain the insertion's few swap rounds can leave a flatter one.
+    if (WorstAngleRatio() > worstBefore) {
+        s.vertices = std::move(keptVertices);
+        s.triangles = std::move(keptTriangles);
+        s.vertexCount = keptVertexCount;
+        s.triangleCount = keptTriangleCount;
+        s.limitReached = keptLimit;
+        s.cavity.clear();
+        return;
+    }
+    for (int32_t v : inserted) StorePoint(v);
+}
+
 void Mesh_RefineByCurvature()
 {
     TriMeshState& s = TriState();
@@ -353,5 +646,5 @@ void Mesh_RefineBySize()
 {
     TriMeshState& s = TriState();
     if (!(s.maxEdgeSize > 0)) return;
-    EdgePass(TRI_HEAP_SIZE, 4, 1.5 * s.maxEdgeSize * (s.planar ? s.scale : 1.0));
+    EdgePass(TRI_HEAP_SIZE, REFINE_SIZE_SWEEPS, 1.5 * s.maxEdgeSize * (s.planar ? s.scale : 1.0));
 }

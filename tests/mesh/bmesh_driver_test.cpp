@@ -143,6 +143,28 @@ TEST_F(DriverTest, BothRoadsMeshShapesToTheirArea)
             }
 }
 
+// The smallest corner angle of the run's triangles, in degrees, and their count.
+std::pair<double, int32_t> SmallestAngle(int32_t elementList)
+{
+    double least = 180;
+    int32_t count = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        ElementRecord e;
+        EXPECT_TRUE(ScratchModelTest::Get(DBT_ELEMENT, SET_MAIN, id, &e));
+        NodeRecord p[3];
+        for (int k = 0; k < 3; k++) EXPECT_TRUE(ScratchModelTest::Get(DBT_NODE, SET_MAIN, e.node[k], &p[k]));
+        for (int k = 0; k < 3; k++) {
+            const NodeRecord &a = p[k], &b = p[(k + 1) % 3], &c = p[(k + 2) % 3];
+            const double ux = b.x - a.x, uy = b.y - a.y, wx = c.x - a.x, wy = c.y - a.y;
+            least =
+                std::min(least, std::acos((ux * wx + uy * wy) / std::hypot(ux, uy) / std::hypot(wx, wy)) * 180 / M_PI);
+        }
+        count++;
+    }
+    return {least, count};
+}
+
 // At scale (about 10^5 triangles inside a square with a square hole, 256 boundary divisions a
 // side) the fast road's edge splitting leaves no triangle under 25 degrees once the run's
 // smoothing has moved the interior nodes.
@@ -152,24 +174,45 @@ TEST_F(DriverTest, FastRoadAtScaleKeepsEveryAngleAboveTwentyFiveDegrees)
     Write(2, Rect(0.4, 0.4, 0.6, 0.6, 51, 51, false));
     opts.fastTri = 1;
     ASSERT_TRUE(Run(2)) << LastLine();
-    double least = 180;
-    int32_t count = 0;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(id);
-         id = IdList_Next(DBT_ID_BITS, opts.elementListSet, id)) {
-        ElementRecord e;
-        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
-        NodeRecord p[3];
-        for (int k = 0; k < 3; k++) ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[k], &p[k]));
-        for (int k = 0; k < 3; k++) {
-            const NodeRecord &a = p[k], &b = p[(k + 1) % 3], &c = p[(k + 2) % 3];
-            const double ux = b.x - a.x, uy = b.y - a.y, wx = c.x - a.x, wy = c.y - a.y;
-            least =
-                std::min(least, std::acos((ux * wx + uy * wy) / std::hypot(ux, uy) / std::hypot(wx, wy)) * 180 / M_PI);
-        }
-        count++;
-    }
+    const auto [least, count] = SmallestAngle(opts.elementListSet);
     EXPECT_GT(count, 50000);
     EXPECT_GE(least, 25.0);
+}
+
+// Outlines with holes, concave corners and boundaries nearly touching, meshed with the options a
+// user gets: no triangle under 25 degrees.
+TEST_F(DriverTest, DefaultOptionsKeepEveryAngleAboveTwentyFiveDegreesOnOutsideBoundaries)
+{
+    const double h = 0.25;
+    std::vector<std::pair<std::string, std::vector<Loop>>> cases;
+    {
+        std::vector<Loop> gear = {Gear(8, 10, 12, h), Circle(0, 0, 3, 76, false)};
+        for (int k = 0; k < 4; k++)
+            gear.push_back(Circle(5.5 * std::cos(k * kPi / 2), 5.5 * std::sin(k * kPi / 2), 0.8, 20, false));
+        cases.push_back({"gear with holes", gear});
+    }
+    // A hole 1.5 divisions from the root of the teeth and another 1.5 divisions from the first.
+    cases.push_back({"nearly tangent holes",
+                     {Gear(8, 10, 12, h), Circle(6.5 * std::cos(kPi / 4), 6.5 * std::sin(kPi / 4), 1, 25, false),
+                      Circle(6.5 * std::cos(kPi / 4) - 2.375 * std::cos(kPi / 4),
+                             6.5 * std::sin(kPi / 4) - 2.375 * std::sin(kPi / 4), 1, 25, false)}});
+    cases.push_back({"L graded", {Divide({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, [](double x, double y) {
+                         return 0.02 + 0.08 * std::min(1.0, std::hypot(x - 1, y - 1));
+                     })}});
+    cases.push_back({"plate with hole", {Rect(-2, -2, 2, 2, 16, 16), Circle(0, 0, 0.5, 16, false)}});
+    for (const auto& [name, loops] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        nextNode = 1;
+        Mesh_BoundaryMeshDialog(0, &opts, 2, 0, false, false, nullptr);
+        opts.fastTri = 1;
+        for (size_t l = 0; l < loops.size(); l++) Write(static_cast<int32_t>(l + 1), loops[l]);
+        ASSERT_TRUE(Run(static_cast<int32_t>(loops.size()))) << LastLine();
+        const auto [least, count] = SmallestAngle(opts.elementListSet);
+        EXPECT_GT(count, 0);
+        EXPECT_GE(least, 25.0);
+    }
 }
 
 // Every shape of the table on both roads, triangles and quadrilaterals: the elements cover the

@@ -1,6 +1,7 @@
 // Mesh smoothing: the 3x3 patch with a displaced centre, a single quadrilateral (nothing moves),
-// midside nodes put back on their edges, a move that would invert an element refused, the
-// neighbour limit, and the parameter-plane road when the surface cannot be loaded.
+// midside nodes put back on their edges, a move that would invert an element or thin a triangle
+// patch refused, a centre with sixty neighbours, and the parameter-plane road when the surface
+// cannot be loaded.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,11 +22,7 @@ namespace {
 class SmoothTest : public ScratchModelTest {
 protected:
     void SetUp() override { OpenScratchModel("smooth", 200); }
-    void TearDown() override
-    {
-        Mesh_SmoothReset();
-        CloseScratchModel();
-    }
+    void TearDown() override { CloseScratchModel(); }
     static void Node(int32_t id, double x, double y, double z = 0)
     {
         NodeRecord n{};
@@ -160,12 +157,31 @@ TEST_F(SmoothTest, MoveThatWouldInvertAnElementIsRefused)
     }
 }
 
-TEST_F(SmoothTest, NodeWithMoreThanFiftyNeighboursFailsTheBuild)
+TEST_F(SmoothTest, MoveThatMakesTheSmallestAngleOfATrianglePatchWorseIsRefused)
 {
-    EXPECT_TRUE(Mesh_AddSmoothingNeighbour(1, 5, 9));
-    EXPECT_TRUE(Mesh_AddSmoothingNeighbour(1, 5, 9));  // already present
-    for (int32_t k = 1; k < SMOOTH_MAX_NEIGHBOURS; k++) EXPECT_TRUE(Mesh_AddSmoothingNeighbour(1, 5, 100 + k));
-    EXPECT_FALSE(Mesh_AddSmoothingNeighbour(1, 5, 999));
+    // A fan whose rim has one short edge: the mean of the rim lies far from it, where the
+    // triangle on the short edge would be thinner (7.1 degrees) than it is now (9.1).
+    const double rim[5][2] = {{0, -1}, {0.2, -1}, {5, 0}, {0, 5}, {-5, 0}};
+    for (int i = 0; i < 5; i++) Node(i + 1, rim[i][0], rim[i][1]);
+    Node(6, 0.1, -0.2);
+    for (int i = 0; i < 5; i++) Element(i + 1, TOPO_TRIA3, {i + 1, (i + 1) % 5 + 1, 6});
+    ASSERT_TRUE(Smooth(1, 0.0, 1));
+    EXPECT_EQ(At(6).x, 0.1);
+    EXPECT_EQ(At(6).y, -0.2);
+}
+
+TEST_F(SmoothTest, FanOfSixtyTrianglesMovesItsCentreToTheMeanOfTheRim)
+{
+    // A centre node with sixty neighbours, more than a fixed-size neighbour table could hold.
+    constexpr int32_t RIM = 60;
+    const double PI = 3.14159265358979323846;
+    for (int32_t k = 0; k < RIM; k++) Node(k + 1, std::cos(2 * PI * k / RIM), std::sin(2 * PI * k / RIM));
+    Node(RIM + 1, 0.3, -0.2);
+    for (int32_t k = 0; k < RIM; k++) Element(k + 1, TOPO_TRIA3, {k + 1, (k + 1) % RIM + 1, RIM + 1});
+    ASSERT_TRUE(Smooth(1, 1e-12, 5));
+    EXPECT_NEAR(At(RIM + 1).x, 0, 1e-12);
+    EXPECT_NEAR(At(RIM + 1).y, 0, 1e-12);
+    EXPECT_EQ(At(1).x, 1.0);
 }
 
 TEST_F(SmoothTest, ParameterPlaneWithoutASurfaceRestoresTheNodes)

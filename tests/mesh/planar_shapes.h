@@ -53,6 +53,21 @@ inline Loop Divide(const Loop& corners, const std::function<double(double, doubl
     return l;
 }
 
+// A gear outline, counter-clockwise: teeth trapezoidal teeth rising from the root radius r0 to the
+// tip radius r1, every side divided at about h.
+inline Loop Gear(double r0, double r1, int teeth, double h)
+{
+    Loop corners;
+    auto at = [&](double r, double a) { return std::pair<double, double>{r * std::cos(a), r * std::sin(a)}; };
+    for (int i = 0; i < teeth; i++) {
+        const double a = 2 * kPi * i / teeth, w = 2 * kPi / teeth;
+        for (const auto& [r, f] : std::vector<std::pair<double, double>>{
+                 {r0, 0}, {r0, 0.125}, {r0, 0.25}, {r1, 0.35}, {r1, 0.65}, {r0, 0.75}, {r0, 0.875}})
+            corners.push_back(at(r, a + f * w));
+    }
+    return Divide(corners, [h](double, double) { return h; });
+}
+
 inline double LoopArea(const Loop& l)
 {
     double a = 0;

@@ -116,6 +116,45 @@ TEST(Tri2dShapes, QualityPassLiftsTheMinimumAngleOfASquare)
     EXPECT_GT(fine.triangles, 4 * coarse.triangles);
 }
 
+// With the interior sized at the boundary's longest division, as the boundary mesher asks, the
+// angle pass leaves no triangle under 25 degrees where the boundary's own angles and divisions
+// allow one: graded, holed, concave and nearly touching outlines.
+TEST(Tri2dShapes, AnglePassKeepsEveryAngleAboveTwentyFiveDegrees)
+{
+    const double h = 0.25;
+    std::vector<PlanarShape> shapes = {
+        {"square 40", {Rect(0, 0, 1, 1, 40, 40)}},
+        {"square 80", {Rect(0, 0, 1, 1, 80, 80)}},
+        {"strip 10x1", {Rect(0, 0, 10, 1, 100, 10)}},
+        {"annulus", {Circle(0, 0, 2, 64), Circle(0, 0, 1, 32, false)}},
+        {"2500-point circle", {Circle(0, 0, 1, 2500)}},
+        {"L graded 5:1",
+         {Divide({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
+                 [](double x, double y) { return 0.02 + 0.08 * std::min(1.0, std::hypot(x - 1, y - 1)); })}},
+    };
+    Loops gear = {Gear(8, 10, 12, h), Circle(0, 0, 3, 76, false)};
+    for (int k = 0; k < 4; k++)
+        gear.push_back(Circle(5.5 * std::cos(k * kPi / 2), 5.5 * std::sin(k * kPi / 2), 0.8, 20, false));
+    shapes.push_back({"gear with holes", gear});
+    // A hole 1.5 divisions from the root of the teeth and another 1.5 divisions from the first.
+    const double c = std::cos(kPi / 4);
+    shapes.push_back(
+        {"nearly touching holes",
+         {Gear(8, 10, 12, h), Circle(6.5 * c, 6.5 * c, 1, 25, false), Circle(4.125 * c, 4.125 * c, 1, 25, false)}});
+    for (const PlanarShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        double longest = 0;
+        for (const Loop& l : shape.loops)
+            for (size_t i = 0; i < l.size(); i++) {
+                const auto a = l[i], b = l[(i + 1) % l.size()];
+                longest = std::max(longest, std::hypot(b.first - a.first, b.second - a.second));
+            }
+        const Result r = Tri2dMesh(shape.loops, longest);
+        ASSERT_TRUE(r.ok);
+        EXPECT_GE(r.minAngle, 25.0);
+    }
+}
+
 TEST(Tri2dRefused, BadLoopsFailWithoutATriangulation)
 {
     const std::vector<std::pair<std::string, Loops>> bad = {

@@ -1,0 +1,442 @@
+// Mesh smoothing's passes: the nodes to move and their neighbours gathered once from the element
+// list, every position they need read once into arrays, the Laplacian or centroidal passes run on
+// the arrays under the inversion guard, and the moved nodes written back at the end.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/util/txt_format.h"
+#include "entities/elements/elem_mass.h"
+#include "entities/elements/elem_types.h"
+#include "mesh/mesh_element_read.h"
+#include "mesh/mesh_smooth.h"
+
+namespace {
+
+constexpr int32_t MSG_SMOOTH_CONVERGED = 10223;
+constexpr int32_t MSG_SMOOTH_STOPPED = 10224;
+constexpr int32_t GUARD_SLOTS = 8;  // the corner slots the guard measures
+// cos 30 degrees: below this smallest angle a triangle patch may not get worse by a move.
+constexpr double SMOOTH_GOOD_ANGLE_COSINE = 0.86602540378443865;
+
+// ---- corner triples: the orientations a move may not flip
+
+struct SmoothCorners {
+    int32_t corner, a, b, c;  // c -1 for planar corners (cross product of the two edges)
+};
+
+std::vector<SmoothCorners> BuildCornerTriples(int32_t topology)
+{
+    std::vector<SmoothCorners> out;
+    switch (topology) {
+    case TOPO_TRIA3:
+    case TOPO_TRIA6:
+        for (int i = 0; i < 3; i++) out.push_back({i, (i + 1) % 3, (i + 2) % 3, -1});
+        break;
+    case TOPO_QUAD4:
+    case TOPO_QUAD8:
+        for (int i = 0; i < 4; i++) out.push_back({i, (i + 1) % 4, (i + 3) % 4, -1});
+        break;
+    case TOPO_TETRA4:
+    case TOPO_TETRA10: out = {{0, 1, 2, 4}, {1, 2, 0, 4}, {2, 0, 1, 4}, {4, 0, 1, 2}}; break;
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15:
+        for (int i = 0; i < 3; i++) {
+            out.push_back({i, (i + 1) % 3, (i + 2) % 3, i + 4});
+            out.push_back({i + 4, (i + 1) % 3 + 4, (i + 2) % 3 + 4, i});
+        }
+        break;
+    case TOPO_BRICK8:
+    case TOPO_BRICK20:
+        for (int i = 0; i < 4; i++) {
+            out.push_back({i, (i + 1) % 4, (i + 3) % 4, i + 4});
+            out.push_back({i + 4, (i + 1) % 4 + 4, (i + 3) % 4 + 4, i});
+        }
+        break;
+    default: break;
+    }
+    return out;
+}
+
+// The corner triples of a topology, built once: the guard asks for them at every node move.
+const std::vector<SmoothCorners>& CornerTriples(int32_t topology)
+{
+    static const std::vector<std::vector<SmoothCorners>> tables = [] {
+        std::vector<std::vector<SmoothCorners>> t;
+        for (int32_t k = 0; k <= TOPO_NONE; k++) t.push_back(BuildCornerTriples(k));
+        return t;
+    }();
+    static const std::vector<SmoothCorners> none;
+    return topology >= 0 && topology <= TOPO_NONE ? tables[static_cast<size_t>(topology)] : none;
+}
+
+// ---- the positions of every node a run reads, by slot
+
+struct Point3 {
+    double v[3];
+};
+
+struct NodeTable {
+    std::unordered_map<int32_t, int32_t> slotOf;
+    std::vector<int32_t> ids;
+    std::vector<Point3> at;
+    std::vector<uint8_t> present;  // the node record could be read
+    std::vector<uint8_t> moved;    // changed since the last write-back
+
+    int32_t Slot(int32_t id)
+    {
+        const auto [it, fresh] = slotOf.emplace(id, static_cast<int32_t>(ids.size()));
+        if (fresh) ids.push_back(id);
+        return it->second;
+    }
+    // Every node read once, lowest ID first.
+    void ReadAll()
+    {
+        at.assign(ids.size(), Point3{{0, 0, 0}});
+        present.assign(ids.size(), 0);
+        moved.assign(ids.size(), 0);
+        std::vector<int32_t> order(ids.size());
+        for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int32_t>(i);
+        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return ids[a] < ids[b]; });
+        for (int32_t s : order) {
+            NodeRecord n;
+            if (!Db_Read(ids[s], &n)) continue;
+            at[s] = Point3{{n.x, n.y, n.z}};
+            present[s] = 1;
+        }
+    }
+    // The moved nodes into their records; false when one cannot be written.
+    bool WriteBack()
+    {
+        for (size_t s = 0; s < ids.size(); s++) {
+            if (!moved[s]) continue;
+            moved[s] = 0;
+            NodeRecord n;
+            if (!Db_Read(ids[s], &n)) return false;
+            n.x = at[s].v[0];
+            n.y = at[s].v[1];
+            n.z = at[s].v[2];
+            if (!Db_Write(ids[s], &n)) return false;
+        }
+        return true;
+    }
+};
+
+// ---- the inversion guard over the elements of the guard list
+
+struct GuardElement {
+    int32_t topology;
+    int32_t node[GUARD_SLOTS];  // node IDs, 0 empty
+    int32_t slot[GUARD_SLOTS];  // their table slots, -1 empty
+};
+
+struct Guard {
+    std::vector<GuardElement> elements;
+    std::unordered_map<int32_t, std::vector<int32_t>> elementsOf;  // node -> indices into elements
+};
+
+Guard BuildGuard(int32_t elementList, NodeTable& table)
+{
+    Guard g;
+    if (elementList == 0) return g;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        ElementRecord e;
+        if (!Mesh_ReadElement(id, &e)) continue;
+        GuardElement ge{};
+        ge.topology = e.topology;
+        for (int32_t s = 0; s < GUARD_SLOTS; s++) {
+            ge.node[s] = e.node[s];
+            ge.slot[s] = e.node[s] != 0 ? table.Slot(e.node[s]) : -1;
+        }
+        const int32_t index = static_cast<int32_t>(g.elements.size());
+        g.elements.push_back(ge);
+        for (const SmoothCorners& c : CornerTriples(e.topology))
+            if (e.node[c.corner] != 0) g.elementsOf[e.node[c.corner]].push_back(index);
+    }
+    return g;
+}
+
+void SmoothSub(const double* p, const double* q, double* out)
+{
+    for (int i = 0; i < 3; i++) out[i] = p[i] - q[i];
+}
+
+void SmoothCross(const double* u, const double* v, double* out)
+{
+    out[0] = u[1] * v[2] - u[2] * v[1];
+    out[1] = u[2] * v[0] - u[0] * v[2];
+    out[2] = u[0] * v[1] - u[1] * v[0];
+}
+
+double SmoothDot(const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+
+// An element's corner positions: the table's, zero for empty slots; false when a node of it
+// could not be read (the guard then leaves the element out).
+bool ElementPositions(const GuardElement& g, const NodeTable& table, double pos[GUARD_SLOTS][3])
+{
+    for (int32_t s = 0; s < GUARD_SLOTS; s++) {
+        pos[s][0] = pos[s][1] = pos[s][2] = 0;
+        if (g.node[s] == 0) continue;
+        if (!table.present[static_cast<size_t>(g.slot[s])]) return false;
+        for (int i = 0; i < 3; i++) pos[s][i] = table.at[static_cast<size_t>(g.slot[s])].v[i];
+    }
+    return true;
+}
+
+// The orientation of each corner triple of an element with node `moved` at `at` (null: where it
+// is): planar corners against normal (0 without one, their cross products summed into sumNormal
+// when given), solid corners by their corner volume. Gives the number of values (at most 8).
+int32_t Orientations(const GuardElement& g, const double pos[GUARD_SLOTS][3], int32_t moved, const double* at,
+                     const double* normal, double out[8], double sumNormal[3])
+{
+    auto position = [&](int32_t slot) { return g.node[slot] == moved && at ? at : pos[slot]; };
+    if (sumNormal) sumNormal[0] = sumNormal[1] = sumNormal[2] = 0;
+    int32_t count = 0;
+    for (const SmoothCorners& c : CornerTriples(g.topology)) {
+        if (count == 8) break;
+        double u[3], v[3], w[3], x[3];
+        SmoothSub(position(c.a), position(c.corner), u);
+        SmoothSub(position(c.b), position(c.corner), v);
+        SmoothCross(u, v, x);
+        if (c.c < 0) {
+            if (sumNormal)
+                for (int i = 0; i < 3; i++) sumNormal[i] += x[i];
+            out[count++] = normal ? SmoothDot(x, normal) : 0;
+        } else {
+            SmoothSub(position(c.c), position(c.corner), w);
+            out[count++] = SmoothDot(x, w);
+        }
+    }
+    return count;
+}
+
+// The largest cosine of the three corner angles of a triangle (its smallest angle), node `moved`
+// at `at` (null: where it is).
+double LargestCornerCosine(const GuardElement& g, const double pos[GUARD_SLOTS][3], int32_t moved, const double* at)
+{
+    auto position = [&](int32_t slot) { return g.node[slot] == moved && at ? at : pos[slot]; };
+    double largest = -1;
+    for (int32_t k = 0; k < 3; k++) {
+        double u[3], v[3];
+        SmoothSub(position((k + 1) % 3), position(k), u);
+        SmoothSub(position((k + 2) % 3), position(k), v);
+        const double lengths = std::sqrt(SmoothDot(u, u) * SmoothDot(v, v));
+        largest = std::max(largest, lengths > 0 ? SmoothDot(u, v) / lengths : 1.0);
+    }
+    return largest;
+}
+
+// False when moving the node to `to` turns a corner of one of its elements inside out, or makes
+// the smallest angle of a patch of triangles smaller when it is under 30 degrees. Planar corners
+// are measured against the normal of the node's whole patch, so an element that is already
+// inverted may be set right but a sound one is never turned over; solid corners by the sign of
+// their corner volume.
+bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t node, const double to[3])
+{
+    const auto it = guard.elementsOf.find(node);
+    if (it == guard.elementsOf.end()) return true;
+    struct Placed {
+        const GuardElement* g;
+        double pos[GUARD_SLOTS][3];
+    };
+    static thread_local std::vector<Placed> elements;
+    elements.clear();
+    double patch[3] = {0, 0, 0};
+    for (int32_t index : it->second) {
+        Placed p;
+        p.g = &guard.elements[static_cast<size_t>(index)];
+        if (!ElementPositions(*p.g, table, p.pos)) continue;
+        double values[8], normal[3];
+        Orientations(*p.g, p.pos, node, nullptr, nullptr, values, normal);
+        for (int i = 0; i < 3; i++) patch[i] += normal[i];
+        elements.push_back(p);
+    }
+    for (const Placed& p : elements) {
+        double before[8], after[8];
+        const int32_t n = Orientations(*p.g, p.pos, node, nullptr, patch, before, nullptr);
+        Orientations(*p.g, p.pos, node, to, patch, after, nullptr);
+        const bool planar = n > 0 && CornerTriples(p.g->topology).front().c < 0;
+        for (int32_t k = 0; k < n; k++) {
+            if (before[k] > 0 && after[k] <= 0) return false;
+            if (!planar && before[k] < 0 && after[k] >= 0) return false;
+        }
+    }
+    // Triangles: a move that leaves the patch's smallest angle smaller, and small, is refused
+    // (the mean of the neighbours lies badly where the mesh is graded).
+    double worstBefore = -1, worstAfter = -1;  // the largest corner cosines
+    for (const Placed& p : elements) {
+        if (p.g->topology != TOPO_TRIA3 && p.g->topology != TOPO_TRIA6) return true;
+        worstBefore = std::max(worstBefore, LargestCornerCosine(*p.g, p.pos, node, nullptr));
+        worstAfter = std::max(worstAfter, LargestCornerCosine(*p.g, p.pos, node, to));
+    }
+    return !(worstAfter > worstBefore && worstAfter > SMOOTH_GOOD_ANGLE_COSINE);
+}
+
+// An element's centroid and weight (area or volume) for the centroidal method, measured once per
+// pass from the node records as the pass began.
+struct ElementWeight {
+    bool usable;
+    double weight;
+    double centroid[3];
+};
+
+const ElementWeight& MeasureElement(std::unordered_map<int32_t, ElementWeight>& measured, int32_t element)
+{
+    const auto [it, fresh] = measured.emplace(element, ElementWeight{false, 0, {0, 0, 0}});
+    if (!fresh) return it->second;
+    ElementMeasures m;
+    if (!Elem_MassProperties(element, &m)) return it->second;
+    if (Mesh_IsSmoothPlanarType(m.elemType)) it->second.weight = m.area;
+    else if (Mesh_IsSmoothSolidType(m.elemType)) it->second.weight = m.volume;
+    else return it->second;
+    it->second.usable = true;
+    for (int i = 0; i < 3; i++) it->second.centroid[i] = m.centroid[i];
+    return it->second;
+}
+
+}  // namespace
+
+bool Mesh_IsSmoothPlanarType(int32_t elemType)
+{
+    return (elemType >= ELEM_SHEAR && elemType <= ELEM_AXISYMMETRIC_PARABOLIC) || elemType == ELEM_PLOT_PLANAR;
+}
+
+bool Mesh_IsSmoothSolidType(int32_t elemType) { return elemType == ELEM_SOLID || elemType == ELEM_SOLID_PARABOLIC; }
+
+void Mesh_BuildSmoothingNeighbours(int32_t elementList, uint8_t method, SmoothNeighbours* out, bool* hasMidside)
+{
+    *out = SmoothNeighbours{};
+    if (hasMidside) *hasMidside = false;
+    // Each node's entries in the order the elements give them, each once.
+    std::unordered_map<int32_t, std::vector<int32_t>> of;
+    auto add = [&](int32_t node, int32_t entry) {
+        std::vector<int32_t>& list = of[node];
+        if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
+    };
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        ElementRecord e;
+        if (!Mesh_ReadElement(id, &e)) continue;
+        const int32_t t = e.topology;
+        if (hasMidside &&
+            (t == TOPO_TRIA6 || t == TOPO_QUAD8 || t == TOPO_TETRA10 || t == TOPO_WEDGE15 || t == TOPO_BRICK20))
+            *hasMidside = true;
+        if (method == 1) {
+            // Each corner gets its edge neighbours; for planar corners the two adjacent corners.
+            for (const SmoothCorners& c : CornerTriples(t)) {
+                const int32_t n = e.node[c.corner];
+                if (n == 0) continue;
+                const int32_t others[3] = {c.a, c.b, c.c};
+                for (int32_t o : others)
+                    if (o >= 0 && e.node[o] != 0) add(n, e.node[o]);
+            }
+        } else {
+            const int32_t slots = Elem_NodeSlots(t);
+            for (int32_t s = 0; s < slots && s < ELEM_NODE_SLOTS; s++)
+                if (e.node[s] != 0) add(e.node[s], id);
+        }
+    }
+    out->nodes.reserve(of.size());
+    for (const auto& [node, list] : of) out->nodes.push_back(node);
+    std::sort(out->nodes.begin(), out->nodes.end());
+    out->first.reserve(out->nodes.size() + 1);
+    for (int32_t node : out->nodes) {
+        out->first.push_back(static_cast<int32_t>(out->entries.size()));
+        const std::vector<int32_t>& list = of[node];
+        out->entries.insert(out->entries.end(), list.begin(), list.end());
+    }
+    out->first.push_back(static_cast<int32_t>(out->entries.size()));
+}
+
+bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& nodes, int32_t fixedList,
+                      int32_t guardList, uint8_t detailed)
+{
+    const bool laplacian = options->method == 1;
+    NodeTable table;
+    const size_t count = nodes.nodes.size();
+    std::vector<int32_t> self(count);
+    std::vector<uint8_t> isFixed(count);
+    for (size_t i = 0; i < count; i++) {
+        self[i] = table.Slot(nodes.nodes[i]);
+        isFixed[i] = fixedList > 0 && IdList_Contains(DBT_ID_BITS, fixedList, nodes.nodes[i]) ? 1 : 0;
+    }
+    // Laplacian entries are nodes: their slots; centroidal entries stay element IDs.
+    std::vector<int32_t> entries = nodes.entries;
+    if (laplacian)
+        for (int32_t& e : entries) e = table.Slot(e);
+    const Guard guard = BuildGuard(guardList, table);
+    table.ReadAll();
+
+    std::vector<Point3> target(count, Point3{{0, 0, 0}});
+    std::unordered_map<int32_t, ElementWeight> measured;
+    double largest = 0;
+    for (int32_t pass = 1; pass <= options->iterations; pass++) {
+        // First half: every new position from the positions before the pass.
+        measured.clear();
+        for (size_t i = 0; i < count; i++) {
+            if (isFixed[i]) continue;
+            double sum[3] = {0, 0, 0}, weight = 0;
+            for (int32_t k = nodes.first[i]; k < nodes.first[i + 1]; k++) {
+                if (laplacian) {
+                    const size_t s = static_cast<size_t>(entries[static_cast<size_t>(k)]);
+                    if (!table.present[s]) continue;
+                    sum[0] += table.at[s].v[0];
+                    sum[1] += table.at[s].v[1];
+                    sum[2] += table.at[s].v[2];
+                    weight += 1;
+                } else {
+                    const ElementWeight& m = MeasureElement(measured, entries[static_cast<size_t>(k)]);
+                    if (!m.usable) continue;
+                    for (int c = 0; c < 3; c++) sum[c] += m.weight * m.centroid[c];
+                    weight += m.weight;
+                }
+            }
+            const size_t me = static_cast<size_t>(self[i]);
+            if (!(weight > 0)) {
+                // No new position: the node keeps its own.
+                if (table.present[me]) target[i] = table.at[me];
+            } else {
+                for (int c = 0; c < 3; c++) target[i].v[c] = sum[c] / weight;
+            }
+        }
+        // Second half: the moves, each seen by the guard of the moves after it.
+        largest = 0;
+        for (size_t i = 0; i < count; i++) {
+            const size_t me = static_cast<size_t>(self[i]);
+            if (isFixed[i] || !table.present[me]) continue;
+            if (!MoveKeepsOrientation(guard, table, nodes.nodes[i], target[i].v)) continue;
+            const double* p = table.at[me].v;
+            const double* q = target[i].v;
+            if (largest <= options->tolerance) {
+                const double d = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                                           (p[2] - q[2]) * (p[2] - q[2]));
+                if (d > largest) largest = d;
+            }
+            if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) {
+                table.at[me] = target[i];
+                table.moved[me] = 1;
+            }
+        }
+        // The centroidal method measures elements from the node records: they follow each pass.
+        if (!laplacian && !table.WriteBack()) return false;
+        if (largest <= options->tolerance) {
+            if (detailed)
+                Msg_Print(MSGF_HILITE, MSG_SMOOTH_CONVERGED, Txt_FormatReal(largest, 12, 6), static_cast<long>(pass));
+            return table.WriteBack();
+        }
+    }
+    if (!table.WriteBack()) return false;
+    if (detailed)
+        Msg_Print(MSGF_HILITE, MSG_SMOOTH_STOPPED, Txt_FormatReal(largest, 12, 6),
+                  static_cast<long>(options->iterations));
+    return true;
+}
