@@ -175,6 +175,15 @@ bool Algor_WriteDeckFile(const char* path, bool append, AlgorWriteOptions* o)
         if (o->constraintOn) Deck_NameUnwrittenEquations(o->constraintSet);
         Deck_NameUnwrittenMaterialTables();
         Deck_NameUnwrittenMaterialValues({42, 48, 50, 100});  // no field in the format
+        // Plates and laminates take their element temperatures relative to the reference
+        // temperature and hold no field for it; only the laminates' ply materials hold the limits.
+        Deck_NameUnwrittenMaterialValuesOf({51}, [](const ElementRecord& e, const PropertyRecord&) {
+            return Algor_IsElementSupported(e.elemType, e.topology) &&
+                   (e.elemType == ELEM_PLATE || e.elemType == ELEM_LAMINATE);
+        });
+        Deck_NameUnwrittenMaterialValuesOf({52, 54, 56}, [](const ElementRecord& e, const PropertyRecord&) {
+            return Algor_IsElementSupported(e.elemType, e.topology) && e.elemType != ELEM_LAMINATE;
+        });
         complete = Deck_CloseOutput(path) && o->ok != 0;
     }
     Deck_RemoveGeometryExpansion(&expansion);

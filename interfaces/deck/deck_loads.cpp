@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -103,7 +105,10 @@ void Deck_NameUnwrittenMaterialTables()
                       "Skipping the temperature tables of %ld Material(s): their constant values are written", n);
 }
 
-void Deck_NameUnwrittenMaterialValues(std::initializer_list<int32_t> slots)
+namespace {
+
+// The name of a material value slot in the messages, or null for a slot without one.
+const char* DeckMaterialValueName(int32_t slot)
 {
     static const struct {
         int32_t slot;
@@ -112,13 +117,20 @@ void Deck_NameUnwrittenMaterialValues(std::initializer_list<int32_t> slots)
                  {48, "specific heat"},        {50, "damping"},              {51, "reference temperature"},
                  {52, "tension limit"},        {54, "compression limit"},    {56, "shear limit"},
                  {100, "heat generation factor"}};
+    if (slot < 0 || slot >= MATL_VALUES) return nullptr;
+    for (const auto& n : NAMES)
+        if (n.slot == slot) return n.name;
+    return nullptr;
+}
+
+// Names each slot that a value is held in by any of the materials, with the count of those materials.
+void DeckNameMaterialValues(std::initializer_list<int32_t> slots, const std::vector<int32_t>& materials)
+{
     for (int32_t slot : slots) {
-        const char* name = nullptr;
-        for (const auto& n : NAMES)
-            if (n.slot == slot) name = n.name;
-        if (name == nullptr || slot < 0 || slot >= MATL_VALUES) continue;
+        const char* name = DeckMaterialValueName(slot);
+        if (name == nullptr) continue;
         long n = 0;
-        for (int32_t id : Db_Ids(DBT_MATERIAL)) {
+        for (int32_t id : materials) {
             MaterialRecord m{};
             int32_t key = id;
             if (Db_Read(key, &m) && m.value[slot] != 0.0) ++n;
@@ -126,6 +138,33 @@ void Deck_NameUnwrittenMaterialValues(std::initializer_list<int32_t> slots)
         if (n > 0)
             Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping the %s of %ld Material(s): not written", name, n);
     }
+}
+
+}  // namespace
+
+void Deck_NameUnwrittenMaterialValues(std::initializer_list<int32_t> slots)
+{
+    std::vector<int32_t> all;
+    for (int32_t id : Db_Ids(DBT_MATERIAL)) all.push_back(id);
+    DeckNameMaterialValues(slots, all);
+}
+
+void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,
+                                        const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks)
+{
+    std::set<int32_t> used;
+    for (int32_t id : Db_Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        PropertyRecord p{};
+        int32_t key = id;
+        if (!Db_Read(key, &e)) continue;
+        key = e.property;
+        if (!Db_Read(key, &p) || !lacks(e, p)) continue;
+        if (p.material > 0) used.insert(p.material);
+        for (int32_t m : p.materialSlot)
+            if (m > 0) used.insert(m);
+    }
+    DeckNameMaterialValues(slots, std::vector<int32_t>(used.begin(), used.end()));
 }
 
 void Deck_NameUnwrittenBodyLoads(int32_t loadSet)

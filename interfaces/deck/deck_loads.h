@@ -3,10 +3,13 @@
 // and constraints on geometry for the length of one deck write.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
+#include "core/records/element_record.h"
 #include "core/records/load_record.h"
+#include "core/records/property_record.h"
 
 // True when the n values are all finite numbers.
 bool Deck_AllFinite(const double* v, int32_t n);
@@ -37,6 +40,10 @@ void Deck_NameUnwrittenMaterialTables();
 // heat, damping, reference temperature, the limits, the heat generation factor): each slot that
 // any material holds a value in is named once with the count of those materials.
 void Deck_NameUnwrittenMaterialValues(std::initializer_list<int32_t> slots);
+// The same for the values only some kinds of element group have no field for: counted over the
+// materials (and plies) of the elements whose group lacks them, as lacks says.
+void Deck_NameUnwrittenMaterialValuesOf(std::initializer_list<int32_t> slots,
+                                        const std::function<bool(const ElementRecord&, const PropertyRecord&)>& lacks);
 void Deck_NameUnwrittenBodyLoads(int32_t loadSet);
 // The distributed loads on line elements of a load set.
 void Deck_NameUnwrittenLineLoads(int32_t loadSet);

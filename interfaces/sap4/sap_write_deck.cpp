@@ -110,6 +110,13 @@ bool Sap_WriteDeckFile(const char* path, SapWriteOptions* o)
         // The deck has no card for constraint equations.
         if (o->constraintsOn) Deck_NameUnwrittenEquations(o->constraintSet);
         Deck_NameUnwrittenMaterialValues({42, 48, 50, 52, 54, 56, 100});  // no field on a material card
+        // Beam and plate groups hold no reference temperature (a plate's temperature goes out
+        // relative to it).
+        Deck_NameUnwrittenMaterialValuesOf({51}, [o](const ElementRecord& e, const PropertyRecord&) {
+            if (!Sap_WritesElement(e)) return false;
+            const int32_t type = Sap_GroupType(e.elemType, e.topology, o->brickAsSolid);
+            return type == 2 || type == 6;
+        });
         complete = Deck_CloseOutput(path) && o->ok != 0;
     }
     Deck_RemoveGeometryExpansion(&expansion);

@@ -577,6 +577,45 @@ void RtExpectNamedMaterialValues(std::initializer_list<const char*> names, const
     EXPECT_NE(history.find(std::string("Material(s): ") + by), std::string::npos) << history;
 }
 
+// The SAP4 static deck with one load case of the load set, constraints, pressures and element
+// temperatures on.
+bool RtWriteSap4Deck(const std::string& path)
+{
+    SapWriteOptions o;
+    Sap_ResetOptions(&o, ATYPE_STATIC);
+    o.loadCasesOn = 1;
+    o.constraintsOn = 1;
+    o.constraintSet = 1;
+    o.pressureOn = 1;
+    o.pressureSet = 1;
+    o.temperatureOn = 1;
+    o.temperatureSet = 1;
+    o.elementTemperaturesOn = 1;
+    SapActiveOptions = &o;
+    Sap_ClearLoadCases();
+    Sap_AddLoadCase({1, 1, {1, 1, 1, 1}});
+    const bool ok = Sap_WriteDeckFile(path.c_str(), &o);
+    SapActiveOptions = nullptr;
+    return ok;
+}
+
+// The ALGOR model file as the headless export writes it, constraints, loads and pressures on.
+bool RtWriteAlgorModelFile(const std::string& path)
+{
+    AlgorWriteOptions o;
+    Algor_ResetOptions(&o, ATYPE_STATIC);
+    o.constraintOn = 1;
+    o.constraintSet = 1;
+    o.otherLoadsOn = 1;
+    o.pressureOn = 1;
+    o.pressureSet = 1;
+    o.temperatureOn = 1;
+    o.temperatureSet = 1;
+    o.temperatureActive = 1;
+    Algor_SetCaseSets({1});
+    return Algor_WriteDeckFile(path.c_str(), false, &o);
+}
+
 class RoundTripMatrix : public ::testing::Test {
 protected:
     std::string dir;
@@ -1099,35 +1138,20 @@ TEST_F(RoundTripMatrix, Sap4StaticDeck)
     losses.zeroTemperatures = true;
     losses.models = {"frame", "plate", "solid", "turns", "links"};
     // A material card holds E, nu, density and, in some groups, alpha and the reference temperature:
-    // no conductivity, specific heat, damping, limits or heat generation factor (named).
+    // no conductivity, specific heat, damping, limits or heat generation factor, nor in a beam or
+    // plate group the reference temperature (each named).
     losses.lostMaterialValues = {36, 42, 48, 50, 51, 52, 54, 56, 100};
     Sap_SetClock([] { return static_cast<time_t>(0); });
     Check(
         losses,
-        [](const std::string& path) {
-            SapWriteOptions o;
-            Sap_ResetOptions(&o, ATYPE_STATIC);
-            o.loadCasesOn = 1;
-            o.constraintsOn = 1;
-            o.constraintSet = 1;
-            o.pressureOn = 1;
-            o.pressureSet = 1;
-            o.temperatureOn = 1;
-            o.temperatureSet = 1;
-            o.elementTemperaturesOn = 1;
-            SapActiveOptions = &o;
-            Sap_ClearLoadCases();
-            Sap_AddLoadCase({1, 1, {1, 1, 1, 1}});
-            const bool ok = Sap_WriteDeckFile(path.c_str(), &o);
-            SapActiveOptions = nullptr;
-            return ok;
-        },
+        RtWriteSap4Deck,
         [](const std::string& path) { return Sap_ReadModelFile(path.c_str()); });
     EXPECT_NE(MessageHistoryText().find("Skipping 1 Constraint Equation(s) of Constraint Set 1: not written"),
               std::string::npos)
         << MessageHistoryText();
     RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "tension limit", "compression limit",
-                                 "shear limit", "heat generation factor", "thermal expansion"});
+                                 "shear limit", "heat generation factor", "thermal expansion",
+                                 "reference temperature"});
     Sap_ClearLoadCases();
     SapWriter_Reset();
 }
@@ -1202,25 +1226,13 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     losses.materialsPerGroup = true;
     losses.zeroTemperatures = true;
     // A group's material holds no conductivity, specific heat, damping or heat generation factor,
-    // and the limits and reference temperature in some groups only (named).
+    // the limits in laminate groups only and the reference temperature in no plate or laminate
+    // group (each named).
     losses.lostMaterialValues = {42, 48, 50, 51, 52, 54, 56, 100};
     Algor_SetClock([] { return static_cast<time_t>(0); });
     Check(
         losses,
-        [](const std::string& path) {
-            AlgorWriteOptions o;
-            Algor_ResetOptions(&o, ATYPE_STATIC);
-            o.constraintOn = 1;
-            o.constraintSet = 1;
-            o.otherLoadsOn = 1;
-            o.pressureOn = 1;
-            o.pressureSet = 1;
-            o.temperatureOn = 1;
-            o.temperatureSet = 1;
-            o.temperatureActive = 1;
-            Algor_SetCaseSets({1});
-            return Algor_WriteDeckFile(path.c_str(), false, &o);
-        },
+        RtWriteAlgorModelFile,
         [](const std::string& path) {
             WinNull_InputKeystroke('Y', 0);
             Algor_ReadModelFile(path.c_str());
@@ -1229,8 +1241,48 @@ TEST_F(RoundTripMatrix, AlgorModelFile)
     EXPECT_NE(MessageHistoryText().find("Skipping 6 Distributed Load(s) of Load Set 1: not written"), std::string::npos)
         << MessageHistoryText();
     RtExpectNamedLosses(false);
-    RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "heat generation factor"});
+    RtExpectNamedMaterialValues({"thermal conductivity", "specific heat", "damping", "heat generation factor",
+                                 "reference temperature", "tension limit", "compression limit", "shear limit"});
     AlgorWriter_Reset();
+}
+
+// A value that only some kinds of group have no field for is named with the count of the materials
+// of those groups alone: ALGOR's limits outside laminates and its reference temperature in plates
+// and laminates, SAP4's reference temperature in beam and plate groups.
+TEST_F(RoundTripMatrix, ValuesSomeGroupsLackAreNamedForThoseGroupsOnly)
+{
+    Algor_SetClock([] { return static_cast<time_t>(0); });
+    Sap_SetClock([] { return static_cast<time_t>(0); });
+    const struct {
+        const char* model;
+        bool (*write)(const std::string&);
+        const char* format;
+        std::vector<std::string> named, unnamed;
+    } cases[] = {
+        {"frame", RtWriteAlgorModelFile, "alg", {"tension limit of 1 ", "shear limit of 1 "}, {"reference temperature"}},
+        {"plate", RtWriteAlgorModelFile, "alg", {"reference temperature of 1 ", "tension limit of 1 "}, {}},
+        {"links", RtWriteAlgorModelFile, "alg", {"reference temperature of 2 "}, {"tension limit", "shear limit"}},
+        {"solid", RtWriteAlgorModelFile, "alg", {"compression limit of 1 "}, {"reference temperature"}},
+        {"frame", RtWriteSap4Deck, "sap", {"reference temperature of 1 "}, {}},
+        {"plate", RtWriteSap4Deck, "sap", {"reference temperature of 1 "}, {}},
+        {"solid", RtWriteSap4Deck, "sap", {}, {"reference temperature"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.format);
+        UseModel(c.model);
+        Msg_Reset();
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+        ASSERT_TRUE(c.write(dir + "/" + c.model + "." + c.format));
+        const std::string said = MessageHistoryText();
+        for (const std::string& n : c.named)
+            EXPECT_NE(said.find("Skipping the " + n + "Material(s): not written"), std::string::npos) << n << said;
+        for (const std::string& n : c.unnamed)
+            EXPECT_EQ(said.find("Skipping the " + n + " of "), std::string::npos) << n << said;
+    }
+    Sap_ClearLoadCases();
+    SapWriter_Reset();
+    AlgorWriter_Reset();
+    UseModel("frame");
 }
 
 // The Brantor file as File Export writes it, its dialogs answered with the file's path and OK, the
