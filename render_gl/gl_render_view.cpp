@@ -175,6 +175,14 @@ void CompileEdges(ViewDrawState* ds, int32_t list, int32_t edgeWord)
     gl.GL_EndList();
 }
 
+// A Draw Model view with a Section Cut that contours the model up to the plane: its element faces
+// are drawn in element order, clipped at the plane, and the cut faces painted over the picture.
+bool DrawModelCut(const ViewRecord* v)
+{
+    return v->display_style == VIEW_STYLE_DRAW_MODEL && v->contour_style == CONTOUR_STYLE_SECTION_CUT &&
+           v->section_contour_mode == 0 && v->contour_vector != 0;
+}
+
 // The Draw Model and Free Face outline list: compiled and executed on every render.
 void DrawOutlines(ViewDrawState* ds, GlSlotState* s, int32_t edgeWord)
 {
@@ -189,12 +197,13 @@ void DrawOutlines(ViewDrawState* ds, GlSlotState* s, int32_t edgeWord)
     // A Draw Model picture's switches carry no contour style; its contour data read one.
     GlRenderSwitches& sw = *Gl_Switches();
     const int32_t switchStyle = sw.contourStyle;
-    const bool contoured = drawModel && v->contour_style == CONTOUR_STYLE_CONTOUR && v->contour_vector != 0;
+    const bool cut = DrawModelCut(v);
+    const bool contoured = (drawModel && v->contour_style == CONTOUR_STYLE_CONTOUR && v->contour_vector != 0) || cut;
     if (contoured) sw.contourStyle = CONTOUR_STYLE_CONTOUR;
     if (contoured && Gl_BuildContourData(ds, 1.0, v->output_set)) {
         // Contours in Draw Model: every face of every element, element by element, filled with its
         // contour and outlined in its element's colour, each over what was drawn before it (no
-        // depth test), as GDI draws them.
+        // depth test), as GDI draws them; with a Section Cut the clip plane ends them at its plane.
         Gl_FilterCriteria(ds, 1.0);
         const bool depth = gl.GL_IsEnabled(GLC_DEPTH_TEST) != 0;
         gl.GL_Disable(GLC_DEPTH_TEST);
@@ -222,6 +231,8 @@ void DrawOutlines(ViewDrawState* ds, GlSlotState* s, int32_t edgeWord)
     sw.contourStyle = switchStyle;
     gl.GL_PointSize(0.5);
     gl.GL_EndList();
+    // Only the element faces are clipped: GDI draws the rest of a Draw Model picture whole.
+    if (cut) gl.GL_Disable(GLC_CLIP_PLANE0);
     s->currentLists[0] = list;
     s->currentLists[1] = 0;
     if (v->item_draw[RENDER_ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
@@ -931,6 +942,22 @@ void DrawContactSegments(const RenderPass& r)
     gl.GL_LineWidth(1);
 }
 
+// The cut faces of a Draw Model Section Cut, painted over the elements and the node marks (no
+// depth test) as GDI paints them last.
+void DrawModelCutFaces(ViewDrawState* ds)
+{
+    const GlModuleTable& gl = g_glModule;
+    const bool depth = gl.GL_IsEnabled(GLC_DEPTH_TEST) != 0, lit = gl.GL_IsEnabled(GLC_LIGHTING) != 0;
+    gl.GL_Disable(GLC_DEPTH_TEST);
+    double high = 0, low = 0, current = 0;
+    Gl_PrepareSectionCut(ds);
+    Gl_SectionRange(ds, &high, &low, &current);
+    Gl_DrawSectionTriangles(ds, 0, high, low, 1.0, current);
+    if (lit) gl.GL_Enable(GLC_LIGHTING);
+    else gl.GL_Disable(GLC_LIGHTING);
+    if (depth) gl.GL_Enable(GLC_DEPTH_TEST);
+}
+
 // The picture of the model when no live cut is replayed: the element lists built (the Free Edge
 // style is drawn by its own layer) and drawn with the geometry, nodes and symbols.
 RenderEnd DrawModelPicture(RenderPass& r)
@@ -941,7 +968,8 @@ RenderEnd DrawModelPicture(RenderPass& r)
     if (style == VIEW_STYLE_FREE_EDGE && !DrawFreeEdgeStyle(r)) return EndStopped(r);
     SetShadeAndDepth(r);
     if (r.rebuild && style != VIEW_STYLE_FREE_EDGE) CompileNodeAndGeometryLists(r);
-    if (style != VIEW_STYLE_FREE_EDGE) ApplySectionClip(v, r.s, Gl_Switches()->contourStyle);
+    if (style != VIEW_STYLE_FREE_EDGE)
+        ApplySectionClip(v, r.s, DrawModelCut(v) ? CONTOUR_STYLE_SECTION_CUT : Gl_Switches()->contourStyle);
     if (r.rebuild && style != VIEW_STYLE_FREE_EDGE) CompileModelLists(r);
     if (IsDynamicIsoPicture(r)) return DrawDynamicIsoSurface(r);
     if (const RenderEnd end = DrawElements(r)) return end;
@@ -959,6 +987,7 @@ RenderEnd DrawModelPicture(RenderPass& r)
         if (Gl_Switches()->marksAllNodes != 0) gl.GL_Enable(GLC_DEPTH_TEST);
         if (throughCut) gl.GL_Enable(GLC_CLIP_PLANE0);
     }
+    if (DrawModelCut(v) && r.elementsDrawn) DrawModelCutFaces(r.ds);
     if (style != VIEW_STYLE_FREE_EDGE) CallSymbolLists(r);
     if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) DrawContactSegments(r);
     return std::nullopt;
@@ -1022,7 +1051,8 @@ namespace {
 
 // A Draw Model view with contours or a section cut is drawn as GDI draws it, without deformation
 // (Draw Model has none): with contours, every element face filled and outlined in element order;
-// with a Section Cut, the contoured model ended at its plane as the hidden-line styles show it.
+// with a Section Cut, the same ended at its plane and the cut faces painted over them (a cut that
+// does not contour the model is drawn as the hidden-line styles show it).
 // The render works on a copy of the view; what it sets in the view (the contour range, the
 // styles it falls back to) goes back into the view it was given.
 struct ContouredDrawModel {
@@ -1037,7 +1067,8 @@ struct ContouredDrawModel {
             return;
         given = const_cast<ViewRecord*>(v);
         asHidden = *v;
-        if (v->contour_style == CONTOUR_STYLE_SECTION_CUT) asHidden.display_style = VIEW_STYLE_FULL_HIDDEN;
+        if (v->contour_style == CONTOUR_STYLE_SECTION_CUT && !DrawModelCut(v))
+            asHidden.display_style = VIEW_STYLE_FULL_HIDDEN;
         asHidden.deform_style = DEFORM_STYLE_NONE;
         ds->view = &asHidden;
         Gl_Switches()->marksAllNodes = 1;

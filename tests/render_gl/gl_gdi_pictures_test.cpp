@@ -1,8 +1,8 @@
 // The same view saved as a bitmap by the built program through OpenGL and through GDI, as a user
 // switching "Render" would see it: a hexahedral block with a hole meshed by gmsh, with a nodal
 // field, in Draw Model, Quick and Full Hidden Line, without contours, with contours and with a
-// Section Cut (in the hidden-line styles also in level colours; the cut runs through a layer of
-// nodes); and a 10 x 10 plate with a surface held in front of it. The layers both pictures
+// Section Cut (also in level colours; the cut runs through a layer of nodes); and a 10 x 10
+// plate with a surface held in front of it. The layers both pictures
 // carry (element edges, node marks, curves, the contoured area, and with level-coloured rendered
 // contours each level's colour) cover the same number of pixels within 10 % (ImageMagick's and
 // numpy's counts), the legends show the same values and colour boxes, the cut ends the contoured
@@ -190,9 +190,10 @@ TEST(GlGdiPictures, BothPathsDrawTheSameModelCutAndLevels)
         {"full contour", false, "style=3 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR},
         {"quick levels", false, "style=2 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_BANDS},
         {"full levels", false, "style=3 contourstyle=1", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_BANDS},
-        // Draw Model with a cut: GDI paints the cut faces over the marks of the nodes on the plane,
-        // OpenGL draws the hidden model ended at the plane; only the cut's end is compared.
-        {"model cut", false, "style=0", GG_CUT},
+        // Draw Model with a cut: the faces in element order ended at the plane, the cut faces
+        // painted over them and over the marks of the nodes on the plane.
+        {"model cut", false, "style=0", GG_EDGES | GG_MARKS | GG_CUT},
+        {"model cut levels", false, "style=0", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_CUT | GG_BANDS},
         {"quick cut", false, "style=2", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_CUT},
         {"full cut", false, "style=3", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_CUT},
         {"quick cut levels", false, "style=2", GG_EDGES | GG_MARKS | GG_CONTOUR | GG_CUT | GG_BANDS},
