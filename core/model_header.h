@@ -2,6 +2,7 @@
 // The database keeps its per-type ID statistics, the journal stamp and the directory counts here;
 // the rest holds the active defaults and settings that other subsystems store with the model.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -120,6 +121,13 @@ inline double ModelHeader_ReadDouble(const void* header, int32_t offset)
 inline double ModelHeader_GeomScale(const void* header)
 {
     return ModelHeader_ReadDouble(header, MODEL_HEADER_GEOM_SCALE);
+}
+// The scale to work with: the header's geometry scale, or 1 where there is no header or its scale
+// is no positive number (a damaged or unset header must not scale geometry by 0 or NaN).
+inline double ModelHeader_UsableGeomScale(const void* header)
+{
+    const double s = header != nullptr ? ModelHeader_GeomScale(header) : 1.0;
+    return s > 0.0 && std::isfinite(s) ? s : 1.0;
 }
 inline double ModelHeader_FacetQuality(const void* header)
 {

@@ -181,13 +181,6 @@ bool ChainForward(const std::vector<int32_t>& chain, double tol, std::vector<boo
     return true;
 }
 
-double ChainGeomScale()
-{
-    const ModelHeader* h = Db_Header();
-    const double s = h != nullptr ? ModelHeader_GeomScale(h) : 1.0;
-    return s > 0 && std::isfinite(s) ? s : 1.0;
-}
-
 typedef bool (*ReverseCurveFn)(int32_t curve);
 typedef bool (*JoinCurvesFn)(int32_t a, int32_t b, int32_t* curve);
 constexpr int32_t MSG_OTHER_ENGINE = 10987;  // a solid edge of the engine not current
@@ -201,7 +194,7 @@ bool JoinThroughEngine(const std::vector<int32_t>& chain, const std::vector<bool
     auto join = KernelEntry<JoinCurvesFn>(SOLID_ORD_JOIN_B_CURVES);
     auto reverse = KernelEntry<ReverseCurveFn>(SOLID_ORD_REVERSE_B_CURVE);
     if (e == nullptr || join == nullptr) return false;
-    const double scale = ChainGeomScale();
+    const double scale = ModelHeader_UsableGeomScale(Db_Header());
     std::vector<int32_t> made;  // engine curves of this join, deleted when it ends
     int32_t joined = 0;
     bool ok = true;

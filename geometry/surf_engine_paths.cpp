@@ -34,12 +34,7 @@ constexpr double SAME_RADIUS = 1e-8;
 constexpr double FIT_TOLERANCE = 1e-6;
 constexpr int32_t LOFT_POINTS = 20;
 
-double GeomScale()
-{
-    const ModelHeader* h = Db_Header();
-    const double s = h != nullptr ? ModelHeader_GeomScale(h) : 1.0;
-    return s > 0 && std::isfinite(s) ? s : 1.0;
-}
+double GeomScale() { return ModelHeader_UsableGeomScale(Db_Header()); }
 
 double Distance(const double a[3], const double b[3])
 {

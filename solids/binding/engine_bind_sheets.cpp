@@ -29,12 +29,7 @@ typedef bool (*FacetFn)(int32_t, double, const void*);
 
 constexpr int32_t TRIANGLE_POINTS = 35;
 
-double ModelScale()
-{
-    const ModelHeader* h = Db_Header();
-    const double s = h != nullptr ? ModelHeader_GeomScale(h) : 1.0;
-    return s > 0.0 && std::isfinite(s) ? s : 1.0;
-}
+double ModelScale() { return ModelHeader_UsableGeomScale(Db_Header()); }
 
 bool Vector(const double* in, double out[3])
 {

@@ -23,12 +23,7 @@ typedef bool (*FacetBodyFn)(int32_t body, double quality, const void* hatch);
 
 }  // namespace
 
-double Iges_GeometryScale()
-{
-    const ModelHeader* h = Db_Header();
-    const double f = h != nullptr ? ModelHeader_GeomScale(h) : 1.0;
-    return f > 0.0 && std::isfinite(f) ? f : 1.0;
-}
+double Iges_GeometryScale() { return ModelHeader_UsableGeomScale(Db_Header()); }
 
 void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, double v0, double u1, double v1)
 {
