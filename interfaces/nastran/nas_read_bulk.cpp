@@ -14,12 +14,14 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
+#include "editing/modify/mod_variable_thickness.h"
 #include "editing/update/update_database.h"
 #include "entities/elements/elem_check.h"
 #include "interfaces/iface_prompts.h"
@@ -650,14 +652,31 @@ bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
                                   IFACE_FILE_OPEN | IFACE_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
+// Writes each marked plate's corner thicknesses as a variable-thickness record of the main set
+// (key: the element; values: its property and T1 to T4) and expands them into properties.
+void ExpandCornerThicknesses(const std::vector<BulkThicknessMark>& marks)
+{
+    if (marks.empty()) return;
+    for (const BulkThicknessMark& m : marks) {
+        CornerThicknessRecord r{};
+        r.value[0] = m.property;
+        for (int32_t i = 0; i < 4; ++i) r.value[i + 1] = m.corner[i];
+        int32_t key = m.element;
+        Db_Write(key, &r, SET_MAIN);
+    }
+    Mod_ExpandVariableThickness(SET_MAIN, 1e-8);
+}
+
 void EndBulkSteps(BulkReaderState* s)
 {
     Db_SetTracking(true, true);
     Txt_Close();
     Bulk_DeleteCombinedConstraintSets();
     Bulk_RetypeCreepFunctions();
-    // Corner thicknesses wait for the variable-thickness expansion; the last read's marks are kept.
+    // Plates whose cards gave corner thicknesses get properties of their own that carry them,
+    // shared by the plates whose thicknesses agree; the last read's marks stay listable.
     g_bulkRead.thicknessMarks = s->thicknessMarks;
+    ExpandCornerThicknesses(s->thicknessMarks);
     const struct {
         int32_t count;
         int32_t type;

@@ -262,6 +262,13 @@ TEST(BulkFaithful, EachCardComesBackAsItWasRead)
          {"SPC|3|5|1"},
          {},
          {"Skipping Enforced Displacement on SPC card for Node 5, in Constraint Set 3."}},
+        {"a plate's corner thicknesses come back on its card, its property a copy that carries them",
+         0,
+         mat + Line({"PSHELL", "1", "1", ".1", "1"}) + Line({"CQUAD4", "1", "1", "1", "2", "3", "4"}) +
+             Line({"", "", "", ".1", ".1", ".2", ".1"}),
+         {"CQUAD4|1|2|1|2|3|4|0|0|0|0|0.1|0.1|0.2|0.1", "PSHELL|2|1|0.1|1"},
+         {},
+         {}},
         {"a TEMPP1 gradient is named when read",
          14,
          mat + plate + Line({"TEMPD", "5", "20."}) + Line({"TEMPP1", "5", "1", "50.", "3.", "40.", "60."}),
