@@ -39,9 +39,9 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },        // APP_RESULTS_ZYT
     [](const AppTranslateCall* c) {
         uint8_t confirmed = *c->fileGiven ? 1 : 0;
-        Tvl_ReadResults(&confirmed, c->code, c->path);
+        const bool read = Tvl_ReadResults(&confirmed, c->code, c->path) == 1;
         *c->fileGiven = confirmed != 0;
-        return true;
+        return read;
     },        // APP_RESULTS_TOVEL
     [](const AppTranslateCall* c) {
         uint8_t quiet = *c->fileGiven ? 1 : 0;
@@ -69,8 +69,7 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },  // APP_RESULTS_ALGOR
     [](const AppTranslateCall* c) {
         const bool given = c->fileGiven != nullptr && *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Vnd_ReadResults(given ? c->path : nullptr, c->code);
-        return true;
+        return Vnd_ReadResults(given ? c->path : nullptr, c->code);
     },                                                                                   // APP_RESULTS_VANDOR
     [](const AppTranslateCall* c) {
         uint8_t confirmed = *c->fileGiven ? 1 : 0;
@@ -83,9 +82,9 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     [](const AppTranslateCall* c) {
         uint8_t noQuestions = *c->fileGiven ? 1 : 0;
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Pnd_ReadResults(&noQuestions, given ? c->path : nullptr);
+        const bool read = Pnd_ReadResults(&noQuestions, given ? c->path : nullptr);
         *c->fileGiven = noQuestions != 0;
-        return true;
+        return read;
     },  // APP_RESULTS_PONDREL
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
@@ -101,8 +100,7 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },  // APP_RESULTS_SAP
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
-        Genesis_ReadResults(nullptr, given ? c->path : nullptr);
-        return true;
+        return Genesis_ReadResults(nullptr, given ? c->path : nullptr) >= 0;
     },  // APP_RESULTS_GENESIS
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';

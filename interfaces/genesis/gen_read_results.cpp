@@ -259,16 +259,17 @@ int32_t Genesis_ReadResults(uint8_t* modelChanged, const char* path)
     } else if (chosen) {
         OutBulkScope bulk;
         Msg_Print(MSGF_WARNING, MSG_READING);
-        while (!s->stop && Genesis_ReadHeader()) {
+        // A header or a block cut short stops the read (stop), and so does a store that failed.
+        bool stored = true;
+        while (stored && !s->stop && Genesis_ReadHeader()) {
             s->set = 0;
-            if (s->header.kind != 0 && !Genesis_FindOrCreateSet()) break;
-            if (!Genesis_ReadBlock()) break;
+            stored = (s->header.kind == 0 || Genesis_FindOrCreateSet()) && Genesis_ReadBlock();
         }
         Txt_Close();
-        bulk.End();
+        if (!bulk.End()) stored = false;
         for (const GenesisSetKey& k : s->sets)
             if (!Out_RunCleanup(k.set, true, true, true)) break;
-        made = (int32_t)s->sets.size();
+        made = stored && !s->stop ? (int32_t)s->sets.size() : -1;
     }
     g_Genesis = nullptr;
     delete s;

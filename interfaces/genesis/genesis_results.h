@@ -20,5 +20,6 @@ struct GenesisVectorRow {
 const GenesisVectorRow* Genesis_VectorRow(int32_t resultKind, int32_t elementKind);
 
 // path null or empty: the file chooser asks. modelChanged (may be null) is cleared. The result is
-// the number of output sets made, 0 when no file was read.
+// the number of output sets made, 0 when no file was read, -1 when the read failed part-way (a
+// file cut or damaged, a store that failed): the caller takes back what it made.
 int32_t Genesis_ReadResults(uint8_t* modelChanged, const char* path);

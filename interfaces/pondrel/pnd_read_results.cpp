@@ -359,7 +359,7 @@ bool Pnd_ReadResults(uint8_t* noQuestions, const char* givenPath)
     PndResultState s{};
     s.factors = PndUnitFactors{1.0, 1.0, 1.0, 1.0};
     Pnd_IndexElements(&s);
-    bool readOne = false;
+    bool readOne = false, failed = false;
     struct PlotKind {
         const char* ext;
         const char* name;
@@ -394,7 +394,10 @@ bool Pnd_ReadResults(uint8_t* noQuestions, const char* givenPath)
             }
             if (std::strcmp(k.ext, ".mod") == 0) Pnd_ReadFrequencies(&s, path);
             PndPlotFile f;
-            if (!Pnd_OpenPlotFile(plot, k.recordBytes, &f)) break;
+            if (!Pnd_OpenPlotFile(plot, k.recordBytes, &f)) {
+                failed = true;
+                break;
+            }
             Msg_Print(MSGF_WARNING, MSG_READING);
             OutBulkScope bulk;  // the values go to the pages a whole vector at a time
             bool ok = Pnd_NextOutputSet(&s, true);
@@ -405,7 +408,10 @@ bool Pnd_ReadResults(uint8_t* noQuestions, const char* givenPath)
             }
             if (!bulk.End()) ok = false;
             Pnd_ClosePlotFile(&f);
-            if (!ok) break;
+            if (!ok) {
+                failed = true;
+                break;
+            }
             readOne = true;
         }
         if (s.filesFound == 0) {
@@ -417,5 +423,5 @@ bool Pnd_ReadResults(uint8_t* noQuestions, const char* givenPath)
     for (int32_t set : s.sets)
         if (!Out_RunCleanup(set, true, true, true)) break;
     if (noQuestions != nullptr) *noQuestions = 0;
-    return readOne;
+    return readOne && !failed;
 }

@@ -18,7 +18,8 @@ double Pnd_ScaleResult(const PndUnitFactors& f, int32_t kind, float value);
 
 // File Import, Analysis Results: asks for the command file (unless path is given), then each plot
 // file that exists beside it (question 15051 unless *noQuestions), and reads them. *noQuestions
-// is cleared before the return. True when at least one file was read to its end.
+// is cleared before the return. True when at least one file was read to its end and none failed
+// part-way (a plot file cut or damaged, a store that failed: the caller takes back what was made).
 bool Pnd_ReadResults(uint8_t* noQuestions, const char* path = nullptr);
 
 // Answers to question 15051 for tests and tools, in order (1 Yes, 0 No, -1 Cancel); with none

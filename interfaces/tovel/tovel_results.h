@@ -15,5 +15,6 @@ std::vector<int32_t> Tvl_ListingElementMap();
 // opened or a store fails. The output sets made are added to sets (or null).
 bool Tvl_ReadListingFile(const char* path, int32_t programCode, std::vector<int32_t>* sets);
 // Results import of codes 2 and 19: the file dialog and question 15023 unless *confirmed (then
-// path is read); *confirmed is cleared at the end. The result is ignored.
+// path is read); *confirmed is cleared at the end. 1 when the listing was read; 0 when no file was
+// chosen or the read failed part-way (the caller then takes back what it made).
 int32_t Tvl_ReadResults(uint8_t* confirmed, int32_t programCode, const char* path);

@@ -7,7 +7,9 @@
 constexpr int32_t VND_RESULTS_HARNIK = 33;  // the program code of the thermal program's file
 
 // Reads the results of a run; with no path (null or empty) the file dialog chooses the file.
-void Vnd_ReadResults(const char* givenPath, int32_t programCode);
+// False when the read failed part-way (a file cut or damaged, a store that failed): the caller
+// takes back what it made. Choosing no file is no failure.
+bool Vnd_ReadResults(const char* givenPath, int32_t programCode);
 void Vnd_ReadResultsReset();  // tests: no reading running
 
 // The listing's line routines. Mode 0 keeps only decimal digits; mode 1 keeps what a number may

@@ -318,15 +318,15 @@ void Vnd_ReadEigenTable()
     }
 }
 
-void Vnd_ReadResults(const char* givenPath, int32_t code)
+bool Vnd_ReadResults(const char* givenPath, int32_t code)
 {
-    if (g_vndRes.state != nullptr) return;  // no reading inside a reading
+    if (g_vndRes.state != nullptr) return false;  // no reading inside a reading
     char path[FILE_MAX_PATH] = "";
     const bool pathGiven = givenPath != nullptr && givenPath[0] != '\0';
     if (pathGiven) {
         if (std::strlen(givenPath) + 4 >= sizeof path) {
             Msg_Print(MSGF_ERROR, VND_RES_MSG_PATH, givenPath);  // no room for a derived name
-            return;
+            return true;
         }
         Txt_CopyBounded(path, givenPath, sizeof path);
         if (code != VND_RESULTS_HARNIK) {
@@ -392,11 +392,16 @@ void Vnd_ReadResults(const char* givenPath, int32_t code)
         }
         break;
     }
-    if (!bulk.End()) state->ok = 0;
+    if (!bulk.End()) {
+        state->ok = 0;
+        state->failed = 1;
+    }
     if (cleanUp || !state->cases.empty()) VndResCleanup();
     Txt_Close();
+    const bool read = state->failed == 0;
     g_vndRes.state = nullptr;
     delete state;
+    return read;
 }
 
 void Vnd_ReadResultsReset()

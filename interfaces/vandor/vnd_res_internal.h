@@ -35,6 +35,7 @@ enum : int32_t {
 
 struct VndReadState {
     uint8_t ok;
+    uint8_t failed;  // a file was cut or damaged, or a store failed: the read failed part-way
     char line[VND_RES_LINE_CHARS];
     bool haveLine;  // line holds a line of the listing not yet examined
     int32_t analysisType;

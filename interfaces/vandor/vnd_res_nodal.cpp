@@ -82,6 +82,7 @@ bool VndResRecordLength(int32_t r, int32_t smallest, int32_t largest)
     VndReadState* s = Vnd_ResState();
     if (r < smallest || r > largest) {
         Msg_Print(MSGF_ERROR, VND_RES_MSG_RECORD_LENGTH, s->filePath, 1L * r);
+        s->failed = 1;  // a file cut or damaged: the read is taken back
         return false;
     }
     s->recordLength = r;
@@ -122,6 +123,7 @@ bool Vnd_ResReadRecord(int64_t record, void* buffer, int32_t length)
     if (record < 1 || start + length > s->fileSize || File_Seek(s->file, start, 0) != start ||
         File_Read(s->file, buffer, static_cast<size_t>(length)) != length) {
         Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, static_cast<long>(record));
+        s->failed = 1;  // a file cut or damaged: the read is taken back
         return false;
     }
     return true;
@@ -261,6 +263,7 @@ bool Vnd_ReadDisplacementFile()
     s->recordLength = 160;
     if (s->fileSize < 160 || File_Seek(s->file, 0, 0) != 0 || File_Read(s->file, header, 160) != 160) {
         Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, 1L);
+        s->failed = 1;  // a file cut or damaged: the read is taken back
         return true;
     }
     // A record holds a directory record or a node record: both buffers bound its length.
@@ -280,6 +283,7 @@ bool Vnd_ReadDisplacementFile()
             const int64_t start = static_cast<int64_t>(r) * (static_cast<int64_t>(firstRecord) - 1);
             if (firstRecord < 1 || count < 0 || start + static_cast<int64_t>(r) * count > s->fileSize) {
                 Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, 1L * firstRecord);
+                s->failed = 1;  // a file cut or damaged: the read is taken back
                 continue;
             }
             File_Seek(s->file, start, 0);
@@ -296,6 +300,7 @@ bool Vnd_ReadModeFile()
     uint8_t header[240];
     if (s->fileSize < 240 || File_Seek(s->file, 0, 0) != 0 || File_Read(s->file, header, 240) != 240) {
         Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, 1L);
+        s->failed = 1;  // a file cut or damaged: the read is taken back
         return true;
     }
     if (!VndResRecordLength(Vnd_ResInt16(header + 4), 52, VND_RES_NODE_RECORD_MAX)) return true;
@@ -316,6 +321,7 @@ bool Vnd_ReadModeFile()
             if (firstRecord < 1 || s->modeNodeCount < 0 ||
                 start + static_cast<int64_t>(r) * s->modeNodeCount > s->fileSize) {
                 Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, 1L * firstRecord);
+                s->failed = 1;  // a file cut or damaged: the read is taken back
                 continue;
             }
             File_Seek(s->file, start, 0);
@@ -333,6 +339,7 @@ bool Vnd_ReadHeatFile(bool pathGiven, bool* declined)
     uint8_t header[160];
     if (s->fileSize < 160 || File_Seek(s->file, 0, 0) != 0 || File_Read(s->file, header, 160) != 160) {
         Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, 1L);
+        s->failed = 1;  // a file cut or damaged: the read is taken back
         return true;
     }
     const int32_t steps = Vnd_ResInt32(header + 4), nodes = Vnd_ResInt32(header + 20);

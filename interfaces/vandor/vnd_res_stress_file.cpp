@@ -106,6 +106,7 @@ bool VndSteRead(float* values, int32_t count)
     if (count < 0 || count > VND_STE_BUFFER || g_vndSte->position < 0 || g_vndSte->position + bytes > s->fileSize ||
         File_Seek(s->file, g_vndSte->position, 0) != g_vndSte->position) {
         Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, static_cast<long>(g_vndSte->position / 4 + 1));
+        s->failed = 1;  // a file cut or damaged: the read is taken back
         return false;
     }
     uint8_t raw[4 * VND_STE_BUFFER];
@@ -445,6 +446,7 @@ bool Vnd_ReadStressFile()
     uint8_t header[52];
     if (s->fileSize < 52 || File_Seek(s->file, 0, 0) != 0 || File_Read(s->file, header, 52) != 52) {
         Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, 1L);
+        s->failed = 1;  // a file cut or damaged: the read is taken back
         return true;
     }
     const int64_t t = VndSteInt(header), elementTable = t + VndSteInt(header + 4);
@@ -452,6 +454,7 @@ bool Vnd_ReadStressFile()
     if (t < 0 || elementTable < 0 || m < 0 || k < 0 || 4 * (t + k) > s->fileSize ||
         4 * (elementTable + m) > s->fileSize) {
         Msg_Print(MSGF_ERROR, VND_RES_MSG_PAST_END, s->filePath, static_cast<long>(t + 1));
+        s->failed = 1;  // a file cut or damaged: the read is taken back
         return true;
     }
     for (int32_t c = 0; c < k; ++c) {

@@ -19,6 +19,7 @@
 #include "interfaces/genesis/genesis_results.h"
 #include "tests/support/output_lookup.h"
 #include "tests/support/scratch_model.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -103,17 +104,19 @@ struct GenesisDamage {
     const char* tail;  // appended to the good file
     const char* message;
     int32_t sets;
+    int32_t result;  // -1: the read failed part-way, and the caller takes back what it made
 };
+
+const char* const GENESIS_CUT_BLOCK = "       1       0       9       4       6\n1 1 2 3 4 5\n6\n2 1 2\n";
 
 TEST_F(GenesisTest, DamagedBlocksEndTheReadWithAMessage)
 {
     const GenesisDamage cases[] = {
-        {"header of text", "displacements follow\n", "is not a block header", 4},
-        {"negative count", "       1       0       9      -4       6\n", "is not a block header", 4},
-        {"cut inside a block", "       1       0       9       4       6\n1 1 2 3 4 5\n6\n2 1 2\n",
-         "ends inside a block", 5},
-        {"a value of text", "       9       0       9       1       1\n4 warm\n", "is not a number", 5},
-        {"header with missing fields", "       9\n       9       0       8       1       1\n2 77.5\n", "", 6},
+        {"header of text", "displacements follow\n", "is not a block header", 4, -1},
+        {"negative count", "       1       0       9      -4       6\n", "is not a block header", 4, -1},
+        {"cut inside a block", GENESIS_CUT_BLOCK, "ends inside a block", 5, -1},
+        {"a value of text", "       9       0       9       1       1\n4 warm\n", "is not a number", 5, 5},
+        {"header with missing fields", "       9\n       9       0       8       1       1\n2 77.5\n", "", 6, 6},
     };
     for (const GenesisDamage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +124,7 @@ TEST_F(GenesisTest, DamagedBlocksEndTheReadWithAMessage)
         SetUp();
         const std::string path = WriteFixture();
         Append(path, c.tail);
-        Genesis_ReadResults(nullptr, path.c_str());
+        EXPECT_EQ(Genesis_ReadResults(nullptr, path.c_str()), c.result);
         EXPECT_EQ((int32_t)Sets().size(), c.sets);
         if (c.message[0] != '\0') EXPECT_EQ(LinesWith(c.message), 1) << LastLine();
     }
@@ -133,3 +136,28 @@ TEST_F(GenesisTest, DamagedBlocksEndTheReadWithAMessage)
 }
 
 }  // namespace
+
+// File, Import, Analysis Results of a GENESIS file from a program file: a whole file makes its four
+// sets; a file cut inside a block afterwards is reported and what its read made before the cut is
+// taken back, so the model keeps the four sets it had.
+TEST(GenesisImport, AFileCutPartWayLeavesTheOutputAsItWas)
+{
+    TempFolder dir;
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const std::string plate = std::string(TARKO_SOURCE_DIR) + "/tests/fixtures/models/plate_4x4.txt";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "plate.mod", plate}).status, 0);
+    const std::string writer = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/genesis/genesis_writer.py";
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {writer, dir.File("whole.PST")}).status, 0);
+    {
+        std::ifstream in(dir.File("whole.PST"));
+        std::ofstream(dir.File("cut.PST")) << in.rdbuf() << GENESIS_CUT_BLOCK;
+    }
+    std::ofstream(dir.File("read.prg")) << "#DELAY(1)\n{FIR}<@14024><SP><OK>whole.PST<OK>\n"
+                                           "{FIR}<@14024><SP><OK>cut.PST<OK>\n{FS}\n#ECHO(saved)\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "read.prg"});
+    EXPECT_NE(run.out.find("saved"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ends inside a block"), std::string::npos) << run.out;
+    const std::string output = RunBuiltProgram(dbtool, dir.path, {"output", "plate.mod"}).out;
+    EXPECT_NE(output.find("set 4 "), std::string::npos) << output;
+    EXPECT_EQ(output.find("set 5 "), std::string::npos) << output;
+}
