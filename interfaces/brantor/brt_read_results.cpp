@@ -745,7 +745,7 @@ bool Brt_ReadResults(uint8_t* quiet, const char* given)
         Txt_Close();
         if (g_brtRes.outputSet > 0) Out_RunCleanup(g_brtRes.outputSet, true, true, true);
         Db_DeleteSet(DBT_ID_BITS, 1);
-        read = true;
+        read = g_BrtRead.ok != 0;  // a store that failed fails the read: the caller takes it back
         break;
     }
     return read;
