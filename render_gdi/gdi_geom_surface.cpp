@@ -13,6 +13,7 @@
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_geom_curves.h"
 #include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_solid_face.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_arrows.h"
 #include "views/view_draw.h"
@@ -87,7 +88,6 @@ bool Gdi_DrawSurface(ViewDrawState* ds, int32_t surfaceId, int32_t cell)
     if (s.kind == SURF_BOUNDARY) return ds->changesOnly ? Gdi_DrawBoundary(ds, surfaceId, cell) : true;
     if (!Gdi_LayerVisible(ds, s.layer)) return true;
     const int32_t divMode = Gdi_ItemOption(ds, GDI_ITEM_ACCURACY);
-    if (s.kind == SURF_SOLID_FACE) return true;  // solid faces come from their engine's facets
     DefinitionHolder def;
     if (!Surf_LoadDefinition(ds, surfaceId, &s, &def.d, divMode == SURF_DIV_MESH, false, true)) return true;
     uint16_t word = s.color;
@@ -113,8 +113,11 @@ bool Gdi_DrawSurface(ViewDrawState* ds, int32_t surfaceId, int32_t cell)
             }
         }
     }
+    const bool face = s.kind == SURF_SOLID_FACE;
+    if (face && cell > 0) return true;  // a solid face enters a hidden-line view as its facets
+    if (face) Gdi_DrawSolidFaceLines(ds, surfaceId, s, word);
     const SurfaceGrid grid(ds, s, def.d, divMode, cell > 0);
-    const int32_t nu = grid.nu, nv = grid.nv;
+    const int32_t nu = face ? 0 : grid.nu, nv = face ? 0 : grid.nv;
     const bool arrows = Gdi_ItemMode(ds, GDI_ITEM_ACCURACY) == 1;
     auto eval = [&](int32_t i, int32_t j, double out[3]) { grid.Eval(i, j, out); };
     if (nu >= 1 && nv >= 1) {
@@ -193,8 +196,7 @@ bool Gdi_DrawSolidEntry(ViewDrawState* ds, int32_t id, int32_t extra)
     if (!Db_Read(key, &entry)) return false;
     if (entry.ownerType == DBT_VOLUME) return Gdi_DrawVolume(ds, id, extra);
     if (entry.ownerType != DBT_SOLID) return false;
-    // A body's edges come from its engine's curve list; with no engine loaded there is none.
-    return Db_RecordExists(DBT_SOLID, SET_MAIN, id);
+    return Gdi_DrawSolidBody(ds, id);
 }
 
 bool Gdi_ForEachSurfaceCell(ViewDrawState* ds, int32_t surfaceId,

@@ -1,5 +1,6 @@
 // Surfaces drawn as grids of lines at their divisions or as filled cells (also one cell at a time
-// for the depth list), and solid or volume entries drawn through their curves.
+// for the depth list), solid faces as their stored lines, and solid or volume entries through
+// their curves.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,8 @@
 // Filling a hidden-line view's depth list: elements or their faces, the faces of section and
 // thickness solids, free faces, coordinate systems, constraint equations, constraints on points
 // and curves, isosurface and section-cut polygons and, in the free-edge style, free edges.
-// Surfaces enter as their cells; loads and temperatures on nodes and elements and on points and curves.
+// Surfaces enter as their cells, solid faces as their stored facets; loads and temperatures on nodes
+// and elements and on points and curves.
 #include <algorithm>
 
 #include "core/db/db.h"
@@ -37,6 +38,7 @@
 #include "render_gdi/sym_load_figures.h"
 #include "render_gdi/sym_load_scale.h"
 #include "render_gdi/gdi_section_cut.h"
+#include "render_gdi/gdi_solid_face.h"
 #include "render_gdi/gdi_thick.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "views/view_caches.h"
@@ -570,14 +572,19 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
     Build b{ds, 0, 0, false};
     const int32_t hidden = Gdi_ItemMode(ds, GDI_ITEM_FILL);
     bool solidMet = false;
-    // Surfaces: the cells of each surface the view draws them in (solid faces, whose facets come
-    // from their engine, and boundaries add nothing).
+    // Surfaces: the cells of each surface the view draws them in, the stored facets of each solid
+    // face (boundaries add nothing).
     if (Gdi_ItemOn(ds, VIEW_ITEM_SURFACE)) {
         const bool ok = ForEach(&b, DBT_SURFACE, SET_MAIN, GCAT_SURFACE, true, [&](int32_t id) {
-            return Gdi_ForEachSurfaceCell(ds, id, [&](int32_t cell, const double(*c)[3]) {
+            const bool cells = Gdi_ForEachSurfaceCell(ds, id, [&](int32_t cell, const double(*c)[3]) {
                 return Gdi_AddDepthPolygon(ds, &b.counter, GDI_DEPTH_SURFACE, id, static_cast<int16_t>(cell), c[0],
                                            c[1], c[2], c[3], false);
             });
+            return cells && Gdi_ForEachSolidFacet(ds, id, [&](int32_t facet, const double(*c)[3]) {
+                       return Gdi_AddDepthPolygon(ds, &b.counter, GDI_DEPTH_FACET, id,
+                                                  static_cast<int16_t>(static_cast<uint16_t>(facet)), c[0], c[1], c[2],
+                                                  nullptr, false);
+                   });
         });
         if (!ok) return false;
         if (b.aborted) return true;
@@ -589,8 +596,8 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
         const bool ok = ForEach(&b, DBT_CURVE, SET_MAIN, GCAT_CURVE, true, [&](int32_t id) {
             return Gdi_ForEachCurveChord(ds, id, [&](int32_t piece, const double a[3], const double e[3]) {
                 const double p[2][3] = {{a[0], a[1], a[2] + lift}, {e[0], e[1], e[2] + lift}};
-                return Gdi_AddDepthPolygon(ds, &b.counter, GDI_DEPTH_CURVE, id, static_cast<int16_t>(piece), p[0],
-                                           p[1], nullptr, nullptr, false);
+                return Gdi_AddDepthPolygon(ds, &b.counter, GDI_DEPTH_CURVE, id, static_cast<int16_t>(piece), p[0], p[1],
+                                           nullptr, nullptr, false);
             });
         });
         if (!ok) return false;
@@ -646,13 +653,4 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
         if (!AddFreeEdges(&b)) return false;
     }
     return true;
-}
-
-bool Gdi_DrawHiddenSurface(ViewDrawState*, int32_t surfaceId, int32_t)
-{
-    // Faceted surfaces enter the depth list only once their facet tables are built; a facet
-    // entry without them paints nothing.
-    int32_t key = surfaceId;
-    uint8_t probe[8];
-    return Db_ReadBytes(DBT_SURFACE, key, probe, sizeof probe);
 }

@@ -20,8 +20,9 @@ TEST(SolidPictures, SolidFacesCarryTheirConstraintSymbolsOnBothPaths)
         SCOPED_TRACE(constrained ? "constrained" : "baseline");
         TempFolder dir, temp;
         // Two nodes around the block give the view its extent; constraint set 1 is the active set.
+        // Surfaces are not drawn: their faces' lines would cover the edges in the surface colour.
         ASSERT_EQ(BuildModelFromText("constraintset 1 title=\"C\"\nnode 1 -5 -5 -5\nnode 2 45 45 45\n"
-                                     "view 1 title=\"S\" rot=30,-40,0 constraints=1\n",
+                                     "view 1 title=\"S\" rot=30,-40,0 constraints=1 hide=4\n",
                                      dir.File("m.mod")),
                   "");
         std::ofstream(dir.File("faces.prg"), std::ios::binary)
@@ -50,11 +51,11 @@ TEST(SolidPictures, EdgesNotYetFacetedAreDrawnThroughGdi)
     for (int gl = 0; gl < 2; gl++) {
         SCOPED_TRACE(gl ? "OpenGL" : "GDI");
         TempFolder dir, temp;
-        ASSERT_EQ(BuildModelFromText("node 1 -15 -15 -5\nnode 2 15 15 25\nview 1 title=\"E\" rot=30,-40,0\n",
+        ASSERT_EQ(BuildModelFromText("node 1 -15 -15 -5\nnode 2 15 15 25\nview 1 title=\"E\" rot=30,-40,0 hide=4\n",
                                      dir.File("m.mod")),
                   "");
         // A cylinder of radius 10 and height 20 on the origin; one picture, through one path only,
-        // so that nothing faceted its edges before.
+        // so that nothing faceted its edges before. Surfaces are not drawn, as above.
         std::ofstream(dir.File("edges.prg"), std::ios::binary)
             << "#DELAY(1)\n{ESP}<@14003><SP><@10171>0<@10172>0<@10501>10<@10503>20<OK>\n"
                "{VN}<A-C><@19000>1<OK>\n"
