@@ -189,7 +189,7 @@ unsigned FontCursorFor(int32_t cursor)
     case 501: return XC_crosshair;
     case 503: return XC_plus;
     case 504: return XC_dotbox;
-    case 505: return XC_target;
+    case 505: return XC_circle;
     default: return XC_left_ptr;
     }
 }
