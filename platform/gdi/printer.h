@@ -1,5 +1,6 @@
 // The printer device: a context whose pages are rasters at the printer's resolution, each page
-// written as a PNG file when it ends (<output>-001.png, <output>-002.png, ...).
+// written as a PNG file when it ends (<output>-001.png, <output>-002.png, ...); a job that names
+// its output file also writes that file, a PDF document of all its pages.
 #pragma once
 #include <cstddef>
 
@@ -21,7 +22,7 @@ struct PRINTERSPEC {
 struct DOCINFO {
     int32_t cbSize;
     const char* lpszDocName;
-    const char* lpszOutput;  // output stem of the page files; null: the printer's own
+    const char* lpszOutput;  // the PDF document and stem of the page files; null: the printer's pages only
     const char* lpszDatatype;
     DWORD fwType;
 };
