@@ -39,6 +39,19 @@ PRINTERSPEC Prn_DefaultSpec(const char* output)
     return s;
 }
 
+int Prn_EnumPrinters(const char* output, PRINTERSPEC* out, int max)
+{
+    if (out == nullptr || max < 1) return 0;
+    PRINTERSPEC s = Prn_DefaultSpec(output);
+    snprintf(s.name, sizeof s.name, "%s", "PNG pages");
+    s.dpi = 600;
+    s.pageWidth = 5100;  // 8.5 by 11 inches
+    s.pageHeight = 6600;
+    s.offsetX = s.offsetY = 100;
+    out[0] = s;
+    return 1;
+}
+
 static PrintJob* Job(HDC hdc, Dc** out = nullptr)
 {
     Dc* dc = Dc_Get(hdc);

@@ -35,6 +35,9 @@ int SetAbortProc(HDC hdc, ABORTPROC proc);
 
 // A US letter page at 300 dpi with quarter-inch margins, pages to `output`.
 PRINTERSPEC Prn_DefaultSpec(const char* output);
+// The printers of this system, at most max of them into out; the count. Without a print service
+// there is one: the page printer, whose pages (US letter at 600 dpi) go to output as pictures.
+int Prn_EnumPrinters(const char* output, PRINTERSPEC* out, int max);
 HDC Prn_CreateDC(const PRINTERSPEC* spec);
 // Whether Prn_CreateDC takes spec: the same checks, without the page's pixels.
 bool Prn_SpecIsUsable(const PRINTERSPEC* spec);

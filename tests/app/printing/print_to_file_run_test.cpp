@@ -1,7 +1,8 @@
 // Printing to a file from a program file: the job writes the named file as a PDF document with one
 // page per printed page (a US letter page, the picture at the printer's unprintable offsets), and
 // each page's picture is the page written beside it as NAME.prt-00N.png. The document is read back
-// with zlib and compared with the page pictures through numpy.
+// with zlib and compared with the page pictures through numpy. Printer Setup lists the printers
+// and turns the pages of later jobs to landscape; Cancel there keeps the choice.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -87,6 +88,48 @@ TEST(PrintToFileRun, TheNamedFileIsADocumentOfThePrintedPages)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("printed"), std::string::npos) << run.out;
     std::ofstream(dir.File("check.py")) << kPrintToFileCheck;
+    const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
+    EXPECT_EQ(check.out, "ok\n") << check.out << check.err;
+}
+
+namespace {
+
+// Landscape pages after Printer Setup, portrait pages again after it chose Portrait, and a
+// cancelled setup in between that changes nothing.
+const char* kPrinterSetupProgram =
+    "{~1008}<@1136>PNG pages<@1057><ON><OK>\r\n"
+    "{~1007}<@14105><ON><@13001><ON><OK><@1152>wide.prt<OK>\r\n"
+    "{~1008}<@1056><ON><@2><PUSH>\r\n"
+    "{~1007}<@14105><ON><@13001><ON><OK><@1152>still.prt<OK>\r\n"
+    "{~1008}<@1056><ON><OK>\r\n"
+    "{~1007}<@14105><ON><@13001><ON><OK><@1152>tall.prt<OK>\r\n"
+    "#ECHO(printed)\r\n";
+
+const char* kPrinterSetupCheck = R"(
+import re
+from PIL import Image
+for name, size, box in (('wide', (6400, 4900), b'792.0000 612.0000'), ('still', (6400, 4900), b'792.0000 612.0000'),
+                        ('tall', (4900, 6400), b'612.0000 792.0000')):
+    assert Image.open(name + '.prt-001.png').size == size, (name, Image.open(name + '.prt-001.png').size)
+    boxes = re.findall(rb'/MediaBox \[0 0 ([0-9.]+ [0-9.]+)\]', open(name + '.prt', 'rb').read())
+    assert boxes == [box], (name, boxes)
+print('ok')
+)";
+
+}  // namespace
+
+TEST(PrintToFileRun, PrinterSetupChoosesThePrinterAndItsOrientation)
+{
+    TempFolder dir, temp;
+    ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("plate.mod")), "");
+    std::ofstream(dir.File("setup.prg"), std::ios::binary) << kPrinterSetupProgram;
+    TarkoRunOptions options;
+    options.env = {{"TMPDIR", temp.path}};
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "setup.prg"}, temp.path, options);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("printed"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("headless"), std::string::npos) << run.err;
+    std::ofstream(dir.File("check.py")) << kPrinterSetupCheck;
     const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
     EXPECT_EQ(check.out, "ok\n") << check.out << check.err;
 }
