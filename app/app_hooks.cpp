@@ -191,6 +191,11 @@ void App_InstallWorkplaneHooks()
     projection.findNearest = Pick_SnapNearest;
     View_SetProjectionHooks(projection);
     WorkplaneShellHooks shell{};
+    // The class cursor of the graphics windows: every view window shows the snap mode's cursor.
+    shell.setViewCursor = [](int32_t cursor) {
+        const HWND view = View_WindowOfSlot(0);
+        if (view != 0) Win_SetClassLong(view, GCL_HCURSOR, cursor);
+    };
     shell.updateSnapButtons = Toolbar_UpdateSnapButtons;
     shell.redrawViews = []() { View_Redraw(0, Cmd_AllViews(), false); };
     shell.allViews = Cmd_AllViews;

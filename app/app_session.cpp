@@ -39,7 +39,6 @@
 #include "interfaces/cad_files/cmd/vrml_dialog.h"
 #include "platform/win/win.h"
 #include "views/color_palette.h"
-#include "views/view_layers.h"
 #include "views/view_options.h"
 #include "views/view_windows.h"
 
@@ -65,7 +64,6 @@ void App_ResetSession()
     Progress_Reset();
     View_WindowsReset();
     View_OptionsReset();
-    View_LayersReset();
     Dde_Reset();
     Prg_Reset();
     Grp_CommandsReset();

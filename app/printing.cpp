@@ -2,6 +2,7 @@
 #include "app/printing.h"
 
 #include <algorithm>
+#include <utility>
 #include <initializer_list>
 #include <cmath>
 #include <cstdio>
@@ -31,12 +32,13 @@ namespace {
 constexpr int32_t MSG_NO_ABORT = 10207, MSG_NO_COPIES = 10209, MSG_CANNOT_PRINT = 10206;
 constexpr int32_t DLG_ABORT_PRINT = 158, DLG_ABORT_LIST = 160;
 constexpr int32_t CURSOR_WAIT = 507;
-constexpr int32_t PRINTER_DPI = 600;
-constexpr int32_t PRINTER_OFFSET = 100;  // unprintable edge the printer reports, in its pixels
 
-// The printer chosen for the session: the one page printer of the system, kept once asked for.
+constexpr int PRINTERS_MAX = 16;
+
+// The printer chosen for the session, kept once asked for, and its page orientation.
 struct PrinterChoice {
     bool kept = false;
+    bool landscape = false;
     char device[64] = {};
     char driver[64] = {};
     char port[64] = {};
@@ -65,17 +67,36 @@ void DefaultOutput(char* out, size_t size)
     std::snprintf(out, size, "%s/TARKO_PRINT", tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp");
 }
 
-PRINTERSPEC DefaultPrinter()
+// The printer chosen in Printer Setup (or the system's first one), in the orientation chosen there.
+PRINTERSPEC ChosenPrinter()
 {
     char output[260];
     DefaultOutput(output, sizeof output);
-    PRINTERSPEC spec = Prn_DefaultSpec(output);
-    std::snprintf(spec.name, sizeof spec.name, "%s", "PNG pages");
-    spec.dpi = PRINTER_DPI;
-    spec.pageWidth = 17 * PRINTER_DPI / 2;  // 8.5 by 11 inches
-    spec.pageHeight = 11 * PRINTER_DPI;
-    spec.offsetX = spec.offsetY = PRINTER_OFFSET;
+    PRINTERSPEC printers[PRINTERS_MAX];
+    const int count = Prn_EnumPrinters(output, printers, PRINTERS_MAX);
+    PRINTERSPEC spec = count > 0 ? printers[0] : Prn_DefaultSpec(output);
+    for (int i = 0; i < count && s_print.choice.kept; i++)
+        if (std::strcmp(printers[i].name, s_print.choice.device) == 0) spec = printers[i];
+    if (s_print.choice.landscape) std::swap(spec.pageWidth, spec.pageHeight);
     return spec;
+}
+
+// Keeps the named printer as the session's choice.
+void KeepPrinter(const char* name, bool landscape)
+{
+    s_print.choice.kept = true;
+    s_print.choice.landscape = landscape;
+    std::snprintf(s_print.choice.device, sizeof s_print.choice.device, "%s", name);
+    std::snprintf(s_print.choice.driver, sizeof s_print.choice.driver, "%s", "PNG");
+    std::snprintf(s_print.choice.port, sizeof s_print.choice.port, "%s", "FILE:");
+}
+
+// The first printing or printer query without a choice keeps the system's default printer.
+void KeepDefaultPrinter()
+{
+    if (s_print.choice.kept) return;
+    const PRINTERSPEC spec = ChosenPrinter();
+    KeepPrinter(spec.name, false);
 }
 
 // Whether the page files of a document can be written: a job that could not write its pages is
@@ -283,23 +304,32 @@ void Print_SettingsToPageSetup(PageSetupSettings* p)
     p->PrintRndrScale = ls.renderScale;
 }
 
-void Print_SetupCmd(HWND)
+void Print_SetupCmd(HWND owner)
 {
-    // One printer is installed: choosing it keeps it for the session.
     int32_t old = Win_SetCursor(CURSOR_WAIT);
-    PRINTERSPEC spec = DefaultPrinter();
-    s_print.choice.kept = true;
-    std::snprintf(s_print.choice.device, sizeof s_print.choice.device, "%s", spec.name);
-    std::snprintf(s_print.choice.driver, sizeof s_print.choice.driver, "%s", "PNG");
-    std::snprintf(s_print.choice.port, sizeof s_print.choice.port, "%s", "FILE:");
+    char output[260];
+    DefaultOutput(output, sizeof output);
+    PRINTERSPEC printers[PRINTERS_MAX];
+    const int count = Prn_EnumPrinters(output, printers, PRINTERS_MAX);
+    const char* names[PRINTERS_MAX];
+    WinPrintSetup setup{owner, names, count, 0, s_print.choice.landscape, nullptr};
+    for (int i = 0; i < count; i++) {
+        names[i] = printers[i].name;
+        if (s_print.choice.kept && std::strcmp(printers[i].name, s_print.choice.device) == 0) setup.printer = i;
+    }
+    setup.hook = [](HWND dlg, UINT msg, WPARAM, LPARAM) -> intptr_t {
+        if (msg == WM_INITDIALOG) Dlg_InitPlacement(dlg, 0, 0);
+        return 0;
+    };
+    if (Win_PrintSetupDialog(&setup)) KeepPrinter(printers[setup.printer].name, setup.landscape);
     Win_SetCursor(old);
 }
 
 HDC Print_GetPrinterDC()
 {
     int32_t old = Win_SetCursor(CURSOR_WAIT);
-    if (!s_print.choice.kept) Print_SetupCmd(0);
-    PRINTERSPEC spec = DefaultPrinter();
+    KeepDefaultPrinter();
+    PRINTERSPEC spec = ChosenPrinter();
     HDC dc = Prn_CreateDC(&spec);
     List_Settings().printerState = dc != nullptr ? 2 : 0;
     Win_SetCursor(old);
@@ -309,8 +339,8 @@ HDC Print_GetPrinterDC()
 void Print_ProbePrinter()
 {
     int32_t old = Win_SetCursor(CURSOR_WAIT);
-    if (!s_print.choice.kept) Print_SetupCmd(0);
-    PRINTERSPEC spec = DefaultPrinter();
+    KeepDefaultPrinter();
+    PRINTERSPEC spec = ChosenPrinter();
     List_Settings().printerState = Prn_SpecIsUsable(&spec) ? 2 : 0;
     Win_SetCursor(old);
 }

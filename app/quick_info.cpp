@@ -39,6 +39,7 @@
 #include "platform/win/win_paint.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
+#include "views/anim_store.h"
 #include "views/view_record_ops.h"
 #include "views/view_windows.h"
 
@@ -680,6 +681,8 @@ void ShowQuickInfo()
         s_qi.rec = QuickInfoRecord{};
         return;
     }
+    // The tip lies over the view: a frame copied into the window would paint over it.
+    Anim_StopTimer(false);
     int32_t x = 0, y = 0;
     if (r.type == -1) {
         POINT p = cursor;
@@ -774,6 +777,7 @@ void Status_HideQuickInfo(HWND window, UINT msg, WPARAM, LPARAM l, bool force)
     Win_ShowWindow(s_qi.tip, SW_HIDE);
     Win_SetWindowPos(s_qi.tip, HWND_BOTTOM, 0, 0, 1, 1, SWP_NOACTIVATE | SWP_HIDEWINDOW);
     Win_SetParent(s_qi.tip, App_MainWindow());
+    if (!Cmd_CommandRunning()) Anim_StartTimer(false);  // a command restarts it when it ends
     s_qi.rec = QuickInfoRecord{};
 }
 
@@ -839,6 +843,7 @@ void Status_KeepQuickInfo(HWND view)
     if (s_qi.tip == 0 || view == 0 || !Win_IsChild(view, s_qi.tip)) return;
     Win_ShowWindow(s_qi.tip, SW_HIDE);
     Win_SetParent(s_qi.tip, App_MainWindow());
+    if (!Cmd_CommandRunning()) Anim_StartTimer(false);  // a command restarts it when it ends
     s_qi.rec = QuickInfoRecord{};
 }
 

@@ -28,6 +28,7 @@
 #include "platform/win/win_backend.h"
 #include "platform/win/win_menu.h"
 #include "platform/win/win_paint.h"
+#include "views/anim_store.h"
 #include "views/view_caches.h"
 #include "views/view_post_quick.h"
 #include "views/view_redraw.h"
@@ -228,10 +229,13 @@ bool ActiveViewShowsActiveGroup()
 
 void FieldMenu(HWND h, int32_t field)
 {
+    // The menu's modal loop dispatches timers: no frame is copied over a view while it is up.
+    Anim_StopTimer(false);
     HMENU menu = Win_LoadMenuId(FIELD_MENUS[field]);
     HMENU popup = menu != 0 ? Win_GetSubMenu(menu, 0) : 0;
     if (popup == 0) {
         if (menu != 0) Win_DestroyMenu(menu);
+        Anim_StartTimer(false);
         return;
     }
     if (field == 0) {
@@ -263,6 +267,7 @@ void FieldMenu(HWND h, int32_t field)
     Win_DestroyMenu(menu);
     Status_SuppressQuickInfo(false);
     if (Pref_Record().MenuHelp) Status_Update(h, false, false, false, false, -1, 0, 0, 0);
+    Anim_StartTimer(false);
 }
 
 // A command chosen in a field menu: the k-th entity made active, or the quick-info type.

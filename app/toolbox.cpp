@@ -22,6 +22,7 @@
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
 #include "platform/win/win_paint.h"
+#include "views/anim_store.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -358,11 +359,13 @@ intptr_t Toolbox_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_COMMAND: {
         const int32_t id = LOWORD(w);
         if (id == TOOLBOX_BACK_BUTTON) {
+            Anim_StopTimer(false);  // no frame is copied over the window while the page changes
             if (s_box.depth > 0) Reload(dlg, -1);
             return 1;
         }
         const int32_t k = id - TOOLBOX_FIRST_BUTTON;
         if (k < 0 || k >= s_box.entries || !s_box.loaded) return 0;
+        Anim_StopTimer(false);
         HWND remembered = s_box.lostActivation;
         if (s_box.page[k].kind == 1) Reload(dlg, s_box.page[k].targetPage);
         else if (s_box.page[k].kind == 2) PlayEntry(k);
@@ -383,6 +386,7 @@ intptr_t Toolbox_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (l == 0) return 0;
         DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
         return 1;
+    case WM_LBUTTONDOWN: Anim_StopTimer(false); return 1;
     case WM_LBUTTONDBLCLK: Win_PostMessage(dlg, WM_CLOSE, 0, 0); return 1;
     case WM_CLOSE:
         Toolbox_Free(true);

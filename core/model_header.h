@@ -29,7 +29,9 @@ struct ModelHeader {
     uint16_t defaultColor[MODEL_HEADER_TYPES];   // 3756: layers use the entry at 3822 (type 33)
     int32_t nodeOutputCsys;                      // 3980
     uint8_t nodePermConstraint[6];               // 3984: one byte per degree of freedom
-    uint8_t reserved3990[10];                    // 3990
+    uint8_t reserved3990[2];                     // 3990
+    int32_t noPickLayer;                         // 3992: layer never picked, 0 none (9999 in a new model)
+    uint8_t reserved3996[4];                     // 3996
     int32_t nodeKind;                            // 4000
     uint8_t displayInput[324];                   // 4004: display and input settings (snap mode at 4204)
     double lastPosition[3];                      // 4328
@@ -75,6 +77,8 @@ static_assert(offsetof(ModelHeader, defaultColor) + 2 * 33 == 3822);
 static_assert(offsetof(ModelHeader, nodeOutputCsys) == 3980);
 static_assert(offsetof(ModelHeader, nodePermConstraint) == 3984);
 static_assert(offsetof(ModelHeader, reserved3990) == 3990);
+static_assert(offsetof(ModelHeader, noPickLayer) == 3992);
+static_assert(offsetof(ModelHeader, reserved3996) == 3996);
 static_assert(offsetof(ModelHeader, nodeKind) == 4000);
 static_assert(offsetof(ModelHeader, displayInput) == 4004);
 static_assert(offsetof(ModelHeader, displayInput) + 200 == 4204);

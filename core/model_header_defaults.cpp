@@ -79,6 +79,8 @@ void ModelHeader_SetNewDefaults(ModelHeader* h, const NewModelSettings& settings
     w.Put32(4628, 1);
     w.Put8(4636, 1);
     w.Put8(4648, 3);
+    // Picking skips the construction layer until Layer Management says otherwise.
+    w.Put32(3992, 9999);
     w.Put32(4656, 9999);  // the construction layer
     w.PutD(MODEL_HEADER_GEOM_SCALE, settings.geomScale);
     w.Put32(4672, 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/pdf_pages.h"
 #include "platform/gdi/png_io.h"
 
 struct PrintJob {
@@ -16,9 +17,14 @@ struct PrintJob {
     std::vector<std::string> pages;
     ABORTPROC abortProc = nullptr;
     int copies = 1;
+    PdfPages* document = nullptr;  // the job's output file, when the job names one
 };
 
-void Prn_FreeJob(PrintJob* job) { delete job; }
+void Prn_FreeJob(PrintJob* job)
+{
+    if (job != nullptr) PdfPages_Discard(job->document);  // a job never ended leaves no file
+    delete job;
+}
 
 PRINTERSPEC Prn_DefaultSpec(const char* output)
 {
@@ -31,6 +37,19 @@ PRINTERSPEC Prn_DefaultSpec(const char* output)
     s.technology = DT_RASPRINTER;
     snprintf(s.output, sizeof s.output, "%s", output ? output : "");
     return s;
+}
+
+int Prn_EnumPrinters(const char* output, PRINTERSPEC* out, int max)
+{
+    if (out == nullptr || max < 1) return 0;
+    PRINTERSPEC s = Prn_DefaultSpec(output);
+    snprintf(s.name, sizeof s.name, "%s", "PNG pages");
+    s.dpi = 600;
+    s.pageWidth = 5100;  // 8.5 by 11 inches
+    s.pageHeight = 6600;
+    s.offsetX = s.offsetY = 100;
+    out[0] = s;
+    return 1;
 }
 
 static PrintJob* Job(HDC hdc, Dc** out = nullptr)
@@ -82,6 +101,13 @@ int StartDoc(HDC hdc, const DOCINFO* doc)
     if (stem.empty()) return SP_ERROR;
     j->stem = stem;
     j->pages.clear();
+    // A job sent to a file writes that file as one document, its pages beside it as pictures.
+    PdfPages_Discard(j->document);
+    j->document = nullptr;
+    if (doc && doc->lpszOutput && doc->lpszOutput[0]) {
+        j->document = PdfPages_Open(doc->lpszOutput);
+        if (j->document == nullptr) return SP_ERROR;
+    }
     j->inDoc = true;
     return 1;
 }
@@ -119,6 +145,10 @@ int EndPage(HDC hdc)
     std::string path = j->stem + name;
     if (!Png_Write(path.c_str(), dc->own->px.data(), dc->own->w, dc->own->h)) return SP_ERROR;
     j->pages.push_back(path);
+    if (j->document != nullptr &&
+        !PdfPages_AddPage(j->document, dc->own->px.data(), dc->own->w, dc->own->h, j->spec.dpi, dc->physW, dc->physH,
+                          dc->offX, dc->offY))
+        return SP_ERROR;
     return 1;
 }
 
@@ -128,9 +158,14 @@ int EndDoc(HDC hdc)
     if (!j || !j->inDoc) return SP_ERROR;
     if (j->inPage && EndPage(hdc) < 0) {
         j->inDoc = false;
+        PdfPages_Discard(j->document);
+        j->document = nullptr;
         return SP_ERROR;
     }
     j->inDoc = false;
+    PdfPages* document = j->document;
+    j->document = nullptr;
+    if (document != nullptr && !PdfPages_Close(document)) return SP_ERROR;
     return 1;
 }
 
@@ -140,6 +175,8 @@ int AbortDoc(HDC hdc)
     if (!j || !j->inDoc) return SP_ERROR;
     for (const std::string& p : j->pages) remove(p.c_str());
     j->pages.clear();
+    PdfPages_Discard(j->document);
+    j->document = nullptr;
     j->inDoc = j->inPage = false;
     return 1;
 }

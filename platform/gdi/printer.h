@@ -1,5 +1,6 @@
 // The printer device: a context whose pages are rasters at the printer's resolution, each page
-// written as a PNG file when it ends (<output>-001.png, <output>-002.png, ...).
+// written as a PNG file when it ends (<output>-001.png, <output>-002.png, ...); a job that names
+// its output file also writes that file, a PDF document of all its pages.
 #pragma once
 #include <cstddef>
 
@@ -21,7 +22,7 @@ struct PRINTERSPEC {
 struct DOCINFO {
     int32_t cbSize;
     const char* lpszDocName;
-    const char* lpszOutput;  // output stem of the page files; null: the printer's own
+    const char* lpszOutput;  // the PDF document and stem of the page files; null: the printer's pages only
     const char* lpszDatatype;
     DWORD fwType;
 };
@@ -34,6 +35,9 @@ int SetAbortProc(HDC hdc, ABORTPROC proc);
 
 // A US letter page at 300 dpi with quarter-inch margins, pages to `output`.
 PRINTERSPEC Prn_DefaultSpec(const char* output);
+// The printers of this system, at most max of them into out; the count. Without a print service
+// there is one: the page printer, whose pages (US letter at 600 dpi) go to output as pictures.
+int Prn_EnumPrinters(const char* output, PRINTERSPEC* out, int max);
 HDC Prn_CreateDC(const PRINTERSPEC* spec);
 // Whether Prn_CreateDC takes spec: the same checks, without the page's pixels.
 bool Prn_SpecIsUsable(const PRINTERSPEC* spec);

@@ -127,6 +127,9 @@ int16_t Win_GetAsyncKeyState(int32_t vk);  // as of the last key message posted
 uint32_t Win_MapVirtualKey(uint32_t vk);   // scan code of a virtual key, 0 when unknown
 int32_t Win_SetCursor(int32_t cursor);     // returns the previous cursor
 int32_t Win_GetCursor();
+// The cursor shown over window h: one that Win_SetCursor set other than the arrow (a wait cursor
+// covers every window), else the class cursor of h's top-level window, else the arrow.
+int32_t Win_WindowCursor(HWND h);
 void Win_GetCursorPos(POINT* p);
 void Win_SetCursorPos(int32_t x, int32_t y);
 void Win_MessageBeep(uint32_t type);

@@ -10,7 +10,8 @@
 // What changed in WindowChanged.
 constexpr uint32_t WINCHG_TEXT = 0x1, WINCHG_RECT = 0x2, WINCHG_SHOW = 0x4, WINCHG_ENABLE = 0x8, WINCHG_ORDER = 0x10,
                    WINCHG_STATE = 0x20, WINCHG_INVALID = 0x40, WINCHG_FOCUS = 0x80,
-                   WINCHG_PAINTED = 0x100;  // painted outside WM_PAINT (Win_PresentWindow): show it now
+                   WINCHG_PAINTED = 0x100,  // painted outside WM_PAINT (Win_PresentWindow): show it now
+                   WINCHG_CURSOR = 0x200;   // the cursor shown over it (Win_WindowCursor) changed
 
 struct WinBackend {
     const char* name;

@@ -33,6 +33,7 @@ struct X11State {
     Atom deleteWindow = 0;
     std::unordered_map<HWND, Window> windows;  // top-level windows and their X windows
     std::unordered_map<Window, HWND> handles;
+    std::unordered_map<HWND, unsigned> cursorShapes;  // the X font cursor defined on each window
     std::unordered_set<HWND> dirty;
     uint64_t startMs = 0;
     bool lost = false;
@@ -174,6 +175,37 @@ void Name(HWND h, Window xw)
     XStoreName(xs.display, xw, text);
 }
 
+// The X font cursor that shows a cursor of the layer (an IDC_* or a cursor resource number).
+unsigned FontCursorFor(int32_t cursor)
+{
+    switch (cursor) {
+    case IDC_IBEAM: return XC_xterm;
+    case IDC_WAIT:
+    case 502:  // the listing cursor
+    case 507: return XC_watch;
+    case IDC_CROSS: return XC_crosshair;
+    case 506: return XC_question_arrow;  // context help
+    // The view windows' cursors of the four snap modes: free, grid, point, node.
+    case 501: return XC_crosshair;
+    case 503: return XC_plus;
+    case 504: return XC_dotbox;
+    case 505: return XC_circle;
+    default: return XC_left_ptr;
+    }
+}
+
+// Defines the cursor the layer shows over top-level window h on its X window.
+void DefineCursor(HWND h, Window xw)
+{
+    const unsigned shape = FontCursorFor(Win_WindowCursor(h));
+    auto known = xs.cursorShapes.find(h);
+    if (known != xs.cursorShapes.end() && known->second == shape) return;
+    ::Cursor c = XCreateFontCursor(xs.display, shape);
+    XDefineCursor(xs.display, xw, c);
+    XFreeCursor(xs.display, c);
+    xs.cursorShapes[h] = shape;
+}
+
 void Created(HWND h)
 {
     if (!IsTopLevel(h) || xs.lost) return;
@@ -192,6 +224,7 @@ void Created(HWND h)
     Name(h, xw);
     xs.windows[h] = xw;
     xs.handles[xw] = h;
+    DefineCursor(h, xw);
     if (Win_IsWindowVisible(h)) XMapWindow(xs.display, xw);
     xs.dirty.insert(h);
 }
@@ -202,6 +235,7 @@ void Destroyed(HWND h)
     auto it = xs.windows.find(h);
     if (it == xs.windows.end()) return;
     if (!xs.lost) XDestroyWindow(xs.display, it->second);
+    xs.cursorShapes.erase(h);
     xs.handles.erase(it->second);
     xs.windows.erase(it);
 }
@@ -218,6 +252,8 @@ void Changed(HWND h, uint32_t what)
     }
     if (top == h && (what & WINCHG_ORDER) && Win_IsWindowVisible(h)) XRaiseWindow(xs.display, it->second);
     if (top == h && (what & WINCHG_TEXT)) Name(h, it->second);
+    if (top == h && (what & WINCHG_CURSOR)) DefineCursor(h, it->second);
+    if (what == WINCHG_CURSOR) return;  // nothing to paint
     xs.dirty.insert(top);
     if (what & WINCHG_PAINTED) PresentDirty();  // nothing else will run the loop meanwhile
 }
@@ -261,16 +297,10 @@ void WorkArea(RECT* r)
     if (data != nullptr) XFree(data);
 }
 
-void Cursor(int32_t cursor)
+void Cursor(int32_t)
 {
     if (xs.lost) return;
-    unsigned shape = XC_left_ptr;
-    if (cursor == IDC_IBEAM) shape = XC_xterm;
-    else if (cursor == IDC_WAIT) shape = XC_watch;
-    else if (cursor == IDC_CROSS) shape = XC_crosshair;
-    ::Cursor c = XCreateFontCursor(xs.display, shape);
-    for (auto& [h, xw] : xs.windows) XDefineCursor(xs.display, xw, c);
-    XFreeCursor(xs.display, c);
+    for (auto& [h, xw] : xs.windows) DefineCursor(h, xw);
 }
 
 void Beep(uint32_t)
@@ -558,6 +588,12 @@ unsigned long WinX11_WindowOf(HWND h)
 {
     auto it = xs.windows.find(h);
     return it == xs.windows.end() ? 0 : it->second;
+}
+
+int32_t WinX11_CursorShapeOf(HWND h)
+{
+    auto it = xs.cursorShapes.find(h);
+    return it == xs.cursorShapes.end() ? -1 : static_cast<int32_t>(it->second);
 }
 
 void WinX11_Flush()

@@ -15,5 +15,7 @@ bool WinX11_IsOpen();
 void* WinX11_DisplayHandle();
 // The X window that shows top-level window h (0 when none): for tests that send it events.
 unsigned long WinX11_WindowOf(HWND h);
+// The X font cursor shape (XC_*) defined on that X window, -1 when none: for tests.
+int32_t WinX11_CursorShapeOf(HWND h);
 // Puts every window whose picture changed on the display now and waits until it is shown.
 void WinX11_Flush();

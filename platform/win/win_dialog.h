@@ -71,6 +71,21 @@ struct WinOpenFile {
 };
 bool Win_GetOpenFileName(WinOpenFile* ofn);  // false when cancelled
 
+// ---- print setup
+// Dialog "PrintSetupDialog" of the resources: the printer list 1136 (a drop-down list of the given
+// names), the orientation radio buttons 1056 Portrait and 1057 Landscape, OK and Cancel. The hook
+// (may be null) sees WM_INITDIALOG first, to place the dialog. printer and landscape: in, the
+// choice shown first (a printer outside the list shows the first); out, the choice on OK.
+struct WinPrintSetup {
+    HWND owner;
+    const char* const* printers;
+    int32_t printerCount;
+    int32_t printer;
+    bool landscape;
+    DLGPROC hook;
+};
+bool Win_PrintSetupDialog(WinPrintSetup* setup);  // false when cancelled or there is no printer
+
 // ---- folder browser
 // Dialog "FolderDialog" of the resources: the folder field 1152 (the folder to choose, selected
 // whole on opening), the list 1121 of the shown folder's subfolders with ".." first, the shown

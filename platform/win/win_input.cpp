@@ -223,6 +223,14 @@ int32_t Win_SetCursor(int32_t cursor)
     return old;
 }
 int32_t Win_GetCursor() { return in.cursor; }
+
+int32_t Win_WindowCursor(HWND h)
+{
+    if (in.cursor != IDC_ARROW && in.cursor != 0) return in.cursor;
+    const HWND top = Win_IsWindow(h) ? Win_GetTopLevel(h) : 0;
+    const int32_t cls = top != 0 ? static_cast<int32_t>(Win_GetClassLong(top, GCL_HCURSOR)) : 0;
+    return cls != 0 ? cls : IDC_ARROW;
+}
 void Win_GetCursorPos(POINT* p)
 {
     if (p) *p = in.cursorPos;

@@ -180,7 +180,16 @@ intptr_t Win_SetClassLong(HWND h, int32_t index, intptr_t v)
     WinClassInfo& c = ws.classes[w->cls].info;
     intptr_t old = Win_GetClassLong(h, index);
     switch (index) {
-    case GCL_HCURSOR: c.cursor = (int32_t)v; break;
+    case GCL_HCURSOR:
+        c.cursor = (int32_t)v;
+        // Every window of the class shows the new cursor.
+        if (old != v)
+            for (size_t k = 1; k < ws.windows.size(); k++)
+                if (ws.windows[k].used && ws.windows[k].cls == w->cls) {
+                    const HWND each = (HWND)(((uint32_t)ws.windows[k].gen << 16) | (uint32_t)k);
+                    Win_Changed(each, WINCHG_CURSOR);
+                }
+        break;
     case GCL_HICON: c.icon = (int32_t)v; break;
     case GCL_WNDPROC:
         if (v) c.proc = (WNDPROC)v;

@@ -100,13 +100,21 @@ TEST_F(GdiPrinter, PagesBecomeFiles)
     fclose(f);
     ASSERT_GT(AbortDoc(p), 0);
     EXPECT_EQ(fopen((other + "-001.png").c_str(), "rb"), nullptr);
-    // A page that cannot be written is an error.
+    EXPECT_EQ(fopen(other.c_str(), "rb"), nullptr);  // nor the job's document
+    // A job whose file cannot be made is refused at its start; a page that cannot be written is
+    // an error.
     std::string bad = Gdi_TestDir() + "/no/such/folder/page";
     DOCINFO doc3{sizeof(DOCINFO), "x", bad.c_str(), nullptr, 0};
-    ASSERT_GT(StartDoc(p, &doc3), 0);
-    StartPage(p);
-    EXPECT_EQ(EndPage(p), SP_ERROR);
-    EXPECT_GT(AbortDoc(p), 0);
+    EXPECT_EQ(StartDoc(p, &doc3), SP_ERROR);
+    PRINTERSPEC badSpec = spec;
+    std::snprintf(badSpec.output, sizeof badSpec.output, "%s", bad.c_str());
+    HDC badPages = Prn_CreateDC(&badSpec);
+    DOCINFO doc3b{sizeof(DOCINFO), "x", nullptr, nullptr, 0};
+    ASSERT_GT(StartDoc(badPages, &doc3b), 0);
+    StartPage(badPages);
+    EXPECT_EQ(EndPage(badPages), SP_ERROR);
+    EXPECT_GT(AbortDoc(badPages), 0);
+    DeleteDC(badPages);
     // An abort procedure that says stop cancels the job at the end of the page.
     DOCINFO doc4{sizeof(DOCINFO), "x", other.c_str(), nullptr, 0};
     ASSERT_GT(StartDoc(p, &doc4), 0);
