@@ -39,10 +39,9 @@ int32_t FacetEnd(int32_t surfaceId)
     return surfaceId >= 1 && Db_Read(1, &head, surfaceId) && head.point[0] >= 2 ? head.point[0] : 0;
 }
 
-// A triangle names three vertices; a polyline names its first and last vertex and leaves the third
-// word 0. The engines write the polylines of a face (hatch and edge lines) behind its triangles, and
+// The engines write the polylines of a face (hatch and edge lines) behind its triangles, and
 // record 1 may count them in, so the records are told apart by what they hold.
-bool IsPolyline(const SurfaceFacetRecord& f) { return f.point[2] == 0; }
+bool IsPolyline(const SurfaceFacetRecord& f) { return SurfaceFacet_IsLine(f); }
 
 // The facet records of a face from `from` up to `to`, in ascending ID, that read.
 template <typename Fn> bool EachFacetRecord(int32_t surfaceId, int32_t from, int32_t to, Fn fn)

@@ -57,8 +57,9 @@ template <typename Fn> void EachSurface(const ViewDrawState* ds, Fn fn)
     }
 }
 
-// The facet records of one surface: F from record 1, the triangle IDs 2 ... F-1 that exist, and
-// the polylines from F on. Only records that exist are visited, so a damaged F costs nothing.
+// The facet records of one surface: record 1 says the surface has facets; from record 2 on come the
+// triangles and then the polylines, told apart by what they hold, since the solid engines' record
+// 1 counts their polylines in. Only records that exist are visited, so a damaged F costs nothing.
 struct FacetRun {
     int32_t first = 0;  // F
     bool ok = false;
@@ -99,13 +100,14 @@ void Count(int32_t set, int64_t* facet, int64_t* flagged, int64_t* polyline)
 {
     const FacetRun run = FirstFacetRun(set);
     if (!run.ok) return;
-    EachFacetRecord(set, 2, run.first - 1, [&](const SurfaceFacetRecord& f) {
+    EachFacetRecord(set, 2, ID_MAX, [&](const SurfaceFacetRecord& f) {
+        if (SurfaceFacet_IsLine(f)) return;
         *facet += 3;
         for (int k = 0; k < 3; k++) *flagged += f.boundary[k] != 0 ? 2 : 0;
     });
     const int32_t highest = HighestVertex(set);
-    EachFacetRecord(set, run.first, ID_MAX, [&](const SurfaceFacetRecord& f) {
-        if (PolylineSound(f, highest)) *polyline += 2 * std::abs(static_cast<int64_t>(f.point[1]) - f.point[0]);
+    EachFacetRecord(set, 2, ID_MAX, [&](const SurfaceFacetRecord& f) {
+        if (SurfaceFacet_IsLine(f) && PolylineSound(f, highest)) *polyline += 2 * std::abs(static_cast<int64_t>(f.point[1]) - f.point[0]);
     });
 }
 
@@ -121,7 +123,8 @@ void FillTriangles(int32_t surfaceId, int64_t* facet, int64_t* flagged)
     GlGeomCache& g = s_geom;
     const FacetRun run = FirstFacetRun(surfaceId);
     if (!run.ok) return;
-    EachFacetRecord(surfaceId, 2, run.first - 1, [&](const SurfaceFacetRecord& f) {
+    EachFacetRecord(surfaceId, 2, ID_MAX, [&](const SurfaceFacetRecord& f) {
+        if (SurfaceFacet_IsLine(f)) return;
         SurfaceGridPoint v[3];
         for (int k = 0; k < 3; k++)
             if (!ReadVertex(surfaceId, f.point[k], &v[k])) return;  // a triangle naming a missing vertex
@@ -146,8 +149,8 @@ void FillPolylines(int32_t surfaceId, int64_t flagged, int64_t* polyline)
     const FacetRun run = FirstFacetRun(surfaceId);
     if (!run.ok) return;
     const int32_t highest = HighestVertex(surfaceId);
-    EachFacetRecord(surfaceId, run.first, ID_MAX, [&](const SurfaceFacetRecord& f) {
-        if (!PolylineSound(f, highest)) return;
+    EachFacetRecord(surfaceId, 2, ID_MAX, [&](const SurfaceFacetRecord& f) {
+        if (!SurfaceFacet_IsLine(f) || !PolylineSound(f, highest)) return;
         const int32_t step = f.point[1] >= f.point[0] ? 1 : -1;
         std::vector<SurfaceGridPoint> pts;
         for (int32_t id = f.point[0];; id += step) {

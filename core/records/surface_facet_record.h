@@ -17,9 +17,11 @@ struct SurfaceGridPoint {
 static_assert(sizeof(SurfaceGridPoint) == 48);
 static_assert(offsetof(SurfaceGridPoint, normal) == 24);
 
-// Record 1: point[0] = F, the record ID after the last triangle. Records 2 ... F-1: triangles,
-// boundary[k] set when the edge from corner k to corner k+1 (2 to 0) lies on the surface
-// boundary. Records F, F+1, ...: lines through every point ID from point[0] to point[1].
+// Record 1: point[0] = F, the record ID after the last triangle (the solid engines put the next
+// free record ID there, after their lines). Records from 2: triangles, boundary[k] set when the
+// edge from corner k to corner k+1 (2 to 0) lies on the surface boundary; then lines through every
+// point ID from point[0] to point[1], which leave point[2] 0 and so are told from triangles by
+// what they hold (SurfaceFacet_IsLine).
 struct SurfaceFacetRecord {
     static constexpr int32_t DB_TYPE = DBT_SURFACE_FACET;
     int32_t point[3];     // 0
@@ -29,3 +31,5 @@ struct SurfaceFacetRecord {
 static_assert(sizeof(SurfaceFacetRecord) == 16);
 static_assert(offsetof(SurfaceFacetRecord, boundary) == 12);
 static_assert(offsetof(SurfaceFacetRecord, pad15) == 15);
+
+inline bool SurfaceFacet_IsLine(const SurfaceFacetRecord& f) { return f.point[2] == 0; }

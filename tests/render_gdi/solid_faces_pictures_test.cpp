@@ -3,7 +3,7 @@
 // - In the Solid style (hidden, filled, shaded) the GDI picture covers about the pixels the OpenGL
 //   picture covers, and its visible faces take distinct shades.
 // - In the Wireframe style the GDI picture carries the faces' stored lines in the surface colour
-//   over the edges' colour.
+//   over the edges' colour, and with the curves off both pictures carry them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -46,10 +46,12 @@ const SolidCase kCylinder = {"cylinder", "node 1 -15 -15 -5\nnode 2 15 15 25\n",
 
 // Makes the solid, sets the style by its command, saves gl.bmp through OpenGL and gdi.bmp
 // through GDI.
-void SavePictures(const TempFolder& dir, const SolidCase& c, const char* styleCommand)
+void SavePictures(const TempFolder& dir, const SolidCase& c, const char* styleCommand, const char* viewItems = "")
 {
     TempFolder temp;
-    ASSERT_EQ(BuildModelFromText(std::string(c.model) + "view 1 title=\"S\" rot=30,-40,0\n", dir.File("m.mod")), "");
+    ASSERT_EQ(BuildModelFromText(std::string(c.model) + "view 1 title=\"S\" rot=30,-40,0" + viewItems + "\n",
+                                 dir.File("m.mod")),
+              "");
     std::ofstream(dir.File("faces.prg"), std::ios::binary)
         << "#DELAY(1)\n{ESP}" << c.primitive << "<OK>\n{VN}<A-C><@19000>1<OK>\n"
         << styleCommand << "\n"
@@ -94,4 +96,10 @@ TEST(SolidFacesPictures, WireframeFacesShowTheirStoredLinesInTheSurfaceColour)
     SavePictures(dir, kBlock, "{~2231}");
     // The surface colour of new solids; the view's axes in the corner take it too, some 150 pixels.
     EXPECT_GT(GlE2e_ColorPixels(dir.File("gdi.bmp"), "#008080"), 1000);
+    // With the curves off nothing covers the faces' lines through OpenGL either, which drew none of
+    // them while it took the engines' first facet record for the first line.
+    TempFolder bare;
+    SavePictures(bare, kBlock, "{~2231}", " hide=3");
+    for (const char* picture : {"gl.bmp", "gdi.bmp"})
+        EXPECT_GT(GlE2e_ColorPixels(bare.File(picture), "#008080"), 1000) << picture;
 }
