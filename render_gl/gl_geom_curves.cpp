@@ -223,7 +223,7 @@ void Gl_DrawCurves(ViewDrawState* ds)
         }
         if (sections && c.meshProperty != 0) {
             gl.GL_PointSize(PointSize(ds));
-            Gdi_DrawCurveBeamSection(ds, &c, b.get(), Gdi_DeviceColor(ds, c.color), Gdi_StyleOf(c.color));
+            Gl_DrawCurveBeamSection(ds, &c, b.get());
             gl.GL_PointSize(0.5);
         }
     }
