@@ -75,14 +75,15 @@ const char* kSteel = "material 1 E=210000 nu=0.3 k=45\n";
 
 }  // namespace
 
-// A line carrying a BEAM mesh property whose stress recovery points make a 10 x 16 rectangle: with
-// "Show Cross Section" the OpenGL picture holds the two section outlines in the curve's colour as
-// the GDI picture does; without it only the curve.
+// A line of four mesh divisions carrying a BEAM mesh property whose stress recovery points make a
+// 10 x 16 rectangle: with "Show Cross Section" the OpenGL picture holds the two section outlines in
+// the curve's colour (not the division points' colour) as the GDI picture does; without it only
+// the curve.
 TEST(GlSectionsLoadsSides, CurveBeamSectionsAreInTheOpenGlPicture)
 {
     const std::string curve = std::string("title \"Curve\"\n") + kSteel +
                               "property 1 BEAM 1 1 1 1 0 0 0 0 0 5 8\n"
-                              "point 1 0 0 0\npoint 2 100 0 0\nline 1 1 2\n";
+                              "point 1 0 0 0\npoint 2 100 0 0\nline 1 1 2 mesh=4\n";
     // Mesh property 1 on curve 1, oriented by the vector (0, 0, 1).
     const std::string attributes =
         "{SMT}<@11701>1<OK><@19507>1<OK><@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>1<OK>\r\n";
