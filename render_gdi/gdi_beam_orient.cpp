@@ -256,18 +256,21 @@ void Gdi_LineElementAxes(const ViewDrawState* ds, int32_t code, const ElementRec
     OrientUnit(out);
 }
 
-bool Gdi_DrawCurveBeamSection(ViewDrawState* ds, const CurveRecord* c, const BsplineRecord* b, uint32_t color,
-                              int32_t style)
+int32_t Gdi_CurveBeamStations(const CurveRecord* c, const BsplineRecord* b, GdiCurveStations* out)
 {
-    PropertyRecord p;
-    if (!ReadOrientRecord(DBT_PROPERTY, c->meshProperty, &p)) return false;
-    double A[3], B[3], A2[3], B2[3];
+    PropertyRecord& p = out->property;
+    if (!ReadOrientRecord(DBT_PROPERTY, c->meshProperty, &p)) return -1;
+    double* A = out->line[0];
+    double* B = out->line[1];
+    double* A2 = out->dir[0];
+    double* B2 = out->dir[1];
     if (!Curve_EvalPoint(c, b, 0.1, A) || !Curve_EvalPoint(c, b, 0.9, B) || !Curve_EvalPoint(c, b, 0.101, A2) ||
         !Curve_EvalPoint(c, b, 0.899, B2))
-        return true;
+        return 0;
     const int32_t type = p.propType;
     const bool beamLike = type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM;
     const int32_t omode = c->orientMode & 3;
+    out->reversed = omode >= 2;
     if (beamLike && c->offsetMode == 0) {
         for (int32_t i = 0; i < 3; i++) {
             A[i] += c->meshOffsetA[i], A2[i] += c->meshOffsetA[i];
@@ -304,7 +307,7 @@ bool Gdi_DrawCurveBeamSection(ViewDrawState* ds, const CurveRecord* c, const Bsp
         std::memcpy(oA, std::fabs(tA[1]) > 0.9 ? gz : gy, sizeof oA);
         std::memcpy(oB, std::fabs(tB[1]) > 0.9 ? gz : gy, sizeof oB);
     }
-    double zA[3], yA[3], zB[3], yB[3];
+    double *yA = out->y[0], *zA = out->z[0], *yB = out->y[1], *zB = out->z[1];
     OrientCross(tA, oA, zA);
     OrientUnit(zA);
     OrientCross(zA, tA, yA);
@@ -321,9 +324,27 @@ bool Gdi_DrawCurveBeamSection(ViewDrawState* ds, const CurveRecord* c, const Bsp
             A[i] += dA, A2[i] += dA, B[i] += dB, B2[i] += dB;
         }
     }
+    std::memcpy(out->section, out->line, sizeof out->section);
+    const double* v = p.value;
+    out->shifted = type == ELEM_BEAM && (v[16] != 0 || v[17] != 0 || v[36] != 0 || v[37] != 0);
+    if (out->shifted)
+        for (int32_t i = 0; i < 3; i++) {
+            out->section[0][i] = A[i] + v[16] * yA[i] + v[17] * zA[i];
+            out->section[1][i] = B[i] + v[36] * yB[i] + v[37] * zB[i];
+        }
+    return 1;
+}
+
+bool Gdi_DrawCurveBeamSection(ViewDrawState* ds, const CurveRecord* c, const BsplineRecord* b, uint32_t color,
+                              int32_t style)
+{
+    GdiCurveStations st;
+    const int32_t got = Gdi_CurveBeamStations(c, b, &st);
+    if (got <= 0) return got == 0;
+    const double *A = st.line[0], *B = st.line[1], *A2 = st.dir[0], *B2 = st.dir[1];
     double pA[3], pB[3], pA2[3], pB2[3], tipA[3], tipB[3], yAp[3], yBp[3];
     double ay[3], by[3];
-    for (int32_t i = 0; i < 3; i++) ay[i] = A[i] + yA[i], by[i] = B[i] + yB[i];
+    for (int32_t i = 0; i < 3; i++) ay[i] = A[i] + st.y[0][i], by[i] = B[i] + st.y[1][i];
     if (!ProjectModel(ds, A, pA) || !ProjectModel(ds, B, pB) || !ProjectModel(ds, A2, pA2) ||
         !ProjectModel(ds, B2, pB2) || !ProjectModel(ds, ay, tipA) || !ProjectModel(ds, by, tipB))
         return true;
@@ -332,19 +353,14 @@ bool Gdi_DrawCurveBeamSection(ViewDrawState* ds, const CurveRecord* c, const Bsp
     const double line[2][3] = {{pA[0], pA[1], pA[2]}, {pB[0], pB[1], pB[2]}};
     double sect[2][3];
     std::memcpy(sect, line, sizeof sect);
-    const double* v = p.value;
-    if (type == ELEM_BEAM && (v[16] != 0 || v[17] != 0 || v[36] != 0 || v[37] != 0)) {
-        double sa[3], sb[3];
-        for (int32_t i = 0; i < 3; i++)
-            sa[i] = A[i] + v[16] * yA[i] + v[17] * zA[i], sb[i] = B[i] + v[36] * yB[i] + v[37] * zB[i];
-        if (!ProjectModel(ds, sa, sect[0]) || !ProjectModel(ds, sb, sect[1])) return true;
-    }
-    if (omode >= 2)
+    if (st.shifted && (!ProjectModel(ds, st.section[0], sect[0]) || !ProjectModel(ds, st.section[1], sect[1])))
+        return true;
+    if (st.reversed)
         for (int32_t i = 0; i < 3; i++) pA2[i] = 2 * line[0][i] - pA2[i], pB2[i] = 2 * line[1][i] - pB2[i];
     ElementRecord e;
     std::memset(&e, 0, sizeof e);
     e.property = c->meshProperty;
-    e.elemType = type;
+    e.elemType = st.property.propType;
     Gdi_DrawBeamSection(ds, &e, sect, line, pA2, pB2, yAp, yBp, color, style);
     return true;
 }

@@ -5,6 +5,7 @@
 // hold no node.
 // Line, point and connection elements keep their element colours, untextured.
 #include <cmath>
+#include <utility>
 
 #include "core/records/element_record.h"
 #include "core/records/view_record.h"
@@ -26,7 +27,7 @@ enum : int32_t {
     LEVEL_ITEM_OFFSETS = 11,
     LEVEL_ITEM_SHRINK = 23,
     LEVEL_ITEM_SHADING = 28,
-    LEVEL_ITEM_CONTOUR_TYPE = 80,  // label mode: elemental contours
+    LEVEL_ITEM_CONTOUR_TYPE = 80,  // label mode: elemental contours; drawn: double-sided planar contours
 };
 constexpr int32_t TOP_LEVEL = 1000;
 constexpr int32_t SLOTS = GL_SLAB_TOP_SLOT + 20;  // face slots, then a slab's top surface
@@ -85,6 +86,59 @@ float MidsideCoord(double value, double mn, double mx, double factor)
     return t > 1.0 ? 1.0f : static_cast<float>(t);
 }
 
+// The corner and mid-side slots a shell's outline runs through the other way round: drawn with
+// the slots swapped pairwise, the face turns its other side to the viewer (and its normals turn
+// with it).
+struct SlotSwap {
+    int8_t a, b;
+};
+const SlotSwap kTriaMirror[] = {{1, 2}, {4, 6}};
+const SlotSwap kQuadMirror[] = {{1, 3}, {4, 7}, {5, 6}};
+
+// A plate coloured on both sides: the face as it is with the levels of its top side, and the
+// face turned round with those of its bottom side, each culled when it faces away, so that the
+// side the viewer sees shows its own levels however the view turns. levels: the eight corner
+// levels of the element (bottom side first).
+void DrawBothSides(const ViewDrawState* ds, int32_t r, int32_t code, const int32_t* row, const int32_t* levels,
+                   VertexColors& vc, const float* x, const float* y, const float* z, bool cullOn)
+{
+    const GlModuleTable& gl = g_glModule;
+    int32_t count = 0;
+    const GlMidEdge* edges = Gl_MidsideEdges(code, &count);
+    VertexColors side = vc;
+    float sx[GL_TOPOLOGY_OUTPUTS], sy[GL_TOPOLOGY_OUTPUTS], sz[GL_TOPOLOGY_OUTPUTS];
+    for (int32_t k = 0; k < GL_TOPOLOGY_OUTPUTS; k++) sx[k] = x[k], sy[k] = y[k], sz[k] = z[k];
+    // Mid-sides without a node sit on their edge's middle before the slots are swapped.
+    for (int32_t k = 0; k < count; k++) {
+        const GlMidEdge& e = edges[k];
+        if (e.slot >= 10 || row[e.slot] != 0) continue;
+        sx[e.slot] = (x[e.a] + x[e.b]) / 2, sy[e.slot] = (y[e.a] + y[e.b]) / 2, sz[e.slot] = (z[e.a] + z[e.b]) / 2;
+    }
+    gl.GL_Enable(GLC_CULL_FACE);
+    for (int32_t pass = 0; pass < 2; pass++) {
+        // The bottom levels are those the face list already holds; the top side's corners are
+        // entries 4 to 7 and its mid-sides the mean of their corners.
+        for (int32_t k = 0; k < 4; k++) side.level[k] = pass == 0 ? levels[k + 4] : vc.level[k];
+        for (int32_t k = 0; k < count; k++)
+            side.level[edges[k].slot] =
+                pass == 0 ? (side.level[edges[k].a] + side.level[edges[k].b]) / 2 : vc.level[edges[k].slot];
+        if (pass == 1) {
+            const bool tria = code == TOPO_TRIA3 || code == TOPO_TRIA6 || code == GL_CODE_TRIA6_CORNERS;
+            const SlotSwap* swaps = tria ? kTriaMirror : kQuadMirror;
+            const int32_t n = tria ? 2 : 3;
+            for (int32_t k = 0; k < n; k++) {
+                const int32_t a = swaps[k].a, b = swaps[k].b;
+                std::swap(sx[a], sx[b]), std::swap(sy[a], sy[b]), std::swap(sz[a], sz[b]);
+                std::swap(side.level[a], side.level[b]);
+            }
+        }
+        Gl_SetFaceVertexHook(SendVertexColor, &side);
+        Gl_DrawElementFace(ds, r, code, 0, sx, sy, sz);
+    }
+    Gl_SetFaceVertexHook(SendVertexColor, &vc);
+    if (!cullOn) gl.GL_Disable(GLC_CULL_FACE);
+}
+
 // Every face of the face list with its contour colours. Outlined: in the list's order, each face
 // outlined in its element's colour right after it is filled (as a picture drawn face by face in
 // element order shows them); otherwise from the end of the list.
@@ -111,6 +165,8 @@ void DrawAll(ViewDrawState* ds, bool texture, bool outlined = false)
     f.lineWork = true;
     f.colorKey = -1;
     const bool elemental = v->item_label_mode[LEVEL_ITEM_CONTOUR_TYPE] != 0;
+    const bool doubleSided = elemental && v->item_draw[LEVEL_ITEM_CONTOUR_TYPE] != 0 && !texture;
+    const bool cullOn = doubleSided && gl.GL_IsEnabled(GLC_CULL_FACE) != 0;
     const double factor = v->item_draw[VIEW_ITEM_CONTOUR_LEVELS] != 0 && std::isfinite(ds->frameFactor)
                               ? std::fabs(ds->frameFactor)
                               : 1.0;
@@ -189,7 +245,9 @@ void DrawAll(ViewDrawState* ds, bool texture, bool outlined = false)
                 }
             }
         }
-        Gl_DrawElementFace(ds, r, code, c.faceNumbers[i], x, y, z);
+        if (doubleSided && IsContourShellCode(code) && !Gl_ShellDrawnAsSlab(ds, code))
+            DrawBothSides(ds, r, code, row, c.cornerLevels + at, vc, x, y, z, cullOn);
+        else Gl_DrawElementFace(ds, r, code, c.faceNumbers[i], x, y, z);
         if (outlined) {
             Gl_SetFaceVertexHook(nullptr, nullptr);
             if (texture) gl.GL_Disable(GLC_TEXTURE_1D);

@@ -22,6 +22,8 @@ struct GlFlatFlags {
 // One face of a shell or solid row from its placed vertex slots (20 each); nothing for a face
 // number the topology does not have.
 void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int32_t face, float* x, float* y, float* z);
+// Whether a shell of this cached code is drawn with its thickness (a slab) in the view.
+bool Gl_ShellDrawnAsSlab(const ViewDrawState* ds, int32_t code);
 // Called with the slot of every face vertex just before it is sent (contour colours or texture
 // coordinates); null removes it.
 typedef void (*GlFaceVertexHook)(int32_t slot, void* context);

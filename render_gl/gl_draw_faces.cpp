@@ -140,6 +140,14 @@ void Gl_SendFaceVertex(int32_t slot, float x, float y, float z)
     g_glModule.GL_Vertex3f(x, y, z);
 }
 
+bool Gl_ShellDrawnAsSlab(const ViewDrawState* ds, int32_t code)
+{
+    const bool shell =
+        (code >= TOPO_TRIA3 && code <= TOPO_QUAD8) || code == GL_CODE_TRIA6_CORNERS || code == GL_CODE_QUAD8_CORNERS;
+    return shell && ds != nullptr && ds->view != nullptr && ds->view->item_label_mode[FACE_ITEM_ELEMENT_SHAPE] != 0 &&
+           Gl_Cache()->shellThicknessPresent;
+}
+
 void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int32_t face, float* x, float* y, float* z)
 {
     const GlModelCache& c = *Gl_Cache();
@@ -149,12 +157,10 @@ void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int3
                                ? c.extra + static_cast<int64_t>(link) * GL_EXTRA_CELLS
                                : nullptr;
     // Shells with a thickness row are drawn as slabs (Tria6 and Quad8 after their mid-sides).
-    const bool slab = ds != nullptr && ds->view != nullptr && ds->view->item_label_mode[FACE_ITEM_ELEMENT_SHAPE] != 0 &&
-                      c.shellThicknessPresent;
+    const bool slab = Gl_ShellDrawnAsSlab(ds, code);
     if (slab && (code == TOPO_TRIA6 || code == TOPO_QUAD8))
         code == TOPO_TRIA6 ? Complete(kMidTria6, r, nullptr, x, y, z) : Complete(kMidQuad8, r, nullptr, x, y, z);
-    if (slab && ((code >= TOPO_TRIA3 && code <= TOPO_QUAD8) || code == GL_CODE_TRIA6_CORNERS ||
-                 code == GL_CODE_QUAD8_CORNERS)) {
+    if (slab) {
         Gl_DrawShellThickness(row, x, y, z);
         return;
     }

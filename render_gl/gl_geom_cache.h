@@ -4,6 +4,8 @@
 #include <cstdint>
 
 struct ViewDrawState;
+struct CurveRecord;
+struct BsplineRecord;
 
 // Alpha byte of a fill pattern p = ((word >> 8) & 0xF) % 15: opaque for 0, otherwise the low
 // byte of the truncated (p - 7) / 8 x 255 (so 1 ... 6 and 8 ... 14 are translucent, 7 clear).
@@ -90,6 +92,9 @@ void Gl_DrawPoints(const ViewDrawState* ds);
 // entries, solid edges as facet polylines stored on first use), with its division points and,
 // when the view shows beam cross-sections, the section of its mesh property.
 void Gl_DrawCurves(ViewDrawState* ds);
+// The section outlines of a curve's beam mesh property at its two stations, in the current
+// colour (or the "Element - Orientation/Shape" view colour when that item asks for it).
+void Gl_DrawCurveBeamSection(const ViewDrawState* ds, const CurveRecord* c, const BsplineRecord* b);
 // The coordinate systems on shown layers as red, green and blue axes of the symbol length.
 bool Gl_DrawCoordSystems(const ViewDrawState* ds);
 // Whether a geometric entity shows in the window: in the clipping group's list of its category

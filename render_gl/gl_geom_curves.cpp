@@ -17,9 +17,6 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_eval.h"
 #include "views/view_geom_sampling.h"
-#include "render_gdi/gdi_beam_orient.h"
-#include "render_gdi/gdi_elem_items.h"
-#include "render_gdi/gdi_primitives.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_geom_cache.h"
 #include "render_gl/gl_module.h"
@@ -222,8 +219,9 @@ void Gl_DrawCurves(ViewDrawState* ds)
             gl.GL_PointSize(0.5);
         }
         if (sections && c.meshProperty != 0) {
+            CurveColor(ds, row[GL_CURVE_COLOR]);  // the division points may have changed it
             gl.GL_PointSize(PointSize(ds));
-            Gdi_DrawCurveBeamSection(ds, &c, b.get(), Gdi_DeviceColor(ds, c.color), Gdi_StyleOf(c.color));
+            Gl_DrawCurveBeamSection(ds, &c, b.get());
             gl.GL_PointSize(0.5);
         }
     }

@@ -24,6 +24,11 @@ void Gl_DrawLoadGlyph(const ViewDrawState* ds, double x, double y, double z, con
 // A distributed load on a line element: four arrows from end A to end B and the line of their tails.
 void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& element, const LoadRecord& load);
 
+// The face form of a convection load with its own direction: an arrow across the face from its
+// first edge toward the opposite one, centred on the face centre.
+void Gl_DrawElementFaceLoad(const ViewDrawState* ds, const ElementRecord& element, const double center[3],
+                            const LoadRecord& load);
+
 // ---- shared conventions
 // Diagonal of the view-plane window in model units.
 double Gl_SymViewDiagonal(const ViewDrawState* ds);
@@ -45,6 +50,9 @@ bool Gl_SymLayerShown(const ViewDrawState* ds, int32_t layer);
 // The black outline of filled primitives: polygon mode line, the projection shifted toward the
 // viewer by the slot's depth offset / 250; draw() emits the primitives again.
 void Gl_SymOutline(const ViewDrawState* ds, void (*draw)(const void*), const void* arg);
+// A filled three-sided head with its black outline: the tip at tip, the base 0.2 along `along`
+// from it, its corners 0.8 size off the axis. Nothing for a zero `along`.
+void Gl_SymPyramidHead(const ViewDrawState* ds, const double tip[3], const double along[3], double size);
 
 // Primitive kinds the symbols use beside those of gl_consts.h.
 enum : uint32_t { GL_SYM_TRIANGLE_STRIP = 0x0005, GL_SYM_TRIANGLE_FAN = 0x0006, GL_SYM_QUAD_STRIP = 0x0008 };

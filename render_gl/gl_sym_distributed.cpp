@@ -9,16 +9,19 @@
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
 #include "render_gdi/gdi_beam_orient.h"
+#include "render_gdi/gdi_elem_points.h"
 #include "render_gdi/sym_load_scale.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_sym.h"
 #include "views/view_draw_state.h"
+#include "views/view_projection.h"
 
 namespace {
 
 constexpr int32_t DIST_OPTION_DISTRIBUTED = 71;
 constexpr int32_t OPTION_SHRINK = 23;
+constexpr int32_t OPTION_OFFSETS = 11;
 constexpr double ARROW_MIN = 1e-8;
 
 void DistVertex(const double p[3]) { g_glModule.GL_Vertex3d(p[0], p[1], p[2]); }
@@ -36,7 +39,53 @@ void HeadStrip(const void* arg)
     gl.GL_End();
 }
 
+// With end offsets, e0 and e1 become the offset ends and n0, n1 the node ends as the projection
+// gives them back; false when an end cannot be projected (nothing is drawn then).
+bool OffsetEnds(const ViewDrawState* ds, const ElementRecord& element, double e0[3], double e1[3], double n0[3],
+                double n1[3])
+{
+    bool offset = false;
+    for (int i = 0; i < 3; i++) offset = offset || element.offsetA[i] != 0 || element.offsetB[i] != 0;
+    if (!offset) return true;
+    double pts[ELEM_NODE_SLOTS][3] = {}, ends[2][3];
+    if (!View_ProjectEntity(ds, 0, 0, pts[0], &e0[0], &e0[1], &e0[2]) ||
+        !View_ProjectEntity(ds, 0, 0, pts[1], &e1[0], &e1[1], &e1[2]))
+        return false;
+    ElementRecord copy = element;
+    ViewDrawState* state = const_cast<ViewDrawState*>(ds);  // nothing is drawn: the state stays as it was
+    double a[3] = {pts[0][0], pts[0][1], pts[0][2]}, b[3] = {pts[1][0], pts[1][1], pts[1][2]};
+    View_ViewToModel(ds, a, &n0[0], &n0[1], &n0[2]);
+    View_ViewToModel(ds, b, &n1[0], &n1[1], &n1[2]);
+    if (Gdi_DrawElementOffsets(state, &copy, pts, ends, 0, 0, false)) {
+        View_ViewToModel(ds, ends[0], &e0[0], &e0[1], &e0[2]);
+        View_ViewToModel(ds, ends[1], &e1[0], &e1[1], &e1[2]);
+    }
+    return true;
+}
+
 }  // namespace
+
+void Gl_SymPyramidHead(const ViewDrawState* ds, const double tip[3], const double along[3], double size)
+{
+    ArrowHead h{};
+    for (int i = 0; i < 3; i++) h.s[i] = tip[i];
+    const double ul = std::sqrt(along[0] * along[0] + along[1] * along[1] + along[2] * along[2]);
+    if (!(ul > 0)) return;  // an arrow of zero length has no head
+    const double u2[3] = {0.2 * along[0], 0.2 * along[1], 0.2 * along[2]};
+    const double cosZ = u2[2] / (0.2 * ul);
+    const bool alongZ = std::fabs(cosZ) > std::cos(5.0 * VEC_DEG_TO_RAD);
+    double w[3];
+    if (alongZ) w[0] = 0, w[1] = u2[2], w[2] = -u2[1];  // u2 x (1, 0, 0)
+    else w[0] = u2[1], w[1] = -u2[0], w[2] = 0;         // u2 x (0, 0, 1)
+    const double wl = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    if (!(wl > 0)) return;
+    for (int i = 0; i < 3; i++) h.q[0][i] = h.s[i] + u2[i] + 0.8 * size * w[i] / wl;
+    for (int32_t r = 1; r < 3; r++)
+        Vec_RotateAboutAxis(120.0 * r, h.s, along, h.q[0], &h.q[r][0], &h.q[r][1], &h.q[r][2]);
+    g_glModule.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+    HeadStrip(&h);
+    Gl_SymOutline(ds, HeadStrip, &h);
+}
 
 void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& element, const LoadRecord& load)
 {
@@ -58,6 +107,10 @@ void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& elemen
             e0[i] = m + (e0[i] - m) * f, e1[i] = m + (e1[i] - m) * f;
         }
     }
+    // The stations stand on the node line; with offsets shown the element's direction is that
+    // of its offset ends, as the element itself is drawn.
+    double n0[3] = {e0[0], e0[1], e0[2]}, n1[3] = {e1[0], e1[1], e1[2]};
+    if (v->item_draw[OPTION_OFFSETS] != 0 && !OffsetEnds(ds, element, e0, e1, n0, n1)) return;
     double g[3] = {e1[0] - e0[0], e1[1] - e0[1], e1[2] - e0[2]};
     double d[3] = {0, 0, 0};
     switch (code) {
@@ -96,35 +149,19 @@ void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& elemen
     double tails[4][3];
     const GlModuleTable& gl = g_glModule;
     for (int32_t k = 0; k < 4; k++) {
-        ArrowHead h{};
-        double U[3];
+        double station[3], U[3];
         const double l = lA + (lB - lA) * k / 3.0;
         for (int i = 0; i < 3; i++) {
-            h.s[i] = e0[i] + (e1[i] - e0[i]) * k / 3.0;
+            station[i] = n0[i] + (n1[i] - n0[i]) * k / 3.0;
             U[i] = -d[i] * l;
-            tails[k][i] = h.s[i] + U[i];
+            tails[k][i] = station[i] + U[i];
         }
         Gl_SymColor(ds, DIST_OPTION_DISTRIBUTED, load.color, load.layer);
         gl.GL_Begin(GLC_LINES);
-        DistVertex(h.s), DistVertex(tails[k]);
+        DistVertex(station), DistVertex(tails[k]);
         gl.GL_End();
-        const double ul = std::sqrt(U[0] * U[0] + U[1] * U[1] + U[2] * U[2]);
-        if (!(ul > 0)) continue;  // a station of zero length has no head
         const double hs = q[k] / R * (D / 300.0) * (size / 100.0) * S;
-        const double u2[3] = {0.2 * U[0], 0.2 * U[1], 0.2 * U[2]};
-        const double cosZ = u2[2] / (0.2 * ul);
-        const bool alongZ = std::fabs(cosZ) > std::cos(5.0 * VEC_DEG_TO_RAD);
-        double w[3];
-        if (alongZ) w[0] = 0, w[1] = u2[2], w[2] = -u2[1];  // u2 x (1, 0, 0)
-        else w[0] = u2[1], w[1] = -u2[0], w[2] = 0;         // u2 x (0, 0, 1)
-        const double wl = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-        if (!(wl > 0)) continue;
-        for (int i = 0; i < 3; i++) h.q[0][i] = h.s[i] + u2[i] + 0.8 * hs * w[i] / wl;
-        for (int32_t r = 1; r < 3; r++)
-            Vec_RotateAboutAxis(120.0 * r, h.s, U, h.q[0], &h.q[r][0], &h.q[r][1], &h.q[r][2]);
-        gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
-        HeadStrip(&h);
-        Gl_SymOutline(ds, HeadStrip, &h);
+        Gl_SymPyramidHead(ds, station, U, hs);
     }
     Gl_SymColor(ds, DIST_OPTION_DISTRIBUTED, load.color, load.layer);
     gl.GL_Begin(GLC_LINE_STRIP);

@@ -73,7 +73,10 @@ void FaceThermal(const ViewDrawState* ds, const ElementRecord& e, LoadRecord* l)
     }
     if (!Sym_LoadFaceNodes(ds, e, LoadRec_Face(*l), c, n, nullptr, nullptr)) return;
     const bool given = l->option[0] != 0;
-    if (given && l->kind == 45) return;  // a convection face with its own direction has no arrow figure
+    if (given && l->kind == 45) {
+        Gl_DrawElementFaceLoad(ds, e, c, *l);
+        return;
+    }
     double dir[3];
     if (given && l->kind == 44) {
         double d[3];
