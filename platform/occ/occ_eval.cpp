@@ -169,12 +169,13 @@ int32_t Occ_FaceSurfaceKind(int32_t face)
     return c != nullptr ? c->kind : 0;
 }
 
-bool Occ_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale)
+namespace {
+
+// The facts of a cached face: straight from the tables, as this runs once for every point a
+// mesher evaluates.
+void FactsOf(const FaceCache* c, int32_t face, int32_t* kind, double* rp, double* scale)
 {
-    const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
-    if (c == nullptr) return false;
     *kind = c->kind;
-    // Straight from the tables: this runs once for every point a mesher evaluates.
     const OccTables& t = Occ_Tables();
     const OccAttrValue* r = t.attrs[OCC_ATTR_RP].Seek(c->shape);
     *rp = r != nullptr && Finite(r->r) && r->r > 0.0 ? r->r : 1.0;
@@ -185,6 +186,32 @@ bool Occ_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale)
         const OccAttrValue* sc = t.attrs[OCC_ATTR_SC].Seek(*b);
         if (sc != nullptr && Finite(sc->r) && sc->r > 0.0) *scale = sc->r;
     }
+}
+
+// The point (and derivatives where asked) of a cached face at kit parameters.
+void EvalAt(const FaceCache* c, double u, double v, double xyz[3], double du[3], double dv[3])
+{
+    gp_Pnt p;
+    gp_Vec d1u, d1v;
+    if (du != nullptr || dv != nullptr) c->surface.D1(u, v, p, d1u, d1v);
+    else c->surface.D0(u, v, p);
+    if (c->located) {
+        p.Transform(c->placement);
+        d1u.Transform(c->placement);
+        d1v.Transform(c->placement);
+    }
+    Out(p.XYZ(), xyz);
+    if (du != nullptr) Out(d1u.XYZ(), du);
+    if (dv != nullptr) Out(d1v.XYZ(), dv);
+}
+
+}  // namespace
+
+bool Occ_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale)
+{
+    const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
+    if (c == nullptr) return false;
+    FactsOf(c, face, kind, rp, scale);
     return true;
 }
 
@@ -196,18 +223,24 @@ bool Occ_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3],
     return Guard(false, [&] {
         const FaceCache* c = CachedFace(face);
         if (c == nullptr) return false;
-        gp_Pnt p;
-        gp_Vec d1u, d1v;
-        if (du != nullptr || dv != nullptr) c->surface.D1(u, v, p, d1u, d1v);
-        else c->surface.D0(u, v, p);
-        if (c->located) {
-            p.Transform(c->placement);
-            d1u.Transform(c->placement);
-            d1v.Transform(c->placement);
-        }
-        Out(p.XYZ(), xyz);
-        if (du != nullptr) Out(d1u.XYZ(), du);
-        if (dv != nullptr) Out(d1v.XYZ(), dv);
+        EvalAt(c, u, v, xyz, du, dv);
+        return true;
+    });
+}
+
+bool Occ_FaceFactsEval(int32_t face, OccToKitFn toKit, const void* context, double u, double v, double* scale,
+                       double xyz[3])
+{
+    return Guard(false, [&] {
+        const FaceCache* c = CachedFace(face);
+        if (c == nullptr) return false;
+        int32_t kind = 0;
+        double rp = 1.0;
+        FactsOf(c, face, &kind, &rp, scale);
+        double kit[2];
+        toKit(context, kind, rp, u, v, kit);
+        if (!Finite(kit[0]) || !Finite(kit[1])) return false;
+        EvalAt(c, kit[0], kit[1], xyz, nullptr, nullptr);
         return true;
     });
 }
