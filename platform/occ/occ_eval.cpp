@@ -148,9 +148,10 @@ int32_t KindOf(GeomAbs_SurfaceType t)
 const FaceCache* CachedFace(int32_t face)
 {
     const TopoDS_Shape* found = Occ_Tables().shapes.Seek(face);  // no copy: this runs for every point
-    if (found == nullptr || found->IsNull() || found->ShapeType() != TopAbs_FACE) return nullptr;
+    if (found == nullptr || found->IsNull()) return nullptr;
     const TopoDS_Shape& s = *found;
-    if (s_faceCache.shape.IsEqual(s)) return &s_faceCache;
+    if (s_faceCache.shape.IsEqual(s)) return &s_faceCache;  // only a face is ever cached
+    if (s.ShapeType() != TopAbs_FACE) return nullptr;
     TopLoc_Location loc;
     const Handle(Geom_Surface) g = BRep_Tool::Surface(TopoDS::Face(s), loc);
     if (g.IsNull()) return nullptr;
@@ -180,6 +181,8 @@ void FactsOf(const FaceCache* c, int32_t face, int32_t* kind, double* rp, double
     const OccAttrValue* r = t.attrs[OCC_ATTR_RP].Seek(c->shape);
     *rp = r != nullptr && Finite(r->r) && r->r > 0.0 ? r->r : 1.0;
     *scale = 1.0;
+    // No body marked with a scale: no owner to look up.
+    if (t.attrs[OCC_ATTR_SC].IsEmpty()) return;
     const int32_t body = Occ_OwnerOf(face);
     // Owners are only ever bodies; a dead one has no shape.
     if (const TopoDS_Shape* b = body != 0 ? t.shapes.Seek(body) : nullptr) {
