@@ -52,12 +52,17 @@ double SolidEval_Scale(int32_t entity)
     return body != 0 && Occ_AttrGetReal(body, OCC_ATTR_SC, &s) && Finite(s) && s > 0.0 ? s : 1.0;
 }
 
+bool SolidEval_Swaps(const SolidEvalRules& rules, int32_t kind)
+{
+    return kind > 0 && kind < 32 && (rules.swapKinds & (1u << kind)) != 0;
+}
+
 bool SolidEval_Frame(const SolidEvalRules& rules, int32_t face, SolidFaceFrame* frame)
 {
     int32_t kind = 0;
     if (!Occ_FaceFacts(face, &kind, &frame->rp, &frame->scale)) return false;
     frame->face = face;
-    frame->swap = kind > 0 && kind < 32 && (rules.swapKinds & (1u << kind)) != 0;
+    frame->swap = SolidEval_Swaps(rules, kind);
     return true;
 }
 
@@ -97,14 +102,24 @@ bool SolidEval_RationalBox(const SolidEvalRules& rules, const SolidFaceFrame& f,
 
 // ---------------------------------------------------------------- faces
 
-bool SolidEval_UVtoXYZ(const SolidEvalRules& r, int32_t face, const double uv[2], double xyz[3])
+namespace {
+// The rules' frame of a face from its facts, and the kit's parameters of (u, v) in it.
+void RulesToKit(const void* rules, int32_t kind, double rp, double u, double v, double kit[2])
 {
     SolidFaceFrame f;
-    if (!SolidEval_Frame(r, face, &f) || !Finite(uv[0]) || !Finite(uv[1])) return false;
-    double k[2], p[3];
-    SolidEval_ToKit(f, uv[0], uv[1], k);
-    if (!Occ_FaceEval(face, k[0], k[1], p, nullptr, nullptr)) return false;
-    Scaled(p, f.scale, xyz);
+    f.rp = rp;
+    f.swap = SolidEval_Swaps(*static_cast<const SolidEvalRules*>(rules), kind);
+    SolidEval_ToKit(f, u, v, kit);
+}
+}  // namespace
+
+bool SolidEval_UVtoXYZ(const SolidEvalRules& r, int32_t face, const double uv[2], double xyz[3])
+{
+    if (!Finite(uv[0]) || !Finite(uv[1])) return false;
+    // One look-up of the face gives its frame and the point: this runs for every point a mesher asks.
+    double scale = 1.0, p[3];
+    if (!Occ_FaceFactsEval(face, RulesToKit, &r, uv[0], uv[1], &scale, p)) return false;
+    Scaled(p, scale, xyz);
     return true;
 }
 

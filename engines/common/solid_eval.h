@@ -44,6 +44,8 @@ struct SolidFaceFrame {
     double scale = 1.0;
 };
 bool SolidEval_Frame(const SolidEvalRules& rules, int32_t face, SolidFaceFrame* frame);
+// Whether the rules exchange u and v on a face of this surface kind (Occ_FaceSurfaceKind).
+bool SolidEval_Swaps(const SolidEvalRules& rules, int32_t kind);
 // Program parameters to the kit's and back.
 void SolidEval_ToKit(const SolidFaceFrame& f, double u, double v, double kit[2]);
 void SolidEval_FromKit(const SolidFaceFrame& f, const double kit[2], double uv[2]);

@@ -510,6 +510,8 @@ bool Neu_ReadBool(uint8_t* out)
     return ok;
 }
 
+const uint8_t* Neu_BinaryTake(size_t n) { return g_neu.read->binary ? NeuTakeAhead(n) : nullptr; }
+
 void Neu_ReadIds(bool csys, int32_t* ids, int32_t n)
 {
     const uint8_t* b = g_neu.read->binary ? NeuTakeAhead(static_cast<size_t>(n) * 4) : nullptr;
@@ -915,6 +917,19 @@ inline void NeuEncodeLe32(uint8_t* p, int32_t value)
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 }  // namespace
+
+uint8_t* Neu_BinaryRoom(size_t n)
+{
+    if (!g_neu.write->binary || g_neu.write->file == nullptr || n > NEU_FILE_BUFFER) return nullptr;
+    if (uint8_t* p = NeuRoomBehind(n)) return p;
+    if (g_neu.behind.size() != NEU_FILE_BUFFER) {
+        g_neu.behind.resize(NEU_FILE_BUFFER);
+        g_neu.behindLen = 0;
+    } else {
+        NeuFlushBehind();
+    }
+    return NeuRoomBehind(n);
+}
 
 void Neu_WriteIds(const int32_t* ids, int32_t n)
 {

@@ -100,6 +100,9 @@ bool Neu_ReadBool(uint8_t* out);
 void Neu_ReadIds(bool csys, int32_t* ids, int32_t n);
 void Neu_ReadReals(double* out, int32_t n);
 void Neu_ReadBools(uint8_t* out, int32_t n);
+// Binary form: the next n bytes when they lie whole in the read-ahead (taken), else null, as for
+// the text form: a block reader then decodes a record in place or reads it field by field.
+const uint8_t* Neu_BinaryTake(size_t n);
 bool Neu_ReadString(char* dest, int32_t size);
 bool Neu_ReadTextLines(char* dest, int32_t size);
 bool Neu_AtBlockEnd();
@@ -159,6 +162,9 @@ void Neu_WriteSmallInt(int32_t value);
 void Neu_WriteIds(const int32_t* ids, int32_t n);
 void Neu_WriteReals(const double* values, int32_t n);
 void Neu_WriteBools(const uint8_t* flags, int32_t n);
+// Binary form: room for n more bytes (at most NEU_FILE_BUFFER) in the file buffer, which the caller
+// fills; null for the text form or a file that is not open, where values go field by field.
+uint8_t* Neu_BinaryRoom(size_t n);
 void Neu_WriteString(const char* text);
 void Neu_WriteTextLines(char* text);
 // Raw bytes: binary form into the file, text form after the current line's text.

@@ -18,6 +18,7 @@
 #include "core/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
+#include "interfaces/neutral/neu_record_codec.h"
 #include "loads/expansion/expand_contact.h"
 
 namespace {
@@ -95,6 +96,46 @@ void WriteNodeList(int32_t set)
 
 // ---------------------------------------------------------------- nodes
 
+namespace {
+
+// A node line's fields; false when the ID had to keep its value (see Neu_ApplyIdOffset).
+template <class In> bool GetNodeFields(In& in, bool layerColor, bool kind, int32_t* id, NodeRecord* r)
+{
+    const bool offsetOk = in.Id(false, id);
+    in.Id(true, &r->defCsys);
+    in.Id(true, &r->outCsys);
+    if (layerColor) {
+        in.Id(false, &r->layer);
+        in.UShort(&r->color);
+    }
+    in.Bools(r->permConstraint, 6);
+    double xyz[3];
+    in.Reals(xyz, 3);
+    r->x = xyz[0];
+    r->y = xyz[1];
+    r->z = xyz[2];
+    if (kind) in.Int(&r->nodeKind);
+    return offsetOk;
+}
+
+template <class Out> void PutNodeFields(Out& o, bool layerColor, bool kind, int32_t id, const NodeRecord& r)
+{
+    o.Int(id);
+    o.Int(r.defCsys);
+    o.Int(r.outCsys);
+    if (layerColor) {
+        o.Int(r.layer);
+        o.Int(r.color);
+    }
+    o.Bools(r.permConstraint, 6);
+    const double xyz[3] = {r.x, r.y, r.z};
+    o.Reals(xyz, 3);
+    if (kind) o.Int(r.nodeKind);
+    o.EndLine();
+}
+
+}  // namespace
+
 bool Neu_ReadNodes()
 {
     const bool layerColor = Neu_ReadFrom(4.0);
@@ -103,24 +144,20 @@ bool Neu_ReadNodes()
     NodeRecord r;
     Ent_InitRecord(DBT_NODE, &r);
     const NodeRecord init = r;
+    NeuRecordSize size;
+    GetNodeFields(size, layerColor, kind, nullptr, &r);
     do {
         r = init;
         int32_t id = 0;
-        const bool offsetOk = Neu_ReadId(false, &id);
-        Neu_ReadId(true, &r.defCsys);
-        Neu_ReadId(true, &r.outCsys);
-        if (layerColor) {
-            Neu_ReadId(false, &r.layer);
-            Neu_ReadUShort(&r.color);
-            Neu_ConvertOldColor(&r.color);
+        bool offsetOk;
+        if (const uint8_t* b = Neu_BinaryTake(size.bytes)) {
+            NeuBinaryIn in{b};
+            offsetOk = GetNodeFields(in, layerColor, kind, &id, &r);
+        } else {
+            NeuFieldIn in;
+            offsetOk = GetNodeFields(in, layerColor, kind, &id, &r);
         }
-        Neu_ReadBools(r.permConstraint, 6);
-        double xyz[3];
-        Neu_ReadReals(xyz, 3);
-        r.x = xyz[0];
-        r.y = xyz[1];
-        r.z = xyz[2];
-        if (kind) Neu_ReadInt(&r.nodeKind);
+        if (layerColor) Neu_ConvertOldColor(&r.color);
         if (r.nodeKind < NODE_KIND_NODE || r.nodeKind > NODE_KIND_EXTRA) r.nodeKind = NODE_KIND_NODE;
         if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_NODE, SET_MAIN, id)) {
             if (!Neu_HoldRecord(DBT_NODE, SET_MAIN, id, &r, static_cast<int32_t>(sizeof r))) return false;
@@ -141,19 +178,16 @@ void Neu_WriteNodes()
     Neu_BeginBlock(403);
     NodeRecord r;
     NeuWriteWalk walk{DBT_NODE, static_cast<int32_t>(sizeof r)};
+    NeuRecordSize size;
+    PutNodeFields(size, layerColor, kind, 0, r);
     for (int32_t id = 0; Neu_NextWriteRecord(&walk, &id, &r);) {
-        Neu_WriteId(id);
-        Neu_WriteId(r.defCsys);
-        Neu_WriteId(r.outCsys);
-        if (layerColor) {
-            Neu_WriteId(r.layer);
-            Neu_WriteShort(r.color);
+        if (uint8_t* p = Neu_BinaryRoom(size.bytes)) {
+            NeuBinaryOut o{p};
+            PutNodeFields(o, layerColor, kind, id, r);
+        } else {
+            NeuFieldOut o;
+            PutNodeFields(o, layerColor, kind, id, r);
         }
-        Neu_WriteBools(r.permConstraint, 6);
-        const double xyz[3] = {r.x, r.y, r.z};
-        Neu_WriteReals(xyz, 3);
-        if (kind) Neu_WriteInt(r.nodeKind);
-        Neu_EndLine();
         ++count;
     }
     Neu_EndBlock();
@@ -212,6 +246,91 @@ void Neu_CheckOldElementFormat(int32_t id, ElementRecord* r)
     r->nodeListA = 0;
 }
 
+namespace {
+
+// What of an element record the file's version holds, and whether geometry goes with it.
+struct ElementVersions {
+    bool v44, v50, v60, geometry;
+};
+
+// An element's fields up to its node lists; false when the ID had to keep its value.
+template <class In> bool GetElementFields(In& in, const ElementVersions& v, int32_t* id, ElementRecord* r,
+                                          int32_t lists[4])
+{
+    const bool offsetOk = in.Id(false, id);
+    in.UShort(&r->color);
+    in.Id(false, &r->property);
+    in.Int(&r->elemType);
+    int16_t topo = 0;
+    in.Short(&topo);
+    r->topology = topo;
+    in.Id(false, &r->layer);
+    in.Id(false, &r->orientNode);
+    in.Bool(&r->materialAngleSet);
+    if (v.v50) in.Id(false, &r->attachTo);
+    if (v.v60) {
+        in.Int(&r->formulation);
+        in.Id(false, &r->masterSegment);
+        in.Id(false, &r->slaveSegment);
+    }
+    in.NextLine();
+    in.Ids(false, r->node, 10);
+    in.NextLine();
+    in.Ids(false, r->node + 10, 10);
+    in.NextLine();
+    in.Reals(r->orient, 3);
+    in.NextLine();
+    in.Reals(r->offsetA, 3);
+    in.NextLine();
+    in.Reals(r->offsetB, 3);
+    in.NextLine();
+    in.Bools(r->releaseA, 6);
+    in.Bools(r->releaseB, 6);
+    if (v.v44)
+        for (int32_t k = 0; k < 4; ++k) in.Int(&lists[k]);
+    return offsetOk;
+}
+
+template <class Out> void PutElementFields(Out& o, const ElementVersions& v, int32_t id, const ElementRecord& r)
+{
+    o.Int(id);
+    o.Int(r.color);
+    o.Int(r.property);
+    o.Int(r.elemType);
+    o.Int(r.topology);
+    o.Int(r.layer);
+    o.Int(r.orientNode);
+    o.Bool(r.materialAngleSet);
+    if (v.v50) o.Int(v.geometry ? r.attachTo : 0);
+    if (v.v60) {
+        o.Int(r.formulation);
+        o.Int(r.masterSegment);
+        o.Int(r.slaveSegment);
+    }
+    o.EndLine();
+    o.Ids(r.node, 10);
+    o.EndLine();
+    o.Ids(r.node + 10, 10);
+    o.EndLine();
+    o.Reals(r.orient, 3);
+    o.EndLine();
+    o.Reals(r.offsetA, 3);
+    o.EndLine();
+    o.Reals(r.offsetB, 3);
+    o.EndLine();
+    o.Bools(r.releaseA, 6);
+    o.Bools(r.releaseB, 6);
+    if (v.v44) {
+        o.Int(r.nodeListA);
+        o.Int(r.nodeListB);
+        o.Int(0);
+        o.Int(0);
+    }
+    o.EndLine();
+}
+
+}  // namespace
+
 bool Neu_ReadElements()
 {
     const bool v44 = Neu_ReadFrom(4.4);
@@ -221,46 +340,29 @@ bool Neu_ReadElements()
     int32_t count = 0;
     ElementRecord init;
     Ent_InitRecord(DBT_ELEMENT, &init);
+    const ElementVersions v{v44, v50, v60, true};
+    NeuRecordSize size;
+    {
+        ElementRecord scratch = init;
+        int32_t lists[4];
+        GetElementFields(size, v, nullptr, &scratch, lists);
+    }
     do {
         ElementRecord r = init;
         int32_t id = 0;
-        const bool offsetOk = Neu_ReadId(false, &id);
-        Neu_ReadUShort(&r.color);
-        Neu_ConvertOldColor(&r.color);
-        Neu_ReadId(false, &r.property);
-        Neu_ReadInt(&r.elemType);
-        int16_t topo = 0;
-        Neu_ReadShort(&topo);
-        r.topology = topo;
-        Neu_ReadId(false, &r.layer);
-        Neu_ReadId(false, &r.orientNode);
-        Neu_ReadBool(&r.materialAngleSet);
-        if (v50) Neu_ReadId(false, &r.attachTo);
-        if (v60) {
-            Neu_ReadInt(&r.formulation);
-            Neu_ReadId(false, &r.masterSegment);
-            Neu_ReadId(false, &r.slaveSegment);
-        }
-        Neu_NextLine();
-        Neu_ReadIds(false, r.node, 10);
-        Neu_NextLine();
-        Neu_ReadIds(false, r.node + 10, 10);
-        Neu_NextLine();
-        Neu_ReadReals(r.orient, 3);
-        Neu_NextLine();
-        Neu_ReadReals(r.offsetA, 3);
-        Neu_NextLine();
-        Neu_ReadReals(r.offsetB, 3);
-        Neu_NextLine();
-        Neu_ReadBools(r.releaseA, 6);
-        Neu_ReadBools(r.releaseB, 6);
         // Files from 4.4 to 5.0 may name four node lists; the element keeps the first two, and the
         // entries of the others are read past so that the next element starts where it should.
         int32_t lists[4] = {0, 0, 0, 0};
-        if (v44) {
-            for (int32_t& list : lists) Neu_ReadInt(&list);
-            if (v60) lists[2] = lists[3] = 0;
+        bool offsetOk;
+        if (const uint8_t* b = Neu_BinaryTake(size.bytes)) {
+            NeuBinaryIn in{b};
+            offsetOk = GetElementFields(in, v, &id, &r, lists);
+        } else {
+            NeuFieldIn in;
+            offsetOk = GetElementFields(in, v, &id, &r, lists);
         }
+        Neu_ConvertOldColor(&r.color);
+        if (v44 && v60) lists[2] = lists[3] = 0;
         r.nodeListA = 0;
         r.nodeListB = 0;
         const bool valid = Neu_ValidId(id) && r.elemType >= 0 && r.elemType < ELEM_TYPE_COUNT && r.topology >= 0 &&
@@ -298,46 +400,22 @@ void Neu_WriteElements()
     Neu_BeginBlock(404);
     ElementRecord r;
     NeuWriteWalk walk{DBT_ELEMENT, static_cast<int32_t>(sizeof r)};
+    const ElementVersions v{v44, v50, v60, geometry};
+    NeuRecordSize size;
+    PutElementFields(size, v, 0, ElementRecord{});
     for (int32_t id = 0; Neu_NextWriteRecord(&walk, &id, &r);) {
         if (r.elemType == ELEM_RIGID && !v45) Neu_CheckOldElementFormat(id, &r);
         if (!v44) {
             r.nodeListA = 0;
             r.nodeListB = 0;
         }
-        Neu_WriteId(id);
-        Neu_WriteShort(r.color);
-        Neu_WriteId(r.property);
-        Neu_WriteInt(r.elemType);
-        Neu_WriteShort(r.topology);
-        Neu_WriteId(r.layer);
-        Neu_WriteId(r.orientNode);
-        Neu_WriteBool(r.materialAngleSet);
-        if (v50) Neu_WriteId(geometry ? r.attachTo : 0);
-        if (v60) {
-            Neu_WriteInt(r.formulation);
-            Neu_WriteId(r.masterSegment);
-            Neu_WriteId(r.slaveSegment);
+        if (uint8_t* p = Neu_BinaryRoom(size.bytes)) {
+            NeuBinaryOut o{p};
+            PutElementFields(o, v, id, r);
+        } else {
+            NeuFieldOut o;
+            PutElementFields(o, v, id, r);
         }
-        Neu_EndLine();
-        Neu_WriteIds(r.node, 10);
-        Neu_EndLine();
-        Neu_WriteIds(r.node + 10, 10);
-        Neu_EndLine();
-        Neu_WriteReals(r.orient, 3);
-        Neu_EndLine();
-        Neu_WriteReals(r.offsetA, 3);
-        Neu_EndLine();
-        Neu_WriteReals(r.offsetB, 3);
-        Neu_EndLine();
-        Neu_WriteBools(r.releaseA, 6);
-        Neu_WriteBools(r.releaseB, 6);
-        if (v44) {
-            Neu_WriteInt(r.nodeListA);
-            Neu_WriteInt(r.nodeListB);
-            Neu_WriteInt(0);
-            Neu_WriteInt(0);
-        }
-        Neu_EndLine();
         if (r.nodeListA != 0) WriteNodeList(r.nodeListA);
         if (r.nodeListB != 0) WriteNodeList(r.nodeListB);
         ++count;

@@ -356,9 +356,14 @@ bool Neu_GatherWalkPage(void* context, int32_t firstId, const uint16_t* useBits,
         const int32_t id = firstId + s;
         if (id < g->from || !Db_SlotInUse(useBits, s) || id > ID_MAX) continue;
         w->ids.push_back(id);
+        const uint8_t* from = records + static_cast<size_t>(s) * recordSize;
+        if (copied == size) {
+            w->records.insert(w->records.end(), from, from + size);  // one copy, no zero fill first
+            continue;
+        }
         const size_t at = w->records.size();
         w->records.resize(at + size, 0);
-        std::memcpy(w->records.data() + at, records + static_cast<size_t>(s) * recordSize, copied);
+        std::memcpy(w->records.data() + at, from, copied);
     }
     w->resume = firstId + slots;
     if (w->ids.size() >= NEU_WALK_RECORDS) return false;

@@ -54,12 +54,52 @@ void UnvEd_Rotate(double angle, const double axis[3], double v[3])
     Vec_RotateAboutAxis(angle, origin, axis, p, &v[0], &v[1], &v[2]);
 }
 
-char* UnvEd_E13(double v) { return Txt_FormatExp(v, 13, 7); }
+// The 13-column text of a real, remembered by its bits: the dataset repeats few values (the unit
+// axes of every solid, zero offsets), and the formatting is the writer's main cost.
+struct UnvEdRealText {
+    uint64_t bits = 0;
+    int32_t length = -1;  // -1: no value held
+    char text[TXT_RING_CHARS];
+};
+constexpr int32_t UNVED_TEXT_SLOTS = 64;
+UnvEdRealText s_realText[UNVED_TEXT_SLOTS];
 
-void UnvEd_Reals(const double* v, int32_t n)
+const UnvEdRealText& UnvEd_E13(double v)
 {
-    for (int32_t k = 0; k < n; ++k) OutFile_Printf("%13s", UnvEd_E13(v[k]));
-    OutFile_Printf("\n");
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    UnvEdRealText& slot = s_realText[(bits ^ (bits >> 29) ^ (bits >> 52)) % UNVED_TEXT_SLOTS];
+    if (slot.length < 0 || slot.bits != bits) {
+        Txt_ResetRing();
+        const char* text = Txt_FormatExp(v, 13, 7);
+        slot.length = static_cast<int32_t>(std::strlen(text));
+        std::memcpy(slot.text, text, static_cast<size_t>(slot.length) + 1);
+        slot.bits = bits;
+    }
+    return slot;
+}
+
+// One line of reals, each right-aligned in 13 columns.
+void UnvEd_Reals(UnvOutBuffer* out, const double* v, int32_t n)
+{
+    char* p = out->Reserve(static_cast<size_t>(n) * TXT_RING_CHARS + 1);
+    for (int32_t k = 0; k < n; ++k) {
+        const UnvEdRealText& t = UnvEd_E13(v[k]);
+        for (int32_t pad = 13 - t.length; pad > 0; --pad) *p++ = ' ';
+        std::memcpy(p, t.text, static_cast<size_t>(t.length));
+        p += t.length;
+    }
+    *p++ = '\n';
+    out->Commit(p);
+}
+
+// The record's first line: its label and descriptor.
+void UnvEd_Label(UnvOutBuffer* out, int32_t id, int32_t descriptor)
+{
+    char* p = Unv_PutInt(out->Reserve(2 * 24 + 1), id, 10);
+    p = Unv_PutInt(p, descriptor, 10);
+    *p++ = '\n';
+    out->Commit(p);
 }
 
 // The angle a beam's orientation makes with the file's reference direction about its axis, with
@@ -109,11 +149,11 @@ bool UnvEd_AnySet(const uint8_t* b, int32_t n)
     return false;
 }
 
-void UnvEd_Fixity(const uint8_t* released)
+void UnvEd_Fixity(UnvOutBuffer* out, const uint8_t* released)
 {
     double v[6];
     for (int32_t k = 0; k < 6; ++k) v[k] = released[k] != 0 ? 0.0 : -(k + 1.0);
-    UnvEd_Reals(v, 6);
+    UnvEd_Reals(out, v, 6);
 }
 
 bool UnvEd_HasDigit(const char* field, int32_t digit) { return std::strchr(field, '0' + digit) != nullptr; }
@@ -314,12 +354,19 @@ bool Unv_ApplyLineData(int32_t id, const UnvLineData& d)
 void Unv_WriteElementData748()
 {
     Unv_BeginDataset(748);
-    ElementRecord e{};
+    static UnvOutBuffer out;
     PropertyRecord p{};
-    int32_t id = 0;
-    while (Db_ReadNext(&id, &e)) {
+    // Elements of one property come in runs: its record is read once for each run.
+    int32_t cachedProperty = -1;
+    bool haveProperty = false;
+    for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
+        const int32_t id = walk.Id();
+        const ElementRecord& e = walk.Record();
         const int32_t t = e.elemType;
-        const bool haveProperty = e.property > 0 && Db_Read(e.property, &p);
+        if (e.property != cachedProperty) {
+            cachedProperty = e.property;
+            haveProperty = e.property > 0 && Db_Read(e.property, &p);
+        }
         int8_t slots[ELEM_NODE_SLOTS + 1];
         const int32_t descriptor = Unv_WrittenForm(t, e.topology, haveProperty ? p.optionA : 0, e.formulation, slots);
         if (descriptor == 0) continue;
@@ -339,18 +386,21 @@ void Unv_WriteElementData748()
             const double radius = haveProperty ? p.value[17] : 0.0;
             if (UnvEd_Curved(t)) flags |= 8;
             if (flags == 0) continue;
-            OutFile_Printf("%10ld%10d\n", static_cast<long>(id), descriptor);
-            OutFile_Printf("%10d%10d%10d%10d\n", flags, 0, code, 2);
+            UnvEd_Label(&out, id, descriptor);
+            char* q = out.Reserve(4 * 24 + 1);
+            for (int32_t v : {flags, 0, code, 2}) q = Unv_PutInt(q, v, 10);
+            *q++ = '\n';
+            out.Commit(q);
             if (flags & 1) {
                 const double v[6] = {e.offsetA[0], e.offsetA[1], e.offsetA[2],
                                      e.offsetB[0], e.offsetB[1], e.offsetB[2]};
-                UnvEd_Reals(v, 6);
+                UnvEd_Reals(&out, v, 6);
             }
-            if (flags & 2) UnvEd_Fixity(e.releaseA);
-            if (flags & 4) UnvEd_Fixity(e.releaseB);
+            if (flags & 2) UnvEd_Fixity(&out, e.releaseA);
+            if (flags & 4) UnvEd_Fixity(&out, e.releaseB);
             if (flags & 8) {
                 const double v[3] = {angle, UnvEd_Curved(t) ? radius : 0.0, 0.0};
-                UnvEd_Reals(v, 3);
+                UnvEd_Reals(&out, v, 3);
             }
         } else if (e.materialAngleSet != 0 &&
                    (t == ELEM_MEMBRANE || t == ELEM_MEMBRANE_PARABOLIC || t == ELEM_PLATE ||
@@ -364,23 +414,29 @@ void Unv_WriteElementData748()
             Vec_Cross(e1, e2, &n[0], &n[1], &n[2]);
             UnvEd_Rotate(e.orient[0], n, e1);
             UnvEd_Unit(e1);
-            OutFile_Printf("%10ld%10d\n", static_cast<long>(id), descriptor);
-            UnvEd_Reals(e1, 3);
+            UnvEd_Label(&out, id, descriptor);
+            UnvEd_Reals(&out, e1, 3);
         } else if ((t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC) && haveProperty && p.optionA == 0) {
             double axes[6] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
-            Csys_NodeVectorToGlobal(p.csys, e.node[0], &axes[0]);
-            Csys_NodeVectorToGlobal(p.csys, e.node[0], &axes[3]);
-            OutFile_Printf("%10ld%10d\n", static_cast<long>(id), Unv_SolidDescriptor(descriptor, e, slots));
-            UnvEd_Reals(axes, 6);
+            // The global system leaves the axes as they are: no node to read.
+            if (p.csys != CSYS_GLOBAL_RECT) {
+                Csys_NodeVectorToGlobal(p.csys, e.node[0], &axes[0]);
+                Csys_NodeVectorToGlobal(p.csys, e.node[0], &axes[3]);
+            }
+            UnvEd_Label(&out, id, Unv_SolidDescriptor(descriptor, e, slots));
+            UnvEd_Reals(&out, axes, 6);
         } else if (t == ELEM_RIGID) {
             // The code lists the freedoms the rigid element connects: the record's non-zero bytes.
             long code = 0;
             for (int32_t k = 0; k < 6; ++k)
                 if (e.releaseA[k] != 0) code = 10 * code + (k + 1);
-            OutFile_Printf("%10ld%10d\n", static_cast<long>(id), descriptor);
-            OutFile_Printf("%10ld\n", code);
+            UnvEd_Label(&out, id, descriptor);
+            char* q = Unv_PutInt(out.Reserve(24 + 1), code, 10);
+            *q++ = '\n';
+            out.Commit(q);
         }
     }
+    out.Flush();
     Unv_EndDataset();
 }
 

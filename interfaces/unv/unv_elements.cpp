@@ -304,13 +304,13 @@ void Unv_WriteElements()
     Unv_BeginDataset(2412);
     static UnvOutBuffer out;
     long count = 0;
-    ElementRecord e;
-    int32_t id = 0;
     std::vector<int32_t> nodes;
     int32_t cachedProperty = -1;
     PropertyRecord p{};
     bool havePropery = false;
-    while (Db_ReadNext(&id, &e)) {
+    for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
+        const int32_t id = walk.Id();
+        const ElementRecord& e = walk.Record();
         if (e.property != cachedProperty) {
             cachedProperty = e.property;
             havePropery = e.property > 0 && Db_Read(e.property, &p);
@@ -372,9 +372,9 @@ void Unv_WriteTraceLines()
     Unv_BeginDataset(2431);
     static UnvOutBuffer out;
     long count = 0;
-    ElementRecord e;
-    int32_t id = 0;
-    while (Db_ReadNext(&id, &e)) {
+    for (DbBatchWalk<ElementRecord> walk; walk.Next();) {
+        const int32_t id = walk.Id();
+        const ElementRecord& e = walk.Record();
         if (e.elemType != ELEM_PLOT_ONLY && e.elemType != ELEM_PLOT_PLANAR) continue;
         std::vector<int32_t> nodes;
         switch (e.topology) {

@@ -146,17 +146,35 @@ void Unv_WriteRule(bool equals)
 
 char* Unv_PutInt(char* out, int64_t value, int32_t width)
 {
+    // Two digits a step from a table: the writers put out several integers for every record.
+    static constexpr char PAIRS[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[24];
-    int32_t n = 0;
+    char* const end = digits + sizeof digits;
+    char* d = end;
     uint64_t v = value < 0 ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (value < 0) digits[n++] = '-';
-    for (int32_t pad = width - n; pad > 0; --pad) *out++ = ' ';
-    while (n > 0) *out++ = digits[--n];
-    return out;
+    while (v >= 100) {
+        const uint64_t r = v % 100;
+        v /= 100;
+        d -= 2;
+        std::memcpy(d, PAIRS + 2 * r, 2);
+    }
+    if (v >= 10) {
+        d -= 2;
+        std::memcpy(d, PAIRS + 2 * v, 2);
+    } else {
+        *--d = static_cast<char>('0' + v);
+    }
+    if (value < 0) *--d = '-';
+    const int32_t n = static_cast<int32_t>(end - d);
+    if (width > n) {
+        std::memset(out, ' ', static_cast<size_t>(width - n));
+        out += width - n;
+    }
+    std::memcpy(out, d, static_cast<size_t>(n));
+    return out + n;
 }
 
 char* UnvOutBuffer::Reserve(size_t n)

@@ -218,10 +218,10 @@ void Unv_WriteNodes()
 {
     Unv_BeginDataset(2411);
     long count = 0;
-    NodeRecord n;
-    int32_t id = 0;
     static UnvOutBuffer out;
-    while (Db_ReadNext(&id, &n)) {
+    for (DbBatchWalk<NodeRecord> walk; walk.Next();) {
+        const int32_t id = walk.Id();
+        const NodeRecord& n = walk.Record();
         double x = n.x, y = n.y, z = n.z;
         ToFile(n.defCsys, &x, &y, &z);
         char* p = Unv_PutInt(out.Reserve(UNV_LINE_CHARS), id, 10);

@@ -148,9 +148,10 @@ int32_t KindOf(GeomAbs_SurfaceType t)
 const FaceCache* CachedFace(int32_t face)
 {
     const TopoDS_Shape* found = Occ_Tables().shapes.Seek(face);  // no copy: this runs for every point
-    if (found == nullptr || found->IsNull() || found->ShapeType() != TopAbs_FACE) return nullptr;
+    if (found == nullptr || found->IsNull()) return nullptr;
     const TopoDS_Shape& s = *found;
-    if (s_faceCache.shape.IsEqual(s)) return &s_faceCache;
+    if (s_faceCache.shape.IsEqual(s)) return &s_faceCache;  // only a face is ever cached
+    if (s.ShapeType() != TopAbs_FACE) return nullptr;
     TopLoc_Location loc;
     const Handle(Geom_Surface) g = BRep_Tool::Surface(TopoDS::Face(s), loc);
     if (g.IsNull()) return nullptr;
@@ -169,22 +170,51 @@ int32_t Occ_FaceSurfaceKind(int32_t face)
     return c != nullptr ? c->kind : 0;
 }
 
-bool Occ_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale)
+namespace {
+
+// The facts of a cached face: straight from the tables, as this runs once for every point a
+// mesher evaluates.
+void FactsOf(const FaceCache* c, int32_t face, int32_t* kind, double* rp, double* scale)
 {
-    const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
-    if (c == nullptr) return false;
     *kind = c->kind;
-    // Straight from the tables: this runs once for every point a mesher evaluates.
     const OccTables& t = Occ_Tables();
     const OccAttrValue* r = t.attrs[OCC_ATTR_RP].Seek(c->shape);
     *rp = r != nullptr && Finite(r->r) && r->r > 0.0 ? r->r : 1.0;
     *scale = 1.0;
+    // No body marked with a scale: no owner to look up.
+    if (t.attrs[OCC_ATTR_SC].IsEmpty()) return;
     const int32_t body = Occ_OwnerOf(face);
     // Owners are only ever bodies; a dead one has no shape.
     if (const TopoDS_Shape* b = body != 0 ? t.shapes.Seek(body) : nullptr) {
         const OccAttrValue* sc = t.attrs[OCC_ATTR_SC].Seek(*b);
         if (sc != nullptr && Finite(sc->r) && sc->r > 0.0) *scale = sc->r;
     }
+}
+
+// The point (and derivatives where asked) of a cached face at kit parameters.
+void EvalAt(const FaceCache* c, double u, double v, double xyz[3], double du[3], double dv[3])
+{
+    gp_Pnt p;
+    gp_Vec d1u, d1v;
+    if (du != nullptr || dv != nullptr) c->surface.D1(u, v, p, d1u, d1v);
+    else c->surface.D0(u, v, p);
+    if (c->located) {
+        p.Transform(c->placement);
+        d1u.Transform(c->placement);
+        d1v.Transform(c->placement);
+    }
+    Out(p.XYZ(), xyz);
+    if (du != nullptr) Out(d1u.XYZ(), du);
+    if (dv != nullptr) Out(d1v.XYZ(), dv);
+}
+
+}  // namespace
+
+bool Occ_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale)
+{
+    const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
+    if (c == nullptr) return false;
+    FactsOf(c, face, kind, rp, scale);
     return true;
 }
 
@@ -196,18 +226,24 @@ bool Occ_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3],
     return Guard(false, [&] {
         const FaceCache* c = CachedFace(face);
         if (c == nullptr) return false;
-        gp_Pnt p;
-        gp_Vec d1u, d1v;
-        if (du != nullptr || dv != nullptr) c->surface.D1(u, v, p, d1u, d1v);
-        else c->surface.D0(u, v, p);
-        if (c->located) {
-            p.Transform(c->placement);
-            d1u.Transform(c->placement);
-            d1v.Transform(c->placement);
-        }
-        Out(p.XYZ(), xyz);
-        if (du != nullptr) Out(d1u.XYZ(), du);
-        if (dv != nullptr) Out(d1v.XYZ(), dv);
+        EvalAt(c, u, v, xyz, du, dv);
+        return true;
+    });
+}
+
+bool Occ_FaceFactsEval(int32_t face, OccToKitFn toKit, const void* context, double u, double v, double* scale,
+                       double xyz[3])
+{
+    return Guard(false, [&] {
+        const FaceCache* c = CachedFace(face);
+        if (c == nullptr) return false;
+        int32_t kind = 0;
+        double rp = 1.0;
+        FactsOf(c, face, &kind, &rp, scale);
+        double kit[2];
+        toKit(context, kind, rp, u, v, kit);
+        if (!Finite(kit[0]) || !Finite(kit[1])) return false;
+        EvalAt(c, kit[0], kit[1], xyz, nullptr, nullptr);
         return true;
     });
 }

@@ -12,6 +12,12 @@
 // the face parameter factor (1.0 without one) and the owning body's scale factor (1.0 unmarked).
 bool Occ_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale);
 bool Occ_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], double dv[3]);  // du, dv may be null
+// The facts and a point in one look-up of the face, for a caller that evaluates point by point:
+// toKit turns the caller's (u, v) into the kit's parameters with the facts it is given (context is
+// handed through), and the point there is evaluated as Occ_FaceEval does.
+typedef void (*OccToKitFn)(const void* context, int32_t kind, double rp, double u, double v, double kit[2]);
+bool Occ_FaceFactsEval(int32_t face, OccToKitFn toKit, const void* context, double u, double v, double* scale,
+                       double xyz[3]);
 // Unit normal of the surface at (u, v), reversed when the face runs against its surface.
 bool Occ_FaceNormal(int32_t face, double u, double v, double n[3]);
 // Parameter box of the face: umin, umax, vmin, vmax.

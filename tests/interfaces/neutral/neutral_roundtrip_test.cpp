@@ -156,33 +156,36 @@ TEST_F(NeutralTest, OlderVersionsLoseWhatTheirLayoutsCannotHold)
 
 TEST_F(NeutralTest, AnIdOffsetMergesAndLeavesWhatItCannotMove)
 {
-    BuildModel();
-    NodeRecord far;
-    Ent_InitRecord(DBT_NODE, &far);
-    far.x = 9;
-    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 99999995, &far));
-    ASSERT_TRUE(Write(File("a.neu"), 7.1, false));
-    // Read into the same model with offset 10: everything moves by 10 but node 99999995, which
-    // would overwrite itself and is left out and reported.
-    const RecordDump before = Dump();
-    ASSERT_TRUE(Read(File("a.neu"), 10));
-    EXPECT_TRUE(Printed("Model IDs were not fully offset by 10."));
-    NodeRecord n;
-    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 17, &n));
-    EXPECT_EQ(n.x, 7);
-    CsysRecord c;
-    ASSERT_TRUE(Get(DBT_CSYS, SET_MAIN, 13, &c));
-    EXPECT_EQ(c.refCsys, 0);
-    ElementRecord e;
-    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 11, &e));
-    EXPECT_EQ(e.node[0], 11);
-    EXPECT_EQ(e.property, 11);
-    // In an empty model the far node keeps its ID.
-    FreshModel();
-    ASSERT_TRUE(Read(File("a.neu"), 10));
-    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 99999995, &n));
-    EXPECT_EQ(n.x, 9);
-    (void)before;
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        FreshModel();
+        BuildModel();
+        NodeRecord far;
+        Ent_InitRecord(DBT_NODE, &far);
+        far.x = 9;
+        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 99999995, &far));
+        const std::string file = File(binary ? "a_binary.neu" : "a.neu");
+        ASSERT_TRUE(Write(file, 7.1, binary));
+        // Read into the same model with offset 10: everything moves by 10 but node 99999995, which
+        // would overwrite itself and is left out and reported.
+        ASSERT_TRUE(Read(file, 10));
+        EXPECT_TRUE(Printed("Model IDs were not fully offset by 10."));
+        NodeRecord n;
+        ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 17, &n));
+        EXPECT_EQ(n.x, 7);
+        CsysRecord c;
+        ASSERT_TRUE(Get(DBT_CSYS, SET_MAIN, 13, &c));
+        EXPECT_EQ(c.refCsys, 0);
+        ElementRecord e;
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 11, &e));
+        EXPECT_EQ(e.node[0], 11);
+        EXPECT_EQ(e.property, 11);
+        // In an empty model the far node keeps its ID.
+        FreshModel();
+        ASSERT_TRUE(Read(file, 10));
+        ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 99999995, &n));
+        EXPECT_EQ(n.x, 9);
+    }
 }
 
 // Writing for the link that reads plain contact lists: the nodes of a node segment in ascending

@@ -1,6 +1,8 @@
 // The universal-file writer: the datasets of an empty model, nodes in local systems, the written
 // form of elements, units, and a write, read and write that gives the same text.
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "core/lists/entity_store.h"
@@ -243,4 +245,18 @@ TEST_F(UnvTest, FunctionsOfTimeAndTemperatureAreWritten)
     EXPECT_NE(time.find("2.00000000000000000E+0\r\n   1.00000000000000000E+1"), std::string::npos) << time;
     EXPECT_NE(DatasetText(text, 796).find("         5         1\r\nramp\r\n         0\r\n"), std::string::npos);
     EXPECT_EQ(text.find("    -1\r\n   797"), std::string::npos);
+}
+
+TEST(UnvPutInt, FillsItsColumnsAsPrintfWould)
+{
+    const int64_t values[] = {0,         7,          -7,         10,         99,          100,        -100,
+                              123456789, 1234567890, 12345678901, -999999999, -1000000000, INT64_MAX, INT64_MIN};
+    for (int32_t width : {0, 1, 10}) {
+        for (int64_t v : values) {
+            char ours[64], theirs[64];
+            *Unv_PutInt(ours, v, width) = '\0';
+            std::snprintf(theirs, sizeof theirs, "%*lld", static_cast<int>(width), static_cast<long long>(v));
+            EXPECT_STREQ(ours, theirs) << "width " << width;
+        }
+    }
 }
