@@ -33,6 +33,7 @@
 #include "mesh/mesh_link.h"
 #include "mesh/mesh_map_surface.h"
 #include "mesh/mesh_messages.h"
+#include "mesh/mesh_pole_development.h"
 #include "solids/binding/engine_table.h"
 #include "solids/binding/solid_bodies.h"
 
@@ -44,6 +45,7 @@ constexpr int32_t MSG_SKIP_APPROACH = 24502;
 constexpr int32_t PARAM_SET = 1;
 constexpr double SURFACE_PI = 3.14159265358979323846;
 constexpr double END_STEP = 1e-4;  // length fraction of the difference tangent of program curves
+constexpr double POLE_TOL = 1e-10;  // a parameter this near the pole's is on it
 
 bool ReadSurfaceCurve(int32_t id, CurveRecord* c, BsplineRecord* b) { return Curve_ReadById(id, c, b); }
 
@@ -113,6 +115,14 @@ void WriteParam(int32_t node, double u, double v)
     r.y = v;
     int32_t key = node;
     Db_Write(key, &r, PARAM_SET);
+}
+
+// The stretch of the options cleared: no pole is drawn in for the next free mesh.
+void ClearPoleStretch(BoundaryMeshOptions* o)
+{
+    o->stretch[0] = o->stretch[1] = o->stretch[2] = 0;
+    o->stretchSwap = o->stretchFlag = o->stretchOn = 0;
+    o->poleDevelopment = nullptr;
 }
 
 struct DriverRun {
@@ -300,7 +310,7 @@ bool Mesh_ReparamFaceForAspect(DriverRun& r, int32_t loops, double aspect, const
         }
         if (n == 0 || hi[0] - lo[0] < 1e-15 || hi[1] - lo[1] < 1e-15) return false;
         auto onPole = [&](const BoundaryPointRecord& q) {
-            return hasPole && std::fabs((poleInU ? q.x : q.y) - pole) <= 1e-10;
+            return hasPole && std::fabs((poleInU ? q.x : q.y) - pole) <= POLE_TOL;
         };
         for (int32_t k = 0; k < n; k++) {
             BoundaryPointRecord a = p[static_cast<size_t>((k + n - 1) % n)], b = p[static_cast<size_t>(k)];
@@ -464,6 +474,7 @@ struct SurfaceMeshing {
     uint8_t savedProject = 0;
     int32_t savedSurface = 0, savedSmooth = 0;
     bool projected = false, reparam = false;
+    PoleDevelopment development;  // of a face with a pole, for the free mesh
 };
 
 // One walk of the boundary: where it has got to and what it found.
@@ -509,6 +520,7 @@ bool FinishSurface(SurfaceMeshing& m, bool result)
         m.o->projectionSurface = m.savedSurface;
         m.o->smoothIterations = m.savedSmooth;
     }
+    ClearPoleStretch(m.o);
     delete m.r.image;
     m.r.image = nullptr;
     if (!result) Msg_Print(MSGF_ERROR, MSG_SURFACE_MESH_FAILED, static_cast<long>(m.r.surfaceId));
@@ -753,6 +765,148 @@ bool RescaleFaceParams(SurfaceMeshing& m, int32_t retry)
     return true;
 }
 
+// The length on the face per unit of one parameter at (u, v), by central differences of step h.
+double ParamDensity(const SolidEngine* e, int32_t face, double u, double v, bool alongU, double h)
+{
+    double a[3], b[3];
+    const double du = alongU ? h : 0, dv = alongU ? 0 : h;
+    if (e->uvToXYZ == nullptr || !e->uvToXYZ(face, u - du, v - dv, a) || !e->uvToXYZ(face, u + du, v + dv, b)) return 0;
+    return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2])) /
+           (2 * h);
+}
+
+// The angle round the pole's axis per unit of o near the pole (at c): the three points at
+// o = mid - h, mid, mid + h lie on a circle about the axis of a surface of revolution; the angle
+// the outer two subtend at its centre over 2 h. 0 when the points span no circle.
+double AxisTurn(const SolidEngine* e, int32_t face, const PoleDevelopment* d, double c, double h)
+{
+    double q[3][3];
+    for (int k = 0; k < 3; k++) {
+        const double o = d->mid + (k - 1) * h;
+        if (!e->uvToXYZ(face, d->poleInU ? c : o, d->poleInU ? o : c, q[k])) return 0;
+    }
+    double a[3], b[3], ab[3], n[3];
+    for (int i = 0; i < 3; i++) {
+        a[i] = q[0][i] - q[1][i];
+        b[i] = q[2][i] - q[1][i];
+        ab[i] = q[2][i] - q[0][i];
+    }
+    SurfaceCross(a, b, n);
+    const double cross = std::sqrt(SurfaceDot(n, n)), chord = std::sqrt(SurfaceDot(ab, ab));
+    if (!(cross > 0) || !(h > 0)) return 0;
+    const double circle = std::sqrt(SurfaceDot(a, a)) * std::sqrt(SurfaceDot(b, b)) * chord / (2 * cross);
+    return 2 * std::asin(std::fmin(1.0, chord / (2 * circle))) / (2 * h);
+}
+
+// The radii of the development along the meridian o = mid from the pole to far: the angle turns
+// by turn per unit of o, and d(ln r) = turn (length per unit of c) / (length per unit of o) dc
+// keeps the angles of small figures. False when the face gives no lengths there.
+bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, PoleDevelopment* d)
+{
+    const bool inU = d->poleInU != 0;
+    const double step = (d->far - d->pole) / (POLE_RADII - 1), hc = 1e-3 * std::fabs(step), ho = 1e-4 * maxOther;
+    double along[POLE_RADII - 1], round[POLE_RADII - 1];
+    double length = 0;
+    for (int32_t i = 0; i + 1 < POLE_RADII; i++) {
+        const double c = d->pole + (i + 0.5) * step;
+        const double u = inU ? c : d->mid, v = inU ? d->mid : c;
+        along[i] = ParamDensity(e, face, u, v, inU, hc);
+        round[i] = ParamDensity(e, face, u, v, !inU, ho);
+        if (!(along[i] > 0) || !(round[i] > 0)) return false;
+        length += along[i] * std::fabs(step);
+    }
+    // A face that closes to a point at its far end as well has no such development.
+    if (round[POLE_RADII - 2] < 1e-3 * round[POLE_RADII / 2]) return false;
+    // The face turns round its pole by round / distance per unit of o. A steep cone turns less
+    // than its axis does: its development is opened to the axis's angle, so that no triangle at
+    // the pole spans the face across its axis; away from the pole the shapes stay (r then grows
+    // as a power of the distance). The angle stays below half a turn either side, so that the
+    // loop cannot overlap itself.
+    double turn = round[0] / (along[0] * 0.5 * std::fabs(step));
+    turn = std::fmax(turn, AxisTurn(e, face, d, d->pole + 0.5 * step, 0.25 * maxOther));
+    d->turn = std::fmin(turn, 0.95 * SURFACE_PI / maxOther);
+    double logR = std::log(length);
+    d->radius[POLE_RADII - 1] = length;
+    for (int32_t i = POLE_RADII - 2; i >= 1; i--) {
+        logR -= d->turn * along[i] / round[i] * std::fabs(step);
+        d->radius[i] = std::exp(logR);
+    }
+    d->radius[0] = 0;
+    return true;
+}
+
+// A face whose outer loop passes through its pole: in the face's parameters the pole is a whole
+// side of the parameter box, so a free mesh there puts nodes along a line that is one point on
+// the face and makes triangles that span the face round the pole. The free mesher works instead
+// in the face developed round its pole (polar coordinates: the radius along the face from the
+// pole, the angle from the other parameter), where the pole is one corner and a triangle's shape
+// is about its shape on the face; the options carry the development, which turns every point the
+// mesher makes back into face parameters. The pole point takes the mean of its neighbours' other
+// parameters, also in its node's parameter record.
+void PrepareFacePole(SurfaceMeshing& m)
+{
+    BoundaryMeshOptions* o = m.o;
+    ClearPoleStretch(o);
+    const SolidEngine* e = m.r.engine;
+    double pole = 0;
+    uint8_t poleInU = 0;
+    if (e == nullptr || e->faceHasPole == nullptr || !e->faceHasPole(m.r.surface->faceHandle, &pole, &poleInU)) return;
+    std::vector<std::vector<BoundaryPointRecord>> p(static_cast<size_t>(m.loops) + 1);
+    for (int32_t loop = 1; loop <= m.loops; loop++) {
+        p[static_cast<size_t>(loop)].resize(static_cast<size_t>(m.pointCounts[static_cast<size_t>(loop)]));
+        for (size_t k = 0; k < p[static_cast<size_t>(loop)].size(); k++)
+            if (!Db_Read(static_cast<int32_t>(k) + 1, &p[static_cast<size_t>(loop)][k], loop)) return;
+    }
+    std::vector<BoundaryPointRecord>& outer = p[1];
+    const int32_t n = static_cast<int32_t>(outer.size());
+    if (n < 3) return;
+    auto across = [&](BoundaryPointRecord& q) -> double& { return poleInU ? q.x : q.y; };
+    auto other = [&](BoundaryPointRecord& q) -> double& { return poleInU ? q.y : q.x; };
+    double lo = 9.99e30, hi = -9.99e30;
+    int32_t at = -1;
+    for (int32_t k = 0; k < n; k++) {
+        const double c = across(outer[static_cast<size_t>(k)]);
+        lo = std::fmin(lo, c);
+        hi = std::fmax(hi, c);
+        if (at < 0 && std::fabs(c - pole) <= POLE_TOL) at = k;
+    }
+    if (at < 0 || hi - lo < 1e-15) return;
+    auto point = [&](int32_t k) -> BoundaryPointRecord& { return outer[static_cast<size_t>((k + n) % n)]; };
+    const double mid = (other(point(at - 1)) + other(point(at + 1))) / 2;
+    other(point(at)) = mid;
+    WriteParam(point(at).nodeId, point(at).x, point(at).y);
+    // The far end of the table: the loops' pole parameter farthest from the pole.
+    double far = pole, maxOther = 0;
+    for (auto& loop : p)
+        for (BoundaryPointRecord& q : loop) {
+            if (std::fabs(across(q) - pole) > std::fabs(far - pole)) far = across(q);
+            maxOther = std::fmax(maxOther, std::fabs(other(q) - mid));
+        }
+    PoleDevelopment& d = m.development;
+    d = PoleDevelopment{};
+    d.mid = mid;
+    d.pole = pole;
+    d.far = far;
+    d.poleInU = poleInU;
+    // The development keeps the loops' turning sense.
+    const bool outward = far > pole;
+    d.flip = (poleInU != 0) != outward ? 1 : 0;
+    if (maxOther <= 0 || far == pole || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d)) return;
+    o->stretch[0] = mid;
+    o->stretch[1] = lo;
+    o->stretch[2] = hi;
+    o->stretchFlag = poleInU;
+    o->stretchSwap = std::fabs(pole - lo) > std::fabs(pole - hi) ? 1 : 0;
+    o->stretchOn = 1;
+    o->poleDevelopment = &d;
+    for (int32_t loop = 1; loop <= m.loops; loop++)
+        for (size_t k = 0; k < p[static_cast<size_t>(loop)].size(); k++) {
+            BoundaryPointRecord q = p[static_cast<size_t>(loop)][k];
+            Mesh_DevelopPole(&d, q.x, q.y, &q.x, &q.y);
+            WritePoint(loop, static_cast<int32_t>(k) + 1, q);
+        }
+}
+
 // The free mesh, with the triangle mesher the approach asks for and, for a projected face, the
 // nodes projected onto the surface and smoothed longer.
 bool MeshFree(SurfaceMeshing& m)
@@ -806,5 +960,6 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
         }
         if (!RescaleFaceParams(m, retry)) break;
     }
+    if (m.face && m.r.image->mappingKind == BND_MAP_SURFACE && !m.projected) PrepareFacePole(m);
     return FinishSurface(m, MeshFree(m));
 }
