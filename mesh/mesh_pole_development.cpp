@@ -30,20 +30,25 @@ double ParamAt(const PoleDevelopment* d, double r)
     return d->pole + (k - 1 + t) * StepOf(d);
 }
 
+// Whether x is negated, so that the development keeps the turning sense of the face's loops: in
+// (c, o) the development turns as sign(dr/dc) (r grows away from the pole), and (u, v) is (c, o)
+// when the pole parameter is u, (o, c) the other way round.
+bool Flipped(const PoleDevelopment* d) { return (d->poleInU != 0) != (d->far > d->pole); }
+
 }  // namespace
 
 void Mesh_DevelopPole(const PoleDevelopment* d, double u, double v, double* x, double* y)
 {
     const double c = d->poleInU ? u : v, o = d->poleInU ? v : u;
     const double r = RadiusAt(d, c), a = d->turn * (o - d->mid);
-    *x = (d->flip ? -r : r) * std::cos(a);
+    *x = (Flipped(d) ? -r : r) * std::cos(a);
     *y = r * std::sin(a);
 }
 
 void Mesh_UndevelopPole(const PoleDevelopment* d, double x, double y, double* u, double* v)
 {
     const double r = std::hypot(x, y);
-    const double a = r > 0 ? std::atan2(y, d->flip ? -x : x) : 0;
+    const double a = r > 0 ? std::atan2(y, Flipped(d) ? -x : x) : 0;
     const double c = ParamAt(d, r), o = d->turn != 0 ? d->mid + a / d->turn : d->mid;
     *u = d->poleInU ? c : o;
     *v = d->poleInU ? o : c;

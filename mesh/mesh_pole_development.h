@@ -12,10 +12,10 @@ struct PoleDevelopment {
     double far = 0;                  // the pole parameter at the table's last radius
     double turn = 0;                 // radians of angle per unit of the other parameter
     uint8_t poleInU = 0;             // the pole parameter is u (else v)
-    uint8_t flip = 0;                // x negated, so that the development keeps the loops' turning sense
     double radius[POLE_RADII] = {};  // at equal steps of the pole parameter from pole to far; radius[0] 0
 };
 
-// Face parameters (u, v) to the plane of the development and back.
+// Face parameters (u, v) to the plane of the development and back; the development keeps the
+// turning sense of a loop in (u, v).
 void Mesh_DevelopPole(const PoleDevelopment* d, double u, double v, double* x, double* y);
 void Mesh_UndevelopPole(const PoleDevelopment* d, double x, double y, double* u, double* v);

@@ -888,9 +888,6 @@ void PrepareFacePole(SurfaceMeshing& m)
     d.pole = pole;
     d.far = far;
     d.poleInU = poleInU;
-    // The development keeps the loops' turning sense.
-    const bool outward = far > pole;
-    d.flip = (poleInU != 0) != outward ? 1 : 0;
     if (maxOther <= 0 || far == pole || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d)) return;
     o->stretch[0] = mid;
     o->stretch[1] = lo;
