@@ -1,38 +1,51 @@
-// The pole development's two directions: a radius looked up in its table (linear between the
-// entries, straight on past the last) and the angle scaled from the other parameter.
+// The pole development's two directions: psi looked up in its table (linear between the entries,
+// as the log of the distance next to a pole or past the table's far end) and the angle scaled
+// from the other parameter, then exp or tanh of psi + i angle.
 #include "mesh/mesh_pole_development.h"
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace {
 
-double StepOf(const PoleDevelopment* d) { return (d->far - d->pole) / (POLE_RADII - 1); }
+constexpr int32_t LAST = POLE_RADII - 1;
 
-double RadiusAt(const PoleDevelopment* d, double c)
+double StepOf(const PoleDevelopment* d) { return (d->far - d->pole) / LAST; }
+
+// psi at t steps from the pole (-infinity at the pole, +infinity at a far pole).
+double PsiAt(const PoleDevelopment* d, double t)
 {
-    const double step = StepOf(d);
-    if (step == 0) return 0;
-    const double t = (c - d->pole) / step;
-    if (t <= 0) return 0;
-    const int32_t k = std::min(static_cast<int32_t>(t), POLE_RADII - 2);
-    return d->radius[k] + (t - k) * (d->radius[k + 1] - d->radius[k]);
+    if (t <= 0) return -HUGE_VAL;
+    if (t < 1) return d->psi[1] + d->nearLog * std::log(t);
+    const int32_t top = d->bothEnds ? LAST - 1 : LAST;
+    if (t >= top) {
+        if (d->bothEnds) return t >= LAST ? HUGE_VAL : d->psi[top] - d->farLog * std::log(LAST - t);
+        return d->psi[top] + (t - top) * (d->psi[top] - d->psi[top - 1]);
+    }
+    const int32_t k = std::min(static_cast<int32_t>(t), top - 1);
+    return d->psi[k] + (t - k) * (d->psi[k + 1] - d->psi[k]);
 }
 
-double ParamAt(const PoleDevelopment* d, double r)
+// The steps from the pole at which psi is reached.
+double StepsAt(const PoleDevelopment* d, double psi)
 {
-    const double* end = d->radius + POLE_RADII;
-    // The first entry not below r; past the table the last step goes on.
-    int32_t k = static_cast<int32_t>(std::lower_bound(d->radius, end, r) - d->radius);
-    k = std::clamp(k, 1, POLE_RADII - 1);
-    const double r0 = d->radius[k - 1], r1 = d->radius[k];
-    const double t = r1 > r0 ? (r - r0) / (r1 - r0) : 0;
-    return d->pole + (k - 1 + t) * StepOf(d);
+    if (psi <= d->psi[1]) return std::exp((psi - d->psi[1]) / d->nearLog);
+    const int32_t top = d->bothEnds ? LAST - 1 : LAST;
+    if (psi >= d->psi[top]) {
+        if (d->bothEnds) return LAST - std::exp((d->psi[top] - psi) / d->farLog);
+        const double slope = d->psi[top] - d->psi[top - 1];
+        return slope > 0 ? top + (psi - d->psi[top]) / slope : top;
+    }
+    // psi[k - 1] <= psi < psi[k]
+    const int32_t k = static_cast<int32_t>(std::upper_bound(d->psi + 1, d->psi + top + 1, psi) - d->psi);
+    const double p0 = d->psi[k - 1], p1 = d->psi[k];
+    return k - 1 + (p1 > p0 ? (psi - p0) / (p1 - p0) : 0);
 }
 
 // Whether x is negated, so that the development keeps the turning sense of the face's loops: in
-// (c, o) the development turns as sign(dr/dc) (r grows away from the pole), and (u, v) is (c, o)
-// when the pole parameter is u, (o, c) the other way round.
+// (c, o) the development turns as psi grows (away from the pole), and (u, v) is (c, o) when the
+// pole parameter is u, (o, c) the other way round.
 bool Flipped(const PoleDevelopment* d) { return (d->poleInU != 0) != (d->far > d->pole); }
 
 }  // namespace
@@ -40,16 +53,39 @@ bool Flipped(const PoleDevelopment* d) { return (d->poleInU != 0) != (d->far > d
 void Mesh_DevelopPole(const PoleDevelopment* d, double u, double v, double* x, double* y)
 {
     const double c = d->poleInU ? u : v, o = d->poleInU ? v : u;
-    const double r = RadiusAt(d, c), a = d->turn * (o - d->mid);
-    *x = (Flipped(d) ? -r : r) * std::cos(a);
-    *y = r * std::sin(a);
+    const double step = StepOf(d);
+    const double psi = step != 0 ? PsiAt(d, (c - d->pole) / step) : -HUGE_VAL, a = d->turn * (o - d->mid);
+    std::complex<double> w;
+    if (d->bothEnds) {
+        const double q = 3.14159265358979323846 / (2 * d->span);
+        w = std::isinf(psi) ? std::complex<double>(psi > 0 ? 1 : -1, 0) : std::tanh(std::complex<double>(psi, a) * q);
+        w *= d->scale;
+    } else {
+        const double r = std::isinf(psi) ? 0 : std::exp(psi);
+        w = std::complex<double>(r * std::cos(a), r * std::sin(a));
+    }
+    *x = Flipped(d) ? -w.real() : w.real();
+    *y = w.imag();
 }
 
 void Mesh_UndevelopPole(const PoleDevelopment* d, double x, double y, double* u, double* v)
 {
-    const double r = std::hypot(x, y);
-    const double a = r > 0 ? std::atan2(y, Flipped(d) ? -x : x) : 0;
-    const double c = ParamAt(d, r), o = d->turn != 0 ? d->mid + a / d->turn : d->mid;
+    const std::complex<double> w(Flipped(d) ? -x : x, y);
+    double psi = -HUGE_VAL, a = 0;
+    if (d->bothEnds) {
+        const std::complex<double> unit = w / d->scale;
+        if (std::abs(unit - 1.0) < 1e-15) psi = HUGE_VAL;
+        else if (std::abs(unit + 1.0) >= 1e-15) {
+            const std::complex<double> z = std::atanh(unit) * (2 * d->span / 3.14159265358979323846);
+            psi = z.real();
+            a = z.imag();
+        }
+    } else if (std::abs(w) > 0) {
+        psi = std::log(std::abs(w));
+        a = std::arg(w);
+    }
+    const double t = std::isinf(psi) ? (psi > 0 ? LAST : 0) : StepsAt(d, psi);
+    const double c = d->pole + t * StepOf(d), o = d->turn != 0 ? d->mid + a / d->turn : d->mid;
     *u = d->poleInU ? c : o;
     *v = d->poleInU ? o : c;
 }

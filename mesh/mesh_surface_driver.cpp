@@ -133,6 +133,28 @@ struct DriverRun {
     int32_t boundaryNodes = 0;
 };
 
+// The parameters of a point at the face's pole, which has no other parameter and which an engine
+// may not convert: the pole's value, and the other parameter of the loop's previous point (0 at
+// its first). False when the face has no pole or the point does not lie on it.
+bool PoleParams(const DriverRun& r, const double p[3], int32_t loop, int32_t points, double* u, double* v)
+{
+    const SolidEngine* e = r.engine;
+    double pole = 0;
+    uint8_t poleInU = 0;
+    if (e->faceHasPole == nullptr || e->uvToXYZ == nullptr || !e->faceHasPole(r.surface->faceHandle, &pole, &poleInU))
+        return false;
+    BoundaryPointRecord previous{};
+    const double other = points > 0 && Db_Read(points, &previous, loop) ? (poleInU ? previous.y : previous.x) : 0;
+    double q[3];
+    if (!e->uvToXYZ(r.surface->faceHandle, poleInU ? pole : other, poleInU ? other : pole, q)) return false;
+    const double gap =
+        std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]));
+    if (gap > 1e-8 * (1 + std::sqrt(SurfaceDot(p, p)))) return false;
+    *u = poleInU ? pole : other;
+    *v = poleInU ? other : pole;
+    return true;
+}
+
 // A boundary node's place in the loop's two-dimensional space; seam set when it was moved next
 // to its predecessor across the seam of a closed face.
 bool RecordBoundaryNode(DriverRun& r, int32_t node, const double p[3], int32_t loop, int32_t* points, bool* seam)
@@ -141,7 +163,7 @@ bool RecordBoundaryNode(DriverRun& r, int32_t node, const double p[3], int32_t l
     double u = 0, v = 0;
     if (r.image->mappingKind == BND_MAP_SURFACE) {
         if (r.engine == nullptr || r.engine->xyzToUV == nullptr ||
-            !r.engine->xyzToUV(r.surface->faceHandle, p, &u, &v)) {
+            (!r.engine->xyzToUV(r.surface->faceHandle, p, &u, &v) && !PoleParams(r, p, loop, *points, &u, &v))) {
             Msg_Print(MSGF_ERROR, MSG_NO_UV);
             return false;
         }
@@ -798,16 +820,17 @@ double AxisTurn(const SolidEngine* e, int32_t face, const PoleDevelopment* d, do
     return 2 * std::asin(std::fmin(1.0, chord / (2 * circle))) / (2 * h);
 }
 
-// The radii of the development along the meridian o = mid from the pole to far: the angle turns
-// by turn per unit of o, and d(ln r) = turn (length per unit of c) / (length per unit of o) dc
+// The table of the development along the meridian o = mid from the pole to far: the angle turns
+// by turn per unit of o, and d(psi) = turn (length per unit of c) / (length per unit of o) dc
 // keeps the angles of small figures. False when the face gives no lengths there.
 bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, PoleDevelopment* d)
 {
+    constexpr int32_t LAST = POLE_RADII - 1;
     const bool inU = d->poleInU != 0;
-    const double step = (d->far - d->pole) / (POLE_RADII - 1), hc = 1e-3 * std::fabs(step), ho = 1e-4 * maxOther;
-    double along[POLE_RADII - 1], round[POLE_RADII - 1];
+    const double step = (d->far - d->pole) / LAST, hc = 1e-3 * std::fabs(step), ho = 1e-4 * maxOther;
+    double along[LAST], round[LAST];
     double length = 0;
-    for (int32_t i = 0; i + 1 < POLE_RADII; i++) {
+    for (int32_t i = 0; i < LAST; i++) {
         const double c = d->pole + (i + 0.5) * step;
         const double u = inU ? c : d->mid, v = inU ? d->mid : c;
         along[i] = ParamDensity(e, face, u, v, inU, hc);
@@ -815,24 +838,28 @@ bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, P
         if (!(along[i] > 0) || !(round[i] > 0)) return false;
         length += along[i] * std::fabs(step);
     }
-    // A face that closes to a point at its far end as well has no such development.
-    if (round[POLE_RADII - 2] < 1e-3 * round[POLE_RADII / 2]) return false;
+    // A face that closes to a point at its far end as well (a whole sphere's face).
+    d->bothEnds = round[LAST - 1] < 1e-3 * round[LAST / 2] ? 1 : 0;
     // The face turns round its pole by round / distance per unit of o. A steep cone turns less
     // than its axis does: its development is opened to the axis's angle, so that no triangle at
-    // the pole spans the face across its axis; away from the pole the shapes stay (r then grows
-    // as a power of the distance). The angle stays below half a turn either side, so that the
-    // loop cannot overlap itself.
+    // the pole spans the face across its axis; away from the pole the shapes stay. The angle
+    // stays below half a turn either side, so that the loop cannot overlap itself.
     double turn = round[0] / (along[0] * 0.5 * std::fabs(step));
     turn = std::fmax(turn, AxisTurn(e, face, d, d->pole + 0.5 * step, 0.25 * maxOther));
     d->turn = std::fmin(turn, 0.95 * SURFACE_PI / maxOther);
-    double logR = std::log(length);
-    d->radius[POLE_RADII - 1] = length;
-    for (int32_t i = POLE_RADII - 2; i >= 1; i--) {
-        logR -= d->turn * along[i] / round[i] * std::fabs(step);
-        d->radius[i] = std::exp(logR);
-    }
-    d->radius[0] = 0;
-    return true;
+    auto rate = [&](int32_t i) { return d->turn * along[i] / round[i] * std::fabs(step); };
+    // Next to a pole the rate goes as 1 / distance: psi as the log of the distance.
+    d->nearLog = rate(0) * 0.5;
+    d->farLog = rate(LAST - 1) * 0.5;
+    const int32_t top = d->bothEnds ? LAST - 1 : LAST;
+    d->psi[1] = 0;
+    for (int32_t i = 1; i < top; i++) d->psi[i + 1] = d->psi[i] + rate(i);
+    // One pole: the plane's radius at the far end is the meridian's length. Both: psi 0 half way.
+    const double shift = d->bothEnds ? -d->psi[LAST / 2] : std::log(length) - d->psi[LAST];
+    for (int32_t i = 1; i <= top; i++) d->psi[i] += shift;
+    d->span = 2 * d->turn * maxOther;
+    d->scale = length / 2;
+    return d->nearLog > 0 && d->farLog > 0;
 }
 
 // A face whose outer loop passes through its pole: in the face's parameters the pole is a whole
@@ -878,10 +905,15 @@ void PrepareFacePole(SurfaceMeshing& m)
     // The far end of the table: the loops' pole parameter farthest from the pole.
     double far = pole, maxOther = 0;
     for (auto& loop : p)
-        for (BoundaryPointRecord& q : loop) {
+        for (BoundaryPointRecord& q : loop)
             if (std::fabs(across(q) - pole) > std::fabs(far - pole)) far = across(q);
-            maxOther = std::fmax(maxOther, std::fabs(other(q) - mid));
-        }
+    auto widest = [&]() {
+        double w = 0;
+        for (auto& loop : p)
+            for (BoundaryPointRecord& q : loop) w = std::fmax(w, std::fabs(other(q) - mid));
+        return w;
+    };
+    maxOther = widest();
     PoleDevelopment& d = m.development;
     d = PoleDevelopment{};
     d.mid = mid;
@@ -889,6 +921,17 @@ void PrepareFacePole(SurfaceMeshing& m)
     d.far = far;
     d.poleInU = poleInU;
     if (maxOther <= 0 || far == pole || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d)) return;
+    if (d.bothEnds) {
+        // The face closes to a point at the far end as well: a point of the outer loop there
+        // takes the mean of its neighbours' other parameters too.
+        for (int32_t k = 0; k < n; k++)
+            if (k != at && std::fabs(across(point(k)) - far) <= POLE_TOL) {
+                other(point(k)) = (other(point(k - 1)) + other(point(k + 1))) / 2;
+                WriteParam(point(k).nodeId, point(k).x, point(k).y);
+            }
+        maxOther = widest();
+        if (!BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d) || !d.bothEnds) return;
+    }
     o->stretch[0] = mid;
     o->stretch[1] = lo;
     o->stretch[2] = hi;

@@ -202,7 +202,8 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // took minutes to facet in a model without File > New's faceting; the cone's collapsed edge at its
 // apex was reported as a curve without length, an error that ended the run with status 2. The
 // free meshes of the sphere's and the cone's faces round their poles crossed or doubled
-// themselves at every size, and their inner nodes were placed at the wrong face parameters.
+// themselves at every size, and their inner nodes were placed at the wrong face parameters; the
+// hollow sphere's faces were refused where the engine could not convert a pole to parameters.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -217,7 +218,8 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
     } CASES[] = {{"tube", 12, 1, {3, 5, 8}},
                  {"torus", 3, 1, {1, 1.5, 2}},
                  {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
-                 {"cone", 5, 2, {2, 3, 4, 6, 8}}};
+                 {"cone", 5, 2, {2, 3, 4, 6, 8}},
+                 {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // Polygons of edges h inscribed in the circles of that radius lose at most this part
