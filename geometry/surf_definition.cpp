@@ -396,6 +396,11 @@ void Surf_EvalDefinition(const SurfaceDefinition* d, bool normalised, double u, 
     }
 }
 
+void Surf_EvalMeshParams(const SurfaceDefinition* d, double u, double v, double out[3])
+{
+    Surf_EvalDefinition(d, d->kindInEffect != SURF_SOLID_FACE, u, v, out);
+}
+
 void Surf_EvalTangents(const SurfaceDefinition* d, double u, double v, double tu[3], double tv[3])
 {
     switch (d->kindInEffect) {

@@ -45,6 +45,9 @@ void Surf_SetViewProjector(SurfViewProjector projector);
 bool Surf_LoadDefinition(const ViewDrawState* view, int32_t surfaceId, const SurfaceRecord* record,
                          SurfaceDefinition** definition, bool meshDivisions, bool equalise, bool project);
 void Surf_EvalDefinition(const SurfaceDefinition* d, bool normalised, double u, double v, double out[3]);
+// The surface point at the parameters the meshers work in: a solid face's own (u, v), as its
+// engine converts locations, and the normalised (u, v) of every other surface.
+void Surf_EvalMeshParams(const SurfaceDefinition* d, double u, double v, double out[3]);
 void Surf_EvalTangents(const SurfaceDefinition* d, double u, double v, double tu[3], double tv[3]);
 void Surf_FreeDefinition(SurfaceDefinition** definition);
 bool Surf_EvalPoint(int32_t surfaceId, bool normalised, double u, double v, double out[3]);

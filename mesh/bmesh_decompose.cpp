@@ -155,7 +155,7 @@ double BMesh_PlaneToModelRatio(const BoundaryRecord* boundary, const BoundaryPoi
         auto eval = [&](int32_t i) {
             if (have[i]) return;
             const double t = i / 64.0;
-            Surf_EvalDefinition(o->surfaceDefinition, true, ua + (ub - ua) * t, va + (vb - va) * t, pts[i]);
+            Surf_EvalMeshParams(o->surfaceDefinition, ua + (ub - ua) * t, va + (vb - va) * t, pts[i]);
             have[i] = true;
         };
         eval(0);
@@ -186,7 +186,7 @@ void BMesh_RefineCutForCurvature(const BoundaryPointRecord* a, const BoundaryPoi
     LocationToParam(o, a->x, a->y, &ua, &va);
     LocationToParam(o, b->x, b->y, &ub, &vb);
     auto at = [&](double t, double out[3]) {
-        Surf_EvalDefinition(o->surfaceDefinition, true, ua + (ub - ua) * t, va + (vb - va) * t, out);
+        Surf_EvalMeshParams(o->surfaceDefinition, ua + (ub - ua) * t, va + (vb - va) * t, out);
     };
     double prev[3];
     at(0, prev);

@@ -13,6 +13,7 @@
 #include "geometry/surf_definition.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_pole_development.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ void BMesh_LengthToParam(const BoundaryMeshOptions* o, double* x, double* y)
 
 void BMesh_StretchParam(const BoundaryMeshOptions* o, double* u, double* v)
 {
+    if (o->poleDevelopment != nullptr) {
+        Mesh_UndevelopPole(o->poleDevelopment, *u, *v, u, v);
+        return;
+    }
     const double A = o->stretch[0], B = o->stretch[1], C = o->stretch[2];
     // The stretch acts on v (flag set) or on u; the other parameter measures the distance.
     double* moved = o->stretchFlag ? v : u;
@@ -116,7 +121,7 @@ bool BMesh_PlaneToModel(const BoundaryRecord* boundary, double x, double y, doub
     double u = x, v = y;
     if (o->lengthMapping) BMesh_LengthToParam(o, &u, &v);
     if (o->stretchOn) BMesh_StretchParam(o, &u, &v);
-    Surf_EvalDefinition(o->surfaceDefinition, true, u, v, point);
+    Surf_EvalMeshParams(o->surfaceDefinition, u, v, point);
     return true;
 }
 
@@ -129,7 +134,7 @@ bool BMesh_ParamLoopsToPlane(const BoundaryMeshOptions* o, BoundaryRecord* bound
             BoundaryPointRecord pt;
             if (!BMesh_ReadPoint(loop, p, &pt)) continue;
             double m[3];
-            Surf_EvalDefinition(o->surfaceDefinition, true, pt.x, pt.y, m);
+            Surf_EvalMeshParams(o->surfaceDefinition, pt.x, pt.y, m);
             pt.x = m[0] * boundary->planeX[0] + m[1] * boundary->planeX[1] + m[2] * boundary->planeX[2];
             pt.y = m[0] * boundary->planeY[0] + m[1] * boundary->planeY[1] + m[2] * boundary->planeY[2];
             if (!BMesh_WritePoint(loop, p, &pt)) return false;

@@ -9,6 +9,7 @@
 struct NodeRecord;
 struct ElementRecord;
 struct SurfaceDefinition;
+struct PoleDevelopment;
 
 struct BoundaryMeshOptions {
     double maxAspectRatio;       // 2.0, 1 to 100
@@ -47,6 +48,9 @@ struct BoundaryMeshOptions {
     uint8_t midsideOnGeometry;
     uint8_t limitDistortion;    // 1
     double maxDistortionAngle;  // 10 degrees, 0 to 90
+    // With stretch on: the mesher's plane is this development of a face's pole (null: the
+    // stretch values' linear draw-in). Owned by the caller for one run.
+    const PoleDevelopment* poleDevelopment;
 };
 
 // Clears the block and gives it its defaults (shape 3 when shape is 2, else 4; fast tri from the

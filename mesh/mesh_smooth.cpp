@@ -205,7 +205,7 @@ bool MapNodesToSurface(const SmoothNeighbours& nodes, int32_t surfaceId, const S
             q.y = n.y;
             Db_WriteAs(PARAM_SMOOTH_RECORD, id, &q, paramSet);
             double xyz[3];
-            Surf_EvalDefinition(def, true, n.x, n.y, xyz);
+            Surf_EvalMeshParams(def, n.x, n.y, xyz);
             n.x = xyz[0];
             n.y = xyz[1];
             n.z = xyz[2];

@@ -33,6 +33,7 @@
 #include "mesh/mesh_link.h"
 #include "mesh/mesh_map_surface.h"
 #include "mesh/mesh_messages.h"
+#include "mesh/mesh_pole_development.h"
 #include "solids/binding/engine_table.h"
 #include "solids/binding/solid_bodies.h"
 
@@ -44,6 +45,7 @@ constexpr int32_t MSG_SKIP_APPROACH = 24502;
 constexpr int32_t PARAM_SET = 1;
 constexpr double SURFACE_PI = 3.14159265358979323846;
 constexpr double END_STEP = 1e-4;  // length fraction of the difference tangent of program curves
+constexpr double POLE_TOL = 1e-10;  // a parameter this near the pole's is on it
 
 bool ReadSurfaceCurve(int32_t id, CurveRecord* c, BsplineRecord* b) { return Curve_ReadById(id, c, b); }
 
@@ -115,6 +117,14 @@ void WriteParam(int32_t node, double u, double v)
     Db_Write(key, &r, PARAM_SET);
 }
 
+// The stretch of the options cleared: no pole is drawn in for the next free mesh.
+void ClearPoleStretch(BoundaryMeshOptions* o)
+{
+    o->stretch[0] = o->stretch[1] = o->stretch[2] = 0;
+    o->stretchSwap = o->stretchFlag = o->stretchOn = 0;
+    o->poleDevelopment = nullptr;
+}
+
 struct DriverRun {
     int32_t surfaceId = 0;
     const SurfaceRecord* surface = nullptr;
@@ -122,6 +132,28 @@ struct DriverRun {
     BoundaryRecord* image = nullptr;
     int32_t boundaryNodes = 0;
 };
+
+// The parameters of a point at the face's pole, which has no other parameter and which an engine
+// may not convert: the pole's value, and the other parameter of the loop's previous point (0 at
+// its first). False when the face has no pole or the point does not lie on it.
+bool PoleParams(const DriverRun& r, const double p[3], int32_t loop, int32_t points, double* u, double* v)
+{
+    const SolidEngine* e = r.engine;
+    double pole = 0;
+    uint8_t poleInU = 0;
+    if (e->faceHasPole == nullptr || e->uvToXYZ == nullptr || !e->faceHasPole(r.surface->faceHandle, &pole, &poleInU))
+        return false;
+    BoundaryPointRecord previous{};
+    const double other = points > 0 && Db_Read(points, &previous, loop) ? (poleInU ? previous.y : previous.x) : 0;
+    double q[3];
+    if (!e->uvToXYZ(r.surface->faceHandle, poleInU ? pole : other, poleInU ? other : pole, q)) return false;
+    const double gap =
+        std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]));
+    if (gap > 1e-8 * (1 + std::sqrt(SurfaceDot(p, p)))) return false;
+    *u = poleInU ? pole : other;
+    *v = poleInU ? other : pole;
+    return true;
+}
 
 // A boundary node's place in the loop's two-dimensional space; seam set when it was moved next
 // to its predecessor across the seam of a closed face.
@@ -131,7 +163,7 @@ bool RecordBoundaryNode(DriverRun& r, int32_t node, const double p[3], int32_t l
     double u = 0, v = 0;
     if (r.image->mappingKind == BND_MAP_SURFACE) {
         if (r.engine == nullptr || r.engine->xyzToUV == nullptr ||
-            !r.engine->xyzToUV(r.surface->faceHandle, p, &u, &v)) {
+            (!r.engine->xyzToUV(r.surface->faceHandle, p, &u, &v) && !PoleParams(r, p, loop, *points, &u, &v))) {
             Msg_Print(MSGF_ERROR, MSG_NO_UV);
             return false;
         }
@@ -300,7 +332,7 @@ bool Mesh_ReparamFaceForAspect(DriverRun& r, int32_t loops, double aspect, const
         }
         if (n == 0 || hi[0] - lo[0] < 1e-15 || hi[1] - lo[1] < 1e-15) return false;
         auto onPole = [&](const BoundaryPointRecord& q) {
-            return hasPole && std::fabs((poleInU ? q.x : q.y) - pole) <= 1e-10;
+            return hasPole && std::fabs((poleInU ? q.x : q.y) - pole) <= POLE_TOL;
         };
         for (int32_t k = 0; k < n; k++) {
             BoundaryPointRecord a = p[static_cast<size_t>((k + n - 1) % n)], b = p[static_cast<size_t>(k)];
@@ -464,6 +496,7 @@ struct SurfaceMeshing {
     uint8_t savedProject = 0;
     int32_t savedSurface = 0, savedSmooth = 0;
     bool projected = false, reparam = false;
+    PoleDevelopment development;  // of a face with a pole, for the free mesh
 };
 
 // One walk of the boundary: where it has got to and what it found.
@@ -509,6 +542,7 @@ bool FinishSurface(SurfaceMeshing& m, bool result)
         m.o->projectionSurface = m.savedSurface;
         m.o->smoothIterations = m.savedSmooth;
     }
+    ClearPoleStretch(m.o);
     delete m.r.image;
     m.r.image = nullptr;
     if (!result) Msg_Print(MSGF_ERROR, MSG_SURFACE_MESH_FAILED, static_cast<long>(m.r.surfaceId));
@@ -753,6 +787,166 @@ bool RescaleFaceParams(SurfaceMeshing& m, int32_t retry)
     return true;
 }
 
+// The length on the face per unit of one parameter at (u, v), by central differences of step h.
+double ParamDensity(const SolidEngine* e, int32_t face, double u, double v, bool alongU, double h)
+{
+    double a[3], b[3];
+    const double du = alongU ? h : 0, dv = alongU ? 0 : h;
+    if (e->uvToXYZ == nullptr || !e->uvToXYZ(face, u - du, v - dv, a) || !e->uvToXYZ(face, u + du, v + dv, b)) return 0;
+    return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2])) /
+           (2 * h);
+}
+
+// The angle round the pole's axis per unit of o near the pole (at c): the three points at
+// o = mid - h, mid, mid + h lie on a circle about the axis of a surface of revolution; the angle
+// the outer two subtend at its centre over 2 h. 0 when the points span no circle.
+double AxisTurn(const SolidEngine* e, int32_t face, const PoleDevelopment* d, double c, double h)
+{
+    double q[3][3];
+    for (int k = 0; k < 3; k++) {
+        const double o = d->mid + (k - 1) * h;
+        if (!e->uvToXYZ(face, d->poleInU ? c : o, d->poleInU ? o : c, q[k])) return 0;
+    }
+    double a[3], b[3], ab[3], n[3];
+    for (int i = 0; i < 3; i++) {
+        a[i] = q[0][i] - q[1][i];
+        b[i] = q[2][i] - q[1][i];
+        ab[i] = q[2][i] - q[0][i];
+    }
+    SurfaceCross(a, b, n);
+    const double cross = std::sqrt(SurfaceDot(n, n)), chord = std::sqrt(SurfaceDot(ab, ab));
+    if (!(cross > 0) || !(h > 0)) return 0;
+    const double circle = std::sqrt(SurfaceDot(a, a)) * std::sqrt(SurfaceDot(b, b)) * chord / (2 * cross);
+    return 2 * std::asin(std::fmin(1.0, chord / (2 * circle))) / (2 * h);
+}
+
+// The table of the development along the meridian o = mid from the pole to far: the angle turns
+// by turn per unit of o, and d(psi) = turn (length per unit of c) / (length per unit of o) dc
+// keeps the angles of small figures. False when the face gives no lengths there.
+bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, PoleDevelopment* d)
+{
+    constexpr int32_t LAST = POLE_RADII - 1;
+    const bool inU = d->poleInU != 0;
+    const double step = (d->far - d->pole) / LAST, hc = 1e-3 * std::fabs(step), ho = 1e-4 * maxOther;
+    double along[LAST], round[LAST];
+    double length = 0;
+    for (int32_t i = 0; i < LAST; i++) {
+        const double c = d->pole + (i + 0.5) * step;
+        const double u = inU ? c : d->mid, v = inU ? d->mid : c;
+        along[i] = ParamDensity(e, face, u, v, inU, hc);
+        round[i] = ParamDensity(e, face, u, v, !inU, ho);
+        if (!(along[i] > 0) || !(round[i] > 0)) return false;
+        length += along[i] * std::fabs(step);
+    }
+    // A face that closes to a point at its far end as well (a whole sphere's face).
+    d->bothEnds = round[LAST - 1] < 1e-3 * round[LAST / 2] ? 1 : 0;
+    // The face turns round its pole by round / distance per unit of o. A steep cone turns less
+    // than its axis does: its development is opened to the axis's angle, so that no triangle at
+    // the pole spans the face across its axis; away from the pole the shapes stay. The angle
+    // stays below half a turn either side, so that the loop cannot overlap itself.
+    double turn = round[0] / (along[0] * 0.5 * std::fabs(step));
+    turn = std::fmax(turn, AxisTurn(e, face, d, d->pole + 0.5 * step, 0.25 * maxOther));
+    d->turn = std::fmin(turn, 0.95 * SURFACE_PI / maxOther);
+    auto rate = [&](int32_t i) { return d->turn * along[i] / round[i] * std::fabs(step); };
+    // Next to a pole the rate goes as 1 / distance: psi as the log of the distance.
+    d->nearLog = rate(0) * 0.5;
+    d->farLog = rate(LAST - 1) * 0.5;
+    const int32_t top = d->bothEnds ? LAST - 1 : LAST;
+    d->psi[1] = 0;
+    for (int32_t i = 1; i < top; i++) d->psi[i + 1] = d->psi[i] + rate(i);
+    // One pole: the plane's radius at the far end is the meridian's length. Both: psi 0 half way.
+    const double shift = d->bothEnds ? -d->psi[LAST / 2] : std::log(length) - d->psi[LAST];
+    for (int32_t i = 1; i <= top; i++) d->psi[i] += shift;
+    d->span = 2 * d->turn * maxOther;
+    d->scale = length / 2;
+    return d->nearLog > 0 && d->farLog > 0;
+}
+
+// A face whose outer loop passes through its pole: in the face's parameters the pole is a whole
+// side of the parameter box, so a free mesh there puts nodes along a line that is one point on
+// the face and makes triangles that span the face round the pole. The free mesher works instead
+// in the face developed round its pole (polar coordinates: the radius along the face from the
+// pole, the angle from the other parameter), where the pole is one corner and a triangle's shape
+// is about its shape on the face; the options carry the development, which turns every point the
+// mesher makes back into face parameters. The pole point takes the mean of its neighbours' other
+// parameters, also in its node's parameter record.
+void PrepareFacePole(SurfaceMeshing& m)
+{
+    BoundaryMeshOptions* o = m.o;
+    ClearPoleStretch(o);
+    const SolidEngine* e = m.r.engine;
+    double pole = 0;
+    uint8_t poleInU = 0;
+    if (e == nullptr || e->faceHasPole == nullptr || !e->faceHasPole(m.r.surface->faceHandle, &pole, &poleInU)) return;
+    std::vector<std::vector<BoundaryPointRecord>> p(static_cast<size_t>(m.loops) + 1);
+    for (int32_t loop = 1; loop <= m.loops; loop++) {
+        p[static_cast<size_t>(loop)].resize(static_cast<size_t>(m.pointCounts[static_cast<size_t>(loop)]));
+        for (size_t k = 0; k < p[static_cast<size_t>(loop)].size(); k++)
+            if (!Db_Read(static_cast<int32_t>(k) + 1, &p[static_cast<size_t>(loop)][k], loop)) return;
+    }
+    std::vector<BoundaryPointRecord>& outer = p[1];
+    const int32_t n = static_cast<int32_t>(outer.size());
+    if (n < 3) return;
+    auto across = [&](BoundaryPointRecord& q) -> double& { return poleInU ? q.x : q.y; };
+    auto other = [&](BoundaryPointRecord& q) -> double& { return poleInU ? q.y : q.x; };
+    double lo = 9.99e30, hi = -9.99e30;
+    int32_t at = -1;
+    for (int32_t k = 0; k < n; k++) {
+        const double c = across(outer[static_cast<size_t>(k)]);
+        lo = std::fmin(lo, c);
+        hi = std::fmax(hi, c);
+        if (at < 0 && std::fabs(c - pole) <= POLE_TOL) at = k;
+    }
+    if (at < 0 || hi - lo < 1e-15) return;
+    auto point = [&](int32_t k) -> BoundaryPointRecord& { return outer[static_cast<size_t>((k + n) % n)]; };
+    const double mid = (other(point(at - 1)) + other(point(at + 1))) / 2;
+    other(point(at)) = mid;
+    WriteParam(point(at).nodeId, point(at).x, point(at).y);
+    // The far end of the table: the loops' pole parameter farthest from the pole.
+    double far = pole, maxOther = 0;
+    for (auto& loop : p)
+        for (BoundaryPointRecord& q : loop)
+            if (std::fabs(across(q) - pole) > std::fabs(far - pole)) far = across(q);
+    auto widest = [&]() {
+        double w = 0;
+        for (auto& loop : p)
+            for (BoundaryPointRecord& q : loop) w = std::fmax(w, std::fabs(other(q) - mid));
+        return w;
+    };
+    maxOther = widest();
+    PoleDevelopment& d = m.development;
+    d = PoleDevelopment{};
+    d.mid = mid;
+    d.pole = pole;
+    d.far = far;
+    d.poleInU = poleInU;
+    if (maxOther <= 0 || far == pole || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d)) return;
+    if (d.bothEnds) {
+        // The face closes to a point at the far end as well: a point of the outer loop there
+        // takes the mean of its neighbours' other parameters too.
+        for (int32_t k = 0; k < n; k++)
+            if (k != at && std::fabs(across(point(k)) - far) <= POLE_TOL) {
+                other(point(k)) = (other(point(k - 1)) + other(point(k + 1))) / 2;
+                WriteParam(point(k).nodeId, point(k).x, point(k).y);
+            }
+        maxOther = widest();
+        if (!BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d) || !d.bothEnds) return;
+    }
+    o->stretch[0] = mid;
+    o->stretch[1] = lo;
+    o->stretch[2] = hi;
+    o->stretchFlag = poleInU;
+    o->stretchSwap = std::fabs(pole - lo) > std::fabs(pole - hi) ? 1 : 0;
+    o->stretchOn = 1;
+    o->poleDevelopment = &d;
+    for (int32_t loop = 1; loop <= m.loops; loop++)
+        for (size_t k = 0; k < p[static_cast<size_t>(loop)].size(); k++) {
+            BoundaryPointRecord q = p[static_cast<size_t>(loop)][k];
+            Mesh_DevelopPole(&d, q.x, q.y, &q.x, &q.y);
+            WritePoint(loop, static_cast<int32_t>(k) + 1, q);
+        }
+}
+
 // The free mesh, with the triangle mesher the approach asks for and, for a projected face, the
 // nodes projected onto the surface and smoothed longer.
 bool MeshFree(SurfaceMeshing& m)
@@ -806,5 +1000,6 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
         }
         if (!RescaleFaceParams(m, retry)) break;
     }
+    if (m.face && m.r.image->mappingKind == BND_MAP_SURFACE && !m.projected) PrepareFacePole(m);
     return FinishSurface(m, MeshFree(m));
 }

@@ -200,7 +200,10 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // one tetrahedron, and the tetrahedra fill the faceted solid, within the faceting of the kernel's
 // volume. The tube's face mesh was refused by an inexact crossing test before meshing; the torus
 // took minutes to facet in a model without File > New's faceting; the cone's collapsed edge at its
-// apex was reported as a curve without length, an error that ended the run with status 2.
+// apex was reported as a curve without length, an error that ended the run with status 2. The
+// free meshes of the sphere's and the cone's faces round their poles crossed or doubled
+// themselves at every size, and their inner nodes were placed at the wrong face parameters; the
+// hollow sphere's faces were refused where the engine could not convert a pole to parameters.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -209,24 +212,35 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
     const double pi = std::acos(-1.0);
     const struct {
         const char* name;
-        double radius;  // the least radius of curvature, which the size facets
+        double radius;   // the least radius of curvature, which the size facets
+        double curving;  // the faceted faces' loss against the circle's (below)
         std::vector<double> sizes;
-    } CASES[] = {{"tube", 12, {3, 5, 8}}, {"torus", 3, {1, 1.5, 2}}, {"cone", 5, {8}}};
+    } CASES[] = {{"tube", 12, 1, {3, 5, 8}},
+                 {"torus", 3, 1, {1, 1.5, 2}},
+                 {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
+                 {"cone", 5, 2, {2, 3, 4, 6, 8}},
+                 {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // Polygons of edges h inscribed in the circles of that radius lose at most this part
-            // of the area; the faceted solid a little more than that of its volume.
+            // of the area; the faceted solid a little more than that of its volume where its
+            // triangles lie along straight lines of the face (the tube, the torus's mapped
+            // faces), about twice that where they cut across its curvature (a cone's face
+            // meshed freely round its apex), and more on a sphere, curved both ways, whose free
+            // mesh round the pole runs somewhat coarser than the size.
             const double n = std::max(3.0, std::floor(2 * pi * c.radius / h));
-            const double tolerance = 1.5 * (1 - n / (2 * pi) * std::sin(2 * pi / n));
+            const double tolerance = 1.5 * c.curving * (1 - n / (2 * pi) * std::sin(2 * pi / n));
             char size[32];
             std::snprintf(size, sizeof size, "%g", h);
             SCOPED_TRACE(std::string(c.name) + " at " + size);
             TempFolder dir;
-            std::filesystem::copy_file(shapes.File(std::string(c.name) + ".step"), dir.File(std::string(c.name) + ".step"));
+            std::filesystem::copy_file(shapes.File(std::string(c.name) + ".step"),
+                                       dir.File(std::string(c.name) + ".step"));
             std::string log;
-            const TetJudged j = RunAndJudge(
-                dir, std::string("{FIG}") + c.name + ".step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>" + size + "<OK>",
-                &log);
+            const TetJudged j = RunAndJudge(dir,
+                                            std::string("{FIG}") + c.name +
+                                                ".step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>" + size + "<OK>",
+                                            &log);
             ASSERT_GT(j.tets, 0) << log;
             EXPECT_EQ(j.negative, 0) << log;
             EXPECT_EQ(j.notOnce, 0) << log;
@@ -236,17 +250,28 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         }
 }
 
-// A sphere cut by a plane, at a size where its face mesh crosses itself near the pole: the run is
-// refused before meshing, names the two faces whose triangles cross, and ends the program file
+// A closed shell of six program surfaces whose top face dips through its bottom face (the top's
+// far corners lie below the bottom and outside it): the face meshes really cross, so the run is
+// refused before meshing, names the two surfaces whose triangles cross, and ends the program file
 // with a non-zero status.
 TEST(TetSolidsProgram, CrossingFaceMeshesAreRefusedNamingTheirFaces)
 {
     TempFolder dir;
-    ASSERT_EQ(MakeCurvedSolids(dir.path).count("cut_sphere"), 1u);
-    ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
-    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n{FIG}cut_sphere.step<OK><@10002>1000<OK>#OPT(Y)\n"
-                                          "{~1340}<@10501>3<OK>"
-                                       << TET_SOLIDS_MESH;
+    std::string model = "title \"Crossing\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 PLATE 1 0.1\n"
+                        "property 2 SOLID 1\n"
+                        "point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\n"
+                        "point 5 0 0 1\npoint 6 4 0 1\npoint 7 5 5 -1\npoint 8 -1 5 -1\n";
+    const int ends[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7},
+                             {7, 8}, {8, 5}, {1, 5}, {2, 6}, {3, 7}, {4, 8}};
+    for (int k = 0; k < 12; k++)
+        model += "line " + std::to_string(k + 1) + " " + std::to_string(ends[k][0]) + " " + std::to_string(ends[k][1]) +
+                 (k < 8 ? " mesh=4" : " mesh=2") + " bias=1\n";
+    model += "surface 1 0 1 2 3 4\nsurface 2 0 5 6 7 8\nsurface 3 0 1 10 5 9 rev=0011\n"
+             "surface 4 0 2 11 6 10 rev=0011\nsurface 5 0 3 12 7 11 rev=0011\nsurface 6 0 4 9 8 12 rev=0011\n";
+    ASSERT_EQ(BuildModelFromText(model, dir.File("solid.mod")), "");
+    std::ofstream(dir.File("tet.prg"))
+        << "#DELAY(1)\n{SGF}<@11701>1<@11702>6<OK><@19507>1<@14002><ON><@14103><ON><@13002><ON><OK>\n"
+           "{~1361}<@11701>1<@11702>999<OK><@19507>2<OK>\n{FS}\n#ECHO(tet done)\n";
     const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
     EXPECT_NE(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find("tet done"), std::string::npos) << run.out;
@@ -256,6 +281,7 @@ TEST(TetSolidsProgram, CrossingFaceMeshesAreRefusedNamingTheirFaces)
     ASSERT_EQ(std::sscanf(run.out.c_str() + at, "The face meshes of surfaces %ld and %ld cross", &a, &b), 2) << run.out;
     EXPECT_GT(a, 0);
     EXPECT_GT(b, a);
+    EXPECT_LE(b, 6);
 }
 
 // A hollow sphere (radii 10 and 6) from gmsh's face triangles through Solids from Elements, with
