@@ -192,33 +192,6 @@ bool ElementPositions(const GuardElement& g, const NodeTable& table, double pos[
     return true;
 }
 
-// The orientation of each corner triple of an element with node `moved` at `at` (null: where it
-// is): planar corners against normal (0 without one, their cross products summed into sumNormal
-// when given), solid corners by their corner volume. Gives the number of values (at most 8).
-int32_t Orientations(const GuardElement& g, const double pos[GUARD_SLOTS][3], int32_t moved, const double* at,
-                     const double* normal, double out[8], double sumNormal[3])
-{
-    auto position = [&](int32_t slot) { return g.node[slot] == moved && at ? at : pos[slot]; };
-    if (sumNormal) sumNormal[0] = sumNormal[1] = sumNormal[2] = 0;
-    int32_t count = 0;
-    for (const SmoothCorners& c : CornerTriples(g.topology)) {
-        if (count == 8) break;
-        double u[3], v[3], w[3], x[3];
-        SmoothSub(position(c.a), position(c.corner), u);
-        SmoothSub(position(c.b), position(c.corner), v);
-        SmoothCross(u, v, x);
-        if (c.c < 0) {
-            if (sumNormal)
-                for (int i = 0; i < 3; i++) sumNormal[i] += x[i];
-            out[count++] = normal ? SmoothDot(x, normal) : 0;
-        } else {
-            SmoothSub(position(c.c), position(c.corner), w);
-            out[count++] = SmoothDot(x, w);
-        }
-    }
-    return count;
-}
-
 // The largest cosine of the three corner angles of a triangle (its smallest angle), node `moved`
 // at `at` (null: where it is).
 double LargestCornerCosine(const GuardElement& g, const double pos[GUARD_SLOTS][3], int32_t moved, const double* at)
@@ -244,30 +217,67 @@ bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t no
 {
     const auto it = guard.elementsOf.find(node);
     if (it == guard.elementsOf.end()) return true;
+    // Each element's corner values where the node is: planar corners' cross products (measured
+    // against the patch normal once it is summed), solid corners' volumes.
     struct Placed {
         const GuardElement* g;
         double pos[GUARD_SLOTS][3];
+        double cross[8][3];
+        double before[8];
+        int32_t count;
     };
     static thread_local std::vector<Placed> elements;
     elements.clear();
     double patch[3] = {0, 0, 0};
     for (int32_t index : it->second) {
-        Placed p;
+        Placed& p = elements.emplace_back();
         p.g = &guard.elements[static_cast<size_t>(index)];
-        if (!ElementPositions(*p.g, table, p.pos)) continue;
-        double values[8], normal[3];
-        Orientations(*p.g, p.pos, node, nullptr, nullptr, values, normal);
-        for (int i = 0; i < 3; i++) patch[i] += normal[i];
-        elements.push_back(p);
+        if (!ElementPositions(*p.g, table, p.pos)) {
+            elements.pop_back();
+            continue;
+        }
+        p.count = 0;
+        for (const SmoothCorners& c : CornerTriples(p.g->topology)) {
+            if (p.count == 8) break;
+            double u[3], v[3], w[3];
+            double* x = p.cross[p.count];
+            SmoothSub(p.pos[c.a], p.pos[c.corner], u);
+            SmoothSub(p.pos[c.b], p.pos[c.corner], v);
+            SmoothCross(u, v, x);
+            if (c.c < 0) {
+                for (int i = 0; i < 3; i++) patch[i] += x[i];
+                p.before[p.count] = 0;
+            } else {
+                SmoothSub(p.pos[c.c], p.pos[c.corner], w);
+                p.before[p.count] = SmoothDot(x, w);
+            }
+            p.count++;
+        }
     }
-    for (const Placed& p : elements) {
-        double before[8], after[8];
-        const int32_t n = Orientations(*p.g, p.pos, node, nullptr, patch, before, nullptr);
-        Orientations(*p.g, p.pos, node, to, patch, after, nullptr);
-        const bool planar = n > 0 && CornerTriples(p.g->topology).front().c < 0;
-        for (int32_t k = 0; k < n; k++) {
-            if (before[k] > 0 && after[k] <= 0) return false;
-            if (!planar && before[k] < 0 && after[k] >= 0) return false;
+    for (Placed& p : elements) {
+        const std::vector<SmoothCorners>& triples = CornerTriples(p.g->topology);
+        const bool planar = p.count > 0 && triples.front().c < 0;
+        if (planar)
+            for (int32_t k = 0; k < p.count; k++) p.before[k] = SmoothDot(p.cross[k], patch);
+        // Only the corners whose triple holds the node change with the move.
+        auto position = [&](int32_t slot) { return p.g->node[slot] == node ? to : p.pos[slot]; };
+        for (int32_t k = 0; k < p.count; k++) {
+            const SmoothCorners& c = triples[static_cast<size_t>(k)];
+            const int32_t* n = p.g->node;
+            if (n[c.corner] != node && n[c.a] != node && n[c.b] != node && (c.c < 0 || n[c.c] != node)) continue;
+            double u[3], v[3], w[3], x[3];
+            SmoothSub(position(c.a), position(c.corner), u);
+            SmoothSub(position(c.b), position(c.corner), v);
+            SmoothCross(u, v, x);
+            double after;
+            if (c.c < 0) {
+                after = SmoothDot(x, patch);
+            } else {
+                SmoothSub(position(c.c), position(c.corner), w);
+                after = SmoothDot(x, w);
+            }
+            if (p.before[k] > 0 && after <= 0) return false;
+            if (!planar && p.before[k] < 0 && after >= 0) return false;
         }
     }
     // Triangles: a move that leaves the patch's smallest angle smaller, and small, is refused
