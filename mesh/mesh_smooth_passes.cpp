@@ -3,6 +3,7 @@
 // the arrays under the inversion guard, and the moved nodes written back at the end.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -140,7 +141,7 @@ struct GuardElement {
 
 struct Guard {
     std::vector<GuardElement> elements;
-    std::unordered_map<int32_t, std::vector<int32_t>> elementsOf;  // node -> indices into elements
+    std::vector<std::vector<int32_t>> elementsOf;  // node's table slot -> indices into elements
 };
 
 Guard BuildGuard(int32_t elementList, NodeTable& table)
@@ -160,7 +161,11 @@ Guard BuildGuard(int32_t elementList, NodeTable& table)
         const int32_t index = static_cast<int32_t>(g.elements.size());
         g.elements.push_back(ge);
         for (const SmoothCorners& c : CornerTriples(e.topology))
-            if (e.node[c.corner] != 0) g.elementsOf[e.node[c.corner]].push_back(index);
+            if (e.node[c.corner] != 0) {
+                const size_t slot = static_cast<size_t>(ge.slot[c.corner]);
+                if (g.elementsOf.size() <= slot) g.elementsOf.resize(slot + 1);
+                g.elementsOf[slot].push_back(index);
+            }
     }
     return g;
 }
@@ -213,10 +218,11 @@ double LargestCornerCosine(const GuardElement& g, const double pos[GUARD_SLOTS][
 // are measured against the normal of the node's whole patch, so an element that is already
 // inverted may be set right but a sound one is never turned over; solid corners by the sign of
 // their corner volume.
-bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t node, const double to[3])
+bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t node, int32_t slot, const double to[3])
 {
-    const auto it = guard.elementsOf.find(node);
-    if (it == guard.elementsOf.end()) return true;
+    if (static_cast<size_t>(slot) >= guard.elementsOf.size()) return true;
+    const std::vector<int32_t>& around = guard.elementsOf[static_cast<size_t>(slot)];
+    if (around.empty()) return true;
     // Each element's corner values where the node is: planar corners' cross products (measured
     // against the patch normal once it is summed), solid corners' volumes.
     struct Placed {
@@ -226,16 +232,16 @@ bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t no
         double before[8];
         int32_t count;
     };
-    static thread_local std::vector<Placed> elements;
-    elements.clear();
+    // Kept between moves and not cleared: every entry in use is filled before it is read.
+    static thread_local std::vector<Placed> scratch;
+    if (scratch.size() < around.size()) scratch.resize(around.size());
+    size_t used = 0;
     double patch[3] = {0, 0, 0};
-    for (int32_t index : it->second) {
-        Placed& p = elements.emplace_back();
+    for (int32_t index : around) {
+        Placed& p = scratch[used];
         p.g = &guard.elements[static_cast<size_t>(index)];
-        if (!ElementPositions(*p.g, table, p.pos)) {
-            elements.pop_back();
-            continue;
-        }
+        if (!ElementPositions(*p.g, table, p.pos)) continue;
+        used++;
         p.count = 0;
         for (const SmoothCorners& c : CornerTriples(p.g->topology)) {
             if (p.count == 8) break;
@@ -254,6 +260,7 @@ bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t no
             p.count++;
         }
     }
+    const auto elements = std::span<Placed>(scratch.data(), used);
     for (Placed& p : elements) {
         const std::vector<SmoothCorners>& triples = CornerTriples(p.g->topology);
         const bool planar = p.count > 0 && triples.front().c < 0;
@@ -423,7 +430,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& n
         for (size_t i = 0; i < count; i++) {
             const size_t me = static_cast<size_t>(self[i]);
             if (isFixed[i] || !table.present[me]) continue;
-            if (!MoveKeepsOrientation(guard, table, nodes.nodes[i], target[i].v)) continue;
+            if (!MoveKeepsOrientation(guard, table, nodes.nodes[i], self[i], target[i].v)) continue;
             const double* p = table.at[me].v;
             const double* q = target[i].v;
             if (largest <= options->tolerance) {
