@@ -250,6 +250,8 @@ int main(int argc, char** argv)
 {
     std::vector<int> divisions = {16, 64, 256, 700};
     if (argc > 1) divisions = {std::atoi(argv[1])};
+    // A second argument "ours" leaves gmsh out (for profiling our side alone).
+    const bool withGmsh = !(argc > 2 && std::strcmp(argv[2], "ours") == 0);
     char dir[] = "/tmp/mesh2d_bench_XXXXXX";
     if (!mkdtemp(dir)) return 1;
     Msg_CreateHistoryFileIn(dir, 1000);
@@ -263,10 +265,10 @@ int main(int argc, char** argv)
         const std::string geo = std::string(dir) + "/b" + std::to_string(n) + ".geo";
         WriteGeo(geo, loops, h);
         double cd = 0, cf = 0;
-        const double td = Gmsh(geo, geo + ".del.msh", "del2d", &cd);
-        const double tf = Gmsh(geo, geo + ".front.msh", "front2d", &cf);
-        const auto d = ReadMsh(geo + ".del.msh");
-        const auto f = ReadMsh(geo + ".front.msh");
+        const double td = withGmsh ? Gmsh(geo, geo + ".del.msh", "del2d", &cd) : -1;
+        const double tf = withGmsh ? Gmsh(geo, geo + ".front.msh", "front2d", &cf) : -1;
+        const auto d = withGmsh ? ReadMsh(geo + ".del.msh") : std::pair<long, double>{0, 0};
+        const auto f = withGmsh ? ReadMsh(geo + ".front.msh") : std::pair<long, double>{0, 0};
         std::printf("divisions %4d: ours %8ld tri %.3f s wall %.3f s cpu (min %.2f deg); del2d %8ld tri %.3f s wall "
                     "%.3f s cpu (min %.2f); front2d %8ld tri %.3f s wall %.3f s cpu (min %.2f)\n",
                     n, o.triangles, o.seconds, o.cpu, o.minAngle, d.first, td, cd, d.second, f.first, tf, cf, f.second);
@@ -287,10 +289,9 @@ int main(int argc, char** argv)
         }
         minOurs = std::min(minOurs, o.minAngle);
     }
-    // The full mesher with the options a user gets (its smoothing included) at 64, 256 and 1000
-    // divisions (10^4 to some 10^6 triangles as the size pass allows): its time per triangle shows
-    // how the cost grows.
-    const std::vector<int> fullSizes = divisions.size() > 1 ? std::vector<int>{64, 256, 1000} : divisions;
+    // The full mesher with the options a user gets (its smoothing included) at 64, 204 and 645
+    // divisions (some 10^4, 10^5 and 10^6 triangles): its time per triangle shows how the cost grows.
+    const std::vector<int> fullSizes = divisions.size() > 1 ? std::vector<int>{64, 204, 645} : divisions;
     double minFull = 180;
     std::string perTriangle;
     for (int fullN : fullSizes) {

@@ -3,6 +3,7 @@
 // the arrays under the inversion guard, and the moved nodes written back at the end.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -140,7 +141,7 @@ struct GuardElement {
 
 struct Guard {
     std::vector<GuardElement> elements;
-    std::unordered_map<int32_t, std::vector<int32_t>> elementsOf;  // node -> indices into elements
+    std::vector<std::vector<int32_t>> elementsOf;  // node's table slot -> indices into elements
 };
 
 Guard BuildGuard(int32_t elementList, NodeTable& table)
@@ -160,7 +161,11 @@ Guard BuildGuard(int32_t elementList, NodeTable& table)
         const int32_t index = static_cast<int32_t>(g.elements.size());
         g.elements.push_back(ge);
         for (const SmoothCorners& c : CornerTriples(e.topology))
-            if (e.node[c.corner] != 0) g.elementsOf[e.node[c.corner]].push_back(index);
+            if (e.node[c.corner] != 0) {
+                const size_t slot = static_cast<size_t>(ge.slot[c.corner]);
+                if (g.elementsOf.size() <= slot) g.elementsOf.resize(slot + 1);
+                g.elementsOf[slot].push_back(index);
+            }
     }
     return g;
 }
@@ -192,33 +197,6 @@ bool ElementPositions(const GuardElement& g, const NodeTable& table, double pos[
     return true;
 }
 
-// The orientation of each corner triple of an element with node `moved` at `at` (null: where it
-// is): planar corners against normal (0 without one, their cross products summed into sumNormal
-// when given), solid corners by their corner volume. Gives the number of values (at most 8).
-int32_t Orientations(const GuardElement& g, const double pos[GUARD_SLOTS][3], int32_t moved, const double* at,
-                     const double* normal, double out[8], double sumNormal[3])
-{
-    auto position = [&](int32_t slot) { return g.node[slot] == moved && at ? at : pos[slot]; };
-    if (sumNormal) sumNormal[0] = sumNormal[1] = sumNormal[2] = 0;
-    int32_t count = 0;
-    for (const SmoothCorners& c : CornerTriples(g.topology)) {
-        if (count == 8) break;
-        double u[3], v[3], w[3], x[3];
-        SmoothSub(position(c.a), position(c.corner), u);
-        SmoothSub(position(c.b), position(c.corner), v);
-        SmoothCross(u, v, x);
-        if (c.c < 0) {
-            if (sumNormal)
-                for (int i = 0; i < 3; i++) sumNormal[i] += x[i];
-            out[count++] = normal ? SmoothDot(x, normal) : 0;
-        } else {
-            SmoothSub(position(c.c), position(c.corner), w);
-            out[count++] = SmoothDot(x, w);
-        }
-    }
-    return count;
-}
-
 // The largest cosine of the three corner angles of a triangle (its smallest angle), node `moved`
 // at `at` (null: where it is).
 double LargestCornerCosine(const GuardElement& g, const double pos[GUARD_SLOTS][3], int32_t moved, const double* at)
@@ -240,34 +218,73 @@ double LargestCornerCosine(const GuardElement& g, const double pos[GUARD_SLOTS][
 // are measured against the normal of the node's whole patch, so an element that is already
 // inverted may be set right but a sound one is never turned over; solid corners by the sign of
 // their corner volume.
-bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t node, const double to[3])
+bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t node, int32_t slot, const double to[3])
 {
-    const auto it = guard.elementsOf.find(node);
-    if (it == guard.elementsOf.end()) return true;
+    if (static_cast<size_t>(slot) >= guard.elementsOf.size()) return true;
+    const std::vector<int32_t>& around = guard.elementsOf[static_cast<size_t>(slot)];
+    if (around.empty()) return true;
+    // Each element's corner values where the node is: planar corners' cross products (measured
+    // against the patch normal once it is summed), solid corners' volumes.
     struct Placed {
         const GuardElement* g;
         double pos[GUARD_SLOTS][3];
+        double cross[8][3];
+        double before[8];
+        int32_t count;
     };
-    static thread_local std::vector<Placed> elements;
-    elements.clear();
+    // Kept between moves and not cleared: every entry in use is filled before it is read.
+    static thread_local std::vector<Placed> scratch;
+    if (scratch.size() < around.size()) scratch.resize(around.size());
+    size_t used = 0;
     double patch[3] = {0, 0, 0};
-    for (int32_t index : it->second) {
-        Placed p;
+    for (int32_t index : around) {
+        Placed& p = scratch[used];
         p.g = &guard.elements[static_cast<size_t>(index)];
         if (!ElementPositions(*p.g, table, p.pos)) continue;
-        double values[8], normal[3];
-        Orientations(*p.g, p.pos, node, nullptr, nullptr, values, normal);
-        for (int i = 0; i < 3; i++) patch[i] += normal[i];
-        elements.push_back(p);
+        used++;
+        p.count = 0;
+        for (const SmoothCorners& c : CornerTriples(p.g->topology)) {
+            if (p.count == 8) break;
+            double u[3], v[3], w[3];
+            double* x = p.cross[p.count];
+            SmoothSub(p.pos[c.a], p.pos[c.corner], u);
+            SmoothSub(p.pos[c.b], p.pos[c.corner], v);
+            SmoothCross(u, v, x);
+            if (c.c < 0) {
+                for (int i = 0; i < 3; i++) patch[i] += x[i];
+                p.before[p.count] = 0;
+            } else {
+                SmoothSub(p.pos[c.c], p.pos[c.corner], w);
+                p.before[p.count] = SmoothDot(x, w);
+            }
+            p.count++;
+        }
     }
-    for (const Placed& p : elements) {
-        double before[8], after[8];
-        const int32_t n = Orientations(*p.g, p.pos, node, nullptr, patch, before, nullptr);
-        Orientations(*p.g, p.pos, node, to, patch, after, nullptr);
-        const bool planar = n > 0 && CornerTriples(p.g->topology).front().c < 0;
-        for (int32_t k = 0; k < n; k++) {
-            if (before[k] > 0 && after[k] <= 0) return false;
-            if (!planar && before[k] < 0 && after[k] >= 0) return false;
+    const auto elements = std::span<Placed>(scratch.data(), used);
+    for (Placed& p : elements) {
+        const std::vector<SmoothCorners>& triples = CornerTriples(p.g->topology);
+        const bool planar = p.count > 0 && triples.front().c < 0;
+        if (planar)
+            for (int32_t k = 0; k < p.count; k++) p.before[k] = SmoothDot(p.cross[k], patch);
+        // Only the corners whose triple holds the node change with the move.
+        auto position = [&](int32_t slot) { return p.g->node[slot] == node ? to : p.pos[slot]; };
+        for (int32_t k = 0; k < p.count; k++) {
+            const SmoothCorners& c = triples[static_cast<size_t>(k)];
+            const int32_t* n = p.g->node;
+            if (n[c.corner] != node && n[c.a] != node && n[c.b] != node && (c.c < 0 || n[c.c] != node)) continue;
+            double u[3], v[3], w[3], x[3];
+            SmoothSub(position(c.a), position(c.corner), u);
+            SmoothSub(position(c.b), position(c.corner), v);
+            SmoothCross(u, v, x);
+            double after;
+            if (c.c < 0) {
+                after = SmoothDot(x, patch);
+            } else {
+                SmoothSub(position(c.c), position(c.corner), w);
+                after = SmoothDot(x, w);
+            }
+            if (p.before[k] > 0 && after <= 0) return false;
+            if (!planar && p.before[k] < 0 && after >= 0) return false;
         }
     }
     // Triangles: a move that leaves the patch's smallest angle smaller, and small, is refused
@@ -413,7 +430,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& n
         for (size_t i = 0; i < count; i++) {
             const size_t me = static_cast<size_t>(self[i]);
             if (isFixed[i] || !table.present[me]) continue;
-            if (!MoveKeepsOrientation(guard, table, nodes.nodes[i], target[i].v)) continue;
+            if (!MoveKeepsOrientation(guard, table, nodes.nodes[i], self[i], target[i].v)) continue;
             const double* p = table.at[me].v;
             const double* q = target[i].v;
             if (largest <= options->tolerance) {

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 #include <utility>
 
 #include "core/msg/message_output.h"
@@ -21,9 +19,8 @@ constexpr double TRI_HINT_LOW = 1.0, TRI_HINT_SPAN = 100.0;
 
 struct TriModule {
     TriMeshState state;
-    std::vector<uint32_t> cavityMark;  // epoch of the cavity collection that holds a triangle
-    uint32_t cavityEpoch = 0;
     std::vector<int32_t> hint;  // TRI_HINT_CELLS squared, -1 for none
+    std::vector<std::pair<int32_t, int32_t>> flips;  // (triangle, slot) edges to visit: flips, fill
 };
 TriModule g_tri;
 
@@ -42,6 +39,11 @@ int32_t& HintCell(double x, double y)
 constexpr double TRI_QUALITY_DEGENERATE = 1000.0;
 constexpr double TRI_RADIUS_FAILED = 10000.0;
 constexpr double TRI_CIRCUM_TOLERANCE = 1e-8;
+// Three points have no circle when twice their area, squared, is below this times the square of
+// their longest edge squared (an angle of some 1e-6 radians): the test goes with the triangle's
+// size, since a fixed bound refused every triangle under some 0.02 across in the 100-wide plane
+// (a mesh of 10^6 triangles) and took it for a straight line.
+constexpr double TRI_COLLINEAR_RELATIVE = 1e-12;
 
 double Area2(const TriMeshVertex& a, const TriMeshVertex& b, const TriMeshVertex& c)
 {
@@ -56,12 +58,16 @@ bool Circumcircle(const TriMeshVertex& A, const TriMeshVertex& B, const TriMeshV
     const double d2 = (B.x - A.x) * (B.x - C.x) + (B.y - A.y) * (B.y - C.y);
     const double d3 = (C.x - A.x) * (C.x - B.x) + (C.y - A.y) * (C.y - B.y);
     const double c1 = d2 * d3, c2 = d3 * d1, c3 = d1 * d2;
-    const double c = c1 + c2 + c3;
-    if (!(c >= TRI_CIRCUM_TOLERANCE)) return false;
+    const double c = c1 + c2 + c3;  // (twice the area) squared
+    const double ab = (B.x - A.x) * (B.x - A.x) + (B.y - A.y) * (B.y - A.y);
+    const double bc = (C.x - B.x) * (C.x - B.x) + (C.y - B.y) * (C.y - B.y);
+    const double ca = (A.x - C.x) * (A.x - C.x) + (A.y - C.y) * (A.y - C.y);
+    const double longest = std::max({ab, bc, ca});
+    if (!(c >= TRI_COLLINEAR_RELATIVE * longest * longest) || !(c > 0)) return false;
     centre[0] = ((c2 + c3) * A.x + (c3 + c1) * B.x + (c1 + c2) * C.x) / (2 * c);
     centre[1] = ((c2 + c3) * A.y + (c3 + c1) * B.y + (c1 + c2) * C.y) / (2 * c);
-    *radius = (std::hypot(A.x - centre[0], A.y - centre[1]) + std::hypot(B.x - centre[0], B.y - centre[1]) +
-               std::hypot(C.x - centre[0], C.y - centre[1])) /
+    *radius = (Mesh_TriLength(A.x - centre[0], A.y - centre[1]) + Mesh_TriLength(B.x - centre[0], B.y - centre[1]) +
+               Mesh_TriLength(C.x - centre[0], C.y - centre[1])) /
               3.0;
     return true;
 }
@@ -87,7 +93,6 @@ void GrowTriangles(int32_t count)
         open.state = TRISTATE_OPEN;
         open.neighbour[0] = open.neighbour[1] = open.neighbour[2] = -1;
         s.triangles.resize(static_cast<size_t>(s.triangleCapacity), open);
-        g_tri.cavityMark.resize(static_cast<size_t>(s.triangleCapacity), 0);
     }
 }
 
@@ -134,7 +139,7 @@ int32_t WalkStep(int32_t t, const TriMeshVertex& p)
 {
     const TriMeshTriangle& tr = S().triangles[t];
     double ux = p.x - tr.centroid[0], uy = p.y - tr.centroid[1];
-    const double ul = std::hypot(ux, uy);
+    const double ul = Mesh_TriLength(ux, uy);
     if (ul > 0) {
         ux /= ul;
         uy /= ul;
@@ -145,7 +150,7 @@ int32_t WalkStep(int32_t t, const TriMeshVertex& p)
         const TriMeshVertex& a = S().vertices[tr.corner[k]];
         const TriMeshVertex& b = S().vertices[tr.corner[(k + 1) % 3]];
         double ex = b.x - a.x, ey = b.y - a.y;
-        const double el = std::hypot(ex, ey);
+        const double el = Mesh_TriLength(ex, ey);
         if (el > 0) {
             ex /= el;
             ey /= el;
@@ -157,19 +162,6 @@ int32_t WalkStep(int32_t t, const TriMeshVertex& p)
         }
     }
     return tr.neighbour[bestSlot];
-}
-
-void QueueSlots(std::map<int32_t, std::pair<int32_t, int32_t>>& queue, std::set<int32_t>& freeIds, int32_t& nextId,
-                int32_t t, int32_t slot)
-{
-    int32_t id;
-    if (!freeIds.empty() && *freeIds.begin() < nextId) {
-        id = *freeIds.begin();
-        freeIds.erase(freeIds.begin());
-    } else {
-        id = nextId++;
-    }
-    queue[id] = {t, slot};
 }
 
 }  // namespace
@@ -215,9 +207,9 @@ void Mesh_UpdateTriangle(int32_t t)
     tr.centroid[0] = (A.x + B.x + C.x) / 3.0;
     tr.centroid[1] = (A.y + B.y + C.y) / 3.0;
     const bool circle = Circumcircle(A, B, C, tr.circumcentre, &tr.circumradius);
-    const double a = std::hypot(B.x - C.x, B.y - C.y);
-    const double b = std::hypot(C.x - A.x, C.y - A.y);
-    const double c = std::hypot(A.x - B.x, A.y - B.y);
+    const double a = Mesh_TriLength(B.x - C.x, B.y - C.y);
+    const double b = Mesh_TriLength(C.x - A.x, C.y - A.y);
+    const double c = Mesh_TriLength(A.x - B.x, A.y - B.y);
     const double P = a + b + c;
     const double area = 0.5 * Area2(A, B, C);
     if (area > 0 && P > 0) {
@@ -263,7 +255,7 @@ bool Mesh_InCircumcircle(int32_t vertex, int32_t t)
 {
     const TriMeshTriangle& tr = S().triangles[t];
     const TriMeshVertex& p = S().vertices[vertex];
-    return std::hypot(p.x - tr.circumcentre[0], p.y - tr.circumcentre[1]) < tr.circumradius;
+    return Mesh_TriLength(p.x - tr.circumcentre[0], p.y - tr.circumcentre[1]) < tr.circumradius;
 }
 
 int32_t Mesh_LocatePoint(int32_t vertex)
@@ -320,7 +312,7 @@ bool Mesh_SwapEdge(int32_t t1, int32_t t2, bool strict)
         double centre[2], R;
         const TriMeshVertex& D = s.vertices[d];
         if (Circumcircle(s.vertices[a], s.vertices[b], s.vertices[c], centre, &R)) {
-            const double dist = std::hypot(D.x - centre[0], D.y - centre[1]);
+            const double dist = Mesh_TriLength(D.x - centre[0], D.y - centre[1]);
             if (strict && std::fabs(R - dist) < TRI_CIRCUM_TOLERANCE) return false;
             if (R <= dist) return false;
         }
@@ -358,33 +350,6 @@ bool Mesh_InsertPoint(int32_t p)
     const int32_t t = Mesh_LocatePoint(p);
     if (t < 0) return false;
     GrowTriangles(2);
-    // The cavity: t and, across edges, every usable triangle whose circle strictly holds p.
-    if (++g_tri.cavityEpoch == 0) {
-        std::fill(g_tri.cavityMark.begin(), g_tri.cavityMark.end(), 0);
-        g_tri.cavityEpoch = 1;
-    }
-    const uint32_t epoch = g_tri.cavityEpoch;
-    s.cavity.clear();
-    s.cavityPending.clear();
-    s.cavity.push_back(t);
-    s.cavityPending.push_back(1);
-    g_tri.cavityMark[static_cast<size_t>(t)] = epoch;
-    for (bool added = true; added;) {
-        added = false;
-        for (size_t i = 0; i < s.cavity.size(); i++) {
-            if (!s.cavityPending[i]) continue;
-            s.cavityPending[i] = 0;
-            for (int32_t m : s.triangles[s.cavity[i]].neighbour) {
-                if (m < 0 || g_tri.cavityMark[static_cast<size_t>(m)] == epoch || !Usable(s.triangles[m].state) ||
-                    !Mesh_InCircumcircle(p, m))
-                    continue;
-                g_tri.cavityMark[static_cast<size_t>(m)] = epoch;
-                s.cavity.push_back(m);
-                s.cavityPending.push_back(1);
-                added = true;
-            }
-        }
-    }
     const TriMeshTriangle old = s.triangles[t];
     const int32_t A = s.triangleCount, B = s.triangleCount + 1;
     HintCell(s.vertices[p].x, s.vertices[p].y) = t;
@@ -409,26 +374,36 @@ bool Mesh_InsertPoint(int32_t p)
     TB.neighbour[2] = A;
     TB.state = TRISTATE_INSIDE;
     s.triangleCount += 2;
+    s.cavity.clear();
+    s.cavity.push_back(t);
     s.cavity.push_back(A);
     s.cavity.push_back(B);
-    s.cavityPending.push_back(0);
-    s.cavityPending.push_back(0);
     Mesh_UpdateTriangle(t);
     Mesh_UpdateTriangle(A);
     Mesh_UpdateTriangle(B);
     ReplaceNeighbour(old.neighbour[1], t, A);
     ReplaceNeighbour(old.neighbour[2], t, B);
-    for (int pass = 0; pass < 3; pass++) {
-        bool swapped = false;
-        for (size_t i = 0; i < s.cavity.size(); i++) {
-            const int32_t c = s.cavity[i];
-            for (int32_t k = 0; k < 3; k++) {
-                const int32_t m = s.triangles[c].neighbour[k];
-                if (m < 0 || s.triangles[m].state == TRISTATE_OUTSIDE) continue;
-                if (Mesh_SwapEdge(c, m, false)) swapped = true;
-            }
-        }
-        if (!swapped) break;
+    // Edge flips from p outwards: every edge facing p is tested against the circle of the triangles
+    // on both its sides and swapped when they are not Delaunay, its two outer edges tested next, so
+    // the triangulation is Delaunay again around p however far the change reaches (boundary
+    // segments stay). The triangles holding p are the insertion's cavity. The flips are bounded by
+    // the table: rounding cannot keep them going.
+    std::vector<std::pair<int32_t, int32_t>>& todo = g_tri.flips;
+    todo.clear();
+    todo.push_back({t, 0});
+    todo.push_back({A, 0});
+    todo.push_back({B, 0});
+    for (int64_t flips = 0; !todo.empty() && flips <= s.triangleCount;) {
+        const auto [u, k] = todo.back();
+        todo.pop_back();
+        const int32_t m = s.triangles[u].neighbour[k];
+        if (m < 0 || s.triangles[m].state == TRISTATE_OUTSIDE || s.triangles[u].corner[(k + 2) % 3] != p) continue;
+        if (!Mesh_SwapEdge(u, m, false)) continue;
+        flips++;
+        // u is now (d, p, a) with a-d in slot 2, m is (p, d, b) with d-b in slot 1.
+        s.cavity.push_back(m);
+        todo.push_back({u, 2});
+        todo.push_back({m, 1});
     }
     return true;
 }
@@ -459,29 +434,23 @@ void Mesh_ClassifyTriangles()
         }
     }
     if (start < 0) return;
-    // Work list: each entry takes the lowest free number, the lowest number is taken next.
-    std::map<int32_t, std::pair<int32_t, int32_t>> queue;
-    std::set<int32_t> freeIds;
-    int32_t nextId = 1;
+    // A flood fill from the outside triangle: crossing a boundary segment flips inside and outside.
+    // Every segment is present when it runs, so the states do not depend on the order it takes.
+    std::vector<std::pair<int32_t, int32_t>>& todo = g_tri.flips;
+    todo.clear();
     s.triangles[start].state = TRISTATE_OUTSIDE;
-    QueueSlots(queue, freeIds, nextId, start, slots[0]);
-    QueueSlots(queue, freeIds, nextId, start, slots[1]);
-    while (!queue.empty()) {
-        const auto it = queue.begin();
-        const int32_t u = it->second.first, k = it->second.second;
-        freeIds.insert(it->first);
-        queue.erase(it);
+    todo.push_back({start, slots[0]});
+    todo.push_back({start, slots[1]});
+    while (!todo.empty()) {
+        const auto [u, k] = todo.back();
+        todo.pop_back();
         const int32_t m = s.triangles[u].neighbour[k];
         if (m < 0 || s.triangles[m].state != TRISTATE_OPEN) continue;
         const int32_t us = s.triangles[u].state;
         const int32_t other = us == TRISTATE_OUTSIDE ? TRISTATE_INSIDE : TRISTATE_OUTSIDE;
         s.triangles[m].state = Mesh_IsBoundaryEdge(u, k) ? other : us;
-        int32_t back = 0;
-        for (int32_t j = 0; j < 3; j++)
-            if (s.triangles[m].neighbour[j] == u) back = j;
-        const int32_t order[3][2] = {{1, 2}, {0, 2}, {1, 0}};
-        for (int32_t q : order[back])
-            if (s.triangles[m].neighbour[q] >= 0) QueueSlots(queue, freeIds, nextId, m, q);
+        for (int32_t q = 0; q < 3; q++)
+            if (s.triangles[m].neighbour[q] >= 0 && s.triangles[m].neighbour[q] != u) todo.push_back({m, q});
     }
 }
 

@@ -3,6 +3,7 @@
 // or outside by a flood fill, and the region refined. Owns the one current TriMeshState; holds no
 // database record (the database road is mesh/tri2d_store.h).
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -67,11 +68,14 @@ struct TriMeshState {
     std::vector<TriMeshVertex> vertices;
     std::vector<TriMeshTriangle> triangles;
     std::vector<TriMeshSegment> segments;
-    std::vector<int32_t> cavity;  // triangle indices of the last insertion
-    std::vector<uint8_t> cavityPending;
+    std::vector<int32_t> cavity;  // the triangles holding the last inserted point
     TriPointSink pointSink = nullptr;
     TriLinkedTest linkedTest = nullptr;
 };
+
+// The length of a plane vector in the normalised plane (no overflow there to guard against, so
+// the plain root: a library hypot was a tenth of a large mesh's time).
+inline double Mesh_TriLength(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 // One input point of a loop.
 struct TriInputPoint {

@@ -30,6 +30,9 @@ struct HeapOrder {
 
 struct RefineModule {
     int32_t kind = TRI_HEAP_NONE;
+    // Candidates whose value is not above this are left out: the pass that keys the heap stops at
+    // the first pick not above it, so they could never be taken (and most triangles are good).
+    double floor = -9.99e30;
     std::vector<uint32_t> stamp;
     std::vector<HeapEntry> heap;
     std::vector<uint32_t> mark;  // epoch of the point cavity that holds a triangle
@@ -60,8 +63,10 @@ constexpr double REFINE_ANGLE_WIDE = 3.0;
 constexpr double REFINE_QUALITY_LIMIT = 3.0;
 // The quality pass's point budget: this many times the points it starts from, and at least this many.
 constexpr int64_t REFINE_POINTS_FACTOR = 4, REFINE_POINTS_MIN = 1000;
-// The size pass's sweeps at most (each halves the longest interior edges).
-constexpr int32_t REFINE_SIZE_SWEEPS = 4;
+// The size pass runs until a sweep splits nothing. A sweep splits each triangle's longest edge at
+// most once, so the halvings that bring the longest edge to the threshold take a few sweeps each
+// (some 10 sweeps for 4 halvings): the pass ends after this many sweeps per halving and a few more.
+constexpr int32_t REFINE_SIZE_SWEEPS_PER_HALVING = 4, REFINE_SIZE_EXTRA_SWEEPS = 8;
 
 TriMeshState& TriState() { return *Mesh_TriState(); }
 
@@ -81,7 +86,7 @@ double AngleRatio(int32_t t)
     for (int32_t k = 0; k < 3; k++) {
         const TriMeshVertex& a = s.vertices[tr.corner[k]];
         const TriMeshVertex& b = s.vertices[tr.corner[(k + 1) % 3]];
-        shortest = std::min(shortest, std::hypot(b.x - a.x, b.y - a.y));
+        shortest = std::min(shortest, Mesh_TriLength(b.x - a.x, b.y - a.y));
     }
     return shortest > 0 ? tr.circumradius / shortest : -REFINE_NONE;
 }
@@ -139,7 +144,7 @@ void Push(int32_t t)
 {
     int32_t slot;
     const double v = Value(t, &slot);
-    if (!(v > REFINE_NONE)) return;
+    if (!(v > g_refine.floor)) return;
     g_refine.heap.push_back({v, t, slot, g_refine.stamp[static_cast<size_t>(t)]});
     std::push_heap(g_refine.heap.begin(), g_refine.heap.end(), HeapOrder{});
 }
@@ -159,11 +164,13 @@ const HeapEntry* Top()
     return nullptr;
 }
 
-void StartSweep(int32_t kind)
+// A sweep's heap of the candidates above floor, every triangle of the region open again.
+void StartSweep(int32_t kind, double floor)
 {
     TriMeshState& s = TriState();
     for (int32_t t = 0; t < s.triangleCount; t++)
         if (s.triangles[t].state == TRISTATE_DONE) s.triangles[t].state = TRISTATE_INSIDE;
+    g_refine.floor = floor;
     Mesh_TriHeapStart(kind);
 }
 
@@ -238,7 +245,7 @@ void PointCavity(double x, double y, int32_t start, std::vector<int32_t>* cavity
             if (m < 0 || g_refine.mark[static_cast<size_t>(m)] == epoch || Mesh_IsBoundaryEdge(c, k)) continue;
             const TriMeshTriangle& mt = s.triangles[m];
             if (mt.state != TRISTATE_INSIDE && mt.state != TRISTATE_DONE) continue;
-            if (!(std::hypot(x - mt.circumcentre[0], y - mt.circumcentre[1]) < mt.circumradius)) continue;
+            if (!(Mesh_TriLength(x - mt.circumcentre[0], y - mt.circumcentre[1]) < mt.circumradius)) continue;
             g_refine.mark[static_cast<size_t>(m)] = epoch;
             cavity->push_back(m);
         }
@@ -254,7 +261,7 @@ bool CrowdsBoundary(double x, double y, int32_t near)
     static thread_local std::vector<int32_t> cavity;
     int32_t start = near;
     const TriMeshTriangle& tr = s.triangles[near];
-    if (!(std::hypot(x - tr.circumcentre[0], y - tr.circumcentre[1]) < tr.circumradius)) return false;
+    if (!(Mesh_TriLength(x - tr.circumcentre[0], y - tr.circumcentre[1]) < tr.circumradius)) return false;
     PointCavity(x, y, start, &cavity);
     for (int32_t c : cavity)
         for (int32_t k = 0; k < 3; k++) {
@@ -267,15 +274,24 @@ bool CrowdsBoundary(double x, double y, int32_t near)
 }
 
 // The edge passes: split the worst edge at its plane midpoint while it exceeds the threshold,
-// sweep after sweep until one splits nothing or `sweeps` have run. A midpoint that would crowd a
+// sweep after sweep until one splits nothing or `sweeps` have run (0: a bound from the first
+// sweep's longest edge over the threshold). A midpoint that would crowd a
 // boundary segment (inside the circle on it) is not taken: boundary segments are never split, so
 // such a point leaves a sliver against the segment.
 void EdgePass(int32_t kind, int32_t sweeps, double threshold)
 {
     TriMeshState& s = TriState();
     GiveModelPositions();
-    for (int32_t sweep = 0; sweep < sweeps; sweep++) {
-        StartSweep(kind);
+    for (int32_t sweep = 0; sweep == 0 || sweep < sweeps; sweep++) {
+        StartSweep(kind, threshold);
+        if (sweeps <= 0) {
+            int32_t slot;
+            double longest;
+            sweeps = 1;
+            if (Mesh_FindLongestEdge(&slot, &longest) >= 0 && longest > threshold)
+                sweeps = REFINE_SIZE_SWEEPS_PER_HALVING * static_cast<int32_t>(std::ceil(std::log2(longest / threshold))) +
+                         REFINE_SIZE_EXTRA_SWEEPS;
+        }
         int64_t split = 0;
         for (;;) {
             int32_t slot;
@@ -316,14 +332,17 @@ void Mesh_TriHeapStart(int32_t kind)
 {
     g_refine.kind = kind;
     g_refine.heap.clear();
-    if (kind == TRI_HEAP_NONE) return;
+    if (kind == TRI_HEAP_NONE) {
+        g_refine.floor = REFINE_NONE;
+        return;
+    }
     TriMeshState& s = TriState();
     if (g_refine.stamp.size() < s.triangles.size()) g_refine.stamp.resize(s.triangles.size(), 0);
     for (int32_t t = 0; t < s.triangleCount; t++) {
         if (s.triangles[t].state != TRISTATE_INSIDE) continue;
         int32_t slot;
         const double v = Value(t, &slot);
-        if (v > REFINE_NONE) g_refine.heap.push_back({v, t, slot, g_refine.stamp[static_cast<size_t>(t)]});
+        if (v > g_refine.floor) g_refine.heap.push_back({v, t, slot, g_refine.stamp[static_cast<size_t>(t)]});
     }
     std::make_heap(g_refine.heap.begin(), g_refine.heap.end(), HeapOrder{});
 }
@@ -370,7 +389,7 @@ bool Mesh_PlaceQualityPoint(int32_t t)
     for (int32_t k = 0; k < 3; k++) {
         const TriMeshVertex& a = s.vertices[tr.corner[k]];
         const TriMeshVertex& b = s.vertices[tr.corner[(k + 1) % 3]];
-        len[k] = std::hypot(b.x - a.x, b.y - a.y);
+        len[k] = Mesh_TriLength(b.x - a.x, b.y - a.y);
     }
     int32_t e = 0;
     if (len[1] < len[0]) e = 1;
@@ -391,7 +410,7 @@ bool Mesh_PlaceQualityPoint(int32_t t)
     const double f = facing ? 0.9 : 1.1;
     const double x = (a.x + b.x) / 2 + f * len[e] * nx;
     const double y = (a.y + b.y) / 2 + f * len[e] * ny;
-    if (!(std::hypot(x - tr.circumcentre[0], y - tr.circumcentre[1]) < tr.circumradius)) return false;
+    if (!(Mesh_TriLength(x - tr.circumcentre[0], y - tr.circumcentre[1]) < tr.circumradius)) return false;
     NewInterior(x, y, false);
     return true;
 }
@@ -400,7 +419,7 @@ void Mesh_RefineByQuality()
 {
     TriMeshState& s = TriState();
     for (int32_t sweep = 0; sweep < 2; sweep++) {
-        StartSweep(TRI_HEAP_QUALITY);
+        StartSweep(TRI_HEAP_QUALITY, REFINE_QUALITY_LIMIT);
         // A sweep adds at most a few times the points the boundary's division and the earlier
         // passes made, and stops once as many points again brought the worst triangle no better:
         // walls too thin for the size would otherwise take points without end.
@@ -487,7 +506,7 @@ int32_t TryAnglePoint(double x, double y, double close, double reach, Encroached
     for (int32_t c : cavity)
         for (int32_t k = 0; k < 3; k++) {
             const TriMeshVertex& a = s.vertices[s.triangles[c].corner[k]];
-            if (std::hypot(a.x - x, a.y - y) < close) {
+            if (Mesh_TriLength(a.x - x, a.y - y) < close) {
                 s.vertexCount--;
                 return -1;
             }
@@ -540,7 +559,7 @@ void Mesh_RefineByAngle()
     const int32_t keptVertexCount = s.vertexCount, keptTriangleCount = s.triangleCount;
     const uint8_t keptLimit = s.limitReached;
     std::vector<int32_t> inserted;
-    StartSweep(TRI_HEAP_ANGLE);
+    StartSweep(TRI_HEAP_ANGLE, limit);
     const int32_t start = std::max(s.vertexCount, s.boundaryCount);
     const int64_t budget = REFINE_POINTS_FACTOR * static_cast<int64_t>(start) + REFINE_POINTS_MIN;
     const int64_t window = std::max<int64_t>(start, REFINE_POINTS_MIN);
@@ -562,7 +581,7 @@ void Mesh_RefineByAngle()
         for (int32_t k = 0; k < 3; k++) {
             const TriMeshVertex& a = s.vertices[tr.corner[k]];
             const TriMeshVertex& b = s.vertices[tr.corner[(k + 1) % 3]];
-            len[k] = std::hypot(b.x - a.x, b.y - a.y);
+            len[k] = Mesh_TriLength(b.x - a.x, b.y - a.y);
         }
         int32_t e = 0;
         if (len[1] < len[e]) e = 1;
@@ -595,7 +614,7 @@ void Mesh_RefineByAngle()
             // would crowd one goes to the apex of the equilateral triangle on it instead.
             const TriMeshVertex& P = s.vertices[hit.from];
             const TriMeshVertex& Q = s.vertices[hit.to];
-            const double l = std::hypot(Q.x - P.x, Q.y - P.y);
+            const double l = Mesh_TriLength(Q.x - P.x, Q.y - P.y);
             const double mx2 = (P.x + Q.x) / 2, my2 = (P.y + Q.y) / 2, ux = -(Q.y - P.y) / l, uy = (Q.x - P.x) / l;
             // Nearer the segment when the apex is taken: just outside its circle.
             for (const double height : {0.5 * std::sqrt(3.0), REFINE_ANGLE_LOW_APEX}) {
@@ -646,5 +665,5 @@ void Mesh_RefineBySize()
 {
     TriMeshState& s = TriState();
     if (!(s.maxEdgeSize > 0)) return;
-    EdgePass(TRI_HEAP_SIZE, REFINE_SIZE_SWEEPS, 1.5 * s.maxEdgeSize * (s.planar ? s.scale : 1.0));
+    EdgePass(TRI_HEAP_SIZE, 0, 1.5 * s.maxEdgeSize * (s.planar ? s.scale : 1.0));
 }

@@ -116,6 +116,31 @@ TEST(Tri2dShapes, QualityPassLiftsTheMinimumAngleOfASquare)
     EXPECT_GT(fine.triangles, 4 * coarse.triangles);
 }
 
+// The size pass runs until no interior edge is longer than 1.5 times the size asked (the passes
+// after it may leave one a little longer), however far that is from the first triangulation's
+// edges: a fixed count of sweeps left a coarse interior.
+TEST(Tri2dShapes, SizePassBringsEveryInteriorEdgeToTheSize)
+{
+    for (const int32_t n : {20, 100}) {
+        SCOPED_TRACE(n);
+        const double h = 1.0 / n;  // the boundary's own spacing, as the boundary mesher asks
+        ASSERT_TRUE(Mesh_TriBegin(Input({Rect(0, 0, 1, 1, n, n)}), 1, nullptr, true, h, 0) && Mesh_TriRun());
+        const TriMeshState& s = *Mesh_TriState();
+        double longest = 0;
+        for (int32_t t = 0; t < s.triangleCount; t++) {
+            const TriMeshTriangle& tr = s.triangles[t];
+            if (tr.state != TRISTATE_INSIDE && tr.state != TRISTATE_DONE) continue;
+            for (int k = 0; k < 3; k++) {
+                if (Mesh_IsBoundaryEdge(t, k)) continue;
+                const TriMeshVertex &a = s.vertices[tr.corner[k]], &b = s.vertices[tr.corner[(k + 1) % 3]];
+                longest = std::max(longest, std::hypot(b.x - a.x, b.y - a.y));
+            }
+        }
+        Mesh_TriReset();
+        EXPECT_LE(longest, 1.75 * h);
+    }
+}
+
 // With the interior sized at the boundary's longest division, as the boundary mesher asks, the
 // angle pass leaves no triangle under 25 degrees where the boundary's own angles and divisions
 // allow one: graded, holed, concave and nearly touching outlines.
