@@ -165,4 +165,11 @@ void View_DrawXorOverlay(ViewDrawState* ds)
 }
 
 bool View_XorOverlayShown() { return s_overlay.shown; }
+bool View_XorOverlayArrow(double base[3], double vector[3])
+{
+    if (!s_overlay.shown) return false;
+    std::memcpy(base, s_overlay.base, sizeof s_overlay.base);
+    std::memcpy(vector, s_overlay.vector, sizeof s_overlay.vector);
+    return true;
+}
 void View_TempDrawReset() { s_overlay = OverlayState{}; }

@@ -16,4 +16,6 @@ void View_SetXorOverlay(bool show, bool relative, bool bothWays, const double ba
 // Draws the overlay once into the drawing given, or with none into every open view.
 void View_DrawXorOverlay(ViewDrawState* ds);
 bool View_XorOverlayShown();
+// The base and vector of the overlay arrow; false (nothing written) while none is shown.
+bool View_XorOverlayArrow(double base[3], double vector[3]);
 void View_TempDrawReset();

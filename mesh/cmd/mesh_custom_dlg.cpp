@@ -19,12 +19,14 @@
 #include "input/locate_dialog.h"
 #include "input/select_entities.h"
 #include "mesh/cmd/mesh_bias_controls.h"
+#include "mesh/cmd/mesh_curve_arrow.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/cmd/mesh_size_cmds.h"
 #include "mesh/mesh_messages.h"
 #include "mesh/mesh_size_word.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "views/view_temp_draw.h"
 
 namespace {
 
@@ -88,6 +90,24 @@ int32_t Selected(HWND dlg)
     return k < 0 ? -1 : static_cast<int32_t>(k);
 }
 
+// The arrow at a mesh point: at the curve point of the location (a length fraction with byLength,
+// else a parameter), against the curve there, a tenth of the curve long. It is the views' XOR
+// overlay, so the arrow of the interval shown before leaves and a redraw keeps it.
+void PointArrow(double location, bool byLength)
+{
+    CurveRecord c;
+    BsplineRecord b;
+    if (!Curve_ReadById(s_custom.curve, &c, &b)) return;
+    const BsplineRecord* bp = c.kind == CURVE_BSPLINE ? &b : nullptr;
+    double at[3], along[3];
+    if (!(byLength ? Curve_PointAtFraction(&c, bp, location, at) : Curve_EvalPoint(&c, bp, location, at))) return;
+    const double t = byLength ? Curve_NearestParam(&c, bp, at) : location;
+    if (!MeshArrow_CurveDirection(&c, bp, t, along)) return;
+    const double length = Curve_Length(&c, bp, false) / 10.0;
+    for (double& v : along) v *= -length;
+    View_SetXorOverlay(true, false, false, at, along);
+}
+
 void ShowInterval(HWND dlg, int32_t index)
 {
     CurveMeshSegmentsRecord rec;
@@ -98,7 +118,7 @@ void ShowInterval(HWND dlg, int32_t index)
     Win_CheckRadioButton(dlg, IDC_SPACING_PARAM, IDC_SPACING_LENGTH,
                          (rec.word[index] & CURVE_MESH_BY_LENGTH) != 0 ? IDC_SPACING_LENGTH : IDC_SPACING_PARAM);
     MeshBias_Show(dlg, rec.word[index], rec.bias[index]);
-    // The arrow at the location waits for the views' temporary vectors.
+    PointArrow(rec.end[index], (rec.word[index] & CURVE_MESH_BY_LENGTH) != 0);
 }
 
 void Refill(HWND dlg, int32_t select)
@@ -254,7 +274,9 @@ bool Mesh_CustomSizeAlongCurveCmd(HWND parent)
     key = curve;
     const bool hadCustom = Db_Read(key, &keptCustom);
     s_custom.curve = curve;
-    if (Dlg_Modal(parent, DLG_CUSTOM, CustomProc) == IDOK) return true;
+    const intptr_t result = Dlg_Modal(parent, DLG_CUSTOM, CustomProc);
+    View_SetXorOverlay(false, false, false, nullptr, nullptr);
+    if (result == IDOK) return true;
     key = curve;
     Db_Write(key, &keptCurve);
     key = curve;

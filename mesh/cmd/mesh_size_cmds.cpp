@@ -29,12 +29,15 @@
 #include "input/select_entities.h"
 #include "mesh/cmd/mesh_attr_internal.h"
 #include "mesh/cmd/mesh_bias_controls.h"
+#include "mesh/cmd/mesh_curve_arrow.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_messages.h"
 #include "mesh/mesh_size_word.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "render_gdi/gdi_geom_mesh_size.h"
 #include "views/view_redraw.h"
+#include "views/view_temp_draw.h"
 
 namespace {
 
@@ -173,7 +176,6 @@ void InteractiveStep(HWND dlg)
     if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, IDC_CURVE, &curveId) || curveId <= 0) return;
     CurveRecord c;
     if (!MeshAttr_ReadMain(DBT_CURVE, curveId, &c)) return;
-    // The size marks of the curve would be erased and redrawn here once the renderer offers them.
     int32_t count, spacing, symmetric, geometric;
     Mesh_SplitOptionBits(c.meshDivisions, &count, &spacing, &symmetric, &geometric);
     if (c.meshBias == 0.0f) c.meshBias = 1.0f;
@@ -195,7 +197,10 @@ void InteractiveStep(HWND dlg)
     int32_t word;
     Mesh_CombineOptionBits(clamped, spacing, symmetric, geometric, &word);
     c.meshDivisions = word;
+    // The curve's old marks leave the active view (XOR over them) and the new ones are drawn.
+    Gdi_DrawCurveSizesNow(curveId, 0, 0, true);
     MeshAttr_WriteMain(DBT_CURVE, curveId, &c);
+    Gdi_DrawCurveSizesNow(curveId, 0, 0, false);
     Dlg_ClearField(dlg, IDC_CURVE);
     Dlg_FocusControl(dlg, IDC_CURVE);
 }
@@ -350,9 +355,10 @@ bool Mesh_MappedDivisionsCmd(HWND parent)
     r.entityType = DBT_SURFACE;
     r.bias = r.bias2 = 1.0;
     bool found = false;
+    int32_t curves[4] = {0, 0, 0, 0};
+    bool reversed[4] = {false, false, false, false};
     for (int32_t id : ids) {
-        int32_t curves[4], count = 0;
-        bool reversed[4];
+        int32_t count = 0;
         if (!Mesh_MappedCurves(id, curves, reversed, &count)) continue;
         CurveRecord c;
         if (MeshAttr_ReadMain(DBT_CURVE, curves[0], &c)) {
@@ -372,8 +378,25 @@ bool Mesh_MappedDivisionsCmd(HWND parent)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_MAPPABLE);
         return false;
     }
-    // The s-direction arrow over the views waits for the views' temporary overlay.
-    if (Dlg_Modal(parent, DLG_MAPPED, MappedProc) != IDOK) return false;
+    // With one surface its s direction stays over the views while the dialog is open: from the
+    // start of the first curve along it, both taken against the curve when it runs reversed.
+    bool arrow = false;
+    CurveRecord first;
+    BsplineRecord firstSpline;
+    if (ids.size() == 1 && Curve_ReadById(curves[0], &first, &firstSpline)) {
+        const BsplineRecord* bp = first.kind == CURVE_BSPLINE ? &firstSpline : nullptr;
+        const double t = reversed[0] ? 1.0 : 0.0;
+        double base[3], along[3];
+        if (Curve_EvalPoint(&first, bp, t, base) && MeshArrow_CurveDirection(&first, bp, t, along)) {
+            if (reversed[0])
+                for (double& v : along) v = -v;
+            View_SetXorOverlay(true, true, false, base, along);
+            arrow = true;
+        }
+    }
+    const intptr_t result = Dlg_Modal(parent, DLG_MAPPED, MappedProc);
+    if (arrow) View_SetXorOverlay(false, true, false, nullptr, nullptr);
+    if (result != IDOK) return false;
     for (int32_t id : ids) Mesh_SetMappedDivisions(id, r);
     return true;
 }

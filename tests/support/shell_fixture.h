@@ -20,17 +20,18 @@ protected:
     TempFolder dir;
     char oldCwd[512] = "";
 
-    // keys: the lines of TARKO.INI's [TARKO] section (an empty section takes every default).
-    void StartShell(const std::string& keys)
+    // keys: the lines of TARKO.INI's [TARKO] section (an empty section takes every default);
+    // model: a model file in the folder that the shell opens, as if named on its command line.
+    void StartShell(const std::string& keys, const char* model = nullptr)
     {
         App_ResetSession();
         ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
         setenv("TEMP", dir.path.c_str(), 1);
         std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\n" << keys;
-        const char* argv[] = {"tarko"};
+        const char* argv[] = {"tarko", model};
         ASSERT_TRUE(App_RegisterClasses());
-        ASSERT_TRUE(App_InitInstance(1, argv, SW_SHOWMAXIMIZED));
+        ASSERT_TRUE(App_InitInstance(model != nullptr ? 2 : 1, argv, SW_SHOWMAXIMIZED));
     }
     void TearDown() override
     {
