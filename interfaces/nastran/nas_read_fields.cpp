@@ -69,9 +69,13 @@ char* Bulk_Field(int32_t n)
 
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
 {
-    // A field of digits only, the common one, is read in place; any other goes through the full
-    // rules on a copy (they remove blanks in the text they are given).
+    // An empty field (its default) and one of digits only, the common ones, are read in place; any
+    // other goes through the full rules on a copy (they remove blanks in the text they are given).
     const char* f = Bulk_Field(n);
+    if (f[0] == '\0') {
+        *out = defaultValue;
+        return true;
+    }
     int64_t v = 0;
     int32_t k = 0;
     for (; k < 10 && f[k] >= '0' && f[k] <= '9'; ++k) v = v * 10 + (f[k] - '0');

@@ -236,9 +236,9 @@ TEST_F(BulkReadTest, VyrRangesAreWrittenOut)
     EXPECT_TRUE(std::filesystem::is_empty(temp));
 }
 
-// An integer field reads by the same rules whatever its text: plain digits (read in place) and
-// every other form (signs, blanks, letters, overflow, the default of an empty field) agree with the
-// general field rules, so no card reads an ID another way than before.
+// An integer field reads by the same rules whatever its text: empty and plain digits (read in place)
+// and every other form (signs, blanks, letters, overflow) agree with the general field rules, so no
+// card reads an ID another way than before.
 TEST(BulkFieldInt, DigitsAndEveryOtherFormFollowTheFieldRules)
 {
     const struct {
