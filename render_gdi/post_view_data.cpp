@@ -110,6 +110,7 @@ bool FillDeformTable(ViewDrawState* ds, ViewRecord* v)
     }
     int32_t node = 0;
     float value = 0;
+    PostTableRun table(DBT_POST_DEFORM, ds->viewId, static_cast<int32_t>(sizeof(DeformValueRecord)));
     while (Out_NextValue(own, &node, &value)) {
         DeformValueRecord r{value, 0, 0, 0};
         float* xyz[3] = {&r.x, &r.y, &r.z};
@@ -119,8 +120,9 @@ bool FillDeformTable(ViewDrawState* ds, ViewRecord* v)
             if (set == own) *xyz[k] = value;
             else if (set > 0 && Out_GetValue(set, node, &c)) *xyz[k] = c;
         }
-        if (!Post_WriteTable(DBT_POST_DEFORM, ds->viewId, node, &r, sizeof r)) break;
+        if (!table.Add(node, &r)) break;
     }
+    table.Flush();
     WriteCopyMark(ds->viewId, POST_COPY_DEFORM, &d, temporary);
     return true;
 }
@@ -234,8 +236,10 @@ bool Post_BuildContourData(ViewDrawState* ds, ViewRecord* v)
         if (copyValues) {
             int32_t id = 0;
             float value = 0;
+            PostTableRun table(DBT_POST_CONTOUR, ds->viewId, static_cast<int32_t>(sizeof value));
             while (Out_NextValue(c.dataSet, &id, &value))
-                if (!Post_WriteTable(DBT_POST_CONTOUR, ds->viewId, id, &value, sizeof value)) break;
+                if (!table.Add(id, &value)) break;
+            table.Flush();
         }
         WriteCopyMark(ds->viewId, POST_COPY_CONTOUR, &c, temporary);
     }

@@ -59,6 +59,32 @@ bool Post_WriteTable(int32_t type, int32_t set, int32_t id, const void* record, 
     return set > 0 && Db_WriteBytes(type, at, const_cast<void*>(record), size, set);
 }
 
+namespace {
+constexpr size_t POST_TABLE_RUN_RECORDS = 65536;  // held at most, so that a large table needs little memory
+}  // namespace
+
+bool PostTableRun::Add(int32_t id, const void* record)
+{
+    if (failed) return false;
+    if (!ids.empty() && id <= ids.back() && !Flush()) return false;
+    ids.push_back(id);
+    const auto* b = static_cast<const uint8_t*>(record);
+    bytes.insert(bytes.end(), b, b + size);
+    return ids.size() < POST_TABLE_RUN_RECORDS || Flush();
+}
+
+bool PostTableRun::Flush()
+{
+    if (failed) return false;
+    if (ids.empty()) return true;
+    const bool ok = set > 0 && Db_WriteSorted(type, set, static_cast<int32_t>(ids.size()), ids.data(), bytes.data(),
+                                              size, size);
+    ids.clear();
+    bytes.clear();
+    failed = !ok;
+    return ok;
+}
+
 bool Post_IsPlanarType(int32_t t)
 {
     return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR;

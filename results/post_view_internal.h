@@ -15,6 +15,19 @@ bool Post_ReadElement(int32_t id, ElementRecord* element);
 bool Post_ReadNodePosition(int32_t id, double p[3]);
 bool Post_ReadTable(int32_t type, int32_t set, int32_t id, void* record, int32_t size);
 bool Post_WriteTable(int32_t type, int32_t set, int32_t id, const void* record, int32_t size);
+// Records of one display table held back and written a run at a time (Db_WriteSorted): the same
+// records as one Post_WriteTable each in the order added, with each page visited once per run. An
+// ID not above the last one held sends the held run out first. Add and Flush are false once a
+// write failed (what was written before stays); Flush must end every run.
+struct PostTableRun {
+    int32_t type, set, size;
+    std::vector<int32_t> ids;
+    std::vector<uint8_t> bytes;
+    bool failed = false;
+    PostTableRun(int32_t t, int32_t s, int32_t n) : type(t), set(s), size(n) {}
+    bool Add(int32_t id, const void* record);
+    bool Flush();
+};
 // Elements of planar (11-24, 32) and solid (25, 26) types.
 bool Post_IsPlanarType(int32_t elemType);
 bool Post_IsCornerType(int32_t elemType);

@@ -1,6 +1,7 @@
 // Card fields of the bulk-data reader: one deck line (or the two lines of a large-field card) into
 // the shared field table, continuation marks, and the look-ahead for continuation lines.
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -68,6 +69,20 @@ char* Bulk_Field(int32_t n)
 
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
 {
+    // An empty field (its default) and one of digits only, the common ones, are read in place; any
+    // other goes through the full rules on a copy (they remove blanks in the text they are given).
+    const char* f = Bulk_Field(n);
+    if (f[0] == '\0') {
+        *out = defaultValue;
+        return true;
+    }
+    int64_t v = 0;
+    int32_t k = 0;
+    for (; k < 10 && f[k] >= '0' && f[k] <= '9'; ++k) v = v * 10 + (f[k] - '0');
+    if (k > 0 && f[k] == '\0' && v <= INT32_MAX) {
+        *out = static_cast<int32_t>(v);
+        return true;
+    }
     char text[FLD_FIELD_CHARS];
     Txt_CopyBounded(text, Bulk_Field(n), static_cast<int32_t>(sizeof text));
     return Fld_ParseInt(text, defaultValue, out);

@@ -71,8 +71,17 @@ bool IsSolidTopology(int32_t t)
 bool Expand_ClassifyAttached(int32_t geomType, const std::vector<int32_t>& nodes, ExpandNodeSet* midside, bool* linear)
 {
     (void)geomType;
-    // nodes come in ascending order: membership by binary search, no copy of a large list
-    auto member = [&](int32_t n) { return std::binary_search(nodes.begin(), nodes.end(), n); };
+    // nodes come in ascending order: membership by a bit per ID up to the highest when the IDs are
+    // dense enough for that to stay small, otherwise by binary search (no copy of a large list)
+    const int64_t highest = nodes.empty() ? 0 : nodes.back();
+    const bool dense = !nodes.empty() && nodes.front() >= 0 && highest <= 64 * static_cast<int64_t>(nodes.size()) + 4096;
+    std::vector<bool> bits(dense ? static_cast<size_t>(highest) + 1 : 0);
+    if (dense)
+        for (int32_t n : nodes) bits[static_cast<size_t>(n)] = true;
+    auto member = [&](int32_t n) {
+        if (dense) return n >= 0 && n <= highest && bits[static_cast<size_t>(n)];
+        return std::binary_search(nodes.begin(), nodes.end(), n);
+    };
     bool parabolic = false, lin = false, other = false;
     std::vector<int32_t> slots;
     for (int32_t id : Db_Ids(DBT_ELEMENT)) {

@@ -119,7 +119,8 @@ bool Load_StoreRecord(int32_t loadSet, int32_t id, const LoadRecord* record, boo
 {
     LoadRecord rec;
     std::memcpy(&rec, record, sizeof rec);
-    if (toGlobal && KindIn(rec.kind, LOAD_FORCE, LOAD_ROT_ACCELERATION))
+    // Global rectangular components need no conversion and no read of the node.
+    if (toGlobal && rec.csys != CSYS_GLOBAL_RECT && KindIn(rec.kind, LOAD_FORCE, LOAD_ROT_ACCELERATION))
         Csys_NodeVectorToGlobal(rec.csys, rec.entity, rec.value);
     return StoreLoad(DBT_LOAD, loadSet, id, &rec, rec);
 }

@@ -78,7 +78,17 @@ struct Runner {
     }
     Var& VarOf(const Node& n) { return n.x ? c->frame->vars[n.a] : c->globalFrame->vars[n.a]; }
 
+    // A plain variable is placed inline; subscripts, fields and every failure go the long way.
     LRef Place(int32_t node)
+    {
+        const Node& n = c->nodes[node];
+        if (n.op == E_VAR) {
+            const Var& v = VarOf(n);
+            if (v.idx < 0 && v.st->ndim == 0) return LRef{v.st, 0, v.woff, v.ft};
+        }
+        return PlaceSlow(node);
+    }
+    [[gnu::noinline]] LRef PlaceSlow(int32_t node)
     {
         const Node& n = c->nodes[node];
         LRef r;
@@ -193,7 +203,9 @@ struct Runner {
         }
         switch (r.st->type) {
         case VT_INT:
-        case VT_LONG: r.st->w[r.idx] = Conv(node, v, r.st->type).i; break;
+        case VT_LONG:
+            r.st->w[r.idx] = r.st->type == VT_LONG && IsInt(v.t) ? v.i : Conv(node, v, r.st->type).i;
+            break;
         case VT_SINGLE: r.st->f[r.idx] = (float)Conv(node, v, VT_SINGLE).d; break;
         case VT_DOUBLE: r.st->d[r.idx] = Num(node, v); break;
         case VT_STRING: r.st->s[r.idx] = v.t == VT_STRING ? v.s : Bas_ValText(v); break;
@@ -236,6 +248,8 @@ struct Runner {
         }
         return o;
     }
+    // A value as a Long: an Integer or Long as it is, anything else converted.
+    int32_t LongOf(int32_t node, const Val& v) { return IsInt(v.t) ? v.i : Conv(node, v, VT_LONG).i; }
     int64_t ToLong(int32_t node)
     {
         Val v;
@@ -253,6 +267,13 @@ struct Runner {
         Val v;
         Eval(node, v);
         return v.t == VT_STRING ? v.s : Bas_ValText(v);
+    }
+    // A Long result written into out without a temporary value.
+    static void SetLong(Val& out, int32_t i)
+    {
+        out.t = VT_LONG;
+        out.i = i;
+        if (!out.s.empty()) out.s.clear();
     }
     static Val Long(int32_t i)
     {
@@ -274,6 +295,14 @@ struct Runner {
         v.t = VT_STRING;
         v.s = std::move(s);
         return v;
+    }
+    // A Double result written into out; overflow fails.
+    void SetFinite(int32_t node, Val& out, double d)
+    {
+        if (!std::isfinite(d)) Fail(node, "overflow");
+        out.t = VT_DOUBLE;
+        out.d = d;
+        if (!out.s.empty()) out.s.clear();
     }
     Val Finite(int32_t node, double d)
     {
@@ -298,7 +327,26 @@ struct Runner {
             out.t = VT_STRING;
             out.s = c->pool[n.a];
             return;
-        case E_VAR:
+        case E_VAR: {
+            const Var& v = VarOf(n);
+            if (v.idx < 0 && v.st->ndim == 0) {  // a plain scalar: its number read in place
+                const Store& st = *v.st;
+                switch (st.type) {
+                case VT_INT:
+                case VT_LONG:
+                    out.t = st.type;
+                    out.i = st.w[0];
+                    return;
+                case VT_DOUBLE:
+                    out.t = VT_DOUBLE;
+                    out.d = st.d[0];
+                    return;
+                default: break;
+                }
+            }
+            Load(node, Place(node), out);
+            return;
+        }
         case E_INDEX:
         case E_FIELD: Load(node, Place(node), out); return;
         case E_CALL: Call(node, &out); return;
@@ -342,9 +390,9 @@ struct Runner {
             out = Str((a.t == VT_STRING ? a.s : Bas_ValText(a)) + (b.t == VT_STRING ? b.s : Bas_ValText(b)));
             if (out.s.size() > BAS_MAX_STRING) Fail(node, "string too long");
             return;
-        case 'a': out = Long(Conv(node, a, VT_LONG).i & Conv(node, b, VT_LONG).i); return;
-        case 'o': out = Long(Conv(node, a, VT_LONG).i | Conv(node, b, VT_LONG).i); return;
-        case 'x': out = Long(Conv(node, a, VT_LONG).i ^ Conv(node, b, VT_LONG).i); return;
+        case 'a': SetLong(out, LongOf(node, a) & LongOf(node, b)); return;
+        case 'o': SetLong(out, LongOf(node, a) | LongOf(node, b)); return;
+        case 'x': SetLong(out, LongOf(node, a) ^ LongOf(node, b)); return;
         case '=':
         case '<':
         case '>':
@@ -367,7 +415,7 @@ struct Runner {
             case OP_GE: r = cmp >= 0; break;
             default: r = cmp != 0; break;
             }
-            out = Long(r ? -1 : 0);
+            SetLong(out, r ? -1 : 0);
             return;
         }
         case '+':
@@ -390,7 +438,7 @@ struct Runner {
             } else {
                 const double x = Num(node, a), y = Num(node, b);
                 const double r = op == '+' ? x + y : op == '-' ? x - y : x * y;
-                out = Finite(node, r);
+                SetFinite(node, out, r);
                 if ((a.t == VT_SINGLE || a.t == VT_INT) && (b.t == VT_SINGLE || b.t == VT_INT)) {
                     out.t = VT_SINGLE;
                     out.d = (float)r;
@@ -400,23 +448,23 @@ struct Runner {
         case '/': {
             const double y = Num(node, b);
             if (y == 0) Fail(node, "division by zero");
-            out = Finite(node, Num(node, a) / y);
+            SetFinite(node, out, Num(node, a) / y);
             return;
         }
         case '\\':
         case 'm': {
-            const int64_t x = Conv(node, a, VT_LONG).i, y = Conv(node, b, VT_LONG).i;
+            const int64_t x = LongOf(node, a), y = LongOf(node, b);
             if (y == 0) Fail(node, "division by zero");
             const int64_t r = op == '\\' ? x / y : x % y;
             if (r > INT32_MAX) Fail(node, "overflow");
-            out = Long((int32_t)r);
+            SetLong(out, (int32_t)r);
             return;
         }
         case '^': {
             const double x = Num(node, a), y = Num(node, b);
             if (x < 0 && y != std::floor(y)) Fail(node, "invalid argument to ^");
             if (x == 0 && y < 0) Fail(node, "division by zero");
-            out = Finite(node, std::pow(x, y));
+            SetFinite(node, out, std::pow(x, y));
             return;
         }
         default: Fail(node, "bad code");
@@ -866,22 +914,38 @@ struct Runner {
         }
         Step(node);
         switch (n.op) {
-        case S_ASSIGN: {
-            const LRef r = Place(n.a);
-            if (r.woff < 0 && r.st->type == VT_UDT) {  // a whole record
-                const Node& src = c->nodes[n.b];
-                if (src.op != E_VAR && src.op != E_INDEX) Fail(node, "type mismatch");
-                const LRef s = Place(n.b);
-                if (s.woff >= 0 || s.st->type != VT_UDT || s.st->udt != r.st->udt) Fail(node, "type mismatch");
-                std::memmove(&r.st->w[(size_t)r.idx * r.st->recw], &s.st->w[(size_t)s.idx * s.st->recw],
-                             (size_t)r.st->recw * 4);
-                return FL_NONE;
+        case S_ASSIGN: return Assign(node, n);
+        case S_IF:
+            for (int32_t k = 0; k + 1 < n.c; k += 2) {
+                const int32_t cond = c->kids[n.b + k];
+                if (cond < 0 || Truth(cond)) return Exec(c->kids[n.b + k + 1]);
             }
-            Val v;
-            Eval(n.b, v);
-            Put(node, Place(n.a), v);  // placed again: the value may have resized an array
+            return FL_NONE;
+        case S_FOR: return For(node, n);
+        default: return ExecOther(node, n);
+        }
+    }
+    Flow Assign(int32_t node, const Node& n)
+    {
+        const LRef r = Place(n.a);
+        if (r.woff < 0 && r.st->type == VT_UDT) {  // a whole record
+            const Node& src = c->nodes[n.b];
+            if (src.op != E_VAR && src.op != E_INDEX) Fail(node, "type mismatch");
+            const LRef s = Place(n.b);
+            if (s.woff >= 0 || s.st->type != VT_UDT || s.st->udt != r.st->udt) Fail(node, "type mismatch");
+            std::memmove(&r.st->w[(size_t)r.idx * r.st->recw], &s.st->w[(size_t)s.idx * s.st->recw],
+                         (size_t)r.st->recw * 4);
             return FL_NONE;
         }
+        Val v;
+        Eval(n.b, v);
+        Put(node, Place(n.a), v);  // placed again: the value may have resized an array
+        return FL_NONE;
+    }
+    // The statements other than blocks, assignments, If and For.
+    [[gnu::noinline]] Flow ExecOther(int32_t node, const Node& n)
+    {
+        switch (n.op) {
         case S_PRINT: {
             std::string line = n.a >= 0 ? std::string() : c->printLine;
             bool newline = true;
@@ -910,12 +974,6 @@ struct Runner {
             }
             return FL_NONE;
         }
-        case S_IF:
-            for (int32_t k = 0; k + 1 < n.c; k += 2) {
-                const int32_t cond = c->kids[n.b + k];
-                if (cond < 0 || Truth(cond)) return Exec(c->kids[n.b + k + 1]);
-            }
-            return FL_NONE;
         case S_SELECT: {
             Val subject;
             Eval(n.a, subject);
@@ -927,7 +985,6 @@ struct Runner {
             }
             return FL_NONE;
         }
-        case S_FOR: return For(node, n);
         case S_DO:
             for (;;) {
                 if (n.x == DO_PRE_WHILE && !Truth(n.a)) break;
@@ -1068,8 +1125,8 @@ struct Runner {
         else st = Long(1);
         const double limit = Num(node, lim), step = Num(node, st);
         Put(node, Place(n.a), v);
+        Val cur, next;
         for (;;) {
-            Val cur;
             Load(node, Place(n.a), cur);
             const double x = Num(node, cur);
             if (step >= 0 ? x > limit : x < limit) break;
@@ -1077,13 +1134,12 @@ struct Runner {
             if (f == FL_EXIT_FOR) break;
             if (f != FL_NONE) return f;
             Load(node, Place(n.a), cur);
-            Val next;
             if (IsInt(cur.t) && IsInt(st.t)) {
                 const int64_t r = (int64_t)cur.i + st.i;
                 if (r < INT32_MIN || r > INT32_MAX) Fail(node, "overflow");
-                next = Long((int32_t)r);
+                SetLong(next, (int32_t)r);
             } else {
-                next = Finite(node, Num(node, cur) + step);
+                SetFinite(node, next, Num(node, cur) + step);
             }
             Put(node, Place(n.a), next);
             Step(node);

@@ -20,6 +20,7 @@
 #include "core/records/view_record.h"
 #include "render_gdi/post_levels.h"
 #include "results/post_tables.h"
+#include "results/post_view_internal.h"
 #include "render_gdi/post_view_data.h"
 #include "tests/results/out_fixture.h"
 #include "tests/support/tarko_child.h"
@@ -124,6 +125,47 @@ TEST_F(ViewDataTest, DeformationWithoutComponentsTakesTheDefaultDirection)
     OutputVectorRecord copy{};
     EXPECT_TRUE(Table(DBT_POST_VECTOR_COPY, POST_VIEW_DATA_VIEW, &copy, POST_COPY_DEFORM));
     EXPECT_FLOAT_EQ(copy.absMax, 3.0f);
+}
+
+// A table written a run at a time holds what one write per record leaves: records past the run's
+// limit, IDs with gaps, and IDs that go back (an earlier record rewritten, a lower one added).
+TEST_F(ViewDataTest, TableRunsLeaveTheRecordsOfSingleWrites)
+{
+    std::vector<std::pair<int32_t, DeformValueRecord>> writes;
+    for (int32_t k = 0; k < 70000; k++) {
+        const int32_t id = 1 + k + (k >= 500 ? 1000 : 0) + (k >= 40000 ? 77777 : 0);
+        writes.push_back({id, DeformValueRecord{static_cast<float>(k), 1.0f * k, -2.0f * k, 0.5f}});
+    }
+    writes.push_back({600, DeformValueRecord{-1, -2, -3, -4}});
+    writes.push_back({3, DeformValueRecord{5, 6, 7, 8}});
+    writes.push_back({900000, DeformValueRecord{7, 8, 9, 10}});
+    const int32_t single = 11, runs = 12;
+    PostTableRun run(DBT_POST_DEFORM, runs, static_cast<int32_t>(sizeof(DeformValueRecord)));
+    for (const auto& [id, r] : writes) {
+        ASSERT_TRUE(Post_WriteTable(DBT_POST_DEFORM, single, id, &r, sizeof r));
+        ASSERT_TRUE(run.Add(id, &r));
+    }
+    ASSERT_TRUE(run.Flush());
+    EXPECT_EQ(Db_CountRecords(DBT_POST_DEFORM, runs), Db_CountRecords(DBT_POST_DEFORM, single));
+    EXPECT_EQ(Db_CountRecords(DBT_POST_DEFORM, runs), 70002);
+    for (int32_t id = Db_NextId(0, DBT_POST_DEFORM, DB_SEEK_AT_OR_AFTER, single, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_POST_DEFORM, DB_SEEK_NEXT, single, id, 1)) {
+        DeformValueRecord a{}, b{};
+        ASSERT_TRUE(Table(DBT_POST_DEFORM, id, &a, single));
+        ASSERT_TRUE(Table(DBT_POST_DEFORM, id, &b, runs)) << id;
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << id;
+    }
+    DeformValueRecord back{};
+    ASSERT_TRUE(Table(DBT_POST_DEFORM, 600, &back, runs));
+    EXPECT_FLOAT_EQ(back.z, -4.0f);
+    ASSERT_TRUE(Table(DBT_POST_DEFORM, 3, &back, runs));
+    EXPECT_FLOAT_EQ(back.value, 5.0f);
+
+    // No table set: nothing is written and the run stays failed.
+    PostTableRun none(DBT_POST_DEFORM, 0, static_cast<int32_t>(sizeof(DeformValueRecord)));
+    EXPECT_TRUE(none.Add(1, &back));
+    EXPECT_FALSE(none.Flush());
+    EXPECT_FALSE(none.Add(2, &back));
 }
 
 TEST_F(ViewDataTest, DeformationComponentsAndMissingVector)

@@ -2,6 +2,11 @@
 #include "tests/interfaces/nastran_read/bulk_fixture.h"
 #include "tests/support/undo_model.h"
 
+#include <cstdio>
+
+#include "core/util/fields.h"
+#include "interfaces/nastran/nas_read_internal.h"
+
 // The same grid written in small, free, large, tab-separated and lower-case forms reads the same.
 TEST_F(BulkReadTest, EveryFieldFormGivesTheSameGrid)
 {
@@ -229,4 +234,31 @@ TEST_F(BulkReadTest, VyrRangesAreWrittenOut)
     EXPECT_TRUE(Printed("Read Error, Skipping SPOINT,30,THRU,40,BY,0"));
     ExpectAt(100, 1.0, 2.0, 3.0);
     EXPECT_TRUE(std::filesystem::is_empty(temp));
+}
+
+// An integer field reads by the same rules whatever its text: empty and plain digits (read in place)
+// and every other form (signs, blanks, letters, overflow) agree with the general field rules, so no
+// card reads an ID another way than before.
+TEST(BulkFieldInt, DigitsAndEveryOtherFormFollowTheFieldRules)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        int32_t value;
+    } cases[] = {{"", true, -7},           {"7", true, 7},           {"0012", true, 12},
+                 {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"99999999999", false, 0},
+                 {"-5", true, -5},         {"+5", true, 5},          {"1 2", true, 12},
+                 {"12A", false, 0},        {" 9", true, 9},          {"0", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::snprintf(Fld_Table()->field[2], FLD_FIELD_CHARS, "%s", c.text);
+        int32_t value = 99;
+        EXPECT_EQ(Bulk_FieldInt(3, -7, &value), c.ok);
+        EXPECT_EQ(value, c.value);
+        char copy[FLD_FIELD_CHARS];
+        std::snprintf(copy, sizeof copy, "%s", c.text);
+        int32_t general = 99;
+        EXPECT_EQ(Fld_ParseInt(copy, -7, &general), c.ok);
+        EXPECT_EQ(general, value);
+    }
 }
