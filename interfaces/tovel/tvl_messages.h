@@ -22,7 +22,6 @@ constexpr int32_t TVL_MSG_VARIABLE_THICKNESS = 10473;  // "Variable thickness sk
 constexpr int32_t TVL_MSG_NEUTRAL_AXIS = 10882;        // "Neutral Axis Offsets from Shear Center not supported ..."
 // "Plate Offsets not Supported for %s %ld." (the text the SAP4 writer shows under this number)
 constexpr int32_t TVL_MSG_PLATE_OFFSETS = 11474;
-constexpr int32_t TVL_MSG_UNAVAILABLE = 10883;  // "Command Not Currently Available."
 
 // "Analysis program allows Element Temperatures for single load cases only."
 constexpr int32_t TVL_MSG_ELEMENT_TEMPS_SINGLE_CASE = 10103;

@@ -27,6 +27,7 @@
 #include "interfaces/deck/deck_loads.h"
 #include "interfaces/deck/deck_text.h"
 #include "interfaces/iface_prompts.h"
+#include "interfaces/links/links.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/tovel/tovel_writer.h"
 #include "interfaces/tovel/tvl_messages.h"
@@ -372,12 +373,11 @@ uint8_t Tvl_WriteDeck(int32_t analysisType, int32_t programCode, uint8_t* modelC
         if (errorsBefore) Msg_SetErrorOccurred(true);
         return 0;
     }
-    // SPRINT version 2 reads the general neutral deck, which no writer of this build produces yet:
-    // the hand-off answers like any other empty slot.
+    // SPRINT version 2 reads the neutral file the CAEFEM link writes: the whole export goes there.
     if (o.formatLevel == TVL_FORMAT_HANDOFF) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, TVL_MSG_UNAVAILABLE);
+        const char written = Caefem_WriteDeck(analysisType, programCode, modelChanged, 0);
         if (errorsBefore) Msg_SetErrorOccurred(true);
-        return 0;
+        return static_cast<uint8_t>(written);
     }
     bool ok = true;
     if (o.writeDefinition) {

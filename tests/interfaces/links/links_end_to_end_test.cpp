@@ -211,6 +211,8 @@ TEST_F(LinkEndToEnd, CaefemIsHandedTheNeutralFileOrItsOwnDatabase)
         {"results recovery", "{FTM}<@14020><SP><@19001><~8><OK>\n", true, "bracket.cfm", "old", "res", false, ""},
         {"results recovery without a database", "{FTM}<@14020><SP><@19001><~8><OK>\n", false, "", "", "", false,
          "Database " },
+        {"a SPRINT version 2 export goes to CAEFEM", "{FTM}<@14019><SP><@19001><~0><OK>\n<@14002><SP><OK>\n", false,
+         "bracket.cae", "new", "ls", true, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
