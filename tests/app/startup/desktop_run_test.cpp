@@ -404,11 +404,17 @@ TEST(DesktopRun, QueueWindowsLieOnTheScreenWithTheirFrames)
             execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
             _exit(97);
         }
+        // The window is mapped first and then moved into the work area: wait until every window
+        // of the program lies on the screen, or the time runs out.
         std::vector<XWindow> windows;
-        for (int i = 0; i < 100 && windows.empty(); i++) {
+        bool placed = false;
+        for (int i = 0; i < 100 && !placed; i++) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            windows.clear();
             for (const XWindow& w : TopWindows(desk))
                 if (w.name.rfind("Welk ", 0) == 0) windows.push_back(w);
+            placed = !windows.empty();
+            for (const XWindow& w : windows) placed = placed && OnScreen(w);
         }
         kill(child, SIGTERM);
         waitpid(child, nullptr, 0);
@@ -436,15 +442,25 @@ long AxesPixels(const VirtualDesktop& desk, const std::string& program, const st
     }
     for (int i = 0; i < 300 && DesktopReadAll(log).find("Ready.") == std::string::npos; i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    Screenshot(desk, shot + ".png");
-    const std::vector<XWindow> windows = TopWindows(desk);
+    // Pictures are taken until the axes show or the program ends: a loaded machine may take
+    // seconds to draw the view.
+    long pixels = -1;
     int status = 0;
-    waitpid(child, &status, 0);
+    bool ended = false;
+    for (int i = 0; i < 40 && pixels <= 50 && !ended; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (ended) break;
+        Screenshot(desk, shot + ".png");
+        const std::vector<XWindow> windows = TopWindows(desk);
+        const XWindow* view = Named(windows, "XY View");
+        if (view != nullptr)
+            pixels = ColourPixels(desk, shot + ".png", view->x, view->y + view->h / 2, view->w / 2, view->h / 2,
+                                  "#008080");
+    }
+    if (!ended) waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DesktopReadAll(log);
-    const XWindow* view = Named(windows, "XY View");
-    if (view == nullptr) return -1;
-    return ColourPixels(desk, shot + ".png", view->x, view->y + view->h / 2, view->w / 2, view->h / 2, "#008080");
+    return pixels;
 }
 
 TEST(DesktopRun, RenderedViewShowsTheAxesAsTheGdiViewDoes)
@@ -455,9 +471,9 @@ TEST(DesktopRun, RenderedViewShowsTheAxesAsTheGdiViewDoes)
     std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\n";
     VirtualDesktop desk(dir.path);
     ASSERT_FALSE(desk.display.empty()) << DesktopReadAll(dir.File("xvfb.txt"));
-    // Each waits 4 s with its picture up, then ends; the second turns Render on first.
-    const long gdi = AxesPixels(desk, "#DELAY(4000)\n<Esc>\n#EXIT()\n", "gdi");
-    const long gl = AxesPixels(desk, "{~2239}\n#DELAY(4000)\n<Esc>\n#EXIT()\n", "gl");
+    // Each waits 6 s with its picture up, then ends; the second turns Render on first.
+    const long gdi = AxesPixels(desk, "#DELAY(6000)\n<Esc>\n#EXIT()\n", "gdi");
+    const long gl = AxesPixels(desk, "{~2239}\n#DELAY(6000)\n<Esc>\n#EXIT()\n", "gl");
     EXPECT_GT(gdi, 50);
     EXPECT_NEAR(static_cast<double>(gl), static_cast<double>(gdi), 0.1 * static_cast<double>(gdi));
 }
