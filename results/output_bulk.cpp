@@ -24,6 +24,8 @@ constexpr int32_t OUT_BULK_STRAIGHT_VALUES = 256;
 struct PendingVector {
     int32_t dataSet;
     bool sorted;  // the IDs came strictly ascending
+    bool ranged;  // every piece came with its range: range is theirs while sorted
+    OutValueRange range;
     std::vector<int32_t> ids;
     std::vector<float> values;
 };
@@ -81,10 +83,11 @@ int32_t SlotOf(int32_t dataSet)
     }
     if (dataSet < s_bulk.lowSet) s_bulk.lowSet = dataSet;
     if (dataSet > s_bulk.highSet) s_bulk.highSet = dataSet;
-    if (s_bulk.active == s_bulk.vectors.size()) s_bulk.vectors.push_back(PendingVector{dataSet, true, {}, {}});
+    if (s_bulk.active == s_bulk.vectors.size()) s_bulk.vectors.push_back(PendingVector{dataSet, true, false, {}, {}, {}});
     PendingVector& v = s_bulk.vectors[s_bulk.active++];
     v.dataSet = dataSet;
     v.sorted = true;
+    v.ranged = false;
     s_bulk.slotOf.emplace(dataSet, slot);
     s_bulk.recentSet[r] = dataSet;
     s_bulk.recentSlot[r] = slot;
@@ -93,6 +96,7 @@ int32_t SlotOf(int32_t dataSet)
 
 inline void Append(PendingVector& v, int32_t id, float value)
 {
+    v.ranged = false;
     if (!v.ids.empty() && id <= v.ids.back()) v.sorted = false;
     v.ids.push_back(id);
     v.values.push_back(value);
@@ -106,7 +110,8 @@ bool AfterAdd()
 
 }  // namespace
 
-bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, const float* values)
+bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
+                         const OutValueRange* range)
 {
     if (count < 0 || !IdOk(dataSet)) return false;
     if (count == 0) return true;
@@ -116,7 +121,7 @@ bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, con
         if (!IdOk(ids[i])) return false;
         if (i > 0 && ids[i] <= ids[i - 1]) ascending = false;
     }
-    if (ascending) return OutFacts_WriteSorted(dataSet, count, ids, values);
+    if (ascending) return OutFacts_WriteSorted(dataSet, count, ids, values, range);
 
     // In ID order; of an ID given more than once the last value is kept, as the single writes
     // would leave it.
@@ -166,8 +171,11 @@ bool Out_FlushBulk()
     bool ok = !s_bulk.failed;
     for (size_t k = 0; k < s_bulk.active; k++) {
         PendingVector& v = s_bulk.vectors[k];
-        if (ok && !v.ids.empty() && !Out_PutVectorValues(v.dataSet, (int32_t)v.ids.size(), v.ids.data(), v.values.data()))
+        if (ok && !v.ids.empty() &&
+            !Out_PutVectorValues(v.dataSet, (int32_t)v.ids.size(), v.ids.data(), v.values.data(),
+                                 v.sorted && v.ranged ? &v.range : nullptr))
             ok = false;
+        v.ranged = false;
         v.ids.clear();
         v.values.clear();
     }
@@ -201,7 +209,8 @@ bool Out_BulkAdd(int32_t dataSet, int32_t id, float value)
     return AfterAdd();
 }
 
-bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const float* values)
+bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
+                       const OutValueRange* range)
 {
     if (s_bulk.failed) return false;
     if (count <= 0) return true;
@@ -212,7 +221,7 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
         const auto it = s_bulk.slotOf.find(dataSet);
         straight = it == s_bulk.slotOf.end() || s_bulk.vectors[(size_t)it->second].ids.empty();
     }
-    if (straight && OutFacts_WriteSorted(dataSet, count, ids, values)) return true;
+    if (straight && OutFacts_WriteSorted(dataSet, count, ids, values, range)) return true;
     bool valid = IdOk(dataSet), rising = true;
     for (int32_t i = 0; i < count && valid; i++) {
         if (!IdOk(ids[i])) valid = false;
@@ -230,6 +239,24 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
     }
     PendingVector& v = s_bulk.vectors[(size_t)SlotOf(dataSet)];
     if (!rising || (!v.ids.empty() && ids[0] <= v.ids.back())) v.sorted = false;
+    // The ranges of pieces in rising order join as a walk finds them: of equal extremes the
+    // earlier piece's, at the lower ID, stays.
+    if (!range) v.ranged = false;
+    else if (v.ids.empty()) {
+        v.ranged = true;
+        v.range = *range;
+    } else if (v.ranged && range->any) {
+        OutValueRange& r = v.range;
+        if (!r.any || range->maxValue > r.maxValue) {
+            r.maxValue = range->maxValue;
+            r.maxId = range->maxId;
+        }
+        if (!r.any || range->minValue < r.minValue) {
+            r.minValue = range->minValue;
+            r.minId = range->minId;
+        }
+        r.any = true;
+    }
     v.ids.insert(v.ids.end(), ids, ids + count);
     v.values.insert(v.values.end(), values, values + count);
     s_bulk.pending += (size_t)count;

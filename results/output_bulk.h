@@ -9,10 +9,24 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 
+// The extremes of some values over those that are numbers (NaN compares with nothing; on ties the
+// lowest ID), as a walk of them in ID order finds them.
+struct OutValueRange {
+    bool any;  // a value that is not NaN: the extremes below are set
+    float minValue, maxValue;
+    int32_t minId, maxId;
+};
+
 // count (ID, value) in any order into one data set; an ID given twice keeps its last value.
 // Refused whole (false, nothing written) when an ID or the data set is out of range; a failed
-// page stops it with false, the pages written before it stay.
-bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, const float* values);
+// page stops it with false, the pages written before it stay. A reader that ranged the values
+// itself hands their range over (null: none); the store then takes none of its own. It is used
+// only while the IDs rise, the order it describes.
+bool Out_PutVectorValues(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
+                         const OutValueRange* range = nullptr);
+// Out_PutIdValuePairs (output_store.h) with the range of the values, as above.
+bool Out_PutRangedIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values,
+                               const OutValueRange& range);
 
 // Between Out_BeginBulk and Out_EndBulk every Out_Put* call is gathered per data set and written
 // through Out_PutVectorValues: at the end, when much is gathered, and before anything reads,
@@ -86,7 +100,8 @@ bool Out_BulkAdd(int32_t dataSet, int32_t id, float value);
 // Gathers a whole vector, or writes it straight into its pages when its IDs rise and nothing of
 // its data set waits (false: the batch has failed, or an ID is out of range: the values before it
 // are kept, as single writes would stop there).
-bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const float* values);
+bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
+                       const OutValueRange* range = nullptr);
 // The value of an entity in a data set that the batch holds values of, without writing them
 // first: 1 found, 0 none, -1 when the data set has nothing gathered or its values came out of
 // order (the caller then reads through the database, which writes them).

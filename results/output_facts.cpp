@@ -202,7 +202,8 @@ void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const flo
 
 }  // namespace
 
-bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, const float* values)
+bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
+                          const OutValueRange* range)
 {
     Facts_Sync();
     const uint64_t before = s_facts.stamp;
@@ -210,7 +211,11 @@ bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, co
     // the processor's cache: after it they would be read from memory a second time.
     OutColumnFacts piece;
     const bool known = count > 0 && s_facts.known.count(dataSet) != 0;
-    if (known) piece = Facts_Of(count, ids, values);
+    if (known && range)
+        piece = OutColumnFacts{count,           ids[0],          ids[count - 1], range->any,
+                               range->minValue, range->maxValue, range->minId,   range->maxId};
+    else if (known)
+        piece = Facts_Of(count, ids, values);
     const bool ok = Db_WriteSorted(DBT_OUTPUT_DATA, dataSet, count, ids, values, (int32_t)sizeof(float),
                                    (int32_t)sizeof(OutputDataRecord));
     // A write refused before it changed anything leaves the stamp where it was.

@@ -7,8 +7,10 @@
 
 #include "results/output_bulk.h"
 
-// The store's sorted write of count values with rising IDs (Db_WriteSorted), its facts kept.
-bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, const float* values);
+// The store's sorted write of count values with rising IDs (Db_WriteSorted), its facts kept: the
+// extremes from range when the writer gives it, else taken of the values.
+bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
+                          const OutValueRange* range = nullptr);
 // The facts of a data set, when they are known (see Out_ColumnFacts).
 bool OutFacts_Find(int32_t dataSet, OutColumnFacts* facts);
 // Every value of a data set, lowest ID first, when the store holds them all (the vectors are

@@ -241,13 +241,27 @@ bool Out_PutValuePairs(int32_t count, int32_t dataSet, const float* pairs)
     return true;
 }
 
-bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values)
+namespace {
+bool PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values,
+                     const OutValueRange* range)
 {
     if (count > 0 && (!ids || !values)) return false;
-    if (Out_BulkIsOpen()) return Out_BulkAddVector(dataSet, count, ids, values);
+    if (Out_BulkIsOpen()) return Out_BulkAddVector(dataSet, count, ids, values, range);
     for (int32_t i = 0; i < count; i++)
         if (!PutValue(dataSet, ids[i], values[i])) return false;
     return true;
+}
+}  // namespace
+
+bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values)
+{
+    return PutIdValuePairs(count, dataSet, ids, values, nullptr);
+}
+
+bool Out_PutRangedIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, const float* values,
+                               const OutValueRange& range)
+{
+    return PutIdValuePairs(count, dataSet, ids, values, &range);
 }
 
 bool Out_PutRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const double* values)

@@ -102,6 +102,23 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
                     int32_t length);
 // Tests: off, every new page is made the single way (zeros to extend the stream, then the page).
 void Db_SetNewPageRuns(bool on);
+// Between Db_BeginReadBudget and Db_EndReadBudget (a results read; pairs nest) the cache may grow
+// past its limit to an eighth of physical memory (at most 65534 blocks), and the new pages that
+// sorted writes append stay in it, their stream extended but their content written only when
+// the cache must give a block up or is flushed (the model saved). After the outermost end the
+// blocks past the limit are written and given back at the next cache miss or flush.
+// Pays where a read's pages mostly fit in the budget and its clean-up reads them back; a read far
+// larger than the budget only moves its writes (the memory's first use costs what they saved).
+void Db_BeginReadBudget();
+void Db_EndReadBudget();
+struct DbReadBudgetScope {
+    DbReadBudgetScope() { Db_BeginReadBudget(); }
+    ~DbReadBudgetScope() { Db_EndReadBudget(); }
+    DbReadBudgetScope(const DbReadBudgetScope&) = delete;
+    DbReadBudgetScope& operator=(const DbReadBudgetScope&) = delete;
+};
+// Tests: off, a read budget changes nothing (new pages go out as they are composed).
+void Db_SetReadBudgetEnabled(bool on);
 // Hands every page of the type's set to visit, lowest IDs first: the page's first ID, its use bits
 // (slot s in use: word s / 16 has bit 0x8000 >> (s % 16)), its number of slots, and its records
 // (slot s at records + s * record size). visit may not touch the database. Stops when visit returns

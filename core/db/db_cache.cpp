@@ -45,11 +45,14 @@ void Db_ClearRemembered()
 
 bool Db_AddCacheBlock()
 {
-    if (g_db.blockCount >= g_db.maxBlocks) return false;
+    if (g_db.blockCount >= Db_BlockLimit() || g_db.blockCount >= g_db.capBlocks) return false;
     // Blocks come from one reserved arena when there is one: the system hands out zeroed memory
-    // only as blocks are first used, so the cache still grows one block at a time.
-    uint8_t* mem = g_db.arena ? g_db.arena + (size_t)g_db.blockCount * (size_t)g_db.bytesPerBlock
-                              : (uint8_t*)calloc(1, (size_t)g_db.bytesPerBlock);
+    // only as blocks are first used, so the cache still grows one block at a time. A block given
+    // back keeps the memory it had (the read-ahead may have traded it for another piece).
+    uint8_t* mem = g_db.blocks[g_db.blockCount].mem;
+    if (!mem)
+        mem = g_db.arena ? g_db.arena + (size_t)g_db.blockCount * (size_t)g_db.bytesPerBlock
+                         : (uint8_t*)calloc(1, (size_t)g_db.bytesPerBlock);
     if (!mem) return false;
     int32_t b = g_db.blockCount++;
     g_db.blocks[b] = DbCacheBlock{DB_NO_BLOCK, g_db.newest, 0, -1, mem};
@@ -133,9 +136,100 @@ bool DbCache_WriteRunAround(int32_t b)
 
 }  // namespace
 
+namespace {
+
+// Removes block b from the aging list.
+void DbCache_Unlink(int32_t b)
+{
+    DbCacheBlock& blk = g_db.blocks[b];
+    if (blk.prev != DB_NO_BLOCK) g_db.blocks[blk.prev].next = blk.next;
+    if (blk.next != DB_NO_BLOCK) g_db.blocks[blk.next].prev = blk.prev;
+    if (b == g_db.oldest) g_db.oldest = blk.next;
+    if (b == g_db.newest) g_db.newest = blk.prev;
+    blk.prev = blk.next = DB_NO_BLOCK;
+}
+
+// Writes the dirty blocks among [from, blockCount) in stream order, consecutive groups in one write.
+bool DbCache_WriteDirtyFrom(int32_t from)
+{
+    struct Dirty {
+        int32_t firstPage;
+        int32_t block;
+    };
+    std::vector<Dirty> dirty;
+    for (int32_t b = from; b < g_db.blockCount; b++)
+        if (g_db.blocks[b].dirty && g_db.blocks[b].firstPage >= 0) dirty.push_back({g_db.blocks[b].firstPage, b});
+    if (dirty.empty()) return true;
+    std::sort(dirty.begin(), dirty.end(), [](const Dirty& a, const Dirty& b) { return a.firstPage < b.firstPage; });
+    g_db.modified = true;
+    const int32_t most = DbCache_RunGroups();
+    int32_t blocks[DB_WRITE_RUN_PAGES];
+    for (size_t i = 0; i < dirty.size();) {
+        int32_t count = 0;
+        const int32_t first = dirty[i].firstPage;
+        while (i < dirty.size() && count < most && dirty[i].firstPage == first + count * g_db.pagesPerBlock)
+            blocks[count++] = dirty[i++].block;
+        if (!DbCache_WriteGroups(first, blocks, count)) return false;
+    }
+    return true;
+}
+
+// After a read budget: the blocks past the cache's limit are written and their memory goes back
+// to the system (the block table keeps it for the next use). False when a write fails; every
+// block then stays.
+bool DbCache_GiveBack()
+{
+    const int32_t keep = std::max(1, Db_BlockLimit());
+    if (g_db.blockCount <= keep) return true;
+    if (!DbCache_WriteDirtyFrom(keep)) return false;
+    for (int32_t b = keep; b < g_db.blockCount; b++) {
+        DbCacheBlock& blk = g_db.blocks[b];
+        if (blk.firstPage >= 0)
+            for (int32_t i = 0; i < g_db.pagesPerBlock; i++) {
+                const int32_t page = blk.firstPage + i;
+                if (page < g_db.lookupCap && (g_db.lookup[page] >> 16) == (uint32_t)b) g_db.lookup[page] = 0xFFFFFFFFu;
+            }
+        DbCache_Unlink(b);
+        if (g_db.arena) madvise(blk.mem, (size_t)g_db.bytesPerBlock, MADV_DONTNEED);  // reads as zeros again
+        else {
+            free(blk.mem);
+            blk.mem = nullptr;
+        }
+        blk.dirty = 0;
+        blk.firstPage = -1;
+    }
+    g_db.blockCount = keep;
+    // The remembered positions of blocks given back are dropped (the pages did not change).
+    for (DbTypeEntry& t : g_db.types)
+        if (t.cacheBlock >= keep) t.cacheBlock = t.cacheSlot = 0;
+    for (DbRememberedPage& r : g_db.remembered)
+        if (r.block >= keep) r = DbRememberedPage{-1, 0, 0, 0};
+    return true;
+}
+
+bool g_dbReadBudgetEnabled = true;
+
+}  // namespace
+
+void Db_SetReadBudgetEnabled(bool on) { g_dbReadBudgetEnabled = on; }
+
+void Db_BeginReadBudget()
+{
+    if (g_db.readBudgets++ > 0 || !g_dbReadBudgetEnabled) return;
+    g_db.budgetBlocks = g_db.capBlocks;
+}
+
+void Db_EndReadBudget()
+{
+    if (g_db.readBudgets <= 0) return;
+    if (--g_db.readBudgets == 0) g_db.budgetBlocks = 0;  // the blocks past the limit go back lazily
+}
+
 int32_t Db_EvictCacheBlock()
 {
-    if (g_db.blockCount < g_db.maxBlocks) {
+    // A read budget that ended left more blocks than the limit: they go back before any is reused.
+    if (g_db.blockCount > Db_BlockLimit() && !DbCache_GiveBack()) return -1;
+    if (g_db.blockCount < Db_BlockLimit()) {
         if (g_db.blockCount == 1 && g_db.blocks[0].firstPage == -1) return 0;
         if (Db_AddCacheBlock()) return g_db.newest;
     }
@@ -264,29 +358,23 @@ bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot)
 bool Db_FlushCache()
 {
     Db_BeforeAccess(-1, -1);  // records held back by a writer reach the pages before they are saved
-    struct Dirty {
-        int32_t firstPage;
-        int32_t block;
-    };
-    std::vector<Dirty> dirty;
-    for (int32_t b = 0; b < g_db.blockCount; b++)
-        if (g_db.blocks[b].dirty && g_db.blocks[b].firstPage >= 0) dirty.push_back({g_db.blocks[b].firstPage, b});
-    if (dirty.empty()) return true;
-    std::sort(dirty.begin(), dirty.end(), [](const Dirty& a, const Dirty& b) { return a.firstPage < b.firstPage; });
-    g_db.modified = true;
-    const int32_t most = DbCache_RunGroups();
-    int32_t blocks[DB_WRITE_RUN_PAGES];
-    for (size_t i = 0; i < dirty.size();) {
-        int32_t count = 0;
-        const int32_t first = dirty[i].firstPage;
-        while (i < dirty.size() && count < most && dirty[i].firstPage == first + count * g_db.pagesPerBlock)
-            blocks[count++] = dirty[i++].block;
-        if (!DbCache_WriteGroups(first, blocks, count)) return false;
-    }
-    return true;
+    return DbCache_WriteDirtyFrom(0) && DbCache_GiveBack();
 }
 
 namespace {
+
+// A read budget's blocks: an eighth of physical memory, at most as many as a block number names.
+constexpr int64_t DB_BUDGET_MAX_BLOCKS = DB_NO_BLOCK - 1;
+int32_t DbCache_BudgetBlocks()
+{
+    uint64_t mem = g_db.settings.physicalMemory;
+    if (mem == 0) {
+        const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+        mem = pages > 0 && size > 0 ? (uint64_t)pages * (uint64_t)size : 0;
+    }
+    return (int32_t)std::min<int64_t>((int64_t)(mem / 8 / (uint64_t)g_db.bytesPerBlock), DB_BUDGET_MAX_BLOCKS);
+}
+
 void FreeBlocks()
 {
     g_dbReadAheadSpares = false;  // the spares live in the arena
@@ -294,16 +382,18 @@ void FreeBlocks()
         munmap(g_db.arena, g_db.arenaBytes);
         g_db.arena = nullptr;
         g_db.arenaBytes = 0;
-    } else {
+    } else if (g_db.blocks) {
         for (int32_t b = 0; b < g_db.blockCount; b++) free(g_db.blocks[b].mem);
     }
+    // No block keeps memory now, not even those given back.
+    if (g_db.blocks) memset(g_db.blocks, 0, (size_t)g_db.capBlocks * sizeof(DbCacheBlock));
     g_db.blockCount = 0;
     g_db.oldest = g_db.newest = DB_NO_BLOCK;
 }
 
 void ReserveArena()
 {
-    const size_t blockBytes = (size_t)g_db.maxBlocks * (size_t)g_db.bytesPerBlock;
+    const size_t blockBytes = (size_t)g_db.capBlocks * (size_t)g_db.bytesPerBlock;
     // Behind the blocks, the read-ahead's spare pages (only blocks of one page trade with them).
     const bool spares = g_db.pagesPerBlock == 1;
     const size_t bytes = blockBytes + (spares ? (size_t)DB_READ_AHEAD_PAGES * DB_PAGE_SIZE : 0);
@@ -330,7 +420,8 @@ bool Db_StartCache(bool newModel)
     g_db.pagesPerBlock = ppb < 1 ? 1 : ppb;
     g_db.bytesPerBlock = g_db.pagesPerBlock * DB_PAGE_SIZE;
     g_db.maxBlocks = Db_MaxCacheBlocks(&g_db.settings);
-    g_db.blocks = (DbCacheBlock*)calloc((size_t)g_db.maxBlocks, sizeof(DbCacheBlock));
+    g_db.capBlocks = std::max(g_db.maxBlocks, DbCache_BudgetBlocks());
+    g_db.blocks = (DbCacheBlock*)calloc((size_t)g_db.capBlocks, sizeof(DbCacheBlock));
     if (g_db.blocks) ReserveArena();
     free(g_db.zeroBlock);
     g_db.zeroBlock = (uint8_t*)calloc(1, (size_t)g_db.bytesPerBlock);
@@ -364,7 +455,7 @@ void Db_Shutdown()
     g_db.setNodes = nullptr;
     g_db.pageNodes = nullptr;
     g_db.lookup = nullptr;
-    g_db.maxBlocks = 0;
+    g_db.maxBlocks = g_db.capBlocks = g_db.budgetBlocks = 0;
     g_db.setCap = g_db.setCount = 0;
     g_db.pageCap = g_db.pageCount = 0;
     g_db.lookupCap = 0;

@@ -75,7 +75,10 @@ struct DbState {
     uint8_t* arena;  // reserved memory of all blocks, or null when blocks are allocated singly
     size_t arenaBytes;
     uint8_t* zeroBlock;  // one block of zeros: what extends the data stream
-    int32_t maxBlocks;
+    int32_t maxBlocks;     // the cache's limit outside a read budget
+    int32_t budgetBlocks;  // the limit while a read budget runs (0: none runs)
+    int32_t capBlocks;     // blocks the block table and the arena have room for
+    int32_t readBudgets;   // read budgets begun and not ended
     int32_t blockCount;
     uint16_t oldest;
     uint16_t newest;
@@ -147,6 +150,8 @@ inline bool Db_WriteIsLogged(int32_t type) { return g_db.autoPlot && g_db.change
 bool Db_CheckHeader(int32_t* badType);
 
 // Cache (db_cache.cpp)
+// The blocks the cache may hold now: more while a read budget runs.
+inline int32_t Db_BlockLimit() { return g_db.budgetBlocks > g_db.maxBlocks ? g_db.budgetBlocks : g_db.maxBlocks; }
 bool Db_AddCacheBlock();
 void Db_TouchCacheBlock(int32_t block);
 int32_t Db_EvictCacheBlock();

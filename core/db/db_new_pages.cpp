@@ -1,7 +1,9 @@
 // Sorted records whose pages lie past the last page of their type and set: each new page is
 // composed in memory as the single writes leave it, and a run of them extends the data stream in
 // one write that carries their content, so they are neither written as zeros first nor held in
-// the cache until their write-back.
+// the cache until their write-back. While a read budget runs they are composed in cache blocks
+// instead and stay there, dirty: the run only extends the stream (as its write would), and their
+// content goes out when the cache gives the blocks up or is flushed.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -82,6 +84,105 @@ void DbNewPages_KeepLastGroup(int32_t type, int32_t set, int32_t groupFirst, con
     Db_RememberedOfSet(type, set) = DbRememberedPage{type, set, (uint16_t)b, (uint16_t)slot};
 }
 
+// The cached form: the run's pages composed into blocks of their own, the stream extended over
+// them, the pages registered and the blocks left dirty. Gives the index after the records stored
+// and the number of pages in *pages (0: nothing was done, the caller writes the run itself).
+int32_t DbNewPages_CachedRun(int32_t type, int32_t set, int32_t done, int32_t count, const int32_t* ids,
+                             const uint8_t* src, int32_t stride, int32_t len, int32_t runPages, int32_t* first,
+                             int32_t* pages, bool* failed)
+{
+    const int32_t ppb = g_db.pagesPerBlock, rpp = g_db.recordsPerPage[type];
+    const int32_t at = g_db.pageCount;
+    int32_t blocks[DB_NEW_PAGES_RUN > 0 ? DB_NEW_PAGES_RUN : 1];
+    std::vector<int32_t> manyBlocks;
+    int32_t* block = blocks;
+    if (runPages / ppb > DB_NEW_PAGES_RUN) {
+        manyBlocks.resize((size_t)(runPages / ppb));
+        block = manyBlocks.data();
+    }
+    int32_t n = 0, next = done, groups = 0;
+    while (next < count && n < runPages) {
+        const int32_t page = at + n;
+        if (n % ppb == 0) {
+            // The stream's end must be where the pages go: a cached page there would be stale.
+            bool cached = false;
+            for (int32_t i = 0; i < ppb; i++)
+                cached = cached || (page + i < g_db.lookupCap && (g_db.lookup[page + i] >> 16) != DB_NO_BLOCK);
+            if (cached) break;
+            // A block for the group; those of this run are the newest, so none of them is taken.
+            const int32_t before = g_db.blockCount;
+            const int32_t b = Db_EvictCacheBlock();
+            if (b < 0) {
+                *failed = true;
+                break;
+            }
+            block[groups++] = b;
+            // A block the cache just grew by holds zeros already (fresh or given back memory).
+            if (g_db.blockCount <= before) memset(g_db.blocks[b].mem, 0, (size_t)g_db.bytesPerBlock);
+            // Taken: a block that holds no group would be handed out again.
+            g_db.blocks[b].firstPage = page;
+        }
+        uint8_t* mem = Db_PageMem(block[groups - 1], n % ppb);
+        first[n] = ids[next] - (ids[next] - 1) % rpp;
+        next = DbNewPages_Compose(mem, type, set, first[n], page, next, count, ids, src, stride, len);
+        n++;
+    }
+    *pages = n;
+    // On failure the blocks taken hold nothing; no page is registered.
+    auto release = [&]() {
+        for (int32_t g = 0; g < groups; g++) g_db.blocks[block[g]].firstPage = -1;
+        return done;
+    };
+    if (*failed || n == 0) return release();
+    if (!Db_GrowPageArrays(g_db.pageCount + n)) {
+        *failed = true;
+        return release();
+    }
+    g_db.modified = true;
+    if (Cfb_SetStreamSize(g_db.data, (uint64_t)(at + groups * ppb) * DB_PAGE_SIZE) != CFB_OK) {
+        *failed = true;
+        return release();
+    }
+    for (int32_t g = 0; g < groups; g++) {
+        DbCacheBlock& blk = g_db.blocks[block[g]];
+        blk.dirty = 1;
+        blk.firstPage = at + g * ppb;
+        for (int32_t i = 0; i < ppb && blk.firstPage + i < g_db.lookupCap; i++)
+            g_db.lookup[blk.firstPage + i] = ((uint32_t)block[g] << 16) | (uint32_t)i;
+    }
+    int32_t p = 0;
+    for (; p < n; p++) {
+        const int32_t page = g_db.pageCount++;
+        if (!Db_AddPageNode(page, type, set, first[p])) {
+            g_db.pageNodes[page] = DbPageNode{g_db.header->freePageHead, -1, 0, page};
+            g_db.header->freePageHead = page;
+            *failed = true;
+            break;
+        }
+    }
+    if (*failed) {
+        // The records of the pages registered before it are stored.
+        int32_t k = done;
+        const int32_t bound = p < n ? first[p] : INT32_MAX;
+        while (k < count && ids[k] < bound) k++;
+        return k;
+    }
+    const int32_t last = block[groups - 1], slot = (n - 1) % ppb;
+    g_db.types[type].cacheBlock = (uint16_t)last;
+    g_db.types[type].cacheSlot = (uint16_t)slot;
+    Db_RememberedOfSet(type, set) = DbRememberedPage{type, set, (uint16_t)last, (uint16_t)slot};
+    return next;
+}
+
+// A run is kept in the cache only while a read budget runs and has room for it in blocks not yet
+// used: pages kept before are not written to make room (once the budget is full, runs go out as
+// they are composed, and the pages kept wait for the save or the give-back).
+bool DbNewPages_KeepInCache(int32_t runPages)
+{
+    const int64_t groups = runPages / g_db.pagesPerBlock, limit = Db_BlockLimit();
+    return g_db.budgetBlocks > 0 && limit >= 4 * groups && (int64_t)g_db.blockCount + groups <= limit;
+}
+
 }  // namespace
 
 void Db_SetNewPageRuns(bool on) { g_dbNewPageRuns = on; }
@@ -116,6 +217,12 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
 
     int32_t done = 0;
     while (done < count) {
+        if (DbNewPages_KeepInCache(runPages)) {
+            int32_t pages = 0;
+            done = DbNewPages_CachedRun(type, set, done, count, ids, src, stride, len, runPages, first, &pages, failed);
+            if (pages == 0 || *failed) break;
+            continue;
+        }
         // The stream's end must be where the pages go: a cached group there would be stale.
         const int32_t at = g_db.pageCount;
         int32_t pages = 0, next = done;

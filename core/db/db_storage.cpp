@@ -33,6 +33,7 @@ void ClearStateKeepRegistration()
     g_db.arenaBytes = 0;
     g_db.zeroBlock = nullptr;
     g_db.maxBlocks = g_db.blockCount = 0;
+    g_db.budgetBlocks = g_db.capBlocks = g_db.readBudgets = 0;
     g_db.oldest = g_db.newest = DB_NO_BLOCK;
     g_db.lookup = nullptr;
     g_db.lookupCap = 0;

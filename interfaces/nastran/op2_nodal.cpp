@@ -12,6 +12,7 @@
 #include "core/msg/progress.h"
 #include "core/util/csys_transform.h"
 #include "interfaces/nastran/op2_internal.h"
+#include "results/output_bulk.h"
 #include "results/output_store.h"
 
 namespace {
@@ -162,28 +163,40 @@ bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int
     for (int32_t e = 0; e < entries; e++) ids[(size_t)e] = buffer[(size_t)e * width + idColumn];
     for (int32_t c = 0; c < width; c++) {
         if (c == idColumn || dataSets[c] == 0) continue;
-        // The range is kept in locals over the column: stores of the values cannot then make the
-        // compiler reload it for every entry.
-        Op2VectorRange range = ranges ? ranges[c] : Op2VectorRange{};
+        // The range of the piece is kept in locals over the column: stores of the values cannot
+        // then make the compiler reload it for every entry. The first of equal extremes stays, as
+        // the store's walk in ID order keeps it when the IDs rise; the store is handed it.
         float* out = values.data();
         const int32_t* id = ids.data();
+        OutValueRange piece{true, 0.0f, 0.0f, id[0], id[0]};
         for (int32_t e = 0; e < entries; e++) {
             float v;
             memcpy(&v, buffer + (size_t)e * width + c, 4);
             // NaN and -0.0 are stored as +0; infinities as they are.
             if (std::isnan(v) || v == 0.0f) v = 0.0f;
             out[e] = v;
-            if (v < range.minValue) {
-                range.minValue = v;
-                range.minEntity = id[e];
+            if (e == 0) piece.minValue = piece.maxValue = v;
+            if (v < piece.minValue) {
+                piece.minValue = v;
+                piece.minId = id[e];
             }
-            if (v > range.maxValue) {
-                range.maxValue = v;
-                range.maxEntity = id[e];
+            if (v > piece.maxValue) {
+                piece.maxValue = v;
+                piece.maxId = id[e];
             }
         }
-        if (ranges) ranges[c] = range;
-        if (!Out_PutIdValuePairs(entries, dataSets[c], ids.data(), values.data())) return false;
+        if (ranges) {
+            Op2VectorRange& range = ranges[c];
+            if (piece.minValue < range.minValue) {
+                range.minValue = piece.minValue;
+                range.minEntity = piece.minId;
+            }
+            if (piece.maxValue > range.maxValue) {
+                range.maxValue = piece.maxValue;
+                range.maxEntity = piece.maxId;
+            }
+        }
+        if (!Out_PutRangedIdValuePairs(entries, dataSets[c], ids.data(), values.data(), piece)) return false;
     }
     return true;
 }

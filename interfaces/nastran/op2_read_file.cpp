@@ -106,7 +106,8 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
 {
     Op2_Reset();
     const OutReadMark mark = Out_MarkRead();
-    OutBulkScope bulk;  // the values go to the pages a whole vector at a time
+    DbReadBudgetScope budget;  // the pages of the read stay in the cache until the save
+    OutBulkScope bulk;         // the values go to the pages a whole vector at a time
     g_Op2 = new Op2ReaderState;
     Op2ReaderState* s = g_Op2;
     s->recordBuffer.assign(OP2_RECORD_WORDS, 0);

@@ -252,20 +252,23 @@ bool SapRes_ReadNodeRecords(SapResReader* r, const std::vector<int32_t>& sets)
         }
     const int64_t recordBytes = 4 + 48LL * m;
     std::vector<uint8_t> record(static_cast<size_t>(recordBytes));
-    double values[6];
+    // A node's values in every set go to the store in one call, in the order of the sets: the
+    // same writes as a call a set, without finding the data sets anew for each.
+    std::vector<double> values(6 * static_cast<size_t>(m));
     for (int32_t n = 0; n < r->header.nodeCount; ++n) {
         if (!SapRes_Take(r, record.data(), recordBytes, "node record")) return false;
         const int32_t node = SapRes_IntAt(record.data());
         const bool exists = SapRes_NodeExists(r, node);
+        for (size_t k = 0; k < values.size(); ++k) values[k] = SapRes_DoubleAt(record.data() + 4 + 8 * k);
+        if (exists) {
+            if (m > 0 && !Out_PutEntityValues(6 * m, node, dataSets.data(), values.data())) return false;
+            continue;
+        }
         for (int32_t i = 0; i < m; ++i) {
             bool nonZero = false;
-            for (int32_t k = 0; k < 6; ++k) {
-                values[k] = SapRes_DoubleAt(record.data() + 4 + 48 * static_cast<size_t>(i) + 8 * k);
-                if (values[k] != 0.0) nonZero = true;
-            }
-            if (exists) {
-                if (!Out_PutEntityValues(6, node, &dataSets[6 * static_cast<size_t>(i)], values)) return false;
-            } else if (!SapRes_IdInRange(node)) {
+            for (int32_t k = 0; k < 6; ++k)
+                if (values[6 * static_cast<size_t>(i) + k] != 0.0) nonZero = true;
+            if (!SapRes_IdInRange(node)) {
                 if (i == 0)
                     Msg_Print(MSGF_ERROR, SAP_MSG_ID_RANGE, Shell_EntityTypeName(DBT_NODE), static_cast<long>(node));
             } else if (nonZero) {

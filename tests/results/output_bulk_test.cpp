@@ -193,16 +193,47 @@ TEST_F(OutputBulkTest, TheRangeOfValuesTheStoreWroteIsTheOneTheirWalkFinds)
         {"only not a number", {{{1, 2}, {nan, nan}}}},
         {"no values", {}},
     };
-    for (const auto& c : cases) {
-        const int32_t set = Out_CreateSet(0, 1, 0, "s");
-        const int32_t ds = Out_FindOrCreateVector(set, 2, 1, "v");
-        ASSERT_NE(ds, 0) << c.what;
-        for (const Piece& p : c.pieces)
-            ASSERT_TRUE(Out_PutVectorValues(ds, (int32_t)p.ids.size(), p.ids.data(), p.values.data())) << c.what;
-        OutputVectorRecord known = FinishedRange(set, 2, false), walked = FinishedRange(set, 2, true);
-        EXPECT_EQ(memcmp(&known, &walked, sizeof known), 0) << c.what;
-        EXPECT_EQ(Out_FirstValueId(ds), Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, ds, 1, 1)) << c.what;
-    }
+    // The range of one piece as a walk of it finds it: what a reader that ranges its values hands over.
+    auto rangeOf = [](const Piece& p) {
+        OutValueRange r{false, 0.0f, 0.0f, 0, 0};
+        for (size_t k = 0; k < p.ids.size(); k++) {
+            const float v = p.values[k];
+            if (std::isnan(v)) continue;
+            if (!r.any || v > r.maxValue) {
+                r.maxValue = v;
+                r.maxId = p.ids[k];
+            }
+            if (!r.any || v < r.minValue) {
+                r.minValue = v;
+                r.minId = p.ids[k];
+            }
+            r.any = true;
+        }
+        return r;
+    };
+    // Each case written by the store alone, with each piece's range handed over, and so in a batch
+    // that gathers the pieces (out of order, their ranges no longer describe the walk).
+    enum Way { PLAIN, RANGED, RANGED_IN_BATCH };
+    for (const auto& c : cases)
+        for (Way way : {PLAIN, RANGED, RANGED_IN_BATCH}) {
+            const int32_t set = Out_CreateSet(0, 1, 0, "s");
+            const int32_t ds = Out_FindOrCreateVector(set, 2, 1, "v");
+            ASSERT_NE(ds, 0) << c.what;
+            {
+                OutBulkScope bulk;
+                if (way != RANGED_IN_BATCH) bulk.End();
+                for (const Piece& p : c.pieces) {
+                    const int32_t n = (int32_t)p.ids.size();
+                    const OutValueRange r = rangeOf(p);
+                    if (way == PLAIN) ASSERT_TRUE(Out_PutVectorValues(ds, n, p.ids.data(), p.values.data())) << c.what;
+                    else if (way == RANGED) ASSERT_TRUE(Out_PutVectorValues(ds, n, p.ids.data(), p.values.data(), &r));
+                    else ASSERT_TRUE(Out_PutRangedIdValuePairs(n, ds, p.ids.data(), p.values.data(), r));
+                }
+            }
+            OutputVectorRecord known = FinishedRange(set, 2, false), walked = FinishedRange(set, 2, true);
+            EXPECT_EQ(memcmp(&known, &walked, sizeof known), 0) << c.what << " way " << way;
+            EXPECT_EQ(Out_FirstValueId(ds), Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, ds, 1, 1)) << c.what;
+        }
     // Values a batch gathered and values written around it: the same range either way.
     const int32_t set = Out_CreateSet(0, 1, 0, "s");
     const int32_t ds = Out_FindOrCreateVector(set, 2, 1, "v");

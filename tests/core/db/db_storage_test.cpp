@@ -758,3 +758,87 @@ TEST_F(DbTest, EvictionsWriteRunsOfDirtyPagesAndAFailedRunLosesNothing)
         EXPECT_EQ(Db_Audit(), 0);
     }
 }
+
+// Within a read budget the new pages of sorted writes stay in the cache, past its limit and
+// unwritten, until the budget is exceeded (the oldest go out in runs) or, after the read, the next
+// cache miss gives the blocks past the limit back; every value reads back, before and after a
+// reopen, and a write that fails as the blocks go back keeps them all.
+TEST_F(DbTest, PagesOfAReadStayCachedWithinItsBudgetAndGoBackAfterIt)
+{
+    const int32_t rpp = Db_RecordsPerPage(DBT_OUTPUT_DATA);
+    const struct {
+        const char* what;
+        int32_t pages;
+        uint64_t physicalMemory;  // the budget is an eighth of it
+        int32_t failAt;           // the write that fails as the blocks go back (0: none)
+    } cases[] = {
+        {"within the budget", 200, 0, 0},
+        {"past a budget of 300 blocks", 1000, 8ull * 300 * 4096, 0},
+        {"a failed write as the blocks go back", 200, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelDirect_Reset();
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        s.maxCachePages = 10;
+        s.physicalMemory = c.physicalMemory;
+        ASSERT_TRUE(ModelDirect_Create(path.c_str(), &s));
+        Db_SetTracking(true, false);
+        // Boundaries of a page each, more than the cache holds: the first is no longer cached.
+        for (int32_t id = 1; id <= 20; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, Pattern(DBT_BOUNDARY, 1, id).data()));
+        ASSERT_TRUE(Db_FlushCache());
+        std::vector<int32_t> ids;
+        std::vector<float> values;
+        for (int32_t id = 1; id <= c.pages * rpp; id++) {
+            ids.push_back(id);
+            values.push_back((float)id * 0.25f);
+        }
+        int32_t inUse = 0, ppb = 0, limit = 0;
+        g_runWrites = 0;
+        g_runFailAt = 0;
+        Cfb_SetIoHook(CountWrites);
+        Db_BeginReadBudget();
+        ASSERT_TRUE(Db_WriteSorted(DBT_OUTPUT_DATA, 7, (int32_t)ids.size(), ids.data(), values.data(), 4, 4));
+        Db_EndReadBudget();
+        Db_CacheCounters(&inUse, &ppb, &limit);
+        if (c.physicalMemory == 0) {
+            EXPECT_EQ(g_runWrites, 0);  // the stream grew; nothing was written
+            EXPECT_GT(inUse, c.pages);
+        } else {
+            // The oldest pages, a run at a time.
+            EXPECT_GT(g_runWrites, 0);
+            EXPECT_LE(g_runWrites, (c.pages - 290) / 64 + 2);
+            EXPECT_LE(inUse, 300);
+        }
+        // The next miss gives the blocks past the limit back (written in runs), or keeps them all
+        // when a write fails.
+        g_runWrites = 0;
+        g_runFailAt = c.failAt;
+        std::vector<uint8_t> got;
+        testing::internal::CaptureStdout();
+        const bool read = Read(DBT_BOUNDARY, 1, 1, &got);
+        testing::internal::GetCapturedStdout();
+        g_runFailAt = 0;
+        Db_CacheCounters(&inUse, &ppb, &limit);
+        if (c.failAt == 0) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(got, Pattern(DBT_BOUNDARY, 1, 1));
+            EXPECT_LE(inUse, limit);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_GT(inUse, c.pages);
+        }
+        Cfb_SetIoHook(nullptr);
+        for (int32_t pass = 0; pass < 2; pass++) {
+            for (int32_t id = 1; id <= c.pages * rpp; id += 97) {
+                float v = 0;
+                ASSERT_TRUE(Db_ReadBytes(DBT_OUTPUT_DATA, id, &v, 0, 7)) << id;
+                ASSERT_EQ(v, (float)id * 0.25f) << id;
+            }
+            EXPECT_EQ(Walk(DBT_OUTPUT_DATA, 7).size(), ids.size());
+            EXPECT_EQ(Db_Audit(), 0);
+            if (pass == 0) ASSERT_TRUE(Reopen(10));
+        }
+    }
+}

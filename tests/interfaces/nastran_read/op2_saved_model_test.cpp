@@ -1,5 +1,6 @@
 // A results read saves the same model file whether its new value pages go out in runs or one by
-// one, in caches far smaller than the results and with blocks of several pages.
+// one or stay in the cache until the save, in caches far smaller than the results, with blocks of
+// several pages and with a read budget the results exceed.
 #include <cstring>
 #include <vector>
 
@@ -77,17 +78,22 @@ TEST_F(Op2ReadTest, AResultsReadSavesTheSameModelFileWithPageRunsOrWithout)
     struct Case {
         const char* what;
         int32_t maxCachePages, cacheBlocksPerPage;
+        uint64_t physicalMemory;  // the read budget is an eighth of it (0: of the machine's)
     };
     const Case cases[] = {
-        {"the default cache", 5000, 1},
-        {"a cache of 40 pages", 40, 1},
-        {"blocks of 4 pages, 12 of them", 12, 4},
+        {"the default cache", 5000, 1, 0},
+        {"a cache of 40 pages", 40, 1, 0},
+        {"blocks of 4 pages, 12 of them", 12, 4, 0},
+        {"a read budget of 260 pages", 40, 1, 8ull * 260 * 4096},
     };
+    // One page at a time, in runs written as they are made, in runs kept in the cache.
+    constexpr int32_t PASSES = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<uint8_t> saved[2][3];
-        for (int32_t pass = 0; pass < 2; pass++) {
-            Db_SetNewPageRuns(pass == 1);
+        std::vector<uint8_t> saved[PASSES][3];
+        for (int32_t pass = 0; pass < PASSES; pass++) {
+            Db_SetNewPageRuns(pass >= 1);
+            Db_SetReadBudgetEnabled(pass == 2);
             const std::string model = dir + "/runs" + std::to_string(pass) + ".mod";
             ModelDirect_Reset();
             Op2_Reset();
@@ -95,8 +101,10 @@ TEST_F(Op2ReadTest, AResultsReadSavesTheSameModelFileWithPageRunsOrWithout)
             DbCacheSettings s;
             s.maxCachePages = c.maxCachePages;
             s.cacheBlocksPerPage = c.cacheBlocksPerPage;
+            s.physicalMemory = c.physicalMemory;
             ASSERT_TRUE(ModelDirect_Create(model.c_str(), &s));
             ASSERT_NE(Op2_ReadFile(results.c_str(), 0), 0);
+            if (pass == 0) EXPECT_GT(Db_PageCount(), 260);
             EXPECT_GT(SetCount(), 2);
             EXPECT_EQ(Db_Audit(), 0);
             ASSERT_TRUE(ModelDirect_Close(true));
@@ -114,10 +122,13 @@ TEST_F(Op2ReadTest, AResultsReadSavesTheSameModelFileWithPageRunsOrWithout)
             memset(saved[pass][2].data() + offsetof(ModelHeader, saveTime), 0, 4);
         }
         Db_SetNewPageRuns(true);
+        Db_SetReadBudgetEnabled(true);
         EXPECT_GT(saved[0][0].size(), (size_t)100 * 4096);
-        EXPECT_TRUE(saved[0][0] == saved[1][0]) << "the data pages differ";
-        EXPECT_TRUE(saved[0][1] == saved[1][1]) << "the directory differs";
-        EXPECT_TRUE(saved[0][2] == saved[1][2]) << "the header differs";
+        for (int32_t pass = 1; pass < PASSES; pass++) {
+            EXPECT_TRUE(saved[0][0] == saved[pass][0]) << "the data pages differ, pass " << pass;
+            EXPECT_TRUE(saved[0][1] == saved[pass][1]) << "the directory differs, pass " << pass;
+            EXPECT_TRUE(saved[0][2] == saved[pass][2]) << "the header differs, pass " << pass;
+        }
     }
     ModelDirect_Reset();
     Db_RegisterAllRecordSizes();
