@@ -1,6 +1,7 @@
 // A NASTRAN deck of a parabolic laminated plate whose first two nodes give their results in a
 // turned system, exported by the built program as an ANSYS deck of revision 5 and read back into
-// an empty model: the plies and the nodes' output systems come back.
+// an empty model: the plies and the nodes' output systems come back, and a force given in the
+// turned system goes out in the turned node's own directions.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,7 +19,8 @@ const char* const kSysLamDeck = "SOL 101\nCEND\nSUBCASE 1\n  LOAD = 10\n  SPC = 
                          "GRID,5,,1.,0.,0.\nGRID,6,,2.,1.,0.\nGRID,7,,1.,2.,0.\nGRID,8,,0.,1.,0.\n"
                          "CQUAD8,1,1,1,2,3,4,5,6,\n,7,8\n"
                          "PCOMP,1,,,,,,,\n,1,0.01,0.,YES,1,0.02,90.,YES\n"
-                         "MAT1,1,2.1E11,,0.3,7800.\nSPC1,1,123456,4,3\nFORCE,10,3,,100.,1.,0.,0.\nENDDATA\n";
+                         "MAT1,1,2.1E11,,0.3,7800.\nSPC1,1,123456,4,3\nFORCE,10,3,,100.,1.,0.,0.\n"
+                               "FORCE,10,2,13,100.,1.,0.,0.\nENDDATA\n";
 
 std::string SysLamSlurp(const std::string& path)
 {
@@ -52,6 +54,10 @@ TEST(AnsSystemsLaminatesProgram, ParabolicLaminateAndTurnedNodesComeBack)
     // The deck's lines end in CR LF.
     EXPECT_NE(deck.find("ET,1,SHELL91"), std::string::npos) << written.out << deck;
     EXPECT_NE(deck.find("NROTAT,1,2\r\n"), std::string::npos) << deck;
+    // The force of 100 along the turned system's x (global Y) on a turned node: F in the node's
+    // own directions.
+    EXPECT_NE(deck.find("F,2,FX,100.\r\n"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("F,2,FY,100."), std::string::npos) << deck;
 
     std::ofstream(dir.File("read.prg")) << "#DELAY(1)\n{FIM}<@14004><SP><OK><@14002><SP><OK>plate.ans<OK><OK>\n{FS}\n";
     const TarkoRun read = RunTarko(dir.path, {"back.mod", "-P", "read.prg"});
@@ -67,4 +73,5 @@ TEST(AnsSystemsLaminatesProgram, ParabolicLaminateAndTurnedNodesComeBack)
     const std::string again = SysLamSlurp(dir.File("again.ans"));
     EXPECT_NE(again.find("LOCAL,13,0,0.,0.,0.,90.,0.,0."), std::string::npos) << again;
     EXPECT_NE(again.find("NROTAT,1,2\r\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("F,2,FX,100.\r\n"), std::string::npos) << again;
 }
