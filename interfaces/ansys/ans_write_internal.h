@@ -91,6 +91,10 @@ void Ans_SetRevisionLimits(AnsysWriterState* s);
 bool Ans_ReadElement(int32_t id, ElementRecord* e);
 bool Ans_ReadProperty(int32_t id, PropertyRecord* p);
 bool Ans_ReadNodeAt(int32_t id, double xyz[3]);
+// A nodal load's vector in the node's output system: the record holds global components, its
+// component flags name axes of its own system, so the vector is masked in that system first.
+struct LoadRecord;
+void Ans_NodalLoadInOutputCsys(const LoadRecord& r, int32_t outputCsys, double v[3]);
 // The element count the last element pass wrote.
 int32_t Ans_WrittenElementCount();
 void Ans_ClearRealTables();

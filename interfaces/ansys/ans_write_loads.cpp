@@ -76,6 +76,16 @@ int32_t Ans_FaceNumber(int32_t face, int32_t topology, int32_t elemType, int32_t
     }
 }
 
+void Ans_NodalLoadInOutputCsys(const LoadRecord& r, int32_t outputCsys, double v[3])
+{
+    for (int32_t p = 0; p < 3; ++p) v[p] = r.value[p];
+    if (r.csys != 0) Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
+    for (int32_t p = 0; p < 3; ++p)
+        if (!LoadRec_ComponentOn(r, p)) v[p] = 0.0;
+    if (r.csys != 0) Csys_NodeVectorToGlobal(r.csys, r.entity, v);
+    if (outputCsys != 0) Csys_NodeVectorFromGlobal(outputCsys, r.entity, v);
+}
+
 void Ans_WriteBodyLoads(const LoadSetRecord& ls)
 {
     AnsysWriterState* s = AnsysActiveWriter;
@@ -128,12 +138,8 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
         if (!Db_Read(at, &n)) continue;
         bool active[3];
         Deck_LoadAxesInSystem(r, n.outCsys, active);
-        double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0,
-                       LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
-        if (r.csys != n.outCsys) {
-            Csys_NodeVectorToGlobal(r.csys, r.entity, v);
-            Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
-        }
+        double v[3];
+        Ans_NodalLoadInOutputCsys(r, n.outCsys, v);
         if (kind == LOAD_DISPLACEMENT && type != ATYPE_RANDOM) {
             bool zero = false;
             for (int32_t p = 0; p < 3; ++p)

@@ -106,12 +106,8 @@ void SumNodal(const LoadRecord& r, std::map<int32_t, TransientSlots>& into, bool
     NodeRecord n;
     int32_t at = r.entity;
     if (!Db_Read(at, &n)) return;
-    double v[3] = {LoadRec_ComponentOn(r, 0) ? r.value[0] : 0.0, LoadRec_ComponentOn(r, 1) ? r.value[1] : 0.0,
-                   LoadRec_ComponentOn(r, 2) ? r.value[2] : 0.0};
-    if (r.csys != n.outCsys) {
-        Csys_NodeVectorToGlobal(r.csys, r.entity, v);
-        Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
-    }
+    double v[3];
+    Ans_NodalLoadInOutputCsys(r, n.outCsys, v);
     if (displacement)
         for (int32_t p = 0; p < 3; ++p)
             if (LoadRec_ComponentOn(r, p) && std::fabs(v[p]) < 1e-15) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/analysis_codes.h"
 #include "core/analysis_job.h"
 #include "core/db/db_typed.h"
 #include "core/entity_types.h"

@@ -1092,8 +1092,11 @@ TEST_F(RoundTripMatrix, AnsysPrep7Deck)
     losses.orientNodes = true;
     losses.orientRelative = 1e-4;
     losses.resolvedLineLoads = true;
-    losses.nodeSystems = true;     // nodes' output systems are not written (named)
-    losses.laminates = true;       // laminated plates are not written (named)
+    // Without the renumbering question the export asks, the fixtures' system 3 stays in the range
+    // the deck keeps for its own systems (3 to 10): not written, nor the nodes' output systems in it
+    // (named). The fixtures' laminate is linear: laminates go out with midside nodes only (named).
+    losses.nodeSystems = true;
+    losses.laminates = true;
     losses.materialTables = true;  // the prep7 reader keeps a table's first value (named)
     losses.lostMaterialValues = {52, 54, 56, 100};  // no property for the limits or heat generation (named)
     AnsysWriter_Reset();
