@@ -466,7 +466,8 @@ void WriteDynamicRequests(int32_t ot, int32_t at, int32_t code)
         WriteModelRequest(ot, "VELOCITY", {3}, false, -1, false);
     if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM, ATYPE_RANDOM}))
         WriteModelRequest(ot, "ACCELERATION", {0, 3}, false, -1, false);
-    else if (at == ATYPE_MODES || at == ATYPE_NL_TRANSIENT) WriteModelRequest(ot, "ACCELERATION", {3}, false, -1, false);
+    else if (at == ATYPE_MODES || at == ATYPE_NL_TRANSIENT)
+        WriteModelRequest(ot, "ACCELERATION", {3}, false, -1, false);
     WriteModelRequest(ot, "FORCE", {3}, true, 1, true);
     if (code == PROG_KZW_NASTRAN && at == ATYPE_NL_STATIC) WriteModelRequest(ot, "NLSTRESS", {2, 3}, false, -1, true);
     WriteModelRequest(ot, "STRESS", {2, 3}, true, 1, true);

@@ -262,7 +262,8 @@ bool ReadOutputGroup(HWND dlg, int32_t* group)
     Dlg_GetText(dlg, IDC_GROUP, text, sizeof text);
     Txt_Trim(text);
     *group = 0;
-    if (text[0] == '\0' || std::strcmp(text, "Entire Model") == 0 || (text[0] == '0' && (text[1] == '\0' || text[1] == '.')))
+    if (text[0] == '\0' || std::strcmp(text, "Entire Model") == 0 ||
+        (text[0] == '0' && (text[1] == '\0' || text[1] == '.')))
         return true;
     return Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_GROUP, group);
 }

@@ -142,8 +142,8 @@ TEST(NasEndToEnd, OutputRequestsForAGroupNameItsNodeAndElementSets)
     const size_t cend = deck.find("CEND");
     ASSERT_NE(cend, std::string::npos) << deck;
     EXPECT_EQ(deck.find("= ALL"), std::string::npos) << deck;
-    for (const char* line : {"SET 1 = 1 THRU 2,5 THRU 6,", "    9 THRU 10,13 THRU 14", "SET 2 = 1 THRU 2,4 THRU 5,",
-                             "    7 THRU 8", "  DISPLACEMENT(PLOT) = 1", "  SPCFORCE(PLOT) = 1",
-                             "  FORCE(PLOT,CORNER) = 2", "  STRESS(PLOT,CORNER) = 2"})
+    for (const char* line :
+         {"SET 1 = 1 THRU 2,5 THRU 6,", "    9 THRU 10,13 THRU 14", "SET 2 = 1 THRU 2,4 THRU 5,", "    7 THRU 8",
+          "  DISPLACEMENT(PLOT) = 1", "  SPCFORCE(PLOT) = 1", "  FORCE(PLOT,CORNER) = 2", "  STRESS(PLOT,CORNER) = 2"})
         EXPECT_NE(deck.find(line, cend), std::string::npos) << line << "\n" << deck;
 }
