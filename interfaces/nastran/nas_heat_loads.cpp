@@ -193,6 +193,21 @@ int32_t AmbientPoint(int32_t sid, double temperature, int32_t function)
     return id;
 }
 
+// The control point of a convection or radiation load: a forced flow rate always has one (on its
+// function in transient runs); a time function of the coefficient or view factor makes one in
+// transient runs, following the function, and is reported and ignored in steady runs.
+int32_t ControlPoint(int32_t sid, double value, int32_t forcedFunction, bool forced, int32_t timeFunction)
+{
+    const bool transient = Nas_State()->analysisType == ATYPE_TRANSIENT_HEAT;
+    if (forced) return AmbientPoint(sid, value, transient ? forcedFunction : 0);
+    if (timeFunction == 0 || FunctionType(timeFunction) != FUNC_VS_TIME) return 0;
+    if (!transient) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_STEADY_FUNCTION);
+        return 0;
+    }
+    return AmbientPoint(sid, value, timeFunction);
+}
+
 void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
 {
     NastranWriterState* s = Nas_State();
@@ -267,8 +282,8 @@ void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
         }
     }
     const int32_t ambient = AmbientPoint(sid, l.value[2], l.function[2]);
-    int32_t control = 0;
-    if (forced) control = AmbientPoint(sid, l.value[0], 0);
+    const int32_t control =
+        ControlPoint(sid, forced ? l.value[0] : 1.0, forced ? l.function[0] : 0, forced, forced ? 0 : l.function[0]);
     NasCard c;
     NasCard_Begin(&c, forced ? "CONVM" : "CONV", DBT_LOAD, bf->elementId);
     NasCard_Line(&c, 0, "CV", nullptr);
@@ -395,11 +410,12 @@ void WriteRadiationLoad(int32_t sid, int32_t id, const LoadRecord& l)
     const NasBoundaryFace* bf = Nas_FindBoundaryFace(LoadRec_Face(l), l.entity);
     if (!bf) return;
     const int32_t amb = AmbientPoint(sid, l.value[2], l.function[2]);
+    const int32_t control = ControlPoint(sid, l.value[3], 0, false, l.function[3]);
     NasCard c;
     NasCard_Begin(&c, "RADBC", DBT_LOAD, id);
     NasCard_Opt(&c, amb);
     NasCard_Real(&c, l.value[3]);
-    NasCard_Opt(&c, 0);
+    NasCard_Opt(&c, control);
     NasCard_Int(&c, bf->elementId);
     NasCard_Write(&c);
 }

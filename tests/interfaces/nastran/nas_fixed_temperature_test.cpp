@@ -51,6 +51,7 @@ protected:
             space.value[2] = 300.0;
             space.value[3] = 1.0;
             space.function[2] = 5;
+            space.function[3] = id == 2 ? 5 : 0;  // the second one's view factor follows the function too
             PutLoad(1, id, space);
         }
         LoadRecord flux{};  // a nodal heat flux on the same function, so that the case's load has a card
@@ -76,20 +77,27 @@ TEST_F(NasFixedTemperature, TransientDeckHoldsTimedTemperaturesByTempbcAndStarts
     const auto lines = Lines(text);
     ASSERT_EQ(Cards(lines, "TLOAD1").size(), 1u) << text << tool.err;
     const std::string tl = Cards(lines, "TLOAD1")[0].substr(8, 8);
-    // Node 1 and the one ambient point of both radiation loads follow function 5.
+    // Node 1, the one ambient point of both radiation loads and the control point of the second
+    // follow function 5.
     const auto tempbc = Cards(lines, "TEMPBC");
-    ASSERT_EQ(tempbc.size(), 2u) << text;
-    ASSERT_EQ(Cards(lines, "SPOINT").size(), 1u) << text;
-    const std::string sp = Cards(lines, "SPOINT")[0].substr(8, 8);
-    EXPECT_EQ(Cards(lines, "RADBC").size(), 2u) << text;
+    ASSERT_EQ(tempbc.size(), 3u) << text;
+    const auto spoint = Cards(lines, "SPOINT");
+    ASSERT_EQ(spoint.size(), 2u) << text;
+    const std::string sp = spoint[0].substr(8, 8), control = spoint[1].substr(8, 8);
+    const auto radbc = Cards(lines, "RADBC");
+    ASSERT_EQ(radbc.size(), 2u) << text;
+    EXPECT_EQ(radbc[0].substr(0, 32), "RADBC   " + sp + "      1.        ") << text;
+    EXPECT_EQ(radbc[1].substr(0, 32), "RADBC   " + sp + "      1." + control) << text;
     EXPECT_EQ(tempbc[0], "TEMPBC  " + tl + "    TRAN    300." + sp) << text;
-    EXPECT_EQ(tempbc[1], "TEMPBC  " + tl + "    TRAN    100.       1") << text;
+    EXPECT_EQ(tempbc[1], "TEMPBC  " + tl + "    TRAN      1." + control) << text;
+    EXPECT_EQ(tempbc[2], "TEMPBC  " + tl + "    TRAN    100.       1") << text;
     EXPECT_EQ(Cards(lines, "SPC"), std::vector<std::string>{"SPC            1       2       1     50."}) << text;
-    // Initial conditions: node 1 at 100 x 0.5, node 2 at 50, the ambient point at 300 x 0.5.
+    // Initial conditions: node 1 at 100 x 0.5, node 2 at 50, the ambient point at 300 x 0.5 and
+    // the control point at 1 x 0.5.
     const auto temps = Cards(lines, "TEMP");
     for (const std::string& want :
          {std::string("TEMP           2       1     50."), std::string("TEMP           2       2     50."),
-          "TEMP           2" + sp + "    150."})
+          "TEMP           2" + sp + "    150.", "TEMP           2" + control + "     0.5"})
         EXPECT_NE(std::find(temps.begin(), temps.end(), want), temps.end()) << want << "\n" << text;
     EXPECT_EQ(text.find("$ SPC = 1"), std::string::npos) << text;
     EXPECT_EQ(CrossReference(dir + "/trans.nas"), "") << text;
