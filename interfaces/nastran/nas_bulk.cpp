@@ -336,7 +336,7 @@ void Nas_WriteBulk()
     Nas_WriteMaterials();
     if (s->heatTransfer) {
         Nas_WriteHeatLoads(1, s->heatLoadSetId);
-        if (s->heatInitialSetId != 0) Nas_WriteTemperatures(DBT_NODAL_TEMP, s->heatInitialSetId, 2);
+        if (s->heatInitialSetId != 0) Nas_WriteHeatInitialTemperatures(2, s->heatInitialSetId);
     }
     Nas_WriteGrids();
     Nas_WriteElements();

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <initializer_list>
 #include <strings.h>
+#include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
+#include "core/group_codes.h"
 #include "core/lists/id_list.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
@@ -19,6 +21,7 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
+#include "editing/groups/group_eval.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
 
@@ -376,61 +379,112 @@ void WriteCaseHeading(const ControlWork& w)
     Nas_Printf("  ECHO = NONE\n");
 }
 
-// One output request for the entire model (mode 2, ALL), written when the chosen output type is
-// one of types.
-void WriteModelRequest(int32_t outputType, const char* name, std::initializer_list<int32_t> types, bool corner,
-                       int32_t psd)
+// What the output requests of one deck cover: the entire model, or the nodes (SET 1) and the
+// elements (SET 2) of the chosen group, when it holds any.
+struct NasRequestScope {
+    bool group;
+    bool nodes;
+    bool elements;
+};
+NasRequestScope g_requestScope;
+
+constexpr int32_t NAS_GROUP_NODE_SET = 1;
+constexpr int32_t NAS_GROUP_ELEMENT_SET = 2;
+
+// The members of a group's list of one category, in ID order.
+std::vector<int32_t> GroupMembers(const GroupRecord& g, int32_t category)
 {
-    const int32_t mode = 2;
+    std::vector<int32_t> ids;
+    const int32_t list = g.listSet[category];
+    if (list <= 0) return ids;
+    for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); Id_IsValid(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
+        ids.push_back(id);
+    return ids;
+}
+
+// The chosen group, evaluated, as SET 1 of its nodes and SET 2 of its elements; false when it
+// cannot be evaluated or read.
+bool WriteGroupSets(int32_t groupId)
+{
+    g_requestScope = {};
+    if (groupId <= 0) return true;
+    uint8_t evaluated = 0;
+    GroupRecord g{};
+    if (!Grp_Evaluate(groupId, 0, &evaluated) || !Grp_Read(groupId, &g)) return false;
+    g_requestScope.group = true;
+    const std::vector<int32_t> nodes = GroupMembers(g, GCAT_NODE);
+    const std::vector<int32_t> elements = GroupMembers(g, GCAT_ELEMENT);
+    if (!nodes.empty()) {
+        Nas_WriteSet(nodes.data(), static_cast<int32_t>(nodes.size()), NAS_GROUP_NODE_SET);
+        g_requestScope.nodes = true;
+    }
+    if (!elements.empty()) {
+        Nas_WriteSet(elements.data(), static_cast<int32_t>(elements.size()), NAS_GROUP_ELEMENT_SET);
+        g_requestScope.elements = true;
+    }
+    return true;
+}
+
+// One output request, written when the chosen output type is one of types: for the entire model
+// (mode 2, ALL), or for the group's set of nodes or elements (mode 3), and then only when the
+// group holds that kind of entity.
+void WriteModelRequest(int32_t outputType, const char* name, std::initializer_list<int32_t> types, bool corner,
+                       int32_t psd, bool elemental)
+{
+    const NasRequestScope& scope = g_requestScope;
+    if (scope.group && !(elemental ? scope.elements : scope.nodes)) return;
+    const int32_t mode = scope.group ? 3 : 2;
+    const int32_t set = scope.group ? (elemental ? NAS_GROUP_ELEMENT_SET : NAS_GROUP_NODE_SET) : 0;
     int32_t f[4] = {-1, -1, -1, -1};
     for (int32_t t : types) f[t] = 0;
-    Nas_WriteOutputRequestFor(f, outputType, name, mode, 0, false, corner, psd);
+    Nas_WriteOutputRequestFor(f, outputType, name, mode, set, false, corner, psd);
 }
 
 void WriteStaticRequests(int32_t ot)
 {
-    WriteModelRequest(ot, "DISPLACEMENT", {0, 1, 2, 3}, false, -1);
-    WriteModelRequest(ot, "SPCFORCE", {0, 3}, false, -1);
-    WriteModelRequest(ot, "OLOAD", {0, 3}, false, -1);
-    WriteModelRequest(ot, "MPCFORCE", {3}, false, -1);
-    WriteModelRequest(ot, "GPFORCE", {3}, false, -1);
-    WriteModelRequest(ot, "FORCE", {0, 3}, true, -1);
-    WriteModelRequest(ot, "STRESS", {0, 2, 3}, true, -1);
-    WriteModelRequest(ot, "STRAIN", {3}, true, -1);
-    WriteModelRequest(ot, "ESE", {3}, false, -1);
+    WriteModelRequest(ot, "DISPLACEMENT", {0, 1, 2, 3}, false, -1, false);
+    WriteModelRequest(ot, "SPCFORCE", {0, 3}, false, -1, false);
+    WriteModelRequest(ot, "OLOAD", {0, 3}, false, -1, false);
+    WriteModelRequest(ot, "MPCFORCE", {3}, false, -1, false);
+    WriteModelRequest(ot, "GPFORCE", {3}, false, -1, false);
+    WriteModelRequest(ot, "FORCE", {0, 3}, true, -1, true);
+    WriteModelRequest(ot, "STRESS", {0, 2, 3}, true, -1, true);
+    WriteModelRequest(ot, "STRAIN", {3}, true, -1, true);
+    WriteModelRequest(ot, "ESE", {3}, false, -1, true);
 }
 
 // Modes, buckling, dynamics and nonlinear statics.
 void WriteDynamicRequests(int32_t ot, int32_t at, int32_t code)
 {
-    WriteModelRequest(ot, "DISPLACEMENT", {0, 1, 2, 3}, false, 0);
-    WriteModelRequest(ot, "SPCFORCE", {0, 3}, false, -1);
-    WriteModelRequest(ot, "OLOAD", {3}, false, -1);
-    WriteModelRequest(ot, "MPCFORCE", {3}, false, -1);
-    if (at == ATYPE_MODES || at == ATYPE_BUCKLING) WriteModelRequest(ot, "GPFORCE", {3}, false, -1);
-    if (at == ATYPE_RESPONSE_SPECTRUM) WriteModelRequest(ot, "VELOCITY", {0, 3}, false, -1);
+    WriteModelRequest(ot, "DISPLACEMENT", {0, 1, 2, 3}, false, 0, false);
+    WriteModelRequest(ot, "SPCFORCE", {0, 3}, false, -1, false);
+    WriteModelRequest(ot, "OLOAD", {3}, false, -1, false);
+    WriteModelRequest(ot, "MPCFORCE", {3}, false, -1, false);
+    if (at == ATYPE_MODES || at == ATYPE_BUCKLING) WriteModelRequest(ot, "GPFORCE", {3}, false, -1, false);
+    if (at == ATYPE_RESPONSE_SPECTRUM) WriteModelRequest(ot, "VELOCITY", {0, 3}, false, -1, false);
     else if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RANDOM, ATYPE_NL_TRANSIENT}))
-        WriteModelRequest(ot, "VELOCITY", {3}, false, -1);
+        WriteModelRequest(ot, "VELOCITY", {3}, false, -1, false);
     if (Nas_IsOneOf(at, {ATYPE_TRANSIENT, ATYPE_FREQUENCY, ATYPE_RESPONSE_SPECTRUM, ATYPE_RANDOM}))
-        WriteModelRequest(ot, "ACCELERATION", {0, 3}, false, -1);
-    else if (at == ATYPE_MODES || at == ATYPE_NL_TRANSIENT) WriteModelRequest(ot, "ACCELERATION", {3}, false, -1);
-    WriteModelRequest(ot, "FORCE", {3}, true, 1);
-    if (code == PROG_KZW_NASTRAN && at == ATYPE_NL_STATIC) WriteModelRequest(ot, "NLSTRESS", {2, 3}, false, -1);
-    WriteModelRequest(ot, "STRESS", {2, 3}, true, 1);
-    WriteModelRequest(ot, "STRAIN", {3}, true, 1);
-    if (at == ATYPE_MODES) WriteModelRequest(ot, "ESE", {0, 3}, false, -1);
-    else if (at == ATYPE_BUCKLING) WriteModelRequest(ot, "ESE", {3}, false, -1);
+        WriteModelRequest(ot, "ACCELERATION", {0, 3}, false, -1, false);
+    else if (at == ATYPE_MODES || at == ATYPE_NL_TRANSIENT)
+        WriteModelRequest(ot, "ACCELERATION", {3}, false, -1, false);
+    WriteModelRequest(ot, "FORCE", {3}, true, 1, true);
+    if (code == PROG_KZW_NASTRAN && at == ATYPE_NL_STATIC) WriteModelRequest(ot, "NLSTRESS", {2, 3}, false, -1, true);
+    WriteModelRequest(ot, "STRESS", {2, 3}, true, 1, true);
+    WriteModelRequest(ot, "STRAIN", {3}, true, 1, true);
+    if (at == ATYPE_MODES) WriteModelRequest(ot, "ESE", {0, 3}, false, -1, true);
+    else if (at == ATYPE_BUCKLING) WriteModelRequest(ot, "ESE", {3}, false, -1, true);
 }
 
 void WriteHeatRequests(int32_t ot)
 {
-    WriteModelRequest(ot, "THERMAL", {0, 1, 2, 3}, false, -1);
-    WriteModelRequest(ot, "SPCFORCE", {0, 2, 3}, false, -1);
-    WriteModelRequest(ot, "OLOAD", {3}, false, -1);
-    WriteModelRequest(ot, "MPCFORCE", {3}, false, -1);
-    WriteModelRequest(ot, "ENTHALPY", {3}, false, -1);
-    WriteModelRequest(ot, "HDOT", {3}, false, -1);
-    WriteModelRequest(ot, "FLUX", {0, 2, 3}, false, -1);
+    WriteModelRequest(ot, "THERMAL", {0, 1, 2, 3}, false, -1, false);
+    WriteModelRequest(ot, "SPCFORCE", {0, 2, 3}, false, -1, false);
+    WriteModelRequest(ot, "OLOAD", {3}, false, -1, false);
+    WriteModelRequest(ot, "MPCFORCE", {3}, false, -1, false);
+    WriteModelRequest(ot, "ENTHALPY", {3}, false, -1, false);
+    WriteModelRequest(ot, "HDOT", {3}, false, -1, false);
+    WriteModelRequest(ot, "FLUX", {0, 2, 3}, false, -1, true);
 }
 
 void WriteModelOutputRequests(const ControlWork& w)
@@ -584,6 +638,7 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
 
     WriteExecutiveControl(w);
 
+    if (!WriteGroupSets(c->groupId)) return false;
     WriteCaseHeading(w);
     WriteModelOutputRequests(w);
     NoteStrainRequests(w);

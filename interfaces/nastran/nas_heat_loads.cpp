@@ -1,7 +1,9 @@
 // Heat-transfer load cards of a deck: nodal flux and generation (QHBDY, SLOAD), element generation
 // (QVOL), surface flux (QBDY1, QVECT), convection (PCONV with MAT4/MATT4, PCONVM with the fluid
-// MAT4, CONV, CONVM), radiation to space (RADBC), fixed temperatures (SPC) and, in transient runs,
-// the TLOAD1 of each time function, the ramp of constant loads and the DLOAD that collects them.
+// MAT4, CONV, CONVM), radiation to space (RADBC), fixed temperatures (SPC, or TEMPBC on a time
+// function) and, in transient runs, the TLOAD1 of each time function, the ramp of constant loads
+// and the DLOAD that collects them; the initial temperatures of the points held fixed.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -40,9 +42,11 @@ struct ConvectionRow {
 
 struct NasHeatLoadModule {
     std::vector<ConvectionRow> convection;
-    std::map<int32_t, int32_t> timeLoads;                     // time function -> TLOAD1 ID (= its load SID)
-    std::set<int32_t> usedIds;                                // TLOAD1 IDs of this deck
-    std::vector<std::tuple<int32_t, double, int32_t>> tubes;  // fluid MAT4, coefficient, PCONVM
+    std::map<int32_t, int32_t> timeLoads;                       // time function -> TLOAD1 ID (= its load SID)
+    std::set<int32_t> usedIds;                                  // TLOAD1 IDs of this deck
+    std::vector<std::tuple<int32_t, double, int32_t>> tubes;    // fluid MAT4, coefficient, PCONVM
+    std::vector<std::tuple<double, int32_t, int32_t>> ambient;  // temperature, function, scalar point
+    std::map<int32_t, double> initial;                          // point -> its temperature at time 0
 };
 NasHeatLoadModule g_hl;
 
@@ -52,6 +56,8 @@ void ClearHeatLoadScratch()
     g_hl.timeLoads.clear();
     g_hl.usedIds.clear();
     g_hl.tubes.clear();
+    g_hl.ambient.clear();
+    g_hl.initial.clear();
 }
 
 // Line colour of the plot-only links between a plate and its flow tube: palette entry 60, line
@@ -93,21 +99,11 @@ int32_t NextMaterialId()
     return id;
 }
 
-// The SID of a heat load: in transient runs the TLOAD1 of its time function (written the first
-// time), else the static SID; a constant load in a transient run is noted for the ramp.
-int32_t HeatLoadSid(int32_t function, int32_t sid)
+// The TLOAD1 of a time function, written the first time the deck needs it; its ID is the SID of
+// the heat loads and fixed temperatures that follow the function.
+int32_t TimeLoadId(int32_t function)
 {
     NastranWriterState* s = Nas_State();
-    const bool transient = s->analysisType == ATYPE_TRANSIENT_HEAT;
-    const bool timed = function != 0 && FunctionType(function) == FUNC_VS_TIME;
-    if (!transient) {
-        if (timed) Msg_Print(MSGF_ERROR, NAS_MSG_STEADY_FUNCTION);
-        return sid;
-    }
-    if (!timed) {
-        s->heatStaticLoadSeen = 1;
-        return sid;
-    }
     const auto it = g_hl.timeLoads.find(function);
     if (it != g_hl.timeLoads.end()) return it->second;
     const int32_t id = FreeDynamicId(s->dynLoadCounter + 1);
@@ -125,9 +121,66 @@ int32_t HeatLoadSid(int32_t function, int32_t sid)
     return id;
 }
 
-// A scalar point held at a temperature: SPOINT and its SPC under the static SID.
-int32_t AmbientPoint(int32_t sid, double temperature)
+// The SID of a heat load: in transient runs the TLOAD1 of its time function (written the first
+// time), else the static SID; a constant load in a transient run is noted for the ramp.
+int32_t HeatLoadSid(int32_t function, int32_t sid)
 {
+    NastranWriterState* s = Nas_State();
+    const bool transient = s->analysisType == ATYPE_TRANSIENT_HEAT;
+    const bool timed = function != 0 && FunctionType(function) == FUNC_VS_TIME;
+    if (!transient) {
+        if (timed) Msg_Print(MSGF_ERROR, NAS_MSG_STEADY_FUNCTION);
+        return sid;
+    }
+    if (!timed) {
+        s->heatStaticLoadSeen = 1;
+        return sid;
+    }
+    return TimeLoadId(function);
+}
+
+// A point held at a temperature. In a transient run a time function makes it TEMPBC under the
+// function's TLOAD1, and without one it is SPC set 1; in other runs it is SPC under the static SID,
+// and a function is reported and ignored. The point's temperature at time 0 is kept for the
+// initial conditions.
+void WriteFixedTemperature(int32_t sid, int32_t point, int32_t function, double temperature)
+{
+    NastranWriterState* s = Nas_State();
+    const bool transient = s->analysisType == ATYPE_TRANSIENT_HEAT;
+    if (transient && function != 0 && FunctionType(function) != FUNC_VS_TIME) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_ONLY_TIME_VARYING);
+        function = 0;
+    }
+    if (!transient && function != 0) Msg_Print(MSGF_ERROR, NAS_MSG_STEADY_TIME_VARYING);
+    NasCard c;
+    if (transient && function != 0) {
+        const int32_t tload = TimeLoadId(function);
+        NasCard_Begin(&c, "TEMPBC", DBT_NODE, point);
+        NasCard_Int(&c, tload);
+        NasCard_Text(&c, "TRAN");
+        NasCard_Real(&c, temperature);
+        NasCard_Int(&c, point);
+        NasCard_Write(&c);
+        g_hl.initial[point] = Nas_FunctionValueAtZero(function, temperature);
+        return;
+    }
+    const int32_t set = transient ? 1 : sid;
+    NasCard_Begin(&c, "SPC", DBT_NODE, point);
+    NasCard_Int(&c, set);
+    NasCard_Int(&c, point);
+    NasCard_Int(&c, 1);
+    NasCard_Real(&c, temperature);
+    NasCard_Write(&c);
+    if (set == 1) s->heatSpcOneUsed = 1;
+    g_hl.initial[point] = temperature;
+}
+
+// The scalar point of an ambient temperature and its function: one point (SPOINT) per pair in a
+// deck, held at that temperature.
+int32_t AmbientPoint(int32_t sid, double temperature, int32_t function)
+{
+    for (const auto& [t, f, point] : g_hl.ambient)
+        if (f == function && std::fabs(t - temperature) <= 1e-15) return point;
     NastranWriterState* s = Nas_State();
     const int32_t id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->lastGenPointId + 1, 1);
     s->lastGenPointId = id;
@@ -135,15 +188,24 @@ int32_t AmbientPoint(int32_t sid, double temperature)
     NasCard_Begin(&p, "SPOINT", DBT_NODE, id);
     NasCard_Int(&p, id);
     NasCard_Write(&p);
-    NasCard c;
-    NasCard_Begin(&c, "SPC", DBT_NODE, id);
-    NasCard_Int(&c, sid);
-    NasCard_Int(&c, id);
-    NasCard_Int(&c, 1);
-    NasCard_Real(&c, temperature);
-    NasCard_Write(&c);
-    if (sid == 1) s->heatSpcOneUsed = 1;
+    g_hl.ambient.emplace_back(temperature, function, id);
+    WriteFixedTemperature(sid, id, function, temperature);
     return id;
+}
+
+// The control point of a convection or radiation load: a forced flow rate always has one (on its
+// function in transient runs); a time function of the coefficient or view factor makes one in
+// transient runs, following the function, and is reported and ignored in steady runs.
+int32_t ControlPoint(int32_t sid, double value, int32_t forcedFunction, bool forced, int32_t timeFunction)
+{
+    const bool transient = Nas_State()->analysisType == ATYPE_TRANSIENT_HEAT;
+    if (forced) return AmbientPoint(sid, value, transient ? forcedFunction : 0);
+    if (timeFunction == 0 || FunctionType(timeFunction) != FUNC_VS_TIME) return 0;
+    if (!transient) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_STEADY_FUNCTION);
+        return 0;
+    }
+    return AmbientPoint(sid, value, timeFunction);
 }
 
 void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
@@ -219,9 +281,9 @@ void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
             }
         }
     }
-    const int32_t ambient = AmbientPoint(sid, l.value[2]);
-    int32_t control = 0;
-    if (forced) control = AmbientPoint(sid, l.value[0]);
+    const int32_t ambient = AmbientPoint(sid, l.value[2], l.function[2]);
+    const int32_t control =
+        ControlPoint(sid, forced ? l.value[0] : 1.0, forced ? l.function[0] : 0, forced, forced ? 0 : l.function[0]);
     NasCard c;
     NasCard_Begin(&c, forced ? "CONVM" : "CONV", DBT_LOAD, bf->elementId);
     NasCard_Line(&c, 0, "CV", nullptr);
@@ -347,12 +409,13 @@ void WriteRadiationLoad(int32_t sid, int32_t id, const LoadRecord& l)
     if (l.option[0]) return;
     const NasBoundaryFace* bf = Nas_FindBoundaryFace(LoadRec_Face(l), l.entity);
     if (!bf) return;
-    const int32_t amb = AmbientPoint(sid, l.value[2]);
+    const int32_t amb = AmbientPoint(sid, l.value[2], l.function[2]);
+    const int32_t control = ControlPoint(sid, l.value[3], 0, false, l.function[3]);
     NasCard c;
     NasCard_Begin(&c, "RADBC", DBT_LOAD, id);
     NasCard_Opt(&c, amb);
     NasCard_Real(&c, l.value[3]);
-    NasCard_Opt(&c, 0);
+    NasCard_Opt(&c, control);
     NasCard_Int(&c, bf->elementId);
     NasCard_Write(&c);
 }
@@ -396,19 +459,10 @@ void WriteHeatLoadCards(int32_t sid, int32_t setId, bool transient)
 
 void WriteFixedTemperatures(int32_t sid, int32_t setId)
 {
-    NastranWriterState* s = Nas_State();
     for (int32_t node : Db_Ids(DBT_NODAL_TEMP, setId)) {
         TemperatureRecord t{};
         int32_t key = node;
-        if (!Db_Read(key, &t, setId)) continue;
-        NasCard c;
-        NasCard_Begin(&c, "SPC", DBT_NODAL_TEMP, node);
-        NasCard_Int(&c, sid);
-        NasCard_Int(&c, node);
-        NasCard_Int(&c, 1);
-        NasCard_Real(&c, t.temperature);
-        NasCard_Write(&c);
-        if (sid == 1) s->heatSpcOneUsed = 1;
+        if (Db_Read(key, &t, setId)) WriteFixedTemperature(sid, node, t.function, t.temperature);
     }
 }
 
@@ -513,6 +567,39 @@ void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
         CommentUnusedSpcOne();
     }
     Expand_RemoveExpanded(setId, true);
+}
+
+double Nas_FunctionValueAtZero(int32_t function, double value)
+{
+    std::vector<FunctionPointRecord> pts;
+    for (int32_t id : Db_Ids(DBT_FUNCTION_POINT, function)) {
+        FunctionPointRecord p{};
+        int32_t key = id;
+        if (Db_Read(key, &p, function)) pts.push_back(p);
+    }
+    std::stable_sort(pts.begin(), pts.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    if (pts.empty()) return value;
+    if (pts[0].x == 0.0) return value * pts[0].y;
+    for (size_t k = 1; k < pts.size(); ++k) {
+        const FunctionPointRecord& a = pts[k - 1];
+        const FunctionPointRecord& b = pts[k];
+        if (b.x > 0.0 && std::fabs(b.x - a.x) > 1e-15) return value * (b.y - b.x * (b.y - a.y) / (b.x - a.x));
+    }
+    return value;
+}
+
+void Nas_WriteHeatInitialTemperatures(int32_t sid, int32_t setId)
+{
+    for (int32_t node : Db_Ids(DBT_NODAL_TEMP, setId)) g_hl.initial.erase(node);
+    Nas_WriteTemperatures(DBT_NODAL_TEMP, setId, sid, Nas_State()->analysisType == ATYPE_TRANSIENT_HEAT);
+    for (const auto& [point, temperature] : g_hl.initial) {
+        NasCard c;
+        NasCard_Begin(&c, "TEMP", DBT_NODE, point);
+        NasCard_Int(&c, sid);
+        NasCard_Int(&c, point);
+        NasCard_Real(&c, temperature);
+        NasCard_Write(&c);
+    }
 }
 
 bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
@@ -621,7 +708,7 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
             NasCard_RealZ(&p, ls.forcedConvPrandtlOut);
             NasCard_Write(&p);
         }
-        const int32_t control = AmbientPoint(sid, l.value[0]);
+        const int32_t control = AmbientPoint(sid, l.value[0], 0);
         NasCard v;
         NasCard_Begin(&v, "CONVM", DBT_LOAD, f);
         NasCard_Line(&v, 0, "CV", nullptr);

@@ -664,7 +664,7 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
     }
 }
 
-void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
+void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid, bool atTimeZero)
 {
     NasCard* c = &g_load.card;
     for (int32_t id : Db_Ids(recordType, setId)) {
@@ -684,7 +684,8 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
             NasCard_Begin(c, "TEMP", DBT_NODAL_TEMP, id);
             NasCard_Int(c, cardSid);
             NasCard_Int(c, id);
-            NasCard_Real(c, t.temperature);
+            NasCard_Real(c, atTimeZero && t.function != 0 ? Nas_FunctionValueAtZero(t.function, t.temperature)
+                                                          : t.temperature);
             NasCard_Write(c);
             continue;
         }

@@ -290,7 +290,13 @@ void Nas_SetTemperatureSid(int32_t loadSet, int32_t sid);
 void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, const LoadSetRecord* ls, int32_t setId);
 void Nas_WriteNodalLoads(int32_t sid, int32_t setId);
 void Nas_WriteElementLoads(int32_t sid, int32_t setId);
-void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid);
+// atTimeZero: a nodal temperature on a function goes out as its value at time 0 (the initial
+// temperatures of a transient heat-transfer deck).
+void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid, bool atTimeZero = false);
+// A value times its function at x = 0: the first point's y when it lies at 0, else the line
+// through the first two points of distinct x (the later above 0) taken at 0; the value itself
+// without such points.
+double Nas_FunctionValueAtZero(int32_t function, double value);
 // The dynamic load set of a transient or frequency deck: every load card under its own SID with
 // LSEQ and TLOAD1 or RLOAD2 ahead of it, the DLOAD that collects them and the constant table.
 void Nas_WriteDynamicLoadSets(int32_t setId);
@@ -339,6 +345,10 @@ void Nas_WriteRadiationCavities();       // VIEW, VIEW3D, RADCAV, RADSET
 // runs also TLOAD1, the ramp and DLOAD, and the case control's SPC line made a comment when no
 // fixed temperature went to SPC set 1.
 void Nas_WriteHeatLoads(int32_t sid, int32_t setId);
+// The initial temperatures of a heat-transfer deck (TEMP under sid): the nodal temperatures of
+// load set setId, then the time-0 temperature of every point the heat loads held fixed that the set
+// does not give.
+void Nas_WriteHeatInitialTemperatures(int32_t sid, int32_t setId);
 bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load);
 // The fluid's MAT4 (and MATT4) of forced convection, once per deck and scaling; materialId 0 takes
 // the next free material ID. The MAT4 ID.

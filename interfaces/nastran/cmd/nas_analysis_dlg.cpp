@@ -16,6 +16,7 @@
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "core/util/txt_format.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
@@ -150,8 +151,9 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
     Dlg_AddListItem(dlg, IDC_OUTPUT, 2, heat ? "Temperatures and Fluxes" : "Displacements and Stresses", false, false);
     Dlg_AddListItem(dlg, IDC_OUTPUT, 3, "All", false, false);
     Win_SendDlgItemMessage(dlg, IDC_OUTPUT, CB_SETCURSEL, 0, 0);
-    // Requests for a group come with the group evaluation of the case control: the entire model.
+    // The output requests cover the entire model or the nodes and elements of one group.
     Dlg_AddListItem(dlg, IDC_GROUP, 0, "Entire Model", true, false);
+    Dlg_FillEntityCombo(dlg, IDC_GROUP, DBT_GROUP);
     Win_SendDlgItemMessage(dlg, IDC_GROUP, CB_SETCURSEL, 0, 0);
 
     Win_CheckDlgButton(dlg, IDC_RUN, s && s->runRequested ? 1 : 0);
@@ -252,6 +254,20 @@ bool ReadAnalysisSet(HWND dlg, int32_t box, int32_t combo, int32_t type, int32_t
     return Dlg_GetEntityId(0, type, SET_MAIN, dlg, combo, out);
 }
 
+// The For Group field: its first line (the entire model, 0) or an existing group; false (the
+// field focused) for anything else.
+bool ReadOutputGroup(HWND dlg, int32_t* group)
+{
+    char text[DLG_TEXT_SIZE] = "";
+    Dlg_GetText(dlg, IDC_GROUP, text, sizeof text);
+    Txt_Trim(text);
+    *group = 0;
+    if (text[0] == '\0' || std::strcmp(text, "Entire Model") == 0 ||
+        (text[0] == '0' && (text[1] == '\0' || text[1] == '.')))
+        return true;
+    return Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_GROUP, group);
+}
+
 bool WriteFromDialog(HWND dlg, uint8_t* hidden)
 {
     NastranWriterState* s = Nas_State();
@@ -262,6 +278,7 @@ bool WriteFromDialog(HWND dlg, uint8_t* hidden)
         return false;
     const LRESULT ot = Win_SendDlgItemMessage(dlg, IDC_OUTPUT, CB_GETCURSEL, 0, 0);
     c.outputType = (ot >= 0 && ot <= 3) ? static_cast<int32_t>(ot) : 0;
+    if (!ReadOutputGroup(dlg, &c.groupId)) return false;
     c.runAnalysis = Win_IsChecked(dlg, IDC_RUN);
     c.largeDisp = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_LARGE_DISP)) && Win_IsChecked(dlg, IDC_LARGE_DISP);
     c.iterativeSolver = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_ITERATIVE)) && Win_IsChecked(dlg, IDC_ITERATIVE);

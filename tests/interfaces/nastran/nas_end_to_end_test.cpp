@@ -112,3 +112,38 @@ TEST(NasEndToEnd, NormalModesDeckOfTheFrameFromAProgramFile)
          judgeDir, "frame.nas"});
     EXPECT_EQ(judged.status, 0) << judged.out << judged.err;
 }
+
+// Output requests for a group: a plate grid whose group clips the left half (0 <= X <= 15) is
+// exported with that group chosen under For Group. The group is evaluated, its nodes and elements
+// become SET 1 and SET 2, and every request names its set instead of ALL.
+TEST(NasEndToEnd, OutputRequestsForAGroupNameItsNodeAndElementSets)
+{
+    TempFolder dir;
+    std::string model = "material 1 E=210000 nu=0.3\nproperty 1 PLATE 1 2.0\ngroup 1 title=\"Left\"\n";
+    for (int i = 1; i <= 16; ++i)
+        model += "node " + std::to_string(i) + " " + std::to_string(10 * ((i - 1) % 4)) + " " +
+                 std::to_string(10 * ((i - 1) / 4)) + " 0\n";
+    for (int e = 1; e <= 9; ++e) {
+        const int n1 = (e - 1) / 3 * 4 + (e - 1) % 3 + 1;
+        model += "element " + std::to_string(e) + " PLATE Quad4 1 " + std::to_string(n1) + " " +
+                 std::to_string(n1 + 1) + " " + std::to_string(n1 + 5) + " " + std::to_string(n1 + 4) + "\n";
+    }
+    std::ofstream(dir.File("plate.txt")) << model;
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("plate.txt"), dir.File("plate.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "{GCC}<A-U><@10501>0<@10502>15<@19501>0<OK>\n"
+                                             "{FTM}<@14001><SP><OK>\nplate.nas<OK>\n"
+                                             "<@19503>1<OK>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+
+    const std::string deck = ReadFile(dir.File("plate.nas"));
+    const size_t cend = deck.find("CEND");
+    ASSERT_NE(cend, std::string::npos) << deck;
+    EXPECT_EQ(deck.find("= ALL"), std::string::npos) << deck;
+    for (const char* line :
+         {"SET 1 = 1 THRU 2,5 THRU 6,", "    9 THRU 10,13 THRU 14", "SET 2 = 1 THRU 2,4 THRU 5,", "    7 THRU 8",
+          "  DISPLACEMENT(PLOT) = 1", "  SPCFORCE(PLOT) = 1", "  FORCE(PLOT,CORNER) = 2", "  STRESS(PLOT,CORNER) = 2"})
+        EXPECT_NE(deck.find(line, cend), std::string::npos) << line << "\n" << deck;
+}
