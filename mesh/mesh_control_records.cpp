@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -19,6 +20,8 @@
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_size_word.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 
@@ -33,6 +36,33 @@ bool PointXyz(int32_t id, double xyz[3])
     xyz[1] = p.y;
     xyz[2] = p.z;
     return true;
+}
+
+// A solid face whose parameters collapse to a pole (a cone's apex, a sphere's pole) has the given
+// corner nearest that pole as its first corner: the apex of three-corner and fan meshes.
+void PoleToFirstCorner(SurfaceRecord* s)
+{
+    Kernel_Select(s->engineIndex);
+    const SolidEngine* e = Kernel_Current();
+    double pole = 0.0;
+    uint8_t poleInU = 0;
+    if (e == nullptr || e->faceHasPole == nullptr || e->uvToXYZ == nullptr ||
+        !e->faceHasPole(s->faceHandle, &pole, &poleInU))
+        return;
+    double at[3];
+    if (!e->uvToXYZ(s->faceHandle, poleInU ? pole : 0.0, poleInU ? 0.0 : pole, at)) return;
+    int32_t nearest = -1;
+    double best = 9.99e30;
+    for (int32_t i = 0; i < 4; i++) {
+        double p[3];
+        if (!PointXyz(s->meshCorner[i], p)) continue;
+        const double d = (p[0] - at[0]) * (p[0] - at[0]) + (p[1] - at[1]) * (p[1] - at[1]) + (p[2] - at[2]) * (p[2] - at[2]);
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    if (nearest > 0) std::swap(s->meshCorner[0], s->meshCorner[nearest]);
 }
 
 }  // namespace
@@ -195,7 +225,7 @@ bool Mesh_SetApproach(int32_t surfaceId, const SurfaceRecord& edited, int32_t* s
                 return false;
             }
         }
-        // A solid face's pole would become the first corner; the engines do not report poles yet.
+        if (s.kind == SURF_SOLID_FACE) PoleToFirstCorner(&s);
     }
     return MeshAttr_WriteMain(DBT_SURFACE, surfaceId, &s);
 }

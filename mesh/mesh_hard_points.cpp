@@ -29,6 +29,8 @@
 #include "mesh/bmesh_driver.h"
 #include "mesh/mesh_element_read.h"
 #include "mesh/mesh_tri_cleanup.h"
+#include "solids/binding/engine_binding.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 
@@ -266,8 +268,18 @@ bool Mesh_InsertHardPoints(HWND parent, int32_t surfaceId, int32_t elementList, 
                 IdList_Add(DBT_ID_BITS, fixed, edge.second);
             }
     }
-    // Projection onto the surface (solid faces keep their own coordinates until an engine answers).
-    std::vector<std::array<double, 3>> targets;
+    // Projection onto the surface: a solid face through its engine (the face's parameters of the
+    // point and the face's point there), any other surface but a boundary through its definition.
+    const SolidEngine* engine = nullptr;
+    if (surface.kind == SURF_SOLID_FACE) {
+        Kernel_Select(surface.engineIndex);
+        engine = Kernel_Current();
+        if (engine == nullptr || engine->xyzToUV == nullptr || engine->uvToXYZ == nullptr) {
+            Db_DeleteSet(DBT_ID_BITS, fixed);
+            return false;
+        }
+    }
+    std::vector<std::array<double, 3>> targets, targetParams;
     for (int32_t k = 0; k < 150 && points.point[k] != 0; k++) {
         PointRecord pr;
         int32_t pk = points.point[k];
@@ -276,7 +288,16 @@ bool Mesh_InsertHardPoints(HWND parent, int32_t surfaceId, int32_t elementList, 
             return false;
         }
         std::array<double, 3> p{pr.x, pr.y, pr.z};
-        if (surface.kind != SURF_SOLID_FACE && surface.kind != SURF_BOUNDARY) {
+        if (engine != nullptr) {
+            const std::array<double, 3> at = p;
+            double u = 0.0, v = 0.0;
+            if (!engine->xyzToUV(surface.faceHandle, at.data(), &u, &v) ||
+                !engine->uvToXYZ(surface.faceHandle, u, v, p.data())) {
+                Db_DeleteSet(DBT_ID_BITS, fixed);
+                return false;
+            }
+            targetParams.push_back({u, v, 0.0});
+        } else if (surface.kind != SURF_BOUNDARY) {
             const std::array<double, 3> at = p;
             if (!Surf_ProjectPoint(at.data(), 1e-8, surfaceId, &surface, p.data())) {
                 Db_DeleteSet(DBT_ID_BITS, fixed);
@@ -286,16 +307,26 @@ bool Mesh_InsertHardPoints(HWND parent, int32_t surfaceId, int32_t elementList, 
         targets.push_back(p);
     }
     bool ok = true, missed = false;
-    for (const auto& target : targets) {
-        const double* p = target.data();
+    for (size_t t = 0; t < targets.size(); t++) {
+        const double* p = targets[t].data();
+        // On a solid face the point is located among the elements in the face's parameters, where
+        // the elements' chords do not cut the face's curvature off.
+        const double* located = engine != nullptr ? targetParams[t].data() : p;
         int32_t holder = 0;
         for (int32_t id : ListIds(elementList)) {
             ElementRecord e;
             if (!Mesh_ReadElement(id, &e) || HardPointCorners(e) == 0) continue;
             double c[4][3];
             bool readable = true;
-            for (int32_t k = 0; k < HardPointCorners(e); k++) readable = readable && Pos(e.node[k], c[k]);
-            if (readable && PointInElement(p, c, HardPointCorners(e))) {
+            for (int32_t k = 0; k < HardPointCorners(e); k++) {
+                readable = readable && Pos(e.node[k], c[k]);
+                if (readable && engine != nullptr) {
+                    const double at[3] = {c[k][0], c[k][1], c[k][2]};
+                    readable = engine->xyzToUV(surface.faceHandle, at, &c[k][0], &c[k][1]);
+                    c[k][2] = 0.0;
+                }
+            }
+            if (readable && PointInElement(located, c, HardPointCorners(e))) {
                 holder = id;
                 break;
             }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 constexpr int32_t UNV_LINE_CHARS = 160;  // 159 characters and the terminator
@@ -76,6 +77,9 @@ struct UnvReadContext {
     int32_t currentSet;
     int32_t idLine[4];          // the integers of the current entity line
     std::vector<float> values;  // the values of the current entity
+    // The materials that hold a value under a property name the material reader does not take,
+    // by the value's name in the message that names them once after the file.
+    std::map<std::string, std::set<int32_t>> unreadValues;
 };
 
 struct UnvWriteOptions {
@@ -184,6 +188,9 @@ struct UnvPropertyBuffer {
 // The material reader's pieces; skip: 0 normal, 1 the current property, 2 the whole material.
 void Unv_ReadMaterialHeader(MaterialRecord* m, int32_t* id, int32_t* skip);
 void Unv_ReadMaterialProperty(int32_t materialId, UnvPropertyBuffer* b, int32_t* skip);
+// Names once each value the material datasets held under a name the reader does not take, with
+// the count of those materials.
+void Unv_NameUnreadMaterialValues();
 // One line of the default-property list; false when the line ends the list.
 bool Unv_ApplyDefaultProperty(MaterialRecord* m, MaterialFunctionRecord* mf, bool* hasFunctions,
                               std::vector<UnvPropertyBuffer>* buffers, int32_t skip);

@@ -158,6 +158,34 @@ void Unv_ReadMaterialHeader(MaterialRecord* m, int32_t* id, int32_t* skip)
     UnvMr_Line();
 }
 
+namespace {
+
+// Properties the writer gives every material that the reader's name table does not hold: their
+// values do not come back, and a material that held one is named.
+const char* UnvMr_UnreadValueName(const std::string& property)
+{
+    if (property == "HEAT GENERATION RATE") return "heat generation factor";
+    if (property == "INTERACTION TERM FOR TSAI-WU") return "Tsai-Wu interaction term";
+    return nullptr;
+}
+
+void UnvMr_NoteUnread(int32_t materialId, const std::string& property, const std::vector<double>& values)
+{
+    const char* name = UnvMr_UnreadValueName(property);
+    if (name == nullptr || materialId < 1) return;
+    if (std::any_of(values.begin(), values.end(), [](double v) { return v != 0.0; }))
+        Unv_Context()->unreadValues[name].insert(materialId);
+}
+
+}  // namespace
+
+void Unv_NameUnreadMaterialValues()
+{
+    for (const auto& [name, materials] : Unv_Context()->unreadValues)
+        Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0, "Skipping the %s of %ld Material(s): not read", name.c_str(),
+                      static_cast<long>(materials.size()));
+}
+
 void Unv_ReadMaterialProperty(int32_t materialId, UnvPropertyBuffer* b, int32_t* skip)
 {
     const UnvReadContext* c = Unv_Context();
@@ -187,6 +215,7 @@ void Unv_ReadMaterialProperty(int32_t materialId, UnvPropertyBuffer* b, int32_t*
     const std::string kind = UnvMr_Columns(1, 40);
     if (kind == "CONSTANT") {
         const std::vector<double> values = UnvMr_Reals(count);
+        if (*skip != UNV_MR_SKIP_MATERIAL && b->index == 0) UnvMr_NoteUnread(materialId, name, values);
         if (*skip == UNV_MR_NORMAL) {
             b->count = std::min<int32_t>(count, 6);
             for (int32_t i = 0; i < b->count && i < static_cast<int32_t>(values.size()); ++i)
@@ -212,6 +241,7 @@ void Unv_ReadMaterialProperty(int32_t materialId, UnvPropertyBuffer* b, int32_t*
         }
         UnvMr_Line();
         const std::vector<double> table = UnvMr_Reals(tableSize);
+        if (*skip != UNV_MR_SKIP_MATERIAL && b->index == 0) UnvMr_NoteUnread(materialId, name, table);
         if (variables == 0 || xs.empty()) UnvMr_SkipProperty();
         if (*skip == UNV_MR_NORMAL && !s_unvMrEnded) {
             b->count = std::min<int32_t>(count, 6);

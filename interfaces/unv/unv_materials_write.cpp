@@ -14,7 +14,6 @@
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
-#include "interfaces/deck/deck_loads.h"
 #include "interfaces/interfaces_messages.h"
 #include "interfaces/unv/unv_internal.h"
 #include "interfaces/unv/unv_unit_classes.h"
@@ -380,5 +379,4 @@ void Unv_WriteMaterials()
     }
     if (count > 0)
         Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_MATERIAL));
-    Deck_NameUnwrittenMaterialValues({100});  // no property for it
 }

@@ -38,4 +38,5 @@ void Unv_ResetReadContext()
     for (int32_t& v : c.idLine) v = 0;
     c.values.clear();
     c.values.shrink_to_fit();
+    c.unreadValues.clear();
 }

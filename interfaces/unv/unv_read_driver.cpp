@@ -85,6 +85,7 @@ bool Unv_ReadFile(const char* path)
     }
     const bool stored = c->goOn != 0;
     Unv_CompleteProperties();
+    Unv_NameUnreadMaterialValues();
     Unv_ApplyBeamSections();
     Unv_UndoSectionTurns();
     Unv_TraceLinesToElements();

@@ -870,7 +870,7 @@ TEST_F(RoundTripMatrix, UniversalFile)
     // The universal file makes a beam of every bar.
     RtLosses losses{"unv", 1e-6, true, true, false, false};
     losses.laminates = true;  // laminated plates do not come back
-    losses.lostMaterialValues = {100};  // no field for the heat generation factor (named)
+    losses.lostMaterialValues = {100};  // the heat generation factor is written, not read (named)
     Check(
         losses,
         [](const std::string& path) {
@@ -879,7 +879,8 @@ TEST_F(RoundTripMatrix, UniversalFile)
             return Unv_WriteFile(path.c_str(), false, &o);
         },
         [](const std::string& path) { return Unv_ReadFile(path.c_str()); });
-    RtExpectNamedMaterialValues({"heat generation factor"});
+    RtExpectNamedMaterialValues({"heat generation factor"}, "not read");
+    EXPECT_EQ(MessageHistoryText().find("Material(s): not written"), std::string::npos) << MessageHistoryText();
 }
 
 TEST_F(RoundTripMatrix, LumbraNeutralFile)

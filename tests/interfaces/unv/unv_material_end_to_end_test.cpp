@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/mesh/mesh_readback.h"
@@ -71,4 +72,48 @@ TEST(UnvEndToEnd, MaterialsTravelThroughTheFileIntoANewModel)
                              "constraintset 1 title=\"Feet (1)\"", "constraint 1 1 111111", "constraint 1 11 111111",
                              "constraintset 2 title=\"Pinned (2)\"", "constraint 2 1 111000", "constraint 2 11 011000"})
         EXPECT_NE(back.out.find(line), std::string::npos) << line << "\n" << back.out;
+}
+
+// A material's heat generation rate goes out in its dataset, but the reader's table of property
+// names has no entry for it: a file that holds one brings the rest of the material back and names
+// the value as not read, once, with the count of the materials that held it. The export of a
+// material without one names nothing.
+TEST(UnvEndToEnd, AHeatGenerationRateInTheFileIsNamedAsNotRead)
+{
+    const std::string src = TARKO_SOURCE_DIR, dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    TempFolder dir;
+    {
+        std::ifstream in(src + "/tests/fixtures/models/beam_frame.txt");
+        std::ofstream out(dir.File("frame.txt"));
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("load 2 displacement", 0) != 0) out << line << "\n";
+    }
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "frame.mod", "frame.txt"}).status, 0);
+    std::ofstream(dir.File("export.prg"))
+        << "#DELAY(1)\n{FTM}<@14021><SP><OK>\nframe.unv<OK>\n<@11401>frame<@19000>5<OK>\n#ECHO(export done)\n";
+    const TarkoRun exported = RunTarko(dir.path, {"frame.mod", "-P", "export.prg"});
+    ASSERT_NE(exported.out.find("export done"), std::string::npos) << exported.out;
+    EXPECT_EQ(exported.out.find("heat generation"), std::string::npos) << exported.out;
+
+    // The material's heat generation rate, 0 as written, given a value.
+    std::ifstream in(dir.File("frame.unv"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t block = text.find("\nHEAT GENERATION RATE");
+    ASSERT_NE(block, std::string::npos);
+    const size_t constant = text.find("CONSTANT\r\n", block);  // the file's lines end in CR LF
+    ASSERT_NE(constant, std::string::npos);
+    const size_t value = constant + 10, end = text.find('\r', value);
+    text.replace(value, end - value, "   2.50000000000000000E+0");
+    std::ofstream(dir.File("heat.unv"), std::ios::binary) << text;
+
+    std::ofstream(dir.File("import.prg"))
+        << "#DELAY(1)\n{FN}\n{FIM}<@14021><SP><OK>heat.unv<OK>\n<OK>\n<OK>\n{FA}back.mod<OK>\n#ECHO(import done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "import.prg"});
+    ASSERT_NE(run.out.find("import done"), std::string::npos) << run.out;
+    const std::string message = "Skipping the heat generation factor of 1 Material(s): not read";
+    const size_t named = run.out.find(message);
+    ASSERT_NE(named, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("heat generation", named + message.size()), std::string::npos) << "named once\n" << run.out;
+    const TarkoRun back = RunBuiltProgram(dbtool, dir.path, {"dump", "back.mod", "--entities"});
+    EXPECT_NE(back.out.find("material 1 E=210000 nu=0.3"), std::string::npos) << back.out;
 }
