@@ -411,8 +411,9 @@ const char* const kStressTitles[6] = {"X Normal Stress", "Y Normal Stress", "Z N
 const char* const kStrainTitles[6] = {"X Normal Strain", "Y Normal Strain", "Z Normal Strain",
                                       "XY Shear Strain", "YZ Shear Strain", "XZ Shear Strain"};
 
-// The columns of a shell's words by the control block (integration points, extra words, flags).
-std::vector<DynaColumn> Dyna_ShellColumns()
+// The columns of a shell's words by the control block (integration points, extra words, flags),
+// for a block of `shells` shells that starts here.
+std::vector<DynaColumn> Dyna_ShellColumns(int64_t shells)
 {
     const DynaReaderState* s = g_DynaRead;
     std::vector<DynaColumn> cols;
@@ -420,9 +421,11 @@ std::vector<DynaColumn> Dyna_ShellColumns()
     const int32_t groups = s->points > 3 ? s->points : 3;
     const int32_t stride = 7 + extra;
     // A group that starts past the shell's words holds none of its columns (they would be passed
-    // over), so a header naming millions of integration points builds no columns for them.
-    const int64_t words = Dyna_Word(34);
-    for (int32_t g = 0; g < groups && (int64_t)g * stride < words; g++) {
+    // over), so a header naming millions of integration points builds no columns for them; nor
+    // does a header whose shell words would not fit in what is left of the file (the block's read
+    // fails on it), or a block of no shells.
+    const int64_t words = shells > 0 ? std::min<int64_t>(Dyna_Word(34), Dyna_WordsLeft() / shells) : 0;
+    for (int32_t g = 0; stride > 0 && g < groups && (int64_t)g * stride < words; g++) {
         const int32_t layer = groups == 3 ? (g == 0 ? -1 : g == 1 ? 0 : -2) : g + 1;
         for (int32_t j = 0; j < 6; j++)
             cols.push_back({g * stride + j, 7020 + j, 4, kStressTitles[j], layer, 1, SW_FS});
@@ -487,7 +490,7 @@ bool Dyna_ReadElementData(bool wanted)
     if (!Dyna_SkipBlock(nT * Dyna_Word(43), "thick-shell data")) return false;
     if (th && nB > 0 && !Dyna_SkipBlock(1, "beam history word")) return false;
     if (!Dyna_ElementBlock(wanted, DYNA_BEAM, Dyna_Word(31), kBeamColumns, 6, "beam data")) return false;
-    const std::vector<DynaColumn> shell = Dyna_ShellColumns();
+    const std::vector<DynaColumn> shell = Dyna_ShellColumns(nSh);
     if (!Dyna_ElementBlock(wanted, DYNA_SHELL, Dyna_Word(34), shell.data(), (int32_t)shell.size(), "shell data"))
         return false;
     if (th) return true;
