@@ -84,6 +84,26 @@ void DbNewPages_KeepLastGroup(int32_t type, int32_t set, int32_t groupFirst, con
     Db_RememberedOfSet(type, set) = DbRememberedPage{type, set, (uint16_t)b, (uint16_t)slot};
 }
 
+// Registers n new pages whose first IDs are first[], in the order the single writes take them, so
+// that the directory and its cursors end as theirs do. A page that cannot be registered goes to
+// the free list and ends it with false; *stored is then the index, from done, after the records
+// the pages registered before it hold.
+bool DbNewPages_Register(int32_t type, int32_t set, const int32_t* first, int32_t n, int32_t done, int32_t count,
+                         const int32_t* ids, int32_t* stored)
+{
+    for (int32_t p = 0; p < n; p++) {
+        const int32_t page = g_db.pageCount++;
+        if (Db_AddPageNode(page, type, set, first[p])) continue;
+        g_db.pageNodes[page] = DbPageNode{g_db.header->freePageHead, -1, 0, page};
+        g_db.header->freePageHead = page;
+        int32_t k = done;
+        while (k < count && ids[k] < first[p]) k++;
+        *stored = k;
+        return false;
+    }
+    return true;
+}
+
 // The cached form: the run's pages composed into blocks of their own, the stream extended over
 // them, the pages registered and the blocks left dirty. Gives the index after the records stored
 // and the number of pages in *pages (0: nothing was done, the caller writes the run itself).
@@ -150,22 +170,10 @@ int32_t DbNewPages_CachedRun(int32_t type, int32_t set, int32_t done, int32_t co
         for (int32_t i = 0; i < ppb && blk.firstPage + i < g_db.lookupCap; i++)
             g_db.lookup[blk.firstPage + i] = ((uint32_t)block[g] << 16) | (uint32_t)i;
     }
-    int32_t p = 0;
-    for (; p < n; p++) {
-        const int32_t page = g_db.pageCount++;
-        if (!Db_AddPageNode(page, type, set, first[p])) {
-            g_db.pageNodes[page] = DbPageNode{g_db.header->freePageHead, -1, 0, page};
-            g_db.header->freePageHead = page;
-            *failed = true;
-            break;
-        }
-    }
-    if (*failed) {
-        // The records of the pages registered before it are stored.
-        int32_t k = done;
-        const int32_t bound = p < n ? first[p] : INT32_MAX;
-        while (k < count && ids[k] < bound) k++;
-        return k;
+    int32_t stored = done;
+    if (!DbNewPages_Register(type, set, first, n, done, count, ids, &stored)) {
+        *failed = true;
+        return stored;
     }
     const int32_t last = block[groups - 1], slot = (n - 1) % ppb;
     g_db.types[type].cacheBlock = (uint16_t)last;
@@ -249,24 +257,8 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
             *failed = true;
             break;
         }
-        // Registered in the order the single writes take them: the directory and its cursors
-        // end as theirs do.
-        int32_t p = 0;
-        for (; p < pages; p++) {
-            const int32_t page = g_db.pageCount++;
-            if (!Db_AddPageNode(page, type, set, first[p])) {
-                g_db.pageNodes[page] = DbPageNode{g_db.header->freePageHead, -1, 0, page};
-                g_db.header->freePageHead = page;
-                *failed = true;
-                break;
-            }
-        }
-        if (*failed) {
-            // The records of the pages registered before it are stored.
-            int32_t k = done;
-            const int32_t bound = p < pages ? first[p] : INT32_MAX;
-            while (k < count && ids[k] < bound) k++;
-            done = k;
+        if (!DbNewPages_Register(type, set, first, pages, done, count, ids, &done)) {
+            *failed = true;
             break;
         }
         done = next;
