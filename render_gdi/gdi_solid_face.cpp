@@ -39,9 +39,6 @@ int32_t FacetEnd(int32_t surfaceId)
     return surfaceId >= 1 && Db_Read(1, &head, surfaceId) && head.point[0] >= 2 ? head.point[0] : 0;
 }
 
-// The engines write the polylines of a face (hatch and edge lines) behind its triangles, and
-// record 1 may count them in, so the records are told apart by what they hold.
-bool IsPolyline(const SurfaceFacetRecord& f) { return SurfaceFacet_IsLine(f); }
 
 // The facet records of a face from `from` up to `to`, in ascending ID, that read.
 template <typename Fn> bool EachFacetRecord(int32_t surfaceId, int32_t from, int32_t to, Fn fn)
@@ -129,7 +126,7 @@ void Gdi_DrawSolidFaceLines(ViewDrawState* ds, int32_t surfaceId, const SurfaceR
     const uint32_t color = Gdi_DeviceColor(ds, word);
     const int32_t style = Gdi_StyleOf(word);
     EachFacetRecord(surfaceId, 2, ID_MAX, [&](int32_t, const SurfaceFacetRecord& f) {
-        if (IsPolyline(f) && f.point[0] >= 1 && f.point[1] >= 1 && f.point[0] <= top && f.point[1] <= top)
+        if (SurfaceFacet_IsLine(f) && f.point[0] >= 1 && f.point[1] >= 1 && f.point[0] <= top && f.point[1] <= top)
             DrawPolyline(ds, surfaceId, f.point[0], f.point[1], color, style);
         return true;
     });
@@ -145,7 +142,7 @@ bool Gdi_ForEachSolidFacet(ViewDrawState* ds, int32_t surfaceId,
     if (end == 0) return true;
     return EachFacetRecord(surfaceId, 2, std::min(end - 1, FACET_PIECE_MAX),
                            [&](int32_t id, const SurfaceFacetRecord& f) {
-                               if (IsPolyline(f)) return true;
+                               if (SurfaceFacet_IsLine(f)) return true;
                                double c[3][3];
                                for (int32_t k = 0; k < 3; k++) {
                                    SurfaceGridPoint p;
@@ -184,7 +181,7 @@ bool Gdi_DrawHiddenSurface(ViewDrawState* ds, int32_t surfaceId, int32_t facet)
         }
     }
     SurfaceFacetRecord f;
-    if (facet < 2 || !Db_Read(facet, &f, surfaceId) || IsPolyline(f)) return true;
+    if (facet < 2 || !Db_Read(facet, &f, surfaceId) || SurfaceFacet_IsLine(f)) return true;
     SurfaceGridPoint v[3];
     double pts[3][3];
     int32_t pos[3][2];

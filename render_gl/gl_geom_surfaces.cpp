@@ -59,20 +59,12 @@ template <typename Fn> void EachSurface(const ViewDrawState* ds, Fn fn)
 
 // The facet records of one surface: record 1 says the surface has facets; from record 2 on come the
 // triangles and then the polylines, told apart by what they hold, since the solid engines' record
-// 1 counts their polylines in. Only records that exist are visited, so a damaged F costs nothing.
-struct FacetRun {
-    int32_t first = 0;  // F
-    bool ok = false;
-};
-
-FacetRun FirstFacetRun(int32_t set)
+// 1 counts their polylines in. Only records that exist are visited, so a damaged record 1 costs
+// nothing.
+bool HasFacets(int32_t set)
 {
-    FacetRun r;
     SurfaceFacetRecord h;
-    if (!Db_Read(1, &h, set) || h.point[0] < 2) return r;
-    r.first = h.point[0];
-    r.ok = true;
-    return r;
+    return Db_Read(1, &h, set) && h.point[0] >= 2;
 }
 
 template <typename Fn> void EachFacetRecord(int32_t set, int32_t from, int32_t to, Fn fn)
@@ -98,8 +90,7 @@ bool PolylineSound(const SurfaceFacetRecord& f, int32_t highest)
 
 void Count(int32_t set, int64_t* facet, int64_t* flagged, int64_t* polyline)
 {
-    const FacetRun run = FirstFacetRun(set);
-    if (!run.ok) return;
+    if (!HasFacets(set)) return;
     EachFacetRecord(set, 2, ID_MAX, [&](const SurfaceFacetRecord& f) {
         if (SurfaceFacet_IsLine(f)) return;
         *facet += 3;
@@ -121,8 +112,7 @@ void Put4(float* table, int64_t entry, const double v[3], int32_t id, bool floor
 void FillTriangles(int32_t surfaceId, int64_t* facet, int64_t* flagged)
 {
     GlGeomCache& g = s_geom;
-    const FacetRun run = FirstFacetRun(surfaceId);
-    if (!run.ok) return;
+    if (!HasFacets(surfaceId)) return;
     EachFacetRecord(surfaceId, 2, ID_MAX, [&](const SurfaceFacetRecord& f) {
         if (SurfaceFacet_IsLine(f)) return;
         SurfaceGridPoint v[3];
@@ -146,8 +136,7 @@ void FillTriangles(int32_t surfaceId, int64_t* facet, int64_t* flagged)
 void FillPolylines(int32_t surfaceId, int64_t flagged, int64_t* polyline)
 {
     GlGeomCache& g = s_geom;
-    const FacetRun run = FirstFacetRun(surfaceId);
-    if (!run.ok) return;
+    if (!HasFacets(surfaceId)) return;
     const int32_t highest = HighestVertex(surfaceId);
     EachFacetRecord(surfaceId, 2, ID_MAX, [&](const SurfaceFacetRecord& f) {
         if (!SurfaceFacet_IsLine(f) || !PolylineSound(f, highest)) return;
