@@ -1,6 +1,7 @@
 // Mesh coordinates to model points and the parameter-plane transforms of the boundary mesher.
 #include "mesh/bmesh_map.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/db/db.h"
@@ -14,6 +15,7 @@
 #include "mesh/bmesh_loops.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_pole_development.h"
+#include "solids/binding/engine_table.h"
 
 namespace {
 
@@ -154,6 +156,32 @@ void BMesh_ProjectNodesToSurface(const BoundaryMeshOptions* o, BoundaryRecord* b
     if (!Surf_LoadDefinition(nullptr, o->projectionSurface, &surface, &d, false, false, false)) return;
     // A solid face answers in its engine's own parameters; every other surface in [0, 1].
     const bool normalised = surface.kind != SURF_SOLID_FACE;
+    // On a face closed in u or v the projection answers within the surface's own period, which
+    // need not be where the boundary's parameters lie (a hole shifted across the seam, a face
+    // whose range starts past the period): the found parameters are brought into the boundary's
+    // range by whole periods, so what reads them next sees one connected (u, v) patch.
+    bool closed[2] = {false, false};
+    double period[2] = {0.0, 0.0};
+    double low[2] = {9.99e30, 9.99e30}, high[2] = {-9.99e30, -9.99e30};
+    if (!normalised) {
+        Kernel_Select(surface.engineIndex);
+        const SolidEngine* e = Kernel_Current();
+        uint8_t uc = 0, vc = 0;
+        if (e != nullptr && e->faceIsClosed != nullptr &&
+            e->faceIsClosed(surface.faceHandle, &uc, &vc, &period[0], &period[1])) {
+            closed[0] = uc != 0 && std::fabs(period[0]) > 0.0;
+            closed[1] = vc != 0 && std::fabs(period[1]) > 0.0;
+            if (boundaryNodes != 0 && (closed[0] || closed[1]))
+                for (int32_t id = IdList_Next(DBT_ID_BITS, boundaryNodes, -1); Id_IsValid(id);
+                     id = IdList_Next(DBT_ID_BITS, boundaryNodes, id)) {
+                    PointListRecord r;
+                    int32_t at = id;
+                    if (!Db_Read(at, &r, parameterSet)) continue;
+                    low[0] = std::min(low[0], r.x), high[0] = std::max(high[0], r.x);
+                    low[1] = std::min(low[1], r.y), high[1] = std::max(high[1], r.y);
+                }
+        }
+    }
     for (int32_t id = IdList_Next(DBT_ID_BITS, nodeList, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, nodeList, id)) {
         if (boundaryNodes != 0 && IdList_Contains(DBT_ID_BITS, boundaryNodes, id)) continue;
@@ -170,9 +198,17 @@ void BMesh_ProjectNodesToSurface(const BoundaryMeshOptions* o, BoundaryRecord* b
         n.z = p[2];
         key = id;
         if (!Db_Write(key, &n)) continue;
+        double uv[2] = {u, v};
+        for (int d = 0; d < 2; d++) {
+            if (!closed[d] || low[d] > high[d]) continue;
+            const double p = std::fabs(period[d]);
+            // Bounded: a parameter far outside (a bad answer) is left where it is.
+            for (int k = 0; k < 8 && uv[d] < low[d]; k++) uv[d] += p;
+            for (int k = 0; k < 8 && uv[d] > high[d]; k++) uv[d] -= p;
+        }
         PointListRecord r{};
-        r.x = u;
-        r.y = v;
+        r.x = uv[0];
+        r.y = uv[1];
         key = id;
         Db_Write(key, &r, parameterSet);
     }

@@ -270,6 +270,35 @@ TEST_F(SurfaceDriverTest, WholeCylinderIsMeshedAcrossItsSeamInOnePiece)
     }
 }
 
+TEST_F(SurfaceDriverTest, ProjectedPatchAcrossTheSeamKeepsItsNodesOnThePatch)
+{
+    // A patch of the cylinder from u = 0.85 to 1.15 meshed in its averaged plane: the boundary's
+    // parameters run on past the period while the projection of the inner nodes answers within
+    // [0, 1). Brought into the boundary's range, the nodes smooth in place; left as found, those
+    // past the seam were drawn across the cylinder by their neighbours' parameters (to x = -8.8).
+    for (const int32_t shape : {4, 2}) {
+        SCOPED_TRACE(shape);
+        int32_t handle = 0;
+        const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::CYLINDER, &handle, 2);
+        const int32_t bottom = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0.85, 0, 1.15, 0, 8);
+        const int32_t right = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1.15, 0, 1.15, 1, 6);
+        const int32_t top = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1.15, 1, 0.85, 1, 8);
+        const int32_t left = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0.85, 1, 0.85, 0, 6);
+        MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop = {bottom, right, top, left, 0};
+        ASSERT_TRUE(MeshSurfaces({id}, shape));
+        MeshSnapshot m = MeshTest_Read();
+        std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
+        ASSERT_GT(m.elements.size(), 0u);
+        const double limit = std::cos(0.15 * 2 * MESH_SURFACE_DRIVER_AE::PI) * 10 - 1e-9;
+        for (const auto& [eid, e] : m.elements) {
+            const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
+            for (int k = 0; k < corners; k++)
+                EXPECT_GT(m.nodes.at(e.node[k]).x, limit) << "element " << eid << " node " << e.node[k];
+        }
+        ExpectOrientedOnFace(m, id, 0.1, Radial);
+    }
+}
+
 TEST_F(SurfaceDriverTest, TinyCurveMakesNoNodes)
 {
     // A curve 1e-9 of the face long at the foot's right end: no node of its own, one node at the
