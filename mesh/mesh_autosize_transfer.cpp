@@ -23,6 +23,7 @@
 namespace {
 
 constexpr double END_MARGIN = 1e-5;
+constexpr double MATCH_END_GAP = 0.0005;  // nodes this near a curve's ends give Mesh_MatchCurveMesh no point
 
 double TransferDistance(const double a[3], const double b[3])
 {
@@ -77,6 +78,21 @@ bool AlignClosedChains(std::vector<CurveChainEntry>* f, std::vector<CurveChainEn
     return false;
 }
 
+// Two curves that close on each other (both ends shared, as the two halves of a circle) have no
+// free end for the chain to start from: the first is taken as it runs and the second from where
+// the first ends, a closed chain like that of a longer whole loop.
+bool ChainClosedPair(std::vector<CurveChainEntry>* chain)
+{
+    if (chain->size() != 2) return false;
+    CurveChainEntry &a = (*chain)[0], &b = (*chain)[1];
+    if (a.start == a.end || b.start == b.end) return false;
+    const bool along = b.start == a.end && b.end == a.start, against = b.start == a.start && b.end == a.end;
+    if (!along && !against) return false;
+    a.reversed = false;
+    b.reversed = against;
+    return true;
+}
+
 bool BuildChain(const std::vector<int32_t>& curves, std::vector<CurveChainEntry>* chain)
 {
     chain->clear();
@@ -85,26 +101,35 @@ bool BuildChain(const std::vector<int32_t>& curves, std::vector<CurveChainEntry>
         if (!Curve_EndPoints(e.curve, &e.start, &e.end)) return false;
         chain->push_back(e);
     }
-    return Mesh_ChainCurvePairs(chain);
+    return Mesh_ChainCurvePairs(chain) || ChainClosedPair(chain);
 }
 
-// True when the source curve lies along the curve (its ends and middle within the tolerance), so
-// that its nodes may be projected onto it; a curve elsewhere on the run would add stray points.
-bool LiesAlong(int32_t source, int32_t curve, double tol)
+// True when every node of the source that falls inside the curve (where Mesh_MatchCurveMesh would
+// place a mesh point) lies on it, and at least one does. A curve of the other run that was split
+// at this run's vertex runs along the curve for part of its length only and still gives its nodes
+// there; a curve elsewhere on the run, whose nodes project into the curve from beside it, would
+// add stray points and gives none.
+bool FeedsAlong(int32_t source, int32_t curve, double tol)
 {
     CurveRecord sc, c;
     static BsplineRecord sb, b;
-    if (!Curve_ReadById(std::abs(source), &sc, &sb) || !Curve_ReadById(std::abs(curve), &c, &b)) return false;
-    for (double q : {0.0, 0.5, 1.0}) {
+    std::vector<double> nodes;
+    if (!Curve_ReadById(std::abs(source), &sc, &sb) || !Curve_ReadById(std::abs(curve), &c, &b) ||
+        !Mesh_CurveNodeParams(std::abs(source), &nodes))
+        return false;
+    int32_t inside = 0;
+    for (double t : nodes) {
         double p[3], on[3];
-        if (!Curve_PointAtFraction(&sc, &sb, q, p) || !Curve_NearestPoint(p, &c, &b, on) ||
-            TransferDistance(p, on) > tol)
-            return false;
+        if (!Curve_EvalPoint(&sc, &sb, t, p)) return false;
+        const double u = Curve_NearestParam(&c, &b, p);
+        if (!(u > MATCH_END_GAP && u < 1.0 - MATCH_END_GAP)) continue;
+        if (!Curve_EvalPoint(&c, &b, u, on) || TransferDistance(p, on) > tol) return false;
+        inside++;
     }
-    return true;
+    return inside > 0;
 }
 
-// The curve takes its mesh locations from those of the given curves that lie along it.
+// The curve takes its mesh locations from those of the given curves that run along it.
 void MatchFrom(int32_t curve, const std::vector<int32_t>& sources)
 {
     const double tol = Merge_DefaultTolerance();
@@ -112,7 +137,7 @@ void MatchFrom(int32_t curve, const std::vector<int32_t>& sources)
     IdList_Reserve(DBT_ID_BITS, set);
     bool any = false;
     for (int32_t s : sources)
-        if (LiesAlong(s, curve, tol)) {
+        if (FeedsAlong(s, curve, tol)) {
             IdList_Add(DBT_ID_BITS, set, std::abs(s));
             any = true;
         }
