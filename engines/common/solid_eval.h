@@ -79,6 +79,8 @@ bool SolidEval_XYZtoS(const SolidEvalRules& r, int32_t edge, const double xyz[3]
 
 // Topology lists in program IDs (-1 for an entity without one), in memory from Solid_Alloc.
 bool SolidTopo_List(int32_t entity, int32_t cls, int32_t* count, int32_t** ids);
+// An edge without a curve (a pole's) that carries no program ID: the program has no curve of it.
+bool SolidTopo_UnreportedPole(int32_t edge);
 bool SolidTopo_CurveEndpoints(int32_t edge, int32_t ids[2]);
 int32_t SolidTopo_BodyUsing(int32_t entity);
 bool SolidTopo_AttachedFaces(int32_t entity, int32_t* count, uint8_t* twoSided, int32_t** ids);
