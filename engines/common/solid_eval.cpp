@@ -285,7 +285,7 @@ bool SolidEval_FaceHasPole(const SolidEvalRules& r, int32_t face, double* pole, 
     return true;
 }
 
-bool SolidTopo_UnreportedPole(int32_t edge)
+bool SolidEval_IsUnreportedPole(int32_t edge)
 {
     int32_t id = -1;
     return !Occ_EdgeHasCurve(edge) && !(Occ_AttrGetInt(edge, OCC_ATTR_ID, &id) && id != -1);
@@ -300,7 +300,7 @@ bool SolidEval_FaceIsFourSided(int32_t face, int32_t ids[4])
     // The sides are the curves the program holds: a pole's edge it has no curve of is none.
     int32_t found[4], sides = 0;
     for (size_t i = 0; i < edges.size(); ++i) {
-        if (SolidTopo_UnreportedPole(edges[i])) continue;
+        if (SolidEval_IsUnreportedPole(edges[i])) continue;
         if (sides == 4) return false;
         int32_t id = -1;
         Occ_AttrGetInt(edges[i], OCC_ATTR_ID, &id);

@@ -67,6 +67,9 @@ void SolidEval_AdjustClosedParam(const SolidEvalRules& r, int32_t face, double u
                                  int32_t* changed);
 bool SolidEval_FaceHasPole(const SolidEvalRules& r, int32_t face, double* pole, uint8_t* poleInU);
 bool SolidEval_FaceIsFourSided(int32_t face, int32_t ids[4]);
+// An edge without a curve (a pole's) that carries no program ID: the program has no curve of it.
+bool SolidEval_IsUnreportedPole(int32_t edge);
+
 bool SolidEval_FaceIsClosed(const SolidEvalRules& r, int32_t face, uint8_t* uClosed, uint8_t* vClosed, double* uPeriod,
                             double* vPeriod);
 bool SolidEval_FaceIsPlanar(int32_t face, double normal[3]);
@@ -79,8 +82,6 @@ bool SolidEval_XYZtoS(const SolidEvalRules& r, int32_t edge, const double xyz[3]
 
 // Topology lists in program IDs (-1 for an entity without one), in memory from Solid_Alloc.
 bool SolidTopo_List(int32_t entity, int32_t cls, int32_t* count, int32_t** ids);
-// An edge without a curve (a pole's) that carries no program ID: the program has no curve of it.
-bool SolidTopo_UnreportedPole(int32_t edge);
 bool SolidTopo_CurveEndpoints(int32_t edge, int32_t ids[2]);
 int32_t SolidTopo_BodyUsing(int32_t entity);
 bool SolidTopo_AttachedFaces(int32_t entity, int32_t* count, uint8_t* twoSided, int32_t** ids);

@@ -114,7 +114,7 @@ bool SolidTopo_OrderedFaceCurves(int32_t face, int32_t* loops, int32_t* entries,
         // A pole's edge the program holds no curve of is left out: the loop's curves meet at the
         // pole's vertex, and its ID of -1 would turn into curve 1 where the loop uses it reversed.
         for (size_t k = 0; k < edges.size(); ++k) {
-            if (SolidTopo_UnreportedPole(edges[k])) continue;
+            if (SolidEval_IsUnreportedPole(edges[k])) continue;
             const int32_t id = Id(edges[k]);
             runs[i].push_back(reversed[k] ? -id : id);
         }
