@@ -285,17 +285,29 @@ bool SolidEval_FaceHasPole(const SolidEvalRules& r, int32_t face, double* pole, 
     return true;
 }
 
+bool SolidEval_IsUnreportedPole(int32_t edge)
+{
+    int32_t id = -1;
+    return !Occ_EdgeHasCurve(edge) && !(Occ_AttrGetInt(edge, OCC_ATTR_ID, &id) && id != -1);
+}
+
 bool SolidEval_FaceIsFourSided(int32_t face, int32_t ids[4])
 {
     std::vector<int32_t> loops, edges;
     std::vector<bool> reversed;
     if (Occ_FaceLoops(face, &loops) != OCC_OK || loops.size() != 1) return false;
-    if (Occ_LoopEdges(loops[0], &edges, &reversed) != OCC_OK || edges.size() != 4) return false;
-    for (int i = 0; i < 4; ++i) {
+    if (Occ_LoopEdges(loops[0], &edges, &reversed) != OCC_OK) return false;
+    // The sides are the curves the program holds: a pole's edge it has no curve of is none.
+    int32_t found[4], sides = 0;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (SolidEval_IsUnreportedPole(edges[i])) continue;
+        if (sides == 4) return false;
         int32_t id = -1;
         Occ_AttrGetInt(edges[i], OCC_ATTR_ID, &id);
-        ids[i] = reversed[i] ? -id : id;
+        found[sides++] = reversed[i] ? -id : id;
     }
+    if (sides != 4) return false;
+    for (int i = 0; i < 4; ++i) ids[i] = found[i];
     return true;
 }
 

@@ -67,6 +67,9 @@ void SolidEval_AdjustClosedParam(const SolidEvalRules& r, int32_t face, double u
                                  int32_t* changed);
 bool SolidEval_FaceHasPole(const SolidEvalRules& r, int32_t face, double* pole, uint8_t* poleInU);
 bool SolidEval_FaceIsFourSided(int32_t face, int32_t ids[4]);
+// An edge without a curve (a pole's) that carries no program ID: the program has no curve of it.
+bool SolidEval_IsUnreportedPole(int32_t edge);
+
 bool SolidEval_FaceIsClosed(const SolidEvalRules& r, int32_t face, uint8_t* uClosed, uint8_t* vClosed, double* uPeriod,
                             double* vPeriod);
 bool SolidEval_FaceIsPlanar(int32_t face, double normal[3]);

@@ -1,6 +1,7 @@
 // Topology answers of both engines in program IDs: vertex, edge and face lists, owning bodies,
 // neighbouring faces, ordered face loops, small loops, hole loops and the feature behind a hole.
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "engines/common/solid_engine.h"
@@ -110,12 +111,22 @@ bool SolidTopo_OrderedFaceCurves(int32_t face, int32_t* loops, int32_t* entries,
         std::vector<int32_t> edges;
         std::vector<bool> reversed;
         if (Occ_LoopEdges(faceLoops[i], &edges, &reversed) != OCC_OK || edges.empty()) return false;
+        // A pole's edge the program holds no curve of is left out: the loop's curves meet at the
+        // pole's vertex, and its ID of -1 would turn into curve 1 where the loop uses it reversed.
         for (size_t k = 0; k < edges.size(); ++k) {
+            if (SolidEval_IsUnreportedPole(edges[k])) continue;
             const int32_t id = Id(edges[k]);
             runs[i].push_back(reversed[k] ? -id : id);
         }
-        total += edges.size() + 1;
+        total += runs[i].size() + 1;
     }
+    // A loop of nothing but such edges (a pole on its own) bounds nothing the program meshes.
+    for (size_t i = runs.size(); i-- > 0;)
+        if (runs[i].empty()) {
+            runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
+            --total;
+        }
+    if (runs.empty()) return false;
     int32_t* list = NewList(total);
     if (list == nullptr) return false;
     size_t at = 0;
@@ -123,7 +134,7 @@ bool SolidTopo_OrderedFaceCurves(int32_t face, int32_t* loops, int32_t* entries,
         for (int32_t id : run) list[at++] = id;
         list[at++] = 0;
     }
-    *loops = static_cast<int32_t>(faceLoops.size());
+    *loops = static_cast<int32_t>(runs.size());
     *entries = static_cast<int32_t>(total);
     *ids = list;
     return true;

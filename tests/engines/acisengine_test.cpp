@@ -218,6 +218,51 @@ TEST_F(AcisEngine, ReportOfABody)
     EXPECT_FALSE(Save(987654));
 }
 
+// A sphere read from a part file is split into eight faces, each closing to a pole at one corner
+// on an edge without a curve, which the report skips: the faces' loops name only the curves the
+// program holds (the pole's edge, without an ID, was listed as -1, or as curve 1 where the loop
+// uses it reversed), and with three sides a face is not four-sided.
+TEST_F(AcisEngine, LoopsOfASplitSphereNameOnlyReportedCurves)
+{
+    const double o[3] = {0, 0, 0};
+    int32_t made = 0;
+    ASSERT_EQ(Occ_MakeSphere(o, 1, &made), OCC_OK);
+    const int32_t body = Load(Part({made}, "sphere.part"));
+    ASSERT_TRUE(Save(body));
+    const std::set<int32_t> curves = Ids(SOLID_KIND_CURVE);
+    EXPECT_EQ(curves.size(), 12u);
+    typedef bool (*OrderedFn)(int32_t, int32_t*, int32_t*, int32_t**);
+    typedef bool (*FourFn)(int32_t, int32_t*);
+    typedef bool (*PoleFn)(int32_t, double*, uint8_t*);
+    int32_t faces = 0;
+    std::map<int32_t, int32_t> uses;
+    for (const Rec& r : g_h.records) {
+        if (r.kind != SOLID_KIND_SURFACE) continue;
+        ++faces;
+        SCOPED_TRACE(r.id);
+        int32_t loops = 0, entries = 0, *ids = nullptr;
+        ASSERT_TRUE(Get<OrderedFn>(SOLID_ORD_GET_ORDERED_FACE_CURVE_LIST)(r.handle, &loops, &entries, &ids));
+        const std::vector<int32_t> run(ids, ids + entries);
+        Get<SolidFreeFn>(SOLID_ORD_FREE)(ids);
+        EXPECT_EQ(loops, 1);
+        ASSERT_EQ(run.size(), 4u);
+        EXPECT_EQ(run[3], 0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(curves.count(std::abs(run[static_cast<size_t>(k)])), 1u) << run[static_cast<size_t>(k)];
+            uses[std::abs(run[static_cast<size_t>(k)])]++;
+        }
+        int32_t four[4];
+        EXPECT_FALSE(Get<FourFn>(SOLID_ORD_FACE_IS_FOUR_SIDED)(r.handle, four));
+        double pole = 0;
+        uint8_t inU = 0;
+        EXPECT_TRUE(Get<PoleFn>(SOLID_ORD_FACE_HAS_POLE)(r.handle, &pole, &inU));
+    }
+    EXPECT_EQ(faces, 8);
+    // Every curve bounds two of the faces.
+    EXPECT_EQ(uses.size(), 12u);
+    for (const auto& [id, n] : uses) EXPECT_EQ(n, 2) << id;
+}
+
 TEST_F(AcisEngine, ScaleMarksAndBodyKinds)
 {
     const std::string part = BlockPart();

@@ -250,6 +250,46 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         }
 }
 
+// Curved primitives of the second engine (Tools > Advanced Geometry, then the Primitives dialog),
+// tet-meshed from a program file at several sizes, judged as the STEP solids above against their
+// exact volumes. The engine splits a sphere into eight faces, each with a pole at a corner whose
+// edge has no curve: the faces' loops named curve 1 in its place, so that no face was meshed.
+TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
+{
+    const double pi = std::acos(-1.0);
+    const struct {
+        const char* name;
+        const char* primitive;  // the Primitives dialog's kind and sizes
+        double volume, radius, curving;
+        std::vector<double> sizes;
+    } CASES[] = {{"sphere", "<@14005><SP><@10501>1", 4 * pi / 3, 1, 2.5, {0.2, 0.3, 0.5}},
+                 {"cylinder", "<@14003><SP><@10501>1<@10503>2", 2 * pi, 1, 1, {0.3}},
+                 {"cone", "<@14004><SP><@10501>1<@10502>0<@10503>2", 2 * pi / 3, 1, 2, {0.5}}};
+    for (const auto& c : CASES)
+        for (const double h : c.sizes) {
+            const double n = std::max(3.0, std::floor(2 * pi * c.radius / h));
+            const double tolerance = 1.5 * c.curving * (1 - n / (2 * pi) * std::sin(2 * pi / n));
+            char size[32];
+            std::snprintf(size, sizeof size, "%g", h);
+            SCOPED_TRACE(std::string(c.name) + " at " + size);
+            TempFolder dir;
+            std::string log;
+            const TetJudged j = RunAndJudge(dir,
+                                            std::string("{~1110}<@14003><ON><OK>\n{ESP}") + c.primitive +
+                                                "<OK>\n{~1340}<@10501>" + size + "<OK>",
+                                            &log);
+            ASSERT_GT(j.tets, 0) << log;
+            const TarkoRun solids = RunBuiltProgram(TET_SOLIDS_BIN + "/tools/dbtool", dir.path,
+                                                    {"dump", "solid.mod", "--solids"});
+            EXPECT_NE(solids.out.find("solid 1 engine 1 "), std::string::npos) << solids.out;
+            EXPECT_EQ(j.negative, 0) << log;
+            EXPECT_EQ(j.notOnce, 0) << log;
+            EXPECT_EQ(j.freeFaces, 0) << log;
+            EXPECT_NEAR(j.volume, j.enclosed, 1e-9 * j.enclosed) << log;
+            EXPECT_NEAR(j.volume, c.volume, tolerance * c.volume) << log;
+        }
+}
+
 // A closed shell of six program surfaces whose top face dips through its bottom face (the top's
 // far corners lie below the bottom and outside it): the face meshes really cross, so the run is
 // refused before meshing, names the two surfaces whose triangles cross, and ends the program file
