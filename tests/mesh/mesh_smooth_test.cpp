@@ -1,7 +1,7 @@
 // Mesh smoothing: the 3x3 patch with a displaced centre, a single quadrilateral (nothing moves),
 // midside nodes put back on their edges, a move that would invert an element or thin a triangle
-// patch refused, a centre with sixty neighbours, and the parameter-plane road when the surface
-// cannot be loaded.
+// patch refused, an inverted triangle of a patch set right, a centre with sixty neighbours, and
+// the parameter-plane road when the surface cannot be loaded.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -168,6 +168,18 @@ TEST_F(SmoothTest, MoveThatMakesTheSmallestAngleOfATrianglePatchWorseIsRefused)
     ASSERT_TRUE(Smooth(1, 0.0, 1));
     EXPECT_EQ(At(6).x, 0.1);
     EXPECT_EQ(At(6).y, -0.2);
+}
+
+TEST_F(SmoothTest, InvertedTriangleOfAPatchIsSetRight)
+{
+    // A hexagon fan whose centre lies just outside the bottom rim edge: that triangle is turned
+    // over, the other five are sound, and the move to the mean of the rim sets it right.
+    for (int i = 0; i < 6; i++) Node(i + 1, std::cos(i * M_PI / 3), std::sin(i * M_PI / 3));
+    Node(7, 0, -0.9);
+    for (int i = 0; i < 6; i++) Element(i + 1, TOPO_TRIA3, {i + 1, (i + 1) % 6 + 1, 7});
+    ASSERT_TRUE(Smooth(1, 0.0, 1));
+    EXPECT_NEAR(At(7).x, 0, 1e-12);
+    EXPECT_NEAR(At(7).y, 0, 1e-12);
 }
 
 TEST_F(SmoothTest, FanOfSixtyTrianglesMovesItsCentreToTheMeanOfTheRim)
