@@ -128,6 +128,16 @@ double ScoreCut(const BoundaryRecord* boundary, const CutLoop& L, int32_t c, int
     const int32_t first = L.first, last = L.last;
     const BoundaryPointRecord &pc = L.At(c), &pd = L.At(d);
     if (pc.group != 0 && pc.group == pd.group) return 0;
+    int32_t o1, o2;
+    BMesh_SideCounts(first, last, c, d, &o1, &o2);
+    const int32_t n = last - first + 1;
+    const int32_t h = std::min(o1, o2);
+    const double b = std::abs(o1 - o2) < 4 ? 1.0 : 2.0 * h / n;
+    const double s = h == 1 ? 0.5 : 1.0;
+    // The score below is at most s (qMax^2 + b): the other factors are at most 1 and each end's
+    // quality at most qMax. A candidate that cannot beat best goes before it is measured.
+    const double qMax = o->elementShape == 4 ? BMesh_AngleApprox(-1) : 1.0;
+    if (s * (qMax * qMax + b) <= best) return 0;
     double D[2] = {pd.x - pc.x, pd.y - pc.y};
     if (std::fabs(D[0]) + std::fabs(D[1]) < 2e-15) return 0;
     const double l = std::hypot(D[0], D[1]);
@@ -138,19 +148,13 @@ double ScoreCut(const BoundaryRecord* boundary, const CutLoop& L, int32_t c, int
     const double qc = EndQuality(o->elementShape, D, L.ToPrev(c), L.ToNext(c));
     const double qd = EndQuality(o->elementShape, minusD, L.ToPrev(d), L.ToNext(d));
 
-    int32_t o1, o2;
-    BMesh_SideCounts(first, last, c, d, &o1, &o2);
-    const int32_t n = last - first + 1;
-    const int32_t h = std::min(o1, o2);
     double p = 1.0;
     if (o1 == 2 && (Collinear3(L, cPrev, c, dNext, 1e-8) || Collinear3(L, dNext, d, cPrev, 1e-8))) p = 0.25;
     if (o2 == 2 && (Collinear3(L, cNext, c, dPrev, 1e-8) || Collinear3(L, dPrev, d, cNext, 1e-8))) p = 0.25;
-    const double b = std::abs(o1 - o2) < 4 ? 1.0 : 2.0 * h / n;
     int32_t count = 1;
     double len = l;
     BMesh_CutPoints(boundary, &pc, &pd, &len, nullptr, &count, o1, o2, false, true);
     const int32_t m = count - 1;
-    const double s = h == 1 ? 0.5 : 1.0;
     const double half = std::round(h / 2.0);
     const double r = (half > 1 && m > half) ? static_cast<double>(h) / (h + m) : 1.0;
     const double J = r * s * p * (qc * qd + b);

@@ -211,6 +211,22 @@ double TriangleLargestCosine(const double* const p[3])
     return largest;
 }
 
+// True when every corner angle of a triangle is certainly wider than the one whose cosine is
+// `cosine` (> 0), found without roots; a corner within rounding of it, or a triangle with a
+// zero-length edge, gives false and is left to TriangleLargestCosine.
+bool TriangleCornersWider(const double* const p[3], double cosine)
+{
+    const double bound = cosine * cosine * (1 - 1e-9);
+    for (int32_t k = 0; k < 3; k++) {
+        double u[3], v[3];
+        SmoothSub(p[(k + 1) % 3], p[k], u);
+        SmoothSub(p[(k + 2) % 3], p[k], v);
+        const double lengths = SmoothDot(u, u) * SmoothDot(v, v), dot = SmoothDot(u, v);
+        if (!(lengths > 0) || (dot > 0 && !(dot * dot < bound * lengths))) return false;
+    }
+    return true;
+}
+
 // The same for a placed element's first three slots, node `moved` at `at` (null: where it is).
 double LargestCornerCosine(const GuardElement& g, const double pos[GUARD_SLOTS][3], int32_t moved, const double* at)
 {
@@ -260,6 +276,9 @@ bool TriangleMoveAllowed(const Guard& guard, const NodeTable& table, int32_t nod
         SmoothCross(u, v, x);
         if (SmoothDot(p.cross, patch) > 0 && SmoothDot(x, patch) <= 0) return false;
     }
+    if (std::all_of(elements.begin(), elements.end(),
+                    [](const Placed& p) { return TriangleCornersWider(p.after, SMOOTH_GOOD_ANGLE_COSINE); }))
+        return true;
     double worstBefore = -1, worstAfter = -1;  // the largest corner cosines
     for (const Placed& p : elements) worstAfter = std::max(worstAfter, TriangleLargestCosine(p.after));
     if (!(worstAfter > SMOOTH_GOOD_ANGLE_COSINE)) return true;
