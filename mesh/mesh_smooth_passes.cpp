@@ -25,8 +25,9 @@ namespace {
 constexpr int32_t MSG_SMOOTH_CONVERGED = 10223;
 constexpr int32_t MSG_SMOOTH_STOPPED = 10224;
 constexpr int32_t GUARD_SLOTS = 8;  // the corner slots the guard measures
-// cos 30 degrees: below this smallest angle a triangle patch may not get worse by a move.
-constexpr double SMOOTH_GOOD_ANGLE_COSINE = 0.86602540378443865;
+// cos 34 degrees: below this smallest angle a triangle patch may not get worse by a move. At 30
+// degrees the passes drove the triangles beside a boundary down to just above it.
+constexpr double SMOOTH_GOOD_ANGLE_COSINE = 0.82903757255504162;
 
 // ---- corner triples: the orientations a move may not flip
 
@@ -287,7 +288,7 @@ bool TriangleMoveAllowed(const Guard& guard, const NodeTable& table, int32_t nod
 }
 
 // False when moving the node to `to` turns a corner of one of its elements inside out, or makes
-// the smallest angle of a patch of triangles smaller when it is under 30 degrees. Planar corners
+// the smallest angle of a patch of triangles smaller when it is under 34 degrees. Planar corners
 // are measured against the normal of the node's whole patch, so an element that is already
 // inverted may be set right but a sound one is never turned over; solid corners by the sign of
 // their corner volume.
@@ -367,7 +368,7 @@ bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t no
     }
     // Triangles: a move that leaves the patch's smallest angle smaller, and small, is refused
     // (the mean of the neighbours lies badly where the mesh is graded).
-    // The angles before the move matter only when the move leaves one under 30 degrees.
+    // The angles before the move matter only when the move leaves one under 34 degrees.
     for (const Placed& p : elements)
         if (p.g->topology != TOPO_TRIA3 && p.g->topology != TOPO_TRIA6) return true;
     double worstBefore = -1, worstAfter = -1;  // the largest corner cosines
