@@ -47,13 +47,10 @@ void UnitFrom(const BoundaryPointRecord& a, const BoundaryPointRecord& b, double
     if (l > 0) u[0] /= l, u[1] /= l;
 }
 
-// Quality of a cut end from the cut direction and the end's two neighbours.
-double EndQuality(int32_t shape, const double dir[2], const BoundaryPointRecord& at, const BoundaryPointRecord& n1,
-                  const BoundaryPointRecord& n2)
+// Quality of a cut end from the cut direction and the unit vectors from the end to its two
+// neighbours.
+double EndQuality(int32_t shape, const double dir[2], const double u1[2], const double u2[2])
 {
-    double u1[2], u2[2];
-    UnitFrom(at, n1, u1);
-    UnitFrom(at, n2, u2);
     const double d1 = dir[0] * u1[0] + dir[1] * u1[1], d2 = dir[0] * u2[0] + dir[1] * u2[1];
     if (shape == 4) return BMesh_AngleApprox(std::max(d1, d2));
     auto q = [](double x) { return x >= 0.5 ? 1 - (x - 0.5) * 1.99 : 1 - (0.5 - x); };
@@ -87,6 +84,128 @@ void BuildFractions(double l, double sA, double sB, int32_t count, std::vector<d
         const int32_t k = count - i;
         (*f)[static_cast<size_t>(i)] =
             graded ? 1 - k * G * ((w - 1) * (k - 1) / ((count - 1) * 2.0) + 1) / l : static_cast<double>(i) / count;
+    }
+}
+
+// One loop's points read once for the scoring of its candidate cuts (a missing position reads as
+// a zero point), with the unit vectors from each point to its two neighbours.
+struct CutLoop {
+    int32_t first = 0, last = 0;
+    std::vector<BoundaryPointRecord> pt;
+    std::vector<double> toPrev, toNext;  // two per point
+
+    const BoundaryPointRecord& At(int32_t p) const { return pt[static_cast<size_t>(p - first)]; }
+    const double* ToPrev(int32_t p) const { return &toPrev[2 * static_cast<size_t>(p - first)]; }
+    const double* ToNext(int32_t p) const { return &toNext[2 * static_cast<size_t>(p - first)]; }
+};
+
+void ReadCutLoop(int32_t loop, int32_t first, int32_t last, CutLoop* L)
+{
+    L->first = first;
+    L->last = last;
+    const size_t n = static_cast<size_t>(last - first + 1);
+    L->pt.resize(n);
+    for (int32_t p = first; p <= last; p++) L->pt[static_cast<size_t>(p - first)] = Read(loop, p);
+    L->toPrev.resize(2 * n);
+    L->toNext.resize(2 * n);
+    for (int32_t p = first; p <= last; p++) {
+        const size_t i = 2 * static_cast<size_t>(p - first);
+        UnitFrom(L->At(p), L->At(Prev(p, first, last)), &L->toPrev[i]);
+        UnitFrom(L->At(p), L->At(Next(p, first, last)), &L->toNext[i]);
+    }
+}
+
+bool Collinear3(const CutLoop& L, int32_t p1, int32_t p2, int32_t p3, double tolerance)
+{
+    const BoundaryPointRecord &a = L.At(p1), &b = L.At(p2), &c = L.At(p3);
+    return Geom_PointSegmentDistance2D(a.x, a.y, c.x, c.y, b.x, b.y, true, nullptr) <= tolerance;
+}
+
+// A cut no better than best scores 0: its score can only fall below its first estimate J.
+double ScoreCut(const BoundaryRecord* boundary, const CutLoop& L, int32_t c, int32_t d, double best, double relax)
+{
+    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    const int32_t first = L.first, last = L.last;
+    const BoundaryPointRecord &pc = L.At(c), &pd = L.At(d);
+    if (pc.group != 0 && pc.group == pd.group) return 0;
+    int32_t o1, o2;
+    BMesh_SideCounts(first, last, c, d, &o1, &o2);
+    const int32_t n = last - first + 1;
+    const int32_t h = std::min(o1, o2);
+    const double b = std::abs(o1 - o2) < 4 ? 1.0 : 2.0 * h / n;
+    const double s = h == 1 ? 0.5 : 1.0;
+    // The score below is at most s (qMax^2 + b): the other factors are at most 1 and each end's
+    // quality at most qMax. A candidate that cannot beat best goes before it is measured.
+    const double qMax = o->elementShape == 4 ? BMesh_AngleApprox(-1) : 1.0;
+    if (s * (qMax * qMax + b) <= best) return 0;
+    double D[2] = {pd.x - pc.x, pd.y - pc.y};
+    if (std::fabs(D[0]) + std::fabs(D[1]) < 2e-15) return 0;
+    const double l = std::hypot(D[0], D[1]);
+    if (l > 0) D[0] /= l, D[1] /= l;
+    const int32_t cPrev = Prev(c, first, last), cNext = Next(c, first, last);
+    const int32_t dPrev = Prev(d, first, last), dNext = Next(d, first, last);
+    const double minusD[2] = {-D[0], -D[1]};
+    const double qc = EndQuality(o->elementShape, D, L.ToPrev(c), L.ToNext(c));
+    const double qd = EndQuality(o->elementShape, minusD, L.ToPrev(d), L.ToNext(d));
+
+    double p = 1.0;
+    if (o1 == 2 && (Collinear3(L, cPrev, c, dNext, 1e-8) || Collinear3(L, dNext, d, cPrev, 1e-8))) p = 0.25;
+    if (o2 == 2 && (Collinear3(L, cNext, c, dPrev, 1e-8) || Collinear3(L, dPrev, d, cNext, 1e-8))) p = 0.25;
+    int32_t count = 1;
+    double len = l;
+    BMesh_CutPoints(boundary, &pc, &pd, &len, nullptr, &count, o1, o2, false, true);
+    const int32_t m = count - 1;
+    const double half = std::round(h / 2.0);
+    const double r = (half > 1 && m > half) ? static_cast<double>(h) / (h + m) : 1.0;
+    const double J = r * s * p * (qc * qd + b);
+    if (J <= best) return 0;
+    const double ratio = o->maxAspectRatio;
+    const double M = std::min(pc.size, pd.size);
+    const double mean = static_cast<float>((pc.size + pd.size) / (2 * ratio));
+    const double limit = M / ratio;
+    double k = 1.0, e = mean, w = std::max(limit, e);
+    double t = 0.5, farY = o->maxY;
+    const double farX = o->maxX + 1.0 + relax;
+    const double A[2] = {pc.x, pc.y}, B[2] = {pd.x, pd.y};
+    const double lox = std::min(pc.x, pd.x), hix = std::max(pc.x, pd.x);
+    const double loy = std::min(pc.y, pd.y), hiy = std::max(pc.y, pd.y);
+    for (int32_t restart = 0;; restart++) {
+        const double S[2] = {pc.x + (pd.x - pc.x) * t, pc.y + (pd.y - pc.y) * t};
+        const double F[2] = {farX, farY};
+        int32_t crossings = 0;
+        bool touched = false;
+        for (int32_t j = first; j <= last && !touched; j++) {
+            const int32_t j1 = Next(j, first, last);
+            const BoundaryPointRecord &pj = L.At(j), &pj1 = L.At(j1);
+            const double P[2] = {pj.x, pj.y}, Q[2] = {pj1.x, pj1.y};
+            if (Geom_SegmentsIntersect2D(A, B, P, Q, true, true, nullptr)) return 0;
+            int32_t touching = 0;
+            if (Geom_SegmentsIntersect2D(S, F, P, Q, false, false, &touching)) {
+                if (touching) {
+                    touched = true;
+                    continue;
+                }
+                crossings++;
+            }
+            if (j1 == c || j1 == d) continue;
+            if (!(pj1.x > lox - w && pj1.x < hix + w && pj1.y > loy - w && pj1.y < hiy + w)) continue;
+            const double V = Geom_PointSegmentDistance2D(pc.x, pc.y, pd.x, pd.y, pj1.x, pj1.y, false, nullptr);
+            const bool neighbour = j1 == cPrev || j1 == cNext || j1 == dPrev || j1 == dNext;
+            if (!neighbour && V < limit) return 0;
+            if (V < e) {
+                e = V;
+                w = std::max(limit, e);
+                k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
+                if (J * k <= best) return 0;
+            }
+        }
+        if (touched) {
+            if (restart >= MAX_RAY_RESTARTS) return 0;
+            t -= 0.02;
+            farY += mean / 10;
+            continue;
+        }
+        return crossings % 2 == 1 ? J * k : 0;
     }
 }
 
@@ -246,87 +365,9 @@ void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* 
 double BMesh_ScoreCut(const BoundaryRecord* boundary, int32_t loop, int32_t first, int32_t last, int32_t c, int32_t d,
                       double best, double relax)
 {
-    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
-    const BoundaryPointRecord pc = Read(loop, c), pd = Read(loop, d);
-    if (pc.group != 0 && pc.group == pd.group) return 0;
-    double D[2] = {pd.x - pc.x, pd.y - pc.y};
-    if (std::fabs(D[0]) + std::fabs(D[1]) < 2e-15) return 0;
-    const double l = std::hypot(D[0], D[1]);
-    if (l > 0) D[0] /= l, D[1] /= l;
-    const int32_t cPrev = Prev(c, first, last), cNext = Next(c, first, last);
-    const int32_t dPrev = Prev(d, first, last), dNext = Next(d, first, last);
-    const double minusD[2] = {-D[0], -D[1]};
-    const double qc = EndQuality(o->elementShape, D, pc, Read(loop, cPrev), Read(loop, cNext));
-    const double qd = EndQuality(o->elementShape, minusD, pd, Read(loop, dPrev), Read(loop, dNext));
-
-    int32_t o1, o2;
-    BMesh_SideCounts(first, last, c, d, &o1, &o2);
-    const int32_t n = last - first + 1;
-    const int32_t h = std::min(o1, o2);
-    double p = 1.0;
-    if (o1 == 2 && (BMesh_Collinear3(loop, cPrev, c, dNext, 1e-8) || BMesh_Collinear3(loop, dNext, d, cPrev, 1e-8)))
-        p = 0.25;
-    if (o2 == 2 && (BMesh_Collinear3(loop, cNext, c, dPrev, 1e-8) || BMesh_Collinear3(loop, dPrev, d, cNext, 1e-8)))
-        p = 0.25;
-    const double b = std::abs(o1 - o2) < 4 ? 1.0 : 2.0 * h / n;
-    int32_t count = 1;
-    double len = l;
-    BMesh_CutPoints(boundary, &pc, &pd, &len, nullptr, &count, o1, o2, false, true);
-    const int32_t m = count - 1;
-    const double s = h == 1 ? 0.5 : 1.0;
-    const double half = std::round(h / 2.0);
-    const double r = (half > 1 && m > half) ? static_cast<double>(h) / (h + m) : 1.0;
-    const double J = r * s * p * (qc * qd + b);
-    if (J < best) return 0;
-
-    const double ratio = o->maxAspectRatio;
-    const double M = std::min(pc.size, pd.size);
-    const double mean = static_cast<float>((pc.size + pd.size) / (2 * ratio));
-    const double limit = M / ratio;
-    double k = 1.0, e = mean, w = std::max(limit, e);
-    double t = 0.5, farY = o->maxY;
-    const double farX = o->maxX + 1.0 + relax;
-    const double A[2] = {pc.x, pc.y}, B[2] = {pd.x, pd.y};
-    const double lox = std::min(pc.x, pd.x), hix = std::max(pc.x, pd.x);
-    const double loy = std::min(pc.y, pd.y), hiy = std::max(pc.y, pd.y);
-    for (int32_t restart = 0;; restart++) {
-        const double S[2] = {pc.x + (pd.x - pc.x) * t, pc.y + (pd.y - pc.y) * t};
-        const double F[2] = {farX, farY};
-        int32_t crossings = 0;
-        bool touched = false;
-        for (int32_t j = first; j <= last && !touched; j++) {
-            const int32_t j1 = Next(j, first, last);
-            const BoundaryPointRecord pj = Read(loop, j), pj1 = Read(loop, j1);
-            const double P[2] = {pj.x, pj.y}, Q[2] = {pj1.x, pj1.y};
-            if (Geom_SegmentsIntersect2D(A, B, P, Q, true, true, nullptr)) return 0;
-            int32_t touching = 0;
-            if (Geom_SegmentsIntersect2D(S, F, P, Q, false, false, &touching)) {
-                if (touching) {
-                    touched = true;
-                    continue;
-                }
-                crossings++;
-            }
-            if (j1 == c || j1 == d) continue;
-            if (!(pj1.x > lox - w && pj1.x < hix + w && pj1.y > loy - w && pj1.y < hiy + w)) continue;
-            const double V = Geom_PointSegmentDistance2D(pc.x, pc.y, pd.x, pd.y, pj1.x, pj1.y, false, nullptr);
-            const bool neighbour = j1 == cPrev || j1 == cNext || j1 == dPrev || j1 == dNext;
-            if (!neighbour && V < limit) return 0;
-            if (V < e) {
-                e = V;
-                w = std::max(limit, e);
-                k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
-                if (J * k < best) return 0;
-            }
-        }
-        if (touched) {
-            if (restart >= MAX_RAY_RESTARTS) return 0;
-            t -= 0.02;
-            farY += mean / 10;
-            continue;
-        }
-        return crossings % 2 == 1 ? J * k : 0;
-    }
+    CutLoop L;
+    ReadCutLoop(loop, first, last, &L);
+    return ScoreCut(boundary, L, c, d, best, relax);
 }
 
 namespace {
@@ -463,6 +504,8 @@ bool BMesh_DecomposeStep(const BoundaryRecord* boundary, int32_t* loop)
     }
     const double savedRatio = o->maxAspectRatio;
     const bool quick = n > o->quickCutNodes;
+    CutLoop L;
+    ReadCutLoop(*loop, first, last, &L);
     for (int32_t pass = 0; pass < 2; pass++) {
         const double relax = pass == 0 ? 0.0 : 1.0;
         if (pass == 1) o->maxAspectRatio = 100.0;
@@ -472,8 +515,7 @@ bool BMesh_DecomposeStep(const BoundaryRecord* boundary, int32_t* loop)
         BMesh_CutStartSearch(&s, n);
         int32_t c, d;
         while (BMesh_CutNextCandidate(&s, &c, &d)) {
-            const double score =
-                BMesh_ScoreCut(boundary, *loop, first, last, c + first - 1, d + first - 1, best, relax);
+            const double score = ScoreCut(boundary, L, c + first - 1, d + first - 1, best, relax);
             if (score > best) {
                 best = score;
                 bc = c + first - 1;

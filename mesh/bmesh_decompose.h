@@ -11,6 +11,8 @@ struct BoundaryRecord;
 
 // One step on the current loop (*loop): an element, or a cut that makes loop *loop + 1 current.
 bool BMesh_DecomposeStep(const BoundaryRecord* boundary, int32_t* loop);
+// The score of the cut from position c to d of the loop first..last; 0 for a cut that is refused or
+// no better than best.
 double BMesh_ScoreCut(const BoundaryRecord* boundary, int32_t loop, int32_t first, int32_t last, int32_t c, int32_t d,
                       double best, double relax);
 // Number of segments along the cut A-B (and, unless countOnly, their fractions 0..1 in fractions).

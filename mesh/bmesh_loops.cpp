@@ -34,6 +34,20 @@ void ClearBlock(LoopBlock* b)
     b->highest = BMESH_NONE_DOWN;
 }
 
+// Empties a block in use. Positions outside lowest..highest are already clear (a write widens the
+// range, a deletion zeroes its point), so only the range is wiped: the decomposition empties a
+// loop at every element, and a whole block is 66 kB.
+void EmptyBlock(LoopBlock* b)
+{
+    if (b->lowest <= b->highest) {
+        const size_t from = static_cast<size_t>(b->lowest), count = static_cast<size_t>(b->highest - b->lowest + 1);
+        std::memset(b->used + from, 0, count * sizeof b->used[0]);
+        std::memset(b->points + from, 0, count * sizeof b->points[0]);
+    }
+    b->lowest = BMESH_NONE_UP;
+    b->highest = BMESH_NONE_DOWN;
+}
+
 LoopBlock* Block(int32_t loop)
 {
     if (loop < 0 || loop >= BMESH_MAX_LOOPS) return nullptr;
@@ -192,7 +206,7 @@ bool BMesh_DeletePoint(int32_t loop, int32_t position)
         std::memset(&b->points[position], 0, sizeof b->points[position]);
         if (position == b->lowest) b->lowest = BMesh_NextPoint(BMESH_NEXT_UP, loop, position);
         if (position == b->highest) b->highest = BMesh_NextPoint(BMESH_NEXT_DOWN, loop, position);
-        if (b->lowest == BMESH_NONE_UP || b->highest == BMESH_NONE_DOWN) ClearBlock(b);
+        if (b->lowest == BMESH_NONE_UP || b->highest == BMESH_NONE_DOWN) EmptyBlock(b);
         return true;
     }
     if (!Id_IsValid(position)) return false;
@@ -203,7 +217,7 @@ bool BMesh_DeletePoint(int32_t loop, int32_t position)
 void BMesh_ClearLoop(int32_t loop)
 {
     if (BMesh_InMemory()) {
-        if (LoopBlock* b = Block(loop)) ClearBlock(b);
+        if (LoopBlock* b = Block(loop)) EmptyBlock(b);
         return;
     }
     if (Id_IsValid(loop)) Db_DeleteSet(DBT_BOUNDARY_POINT, loop);
@@ -212,7 +226,7 @@ void BMesh_ClearLoop(int32_t loop)
 bool BMesh_AllocLoop(int32_t loop)
 {
     LoopBlock* b = NeedBlock(loop);
-    if (b) ClearBlock(b);
+    if (b) EmptyBlock(b);
     return b != nullptr;
 }
 

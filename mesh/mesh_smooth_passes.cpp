@@ -25,8 +25,9 @@ namespace {
 constexpr int32_t MSG_SMOOTH_CONVERGED = 10223;
 constexpr int32_t MSG_SMOOTH_STOPPED = 10224;
 constexpr int32_t GUARD_SLOTS = 8;  // the corner slots the guard measures
-// cos 30 degrees: below this smallest angle a triangle patch may not get worse by a move.
-constexpr double SMOOTH_GOOD_ANGLE_COSINE = 0.86602540378443865;
+// cos 34 degrees: below this smallest angle a triangle patch may not get worse by a move. At 30
+// degrees the passes drove the triangles beside a boundary down to just above it.
+constexpr double SMOOTH_GOOD_ANGLE_COSINE = 0.82903757255504162;
 
 // ---- corner triples: the orientations a move may not flip
 
@@ -197,24 +198,97 @@ bool ElementPositions(const GuardElement& g, const NodeTable& table, double pos[
     return true;
 }
 
-// The largest cosine of the three corner angles of a triangle (its smallest angle), node `moved`
-// at `at` (null: where it is).
-double LargestCornerCosine(const GuardElement& g, const double pos[GUARD_SLOTS][3], int32_t moved, const double* at)
+// The largest cosine of a triangle's corner angles (its smallest angle) from its corner positions.
+double TriangleLargestCosine(const double* const p[3])
 {
-    auto position = [&](int32_t slot) { return g.node[slot] == moved && at ? at : pos[slot]; };
     double largest = -1;
     for (int32_t k = 0; k < 3; k++) {
         double u[3], v[3];
-        SmoothSub(position((k + 1) % 3), position(k), u);
-        SmoothSub(position((k + 2) % 3), position(k), v);
+        SmoothSub(p[(k + 1) % 3], p[k], u);
+        SmoothSub(p[(k + 2) % 3], p[k], v);
         const double lengths = std::sqrt(SmoothDot(u, u) * SmoothDot(v, v));
         largest = std::max(largest, lengths > 0 ? SmoothDot(u, v) / lengths : 1.0);
     }
     return largest;
 }
 
+// True when every corner angle of a triangle is certainly wider than the one whose cosine is
+// `cosine` (> 0), found without roots; a corner within rounding of it, or a triangle with a
+// zero-length edge, gives false and is left to TriangleLargestCosine.
+bool TriangleCornersWider(const double* const p[3], double cosine)
+{
+    const double bound = cosine * cosine * (1 - 1e-9);
+    for (int32_t k = 0; k < 3; k++) {
+        double u[3], v[3];
+        SmoothSub(p[(k + 1) % 3], p[k], u);
+        SmoothSub(p[(k + 2) % 3], p[k], v);
+        const double lengths = SmoothDot(u, u) * SmoothDot(v, v), dot = SmoothDot(u, v);
+        if (!(lengths > 0) || (dot > 0 && !(dot * dot < bound * lengths))) return false;
+    }
+    return true;
+}
+
+// The same for a placed element's first three slots, node `moved` at `at` (null: where it is).
+double LargestCornerCosine(const GuardElement& g, const double pos[GUARD_SLOTS][3], int32_t moved, const double* at)
+{
+    const double* p[3];
+    for (int32_t k = 0; k < 3; k++) p[k] = g.node[k] == moved && at ? at : pos[k];
+    return TriangleLargestCosine(p);
+}
+
+// The guard of a node whose elements are all three-node triangles. A triangle's three corner
+// cross products are one vector, its doubled area along its normal, so each triangle is measured
+// once before and once after the move; otherwise as MoveKeepsOrientation.
+bool TriangleMoveAllowed(const Guard& guard, const NodeTable& table, int32_t node, const std::vector<int32_t>& around,
+                         const double to[3])
+{
+    struct Placed {
+        const double* before[3];
+        const double* after[3];
+        double cross[3];
+    };
+    static thread_local std::vector<Placed> scratch;
+    if (scratch.size() < around.size()) scratch.resize(around.size());
+    size_t used = 0;
+    double patch[3] = {0, 0, 0};
+    for (int32_t index : around) {
+        const GuardElement& g = guard.elements[static_cast<size_t>(index)];
+        Placed& p = scratch[used];
+        bool readable = true;
+        for (int32_t k = 0; k < 3; k++) {
+            const size_t at = static_cast<size_t>(g.slot[k]);
+            readable = readable && table.present[at] != 0;
+            p.before[k] = table.at[at].v;
+            p.after[k] = g.node[k] == node ? to : p.before[k];
+        }
+        if (!readable) continue;  // as for any element: left out when a node could not be read
+        used++;
+        double u[3], v[3];
+        SmoothSub(p.before[1], p.before[0], u);
+        SmoothSub(p.before[2], p.before[0], v);
+        SmoothCross(u, v, p.cross);
+        for (int i = 0; i < 3; i++) patch[i] += p.cross[i];
+    }
+    const auto elements = std::span<Placed>(scratch.data(), used);
+    for (const Placed& p : elements) {
+        double u[3], v[3], x[3];
+        SmoothSub(p.after[1], p.after[0], u);
+        SmoothSub(p.after[2], p.after[0], v);
+        SmoothCross(u, v, x);
+        if (SmoothDot(p.cross, patch) > 0 && SmoothDot(x, patch) <= 0) return false;
+    }
+    if (std::all_of(elements.begin(), elements.end(),
+                    [](const Placed& p) { return TriangleCornersWider(p.after, SMOOTH_GOOD_ANGLE_COSINE); }))
+        return true;
+    double worstBefore = -1, worstAfter = -1;  // the largest corner cosines
+    for (const Placed& p : elements) worstAfter = std::max(worstAfter, TriangleLargestCosine(p.after));
+    if (!(worstAfter > SMOOTH_GOOD_ANGLE_COSINE)) return true;
+    for (const Placed& p : elements) worstBefore = std::max(worstBefore, TriangleLargestCosine(p.before));
+    return !(worstAfter > worstBefore);
+}
+
 // False when moving the node to `to` turns a corner of one of its elements inside out, or makes
-// the smallest angle of a patch of triangles smaller when it is under 30 degrees. Planar corners
+// the smallest angle of a patch of triangles smaller when it is under 34 degrees. Planar corners
 // are measured against the normal of the node's whole patch, so an element that is already
 // inverted may be set right but a sound one is never turned over; solid corners by the sign of
 // their corner volume.
@@ -223,6 +297,11 @@ bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t no
     if (static_cast<size_t>(slot) >= guard.elementsOf.size()) return true;
     const std::vector<int32_t>& around = guard.elementsOf[static_cast<size_t>(slot)];
     if (around.empty()) return true;
+    const bool triangles = std::all_of(around.begin(), around.end(), [&](int32_t index) {
+        const GuardElement& g = guard.elements[static_cast<size_t>(index)];
+        return g.topology == TOPO_TRIA3 && g.node[0] != 0 && g.node[1] != 0 && g.node[2] != 0;
+    });
+    if (triangles) return TriangleMoveAllowed(guard, table, node, around, to);
     // Each element's corner values where the node is: planar corners' cross products (measured
     // against the patch normal once it is summed), solid corners' volumes.
     struct Placed {
@@ -289,13 +368,15 @@ bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t no
     }
     // Triangles: a move that leaves the patch's smallest angle smaller, and small, is refused
     // (the mean of the neighbours lies badly where the mesh is graded).
-    double worstBefore = -1, worstAfter = -1;  // the largest corner cosines
-    for (const Placed& p : elements) {
+    // The angles before the move matter only when the move leaves one under 34 degrees.
+    for (const Placed& p : elements)
         if (p.g->topology != TOPO_TRIA3 && p.g->topology != TOPO_TRIA6) return true;
+    double worstBefore = -1, worstAfter = -1;  // the largest corner cosines
+    for (const Placed& p : elements) worstAfter = std::max(worstAfter, LargestCornerCosine(*p.g, p.pos, node, to));
+    if (!(worstAfter > SMOOTH_GOOD_ANGLE_COSINE)) return true;
+    for (const Placed& p : elements)
         worstBefore = std::max(worstBefore, LargestCornerCosine(*p.g, p.pos, node, nullptr));
-        worstAfter = std::max(worstAfter, LargestCornerCosine(*p.g, p.pos, node, to));
-    }
-    return !(worstAfter > worstBefore && worstAfter > SMOOTH_GOOD_ANGLE_COSINE);
+    return !(worstAfter > worstBefore);
 }
 
 // An element's centroid and weight (area or volume) for the centroidal method, measured once per

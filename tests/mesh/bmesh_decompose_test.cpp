@@ -1,7 +1,7 @@
 // Decomposition meshing of boundary loops: the single-element endings, the candidate order, the
-// first cut of a rectangle, the cut counts (minimum between boundaries, quad parity), cuts refused
-// for a hole connection, outside a concave loop or too near a point, and whole loops meshed to
-// elements whose areas sum to the loop's area in both backings.
+// first cut of a rectangle, a cut's score against the best so far, the cut counts (minimum between
+// boundaries, quad parity), cuts refused for a hole connection, outside a concave loop or too near
+// a point, and whole loops meshed to elements whose areas sum to the loop's area in both backings.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -190,6 +190,26 @@ TEST_F(DecomposeTest, RectangleIsFirstCutAcrossItsLongSides)
     EXPECT_TRUE((ends[0] == 0 && ends[1] == 1) || (ends[0] == 1 && ends[1] == 0)) << ends[0] << " " << ends[1];
     EXPECT_GT(BMesh_LastPoint(2), 3);
     EXPECT_GT(BMesh_LastPoint(1), 3);
+}
+
+TEST_F(DecomposeTest, CutScoreAgainstTheBestSoFar)
+{
+    // The cut straight across the 3 by 1 rectangle from (1,0) to (1,1): both ends meet their
+    // sides square, one element wide on each side of it. A quadrilateral end scores pi/2, so the
+    // cut beats a best above what two triangle ends could reach; a cut only as good as the best
+    // scores 0.
+    Loop({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}});
+    struct Case {
+        int32_t shape;
+        double score;
+    } cases[] = {{4, M_PI * M_PI / 4 + 1}, {3, 0.5 * 0.5 + 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        opts.elementShape = c.shape;
+        EXPECT_NEAR(BMesh_ScoreCut(boundary, 1, 1, 8, 2, 7, 0, 0), c.score, 1e-12);
+        EXPECT_NEAR(BMesh_ScoreCut(boundary, 1, 1, 8, 2, 7, c.score - 0.25, 0), c.score, 1e-12);
+        EXPECT_EQ(BMesh_ScoreCut(boundary, 1, 1, 8, 2, 7, c.score, 0), 0.0);
+    }
 }
 
 TEST_F(DecomposeTest, CutCountsKeepTheMinimumAndQuadParity)

@@ -1,4 +1,5 @@
-// The boundary mesher's loop store in both backings (positions, gaps, copies, deletes, limits),
+// The boundary mesher's loop store in both backings (positions, gaps, copies, deletes, emptied
+// loops reused, limits),
 // the preparation of a loop (extent and scaling, point sizes, the coincidence and crossing check,
 // 3-D spacing) and the parameter mappings (edge lengths, three-sided apex, stretch, plane frame).
 #include <cfloat>
@@ -101,6 +102,42 @@ TEST_F(BMeshLoopTest, StoreKeepsPositionsGapsAndBoundsInBothBackings)
         BMesh_ClearLoop(4);
         EXPECT_EQ(BMesh_FirstPoint(3), BMESH_NONE_UP);
         EXPECT_EQ(BMesh_LastPoint(4), BMESH_NONE_DOWN);
+    }
+}
+
+TEST_F(BMeshLoopTest, EmptiedLoopKeepsNothingOfItsOldPoints)
+{
+    // A loop emptied by a clear or by deleting its last point, then written in another range,
+    // holds only the new points in both backings.
+    for (uint8_t memory : {0, 1}) {
+        SCOPED_TRACE(memory ? "memory" : "model");
+        opts.inMemory = memory;
+        for (int32_t p = 5; p <= 9; p++) {
+            BoundaryPointRecord r = P(p, p, 100 + p);
+            ASSERT_TRUE(BMesh_WritePoint(2, p, &r));
+        }
+        BMesh_ClearLoop(2);
+        for (int32_t p = 1; p <= 2; p++) {
+            BoundaryPointRecord r = P(-p, -p, 200 + p);
+            ASSERT_TRUE(BMesh_WritePoint(2, p, &r));
+        }
+        EXPECT_EQ(BMesh_LastPoint(2), 2);
+        EXPECT_EQ(BMesh_NextPoint(BMESH_NEXT_UP, 2, 2), BMESH_NONE_UP);
+        for (int32_t p = 5; p <= 9; p++) EXPECT_FALSE(BMesh_PointExists(2, p)) << p;
+        BoundaryPointRecord r = P(8, 8, 308);
+        ASSERT_TRUE(BMesh_WritePoint(2, 8, &r));
+        EXPECT_EQ(BMesh_NextPoint(BMESH_NEXT_DOWN, 2, 8), 2);
+        ASSERT_TRUE(BMesh_ReadPoint(2, 8, &r));
+        EXPECT_EQ(r.nodeId, 308);
+
+        for (int32_t p : {2, 8, 1}) ASSERT_TRUE(BMesh_DeletePoint(2, p));
+        EXPECT_EQ(BMesh_FirstPoint(2), BMESH_NONE_UP);
+        r = P(4, 4, 404);
+        ASSERT_TRUE(BMesh_WritePoint(2, 4, &r));
+        EXPECT_EQ(BMesh_FirstPoint(2), 4);
+        EXPECT_EQ(BMesh_LastPoint(2), 4);
+        EXPECT_FALSE(BMesh_PointExists(2, 8));
+        BMesh_ClearLoop(2);
     }
 }
 

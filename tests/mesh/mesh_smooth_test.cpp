@@ -1,10 +1,11 @@
 // Mesh smoothing: the 3x3 patch with a displaced centre, a single quadrilateral (nothing moves),
 // midside nodes put back on their edges, a move that would invert an element or thin a triangle
-// patch refused, a centre with sixty neighbours, and the parameter-plane road when the surface
-// cannot be loaded.
+// patch refused, an inverted triangle of a patch set right, a centre with sixty neighbours, and
+// the parameter-plane road when the surface cannot be loaded.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/entity_types.h"
@@ -159,15 +160,39 @@ TEST_F(SmoothTest, MoveThatWouldInvertAnElementIsRefused)
 
 TEST_F(SmoothTest, MoveThatMakesTheSmallestAngleOfATrianglePatchWorseIsRefused)
 {
-    // A fan whose rim has one short edge: the mean of the rim lies far from it, where the
-    // triangle on the short edge would be thinner (7.1 degrees) than it is now (9.1).
-    const double rim[5][2] = {{0, -1}, {0.2, -1}, {5, 0}, {0, 5}, {-5, 0}};
-    for (int i = 0; i < 5; i++) Node(i + 1, rim[i][0], rim[i][1]);
-    Node(6, 0.1, -0.2);
-    for (int i = 0; i < 5; i++) Element(i + 1, TOPO_TRIA3, {i + 1, (i + 1) % 5 + 1, 6});
+    // Fans whose centre would go to the mean of the rim, where the patch's smallest angle would
+    // be smaller than it is now: a rim with one short edge (9.1 degrees to 7.1), and a fan just
+    // above the angle a patch may keep (33.6 degrees to 30.8).
+    struct Case {
+        std::vector<std::pair<double, double>> rim;
+        double x, y;
+    } cases[] = {
+        {{{0, -1}, {0.2, -1}, {5, 0}, {0, 5}, {-5, 0}}, 0.1, -0.2},
+        {{{1.4, 0}, {0.4, 1.1}, {-0.3, 0.6}, {-1.2, 0}, {-0.2, -0.7}, {0.4, -1.3}}, 0.14, -0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rim.size());
+        Db_DeleteSet(DBT_ID_BITS, 10);
+        const int32_t n = static_cast<int32_t>(c.rim.size());
+        for (int32_t i = 0; i < n; i++) Node(i + 1, c.rim[i].first, c.rim[i].second);
+        Node(n + 1, c.x, c.y);
+        for (int32_t i = 0; i < n; i++) Element(i + 1, TOPO_TRIA3, {i + 1, (i + 1) % n + 1, n + 1});
+        ASSERT_TRUE(Smooth(1, 0.0, 1));
+        EXPECT_EQ(At(n + 1).x, c.x);
+        EXPECT_EQ(At(n + 1).y, c.y);
+    }
+}
+
+TEST_F(SmoothTest, InvertedTriangleOfAPatchIsSetRight)
+{
+    // A hexagon fan whose centre lies just outside the bottom rim edge: that triangle is turned
+    // over, the other five are sound, and the move to the mean of the rim sets it right.
+    for (int i = 0; i < 6; i++) Node(i + 1, std::cos(i * M_PI / 3), std::sin(i * M_PI / 3));
+    Node(7, 0, -0.9);
+    for (int i = 0; i < 6; i++) Element(i + 1, TOPO_TRIA3, {i + 1, (i + 1) % 6 + 1, 7});
     ASSERT_TRUE(Smooth(1, 0.0, 1));
-    EXPECT_EQ(At(6).x, 0.1);
-    EXPECT_EQ(At(6).y, -0.2);
+    EXPECT_NEAR(At(7).x, 0, 1e-12);
+    EXPECT_NEAR(At(7).y, 0, 1e-12);
 }
 
 TEST_F(SmoothTest, FanOfSixtyTrianglesMovesItsCentreToTheMeanOfTheRim)
