@@ -145,7 +145,7 @@ bool Load_StoreRecord(int32_t loadSet, int32_t id, const LoadRecord* record, boo
     return StoreLoad(DBT_LOAD, loadSet, id, &rec, rec);
 }
 
-bool Load_StoreRecords(int32_t loadSet, int32_t count, const int32_t* ids, const LoadRecord* records, bool toGlobal)
+bool Load_StoreRecords(int32_t loadSet, int32_t count, const int32_t* ids, LoadRecord* records, bool toGlobal)
 {
     if (count <= 0) return true;
     const int32_t highest = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_BEFORE, loadSet, ID_MAX, 1);
@@ -157,10 +157,9 @@ bool Load_StoreRecords(int32_t loadSet, int32_t count, const int32_t* ids, const
             if (!Load_StoreRecord(loadSet, ids[i], &records[i], toGlobal)) return false;
         return true;
     }
-    std::vector<LoadRecord> recs(records, records + count);
-    for (LoadRecord& rec : recs) ToGlobal(toGlobal, &rec);
+    for (int32_t i = 0; i < count; ++i) ToGlobal(toGlobal, &records[i]);
     const bool written =
-        Db_WriteSorted(DBT_LOAD, loadSet, count, ids, recs.data(), static_cast<int32_t>(sizeof(LoadRecord)), 0);
+        Db_WriteSorted(DBT_LOAD, loadSet, count, ids, records, static_cast<int32_t>(sizeof(LoadRecord)), 0);
     // A failed write keeps the pages before the one that failed: those loads are counted.
     int32_t stored = count;
     if (!written)
@@ -170,7 +169,7 @@ bool Load_StoreRecords(int32_t loadSet, int32_t count, const int32_t* ids, const
     std::vector<int32_t> nodes;
     nodes.reserve(static_cast<size_t>(stored));
     for (int32_t i = 0; i < stored; ++i) {
-        const LoadRecord& r = recs[static_cast<size_t>(i)];
+        const LoadRecord& r = records[i];
         if (NamesOnlyNode(r)) {
             if (r.entity != 0) nodes.push_back(r.entity);
         } else {
