@@ -55,6 +55,8 @@ bool Loads_WriteRecord(int32_t type, int32_t set, int32_t id, const void* record
     return Db_WriteBytes(type, id, const_cast<void*>(record), DB_ALL_RECORD, set);
 }
 
+bool Loads_HasWriteHook() { return g_loadsHooks.hooks.writeRecord != nullptr; }
+
 void Loads_Reset()
 {
     g_loadsHooks = LoadsHookState{};

@@ -31,5 +31,7 @@ LoadsSettings& Loads_Settings();
 bool Loads_CreateActivateSet(uint32_t parent, int32_t type);
 bool Loads_EnterId(uint32_t parent, int32_t type, int32_t promptMsg, int32_t* id);
 bool Loads_WriteRecord(int32_t type, int32_t set, int32_t id, const void* record);
+// Whether a hook takes the writes of Loads_WriteRecord (else they go to the database).
+bool Loads_HasWriteHook();
 
 void Loads_Reset();  // tests: no hooks, default settings

@@ -162,6 +162,11 @@ struct DbBatchCursor {
 };
 void Db_StartBatch(DbBatchCursor* cursor, int32_t type, int32_t set, int32_t fromId);
 int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t max);
+// As Db_ReadBatch, and each record handed out has its first counterBytes cleared, in the model as
+// in the copy, as Db_ReadClearingCounters would clear it; a page whose records it hands out already
+// hold zero counters and that carries the current journal stamp is left unchanged (and may be read
+// past the cache). For a pass that recounts the references of every record of a type.
+int32_t Db_ReadBatchClearing(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t max, int32_t counterBytes);
 
 // ---- reference counters, tracking, change log ----
 // Adds delta to the counter that the referring kind raises in each record fromId, fromId + step, ...
@@ -172,6 +177,11 @@ bool Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId,
 // The same for the one record id, its counter raised in place with one page lookup (for passes
 // that change the counters of many records one after the other).
 bool Db_AddToRefCount(int32_t type, int32_t set, int32_t id, int32_t referringKind, int32_t delta);
+// Db_AddToRefCount for each of count records ids[i] with deltas[i] (1 each without deltas), also
+// while statistics are kept (a record's rewrite then raises the highest or lowers the lowest ID of
+// its type to it). found[i] (when given) tells whether record ids[i] exists; returns how many do.
+int32_t Db_AddToRefCounts(int32_t type, int32_t set, int32_t referringKind, int32_t count, const int32_t* ids,
+                          const int32_t* deltas, uint8_t* found);
 bool Db_IsUnreferenced(int32_t type, int32_t set, int32_t id);
 // While a sink is installed, Db_AdjustRefCounts leaves the records alone and hands each change of
 // an existing record's counter (type, set, ID, counter index, delta) to the sink: a recount can

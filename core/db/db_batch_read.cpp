@@ -8,6 +8,8 @@
 
 #include "core/db/db.h"
 #include "core/db/db_internal.h"
+#include "core/db/db_unchanged_write.h"
+#include "core/db/journal.h"
 #include "platform/cfb/cfb.h"
 
 void Db_StartBatch(DbBatchCursor* cursor, int32_t type, int32_t set, int32_t fromId)
@@ -43,18 +45,21 @@ struct DbBatchRun {
 };
 DbBatchRun g_dbBatchRun;
 
-// The page of the page node p: from the cache when it holds it, else from the run read past the
-// cache (read when the page is not in it: the page and those after it in the file that the list
-// names next, that the cache lacks, up to a run). Null when the page cannot be read that way.
-const DbPageHeader* DbBatch_Page(int32_t p)
+// The page of the page node p: from the cache when it holds it (its block and slot then in
+// *block and *slot, else -1 there), else from the run read past the cache (read when the page is
+// not in it: the page and those after it in the file that the list names next, that the cache
+// lacks, up to a run). Null when the page cannot be read that way.
+const DbPageHeader* DbBatch_Page(int32_t p, int32_t* block, int32_t* slot)
 {
+    *block = *slot = -1;
     const int32_t page = g_db.pageNodes[p].page;
     if (page < 0 || page >= g_db.lookupCap || !g_db.lookup) return nullptr;
     const uint32_t e = g_db.lookup[page];
     if ((e >> 16) != DB_NO_BLOCK) {
-        const int32_t block = static_cast<int32_t>(e >> 16);
-        Db_TouchCacheBlock(block);
-        return Db_PageHdr(block, static_cast<int32_t>(e & 0xFFFF));
+        *block = static_cast<int32_t>(e >> 16);
+        *slot = static_cast<int32_t>(e & 0xFFFF);
+        Db_TouchCacheBlock(*block);
+        return Db_PageHdr(*block, *slot);
     }
     DbBatchRun& run = g_dbBatchRun;
     if (run.first >= 0 && page >= run.first && page < run.first + run.count)
@@ -80,9 +85,40 @@ const DbPageHeader* DbBatch_Page(int32_t p)
     return reinterpret_cast<const DbPageHeader*>(run.bytes);
 }
 
-}  // namespace
+// Whether clearing the first counterBytes of the used slots from..to-1 of page h changes the model:
+// a counter is not zero, or the page lacks the current journal stamp (the rewrite would stamp it
+// and save its image for the journal).
+bool DbBatch_ClearChanges(const DbPageHeader* h, int32_t from, int32_t to, int32_t rs, int32_t counterBytes)
+{
+    if (h->journalStamp != *g_db.stampCell) return true;
+    const uint8_t* page = (const uint8_t*)h + DB_PAGE_HEADER_SIZE;
+    for (int32_t s = from; s < to; s++) {
+        if (!Db_SlotInUse(h->useBits, s)) continue;
+        const uint8_t* rec = page + (size_t)s * (size_t)rs;
+        for (int32_t b = 0; b < counterBytes; b++)
+            if (rec[b] != 0) return true;
+    }
+    return false;
+}
 
-int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t max)
+// Clears the first counterBytes of the used slots from..to-1 of the cached page (block, slot) as
+// rewriting each such record with its counters cleared does: the page's image saved for the
+// journal once, the page to be written back, the model and the type changed.
+void DbBatch_ClearCounters(int32_t type, int32_t block, int32_t slot, int32_t from, int32_t to, int32_t rs,
+                           int32_t counterBytes)
+{
+    g_db.modified = true;
+    Db_NoteChanged(type);
+    Journal_SavePage(block, slot);
+    DbPageHeader* h = Db_PageHdr(block, slot);
+    uint8_t* page = (uint8_t*)h + DB_PAGE_HEADER_SIZE;
+    for (int32_t s = from; s < to; s++)
+        if (Db_SlotInUse(h->useBits, s)) memset(page + (size_t)s * (size_t)rs, 0, (size_t)counterBytes);
+    g_db.blocks[block].dirty = 1;
+}
+
+// Db_ReadBatch, and with counterBytes > 0 the clearing of Db_ReadBatchClearing on the way.
+int32_t DbBatch_Read(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t max, int32_t counterBytes)
 {
     if (!cursor || !ids || !records || max <= 0 || !Db_TypeOk(cursor->type)) return -1;
     const int32_t type = cursor->type, set = cursor->set;
@@ -103,10 +139,10 @@ int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t
     int32_t n = 0;
     g_dbBatchRun.first = -1;  // a run read by an earlier call may be out of date
     for (; p != -1; p = g_db.pageNodes[p].next) {
-        const DbPageHeader* h = DbBatch_Page(p);
+        int32_t block, slot;
+        const DbPageHeader* h = DbBatch_Page(p, &block, &slot);
         if (!h) {
             // Not to be read past the cache (or the read failed): a load reports what fails.
-            int32_t block, slot;
             if (!Db_LoadBlock(g_db.pageNodes[p].page, &block, &slot)) return n > 0 ? n : -1;
             Db_TouchCacheBlock(block);
             h = Db_PageHdr(block, slot);
@@ -114,13 +150,29 @@ int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t
         if ((int32_t)h->type != type || h->set != set || h->firstId != g_db.pageNodes[p].firstId) {
             cursor->pageNode = -1;
             // The kept node is not this set's page after all: the next call looks the page up.
-            if (kept && n == 0) return Db_ReadBatch(cursor, ids, records, max);
+            if (kept && n == 0) return DbBatch_Read(cursor, ids, records, max, counterBytes);
             return n > 0 ? n : -1;
         }
         kept = false;
-        const uint8_t* page = (const uint8_t*)h + DB_PAGE_HEADER_SIZE;
         const int32_t first = g_db.pageNodes[p].firstId;
         int32_t s = cursor->nextId > first ? cursor->nextId - first : 0;
+        if (counterBytes > 0) {
+            // The slots this call hands out from the page: up to the page's end or the batch's.
+            int32_t to = s, room = max - n;
+            for (; to < rpp && room > 0; to++)
+                if (Db_SlotInUse(h->useBits, to)) room--;
+            if (DbBatch_ClearChanges(h, s, to, rs, counterBytes)) {
+                if (block < 0) {
+                    // Read past the cache: the page to change is loaded into it first (the other
+                    // pages of the run are not in the cache, so the run still holds them as stored).
+                    if (!Db_LoadBlock(g_db.pageNodes[p].page, &block, &slot)) return n > 0 ? n : -1;
+                    Db_TouchCacheBlock(block);
+                }
+                DbBatch_ClearCounters(type, block, slot, s, to, rs, counterBytes);
+                h = Db_PageHdr(block, slot);
+            }
+        }
+        const uint8_t* page = (const uint8_t*)h + DB_PAGE_HEADER_SIZE;
         for (; s < rpp && n < max; s++) {
             if (!Db_SlotInUse(h->useBits, s)) continue;
             ids[n] = first + s;
@@ -138,4 +190,29 @@ int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t
     }
     cursor->done = true;
     return n;
+}
+
+}  // namespace
+
+int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t max)
+{
+    return DbBatch_Read(cursor, ids, records, max, 0);
+}
+
+int32_t Db_ReadBatchClearing(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t max, int32_t counterBytes)
+{
+    if (!cursor || !Db_TypeOk(cursor->type) || counterBytes <= 0) return Db_ReadBatch(cursor, ids, records, max);
+    const int32_t type = cursor->type;
+    const int32_t rs = g_db.recordSize[type];
+    if (counterBytes > rs) counterBytes = rs;
+    if (g_db.tracking || Db_WriteIsLogged(type)) {
+        // A rewrite that keeps statistics or logs a change: each record takes the read and the
+        // rewrite it stands for.
+        const int32_t n = Db_ReadBatch(cursor, ids, records, max);
+        uint8_t* out = static_cast<uint8_t*>(records);
+        for (int32_t i = 0; i < n; i++)
+            Db_ReadClearingCounters(type, cursor->set, ids[i], out + (size_t)i * (size_t)rs, rs, counterBytes);
+        return n;
+    }
+    return DbBatch_Read(cursor, ids, records, max, counterBytes);
 }

@@ -141,6 +141,8 @@ bool Db_ValidateDirectory(int32_t* badPart);  // checks a directory read from a 
 inline bool Db_KeepsStatistics(int32_t type) { return type >= 3 && type <= 59; }
 // The types whose writes enter the change log while automatic plotting is on.
 inline bool Db_LogsChanges(int32_t type) { return (type >= 3 && type <= 21) || type == 32 || type == 39 || type == 58; }
+// Whether a sink takes the counter changes of Db_AdjustRefCounts (db_refcount.cpp).
+bool Db_HasRefCountSink();
 // Whether a write of the type enters the change log now.
 inline bool Db_WriteIsLogged(int32_t type) { return g_db.autoPlot && g_db.changeLog && Db_LogsChanges(type); }
 

@@ -60,6 +60,8 @@ DbRefCountSink g_sink = nullptr;  // while set, counter changes go here instead 
 
 void Db_SetRefCountSink(DbRefCountSink sink) { g_sink = sink; }
 
+bool Db_HasRefCountSink() { return g_sink != nullptr; }
+
 int32_t Db_CounterIndex(int32_t referringKind, int32_t type) { return CounterFor(referringKind, type); }
 
 bool Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step, int32_t referringKind,

@@ -98,6 +98,49 @@ void EnsureLayer(int32_t layer)
     if (!Update_Checking()) Db_EnsureLayer(layer);
 }
 
+// EnsureLayer for a walk whose records mostly share a layer: *last is the layer the walk last made
+// exist (0 none); nothing deletes a layer during a walk.
+void EnsureLayerOnce(int32_t layer, int32_t* last)
+{
+    if (layer == *last && layer != 0) return;
+    if (Update_Checking()) return;
+    *last = Db_EnsureLayer(layer) ? layer : 0;
+}
+
+// Records handed out a batch at a time by the node and element walks.
+constexpr int32_t UPDATE_WALK_BATCH = 512;
+
+// Hands every record of the type in the main set, in ID order, to visit(id, record), its leading
+// counters cleared in the model first outside the consistency check (UpdateRecount_ReadCleared).
+// Records are read a batch at a time, with one page lookup a batch instead of an ID search and a
+// lookup a record; nothing the walks do between batches adds or removes a record of the type or
+// changes one but through its counters, which no walk raises on its own type. A layout other than
+// the record's own, or a page that cannot be read, goes on record by record.
+template <typename T, typename Visit> void UpdateRecount_Walk(int32_t type, int32_t counters, Visit visit)
+{
+    int32_t from = ID_MIN;
+    if (Db_RecordSize(type) == static_cast<int32_t>(sizeof(T)) && Db_RecordSize(type) >= counters * 4) {
+        std::vector<T> records(UPDATE_WALK_BATCH);
+        std::vector<int32_t> ids(UPDATE_WALK_BATCH);
+        DbBatchCursor cursor;
+        Db_StartBatch(&cursor, type, SET_MAIN, ID_MIN);
+        for (;;) {
+            const int32_t n = Update_Checking()
+                                  ? Db_ReadBatch(&cursor, ids.data(), records.data(), UPDATE_WALK_BATCH)
+                                  : Db_ReadBatchClearing(&cursor, ids.data(), records.data(), UPDATE_WALK_BATCH,
+                                                         counters * 4);
+            for (int32_t i = 0; i < n; ++i) visit(ids[static_cast<size_t>(i)], records[static_cast<size_t>(i)]);
+            if (n == 0) return;
+            if (n < 0) break;
+        }
+        from = cursor.nextId;
+    }
+    for (int32_t id = Update_First(type, SET_MAIN, from); !Id_IsNone(id); id = Update_Next(type, SET_MAIN, id)) {
+        T r;
+        if (UpdateRecount_ReadCleared(type, id, &r, counters)) visit(id, r);
+    }
+}
+
 // The last point slot (from 0) a curve kind must fill: line 1, arc and spline 3, circle 4; -1 for
 // B-splines and solid edges, whose points are elsewhere.
 int32_t LastPointSlot(int32_t kind)
@@ -395,20 +438,17 @@ bool UpdateNodesSeen_Exists(int32_t id)
 
 void Update_CountNodes()
 {
-    int32_t n = 0;
+    int32_t n = 0, layer = 0;
     g_updateNodesSeen = UpdateNodesSeen{};
     g_updateFreeNode = UpdateFreeId{};
-    FOR_EACH(id, DBT_NODE, SET_MAIN)
-    {
+    UpdateRecount_Walk<NodeRecord>(DBT_NODE, UpdateRecount_Counters(DBT_NODE), [&](int32_t id, const NodeRecord& r) {
         UpdateNodesSeen_Note(id);
         UpdateFreeId_Note(&g_updateFreeNode, id);
-        NodeRecord r;
-        if (!UpdateRecount_ReadCleared(DBT_NODE, id, &r, UpdateRecount_Counters(DBT_NODE))) continue;
         ++n;
-        EnsureLayer(r.layer);
+        EnsureLayerOnce(r.layer, &layer);
         Update_Count(DBT_CSYS, r.defCsys, DBT_NODE, DBT_NODE, SET_MAIN, id);
         Update_Count(DBT_CSYS, r.outCsys, DBT_NODE, DBT_NODE, SET_MAIN, id);
-    }
+    });
     Db_Header()->recordCount[DBT_NODE] = n;
     g_updateNodesSeen.valid = true;
     g_updateFreeNode.valid = true;
@@ -491,14 +531,13 @@ void Update_CountElements()
     UpdateNodeTally tally;
     int32_t lastProperty = 0, lastPropertyType = 0, propertyUses = 0;
     bool lastPropertyFound = false;
+    int32_t layer = 0;
     g_updateFreeElement = UpdateFreeId{};
-    FOR_EACH(id, DBT_ELEMENT, SET_MAIN)
-    {
+    UpdateRecount_Walk<ElementRecord>(DBT_ELEMENT, UpdateRecount_Counters(DBT_ELEMENT), [&](int32_t id,
+                                                                                          const ElementRecord& r) {
         UpdateFreeId_Note(&g_updateFreeElement, id);
-        ElementRecord r;
-        if (!UpdateRecount_ReadCleared(DBT_ELEMENT, id, &r, UpdateRecount_Counters(DBT_ELEMENT))) continue;
         ++n;
-        EnsureLayer(r.layer);
+        EnsureLayerOnce(r.layer, &layer);
         uint8_t gap = 0;
         const int32_t corners = Elem_CornerSlots(r.topology, &gap);
         for (int32_t s = 0; s < ELEM_NODE_SLOTS; ++s) {
@@ -552,7 +591,7 @@ void Update_CountElements()
             for (int k = 0; k < 3; ++k)
                 if (r.offsetA[k] != 0.0 || r.offsetB[k] != 0.0) h->elementOffsetMark = 1;
         }
-    }
+    });
     if (propertyUses > 0) Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, lastProperty, 0, 1, DBT_ELEMENT, propertyUses);
     UpdateTally_Apply(tally);
     g_updateNodesSeen = UpdateNodesSeen{};

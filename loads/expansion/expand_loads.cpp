@@ -33,6 +33,7 @@ namespace {
 constexpr int32_t MSG_DIRECTION_FAILED = 11028;
 constexpr int32_t MSG_SENSOR_MISSING = 13549;
 constexpr int32_t MSG_SENSOR_UNREADABLE = 13550;
+constexpr size_t EXPAND_STORE_RUN = 2048;  // loads made before they are stored together
 
 bool IsWeighted(int32_t k)
 {
@@ -171,6 +172,7 @@ private:
     bool FaceLoop();
     bool StoreNodeOrElement(int32_t entity, double f, double weight);
     bool Store(LoadRecord* rec);
+    bool StorePending();
     bool StoreTemperature(int32_t type, int32_t entity, double temperature);
 
     int32_t set_;
@@ -186,6 +188,10 @@ private:
     bool weighted_ = false;
     bool sensorResolved_ = false;
     int32_t nextId_ = 0;
+    // The loads made and not yet stored, with their IDs (ascending): stored together a run at a
+    // time, which keeps a run's records in the processor's cache.
+    std::vector<int32_t> pendingIds_;
+    std::vector<LoadRecord> pending_;
 };
 
 bool Expansion::Run()
@@ -200,7 +206,19 @@ bool Expansion::Run()
         sensorResolved_ = true;
     }
     if (!Entities()) return false;
-    return IsFaceLoad(kind_) ? FaceLoop() : NodeLoop();
+    const bool made = IsFaceLoad(kind_) ? FaceLoop() : NodeLoop();
+    // What was made before a failure stays stored, as it was when each load was stored at once.
+    const bool stored = StorePending();
+    return made && stored;
+}
+
+bool Expansion::StorePending()
+{
+    const bool ok = Load_StoreRecords(set_, static_cast<int32_t>(pendingIds_.size()), pendingIds_.data(),
+                                      pending_.data(), ConversionFlag(kind_));
+    pendingIds_.clear();
+    pending_.clear();
+    return ok;
 }
 
 bool Expansion::Entities()
@@ -371,8 +389,14 @@ bool Expansion::Store(LoadRecord* rec)
         const int32_t highest = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_BEFORE, set_, ID_MAX, 1);
         nextId_ = Id_IsNone(highest) ? ID_MIN : highest + 1;
     }
-    const int32_t id = nextId_ <= ID_MAX ? nextId_++ : -1;  // past the last ID: the store finds a free one
-    return Load_StoreRecord(set_, id, rec, ConversionFlag(kind_));
+    if (nextId_ > ID_MAX) {
+        // Past the last ID: the store finds a free one, after the loads made before it.
+        return StorePending() && Load_StoreRecord(set_, -1, rec, ConversionFlag(kind_));
+    }
+    // Stored together a run at a time: nothing the expansion reads meanwhile is a load.
+    pendingIds_.push_back(nextId_++);
+    pending_.push_back(*rec);
+    return pending_.size() < EXPAND_STORE_RUN || StorePending();
 }
 
 bool Expansion::StoreTemperature(int32_t type, int32_t entity, double temperature)

@@ -60,6 +60,58 @@ bool ReadPos(int32_t nodeId, double out[3])
     return true;
 }
 
+// The positions of the nodes whose IDs lie between the first and the last share's, read a batch of
+// records at a time when those IDs lie close (a face's corners are then found without a lookup
+// each); any other node is read by itself.
+class ExpandPositions {
+public:
+    explicit ExpandPositions(const ExpandShareList& shares)
+    {
+        const std::vector<ExpandShare>& v = shares.entries;
+        if (v.empty() || !shares.byNode || Db_RecordSize(DBT_NODE) != static_cast<int32_t>(sizeof(NodeRecord))) return;
+        first_ = v.front().node;
+        const int64_t span = static_cast<int64_t>(v.back().node) - first_ + 1;
+        if (span > 8 * static_cast<int64_t>(v.size()) + 1024) return;
+        xyz_.assign(static_cast<size_t>(span) * 3, 0.0);
+        have_.assign(static_cast<size_t>(span), 0);
+        constexpr int32_t BATCH = 512;
+        std::vector<NodeRecord> records(BATCH);
+        std::vector<int32_t> ids(BATCH);
+        DbBatchCursor cursor;
+        Db_StartBatch(&cursor, DBT_NODE, SET_MAIN, first_);
+        for (;;) {
+            const int32_t n = Db_ReadBatch(&cursor, ids.data(), records.data(), BATCH);
+            if (n <= 0) return;
+            for (int32_t i = 0; i < n; ++i) {
+                const int64_t k = static_cast<int64_t>(ids[static_cast<size_t>(i)]) - first_;
+                if (k >= span) return;
+                const NodeRecord& r = records[static_cast<size_t>(i)];
+                double* p = &xyz_[static_cast<size_t>(k) * 3];
+                p[0] = r.x;
+                p[1] = r.y;
+                p[2] = r.z;
+                have_[static_cast<size_t>(k)] = 1;
+            }
+        }
+    }
+    bool Read(int32_t nodeId, double out[3]) const
+    {
+        const int64_t k = static_cast<int64_t>(nodeId) - first_;
+        if (nodeId == 0 || k < 0 || k >= static_cast<int64_t>(have_.size()) || !have_[static_cast<size_t>(k)])
+            return ReadPos(nodeId, out);
+        const double* p = &xyz_[static_cast<size_t>(k) * 3];
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
+        return true;
+    }
+
+private:
+    int32_t first_ = 0;
+    std::vector<double> xyz_;
+    std::vector<uint8_t> have_;
+};
+
 bool IsSolidTopology(int32_t t)
 {
     return t == TOPO_TETRA4 || t == TOPO_WEDGE6 || t == TOPO_BRICK8 || t == TOPO_TETRA10 || t == TOPO_WEDGE15 ||
@@ -209,6 +261,7 @@ bool Expand_FaceAreaShares(const ElementRecord* element, ExpandShareList* shares
 bool Expand_SurfaceNodeShares(const std::vector<ExpandFace>& faces, ExpandShareList* shares, bool total, bool adjust)
 {
     double totalArea = 0.0;
+    const ExpandPositions positions(*shares);
     for (const ExpandFace& f : faces) {
         ElementRecord e;
         int32_t at = f.element;
@@ -228,7 +281,7 @@ bool Expand_SurfaceNodeShares(const std::vector<ExpandFace>& faces, ExpandShareL
         double p[8][3] = {};
         for (int32_t s = 0; s < corners; ++s) {
             face.node[s] = nodes[s];
-            ReadPos(nodes[s], p[s]);
+            positions.Read(nodes[s], p[s]);
         }
         if (parabolic) {
             for (int32_t s = 0; s < corners; ++s) {
@@ -237,7 +290,7 @@ bool Expand_SurfaceNodeShares(const std::vector<ExpandFace>& faces, ExpandShareL
                     Msg_Print(MSGF_ERROR, MSG_MISSING_MIDSIDE, static_cast<long>(f.element));
                     return false;
                 }
-                ReadPos(nodes[corners + s], p[4 + s]);
+                positions.Read(nodes[corners + s], p[4 + s]);
             }
         }
         auto T = [&](int a, int b, int c) { return Elem_HeronArea(p[a], p[b], p[c]); };

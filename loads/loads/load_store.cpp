@@ -2,6 +2,7 @@
 #include "loads/loads/load_store.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -89,6 +90,27 @@ template <typename T> bool StoreLoad(int32_t type, int32_t set, int32_t id, T* r
     return true;
 }
 
+// Global rectangular components need no conversion and no read of the node.
+void ToGlobal(bool toGlobal, LoadRecord* rec)
+{
+    if (toGlobal && rec->csys != CSYS_GLOBAL_RECT && KindIn(rec->kind, LOAD_FORCE, LOAD_ROT_ACCELERATION))
+        Csys_NodeVectorToGlobal(rec->csys, rec->entity, rec->value);
+}
+
+// Whether the load's only reference is the node of its first entity field (its counting by
+// Load_AdjustRefs is then that node's alone).
+bool NamesOnlyNode(const LoadRecord& r)
+{
+    const int32_t k = r.kind;
+    if (!(KindIn(k, LOAD_FORCE, LOAD_ROT_ACCELERATION) || KindIn(k, LOAD_FLUID_FIRST, LOAD_FLUID_LAST)) || r.csys != 0)
+        return false;
+    for (int32_t f : r.function)
+        if (f != 0) return false;
+    for (int32_t f : r.function2)
+        if (f != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 int32_t Load_KindEntityType(int32_t kind)
@@ -119,10 +141,43 @@ bool Load_StoreRecord(int32_t loadSet, int32_t id, const LoadRecord* record, boo
 {
     LoadRecord rec;
     std::memcpy(&rec, record, sizeof rec);
-    // Global rectangular components need no conversion and no read of the node.
-    if (toGlobal && rec.csys != CSYS_GLOBAL_RECT && KindIn(rec.kind, LOAD_FORCE, LOAD_ROT_ACCELERATION))
-        Csys_NodeVectorToGlobal(rec.csys, rec.entity, rec.value);
+    ToGlobal(toGlobal, &rec);
     return StoreLoad(DBT_LOAD, loadSet, id, &rec, rec);
+}
+
+bool Load_StoreRecords(int32_t loadSet, int32_t count, const int32_t* ids, LoadRecord* records, bool toGlobal)
+{
+    if (count <= 0) return true;
+    const int32_t highest = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_BEFORE, loadSet, ID_MAX, 1);
+    bool together = !Loads_HasWriteHook() && ids[0] >= ID_MIN && ids[count - 1] <= ID_MAX &&
+                    (Id_IsNone(highest) || ids[0] > highest);
+    for (int32_t i = 1; together && i < count; ++i) together = ids[i] > ids[i - 1];
+    if (!together) {
+        for (int32_t i = 0; i < count; ++i)
+            if (!Load_StoreRecord(loadSet, ids[i], &records[i], toGlobal)) return false;
+        return true;
+    }
+    for (int32_t i = 0; i < count; ++i) ToGlobal(toGlobal, &records[i]);
+    const bool written =
+        Db_WriteSorted(DBT_LOAD, loadSet, count, ids, records, static_cast<int32_t>(sizeof(LoadRecord)), 0);
+    // A failed write keeps the pages before the one that failed: those loads are counted.
+    int32_t stored = count;
+    if (!written)
+        for (stored = 0; stored < count && Db_RecordExists(DBT_LOAD, loadSet, ids[stored]);) ++stored;
+    // No load was replaced (every ID was above the highest). A load that names a node and nothing
+    // else has that node counted with the others; any other load counts its references itself.
+    std::vector<int32_t> nodes;
+    nodes.reserve(static_cast<size_t>(stored));
+    for (int32_t i = 0; i < stored; ++i) {
+        const LoadRecord& r = records[i];
+        if (NamesOnlyNode(r)) {
+            if (r.entity != 0) nodes.push_back(r.entity);
+        } else {
+            Load_AdjustRefs(&r, DBT_LOAD, 1);
+        }
+    }
+    Db_AddToRefCounts(DBT_NODE, SET_MAIN, DBT_LOAD, static_cast<int32_t>(nodes.size()), nodes.data(), nullptr, nullptr);
+    return written;
 }
 
 bool Load_StoreGeometric(int32_t loadSet, int32_t id, const GeometryLoadRecord* record, bool flag)

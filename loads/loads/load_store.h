@@ -14,6 +14,13 @@ struct TemperatureRecord;
 // The record is written first; then the replaced record's references are released and the new
 // record's counted, so a failed write (false) changes no counter.
 bool Load_StoreRecord(int32_t loadSet, int32_t id, const LoadRecord* record, bool toGlobal);
+// Load_StoreRecord for count new loads at once, ids strictly ascending and above the highest ID of
+// the set: the records go to their pages together and the nodes they name are counted together,
+// to the same records and counters as the stores one by one in ID order. Loads the stores one by
+// one would place otherwise (IDs out of order or in use, writes taken by a hook) are stored so.
+// A failed write (false) leaves the loads before it stored and counted. The records are turned to
+// global components in place.
+bool Load_StoreRecords(int32_t loadSet, int32_t count, const int32_t* ids, LoadRecord* records, bool toGlobal);
 // The same for a load on a point, curve or surface (type 14); the flag has no effect.
 bool Load_StoreGeometric(int32_t loadSet, int32_t id, const GeometryLoadRecord* record, bool flag);
 // Writes a temperature (type 15 on a node, 16 on an element) under the node or element ID.

@@ -185,3 +185,150 @@ TEST_F(DbInPlaceTest, ACounterRaisedInPlaceStoresWhatTheAdjustmentWould)
     std::memcpy(&now, got.data() + at, 4);
     EXPECT_EQ(now, was + 7);
 }
+
+// The walks over whole types read their records a batch at a time while clearing their counters,
+// and raise one counter of many records at once: each must store what its one-record form does,
+// record by record in the same order (the records handed out, the pages and their journal stamps,
+// the header's statistics, a page written back exactly when the one-record form writes one).
+class DbManyRecordsTest : public DbTest {
+protected:
+    static constexpr int32_t NODES = 150;  // three pages of nodes, IDs 60 to 70 left out
+    static constexpr int32_t COUNTER_BYTES = 12;
+
+    struct Outcome {
+        std::vector<int32_t> ids;
+        std::vector<uint8_t> handed, pages;
+        int32_t highest = 0, lowest = 0, nextFree = 0;
+        int pageWrites = 0;
+    };
+
+    void Nodes(bool pastCache, bool olderStamp, bool tracking, bool someCounters = true)
+    {
+        ModelDirect_Reset();
+        Db_RegisterAllRecordSizes();
+        Create();
+        Db_SetTracking(false, false);
+        for (int32_t id = 1; id <= NODES; id++) {
+            if (id >= 60 && id <= 70) continue;
+            std::vector<uint8_t> r = Pattern(DBT_NODE, SET_MAIN, id);
+            if (!someCounters || id % 7 != 0) std::memset(r.data(), 0, COUNTER_BYTES);  // most already zero
+            ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, id, r.data()));
+        }
+        ASSERT_TRUE(Db_FlushCache());
+        if (pastCache) ASSERT_TRUE(Reopen());
+        if (olderStamp) ++*g_db.stampCell;
+        Db_SetTracking(tracking, false);
+    }
+    void Finish(Outcome* o)
+    {
+        const ModelHeader* h = Db_Header();
+        o->highest = h->highestId[DBT_NODE];
+        o->lowest = h->lowestId[DBT_NODE];
+        o->nextFree = h->nextFreeId[DBT_NODE];
+        o->pageWrites = UnchangedFlushWrites();
+        o->pages.assign(static_cast<size_t>(Db_DataSize()), 0);
+        size_t got = 0;
+        ASSERT_EQ(Cfb_ReadStream(g_db.data, 0, o->pages.data(), o->pages.size(), &got), CFB_OK);
+        EXPECT_EQ(Db_Audit(), 0);
+    }
+};
+
+TEST_F(DbManyRecordsTest, ABatchReadClearingCountersStoresWhatReadsClearingOneByOneWould)
+{
+    struct Case {
+        const char* name;
+        bool pastCache, olderStamp, tracking, someCounters;
+        int32_t batch;
+    } cases[] = {
+        {"pages in the cache", false, false, false, true, 512},
+        {"counters all zero", false, false, false, false, 512},
+        {"pages read past the cache", true, false, false, true, 512},
+        {"counters all zero read past the cache", true, false, false, false, 512},
+        {"batches that end inside a page", true, false, false, true, 13},
+        {"pages of an older stamp", false, true, false, true, 40},
+        {"counters all zero on pages of an older stamp", true, true, false, false, 40},
+        {"statistics tracked", false, false, true, true, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome[2];
+        const int32_t size = Db_RecordSize(DBT_NODE);
+        for (int batched = 0; batched < 2; ++batched) {
+            Nodes(c.pastCache, c.olderStamp, c.tracking, c.someCounters);
+            Outcome& o = outcome[batched];
+            if (batched) {
+                DbBatchCursor cursor;
+                Db_StartBatch(&cursor, DBT_NODE, SET_MAIN, ID_MIN);
+                std::vector<int32_t> ids(static_cast<size_t>(c.batch));
+                std::vector<uint8_t> records(static_cast<size_t>(c.batch * size));
+                int32_t n;
+                while ((n = Db_ReadBatchClearing(&cursor, ids.data(), records.data(), c.batch, COUNTER_BYTES)) > 0) {
+                    o.ids.insert(o.ids.end(), ids.begin(), ids.begin() + n);
+                    o.handed.insert(o.handed.end(), records.begin(), records.begin() + n * size);
+                }
+                EXPECT_EQ(n, 0);
+            } else {
+                std::vector<uint8_t> record(static_cast<size_t>(size));
+                for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+                     id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+                    ASSERT_TRUE(Db_ReadClearingCounters(DBT_NODE, SET_MAIN, id, record.data(), size, COUNTER_BYTES));
+                    o.ids.push_back(id);
+                    o.handed.insert(o.handed.end(), record.begin(), record.end());
+                }
+            }
+            Finish(&o);
+        }
+        EXPECT_EQ(outcome[1].ids, outcome[0].ids);
+        EXPECT_EQ(outcome[1].handed, outcome[0].handed);
+        EXPECT_EQ(outcome[1].pageWrites, outcome[0].pageWrites);
+        EXPECT_TRUE(outcome[1].pages == outcome[0].pages);
+        EXPECT_EQ(outcome[1].ids.size(), static_cast<size_t>(NODES - 11));
+    }
+}
+
+TEST_F(DbManyRecordsTest, CountersRaisedTogetherStoreWhatAdjustmentsOneByOneWould)
+{
+    // Existing nodes with several deltas, a node twice, records that do not exist (65, 151).
+    const std::vector<int32_t> ids = {3, 4, 5, 65, 80, 80, 149, 150, 151};
+    const std::vector<int32_t> deltas = {1, 2, -1, 4, 5, 6, 7, 1, 3};
+    struct Case {
+        const char* name;
+        int32_t kind;
+        bool olderStamp, tracking, oddStatistics;
+    } cases[] = {
+        {"nodes named by loads", DBT_LOAD, false, false, false},
+        {"nodes named by elements on pages of an older stamp", DBT_ELEMENT, true, false, false},
+        {"statistics tracked", DBT_LOAD, false, true, false},
+        {"statistics tracked with a stale highest ID and no free ID", DBT_LOAD, false, true, true},
+        {"a kind that raises no counter", 1, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome[2];
+        std::vector<uint8_t> found[2];
+        for (int together = 0; together < 2; ++together) {
+            Nodes(false, c.olderStamp, c.tracking);
+            if (c.oddStatistics) {
+                Db_Header()->highestId[DBT_NODE] = 10;
+                Db_Header()->nextFreeId[DBT_NODE] = ID_MAX + 1;
+            }
+            Outcome& o = outcome[together];
+            found[together].assign(ids.size(), 9);
+            if (together) {
+                EXPECT_EQ(Db_AddToRefCounts(DBT_NODE, SET_MAIN, c.kind, static_cast<int32_t>(ids.size()), ids.data(),
+                                            deltas.data(), found[1].data()),
+                          7);  // seven of the nine records exist
+            } else {
+                for (size_t i = 0; i < ids.size(); ++i)
+                    found[0][i] = Db_AdjustRefCounts(DBT_NODE, SET_MAIN, ids[i], 0, 1, c.kind, deltas[i]) ? 1 : 0;
+            }
+            Finish(&o);
+        }
+        EXPECT_EQ(found[1], found[0]);
+        EXPECT_EQ(outcome[1].highest, outcome[0].highest);
+        EXPECT_EQ(outcome[1].lowest, outcome[0].lowest);
+        EXPECT_EQ(outcome[1].nextFree, outcome[0].nextFree);
+        EXPECT_EQ(outcome[1].pageWrites, outcome[0].pageWrites);
+        EXPECT_TRUE(outcome[1].pages == outcome[0].pages);
+    }
+}
