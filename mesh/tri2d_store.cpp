@@ -61,6 +61,23 @@ int32_t CollectPointNodes()
     return list;
 }
 
+// Triangle records written together: some 3.5 MB.
+constexpr size_t STORE_TRIANGLE_BATCH = 65536;
+
+// Writes the triangle records of ids (rising) into set; false, naming the first triangle not
+// stored, when the write fails.
+bool WriteTriangleRecords(int32_t set, const std::vector<int32_t>& ids, const std::vector<MeshTriangleRecord>& records)
+{
+    if (ids.empty()) return true;
+    if (Db_WriteSorted(DBT_MESH_TRIANGLE, set, static_cast<int32_t>(ids.size()), ids.data(), records.data(),
+                       static_cast<int32_t>(sizeof(MeshTriangleRecord)), DB_ALL_RECORD))
+        return true;
+    size_t failed = 0;
+    while (failed + 1 < ids.size() && Db_RecordExists(DBT_MESH_TRIANGLE, set, ids[failed])) failed++;
+    Msg_PrintText(MSGF_NEWLINE, 0, "Error Storing Triangle %ld", static_cast<long>(ids[failed]));
+    return false;
+}
+
 void RemoveAddedPoints()
 {
     if (g_store.firstAdded == 0) return;
@@ -99,8 +116,17 @@ int32_t Mesh_Triangulate2D(int32_t firstLoopSet, int32_t loopCount, const Bounda
         if (ok) {
             const int32_t set = Db_NextSet(1, DBT_MESH_TRIANGLE, DB_SEEK_AT_OR_AFTER, SET_MAIN + 1);
             bool written = !Id_IsNone(set);
+            std::vector<int32_t> ids;
+            std::vector<MeshTriangleRecord> records;
             int32_t id = 1;
-            for (int32_t t = 0; written && t < s->triangleCount; t++) {
+            for (int32_t t = 0; written && t <= s->triangleCount; t++) {
+                // The records go out a run of pages at a time, the last run after the last triangle.
+                if (t == s->triangleCount || ids.size() >= STORE_TRIANGLE_BATCH) {
+                    written = WriteTriangleRecords(set, ids, records);
+                    ids.clear();
+                    records.clear();
+                    if (t == s->triangleCount) break;
+                }
                 const TriMeshTriangle& tr = s->triangles[t];
                 if (tr.state != TRISTATE_INSIDE && tr.state != TRISTATE_DONE) continue;
                 MeshTriangleRecord r{};
@@ -108,12 +134,8 @@ int32_t Mesh_Triangulate2D(int32_t firstLoopSet, int32_t loopCount, const Bounda
                     r.cornerId[k][0] = s->vertices[tr.corner[k]].recordId;
                     r.cornerId[k][1] = s->vertices[tr.corner[k]].recordSet;
                 }
-                int32_t key = id;
-                if (!Db_Write(key, &r, set)) {
-                    Msg_PrintText(MSGF_NEWLINE, 0, "Error Storing Triangle %ld", static_cast<long>(id));
-                    written = false;
-                }
-                id++;
+                ids.push_back(id++);
+                records.push_back(r);
             }
             if (written) result = set;
             else if (!Id_IsNone(set)) Db_DeleteSet(DBT_MESH_TRIANGLE, set);
