@@ -148,38 +148,6 @@ double LoopTurn(int32_t loop)
     return twice;
 }
 
-// Fast path: the triangles of the triangulator become Tria3 elements; points added inside get
-// their nodes. The triangulator turns every triangle counter-clockwise; the decomposition turns
-// its elements as the outer loop turns, and so does this path (reversed), so that a surface's
-// elements face the same way whichever road meshed it. False when an element cannot be stored.
-bool StoreTriangles(const BoundaryRecord* boundary, int32_t triangleSet, BoundaryMeshOptions* o, bool reversed)
-{
-    for (int32_t id : Db_Ids(DBT_MESH_TRIANGLE, triangleSet)) {
-        MeshTriangleRecord t;
-        int32_t key = id;
-        if (!Db_Read(key, &t, triangleSet)) continue;
-        ElementRecord e = *o->elementTemplate;
-        for (int k = 0; k < 3; k++) {
-            const int32_t loop = t.cornerId[k][1], position = t.cornerId[k][0];
-            BoundaryPointRecord p;
-            if (!BMesh_ReadPoint(loop, position, &p)) return false;
-            if (p.nodeId == 0) {
-                int32_t at = position;
-                if (!BMesh_AddPoint(boundary, loop, &at, p.x, p.y, p.size, p.boundary, 0, p.group) ||
-                    !BMesh_ReadPoint(loop, position, &p))
-                    return false;
-            }
-            e.node[k] = p.nodeId;
-        }
-        if (reversed) std::swap(e.node[1], e.node[2]);
-        e.topology = TOPO_TRIA3;
-        const int32_t eid = NextFreeElement();
-        if (!Id_IsValid(eid) || !Elem_Store(eid, &e, false, false)) return false;
-        IdList_Add(DBT_ID_BITS, o->elementListSet, eid);
-    }
-    return true;
-}
-
 BMeshHardPointHook g_hardPoints = nullptr;
 
 struct Run {
@@ -333,7 +301,10 @@ bool TriangulateFast(Run& run, bool* meshed)
     const int32_t set =
         Mesh_Triangulate2D(run.first, run.loops, &run.work, o.surfacePlanar != 0, o.interiorSize, o.refinementRatio);
     if (set == 0) return true;
-    const bool stored = StoreTriangles(&run.work, set, &o, clockwise);
+    // The triangulator turns every triangle counter-clockwise; the decomposition turns its
+    // elements as the outer loop turns, and so does this path (reversed), so that a surface's
+    // elements face the same way whichever road meshed it.
+    const bool stored = Mesh_StoreTriangleElements(&run.work, set, &o, clockwise);
     Db_DeleteSet(DBT_MESH_TRIANGLE, set);
     if (!stored) return false;
     *meshed = true;

@@ -1,7 +1,9 @@
 // Refinement of the planar triangulation: the quality, curvature and size passes. Each sweep takes
 // the worst candidate again and again; the candidates wait in a heap ordered by value and then by
 // triangle index, so the pick is the one a scan in index order would make (first of equals), and
-// a triangle whose corners or state changed is re-entered and its stale entries skipped.
+// a triangle whose corners or state changed is re-entered and its stale entries skipped. The edge
+// passes' later sweeps go on with the heap they have: only the triangles a sweep closed return to
+// it, so a sweep costs what it changes, not the whole region.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -35,6 +37,14 @@ struct RefineModule {
     double floor = -9.99e30;
     std::vector<uint32_t> stamp;
     std::vector<HeapEntry> heap;
+    // held[t]: an entry of t's current stamp is in the heap. Triangles closed (done) this sweep
+    // whose entry left the heap, or that changed while closed, wait in waitList (waiting[t] set)
+    // for the next sweep; closed lists those the edge passes closed, to be opened again.
+    std::vector<uint8_t> held, waiting;
+    std::vector<int32_t> waitList, closed;
+    // Set while an edge pass inserts a point: every triangle the insertion changes is in its
+    // cavity, which the pass closes next, so the changed ones wait instead of entering the heap.
+    bool closing = false;
     std::vector<uint32_t> mark;  // epoch of the point cavity that holds a triangle
     uint32_t epoch = 0;
     int64_t cavityWork = 0;  // triangles the point cavities have visited
@@ -147,6 +157,24 @@ void Push(int32_t t)
     if (!(v > g_refine.floor)) return;
     g_refine.heap.push_back({v, t, slot, g_refine.stamp[static_cast<size_t>(t)]});
     std::push_heap(g_refine.heap.begin(), g_refine.heap.end(), HeapOrder{});
+    g_refine.held[static_cast<size_t>(t)] = 1;
+}
+
+// Keeps closed triangle t for the next sweep (once).
+void Wait(int32_t t)
+{
+    if (g_refine.waiting[static_cast<size_t>(t)]) return;
+    g_refine.waiting[static_cast<size_t>(t)] = 1;
+    g_refine.waitList.push_back(t);
+}
+
+// The per-triangle tables at the size of the triangle table.
+void SizeTables()
+{
+    const size_t n = TriState().triangles.size();
+    if (g_refine.stamp.size() < n) g_refine.stamp.resize(n, 0);
+    if (g_refine.held.size() < n) g_refine.held.resize(n, 0);
+    if (g_refine.waiting.size() < n) g_refine.waiting.resize(n, 0);
 }
 
 // The top valid entry (left in the heap), or null.
@@ -155,11 +183,15 @@ const HeapEntry* Top()
     auto& h = g_refine.heap;
     while (!h.empty()) {
         const HeapEntry& e = h.front();
-        if (e.t < TriState().triangleCount && TriState().triangles[e.t].state == TRISTATE_INSIDE &&
-            g_refine.stamp[static_cast<size_t>(e.t)] == e.stamp)
-            return &h.front();
+        const int32_t t = e.t;
+        const bool current = t < TriState().triangleCount && g_refine.stamp[static_cast<size_t>(t)] == e.stamp;
+        const int32_t state = current ? TriState().triangles[t].state : TRISTATE_OPEN;
+        if (state == TRISTATE_INSIDE) return &h.front();
         std::pop_heap(h.begin(), h.end(), HeapOrder{});
         h.pop_back();
+        if (!current) continue;
+        g_refine.held[static_cast<size_t>(t)] = 0;
+        if (state == TRISTATE_DONE) Wait(t);
     }
     return nullptr;
 }
@@ -172,6 +204,31 @@ void StartSweep(int32_t kind, double floor)
         if (s.triangles[t].state == TRISTATE_DONE) s.triangles[t].state = TRISTATE_INSIDE;
     g_refine.floor = floor;
     Mesh_TriHeapStart(kind);
+}
+
+// The next sweep of an edge pass over the heap of the last one: the triangles it closed are open
+// again and those that left the heap while closed are entered anew. The heap then holds what a
+// fresh sweep's would (every open triangle above the floor, by its current value), besides stale
+// entries that are skipped, so the picks are the same.
+void NextSweep()
+{
+    TriMeshState& s = TriState();
+    for (int32_t t : g_refine.closed)
+        if (s.triangles[t].state == TRISTATE_DONE) s.triangles[t].state = TRISTATE_INSIDE;
+    g_refine.closed.clear();
+    for (int32_t t : g_refine.waitList) {
+        g_refine.waiting[static_cast<size_t>(t)] = 0;
+        if (t < s.triangleCount && !g_refine.held[static_cast<size_t>(t)] && s.triangles[t].state == TRISTATE_INSIDE)
+            Push(t);
+    }
+    g_refine.waitList.clear();
+}
+
+// Closes triangle t for the rest of an edge pass's sweep.
+void Close(int32_t t)
+{
+    TriState().triangles[t].state = TRISTATE_DONE;
+    g_refine.closed.push_back(t);
 }
 
 // Writes an inserted refinement point through the sink, if any.
@@ -283,7 +340,8 @@ void EdgePass(int32_t kind, int32_t sweeps, double threshold)
     TriMeshState& s = TriState();
     GiveModelPositions();
     for (int32_t sweep = 0; sweep == 0 || sweep < sweeps; sweep++) {
-        StartSweep(kind, threshold);
+        if (sweep == 0) StartSweep(kind, threshold);
+        else NextSweep();
         if (sweeps <= 0) {
             int32_t slot;
             double longest;
@@ -304,21 +362,24 @@ void EdgePass(int32_t kind, int32_t sweeps, double threshold)
             const TriMeshVertex& B = s.vertices[tr.corner[(slot + 1) % 3]];
             const double mx = (A.x + B.x) / 2, my = (A.y + B.y) / 2;
             if (CrowdsBoundary(mx, my, t)) {
-                s.triangles[t].state = TRISTATE_DONE;
+                Close(t);
                 continue;
             }
             const int32_t v = NewInterior(mx, my, true);
-            if (Mesh_InsertPoint(v)) {
+            g_refine.closing = true;
+            const bool inserted = Mesh_InsertPoint(v);
+            g_refine.closing = false;
+            if (inserted) {
                 StorePoint(v);
                 split++;
-                for (int32_t c : s.cavity) s.triangles[c].state = TRISTATE_DONE;
+                for (int32_t c : s.cavity) Close(c);
             } else {
                 s.vertexCount--;
                 if (s.limitReached) {
                     Mesh_TriHeapStart(TRI_HEAP_NONE);
                     return;
                 }
-                s.triangles[t].state = TRISTATE_DONE;
+                Close(t);
             }
         }
         if (split == 0) break;
@@ -332,17 +393,23 @@ void Mesh_TriHeapStart(int32_t kind)
 {
     g_refine.kind = kind;
     g_refine.heap.clear();
+    std::fill(g_refine.held.begin(), g_refine.held.end(), 0);
+    for (int32_t t : g_refine.waitList) g_refine.waiting[static_cast<size_t>(t)] = 0;
+    g_refine.waitList.clear();
+    g_refine.closed.clear();
     if (kind == TRI_HEAP_NONE) {
         g_refine.floor = REFINE_NONE;
         return;
     }
     TriMeshState& s = TriState();
-    if (g_refine.stamp.size() < s.triangles.size()) g_refine.stamp.resize(s.triangles.size(), 0);
+    SizeTables();
     for (int32_t t = 0; t < s.triangleCount; t++) {
         if (s.triangles[t].state != TRISTATE_INSIDE) continue;
         int32_t slot;
         const double v = Value(t, &slot);
-        if (v > g_refine.floor) g_refine.heap.push_back({v, t, slot, g_refine.stamp[static_cast<size_t>(t)]});
+        if (!(v > g_refine.floor)) continue;
+        g_refine.heap.push_back({v, t, slot, g_refine.stamp[static_cast<size_t>(t)]});
+        g_refine.held[static_cast<size_t>(t)] = 1;
     }
     std::make_heap(g_refine.heap.begin(), g_refine.heap.end(), HeapOrder{});
 }
@@ -350,9 +417,12 @@ void Mesh_TriHeapStart(int32_t kind)
 void Mesh_TriHeapTouch(int32_t t)
 {
     if (g_refine.kind == TRI_HEAP_NONE) return;
-    if (g_refine.stamp.size() <= static_cast<size_t>(t)) g_refine.stamp.resize(TriState().triangles.size() + 1, 0);
+    if (g_refine.stamp.size() <= static_cast<size_t>(t)) SizeTables();
     g_refine.stamp[static_cast<size_t>(t)]++;
-    if (TriState().triangles[t].state == TRISTATE_INSIDE) Push(t);
+    g_refine.held[static_cast<size_t>(t)] = 0;
+    const int32_t state = TriState().triangles[t].state;
+    if (state == TRISTATE_INSIDE && !g_refine.closing) Push(t);
+    else if (state == TRISTATE_DONE || (state == TRISTATE_INSIDE && g_refine.closing)) Wait(t);
 }
 
 int32_t Mesh_FindWorstTriangle(double* quality)

@@ -1,7 +1,10 @@
 // Element store, node-list reference walks and node-list copies.
 #include "entities/elements/elem_store.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/msg/message_output.h"
 #include "core/db/db.h"
@@ -41,7 +44,11 @@ int32_t Elem_DefaultFormulation(int32_t elemType) { return FormulationWord(elemT
 
 static_assert(ELEM_FORMULATION_HEADER_OFFSET + 4 * ELEM_TYPE_COUNT <= MODEL_HEADER_SIZE);
 
-bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce)
+namespace {
+
+// The words the store derives before a write: the order of the type, the material orientation
+// (with orient) and the formulation word.
+void DeriveWords(int32_t id, ElementRecord* record, bool orient, bool announce)
 {
     // A planar or solid type always takes the order of its topology.
     switch (record->topology) {
@@ -69,7 +76,13 @@ bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce)
         }
     }
     record->formulation = FormulationWord(record->elemType);
+}
 
+}  // namespace
+
+bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce)
+{
+    DeriveWords(id, record, orient, announce);
     if (!Entities_WriteRecord(DBT_ELEMENT, id, record)) return false;
 
     if (ReferencesProperty(record->elemType)) RaiseRefCount(DBT_PROPERTY, record->property, 1);
@@ -121,4 +134,95 @@ int32_t Elem_CopyNodeList(int32_t source, int32_t* target, bool newSet)
         ++count;
     }
     return count;
+}
+
+namespace {
+
+// Every ID above the one before it (what a sorted write takes).
+bool IdsRise(int32_t count, const int32_t* ids)
+{
+    for (int32_t i = 1; i < count; ++i)
+        if (ids[i] <= ids[i - 1]) return false;
+    return true;
+}
+
+// Calls use(type, id, n) once for each distinct pair, n the times it appears, and empties the list.
+template <typename Use> void ForEachCounted(std::vector<std::pair<int32_t, int32_t>>* refs, Use use)
+{
+    std::sort(refs->begin(), refs->end());
+    for (size_t i = 0; i < refs->size();) {
+        size_t j = i;
+        while (j < refs->size() && (*refs)[j] == (*refs)[i]) ++j;
+        use((*refs)[i].first, (*refs)[i].second, static_cast<int32_t>(j - i));
+        i = j;
+    }
+    refs->clear();
+}
+
+}  // namespace
+
+void Elem_RaiseNodeReferences(std::vector<int32_t>* nodeRefs)
+{
+    std::vector<int32_t>& refs = *nodeRefs;
+    if (refs.empty()) return;
+    const auto [low, high] = std::minmax_element(refs.begin(), refs.end());
+    const int64_t lo = *low, span = static_cast<int64_t>(*high) - lo + 1;
+    // IDs close together (a mesh's nodes) are counted in a table over their range, others sorted;
+    // either way each node's counter is raised once, lowest ID first, so its pages are visited
+    // in order.
+    if (span <= 4 * static_cast<int64_t>(refs.size()) + 1024) {
+        std::vector<int32_t> count(static_cast<size_t>(span), 0);
+        for (int32_t id : refs) ++count[static_cast<size_t>(id - lo)];
+        for (int64_t k = 0; k < span; ++k)
+            if (count[static_cast<size_t>(k)] != 0)
+                Db_AddToRefCount(DBT_NODE, SET_MAIN, static_cast<int32_t>(lo + k), DBT_ELEMENT,
+                                 count[static_cast<size_t>(k)]);
+    } else {
+        std::sort(refs.begin(), refs.end());
+        for (size_t i = 0; i < refs.size();) {
+            size_t j = i;
+            while (j < refs.size() && refs[j] == refs[i]) ++j;
+            Db_AddToRefCount(DBT_NODE, SET_MAIN, refs[i], DBT_ELEMENT, static_cast<int32_t>(j - i));
+            i = j;
+        }
+    }
+    refs.clear();
+}
+
+bool Elem_StoreSorted(int32_t count, const int32_t* ids, ElementRecord* records, std::vector<int32_t>* nodeRefs)
+{
+    if (count <= 0) return true;
+    // A replaced writer (a test's failing one) or IDs out of order: one element at a time.
+    if (Entities_Hooks()->writeRecord || !IdsRise(count, ids)) {
+        for (int32_t i = 0; i < count; ++i)
+            if (!Elem_Store(ids[i], &records[i], false, false)) return false;
+        return true;
+    }
+    for (int32_t i = 0; i < count; ++i) DeriveWords(ids[i], &records[i], false, false);
+    const bool ok = Db_WriteSorted(DBT_ELEMENT, SET_MAIN, count, ids, records, static_cast<int32_t>(sizeof *records),
+                                   DB_ALL_RECORD);
+    // A failed write keeps the pages before the one that failed: the counters are those of the
+    // elements written.
+    int32_t written = count;
+    if (!ok)
+        for (written = 0; written < count && Db_RecordExists(DBT_ELEMENT, SET_MAIN, ids[written]);) ++written;
+    std::vector<int32_t> own;
+    std::vector<int32_t>& refs = nodeRefs ? *nodeRefs : own;
+    std::vector<std::pair<int32_t, int32_t>> others, lists;
+    for (int32_t i = 0; i < written; ++i) {
+        const ElementRecord& r = records[i];
+        if (ReferencesProperty(r.elemType) && r.property != 0) others.push_back({DBT_PROPERTY, r.property});
+        if (r.orientNode != 0) refs.push_back(r.orientNode);
+        for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
+            if (r.node[k] != 0) refs.push_back(r.node[k]);
+        if (r.masterSegment != 0) others.push_back({DBT_CONTACT_SEGMENT, r.masterSegment});
+        if (r.slaveSegment != 0) others.push_back({DBT_CONTACT_SEGMENT, r.slaveSegment});
+        if (r.nodeListA != 0) lists.push_back({DBT_ID_TABLE, r.nodeListA});
+        if (r.nodeListB != 0) lists.push_back({DBT_ID_TABLE, r.nodeListB});
+    }
+    ForEachCounted(&others, [](int32_t type, int32_t id, int32_t n) { RaiseRefCount(type, id, n); });
+    // A node list raises the counters of the nodes it holds, once for each element naming it.
+    ForEachCounted(&lists, [](int32_t, int32_t list, int32_t n) { Elem_CheckReferences(list, n, false, 0); });
+    if (!nodeRefs) Elem_RaiseNodeReferences(&own);
+    return ok;
 }

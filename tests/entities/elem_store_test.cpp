@@ -1,6 +1,8 @@
 // Element store: the derived type order, formulation word and material orientation, the counters
-// it raises, failed writes, and the node-list walks and copies.
+// it raises, failed writes, the sorted store of many elements, and the node-list walks and copies.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/model_header.h"
 #include "core/records/element_record.h"
@@ -156,6 +158,109 @@ TEST_F(ElemStoreTest, AnnounceAndFailedWrite)
     EXPECT_EQ(Counter(DBT_NODE, 1, 1), 2);
     EXPECT_EQ(Msg_LineCount(), lines + 1);
     EXPECT_FALSE(Db_RecordExists(DBT_ELEMENT, 1, 3));
+}
+
+// Many elements written by the sorted store, with the node counters raised in the same call or
+// held back for a later raise, leave the records, counters and header counts that storing them
+// one at a time leaves: nodes close together and nodes far apart (counted two ways), references
+// of every kind, IDs with gaps over many pages, and IDs out of order (written one at a time).
+TEST_F(ElemStoreTest, SortedStoreLeavesWhatOneAtATimeLeaves)
+{
+    constexpr int32_t FAR_NODE = 5000000;
+    auto build = [](bool farNode, std::vector<int32_t>* ids, std::vector<ElementRecord>* elems) {
+        for (int32_t n = 1; n <= 40; ++n) Node(n, n, 0, 0);
+        Node(FAR_NODE, 0, 1, 0);
+        Blank(DBT_PROPERTY, 5);
+        Blank(DBT_CONTACT_SEGMENT, 3);
+        Blank(DBT_CONTACT_SEGMENT, 4);
+        ListEntry(20, 1, 6);
+        ListEntry(20, 2, 7);
+        ListEntry(21, 1, 7);
+        ids->clear();
+        elems->clear();
+        for (int32_t i = 0; i < 600; ++i) {
+            ElementRecord e = Elem(i % 7 == 0 ? ELEM_PLOT_ONLY : ELEM_PLATE, TOPO_TRIA3,
+                                   {1 + i % 40, 1 + (i * 7 + 3) % 40, 1 + (i * 13 + 5) % 40});
+            e.property = 5;
+            if (i % 50 == 0) e.orientNode = 8;
+            if (i % 90 == 1) e.masterSegment = 3;
+            if (i % 90 == 2) e.slaveSegment = 4;
+            if (i % 100 == 3) e.nodeListA = 20;
+            if (i % 100 == 4) e.nodeListB = 21;
+            if (farNode && i == 300) e.node[2] = FAR_NODE;
+            ids->push_back(10 + 3 * i + i % 2);
+            elems->push_back(e);
+        }
+    };
+    auto snapshot = [](const std::vector<int32_t>& ids) {
+        std::string s;
+        auto add = [&s](const void* p, size_t n) { s.append(static_cast<const char*>(p), n); };
+        for (int32_t id : ids) {
+            ElementRecord e;
+            memset(&e, 0, sizeof e);
+            EXPECT_TRUE(Get(DBT_ELEMENT, 1, id, &e)) << "element " << id;
+            add(&e, sizeof e);
+        }
+        for (int32_t n = 1; n <= 40; ++n)
+            for (int32_t c = 0; c < 7; ++c) s += std::to_string(Counter(DBT_NODE, n, c)) + ",";
+        s += std::to_string(Counter(DBT_NODE, FAR_NODE, 1)) + ";" + std::to_string(Counter(DBT_PROPERTY, 5, 1)) + ";" +
+             std::to_string(Counter(DBT_CONTACT_SEGMENT, 3, 1)) + ";" + std::to_string(Counter(DBT_CONTACT_SEGMENT, 4, 1));
+        const ModelHeader* h = Db_Header();
+        s += ";" + std::to_string(h->recordCount[DBT_ELEMENT]) + ";" + std::to_string(h->nextFreeId[DBT_ELEMENT]) + ";" +
+             std::to_string(h->highestId[DBT_ELEMENT]) + ";" + std::to_string(h->lowestId[DBT_ELEMENT]);
+        return s;
+    };
+    for (bool farNode : {false, true}) {
+        SCOPED_TRACE(farNode ? "far node" : "near nodes");
+        std::vector<int32_t> ids;
+        std::vector<ElementRecord> elems;
+        TearDown();
+        SetUp();
+        build(farNode, &ids, &elems);
+        for (size_t i = 0; i < ids.size(); ++i) ASSERT_TRUE(Elem_Store(ids[i], &elems[i], false, false));
+        const std::string single = snapshot(ids);
+
+        TearDown();
+        SetUp();
+        build(farNode, &ids, &elems);
+        ASSERT_TRUE(Elem_StoreSorted(static_cast<int32_t>(ids.size()), ids.data(), elems.data(), nullptr));
+        EXPECT_EQ(snapshot(ids), single) << "one call";
+
+        TearDown();
+        SetUp();
+        build(farNode, &ids, &elems);
+        std::vector<int32_t> held;
+        ASSERT_TRUE(Elem_StoreSorted(250, ids.data(), elems.data(), &held));
+        ASSERT_TRUE(Elem_StoreSorted(350, ids.data() + 250, elems.data() + 250, &held));
+        EXPECT_EQ(Counter(DBT_NODE, 1, 1), 0) << "node counters wait for the raise";
+        EXPECT_EQ(Counter(DBT_PROPERTY, 5, 1), 600 - 86) << "the others are raised at once";
+        Elem_RaiseNodeReferences(&held);
+        EXPECT_TRUE(held.empty());
+        EXPECT_EQ(snapshot(ids), single) << "two calls, nodes raised after";
+
+        TearDown();
+        SetUp();
+        build(farNode, &ids, &elems);
+        std::swap(ids[10], ids[11]);
+        std::swap(elems[10], elems[11]);
+        ASSERT_TRUE(Elem_StoreSorted(static_cast<int32_t>(ids.size()), ids.data(), elems.data(), nullptr));
+        std::swap(ids[10], ids[11]);
+        EXPECT_EQ(snapshot(ids), single) << "IDs out of order";
+    }
+}
+
+// A replaced writer that fails: the sorted store stops at the failed element and raises no
+// counter of it, as the single store does.
+TEST_F(ElemStoreTest, SortedStoreThroughAFailingWriter)
+{
+    Node(1, 0, 0, 0);
+    InstallHooks();
+    failWrites() = true;
+    std::vector<int32_t> ids = {1, 2};
+    std::vector<ElementRecord> elems = {Elem(ELEM_MASS, TOPO_POINT1, {1}), Elem(ELEM_MASS, TOPO_POINT1, {1})};
+    EXPECT_FALSE(Elem_StoreSorted(2, ids.data(), elems.data(), nullptr));
+    EXPECT_EQ(Counter(DBT_NODE, 1, 1), 0);
+    EXPECT_FALSE(Db_RecordExists(DBT_ELEMENT, 1, 1));
 }
 
 TEST_F(ElemStoreTest, NodeListWalkCountsAndReportsMissingNodes)
