@@ -1,9 +1,10 @@
 // Element-corner values of elemental contours (the view's corner table) and their averaging at
 // shared nodes between elements alike by property, material, layer or colour and plate angle.
 // The table is built in memory over the visited elements, each element record read once in ID
-// order, and written to the view's set in one ascending pass at the end. The working arrays are
-// kept between builds (a rebuild after an option change allocates nothing where node IDs are
-// dense) until the reset.
+// order (a batch at a time when every element is visited), the corner nodes' positions for the
+// plate normals read once each in ID order, and the table written to the view's set in sorted
+// runs at the end. The working arrays are kept between builds (a rebuild after an option change
+// allocates nothing where node IDs are dense) until the reset.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "core/lists/id_list.h"
 #include "core/record_address.h"
 #include "core/records/group_record.h"
+#include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
@@ -47,6 +49,15 @@ struct NodePair {
 static_assert(sizeof(NodePair) == 8);
 
 constexpr size_t CORNER_MAX_ELEMENTS = size_t{1} << 29;
+constexpr int32_t CORNER_ELEMENT_BATCH = 1024;  // element records read per batch of the whole-model walk
+constexpr int32_t CORNER_NODE_BATCH = 4096;     // node records read per batch for the plate normals
+
+// Whether the node IDs lowNode..highNode are close enough for arrays indexed by node ID over
+// slotCount corner slots (else the slots are sorted by node).
+bool DenseNodes(int64_t lowNode, int64_t highNode, size_t slotCount)
+{
+    return slotCount > 0 && static_cast<uint64_t>(highNode - lowNode) < 2 * static_cast<uint64_t>(slotCount) + 1024;
+}
 
 }  // namespace
 
@@ -62,6 +73,11 @@ struct CornerTable {
     std::vector<float> normals;   // 3 per element with the angle test; zero when not found
     std::vector<uint32_t> slots;  // element index << 3 | corner slot
     std::vector<uint32_t> runEnd;
+    // Corner node positions for the plate normals: by node ID from the lowest where IDs are dense,
+    // else by the index of the node in nodeIds (ascending); found[k] is 1 when the node exists.
+    std::vector<int32_t> nodeIds;
+    std::vector<double> positions;
+    std::vector<uint8_t> found;
 };
 
 struct CornerEntry {
@@ -82,28 +98,28 @@ struct CornerState {
 };
 CornerState s_corners;
 
+// Angle between two plate normals in degrees. Equal unit normals (neighbours in one flat region)
+// are 0 without the arc cosine: normalised again in double, their dot product is 1 within
+// rounding, which the angle takes as parallel.
 double AngleBetween(const float* a, const float* b)
 {
     const double u[3] = {a[0], a[1], a[2]}, w[3] = {b[0], b[1], b[2]};
+    if (std::memcmp(a, b, 3 * sizeof(float)) == 0) {
+        const double square = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+        if (square > 0.5 && square < 2.0) return 0.0;
+    }
     return Vec_AngleBetween(u, w);
 }
 
 uint64_t PairKey(const NodePair& p) { return (uint64_t{static_cast<uint32_t>(p.node)} << 32) | p.slotElement; }
 
-// Class and normal inputs of one element by the view's break options.
+// Class of one element by the view's break options.
 struct ClassMaker {
     const ViewRecord* view;
     CornerTable* t;
     std::unordered_map<int32_t, int32_t> materialOf;  // property ID -> material ID
     int32_t lastProperty = 0, lastMaterial = 0;
     int32_t lastClass = -1;
-    // Node positions of the last plates read: neighbouring plates share most of their nodes.
-    struct Cached {
-        int32_t id;
-        bool ok;
-        double p[3];
-    };
-    Cached nodes[64] = {};
 
     int32_t Material(int32_t property)
     {
@@ -132,32 +148,6 @@ struct ClassMaker {
         if (at == t->classes.size()) t->classes.push_back(c);
         return lastClass = static_cast<int32_t>(at);
     }
-
-    bool Position(int32_t id, double p[3])
-    {
-        Cached& c = nodes[static_cast<uint32_t>(id) & 63];
-        if (c.id != id) {
-            c.id = id;
-            c.ok = Post_ReadNodePosition(id, c.p);
-        }
-        std::memcpy(p, c.p, sizeof c.p);
-        return c.ok;
-    }
-
-    // Unit normal (P1 - P0) x (P2 - P0) of a plate, kept in floats (only its direction is compared,
-    // to a break angle); zero when a corner is missing.
-    void Normal(const ElementRecord& e, float out[3])
-    {
-        double p[3][3];
-        for (int32_t k = 0; k < 3; k++)
-            if (e.node[k] == 0 || !Position(e.node[k], p[k])) return;
-        const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
-        const double b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-        double n[3];
-        Vec_Cross(a, b, &n[0], &n[1], &n[2]);
-        Vec_Normalize(&n[0], &n[1], &n[2], true);
-        for (int32_t k = 0; k < 3; k++) out[k] = static_cast<float>(n[k]);
-    }
 };
 
 void ClearTable(CornerTable* t)
@@ -170,6 +160,31 @@ void ClearTable(CornerTable* t)
     t->normals.clear();
     t->slots.clear();
     t->runEnd.clear();
+    t->nodeIds.clear();
+    t->positions.clear();
+    t->found.clear();
+}
+
+// The records of R's type in the main set from fromId on, in ID order, a batch at a time, to visit
+// (false from it stops the walk). Past a page that cannot be read the rest go record by record,
+// each one that reads, as single reads would give them.
+template <class R, class Visit> void WalkRecords(int32_t fromId, int32_t batch, Visit&& visit)
+{
+    DbBatchCursor cursor;
+    Db_StartBatch(&cursor, R::DB_TYPE, SET_MAIN, fromId);
+    std::vector<R> records(static_cast<size_t>(batch));
+    std::vector<int32_t> ids(static_cast<size_t>(batch));
+    int32_t got;
+    while ((got = Db_ReadBatch(&cursor, ids.data(), records.data(), batch)) > 0)
+        for (size_t k = 0; k < static_cast<size_t>(got); k++)
+            if (!visit(ids[k], records[k])) return;
+    if (got == 0) return;
+    for (int32_t id = Db_NextId(0, R::DB_TYPE, DB_SEEK_AT_OR_AFTER, SET_MAIN, cursor.nextId, 1); !Id_IsNone(id);
+         id = Db_NextId(0, R::DB_TYPE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        R r;
+        int32_t at = id;
+        if (Db_Read(at, &r) && !visit(id, r)) return;
+    }
 }
 
 // Corner node IDs of an element sit in its record's corner words until the slots are grouped.
@@ -181,14 +196,14 @@ int32_t StashedNode(const CornerValueRecord& r, int32_t k)
 }
 
 // Groups the corner slots stashed in the records by node: a counting pass over the node IDs
-// when they are dense, else a sort of (node, slot) pairs. The records are cleared afterwards.
+// when they are dense, else a sort of (node, slot) pairs.
 bool GroupSlots(CornerTable* t, const std::vector<uint8_t>& cornerCount, int64_t lowNode, int64_t highNode,
                 size_t slotCount)
 {
     const size_t n = t->ids.size();
     if (slotCount > UINT32_MAX) return false;
     t->slots.resize(slotCount);
-    if (slotCount > 0 && static_cast<uint64_t>(highNode - lowNode) < 2 * static_cast<uint64_t>(slotCount) + 1024) {
+    if (DenseNodes(lowNode, highNode, slotCount)) {
         std::vector<uint32_t>& end = t->runEnd;
         end.assign(static_cast<size_t>(highNode - lowNode) + 1, 0);
         for (size_t i = 0; i < n; i++)
@@ -220,12 +235,83 @@ bool GroupSlots(CornerTable* t, const std::vector<uint8_t>& cornerCount, int64_t
                 t->runEnd.push_back(static_cast<uint32_t>(p + 1));
         }
     }
-    std::fill(t->values.begin(), t->values.end(), CornerValueRecord{});
     return true;
 }
 
-// The visited elements: the group's element members when the group is shown, else all; each
-// element record is read once here for its class, plate normal and corner nodes.
+// The position of node id for a plate normal; false when the node does not exist.
+bool CornerPosition(const CornerTable& t, bool dense, int64_t lowNode, int32_t id, double p[3])
+{
+    size_t k;
+    if (dense) {
+        k = static_cast<size_t>(id - lowNode);
+    } else {
+        const auto at = std::lower_bound(t.nodeIds.begin(), t.nodeIds.end(), id);
+        if (at == t.nodeIds.end() || *at != id) return false;
+        k = static_cast<size_t>(at - t.nodeIds.begin());
+    }
+    if (t.found[k] == 0) return false;
+    std::memcpy(p, &t.positions[k * 3], 3 * sizeof(double));
+    return true;
+}
+
+// Unit normals (P1 - P0) x (P2 - P0) of the planar elements (four corner slots), kept in floats
+// (only their direction is compared, to a break angle); zero when a corner is missing. The corner
+// nodes' positions are read once each, in ID order: from the node pages where the IDs are dense,
+// else node by node.
+void PlateNormals(CornerTable* t, const std::vector<uint8_t>& cornerCount, int64_t lowNode, int64_t highNode,
+                  size_t slotCount)
+{
+    const size_t n = t->ids.size();
+    const bool dense = DenseNodes(lowNode, highNode, slotCount);
+    if (dense) {
+        const size_t span = static_cast<size_t>(highNode - lowNode) + 1;
+        t->positions.assign(span * 3, 0.0);
+        t->found.assign(span, 0);
+        WalkRecords<NodeRecord>(static_cast<int32_t>(std::max<int64_t>(lowNode, ID_MIN)), CORNER_NODE_BATCH,
+                                [&](int32_t id, const NodeRecord& r) {
+                                    if (id > highNode) return false;
+                                    const size_t at = static_cast<size_t>(id - lowNode);
+                                    t->positions[at * 3] = r.x, t->positions[at * 3 + 1] = r.y;
+                                    t->positions[at * 3 + 2] = r.z;
+                                    t->found[at] = 1;
+                                    return true;
+                                });
+    } else {
+        for (size_t i = 0; i < n; i++)
+            if (cornerCount[i] == 4)
+                for (int32_t k = 0; k < 3; k++) {
+                    const int32_t node = StashedNode(t->values[i], k);
+                    if (node != 0) t->nodeIds.push_back(node);
+                }
+        std::sort(t->nodeIds.begin(), t->nodeIds.end());
+        t->nodeIds.erase(std::unique(t->nodeIds.begin(), t->nodeIds.end()), t->nodeIds.end());
+        t->positions.resize(t->nodeIds.size() * 3);
+        t->found.resize(t->nodeIds.size());
+        for (size_t k = 0; k < t->nodeIds.size(); k++)
+            t->found[k] = Post_ReadNodePosition(t->nodeIds[k], &t->positions[k * 3]) ? 1 : 0;
+    }
+    for (size_t i = 0; i < n; i++) {
+        if (cornerCount[i] != 4) continue;
+        double p[3][3];
+        bool all = true;
+        for (int32_t k = 0; k < 3 && all; k++) {
+            const int32_t node = StashedNode(t->values[i], k);
+            all = node != 0 && CornerPosition(*t, dense, lowNode, node, p[k]);
+        }
+        if (!all) continue;
+        const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const double b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        double nv[3];
+        Vec_Cross(a, b, &nv[0], &nv[1], &nv[2]);
+        Vec_Normalize(&nv[0], &nv[1], &nv[2], true);
+        float* out = &t->normals[i * 3];
+        for (int32_t k = 0; k < 3; k++) out[k] = static_cast<float>(nv[k]);
+    }
+}
+
+// The visited elements: the group's element members when the group is shown, else all (read a
+// batch at a time); each element record is read once here for its class and corner nodes, the
+// plate normals computed after from the corner nodes' positions.
 bool VisitElements(const ViewDrawState* ds, CornerTable* t)
 {
     const bool angle = ds->view->contour_break_flags[POST_BREAK_ANGLE] != 0;
@@ -234,9 +320,7 @@ bool VisitElements(const ViewDrawState* ds, CornerTable* t)
     int64_t lowNode = INT32_MAX, highNode = INT32_MIN;
     size_t slotCount = 0;
     bool ok = true;
-    auto add = [&](int32_t id) {
-        ElementRecord e;
-        if (!Post_ReadElement(id, &e)) return;
+    auto add = [&](int32_t id, const ElementRecord& e) {
         if (t->ids.size() >= CORNER_MAX_ELEMENTS) {
             ok = false;
             return;
@@ -244,10 +328,7 @@ bool VisitElements(const ViewDrawState* ds, CornerTable* t)
         t->ids.push_back(id);
         t->classOf.push_back(maker.ClassOf(e));
         CornerValueRecord& r = t->values.emplace_back();
-        if (angle) {
-            t->normals.resize(t->normals.size() + 3, 0.0f);
-            if (Post_IsPlanarType(e.elemType)) maker.Normal(e, &t->normals[t->normals.size() - 3]);
-        }
+        // Planar elements, and they only, have four corner slots.
         const int32_t corners = !Post_IsCornerType(e.elemType) ? 0 : Post_IsPlanarType(e.elemType) ? 4 : 8;
         cornerCount.push_back(static_cast<uint8_t>(corners));
         std::memcpy(r.corner, e.node, static_cast<size_t>(corners) * sizeof(int32_t));
@@ -264,20 +345,27 @@ bool VisitElements(const ViewDrawState* ds, CornerTable* t)
             const int32_t list = ds->group->listSet[GCAT_ELEMENT];
             if (list != 0)
                 for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); ok && !Id_IsNone(id);
-                     id = IdList_Next(DBT_GROUP_LIST, list, id))
-                    add(id);
+                     id = IdList_Next(DBT_GROUP_LIST, list, id)) {
+                    ElementRecord e;
+                    if (Post_ReadElement(id, &e)) add(id, e);
+                }
         } else {
             const size_t count = static_cast<size_t>(std::max(Db_Header()->recordCount[DBT_ELEMENT], 0));
             t->ids.reserve(count);
             t->classOf.reserve(count);
             t->values.reserve(count);
             cornerCount.reserve(count);
-            if (angle) t->normals.reserve(count * 3);
-            for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); ok && !Id_IsNone(id);
-                 id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
-                add(id);
+            WalkRecords<ElementRecord>(ID_MIN, CORNER_ELEMENT_BATCH, [&](int32_t id, const ElementRecord& e) {
+                add(id, e);
+                return ok;
+            });
         }
         ok = ok && GroupSlots(t, cornerCount, lowNode, highNode, slotCount);
+        if (ok && angle) {
+            t->normals.assign(t->ids.size() * 3, 0.0f);
+            PlateNormals(t, cornerCount, lowNode, highNode, slotCount);
+        }
+        std::fill(t->values.begin(), t->values.end(), CornerValueRecord{});
         t->present.assign(t->ids.size(), 0);
     } catch (const std::bad_alloc&) {
         return false;
@@ -285,11 +373,17 @@ bool VisitElements(const ViewDrawState* ds, CornerTable* t)
     return ok;
 }
 
-// Index of element `id` in the table, -1 when it is not visited.
-int64_t IndexOf(const CornerTable& t, int32_t id)
+// Index of element `id` in the table, -1 when it is not visited. The values of a data set come in
+// ascending ID, mostly one visited element after the other: *next, the index after the last one
+// found, is tried before a search.
+int64_t IndexOf(const CornerTable& t, int32_t id, size_t* next)
 {
+    const size_t n = t.ids.size();
+    if (*next < n && t.ids[*next] == id) return static_cast<int64_t>((*next)++);
     const auto at = std::lower_bound(t.ids.begin(), t.ids.end(), id);
-    return at != t.ids.end() && *at == id ? at - t.ids.begin() : -1;
+    if (at == t.ids.end() || *at != id) return -1;
+    *next = static_cast<size_t>(at - t.ids.begin()) + 1;
+    return static_cast<int64_t>(*next - 1);
 }
 
 // Pass of a nodal vector: corners from the nodes of all eight slots, sides the mean of the
@@ -323,8 +417,9 @@ void ComponentPass(CornerTable* t, int32_t dataSet, int32_t first, bool mirror)
 {
     int32_t id = 0;
     float value = 0;
+    size_t next = 0;
     while (Out_NextValue(dataSet, &id, &value)) {
-        const int64_t i = IndexOf(*t, id);
+        const int64_t i = IndexOf(*t, id, &next);
         if (i < 0 || t->present[static_cast<size_t>(i)] == 0) continue;
         CornerValueRecord& r = t->values[static_cast<size_t>(i)];
         r.corner[first] = value;
@@ -340,8 +435,9 @@ bool ElementalPass(const ViewDrawState* ds, CornerTable* t, const OutputVectorRe
     const ViewRecord* v = ds->view;
     int32_t id = 0;
     float value = 0;
+    size_t next = 0;
     while (Out_NextValue(vec.dataSet, &id, &value)) {
-        const int64_t i = IndexOf(*t, id);
+        const int64_t i = IndexOf(*t, id, &next);
         if (i < 0) continue;
         CornerValueRecord& r = t->values[static_cast<size_t>(i)];
         r.sideA = r.sideB = value;
@@ -364,8 +460,9 @@ bool ElementalPass(const ViewDrawState* ds, CornerTable* t, const OutputVectorRe
     const int32_t paired = Post_DataSetOf(v->output_set, vectorId + offset);
     if (paired == 0) return false;
     id = 0;
+    next = 0;
     while (Out_NextValue(paired, &id, &value)) {
-        const int64_t i = IndexOf(*t, id);
+        const int64_t i = IndexOf(*t, id, &next);
         if (i < 0 || t->present[static_cast<size_t>(i)] == 0) continue;
         CornerValueRecord& r = t->values[static_cast<size_t>(i)];
         (side == 0 ? r.sideA : r.sideB) = value;
@@ -394,6 +491,22 @@ void CornerRange(const ViewDrawState* ds, const CornerTable& t, OutputVectorReco
         }
     }
     if (range.Found()) range.Store(copy);
+}
+
+// The records of the elements that received one, in one sorted write from the table's own arrays
+// (moved to its front in ID order; the table is cleared afterwards). Stops at the first page that
+// fails, as record-by-record writes would.
+void WriteCorners(int32_t viewId, CornerTable* t)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < t->ids.size(); i++) {
+        if (t->present[i] == 0) continue;
+        if (kept != i) t->ids[kept] = t->ids[i], t->values[kept] = t->values[i];
+        kept++;
+    }
+    constexpr int32_t size = static_cast<int32_t>(sizeof(CornerValueRecord));
+    if (kept > 0 && viewId > 0)
+        Db_WriteSorted(DBT_POST_CORNER, viewId, static_cast<int32_t>(kept), t->ids.data(), t->values.data(), size, size);
 }
 
 }  // namespace
@@ -432,10 +545,7 @@ bool Post_BuildCornerData(ViewDrawState* ds)
         return false;
     }
     CornerRange(ds, table, &pd->contour);
-    for (size_t i = 0; i < table.ids.size(); i++)
-        if (table.present[i] != 0 &&
-            !Post_WriteTable(DBT_POST_CORNER, ds->viewId, table.ids[i], &table.values[i], sizeof table.values[i]))
-            break;
+    WriteCorners(ds->viewId, &table);
     ClearTable(&table);
     return true;
 }
@@ -447,11 +557,14 @@ bool Post_AverageCorners(ViewDrawState* ds, CornerTable* t, bool doubleSided)
     for (size_t g = 0; g < t->runEnd.size(); g++)
         longest = std::max<size_t>(longest, t->runEnd[g] - (g == 0 ? 0 : t->runEnd[g - 1]));
     std::vector<CornerEntry> entries;
+    std::vector<uint8_t> planarClass;
     try {
         entries.resize(longest);
+        planarClass.resize(t->classes.size());
     } catch (const std::bad_alloc&) {
         return false;
     }
+    for (size_t c = 0; c < t->classes.size(); c++) planarClass[c] = Post_IsPlanarType(t->classes[c].elementType);
     const bool angle = !t->normals.empty();
     for (size_t g = 0; g < t->runEnd.size(); g++) {
         const size_t i = g == 0 ? 0 : t->runEnd[g - 1], j = t->runEnd[g];
@@ -471,7 +584,7 @@ bool Post_AverageCorners(ViewDrawState* ds, CornerTable* t, bool doubleSided)
             en.index = slot;
             en.value = &t->values[at];
             en.cls = t->classOf[at];
-            en.planar = Post_IsPlanarType(t->classes[static_cast<size_t>(en.cls)].elementType);
+            en.planar = planarClass[static_cast<size_t>(en.cls)] != 0;
             en.normal = angle ? &t->normals[at * 3] : nullptr;
         }
         if (count >= 2) Post_AverageCornerGroup(ds, entries.data(), count, doubleSided);

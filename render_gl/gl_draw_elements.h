@@ -3,6 +3,7 @@
 // and solids, and the line work of line, point, rigid, list and contact elements.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct ViewDrawState;
 struct ElementRecord;
@@ -19,6 +20,10 @@ struct GlFlatFlags {
     int32_t colorKey;  // palette index or level last issued, -1 none
 };
 
+// The edge pass of a face list (entries in drawing order, the transparent ones from opaque on) of
+// linear shells without plate offsets: every face's outline as lines, in its colour when element
+// colours are drawn; false, drawing nothing, for any other list.
+bool Gl_DrawFaceOutlines(const ViewDrawState* ds, const std::vector<int32_t>& order, size_t opaque, GlFlatFlags* f);
 // One face of a shell or solid row from its placed vertex slots (20 each); nothing for a face
 // number the topology does not have.
 void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int32_t face, float* x, float* y, float* z);

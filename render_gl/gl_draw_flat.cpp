@@ -152,8 +152,12 @@ void Gl_DrawElementsFlat(ViewDrawState* ds, uint8_t edgePass)
     for (int32_t i = count - 1; i >= 0; i--)
         if (transparent(i)) order.push_back(i);
 
-    float x[GL_TOPOLOGY_OUTPUTS], y[GL_TOPOLOGY_OUTPUTS], z[GL_TOPOLOGY_OUTPUTS];
+    // The edge pass of unshrunk, unculled shells: their outlines as lines give the same pixels.
     gl.GL_DepthMask(GLC_TRUE);
+    if (edgePass == 1 && !f.shrink && !f.criteria && sw.cullBackFaces == 0 && !Gl_ShellDrawnAsSlab(ds, TOPO_QUAD4) &&
+        Gl_DrawFaceOutlines(ds, order, opaque, &f))
+        return;
+    float x[GL_TOPOLOGY_OUTPUTS], y[GL_TOPOLOGY_OUTPUTS], z[GL_TOPOLOGY_OUTPUTS];
     for (size_t k = 0; k < order.size(); k++) {
         if (k == opaque) gl.GL_DepthMask(f.elementColors ? GLC_FALSE : GLC_TRUE);
         const int32_t i = order[k];

@@ -2,6 +2,7 @@
 // element colours, the transparent entries drawn after the opaque ones, shrinking, and criteria
 // cells that hold no level.
 #include <cmath>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -139,6 +140,97 @@ TEST_F(GlFlatTest, CriteriaCellsWithoutLevelUseThePaletteColour)
     ASSERT_NE(t, nullptr);
     ExpectNear(At(-0.5, -0.5), {double(t[1500]), double(t[1501]), double(t[1502])}, "level 500");
     ExpectNear(At(0.5, -0.5), D(Palette(20)), "no level");
+}
+
+// The edge pass of shells sends each face's outline as lines: the picture is the one that every
+// face drawn as a polygon in line mode, in the same order, colour and normal, gives. A warped,
+// turned mesh of quadrilaterals and triangles in three colours (one of them transparent), lit and
+// unlit, in element colours (unfilled) and in the one edge colour (filled).
+TEST_F(GlFlatTest, EdgePassAsLinesDrawsTheOutlinesOfLineMode)
+{
+    const int32_t side = 6;
+    auto id = [&](int32_t i, int32_t j) { return 1 + i + (side + 1) * j; };
+    for (int32_t j = 0; j <= side; j++)
+        for (int32_t i = 0; i <= side; i++)
+            Node(id(i, j), -0.8 + 0.27 * i, -0.8 + 0.27 * j, 0.3 * std::sin(i * 0.9) * std::cos(j * 0.7));
+    int32_t e = 0;
+    for (int32_t j = 0; j < side; j++)
+        for (int32_t i = 0; i < side; i++) {
+            ElementRecord r{};
+            r.elemType = ELEM_PLOT_PLANAR;
+            r.layer = 1;
+            r.color = static_cast<uint16_t>((i + j) % 3 == 0 ? 40 | (10 << 8) : 10 + 10 * ((i + 2 * j) % 3));
+            const int32_t a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+            if ((i + j) % 4 == 1) {
+                r.topology = TOPO_TRIA3;
+                r.node[0] = a, r.node[1] = b, r.node[2] = c;
+                ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, ++e, &r));
+                r.node[0] = a, r.node[1] = c, r.node[2] = d;
+            } else {
+                r.topology = TOPO_QUAD4;
+                r.node[0] = a, r.node[1] = b, r.node[2] = c, r.node[3] = d;
+            }
+            ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, ++e, &r));
+        }
+    view.display_style = VIEW_STYLE_QUICK_HIDDEN;
+    BuildCache();
+    const GlModuleTable& gl = g_glModule;
+    const GlModelCache& c = *Gl_Cache();
+    auto picture = [&](bool shaded, bool reference) {
+        BeginPicture();
+        gl.GL_Rotated(35, 1, 0.3, 0);
+        gl.GL_DepthFunc(GLC_LEQUAL);
+        gl.GL_Enable(GLC_BLEND);
+        gl.GL_BlendFunc(GLC_SRC_ALPHA, GLC_ONE_MINUS_SRC_ALPHA);
+        gl.GL_Enable(GLC_COLOR_MATERIAL);
+        gl.GL_ColorMaterial(GLC_FRONT_AND_BACK, GLC_AMBIENT_AND_DIFFUSE);
+        const float light[4] = {0.3f, 0.5f, 1.0f, 0.0f};
+        gl.GL_Lightfv(GLC_LIGHT0, GLC_POSITION, light);
+        gl.GL_Enable(GLC_LIGHT0);
+        gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
+        gl.GL_Color3f(1, 1, 1);
+        if (!reference) {
+            Gl_DrawElementsFlat(&ds, 1);
+        } else {
+            // Line mode, face by face: opaque entries from the last list position down, then the
+            // transparent ones without depth writes when they carry their own colours.
+            if (shaded) gl.GL_Enable(GLC_LIGHTING);
+            const bool fill = view.item_draw[25] != 0;
+            GlFlatFlags f{};
+            f.colorKey = -1;
+            for (const bool transparent : {false, true}) {
+                if (transparent && !fill) gl.GL_DepthMask(0);
+                for (int32_t i = c.faceCount - 1; i >= 0; i--) {
+                    const int32_t* row = c.rows + static_cast<int64_t>(c.faceRows[i]) * GL_ROW_CELLS;
+                    if ((((row[GL_ROW_COLOR] >> 8) & 0xF) % 15 != 0) != transparent) continue;
+                    float x[20] = {}, y[20] = {}, z[20] = {};
+                    Gl_PlaceRowSlots(row, false, 0, x, y, z);
+                    if (!fill) Gl_IssueRowColor(&ds, row, &f, true);
+                    Gl_DrawElementFace(&ds, c.faceRows[i], row[GL_ROW_CODE], c.faceNumbers[i], x, y, z);
+                }
+            }
+            gl.GL_DepthMask(1);
+        }
+        gl.GL_Disable(GLC_LIGHTING);
+        gl.GL_Flush();
+        EXPECT_TRUE(SwapBuffers(dc));
+        int w = 0, h = 0;
+        const uint32_t* px = Dc_Pixels(dc, &w, &h);
+        return std::vector<uint32_t>(px, px + static_cast<size_t>(w) * h);
+    };
+    for (const bool shaded : {false, true})
+        for (const bool fill : {false, true}) {
+            view.item_draw[28] = shaded ? 1 : 0;
+            view.item_draw[25] = fill ? 1 : 0;
+            const std::vector<uint32_t> lines = picture(shaded, false), mode = picture(shaded, true);
+            size_t differ = 0, drawn = 0;
+            for (size_t k = 0; k < lines.size(); k++) {
+                differ += lines[k] != mode[k];
+                drawn += (mode[k] & 0xFFFFFF) != 0;
+            }
+            EXPECT_GT(drawn, 200u) << shaded << fill;
+            EXPECT_EQ(differ, 0u) << "shaded " << shaded << ", filled " << fill;
+        }
 }
 
 // A contact pair joins the centres of its two segments where they are in the model.

@@ -17,6 +17,7 @@
 #include "core/records/group_record.h"
 #include "core/group_codes.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/records/view_record.h"
 #include "render_gdi/post_levels.h"
 #include "results/post_tables.h"
@@ -360,6 +361,68 @@ TEST_F(CornerTest, ManyElementsAroundOneNode)
             EXPECT_FLOAT_EQ(r.corner[0], 19.5f) << spacing << " " << k;
             EXPECT_FLOAT_EQ(r.corner[1], k == 0 ? 0.0f : k - 0.5f) << spacing << " " << k;
             EXPECT_FLOAT_EQ(r.corner[2], k == 39 ? 39.0f : k + 0.5f) << spacing << " " << k;
+        }
+    }
+}
+
+// A strip of five plates, the last tilted 40 degrees, with element IDs on three pages of the
+// element set: properties 1 and 2 share material 7, property 3 has material 8. The shared corners
+// between neighbours show which pairs average, by property or by material and by the plate angle;
+// node IDs numbered densely and 100000 apart give the same table.
+TEST_F(ViewDataTest, CornerBreaksByPropertyMaterialAndAngle)
+{
+    for (const auto& [p, material] : {std::pair{1, 7}, {2, 7}, {3, 8}}) {
+        PropertyRecord r{};
+        r.material = material;
+        int32_t at = p;
+        ASSERT_TRUE(Db_Write(at, &r));
+    }
+    const int32_t ids[5] = {1, 2, 30, 31, 60}, properties[5] = {1, 2, 3, 3, 3};
+    std::vector<std::pair<int32_t, double>> values;
+    for (int32_t k = 0; k < 5; k++) values.push_back({ids[k], 10.0 * (k + 1)});
+    PutKind(3001, values, DBT_ELEMENT);
+    view.contour_style = CONTOUR_STYLE_CONTOUR;
+    view.item_label_mode[POST_ITEM_CONTOUR_TYPE] = 1;
+    view.item_color_mode[POST_ITEM_CONTOUR_STYLE] = 2;
+    view.contour_vector = 3001;
+    view.contour_break_angle = 20.0;
+    struct Case {
+        bool byMaterial;
+        int32_t spacing;
+        float shared[4];  // at the boundaries 1|2, 2|3, 3|4, 4|5: left element's right corner
+    };
+    const Case cases[] = {{true, 1, {15, 20, 35, 40}},
+                          {false, 1, {10, 20, 35, 40}},
+                          {true, 100000, {15, 20, 35, 40}},
+                          {false, 100000, {10, 20, 35, 40}}};
+    for (const Case& c : cases) {
+        Db_DeleteSet(DBT_NODE, SET_MAIN);
+        const double tilt = 40.0 * M_PI / 180.0;
+        for (int32_t x = 0; x <= 5; x++)
+            for (int32_t y = 0; y <= 1; y++) {
+                const double px = x <= 4 ? x : 4 + std::cos(tilt), pz = x <= 4 ? 0 : std::sin(tilt);
+                Node(1 + (2 * x + y) * c.spacing, px, y, pz);
+            }
+        auto node = [&](int32_t x, int32_t y) { return 1 + (2 * x + y) * c.spacing; };
+        for (int32_t k = 0; k < 5; k++) {
+            Element(ids[k], ELEM_PLATE, TOPO_QUAD4, {node(k, 0), node(k + 1, 0), node(k + 1, 1), node(k, 1)});
+            ElementRecord e;
+            int32_t at = ids[k];
+            ASSERT_TRUE(Db_Read(at, &e));
+            e.property = properties[k];
+            ASSERT_TRUE(Db_Write(at, &e));
+        }
+        view.contour_break_flags[POST_BREAK_PROPERTY] = c.byMaterial ? 0 : 1;
+        view.contour_break_flags[POST_BREAK_MATERIAL] = 1;
+        Post_DrawData()->contour = Vector(set, 3001);
+        ASSERT_TRUE(Post_BuildCornerData(&ds));
+        for (int32_t k = 0; k < 4; k++) {
+            const CornerValueRecord left = Corner(ids[k]), right = Corner(ids[k + 1]);
+            EXPECT_FLOAT_EQ(left.corner[1], c.shared[k]) << c.byMaterial << " " << c.spacing << " " << k;
+            EXPECT_FLOAT_EQ(left.corner[2], c.shared[k]) << c.byMaterial << " " << c.spacing << " " << k;
+            const float other = c.shared[k] == 10.0f * (k + 1) ? 10.0f * (k + 2) : c.shared[k];
+            EXPECT_FLOAT_EQ(right.corner[0], other) << c.byMaterial << " " << c.spacing << " " << k;
+            EXPECT_FLOAT_EQ(right.corner[3], other) << c.byMaterial << " " << c.spacing << " " << k;
         }
     }
 }
