@@ -12,6 +12,7 @@
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/fields.h"
+#include "interfaces/iface_columns.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "results/output_store.h"
 
@@ -76,21 +77,25 @@ void CreateSix(int32_t base, int32_t* slots)
         F06_CreateVector(&slots[k], &slots[6 + k], base + k + (k >= 3 ? 1 : 0), F06_NO_POSITION, F06_NO_POSITION);
 }
 
-// The shared row loop of the case-sorted six-component tables.
+// The shared row loop of the case-sorted six-component tables. The rows of a table go to the
+// store as whole columns when the table ends.
 void ReadNodalRows(int32_t* slots, double* values)
 {
     F06ReaderState* s = F06_State();
+    IfaceColumns columns;
+    IfaceCol_Start(&columns, s->complex ? 12 : 6, slots);
     do {
         F06_Split(s->line);
         int32_t grid = 0;
-        if (!F06_FieldInt(1, &grid) || grid <= 0) return;
+        if (!F06_FieldInt(1, &grid) || grid <= 0) break;
         for (int32_t k = 0; k < 6; ++k) values[k] = F06_FieldReal(3 + k);
-        if (!s->numbersOk) return;
-        if (s->complex && !ReadContinuation(values)) return;
+        if (!s->numbersOk) break;
+        if (s->complex && !ReadContinuation(values)) break;
         NodalToGlobal(s, grid, values);
-        s->writeOk = Out_PutEntityValues(s->complex ? 12 : 6, grid, slots, values) ? 1 : 0;
+        s->writeOk = IfaceCol_AddRow(&columns, grid, values) ? 1 : 0;
         if (!s->writeOk) return;
     } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
+    s->writeOk = IfaceCol_Flush(&columns) ? 1 : 0;
 }
 
 int32_t FirstGridOfTable()
