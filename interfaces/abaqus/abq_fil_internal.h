@@ -97,6 +97,8 @@ int32_t Abq_FilVector(int32_t id, int32_t outputType, const char* format, ...);
 void Abq_FilResetVectorCache();
 // Output coordinate systems of the nodes, gathered once per read.
 void Abq_FilResetNodeSystems();
+// Hands the nodal rows gathered so far to the output store (a failure clears status).
+void Abq_FilFlushNodalRows();
 // The answer to a question of the reader (preset, or asked).
 int32_t Abq_FilAsk(int32_t msgId, const char* argument);
 // False (with one warning per file) while no output set exists, so values are not stored in set 0.

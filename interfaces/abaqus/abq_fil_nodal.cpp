@@ -1,6 +1,7 @@
 // Nodal and contact output of an ABAQUS results file: displacements, velocities, accelerations,
 // reaction and concentrated forces placed by the active degrees of freedom and turned from a
 // node's output system into global components, and the contact quantities of each contact output.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "interfaces/abaqus/abq_fil_internal.h"
+#include "interfaces/iface_columns.h"
 #include "results/output_store.h"
 
 namespace {
@@ -87,6 +89,10 @@ struct NodeSystems {
 };
 NodeSystems s_systems;
 
+// The rows of the nodal records read in a row for the same data sets, handed to the store as
+// whole columns before any other record is read.
+IfaceColumns s_nodalRows;
+
 int32_t OutputSystemOf(int32_t node)
 {
     if (!s_systems.gathered) {
@@ -98,13 +104,23 @@ int32_t OutputSystemOf(int32_t node)
             if (Db_Read(at, &n) && n.outCsys != 0) s_systems.outCsys[id] = n.outCsys;
         }
     }
+    if (s_systems.outCsys.empty()) return 0;
     const auto it = s_systems.outCsys.find(node);
     return it == s_systems.outCsys.end() ? 0 : it->second;
 }
 
 }  // namespace
 
-void Abq_FilResetNodeSystems() { s_systems = NodeSystems{}; }
+void Abq_FilResetNodeSystems()
+{
+    s_systems = NodeSystems{};
+    s_nodalRows = IfaceColumns{};
+}
+
+void Abq_FilFlushNodalRows()
+{
+    if (!IfaceCol_Flush(&s_nodalRows) && g_AbqFil != nullptr) g_AbqFil->status = 0;
+}
 
 bool Abq_IsNewOutputBlock(int32_t caseArgument)
 {
@@ -146,7 +162,13 @@ void Abq_ReadNodalOutput(int32_t kind, int32_t blockOffset)
         Csys_NodeVectorToGlobal(system, node, values);
         Csys_NodeVectorToGlobal(system, node, values + 3);
     }
-    s->status = Out_PutEntityValues(6, node, dataSets, values) ? 1 : 0;
+    if (s_nodalRows.dataSets.size() != 6 || !std::equal(dataSets, dataSets + 6, s_nodalRows.dataSets.begin())) {
+        if (!IfaceCol_Start(&s_nodalRows, 6, dataSets)) {
+            s->status = 0;
+            return;
+        }
+    }
+    s->status = IfaceCol_AddRow(&s_nodalRows, node, values) ? 1 : 0;
 }
 
 void Abq_ReadContactHeader()
