@@ -73,6 +73,9 @@ struct F06ReaderState {
     std::string splitText;
     const char* fields[35] = {};
     int32_t fieldCount = 0;
+    // Whether a node of the model has an output system (-1: not looked at yet): without one no
+    // grid point's values are turned, and no node is read for them.
+    int8_t nodeSystems = -1;
     uint8_t askPsdFunctions, skipPsdFunctions;  // question 15152 still to ask / answered No
     // The plate corner question (15060) still to ask / answered No; force, stress and strain
     // tables share the answer.

@@ -31,9 +31,19 @@ void Rotate(int32_t csys, int32_t grid, double* v)
 // Brings the six values (and in a complex table their six partners) of a grid point whose output
 // system is not global into global axes. Magnitude and phase pairs are turned into real and
 // imaginary parts, rotated, and turned back.
-void NodalToGlobal(const F06ReaderState* s, int32_t grid, double* values)
+void NodalToGlobal(F06ReaderState* s, int32_t grid, double* values)
 {
     NodeRecord node;
+    if (s->nodeSystems < 0) {
+        s->nodeSystems = 0;
+        for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+             id >= ID_MIN && id <= ID_MAX && s->nodeSystems == 0;
+             id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            int32_t at = id;
+            if (Db_Read(at, &node) && node.outCsys > 0) s->nodeSystems = 1;
+        }
+    }
+    if (s->nodeSystems == 0) return;
     int32_t id = grid;
     if (!Db_Read(id, &node)) return;
     if (node.outCsys <= 0) return;
