@@ -3,6 +3,7 @@
 // record length of a file header is checked against the file's size before anything is read, so
 // a damaged file is refused with a message instead of being read past its end.
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -118,8 +119,10 @@ float AlgorRes_F32(const uint8_t* p)
 
 double AlgorRes_F64(const uint8_t* p)
 {
-    uint64_t bits = 0;
-    for (int32_t i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
+    // The file's little-endian bytes, loaded whole on a little-endian machine.
+    uint64_t bits;
+    std::memcpy(&bits, p, sizeof bits);
+    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
     double d;
     std::memcpy(&d, &bits, sizeof d);
     return d;

@@ -2,6 +2,7 @@
 // and element sections of each analysis kind, read front to back through one checked layer that
 // measures every count against the bytes left in the file before it is used.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -126,8 +127,10 @@ bool SapRes_Int(SapResReader* r, int32_t* v, const char* what)
 
 double SapRes_DoubleAt(const uint8_t* b)
 {
-    uint64_t u = 0;
-    for (int32_t k = 7; k >= 0; --k) u = u << 8 | b[k];
+    // The file's little-endian bytes, loaded whole on a little-endian machine.
+    uint64_t u;
+    std::memcpy(&u, b, sizeof u);
+    if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap64(u);
     double d;
     std::memcpy(&d, &u, sizeof d);
     return d;
