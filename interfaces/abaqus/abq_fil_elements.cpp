@@ -29,10 +29,17 @@ struct VectorCache {
     int32_t recentDataSet[64] = {};
 };
 VectorCache s_cache;
+uint32_t s_cacheStamp = 0;  // changes whenever the cache is emptied
 
 }  // namespace
 
-void Abq_FilResetVectorCache() { s_cache = VectorCache{}; }
+void Abq_FilResetVectorCache()
+{
+    s_cache = VectorCache{};
+    ++s_cacheStamp;
+}
+
+uint32_t Abq_FilVectorCacheStamp() { return s_cacheStamp; }
 
 int32_t Abq_FilVector(int32_t id, int32_t outputType, const char* format, ...)
 {
@@ -41,6 +48,7 @@ int32_t Abq_FilVector(int32_t id, int32_t outputType, const char* format, ...)
         s_cache.dataSets.clear();
         for (int32_t& r : s_cache.recentDataSet) r = 0;
         s_cache.set = set;
+        ++s_cacheStamp;
     }
     const uint32_t slot = (uint32_t)id & 63u;
     if (s_cache.recentDataSet[slot] != 0 && s_cache.recentId[slot] == id) return s_cache.recentDataSet[slot];

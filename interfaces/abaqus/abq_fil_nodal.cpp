@@ -93,6 +93,15 @@ NodeSystems s_systems;
 // whole columns before any other record is read.
 IfaceColumns s_nodalRows;
 
+// The data sets of the last nodal family read, and what they were found for.
+struct LastFamily {
+    bool found;
+    uint32_t stamp;
+    int32_t kind, blockOffset, set;
+    int32_t dataSets[6];
+};
+LastFamily s_lastFamily = {};
+
 int32_t OutputSystemOf(int32_t node)
 {
     if (!s_systems.gathered) {
@@ -115,6 +124,7 @@ void Abq_FilResetNodeSystems()
 {
     s_systems = NodeSystems{};
     s_nodalRows = IfaceColumns{};
+    s_lastFamily = LastFamily{};
 }
 
 void Abq_FilFlushNodalRows()
@@ -137,9 +147,23 @@ void Abq_ReadNodalOutput(int32_t kind, int32_t blockOffset)
     AbqResultsState* s = g_AbqFil;
     const NodalFamily& f = kFamilies[kind];
     if (Abq_IsNewOutputBlock(-1)) Msg_Print(MSGF_WARNING, f.msgId, (long)s->caseNumber);
+    // The family's data sets, found again only when the vector cache has changed since the last
+    // record of the same family.
     int32_t dataSets[6];
-    for (int32_t j = 0; j < 6; j++)
-        dataSets[j] = Abq_FilVector(blockOffset + f.ids[j], f.outputType, "%s", f.titles[j]);
+    const uint32_t stamp = Abq_FilVectorCacheStamp();
+    if (s_lastFamily.found && s_lastFamily.stamp == stamp && s_lastFamily.kind == kind &&
+        s_lastFamily.blockOffset == blockOffset && s_lastFamily.set == s->outputSet) {
+        std::memcpy(dataSets, s_lastFamily.dataSets, sizeof dataSets);
+    } else {
+        bool all = true;
+        for (int32_t j = 0; j < 6; j++) {
+            dataSets[j] = Abq_FilVector(blockOffset + f.ids[j], f.outputType, "%s", f.titles[j]);
+            all = all && dataSets[j] != 0;
+        }
+        // Only data sets that were all found are kept: a vector that could not be made is tried again.
+        s_lastFamily = LastFamily{all, Abq_FilVectorCacheStamp(), kind, blockOffset, s->outputSet, {}};
+        std::memcpy(s_lastFamily.dataSets, dataSets, sizeof dataSets);
+    }
     const int32_t node = Abq_FilReadInt(true);
     if (node < ID_MIN || node > ID_MAX) return;
     double values[6] = {};
