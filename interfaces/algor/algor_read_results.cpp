@@ -252,8 +252,10 @@ bool Algor_ReadDisplacements(const AlgorDoHeader& h)
             }
         }
     }
-    s->ok = IfaceCol_Flush(&columns) ? 1 : 0;
-    if (!s->ok) return false;
+    if (!IfaceCol_Flush(&columns)) {
+        s->ok = 0;
+        return false;
+    }
     return bulk.End();
 }
 

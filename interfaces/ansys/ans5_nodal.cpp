@@ -115,8 +115,11 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
         s->storeOk = IfaceCol_AddRow(&columns, nodeId, row) ? 1 : 0;
         if (!s->storeOk) return false;
     }
-    s->storeOk = IfaceCol_Flush(&columns) ? 1 : 0;
-    return s->storeOk != 0;
+    if (!IfaceCol_Flush(&columns)) {
+        s->storeOk = 0;
+        return false;
+    }
+    return true;
 }
 
 bool Ans5_StoreReaction(int32_t nodeId, const int32_t dataSets[6], double values[6])

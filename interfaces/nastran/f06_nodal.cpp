@@ -105,7 +105,7 @@ void ReadNodalRows(int32_t* slots, double* values)
         s->writeOk = IfaceCol_AddRow(&columns, grid, values) ? 1 : 0;
         if (!s->writeOk) return;
     } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
-    s->writeOk = IfaceCol_Flush(&columns) ? 1 : 0;
+    if (!IfaceCol_Flush(&columns)) s->writeOk = 0;
 }
 
 int32_t FirstGridOfTable()
