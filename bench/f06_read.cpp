@@ -88,14 +88,15 @@ double LineReaderSeconds(const std::string& path, bool parse)
     Txt_AddLineFilter("PAGE", nullptr);
     Txt_SetFilterSkip(1);
     char line[160];
+    const char* fields[FLD_MAX_FIELDS];
     double sum = 0;
     while (!Txt_AtEnd()) {
         Txt_ReadLine(line);
         if (!parse) continue;
-        const int32_t n = Fld_SplitFields(line);
+        const int32_t n = Fld_SplitInPlace(line, fields);
         for (int32_t k = 2; k < n && k < 8; ++k) {
             double v = 0;
-            Fld_ParseReal(Fld_Table()->field[k], 0, &v);
+            Fld_ParseReal(fields[k], 0, &v);
             sum += v;
         }
     }

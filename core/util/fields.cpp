@@ -11,7 +11,7 @@ namespace {
 
 FieldTable g_fields = {{}, 0, false};
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool EqualNoCase(const char* a, const char* b)
 {
@@ -27,7 +27,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The common short decimal texts without strtod: a mantissa of at most 15 significant digits and a
 // power of ten up to 22 are both exact doubles, so one multiplication or division rounds the same
-// as strtod does. False (nothing written) for every other text, which strtod then reads.
+// as strtod does. False (nothing written) for every other text, which strtod then reads, and for a
+// text of 80 characters or more, which is no field.
 bool ParseShortDecimal(const char* text, double* out)
 {
     static const double POW10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -35,32 +36,40 @@ bool ParseShortDecimal(const char* text, double* out)
     const char* p = text;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
-    long long mantissa = 0;
-    int digits = 0, exp10 = 0;
-    bool any = false;
-    auto take = [&](char c) {
-        any = true;
-        if (mantissa != 0 || c != '0') ++digits;
-        mantissa = mantissa * 10 + (c - '0');
-    };
-    for (; IsDigit(*p) && digits <= 15; ++p) take(*p);
-    if (*p == '.') {
-        for (++p; IsDigit(*p) && digits <= 15; ++p, --exp10) take(*p);
+    uint64_t mantissa = 0;
+    int32_t digits = 0, exp10 = 0;  // significant digits taken; the power of ten of the last one
+    const char* const first = p;
+    // Zeros before the first significant digit count for nothing but the point's place.
+    while (*p == '0') ++p;
+    for (; IsDigit(*p); ++p) {
+        if (++digits > 15) return false;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
     }
-    if (!any || digits > 15) return false;
+    bool any = p != first;
+    if (*p == '.') {
+        const char* const fraction = ++p;
+        if (mantissa == 0)
+            for (; *p == '0'; ++p) --exp10;
+        for (; IsDigit(*p); ++p, --exp10) {
+            if (++digits > 15) return false;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+        }
+        any = any || p != fraction;
+    }
+    if (!any) return false;
     if (*p == 'e' || *p == 'E') {
         ++p;
         const bool down = *p == '-';
         if (*p == '+' || *p == '-') ++p;
         if (!IsDigit(*p)) return false;
-        int e = 0;
-        for (int n = 0; IsDigit(*p); ++p, ++n) {
+        int32_t e = 0;
+        for (int32_t n = 0; IsDigit(*p); ++p, ++n) {
             if (n >= 4) return false;
             e = e * 10 + (*p - '0');
         }
         exp10 += down ? -e : e;
     }
-    if (*p != '\0') return false;
+    if (*p != '\0' || p - text >= FLD_FIELD_CHARS) return false;
     double v = 0.0;
     if (mantissa != 0) {
         if (exp10 < -22 || exp10 > 22) return false;
@@ -71,48 +80,73 @@ bool ParseShortDecimal(const char* text, double* out)
     return true;
 }
 
-bool IsSeparator(char c) { return c == ',' || IsWhite(c); }
+constexpr bool IsSeparator(char c) { return c == ',' || IsWhite(c); }
 
-// Walks text by the splitting rules. With a table, tokens are stored from field `start` on and the
-// limits of 35 fields and 79 characters apply; without one they are only counted. Returns the count,
-// or -1 when a field is too long.
-int32_t Split(const char* text, FieldTable* table, int32_t start)
+// Character classes of the walk by table: white space, and what ends a field (a separator or the
+// terminator).
+constexpr uint8_t FLD_WHITE = 1, FLD_END = 2;
+struct CharClasses {
+    uint8_t of[256];
+    constexpr CharClasses() : of()
+    {
+        for (int32_t c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            of[c] = static_cast<uint8_t>((IsWhite(ch) ? FLD_WHITE : 0) | (IsSeparator(ch) || c == 0 ? FLD_END : 0));
+        }
+    }
+};
+constexpr CharClasses FLD_CLASSES;
+inline bool White(char c) { return (FLD_CLASSES.of[static_cast<uint8_t>(c)] & FLD_WHITE) != 0; }
+inline bool EndsField(char c) { return (FLD_CLASSES.of[static_cast<uint8_t>(c)] & FLD_END) != 0; }
+
+// Walks text by the splitting rules, handing each field to take(index, start, length), which
+// returns false to stop the walk (a field too long for where it goes). With limited, a walk stops
+// at 35 fields. Returns the count, or -1 when take refused a field.
+template <class Take> int32_t Walk(const char* text, bool limited, int32_t start, Take take)
 {
     int32_t count = start;
     const char* p = text;
-    while (IsWhite(*p)) ++p;
+    while (White(*p)) ++p;
     if (!*p) return count;
     bool lastSepComma = false;
-    while (!table || count < FLD_MAX_FIELDS) {
+    while (!limited || count < FLD_MAX_FIELDS) {
         const char* tok = p;
-        while (*p && !IsSeparator(*p)) ++p;
-        size_t len = static_cast<size_t>(p - tok);
-        if (table && len >= static_cast<size_t>(FLD_FIELD_CHARS)) return -1;
-        if (table) {
-            std::memcpy(table->field[count], tok, len);
-            table->field[count][len] = '\0';
-        }
+        while (!EndsField(*p)) ++p;
+        if (!take(count, tok, static_cast<size_t>(p - tok))) return -1;
         ++count;
         if (!*p) return count;  // the text ended inside the token
         // A separator: a comma, or white space, which together with a comma after it is one separator.
         lastSepComma = *p == ',';
         ++p;
-        while (IsWhite(*p)) ++p;
+        while (White(*p)) ++p;
         if (!lastSepComma && *p == ',') {
             lastSepComma = true;
             ++p;
-            while (IsWhite(*p)) ++p;
+            while (White(*p)) ++p;
         }
         if (!*p) {
             // A comma as the last separator stands for one more, empty, field.
-            if (lastSepComma && (!table || count < FLD_MAX_FIELDS)) {
-                if (table) table->field[count][0] = '\0';
+            if (lastSepComma && (!limited || count < FLD_MAX_FIELDS)) {
+                if (!take(count, p, 0)) return -1;
                 ++count;
             }
             return count;
         }
     }
     return count;  // a 36th field would begin: the split stops at 35
+}
+
+// The walk into a table from field `start` on, with the limits of 35 fields and 79 characters;
+// without a table the fields are only counted, without limits.
+int32_t Split(const char* text, FieldTable* table, int32_t start)
+{
+    if (!table) return Walk(text, false, start, [](int32_t, const char*, size_t) { return true; });
+    return Walk(text, true, start, [table](int32_t k, const char* tok, size_t len) {
+        if (len >= static_cast<size_t>(FLD_FIELD_CHARS)) return false;
+        std::memcpy(table->field[k], tok, len);
+        table->field[k][len] = '\0';
+        return true;
+    });
 }
 
 }  // namespace
@@ -140,6 +174,22 @@ int32_t Fld_SplitFields(const char* text)
 }
 
 int32_t Fld_CountFields(const char* text) { return Split(text ? text : "", nullptr, 0); }
+
+int32_t Fld_SplitInPlace(char* text, const char** fields)
+{
+    if (!text) return 0;
+    // The ends are marked after the walk: the walk reads the separator that follows each field.
+    size_t ends[FLD_MAX_FIELDS];
+    const int32_t n = Walk(text, true, 0, [&](int32_t k, const char* tok, size_t len) {
+        if (len >= static_cast<size_t>(FLD_FIELD_CHARS)) return false;
+        fields[k] = tok;
+        ends[k] = static_cast<size_t>(tok - text) + len;
+        return true;
+    });
+    if (n <= 0) return 0;
+    for (int32_t k = 0; k < n; ++k) text[ends[k]] = '\0';
+    return n;
+}
 
 bool Fld_ParseInt(char* text, int32_t defaultValue, int32_t* out)
 {
@@ -173,7 +223,7 @@ bool Fld_ParseReal(const char* text, double defaultValue, double* out)
 {
     // A plain decimal text (no blanks, no Fortran exponent) needs none of the clean-up below.
     double plain = 0.0;
-    if (strnlen(text, FLD_FIELD_CHARS) < static_cast<size_t>(FLD_FIELD_CHARS) && ParseShortDecimal(text, &plain)) {
+    if (ParseShortDecimal(text, &plain)) {
         *out = plain;
         return true;
     }

@@ -18,6 +18,10 @@ FieldTable* Fld_Table();
 int32_t Fld_SplitFields(const char* text);
 // The number of fields by the same rules, without storing them and without the limits.
 int32_t Fld_CountFields(const char* text);
+// Splits text in place by the same rules and limits, for a reader that keeps no table: the end of
+// each field becomes a terminator and fields[k] (35 of them at most) points at field k. The count,
+// 0 also when a field has 80 characters or more. The program-wide table is left as it is.
+int32_t Fld_SplitInPlace(char* text, const char** fields);
 // The parsers remove white space from the text (in place for the integer and yes/no parsers);
 // an empty text gives the default and true; a text that is not a number gives 0 (the default for
 // yes/no) and false.

@@ -258,6 +258,7 @@ void ReadUnsupportedKey(int32_t key)
 
 void Stresses(int32_t key) { Abq_ReadStresses(key == 62 ? 1000000 : 0); }
 void Strains(int32_t key) { Abq_ReadStrains(key == 65 ? 1000000 : 0); }
+bool IsNodalKey(int32_t key) { return (key >= 101 && key <= 104) || key == 106 || key == 111 || key == 135; }
 void Nodal(int32_t key)
 {
     switch (key) {
@@ -440,6 +441,8 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
             const int32_t key = Abq_FilRecordKey();
             if (key < 0) break;
             ++records;
+            // Nodal rows wait for their columns only while nodal records follow one another.
+            if (!IsNodalKey(key)) Abq_FilFlushNodalRows();
             if (s->wordsLeft >= 0) Dispatch(key);
             if (key == 1921 && !pathGiven && Abq_FilAsk(MSG_BEGIN_READING, s->path) != 1) {
                 restart = true;
@@ -449,6 +452,7 @@ bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
             // The file ended before the words its record announced.
             if (s->wordsLeft > 0 && Txt_AtEnd()) truncated = true;
         }
+        Abq_FilFlushNodalRows();
         // Words left over at the end of the file that make no record: the file was cut.
         if (!restart && !s_endRead && Txt_AtEnd())
             for (int32_t k = s->linePos; k < s->lineLen; k++)

@@ -24,22 +24,40 @@ constexpr int32_t OUT_FORCE = 3, OUT_STRESS = 4, OUT_STRAIN = 5, OUT_TEMPERATURE
 struct VectorCache {
     int32_t set = -1;
     std::unordered_map<int32_t, int32_t> dataSets;
+    // The last vectors found, by the low bits of their ID, before the map is asked.
+    int32_t recentId[64] = {};
+    int32_t recentDataSet[64] = {};
 };
 VectorCache s_cache;
+uint32_t s_cacheStamp = 0;  // changes whenever the cache is emptied
 
 }  // namespace
 
-void Abq_FilResetVectorCache() { s_cache = VectorCache{}; }
+void Abq_FilResetVectorCache()
+{
+    s_cache = VectorCache{};
+    ++s_cacheStamp;
+}
+
+uint32_t Abq_FilVectorCacheStamp() { return s_cacheStamp; }
 
 int32_t Abq_FilVector(int32_t id, int32_t outputType, const char* format, ...)
 {
     const int32_t set = g_AbqFil->outputSet;
     if (s_cache.set != set) {
         s_cache.dataSets.clear();
+        for (int32_t& r : s_cache.recentDataSet) r = 0;
         s_cache.set = set;
+        ++s_cacheStamp;
     }
+    const uint32_t slot = (uint32_t)id & 63u;
+    if (s_cache.recentDataSet[slot] != 0 && s_cache.recentId[slot] == id) return s_cache.recentDataSet[slot];
     const auto it = s_cache.dataSets.find(id);
-    if (it != s_cache.dataSets.end()) return it->second;
+    if (it != s_cache.dataSets.end()) {
+        s_cache.recentId[slot] = id;
+        s_cache.recentDataSet[slot] = it->second;
+        return it->second;
+    }
     char title[96];
     va_list ap;
     va_start(ap, format);

@@ -95,8 +95,13 @@ void Abq_FilBadWord();
 // missing (looked up once per set); 0 when the store makes none.
 int32_t Abq_FilVector(int32_t id, int32_t outputType, const char* format, ...);
 void Abq_FilResetVectorCache();
+// Changes whenever the data sets Abq_FilVector found are forgotten (a new output set, a reset):
+// a caller that keeps some of them may keep them while it stays the same.
+uint32_t Abq_FilVectorCacheStamp();
 // Output coordinate systems of the nodes, gathered once per read.
 void Abq_FilResetNodeSystems();
+// Hands the nodal rows gathered so far to the output store (a failure clears status).
+void Abq_FilFlushNodalRows();
 // The answer to a question of the reader (preset, or asked).
 int32_t Abq_FilAsk(int32_t msgId, const char* argument);
 // False (with one warning per file) while no output set exists, so values are not stored in set 0.

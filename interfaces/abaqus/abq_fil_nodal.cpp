@@ -1,6 +1,7 @@
 // Nodal and contact output of an ABAQUS results file: displacements, velocities, accelerations,
 // reaction and concentrated forces placed by the active degrees of freedom and turned from a
 // node's output system into global components, and the contact quantities of each contact output.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "interfaces/abaqus/abq_fil_internal.h"
+#include "interfaces/iface_columns.h"
 #include "results/output_store.h"
 
 namespace {
@@ -87,6 +89,19 @@ struct NodeSystems {
 };
 NodeSystems s_systems;
 
+// The rows of the nodal records read in a row for the same data sets, handed to the store as
+// whole columns before any other record is read.
+IfaceColumns s_nodalRows;
+
+// The data sets of the last nodal family read, and what they were found for.
+struct LastFamily {
+    bool found;
+    uint32_t stamp;
+    int32_t kind, blockOffset, set;
+    int32_t dataSets[6];
+};
+LastFamily s_lastFamily = {};
+
 int32_t OutputSystemOf(int32_t node)
 {
     if (!s_systems.gathered) {
@@ -98,13 +113,24 @@ int32_t OutputSystemOf(int32_t node)
             if (Db_Read(at, &n) && n.outCsys != 0) s_systems.outCsys[id] = n.outCsys;
         }
     }
+    if (s_systems.outCsys.empty()) return 0;
     const auto it = s_systems.outCsys.find(node);
     return it == s_systems.outCsys.end() ? 0 : it->second;
 }
 
 }  // namespace
 
-void Abq_FilResetNodeSystems() { s_systems = NodeSystems{}; }
+void Abq_FilResetNodeSystems()
+{
+    s_systems = NodeSystems{};
+    s_nodalRows = IfaceColumns{};
+    s_lastFamily = LastFamily{};
+}
+
+void Abq_FilFlushNodalRows()
+{
+    if (!IfaceCol_Flush(&s_nodalRows) && g_AbqFil != nullptr) g_AbqFil->status = 0;
+}
 
 bool Abq_IsNewOutputBlock(int32_t caseArgument)
 {
@@ -121,9 +147,23 @@ void Abq_ReadNodalOutput(int32_t kind, int32_t blockOffset)
     AbqResultsState* s = g_AbqFil;
     const NodalFamily& f = kFamilies[kind];
     if (Abq_IsNewOutputBlock(-1)) Msg_Print(MSGF_WARNING, f.msgId, (long)s->caseNumber);
+    // The family's data sets, found again only when the vector cache has changed since the last
+    // record of the same family.
     int32_t dataSets[6];
-    for (int32_t j = 0; j < 6; j++)
-        dataSets[j] = Abq_FilVector(blockOffset + f.ids[j], f.outputType, "%s", f.titles[j]);
+    const uint32_t stamp = Abq_FilVectorCacheStamp();
+    if (s_lastFamily.found && s_lastFamily.stamp == stamp && s_lastFamily.kind == kind &&
+        s_lastFamily.blockOffset == blockOffset && s_lastFamily.set == s->outputSet) {
+        std::memcpy(dataSets, s_lastFamily.dataSets, sizeof dataSets);
+    } else {
+        bool all = true;
+        for (int32_t j = 0; j < 6; j++) {
+            dataSets[j] = Abq_FilVector(blockOffset + f.ids[j], f.outputType, "%s", f.titles[j]);
+            all = all && dataSets[j] != 0;
+        }
+        // Only data sets that were all found are kept: a vector that could not be made is tried again.
+        s_lastFamily = LastFamily{all, Abq_FilVectorCacheStamp(), kind, blockOffset, s->outputSet, {}};
+        std::memcpy(s_lastFamily.dataSets, dataSets, sizeof dataSets);
+    }
     const int32_t node = Abq_FilReadInt(true);
     if (node < ID_MIN || node > ID_MAX) return;
     double values[6] = {};
@@ -146,7 +186,13 @@ void Abq_ReadNodalOutput(int32_t kind, int32_t blockOffset)
         Csys_NodeVectorToGlobal(system, node, values);
         Csys_NodeVectorToGlobal(system, node, values + 3);
     }
-    s->status = Out_PutEntityValues(6, node, dataSets, values) ? 1 : 0;
+    if (s_nodalRows.dataSets.size() != 6 || !std::equal(dataSets, dataSets + 6, s_nodalRows.dataSets.begin())) {
+        if (!IfaceCol_Start(&s_nodalRows, 6, dataSets)) {
+            s->status = 0;
+            return;
+        }
+    }
+    s->status = IfaceCol_AddRow(&s_nodalRows, node, values) ? 1 : 0;
 }
 
 void Abq_ReadContactHeader()

@@ -1,6 +1,7 @@
 // The words of an ABAQUS ASCII results file: A (8 characters), I (a 2-digit width and that many
 // digits) and D (22 characters of a real) words written one after another, a word running over a
 // line end; records start with "*", their length and their key.
+#include <cstdint>
 #include <cstring>
 
 #include "core/msg/message_output.h"
@@ -99,6 +100,24 @@ bool IntValue(const char* p, int32_t n, int32_t* value)
     return true;
 }
 
+// The value of eight decimal digits, read as one 64-bit word; false when one of them is no digit.
+bool EightDigits(const char* p, uint64_t* value)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    // Every byte 0x30 to 0x39: its high half 3, and adding 6 does not carry out of the low half.
+    if ((w & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u ||
+        ((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u)
+        return false;
+    w -= 0x3030303030303030u;  // the first digit in the lowest byte (little-endian)
+    w = (w * 10) + (w >> 8);  // pairs
+    w = (((w & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+         (((w >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+        32;
+    *value = w;
+    return true;
+}
+
 // The usual form of a real word, " 0.123456789012345D+01" (sign or blank, "0.", 15 digits, the
 // exponent letter, its sign and 2 digits), read without the general parser; false for any other
 // form. The 15 digits are exact as an integer, and a power of ten up to 1e22 is exact, so the one
@@ -108,12 +127,10 @@ bool FastReal(const char* p, double* value)
     static const double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if ((p[0] != ' ' && p[0] != '-' && p[0] != '+') || p[1] != '0' || p[2] != '.') return false;
-    int64_t mantissa = 0;
-    for (int32_t i = 3; i < 18; i++) {
-        const char c = p[i];
-        if (c < '0' || c > '9') return false;
-        mantissa = mantissa * 10 + (c - '0');
-    }
+    // The 15 digits p[3..17] as two runs of eight (p[10] in both), eight digits at a time.
+    uint64_t high = 0, low = 0;
+    if (!EightDigits(p + 3, &high) || !EightDigits(p + 10, &low)) return false;
+    const int64_t mantissa = (int64_t)(high * 10000000u + low % 10000000u);
     const char letter = p[18];
     if (letter != 'D' && letter != 'E' && letter != 'd' && letter != 'e') return false;
     if ((p[19] != '+' && p[19] != '-') || p[20] < '0' || p[20] > '9' || p[21] < '0' || p[21] > '9') return false;

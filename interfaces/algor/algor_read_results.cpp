@@ -2,6 +2,8 @@
 // stress file's header, group headers and element matching, and the case sets. Every count and
 // record length of a file header is checked against the file's size before anything is read, so
 // a damaged file is refused with a message instead of being read past its end.
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +28,7 @@
 #include "interfaces/algor/algor_results.h"
 #include "interfaces/algor/algor_results_internal.h"
 #include "interfaces/algor/algor_writer.h"
+#include "interfaces/iface_columns.h"
 #include "interfaces/iface_prompts.h"
 #include "interfaces/interfaces_messages.h"
 #include "platform/win/win_defs.h"
@@ -116,8 +119,10 @@ float AlgorRes_F32(const uint8_t* p)
 
 double AlgorRes_F64(const uint8_t* p)
 {
-    uint64_t bits = 0;
-    for (int32_t i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
+    // The file's little-endian bytes, loaded whole on a little-endian machine.
+    uint64_t bits;
+    std::memcpy(&bits, p, sizeof bits);
+    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
     double d;
     std::memcpy(&d, &bits, sizeof d);
     return d;
@@ -208,31 +213,48 @@ bool Algor_ReadDisplacements(const AlgorDoHeader& h)
     static const char* const TITLES[6] = {"X Translation", "Y Translation", "Z Translation",
                                           "X Rotation",    "Y Rotation",    "Z Rotation"};
     OutBulkScope bulk;
-    uint8_t rec[ALGOR_RES_DO_RECORD];
+    // The records of a case are read a block at a time, and the values go to the store as whole
+    // columns, one a component.
+    constexpr int32_t RECORDS_PER_BLOCK = 4096;
+    std::vector<uint8_t> block(static_cast<size_t>(RECORDS_PER_BLOCK) * ALGOR_RES_DO_RECORD);
+    IfaceColumns columns;
     for (int32_t k = 1; k <= h.cases; ++k) {
-        if (!Algor_CreateOutputSet(k, h.analysisType)) return false;
+        if (!IfaceCol_Flush(&columns) || !Algor_CreateOutputSet(k, h.analysisType)) return false;
         int32_t dataSets[6];
         for (int32_t c = 0; c < 6; ++c) {
             dataSets[c] = Out_FindOrCreateVector(s->currentSet, IDS[c], 1, TITLES[c]);
             if (dataSets[c] == 0) return false;
         }
+        IfaceCol_Start(&columns, 6, dataSets);
         Msg_Print(MSGF_WARNING, MSG_READING_DISPLACEMENTS, static_cast<long>(k));
-        for (int32_t j = 1; j <= h.nodes; ++j) {
-            if (!AlgorRes_ReadBytes(rec, sizeof rec)) return false;
-            double v[6];
-            bool zero = true;
-            for (int32_t c = 0; c < 6; ++c) {
-                v[c] = AlgorRes_F64(rec + 8 * c);
-                zero = zero && v[c] == 0.0;
+        for (int32_t j0 = 1; j0 <= h.nodes; j0 += RECORDS_PER_BLOCK) {
+            const int32_t records = std::min(RECORDS_PER_BLOCK, h.nodes - j0 + 1);
+            if (!AlgorRes_ReadBytes(block.data(), static_cast<int64_t>(records) * ALGOR_RES_DO_RECORD)) {
+                IfaceCol_Flush(&columns);
+                return false;
             }
-            if (Db_RecordExists(DBT_NODE, SET_MAIN, j)) {
-                for (int32_t c = 3; c < 6; ++c) v[c] *= ALGOR_RES_DEG_TO_RAD;
-                s->ok = Out_PutEntityValues(6, j, dataSets, v) ? 1 : 0;
-                if (!s->ok) return false;
-            } else if (!zero) {
-                Msg_Print(MSGF_ERROR, ALGOR_RES_MSG_NO_NODE, Shell_EntityTypeName(DBT_NODE), static_cast<long>(j));
+            for (int32_t r = 0; r < records; ++r) {
+                const int32_t j = j0 + r;
+                const uint8_t* rec = block.data() + static_cast<size_t>(r) * ALGOR_RES_DO_RECORD;
+                double v[6];
+                bool zero = true;
+                for (int32_t c = 0; c < 6; ++c) {
+                    v[c] = AlgorRes_F64(rec + 8 * c);
+                    zero = zero && v[c] == 0.0;
+                }
+                if (Db_RecordExists(DBT_NODE, SET_MAIN, j)) {
+                    for (int32_t c = 3; c < 6; ++c) v[c] *= ALGOR_RES_DEG_TO_RAD;
+                    s->ok = IfaceCol_AddRow(&columns, j, v) ? 1 : 0;
+                    if (!s->ok) return false;
+                } else if (!zero) {
+                    Msg_Print(MSGF_ERROR, ALGOR_RES_MSG_NO_NODE, Shell_EntityTypeName(DBT_NODE), static_cast<long>(j));
+                }
             }
         }
+    }
+    if (!IfaceCol_Flush(&columns)) {
+        s->ok = 0;
+        return false;
     }
     return bulk.End();
 }

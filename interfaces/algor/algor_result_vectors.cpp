@@ -17,6 +17,7 @@
 #include "interfaces/algor/algor_result_messages.h"
 #include "interfaces/algor/algor_results.h"
 #include "interfaces/algor/algor_results_internal.h"
+#include "interfaces/iface_columns.h"
 #include "results/output_store.h"
 
 namespace {
@@ -282,12 +283,27 @@ bool Algor_ReadGroupValues(int32_t algorType, int32_t group, const AlgorGroupHea
     const size_t recordBytes = static_cast<size_t>(pointsPerPly) * bytes;
     const int32_t m = static_cast<int32_t>(recordBytes / 4);
     uint8_t raw[ALGOR_RES_SLOTS * 4];
+    // The group's values go to the store as whole columns: a batch for each ply and each of the
+    // two runs of slots an element stores.
+    std::vector<IfaceColumns> batches(2 * static_cast<size_t>(plies));
+    auto finish = [&batches](bool result) {
+        for (IfaceColumns& b : batches)
+            if (!IfaceCol_Flush(&b)) result = false;
+        return result;
+    };
+    auto put = [&](size_t batch, int32_t element, int32_t columns, const int32_t* sets, const double* values) {
+        IfaceColumns& b = batches[batch];
+        if (columns <= 0) return true;
+        if (b.dataSets.size() != static_cast<size_t>(columns) || !std::equal(sets, sets + columns, b.dataSets.begin()))
+            if (!IfaceCol_Start(&b, columns, sets)) return false;
+        return IfaceCol_AddRow(&b, element, values);
+    };
     for (int32_t i = 1; i <= n; ++i) {
         const int32_t element = Algor_GroupElementId(group, i);
         if (element <= 0) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_RES_MSG_NO_ELEMENT, static_cast<long>(group), static_cast<long>(i),
                       Shell_EntityTypeName(DBT_ELEMENT));
-            return false;
+            return finish(false);
         }
         int32_t topology = -1;
         ElementRecord e;
@@ -298,7 +314,7 @@ bool Algor_ReadGroupValues(int32_t algorType, int32_t group, const AlgorGroupHea
             const size_t base = static_cast<size_t>(ply - 1) * count;
             for (int32_t k = 0; k < count && base + k < list.size(); ++k) dataSets[k] = list[base + k];
             double v[ALGOR_RES_SLOTS] = {};
-            if (!AlgorRes_ReadBytes(raw, static_cast<int64_t>(recordBytes))) return false;
+            if (!AlgorRes_ReadBytes(raw, static_cast<int64_t>(recordBytes))) return finish(false);
             for (int32_t k = 0; k < m; ++k) v[k] = AlgorRes_F32(raw + 4 * k);
             int32_t first = 0, stored = m;
             int32_t first2 = 0, stored2 = 0;
@@ -368,9 +384,10 @@ bool Algor_ReadGroupValues(int32_t algorType, int32_t group, const AlgorGroupHea
             default: break;  // trusses and beams: the values as they are
             }
             stored = std::min(stored, ALGOR_RES_SLOTS - first);
-            if (!Out_PutEntityValues(stored, element, dataSets + first, v + first)) return false;
-            if (stored2 > 0 && !Out_PutEntityValues(stored2, element, dataSets + first2, v + first2)) return false;
+            const size_t batch = 2 * static_cast<size_t>(ply - 1);
+            if (!put(batch, element, stored, dataSets + first, v + first)) return finish(false);
+            if (stored2 > 0 && !put(batch + 1, element, stored2, dataSets + first2, v + first2)) return finish(false);
         }
     }
-    return true;
+    return finish(true);
 }

@@ -1,8 +1,10 @@
 // The element solution of a revision 5 result set: each element's result index record, the forces,
 // energies, heat flows, temperature gradients and heat fluxes by the element's type and topology,
 // and the shared slot machinery (record loading, layout bounds, centroid averages, tet corners).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -12,6 +14,7 @@
 #include "core/shell.h"
 #include "entities/elements/elem_types.h"
 #include "interfaces/ansys/ans5_internal.h"
+#include "interfaces/iface_columns.h"
 #include "results/output_store.h"
 
 bool Ans5_LoadElementRecord(int32_t position)
@@ -35,6 +38,51 @@ bool Ans5_SkipLayout(int32_t elementId, int32_t values)
     return true;
 }
 
+namespace {
+
+// The element values of an element solution, gathered by slot list and handed to the store as
+// whole columns. A data set belongs to one open batch at most (a list that shares one with an open
+// batch hands them all over first), so that each data set's values reach the store in the order
+// the elements came.
+constexpr size_t ANS5_MAX_BATCHES = 32;
+struct ElementBatches {
+    std::vector<IfaceColumns> open;
+    size_t last = 0;
+} s_batches;
+
+bool SameList(const IfaceColumns& b, int32_t count, const int32_t* slots)
+{
+    return b.dataSets.size() == (size_t)count && std::equal(slots, slots + count, b.dataSets.begin());
+}
+
+IfaceColumns* BatchFor(int32_t count, const int32_t* slots, bool* ok)
+{
+    std::vector<IfaceColumns>& open = s_batches.open;
+    if (s_batches.last < open.size() && SameList(open[s_batches.last], count, slots)) return &open[s_batches.last];
+    for (size_t k = 0; k < open.size(); k++)
+        if (SameList(open[k], count, slots)) return &open[s_batches.last = k];
+    bool shared = open.size() >= ANS5_MAX_BATCHES;
+    for (size_t k = 0; k < open.size() && !shared; k++)
+        for (int32_t ds : open[k].dataSets)
+            if (ds != 0 && std::find(slots, slots + count, ds) != slots + count) shared = true;
+    if (shared) *ok = Ans5_FlushElementValues() && *ok;
+    open.emplace_back();
+    IfaceCol_Start(&open.back(), count, slots);
+    s_batches.last = open.size() - 1;
+    return &open.back();
+}
+
+}  // namespace
+
+bool Ans5_FlushElementValues()
+{
+    bool ok = true;
+    for (IfaceColumns& b : s_batches.open)
+        if (!IfaceCol_Flush(&b)) ok = false;
+    s_batches = ElementBatches{};
+    return ok;
+}
+
 bool Ans5_StoreSlots(int32_t elementId, int32_t count)
 {
     Ans5ReaderState* s = g_Ans5;
@@ -43,7 +91,9 @@ bool Ans5_StoreSlots(int32_t elementId, int32_t count)
         std::memset(s->slots, 0, sizeof(int32_t) * ANS5_SLOTS);
         return Ans5_SkipLayout(elementId, count);
     }
-    s->storeOk = Out_PutEntityValues(count, elementId, s->slots, s->values) ? 1 : 0;
+    bool ok = true;
+    IfaceColumns* batch = BatchFor(count, s->slots, &ok);
+    s->storeOk = ok && IfaceCol_AddRow(batch, elementId, s->values) ? 1 : 0;
     std::memset(s->slots, 0, sizeof(int32_t) * (size_t)count);
     return s->storeOk != 0;
 }
@@ -372,7 +422,9 @@ bool Ans5_ReadElementFluxes(int32_t position, int32_t elementId, int32_t topolog
     return ReadThermalTriples(kFluxes, position, elementId, topology, type);
 }
 
-bool Ans5_ReadElementSolution(int32_t position, int32_t elements, int32_t)
+namespace {
+
+bool ReadElementSolution(int32_t position, int32_t elements)
 {
     Ans5ReaderState* s = g_Ans5;
     if (position <= 0) return true;
@@ -419,4 +471,15 @@ bool Ans5_ReadElementSolution(int32_t position, int32_t elements, int32_t)
         if (!ok) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool Ans5_ReadElementSolution(int32_t position, int32_t elements, int32_t)
+{
+    const bool read = ReadElementSolution(position, elements);
+    // What the batches gathered goes to the store whichever way the solution ended.
+    const bool stored = Ans5_FlushElementValues();
+    if (!stored) g_Ans5->storeOk = 0;
+    return read && stored;
 }

@@ -158,6 +158,8 @@ void Ans5_MoveTetCorner(int32_t elementId, int32_t m, int32_t first, bool gap);
 bool Ans5_LoadElementRecord(int32_t position);
 // Stores slots [0, count) of the record for the element; refuses counts beyond the slot buffer.
 bool Ans5_StoreSlots(int32_t elementId, int32_t count);
+// Hands the element values gathered by Ans5_StoreSlots to the output store; false when it refused.
+bool Ans5_FlushElementValues();
 // A record too short for its layout (or too long for the slots) is skipped with one message a read.
 bool Ans5_SkipLayout(int32_t elementId, int32_t values);
 // Whether the tetrahedron corner move applies to the element (gap set and the file's kinds).

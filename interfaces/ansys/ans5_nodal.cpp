@@ -13,6 +13,7 @@
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "interfaces/ansys/ans5_internal.h"
+#include "interfaces/iface_columns.h"
 #include "results/output_store.h"
 
 namespace {
@@ -91,6 +92,9 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
     if (!Ans5_SeekWord((int64_t)position + 2, true)) return true;
     const int32_t known = (int32_t)s->nodeIds.size() - 1;
     double row[ANS5_MAX_DOFS];
+    // The nodes' values go to the store as whole columns, one a degree of freedom.
+    IfaceColumns columns;
+    IfaceCol_Start(&columns, dofs, slots);
     for (int32_t n = 1; n <= nodes; n++) {
         if (!Ans5_ReadRecord(2, dofs, true)) break;  // the file ends: no later node can be read
         if ((n & 4095) == 0) Ans5_ShowProgress();
@@ -108,8 +112,12 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
         if (system > 0)
             for (const auto& t : triples)
                 if (t[0] > 0 && t[1] > 0) Ans5_RotateNodalTriple(system, nodeId, row, t[0], t[1], t[2]);
-        s->storeOk = Out_PutEntityValues(dofs, nodeId, slots, row) ? 1 : 0;
+        s->storeOk = IfaceCol_AddRow(&columns, nodeId, row) ? 1 : 0;
         if (!s->storeOk) return false;
+    }
+    if (!IfaceCol_Flush(&columns)) {
+        s->storeOk = 0;
+        return false;
     }
     return true;
 }

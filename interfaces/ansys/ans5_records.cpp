@@ -27,8 +27,9 @@ uint32_t BigU32(const uint8_t* p)
 
 double BigF64(const uint8_t* p)
 {
-    uint64_t bits = 0;
-    for (int32_t i = 0; i < 8; i++) bits = bits << 8 | p[i];
+    uint64_t bits;
+    std::memcpy(&bits, p, sizeof bits);
+    bits = __builtin_bswap64(bits);  // the file's big-endian order to the machine's
     double d;
     std::memcpy(&d, &bits, sizeof d);
     return d;
@@ -99,13 +100,28 @@ bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw)
 {
     Ans5ReaderState* s = g_Ans5;
     if (raw) {
+        // Read whole when the file holds all of it; else, from the same place, word by word as far
+        // as the file goes.
+        static_assert(8 * ANS5_SLOTS <= ANS5_RECORD_BYTES, "a raw record of values fits the buffer");
+        uint8_t bytes[ANS5_RECORD_BYTES];
+        const int64_t start = s->position;
         if (kind == 1) {
             if (count < 0 || count > ANS5_RECORD_WORDS) return false;
+            if (ReadBytes(bytes, 4 * count)) {
+                for (int32_t k = 0; k < count; k++) s->words[k] = (int32_t)BigU32(bytes + 4 * k);
+                return true;
+            }
+            s->position = start;
             for (int32_t k = 0; k < count; k++)
                 if (!Ans5_ReadWord(&s->words[k])) return false;
             return true;
         }
         if (count < 0 || count > ANS5_SLOTS) return false;
+        if (ReadBytes(bytes, 8 * count)) {
+            for (int32_t k = 0; k < count; k++) s->values[k] = BigF64(bytes + 8 * k);
+            return true;
+        }
+        s->position = start;
         for (int32_t k = 0; k < count; k++)
             if (!Ans5_ReadDouble(&s->values[k])) return false;
         return true;

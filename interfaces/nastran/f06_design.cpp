@@ -22,11 +22,7 @@ constexpr int32_t LAST_BAR_FIELD = 20;
 
 bool HasDesignText(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
 
-const char* FieldText(int32_t k)
-{
-    FieldTable* t = Fld_Table();
-    return k >= 1 && k <= t->count ? t->field[k - 1] : "";
-}
+const char* FieldText(int32_t k) { return F06_FieldText(k); }
 
 int32_t DesignVariableFunction(const char* label)
 {
@@ -122,7 +118,7 @@ void F06_ReadDesignHistory()
         F06_Split(s->line);
         double v[5];
         for (int32_t k = 0; k < 5; ++k) v[k] = F06_FieldReal(k + 1);
-        if (!s->numbersOk || Fld_Table()->count < 5) return;  // no cycle row: the history ended
+        if (!s->numbersOk || F06_FieldCount() < 5) return;  // no cycle row: the history ended
         ++cycles;
         if (!F06_PutFunctionPoint(functions[0], cycles, v[0], v[1]) ||
             !F06_PutFunctionPoint(functions[1], cycles + 1, v[0], v[2]) ||

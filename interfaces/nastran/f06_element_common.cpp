@@ -26,12 +26,8 @@ int32_t F06_ElementNodePosition(int32_t elementId, int32_t nodeId)
 
 bool F06_FieldHas(int32_t k, const char* text)
 {
-    FieldTable* t = Fld_Table();
-    if (k < 1 || k > t->count) return false;
-    char buf[FLD_FIELD_CHARS];
-    std::memcpy(buf, t->field[k - 1], sizeof buf);
-    buf[FLD_FIELD_CHARS - 1] = '\0';
-    return std::strstr(buf, text) != nullptr;
+    if (k < 1 || k > F06_FieldCount()) return false;
+    return std::strstr(F06_FieldText(k), text) != nullptr;
 }
 
 bool F06_OpenElementTable(int32_t firstVector, const char* pattern, int32_t* firstElement)

@@ -69,6 +69,13 @@ struct F06ReaderState {
     uint8_t stepsDropped;  // the warning on a full step table was given
     uint8_t complex, magnitudePhase;
     uint8_t numbersOk;                          // every number read from the last split parsed
+    // The last split: a copy of its text with each field ended in place, and where each field starts.
+    std::string splitText;
+    const char* fields[35] = {};
+    int32_t fieldCount = 0;
+    // Whether a node of the model has an output system (-1: not looked at yet): without one no
+    // grid point's values are turned, and no node is read for them.
+    int8_t nodeSystems = -1;
     uint8_t askPsdFunctions, skipPsdFunctions;  // question 15152 still to ask / answered No
     // The plate corner question (15060) still to ask / answered No; force, stress and strain
     // tables share the answer.
@@ -121,6 +128,8 @@ int32_t F06_Split(const char* text);
 bool F06_FieldInt(int32_t k, int32_t* out);  // false (out 0) when no integer
 double F06_FieldReal(int32_t k);             // 0 when no number (a field that is there clears numbersOk)
 bool F06_FieldRealOk(int32_t k, double* out);
+const char* F06_FieldText(int32_t k);  // the text of field k; empty when there is none
+int32_t F06_FieldCount();              // the fields of the last split
 
 // ---- cases (f06_cases.cpp) ----
 void F06_ParseModeFrequency(const char* text);

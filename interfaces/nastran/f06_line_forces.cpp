@@ -51,11 +51,10 @@ bool ReadFields(int32_t first, int32_t n, double* out)
 // Field 2 of the last split, blanks trimmed (the station distance of beam tables).
 void StationText(char* out)
 {
-    FieldTable* t = Fld_Table();
     out[0] = '\0';
-    if (t->count < 2) return;
-    std::memcpy(out, t->field[1], FLD_FIELD_CHARS);
-    out[FLD_FIELD_CHARS - 1] = '\0';
+    if (F06_FieldCount() < 2) return;
+    const char* field = F06_FieldText(2);
+    std::memcpy(out, field, std::strlen(field) + 1);  // a field has 79 characters at most
     size_t a = 0, n = std::strlen(out);
     while (a < n && out[a] == ' ') ++a;
     while (n > a && out[n - 1] == ' ') --n;

@@ -116,33 +116,46 @@ void F06_FreeStepTable()
 
 int32_t F06_Split(const char* text)
 {
-    F06_State()->numbersOk = 1;
-    return Fld_SplitFields(text);
+    F06ReaderState* s = F06_State();
+    s->numbersOk = 1;
+    // The text is copied (it may be the line itself) and split there: no table of fixed fields to
+    // clear and fill for every line.
+    s->splitText.assign(text != nullptr ? text : "");
+    s->fieldCount = Fld_SplitInPlace(s->splitText.data(), s->fields);
+    return s->fieldCount;
 }
+
+const char* F06_FieldText(int32_t k)
+{
+    const F06ReaderState* s = F06_State();
+    return k >= 1 && k <= s->fieldCount ? s->fields[k - 1] : "";
+}
+
+int32_t F06_FieldCount() { return F06_State()->fieldCount; }
 
 bool F06_FieldInt(int32_t k, int32_t* out)
 {
     *out = 0;
-    FieldTable* t = Fld_Table();
-    if (k < 1 || k > t->count) return false;
+    const F06ReaderState* s = F06_State();
+    if (k < 1 || k > s->fieldCount) return false;
+    const char* text = s->fields[k - 1];
+    if (text[0] == '\0') return false;  // an empty field is no ID
     char buf[FLD_FIELD_CHARS];
-    std::memcpy(buf, t->field[k - 1], sizeof buf);
-    buf[FLD_FIELD_CHARS - 1] = '\0';
-    if (buf[0] == '\0') return false;  // an empty field is no ID
+    std::memcpy(buf, text, std::strlen(text) + 1);  // a field has 79 characters at most
     return Fld_ParseInt(buf, 0, out);
 }
 
 bool F06_FieldRealOk(int32_t k, double* out)
 {
     *out = 0.0;
-    FieldTable* t = Fld_Table();
-    if (k < 1 || k > t->count) return false;
-    return Fld_ParseReal(t->field[k - 1], 0.0, out);
+    const F06ReaderState* s = F06_State();
+    if (k < 1 || k > s->fieldCount) return false;
+    return Fld_ParseReal(s->fields[k - 1], 0.0, out);
 }
 
 double F06_FieldReal(int32_t k)
 {
     double v = 0.0;
-    if (!F06_FieldRealOk(k, &v) && k >= 1 && k <= Fld_Table()->count) F06_State()->numbersOk = 0;
+    if (!F06_FieldRealOk(k, &v) && k >= 1 && k <= F06_State()->fieldCount) F06_State()->numbersOk = 0;
     return v;
 }

@@ -12,6 +12,7 @@
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/fields.h"
+#include "interfaces/iface_columns.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "results/output_store.h"
 
@@ -30,9 +31,19 @@ void Rotate(int32_t csys, int32_t grid, double* v)
 // Brings the six values (and in a complex table their six partners) of a grid point whose output
 // system is not global into global axes. Magnitude and phase pairs are turned into real and
 // imaginary parts, rotated, and turned back.
-void NodalToGlobal(const F06ReaderState* s, int32_t grid, double* values)
+void NodalToGlobal(F06ReaderState* s, int32_t grid, double* values)
 {
     NodeRecord node;
+    if (s->nodeSystems < 0) {
+        s->nodeSystems = 0;
+        for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+             id >= ID_MIN && id <= ID_MAX && s->nodeSystems == 0;
+             id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            int32_t at = id;
+            if (Db_Read(at, &node) && node.outCsys > 0) s->nodeSystems = 1;
+        }
+    }
+    if (s->nodeSystems == 0) return;
     int32_t id = grid;
     if (!Db_Read(id, &node)) return;
     if (node.outCsys <= 0) return;
@@ -76,21 +87,25 @@ void CreateSix(int32_t base, int32_t* slots)
         F06_CreateVector(&slots[k], &slots[6 + k], base + k + (k >= 3 ? 1 : 0), F06_NO_POSITION, F06_NO_POSITION);
 }
 
-// The shared row loop of the case-sorted six-component tables.
+// The shared row loop of the case-sorted six-component tables. The rows of a table go to the
+// store as whole columns when the table ends.
 void ReadNodalRows(int32_t* slots, double* values)
 {
     F06ReaderState* s = F06_State();
+    IfaceColumns columns;
+    IfaceCol_Start(&columns, s->complex ? 12 : 6, slots);
     do {
         F06_Split(s->line);
         int32_t grid = 0;
-        if (!F06_FieldInt(1, &grid) || grid <= 0) return;
+        if (!F06_FieldInt(1, &grid) || grid <= 0) break;
         for (int32_t k = 0; k < 6; ++k) values[k] = F06_FieldReal(3 + k);
-        if (!s->numbersOk) return;
-        if (s->complex && !ReadContinuation(values)) return;
+        if (!s->numbersOk) break;
+        if (s->complex && !ReadContinuation(values)) break;
         NodalToGlobal(s, grid, values);
-        s->writeOk = Out_PutEntityValues(s->complex ? 12 : 6, grid, slots, values) ? 1 : 0;
+        s->writeOk = IfaceCol_AddRow(&columns, grid, values) ? 1 : 0;
         if (!s->writeOk) return;
     } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
+    if (!IfaceCol_Flush(&columns)) s->writeOk = 0;
 }
 
 int32_t FirstGridOfTable()

@@ -55,11 +55,7 @@ bool NextXyLine()
 }
 
 // The text of field k (from 1) of the last split; empty when there is none.
-const char* XyFieldText(int32_t k)
-{
-    FieldTable* t = Fld_Table();
-    return k >= 1 && k <= t->count ? t->field[k - 1] : "";
-}
+const char* XyFieldText(int32_t k) { return F06_FieldText(k); }
 
 int32_t FieldIntOr(int32_t k, int32_t fallback)
 {

@@ -2,6 +2,7 @@
 // and element sections of each analysis kind, read front to back through one checked layer that
 // measures every count against the bytes left in the file before it is used.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
+#include "interfaces/iface_columns.h"
 #include "interfaces/iface_read_steps.h"
 #include "interfaces/sap4/sap_results.h"
 #include "interfaces/sap4/sap_writer.h"
@@ -125,8 +127,10 @@ bool SapRes_Int(SapResReader* r, int32_t* v, const char* what)
 
 double SapRes_DoubleAt(const uint8_t* b)
 {
-    uint64_t u = 0;
-    for (int32_t k = 7; k >= 0; --k) u = u << 8 | b[k];
+    // The file's little-endian bytes, loaded whole on a little-endian machine.
+    uint64_t u;
+    std::memcpy(&u, b, sizeof u);
+    if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap64(u);
     double d;
     std::memcpy(&d, &u, sizeof d);
     return d;
@@ -252,16 +256,21 @@ bool SapRes_ReadNodeRecords(SapResReader* r, const std::vector<int32_t>& sets)
         }
     const int64_t recordBytes = 4 + 48LL * m;
     std::vector<uint8_t> record(static_cast<size_t>(recordBytes));
-    // A node's values in every set go to the store in one call, in the order of the sets: the
-    // same writes as a call a set, without finding the data sets anew for each.
+    // The nodes' values in every set are gathered as columns, one a data set, and go to the store
+    // a whole column at a time.
     std::vector<double> values(6 * static_cast<size_t>(m));
+    IfaceColumns columns;
+    IfaceCol_Start(&columns, 6 * m, dataSets.data());
     for (int32_t n = 0; n < r->header.nodeCount; ++n) {
-        if (!SapRes_Take(r, record.data(), recordBytes, "node record")) return false;
+        if (!SapRes_Take(r, record.data(), recordBytes, "node record")) {
+            IfaceCol_Flush(&columns);
+            return false;
+        }
         const int32_t node = SapRes_IntAt(record.data());
         const bool exists = SapRes_NodeExists(r, node);
         for (size_t k = 0; k < values.size(); ++k) values[k] = SapRes_DoubleAt(record.data() + 4 + 8 * k);
         if (exists) {
-            if (m > 0 && !Out_PutEntityValues(6 * m, node, dataSets.data(), values.data())) return false;
+            if (m > 0 && !IfaceCol_AddRow(&columns, node, values.data())) return false;
             continue;
         }
         for (int32_t i = 0; i < m; ++i) {
@@ -276,7 +285,7 @@ bool SapRes_ReadNodeRecords(SapResReader* r, const std::vector<int32_t>& sets)
             }
         }
     }
-    return true;
+    return IfaceCol_Flush(&columns);
 }
 
 // ---- element groups ----

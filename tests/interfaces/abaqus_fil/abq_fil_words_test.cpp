@@ -1,5 +1,11 @@
 // Words of the results file: words split over line ends, I widths with a blank, E words taken as
 // reals, and words that cannot be read: each end the record without reading past the buffer.
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/util/fields.h"
 #include "interfaces/abaqus/abq_fil_internal.h"
 #include "tests/interfaces/abaqus_fil/abq_fil_fixture.h"
 
@@ -111,6 +117,47 @@ TEST_F(AbqFilWordsTest, RecordKeyAndSkip)
     ASSERT_TRUE(Abq_FilNextRecord());
     EXPECT_EQ(Abq_FilRecordKey(), 2001);
     EXPECT_FALSE(Abq_FilNextRecord());
+}
+
+}  // namespace
+
+namespace {
+
+// Real words of the usual form with every kind of digit run (zeros, nines, long and short
+// exponents, both letters and signs) and a few that are not: each read as the field parser reads
+// the word's text, to the bit.
+TEST_F(AbqFilWordsTest, RealWordsReadAsTheFieldParserReadsThem)
+{
+    std::mt19937 rng(181);
+    std::vector<std::string> words = {" 0.000000000000000D+00", "-0.000000000000000D+00", " 0.999999999999999D+99",
+                                      " 0.100000000000000D-99", "+0.123456789012345E+07", "-0.900719925474099D+16",
+                                      " 0.12345678901234:D+01", " 0.1234567/9012345D+01", " 0.123456789012345D+1 "};
+    const char* digits = "0123456789";
+    for (int32_t n = 0; n < 3000; ++n) {
+        std::string w = n % 3 == 0 ? "-0." : " 0.";
+        for (int32_t k = 0; k < 15; ++k) w += digits[rng() % (n % 5 == 0 ? 2 : 10)];
+        w += n % 2 ? 'D' : 'E';
+        w += rng() % 2 ? '+' : '-';
+        w += digits[rng() % 10];
+        w += digits[rng() % 10];
+        words.push_back(w);
+    }
+    std::string text;
+    for (const std::string& w : words) text += "D" + w + "\n";
+    Open(text);
+    state.wordsLeft = static_cast<int32_t>(words.size());
+    for (const std::string& w : words) {
+        double want = 0.0;
+        const bool number = Fld_ParseReal(w.c_str(), 0.0, &want);
+        state.badWord = 0;
+        const double got = Abq_FilReadReal(true);
+        if (!number) {
+            EXPECT_EQ(state.badWord, 1) << w;
+            continue;
+        }
+        EXPECT_EQ(state.badWord, 0) << w;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << w << " " << got << " " << want;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+// The readers' column batches against a row call each: the same value records and the same
+// vector ranges, for awkward values (NaN, signed zeros, doubles beyond the float range, equal
+// extremes), falling and repeated IDs, skipped columns, pieces, and an ID out of range.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "interfaces/iface_columns.h"
+#include "results/output_bulk.h"
+#include "results/output_store.h"
+#include "tests/results/out_both_ways.h"
+#include "tests/support/iface_model_test.h"
+
+namespace {
+
+class IfaceColumnsTest : public IfaceModelTest {
+protected:
+    struct Row {
+        int32_t id;
+        double v[4];
+    };
+
+    // The rows through one call each into the first set's vectors and through a column batch into
+    // the second's; the results of the calls, in order.
+    void Store(const std::vector<Row>& rows, bool bulk, std::vector<bool>* single, std::vector<bool>* batched)
+    {
+        Out_SetBulkEnabled(bulk);
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            sets[pass] = Out_CreateSet(1, 0, 0.0, pass == 0 ? "rows" : "columns");
+            ASSERT_GT(sets[pass], 0);
+            int32_t ds[4] = {};
+            for (int32_t k = 0; k < 4; ++k)
+                if (k != 2) ds[k] = Out_FindOrCreateVector(sets[pass], 2 + k, 1, "V");
+            OutBulkScope scope;
+            IfaceColumns columns;
+            IfaceCol_Start(&columns, 4, ds);
+            for (const Row& r : rows) {
+                const bool ok = pass == 0 ? Out_PutEntityValues(4, r.id, ds, r.v) : IfaceCol_AddRow(&columns, r.id, r.v);
+                (pass == 0 ? single : batched)->push_back(ok);
+                if (!ok) break;
+            }
+            if (pass == 1) EXPECT_TRUE(IfaceCol_Flush(&columns));
+            EXPECT_TRUE(scope.End());
+        }
+        Out_SetBulkEnabled(true);
+    }
+
+    // Both sets' vectors, each with its range found by the store, and their value records.
+    void ExpectSame()
+    {
+        OutBothRecords got[2];
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            for (int32_t v = 2; v <= 5; ++v) {
+                OutputVectorRecord r;
+                if (!Out_ReadVector(sets[pass], v, &r)) continue;
+                ASSERT_TRUE(Out_FinishVector(sets[pass], v, true, &r));
+            }
+            got[pass] = OutBoth_SetRecords(sets[pass]);
+        }
+        ASSERT_EQ(got[0].size(), 3u);
+        ASSERT_EQ(got[0].size(), got[1].size());
+        for (size_t k = 0; k < got[0].size(); ++k) {
+            const OutputVectorRecord& a = got[0][k].first;
+            const OutputVectorRecord& b = got[1][k].first;
+            EXPECT_EQ(std::memcmp(&a.maxValue, &b.maxValue, 4), 0) << k << " " << a.maxValue << " " << b.maxValue;
+            EXPECT_EQ(std::memcmp(&a.minValue, &b.minValue, 4), 0) << k << " " << a.minValue << " " << b.minValue;
+            EXPECT_EQ(a.maxId, b.maxId) << k;
+            EXPECT_EQ(a.minId, b.minId) << k;
+            EXPECT_EQ(got[0][k].second, got[1][k].second) << k;
+        }
+    }
+
+    int32_t sets[2] = {};
+};
+
+const double BIG = 1e300, ABOVE_FLT = (double)FLT_MAX * (1.0 + 1e-9);
+
+TEST_F(IfaceColumnsTest, AwkwardValuesAndOrdersStoreAsRowCalls)
+{
+    const double nan = std::nan("");
+    const std::vector<std::vector<Row>> tables = {
+        // rising IDs: NaN first, signed zeros, values beyond the float range, equal extremes
+        {{1, {nan, -0.0, 1, 5}}, {2, {0.0, 0.0, 1, 5}}, {4, {-0.0, BIG, 1, -5}}, {7, {3, -BIG, 1, 5}},
+         {9, {-3, ABOVE_FLT, 1, -5}}, {12, {3, nan, 1, 4}}},
+        // falling and repeated IDs: the last value of an ID stays
+        {{10, {1, 2, 3, 4}}, {5, {-1, -2, -3, -4}}, {10, {7, 7, 7, 7}}, {3, {nan, nan, nan, nan}}},
+        // only NaN
+        {{1, {nan, nan, nan, nan}}, {2, {nan, nan, nan, nan}}},
+        // an ID out of range ends both ways at the same row, what came before stored
+        {{1, {1, 2, 3, 4}}, {2, {2, 3, 4, 5}}, {100000000, {9, 9, 9, 9}}, {3, {3, 3, 3, 3}}},
+        {{0, {1, 1, 1, 1}}},
+    };
+    for (bool bulk : {true, false})
+        for (const std::vector<Row>& rows : tables) {
+            std::vector<bool> single, batched;
+            Store(rows, bulk, &single, &batched);
+            EXPECT_EQ(single, batched);
+            ExpectSame();
+        }
+}
+
+TEST_F(IfaceColumnsTest, ColumnsHandedOverInPiecesKeepTheWholeRange)
+{
+    // More rows than one piece holds, extremes repeated in later pieces (the first one stays).
+    std::vector<Row> rows;
+    for (int32_t id = 1; id <= 150000; ++id) {
+        const double s = std::sin(id * 0.001);
+        rows.push_back({id, {s, std::round(s * 4), -std::fabs(s), (double)(id % 70000)}});
+    }
+    std::vector<bool> single, batched;
+    Store(rows, true, &single, &batched);
+    EXPECT_EQ(single, batched);
+    ExpectSame();
+}
+
+}  // namespace
