@@ -14,6 +14,7 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_Surface.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -82,6 +83,47 @@ int32_t CountOf(const TopoDS_Shape& s, TopAbs_ShapeEnum kind)
     return n;
 }
 
+// Faces that lie inside a solid instead of bounding it.
+int32_t InternalFaces(const TopoDS_Shape& s)
+{
+    int32_t n = 0;
+    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) n += ex.Current().Orientation() == TopAbs_INTERNAL;
+    return n;
+}
+
+// One Boolean of a and b; a null shape when the kit fails or leaves nothing.
+TopoDS_Shape Combine(BRepAlgoAPI_BooleanOperation& algo, const TopoDS_Shape& a, const TopoDS_Shape& b, double fuzzy)
+{
+    Run(algo, a, b, fuzzy);
+    if (!algo.IsDone() || algo.HasErrors()) return TopoDS_Shape();
+    const TopoDS_Shape r = algo.Shape();
+    if (r.IsNull() || CountOf(r, TopAbs_FACE) == 0) return TopoDS_Shape();
+    return r;
+}
+
+// A body with the faces of one surface merged (a sphere split at its poles back to one face),
+// and the history that maps its parts to the merged ones.
+struct Merged {
+    TopoDS_Shape shape;
+    Handle(BRepTools_History) history;
+};
+
+Merged MergeFaces(const TopoDS_Shape& s)
+{
+    ShapeUpgrade_UnifySameDomain unify(s, Standard_True, Standard_True, Standard_False);
+    unify.Build();
+    return {unify.Shape(), unify.History()};
+}
+
+// Every image of a part of an input after its merge and the Boolean that followed.
+void ImagesThrough(const TopoDS_Shape& p, const Merged& m, BRepAlgoAPI_BooleanOperation& algo,
+                   const TopoDS_Shape& r, std::vector<TopoDS_Shape>* out)
+{
+    std::vector<TopoDS_Shape> merged;
+    Occ_ImagesIn(p, m.shape, m.history->Modified(p), m.history->IsRemoved(p), &merged);
+    for (const TopoDS_Shape& q : merged) Occ_ImagesIn(q, r, algo.Modified(q), algo.IsDeleted(q), out);
+}
+
 }  // namespace
 
 int32_t Occ_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int32_t* result)
@@ -90,17 +132,32 @@ int32_t Occ_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int3
     if (op != OCC_BOOL_UNITE && op != OCC_BOOL_SUBTRACT && op != OCC_BOOL_INTERSECT) return OCC_FAILED;
     try {
         const TopoDS_Shape a = Occ_Shape(target), b = Occ_Shape(tool);
-        BRepAlgoAPI_Fuse fuse;
-        BRepAlgoAPI_Cut cut;
-        BRepAlgoAPI_Common common;
+        BRepAlgoAPI_Fuse fuse, fuseMerged;
+        BRepAlgoAPI_Cut cut, cutMerged;
+        BRepAlgoAPI_Common common, commonMerged;
         BRepAlgoAPI_BooleanOperation* algo = &common;
-        if (op == OCC_BOOL_UNITE) algo = &fuse;
-        if (op == OCC_BOOL_SUBTRACT) algo = &cut;
-        Run(*algo, a, b, fuzzy);
-        if (!algo->IsDone() || algo->HasErrors()) return OCC_FAILED;
-        const TopoDS_Shape r = algo->Shape();
+        BRepAlgoAPI_BooleanOperation* again = &commonMerged;
+        if (op == OCC_BOOL_UNITE) algo = &fuse, again = &fuseMerged;
+        if (op == OCC_BOOL_SUBTRACT) algo = &cut, again = &cutMerged;
+        TopoDS_Shape r = Combine(*algo, a, b, fuzzy);
         // Nothing left (a tool that takes the whole target, bodies that do not meet) is a failure.
-        if (r.IsNull() || CountOf(r, TopAbs_FACE) == 0) return OCC_FAILED;
+        if (r.IsNull()) return OCC_FAILED;
+        const int32_t internalBefore = InternalFaces(a) + InternalFaces(b);
+        if (InternalFaces(r) > internalBefore) {
+            // The kit could not close the result's shells and left the tool's faces inside the
+            // solid, which then stands as it was: a sphere split at its poles, cut by a wall
+            // through a pole, ends so. Its faces merged back into one surface, it is tried once more.
+            const Merged ma = MergeFaces(a), mb = MergeFaces(b);
+            r = Combine(*again, ma.shape, mb.shape, fuzzy);
+            if (r.IsNull() || InternalFaces(r) > internalBefore) return OCC_FAILED;
+            auto image = [&](const Merged& m) {
+                return [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) { ImagesThrough(p, m, *again, r, out); };
+            };
+            Occ_CarryAttributes(a, r, image(ma));
+            Occ_CarryAttributes(b, r, image(mb));
+            CopyBodyAttributes(a, r);
+            return Occ_Finish(r, result);
+        }
         auto image = [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
             Occ_ImagesIn(p, r, algo->Modified(p), algo->IsDeleted(p), out);
         };

@@ -280,6 +280,10 @@ int32_t Occ_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
         ShapeFix_Shape fix(split.Result());
         fix.Perform();
         const TopoDS_Shape r = fix.Shape();
+        // A split the kit cannot make consistent (a sphere's face whose hole touches its pole,
+        // cut along meridians through that pole) would leave a broken solid: the body stays whole.
+        if (!BRepCheck_Analyzer(r, Standard_True).IsValid() && BRepCheck_Analyzer(a, Standard_True).IsValid())
+            return Occ_Finish(a, result);
         Handle(ShapeBuild_ReShape) ctx = split.GetContext();
         Handle(ShapeBuild_ReShape) fixed = fix.Context();
         // A part's pieces after the split, each followed through the fix; only shapes the result
