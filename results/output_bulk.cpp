@@ -285,23 +285,79 @@ int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value)
     return has ? 1 : 0;
 }
 
+namespace {
+
+// One row's values value by value from column k on, as single adds gather them: a column's slot is
+// found at its first value and again after every write of the batch.
+bool AddRowFrom(int32_t columns, const int32_t* dataSets, int32_t* slots, int32_t id, const float* row, int32_t k)
+{
+    for (; k < columns; k++) {
+        if (dataSets[k] == 0) continue;
+        if (slots[k] < 0) slots[k] = SlotOf(dataSets[k]);
+        Append(s_bulk.vectors[(size_t)slots[k]], id, row[k]);
+        if (++s_bulk.pending >= OUT_BULK_FLUSH_VALUES) {
+            if (!Out_FlushBulk()) return false;
+            std::fill(slots, slots + columns, -1);
+        }
+    }
+    return true;
+}
+
+// Rows r0 .. r0 + n - 1 column by column, none of them reaching the count that writes the batch
+// before its last value: each data set then gathers what row-by-row adds would give it.
+void AddRowsByColumn(int32_t columns, const int32_t* dataSets, int32_t* slots, int32_t n, const int32_t* ids,
+                     const float* values)
+{
+    bool rising = true;
+    for (int32_t r = 1; r < n && rising; r++) rising = ids[r] > ids[r - 1];
+    for (int32_t k = 0; k < columns; k++) {
+        if (dataSets[k] == 0) continue;
+        if (slots[k] < 0) slots[k] = SlotOf(dataSets[k]);
+        PendingVector& v = s_bulk.vectors[(size_t)slots[k]];
+        v.ranged = false;
+        if (!rising || (!v.ids.empty() && ids[0] <= v.ids.back())) v.sorted = false;
+        v.ids.insert(v.ids.end(), ids, ids + n);
+        const size_t at = v.values.size();
+        v.values.resize(at + (size_t)n);
+        float* out = v.values.data() + at;
+        for (int32_t r = 0; r < n; r++) out[r] = values[(size_t)r * (size_t)columns + (size_t)k];
+        s_bulk.pending += (size_t)n;
+    }
+}
+
+}  // namespace
+
 bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values)
 {
     if (s_bulk.failed) return false;
-    // A column's slot is found at its first value and again after every write of the batch, as
-    // the single adds find it.
     std::vector<int32_t> slots((size_t)columns, -1);
-    for (int32_t r = 0; r < rows; r++) {
-        const float* row = values + (size_t)r * (size_t)columns;
-        for (int32_t k = 0; k < columns; k++) {
-            if (dataSets[k] == 0) continue;
-            if (slots[(size_t)k] < 0) slots[(size_t)k] = SlotOf(dataSets[k]);
-            Append(s_bulk.vectors[(size_t)slots[(size_t)k]], ids[r], row[k]);
-            if (++s_bulk.pending >= OUT_BULK_FLUSH_VALUES) {
+    // Columns that share a data set would gather its values in another order column by column.
+    int32_t used = 0;
+    bool shared = false;
+    for (int32_t k = 0; k < columns; k++) {
+        if (dataSets[k] == 0) continue;
+        used++;
+        for (int32_t j = 0; j < k; j++) shared = shared || dataSets[j] == dataSets[k];
+    }
+    if (used == 0) return !s_bulk.failed;
+    int32_t r = 0;
+    while (r < rows) {
+        // The rows whose values all go in before the batch is written are taken column by column;
+        // the row during which it is written, value by value.
+        const size_t room = OUT_BULK_FLUSH_VALUES - std::min(s_bulk.pending, OUT_BULK_FLUSH_VALUES);
+        const int32_t whole = shared ? 0 : (int32_t)std::min<size_t>((size_t)(rows - r), room / (size_t)used);
+        if (whole > 0) {
+            AddRowsByColumn(columns, dataSets, slots.data(), whole, ids + r, values + (size_t)r * (size_t)columns);
+            r += whole;
+            if (s_bulk.pending >= OUT_BULK_FLUSH_VALUES) {
                 if (!Out_FlushBulk()) return false;
                 std::fill(slots.begin(), slots.end(), -1);
             }
+            continue;
         }
+        if (!AddRowFrom(columns, dataSets, slots.data(), ids[r], values + (size_t)r * (size_t)columns, 0))
+            return false;
+        r++;
     }
     return !s_bulk.failed;
 }
