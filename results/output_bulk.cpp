@@ -54,6 +54,15 @@ struct BulkState {
         std::vector<int32_t> sets, slots;
     };
     SlotList knownLists[16];
+    bool lastShared = false;  // a slot twice in the last list
+    int32_t lastUsed = 0;     // its data sets that are not 0
+    // Entity calls of one list in a row are staged as rows (an entity and its values) and go into
+    // their data sets' vectors column by column, each vector taking a run of values at once instead
+    // of every vector one value per entity.
+    std::vector<int32_t> stageSlots;
+    std::vector<int32_t> stageIds;
+    std::vector<float> stageValues;  // stageSlots.size() a row
+    bool stageRising = true;
 } s_bulk;
 
 inline bool IdOk(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
@@ -100,6 +109,32 @@ inline void Append(PendingVector& v, int32_t id, float value)
     if (!v.ids.empty() && id <= v.ids.back()) v.sorted = false;
     v.ids.push_back(id);
     v.values.push_back(value);
+}
+
+// The staged rows into their vectors, column by column: each vector gathers what row-by-row
+// appends would give it, since no slot is twice in a staged list.
+void DrainStage()
+{
+    const size_t rows = s_bulk.stageIds.size();
+    if (rows == 0) return;
+    const size_t columns = s_bulk.stageSlots.size();
+    const int32_t* ids = s_bulk.stageIds.data();
+    for (size_t k = 0; k < columns; k++) {
+        const int32_t slot = s_bulk.stageSlots[k];
+        if (slot < 0) continue;
+        PendingVector& v = s_bulk.vectors[(size_t)slot];
+        v.ranged = false;
+        if (!s_bulk.stageRising || (!v.ids.empty() && ids[0] <= v.ids.back())) v.sorted = false;
+        v.ids.insert(v.ids.end(), ids, ids + rows);
+        const size_t at = v.values.size();
+        v.values.resize(at + rows);
+        float* out = v.values.data() + at;
+        const float* in = s_bulk.stageValues.data() + k;
+        for (size_t r = 0; r < rows; r++) out[r] = in[r * columns];
+    }
+    s_bulk.stageIds.clear();
+    s_bulk.stageValues.clear();
+    s_bulk.stageRising = true;
 }
 
 bool AfterAdd()
@@ -167,6 +202,7 @@ void Out_SetBulkEnabled(bool on)
 
 bool Out_FlushBulk()
 {
+    DrainStage();
     Db_SetPendingHook(DBT_OUTPUT_DATA, nullptr);
     bool ok = !s_bulk.failed;
     for (size_t k = 0; k < s_bulk.active; k++) {
@@ -204,6 +240,7 @@ bool Out_EndBulk()
 bool Out_BulkAdd(int32_t dataSet, int32_t id, float value)
 {
     if (s_bulk.failed) return false;
+    DrainStage();
     Append(s_bulk.vectors[(size_t)SlotOf(dataSet)], id, value);
     s_bulk.pending++;
     return AfterAdd();
@@ -214,6 +251,7 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
 {
     if (s_bulk.failed) return false;
     if (count <= 0) return true;
+    DrainStage();
     // The sorted write checks the IDs itself and refuses them before it writes anything: only
     // when it refuses are they looked at here, to tell bad input from a failed page.
     bool straight = false;
@@ -265,6 +303,7 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
 
 int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value)
 {
+    DrainStage();
     if (s_bulk.active == 0 || dataSet < s_bulk.lowSet || dataSet > s_bulk.highSet) return -1;
     const auto it = s_bulk.slotOf.find(dataSet);
     if (it == s_bulk.slotOf.end()) return -1;
@@ -285,33 +324,110 @@ int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value)
     return has ? 1 : 0;
 }
 
+namespace {
+
+// One row's values value by value from column k on, as single adds gather them: a column's slot is
+// found at its first value and again after every write of the batch.
+bool AddRowFrom(int32_t columns, const int32_t* dataSets, int32_t* slots, int32_t id, const float* row, int32_t k)
+{
+    for (; k < columns; k++) {
+        if (dataSets[k] == 0) continue;
+        if (slots[k] < 0) slots[k] = SlotOf(dataSets[k]);
+        Append(s_bulk.vectors[(size_t)slots[k]], id, row[k]);
+        if (++s_bulk.pending >= OUT_BULK_FLUSH_VALUES) {
+            if (!Out_FlushBulk()) return false;
+            std::fill(slots, slots + columns, -1);
+        }
+    }
+    return true;
+}
+
+// Rows r0 .. r0 + n - 1 column by column, none of them reaching the count that writes the batch
+// before its last value: each data set then gathers what row-by-row adds would give it.
+void AddRowsByColumn(int32_t columns, const int32_t* dataSets, int32_t* slots, int32_t n, const int32_t* ids,
+                     const float* values)
+{
+    bool rising = true;
+    for (int32_t r = 1; r < n && rising; r++) rising = ids[r] > ids[r - 1];
+    for (int32_t k = 0; k < columns; k++) {
+        if (dataSets[k] == 0) continue;
+        if (slots[k] < 0) slots[k] = SlotOf(dataSets[k]);
+        PendingVector& v = s_bulk.vectors[(size_t)slots[k]];
+        v.ranged = false;
+        if (!rising || (!v.ids.empty() && ids[0] <= v.ids.back())) v.sorted = false;
+        v.ids.insert(v.ids.end(), ids, ids + n);
+        const size_t at = v.values.size();
+        v.values.resize(at + (size_t)n);
+        float* out = v.values.data() + at;
+        for (int32_t r = 0; r < n; r++) out[r] = values[(size_t)r * (size_t)columns + (size_t)k];
+        s_bulk.pending += (size_t)n;
+    }
+}
+
+}  // namespace
+
 bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values)
 {
     if (s_bulk.failed) return false;
-    // A column's slot is found at its first value and again after every write of the batch, as
-    // the single adds find it.
+    DrainStage();
     std::vector<int32_t> slots((size_t)columns, -1);
-    for (int32_t r = 0; r < rows; r++) {
-        const float* row = values + (size_t)r * (size_t)columns;
-        for (int32_t k = 0; k < columns; k++) {
-            if (dataSets[k] == 0) continue;
-            if (slots[(size_t)k] < 0) slots[(size_t)k] = SlotOf(dataSets[k]);
-            Append(s_bulk.vectors[(size_t)slots[(size_t)k]], ids[r], row[k]);
-            if (++s_bulk.pending >= OUT_BULK_FLUSH_VALUES) {
+    // Columns that share a data set would gather its values in another order column by column.
+    int32_t used = 0;
+    bool shared = false;
+    for (int32_t k = 0; k < columns; k++) {
+        if (dataSets[k] == 0) continue;
+        used++;
+        for (int32_t j = 0; j < k; j++) shared = shared || dataSets[j] == dataSets[k];
+    }
+    if (used == 0) return !s_bulk.failed;
+    int32_t r = 0;
+    while (r < rows) {
+        // The rows whose values all go in before the batch is written are taken column by column;
+        // the row during which it is written, value by value.
+        const size_t room = OUT_BULK_FLUSH_VALUES - std::min(s_bulk.pending, OUT_BULK_FLUSH_VALUES);
+        const int32_t whole = shared ? 0 : (int32_t)std::min<size_t>((size_t)(rows - r), room / (size_t)used);
+        if (whole > 0) {
+            AddRowsByColumn(columns, dataSets, slots.data(), whole, ids + r, values + (size_t)r * (size_t)columns);
+            r += whole;
+            if (s_bulk.pending >= OUT_BULK_FLUSH_VALUES) {
                 if (!Out_FlushBulk()) return false;
                 std::fill(slots.begin(), slots.end(), -1);
             }
+            continue;
         }
+        if (!AddRowFrom(columns, dataSets, slots.data(), ids[r], values + (size_t)r * (size_t)columns, 0))
+            return false;
+        r++;
     }
     return !s_bulk.failed;
 }
+
+namespace {
+
+// Rows are staged up to about this many values, so that they are still in the processor's cache
+// when they are drained.
+constexpr size_t OUT_BULK_STAGE_VALUES = 8192;
+
+bool SlotsShared(const std::vector<int32_t>& slots)
+{
+    for (size_t i = 0; i < slots.size(); i++)
+        for (size_t j = 0; j < i; j++)
+            if (slots[i] >= 0 && slots[i] == slots[j]) return true;
+    return false;
+}
+
+}  // namespace
 
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values)
 {
     if (s_bulk.failed) return false;
     const std::vector<int32_t>* slots = &s_bulk.lastSlots;
+    // The same list as the last call's: the row is staged, unless a slot is twice in it.
+    bool stage = !s_bulk.lastShared;
     if ((int32_t)s_bulk.lastSets.size() != count ||
         memcmp(s_bulk.lastSets.data(), dataSets, (size_t)count * sizeof(int32_t)) != 0) {
+        stage = false;
+        DrainStage();
         BulkState::SlotList& known = s_bulk.knownLists[count > 0 ? (uint32_t)dataSets[0] % 16u : 0];
         if ((int32_t)known.sets.size() == count && count > 0 &&
             memcmp(known.sets.data(), dataSets, (size_t)count * sizeof(int32_t)) == 0) {
@@ -319,13 +435,26 @@ bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets,
         } else {
             s_bulk.lastSets.assign(dataSets, dataSets + count);
             s_bulk.lastSlots.resize((size_t)count);
-            for (int32_t i = 0; i < count; i++)
+            s_bulk.lastUsed = 0;
+            for (int32_t i = 0; i < count; i++) {
                 s_bulk.lastSlots[(size_t)i] = dataSets[i] == 0 ? -1 : SlotOf(dataSets[i]);
+                s_bulk.lastUsed += dataSets[i] != 0;
+            }
+            s_bulk.lastShared = SlotsShared(s_bulk.lastSlots);
             if (count > 0) {
                 known.sets = s_bulk.lastSets;
                 known.slots = s_bulk.lastSlots;
             }
         }
+    }
+    if (stage && count > 0) {
+        if (s_bulk.stageIds.empty()) s_bulk.stageSlots = s_bulk.lastSlots;
+        else if (entityId <= s_bulk.stageIds.back()) s_bulk.stageRising = false;
+        s_bulk.stageIds.push_back(entityId);
+        s_bulk.stageValues.insert(s_bulk.stageValues.end(), values, values + count);
+        s_bulk.pending += (size_t)s_bulk.lastUsed;
+        if (s_bulk.stageValues.size() >= OUT_BULK_STAGE_VALUES) DrainStage();
+        return AfterAdd();
     }
     for (int32_t i = 0; i < count; i++) {
         const int32_t slot = (*slots)[(size_t)i];

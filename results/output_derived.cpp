@@ -1,5 +1,5 @@
-// Derived output vectors of an output set, computed in chunks over a work table so that each
-// source vector is read over a run of consecutive IDs before the next one.
+// Derived output vectors of an output set, computed from their sources read whole; the per-entity
+// arithmetic of principal values is shared out over the store's workers.
 #include "results/output_derived.h"
 
 #include <algorithm>
@@ -18,14 +18,17 @@
 #include "results/output_ids.h"
 #include "core/records/output_record.h"
 #include "results/output_store.h"
+#include "results/output_workers.h"
 
 namespace {
 
 constexpr double OUT_TINY = 1e-15;
 constexpr double OUT_PHI2 = 2.0943951023931953;  // 2 pi / 3
 constexpr double OUT_PHI3 = 4.1887902047863905;  // 4 pi / 3
-// Principal values and measures go to the store this many entities at a time.
-constexpr size_t OUT_PRINCIPAL_ROWS = 16384;
+// Principal values and measures are computed and go to the store this many entities at a time,
+// in blocks of OUT_PRINCIPAL_GRAIN for the workers.
+constexpr size_t OUT_PRINCIPAL_ROWS = 65536;
+constexpr int64_t OUT_PRINCIPAL_GRAIN = 2048;
 
 struct PrincipalEntry {
     int32_t id;  // -1: skip this entity
@@ -68,19 +71,11 @@ inline bool PutFloat(int32_t dataSet, int32_t id, double v)
     return Out_PutValueRange(1, id, dataSet, &value);
 }
 
-// A vector's values read whole, and looked up in rising ID order.
+// A vector's values read whole.
 struct WholeVector {
     std::vector<int32_t> ids;
     std::vector<float> values;
-    size_t at = 0;
     bool Load(int32_t dataSet) { return dataSet == 0 || Out_GetVectorValues(dataSet, &ids, &values); }
-    bool Get(int32_t id, float* v)
-    {
-        while (at < ids.size() && ids[at] < id) at++;
-        if (at >= ids.size() || ids[at] != id) return false;
-        *v = values[at];
-        return true;
-    }
 };
 
 // The model's entities of a kind from lo up to top, in ID order.
@@ -404,6 +399,90 @@ bool Out_ComputeAverageVector(int32_t setId, int32_t entityKind, int32_t outputT
 
 // ---------------------------------------------------------------- principal values
 
+namespace {
+
+// A vector read whole, as the principal-value rows look its values up: by the walk's index when
+// its IDs are the walk's own, else by a search from the block's first ID and a cursor after it.
+struct OutWorkColumn {
+    bool used;
+    bool aligned;
+    const int32_t* ids;
+    const float* values;
+    size_t size;
+};
+
+struct OutPrincipalWork {
+    const int32_t* walk;
+    size_t from;  // the piece's first index in the walk
+    bool plane, strain, principalNeeded, componentsRead;
+    OutWorkColumn src[6];        // X, Y, Z, XY, YZ, ZX (used when the components are read)
+    OutWorkColumn principal[3];  // used when the principal values are read
+    int32_t* outIds;             // a row for each entity kept, from its block's start on
+    float* outRows;              // six values a row: principal values, mean, max shear, von Mises
+    int32_t* blockRows;          // the rows each block kept
+};
+
+// The value of entity index i (walk ID id) in a column; false when the column has none.
+inline bool OutDerived_ColumnValue(const OutWorkColumn& c, size_t i, int32_t id, size_t* cursor, float* v)
+{
+    if (c.aligned) {
+        *v = c.values[i];
+        return true;
+    }
+    size_t at = *cursor;
+    while (at < c.size && c.ids[at] < id) at++;
+    *cursor = at;
+    if (at >= c.size || c.ids[at] != id) return false;
+    *v = c.values[at];
+    return true;
+}
+
+// The rows of the piece's entities begin .. end - 1 (indices from the piece's first), at begin on.
+void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
+{
+    const size_t first = w->from + (size_t)begin;
+    size_t cursor[9];
+    const OutWorkColumn* cols[9];
+    for (int32_t k = 0; k < 9; k++) {
+        const OutWorkColumn& c = k < 6 ? w->src[k] : w->principal[k - 6];
+        cols[k] = &c;
+        cursor[k] = c.used && !c.aligned
+                        ? (size_t)(std::lower_bound(c.ids, c.ids + c.size, w->walk[first]) - c.ids)
+                        : 0;
+    }
+    int32_t kept = 0;
+    int32_t* outIds = w->outIds + begin;
+    float* outRows = w->outRows + (size_t)begin * 6;
+    for (size_t i = first; i < w->from + (size_t)end; i++) {
+        const int32_t id = w->walk[i];
+        double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};  // X, Y, Z, XY, YZ, ZX, P1, P2, P3
+        bool skip = false;
+        for (int32_t k = 0; k < 9 && !skip; k++) {
+            if (k == 6 && w->componentsRead && w->strain)
+                for (int32_t s = 3; s < 6; s++) v[s] *= 0.5;  // engineering to tensor shear
+            if (!cols[k]->used) continue;
+            float value;
+            if (!OutDerived_ColumnValue(*cols[k], i, id, &cursor[k], &value)) skip = true;
+            else v[k] = value;
+        }
+        if (skip) continue;
+        double* p = v + 6;
+        if (w->principalNeeded) {
+            if (w->plane) Out_PlanePrincipal(v[0], v[1], v[3], &p[0], &p[1]);
+            else if (!Out_SolvePrincipal3D(v, p)) continue;
+        }
+        double mean, shear, vm;
+        Out_TensorMeasures(w->plane, w->strain, v, p, &mean, &shear, &vm);
+        const double row[6] = {p[0], p[1], p[2], mean, shear, vm};
+        outIds[kept] = id;
+        for (int32_t k = 0; k < 6; k++) outRows[(size_t)kept * 6 + (size_t)k] = Out_NarrowValue(row[k]);
+        kept++;
+    }
+    w->blockRows[begin / OUT_PRINCIPAL_GRAIN] = kept;
+}
+
+}  // namespace
+
 bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, int32_t outputType,
                                 const OutTensorFamily* f, OutWorkTable* table)
 {
@@ -444,8 +523,7 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     for (int32_t k = 0; k < 6; k++)
         if (srcIds[k] > 0) dsSrc[k] = Out_GetVectorDataSet(setId, srcIds[k]);
 
-    // The vectors read are read whole, page by page; the entities are visited in ID order, so
-    // each is looked up by a cursor that only moves on.
+    // The vectors read are read whole, page by page.
     WholeVector src[6], principal[3];
     if (componentsNeeded)
         for (int32_t k = 0; k < 6; k++)
@@ -454,91 +532,103 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         for (int32_t k = 0; k < nP; k++)
             if (!principal[k].Load(dsP[k])) return false;
 
-    PrincipalEntry single;
-    PrincipalEntry* entries = &single;
-    int32_t cap = 1;
-    if (table && table->memory && table->principalEntries > 0) {
-        entries = static_cast<PrincipalEntry*>(table->memory);
-        cap = table->principalEntries;
+    // The walk's IDs are those of the vector read whole for it: the first source component, or
+    // the first principal value when the components are not read. It goes in chunks of the work
+    // table's size and ends once the model has no entity of the kind after a chunk's last ID.
+    const std::vector<int32_t>& walk = componentsNeeded ? src[0].ids : principal[0].ids;
+    const int32_t cap = table && table->memory && table->principalEntries > 0 ? table->principalEntries : 1;
+    size_t walked = 0;
+    for (int32_t start = 0; !Id_IsNone(NextUsed(entityKind, SET_MAIN, start));) {
+        const size_t n = std::min(walk.size() - walked, (size_t)cap);
+        if (n == 0) break;
+        walked += n;
+        start = walk[walked - 1];
     }
 
-    // The walk's IDs are those of the vector read whole for it: the first source component, or
-    // the first principal value when the components are not read.
-    const std::vector<int32_t>* walkIds = componentsNeeded ? &src[0].ids : &principal[0].ids;
-    size_t walkAt = 0;
-    // The values computed are gathered per vector and written page by page.
+    OutPrincipalWork work{};
+    work.walk = walk.data();
+    work.plane = plane;
+    work.strain = strain;
+    work.principalNeeded = principalNeeded;
+    work.componentsRead = componentsNeeded;
+    for (int32_t k = 0; k < 6; k++) {
+        OutWorkColumn& c = work.src[k];
+        c.used = componentsNeeded && srcIds[k] > 0;
+        if (!c.used) continue;
+        c.ids = src[k].ids.data();
+        c.values = src[k].values.data();
+        c.size = src[k].ids.size();
+        c.aligned = src[k].ids.size() >= walked && std::equal(walk.begin(), walk.begin() + (ptrdiff_t)walked,
+                                                              src[k].ids.begin());
+    }
+    for (int32_t k = 0; k < 3; k++) {
+        OutWorkColumn& c = work.principal[k];
+        c.used = principalsRead && k < nP;
+        if (!c.used) continue;
+        c.ids = principal[k].ids.data();
+        c.values = principal[k].values.data();
+        c.size = principal[k].ids.size();
+        c.aligned = principal[k].ids.size() >= walked &&
+                    std::equal(walk.begin(), walk.begin() + (ptrdiff_t)walked, principal[k].ids.begin());
+    }
+
+    // The entities' rows are computed a piece at a time on the workers (each entity on its own,
+    // so that the values do not depend on how they are shared out) and go to the store in ID
+    // order; while one piece goes to the store the workers compute the next.
     OutBulkScope bulk;
     const int32_t rowSets[6] = {principalNeeded ? dsP[0] : 0, principalNeeded ? dsP[1] : 0,
                                 principalNeeded && nP == 3 ? dsP[2] : 0, meanNeeded ? dsMean : 0,
                                 shearNeeded ? dsShear : 0, vmNeeded ? dsVm : 0};
-    std::vector<int32_t> rowIds;
-    std::vector<double> rows;
-    auto putRows = [&]() {
-        const bool ok = Out_PutRows(6, rowSets, (int32_t)rowIds.size(), rowIds.data(), rows.data());
-        rowIds.clear();
-        rows.clear();
-        return ok;
-    };
-
-    int32_t start = 0;
-    while (!Id_IsNone(NextUsed(entityKind, SET_MAIN, start))) {
-        int32_t n = 0;
-        while (walkAt < walkIds->size() && (*walkIds)[walkAt] <= start) walkAt++;
-        for (; n < cap && walkAt < walkIds->size(); walkAt++) {
-            entries[n].id = (*walkIds)[walkAt];
-            memset(entries[n].v, 0, sizeof entries[n].v);
-            n++;
+    const size_t pieceRows = std::min(walked, OUT_PRINCIPAL_ROWS);
+    const size_t pieces = (walked + OUT_PRINCIPAL_ROWS - 1) / OUT_PRINCIPAL_ROWS;
+    std::vector<int32_t> rowIds[2], blockRows[2];
+    std::vector<float> rows[2];
+    OutPrincipalWork works[2] = {work, work};
+    for (int32_t b = 0; b < (pieces > 1 ? 2 : 1); b++) {
+        rowIds[b].resize(pieceRows);
+        rows[b].resize(pieceRows * 6);
+        blockRows[b].resize((pieceRows + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN);
+        works[b].outIds = rowIds[b].data();
+        works[b].outRows = rows[b].data();
+        works[b].blockRows = blockRows[b].data();
+    }
+    auto pieceSize = [&](size_t piece) { return (int64_t)std::min(OUT_PRINCIPAL_ROWS, walked - piece * OUT_PRINCIPAL_ROWS); };
+    auto rowsOf = [](void* w, int64_t b, int64_t e) { OutDerived_PrincipalRows(static_cast<OutPrincipalWork*>(w), b, e); };
+    // A piece the workers compute on their own is waited for whatever way this leaves.
+    struct Pending {
+        bool started = false;
+        ~Pending()
+        {
+            if (started) OutWorkers_Finish();
         }
-        if (n == 0) break;
-        const int32_t lastId = entries[n - 1].id;
-
-        // Each source vector over the whole chunk before the next one.
-        if (componentsNeeded) {
-            for (int32_t k = 0; k < 6; k++) {
-                if (srcIds[k] <= 0) continue;
-                for (int32_t i = 0; i < n; i++) {
-                    if (entries[i].id < 0) continue;
-                    float v;
-                    if (!src[k].Get(entries[i].id, &v)) entries[i].id = -1;
-                    else entries[i].v[k] = v;
-                }
+    } pending;
+    if (pieces > 0) OutWorkers_Run(pieceSize(0), OUT_PRINCIPAL_GRAIN, rowsOf, &works[0]);
+    for (size_t piece = 0; piece < pieces; piece++) {
+        const int32_t b = (int32_t)(piece & 1);
+        const bool more = piece + 1 < pieces;
+        if (more) {
+            works[1 - b].from = (piece + 1) * OUT_PRINCIPAL_ROWS;
+            pending.started = OutWorkers_Start(pieceSize(piece + 1), OUT_PRINCIPAL_GRAIN, rowsOf, &works[1 - b]);
+        }
+        // Each block left its rows at its own start: they are closed up in order.
+        const size_t n = (size_t)pieceSize(piece);
+        size_t kept = 0;
+        for (size_t k = 0; k * OUT_PRINCIPAL_GRAIN < n; k++) {
+            const size_t at = k * OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[b][k];
+            if (at != kept && count > 0) {
+                memmove(rowIds[b].data() + kept, rowIds[b].data() + at, count * sizeof(int32_t));
+                memmove(rows[b].data() + kept * 6, rows[b].data() + at * 6, count * 6 * sizeof(float));
             }
-            if (strain)
-                for (int32_t i = 0; i < n; i++)
-                    for (int32_t k = 3; k < 6; k++) entries[i].v[k] *= 0.5;  // engineering to tensor shear
+            kept += count;
         }
-        if (principalsRead) {
-            for (int32_t k = 0; k < nP; k++) {
-                for (int32_t i = 0; i < n; i++) {
-                    if (entries[i].id < 0) continue;
-                    float v;
-                    if (dsP[k] == 0 || !principal[k].Get(entries[i].id, &v)) entries[i].id = -1;
-                    else entries[i].v[6 + k] = v;
-                }
-            }
+        if (!Out_PutFloatRows(6, rowSets, (int32_t)kept, rowIds[b].data(), rows[b].data())) return false;
+        if (!more) break;
+        if (pending.started) {
+            pending.started = false;
+            OutWorkers_Finish();
+        } else {
+            OutWorkers_Run(pieceSize(piece + 1), OUT_PRINCIPAL_GRAIN, rowsOf, &works[1 - b]);
         }
-
-        // Each entity's values in a row: principal values, mean, max shear, von Mises.
-        for (int32_t i = 0; i < n; i++) {
-            PrincipalEntry& en = entries[i];
-            if (en.id < 0) continue;
-            double* p = en.v + 6;
-            if (principalNeeded) {
-                if (plane) {
-                    Out_PlanePrincipal(en.v[0], en.v[1], en.v[3], &p[0], &p[1]);
-                } else if (!Out_SolvePrincipal3D(en.v, p)) {
-                    continue;
-                }
-            }
-            double mean, shear, vm;
-            Out_TensorMeasures(plane, strain, en.v, p, &mean, &shear, &vm);
-            const double row[6] = {p[0], p[1], p[2], mean, shear, vm};
-            rowIds.push_back(en.id);
-            rows.insert(rows.end(), row, row + 6);
-            if (rowIds.size() == OUT_PRINCIPAL_ROWS && !putRows()) return false;
-        }
-        if (!putRows()) return false;
-        start = lastId;
     }
     if (!bulk.End()) return false;
 

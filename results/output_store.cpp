@@ -36,12 +36,7 @@ bool WriteRec(int32_t type, int32_t set, int32_t id, const void* buf)
     return Db_WriteBytes(type, id, const_cast<void*>(buf), DB_ALL_RECORD, set);
 }
 
-// Doubles beyond the float range become infinities of their sign, as the hardware would give.
-inline float Narrow(double v)
-{
-    if (std::fabs(v) <= (double)FLT_MAX || std::isnan(v)) return (float)v;
-    return v > 0 ? INFINITY : -INFINITY;
-}
+inline float Narrow(double v) { return Out_NarrowValue(v); }
 
 inline bool IdInRange(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
 
@@ -264,16 +259,22 @@ bool Out_PutRangedIdValuePairs(int32_t count, int32_t dataSet, const int32_t* id
     return PutIdValuePairs(count, dataSet, ids, values, &range);
 }
 
+namespace {
+bool RowsValid(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids)
+{
+    for (int32_t k = 0; k < columns; k++)
+        if (dataSets[k] != 0 && !IdInRange(dataSets[k])) return false;
+    for (int32_t r = 0; r < rows; r++)
+        if (!IdInRange(ids[r])) return false;
+    return true;
+}
+}  // namespace
+
 bool Out_PutRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const double* values)
 {
     if (columns <= 0 || rows <= 0) return true;
     if (!dataSets || !ids || !values) return false;
-    bool valid = true;
-    for (int32_t k = 0; k < columns; k++)
-        if (dataSets[k] != 0 && !IdInRange(dataSets[k])) valid = false;
-    for (int32_t r = 0; r < rows && valid; r++)
-        if (!IdInRange(ids[r])) valid = false;
-    if (Out_BulkIsOpen() && valid) {
+    if (Out_BulkIsOpen() && RowsValid(columns, dataSets, rows, ids)) {
         std::vector<float> narrowed((size_t)columns * (size_t)rows);
         for (size_t i = 0; i < narrowed.size(); i++) narrowed[i] = Narrow(values[i]);
         return Out_BulkAddRows(columns, dataSets, rows, ids, narrowed.data());
@@ -283,6 +284,18 @@ bool Out_PutRows(int32_t columns, const int32_t* dataSets, int32_t rows, const i
         for (int32_t k = 0; k < columns; k++)
             if (dataSets[k] != 0 && !PutValue(dataSets[k], ids[r], Narrow(values[(size_t)r * columns + k])))
                 return false;
+    return true;
+}
+
+bool Out_PutFloatRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values)
+{
+    if (columns <= 0 || rows <= 0) return true;
+    if (!dataSets || !ids || !values) return false;
+    if (Out_BulkIsOpen() && RowsValid(columns, dataSets, rows, ids))
+        return Out_BulkAddRows(columns, dataSets, rows, ids, values);
+    for (int32_t r = 0; r < rows; r++)
+        for (int32_t k = 0; k < columns; k++)
+            if (dataSets[k] != 0 && !PutValue(dataSets[k], ids[r], values[(size_t)r * columns + k])) return false;
     return true;
 }
 

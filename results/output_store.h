@@ -3,9 +3,19 @@
 // node or element in the vector's own data set). State lives in the model header only: the
 // data-set counter and the active output set and vector.
 #pragma once
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "core/records/output_record.h"
+
+// A value as it is stored: doubles beyond the float range become infinities of their sign, as the
+// hardware would give.
+inline float Out_NarrowValue(double v)
+{
+    if (std::fabs(v) <= (double)FLT_MAX || std::isnan(v)) return (float)v;
+    return v > 0 ? INFINITY : -INFINITY;
+}
 
 // A new output set at the first free ID from the model's highest; it becomes the active set.
 // Returns its ID, 0 on failure.
@@ -31,6 +41,8 @@ bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, con
 // Rows of values: row r holds entity ids[r]'s values in the columns' data sets (row-major, columns
 // values a row; a data set of 0 skips its column), stored as Out_PutEntityValues row by row would.
 bool Out_PutRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const double* values);
+// The same with the values already stored floats (Out_NarrowValue).
+bool Out_PutFloatRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values);
 // Values of one node or element in several vectors; a data-set number of 0 skips its value.
 bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values);
 

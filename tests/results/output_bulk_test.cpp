@@ -495,3 +495,54 @@ TEST_F(OutputBulkTest, ABatchIsSeenByEverySearchAndReadBeforeItEnds)
 }
 
 }  // namespace
+
+TEST_F(OutputBulkTest, RowsOfOneListInARowStoreWhatSingleWritesStore)
+{
+    // Entities handed the same list call after call: a list with a data set twice, IDs that fall
+    // and repeat, single values and reads of the same data sets in between, and more values than
+    // are staged at once.
+    struct Scenario {
+        std::vector<int32_t> list;
+        std::vector<int32_t> entities;
+    };
+    std::vector<int32_t> rising, falling, many;
+    for (int32_t e = 1; e <= 60; e++) rising.push_back(e * 2);
+    for (int32_t e = 60; e >= 1; e--) falling.push_back(e % 20 == 0 ? 40 : e);
+    std::vector<int32_t> wide;
+    for (int32_t k = 0; k < 120; k++) wide.push_back(k % 9 == 4 ? 0 : 950 + k);
+    for (int32_t e = 1; e <= 200; e++) many.push_back(e);
+    const Scenario scenarios[] = {
+        {{900, 901, 902}, rising}, {{910, 911, 910}, rising}, {{920, 0, 921}, falling}, {wide, many}};
+    for (const Scenario& sc : scenarios) {
+        std::vector<std::pair<int32_t, uint32_t>> stored[2];
+        std::vector<float> seen[2];
+        for (int pass = 0; pass < 2; pass++) {
+            for (int32_t set : sc.list)
+                if (set != 0) Db_DeleteSet(DBT_OUTPUT_DATA, set);
+            Out_SetBulkEnabled(pass == 1);
+            Out_BeginBulk();
+            for (size_t i = 0; i < sc.entities.size(); i++) {
+                const int32_t entity = sc.entities[i];
+                std::vector<double> values;
+                for (size_t k = 0; k < sc.list.size(); k++) values.push_back(entity * 10.0 + (double)k + 0.25 * (double)i);
+                ASSERT_TRUE(Out_PutEntityValues((int32_t)sc.list.size(), entity, sc.list.data(), values.data()));
+                if (i % 17 == 16) {
+                    // A read of the entity before, and a single value over the one just handed.
+                    float v = 0;
+                    seen[pass].push_back(Out_GetValue(sc.list[0], sc.entities[i - 1], &v) ? v : NAN);
+                    const double over = -1.0 - (double)i;
+                    ASSERT_TRUE(Out_PutValueRange(1, entity, sc.list.back(), &over));
+                }
+            }
+            EXPECT_TRUE(Out_EndBulk());
+            for (int32_t set : sc.list)
+                if (set != 0)
+                    for (const auto& v : RawValues(set)) stored[pass].emplace_back(set * 1000 + v.first, v.second);
+        }
+        EXPECT_FALSE(stored[0].empty());
+        EXPECT_EQ(stored[0], stored[1]) << "list of " << sc.list.size() << " from " << sc.list[0];
+        EXPECT_EQ(seen[0].size(), seen[1].size());
+        for (size_t k = 0; k < seen[0].size() && k < seen[1].size(); k++)
+            EXPECT_EQ(seen[0][k], seen[1][k]) << "read " << k << " of the list from " << sc.list[0];
+    }
+}
