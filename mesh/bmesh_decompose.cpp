@@ -18,6 +18,7 @@
 #include "entities/elements/elem_store.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
+#include "mesh/bmesh_developed_cut.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/bmesh_map.h"
 #include "mesh/mesh_boundary_options.h"
@@ -331,13 +332,16 @@ void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* 
                      bool measure, bool countOnly)
 {
     BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
-    const double sA = a->size, sB = b->size;
+    // In a pole development the cut is divided by its length and sizes on the face.
+    DevelopedCut cut;
+    const bool developed = BMesh_CutsDeveloped(boundary) && BMesh_MeasureDevelopedCut(boundary, a, b, &cut);
+    const double sA = developed ? cut.sizeA : a->size, sB = developed ? cut.sizeB : b->size;
     if (measure) *length = std::hypot(b->x - a->x, b->y - a->y);
-    const double l = *length;
+    const double l = developed ? cut.face : *length;
     int32_t n = sA + sB > 0 ? static_cast<int32_t>(std::min(l * 2 / (sA + sB) + 0.5, 1e9)) : 1;
     n = std::max(n, 1);
     if (!countOnly && o->interiorSize != 0 && ((sA < o->interiorSize) == (sB < o->interiorSize))) {
-        const double r = o->surfaceDefinition ? BMesh_PlaneToModelRatio(boundary, a, b, l) : 1.0;
+        const double r = developed ? 1.0 : o->surfaceDefinition ? BMesh_PlaneToModelRatio(boundary, a, b, l) : 1.0;
         if (r > 0 && sA != 0 && sB != 0) {
             const double I = r * o->interiorSize;
             n = std::max(1, static_cast<int32_t>(std::min(std::round(l * 2 / ((sA + I) / 2 + (sB + I) / 2)), 1e9)));
@@ -358,6 +362,7 @@ void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* 
     *count = n;
     if (countOnly || !fractions) return;
     BuildFractions(l, sA, sB, n, fractions);
+    if (developed) BMesh_DevelopedFractionsToPlane(&cut, fractions);
     if (o->refinementRatio != 0 && !o->surfacePlanar && boundary->mappingKind != BND_MAP_PLANAR && o->surfaceDefinition)
         BMesh_RefineCutForCurvature(a, b, 1.2 * o->refinementRatio, count, fractions);
 }
@@ -432,11 +437,16 @@ bool BMesh_AddCutPoints(const BoundaryRecord* boundary, int32_t loop, int32_t* p
                         int32_t segments, std::vector<double>* fractions, int32_t source, uint8_t group)
 {
     bool ok = true;
+    const bool developed = BMesh_CutsDeveloped(boundary);
     if (includeA) ok = BMesh_AddPoint(boundary, loop, position, a->x, a->y, a->size, boundaryFlag, source, group);
     for (int32_t i = 1; ok && i < segments && fractions && static_cast<size_t>(i) < fractions->size(); i++) {
         const double f = (*fractions)[static_cast<size_t>(i)];
+        // In a pole development a point's plane size is the one whose length on the face is graded
+        // between the ends' face sizes: sizes graded along the plane would not follow the face.
+        const double size =
+            developed ? BMesh_DevelopedPointSize(boundary, a, b, f) : a->size + (b->size - a->size) * f;
         ok = BMesh_AddPoint(boundary, loop, position, a->x + (b->x - a->x) * f, a->y + (b->y - a->y) * f,
-                            static_cast<float>(a->size + (b->size - a->size) * f), boundaryFlag, source, group);
+                            static_cast<float>(size), boundaryFlag, source, group);
     }
     if (ok && includeB) ok = BMesh_AddPoint(boundary, loop, position, b->x, b->y, b->size, boundaryFlag, source, group);
     if (fractions) fractions->clear();

@@ -32,7 +32,9 @@ const char* const TET_SOLIDS_MODEL = "title \"Solids\"\nmaterial 1 E=200000 nu=0
 // The solid property chosen and the face meshes kept (after the sizing dialog's answer).
 const char* const TET_SOLIDS_MESH = "<@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
 
-// Prints "tets negative faces_not_once free_faces tet_volume shell_volume".
+// Prints "tets negative faces_not_once free_faces tet_volume shell_volume curved_mean_edge", the
+// last the mean edge of the face triangles whose corners are not all at one height (off the flat
+// ends of the primitives).
 const char* const TET_SOLIDS_JUDGE = R"(import sys, collections
 import meshio, numpy as np
 m = meshio.read(sys.argv[1])
@@ -50,12 +52,19 @@ not_once = sum(1 for t in shell if count[t] != 1)
 free = sum(1 for f, n in count.items() if n == 1 and f not in shell)
 x, y, z = (p[tris[:, k]] for k in range(3))
 enclosed = abs(np.einsum('ij,ij->i', x, np.cross(y, z)).sum() / 6)
-print(len(tets), int((vol <= 0).sum()), not_once, free, '%.17g' % vol.sum(), '%.17g' % enclosed)
+curved = np.ptp(p[tris][:, :, 2], axis=1) > 1e-9
+edges = set()
+for t in tris[curved]:
+    for k in range(3):
+        edges.add(tuple(sorted((t[k], t[(k + 1) % 3]))))
+e = np.array(sorted(edges), int).reshape(-1, 2)
+mean_edge = float(np.linalg.norm(p[e[:, 0]] - p[e[:, 1]], axis=1).mean()) if len(e) else 0.0
+print(len(tets), int((vol <= 0).sum()), not_once, free, '%.17g' % vol.sum(), '%.17g' % enclosed, '%.17g' % mean_edge)
 )";
 
 struct TetJudged {
     long tets = -1, negative = -1, notOnce = -1, freeFaces = -1;
-    double volume = 0, enclosed = 0;
+    double volume = 0, enclosed = 0, curvedMeanEdge = 0;
 };
 
 // Tetrahedra by their corners and the face triangles, as a format-2 file meshio reads.
@@ -96,8 +105,8 @@ TetJudged RunAndJudge(const TempFolder& dir, const std::string& program, std::st
     std::ofstream(dir.File("judge.py")) << TET_SOLIDS_JUDGE;
     const std::string out = MeshTest_Shell("/usr/bin/python3 " + dir.File("judge.py") + " " + dir.File("tets.msh"));
     *log += out;
-    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld %lf %lf", &j.tets, &j.negative, &j.notOnce, &j.freeFaces, &j.volume,
-                    &j.enclosed) != 6)
+    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld %lf %lf %lf", &j.tets, &j.negative, &j.notOnce, &j.freeFaces,
+                    &j.volume, &j.enclosed, &j.curvedMeanEdge) != 7)
         j.tets = -1;
     return j;
 }
@@ -264,7 +273,7 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
         std::vector<double> sizes;
     } CASES[] = {{"sphere", "<@14005><SP><@10501>1", 4 * pi / 3, 1, 2.5, {0.2, 0.3, 0.5}},
                  {"cylinder", "<@14003><SP><@10501>1<@10503>2", 2 * pi, 1, 1, {0.3}},
-                 {"cone", "<@14004><SP><@10501>1<@10502>0<@10503>2", 2 * pi / 3, 1, 2, {0.5}}};
+                 {"cone", "<@14004><SP><@10501>1<@10502>0<@10503>2", 2 * pi / 3, 1, 2, {0.2, 0.5}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             const double n = std::max(3.0, std::floor(2 * pi * c.radius / h));
@@ -287,6 +296,12 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
             EXPECT_EQ(j.freeFaces, 0) << log;
             EXPECT_NEAR(j.volume, j.enclosed, 1e-9 * j.enclosed) << log;
             EXPECT_NEAR(j.volume, c.volume, tolerance * c.volume) << log;
+            // The curved faces' edges keep the asked size, also where a face closes to a pole
+            // (at sizes up to a third of the radius: coarser faces hold too few triangles).
+            if (h <= c.radius / 3) {
+                EXPECT_GT(j.curvedMeanEdge, 0.8 * h) << log;
+                EXPECT_LT(j.curvedMeanEdge, 1.15 * h) << log;
+            }
         }
 }
 
