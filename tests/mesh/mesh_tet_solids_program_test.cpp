@@ -113,6 +113,28 @@ TetJudged RunAndJudge(const TempFolder& dir, const std::string& program, std::st
 
 const std::string TET_SOLIDS_BIN = TARKO_BINARY_DIR;
 
+// Polygons of edges h inscribed in circles of the given radius lose at most this part of the
+// area; the faceted solid a little more than that of its volume where its triangles lie along
+// straight lines of the face, about twice that where they cut across its curvature, and more on
+// a sphere, curved both ways (the curving factor).
+double FacetTolerance(double radius, double curving, double h)
+{
+    const double pi = std::acos(-1.0);
+    const double n = std::max(3.0, std::floor(2 * pi * radius / h));
+    return 1.5 * curving * (1 - n / (2 * pi) * std::sin(2 * pi / n));
+}
+
+// Every tetrahedron positive, each shell face used once, no free face, the tetrahedra filling the
+// shells and the solid's volume within the tolerance.
+void ExpectSoundTets(const TetJudged& j, double volume, double tolerance, const std::string& log)
+{
+    EXPECT_EQ(j.negative, 0) << log;
+    EXPECT_EQ(j.notOnce, 0) << log;
+    EXPECT_EQ(j.freeFaces, 0) << log;
+    EXPECT_NEAR(j.volume, j.enclosed, 1e-9 * j.enclosed) << log;
+    EXPECT_NEAR(j.volume, volume, tolerance * volume) << log;
+}
+
 }  // namespace
 
 TEST(TetSolidsProgram, SolidsOfBothEnginesAndAStepPartAreFilled)
@@ -218,11 +240,10 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
     TempFolder shapes;
     const std::map<std::string, double> volumes = MakeCurvedSolids(shapes.path);
     ASSERT_EQ(volumes.count("tube"), 1u);
-    const double pi = std::acos(-1.0);
     const struct {
         const char* name;
         double radius;   // the least radius of curvature, which the size facets
-        double curving;  // the faceted faces' loss against the circle's (below)
+        double curving;  // the faceted faces' loss against the circle's (FacetTolerance)
         std::vector<double> sizes;
     } CASES[] = {{"tube", 12, 1, {3, 5, 8}},
                  {"torus", 3, 1, {1, 1.5, 2}},
@@ -231,14 +252,9 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
-            // Polygons of edges h inscribed in the circles of that radius lose at most this part
-            // of the area; the faceted solid a little more than that of its volume where its
-            // triangles lie along straight lines of the face (the tube, the torus's mapped
-            // faces), about twice that where they cut across its curvature (a cone's face
-            // meshed freely round its apex), and more on a sphere, curved both ways, whose free
-            // mesh round the pole runs somewhat coarser than the size.
-            const double n = std::max(3.0, std::floor(2 * pi * c.radius / h));
-            const double tolerance = 1.5 * c.curving * (1 - n / (2 * pi) * std::sin(2 * pi / n));
+            // The tube and the torus's mapped faces lie along straight lines; a cone's face is
+            // meshed freely round its apex, a sphere's round its pole.
+            const double tolerance = FacetTolerance(c.radius, c.curving, h);
             char size[32];
             std::snprintf(size, sizeof size, "%g", h);
             SCOPED_TRACE(std::string(c.name) + " at " + size);
@@ -251,11 +267,7 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                                                 ".step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>" + size + "<OK>",
                                             &log);
             ASSERT_GT(j.tets, 0) << log;
-            EXPECT_EQ(j.negative, 0) << log;
-            EXPECT_EQ(j.notOnce, 0) << log;
-            EXPECT_EQ(j.freeFaces, 0) << log;
-            EXPECT_NEAR(j.volume, j.enclosed, 1e-9 * j.enclosed) << log;
-            EXPECT_NEAR(j.volume, volumes.at(c.name), tolerance * volumes.at(c.name)) << log;
+            ExpectSoundTets(j, volumes.at(c.name), tolerance, log);
         }
 }
 
@@ -276,8 +288,7 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
                  {"cone", "<@14004><SP><@10501>1<@10502>0<@10503>2", 2 * pi / 3, 1, 2, {0.2, 0.5}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
-            const double n = std::max(3.0, std::floor(2 * pi * c.radius / h));
-            const double tolerance = 1.5 * c.curving * (1 - n / (2 * pi) * std::sin(2 * pi / n));
+            const double tolerance = FacetTolerance(c.radius, c.curving, h);
             char size[32];
             std::snprintf(size, sizeof size, "%g", h);
             SCOPED_TRACE(std::string(c.name) + " at " + size);
@@ -291,11 +302,7 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
             const TarkoRun solids = RunBuiltProgram(TET_SOLIDS_BIN + "/tools/dbtool", dir.path,
                                                     {"dump", "solid.mod", "--solids"});
             EXPECT_NE(solids.out.find("solid 1 engine 1 "), std::string::npos) << solids.out;
-            EXPECT_EQ(j.negative, 0) << log;
-            EXPECT_EQ(j.notOnce, 0) << log;
-            EXPECT_EQ(j.freeFaces, 0) << log;
-            EXPECT_NEAR(j.volume, j.enclosed, 1e-9 * j.enclosed) << log;
-            EXPECT_NEAR(j.volume, c.volume, tolerance * c.volume) << log;
+            ExpectSoundTets(j, c.volume, tolerance, log);
             // The curved faces' edges keep the asked size, also where a face closes to a pole
             // (at sizes up to a third of the radius: coarser faces hold too few triangles).
             if (h <= c.radius / 3) {
