@@ -161,8 +161,11 @@ bool Marc_ReadModelData(bool create)
         if (!Marc_ReadVector(Marc_NodeCount() * perNode, &nodes)) return Marc_BlockFailed(8);
     }
     if (!nodes.empty() || Marc_CoordsPerNode() > 0) {
+        // Without the coordinate block every ID would stay 0, which no node may have: the file is
+        // refused before a table of the header's node count is made (a damaged header can name
+        // two thousand million nodes in a file of a few hundred words).
+        if (nodes.empty() && Marc_NodeCount() > 0) return Marc_BlockFailed(8) && false;
         s->nodeIds.assign((size_t)Marc_NodeCount(), 0);
-        // Without the coordinate block (no model data in the file) the IDs stay 0.
         if ((int64_t)nodes.size() >= Marc_NodeCount() * perNode)
             for (int64_t i = 0; i < Marc_NodeCount(); i++) s->nodeIds[(size_t)i] = nodes[(size_t)(i * perNode)];
     }
@@ -171,9 +174,9 @@ bool Marc_ReadModelData(bool create)
         s->elemTypes.assign((size_t)Marc_ElemCount(), 0);
     }
     // Every ID in its range and every element node among the file's nodes.
-    std::unordered_set<int32_t> known(s->nodeIds.begin(), s->nodeIds.end());
     for (int32_t id : s->nodeIds)
         if (id < ID_MIN || id > ID_MAX) return Marc_BlockFailed(8) && false;
+    std::unordered_set<int32_t> known(s->nodeIds.begin(), s->nodeIds.end());
     for (int64_t e = 0; e < Marc_ElemCount() && !elements.empty(); e++) {
         const int32_t* w = &elements[(size_t)(e * perElem)];
         if (w[0] < ID_MIN || w[0] > ID_MAX || w[2] < 0 || w[2] > Marc_MaxNodesPerElem()) {
