@@ -121,12 +121,18 @@ double BoxDiagonal2(const TopoDS_Shape& s)
 namespace {
 // The last face evaluated: its shape (which fixes its geometry), an adaptor that keeps the
 // surface's span cache between calls, and its placement. A mesher asks one face many times.
+// The handle it was last asked by and the tables' count then: while both hold, the handle still
+// names this shape, and the facts, once taken, still stand.
 struct FaceCache {
     TopoDS_Shape shape;
     GeomAdaptor_Surface surface;
     gp_Trsf placement;
     bool located = false;
     int32_t kind = 0;
+    int32_t handle = 0;
+    uint64_t generation = 0;
+    bool factsKnown = false;
+    double rp = 1.0, scale = 1.0;
 };
 FaceCache s_faceCache;
 
@@ -144,14 +150,20 @@ int32_t KindOf(GeomAbs_SurfaceType t)
     }
 }
 
-// The cached face of a handle (one look-up when it is the last face); null for another kind.
-const FaceCache* CachedFace(int32_t face)
+// The cache filled for a handle (one look-up when its shape is the last face's); null for another kind.
+const FaceCache* LookUpFace(int32_t face, uint64_t generation)
 {
-    const TopoDS_Shape* found = Occ_Tables().shapes.Seek(face);  // no copy: this runs for every point
+    const TopoDS_Shape* found = Occ_TablesView().shapes.Seek(face);  // no copy
     if (found == nullptr || found->IsNull()) return nullptr;
     const TopoDS_Shape& s = *found;
-    if (s_faceCache.shape.IsEqual(s)) return &s_faceCache;  // only a face is ever cached
+    if (s_faceCache.shape.IsEqual(s)) {  // only a face is ever cached
+        s_faceCache.handle = face;
+        s_faceCache.generation = generation;
+        s_faceCache.factsKnown = false;
+        return &s_faceCache;
+    }
     if (s.ShapeType() != TopAbs_FACE) return nullptr;
+    s_faceCache.handle = 0;  // no half-filled entry is ever taken for this face
     TopLoc_Location loc;
     const Handle(Geom_Surface) g = BRep_Tool::Surface(TopoDS::Face(s), loc);
     if (g.IsNull()) return nullptr;
@@ -160,7 +172,19 @@ const FaceCache* CachedFace(int32_t face)
     s_faceCache.located = !loc.IsIdentity();
     s_faceCache.placement = loc.Transformation();
     s_faceCache.kind = KindOf(s_faceCache.surface.GetType());
+    s_faceCache.handle = face;
+    s_faceCache.generation = generation;
+    s_faceCache.factsKnown = false;
     return &s_faceCache;
+}
+
+// The cached face of a handle; null for another kind. This runs for every point: the same face
+// again with nothing changed needs no look-up.
+inline const FaceCache* CachedFace(int32_t face)
+{
+    const uint64_t generation = Occ_TablesGeneration();
+    if (face != 0 && face == s_faceCache.handle && generation == s_faceCache.generation) return &s_faceCache;
+    return LookUpFace(face, generation);
 }
 }  // namespace
 
@@ -172,22 +196,31 @@ int32_t Occ_FaceSurfaceKind(int32_t face)
 
 namespace {
 
-// The facts of a cached face: straight from the tables, as this runs once for every point a
-// mesher evaluates.
+// The facts of a cached face: taken from the tables once while they stand, as this runs for
+// every point a mesher evaluates. c is the entry CachedFace(face) gave.
 void FactsOf(const FaceCache* c, int32_t face, int32_t* kind, double* rp, double* scale)
 {
     *kind = c->kind;
-    const OccTables& t = Occ_Tables();
+    if (c->factsKnown) {
+        *rp = c->rp;
+        *scale = c->scale;
+        return;
+    }
+    const OccTables& t = Occ_TablesView();
     const OccAttrValue* r = t.attrs[OCC_ATTR_RP].Seek(c->shape);
     *rp = r != nullptr && Finite(r->r) && r->r > 0.0 ? r->r : 1.0;
     *scale = 1.0;
     // No body marked with a scale: no owner to look up.
-    if (t.attrs[OCC_ATTR_SC].IsEmpty()) return;
-    const int32_t body = Occ_OwnerOf(face);
+    const int32_t body = t.attrs[OCC_ATTR_SC].IsEmpty() ? 0 : Occ_OwnerOf(face);
     // Owners are only ever bodies; a dead one has no shape.
     if (const TopoDS_Shape* b = body != 0 ? t.shapes.Seek(body) : nullptr) {
         const OccAttrValue* sc = t.attrs[OCC_ATTR_SC].Seek(*b);
         if (sc != nullptr && Finite(sc->r) && sc->r > 0.0) *scale = sc->r;
+    }
+    if (c == &s_faceCache && s_faceCache.handle == face) {
+        s_faceCache.rp = *rp;
+        s_faceCache.scale = *scale;
+        s_faceCache.factsKnown = true;
     }
 }
 
@@ -243,7 +276,11 @@ bool Occ_FaceFactsEval(int32_t face, OccToKitFn toKit, const void* context, doub
         double kit[2];
         toKit(context, kind, rp, u, v, kit);
         if (!Finite(kit[0]) || !Finite(kit[1])) return false;
-        EvalAt(c, kit[0], kit[1], xyz, nullptr, nullptr);
+        // The point alone, as EvalAt gives it, without its choice of derivatives.
+        gp_Pnt p;
+        c->surface.D0(kit[0], kit[1], p);
+        if (c->located) p.Transform(c->placement);
+        Out(p.XYZ(), xyz);
         return true;
     });
 }

@@ -29,7 +29,13 @@ struct OccTables {
     OccShapeIndex uses;  // live bodies holding a shape (itself or as a face, edge, vertex)
 };
 
+// The tables to change; every call counts as a change of them.
 OccTables& Occ_Tables();
+// The tables to read, counting no change.
+const OccTables& Occ_TablesView();
+// A count that moves on every change of the tables or of the owners of parts (a restart and a
+// roll-back included, never back): what was read from them stands while it stays the same.
+uint64_t Occ_TablesGeneration();
 // The shape of a handle; null shape when unknown.
 TopoDS_Shape Occ_Shape(int32_t handle);
 // The handle of a shape, made when it has none; cls is its OCC_CLASS_*.

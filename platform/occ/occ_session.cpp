@@ -22,6 +22,17 @@ struct OccSession {
     std::map<int32_t, OccTables> marks;
 };
 OccSession s_kn;
+// Outside the session record, so that neither a restart nor a roll-back takes it back.
+uint64_t s_generation = 0;
+void Changed() { ++s_generation; }
+// Notes body as the owner of a part's handle; the tables change only when it was another.
+void NoteOwner(int32_t handle, int32_t body)
+{
+    const int32_t* owner = s_kn.owners.Seek(handle);
+    if (owner != nullptr && *owner == body) return;
+    s_kn.owners.Bind(handle, body);
+    Changed();
+}
 
 const char* const OCC_ATTR_NAMES[OCC_ATTR_COUNT] = {"zub_id", "zub_sc",   "zub_rp",   "zub_f1",   "zub_f2",
                                                     "zub_th", "zub_box0", "zub_box1", "zub_box2", "zub_box3"};
@@ -38,7 +49,13 @@ TopAbs_ShapeEnum KindOfClass(int32_t cls)
 }
 }  // namespace
 
-OccTables& Occ_Tables() { return s_kn.tables; }
+OccTables& Occ_Tables()
+{
+    Changed();  // the caller may write through it
+    return s_kn.tables;
+}
+const OccTables& Occ_TablesView() { return s_kn.tables; }
+uint64_t Occ_TablesGeneration() { return s_generation; }
 
 const char* Occ_ErrorText(int32_t code)
 {
@@ -67,10 +84,15 @@ const char* Occ_AttrName(OccAttr attr) { return attr >= 0 && attr < OCC_ATTR_COU
 int32_t Occ_Start()
 {
     s_kn = OccSession{};
+    Changed();
     s_kn.running = true;
     return OCC_OK;
 }
-void Occ_End() { s_kn = OccSession{}; }
+void Occ_End()
+{
+    s_kn = OccSession{};
+    Changed();
+}
 void Occ_Reset() { Occ_End(); }
 bool Occ_Running() { return s_kn.running; }
 
@@ -105,6 +127,7 @@ int32_t Occ_HandleOf(const TopoDS_Shape& shape, int32_t cls)
     if (const int32_t* h = s_kn.tables.handles.Seek(shape)) {
         if (s_kn.tables.shapes.IsBound(*h)) return *h;
     }
+    Changed();
     const int32_t h = s_kn.nextHandle++;
     s_kn.tables.shapes.Bind(h, shape);
     s_kn.tables.handles.Bind(shape, h);
@@ -123,6 +146,7 @@ void BodyShapes(const TopoDS_Shape& body, TopTools_IndexedMapOfShape* out)
 
 int32_t Occ_NewBody(const TopoDS_Shape& shape)
 {
+    Changed();
     TopTools_IndexedMapOfShape all;
     BodyShapes(shape, &all);
     for (int32_t i = 1; i <= all.Extent(); ++i) {
@@ -183,7 +207,7 @@ int32_t Occ_OwnerOf(int32_t handle)
 
 void Occ_BindOwner(int32_t handle, int32_t body)
 {
-    if (handle != 0 && body != 0) s_kn.owners.Bind(handle, body);
+    if (handle != 0 && body != 0) NoteOwner(handle, body);
 }
 
 namespace {
@@ -191,6 +215,7 @@ namespace {
 // shares the unchanged faces of its input) keep their handles and attributes; the others lose them.
 void ReleaseBodyShape(const TopoDS_Shape& s)
 {
+    Changed();
     TopTools_IndexedMapOfShape all;
     BodyShapes(s, &all);
     for (int32_t i = 1; i <= all.Extent(); ++i) {
@@ -216,6 +241,7 @@ int32_t Occ_Adopt(int32_t body, int32_t result)
         return OCC_BAD_HANDLE;
     const TopoDS_Shape old = Occ_Shape(body), s = Occ_Shape(result);
     // The result's uses move with its shape to the body's handle; the old shape's go.
+    Changed();
     s_kn.tables.shapes.UnBind(result);
     s_kn.tables.kinds.UnBind(result);
     s_kn.tables.shapes.ChangeFind(body) = s;
@@ -230,6 +256,7 @@ int32_t Occ_Delete(int32_t handle)
     const int32_t cls = Occ_Class(handle);
     if (cls == OCC_CLASS_NONE) return OCC_BAD_HANDLE;
     const TopoDS_Shape s = Occ_Shape(handle);
+    Changed();
     if (cls == OCC_CLASS_BODY) {
         ReleaseBodyShape(s);
     } else {
@@ -252,7 +279,7 @@ int32_t Occ_Parts(int32_t body, int32_t cls, std::vector<int32_t>* out)
     TopExp::MapShapes(Occ_Shape(body), kind, map);
     for (int32_t i = 1; i <= map.Extent(); ++i) {
         const int32_t h = Occ_HandleOf(map(i), cls);
-        s_kn.owners.Bind(h, body);
+        NoteOwner(h, body);
         out->push_back(h);
     }
     return OCC_OK;
@@ -269,7 +296,7 @@ int32_t Occ_EdgeVertices(int32_t edge, int32_t out[2])
     out[0] = Occ_HandleOf(v0, OCC_CLASS_VERTEX);
     out[1] = Occ_HandleOf(v1, OCC_CLASS_VERTEX);
     for (int k = 0; k < 2; ++k)
-        if (out[k] != 0 && body != 0) s_kn.owners.Bind(out[k], body);
+        if (out[k] != 0 && body != 0) NoteOwner(out[k], body);
     return OCC_OK;
 }
 
@@ -283,6 +310,7 @@ int32_t AttrSet(int32_t handle, OccAttr attr, const OccAttrValue& v, bool replac
     const TopoDS_Shape s = Occ_Shape(handle);
     OccAttrMap& map = s_kn.tables.attrs[attr];
     if (map.IsBound(s) && !replace) return OCC_ATTRIB_EXISTS;
+    Changed();
     if (map.IsBound(s)) map.ChangeFind(s) = v;
     else map.Bind(s, v);
     return OCC_OK;
@@ -325,12 +353,14 @@ int32_t Occ_AttrDelete(int32_t handle, OccAttr attr)
     if (attr < 0 || attr >= OCC_ATTR_COUNT) return OCC_FAILED;
     if (Occ_Class(handle) == OCC_CLASS_NONE) return OCC_BAD_HANDLE;
     s_kn.tables.attrs[attr].UnBind(Occ_Shape(handle));
+    Changed();
     return OCC_OK;
 }
 void Occ_AttrStrip(int32_t body, OccAttr attr)
 {
     if (attr < 0 || attr >= OCC_ATTR_COUNT || Occ_Class(body) == OCC_CLASS_NONE) return;
     const TopoDS_Shape s = Occ_Shape(body);
+    Changed();
     OccAttrMap& map = s_kn.tables.attrs[attr];
     map.UnBind(s);
     for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX})
@@ -340,6 +370,7 @@ void Occ_AttrStrip(int32_t body, OccAttr attr)
 void Occ_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
                          const std::function<void(const TopoDS_Shape&, std::vector<TopoDS_Shape>*)>& image)
 {
+    Changed();
     for (int32_t a = 0; a < OCC_ATTR_COUNT; ++a) {
         OccAttrMap& map = s_kn.tables.attrs[a];
         if (const OccAttrValue* v = map.Seek(from)) {
@@ -360,6 +391,7 @@ void Occ_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
             }
         }
     }
+    Changed();  // again: image may have read the tables on the way
 }
 
 // ---------------------------------------------------------------- roll-back marks
@@ -378,6 +410,7 @@ int32_t Occ_MarkGoTo(int32_t mark)
     auto it = s_kn.marks.find(mark);
     if (it == s_kn.marks.end()) return OCC_FAILED;
     s_kn.tables = it->second;
+    Changed();
     return OCC_OK;
 }
 
