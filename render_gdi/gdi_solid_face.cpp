@@ -146,8 +146,10 @@ bool Gdi_ForEachSolidFacet(ViewDrawState* ds, int32_t surfaceId,
                                double c[3][3];
                                for (int32_t k = 0; k < 3; k++) {
                                    SurfaceGridPoint p;
+                                   // A triangle whose vertex does not read or project is left out,
+                                   // as a plain surface's cell is: the rest of the picture stays.
                                    if (!ReadVertex(surfaceId, f.point[k], &p) || !ProjectModel(ds, p.xyz, c[k]))
-                                       return false;
+                                       return true;
                                }
                                return visit(id, c);
                            });

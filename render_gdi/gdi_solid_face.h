@@ -15,8 +15,8 @@ void Gdi_DrawSolidFaceLines(ViewDrawState* ds, int32_t surfaceId, const SurfaceR
 
 // The stored triangles of a solid face with their corners in view-plane coordinates and their facet
 // record IDs (at most 65535, the pieces a depth entry can name). A face without facets, or on a
-// hidden layer, gives none. False when a triangle names a vertex that does not read or visit gives
-// false.
+// hidden layer, gives none; a triangle naming a vertex that does not read or project is passed
+// over. False when visit gives false.
 bool Gdi_ForEachSolidFacet(ViewDrawState* ds, int32_t surfaceId,
                            const std::function<bool(int32_t facet, const double (*corners)[3])>& visit);
 
