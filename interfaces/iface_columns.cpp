@@ -2,7 +2,6 @@
 // whole columns, each ranged as the store's walk in ID order would range it.
 #include "interfaces/iface_columns.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "core/record_address.h"
@@ -16,13 +15,6 @@ constexpr size_t IFACE_COL_ROWS = 65536;
 constexpr size_t IFACE_COL_VALUES = (size_t)1 << 21;
 
 inline bool IdOk(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
-
-// A double as the store keeps it: beyond the float range an infinity of its sign.
-inline float StoredFloat(double v)
-{
-    if (std::fabs(v) <= (double)FLT_MAX || std::isnan(v)) return (float)v;
-    return v > 0 ? INFINITY : -INFINITY;
-}
 
 }  // namespace
 
@@ -55,7 +47,7 @@ bool IfaceCol_AddRow(IfaceColumns* c, int32_t id, const double* values)
     c->ids.push_back(id);
     for (size_t k = 0; k < n; k++) {
         if (c->dataSets[k] == 0) continue;
-        const float v = StoredFloat(values[k]);
+        const float v = Out_NarrowValue(values[k]);
         c->values[k].push_back(v);
         // The extremes of the numbers, the first (lowest ID) of equal ones; NaN moves neither.
         OutValueRange& r = c->ranges[k];

@@ -438,13 +438,15 @@ bool BMesh_AddCutPoints(const BoundaryRecord* boundary, int32_t loop, int32_t* p
 {
     bool ok = true;
     const bool developed = BMesh_CutsDeveloped(boundary);
+    double faceA = 0, faceB = 0;
+    if (developed) BMesh_DevelopedEndSizes(boundary, a, b, &faceA, &faceB);
     if (includeA) ok = BMesh_AddPoint(boundary, loop, position, a->x, a->y, a->size, boundaryFlag, source, group);
     for (int32_t i = 1; ok && i < segments && fractions && static_cast<size_t>(i) < fractions->size(); i++) {
         const double f = (*fractions)[static_cast<size_t>(i)];
         // In a pole development a point's plane size is the one whose length on the face is graded
         // between the ends' face sizes: sizes graded along the plane would not follow the face.
         const double size =
-            developed ? BMesh_DevelopedPointSize(boundary, a, b, f) : a->size + (b->size - a->size) * f;
+            developed ? BMesh_DevelopedPointSize(boundary, a, b, faceA, faceB, f) : a->size + (b->size - a->size) * f;
         ok = BMesh_AddPoint(boundary, loop, position, a->x + (b->x - a->x) * f, a->y + (b->y - a->y) * f,
                             static_cast<float>(size), boundaryFlag, source, group);
     }

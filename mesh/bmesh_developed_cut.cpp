@@ -52,10 +52,8 @@ bool BMesh_MeasureDevelopedCut(const BoundaryRecord* boundary, const BoundaryPoi
         if (i > 0) cut->along[i] = cut->along[i - 1] + DevelopedDistance(prev, p);
         std::copy(p, p + 3, prev);
     }
-    const double plane = std::hypot(b->x - a->x, b->y - a->y);
     cut->face = cut->along[BMESH_DEVELOPED_SAMPLES];
-    cut->sizeA = FaceStep(boundary, a->x, a->y, b->x, b->y, plane, a->size);
-    cut->sizeB = FaceStep(boundary, b->x, b->y, a->x, a->y, plane, b->size);
+    BMesh_DevelopedEndSizes(boundary, a, b, &cut->sizeA, &cut->sizeB);
     return cut->face > 0 && cut->sizeA > 0 && cut->sizeB > 0;
 }
 
@@ -71,13 +69,19 @@ void BMesh_DevelopedFractionsToPlane(const DevelopedCut* cut, std::vector<double
     }
 }
 
+void BMesh_DevelopedEndSizes(const BoundaryRecord* boundary, const BoundaryPointRecord* a,
+                             const BoundaryPointRecord* b, double* faceA, double* faceB)
+{
+    const double plane = std::hypot(b->x - a->x, b->y - a->y);
+    *faceA = FaceStep(boundary, a->x, a->y, b->x, b->y, plane, a->size);
+    *faceB = FaceStep(boundary, b->x, b->y, a->x, a->y, plane, b->size);
+}
+
 double BMesh_DevelopedPointSize(const BoundaryRecord* boundary, const BoundaryPointRecord* a,
-                                const BoundaryPointRecord* b, double f)
+                                const BoundaryPointRecord* b, double faceA, double faceB, double f)
 {
     const double graded = a->size + (b->size - a->size) * f;
     const double plane = std::hypot(b->x - a->x, b->y - a->y);
-    const double faceA = FaceStep(boundary, a->x, a->y, b->x, b->y, plane, a->size);
-    const double faceB = FaceStep(boundary, b->x, b->y, a->x, a->y, plane, b->size);
     // The face's factor at the point, over a step of a tenth of the graded size along the cut.
     const double x = a->x + (b->x - a->x) * f, y = a->y + (b->y - a->y) * f, step = 0.1 * graded;
     const double factor = FaceStep(boundary, x, y, b->x, b->y, plane * (1 - f), step) / step;

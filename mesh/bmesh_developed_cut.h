@@ -26,7 +26,12 @@ bool BMesh_MeasureDevelopedCut(const BoundaryRecord* boundary, const BoundaryPoi
                                const BoundaryPointRecord* b, DevelopedCut* cut);
 // Fractions of the cut's face length to fractions of its plane length.
 void BMesh_DevelopedFractionsToPlane(const DevelopedCut* cut, std::vector<double>* fractions);
+// The face sizes at the ends of the cut a-b: each end's plane size measured along the cut on the
+// face (0 where the face gives none).
+void BMesh_DevelopedEndSizes(const BoundaryRecord* boundary, const BoundaryPointRecord* a,
+                             const BoundaryPointRecord* b, double* faceA, double* faceB);
 // The plane size at fraction f of the cut a-b (plane sizes at its ends) whose length on the face
-// is graded from the face size at a to that at b; the plane's graded size when the face gives none.
+// is graded from the face size faceA at a to faceB at b (BMesh_DevelopedEndSizes); the plane's
+// graded size when the face gives none.
 double BMesh_DevelopedPointSize(const BoundaryRecord* boundary, const BoundaryPointRecord* a,
-                                const BoundaryPointRecord* b, double f);
+                                const BoundaryPointRecord* b, double faceA, double faceB, double f);

@@ -1,5 +1,5 @@
 // The output store's workers: a small fixed pool of threads that the clean-up of a results read
-// hands blocks of independent per-entity arithmetic (principal values, magnitudes). Each block
+// hands blocks of independent per-entity arithmetic (principal values). Each block
 // writes only its own part of the caller's arrays, so what is stored does not depend on how many
 // threads there are. The work given to them touches no database and no module state.
 #pragma once
@@ -10,12 +10,6 @@
 // the caller alone.
 void OutWorkers_Run(int64_t count, int64_t grain, void (*fn)(void* context, int64_t begin, int64_t end),
                     void* context);
-
-// The same with a callable f(begin, end).
-template <class F> void OutWorkers_For(int64_t count, int64_t grain, F& f)
-{
-    OutWorkers_Run(count, grain, [](void* c, int64_t b, int64_t e) { (*static_cast<F*>(c))(b, e); }, &f);
-}
 
 // Starts such a run on the workers alone and returns at once, so that the caller can do other work
 // meanwhile; false when it cannot (one thread, or a run under way): nothing was started and the

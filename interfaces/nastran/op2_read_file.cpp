@@ -106,7 +106,7 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode)
 {
     Op2_Reset();
     const OutReadMark mark = Out_MarkRead();
-    DbReadBudgetScope budget;  // the pages of the read stay in the cache until the save
+    DbReadBudgetScope budget;  // the pages of the read stay in the cache within its budget
     OutBulkScope bulk;         // the values go to the pages a whole vector at a time
     g_Op2 = new Op2ReaderState;
     Op2ReaderState* s = g_Op2;
