@@ -54,17 +54,6 @@ double LinkDist(const double a[3], const double b[3])
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-std::vector<int32_t> SurfaceCurves(int32_t surfaceId)
-{
-    std::vector<int32_t> out;
-    int32_t flag = 0, count = 0, *list = nullptr;
-    if (!Surf_GetCurves(surfaceId, &flag, &count, &list)) return out;
-    for (int32_t i = 0; i < count; i++)
-        if (list[i] != 0) out.push_back(std::abs(list[i]));
-    Surf_FreeCurves(flag, list);
-    return out;
-}
-
 // Distance from p to a curve: the nearest of 64 samples refined by a ternary search between its
 // neighbours (the curve evaluator alone, so solid edges need no projection from their engine).
 double DistanceToCurve(const CurveRecord& c, const BsplineRecord& b, const double p[3])
