@@ -143,6 +143,10 @@ inline bool Db_KeepsStatistics(int32_t type) { return type >= 3 && type <= 59; }
 inline bool Db_LogsChanges(int32_t type) { return (type >= 3 && type <= 21) || type == 32 || type == 39 || type == 58; }
 // Whether a sink takes the counter changes of Db_AdjustRefCounts (db_refcount.cpp).
 bool Db_HasRefCountSink();
+// Raises counter (a word index) of the record of type at (block, slot, ri) by delta in place, with
+// what a rewrite of the record does: the model and the type changed, the page's image saved for
+// the journal once a command, the page to be written back (db_refcount.cpp).
+void Db_RaiseCounterInPlace(int32_t type, int32_t block, int32_t slot, int32_t ri, int32_t counter, int32_t delta);
 // Whether a write of the type enters the change log now.
 inline bool Db_WriteIsLogged(int32_t type) { return g_db.autoPlot && g_db.changeLog && Db_LogsChanges(type); }
 

@@ -112,8 +112,12 @@ bool Db_AddToRefCount(int32_t type, int32_t set, int32_t id, int32_t referringKi
     Db_BeforeAccess(type, set);
     int32_t block, slot, ri;
     if (!Db_LocatePage(type, set, id, &block, &slot, &ri) || !Db_BitIsSet(Db_PageHdr(block, slot), ri)) return false;
-    // What the rewrite of the counter does to an existing record: the model changed, the page's
-    // image saved for the journal once a command, the page to be written back.
+    Db_RaiseCounterInPlace(type, block, slot, ri, counter, delta);
+    return true;
+}
+
+void Db_RaiseCounterInPlace(int32_t type, int32_t block, int32_t slot, int32_t ri, int32_t counter, int32_t delta)
+{
     g_db.modified = true;
     Db_NoteChanged(type);
     Journal_SavePage(block, slot);
@@ -124,7 +128,6 @@ bool Db_AddToRefCount(int32_t type, int32_t set, int32_t id, int32_t referringKi
     value += delta;
     memcpy(at, &value, 4);
     g_db.blocks[block].dirty = 1;
-    return true;
 }
 
 bool Db_IsUnreferenced(int32_t type, int32_t set, int32_t id)

@@ -1,10 +1,7 @@
 // Raising one counter of many records of a type and set at once: a pass that changes the counter
 // of most nodes (the loads an expansion stores) raises each in place with one page lookup, with
 // the statistics kept, instead of a read and a rewrite of every record.
-#include <cstring>
-
 #include "core/db/db_internal.h"
-#include "core/db/journal.h"
 
 namespace {
 
@@ -39,19 +36,9 @@ int32_t Db_AddToRefCounts(int32_t type, int32_t set, int32_t referringKind, int3
             int32_t block, slot, ri;
             exists = Db_LocatePage(type, set, id, &block, &slot, &ri) && Db_BitIsSet(Db_PageHdr(block, slot), ri);
             if (exists) {
-                // What the rewrite of the counter does: the model and the type changed, the page's
-                // image saved for the journal once a command, the page to be written back, and
-                // with statistics kept the highest and lowest IDs raised or lowered to the record.
-                g_db.modified = true;
-                Db_NoteChanged(type);
-                Journal_SavePage(block, slot);
-                uint8_t* at = (uint8_t*)Db_PageHdr(block, slot) + DB_PAGE_HEADER_SIZE +
-                              (size_t)ri * g_db.recordSize[type] + (size_t)counter * 4;
-                int32_t value;
-                memcpy(&value, at, 4);
-                value += delta;
-                memcpy(at, &value, 4);
-                g_db.blocks[block].dirty = 1;
+                // With statistics kept, the rewrite also raises or lowers the highest and lowest
+                // IDs to the record.
+                Db_RaiseCounterInPlace(type, block, slot, ri, counter, delta);
                 ModelHeader* mh = g_db.header;
                 if (g_db.tracking && set == SET_MAIN && Db_KeepsStatistics(type)) {
                     if (id > mh->highestId[type]) mh->highestId[type] = id;
