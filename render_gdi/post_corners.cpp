@@ -170,16 +170,11 @@ void ClearTable(CornerTable* t)
 // each one that reads, as single reads would give them.
 template <class R, class Visit> void WalkRecords(int32_t fromId, int32_t batch, Visit&& visit)
 {
-    DbBatchCursor cursor;
-    Db_StartBatch(&cursor, R::DB_TYPE, SET_MAIN, fromId);
-    std::vector<R> records(static_cast<size_t>(batch));
-    std::vector<int32_t> ids(static_cast<size_t>(batch));
-    int32_t got;
-    while ((got = Db_ReadBatch(&cursor, ids.data(), records.data(), batch)) > 0)
-        for (size_t k = 0; k < static_cast<size_t>(got); k++)
-            if (!visit(ids[k], records[k])) return;
-    if (got == 0) return;
-    for (int32_t id = Db_NextId(0, R::DB_TYPE, DB_SEEK_AT_OR_AFTER, SET_MAIN, cursor.nextId, 1); !Id_IsNone(id);
+    DbBatchWalk<R> walk(SET_MAIN, batch, fromId);
+    while (walk.Next())
+        if (!visit(walk.Id(), walk.Record())) return;
+    if (!walk.Broken()) return;
+    for (int32_t id = Db_NextId(0, R::DB_TYPE, DB_SEEK_AT_OR_AFTER, SET_MAIN, walk.ResumeId(), 1); !Id_IsNone(id);
          id = Db_NextId(0, R::DB_TYPE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         R r;
         int32_t at = id;

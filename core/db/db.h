@@ -206,17 +206,21 @@ int32_t Db_Audit();
 
 #include "core/db/db_typed.h"  // Db_Read, Db_Write, Db_Ids: the typed forms of the record calls
 
-// The records of R's type in a set in ID order, read a batch at a time (Db_ReadBatch), for a pass
-// over a whole set that may use the database between records:
+// The records of R's type in a set from fromId on in ID order, read a batch at a time
+// (Db_ReadBatch), for a pass over a set that may use the database between records:
 //   for (DbBatchWalk<ElementRecord> walk; walk.Next();) { walk.Id() ... walk.Record() ... }
 // A record changed after its batch was read is seen as it was when read; Record() is the walk's
-// own copy, which the caller may change.
+// own copy, which the caller may change. Broken() tells a walk that ended at a page that cannot be
+// read from one that saw every record; ResumeId() is then the lowest ID it did not hand out.
 template <DbRecord R> class DbBatchWalk {
   public:
-    explicit DbBatchWalk(int32_t set = SET_MAIN, int32_t batch = 256) : records_(batch > 0 ? batch : 1), ids_(records_.size())
+    explicit DbBatchWalk(int32_t set = SET_MAIN, int32_t batch = 256, int32_t fromId = ID_MIN)
+        : records_(batch > 0 ? batch : 1), ids_(records_.size())
     {
-        Db_StartBatch(&cursor_, R::DB_TYPE, set, ID_MIN);
+        Db_StartBatch(&cursor_, R::DB_TYPE, set, fromId);
     }
+    bool Broken() const { return count_ < 0; }
+    int32_t ResumeId() const { return cursor_.nextId; }
     // Moves to the next record; false when none is left or a page cannot be read.
     bool Next()
     {

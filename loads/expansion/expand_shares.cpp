@@ -74,24 +74,15 @@ public:
         if (span > 8 * static_cast<int64_t>(v.size()) + 1024) return;
         xyz_.assign(static_cast<size_t>(span) * 3, 0.0);
         have_.assign(static_cast<size_t>(span), 0);
-        constexpr int32_t BATCH = 512;
-        std::vector<NodeRecord> records(BATCH);
-        std::vector<int32_t> ids(BATCH);
-        DbBatchCursor cursor;
-        Db_StartBatch(&cursor, DBT_NODE, SET_MAIN, first_);
-        for (;;) {
-            const int32_t n = Db_ReadBatch(&cursor, ids.data(), records.data(), BATCH);
-            if (n <= 0) return;
-            for (int32_t i = 0; i < n; ++i) {
-                const int64_t k = static_cast<int64_t>(ids[static_cast<size_t>(i)]) - first_;
-                if (k >= span) return;
-                const NodeRecord& r = records[static_cast<size_t>(i)];
-                double* p = &xyz_[static_cast<size_t>(k) * 3];
-                p[0] = r.x;
-                p[1] = r.y;
-                p[2] = r.z;
-                have_[static_cast<size_t>(k)] = 1;
-            }
+        for (DbBatchWalk<NodeRecord> walk(SET_MAIN, 512, first_); walk.Next();) {
+            const int64_t k = static_cast<int64_t>(walk.Id()) - first_;
+            if (k >= span) return;
+            const NodeRecord& r = walk.Record();
+            double* p = &xyz_[static_cast<size_t>(k) * 3];
+            p[0] = r.x;
+            p[1] = r.y;
+            p[2] = r.z;
+            have_[static_cast<size_t>(k)] = 1;
         }
     }
     bool Read(int32_t nodeId, double out[3]) const
