@@ -297,7 +297,7 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
         double ring;  // the most the mean edge round a pole may be, in sizes (0: not judged)
     } CASES[] = {{"sphere", "<@14005><SP><@10501>1", 4 * pi / 3, 1, 2.5, {0.2, 0.3, 0.5}, 0},
                  {"cylinder", "<@14003><SP><@10501>1<@10503>2", 2 * pi, 1, 1, {0.3}, 0},
-                 {"cone", "<@14004><SP><@10501>1<@10502>0<@10503>2", 2 * pi / 3, 1, 2, {0.2, 0.3, 0.5}, 1.25}};
+                 {"cone", "<@14004><SP><@10501>1<@10502>0<@10503>2", 2 * pi / 3, 1, 2, {0.2, 0.3, 0.5}, 1.15}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             const double tolerance = FacetTolerance(c.radius, c.curving, h);
@@ -317,10 +317,12 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
             ExpectSoundTets(j, c.volume, tolerance, log);
             // The curved faces' edges keep the asked size, also where a face closes to a pole
             // (at sizes up to a third of the radius: coarser faces hold too few triangles). Round
-            // the cone's apex the free mesh leaves edges a third longer than the size, which the
-            // smoothing in the face's parameters (where the apex is a line) kept; smoothed on the
-            // face they come near it. (A sphere's pole is a corner of four of its faces, each
-            // meshed there with one right triangle whose sides are the curves' edges.)
+            // the cone's apex the edges ran a third longer than the size: the cuts there read the
+            // size of a point they had made over its whole plane step, which next to the apex
+            // measures the development's stretch towards it, and the smoothing in the face's
+            // parameters (where the apex is a line) kept them. (A sphere's pole is a corner of
+            // four of its faces, each meshed there with one right triangle whose sides are the
+            // curves' edges: not judged.)
             if (h <= c.radius / 3) {
                 EXPECT_GT(j.curvedMeanEdge, 0.8 * h) << log;
                 EXPECT_LT(j.curvedMeanEdge, 1.15 * h) << log;
