@@ -30,6 +30,20 @@ double FaceStep(const BoundaryRecord* boundary, double x, double y, double tx, d
     return DevelopedDistance(p, q) * step / std::min(step, length);
 }
 
+// The face size of point p's plane size measured towards t. A point a cut made has the plane size
+// whose face length is its size at the face's factor there (BMesh_DevelopedPointSize), and is read
+// back with that factor: next to a pole its plane size can reach the pole, and the whole step
+// would measure the face's stretch towards it instead. The boundary's points are sized from their
+// plane spacing: the whole step.
+double EndFaceSize(const BoundaryRecord* boundary, const BoundaryPointRecord* p, const BoundaryPointRecord* t,
+                   double plane)
+{
+    if (p->boundary) return FaceStep(boundary, p->x, p->y, t->x, t->y, plane, p->size);
+    const double step = 0.1 * p->size;
+    if (!(step > 0)) return 0;
+    return FaceStep(boundary, p->x, p->y, t->x, t->y, plane, step) / step * p->size;
+}
+
 }  // namespace
 
 bool BMesh_CutsDeveloped(const BoundaryRecord* boundary)
@@ -73,8 +87,8 @@ void BMesh_DevelopedEndSizes(const BoundaryRecord* boundary, const BoundaryPoint
                              const BoundaryPointRecord* b, double* faceA, double* faceB)
 {
     const double plane = std::hypot(b->x - a->x, b->y - a->y);
-    *faceA = FaceStep(boundary, a->x, a->y, b->x, b->y, plane, a->size);
-    *faceB = FaceStep(boundary, b->x, b->y, a->x, a->y, plane, b->size);
+    *faceA = EndFaceSize(boundary, a, b, plane);
+    *faceB = EndFaceSize(boundary, b, a, plane);
 }
 
 double BMesh_DevelopedPointSize(const BoundaryRecord* boundary, const BoundaryPointRecord* a,

@@ -27,7 +27,8 @@ bool BMesh_MeasureDevelopedCut(const BoundaryRecord* boundary, const BoundaryPoi
 // Fractions of the cut's face length to fractions of its plane length.
 void BMesh_DevelopedFractionsToPlane(const DevelopedCut* cut, std::vector<double>* fractions);
 // The face sizes at the ends of the cut a-b: each end's plane size measured along the cut on the
-// face (0 where the face gives none).
+// face, a boundary point's over its whole plane step, a cut's point at the face's factor where it
+// lies (0 where the face gives none).
 void BMesh_DevelopedEndSizes(const BoundaryRecord* boundary, const BoundaryPointRecord* a,
                              const BoundaryPointRecord* b, double* faceA, double* faceB);
 // The plane size at fraction f of the cut a-b (plane sizes at its ends) whose length on the face

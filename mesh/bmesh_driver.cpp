@@ -357,7 +357,8 @@ void SmoothMesh(Run& run, HWND window)
         fixed = -1;
     }
     Mesh_SmoothCmd(window, elements, fixed, 1, 0, &method, &tolerance, &iterations, param ? stay : 0,
-                   param ? &run.surface : nullptr, 0, o.parameterSet, run.report ? 1 : 0);
+                   param ? &run.surface : nullptr, 0, o.parameterSet, run.report ? 1 : 0,
+                   param && o.stretchOn ? o.poleDevelopment : nullptr);
 }
 
 void InsertHardPoints(Run& run)

@@ -2,6 +2,7 @@
 // lists and the parameter-plane road; the passes are in mesh_smooth_passes.cpp.
 #include "mesh/mesh_smooth.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -22,6 +23,7 @@
 #include "entities/elements/elem_types.h"
 #include "geometry/surf_definition.h"
 #include "mesh/mesh_element_read.h"
+#include "mesh/mesh_pole_development.h"
 #include "mesh/mesh_ui_hooks.h"
 #include "platform/win/win.h"
 #include "entities/elements/elem_free_tables.h"
@@ -152,10 +154,11 @@ bool ChooseSmoothOptions(HWND parent, uint8_t useGiven, uint8_t returnOptions, u
     return proceed;
 }
 
-// The nodes move to their parameter-plane points; fixed nodes keep their model position in the
-// point record and every node's old record is kept in *original. False when a write fails.
+// The nodes move to their parameter-plane points (developed round the pole with a development);
+// fixed nodes keep their model position in the point record and every node's old record is kept
+// in *original. False when a write fails.
 bool MoveNodesToParameterPlane(const SmoothNeighbours& nodes, int32_t paramSet, int32_t fixedList,
-                               std::map<int32_t, NodeRecord>* original)
+                               const PoleDevelopment* development, std::map<int32_t, NodeRecord>* original)
 {
     bool ok = true;
     for (size_t i = 0; ok && i < nodes.nodes.size(); i++) {
@@ -172,6 +175,7 @@ bool MoveNodesToParameterPlane(const SmoothNeighbours& nodes, int32_t paramSet, 
         n.x = p.x;
         n.y = p.y;
         n.z = 0;
+        if (development) Mesh_DevelopPole(development, p.x, p.y, &n.x, &n.y);
         ok = ok && Db_Write(id, &n);
     }
     return ok;
@@ -180,7 +184,8 @@ bool MoveNodesToParameterPlane(const SmoothNeighbours& nodes, int32_t paramSet, 
 // The smoothed parameter-plane points go back onto the surface (fixed nodes to their kept
 // position); false when the surface cannot be loaded or a node cannot be written.
 bool MapNodesToSurface(const SmoothNeighbours& nodes, int32_t surfaceId, const SurfaceRecord* surface, int32_t paramSet,
-                       int32_t fixedList, const std::map<int32_t, NodeRecord>& original)
+                       int32_t fixedList, const PoleDevelopment* development,
+                       const std::map<int32_t, NodeRecord>& original)
 {
     SurfaceDefinition* def = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, surface, &def, false, false, false)) {
@@ -203,6 +208,9 @@ bool MapNodesToSurface(const SmoothNeighbours& nodes, int32_t surfaceId, const S
             PointListRecord q{};
             q.x = n.x;
             q.y = n.y;
+            if (development) Mesh_UndevelopPole(development, n.x, n.y, &q.x, &q.y);
+            n.x = q.x;
+            n.y = q.y;
             Db_WriteAs(PARAM_SMOOTH_RECORD, id, &q, paramSet);
             double xyz[3];
             Surf_EvalMeshParams(def, n.x, n.y, xyz);
@@ -219,20 +227,58 @@ bool MapNodesToSurface(const SmoothNeighbours& nodes, int32_t surfaceId, const S
     return result;
 }
 
+// A pole development's plane on its face: the point of the face at a plane point.
+struct DevelopedFace {
+    const PoleDevelopment* development;
+    const SurfaceDefinition* definition;
+};
+
+bool DevelopedFacePoint(const void* context, double x, double y, double point[3])
+{
+    const DevelopedFace* f = static_cast<const DevelopedFace*>(context);
+    double u, v;
+    Mesh_UndevelopPole(f->development, x, y, &u, &v);
+    if (!std::isfinite(u) || !std::isfinite(v)) return false;
+    Surf_EvalMeshParams(f->definition, u, v, point);
+    return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
+}
+
+// The passes in a pole development: each node moves towards the mean of its neighbours on the
+// face, so that the ring round the pole keeps its size (the plane's lengths shrink towards the
+// pole as the face's do not). Without the face the plane's own means are taken.
+bool SmoothDeveloped(const SmoothingOptions& options, const SmoothNeighbours& nodes, int32_t elementList,
+                     int32_t fixedList, int32_t surfaceId, const SurfaceRecord* surface,
+                     const PoleDevelopment* development, uint8_t detailed)
+{
+    SurfaceDefinition* def = nullptr;
+    if (!Surf_LoadDefinition(nullptr, surfaceId, surface, &def, false, false, false))
+        return Mesh_SmoothNodes(&options, nodes, fixedList, elementList, detailed);
+    const DevelopedFace face{development, def};
+    const SmoothSurfacePlane plane{DevelopedFacePoint, &face};
+    const bool ok = Mesh_SmoothNodes(&options, nodes, fixedList, elementList, detailed, &plane);
+    Surf_FreeDefinition(&def);
+    return ok;
+}
+
 // The smoothing passes over the gathered nodes, with the element list guarded against inversion,
 // then midside nodes and the mapping back to the surface.
 bool SmoothGivenNodes(const SmoothingOptions& options, const SmoothNeighbours& nodes, int32_t elementList,
                       int32_t fixedList, int32_t surfaceId, const SurfaceRecord* surface, int32_t paramSet,
-                      bool hasMidside, uint8_t detailed)
+                      bool hasMidside, uint8_t detailed, const PoleDevelopment* development)
 {
     const bool parameterPlane = surfaceId != 0 && surface != nullptr;
+    if (!parameterPlane) development = nullptr;
     std::map<int32_t, NodeRecord> original;  // free nodes before the parameter-plane pass
     bool ok = true;
-    if (parameterPlane) ok = MoveNodesToParameterPlane(nodes, paramSet, fixedList, &original);
-    ok = ok && Mesh_SmoothNodes(&options, nodes, fixedList, elementList, detailed);
+    if (parameterPlane) ok = MoveNodesToParameterPlane(nodes, paramSet, fixedList, development, &original);
+    if (development)
+        ok = ok && SmoothDeveloped(options, nodes, elementList, fixedList, surfaceId, surface, development, detailed);
+    else
+        ok = ok && Mesh_SmoothNodes(&options, nodes, fixedList, elementList, detailed);
     bool result = ok;
     if (ok && hasMidside) Elem_UpdateMidsideNodes(elementList, fixedList);
-    if (ok && parameterPlane && !MapNodesToSurface(nodes, surfaceId, surface, paramSet, fixedList, original))
+    if (ok && parameterPlane &&
+        !MapNodesToSurface(nodes, surfaceId, surface, paramSet, fixedList, development, original))
         result = false;
     return result;
 }
@@ -241,7 +287,8 @@ bool SmoothGivenNodes(const SmoothingOptions& options, const SmoothNeighbours& n
 
 bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t useGiven, uint8_t returnOptions,
                     uint8_t* method, double* tolerance, int32_t* iterations, int32_t surfaceId,
-                    const SurfaceRecord* surface, int32_t /*unused*/, int32_t paramSet, uint8_t detailed)
+                    const SurfaceRecord* surface, int32_t /*unused*/, int32_t paramSet, uint8_t detailed,
+                    const PoleDevelopment* development)
 {
     bool deleteLists = false;
     if (elementList == 0 || fixedList == 0 || fixedList == -1) {
@@ -257,7 +304,7 @@ bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t
         SmoothNeighbours nodes;
         Mesh_BuildSmoothingNeighbours(elementList, options.method, &nodes, &hasMidside);
         result = SmoothGivenNodes(options, nodes, elementList, fixedList, surfaceId, surface, paramSet, hasMidside,
-                                  detailed);
+                                  detailed, development);
         Display_InvalidateAllCaches(true, true, true, false, true, true);
     }
     Db_DeleteSet(DBT_ID_RANGES, fixedList);

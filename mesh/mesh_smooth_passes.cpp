@@ -401,6 +401,40 @@ const ElementWeight& MeasureElement(std::unordered_map<int32_t, ElementWeight>& 
     return it->second;
 }
 
+// The plane point near `from` (surface point `at`) whose surface point is nearest `target`, by
+// Gauss-Newton steps with the plane's derivatives taken over a small part of `reach` (the node's
+// plane distance to its neighbours); false when the surface gives no point or no derivatives.
+bool NearestPlanePoint(const SmoothSurfacePlane& plane, const double from[2], const double at[3],
+                       const double target[3], double reach, double out[2], double model[3])
+{
+    double x = from[0], y = from[1], p[3] = {at[0], at[1], at[2]};
+    const double h = 1e-5 * reach;
+    if (!(h > 0)) return false;
+    for (int32_t step = 0; step < 3; step++) {
+        double px[3], py[3];
+        if (!plane.toModel(plane.context, x + h, y, px) || !plane.toModel(plane.context, x, y + h, py)) return false;
+        double a[3], b[3], r[3];
+        for (int i = 0; i < 3; i++) {
+            a[i] = (px[i] - p[i]) / h;
+            b[i] = (py[i] - p[i]) / h;
+            r[i] = target[i] - p[i];
+        }
+        const double aa = SmoothDot(a, a), ab = SmoothDot(a, b), bb = SmoothDot(b, b);
+        const double det = aa * bb - ab * ab;
+        if (!(det > 0)) return false;
+        const double dx = (bb * SmoothDot(a, r) - ab * SmoothDot(b, r)) / det;
+        const double dy = (aa * SmoothDot(b, r) - ab * SmoothDot(a, r)) / det;
+        x += dx;
+        y += dy;
+        if (!plane.toModel(plane.context, x, y, p)) return false;
+        if (std::hypot(dx, dy) <= 1e-9 * reach) break;
+    }
+    out[0] = x;
+    out[1] = y;
+    std::copy(p, p + 3, model);
+    return true;
+}
+
 }  // namespace
 
 bool Mesh_IsSmoothPlanarType(int32_t elemType)
@@ -456,7 +490,7 @@ void Mesh_BuildSmoothingNeighbours(int32_t elementList, uint8_t method, SmoothNe
 }
 
 bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& nodes, int32_t fixedList,
-                      int32_t guardList, uint8_t detailed)
+                      int32_t guardList, uint8_t detailed, const SmoothSurfacePlane* plane)
 {
     const bool laplacian = options->method == 1;
     NodeTable table;
@@ -473,6 +507,16 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& n
         for (int32_t& e : entries) e = table.Slot(e);
     const Guard guard = BuildGuard(guardList, table);
     table.ReadAll();
+    // On a surface plane every node's surface point, kept with its plane point.
+    const bool onSurface = plane != nullptr && laplacian;
+    std::vector<Point3> model, targetModel;
+    if (onSurface) {
+        model.assign(table.ids.size(), Point3{{0, 0, 0}});
+        targetModel.assign(count, Point3{{0, 0, 0}});
+        for (size_t s = 0; s < table.ids.size(); s++)
+            if (table.present[s] && !plane->toModel(plane->context, table.at[s].v[0], table.at[s].v[1], model[s].v))
+                table.present[s] = 0;
+    }
 
     std::vector<Point3> target(count, Point3{{0, 0, 0}});
     std::unordered_map<int32_t, ElementWeight> measured;
@@ -482,9 +526,16 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& n
         measured.clear();
         for (size_t i = 0; i < count; i++) {
             if (isFixed[i]) continue;
-            double sum[3] = {0, 0, 0}, weight = 0;
+            double sum[3] = {0, 0, 0}, weight = 0, reach = 0;
             for (int32_t k = nodes.first[i]; k < nodes.first[i + 1]; k++) {
-                if (laplacian) {
+                if (onSurface) {
+                    const size_t s = static_cast<size_t>(entries[static_cast<size_t>(k)]);
+                    if (!table.present[s]) continue;
+                    const size_t me = static_cast<size_t>(self[i]);
+                    for (int c = 0; c < 3; c++) sum[c] += model[s].v[c];
+                    reach += std::hypot(table.at[s].v[0] - table.at[me].v[0], table.at[s].v[1] - table.at[me].v[1]);
+                    weight += 1;
+                } else if (laplacian) {
                     const size_t s = static_cast<size_t>(entries[static_cast<size_t>(k)]);
                     if (!table.present[s]) continue;
                     sum[0] += table.at[s].v[0];
@@ -499,7 +550,16 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& n
                 }
             }
             const size_t me = static_cast<size_t>(self[i]);
-            if (!(weight > 0)) {
+            if (onSurface) {
+                // The plane point whose surface point is nearest the neighbours' mean on the
+                // surface; without one the node keeps its place.
+                const double mean[3] = {sum[0] / weight, sum[1] / weight, sum[2] / weight};
+                target[i] = table.at[me];
+                targetModel[i] = model[me];
+                if (weight > 0 && table.present[me])
+                    NearestPlanePoint(*plane, table.at[me].v, model[me].v, mean, reach / weight, target[i].v,
+                                      targetModel[i].v);
+            } else if (!(weight > 0)) {
                 // No new position: the node keeps its own.
                 if (table.present[me]) target[i] = table.at[me];
             } else {
@@ -522,6 +582,7 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& n
             if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) {
                 table.at[me] = target[i];
                 table.moved[me] = 1;
+                if (onSurface) model[me] = targetModel[i];
             }
         }
         // The centroidal method measures elements from the node records: they follow each pass.

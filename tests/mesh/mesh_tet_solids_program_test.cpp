@@ -32,9 +32,10 @@ const char* const TET_SOLIDS_MODEL = "title \"Solids\"\nmaterial 1 E=200000 nu=0
 // The solid property chosen and the face meshes kept (after the sizing dialog's answer).
 const char* const TET_SOLIDS_MESH = "<@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
 
-// Prints "tets negative faces_not_once free_faces tet_volume shell_volume curved_mean_edge", the
-// last the mean edge of the face triangles whose corners are not all at one height (off the flat
-// ends of the primitives).
+// Prints "tets negative faces_not_once free_faces tet_volume shell_volume curved_mean_edge
+// pole_ring_edge": the mean edge of the face triangles whose corners are not all at one height (off
+// the flat ends of the primitives), and the largest mean edge of the triangles round a pole of
+// them (a corner on the z axis; 0 without one).
 const char* const TET_SOLIDS_JUDGE = R"(import sys, collections
 import meshio, numpy as np
 m = meshio.read(sys.argv[1])
@@ -59,12 +60,22 @@ for t in tris[curved]:
         edges.add(tuple(sorted((t[k], t[(k + 1) % 3]))))
 e = np.array(sorted(edges), int).reshape(-1, 2)
 mean_edge = float(np.linalg.norm(p[e[:, 0]] - p[e[:, 1]], axis=1).mean()) if len(e) else 0.0
-print(len(tets), int((vol <= 0).sum()), not_once, free, '%.17g' % vol.sum(), '%.17g' % enclosed, '%.17g' % mean_edge)
+ring = 0.0
+for pole in set(int(k) for k in tris[curved].ravel() if np.hypot(p[k, 0], p[k, 1]) < 1e-9):
+    around = set()
+    for t in tris[curved]:
+        if pole in t:
+            for k in range(3):
+                around.add(tuple(sorted((t[k], t[(k + 1) % 3]))))
+    r = np.array(sorted(around), int).reshape(-1, 2)
+    ring = max(ring, float(np.linalg.norm(p[r[:, 0]] - p[r[:, 1]], axis=1).mean()))
+print(len(tets), int((vol <= 0).sum()), not_once, free, '%.17g' % vol.sum(), '%.17g' % enclosed, '%.17g' % mean_edge,
+      '%.17g' % ring)
 )";
 
 struct TetJudged {
     long tets = -1, negative = -1, notOnce = -1, freeFaces = -1;
-    double volume = 0, enclosed = 0, curvedMeanEdge = 0;
+    double volume = 0, enclosed = 0, curvedMeanEdge = 0, poleRingEdge = 0;
 };
 
 // Tetrahedra by their corners and the face triangles, as a format-2 file meshio reads.
@@ -105,8 +116,8 @@ TetJudged RunAndJudge(const TempFolder& dir, const std::string& program, std::st
     std::ofstream(dir.File("judge.py")) << TET_SOLIDS_JUDGE;
     const std::string out = MeshTest_Shell("/usr/bin/python3 " + dir.File("judge.py") + " " + dir.File("tets.msh"));
     *log += out;
-    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld %lf %lf %lf", &j.tets, &j.negative, &j.notOnce, &j.freeFaces,
-                    &j.volume, &j.enclosed, &j.curvedMeanEdge) != 7)
+    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld %lf %lf %lf %lf", &j.tets, &j.negative, &j.notOnce, &j.freeFaces,
+                    &j.volume, &j.enclosed, &j.curvedMeanEdge, &j.poleRingEdge) != 8)
         j.tets = -1;
     return j;
 }
@@ -283,9 +294,10 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
         const char* primitive;  // the Primitives dialog's kind and sizes
         double volume, radius, curving;
         std::vector<double> sizes;
-    } CASES[] = {{"sphere", "<@14005><SP><@10501>1", 4 * pi / 3, 1, 2.5, {0.2, 0.3, 0.5}},
-                 {"cylinder", "<@14003><SP><@10501>1<@10503>2", 2 * pi, 1, 1, {0.3}},
-                 {"cone", "<@14004><SP><@10501>1<@10502>0<@10503>2", 2 * pi / 3, 1, 2, {0.2, 0.5}}};
+        double ring;  // the most the mean edge round a pole may be, in sizes (0: not judged)
+    } CASES[] = {{"sphere", "<@14005><SP><@10501>1", 4 * pi / 3, 1, 2.5, {0.2, 0.3, 0.5}, 0},
+                 {"cylinder", "<@14003><SP><@10501>1<@10503>2", 2 * pi, 1, 1, {0.3}, 0},
+                 {"cone", "<@14004><SP><@10501>1<@10502>0<@10503>2", 2 * pi / 3, 1, 2, {0.2, 0.3, 0.5}, 1.15}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             const double tolerance = FacetTolerance(c.radius, c.curving, h);
@@ -304,10 +316,17 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
             EXPECT_NE(solids.out.find("solid 1 engine 1 "), std::string::npos) << solids.out;
             ExpectSoundTets(j, c.volume, tolerance, log);
             // The curved faces' edges keep the asked size, also where a face closes to a pole
-            // (at sizes up to a third of the radius: coarser faces hold too few triangles).
+            // (at sizes up to a third of the radius: coarser faces hold too few triangles). Round
+            // the cone's apex the edges ran a third longer than the size: the cuts there read the
+            // size of a point they had made over its whole plane step, which next to the apex
+            // measures the development's stretch towards it, and the smoothing in the face's
+            // parameters (where the apex is a line) kept them. (A sphere's pole is a corner of
+            // four of its faces, each meshed there with one right triangle whose sides are the
+            // curves' edges: not judged.)
             if (h <= c.radius / 3) {
                 EXPECT_GT(j.curvedMeanEdge, 0.8 * h) << log;
                 EXPECT_LT(j.curvedMeanEdge, 1.15 * h) << log;
+                if (c.ring > 0) EXPECT_LT(j.poleRingEdge, c.ring * h) << log;
             }
         }
 }
