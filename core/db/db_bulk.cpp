@@ -140,10 +140,12 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
             ok = false;
             break;
         }
-        // Past the set's last page: new pages composed and written in runs.
+        // Past the set's last page: new pages composed and written in runs (a stretch of the log
+        // at a time when logged, so that the entries held stay few).
         bool failed = false;
+        const int32_t want = logs ? std::min(count - i, DB_LOG_STRETCH) : count - i;
         const int32_t added =
-            Db_AppendNewPages(type, set, count - i, ids + i, src + (size_t)i * stride, stride, length, &failed);
+            Db_AppendNewPages(type, set, want, ids + i, src + (size_t)i * stride, stride, length, &failed);
         if (added > 0) {
             lastNew = i + added - 1;
             if (stats && mh->recordCount[type] < ID_MAX)
