@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db_internal.h"
 
@@ -62,6 +63,36 @@ bool DbBulk_IdsRiseInRange(int32_t count, const int32_t* ids)
     return true;
 }
 
+// The change-log entries of a logged sorted write, gathered in the order of its records and
+// stored a stretch at a time as one sorted write of the log's own type (which is not logged).
+constexpr int32_t DB_LOG_STRETCH = 16384;
+std::vector<DbChangeEntry> g_dbLogEntries;
+std::vector<int32_t> g_dbLogNumbers;
+
+// Numbers the gathered entries on from the last change, as their single writes would one by one,
+// and stores them. A number past the last ID is counted but not stored, as a single write's entry
+// is not.
+bool DbBulk_StoreLog()
+{
+    const int32_t n = (int32_t)g_dbLogEntries.size();
+    if (n == 0) return true;
+    g_dbLogNumbers.resize((size_t)n);
+    int32_t stored = 0;
+    for (int32_t k = 0; k < n; k++) {
+        if (g_db.changeNumber < INT32_MAX) g_db.changeNumber++;
+        if (InRange(g_db.changeNumber)) g_dbLogNumbers[(size_t)stored++] = g_db.changeNumber;
+    }
+    const bool ok = stored == 0 || Db_WriteSorted(DBT_CHANGE_LOG, SET_MAIN, stored, g_dbLogNumbers.data(),
+                                                  g_dbLogEntries.data(), (int32_t)sizeof(DbChangeEntry), 0);
+    g_dbLogEntries.clear();
+    return ok;
+}
+
+inline void DbBulk_Log(int32_t type, int32_t set, int32_t id, bool existed)
+{
+    g_dbLogEntries.push_back(DbChangeEntry{type, set, id, (uint8_t)(existed ? 1 : 0), {0, 0, 0}});
+}
+
 }  // namespace
 
 void Db_SetPendingHook(int32_t type, DbPendingHook hook)
@@ -100,26 +131,33 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
     int32_t lastNew = -1;
     bool ok = true;
 
-    uint8_t existedInRun[DB_MAX_RECORDS_PER_PAGE];
+    // A logged write gathers its records' entries (its records are stored first, its entries
+    // after them, a stretch at a time) and numbers them in the order of the records.
+    g_dbLogEntries.clear();
     int32_t i = 0;
     while (i < count) {
-        if (!logs) {
-            // Past the set's last page: new pages composed and written in runs.
-            bool failed = false;
-            const int32_t added =
-                Db_AppendNewPages(type, set, count - i, ids + i, src + (size_t)i * stride, stride, length, &failed);
-            if (added > 0) {
-                lastNew = i + added - 1;
-                if (stats && mh->recordCount[type] < ID_MAX)
-                    mh->recordCount[type] = (int32_t)std::min<int64_t>((int64_t)mh->recordCount[type] + added, ID_MAX);
-                i += added;
-            }
-            if (failed) {
-                ok = false;
-                break;
-            }
-            if (added > 0) continue;
+        if (logs && (int32_t)g_dbLogEntries.size() >= DB_LOG_STRETCH && !DbBulk_StoreLog()) {
+            ok = false;
+            break;
         }
+        // Past the set's last page: new pages composed and written in runs (a stretch of the log
+        // at a time when logged, so that the entries held stay few).
+        bool failed = false;
+        const int32_t want = logs ? std::min(count - i, DB_LOG_STRETCH) : count - i;
+        const int32_t added =
+            Db_AppendNewPages(type, set, want, ids + i, src + (size_t)i * stride, stride, length, &failed);
+        if (added > 0) {
+            lastNew = i + added - 1;
+            if (stats && mh->recordCount[type] < ID_MAX)
+                mh->recordCount[type] = (int32_t)std::min<int64_t>((int64_t)mh->recordCount[type] + added, ID_MAX);
+            for (int32_t k = i; logs && k < i + added; k++) DbBulk_Log(type, set, ids[k], false);
+            i += added;
+        }
+        if (failed) {
+            ok = false;
+            break;
+        }
+        if (added > 0) continue;
         int32_t block, slot, ri;
         if (!Db_LocateOrCreatePage(type, set, ids[i], &block, &slot, &ri)) {
             ok = false;
@@ -128,13 +166,13 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
         const int32_t first = ids[i] - ri;
         DbPageHeader* h = Db_PageHdr(block, slot);
         uint8_t* base = (uint8_t*)h + DB_PAGE_HEADER_SIZE;
-        const int32_t runStart = i;
-        // Whole records of consecutive IDs and no change log (the common case, a vector of
-        // values): the stretch is copied at once and its use bits set a word at a time.
-        while (!logs && len == rs && i < count && (int64_t)ids[i] - first < rpp) {
+        // Whole records of consecutive IDs (the common case, a vector of values): the stretch is
+        // copied at once and its use bits set a word at a time.
+        while (len == rs && i < count && (int64_t)ids[i] - first < rpp) {
             const int32_t r0 = ids[i] - first;
             int32_t n = 1;
             while (i + n < count && ids[i + n] == ids[i] + n && r0 + n < rpp) n++;
+            for (int32_t k = 0; logs && k < n; k++) DbBulk_Log(type, set, ids[i + k], Db_BitIsSet(h, r0 + k));
             uint8_t* rec = base + (size_t)r0 * rs;
             if (stride == rs) memcpy(rec, src + (size_t)i * stride, (size_t)n * rs);
             else
@@ -163,7 +201,7 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
             const int32_t r = ids[i] - first;
             uint8_t* rec = base + (size_t)r * rs;
             const bool existed = Db_BitIsSet(h, r);
-            existedInRun[i - runStart] = existed ? 1 : 0;
+            if (logs) DbBulk_Log(type, set, ids[i], existed);
             if (len == 4) memcpy(rec, src + (size_t)i * stride, 4);  // a value: one store, not a call
             else memcpy(rec, src + (size_t)i * stride, (size_t)len);
             // A new record never inherits the bytes of a record deleted from the same slot.
@@ -176,15 +214,9 @@ bool Db_WriteSorted(int32_t type, int32_t set, int32_t count, const int32_t* ids
             }
         }
         g_db.blocks[block].dirty = 1;
-        // The change log lives in its own type's pages: its entries for the run follow the run,
-        // numbered in the order of the records.
-        for (int32_t k = runStart; logs && k < i; k++) {
-            DbChangeEntry e{type, set, ids[k], existedInRun[k - runStart], {0, 0, 0}};
-            g_db.changeNumber++;
-            int32_t number = g_db.changeNumber;
-            Db_AccessRecord(DB_OP_WRITE, DBT_CHANGE_LOG, DB_SEEK_NONE, SET_MAIN, &number, &e, (int32_t)sizeof e);
-        }
     }
+    // Every record stored has its entry, also when the write stopped early.
+    if (logs && !DbBulk_StoreLog()) ok = false;
 
     if (stats && g_db.tracking && i > 0) {
         if (ids[i - 1] > mh->highestId[type]) mh->highestId[type] = ids[i - 1];

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "core/group_codes.h"
+#include "core/lists/id_list_records.h"
+#include "core/records/group_record.h"
+#include "editing/groups/group_eval.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -97,6 +101,55 @@ TEST(NeutralEndToEnd, WholeModelRoundTrip)
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_NE(before.out.find("point 905"), std::string::npos) << before.out;
     EXPECT_EQ(before.out, after.out);
+}
+
+}  // namespace
+
+namespace {
+
+// The ID ranges of a group's rule for the category, as from-to pairs.
+std::vector<std::pair<int32_t, int32_t>> RuleRanges(const GroupRecord& g, int32_t category)
+{
+    std::vector<std::pair<int32_t, int32_t>> out;
+    const int32_t set = g.ruleSet[Grp_CategoryFirstRule(category)];
+    if (set == 0) return out;
+    for (int32_t id = Db_NextId(0, DBT_GROUP_RULE, DB_SEEK_AT_OR_AFTER, set, 1, 1); id >= 1 && id <= ID_MAX;
+         id = Db_NextId(0, DBT_GROUP_RULE, DB_SEEK_NEXT, set, id, 1)) {
+        IdRangeRecord r{};
+        int32_t key = id;
+        if (Db_ReadBytes(DBT_GROUP_RULE, key, &r, (int32_t)sizeof r, set)) out.push_back({r.from, r.to});
+    }
+    return out;
+}
+
+// A binary neutral file read by the program with a group chosen for automatic add: the nodes and
+// elements read enter the change log as new records and become ranges of the group.
+TEST(NeutralEndToEnd, EntitiesReadJoinTheAutomaticAddGroup)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(FileBytes(FixtureModelPath("plate_4x4.txt")), dir.File("plate.mod")), "");
+    const std::string neutool = std::string(TARKO_BINARY_DIR) + "/tools/neutool";
+    const TarkoRun written = RunBuiltProgram(neutool, dir.path, {"write", "plate.mod", "plate.neu", "-b"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    ASSERT_EQ(BuildModelFromText("group 5 title=\"Auto\"\n", dir.File("target.mod")), "");
+    std::ofstream(dir.File("auto.prg"), std::ios::binary) << "{~1907}<@14003><ON><@19000>5<OK>\n"
+                                                             "{~1035}\nplate.neu<OK>\n<@11401>0<OK>\n"
+                                                             "{FA}copy.mod<OK>\n#ECHO(read done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"target.mod", "-P", "auto.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("read done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("25 Node(s) Translated."), std::string::npos) << run.out;
+
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("copy.mod").c_str(), &s));
+    GroupRecord g{};
+    ASSERT_TRUE(Grp_Read(5, &g));
+    using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(RuleRanges(g, GCAT_NODE), (Ranges{{1, 25}}));
+    EXPECT_EQ(RuleRanges(g, GCAT_ELEMENT), (Ranges{{1, 16}}));
+    ModelDirect_Close(false);
 }
 
 }  // namespace

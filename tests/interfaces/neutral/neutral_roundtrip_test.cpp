@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/records/property_record.h"
 #include "core/records/node_record.h"
 #include "entities/sections/sect_outline.h"
+#include "core/db/db_format.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"
 
 namespace {
@@ -360,8 +362,35 @@ TEST_F(NeutralTest, LargeMeshesTravelWholeInBothForms)
         const std::string second = File(binary ? "big.b2" : "big.t2");
         ASSERT_TRUE(Write(first, 7.1, binary));
         FreshModel();
+        // The binary form is read with the change log on, as the program reads: every node and
+        // element read is logged as new, numbered from 1 in the order read.
+        if (binary) {
+            Db_SetTracking(true, true);
+            Db_ClearChangeLog();
+        }
         ASSERT_TRUE(Read(first));
         const RecordDump back = Dump();
+        if (binary) {
+            std::map<int32_t, std::vector<int32_t>> logged;
+            int32_t number = 0, existed = 0;
+            for (int32_t n = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); n >= 1 && n <= ID_MAX;
+                 n = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_NEXT, SET_MAIN, n, 1)) {
+                DbChangeEntry e{};
+                ASSERT_TRUE(Db_ReadBytes(DBT_CHANGE_LOG, n, &e, (int32_t)sizeof e));
+                EXPECT_EQ(n, ++number);
+                existed += e.existed;
+                if (e.set == SET_MAIN) logged[e.type].push_back(e.id);
+            }
+            EXPECT_EQ(Db_ChangeNumber(), number);
+            EXPECT_EQ(existed, 0);
+            for (int32_t type : {DBT_NODE, DBT_ELEMENT}) {
+                std::vector<int32_t> ids;
+                for (const auto& entry : before)
+                    if (std::get<0>(entry.first) == type) ids.push_back(std::get<2>(entry.first));
+                EXPECT_EQ(logged[type], ids) << type;
+            }
+            Db_SetTracking(true, false);
+        }
         // Written again from the model read: the same bytes, read into the same records.
         ASSERT_TRUE(Write(second, 7.1, binary));
         EXPECT_EQ(Bytes(first), Bytes(second));
