@@ -221,14 +221,17 @@ bool FaceHoldsParams(const DriverRun& r, double u, double v, double tolerance)
     return e->uvToXYZ(face, u, v, p) && e->projectOntoSurfaces(1, &face, p, q) && PointGap(p, q) <= tolerance;
 }
 
-// A loop of a face closed in its other parameter, through a pole: at the pole the other
-// parameter jumps from the point before to the point after, and the walk, which moves each
-// point next to its predecessor, takes the jump the short way round. Where the face lies the
-// long way round the pole (a hole whose wall runs through the pole and across the seam), the
-// loop's points from the pole to its next pole move by one period, so that the loop runs along
-// the face's side of the pole and its two walks of the seam lie a period apart. Next to the pole
-// the face's side is judged by the engine: the sector the jump sweeps, half a step from the pole,
-// must lie on the face, and the other must not. The pole takes the mean of its new neighbours.
+// A loop of a face closed in its other parameter, through its poles: at a pole the other
+// parameter jumps from the point before to the point after, and the walk, which moves each point
+// next to its predecessor, takes the jump the short way round, and moves a point by one period at
+// most. Where the face lies the long way round a pole (a hole whose wall runs through the pole,
+// across the seam or along it), the loop's points from the pole to its next pole move by one
+// period, so that the loop runs along the face's side of the pole and its two walks of the seam
+// lie a period apart; a point off the poles more than half a period from its predecessor, and the
+// loop after it, follow the predecessor. Next to the pole the engine judges the face's side: the
+// sweep between the angles at which the loop's curves reach the pole, half a step from it, must
+// lie on the face, and the other way round must not where it is moved. A moved pole takes the
+// mean of its new neighbours.
 void TurnLoopPolesThroughFace(const DriverRun& r, int32_t loop, int32_t count)
 {
     const SolidEngine* e = r.engine;
@@ -259,26 +262,57 @@ void TurnLoopPolesThroughFace(const DriverRun& r, int32_t loop, int32_t count)
             poles.push_back(k);
     }
     if (poles.size() < 2) return;
-    auto holds = [&](double c, double o, double tolerance) {
-        return FaceHoldsParams(r, poleInU ? c : o, poleInU ? o : c, tolerance);
-    };
     std::vector<bool> moved(n, false);
     bool any = false;
+    // A step between two points off the poles longer than half a period: the walk moved a point
+    // by one period where its predecessor lay more than one from the parameter box. That point
+    // and the loop's rest after it follow their predecessor by whole periods.
+    std::vector<bool> onPole(n, false);
+    for (size_t k : poles) onPole[k] = true;
+    for (size_t k = 1; k < n; k++) {
+        if (onPole[k] || onPole[k - 1]) continue;
+        const double periods = std::round((other(p[k - 1]) - other(p[k])) / turn);
+        if (periods == 0 || std::fabs(other(p[k]) - other(p[k - 1])) <= turn / 2 + 1e-9 * turn) continue;
+        for (size_t j = k; j < n; j++) {
+            other(p[j]) += periods * turn;
+            moved[j] = any = true;
+        }
+    }
+    // The other parameter at which the loop's curve through point k reaches the pole: straight on
+    // from the point beyond it in (c, o), by at most a quarter period; the point's own where the
+    // point beyond is a pole too or no farther from the pole.
+    auto reaches = [&](size_t k, size_t beyond, double c) {
+        const double dk = std::fabs(across(p[k]) - c), db = std::fabs(across(p[beyond]) - c);
+        if (onPole[beyond] || !(db > 1.01 * dk)) return other(p[k]);
+        const double lean = (other(p[k]) - other(p[beyond])) * dk / (db - dk);
+        return other(p[k]) + std::fmax(-turn / 4, std::fmin(turn / 4, lean));
+    };
     for (size_t i = 0; i < poles.size(); i++) {
         const size_t k = poles[i], next = poles[(i + 1) % poles.size()];
-        BoundaryPointRecord &a = p[(k + n - 1) % n], &b = p[(k + 1) % n];
-        const double jump = other(b) - other(a);
-        if (next == k || (k + 1) % n == next || (k + n - 1) % n == poles[(i + poles.size() - 1) % poles.size()] ||
-            !(std::fabs(jump) > 1e-9 * turn))
-            continue;
-        const double c = across(p[k]), reach = std::fmin(std::fabs(across(a) - c), std::fabs(across(b) - c));
-        const double near = c + 0.5 * std::copysign(reach, across(a) - c), longWay = jump - std::copysign(turn, jump);
+        const size_t before = (k + n - 1) % n, after = (k + 1) % n;
+        if (next == k || onPole[before] || onPole[after]) continue;
+        BoundaryPointRecord &a = p[before], &b = p[after];
+        const double c = across(p[k]), from = reaches(before, (k + n - 2) % n, c);
+        const double sweep = reaches(after, (k + 2) % n, c) - from;
+        if (!(std::fabs(sweep) > 1e-9 * turn)) continue;
+        const double reach = std::fmin(std::fabs(across(a) - c), std::fabs(across(b) - c));
+        const double near = c + 0.5 * std::copysign(reach, across(a) - c);
         double centre[3], side[3];
         if (!(reach > 0) || !at(c, other(a), centre) || !at(near, other(a), side)) continue;
         const double tolerance = 1e-4 * PointGap(centre, side);
-        if (holds(near, other(a) + jump / 2, tolerance) || !holds(near, other(a) + longWay / 2, tolerance)) continue;
-        for (size_t j = (k + 1) % n; j != next; j = (j + 1) % n) {
-            other(p[j]) += longWay - jump;
+        // A sweep is the face's when the face holds it half way to the loop's points, from a
+        // fifth to four fifths of the way round.
+        auto onFace = [&](double angle) {
+            for (int32_t f = 2; f <= 8; f++)
+                if (!FaceHoldsParams(r, poleInU ? near : from + angle * f / 10, poleInU ? from + angle * f / 10 : near,
+                                     tolerance))
+                    return false;
+            return true;
+        };
+        const double otherWay = sweep - std::copysign(turn, sweep);
+        if (onFace(sweep) || !onFace(otherWay)) continue;
+        for (size_t j = after; j != next; j = (j + 1) % n) {
+            other(p[j]) += otherWay - sweep;
             moved[j] = true;
         }
         other(p[k]) = (other(a) + other(b)) / 2;

@@ -29,9 +29,13 @@ const std::string POLE_BOOLEAN_BIN = TARKO_BINARY_DIR;
 // the disc's integral of the sphere's height, by scipy's dblquad.
 const double POLE_REMOVED = 0.262568417879768;
 
-// The sphere and the cylinder from the Primitives dialog, the cylinder taken from the sphere.
-const char* const POLE_CUT = "{ESP}<@14005><SP><@10501>1<OK>\n"
-                             "{ESP}<@14003><SP><@14103><SP><@14201><SP><@10171>0.3<@10172>0<@10501>0.3<@10503>2<OK>\n";
+// The sphere and the cylinder (its axis through x, y) from the Primitives dialog, the cylinder
+// taken from the sphere.
+std::string PoleCut(const char* x, const char* y)
+{
+    return std::string("{ESP}<@14005><SP><@10501>1<OK>\n{ESP}<@14003><SP><@14103><SP><@14201><SP><@10171>") + x +
+           "<@10172>" + y + "<@10501>0.3<@10503>2<OK>\n";
+}
 
 struct PoleTets {
     long tets = 0, negative = 0, facesNotOnce = 0, freeFaces = 0, faces = 0;
@@ -112,7 +116,7 @@ TEST(PoleBooleanProgram, CylinderThroughThePoleIsTakenFromTheSphere)
     std::ofstream(dir.File("empty.txt")) << "title \"Pole\"\n";
     ASSERT_EQ(RunBuiltProgram(POLE_BOOLEAN_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
     std::ofstream(dir.File("make.prg")) << "#DELAY(1)\n"
-                                        << POLE_CUT << "{FTG}<@14005><SP><OK><@12503><SP><OK>cut.step<OK>\n";
+                                        << PoleCut("0.3", "0") << "{FTG}<@14005><SP><OK><@12503><SP><OK>cut.step<OK>\n";
     const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "make.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const xchg_test::Measure m = xchg_test::MeasureFile(dir.File("cut.step"));
@@ -121,9 +125,10 @@ TEST(PoleBooleanProgram, CylinderThroughThePoleIsTakenFromTheSphere)
 }
 
 // The solid tet-meshed from the program file (Mesh > Geometry > Solids, the face meshes kept) on
-// both engines at two sizes. Its sphere face is whole, from pole to pole: the hole runs through one
-// pole and the seam through the hole. The walk through that pole took the other parameter the
-// short way round, across the hole, so that both walks of the seam lay on one line, and the plane
+// both engines at two sizes, with the hole across the seam, beside it and along it. The sphere's
+// face is whole, from pole to pole, and the hole runs through one pole. The walk through that pole
+// took the other parameter the short way round, across the hole, or moved the loop's last point
+// by one period too few, so that the two walks of the seam crossed or lay on one line; the plane
 // the face was meshed in drew the far pole as a point on a circle: the face was refused as a
 // crossing boundary or as one that cannot be decomposed. Now the face mesh is closed and does not
 // cross itself, every tetrahedron is positive, every face triangle is the face of one
@@ -132,34 +137,39 @@ TEST(PoleBooleanProgram, CylinderThroughThePoleIsTakenFromTheSphere)
 TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
 {
     const double exact = 4 * M_PI / 3 - POLE_REMOVED;
-    for (const char* engine : {"", "{~1110}<@14003><ON><OK>\n"})
-        for (const char* size : {"0.2", "0.3"}) {
-            SCOPED_TRACE(std::string(*engine ? "second engine" : "first engine") + " at " + size);
-            TempFolder dir;
-            ASSERT_EQ(BuildModelFromText("title \"Pole\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
-                                         dir.File("m.mod")),
-                      "");
-            std::ofstream(dir.File("tet.prg"))
-                << "#DELAY(1)\n"
-                << engine << POLE_CUT << "{~1340}<@10501>" << size
-                << "<OK><@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
-            const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "tet.prg"});
-            ASSERT_EQ(run.status, 0) << run.out << run.err;
-            ASSERT_NE(run.out.find("tet done"), std::string::npos) << run.out;
-            Db_RegisterAllRecordSizes();
-            DbCacheSettings settings;
-            ASSERT_TRUE(ModelDirect_Open(dir.File("m.mod").c_str(), &settings));
-            const MeshSnapshot m = MeshTest_Read();
-            ModelDirect_Reset();
-            Cfb_Reset();
-            const PoleTets j = JudgeTets(m);
-            ASSERT_GT(j.tets, 0) << run.out;
-            EXPECT_EQ(j.negative, 0);
-            EXPECT_EQ(j.facesNotOnce, 0) << "of " << j.faces << " face triangles";
-            EXPECT_EQ(j.freeFaces, 0);
-            const double h = std::atof(size);
-            EXPECT_LT(j.volume, exact);
-            EXPECT_GT(j.volume, exact * (1 - h * h / 2)) << exact - j.volume;
-            EXPECT_NE(CheckFacesWithTetgen(m, dir).find("No faces are intersecting."), std::string::npos);
-        }
+    const struct {
+        const char *where, *x, *y;
+    } HOLES[] = {{"across the seam", "0.3", "0"}, {"beside the seam", "-0.3", "0"}, {"along the seam", "0", "0.3"}};
+    for (const auto& hole : HOLES)
+        for (const char* engine : {"", "{~1110}<@14003><ON><OK>\n"})
+            for (const char* size : {"0.2", "0.3"}) {
+                SCOPED_TRACE(std::string(hole.where) + (*engine ? ", second engine" : ", first engine") + " at " +
+                             size);
+                TempFolder dir;
+                ASSERT_EQ(BuildModelFromText("title \"Pole\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
+                                             dir.File("m.mod")),
+                          "");
+                std::ofstream(dir.File("tet.prg"))
+                    << "#DELAY(1)\n"
+                    << engine << PoleCut(hole.x, hole.y) << "{~1340}<@10501>" << size
+                    << "<OK><@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
+                const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "tet.prg"});
+                ASSERT_EQ(run.status, 0) << run.out << run.err;
+                ASSERT_NE(run.out.find("tet done"), std::string::npos) << run.out;
+                Db_RegisterAllRecordSizes();
+                DbCacheSettings settings;
+                ASSERT_TRUE(ModelDirect_Open(dir.File("m.mod").c_str(), &settings));
+                const MeshSnapshot m = MeshTest_Read();
+                ModelDirect_Reset();
+                Cfb_Reset();
+                const PoleTets j = JudgeTets(m);
+                ASSERT_GT(j.tets, 0) << run.out;
+                EXPECT_EQ(j.negative, 0);
+                EXPECT_EQ(j.facesNotOnce, 0) << "of " << j.faces << " face triangles";
+                EXPECT_EQ(j.freeFaces, 0);
+                const double h = std::atof(size);
+                EXPECT_LT(j.volume, exact);
+                EXPECT_GT(j.volume, exact * (1 - h * h / 2)) << exact - j.volume;
+                EXPECT_NE(CheckFacesWithTetgen(m, dir).find("No faces are intersecting."), std::string::npos);
+            }
 }
