@@ -22,6 +22,7 @@
 #include "mesh/bmesh_loops.h"
 #include "mesh/bmesh_map.h"
 #include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_pole_development.h"
 #include "mesh/mesh_messages.h"
 
 namespace {
@@ -327,6 +328,32 @@ void BMesh_RefineCutForCurvature(const BoundaryPointRecord* a, const BoundaryPoi
     }
 }
 
+namespace {
+// The face sizes at the ends of the developed cut a-b of a face with both poles in the plane. Its
+// length per plane length changes by an order of magnitude across that plane, and an end's plane
+// size measured over its whole length along the cut overstates the face size where the cut runs
+// towards a larger factor: there each end's plane size takes the factor at the end itself, over
+// a step of a hundredth of it along the cut.
+void TakeLocalEndSizes(const BoundaryRecord* boundary, const BoundaryPointRecord* a, const BoundaryPointRecord* b,
+                       double* faceA, double* faceB)
+{
+    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    const double plane = std::hypot(b->x - a->x, b->y - a->y);
+    if (o == nullptr || o->poleDevelopment == nullptr || !o->poleDevelopment->bothEnds || !(plane > 0)) return;
+    auto local = [&](const BoundaryPointRecord* from, const BoundaryPointRecord* to, double* face) {
+        const double step = 1e-2 * std::fmin(from->size, plane), t = step / plane;
+        double p[3], q[3];
+        if (!(step > 0) || !BMesh_PlaneToModel(boundary, from->x, from->y, p) ||
+            !BMesh_PlaneToModel(boundary, from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t, q))
+            return;
+        const double d = Dist3(p, q);
+        if (d > 0) *face = from->size * d / step;
+    };
+    local(a, b, faceA);
+    local(b, a, faceB);
+}
+}  // namespace
+
 void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* a, const BoundaryPointRecord* b,
                      double* length, std::vector<double>* fractions, int32_t* count, int32_t o1, int32_t o2,
                      bool measure, bool countOnly)
@@ -335,7 +362,8 @@ void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* 
     // In a pole development the cut is divided by its length and sizes on the face.
     DevelopedCut cut;
     const bool developed = BMesh_CutsDeveloped(boundary) && BMesh_MeasureDevelopedCut(boundary, a, b, &cut);
-    const double sA = developed ? cut.sizeA : a->size, sB = developed ? cut.sizeB : b->size;
+    double sA = developed ? cut.sizeA : a->size, sB = developed ? cut.sizeB : b->size;
+    if (developed) TakeLocalEndSizes(boundary, a, b, &sA, &sB);
     if (measure) *length = std::hypot(b->x - a->x, b->y - a->y);
     const double l = developed ? cut.face : *length;
     int32_t n = sA + sB > 0 ? static_cast<int32_t>(std::min(l * 2 / (sA + sB) + 0.5, 1e9)) : 1;
@@ -439,7 +467,10 @@ bool BMesh_AddCutPoints(const BoundaryRecord* boundary, int32_t loop, int32_t* p
     bool ok = true;
     const bool developed = BMesh_CutsDeveloped(boundary);
     double faceA = 0, faceB = 0;
-    if (developed) BMesh_DevelopedEndSizes(boundary, a, b, &faceA, &faceB);
+    if (developed) {
+        BMesh_DevelopedEndSizes(boundary, a, b, &faceA, &faceB);
+        TakeLocalEndSizes(boundary, a, b, &faceA, &faceB);
+    }
     if (includeA) ok = BMesh_AddPoint(boundary, loop, position, a->x, a->y, a->size, boundaryFlag, source, group);
     for (int32_t i = 1; ok && i < segments && fractions && static_cast<size_t>(i) < fractions->size(); i++) {
         const double f = (*fractions)[static_cast<size_t>(i)];

@@ -1,6 +1,9 @@
 // The pole development's two directions: psi looked up in its table (linear between the entries,
 // as the log of the distance next to a pole or past the table's far end) and the angle scaled
-// from the other parameter, then exp or tanh of psi + i angle.
+// from the other parameter, then exp of psi + i angle, or tanh of half of it: (e^z - 1) / (e^z + 1)
+// is exp's plane turned by a Moebius map that brings its far end in to a point and is as
+// conformal at both poles as exp is at its own, so that a pole is no sharper corner in the plane
+// than on the face.
 #include "mesh/mesh_pole_development.h"
 
 #include <algorithm>
@@ -57,8 +60,7 @@ void Mesh_DevelopPole(const PoleDevelopment* d, double u, double v, double* x, d
     const double psi = step != 0 ? PsiAt(d, (c - d->pole) / step) : -HUGE_VAL, a = d->turn * (o - d->mid);
     std::complex<double> w;
     if (d->bothEnds) {
-        const double q = 3.14159265358979323846 / (2 * d->span);
-        w = std::isinf(psi) ? std::complex<double>(psi > 0 ? 1 : -1, 0) : std::tanh(std::complex<double>(psi, a) * q);
+        w = std::isinf(psi) ? std::complex<double>(psi > 0 ? 1 : -1, 0) : std::tanh(std::complex<double>(psi, a) / 2.0);
         w *= d->scale;
     } else {
         const double r = std::isinf(psi) ? 0 : std::exp(psi);
@@ -76,7 +78,7 @@ void Mesh_UndevelopPole(const PoleDevelopment* d, double x, double y, double* u,
         const std::complex<double> unit = w / d->scale;
         if (std::abs(unit - 1.0) < 1e-15) psi = HUGE_VAL;
         else if (std::abs(unit + 1.0) >= 1e-15) {
-            const std::complex<double> z = std::atanh(unit) * (2 * d->span / 3.14159265358979323846);
+            const std::complex<double> z = 2.0 * std::atanh(unit);
             psi = z.real();
             a = z.imag();
         }

@@ -1,8 +1,8 @@
 // The development of a face's pole into the plane for the free mesher: the mesher's (x, y) are
 // conformal coordinates of the face round its pole, so that triangles there keep their shape on
 // the face. With z = psi + i angle (psi a table over the pole parameter, the angle in proportion to
-// the other parameter), the plane is exp(z) about one pole, or tanh(z) when the face closes to a
-// point at both ends of the pole parameter (a whole sphere's face), which keeps both poles points.
+// the other parameter), the plane is exp(z) about one pole, or tanh(z / 2) when the face closes to
+// a point at both ends of the pole parameter (a whole sphere's face), which keeps both poles points.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +13,6 @@ struct PoleDevelopment {
     double pole = 0;       // the pole parameter at the pole
     double far = 0;        // the pole parameter at the table's far end (a pole too with bothEnds)
     double turn = 0;       // radians of angle per unit of the other parameter
-    double span = 0;       // with bothEnds: the angle's whole range
     double scale = 1;      // with bothEnds: the plane's size
     uint8_t poleInU = 0;   // the pole parameter is u (else v)
     uint8_t bothEnds = 0;  // the far end is a pole as well

@@ -133,6 +133,11 @@ struct DriverRun {
     int32_t boundaryNodes = 0;
 };
 
+double PointGap(const double a[3], const double b[3])
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
 // The parameters of a point at the face's pole, which has no other parameter and which an engine
 // may not convert: the pole's value, and the other parameter of the loop's previous point (0 at
 // its first). False when the face has no pole or the point does not lie on it.
@@ -147,9 +152,7 @@ bool PoleParams(const DriverRun& r, const double p[3], int32_t loop, int32_t poi
     const double other = points > 0 && Db_Read(points, &previous, loop) ? (poleInU ? previous.y : previous.x) : 0;
     double q[3];
     if (!e->uvToXYZ(r.surface->faceHandle, poleInU ? pole : other, poleInU ? other : pole, q)) return false;
-    const double gap =
-        std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]));
-    if (gap > 1e-8 * (1 + std::sqrt(SurfaceDot(p, p)))) return false;
+    if (PointGap(q, p) > 1e-8 * (1 + std::sqrt(SurfaceDot(p, p)))) return false;
     *u = poleInU ? pole : other;
     *v = poleInU ? other : pole;
     return true;
@@ -205,6 +208,122 @@ void CloseLoopParams(DriverRun& r, int32_t loop, int32_t last)
         WriteParam(p.nodeId, p.x, p.y);
         previous = p;
     }
+}
+
+// Whether the face's trimmed region holds the point at (u, v): the engine's nearest point of the
+// face to it is the point itself within tolerance (a point off the face has its nearest point on
+// a boundary edge).
+bool FaceHoldsParams(const DriverRun& r, double u, double v, double tolerance)
+{
+    const SolidEngine* e = r.engine;
+    const int32_t face = r.surface->faceHandle;
+    double p[3], q[3];
+    return e->uvToXYZ(face, u, v, p) && e->projectOntoSurfaces(1, &face, p, q) && PointGap(p, q) <= tolerance;
+}
+
+// A loop of a face closed in its other parameter, through its poles: at a pole the other
+// parameter jumps from the point before to the point after, and the walk, which moves each point
+// next to its predecessor, takes the jump the short way round, and moves a point by one period at
+// most. Where the face lies the long way round a pole (a hole whose wall runs through the pole,
+// across the seam or along it), the loop's points from the pole to its next pole move by one
+// period, so that the loop runs along the face's side of the pole and its two walks of the seam
+// lie a period apart; a point off the poles more than half a period from its predecessor, and the
+// loop after it, follow the predecessor. Next to the pole the engine judges the face's side: the
+// sweep between the angles at which the loop's curves reach the pole, half a step from it, must
+// lie on the face, and the other way round must not where it is moved. A moved pole takes the
+// mean of its new neighbours.
+void TurnLoopPolesThroughFace(const DriverRun& r, int32_t loop, int32_t count)
+{
+    const SolidEngine* e = r.engine;
+    const int32_t face = r.surface->faceHandle;
+    double pole = 0, period[2] = {0, 0};
+    uint8_t poleInU = 0, closed[2] = {0, 0};
+    if (count < 4 || e == nullptr || e->faceHasPole == nullptr || e->faceIsClosed == nullptr || e->uvToXYZ == nullptr ||
+        e->projectOntoSurfaces == nullptr || !e->faceHasPole(face, &pole, &poleInU) ||
+        !e->faceIsClosed(face, &closed[0], &closed[1], &period[0], &period[1]) || !closed[poleInU ? 1 : 0])
+        return;
+    const double turn = std::fabs(period[poleInU ? 1 : 0]);
+    if (!(turn > 0)) return;
+    const size_t n = static_cast<size_t>(count);
+    std::vector<BoundaryPointRecord> p(n);
+    for (size_t k = 0; k < n; k++)
+        if (!Db_Read(static_cast<int32_t>(k) + 1, &p[k], loop)) return;
+    auto across = [&](const BoundaryPointRecord& q) { return poleInU ? q.x : q.y; };
+    auto other = [&](BoundaryPointRecord& q) -> double& { return poleInU ? q.y : q.x; };
+    auto at = [&](double c, double o, double xyz[3]) {
+        return e->uvToXYZ(face, poleInU ? c : o, poleInU ? o : c, xyz);
+    };
+    // A pole of the loop: a point the other parameter does not move (either end of a sphere's).
+    std::vector<size_t> poles;
+    for (size_t k = 0; k < n; k++) {
+        double a[3], b[3];
+        const double c = across(p[k]);
+        if (at(c, 0, a) && at(c, turn / 3, b) && PointGap(a, b) <= 1e-9 * (1 + std::sqrt(SurfaceDot(a, a))))
+            poles.push_back(k);
+    }
+    if (poles.size() < 2) return;
+    std::vector<bool> moved(n, false);
+    bool any = false;
+    // A step between two points off the poles longer than half a period: the walk moved a point
+    // by one period where its predecessor lay more than one from the parameter box. That point
+    // and the loop's rest after it follow their predecessor by whole periods.
+    std::vector<bool> onPole(n, false);
+    for (size_t k : poles) onPole[k] = true;
+    for (size_t k = 1; k < n; k++) {
+        if (onPole[k] || onPole[k - 1]) continue;
+        const double periods = std::round((other(p[k - 1]) - other(p[k])) / turn);
+        if (periods == 0 || std::fabs(other(p[k]) - other(p[k - 1])) <= turn / 2 + 1e-9 * turn) continue;
+        for (size_t j = k; j < n; j++) {
+            other(p[j]) += periods * turn;
+            moved[j] = any = true;
+        }
+    }
+    // The other parameter at which the loop's curve through point k reaches the pole: straight on
+    // from the point beyond it in (c, o), by at most a quarter period; the point's own where the
+    // point beyond is a pole too or no farther from the pole.
+    auto reaches = [&](size_t k, size_t beyond, double c) {
+        const double dk = std::fabs(across(p[k]) - c), db = std::fabs(across(p[beyond]) - c);
+        if (onPole[beyond] || !(db > 1.01 * dk)) return other(p[k]);
+        const double lean = (other(p[k]) - other(p[beyond])) * dk / (db - dk);
+        return other(p[k]) + std::fmax(-turn / 4, std::fmin(turn / 4, lean));
+    };
+    for (size_t i = 0; i < poles.size(); i++) {
+        const size_t k = poles[i], next = poles[(i + 1) % poles.size()];
+        const size_t before = (k + n - 1) % n, after = (k + 1) % n;
+        if (next == k || onPole[before] || onPole[after]) continue;
+        BoundaryPointRecord &a = p[before], &b = p[after];
+        const double c = across(p[k]), from = reaches(before, (k + n - 2) % n, c);
+        const double sweep = reaches(after, (k + 2) % n, c) - from;
+        if (!(std::fabs(sweep) > 1e-9 * turn)) continue;
+        const double reach = std::fmin(std::fabs(across(a) - c), std::fabs(across(b) - c));
+        const double near = c + 0.5 * std::copysign(reach, across(a) - c);
+        double centre[3], side[3];
+        if (!(reach > 0) || !at(c, other(a), centre) || !at(near, other(a), side)) continue;
+        const double tolerance = 1e-4 * PointGap(centre, side);
+        // A sweep is the face's when the face holds it half way to the loop's points, from a
+        // fifth to four fifths of the way round.
+        auto onFace = [&](double angle) {
+            for (int32_t f = 2; f <= 8; f++)
+                if (!FaceHoldsParams(r, poleInU ? near : from + angle * f / 10, poleInU ? from + angle * f / 10 : near,
+                                     tolerance))
+                    return false;
+            return true;
+        };
+        const double otherWay = sweep - std::copysign(turn, sweep);
+        if (onFace(sweep) || !onFace(otherWay)) continue;
+        for (size_t j = after; j != next; j = (j + 1) % n) {
+            other(p[j]) += otherWay - sweep;
+            moved[j] = true;
+        }
+        other(p[k]) = (other(a) + other(b)) / 2;
+        moved[k] = any = true;
+    }
+    if (!any) return;
+    for (size_t k = 0; k < n; k++)
+        if (moved[k]) {
+            WritePoint(loop, static_cast<int32_t>(k) + 1, p[k]);
+            WriteParam(p[k].nodeId, p[k].x, p[k].y);
+        }
 }
 
 // Holes of a closed face whose parameters lie beyond the outer loop's range move by one period.
@@ -659,7 +778,10 @@ void ClearBoundaryWalk(const SurfaceMeshing& m)
 // The end of a loop in the walk: its point count is kept for the later passes over the loops.
 void CloseWalkLoop(SurfaceMeshing& m, BoundaryWalk& w)
 {
-    if (m.r.image->mappingKind == BND_MAP_SURFACE) CloseLoopParams(m.r, w.loop, w.points);
+    if (m.r.image->mappingKind == BND_MAP_SURFACE) {
+        CloseLoopParams(m.r, w.loop, w.points);
+        if (w.loop == 1) TurnLoopPolesThroughFace(m.r, w.loop, w.points);
+    }
     m.pointCounts[static_cast<size_t>(w.loop)] = w.points;
     w.loop++;
     w.points = 0;
@@ -838,8 +960,14 @@ bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, P
         if (!(along[i] > 0) || !(round[i] > 0)) return false;
         length += along[i] * std::fabs(step);
     }
-    // A face that closes to a point at its far end as well (a whole sphere's face).
-    d->bothEnds = round[LAST - 1] < 1e-3 * round[LAST / 2] ? 1 : 0;
+    // A face that closes to a point at its far end as well (a whole sphere's face): the length
+    // round it falls away there, or the far end's points across the other parameter are one.
+    double a[3], b[3];
+    const double u0 = inU ? d->far : d->mid - maxOther, v0 = inU ? d->mid - maxOther : d->far;
+    const double u1 = inU ? d->far : d->mid + maxOther, v1 = inU ? d->mid + maxOther : d->far;
+    const bool farPoint = e->uvToXYZ(face, u0, v0, a) && e->uvToXYZ(face, u1, v1, b) &&
+                          PointGap(a, b) <= 1e-9 * (1 + std::sqrt(SurfaceDot(a, a)));
+    d->bothEnds = round[LAST - 1] < 1e-3 * round[LAST / 2] || farPoint ? 1 : 0;
     // The face turns round its pole by round / distance per unit of o. A steep cone turns less
     // than its axis does: its development is opened to the axis's angle, so that no triangle at
     // the pole spans the face across its axis; away from the pole the shapes stay. The angle
@@ -857,9 +985,41 @@ bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, P
     // One pole: the plane's radius at the far end is the meridian's length. Both: psi 0 half way.
     const double shift = d->bothEnds ? -d->psi[LAST / 2] : std::log(length) - d->psi[LAST];
     for (int32_t i = 1; i <= top; i++) d->psi[i] += shift;
-    d->span = 2 * d->turn * maxOther;
     d->scale = length / 2;
     return d->nearLog > 0 && d->farLog > 0;
+}
+
+// The face point of a point of the development's plane.
+bool DevelopedPoint(const SurfaceMeshing& m, const PoleDevelopment& d, double x, double y, double xyz[3])
+{
+    double u = 0, v = 0;
+    Mesh_UndevelopPole(&d, x, y, &u, &v);
+    return m.r.engine->uvToXYZ(m.r.surface->faceHandle, u, v, xyz);
+}
+
+// A developed loop's points given plane sizes from their spacing on the face: the mean distance
+// to their neighbours on the face over the face's length per plane length at the point (over a
+// short step towards the nearer neighbour). The plane's spacing alone would not do where that
+// factor changes fast, next to a pole; a point whose step has no length keeps no size, and the
+// mesher gives it the plane's spacing.
+void SizeDevelopedPoints(const SurfaceMeshing& m, const PoleDevelopment& d, std::vector<BoundaryPointRecord>& points)
+{
+    const size_t n = points.size();
+    std::vector<float> sizes(n, 0.0f);
+    for (size_t k = 0; k < n && n >= 3; k++) {
+        const BoundaryPointRecord &a = points[(k + n - 1) % n], &b = points[k], &c = points[(k + 1) % n];
+        double pa[3], pb[3], pc[3], step[3];
+        if (!Mod_NodePosition(a.nodeId, pa) || !Mod_NodePosition(b.nodeId, pb) || !Mod_NodePosition(c.nodeId, pc))
+            continue;
+        const double face = (PointGap(pa, pb) + PointGap(pb, pc)) / 2;
+        const double la = std::hypot(a.x - b.x, a.y - b.y), lc = std::hypot(c.x - b.x, c.y - b.y);
+        const BoundaryPointRecord& near = la < lc ? a : c;
+        const double t = 1e-2, plane = t * std::fmin(la, lc);
+        if (!(plane > 0) || !DevelopedPoint(m, d, b.x + (near.x - b.x) * t, b.y + (near.y - b.y) * t, step)) continue;
+        const double factor = PointGap(pb, step) / plane;
+        if (factor > 0 && PointGap(pb, step) > 1e-6 * face) sizes[k] = static_cast<float>(face / factor);
+    }
+    for (size_t k = 0; k < n; k++) points[k].size = sizes[k];
 }
 
 // A face whose outer loop passes through its pole: in the face's parameters the pole is a whole
@@ -939,12 +1099,12 @@ void PrepareFacePole(SurfaceMeshing& m)
     o->stretchSwap = std::fabs(pole - lo) > std::fabs(pole - hi) ? 1 : 0;
     o->stretchOn = 1;
     o->poleDevelopment = &d;
-    for (int32_t loop = 1; loop <= m.loops; loop++)
-        for (size_t k = 0; k < p[static_cast<size_t>(loop)].size(); k++) {
-            BoundaryPointRecord q = p[static_cast<size_t>(loop)][k];
-            Mesh_DevelopPole(&d, q.x, q.y, &q.x, &q.y);
-            WritePoint(loop, static_cast<int32_t>(k) + 1, q);
-        }
+    for (int32_t loop = 1; loop <= m.loops; loop++) {
+        std::vector<BoundaryPointRecord>& points = p[static_cast<size_t>(loop)];
+        for (BoundaryPointRecord& q : points) Mesh_DevelopPole(&d, q.x, q.y, &q.x, &q.y);
+        if (d.bothEnds) SizeDevelopedPoints(m, d, points);
+        for (size_t k = 0; k < points.size(); k++) WritePoint(loop, static_cast<int32_t>(k) + 1, points[k]);
+    }
 }
 
 // The free mesh, with the triangle mesher the approach asks for and, for a projected face, the

@@ -279,7 +279,9 @@ bool SolidEval_FaceHasPole(const SolidEvalRules& r, int32_t face, double* pole, 
     if (!SolidEval_Frame(r, face, &f) || !Occ_FacePole(face, &value, &dir)) return false;
     const bool inU = (dir == 0) != f.swap;
     if (r.poleInUOnly && !inU) return false;
-    if (f.rp < SOLID_RP_LOW) value *= f.rp;
+    // The parameter scale applies to the pole's direction only, as in SolidEval_FromKit.
+    if (inU && f.rp > SOLID_RP_HIGH) value /= f.rp;
+    else if (!inU && f.rp < SOLID_RP_LOW) value *= f.rp;
     *pole = value;
     *poleInU = inU ? 1 : 0;
     return true;

@@ -272,6 +272,19 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions)
     EXPECT_EQ(uc, second ? 0 : 1);
     EXPECT_EQ(vc, second ? 1 : 0);
     EXPECT_NEAR(second ? vp : up, 2 * M_PI, 1e-12);
+    // Under a parameter factor the pole stays a parameter of the pole point, whichever parameter
+    // the factor scales (u above 1, v below).
+    for (const double factor : {0.5, 2.0}) {
+        SCOPED_TRACE(factor);
+        ASSERT_EQ(Get<SolidFaceSetReparamFn>(SOLID_ORD_FACE_SET_REPARAM)(sphere, factor), 0);
+        ASSERT_TRUE(Get<PoleFn>(SOLID_ORD_FACE_HAS_POLE)(sphere, &pole, &inU));
+        double atPole[2] = {0.3, 0.3}, point[3];
+        atPole[inU ? 0 : 1] = pole;
+        ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(sphere, atPole, point));
+        const double north[3] = {0, 0, 7};
+        EXPECT_LT(EngineEvalDist(point, north), 1e-9);
+        ASSERT_EQ(Get<SolidFaceDeleteReparamFn>(SOLID_ORD_FACE_DELETE_REPARAM)(sphere), 0);
+    }
     // Cone down to its apex: a pole in the same direction as the sphere's.
     ASSERT_EQ(Occ_MakeCone(o, z, 6, 0, 9, &b), OCC_OK);
     Open(b, "cone");

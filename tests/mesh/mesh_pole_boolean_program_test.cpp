@@ -1,37 +1,175 @@
 // A sphere less a cylinder whose wall runs through the sphere's pole, made from a program file with
-// the Primitives dialog and written as a STEP file: gmsh measures the solid the subtraction left.
-// The sphere is split at its poles; the kit's Boolean of those faces left the cylinder's faces
-// inside the untouched sphere, and splitting the merged result again along meridians through the
-// pole gave a broken solid that gmsh reads as no volume.
+// the Primitives dialog: written as a STEP file, gmsh measures the solid the subtraction left;
+// tet-meshed, the tetrahedra fill it. The sphere is split at its poles; the kit's Boolean of those
+// faces left the cylinder's faces inside the untouched sphere, and splitting the merged result
+// again along meridians through the pole gave a broken solid that gmsh reads as no volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "platform/cfb/cfb.h"
 #include "tests/frontends/xchg/xchg_test_util.h"
+#include "tests/mesh/mesh_readback.h"
+#include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 const std::string POLE_BOOLEAN_BIN = TARKO_BINARY_DIR;
+
+// The part of the cylinder (radius 0.3 about x = 0.3, from z = 0 up) inside the unit sphere:
+// the disc's integral of the sphere's height, by scipy's dblquad.
+const double POLE_REMOVED = 0.262568417879768;
+
+// The sphere and the cylinder (its axis through x, y) from the Primitives dialog, the cylinder
+// taken from the sphere.
+std::string PoleCut(const char* x, const char* y)
+{
+    return std::string("{ESP}<@14005><SP><@10501>1<OK>\n{ESP}<@14003><SP><@14103><SP><@14201><SP><@10171>") + x +
+           "<@10172>" + y + "<@10501>0.3<@10503>2<OK>\n";
+}
+
+struct PoleTets {
+    long tets = 0, negative = 0, facesNotOnce = 0, freeFaces = 0, faces = 0;
+    double volume = 0;
+};
+
+// The tetrahedra (corners 0, 1, 2 and 4 of their node slots) against the kept face triangles:
+// how many are not positive, how many face triangles are not the face of exactly one
+// tetrahedron, how many tetrahedron faces are free but not face triangles, and their volume.
+PoleTets JudgeTets(const MeshSnapshot& m)
+{
+    PoleTets j;
+    using Face = std::array<int32_t, 3>;
+    std::map<Face, int> used, shell;
+    auto key = [](int32_t a, int32_t b, int32_t c) {
+        Face f{a, b, c};
+        std::sort(f.begin(), f.end());
+        return f;
+    };
+    auto at = [&](int32_t id) {
+        const NodeRecord& n = m.nodes.at(id);
+        return std::array<double, 3>{n.x, n.y, n.z};
+    };
+    for (const auto& [id, e] : m.elements) {
+        if (e.topology == TOPO_TRIA3) {
+            shell[key(e.node[0], e.node[1], e.node[2])]++;
+            continue;
+        }
+        if (e.topology != TOPO_TETRA4 && e.topology != TOPO_TETRA10) continue;
+        const int32_t c[4] = {e.node[0], e.node[1], e.node[2], e.node[4]};
+        const auto a = at(c[0]), b = at(c[1]), p = at(c[2]), d = at(c[3]);
+        double u[3], v[3], w[3];
+        for (int k = 0; k < 3; k++) u[k] = b[k] - a[k], v[k] = p[k] - a[k], w[k] = d[k] - a[k];
+        const double six = u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+                           u[2] * (v[0] * w[1] - v[1] * w[0]);
+        j.tets++;
+        j.negative += six <= 0;
+        j.volume += six / 6;
+        used[key(c[0], c[1], c[2])]++;
+        used[key(c[0], c[1], c[3])]++;
+        used[key(c[1], c[2], c[3])]++;
+        used[key(c[0], c[2], c[3])]++;
+    }
+    j.faces = static_cast<long>(shell.size());
+    for (const auto& [f, n] : shell) j.facesNotOnce += n != 1 || used[f] != 1;
+    for (const auto& [f, n] : used) j.freeFaces += n == 1 && shell.count(f) == 0;
+    return j;
+}
+
+// The face triangles as a surface for tetgen, which reports whether any two of them intersect.
+std::string CheckFacesWithTetgen(const MeshSnapshot& m, const TempFolder& dir)
+{
+    std::FILE* f = std::fopen(dir.File("faces.smesh").c_str(), "w");
+    if (f == nullptr) return "";
+    std::map<int32_t, int> index;
+    std::fprintf(f, "%zu 3 0 0\n", m.nodes.size());
+    for (const auto& [id, n] : m.nodes) {
+        const int k = static_cast<int>(index.size()) + 1;
+        index[id] = k;
+        std::fprintf(f, "%d %.17g %.17g %.17g\n", k, n.x, n.y, n.z);
+    }
+    long triangles = 0;
+    for (const auto& [id, e] : m.elements) triangles += e.topology == TOPO_TRIA3;
+    std::fprintf(f, "%ld 0\n", triangles);
+    for (const auto& [id, e] : m.elements)
+        if (e.topology == TOPO_TRIA3)
+            std::fprintf(f, "3 %d %d %d\n", index[e.node[0]], index[e.node[1]], index[e.node[2]]);
+    std::fprintf(f, "0\n0\n");
+    std::fclose(f);
+    return MeshTest_Shell("cd " + dir.path + " && tetgen -d faces.smesh 2>&1");
+}
 }  // namespace
 
 TEST(PoleBooleanProgram, CylinderThroughThePoleIsTakenFromTheSphere)
 {
-    // The part of the cylinder (radius 0.3 about x = 0.3, from z = 0 up) inside the unit sphere:
-    // the disc's integral of the sphere's height, by scipy's dblquad.
-    const double removed = 0.262568417879768;
-    const double exact = (4 * M_PI / 3 - removed) * 1e9;  // mm^3 in the STEP file
+    const double exact = (4 * M_PI / 3 - POLE_REMOVED) * 1e9;  // mm^3 in the STEP file
     TempFolder dir;
     std::ofstream(dir.File("empty.txt")) << "title \"Pole\"\n";
     ASSERT_EQ(RunBuiltProgram(POLE_BOOLEAN_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
-    std::ofstream(dir.File("make.prg"))
-        << "#DELAY(1)\n{ESP}<@14005><SP><@10501>1<OK>\n"
-           "{ESP}<@14003><SP><@14103><SP><@14201><SP><@10171>0.3<@10172>0<@10501>0.3<@10503>2<OK>\n"
-           "{FTG}<@14005><SP><OK><@12503><SP><OK>cut.step<OK>\n";
+    std::ofstream(dir.File("make.prg")) << "#DELAY(1)\n"
+                                        << PoleCut("0.3", "0") << "{FTG}<@14005><SP><OK><@12503><SP><OK>cut.step<OK>\n";
     const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "make.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const xchg_test::Measure m = xchg_test::MeasureFile(dir.File("cut.step"));
     EXPECT_EQ(m.volumes, 1) << run.out;
     EXPECT_NEAR(m.volume, exact, 1e-6 * exact) << run.out;
+}
+
+// The solid tet-meshed from the program file (Mesh > Geometry > Solids, the face meshes kept) on
+// both engines at two sizes, with the hole across the seam, beside it and along it. The sphere's
+// face is whole, from pole to pole, and the hole runs through one pole. The walk through that pole
+// took the other parameter the short way round, across the hole, or moved the loop's last point
+// by one period too few, so that the two walks of the seam crossed or lay on one line; the plane
+// the face was meshed in drew the far pole as a point on a circle: the face was refused as a
+// crossing boundary or as one that cannot be decomposed. Now the face mesh is closed and does not
+// cross itself, every tetrahedron is positive, every face triangle is the face of one
+// tetrahedron, and the volume is the solid's less its faceting: a facet of edge h lies at most
+// h^2 / 6 under the unit sphere, and the solid's area is about three times its volume.
+TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
+{
+    const double exact = 4 * M_PI / 3 - POLE_REMOVED;
+    const struct {
+        const char *where, *x, *y;
+    } HOLES[] = {{"across the seam", "0.3", "0"}, {"beside the seam", "-0.3", "0"}, {"along the seam", "0", "0.3"}};
+    for (const auto& hole : HOLES)
+        for (const char* engine : {"", "{~1110}<@14003><ON><OK>\n"})
+            for (const char* size : {"0.2", "0.3"}) {
+                SCOPED_TRACE(std::string(hole.where) + (*engine ? ", second engine" : ", first engine") + " at " +
+                             size);
+                TempFolder dir;
+                ASSERT_EQ(BuildModelFromText("title \"Pole\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
+                                             dir.File("m.mod")),
+                          "");
+                std::ofstream(dir.File("tet.prg"))
+                    << "#DELAY(1)\n"
+                    << engine << PoleCut(hole.x, hole.y) << "{~1340}<@10501>" << size
+                    << "<OK><@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
+                const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "tet.prg"});
+                ASSERT_EQ(run.status, 0) << run.out << run.err;
+                ASSERT_NE(run.out.find("tet done"), std::string::npos) << run.out;
+                Db_RegisterAllRecordSizes();
+                DbCacheSettings settings;
+                ASSERT_TRUE(ModelDirect_Open(dir.File("m.mod").c_str(), &settings));
+                const MeshSnapshot m = MeshTest_Read();
+                ModelDirect_Reset();
+                Cfb_Reset();
+                const PoleTets j = JudgeTets(m);
+                ASSERT_GT(j.tets, 0) << run.out;
+                EXPECT_EQ(j.negative, 0);
+                EXPECT_EQ(j.facesNotOnce, 0) << "of " << j.faces << " face triangles";
+                EXPECT_EQ(j.freeFaces, 0);
+                const double h = std::atof(size);
+                EXPECT_LT(j.volume, exact);
+                EXPECT_GT(j.volume, exact * (1 - h * h / 2)) << exact - j.volume;
+                EXPECT_NE(CheckFacesWithTetgen(m, dir).find("No faces are intersecting."), std::string::npos);
+            }
 }

@@ -21,7 +21,6 @@ PoleDevelopment Development(bool poleInU, double pole, double far, bool bothEnds
     d.turn = 1.3;
     d.poleInU = poleInU ? 1 : 0;
     d.bothEnds = bothEnds ? 1 : 0;
-    d.span = 2 * 3.14159;
     d.nearLog = d.farLog = 1.4;
     const int32_t last = POLE_RADII - 1;
     for (int32_t i = 1; i < last; i++)
