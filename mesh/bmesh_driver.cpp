@@ -32,6 +32,7 @@
 #include "mesh/bmesh_decompose.h"
 #include "mesh/bmesh_holes.h"
 #include "mesh/bmesh_loops.h"
+#include "mesh/mesh_pole_development.h"
 #include "mesh/bmesh_map.h"
 #include "mesh/bmesh_prepare.h"
 #include "mesh/mesh_boundary_options.h"
@@ -356,9 +357,12 @@ void SmoothMesh(Run& run, HWND window)
         IdList_Assign(DBT_ID_BITS, o.elementListSet, run.spare);
         fixed = -1;
     }
+    // A face developed round one pole is smoothed in its development; one closing to a pole at
+    // both ends (a whole sphere's face) keeps the parameter plane, where its far pole stays apart.
+    const PoleDevelopment* pole =
+        param && o.stretchOn && o.poleDevelopment != nullptr && !o.poleDevelopment->bothEnds ? o.poleDevelopment : nullptr;
     Mesh_SmoothCmd(window, elements, fixed, 1, 0, &method, &tolerance, &iterations, param ? stay : 0,
-                   param ? &run.surface : nullptr, 0, o.parameterSet, run.report ? 1 : 0,
-                   param && o.stretchOn ? o.poleDevelopment : nullptr);
+                   param ? &run.surface : nullptr, 0, o.parameterSet, run.report ? 1 : 0, pole);
 }
 
 void InsertHardPoints(Run& run)
