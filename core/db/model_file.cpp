@@ -188,14 +188,17 @@ bool MakeScratchCopy(const char* model)
         int w = n == 0 ? snprintf(name, sizeof name, "%s/%s.scr", folder, stem)
                        : snprintf(name, sizeof name, "%s/%s~%d.scr", folder, stem, (int)n);
         if (w < 0 || w >= (int)sizeof name) return false;
+        // The mark goes first: a session killed between the two leaves a mark without its scratch
+        // file, which the next open removes, never a scratch file no mark names.
+        MarkScratch(name);
         int32_t err = 0;
         int32_t fd = Sys_OpenFile(name, SYS_OPEN_NEW, SYS_SHARE_NONE, true, &err);
         if (fd == SYS_INVALID_HANDLE) {
+            UnmarkScratch(name);
             if (err == EEXIST) continue;
             Msg_Print(MSGF_BOX | MSGF_ERROR, MSG_CANNOT_OPEN_FILE, name, ErrText(err));
             return false;
         }
-        MarkScratch(name);
         Msg_Print(MSGF_HILITE, MSG_OPENING_DB);
         bool ok = CopyInKernel(model, fd) || File_Copy(model, name, FILE_INVALID_HANDLE, fd, true);
         Sys_CloseFile(fd);
