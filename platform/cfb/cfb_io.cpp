@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,14 +125,24 @@ int32_t CfbIo_ReadVector(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt
 
 // A file that grows past 8 MB is given its blocks a stretch ahead of its end (an eighth of its
 // length, 8 to 32 MB), its length unchanged: the file system then allocates once for the stretch
-// instead of in every write that extends the file. Only a hint: a refusal changes nothing.
+// instead of in every write that extends the file. Only a hint: a refusal changes nothing. Only on
+// the ext file systems, where it pays; on a memory file system it would only zero pages first
+// that the writes then fill.
 constexpr uint64_t CFB_RESERVE_FROM = 8ull << 20;
 constexpr uint64_t CFB_RESERVE_MIN = 8ull << 20;
 constexpr uint64_t CFB_RESERVE_MAX = 32ull << 20;
+constexpr decltype(statfs::f_type) CFB_EXT_MAGIC = 0xEF53;
 
 static void CfbIo_ReserveAhead(CfbFile* f, uint64_t end)
 {
     if (f->reserveOff || end <= f->reserved || end <= f->physSize || end < CFB_RESERVE_FROM) return;
+    if (f->reserved == 0) {
+        struct statfs fs;
+        if (fstatfs(f->fd, &fs) != 0 || fs.f_type != CFB_EXT_MAGIC) {
+            f->reserveOff = true;
+            return;
+        }
+    }
     const uint64_t from = std::max(f->reserved, f->physSize) & ~uint64_t(4095);
     const uint64_t step = std::clamp(end / 8, CFB_RESERVE_MIN, CFB_RESERVE_MAX);
     const uint64_t to = (end + step + 4095) & ~uint64_t(4095);
