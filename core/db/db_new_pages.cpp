@@ -31,13 +31,14 @@ int32_t DbNewPages_LastFirstId(int32_t type, int32_t set)
     return S[c].set == set ? g_db.pageNodes[S[c].lastPage].firstId : 0;
 }
 
-// Fills the zeroed page at mem with the records of ids[from ..] that it covers; gives the index
-// after the last of them.
+// Fills the page at mem (whatever it held) with the records of ids[from ..] that it covers, every
+// byte they leave zero; gives the index after the last of them.
 int32_t DbNewPages_Compose(uint8_t* mem, int32_t type, int32_t set, int32_t first, int32_t page, int32_t from,
                            int32_t count, const int32_t* ids, const uint8_t* src, int32_t stride, int32_t len)
 {
     const int32_t rs = g_db.recordSize[type];
     const int32_t rpp = g_db.recordsPerPage[type];
+    memset(mem, 0, DB_PAGE_HEADER_SIZE);
     DbPageHeader* h = (DbPageHeader*)mem;
     h->journalStamp = *g_db.stampCell;
     h->set = set;
@@ -46,14 +47,24 @@ int32_t DbNewPages_Compose(uint8_t* mem, int32_t type, int32_t set, int32_t firs
     h->type = (uint8_t)type;
     uint8_t* base = mem + DB_PAGE_HEADER_SIZE;
     int32_t i = from;
+    int32_t filled = 0;  // slots before it are written or zeroed
     while (i < count && (int64_t)ids[i] - first < rpp) {
         const int32_t r0 = ids[i] - first;
+        // The IDs rise, so those from i on that fill the page in a row are the most that can
+        // follow when the last of them is ids[i] + m - 1; else they are counted one by one.
+        const int32_t m = std::min(rpp - r0, count - i);
         int32_t n = 1;
-        while (i + n < count && ids[i + n] == ids[i] + n && r0 + n < rpp) n++;
-        uint8_t* rec = base + (size_t)r0 * rs;
-        if (stride == rs && len == rs) memcpy(rec, src + (size_t)i * stride, (size_t)n * rs);
+        if ((int64_t)ids[i + m - 1] - ids[i] == m - 1) n = m;
         else
+            while (ids[i + n] == ids[i] + n) n++;
+        uint8_t* rec = base + (size_t)r0 * rs;
+        if (r0 > filled) memset(base + (size_t)filled * rs, 0, (size_t)(r0 - filled) * rs);
+        if (stride == rs && len == rs) memcpy(rec, src + (size_t)i * stride, (size_t)n * rs);
+        else {
+            if (len < rs) memset(rec, 0, (size_t)n * rs);
             for (int32_t k = 0; k < n; k++) memcpy(rec + (size_t)k * rs, src + (size_t)(i + k) * stride, (size_t)len);
+        }
+        filled = r0 + n;
         for (int32_t r = r0; r < r0 + n;) {
             const int32_t w = r >> 4, lo = r & 15;
             const int32_t hi = std::min(16, lo + (r0 + n - r));
@@ -63,6 +74,7 @@ int32_t DbNewPages_Compose(uint8_t* mem, int32_t type, int32_t set, int32_t firs
         h->usedCount = (uint16_t)(h->usedCount + n);
         i += n;
     }
+    memset(base + (size_t)filled * rs, 0, (size_t)(DB_PAGE_RECORD_BYTES - filled * rs));
     return i;
 }
 
@@ -238,7 +250,6 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
             const int32_t page = at + pages;
             if (page < g_db.lookupCap && (g_db.lookup[page] >> 16) != DB_NO_BLOCK) break;
             uint8_t* mem = buffer + (size_t)pages * DB_PAGE_SIZE;
-            memset(mem, 0, DB_PAGE_SIZE);
             first[pages] = ids[next] - (ids[next] - 1) % rpp;
             next = DbNewPages_Compose(mem, type, set, first[pages], page, next, count, ids, src, stride, len);
             pages++;

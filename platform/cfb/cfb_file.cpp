@@ -42,6 +42,8 @@ static CfbFile* CfbFile_New(void)
     f->shift = 9;
     f->ssize = 512;
     f->physSize = 0;
+    f->reserved = 0;
+    f->reserveOff = false;
     f->freeHint = 0;
     f->runHint = 0;
     f->entryHint = 0;
@@ -655,6 +657,7 @@ int32_t CfbFile_Close(CfbFile* f)
     }
     f->closed = true;
     if (f->fd >= 0) {
+        CfbIo_GiveBackReserve(f);
         close(f->fd);
         f->fd = -1;
     }

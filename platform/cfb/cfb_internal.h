@@ -54,6 +54,8 @@ struct CfbFile {
     uint32_t shift;  // sector size = 1 << shift
     uint32_t ssize;
     uint64_t physSize;  // bytes the file holds now
+    uint64_t reserved;  // the file system holds blocks for the file up to here (past its end too)
+    bool reserveOff;    // reserving ahead failed once: the file system offers it not, or no room
 
     std::vector<uint32_t> fat;           // one entry per sector
     std::vector<uint32_t> fatSectors;    // where the allocation table itself lives
@@ -89,7 +91,8 @@ int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len);
 int32_t CfbIo_ReadVector(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt, size_t len);
 int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len);
 int32_t CfbIo_Resize(CfbFile* f, uint64_t size);
-int32_t CfbIo_OsError(int err);  // maps errno to a result code and remembers it
+void CfbIo_GiveBackReserve(CfbFile* f);  // blocks reserved past the end, before the file is closed
+int32_t CfbIo_OsError(int err);          // maps errno to a result code and remembers it
 inline uint64_t CfbIo_SectorOffset(const CfbFile* f, uint32_t sector) { return (uint64_t(sector) + 1) << f->shift; }
 
 // Allocation tables and chains (cfb_alloc.cpp).

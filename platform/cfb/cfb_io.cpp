@@ -1,11 +1,16 @@
-// Compound files: every read, write and resize of the underlying file, through the test hook.
+// Compound files: every read, write and resize of the underlying file, through the test hook, and
+// the blocks a growing file is given ahead of its writes.
 #include "platform/cfb/cfb_internal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/uio.h>
-#include <unistd.h>
 
 static struct {
     CfbIoHook hook;
@@ -118,6 +123,42 @@ int32_t CfbIo_ReadVector(CfbFile* f, uint64_t off, struct iovec* iov, int iovcnt
     return CFB_OK;
 }
 
+// A file that grows past 8 MB is given its blocks a stretch ahead of its end (an eighth of its
+// length, 8 to 32 MB), its length unchanged: the file system then allocates once for the stretch
+// instead of in every write that extends the file. Only a hint: a refusal changes nothing. Only on
+// the ext file systems, where it pays; on a memory file system it would only zero pages first
+// that the writes then fill.
+constexpr uint64_t CFB_RESERVE_FROM = 8ull << 20;
+constexpr uint64_t CFB_RESERVE_MIN = 8ull << 20;
+constexpr uint64_t CFB_RESERVE_MAX = 32ull << 20;
+constexpr decltype(statfs::f_type) CFB_EXT_MAGIC = 0xEF53;
+
+static void CfbIo_ReserveAhead(CfbFile* f, uint64_t end)
+{
+    if (f->reserveOff || end <= f->reserved || end <= f->physSize || end < CFB_RESERVE_FROM) return;
+    if (f->reserved == 0) {
+        struct statfs fs;
+        if (fstatfs(f->fd, &fs) != 0 || fs.f_type != CFB_EXT_MAGIC) {
+            f->reserveOff = true;
+            return;
+        }
+    }
+    const uint64_t from = std::max(f->reserved, f->physSize) & ~uint64_t(4095);
+    const uint64_t step = std::clamp(end / 8, CFB_RESERVE_MIN, CFB_RESERVE_MAX);
+    const uint64_t to = (end + step + 4095) & ~uint64_t(4095);
+    if (fallocate(f->fd, FALLOC_FL_KEEP_SIZE, off_t(from), off_t(to - from)) == 0) f->reserved = to;
+    else f->reserveOff = true;
+}
+
+void CfbIo_GiveBackReserve(CfbFile* f)
+{
+    // Cutting the file to its own length gives back the blocks past its end; its bytes stay.
+    struct stat st;
+    if (f->fd < 0 || f->reserved == 0 || fstat(f->fd, &st) != 0 || uint64_t(st.st_size) >= f->reserved) return;
+    while (ftruncate(f->fd, st.st_size) != 0 && errno == EINTR) {}
+    f->reserved = 0;
+}
+
 int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len)
 {
     const uint8_t* p = static_cast<const uint8_t*>(buf);
@@ -125,6 +166,7 @@ int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len)
     if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
     if (!CfbIo_Allowed(f, CFB_IO_WRITE, off, len)) return CFB_E_IO;
     uint64_t end = off + len;
+    CfbIo_ReserveAhead(f, end);
     while (len > 0) {
         ssize_t n = pwrite(f->fd, p, len, off_t(off));
         if (n < 0) {
@@ -147,6 +189,8 @@ int32_t CfbIo_Resize(CfbFile* f, uint64_t size)
     while (ftruncate(f->fd, off_t(size)) != 0) {
         if (errno != EINTR) return CfbIo_OsError(errno);
     }
+    // Cutting the file gives back every block past its new end.
+    if (size < f->physSize && size < f->reserved) f->reserved = size;
     f->physSize = size;
     return CFB_OK;
 }

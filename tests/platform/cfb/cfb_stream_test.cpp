@@ -299,6 +299,36 @@ TEST_F(CfbStreamFixture, FreedSpaceIsReused)
     EXPECT_LT(st.st_size, 8192);
 }
 
+// A stream grown in many writes past the size where the file is given blocks ahead of its end:
+// the bytes read back as written, and once the file is closed it holds no blocks past its end,
+// whether it ended at its longest or was cut shorter.
+TEST_F(CfbStreamFixture, AGrowingFileKeepsNoBlocksPastItsEndOnceClosed)
+{
+    const size_t piece = 256 * 1024;
+    const size_t sizes[] = {12u << 20, 9u << 20};  // the second cut after the growth
+    for (size_t size : sizes) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> bytes = CfbTest_Pattern(12u << 20, uint32_t(size));
+        CfbStream* s = nullptr;
+        ASSERT_EQ(Cfb_CreateStream(root, "grown", &s), CFB_OK);
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            ASSERT_EQ(Cfb_WriteStream(s, at, bytes.data() + at, piece), CFB_OK);
+        ASSERT_EQ(Cfb_SetStreamSize(s, size), CFB_OK);
+        bytes.resize(size);
+        Cfb_CloseStream(s);
+        Reopen(CFB_OPEN_READWRITE);
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_GE((uint64_t)st.st_size, (uint64_t)size);
+        EXPECT_LE((uint64_t)st.st_blocks * 512, (uint64_t)st.st_size + (1u << 20)) << "blocks kept past the end";
+        ASSERT_EQ(Cfb_OpenStream(root, "grown", &s), CFB_OK);
+        EXPECT_TRUE(CfbTest_ReadAll(s) == bytes);
+        Cfb_CloseStream(s);
+        ASSERT_EQ(Cfb_DestroyElement(root, "grown"), CFB_OK);
+        ASSERT_EQ(Cfb_Flush(root), CFB_OK);  // the file shrinks: the next stream grows it again
+    }
+}
+
 TEST_F(CfbStreamFixture, NamesFollowTheFormatsRules)
 {
     CfbStream* s = nullptr;
