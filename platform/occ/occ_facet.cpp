@@ -5,13 +5,20 @@
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Poly_Polygon3D.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gp_Pnt2d.hxx>
 
 #include <cmath>
@@ -34,7 +41,72 @@ bool Inside(const TopoDS_Face& f, double u, double v, double tol)
     return c.State() == TopAbs_IN || c.State() == TopAbs_ON;
 }
 
+// What a face's mesh was made from: the mesh itself, the deflections asked for, the face's place
+// and the largest tolerance of the face and its edges and vertices. A face whose mesh, place and
+// tolerance are still these, meshed again with the same deflections, would get the same triangles:
+// it keeps them (a Boolean leaves most faces of its target as they were).
+struct OccMeshKey {
+    Handle(Poly_Triangulation) mesh;
+    TopLoc_Location place;
+    double angular = 0, linear = 0, tolerance = 0;
+};
+// Keyed by the face without its place, so one entry stands for every placement of one face.
+typedef NCollection_DataMap<TopoDS_Shape, OccMeshKey, TopTools_ShapeMapHasher> OccMeshKeys;
+OccMeshKeys s_meshKeys;
+int32_t s_meshKeysPruned = 0;  // entries left after the last pruning
+
+TopoDS_Shape Unplaced(const TopoDS_Shape& face) { return face.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD); }
+
+double LargestTolerance(const TopoDS_Face& f)
+{
+    double t = BRep_Tool::Tolerance(f);
+    for (TopExp_Explorer e(f, TopAbs_EDGE); e.More(); e.Next()) t = std::fmax(t, BRep_Tool::Tolerance(TopoDS::Edge(e.Current())));
+    for (TopExp_Explorer v(f, TopAbs_VERTEX); v.More(); v.Next())
+        t = std::fmax(t, BRep_Tool::Tolerance(TopoDS::Vertex(v.Current())));
+    return t;
+}
+
+bool MeshStillFits(const TopoDS_Face& f, double angular, double linear)
+{
+    TopLoc_Location place;
+    const Handle(Poly_Triangulation)& mesh = BRep_Tool::Triangulation(f, place);
+    if (mesh.IsNull()) return false;
+    const OccMeshKey* k = s_meshKeys.Seek(Unplaced(f));
+    return k != nullptr && k->mesh == mesh && k->place.IsEqual(f.Location()) && k->angular == angular &&
+           k->linear == linear && k->tolerance == LargestTolerance(f);
+}
+
+// A face's mesh dropped, with its edges' polygons on it (the kit's own clean-up, face by face).
+void DropMesh(const TopoDS_Face& f)
+{
+    TopLoc_Location place;
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(f, place);
+    if (mesh.IsNull() || !BRep_Tool::IsGeometric(f)) return;
+    BRep_Builder b;
+    for (TopExp_Explorer e(f, TopAbs_EDGE); e.More(); e.Next())
+        b.UpdateEdge(TopoDS::Edge(e.Current()), Handle(Poly_PolygonOnTriangulation)(), mesh, place);
+    b.UpdateFace(f, Handle(Poly_Triangulation)());
+}
+
+// Entries of faces no live body holds any more go, once the table has doubled since the last time.
+void PruneMeshKeys()
+{
+    if (s_meshKeys.Extent() < 2 * s_meshKeysPruned + 64) return;
+    const OccShapeIndex& uses = Occ_TablesView().uses;
+    std::vector<TopoDS_Shape> dead;
+    for (OccMeshKeys::Iterator it(s_meshKeys); it.More(); it.Next())
+        if (!uses.IsBound(it.Key().Located(it.Value().place))) dead.push_back(it.Key());
+    for (const TopoDS_Shape& d : dead) s_meshKeys.UnBind(d);
+    s_meshKeysPruned = s_meshKeys.Extent();
+}
+
 }  // namespace
+
+void Occ_FacetForget()
+{
+    s_meshKeys.Clear();
+    s_meshKeysPruned = 0;
+}
 
 bool Occ_Facet(int32_t entity, double angular, double linear)
 {
@@ -42,9 +114,41 @@ bool Occ_Facet(int32_t entity, double angular, double linear)
     if ((cls != OCC_CLASS_BODY && cls != OCC_CLASS_FACE) || !PositiveTol(angular) || !PositiveTol(linear)) return false;
     try {
         const TopoDS_Shape s = Occ_Shape(entity);
-        BRepTools::Clean(s);
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(s, TopAbs_FACE, faces);
+        // Faces meshed here before with these deflections and unchanged since keep their mesh; the
+        // others lose theirs, and the mesher makes them anew along the kept faces' edge nodes.
+        for (int32_t i = 1; i <= faces.Extent(); ++i) {
+            const TopoDS_Face& f = TopoDS::Face(faces(i));
+            if (!MeshStillFits(f, angular, linear)) DropMesh(f);
+        }
+        BRep_Builder b;
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(s, TopAbs_EDGE, edges);
+        for (int32_t i = 1; i <= edges.Extent(); ++i) {
+            const TopoDS_Edge e = TopoDS::Edge(edges(i).Located(TopLoc_Location()));
+            TopLoc_Location place;
+            if (BRep_Tool::IsGeometric(e) && !BRep_Tool::Polygon3D(e, place).IsNull())
+                b.UpdateEdge(e, Handle(Poly_Polygon3D)());
+        }
         BRepMesh_IncrementalMesh mesh(s, linear, false, angular, false);
-        return mesh.IsDone();
+        if (!mesh.IsDone()) return false;
+        for (int32_t i = 1; i <= faces.Extent(); ++i) {
+            const TopoDS_Face& f = TopoDS::Face(faces(i));
+            OccMeshKey k;
+            k.mesh = BRep_Tool::Triangulation(f, k.place);
+            if (k.mesh.IsNull()) {
+                s_meshKeys.UnBind(Unplaced(f));
+                continue;
+            }
+            k.place = f.Location();
+            k.angular = angular;
+            k.linear = linear;
+            k.tolerance = LargestTolerance(f);
+            s_meshKeys.Bind(Unplaced(f), k);
+        }
+        PruneMeshKeys();
+        return true;
     } catch (const Standard_Failure&) {
         return false;
     }

@@ -44,6 +44,8 @@ int32_t Occ_HandleOf(const TopoDS_Shape& shape, int32_t cls);
 int32_t Occ_OwnerOf(int32_t handle);
 // Notes body as the owner of a part's handle (nothing for 0).
 void Occ_BindOwner(int32_t handle, int32_t body);
+// Forgets which faces' meshes may be kept (a session's start and end).
+void Occ_FacetForget();
 // A new handle for a new body shape.
 int32_t Occ_NewBody(const TopoDS_Shape& shape);
 // OCC_CLASS_* of a shape by its kind (bodies are the shapes handed out as bodies).

@@ -84,6 +84,7 @@ const char* Occ_AttrName(OccAttr attr) { return attr >= 0 && attr < OCC_ATTR_COU
 int32_t Occ_Start()
 {
     s_kn = OccSession{};
+    Occ_FacetForget();
     Changed();
     s_kn.running = true;
     return OCC_OK;
@@ -91,6 +92,7 @@ int32_t Occ_Start()
 void Occ_End()
 {
     s_kn = OccSession{};
+    Occ_FacetForget();
     Changed();
 }
 void Occ_Reset() { Occ_End(); }
