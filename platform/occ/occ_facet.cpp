@@ -21,8 +21,8 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "platform/occ/occ_internal.h"
@@ -176,7 +176,11 @@ bool Occ_FaceMesh(int32_t face, OccFaceMesh* out)
         }
         // Triangles turned with the face; sides used by one triangle only lie on the boundary.
         // Triangles without area (two nodes at one pole) are left out.
-        std::map<std::pair<int32_t, int32_t>, int32_t> uses;
+        std::vector<uint64_t> sides;  // each side of each kept triangle, its lower node first
+        auto sideKey = [](int32_t a, int32_t b) {
+            const auto [lo, hi] = std::minmax(a, b);
+            return (static_cast<uint64_t>(static_cast<uint32_t>(lo)) << 32) | static_cast<uint32_t>(hi);
+        };
         for (int32_t k = 1; k <= t->NbTriangles(); ++k) {
             int32_t a = 0, b = 0, c = 0;
             t->Triangle(k).Get(a, b, c);
@@ -188,8 +192,13 @@ bool Occ_FaceMesh(int32_t face, OccFaceMesh* out)
                 continue;
             out->tri.insert(out->tri.end(), {a - 1, b - 1, c - 1});
             const int32_t v[3] = {a - 1, b - 1, c - 1};
-            for (int32_t s = 0; s < 3; ++s) ++uses[std::minmax(v[s], v[(s + 1) % 3])];
+            for (int32_t s = 0; s < 3; ++s) sides.push_back(sideKey(v[s], v[(s + 1) % 3]));
         }
+        std::sort(sides.begin(), sides.end());
+        auto usedOnce = [&](int32_t a, int32_t b) {
+            const auto run = std::equal_range(sides.begin(), sides.end(), sideKey(a, b));
+            return run.second - run.first == 1;
+        };
         // Normals of the surface at the nodes; where it has none (a pole) the mean of the
         // triangles' normals around the node.
         std::vector<double> mean(3 * n, 0.0);
@@ -206,7 +215,7 @@ bool Occ_FaceMesh(int32_t face, OccFaceMesh* out)
             }
             for (int32_t s = 0; s < 3; ++s) {
                 const int32_t a = out->tri[k + s], b = out->tri[k + (s + 1) % 3];
-                out->boundary.push_back(uses[std::minmax(a, b)] == 1 ? 1 : 0);
+                out->boundary.push_back(usedOnce(a, b) ? 1 : 0);
             }
         }
         const BRepAdaptor_Surface surf(f);  // located and oriented like the face's surface
@@ -265,6 +274,7 @@ bool Occ_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vec
 {
     lines->clear();
     if (Occ_Class(face) != OCC_CLASS_FACE) return false;
+    if (count[0] < 2 && count[1] < 2) return true;  // no interior line in either direction
     try {
         const TopoDS_Face f = TopoDS::Face(Occ_Shape(face));
         double box[4];
