@@ -118,9 +118,12 @@ bool Occ_Facet(int32_t entity, double angular, double linear)
         TopExp::MapShapes(s, TopAbs_FACE, faces);
         // Faces meshed here before with these deflections and unchanged since keep their mesh; the
         // others lose theirs, and the mesher makes them anew along the kept faces' edge nodes.
+        std::vector<Handle(Poly_Triangulation)> kept(faces.Extent() + 1);
         for (int32_t i = 1; i <= faces.Extent(); ++i) {
             const TopoDS_Face& f = TopoDS::Face(faces(i));
-            if (!MeshStillFits(f, angular, linear)) DropMesh(f);
+            TopLoc_Location place;
+            if (MeshStillFits(f, angular, linear)) kept[i] = BRep_Tool::Triangulation(f, place);
+            else DropMesh(f);
         }
         BRep_Builder b;
         TopTools_IndexedMapOfShape edges;
@@ -137,6 +140,7 @@ bool Occ_Facet(int32_t entity, double angular, double linear)
             const TopoDS_Face& f = TopoDS::Face(faces(i));
             OccMeshKey k;
             k.mesh = BRep_Tool::Triangulation(f, k.place);
+            if (!k.mesh.IsNull() && k.mesh == kept[i]) continue;  // its key stands as it was
             if (k.mesh.IsNull()) {
                 s_meshKeys.UnBind(Unplaced(f));
                 continue;
