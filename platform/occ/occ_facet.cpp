@@ -12,11 +12,11 @@
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Edge.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Pnt2d.hxx>
@@ -60,7 +60,8 @@ TopoDS_Shape Unplaced(const TopoDS_Shape& face) { return face.Located(TopLoc_Loc
 double LargestTolerance(const TopoDS_Face& f)
 {
     double t = BRep_Tool::Tolerance(f);
-    for (TopExp_Explorer e(f, TopAbs_EDGE); e.More(); e.Next()) t = std::fmax(t, BRep_Tool::Tolerance(TopoDS::Edge(e.Current())));
+    for (TopExp_Explorer e(f, TopAbs_EDGE); e.More(); e.Next())
+        t = std::fmax(t, BRep_Tool::Tolerance(TopoDS::Edge(e.Current())));
     for (TopExp_Explorer v(f, TopAbs_VERTEX); v.More(); v.Next())
         t = std::fmax(t, BRep_Tool::Tolerance(TopoDS::Vertex(v.Current())));
     return t;
