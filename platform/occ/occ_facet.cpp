@@ -6,6 +6,9 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_GCurve.hxx>
+#include <BRep_ListOfCurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <Poly_Polygon3D.hxx>
@@ -22,7 +25,9 @@
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/occ/occ_internal.h"
@@ -42,13 +47,14 @@ bool Inside(const TopoDS_Face& f, double u, double v, double tol)
 }
 
 // What a face's mesh was made from: the mesh itself, the deflections asked for, the face's place
-// and the largest tolerance of the face and its edges and vertices. A face whose mesh, place and
-// tolerance are still these, meshed again with the same deflections, would get the same triangles:
-// it keeps them (a Boolean leaves most faces of its target as they were).
+// and a digest of what else a meshing of it reads. A face whose mesh, place and digest are still
+// these, meshed again with the same deflections, would get the same triangles: it keeps them (a
+// Boolean leaves most faces of its target as they were).
 struct OccMeshKey {
     Handle(Poly_Triangulation) mesh;
     TopLoc_Location place;
-    double angular = 0, linear = 0, tolerance = 0;
+    double angular = 0, linear = 0;
+    uint64_t inputs = 0;
 };
 // Keyed by the face without its place, so one entry stands for every placement of one face.
 typedef NCollection_DataMap<TopoDS_Shape, OccMeshKey, TopTools_ShapeMapHasher> OccMeshKeys;
@@ -57,14 +63,55 @@ int32_t s_meshKeysPruned = 0;  // entries left after the last pruning
 
 TopoDS_Shape Unplaced(const TopoDS_Shape& face) { return face.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD); }
 
-double LargestTolerance(const TopoDS_Face& f)
+struct Digest {
+    uint64_t h = 1469598103934665603ull;
+    void Add(uint64_t v)
+    {
+        for (int32_t k = 0; k < 8; ++k, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+    }
+    void Add(double d)
+    {
+        uint64_t v = 0;
+        std::memcpy(&v, &d, sizeof v);
+        Add(v);
+    }
+    void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+};
+
+// What a fresh meshing of a face reads besides its surface and the deflections: the tolerances of
+// the face, its edges and vertices, and each edge's curves with their ranges, among them the
+// parameter curves on the surfaces of every face along it (a Boolean may give a kept edge a curve
+// on a new neighbour's surface, along which a fresh meshing adds nodes to the edge).
+uint64_t MeshInputs(const TopoDS_Face& f)
 {
-    double t = BRep_Tool::Tolerance(f);
-    for (TopExp_Explorer e(f, TopAbs_EDGE); e.More(); e.Next())
-        t = std::fmax(t, BRep_Tool::Tolerance(TopoDS::Edge(e.Current())));
+    Digest d;
+    d.Add(BRep_Tool::Tolerance(f));
+    for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
+        d.Add(e.TShape().get());
+        d.Add(static_cast<uint64_t>(e.Location().HashCode(INT_MAX)));
+        d.Add(BRep_Tool::Tolerance(e));
+        d.Add(static_cast<uint64_t>(BRep_Tool::SameParameter(e)) | static_cast<uint64_t>(BRep_Tool::SameRange(e)) << 1 |
+              static_cast<uint64_t>(BRep_Tool::Degenerated(e)) << 2);
+        const Handle(BRep_TEdge) te = Handle(BRep_TEdge)::DownCast(e.TShape());
+        if (te.IsNull()) continue;
+        for (BRep_ListIteratorOfListOfCurveRepresentation it(te->Curves()); it.More(); it.Next()) {
+            const Handle(BRep_GCurve) c = Handle(BRep_GCurve)::DownCast(it.Value());
+            if (c.IsNull()) continue;  // polygons: what meshings left, not what they read
+            d.Add(c->First());
+            d.Add(c->Last());
+            d.Add(static_cast<uint64_t>(c->Location().HashCode(INT_MAX)));
+            if (c->IsCurve3D()) d.Add(c->Curve3D().get());
+            if (c->IsCurveOnSurface()) {
+                d.Add(c->Surface().get());
+                d.Add(c->PCurve().get());
+            }
+            if (c->IsCurveOnClosedSurface()) d.Add(c->PCurve2().get());
+        }
+    }
     for (TopExp_Explorer v(f, TopAbs_VERTEX); v.More(); v.Next())
-        t = std::fmax(t, BRep_Tool::Tolerance(TopoDS::Vertex(v.Current())));
-    return t;
+        d.Add(BRep_Tool::Tolerance(TopoDS::Vertex(v.Current())));
+    return d.h;
 }
 
 bool MeshStillFits(const TopoDS_Face& f, double angular, double linear)
@@ -74,7 +121,7 @@ bool MeshStillFits(const TopoDS_Face& f, double angular, double linear)
     if (mesh.IsNull()) return false;
     const OccMeshKey* k = s_meshKeys.Seek(Unplaced(f));
     return k != nullptr && k->mesh == mesh && k->place.IsEqual(f.Location()) && k->angular == angular &&
-           k->linear == linear && k->tolerance == LargestTolerance(f);
+           k->linear == linear && k->inputs == MeshInputs(f);
 }
 
 // A face's mesh dropped, with its edges' polygons on it (the kit's own clean-up, face by face).
@@ -149,7 +196,7 @@ bool Occ_Facet(int32_t entity, double angular, double linear)
             k.place = f.Location();
             k.angular = angular;
             k.linear = linear;
-            k.tolerance = LargestTolerance(f);
+            k.inputs = MeshInputs(f);
             s_meshKeys.Bind(Unplaced(f), k);
         }
         PruneMeshKeys();

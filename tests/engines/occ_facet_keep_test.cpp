@@ -3,6 +3,7 @@
 // it, which holds no mesh), whatever the faces went through on the way.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,6 +91,22 @@ TEST(OccFacetKeep, FacetsAfterBooleansAreThoseOfAFreshMeshing)
     ASSERT_EQ(Occ_Transform(body, shift, &moved), OCC_OK);
     ASSERT_EQ(Occ_Adopt(body, moved), OCC_OK);
     ExpectAsFresh(body, 0.02, "moved");
+    Occ_End();
+}
+
+// A groove whose round floor runs through two top edges of a cube: the sides along them stay as
+// they were, while their top edges gain curves on the groove's surface.
+TEST(OccFacetKeep, KeptEdgesWithNewCurvedNeighboursFacetAsFresh)
+{
+    Occ_Start();
+    const double corner[3] = {0, 0, 0}, size[3] = {10, 10, 10}, along[3] = {1, 0, 0};
+    const double base[3] = {-1, 5, 13}, radius = std::sqrt(34.0);
+    int32_t cube = 0, groove = 0;
+    ASSERT_EQ(Occ_MakeBlock(corner, size, &cube), OCC_OK);
+    ExpectAsFresh(cube, 0.01, "cube");
+    ASSERT_EQ(Occ_MakeCylinder(base, along, radius, 12, &groove), OCC_OK);
+    Apply(cube, groove, OCC_BOOL_SUBTRACT);
+    ExpectAsFresh(cube, 0.01, "grooved");
     Occ_End();
 }
 
