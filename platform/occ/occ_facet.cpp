@@ -78,13 +78,15 @@ struct Digest {
     void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
 };
 
-// What a fresh meshing of a face reads besides its surface and the deflections: the tolerances of
-// the face, its edges and vertices, and each edge's curves with their ranges, among them the
-// parameter curves on the surfaces of every face along it (a Boolean may give a kept edge a curve
-// on a new neighbour's surface, along which a fresh meshing adds nodes to the edge).
+// What a fresh meshing of a face reads besides the deflections: its surface, the tolerances of the
+// face, its edges and vertices, the vertices' points, and each edge's curves with their ranges,
+// among them the parameter curves on the surfaces of every face along it (a Boolean may give a
+// kept edge a curve on a new neighbour's surface, along which a fresh meshing adds nodes).
 uint64_t MeshInputs(const TopoDS_Face& f)
 {
     Digest d;
+    TopLoc_Location at;
+    d.Add(BRep_Tool::Surface(f, at).get());
     d.Add(BRep_Tool::Tolerance(f));
     for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
         const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
@@ -109,8 +111,14 @@ uint64_t MeshInputs(const TopoDS_Face& f)
             if (c->IsCurveOnClosedSurface()) d.Add(c->PCurve2().get());
         }
     }
-    for (TopExp_Explorer v(f, TopAbs_VERTEX); v.More(); v.Next())
-        d.Add(BRep_Tool::Tolerance(TopoDS::Vertex(v.Current())));
+    for (TopExp_Explorer v(f, TopAbs_VERTEX); v.More(); v.Next()) {
+        const TopoDS_Vertex& vx = TopoDS::Vertex(v.Current());
+        const gp_Pnt p = BRep_Tool::Pnt(vx);
+        d.Add(BRep_Tool::Tolerance(vx));
+        d.Add(p.X());
+        d.Add(p.Y());
+        d.Add(p.Z());
+    }
     return d.h;
 }
 
