@@ -69,6 +69,8 @@ void BM_SolidFacetBody(benchmark::State& state)
     const int32_t none[2] = {0, 0};
     for (auto _ : state) {
         g_stored = Stored();
+        // Every pass meshes afresh, as the kit's pass does: faceting would keep the meshes it made.
+        BRepTools::Clean(Occ_Shape(body));
         if (!SolidFacet_Body(SOLID_FACET_FIRST_ENGINE, body, QUALITY, none)) state.SkipWithError("refused");
         benchmark::DoNotOptimize(g_stored.facets.size());
     }

@@ -5,17 +5,29 @@
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_GCurve.hxx>
+#include <BRep_ListOfCurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Poly_Polygon3D.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
-#include <map>
+#include <cstring>
 #include <utility>
 
 #include "platform/occ/occ_internal.h"
@@ -34,7 +46,123 @@ bool Inside(const TopoDS_Face& f, double u, double v, double tol)
     return c.State() == TopAbs_IN || c.State() == TopAbs_ON;
 }
 
+// What a face's mesh was made from: the mesh itself, the deflections asked for, the face's place
+// and a digest of what else a meshing of it reads. A face whose mesh, place and digest are still
+// these, meshed again with the same deflections, would get the same triangles: it keeps them (a
+// Boolean leaves most faces of its target as they were).
+struct OccMeshKey {
+    Handle(Poly_Triangulation) mesh;
+    TopLoc_Location place;
+    double angular = 0, linear = 0;
+    uint64_t inputs = 0;
+};
+// Keyed by the face without its place, so one entry stands for every placement of one face.
+typedef NCollection_DataMap<TopoDS_Shape, OccMeshKey, TopTools_ShapeMapHasher> OccMeshKeys;
+OccMeshKeys s_meshKeys;
+int32_t s_meshKeysPruned = 0;  // entries left after the last pruning
+
+TopoDS_Shape Unplaced(const TopoDS_Shape& face) { return face.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD); }
+
+struct Digest {
+    uint64_t h = 1469598103934665603ull;
+    void Add(uint64_t v)
+    {
+        for (int32_t k = 0; k < 8; ++k, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+    }
+    void Add(double d)
+    {
+        uint64_t v = 0;
+        std::memcpy(&v, &d, sizeof v);
+        Add(v);
+    }
+    void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+};
+
+// What a fresh meshing of a face reads besides the deflections: its surface, the tolerances of the
+// face, its edges and vertices, the vertices' points, and each edge's curves with their ranges,
+// among them the parameter curves on the surfaces of every face along it (a Boolean may give a
+// kept edge a curve on a new neighbour's surface, along which a fresh meshing adds nodes).
+uint64_t MeshInputs(const TopoDS_Face& f)
+{
+    Digest d;
+    TopLoc_Location at;
+    d.Add(BRep_Tool::Surface(f, at).get());
+    d.Add(BRep_Tool::Tolerance(f));
+    for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
+        d.Add(e.TShape().get());
+        d.Add(static_cast<uint64_t>(e.Location().HashCode(INT_MAX)));
+        d.Add(BRep_Tool::Tolerance(e));
+        d.Add(static_cast<uint64_t>(BRep_Tool::SameParameter(e)) | static_cast<uint64_t>(BRep_Tool::SameRange(e)) << 1 |
+              static_cast<uint64_t>(BRep_Tool::Degenerated(e)) << 2);
+        const Handle(BRep_TEdge) te = Handle(BRep_TEdge)::DownCast(e.TShape());
+        if (te.IsNull()) continue;
+        for (BRep_ListIteratorOfListOfCurveRepresentation it(te->Curves()); it.More(); it.Next()) {
+            const Handle(BRep_GCurve) c = Handle(BRep_GCurve)::DownCast(it.Value());
+            if (c.IsNull()) continue;  // polygons: what meshings left, not what they read
+            d.Add(c->First());
+            d.Add(c->Last());
+            d.Add(static_cast<uint64_t>(c->Location().HashCode(INT_MAX)));
+            if (c->IsCurve3D()) d.Add(c->Curve3D().get());
+            if (c->IsCurveOnSurface()) {
+                d.Add(c->Surface().get());
+                d.Add(c->PCurve().get());
+            }
+            if (c->IsCurveOnClosedSurface()) d.Add(c->PCurve2().get());
+        }
+    }
+    for (TopExp_Explorer v(f, TopAbs_VERTEX); v.More(); v.Next()) {
+        const TopoDS_Vertex& vx = TopoDS::Vertex(v.Current());
+        const gp_Pnt p = BRep_Tool::Pnt(vx);
+        d.Add(BRep_Tool::Tolerance(vx));
+        d.Add(p.X());
+        d.Add(p.Y());
+        d.Add(p.Z());
+    }
+    return d.h;
+}
+
+bool MeshStillFits(const TopoDS_Face& f, double angular, double linear)
+{
+    TopLoc_Location place;
+    const Handle(Poly_Triangulation)& mesh = BRep_Tool::Triangulation(f, place);
+    if (mesh.IsNull()) return false;
+    const OccMeshKey* k = s_meshKeys.Seek(Unplaced(f));
+    return k != nullptr && k->mesh == mesh && k->place.IsEqual(f.Location()) && k->angular == angular &&
+           k->linear == linear && k->inputs == MeshInputs(f);
+}
+
+// A face's mesh dropped, with its edges' polygons on it (the kit's own clean-up, face by face).
+void DropMesh(const TopoDS_Face& f)
+{
+    TopLoc_Location place;
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(f, place);
+    if (mesh.IsNull() || !BRep_Tool::IsGeometric(f)) return;
+    BRep_Builder b;
+    for (TopExp_Explorer e(f, TopAbs_EDGE); e.More(); e.Next())
+        b.UpdateEdge(TopoDS::Edge(e.Current()), Handle(Poly_PolygonOnTriangulation)(), mesh, place);
+    b.UpdateFace(f, Handle(Poly_Triangulation)());
+}
+
+// Entries of faces no live body holds any more go, once the table has doubled since the last time.
+void PruneMeshKeys()
+{
+    if (s_meshKeys.Extent() < 2 * s_meshKeysPruned + 64) return;
+    const OccShapeIndex& uses = Occ_TablesView().uses;
+    std::vector<TopoDS_Shape> dead;
+    for (OccMeshKeys::Iterator it(s_meshKeys); it.More(); it.Next())
+        if (!uses.IsBound(it.Key().Located(it.Value().place))) dead.push_back(it.Key());
+    for (const TopoDS_Shape& d : dead) s_meshKeys.UnBind(d);
+    s_meshKeysPruned = s_meshKeys.Extent();
+}
+
 }  // namespace
+
+void Occ_FacetForget()
+{
+    s_meshKeys.Clear();
+    s_meshKeysPruned = 0;
+}
 
 bool Occ_Facet(int32_t entity, double angular, double linear)
 {
@@ -42,9 +170,45 @@ bool Occ_Facet(int32_t entity, double angular, double linear)
     if ((cls != OCC_CLASS_BODY && cls != OCC_CLASS_FACE) || !PositiveTol(angular) || !PositiveTol(linear)) return false;
     try {
         const TopoDS_Shape s = Occ_Shape(entity);
-        BRepTools::Clean(s);
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(s, TopAbs_FACE, faces);
+        // Faces meshed here before with these deflections and unchanged since keep their mesh; the
+        // others lose theirs, and the mesher makes them anew along the kept faces' edge nodes.
+        std::vector<Handle(Poly_Triangulation)> kept(faces.Extent() + 1);
+        for (int32_t i = 1; i <= faces.Extent(); ++i) {
+            const TopoDS_Face& f = TopoDS::Face(faces(i));
+            TopLoc_Location place;
+            if (MeshStillFits(f, angular, linear)) kept[i] = BRep_Tool::Triangulation(f, place);
+            else DropMesh(f);
+        }
+        BRep_Builder b;
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(s, TopAbs_EDGE, edges);
+        for (int32_t i = 1; i <= edges.Extent(); ++i) {
+            const TopoDS_Edge e = TopoDS::Edge(edges(i).Located(TopLoc_Location()));
+            TopLoc_Location place;
+            if (BRep_Tool::IsGeometric(e) && !BRep_Tool::Polygon3D(e, place).IsNull())
+                b.UpdateEdge(e, Handle(Poly_Polygon3D)());
+        }
         BRepMesh_IncrementalMesh mesh(s, linear, false, angular, false);
-        return mesh.IsDone();
+        if (!mesh.IsDone()) return false;
+        for (int32_t i = 1; i <= faces.Extent(); ++i) {
+            const TopoDS_Face& f = TopoDS::Face(faces(i));
+            OccMeshKey k;
+            k.mesh = BRep_Tool::Triangulation(f, k.place);
+            if (!k.mesh.IsNull() && k.mesh == kept[i]) continue;  // its key stands as it was
+            if (k.mesh.IsNull()) {
+                s_meshKeys.UnBind(Unplaced(f));
+                continue;
+            }
+            k.place = f.Location();
+            k.angular = angular;
+            k.linear = linear;
+            k.inputs = MeshInputs(f);
+            s_meshKeys.Bind(Unplaced(f), k);
+        }
+        PruneMeshKeys();
+        return true;
     } catch (const Standard_Failure&) {
         return false;
     }
@@ -72,7 +236,11 @@ bool Occ_FaceMesh(int32_t face, OccFaceMesh* out)
         }
         // Triangles turned with the face; sides used by one triangle only lie on the boundary.
         // Triangles without area (two nodes at one pole) are left out.
-        std::map<std::pair<int32_t, int32_t>, int32_t> uses;
+        std::vector<uint64_t> sides;  // each side of each kept triangle, its lower node first
+        auto sideKey = [](int32_t a, int32_t b) {
+            const auto [lo, hi] = std::minmax(a, b);
+            return (static_cast<uint64_t>(static_cast<uint32_t>(lo)) << 32) | static_cast<uint32_t>(hi);
+        };
         for (int32_t k = 1; k <= t->NbTriangles(); ++k) {
             int32_t a = 0, b = 0, c = 0;
             t->Triangle(k).Get(a, b, c);
@@ -84,8 +252,13 @@ bool Occ_FaceMesh(int32_t face, OccFaceMesh* out)
                 continue;
             out->tri.insert(out->tri.end(), {a - 1, b - 1, c - 1});
             const int32_t v[3] = {a - 1, b - 1, c - 1};
-            for (int32_t s = 0; s < 3; ++s) ++uses[std::minmax(v[s], v[(s + 1) % 3])];
+            for (int32_t s = 0; s < 3; ++s) sides.push_back(sideKey(v[s], v[(s + 1) % 3]));
         }
+        std::sort(sides.begin(), sides.end());
+        auto usedOnce = [&](int32_t a, int32_t b) {
+            const auto run = std::equal_range(sides.begin(), sides.end(), sideKey(a, b));
+            return run.second - run.first == 1;
+        };
         // Normals of the surface at the nodes; where it has none (a pole) the mean of the
         // triangles' normals around the node.
         std::vector<double> mean(3 * n, 0.0);
@@ -102,7 +275,7 @@ bool Occ_FaceMesh(int32_t face, OccFaceMesh* out)
             }
             for (int32_t s = 0; s < 3; ++s) {
                 const int32_t a = out->tri[k + s], b = out->tri[k + (s + 1) % 3];
-                out->boundary.push_back(uses[std::minmax(a, b)] == 1 ? 1 : 0);
+                out->boundary.push_back(usedOnce(a, b) ? 1 : 0);
             }
         }
         const BRepAdaptor_Surface surf(f);  // located and oriented like the face's surface
@@ -161,6 +334,7 @@ bool Occ_FaceIsolines(int32_t face, const int32_t count[2], std::vector<std::vec
 {
     lines->clear();
     if (Occ_Class(face) != OCC_CLASS_FACE) return false;
+    if (count[0] < 2 && count[1] < 2) return true;  // no interior line in either direction
     try {
         const TopoDS_Face f = TopoDS::Face(Occ_Shape(face));
         double box[4];

@@ -16,8 +16,9 @@ struct OccFaceMesh {
     std::vector<uint8_t> boundary;  // three per triangle: 1 where the side lies on the face's boundary
 };
 
-// Meshes a body or a face afresh: angular deflection in radians, linear deflection a length. Any
-// earlier mesh of the shape is dropped first.
+// Meshes a body or a face: angular deflection in radians, linear deflection a length. A face this
+// call meshed before with the same deflections, unchanged since, keeps its mesh (the one a fresh
+// meshing would make); every other earlier mesh of the shape is dropped first.
 bool Occ_Facet(int32_t entity, double angular, double linear);
 // The triangles Occ_Facet made for a face (false when the face has none).
 bool Occ_FaceMesh(int32_t face, OccFaceMesh* out);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <NCollection_DataMap.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
@@ -44,6 +45,8 @@ int32_t Occ_HandleOf(const TopoDS_Shape& shape, int32_t cls);
 int32_t Occ_OwnerOf(int32_t handle);
 // Notes body as the owner of a part's handle (nothing for 0).
 void Occ_BindOwner(int32_t handle, int32_t body);
+// Forgets which faces' meshes may be kept (a session's start and end).
+void Occ_FacetForget();
 // A new handle for a new body shape.
 int32_t Occ_NewBody(const TopoDS_Shape& shape);
 // OCC_CLASS_* of a shape by its kind (bodies are the shapes handed out as bodies).
@@ -53,10 +56,25 @@ int32_t Occ_ClassOfShape(const TopoDS_Shape& shape);
 // shapes a part became (empty when it vanished).
 void Occ_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
                          const std::function<void(const TopoDS_Shape&, std::vector<TopoDS_Shape>*)>& image);
+// The faces, edges and vertices of one shape by kind, each map made when first asked for.
+struct OccPartIndex {
+    TopoDS_Shape shape;
+    TopTools_IndexedMapOfShape parts[3];  // faces, edges, vertices
+    bool made[3] = {false, false, false};
+};
 // Every image of part within a result shape: itself when the result still holds it, else the
-// shapes of its kind that the history lists as modified (none when deleted).
+// shapes of its kind that the history lists as modified (none when deleted). Inside
+// Occ_CarryAttributes a part is looked up in the index of its result instead of a walk over it.
 void Occ_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
                   bool deleted, std::vector<TopoDS_Shape>* out);
+// The index Occ_ImagesIn looks parts of `index->shape` up in while the scope lasts (null: none).
+struct OccPartIndexScope {
+    explicit OccPartIndexScope(OccPartIndex* index);
+    ~OccPartIndexScope();
+    OccPartIndexScope(const OccPartIndexScope&) = delete;
+    OccPartIndexScope& operator=(const OccPartIndexScope&) = delete;
+    OccPartIndex* previous;
+};
 // A new body handle for a result shape; OCC_FAILED for a null shape.
 int32_t Occ_Finish(const TopoDS_Shape& shape, int32_t* body);
 

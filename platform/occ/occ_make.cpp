@@ -38,6 +38,18 @@
 
 #include "platform/occ/occ_internal.h"
 
+namespace {
+OccPartIndex* s_partIndex = nullptr;
+
+int32_t IndexSlot(TopAbs_ShapeEnum kind)
+{
+    return kind == TopAbs_FACE ? 0 : kind == TopAbs_EDGE ? 1 : kind == TopAbs_VERTEX ? 2 : -1;
+}
+}  // namespace
+
+OccPartIndexScope::OccPartIndexScope(OccPartIndex* index) : previous(s_partIndex) { s_partIndex = index; }
+OccPartIndexScope::~OccPartIndexScope() { s_partIndex = previous; }
+
 void Occ_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
                   bool deleted, std::vector<TopoDS_Shape>* out)
 {
@@ -45,6 +57,16 @@ void Occ_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const To
     if (!modified.IsEmpty()) {
         for (TopTools_ListOfShape::Iterator it(modified); it.More(); it.Next())
             if (it.Value().ShapeType() == part.ShapeType()) out->push_back(it.Value());
+        return;
+    }
+    const int32_t slot = IndexSlot(part.ShapeType());
+    if (s_partIndex != nullptr && slot >= 0 && s_partIndex->shape.IsEqual(result)) {
+        // The first occurrence in the walk, as below: the map keeps the first one added.
+        OccPartIndex& index = *s_partIndex;
+        if (!index.made[slot]) TopExp::MapShapes(result, part.ShapeType(), index.parts[slot]);
+        index.made[slot] = true;
+        const int32_t at = index.parts[slot].FindIndex(part);
+        if (at > 0) out->push_back(index.parts[slot].FindKey(at));
         return;
     }
     for (TopExp_Explorer ex(result, part.ShapeType()); ex.More(); ex.Next())

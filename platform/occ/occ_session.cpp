@@ -84,6 +84,7 @@ const char* Occ_AttrName(OccAttr attr) { return attr >= 0 && attr < OCC_ATTR_COU
 int32_t Occ_Start()
 {
     s_kn = OccSession{};
+    Occ_FacetForget();
     Changed();
     s_kn.running = true;
     return OCC_OK;
@@ -91,6 +92,7 @@ int32_t Occ_Start()
 void Occ_End()
 {
     s_kn = OccSession{};
+    Occ_FacetForget();
     Changed();
 }
 void Occ_Reset() { Occ_End(); }
@@ -371,23 +373,35 @@ void Occ_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
                          const std::function<void(const TopoDS_Shape&, std::vector<TopoDS_Shape>*)>& image)
 {
     Changed();
-    for (int32_t a = 0; a < OCC_ATTR_COUNT; ++a) {
-        OccAttrMap& map = s_kn.tables.attrs[a];
-        if (const OccAttrValue* v = map.Seek(from)) {
+    OccAttrMap* maps = s_kn.tables.attrs;
+    for (int32_t a = 0; a < OCC_ATTR_COUNT; ++a)
+        if (const OccAttrValue* v = maps[a].Seek(from)) {
             const OccAttrValue copy = *v;
-            map.Bind(to, copy);
+            maps[a].Bind(to, copy);
         }
-        for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
-            TopTools_IndexedMapOfShape parts;
-            TopExp::MapShapes(from, kind, parts);
-            for (int32_t i = 1; i <= parts.Extent(); ++i) {
-                const OccAttrValue* v = map.Seek(parts(i));
+    // Each part's images are asked for once, for all its attributes; every map sees its parts in
+    // the same order as if it were carried alone (a part may take a value from an earlier part
+    // whose image it is).
+    OccPartIndex index;
+    index.shape = to;
+    const OccPartIndexScope scope(&index);
+    std::vector<TopoDS_Shape> images;
+    for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
+        TopTools_IndexedMapOfShape parts;
+        TopExp::MapShapes(from, kind, parts);
+        for (int32_t i = 1; i <= parts.Extent(); ++i) {
+            bool imaged = false;
+            for (int32_t a = 0; a < OCC_ATTR_COUNT; ++a) {
+                const OccAttrValue* v = maps[a].Seek(parts(i));
                 if (v == nullptr) continue;
                 const OccAttrValue copy = *v;
-                std::vector<TopoDS_Shape> images;
-                image(parts(i), &images);
+                if (!imaged) {
+                    images.clear();
+                    image(parts(i), &images);
+                    imaged = true;
+                }
                 for (const TopoDS_Shape& s : images)
-                    if (!map.IsBound(s)) map.Bind(s, copy);
+                    if (!maps[a].IsBound(s)) maps[a].Bind(s, copy);
             }
         }
     }
