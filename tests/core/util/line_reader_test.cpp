@@ -305,6 +305,76 @@ TEST_F(LineReaderTest, SkipToALineStartingWithAPrefix)
     }
 }
 
+// A line read where it lies whole in the read buffer gives what the same line read across the
+// buffer's end gives, under every flag: trimmed, cut, skipped and filtered alike, with the same
+// filtered and read states and the same line start.
+TEST_F(LineReaderTest, LinesReadTheSameInsideTheBufferAndAcrossItsEnd)
+{
+    const std::string tricky = std::string("  ab c  \n\n   \n\r\nx\r\n\rlead\na\r\rb\ntab\there\nff\fpart\nnul") +
+                               std::string(1, '\0') + "mid\n" + std::string(31, 'm') + "\n" + std::string(32, 'n') +
+                               "\nPAGE 3 NASTRAN\n  NASTRAN x PAGE  \nRELEASE\tPAGE\nab\n \t \nv\x0b\n#end";
+    const std::string filler(40000, '\n');
+    Write(filler + tricky);
+    const int64_t start = static_cast<int64_t>(filler.size());
+    struct Read {
+        std::string line;
+        bool filtered, wasRead;
+        int64_t lineStart;
+        bool operator==(const Read&) const = default;
+    };
+    struct Case {
+        int32_t flags, columns;
+        void (*setup)();
+    };
+    const Case cases[] = {
+        {0, 0, nullptr},
+        {TXT_TRIM | TXT_SKIP_EMPTY, 0, nullptr},
+        {TXT_TRIM_RIGHT, 0, nullptr},
+        {TXT_SKIP_SHORT, 3, nullptr},
+        {TXT_CUT_COLUMNS | TXT_UPPERCASE, 2, [] { Txt_SetTabWidth(4); }},
+        {TXT_CUT_COLUMNS | TXT_TRIM | TXT_SKIP_EMPTY | TXT_DROP_MATCHING, 1,
+         [] {
+             Txt_AddLineFilter("NASTRAN", "RELEASE");
+             Txt_AddLineFilter("PAGE", nullptr);
+             Txt_SetFilterSkip(1);
+             Txt_BreakAtFormFeed();
+         }},
+        {TXT_KEEP_MATCHING | TXT_TRIM_RIGHT, 0, [] { Txt_AddLineFilter("A", "N"); }},
+    };
+    // Reads from offset `from` to the end; only the lines of the tricky part are kept.
+    auto readFrom = [&](const Case& c, int64_t from) {
+        std::vector<Read> got;
+        EXPECT_TRUE(Txt_Open(path.c_str(), c.flags, c.columns, 32));
+        if (c.setup) c.setup();
+        Txt_Seek(from);
+        char line[32];
+        ::testing::internal::CaptureStdout();
+        for (int guard = 0; !Txt_AtEnd() && guard < 100000; ++guard) {
+            Txt_ReadLine(line);
+            if (Txt_LineStart() >= start)
+                got.push_back(Read{line, Txt_LastLineFiltered(), Txt_LineWasRead(), Txt_LineStart()});
+        }
+        ::testing::internal::GetCapturedStdout();
+        Txt_Close();
+        return got;
+    };
+    for (const Case& c : cases) {
+        const std::vector<Read> inside = readFrom(c, start);
+        ASSERT_FALSE(inside.empty());
+        // Each line of the tricky part in turn runs across the buffer's end, at its first, a middle
+        // and its last character.
+        for (size_t at = 0; at < tricky.size(); at = tricky.find('\n', at) + 1) {
+            const size_t next = tricky.find('\n', at);
+            const size_t len = (next == std::string::npos ? tricky.size() : next) - at;
+            for (size_t k : {size_t{1}, len / 2 + 1, len + 1}) {
+                const int64_t from = start + static_cast<int64_t>(at + k) - TXT_READ_BUFFER_MAX;
+                EXPECT_TRUE(readFrom(c, from) == inside) << "flags " << c.flags << " line at " << at << " cut at " << k;
+            }
+            if (next == std::string::npos) break;
+        }
+    }
+}
+
 TEST_F(LineReaderTest, TellAndSeek)
 {
     Write("one\r\ntwo\nthree\n");
