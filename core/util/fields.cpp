@@ -50,6 +50,25 @@ bool ScanShortDecimal(const char* text, const char** stop, double* out)
     if (*p == '+' || *p == '-') ++p;
     uint64_t mantissa = 0;
     int32_t digits = 0, exp10 = 0;  // significant digits taken; the power of ten of the last one
+    // The printed form of listings, d.ddddddE+dd, at fixed places first: the same mantissa and
+    // power of ten as the walk below finds, without a test for every character.
+    if (IsDigit(p[0]) && p[1] == '.' && IsDigit(p[2]) && IsDigit(p[3]) && IsDigit(p[4]) && IsDigit(p[5]) &&
+        IsDigit(p[6]) && IsDigit(p[7]) && p[8] == 'E' && (p[9] == '+' || p[9] == '-') && IsDigit(p[10]) &&
+        IsDigit(p[11]) && !IsDigit(p[12])) {
+        mantissa = static_cast<uint64_t>(p[0] - '0');
+        for (int32_t k = 2; k < 8; ++k) mantissa = mantissa * 10 + static_cast<uint64_t>(p[k] - '0');
+        const int32_t e = (p[10] - '0') * 10 + (p[11] - '0');
+        exp10 = (p[9] == '-' ? -e : e) - 6;
+        double v = 0.0;
+        if (mantissa != 0) {
+            if (exp10 < -22 || exp10 > 22) return false;
+            v = static_cast<double>(mantissa);
+            v = exp10 < 0 ? v / POW10[-exp10] : v * POW10[exp10];
+        }
+        *out = negative ? -v : v;
+        *stop = p + 12;
+        return true;
+    }
     const char* const first = p;
     // Zeros before the first significant digit count for nothing but the point's place.
     while (*p == '0') ++p;

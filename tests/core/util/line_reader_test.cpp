@@ -488,7 +488,14 @@ TEST(Fields, Parsers)
                                       "-1.0E+00",
                                       "000000000000000000012.5",
                                       "1.00000000000000000",
-                                      "3.0E0005"};
+                                      "3.0E0005",
+                                      "0.000000E+99",
+                                      "-0.000000E+00",
+                                      "0.123456E-05",
+                                      "9.999999E+28",
+                                      "5.000000E-17",
+                                      "-5.000000E-16",
+                                      "1.234567E+005"};
     std::mt19937_64 random(6567);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
     std::uniform_int_distribution<int> exponent(-40, 40);
