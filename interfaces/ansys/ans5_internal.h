@@ -101,6 +101,15 @@ struct Ans5ReaderState {
     std::vector<int32_t> nodeSystems;                  // output system by internal node index (-1 missing), read once
     std::unordered_map<int32_t, int32_t> vectorCache;  // vector ID -> data set of outputSet
     int32_t cacheSet = 0;
+    // The entries of vectorCache last found, each at a place given by its key: an element asks for
+    // the same few dozen vectors as the one before it, and most of them are answered here.
+    struct VectorMemo {
+        int32_t key = 0;
+        int32_t dataSet = 0;
+        bool used = false;
+    };
+    static constexpr uint32_t VECTOR_MEMO_BITS = 10;
+    VectorMemo vectorMemo[1u << VECTOR_MEMO_BITS];
 };
 
 extern Ans5ReaderState* g_Ans5;
