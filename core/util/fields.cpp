@@ -55,8 +55,10 @@ bool ScanShortDecimal(const char* text, const char** stop, double* out)
     if (IsDigit(p[0]) && p[1] == '.' && IsDigit(p[2]) && IsDigit(p[3]) && IsDigit(p[4]) && IsDigit(p[5]) &&
         IsDigit(p[6]) && IsDigit(p[7]) && p[8] == 'E' && (p[9] == '+' || p[9] == '-') && IsDigit(p[10]) &&
         IsDigit(p[11]) && !IsDigit(p[12])) {
-        mantissa = static_cast<uint64_t>(p[0] - '0');
-        for (int32_t k = 2; k < 8; ++k) mantissa = mantissa * 10 + static_cast<uint64_t>(p[k] - '0');
+        // The seven digits summed by their places, not one after another: no chain of products.
+        auto digit = [p](int32_t k) { return static_cast<uint64_t>(p[k] - '0'); };
+        mantissa = digit(0) * 1000000 + digit(2) * 100000 + digit(3) * 10000 + digit(4) * 1000 + digit(5) * 100 +
+                   digit(6) * 10 + digit(7);
         const int32_t e = (p[10] - '0') * 10 + (p[11] - '0');
         exp10 = (p[9] == '-' ? -e : e) - 6;
         double v = 0.0;
