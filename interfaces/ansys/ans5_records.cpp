@@ -182,22 +182,12 @@ int32_t Ans5_ResultVector(int32_t set, int32_t vectorId, int32_t outputType, con
     return Out_FindOrCreateVector(set, vectorId, outputType, title);
 }
 
-namespace {
-
-Ans5ReaderState::VectorMemo& MemoOf(Ans5ReaderState* s, int32_t key)
-{
-    const uint32_t at = ((uint32_t)key * 2654435761u) >> (32 - Ans5ReaderState::VECTOR_MEMO_BITS);
-    return s->vectorMemo[at];
-}
-
-}  // namespace
-
 int32_t Ans5_CachedVector(int32_t vectorId)
 {
     Ans5ReaderState* s = g_Ans5;
     if (s->cacheSet != s->outputSet) return -1;
     const int32_t key = vectorId + (s->complexFile ? (s->imaginary ? 3000000 : 2000000) : 0);
-    Ans5ReaderState::VectorMemo& memo = MemoOf(s, key);
+    Ans5ReaderState::VectorMemo& memo = s->vectorMemo[Ans5_MemoPlace(key)];
     if (memo.used && memo.key == key) return memo.dataSet;
     const auto it = s->vectorCache.find(key);
     if (it == s->vectorCache.end()) return -1;
