@@ -2,6 +2,7 @@
 // whole columns, each ranged as the store's walk in ID order would range it.
 #include "interfaces/iface_columns.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/record_address.h"
@@ -16,13 +17,25 @@ constexpr size_t IFACE_COL_VALUES = (size_t)1 << 21;
 
 inline bool IdOk(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
 
+// Room for row `row` and more in every column that takes values: twice as many rows, at most as
+// many as a piece holds before it is handed over, so that a row is written in place.
+void Grow(IfaceColumns* c, size_t row)
+{
+    const size_t n = std::max<size_t>(1, c->dataSets.size());
+    const size_t most = std::min(IFACE_COL_ROWS, (IFACE_COL_VALUES + n - 1) / n);
+    c->capacity = std::max(row + 1, std::min(most, std::max<size_t>(256, 2 * c->capacity)));
+    for (size_t k = 0; k < n; k++)
+        if (c->dataSets[k] != 0) c->values[k].resize(c->capacity);
+}
+
 }  // namespace
 
 bool IfaceCol_Start(IfaceColumns* c, int32_t columns, const int32_t* dataSets)
 {
     const bool ok = IfaceCol_Flush(c);
     c->dataSets.assign(dataSets, dataSets + (columns > 0 ? columns : 0));
-    c->values.resize(c->dataSets.size());
+    c->values.assign(c->dataSets.size(), std::vector<float>());
+    c->capacity = 0;
     c->ranges.assign(c->dataSets.size(), OutValueRange{false, 0.0f, 0.0f, 0, 0});
     c->byRow = false;
     for (int32_t ds : c->dataSets)
@@ -43,14 +56,19 @@ bool IfaceCol_AddRow(IfaceColumns* c, int32_t id, const double* values)
             }
         return true;
     }
-    if (!c->ids.empty() && id <= c->ids.back()) c->rising = false;
+    const size_t row = c->ids.size();
+    if (row > 0 && id <= c->ids.back()) c->rising = false;
+    if (row >= c->capacity) Grow(c, row);
     c->ids.push_back(id);
+    const int32_t* dataSets = c->dataSets.data();
+    std::vector<float>* columns = c->values.data();
+    OutValueRange* ranges = c->ranges.data();
     for (size_t k = 0; k < n; k++) {
-        if (c->dataSets[k] == 0) continue;
+        if (dataSets[k] == 0) continue;
         const float v = Out_NarrowValue(values[k]);
-        c->values[k].push_back(v);
+        columns[k].data()[row] = v;
         // The extremes of the numbers, the first (lowest ID) of equal ones; NaN moves neither.
-        OutValueRange& r = c->ranges[k];
+        OutValueRange& r = ranges[k];
         if (!r.any) {
             if (!std::isnan(v)) r = OutValueRange{true, v, v, id, id};
             continue;
@@ -80,7 +98,6 @@ bool IfaceCol_Flush(IfaceColumns* c)
             ok = c->rising ? Out_PutRangedIdValuePairs(rows, ds, c->ids.data(), v, c->ranges[k])
                            : Out_PutIdValuePairs(rows, ds, c->ids.data(), v);
         }
-        c->values[k].clear();
         c->ranges[k] = OutValueRange{false, 0.0f, 0.0f, 0, 0};
     }
     c->ids.clear();

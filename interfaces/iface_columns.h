@@ -11,7 +11,8 @@
 struct IfaceColumns {
     std::vector<int32_t> dataSets;  // a column's data set; 0 takes nothing
     std::vector<int32_t> ids;       // the rows' entities
-    std::vector<std::vector<float>> values;
+    std::vector<std::vector<float>> values;  // each column sized for `capacity` rows, used to ids.size()
+    size_t capacity = 0;
     std::vector<OutValueRange> ranges;
     bool rising = true;    // the rows' IDs rise strictly
     bool byRow = false;    // a data set out of range: every row is handed over as it comes

@@ -29,7 +29,19 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // power of ten up to 22 are both exact doubles, so one multiplication or division rounds the same
 // as strtod does. False (nothing written) for every other text, which strtod then reads, and for a
 // text of 80 characters or more, which is no field.
+bool ScanShortDecimal(const char* text, const char** stop, double* out);
 bool ParseShortDecimal(const char* text, double* out)
+{
+    const char* stop = nullptr;
+    double v = 0.0;
+    if (!ScanShortDecimal(text, &stop, &v) || *stop != '\0') return false;
+    *out = v;
+    return true;
+}
+
+// The short decimal that starts at text, by the same rules, ending at *stop (the first character
+// that is not part of it, not looked at); false, nothing written, when the text there is none.
+bool ScanShortDecimal(const char* text, const char** stop, double* out)
 {
     static const double POW10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -38,6 +50,27 @@ bool ParseShortDecimal(const char* text, double* out)
     if (*p == '+' || *p == '-') ++p;
     uint64_t mantissa = 0;
     int32_t digits = 0, exp10 = 0;  // significant digits taken; the power of ten of the last one
+    // The printed form of listings, d.ddddddE+dd, at fixed places first: the same mantissa and
+    // power of ten as the walk below finds, without a test for every character.
+    if (IsDigit(p[0]) && p[1] == '.' && IsDigit(p[2]) && IsDigit(p[3]) && IsDigit(p[4]) && IsDigit(p[5]) &&
+        IsDigit(p[6]) && IsDigit(p[7]) && p[8] == 'E' && (p[9] == '+' || p[9] == '-') && IsDigit(p[10]) &&
+        IsDigit(p[11]) && !IsDigit(p[12])) {
+        // The seven digits summed by their places, not one after another: no chain of products.
+        auto digit = [p](int32_t k) { return static_cast<uint64_t>(p[k] - '0'); };
+        mantissa = digit(0) * 1000000 + digit(2) * 100000 + digit(3) * 10000 + digit(4) * 1000 + digit(5) * 100 +
+                   digit(6) * 10 + digit(7);
+        const int32_t e = (p[10] - '0') * 10 + (p[11] - '0');
+        exp10 = (p[9] == '-' ? -e : e) - 6;
+        double v = 0.0;
+        if (mantissa != 0) {
+            if (exp10 < -22 || exp10 > 22) return false;
+            v = static_cast<double>(mantissa);
+            v = exp10 < 0 ? v / POW10[-exp10] : v * POW10[exp10];
+        }
+        *out = negative ? -v : v;
+        *stop = p + 12;
+        return true;
+    }
     const char* const first = p;
     // Zeros before the first significant digit count for nothing but the point's place.
     while (*p == '0') ++p;
@@ -69,7 +102,7 @@ bool ParseShortDecimal(const char* text, double* out)
         }
         exp10 += down ? -e : e;
     }
-    if (*p != '\0' || p - text >= FLD_FIELD_CHARS) return false;
+    if (p - text >= FLD_FIELD_CHARS) return false;
     double v = 0.0;
     if (mantissa != 0) {
         if (exp10 < -22 || exp10 > 22) return false;
@@ -77,6 +110,7 @@ bool ParseShortDecimal(const char* text, double* out)
         v = exp10 < 0 ? v / POW10[-exp10] : v * POW10[exp10];
     }
     *out = negative ? -v : v;
+    *stop = p;
     return true;
 }
 
@@ -189,6 +223,34 @@ int32_t Fld_SplitInPlace(char* text, const char** fields)
     if (n <= 0) return 0;
     for (int32_t k = 0; k < n; ++k) text[ends[k]] = '\0';
     return n;
+}
+
+bool Fld_ScanRow(const char* text, int32_t words, int32_t count, int32_t* id, double* values)
+{
+    if (!text) return false;
+    const char* p = text;
+    while (*p == ' ') ++p;
+    int32_t v = 0, digits = 0;
+    for (; IsDigit(*p); ++p) {
+        if (++digits > 9) return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (digits == 0 || *p != ' ' || words + count <= 0) return false;
+    for (int32_t k = 0; k < words + count; ++k) {
+        while (*p == ' ') ++p;
+        const char* start = p;
+        if (k < words) {
+            while (!EndsField(*p)) ++p;
+            if (p == start || p - start >= FLD_FIELD_CHARS) return false;
+        } else if (!ScanShortDecimal(start, &p, &values[k - words])) {
+            return false;
+        }
+        if (*p != ' ' && (*p != '\0' || k + 1 < words + count)) return false;
+    }
+    while (*p == ' ') ++p;
+    if (*p != '\0') return false;
+    *id = v;
+    return true;
 }
 
 bool Fld_ParseInt(char* text, int32_t defaultValue, int32_t* out)

@@ -28,5 +28,11 @@ int32_t Fld_SplitInPlace(char* text, const char** fields);
 bool Fld_ParseInt(char* text, int32_t defaultValue, int32_t* out);
 bool Fld_ParseReal(const char* text, double defaultValue, double* out);
 bool Fld_ParseBool(char* text, bool defaultValue, bool* out);
+// A table row of the common shape read in one walk, without a split: an ID of one to nine digits,
+// `words` fields taken as they are, then `count` plain decimal numbers (a sign, digits, a point and
+// an E exponent), blanks between them and nothing after. True gives the ID and the numbers that the
+// split and the parsers give; false (values may be written) for any other text, which the split
+// then reads.
+bool Fld_ScanRow(const char* text, int32_t words, int32_t count, int32_t* id, double* values);
 
 void Fld_Reset();

@@ -34,6 +34,8 @@ struct LineReader {
     int32_t maxLine;
     char filter[2][TXT_FILTER_CHARS];
     char alternative[2][TXT_FILTER_CHARS];
+    size_t filterLength[2];
+    size_t alternativeLength[2];
     int32_t filterCount;
     int32_t skipCount;
     int32_t tabWidth;
@@ -224,14 +226,89 @@ bool ExpandTabs(char* line, size_t* length)
     return !cut;
 }
 
-bool FiltersPass(const char* line)
+// Whether the length characters of text hold the n characters of part: each place of part's first
+// character is found by a byte search and the rest compared there, so that a line without that
+// character, as most lines are for a page-line filter, is one search.
+bool Holds(const char* text, size_t length, const char* part, size_t n)
+{
+    if (n == 0) return true;
+    const char* end = text + length;
+    for (const char* p = text; static_cast<size_t>(end - p) >= n; ++p) {
+        p = static_cast<const char*>(std::memchr(p, part[0], static_cast<size_t>(end - p) - n + 1));
+        if (!p) return false;
+        if (std::memcmp(p + 1, part + 1, n - 1) == 0) return true;
+    }
+    return false;
+}
+
+// Whether the line of length characters holds every filter (each by itself or its alternative).
+bool FiltersPass(const char* line, size_t length)
 {
     for (int32_t f = 0; f < g_rd.filterCount; ++f) {
-        bool hit = std::strstr(line, g_rd.filter[f]) != nullptr;
-        if (!hit && g_rd.alternative[f][0]) hit = std::strstr(line, g_rd.alternative[f]) != nullptr;
+        bool hit = Holds(line, length, g_rd.filter[f], g_rd.filterLength[f]);
+        if (!hit && g_rd.alternative[f][0])
+            hit = Holds(line, length, g_rd.alternative[f], g_rd.alternativeLength[f]);
         if (!hit) return false;
     }
     return true;
+}
+
+// What the quick read of a line did: nothing (the line needs the full read), delivered it, or
+// passed over it (skipped or filtered; the reader reads on).
+enum QuickRead : int32_t { QUICK_NONE, QUICK_DELIVERED, QUICK_PASSED };
+
+// A line that lies whole in the buffer, fits the caller's line, and holds no terminator, no form
+// feed the reader breaks at, no tab it expands and no leading carriage return is cut, trimmed,
+// skipped and filtered where it lies and copied once, with the same result as the full read. Such
+// a line is never too long, so nothing is reported for it.
+QuickRead QuickLine(char* line, int32_t* pendingSkip)
+{
+    const char* p = g_rd.buf + g_rd.pos;
+    const char* stop = g_rd.buf + g_rd.held;
+    if (p >= stop) return QUICK_NONE;
+    const char* end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));
+    if (!end) return QUICK_NONE;
+    size_t length = static_cast<size_t>(end - p);
+    if (length > 0 && end[-1] == '\r') --length;
+    if (length >= static_cast<size_t>(g_rd.maxLine) || (length > 0 && p[0] == '\r')) return QUICK_NONE;
+    if (std::memchr(p, '\0', length)) return QUICK_NONE;
+    if (g_rd.formFeed && std::memchr(p, '\f', static_cast<size_t>(end - p))) return QUICK_NONE;
+    if (g_rd.tabWidth > 0 && std::memchr(p, '\t', length)) return QUICK_NONE;
+    g_rd.pos = static_cast<int32_t>(end - g_rd.buf) + 1;
+    if (*pendingSkip > 0) {
+        --*pendingSkip;
+        return QUICK_PASSED;
+    }
+    g_rd.lastRead = true;
+    const int32_t f = g_rd.flags;
+    const char* b = p;
+    size_t len = length;
+    if ((f & TXT_CUT_COLUMNS) && g_rd.columns > 0 && len >= static_cast<size_t>(g_rd.columns)) {
+        b += g_rd.columns;
+        len -= static_cast<size_t>(g_rd.columns);
+    }
+    if (f & TXT_TRIM) {
+        while (len > 0 && Txt_IsBlank(*b)) ++b, --len;
+        while (len > 0 && Txt_IsBlank(b[len - 1])) --len;
+    } else if (f & TXT_TRIM_RIGHT) {
+        size_t n = len;
+        while (n > 0 && Txt_IsBlank(b[n - 1])) --n;
+        if (n > 0) len = n;  // a line of blanks only stays as it is
+    }
+    if (((f & TXT_SKIP_EMPTY) && len == 0) ||
+        ((f & TXT_SKIP_SHORT) && len < static_cast<size_t>(g_rd.columns > 0 ? g_rd.columns : 0)))
+        return QUICK_PASSED;
+    if (f & (TXT_DROP_MATCHING | TXT_KEEP_MATCHING)) {
+        const bool pass = FiltersPass(b, len);
+        if (((f & TXT_DROP_MATCHING) && pass) || ((f & TXT_KEEP_MATCHING) && !pass)) {
+            *pendingSkip = g_rd.skipCount;
+            g_rd.lastFiltered = true;
+            return QUICK_PASSED;
+        }
+    }
+    std::memcpy(line, b, len);
+    line[len] = '\0';
+    return QUICK_DELIVERED;
 }
 
 }  // namespace
@@ -307,6 +384,8 @@ void Txt_AddLineFilter(const char* text, const char* alternative)
     if (g_rd.filterCount >= 2 || !text) return;
     Txt_CopyBounded(g_rd.filter[g_rd.filterCount], text, TXT_FILTER_CHARS);
     Txt_CopyBounded(g_rd.alternative[g_rd.filterCount], alternative ? alternative : "", TXT_FILTER_CHARS);
+    g_rd.filterLength[g_rd.filterCount] = std::strlen(g_rd.filter[g_rd.filterCount]);
+    g_rd.alternativeLength[g_rd.filterCount] = std::strlen(g_rd.alternative[g_rd.filterCount]);
     ++g_rd.filterCount;
 }
 
@@ -351,6 +430,9 @@ void Txt_ReadLine(char* line)
     while (true) {
         bool cut = false;
         g_rd.lineStart = Txt_Tell();
+        const QuickRead quick = QuickLine(line, &pendingSkip);
+        if (quick == QUICK_DELIVERED) return;
+        if (quick == QUICK_PASSED) continue;
         bool real = ReadPhysical(line, &cut);
         size_t len = std::strlen(line);
         if (g_rd.tabWidth > 0 && !ExpandTabs(line, &len) && !cut) {
@@ -385,7 +467,7 @@ void Txt_ReadLine(char* line)
             return;
         }
         if (!(f & (TXT_DROP_MATCHING | TXT_KEEP_MATCHING))) return;
-        bool pass = FiltersPass(line);
+        bool pass = FiltersPass(line, std::strlen(line));
         bool drop = ((f & TXT_DROP_MATCHING) && pass) || ((f & TXT_KEEP_MATCHING) && !pass);
         if (drop && real) {
             pendingSkip = g_rd.skipCount;

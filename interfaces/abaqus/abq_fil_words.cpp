@@ -23,11 +23,27 @@ bool AppendLine()
 {
     AbqResultsState* s = g_AbqFil;
     if (Txt_AtEnd()) return false;
+    const int32_t rest = Unread();
+    if (rest + ABQ_FIL_LINE_CHARS <= ABQ_FIL_BUFFER) {
+        // Room for a whole line after the unread rest: the line is read in place behind it.
+        if (s->linePos > 0) {
+            std::memmove(s->line, s->line + s->linePos, (size_t)rest);
+            s->linePos = 0;
+            s->lineLen = rest;
+        }
+        Txt_ReadLine(s->line + rest);
+        if (!Txt_LineWasRead()) {
+            s->line[rest] = '\0';
+            return false;
+        }
+        s->lineLen = rest + (int32_t)strnlen(s->line + rest, ABQ_FIL_LINE_CHARS);
+        s->line[s->lineLen] = '\0';
+        return true;
+    }
     char next[ABQ_FIL_LINE_CHARS + 1];
     next[0] = '\0';
     Txt_ReadLine(next);
     if (!Txt_LineWasRead()) return false;
-    const int32_t rest = Unread();
     if (s->linePos > 0) {
         std::memmove(s->line, s->line + s->linePos, (size_t)rest);
         s->linePos = 0;

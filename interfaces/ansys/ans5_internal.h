@@ -101,9 +101,24 @@ struct Ans5ReaderState {
     std::vector<int32_t> nodeSystems;                  // output system by internal node index (-1 missing), read once
     std::unordered_map<int32_t, int32_t> vectorCache;  // vector ID -> data set of outputSet
     int32_t cacheSet = 0;
+    // The entries of vectorCache last found, each at a place given by its key: an element asks for
+    // the same few dozen vectors as the one before it, and most of them are answered here.
+    struct VectorMemo {
+        int32_t key = 0;
+        int32_t dataSet = 0;
+        bool used = false;
+    };
+    static constexpr uint32_t VECTOR_MEMO_BITS = 10;
+    VectorMemo vectorMemo[1u << VECTOR_MEMO_BITS];
 };
 
 extern Ans5ReaderState* g_Ans5;
+
+// The place of a vector key in the memo of vectors.
+inline uint32_t Ans5_MemoPlace(int32_t key)
+{
+    return ((uint32_t)key * 2654435761u) >> (32 - Ans5ReaderState::VECTOR_MEMO_BITS);
+}
 
 // ---- shared by both readers (ans_res_common.cpp) ----
 int32_t Ans_NodeOutputSystem(int32_t nodeId);  // -1 when the node is not in the model
@@ -129,6 +144,15 @@ int32_t Ans5_ResultVector(int32_t set, int32_t vectorId, int32_t outputType, con
 int32_t Ans5_Vector(int32_t vectorId, int32_t outputType, const char* format, ...);
 // The cached data set of a vector of the current output set, -1 when not cached yet.
 int32_t Ans5_CachedVector(int32_t vectorId);
+// The same, answered here when the vector was found last at its place in the memo.
+inline int32_t Ans5_CachedVectorQuick(int32_t vectorId)
+{
+    const Ans5ReaderState* s = g_Ans5;
+    const int32_t key = vectorId + (s->complexFile ? (s->imaginary ? 3000000 : 2000000) : 0);
+    const Ans5ReaderState::VectorMemo& memo = s->vectorMemo[Ans5_MemoPlace(key)];
+    if (s->cacheSet == s->outputSet && memo.used && memo.key == key) return memo.dataSet;
+    return Ans5_CachedVector(vectorId);
+}
 bool Ans5_StartOutputSet(int32_t step, int32_t substep, double value);
 void Ans5_FreeBuffers();
 void Ans5_ShowProgress();  // the meter at the current position in the file

@@ -187,8 +187,12 @@ int32_t Ans5_CachedVector(int32_t vectorId)
     Ans5ReaderState* s = g_Ans5;
     if (s->cacheSet != s->outputSet) return -1;
     const int32_t key = vectorId + (s->complexFile ? (s->imaginary ? 3000000 : 2000000) : 0);
+    Ans5ReaderState::VectorMemo& memo = s->vectorMemo[Ans5_MemoPlace(key)];
+    if (memo.used && memo.key == key) return memo.dataSet;
     const auto it = s->vectorCache.find(key);
-    return it == s->vectorCache.end() ? -1 : it->second;
+    if (it == s->vectorCache.end()) return -1;
+    memo = Ans5ReaderState::VectorMemo{key, it->second, true};
+    return it->second;
 }
 
 int32_t Ans5_Vector(int32_t vectorId, int32_t outputType, const char* format, ...)
@@ -196,6 +200,7 @@ int32_t Ans5_Vector(int32_t vectorId, int32_t outputType, const char* format, ..
     Ans5ReaderState* s = g_Ans5;
     if (s->cacheSet != s->outputSet) {
         s->vectorCache.clear();
+        for (Ans5ReaderState::VectorMemo& memo : s->vectorMemo) memo.used = false;
         s->cacheSet = s->outputSet;
     }
     const int32_t key = vectorId + (s->complexFile ? (s->imaginary ? 3000000 : 2000000) : 0);

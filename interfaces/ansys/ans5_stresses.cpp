@@ -79,7 +79,7 @@ void FamilySlots(const Family& f, int32_t firstItem, int32_t items, int32_t base
         if (slot < 0 || slot >= ANS5_SLOTS) continue;
         int32_t id = f.ids[item] + 200 * ply;
         if (corner >= 0) id += step * corner;
-        const int32_t cached = Ans5_CachedVector(id);
+        const int32_t cached = Ans5_CachedVectorQuick(id);
         if (cached >= 0) {
             s->slots[slot] = cached;
             continue;

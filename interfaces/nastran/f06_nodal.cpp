@@ -95,11 +95,16 @@ void ReadNodalRows(int32_t* slots, double* values)
     IfaceColumns columns;
     IfaceCol_Start(&columns, s->complex ? 12 : 6, slots);
     do {
-        F06_Split(s->line);
+        // The common row (grid, type, six plain numbers) in one walk; any other through the split.
         int32_t grid = 0;
-        if (!F06_FieldInt(1, &grid) || grid <= 0) break;
-        for (int32_t k = 0; k < 6; ++k) values[k] = F06_FieldReal(3 + k);
-        if (!s->numbersOk) break;
+        if (Fld_ScanRow(s->line, 1, 6, &grid, values) && grid > 0) {
+            s->numbersOk = 1;
+        } else {
+            F06_Split(s->line);
+            if (!F06_FieldInt(1, &grid) || grid <= 0) break;
+            for (int32_t k = 0; k < 6; ++k) values[k] = F06_FieldReal(3 + k);
+            if (!s->numbersOk) break;
+        }
         if (s->complex && !ReadContinuation(values)) break;
         NodalToGlobal(s, grid, values);
         s->writeOk = IfaceCol_AddRow(&columns, grid, values) ? 1 : 0;

@@ -305,6 +305,76 @@ TEST_F(LineReaderTest, SkipToALineStartingWithAPrefix)
     }
 }
 
+// A line read where it lies whole in the read buffer gives what the same line read across the
+// buffer's end gives, under every flag: trimmed, cut, skipped and filtered alike, with the same
+// filtered and read states and the same line start.
+TEST_F(LineReaderTest, LinesReadTheSameInsideTheBufferAndAcrossItsEnd)
+{
+    const std::string tricky = std::string("  ab c  \n\n   \n\r\nx\r\n\rlead\na\r\rb\ntab\there\nff\fpart\nnul") +
+                               std::string(1, '\0') + "mid\n" + std::string(31, 'm') + "\n" + std::string(32, 'n') +
+                               "\nPAGE 3 NASTRAN\n  NASTRAN x PAGE  \nRELEASE\tPAGE\nab\n \t \nv\x0b\n#end";
+    const std::string filler(40000, '\n');
+    Write(filler + tricky);
+    const int64_t start = static_cast<int64_t>(filler.size());
+    struct Read {
+        std::string line;
+        bool filtered, wasRead;
+        int64_t lineStart;
+        bool operator==(const Read&) const = default;
+    };
+    struct Case {
+        int32_t flags, columns;
+        void (*setup)();
+    };
+    const Case cases[] = {
+        {0, 0, nullptr},
+        {TXT_TRIM | TXT_SKIP_EMPTY, 0, nullptr},
+        {TXT_TRIM_RIGHT, 0, nullptr},
+        {TXT_SKIP_SHORT, 3, nullptr},
+        {TXT_CUT_COLUMNS | TXT_UPPERCASE, 2, [] { Txt_SetTabWidth(4); }},
+        {TXT_CUT_COLUMNS | TXT_TRIM | TXT_SKIP_EMPTY | TXT_DROP_MATCHING, 1,
+         [] {
+             Txt_AddLineFilter("NASTRAN", "RELEASE");
+             Txt_AddLineFilter("PAGE", nullptr);
+             Txt_SetFilterSkip(1);
+             Txt_BreakAtFormFeed();
+         }},
+        {TXT_KEEP_MATCHING | TXT_TRIM_RIGHT, 0, [] { Txt_AddLineFilter("A", "N"); }},
+    };
+    // Reads from offset `from` to the end; only the lines of the tricky part are kept.
+    auto readFrom = [&](const Case& c, int64_t from) {
+        std::vector<Read> got;
+        EXPECT_TRUE(Txt_Open(path.c_str(), c.flags, c.columns, 32));
+        if (c.setup) c.setup();
+        Txt_Seek(from);
+        char line[32];
+        ::testing::internal::CaptureStdout();
+        for (int guard = 0; !Txt_AtEnd() && guard < 100000; ++guard) {
+            Txt_ReadLine(line);
+            if (Txt_LineStart() >= start)
+                got.push_back(Read{line, Txt_LastLineFiltered(), Txt_LineWasRead(), Txt_LineStart()});
+        }
+        ::testing::internal::GetCapturedStdout();
+        Txt_Close();
+        return got;
+    };
+    for (const Case& c : cases) {
+        const std::vector<Read> inside = readFrom(c, start);
+        ASSERT_FALSE(inside.empty());
+        // Each line of the tricky part in turn runs across the buffer's end, at its first, a middle
+        // and its last character.
+        for (size_t at = 0; at < tricky.size(); at = tricky.find('\n', at) + 1) {
+            const size_t next = tricky.find('\n', at);
+            const size_t len = (next == std::string::npos ? tricky.size() : next) - at;
+            for (size_t k : {size_t{1}, len / 2 + 1, len + 1}) {
+                const int64_t from = start + static_cast<int64_t>(at + k) - TXT_READ_BUFFER_MAX;
+                EXPECT_TRUE(readFrom(c, from) == inside) << "flags " << c.flags << " line at " << at << " cut at " << k;
+            }
+            if (next == std::string::npos) break;
+        }
+    }
+}
+
 TEST_F(LineReaderTest, TellAndSeek)
 {
     Write("one\r\ntwo\nthree\n");
@@ -418,7 +488,14 @@ TEST(Fields, Parsers)
                                       "-1.0E+00",
                                       "000000000000000000012.5",
                                       "1.00000000000000000",
-                                      "3.0E0005"};
+                                      "3.0E0005",
+                                      "0.000000E+99",
+                                      "-0.000000E+00",
+                                      "0.123456E-05",
+                                      "9.999999E+28",
+                                      "5.000000E-17",
+                                      "-5.000000E-16",
+                                      "1.234567E+005"};
     std::mt19937_64 random(6567);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
     std::uniform_int_distribution<int> exponent(-40, 40);
@@ -473,6 +550,88 @@ TEST(Fields, Parsers)
         EXPECT_EQ(Fld_ParseBool(buf, true, &b), c.ok) << c.text;
         EXPECT_EQ(b, c.value) << c.text;
     }
+}
+
+// A row read in one walk gives the ID and the numbers the split and the parsers give, bit for bit,
+// and refuses every row whose shape the walk does not know: separators other than blanks, a field
+// count other than the row's, numbers the short form does not read, IDs of signs or ten digits.
+TEST(Fields, RowsReadInOneWalkAsTheSplitReadsThem)
+{
+    struct RowCase {
+        std::string text;
+        bool walked;
+    } rows[] = {
+        {"1 G 1.000000E-03 2.0E+00 -3.5 0.0 -0.0 1e5", true},
+        {"  12      G   1.234560E-03  -9.876543E+12  0.000000E+00  1.0  2.  .5  ", true},
+        {"999999999 S 1 2 3 4 5 6", true},
+        {"1,G,1,2,3,4,5,6", false},
+        {"1 G 1 2 3 4 5", false},
+        {"1 G 1 2 3 4 5 6 7", false},
+        {"1 G 1.5D+00 2 3 4 5 6", false},
+        {"1 G 1.5-3 2 3 4 5 6", false},
+        {"1234567890 G 1 2 3 4 5 6", false},
+        {"-1 G 1 2 3 4 5 6", false},
+        {"+1 G 1 2 3 4 5 6", false},
+        {"1 G 1 2 3 4 5 6\t", false},
+        {"1\tG 1 2 3 4 5 6", false},
+        {"1 G 1234567890123456 2 3 4 5 6", false},
+        {"1 G 1.0E+400 2 3 4 5 6", false},
+        {"1 G " + std::string(85, '0') + " 2 3 4 5 6", false},
+        {"1 G 1e 2 3 4 5 6", false},
+        {"1 G 1 2 3 4 5 6x", false},
+        {"1 " + std::string(80, 'G') + " 1 2 3 4 5 6", false},
+        {"", false},
+        {"1", false},
+    };
+    std::vector<RowCase> all(std::begin(rows), std::end(rows));
+    std::mt19937 random(181);
+    // Rows built field by field, now and then with a wrong separator, field or count.
+    const char* const seps[] = {" ", "   ", ",", "\t"};
+    const char* const signs[] = {"", "", "-", "+"};
+    const char* const exps[] = {"", "E+03", "E-12", "e5", "E-30", "E", "D+01", "-3", "E+99999"};
+    auto digits = [&](int fewest, int most) {
+        std::string d;
+        for (int n = fewest + static_cast<int>(random() % static_cast<unsigned>(most - fewest + 1)); n > 0; --n)
+            d += static_cast<char>('0' + random() % 10);
+        return d;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        auto rare = [&](int in) { return random() % static_cast<unsigned>(in) == 0; };
+        std::string text = std::string(random() % 3, ' ') + (rare(20) ? "-" : "") + digits(rare(20) ? 0 : 1, 10);
+        const int fields = rare(10) ? 7 + 2 * static_cast<int>(random() % 2) : 8;
+        for (int k = 1; k < fields; ++k) {
+            text += seps[rare(50) ? 2 + random() % 2 : random() % 2];
+            if (k == 1) text += rare(50) ? "" : "G";
+            else
+                text += signs[random() % 4] + digits(rare(10) ? 0 : 1, 8) + (rare(4) ? "" : ".") + digits(0, 8) +
+                        exps[rare(30) ? 5 + random() % 4 : random() % 5];
+        }
+        all.push_back({text + std::string(random() % 2, ' '), false});
+    }
+    int32_t walkedRandom = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const RowCase& c = all[i];
+        int32_t id = -1;
+        double values[6] = {};
+        const bool walked = Fld_ScanRow(c.text.c_str(), 1, 6, &id, values);
+        if (i < std::size(rows)) EXPECT_EQ(walked, c.walked) << c.text;
+        if (!walked) continue;
+        if (i >= std::size(rows)) ++walkedRandom;
+        std::string copy = c.text;
+        const char* fields[FLD_MAX_FIELDS];
+        ASSERT_EQ(Fld_SplitInPlace(copy.data(), fields), 8) << c.text;
+        char idText[FLD_FIELD_CHARS];
+        std::snprintf(idText, sizeof idText, "%s", fields[0]);
+        int32_t want = 0;
+        ASSERT_TRUE(Fld_ParseInt(idText, 0, &want)) << c.text;
+        EXPECT_EQ(id, want) << c.text;
+        for (int k = 0; k < 6; ++k) {
+            double v = -99;
+            ASSERT_TRUE(Fld_ParseReal(fields[2 + k], 0.0, &v)) << c.text;
+            EXPECT_EQ(std::memcmp(&v, &values[k], sizeof v), 0) << c.text << " number " << k;
+        }
+    }
+    EXPECT_GT(walkedRandom, 1000);
 }
 
 }  // namespace

@@ -117,4 +117,31 @@ TEST_F(IfaceColumnsTest, ColumnsHandedOverInPiecesKeepTheWholeRange)
     ExpectSame();
 }
 
+TEST_F(IfaceColumnsTest, ManyColumnsFillTheirPiecesToTheLastRow)
+{
+    // 33 columns, two of them taking values: a piece ends by its count of values, not of rows,
+    // one row past a whole multiple, and every row of it stays.
+    constexpr int32_t COLUMNS = 33, ROWS = 70000;
+    int32_t ds[2][COLUMNS] = {};
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        sets[pass] = Out_CreateSet(1, 0, 0.0, pass == 0 ? "rows" : "columns");
+        ds[pass][0] = Out_FindOrCreateVector(sets[pass], 2, 1, "V");
+        ds[pass][COLUMNS - 1] = Out_FindOrCreateVector(sets[pass], 3, 1, "V");
+        ds[pass][5] = Out_FindOrCreateVector(sets[pass], 4, 1, "V");
+        OutBulkScope scope;
+        IfaceColumns columns;
+        IfaceCol_Start(&columns, COLUMNS, ds[pass]);
+        double v[COLUMNS] = {};
+        for (int32_t id = 1; id <= ROWS; ++id) {
+            v[0] = std::cos(id * 0.01);
+            v[5] = id;
+            v[COLUMNS - 1] = -id * 0.5;
+            ASSERT_TRUE(pass == 0 ? Out_PutEntityValues(COLUMNS, id, ds[pass], v) : IfaceCol_AddRow(&columns, id, v));
+        }
+        EXPECT_TRUE(IfaceCol_Flush(&columns));
+        EXPECT_TRUE(scope.End());
+    }
+    ExpectSame();
+}
+
 }  // namespace
