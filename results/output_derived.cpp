@@ -322,12 +322,14 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
             return false;  // the model's entities could not be read
         }
         // The components' squares were summed as their values were written: nothing is read back.
+        // What the batch gathered is written first all the same, so that the pages are written in
+        // the order that reading the components would write them.
         int32_t byRank[3] = {0, 0, 0};
         for (int32_t k = 0; k < 3; k++)
             if (comps[k] > 0) byRank[k] = Out_GetVectorDataSet(setId, comps[k]);
         std::vector<int32_t> summedIds;
         std::vector<float> summed;
-        if (!entities.empty() && entityKind == OUT_KIND_NODAL &&
+        if (!entities.empty() && entityKind == OUT_KIND_NODAL && Out_FlushBulk() &&
             OutSums_Take(setId, totalId, byRank, entities, &summedIds, &summed)) {
             if (!Out_PutVectorValues(totalDs, (int32_t)summedIds.size(), summedIds.data(), summed.data()))
                 return false;

@@ -103,9 +103,9 @@ bool Column_Insert(SumColumn& c, size_t at, int32_t count, const int32_t* ids, c
     p.firstId = ids[0];
     p.lastId = ids[count - 1];
     if (!dense) p.ids.assign(ids, ids + count);
-    p.sums.resize((size_t)count);
+    p.sums.reserve((size_t)count);
     // The first square is added to a zero, as the clean-up starts each entity's sum.
-    for (int32_t i = 0; i < count; i++) p.sums[(size_t)i] = 0.0 + (double)values[i] * values[i];
+    for (int32_t i = 0; i < count; i++) p.sums.push_back(0.0 + (double)values[i] * values[i]);
     c.pieces.insert(c.pieces.begin() + (ptrdiff_t)at, std::move(p));
     return true;
 }
@@ -188,8 +188,9 @@ bool Column_Sum(SumColumn& c, int32_t rank, int32_t count, const int32_t* ids, c
         if (p < c.finalPieces) return false;
         if (p == c.pieces.size() || ids[i] < c.pieces[p].firstId) {
             // Entities that no piece holds yet, up to the next piece.
-            int32_t n = 0;
-            while (i + n < count && (p == c.pieces.size() || ids[i + n] < c.pieces[p].firstId)) n++;
+            const int32_t n = p == c.pieces.size()
+                                  ? count - i
+                                  : (int32_t)(std::lower_bound(ids + i, ids + count, c.pieces[p].firstId) - (ids + i));
             if (!Column_Insert(c, p, n, ids + i, values + i)) return false;
             i += n;
         } else if (!Piece_Add(c, c.pieces[p], count, ids, values, &i)) {
@@ -247,8 +248,8 @@ void Column_Finish(SumColumn& c)
 {
     while (c.finalPieces < c.pieces.size() && c.pieces[c.finalPieces].lastId <= c.applied[OUT_SUM_RANKS - 1]) {
         SumPiece& p = c.pieces[c.finalPieces++];
-        p.magnitudes.resize(p.sums.size());
-        for (size_t k = 0; k < p.sums.size(); k++) p.magnitudes[k] = Out_MagnitudeOfSum(p.sums[k]);
+        p.magnitudes.reserve(p.sums.size());
+        for (double sum : p.sums) p.magnitudes.push_back(Out_MagnitudeOfSum(sum));
         std::vector<double>().swap(p.sums);
         Column_Shrink(c, (int64_t)p.magnitudes.size() * (int64_t)(sizeof(double) - sizeof(float)));
     }
