@@ -242,6 +242,7 @@ void Out_NoteEmptyDataSet(int32_t dataSet)
 {
     Facts_Sync();
     Held_Release(dataSet);
+    OutSums_GiveUp(dataSet);
     s_facts.known[dataSet] = OutColumnFacts{0, ID_NONE_UP, ID_NONE_DOWN, false, 0.0f, 0.0f, 0, 0};
 }
 

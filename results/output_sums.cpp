@@ -308,6 +308,7 @@ void OutSums_GiveUp(int32_t dataSet)
     if (f == s_sums.feeds.end()) return;
     const auto c = s_sums.columns.find(f->second.column);
     if (c != s_sums.columns.end()) Column_GiveUp(c->second);
+    s_sums.feeds.erase(f);
 }
 
 bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], const std::vector<int32_t>& entities,
@@ -322,8 +323,10 @@ bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], con
             continue;
         }
         // Every value the component holds is one the store wrote and summed.
+        const auto f = s_sums.feeds.find(dataSets[r]);
         OutColumnFacts facts;
-        if (c.dataSets[r] != dataSets[r] || !Out_ColumnFacts(dataSets[r], &facts) || facts.count != c.fed[r])
+        if (c.dataSets[r] != dataSets[r] || f == s_sums.feeds.end() || f->second.column != it->first ||
+            f->second.rank != r || !Out_ColumnFacts(dataSets[r], &facts) || facts.count != c.fed[r])
             return false;
     }
     // Nothing more is written: what waits is summed, components in order.

@@ -16,7 +16,8 @@ float Out_MagnitudeOfSum(double sumOfSquares);
 void OutSums_NoteComponent(int32_t setId, int32_t totalId, int32_t rank, int32_t dataSet);
 // count values (rising IDs, after every value the data set held) that the store has just written.
 void OutSums_Written(int32_t dataSet, int32_t count, const int32_t* ids, const float* values);
-// The data set's values changed otherwise: the sums it went into are given up.
+// The data set's values changed otherwise, or its number was handed out anew: the sums it went
+// into are given up.
 void OutSums_GiveUp(int32_t dataSet);
 
 // The magnitudes of total totalId at the entities listed (rising IDs), when every value of its
