@@ -62,6 +62,7 @@ struct SumsState {
         int32_t rank;
     };
     std::unordered_map<int32_t, Feed> feeds;  // by component data set
+    bool enabled = true;
 } s_sums;
 
 inline int64_t ColumnKey(int32_t setId, int32_t totalId) { return (int64_t)setId << 32 | (uint32_t)totalId; }
@@ -279,7 +280,7 @@ bool Column_Feed(SumColumn& c, int32_t rank, int32_t count, const int32_t* ids, 
 
 void OutSums_NoteComponent(int32_t setId, int32_t totalId, int32_t rank, int32_t dataSet)
 {
-    if (rank < 0 || rank >= OUT_SUM_RANKS || dataSet == 0) return;
+    if (rank < 0 || rank >= OUT_SUM_RANKS || dataSet == 0 || !s_sums.enabled) return;
     const int64_t key = ColumnKey(setId, totalId);
     SumColumn& c = s_sums.columns[key];
     // A component made again (its vector was deleted) leaves sums that no longer match.
@@ -368,6 +369,8 @@ bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], con
     }
     return true;
 }
+
+void OutSums_SetEnabled(bool on) { s_sums.enabled = on; }
 
 void OutSums_ReleaseSet(int32_t setId)
 {

@@ -27,6 +27,10 @@ void OutSums_GiveUp(int32_t dataSet);
 bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], const std::vector<int32_t>& entities,
                   std::vector<int32_t>* ids, std::vector<float>* magnitudes);
 
+// Off, no component is summed and every total is computed from its components' pages (to compare
+// the two; on by default).
+void OutSums_SetEnabled(bool on);
+
 // The sums of a set's totals are given up once the set is cleaned up (a read may write a set over
 // several batches before its clean-up), and all of them when anything but the store's own writes
 // changes output values.
