@@ -94,8 +94,7 @@ int32_t CreateVector(int32_t setId, int32_t vectorId, int32_t outputType, int32_
     // and the components of nodal totals summed (when the model has nodes to give totals at).
     if (Out_HoldForDerivations(vectorId)) Out_HoldValuesOf(rec.dataSet);
     int32_t totalId, rank;
-    if (Out_TotalOfComponent(vectorId, &totalId, &rank) &&
-        !Id_IsNone(Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, 0, 1)))
+    if (Out_TotalOfComponent(vectorId, &totalId, &rank) && Db_Header()->recordCount[DBT_NODE] > 0)
         OutSums_NoteComponent(setId, totalId, rank, rec.dataSet);
     if (!WriteRec(DBT_OUTPUT_VECTOR, setId, vectorId, &rec)) return 0;
     Db_Header()->activeId[DBT_OUTPUT_VECTOR] = vectorId;
