@@ -13,6 +13,7 @@
 #include "results/output_messages.h"
 #include "core/records/output_record.h"
 #include "results/output_store.h"
+#include "results/output_sums.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ bool Out_RunCleanup(int32_t setId, bool displacementTotals, bool dynamicTotals, 
     // The values the store held of the set's vectors were for these derivations.
     for (int32_t v = Out_FirstVectorFrom(setId, 1); !Id_IsNone(v); v = Out_FirstVectorFrom(setId, v + 1))
         Out_ReleaseHeldValues(Out_GetVectorDataSet(setId, v));
+    OutSums_ReleaseSet(setId);
     if (!ok) return false;
     Out_PrintMessage(MSGF_WARNING, OUT_MSG_CLEANUP_DONE, Out_SetTypeName(), (long)setId);
     return true;

@@ -18,6 +18,7 @@
 #include "results/output_ids.h"
 #include "core/records/output_record.h"
 #include "results/output_store.h"
+#include "results/output_sums.h"
 #include "results/output_workers.h"
 
 namespace {
@@ -121,13 +122,6 @@ const std::vector<int32_t>* OutDerived_EntitiesOfKind(int32_t entityKind, bool* 
         return l.failed[k] ? nullptr : &l.ids[k];
     }
     return nullptr;
-}
-
-// The magnitude of a sum of squares as stored: beyond the float range an infinity.
-float OutDerived_Magnitude(double sumOfSquares)
-{
-    const double m = std::sqrt(sumOfSquares);
-    return m <= (double)FLT_MAX || std::isnan(m) ? (float)m : INFINITY;
 }
 
 struct OutDerivedListScope {
@@ -327,6 +321,25 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
         } else if (unread || !OutDerived_CollectEntities(entityKind, lo, top, &entities)) {
             return false;  // the model's entities could not be read
         }
+        // The components' squares were summed as their values were written: nothing is read back.
+        // What the batch gathered is written first all the same, so that the pages are written in
+        // the order that reading the components would write them.
+        int32_t byRank[3] = {0, 0, 0};
+        for (int32_t k = 0; k < 3; k++)
+            if (comps[k] > 0) byRank[k] = Out_GetVectorDataSet(setId, comps[k]);
+        std::vector<int32_t> summedIds;
+        std::vector<float> summed;
+        if (!entities.empty() && entityKind == OUT_KIND_NODAL && Out_FlushBulk() &&
+            OutSums_Take(setId, totalId, byRank, entities, &summedIds, &summed)) {
+            // The database's search cursors, which the saved file keeps, are left where reading
+            // the components would leave them: at each one's first page, the last one's set.
+            auto first = [](void*, int32_t, const uint16_t*, int32_t, const uint8_t*, int32_t) { return false; };
+            for (int32_t k = 0; k < np; k++)
+                if (!Db_VisitPages(DBT_OUTPUT_DATA, ds[k], first, nullptr)) return false;
+            if (!Out_PutVectorValues(totalDs, (int32_t)summedIds.size(), summedIds.data(), summed.data()))
+                return false;
+            return FinishStored(setId, totalId);
+        }
         std::vector<int32_t> ids[3];
         std::vector<float> values[3];
         // No entity of the kind in the values' range (results read before their model): the
@@ -348,7 +361,7 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
             for (size_t e = 0; e < entities.size(); e++) {
                 double sum = 0;
                 for (int32_t k = 0; k < np; k++) sum += (double)values[k][e] * values[k][e];
-                outValues[e] = OutDerived_Magnitude(sum);
+                outValues[e] = Out_MagnitudeOfSum(sum);
             }
             entities.clear();  // nothing left for the merge below
         }
@@ -364,7 +377,7 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
             }
             if (sum < 0) continue;
             outIds.push_back(id);
-            outValues.push_back(OutDerived_Magnitude(sum));
+            outValues.push_back(Out_MagnitudeOfSum(sum));
         }
         if (!Out_PutVectorValues(totalDs, (int32_t)outIds.size(), outIds.data(), outValues.data())) return false;
     }
@@ -851,12 +864,25 @@ bool SolidSums(int32_t setId, int32_t corner, OutWorkTable* table)
 
 }  // namespace
 
+bool Out_TotalOfComponent(int32_t vectorId, int32_t* totalId, int32_t* rank)
+{
+    if (vectorId < 2 || vectorId > 198) return false;
+    for (const MagnitudeRow& r : kNodalTotals) {
+        const int32_t k = vectorId == r.c1 ? 0 : vectorId == r.c2 ? 1 : vectorId == r.c3 ? 2 : -1;
+        if (k < 0) continue;
+        *totalId = r.total;
+        *rank = k;
+        return true;
+    }
+    return false;
+}
+
 bool Out_HoldForDerivations(int32_t vectorId)
 {
     // The nodal plate and solid tensors lie from 61 to 102; plate and solid results from 6000 to
     // 79999 and the plate corners from 100000 to 299999. Line elements (3000 to 5999) take no
-    // derivations; the nodal totals' components are read back for their one magnitude each, which
-    // costs less than holding every value of them.
+    // derivations; the nodal totals' components are not held but summed as they are written
+    // (Out_TotalOfComponent), which costs less than holding every value of them.
     return (vectorId >= 61 && vectorId <= 102) || (vectorId >= 6000 && vectorId <= 79999) ||
            (vectorId >= 100000 && vectorId <= 299999);
 }

@@ -29,6 +29,9 @@ struct OutTensorFamily {
 // Whether the store holds the vector's values for the clean-up while they are written: the
 // components of the tensors that principal values and their measures are derived from.
 bool Out_HoldForDerivations(int32_t vectorId);
+// Whether the vector is a component of a nodal total, and of which (rank 0, 1, 2: its first, second
+// or third component): its values are summed for the total as they are written (output_sums.h).
+bool Out_TotalOfComponent(int32_t vectorId, int32_t* totalId, int32_t* rank);
 bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental,
                                bool principal);
 // Total = sqrt of the sum of squares of the components present (component ID 0: none), at every

@@ -14,6 +14,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/records/output_record.h"
+#include "results/output_sums.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void Held_Release(int32_t dataSet)
 
 void Facts_ForgetAll()
 {
+    OutSums_ReleaseAll();
     s_facts.known.clear();
     s_facts.held.clear();
     s_facts.heldBytes = 0;
@@ -98,7 +100,6 @@ void Held_Append(int32_t dataSet, int32_t count, const int32_t* ids, const float
     h.bytes += grown;
     s_facts.heldBytes += grown;
 }
-
 
 // Forgets every fact when anything but the store changed values since its last write.
 void Facts_Sync()
@@ -172,13 +173,17 @@ void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const flo
     if (!ok || (f.count > 0 && ids[count - 1] >= f.firstId && ids[0] <= f.lastId)) {
         s_facts.known.erase(it);
         Held_Release(dataSet);
+        OutSums_GiveUp(dataSet);
         return;
     }
     // Values before those held cannot be put in front of them cheaply: they are given up.
-    if (f.count == 0 || ids[0] > f.lastId) Held_Append(dataSet, count, ids, values);
-    else {
+    if (f.count == 0 || ids[0] > f.lastId) {
+        Held_Append(dataSet, count, ids, values);
+        OutSums_Written(dataSet, count, ids, values);
+    } else {
         Held_Release(dataSet);
         s_facts.held.emplace(dataSet, GivenUp());
+        OutSums_GiveUp(dataSet);
     }
     const OutColumnFacts n = piece ? *piece : Facts_Of(count, ids, values);
     if (f.count == 0) {
@@ -201,6 +206,15 @@ void Facts_Written(int32_t dataSet, int32_t count, const int32_t* ids, const flo
 }
 
 }  // namespace
+
+bool OutFacts_ReserveHeld(int64_t bytes)
+{
+    if (s_facts.heldBytes + bytes > Held_Limit()) return false;
+    s_facts.heldBytes += bytes;
+    return true;
+}
+
+void OutFacts_ReturnHeld(int64_t bytes) { s_facts.heldBytes -= bytes; }
 
 bool OutFacts_WriteSorted(int32_t dataSet, int32_t count, const int32_t* ids, const float* values,
                           const OutValueRange* range)
@@ -228,6 +242,7 @@ void Out_NoteEmptyDataSet(int32_t dataSet)
 {
     Facts_Sync();
     Held_Release(dataSet);
+    OutSums_GiveUp(dataSet);
     s_facts.known[dataSet] = OutColumnFacts{0, ID_NONE_UP, ID_NONE_DOWN, false, 0.0f, 0.0f, 0, 0};
 }
 

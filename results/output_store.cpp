@@ -20,6 +20,7 @@
 #include "results/output_derived.h"
 #include "results/output_ids.h"
 #include "results/output_messages.h"
+#include "results/output_sums.h"
 #include "core/link_anchor.h"
 
 namespace {
@@ -89,8 +90,12 @@ int32_t CreateVector(int32_t setId, int32_t vectorId, int32_t outputType, int32_
     rec.centroid = Out_ClassCentroid(vclass);
     rec.dataSet = Out_NextDataSet();
     if (rec.dataSet == 0) return 0;
-    // Values that the clean-up derives principal values from are held for it as they are written.
+    // Values that the clean-up derives principal values from are held for it as they are written,
+    // and the components of nodal totals summed (when the model has nodes to give totals at).
     if (Out_HoldForDerivations(vectorId)) Out_HoldValuesOf(rec.dataSet);
+    int32_t totalId, rank;
+    if (Out_TotalOfComponent(vectorId, &totalId, &rank) && Db_Header()->recordCount[DBT_NODE] > 0)
+        OutSums_NoteComponent(setId, totalId, rank, rec.dataSet);
     if (!WriteRec(DBT_OUTPUT_VECTOR, setId, vectorId, &rec)) return 0;
     Db_Header()->activeId[DBT_OUTPUT_VECTOR] = vectorId;
     return rec.dataSet;

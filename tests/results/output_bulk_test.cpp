@@ -19,6 +19,7 @@
 #include "results/output_cleanup.h"
 #include "results/output_csv.h"
 #include "results/output_store.h"
+#include "results/output_sums.h"
 #include "tests/results/out_both_ways.h"
 #include "tests/results/out_fixture.h"
 
@@ -544,5 +545,100 @@ TEST_F(OutputBulkTest, RowsOfOneListInARowStoreWhatSingleWritesStore)
         EXPECT_EQ(seen[0].size(), seen[1].size());
         for (size_t k = 0; k < seen[0].size() && k < seen[1].size(); k++)
             EXPECT_EQ(seen[0][k], seen[1][k]) << "read " << k << " of the list from " << sc.list[0];
+    }
+}
+
+TEST_F(OutputBulkTest, NodalTotalsSummedAsTheirComponentsAreWrittenMatchThoseReadBackFromThePages)
+{
+    // Translations written in pieces (each its own sorted write) in the orders readers write them:
+    // a component at a time, rows whose last component runs ahead of the others, whole vectors
+    // last component first, a second component at nodes the first lacks. Nodes with gaps, values
+    // at IDs the model lacks, a NaN, a negative zero, a value whose square is beyond the float
+    // range. Through the batch the totals come from the sums (OutSums_Take answers before the
+    // clean-up); value by value from the pages; both store the same records. A component written
+    // over its own earlier values, or one made after a later one was summed, is not summed, and
+    // the total comes from the pages.
+    std::vector<int32_t> nodes;
+    for (int32_t id = 1; id <= 3000; id++)
+        if (id % 97 != 0) nodes.push_back(id);
+    Make(DBT_NODE, nodes);
+    struct Piece {
+        int32_t component, first, last;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        bool summed;
+        bool madeAsWritten = false;  // each component's vector made at its first piece
+        bool everyId = false;        // a value at every ID of a piece
+    };
+    const Case cases[] = {
+        {"a component at a time",
+         {{2, 1, 1200}, {3, 1, 1200}, {4, 1, 1200}, {2, 1201, 3010}, {3, 1201, 3010}, {4, 1201, 3010}},
+         true},
+        {"the last component ahead",
+         {{2, 1, 700}, {3, 1, 700}, {4, 1, 701}, {2, 701, 1500}, {4, 702, 2000}, {3, 701, 1500},
+          {2, 1501, 3010}, {3, 1501, 3010}, {4, 2001, 3010}},
+         true},
+        {"whole vectors, last first", {{4, 1, 3010}, {3, 1, 3010}, {2, 1, 3010}}, true},
+        {"the second component where the first has none",
+         {{3, 1, 400}, {2, 401, 900}, {3, 401, 3010}, {2, 1500, 3010}, {4, 1, 3010}},
+         true},
+        {"a component written over", {{2, 1, 3010}, {3, 1, 3010}, {2, 2000, 2500}, {4, 1, 3010}}, false},
+        {"pieces without gaps between the model's",
+         {{2, 1, 96}, {3, 1, 96}, {4, 1, 96}, {2, 98, 193}, {3, 98, 193}, {4, 98, 193}},
+         true,
+         false,
+         true},
+        {"whole vectors, last first, each made as it is written",
+         {{4, 1, 3010}, {3, 1, 3010}, {2, 1, 3010}},
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t sets[2] = {0, 0};
+        for (int pass = 0; pass < 2; pass++) {
+            Out_SetBulkEnabled(pass == 1);
+            sets[pass] = Out_CreateSet(1, 1, 0, "s");
+            ASSERT_NE(sets[pass], 0);
+            int32_t ds[3] = {0, 0, 0};
+            {
+                OutBulkScope bulk;
+                for (int32_t k = 0; k < 3 && !c.madeAsWritten; k++)
+                    ASSERT_NE(ds[k] = Out_FindOrCreateVector(sets[pass], 2 + k, 1, "T"), 0);
+                for (const Piece& p : c.pieces) {
+                    std::vector<int32_t> ids;
+                    std::vector<float> values;
+                    for (int32_t id = p.first; id <= p.last; id++) {
+                        if (!c.everyId && (id + p.component) % 53 == 0) continue;  // no value here
+                        float x = (float)((id * 7919 + p.component * 104729) % 20001 - 10000) * 0.01f;
+                        if (id == 17 && p.component == 2) x = std::nanf("");
+                        if (id == 18) x = -0.0f;
+                        if (id == 19 && p.component == 3) x = 3e38f;
+                        ids.push_back(id);
+                        values.push_back(x);
+                    }
+                    int32_t& d = ds[p.component - 2];
+                    if (d == 0) d = Out_FindOrCreateVector(sets[pass], p.component, 1, "T");
+                    ASSERT_NE(d, 0);
+                    ASSERT_TRUE(Out_PutIdValuePairs((int32_t)ids.size(), d, ids.data(), values.data()));
+                    ASSERT_TRUE(Out_FlushBulk());
+                }
+                ASSERT_TRUE(bulk.End());
+            }
+            std::vector<int32_t> ids;
+            std::vector<float> magnitudes;
+            if (pass == 1) EXPECT_EQ(OutSums_Take(sets[pass], 1, ds, nodes, &ids, &magnitudes), c.summed);
+            ASSERT_TRUE(Out_RunCleanup(sets[pass], true, true, true));
+        }
+        const auto single = OutBoth_SetRecords(sets[0]), bulk = OutBoth_SetRecords(sets[1]);
+        ASSERT_EQ(single.size(), bulk.size());
+        ASSERT_TRUE(Out_VectorExists(sets[0], 1));
+        for (size_t k = 0; k < single.size(); k++) {
+            const int32_t v = single[k].first.dataSet;
+            EXPECT_EQ(memcmp(&single[k].first, &bulk[k].first, sizeof single[k].first), 0) << "vector " << v;
+            EXPECT_EQ(single[k].second, bulk[k].second) << "vector " << v;
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include "core/db/model_direct.h"
 #include "core/model_header.h"
 #include "tests/interfaces/nastran_read/op2_fixture.h"
+#include "tests/support/saved_streams.h"
 
 namespace {
 
@@ -33,31 +34,6 @@ std::string WriteResults(const std::string& path)
     w.EndBlock();
     EXPECT_TRUE(w.Save(path));
     return path;
-}
-
-// The bytes of one stream of the saved model.
-std::vector<uint8_t> StreamBytes(const std::string& model, const char* name)
-{
-    std::vector<uint8_t> out;
-    CfbStorage* root = nullptr;
-    CfbStorage* sub = nullptr;
-    CfbStream* s = nullptr;
-    EXPECT_EQ(Cfb_OpenFile(model.c_str(), CFB_OPEN_READ, &root), CFB_OK);
-    if (!root) return out;
-    uint64_t size = 0;
-    if (Cfb_OpenStorage(root, "Mod00000", &sub) == CFB_OK && Cfb_OpenStream(sub, name, &s) == CFB_OK &&
-        Cfb_GetStreamSize(s, &size) == CFB_OK) {
-        out.resize((size_t)size);
-        size_t got = 0;
-        EXPECT_EQ(Cfb_ReadStream(s, 0, out.data(), out.size(), &got), CFB_OK);
-        EXPECT_EQ(got, out.size());
-    } else {
-        ADD_FAILURE() << "no stream " << name << " in " << model;
-    }
-    if (s) Cfb_CloseStream(s);
-    if (sub) Cfb_CloseStorage(sub);
-    Cfb_CloseStorage(root);
-    return out;
 }
 
 // The output sets' notes carry the clock's "Date : Www Mmm dd hh:mm:ss yyyy": two reads a second
@@ -108,10 +84,10 @@ TEST_F(Op2ReadTest, AResultsReadSavesTheSameModelFileWithPageRunsOrWithout)
             EXPECT_GT(SetCount(), 2);
             EXPECT_EQ(Db_Audit(), 0);
             ASSERT_TRUE(ModelDirect_Close(true));
-            saved[pass][0] = StreamBytes(model, "DBData");
+            saved[pass][0] = SavedStream_Bytes(model, "DBData");
             Op2SavedBlankDates(&saved[pass][0]);
-            saved[pass][1] = StreamBytes(model, "DBDir");
-            saved[pass][2] = StreamBytes(model, "DBInfo");
+            saved[pass][1] = SavedStream_Bytes(model, "DBDir");
+            saved[pass][2] = SavedStream_Bytes(model, "DBInfo");
             // The type table's remembered pages are cache positions, cleared when a model is read:
             // they depend on which blocks the cache gave, as with any other size of cache.
             ASSERT_GE(saved[pass][1].size(), (size_t)DB_TYPE_TABLE_BYTES);
