@@ -24,7 +24,7 @@ void Grow(IfaceColumns* c, size_t row)
     const size_t n = std::max<size_t>(1, c->dataSets.size());
     const size_t most = std::min(IFACE_COL_ROWS, (IFACE_COL_VALUES + n - 1) / n);
     c->capacity = std::max(row + 1, std::min(most, std::max<size_t>(256, 2 * c->capacity)));
-    for (size_t k = 0; k < n; k++)
+    for (size_t k = 0; k < c->dataSets.size(); k++)
         if (c->dataSets[k] != 0) c->values[k].resize(c->capacity);
 }
 

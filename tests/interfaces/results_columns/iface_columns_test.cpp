@@ -144,4 +144,21 @@ TEST_F(IfaceColumnsTest, ManyColumnsFillTheirPiecesToTheLastRow)
     ExpectSame();
 }
 
+TEST_F(IfaceColumnsTest, ABatchOfNoColumnsTakesRowsAsTheRowCallDoes)
+{
+    // A file whose table names no vector gives a batch of no columns: its rows store nothing and
+    // end as row calls of no data set end.
+    const int32_t set = Out_CreateSet(1, 0, 0.0, "none");
+    ASSERT_GT(set, 0);
+    OutBulkScope scope;
+    IfaceColumns columns;
+    IfaceCol_Start(&columns, 0, nullptr);
+    const double v[1] = {1};
+    for (int32_t id = 1; id <= 300; ++id)
+        EXPECT_EQ(IfaceCol_AddRow(&columns, id, v), Out_PutEntityValues(0, id, nullptr, v)) << id;
+    EXPECT_TRUE(IfaceCol_Flush(&columns));
+    EXPECT_TRUE(scope.End());
+    EXPECT_TRUE(OutBoth_SetRecords(set).empty());
+}
+
 }  // namespace
