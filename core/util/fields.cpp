@@ -39,12 +39,26 @@ bool ParseShortDecimal(const char* text, double* out)
     return true;
 }
 
+// mantissa x 10^exp10 with its sign, exact where both parts are (15 digits at most, a power of
+// ten up to 22): one rounding, as strtod's; false where the power lies outside that.
+bool ScaledDecimal(uint64_t mantissa, int32_t exp10, bool negative, double* out)
+{
+    static const double POW10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double v = 0.0;
+    if (mantissa != 0) {
+        if (exp10 < -22 || exp10 > 22) return false;
+        v = static_cast<double>(mantissa);
+        v = exp10 < 0 ? v / POW10[-exp10] : v * POW10[exp10];
+    }
+    *out = negative ? -v : v;
+    return true;
+}
+
 // The short decimal that starts at text, by the same rules, ending at *stop (the first character
 // that is not part of it, not looked at); false, nothing written, when the text there is none.
 bool ScanShortDecimal(const char* text, const char** stop, double* out)
 {
-    static const double POW10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* p = text;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
@@ -61,13 +75,7 @@ bool ScanShortDecimal(const char* text, const char** stop, double* out)
                    digit(6) * 10 + digit(7);
         const int32_t e = (p[10] - '0') * 10 + (p[11] - '0');
         exp10 = (p[9] == '-' ? -e : e) - 6;
-        double v = 0.0;
-        if (mantissa != 0) {
-            if (exp10 < -22 || exp10 > 22) return false;
-            v = static_cast<double>(mantissa);
-            v = exp10 < 0 ? v / POW10[-exp10] : v * POW10[exp10];
-        }
-        *out = negative ? -v : v;
+        if (!ScaledDecimal(mantissa, exp10, negative, out)) return false;
         *stop = p + 12;
         return true;
     }
@@ -102,14 +110,7 @@ bool ScanShortDecimal(const char* text, const char** stop, double* out)
         }
         exp10 += down ? -e : e;
     }
-    if (p - text >= FLD_FIELD_CHARS) return false;
-    double v = 0.0;
-    if (mantissa != 0) {
-        if (exp10 < -22 || exp10 > 22) return false;
-        v = static_cast<double>(mantissa);
-        v = exp10 < 0 ? v / POW10[-exp10] : v * POW10[exp10];
-    }
-    *out = negative ? -v : v;
+    if (p - text >= FLD_FIELD_CHARS || !ScaledDecimal(mantissa, exp10, negative, out)) return false;
     *stop = p;
     return true;
 }
