@@ -243,7 +243,8 @@ bool PlaneOnFacePoint(const void* context, double x, double y, double point[3])
     return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
 }
 
-// The passes in a face's plane, each move guarded on the face as well. In a pole development
+// The passes in a face's plane, kept from folding the face's elements on the face (the plane's
+// orientation says nothing about the face's next to a pole or a seam). In a pole development
 // each node moves towards the mean of its neighbours on the face, so that the ring round the pole
 // keeps its size (the plane's lengths shrink towards the pole as the face's do not); in the
 // parameters towards the mean of their parameters. Without the face the plane alone is used.
