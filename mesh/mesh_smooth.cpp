@@ -227,34 +227,36 @@ bool MapNodesToSurface(const SmoothNeighbours& nodes, int32_t surfaceId, const S
     return result;
 }
 
-// A pole development's plane on its face: the point of the face at a plane point.
-struct DevelopedFace {
-    const PoleDevelopment* development;
+// The plane of a face's smoothing on the face: its parameters, or a pole development of them.
+struct PlaneOnFace {
+    const PoleDevelopment* development;  // null: the plane is the face's parameters
     const SurfaceDefinition* definition;
 };
 
-bool DevelopedFacePoint(const void* context, double x, double y, double point[3])
+bool PlaneOnFacePoint(const void* context, double x, double y, double point[3])
 {
-    const DevelopedFace* f = static_cast<const DevelopedFace*>(context);
-    double u, v;
-    Mesh_UndevelopPole(f->development, x, y, &u, &v);
+    const PlaneOnFace* f = static_cast<const PlaneOnFace*>(context);
+    double u = x, v = y;
+    if (f->development) Mesh_UndevelopPole(f->development, x, y, &u, &v);
     if (!std::isfinite(u) || !std::isfinite(v)) return false;
     Surf_EvalMeshParams(f->definition, u, v, point);
     return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
 }
 
-// The passes in a pole development: each node moves towards the mean of its neighbours on the
-// face, so that the ring round the pole keeps its size (the plane's lengths shrink towards the
-// pole as the face's do not). Without the face the plane's own means are taken.
-bool SmoothDeveloped(const SmoothingOptions& options, const SmoothNeighbours& nodes, int32_t elementList,
-                     int32_t fixedList, int32_t surfaceId, const SurfaceRecord* surface,
-                     const PoleDevelopment* development, uint8_t detailed)
+// The passes in a face's plane, kept from folding the face's elements on the face (the plane's
+// orientation says nothing about the face's next to a pole or a seam). In a pole development
+// each node moves towards the mean of its neighbours on the face, so that the ring round the pole
+// keeps its size (the plane's lengths shrink towards the pole as the face's do not); in the
+// parameters towards the mean of their parameters. Without the face the plane alone is used.
+bool SmoothOnFace(const SmoothingOptions& options, const SmoothNeighbours& nodes, int32_t elementList,
+                  int32_t fixedList, int32_t surfaceId, const SurfaceRecord* surface,
+                  const PoleDevelopment* development, uint8_t detailed)
 {
     SurfaceDefinition* def = nullptr;
     if (!Surf_LoadDefinition(nullptr, surfaceId, surface, &def, false, false, false))
         return Mesh_SmoothNodes(&options, nodes, fixedList, elementList, detailed);
-    const DevelopedFace face{development, def};
-    const SmoothSurfacePlane plane{DevelopedFacePoint, &face};
+    const PlaneOnFace face{development, def};
+    const SmoothSurfacePlane plane{PlaneOnFacePoint, &face, development != nullptr};
     const bool ok = Mesh_SmoothNodes(&options, nodes, fixedList, elementList, detailed, &plane);
     Surf_FreeDefinition(&def);
     return ok;
@@ -271,8 +273,8 @@ bool SmoothGivenNodes(const SmoothingOptions& options, const SmoothNeighbours& n
     std::map<int32_t, NodeRecord> original;  // free nodes before the parameter-plane pass
     bool ok = true;
     if (parameterPlane) ok = MoveNodesToParameterPlane(nodes, paramSet, fixedList, development, &original);
-    if (development)
-        ok = ok && SmoothDeveloped(options, nodes, elementList, fixedList, surfaceId, surface, development, detailed);
+    if (parameterPlane)
+        ok = ok && SmoothOnFace(options, nodes, elementList, fixedList, surfaceId, surface, development, detailed);
     else
         ok = ok && Mesh_SmoothNodes(&options, nodes, fixedList, elementList, detailed);
     bool result = ok;

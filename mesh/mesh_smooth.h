@@ -38,15 +38,20 @@ struct SmoothNeighbours {
 // whether any element has midside nodes.
 void Mesh_BuildSmoothingNeighbours(int32_t elementList, uint8_t method, SmoothNeighbours* out, bool* hasMidside);
 // A plane whose points lie on a surface with lengths that vary over it: toModel gives the surface
-// point of a plane point (false where there is none).
+// point of a plane point (false where there is none). meanOnSurface: the Laplacian target is
+// found from the neighbours' surface points rather than from their plane points.
 struct SmoothSurfacePlane {
     bool (*toModel)(const void* context, double x, double y, double point[3]);
     const void* context;
+    bool meanOnSurface = true;
 };
 
 // The passes: positions read once, smoothed in memory, the moved nodes written back (after every
 // pass for the centroidal method, which measures elements from the records). Moves that would
-// turn an element of guardList (0: none) inside out are refused. With a surface plane the
+// turn an element of guardList (0: none) inside out are refused. With a surface plane, passes
+// that leave a planar element folded on the surface (next to a pole or a seam the plane's
+// orientation says nothing about the surface's) are run again from the start with every move
+// also keeping the node's elements facing as they did on the surface; with meanOnSurface the
 // Laplacian target is the plane point nearest the mean of the neighbours' surface points. False
 // only when a node record cannot be written.
 bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& nodes, int32_t fixedList,

@@ -379,6 +379,57 @@ bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t no
     return !(worstAfter > worstBefore);
 }
 
+// False when moving the node to surface point `to` turns a planar element of it over on the
+// surface: each element's corner cross products of surface points (one for a triangle) are
+// measured against the normal of the node's whole patch there, as MoveKeepsOrientation does in
+// the plane. Near a pole or a seam the plane's orientation tells nothing of the surface's: a
+// triangle whose parameters face the right way may fold on the surface, and one that looks
+// inverted in the plane may be sound there.
+bool MoveKeepsSurfaceOrientation(const Guard& guard, const NodeTable& table, const std::vector<Point3>& surface,
+                                 int32_t node, int32_t slot, const double to[3])
+{
+    if (static_cast<size_t>(slot) >= guard.elementsOf.size()) return true;
+    struct Corner {
+        const int32_t* slots;  // corner, a, b slots of the element
+        int32_t corner, a, b;
+        double cross[3];
+    };
+    static thread_local std::vector<Corner> scratch;
+    scratch.clear();
+    double patch[3] = {0, 0, 0};
+    for (int32_t index : guard.elementsOf[static_cast<size_t>(slot)]) {
+        const GuardElement& g = guard.elements[static_cast<size_t>(index)];
+        const std::vector<SmoothCorners>& triples = CornerTriples(g.topology);
+        if (triples.empty() || triples.front().c >= 0) continue;  // solid corners: not on a surface
+        bool readable = true;
+        for (const SmoothCorners& c : triples)
+            readable = readable && g.slot[c.corner] >= 0 && table.present[static_cast<size_t>(g.slot[c.corner])];
+        if (!readable) continue;
+        const bool triangle = g.topology == TOPO_TRIA3 || g.topology == TOPO_TRIA6;
+        for (size_t k = 0; k < (triangle ? 1 : triples.size()); k++) {
+            const SmoothCorners& c = triples[k];
+            Corner corner{g.slot, c.corner, c.a, c.b, {0, 0, 0}};
+            if (g.node[c.corner] != node && g.node[c.a] != node && g.node[c.b] != node) continue;
+            double u[3], v[3];
+            const double* p = surface[static_cast<size_t>(g.slot[c.corner])].v;
+            SmoothSub(surface[static_cast<size_t>(g.slot[c.a])].v, p, u);
+            SmoothSub(surface[static_cast<size_t>(g.slot[c.b])].v, p, v);
+            SmoothCross(u, v, corner.cross);
+            for (int i = 0; i < 3; i++) patch[i] += corner.cross[i];
+            scratch.push_back(corner);
+        }
+    }
+    for (const Corner& c : scratch) {
+        auto at = [&](int32_t k) { return c.slots[k] == slot ? to : surface[static_cast<size_t>(c.slots[k])].v; };
+        double u[3], v[3], x[3];
+        SmoothSub(at(c.a), at(c.corner), u);
+        SmoothSub(at(c.b), at(c.corner), v);
+        SmoothCross(u, v, x);
+        if (SmoothDot(c.cross, patch) > 0 && SmoothDot(x, patch) <= 0) return false;
+    }
+    return true;
+}
+
 // An element's centroid and weight (area or volume) for the centroidal method, measured once per
 // pass from the node records as the pass began.
 struct ElementWeight {
@@ -489,39 +540,55 @@ void Mesh_BuildSmoothingNeighbours(int32_t elementList, uint8_t method, SmoothNe
     out->first.push_back(static_cast<int32_t>(out->entries.size()));
 }
 
-bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& nodes, int32_t fixedList,
-                      int32_t guardList, uint8_t detailed, const SmoothSurfacePlane* plane)
-{
-    const bool laplacian = options->method == 1;
-    NodeTable table;
-    const size_t count = nodes.nodes.size();
-    std::vector<int32_t> self(count);
-    std::vector<uint8_t> isFixed(count);
-    for (size_t i = 0; i < count; i++) {
-        self[i] = table.Slot(nodes.nodes[i]);
-        isFixed[i] = fixedList > 0 && IdList_Contains(DBT_ID_BITS, fixedList, nodes.nodes[i]) ? 1 : 0;
-    }
-    // Laplacian entries are nodes: their slots; centroidal entries stay element IDs.
-    std::vector<int32_t> entries = nodes.entries;
-    if (laplacian)
-        for (int32_t& e : entries) e = table.Slot(e);
-    const Guard guard = BuildGuard(guardList, table);
-    table.ReadAll();
-    // On a surface plane every node's surface point, kept with its plane point.
-    const bool onSurface = plane != nullptr && laplacian;
-    std::vector<Point3> model, targetModel;
-    if (onSurface) {
-        model.assign(table.ids.size(), Point3{{0, 0, 0}});
-        targetModel.assign(count, Point3{{0, 0, 0}});
-        for (size_t s = 0; s < table.ids.size(); s++)
-            if (table.present[s] && !plane->toModel(plane->context, table.at[s].v[0], table.at[s].v[1], model[s].v))
-                table.present[s] = 0;
-    }
+namespace {
 
+// One smoothing run's nodes, their positions and the guard over their elements.
+struct SmoothRun {
+    SmoothRun(const SmoothingOptions* o, const SmoothNeighbours& n, const SmoothSurfacePlane* p)
+        : options(o), nodes(n), plane(p), laplacian(o->method == 1),
+          onSurface(p != nullptr && laplacian && p->meanOnSurface)
+    {
+    }
+    const SmoothingOptions* options;
+    const SmoothNeighbours& nodes;
+    const SmoothSurfacePlane* plane;
+    bool laplacian;
+    bool onSurface;  // the Laplacian target from the neighbours' surface points
+    NodeTable table;
+    std::vector<int32_t> self;     // each node's table slot
+    std::vector<uint8_t> isFixed;  // by node
+    std::vector<int32_t> entries;  // the neighbours' slots (Laplacian) or element IDs
+    Guard guard;
+    std::vector<Point3> model, targetModel;  // on a surface plane: by slot, by node
+};
+
+// The passes over the run's positions in memory (the centroidal method writes them back after
+// every pass); with guardOnSurface each move is also guarded on the surface, where the run's
+// surface points follow the moves. *passes and *largest tell the passes run and the last pass's
+// largest move, *converged whether it was within the tolerance. False when a node record cannot
+// be written.
+bool RunSmoothPasses(SmoothRun& run, bool guardOnSurface, int32_t* passes, double* largestOut, bool* converged)
+{
+    const SmoothingOptions* options = run.options;
+    const SmoothNeighbours& nodes = run.nodes;
+    const SmoothSurfacePlane* plane = run.plane;
+    const bool laplacian = run.laplacian, onSurface = run.onSurface;
+    const size_t count = nodes.nodes.size();
+    NodeTable& table = run.table;
+    const Guard& guard = run.guard;
+    const std::vector<int32_t>& self = run.self;
+    const std::vector<uint8_t>& isFixed = run.isFixed;
+    const std::vector<int32_t>& entries = run.entries;
+    std::vector<Point3>& model = run.model;
+    std::vector<Point3>& targetModel = run.targetModel;
     std::vector<Point3> target(count, Point3{{0, 0, 0}});
     std::unordered_map<int32_t, ElementWeight> measured;
-    double largest = 0;
+    double& largest = *largestOut;
+    largest = 0;
+    *converged = false;
+    *passes = options->iterations;
     for (int32_t pass = 1; pass <= options->iterations; pass++) {
+        *passes = pass;
         // First half: every new position from the positions before the pass.
         measured.clear();
         for (size_t i = 0; i < count; i++) {
@@ -574,6 +641,14 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& n
             if (!MoveKeepsOrientation(guard, table, nodes.nodes[i], self[i], target[i].v)) continue;
             const double* p = table.at[me].v;
             const double* q = target[i].v;
+            // Guarded on the surface, the move must keep the node's elements facing as they did
+            // there as well.
+            Point3 surfaceTo = plane != nullptr ? model[me] : Point3{};
+            if (onSurface) surfaceTo = targetModel[i];
+            if (guardOnSurface && (p[0] != q[0] || p[1] != q[1] || p[2] != q[2])) {
+                if (!onSurface && !plane->toModel(plane->context, q[0], q[1], surfaceTo.v)) continue;
+                if (!MoveKeepsSurfaceOrientation(guard, table, model, nodes.nodes[i], self[i], surfaceTo.v)) continue;
+            }
             if (largest <= options->tolerance) {
                 const double d = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
                                            (p[2] - q[2]) * (p[2] - q[2]));
@@ -582,20 +657,143 @@ bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& n
             if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) {
                 table.at[me] = target[i];
                 table.moved[me] = 1;
-                if (onSurface) model[me] = targetModel[i];
+                if (onSurface || guardOnSurface) model[me] = surfaceTo;
             }
         }
         // The centroidal method measures elements from the node records: they follow each pass.
         if (!laplacian && !table.WriteBack()) return false;
         if (largest <= options->tolerance) {
-            if (detailed)
-                Msg_Print(MSGF_HILITE, MSG_SMOOTH_CONVERGED, Txt_FormatReal(largest, 12, 6), static_cast<long>(pass));
-            return table.WriteBack();
+            *converged = true;
+            return true;
         }
     }
-    if (!table.WriteBack()) return false;
+    return true;
+}
+
+// The surface's normal at each node's plane point (by slot, from the plane's derivatives over
+// `step`), zero where the surface gives none: a node at a pole of the face's parameters has none.
+std::vector<Point3> SurfaceNormals(const SmoothRun& run, const std::vector<Point3>& at,
+                                   const std::vector<Point3>& surface, double step)
+{
+    std::vector<Point3> normals(at.size(), Point3{{0, 0, 0}});
+    for (size_t s = 0; s < at.size(); s++) {
+        double px[3], py[3], a[3], b[3];
+        if (!run.table.present[s] || !run.plane->toModel(run.plane->context, at[s].v[0] + step, at[s].v[1], px) ||
+            !run.plane->toModel(run.plane->context, at[s].v[0], at[s].v[1] + step, py))
+            continue;
+        SmoothSub(px, surface[s].v, a);
+        SmoothSub(py, surface[s].v, b);
+        SmoothCross(a, b, normals[s].v);
+    }
+    return normals;
+}
+
+// True when the run left a planar element of the guard folded on the surface: its corners turn
+// against the surface's normal (at its corners) where they turned with it at the positions the
+// run was given (`startAt`, surface points `startSurface`). Which way the elements turn against
+// the normal is the way most of them turned at the start; one that was folded then may be set
+// right.
+bool FoldsOnSurface(const SmoothRun& run, const std::vector<Point3>& startAt, const std::vector<Point3>& startSurface)
+{
+    const NodeTable& table = run.table;
+    std::vector<Point3> after(table.ids.size(), Point3{{0, 0, 0}});
+    std::vector<uint8_t> known(table.ids.size(), 0);
+    double low[2] = {HUGE_VAL, HUGE_VAL}, high[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (size_t s = 0; s < table.ids.size(); s++) {
+        known[s] = table.present[s] &&
+                   run.plane->toModel(run.plane->context, table.at[s].v[0], table.at[s].v[1], after[s].v);
+        for (int i = 0; known[s] && i < 2; i++) {
+            low[i] = std::min({low[i], table.at[s].v[i], startAt[s].v[i]});
+            high[i] = std::max({high[i], table.at[s].v[i], startAt[s].v[i]});
+        }
+    }
+    const double step = 1e-7 * std::max(high[0] - low[0], high[1] - low[1]);
+    if (!(step > 0)) return false;
+    const std::vector<Point3> normalBefore = SurfaceNormals(run, startAt, startSurface, step);
+    const std::vector<Point3> normalAfter = SurfaceNormals(run, table.at, after, step);
+    // Each corner's turn against the normal before and after the run.
+    std::vector<std::pair<double, double>> turns;
+    double sense = 0;
+    for (const GuardElement& g : run.guard.elements) {
+        const std::vector<SmoothCorners>& triples = CornerTriples(g.topology);
+        if (triples.empty() || triples.front().c >= 0) continue;
+        bool readable = true;
+        for (const SmoothCorners& c : triples)
+            readable = readable && g.slot[c.corner] >= 0 && known[static_cast<size_t>(g.slot[c.corner])];
+        if (!readable) continue;
+        const bool triangle = g.topology == TOPO_TRIA3 || g.topology == TOPO_TRIA6;
+        double nb[3] = {0, 0, 0}, na[3] = {0, 0, 0};
+        for (const SmoothCorners& c : triples)
+            for (int i = 0; i < 3; i++) {
+                nb[i] += normalBefore[static_cast<size_t>(g.slot[c.corner])].v[i];
+                na[i] += normalAfter[static_cast<size_t>(g.slot[c.corner])].v[i];
+            }
+        for (size_t k = 0; k < (triangle ? 1 : triples.size()); k++) {
+            const SmoothCorners& c = triples[k];
+            const size_t o = static_cast<size_t>(g.slot[c.corner]), a = static_cast<size_t>(g.slot[c.a]),
+                         b = static_cast<size_t>(g.slot[c.b]);
+            double u[3], v[3], was[3], is[3];
+            SmoothSub(startSurface[a].v, startSurface[o].v, u);
+            SmoothSub(startSurface[b].v, startSurface[o].v, v);
+            SmoothCross(u, v, was);
+            SmoothSub(after[a].v, after[o].v, u);
+            SmoothSub(after[b].v, after[o].v, v);
+            SmoothCross(u, v, is);
+            turns.emplace_back(SmoothDot(was, nb), SmoothDot(is, na));
+            sense += turns.back().first > 0 ? 1 : turns.back().first < 0 ? -1 : 0;
+        }
+    }
+    const double way = sense >= 0 ? 1 : -1;
+    return std::any_of(turns.begin(), turns.end(),
+                       [&](const std::pair<double, double>& t) { return way * t.first > 0 && !(way * t.second > 0); });
+}
+
+}  // namespace
+
+bool Mesh_SmoothNodes(const SmoothingOptions* options, const SmoothNeighbours& nodes, int32_t fixedList,
+                      int32_t guardList, uint8_t detailed, const SmoothSurfacePlane* plane)
+{
+    SmoothRun run(options, nodes, plane);
+    const size_t count = nodes.nodes.size();
+    run.self.resize(count);
+    run.isFixed.resize(count);
+    for (size_t i = 0; i < count; i++) {
+        run.self[i] = run.table.Slot(nodes.nodes[i]);
+        run.isFixed[i] = fixedList > 0 && IdList_Contains(DBT_ID_BITS, fixedList, nodes.nodes[i]) ? 1 : 0;
+    }
+    // Laplacian entries are nodes: their slots; centroidal entries stay element IDs.
+    run.entries = nodes.entries;
+    if (run.laplacian)
+        for (int32_t& e : run.entries) e = run.table.Slot(e);
+    run.guard = BuildGuard(guardList, run.table);
+    run.table.ReadAll();
+    // On a surface plane every node's surface point, kept with its plane point.
+    if (plane != nullptr) {
+        run.model.assign(run.table.ids.size(), Point3{{0, 0, 0}});
+        for (size_t s = 0; s < run.table.ids.size(); s++)
+            if (run.table.present[s] &&
+                !plane->toModel(plane->context, run.table.at[s].v[0], run.table.at[s].v[1], run.model[s].v))
+                run.table.present[s] = 0;
+    }
+    if (run.onSurface) run.targetModel.assign(count, Point3{{0, 0, 0}});
+    const std::vector<Point3> startAt = run.table.at, startModel = run.model;
+
+    int32_t passes = 0;
+    double largest = 0;
+    bool converged = false;
+    bool written = RunSmoothPasses(run, false, &passes, &largest, &converged);
+    // A run whose moves, each sound in the plane, left an element folded on the surface starts
+    // again from the positions it was given, with every move guarded on the surface as well.
+    if (written && plane != nullptr && FoldsOnSurface(run, startAt, startModel)) {
+        run.table.at = startAt;
+        run.model = startModel;
+        std::fill(run.table.moved.begin(), run.table.moved.end(), 1);
+        written = (run.laplacian || run.table.WriteBack()) &&
+                  RunSmoothPasses(run, true, &passes, &largest, &converged);
+    }
+    if (!written || !run.table.WriteBack()) return false;
     if (detailed)
-        Msg_Print(MSGF_HILITE, MSG_SMOOTH_STOPPED, Txt_FormatReal(largest, 12, 6),
-                  static_cast<long>(options->iterations));
+        Msg_Print(MSGF_HILITE, converged ? MSG_SMOOTH_CONVERGED : MSG_SMOOTH_STOPPED, Txt_FormatReal(largest, 12, 6),
+                  static_cast<long>(passes));
     return true;
 }

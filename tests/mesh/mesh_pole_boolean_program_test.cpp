@@ -38,13 +38,15 @@ std::string PoleCut(const char* x, const char* y)
 }
 
 struct PoleTets {
-    long tets = 0, negative = 0, facesNotOnce = 0, freeFaces = 0, faces = 0;
+    long tets = 0, negative = 0, facesNotOnce = 0, freeFaces = 0, faces = 0, folded = 0;
     double volume = 0;
 };
 
 // The tetrahedra (corners 0, 1, 2 and 4 of their node slots) against the kept face triangles:
 // how many are not positive, how many face triangles are not the face of exactly one
-// tetrahedron, how many tetrahedron faces are free but not face triangles, and their volume.
+// tetrahedron, how many tetrahedron faces are free but not face triangles, and their volume; and
+// how many of the sphere's face triangles face the other way from the rest of them (a triangle
+// folded over its neighbours, which tetgen's intersection check does not always see).
 PoleTets JudgeTets(const MeshSnapshot& m)
 {
     PoleTets j;
@@ -59,9 +61,20 @@ PoleTets JudgeTets(const MeshSnapshot& m)
         const NodeRecord& n = m.nodes.at(id);
         return std::array<double, 3>{n.x, n.y, n.z};
     };
+    long outward = 0, inward = 0;
     for (const auto& [id, e] : m.elements) {
         if (e.topology == TOPO_TRIA3) {
             shell[key(e.node[0], e.node[1], e.node[2])]++;
+            const auto a = at(e.node[0]), b = at(e.node[1]), c = at(e.node[2]);
+            bool sphere = true;
+            for (const auto& p : {a, b, c}) sphere = sphere && std::fabs(std::hypot(p[0], p[1], p[2]) - 1) < 1e-6;
+            if (!sphere) continue;
+            double u[3], v[3];
+            for (int k = 0; k < 3; k++) u[k] = b[k] - a[k], v[k] = c[k] - a[k];
+            const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const double out = n[0] * (a[0] + b[0] + c[0]) + n[1] * (a[1] + b[1] + c[1]) + n[2] * (a[2] + b[2] + c[2]);
+            outward += out > 0;
+            inward += out <= 0;
             continue;
         }
         if (e.topology != TOPO_TETRA4 && e.topology != TOPO_TETRA10) continue;
@@ -79,6 +92,7 @@ PoleTets JudgeTets(const MeshSnapshot& m)
         used[key(c[1], c[2], c[3])]++;
         used[key(c[0], c[2], c[3])]++;
     }
+    j.folded = std::min(outward, inward);
     j.faces = static_cast<long>(shell.size());
     for (const auto& [f, n] : shell) j.facesNotOnce += n != 1 || used[f] != 1;
     for (const auto& [f, n] : used) j.freeFaces += n == 1 && shell.count(f) == 0;
@@ -125,12 +139,15 @@ TEST(PoleBooleanProgram, CylinderThroughThePoleIsTakenFromTheSphere)
 }
 
 // The solid tet-meshed from the program file (Mesh > Geometry > Solids, the face meshes kept) on
-// both engines at two sizes, with the hole across the seam, beside it and along it. The sphere's
+// both engines at two sizes, with the hole across the seam, beside it and along it on either side. The sphere's
 // face is whole, from pole to pole, and the hole runs through one pole. The walk through that pole
 // took the other parameter the short way round, across the hole, or moved the loop's last point
 // by one period too few, so that the two walks of the seam crossed or lay on one line; the plane
 // the face was meshed in drew the far pole as a point on a circle: the face was refused as a
-// crossing boundary or as one that cannot be decomposed. Now the face mesh is closed and does not
+// crossing boundary or as one that cannot be decomposed. With the wall along the seam's other
+// side, the smoothing in the face's parameters (where the far pole is a line) moved nodes next
+// to the pole across their neighbours' edges on the face, while every triangle kept its turn in
+// the parameters: the face mesh folded there. Now the face mesh is closed, does not fold or
 // cross itself, every tetrahedron is positive, every face triangle is the face of one
 // tetrahedron, and the volume is the solid's less its faceting: a facet of edge h lies at most
 // h^2 / 6 under the unit sphere, and the solid's area is about three times its volume.
@@ -139,7 +156,10 @@ TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
     const double exact = 4 * M_PI / 3 - POLE_REMOVED;
     const struct {
         const char *where, *x, *y;
-    } HOLES[] = {{"across the seam", "0.3", "0"}, {"beside the seam", "-0.3", "0"}, {"along the seam", "0", "0.3"}};
+    } HOLES[] = {{"across the seam", "0.3", "0"},
+                 {"beside the seam", "-0.3", "0"},
+                 {"along the seam", "0", "0.3"},
+                 {"along the seam's other side", "0", "-0.3"}};
     for (const auto& hole : HOLES)
         for (const char* engine : {"", "{~1110}<@14003><ON><OK>\n"})
             for (const char* size : {"0.2", "0.3"}) {
@@ -167,6 +187,7 @@ TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
                 EXPECT_EQ(j.negative, 0);
                 EXPECT_EQ(j.facesNotOnce, 0) << "of " << j.faces << " face triangles";
                 EXPECT_EQ(j.freeFaces, 0);
+                EXPECT_EQ(j.folded, 0);
                 const double h = std::atof(size);
                 EXPECT_LT(j.volume, exact);
                 EXPECT_GT(j.volume, exact * (1 - h * h / 2)) << exact - j.volume;

@@ -1,7 +1,8 @@
 // Mesh smoothing: the 3x3 patch with a displaced centre, a single quadrilateral (nothing moves),
 // midside nodes put back on their edges, a move that would invert an element or thin a triangle
-// patch refused, an inverted triangle of a patch set right, a centre with sixty neighbours, and
-// the parameter-plane road when the surface cannot be loaded.
+// patch refused, an inverted triangle of a patch set right, a centre with sixty neighbours, the
+// parameter-plane road when the surface cannot be loaded, and a plane round a pole whose means
+// would fold the surface's triangles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -230,3 +231,49 @@ TEST_F(SmoothTest, ParameterPlaneWithoutASurfaceRestoresTheNodes)
 }
 
 }  // namespace
+
+namespace {
+// A disc's polar plane: x the angle, y the distance from the centre, where the line y = 0 is one
+// point (a pole of the plane).
+bool PolarPoint(const void*, double x, double y, double point[3])
+{
+    point[0] = y * std::cos(x);
+    point[1] = y * std::sin(x);
+    point[2] = 0;
+    return true;
+}
+}  // namespace
+
+TEST_F(SmoothTest, PlaneMovesThatFoldTheSurfaceAreRefused)
+{
+    // A unit disc in its polar plane: the pole (its plane angle the mean of its neighbours'), four
+    // rim nodes and the rim's start again at 2 pi (the seam), all fixed, and a free node just off
+    // the pole at 200 degrees. Every triangle turns counter-clockwise on the disc; in the plane
+    // some turn either way. The mean of the free node's plane neighbours lies at 144 degrees, 0.8
+    // out, across the edges from the pole to the rim's start and between the rim nodes at 90 and
+    // 180 degrees: a move there that the plane allows folds the disc.
+    const double pi = std::acos(-1.0);
+    const double plane[7][2] = {{pi, 0},      {0, 1},          {pi / 2, 1},           {pi, 1},
+                                {1.5 * pi, 1}, {2 * pi, 1}, {200 * pi / 180, 0.05}};
+    for (int32_t i = 0; i < 7; i++) Node(i + 1, plane[i][0], plane[i][1]);
+    const std::vector<std::vector<int32_t>> triangles = {{2, 3, 7}, {3, 4, 7}, {4, 5, 7},
+                                                         {5, 1, 7}, {5, 6, 1}, {1, 7, 2}};
+    for (size_t k = 0; k < triangles.size(); k++) Element(static_cast<int32_t>(k) + 1, TOPO_TRIA3, triangles[k]);
+    for (int32_t id = 1; id <= 6; id++) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 20, id));
+    // Twice the area each triangle has on the disc, counter-clockwise positive.
+    auto turn = [](const std::vector<int32_t>& t) {
+        double p[3][3];
+        for (int k = 0; k < 3; k++) {
+            const NodeRecord n = At(t[static_cast<size_t>(k)]);
+            PolarPoint(nullptr, n.x, n.y, p[k]);
+        }
+        return (p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) - (p[1][1] - p[0][1]) * (p[2][0] - p[0][0]);
+    };
+    for (const std::vector<int32_t>& t : triangles) ASSERT_GT(turn(t), 0);
+    SmoothNeighbours nodes;
+    Mesh_BuildSmoothingNeighbours(10, 1, &nodes, nullptr);
+    const SmoothingOptions options{1, 0.0, 5, 20};
+    const SmoothSurfacePlane polar{PolarPoint, nullptr, false};
+    ASSERT_TRUE(Mesh_SmoothNodes(&options, nodes, 20, 10, 0, &polar));
+    for (const std::vector<int32_t>& t : triangles) EXPECT_GT(turn(t), 0) << t[0] << " " << t[1] << " " << t[2];
+}
