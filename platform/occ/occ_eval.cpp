@@ -18,6 +18,7 @@
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -64,12 +65,52 @@ gp_Pnt ToLocal(const double xyz[3], const TopLoc_Location& loc)
     return p;
 }
 
-// Parameters of the point of a located surface nearest to xyz.
+// A plane, cylinder, cone, sphere or torus, whose nearest points the extrema search finds in closed form.
+bool Analytic(const Handle(Geom_Surface) & s)
+{
+    const GeomAbs_SurfaceType type = GeomAdaptor_Surface(s).GetType();
+    return type == GeomAbs_Plane || type == GeomAbs_Cylinder || type == GeomAbs_Cone || type == GeomAbs_Sphere ||
+           type == GeomAbs_Torus;
+}
+
+// Parameters of the point of a located surface nearest to xyz. The extrema search starts from a
+// grid of the surface's parameters and can settle far from the point on a B-spline whose rows
+// close to a pole (a sphere stretched along its axes): on a bounded surface that is not analytic,
+// a point it leaves off the surface is looked for again, first on a finer grid of the whole
+// surface, then by the same search within the grid cells round the nearest grid point; the nearer
+// of the two answers is kept.
 bool ProjectOnSurface(const Handle(Geom_Surface) & s, const TopLoc_Location& loc, const double xyz[3], double uv[2])
 {
-    GeomAPI_ProjectPointOnSurf proj(ToLocal(xyz, loc), s);
-    if (!proj.IsDone() || proj.NbPoints() == 0) return false;
-    proj.LowerDistanceParameters(uv[0], uv[1]);
+    const gp_Pnt p = ToLocal(xyz, loc);
+    GeomAPI_ProjectPointOnSurf proj(p, s);
+    const bool found = proj.IsDone() && proj.NbPoints() > 0;
+    const double gap = found ? proj.LowerDistance() : 0.0;
+    if (found) proj.LowerDistanceParameters(uv[0], uv[1]);
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    if (Analytic(s) || (found && gap <= 1e-7 * (1.0 + p.XYZ().Modulus())) || !Finite(u0) || !Finite(u1) ||
+        !Finite(v0) || !Finite(v1) || !(u1 > u0) || !(v1 > v0))
+        return found;
+    constexpr int CELLS = 48;
+    const double du = (u1 - u0) / CELLS, dv = (v1 - v0) / CELLS;
+    int bi = 0, bj = 0;
+    double best = -1;
+    for (int i = 0; i <= CELLS; ++i)
+        for (int j = 0; j <= CELLS; ++j) {
+            const double d = s->Value(u0 + i * du, v0 + j * dv).SquareDistance(p);
+            if (best < 0 || d < best) best = d, bi = i, bj = j;
+        }
+    GeomAPI_ProjectPointOnSurf near;
+    near.Init(p, s, std::max(u0, u0 + (bi - 1) * du), std::min(u1, u0 + (bi + 1) * du),
+              std::max(v0, v0 + (bj - 1) * dv), std::min(v1, v0 + (bj + 1) * dv), Precision::Confusion());
+    double nu = u0 + bi * du, nv = v0 + bj * dv, nearGap = std::sqrt(best);
+    if (near.IsDone() && near.NbPoints() > 0 && near.LowerDistance() < nearGap) {
+        nearGap = near.LowerDistance();
+        near.LowerDistanceParameters(nu, nv);
+    }
+    if (found && !(nearGap < gap)) return true;
+    uv[0] = nu;
+    uv[1] = nv;
     return true;
 }
 
@@ -346,6 +387,27 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
         if (!FaceSurface(face, &f, &s, &loc)) return false;
         BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(gp_Pnt(xyz[0], xyz[1], xyz[2])).Vertex(), f);
         if (!dist.IsDone() || dist.NbSolution() == 0) return false;
+        // On a surface that is not analytic (a B-spline closing to a pole) the distance's search
+        // can miss the face's nearest point and answer with a far edge or vertex: a nearer point
+        // of the surface that the face holds is the face's.
+        if (!Analytic(s) &&
+            dist.Value() > 1e-7 * (1.0 + std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]))) {
+            double q[2];
+            if (ProjectOnSurface(s, loc, xyz, q) &&
+                s->Value(q[0], q[1]).Distance(ToLocal(xyz, loc)) < dist.Value() * (1.0 - 1e-9)) {
+                // A boundary point's parameters lie on the loop's curve only to the curve's
+                // own accuracy: a millionth of the face's parameter box.
+                double box[4];
+                BRepTools::UVBounds(f, box[0], box[1], box[2], box[3]);
+                const double span = std::hypot(box[1] - box[0], box[3] - box[2]);
+                BRepClass_FaceClassifier inside(f, gp_Pnt2d(q[0], q[1]), 1e-6 * (Finite(span) ? span : 1.0));
+                if (inside.State() == TopAbs_IN || inside.State() == TopAbs_ON) {
+                    uv[0] = q[0];
+                    uv[1] = q[1];
+                    return true;
+                }
+            }
+        }
         if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace) {
             dist.ParOnFaceS2(1, uv[0], uv[1]);
             return true;

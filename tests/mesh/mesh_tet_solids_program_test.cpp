@@ -245,7 +245,9 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // apex was reported as a curve without length, an error that ended the run with status 2. The
 // free meshes of the sphere's and the cone's faces round their poles crossed or doubled
 // themselves at every size, and their inner nodes were placed at the wrong face parameters; the
-// hollow sphere's faces were refused where the engine could not convert a pole to parameters.
+// hollow sphere's faces were refused where the engine could not convert a pole to parameters;
+// the stretched sphere's B-spline faces were refused as crossing themselves where the kernel's
+// nearest-point search gave a face corner's parameters to points along the cut.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -260,7 +262,8 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"torus", 3, 1, {1, 1.5, 2}},
                  {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
-                 {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}}};
+                 {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}},
+                 {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
