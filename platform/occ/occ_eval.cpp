@@ -485,7 +485,31 @@ bool Occ_FacePole(int32_t face, double* value, int32_t* dir)
             }
             return false;
         }
-        default: return false;
+        case GeomAbs_Plane:
+        case GeomAbs_Cylinder:
+        case GeomAbs_Torus: return false;
+        default: {
+            // Another surface (a B-spline stretched from a sphere): a side of the parameter box
+            // that is one point. The second parameter's sides are looked at last, as a sphere's.
+            const double size = std::hypot(ad.Value(box[0], box[2]).Distance(ad.Value(box[1], box[3])),
+                                           ad.Value(box[0], box[3]).Distance(ad.Value(box[1], box[2])));
+            bool found = false;
+            for (int32_t k = 0; k < 4; ++k) {
+                const bool alongU = k >= 2;  // the side's points run along u: v is fixed
+                const double fixed = box[k], lo = alongU ? box[0] : box[2], hi = alongU ? box[1] : box[3];
+                const gp_Pnt first = alongU ? ad.Value(lo, fixed) : ad.Value(fixed, lo);
+                bool point = size > 0;
+                for (int32_t i = 1; i <= 8 && point; ++i) {
+                    const double t = lo + (hi - lo) * i / 8;
+                    point = first.Distance(alongU ? ad.Value(t, fixed) : ad.Value(fixed, t)) <= 1e-9 * size;
+                }
+                if (!point) continue;
+                *value = fixed;
+                *dir = alongU ? 1 : 0;
+                found = true;
+            }
+            return found;
+        }
         }
     });
 }

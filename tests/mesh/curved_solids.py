@@ -1,9 +1,9 @@
 # Writes curved solids as STEP files with gmsh's OpenCASCADE kernel for the tet meshing tests
 # and prints "name volume" for each, the volume as the kernel measures it.
 #   make DIR            tube, cut_sphere, torus, cone, hollow (a sphere of radius 10 with a
-#                       void of radius 6) and cut_ellipsoid (a sphere of radius 10 stretched to
-#                       half axes 10, 6 and 4, a B-spline surface, cut by the plane z = 2), each
-#                       as DIR/NAME.step
+#                       void of radius 6), ellipsoid (a sphere of radius 10 stretched to half
+#                       axes 10, 6 and 4, a B-spline surface with two poles) and cut_ellipsoid
+#                       (the same cut by the plane z = 2), each as DIR/NAME.step
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -38,11 +38,13 @@ def make(folder):
     gmsh.model.add("hollow")
     occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addSphere(0, 0, 0, 6))])
     done("hollow")
-    gmsh.model.add("cut_ellipsoid")
-    ellipsoid = occ.addSphere(0, 0, 0, 10)
-    occ.dilate([(3, ellipsoid)], 0, 0, 0, 1, 0.6, 0.4)
-    occ.cut([(3, ellipsoid)], [(3, occ.addBox(-20, -20, 2, 40, 40, 20))])
-    done("cut_ellipsoid")
+    for name in ("ellipsoid", "cut_ellipsoid"):
+        gmsh.model.add(name)
+        ellipsoid = occ.addSphere(0, 0, 0, 10)
+        occ.dilate([(3, ellipsoid)], 0, 0, 0, 1, 0.6, 0.4)
+        if name == "cut_ellipsoid":
+            occ.cut([(3, ellipsoid)], [(3, occ.addBox(-20, -20, 2, 40, 40, 20))])
+        done(name)
     gmsh.finalize()
 
 

@@ -247,7 +247,8 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // themselves at every size, and their inner nodes were placed at the wrong face parameters; the
 // hollow sphere's faces were refused where the engine could not convert a pole to parameters;
 // the stretched sphere's B-spline faces were refused as crossing themselves where the kernel's
-// nearest-point search gave a face corner's parameters to points along the cut.
+// nearest-point search gave a face corner's parameters to points along the cut, and, whole,
+// their meshes doubled over each other where their poles were not known as poles.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -263,6 +264,7 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
                  {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}},
+                 {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
                  {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
