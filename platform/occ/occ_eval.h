@@ -29,7 +29,8 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2]);
 // there and the face spans the whole period. range: the closed direction's interval (u0, u1, v0, v1).
 bool Occ_FaceClosed(int32_t face, bool closed[2], double range[4]);
 // A pole of the face: the constant parameter where the surface collapses to a point (cone apex,
-// sphere pole, a profile point on a revolved surface's axis). dir 0: a u value, 1: a v value.
+// sphere pole, a profile point on a revolved surface's axis, a side of another surface's
+// parameter box that is one point). dir 0: a u value, 1: a v value.
 bool Occ_FacePole(int32_t face, double* value, int32_t* dir);
 // Whether (u, v) lies inside the face or on its boundary.
 bool Occ_FaceContains(int32_t face, double u, double v);
