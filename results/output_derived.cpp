@@ -313,13 +313,20 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
     if (!Id_IsNone(lo)) {
         // The model's entities of the kind from the lowest value ID up to the highest, and each
         // component's values, all in ID order: one merge adds the squares, components in order.
+        // Those of the run's whole list are taken in place; they are copied only for the merge.
         std::vector<int32_t> entities;
+        const int32_t* eFirst = nullptr;
+        const int32_t* eLast = nullptr;
         bool unread = false;
         if (const std::vector<int32_t>* all = OutDerived_EntitiesOfKind(entityKind, &unread)) {
-            entities.assign(std::lower_bound(all->begin(), all->end(), lo),
-                            std::upper_bound(all->begin(), all->end(), top));
+            eFirst = all->data() + (std::lower_bound(all->begin(), all->end(), lo) - all->begin());
+            eLast = all->data() + (std::upper_bound(all->begin(), all->end(), top) - all->begin());
+            if (eFirst > eLast) eFirst = eLast;
         } else if (unread || !OutDerived_CollectEntities(entityKind, lo, top, &entities)) {
             return false;  // the model's entities could not be read
+        } else {
+            eFirst = entities.data();
+            eLast = eFirst + entities.size();
         }
         // The components' squares were summed as their values were written: nothing is read back.
         // What the batch gathered is written first all the same, so that the pages are written in
@@ -329,17 +336,21 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
             if (comps[k] > 0) byRank[k] = Out_GetVectorDataSet(setId, comps[k]);
         std::vector<int32_t> summedIds;
         std::vector<float> summed;
-        if (!entities.empty() && entityKind == OUT_KIND_NODAL && Out_FlushBulk() &&
-            OutSums_Take(setId, totalId, byRank, entities, &summedIds, &summed)) {
+        OutValueRange summedRange;
+        if (eFirst != eLast && entityKind == OUT_KIND_NODAL && Out_FlushBulk() &&
+            OutSums_Take(setId, totalId, byRank, eFirst, (size_t)(eLast - eFirst), &summedIds, &summed,
+                         &summedRange)) {
             // The database's search cursors, which the saved file keeps, are left where reading
             // the components would leave them: at each one's first page, the last one's set.
             auto first = [](void*, int32_t, const uint16_t*, int32_t, const uint8_t*, int32_t) { return false; };
             for (int32_t k = 0; k < np; k++)
                 if (!Db_VisitPages(DBT_OUTPUT_DATA, ds[k], first, nullptr)) return false;
-            if (!Out_PutVectorValues(totalDs, (int32_t)summedIds.size(), summedIds.data(), summed.data()))
+            if (!Out_PutVectorValues(totalDs, (int32_t)summedIds.size(), summedIds.data(), summed.data(),
+                                     &summedRange))
                 return false;
             return FinishStored(setId, totalId);
         }
+        if (entities.empty()) entities.assign(eFirst, eLast);
         std::vector<int32_t> ids[3];
         std::vector<float> values[3];
         // No entity of the kind in the values' range (results read before their model): the
