@@ -97,11 +97,15 @@ bool OutDerived_CollectEntities(int32_t entityKind, int32_t lo, int32_t top, std
 }
 
 // While one set's vectors are derived, nothing but output values is written: the model's nodes
-// and elements are listed once for all its magnitudes instead of walked again for each one.
+// and elements are listed once for all its magnitudes instead of walked again for each one. The
+// lists are kept for the next set's derivations while the database's count of changes to their
+// records stays where it was when they were made.
 struct OutDerivedEntityList {
     bool open = false;
     int32_t kinds[2] = {-1, -1};
     bool failed[2] = {false, false};
+    bool inScope[2] = {false, false};  // listed or taken up in this scope
+    uint64_t stamps[2] = {0, 0};
     std::vector<int32_t> ids[2];
 } s_outDerivedEntities;
 
@@ -111,30 +115,40 @@ const std::vector<int32_t>* OutDerived_EntitiesOfKind(int32_t entityKind, bool* 
 {
     OutDerivedEntityList& l = s_outDerivedEntities;
     if (!l.open) return nullptr;
-    for (int32_t k = 0; k < 2; k++) {
-        if (l.kinds[k] == -1) {
-            l.kinds[k] = entityKind;
-            l.ids[k].clear();
-            l.failed[k] = !OutDerived_CollectEntities(entityKind, ID_MIN, ID_MAX, &l.ids[k]);
-        }
-        if (l.kinds[k] != entityKind) continue;
+    int32_t k = l.kinds[0] == entityKind ? 0 : l.kinds[1] == entityKind ? 1 : -1;
+    if (k >= 0 && l.inScope[k]) {
         *unread = l.failed[k];
         return l.failed[k] ? nullptr : &l.ids[k];
     }
-    return nullptr;
+    if (k >= 0 && !l.failed[k] && l.stamps[k] == Db_ChangeStamp(entityKind)) {
+        // The walk that listed them is not made again; its first step is, so that the database's
+        // search position is left where the walk would leave it.
+        auto first = [](void*, int32_t, const uint16_t*, int32_t, const uint8_t*, int32_t) { return false; };
+        if (Db_VisitPages(entityKind, SET_MAIN, first, nullptr)) {
+            l.inScope[k] = true;
+            *unread = false;
+            return &l.ids[k];
+        }
+    }
+    // A slot not taken up in this scope is listed anew.
+    if (k < 0) k = !l.inScope[0] ? 0 : !l.inScope[1] ? 1 : -1;
+    if (k < 0) return nullptr;
+    l.kinds[k] = entityKind;
+    l.inScope[k] = true;
+    l.ids[k].clear();
+    l.failed[k] = !OutDerived_CollectEntities(entityKind, ID_MIN, ID_MAX, &l.ids[k]);
+    l.stamps[k] = Db_ChangeStamp(entityKind);
+    *unread = l.failed[k];
+    return l.failed[k] ? nullptr : &l.ids[k];
 }
 
 struct OutDerivedListScope {
     OutDerivedListScope()
     {
         s_outDerivedEntities.open = true;
-        s_outDerivedEntities.kinds[0] = s_outDerivedEntities.kinds[1] = -1;
+        s_outDerivedEntities.inScope[0] = s_outDerivedEntities.inScope[1] = false;
     }
-    ~OutDerivedListScope()
-    {
-        s_outDerivedEntities.open = false;
-        for (std::vector<int32_t>& v : s_outDerivedEntities.ids) std::vector<int32_t>().swap(v);
-    }
+    ~OutDerivedListScope() { s_outDerivedEntities.open = false; }
 };
 
 // The work table of one run, allocated at the first derivation that needs it.
