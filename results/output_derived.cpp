@@ -350,17 +350,14 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
             if (comps[k] > 0) byRank[k] = Out_GetVectorDataSet(setId, comps[k]);
         std::vector<int32_t> summedIds;
         std::vector<float> summed;
-        OutValueRange summedRange;
         if (eFirst != eLast && entityKind == OUT_KIND_NODAL && Out_FlushBulk() &&
-            OutSums_Take(setId, totalId, byRank, eFirst, (size_t)(eLast - eFirst), &summedIds, &summed,
-                         &summedRange)) {
+            OutSums_Take(setId, totalId, byRank, eFirst, (size_t)(eLast - eFirst), &summedIds, &summed)) {
             // The database's search cursors, which the saved file keeps, are left where reading
             // the components would leave them: at each one's first page, the last one's set.
             auto first = [](void*, int32_t, const uint16_t*, int32_t, const uint8_t*, int32_t) { return false; };
             for (int32_t k = 0; k < np; k++)
                 if (!Db_VisitPages(DBT_OUTPUT_DATA, ds[k], first, nullptr)) return false;
-            if (!Out_PutVectorValues(totalDs, (int32_t)summedIds.size(), summedIds.data(), summed.data(),
-                                     &summedRange))
+            if (!Out_PutVectorValues(totalDs, (int32_t)summedIds.size(), summedIds.data(), summed.data()))
                 return false;
             return FinishStored(setId, totalId);
         }

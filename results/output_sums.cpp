@@ -313,7 +313,7 @@ void OutSums_GiveUp(int32_t dataSet)
 }
 
 bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], const int32_t* entities,
-                  size_t count, std::vector<int32_t>* ids, std::vector<float>* magnitudes, OutValueRange* range)
+                  size_t count, std::vector<int32_t>* ids, std::vector<float>* magnitudes)
 {
     const auto it = s_sums.columns.find(ColumnKey(setId, totalId));
     if (it == s_sums.columns.end() || it->second.givenUp) return false;
@@ -341,21 +341,6 @@ bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], con
     magnitudes->clear();
     ids->reserve(std::min(total, count));
     magnitudes->reserve(std::min(total, count));
-    // The extremes as a walk in ID order keeps them: NaN moves neither, the first value sets both,
-    // and after it only a strictly greater or smaller one moves an end.
-    *range = OutValueRange{false, 0.0f, 0.0f, 0, 0};
-    auto take = [range](int32_t id, float m) {
-        if (std::isnan(m)) return;
-        if (!range->any || m > range->maxValue) {
-            range->maxValue = m;
-            range->maxId = id;
-        }
-        if (!range->any || m < range->minValue) {
-            range->minValue = m;
-            range->minId = id;
-        }
-        range->any = true;
-    };
     const int32_t* e = entities;
     const int32_t* const eEnd = e + count;
     for (const SumPiece& p : c.pieces) {
@@ -373,7 +358,6 @@ bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], con
                 const float m = final ? p.magnitudes[k] : Out_MagnitudeOfSum(p.sums[k]);
                 outIds[k] = p.firstId + (int32_t)k;
                 outValues[k] = m;
-                take(outIds[k], m);
             }
             e += n;
             continue;
@@ -385,7 +369,6 @@ bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], con
             const float m = final ? p.magnitudes[k] : Out_MagnitudeOfSum(p.sums[k]);
             ids->push_back(id);
             magnitudes->push_back(m);
-            take(id, m);
         }
     }
     return true;

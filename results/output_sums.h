@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <vector>
 
-struct OutValueRange;
-
 // A total's magnitude from the sum of the squares of its components, as stored: beyond the float
 // range an infinity.
 float Out_MagnitudeOfSum(double sumOfSquares);
@@ -27,9 +25,8 @@ void OutSums_GiveUp(int32_t dataSet);
 // components went into its sums in their order: dataSets are the components' data sets (0: no
 // such component) and every one's values must be those the store knows it wrote. False when not,
 // and the caller reads the components from the pages. The sums stay until they are released.
-// range gets the magnitudes' extremes as a walk in ID order finds them.
 bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], const int32_t* entities,
-                  size_t count, std::vector<int32_t>* ids, std::vector<float>* magnitudes, OutValueRange* range);
+                  size_t count, std::vector<int32_t>* ids, std::vector<float>* magnitudes);
 
 // Off, no component is summed and every total is computed from its components' pages (to compare
 // the two; on by default).
