@@ -97,11 +97,15 @@ bool OutDerived_CollectEntities(int32_t entityKind, int32_t lo, int32_t top, std
 }
 
 // While one set's vectors are derived, nothing but output values is written: the model's nodes
-// and elements are listed once for all its magnitudes instead of walked again for each one.
+// and elements are listed once for all its magnitudes instead of walked again for each one. The
+// lists are kept for the next set's derivations while the database's count of changes to their
+// records stays where it was when they were made.
 struct OutDerivedEntityList {
     bool open = false;
     int32_t kinds[2] = {-1, -1};
     bool failed[2] = {false, false};
+    bool inScope[2] = {false, false};  // listed or taken up in this scope
+    uint64_t stamps[2] = {0, 0};
     std::vector<int32_t> ids[2];
 } s_outDerivedEntities;
 
@@ -111,30 +115,40 @@ const std::vector<int32_t>* OutDerived_EntitiesOfKind(int32_t entityKind, bool* 
 {
     OutDerivedEntityList& l = s_outDerivedEntities;
     if (!l.open) return nullptr;
-    for (int32_t k = 0; k < 2; k++) {
-        if (l.kinds[k] == -1) {
-            l.kinds[k] = entityKind;
-            l.ids[k].clear();
-            l.failed[k] = !OutDerived_CollectEntities(entityKind, ID_MIN, ID_MAX, &l.ids[k]);
-        }
-        if (l.kinds[k] != entityKind) continue;
+    int32_t k = l.kinds[0] == entityKind ? 0 : l.kinds[1] == entityKind ? 1 : -1;
+    if (k >= 0 && l.inScope[k]) {
         *unread = l.failed[k];
         return l.failed[k] ? nullptr : &l.ids[k];
     }
-    return nullptr;
+    if (k >= 0 && !l.failed[k] && l.stamps[k] == Db_ChangeStamp(entityKind)) {
+        // The walk that listed them is not made again; its first step is, so that the database's
+        // search position is left where the walk would leave it.
+        auto first = [](void*, int32_t, const uint16_t*, int32_t, const uint8_t*, int32_t) { return false; };
+        if (Db_VisitPages(entityKind, SET_MAIN, first, nullptr)) {
+            l.inScope[k] = true;
+            *unread = false;
+            return &l.ids[k];
+        }
+    }
+    // A slot not taken up in this scope is listed anew.
+    if (k < 0) k = !l.inScope[0] ? 0 : !l.inScope[1] ? 1 : -1;
+    if (k < 0) return nullptr;
+    l.kinds[k] = entityKind;
+    l.inScope[k] = true;
+    l.ids[k].clear();
+    l.failed[k] = !OutDerived_CollectEntities(entityKind, ID_MIN, ID_MAX, &l.ids[k]);
+    l.stamps[k] = Db_ChangeStamp(entityKind);
+    *unread = l.failed[k];
+    return l.failed[k] ? nullptr : &l.ids[k];
 }
 
 struct OutDerivedListScope {
     OutDerivedListScope()
     {
         s_outDerivedEntities.open = true;
-        s_outDerivedEntities.kinds[0] = s_outDerivedEntities.kinds[1] = -1;
+        s_outDerivedEntities.inScope[0] = s_outDerivedEntities.inScope[1] = false;
     }
-    ~OutDerivedListScope()
-    {
-        s_outDerivedEntities.open = false;
-        for (std::vector<int32_t>& v : s_outDerivedEntities.ids) std::vector<int32_t>().swap(v);
-    }
+    ~OutDerivedListScope() { s_outDerivedEntities.open = false; }
 };
 
 // The work table of one run, allocated at the first derivation that needs it.
@@ -313,13 +327,20 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
     if (!Id_IsNone(lo)) {
         // The model's entities of the kind from the lowest value ID up to the highest, and each
         // component's values, all in ID order: one merge adds the squares, components in order.
+        // Those of the run's whole list are taken in place; they are copied only for the merge.
         std::vector<int32_t> entities;
+        const int32_t* eFirst = nullptr;
+        const int32_t* eLast = nullptr;
         bool unread = false;
         if (const std::vector<int32_t>* all = OutDerived_EntitiesOfKind(entityKind, &unread)) {
-            entities.assign(std::lower_bound(all->begin(), all->end(), lo),
-                            std::upper_bound(all->begin(), all->end(), top));
+            eFirst = all->data() + (std::lower_bound(all->begin(), all->end(), lo) - all->begin());
+            eLast = all->data() + (std::upper_bound(all->begin(), all->end(), top) - all->begin());
+            if (eFirst > eLast) eFirst = eLast;
         } else if (unread || !OutDerived_CollectEntities(entityKind, lo, top, &entities)) {
             return false;  // the model's entities could not be read
+        } else {
+            eFirst = entities.data();
+            eLast = eFirst + entities.size();
         }
         // The components' squares were summed as their values were written: nothing is read back.
         // What the batch gathered is written first all the same, so that the pages are written in
@@ -329,8 +350,8 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
             if (comps[k] > 0) byRank[k] = Out_GetVectorDataSet(setId, comps[k]);
         std::vector<int32_t> summedIds;
         std::vector<float> summed;
-        if (!entities.empty() && entityKind == OUT_KIND_NODAL && Out_FlushBulk() &&
-            OutSums_Take(setId, totalId, byRank, entities, &summedIds, &summed)) {
+        if (eFirst != eLast && entityKind == OUT_KIND_NODAL && Out_FlushBulk() &&
+            OutSums_Take(setId, totalId, byRank, eFirst, (size_t)(eLast - eFirst), &summedIds, &summed)) {
             // The database's search cursors, which the saved file keeps, are left where reading
             // the components would leave them: at each one's first page, the last one's set.
             auto first = [](void*, int32_t, const uint16_t*, int32_t, const uint8_t*, int32_t) { return false; };
@@ -340,6 +361,7 @@ bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outpu
                 return false;
             return FinishStored(setId, totalId);
         }
+        if (entities.empty()) entities.assign(eFirst, eLast);
         std::vector<int32_t> ids[3];
         std::vector<float> values[3];
         // No entity of the kind in the values' range (results read before their model): the

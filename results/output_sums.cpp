@@ -312,8 +312,8 @@ void OutSums_GiveUp(int32_t dataSet)
     s_sums.feeds.erase(f);
 }
 
-bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], const std::vector<int32_t>& entities,
-                  std::vector<int32_t>* ids, std::vector<float>* magnitudes)
+bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], const int32_t* entities,
+                  size_t count, std::vector<int32_t>* ids, std::vector<float>* magnitudes)
 {
     const auto it = s_sums.columns.find(ColumnKey(setId, totalId));
     if (it == s_sums.columns.end() || it->second.givenUp) return false;
@@ -339,10 +339,10 @@ bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], con
     for (const SumPiece& p : c.pieces) total += p.Count();
     ids->clear();
     magnitudes->clear();
-    ids->reserve(std::min(total, entities.size()));
-    magnitudes->reserve(std::min(total, entities.size()));
-    const int32_t* e = entities.data();
-    const int32_t* const eEnd = e + entities.size();
+    ids->reserve(std::min(total, count));
+    magnitudes->reserve(std::min(total, count));
+    const int32_t* e = entities;
+    const int32_t* const eEnd = e + count;
     for (const SumPiece& p : c.pieces) {
         const size_t n = p.Count();
         const bool final = !p.magnitudes.empty();
@@ -352,9 +352,12 @@ bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], con
             const size_t at = ids->size();
             ids->resize(at + n);
             magnitudes->resize(at + n);
+            int32_t* const outIds = ids->data() + at;
+            float* const outValues = magnitudes->data() + at;
             for (size_t k = 0; k < n; k++) {
-                (*ids)[at + k] = p.firstId + (int32_t)k;
-                (*magnitudes)[at + k] = final ? p.magnitudes[k] : Out_MagnitudeOfSum(p.sums[k]);
+                const float m = final ? p.magnitudes[k] : Out_MagnitudeOfSum(p.sums[k]);
+                outIds[k] = p.firstId + (int32_t)k;
+                outValues[k] = m;
             }
             e += n;
             continue;
@@ -363,8 +366,9 @@ bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], con
             const int32_t id = p.ids.empty() ? p.firstId + (int32_t)k : p.ids[k];
             while (e < eEnd && *e < id) e++;
             if (e == eEnd || *e != id) continue;  // not an entity of the model
+            const float m = final ? p.magnitudes[k] : Out_MagnitudeOfSum(p.sums[k]);
             ids->push_back(id);
-            magnitudes->push_back(final ? p.magnitudes[k] : Out_MagnitudeOfSum(p.sums[k]));
+            magnitudes->push_back(m);
         }
     }
     return true;

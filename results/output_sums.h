@@ -5,6 +5,7 @@
 // its total to be computed from the pages.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 // A total's magnitude from the sum of the squares of its components, as stored: beyond the float
@@ -20,12 +21,12 @@ void OutSums_Written(int32_t dataSet, int32_t count, const int32_t* ids, const f
 // into are given up.
 void OutSums_GiveUp(int32_t dataSet);
 
-// The magnitudes of total totalId at the entities listed (rising IDs), when every value of its
+// The magnitudes of total totalId at the model's entities (count rising IDs), when every value of its
 // components went into its sums in their order: dataSets are the components' data sets (0: no
 // such component) and every one's values must be those the store knows it wrote. False when not,
 // and the caller reads the components from the pages. The sums stay until they are released.
-bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], const std::vector<int32_t>& entities,
-                  std::vector<int32_t>* ids, std::vector<float>* magnitudes);
+bool OutSums_Take(int32_t setId, int32_t totalId, const int32_t dataSets[3], const int32_t* entities,
+                  size_t count, std::vector<int32_t>* ids, std::vector<float>* magnitudes);
 
 // Off, no component is summed and every total is computed from its components' pages (to compare
 // the two; on by default).

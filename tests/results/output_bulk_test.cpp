@@ -629,7 +629,8 @@ TEST_F(OutputBulkTest, NodalTotalsSummedAsTheirComponentsAreWrittenMatchThoseRea
             }
             std::vector<int32_t> ids;
             std::vector<float> magnitudes;
-            if (pass == 1) EXPECT_EQ(OutSums_Take(sets[pass], 1, ds, nodes, &ids, &magnitudes), c.summed);
+            if (pass == 1)
+                EXPECT_EQ(OutSums_Take(sets[pass], 1, ds, nodes.data(), nodes.size(), &ids, &magnitudes), c.summed);
             ASSERT_TRUE(Out_RunCleanup(sets[pass], true, true, true));
         }
         const auto single = OutBoth_SetRecords(sets[0]), bulk = OutBoth_SetRecords(sets[1]);

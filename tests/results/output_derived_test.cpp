@@ -201,6 +201,17 @@ TEST_F(OutTest, TotalsCoverModelEntitiesWithAnyComponent)
     Put(set4, 3, 1, {{8, 4}});
     ASSERT_TRUE(Out_ComputeDerivedVectors(set4, true, true, true, true));
     EXPECT_FALSE(Out_VectorExists(set4, 1));
+
+    // Nodes added since the last set's totals count in the next set's: the model's node list
+    // made for the earlier derivations is not taken over once the nodes changed.
+    MakeRange(DBT_NODE, 6, 9);
+    int32_t set5 = Out_CreateSet(0, 1, 0, "s5");
+    Put(set5, 2, 1, {{7, 3}, {9, 1}});
+    Put(set5, 3, 1, {{8, 4}});
+    ASSERT_TRUE(Out_ComputeDerivedVectors(set5, true, true, true, true));
+    ASSERT_TRUE(Out_VectorExists(set5, 1));
+    EXPECT_EQ(Value(set5, 1, 8), 4.0);
+    EXPECT_EQ(Value(set5, 1, 9), 1.0);
 }
 
 TEST_F(OutTest, NothingIsDerivedBesideUpperBlocks)
