@@ -379,6 +379,27 @@ bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t no
     return !(worstAfter > worstBefore);
 }
 
+// The corners whose turns tell a planar element's facing on the surface: a triangle's first, every
+// corner of a quadrilateral; none for a solid's element or one with a corner not `known` (by slot).
+std::span<const SmoothCorners> SurfaceTurnCorners(const GuardElement& g, const std::vector<uint8_t>& known)
+{
+    const std::vector<SmoothCorners>& triples = CornerTriples(g.topology);
+    if (triples.empty() || triples.front().c >= 0) return {};
+    for (const SmoothCorners& c : triples)
+        if (g.slot[c.corner] < 0 || !known[static_cast<size_t>(g.slot[c.corner])]) return {};
+    const bool triangle = g.topology == TOPO_TRIA3 || g.topology == TOPO_TRIA6;
+    return std::span<const SmoothCorners>(triples.data(), triangle ? 1 : triples.size());
+}
+
+// The cross product of the corner's two sides, from o to a and from o to b.
+void CornerTurn(const double o[3], const double a[3], const double b[3], double out[3])
+{
+    double u[3], v[3];
+    SmoothSub(a, o, u);
+    SmoothSub(b, o, v);
+    SmoothCross(u, v, out);
+}
+
 // False when moving the node to surface point `to` turns a planar element of it over on the
 // surface: each element's corner cross products of surface points (one for a triangle) are
 // measured against the normal of the node's whole patch there, as MoveKeepsOrientation does in
@@ -399,32 +420,19 @@ bool MoveKeepsSurfaceOrientation(const Guard& guard, const NodeTable& table, con
     double patch[3] = {0, 0, 0};
     for (int32_t index : guard.elementsOf[static_cast<size_t>(slot)]) {
         const GuardElement& g = guard.elements[static_cast<size_t>(index)];
-        const std::vector<SmoothCorners>& triples = CornerTriples(g.topology);
-        if (triples.empty() || triples.front().c >= 0) continue;  // solid corners: not on a surface
-        bool readable = true;
-        for (const SmoothCorners& c : triples)
-            readable = readable && g.slot[c.corner] >= 0 && table.present[static_cast<size_t>(g.slot[c.corner])];
-        if (!readable) continue;
-        const bool triangle = g.topology == TOPO_TRIA3 || g.topology == TOPO_TRIA6;
-        for (size_t k = 0; k < (triangle ? 1 : triples.size()); k++) {
-            const SmoothCorners& c = triples[k];
-            Corner corner{g.slot, c.corner, c.a, c.b, {0, 0, 0}};
+        for (const SmoothCorners& c : SurfaceTurnCorners(g, table.present)) {
             if (g.node[c.corner] != node && g.node[c.a] != node && g.node[c.b] != node) continue;
-            double u[3], v[3];
-            const double* p = surface[static_cast<size_t>(g.slot[c.corner])].v;
-            SmoothSub(surface[static_cast<size_t>(g.slot[c.a])].v, p, u);
-            SmoothSub(surface[static_cast<size_t>(g.slot[c.b])].v, p, v);
-            SmoothCross(u, v, corner.cross);
+            Corner corner{g.slot, c.corner, c.a, c.b, {0, 0, 0}};
+            auto at = [&](int32_t k) { return surface[static_cast<size_t>(g.slot[k])].v; };
+            CornerTurn(at(c.corner), at(c.a), at(c.b), corner.cross);
             for (int i = 0; i < 3; i++) patch[i] += corner.cross[i];
             scratch.push_back(corner);
         }
     }
     for (const Corner& c : scratch) {
         auto at = [&](int32_t k) { return c.slots[k] == slot ? to : surface[static_cast<size_t>(c.slots[k])].v; };
-        double u[3], v[3], x[3];
-        SmoothSub(at(c.a), at(c.corner), u);
-        SmoothSub(at(c.b), at(c.corner), v);
-        SmoothCross(u, v, x);
+        double x[3];
+        CornerTurn(at(c.corner), at(c.a), at(c.b), x);
         if (SmoothDot(c.cross, patch) > 0 && SmoothDot(x, patch) <= 0) return false;
     }
     return true;
@@ -715,30 +723,20 @@ bool FoldsOnSurface(const SmoothRun& run, const std::vector<Point3>& startAt, co
     std::vector<std::pair<double, double>> turns;
     double sense = 0;
     for (const GuardElement& g : run.guard.elements) {
-        const std::vector<SmoothCorners>& triples = CornerTriples(g.topology);
-        if (triples.empty() || triples.front().c >= 0) continue;
-        bool readable = true;
-        for (const SmoothCorners& c : triples)
-            readable = readable && g.slot[c.corner] >= 0 && known[static_cast<size_t>(g.slot[c.corner])];
-        if (!readable) continue;
-        const bool triangle = g.topology == TOPO_TRIA3 || g.topology == TOPO_TRIA6;
+        const std::span<const SmoothCorners> corners = SurfaceTurnCorners(g, known);
+        if (corners.empty()) continue;
         double nb[3] = {0, 0, 0}, na[3] = {0, 0, 0};
-        for (const SmoothCorners& c : triples)
+        for (const SmoothCorners& c : CornerTriples(g.topology))
             for (int i = 0; i < 3; i++) {
                 nb[i] += normalBefore[static_cast<size_t>(g.slot[c.corner])].v[i];
                 na[i] += normalAfter[static_cast<size_t>(g.slot[c.corner])].v[i];
             }
-        for (size_t k = 0; k < (triangle ? 1 : triples.size()); k++) {
-            const SmoothCorners& c = triples[k];
+        for (const SmoothCorners& c : corners) {
             const size_t o = static_cast<size_t>(g.slot[c.corner]), a = static_cast<size_t>(g.slot[c.a]),
                          b = static_cast<size_t>(g.slot[c.b]);
-            double u[3], v[3], was[3], is[3];
-            SmoothSub(startSurface[a].v, startSurface[o].v, u);
-            SmoothSub(startSurface[b].v, startSurface[o].v, v);
-            SmoothCross(u, v, was);
-            SmoothSub(after[a].v, after[o].v, u);
-            SmoothSub(after[b].v, after[o].v, v);
-            SmoothCross(u, v, is);
+            double was[3], is[3];
+            CornerTurn(startSurface[o].v, startSurface[a].v, startSurface[b].v, was);
+            CornerTurn(after[o].v, after[a].v, after[b].v, is);
             turns.emplace_back(SmoothDot(was, nb), SmoothDot(is, na));
             sense += turns.back().first > 0 ? 1 : turns.back().first < 0 ? -1 : 0;
         }
