@@ -92,11 +92,20 @@ bool DbBatch_ClearChanges(const DbPageHeader* h, int32_t from, int32_t to, int32
 {
     if (h->journalStamp != *g_db.stampCell) return true;
     const uint8_t* page = (const uint8_t*)h + DB_PAGE_HEADER_SIZE;
+    // The counters are whole words: a record's are tested a word at a time, the bytes of a length
+    // that is not whole words after them.
+    const int32_t words = counterBytes / 4;
     for (int32_t s = from; s < to; s++) {
         if (!Db_SlotInUse(h->useBits, s)) continue;
         const uint8_t* rec = page + (size_t)s * (size_t)rs;
-        for (int32_t b = 0; b < counterBytes; b++)
-            if (rec[b] != 0) return true;
+        uint32_t any = 0;
+        for (int32_t w = 0; w < words; w++) {
+            uint32_t v;
+            memcpy(&v, rec + (size_t)w * 4, 4);
+            any |= v;
+        }
+        for (int32_t b = words * 4; b < counterBytes; b++) any |= rec[b];
+        if (any != 0) return true;
     }
     return false;
 }

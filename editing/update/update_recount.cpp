@@ -510,16 +510,25 @@ void UpdateTally_NodeSlot(UpdateNodeTally* tally, int32_t nodeId, int32_t elemId
 }
 
 // Each tallied node's counter changes once, in ID order: the table's IDs (in order already), then
-// those of the map, which are all above the table's end (a node ID below 1 never exists).
+// those of the map, which are all above the table's end (a node ID below 1 never exists). The
+// changes go to the database together, so that it takes the node pages a run at a time.
 void UpdateTally_Apply(const UpdateNodeTally& tally)
 {
+    std::vector<int32_t> ids, uses;
     for (size_t id = 1; id < tally.dense.size(); ++id)
-        if (tally.dense[id] > 0)
-            Db_AddToRefCount(DBT_NODE, SET_MAIN, static_cast<int32_t>(id), DBT_ELEMENT, tally.dense[id]);
+        if (tally.dense[id] > 0) {
+            ids.push_back(static_cast<int32_t>(id));
+            uses.push_back(tally.dense[id]);
+        }
     std::vector<std::pair<int32_t, int32_t>> counts(tally.uses.begin(), tally.uses.end());
     std::sort(counts.begin(), counts.end());
-    for (const auto& [nodeId, uses] : counts)
-        if (uses > 0) Db_AddToRefCount(DBT_NODE, SET_MAIN, nodeId, DBT_ELEMENT, uses);
+    for (const auto& [nodeId, n] : counts)
+        if (n > 0) {
+            ids.push_back(nodeId);
+            uses.push_back(n);
+        }
+    Db_AddToRefCounts(DBT_NODE, SET_MAIN, DBT_ELEMENT, static_cast<int32_t>(ids.size()), ids.data(), uses.data(),
+                      nullptr);
 }
 
 }  // namespace

@@ -621,3 +621,25 @@ TEST_F(DbTest, BatchWalkReadsPastTheCacheAndLeavesItsPages)
     EXPECT_NE(out.find("Unable to Read From Database"), std::string::npos) << out;
     EXPECT_EQ(Db_Audit(), 0);
 }
+
+TEST_F(DbTest, FreeIdSearchReadsPastTheCacheAndLeavesItsPages)
+{
+    Create(64);
+    Db_SetTracking(false, false);
+    constexpr int32_t RECORDS = 20000;  // about 370 pages of nodes, far more than the cache holds
+    const std::vector<uint8_t> r = Pattern(DBT_NODE, SET_MAIN, 1);
+    for (int32_t id = 1; id <= RECORDS; id++) ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, id, r.data()));
+    // A free slot written back to the file (the reads after it turn the cache over), and one freed
+    // in the cache only: the file still shows that record in use.
+    ASSERT_TRUE(Db_Delete(DBT_NODE, 12000, SET_MAIN));
+    std::vector<uint8_t> got;
+    for (int32_t id = 1000; id <= 9000; id += 20) ASSERT_TRUE(Read(DBT_NODE, SET_MAIN, id, &got));
+    ASSERT_TRUE(Db_Delete(DBT_NODE, 19000, SET_MAIN));
+    const std::set<int32_t> cachedBefore = DbBatchTest_CachedPages();
+    struct Case {
+        int32_t from, free;
+    } cases[] = {{1, 12000}, {12000, 12000}, {12001, 19000}, {19001, RECORDS + 1}};
+    for (const Case& c : cases) EXPECT_EQ(Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, c.from, 1), c.free);
+    EXPECT_EQ(DbBatchTest_CachedPages(), cachedBefore);
+    EXPECT_EQ(Db_Audit(), 0);
+}

@@ -332,3 +332,58 @@ TEST_F(DbManyRecordsTest, CountersRaisedTogetherStoreWhatAdjustmentsOneByOneWoul
         EXPECT_TRUE(outcome[1].pages == outcome[0].pages);
     }
 }
+
+namespace {
+bool g_failWrites = false;
+bool UnchangedFailWrites(int32_t op, const char*, uint64_t, size_t) { return !(g_failWrites && op == CFB_IO_WRITE); }
+}  // namespace
+
+TEST_F(DbManyRecordsTest, CountersRaisedTogetherInIdOrderStoreWhatAdjustmentsOneByOneWould)
+{
+    // Rising IDs take the pages a run at a time: those in the cache there, the others read past it
+    // and written back together. Records 65 and 151 do not exist, 155 lies past the last page.
+    const std::vector<int32_t> ids = {3, 4, 5, 49, 50, 51, 65, 80, 99, 100, 101, 149, 150, 151, 155};
+    const std::vector<int32_t> deltas = {1, 2, -1, 3, 1, 1, 4, 5, 2, 2, 2, 7, 1, 3, 1};
+    struct Case {
+        const char* name;
+        bool pastCache, oneCached, olderStamp, failWrites;
+    } cases[] = {
+        {"pages in the cache", false, false, false, false},
+        {"pages past the cache", true, false, false, false},
+        {"one page in the cache, the others past it", true, true, false, false},
+        {"pages of an older stamp past the cache", true, false, true, false},
+        {"the write of the changed pages fails", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome[2];
+        std::vector<uint8_t> found[2], read[2];
+        for (int together = 0; together < 2; ++together) {
+            Nodes(c.pastCache, c.olderStamp, false);
+            if (c.oneCached) ASSERT_TRUE(Db_RecordExists(DBT_NODE, SET_MAIN, 75));
+            found[together].assign(ids.size(), 9);
+            if (together) {
+                g_failWrites = c.failWrites;
+                Cfb_SetIoHook(UnchangedFailWrites);
+                EXPECT_EQ(Db_AddToRefCounts(DBT_NODE, SET_MAIN, DBT_ELEMENT, static_cast<int32_t>(ids.size()),
+                                            ids.data(), deltas.data(), found[1].data()),
+                          12);
+                Cfb_SetIoHook(nullptr);
+                g_failWrites = false;
+            } else {
+                for (size_t i = 0; i < ids.size(); ++i)
+                    found[0][i] = Db_AdjustRefCounts(DBT_NODE, SET_MAIN, ids[i], 0, 1, DBT_ELEMENT, deltas[i]) ? 1 : 0;
+            }
+            // Read through the cache before it is flushed: no cached image may be older than the stream.
+            for (int32_t id : {5, 50, 100, 150}) {
+                std::vector<uint8_t> record;
+                ASSERT_TRUE(Read(DBT_NODE, SET_MAIN, id, &record));
+                read[together].insert(read[together].end(), record.begin(), record.end());
+            }
+            Finish(&outcome[together]);
+        }
+        EXPECT_EQ(found[1], found[0]);
+        EXPECT_EQ(read[1], read[0]);
+        EXPECT_TRUE(outcome[1].pages == outcome[0].pages);
+    }
+}
