@@ -36,6 +36,7 @@
 #include "mesh/mesh_ui_hooks.h"
 #include "core/msg/message_ask.h"
 #include "mesh/mesh_tet_abi.h"
+#include "mesh/mesh_tet_midside.h"
 #include "mesh/mesh_tet_options.h"
 #include "platform/lib/library.h"
 
@@ -44,8 +45,8 @@ namespace {
 constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_OLD_LIBRARY = 10827, MSG_TET_RUN_LOADING = 10760, MSG_ABORTED = 11081,
                   MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082, MSG_FINISHING = 10713,
                   MSG_SAVING = 11077, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301, MSG_STORE_FAILED = 26302,
-                  MSG_WRONG_VOLUME = 26304, MSG_FACES_CROSS = 26305, MSG_FACE_CROSSES_ITSELF = 26306,
-                  ASK_RETRY = 15147, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150, LABEL_ALLOCATE = 22151;
+                  MSG_WRONG_VOLUME = 26304, MSG_FACES_CROSS = 26305, MSG_FACE_CROSSES_ITSELF = 26306, ASK_RETRY = 15147,
+                  ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150, LABEL_ALLOCATE = 22151;
 constexpr double REQUIRED_VERSION = 7.1;
 // Library node numbers stay below this, so six edge entries a tetrahedron and the node map fit.
 constexpr int32_t MAX_LIBRARY_NODES = 100000000;
@@ -187,12 +188,10 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
         }
     std::sort(keys.begin(), keys.end(),
               [](const EdgeKey& x, const EdgeKey& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
-    midside.assign(static_cast<size_t>(tets) * 6, 0);
-    NodeRecord tmpl;
-    Ent_InitNewRecord(DBT_NODE, &tmpl);
-    int32_t nextId = NextFreeId(DBT_NODE, Db_Header() ? Db_Header()->nextFreeId[DBT_NODE] : 1);
+    // The edges' midside points first (moved onto their faces where asked), one a distinct edge.
+    std::vector<TetPoint> at, straight;
+    std::vector<int32_t> edgeSurface, edgeOf(static_cast<size_t>(tets) * 6, 0);
     size_t cursor = 0;
-    int32_t current = 0;
     for (size_t i = 0; i < keys.size(); i++) {
         const EdgeKey& k = keys[i];
         if (i == 0 || k.lo != keys[i - 1].lo || k.hi != keys[i - 1].hi) {
@@ -200,6 +199,7 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
             for (int d = 0; d < 3; d++)
                 p[d] = 0.5 *
                        (coords[3 * static_cast<size_t>(k.lo - 1) + d] + coords[3 * static_cast<size_t>(k.hi - 1) + d]);
+            straight.push_back({p[0], p[1], p[2]});
             int32_t surface = 0;
             if (k.lo <= n && k.hi <= n && !shellEdges.empty()) {
                 const int32_t ida = a.nodeMap[k.lo - 1], idb = a.nodeMap[k.hi - 1];
@@ -211,19 +211,32 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                                               o.maxMidsideAngle);
                 }
             }
-            nextId = NextFreeId(DBT_NODE, nextId);
-            if (!Id_IsValid(nextId)) return false;
-            tmpl.x = p[0];
-            tmpl.y = p[1];
-            tmpl.z = p[2];
-            int32_t key = nextId;
-            if (!Db_Write(key, &tmpl)) return false;
-            written.push_back(nextId);
-            if (surface != 0) links.push_back({surface, nextId});
-            current = nextId++;
+            at.push_back({p[0], p[1], p[2]});
+            edgeSurface.push_back(surface);
         }
-        midside[static_cast<size_t>(k.tet) * 6 + k.local] = current;
+        edgeOf[static_cast<size_t>(k.tet) * 6 + k.local] = static_cast<int32_t>(at.size()) - 1;
     }
+    // A node moved onto a curved face can fold a thin tetrahedron at the shell inside out (its
+    // Jacobian negative): such nodes go back towards their edges until every element is valid.
+    if (o.midsideOnSurfaces) Mesh_KeepTet10Valid(coords, tetNodes, tets, edgeOf, straight, &at);
+    NodeRecord tmpl;
+    Ent_InitNewRecord(DBT_NODE, &tmpl);
+    int32_t nextId = NextFreeId(DBT_NODE, Db_Header() ? Db_Header()->nextFreeId[DBT_NODE] : 1);
+    std::vector<int32_t> ids(at.size(), 0);
+    for (size_t u = 0; u < at.size(); u++) {
+        nextId = NextFreeId(DBT_NODE, nextId);
+        if (!Id_IsValid(nextId)) return false;
+        tmpl.x = at[u][0];
+        tmpl.y = at[u][1];
+        tmpl.z = at[u][2];
+        int32_t key = nextId;
+        if (!Db_Write(key, &tmpl)) return false;
+        written.push_back(nextId);
+        if (edgeSurface[u] != 0) links.push_back({edgeSurface[u], nextId});
+        ids[u] = nextId++;
+    }
+    midside.assign(static_cast<size_t>(tets) * 6, 0);
+    for (size_t i = 0; i < edgeOf.size(); i++) midside[i] = ids[static_cast<size_t>(edgeOf[i])];
     (void)nodes;
     return true;
 }
@@ -882,7 +895,8 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, doub
                           b = SurfaceOfTriangle(shell, g_crossing.nodes + 3);
             if (a > 0 && a == b) Msg_Print(MSGF_ERROR, MSG_FACE_CROSSES_ITSELF, static_cast<long>(a));
             else if (a > 0 && b > 0)
-                Msg_Print(MSGF_ERROR, MSG_FACES_CROSS, static_cast<long>(std::min(a, b)), static_cast<long>(std::max(a, b)));
+                Msg_Print(MSGF_ERROR, MSG_FACES_CROSS, static_cast<long>(std::min(a, b)),
+                          static_cast<long>(std::max(a, b)));
         }
         if (r == TETMESH_RESULT_FAILED || r == TETMESH_RESULT_NO_MEMORY ||
             ((r == TETMESH_RESULT_DONE || r == TETMESH_RESULT_LOW_MEMORY) && !ok))
