@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -46,7 +47,8 @@ constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_OLD_LIBRARY = 10827, MSG_TET_RUN_L
                   MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082, MSG_FINISHING = 10713,
                   MSG_SAVING = 11077, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301, MSG_STORE_FAILED = 26302,
                   MSG_WRONG_VOLUME = 26304, MSG_FACES_CROSS = 26305, MSG_FACE_CROSSES_ITSELF = 26306, ASK_RETRY = 15147,
-                  ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150, LABEL_ALLOCATE = 22151;
+                  MSG_OPEN_ON_SURFACE = 26307, MSG_OPEN_ON_SURFACES = 26308, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150,
+                  LABEL_ALLOCATE = 22151;
 constexpr double REQUIRED_VERSION = 7.1;
 // Library node numbers stay below this, so six edge entries a tetrahedron and the node map fit.
 constexpr int32_t MAX_LIBRARY_NODES = 100000000;
@@ -67,6 +69,11 @@ struct CrossingLine {
     bool seen = false;
     int32_t nodes[6] = {0, 0, 0, 0, 0, 0};
 } g_crossing;
+// The edge the library last named as not shared by exactly two triangles (node IDs), if any.
+struct OpenEdgeLine {
+    bool seen = false;
+    int32_t nodes[2] = {0, 0};
+} g_openEdge;
 const char* g_fileName = TETMESH_LIBRARY_FILE;
 char g_path[4096] = "";
 
@@ -83,6 +90,10 @@ void PrintLine(int32_t flags, int32_t, const char* format, ...)
     if (std::sscanf(text, "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross", &n[0], &n[1], &n[2],
                     &n[3], &n[4], &n[5]) == 6)
         g_crossing.seen = true;
+    int32_t count = 0;
+    if (std::sscanf(text, "Surface is not closed: the edge of nodes %d and %d belongs to %d triangles",
+                    &g_openEdge.nodes[0], &g_openEdge.nodes[1], &count) == 3)
+        g_openEdge.seen = true;
 }
 
 // The surface (0 none) of the shell element whose corners are the three nodes.
@@ -99,6 +110,33 @@ int32_t SurfaceOfTriangle(int32_t shell, const int32_t nodes[3])
         if (has == want) return e.attachTo;
     }
     return 0;
+}
+
+// Names the surfaces whose shell triangles have both nodes as corners: the faces whose meshes
+// leave that edge open or meet there more than twice (the node IDs alone do not say which face
+// to look at, and the face meshes may be gone when the run ends).
+void PrintSurfacesAtEdge(int32_t shell, const int32_t nodes[2])
+{
+    std::vector<int32_t> surfaces;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, shell, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, shell, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e) || e.attachTo <= 0) continue;
+        int found = 0;
+        for (int k = 0; k < 3; k++) found += e.node[k] == nodes[0] || e.node[k] == nodes[1];
+        if (found == 2) surfaces.push_back(e.attachTo);
+    }
+    std::sort(surfaces.begin(), surfaces.end());
+    surfaces.erase(std::unique(surfaces.begin(), surfaces.end()), surfaces.end());
+    if (surfaces.size() == 1) {
+        Msg_Print(MSGF_ERROR, MSG_OPEN_ON_SURFACE, static_cast<long>(surfaces[0]));
+        return;
+    }
+    if (surfaces.empty()) return;
+    std::string list;
+    for (size_t i = 0; i < surfaces.size(); i++)
+        list += (i == 0 ? "" : i + 1 == surfaces.size() ? " and " : ", ") + std::to_string(surfaces[i]);
+    Msg_Print(MSGF_ERROR, MSG_OPEN_ON_SURFACES, list.c_str());
 }
 
 void PrintNumber(int32_t flags, int32_t number, ...)
@@ -849,6 +887,7 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, doub
     if (!o || !Mesh_LoadTetMesher()) return false;
     g_tetmesh.io(PrintLine, PrintNumber, Mesh_StoreTetMesh, Mesh_MesherProgressCallback, Mesh_MesherMemoryCallback);
     g_crossing = CrossingLine{};
+    g_openEdge = OpenEdgeLine{};
     TetShellArrays arrays;
     if (!Mesh_BuildSurfaceTriangulation(o->adjustNodalPrecision, shell, o->midsideNodes, &arrays)) {
         Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
@@ -898,6 +937,7 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, doub
                 Msg_Print(MSGF_ERROR, MSG_FACES_CROSS, static_cast<long>(std::min(a, b)),
                           static_cast<long>(std::max(a, b)));
         }
+        if (r == TETMESH_RESULT_FAILED && g_openEdge.seen) PrintSurfacesAtEdge(shell, g_openEdge.nodes);
         if (r == TETMESH_RESULT_FAILED || r == TETMESH_RESULT_NO_MEMORY ||
             ((r == TETMESH_RESULT_DONE || r == TETMESH_RESULT_LOW_MEMORY) && !ok))
             Msg_Print(MSGF_ERROR, MSG_TET_FAILED);

@@ -420,6 +420,38 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
         }
 }
 
+namespace {
+
+// A shell of program surfaces round a 4 x 4 block: the bottom at z = 0, the top corners over
+// points 1 and 2 at z = 1 and the other two given; the four sides; then `extra` surface lines.
+// Meshed (4 elements along the block, 2 up), then Solids from Elements over every element with
+// the options answered by `options`.
+TarkoRun MeshSixSurfaceShell(const TempFolder& dir, const char* farTopCorners, const std::string& extra,
+                             const std::string& options)
+{
+    std::string model = "title \"Shell\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 PLATE 1 0.1\n"
+                        "property 2 SOLID 1\n"
+                        "point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\n"
+                        "point 5 0 0 1\npoint 6 4 0 1\n" +
+                        std::string(farTopCorners);
+    const int ends[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7},
+                             {7, 8}, {8, 5}, {1, 5}, {2, 6}, {3, 7}, {4, 8}};
+    for (int k = 0; k < 12; k++)
+        model += "line " + std::to_string(k + 1) + " " + std::to_string(ends[k][0]) + " " + std::to_string(ends[k][1]) +
+                 (k < 8 ? " mesh=4" : " mesh=2") + " bias=1\n";
+    model += "surface 1 0 1 2 3 4\nsurface 2 0 5 6 7 8\nsurface 3 0 1 10 5 9 rev=0011\n"
+             "surface 4 0 2 11 6 10 rev=0011\nsurface 5 0 3 12 7 11 rev=0011\nsurface 6 0 4 9 8 12 rev=0011\n" +
+             extra;
+    if (BuildModelFromText(model, dir.File("solid.mod")) != "") return TarkoRun{};
+    std::ofstream(dir.File("tet.prg"))
+        << "#DELAY(1)\n{SGF}<@11701>1<@11702>99<OK><@19507>1<@14002><ON><@14103><ON><@13002><ON><OK>\n"
+           "{~1361}<@11701>1<@11702>999<OK><@19507>2"
+        << options << "\n{FS}\n#ECHO(tet done)\n";
+    return RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+}
+
+}  // namespace
+
 // A closed shell of six program surfaces whose top face dips through its bottom face (the top's
 // far corners lie below the bottom and outside it): the face meshes really cross, so the run is
 // refused before meshing, names the two surfaces whose triangles cross, and ends the program file
@@ -427,22 +459,7 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
 TEST(TetSolidsProgram, CrossingFaceMeshesAreRefusedNamingTheirFaces)
 {
     TempFolder dir;
-    std::string model = "title \"Crossing\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 PLATE 1 0.1\n"
-                        "property 2 SOLID 1\n"
-                        "point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\n"
-                        "point 5 0 0 1\npoint 6 4 0 1\npoint 7 5 5 -1\npoint 8 -1 5 -1\n";
-    const int ends[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7},
-                             {7, 8}, {8, 5}, {1, 5}, {2, 6}, {3, 7}, {4, 8}};
-    for (int k = 0; k < 12; k++)
-        model += "line " + std::to_string(k + 1) + " " + std::to_string(ends[k][0]) + " " + std::to_string(ends[k][1]) +
-                 (k < 8 ? " mesh=4" : " mesh=2") + " bias=1\n";
-    model += "surface 1 0 1 2 3 4\nsurface 2 0 5 6 7 8\nsurface 3 0 1 10 5 9 rev=0011\n"
-             "surface 4 0 2 11 6 10 rev=0011\nsurface 5 0 3 12 7 11 rev=0011\nsurface 6 0 4 9 8 12 rev=0011\n";
-    ASSERT_EQ(BuildModelFromText(model, dir.File("solid.mod")), "");
-    std::ofstream(dir.File("tet.prg"))
-        << "#DELAY(1)\n{SGF}<@11701>1<@11702>6<OK><@19507>1<@14002><ON><@14103><ON><@13002><ON><OK>\n"
-           "{~1361}<@11701>1<@11702>999<OK><@19507>2<OK>\n{FS}\n#ECHO(tet done)\n";
-    const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+    const TarkoRun run = MeshSixSurfaceShell(dir, "point 7 5 5 -1\npoint 8 -1 5 -1\n", "", "<OK>");
     EXPECT_NE(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find("tet done"), std::string::npos) << run.out;
     long a = 0, b = 0;
@@ -452,6 +469,20 @@ TEST(TetSolidsProgram, CrossingFaceMeshesAreRefusedNamingTheirFaces)
     EXPECT_GT(a, 0);
     EXPECT_GT(b, a);
     EXPECT_LE(b, 6);
+}
+
+// The block's shell with one side face given twice (surface 7 on the curves of surface 3) and the
+// check of the surface elements turned off: the mesher finds an edge of three triangles, and the
+// run names the surfaces whose meshes meet there, which the node IDs alone do not tell.
+TEST(TetSolidsProgram, AnEdgeOfThreeFaceTrianglesIsRefusedNamingTheirSurfaces)
+{
+    TempFolder dir;
+    const TarkoRun run = MeshSixSurfaceShell(dir, "point 7 4 4 1\npoint 8 0 4 1\n", "surface 7 0 1 10 5 9 rev=0011\n",
+                                             "<@12004><PUSH><@13007><OFF><OK><OK>");
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("tet done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("belongs to 3 triangles."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("The triangles at that edge lie on surfaces 1, 3 and 7."), std::string::npos) << run.out;
 }
 
 // A hollow sphere (radii 10 and 6) from gmsh's face triangles through Solids from Elements, with
