@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
@@ -36,6 +37,7 @@
 #include "mesh/mesh_ui_hooks.h"
 #include "core/msg/message_ask.h"
 #include "mesh/mesh_tet_abi.h"
+#include "mesh/mesh_tet_midside.h"
 #include "mesh/mesh_tet_options.h"
 #include "platform/lib/library.h"
 
@@ -44,8 +46,9 @@ namespace {
 constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_OLD_LIBRARY = 10827, MSG_TET_RUN_LOADING = 10760, MSG_ABORTED = 11081,
                   MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082, MSG_FINISHING = 10713,
                   MSG_SAVING = 11077, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301, MSG_STORE_FAILED = 26302,
-                  MSG_WRONG_VOLUME = 26304, MSG_FACES_CROSS = 26305, MSG_FACE_CROSSES_ITSELF = 26306,
-                  ASK_RETRY = 15147, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150, LABEL_ALLOCATE = 22151;
+                  MSG_WRONG_VOLUME = 26304, MSG_FACES_CROSS = 26305, MSG_FACE_CROSSES_ITSELF = 26306, ASK_RETRY = 15147,
+                  MSG_OPEN_ON_SURFACE = 26307, MSG_OPEN_ON_SURFACES = 26308, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150,
+                  LABEL_ALLOCATE = 22151;
 constexpr double REQUIRED_VERSION = 7.1;
 // Library node numbers stay below this, so six edge entries a tetrahedron and the node map fit.
 constexpr int32_t MAX_LIBRARY_NODES = 100000000;
@@ -66,6 +69,11 @@ struct CrossingLine {
     bool seen = false;
     int32_t nodes[6] = {0, 0, 0, 0, 0, 0};
 } g_crossing;
+// The edge the library last named as not shared by exactly two triangles (node IDs), if any.
+struct OpenEdgeLine {
+    bool seen = false;
+    int32_t nodes[2] = {0, 0};
+} g_openEdge;
 const char* g_fileName = TETMESH_LIBRARY_FILE;
 char g_path[4096] = "";
 
@@ -82,6 +90,10 @@ void PrintLine(int32_t flags, int32_t, const char* format, ...)
     if (std::sscanf(text, "Surface triangles of nodes %d, %d, %d and of nodes %d, %d, %d cross", &n[0], &n[1], &n[2],
                     &n[3], &n[4], &n[5]) == 6)
         g_crossing.seen = true;
+    int32_t count = 0;
+    if (std::sscanf(text, "Surface is not closed: the edge of nodes %d and %d belongs to %d triangles",
+                    &g_openEdge.nodes[0], &g_openEdge.nodes[1], &count) == 3)
+        g_openEdge.seen = true;
 }
 
 // The surface (0 none) of the shell element whose corners are the three nodes.
@@ -98,6 +110,33 @@ int32_t SurfaceOfTriangle(int32_t shell, const int32_t nodes[3])
         if (has == want) return e.attachTo;
     }
     return 0;
+}
+
+// Names the surfaces whose shell triangles have both nodes as corners: the faces whose meshes
+// leave that edge open or meet there more than twice (the node IDs alone do not say which face
+// to look at, and the face meshes may be gone when the run ends).
+void PrintSurfacesAtEdge(int32_t shell, const int32_t nodes[2])
+{
+    std::vector<int32_t> surfaces;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, shell, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, shell, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_Read(key, &e) || e.attachTo <= 0) continue;
+        int found = 0;
+        for (int k = 0; k < 3; k++) found += e.node[k] == nodes[0] || e.node[k] == nodes[1];
+        if (found == 2) surfaces.push_back(e.attachTo);
+    }
+    std::sort(surfaces.begin(), surfaces.end());
+    surfaces.erase(std::unique(surfaces.begin(), surfaces.end()), surfaces.end());
+    if (surfaces.size() == 1) {
+        Msg_Print(MSGF_ERROR, MSG_OPEN_ON_SURFACE, static_cast<long>(surfaces[0]));
+        return;
+    }
+    if (surfaces.empty()) return;
+    std::string list;
+    for (size_t i = 0; i < surfaces.size(); i++)
+        list += (i == 0 ? "" : i + 1 == surfaces.size() ? " and " : ", ") + std::to_string(surfaces[i]);
+    Msg_Print(MSGF_ERROR, MSG_OPEN_ON_SURFACES, list.c_str());
 }
 
 void PrintNumber(int32_t flags, int32_t number, ...)
@@ -187,12 +226,10 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
         }
     std::sort(keys.begin(), keys.end(),
               [](const EdgeKey& x, const EdgeKey& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
-    midside.assign(static_cast<size_t>(tets) * 6, 0);
-    NodeRecord tmpl;
-    Ent_InitNewRecord(DBT_NODE, &tmpl);
-    int32_t nextId = NextFreeId(DBT_NODE, Db_Header() ? Db_Header()->nextFreeId[DBT_NODE] : 1);
+    // The edges' midside points first (moved onto their faces where asked), one a distinct edge.
+    std::vector<TetPoint> at, straight;
+    std::vector<int32_t> edgeSurface, edgeOf(static_cast<size_t>(tets) * 6, 0);
     size_t cursor = 0;
-    int32_t current = 0;
     for (size_t i = 0; i < keys.size(); i++) {
         const EdgeKey& k = keys[i];
         if (i == 0 || k.lo != keys[i - 1].lo || k.hi != keys[i - 1].hi) {
@@ -200,6 +237,7 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
             for (int d = 0; d < 3; d++)
                 p[d] = 0.5 *
                        (coords[3 * static_cast<size_t>(k.lo - 1) + d] + coords[3 * static_cast<size_t>(k.hi - 1) + d]);
+            straight.push_back({p[0], p[1], p[2]});
             int32_t surface = 0;
             if (k.lo <= n && k.hi <= n && !shellEdges.empty()) {
                 const int32_t ida = a.nodeMap[k.lo - 1], idb = a.nodeMap[k.hi - 1];
@@ -211,19 +249,32 @@ bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_
                                               o.maxMidsideAngle);
                 }
             }
-            nextId = NextFreeId(DBT_NODE, nextId);
-            if (!Id_IsValid(nextId)) return false;
-            tmpl.x = p[0];
-            tmpl.y = p[1];
-            tmpl.z = p[2];
-            int32_t key = nextId;
-            if (!Db_Write(key, &tmpl)) return false;
-            written.push_back(nextId);
-            if (surface != 0) links.push_back({surface, nextId});
-            current = nextId++;
+            at.push_back({p[0], p[1], p[2]});
+            edgeSurface.push_back(surface);
         }
-        midside[static_cast<size_t>(k.tet) * 6 + k.local] = current;
+        edgeOf[static_cast<size_t>(k.tet) * 6 + k.local] = static_cast<int32_t>(at.size()) - 1;
     }
+    // A node moved onto a curved face can fold a thin tetrahedron at the shell inside out (its
+    // Jacobian negative): such nodes go back towards their edges until every element is valid.
+    if (o.midsideOnSurfaces) Mesh_KeepTet10Valid(coords, tetNodes, tets, edgeOf, straight, &at);
+    NodeRecord tmpl;
+    Ent_InitNewRecord(DBT_NODE, &tmpl);
+    int32_t nextId = NextFreeId(DBT_NODE, Db_Header() ? Db_Header()->nextFreeId[DBT_NODE] : 1);
+    std::vector<int32_t> ids(at.size(), 0);
+    for (size_t u = 0; u < at.size(); u++) {
+        nextId = NextFreeId(DBT_NODE, nextId);
+        if (!Id_IsValid(nextId)) return false;
+        tmpl.x = at[u][0];
+        tmpl.y = at[u][1];
+        tmpl.z = at[u][2];
+        int32_t key = nextId;
+        if (!Db_Write(key, &tmpl)) return false;
+        written.push_back(nextId);
+        if (edgeSurface[u] != 0) links.push_back({edgeSurface[u], nextId});
+        ids[u] = nextId++;
+    }
+    midside.assign(static_cast<size_t>(tets) * 6, 0);
+    for (size_t i = 0; i < edgeOf.size(); i++) midside[i] = ids[static_cast<size_t>(edgeOf[i])];
     (void)nodes;
     return true;
 }
@@ -836,6 +887,7 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, doub
     if (!o || !Mesh_LoadTetMesher()) return false;
     g_tetmesh.io(PrintLine, PrintNumber, Mesh_StoreTetMesh, Mesh_MesherProgressCallback, Mesh_MesherMemoryCallback);
     g_crossing = CrossingLine{};
+    g_openEdge = OpenEdgeLine{};
     TetShellArrays arrays;
     if (!Mesh_BuildSurfaceTriangulation(o->adjustNodalPrecision, shell, o->midsideNodes, &arrays)) {
         Msg_Print(MSGF_ERROR, MSG_TET_FAILED);
@@ -882,8 +934,10 @@ bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList, doub
                           b = SurfaceOfTriangle(shell, g_crossing.nodes + 3);
             if (a > 0 && a == b) Msg_Print(MSGF_ERROR, MSG_FACE_CROSSES_ITSELF, static_cast<long>(a));
             else if (a > 0 && b > 0)
-                Msg_Print(MSGF_ERROR, MSG_FACES_CROSS, static_cast<long>(std::min(a, b)), static_cast<long>(std::max(a, b)));
+                Msg_Print(MSGF_ERROR, MSG_FACES_CROSS, static_cast<long>(std::min(a, b)),
+                          static_cast<long>(std::max(a, b)));
         }
+        if (r == TETMESH_RESULT_FAILED && g_openEdge.seen) PrintSurfacesAtEdge(shell, g_openEdge.nodes);
         if (r == TETMESH_RESULT_FAILED || r == TETMESH_RESULT_NO_MEMORY ||
             ((r == TETMESH_RESULT_DONE || r == TETMESH_RESULT_LOW_MEMORY) && !ok))
             Msg_Print(MSGF_ERROR, MSG_TET_FAILED);

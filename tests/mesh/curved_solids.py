@@ -3,7 +3,9 @@
 #   make DIR            tube, cut_sphere, torus, cone, hollow (a sphere of radius 10 with a
 #                       void of radius 6), ellipsoid (a sphere of radius 10 stretched to half
 #                       axes 10, 6 and 4, a B-spline surface with two poles) and cut_ellipsoid
-#                       (the same cut by the plane z = 2), each as DIR/NAME.step
+#                       (the same cut by the plane z = 2) and tee (a cylinder of radius 3
+#                       standing in the wall of one of radius 6 lying along x), each as
+#                       DIR/NAME.step
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -45,6 +47,9 @@ def make(folder):
         if name == "cut_ellipsoid":
             occ.cut([(3, ellipsoid)], [(3, occ.addBox(-20, -20, 2, 40, 40, 20))])
         done(name)
+    gmsh.model.add("tee")
+    occ.fuse([(3, occ.addCylinder(-20, 0, 0, 40, 0, 0, 6))], [(3, occ.addCylinder(0, 0, 0, 0, 0, 15, 3))])
+    done("tee")
     gmsh.finalize()
 
 

@@ -287,6 +287,90 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         }
 }
 
+namespace {
+
+// The smallest determinant of a 10-node tetrahedron's Jacobian at its corners, its centre and its
+// four integration points, over that of its straight-sided twin (1 when the midside nodes sit at
+// their edges' midpoints; not positive when the element is folded inside out).
+double WorstScaledJacobian(const MeshSnapshot& m, const ElementRecord& e)
+{
+    static const int CORNER[4] = {0, 1, 2, 4}, MID[6] = {8, 9, 10, 12, 13, 14};
+    static const int EDGE[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+    double x[10][3];
+    for (int k = 0; k < 10; k++) {
+        const NodeRecord& n = m.nodes.at(e.node[k < 4 ? CORNER[k] : MID[k - 4]]);
+        x[k][0] = n.x, x[k][1] = n.y, x[k][2] = n.z;
+    }
+    auto det = [](const double j[3][3]) {
+        return j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) - j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
+               j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
+    };
+    double straight[3][3];
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++) straight[r][c] = x[c + 1][r] - x[0][r];
+    const double base = det(straight);
+    const double a = 0.1381966011250105, b = 0.5854101966249685;
+    const double at[9][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.25, 0.25, 0.25},
+                             {a, a, a}, {b, a, a}, {a, b, a}, {a, a, b}};
+    const double grad[4][3] = {{-1, -1, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double worst = 1e300;
+    for (const auto& s : at) {
+        const double l[4] = {1 - s[0] - s[1] - s[2], s[0], s[1], s[2]};
+        double j[3][3] = {};
+        for (int k = 0; k < 10; k++)
+            for (int c = 0; c < 3; c++) {
+                const double g = k < 4 ? (4 * l[k] - 1) * grad[k][c]
+                                       : 4 * (l[EDGE[k - 4][0]] * grad[EDGE[k - 4][1]][c] +
+                                              l[EDGE[k - 4][1]] * grad[EDGE[k - 4][0]][c]);
+                for (int r = 0; r < 3; r++) j[r][c] += x[k][r] * g;
+            }
+        worst = std::min(worst, det(j) / base);
+    }
+    return worst;
+}
+
+}  // namespace
+
+// Two cylinders in a T, from gmsh's STEP file, tet-meshed with Midside Nodes on Surfaces: every
+// 10-node tetrahedron stays valid. Each node moved onto the curved faces bends its edge by at most
+// the distortion angle, but a flat tetrahedron on the shell, whose fourth corner lies close to its
+// face, was still folded inside out by a node pushed towards that corner.
+TEST(TetSolidsProgram, MidsideNodesOnCurvedFacesKeepEveryTetrahedronValid)
+{
+    TempFolder shapes;
+    const std::map<std::string, double> volumes = MakeCurvedSolids(shapes.path);
+    ASSERT_EQ(volumes.count("tee"), 1u);
+    for (const char* size : {"2", "4"}) {
+        SCOPED_TRACE(std::string("tee at ") + size);
+        TempFolder dir;
+        std::filesystem::copy_file(shapes.File("tee.step"), dir.File("tee.step"));
+        ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
+        std::ofstream(dir.File("tet.prg"))
+            << "#DELAY(1)\n{FIG}tee.step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>" << size
+            << "<OK><@19507>1<@12004><PUSH><@13011><ON><OK><OK>\n{FS}\n#ECHO(tet done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        ASSERT_NE(run.out.find("tet done"), std::string::npos) << run.out;
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(dir.File("solid.mod").c_str(), &s));
+        const MeshSnapshot m = MeshTest_Read();
+        ModelDirect_Reset();
+        Cfb_Reset();
+        long tets = 0, folded = 0, curved = 0;
+        for (const auto& [id, e] : m.elements) {
+            if (e.topology != TOPO_TETRA10) continue;
+            tets++;
+            const double worst = WorstScaledJacobian(m, e);
+            folded += worst <= 0;
+            curved += worst < 0.999;
+        }
+        ASSERT_GT(tets, 0) << run.out;
+        EXPECT_GT(curved, 0) << "some midside nodes were moved onto the faces";
+        EXPECT_EQ(folded, 0) << "of " << tets << " tetrahedra";
+    }
+}
+
 // Curved primitives of the second engine (Tools > Advanced Geometry, then the Primitives dialog),
 // tet-meshed from a program file at several sizes, judged as the STEP solids above against their
 // exact volumes. The engine splits a sphere into eight faces, each with a pole at a corner whose
@@ -316,8 +400,8 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
                                                 "<OK>\n{~1340}<@10501>" + size + "<OK>",
                                             &log);
             ASSERT_GT(j.tets, 0) << log;
-            const TarkoRun solids = RunBuiltProgram(TET_SOLIDS_BIN + "/tools/dbtool", dir.path,
-                                                    {"dump", "solid.mod", "--solids"});
+            const TarkoRun solids =
+                RunBuiltProgram(TET_SOLIDS_BIN + "/tools/dbtool", dir.path, {"dump", "solid.mod", "--solids"});
             EXPECT_NE(solids.out.find("solid 1 engine 1 "), std::string::npos) << solids.out;
             ExpectSoundTets(j, c.volume, tolerance, log);
             // The curved faces' edges keep the asked size, also where a face closes to a pole
@@ -336,6 +420,38 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
         }
 }
 
+namespace {
+
+// A shell of program surfaces round a 4 x 4 block: the bottom at z = 0, the top corners over
+// points 1 and 2 at z = 1 and the other two given; the four sides; then `extra` surface lines.
+// Meshed (4 elements along the block, 2 up), then Solids from Elements over every element with
+// the options answered by `options`.
+TarkoRun MeshSixSurfaceShell(const TempFolder& dir, const char* farTopCorners, const std::string& extra,
+                             const std::string& options)
+{
+    std::string model = "title \"Shell\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 PLATE 1 0.1\n"
+                        "property 2 SOLID 1\n"
+                        "point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\n"
+                        "point 5 0 0 1\npoint 6 4 0 1\n" +
+                        std::string(farTopCorners);
+    const int ends[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7},
+                             {7, 8}, {8, 5}, {1, 5}, {2, 6}, {3, 7}, {4, 8}};
+    for (int k = 0; k < 12; k++)
+        model += "line " + std::to_string(k + 1) + " " + std::to_string(ends[k][0]) + " " + std::to_string(ends[k][1]) +
+                 (k < 8 ? " mesh=4" : " mesh=2") + " bias=1\n";
+    model += "surface 1 0 1 2 3 4\nsurface 2 0 5 6 7 8\nsurface 3 0 1 10 5 9 rev=0011\n"
+             "surface 4 0 2 11 6 10 rev=0011\nsurface 5 0 3 12 7 11 rev=0011\nsurface 6 0 4 9 8 12 rev=0011\n" +
+             extra;
+    if (BuildModelFromText(model, dir.File("solid.mod")) != "") return TarkoRun{};
+    std::ofstream(dir.File("tet.prg"))
+        << "#DELAY(1)\n{SGF}<@11701>1<@11702>99<OK><@19507>1<@14002><ON><@14103><ON><@13002><ON><OK>\n"
+           "{~1361}<@11701>1<@11702>999<OK><@19507>2"
+        << options << "\n{FS}\n#ECHO(tet done)\n";
+    return RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+}
+
+}  // namespace
+
 // A closed shell of six program surfaces whose top face dips through its bottom face (the top's
 // far corners lie below the bottom and outside it): the face meshes really cross, so the run is
 // refused before meshing, names the two surfaces whose triangles cross, and ends the program file
@@ -343,22 +459,7 @@ TEST(TetSolidsProgram, SecondEngineCurvedPrimitivesMeshAtEverySize)
 TEST(TetSolidsProgram, CrossingFaceMeshesAreRefusedNamingTheirFaces)
 {
     TempFolder dir;
-    std::string model = "title \"Crossing\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 PLATE 1 0.1\n"
-                        "property 2 SOLID 1\n"
-                        "point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\n"
-                        "point 5 0 0 1\npoint 6 4 0 1\npoint 7 5 5 -1\npoint 8 -1 5 -1\n";
-    const int ends[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7},
-                             {7, 8}, {8, 5}, {1, 5}, {2, 6}, {3, 7}, {4, 8}};
-    for (int k = 0; k < 12; k++)
-        model += "line " + std::to_string(k + 1) + " " + std::to_string(ends[k][0]) + " " + std::to_string(ends[k][1]) +
-                 (k < 8 ? " mesh=4" : " mesh=2") + " bias=1\n";
-    model += "surface 1 0 1 2 3 4\nsurface 2 0 5 6 7 8\nsurface 3 0 1 10 5 9 rev=0011\n"
-             "surface 4 0 2 11 6 10 rev=0011\nsurface 5 0 3 12 7 11 rev=0011\nsurface 6 0 4 9 8 12 rev=0011\n";
-    ASSERT_EQ(BuildModelFromText(model, dir.File("solid.mod")), "");
-    std::ofstream(dir.File("tet.prg"))
-        << "#DELAY(1)\n{SGF}<@11701>1<@11702>6<OK><@19507>1<@14002><ON><@14103><ON><@13002><ON><OK>\n"
-           "{~1361}<@11701>1<@11702>999<OK><@19507>2<OK>\n{FS}\n#ECHO(tet done)\n";
-    const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+    const TarkoRun run = MeshSixSurfaceShell(dir, "point 7 5 5 -1\npoint 8 -1 5 -1\n", "", "<OK>");
     EXPECT_NE(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find("tet done"), std::string::npos) << run.out;
     long a = 0, b = 0;
@@ -368,6 +469,20 @@ TEST(TetSolidsProgram, CrossingFaceMeshesAreRefusedNamingTheirFaces)
     EXPECT_GT(a, 0);
     EXPECT_GT(b, a);
     EXPECT_LE(b, 6);
+}
+
+// The block's shell with one side face given twice (surface 7 on the curves of surface 3) and the
+// check of the surface elements turned off: the mesher finds an edge of three triangles, and the
+// run names the surfaces whose meshes meet there, which the node IDs alone do not tell.
+TEST(TetSolidsProgram, AnEdgeOfThreeFaceTrianglesIsRefusedNamingTheirSurfaces)
+{
+    TempFolder dir;
+    const TarkoRun run = MeshSixSurfaceShell(dir, "point 7 4 4 1\npoint 8 0 4 1\n", "surface 7 0 1 10 5 9 rev=0011\n",
+                                             "<@12004><PUSH><@13007><OFF><OK><OK>");
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("tet done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("belongs to 3 triangles."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("The triangles at that edge lie on surfaces 1, 3 and 7."), std::string::npos) << run.out;
 }
 
 // A hollow sphere (radii 10 and 6) from gmsh's face triangles through Solids from Elements, with
@@ -389,8 +504,8 @@ TEST(TetSolidsProgram, AHollowSphereKeepsItsVoidInEitherElementOrder)
         long elements = 0;
         for (size_t at = text.find("\nelement "); at != std::string::npos; at = text.find("\nelement ", at + 1))
             elements++;
-        std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n{~1361}<@11701>1<@11702>" << elements
-                                           << "<OK><@19507>1<OK>\n{FS}\n#ECHO(tet done)\n";
+        std::ofstream(dir.File("tet.prg"))
+            << "#DELAY(1)\n{~1361}<@11701>1<@11702>" << elements << "<OK><@19507>1<OK>\n{FS}\n#ECHO(tet done)\n";
         const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
         ASSERT_EQ(run.status, 0) << run.out;
         EXPECT_NE(run.out.find("2 independent surfaces located. 1 voids."), std::string::npos) << run.out;
@@ -405,8 +520,8 @@ TEST(TetSolidsProgram, AHollowSphereKeepsItsVoidInEitherElementOrder)
         const std::string judged =
             MeshTest_Shell("/usr/bin/python3 " + dir.File("judge.py") + " " + dir.File("tets.msh"));
         TetJudged j;
-        ASSERT_EQ(std::sscanf(judged.c_str(), "%ld %ld %ld %ld %lf %lf", &j.tets, &j.negative, &j.notOnce,
-                              &j.freeFaces, &j.volume, &j.enclosed),
+        ASSERT_EQ(std::sscanf(judged.c_str(), "%ld %ld %ld %ld %lf %lf", &j.tets, &j.negative, &j.notOnce, &j.freeFaces,
+                              &j.volume, &j.enclosed),
                   6)
             << judged;
         EXPECT_EQ(j.negative, 0) << judged;
