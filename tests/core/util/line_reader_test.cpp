@@ -315,7 +315,7 @@ TEST_F(LineReaderTest, LinesReadTheSameInsideTheBufferAndAcrossItsEnd)
                                std::string(1, '\0') + "mid\n" + std::string(31, 'm') + "\n" + std::string(32, 'n') +
                                "\nPAGE 3 NASTRAN\n  NASTRAN x PAGE  \nRELEASE\tPAGE\nab\n \t \nv\x0b\n" +
                                std::string(17, ' ') + "\t\x0b w \n" + std::string(9, ' ') + "\r8\n" +
-                               std::string(24, ' ') + "\n#end";
+                               std::string(24, ' ') + "\nz" + std::string(1, '\0') + "\fz\n#end";
     const std::string filler(40000, '\n');
     Write(filler + tricky);
     const int64_t start = static_cast<int64_t>(filler.size());
