@@ -5,6 +5,7 @@
 // An optional argument scales the number of grid points (0.1 for a quick run). A closing note
 // splits the reader's time: the program's line reader alone, the splitting and parsing of the
 // numbers, and what storing the values adds.
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +30,15 @@ namespace {
 double Since(std::chrono::steady_clock::time_point t)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The processor time of this thread: on a shared machine it moves less with the load than the
+// wall time does.
+double CpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
 constexpr int32_t SUBCASES = 10;
@@ -142,9 +152,11 @@ int main(int argc, char** argv)
         Db_Write(id, &n);
     }
     t = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
     uint8_t unattended = 1;
     Nas_ReadF06(&unattended, 0, listing.c_str());
     const double readerSeconds = Since(t);
+    const double readerCpuSeconds = CpuSeconds() - cpuStart;
     long long sets = 0;
     sets += Db_CountRecords(DBT_OUTPUT_SET);
     // The finish of one set again, timed alone: what the output store's clean-up costs per set.
@@ -153,8 +165,10 @@ int main(int argc, char** argv)
     const double cleanupSeconds = Since(t);
     ModelDirect_Close(false);
 
-    std::printf("f06_read bytes=%llu lines=%lld sets=%lld plain_s=%.2f reader_s=%.2f cleanup_per_set_s=%.2f\n",
-                static_cast<unsigned long long>(bytes), lines, sets, plainSeconds, readerSeconds, cleanupSeconds);
+    std::printf(
+        "f06_read bytes=%llu lines=%lld sets=%lld plain_s=%.2f reader_s=%.2f reader_cpu_s=%.3f cleanup_per_set_s=%.2f\n",
+        static_cast<unsigned long long>(bytes), lines, sets, plainSeconds, readerSeconds, readerCpuSeconds,
+        cleanupSeconds);
     // The split: the line reader, then splitting and parsing, then what the output store adds.
     std::printf("f06_read split line_reader_s=%.2f split_parse_s=%.2f store_s=%.2f\n", lineSeconds,
                 parseSeconds - lineSeconds, readerSeconds - parseSeconds);

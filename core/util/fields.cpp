@@ -1,6 +1,7 @@
 // Splitting of free-format lines into the field table, and the typed field parsers.
 #include "core/util/fields.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,12 +30,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // power of ten up to 22 are both exact doubles, so one multiplication or division rounds the same
 // as strtod does. False (nothing written) for every other text, which strtod then reads, and for a
 // text of 80 characters or more, which is no field.
-bool ScanShortDecimal(const char* text, const char** stop, double* out);
+bool ScanShortDecimal(const char* text, const char** stop, double* out, const char* end);
 bool ParseShortDecimal(const char* text, double* out)
 {
     const char* stop = nullptr;
     double v = 0.0;
-    if (!ScanShortDecimal(text, &stop, &v) || *stop != '\0') return false;
+    if (!ScanShortDecimal(text, &stop, &v, text + std::strlen(text)) || *stop != '\0') return false;
     *out = v;
     return true;
 }
@@ -55,15 +56,62 @@ bool ScaledDecimal(uint64_t mantissa, int32_t exp10, bool negative, double* out)
     return true;
 }
 
+// Whether each of the bytes of x under mask is a digit.
+constexpr bool AllDigits(uint64_t x, uint64_t mask)
+{
+    constexpr uint64_t ZEROS = 0x3030303030303030ull, HIGH = 0xF0F0F0F0F0F0F0F0ull, SIX = 0x0606060606060606ull;
+    return ((x & HIGH & mask) == (ZEROS & mask)) && (((x + SIX) & HIGH & mask) == (ZEROS & mask));
+}
+
+// The printed form d.ddddddE+dd at p, its bytes taken eight and four at a time: the mantissa of
+// its seven digits and the power of ten of the last one. Needs the 13 bytes from p readable and
+// bytes stored lowest first; false (nothing written) when p holds another text.
+bool ScanPrintedForm(const char* p, uint64_t* mantissa, int32_t* exp10)
+{
+    uint64_t m = 0;
+    uint32_t e = 0;
+    std::memcpy(&m, p, 8);  // d.dddddd
+    std::memcpy(&e, p + 8, 4);  // E+dd
+    if (((m >> 8) & 0xFF) != '.' || (e & 0xFF) != 'E' || IsDigit(p[12])) return false;
+    const uint32_t sign = (e >> 8) & 0xFF;
+    if (sign != '+' && sign != '-') return false;
+    // The leading digit moved to the point's place and a zero put before it: eight digits whose
+    // value is the mantissa.
+    const uint64_t digits = (m & ~0xFFFFull) | ((m & 0xFF) << 8) | '0';
+    if (!AllDigits(digits, ~0ull) || !AllDigits(e, 0xFFFF0000ull)) return false;
+    // The eight digits summed in pairs, fours and the whole, lowest address most significant.
+    uint64_t v = digits - 0x3030303030303030ull;
+    v = (v * 10) + (v >> 8);
+    v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
+    *mantissa = v & 0xFFFFFFFFull;
+    const int32_t power = static_cast<int32_t>(((e >> 16) & 0xFF) - '0') * 10 + static_cast<int32_t>((e >> 24) - '0');
+    *exp10 = (sign == '-' ? -power : power) - 6;
+    return true;
+}
+
 // The short decimal that starts at text, by the same rules, ending at *stop (the first character
 // that is not part of it, not looked at); false, nothing written, when the text there is none.
-bool ScanShortDecimal(const char* text, const char** stop, double* out)
+// end, when given, is where the text's terminator lies: with 12 characters or more before it the
+// printed form is taken in whole words.
+bool ScanShortDecimal(const char* text, const char** stop, double* out, const char* end)
 {
     const char* p = text;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
     uint64_t mantissa = 0;
     int32_t digits = 0, exp10 = 0;  // significant digits taken; the power of ten of the last one
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end != nullptr && end - p >= 12 && IsDigit(p[0])) {
+            if (ScanPrintedForm(p, &mantissa, &exp10)) {
+                if (!ScaledDecimal(mantissa, exp10, negative, out)) return false;
+                *stop = p + 12;
+                return true;
+            }
+            mantissa = 0, exp10 = 0;
+        }
+    }
     // The printed form of listings, d.ddddddE+dd, at fixed places first: the same mantissa and
     // power of ten as the walk below finds, without a test for every character.
     if (IsDigit(p[0]) && p[1] == '.' && IsDigit(p[2]) && IsDigit(p[3]) && IsDigit(p[4]) && IsDigit(p[5]) &&
@@ -229,6 +277,7 @@ int32_t Fld_SplitInPlace(char* text, const char** fields)
 bool Fld_ScanRow(const char* text, int32_t words, int32_t count, int32_t* id, double* values)
 {
     if (!text) return false;
+    const char* const end = text + std::strlen(text);
     const char* p = text;
     while (*p == ' ') ++p;
     int32_t v = 0, digits = 0;
@@ -243,7 +292,7 @@ bool Fld_ScanRow(const char* text, int32_t words, int32_t count, int32_t* id, do
         if (k < words) {
             while (!EndsField(*p)) ++p;
             if (p == start || p - start >= FLD_FIELD_CHARS) return false;
-        } else if (!ScanShortDecimal(start, &p, &values[k - words])) {
+        } else if (!ScanShortDecimal(start, &p, &values[k - words], end)) {
             return false;
         }
         if (*p != ' ' && (*p != '\0' || k + 1 < words + count)) return false;

@@ -242,15 +242,33 @@ bool Holds(const char* text, size_t length, const char* part, size_t n)
 }
 
 // Whether the line of length characters holds every filter (each by itself or its alternative).
+// A filter without an alternative is one search: those are tried first, as most lines hold no
+// filter and the first miss decides.
 bool FiltersPass(const char* line, size_t length)
 {
-    for (int32_t f = 0; f < g_rd.filterCount; ++f) {
-        bool hit = Holds(line, length, g_rd.filter[f], g_rd.filterLength[f]);
-        if (!hit && g_rd.alternative[f][0])
-            hit = Holds(line, length, g_rd.alternative[f], g_rd.alternativeLength[f]);
-        if (!hit) return false;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (int32_t f = 0; f < g_rd.filterCount; ++f) {
+            const bool single = g_rd.alternative[f][0] == '\0';
+            if (single != (pass == 0)) continue;
+            bool hit = Holds(line, length, g_rd.filter[f], g_rd.filterLength[f]);
+            if (!hit && !single) hit = Holds(line, length, g_rd.alternative[f], g_rd.alternativeLength[f]);
+            if (!hit) return false;
+        }
     }
     return true;
+}
+
+// The leading blanks of length characters: runs of spaces eight at a time, then any blank.
+size_t LeadingBlanks(const char* text, size_t length)
+{
+    constexpr uint64_t SPACES = 0x2020202020202020ull;
+    size_t n = 0;
+    for (uint64_t word = 0; n + 8 <= length; n += 8) {
+        std::memcpy(&word, text + n, 8);
+        if (word != SPACES) break;
+    }
+    while (n < length && Txt_IsBlank(text[n])) ++n;
+    return n;
 }
 
 // What the quick read of a line did: nothing (the line needs the full read), delivered it, or
@@ -288,7 +306,9 @@ QuickRead QuickLine(char* line, int32_t* pendingSkip)
         len -= static_cast<size_t>(g_rd.columns);
     }
     if (f & TXT_TRIM) {
-        while (len > 0 && Txt_IsBlank(*b)) ++b, --len;
+        const size_t blanks = LeadingBlanks(b, len);
+        b += blanks;
+        len -= blanks;
         while (len > 0 && Txt_IsBlank(b[len - 1])) --len;
     } else if (f & TXT_TRIM_RIGHT) {
         size_t n = len;

@@ -292,9 +292,8 @@ void TrimRight(char* s)
     while (n > 0 && s[n - 1] == ' ') s[--n] = '\0';
 }
 
-}  // namespace
-
-void F06_CatalogueTitle(int32_t* vectorId, int32_t layer, int32_t corner, char* title, int32_t* outputType)
+// The title, output type and moved ID of one base ID at one position, composed from the tables.
+void ComposeTitle(int32_t* vectorId, int32_t layer, int32_t corner, char* title, int32_t* outputType)
 {
     CatalogueEntry e;
     const size_t size = F06_TITLE_CHARS;
@@ -357,6 +356,38 @@ void F06_CatalogueTitle(int32_t* vectorId, int32_t layer, int32_t corner, char* 
     case RULE_NONE: std::snprintf(title, size, "%s", e.title); break;
     }
     TrimRight(title);
+}
+
+// Titles composed before, by base ID and position: a listing repeats a table's heading on every
+// page, and each repeat asks for the same few titles again.
+struct RememberedTitle {
+    bool used;
+    int32_t vectorId, layer, corner;
+    int32_t movedId, outputType;
+    char title[F06_TITLE_CHARS];
+};
+constexpr uint32_t F06_REMEMBERED_TITLES = 64;
+RememberedTitle g_remembered[F06_REMEMBERED_TITLES];
+
+}  // namespace
+
+void F06_CatalogueTitle(int32_t* vectorId, int32_t layer, int32_t corner, char* title, int32_t* outputType)
+{
+    const uint32_t slot =
+        (static_cast<uint32_t>(*vectorId) * 31u + static_cast<uint32_t>(layer) * 7u + static_cast<uint32_t>(corner)) %
+        F06_REMEMBERED_TITLES;
+    RememberedTitle& r = g_remembered[slot];
+    if (!r.used || r.vectorId != *vectorId || r.layer != layer || r.corner != corner) {
+        r.used = true;
+        r.vectorId = *vectorId;
+        r.layer = layer;
+        r.corner = corner;
+        r.movedId = *vectorId;
+        ComposeTitle(&r.movedId, layer, corner, r.title, &r.outputType);
+    }
+    *vectorId = r.movedId;
+    *outputType = r.outputType;
+    std::memcpy(title, r.title, std::strlen(r.title) + 1);
 }
 
 void F06_CreateVector(int32_t* first, int32_t* second, int32_t vectorId, int32_t layer, int32_t corner)

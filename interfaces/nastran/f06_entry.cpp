@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -402,11 +403,44 @@ void RunChoices(const F06Choice* choices, int32_t count)
     ReadNextEntryLine();
 }
 
-// Step 16: a table title. False when no title matched.
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Whether every alternative of a title word starts with two capitals one blank apart ("D I S").
+bool IsSpacedWord(const char* alternatives)
+{
+    for (const char* p = alternatives; *p != '\0';) {
+        if (!IsCapital(p[0]) || p[1] != ' ' || !IsCapital(p[2])) return false;
+        const char* bar = std::strchr(p, '|');
+        if (bar == nullptr) break;
+        p = bar + 1;
+    }
+    return true;
+}
+
+// Whether the line holds two capitals one blank apart: a line without them holds no spaced word.
+bool HasSpacedCapitals(const char* line)
+{
+    if (line[0] == '\0') return false;
+    for (const char* p = line + 1; p[0] != '\0' && p[1] != '\0'; ++p)
+        if (p[0] == ' ' && IsCapital(p[-1]) && IsCapital(p[1])) return true;
+    return false;
+}
+
+// Step 16: a table title. False when no title matched. Most lines that come here are headings
+// and case lines without spaced capitals, for which only the titles of plain words are tried.
 bool DispatchTitle()
 {
     F06ReaderState* s = F06_State();
-    for (const F06Title& t : TITLES) {
+    constexpr size_t COUNT = sizeof TITLES / sizeof TITLES[0];
+    static const std::array<bool, COUNT> SPACED = [] {
+        std::array<bool, COUNT> spacedTitle{};
+        for (size_t i = 0; i < COUNT; ++i) spacedTitle[i] = IsSpacedWord(TITLES[i].words[0]);
+        return spacedTitle;
+    }();
+    const bool spaced = HasSpacedCapitals(s->line);
+    for (size_t i = 0; i < COUNT; ++i) {
+        const F06Title& t = TITLES[i];
+        if (!spaced && SPACED[i]) continue;
         if (!HasAll(s->line, t.words)) continue;
         RunChoices(t.choices, t.choiceCount);
         return true;

@@ -20,7 +20,10 @@ bool IsDataLine(const char* line) { return !F06_IsTextLineStart(line[0], line[0]
 bool F06_IsTextLineStart(char first, char second)
 {
     const unsigned char c = static_cast<unsigned char>(first);
-    if (std::isalpha(c)) return true;
+    // Plain ASCII letters and digits are told without the locale's tables; other bytes ask them.
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    if (c >= '0' && c <= '9') return false;
+    if (c >= 0x80 && std::isalpha(c)) return true;
     switch (first) {
     case '(':
     case ')':

@@ -194,8 +194,9 @@ TEST_F(LineReaderTest, TabsExpandWithinTheBuffer)
 
 TEST_F(LineReaderTest, FlagsTrimCutSkipAndUppercase)
 {
+    Write("  ab c  \n\n   \nxy\nlong line\n                \t\x0b\f z \n");
+    EXPECT_EQ(ReadAll(TXT_TRIM | TXT_SKIP_EMPTY), (Lines{"ab c", "xy", "long line", "z"}));
     Write("  ab c  \n\n   \nxy\nlong line\n");
-    EXPECT_EQ(ReadAll(TXT_TRIM | TXT_SKIP_EMPTY), (Lines{"ab c", "xy", "long line"}));
     EXPECT_EQ(ReadAll(TXT_TRIM_RIGHT), (Lines{"  ab c", "", "   ", "xy", "long line"}));
     EXPECT_EQ(ReadAll(TXT_SKIP_SHORT, 3), (Lines{"  ab c  ", "   ", "long line"}));
     EXPECT_EQ(ReadAll(TXT_CUT_COLUMNS, 2), (Lines{"ab c  ", "", " ", "", "ng line"}));
@@ -312,7 +313,9 @@ TEST_F(LineReaderTest, LinesReadTheSameInsideTheBufferAndAcrossItsEnd)
 {
     const std::string tricky = std::string("  ab c  \n\n   \n\r\nx\r\n\rlead\na\r\rb\ntab\there\nff\fpart\nnul") +
                                std::string(1, '\0') + "mid\n" + std::string(31, 'm') + "\n" + std::string(32, 'n') +
-                               "\nPAGE 3 NASTRAN\n  NASTRAN x PAGE  \nRELEASE\tPAGE\nab\n \t \nv\x0b\n#end";
+                               "\nPAGE 3 NASTRAN\n  NASTRAN x PAGE  \nRELEASE\tPAGE\nab\n \t \nv\x0b\n" +
+                               std::string(17, ' ') + "\t\x0b w \n" + std::string(9, ' ') + "\r8\n" +
+                               std::string(24, ' ') + "\nz" + std::string(1, '\0') + "\fz\n#end";
     const std::string filler(40000, '\n');
     Write(filler + tricky);
     const int64_t start = static_cast<int64_t>(filler.size());
@@ -632,6 +635,69 @@ TEST(Fields, RowsReadInOneWalkAsTheSplitReadsThem)
         }
     }
     EXPECT_GT(walkedRandom, 1000);
+}
+
+// The printed form d.ddddddE+dd is read a word at a time: a row holding it, or any text one
+// character away from it (a digit's neighbours, a point, letters, signs, a blank, a shorter or
+// longer text), anywhere in the row and at its very end, reads as the split and the parsers read
+// it, and every row of well-formed numbers is walked.
+TEST(Fields, PrintedFormAndTextsNextToItReadAsTheParsersReadThem)
+{
+    const std::string form = "1.234567E+03";
+    const char swaps[] = {'/', '0', '5', '9', ':', '.', 'E', 'e', 'D', '+', '-', ' ', 'x'};
+    const std::vector<std::string> wellFormed = {form, "-9.999999E-16", "+0.000000E+00", "8.765432E+22",
+                                                 "0.000001E-16"};
+    std::vector<std::string> numbers = wellFormed;
+    for (const char* other : {"5.000000E-23", "1.234567E+030", "12.34567E+03", "1.2345678E+03", "1.23456E+03"})
+        numbers.emplace_back(other);
+    for (size_t at = 0; at < form.size(); ++at) {
+        numbers.push_back(form.substr(0, at));  // cut short
+        for (char c : swaps) numbers.push_back(form.substr(0, at) + c + form.substr(at + 1));
+    }
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const std::string& number = numbers[i];
+        for (int place = 0; place < 6; ++place) {
+            std::string row = "  7     G";
+            for (int k = 0; k < 6; ++k) row += "   " + (k == place ? number : std::string("-2.500000E-01"));
+            int32_t id = -1;
+            double values[6] = {};
+            const bool walked = Fld_ScanRow(row.c_str(), 1, 6, &id, values);
+            if (i < wellFormed.size()) {
+                EXPECT_TRUE(walked) << row;
+            }
+            if (!walked) continue;
+            std::string copy = row;
+            const char* fields[FLD_MAX_FIELDS];
+            ASSERT_EQ(Fld_SplitInPlace(copy.data(), fields), 8) << row;
+            EXPECT_EQ(id, 7) << row;
+            for (int k = 0; k < 6; ++k) {
+                double parsed = -99;
+                ASSERT_TRUE(Fld_ParseReal(fields[2 + k], 0.0, &parsed)) << row;
+                char* stop = nullptr;
+                const double want = std::strtod(fields[2 + k], &stop);
+                EXPECT_EQ(*stop, '\0') << row << " number " << k;
+                EXPECT_EQ(std::memcmp(&want, &values[k], sizeof want), 0) << row << " number " << k;
+                EXPECT_EQ(std::memcmp(&want, &parsed, sizeof want), 0) << row << " number " << k;
+            }
+        }
+        // The number alone, as a field the parser reads: the double strtod gives, or refused when
+        // strtod does not read the whole text (no blanks here, no exponent without its letter).
+        if (number.empty() || number.find_first_of(" D", 1) != std::string::npos) continue;
+        double alone = -99;
+        const bool parsed = Fld_ParseReal(number.c_str(), 0.0, &alone);
+        char* stop = nullptr;
+        const double want = std::strtod(number.c_str(), &stop);
+        const bool whole = *stop == '\0' && number.find_first_of("+-", 1) == number.find_first_of("Ee") + 1;
+        if (i < wellFormed.size()) {
+            EXPECT_TRUE(parsed && whole) << number;
+        }
+        if (whole) {
+            EXPECT_TRUE(parsed) << number;
+            EXPECT_EQ(std::memcmp(&want, &alone, sizeof want), 0) << number;
+        } else if (*stop != '\0' && number.find_first_of("+-", 1) == std::string::npos) {
+            EXPECT_FALSE(parsed) << number;
+        }
+    }
 }
 
 }  // namespace

@@ -48,13 +48,17 @@ TEST(F06Catalogue, PositionRulesTitlesAndTypes)
         {5000, NO, NO, 5000, "Untitled", 0},
         {60059, NO, NO, 60059, "Untitled", 0},
     };
-    for (const Case& c : cases) {
-        int32_t id = c.base, type = -1;
-        char title[64];
-        F06_CatalogueTitle(&id, c.layer, c.corner, title, &type);
-        EXPECT_EQ(id, c.id) << c.base;
-        EXPECT_EQ(std::string(title), c.title) << c.base;
-        EXPECT_EQ(type, c.type) << c.base;
+    // Twice over: the second answers come from the titles remembered, among them positions of one
+    // base ID and bases that share a place in the memory.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            int32_t id = c.base, type = -1;
+            char title[64];
+            F06_CatalogueTitle(&id, c.layer, c.corner, title, &type);
+            EXPECT_EQ(id, c.id) << c.base << " pass " << pass;
+            EXPECT_EQ(std::string(title), c.title) << c.base << " pass " << pass;
+            EXPECT_EQ(type, c.type) << c.base << " pass " << pass;
+        }
     }
 }
 
