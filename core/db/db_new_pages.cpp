@@ -5,8 +5,8 @@
 // instead and stay there, dirty: the run only extends the stream (as its write would), and their
 // content goes out when the cache gives the blocks up or is flushed. The arena's blocks past those
 // taken are faulted in ahead of the runs by a helper thread.
+#include <pthread.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -41,10 +41,10 @@ struct DbPrefault {
     size_t done = 0;           // offsets in it: faulted in up to done, asked for up to wanted
     size_t wanted = 0;
     bool busy = false;  // a call of the thread runs outside the lock
-    pid_t owner = 0;    // the process the thread runs in (a child made by fork has none)
     int32_t untouched = 0;  // no block from this one on has held memory (blocks gain it in order)
 };
 DbPrefault* g_dbPrefault = nullptr;  // never destroyed: its thread waits on it until the process ends
+bool g_dbPrefaultForked = false;      // in a child made by fork, which has no such thread
 
 void DbPrefault_Run(DbPrefault* p)
 {
@@ -76,13 +76,13 @@ size_t DbPrefault_Untouched(DbPrefault* p)
 void DbPrefault_Ahead()
 {
     if (!g_db.arena || g_db.budgetBlocks <= 0) return;
+    if (g_dbPrefaultForked) return;
     if (!g_dbPrefault) {
         g_dbPrefault = new DbPrefault;
-        g_dbPrefault->owner = getpid();
+        pthread_atfork(nullptr, nullptr, [] { g_dbPrefaultForked = true; });
         std::thread(DbPrefault_Run, g_dbPrefault).detach();
     }
     DbPrefault* p = g_dbPrefault;
-    if (p->owner != getpid()) return;
     std::lock_guard<std::mutex> hold(p->lock);
     const size_t from = DbPrefault_Untouched(p);
     const size_t end = std::min((size_t)g_db.capBlocks * (size_t)g_db.bytesPerBlock, from + DB_PREFAULT_AHEAD);
@@ -289,7 +289,7 @@ bool DbNewPages_KeepInCache(int32_t runPages)
 void Db_StopPrefault()
 {
     DbPrefault* p = g_dbPrefault;
-    if (!p || p->owner != getpid()) return;
+    if (!p || g_dbPrefaultForked) return;
     std::unique_lock<std::mutex> hold(p->lock);
     if (!p->arena) return;
     p->wanted = 0;
