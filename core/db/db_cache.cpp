@@ -222,7 +222,9 @@ void Db_BeginReadBudget()
 void Db_EndReadBudget()
 {
     if (g_db.readBudgets <= 0) return;
-    if (--g_db.readBudgets == 0) g_db.budgetBlocks = 0;  // the blocks past the limit go back lazily
+    if (--g_db.readBudgets > 0) return;
+    g_db.budgetBlocks = 0;  // the blocks past the limit go back lazily
+    Db_StopPrefault();
 }
 
 int32_t Db_EvictCacheBlock()
@@ -378,6 +380,7 @@ int32_t DbCache_BudgetBlocks()
 void FreeBlocks()
 {
     g_dbReadAheadSpares = false;  // the spares live in the arena
+    Db_StopPrefault();
     if (g_db.arena) {
         munmap(g_db.arena, g_db.arenaBytes);
         g_db.arena = nullptr;

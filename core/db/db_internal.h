@@ -188,5 +188,9 @@ bool Db_RemoveSet(int32_t type, int32_t set);
 int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records,
                           int32_t stride, int32_t length, bool* failed);
 
+// Stops the faulting-in of the arena ahead of cached runs of new pages and gives back what it
+// faulted in that no block took (db_new_pages.cpp): when a read budget ends or the arena goes.
+void Db_StopPrefault();
+
 // The fatal write failure of the scratch file (db_write_failure.cpp)
 void Db_FatalWriteError();

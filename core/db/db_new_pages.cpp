@@ -3,10 +3,17 @@
 // one write that carries their content, so they are neither written as zeros first nor held in
 // the cache until their write-back. While a read budget runs they are composed in cache blocks
 // instead and stay there, dirty: the run only extends the stream (as its write would), and their
-// content goes out when the cache gives the blocks up or is flushed.
+// content goes out when the cache gives the blocks up or is flushed. The arena's blocks past those
+// taken are faulted in ahead of the runs by a helper thread.
+#include <pthread.h>
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/db/db_internal.h"
@@ -18,6 +25,78 @@ namespace {
 constexpr int32_t DB_NEW_PAGES_RUN = 64;
 std::vector<uint8_t> g_dbNewPagesBuffer;
 bool g_dbNewPageRuns = true;
+
+// The cached runs of a read take arena blocks the system has not handed out yet, and the first
+// touch of each (a fault that has the memory found and zeroed) costs about what composing its
+// pages does. A helper thread faults in the arena past the blocks handed out, a stretch ahead of
+// the runs, so that the faults overlap the read; the stretch it faulted that no run took goes
+// back when the budget ends. Only arena memory no block has held yet is faulted in or given back
+// (blocks given back keep theirs, which the read-ahead may have traded for another piece).
+constexpr size_t DB_PREFAULT_AHEAD = (size_t)32 << 20;  // bytes faulted in past those handed out
+constexpr size_t DB_PREFAULT_STEP = (size_t)2 << 20;    // one call of the thread
+struct DbPrefault {
+    std::mutex lock;
+    std::condition_variable wake, idle;
+    uint8_t* arena = nullptr;  // the arena being faulted in (null: none)
+    size_t done = 0;           // offsets in it: faulted in up to done, asked for up to wanted
+    size_t wanted = 0;
+    bool busy = false;  // a call of the thread runs outside the lock
+    int32_t untouched = 0;  // no block from this one on has held memory (blocks gain it in order)
+};
+DbPrefault* g_dbPrefault = nullptr;  // never destroyed: its thread waits on it until the process ends
+bool g_dbPrefaultForked = false;      // in a child made by fork, which has no such thread
+
+void DbPrefault_Run(DbPrefault* p)
+{
+    std::unique_lock<std::mutex> hold(p->lock);
+    for (;;) {
+        p->wake.wait(hold, [p] { return p->arena && p->done < p->wanted; });
+        uint8_t* at = p->arena + p->done;
+        const size_t n = std::min(DB_PREFAULT_STEP, p->wanted - p->done);
+        p->busy = true;
+        hold.unlock();
+        madvise(at, n, MADV_POPULATE_WRITE);  // a hint: a failure leaves the faults to the runs
+        hold.lock();
+        p->busy = false;
+        p->done += n;
+        p->idle.notify_all();
+    }
+}
+
+// The offset of the first arena block no block has held: every block past it is still unused.
+size_t DbPrefault_Untouched(DbPrefault* p)
+{
+    int32_t b = std::max(g_db.blockCount, p->arena == g_db.arena ? p->untouched : 0);
+    while (b < g_db.capBlocks && g_db.blocks[b].mem) b++;
+    p->untouched = b;
+    return (size_t)b * (size_t)g_db.bytesPerBlock;
+}
+
+// Asks for the stretch past the blocks handed out to be faulted in (while a budget runs).
+void DbPrefault_Ahead()
+{
+    if (!g_db.arena || g_db.budgetBlocks <= 0) return;
+    if (g_dbPrefaultForked) return;
+    if (!g_dbPrefault) {
+        g_dbPrefault = new DbPrefault;
+        pthread_atfork(nullptr, nullptr, [] { g_dbPrefaultForked = true; });
+        std::thread(DbPrefault_Run, g_dbPrefault).detach();
+    }
+    DbPrefault* p = g_dbPrefault;
+    std::lock_guard<std::mutex> hold(p->lock);
+    const size_t from = DbPrefault_Untouched(p);
+    const size_t end = std::min((size_t)g_db.capBlocks * (size_t)g_db.bytesPerBlock, from + DB_PREFAULT_AHEAD);
+    if (p->arena != g_db.arena) {
+        p->arena = g_db.arena;
+        p->done = p->wanted = from;
+    }
+    if (!p->busy && p->done < from) p->done = from;
+    // Asked for a step at a time, so that the thread is not woken for every run.
+    if (end >= p->wanted + DB_PREFAULT_STEP) {
+        p->wanted = end;
+        p->wake.notify_one();
+    }
+}
 
 // The first ID of the last page of (type, set), 0 when the set has no pages. The directory's
 // cursors are saved with the model, so this walk only reads them.
@@ -142,15 +221,13 @@ int32_t DbNewPages_CachedRun(int32_t type, int32_t set, int32_t done, int32_t co
                 cached = cached || (page + i < g_db.lookupCap && (g_db.lookup[page + i] >> 16) != DB_NO_BLOCK);
             if (cached) break;
             // A block for the group; those of this run are the newest, so none of them is taken.
-            const int32_t before = g_db.blockCount;
+            // Its memory is not cleared: every page composed into it is written whole.
             const int32_t b = Db_EvictCacheBlock();
             if (b < 0) {
                 *failed = true;
                 break;
             }
             block[groups++] = b;
-            // A block the cache just grew by holds zeros already (fresh or given back memory).
-            if (g_db.blockCount <= before) memset(g_db.blocks[b].mem, 0, (size_t)g_db.bytesPerBlock);
             // Taken: a block that holds no group would be handed out again.
             g_db.blocks[b].firstPage = page;
         }
@@ -160,6 +237,10 @@ int32_t DbNewPages_CachedRun(int32_t type, int32_t set, int32_t done, int32_t co
         n++;
     }
     *pages = n;
+    DbPrefault_Ahead();
+    // The pages of the last group that the run leaves empty are what an extension leaves: zeros.
+    if (n % ppb != 0)
+        memset(Db_PageMem(block[groups - 1], n % ppb), 0, (size_t)(ppb - n % ppb) * DB_PAGE_SIZE);
     // On failure the blocks taken hold nothing; no page is registered.
     auto release = [&]() {
         for (int32_t g = 0; g < groups; g++) g_db.blocks[block[g]].firstPage = -1;
@@ -204,6 +285,25 @@ bool DbNewPages_KeepInCache(int32_t runPages)
 }
 
 }  // namespace
+
+void Db_StopPrefault()
+{
+    DbPrefault* p = g_dbPrefault;
+    if (!p || g_dbPrefaultForked) return;
+    std::unique_lock<std::mutex> hold(p->lock);
+    if (!p->arena) return;
+    p->wanted = 0;
+    p->idle.wait(hold, [p] { return !p->busy; });
+    if (p->arena == g_db.arena) {
+        // A step faults in the huge pages it reaches into whole: they reach at most a step past it.
+        const size_t from = DbPrefault_Untouched(p);
+        const size_t end = std::min(p->done + DB_PREFAULT_STEP, (size_t)g_db.capBlocks * (size_t)g_db.bytesPerBlock);
+        if (end > from) madvise(p->arena + from, end - from, MADV_DONTNEED);  // reads as zeros again
+    }
+    p->arena = nullptr;
+    p->done = 0;
+    p->untouched = 0;
+}
 
 void Db_SetNewPageRuns(bool on) { g_dbNewPageRuns = on; }
 

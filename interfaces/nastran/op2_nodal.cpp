@@ -163,28 +163,37 @@ bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int
     for (int32_t e = 0; e < entries; e++) ids[(size_t)e] = buffer[(size_t)e * width + idColumn];
     for (int32_t c = 0; c < width; c++) {
         if (c == idColumn || dataSets[c] == 0) continue;
-        // The range of the piece is kept in locals over the column: stores of the values cannot
-        // then make the compiler reload it for every entry. The first of equal extremes stays, as
-        // the store's walk in ID order keeps it when the IDs rise; the store is handed it.
         float* out = values.data();
         const int32_t* id = ids.data();
-        OutValueRange piece{true, 0.0f, 0.0f, id[0], id[0]};
+        // NaN and -0.0 are stored as +0 (adding +0 turns -0 into +0), infinities as they are; the
+        // loop has no branch, and the extremes are taken in a second pass over the finished
+        // values, four at a time, then found: the first of equal extremes stays, as the store's
+        // walk in ID order keeps it when the IDs rise; the store is handed the range.
+        const int32_t* word = buffer + c;
         for (int32_t e = 0; e < entries; e++) {
             float v;
-            memcpy(&v, buffer + (size_t)e * width + c, 4);
-            // NaN and -0.0 are stored as +0; infinities as they are.
-            if (std::isnan(v) || v == 0.0f) v = 0.0f;
-            out[e] = v;
-            if (e == 0) piece.minValue = piece.maxValue = v;
-            if (v < piece.minValue) {
-                piece.minValue = v;
-                piece.minId = id[e];
-            }
-            if (v > piece.maxValue) {
-                piece.maxValue = v;
-                piece.maxId = id[e];
-            }
+            memcpy(&v, word + (size_t)e * width, 4);
+            out[e] = v == v ? v + 0.0f : 0.0f;
         }
+        float low[4] = {out[0], out[0], out[0], out[0]}, high[4] = {out[0], out[0], out[0], out[0]};
+        int32_t e = 0;
+        for (; e + 4 <= entries; e += 4)
+            for (int32_t k = 0; k < 4; k++) {
+                low[k] = out[e + k] < low[k] ? out[e + k] : low[k];
+                high[k] = out[e + k] > high[k] ? out[e + k] : high[k];
+            }
+        for (; e < entries; e++) {
+            low[0] = out[e] < low[0] ? out[e] : low[0];
+            high[0] = out[e] > high[0] ? out[e] : high[0];
+        }
+        OutValueRange piece{true, std::min(std::min(low[0], low[1]), std::min(low[2], low[3])),
+                            std::max(std::max(high[0], high[1]), std::max(high[2], high[3])), id[0], id[0]};
+        int32_t at = 0;
+        while (out[at] != piece.minValue) at++;
+        piece.minId = id[at];
+        at = 0;
+        while (out[at] != piece.maxValue) at++;
+        piece.maxId = id[at];
         if (ranges) {
             Op2VectorRange& range = ranges[c];
             if (piece.minValue < range.minValue) {

@@ -1,7 +1,11 @@
 // New pages past a set's end composed in runs against the same records written a page at a time:
-// the saved file.
+// the saved file; the arena faulted in ahead of them.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 
+#include "core/db/db_typed.h"
 #include "db_fixture.h"
 
 namespace {
@@ -89,5 +93,56 @@ TEST_F(DbTest, NewPagesWithGapsAndPartRecordsSaveAsSinglePagesDo)
         EXPECT_GT(saved[0][0].size(), (size_t)250 * 4096);
         EXPECT_TRUE(saved[0][0] == saved[1][0]) << "the data pages differ";
         EXPECT_TRUE(saved[0][1] == saved[1][1]) << "the directory differs";
+    }
+}
+
+// The arena faulted in ahead of a read's runs: what no block took is given back when the budget
+// ends (none of it stays resident), and the values of the runs read back.
+TEST_F(DbTest, MemoryFaultedInAheadOfAReadGoesBackWithItsBudget)
+{
+    DbCacheSettings s;
+    s.maxCachePages = 10;
+    s.physicalMemory = 8ull << 30;  // a budget of 1 GB of blocks
+    ASSERT_TRUE(ModelDirect_Create(path.c_str(), &s));
+    if (!g_db.arena) GTEST_SKIP() << "no arena: blocks are allocated one by one";
+    Db_SetTracking(true, false);
+    const int32_t rpp = Db_RecordsPerPage(DBT_OUTPUT_DATA);
+    std::vector<int32_t> ids;
+    std::vector<float> values;
+    for (int32_t id = 1; id <= 1000 * rpp; id++) {
+        ids.push_back(id);
+        values.push_back((float)id * 0.5f);
+    }
+    const long unit = sysconf(_SC_PAGE_SIZE);
+    // The arena's resident system pages from the first block no block holds to the arena's end;
+    // a huge page (2 MB) that the blocks reach into is resident whole, so it is passed over.
+    auto residentPastBlocks = [&]() {
+        int32_t b = g_db.blockCount;
+        while (b < g_db.capBlocks && g_db.blocks[b].mem) b++;
+        constexpr uintptr_t HUGE_PAGE = (uintptr_t)2 << 20;
+        uintptr_t from = (uintptr_t)(g_db.arena + (size_t)b * (size_t)g_db.bytesPerBlock);
+        from = (from + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+        const uintptr_t end = (uintptr_t)(g_db.arena + (size_t)g_db.capBlocks * (size_t)g_db.bytesPerBlock);
+        if (end <= from) return (size_t)0;
+        std::vector<unsigned char> in((end - from + (uintptr_t)unit - 1) / (uintptr_t)unit);
+        if (mincore((void*)from, end - from, in.data()) != 0) return (size_t)0;
+        size_t n = 0;
+        for (unsigned char c : in) n += c & 1;
+        return n;
+    };
+    Db_BeginReadBudget();
+    ASSERT_TRUE(Db_WriteSorted(DBT_OUTPUT_DATA, 7, (int32_t)ids.size(), ids.data(), values.data(), 4, 4));
+    // The helper faults in ahead of the runs on its own time.
+    bool ahead = false;
+    for (int32_t i = 0; i < 400 && !ahead; i++) {
+        ahead = residentPastBlocks() > 0;
+        if (!ahead) usleep(5000);
+    }
+    Db_EndReadBudget();
+    EXPECT_EQ(residentPastBlocks(), 0u) << (ahead ? "faulted in ahead" : "nothing was faulted in ahead");
+    for (int32_t id : {1, 500 * rpp + 3, 1000 * rpp}) {
+        float got = 0;
+        ASSERT_TRUE(Db_ReadBytes(DBT_OUTPUT_DATA, id, &got, 4, 7));
+        EXPECT_EQ(got, (float)id * 0.5f);
     }
 }

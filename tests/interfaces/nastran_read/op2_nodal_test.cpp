@@ -233,6 +233,12 @@ TEST_F(Op2ReadTest, OddValuesAndASecondReadOfTheSameCases)
     data[8 + 2] = Op2Writer::F(-0.0f);
     data[16 + 2] = Op2Writer::F(INFINITY);
     data[24 + 2] = Op2Writer::F(-1e30f);
+    // Ties: the first of equal extremes names the vector's extreme (-0 ties with +0).
+    const float second[4] = {5.0f, 7.0f, 7.0f, -2.0f}, third[4] = {0.0f, -0.0f, 3.0f, 3.0f};
+    for (int32_t g = 0; g < 4; g++) {
+        data[(size_t)g * 8 + 3] = Op2Writer::F(second[g]);
+        data[(size_t)g * 8 + 4] = Op2Writer::F(third[g]);
+    }
     Op2Writer w;
     w.bigEndian = true;
     w.Start();
@@ -248,6 +254,24 @@ TEST_F(Op2ReadTest, OddValuesAndASecondReadOfTheSameCases)
     OutputVectorRecord v;
     ASSERT_TRUE(Out_ReadVector(1, 2, &v));
     EXPECT_FALSE(std::isnan(v.minValue) || std::isnan(v.maxValue));
+    EXPECT_EQ(v.minValue, -1e30f);
+    EXPECT_EQ(v.minId, 4);
+    EXPECT_EQ(v.maxValue, INFINITY);
+    EXPECT_EQ(v.maxId, 3);
+    const struct {
+        int32_t vector;
+        float minValue, maxValue;
+        int32_t minId, maxId;
+    } ties[] = {{3, -2.0f, 7.0f, 4, 2}, {4, 0.0f, 3.0f, 1, 3}};
+    for (const auto& t : ties) {
+        SCOPED_TRACE(t.vector);
+        ASSERT_TRUE(Out_ReadVector(1, t.vector, &v));
+        EXPECT_EQ(v.minValue, t.minValue);
+        EXPECT_EQ(v.minId, t.minId);
+        EXPECT_EQ(v.maxValue, t.maxValue);
+        EXPECT_EQ(v.maxId, t.maxId);
+    }
+    EXPECT_FALSE(std::signbit(Value(1, 4, 2)));
     // A second read of the same file makes a new set instead of adding to the first.
     Read(w);
     EXPECT_EQ(SetCount(), 2);
