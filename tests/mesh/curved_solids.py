@@ -2,8 +2,9 @@
 # and prints "name volume" for each, the volume as the kernel measures it.
 #   make DIR            tube, cut_sphere, torus, cone, hollow (a sphere of radius 10 with a
 #                       void of radius 6), ellipsoid (a sphere of radius 10 stretched to half
-#                       axes 10, 6 and 4, a B-spline surface with two poles) and cut_ellipsoid
-#                       (the same cut by the plane z = 2), each as DIR/NAME.step
+#                       axes 10, 6 and 4, a B-spline surface with two poles), cut_ellipsoid
+#                       (the same cut by the plane z = 2), holed_sphere and holed_sphere2 (a
+#                       sphere with holes through it), each as DIR/NAME.step
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -44,6 +45,16 @@ def make(folder):
         occ.dilate([(3, ellipsoid)], 0, 0, 0, 1, 0.6, 0.4)
         if name == "cut_ellipsoid":
             occ.cut([(3, ellipsoid)], [(3, occ.addBox(-20, -20, 2, 40, 40, 20))])
+        done(name)
+    # A sphere of radius 10 with a through-hole of radius 1 along (1, 1, 0) at z = 7, off both
+    # poles: the sphere stays one face holding both openings and both poles; holed_sphere2 adds a
+    # vertical hole of radius 2 through both poles.
+    for name in ("holed_sphere", "holed_sphere2"):
+        gmsh.model.add(name)
+        tools = [(3, occ.addCylinder(-15, -15, 7, 30, 30, 0, 1))]
+        if name == "holed_sphere2":
+            tools.append((3, occ.addCylinder(0, 0, -15, 0, 0, 30, 2)))
+        occ.cut([(3, occ.addSphere(0, 0, 0, 10))], tools)
         done(name)
     gmsh.finalize()
 

@@ -265,7 +265,8 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
                  {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}},
                  {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
-                 {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}}};
+                 {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
+                 {"holed_sphere", 1, 2.5, {0.5, 1, 2, 3, 4}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
