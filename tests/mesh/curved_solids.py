@@ -3,8 +3,9 @@
 #   make DIR            tube, cut_sphere, torus, cone, hollow (a sphere of radius 10 with a
 #                       void of radius 6), ellipsoid (a sphere of radius 10 stretched to half
 #                       axes 10, 6 and 4, a B-spline surface with two poles), cut_ellipsoid
-#                       (the same cut by the plane z = 2), holed_sphere and holed_sphere2 (a
-#                       sphere with holes through it), each as DIR/NAME.step
+#                       (the same cut by the plane z = 2), holed_sphere (a sphere with a
+#                       hole through it) and crossed_holes (a cube with two crossing holes), each
+#                       as DIR/NAME.step
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -47,15 +48,16 @@ def make(folder):
             occ.cut([(3, ellipsoid)], [(3, occ.addBox(-20, -20, 2, 40, 40, 20))])
         done(name)
     # A sphere of radius 10 with a through-hole of radius 1 along (1, 1, 0) at z = 7, off both
-    # poles: the sphere stays one face holding both openings and both poles; holed_sphere2 adds a
-    # vertical hole of radius 2 through both poles.
-    for name in ("holed_sphere", "holed_sphere2"):
-        gmsh.model.add(name)
-        tools = [(3, occ.addCylinder(-15, -15, 7, 30, 30, 0, 1))]
-        if name == "holed_sphere2":
-            tools.append((3, occ.addCylinder(0, 0, -15, 0, 0, 30, 2)))
-        occ.cut([(3, occ.addSphere(0, 0, 0, 10))], tools)
-        done(name)
+    # poles: the sphere stays one face holding both openings and both poles.
+    gmsh.model.add("holed_sphere")
+    occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addCylinder(-15, -15, 7, 30, 30, 0, 1))])
+    done("holed_sphere")
+    # A cube of side 20 with a hole of radius 2 along z and one of radius 1 along (1, 1, 0) across
+    # it: the small hole's wall ends on the large one's in short half tubes.
+    gmsh.model.add("crossed_holes")
+    occ.cut([(3, occ.addBox(-10, -10, -10, 20, 20, 20))],
+            [(3, occ.addCylinder(-15, -15, 0, 30, 30, 0, 1)), (3, occ.addCylinder(0, 0, -15, 0, 0, 30, 2))])
+    done("crossed_holes")
     gmsh.finalize()
 
 
