@@ -29,6 +29,12 @@ namespace {
 
 constexpr double QUICK_CUT_SCORE = 4.5;
 constexpr int32_t MAX_RAY_RESTARTS = 11;
+// Without a refinement ratio a cut across a curved face (in its parameters, not a pole's
+// development, where the cut is not straight in them) is still divided where one of its
+// segments would leave the face by more than this part of its length (a chord of about 70
+// degrees of a circle): a coarse size would otherwise span a narrow face's whole curve, such as
+// half a small hole's wall, with one straight edge.
+constexpr double CUT_SAG_LIMIT = 0.15;
 
 int32_t Prev(int32_t p, int32_t first, int32_t last) { return p == first ? last : p - 1; }
 int32_t Next(int32_t p, int32_t first, int32_t last) { return p == last ? first : p + 1; }
@@ -391,8 +397,10 @@ void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* 
     if (countOnly || !fractions) return;
     BuildFractions(l, sA, sB, n, fractions);
     if (developed) BMesh_DevelopedFractionsToPlane(&cut, fractions);
-    if (o->refinementRatio != 0 && !o->surfacePlanar && boundary->mappingKind != BND_MAP_PLANAR && o->surfaceDefinition)
-        BMesh_RefineCutForCurvature(a, b, 1.2 * o->refinementRatio, count, fractions);
+    const bool sagLimit = o->refinementRatio == 0 && !developed && o->poleDevelopment == nullptr;
+    if ((o->refinementRatio != 0 || sagLimit) && !o->surfacePlanar && boundary->mappingKind != BND_MAP_PLANAR &&
+        o->surfaceDefinition)
+        BMesh_RefineCutForCurvature(a, b, sagLimit ? CUT_SAG_LIMIT : 1.2 * o->refinementRatio, count, fractions);
 }
 
 double BMesh_ScoreCut(const BoundaryRecord* boundary, int32_t loop, int32_t first, int32_t last, int32_t c, int32_t d,

@@ -47,6 +47,20 @@ double QuadEndQuality(const double dir[2], const BoundaryPointRecord& at, const 
     return BMesh_AngleApprox(best);
 }
 
+// A loop's signed area (positive when it turns counter-clockwise) and the sum of its extent's
+// sides.
+double LoopSignedArea(int32_t loop, int32_t first, int32_t last, double* extent)
+{
+    double area = 0, lox = 9.99e30, hix = -9.99e30, loy = 9.99e30, hiy = -9.99e30;
+    for (int32_t j = first; j <= last; j++) {
+        const BoundaryPointRecord p = ReadLoopPoint(loop, j), q = ReadLoopPoint(loop, NextOnLoop(j, first, last));
+        area += p.x * q.y - q.x * p.y;
+        lox = std::fmin(lox, p.x), hix = std::fmax(hix, p.x), loy = std::fmin(loy, p.y), hiy = std::fmax(hiy, p.y);
+    }
+    *extent = last >= first ? (hix - lox) + (hiy - loy) : 0;
+    return area / 2;
+}
+
 void DeleteNodes(int32_t nodeList)
 {
     if (nodeList == 0) return;
@@ -86,6 +100,12 @@ bool BMesh_InsideParity(int32_t loop, int32_t first, int32_t last, int32_t a, in
 
 bool BMesh_LoopOrientation(int32_t loop, int32_t first, int32_t last)
 {
+    // A loop that encloses an area turns as its area's sign says. The test at its first corner
+    // below is for loops of no area; at a sharp corner (a pole's seam, developed) the point it
+    // tests lies next to an edge, where the ray's crossings can be misread.
+    double extent = 0;
+    const double area = LoopSignedArea(loop, first, last, &extent);
+    if (std::fabs(area) > 1e-9 * extent * extent) return area > 0;
     double tolerance = 0.001;
     for (int32_t attempt = 0; attempt < 5; attempt++, tolerance /= 10) {
         for (int32_t p = first; p + 2 <= last; p++) {

@@ -365,6 +365,77 @@ void ShiftInnerLoops(DriverRun& r, int32_t loops, const std::vector<int32_t>& po
     }
 }
 
+// A loop's signed area in its two-dimensional space (positive when it turns counter-clockwise).
+double LoopParamArea(int32_t loop, int32_t count)
+{
+    double area = 0;
+    BoundaryPointRecord first{}, a{}, b{};
+    for (int32_t k = 1; k <= count; k++) {
+        if (!Db_Read(k, &b, loop)) return 0;
+        if (k == 1) first = b;
+        else area += a.x * b.y - b.x * a.y;
+        a = b;
+    }
+    return count >= 3 ? (area + a.x * first.y - first.x * a.y) / 2 : 0;
+}
+
+// The outer loop of a face closed in its other parameter that runs from one pole to the other and
+// back along the seam (a whole sphere's face with holes off both poles): the walk, which keeps
+// each point next to its predecessor, puts both walks of the seam at one value, and the loop
+// encloses nothing. Its way back moves by one period, to the side that makes the loop turn
+// against its holes, which the face's loops always do. True when it moved.
+bool OpenSeamSlit(const DriverRun& r, int32_t loops, const std::vector<int32_t>& pointCounts)
+{
+    const SolidEngine* e = r.engine;
+    const int32_t face = r.surface->faceHandle;
+    double pole = 0, period[2] = {0, 0};
+    uint8_t poleInU = 0, closed[2] = {0, 0};
+    const int32_t count = pointCounts[1];
+    if (loops < 2 || count < 4 || e == nullptr || e->faceHasPole == nullptr || e->faceIsClosed == nullptr ||
+        e->uvToXYZ == nullptr || !e->faceHasPole(face, &pole, &poleInU) ||
+        !e->faceIsClosed(face, &closed[0], &closed[1], &period[0], &period[1]) || !closed[poleInU ? 1 : 0])
+        return false;
+    const double turn = std::fabs(period[poleInU ? 1 : 0]);
+    const size_t n = static_cast<size_t>(count);
+    std::vector<BoundaryPointRecord> p(n);
+    for (size_t k = 0; k < n; k++)
+        if (!Db_Read(static_cast<int32_t>(k) + 1, &p[k], 1)) return false;
+    auto across = [&](const BoundaryPointRecord& q) { return poleInU ? q.x : q.y; };
+    auto other = [&](BoundaryPointRecord& q) -> double& { return poleInU ? q.y : q.x; };
+    // The loop's poles (points the other parameter does not move) and whether every other point
+    // lies at one value of the other parameter.
+    std::vector<size_t> poles;
+    double seam = 0;
+    bool seamSet = false;
+    for (size_t k = 0; k < n; k++) {
+        double a[3], b[3];
+        const double c = across(p[k]);
+        const bool onPole = e->uvToXYZ(face, poleInU ? c : 0, poleInU ? 0 : c, a) &&
+                            e->uvToXYZ(face, poleInU ? c : turn / 3, poleInU ? turn / 3 : c, b) &&
+                            PointGap(a, b) <= 1e-9 * (1 + std::sqrt(SurfaceDot(a, a)));
+        if (onPole) {
+            poles.push_back(k);
+            continue;
+        }
+        if (!seamSet) seam = other(p[k]), seamSet = true;
+        if (std::fabs(other(p[k]) - seam) > 1e-9 * turn) return false;
+    }
+    if (!(turn > 0) || !seamSet || poles.size() != 2 || poles[1] - poles[0] < 2 || poles[0] + n - poles[1] < 2)
+        return false;
+    const double holes = LoopParamArea(2, pointCounts[2]);
+    if (holes == 0) return false;
+    // Walked from pole c0 to pole c1 and back a shift s away, the loop's area is s (c0 - c1) with the
+    // pole parameter v, s (c1 - c0) with u; its sign is to be the holes' opposite.
+    const double walk = across(p[poles[1]]) - across(p[poles[0]]);
+    const double shift = (holes > 0) == ((walk > 0) == (poleInU == 0)) ? turn : -turn;
+    for (size_t k = poles[1] + 1; k != poles[0]; k = (k + 1) % n) {
+        other(p[k]) += shift;
+        WritePoint(1, static_cast<int32_t>(k) + 1, p[k]);
+        WriteParam(p[k].nodeId, p[k].x, p[k].y);
+    }
+    return true;
+}
+
 // The frame of the projection plane at the first boundary node.
 void SetProjectionFrame(const double at[3], const double normalIn[3], BoundaryRecord* image)
 {
@@ -861,6 +932,7 @@ bool WalkBoundary(SurfaceMeshing& m, BoundaryWalk& w)
         if (m.list[k] == 0) CloseWalkLoop(m, w);
         else if (!WalkCurve(m, w, k)) return false;
     }
+    if (m.r.image->mappingKind == BND_MAP_SURFACE && OpenSeamSlit(m.r, m.loops, m.pointCounts)) w.seam = true;
     if (m.loops > 1 && w.seam) ShiftInnerLoops(m.r, m.loops, m.pointCounts);
     return true;
 }
@@ -1106,6 +1178,7 @@ void PrepareFacePole(SurfaceMeshing& m)
         for (size_t k = 0; k < points.size(); k++) WritePoint(loop, static_cast<int32_t>(k) + 1, points[k]);
     }
 }
+
 
 // The free mesh, with the triangle mesher the approach asks for and, for a projected face, the
 // nodes projected onto the surface and smoothed longer.

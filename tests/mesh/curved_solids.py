@@ -2,10 +2,11 @@
 # and prints "name volume" for each, the volume as the kernel measures it.
 #   make DIR            tube, cut_sphere, torus, cone, hollow (a sphere of radius 10 with a
 #                       void of radius 6), ellipsoid (a sphere of radius 10 stretched to half
-#                       axes 10, 6 and 4, a B-spline surface with two poles) and cut_ellipsoid
-#                       (the same cut by the plane z = 2) and tee (a cylinder of radius 3
-#                       standing in the wall of one of radius 6 lying along x), each as
-#                       DIR/NAME.step
+#                       axes 10, 6 and 4, a B-spline surface with two poles), cut_ellipsoid
+#                       (the same cut by the plane z = 2), tee (a cylinder of radius 3
+#                       standing in the wall of one of radius 6 lying along x), holed_sphere (a
+#                       sphere with a hole through it) and crossed_holes (a cube with two crossing
+#                       holes), each as DIR/NAME.step
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -50,6 +51,17 @@ def make(folder):
     gmsh.model.add("tee")
     occ.fuse([(3, occ.addCylinder(-20, 0, 0, 40, 0, 0, 6))], [(3, occ.addCylinder(0, 0, 0, 0, 0, 15, 3))])
     done("tee")
+    # A sphere of radius 10 with a through-hole of radius 1 along (1, 1, 0) at z = 7, off both
+    # poles: the sphere stays one face holding both openings and both poles.
+    gmsh.model.add("holed_sphere")
+    occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addCylinder(-15, -15, 7, 30, 30, 0, 1))])
+    done("holed_sphere")
+    # A cube of side 20 with a hole of radius 2 along z and one of radius 1 along (1, 1, 0) across
+    # it: the small hole's wall ends on the large one's in short half tubes.
+    gmsh.model.add("crossed_holes")
+    occ.cut([(3, occ.addBox(-10, -10, -10, 20, 20, 20))],
+            [(3, occ.addCylinder(-15, -15, 0, 30, 30, 0, 1)), (3, occ.addCylinder(0, 0, -15, 0, 0, 30, 2))])
+    done("crossed_holes")
     gmsh.finalize()
 
 

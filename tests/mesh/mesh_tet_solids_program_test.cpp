@@ -248,7 +248,11 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // hollow sphere's faces were refused where the engine could not convert a pole to parameters;
 // the stretched sphere's B-spline faces were refused as crossing themselves where the kernel's
 // nearest-point search gave a face corner's parameters to points along the cut, and, whole,
-// their meshes doubled over each other where their poles were not known as poles.
+// their meshes doubled over each other where their poles were not known as poles. The holed
+// sphere's face, which holds both poles and both openings, was refused at every size: its outer
+// loop along the seam enclosed nothing, and its holes were joined the wrong way round; the short
+// half tubes of the cube's small hole were each spanned by one straight edge, which both halves
+// shared, so that the shell was not closed.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -265,7 +269,10 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
                  {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}},
                  {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
-                 {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}}};
+                 {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
+                 {"holed_sphere", 10, 2.5, {0.5, 1, 2, 3, 4}},
+                 // The holes' facets, a small part of the cube's volume, judged as a circle of 10.
+                 {"crossed_holes", 10, 1, {2, 3, 4}}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
