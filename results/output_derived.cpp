@@ -79,6 +79,28 @@ struct WholeVector {
     bool Load(int32_t dataSet) { return dataSet == 0 || Out_GetVectorValues(dataSet, &ids, &values); }
 };
 
+// A vector's values read whole, its IDs only counted from the first while they run without a gap.
+struct DenseOrWholeVector {
+    WholeVector v;
+    bool dense = false;
+    int32_t firstId = 0;
+    bool Load(int32_t dataSet)
+    {
+        if (dataSet != 0 && Out_GetDenseVectorValues(dataSet, &firstId, &v.values)) return dense = true;
+        return v.Load(dataSet);
+    }
+    // The IDs, made from the first when they were only counted.
+    const std::vector<int32_t>& Ids()
+    {
+        if (dense && v.ids.size() != v.values.size()) {
+            v.ids.resize(v.values.size());
+            for (size_t i = 0; i < v.ids.size(); i++) v.ids[i] = firstId + (int32_t)i;
+        }
+        return v.ids;
+    }
+    size_t Size() const { return v.values.size(); }
+};
+
 // The model's entities of a kind from lo up to top, in ID order.
 bool OutDerived_CollectEntities(int32_t entityKind, int32_t lo, int32_t top, std::vector<int32_t>* entities)
 {
@@ -453,7 +475,8 @@ struct OutPrincipalWork {
     OutWorkColumn src[6];        // X, Y, Z, XY, YZ, ZX (used when the components are read)
     OutWorkColumn principal[3];  // used when the principal values are read
     int32_t* outIds;             // a row for each entity kept, from its block's start on
-    float* outRows;              // six values a row: principal values, mean, max shear, von Mises
+    float* outColumns;           // six columns of them: principal values, mean, max shear, von Mises
+    size_t columnLength;
     int32_t* blockRows;          // the rows each block kept
 };
 
@@ -472,6 +495,16 @@ inline bool OutDerived_ColumnValue(const OutWorkColumn& c, size_t i, int32_t id,
     return true;
 }
 
+// Whether a vector holds values at the walk's first `walked` IDs, at the same indices.
+bool AlignedWithWalk(DenseOrWholeVector& v, DenseOrWholeVector& walk, size_t walked)
+{
+    if (v.Size() < walked) return false;
+    if (v.dense && walk.dense) return v.firstId == walk.firstId || walked == 0;
+    const std::vector<int32_t>& ids = v.Ids();
+    const std::vector<int32_t>& walkIds = walk.Ids();
+    return std::equal(walkIds.begin(), walkIds.begin() + (ptrdiff_t)walked, ids.begin());
+}
+
 // The rows of the piece's entities begin .. end - 1 (indices from the piece's first), at begin on.
 void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
 {
@@ -487,7 +520,8 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
     }
     int32_t kept = 0;
     int32_t* outIds = w->outIds + begin;
-    float* outRows = w->outRows + (size_t)begin * 6;
+    float* outColumns = w->outColumns + begin;
+    const size_t length = w->columnLength;
     for (size_t i = first; i < w->from + (size_t)end; i++) {
         const int32_t id = w->walk[i];
         double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};  // X, Y, Z, XY, YZ, ZX, P1, P2, P3
@@ -510,7 +544,7 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
         Out_TensorMeasures(w->plane, w->strain, v, p, &mean, &shear, &vm);
         const double row[6] = {p[0], p[1], p[2], mean, shear, vm};
         outIds[kept] = id;
-        for (int32_t k = 0; k < 6; k++) outRows[(size_t)kept * 6 + (size_t)k] = Out_NarrowValue(row[k]);
+        for (int32_t k = 0; k < 6; k++) outColumns[(size_t)k * length + (size_t)kept] = Out_NarrowValue(row[k]);
         kept++;
     }
     w->blockRows[begin / OUT_PRINCIPAL_GRAIN] = kept;
@@ -558,8 +592,8 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     for (int32_t k = 0; k < 6; k++)
         if (srcIds[k] > 0) dsSrc[k] = Out_GetVectorDataSet(setId, srcIds[k]);
 
-    // The vectors read are read whole, page by page.
-    WholeVector src[6], principal[3];
+    // The vectors read are read whole, page by page (or from the values the store holds).
+    DenseOrWholeVector src[6], principal[3];
     if (componentsNeeded)
         for (int32_t k = 0; k < 6; k++)
             if (srcIds[k] > 0 && !src[k].Load(dsSrc[k])) return false;
@@ -570,7 +604,8 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     // The walk's IDs are those of the vector read whole for it: the first source component, or
     // the first principal value when the components are not read. It goes in chunks of the work
     // table's size and ends once the model has no entity of the kind after a chunk's last ID.
-    const std::vector<int32_t>& walk = componentsNeeded ? src[0].ids : principal[0].ids;
+    DenseOrWholeVector& walkVector = componentsNeeded ? src[0] : principal[0];
+    const std::vector<int32_t>& walk = walkVector.Ids();
     const int32_t cap = table && table->memory && table->principalEntries > 0 ? table->principalEntries : 1;
     size_t walked = 0;
     for (int32_t start = 0; !Id_IsNone(NextUsed(entityKind, SET_MAIN, start));) {
@@ -590,21 +625,19 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         OutWorkColumn& c = work.src[k];
         c.used = componentsNeeded && srcIds[k] > 0;
         if (!c.used) continue;
-        c.ids = src[k].ids.data();
-        c.values = src[k].values.data();
-        c.size = src[k].ids.size();
-        c.aligned = src[k].ids.size() >= walked && std::equal(walk.begin(), walk.begin() + (ptrdiff_t)walked,
-                                                              src[k].ids.begin());
+        c.aligned = AlignedWithWalk(src[k], walkVector, walked);
+        c.ids = c.aligned ? nullptr : src[k].Ids().data();
+        c.values = src[k].v.values.data();
+        c.size = src[k].Size();
     }
     for (int32_t k = 0; k < 3; k++) {
         OutWorkColumn& c = work.principal[k];
         c.used = principalsRead && k < nP;
         if (!c.used) continue;
-        c.ids = principal[k].ids.data();
-        c.values = principal[k].values.data();
-        c.size = principal[k].ids.size();
-        c.aligned = principal[k].ids.size() >= walked &&
-                    std::equal(walk.begin(), walk.begin() + (ptrdiff_t)walked, principal[k].ids.begin());
+        c.aligned = AlignedWithWalk(principal[k], walkVector, walked);
+        c.ids = c.aligned ? nullptr : principal[k].Ids().data();
+        c.values = principal[k].v.values.data();
+        c.size = principal[k].Size();
     }
 
     // The entities' rows are computed a piece at a time on the workers (each entity on its own,
@@ -617,14 +650,15 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     const size_t pieceRows = std::min(walked, OUT_PRINCIPAL_ROWS);
     const size_t pieces = (walked + OUT_PRINCIPAL_ROWS - 1) / OUT_PRINCIPAL_ROWS;
     std::vector<int32_t> rowIds[2], blockRows[2];
-    std::vector<float> rows[2];
+    std::vector<float> columns[2];  // six columns of pieceRows each
     OutPrincipalWork works[2] = {work, work};
     for (int32_t b = 0; b < (pieces > 1 ? 2 : 1); b++) {
         rowIds[b].resize(pieceRows);
-        rows[b].resize(pieceRows * 6);
+        columns[b].resize(pieceRows * 6);
         blockRows[b].resize((pieceRows + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN);
         works[b].outIds = rowIds[b].data();
-        works[b].outRows = rows[b].data();
+        works[b].outColumns = columns[b].data();
+        works[b].columnLength = pieceRows;
         works[b].blockRows = blockRows[b].data();
     }
     auto pieceSize = [&](size_t piece) { return (int64_t)std::min(OUT_PRINCIPAL_ROWS, walked - piece * OUT_PRINCIPAL_ROWS); };
@@ -652,11 +686,15 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             const size_t at = k * OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[b][k];
             if (at != kept && count > 0) {
                 memmove(rowIds[b].data() + kept, rowIds[b].data() + at, count * sizeof(int32_t));
-                memmove(rows[b].data() + kept * 6, rows[b].data() + at * 6, count * 6 * sizeof(float));
+                for (size_t c = 0; c < 6; c++) {
+                    float* column = columns[b].data() + c * pieceRows;
+                    memmove(column + kept, column + at, count * sizeof(float));
+                }
             }
             kept += count;
         }
-        if (!Out_PutFloatRows(6, rowSets, (int32_t)kept, rowIds[b].data(), rows[b].data())) return false;
+        if (!Out_PutFloatColumns(6, rowSets, (int32_t)kept, rowIds[b].data(), columns[b].data(), pieceRows))
+            return false;
         if (!more) break;
         if (pending.started) {
             pending.started = false;
