@@ -3,11 +3,14 @@
 #include "results/output_derived.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,8 +29,8 @@ namespace {
 constexpr double OUT_TINY = 1e-15;
 constexpr double OUT_PHI2 = 2.0943951023931953;  // 2 pi / 3
 constexpr double OUT_PHI3 = 4.1887902047863905;  // 4 pi / 3
-// Principal values and measures are computed and go to the store this many entities at a time,
-// in blocks of OUT_PRINCIPAL_GRAIN for the workers.
+// Principal values and measures go to the store this many entities at a time (a whole number of
+// blocks), computed in blocks of OUT_PRINCIPAL_GRAIN by the workers.
 constexpr size_t OUT_PRINCIPAL_ROWS = 65536;
 constexpr int64_t OUT_PRINCIPAL_GRAIN = 2048;
 
@@ -478,6 +481,7 @@ struct OutPrincipalWork {
     float* outColumns;           // six columns of them: principal values, mean, max shear, von Mises
     size_t columnLength;
     int32_t* blockRows;          // the rows each block kept
+    std::atomic<uint8_t>* blockDone;  // set once a block's rows are there
 };
 
 // The value of entity index i (walk ID id) in a column; false when the column has none.
@@ -548,6 +552,7 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
         kept++;
     }
     w->blockRows[begin / OUT_PRINCIPAL_GRAIN] = kept;
+    w->blockDone[begin / OUT_PRINCIPAL_GRAIN].store(1, std::memory_order_release);
 }
 
 }  // namespace
@@ -640,30 +645,30 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         c.size = principal[k].Size();
     }
 
-    // The entities' rows are computed a piece at a time on the workers (each entity on its own,
-    // so that the values do not depend on how they are shared out) and go to the store in ID
-    // order; while one piece goes to the store the workers compute the next.
+    // The entities' rows are computed on the workers, the whole walk in one run (each entity on its
+    // own, so that the values do not depend on how they are shared out), and go to the store a
+    // piece at a time in ID order, each piece as soon as its blocks are done: while the caller
+    // writes, the workers compute on ahead, and the caller takes blocks itself only when the
+    // piece it waits for has some that no worker began.
     OutBulkScope bulk;
     const int32_t rowSets[6] = {principalNeeded ? dsP[0] : 0, principalNeeded ? dsP[1] : 0,
                                 principalNeeded && nP == 3 ? dsP[2] : 0, meanNeeded ? dsMean : 0,
                                 shearNeeded ? dsShear : 0, vmNeeded ? dsVm : 0};
-    const size_t pieceRows = std::min(walked, OUT_PRINCIPAL_ROWS);
-    const size_t pieces = (walked + OUT_PRINCIPAL_ROWS - 1) / OUT_PRINCIPAL_ROWS;
-    std::vector<int32_t> rowIds[2], blockRows[2];
-    std::vector<float> columns[2];  // six columns of pieceRows each
-    OutPrincipalWork works[2] = {work, work};
-    for (int32_t b = 0; b < (pieces > 1 ? 2 : 1); b++) {
-        rowIds[b].resize(pieceRows);
-        columns[b].resize(pieceRows * 6);
-        blockRows[b].resize((pieceRows + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN);
-        works[b].outIds = rowIds[b].data();
-        works[b].outColumns = columns[b].data();
-        works[b].columnLength = pieceRows;
-        works[b].blockRows = blockRows[b].data();
-    }
-    auto pieceSize = [&](size_t piece) { return (int64_t)std::min(OUT_PRINCIPAL_ROWS, walked - piece * OUT_PRINCIPAL_ROWS); };
+    const size_t blocks = (walked + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN;
+    // Written before they are read, block by block: not cleared first.
+    std::unique_ptr<int32_t[]> rowIds(new int32_t[walked > 0 ? walked : 1]);
+    std::unique_ptr<float[]> columns(new float[walked > 0 ? walked * 6 : 1]);  // six columns of walked rows
+    std::vector<int32_t> blockRows(blocks);
+    std::unique_ptr<std::atomic<uint8_t>[]> blockDone(new std::atomic<uint8_t>[blocks > 0 ? blocks : 1]);
+    for (size_t k = 0; k < blocks; k++) blockDone[k].store(0, std::memory_order_relaxed);
+    work.from = 0;
+    work.outIds = rowIds.get();
+    work.outColumns = columns.get();
+    work.columnLength = walked;
+    work.blockRows = blockRows.data();
+    work.blockDone = blockDone.get();
     auto rowsOf = [](void* w, int64_t b, int64_t e) { OutDerived_PrincipalRows(static_cast<OutPrincipalWork*>(w), b, e); };
-    // A piece the workers compute on their own is waited for whatever way this leaves.
+    // The run is waited for whatever way this leaves.
     struct Pending {
         bool started = false;
         ~Pending()
@@ -671,37 +676,37 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             if (started) OutWorkers_Finish();
         }
     } pending;
-    if (pieces > 0) OutWorkers_Run(pieceSize(0), OUT_PRINCIPAL_GRAIN, rowsOf, &works[0]);
-    for (size_t piece = 0; piece < pieces; piece++) {
-        const int32_t b = (int32_t)(piece & 1);
-        const bool more = piece + 1 < pieces;
-        if (more) {
-            works[1 - b].from = (piece + 1) * OUT_PRINCIPAL_ROWS;
-            pending.started = OutWorkers_Start(pieceSize(piece + 1), OUT_PRINCIPAL_GRAIN, rowsOf, &works[1 - b]);
-        }
+    if (walked > 0) {
+        pending.started = OutWorkers_Start((int64_t)walked, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
+        if (!pending.started) OutWorkers_Run((int64_t)walked, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
+    }
+    const size_t pieceBlocks = OUT_PRINCIPAL_ROWS / (size_t)OUT_PRINCIPAL_GRAIN;
+    for (size_t first = 0; first < blocks; first += pieceBlocks) {
+        const size_t last = std::min(blocks, first + pieceBlocks);
+        for (size_t k = first; k < last; k++)
+            while (blockDone[k].load(std::memory_order_acquire) == 0)
+                if (!OutWorkers_TakeBlock()) std::this_thread::yield();
         // Each block left its rows at its own start: they are closed up in order.
-        const size_t n = (size_t)pieceSize(piece);
-        size_t kept = 0;
-        for (size_t k = 0; k * OUT_PRINCIPAL_GRAIN < n; k++) {
-            const size_t at = k * OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[b][k];
+        const size_t start = first * (size_t)OUT_PRINCIPAL_GRAIN;
+        size_t kept = start;
+        for (size_t k = first; k < last; k++) {
+            const size_t at = k * (size_t)OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[k];
             if (at != kept && count > 0) {
-                memmove(rowIds[b].data() + kept, rowIds[b].data() + at, count * sizeof(int32_t));
+                memmove(rowIds.get() + kept, rowIds.get() + at, count * sizeof(int32_t));
                 for (size_t c = 0; c < 6; c++) {
-                    float* column = columns[b].data() + c * pieceRows;
+                    float* column = columns.get() + c * walked;
                     memmove(column + kept, column + at, count * sizeof(float));
                 }
             }
             kept += count;
         }
-        if (!Out_PutFloatColumns(6, rowSets, (int32_t)kept, rowIds[b].data(), columns[b].data(), pieceRows))
+        if (!Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds.get() + start, columns.get() + start,
+                                 walked))
             return false;
-        if (!more) break;
-        if (pending.started) {
-            pending.started = false;
-            OutWorkers_Finish();
-        } else {
-            OutWorkers_Run(pieceSize(piece + 1), OUT_PRINCIPAL_GRAIN, rowsOf, &works[1 - b]);
-        }
+    }
+    if (pending.started) {
+        pending.started = false;
+        OutWorkers_Finish();
     }
     if (!bulk.End()) return false;
 
