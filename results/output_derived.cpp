@@ -33,6 +33,8 @@ constexpr double OUT_PHI3 = 4.1887902047863905;  // 4 pi / 3
 // blocks), computed in blocks of OUT_PRINCIPAL_GRAIN by the workers.
 constexpr size_t OUT_PRINCIPAL_ROWS = 65536;
 constexpr int64_t OUT_PRINCIPAL_GRAIN = 2048;
+// The entities of one run on the workers, whose rows are held until they are written.
+constexpr size_t OUT_PRINCIPAL_WINDOW = (size_t)1 << 22;
 
 struct PrincipalEntry {
     int32_t id;  // -1: skip this entity
@@ -654,17 +656,17 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     const int32_t rowSets[6] = {principalNeeded ? dsP[0] : 0, principalNeeded ? dsP[1] : 0,
                                 principalNeeded && nP == 3 ? dsP[2] : 0, meanNeeded ? dsMean : 0,
                                 shearNeeded ? dsShear : 0, vmNeeded ? dsVm : 0};
-    const size_t blocks = (walked + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN;
+    // A walk longer than a window is done a window at a time, so that the rows held stay bounded.
+    const size_t window = std::min(walked, OUT_PRINCIPAL_WINDOW);
+    const size_t windowBlocks = (window + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN;
     // Written before they are read, block by block: not cleared first.
-    std::unique_ptr<int32_t[]> rowIds(new int32_t[walked > 0 ? walked : 1]);
-    std::unique_ptr<float[]> columns(new float[walked > 0 ? walked * 6 : 1]);  // six columns of walked rows
-    std::vector<int32_t> blockRows(blocks);
-    std::unique_ptr<std::atomic<uint8_t>[]> blockDone(new std::atomic<uint8_t>[blocks > 0 ? blocks : 1]);
-    for (size_t k = 0; k < blocks; k++) blockDone[k].store(0, std::memory_order_relaxed);
-    work.from = 0;
+    std::unique_ptr<int32_t[]> rowIds(new int32_t[window > 0 ? window : 1]);
+    std::unique_ptr<float[]> columns(new float[window > 0 ? window * 6 : 1]);  // six columns of window rows
+    std::vector<int32_t> blockRows(windowBlocks);
+    std::unique_ptr<std::atomic<uint8_t>[]> blockDone(new std::atomic<uint8_t>[windowBlocks > 0 ? windowBlocks : 1]);
     work.outIds = rowIds.get();
     work.outColumns = columns.get();
-    work.columnLength = walked;
+    work.columnLength = window;
     work.blockRows = blockRows.data();
     work.blockDone = blockDone.get();
     auto rowsOf = [](void* w, int64_t b, int64_t e) { OutDerived_PrincipalRows(static_cast<OutPrincipalWork*>(w), b, e); };
@@ -676,37 +678,41 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             if (started) OutWorkers_Finish();
         }
     } pending;
-    if (walked > 0) {
-        pending.started = OutWorkers_Start((int64_t)walked, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
-        if (!pending.started) OutWorkers_Run((int64_t)walked, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
-    }
     const size_t pieceBlocks = OUT_PRINCIPAL_ROWS / (size_t)OUT_PRINCIPAL_GRAIN;
-    for (size_t first = 0; first < blocks; first += pieceBlocks) {
-        const size_t last = std::min(blocks, first + pieceBlocks);
-        for (size_t k = first; k < last; k++)
-            while (blockDone[k].load(std::memory_order_acquire) == 0)
-                if (!OutWorkers_TakeBlock()) std::this_thread::yield();
-        // Each block left its rows at its own start: they are closed up in order.
-        const size_t start = first * (size_t)OUT_PRINCIPAL_GRAIN;
-        size_t kept = start;
-        for (size_t k = first; k < last; k++) {
-            const size_t at = k * (size_t)OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[k];
-            if (at != kept && count > 0) {
-                memmove(rowIds.get() + kept, rowIds.get() + at, count * sizeof(int32_t));
-                for (size_t c = 0; c < 6; c++) {
-                    float* column = columns.get() + c * walked;
-                    memmove(column + kept, column + at, count * sizeof(float));
+    for (size_t from = 0; from < walked; from += window) {
+        const size_t n = std::min(window, walked - from);
+        const size_t blocks = (n + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN;
+        for (size_t k = 0; k < blocks; k++) blockDone[k].store(0, std::memory_order_relaxed);
+        work.from = from;
+        pending.started = OutWorkers_Start((int64_t)n, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
+        if (!pending.started) OutWorkers_Run((int64_t)n, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
+        for (size_t first = 0; first < blocks; first += pieceBlocks) {
+            const size_t last = std::min(blocks, first + pieceBlocks);
+            for (size_t k = first; k < last; k++)
+                while (blockDone[k].load(std::memory_order_acquire) == 0)
+                    if (!OutWorkers_TakeBlock()) std::this_thread::yield();
+            // Each block left its rows at its own start: they are closed up in order.
+            const size_t start = first * (size_t)OUT_PRINCIPAL_GRAIN;
+            size_t kept = start;
+            for (size_t k = first; k < last; k++) {
+                const size_t at = k * (size_t)OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[k];
+                if (at != kept && count > 0) {
+                    memmove(rowIds.get() + kept, rowIds.get() + at, count * sizeof(int32_t));
+                    for (size_t c = 0; c < 6; c++) {
+                        float* column = columns.get() + c * window;
+                        memmove(column + kept, column + at, count * sizeof(float));
+                    }
                 }
+                kept += count;
             }
-            kept += count;
+            if (!Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds.get() + start,
+                                     columns.get() + start, window))
+                return false;
         }
-        if (!Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds.get() + start, columns.get() + start,
-                                 walked))
-            return false;
-    }
-    if (pending.started) {
-        pending.started = false;
-        OutWorkers_Finish();
+        if (pending.started) {
+            pending.started = false;
+            OutWorkers_Finish();
+        }
     }
     if (!bulk.End()) return false;
 
