@@ -176,7 +176,9 @@ bool WriteT16(const std::string& path, int32_t elements, int32_t increments)
     auto ints = [&](std::initializer_list<int32_t> w) {
         for (int32_t v : w) std::fwrite(&v, 4, 1, f);
     };
-    for (char c : std::string("result_readers benchmark").append(46, ' ')) ints({0x20202000 | (uint8_t)c});
+    // A named title: a range over the temporary's append would outlive the temporary.
+    const std::string heading = std::string("result_readers benchmark") + std::string(46, ' ');
+    for (char c : heading) ints({0x20202000 | (uint8_t)c});
     ints({6, kBenchNodes, elements, 3, 1, 0, 1, 0, 3, 8, 1, 0, 0, 7, 0, 0, 0, 0});
     for (int32_t k = 0; k < 12 + 3; k++) ints({0});
     for (int32_t code = 311; code <= 316; code++) {

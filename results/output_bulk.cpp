@@ -207,9 +207,12 @@ bool Out_FlushBulk()
     bool ok = !s_bulk.failed;
     for (size_t k = 0; k < s_bulk.active; k++) {
         PendingVector& v = s_bulk.vectors[k];
+        // Every data set and ID gathered was checked when it came: values that came in rising
+        // order go to the sorted write without a second look.
         if (ok && !v.ids.empty() &&
-            !Out_PutVectorValues(v.dataSet, (int32_t)v.ids.size(), v.ids.data(), v.values.data(),
-                                 v.sorted && v.ranged ? &v.range : nullptr))
+            !(v.sorted ? OutFacts_WriteSorted(v.dataSet, (int32_t)v.ids.size(), v.ids.data(), v.values.data(),
+                                              v.ranged ? &v.range : nullptr)
+                       : Out_PutVectorValues(v.dataSet, (int32_t)v.ids.size(), v.ids.data(), v.values.data())))
             ok = false;
         v.ranged = false;
         v.ids.clear();
@@ -327,13 +330,15 @@ int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value)
 namespace {
 
 // One row's values value by value from column k on, as single adds gather them: a column's slot is
-// found at its first value and again after every write of the batch.
-bool AddRowFrom(int32_t columns, const int32_t* dataSets, int32_t* slots, int32_t id, const float* row, int32_t k)
+// found at its first value and again after every write of the batch. Column k's value is at
+// row[k * columnStep].
+bool AddRowFrom(int32_t columns, const int32_t* dataSets, int32_t* slots, int32_t id, const float* row,
+                size_t columnStep, int32_t k)
 {
     for (; k < columns; k++) {
         if (dataSets[k] == 0) continue;
         if (slots[k] < 0) slots[k] = SlotOf(dataSets[k]);
-        Append(s_bulk.vectors[(size_t)slots[k]], id, row[k]);
+        Append(s_bulk.vectors[(size_t)slots[k]], id, row[(size_t)k * columnStep]);
         if (++s_bulk.pending >= OUT_BULK_FLUSH_VALUES) {
             if (!Out_FlushBulk()) return false;
             std::fill(slots, slots + columns, -1);
@@ -345,7 +350,7 @@ bool AddRowFrom(int32_t columns, const int32_t* dataSets, int32_t* slots, int32_
 // Rows r0 .. r0 + n - 1 column by column, none of them reaching the count that writes the batch
 // before its last value: each data set then gathers what row-by-row adds would give it.
 void AddRowsByColumn(int32_t columns, const int32_t* dataSets, int32_t* slots, int32_t n, const int32_t* ids,
-                     const float* values)
+                     const float* values, size_t rowStep, size_t columnStep, size_t expected)
 {
     bool rising = true;
     for (int32_t r = 1; r < n && rising; r++) rising = ids[r] > ids[r - 1];
@@ -355,18 +360,30 @@ void AddRowsByColumn(int32_t columns, const int32_t* dataSets, int32_t* slots, i
         PendingVector& v = s_bulk.vectors[(size_t)slots[k]];
         v.ranged = false;
         if (!rising || (!v.ids.empty() && ids[0] <= v.ids.back())) v.sorted = false;
+        // A vector begun here is given room at once for what it takes before the batch is written:
+        // growing by doubling would copy it again and again.
+        if (v.ids.empty() && v.ids.capacity() < expected) {
+            v.ids.reserve(expected);
+            v.values.reserve(expected);
+        }
         v.ids.insert(v.ids.end(), ids, ids + n);
-        const size_t at = v.values.size();
-        v.values.resize(at + (size_t)n);
-        float* out = v.values.data() + at;
-        for (int32_t r = 0; r < n; r++) out[r] = values[(size_t)r * (size_t)columns + (size_t)k];
+        const float* in = values + (size_t)k * columnStep;
+        if (rowStep == 1) {
+            v.values.insert(v.values.end(), in, in + n);  // a column given whole: one copy
+        } else {
+            const size_t at = v.values.size();
+            v.values.resize(at + (size_t)n);
+            float* out = v.values.data() + at;
+            for (int32_t r = 0; r < n; r++) out[r] = in[(size_t)r * rowStep];
+        }
         s_bulk.pending += (size_t)n;
     }
 }
 
 }  // namespace
 
-bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values)
+bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values,
+                     size_t rowStep, size_t columnStep)
 {
     if (s_bulk.failed) return false;
     DrainStage();
@@ -387,7 +404,10 @@ bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, con
         const size_t room = OUT_BULK_FLUSH_VALUES - std::min(s_bulk.pending, OUT_BULK_FLUSH_VALUES);
         const int32_t whole = shared ? 0 : (int32_t)std::min<size_t>((size_t)(rows - r), room / (size_t)used);
         if (whole > 0) {
-            AddRowsByColumn(columns, dataSets, slots.data(), whole, ids + r, values + (size_t)r * (size_t)columns);
+            // Pieces of many rows are taken to come until the batch is written; a few rows are not.
+            const size_t expected = rows - r >= 4096 ? room / (size_t)used + 1 : 0;
+            AddRowsByColumn(columns, dataSets, slots.data(), whole, ids + r, values + (size_t)r * rowStep, rowStep,
+                            columnStep, expected);
             r += whole;
             if (s_bulk.pending >= OUT_BULK_FLUSH_VALUES) {
                 if (!Out_FlushBulk()) return false;
@@ -395,7 +415,7 @@ bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, con
             }
             continue;
         }
-        if (!AddRowFrom(columns, dataSets, slots.data(), ids[r], values + (size_t)r * (size_t)columns, 0))
+        if (!AddRowFrom(columns, dataSets, slots.data(), ids[r], values + (size_t)r * rowStep, columnStep, 0))
             return false;
         r++;
     }
@@ -512,7 +532,14 @@ bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector
     return Db_VisitPages(DBT_OUTPUT_DATA, dataSet, page, &out);
 }
 
+bool Out_GetDenseVectorValues(int32_t dataSet, int32_t* firstId, std::vector<float>* values)
+{
+    values->clear();
+    return Out_FlushBulk() && OutFacts_HeldDenseValues(dataSet, firstId, values);
+}
+
 void Out_NoteCleanup(bool running) { s_bulk.cleanups += running ? 1 : -1; }
+bool Out_CleanupRunning() { return s_bulk.cleanups > 0; }
 
 bool Out_ColumnFacts(int32_t dataSet, OutColumnFacts* facts)
 {

@@ -64,6 +64,11 @@ struct OutBulkScope {
 // Every value of a data set, lowest ID first, read page by page (the vectors are replaced).
 bool Out_GetVectorValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector<float>* values);
 
+// The values of a data set whose IDs run from *firstId without a gap, when the store holds them (what
+// a batch has gathered is written first); false otherwise (the vector is then left empty), and the
+// caller reads them with Out_GetVectorValues.
+bool Out_GetDenseVectorValues(int32_t dataSet, int32_t* firstId, std::vector<float>* values);
+
 // Calls fn(id, value) for every value of a data set, lowest ID first, page by page (what a batch
 // has gathered is written first). False when that write or a page read fails.
 template <class F> bool Out_ForEachValue(int32_t dataSet, F&& fn);
@@ -91,6 +96,7 @@ void Out_ReleaseHeldValues(int32_t dataSet);
 void Out_ReleaseAllHeldValues();
 // Told when a clean-up starts and ends: batches begun inside one are not new reads.
 void Out_NoteCleanup(bool running);
+bool Out_CleanupRunning();
 
 // ---- for the store itself (output_store.cpp) ----
 // A data set handed out that holds no values: its facts start known.
@@ -106,10 +112,13 @@ bool Out_BulkAddVector(int32_t dataSet, int32_t count, const int32_t* ids, const
 // first: 1 found, 0 none, -1 when the data set has nothing gathered or its values came out of
 // order (the caller then reads through the database, which writes them).
 int32_t Out_BulkLookup(int32_t dataSet, int32_t id, float* value);
-// Gathers rows of values, row r being entity ids[r]'s values in the columns' data sets (row-major,
-// columns values a row; a data set of 0 skipped), in the order and with the writes in between that
-// as many Out_BulkAdd calls row by row make. Callers have checked the IDs.
-bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values);
+// Gathers rows of values, row r being entity ids[r]'s values in the columns' data sets (row r's
+// value of column k at values[r * rowStep + k * columnStep]: rows of columns values have steps
+// columns and 1, whole columns 1 and their length; a data set of 0 skipped), in the order and
+// with the writes in between that as many Out_BulkAdd calls row by row make. Callers have
+// checked the IDs.
+bool Out_BulkAddRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values,
+                     size_t rowStep, size_t columnStep);
 // Gathers one entity's values in several data sets (a data set of 0 skipped).
 bool Out_BulkAddEntity(int32_t count, int32_t entityId, const int32_t* dataSets, const float* values);
 

@@ -3,11 +3,14 @@
 #include "results/output_derived.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,10 +29,12 @@ namespace {
 constexpr double OUT_TINY = 1e-15;
 constexpr double OUT_PHI2 = 2.0943951023931953;  // 2 pi / 3
 constexpr double OUT_PHI3 = 4.1887902047863905;  // 4 pi / 3
-// Principal values and measures are computed and go to the store this many entities at a time,
-// in blocks of OUT_PRINCIPAL_GRAIN for the workers.
+// Principal values and measures go to the store this many entities at a time (a whole number of
+// blocks), computed in blocks of OUT_PRINCIPAL_GRAIN by the workers.
 constexpr size_t OUT_PRINCIPAL_ROWS = 65536;
 constexpr int64_t OUT_PRINCIPAL_GRAIN = 2048;
+// The entities of one run on the workers, whose rows are held until they are written.
+constexpr size_t OUT_PRINCIPAL_WINDOW = (size_t)1 << 22;
 
 struct PrincipalEntry {
     int32_t id;  // -1: skip this entity
@@ -77,6 +82,28 @@ struct WholeVector {
     std::vector<int32_t> ids;
     std::vector<float> values;
     bool Load(int32_t dataSet) { return dataSet == 0 || Out_GetVectorValues(dataSet, &ids, &values); }
+};
+
+// A vector's values read whole, its IDs only counted from the first while they run without a gap.
+struct DenseOrWholeVector {
+    WholeVector v;
+    bool dense = false;
+    int32_t firstId = 0;
+    bool Load(int32_t dataSet)
+    {
+        if (dataSet != 0 && Out_GetDenseVectorValues(dataSet, &firstId, &v.values)) return dense = true;
+        return v.Load(dataSet);
+    }
+    // The IDs, made from the first when they were only counted.
+    const std::vector<int32_t>& Ids()
+    {
+        if (dense && v.ids.size() != v.values.size()) {
+            v.ids.resize(v.values.size());
+            for (size_t i = 0; i < v.ids.size(); i++) v.ids[i] = firstId + (int32_t)i;
+        }
+        return v.ids;
+    }
+    size_t Size() const { return v.values.size(); }
 };
 
 // The model's entities of a kind from lo up to top, in ID order.
@@ -453,8 +480,10 @@ struct OutPrincipalWork {
     OutWorkColumn src[6];        // X, Y, Z, XY, YZ, ZX (used when the components are read)
     OutWorkColumn principal[3];  // used when the principal values are read
     int32_t* outIds;             // a row for each entity kept, from its block's start on
-    float* outRows;              // six values a row: principal values, mean, max shear, von Mises
+    float* outColumns;           // six columns of them: principal values, mean, max shear, von Mises
+    size_t columnLength;
     int32_t* blockRows;          // the rows each block kept
+    std::atomic<uint8_t>* blockDone;  // set once a block's rows are there
 };
 
 // The value of entity index i (walk ID id) in a column; false when the column has none.
@@ -472,6 +501,16 @@ inline bool OutDerived_ColumnValue(const OutWorkColumn& c, size_t i, int32_t id,
     return true;
 }
 
+// Whether a vector holds values at the walk's first `walked` IDs, at the same indices.
+bool AlignedWithWalk(DenseOrWholeVector& v, DenseOrWholeVector& walk, size_t walked)
+{
+    if (v.Size() < walked) return false;
+    if (v.dense && walk.dense) return v.firstId == walk.firstId || walked == 0;
+    const std::vector<int32_t>& ids = v.Ids();
+    const std::vector<int32_t>& walkIds = walk.Ids();
+    return std::equal(walkIds.begin(), walkIds.begin() + (ptrdiff_t)walked, ids.begin());
+}
+
 // The rows of the piece's entities begin .. end - 1 (indices from the piece's first), at begin on.
 void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
 {
@@ -487,7 +526,8 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
     }
     int32_t kept = 0;
     int32_t* outIds = w->outIds + begin;
-    float* outRows = w->outRows + (size_t)begin * 6;
+    float* outColumns = w->outColumns + begin;
+    const size_t length = w->columnLength;
     for (size_t i = first; i < w->from + (size_t)end; i++) {
         const int32_t id = w->walk[i];
         double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};  // X, Y, Z, XY, YZ, ZX, P1, P2, P3
@@ -510,10 +550,11 @@ void OutDerived_PrincipalRows(OutPrincipalWork* w, int64_t begin, int64_t end)
         Out_TensorMeasures(w->plane, w->strain, v, p, &mean, &shear, &vm);
         const double row[6] = {p[0], p[1], p[2], mean, shear, vm};
         outIds[kept] = id;
-        for (int32_t k = 0; k < 6; k++) outRows[(size_t)kept * 6 + (size_t)k] = Out_NarrowValue(row[k]);
+        for (int32_t k = 0; k < 6; k++) outColumns[(size_t)k * length + (size_t)kept] = Out_NarrowValue(row[k]);
         kept++;
     }
     w->blockRows[begin / OUT_PRINCIPAL_GRAIN] = kept;
+    w->blockDone[begin / OUT_PRINCIPAL_GRAIN].store(1, std::memory_order_release);
 }
 
 }  // namespace
@@ -558,8 +599,8 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     for (int32_t k = 0; k < 6; k++)
         if (srcIds[k] > 0) dsSrc[k] = Out_GetVectorDataSet(setId, srcIds[k]);
 
-    // The vectors read are read whole, page by page.
-    WholeVector src[6], principal[3];
+    // The vectors read are read whole, page by page (or from the values the store holds).
+    DenseOrWholeVector src[6], principal[3];
     if (componentsNeeded)
         for (int32_t k = 0; k < 6; k++)
             if (srcIds[k] > 0 && !src[k].Load(dsSrc[k])) return false;
@@ -570,7 +611,8 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
     // The walk's IDs are those of the vector read whole for it: the first source component, or
     // the first principal value when the components are not read. It goes in chunks of the work
     // table's size and ends once the model has no entity of the kind after a chunk's last ID.
-    const std::vector<int32_t>& walk = componentsNeeded ? src[0].ids : principal[0].ids;
+    DenseOrWholeVector& walkVector = componentsNeeded ? src[0] : principal[0];
+    const std::vector<int32_t>& walk = walkVector.Ids();
     const int32_t cap = table && table->memory && table->principalEntries > 0 ? table->principalEntries : 1;
     size_t walked = 0;
     for (int32_t start = 0; !Id_IsNone(NextUsed(entityKind, SET_MAIN, start));) {
@@ -590,46 +632,45 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
         OutWorkColumn& c = work.src[k];
         c.used = componentsNeeded && srcIds[k] > 0;
         if (!c.used) continue;
-        c.ids = src[k].ids.data();
-        c.values = src[k].values.data();
-        c.size = src[k].ids.size();
-        c.aligned = src[k].ids.size() >= walked && std::equal(walk.begin(), walk.begin() + (ptrdiff_t)walked,
-                                                              src[k].ids.begin());
+        c.aligned = AlignedWithWalk(src[k], walkVector, walked);
+        c.ids = c.aligned ? nullptr : src[k].Ids().data();
+        c.values = src[k].v.values.data();
+        c.size = src[k].Size();
     }
     for (int32_t k = 0; k < 3; k++) {
         OutWorkColumn& c = work.principal[k];
         c.used = principalsRead && k < nP;
         if (!c.used) continue;
-        c.ids = principal[k].ids.data();
-        c.values = principal[k].values.data();
-        c.size = principal[k].ids.size();
-        c.aligned = principal[k].ids.size() >= walked &&
-                    std::equal(walk.begin(), walk.begin() + (ptrdiff_t)walked, principal[k].ids.begin());
+        c.aligned = AlignedWithWalk(principal[k], walkVector, walked);
+        c.ids = c.aligned ? nullptr : principal[k].Ids().data();
+        c.values = principal[k].v.values.data();
+        c.size = principal[k].Size();
     }
 
-    // The entities' rows are computed a piece at a time on the workers (each entity on its own,
-    // so that the values do not depend on how they are shared out) and go to the store in ID
-    // order; while one piece goes to the store the workers compute the next.
+    // The entities' rows are computed on the workers, the whole walk in one run (each entity on its
+    // own, so that the values do not depend on how they are shared out), and go to the store a
+    // piece at a time in ID order, each piece as soon as its blocks are done: while the caller
+    // writes, the workers compute on ahead, and the caller takes blocks itself only when the
+    // piece it waits for has some that no worker began.
     OutBulkScope bulk;
     const int32_t rowSets[6] = {principalNeeded ? dsP[0] : 0, principalNeeded ? dsP[1] : 0,
                                 principalNeeded && nP == 3 ? dsP[2] : 0, meanNeeded ? dsMean : 0,
                                 shearNeeded ? dsShear : 0, vmNeeded ? dsVm : 0};
-    const size_t pieceRows = std::min(walked, OUT_PRINCIPAL_ROWS);
-    const size_t pieces = (walked + OUT_PRINCIPAL_ROWS - 1) / OUT_PRINCIPAL_ROWS;
-    std::vector<int32_t> rowIds[2], blockRows[2];
-    std::vector<float> rows[2];
-    OutPrincipalWork works[2] = {work, work};
-    for (int32_t b = 0; b < (pieces > 1 ? 2 : 1); b++) {
-        rowIds[b].resize(pieceRows);
-        rows[b].resize(pieceRows * 6);
-        blockRows[b].resize((pieceRows + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN);
-        works[b].outIds = rowIds[b].data();
-        works[b].outRows = rows[b].data();
-        works[b].blockRows = blockRows[b].data();
-    }
-    auto pieceSize = [&](size_t piece) { return (int64_t)std::min(OUT_PRINCIPAL_ROWS, walked - piece * OUT_PRINCIPAL_ROWS); };
+    // A walk longer than a window is done a window at a time, so that the rows held stay bounded.
+    const size_t window = std::min(walked, OUT_PRINCIPAL_WINDOW);
+    const size_t windowBlocks = (window + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN;
+    // Written before they are read, block by block: not cleared first.
+    std::unique_ptr<int32_t[]> rowIds(new int32_t[window > 0 ? window : 1]);
+    std::unique_ptr<float[]> columns(new float[window > 0 ? window * 6 : 1]);  // six columns of window rows
+    std::vector<int32_t> blockRows(windowBlocks);
+    std::unique_ptr<std::atomic<uint8_t>[]> blockDone(new std::atomic<uint8_t>[windowBlocks > 0 ? windowBlocks : 1]);
+    work.outIds = rowIds.get();
+    work.outColumns = columns.get();
+    work.columnLength = window;
+    work.blockRows = blockRows.data();
+    work.blockDone = blockDone.get();
     auto rowsOf = [](void* w, int64_t b, int64_t e) { OutDerived_PrincipalRows(static_cast<OutPrincipalWork*>(w), b, e); };
-    // A piece the workers compute on their own is waited for whatever way this leaves.
+    // The run is waited for whatever way this leaves.
     struct Pending {
         bool started = false;
         ~Pending()
@@ -637,32 +678,40 @@ bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, i
             if (started) OutWorkers_Finish();
         }
     } pending;
-    if (pieces > 0) OutWorkers_Run(pieceSize(0), OUT_PRINCIPAL_GRAIN, rowsOf, &works[0]);
-    for (size_t piece = 0; piece < pieces; piece++) {
-        const int32_t b = (int32_t)(piece & 1);
-        const bool more = piece + 1 < pieces;
-        if (more) {
-            works[1 - b].from = (piece + 1) * OUT_PRINCIPAL_ROWS;
-            pending.started = OutWorkers_Start(pieceSize(piece + 1), OUT_PRINCIPAL_GRAIN, rowsOf, &works[1 - b]);
-        }
-        // Each block left its rows at its own start: they are closed up in order.
-        const size_t n = (size_t)pieceSize(piece);
-        size_t kept = 0;
-        for (size_t k = 0; k * OUT_PRINCIPAL_GRAIN < n; k++) {
-            const size_t at = k * OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[b][k];
-            if (at != kept && count > 0) {
-                memmove(rowIds[b].data() + kept, rowIds[b].data() + at, count * sizeof(int32_t));
-                memmove(rows[b].data() + kept * 6, rows[b].data() + at * 6, count * 6 * sizeof(float));
+    const size_t pieceBlocks = OUT_PRINCIPAL_ROWS / (size_t)OUT_PRINCIPAL_GRAIN;
+    for (size_t from = 0; from < walked; from += window) {
+        const size_t n = std::min(window, walked - from);
+        const size_t blocks = (n + OUT_PRINCIPAL_GRAIN - 1) / OUT_PRINCIPAL_GRAIN;
+        for (size_t k = 0; k < blocks; k++) blockDone[k].store(0, std::memory_order_relaxed);
+        work.from = from;
+        pending.started = OutWorkers_Start((int64_t)n, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
+        if (!pending.started) OutWorkers_Run((int64_t)n, OUT_PRINCIPAL_GRAIN, rowsOf, &work);
+        for (size_t first = 0; first < blocks; first += pieceBlocks) {
+            const size_t last = std::min(blocks, first + pieceBlocks);
+            for (size_t k = first; k < last; k++)
+                while (blockDone[k].load(std::memory_order_acquire) == 0)
+                    if (!OutWorkers_TakeBlock()) std::this_thread::yield();
+            // Each block left its rows at its own start: they are closed up in order.
+            const size_t start = first * (size_t)OUT_PRINCIPAL_GRAIN;
+            size_t kept = start;
+            for (size_t k = first; k < last; k++) {
+                const size_t at = k * (size_t)OUT_PRINCIPAL_GRAIN, count = (size_t)blockRows[k];
+                if (at != kept && count > 0) {
+                    memmove(rowIds.get() + kept, rowIds.get() + at, count * sizeof(int32_t));
+                    for (size_t c = 0; c < 6; c++) {
+                        float* column = columns.get() + c * window;
+                        memmove(column + kept, column + at, count * sizeof(float));
+                    }
+                }
+                kept += count;
             }
-            kept += count;
+            if (!Out_PutFloatColumns(6, rowSets, (int32_t)(kept - start), rowIds.get() + start,
+                                     columns.get() + start, window))
+                return false;
         }
-        if (!Out_PutFloatRows(6, rowSets, (int32_t)kept, rowIds[b].data(), rows[b].data())) return false;
-        if (!more) break;
         if (pending.started) {
             pending.started = false;
             OutWorkers_Finish();
-        } else {
-            OutWorkers_Run(pieceSize(piece + 1), OUT_PRINCIPAL_GRAIN, rowsOf, &works[1 - b]);
         }
     }
     if (!bulk.End()) return false;

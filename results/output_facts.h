@@ -16,6 +16,9 @@ bool OutFacts_Find(int32_t dataSet, OutColumnFacts* facts);
 // Every value of a data set, lowest ID first, when the store holds them all (the vectors are
 // replaced); false when it does not, and the caller reads the pages.
 bool OutFacts_HeldValues(int32_t dataSet, std::vector<int32_t>* ids, std::vector<float>* values);
+// The same for a data set whose IDs run from *firstId without a gap: only its values, in ID order;
+// false when its IDs have gaps or the store does not hold them all.
+bool OutFacts_HeldDenseValues(int32_t dataSet, int32_t* firstId, std::vector<float>* values);
 // Room in the budget of the values held for the clean-up, taken (false: not that much is left)
 // and given back by what else the store keeps for it.
 bool OutFacts_ReserveHeld(int64_t bytes);

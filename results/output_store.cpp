@@ -91,8 +91,9 @@ int32_t CreateVector(int32_t setId, int32_t vectorId, int32_t outputType, int32_
     rec.dataSet = Out_NextDataSet();
     if (rec.dataSet == 0) return 0;
     // Values that the clean-up derives principal values from are held for it as they are written,
-    // and the components of nodal totals summed (when the model has nodes to give totals at).
-    if (Out_HoldForDerivations(vectorId)) Out_HoldValuesOf(rec.dataSet);
+    // and the components of nodal totals summed (when the model has nodes to give totals at). What
+    // a clean-up derives is never a source of its derivations: those vectors are not held.
+    if (Out_HoldForDerivations(vectorId) && !Out_CleanupRunning()) Out_HoldValuesOf(rec.dataSet);
     int32_t totalId, rank;
     if (Out_TotalOfComponent(vectorId, &totalId, &rank) && Db_Header()->recordCount[DBT_NODE] > 0)
         OutSums_NoteComponent(setId, totalId, rank, rec.dataSet);
@@ -273,6 +274,20 @@ bool RowsValid(int32_t columns, const int32_t* dataSets, int32_t rows, const int
         if (!IdInRange(ids[r])) return false;
     return true;
 }
+
+// Row r's value of column k at values[r * rowStep + k * columnStep], stored as single writes row by
+// row store them.
+bool PutFloatsBySteps(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values,
+                      size_t rowStep, size_t columnStep)
+{
+    if (Out_BulkIsOpen() && RowsValid(columns, dataSets, rows, ids))
+        return Out_BulkAddRows(columns, dataSets, rows, ids, values, rowStep, columnStep);
+    for (int32_t r = 0; r < rows; r++)
+        for (int32_t k = 0; k < columns; k++)
+            if (dataSets[k] != 0 && !PutValue(dataSets[k], ids[r], values[(size_t)r * rowStep + (size_t)k * columnStep]))
+                return false;
+    return true;
+}
 }  // namespace
 
 bool Out_PutRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const double* values)
@@ -282,7 +297,7 @@ bool Out_PutRows(int32_t columns, const int32_t* dataSets, int32_t rows, const i
     if (Out_BulkIsOpen() && RowsValid(columns, dataSets, rows, ids)) {
         std::vector<float> narrowed((size_t)columns * (size_t)rows);
         for (size_t i = 0; i < narrowed.size(); i++) narrowed[i] = Narrow(values[i]);
-        return Out_BulkAddRows(columns, dataSets, rows, ids, narrowed.data());
+        return Out_BulkAddRows(columns, dataSets, rows, ids, narrowed.data(), (size_t)columns, 1);
     }
     // Value by value, stopping where a single write fails.
     for (int32_t r = 0; r < rows; r++)
@@ -296,12 +311,15 @@ bool Out_PutFloatRows(int32_t columns, const int32_t* dataSets, int32_t rows, co
 {
     if (columns <= 0 || rows <= 0) return true;
     if (!dataSets || !ids || !values) return false;
-    if (Out_BulkIsOpen() && RowsValid(columns, dataSets, rows, ids))
-        return Out_BulkAddRows(columns, dataSets, rows, ids, values);
-    for (int32_t r = 0; r < rows; r++)
-        for (int32_t k = 0; k < columns; k++)
-            if (dataSets[k] != 0 && !PutValue(dataSets[k], ids[r], values[(size_t)r * columns + k])) return false;
-    return true;
+    return PutFloatsBySteps(columns, dataSets, rows, ids, values, (size_t)columns, 1);
+}
+
+bool Out_PutFloatColumns(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids,
+                         const float* values, size_t columnLength)
+{
+    if (columns <= 0 || rows <= 0) return true;
+    if (!dataSets || !ids || !values || columnLength < (size_t)rows) return false;
+    return PutFloatsBySteps(columns, dataSets, rows, ids, values, 1, columnLength);
 }
 
 bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values)

@@ -43,6 +43,9 @@ bool Out_PutIdValuePairs(int32_t count, int32_t dataSet, const int32_t* ids, con
 bool Out_PutRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const double* values);
 // The same with the values already stored floats (Out_NarrowValue).
 bool Out_PutFloatRows(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids, const float* values);
+// The same rows given as whole columns: column k's values from values + k * columnLength on.
+bool Out_PutFloatColumns(int32_t columns, const int32_t* dataSets, int32_t rows, const int32_t* ids,
+                         const float* values, size_t columnLength);
 // Values of one node or element in several vectors; a data-set number of 0 skips its value.
 bool Out_PutEntityValues(int32_t count, int32_t entityId, const int32_t* dataSets, const double* values);
 

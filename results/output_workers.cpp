@@ -149,6 +149,18 @@ void OutWorkers_Finish()
     p->taken.store(false);
 }
 
+bool OutWorkers_TakeBlock()
+{
+    WorkerPool* p = s_workers.pool;
+    if (p == nullptr || !p->taken.load()) return false;
+    WorkerJob* j = &p->job;
+    const int64_t b = j->next.fetch_add(1, std::memory_order_relaxed);
+    if (b >= j->blocks) return false;
+    const int64_t begin = b * j->grain;
+    j->fn(j->context, begin, std::min(j->count, begin + j->grain));
+    return true;
+}
+
 void OutWorkers_Run(int64_t count, int64_t grain, void (*fn)(void*, int64_t, int64_t), void* context)
 {
     if (count <= 0) return;

@@ -18,6 +18,9 @@ bool OutWorkers_Start(int64_t count, int64_t grain, void (*fn)(void* context, in
                       void* context);
 // Takes the blocks of the started run that no worker has begun and returns when all are done.
 void OutWorkers_Finish();
+// Takes one block of the started run that no worker has begun and runs it on the calling thread;
+// false when none is left (or no run was started).
+bool OutWorkers_TakeBlock();
 
 // How many threads work a block at once, the caller's included: the machine's processors, at most
 // OUT_WORKERS_MAX; a limit set here (1 or more) lowers it, 0 gives the default back.

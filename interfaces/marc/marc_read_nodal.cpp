@@ -300,12 +300,18 @@ void Marc_ResolveVectors(int32_t count, int32_t* ids, const int32_t* layers, con
 bool Marc_StoreValues(int32_t perEntity, int32_t entities, const int32_t* entityIds, const float* block,
                       const int32_t* dataSets)
 {
-    std::vector<float> values((size_t)entities);
-    for (int32_t p = 0; p < perEntity; p++) {
-        if (dataSets[p] == 0) continue;
-        for (int32_t e = 0; e < entities; e++) values[(size_t)e] = block[(size_t)e * perEntity + p];
-        if (!Out_PutIdValuePairs(entities, dataSets[p], entityIds, values.data())) return false;
+    // The block's stored columns are taken out in one pass over it, not a pass for each.
+    std::vector<int32_t> stored;
+    for (int32_t p = 0; p < perEntity; p++)
+        if (dataSets[p] != 0) stored.push_back(p);
+    const size_t n = (size_t)entities, columns = stored.size();
+    std::vector<float> values(n * columns);
+    for (size_t e = 0; e < n; e++) {
+        const float* row = block + e * (size_t)perEntity;
+        for (size_t c = 0; c < columns; c++) values[c * n + e] = row[stored[c]];
     }
+    for (size_t c = 0; c < columns; c++)
+        if (!Out_PutIdValuePairs(entities, dataSets[stored[c]], entityIds, values.data() + c * n)) return false;
     return true;
 }
 

@@ -1,11 +1,12 @@
 // The output store's workers: every block of a run is done once, whatever the number of threads,
-// a run started on the workers alone leaves the caller free, and a run inside a block or beside a
-// started one works on the caller's thread. Then the principal values of many entities, shared out
+// a run started on the workers alone leaves the caller free (and may take some of its blocks), and
+// a run inside a block or beside a started one works on the caller's thread. Then the principal values of many entities, shared out
 // in pieces over the workers: the same records with one thread as with all of them, each entity's
 // row its own tensor's.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -95,6 +96,28 @@ TEST(OutWorkers, AStartedRunLeavesTheCallerFreeAndRunsBesideItWorkOnTheCaller)
     for (auto& d : started.done) wrong += d.load() != 1;
     for (auto& d : beside.done) wrong += d.load() != 1;
     EXPECT_EQ(wrong, 0);
+
+    // Blocks of a started run that the caller takes itself are done once, with the workers' own
+    // (each block takes a while, so that the caller surely finds some left).
+    Marks shared(40000, 250);
+    auto slowMark = [](void* c, int64_t b, int64_t e) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        MarkBlock(c, b, e);
+    };
+    int32_t taken = 0;
+    if (OutWorkers_Start(40000, 250, slowMark, &shared)) {
+        while (OutWorkers_TakeBlock()) taken++;
+        OutWorkers_Finish();
+    } else {
+        EXPECT_FALSE(OutWorkers_TakeBlock());  // no run: nothing to take
+        OutWorkers_Run(40000, 250, slowMark, &shared);
+    }
+    EXPECT_LE(taken, 160);
+    EXPECT_FALSE(OutWorkers_TakeBlock());
+    wrong = 0;
+    for (auto& d : shared.done) wrong += d.load() != 1;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(shared.wrongBlocks.load(), 0);
 
     // A run asked for inside a block is done by the thread that asked.
     struct Nested {
