@@ -108,38 +108,33 @@ TopoDS_Shape Combine(BRepAlgoAPI_BooleanOperation& algo, const TopoDS_Shape& a, 
 }
 
 // Whether the kit dropped the tool although it meets the target: a point of the tool's faces
-// that lies well inside the target (outside it for a union) bounds the true result, yet the
-// result holds it inside (outside), as if the tool were not there. With a wall that passes near
-// a sphere's pole the kit answers so, and its history may still name tool faces as kept: the
-// target unchanged, or only imprinted with the wall's edges. Up to nine points on each face's
-// parameter grid are tried, until four have decided. Solids only: a sheet encloses nothing.
+// lies well inside the target (outside it for a union), so the true result encloses another
+// volume than the target, yet the result encloses the target's. With a wall that passes near a
+// sphere's pole the kit answers so, and its history may still name tool faces as kept: the target
+// unchanged, or only imprinted with the wall's edges. The points are tried on each face's
+// parameter grid, nine a face, until one lies so. Solids only: a sheet encloses nothing.
 bool ToolDropped(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Shape& r, int32_t op, double fuzzy)
 {
     if (CountOf(a, TopAbs_SOLID) == 0 || CountOf(b, TopAbs_SOLID) == 0 || CountOf(r, TopAbs_SOLID) == 0) return false;
     const double tol = 10 * std::max(fuzzy, Precision::Confusion());
     const TopAbs_State within = op == OCC_BOOL_UNITE ? TopAbs_OUT : TopAbs_IN;
-    const TopAbs_State wrong = op == OCC_BOOL_SUBTRACT ? TopAbs_IN : TopAbs_OUT;
-    int32_t decided = 0;
-    for (TopExp_Explorer ex(b, TopAbs_FACE); ex.More() && decided < 4; ex.Next()) {
+    bool meets = false;
+    for (TopExp_Explorer ex(b, TopAbs_FACE); ex.More() && !meets; ex.Next()) {
         const TopoDS_Face f = TopoDS::Face(ex.Current());
         TopLoc_Location loc;
         const Handle(Geom_Surface) s = BRep_Tool::Surface(f, loc);
         if (s.IsNull()) continue;
         double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
         BRepTools::UVBounds(f, u0, u1, v0, v1);
-        for (int i = 1; i <= 3 && decided < 4; i++)
-            for (int j = 1; j <= 3 && decided < 4; j++) {
+        for (int i = 1; i <= 3 && !meets; i++)
+            for (int j = 1; j <= 3 && !meets; j++) {
                 const gp_Pnt2d uv(u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 4);
                 if (BRepClass_FaceClassifier(f, uv, Precision::Confusion()).State() != TopAbs_IN) continue;
                 const gp_Pnt p = s->Value(uv.X(), uv.Y()).Transformed(loc.Transformation());
-                if (BRepClass3d_SolidClassifier(a, p, tol).State() != within) continue;
-                if (BRepClass3d_SolidClassifier(r, p, tol).State() == wrong) return true;
-                decided++;
+                meets = BRepClass3d_SolidClassifier(a, p, tol).State() == within;
             }
     }
-    if (decided == 0) return false;
-    // The tool reaches into the target (out of it for a union), so the result encloses another
-    // volume than the target: the same volume is the target answered again.
+    if (!meets) return false;
     GProp_GProps pa, pr;
     BRepGProp::VolumeProperties(a, pa);
     BRepGProp::VolumeProperties(r, pr);
