@@ -60,11 +60,11 @@ std::string PoleCut(const char* x, const char* y)
 
 struct PoleTets {
     long tets = 0, negative = 0, facesNotOnce = 0, freeFaces = 0, faces = 0, folded = 0;
-    double volume = 0;
+    double volume = 0, minAngle = 180;  // the face triangles' smallest angle in degrees
 };
 
-// The tetrahedra (corners 0, 1, 2 and 4 of their node slots) against the kept face triangles:
-// how many are not positive, how many face triangles are not the face of exactly one
+// The tetrahedra (corners 0, 1, 2 and 4 of their node slots) against the kept face triangles
+// (and the face triangles' smallest angle): how many are not positive, how many face triangles are not the face of exactly one
 // tetrahedron, how many tetrahedron faces are free but not face triangles, and their volume; and
 // how many of the sphere's face triangles face the other way from the rest of them (a triangle
 // folded over its neighbours, which tetgen's intersection check does not always see).
@@ -87,6 +87,15 @@ PoleTets JudgeTets(const MeshSnapshot& m)
         if (e.topology == TOPO_TRIA3) {
             shell[key(e.node[0], e.node[1], e.node[2])]++;
             const auto a = at(e.node[0]), b = at(e.node[1]), c = at(e.node[2]);
+            for (const auto& [p, q, r] : {std::array{a, b, c}, std::array{b, c, a}, std::array{c, a, b}}) {
+                double dq = 0, lq = 0, lr = 0;
+                for (int k = 0; k < 3; k++) {
+                    dq += (q[k] - p[k]) * (r[k] - p[k]);
+                    lq += (q[k] - p[k]) * (q[k] - p[k]);
+                    lr += (r[k] - p[k]) * (r[k] - p[k]);
+                }
+                j.minAngle = std::min(j.minAngle, std::acos(std::clamp(dq / std::sqrt(lq * lr), -1.0, 1.0)) * 180 / M_PI);
+            }
             bool sphere = true;
             for (const auto& p : {a, b, c}) sphere = sphere && std::fabs(std::hypot(p[0], p[1], p[2]) - 1) < 1e-6;
             if (!sphere) continue;
@@ -177,7 +186,9 @@ TEST(PoleBooleanProgram, CylinderThroughThePoleIsTakenFromTheSphere)
 // the pole failed (the sphere's quarters beyond it have no parameters for it but the pole's), and
 // onto the cylinder's face it answered the far side of the cylinder; on the second engine the
 // curves that meet there end that tolerance apart and their nodes were not merged: the faces
-// were refused, or the face meshes did not close.
+// were refused, or the face meshes did not close. Next to the far pole of a whole sphere's face
+// a cut's first division lay a thousandth of the size from the pole (a face triangle of 0.36
+// degrees): no face triangle has an angle under 10 degrees.
 TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
 {
     const struct {
@@ -226,6 +237,7 @@ TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
                 EXPECT_EQ(j.facesNotOnce, 0) << "of " << j.faces << " face triangles";
                 EXPECT_EQ(j.freeFaces, 0);
                 EXPECT_EQ(j.folded, 0);
+                EXPECT_GT(j.minAngle, 10);
                 const double h = std::atof(size);
                 EXPECT_LT(j.volume, exact);
                 EXPECT_GT(j.volume, exact * (1 - h * h / 2)) << exact - j.volume;
