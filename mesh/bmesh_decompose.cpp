@@ -339,21 +339,26 @@ namespace {
 // length per plane length changes by an order of magnitude across that plane, and an end's plane
 // size measured over its whole length along the cut overstates the face size where the cut runs
 // towards a larger factor: there each end's plane size takes the factor at the end itself, over
-// a step of a hundredth of it along the cut.
+// a step of a hundredth of it along the cut. Not below a quarter of the whole cut's at a pole:
+// the development opens the face's turn round the pole to less than a whole turn, so that the
+// factor falls to nothing there as a power of the distance, and the factor over the short step
+// put the cut's first division a thousandth of the size from the pole (a sliver beside it).
 void TakeLocalEndSizes(const BoundaryRecord* boundary, const BoundaryPointRecord* a, const BoundaryPointRecord* b,
                        double* faceA, double* faceB)
 {
     const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
     const double plane = std::hypot(b->x - a->x, b->y - a->y);
     if (o == nullptr || o->poleDevelopment == nullptr || !o->poleDevelopment->bothEnds || !(plane > 0)) return;
+    const double scale = o->poleDevelopment->scale;
     auto local = [&](const BoundaryPointRecord* from, const BoundaryPointRecord* to, double* face) {
+        const bool pole = std::fabs(std::fabs(from->x) - scale) <= 1e-9 * scale && std::fabs(from->y) <= 1e-9 * scale;
         const double step = 1e-2 * std::fmin(from->size, plane), t = step / plane;
         double p[3], q[3];
         if (!(step > 0) || !BMesh_PlaneToModel(boundary, from->x, from->y, p) ||
             !BMesh_PlaneToModel(boundary, from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t, q))
             return;
-        const double d = Dist3(p, q);
-        if (d > 0) *face = from->size * d / step;
+        const double d = Dist3(p, q), size = from->size * d / step;
+        if (d > 0) *face = pole ? std::fmax(size, 0.25 * *face) : size;
     };
     local(a, b, faceA);
     local(b, a, faceB);

@@ -18,8 +18,10 @@
 #include "core/records/curve_record.h"
 #include "core/records/function_record.h"
 #include "core/records/node_record.h"
+#include "core/records/point_record.h"
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
+#include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/modify/mod_update_frame.h"
@@ -891,6 +893,24 @@ bool RecordDivisionNode(SurfaceMeshing& m, BoundaryWalk& w, const double p[3], b
     return true;
 }
 
+// A walk's first point at the curve's start point when that is a solid's vertex: the curves that
+// meet at a vertex the kit joined within a wide tolerance (a wall that passes near a sphere's
+// pole) end up to that tolerance apart, farther than the seam's nodes are merged, and the faces'
+// meshes would not close there. The vertex is where each of them ends. False when the point
+// cannot be read.
+bool AtSolidVertex(const SurfaceMeshing& m, int32_t point, double p[3])
+{
+    PointRecord r;
+    if (point == 0) return true;
+    if (!Db_Read(point, &r)) return false;
+    if (r.pointKind != POINT_SOLID_VERTEX) return true;
+    double q[3] = {r.x, r.y, r.z};
+    Csys_PointToGlobal(r.defCsys, &q[0], &q[1], &q[2]);
+    if (PointGap(p, q) <= 1e-6 * m.total) return true;
+    for (int k = 0; k < 3; k++) p[k] = q[k];
+    return true;
+}
+
 // One curve of the walk: a node at each of its mesh divisions but the last, in the walk's sense.
 bool WalkCurve(SurfaceMeshing& m, BoundaryWalk& w, size_t k)
 {
@@ -913,6 +933,7 @@ bool WalkCurve(SurfaceMeshing& m, BoundaryWalk& w, size_t k)
     for (int32_t i = 0; i <= n - 2; i++) {
         double p[3];
         if (!Curve_DivisionPoint(&c, &b, reversed ? n - 1 - i : i, n, bias, centre, kind, params, p) ||
+            (i == 0 && !AtSolidVertex(m, startPoint, p)) ||
             !RecordDivisionNode(m, w, p, i == 0 && startPoint != 0, startPoint, curveId)) {
             Curve_FreeDivisions(&params);
             return false;

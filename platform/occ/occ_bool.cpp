@@ -11,9 +11,14 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom_Surface.hxx>
+#include <Precision.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -25,6 +30,7 @@
 #include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <cmath>
 
@@ -101,6 +107,40 @@ TopoDS_Shape Combine(BRepAlgoAPI_BooleanOperation& algo, const TopoDS_Shape& a, 
     return r;
 }
 
+// Whether the kit dropped the tool although it meets the target: a point of the tool's faces
+// lies well inside the target (outside it for a union), so the true result encloses another
+// volume than the target, yet the result encloses the target's. With a wall that passes near a
+// sphere's pole the kit answers so, and its history may still name tool faces as kept: the target
+// unchanged, or only imprinted with the wall's edges. The points are tried on each face's
+// parameter grid, nine a face, until one lies so. Solids only: a sheet encloses nothing.
+bool ToolDropped(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Shape& r, int32_t op, double fuzzy)
+{
+    if (CountOf(a, TopAbs_SOLID) == 0 || CountOf(b, TopAbs_SOLID) == 0 || CountOf(r, TopAbs_SOLID) == 0) return false;
+    const double tol = 10 * std::max(fuzzy, Precision::Confusion());
+    const TopAbs_State within = op == OCC_BOOL_UNITE ? TopAbs_OUT : TopAbs_IN;
+    bool meets = false;
+    for (TopExp_Explorer ex(b, TopAbs_FACE); ex.More() && !meets; ex.Next()) {
+        const TopoDS_Face f = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Geom_Surface) s = BRep_Tool::Surface(f, loc);
+        if (s.IsNull()) continue;
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        BRepTools::UVBounds(f, u0, u1, v0, v1);
+        for (int i = 1; i <= 3 && !meets; i++)
+            for (int j = 1; j <= 3 && !meets; j++) {
+                const gp_Pnt2d uv(u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 4);
+                if (BRepClass_FaceClassifier(f, uv, Precision::Confusion()).State() != TopAbs_IN) continue;
+                const gp_Pnt p = s->Value(uv.X(), uv.Y()).Transformed(loc.Transformation());
+                meets = BRepClass3d_SolidClassifier(a, p, tol).State() == within;
+            }
+    }
+    if (!meets) return false;
+    GProp_GProps pa, pr;
+    BRepGProp::VolumeProperties(a, pa);
+    BRepGProp::VolumeProperties(r, pr);
+    return std::fabs(pr.Mass() - pa.Mass()) <= 1e-9 * std::fabs(pa.Mass());
+}
+
 // A body with the faces of one surface merged (a sphere split at its poles back to one face),
 // and the history that maps its parts to the merged ones.
 struct Merged {
@@ -149,7 +189,7 @@ int32_t Occ_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int3
             // through a pole, ends so. Its faces merged back into one surface, it is tried once more.
             const Merged ma = MergeFaces(a), mb = MergeFaces(b);
             r = Combine(*again, ma.shape, mb.shape, fuzzy);
-            if (r.IsNull() || InternalFaces(r) > internalBefore) return OCC_FAILED;
+            if (r.IsNull() || InternalFaces(r) > internalBefore || ToolDropped(a, b, r, op, fuzzy)) return OCC_FAILED;
             auto image = [&](const Merged& m) {
                 return [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) { ImagesThrough(p, m, *again, r, out); };
             };
@@ -158,6 +198,8 @@ int32_t Occ_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int3
             CopyBodyAttributes(a, r);
             return Occ_Finish(r, result);
         }
+        // A result that goes on as if the tool were not there is no answer.
+        if (ToolDropped(a, b, r, op, fuzzy)) return OCC_FAILED;
         auto image = [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
             Occ_ImagesIn(p, r, algo->Modified(p), algo->IsDeleted(p), out);
         };

@@ -16,6 +16,7 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
@@ -48,6 +49,31 @@ bool FaceSurface(int32_t face, TopoDS_Face* f, Handle(Geom_Surface) * s, TopLoc_
     *f = TopoDS::Face(Occ_Shape(face));
     *s = BRep_Tool::Surface(*f, *loc);
     return !s->IsNull();
+}
+
+// The face parameters of a vertex at the face's pole: the end of one of the face's degenerate
+// edges (a sphere's or a cone's pole), whose curve on the face runs along the pole's side of the
+// parameter box. The kit may have put the vertex off the surface's singular point, within its
+// tolerance: for the face it is still the pole. across: the parameter (0 u, 1 v) that is constant
+// along that side. False when no degenerate edge of the face ends at the vertex.
+bool PoleVertexParams(const TopoDS_Face& f, const TopoDS_Vertex& vertex, double uv[2], int32_t* across)
+{
+    for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge e = TopoDS::Edge(ex.Current());
+        if (!BRep_Tool::Degenerated(e)) continue;
+        TopoDS_Vertex a, b;
+        TopExp::Vertices(e, a, b);
+        if (!vertex.IsSame(a) && !vertex.IsSame(b)) continue;
+        double t0 = 0, t1 = 0;
+        const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, f, t0, t1);
+        if (c.IsNull()) continue;
+        const gp_Pnt2d p = c->Value(BRep_Tool::Parameter(vertex, e, f)), p0 = c->Value(t0), p1 = c->Value(t1);
+        uv[0] = p.X();
+        uv[1] = p.Y();
+        *across = std::fabs(p1.X() - p0.X()) < std::fabs(p1.Y() - p0.Y()) ? 0 : 1;
+        return true;
+    }
+    return false;
 }
 
 void Out(const gp_XYZ& p, double out[3])
@@ -412,10 +438,44 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
             dist.ParOnFaceS2(1, uv[0], uv[1]);
             return true;
         }
-        // On an edge or a vertex of the face: the parameters of that foot on the surface.
+        // On an edge or a vertex of the face: the parameters of that foot on the surface, where
+        // they give the foot back within the part's tolerance. The surface's nearest point can lie
+        // off the face (a vertex the kit left, within its tolerance, just beyond the face's side
+        // of the surface, whose bounds then keep only the far side's extremum) or be the surface's
+        // singular point, which has no parameters of its own: the face's own curve of the edge
+        // gives them then. A vertex that ends one of the face's degenerate edges lies at the
+        // face's pole.
         const gp_Pnt foot = dist.PointOnShape2(1);
         const double p[3] = {foot.X(), foot.Y(), foot.Z()};
-        return ProjectOnSurface(s, loc, p, uv);
+        const TopoDS_Shape part = dist.SupportOnShape2(1);
+        const BRepExtrema_SupportType type = dist.SupportTypeShape2(1);
+        const double tolerance = std::fmax(1e-7 * (1.0 + foot.XYZ().Modulus()),
+                                           2 * (type == BRepExtrema_IsVertex ? BRep_Tool::Tolerance(TopoDS::Vertex(part))
+                                                                             : BRep_Tool::Tolerance(TopoDS::Edge(part))));
+        const bool projected =
+            ProjectOnSurface(s, loc, p, uv) && s->Value(uv[0], uv[1]).Distance(ToLocal(p, loc)) <= tolerance;
+        double pole[2];
+        int32_t across = 0;
+        if (type == BRepExtrema_IsVertex && PoleVertexParams(f, TopoDS::Vertex(part), pole, &across)) {
+            if (!projected) uv[1 - across] = pole[1 - across];
+            uv[across] = pole[across];
+            return true;
+        }
+        if (projected) return true;
+        if (type == BRepExtrema_IsVertex) {
+            const gp_Pnt2d q = BRep_Tool::Parameters(TopoDS::Vertex(part), f);
+            uv[0] = q.X();
+            uv[1] = q.Y();
+            return true;
+        }
+        double t = 0, t0 = 0, t1 = 0;
+        dist.ParOnEdgeS2(1, t);
+        const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(TopoDS::Edge(part), f, t0, t1);
+        if (c.IsNull()) return false;
+        const gp_Pnt2d q = c->Value(t);
+        uv[0] = q.X();
+        uv[1] = q.Y();
+        return true;
     });
 }
 

@@ -29,6 +29,27 @@ const std::string POLE_BOOLEAN_BIN = TARKO_BINARY_DIR;
 // the disc's integral of the sphere's height, by scipy's dblquad.
 const double POLE_REMOVED = 0.262568417879768;
 
+// The part of a cylinder of radius 0.3 whose axis is a from the centre, from z = 0 up, inside the
+// unit sphere: the disc's integral of the sphere's height, in polar coordinates about the disc's
+// centre (Simpson's rule across the radius, the trapezoidal rule round it, where the height is
+// periodic and smooth).
+double RemovedByTheCylinder(double a)
+{
+    constexpr int RADII = 400, ANGLES = 256;
+    constexpr double R = 0.3;
+    double sum = 0;
+    for (int i = 0; i <= RADII; i++) {
+        const double r = R * i / RADII, weight = i == 0 || i == RADII ? 1 : i % 2 ? 4 : 2;
+        double round = 0;
+        for (int k = 0; k < ANGLES; k++) {
+            const double t = 2 * M_PI * k / ANGLES;
+            round += std::sqrt(1 - (a * a + 2 * a * r * std::cos(t) + r * r));
+        }
+        sum += weight * r * round * (2 * M_PI / ANGLES);
+    }
+    return sum * (R / RADII) / 3;
+}
+
 // The sphere and the cylinder (its axis through x, y) from the Primitives dialog, the cylinder
 // taken from the sphere.
 std::string PoleCut(const char* x, const char* y)
@@ -39,11 +60,11 @@ std::string PoleCut(const char* x, const char* y)
 
 struct PoleTets {
     long tets = 0, negative = 0, facesNotOnce = 0, freeFaces = 0, faces = 0, folded = 0;
-    double volume = 0;
+    double volume = 0, minAngle = 180;  // the face triangles' smallest angle in degrees
 };
 
-// The tetrahedra (corners 0, 1, 2 and 4 of their node slots) against the kept face triangles:
-// how many are not positive, how many face triangles are not the face of exactly one
+// The tetrahedra (corners 0, 1, 2 and 4 of their node slots) against the kept face triangles
+// (and the face triangles' smallest angle): how many are not positive, how many face triangles are not the face of exactly one
 // tetrahedron, how many tetrahedron faces are free but not face triangles, and their volume; and
 // how many of the sphere's face triangles face the other way from the rest of them (a triangle
 // folded over its neighbours, which tetgen's intersection check does not always see).
@@ -66,6 +87,15 @@ PoleTets JudgeTets(const MeshSnapshot& m)
         if (e.topology == TOPO_TRIA3) {
             shell[key(e.node[0], e.node[1], e.node[2])]++;
             const auto a = at(e.node[0]), b = at(e.node[1]), c = at(e.node[2]);
+            for (const auto& [p, q, r] : {std::array{a, b, c}, std::array{b, c, a}, std::array{c, a, b}}) {
+                double dq = 0, lq = 0, lr = 0;
+                for (int k = 0; k < 3; k++) {
+                    dq += (q[k] - p[k]) * (r[k] - p[k]);
+                    lq += (q[k] - p[k]) * (q[k] - p[k]);
+                    lr += (r[k] - p[k]) * (r[k] - p[k]);
+                }
+                j.minAngle = std::min(j.minAngle, std::acos(std::clamp(dq / std::sqrt(lq * lr), -1.0, 1.0)) * 180 / M_PI);
+            }
             bool sphere = true;
             for (const auto& p : {a, b, c}) sphere = sphere && std::fabs(std::hypot(p[0], p[1], p[2]) - 1) < 1e-6;
             if (!sphere) continue;
@@ -151,31 +181,47 @@ TEST(PoleBooleanProgram, CylinderThroughThePoleIsTakenFromTheSphere)
 // cross itself, every tetrahedron is positive, every face triangle is the face of one
 // tetrahedron, and the volume is the solid's less its faceting: a facet of edge h lies at most
 // h^2 / 6 under the unit sphere, and the solid's area is about three times its volume.
+// With the wall a millionth off the pole the kit joins the pole and the wall's ends in one vertex
+// of that tolerance: on the first engine the projection of that vertex onto the faces that hold
+// the pole failed (the sphere's quarters beyond it have no parameters for it but the pole's), and
+// onto the cylinder's face it answered the far side of the cylinder; on the second engine the
+// curves that meet there end that tolerance apart and their nodes were not merged: the faces
+// were refused, or the face meshes did not close. Next to the far pole of a whole sphere's face
+// a cut's first division lay a thousandth of the size from the pole (a face triangle of 0.36
+// degrees): no face triangle has an angle under 10 degrees.
 TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
 {
-    const double exact = 4 * M_PI / 3 - POLE_REMOVED;
     const struct {
-        const char *where, *x, *y;
-    } HOLES[] = {{"across the seam", "0.3", "0"},
-                 {"beside the seam", "-0.3", "0"},
-                 {"along the seam", "0", "0.3"},
-                 {"along the seam's other side", "0", "-0.3"}};
+        const char* where;
+        double x, y;
+    } HOLES[] = {{"across the seam", 0.3, 0},
+                 {"beside the seam", -0.3, 0},
+                 {"along the seam", 0, 0.3},
+                 {"along the seam's other side", 0, -0.3},
+                 {"across the seam, the pole just inside the hole", 0.3 - 1e-6, 0},
+                 {"beside the seam, the pole just outside the hole", -0.3 - 1e-6, 0}};
     for (const auto& hole : HOLES)
         for (const char* engine : {"", "{~1110}<@14003><ON><OK>\n"})
             for (const char* size : {"0.2", "0.3"}) {
+                char x[32], y[32];
+                std::snprintf(x, sizeof x, "%.17g", hole.x);
+                std::snprintf(y, sizeof y, "%.17g", hole.y);
                 SCOPED_TRACE(std::string(hole.where) + (*engine ? ", second engine" : ", first engine") + " at " +
                              size);
+                const double exact = 4 * M_PI / 3 - RemovedByTheCylinder(std::hypot(hole.x, hole.y));
                 TempFolder dir;
                 ASSERT_EQ(BuildModelFromText("title \"Pole\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
                                              dir.File("m.mod")),
                           "");
                 std::ofstream(dir.File("tet.prg"))
                     << "#DELAY(1)\n"
-                    << engine << PoleCut(hole.x, hole.y) << "{~1340}<@10501>" << size
+                    << engine << PoleCut(x, y) << "{~1340}<@10501>" << size
                     << "<OK><@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
                 const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "tet.prg"});
-                ASSERT_EQ(run.status, 0) << run.out << run.err;
-                ASSERT_NE(run.out.find("tet done"), std::string::npos) << run.out;
+                if (run.status != 0 || run.out.find("tet done") == std::string::npos) {
+                    ADD_FAILURE() << "exit " << run.status << ": " << run.out << run.err;
+                    continue;
+                }
                 Db_RegisterAllRecordSizes();
                 DbCacheSettings settings;
                 ASSERT_TRUE(ModelDirect_Open(dir.File("m.mod").c_str(), &settings));
@@ -183,14 +229,36 @@ TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
                 ModelDirect_Reset();
                 Cfb_Reset();
                 const PoleTets j = JudgeTets(m);
-                ASSERT_GT(j.tets, 0) << run.out;
+                if (j.tets == 0) {
+                    ADD_FAILURE() << "no tetrahedra: " << run.out;
+                    continue;
+                }
                 EXPECT_EQ(j.negative, 0);
                 EXPECT_EQ(j.facesNotOnce, 0) << "of " << j.faces << " face triangles";
                 EXPECT_EQ(j.freeFaces, 0);
                 EXPECT_EQ(j.folded, 0);
+                EXPECT_GT(j.minAngle, 10);
                 const double h = std::atof(size);
                 EXPECT_LT(j.volume, exact);
                 EXPECT_GT(j.volume, exact * (1 - h * h / 2)) << exact - j.volume;
                 EXPECT_NE(CheckFacesWithTetgen(m, dir).find("No faces are intersecting."), std::string::npos);
             }
+}
+
+// With the wall a ten-thousandth off the pole, on either side, the kit answers the subtraction
+// with the sphere alone (only imprinted with the wall's edges, or its faces broken up), as if the
+// cylinder were not there. The second engine reports a failed Boolean instead of making a solid
+// without the hole.
+TEST(PoleBooleanProgram, WallJustOffThePoleIsARefusedBoolean)
+{
+    for (const char* x : {"0.3001", "0.2999"}) {
+        SCOPED_TRACE(x);
+        TempFolder dir;
+        std::ofstream(dir.File("empty.txt")) << "title \"Pole\"\n";
+        ASSERT_EQ(RunBuiltProgram(POLE_BOOLEAN_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status,
+                  0);
+        std::ofstream(dir.File("make.prg")) << "#DELAY(1)\n{~1110}<@14003><ON><OK>\n" << PoleCut(x, "0");
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "make.prg"});
+        EXPECT_NE(run.out.find("the operation failed"), std::string::npos) << run.out;
+    }
 }
