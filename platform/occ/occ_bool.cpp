@@ -32,7 +32,9 @@
 #include <gp_Pln.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/occ/occ_internal.h"
 
@@ -116,6 +118,20 @@ TopoDS_Shape Combine(BRepAlgoAPI_BooleanOperation& algo, const TopoDS_Shape& a, 
 bool ToolDropped(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Shape& r, int32_t op, double fuzzy)
 {
     if (CountOf(a, TopAbs_SOLID) == 0 || CountOf(b, TopAbs_SOLID) == 0 || CountOf(r, TopAbs_SOLID) == 0) return false;
+    // A result face on one of the tool's surfaces shows the tool was used: the kit builds the
+    // split faces on their parents' surfaces. That answers most Booleans without the costly tests
+    // below (a result without such a face may still be sound: a tool that only touches).
+    std::vector<const Geom_Surface*> toolSurfaces;
+    for (TopExp_Explorer ex(b, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        toolSurfaces.push_back(BRep_Tool::Surface(TopoDS::Face(ex.Current()), loc).get());
+    }
+    std::sort(toolSurfaces.begin(), toolSurfaces.end());
+    for (TopExp_Explorer ex(r, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        const Geom_Surface* s = BRep_Tool::Surface(TopoDS::Face(ex.Current()), loc).get();
+        if (s && std::binary_search(toolSurfaces.begin(), toolSurfaces.end(), s)) return false;
+    }
     const double tol = 10 * std::max(fuzzy, Precision::Confusion());
     const TopAbs_State within = op == OCC_BOOL_UNITE ? TopAbs_OUT : TopAbs_IN;
     bool meets = false;
