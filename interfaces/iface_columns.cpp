@@ -35,6 +35,12 @@ void Drain(IfaceColumns* c)
     c->drained += rows;
 }
 
+// A row's values of the taking columns as the store keeps them (the narrowing inlined).
+[[gnu::flatten]] void NarrowRow(float* at, const double* values, const int32_t* taking, size_t columns)
+{
+    for (size_t k = 0; k < columns; k++) at[k] = Out_NarrowValue(values[taking[k]]);
+}
+
 // Room in every column that takes values for as many rows as a piece holds before it is handed
 // over, made once for the columns (the pages are only touched as rows come), so that rows are
 // never moved.
@@ -117,10 +123,7 @@ bool IfaceCol_AddRow(IfaceColumns* c, int32_t id, const double* values)
     const size_t row = c->ids.size();
     if (row > 0 && id <= c->ids.back()) c->rising = false;
     if (c->capacity == 0) Reserve(c);
-    const int32_t* taking = c->taking.data();
-    const size_t columns = c->taking.size();
-    float* at = c->tile.data() + (row - c->drained) * columns;
-    for (size_t k = 0; k < columns; k++) at[k] = Out_NarrowValue(values[taking[k]]);
+    NarrowRow(c->tile.data() + (row - c->drained) * c->taking.size(), values, c->taking.data(), c->taking.size());
     c->ids.push_back(id);
     if (c->ids.size() - c->drained == IFACE_COL_TILE) Drain(c);
     if (c->ids.size() >= IFACE_COL_ROWS || c->ids.size() * n >= IFACE_COL_VALUES) return IfaceCol_Flush(c);
