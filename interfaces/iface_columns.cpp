@@ -16,7 +16,8 @@ namespace {
 constexpr size_t IFACE_COL_ROWS = 65536;
 constexpr size_t IFACE_COL_VALUES = (size_t)1 << 21;
 
-constexpr size_t IFACE_COL_TILE = 64;  // rows a tile holds
+constexpr size_t IFACE_COL_TILE = 64;         // rows a tile holds
+constexpr size_t IFACE_COL_FIRST_ROWS = 1024;  // rows a batch first has room for
 
 inline bool IdOk(int64_t id) { return id >= ID_MIN && id <= ID_MAX; }
 
@@ -41,18 +42,29 @@ void Drain(IfaceColumns* c)
     for (size_t k = 0; k < columns; k++) at[k] = Out_NarrowValue(values[taking[k]]);
 }
 
-// Room in every column that takes values for as many rows as a piece holds before it is handed
-// over, made once for the columns (the pages are only touched as rows come), so that rows are
-// never moved.
-void Reserve(IfaceColumns* c)
+// Room in every column that takes values for row `row` and on: first for a few rows, then for as
+// many as a piece holds before it is handed over, the rows in the columns moved along once; so a
+// small batch takes little memory and a large one is moved once. The room is kept from one start
+// of the batch to the next when it is large enough.
+void Grow(IfaceColumns* c, size_t row)
 {
     const size_t n = std::max<size_t>(1, c->dataSets.size());
-    const size_t capacity = std::min(IFACE_COL_ROWS, (IFACE_COL_VALUES + n - 1) / n);
-    const size_t floats = std::max<size_t>(1, c->taking.size() * capacity);
-    if (floats > c->blockFloats) {
-        c->block.reset(new float[floats]);
-        c->blockFloats = floats;
+    const size_t most = std::min(IFACE_COL_ROWS, (IFACE_COL_VALUES + n - 1) / n);
+    const size_t capacity = std::max(row + 1, row == 0 ? std::min(most, IFACE_COL_FIRST_ROWS) : most);
+    const size_t columns = c->taking.size();
+    const size_t floats = std::max<size_t>(1, columns * capacity);
+    if (floats <= c->blockFloats) {
+        // The columns spread out in place, the last first: none is written over before it moved.
+        for (size_t k = columns; k-- > 0 && c->drained > 0;)
+            std::memmove(c->block.get() + k * capacity, c->block.get() + k * c->capacity, c->drained * sizeof(float));
+        c->capacity = capacity;
+        return;
     }
+    std::unique_ptr<float[]> block(new float[floats]);
+    for (size_t k = 0; k < columns && c->drained > 0; k++)
+        std::memcpy(block.get() + k * capacity, c->block.get() + k * c->capacity, c->drained * sizeof(float));
+    c->block = std::move(block);
+    c->blockFloats = floats;
     c->capacity = capacity;
 }
 
@@ -122,7 +134,7 @@ bool IfaceCol_AddRow(IfaceColumns* c, int32_t id, const double* values)
     }
     const size_t row = c->ids.size();
     if (row > 0 && id <= c->ids.back()) c->rising = false;
-    if (c->capacity == 0) Reserve(c);
+    if (row >= c->capacity) Grow(c, row);
     NarrowRow(c->tile.data() + (row - c->drained) * c->taking.size(), values, c->taking.data(), c->taking.size());
     c->ids.push_back(id);
     if (c->ids.size() - c->drained == IFACE_COL_TILE) Drain(c);
