@@ -4,6 +4,7 @@
 // data set anew.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "results/output_bulk.h"
@@ -11,11 +12,19 @@
 struct IfaceColumns {
     std::vector<int32_t> dataSets;  // a column's data set; 0 takes nothing
     std::vector<int32_t> ids;       // the rows' entities
-    std::vector<std::vector<float>> values;  // each column sized for `capacity` rows, used to ids.size()
+    // The columns that take values, each `capacity` floats of one block (column k of them at
+    // k * capacity), used to ids.size() rows.
+    std::vector<int32_t> taking;  // positions in dataSets of the columns that take values
+    std::unique_ptr<float[]> block;
+    size_t blockFloats = 0;  // what block holds room for (kept from one start to the next)
     size_t capacity = 0;
-    std::vector<OutValueRange> ranges;
-    bool rising = true;    // the rows' IDs rise strictly
-    bool byRow = false;    // a data set out of range: every row is handed over as it comes
+    // The last rows, a row of the taking columns after another, until a tile of them is moved to
+    // the columns at once (a row written straight into its columns would touch one page each).
+    std::vector<float> tile;
+    size_t drained = 0;                // rows already in the columns
+    std::vector<OutValueRange> ranges;  // of the rows in the columns, a taking column each
+    bool rising = true;  // the rows' IDs rise strictly
+    bool byRow = false;  // a data set out of range: every row is handed over as it comes
 };
 
 // Begins rows for these columns; what was gathered for the columns before is handed over first.
@@ -26,3 +35,7 @@ bool IfaceCol_Start(IfaceColumns* c, int32_t columns, const int32_t* dataSets);
 bool IfaceCol_AddRow(IfaceColumns* c, int32_t id, const double* values);
 // Hands over what is gathered; false when the store refused a column.
 bool IfaceCol_Flush(IfaceColumns* c);
+// The range of n more values (every stride-th from values) of rising IDs, after those range holds,
+// as the store's walk in ID order finds it: the extremes of the numbers, the first (lowest ID) of
+// equal ones; NaN moves neither.
+void IfaceCol_Range(OutValueRange* range, size_t n, const int32_t* ids, const float* values, size_t stride);

@@ -44,6 +44,7 @@ constexpr int32_t ALGOR_RES_DO_RECORD = 48;
 constexpr int32_t ALGOR_RES_NSO_HEADER = 36;
 constexpr int32_t ALGOR_RES_GROUP_HEADER = 8;
 constexpr double ALGOR_RES_DEG_TO_RAD = 0.017453292519943295;
+constexpr size_t ALGOR_RES_FILE_BUFFER = 1 << 20;
 
 struct AlgorResultsModule {
     AlgorReaderState state;
@@ -71,6 +72,9 @@ bool AlgorResOpen(const char* path)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN_FILE, path, std::strerror(errno));
         return false;
     }
+    // Records are read a few hundred bytes at a time: a large buffer makes few reads of the file.
+    s->fileBuffer.resize(ALGOR_RES_FILE_BUFFER);
+    std::setvbuf(s->file, s->fileBuffer.data(), _IOFBF, s->fileBuffer.size());
     s->fileSize = -1;
     if (std::fseek(s->file, 0, SEEK_END) == 0) s->fileSize = std::ftell(s->file);
     std::fseek(s->file, 0, SEEK_SET);
@@ -87,6 +91,7 @@ void AlgorResClose()
     AlgorReaderState* s = &g_algorResults.state;
     if (s->file != nullptr) std::fclose(s->file);
     s->file = nullptr;
+    std::vector<char>().swap(s->fileBuffer);
 }
 
 // Refuses a file whose header asks for more bytes than it holds.
@@ -140,6 +145,14 @@ void Algor_SkipBytes(int64_t count)
 {
     AlgorReaderState* s = &g_algorResults.state;
     if (s->file != nullptr && count != 0) std::fseek(s->file, static_cast<long>(count), SEEK_CUR);
+}
+
+int32_t Algor_GroupElementTopology(int32_t group, int32_t position)
+{
+    const auto& lists = g_algorResults.state.groupTopologies;
+    const auto it = lists.find(group);
+    if (it == lists.end() || position < 1 || static_cast<size_t>(position) > it->second.size()) return -1;
+    return it->second[static_cast<size_t>(position - 1)];
 }
 
 int32_t Algor_GroupElementId(int32_t group, int32_t position)
@@ -288,6 +301,8 @@ bool Algor_MatchGroupElements(int32_t group, const AlgorGroupHeader& header, siz
     if (!hasRule) return true;
     std::vector<int32_t>& list = s->groupElements[group];
     list.assign(static_cast<size_t>(std::max<int32_t>(header.count, 0)), 0);
+    std::vector<int32_t>& topologies = s->groupTopologies[group];
+    topologies.assign(list.size(), -1);
     size_t e = *cursor;
     ElementRecord rec;
     for (int32_t i = 1; i <= header.count; ++i) {
@@ -297,6 +312,7 @@ bool Algor_MatchGroupElements(int32_t group, const AlgorGroupHeader& header, siz
             if (!Db_Read(id, &rec)) continue;
             if (accepts(rec)) {
                 list[static_cast<size_t>(i - 1)] = id;
+                topologies[static_cast<size_t>(i - 1)] = rec.topology;
                 matched = true;
             } else if (Algor_IsElementSupported(rec.elemType & 0xFF, rec.topology)) {
                 return false;
@@ -385,12 +401,14 @@ bool Algor_ReadStresses(const char* path, const AlgorNsoHeader& h)
     AlgorReaderState* s = &g_algorResults.state;
     s->groups.clear();
     s->groupElements.clear();
+    s->groupTopologies.clear();
     s->slotLists.clear();
     g_algorResults.elements.clear();
     for (int32_t id : Db_Ids(DBT_ELEMENT)) g_algorResults.elements.push_back(id);
     auto done = [s](bool result) {
         s->groups.clear();
         s->groupElements.clear();
+        s->groupTopologies.clear();
         s->slotLists.clear();
         g_algorResults.elements.clear();
         return result;
@@ -462,6 +480,7 @@ void AlgorResReset()
     s->caseSets.clear();
     s->groups.clear();
     s->groupElements.clear();
+    s->groupTopologies.clear();
     s->slotLists.clear();
 }
 

@@ -298,6 +298,14 @@ bool Algor_ReadGroupValues(int32_t algorType, int32_t group, const AlgorGroupHea
             if (!IfaceCol_Start(&b, columns, sets)) return false;
         return IfaceCol_AddRow(&b, element, values);
     };
+    // Each ply's data sets by slot; plies beyond the model's laminates (or a type without a list)
+    // have no vectors.
+    std::vector<int32_t> plySets(static_cast<size_t>(plies) * ALGOR_RES_SLOTS, 0);
+    for (int32_t ply = 1; ply <= plies; ++ply) {
+        const size_t base = static_cast<size_t>(ply - 1) * count;
+        for (int32_t k = 0; k < count && base + k < list.size(); ++k)
+            plySets[static_cast<size_t>(ply - 1) * ALGOR_RES_SLOTS + k] = list[base + k];
+    }
     for (int32_t i = 1; i <= n; ++i) {
         const int32_t element = Algor_GroupElementId(group, i);
         if (element <= 0) {
@@ -305,14 +313,9 @@ bool Algor_ReadGroupValues(int32_t algorType, int32_t group, const AlgorGroupHea
                       Shell_EntityTypeName(DBT_ELEMENT));
             return finish(false);
         }
-        int32_t topology = -1;
-        ElementRecord e;
-        if (Db_Read(element, &e)) topology = e.topology;
+        const int32_t topology = Algor_GroupElementTopology(group, i);
         for (int32_t ply = 1; ply <= plies; ++ply) {
-            int32_t dataSets[ALGOR_RES_SLOTS] = {};
-            // Plies beyond the model's laminates (or a type without a list) have no vectors.
-            const size_t base = static_cast<size_t>(ply - 1) * count;
-            for (int32_t k = 0; k < count && base + k < list.size(); ++k) dataSets[k] = list[base + k];
+            const int32_t* dataSets = plySets.data() + static_cast<size_t>(ply - 1) * ALGOR_RES_SLOTS;
             double v[ALGOR_RES_SLOTS] = {};
             if (!AlgorRes_ReadBytes(raw, static_cast<int64_t>(recordBytes))) return finish(false);
             for (int32_t k = 0; k < m; ++k) v[k] = AlgorRes_F32(raw + 4 * k);

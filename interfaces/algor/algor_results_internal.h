@@ -40,6 +40,8 @@ struct AlgorReaderState {
     uint8_t centroidsOnly;
     std::map<int32_t, AlgorGroupHeader> groups;             // by group number
     std::map<int32_t, std::vector<int32_t>> groupElements;  // group number -> element by position - 1
+    std::map<int32_t, std::vector<int32_t>> groupTopologies;  // the same elements' topologies (-1: none)
+    std::vector<char> fileBuffer;  // the open file's read buffer: few, large reads of the kernel
     std::map<int32_t, std::vector<int32_t>> slotLists;      // ALGOR type -> data sets, (ply - 1) x 90 + slot
     std::vector<int32_t> caseSets;                           // case number - 1 -> its output set
 };
@@ -54,6 +56,8 @@ bool Algor_MatchGroupElements(int32_t group, const AlgorGroupHeader& header, siz
 bool AlgorRes_ReadBytes(void* buffer, int64_t count);
 void Algor_SkipBytes(int64_t count);
 int32_t Algor_GroupElementId(int32_t group, int32_t position);
+// The topology of that element as the model holds it, -1 when there is none.
+int32_t Algor_GroupElementTopology(int32_t group, int32_t position);
 bool Algor_CreateElementVectors(int32_t algorType);
 bool Algor_ReadGroupValues(int32_t algorType, int32_t group, const AlgorGroupHeader& header);
 // The number of float values an element record of that type and point count must hold (0: any).

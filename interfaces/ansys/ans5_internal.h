@@ -110,6 +110,17 @@ struct Ans5ReaderState {
     };
     static constexpr uint32_t VECTOR_MEMO_BITS = 10;
     VectorMemo vectorMemo[1u << VECTOR_MEMO_BITS];
+    uint32_t vectorsRefused = 0;  // vectors the store made none for (Ans5_Vector answered 0)
+    // The slot lists of the corner layouts last made, by what decides them: an element of the same
+    // kind in the same output set asks for the same vectors as the one before it.
+    struct LayoutMemo {
+        int32_t key[7] = {};
+        int32_t count = 0;
+        std::vector<int32_t> slots;
+    };
+    static constexpr size_t LAYOUT_MEMOS = 8;
+    std::vector<LayoutMemo> layouts;
+    size_t nextLayout = 0;
 };
 
 extern Ans5ReaderState* g_Ans5;

@@ -91,14 +91,13 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
     Msg_Print(MSGF_WARNING, MSG_READING_DISPLACEMENTS, (long)s->outputSet);
     if (!Ans5_SeekWord((int64_t)position + 2, true)) return true;
     const int32_t known = (int32_t)s->nodeIds.size() - 1;
-    double row[ANS5_MAX_DOFS];
     // The nodes' values go to the store as whole columns, one a degree of freedom.
     IfaceColumns columns;
     IfaceCol_Start(&columns, dofs, slots);
     for (int32_t n = 1; n <= nodes; n++) {
         if (!Ans5_ReadRecord(2, dofs, true)) break;  // the file ends: no later node can be read
         if ((n & 4095) == 0) Ans5_ShowProgress();
-        std::copy(s->values, s->values + dofs, row);
+        double* row = s->values;  // the node's values, turned and stored in place
         if (n > known) continue;
         const int32_t nodeId = s->nodeIds[(size_t)n];
         for (int32_t k = 0; k < dofs; k++) {

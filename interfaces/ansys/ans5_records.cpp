@@ -19,6 +19,7 @@ Ans5ReaderState* g_Ans5 = nullptr;
 namespace {
 
 constexpr int32_t VIEW_BYTES = 1 << 20;
+constexpr int32_t VIEW_BACK = 16 << 10;  // more than the longest record and its framing
 
 uint32_t BigU32(const uint8_t* p)
 {
@@ -35,6 +36,30 @@ double BigF64(const uint8_t* p)
     return d;
 }
 
+// A new view that holds the current position and up to VIEW_BACK bytes before it: a record
+// is often read just after the index record that follows it in the file, and that jump back
+// then stays inside the view. What the old view holds of the new one is kept, not read again.
+bool Refill()
+{
+    Ans5ReaderState* s = g_Ans5;
+    const int64_t start = std::max<int64_t>(0, s->position - VIEW_BACK);
+    const int64_t oldEnd = s->viewStart + s->viewLength;
+    int64_t keep = 0;
+    if (s->viewLength > 0 && start >= s->viewStart && start < oldEnd) {
+        keep = oldEnd - start;
+        std::memmove(s->view.data(), s->view.data() + (start - s->viewStart), (size_t)keep);
+    }
+    // A failed read leaves no view: the bytes moved are no longer where the old one says.
+    s->viewLength = 0;
+    const int64_t from = start + keep;
+    if (File_Seek(s->file, from, 0) != from) return false;
+    const int64_t got = File_Read(s->file, s->view.data() + keep, VIEW_BYTES - keep);
+    if (got <= 0 || from + got <= s->position) return false;
+    s->viewStart = start;
+    s->viewLength = (int32_t)(keep + got);
+    return true;
+}
+
 // n bytes at the current position into out; false (nothing consumed) when the file ends first.
 bool ReadBytes(void* out, int32_t n)
 {
@@ -44,11 +69,7 @@ bool ReadBytes(void* out, int32_t n)
     while (n > 0) {
         const int64_t at = s->position - s->viewStart;
         if (at < 0 || at >= s->viewLength) {
-            if (File_Seek(s->file, s->position, 0) != s->position) return false;
-            const int64_t got = File_Read(s->file, s->view.data(), VIEW_BYTES);
-            if (got <= 0) return false;
-            s->viewStart = s->position;
-            s->viewLength = (int32_t)got;
+            if (!Refill()) return false;
             continue;
         }
         const int32_t take = (int32_t)std::min<int64_t>(n, s->viewLength - at);
@@ -213,6 +234,7 @@ int32_t Ans5_Vector(int32_t vectorId, int32_t outputType, const char* format, ..
     va_end(ap);
     const int32_t ds = Ans5_ResultVector(s->outputSet, vectorId, outputType, title);
     if (ds != 0) s->vectorCache[key] = ds;
+    else s->vectorsRefused++;
     return ds;
 }
 

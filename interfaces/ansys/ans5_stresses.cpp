@@ -1,6 +1,7 @@
 // Element stresses, strains and further stresses of a revision 5 result set: corner-wise layouts of
 // plates, planar elements, laminate plies and solids with their centroid averages, and the end
 // values of bars, beams, pipes, springs and gaps.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -138,9 +139,10 @@ void Require(int32_t need, int32_t n, bool* fits)
     if (need > n) *fits = false;
 }
 
-// m items a corner; the layouts of plates, planar elements, laminates and solids. The count of
+// m items a corner; the layouts of plates, planar elements, laminates and solids: the slots'
+// vectors (when fill; else the slots already hold them) and the centroid values. The count of
 // slots, or -1 when the record does not fit its layout (nothing is stored then).
-int32_t TensorLayout(const Tensor& t, int32_t m, int32_t elementId, int32_t topology, int32_t type)
+int32_t LayTensor(const Tensor& t, int32_t m, int32_t elementId, int32_t topology, int32_t type, bool fill)
 {
     Ans5ReaderState* s = g_Ans5;
     const int32_t n = s->valueCount;
@@ -151,12 +153,14 @@ int32_t TensorLayout(const Tensor& t, int32_t m, int32_t elementId, int32_t topo
         if (k > 4) k = 4;
         Require(m * (4 + k), n, &fits);
         if (!fits) return -1;
-        for (int32_t i = 0; i < k; i++) {
+        for (int32_t i = 0; i < k && fill; i++) {
             FamilySlots(*t.top, 0, m, m * i, i, 50000, 0, t.outputType);
             FamilySlots(*t.bot, 0, m, m * (i + 4), i, 50000, 0, t.outputType);
         }
-        FamilySlots(*t.topC, 0, 6, 8 * m, -1, 0, 0, t.outputType);
-        FamilySlots(*t.botC, 0, 6, 8 * m + 6, -1, 0, 0, t.outputType);
+        if (fill) {
+            FamilySlots(*t.topC, 0, 6, 8 * m, -1, 0, 0, t.outputType);
+            FamilySlots(*t.botC, 0, 6, 8 * m + 6, -1, 0, 0, t.outputType);
+        }
         Ans5_AverageCorners(m, 6, k, k, 0, 8 * m, false);
         Ans5_AverageCorners(m, 6, k, k, 4 * m, 8 * m + 6, false);
         return 8 * m + 12;
@@ -164,8 +168,8 @@ int32_t TensorLayout(const Tensor& t, int32_t m, int32_t elementId, int32_t topo
     if (IsPlanarStressType(type)) {
         Require(m * k, n, &fits);
         if (!fits || m * k + 6 > ANS5_SLOTS) return -1;
-        for (int32_t i = 0; i < k; i++) FamilySlots(*t.planar, 0, m, m * i, i, 50000, 0, t.outputType);
-        FamilySlots(*t.planarC, 0, 6, m * k, -1, 0, 0, t.outputType);
+        for (int32_t i = 0; i < k && fill; i++) FamilySlots(*t.planar, 0, m, m * i, i, 50000, 0, t.outputType);
+        if (fill) FamilySlots(*t.planarC, 0, 6, m * k, -1, 0, 0, t.outputType);
         Ans5_AverageCorners(m, 6, k, k, 0, m * k, false);
         return m * k + 6;
     }
@@ -175,7 +179,7 @@ int32_t TensorLayout(const Tensor& t, int32_t m, int32_t elementId, int32_t topo
         const int32_t count = 8 * m * plies + 12 * plies;
         if (count > ANS5_SLOTS) return -1;
         NoteLeftover(elementId, n - 8 * m * plies);
-        for (int32_t j = 1; j <= plies; j++) {
+        for (int32_t j = 1; j <= plies && fill; j++) {
             const int32_t b = 8 * m * (j - 1);
             for (int32_t i = 0; i < k; i++) {
                 FamilySlots(*t.lamBot, 0, m, b + m * i, i, 50000, j, t.outputType);
@@ -184,8 +188,10 @@ int32_t TensorLayout(const Tensor& t, int32_t m, int32_t elementId, int32_t topo
         }
         for (int32_t j = 1; j <= plies; j++) {
             const int32_t c = 8 * m * plies + 12 * (j - 1), b = 8 * m * (j - 1);
-            FamilySlots(*t.lamBotC, 0, 6, c, -1, 0, j, t.outputType);
-            FamilySlots(*t.lamTopC, 0, 6, c + 6, -1, 0, j, t.outputType);
+            if (fill) {
+                FamilySlots(*t.lamBotC, 0, 6, c, -1, 0, j, t.outputType);
+                FamilySlots(*t.lamTopC, 0, 6, c + 6, -1, 0, j, t.outputType);
+            }
             Ans5_AverageCorners(m, 6, k, k, b, c, false);
             Ans5_AverageCorners(m, 6, k, k, b + 4 * m, c + 6, false);
         }
@@ -195,15 +201,42 @@ int32_t TensorLayout(const Tensor& t, int32_t m, int32_t elementId, int32_t topo
         const bool moved = Ans5_TetMoves(elementId, gap);
         Require(StressCornerNeed(k, m, moved), n, &fits);
         if (!fits || m * k + 6 > ANS5_SLOTS) return -1;
-        for (int32_t i = 0; i < k; i++) FamilySlots(*t.solid, 0, m, m * i, i, 200, 0, t.outputType);
-        if (gap && k > 3)
+        for (int32_t i = 0; i < k && fill; i++) FamilySlots(*t.solid, 0, m, m * i, i, 200, 0, t.outputType);
+        if (fill && gap && k > 3)
             for (int32_t j = 0; j < m; j++) s->slots[3 * m + j] = 0;
-        FamilySlots(*t.solidC, 0, 6, m * k, -1, 0, 0, t.outputType);
+        if (fill) FamilySlots(*t.solidC, 0, 6, m * k, -1, 0, 0, t.outputType);
         Ans5_MoveTetCorner(elementId, m, 0, gap);
         Ans5_AverageCorners(m, 6, k, k, 0, m * k, gap);
         return m * k + 6;
     }
     return 0;
+}
+
+// The same with the slot lists of the layouts last made: a layout is decided by the tensor, the
+// items a corner, the element's topology and type, the record's length, whether a tetrahedron's
+// corner moves, and the output set and part; one whose vectors were all found is kept.
+int32_t TensorLayout(const Tensor& t, int32_t m, int32_t elementId, int32_t topology, int32_t type)
+{
+    Ans5ReaderState* s = g_Ans5;
+    bool gap = false;
+    StressCorners(topology, &gap);
+    const bool moved = IsSolidStressType(type) && Ans5_TetMoves(elementId, gap);
+    const int32_t key[7] = {t.outputType, m, topology, type, s->valueCount, moved ? 1 : 0,
+                            s->outputSet * 2 + s->imaginary};
+    for (const Ans5ReaderState::LayoutMemo& memo : s->layouts)
+        if (std::equal(key, key + 7, memo.key)) {
+            std::copy(memo.slots.begin(), memo.slots.end(), s->slots);
+            return LayTensor(t, m, elementId, topology, type, false);
+        }
+    const uint32_t refused = s->vectorsRefused;
+    const int32_t count = LayTensor(t, m, elementId, topology, type, true);
+    if (count <= 0 || count > ANS5_SLOTS || s->vectorsRefused != refused) return count;
+    if (s->layouts.size() < Ans5ReaderState::LAYOUT_MEMOS) s->layouts.emplace_back();
+    Ans5ReaderState::LayoutMemo& memo = s->layouts[s->nextLayout++ % s->layouts.size()];
+    std::copy(key, key + 7, memo.key);
+    memo.count = count;
+    memo.slots.assign(s->slots, s->slots + count);
+    return count;
 }
 
 void EndSlots(int32_t base, const int32_t* ids, const char* const* titles, int32_t n, int32_t outputType)

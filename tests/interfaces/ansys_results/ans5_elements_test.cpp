@@ -1,6 +1,8 @@
 // Element results of revision 5 files: forces of line elements and laminates, stresses and strains
 // at corners and centroids of shells, planar elements, solids and laminate plies, the tetrahedron
 // corner move, thermal results, energies, and records that do not fit their layouts.
+#include <filesystem>
+
 #include "tests/interfaces/ansys_results/ans_res_fixture.h"
 
 namespace {
@@ -120,6 +122,72 @@ TEST_F(AnsResElementTest, SolidsAndTheTetrahedronCornerMove)
     Read(g);
     EXPECT_FLOAT_EQ(Value(1, 70810, 2), 144.0f);
     EXPECT_FLOAT_EQ(Value(1, 60010, 2), 119.25f);  // (100 + 111 + 122 + 144) / 4
+}
+
+// Bricks and tetrahedra of the same type and record length, in runs and alternating, over two sets:
+// each element's values reach its own corner layout's vectors of its own set, however the
+// elements before it were laid out.
+TEST_F(AnsResElementTest, MixedSolidsKeepTheirOwnLayoutsInEverySet)
+{
+    const std::vector<bool> tet = {false, true, false, true, true, false, false, true};
+    std::vector<int32_t> ids;
+    for (size_t k = 0; k < tet.size(); k++) {
+        const int32_t id = (int32_t)k + 1;
+        PutElement(id, ELEM_SOLID, tet[k] ? TOPO_TETRA4 : TOPO_BRICK8, {});
+        ids.push_back(id);
+    }
+    auto results = [&](double base) {
+        std::vector<std::vector<R>> r;
+        for (int32_t id : ids) r.push_back({R{3, Ramp(88, base + 1000.0 * id)}});
+        return r;
+    };
+    Ans5Fixture f = Elements(ids, results(0.0));
+    f.elementTypes.clear();
+    for (bool t : tet) f.elementTypes.push_back(t ? 2 : 1);
+    f.routines = {{1, 45}, {2, 92}};
+    f.sets.push_back(S(2, 1, 2.0));
+    f.sets.back().nodal = Rows(1, 3, 1.0);
+    f.sets.back().elements = results(500000.0);
+    Read(f);
+    for (int32_t set = 1; set <= 2; set++)
+        for (size_t k = 0; k < tet.size(); k++) {
+            const int32_t id = ids[k];
+            const float start = (set == 2 ? 500000.0f : 0.0f) + 1000.0f * (float)id;
+            SCOPED_TRACE("set " + std::to_string(set) + " element " + std::to_string(id));
+            EXPECT_FLOAT_EQ(Value(set, 70010, id), start);
+            if (tet[k]) {
+                EXPECT_TRUE(std::isnan(Value(set, 70610, id)));       // the gap corner
+                EXPECT_FLOAT_EQ(Value(set, 70810, id), start + 33.0f);  // corner 5 from the fourth
+                EXPECT_TRUE(std::isnan(Value(set, 71410, id)));
+                EXPECT_FLOAT_EQ(Value(set, 60010, id), start + 16.5f);
+            } else {
+                EXPECT_FLOAT_EQ(Value(set, 70610, id), start + 33.0f);
+                EXPECT_FLOAT_EQ(Value(set, 70810, id), start + 44.0f);
+                EXPECT_FLOAT_EQ(Value(set, 71410, id), start + 77.0f);
+                EXPECT_FLOAT_EQ(Value(set, 60010, id), start + 38.5f);
+            }
+        }
+}
+
+// A file of some megabytes, each element's record just before the index record that names it:
+// the reader's view of the file moves on many times and every value is read from its own place.
+TEST_F(AnsResElementTest, ManyElementsAcrossTheFileReadEveryValue)
+{
+    constexpr int32_t ELEMENTS = 3000;
+    std::vector<int32_t> ids;
+    std::vector<std::vector<R>> results;
+    for (int32_t id = 1; id <= ELEMENTS; id++) {
+        PutElement(id, ELEM_SOLID, TOPO_BRICK8, {});
+        ids.push_back(id);
+        results.push_back({R{3, Ramp(88, 100.0 * id)}});
+    }
+    Ans5Fixture f = Elements(ids, std::move(results));
+    ASSERT_GT(std::filesystem::file_size(Save(f)), 2u << 20);
+    Read(f);
+    int32_t wrong = 0;
+    for (int32_t id = 1; id <= ELEMENTS; id++)
+        if (Value(1, 70010, id) != 100.0f * id || Value(1, 71410, id) != 100.0f * id + 77.0f) wrong++;
+    EXPECT_EQ(wrong, 0);
 }
 
 // A laminate stress record of 176 values (P = 2) gives plies 1 and 2, their corners and centroids;
