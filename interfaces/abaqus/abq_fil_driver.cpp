@@ -404,6 +404,7 @@ bool Abq_FilHaveOutputSet()
 bool Abq_ReadResults(bool pathGiven, const char* path, bool modelMode)
 {
     if (g_AbqFil != nullptr) return false;  // not re-entrant
+    DbReadBudgetScope budget;  // the pages of the read stay in the cache within its budget
     OutBulkScope bulk;                      // the values go to the pages a whole vector at a time
     AbqResultsState state;
     std::memset(&state, 0, sizeof state);

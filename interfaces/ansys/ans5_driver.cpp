@@ -322,6 +322,7 @@ int32_t Ans_ResAsk(int32_t msgId, const char* argument)
 bool Ans_ReadResults(bool pathGiven, const char* path)
 {
     if (g_Ans5 != nullptr) return false;  // not re-entrant
+    DbReadBudgetScope budget;  // the pages of the read stay in the cache within its budget
     OutBulkScope bulk;                    // the values go to the pages a whole vector at a time
     Ans5ReaderState* s = new (std::nothrow) Ans5ReaderState;
     if (s == nullptr) {
