@@ -1,10 +1,10 @@
 // Tetrahedral meshing overhead: the same closed shells (icospheres of 20480 and 81920 triangles)
 // filled through Mesh_RunTetMesher (the mesher library's call and the store into the model, 4-node
 // tetrahedra) and by the tetgen program on a .smesh of the same triangles with the switches the
-// library sets (plc, surface kept, radius-edge 2, the volume bound of growth ratio 1.5), in one
-// run. The two roads may stop at different tetrahedron counts (the library caps its points by its
-// memory plan), so times are compared per tetrahedron. The last line: tetmesh_vs_tetgen
-// overhead=X, our time per tetrahedron over the program's, minus 1.
+// library sets (plc, surface kept, radius-edge 2, smallest dihedral angle 10 degrees, the volume
+// bound of growth ratio 1.5), in one run. The two roads may stop at different tetrahedron counts
+// (the library caps its points by its memory plan), so times are compared per tetrahedron. The
+// last line: tetmesh_vs_tetgen overhead=X, our time per tetrahedron over the program's, minus 1.
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr double GROWTH = 1.5, RADIUS_EDGE = 2.0;
+constexpr double GROWTH = 1.5, RADIUS_EDGE = 2.0, MIN_DIHEDRAL = 10.0;
 constexpr int32_t SHELL_LIST = 3;
 
 double Seconds(std::chrono::steady_clock::time_point from)
@@ -109,7 +109,8 @@ bool ProgramRun(const TriShell& s, const std::string& dir, double* seconds, long
     }
     const double edge = GROWTH * MeanEdge(s);
     char switches[96];
-    std::snprintf(switches, sizeof switches, "-pYq%ga%.9gQ", RADIUS_EDGE, edge * edge * edge / (6.0 * std::sqrt(2.0)));
+    std::snprintf(switches, sizeof switches, "-pYq%g/%ga%.9gQ", RADIUS_EDGE, MIN_DIHEDRAL,
+                  edge * edge * edge / (6.0 * std::sqrt(2.0)));
     const char* argv[] = {"tetgen", switches, path.c_str(), nullptr};
     const auto start = std::chrono::steady_clock::now();
     ProcId id;

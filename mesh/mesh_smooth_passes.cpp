@@ -287,6 +287,55 @@ bool TriangleMoveAllowed(const Guard& guard, const NodeTable& table, int32_t nod
     return !(worstAfter > worstBefore);
 }
 
+// ---- tetrahedra: a move may not lower the smallest dihedral angle round the node
+
+// The cosine of a tetrahedron's smallest dihedral angle from its four corners; 2 (worse than any)
+// when a face has no area or a corner lies in its opposite face.
+double TetSmallestDihedralCosine(const double* const p[4])
+{
+    static const int FACE[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+    double n[4][3];
+    for (int i = 0; i < 4; i++) {
+        const double* a = p[FACE[i][0]];
+        double u[3], v[3], w[3];
+        SmoothSub(p[FACE[i][1]], a, u);
+        SmoothSub(p[FACE[i][2]], a, v);
+        SmoothCross(u, v, n[i]);
+        SmoothSub(a, p[i], w);
+        const double side = SmoothDot(n[i], w), length = std::sqrt(SmoothDot(n[i], n[i]));
+        if (!(length > 0) || !(side != 0)) return 2;
+        const double scale = (side > 0 ? 1.0 : -1.0) / length;  // the face's normal away from corner i
+        for (double& c : n[i]) c *= scale;
+    }
+    double worst = -1;
+    for (int i = 0; i < 4; i++)
+        for (int j = i + 1; j < 4; j++) worst = std::max(worst, -SmoothDot(n[i], n[j]));
+    return worst;
+}
+
+// False when moving the node to `to` leaves a tetrahedron round it with a smaller dihedral angle
+// than the smallest round it before the move. Keeping every corner's turn is not enough: the
+// centroidal passes flattened tetrahedra into slivers of well-shaped faces.
+bool TetMoveKeepsDihedral(const Guard& guard, const NodeTable& table, int32_t node, const std::vector<int32_t>& around,
+                          const double to[3])
+{
+    static const int CORNER[4] = {0, 1, 2, 4};
+    double before = -1, after = -1;  // the largest cosines
+    for (int32_t index : around) {
+        const GuardElement& g = guard.elements[static_cast<size_t>(index)];
+        if (g.topology != TOPO_TETRA4 && g.topology != TOPO_TETRA10) continue;
+        double pos[GUARD_SLOTS][3];
+        if (!ElementPositions(g, table, pos)) continue;
+        const double* corner[4];
+        for (int k = 0; k < 4; k++) corner[k] = pos[CORNER[k]];
+        before = std::max(before, TetSmallestDihedralCosine(corner));
+        for (int k = 0; k < 4; k++)
+            if (g.node[CORNER[k]] == node) corner[k] = to;
+        after = std::max(after, TetSmallestDihedralCosine(corner));
+    }
+    return !(after > before);
+}
+
 // False when moving the node to `to` turns a corner of one of its elements inside out, or makes
 // the smallest angle of a patch of triangles smaller when it is under 34 degrees. Planar corners
 // are measured against the normal of the node's whole patch, so an element that is already
@@ -366,6 +415,7 @@ bool MoveKeepsOrientation(const Guard& guard, const NodeTable& table, int32_t no
             if (!planar && p.before[k] < 0 && after >= 0) return false;
         }
     }
+    if (!TetMoveKeepsDihedral(guard, table, node, around, to)) return false;
     // Triangles: a move that leaves the patch's smallest angle smaller, and small, is refused
     // (the mean of the neighbours lies badly where the mesh is graded).
     // The angles before the move matter only when the move leaves one under 34 degrees.

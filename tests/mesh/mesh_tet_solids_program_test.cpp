@@ -537,3 +537,90 @@ TEST(TetSolidsProgram, AHollowSphereKeepsItsVoidInEitherElementOrder)
         EXPECT_NEAR(j.volume, hollow, 1e-2 * hollow) << judged;
     }
 }
+
+namespace {
+
+// The smallest dihedral angle in degrees of the 4- and 10-node tetrahedra (by their corners) and
+// how many have one under 10 degrees.
+struct DihedralCount {
+    long tets = 0, under10 = 0;
+    double smallest = 180;
+};
+
+DihedralCount SmallestDihedrals(const MeshSnapshot& m)
+{
+    static const int CORNER[4] = {0, 1, 2, 4}, FACE[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+    DihedralCount out;
+    for (const auto& [id, e] : m.elements) {
+        if (e.topology != TOPO_TETRA4 && e.topology != TOPO_TETRA10) continue;
+        double p[4][3], n[4][3];
+        for (int k = 0; k < 4; k++) {
+            const NodeRecord& r = m.nodes.at(e.node[CORNER[k]]);
+            p[k][0] = r.x, p[k][1] = r.y, p[k][2] = r.z;
+        }
+        for (int i = 0; i < 4; i++) {
+            const double* a = p[FACE[i][0]];
+            double u[3], v[3], side = 0, length = 0;
+            for (int c = 0; c < 3; c++) u[c] = p[FACE[i][1]][c] - a[c], v[c] = p[FACE[i][2]][c] - a[c];
+            n[i][0] = u[1] * v[2] - u[2] * v[1], n[i][1] = u[2] * v[0] - u[0] * v[2], n[i][2] = u[0] * v[1] - u[1] * v[0];
+            for (int c = 0; c < 3; c++) side += n[i][c] * (a[c] - p[i][c]), length += n[i][c] * n[i][c];
+            for (int c = 0; c < 3; c++) n[i][c] *= (side > 0 ? 1 : -1) / std::sqrt(length);
+        }
+        double smallest = 180;
+        for (int i = 0; i < 4; i++)
+            for (int j = i + 1; j < 4; j++) {
+                const double cosine = -(n[i][0] * n[j][0] + n[i][1] * n[j][1] + n[i][2] * n[j][2]);
+                smallest = std::min(smallest, std::acos(std::clamp(cosine, -1.0, 1.0)) * 180 / std::acos(-1.0));
+            }
+        out.tets++;
+        out.under10 += smallest < 10;
+        out.smallest = std::min(out.smallest, smallest);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The tetrahedra's smallest dihedral angle, from gmsh's STEP files meshed from a program file with
+// and without Smooth Solid Elements: the mesher bounded only the radius-edge ratio and left many
+// slivers under 10 degrees, and the smoothing's centroidal passes flattened tetrahedra further, to
+// below a degree, while every corner kept its turn. Smoothing may not lower the angle.
+TEST(TetSolidsProgram, TetrahedraKeepADihedralAngleBoundWithOrWithoutSmoothing)
+{
+    TempFolder shapes;
+    ASSERT_EQ(MakeCurvedSolids(shapes.path).count("torus"), 1u);
+    for (const char* shape : {"torus", "tee"}) {
+        DihedralCount plain;
+        for (const bool smooth : {false, true}) {
+            SCOPED_TRACE(std::string(shape) + (smooth ? " smoothed" : ""));
+            TempFolder dir;
+            std::filesystem::copy_file(shapes.File(std::string(shape) + ".step"),
+                                       dir.File(std::string(shape) + ".step"));
+            ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
+            std::ofstream(dir.File("tet.prg"))
+                << "#DELAY(1)\n{FIG}" << shape << ".step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>1<OK>"
+                << "<@19507>1<@12004><PUSH><@13008><OFF>" << (smooth ? "<@13009><ON>" : "")
+                << "<OK><OK>\n{FS}\n#ECHO(tet done)\n";
+            const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+            ASSERT_EQ(run.status, 0) << run.out << run.err;
+            ASSERT_NE(run.out.find("tet done"), std::string::npos) << run.out;
+            Db_RegisterAllRecordSizes();
+            DbCacheSettings s;
+            ASSERT_TRUE(ModelDirect_Open(dir.File("solid.mod").c_str(), &s));
+            const DihedralCount d = SmallestDihedrals(MeshTest_Read());
+            ModelDirect_Reset();
+            Cfb_Reset();
+            ASSERT_GT(d.tets, 0);
+            const std::string said = std::to_string(d.tets) + " tetrahedra, smallest dihedral " +
+                                     std::to_string(d.smallest) + ", " + std::to_string(d.under10) + " under 10";
+            if (!smooth) {
+                // The radius-edge bound alone gave the torus 72 of 8720 under 10 degrees, down to 5.7.
+                plain = d;
+                EXPECT_GT(d.smallest, 6.0) << said;
+                EXPECT_LT(d.under10 * 500, d.tets) << said;
+            } else {
+                EXPECT_GE(d.smallest, plain.smallest - 1e-6) << said;
+            }
+        }
+    }
+}

@@ -19,8 +19,11 @@
 
 namespace {
 
-// Quality bound on the radius-edge ratio of the refined tetrahedra.
+// Quality bounds of the refined tetrahedra: the radius-edge ratio, and the smallest dihedral angle
+// in degrees. The ratio alone leaves slivers (flat tetrahedra of well-shaped faces, down to about 6
+// degrees); the angle bound splits them at a few per cent more tetrahedra.
 constexpr double TETGEN_RADIUS_EDGE = 2.0;
+constexpr double TETGEN_MIN_DIHEDRAL = 10.0;
 
 void Line(int32_t always, const char* text) { Ghs_PrintLine(always, text, static_cast<int32_t>(std::strlen(text))); }
 
@@ -321,6 +324,7 @@ void Ghs_RunTetgen()
         b.nobisect = 1;  // the surface triangles stay as given
         b.quality = 1;
         b.minratio = TETGEN_RADIUS_EDGE;
+        b.mindihedral = TETGEN_MIN_DIHEDRAL;
         b.quiet = 1;
         b.steinerleft = budget > INT32_MAX ? INT32_MAX : static_cast<int>(budget);
         if (ratio > 0 && meanEdge > 0) {
