@@ -336,6 +336,29 @@ double WorstScaledJacobian(const MeshSnapshot& m, const ElementRecord& e)
     return worst;
 }
 
+// Imports NAME.step from shapes into a new solid model, tet-meshes it at size from a program file
+// with the given presses of the meshing dialog's options, and reads the mesh back.
+void MeshStepFromProgram(const TempFolder& shapes, const std::string& name, const std::string& size,
+                         const std::string& options, MeshSnapshot* mesh)
+{
+    TempFolder dir;
+    std::filesystem::copy_file(shapes.File(name + ".step"), dir.File(name + ".step"));
+    ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
+    std::ofstream(dir.File("tet.prg")) << "#DELAY(1)\n{FIG}" << name
+                                       << ".step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>" << size
+                                       << "<OK><@19507>1<@12004><PUSH>" << options
+                                       << "<OK><OK>\n{FS}\n#ECHO(tet done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find("tet done"), std::string::npos) << run.out;
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("solid.mod").c_str(), &s));
+    *mesh = MeshTest_Read();
+    ModelDirect_Reset();
+    Cfb_Reset();
+}
+
 }  // namespace
 
 // Two cylinders in a T, from gmsh's STEP file, tet-meshed with Midside Nodes on Surfaces: every
@@ -349,21 +372,8 @@ TEST(TetSolidsProgram, MidsideNodesOnCurvedFacesKeepEveryTetrahedronValid)
     ASSERT_EQ(volumes.count("tee"), 1u);
     for (const char* size : {"2", "4"}) {
         SCOPED_TRACE(std::string("tee at ") + size);
-        TempFolder dir;
-        std::filesystem::copy_file(shapes.File("tee.step"), dir.File("tee.step"));
-        ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
-        std::ofstream(dir.File("tet.prg"))
-            << "#DELAY(1)\n{FIG}tee.step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>" << size
-            << "<OK><@19507>1<@12004><PUSH><@13011><ON><OK><OK>\n{FS}\n#ECHO(tet done)\n";
-        const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
-        ASSERT_EQ(run.status, 0) << run.out << run.err;
-        ASSERT_NE(run.out.find("tet done"), std::string::npos) << run.out;
-        Db_RegisterAllRecordSizes();
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open(dir.File("solid.mod").c_str(), &s));
-        const MeshSnapshot m = MeshTest_Read();
-        ModelDirect_Reset();
-        Cfb_Reset();
+        MeshSnapshot m;
+        ASSERT_NO_FATAL_FAILURE(MeshStepFromProgram(shapes, "tee", size, "<@13011><ON>", &m));
         long tets = 0, folded = 0, curved = 0;
         for (const auto& [id, e] : m.elements) {
             if (e.topology != TOPO_TETRA10) continue;
@@ -372,7 +382,7 @@ TEST(TetSolidsProgram, MidsideNodesOnCurvedFacesKeepEveryTetrahedronValid)
             folded += worst <= 0;
             curved += worst < 0.999;
         }
-        ASSERT_GT(tets, 0) << run.out;
+        ASSERT_GT(tets, 0);
         EXPECT_GT(curved, 0) << "some midside nodes were moved onto the faces";
         EXPECT_EQ(folded, 0) << "of " << tets << " tetrahedra";
     }
@@ -593,23 +603,10 @@ TEST(TetSolidsProgram, TetrahedraKeepADihedralAngleBoundWithOrWithoutSmoothing)
         DihedralCount plain;
         for (const bool smooth : {false, true}) {
             SCOPED_TRACE(std::string(shape) + (smooth ? " smoothed" : ""));
-            TempFolder dir;
-            std::filesystem::copy_file(shapes.File(std::string(shape) + ".step"),
-                                       dir.File(std::string(shape) + ".step"));
-            ASSERT_EQ(BuildModelFromText(TET_SOLIDS_MODEL, dir.File("solid.mod")), "");
-            std::ofstream(dir.File("tet.prg"))
-                << "#DELAY(1)\n{FIG}" << shape << ".step<OK><@10002>1000<OK>#OPT(Y)\n{~1340}<@10501>1<OK>"
-                << "<@19507>1<@12004><PUSH><@13008><OFF>" << (smooth ? "<@13009><ON>" : "")
-                << "<OK><OK>\n{FS}\n#ECHO(tet done)\n";
-            const TarkoRun run = RunTarko(dir.path, {"solid.mod", "-P", "tet.prg"});
-            ASSERT_EQ(run.status, 0) << run.out << run.err;
-            ASSERT_NE(run.out.find("tet done"), std::string::npos) << run.out;
-            Db_RegisterAllRecordSizes();
-            DbCacheSettings s;
-            ASSERT_TRUE(ModelDirect_Open(dir.File("solid.mod").c_str(), &s));
-            const DihedralCount d = SmallestDihedrals(MeshTest_Read());
-            ModelDirect_Reset();
-            Cfb_Reset();
+            MeshSnapshot m;
+            ASSERT_NO_FATAL_FAILURE(MeshStepFromProgram(
+                shapes, shape, "1", std::string("<@13008><OFF>") + (smooth ? "<@13009><ON>" : ""), &m));
+            const DihedralCount d = SmallestDihedrals(m);
             ASSERT_GT(d.tets, 0);
             const std::string said = std::to_string(d.tets) + " tetrahedra, smallest dihedral " +
                                      std::to_string(d.smallest) + ", " + std::to_string(d.under10) + " under 10";
