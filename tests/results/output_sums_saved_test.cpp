@@ -72,15 +72,7 @@ TEST_F(OutputSumsSavedTest, TotalsFromSumsSaveTheSameModelAsTotalsFromThePages)
         for (int32_t set : sets) ASSERT_TRUE(Out_RunCleanup(set, true, true, true));
         ASSERT_TRUE(Out_VectorExists(sets[0], 1) && Out_VectorExists(sets[1], 5));
         ASSERT_TRUE(ModelDirect_Close(true));
-        static const char* const kStreams[3] = {"DBData", "DBDir", "DBInfo"};
-        for (int32_t k = 0; k < 3; k++) saved[pass][k] = SavedStream_Bytes(model, kStreams[k]);
-        // The type table's remembered pages are cache positions, cleared when a model is read;
-        // the save time is the clock's.
-        ASSERT_GE(saved[pass][1].size(), (size_t)DB_TYPE_TABLE_BYTES);
-        for (size_t t = 0; t < DB_TYPE_TABLE_BYTES / sizeof(DbTypeEntry); t++)
-            memset(saved[pass][1].data() + t * sizeof(DbTypeEntry) + offsetof(DbTypeEntry, cacheBlock), 0, 4);
-        ASSERT_GE(saved[pass][2].size(), offsetof(ModelHeader, saveTime) + 4);
-        memset(saved[pass][2].data() + offsetof(ModelHeader, saveTime), 0, 4);
+        ASSERT_NO_FATAL_FAILURE(SavedStream_Comparable(model, saved[pass]));
     }
     EXPECT_GT(saved[0][0].size(), (size_t)100 * 4096);
     EXPECT_TRUE(saved[0][0] == saved[1][0]) << "the data pages differ";

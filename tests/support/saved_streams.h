@@ -2,10 +2,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/db/db_format.h"
+#include "core/model_header.h"
 #include "platform/cfb/cfb.h"
 
 // The bytes of one stream of the saved model's database storage.
@@ -31,4 +35,23 @@ inline std::vector<uint8_t> SavedStream_Bytes(const std::string& model, const ch
     if (sub) Cfb_CloseStorage(sub);
     Cfb_CloseStorage(root);
     return out;
+}
+
+// The saved model's data pages, directory and header (out[0..2]) with what two saves of one model
+// may differ in blanked: the output sets' notes carry the clock's "Date : Www Mmm dd hh:mm:ss
+// yyyy", the type table's remembered pages are cache positions (cleared when a model is read, and
+// set by whichever blocks the cache gave), and the save time is the clock's.
+inline void SavedStream_Comparable(const std::string& model, std::vector<uint8_t> out[3])
+{
+    static const char* const kStreams[3] = {"DBData", "DBDir", "DBInfo"};
+    for (int k = 0; k < 3; k++) out[k] = SavedStream_Bytes(model, kStreams[k]);
+    static const char kDate[] = "Date : ";
+    const size_t n = sizeof kDate - 1, stamp = 24;
+    for (size_t k = 0; k + n + stamp <= out[0].size(); k++)
+        if (memcmp(out[0].data() + k, kDate, n) == 0) memset(out[0].data() + k + n, 0, stamp);
+    ASSERT_GE(out[1].size(), (size_t)DB_TYPE_TABLE_BYTES);
+    for (size_t t = 0; t < DB_TYPE_TABLE_BYTES / sizeof(DbTypeEntry); t++)
+        memset(out[1].data() + t * sizeof(DbTypeEntry) + offsetof(DbTypeEntry, cacheBlock), 0, 4);
+    ASSERT_GE(out[2].size(), offsetof(ModelHeader, saveTime) + 4);
+    memset(out[2].data() + offsetof(ModelHeader, saveTime), 0, 4);
 }

@@ -36,16 +36,6 @@ std::string WriteResults(const std::string& path)
     return path;
 }
 
-// The output sets' notes carry the clock's "Date : Www Mmm dd hh:mm:ss yyyy": two reads a second
-// apart differ there and nowhere else.
-void Op2SavedBlankDates(std::vector<uint8_t>* bytes)
-{
-    static const char kDate[] = "Date : ";
-    const size_t n = sizeof kDate - 1, stamp = 24;
-    for (size_t k = 0; k + n + stamp <= bytes->size(); k++)
-        if (memcmp(bytes->data() + k, kDate, n) == 0) memset(bytes->data() + k + n, 0, stamp);
-}
-
 }  // namespace
 
 TEST_F(Op2ReadTest, AResultsReadSavesTheSameModelFileWithPageRunsOrWithout)
@@ -84,18 +74,7 @@ TEST_F(Op2ReadTest, AResultsReadSavesTheSameModelFileWithPageRunsOrWithout)
             EXPECT_GT(SetCount(), 2);
             EXPECT_EQ(Db_Audit(), 0);
             ASSERT_TRUE(ModelDirect_Close(true));
-            saved[pass][0] = SavedStream_Bytes(model, "DBData");
-            Op2SavedBlankDates(&saved[pass][0]);
-            saved[pass][1] = SavedStream_Bytes(model, "DBDir");
-            saved[pass][2] = SavedStream_Bytes(model, "DBInfo");
-            // The type table's remembered pages are cache positions, cleared when a model is read:
-            // they depend on which blocks the cache gave, as with any other size of cache.
-            ASSERT_GE(saved[pass][1].size(), (size_t)DB_TYPE_TABLE_BYTES);
-            for (size_t t = 0; t < DB_TYPE_TABLE_BYTES / sizeof(DbTypeEntry); t++)
-                memset(saved[pass][1].data() + t * sizeof(DbTypeEntry) + offsetof(DbTypeEntry, cacheBlock), 0, 4);
-            // The save time is the clock's.
-            ASSERT_GE(saved[pass][2].size(), offsetof(ModelHeader, saveTime) + 4);
-            memset(saved[pass][2].data() + offsetof(ModelHeader, saveTime), 0, 4);
+            ASSERT_NO_FATAL_FAILURE(SavedStream_Comparable(model, saved[pass]));
         }
         Db_SetNewPageRuns(true);
         Db_SetReadBudgetEnabled(true);

@@ -1,0 +1,155 @@
+// The ANSYS and ABAQUS results reads save the same model file whether the pages they create stay
+// in the cache within the read's budget or go to the scratch file as the cache fills: a cache far
+// smaller than the results and a budget the results exceed, over nodes and bricks as a mesh has
+// them, with nodal values, reactions on some nodes and element stresses in several sets.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/lists/entity_store.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "interfaces/abaqus/abq_fil_reader.h"
+#include "interfaces/ansys/ans_res_reader.h"
+#include "tests/support/abq_fil_writer.h"
+#include "tests/support/ans5_fixture.h"
+#include "tests/support/saved_streams.h"
+#include "tests/support/scratch_model.h"
+
+namespace {
+
+constexpr int32_t NODES = 3000, ELEMENTS = 900, SETS = 3;
+
+class ResultsBudgetSavedTest : public ScratchModelTest {
+protected:
+    void SetUp() override { OpenScratchModel("budgetsaved", 4000); }
+    void TearDown() override
+    {
+        Db_SetReadBudgetEnabled(true);
+        Ans_ReadResultsReset();
+        Ans_ResResetAnswers();
+        Abq_FilResetAnswers();
+        CloseScratchModel();
+    }
+};
+
+void PutNodesAndBricks()
+{
+    for (int32_t id = 1; id <= NODES; id++) {
+        NodeRecord n;
+        Ent_InitRecord(DBT_NODE, &n);
+        n.x = id;
+        ASSERT_TRUE(Db_Write(id, &n));
+    }
+    for (int32_t id = 1; id <= ELEMENTS; id++) {
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_SOLID;
+        e.topology = TOPO_BRICK8;
+        for (int32_t i = 0; i < 8; i++) e.node[i] = (id - 1) * 3 % (NODES - 8) + 1 + i;
+        ASSERT_TRUE(Db_Write(id, &e));
+    }
+}
+
+bool WriteAnsysFile(const std::string& path)
+{
+    Ans5Fixture f;
+    f.release = "5.5 ";
+    for (int32_t n = 1; n <= NODES; n++) f.nodeIds.push_back(n);
+    for (int32_t e = 1; e <= ELEMENTS; e++) f.elementIds.push_back(e);
+    f.elementTypes.assign(ELEMENTS, 1);
+    f.routines = {{1, 45}};
+    f.sets.resize(SETS);
+    for (int32_t k = 0; k < SETS; k++) {
+        Ans5Fixture::Set& s = f.sets[(size_t)k];
+        s.step = k + 1;
+        s.value = k + 1;
+        for (int32_t n = 1; n <= NODES; n++) s.nodal.push_back({0.001 * n, 0.5 * k, -0.25 * n});
+        for (int32_t n = 1; n <= NODES; n += 10) {
+            s.reactionEntries.push_back((n - 1) * 3 + 1);
+            s.reactionValues.push_back(1.0 * n);
+        }
+        for (int32_t e = 0; e < ELEMENTS; e++) {
+            std::vector<double> v(88);
+            for (int32_t i = 0; i < 88; i++) v[(size_t)i] = (e * 7 + i * 13 + k) % 101 - 50.5;
+            s.elements.push_back({Ans5Fixture::ElementResult{3, v}});
+        }
+    }
+    return f.Save(path);
+}
+
+bool WriteAbaqusFile(const std::string& path)
+{
+    std::string text;
+    for (int32_t inc = 1; inc <= SETS; inc++) {
+        AbqFilWriter w;
+        if (inc == 1) w.Heading(ELEMENTS, NODES).ActiveDofs({1, 2, 3});
+        w.Increment(inc, inc, 1, 1, inc).OutputRequest(1, "");
+        for (int32_t n = 1; n <= NODES; n++) w.Values(101, {0.001 * n, 0.5 * inc, -0.25 * n}, n);
+        for (int32_t n = 1; n <= NODES; n += 10) w.Values(104, {1.0 * n, 2.0, 3.0}, n);
+        w.OutputRequest(0, "C3D8");
+        for (int32_t e = 1; e <= ELEMENTS; e++) {
+            w.ElementHeader(e, 1, 0, 1);
+            w.Values(11, {1.0 * e, -2.0 * inc, 3.0, 0.5 * e, -5.0, 6.0 * inc});
+        }
+        w.IncrementEnd();
+        text += w.Content();
+    }
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = fwrite(text.data(), 1, text.size(), f) == text.size();
+    return fclose(f) == 0 && written;
+}
+
+}  // namespace
+
+TEST_F(ResultsBudgetSavedTest, AReadSavesTheSameModelFileWithItsBudgetOrWithout)
+{
+    const struct {
+        const char* reader;
+        std::function<bool(const std::string&)> write;
+        std::function<bool(const std::string&)> read;
+    } readers[] = {
+        {"ANSYS", WriteAnsysFile, [](const std::string& p) { return Ans_ReadResults(true, p.c_str()); }},
+        {"ABAQUS", WriteAbaqusFile, [](const std::string& p) { return Abq_ReadResults(true, p.c_str(), false); }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader);
+        const std::string results = dir + "/results." + r.reader;
+        ASSERT_TRUE(r.write(results));
+        std::vector<uint8_t> saved[2][3];
+        for (int32_t pass = 0; pass < 2; pass++) {
+            Db_SetReadBudgetEnabled(pass == 1);
+            const std::string model = dir + "/" + r.reader + std::to_string(pass) + ".mod";
+            ModelDirect_Reset();
+            Ans_ReadResultsReset();
+            Ans_ResResetAnswers();
+            Ans_ResPresetDefaultAnswer(1);
+            Abq_FilResetAnswers();
+            Abq_FilPresetDefaultAnswer(1);
+            Db_RegisterAllRecordSizes();
+            DbCacheSettings s;
+            s.maxCachePages = 40;
+            s.physicalMemory = 8ull * 260 * 4096;  // a budget of 260 pages
+            ASSERT_TRUE(ModelDirect_Create(model.c_str(), &s));
+            ASSERT_NO_FATAL_FAILURE(PutNodesAndBricks());
+            ASSERT_TRUE(r.read(results));
+            EXPECT_EQ(Db_Header()->recordCount[DBT_OUTPUT_SET], SETS);
+            EXPECT_GT(Db_PageCount(), 300);  // past the budget
+            EXPECT_EQ(Db_Audit(), 0);
+            ASSERT_TRUE(ModelDirect_Close(true));
+            ASSERT_NO_FATAL_FAILURE(SavedStream_Comparable(model, saved[pass]));
+        }
+        EXPECT_TRUE(saved[0][0] == saved[1][0]) << "the data pages differ";
+        EXPECT_TRUE(saved[0][1] == saved[1][1]) << "the directory differs";
+        EXPECT_TRUE(saved[0][2] == saved[1][2]) << "the header differs";
+    }
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Create((dir + "/model.mod").c_str(), &s));
+}
