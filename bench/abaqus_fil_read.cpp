@@ -23,29 +23,6 @@
 
 namespace {
 
-bool WriteFile(const std::string& path, int32_t nodes, int32_t increments, int32_t elements)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    // One writer an increment: a line is padded only after an increment end.
-    for (int32_t inc = 1; inc <= increments; inc++) {
-        AbqFilWriter w;
-        if (inc == 1) w.Heading(elements, nodes).ActiveDofs({1, 2, 3});
-        w.Increment(inc, inc, 1, 1, inc).OutputRequest(1, "");
-        for (int32_t n = 1; n <= nodes; n++) w.Values(101, {0.001 * n, 0.5 * inc, -0.25 * n}, n);
-        for (int32_t n = 1; n <= nodes; n += 10) w.Values(104, {1.0 * n, 2.0, 3.0}, n);
-        w.OutputRequest(0, "C3D8");
-        for (int32_t e = 1; e <= elements; e++) {
-            w.ElementHeader(e, 1, 0, 1);
-            w.Values(11, {1.0 * e, 2.0, 3.0, 4.0, 5.0, 6.0 * inc});
-        }
-        w.IncrementEnd();
-        const std::string text = w.Content();
-        fwrite(text.data(), 1, text.size(), f);
-    }
-    return fclose(f) == 0;
-}
-
 double ReaderRead(const std::string& dir, const std::string& path, int32_t nodes, int32_t elements, int32_t* sets)
 {
     return ResBench_TimeInModel(
@@ -100,7 +77,7 @@ int main(int argc, char** argv)
     if (!mkdtemp(tmpl)) return 1;
     const std::string dir = tmpl;
     const std::string path = dir + "/bench.fil";
-    if (!WriteFile(path, nodes, increments, elements)) return 1;
+    if (!AbqFil_WriteIncrements(path, nodes, increments, elements)) return 1;
     double raw = 1e30, read = 1e30, store = 1e30;
     uint64_t sum = 0;
     int32_t sets = 0;

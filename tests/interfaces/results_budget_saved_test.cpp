@@ -82,29 +82,6 @@ bool WriteAnsysFile(const std::string& path)
     return f.Save(path);
 }
 
-bool WriteAbaqusFile(const std::string& path)
-{
-    std::string text;
-    for (int32_t inc = 1; inc <= SETS; inc++) {
-        AbqFilWriter w;
-        if (inc == 1) w.Heading(ELEMENTS, NODES).ActiveDofs({1, 2, 3});
-        w.Increment(inc, inc, 1, 1, inc).OutputRequest(1, "");
-        for (int32_t n = 1; n <= NODES; n++) w.Values(101, {0.001 * n, 0.5 * inc, -0.25 * n}, n);
-        for (int32_t n = 1; n <= NODES; n += 10) w.Values(104, {1.0 * n, 2.0, 3.0}, n);
-        w.OutputRequest(0, "C3D8");
-        for (int32_t e = 1; e <= ELEMENTS; e++) {
-            w.ElementHeader(e, 1, 0, 1);
-            w.Values(11, {1.0 * e, -2.0 * inc, 3.0, 0.5 * e, -5.0, 6.0 * inc});
-        }
-        w.IncrementEnd();
-        text += w.Content();
-    }
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = fwrite(text.data(), 1, text.size(), f) == text.size();
-    return fclose(f) == 0 && written;
-}
-
 }  // namespace
 
 TEST_F(ResultsBudgetSavedTest, AReadSavesTheSameModelFileWithItsBudgetOrWithout)
@@ -115,7 +92,8 @@ TEST_F(ResultsBudgetSavedTest, AReadSavesTheSameModelFileWithItsBudgetOrWithout)
         std::function<bool(const std::string&)> read;
     } readers[] = {
         {"ANSYS", WriteAnsysFile, [](const std::string& p) { return Ans_ReadResults(true, p.c_str()); }},
-        {"ABAQUS", WriteAbaqusFile, [](const std::string& p) { return Abq_ReadResults(true, p.c_str(), false); }},
+        {"ABAQUS", [](const std::string& p) { return AbqFil_WriteIncrements(p, NODES, SETS, ELEMENTS); },
+         [](const std::string& p) { return Abq_ReadResults(true, p.c_str(), false); }},
     };
     for (const auto& r : readers) {
         SCOPED_TRACE(r.reader);

@@ -145,3 +145,29 @@ private:
     int width;
     std::string pending, text;
 };
+
+// A results file of increments of displacements (every node, 1 to nodes), reactions (every tenth
+// node) and centroid stresses of C3D8 elements 1 to elements, one writer an increment (a line is
+// padded only after an increment end). False when the file cannot be written.
+inline bool AbqFil_WriteIncrements(const std::string& path, int32_t nodes, int32_t increments, int32_t elements)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool written = true;
+    for (int32_t inc = 1; inc <= increments; inc++) {
+        AbqFilWriter w;
+        if (inc == 1) w.Heading(elements, nodes).ActiveDofs({1, 2, 3});
+        w.Increment(inc, inc, 1, 1, inc).OutputRequest(1, "");
+        for (int32_t n = 1; n <= nodes; n++) w.Values(101, {0.001 * n, 0.5 * inc, -0.25 * n}, n);
+        for (int32_t n = 1; n <= nodes; n += 10) w.Values(104, {1.0 * n, 2.0, 3.0}, n);
+        w.OutputRequest(0, "C3D8");
+        for (int32_t e = 1; e <= elements; e++) {
+            w.ElementHeader(e, 1, 0, 1);
+            w.Values(11, {1.0 * e, 2.0, 3.0, 4.0, 5.0, 6.0 * inc});
+        }
+        w.IncrementEnd();
+        const std::string text = w.Content();
+        written = written && fwrite(text.data(), 1, text.size(), f) == text.size();
+    }
+    return fclose(f) == 0 && written;
+}
