@@ -1115,6 +1115,82 @@ void SizeDevelopedPoints(const SurfaceMeshing& m, const PoleDevelopment& d, std:
     for (size_t k = 0; k < n; k++) points[k].size = sizes[k];
 }
 
+// The length round a face's pole parameter c per unit of the other at (c, o).
+double RoundDensity(const SolidEngine* e, int32_t face, bool poleInU, double c, double o, double h)
+{
+    return ParamDensity(e, face, poleInU ? c : o, poleInU ? o : c, !poleInU, h);
+}
+
+// Beyond the end c of a face's range of its pole parameter (outwards along sign), the surface's
+// pole, where the length round falls to nothing: sought as the least of that length between c
+// and twice its straight run-out to nothing, and taken when the points half the other
+// parameter's half width either side of mid are one there (not a whole turn apart, which a
+// closed face's are everywhere). False when there is none so near.
+bool PoleBeyond(const SolidEngine* e, int32_t face, bool poleInU, double c, double sign, double mid, double half,
+                double* pole)
+{
+    const double h = 1e-4 * half, at = RoundDensity(e, face, poleInU, c, mid, h);
+    const double dc = 1e-3 * std::fmax(std::fabs(c), 1.0);
+    const double slope = (at - RoundDensity(e, face, poleInU, c + sign * dc, mid, h)) / dc;
+    if (!(at > 0) || !(slope > 0)) return false;
+    double a = c, b = c + 2 * sign * at / slope;
+    for (int32_t i = 0; i < 100; i++) {
+        const double m1 = a + (b - a) * 0.381966, m2 = a + (b - a) * 0.618034;
+        if (RoundDensity(e, face, poleInU, m1, mid, h) <= RoundDensity(e, face, poleInU, m2, mid, h)) b = m2;
+        else a = m1;
+    }
+    const double found = (a + b) / 2;
+    double p[3], q[3];
+    const double o0 = mid - half / 2, o1 = mid + half / 2;
+    if (!e->uvToXYZ(face, poleInU ? found : o0, poleInU ? o0 : found, p) ||
+        !e->uvToXYZ(face, poleInU ? found : o1, poleInU ? o1 : found, q) ||
+        PointGap(p, q) > 1e-7 * (1 + std::sqrt(SurfaceDot(p, p))))
+        return false;
+    *pole = found;
+    return true;
+}
+
+// A face that holds no pole but whose loops come near one of its surface's (a sphere's face
+// round a hole through the pole): the length round there is under a third of the face's widest,
+// so that a mesh in the face's parameters would stretch that much. The pole and the far end of
+// the development (the surface's other pole when the loops come near that as well, else the
+// loops' farthest pole parameter); false when no parameter has such a pole.
+bool NearPole(const SolidEngine* e, int32_t face, const std::vector<std::vector<BoundaryPointRecord>>& p,
+              double* pole, double* far, uint8_t* poleInU)
+{
+    if (e == nullptr || e->uvToXYZ == nullptr) return false;
+    for (uint8_t inU = 0; inU <= 1; inU++) {
+        double lo = 9.99e30, hi = -9.99e30, oLo = 9.99e30, oHi = -9.99e30;
+        for (const auto& loop : p)
+            for (const BoundaryPointRecord& q : loop) {
+                lo = std::fmin(lo, inU ? q.x : q.y);
+                hi = std::fmax(hi, inU ? q.x : q.y);
+                oLo = std::fmin(oLo, inU ? q.y : q.x);
+                oHi = std::fmax(oHi, inU ? q.y : q.x);
+            }
+        if (!(hi - lo > 1e-12) || !(oHi - oLo > 1e-12)) continue;
+        const double mid = (oLo + oHi) / 2, half = (oHi - oLo) / 2, h = 1e-4 * half;
+        double widest = 0;
+        for (int32_t k = 0; k <= 16; k++)
+            widest = std::fmax(widest, RoundDensity(e, face, inU != 0, lo + (hi - lo) * k / 16, mid, h));
+        double ends[2] = {0, 0};
+        bool near[2] = {false, false};
+        for (int32_t side = 0; side < 2; side++) {
+            const double c = side == 0 ? lo : hi;
+            near[side] = RoundDensity(e, face, inU != 0, c, mid, h) < widest / 3 &&
+                         PoleBeyond(e, face, inU != 0, c, side == 0 ? -1 : 1, mid, half, &ends[side]) &&
+                         std::fabs(ends[side] - c) < hi - lo;
+        }
+        if (!near[0] && !near[1]) continue;
+        const int32_t at = near[1] ? 1 : 0;
+        *pole = ends[at];
+        *far = near[1 - at] ? ends[1 - at] : (at == 1 ? lo : hi);
+        *poleInU = inU;
+        return true;
+    }
+    return false;
+}
+
 // A face whose outer loop passes through its pole: in the face's parameters the pole is a whole
 // side of the parameter box, so a free mesh there puts nodes along a line that is one point on
 // the face and makes triangles that span the face round the pole. The free mesher works instead
@@ -1122,44 +1198,52 @@ void SizeDevelopedPoints(const SurfaceMeshing& m, const PoleDevelopment& d, std:
 // pole, the angle from the other parameter), where the pole is one corner and a triangle's shape
 // is about its shape on the face; the options carry the development, which turns every point the
 // mesher makes back into face parameters. The pole point takes the mean of its neighbours' other
-// parameters, also in its node's parameter record.
+// parameters, also in its node's parameter record. A face that holds no pole but comes near one
+// (NearPole) is stretched the same way in its parameters and is developed round that pole.
 void PrepareFacePole(SurfaceMeshing& m)
 {
     BoundaryMeshOptions* o = m.o;
     ClearPoleStretch(o);
     const SolidEngine* e = m.r.engine;
+    if (e == nullptr) return;
     double pole = 0;
     uint8_t poleInU = 0;
-    if (e == nullptr || e->faceHasPole == nullptr || !e->faceHasPole(m.r.surface->faceHandle, &pole, &poleInU)) return;
+    const bool onFace = e->faceHasPole != nullptr && e->faceHasPole(m.r.surface->faceHandle, &pole, &poleInU);
     std::vector<std::vector<BoundaryPointRecord>> p(static_cast<size_t>(m.loops) + 1);
     for (int32_t loop = 1; loop <= m.loops; loop++) {
         p[static_cast<size_t>(loop)].resize(static_cast<size_t>(m.pointCounts[static_cast<size_t>(loop)]));
         for (size_t k = 0; k < p[static_cast<size_t>(loop)].size(); k++)
             if (!Db_Read(static_cast<int32_t>(k) + 1, &p[static_cast<size_t>(loop)][k], loop)) return;
     }
+    double far = pole;
+    if (!onFace && !NearPole(e, m.r.surface->faceHandle, p, &pole, &far, &poleInU)) return;
     std::vector<BoundaryPointRecord>& outer = p[1];
     const int32_t n = static_cast<int32_t>(outer.size());
     if (n < 3) return;
     auto across = [&](BoundaryPointRecord& q) -> double& { return poleInU ? q.x : q.y; };
     auto other = [&](BoundaryPointRecord& q) -> double& { return poleInU ? q.y : q.x; };
-    double lo = 9.99e30, hi = -9.99e30;
+    double lo = 9.99e30, hi = -9.99e30, oLo = 9.99e30, oHi = -9.99e30;
     int32_t at = -1;
     for (int32_t k = 0; k < n; k++) {
         const double c = across(outer[static_cast<size_t>(k)]);
         lo = std::fmin(lo, c);
         hi = std::fmax(hi, c);
+        oLo = std::fmin(oLo, other(outer[static_cast<size_t>(k)]));
+        oHi = std::fmax(oHi, other(outer[static_cast<size_t>(k)]));
         if (at < 0 && std::fabs(c - pole) <= POLE_TOL) at = k;
     }
-    if (at < 0 || hi - lo < 1e-15) return;
+    if ((onFace && at < 0) || hi - lo < 1e-15) return;
     auto point = [&](int32_t k) -> BoundaryPointRecord& { return outer[static_cast<size_t>((k + n) % n)]; };
-    const double mid = (other(point(at - 1)) + other(point(at + 1))) / 2;
-    other(point(at)) = mid;
-    WriteParam(point(at).nodeId, point(at).x, point(at).y);
-    // The far end of the table: the loops' pole parameter farthest from the pole.
-    double far = pole, maxOther = 0;
-    for (auto& loop : p)
-        for (BoundaryPointRecord& q : loop)
-            if (std::fabs(across(q) - pole) > std::fabs(far - pole)) far = across(q);
+    const double mid = onFace ? (other(point(at - 1)) + other(point(at + 1))) / 2 : (oLo + oHi) / 2;
+    if (onFace) {
+        other(point(at)) = mid;
+        WriteParam(point(at).nodeId, point(at).x, point(at).y);
+        // The far end of the table: the loops' pole parameter farthest from the pole.
+        for (auto& loop : p)
+            for (BoundaryPointRecord& q : loop)
+                if (std::fabs(across(q) - pole) > std::fabs(far - pole)) far = across(q);
+    }
+    double maxOther = 0;
     auto widest = [&]() {
         double w = 0;
         for (auto& loop : p)
@@ -1174,7 +1258,7 @@ void PrepareFacePole(SurfaceMeshing& m)
     d.far = far;
     d.poleInU = poleInU;
     if (maxOther <= 0 || far == pole || !BuildPoleDevelopment(e, m.r.surface->faceHandle, maxOther, &d)) return;
-    if (d.bothEnds) {
+    if (d.bothEnds && onFace) {
         // The face closes to a point at the far end as well: a point of the outer loop there
         // takes the mean of its neighbours' other parameters too.
         for (int32_t k = 0; k < n; k++)

@@ -5,7 +5,8 @@
 #                       axes 10, 6 and 4, a B-spline surface with two poles), cut_ellipsoid
 #                       (the same cut by the plane z = 2), tee (a cylinder of radius 3
 #                       standing in the wall of one of radius 6 lying along x), holed_sphere (a
-#                       sphere with a hole through it) and crossed_holes (a cube with two crossing
+#                       sphere with a hole through it), poles_holed_sphere (the same with a hole
+#                       through both poles as well) and crossed_holes (a cube with two crossing
 #                       holes), each as DIR/NAME.step
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
@@ -56,6 +57,13 @@ def make(folder):
     gmsh.model.add("holed_sphere")
     occ.cut([(3, occ.addSphere(0, 0, 0, 10))], [(3, occ.addCylinder(-15, -15, 7, 30, 30, 0, 1))])
     done("holed_sphere")
+    # The same with a hole of radius 2 through both poles: the sphere's faces hold no pole, only
+    # the circles round where the poles were, where the length round the axis per unit of the
+    # longitude is a fifth of the equator's.
+    gmsh.model.add("poles_holed_sphere")
+    occ.cut([(3, occ.addSphere(0, 0, 0, 10))],
+            [(3, occ.addCylinder(0, 0, -15, 0, 0, 30, 2)), (3, occ.addCylinder(-15, -15, 7, 30, 30, 0, 1))])
+    done("poles_holed_sphere")
     # A cube of side 20 with a hole of radius 2 along z and one of radius 1 along (1, 1, 0) across
     # it: the small hole's wall ends on the large one's in short half tubes.
     gmsh.model.add("crossed_holes")

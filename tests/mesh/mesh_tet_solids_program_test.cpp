@@ -271,6 +271,7 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
                  {"cut_ellipsoid", 4, 2.5, {0.8, 1, 1.5, 2, 3}},
                  {"holed_sphere", 10, 2.5, {0.5, 1, 2, 3, 4}},
+                 {"poles_holed_sphere", 10, 2.5, {1, 2, 3}},
                  // The holes' facets, a small part of the cube's volume, judged as a circle of 10.
                  {"crossed_holes", 10, 1, {2, 3, 4}}};
     for (const auto& c : CASES)
