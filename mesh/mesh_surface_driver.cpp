@@ -140,6 +140,17 @@ double PointGap(const double a[3], const double b[3])
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
+// Whether the face's points at pole parameter c and the other parameter o0 and o1 are one point
+// (within tolerance of its distance from the origin, plus one): the surface closes to a pole at c.
+bool PointsAcrossMeet(const SolidEngine* e, int32_t face, bool poleInU, double c, double o0, double o1,
+                      double tolerance)
+{
+    double a[3], b[3];
+    return e->uvToXYZ(face, poleInU ? c : o0, poleInU ? o0 : c, a) &&
+           e->uvToXYZ(face, poleInU ? c : o1, poleInU ? o1 : c, b) &&
+           PointGap(a, b) <= tolerance * (1 + std::sqrt(SurfaceDot(a, a)));
+}
+
 // The parameters of a point at the face's pole, which has no other parameter and which an engine
 // may not convert: the pole's value, and the other parameter of the loop's previous point (0 at
 // its first). False when the face has no pole or the point does not lie on it.
@@ -257,12 +268,8 @@ void TurnLoopPolesThroughFace(const DriverRun& r, int32_t loop, int32_t count)
     };
     // A pole of the loop: a point the other parameter does not move (either end of a sphere's).
     std::vector<size_t> poles;
-    for (size_t k = 0; k < n; k++) {
-        double a[3], b[3];
-        const double c = across(p[k]);
-        if (at(c, 0, a) && at(c, turn / 3, b) && PointGap(a, b) <= 1e-9 * (1 + std::sqrt(SurfaceDot(a, a))))
-            poles.push_back(k);
-    }
+    for (size_t k = 0; k < n; k++)
+        if (PointsAcrossMeet(e, face, poleInU != 0, across(p[k]), 0, turn / 3, 1e-9)) poles.push_back(k);
     if (poles.size() < 2) return;
     std::vector<bool> moved(n, false);
     bool any = false;
@@ -410,12 +417,7 @@ bool OpenSeamSlit(const DriverRun& r, int32_t loops, const std::vector<int32_t>&
     double seam = 0;
     bool seamSet = false;
     for (size_t k = 0; k < n; k++) {
-        double a[3], b[3];
-        const double c = across(p[k]);
-        const bool onPole = e->uvToXYZ(face, poleInU ? c : 0, poleInU ? 0 : c, a) &&
-                            e->uvToXYZ(face, poleInU ? c : turn / 3, poleInU ? turn / 3 : c, b) &&
-                            PointGap(a, b) <= 1e-9 * (1 + std::sqrt(SurfaceDot(a, a)));
-        if (onPole) {
+        if (PointsAcrossMeet(e, face, poleInU != 0, across(p[k]), 0, turn / 3, 1e-9)) {
             poles.push_back(k);
             continue;
         }
@@ -1055,11 +1057,7 @@ bool BuildPoleDevelopment(const SolidEngine* e, int32_t face, double maxOther, P
     }
     // A face that closes to a point at its far end as well (a whole sphere's face): the length
     // round it falls away there, or the far end's points across the other parameter are one.
-    double a[3], b[3];
-    const double u0 = inU ? d->far : d->mid - maxOther, v0 = inU ? d->mid - maxOther : d->far;
-    const double u1 = inU ? d->far : d->mid + maxOther, v1 = inU ? d->mid + maxOther : d->far;
-    const bool farPoint = e->uvToXYZ(face, u0, v0, a) && e->uvToXYZ(face, u1, v1, b) &&
-                          PointGap(a, b) <= 1e-9 * (1 + std::sqrt(SurfaceDot(a, a)));
+    const bool farPoint = PointsAcrossMeet(e, face, inU, d->far, d->mid - maxOther, d->mid + maxOther, 1e-9);
     d->bothEnds = round[LAST - 1] < 1e-3 * round[LAST / 2] || farPoint ? 1 : 0;
     // The face turns round its pole by round / distance per unit of o. A steep cone turns less
     // than its axis does: its development is opened to the axis's angle, so that no triangle at
@@ -1140,12 +1138,7 @@ bool PoleBeyond(const SolidEngine* e, int32_t face, bool poleInU, double c, doub
         else a = m1;
     }
     const double found = (a + b) / 2;
-    double p[3], q[3];
-    const double o0 = mid - half / 2, o1 = mid + half / 2;
-    if (!e->uvToXYZ(face, poleInU ? found : o0, poleInU ? o0 : found, p) ||
-        !e->uvToXYZ(face, poleInU ? found : o1, poleInU ? o1 : found, q) ||
-        PointGap(p, q) > 1e-7 * (1 + std::sqrt(SurfaceDot(p, p))))
-        return false;
+    if (!PointsAcrossMeet(e, face, poleInU, found, mid - half / 2, mid + half / 2, 1e-7)) return false;
     *pole = found;
     return true;
 }
@@ -1283,7 +1276,6 @@ void PrepareFacePole(SurfaceMeshing& m)
         for (size_t k = 0; k < points.size(); k++) WritePoint(loop, static_cast<int32_t>(k) + 1, points[k]);
     }
 }
-
 
 // The free mesh, with the triangle mesher the approach asks for and, for a projected face, the
 // nodes projected onto the surface and smoothed longer.
