@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "core/util/vec_math.h"
+
 namespace {
 
 constexpr int32_t TET10_EDGE[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
@@ -16,12 +18,6 @@ constexpr double SAMPLE[19][3] = {{0, 0, 0},     {1, 0, 0},   {0, 1, 0},   {0, 0
                                   {0.5, 0.5, 0}, {0, 0.5, 0}, {0, 0, 0.5}, {0.5, 0, 0.5}, {0, 0.5, 0.5},
                                   {T, T, 0},     {T, 0, T},   {0, T, T},   {T, T, T},     {0.25, 0.25, 0.25},
                                   {A, A, A},     {B, A, A},   {A, B, A},   {A, A, B}};
-
-double Det3(const double m[3][3])
-{
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-}
 
 }  // namespace
 
@@ -46,7 +42,8 @@ bool Mesh_Tet10IsValid(const TetPoint corner[4], const TetPoint midside[6])
             for (int c = 0; c < 3; c++) g[c] = 4 * (L[a] * GRAD[b][c] + L[b] * GRAD[a][c]);
             add(midside[e], g);
         }
-        if (!(Det3(j) > 0)) return false;
+        if (!(Vec_Det3(j[0][0], j[0][1], j[0][2], j[1][0], j[1][1], j[1][2], j[2][0], j[2][1], j[2][2]) > 0))
+            return false;
     }
     return true;
 }
