@@ -203,6 +203,15 @@ int32_t DbBatch_Read(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t
 
 }  // namespace
 
+const DbPageHeader* Db_PageRunImage(int32_t p)
+{
+    int32_t block, slot;
+    const DbPageHeader* h = DbBatch_Page(p, &block, &slot);
+    return block < 0 ? h : nullptr;
+}
+
+void Db_ForgetPageRun() { g_dbBatchRun.first = -1; }
+
 int32_t Db_ReadBatch(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t max)
 {
     return DbBatch_Read(cursor, ids, records, max, 0);

@@ -124,6 +124,12 @@ void Db_NoteAllChanged();
 
 // Directory (db_directory.cpp)
 int32_t Db_FindPageBlock(int32_t type, int32_t set, int32_t first);
+// Reading past the cache for a walk that only reads: the image of page node p, which the cache
+// lacks, as a load would leave it, read with the pages the list names next that the cache lacks
+// too, a run at a time (null when it cannot be read so or the read fails: a load then reports it).
+// Db_ForgetPageRun drops the run a walk read: between walks any page may change.
+const DbPageHeader* Db_PageRunImage(int32_t p);
+void Db_ForgetPageRun();
 bool Db_AddPageNode(int32_t page, int32_t type, int32_t set, int32_t first);
 void Db_UnlinkPageNode(int32_t type);
 int32_t Db_AllocSetNode();

@@ -5,7 +5,6 @@
 
 #include "core/db/db_internal.h"
 #include "core/db/journal.h"
-#include "platform/cfb/cfb.h"
 
 namespace {
 
@@ -352,18 +351,6 @@ bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, 
 
 namespace {
 
-// An upward search for a free ID reads the pages the cache lacks past it, a run at a time: through
-// the full pages of a large set (the change log's, a mesh's) it would otherwise turn the cache
-// over, writing back what the cache held, for a search that only reads. The run serves one search:
-// between calls any page may change.
-constexpr int32_t DB_FREE_RUN_PAGES = 16;
-struct DbFreeRun {
-    int32_t first = -1;  // stream page of the run's first page, -1 for none
-    int32_t count = 0;
-    alignas(8) uint8_t bytes[DB_FREE_RUN_PAGES * DB_PAGE_SIZE];
-};
-DbFreeRun g_dbFreeRun;
-
 // The page number of (type, set)'s page whose first ID is first, -1 for none.
 int32_t DbRecord_PageAt(int32_t type, int32_t set, int32_t first, int32_t rpp)
 {
@@ -373,33 +360,6 @@ int32_t DbRecord_PageAt(int32_t type, int32_t set, int32_t first, int32_t rpp)
 }
 
 bool DbRecord_Cached(int32_t page) { return (g_db.lookup[page] >> 16) != DB_NO_BLOCK; }
-
-// The image of page (one the cache lacks) as a load would leave it, read with the pages the set
-// holds next in the stream that the cache lacks too; null when it is not to be read so or the read
-// fails (a load then reports it).
-const DbPageHeader* DbRecord_FreeRunPage(int32_t page, int32_t rpp)
-{
-    DbFreeRun& run = g_dbFreeRun;
-    if (run.first >= 0 && page >= run.first && page < run.first + run.count)
-        return (const DbPageHeader*)(run.bytes + (size_t)(page - run.first) * DB_PAGE_SIZE);
-    if (g_db.pagesPerBlock != 1 || !g_db.data) return nullptr;
-    const DbPageNode* P = g_db.pageNodes;
-    int32_t count = 1;
-    for (int32_t q = P[page].next; count < DB_FREE_RUN_PAGES && q != -1; q = P[q].next) {
-        if (q != page + count || q >= g_db.pageCount || q >= g_db.lookupCap || DbRecord_Cached(q) ||
-            (int64_t)P[q].firstId != (int64_t)P[page].firstId + (int64_t)count * rpp)
-            break;
-        count++;
-    }
-    run.first = -1;
-    size_t got = 0;
-    const size_t bytes = (size_t)count * DB_PAGE_SIZE;
-    if (Cfb_ReadStream(g_db.data, (uint64_t)page * DB_PAGE_SIZE, run.bytes, bytes, &got) != CFB_OK) return nullptr;
-    if (got < bytes) memset(run.bytes + got, 0, bytes - got);  // past the stream's end: zeros, as a load
-    run.first = page;
-    run.count = count;
-    return (const DbPageHeader*)run.bytes;
-}
 
 // The first slot from from on that is not in use in the page image h, -1 for none.
 int32_t DbRecord_FreeSlotIn(const DbPageHeader* h, int32_t from, int32_t rpp)
@@ -470,14 +430,17 @@ int32_t Db_NextId(int32_t free, int32_t type, int32_t mode, int32_t set, int32_t
         return ID_NONE_DOWN;
     }
     if (up) {
-        g_dbFreeRun.first = -1;
+        // The pages the cache lacks are read past it, a run at a time: through the full pages of a
+        // large set (the change log's, a mesh's) the search would otherwise turn the cache over,
+        // writing back what the cache held, for a search that only reads.
+        Db_ForgetPageRun();
         while (id <= ID_MAX) {
             int32_t hit;
             const int32_t first = id - (id - 1) % rpp;
             const int32_t page = DbRecord_PageAt(type, set, first, rpp);
             if (page < 0) return id;
             const DbPageHeader* image = page < g_db.pageCount && page < g_db.lookupCap && !DbRecord_Cached(page)
-                                            ? DbRecord_FreeRunPage(page, rpp)
+                                            ? Db_PageRunImage(page)
                                             : nullptr;
             if (image) {
                 hit = DbRecord_FreeSlotIn(image, id - first, rpp);
