@@ -193,6 +193,8 @@ uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfa
     }
 
     InitialSizing(curves.set, o);
+    // Curves the user sized and asked to keep are left as they are.
+    if (o.maxAngle > 0.0 && o.replaceAll) Mesh_MatchLinesOnCurvedFaces(surfaceSet, o.elementSize, o.minElements);
     Mesh_SetSurfaceGrowth(surfaceSet, o.growthOn ? o.growthFactor : 0.0,
                           o.surfaceRefinementOn ? o.refinementRatio : 0.0);
     if (o.refinementOn) Mesh_RefineCurvesByCurvature(curves.set, o.elementSize, o.refinementRatio);

@@ -60,6 +60,10 @@ int32_t Mesh_ArcCountForRatio(double angleDegrees, int32_t n, double ratio);
 // feature size to maxElements (curves of one element stay).
 void Mesh_LimitSmallFeatures(int32_t surfaceSet, int32_t maxElements, double maxFeatureSize);
 void Mesh_BalanceMappedSurfaces(int32_t surfaceSet, double elementSize);
+// Gives each straight curve of a curved face in surfaceSet elements at most a fixed ratio longer
+// than those of a curve it meets in the face's loop that the angle check made finer than the
+// element size (minElements the least count by size).
+void Mesh_MatchLinesOnCurvedFaces(int32_t surfaceSet, double elementSize, int32_t minElements);
 // Gives the curve n elements, spreading added elements over its custom intervals when it has them.
 void Mesh_SetCurveCount(int32_t curveId, int32_t n);
 

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr double END_MARGIN = 1e-5;
-constexpr double MATCH_END_GAP = 0.0005;  // nodes this near a curve's ends give Mesh_MatchCurveMesh no point
+constexpr double TRANSFER_END_GAP = 0.0005;  // nodes this near a curve's ends give Mesh_MatchCurveMesh no point
 
 double TransferDistance(const double a[3], const double b[3])
 {
@@ -122,7 +122,7 @@ bool FeedsAlong(int32_t source, int32_t curve, double tol)
         double p[3], on[3];
         if (!Curve_EvalPoint(&sc, &sb, t, p)) return false;
         const double u = Curve_NearestParam(&c, &b, p);
-        if (!(u > MATCH_END_GAP && u < 1.0 - MATCH_END_GAP)) continue;
+        if (!(u > TRANSFER_END_GAP && u < 1.0 - TRANSFER_END_GAP)) continue;
         if (!Curve_EvalPoint(&c, &b, u, on) || TransferDistance(p, on) > tol) return false;
         inside++;
     }

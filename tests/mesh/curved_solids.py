@@ -6,8 +6,9 @@
 #                       (the same cut by the plane z = 2), tee (a cylinder of radius 3
 #                       standing in the wall of one of radius 6 lying along x), holed_sphere (a
 #                       sphere with a hole through it), poles_holed_sphere (the same with a hole
-#                       through both poles as well) and crossed_holes (a cube with two crossing
-#                       holes), each as DIR/NAME.step
+#                       through both poles as well), crossed_holes (a cube with two crossing
+#                       holes) and holed_box (a box with a hole of radius 1 across it), each as
+#                       DIR/NAME.step
 #   shells DIR SIZE     the hollow sphere's two faces meshed by gmsh at SIZE as model text of
 #                       plot-only triangles, once with the inner face's elements first
 #                       (DIR/inner_first.txt) and once with the outer face's (DIR/outer_first.txt)
@@ -70,6 +71,11 @@ def make(folder):
     occ.cut([(3, occ.addBox(-10, -10, -10, 20, 20, 20))],
             [(3, occ.addCylinder(-15, -15, 0, 30, 30, 0, 1)), (3, occ.addCylinder(0, 0, -15, 0, 0, 30, 2))])
     done("crossed_holes")
+    # A box 5 x 10 x 10 with a hole of radius 1 across its short side: the engine splits the
+    # hole's wall into two half tubes joined along two straight lines 5 long.
+    gmsh.model.add("holed_box")
+    occ.cut([(3, occ.addBox(0, 0, 0, 5, 10, 10))], [(3, occ.addCylinder(-1, 5, 5, 7, 0, 0, 1))])
+    done("holed_box")
     gmsh.finalize()
 
 

@@ -245,6 +245,50 @@ TEST(PoleBooleanProgram, SphereLessTheCylinderThroughItsPoleIsTetMeshed)
             }
 }
 
+// A cone of radius 1 and height 2 less a sphere of radius 0.5 about its apex (the workplane moved
+// up to the apex for the sphere), tet-meshed from the program file on both engines. The cone's
+// wall is split along two straight lines from the sphere to the base, which kept the size's
+// elements while the small circle round the sphere was divided finely by the angle check: the
+// triangles between them had angles of 20 degrees at size 0.4 (gmsh about 29). The solid is the
+// cone less the sphere's sector of the cone's half angle, 2 pi / 3 r^3 (1 - 2 / sqrt 5).
+TEST(PoleBooleanProgram, ConeLessASphereAtItsApexKeepsItsFaceAngles)
+{
+    const double exact = M_PI * 2 / 3 - 2 * M_PI / 3 * 0.125 * (1 - 2 / std::sqrt(5.0));
+    for (const char* engine : {"", "{~1110}<@14003><ON><OK>\n"})
+        for (const char* size : {"0.25", "0.4"}) {
+            SCOPED_TRACE(std::string(*engine ? "second engine" : "first engine") + " at " + size);
+            TempFolder dir;
+            ASSERT_EQ(BuildModelFromText("title \"Cone\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
+                                         dir.File("m.mod")),
+                      "");
+            std::ofstream(dir.File("tet.prg"))
+                << "#DELAY(1)\n"
+                << engine << "{ESP}<@14004><SP><@10501>1<@10502>0<@10503>2<OK>\n{~2201}<@12004><PUSH><@10501>2<OK><ESC>\n"
+                << "{ESP}<@14005><SP><@14103><SP><@10171>0<@10172>0<@10501>0.5<OK>\n{~1340}<@10501>" << size
+                << "<OK><@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
+            const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "tet.prg"});
+            if (run.status != 0 || run.out.find("tet done") == std::string::npos) {
+                ADD_FAILURE() << "exit " << run.status << ": " << run.out << run.err;
+                continue;
+            }
+            Db_RegisterAllRecordSizes();
+            DbCacheSettings settings;
+            ASSERT_TRUE(ModelDirect_Open(dir.File("m.mod").c_str(), &settings));
+            const MeshSnapshot m = MeshTest_Read();
+            ModelDirect_Reset();
+            Cfb_Reset();
+            const PoleTets j = JudgeTets(m);
+            ASSERT_GT(j.tets, 0) << run.out;
+            EXPECT_EQ(j.negative, 0);
+            EXPECT_EQ(j.facesNotOnce, 0) << "of " << j.faces << " face triangles";
+            EXPECT_EQ(j.freeFaces, 0);
+            EXPECT_GT(j.minAngle, 25);
+            const double h = std::atof(size);
+            EXPECT_LT(j.volume, exact);
+            EXPECT_GT(j.volume, exact * (1 - h * h / 2)) << exact - j.volume;
+        }
+}
+
 // With the wall a ten-thousandth off the pole, on either side, the kit answers the subtraction
 // with the sphere alone (only imprinted with the wall's edges, or its faces broken up), as if the
 // cylinder were not there. The second engine reports a failed Boolean instead of making a solid

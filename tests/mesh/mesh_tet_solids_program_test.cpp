@@ -33,9 +33,10 @@ const char* const TET_SOLIDS_MODEL = "title \"Solids\"\nmaterial 1 E=200000 nu=0
 const char* const TET_SOLIDS_MESH = "<@19507>1<@12004><PUSH><@13008><OFF><OK><OK>\n{FS}\n#ECHO(tet done)\n";
 
 // Prints "tets negative faces_not_once free_faces tet_volume shell_volume curved_mean_edge
-// pole_ring_edge": the mean edge of the face triangles whose corners are not all at one height (off
-// the flat ends of the primitives), and the largest mean edge of the triangles round a pole of
-// them (a corner on the z axis; 0 without one).
+// pole_ring_edge min_face_angle": the mean edge of the face triangles whose corners are not all at
+// one height (off the flat ends of the primitives), the largest mean edge of the triangles round a
+// pole of them (a corner on the z axis; 0 without one), and the smallest angle of any face
+// triangle in degrees.
 const char* const TET_SOLIDS_JUDGE = R"(import sys, collections
 import meshio, numpy as np
 m = meshio.read(sys.argv[1])
@@ -69,13 +70,17 @@ for pole in set(int(k) for k in tris[curved].ravel() if np.hypot(p[k, 0], p[k, 1
                 around.add(tuple(sorted((t[k], t[(k + 1) % 3]))))
     r = np.array(sorted(around), int).reshape(-1, 2)
     ring = max(ring, float(np.linalg.norm(p[r[:, 0]] - p[r[:, 1]], axis=1).mean()))
+def angle(u, v):
+    c = np.einsum('ij,ij->i', u, v) / (np.linalg.norm(u, axis=1) * np.linalg.norm(v, axis=1) + 1e-300)
+    return np.degrees(np.arccos(np.clip(c, -1, 1)))
+least = min(angle(y - x, z - x).min(), angle(x - y, z - y).min(), angle(x - z, y - z).min()) if len(tris) else 0
 print(len(tets), int((vol <= 0).sum()), not_once, free, '%.17g' % vol.sum(), '%.17g' % enclosed, '%.17g' % mean_edge,
-      '%.17g' % ring)
+      '%.17g' % ring, '%.17g' % least)
 )";
 
 struct TetJudged {
     long tets = -1, negative = -1, notOnce = -1, freeFaces = -1;
-    double volume = 0, enclosed = 0, curvedMeanEdge = 0, poleRingEdge = 0;
+    double volume = 0, enclosed = 0, curvedMeanEdge = 0, poleRingEdge = 0, minFaceAngle = 0;
 };
 
 // Tetrahedra by their corners and the face triangles, as a format-2 file meshio reads.
@@ -116,8 +121,8 @@ TetJudged RunAndJudge(const TempFolder& dir, const std::string& program, std::st
     std::ofstream(dir.File("judge.py")) << TET_SOLIDS_JUDGE;
     const std::string out = MeshTest_Shell("/usr/bin/python3 " + dir.File("judge.py") + " " + dir.File("tets.msh"));
     *log += out;
-    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld %lf %lf %lf %lf", &j.tets, &j.negative, &j.notOnce, &j.freeFaces,
-                    &j.volume, &j.enclosed, &j.curvedMeanEdge, &j.poleRingEdge) != 8)
+    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld %lf %lf %lf %lf %lf", &j.tets, &j.negative, &j.notOnce,
+                    &j.freeFaces, &j.volume, &j.enclosed, &j.curvedMeanEdge, &j.poleRingEdge, &j.minFaceAngle) != 9)
         j.tets = -1;
     return j;
 }
@@ -252,7 +257,9 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // sphere's face, which holds both poles and both openings, was refused at every size: its outer
 // loop along the seam enclosed nothing, and its holes were joined the wrong way round; the short
 // half tubes of the cube's small hole were each spanned by one straight edge, which both halves
-// shared, so that the shell was not closed.
+// shared, so that the shell was not closed. The half tubes of the box's hole, whose round ends the
+// angle check divides finely, kept the size's one element on the straight lines between them:
+// slivers of 5 degrees along those lines (gmsh about 30).
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -263,6 +270,7 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         double radius;   // the least radius of curvature, which the size facets
         double curving;  // the faceted faces' loss against the circle's (FacetTolerance)
         std::vector<double> sizes;
+        double minFaceAngle = 0;  // the least smallest angle of a face triangle, degrees
     } CASES[] = {{"tube", 12, 1, {3, 5, 8}},
                  {"torus", 3, 1, {1, 1.5, 2}},
                  {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
@@ -273,7 +281,9 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                  {"holed_sphere", 10, 2.5, {0.5, 1, 2, 3, 4}},
                  {"poles_holed_sphere", 10, 2.5, {1, 2, 3}},
                  // The holes' facets, a small part of the cube's volume, judged as a circle of 10.
-                 {"crossed_holes", 10, 1, {2, 3, 4}}};
+                 {"crossed_holes", 10, 1, {2, 3, 4}},
+                 // The hole's facets judged the same way.
+                 {"holed_box", 10, 1, {2.5, 3, 3.5, 4}, 20}};
     for (const auto& c : CASES)
         for (const double h : c.sizes) {
             // The tube and the torus's mapped faces lie along straight lines; a cone's face is
@@ -292,6 +302,7 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
                                             &log);
             ASSERT_GT(j.tets, 0) << log;
             ExpectSoundTets(j, volumes.at(c.name), tolerance, log);
+            EXPECT_GE(j.minFaceAngle, c.minFaceAngle) << log;
         }
 }
 
