@@ -6,6 +6,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -46,9 +47,14 @@ constexpr int32_t ALGOR_RES_GROUP_HEADER = 8;
 constexpr double ALGOR_RES_DEG_TO_RAD = 0.017453292519943295;
 constexpr size_t ALGOR_RES_FILE_BUFFER = 1 << 20;
 
+// What the stress file's groups are matched against: an element's ID, type and topology.
+struct AlgorModelElement {
+    int32_t id, elemType, topology;
+};
+
 struct AlgorResultsModule {
     AlgorReaderState state;
-    std::vector<int32_t> elements;  // the model's element IDs in ascending order (stress file)
+    std::vector<AlgorModelElement> elements;  // the model's elements in ascending ID order (stress file)
 };
 AlgorResultsModule g_algorResults;
 
@@ -103,6 +109,25 @@ bool AlgorResFits(const char* path, double needed)
     return false;
 }
 
+// Which of nodes 1 to last the model holds (byte j - 1 set for node j), from one walk over the node
+// pages: the cases of a displacement file ask it of every record. False when a page cannot be
+// read; the records then ask the database one by one.
+bool AlgorResNodesPresent(int32_t last, std::vector<uint8_t>* present)
+{
+    present->assign(static_cast<size_t>(std::max<int32_t>(last, 0)), 0);
+    auto visit = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t*,
+                    int32_t) -> bool {
+        std::vector<uint8_t>& marks = *static_cast<std::vector<uint8_t>*>(context);
+        for (int32_t slot = 0; slot < slots; ++slot) {
+            const int64_t id = static_cast<int64_t>(firstId) + slot;
+            if (id > static_cast<int64_t>(marks.size())) return false;  // past the file's nodes: done
+            if (id >= 1 && Db_SlotInUse(useBits, slot)) marks[static_cast<size_t>(id - 1)] = 1;
+        }
+        return true;
+    };
+    return Db_VisitPages(DBT_NODE, SET_MAIN, visit, present);
+}
+
 void AlgorResSetActive(int32_t set)
 {
     AlgorReaderState* s = &g_algorResults.state;
@@ -141,26 +166,17 @@ bool AlgorRes_ReadBytes(void* buffer, int64_t count)
            std::fread(buffer, 1, static_cast<size_t>(count), s->file) == static_cast<size_t>(count);
 }
 
+int64_t AlgorRes_ReadSome(void* buffer, int64_t count)
+{
+    AlgorReaderState* s = &g_algorResults.state;
+    if (count <= 0 || s->file == nullptr) return 0;
+    return static_cast<int64_t>(std::fread(buffer, 1, static_cast<size_t>(count), s->file));
+}
+
 void Algor_SkipBytes(int64_t count)
 {
     AlgorReaderState* s = &g_algorResults.state;
     if (s->file != nullptr && count != 0) std::fseek(s->file, static_cast<long>(count), SEEK_CUR);
-}
-
-int32_t Algor_GroupElementTopology(int32_t group, int32_t position)
-{
-    const auto& lists = g_algorResults.state.groupTopologies;
-    const auto it = lists.find(group);
-    if (it == lists.end() || position < 1 || static_cast<size_t>(position) > it->second.size()) return -1;
-    return it->second[static_cast<size_t>(position - 1)];
-}
-
-int32_t Algor_GroupElementId(int32_t group, int32_t position)
-{
-    const auto& lists = g_algorResults.state.groupElements;
-    const auto it = lists.find(group);
-    if (it == lists.end() || position < 1 || static_cast<size_t>(position) > it->second.size()) return 0;
-    return it->second[static_cast<size_t>(position - 1)];
 }
 
 bool Algor_CreateOutputSet(int32_t caseNumber, int32_t fileAnalysisType)
@@ -231,6 +247,8 @@ bool Algor_ReadDisplacements(const AlgorDoHeader& h)
     constexpr int32_t RECORDS_PER_BLOCK = 4096;
     std::vector<uint8_t> block(static_cast<size_t>(RECORDS_PER_BLOCK) * ALGOR_RES_DO_RECORD);
     IfaceColumns columns;
+    std::vector<uint8_t> present;
+    const bool walked = AlgorResNodesPresent(h.nodes, &present);
     for (int32_t k = 1; k <= h.cases; ++k) {
         if (!IfaceCol_Flush(&columns) || !Algor_CreateOutputSet(k, h.analysisType)) return false;
         int32_t dataSets[6];
@@ -255,7 +273,7 @@ bool Algor_ReadDisplacements(const AlgorDoHeader& h)
                     v[c] = AlgorRes_F64(rec + 8 * c);
                     zero = zero && v[c] == 0.0;
                 }
-                if (Db_RecordExists(DBT_NODE, SET_MAIN, j)) {
+                if (walked ? present[static_cast<size_t>(j - 1)] != 0 : Db_RecordExists(DBT_NODE, SET_MAIN, j)) {
                     for (int32_t c = 3; c < 6; ++c) v[c] *= ALGOR_RES_DEG_TO_RAD;
                     s->ok = IfaceCol_AddRow(&columns, j, v) ? 1 : 0;
                     if (!s->ok) return false;
@@ -274,10 +292,10 @@ bool Algor_ReadDisplacements(const AlgorDoHeader& h)
 
 bool Algor_MatchGroupElements(int32_t group, const AlgorGroupHeader& header, size_t* cursor)
 {
-    const std::vector<int32_t>& ids = g_algorResults.elements;
+    const std::vector<AlgorModelElement>& elements = g_algorResults.elements;
     AlgorReaderState* s = &g_algorResults.state;
     const int32_t type = header.algorType;
-    auto accepts = [type](const ElementRecord& e) {
+    auto accepts = [type](const AlgorModelElement& e) {
         const int32_t t = e.elemType & 0xFF;
         switch (type) {
         case 1: return t == ELEM_ROD;
@@ -304,14 +322,12 @@ bool Algor_MatchGroupElements(int32_t group, const AlgorGroupHeader& header, siz
     std::vector<int32_t>& topologies = s->groupTopologies[group];
     topologies.assign(list.size(), -1);
     size_t e = *cursor;
-    ElementRecord rec;
     for (int32_t i = 1; i <= header.count; ++i) {
         bool matched = false;
-        while (e < ids.size() && !matched) {
-            const int32_t id = ids[e++];
-            if (!Db_Read(id, &rec)) continue;
+        while (e < elements.size() && !matched) {
+            const AlgorModelElement& rec = elements[e++];
             if (accepts(rec)) {
-                list[static_cast<size_t>(i - 1)] = id;
+                list[static_cast<size_t>(i - 1)] = rec.id;
                 topologies[static_cast<size_t>(i - 1)] = rec.topology;
                 matched = true;
             } else if (Algor_IsElementSupported(rec.elemType & 0xFF, rec.topology)) {
@@ -361,6 +377,28 @@ bool AlgorResReadNsoHeader(const char* path, AlgorNsoHeader* h)
     return AlgorResFits(path, h->headerLength + static_cast<double>(h->groups) * h->groupHeaderLength);
 }
 
+// The model's elements in ID order with their types and topologies, from one walk over the
+// element pages (the records' bytes as a read gives them). A page that cannot be read ends the
+// list there.
+void AlgorResListElements(std::vector<AlgorModelElement>* out)
+{
+    out->clear();
+    auto visit = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
+                    int32_t recordSize) -> bool {
+        std::vector<AlgorModelElement>& list = *static_cast<std::vector<AlgorModelElement>*>(context);
+        for (int32_t slot = 0; slot < slots; ++slot) {
+            if (!Db_SlotInUse(useBits, slot)) continue;
+            const uint8_t* rec = records + static_cast<size_t>(slot) * recordSize;
+            AlgorModelElement e{firstId + slot, 0, 0};
+            std::memcpy(&e.elemType, rec + offsetof(ElementRecord, elemType), sizeof e.elemType);
+            std::memcpy(&e.topology, rec + offsetof(ElementRecord, topology), sizeof e.topology);
+            list.push_back(e);
+        }
+        return true;
+    };
+    Db_VisitPages(DBT_ELEMENT, SET_MAIN, visit, out);
+}
+
 bool AlgorResIsReadType(int32_t t)
 {
     return t == 1 || t == 2 || t == 3 || t == 4 || t == 5 || t == 6 || t == 9 || t == 15;
@@ -403,8 +441,7 @@ bool Algor_ReadStresses(const char* path, const AlgorNsoHeader& h)
     s->groupElements.clear();
     s->groupTopologies.clear();
     s->slotLists.clear();
-    g_algorResults.elements.clear();
-    for (int32_t id : Db_Ids(DBT_ELEMENT)) g_algorResults.elements.push_back(id);
+    AlgorResListElements(&g_algorResults.elements);
     auto done = [s](bool result) {
         s->groups.clear();
         s->groupElements.clear();

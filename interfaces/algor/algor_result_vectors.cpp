@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr size_t ALGOR_RES_BLOCK_BYTES = 1 << 16;  // element records read at a time, at most
+
 enum : int32_t { ALGOR_OUT_ANY = 0, ALGOR_OUT_FORCE = 3, ALGOR_OUT_STRESS = 4, ALGOR_OUT_STRAIN = 5 };
 
 struct AlgorVectorDef {
@@ -282,7 +284,6 @@ bool Algor_ReadGroupValues(int32_t algorType, int32_t group, const AlgorGroupHea
     const std::vector<int32_t>& list = s->slotLists[algorType];
     const size_t recordBytes = static_cast<size_t>(pointsPerPly) * bytes;
     const int32_t m = static_cast<int32_t>(recordBytes / 4);
-    uint8_t raw[ALGOR_RES_SLOTS * 4];
     // The group's values go to the store as whole columns: a batch for each ply and each of the
     // two runs of slots an element stores.
     std::vector<IfaceColumns> batches(2 * static_cast<size_t>(plies));
@@ -306,18 +307,43 @@ bool Algor_ReadGroupValues(int32_t algorType, int32_t group, const AlgorGroupHea
         for (int32_t k = 0; k < count && base + k < list.size(); ++k)
             plySets[static_cast<size_t>(ply - 1) * ALGOR_RES_SLOTS + k] = list[base + k];
     }
+    // The group's elements and topologies by position, found once.
+    const auto elementsAt = s->groupElements.find(group);
+    const auto topologiesAt = s->groupTopologies.find(group);
+    const std::vector<int32_t>* ids = elementsAt == s->groupElements.end() ? nullptr : &elementsAt->second;
+    const std::vector<int32_t>* topologies =
+        topologiesAt == s->groupTopologies.end() ? nullptr : &topologiesAt->second;
+    // The records are read many elements at a time: a file read a record would cost more than the
+    // record's values.
+    const size_t elementBytes = recordBytes * static_cast<size_t>(plies);
+    const size_t blockElements = std::max<size_t>(1, ALGOR_RES_BLOCK_BYTES / std::max<size_t>(elementBytes, 1));
+    std::vector<uint8_t> block(blockElements * elementBytes);
+    size_t blockHeld = 0, blockNext = 0;  // elements read into the block, and the next of them to use
+    bool blockShort = false;              // the file ended within the block
     for (int32_t i = 1; i <= n; ++i) {
-        const int32_t element = Algor_GroupElementId(group, i);
+        const size_t at = static_cast<size_t>(i - 1);
+        const int32_t element = ids != nullptr && at < ids->size() ? (*ids)[at] : 0;
         if (element <= 0) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, ALGOR_RES_MSG_NO_ELEMENT, static_cast<long>(group), static_cast<long>(i),
                       Shell_EntityTypeName(DBT_ELEMENT));
             return finish(false);
         }
-        const int32_t topology = Algor_GroupElementTopology(group, i);
+        const int32_t topology = topologies != nullptr && at < topologies->size() ? (*topologies)[at] : -1;
+        if (blockNext == blockHeld) {
+            if (blockShort) return finish(false);
+            const size_t count = std::min(blockElements, static_cast<size_t>(n - i + 1));
+            const size_t want = count * elementBytes;
+            const size_t got = static_cast<size_t>(AlgorRes_ReadSome(block.data(), static_cast<int64_t>(want)));
+            blockShort = got < want;
+            blockHeld = elementBytes == 0 ? count : got / elementBytes;
+            blockNext = 0;
+            if (blockHeld == 0) return finish(false);
+        }
+        const uint8_t* elementRaw = block.data() + blockNext++ * elementBytes;
         for (int32_t ply = 1; ply <= plies; ++ply) {
             const int32_t* dataSets = plySets.data() + static_cast<size_t>(ply - 1) * ALGOR_RES_SLOTS;
             double v[ALGOR_RES_SLOTS] = {};
-            if (!AlgorRes_ReadBytes(raw, static_cast<int64_t>(recordBytes))) return finish(false);
+            const uint8_t* raw = elementRaw + static_cast<size_t>(ply - 1) * recordBytes;
             for (int32_t k = 0; k < m; ++k) v[k] = AlgorRes_F32(raw + 4 * k);
             int32_t first = 0, stored = m;
             int32_t first2 = 0, stored2 = 0;

@@ -54,10 +54,9 @@ bool Algor_ReadStresses(const char* path, const AlgorNsoHeader& header);
 bool Algor_MatchGroupElements(int32_t group, const AlgorGroupHeader& header, size_t* cursor);
 // Reads count bytes at the current position; false on a short read.
 bool AlgorRes_ReadBytes(void* buffer, int64_t count);
+// Reads up to count bytes at the current position; how many were read.
+int64_t AlgorRes_ReadSome(void* buffer, int64_t count);
 void Algor_SkipBytes(int64_t count);
-int32_t Algor_GroupElementId(int32_t group, int32_t position);
-// The topology of that element as the model holds it, -1 when there is none.
-int32_t Algor_GroupElementTopology(int32_t group, int32_t position);
 bool Algor_CreateElementVectors(int32_t algorType);
 bool Algor_ReadGroupValues(int32_t algorType, int32_t group, const AlgorGroupHeader& header);
 // The number of float values an element record of that type and point count must hold (0: any).

@@ -2,7 +2,8 @@
 // three-case run and a three-mode run) read into a model of every element kind the stress file
 // holds, checked value by value with numpy through the built program, and in process for the set
 // titles, the rotation in radians, the triangle, wedge and laminate centroids and the
-// centroids-only answer; damaged headers and groups are refused with a message and no value.
+// centroids-only answer; a read through the store's batch stores what a read value by value does;
+// damaged headers and groups are refused with a message and no value.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "interfaces/algor/algor_results.h"
 #include "results/output_store.h"
 #include "tests/interfaces/algor/algor_fixture.h"
+#include "tests/results/out_both_ways.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -125,6 +127,17 @@ TEST_F(AlgorResults, ModesAndCentroidsOnly)
     EXPECT_TRUE(Value(1, 7220, 4, &found) != 0 && found);
     EXPECT_TRUE(Value(1, 7020, 4, &found) != 0 && found);  // membrane plus bending at the centroid
     EXPECT_TRUE(Value(1, 3183, 1, &found) != 0 && found);  // trusses in full
+}
+
+// Both files through the store's batch and value by value: the same vectors and value records,
+// corner and centroid, in every set.
+TEST_F(AlgorResults, AReadValueByValueOrThroughTheBatchStoresTheSameRecords)
+{
+    Generate(true);
+    OnePly();
+    const std::string d = File("static.do"), n = File("static.nso");
+    EXPECT_GT(OutBoth_ExpectSameRecords([&] { return Algor_ReadResultFiles(d.c_str(), n.c_str(), false); }), 100u)
+        << Messages();
 }
 
 // Little-endian header bytes of a stress file.
