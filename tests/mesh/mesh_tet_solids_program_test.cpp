@@ -252,7 +252,10 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // sphere's face, which holds both poles and both openings, was refused at every size: its outer
 // loop along the seam enclosed nothing, and its holes were joined the wrong way round; the short
 // half tubes of the cube's small hole were each spanned by one straight edge, which both halves
-// shared, so that the shell was not closed.
+// shared, so that the shell was not closed. The fat torus's faces were refused as having
+// coincident boundary points: the engine gave the points of its small inner equator the
+// parameters of a corner of the face. The thin torus is meshed at a size above its tube's
+// circumference.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -265,6 +268,9 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         std::vector<double> sizes;
     } CASES[] = {{"tube", 12, 1, {3, 5, 8}},
                  {"torus", 3, 1, {1, 1.5, 2}},
+                 // Its faces' triangles cut across the tube's curvature towards the inner equator.
+                 {"fat_torus", 4.8, 2, {1, 1.5, 2}},
+                 {"thin_torus", 0.5, 1, {2}},
                  {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
                  {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}},
