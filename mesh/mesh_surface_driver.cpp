@@ -171,6 +171,60 @@ bool PoleParams(const DriverRun& r, const double p[3], int32_t loop, int32_t poi
     return true;
 }
 
+// The parameters from (u, v) at which the face's surface comes nearest to p, by Gauss-Newton
+// steps on differences of the face's points, halved while they do not come nearer; the gap
+// left. HUGE_VAL when the face gives no points there.
+double NearestParamsFrom(const DriverRun& r, const double p[3], double* u, double* v)
+{
+    const SolidEngine* e = r.engine;
+    const int32_t face = r.surface->faceHandle;
+    double at[3];
+    if (!e->uvToXYZ(face, *u, *v, at)) return HUGE_VAL;
+    double gap = PointGap(at, p);
+    for (int32_t step = 0; step < 50 && gap > 0; step++) {
+        const double hu = 1e-7 * (1 + std::fabs(*u)), hv = 1e-7 * (1 + std::fabs(*v));
+        double su[3], sv[3], du[3], dv[3];
+        if (!e->uvToXYZ(face, *u + hu, *v, su) || !e->uvToXYZ(face, *u, *v + hv, sv)) break;
+        for (int k = 0; k < 3; k++) du[k] = (su[k] - at[k]) / hu, dv[k] = (sv[k] - at[k]) / hv;
+        const double off[3] = {p[0] - at[0], p[1] - at[1], p[2] - at[2]};
+        const double a = SurfaceDot(du, du), b = SurfaceDot(du, dv), c = SurfaceDot(dv, dv);
+        const double fu = SurfaceDot(du, off), fv = SurfaceDot(dv, off), det = a * c - b * b;
+        if (!(det > 1e-12 * a * c)) break;
+        double stepU = (c * fu - b * fv) / det, stepV = (a * fv - b * fu) / det, q[3] = {0, 0, 0};
+        int32_t half = 0;
+        while (half < 30 && !(e->uvToXYZ(face, *u + stepU, *v + stepV, q) && PointGap(q, p) < gap)) {
+            stepU /= 2;
+            stepV /= 2;
+            half++;
+        }
+        if (half == 30) break;
+        *u += stepU;
+        *v += stepV;
+        for (int k = 0; k < 3; k++) at[k] = q[k];
+        gap = PointGap(at, p);
+    }
+    return gap;
+}
+
+// The engine's parameters of a boundary point checked against the point: where the face's
+// point at them lies off it by a good part of the step from the loop's previous point (the
+// engine's nearest-point search can miss an edge of a small curve and answer a corner of the
+// face), the parameters the face comes nearest at from the previous point's are taken when
+// they lie on the point. A point the kit placed within its tolerance of the face, or given the
+// parameters of a pole, is a small part of the step off and keeps the engine's.
+void CheckBoundaryParams(const DriverRun& r, const double p[3], int32_t loop, int32_t points, double* u, double* v)
+{
+    const SolidEngine* e = r.engine;
+    double at[3], before[3];
+    BoundaryPointRecord previous{};
+    if (e->uvToXYZ == nullptr || points <= 0 || !Db_Read(points, &previous, loop) ||
+        !Mod_NodePosition(previous.nodeId, before) || !e->uvToXYZ(r.surface->faceHandle, *u, *v, at) ||
+        !(PointGap(at, p) > 1e-2 * PointGap(before, p)))
+        return;
+    double nu = previous.x, nv = previous.y;
+    if (NearestParamsFrom(r, p, &nu, &nv) <= 1e-7 * (1 + std::sqrt(SurfaceDot(p, p)))) *u = nu, *v = nv;
+}
+
 // A boundary node's place in the loop's two-dimensional space; seam set when it was moved next
 // to its predecessor across the seam of a closed face.
 bool RecordBoundaryNode(DriverRun& r, int32_t node, const double p[3], int32_t loop, int32_t* points, bool* seam)
@@ -183,6 +237,7 @@ bool RecordBoundaryNode(DriverRun& r, int32_t node, const double p[3], int32_t l
             Msg_Print(MSGF_ERROR, MSG_NO_UV);
             return false;
         }
+        CheckBoundaryParams(r, p, loop, *points, &u, &v);
         BoundaryPointRecord previous;
         if (*points > 0 && r.engine->adjustClosedParam != nullptr && Db_Read(*points, &previous, loop)) {
             int32_t changed = 0;

@@ -1,10 +1,11 @@
 # Writes curved solids as STEP files with gmsh's OpenCASCADE kernel for the tet meshing tests
 # and prints "name volume" for each, the volume as the kernel measures it.
-#   make DIR            tube, cut_sphere, torus, cone, hollow (a sphere of radius 10 with a
-#                       void of radius 6), ellipsoid (a sphere of radius 10 stretched to half
-#                       axes 10, 6 and 4, a B-spline surface with two poles), cut_ellipsoid
-#                       (the same cut by the plane z = 2), tee (a cylinder of radius 3
-#                       standing in the wall of one of radius 6 lying along x), holed_sphere (a
+#   make DIR            tube, cut_sphere, torus, fat_torus (radii 5 and 4.8: its inner equator
+#                       is 1.26 round), thin_torus (radii 10 and 0.5), cone, hollow (a sphere of
+#                       radius 10 with a void of radius 6), ellipsoid (a sphere of radius 10
+#                       stretched to half axes 10, 6 and 4, a B-spline surface with two poles),
+#                       cut_ellipsoid (the same cut by the plane z = 2), tee (a cylinder of radius
+#                       3 standing in the wall of one of radius 6 lying along x), holed_sphere (a
 #                       sphere with a hole through it), poles_holed_sphere (the same with a hole
 #                       through both poles as well), crossed_holes (a cube with two crossing
 #                       holes) and holed_box (a box with a hole of radius 1 across it), each as
@@ -37,6 +38,12 @@ def make(folder):
     gmsh.model.add("torus")
     occ.addTorus(0, 0, 0, 10, 3)
     done("torus")
+    gmsh.model.add("fat_torus")
+    occ.addTorus(0, 0, 0, 5, 4.8)
+    done("fat_torus")
+    gmsh.model.add("thin_torus")
+    occ.addTorus(0, 0, 0, 10, 0.5)
+    done("thin_torus")
     gmsh.model.add("cone")
     occ.addCone(0, 0, 0, 0, 0, 10, 5, 0)
     done("cone")

@@ -259,7 +259,10 @@ std::map<std::string, double> MakeCurvedSolids(const std::string& dir)
 // half tubes of the cube's small hole were each spanned by one straight edge, which both halves
 // shared, so that the shell was not closed. The half tubes of the box's hole, whose round ends the
 // angle check divides finely, kept the size's one element on the straight lines between them:
-// slivers of 5 degrees along those lines (gmsh about 30).
+// slivers of 5 degrees along those lines (gmsh about 30). The fat torus's faces were refused as
+// having coincident boundary points: the engine gave the points of its small inner equator the
+// parameters of a corner of the face. The thin torus is meshed at a size above its tube's
+// circumference.
 TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
 {
     TempFolder shapes;
@@ -273,6 +276,9 @@ TEST(TetSolidsProgram, CurvedStepSolidsMeshAtEverySize)
         double minFaceAngle = 0;  // the least smallest angle of a face triangle, degrees
     } CASES[] = {{"tube", 12, 1, {3, 5, 8}},
                  {"torus", 3, 1, {1, 1.5, 2}},
+                 // Its faces' triangles cut across the tube's curvature towards the inner equator.
+                 {"fat_torus", 4.8, 2, {1, 1.5, 2}},
+                 {"thin_torus", 0.5, 1, {2}},
                  {"cut_sphere", 9.165, 2.5, {1.5, 2, 3, 4, 6}},
                  {"cone", 5, 2, {2, 3, 4, 6, 8}},
                  {"hollow", 6, 2.5, {1.5, 2, 3, 4, 6}},
