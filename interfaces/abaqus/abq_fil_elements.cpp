@@ -183,7 +183,15 @@ void ClearSlots()
 void ReadAndStore(int32_t n, bool all, double* values)
 {
     AbqResultsState* s = g_AbqFil;
-    for (int32_t i = 0; i < n; i++) values[i] = (all || s->dataSets[i] != 0) ? Abq_FilReadReal(true) : 0.0;
+    // The slots that take a value read theirs one after another.
+    int32_t at[ABQ_FIL_VALUE_SLOTS], count = 0;
+    for (int32_t i = 0; i < n; i++) {
+        values[i] = 0.0;
+        if (all || s->dataSets[i] != 0) at[count++] = i;
+    }
+    double read[ABQ_FIL_VALUE_SLOTS];
+    Abq_FilReadReals(count, read);
+    for (int32_t k = 0; k < count; k++) values[at[k]] = read[k];
     if (s->badWord) return;  // a record cut short stores nothing
     s->status = Out_PutEntityValues(n, s->header[H_ELEMENT], s->dataSets, values) ? 1 : 0;
 }

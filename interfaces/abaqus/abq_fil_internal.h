@@ -81,6 +81,9 @@ extern AbqResultsState* g_AbqFil;
 const char* Abq_FilReadText(bool copy, char* destination);
 int32_t Abq_FilReadInt(bool take);  // -1 when no I word is next
 double Abq_FilReadReal(bool take);  // 0.0 when no D or E word is next
+// n reals into values, as n calls of Abq_FilReadReal(true) read them: the words of the usual form
+// that are wholly in the buffer are taken in place, without a call each.
+void Abq_FilReadReals(int32_t n, double* values);
 void Abq_FilSkipRecord();
 // The letter of the next word (a line is read when none is buffered); 0 at the end of the file.
 char Abq_FilPeekLetter();

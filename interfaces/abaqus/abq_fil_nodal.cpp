@@ -168,8 +168,13 @@ void Abq_ReadNodalOutput(int32_t kind, int32_t blockOffset)
     if (node < ID_MIN || node > ID_MAX) return;
     double values[6] = {};
     if (s->dofSeen) {
+        // The values of the active freedoms follow one another in the record.
+        int32_t at[6], count = 0;
         for (int32_t d = 1; d <= 6; d++)
-            if (s->dofPosition[d] != 0) values[d - 1] = Abq_FilReadReal(true);
+            if (s->dofPosition[d] != 0) at[count++] = d - 1;
+        double read[6];
+        Abq_FilReadReals(count, read);
+        for (int32_t k = 0; k < count; k++) values[at[k]] = read[k];
     } else {
         // Without the active degrees of freedom only a record of all translations or of all six
         // freedoms tells where its values belong.
@@ -178,7 +183,7 @@ void Abq_ReadNodalOutput(int32_t kind, int32_t blockOffset)
             Msg_Print(MSGF_WARNING, ABQ_MSG_NO_DOFS, (long)s->recordKey, (long)count);
             return;
         }
-        for (int32_t d = 0; d < count; d++) values[d] = Abq_FilReadReal(true);
+        Abq_FilReadReals(count, values);
     }
     if (s->badWord) return;  // a record cut short stores nothing
     const int32_t system = OutputSystemOf(node);
@@ -227,7 +232,7 @@ bool Abq_ReadContactOutput(int32_t key)
             Abq_FilVector(offset + q->bases[i], q->outputType, "CP%ld %s", (long)s->contactCount, q->names[i]);
     if (count == 0 || s->contactNode < ID_MIN || s->contactNode > ID_MAX) return false;
     double values[3] = {};
-    for (int32_t i = 0; i < count; i++) values[i] = Abq_FilReadReal(true);
+    Abq_FilReadReals(count, values);
     if (s->badWord) return false;
     s->status = Out_PutEntityValues(count, s->contactNode, dataSets, values) ? 1 : 0;
     return s->status != 0;

@@ -101,6 +101,17 @@ int32_t IntWidth(const char* p)
 // The digits of an I word (blanks before them allowed); false when they are no 32-bit integer.
 bool IntValue(const char* p, int32_t n, int32_t* value)
 {
+    if (n <= 9 && p[0] >= '0' && p[0] <= '9') {
+        // Digits alone, too few to overflow: the usual word.
+        int32_t d = 0;
+        for (int32_t i = 0; i < n; i++) {
+            const uint32_t digit = (uint32_t)(unsigned char)p[i] - '0';
+            if (digit > 9) return false;
+            d = d * 10 + (int32_t)digit;
+        }
+        *value = d;
+        return true;
+    }
     int64_t v = 0;
     int32_t i = 0;
     while (i < n && p[i] == ' ') i++;
@@ -117,10 +128,12 @@ bool IntValue(const char* p, int32_t n, int32_t* value)
 }
 
 // The value of eight decimal digits, read as one 64-bit word; false when one of them is no digit.
-bool EightDigits(const char* p, uint64_t* value)
+// firstIsZero: the first character is taken for a 0 whatever it is.
+[[gnu::always_inline]] inline bool EightDigits(const char* p, uint64_t* value, bool firstIsZero)
 {
     uint64_t w;
     std::memcpy(&w, p, 8);
+    if (firstIsZero) w = (w & ~0xFFull) | 0x30u;  // the first character in the lowest byte
     // Every byte 0x30 to 0x39: its high half 3, and adding 6 does not carry out of the low half.
     if ((w & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u ||
         ((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u)
@@ -138,15 +151,15 @@ bool EightDigits(const char* p, uint64_t* value)
 // exponent letter, its sign and 2 digits), read without the general parser; false for any other
 // form. The 15 digits are exact as an integer, and a power of ten up to 1e22 is exact, so the one
 // multiplication or division rounds once, as the general parser does.
-bool FastReal(const char* p, double* value)
+[[gnu::always_inline]] inline bool FastReal(const char* p, double* value)
 {
     static const double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if ((p[0] != ' ' && p[0] != '-' && p[0] != '+') || p[1] != '0' || p[2] != '.') return false;
-    // The 15 digits p[3..17] as two runs of eight (p[10] in both), eight digits at a time.
+    // The 15 digits p[3..17] as a run of seven behind the point taken for a zero, and one of eight.
     uint64_t high = 0, low = 0;
-    if (!EightDigits(p + 3, &high) || !EightDigits(p + 10, &low)) return false;
-    const int64_t mantissa = (int64_t)(high * 10000000u + low % 10000000u);
+    if (!EightDigits(p + 2, &high, true) || !EightDigits(p + 10, &low, false)) return false;
+    const int64_t mantissa = (int64_t)(high * 100000000u + low);
     const char letter = p[18];
     if (letter != 'D' && letter != 'E' && letter != 'd' && letter != 'e') return false;
     if ((p[19] != '+' && p[19] != '-') || p[20] < '0' || p[20] > '9' || p[21] < '0' || p[21] > '9') return false;
@@ -232,6 +245,32 @@ double Abq_FilReadReal(bool take)
     }
     Consume(D_WORD);
     return value;
+}
+
+void Abq_FilReadReals(int32_t n, double* values)
+{
+    AbqResultsState* s = g_AbqFil;
+    int32_t i = 0;
+    while (i < n) {
+        // The words of the usual form already in the buffer, taken one after another as the word
+        // reader takes them when it has nothing to read: the letter, the 22 characters, one word less.
+        const char* p = s->line + s->linePos;
+        const char* end = s->line + s->lineLen;
+        int32_t left = s->wordsLeft;
+        while (i < n && left > 0 && end - p >= D_WORD && (p[0] == 'D' || p[0] == 'E') && FastReal(p + 1, values + i)) {
+            p += D_WORD;
+            left--;
+            i++;
+        }
+        s->linePos = (int32_t)(p - s->line);
+        s->wordsLeft = left;
+        // Any other word (one that runs over a line end, is missing or of another form) by the word
+        // reader.
+        if (i < n) {
+            values[i] = Abq_FilReadReal(true);
+            i++;
+        }
+    }
 }
 
 void Abq_FilSkipRecord()

@@ -226,22 +226,23 @@ TEST_F(AbqFilTest, HostileFiles)
         const char* why;
         std::string text;
         int32_t sets;
+        bool cut;  // the file ends inside a record or with words that make none
     } cases[] = {
-        {"empty file", "", 0},
-        {"not a results file", "hello world\n*HEADING\n", 0},
-        {"length below 2", "*I 11I 42000\n", 0},
-        {"record runs past the file", good("*" + I(999) + I(101) + I(2) + one + "D 0.1"), 1},
-        {"I width 0", good("*I00" + I(101)), 1},
-        {"I width 99", good(nodal + "I99" + std::string(40, '1')), 1},
-        {"real that does not parse", good(nodal + I(2) + "D" + std::string(22, 'X') + one + one), 1},
+        {"empty file", "", 0, false},
+        {"not a results file", "hello world\n*HEADING\n", 0, false},
+        {"length below 2", "*I 11I 42000\n", 0, false},
+        {"record runs past the file", good("*" + I(999) + I(101) + I(2) + one + "D 0.1"), 1, true},
+        {"I width 0", good("*I00" + I(101)), 1, true},
+        {"I width 99", good(nodal + "I99" + std::string(40, '1')), 1, true},
+        {"real that does not parse", good(nodal + I(2) + "D" + std::string(22, 'X') + one + one), 1, true},
         {"node ID 0 and above the limit", good(nodal + I(0) + one + one + one + nodal + I(123456789) + one + one + one),
-         1},
-        {"model node ID 0", "*" + I(6) + I(1901) + I(0) + one + one + one + "\n", 0},
-        {"a word of another letter", good(nodal + "Q 12" + one + one + one), 1},
+         1, true},
+        {"model node ID 0", "*" + I(6) + I(1901) + I(0) + one + one + one + "\n", 0, false},
+        {"a word of another letter", good(nodal + "Q 12" + one + one + one), 1, true},
         {"an element header of a missing element",
          good("*" + I(11) + I(1) + I(7) + I(1) + I(1) + I(1) + W::A("").text + I(3) + I(3) + I(0) + I(0) + "*" + I(8) +
               I(11) + one),
-         1},
+         1, true},
     };
     for (const Case& c : cases) {
         CloseScratchModel();
@@ -250,6 +251,8 @@ TEST_F(AbqFilTest, HostileFiles)
         const std::string path = SaveText(c.text);
         Abq_ReadResults(true, path.c_str(), false);
         EXPECT_EQ(Count(DBT_OUTPUT_SET), c.sets) << c.why;
+        // A file that ends inside a record or with words that make none says so.
+        EXPECT_EQ(LinesWith("Ends Inside a Record"), c.cut ? 1 : 0) << c.why;
         EXPECT_EQ(Count(DBT_NODE), 2) << c.why;
         EXPECT_EQ(Count(DBT_ELEMENT), 1) << c.why;
         NodeRecord n;

@@ -161,3 +161,66 @@ TEST_F(AbqFilWordsTest, RealWordsReadAsTheFieldParserReadsThem)
 }
 
 }  // namespace
+
+namespace {
+
+// The reals of a record read n at a time leave what n single reads leave: the same values to the
+// bit, the same read position, words left and bad-word mark, and the same messages, for words over
+// line ends, of other forms, of other letters, past the record's end and past the file's end.
+TEST_F(AbqFilWordsTest, RealsReadTogetherAsOneByOne)
+{
+    std::string usual;  // twelve words in lines of 80 characters, words running over line ends
+    for (int32_t k = 0; k < 12; ++k) usual += W::D(k % 2 ? -1.25 * k : 3.0e-7 * (k + 1)).text;
+    std::string lines;
+    for (size_t at = 0; at < usual.size(); at += 80) lines += usual.substr(at, 80) + "\n";
+    struct Case {
+        std::string text;
+        int32_t words, n;
+        const char* why;
+    } cases[] = {
+        {lines, 12, 12, "usual words over line ends"},
+        {lines, 5, 12, "fewer words left in the record than asked"},
+        {"D 0.100000000000000D+01D  1.5D0                E-0.250000000000000E+01\n", 10, 3, "another form between"},
+        {"D 0.100000000000000D+01I 17D 0.200000000000000D+01\n", 10, 3, "an I word between"},
+        {"D 0.100000000000000D+01D 0.12345678901234:D+01D 0.300000000000000D+01\n", 10, 3, "no number"},
+        {"D 0.100000000000000D+01D 0.2000\n", 10, 3, "the file ends inside a word"},
+        {"D 0.1000\n00000\n0000000D+01\n", 10, 2, "a word over three lines"},
+        {"D 0.100000000000000d+01E 0.200000000000000e-01\n", 10, 2, "lower-case exponent letters"},
+    };
+    struct After {
+        std::vector<double> values;
+        int32_t linePos, lineLen, wordsLeft, badWord, messages;
+    };
+    auto run = [&](const Case& c, bool together) {
+        Open(c.text);
+        state.wordsLeft = c.words;
+        const int32_t before = LinesWith("Unreadable Word in Record");
+        After a{std::vector<double>((size_t)c.n, -9.0), 0, 0, 0, 0, 0};
+        if (together) {
+            Abq_FilReadReals(c.n, a.values.data());
+        } else {
+            for (int32_t i = 0; i < c.n; ++i) a.values[(size_t)i] = Abq_FilReadReal(true);
+        }
+        a.linePos = state.linePos;
+        a.lineLen = state.lineLen;
+        a.wordsLeft = state.wordsLeft;
+        a.badWord = state.badWord;
+        a.messages = LinesWith("Unreadable Word in Record") - before;
+        Txt_Close();
+        return a;
+    };
+    for (const Case& c : cases) {
+        const After one = run(c, false), together = run(c, true);
+        ASSERT_EQ(together.values.size(), one.values.size()) << c.why;
+        for (size_t i = 0; i < one.values.size(); ++i)
+            EXPECT_EQ(std::memcmp(&together.values[i], &one.values[i], sizeof(double)), 0)
+                << c.why << " value " << i << ": " << together.values[i] << " " << one.values[i];
+        EXPECT_EQ(together.linePos, one.linePos) << c.why;
+        EXPECT_EQ(together.lineLen, one.lineLen) << c.why;
+        EXPECT_EQ(together.wordsLeft, one.wordsLeft) << c.why;
+        EXPECT_EQ(together.badWord, one.badWord) << c.why;
+        EXPECT_EQ(together.messages, one.messages) << c.why;
+    }
+}
+
+}  // namespace
