@@ -28,8 +28,10 @@ constexpr double TETGEN_MIN_DIHEDRAL = 10.0;
 // its passes and schemes, works on every tetrahedron with a dihedral angle above this bound. At
 // the library's own 165 degrees it leaves the slivers the refinement could not split (a point
 // that would cut into a surface triangle is not put in, and a thin wall between two shells has
-// tetrahedra of surface nodes only), down to 7 degrees; at 140 no tetrahedron of the curved
-// solids is left under 12 degrees, with a few per cent fewer tetrahedra.
+// tetrahedra of surface nodes only), down to 7 degrees; at 140 a halved torus, a tee, a capsule and
+// a filleted box keep none under 12 degrees, with a few per cent fewer tetrahedra. The flips may
+// leave a few tetrahedra above the radius-edge bound (2.3 at most seen). A shell thinner than the
+// size still keeps some slivers of four surface nodes and no surface face.
 constexpr int TETGEN_OPT_PASSES = 2;
 constexpr int TETGEN_OPT_SCHEMES = 7;  // 1 flips, 2 moving points, 4 splitting slivers
 constexpr double TETGEN_OPT_MAX_DIHEDRAL = 140.0;
