@@ -2,7 +2,8 @@
 // filled through Mesh_RunTetMesher (the mesher library's call and the store into the model, 4-node
 // tetrahedra) and by the tetgen program on a .smesh of the same triangles with the switches the
 // library sets (plc, surface kept, radius-edge 2, smallest dihedral angle 10 degrees, the volume
-// bound of growth ratio 1.5), in one run. The two roads may stop at different tetrahedron counts
+// bound of growth ratio 1.5, two optimisation passes of all three schemes on every tetrahedron
+// with a dihedral angle above 140 degrees), in one run. The two roads may stop at different tetrahedron counts
 // (the library caps its points by its memory plan), so times are compared per tetrahedron. The
 // last line: tetmesh_vs_tetgen overhead=X, our time per tetrahedron over the program's, minus 1.
 #include <unistd.h>
@@ -31,7 +32,8 @@
 
 namespace {
 
-constexpr double GROWTH = 1.5, RADIUS_EDGE = 2.0, MIN_DIHEDRAL = 10.0;
+constexpr double GROWTH = 1.5, RADIUS_EDGE = 2.0, MIN_DIHEDRAL = 10.0, OPT_MAX_DIHEDRAL = 140.0;
+constexpr int OPT_PASSES = 2, OPT_SCHEMES = 7;
 constexpr int32_t SHELL_LIST = 3;
 
 double Seconds(std::chrono::steady_clock::time_point from)
@@ -108,9 +110,9 @@ bool ProgramRun(const TriShell& s, const std::string& dir, double* seconds, long
         f << "0\n0\n";
     }
     const double edge = GROWTH * MeanEdge(s);
-    char switches[96];
-    std::snprintf(switches, sizeof switches, "-pYq%g/%ga%.9gQ", RADIUS_EDGE, MIN_DIHEDRAL,
-                  edge * edge * edge / (6.0 * std::sqrt(2.0)));
+    char switches[128];
+    std::snprintf(switches, sizeof switches, "-pYq%g/%ga%.9gO%d/%do/%gQ", RADIUS_EDGE, MIN_DIHEDRAL,
+                  edge * edge * edge / (6.0 * std::sqrt(2.0)), OPT_PASSES, OPT_SCHEMES, OPT_MAX_DIHEDRAL);
     const char* argv[] = {"tetgen", switches, path.c_str(), nullptr};
     const auto start = std::chrono::steady_clock::now();
     ProcId id;

@@ -612,12 +612,14 @@ DihedralCount SmallestDihedrals(const MeshSnapshot& m)
 // The tetrahedra's smallest dihedral angle, from gmsh's STEP files meshed from a program file with
 // and without Smooth Solid Elements: the mesher bounded only the radius-edge ratio and left many
 // slivers under 10 degrees, and the smoothing's centroidal passes flattened tetrahedra further, to
-// below a degree, while every corner kept its turn. Smoothing may not lower the angle.
+// below a degree, while every corner kept its turn. With the angle bound the refinement still left
+// a few slivers it could not split (down to 8 degrees; gmsh's smallest is 11 to 13), most of all
+// in a thin wall between two shells. Smoothing may not lower the angle.
 TEST(TetSolidsProgram, TetrahedraKeepADihedralAngleBoundWithOrWithoutSmoothing)
 {
     TempFolder shapes;
     ASSERT_EQ(MakeCurvedSolids(shapes.path).count("torus"), 1u);
-    for (const char* shape : {"torus", "tee"}) {
+    for (const char* shape : {"torus", "tee", "hollow"}) {
         DihedralCount plain;
         for (const bool smooth : {false, true}) {
             SCOPED_TRACE(std::string(shape) + (smooth ? " smoothed" : ""));
@@ -631,8 +633,8 @@ TEST(TetSolidsProgram, TetrahedraKeepADihedralAngleBoundWithOrWithoutSmoothing)
             if (!smooth) {
                 // The radius-edge bound alone gave the torus 72 of 8720 under 10 degrees, down to 5.7.
                 plain = d;
-                EXPECT_GT(d.smallest, 6.0) << said;
-                EXPECT_LT(d.under10 * 500, d.tets) << said;
+                EXPECT_GT(d.smallest, 11.0) << said;
+                EXPECT_EQ(d.under10, 0) << said;
             } else {
                 EXPECT_GE(d.smallest, plain.smallest - 1e-6) << said;
             }

@@ -24,6 +24,17 @@ namespace {
 // degrees); the angle bound splits them at a few per cent more tetrahedra.
 constexpr double TETGEN_RADIUS_EDGE = 2.0;
 constexpr double TETGEN_MIN_DIHEDRAL = 10.0;
+// The optimisation after refinement (flips, moving the added points, a point put into a sliver),
+// its passes and schemes, works on every tetrahedron with a dihedral angle above this bound. At
+// the library's own 165 degrees it leaves the slivers the refinement could not split (a point
+// that would cut into a surface triangle is not put in, and a thin wall between two shells has
+// tetrahedra of surface nodes only), down to 7 degrees; at 140 a halved torus, a tee, a capsule and
+// a filleted box keep none under 12 degrees, with a few per cent fewer tetrahedra. The flips may
+// leave a few tetrahedra above the radius-edge bound (2.3 at most seen). A shell thinner than the
+// size still keeps some slivers of four surface nodes and no surface face.
+constexpr int TETGEN_OPT_PASSES = 2;
+constexpr int TETGEN_OPT_SCHEMES = 7;  // 1 flips, 2 moving points, 4 splitting slivers
+constexpr double TETGEN_OPT_MAX_DIHEDRAL = 140.0;
 
 void Line(int32_t always, const char* text) { Ghs_PrintLine(always, text, static_cast<int32_t>(std::strlen(text))); }
 
@@ -325,6 +336,9 @@ void Ghs_RunTetgen()
         b.quality = 1;
         b.minratio = TETGEN_RADIUS_EDGE;
         b.mindihedral = TETGEN_MIN_DIHEDRAL;
+        b.optlevel = TETGEN_OPT_PASSES;
+        b.optscheme = TETGEN_OPT_SCHEMES;
+        b.optmaxdihedral = TETGEN_OPT_MAX_DIHEDRAL;
         b.quiet = 1;
         b.steinerleft = budget > INT32_MAX ? INT32_MAX : static_cast<int>(budget);
         if (ratio > 0 && meanEdge > 0) {
