@@ -313,7 +313,8 @@ TEST_F(LineReaderTest, LinesReadTheSameInsideTheBufferAndAcrossItsEnd)
 {
     const std::string tricky = std::string("  ab c  \n\n   \n\r\nx\r\n\rlead\na\r\rb\ntab\there\nff\fpart\nnul") +
                                std::string(1, '\0') + "mid\n" + std::string(31, 'm') + "\n" + std::string(32, 'n') +
-                               "\nPAGE 3 NASTRAN\n  NASTRAN x PAGE  \nRELEASE\tPAGE\nab\n \t \nv\x0b\n" +
+                               "\nPAGE 3 NASTRAN\n  NASTRAN x PAGE  \nRELEASE\tPAGE\n" + std::string(17, 'q') +
+                               "NASTRAN PAGE\nab\n \t \nv\x0b\n" +
                                std::string(17, ' ') + "\t\x0b w \n" + std::string(9, ' ') + "\r8\n" +
                                std::string(24, ' ') + "\nz" + std::string(1, '\0') + "\fz\n#end";
     const std::string filler(40000, '\n');
