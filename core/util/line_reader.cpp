@@ -50,6 +50,7 @@ struct LineReader {
     bool formFeed;
     bool lastFiltered;
     bool lastRead;     // the last Txt_ReadLine delivered a line of the file (not a read past its end)
+    bool quiet;        // lines too long are cut without their message (a read ahead, read again later)
     char* tabScratch;  // maxLine bytes, allocated on the first tab of the file
     // Progress of the meter that the status bar shows while a large file is read.
     int64_t bytesRead;
@@ -192,7 +193,7 @@ bool ReadPhysical(char* line, bool* cut)
         std::memcpy(shown, line, static_cast<size_t>(shownLen));
     }
     if (line[0] == '\r') std::memmove(line, line + 1, static_cast<size_t>(n));
-    if (*cut) {
+    if (*cut && !g_rd.quiet) {
         shown[shownLen] = '\0';
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
     }
@@ -409,6 +410,7 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     g_rd.formFeed = false;
     g_rd.lastFiltered = false;
     g_rd.lastRead = false;
+    g_rd.quiet = false;
     if (maxLineLength < 1 || !path) return false;
     // Only a regular file is opened: a FIFO or a device would block the open or never end, and a
     // folder holds no lines. The system error then tells the caller's message why.
@@ -519,7 +521,7 @@ void Txt_ReadLine(char* line)
         if (quick == QUICK_PASSED) continue;
         bool real = ReadPhysical(line, &cut);
         size_t len = std::strlen(line);
-        if (g_rd.tabWidth > 0 && !ExpandTabs(line, &len) && !cut) {
+        if (g_rd.tabWidth > 0 && !ExpandTabs(line, &len) && !cut && !g_rd.quiet) {
             char shown[SHOWN_CHARS + 1];
             Txt_CopyBounded(shown, line, sizeof shown);
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
@@ -619,6 +621,22 @@ void Txt_Seek(int64_t offset)
     g_rd.fileOffset = at < 0 ? 0 : at;
     g_rd.bytesRead = g_rd.fileOffset;
     Refill();
+}
+
+void Txt_SetQuiet(bool quiet) { g_rd.quiet = quiet; }
+
+TxtMark Txt_MarkPlace() { return TxtMark{Txt_Tell(), g_rd.lineStart, g_rd.lastFiltered, g_rd.lastRead}; }
+
+void Txt_ReturnTo(const TxtMark& mark)
+{
+    if (g_rd.file == FILE_INVALID_HANDLE) return;
+    // A place still in the buffer is returned to there; one before it is read again.
+    const int64_t bufferStart = g_rd.fileOffset - g_rd.held;
+    if (mark.next >= bufferStart && mark.next <= g_rd.fileOffset) g_rd.pos = static_cast<int32_t>(mark.next - bufferStart);
+    else Txt_Seek(mark.next);
+    g_rd.lineStart = mark.lineStart;
+    g_rd.lastFiltered = mark.filtered;
+    g_rd.lastRead = mark.read;
 }
 
 void Txt_Close()

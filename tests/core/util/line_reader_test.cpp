@@ -379,6 +379,33 @@ TEST_F(LineReaderTest, LinesReadTheSameInsideTheBufferAndAcrossItsEnd)
     }
 }
 
+// Returning to a marked place reads the lines after it again and tells of the marked line as its
+// read did: from a place still in the read buffer and from one the buffer has moved past.
+TEST_F(LineReaderTest, ReturnToAMarkedPlace)
+{
+    std::string text = "PAGE 1\nfirst\n";
+    for (int i = 0; i < 4000; ++i) text += "line " + std::to_string(i) + "\n";
+    Write(text);
+    for (const int ahead : {2, 3500}) {
+        ASSERT_TRUE(Txt_Open(path.c_str(), TXT_DROP_MATCHING, 0, 32));
+        Txt_AddLineFilter("PAGE", nullptr);
+        char line[32];
+        Txt_ReadLine(line);
+        EXPECT_STREQ(line, "first");
+        const TxtMark mark = Txt_MarkPlace();
+        const int64_t start = Txt_LineStart();
+        for (int i = 0; i < ahead; ++i) Txt_ReadLine(line);
+        Txt_ReturnTo(mark);
+        EXPECT_TRUE(Txt_LastLineFiltered()) << ahead;
+        EXPECT_TRUE(Txt_LineWasRead()) << ahead;
+        EXPECT_EQ(Txt_LineStart(), start) << ahead;
+        EXPECT_EQ(Txt_Tell(), mark.next) << ahead;
+        Txt_ReadLine(line);
+        EXPECT_STREQ(line, "line 0") << ahead;
+        Txt_Close();
+    }
+}
+
 TEST_F(LineReaderTest, TellAndSeek)
 {
     Write("one\r\ntwo\nthree\n");
