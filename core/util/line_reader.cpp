@@ -3,6 +3,7 @@
 #include "core/util/line_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,10 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "platform/proc/sys_file.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -37,11 +42,15 @@ struct LineReader {
     size_t filterLength[2];
     size_t alternativeLength[2];
     int32_t filterCount;
+    // The first character of a filter without an alternative (0: none): a line without it holds
+    // not every filter, which the scan for the line's end tells on the way.
+    char filterKey;
     int32_t skipCount;
     int32_t tabWidth;
     bool formFeed;
     bool lastFiltered;
     bool lastRead;     // the last Txt_ReadLine delivered a line of the file (not a read past its end)
+    bool quiet;        // lines too long are cut without their message (a read ahead, read again later)
     char* tabScratch;  // maxLine bytes, allocated on the first tab of the file
     // Progress of the meter that the status bar shows while a large file is read.
     int64_t bytesRead;
@@ -184,7 +193,7 @@ bool ReadPhysical(char* line, bool* cut)
         std::memcpy(shown, line, static_cast<size_t>(shownLen));
     }
     if (line[0] == '\r') std::memmove(line, line + 1, static_cast<size_t>(n));
-    if (*cut) {
+    if (*cut && !g_rd.quiet) {
         shown[shownLen] = '\0';
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
     }
@@ -265,10 +274,54 @@ size_t LeadingBlanks(const char* text, size_t length)
     size_t n = 0;
     for (uint64_t word = 0; n + 8 <= length; n += 8) {
         std::memcpy(&word, text + n, 8);
-        if (word != SPACES) break;
+        word ^= SPACES;
+        if (word != 0) {
+            // The spaces before the word's first other byte, without a test for each.
+            n += static_cast<size_t>(
+                     std::endian::native == std::endian::little ? std::countr_zero(word) : std::countl_zero(word)) /
+                 8;
+            break;
+        }
     }
     while (n < length && Txt_IsBlank(text[n])) ++n;
     return n;
+}
+
+// The line feed that ends the line at p, found sixteen bytes at a time together with the bytes
+// that send a line to the full read (a terminator, a form feed the reader breaks at, a tab it
+// expands) and the filter key. True, with *end at the line feed and *key telling whether the key
+// lies before it, when the line has none of those bytes; false when it has one or no line feed
+// lies in the sixteen-byte blocks before stop, for the byte searches to tell.
+bool ScanLineEnd(const char* p, const char* stop, const char** end, bool* key)
+{
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    // A byte the reader does not look for is compared as a line feed: it adds nothing.
+    const __m128i form = _mm_set1_epi8(g_rd.formFeed ? '\f' : '\n');
+    const __m128i tab = _mm_set1_epi8(g_rd.tabWidth > 0 ? '\t' : '\n');
+    const __m128i wanted = _mm_set1_epi8(g_rd.filterKey != '\0' ? g_rd.filterKey : '\n');
+    bool seen = false;
+    for (const char* q = p; stop - q >= 16; q += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const uint32_t feeds = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, feed)));
+        const uint32_t others = static_cast<uint32_t>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, nul), _mm_cmpeq_epi8(c, form)), _mm_cmpeq_epi8(c, tab))));
+        const uint32_t keys = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, wanted)));
+        if (feeds != 0) {
+            const uint32_t before = (feeds & (0u - feeds)) - 1;  // the bytes before the first line feed
+            if ((others & before) != 0) return false;
+            *end = q + std::countr_zero(feeds);
+            *key = g_rd.filterKey == '\0' || seen || (keys & before) != 0;
+            return true;
+        }
+        if (others != 0) return false;
+        seen = seen || keys != 0;
+    }
+#else
+    (void)p, (void)stop, (void)end, (void)key;
+#endif
+    return false;
 }
 
 // What the quick read of a line did: nothing (the line needs the full read), delivered it, or
@@ -284,14 +337,23 @@ QuickRead QuickLine(char* line, int32_t* pendingSkip)
     const char* p = g_rd.buf + g_rd.pos;
     const char* stop = g_rd.buf + g_rd.held;
     if (p >= stop) return QUICK_NONE;
-    const char* end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));
+    const char* end = nullptr;
+    // Whether the line may hold every filter: false only when it lacks the filter key.
+    bool mayHold = true;
+    const bool scanned = ScanLineEnd(p, stop, &end, &mayHold);
+    if (!scanned) {
+        end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));
+        mayHold = true;
+    }
     if (!end) return QUICK_NONE;
     size_t length = static_cast<size_t>(end - p);
     if (length > 0 && end[-1] == '\r') --length;
     if (length >= static_cast<size_t>(g_rd.maxLine) || (length > 0 && p[0] == '\r')) return QUICK_NONE;
-    if (std::memchr(p, '\0', length)) return QUICK_NONE;
-    if (g_rd.formFeed && std::memchr(p, '\f', static_cast<size_t>(end - p))) return QUICK_NONE;
-    if (g_rd.tabWidth > 0 && std::memchr(p, '\t', length)) return QUICK_NONE;
+    if (!scanned) {
+        if (std::memchr(p, '\0', length)) return QUICK_NONE;
+        if (g_rd.formFeed && std::memchr(p, '\f', static_cast<size_t>(end - p))) return QUICK_NONE;
+        if (g_rd.tabWidth > 0 && std::memchr(p, '\t', length)) return QUICK_NONE;
+    }
     g_rd.pos = static_cast<int32_t>(end - g_rd.buf) + 1;
     if (*pendingSkip > 0) {
         --*pendingSkip;
@@ -319,7 +381,7 @@ QuickRead QuickLine(char* line, int32_t* pendingSkip)
         ((f & TXT_SKIP_SHORT) && len < static_cast<size_t>(g_rd.columns > 0 ? g_rd.columns : 0)))
         return QUICK_PASSED;
     if (f & (TXT_DROP_MATCHING | TXT_KEEP_MATCHING)) {
-        const bool pass = FiltersPass(b, len);
+        const bool pass = mayHold && FiltersPass(b, len);
         if (((f & TXT_DROP_MATCHING) && pass) || ((f & TXT_KEEP_MATCHING) && !pass)) {
             *pendingSkip = g_rd.skipCount;
             g_rd.lastFiltered = true;
@@ -340,6 +402,7 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     g_rd.columns = columnCount;
     g_rd.maxLine = maxLineLength;
     g_rd.filterCount = 0;
+    g_rd.filterKey = '\0';
     std::memset(g_rd.filter, 0, sizeof g_rd.filter);
     std::memset(g_rd.alternative, 0, sizeof g_rd.alternative);
     g_rd.skipCount = 0;
@@ -347,6 +410,7 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     g_rd.formFeed = false;
     g_rd.lastFiltered = false;
     g_rd.lastRead = false;
+    g_rd.quiet = false;
     if (maxLineLength < 1 || !path) return false;
     // Only a regular file is opened: a FIFO or a device would block the open or never end, and a
     // folder holds no lines. The system error then tells the caller's message why.
@@ -406,6 +470,8 @@ void Txt_AddLineFilter(const char* text, const char* alternative)
     Txt_CopyBounded(g_rd.alternative[g_rd.filterCount], alternative ? alternative : "", TXT_FILTER_CHARS);
     g_rd.filterLength[g_rd.filterCount] = std::strlen(g_rd.filter[g_rd.filterCount]);
     g_rd.alternativeLength[g_rd.filterCount] = std::strlen(g_rd.alternative[g_rd.filterCount]);
+    if (g_rd.alternativeLength[g_rd.filterCount] == 0 && g_rd.filterLength[g_rd.filterCount] > 0)
+        g_rd.filterKey = g_rd.filter[g_rd.filterCount][0];
     ++g_rd.filterCount;
 }
 
@@ -455,7 +521,7 @@ void Txt_ReadLine(char* line)
         if (quick == QUICK_PASSED) continue;
         bool real = ReadPhysical(line, &cut);
         size_t len = std::strlen(line);
-        if (g_rd.tabWidth > 0 && !ExpandTabs(line, &len) && !cut) {
+        if (g_rd.tabWidth > 0 && !ExpandTabs(line, &len) && !cut && !g_rd.quiet) {
             char shown[SHOWN_CHARS + 1];
             Txt_CopyBounded(shown, line, sizeof shown);
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
@@ -555,6 +621,22 @@ void Txt_Seek(int64_t offset)
     g_rd.fileOffset = at < 0 ? 0 : at;
     g_rd.bytesRead = g_rd.fileOffset;
     Refill();
+}
+
+void Txt_SetQuiet(bool quiet) { g_rd.quiet = quiet; }
+
+TxtMark Txt_MarkPlace() { return TxtMark{Txt_Tell(), g_rd.lineStart, g_rd.lastFiltered, g_rd.lastRead}; }
+
+void Txt_ReturnTo(const TxtMark& mark)
+{
+    if (g_rd.file == FILE_INVALID_HANDLE) return;
+    // A place still in the buffer is returned to there; one before it is read again.
+    const int64_t bufferStart = g_rd.fileOffset - g_rd.held;
+    if (mark.next >= bufferStart && mark.next <= g_rd.fileOffset) g_rd.pos = static_cast<int32_t>(mark.next - bufferStart);
+    else Txt_Seek(mark.next);
+    g_rd.lineStart = mark.lineStart;
+    g_rd.lastFiltered = mark.filtered;
+    g_rd.lastRead = mark.read;
 }
 
 void Txt_Close()

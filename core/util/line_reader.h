@@ -49,6 +49,19 @@ int64_t Txt_Tell();  // file offset of the next line
 // whatever its line end, tabs or cut; 0 before the first read.
 int64_t Txt_LineStart();
 void Txt_Seek(int64_t offset);
+// A place in the file to read on from again: after the last line delivered, with what was said of
+// that line (read, filtered, its start). Txt_ReturnTo goes back there, so that the lines after it
+// are read again and the states tell of that line as they did.
+struct TxtMark {
+    int64_t next;
+    int64_t lineStart;
+    bool filtered, read;
+};
+TxtMark Txt_MarkPlace();
+void Txt_ReturnTo(const TxtMark& mark);
+// While set, lines too long are cut without message 10348: for lines read ahead that are read
+// again, and reported then. Txt_Open clears it.
+void Txt_SetQuiet(bool quiet);
 void Txt_Close();
 
 void Txt_ResetReader();  // closes the file and clears every setting (for tests)

@@ -45,6 +45,29 @@ struct F06Case {
     double stepValue;
 };
 
+// What the reading of a page's heading may change in the reader's state, compared whole: a page
+// heading read in a state it leaves as it was changes nothing when it comes again.
+struct F06HeadingState {
+    int32_t analysisType, currentCase, currentSetId, caseNumber, extraSetId, lastStep, currentStep;
+    int32_t optimizationColumn, carriedElementId;
+    double frequency, eigenvalue, stepValue;
+    uint8_t writeOk, askNonlinear, readNonlinear, buckling, sort2, complex, magnitudePhase;
+    uint8_t askPsdFunctions, skipPsdFunctions, askPlateCorners, skipPlateCorners, nonlinearPlateRead;
+    uint8_t askSolidCorners, skipSolidCorners, skipSolidOptional, askAxisymCorners, skipAxisymCorners;
+    uint8_t nonlinearSolidRead, nonlinearRodRead, nonlinearBeamRead, stepsDropped;
+    size_t cases, caseSets, eigenRows, dampings, optimizationRows, stepTable, skippedTables;
+    bool operator==(const F06HeadingState&) const = default;
+};
+
+// The heading that followed a page break in a grid-point table (the lines from the break to the
+// next data line), the state before it, where that data line starts and the table's first vector.
+struct F06PageHeading {
+    std::vector<std::string> lines;
+    F06HeadingState before{};
+    int64_t dataStart = -1;
+    int32_t base = 0;
+};
+
 struct F06ReaderState {
     uint8_t writeOk;
     char fileName[F06_PATH_CHARS];
@@ -103,6 +126,8 @@ struct F06ReaderState {
     std::map<int32_t, std::pair<double, double>> eigenRows;
     // Table titles of no reader, in the order first met, with how often each came.
     std::vector<std::pair<std::string, int32_t>> skippedTables;
+    // The heading after the last page break that ended a grid-point table.
+    F06PageHeading pageHeading;
 };
 
 // The state of the read in progress (null outside a read).

@@ -1,8 +1,11 @@
 // Grid-point tables of the printed-output reader: displacements, velocities, accelerations,
 // eigenvectors, applied loads and constraint forces (six components, real or complex), their
 // scalar heat-transfer forms, temperatures, and the point-sorted (SORT2) form of each.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -12,6 +15,7 @@
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/fields.h"
+#include "core/util/line_reader.h"
 #include "interfaces/iface_columns.h"
 #include "interfaces/nastran/f06_internal.h"
 #include "results/output_store.h"
@@ -87,13 +91,102 @@ void CreateSix(int32_t base, int32_t* slots)
         F06_CreateVector(&slots[k], &slots[6 + k], base + k + (k >= 3 ? 1 : 0), F06_NO_POSITION, F06_NO_POSITION);
 }
 
+F06HeadingState HeadingState(const F06ReaderState* s)
+{
+    F06HeadingState h{};
+    h.analysisType = s->analysisType, h.currentCase = s->currentCase, h.currentSetId = s->currentSetId;
+    h.caseNumber = s->caseNumber, h.extraSetId = s->extraSetId, h.lastStep = s->lastStep;
+    h.currentStep = s->currentStep, h.optimizationColumn = s->optimizationColumn;
+    h.carriedElementId = s->carriedElementId;
+    h.frequency = s->frequency, h.eigenvalue = s->eigenvalue, h.stepValue = s->stepValue;
+    h.writeOk = s->writeOk, h.askNonlinear = s->askNonlinear, h.readNonlinear = s->readNonlinear;
+    h.buckling = s->buckling, h.sort2 = s->sort2, h.complex = s->complex, h.magnitudePhase = s->magnitudePhase;
+    h.askPsdFunctions = s->askPsdFunctions, h.skipPsdFunctions = s->skipPsdFunctions;
+    h.askPlateCorners = s->askPlateCorners, h.skipPlateCorners = s->skipPlateCorners;
+    h.nonlinearPlateRead = s->nonlinearPlateRead, h.askSolidCorners = s->askSolidCorners;
+    h.skipSolidCorners = s->skipSolidCorners, h.skipSolidOptional = s->skipSolidOptional;
+    h.askAxisymCorners = s->askAxisymCorners, h.skipAxisymCorners = s->skipAxisymCorners;
+    h.nonlinearSolidRead = s->nonlinearSolidRead, h.nonlinearRodRead = s->nonlinearRodRead;
+    h.nonlinearBeamRead = s->nonlinearBeamRead, h.stepsDropped = s->stepsDropped;
+    h.cases = s->cases.size(), h.caseSets = s->caseSets.size(), h.eigenRows = s->eigenRows.size();
+    h.dampings = s->dampings.size(), h.optimizationRows = s->optimizationRows.size();
+    h.stepTable = s->stepTable.size();
+    for (const auto& skipped : s->skippedTables) h.skippedTables += static_cast<size_t>(skipped.second);
+    return h;
+}
+
+// Whether the table now opening at the current line was reached from the last recorded page break
+// of a table of the same first vector, straight over its heading and with the state as it was:
+// that heading, when it comes again, changes nothing and opens the same table.
+bool HeadingRepeats(int32_t base)
+{
+    const F06ReaderState* s = F06_State();
+    const F06PageHeading& h = s->pageHeading;
+    return h.base == base && h.dataStart >= 0 && h.dataStart == Txt_LineStart() && HeadingState(s) == h.before;
+}
+
+// After a page break in a real case-sorted table (its first line current), the heading up to the
+// next data line. When it is the heading the table was reopened after at the last page break
+// (repeats), with the state unchanged, and the data line's grid is new (above every grid of the
+// rows not yet stored, maxGrid, and without a value of the first vector in the set), the heading
+// would reopen the same table in the same set: true, the data line current, the table reads on.
+// Otherwise the heading is recorded, the reader goes back to the break's first line and false
+// ends the table, which the main loop then reads on from as always.
+bool ReadOnAcrossPage(int32_t base, bool repeats, int32_t maxGrid)
+{
+    constexpr size_t MOST_HEADING_LINES = 12;
+    F06ReaderState* s = F06_State();
+    const TxtMark first = Txt_MarkPlace();
+    const std::string firstLine = s->line;
+    const F06HeadingState before = HeadingState(s);
+    std::vector<std::string> heading{firstLine};
+    // A heading of solver messages stores them where it is read: it is never passed over. Nor is
+    // a line that may have been cut, whose message comes when it is read again.
+    bool plain = true;
+    Txt_SetQuiet(true);
+    while (true) {
+        const std::string& last = heading.back();
+        if (last.find("MESSAGE") != std::string::npos || last.find("FATAL") != std::string::npos) plain = false;
+        if (!plain || heading.size() > MOST_HEADING_LINES) break;
+        Txt_ReadLine(s->line);
+        if (!Txt_LineWasRead() || Txt_LastLineFiltered() || std::strlen(s->line) + 1 >= sizeof s->line) {
+            plain = false;
+            break;
+        }
+        if (!F06_IsTextLineStart(s->line[0], s->line[0] != '\0' ? s->line[1] : '\0')) break;
+        heading.emplace_back(s->line);
+    }
+    Txt_SetQuiet(false);
+    if (plain && repeats && heading == s->pageHeading.lines && before == s->pageHeading.before) {
+        // The grid as the table's opening reads it, and the test that opening makes of it.
+        F06_Split(s->line);
+        int32_t grid = 0;
+        if (F06_FieldInt(1, &grid) && grid > maxGrid) {
+            const bool checked = s->sort2 || (s->analysisType != ATYPE_STATIC && s->analysisType != ATYPE_MODES);
+            const int32_t dataSet = checked ? 0 : Out_GetVectorDataSet(s->currentSetId, base);
+            float value = 0.0f;
+            if (dataSet == 0 || !Out_GetValue(dataSet, grid, &value)) return true;
+        }
+    }
+    s->pageHeading.lines = plain ? std::move(heading) : std::vector<std::string>{};
+    s->pageHeading.before = before;
+    s->pageHeading.dataStart = plain ? Txt_LineStart() : -1;
+    s->pageHeading.base = base;
+    Txt_ReturnTo(first);
+    std::memcpy(s->line, firstLine.c_str(), firstLine.size() + 1);
+    return false;
+}
+
 // The shared row loop of the case-sorted six-component tables. The rows of a table go to the
-// store as whole columns when the table ends.
-void ReadNodalRows(int32_t* slots, double* values)
+// store as whole columns when the table ends; a real table reads on across a page break whose
+// heading repeats the last one and opens the same table again.
+void ReadNodalRows(int32_t base, int32_t* slots, double* values)
 {
     F06ReaderState* s = F06_State();
     IfaceColumns columns;
     IfaceCol_Start(&columns, s->complex ? 12 : 6, slots);
+    const bool repeats = HeadingRepeats(base);
+    int32_t maxGrid = 0;
     do {
         // The common row (grid, type, six plain numbers) in one walk; any other through the split.
         int32_t grid = 0;
@@ -109,7 +202,10 @@ void ReadNodalRows(int32_t* slots, double* values)
         NodalToGlobal(s, grid, values);
         s->writeOk = IfaceCol_AddRow(&columns, grid, values) ? 1 : 0;
         if (!s->writeOk) return;
-    } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
+        maxGrid = std::max(maxGrid, grid);
+    } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr) ||
+             (!s->complex && !s->sort2 && Txt_LastLineFiltered() && Txt_LineWasRead() &&
+              ReadOnAcrossPage(base, repeats, maxGrid)));
     if (!IfaceCol_Flush(&columns)) s->writeOk = 0;
 }
 
@@ -155,7 +251,7 @@ void F06_ReadNodalTable(int32_t analysisType, int32_t kind)
     double values[12] = {};
     F06_PrintReading(msg, base);
     CreateSix(base, slots);
-    ReadNodalRows(slots, values);
+    ReadNodalRows(base, slots, values);
 }
 
 void F06_ReadNodalForceTable(int32_t kind)
@@ -195,7 +291,7 @@ void F06_ReadNodalForceTable(int32_t kind)
     double values[12] = {};
     F06_PrintReading(msg, base);
     CreateSix(base, slots);
-    ReadNodalRows(slots, values);
+    ReadNodalRows(base, slots, values);
 }
 
 void F06_ReadTemperatureTable()

@@ -313,7 +313,8 @@ TEST_F(LineReaderTest, LinesReadTheSameInsideTheBufferAndAcrossItsEnd)
 {
     const std::string tricky = std::string("  ab c  \n\n   \n\r\nx\r\n\rlead\na\r\rb\ntab\there\nff\fpart\nnul") +
                                std::string(1, '\0') + "mid\n" + std::string(31, 'm') + "\n" + std::string(32, 'n') +
-                               "\nPAGE 3 NASTRAN\n  NASTRAN x PAGE  \nRELEASE\tPAGE\nab\n \t \nv\x0b\n" +
+                               "\nPAGE 3 NASTRAN\n  NASTRAN x PAGE  \nRELEASE\tPAGE\n" + std::string(17, 'q') +
+                               "NASTRAN PAGE\nab\n \t \nv\x0b\n" +
                                std::string(17, ' ') + "\t\x0b w \n" + std::string(9, ' ') + "\r8\n" +
                                std::string(24, ' ') + "\nz" + std::string(1, '\0') + "\fz\n#end";
     const std::string filler(40000, '\n');
@@ -375,6 +376,33 @@ TEST_F(LineReaderTest, LinesReadTheSameInsideTheBufferAndAcrossItsEnd)
             }
             if (next == std::string::npos) break;
         }
+    }
+}
+
+// Returning to a marked place reads the lines after it again and tells of the marked line as its
+// read did: from a place still in the read buffer and from one the buffer has moved past.
+TEST_F(LineReaderTest, ReturnToAMarkedPlace)
+{
+    std::string text = "PAGE 1\nfirst\n";
+    for (int i = 0; i < 4000; ++i) text += "line " + std::to_string(i) + "\n";
+    Write(text);
+    for (const int ahead : {2, 3500}) {
+        ASSERT_TRUE(Txt_Open(path.c_str(), TXT_DROP_MATCHING, 0, 32));
+        Txt_AddLineFilter("PAGE", nullptr);
+        char line[32];
+        Txt_ReadLine(line);
+        EXPECT_STREQ(line, "first");
+        const TxtMark mark = Txt_MarkPlace();
+        const int64_t start = Txt_LineStart();
+        for (int i = 0; i < ahead; ++i) Txt_ReadLine(line);
+        Txt_ReturnTo(mark);
+        EXPECT_TRUE(Txt_LastLineFiltered()) << ahead;
+        EXPECT_TRUE(Txt_LineWasRead()) << ahead;
+        EXPECT_EQ(Txt_LineStart(), start) << ahead;
+        EXPECT_EQ(Txt_Tell(), mark.next) << ahead;
+        Txt_ReadLine(line);
+        EXPECT_STREQ(line, "line 0") << ahead;
+        Txt_Close();
     }
 }
 
