@@ -388,8 +388,14 @@ void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* 
     }
     if (a->boundary && b->boundary && n < o->minElementsBetween) n = o->minElementsBetween;
     const int32_t shape = o->elementShape;
+    // On a flat face a cut of two segments between ends whose sizes differ more than twice keeps
+    // its middle point even where both pieces would be single elements without it: that point
+    // steps the size down from the coarse end, where a single edge leaves a long sliver to the
+    // fine end's close neighbours (a coarse outer loop round a finely divided hole).
+    const bool flat = !developed && (o->surfacePlanar != 0 || boundary->mappingKind == BND_MAP_PLANAR);
+    const bool graded = flat && std::min(sA, sB) > 0 && std::max(sA, sB) > 2 * std::min(sA, sB);
     if (o1 != 0 && o2 != 0) {
-        if (n == 2 && o1 <= shape - 2 && o2 <= shape - 2) {
+        if (n == 2 && o1 <= shape - 2 && o2 <= shape - 2 && !graded) {
             n = 1;
         } else if ((o1 == shape - 2 || o2 == shape - 2) && l / std::min(sA, sB) <= o->maxAspectRatio) {
             n = 1;

@@ -463,3 +463,30 @@ TEST_F(DriverTest, ParabolicPropertyGivesParabolicElementsSharingMidsides)
 }
 
 }  // namespace
+
+// The default road (the decomposition, smoothed) on a coarse square round a finely divided hole:
+// the cuts from the square's points to the hole's must step the size down, not end at the hole
+// as single edges that leave slivers beside them (some 17 degrees before smoothing, 23 after,
+// with three divisions a side round eight).
+TEST_F(DriverTest, DefaultRoadGradesFromACoarseSquareToAFineHole)
+{
+    const struct {
+        int side, hole;
+        double least;
+    } CASES[] = {{3, 6, 28}, {3, 8, 27}, {4, 12, 26}, {2, 16, 10}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(std::to_string(c.side) + " divisions a side, " + std::to_string(c.hole) + " round the hole");
+        TearDown();
+        SetUp();
+        nextNode = 1;
+        Mesh_BoundaryMeshDialog(0, &opts, 2, 0, false, false, nullptr);
+        ASSERT_EQ(opts.fastTri, 0);
+        Write(1, Rect(0, 0, 10, 10, c.side, c.side));
+        Write(2, Circle(5, 5, 1, c.hole, false));
+        ASSERT_TRUE(Run(2)) << LastLine();
+        EXPECT_NEAR(std::fabs(Collect().area), 100 - LoopArea(Circle(5, 5, 1, c.hole)), 1e-9);
+        const auto [least, count] = SmallestAngle(opts.elementListSet);
+        EXPECT_GT(count, 0);
+        EXPECT_GE(least, c.least);
+    }
+}
