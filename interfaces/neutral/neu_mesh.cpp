@@ -140,6 +140,7 @@ bool Neu_ReadNodes()
 {
     const bool layerColor = Neu_ReadFrom(4.0);
     const bool kind = Neu_ReadFrom(4.4);
+    const bool oldColors = layerColor && Neu_OldColors();
     int32_t count = 0;
     NodeRecord r;
     Ent_InitRecord(DBT_NODE, &r);
@@ -157,7 +158,7 @@ bool Neu_ReadNodes()
             NeuFieldIn in;
             offsetOk = GetNodeFields(in, layerColor, kind, &id, &r);
         }
-        if (layerColor) Neu_ConvertOldColor(&r.color);
+        if (oldColors) Neu_ConvertOldColor(&r.color);
         if (r.nodeKind < NODE_KIND_NODE || r.nodeKind > NODE_KIND_EXTRA) r.nodeKind = NODE_KIND_NODE;
         if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_NODE, SET_MAIN, id)) {
             if (!Neu_HoldRecord(DBT_NODE, SET_MAIN, id, &r, static_cast<int32_t>(sizeof r))) return false;
@@ -337,6 +338,7 @@ bool Neu_ReadElements()
     const bool v45 = Neu_ReadFrom(4.5);
     const bool v50 = Neu_ReadFrom(5.0);
     const bool v60 = Neu_ReadFrom(6.0);
+    const bool oldColors = Neu_OldColors();
     int32_t count = 0;
     ElementRecord init;
     Ent_InitRecord(DBT_ELEMENT, &init);
@@ -361,7 +363,7 @@ bool Neu_ReadElements()
             NeuFieldIn in;
             offsetOk = GetElementFields(in, v, &id, &r, lists);
         }
-        Neu_ConvertOldColor(&r.color);
+        if (oldColors) Neu_ConvertOldColor(&r.color);
         if (v44 && v60) lists[2] = lists[3] = 0;
         r.nodeListA = 0;
         r.nodeListB = 0;

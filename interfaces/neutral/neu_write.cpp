@@ -355,8 +355,17 @@ bool Neu_GatherWalkPage(void* context, int32_t firstId, const uint16_t* useBits,
     for (int32_t s = 0; s < slots; ++s) {
         const int32_t id = firstId + s;
         if (id < g->from || !Db_SlotInUse(useBits, s) || id > ID_MAX) continue;
-        w->ids.push_back(id);
         const uint8_t* from = records + static_cast<size_t>(s) * recordSize;
+        if (copied == size && static_cast<size_t>(recordSize) == size) {
+            // The used slots that follow lie one after the other: copied together, no zero fill first.
+            int32_t e = s + 1;
+            while (e < slots && Db_SlotInUse(useBits, e) && firstId + e <= ID_MAX) ++e;
+            for (int32_t k = s; k < e; ++k) w->ids.push_back(firstId + k);
+            w->records.insert(w->records.end(), from, from + static_cast<size_t>(e - s) * size);
+            s = e - 1;
+            continue;
+        }
+        w->ids.push_back(id);
         if (copied == size) {
             w->records.insert(w->records.end(), from, from + size);  // one copy, no zero fill first
             continue;
