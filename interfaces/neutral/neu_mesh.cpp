@@ -181,13 +181,15 @@ void Neu_WriteNodes()
     NeuWriteWalk walk{DBT_NODE, static_cast<int32_t>(sizeof r)};
     NeuRecordSize size;
     PutNodeFields(size, layerColor, kind, 0, r);
-    for (int32_t id = 0; Neu_NextWriteRecord(&walk, &id, &r);) {
+    int32_t id = 0;
+    for (const void* at; (at = Neu_NextWriteRecord(&walk, &id)) != nullptr;) {
+        const NodeRecord& n = *static_cast<const NodeRecord*>(at);
         if (uint8_t* p = Neu_BinaryRoom(size.bytes)) {
             NeuBinaryOut o{p};
-            PutNodeFields(o, layerColor, kind, id, r);
+            PutNodeFields(o, layerColor, kind, id, n);
         } else {
             NeuFieldOut o;
-            PutNodeFields(o, layerColor, kind, id, r);
+            PutNodeFields(o, layerColor, kind, id, n);
         }
         ++count;
     }
@@ -405,21 +407,28 @@ void Neu_WriteElements()
     const ElementVersions v{v44, v50, v60, geometry};
     NeuRecordSize size;
     PutElementFields(size, v, 0, ElementRecord{});
-    for (int32_t id = 0; Neu_NextWriteRecord(&walk, &id, &r);) {
-        if (r.elemType == ELEM_RIGID && !v45) Neu_CheckOldElementFormat(id, &r);
-        if (!v44) {
-            r.nodeListA = 0;
-            r.nodeListB = 0;
+    int32_t id = 0;
+    for (const void* at; (at = Neu_NextWriteRecord(&walk, &id)) != nullptr;) {
+        // Written as stored, or from a copy when the older layouts change what is written.
+        const ElementRecord* e = static_cast<const ElementRecord*>(at);
+        if ((e->elemType == ELEM_RIGID && !v45) || !v44) {
+            r = *e;
+            if (r.elemType == ELEM_RIGID && !v45) Neu_CheckOldElementFormat(id, &r);
+            if (!v44) {
+                r.nodeListA = 0;
+                r.nodeListB = 0;
+            }
+            e = &r;
         }
         if (uint8_t* p = Neu_BinaryRoom(size.bytes)) {
             NeuBinaryOut o{p};
-            PutElementFields(o, v, id, r);
+            PutElementFields(o, v, id, *e);
         } else {
             NeuFieldOut o;
-            PutElementFields(o, v, id, r);
+            PutElementFields(o, v, id, *e);
         }
-        if (r.nodeListA != 0) WriteNodeList(r.nodeListA);
-        if (r.nodeListB != 0) WriteNodeList(r.nodeListB);
+        if (e->nodeListA != 0) WriteNodeList(e->nodeListA);
+        if (e->nodeListB != 0) WriteNodeList(e->nodeListB);
         ++count;
     }
     Neu_EndBlock();
