@@ -119,6 +119,18 @@ struct DbReadBudgetScope {
 };
 // Tests: off, a read budget changes nothing (new pages go out as they are composed).
 void Db_SetReadBudgetEnabled(bool on);
+// Between Db_BeginKeepNewPages and Db_EndKeepNewPages (pairs nest) the new pages that sorted writes
+// append stay in the cache as they do within a read budget, but only in the blocks the cache may
+// still add within its own limit: a read into a new model (an empty cache) leaves its first pages
+// there for the passes after it, without the budget's fresh memory.
+void Db_BeginKeepNewPages();
+void Db_EndKeepNewPages();
+struct DbKeepNewPagesScope {
+    DbKeepNewPagesScope() { Db_BeginKeepNewPages(); }
+    ~DbKeepNewPagesScope() { Db_EndKeepNewPages(); }
+    DbKeepNewPagesScope(const DbKeepNewPagesScope&) = delete;
+    DbKeepNewPagesScope& operator=(const DbKeepNewPagesScope&) = delete;
+};
 // Hands every page of the type's set to visit, lowest IDs first: the page's first ID, its use bits
 // (slot s in use: word s / 16 has bit 0x8000 >> (s % 16)), its number of slots, and its records
 // (slot s at records + s * record size). visit may not touch the database. Stops when visit returns

@@ -34,14 +34,17 @@ bool DbBatch_KeptNodeLive(const DbBatchCursor* cursor, const DbSetNode& sn)
     return prev == -1 ? sn.firstPage == p : prev < g_db.pageCount && g_db.pageNodes[prev].next == p;
 }
 
-constexpr int32_t DB_BATCH_RUN_PAGES = 8;  // pages read past the cache in one call
+// Pages read past the cache in one call: a batch takes a few, as its records need; a walk that goes
+// through a whole set (Db_PageRunImage) takes longer runs, for fewer calls.
+constexpr int32_t DB_BATCH_RUN_PAGES = 8;
+constexpr int32_t DB_WALK_RUN_PAGES = 64;
 
 // The run of pages last read past the cache. It serves only the call of Db_ReadBatch that read it:
 // between calls the caller may change any page.
 struct DbBatchRun {
     int32_t first = -1;  // page number of the run's first page
     int32_t count = 0;
-    alignas(8) uint8_t bytes[DB_BATCH_RUN_PAGES * DB_PAGE_SIZE];
+    alignas(8) uint8_t bytes[DB_WALK_RUN_PAGES * DB_PAGE_SIZE];
 };
 DbBatchRun g_dbBatchRun;
 
@@ -49,7 +52,7 @@ DbBatchRun g_dbBatchRun;
 // *block and *slot, else -1 there), else from the run read past the cache (read when the page is
 // not in it: the page and those after it in the file that the list names next, that the cache
 // lacks, up to a run). Null when the page cannot be read that way.
-const DbPageHeader* DbBatch_Page(int32_t p, int32_t* block, int32_t* slot)
+const DbPageHeader* DbBatch_Page(int32_t p, int32_t* block, int32_t* slot, int32_t runPages)
 {
     *block = *slot = -1;
     const int32_t page = g_db.pageNodes[p].page;
@@ -66,7 +69,7 @@ const DbPageHeader* DbBatch_Page(int32_t p, int32_t* block, int32_t* slot)
         return reinterpret_cast<const DbPageHeader*>(run.bytes + static_cast<size_t>(page - run.first) * DB_PAGE_SIZE);
     if (g_db.pagesPerBlock != 1 || !g_db.data) return nullptr;
     int32_t count = 1;
-    for (int32_t q = g_db.pageNodes[p].next; count < DB_BATCH_RUN_PAGES && q != -1; q = g_db.pageNodes[q].next) {
+    for (int32_t q = g_db.pageNodes[p].next; count < runPages && q != -1; q = g_db.pageNodes[q].next) {
         const int32_t next = g_db.pageNodes[q].page;
         if (next != page + count || next >= g_db.pageCount || next >= g_db.lookupCap ||
             (g_db.lookup[next] >> 16) != DB_NO_BLOCK)
@@ -149,7 +152,7 @@ int32_t DbBatch_Read(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t
     g_dbBatchRun.first = -1;  // a run read by an earlier call may be out of date
     for (; p != -1; p = g_db.pageNodes[p].next) {
         int32_t block, slot;
-        const DbPageHeader* h = DbBatch_Page(p, &block, &slot);
+        const DbPageHeader* h = DbBatch_Page(p, &block, &slot, DB_BATCH_RUN_PAGES);
         if (!h) {
             // Not to be read past the cache (or the read failed): a load reports what fails.
             if (!Db_LoadBlock(g_db.pageNodes[p].page, &block, &slot)) return n > 0 ? n : -1;
@@ -206,7 +209,7 @@ int32_t DbBatch_Read(DbBatchCursor* cursor, int32_t* ids, void* records, int32_t
 const DbPageHeader* Db_PageRunImage(int32_t p)
 {
     int32_t block, slot;
-    const DbPageHeader* h = DbBatch_Page(p, &block, &slot);
+    const DbPageHeader* h = DbBatch_Page(p, &block, &slot, DB_WALK_RUN_PAGES);
     return block < 0 ? h : nullptr;
 }
 

@@ -231,6 +231,36 @@ bool Db_VisitPages(int32_t type, int32_t set, DbPageVisitor visit, void* context
     return Db_VisitPagesFrom(type, set, ID_MIN, visit, context);
 }
 
+namespace {
+
+// Where the last walk stopped: a caller that goes on from the next page's first ID (a writer that
+// stops a walk every few thousand records) starts from there instead of from the set's first page,
+// while no write or delete of the type (nor a reload of the directory) came between, which the
+// type's change count tells. Memory only: the directory's own cursors stay where they were.
+struct DbVisitResume {
+    int32_t type = -1, set = 0, page = -1, firstId = 0;
+    uint64_t stamp = 0;
+};
+DbVisitResume g_dbVisitResume;
+
+// The page node to start a walk of (type, set) for fromId from: the last walk's stopping page
+// when it still is the set's page it was and lies at or before fromId, else the set's first page.
+int32_t DbVisit_StartPage(int32_t type, int32_t set, int32_t fromId)
+{
+    const DbSetNode& sn = g_db.setNodes[g_db.types[type].setCursor];
+    const DbVisitResume& r = g_dbVisitResume;
+    const int32_t p = r.page;
+    if (r.type != type || r.set != set || r.stamp != g_dbChangeStamp[type] || p < 0 || p >= g_db.pageCount ||
+        r.firstId > fromId)
+        return sn.firstPage;
+    const DbPageNode& n = g_db.pageNodes[p];
+    const bool linked =
+        n.prev == -1 ? sn.firstPage == p : n.prev >= 0 && n.prev < g_db.pageCount && g_db.pageNodes[n.prev].next == p;
+    return linked && n.firstId == r.firstId ? p : sn.firstPage;
+}
+
+}  // namespace
+
 bool Db_VisitPagesFrom(int32_t type, int32_t set, int32_t fromId, DbPageVisitor visit, void* context)
 {
     if (!visit || !Db_TypeOk(type)) return false;
@@ -238,16 +268,29 @@ bool Db_VisitPagesFrom(int32_t type, int32_t set, int32_t fromId, DbPageVisitor 
     if (!InRange(set) || !Db_SeekSet(type, set)) return true;  // the set holds nothing
     const int32_t rs = g_db.recordSize[type];
     const int32_t rpp = g_db.recordsPerPage[type];
-    // The walk follows the page list only; visit cannot change it.
-    int32_t p = g_db.setNodes[g_db.types[type].setCursor].firstPage;
+    // The walk follows the page list only; visit cannot change it, nor touch the database. The
+    // pages the cache lacks are read past it, a run at a time, into the run's own buffer: a walk
+    // through a set larger than the cache (a whole-model write) would otherwise turn the cache over.
+    int32_t p = DbVisit_StartPage(type, set, fromId);
     while (p != -1 && g_db.pageNodes[p].firstId + rpp <= fromId) p = g_db.pageNodes[p].next;
+    Db_ForgetPageRun();
+    bool ok = true;
     for (; p != -1; p = g_db.pageNodes[p].next) {
-        int32_t block, slot;
-        if (!Db_LoadBlock(g_db.pageNodes[p].page, &block, &slot)) return false;
-        Db_TouchCacheBlock(block);
-        const DbPageHeader* h = Db_PageHdr(block, slot);
-        if (!visit(context, g_db.pageNodes[p].firstId, h->useBits, rpp, (const uint8_t*)h + DB_PAGE_HEADER_SIZE, rs))
-            return true;
+        const DbPageHeader* h = Db_PageRunImage(p);
+        if (!h) {
+            int32_t block, slot;
+            if (!Db_LoadBlock(g_db.pageNodes[p].page, &block, &slot)) {
+                ok = false;
+                break;
+            }
+            Db_TouchCacheBlock(block);
+            h = Db_PageHdr(block, slot);
+        }
+        if (!visit(context, g_db.pageNodes[p].firstId, h->useBits, rpp, (const uint8_t*)h + DB_PAGE_HEADER_SIZE, rs)) {
+            g_dbVisitResume = DbVisitResume{type, set, p, g_db.pageNodes[p].firstId, g_dbChangeStamp[type]};
+            break;
+        }
     }
-    return true;
+    Db_ForgetPageRun();  // between walks any page may change
+    return ok;
 }

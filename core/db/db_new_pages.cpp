@@ -1,10 +1,11 @@
 // Sorted records whose pages lie past the last page of their type and set: each new page is
 // composed in memory as the single writes leave it, and a run of them extends the data stream in
 // one write that carries their content, so they are neither written as zeros first nor held in
-// the cache until their write-back. While a read budget runs they are composed in cache blocks
-// instead and stay there, dirty: the run only extends the stream (as its write would), and their
-// content goes out when the cache gives the blocks up or is flushed. The arena's blocks past those
-// taken are faulted in ahead of the runs by a helper thread.
+// the cache until their write-back. While a read budget runs, or a read asks for its new pages to
+// be kept, they are composed in cache blocks instead and stay there, dirty: the run only extends
+// the stream (as its write would), and their content goes out when the cache gives the blocks up
+// or is flushed. While a budget runs, the arena's blocks past those taken are faulted in ahead of
+// the runs by a helper thread.
 #include <pthread.h>
 #include <sys/mman.h>
 
@@ -25,6 +26,7 @@ namespace {
 constexpr int32_t DB_NEW_PAGES_RUN = 64;
 std::vector<uint8_t> g_dbNewPagesBuffer;
 bool g_dbNewPageRuns = true;
+int32_t g_dbKeepNewPages = 0;  // Db_BeginKeepNewPages begun and not ended
 
 // The cached runs of a read take arena blocks the system has not handed out yet, and the first
 // touch of each (a fault that has the memory found and zeroed) costs about what composing its
@@ -275,13 +277,15 @@ int32_t DbNewPages_CachedRun(int32_t type, int32_t set, int32_t done, int32_t co
     return next;
 }
 
-// A run is kept in the cache only while a read budget runs and has room for it in blocks not yet
-// used: pages kept before are not written to make room (once the budget is full, runs go out as
-// they are composed, and the pages kept wait for the save or the give-back).
+// A run is kept in the cache only while a read budget runs or a read keeps its new pages, and the
+// cache has room for it in blocks not yet used: pages kept before are not written to make room
+// (once the cache or the budget is full, runs go out as they are composed, and the pages kept
+// wait for an eviction, the save or the give-back).
 bool DbNewPages_KeepInCache(int32_t runPages)
 {
     const int64_t groups = runPages / g_db.pagesPerBlock, limit = Db_BlockLimit();
-    return g_db.budgetBlocks > 0 && limit >= 4 * groups && (int64_t)g_db.blockCount + groups <= limit;
+    return (g_db.budgetBlocks > 0 || g_dbKeepNewPages > 0) && limit >= 4 * groups &&
+           (int64_t)g_db.blockCount + groups <= limit;
 }
 
 }  // namespace
@@ -306,6 +310,13 @@ void Db_StopPrefault()
 }
 
 void Db_SetNewPageRuns(bool on) { g_dbNewPageRuns = on; }
+
+void Db_BeginKeepNewPages() { g_dbKeepNewPages++; }
+
+void Db_EndKeepNewPages()
+{
+    if (g_dbKeepNewPages > 0) g_dbKeepNewPages--;
+}
 
 int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_t* ids, const void* records,
                           int32_t stride, int32_t length, bool* failed)

@@ -515,6 +515,13 @@ void UpdateTally_NodeSlot(UpdateNodeTally* tally, int32_t nodeId, int32_t elemId
 void UpdateTally_Apply(const UpdateNodeTally& tally)
 {
     std::vector<int32_t> ids, uses;
+    // Room for every change at once: a model's nodes are millions, and growing by doubling would
+    // copy them and take fresh memory several times over.
+    size_t named = 0;
+    for (size_t id = 1; id < tally.dense.size(); ++id) named += tally.dense[id] > 0 ? 1 : 0;
+    for (const auto& [nodeId, n] : tally.uses) named += n > 0 ? 1 : 0;
+    ids.reserve(named);
+    uses.reserve(named);
     for (size_t id = 1; id < tally.dense.size(); ++id)
         if (tally.dense[id] > 0) {
             ids.push_back(static_cast<int32_t>(id));
@@ -550,9 +557,8 @@ void Update_CountElements()
         uint8_t gap = 0;
         const int32_t corners = Elem_CornerSlots(r.topology, &gap);
         for (int32_t s = 0; s < ELEM_NODE_SLOTS; ++s) {
-            if (r.node[s] == 0 && s < corners && !(gap && s == 3))
-                Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
-            else UpdateTally_NodeSlot(&tally, r.node[s], id);
+            if (r.node[s] != 0) UpdateTally_NodeSlot(&tally, r.node[s], id);
+            else if (s < corners && !(gap && s == 3)) Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
         }
         if ((r.topology == TOPO_RIGID || r.topology == TOPO_MASTER_SLAVE) && r.nodeListA == 0)
             Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);

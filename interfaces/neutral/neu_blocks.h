@@ -150,7 +150,7 @@ int32_t Neu_NextWriteId(int32_t type, int32_t id);
 
 // The same walk with the records: a whole-model write copies them out of the database a run of
 // pages at a time, not one read each. Start with a walk of the type and record size; each
-// call gives the next ID and its record, false past the last.
+// call gives the next ID and its record (held by the walk until the next call), null past the last.
 struct NeuWriteWalk {
     int32_t type;
     int32_t size;
@@ -161,8 +161,9 @@ struct NeuWriteWalk {
     size_t at = 0;         // the next of the run's records
     std::vector<int32_t> ids = {};
     std::vector<uint8_t> records = {};
+    std::vector<uint8_t> one = {};  // the record read by itself
 };
-bool Neu_NextWriteRecord(NeuWriteWalk* walk, int32_t* id, void* record);
+const void* Neu_NextWriteRecord(NeuWriteWalk* walk, int32_t* id);
 
 // Group-only writes. Whether the ID is in the written group's member list of the category (always
 // true when the whole model is written or the category is none), and whether that list is empty

@@ -706,6 +706,8 @@ void Neu_ReportEntity(int32_t msgId, int32_t type, int32_t id)
     Msg_Print(MSGF_HILITE, msgId, Neu_TypeName(type), static_cast<long>(id));
 }
 
+bool Neu_OldColors() { return g_neu.read->fileVersion < 4.0; }
+
 void Neu_ConvertOldColor(uint16_t* color)
 {
     static const uint16_t TABLE[16] = {0, 124, 93, 100, 50, 110, 52, 104, 2, 4, 14, 24, 74, 12, 10, 20};

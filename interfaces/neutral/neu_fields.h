@@ -120,6 +120,9 @@ int64_t Neu_BytesLeft();
 void Neu_FinishBlock();
 void Neu_ReportEntity(int32_t msgId, int32_t type, int32_t id);
 void Neu_ConvertOldColor(uint16_t* color);
+// Whether Neu_ConvertOldColor changes any colour of the file being read (one before 4.0): a block
+// of many records asks once.
+bool Neu_OldColors();
 // A count read from the file that is larger than the record holds: reported once per block
 // (10318) with the block's entity name; the caller reads and drops the excess.
 void Neu_ReportExcess(int32_t type, int32_t id);

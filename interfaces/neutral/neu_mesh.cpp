@@ -140,6 +140,7 @@ bool Neu_ReadNodes()
 {
     const bool layerColor = Neu_ReadFrom(4.0);
     const bool kind = Neu_ReadFrom(4.4);
+    const bool oldColors = layerColor && Neu_OldColors();
     int32_t count = 0;
     NodeRecord r;
     Ent_InitRecord(DBT_NODE, &r);
@@ -157,7 +158,7 @@ bool Neu_ReadNodes()
             NeuFieldIn in;
             offsetOk = GetNodeFields(in, layerColor, kind, &id, &r);
         }
-        if (layerColor) Neu_ConvertOldColor(&r.color);
+        if (oldColors) Neu_ConvertOldColor(&r.color);
         if (r.nodeKind < NODE_KIND_NODE || r.nodeKind > NODE_KIND_EXTRA) r.nodeKind = NODE_KIND_NODE;
         if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_NODE, SET_MAIN, id)) {
             if (!Neu_HoldRecord(DBT_NODE, SET_MAIN, id, &r, static_cast<int32_t>(sizeof r))) return false;
@@ -180,13 +181,15 @@ void Neu_WriteNodes()
     NeuWriteWalk walk{DBT_NODE, static_cast<int32_t>(sizeof r)};
     NeuRecordSize size;
     PutNodeFields(size, layerColor, kind, 0, r);
-    for (int32_t id = 0; Neu_NextWriteRecord(&walk, &id, &r);) {
+    int32_t id = 0;
+    for (const void* at; (at = Neu_NextWriteRecord(&walk, &id)) != nullptr;) {
+        const NodeRecord& n = *static_cast<const NodeRecord*>(at);
         if (uint8_t* p = Neu_BinaryRoom(size.bytes)) {
             NeuBinaryOut o{p};
-            PutNodeFields(o, layerColor, kind, id, r);
+            PutNodeFields(o, layerColor, kind, id, n);
         } else {
             NeuFieldOut o;
-            PutNodeFields(o, layerColor, kind, id, r);
+            PutNodeFields(o, layerColor, kind, id, n);
         }
         ++count;
     }
@@ -337,6 +340,7 @@ bool Neu_ReadElements()
     const bool v45 = Neu_ReadFrom(4.5);
     const bool v50 = Neu_ReadFrom(5.0);
     const bool v60 = Neu_ReadFrom(6.0);
+    const bool oldColors = Neu_OldColors();
     int32_t count = 0;
     ElementRecord init;
     Ent_InitRecord(DBT_ELEMENT, &init);
@@ -361,7 +365,7 @@ bool Neu_ReadElements()
             NeuFieldIn in;
             offsetOk = GetElementFields(in, v, &id, &r, lists);
         }
-        Neu_ConvertOldColor(&r.color);
+        if (oldColors) Neu_ConvertOldColor(&r.color);
         if (v44 && v60) lists[2] = lists[3] = 0;
         r.nodeListA = 0;
         r.nodeListB = 0;
@@ -403,21 +407,28 @@ void Neu_WriteElements()
     const ElementVersions v{v44, v50, v60, geometry};
     NeuRecordSize size;
     PutElementFields(size, v, 0, ElementRecord{});
-    for (int32_t id = 0; Neu_NextWriteRecord(&walk, &id, &r);) {
-        if (r.elemType == ELEM_RIGID && !v45) Neu_CheckOldElementFormat(id, &r);
-        if (!v44) {
-            r.nodeListA = 0;
-            r.nodeListB = 0;
+    int32_t id = 0;
+    for (const void* at; (at = Neu_NextWriteRecord(&walk, &id)) != nullptr;) {
+        // Written as stored, or from a copy when the older layouts change what is written.
+        const ElementRecord* e = static_cast<const ElementRecord*>(at);
+        if ((e->elemType == ELEM_RIGID && !v45) || !v44) {
+            r = *e;
+            if (r.elemType == ELEM_RIGID && !v45) Neu_CheckOldElementFormat(id, &r);
+            if (!v44) {
+                r.nodeListA = 0;
+                r.nodeListB = 0;
+            }
+            e = &r;
         }
         if (uint8_t* p = Neu_BinaryRoom(size.bytes)) {
             NeuBinaryOut o{p};
-            PutElementFields(o, v, id, r);
+            PutElementFields(o, v, id, *e);
         } else {
             NeuFieldOut o;
-            PutElementFields(o, v, id, r);
+            PutElementFields(o, v, id, *e);
         }
-        if (r.nodeListA != 0) WriteNodeList(r.nodeListA);
-        if (r.nodeListB != 0) WriteNodeList(r.nodeListB);
+        if (e->nodeListA != 0) WriteNodeList(e->nodeListA);
+        if (e->nodeListB != 0) WriteNodeList(e->nodeListB);
         ++count;
     }
     Neu_EndBlock();

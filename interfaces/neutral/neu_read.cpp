@@ -358,6 +358,8 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
         }
     }
     Msg_Print(MSGF_WARNING, MSG_READING);
+    // The pages the read creates stay in the cache while it has room: the update finds them there.
+    DbKeepNewPagesScope keep;
     const int32_t blocks = RunBlockLoop(c);
     FinishRead(c);
     if (blocks == 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID_FILE, path, NEU_KIND);

@@ -115,6 +115,13 @@ struct NeuBinaryIn {
     void Bool(uint8_t* v) { *v = static_cast<uint8_t>(Le32()); }
     void Ids(bool csys, int32_t* v, int32_t n)
     {
+        if constexpr (LITTLE) {
+            if (!offset) {  // IDs kept as they are: the bytes are the values
+                std::memcpy(v, p, 4 * static_cast<size_t>(n));
+                p += 4 * static_cast<size_t>(n);
+                return;
+            }
+        }
         for (int32_t i = 0; i < n; ++i) Id(csys, &v[i]);
     }
     void Reals(double* v, int32_t n)

@@ -355,8 +355,17 @@ bool Neu_GatherWalkPage(void* context, int32_t firstId, const uint16_t* useBits,
     for (int32_t s = 0; s < slots; ++s) {
         const int32_t id = firstId + s;
         if (id < g->from || !Db_SlotInUse(useBits, s) || id > ID_MAX) continue;
-        w->ids.push_back(id);
         const uint8_t* from = records + static_cast<size_t>(s) * recordSize;
+        if (copied == size && static_cast<size_t>(recordSize) == size) {
+            // The used slots that follow lie one after the other: copied together, no zero fill first.
+            int32_t e = s + 1;
+            while (e < slots && Db_SlotInUse(useBits, e) && firstId + e <= ID_MAX) ++e;
+            for (int32_t k = s; k < e; ++k) w->ids.push_back(firstId + k);
+            w->records.insert(w->records.end(), from, from + static_cast<size_t>(e - s) * size);
+            s = e - 1;
+            continue;
+        }
+        w->ids.push_back(id);
         if (copied == size) {
             w->records.insert(w->records.end(), from, from + size);  // one copy, no zero fill first
             continue;
@@ -372,7 +381,7 @@ bool Neu_GatherWalkPage(void* context, int32_t firstId, const uint16_t* useBits,
 }
 }  // namespace
 
-bool Neu_NextWriteRecord(NeuWriteWalk* w, int32_t* id, void* record)
+const void* Neu_NextWriteRecord(NeuWriteWalk* w, int32_t* id)
 {
     if (!w->started) {
         w->started = 1;
@@ -382,11 +391,9 @@ bool Neu_NextWriteRecord(NeuWriteWalk* w, int32_t* id, void* record)
     while (!w->oneByOne) {
         if (w->at < w->ids.size()) {
             *id = w->lastId = w->ids[w->at];
-            std::memcpy(record, w->records.data() + w->at * static_cast<size_t>(w->size), static_cast<size_t>(w->size));
-            ++w->at;
-            return true;
+            return w->records.data() + w->at++ * static_cast<size_t>(w->size);
         }
-        if (w->resume == 0) return false;
+        if (w->resume == 0) return nullptr;
         w->ids.clear();
         w->records.clear();
         w->at = 0;
@@ -400,13 +407,14 @@ bool Neu_NextWriteRecord(NeuWriteWalk* w, int32_t* id, void* record)
             w->oneByOne = 1;
         }
     }
+    w->one.resize(static_cast<size_t>(w->size));
     for (int32_t next = Neu_NextWriteId(w->type, w->lastId); next != 0; next = Neu_NextWriteId(w->type, next)) {
         int32_t rid = next;
-        if (!Db_ReadBytes(w->type, rid, record, w->size)) continue;
+        if (!Db_ReadBytes(w->type, rid, w->one.data(), w->size)) continue;
         *id = w->lastId = next;
-        return true;
+        return w->one.data();
     }
-    return false;
+    return nullptr;
 }
 
 void Neu_WriteHeader()

@@ -622,6 +622,78 @@ TEST_F(DbTest, BatchWalkReadsPastTheCacheAndLeavesItsPages)
     EXPECT_EQ(Db_Audit(), 0);
 }
 
+// A page walk that stops every few hundred records and goes on from the next page's first ID (as
+// a whole-model writer does) hands out every record once, with the bytes a read gives, through
+// changes between the walks: the records of the page it stopped at moved to another set of the
+// type (whose new page takes the freed page's number and first ID), the pages compacted and
+// renumbered. The set is many times the cache; the cache keeps the pages it held.
+TEST_F(DbTest, PageWalkGoesOnWhereItStoppedThroughChangesBetweenWalks)
+{
+    enum Change { NONE, MOVE_TO_OTHER_SET, COMPACT };
+    struct Gather {
+        int32_t from, resume;
+        std::vector<int32_t> ids;
+        std::vector<std::vector<uint8_t>> records;
+        int32_t pageFirst;  // first ID of the page the walk stopped at
+    };
+    auto visit = [](void* context, int32_t firstId, const uint16_t* useBits, int32_t slots, const uint8_t* records,
+                    int32_t rs) -> bool {
+        auto* g = static_cast<Gather*>(context);
+        for (int32_t s = 0; s < slots; s++)
+            if (Db_SlotInUse(useBits, s) && firstId + s >= g->from) {
+                g->ids.push_back(firstId + s);
+                g->records.emplace_back(records + (size_t)s * rs, records + (size_t)(s + 1) * rs);
+            }
+        g->resume = firstId + slots;
+        g->pageFirst = firstId;
+        return g->ids.size() < 300;
+    };
+    for (Change change : {NONE, MOVE_TO_OTHER_SET, COMPACT}) {
+        SCOPED_TRACE(testing::Message() << "change " << change);
+        Create(64);
+        std::map<int32_t, std::vector<uint8_t>> model;  // the main set
+        for (int32_t id = 1; id <= 20000; id++) {
+            if (id % 7 == 0) continue;
+            model[id] = Pattern(DBT_NODE, SET_MAIN, id);
+            ASSERT_TRUE(Write(DBT_NODE, SET_MAIN, id, model[id].data()));
+        }
+        const std::set<int32_t> cachedBefore = DbBatchTest_CachedPages();
+        std::vector<int32_t> seen;
+        for (int32_t from = ID_MIN, walks = 0; from != 0; walks++) {
+            Gather g{from, 0, {}, {}, 0};
+            ASSERT_TRUE(Db_VisitPagesFrom(DBT_NODE, SET_MAIN, from, visit, &g));
+            for (size_t k = 0; k < g.ids.size(); k++) {
+                ASSERT_TRUE(model.count(g.ids[k])) << g.ids[k];
+                ASSERT_EQ(g.records[k], model[g.ids[k]]) << g.ids[k];
+                ASSERT_TRUE(seen.empty() || g.ids[k] > seen.back()) << g.ids[k];
+                seen.push_back(g.ids[k]);
+            }
+            if (g.ids.size() < 300) break;  // the walk reached the set's end
+            from = g.resume;
+            if (change == MOVE_TO_OTHER_SET && walks % 3 == 0) {
+                std::vector<int32_t> moved;
+                for (int32_t id = g.pageFirst; id < g.resume; id++)
+                    if (model.erase(id)) moved.push_back(id);
+                for (int32_t id : moved) ASSERT_TRUE(Delete(DBT_NODE, SET_MAIN, id));
+                for (int32_t id : moved) ASSERT_TRUE(Write(DBT_NODE, 2, id, Pattern(DBT_NODE, 2, id).data()));
+            }
+            if (change == COMPACT && walks % 5 == 0) {
+                ASSERT_TRUE(Delete(DBT_NODE, SET_MAIN, seen.back()));
+                model.erase(seen.back());
+                ASSERT_TRUE(Db_Compact());
+            }
+        }
+        // Every record the set holds now was handed out.
+        for (const auto& [id, bytes] : model) EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), id)) << id;
+        if (change == NONE) EXPECT_EQ(DbBatchTest_CachedPages(), cachedBefore);
+        EXPECT_EQ(Db_Audit(), 0);
+        ModelDirect_Reset();  // a new model for the next case, as the fixture makes one
+        Cfb_Reset();
+        Db_RegisterAllRecordSizes();
+        std::remove(path.c_str());
+    }
+}
+
 TEST_F(DbTest, FreeIdSearchReadsPastTheCacheAndLeavesItsPages)
 {
     Create(64);

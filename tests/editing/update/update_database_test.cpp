@@ -478,6 +478,24 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
           "Node 9000000 Does Not Exist. Referenced by Element 8.",
           "Node 4194303 Does Not Exist. Referenced by Element 8."},
          false},
+        {"quadrilateral with empty corners beside a deleted node, each reported in slot order",
+         [] {
+             Node(12, 9);
+             const ElementRecord quad = Element(ELEM_PLATE, TOPO_QUAD4, 1, {1, 0, 12, 0});
+             Put(DBT_ELEMENT, 1, 7, &quad);
+             Del(DBT_NODE, 1, 12);
+         },
+         {"Node 0 Does Not Exist. Referenced by Element 7.", "Node 12 Does Not Exist. Referenced by Element 7.",
+          "Node 0 Does Not Exist. Referenced by Element 7."},
+         false},
+        {"tetrahedron with an empty corner and its gap slot empty, the gap not reported",
+         [] {
+             Property(9, ELEM_SOLID, 1);
+             const ElementRecord tet = Element(ELEM_SOLID, TOPO_TETRA4, 9, {1, 2, 0, 0, 4});
+             Put(DBT_ELEMENT, 1, 7, &tet);
+         },
+         {"Node 0 Does Not Exist. Referenced by Element 7."},
+         false},
         {"load on a node that is gone, in load set 3",
          [] {
              uint8_t ls[sizeof(LoadSetRecord)] = {0};
